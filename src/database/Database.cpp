@@ -1,0 +1,27 @@
+#include "database/Database.h"
+
+#include "database/ProcedureSets.h"
+#include "database/Schema.h"
+
+namespace orv::database {
+
+void registerProcedures() {
+  static const bool done = [] {
+    registerCoreProcedures();
+    return true;
+  }();
+  (void)done;
+}
+
+std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info) {
+  registerProcedures();
+  auto c = db::Connection::open(info);
+  schema::upgrade(*c);
+  return c;
+}
+
+bool isEmptyHospital(db::Connection& c) {
+  return c.Scalar(QStringLiteral("SELECT COALESCE(Company, '') FROM SYS")).toString().isEmpty();
+}
+
+}  // namespace orv::database

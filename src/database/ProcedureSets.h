@@ -1,0 +1,6 @@
+#pragma once
+
+// Each subsystem registers its stored procedures from its own file.
+namespace orv::database {
+void registerCoreProcedures();
+}  // namespace orv::database

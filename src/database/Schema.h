@@ -1,0 +1,99 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/db/Connection.h"
+
+namespace orv::schema {
+
+// Logical column types, mapped once per engine.
+enum class Type { Code, Text, Period, Money, Rate4, Rate6, Date, DateTime, Int, Flag, Real, Identity };
+
+struct Column {
+  QString name;
+  Type type = Type::Text;
+  int width = 0;  // informative only: the program cuts values, the engine does not
+  bool notNull = false;
+  std::optional<QString> defaultSql;  // an SQL literal: '', 0, '0'
+};
+
+struct Index {
+  QString name;
+  QStringList columns;
+  bool unique = false;
+  QString where;  // partial index condition, or empty
+};
+
+struct Table {
+  QString database;  // "" for ACCOUNTING, else a sibling ("PASSWORD" …)
+  QString name;
+  QList<Column> columns;
+  QStringList primaryKey;
+  QList<Index> indexes;
+  QStringList checks;
+
+  QString qualified() const { return database.isEmpty() ? name : database + u'.' + name; }
+  const Column* column(const QString& name) const;
+};
+
+// A view. Where the SQL differs by engine, postgresSql holds PostgreSQL's.
+// SQLite cannot keep a view in one file that reads another attached file:
+// crossDatabase views are created as temporary views on every open there.
+struct View {
+  QString database;
+  QString name;
+  QString sql;
+  QString postgresSql;
+  bool crossDatabase = false;
+};
+
+// Declares a table in the notation of the data dictionary. Columns, one per
+// line: "Name type[(width)][!][=default]", with type one of code, text,
+// period, year, money, rate4, rate6, date, datetime, int, flag, real,
+// identity; "!" is NOT NULL; "--" starts a comment. Keys, one per line:
+// "PK(a, b)", "UK(a, b) [where …]", "IX(a, b) [where …]", "CHECK(expr)".
+// The name may carry a sibling database: "PASSWORD.tbPasswordMain".
+Table table(const QString& qualifiedName, const char* columns, const char* keys = "");
+
+// One ordered, versioned change of the schema.
+struct Step {
+  int version = 0;
+  QString title;
+  QList<Table> tables;
+  QList<View> views;
+  QList<QPair<QString, Column>> addColumns;  // (qualified table, column)
+  QList<QPair<QString, Index>> addIndexes;    // (qualified table, index)
+  std::function<void(db::Connection&)> apply;  // data or engine-specific work, after the rest
+};
+
+// Every step of the program, ordered by version.
+const QList<Step>& steps();
+int latestVersion(const QList<Step>& all = steps());
+
+// The version a database records (0 for an empty database).
+int currentVersion(db::Connection& c);
+
+// Brings a database up to the last of the given steps, each step in its own
+// transaction. A database newer than the steps is refused.
+void upgrade(db::Connection& c, const QList<Step>& all = steps());
+
+// Creates the temporary cross-database views SQLite needs on each open.
+void createSessionViews(db::Connection& c, const QList<Step>& all = steps());
+
+// The tables and views the steps declare, as they stand after the last step.
+struct Model {
+  QList<Table> tables;
+  QList<View> views;
+};
+Model declaredModel(const QList<Step>& all = steps());
+
+// The DDL of one table (CREATE TABLE and its indexes) for an engine.
+QStringList createTableSql(const Table& t, db::Engine e);
+QString columnSql(const Column& c, db::Engine e);
+QString createIndexSql(const Table& t, const Index& ix, db::Engine e);
+QString indexName(const Table& t, const Index& ix);
+
+}  // namespace orv::schema

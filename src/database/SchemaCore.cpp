@@ -1,0 +1,174 @@
+// Tables of the application core: settings, parameters, tax registration,
+// rights, the calendar's periods, the ledger and the users of PASSWORD.
+#include "database/SchemaSteps.h"
+
+namespace orv::schema::detail {
+
+void appendCoreSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 1;
+  s.title = QStringLiteral("Application core");
+  s.tables << table(QStringLiteral("SYS"), R"(
+    SysID int!=1
+    Client code(10)
+    Company text
+    Address1 text
+    APAcct code
+    CSHAcct code
+    CashInBank code           -- a GL group code
+    ProfitLoss code
+    VATCode code
+    Vatable code
+    WTax code
+    EWTax code
+    ARAcct code
+    CRBAcct code
+    RetainedEarning code
+    FixedAsset code
+    AEAcct code
+    payAcct code
+    apnontrade code
+    Postedby text
+    VerifiedBy text
+    ApprovedBy text
+    PreparedBy text
+    CDBClerk code
+    CDBClerkName text
+    sw_APVNo code(1)!='0'
+    sw_CheckNo code(1)!='0'
+    sw_ChkPrint code(1)!='0'
+    sw_APVPrint code(1)!='0'
+    sw_Compare code(1)!='0'
+    sw_wDirect code(1)!='0'
+    SW_CV code(1)!='0'
+    YearType code
+    APPERIOD period
+    glperiod period
+    CDBPERIOD period
+    rptpdstart period
+    rptpdEnd period
+    Voucher code
+    CVNo int
+    CheckNo int
+    CreditMemo int
+    DEBITMEMO code
+    ARBatch int
+    CRBBatch int
+    JVBatch int
+  )", R"(
+    PK(SysID)
+    CHECK(SysID = 1)
+  )");
+  s.tables << table(QStringLiteral("PARAMETERS"), R"(
+    Code code!
+    ParamValue text
+    Client code!=''
+    Description text
+  )", "PK(Code, Client)");
+  s.tables << table(QStringLiteral("tbBIRRegistration"), R"(
+    RegID int!=1
+    TIN code
+    RegisteredName text
+    TradeName text
+    LastName text
+    FirstName text
+    MiddleName text
+    Address1 text
+    Address2 text
+    ZipCode code
+    RDOCode code
+    Representative text
+    RepresentativeTitle text
+    RepresentativeTIN code
+  )", R"(
+    PK(RegID)
+    CHECK(RegID = 1)
+  )");
+  s.tables << table(QStringLiteral("ACCESS"), R"(
+    UserID code!
+    AccessID code!
+    CanAccess flag!=0
+  )", "PK(UserID, AccessID)");
+  s.tables << table(QStringLiteral("ACCESSTYPES"), R"(
+    Sequence int
+    AccessID code!
+    Description text
+  )", R"(
+    PK(AccessID)
+    IX(Sequence)
+  )");
+  s.tables << table(QStringLiteral("PERIODS"), R"(
+    Period period!
+    PD_Start date!
+    PD_END date!
+    APVoucher int
+    Description text
+  )", R"(
+    PK(Period)
+    IX(PD_Start, PD_END)
+  )");
+  s.tables << table(QStringLiteral("GL"), R"(
+    GLID identity
+    Period period!
+    BatchType code!
+    Batch code
+    DocType code
+    DocDate date
+    SeqNo int
+    Code code
+    Dept code!=''
+    SubCode code
+    Description text
+    Debit money!=0
+    Credit money!=0
+    PostedBy code
+    PostedDate datetime
+  )", R"(
+    IX(BatchType, Period)
+    IX(Period, Code, Dept)
+    IX(Code, Period)
+  )");
+  s.tables << table(QStringLiteral("PASSWORD.tbPasswordMain"), R"(
+    EmployeeID code!
+    LastName text
+    FirstName text
+    MiddleName text
+    UserID code
+    PasswordHash text
+    DeptCode code
+    UserRights code
+    Active flag!=1
+  )", R"(
+    PK(EmployeeID)
+    UK(UserID)
+  )");
+  s.apply = [](db::Connection& c) {
+    // The one settings row exists from the start: it is also the one-row
+    // table that server functions are read through.
+    c.Execute(QStringLiteral("INSERT INTO SYS (SysID) VALUES (1)"));
+    const struct {
+      int seq;
+      const char* id;
+      const char* description;
+    } rights[] = {
+        {1, "AP", "Accounts Payable"},          {2, "CDB", "Cash Disbursement"},
+        {3, "AR", "Accounts Receivable"},       {4, "CRB", "Cash Receipts"},
+        {5, "JV", "Journal Voucher"},           {6, "GL", "General Ledger"},
+        {7, "COA", "Chart of Accounts"},        {8, "PER", "Periods"},
+        {9, "CC", "Cost Centers"},              {10, "VEND", "Payees"},
+        {11, "EQ", "Equity"},                   {12, "LINK3", "Inventory Links"},
+        {13, "LINK7", "Fixed Asset Links"},     {14, "HLINK", "Hospital Links"},
+        {15, "AP7", "Approve Vouchers"},
+    };
+    for (const auto& r : rights)
+      c.Execute(QStringLiteral("INSERT INTO ACCESSTYPES (Sequence, AccessID, Description) VALUES (?, ?, ?)"),
+                db::Params{r.seq, QString::fromLatin1(r.id), QString::fromLatin1(r.description)});
+  };
+  steps << s;
+}
+
+void appendAllSteps(QList<Step>& steps) {
+  appendCoreSteps(steps);
+}
+
+}  // namespace orv::schema::detail

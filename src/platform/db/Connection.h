@@ -1,0 +1,145 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/db/ConnectionInfo.h"
+#include "platform/db/Params.h"
+#include "platform/db/Recordset.h"
+
+namespace orv::db {
+
+// The few pieces of SQL that differ between the engines.
+class Dialect {
+ public:
+  explicit Dialect(Engine e) : engine_(e) {}
+  Engine engine() const { return engine_; }
+  bool isPostgres() const { return engine_ == Engine::PostgreSQL; }
+  // The server's clock: a datetime and a date expression.
+  QString now() const;
+  QString today() const;
+  // Case-insensitive pattern match of an expression against a bound value.
+  QString likeInsensitive(const QString& expr, const QString& placeholder = QStringLiteral("?")) const;
+  // An auto-numbered primary key column type.
+  QString identityColumn() const;
+  // "LIMIT n" (both engines).
+  QString limit(int n) const;
+  // Upsert: INSERT … ON CONFLICT (keys) DO UPDATE SET col = excluded.col …
+  QString upsert(const QString& table, const QStringList& columns, const QStringList& keys) const;
+  // Integer division that truncates on both engines.
+  QString intDiv(const QString& a, const QString& b) const;
+
+ private:
+  Engine engine_;
+};
+
+class Connection;
+
+// A statement prepared once and run many times (bulk loads).
+class Statement {
+ public:
+  Statement(Connection& c, const QString& sql);
+  int Execute(const Params& params);
+
+ private:
+  Connection& conn_;
+  QString sql_;
+  QSqlQuery query_;
+};
+
+// The program's database connection. One per running copy, used on the one
+// user-interface thread. Every failure raises AppError with the engine's text.
+class Connection {
+ public:
+  static constexpr int kCommandTimeoutSeconds = 120;
+
+  // Opens the database described; SQLite files are created when missing.
+  static std::unique_ptr<Connection> open(const ConnectionInfo& info);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const ConnectionInfo& info() const { return info_; }
+  Engine engine() const { return info_.engine; }
+  const Dialect& dialect() const { return dialect_; }
+  bool isPostgres() const { return info_.engine == Engine::PostgreSQL; }
+  QSqlDatabase& qt() { return db_; }
+
+  // Runs a statement; the rows it changed.
+  int Execute(const QString& sql, const Params& params = {});
+  // Runs a query and reads all its rows.
+  Recordset OpenRecordset(const QString& sql, const Params& params = {});
+  // The first field of the first row, or an invalid QVariant when no row.
+  QVariant Scalar(const QString& sql, const Params& params = {});
+  // Streams rows one at a time without holding them (reports, exports).
+  // The callback returns false to stop.
+  void ForEachRow(const QString& sql, const Params& params,
+                  const std::function<bool(const QStringList& names, const Row& row)>& each);
+
+  // Transactions nest: the outermost is a real transaction, inner ones are
+  // savepoints. Rolling back an inner one keeps the outer work.
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  int TransactionLevel() const { return level_; }
+
+  // A stored procedure or server function by name ("sp_X", "dbo.fn_Y",
+  // "BILLING..spZ"), run atomically; its rows (possibly none).
+  Recordset Call(const QString& name, const QVariantList& args = {});
+
+  // The engine's own catalog. A table name may carry a sibling prefix.
+  bool TableExists(const QString& table);
+  bool ColumnExists(const QString& table, const QString& column);
+  QStringList Columns(const QString& table);
+
+  // Converts one value to what the engine stores (money to ten-thousandths,
+  // dates to ISO text on SQLite, flags to 0/1).
+  QVariant toEngine(const QVariant& v) const;
+
+ private:
+  friend class Statement;
+  explicit Connection(const ConnectionInfo& info);
+  void prepare(QSqlQuery& q, const QString& sql);
+  void bindAll(QSqlQuery& q, const Params& params);
+  void exec(QSqlQuery& q, const QString& sql);
+  [[noreturn]] void fail(const QSqlError& e, const QString& sql) const;
+  void run(const QString& sql);  // no parameters, no rows
+
+  ConnectionInfo info_;
+  Dialect dialect_;
+  QString qtName_;
+  QSqlDatabase db_;
+  int level_ = 0;
+};
+
+// Rolls back on scope exit unless committed: the guard every save uses.
+class Transaction {
+ public:
+  explicit Transaction(Connection& c) : c_(c) { c_.BeginTrans(); }
+  ~Transaction() {
+    if (!done_) {
+      try {
+        c_.RollbackTrans();
+      } catch (...) {
+      }
+    }
+  }
+  void commit() {
+    c_.CommitTrans();
+    done_ = true;
+  }
+  void rollback() {
+    c_.RollbackTrans();
+    done_ = true;
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+ private:
+  Connection& c_;
+  bool done_ = false;
+};
+
+}  // namespace orv::db

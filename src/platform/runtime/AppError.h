@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace orv {
+
+// The base of object-defined error numbers; procedures re-raise 100 above it.
+constexpr long kObjectErrorBase = -2147221504L;
+constexpr long kRethrowNumber = kObjectErrorBase + 100L;  // -2147221404
+
+// Error numbers the program raises itself.
+enum ErrorNumber : long {
+  errTypeMismatch = 13,
+  errOverflow = 6,
+  errDivisionByZero = 11,
+  errInvalidArgument = 5,
+  errDatabase = -2147217900,  // the driver's "statement failed"
+  errSchemaVersion = kObjectErrorBase + 1,
+  errNotFound = kObjectErrorBase + 2,
+};
+
+// The program's one error type: number, source and description, as every
+// handler reports them.
+class AppError : public std::exception {
+ public:
+  AppError(long number, QString source, QString description);
+
+  long number() const { return number_; }
+  const QString& source() const { return source_; }
+  const QString& description() const { return description_; }
+  const char* what() const noexcept override { return what_.c_str(); }
+
+  // "Orvanta.<object>.<procedure>"
+  static QString location(const QString& object, const QString& procedure);
+
+  // The error re-raised by a module or class procedure: number 100 above the
+  // object-error base, source its location, description extended by CR LF,
+  // "in <location> " and "at line N".
+  static AppError withLocation(const AppError& inner, const QString& object,
+                               const QString& procedure, int line);
+
+ private:
+  long number_;
+  QString source_;
+  QString description_;
+  std::string what_;
+};
+
+// Converts whatever is being handled (inside a catch block) to an AppError.
+AppError currentError();
+
+// Re-raises the error being handled with this procedure's location.
+[[noreturn]] void rethrowWithLocation(const QString& object, const QString& procedure, int line);
+
+}  // namespace orv
+
+// try { ... } ORV_CATCH_RETHROW("module1", "Main")
+#define ORV_CATCH_RETHROW(object, procedure) \
+  catch (...) { ::orv::rethrowWithLocation(QStringLiteral(object), QStringLiteral(procedure), __LINE__); }

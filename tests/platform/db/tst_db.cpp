@@ -1,0 +1,228 @@
+#include <QtTest>
+
+#include "TestDb.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/DateText.h"
+
+using orv::AppError;
+using orv::Currency;
+using orv::db::Params;
+using orv::db::Recordset;
+using orv::test::TestDatabase;
+
+class TestDb : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void moneyRoundTrips();
+  void moneySumsExactly();
+  void textComparesWithoutCase();
+  void hostileTextIsJustText();
+  void namedAndPositionalParameters();
+  void datesAndNulls();
+  void recordsetReads();
+  void failedStatementInTransactionLeavesNothing();
+  void failedSavepointKeepsOuterWork();
+  void procedureCallsAreAtomicAndCaseBlind();
+  void catalogAnswers();
+  void engineErrorTextIsKept();
+};
+
+namespace {
+void insertGl(orv::db::Connection& c, const QString& code, Currency debit, Currency credit = Currency()) {
+  c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Code, Debit, Credit) VALUES (?, ?, ?, ?, ?)"),
+            Params{QStringLiteral("202601"), QStringLiteral("JV"), code, Params::money(debit), Params::money(credit)});
+}
+}  // namespace
+
+void TestDb::moneyRoundTrips() {
+  TestDatabase db;
+  const QList<QString> amounts{"0.0001", "-0.0001", "12345678.9999", "-922337203685477.5808", "922337203685477.5807", "0"};
+  for (const QString& a : amounts) insertGl(db.conn(), a, Currency::parse(a));
+  Recordset rs = db->OpenRecordset(QStringLiteral("SELECT Code, Debit FROM GL ORDER BY GLID"));
+  QCOMPARE(rs.RecordCount(), amounts.size());
+  for (const QString& a : amounts) {
+    QCOMPARE(rs.Money("Debit"), Currency::parse(a));
+    QCOMPARE(rs.Text("code"), a);
+    rs.MoveNext();
+  }
+}
+
+void TestDb::moneySumsExactly() {
+  TestDatabase db;
+  const Currency small = Currency::parse("0.0001"), large = Currency::parse("12345678.9999");
+  Currency expected;
+  {
+    orv::db::Transaction tx(db.conn());
+    orv::db::Statement st(db.conn(), QStringLiteral("INSERT INTO GL (Period, BatchType, Code, Debit) VALUES ('202601', 'JV', '1001', ?)"));
+    for (int i = 0; i < 100000; ++i) {
+      const Currency a = (i % 3 == 0) ? large : small;
+      expected += a;
+      st.Execute(Params{Params::money(a)});
+    }
+    tx.commit();
+  }
+  Recordset rs = db->OpenRecordset(QStringLiteral("SELECT SUM(Debit) AS Total, COUNT(*) AS N FROM GL"));
+  QCOMPARE(rs.Int("N"), 100000LL);
+  QCOMPARE(rs.Money("Total"), expected);
+  QCOMPARE(expected.toString(), QStringLiteral("411530863789.3332"));
+}
+
+void TestDb::textComparesWithoutCase() {
+  TestDatabase db;
+  db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue) VALUES (?, ?)"),
+              Params{QStringLiteral("UsePrintVoucher"), QStringLiteral("Y")});
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM PARAMETERS WHERE Code = ?"), Params{QStringLiteral("USEPRINTVOUCHER")}).toInt(), 1);
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM PARAMETERS WHERE Code LIKE ?"), Params{QStringLiteral("useprint%")}).toInt(), 1);
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM PARAMETERS WHERE ") +
+                          db->dialect().likeInsensitive(QStringLiteral("Code")),
+                      Params{QStringLiteral("%VOUCHER")}).toInt(), 1);
+  // The key treats the two spellings as one code.
+  QVERIFY_THROWS_EXCEPTION(AppError, db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code) VALUES (?)"),
+                                                 Params{QStringLiteral("useprintvoucher")}));
+}
+
+void TestDb::hostileTextIsJustText() {
+  TestDatabase db;
+  const QString hostile = QStringLiteral("O'Brien\"; DELETE FROM PARAMETERS; -- /* x */ ' OR '1'='1 :name ?");
+  db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue) VALUES ('KEEP', 'kept')"));
+  db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue) VALUES (?, ?)"), Params{QStringLiteral("H"), hostile});
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = ?"), Params{QStringLiteral("H")}).toString(), hostile);
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM PARAMETERS WHERE ParamValue = ?"), Params{hostile}).toInt(), 1);
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM PARAMETERS")).toInt(), 2);
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM PARAMETERS WHERE Code = ?"), Params{QStringLiteral("' OR '1'='1")}).toInt(), 0);
+}
+
+void TestDb::namedAndPositionalParameters() {
+  TestDatabase db;
+  db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (:code, :value, :client)"),
+              Params().bind(QStringLiteral("code"), QStringLiteral("A")).bind(QStringLiteral(":value"), QStringLiteral("1"))
+                  .bind(QStringLiteral("client"), QStringLiteral("SRGH")));
+  Recordset rs = db->OpenRecordset(QStringLiteral("SELECT * FROM PARAMETERS WHERE Client = :c"),
+                                   Params().bind(QStringLiteral("c"), QStringLiteral("srgh")));
+  QCOMPARE(rs.RecordCount(), 1);
+  QCOMPARE(rs.Text("PARAMVALUE"), QStringLiteral("1"));
+}
+
+void TestDb::datesAndNulls() {
+  TestDatabase db;
+  db->Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END, APVoucher) VALUES (?, ?, ?, ?)"),
+              Params{QStringLiteral("202402"), QDate(2024, 2, 1), QDate(2024, 2, 29), Params::null()});
+  Recordset rs = db->OpenRecordset(QStringLiteral("SELECT * FROM PERIODS WHERE PD_Start <= ? AND PD_END >= ?"),
+                                   Params{QDate(2024, 2, 10), QDate(2024, 2, 10)});
+  QCOMPARE(rs.RecordCount(), 1);
+  QCOMPARE(rs.Date("PD_END"), QDate(2024, 2, 29));
+  QCOMPARE(rs.Text("PD_Start"), QStringLiteral("2024-02-01"));
+  QVERIFY(rs.IsNull("APVoucher"));
+  QCOMPARE(rs.Text("APVoucher"), QString());
+  QCOMPARE(rs.Int("APVoucher"), 0LL);
+  QCOMPARE(rs.Money("APVoucher"), Currency());
+  QVERIFY(!rs.Date("Description").isValid());
+  // Server clock pieces of the dialect.
+  const QVariant today = db->Scalar(QStringLiteral("SELECT ") + db->dialect().today());
+  QCOMPARE(orv::dates::parseDate(orv::db::Recordset::textOf(today)), QDate::currentDate());
+  QVERIFY(!db->Scalar(QStringLiteral("SELECT ") + db->dialect().now()).toString().isEmpty());
+}
+
+void TestDb::recordsetReads() {
+  TestDatabase db;
+  for (const char* code : {"B", "A", "C"})
+    db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue) VALUES (?, ?)"),
+                Params{QString::fromLatin1(code), QString::fromLatin1(code).toLower()});
+  Recordset rs = db->OpenRecordset(QStringLiteral("SELECT Code, ParamValue, Description FROM PARAMETERS ORDER BY Code"));
+  QCOMPARE(rs.RecordCount(), 3);
+  QCOMPARE(rs.FieldCount(), 3);
+  QCOMPARE(rs.FieldIndex(QStringLiteral("paramvalue")), 1);
+  QCOMPARE(rs.GetString(QStringLiteral(","), QStringLiteral(";"), QStringLiteral("-")), QStringLiteral("A,a,-;B,b,-;C,c,-;"));
+  rs.MoveNext();
+  QCOMPARE(rs.GetRows().size(), 2);
+  rs.MoveLast();
+  QCOMPARE(rs.Text(0), QStringLiteral("C"));
+  rs.MoveNext();
+  QVERIFY(rs.Eof());
+  QVERIFY_THROWS_EXCEPTION(AppError, rs.Text(0));
+  rs.MoveFirst();
+  QVERIFY_THROWS_EXCEPTION(AppError, rs.Text(QStringLiteral("NoSuchField")));
+  Recordset none = db->OpenRecordset(QStringLiteral("SELECT Code FROM PARAMETERS WHERE Code = ?"), Params{QStringLiteral("zz")});
+  QVERIFY(none.Eof() && none.Bof());
+  QCOMPARE(none.FieldCount(), 1);
+}
+
+void TestDb::failedStatementInTransactionLeavesNothing() {
+  TestDatabase db;
+  try {
+    orv::db::Transaction tx(db.conn());
+    insertGl(db.conn(), QStringLiteral("1001"), Currency(5));
+    db->Execute(QStringLiteral("INSERT INTO NoSuchTable (x) VALUES (1)"));
+    tx.commit();
+    QFAIL("statement did not fail");
+  } catch (const AppError&) {
+  }
+  QCOMPARE(db->TransactionLevel(), 0);
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM GL")).toInt(), 0);
+}
+
+void TestDb::failedSavepointKeepsOuterWork() {
+  TestDatabase db;
+  orv::db::Transaction outer(db.conn());
+  insertGl(db.conn(), QStringLiteral("OUTER"), Currency(1));
+  try {
+    orv::db::Transaction inner(db.conn());
+    insertGl(db.conn(), QStringLiteral("INNER"), Currency(2));
+    db->Execute(QStringLiteral("INSERT INTO GL (Period) VALUES (NULL)"));  // NOT NULL refused
+    inner.commit();
+    QFAIL("statement did not fail");
+  } catch (const AppError&) {
+  }
+  insertGl(db.conn(), QStringLiteral("AFTER"), Currency(3));
+  outer.commit();
+  Recordset rs = db->OpenRecordset(QStringLiteral("SELECT Code FROM GL ORDER BY GLID"));
+  QCOMPARE(rs.GetString(QStringLiteral(""), QStringLiteral(" ")), QStringLiteral("OUTER AFTER "));
+}
+
+void TestDb::procedureCallsAreAtomicAndCaseBlind() {
+  TestDatabase db;
+  orv::db::ProcedureRegistry::add(QStringLiteral("sp_TestHalfWay"), [](orv::db::Connection& c, const QVariantList& args) {
+    insertGl(c, orv::db::arg(args, 0).toString(), Currency(1));
+    if (orv::db::arg(args, 1).toBool()) throw AppError(1, QStringLiteral("t"), QStringLiteral("refused"));
+    return c.OpenRecordset(QStringLiteral("SELECT count(*) AS N FROM GL"));
+  });
+  Recordset rs = db->Call(QStringLiteral("DBO.SP_TESTHALFWAY"), {QStringLiteral("X"), false});
+  QCOMPARE(rs.Int("n"), 1LL);
+  QVERIFY_THROWS_EXCEPTION(AppError, db->Call(QStringLiteral("Reports..sp_testhalfway"), {QStringLiteral("Y"), true}));
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM GL")).toInt(), 1);
+  try {
+    db->Call(QStringLiteral("sp_NoSuchProcedure"));
+    QFAIL("unknown procedure ran");
+  } catch (const AppError& e) {
+    QCOMPARE(e.description(), QStringLiteral("Could not find stored procedure 'sp_NoSuchProcedure'."));
+  }
+}
+
+void TestDb::catalogAnswers() {
+  TestDatabase db;
+  QVERIFY(db->TableExists(QStringLiteral("sys")));
+  QVERIFY(db->TableExists(QStringLiteral("ACCOUNTING.dbo.PERIODS")));
+  QVERIFY(db->TableExists(QStringLiteral("PASSWORD..tbPasswordMain")));
+  QVERIFY(!db->TableExists(QStringLiteral("CardLinkNope")));
+  QVERIFY(db->ColumnExists(QStringLiteral("PERIODS"), QStringLiteral("pd_end")));
+  QVERIFY(!db->ColumnExists(QStringLiteral("PERIODS"), QStringLiteral("Nope")));
+  QVERIFY(db->ColumnExists(QStringLiteral("password.tbPasswordMain"), QStringLiteral("PasswordHash")));
+  QVERIFY_THROWS_EXCEPTION(AppError, db->TableExists(QStringLiteral("evil; drop table x.y")));
+}
+
+void TestDb::engineErrorTextIsKept() {
+  TestDatabase db;
+  try {
+    db->Execute(QStringLiteral("SELECT * FROM NoSuchTable"));
+    QFAIL("no error");
+  } catch (const AppError& e) {
+    QVERIFY2(e.description().contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive), qPrintable(e.description()));
+    QCOMPARE(e.number(), long(orv::errDatabase));
+  }
+}
+
+QTEST_GUILESS_MAIN(TestDb)
+#include "tst_db.moc"

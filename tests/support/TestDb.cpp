@@ -1,0 +1,167 @@
+#include "TestDb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "database/Database.h"
+#include "database/Schema.h"
+
+namespace orv::test {
+namespace {
+
+std::unique_ptr<QTemporaryDir>& scratch() {
+  static std::unique_ptr<QTemporaryDir> d(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/orvanta-test-XXXXXX")));
+  return d;
+}
+
+int g_counter = 0;
+
+db::ConnectionInfo postgresAdmin() {
+  return db::ConnectionInfo::fromPostgresKeywords(qEnvironmentVariable("ORVANTA_TEST_PG"));
+}
+
+QString contentTag(TestDatabase::Content c) {
+  return c == TestDatabase::Empty ? QStringLiteral("empty")
+                                  : c == TestDatabase::Schema ? QStringLiteral("schema") : QStringLiteral("demo");
+}
+
+void fill(db::Connection& c, TestDatabase::Content content) {
+  if (content == TestDatabase::Empty) return;
+  database::registerProcedures();
+  schema::upgrade(c);
+  if (content == TestDatabase::Demo) database::createDemoHospital(c, TestDatabase::demoDate());
+}
+
+// SQLite: the template's files, copied for each test.
+QString sqliteTemplate(TestDatabase::Content content) {
+  static QHash<int, QString> built;
+  if (built.contains(content)) return built[content];
+  db::ConnectionInfo info;
+  info.engine = db::Engine::SQLite;
+  info.file = scratch()->filePath(QStringLiteral("template-%1.db").arg(contentTag(content)));
+  {
+    auto c = db::Connection::open(info);
+    fill(*c, content);
+    c->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    for (const QString& s : db::siblingDatabases())
+      c->Execute(QStringLiteral("PRAGMA %1.wal_checkpoint(TRUNCATE)").arg(s));
+  }
+  built[content] = info.file;
+  return info.file;
+}
+
+void copySqlite(const QString& from, const QString& to) {
+  db::ConnectionInfo a, b;
+  a.file = from;
+  b.file = to;
+  QFile::copy(a.file, b.file);
+  for (const QString& s : db::siblingDatabases()) QFile::copy(a.siblingFile(s), b.siblingFile(s));
+}
+
+void dropPostgres(const QString& name) {
+  auto admin = db::Connection::open(postgresAdmin());
+  admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+// Dropped when the application object goes, before static objects do.
+QHash<int, QString>& postgresTemplates() {
+  static QHash<int, QString> names;
+  return names;
+}
+
+void cleanUp() {
+  try {
+    for (const QString& n : postgresTemplates()) dropPostgres(n);
+  } catch (...) {
+  }
+  postgresTemplates().clear();
+  scratch().reset();
+}
+
+void ensureCleanUp() {
+  static const bool registered = [] {
+    qAddPostRoutine(cleanUp);
+    return true;
+  }();
+  (void)registered;
+}
+
+QString postgresTemplate(TestDatabase::Content content) {
+  auto& templates = postgresTemplates();
+  if (templates.contains(content)) return templates[content];
+  const QString name = QStringLiteral("orv_tpl_%1_%2").arg(QCoreApplication::applicationPid()).arg(contentTag(content));
+  {
+    auto admin = db::Connection::open(postgresAdmin());
+    admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+  }
+  {
+    db::ConnectionInfo info = postgresAdmin();
+    info.database = name;
+    auto c = db::Connection::open(info);
+    fill(*c, content);
+  }
+  templates[content] = name;
+  return name;
+}
+
+}  // namespace
+
+db::Engine engine() {
+  return qEnvironmentVariable("ORVANTA_TEST_ENGINE").compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0
+             ? db::Engine::PostgreSQL
+             : db::Engine::SQLite;
+}
+
+QString engineName() { return engine() == db::Engine::PostgreSQL ? QStringLiteral("postgres") : QStringLiteral("sqlite"); }
+
+bool engineAvailable() {
+  return engine() == db::Engine::SQLite || !qEnvironmentVariable("ORVANTA_TEST_PG").trimmed().isEmpty();
+}
+
+QDate TestDatabase::demoDate() { return QDate(2026, 3, 15); }
+
+TestDatabase::TestDatabase(Content content) {
+  ensureCleanUp();
+  const int n = ++g_counter;
+  if (engine() == db::Engine::SQLite) {
+    info_.engine = db::Engine::SQLite;
+    info_.file = scratch()->filePath(QStringLiteral("t%1.db").arg(n));
+    if (content != Empty) copySqlite(sqliteTemplate(content), info_.file);
+  } else {
+    const QString tpl = content == Empty ? QStringLiteral("template0") : postgresTemplate(content);
+    dropName_ = QStringLiteral("orv_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+    {
+      auto admin = db::Connection::open(postgresAdmin());
+      admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(dropName_));
+      admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(dropName_, tpl));
+    }
+    info_ = postgresAdmin();
+    info_.database = dropName_;
+  }
+  database::registerProcedures();
+  conn_ = db::Connection::open(info_);
+  if (content != Empty) schema::createSessionViews(*conn_);
+}
+
+std::unique_ptr<db::Connection> TestDatabase::openAnother() const {
+  auto c = db::Connection::open(info_);
+  schema::createSessionViews(*c);
+  return c;
+}
+
+TestDatabase::~TestDatabase() {
+  conn_.reset();
+  try {
+    if (!dropName_.isEmpty()) dropPostgres(dropName_);
+    else {
+      QFile::remove(info_.file);
+      for (const QString& s : db::siblingDatabases()) QFile::remove(info_.siblingFile(s));
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace orv::test

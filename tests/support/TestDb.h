@@ -1,0 +1,53 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QTest>
+#include <memory>
+
+#include "platform/db/Connection.h"
+
+namespace orv::test {
+
+// The engine this run of a database test uses (ORVANTA_TEST_ENGINE).
+db::Engine engine();
+QString engineName();
+// Whether that engine can be reached: SQLite always; PostgreSQL when
+// ORVANTA_TEST_PG names a server ("host=… port=… user=…").
+bool engineAvailable();
+
+// A fresh database for one test, dropped when this object goes.
+class TestDatabase {
+ public:
+  enum Content { Empty, Schema, Demo };
+  // A new database with nothing, the whole schema, or the schema and the
+  // demo hospital (as of demoDate). Built from a per-process template, so
+  // each test starts fresh without paying for the schema again.
+  explicit TestDatabase(Content content = Schema);
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+
+  db::Connection& conn() { return *conn_; }
+  db::Connection* operator->() { return conn_.get(); }
+  const db::ConnectionInfo& info() const { return info_; }
+  // A second, independent connection to the same database (another user).
+  std::unique_ptr<db::Connection> openAnother() const;
+
+  // The date the demo hospital was built as of.
+  static QDate demoDate();
+
+ private:
+  db::ConnectionInfo info_;
+  std::unique_ptr<db::Connection> conn_;
+  QString dropName_;
+  QString dir_;
+};
+
+}  // namespace orv::test
+
+// In initTestCase(): skips the whole run when its engine is not there.
+#define ORV_REQUIRE_ENGINE()                                                                     \
+  do {                                                                                           \
+    if (!::orv::test::engineAvailable())                                                        \
+      QSKIP("No PostgreSQL server named by ORVANTA_TEST_PG; this engine's run is skipped");    \
+  } while (0)
