@@ -26,12 +26,16 @@ function(orvanta_library name)
   orvanta_warnings(${name})
 endfunction()
 
-# orvanta_test(name SOURCES ... LIBS ... [DATABASE]): a QtTest executable.
+# orvanta_test(name SOURCES ... LIBS ... [DATABASE] [MULTI]): a QtTest executable.
+# MULTI: several test classes registered with ORV_TEST_CLASS share one main().
 # DATABASE tests are registered twice, once for each engine; the PostgreSQL
 # run skips itself unless ORVANTA_TEST_PG names a server.
 function(orvanta_test name)
-  cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE;MULTI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_MULTI)
+    target_link_libraries(${name} PRIVATE orvanta_testmain)
+  endif()
   target_link_libraries(${name} PRIVATE orvanta_pch Qt6::Test orvanta_testsupport ${ARG_LIBS})
   target_precompile_headers(${name} REUSE_FROM orvanta_pch)
   orvanta_warnings(${name})

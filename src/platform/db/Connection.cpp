@@ -356,3 +356,17 @@ const Procedure* ProcedureRegistry::find(const QString& name) {
 QStringList ProcedureRegistry::names() { return registry().keys(); }
 
 }  // namespace orv::db
+
+namespace orv::db {
+namespace {
+Connection* g_program = nullptr;
+}
+Connection& DBConnection() {
+  if (!g_program)
+    throw AppError(3709, QStringLiteral("Orvanta.Connection"),
+                   QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+  return *g_program;
+}
+bool hasDBConnection() { return g_program != nullptr; }
+void setDBConnection(Connection* c) { g_program = c; }
+}  // namespace orv::db

@@ -143,3 +143,11 @@ class Transaction {
 };
 
 }  // namespace orv::db
+
+namespace orv::db {
+// The program's one connection (DBConnection), shared by every window once
+// start-up has opened it. DBConnection() raises an error when none is set.
+Connection& DBConnection();
+bool hasDBConnection();
+void setDBConnection(Connection* c);  // not owned; nullptr clears it
+}  // namespace orv::db

@@ -1,0 +1,37 @@
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+namespace orv::test {
+namespace {
+struct Entry {
+  const char* name;
+  std::function<QObject*()> make;
+};
+std::vector<Entry>& entries() {
+  static std::vector<Entry> e;
+  return e;
+}
+}  // namespace
+
+bool registerTestClass(const char* name, std::function<QObject*()> make) {
+  entries().push_back({name, std::move(make)});
+  return true;
+}
+}  // namespace orv::test
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QString only = qEnvironmentVariable("ORVANTA_TEST_CLASS");
+  int failed = 0;
+  for (const auto& e : orv::test::entries()) {
+    if (!only.isEmpty() && only != QLatin1String(e.name)) continue;
+    std::unique_ptr<QObject> t(e.make());
+    failed += QTest::qExec(t.get(), argc, argv) != 0 ? 1 : 0;
+  }
+  return failed;
+}
