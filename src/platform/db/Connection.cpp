@@ -105,6 +105,10 @@ std::unique_ptr<Connection> Connection::open(const ConnectionInfo& info) {
                      QStringLiteral("Cannot open the database %1: %2").arg(info.file, c->db_.lastError().text()));
     const bool memory = info.file == QLatin1String(":memory:");
     c->run(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // A large page cache keeps a month's posting from spilling to disk
+    // page by page in the middle of its transaction.
+    c->run(QStringLiteral("PRAGMA cache_size = -65536"));
+    c->run(QStringLiteral("PRAGMA temp_store = MEMORY"));
     if (!memory) c->run(QStringLiteral("PRAGMA journal_mode = WAL"));
     for (const QString& s : siblingDatabases()) {
       c->Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(s), Params{info.siblingFile(s)});

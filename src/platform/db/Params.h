@@ -23,6 +23,8 @@ class Params {
     positional_.append(v);
     return *this;
   }
+  Params& add(Currency c) { return add(QVariant::fromValue(c)); }
+  Params& bind(const QString& name, Currency c) { return bind(name, QVariant::fromValue(c)); }
   Params& bind(const QString& name, const QVariant& v) {
     named_.append({name.startsWith(u':') ? name : u':' + name, v});
     return *this;
