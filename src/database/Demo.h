@@ -2,11 +2,25 @@
 #include <QDate>
 
 #include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
 
 // The demo hospital a new user works in on the first start. Each subsystem
 // adds its own master data from its own file.
 namespace orv::database::demo {
 
 void fillCore(db::Connection& c, const QDate& today);
+
+// Helpers of the fill tables: a Latin-1 literal, and a whole percentage as a
+// rate column stores it.
+inline QString latin(const char* s) { return QString::fromLatin1(s); }
+inline QVariant percent(int p) { return db::Params::money(Currency(p)); }
+
+// GL groups, chart of accounts, cost centers, fiscal years and the settings
+// row's default accounts.
+void fillAccounts(db::Connection& c, const QDate& today);
+// Payment terms, payable types, withholding-tax codes and payees.
+void fillPayees(db::Connection& c);
+// Bank accounts with their check numbering.
+void fillBanks(db::Connection& c);
 
 }  // namespace orv::database::demo

@@ -32,6 +32,9 @@ void fillCore(db::Connection& c, const QDate& today) {
 void createDemoHospital(db::Connection& c, const QDate& today) {
   db::Transaction tx(c);
   demo::fillCore(c, today);
+  demo::fillAccounts(c, today);
+  demo::fillPayees(c);
+  demo::fillBanks(c);
   tx.commit();
 }
 

@@ -1,5 +1,6 @@
 // Tables of the application core: settings, parameters, tax registration,
-// rights, the calendar's periods, the ledger and the users of PASSWORD.
+// rights, number series, the calendar's periods, the ledger and the users of
+// PASSWORD.
 #include "database/SchemaSteps.h"
 
 namespace orv::schema::detail {
@@ -97,6 +98,14 @@ void appendCoreSteps(QList<Step>& steps) {
     PK(AccessID)
     IX(Sequence)
   )");
+  // Monthly series of printed document numbers ("AP", "CV", "JV"); the save
+  // that issues a series records it in its own transaction.
+  s.tables << table(QStringLiteral("BatchNumbers"), R"(
+    Period period!
+    Division code!=''
+    Kind code!
+    Series int!=0
+  )", "PK(Period, Division, Kind)");
   s.tables << table(QStringLiteral("PERIODS"), R"(
     Period period!
     PD_Start date!
@@ -169,6 +178,17 @@ void appendCoreSteps(QList<Step>& steps) {
 
 void appendAllSteps(QList<Step>& steps) {
   appendCoreSteps(steps);
+  appendAccountSteps(steps);
+  appendPayeeSteps(steps);
+  appendJournalSteps(steps);
+  appendPayableSteps(steps);
+  appendDisbursementSteps(steps);
+  appendLedgerSteps(steps);
+  appendBankSteps(steps);
+  appendHospitalSteps(steps);
+  appendInventoryLinkSteps(steps);
+  appendSiblingSteps(steps);
+  appendViewSteps(steps);
 }
 
 }  // namespace orv::schema::detail

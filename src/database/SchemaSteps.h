@@ -4,8 +4,23 @@
 #include "database/Schema.h"
 
 // Each subsystem contributes its schema steps from its own file; versions are
-// unique across the program and never change once released.
+// unique across the program and never change once released. Each file keeps
+// its own block of versions so that later steps of a subsystem follow it:
+//   1 core, 10 accounts, 20 payees, 30 journals, 40 payables,
+//   50 disbursements, 60 ledger, 70 banks, 80 hospital links and fees,
+//   90 inventory links, 100 sibling databases, 110 views.
 namespace orv::schema::detail {
 void appendCoreSteps(QList<Step>& steps);
+void appendAccountSteps(QList<Step>& steps);
+void appendPayeeSteps(QList<Step>& steps);
+void appendJournalSteps(QList<Step>& steps);
+void appendPayableSteps(QList<Step>& steps);
+void appendDisbursementSteps(QList<Step>& steps);
+void appendLedgerSteps(QList<Step>& steps);
+void appendBankSteps(QList<Step>& steps);
+void appendHospitalSteps(QList<Step>& steps);
+void appendInventoryLinkSteps(QList<Step>& steps);
+void appendSiblingSteps(QList<Step>& steps);
+void appendViewSteps(QList<Step>& steps);
 void appendAllSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "TestDb.h"
+#include "TestMain.h"
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "platform/runtime/AppError.h"
@@ -153,5 +154,5 @@ void TestDatabaseLayer::demoHospital() {
   QVERIFY(db->Scalar(QStringLiteral("SELECT count(*) FROM ACCESSTYPES")).toInt() > 0);
 }
 
-QTEST_GUILESS_MAIN(TestDatabaseLayer)
+ORV_TEST_CLASS(TestDatabaseLayer)
 #include "tst_database.moc"

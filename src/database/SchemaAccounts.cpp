@@ -1,0 +1,60 @@
+// Chart of accounts, GL groups, cost centers and fiscal years (the months
+// themselves, PERIODS, belong to the core).
+#include "database/SchemaSteps.h"
+
+namespace orv::schema::detail {
+
+void appendAccountSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 10;
+  s.title = QStringLiteral("Chart of accounts, cost centers and calendar");
+  s.tables << table(QStringLiteral("ACCTCODE"), R"(
+    Code code!
+    Description text
+    GLGroup code               -- '' or Null: no group
+    Mast_Dept code!=''         -- 'MAS' for a reporting-only account
+    Type code!=''              -- copied from the group: AS, LI, IN, EX, EQ
+    Subsidiary int!=0          -- 1: lines need a department
+    DefaultDept code
+    BudgetClassID code
+    VendorID code
+  )", R"(
+    PK(Code)
+    IX(GLGroup)
+    IX(Description)
+    IX(Mast_Dept)
+  )");
+  s.tables << table(QStringLiteral("GLGROUP"), R"(
+    GLGroup code!
+    Description text
+    MainGroup code             -- '' or Null: a main group
+    Type code
+    Class code(1)
+  )", R"(
+    PK(GLGroup)
+    IX(MainGroup)
+    IX(Type, Class)
+  )");
+  // Utility rates are percentages of each utility's expense.
+  s.tables << table(QStringLiteral("CSTCTR"), R"(
+    CstCtr code!
+    Description text
+    Water rate4
+    Electric rate4
+    Telephone rate4
+    Laundry rate4
+    Security rate4
+    Gas rate4
+  )", R"(
+    PK(CstCtr)
+    IX(Description)
+  )");
+  s.tables << table(QStringLiteral("FiscalYears"), R"(
+    FiscalYear code!
+    StartDate date
+    EndDate date
+  )", "PK(FiscalYear)");
+  steps << s;
+}
+
+}  // namespace orv::schema::detail

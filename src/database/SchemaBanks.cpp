@@ -1,0 +1,55 @@
+// Bank accounts, monthly reconciliations and the clearing dates of bank
+// transactions other than checks.
+#include "database/SchemaSteps.h"
+
+namespace orv::schema::detail {
+
+void appendBankSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 70;
+  s.title = QStringLiteral("Banks and reconciliation");
+  s.tables << table(QStringLiteral("BANK"), R"(
+    BankID int!
+    Description text
+    Acct code                  -- GL cash account
+    Status code(1)!='A'
+    ChkReportName code         -- '' means the standard check layout
+    CheckNo int                -- next check number
+  )", R"(
+    PK(BankID)
+    IX(Acct)
+    IX(Status, Description)
+  )");
+  s.tables << table(QStringLiteral("BANKRECON"), R"(
+    Period period!
+    GLBank code!
+    BalancePerBook money!=0
+    BalancePerBank money!=0
+    OutstandingCheck money!=0
+    DepositInTransit money!=0
+    PreviousBalancePerBook money!=0
+    Disbursements money!=0
+    Adjustments money!=0
+    ReportDate date
+    LastEdited datetime
+    LastEditedBy code
+  )", "PK(Period, GLBank)");
+  s.tables << table(QStringLiteral("BANKRECONDT"), R"(
+    Period period!
+    GLBank code!
+    SeqNo int!
+    Batch code
+    Amount money!=0            -- signed adjustment of the book balance
+    ReportDate date
+    Particulars text
+  )", "PK(Period, GLBank, SeqNo)");
+  s.tables << table(QStringLiteral("BankClearing"), R"(
+    DocSource code!
+    DocNum code!
+    SeqNo int!
+    Date_Cleared date
+  )", "PK(DocSource, DocNum, SeqNo)");
+  steps << s;
+}
+
+}  // namespace orv::schema::detail
