@@ -444,6 +444,15 @@ void TestCtlGrid::rowsRemovedInsertedAndNumbered() {
   QCOMPARE(QStringLiteral("%1,%2").arg(g.Row()).arg(g.Col()), QStringLiteral("2,2"));
   auto* table = g.findChild<QTableWidget*>(QStringLiteral("grdGrid"));
   QCOMPARE(table->item(1, 0)->background().color(), QColor(255, 255, 0));
+
+  // Headings and row labels in one format string.
+  ctlGrid f;
+  f.FormatString(QStringLiteral("|<Account|>Amount;|A|B"));
+  QCOMPARE(f.Cols(), qint16(3));
+  QCOMPARE(f.Rows(), qint16(3));
+  QCOMPARE(rowTexts(&f, 0), (QStringList{"", "Account", "Amount"}));
+  QCOMPARE(f.GetText(2, 0), QStringLiteral("B"));
+  QCOMPARE(f.FormatString(), QStringLiteral("|<Account|>Amount;|A|B"));
 }
 
 void TestCtlGrid::indexesOutsideTheGridAreErrors() {
