@@ -61,7 +61,11 @@ bool showAndDrive(frmSearch& f, const std::function<void()>& user) {
 class TestFrmSearch : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    // The program's one instance lives until the application goes.
+    QCOMPARE(&frmSearch::instance(), &frmSearch::instance());
+  }
   void init();
   void cleanup();
   void searchTextIsBound_data();
