@@ -161,7 +161,7 @@ void runEngine(const char* engineName, const QString& query, const QString& labe
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  // The search as the Parts' look-ups write it, and the folded case-blind
+  // The search as the master-file look-ups write it, and the folded case-blind
   // form (Dialect::likeInsensitive), which PostgreSQL serves from the pattern index.
   const QString folded = QStringLiteral(
       "SELECT Company AS Description, VendorID AS Code FROM BenchPayee WHERE lower(Company) LIKE lower('##%') "
