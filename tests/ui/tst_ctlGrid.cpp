@@ -1,0 +1,500 @@
+#include <QtTest>
+#include <QtWidgets>
+#include <functional>
+#include <memory>
+
+#include "TestMain.h"
+#include "platform/runtime/AppError.h"
+#include "ui/ctlGrid.h"
+
+using orv::AppError;
+using orv::ui::ctlGrid;
+
+namespace {
+
+// A small entry form holding one grid, as the voucher and journal forms do:
+// column 1 an account (capitals), 2 an amount, 3 a computed column (locked),
+// 4 a date; and a text box after the grid to leave it for.
+class GridHost : public QWidget {
+ public:
+  explicit GridHost(int filter1 = 1) {
+    grid = new ctlGrid(this);
+    grid->setObjectName(QStringLiteral("grdLines"));
+    other = new QLineEdit(this);
+    other->setObjectName(QStringLiteral("txtOther"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    resize(640, 260);
+
+    grid->Cols(5);
+    grid->Rows(3);
+    grid->SetText(0, 0, QStringLiteral("#"));
+    const QStringList headings{"", "Account", "Amount", "Balance", "Date"};
+    for (int c = 1; c < 5; ++c) {
+      grid->SetText(0, qint16(c), headings[c]);
+      grid->SetColWidth(qint16(c), 1500);
+    }
+    grid->SetColWidth(0, 450);
+    grid->SetColumnFilter(1, filter1);
+    grid->SetColumnFilter(2, 2);
+    grid->SetColumnLock(3, true);
+    grid->SetColumnFilter(4, 4);
+
+    connect(grid, &ctlGrid::ValidateEntry, this, [this](bool& cancel) {
+      log << event(QStringLiteral("ValidateEntry"));
+      if (onValidate) onValidate(cancel);
+    });
+    connect(grid, &ctlGrid::AfterValidate, this, [this] {
+      log << event(QStringLiteral("AfterValidate"));
+      if (onAfterValidate) onAfterValidate();
+    });
+    connect(grid, &ctlGrid::EnterCell, this, [this](bool& cancel) {
+      log << event(QStringLiteral("EnterCell"));
+      if (onEnterCell) onEnterCell(cancel);
+    });
+    connect(grid, &ctlGrid::FocusEntry, this, [this] { log << event(QStringLiteral("FocusEntry")); });
+    connect(grid, &ctlGrid::Browse, this, [this] {
+      log << event(QStringLiteral("Browse")) + QStringLiteral(" [") + grid->TextEntry() + u']';
+      if (onBrowse) onBrowse();
+    });
+    connect(grid, &ctlGrid::KeyDownF1, this, [this] { log << QStringLiteral("KeyDownF1"); });
+    connect(grid, &ctlGrid::KeyDownCtrl1, this, [this] { log << QStringLiteral("KeyDownCtrl1"); });
+    connect(grid, &ctlGrid::KeyDownCtrl2, this, [this] { log << QStringLiteral("KeyDownCtrl2"); });
+  }
+
+  QString event(const QString& name) const {
+    return QStringLiteral("%1 %2,%3").arg(name).arg(grid->Row()).arg(grid->Col());
+  }
+  QString at() const { return QStringLiteral("%1,%2").arg(grid->Row()).arg(grid->Col()); }
+  QLineEdit* entry() const { return grid->findChild<QLineEdit*>(QStringLiteral("txtEntry")); }
+  QTableWidget* table() const { return grid->findChild<QTableWidget*>(QStringLiteral("grdGrid")); }
+  QPushButton* button() const { return grid->findChild<QPushButton*>(QStringLiteral("cmdEntry")); }
+
+  void clickCell(int row, int col) {
+    const QRect r = table()->visualRect(table()->model()->index(row - 1, col - 1));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  void type(const QString& keys) { QTest::keyClicks(entry(), keys); }
+  void enter() { QTest::keyClick(entry(), Qt::Key_Return); }
+  // Starts editing as a user does: a click into the grid.
+  void start(int row = 1, int col = 1) {
+    clickCell(row, col);
+    log.clear();
+  }
+  bool editing() const { return entry()->isVisible() && entry()->hasFocus(); }
+
+  ctlGrid* grid;
+  QLineEdit* other;
+  QStringList log;
+  std::function<void(bool&)> onValidate, onEnterCell;
+  std::function<void()> onAfterValidate, onBrowse;
+};
+
+// Shows the form; the grid is first in its tab order, so it takes the focus
+// (and opens its entry box) when the window activates, unless setUp moves it.
+std::unique_ptr<GridHost> openHost(int filter1 = 1, const std::function<void(GridHost&)>& setUp = {}) {
+  auto host = std::make_unique<GridHost>(filter1);
+  if (setUp) setUp(*host);
+  host->show();
+  host->activateWindow();
+  if (!QTest::qWaitForWindowActive(host.get())) qWarning("host window not active");
+  return host;
+}
+
+QStringList rowTexts(ctlGrid* g, int row) {
+  QStringList t;
+  for (int c = 0; c < g->Cols(); ++c) t << g->GetText(qint16(row), qint16(c));
+  return t;
+}
+
+}  // namespace
+
+class TestCtlGrid : public QObject {
+  Q_OBJECT
+ private slots:
+  void keyFiltersAndAcceptedText_data();
+  void keyFiltersAndAcceptedText();
+  void enterAdvancesOverLockedColumnsAndAddsRowsOnlyAtTheEnd();
+  void validateEntryRefusesOrRewrites();
+  void emptyEntryValidatesOnlyWithBlankValidation();
+  void enterCellCancelSkipsCells();
+  void refusingEveryCellStops();
+  void firstEntryIsRefusedOnceWhenOpenedFromCode();
+  void leavingByTabOrClickAcceptsWithoutAdvancing();
+  void presetColumnSteersTheAdvance();
+  void browseButtonAndKeys();
+  void rowsRemovedInsertedAndNumbered();
+  void indexesOutsideTheGridAreErrors();
+  void enabledScrollAndTooltip();
+};
+
+void TestCtlGrid::keyFiltersAndAcceptedText_data() {
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("cell");
+
+  QTest::newRow("1: capitals") << 1 << "acct-1x b" << "ACCT-1X B" << "ACCT-1X B";
+  QTest::newRow("2: one point") << 2 << "12.5." << "12.5" << "12.50";
+  QTest::newRow("2: grouped") << 2 << "1234.5" << "1234.5" << "1,234.50";
+  QTest::newRow("2: negative") << 2 << "-0.5" << "-0.5" << "-0.50";
+  QTest::newRow("2: letters refused") << 2 << "1a2b" << "12" << "12.00";
+  QTest::newRow("2: not a number kept") << 2 << "12-3" << "12-3" << "12-3";
+  QTest::newRow("3: no minus") << 3 << "-12.25" << "12.25" << "12.25";
+  QTest::newRow("3: plus passes") << 3 << "+7" << "+7" << "7.00";
+  QTest::newRow("4: date") << 4 << "1/5/2024" << "1/5/2024" << "01/05/2024";
+  QTest::newRow("4: letters refused, short year") << 4 << "12x/31/y24" << "12/31/24" << "12/31/2024";
+  QTest::newRow("4: not a date kept") << 4 << "13/45/2024" << "13/45/2024" << "13/45/2024";
+  QTest::newRow("space passes every filter") << 3 << "1 2" << "1 2" << "1 2";
+  QTest::newRow("0: anything") << 0 << "abc.-" << "abc.-" << "abc.-";
+}
+
+void TestCtlGrid::keyFiltersAndAcceptedText() {
+  QFETCH(int, filter);
+  QFETCH(QString, keys);
+  QFETCH(QString, box);
+  QFETCH(QString, cell);
+  auto host = openHost(filter);
+  host->start();
+  QVERIFY(host->editing());
+  host->type(keys);
+  QCOMPARE(host->entry()->text(), box);
+  host->enter();
+  QCOMPARE(host->grid->GetText(1, 1), cell);
+  QCOMPARE(host->at(), QStringLiteral("1,2"));
+}
+
+void TestCtlGrid::enterAdvancesOverLockedColumnsAndAddsRowsOnlyAtTheEnd() {
+  auto host = openHost();
+  host->start();
+  host->type(QStringLiteral("1001"));
+  host->enter();
+  // One Enter: validated, written, then the next cell is entered twice (by
+  // the advance and by opening the box) before the box opens.
+  QCOMPARE(host->log, (QStringList{"ValidateEntry 1,1", "AfterValidate 1,1", "EnterCell 1,2", "EnterCell 1,2",
+                                   "FocusEntry 1,2"}));
+  QVERIFY(host->editing());
+  QCOMPARE(host->entry()->geometry().topLeft(),
+           host->table()->viewport()->mapTo(host->grid, host->table()->visualRect(host->table()->model()->index(0, 1)).topLeft()));
+
+  host->type(QStringLiteral("50"));
+  host->enter();  // over the locked column 3
+  QCOMPARE(host->at(), QStringLiteral("1,4"));
+  QCOMPARE(host->grid->GetText(1, 2), QStringLiteral("50.00"));
+  host->enter();  // last column of a row that is not the last: next row, no row added
+  QCOMPARE(host->at(), QStringLiteral("2,1"));
+  QCOMPARE(host->grid->Rows(), qint16(3));
+
+  host->clickCell(2, 4);
+  QCOMPARE(host->at(), QStringLiteral("2,4"));
+  host->type(QStringLiteral("3/1/2025"));
+  host->enter();  // last unlocked cell of the last row: a row is added
+  QCOMPARE(host->grid->Rows(), qint16(4));
+  QCOMPARE(host->at(), QStringLiteral("3,1"));
+  QVERIFY(host->editing());
+  QCOMPARE(host->grid->GetText(2, 4), QStringLiteral("03/01/2025"));
+
+  // With the first data column locked, a wrap lands on the first unlocked one.
+  host->grid->SetColumnLock(1, true);
+  host->clickCell(3, 4);
+  host->enter();
+  QCOMPARE(host->at(), QStringLiteral("4,2"));
+  QCOMPARE(host->grid->Rows(), qint16(5));
+}
+
+void TestCtlGrid::validateEntryRefusesOrRewrites() {
+  auto host = openHost();
+  host->onValidate = [&](bool& cancel) {
+    if (host->grid->TextEntry() == QLatin1String("BAD")) cancel = true;
+    else host->grid->TextEntry(host->grid->TextEntry() + QStringLiteral("-OK"));
+  };
+  host->start();
+  host->type(QStringLiteral("bad"));
+  host->enter();
+  QCOMPARE(host->log, QStringList{"ValidateEntry 1,1"});
+  QVERIFY(host->editing());
+  QCOMPARE(host->entry()->text(), QStringLiteral("BAD"));
+  QCOMPARE(host->grid->GetText(1, 1), QString());
+  QCOMPARE(host->at(), QStringLiteral("1,1"));
+
+  // A refused entry also holds against Tab and against a click elsewhere in the grid.
+  QTest::keyClick(host->entry(), Qt::Key_Tab);
+  QVERIFY(host->editing());
+  host->clickCell(2, 2);
+  QVERIFY(host->editing());
+  QCOMPARE(host->at(), QStringLiteral("1,1"));
+
+  host->entry()->selectAll();
+  host->type(QStringLiteral("good"));
+  host->enter();
+  QCOMPARE(host->grid->GetText(1, 1), QStringLiteral("GOOD-OK"));  // what the handler wrote lands
+  QCOMPARE(host->at(), QStringLiteral("1,2"));
+}
+
+void TestCtlGrid::emptyEntryValidatesOnlyWithBlankValidation() {
+  auto host = openHost(1, [](GridHost& h) {
+    h.grid->SetText(1, 1, QStringLiteral("1001"));
+    h.grid->SetText(1, 2, QStringLiteral("5.00"));
+    h.grid->ValidateBlank(2, true);
+  });
+  host->start();
+  QCOMPARE(host->entry()->text(), QStringLiteral("1001"));  // the cell's text, all selected
+  QCOMPARE(host->entry()->selectedText(), QStringLiteral("1001"));
+  QTest::keyClick(host->entry(), Qt::Key_Delete);
+  host->enter();
+  QCOMPARE(host->log.mid(0, 1), QStringList{"AfterValidate 1,1"});
+  QCOMPARE(host->grid->GetText(1, 1), QString());
+
+  host->log.clear();
+  QTest::keyClick(host->entry(), Qt::Key_Delete);
+  host->enter();
+  QCOMPARE(host->log.mid(0, 2), (QStringList{"ValidateEntry 1,2", "AfterValidate 1,2"}));
+  QCOMPARE(host->grid->GetText(1, 2), QString());
+}
+
+void TestCtlGrid::enterCellCancelSkipsCells() {
+  auto host = openHost();
+  host->onEnterCell = [&](bool& cancel) { cancel = host->grid->Col() == 2; };
+  host->start();
+  host->type(QStringLiteral("1001"));
+  host->enter();
+  QCOMPARE(host->log, (QStringList{"ValidateEntry 1,1", "AfterValidate 1,1", "EnterCell 1,2", "EnterCell 1,4",
+                                   "EnterCell 1,4", "FocusEntry 1,4"}));
+  QCOMPARE(host->at(), QStringLiteral("1,4"));
+  QVERIFY(host->editing());
+
+  // Refused when the box is about to open (the second raise for the cell):
+  // the cell stays current without a box.
+  QString last;
+  host->onEnterCell = [&](bool& cancel) {
+    cancel = host->at() == last && last == QLatin1String("2,1");
+    last = host->at();
+  };
+  host->enter();
+  QCOMPARE(host->at(), QStringLiteral("2,1"));
+  QVERIFY(!host->entry()->isVisible());
+
+  // Refusing the last cells of the last row runs the advance into a new row.
+  host->onEnterCell = [&](bool& cancel) { cancel = host->grid->Row() == 2 && host->grid->Col() == 4; };
+  host->clickCell(2, 2);
+  host->type(QStringLiteral("1"));
+  host->enter();
+  QCOMPARE(host->grid->Rows(), qint16(4));
+  QCOMPARE(host->at(), QStringLiteral("3,1"));
+  QVERIFY(host->editing());
+}
+
+void TestCtlGrid::refusingEveryCellStops() {
+  auto host = openHost();
+  host->start();
+  host->onEnterCell = [](bool& cancel) { cancel = true; };
+  host->type(QStringLiteral("1"));
+  host->enter();
+  // One row added and walked through, then the advance gives up.
+  QCOMPARE(host->grid->Rows(), qint16(4));
+  QVERIFY(!host->entry()->isVisible());
+  QCOMPARE(host->grid->GetText(1, 1), QStringLiteral("1"));
+}
+
+void TestCtlGrid::firstEntryIsRefusedOnceWhenOpenedFromCode() {
+  auto host = openHost(1, [](GridHost& h) { h.other->setFocus(); });
+  QVERIFY(host->other->hasFocus());
+  host->grid->ShowEntry(QStringLiteral("ABC"));
+  QVERIFY(host->editing());
+  QCOMPARE(host->entry()->text(), QStringLiteral("ABC"));
+  host->log.clear();
+  host->enter();
+  QVERIFY(host->log.isEmpty());
+  QVERIFY(host->editing());
+  QCOMPARE(host->grid->GetText(1, 1), QString());
+  host->enter();
+  QCOMPARE(host->grid->GetText(1, 1), QStringLiteral("ABC"));
+  QCOMPARE(host->at(), QStringLiteral("1,2"));
+
+  // Clicked into first, the grid takes the very first Enter.
+  auto clicked = openHost();
+  clicked->start();
+  clicked->type(QStringLiteral("x"));
+  clicked->enter();
+  QCOMPARE(clicked->grid->GetText(1, 1), QStringLiteral("X"));
+}
+
+void TestCtlGrid::leavingByTabOrClickAcceptsWithoutAdvancing() {
+  auto host = openHost();
+  host->start();
+  host->type(QStringLiteral("abc"));
+  QTest::keyClick(host->entry(), Qt::Key_Tab);
+  QCOMPARE(host->grid->GetText(1, 1), QStringLiteral("ABC"));
+  QCOMPARE(host->at(), QStringLiteral("1,1"));
+  QVERIFY(host->other->hasFocus());
+  QVERIFY(!host->entry()->isVisible());  // the focus left the control
+  QVERIFY(!host->log.contains(QStringLiteral("EnterCell 1,2")));
+
+  host->clickCell(1, 2);
+  host->type(QStringLiteral("7"));
+  host->clickCell(2, 4);  // a click elsewhere in the grid accepts and opens there
+  QCOMPARE(host->grid->GetText(1, 2), QStringLiteral("7.00"));
+  QCOMPARE(host->at(), QStringLiteral("2,4"));
+  QVERIFY(host->editing());
+}
+
+void TestCtlGrid::presetColumnSteersTheAdvance() {
+  auto host = openHost();
+  host->onAfterValidate = [&] {
+    if (host->grid->Col() == 1) host->grid->SetNextColumn(4);
+  };
+  host->start();
+  host->type(QStringLiteral("1001"));
+  host->enter();
+  QCOMPARE(host->at(), QStringLiteral("1,4"));
+
+  host->onAfterValidate = [&] {
+    if (host->grid->Col() == 4) host->grid->SetPrevColumn(3);  // lands on column 2
+  };
+  host->enter();
+  QCOMPARE(host->at(), QStringLiteral("1,2"));
+
+  // A preset made before the box takes the focus is forgotten.
+  host->onAfterValidate = nullptr;
+  host->grid->SetNextColumn(4);
+  host->clickCell(2, 1);
+  host->enter();
+  QCOMPARE(host->at(), QStringLiteral("2,2"));
+}
+
+void TestCtlGrid::browseButtonAndKeys() {
+  auto host = openHost();
+  host->grid->SetColumnBrowse(1, true);
+  host->onBrowse = [&] { host->grid->SetText(host->grid->Row(), 1, QStringLiteral("1001")); };
+  host->start();
+  QVERIFY(host->button()->isVisible());
+  QCOMPARE(host->entry()->geometry().right() + 1, host->button()->geometry().left());
+  host->type(QStringLiteral("cash"));
+  QTest::mouseClick(host->button(), Qt::LeftButton);
+  QCOMPARE(host->log.first(), QStringLiteral("Browse 1,1 [CASH]"));  // typed text still there
+  QVERIFY(host->editing());
+  QCOMPARE(host->entry()->text(), QStringLiteral("1001"));  // reopened on what the handler wrote
+
+  host->clickCell(1, 2);
+  QVERIFY(!host->button()->isVisible());  // not a browse column
+
+  host->log.clear();
+  QTest::keyClick(host->entry(), Qt::Key_F1);
+  QTest::keyClicks(host->entry(), QStringLiteral("bcBC"));
+  QCOMPARE(host->log, QStringList{"KeyDownF1"});  // plain letters are only typed
+  QTest::keyClick(host->entry(), Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(host->entry(), Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(host->log, (QStringList{"KeyDownF1", "KeyDownCtrl1", "KeyDownCtrl2"}));
+
+  // In the grid itself: any key opens the box; Ctrl+B still reaches the host.
+  QTest::keyClick(host->entry(), Qt::Key_Tab);
+  host->grid->setFocus();
+  QVERIFY(!host->entry()->isVisible());
+  host->log.clear();
+  QTest::keyClick(host->table(), Qt::Key_B, Qt::ControlModifier);
+  QVERIFY(host->editing());
+  QCOMPARE(host->log.last(), QStringLiteral("KeyDownCtrl1"));
+}
+
+void TestCtlGrid::rowsRemovedInsertedAndNumbered() {
+  ctlGrid g;
+  g.Cols(3);
+  g.Rows(6);
+  g.SetText(0, 0, QStringLiteral("#"));
+  for (int r = 1; r < 6; ++r) {
+    g.SetText(qint16(r), 1, QStringLiteral("A%1").arg(r));
+    g.SetText(qint16(r), 2, QStringLiteral("B%1").arg(r));
+  }
+  g.SetText(0, 1, QStringLiteral("Code"));
+  QCOMPARE(rowTexts(&g, 3), (QStringList{"3", "A3", "B3"}));
+  QCOMPARE(g.GetText(0, 1), QStringLiteral("Code"));
+  QCOMPARE(g.GetText(0, 0), QStringLiteral("#"));  // a heading is never numbered
+
+  g.RemoveRow(2);
+  QCOMPARE(g.Rows(), qint16(5));
+  QCOMPARE(rowTexts(&g, 2), (QStringList{"2", "A3", "B3"}));
+  QCOMPARE(rowTexts(&g, 4), (QStringList{"4", "A5", "B5"}));
+
+  g.RemoveRow(4);  // the last row is emptied, not removed; its label stays
+  QCOMPARE(g.Rows(), qint16(5));
+  QCOMPARE(rowTexts(&g, 4), (QStringList{"4", "", ""}));
+
+  g.InsertRow(2);  // column 0 does not move and nothing is renumbered
+  QCOMPARE(g.Rows(), qint16(6));
+  QCOMPARE(rowTexts(&g, 2), (QStringList{"2", "", ""}));
+  QCOMPARE(rowTexts(&g, 3), (QStringList{"3", "A3", "B3"}));
+  QCOMPARE(rowTexts(&g, 4), (QStringList{"4", "A4", "B4"}));
+  QCOMPARE(rowTexts(&g, 5), (QStringList{"", "", ""}));
+
+  // The host's way of emptying a grid: two rows, then the last one emptied.
+  g.Rows(2);
+  g.RemoveRow(1);
+  QCOMPARE(g.Rows(), qint16(2));
+  QCOMPARE(rowTexts(&g, 1), (QStringList{"1", "", ""}));
+
+  // Row colours: the fixed row and rows past the end change nothing.
+  g.Rows(3);
+  g.Row(1);
+  g.Col(1);
+  g.SetRowBackColor(0, ctlGrid::RGB(255, 0, 0));
+  g.SetRowBackColor(3, ctlGrid::RGB(255, 0, 0));
+  QCOMPARE(QStringLiteral("%1,%2").arg(g.Row()).arg(g.Col()), QStringLiteral("1,1"));
+  g.SetRowBackColor(2, ctlGrid::RGB(255, 255, 0));
+  QCOMPARE(QStringLiteral("%1,%2").arg(g.Row()).arg(g.Col()), QStringLiteral("2,2"));
+  auto* table = g.findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+  QCOMPARE(table->item(1, 0)->background().color(), QColor(255, 255, 0));
+
+  // Headings and row labels in one format string.
+  ctlGrid f;
+  f.FormatString(QStringLiteral("|<Account|>Amount;|A|B"));
+  QCOMPARE(f.Cols(), qint16(3));
+  QCOMPARE(f.Rows(), qint16(3));
+  QCOMPARE(rowTexts(&f, 0), (QStringList{"", "Account", "Amount"}));
+  QCOMPARE(f.GetText(2, 0), QStringLiteral("B"));
+  QCOMPARE(f.FormatString(), QStringLiteral("|<Account|>Amount;|A|B"));
+}
+
+void TestCtlGrid::indexesOutsideTheGridAreErrors() {
+  ctlGrid g;
+  g.Cols(4);
+  g.Rows(3);
+  QVERIFY_THROWS_EXCEPTION(AppError, g.SetColumnLock(4, true));
+  QVERIFY_THROWS_EXCEPTION(AppError, g.SetColumnFilter(-1, 2));
+  QVERIFY_THROWS_EXCEPTION(AppError, g.SetColumnBrowse(9, true));
+  QVERIFY_THROWS_EXCEPTION(AppError, g.ValidateBlank(4, true));
+  QVERIFY_THROWS_EXCEPTION(AppError, (void)g.GetText(3, 1));
+  QVERIFY_THROWS_EXCEPTION(AppError, g.SetText(1, 4, QStringLiteral("x")));
+  QVERIFY_THROWS_EXCEPTION(AppError, g.SetColWidth(4, 100));
+  QVERIFY_THROWS_EXCEPTION(AppError, g.Rows(1));
+  g.SetColWidth(2, 1500);
+  QCOMPARE(g.GetColWidth(2), qint16(1500));
+  g.SetColWidth(0, 0);
+  QCOMPARE(g.GetColWidth(0), qint16(0));
+}
+
+void TestCtlGrid::enabledScrollAndTooltip() {
+  auto host = openHost();
+  host->grid->Rows(60);
+  host->grid->SetText(2, 1, QStringLiteral("CASH IN BANK - LANDBANK"));
+  host->start();
+  QVERIFY(host->editing());
+  host->table()->verticalScrollBar()->setValue(10);
+  QVERIFY(!host->entry()->isVisible());
+  QVERIFY(!host->grid->RowIsVisible(1));
+  host->table()->verticalScrollBar()->setValue(0);
+  QVERIFY(host->grid->RowIsVisible(1));
+
+  const QRect r = host->table()->visualRect(host->table()->model()->index(1, 0));
+  QTest::mouseMove(host->table()->viewport(), r.center());
+  QCOMPARE(host->table()->toolTip(), QStringLiteral("CASH IN BANK - LANDBANK"));
+
+  host->grid->Enabled(false);
+  QVERIFY(!host->grid->Enabled());
+  QVERIFY(!host->table()->isEnabled() && !host->entry()->isEnabled() && !host->button()->isEnabled());
+  host->grid->Enabled(true);
+  QVERIFY(host->table()->isEnabled() && host->entry()->isEnabled() && host->button()->isEnabled());
+}
+
+ORV_TEST_CLASS(TestCtlGrid)
+#include "tst_ctlGrid.moc"
