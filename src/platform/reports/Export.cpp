@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -177,8 +178,26 @@ Cell cellOf(const QVariant& v, bool money) {
       c.when = v.toDateTime();
       return c;
     }
-    default: return Cell::ofText(v.toString());
+    default: break;
   }
+  // SQLite hands dates back as ISO text: export them as the dates they are,
+  // the same on both engines.
+  const QString t = v.toString();
+  static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  static const QRegularExpression isoDateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}:\\d{2}$"));
+  if (isoDate.match(t).hasMatch()) {
+    const QDate d = QDate::fromString(t, Qt::ISODate);
+    if (d.isValid()) return Cell::ofDate(d);
+  } else if (isoDateTime.match(t).hasMatch()) {
+    const QDateTime d = QDateTime::fromString(QString(t).replace(u' ', u'T'), Qt::ISODate);
+    if (d.isValid()) {
+      Cell c;
+      c.kind = Cell::DateTime;
+      c.when = d;
+      return c;
+    }
+  }
+  return Cell::ofText(t);
 }
 
 }  // namespace
