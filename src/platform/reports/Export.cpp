@@ -1,0 +1,300 @@
+#include "platform/reports/Export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <xlsxwriter.h>
+
+#include "platform/db/Connection.h"
+#include "platform/reports/Layout.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Currency.h"
+
+namespace orv::reports {
+namespace {
+const QString kSource = QStringLiteral("Orvanta.Reports");
+
+[[noreturn]] void cannotWrite(const QString& path, const QString& why) {
+  throw AppError(75, kSource, QStringLiteral("Cannot write %1: %2").arg(path, why));
+}
+
+QString quotedAlways(const QString& t) {
+  QString s = t;
+  s.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + s + u'"';
+}
+
+QString invariantNumber(double d) {
+  if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 1e15) return QString::number(qint64(d));
+  return QString::number(d, 'g', 15);
+}
+
+class CsvWriter : public TableWriter {
+ public:
+  explicit CsvWriter(const QString& path) : path_(path), file_(path) {
+    if (!file_.open(QIODevice::WriteOnly)) cannotWrite(path, file_.errorString());
+  }
+  void header(const QStringList& names) override {
+    if (names.isEmpty()) return;
+    QStringList f;
+    for (const QString& n : names) f << quotedAlways(n);
+    line(f);
+  }
+  void row(const QVector<Cell>& cells) override {
+    QStringList f;
+    for (const Cell& c : cells) {
+      switch (c.kind) {
+        case Cell::Empty: f << QString(); break;
+        case Cell::Text: f << quotedAlways(c.text); break;
+        case Cell::Number: f << invariantNumber(c.number); break;
+        case Cell::Money: f << Currency::fromRaw(c.raw).format(QStringLiteral("0.00########")); break;
+        case Cell::Date: f << c.when.date().toString(Qt::ISODate); break;
+        case Cell::DateTime: f << c.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); break;
+        case Cell::Boolean: f << (c.flag ? QStringLiteral("TRUE") : QStringLiteral("FALSE")); break;
+      }
+    }
+    line(f);
+  }
+  void finish() override {
+    if (!file_.commit()) cannotWrite(path_, file_.errorString());
+  }
+
+ private:
+  void line(const QStringList& fields) {
+    const QByteArray b = (fields.join(u',') + QStringLiteral("\r\n")).toUtf8();
+    if (file_.write(b) != b.size()) cannotWrite(path_, file_.errorString());
+  }
+  QString path_;
+  QSaveFile file_;
+};
+
+class XlsxWriter : public TableWriter {
+ public:
+  explicit XlsxWriter(const QString& path) : path_(path) {
+    if (!tmp_.isValid()) cannotWrite(path, QStringLiteral("no temporary folder"));
+    work_ = tmp_.filePath(QStringLiteral("export.xlsx"));
+    tmpDir_ = QFile::encodeName(tmp_.path());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tmpDir_.data();
+    book_ = workbook_new_opt(QFile::encodeName(work_).constData(), &options);
+    if (!book_) cannotWrite(path, QStringLiteral("the workbook cannot be created"));
+    sheet_ = workbook_add_worksheet(book_, nullptr);
+    bold_ = workbook_add_format(book_);
+    format_set_bold(bold_);
+    money_ = workbook_add_format(book_);
+    format_set_num_format(money_, "#,##0.00");
+    date_ = workbook_add_format(book_);
+    format_set_num_format(date_, "mm/dd/yyyy");
+    dateTime_ = workbook_add_format(book_);
+    format_set_num_format(dateTime_, "mm/dd/yyyy hh:mm:ss");
+  }
+  ~XlsxWriter() override {
+    if (book_) workbook_close(book_);  // an unfinished export: the temporary folder goes with it
+  }
+  void header(const QStringList& names) override {
+    if (names.isEmpty()) return;
+    for (int c = 0; c < names.size(); ++c) text(c, names[c], bold_);
+    ++row_;
+  }
+  void row(const QVector<Cell>& cells) override {
+    for (int c = 0; c < cells.size(); ++c) {
+      const Cell& cell = cells[c];
+      const lxw_col_t col = lxw_col_t(c);
+      switch (cell.kind) {
+        case Cell::Empty: break;
+        case Cell::Text: text(c, cell.text, nullptr); break;
+        case Cell::Number: worksheet_write_number(sheet_, row_, col, cell.number, nullptr); break;
+        case Cell::Money: worksheet_write_number(sheet_, row_, col, Currency::fromRaw(cell.raw).toDouble(), money_); break;
+        case Cell::Boolean: worksheet_write_boolean(sheet_, row_, col, cell.flag, nullptr); break;
+        case Cell::Date:
+        case Cell::DateTime: {
+          const QDate d = cell.when.date();
+          const QTime t = cell.when.time();
+          lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+          worksheet_write_datetime(sheet_, row_, col, &dt, cell.kind == Cell::Date ? date_ : dateTime_);
+          break;
+        }
+      }
+    }
+    ++row_;
+    if (row_ >= LXW_ROW_MAX) throw AppError(errOverflow, kSource, QStringLiteral("Too many rows for a worksheet."));
+  }
+  void finish() override {
+    const lxw_error e = workbook_close(book_);
+    book_ = nullptr;
+    if (e != LXW_NO_ERROR) cannotWrite(path_, QString::fromLatin1(lxw_strerror(e)));
+    if (QFile::exists(path_) && !QFile::remove(path_)) cannotWrite(path_, QStringLiteral("the file is in use"));
+    if (!QFile::copy(work_, path_)) cannotWrite(path_, QStringLiteral("the file cannot be created"));
+  }
+
+ private:
+  void text(int c, const QString& s, lxw_format* f) {
+    const QByteArray b = s.left(32767).toUtf8();
+    worksheet_write_string(sheet_, row_, lxw_col_t(c), b.constData(), f);
+  }
+  QString path_;
+  QTemporaryDir tmp_;
+  QString work_;
+  QByteArray tmpDir_;
+  lxw_workbook* book_ = nullptr;
+  lxw_worksheet* sheet_ = nullptr;
+  lxw_format* bold_ = nullptr;
+  lxw_format* money_ = nullptr;
+  lxw_format* date_ = nullptr;
+  lxw_format* dateTime_ = nullptr;
+  lxw_row_t row_ = 0;
+};
+
+Cell cellOf(const QVariant& v, bool money) {
+  if (!v.isValid() || v.isNull()) return Cell();
+  if (money) return Cell::ofMoney(Currency::fromVariant(v, true).raw());
+  if (v.metaType() == QMetaType::fromType<Currency>()) return Cell::ofMoney(v.value<Currency>().raw());
+  switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Double:
+    case QMetaType::Float: return Cell::ofNumber(v.toDouble());
+    case QMetaType::Bool: {
+      Cell c;
+      c.kind = Cell::Boolean;
+      c.flag = v.toBool();
+      return c;
+    }
+    case QMetaType::QDate: return Cell::ofDate(v.toDate());
+    case QMetaType::QDateTime: {
+      Cell c;
+      c.kind = Cell::DateTime;
+      c.when = v.toDateTime();
+      return c;
+    }
+    default: break;
+  }
+  // SQLite hands dates back as ISO text: export them as the dates they are,
+  // the same on both engines.
+  const QString t = v.toString();
+  static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  static const QRegularExpression isoDateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}:\\d{2}$"));
+  if (isoDate.match(t).hasMatch()) {
+    const QDate d = QDate::fromString(t, Qt::ISODate);
+    if (d.isValid()) return Cell::ofDate(d);
+  } else if (isoDateTime.match(t).hasMatch()) {
+    const QDateTime d = QDateTime::fromString(QString(t).replace(u' ', u'T'), Qt::ISODate);
+    if (d.isValid()) {
+      Cell c;
+      c.kind = Cell::DateTime;
+      c.when = d;
+      return c;
+    }
+  }
+  return Cell::ofText(t);
+}
+
+}  // namespace
+
+QString csvQuoted(const QString& text) {
+  if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r')) return quotedAlways(text);
+  return text;
+}
+
+std::unique_ptr<TableWriter> csvWriter(const QString& path) { return std::make_unique<CsvWriter>(path); }
+std::unique_ptr<TableWriter> xlsxWriter(const QString& path) { return std::make_unique<XlsxWriter>(path); }
+std::unique_ptr<TableWriter> writerFor(const QString& path) {
+  if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) return csvWriter(path);
+  return xlsxWriter(path);
+}
+
+int exportQuery(db::Connection& conn, const ExportQuery& q, TableWriter& out) {
+  int rows = 0;
+  std::vector<bool> money;
+  bool headed = false;
+  auto head = [&](const QStringList& names) {
+    headed = true;
+    out.header(names);
+    for (const QString& n : names) money.push_back(q.moneyColumns.contains(n, Qt::CaseInsensitive));
+  };
+  auto put = [&](const db::Row& r) {
+    QVector<Cell> cells;
+    cells.reserve(r.size());
+    for (int i = 0; i < r.size(); ++i) cells << cellOf(r[i], money[size_t(i)]);
+    out.row(cells);
+    ++rows;
+  };
+  if (!q.procedure.trimmed().isEmpty()) {
+    const db::Recordset rs = conn.Call(q.procedure, q.args);
+    head(rs.FieldNames());
+    for (const db::Row& r : rs.Rows()) put(r);
+  } else {
+    conn.ForEachRow(q.sql, q.params, [&](const QStringList& names, const db::Row& r) {
+      if (!headed) head(names);
+      put(r);
+      return true;
+    });
+    if (!headed) head(conn.OpenRecordset(q.sql, q.params).FieldNames());
+  }
+  out.finish();
+  return rows;
+}
+
+void exportDocument(const Document& doc, TableWriter& out) {
+  auto exported = [](int page, const DrawItem& d) {
+    if (d.kind != DrawItem::Text || !d.textLen) return false;
+    if (d.band == quint8(BandKind::PageFooter)) return false;
+    if (d.band == quint8(BandKind::PageHeader) && page > 0) return false;
+    return true;
+  };
+  // Columns: the distinct left edges (to the half millimetre) of what is exported.
+  std::map<int, int> columns;
+  for (int p = 0; p < doc.pageCount(); ++p)
+    for (const DrawItem& d : doc.pages[size_t(p)].items)
+      if (exported(p, d)) columns.emplace(int(std::lround(d.x * 2)), 0);
+  int n = 0;
+  for (auto& [x, c] : columns) c = n++;
+  out.header(QStringList());
+  std::vector<const DrawItem*> items;
+  for (int p = 0; p < doc.pageCount(); ++p) {
+    const Page& page = doc.pages[size_t(p)];
+    items.clear();
+    for (const DrawItem& d : page.items)
+      if (exported(p, d)) items.push_back(&d);
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
+      if (std::abs(a->y - b->y) > 0.5f) return a->y < b->y;
+      return a->x < b->x;
+    });
+    size_t i = 0;
+    while (i < items.size()) {
+      const float y = items[i]->y;
+      QVector<Cell> cells(n);
+      for (; i < items.size() && std::abs(items[i]->y - y) <= 0.5f; ++i) {
+        const DrawItem& d = *items[i];
+        Cell& c = cells[columns[int(std::lround(d.x * 2))]];
+        const QString text = doc.textOf(page, d);
+        if (c.kind != Cell::Empty) {  // two texts at one edge: keep both
+          c = Cell::ofText(c.text + u' ' + text);
+          continue;
+        }
+        switch (d.value) {
+          case DrawItem::MoneyValue: c = Cell::ofMoney(d.raw); break;
+          case DrawItem::NumberValue: c = Cell::ofNumber(d.number); break;
+          case DrawItem::DateValue: c = Cell::ofDate(QDate::fromJulianDay(d.raw)); break;
+          case DrawItem::NoValue: c = Cell::ofText(text); break;
+        }
+        if (c.kind != Cell::Text) c.text = text;
+      }
+      out.row(cells);
+    }
+  }
+  out.finish();
+}
+
+}  // namespace orv::reports

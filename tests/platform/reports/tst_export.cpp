@@ -1,0 +1,135 @@
+#include <QtTest>
+
+#include "ReportFixtures.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "platform/reports/Export.h"
+#include "platform/reports/Layout.h"
+#include "platform/reports/Report.h"
+
+using namespace orv;
+using namespace orv::reports;
+using orv::test::TestDatabase;
+
+namespace {
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+// A part of an .xlsx file (a zip).
+QString xlsxPart(const QString& path, const QString& part) {
+  QProcess p;
+  p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, part});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Rows whose texts need quoting, a Null, a negative amount and a date.
+void createTrickyRows(db::Connection& c) {
+  c.Execute(QStringLiteral("CREATE TABLE tTricky (Seq int, Payee varchar(60), Amount bigint, DocDate date)"));
+  const QVariant amounts[] = {db::Params::money(Currency::parse(QStringLiteral("-1234.5"))), db::Params::null(),
+                              db::Params::money(Currency::parse(QStringLiteral("0.0001")))};
+  const QString payees[] = {QStringLiteral("Cruz, Juan \"JC\""), QStringLiteral("Line one\nLine two"), QString()};
+  for (int i = 0; i < 3; ++i)
+    c.Execute(QStringLiteral("INSERT INTO tTricky VALUES (?, ?, ?, ?)"),
+              db::Params{i + 1, i == 2 ? db::Params::null() : QVariant(payees[i]), amounts[i],
+                         i == 1 ? db::Params::null() : QVariant(QDate(2011, 8, 15))});
+}
+}  // namespace
+
+// Exports of a query and of a laid-out report to CSV and to .xlsx.
+class ReportExportTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void queryToCsv();
+  void queryToXlsx();
+  void reportToCsvAndXlsx();
+  void unfinishedExportLeavesFileAlone();
+};
+
+void ReportExportTest::queryToCsv() {
+  TestDatabase db(TestDatabase::Schema);
+  createTrickyRows(db.conn());
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("q.csv"));
+  ExportQuery q(QStringLiteral("SELECT Seq AS \"Seq\", Payee AS \"Payee\", Amount AS \"Amount\", DocDate AS \"DocDate\" "
+                                "FROM tTricky ORDER BY Seq"));
+  q.moneyColumns << QStringLiteral("amount");
+  auto out = csvWriter(path);
+  QCOMPARE(exportQuery(db.conn(), q, *out), 3);
+  QCOMPARE(readAll(path), QByteArray("\"Seq\",\"Payee\",\"Amount\",\"DocDate\"\r\n"
+                                     "1,\"Cruz, Juan \"\"JC\"\"\",-1234.50,2011-08-15\r\n"
+                                     "2,\"Line one\nLine two\",,\r\n"
+                                     "3,,0.0001,2011-08-15\r\n"));
+  // No rows: the header line alone.
+  auto none = csvWriter(path);
+  QCOMPARE(exportQuery(db.conn(), ExportQuery(QStringLiteral("SELECT Seq AS \"Seq\", Payee AS \"Payee\" FROM tTricky WHERE Seq > 9")), *none), 0);
+  QCOMPARE(readAll(path), QByteArray("\"Seq\",\"Payee\"\r\n"));
+}
+
+void ReportExportTest::queryToXlsx() {
+  TestDatabase db(TestDatabase::Schema);
+  createTrickyRows(db.conn());
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("q.xlsx"));
+  ExportQuery q(QStringLiteral("SELECT Seq, Payee, Amount FROM tTricky ORDER BY Seq"));
+  q.moneyColumns << QStringLiteral("Amount");
+  auto out = writerFor(path);
+  exportQuery(db.conn(), q, *out);
+  const QString sheet = xlsxPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  QVERIFY2(sheet.contains(QStringLiteral("Cruz, Juan &quot;JC&quot;")) || sheet.contains(QStringLiteral("Cruz, Juan \"JC\"")),
+           qPrintable(sheet));
+  QVERIFY(sheet.contains(QStringLiteral("Line one\nLine two")));
+  QVERIFY(sheet.contains(QStringLiteral("<v>-1234.5</v>")));
+  QVERIFY(sheet.contains(QStringLiteral("<v>0.0001</v>")));
+  QVERIFY(!sheet.contains(QStringLiteral("r=\"C3\"")));  // the Null amount leaves its cell empty
+}
+
+void ReportExportTest::reportToCsvAndXlsx() {
+  TestDatabase db(TestDatabase::Schema);
+  test::createRegisterRows(db.conn());
+  auto r = Report::open(test::reportFixture(QStringLiteral("Register.rpt")));
+  r->setParameterValue(QStringLiteral("HospitalName"), QStringLiteral("Saint Luke Hospital"));
+  r->setParameterValue(QStringLiteral("@From"), QDate(2011, 8, 1));
+  r->setParameterValue(QStringLiteral("@To"), QDate(2011, 8, 31));
+  const Document doc = layoutReport(*r, db.conn());
+  QTemporaryDir dir;
+  const QString csv = dir.filePath(QStringLiteral("r.csv"));
+  auto c = csvWriter(csv);
+  exportDocument(doc, *c);
+  const QStringList lines = QString::fromUtf8(readAll(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  // Page header once, page footers never; amounts as plain numbers in their column.
+  QCOMPARE(lines.count(QStringLiteral("\"Voucher\",\"Date\",,\"Amount\"")), 1);
+  QVERIFY(lines.contains(QStringLiteral("\"V003\",2011-08-03,,-100.25")));
+  QVERIFY(lines.contains(QStringLiteral(",\"Grand Total\",7,1003162.63")));
+  QVERIFY(!QString::fromUtf8(readAll(csv)).contains(QStringLiteral("Page 1")));
+
+  const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+  auto x = xlsxWriter(xlsx);
+  exportDocument(doc, *x);
+  const QString sheet = xlsxPart(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+  QVERIFY(sheet.contains(QStringLiteral("Vendor C")));
+  QVERIFY(sheet.contains(QStringLiteral("<v>1003162.63</v>")));
+  QVERIFY(sheet.contains(QStringLiteral("<v>-100.25</v>")));
+}
+
+void ReportExportTest::unfinishedExportLeavesFileAlone() {
+  QTemporaryDir dir;
+  for (const QString& name : {QStringLiteral("keep.csv"), QStringLiteral("keep.xlsx")}) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("earlier export");
+    f.close();
+    {
+      auto w = writerFor(path);
+      w->header({QStringLiteral("A")});
+      w->row({Cell::ofText(QStringLiteral("half"))});
+    }  // dropped: a failure midway
+    QCOMPARE(readAll(path), QByteArray("earlier export"));
+  }
+}
+
+ORV_TEST_CLASS(ReportExportTest)
+#include "tst_export.moc"

@@ -1,0 +1,197 @@
+#include <QtTest>
+
+#include "ReportFixtures.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "platform/db/Procedures.h"
+#include "platform/reports/Layout.h"
+#include "platform/reports/Render.h"
+#include "platform/reports/Report.h"
+#include "platform/runtime/AppError.h"
+
+using namespace orv;
+using namespace orv::reports;
+using orv::test::TestDatabase;
+
+namespace {
+const QString kStamp = QStringLiteral("Printed by: Ana Cruz; Print date: 8/31/2011 9:15:00 AM; HALVEX 8.0");
+
+std::unique_ptr<Report> registerReport() {
+  auto r = Report::open(test::reportFixture(QStringLiteral("Register.rpt")));
+  r->setParameterValue(QStringLiteral("HospitalName"), QStringLiteral("Saint Luke Hospital"));
+  r->setParameterValue(QStringLiteral("@From"), QStringLiteral("2011-08-01"));
+  r->setParameterValue(QStringLiteral("@To"), QDate(2011, 8, 31));
+  r->setPrintStamp(kStamp);
+  return r;
+}
+}  // namespace
+
+// Laying pages out from the data: groups, totals, page breaks, sub-reports,
+// the database a report runs against, and the PDF that comes out.
+class ReportLayoutTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void twoPageRegisterToPdf();
+  void subreportFromProcedure();
+  void groupsOnNewPagesAndTree();
+  void runsAgainstNamedDatabase();
+  void repointLocations();
+  void missingFieldNamesFileAndLine();
+};
+
+void ReportLayoutTest::twoPageRegisterToPdf() {
+  TestDatabase db(TestDatabase::Schema);
+  test::createRegisterRows(db.conn());
+  auto r = registerReport();
+  const Document doc = layoutReport(*r, db.conn());
+  QCOMPARE(doc.pageCount(), 2);
+  QCOMPARE(doc.pageText(0), QStringLiteral("Saint Luke Hospital\n"
+                                           "Voucher Register\n"
+                                           "Voucher | Date | Amount\n"
+                                           "Vendor A\n"
+                                           "V001 | 08/01/2011 | 1,000.00\n"
+                                           "V002 | 08/02/2011 | 250.50\n"
+                                           "V003 | 08/03/2011 | -100.25\n"
+                                           "Total | 1,150.25\n"
+                                           "Vendor B\n"
+                                           "V004 | 08/04/2011 | 2,000.00\n"
+                                           "V005 | 08/05/2011 | 0.05\n"
+                                           "Total | 2,000.05\n") +
+                               kStamp + QStringLiteral(" | Page 1 of 2"));
+  // Vendor C's header would not fit with its first line: it opens page 2.
+  QCOMPARE(doc.pageText(1), QStringLiteral("Voucher | Date | Amount\n"
+                                           "Vendor C\n"
+                                           "V006 | 08/06/2011 | 999,999.99\n"
+                                           "V007 | 08/07/2011 | 12.34\n"
+                                           "Total | 1,000,012.33\n"
+                                           "Grand Total | 7 | 1,003,162.63\n") +
+                               kStamp + QStringLiteral(" | Page 2 of 2"));
+
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("register.pdf"));
+  renderPdf(doc, pdf);
+  const QString one = test::pdfPageText(pdf, 1);
+  const QString two = test::pdfPageText(pdf, 2);
+  for (const char* s : {"Saint Luke Hospital", "Vendor A", "V003", "-100.25", "1,150.25", "Vendor B", "2,000.05", "Page 1 of 2",
+                        "Printed by: Ana Cruz"})
+    QVERIFY2(one.contains(QLatin1String(s)), s);
+  for (const char* s : {"Vendor C", "999,999.99", "1,000,012.33", "Grand Total", "1,003,162.63", "Page 2 of 2"})
+    QVERIFY2(two.contains(QLatin1String(s)), s);
+  QVERIFY(!one.contains(QLatin1String("Vendor C")));
+  QVERIFY(!two.contains(QLatin1String("Vendor A")));
+  QVERIFY(!one.contains(QLatin1String("V008")) && !two.contains(QLatin1String("V008")));
+}
+
+void ReportLayoutTest::subreportFromProcedure() {
+  TestDatabase db(TestDatabase::Schema);
+  QVariantList seen;
+  db::ProcedureRegistry::add(QStringLiteral("sp_TestEntries"), [&](db::Connection&, const QVariantList& args) {
+    seen = args;
+    QVector<db::Row> rows{{QStringLiteral("1010"), QVariant::fromValue(Currency::parse(QStringLiteral("1500.5"))), QVariant()},
+                          {QStringLiteral("2010"), QVariant(), QVariant::fromValue(Currency::parse(QStringLiteral("1500.5")))}};
+    return db::Recordset({QStringLiteral("Account"), QStringLiteral("Debit"), QStringLiteral("Credit")}, rows);
+  });
+  auto r = Report::open(test::reportFixture(QStringLiteral("Voucher.rpt")));
+  r->setParameterValue(0, QStringLiteral("Saint Luke Hospital"));
+  r->setParameterValue(1, QStringLiteral("AP-0001"));
+  r->setParameterValue(2, QStringLiteral("1500.50"));
+  Report* sub = r->openSubreport(QStringLiteral("Entries"));
+  QVERIFY(sub);
+  QCOMPARE(r->openSubreport(QStringLiteral("entries")), nullptr);
+  sub->setParameterValue(QStringLiteral("@Voucher"), QStringLiteral("AP-0001"));
+  sub->setParameterValue(QStringLiteral("@Type"), QStringLiteral("4"));
+  const Document doc = layoutReport(*r, db.conn());
+  QCOMPARE(seen, QVariantList({QStringLiteral("AP-0001"), 4.0}));
+  QCOMPARE(doc.pageCount(), 1);
+  QCOMPARE(doc.pageText(0), QStringLiteral("Saint Luke Hospital\n"
+                                           "AP-0001 | 1,500.50\n"
+                                           "One Thousand Five Hundred Pesos and 50/100 Only\n"
+                                           "1010 | 1,500.50\n"
+                                           "2010 | 1,500.50\n"
+                                           "1,500.50 | 1,500.50\n"
+                                           "Approved by:"));
+}
+
+void ReportLayoutTest::groupsOnNewPagesAndTree() {
+  TestDatabase db(TestDatabase::Schema);
+  test::createRegisterRows(db.conn());
+  auto def = parseReport(QStringLiteral("page 150x100\n"
+                                        "param @From date\n"
+                                        "data sql\nSELECT Vendor, VoucherNo, Amount FROM tRegister WHERE DocDate >= {@From} "
+                                        "ORDER BY Vendor, VoucherNo\nend\n"
+                                        "group Vendor newpage\n"
+                                        "group VoucherNo\n"
+                                        "band groupheader Vendor 6\n  field 0 0 50 5 Vendor\n"
+                                        "band detail 5\n  field 0 0 30 5 VoucherNo\n  sum 40 0 30 5 Amount format=money over=page\n"
+                                        "band groupfooter Vendor 5\n  count 0 0 20 5\n"
+                                        "band pagefooter 5\n  pagenumber 0 0 50 5\n"),
+                         QStringLiteral("inline.rpt"));
+  Report r(def);
+  r.setParameterValue(0, QDate(2011, 8, 1));
+  const Document doc = layoutReport(r, db.conn());
+  QCOMPARE(doc.pageCount(), 3);
+  QCOMPARE(doc.pageText(0), QStringLiteral("Vendor A\nV001 | 1,000.00\nV002 | 1,250.50\nV003 | 1,150.25\nV008 | 1,155.25\n4\n1"));
+  // The page total starts again on each page.
+  QCOMPARE(doc.pageText(1), QStringLiteral("Vendor B\nV004 | 2,000.00\nV005 | 2,000.05\n2\n2"));
+  QCOMPARE(int(doc.groups.size()), 3 + 8);
+  QCOMPARE(doc.groups[0].label, QStringLiteral("Vendor A"));
+  QCOMPARE(doc.groups[0].parent, -1);
+  QCOMPARE(doc.groups[1].label, QStringLiteral("V001"));
+  QCOMPARE(doc.groups[1].parent, 0);
+  const auto c = std::find_if(doc.groups.begin(), doc.groups.end(), [](const auto& g) { return g.label == QLatin1String("Vendor C"); });
+  QCOMPARE(c->page, 2);
+}
+
+void ReportLayoutTest::runsAgainstNamedDatabase() {
+  TestDatabase db(TestDatabase::Schema);
+  db->Execute(QStringLiteral("CREATE TABLE Reports.tAudit (Line varchar(20))"));
+  db->Execute(QStringLiteral("INSERT INTO Reports.tAudit VALUES (?)"), db::Params{QStringLiteral("from REPORTS")});
+  db->Execute(QStringLiteral("CREATE TABLE tAudit (Line varchar(20))"));
+  db->Execute(QStringLiteral("INSERT INTO tAudit VALUES (?)"), db::Params{QStringLiteral("from ACCOUNTING")});
+  auto def = parseReport(QStringLiteral("data sql\nSELECT Line FROM {db}.tAudit\nend\nband detail 5\n  field 0 0 50 5 Line\n"),
+                         QStringLiteral("Audit.rpt"));
+  Report r(def);
+  QCOMPARE(layoutReport(r, db.conn()).pageText(0), QStringLiteral("from ACCOUNTING"));
+  r.repoint(QStringLiteral("REPORTS"));
+  QCOMPARE(layoutReport(r, db.conn()).pageText(0), QStringLiteral("from REPORTS"));
+  r.repoint(QStringLiteral("NOSUCHDB"));
+  QVERIFY_THROWS_EXCEPTION(AppError, layoutReport(r, db.conn()));
+}
+
+void ReportLayoutTest::repointLocations() {
+  Report r(parseReport(QStringLiteral("data call sp_X\n"), QStringLiteral("x.rpt")));
+  QCOMPARE(r.tables().size(), 1);
+  struct Case {
+    QString from, database, to;
+  };
+  for (const Case& c : {Case{QStringLiteral("OLD.dbo.X"), QStringLiteral("ACCOUNTING"), QStringLiteral("ACCOUNTING.dbo.X")},
+                        Case{QStringLiteral("OLD.X"), QStringLiteral("ACCOUNTING"), QStringLiteral("ACCOUNTING.X")},
+                        Case{QStringLiteral("OLD.dbo.sp_Report;1"), QStringLiteral("REPORTS"), QStringLiteral("REPORTS.dbo.sp_Report;1")}}) {
+    r.tables()[0].location = c.from;
+    r.repoint(c.database);
+    QCOMPARE(r.tables()[0].location, c.to);
+  }
+  r.tables()[0].location = QStringLiteral("NoPoint");
+  try {
+    r.repoint(QStringLiteral("ACCOUNTING"));
+    QFAIL("a location without a point was re-pointed");
+  } catch (const AppError& e) {
+    QCOMPARE(e.number(), long(errInvalidArgument));
+  }
+}
+
+void ReportLayoutTest::missingFieldNamesFileAndLine() {
+  TestDatabase db(TestDatabase::Schema);
+  Report r(parseReport(QStringLiteral("data sql\nSELECT 1 AS A\nend\nband detail 5\n  field 0 0 10 5 A\n  field 10 0 10 5 Nope\n"),
+                       QStringLiteral("Broken.rpt")));
+  try {
+    layoutReport(r, db.conn());
+    QFAIL("an unknown field was laid out");
+  } catch (const AppError& e) {
+    QCOMPARE(e.description(), QStringLiteral("The report file Broken.rpt, line 6: the data has no field \"Nope\"."));
+  }
+}
+
+ORV_TEST_CLASS(ReportLayoutTest)
+#include "tst_layout.moc"

@@ -1,0 +1,186 @@
+#include <QtTest>
+
+#include "ReportUiSupport.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "platform/reports/Layout.h"
+#include "platform/reports/ReportView.h"
+#include "ui/frmReportViewer.h"
+#include "ui/modReports.h"
+
+using namespace orv;
+using namespace orv::ui;
+using orv::test::ScriptedPrompts;
+using orv::test::TestDatabase;
+
+namespace {
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A database with payees of two banks (tricky texts, a Null, a negative
+// amount), the program's connection on it, and Payees.rpt opened.
+struct ViewerFixture {
+  TestDatabase db{TestDatabase::Schema};
+  QTemporaryDir dir;
+  ViewerFixture() {
+    db->Execute(QStringLiteral("CREATE TABLE tPayees (Bank varchar(20), Payee varchar(60), Amount bigint)"));
+    int n = 0;
+    for (const QString& bank : {QStringLiteral("BDO"), QStringLiteral("PNB")})
+      for (int i = 0; i < 12; ++i, ++n)
+        db->Execute(QStringLiteral("INSERT INTO tPayees VALUES (?, ?, ?)"),
+                    db::Params{bank, QStringLiteral("Payee %1").arg(n, 2, 10, QLatin1Char('0')), db::Params::money(Currency(100 + n))});
+    db->Execute(QStringLiteral("INSERT INTO tPayees VALUES (?, ?, ?)"),
+                db::Params{QStringLiteral("PNB"), QStringLiteral("Cruz, \"JC\"\nJr."), db::Params::money(Currency(-50))});
+    db->Execute(QStringLiteral("INSERT INTO tPayees VALUES (?, ?, ?)"), db::Params{QStringLiteral("PNB"), db::Params::null(), db::Params::null()});
+    db::setDBConnection(&db.conn());
+    ReportContext c;
+    c.applicationFolder = dir.path();
+    setReportContext(c);
+    OpenMainReport(test::uiFixture(QStringLiteral("Payees.rpt")), {});
+  }
+  ~ViewerFixture() {
+    ReleaseCurrentReport();
+    db::setDBConnection(nullptr);
+    setReportContext(ReportContext());
+  }
+  QString file(const QString& name) const { return dir.filePath(name); }
+};
+
+void show(bool groupTree, const QString& caption, bool csv, const reports::ExportQuery& q = {}) {
+  ShowReportViewer(groupTree, caption, false, QString(), QString(), 100, csv, q);
+}
+}  // namespace
+
+// The report viewer window as a user drives it: pages, group tree, caption,
+// the two exports with their Save As boxes, and closing.
+class ReportViewerTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void showsPagesAndReleasesReport();
+  void exportToExcel();
+  void exportToCsv();
+  void exportErrorsKeepWindowOpen();
+};
+
+void ReportViewerTest::showsPagesAndReleasesReport() {
+  ViewerFixture f;
+  bool shown = false;
+  test::whenViewerShown(
+      [](frmReportViewer& v) {
+        QCOMPARE(v.windowTitle(), QStringLiteral("Payees"));
+        QVERIFY(v.findChild<QAction*>(QStringLiteral("mnu_export"))->isVisible());
+        QVERIFY(!v.findChild<QAction*>(QStringLiteral("mnuCSV"))->isVisible());
+        reports::ReportView* view = v.viewer();
+        QVERIFY(view->pageCount() >= 3);
+        QCOMPARE(view->zoom(), 100);
+        QVERIFY(view->groupTreeVisible());
+        QCOMPARE(view->groupTree()->topLevelItemCount(), 2);
+        v.findChild<QAction*>(QStringLiteral("actNext"))->trigger();
+        QCOMPARE(view->currentPage(), 1);
+        v.findChild<QAction*>(QStringLiteral("actLast"))->trigger();
+        QCOMPARE(view->currentPage(), view->pageCount() - 1);
+        QVERIFY(v.document()->pageText(view->currentPage()).contains(QStringLiteral("Total")));
+        // Clicking a bank in the tree goes to the page its group starts on.
+        QTreeWidgetItem* pnb = view->groupTree()->topLevelItem(1);
+        QCOMPARE(pnb->text(0), QStringLiteral("PNB"));
+        emit view->groupTree()->itemClicked(pnb, 0);
+        QVERIFY(v.document()->pageText(view->currentPage()).contains(QStringLiteral("PNB")));
+        QVERIFY(CurrentReport());
+      },
+      &shown);
+  show(true, QStringLiteral("Payees"), false);
+  QVERIFY(shown);
+  QCOMPARE(CurrentReport(), nullptr);  // closing the viewer released the report
+
+  // An empty caption gives an empty caption.
+  OpenMainReport(test::uiFixture(QStringLiteral("Payees.rpt")), {});
+  QString title = QStringLiteral("unset");
+  test::whenViewerShown([&](frmReportViewer& v) { title = v.windowTitle(); });
+  show(false, QString(), false);
+  QCOMPARE(title, QString());
+}
+
+void ReportViewerTest::exportToExcel() {
+  ViewerFixture f;
+  const QString target = f.file(QStringLiteral("payees"));  // no extension: .xlsx is added
+  const QString xlsx = target + QStringLiteral(".xlsx");
+  ScriptedPrompts prompts;
+  prompts.saveAs(target)     // first export
+      .saveAs(QString())     // cancelled: nothing is written, not even to the earlier file
+      .saveAs(xlsx).answer(forms::vbNo)    // exists, not replaced
+      .saveAs(xlsx).answer(forms::vbYes);  // exists, replaced
+  ScriptedPrompts::Scope scope(prompts);
+  test::whenViewerShown([&](frmReportViewer& v) {
+    QAction* excel = v.findChild<QAction*>(QStringLiteral("mnu_export"));
+    excel->trigger();
+    QVERIFY(readAll(xlsx).startsWith("PK"));
+    QFile::remove(xlsx);
+    excel->trigger();
+    QVERIFY(!QFile::exists(xlsx));
+    QFile keep(xlsx);
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.write("keep");
+    keep.close();
+    excel->trigger();
+    QCOMPARE(readAll(xlsx), QByteArray("keep"));
+    excel->trigger();
+    QVERIFY(readAll(xlsx).startsWith("PK"));
+  });
+  show(false, QStringLiteral("Payees"), false);
+  ORV_VERIFY_PROMPTS(prompts);
+  const auto& seen = prompts.seen();
+  QCOMPARE(seen[0].kind, forms::PromptRecord::SaveFile);
+  QVERIFY(seen[0].filter.startsWith(QStringLiteral("Excel Files (*.xlsx)")));
+  QCOMPARE(prompts.messages(), QStringList(2, QStringLiteral("payees.xlsx already exists.\r\nDo you want to replace it?")));
+  QCOMPARE(seen[3].style, forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2);
+}
+
+void ReportViewerTest::exportToCsv() {
+  ViewerFixture f;
+  const QString csv = f.file(QStringLiteral("rows.csv"));
+  reports::ExportQuery q(QStringLiteral("SELECT Payee AS \"Payee\", Amount AS \"Amount\" FROM tPayees "
+                                        "WHERE Bank = 'PNB' AND (Payee IS NULL OR Payee NOT LIKE 'Payee%') ORDER BY Payee"));
+  q.moneyColumns << QStringLiteral("Amount");
+  ScriptedPrompts prompts;
+  prompts.saveAs(csv).answer(forms::vbOK);
+  ScriptedPrompts::Scope scope(prompts);
+  test::whenViewerShown([&](frmReportViewer& v) {
+    QVERIFY(v.findChild<QAction*>(QStringLiteral("mnuCSV"))->isVisible());
+    v.findChild<QAction*>(QStringLiteral("mnuCSV"))->trigger();
+  });
+  show(false, QStringLiteral("Upload Report"), true, q);
+  ORV_VERIFY_PROMPTS(prompts);
+  // Quotes doubled and the line break kept inside the quoted field; Null empty.
+  const QByteArray expected = f.db.conn().isPostgres()
+                                  ? QByteArray("\"Payee\",\"Amount\"\r\n\"Cruz, \"\"JC\"\"\nJr.\",-50.00\r\n,\r\n")
+                                  : QByteArray("\"Payee\",\"Amount\"\r\n,\r\n\"Cruz, \"\"JC\"\"\nJr.\",-50.00\r\n");
+  QCOMPARE(readAll(csv), expected);
+  QCOMPARE(prompts.messages(), QStringList{QStringLiteral("File saved as ") + csv + u'.'});
+  QCOMPARE(prompts.last().style, forms::vbOKOnly + forms::vbInformation);
+}
+
+void ReportViewerTest::exportErrorsKeepWindowOpen() {
+  ViewerFixture f;
+  ScriptedPrompts prompts;
+  prompts.saveAs(f.file(QStringLiteral("bad.csv"))).answer(forms::vbOK);
+  ScriptedPrompts::Scope scope(prompts);
+  bool stillOpen = false;
+  test::whenViewerShown([&](frmReportViewer& v) {
+    v.mnuCSV_Click();
+    stillOpen = v.isVisible();
+  });
+  show(false, QStringLiteral("x"), true, reports::ExportQuery(QStringLiteral("SELECT nothing FROM noSuchTable")));
+  ORV_VERIFY_PROMPTS(prompts);
+  QVERIFY(stillOpen);
+  QVERIFY(!QFile::exists(f.file(QStringLiteral("bad.csv"))));
+  QCOMPARE(prompts.last().title, QStringLiteral("Application Error"));
+  QCOMPARE(prompts.last().icon(), int(forms::vbExclamation));
+  QVERIFY(prompts.last().text.contains(QStringLiteral("\r\nin Orvanta.frmReportViewer.mnuCSV_Click at line ")));
+}
+
+ORV_TEST_CLASS(ReportViewerTest)
+#include "tst_reportviewer.moc"
