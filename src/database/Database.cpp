@@ -8,6 +8,7 @@ namespace orv::database {
 void registerProcedures() {
   static const bool done = [] {
     registerCoreProcedures();
+    registerLookupProcedures();
     return true;
   }();
   (void)done;

@@ -1,0 +1,27 @@
+#include "app/FormOpeners.h"
+
+#include <QHash>
+
+namespace orv::app {
+namespace {
+QHash<QString, FormOpener>& openers() {
+  static QHash<QString, FormOpener> map;
+  return map;
+}
+}  // namespace
+
+void registerFormOpener(const QString& formName, FormOpener opener) { openers().insert(formName, std::move(opener)); }
+
+void unregisterFormOpener(const QString& formName) { openers().remove(formName); }
+
+bool hasFormOpener(const QString& formName) { return openers().contains(formName); }
+
+bool openForm(const QString& formName, QWidget* frame) {
+  const auto it = openers().constFind(formName);
+  if (it == openers().constEnd()) return false;
+  const FormOpener opener = it.value();  // the opener may register others
+  opener(frame);
+  return true;
+}
+
+}  // namespace orv::app

@@ -1,0 +1,126 @@
+#include "app/modLayout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPalette>
+#include <QPointer>
+#include <limits>
+
+#include "platform/runtime/AppError.h"
+
+namespace orv::app {
+namespace {
+
+const char* const kLockedProperty = "orvLocked";
+
+int checked(qint64 value, const char* procedure) {
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    throw AppError(kRethrowNumber, AppError::location(QStringLiteral("module1"), QString::fromLatin1(procedure)),
+                   QStringLiteral("Overflow"));
+  return int(value);
+}
+
+int shifted(qint64 now, qint64 design, qint64 control, const char* procedure) {
+  return checked(checked(now - checked(design - control, procedure), procedure), procedure);
+}
+
+void paint(QWidget* field, bool lock) {
+  QPalette p = field->palette();
+  const QPalette standard = QApplication::palette(field);
+  p.setColor(QPalette::Base, lock ? standard.color(QPalette::Button) : standard.color(QPalette::Base));
+  field->setPalette(p);
+  field->setProperty(kLockedProperty, lock);
+}
+
+// Keeps a locked combo box from changing its choice: the keys and clicks
+// that would open the list or move the selection are dropped.
+class ComboLock : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (!box || !IsLocked(box)) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        return true;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return && key != Qt::Key_Enter &&
+               key != Qt::Key_Escape;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+int NewControlSize(qint64 now, qint64 design, qint64 control) {
+  return shifted(now, design, control, "NewControlSize");
+}
+int DockControlBottom(qint64 now, qint64 design, qint64 controlTop) {
+  return shifted(now, design, controlTop, "DockControlBottom");
+}
+int DockControlRight(qint64 now, qint64 design, qint64 controlLeft) {
+  return shifted(now, design, controlLeft, "DockControlRight");
+}
+
+bool IsLocked(const QWidget* field) { return field && field->property(kLockedProperty).toBool(); }
+
+void LockTextBox(QLineEdit* box, bool lock) {
+  if (!box) return;
+  box->setReadOnly(lock);
+  paint(box, lock);
+}
+
+void LockComboBox(QComboBox* box, bool lock) {
+  if (!box) return;
+  if (!box->findChild<ComboLock*>()) box->installEventFilter(new ComboLock(box));
+  if (box->lineEdit()) box->lineEdit()->setReadOnly(lock);
+  paint(box, lock);
+}
+
+void LockDatePicker(QDateTimeEdit* picker, bool lock) {
+  if (!picker) return;
+  picker->setEnabled(!lock);
+  paint(picker, lock);
+  if (picker->calendarWidget()) paint(picker->calendarWidget(), lock);
+}
+
+void CenterForm(QWidget* window) {
+  if (!window) return;
+  QWidget* frame = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("frmMain")) frame = w;
+  // An MDI child moves its frame inside the main window's work area.
+  QWidget* moved = window;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) moved = sub;
+  const double frameWidth = frame ? frame->width() : 0.0;
+  moved->move(int((frameWidth - moved->width()) / 2.0), kCenterFormTop);
+}
+
+void ManualUnloadForm(const QString& name) {
+  QList<QPointer<QWidget>> matches;
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (w->objectName() != name) continue;
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) matches << w;
+  }
+  for (const QPointer<QWidget>& w : matches) {
+    if (!w) continue;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+      sub->close();
+    } else {
+      w->close();
+    }
+  }
+}
+
+}  // namespace orv::app

@@ -1,0 +1,16 @@
+#include "app/modShell.h"
+
+#include <QStandardPaths>
+
+#include "platform/runtime/AppError.h"
+
+namespace orv::app {
+
+QString getPathToDesktop() {
+  try {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  }
+  ORV_CATCH_RETHROW("Module3", "getPathToDesktop")
+}
+
+}  // namespace orv::app

@@ -1,0 +1,90 @@
+// Look-ups of the application core: account titles, amounts paid on a
+// payables voucher, user rights and who may use the accounting program.
+#include "database/ProcedureSets.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
+
+namespace orv::database {
+namespace {
+
+using db::arg;
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+// Users of this department may use the accounting program.
+constexpr const char* kAccountingDept = "55";
+
+// fn_AccountTitle(account, second code) → one row, column Description.
+// The account's title; with a second code that names a cost center, the
+// title followed by " - " and the cost center's description. An unknown
+// account gives Null.
+Recordset fnAccountTitle(Connection& c, const QVariantList& args) {
+  const QString code = arg(args, 0).toString().trimmed();
+  const QString second = arg(args, 1).toString().trimmed();
+  const Recordset acct =
+      c.OpenRecordset(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"), Params{code});
+  QVariant title;
+  if (!acct.Eof()) {
+    title = acct.Text(0);
+    if (!second.isEmpty()) {
+      const Recordset cc =
+          c.OpenRecordset(QStringLiteral("SELECT Description FROM CSTCTR WHERE CstCtr = ?"), Params{second});
+      if (!cc.Eof()) title = acct.Text(0) + QStringLiteral(" - ") + cc.Text(0);
+    }
+  }
+  return Recordset({QStringLiteral("Description")}, {db::Row{title}});
+}
+
+// sp_GetAPVPaid(voucher) → one row, amtPaid (never Null).
+// Paid is the sum of the voucher's APCDB links whose paying document is
+// live: a check voucher or debit memo (CD) that is not cancelled, a JV batch
+// that is not cancelled, or an AR or CR batch that exists. Prepared
+// (unposted) documents count. Read only.
+Recordset spGetAPVPaid(Connection& c, const QVariantList& args) {
+  QString voucher = arg(args, 0).toString();
+  while (voucher.endsWith(u' ')) voucher.chop(1);
+  return c.OpenRecordset(QStringLiteral(
+                             "SELECT COALESCE(SUM(p.Amount), 0) AS amtPaid FROM APCDB p WHERE p.APVoucher = ? AND ("
+                             " (p.CVSeries = 'CD' AND EXISTS (SELECT 1 FROM CDB d WHERE d.CVNo = p.CVNo"
+                             "   AND COALESCE(d.Cancelled, 0) = 0))"
+                             " OR (p.CVSeries = 'JV' AND EXISTS (SELECT 1 FROM JV j WHERE j.Batch = p.CVNo"
+                             "   AND COALESCE(j.Cancelled, 0) = 0))"
+                             " OR (p.CVSeries = 'AR' AND EXISTS (SELECT 1 FROM AR a WHERE a.Batch = p.CVNo))"
+                             " OR (p.CVSeries = 'CR' AND EXISTS (SELECT 1 FROM CRB r WHERE r.Batch = p.CVNo)))"),
+                         Params{voucher});
+}
+
+// sp_Load_UserAccess(employee code) → AccessID, CanAccess; 0..n rows.
+// The user's rows in the order of the rights list; rows of an id that the
+// list does not offer come last, so that the rights form can still show
+// and keep them.
+Recordset spLoadUserAccess(Connection& c, const QVariantList& args) {
+  return c.OpenRecordset(QStringLiteral(
+                             "SELECT a.AccessID AS AccessID, a.CanAccess AS CanAccess FROM ACCESS a"
+                             " LEFT JOIN ACCESSTYPES t ON t.AccessID = a.AccessID"
+                             " WHERE a.UserID = ?"
+                             " ORDER BY CASE WHEN t.Sequence IS NULL THEN 1 ELSE 0 END, t.Sequence, a.AccessID"),
+                         Params{arg(args, 0).toString()});
+}
+
+// sp_CheckUser(employee code) → LastName, FirstName, MiddleName of an
+// active user of the accounting department; no row otherwise. Never a
+// password column.
+Recordset spCheckUser(Connection& c, const QVariantList& args) {
+  return c.OpenRecordset(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM PASSWORD.tbPasswordMain"
+                                        " WHERE EmployeeID = ? AND Active = 1 AND trim(COALESCE(DeptCode, '')) = ?"
+                                        " LIMIT 1"),
+                         Params{arg(args, 0).toString(), QString::fromLatin1(kAccountingDept)});
+}
+
+}  // namespace
+
+void registerLookupProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("fn_AccountTitle"), fnAccountTitle);
+  db::ProcedureRegistry::add(QStringLiteral("sp_GetAPVPaid"), spGetAPVPaid);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_UserAccess"), spLoadUserAccess);
+  db::ProcedureRegistry::add(QStringLiteral("sp_CheckUser"), spCheckUser);
+}
+
+}  // namespace orv::database
