@@ -83,7 +83,10 @@ void LockTextBox(QLineEdit* box, bool lock) {
 
 void LockComboBox(QComboBox* box, bool lock) {
   if (!box) return;
-  if (!box->findChild<ComboLock*>()) box->installEventFilter(new ComboLock(box));
+  if (!box->property("orvComboLock").toBool()) {
+    box->installEventFilter(new ComboLock(box));
+    box->setProperty("orvComboLock", true);
+  }
   if (box->lineEdit()) box->lineEdit()->setReadOnly(lock);
   paint(box, lock);
 }
