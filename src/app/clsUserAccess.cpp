@@ -27,9 +27,4 @@ bool clsUserAccess::CanAccess(const QString& accessID) const {
   return false;
 }
 
-clsUserAccess& UserAccess() {
-  static clsUserAccess access;
-  return access;
-}
-
 }  // namespace orv::app

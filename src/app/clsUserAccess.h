@@ -21,7 +21,4 @@ class clsUserAccess {
   QList<QPair<QString, bool>> rights_;
 };
 
-// The program's one instance (UserAccess).
-clsUserAccess& UserAccess();
-
 }  // namespace orv::app
