@@ -32,6 +32,7 @@ void fillCore(db::Connection& c, const QDate& today) {
 void createDemoHospital(db::Connection& c, const QDate& today) {
   db::Transaction tx(c);
   demo::fillCore(c, today);
+  demo::fillSettingsAndUsers(c, today);
   tx.commit();
 }
 

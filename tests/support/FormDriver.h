@@ -24,7 +24,12 @@ inline void whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000) {
     timer->stop();
     timer->deleteLater();
     delete started;
-    if (w) act(w);
+    if (!w) return;
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w)) qWarning("The modal window did not become active");
+    act(w);
+    // A failed check leaves the window up: close it so the show returns.
+    if (QTest::currentTestFailed() && QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
   });
   timer->start();
 }

@@ -46,9 +46,11 @@ QList<Key> parse(const QString& keys) {
 // "{Tab}x" types x into the next field.
 void deliver(const QList<Key>& keys) {
   for (const Key& k : keys) {
+    QWidget* window = QApplication::activeWindow();
+    if (!window) window = QApplication::activeModalWidget();
     QWidget* target = QApplication::focusWidget();
-    if (!target && QApplication::activeWindow()) target = QApplication::activeWindow()->focusWidget();
-    if (!target) target = QApplication::activeWindow();
+    if (!target && window) target = window->focusWidget();
+    if (!target) target = window;
     if (!target) return;
     const auto mods = k.text.size() == 1 && k.text[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
     QKeyEvent press(QEvent::KeyPress, k.code, mods, k.text);
