@@ -34,6 +34,18 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
   return b;
 }
 
+// The OK and Cancel buttons at the foot of a dialog; Cancel rejects it.
+std::pair<QPushButton*, QPushButton*> okCancel(QWidget* w, QVBoxLayout* layout) {
+  auto* buttons = new QHBoxLayout;
+  auto* ok = button(w, "cmdOK", QStringLiteral("OK"));
+  auto* cancel = button(w, "cmdCancel", QStringLiteral("Cancel"));
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  return {ok, cancel};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- frmSignIn
@@ -58,13 +70,7 @@ void frmSignIn::buildControls(QWidget* w) {
   auto* wait = new QLabel(w);
   wait->setObjectName(QStringLiteral("lblWait"));
   layout->addWidget(wait);
-  auto* buttons = new QHBoxLayout;
-  auto* cmdOK = button(w, "cmdOK", QStringLiteral("OK"));
-  auto* cmdCancel = button(w, "cmdCancel", QStringLiteral("Cancel"));
-  buttons->addStretch();
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
-  layout->addLayout(buttons);
+  auto [cmdOK, cmdCancel] = okCancel(w, layout);
 
   // Enter moves on to the next field; in the last field it signs in.
   on(txtUserID, &QLineEdit::returnPressed, QStringLiteral("txtUserID_KeyPress"),
@@ -166,13 +172,7 @@ void frmDemoPassword::buildControls(QWidget* w) {
   fields->addRow(QStringLiteral("&Confirm password:"), txtConfirm);
   fields->addRow(QStringLiteral("Payables &clerk's password:"), txtClerkPassword);
   layout->addLayout(fields);
-  auto* buttons = new QHBoxLayout;
-  auto* cmdOK = button(w, "cmdOK", QStringLiteral("OK"));
-  auto* cmdCancel = button(w, "cmdCancel", QStringLiteral("Cancel"));
-  buttons->addStretch();
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
-  layout->addLayout(buttons);
+  auto [cmdOK, cmdCancel] = okCancel(w, layout);
   for (auto* e : {txtPassword, txtConfirm})
     on(e, &QLineEdit::returnPressed, e->objectName() + QStringLiteral("_KeyPress"),
        [] { forms::SendKeys(QStringLiteral("{Tab}")); });
