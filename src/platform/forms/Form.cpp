@@ -96,7 +96,7 @@ QWidget* Form::load(QWidget* parent) {
   window_ = w;
   new Watcher(this, w);
   buildControls(w);
-  bool ok = RunHandler(name_, QStringLiteral("Form_Load"), [this] { Form_Load(); });
+  bool ok = RunHandler(name_, loadHandlerName(), [this] { Form_Load(); });
   if (!ok && window_) {
     delete window_.data();
     return nullptr;

@@ -79,8 +79,11 @@ class Form {
   // The window: a QDialog unless overridden (the frame window, MDI children).
   virtual QWidget* createWindow(QWidget* parent);
   virtual void buildControls(QWidget* window) = 0;
-  // Runs after the controls are built, before the window shows.
+  // Runs after the controls are built, before the window shows, as the
+  // handler named by loadHandlerName() ("Form_Load"; "MDIForm_Load" for the
+  // frame window).
   virtual void Form_Load() {}
+  virtual QString loadHandlerName() const { return QStringLiteral("Form_Load"); }
   // The window is about to close; set cancel to keep it open.
   virtual void Form_QueryUnload(bool& cancel) { (void)cancel; }
   // The window has closed; its controls are about to go.
