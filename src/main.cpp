@@ -1,27 +1,28 @@
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
-#include <QTextStream>
 
-#include "database/Database.h"
+#include "app/module1.h"
+#include "platform/forms/Form.h"
 #include "platform/runtime/AppError.h"
+#include "platform/signin/clsCurrentUser.h"
 
-// Until the sign-in and the main window are in place the program prepares
-// the embedded demo database and says where it is.
+// Main signs the user in and shows the main window; the program then lives
+// in the main window's events and ends when it closes.
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Orvanta"));
   QApplication::setApplicationName(QStringLiteral("Orvanta"));
-  QTextStream out(stdout);
+  int code = 0;
   try {
-    orv::db::ConnectionInfo info;
-    info.file = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/orvanta.db");
-    auto c = orv::database::openDatabase(info);
-    if (orv::database::isEmptyHospital(*c)) orv::database::createDemoHospital(*c);
-    out << "Demo database ready: " << info.file << Qt::endl;
-  } catch (const orv::AppError& e) {
-    out << "Error " << e.number() << ": " << e.description() << Qt::endl;
-    return 1;
+    orv::app::Main();
+    if (orv::app::CurrentUser && orv::app::CurrentUser->Connected()) code = QApplication::exec();
+  } catch (const orv::forms::ProgramEnd& end) {
+    code = end.code;
+  } catch (...) {
+    orv::forms::ShowFatalError(orv::currentError());
+    code = 1;
   }
-  return 0;
+  // The connection goes before the application object does.
+  orv::db::setDBConnection(nullptr);
+  orv::app::CurrentUser.reset();
+  return code;
 }

@@ -22,5 +22,12 @@ void fillAccounts(db::Connection& c, const QDate& today);
 void fillPayees(db::Connection& c);
 // Bank accounts with their check numbering.
 void fillBanks(db::Connection& c);
+// The parameters and the two users (an administrator with every right, a
+// payables clerk with "AP"), without passwords.
+inline constexpr const char* kDemoAdminEmployee = "E0001";
+inline constexpr const char* kDemoAdminUserID = "ADMIN";
+inline constexpr const char* kDemoClerkEmployee = "E0002";
+inline constexpr const char* kDemoClerkUserID = "APCLERK";
+void fillSettingsAndUsers(db::Connection& c, const QDate& today);
 
 }  // namespace orv::database::demo

@@ -35,6 +35,7 @@ void createDemoHospital(db::Connection& c, const QDate& today) {
   demo::fillAccounts(c, today);
   demo::fillPayees(c);
   demo::fillBanks(c);
+  demo::fillSettingsAndUsers(c, today);
   tx.commit();
 }
 

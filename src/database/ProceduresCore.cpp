@@ -30,7 +30,8 @@ Recordset spUpdateParameters(Connection& c, const QVariantList& args) {
   if (!client.isEmpty() &&
       c.Execute(QString::fromLatin1(update), Params{value, description, code, client}) > 0)
     return {};
-  if (c.Execute(QString::fromLatin1(update), Params{value, description, code, QString()}) > 0) return {};
+  // The all-clients row: a null text would bind as NULL and match nothing.
+  if (c.Execute(QString::fromLatin1(update), Params{value, description, code, QStringLiteral("")}) > 0) return {};
   c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client, Description) VALUES (?, ?, '', ?)"),
             Params{code, value, description});
   return {};

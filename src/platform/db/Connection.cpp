@@ -149,6 +149,9 @@ void Connection::run(const QString& sql) {
 
 QVariant Connection::toEngine(const QVariant& v) const {
   if (!v.isValid() || v.isNull()) return QVariant();
+  // The drivers bind a null QString as Null; an empty text is an empty text.
+  // Null is only ever asked for with Params::null().
+  if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) return QVariant(QStringLiteral(""));
   if (v.metaType() == QMetaType::fromType<Currency>()) return QVariant::fromValue(v.value<Currency>().raw());
   switch (v.metaType().id()) {
     case QMetaType::Bool:

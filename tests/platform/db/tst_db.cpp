@@ -120,6 +120,9 @@ void TestDb::datesAndNulls() {
   QCOMPARE(rs.Int("APVoucher"), 0LL);
   QCOMPARE(rs.Money("APVoucher"), Currency());
   QVERIFY(!rs.Date("Description").isValid());
+  // An empty text, even a null QString, is stored as an empty text, not Null.
+  db->Execute(QStringLiteral("UPDATE PERIODS SET Description = ?"), Params{QString()});
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM PERIODS WHERE Description = ''")).toInt(), 1);
   // Server clock pieces of the dialect.
   const QVariant today = db->Scalar(QStringLiteral("SELECT ") + db->dialect().today());
   QCOMPARE(orv::dates::parseDate(orv::db::Recordset::textOf(today)), QDate::currentDate());

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace orv::app {
+
+// The last settings step of start-up: reloads the parameters and copies the
+// check and check-voucher number formats. An error shows the "Application
+// Error" box and ends the program.
+void MainHospitalSettings();
+
+}  // namespace orv::app

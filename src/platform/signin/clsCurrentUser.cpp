@@ -1,0 +1,123 @@
+#include "platform/signin/clsCurrentUser.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "database/Database.h"
+#include "platform/forms/Prompts.h"
+#include "platform/signin/PasswordHash.h"
+#include "platform/signin/SignInSettings.h"
+#include "platform/signin/frmSignIn.h"
+
+namespace orv::signin {
+namespace {
+
+int g_retryDelayMs = 30000;
+
+// Checked in place of a missing user's hash, so that an unknown user ID
+// takes as long to refuse as a wrong password.
+const QString& stand_inHash() {
+  static const QString hash = hashPassword(QStringLiteral("no such user"));
+  return hash;
+}
+
+}  // namespace
+
+clsCurrentUser::clsCurrentUser()
+    : settingsFile_(SignInSettings::defaultFile()), demoFile_(SignInSettings::defaultDemoDatabase()) {}
+
+clsCurrentUser::~clsCurrentUser() = default;
+
+void clsCurrentUser::setRetryDelayMs(int ms) { g_retryDelayMs = ms; }
+int clsCurrentUser::retryDelayMs() { return g_retryDelayMs; }
+
+QString clsCurrentUser::ServerName() const { return info_.serverName(); }
+
+QString clsCurrentUser::ConnectionString() const {
+  QString text = QStringLiteral("Server=%1;").arg(ServerName());
+  if (info_.engine == db::Engine::SQLite) return text + QStringLiteral("File=%1").arg(info_.file);
+  return text + QStringLiteral("Port=%1;Database=%2;User=%3").arg(info_.port).arg(info_.database, info_.user);
+}
+
+bool clsCurrentUser::needsServerPassword() const { return !conn_ && info_.engine == db::Engine::PostgreSQL; }
+
+void clsCurrentUser::connect(const QString& serverPassword) {
+  if (conn_) return;
+  db::ConnectionInfo info = info_;
+  info.password = serverPassword;
+  conn_ = database::openDatabase(info);
+}
+
+void clsCurrentUser::ShowMain() {
+  connected_ = false;
+  conn_.reset();
+  employeeCode_.clear();
+  employeeName_.clear();
+  userID_.clear();
+  userRights_.clear();
+  try {
+    const auto configured = SignInSettings::read(settingsFile_);
+    if (configured) {
+      info_ = *configured;
+      // PostgreSQL's password file may do; else the dialog asks.
+      try {
+        connect(QString());
+      } catch (const AppError&) {
+        if (info_.engine == db::Engine::SQLite) throw;
+      }
+    } else {
+      info_ = db::ConnectionInfo();
+      info_.engine = db::Engine::SQLite;
+      info_.file = demoFile_;
+      if (!prepareDemoDatabase()) return;
+    }
+  } catch (const AppError& e) {
+    conn_.reset();
+    forms::MsgBox(QStringLiteral("Cannot open the database:\r\n") + e.description(), forms::vbExclamation,
+                  QStringLiteral("Sign In"));
+    return;
+  }
+  frmSignIn dialog(*this);
+  dialog.ShowModal();
+  if (!connected_) conn_.reset();
+}
+
+// The embedded database: created with the demo hospital on the first start,
+// when the user also chooses the administrator's password.
+bool clsCurrentUser::prepareDemoDatabase() {
+  QDir().mkpath(QFileInfo(info_.file).absolutePath());
+  connect(QString());
+  if (database::isEmptyHospital(*conn_)) database::createDemoHospital(*conn_);
+  if (demoAdministratorNeedsPassword(*conn_)) {
+    frmDemoPassword first(*conn_);
+    if (first.ShowModal() != QDialog::Accepted) {
+      conn_.reset();
+      return false;
+    }
+  }
+  return true;
+}
+
+clsCurrentUser::Check clsCurrentUser::checkUser(const QString& userID, const QString& password) {
+  const auto rs = conn_->OpenRecordset(
+      QStringLiteral("SELECT EmployeeID, LastName, FirstName, PasswordHash, DeptCode, UserRights, Active "
+                     "FROM PASSWORD.tbPasswordMain WHERE UserID = ?"),
+      db::Params{userID.trimmed()});
+  if (rs.Eof()) {
+    verifyPassword(stand_inHash(), password);
+    return Check::Refused;
+  }
+  if (!verifyPassword(rs.Text(QStringLiteral("PasswordHash")), password)) return Check::Refused;
+  if (!rs.Bool(QStringLiteral("Active")) ||
+      (!deptCode_.isEmpty() && rs.Text(QStringLiteral("DeptCode")).trimmed() != deptCode_))
+    return Check::NotAllowed;
+  employeeCode_ = rs.Text(QStringLiteral("EmployeeID"));
+  employeeName_ = QStringList{rs.Text(QStringLiteral("FirstName")).trimmed(), rs.Text(QStringLiteral("LastName")).trimmed()}
+                      .join(u' ')
+                      .trimmed();
+  userID_ = userID.trimmed();
+  userRights_ = rs.Text(QStringLiteral("UserRights"));
+  return Check::SignedIn;
+}
+
+}  // namespace orv::signin

@@ -1,0 +1,229 @@
+#include <QCursor>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "FormDriver.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "platform/forms/Busy.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Text.h"
+
+using namespace orv;
+using namespace orv::forms;
+using orv::test::ScriptedPrompts;
+
+namespace {
+
+// A small dialog: a name field kept between showings, and OK.
+class frmSample : public Form {
+ public:
+  frmSample() : Form(QStringLiteral("frmSample")) {}
+  QString KeptName;  // a field of the form, kept between showings
+  int loads = 0, unloads = 0;
+  bool refuseClose = false;
+  bool failLoad = false;
+
+ protected:
+  void buildControls(QWidget* w) override {
+    auto* layout = new QVBoxLayout(w);
+    auto* txt = new QLineEdit(w);
+    txt->setObjectName(QStringLiteral("txtName"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), w);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    layout->addWidget(txt);
+    layout->addWidget(ok);
+    on(ok, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] {
+      KeptName = control<QLineEdit>(QStringLiteral("txtName"))->text();
+      static_cast<QDialog*>(window())->accept();
+    });
+  }
+  void Form_Load() override {
+    ++loads;
+    if (failLoad) throw AppError(errNotFound, QStringLiteral("x"), QStringLiteral("Cannot load"));
+    control<QLineEdit>(QStringLiteral("txtName"))->setText(KeptName);
+  }
+  void Form_QueryUnload(bool& cancel) override { cancel = refuseClose; }
+  void Form_Unload() override { ++unloads; }
+};
+
+}  // namespace
+
+class FormsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void cleanup() {
+    setStartingUp(false);
+    db::setDBConnection(nullptr);
+  }
+
+  // The box's exact text for each kind of failure; the handler is abandoned
+  // and the program goes on.
+  void handlerErrorsShowTheApplicationErrorBox_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("AppError") << 0 << QStringLiteral("Vendor not found.\r\nin Orvanta.clsVendor.Load at line 12");
+    QTest::newRow("std::exception") << 1 << QStringLiteral("bad thing");
+    QTest::newRow("anything else") << 2 << QStringLiteral("Unknown error");
+  }
+  void handlerErrorsShowTheApplicationErrorBox() {
+    QFETCH(int, kind);
+    QFETCH(QString, description);
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(vbOK);
+    bool after = false;
+    const int line = __LINE__ + 1;
+    const bool ok = RunHandler(QStringLiteral("frmAP"), QStringLiteral("cmdSave_Click"), [&] {
+      if (kind == 0) throw AppError(kRethrowNumber, QStringLiteral("Orvanta.clsVendor.Load"), description);
+      if (kind == 1) throw std::runtime_error("bad thing");
+      throw 42;
+      after = true;
+    });
+    QVERIFY(!ok);
+    QVERIFY(!after);
+    ORV_VERIFY_PROMPTS(p);
+    QCOMPARE(p.last().text,
+             description + QStringLiteral("\r\nin Orvanta.frmAP.cmdSave_Click at line ") + QString::number(line));
+    QCOMPARE(p.last().title, QStringLiteral("Application Error"));
+    QCOMPARE(p.last().icon(), int(vbExclamation));
+    QCOMPARE(p.last().buttons(), int(vbOKOnly));
+  }
+
+  void handlerErrorRollsBackItsTransaction() {
+    test::TestDatabase d(test::TestDatabase::Schema);
+    db::setDBConnection(&d.conn());
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(vbOK);
+    d->BeginTrans();  // the caller's own work stays open
+    RunHandler(QStringLiteral("frmAP"), QStringLiteral("cmdSave_Click"), [&] {
+      d->BeginTrans();
+      d->Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"),
+                 {QStringLiteral("202601"), QDate(2026, 1, 1), QDate(2026, 1, 31)});
+      d->BeginTrans();
+      throw AppError(errNotFound, QStringLiteral("x"), QStringLiteral("failed"));
+    });
+    QCOMPARE(d->TransactionLevel(), 1);
+    QCOMPARE(d->Scalar(QStringLiteral("SELECT count(*) FROM PERIODS")).toInt(), 0);
+    d->RollbackTrans();
+    ORV_VERIFY_PROMPTS(p);
+  }
+
+  void handlerErrorWhileStartingUpEndsTheProgram() {
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(vbOK);
+    setStartingUp(true);
+    bool ended = false;
+    try {
+      RunHandler(QStringLiteral("frmMain"), QStringLiteral("MDIForm_Load"),
+                 [] { throw AppError(errNotFound, QStringLiteral("x"), QStringLiteral("No settings")); });
+    } catch (const ProgramEnd& e) {
+      ended = e.code == 1;
+    }
+    QVERIFY(ended);
+    ORV_VERIFY_PROMPTS(p);
+    QVERIFY(p.last().text.startsWith(QStringLiteral("No settings\r\nin Orvanta.frmMain.MDIForm_Load at line ")));
+  }
+
+  // Fields stay, controls are new at each showing; the close box cancels.
+  void formKeepsItsFieldsButBuildsItsControlsAnew() {
+    frmSample f;
+    test::whenModal([](QWidget* w) {
+      test::typeInto(test::find(w, QStringLiteral("txtName")), QStringLiteral("Ana"));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOK")));
+    });
+    QCOMPARE(f.ShowModal(), int(QDialog::Accepted));
+    QCOMPARE(f.KeptName, QStringLiteral("Ana"));
+    QVERIFY(!f.IsLoaded());
+    QCOMPARE(f.unloads, 1);
+
+    QWidget* firstField = nullptr;
+    f.Show();
+    QVERIFY(f.IsLoaded());
+    firstField = f.control(QStringLiteral("txtName"));
+    QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtName"))->text(), QStringLiteral("Ana"));
+    f.Show();  // already shown: the same window comes forward
+    QCOMPARE(f.control(QStringLiteral("txtName")), firstField);
+    f.Unload();
+    QVERIFY(!f.IsLoaded());
+    QCOMPARE(f.loads, 2);
+    QCOMPARE(f.unloads, 2);
+
+    test::whenModal([](QWidget* w) { w->close(); });
+    QCOMPARE(f.ShowModal(), int(QDialog::Rejected));
+    QCOMPARE(f.KeptName, QStringLiteral("Ana"));
+  }
+
+  void queryUnloadCanKeepTheWindowOpen() {
+    frmSample f;
+    f.refuseClose = true;
+    f.Show();
+    QVERIFY(!f.window()->close());
+    QVERIFY(f.IsLoaded());
+    f.refuseClose = false;
+    f.Unload();
+    QVERIFY(!f.IsLoaded());
+  }
+
+  void failingLoadShowsTheErrorAndNoWindow() {
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(vbOK);
+    frmSample f;
+    f.failLoad = true;
+    QCOMPARE(f.ShowModal(), int(QDialog::Rejected));
+    QVERIFY(!f.IsLoaded());
+    ORV_VERIFY_PROMPTS(p);
+    QVERIFY(p.last().text.startsWith(QStringLiteral("Cannot load\r\nin Orvanta.frmSample.Form_Load at line ")));
+  }
+
+  void singleInstanceIsTheSameObject() { QCOMPARE(&instance<frmSample>(), &instance<frmSample>()); }
+
+  void hourglassNestsAndRestores() {
+    QVERIFY(!QApplication::overrideCursor());
+    {
+      Hourglass outer;
+      {
+        Hourglass inner;
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+      }
+      QVERIFY(QApplication::overrideCursor());
+    }
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void progressFollowsTheWorkAndCanBeCancelled() {
+    Progress p(QStringLiteral("Posting"), QStringLiteral("Posting vouchers…"), 3, true);
+    p.step();
+    p.step();
+    QCOMPARE(p.value(), 2);
+    QVERIFY(!p.canceled());
+    p.dialog()->cancel();
+    QVERIFY(p.canceled());
+  }
+
+  void properCase_data() {
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("upper") << "JUAN DELA CRUZ" << "Juan Dela Cruz";
+    QTest::newRow("mixed, hyphen") << "maria-LUISA santos" << "Maria-Luisa Santos";
+    QTest::newRow("apostrophe") << "PATRICK O'BRIEN" << "Patrick O'brien";
+    QTest::newRow("empty") << "" << "";
+  }
+  void properCase() {
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QCOMPARE(ProperCase(in), out);
+  }
+};
+
+ORV_TEST_CLASS(FormsTest)
+#include "tst_forms.moc"

@@ -1,0 +1,359 @@
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <sodium.h>
+
+#include "FormDriver.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "platform/runtime/AppError.h"
+#include "platform/signin/PasswordHash.h"
+#include "platform/signin/SignInSettings.h"
+#include "platform/signin/clsCurrentUser.h"
+
+using namespace orv;
+using namespace orv::signin;
+using orv::test::ScriptedPrompts;
+
+namespace {
+
+const QString kAdminPassword = QStringLiteral("Adm1n-Secret!");
+const QString kClerkPassword = QStringLiteral("Cl3rk-Secret!");
+const QString kRefused = QStringLiteral("The user ID or password is incorrect.");
+
+// The demo hospital with both users' passwords set, and a settings file
+// naming it.
+struct Fixture {
+  test::TestDatabase db{test::TestDatabase::Demo};
+  QTemporaryDir dir;
+  QString settings = dir.filePath(QStringLiteral("signin.ini"));
+  Fixture() {
+    setDemoPasswords(db.conn(), kAdminPassword, kClerkPassword);
+    SignInSettings::write(settings, db.info());
+  }
+  std::unique_ptr<clsCurrentUser> component() const {
+    auto u = std::make_unique<clsCurrentUser>();
+    u->setSettingsFile(settings);
+    u->setDemoDatabaseFile(dir.filePath(QStringLiteral("unused.db")));
+    u->setPasswordDeptCode(QStringLiteral("55"));
+    return u;
+  }
+};
+
+QLineEdit* field(QWidget* w, const char* name) { return test::find<QLineEdit>(w, QString::fromLatin1(name)); }
+QPushButton* button(QWidget* w, const char* name) { return test::find<QPushButton>(w, QString::fromLatin1(name)); }
+
+// Types a user ID and a password as a user does: Enter after each.
+void typeSignIn(QWidget* w, const QString& userID, const QString& password) {
+  test::typeInto(field(w, "txtUserID"), userID);
+  test::pressEnter(field(w, "txtUserID"));
+  QTRY_COMPARE(QApplication::focusWidget(), field(w, "txtPassword"));
+  QTest::keyClicks(field(w, "txtPassword"), password);
+  test::pressEnter(field(w, "txtPassword"));
+}
+
+}  // namespace
+
+class SignInTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    setHashCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+  }
+  void cleanup() { clsCurrentUser::setRetryDelayMs(30000); }
+
+  void rightPasswordSignsIn_data() {
+    QTest::addColumn<QString>("userID");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("rights");
+    QTest::newRow("administrator") << "ADMIN" << kAdminPassword << "E0001" << "CARMEN VILLANUEVA" << "S";
+    QTest::newRow("clerk, user ID in small letters and blanks") << " apclerk " << kClerkPassword << "E0002"
+                                                                 << "ROBERTO AQUINO" << "";
+  }
+  void rightPasswordSignsIn() {
+    QFETCH(QString, userID);
+    QFETCH(QString, password);
+    Fixture f;
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    auto u = f.component();
+    test::whenModal([&](QWidget* w) { typeSignIn(w, userID, password); });
+    u->ShowMain();
+    ORV_VERIFY_PROMPTS(p);
+    QVERIFY(u->Connected());
+    QVERIFY(u->SQLConnection());
+    QTEST(u->EmployeeCode(), "employee");
+    QTEST(u->EmployeeName(), "name");
+    QTEST(u->UserRights(), "rights");
+    QCOMPARE(u->UserID(), userID.trimmed());
+    QCOMPARE(u->ServerName(), f.db.info().serverName());
+    QVERIFY(u->ConnectionString().startsWith(QStringLiteral("Server=") + u->ServerName() + u';'));
+    QVERIFY(!u->ConnectionString().contains(password));
+    // The connection is open on the hospital's database.
+    QCOMPARE(u->SQLConnection()->Scalar(QStringLiteral("SELECT Client FROM SYS")).toString(), QStringLiteral("SRGH"));
+  }
+
+  // One message, whichever is wrong; nothing the user typed reaches SQL.
+  void wrongPasswordOrUnknownUserIsRefused_data() {
+    QTest::addColumn<QString>("userID");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("wrong password") << "ADMIN" << kClerkPassword;
+    QTest::newRow("empty password") << "ADMIN" << "";
+    QTest::newRow("unknown user") << "NOBODY" << kAdminPassword;
+    QTest::newRow("quotes and SQL") << "' OR '1'='1" << "' OR '1'='1";
+    QTest::newRow("statement") << "x'; DELETE FROM ACCESS; --" << kAdminPassword;
+  }
+  void wrongPasswordOrUnknownUserIsRefused() {
+    QFETCH(QString, userID);
+    QFETCH(QString, password);
+    Fixture f;
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(forms::vbOK);
+    auto u = f.component();
+    test::whenModal([&](QWidget* w) {
+      typeSignIn(w, userID, password);
+      QVERIFY(w->isVisible());
+      QVERIFY(field(w, "txtPassword")->text().isEmpty());
+      test::click(button(w, "cmdCancel"));
+    });
+    u->ShowMain();
+    ORV_VERIFY_PROMPTS(p);
+    QCOMPARE(p.messages(), QStringList{kRefused});
+    QCOMPARE(p.last().icon(), int(forms::vbExclamation));
+    QVERIFY(!u->Connected());
+    QVERIFY(!u->SQLConnection());
+    QVERIFY(u->EmployeeCode().isEmpty());
+    QCOMPARE(f.db->Scalar(QStringLiteral("SELECT count(*) FROM ACCESS")).toInt(), 16);
+  }
+
+  void cancelOrCloseBoxLeavesItUnconnected_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close box") << true;
+  }
+  void cancelOrCloseBoxLeavesItUnconnected() {
+    QFETCH(bool, closeBox);
+    Fixture f;
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    auto u = f.component();
+    test::whenModal([&](QWidget* w) {
+      test::typeInto(field(w, "txtUserID"), QStringLiteral("ADMIN"));
+      if (closeBox) w->close();
+      else test::click(button(w, "cmdCancel"));
+    });
+    u->ShowMain();
+    ORV_VERIFY_PROMPTS(p);
+    QVERIFY(p.seen().isEmpty());
+    QVERIFY(!u->Connected());
+  }
+
+  void fiveFailuresInARowMakeTheDialogWait() {
+    Fixture f;
+    clsCurrentUser::setRetryDelayMs(300);
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    for (int i = 0; i < 5; ++i) p.answer(forms::vbOK);
+    auto u = f.component();
+    bool waited = false;
+    test::whenModal([&](QWidget* w) {
+      for (int i = 0; i < 5; ++i) typeSignIn(w, QStringLiteral("ADMIN"), QStringLiteral("guess%1").arg(i));
+      QVERIFY(!button(w, "cmdOK")->isEnabled());
+      QVERIFY(test::find<QLabel>(w, QStringLiteral("lblWait"))->text().startsWith(QStringLiteral("Too many")));
+      // Even the right password is not taken while the dialog waits.
+      typeSignIn(w, QStringLiteral("ADMIN"), kAdminPassword);
+      QVERIFY(w->isVisible());
+      QTRY_VERIFY(button(w, "cmdOK")->isEnabled());
+      waited = true;
+      typeSignIn(w, QStringLiteral("ADMIN"), kAdminPassword);
+    });
+    u->ShowMain();
+    QVERIFY(waited);
+    ORV_VERIFY_PROMPTS(p);
+    QCOMPARE(p.messages().size(), 5);
+    QVERIFY(u->Connected());
+  }
+
+  void userOfAnotherDepartmentOrInactiveMayNotSignIn_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("other department") << "DeptCode = '12'";
+    QTest::newRow("inactive") << "Active = 0";
+  }
+  void userOfAnotherDepartmentOrInactiveMayNotSignIn() {
+    QFETCH(QString, change);
+    Fixture f;
+    f.db->Execute(QStringLiteral("UPDATE PASSWORD.tbPasswordMain SET %1 WHERE UserID = 'APCLERK'").arg(change));
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(forms::vbOK);
+    auto u = f.component();
+    test::whenModal([&](QWidget* w) {
+      typeSignIn(w, QStringLiteral("APCLERK"), kClerkPassword);
+      test::click(button(w, "cmdCancel"));
+    });
+    u->ShowMain();
+    ORV_VERIFY_PROMPTS(p);
+    QCOMPARE(p.messages(), QStringList{QStringLiteral("This user may not sign in to the accounting program.")});
+    QVERIFY(!u->Connected());
+  }
+
+  // Only salted argon2id hashes are kept: the same password gives two
+  // different hashes, and the clear text is nowhere in the database or the
+  // settings file.
+  void noClearTextPasswordIsKept() {
+    Fixture f;
+    const auto rs = f.db->OpenRecordset(QStringLiteral("SELECT * FROM PASSWORD.tbPasswordMain ORDER BY EmployeeID"));
+    QCOMPARE(rs.RecordCount(), 2);
+    const QString everything = rs.GetString(QStringLiteral("|"), QStringLiteral("\n"));
+    QVERIFY(!everything.contains(kAdminPassword));
+    QVERIFY(!everything.contains(kClerkPassword));
+    for (const auto& row : rs.Rows()) QVERIFY(row[rs.FieldIndex(QStringLiteral("PasswordHash"))].toString().startsWith(
+        QStringLiteral("$argon2id$")));
+    QVERIFY(hashPassword(kAdminPassword) != hashPassword(kAdminPassword));
+    QFile ini(f.settings);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    QVERIFY(!text.toLower().contains("password"));
+    if (f.db.info().engine == db::Engine::SQLite) {
+      f.db->Execute(QStringLiteral("PRAGMA PASSWORD.wal_checkpoint(TRUNCATE)"));
+      QFile file(f.db.info().siblingFile(QStringLiteral("PASSWORD")));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QVERIFY(!file.readAll().contains(kAdminPassword.toUtf8()));
+    }
+  }
+
+  // Without a settings file: the embedded demo database, created on the
+  // first start, which asks for the administrator's password.
+  void firstStartCreatesTheDemoAndAsksTheAdministratorsPassword() {
+    QTemporaryDir dir;
+    const QString demo = dir.filePath(QStringLiteral("data/orvanta.db"));
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(forms::vbOK).answer(forms::vbOK);
+    clsCurrentUser u;
+    u.setSettingsFile(dir.filePath(QStringLiteral("none.ini")));
+    u.setDemoDatabaseFile(demo);
+    u.setPasswordDeptCode(QStringLiteral("55"));
+    test::whenModal([&](QWidget* w) {
+      QCOMPARE(w->objectName(), QStringLiteral("frmDemoPassword"));
+      test::typeInto(field(w, "txtPassword"), QStringLiteral("short"));
+      test::click(button(w, "cmdOK"));
+      test::typeInto(field(w, "txtPassword"), kAdminPassword);
+      test::typeInto(field(w, "txtConfirm"), QStringLiteral("something else"));
+      test::click(button(w, "cmdOK"));
+      QVERIFY(w->isVisible());
+      test::typeInto(field(w, "txtConfirm"), kAdminPassword);
+      test::whenModal([&](QWidget* signIn) { typeSignIn(signIn, QStringLiteral("admin"), kAdminPassword); });
+      test::click(button(w, "cmdOK"));
+    });
+    u.ShowMain();
+    ORV_VERIFY_PROMPTS(p);
+    QCOMPARE(p.messages(), (QStringList{QStringLiteral("A password must have at least 8 characters."),
+                                         QStringLiteral("The two passwords do not match.")}));
+    QVERIFY(u.Connected());
+    QCOMPARE(u.ServerName(), QStringLiteral("(local)"));
+    QCOMPARE(u.SQLConnection()->info().file, demo);
+
+    // The next start goes straight to the sign-in; the clerk has no password yet.
+    clsCurrentUser again;
+    again.setSettingsFile(dir.filePath(QStringLiteral("none.ini")));
+    again.setDemoDatabaseFile(demo);
+    p.clear();
+    p.answer(forms::vbOK);
+    test::whenModal([&](QWidget* w) {
+      QCOMPARE(w->objectName(), QStringLiteral("frmSignIn"));
+      typeSignIn(w, QStringLiteral("APCLERK"), QString());
+      typeSignIn(w, QStringLiteral("ADMIN"), kAdminPassword);
+    });
+    again.ShowMain();
+    ORV_VERIFY_PROMPTS(p);
+    QVERIFY(again.Connected());
+  }
+
+  void cancelledFirstStartDoesNotSignIn() {
+    QTemporaryDir dir;
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    clsCurrentUser u;
+    u.setSettingsFile(dir.filePath(QStringLiteral("none.ini")));
+    u.setDemoDatabaseFile(dir.filePath(QStringLiteral("orvanta.db")));
+    test::whenModal([](QWidget* w) { w->close(); });
+    u.ShowMain();
+    ORV_VERIFY_PROMPTS(p);
+    QVERIFY(!u.Connected());
+  }
+
+  // A server that asks for a password (or cannot be reached): the dialog
+  // offers the server's password and reports the failure.
+  void unreachableServerIsReportedInTheDialog() {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("signin.ini"));
+    db::ConnectionInfo info;
+    info.engine = db::Engine::PostgreSQL;
+    info.host = QStringLiteral("127.0.0.1");
+    info.port = 1;
+    info.database = QStringLiteral("hospital");
+    info.user = QStringLiteral("acct");
+    SignInSettings::write(ini, info);
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(forms::vbOK);
+    clsCurrentUser u;
+    u.setSettingsFile(ini);
+    test::whenModal([&](QWidget* w) {
+      QVERIFY(field(w, "txtServerPassword")->isVisible());
+      test::typeInto(field(w, "txtUserID"), QStringLiteral("ADMIN"));
+      test::typeInto(field(w, "txtPassword"), kAdminPassword);
+      test::typeInto(field(w, "txtServerPassword"), QStringLiteral("server-secret"));
+      test::click(button(w, "cmdOK"));
+      QVERIFY(field(w, "txtServerPassword")->text().isEmpty());
+      test::click(button(w, "cmdCancel"));
+    });
+    u.ShowMain();
+    ORV_VERIFY_PROMPTS(p);
+    QVERIFY(p.last().text.startsWith(QStringLiteral("Cannot open the database:\r\n")));
+    QVERIFY(!p.last().text.contains(QStringLiteral("server-secret")));
+    QVERIFY(!u.Connected());
+  }
+
+  void settingsFile_data() {
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("described");  // "" = no file, "!" = refused
+    QTest::newRow("no file") << QString() << "";
+    QTest::newRow("sqlite") << "[Database]\nEngine=sqlite\nFile=/data/h.db\n" << "File=/data/h.db";
+    QTest::newRow("postgres") << "[Database]\nEngine=PostgreSQL\nHost=db1\nPort=5433\nDatabase=acct\nUser=ana\n"
+                              << "Server=db1;Port=5433;Database=acct;User=ana";
+    QTest::newRow("unknown engine") << "[Database]\nEngine=oracle\n" << "!";
+    QTest::newRow("sqlite without file") << "[Database]\nEngine=sqlite\n" << "!";
+  }
+  void settingsFile() {
+    QFETCH(QString, content);
+    QFETCH(QString, described);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.ini"));
+    if (!content.isNull()) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content.toUtf8());
+    }
+    if (described == QLatin1String("!")) {
+      QVERIFY_THROWS_EXCEPTION(AppError, SignInSettings::read(path));
+      return;
+    }
+    const auto info = SignInSettings::read(path);
+    QCOMPARE(info ? info->describe() : QString(), described);
+  }
+};
+
+ORV_TEST_CLASS(SignInTest)
+#include "tst_signin.moc"
