@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/forms/Form.h"
+
+namespace orv::app {
+
+// Changes the administrator code (reached from the user-rights form, so
+// only behind the current code): the new code typed twice.
+class frmAdminCode : public forms::Form {
+ public:
+  frmAdminCode();
+
+ protected:
+  void buildControls(QWidget* window) override;
+  void Form_Load() override;
+
+ private:
+  void cmdOK_Click();
+};
+
+}  // namespace orv::app

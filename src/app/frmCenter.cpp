@@ -1,0 +1,78 @@
+#include "app/frmCenter.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/frmMain.h"
+#include "app/modLayout.h"
+
+namespace orv::app {
+namespace {
+
+QPixmap picture() {
+  QPixmap pixmap(400, 300);
+  QPainter p(&pixmap);
+  QLinearGradient sky(0, 0, 0, 300);
+  sky.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
+  sky.setColorAt(1, QColor(0xbd, 0xd7, 0xee));
+  p.fillRect(pixmap.rect(), sky);
+  p.setPen(Qt::white);
+  QFont f = p.font();
+  f.setPointSize(36);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("HALVEX"));
+  return pixmap;
+}
+
+}  // namespace
+
+frmCenter::frmCenter() : Form(QStringLiteral("frmCenter")) {}
+
+QWidget* frmCenter::createWindow(QWidget* parent) {
+  (void)parent;
+  auto* w = new QWidget;
+  frmMain::AddChild(w);
+  return w;
+}
+
+void frmCenter::buildControls(QWidget* w) {
+  w->setWindowTitle(QString());
+  auto* layout = new QVBoxLayout(w);
+  auto* image = new QLabel(w);
+  image->setObjectName(QStringLiteral("imgPicture"));
+  image->setPixmap(picture());
+  image->setFixedSize(400, 300);
+  layout->addWidget(image);
+  auto* label = new QLabel(QStringLiteral("drovik-HALVEX"), w);
+  label->setObjectName(QStringLiteral("Label1"));
+  label->setAlignment(Qt::AlignCenter);
+  layout->addWidget(label);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+    sub->setWindowFlags(Qt::FramelessWindowHint);
+    QObject::connect(sub->mdiArea(), &QMdiArea::subWindowActivated, w, [this, sub](QMdiSubWindow* active) {
+      if (active == sub) Place();
+    });
+  }
+}
+
+void frmCenter::Form_Load() { Place(); }
+
+void frmCenter::Place() {
+  QWidget* w = window();
+  if (!w) return;
+  w->adjustSize();
+  QWidget* moved = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+  moved->adjustSize();
+  CenterForm(w);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int screenHeight = screen ? screen->geometry().height() : 0;
+  moved->move(moved->x(), screenHeight / 2 - moved->height());
+}
+
+}  // namespace orv::app

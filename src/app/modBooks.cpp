@@ -1,0 +1,9 @@
+#include "app/modBooks.h"
+
+namespace orv::app {
+
+QString BookCode, BookTitle, BookTable, BookDetailTable, BookPeriod;
+QString SelectedPeriod;
+qint16 FormOption = 0;
+
+}  // namespace orv::app

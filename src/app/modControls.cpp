@@ -1,0 +1,35 @@
+#include "app/modControls.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orv::app {
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLineEdit* NewMaskedBox(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setEchoMode(QLineEdit::Password);
+  e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
+  return e;
+}
+
+std::pair<QPushButton*, QPushButton*> AddOkCancel(QWidget* parent, QBoxLayout* layout) {
+  auto* row = new QHBoxLayout;
+  QPushButton* ok = NewButton(parent, "cmdOK", QStringLiteral("O&K"));
+  QPushButton* cancel = NewButton(parent, "cmdCancel", QStringLiteral("&Cancel"));
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  layout->addLayout(row);
+  return {ok, cancel};
+}
+
+}  // namespace orv::app
