@@ -323,7 +323,9 @@ void frmMain::AddChild(QWidget* window) {
   if (!area) return;
   QMdiSubWindow* sub = area->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
+  // The frame goes with the form's window (deferred: the frame may be the
+  // one being destroyed).
+  QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->deleteLater(); });
 }
 
 void frmMain::Form_Load() {

@@ -116,13 +116,14 @@ void ManualUnloadForm(const QString& name) {
     if (w->objectName() != name) continue;
     if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) matches << w;
   }
+  // Unloaded at once, so that the form loads again when it is next shown.
   for (const QPointer<QWidget>& w : matches) {
     if (!w) continue;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-      sub->close();
-    } else {
-      w->close();
-    }
+    QPointer<QWidget> frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (!frame) frame = w;
+    // Closing clears the attribute and defers the deletion: delete now.
+    const bool deletes = frame->testAttribute(Qt::WA_DeleteOnClose);
+    if (frame->close() && frame && deletes) delete frame.data();
   }
 }
 

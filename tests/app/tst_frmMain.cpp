@@ -1,0 +1,304 @@
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QtTest>
+
+#include "MainWindowSupport.h"
+#include "ScriptedPrompts.h"
+#include "TestMain.h"
+#include "app/frmCenter.h"
+#include "platform/forms/Form.h"
+
+using namespace orv;
+using namespace orv::app;
+using test::MainWindowFixture;
+using test::ScriptedPrompts;
+
+namespace {
+
+const QStringList kGoverned = {
+    QStringLiteral("cmdAP"),         QStringLiteral("cmdCDB"),          QStringLiteral("cmdAR"),
+    QStringLiteral("cmdCRB"),        QStringLiteral("cmdJV"),           QStringLiteral("cmdGL"),
+    QStringLiteral("cmdHospital"),   QStringLiteral("mnuAP"),           QStringLiteral("mnuCDB"),
+    QStringLiteral("mnuAR"),         QStringLiteral("mnuCRB"),          QStringLiteral("mnuJV"),
+    QStringLiteral("mnuGL"),         QStringLiteral("mnuFileAccounts"), QStringLiteral("mnuFilePeriod"),
+    QStringLiteral("mnuFileDepartment"), QStringLiteral("mnuFileVendors"), QStringLiteral("mnuFileEquity"),
+    QStringLiteral("mnuPayroll"),    QStringLiteral("mnuLinkInvClassification")};
+
+bool isEnabled(frmMain& m, const QString& name) {
+  if (name.startsWith(QStringLiteral("cmd"))) return m.Button(name)->isEnabled();
+  return m.Menu(name)->isEnabled();
+}
+
+QStringList enabledOf(frmMain& m, const QStringList& names) {
+  QStringList out;
+  for (const QString& n : names)
+    if (isEnabled(m, n)) out << n;
+  return out;
+}
+
+// A stand-in book window: a child window of the frame that notes the book
+// it was loaded for, as the book windows read the open-book globals.
+class StandInBook : public forms::Form {
+ public:
+  explicit StandInBook(const QString& name) : Form(name) {}
+  QStringList loads;
+
+ protected:
+  QWidget* createWindow(QWidget*) override {
+    auto* w = new QWidget;
+    frmMain::AddChild(w);
+    return w;
+  }
+  void buildControls(QWidget*) override {}
+  void Form_Load() override {
+    loads << BookCode;
+    window()->setWindowTitle(BookTitle);
+  }
+};
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void captionsAndTexts();
+  void rightsDecideEntries_data();
+  void rightsDecideEntries();
+  void entryWithoutItsFormIsDisabled();
+  void hospitalUploadsFollowsTheButton();
+  void entriesByHospitalSettings_data();
+  void entriesByHospitalSettings();
+  void menuEntriesOpenTheirForms();
+  void bookButtonsSetTheGlobalsAndReloadTheSharedWindow();
+  void quitAsksFirst();
+};
+
+void TestMainWindow::captionsAndTexts() {
+  MainWindowFixture f;
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  QCOMPARE(m.window()->windowTitle(), QStringLiteral("HALVEX Accounting Version: 8.0 rev4.106"));
+  QCOMPARE(frmMain::VersionText(8, 4, 106), QStringLiteral("8.0 rev4.106"));
+  QCOMPARE(frmMain::VersionText(10, 0, 7), QStringLiteral("10.0 rev0.7"));
+  QCOMPARE(m.Panel(3)->text(), QStringLiteral("ACCOUNTING"));
+  QCOMPARE(m.Panel(4)->text(), QStringLiteral("8.0 rev4.106"));
+  QCOMPARE(m.control<QLabel>(QStringLiteral("lblCompany"))->text(), QStringLiteral("St. Raphael General Hospital"));
+
+  const struct {
+    const char *name, *caption, *tooltip;
+  } buttons[] = {{"cmdAP", "A/P", "Accounts Payable Book"},   {"cmdCDB", "CDB", "Cash Disbursement Book"},
+                 {"cmdAR", "A/R", "Accounts Receivable Book"}, {"cmdCRB", "CRB", "Cash Receipts Book"},
+                 {"cmdJV", "JV", "Journal Voucher Book"},      {"cmdHospital", "Hospital", "Hospital Uploads"},
+                 {"cmdGL", "GL", "General Ledger"},            {"cmdQuit", "E&xit", "Exit Accounting Program"}};
+  int x = -1;
+  for (const auto& b : buttons) {
+    QPushButton* button = m.Button(QString::fromLatin1(b.name));
+    QVERIFY2(button, b.name);
+    QCOMPARE(button->text(), QString::fromLatin1(b.caption));
+    QCOMPARE(button->toolTip(), QString::fromLatin1(b.tooltip));
+    QCOMPARE(button->size(), m.Button(QStringLiteral("cmdAP"))->size());
+    QVERIFY(button->x() > x);  // left to right
+    x = button->x();
+  }
+
+  // Both menus in order, with captions and shortcuts ("-" a separator).
+  auto listing = [](QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions())
+      out << (a->isSeparator() ? QStringLiteral("-")
+                               : a->text() + (a->shortcut().isEmpty() ? QString() : u' ' + a->shortcut().toString()));
+    return out;
+  };
+  auto* bar = static_cast<QMainWindow*>(m.window())->menuBar();
+  QCOMPARE(bar->actions().at(0)->text(), QStringLiteral("&Books"));
+  QCOMPARE(bar->actions().at(1)->text(), QStringLiteral("&File Maintenance"));
+  QCOMPARE(listing(m.control<QMenu>(QStringLiteral("mnuBooks"))),
+           QStringList({"Accounts &Payable Book F2", "Cash &Disbursement Book F3", "&Cash Receipts Book F4",
+                        "Accounts &Receivable Book F5", "&Journal Voucher Book F6", "Hospital Uploads F7", "-",
+                        "&General Ledger F8", "-", "&Exit"}));
+  QCOMPARE(listing(m.control<QMenu>(QStringLiteral("mnuFile"))),
+           QStringList({"Chart of &Accounts", "&Cost Centers", "&Departments", "&Periods", "&Fiscal Years",
+                        "&Vendors", "&Terms", "&Payable Type", "&Bank Accounts", "&Equity", "Ta&x Account Codes",
+                        "Petty Cash", "-", "Hospital Links", "-", "&Program Settings", "&User Settings"}));
+  QCOMPARE(listing(m.control<QMenu>(QStringLiteral("mnuLink"))),
+           QStringList({"Payroll Links", "&A.R. Company Codes", "&Revenue Codes", "&Suppliers",
+                        "Suppliers (Fixed Assets)", "D&octors", "Depository Banks", "Inventory &Locations",
+                        "Inventory Classification", "Inventory Classification/Locations", "Fixed Asset Departments",
+                        "Fixed Asset Categories", "Charge Slip Suffix", "Cards"}));
+
+  // The picture window inside the frame.
+  QCOMPARE(test::childWindows(m, QStringLiteral("frmCenter")).size(), 1);
+  QCOMPARE(forms::instance<frmCenter>().control<QLabel>(QStringLiteral("Label1"))->text(),
+           QStringLiteral("drovik-HALVEX"));
+}
+
+void TestMainWindow::rightsDecideEntries_data() {
+  QTest::addColumn<QString>("employee");
+  QTest::addColumn<QStringList>("enabled");
+  QTest::newRow("every right") << QStringLiteral("E0001") << kGoverned;
+  QTest::newRow("payables clerk") << QStringLiteral("E0002")
+                                  << QStringList({QStringLiteral("cmdAP"), QStringLiteral("mnuAP")});
+  QTest::newRow("no rights rows") << QStringLiteral("E0099") << QStringList();
+}
+
+void TestMainWindow::rightsDecideEntries() {
+  QFETCH(QString, employee);
+  QFETCH(QStringList, enabled);
+  MainWindowFixture f;
+  frmMain& m = f.show(employee);
+  QCOMPARE(enabledOf(m, kGoverned), enabled);
+  // Not governed by rights.
+  QVERIFY(m.Menu(QStringLiteral("mnuLinkAR"))->isEnabled());
+  QVERIFY(m.Menu(QStringLiteral("mnuLinkRevenue"))->isEnabled());
+  QVERIFY(m.Menu(QStringLiteral("mnuUserSettings"))->isEnabled());
+  QVERIFY(m.Button(QStringLiteral("cmdQuit"))->isEnabled());
+}
+
+// Until a later part of the program registers a form, its entries stay
+// disabled, whatever the rights say.
+void TestMainWindow::entryWithoutItsFormIsDisabled() {
+  MainWindowFixture f;
+  unregisterFormOpener(QStringLiteral("frmGL"));
+  unregisterFormOpener(QStringLiteral("frmBuildTerms"));
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  QVERIFY(!m.Button(QStringLiteral("cmdGL"))->isEnabled());
+  QVERIFY(!m.Menu(QStringLiteral("mnuGL"))->isEnabled());
+  QVERIFY(!m.Menu(QStringLiteral("mnuFileTerms"))->isEnabled());
+  QVERIFY(!m.Menu(QStringLiteral("mnuFileSettings"))->isEnabled());  // the settings form is not there yet
+  QVERIFY(m.Button(QStringLiteral("cmdAP"))->isEnabled());
+}
+
+void TestMainWindow::hospitalUploadsFollowsTheButton() {
+  {
+    MainWindowFixture f;
+    frmMain& m = f.show(QStringLiteral("E0002"));  // no HLINK
+    QVERIFY(!m.Button(QStringLiteral("cmdHospital"))->isEnabled());
+    QTest::keyClick(m.window(), Qt::Key_F7);
+    QTest::keyClick(m.window(), Qt::Key_F8);  // disabled with its button
+    QVERIFY(f.opened.isEmpty());
+    QTest::keyClick(m.window(), Qt::Key_F2);
+    QCOMPARE(f.opened, QStringList({QStringLiteral("frmAP")}));
+  }
+  MainWindowFixture f;
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  const QString bookCode = BookCode = QStringLiteral("JV");
+  QTest::keyClick(m.window(), Qt::Key_F7);
+  QCOMPARE(f.opened, QStringList({QStringLiteral("frmDataImport")}));
+  QCOMPARE(BookCode, bookCode);  // the upload leaves the open book alone
+}
+
+void TestMainWindow::entriesByHospitalSettings_data() {
+  QTest::addColumn<QString>("client");
+  QTest::addColumn<QString>("yearType");
+  QTest::addColumn<bool>("cardLink");
+  QTest::addColumn<QString>("apSwitches");
+  QTest::addColumn<bool>("departments");
+  QTest::addColumn<bool>("fiscalYears");
+  QTest::addColumn<bool>("termsAndTypes");
+  QTest::newRow("TORBA, fiscal in small letters") << "TORBA" << "fiscal" << true << "Y" << true << true << true;
+  QTest::newRow("client in small letters, calendar, no CardLink")
+      << "torba" << "CALENDAR" << false << "N" << false << false << false;
+}
+
+void TestMainWindow::entriesByHospitalSettings() {
+  QFETCH(QString, client);
+  QFETCH(QString, yearType);
+  QFETCH(bool, cardLink);
+  QFETCH(QString, apSwitches);
+  QFETCH(bool, departments);
+  QFETCH(bool, fiscalYears);
+  QFETCH(bool, termsAndTypes);
+  MainWindowFixture f;
+  f.db->Execute(QStringLiteral("UPDATE SYS SET Client = ?, YearType = ?"), db::Params{client, yearType});
+  f.db->Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = ? WHERE Code IN ('ENABLETERMSENTRYINAP', "
+                               "'ENABLEPAYABLETYPEENTRYINAP')"),
+                db::Params{apSwitches});
+  if (!cardLink) f.db->Execute(QStringLiteral("DROP TABLE CardLink"));
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  QCOMPARE(m.Menu(QStringLiteral("mnuFileDept"))->isVisible(), departments);
+  QCOMPARE(m.Menu(QStringLiteral("mnuFiscalYears"))->isVisible(), fiscalYears);
+  QCOMPARE(m.Menu(QStringLiteral("mnuFileTerms"))->isVisible(), termsAndTypes);
+  QCOMPARE(m.Menu(QStringLiteral("mnuFilePayable"))->isVisible(), termsAndTypes);
+  QVERIFY(m.Menu(QStringLiteral("mnuLinkCards"))->isVisible());  // greyed, not hidden
+  QCOMPARE(m.Menu(QStringLiteral("mnuLinkCards"))->isEnabled(), cardLink);
+}
+
+void TestMainWindow::menuEntriesOpenTheirForms() {
+  MainWindowFixture f;
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  m.Menu(QStringLiteral("mnuFileAccounts"))->trigger();
+  m.Menu(QStringLiteral("mnuLinkRevenue"))->trigger();
+  m.Menu(QStringLiteral("mnuBuildFixedAssetCategory"))->trigger();  // demo link "CAT": major categories
+  f.db->Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = 'ACC' WHERE Code = 'FIXEDASSETCODELINK'"));
+  Parameters().LoadParameters();
+  m.Menu(QStringLiteral("mnuBuildFixedAssetCategory"))->trigger();
+  m.Menu(QStringLiteral("mnuFileDept"))->trigger();  // opens nothing
+  QCOMPARE(f.opened, QStringList({"frmBuildAcct", "frmRevenueCodes", "frmBuildFixedAssetMajorCategory",
+                                  "frmBuildFixedAssetCategory"}));
+}
+
+// A/R while the CR book is open loads the shared book window again for the
+// AR book; A/P while the AP window is open only brings it forward.
+void TestMainWindow::bookButtonsSetTheGlobalsAndReloadTheSharedWindow() {
+  MainWindowFixture f;
+  StandInBook general(QStringLiteral("frmGeneral")), ap(QStringLiteral("frmAP"));
+  registerFormOpener(QStringLiteral("frmGeneral"), [&](QWidget* frame) { general.Show(frame); });
+  registerFormOpener(QStringLiteral("frmAP"), [&](QWidget* frame) { ap.Show(frame); });
+  frmMain& m = f.show(QStringLiteral("E0001"));
+
+  test::click(m.Button(QStringLiteral("cmdCRB")));
+  QCOMPARE(general.loads, QStringList({QStringLiteral("CR")}));
+  QCOMPARE(general.window()->windowTitle(), QStringLiteral("Cash Receipts Book"));
+  QCOMPARE(BookTable, QStringLiteral("CRB"));
+
+  SelectedPeriod.clear();
+  test::click(m.Button(QStringLiteral("cmdAR")));
+  QCOMPARE(general.loads, QStringList({QStringLiteral("CR"), QStringLiteral("AR")}));
+  QCOMPARE(test::childWindows(m, QStringLiteral("frmGeneral")).size(), 1);
+  QCOMPARE(general.window()->windowTitle(), QStringLiteral("Accounts Receivable Book"));
+  QCOMPARE(BookTable, QStringLiteral("AR"));
+  QCOMPARE(BookDetailTable, QStringLiteral("ARDT"));
+  QCOMPARE(BookPeriod, glperiod);
+  QCOMPARE(SelectedPeriod, glperiod);
+
+  QTest::keyClick(m.window(), Qt::Key_F6);  // the JV book through its menu entry
+  QCOMPARE(general.loads.last(), QStringLiteral("JV"));
+  QCOMPARE(BookTitle, QStringLiteral("Journal Vouchers Book"));
+
+  test::click(m.Button(QStringLiteral("cmdAP")));
+  test::click(m.Button(QStringLiteral("cmdAP")));
+  QCOMPARE(ap.loads, QStringList({QStringLiteral("AP")}));
+  QCOMPARE(test::childWindows(m, QStringLiteral("frmAP")).size(), 1);
+  QCOMPARE(BookCode, QStringLiteral("AP"));
+  QCOMPARE(BookTitle, QStringLiteral("Accounts Payable"));
+  QCOMPARE(BookDetailTable, QStringLiteral("APDT"));
+  QCOMPARE(BookPeriod, APPERIOD);
+  QCOMPARE(test::childWindows(m, QStringLiteral("frmGeneral")).size(), 1);  // other books stay open
+  m.Unload();
+  QVERIFY(!general.IsLoaded());
+  QVERIFY(!ap.IsLoaded());
+}
+
+void TestMainWindow::quitAsksFirst() {
+  MainWindowFixture f;
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  ScriptedPrompts p;
+  ScriptedPrompts::Scope scope(p);
+  p.answer(forms::vbNo).answer(forms::vbYes);
+  test::click(m.Button(QStringLiteral("cmdQuit")));
+  QVERIFY(m.IsLoaded());
+  QVERIFY(db::hasDBConnection());
+  QVERIFY(m.control(QStringLiteral("picPicture2"))->hasFocus());
+  QCOMPARE(p.seen().size(), 1);
+  QCOMPARE(p.last().text, QStringLiteral("Are you sure you want to exit?"));
+  QCOMPARE(p.last().title, QStringLiteral("Warning"));
+  QCOMPARE(p.last().style, forms::vbYesNo + forms::vbQuestion);
+  m.Menu(QStringLiteral("mnuQuit"))->trigger();
+  ORV_VERIFY_PROMPTS(p);
+  QTRY_VERIFY(!m.IsLoaded());
+  QVERIFY(!db::hasDBConnection());  // the connection went with the frame
+}
+
+ORV_TEST_CLASS(TestMainWindow)
+#include "tst_frmMain.moc"
