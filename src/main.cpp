@@ -1,9 +1,21 @@
 #include <QApplication>
 
+#include "app/FormOpeners.h"
 #include "app/module1.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/AppError.h"
 #include "platform/signin/clsCurrentUser.h"
+
+namespace {
+
+// The forms the main window opens from the parts of the program built on
+// the application core: each part registers its own forms here, by name,
+// with app::registerFormOpener (the chart of accounts as "frmBuildAcct", the
+// payables book as "frmAP", ...). The main window disables every entry
+// whose form is not registered.
+void registerForms() {}
+
+}  // namespace
 
 // Main signs the user in and shows the main window; the program then lives
 // in the main window's events and ends when it closes.
@@ -13,6 +25,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Orvanta"));
   int code = 0;
   try {
+    registerForms();
     orv::app::Main();
     if (orv::app::CurrentUser && orv::app::CurrentUser->Connected()) code = QApplication::exec();
   } catch (const orv::forms::ProgramEnd& end) {
