@@ -13,6 +13,7 @@ class frmPassword : public forms::Form {
  protected:
   void buildControls(QWidget* window) override;
   void Form_Load() override;
+  void Form_Unload() override { acceptedCode_.clear(); }
 
  private:
   void txtPassword_Validate(bool& cancel);
