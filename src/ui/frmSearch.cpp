@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
 
@@ -58,9 +59,8 @@ constexpr int kTwipsPerPixel = 15;
 // A form procedure's error: the "Application Error" box with the location,
 // after which the window goes on.
 void showFormError(const char* procedure, int line) {
-  const AppError e = AppError::withLocation(currentError(), QStringLiteral("frmSearch"),
-                                            QString::fromLatin1(procedure), line);
-  forms::MsgBox(e.description(), forms::vbExclamation, QStringLiteral("Application Error"));
+  forms::ShowApplicationError(currentError().description(), QStringLiteral("frmSearch"),
+                              QString::fromLatin1(procedure), line);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/forms/SendKeys.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -66,6 +68,33 @@ void SendKeys(const QString& keys, bool wait) {
   const QList<Key> parsed = parse(keys);
   if (wait) deliver(parsed);
   else QMetaObject::invokeMethod(qApp, [parsed] { deliver(parsed); }, Qt::QueuedConnection);
+}
+
+}  // namespace orv::forms
+
+namespace orv::forms {
+namespace {
+class EnterPresses : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const auto* k = static_cast<QKeyEvent*>(e);
+      if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+        if (auto* b = qobject_cast<QAbstractButton*>(watched); b && b->isEnabled()) {
+          b->animateClick();
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+};
+}  // namespace
+
+void PressOnEnter(QAbstractButton* button) {
+  if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
+  button->installEventFilter(new EnterPresses(button));
 }
 
 }  // namespace orv::forms

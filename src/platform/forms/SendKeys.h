@@ -12,3 +12,13 @@ namespace orv::forms {
 void SendKeys(const QString& keys, bool wait = false);
 
 }  // namespace orv::forms
+
+class QAbstractButton;
+
+namespace orv::forms {
+
+// Enter on a focused button presses it, as Space does, without making any
+// button the window's default (Enter in a field belongs to the field).
+void PressOnEnter(QAbstractButton* button);
+
+}  // namespace orv::forms

@@ -30,7 +30,9 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, bool secret) {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);  // Enter is handled by the fields themselves
+  // Enter in a field is handled by the field itself; Enter on a focused
+  // button presses it.
+  forms::PressOnEnter(b);
   return b;
 }
 
