@@ -4,12 +4,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/forms/SendKeys.h"
+
 namespace orv::app {
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setAutoDefault(false);
+  forms::PressOnEnter(b);
   return b;
 }
 

@@ -11,7 +11,8 @@ namespace orv::app {
 
 // Small builders shared by the application core's dialogs.
 
-// A button named after its control; Enter is handled by the fields.
+// A button named after its control, pressed by Enter while it has the
+// focus; it is never the window's default (Enter in a field is the field's).
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption);
 // A text box whose characters show as "*".
 QLineEdit* NewMaskedBox(QWidget* parent, const char* name);

@@ -286,7 +286,16 @@ void TestMainWindow::quitAsksFirst() {
   ScriptedPrompts p;
   ScriptedPrompts::Scope scope(p);
   p.answer(forms::vbNo).answer(forms::vbYes);
-  test::click(m.Button(QStringLiteral("cmdQuit")));
+  // Enter on the button row moves on; an apostrophe is dropped.
+  QWidget* row = m.control(QStringLiteral("picPicture2"));
+  row->setFocus();
+  QTest::keyClick(row, Qt::Key_Apostrophe);
+  QVERIFY(row->hasFocus());
+  test::pressEnter(row);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m.Button(QStringLiteral("cmdAP"))));
+  m.Button(QStringLiteral("cmdQuit"))->setFocus();
+  test::pressEnter(m.Button(QStringLiteral("cmdQuit")));  // Enter presses the focused button
+  QTRY_COMPARE(p.seen().size(), 1);
   QVERIFY(m.IsLoaded());
   QVERIFY(db::hasDBConnection());
   QVERIFY(m.control(QStringLiteral("picPicture2"))->hasFocus());

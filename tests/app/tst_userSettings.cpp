@@ -181,8 +181,9 @@ void TestUserSettings::saveWritesOneRowPerAccessType() {
     QVERIFY(!box(w, "txtUserID")->isEnabled());
     QVERIFY(list->isEnabled());
     QCOMPARE(ticked(w), QStringList({QStringLiteral("AP")}));
-    test::click(button(w, "cmdGrant"));
-    QCOMPARE(ticked(w).size(), 15);
+    QCOMPARE(QApplication::focusWidget(), button(w, "cmdGrant"));  // Enter moved on to Grant All
+    test::pressEnter(QApplication::focusWidget());
+    QTRY_COMPARE(ticked(w).size(), 15);
     untick(w, QStringLiteral("GL"));
     test::click(button(w, "cmdSave"));
     QCOMPARE(p.messages(), QStringList({QStringLiteral("Access restrictions has been set.")}));
