@@ -68,12 +68,16 @@ class TestLookups : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void cleanupTestCase() { shared_.reset(); }
   void lookups_data();
   void lookups();
   void taxCodeAccountWithSeveralTaxCodes();
   void taxAccountWithoutGLCodeColumn();
   void failingStatementCarriesLocation();
   void userAccessKeepsOrderAndCase();
+
+ private:
+  std::unique_ptr<Fixture> shared_;
 };
 
 void TestLookups::lookups_data() {
@@ -117,12 +121,15 @@ void TestLookups::lookups_data() {
   row("no such column", "ColumnExists", "WTAXCODE", "NoSuchColumn", "False");
 }
 
+// The look-ups only read: one database serves every case.
 void TestLookups::lookups() {
   QFETCH(QString, procedure);
   QFETCH(QString, a);
   QFETCH(QString, b);
   QFETCH(QString, expected);
-  Fixture f;
+  if (!shared_) shared_ = std::make_unique<Fixture>();
+  db::setDBConnection(&shared_->db.conn());
+  WTax = QStringLiteral("2150");
   QCOMPARE(call(procedure, a, b), expected);
 }
 
