@@ -3,6 +3,7 @@
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
 #include "app/modGeneral.h"
+#include "app/modReportContext.h"
 #include "app/module1.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/AppError.h"
@@ -57,6 +58,7 @@ void Main() {
     CVNumberingMode = 0;
     Parameters().LoadParameters();
     MainHospitalSettings();
+    SetReportContext();
     forms::instance<frmMain>().Show();
   } catch (const forms::ProgramEnd&) {
     throw;

@@ -165,9 +165,9 @@ void appendCoreSteps(QList<Step>& steps) {
         {5, "JV", "Journal Voucher"},           {6, "GL", "General Ledger"},
         {7, "COA", "Chart of Accounts"},        {8, "PER", "Periods"},
         {9, "CC", "Cost Centers"},              {10, "VEND", "Payees"},
-        {11, "EQ", "Equity"},                   {12, "LINK3", "Inventory Links"},
-        {13, "LINK7", "Fixed Asset Links"},     {14, "HLINK", "Hospital Links"},
-        {15, "AP7", "Approve Vouchers"},
+        {11, "EQ", "Equity"},                   {12, "LINK3", "Payroll Links"},
+        {13, "LINK7", "Inventory Classification"},     {14, "HLINK", "Hospital Links"},
+        {15, "AP7", "Vouchers Payable"},
     };
     for (const auto& r : rights)
       c.Execute(QStringLiteral("INSERT INTO ACCESSTYPES (Sequence, AccessID, Description) VALUES (?, ?, ?)"),

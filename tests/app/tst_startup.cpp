@@ -7,6 +7,8 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "app/modLookups.h"
+#include "ui/modReports.h"
 #include "app/clsParameters.h"
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
@@ -118,6 +120,19 @@ class StartupTest : public QObject {
     QCOMPARE(m.Panel(2)->text(), ServerName);
     QCOMPARE(m.Panel(3)->text(), QStringLiteral("ACCOUNTING"));
     QCOMPARE(m.Panel(4)->text(), QStringLiteral("8.0 rev4.106"));
+
+    // The report service prints for this hospital and this user, and reads
+    // a changed setting again before each report.
+    ui::ReportContext& rc = ui::reportContext();
+    QCOMPARE(rc.client, QStringLiteral("SRGH"));
+    QCOMPARE(rc.hospitalName, Company);
+    QCOMPARE(rc.userName, GetEmployeeName(QStringLiteral("E0002")));
+    QVERIFY(!rc.userName.isEmpty());
+    QCOMPARE(rc.majorVersion, 8);
+    QVERIFY(!rc.alwaysShowPrintDialog);
+    f.db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('ALWAYSSHOWPRINTDIALOG', 'Y', '')"));
+    rc.refresh(rc);
+    QVERIFY(rc.alwaysShowPrintDialog);
   }
 
   void errorDuringStartUpCarriesTheChainOfLocations() {

@@ -1,0 +1,38 @@
+#include "app/modReportContext.h"
+
+#include <QCoreApplication>
+
+#include "app/clsParameters.h"
+#include "app/modLookups.h"
+#include "app/module1.h"
+#include "ui/modReports.h"
+
+namespace orv::app {
+namespace {
+
+void fill(ui::ReportContext& c) {
+  Parameters().LoadParameters();
+  c.applicationFolder = QCoreApplication::applicationDirPath();
+  c.client = Client;
+  c.userName = GetEmployeeName(UserCode);
+  c.majorVersion = ORVANTA_VERSION_MAJOR;
+  c.alwaysShowPrintDialog = Parameters().AlwaysShowPrintDialog();
+  c.reportAPVoucher = Parameters().ReportAPVoucher();
+  c.hospitalName = Company;
+  c.hospitalAddress = Address1;
+  c.postedBy = Postedby;
+  c.verifiedBy = VerifiedBy;
+  c.approvedBy = ApprovedBy;
+}
+
+}  // namespace
+
+void SetReportContext() {
+  ui::ReportContext c;
+  fill(c);
+  c.refresh = fill;
+  c.accountName = [](const QString& account) { return GetAcctName(account); };
+  ui::setReportContext(c);
+}
+
+}  // namespace orv::app
