@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/modAdminCode.h"
-#include "app/modControls.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
 
@@ -20,12 +20,12 @@ void frmAdminCode::buildControls(QWidget* w) {
   w->setWindowTitle(QStringLiteral("Administrator Code"));
   auto* layout = new QVBoxLayout(w);
   auto* fields = new QFormLayout;
-  QLineEdit* txtNewCode = NewMaskedBox(w, "txtNewCode");
-  QLineEdit* txtConfirm = NewMaskedBox(w, "txtConfirm");
+  QLineEdit* txtNewCode = forms::NewMaskedBox(w, "txtNewCode");
+  QLineEdit* txtConfirm = forms::NewMaskedBox(w, "txtConfirm");
   fields->addRow(QStringLiteral("&New code"), txtNewCode);
   fields->addRow(QStringLiteral("&Type it again"), txtConfirm);
   layout->addLayout(fields);
-  auto [cmdOK, cmdCancel] = AddOkCancel(w, layout);
+  auto [cmdOK, cmdCancel] = forms::AddOkCancel(w, layout);
 
   on(txtNewCode, &QLineEdit::returnPressed, QStringLiteral("txtNewCode_KeyPress"),
      [] { forms::SendKeys(QStringLiteral("{Tab}")); });

@@ -19,7 +19,7 @@
 #include "app/frmCenter.h"
 #include "app/frmPassword.h"
 #include "app/modBooks.h"
-#include "app/modControls.h"
+#include "platform/forms/Controls.h"
 #include "app/modLayout.h"
 #include "app/modLookups.h"
 #include "app/module1.h"
@@ -175,7 +175,7 @@ void frmMain::buildButtons(QWidget* frame) {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(4, 2, 4, 2);
   auto add = [&](const char* name, const QString& caption, const QString& tooltip) {
-    QPushButton* b = NewButton(row, name, caption);
+    QPushButton* b = forms::NewButton(row, name, caption);
     b->setToolTip(tooltip);
     b->setFixedSize(96, 40);  // eight buttons of one size
     layout->addWidget(b);

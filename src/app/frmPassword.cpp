@@ -11,7 +11,7 @@
 #include "app/frmUserSettings.h"
 #include "app/modAdminCode.h"
 #include "app/modBooks.h"
-#include "app/modControls.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 
@@ -25,11 +25,11 @@ void frmPassword::buildControls(QWidget* w) {
   auto* frame = new QGroupBox(QStringLiteral("Password"), w);
   frame->setObjectName(QStringLiteral("fraPassword"));
   auto* inFrame = new QVBoxLayout(frame);
-  QLineEdit* txtPassword = NewMaskedBox(frame, "txtPassword");
+  QLineEdit* txtPassword = forms::NewMaskedBox(frame, "txtPassword");
   inFrame->addWidget(txtPassword);
   layout->addWidget(frame);
 
-  auto [cmdOK, cmdCancel] = AddOkCancel(w, layout);
+  auto [cmdOK, cmdCancel] = forms::AddOkCancel(w, layout);
 
   auto* validation = new forms::FocusValidation(w, name());
   validation->onValidate(txtPassword, [this](bool& cancel) { txtPassword_Validate(cancel); });

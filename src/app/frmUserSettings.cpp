@@ -12,7 +12,7 @@
 
 #include "app/clsUserAccess.h"
 #include "app/frmAdminCode.h"
-#include "app/modControls.h"
+#include "platform/forms/Controls.h"
 #include "app/module1.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
@@ -59,14 +59,14 @@ void frmUserSettings::buildControls(QWidget* w) {
   layout->addWidget(lvwAccess);
 
   auto* row = new QHBoxLayout;
-  auto* cmdGrant = NewButton(w, "cmdGrant", QStringLiteral("&Grant All"));
-  auto* cmdDeny = NewButton(w, "cmdDeny", QStringLiteral("&Deny All"));
-  auto* cmdSave = NewButton(w, "cmdSave", QStringLiteral("&Save"));
-  auto* cmdIgnore = NewButton(w, "cmdIgnore", QStringLiteral("&Ignore"));
-  auto* cmdClose = NewButton(w, "cmdClose", QStringLiteral("&Close"));
+  auto* cmdGrant = forms::NewButton(w, "cmdGrant", QStringLiteral("&Grant All"));
+  auto* cmdDeny = forms::NewButton(w, "cmdDeny", QStringLiteral("&Deny All"));
+  auto* cmdSave = forms::NewButton(w, "cmdSave", QStringLiteral("&Save"));
+  auto* cmdIgnore = forms::NewButton(w, "cmdIgnore", QStringLiteral("&Ignore"));
+  auto* cmdClose = forms::NewButton(w, "cmdClose", QStringLiteral("&Close"));
   for (QPushButton* b : {cmdGrant, cmdDeny, cmdSave, cmdIgnore, cmdClose}) row->addWidget(b);
   layout->addLayout(row);
-  auto* cmdAdminCode = NewButton(w, "cmdAdminCode", QStringLiteral("Change &Administrator Code..."));
+  auto* cmdAdminCode = forms::NewButton(w, "cmdAdminCode", QStringLiteral("Change &Administrator Code..."));
   auto* adminRow = new QHBoxLayout;
   adminRow->addStretch();
   adminRow->addWidget(cmdAdminCode);

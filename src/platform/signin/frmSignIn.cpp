@@ -11,6 +11,7 @@
 
 #include "database/Demo.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/SendKeys.h"
 #include "platform/signin/PasswordHash.h"
 #include "platform/signin/clsCurrentUser.h"
@@ -27,26 +28,6 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, bool secret) {
   return e;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  // Enter in a field is handled by the field itself; Enter on a focused
-  // button presses it.
-  forms::PressOnEnter(b);
-  return b;
-}
-
-// The OK and Cancel buttons at the foot of a dialog; Cancel rejects it.
-std::pair<QPushButton*, QPushButton*> okCancel(QWidget* w, QVBoxLayout* layout) {
-  auto* buttons = new QHBoxLayout;
-  auto* ok = button(w, "cmdOK", QStringLiteral("OK"));
-  auto* cancel = button(w, "cmdCancel", QStringLiteral("Cancel"));
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  return {ok, cancel};
-}
 
 }  // namespace
 
@@ -72,7 +53,7 @@ void frmSignIn::buildControls(QWidget* w) {
   auto* wait = new QLabel(w);
   wait->setObjectName(QStringLiteral("lblWait"));
   layout->addWidget(wait);
-  auto [cmdOK, cmdCancel] = okCancel(w, layout);
+  auto [cmdOK, cmdCancel] = forms::AddOkCancel(w, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
 
   // Enter moves on to the next field; in the last field it signs in.
   on(txtUserID, &QLineEdit::returnPressed, QStringLiteral("txtUserID_KeyPress"),
@@ -174,7 +155,7 @@ void frmDemoPassword::buildControls(QWidget* w) {
   fields->addRow(QStringLiteral("&Confirm password:"), txtConfirm);
   fields->addRow(QStringLiteral("Payables &clerk's password:"), txtClerkPassword);
   layout->addLayout(fields);
-  auto [cmdOK, cmdCancel] = okCancel(w, layout);
+  auto [cmdOK, cmdCancel] = forms::AddOkCancel(w, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
   for (auto* e : {txtPassword, txtConfirm})
     on(e, &QLineEdit::returnPressed, e->objectName() + QStringLiteral("_KeyPress"),
        [] { forms::SendKeys(QStringLiteral("{Tab}")); });

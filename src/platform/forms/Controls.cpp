@@ -1,4 +1,4 @@
-#include "app/modControls.h"
+#include "platform/forms/Controls.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -6,13 +6,12 @@
 
 #include "platform/forms/SendKeys.h"
 
-namespace orv::app {
+namespace orv::forms {
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  forms::PressOnEnter(b);
+  PressOnEnter(b);
   return b;
 }
 
@@ -24,10 +23,11 @@ QLineEdit* NewMaskedBox(QWidget* parent, const char* name) {
   return e;
 }
 
-std::pair<QPushButton*, QPushButton*> AddOkCancel(QWidget* parent, QBoxLayout* layout) {
+std::pair<QPushButton*, QPushButton*> AddOkCancel(QWidget* parent, QBoxLayout* layout, const QString& okCaption,
+                                                  const QString& cancelCaption) {
   auto* row = new QHBoxLayout;
-  QPushButton* ok = NewButton(parent, "cmdOK", QStringLiteral("O&K"));
-  QPushButton* cancel = NewButton(parent, "cmdCancel", QStringLiteral("&Cancel"));
+  QPushButton* ok = NewButton(parent, "cmdOK", okCaption);
+  QPushButton* cancel = NewButton(parent, "cmdCancel", cancelCaption);
   row->addStretch();
   row->addWidget(ok);
   row->addWidget(cancel);
@@ -35,4 +35,4 @@ std::pair<QPushButton*, QPushButton*> AddOkCancel(QWidget* parent, QBoxLayout* l
   return {ok, cancel};
 }
 
-}  // namespace orv::app
+}  // namespace orv::forms
