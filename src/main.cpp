@@ -6,14 +6,26 @@
 #include "platform/runtime/AppError.h"
 #include "platform/signin/clsCurrentUser.h"
 
+// Each subsystem built on the application core has one registration
+// function, orv::subsystems::register_<folder>(), that registers what the
+// program finds by name: its forms' openers (the chart of accounts as
+// "frmBuildAcct", the payables book as "frmAP", ...) and anything else looked
+// up by name. The list is generated from src/CMakeLists.txt. The main window
+// disables every entry whose form is not registered.
+#define ORV_SUBSYSTEM(id) \
+  namespace orv::subsystems { \
+  void register_##id(); \
+  }
+#include "Subsystems.inc"
+#undef ORV_SUBSYSTEM
+
 namespace {
 
-// The forms the main window opens from the parts of the program built on
-// the application core: each part registers its own forms here, by name,
-// with app::registerFormOpener (the chart of accounts as "frmBuildAcct", the
-// payables book as "frmAP", ...). The main window disables every entry
-// whose form is not registered.
-void registerForms() {}
+void registerSubsystems() {
+#define ORV_SUBSYSTEM(id) orv::subsystems::register_##id();
+#include "Subsystems.inc"
+#undef ORV_SUBSYSTEM
+}
 
 }  // namespace
 
@@ -25,7 +37,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Orvanta"));
   int code = 0;
   try {
-    registerForms();
+    registerSubsystems();
     orv::app::Main();
     if (orv::app::CurrentUser && orv::app::CurrentUser->Connected()) code = QApplication::exec();
   } catch (const orv::forms::ProgramEnd& end) {

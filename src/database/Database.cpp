@@ -7,8 +7,9 @@ namespace orv::database {
 
 void registerProcedures() {
   static const bool done = [] {
-    registerCoreProcedures();
-    registerLookupProcedures();
+#define ORV_REGISTER_PROCEDURE_SET(set) register##set##Procedures();
+    ORV_PROCEDURE_SETS(ORV_REGISTER_PROCEDURE_SET)
+#undef ORV_REGISTER_PROCEDURE_SET
     return true;
   }();
   (void)done;

@@ -80,7 +80,7 @@ Recordset spCheckUser(Connection& c, const QVariantList& args) {
 
 }  // namespace
 
-void registerLookupProcedures() {
+void registerLookupsProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("fn_AccountTitle"), fnAccountTitle);
   db::ProcedureRegistry::add(QStringLiteral("sp_GetAPVPaid"), spGetAPVPaid);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_UserAccess"), spLoadUserAccess);

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "TestMain.h"
+
 #include "TestDb.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
@@ -227,5 +229,5 @@ void TestDb::engineErrorTextIsKept() {
   }
 }
 
-QTEST_GUILESS_MAIN(TestDb)
+ORV_TEST_CLASS(TestDb)
 #include "tst_db.moc"

@@ -1,4 +1,6 @@
 #include <QtTest>
+
+#include "TestMain.h"
 #include <limits>
 
 #include "platform/runtime/AppError.h"
@@ -226,5 +228,5 @@ void TestRuntime::periods() {
   QVERIFY(!isPeriod(QStringLiteral("2024-1")));
 }
 
-QTEST_GUILESS_MAIN(TestRuntime)
+ORV_TEST_CLASS(TestRuntime)
 #include "tst_runtime.moc"
