@@ -396,21 +396,43 @@ class Layouter {
   }
 
   // ------------------------------------------------------------ data
+  static bool hasSubreports(const ReportDefinition& d) {
+    for (const Band& b : d.bands)
+      for (const Element& e : b.elements)
+        if (e.kind == ElementKind::Subreport) return true;
+    return false;
+  }
+
   void forEachRow(Frame& f, const std::function<void()>& each) {
     const DataDef& d = f.def->data;
     if (d.kind == DataDef::None) return;
     const QString database = f.report->database();
-    if (d.kind == DataDef::Sql) {
+    if (d.kind == DataDef::Sql && !f.rows) {
       QString sql = d.sql;
       if (sql.contains(QLatin1String("{db}"))) sql.replace(QLatin1String("{db}"), schemaOf(conn_, database));
       db::Params params;
       for (const QString& n : d.sqlParams) params.add(f.report->parameterValue(n));
-      conn_.ForEachRow(sql, params, [&](const QStringList& names, const db::Row& row) {
-        if (!f.namesKnown) learnNames(f, names);
+      // Sub-reports run their own queries while this one's rows are read:
+      // the connection cannot stream two at once, so these rows are read
+      // first (a report with sub-reports lists documents, not ledgers).
+      if (hasSubreports(*f.def)) {
+        f.rows = conn_.OpenRecordset(sql, params);
+      } else {
+        conn_.ForEachRow(sql, params, [&](const QStringList& names, const db::Row& row) {
+          if (!f.namesKnown) learnNames(f, names);
+          f.row = row;
+          each();
+          return true;
+        });
+        return;
+      }
+    }
+    if (d.kind == DataDef::Sql) {
+      if (!f.namesKnown) learnNames(f, f.rows->FieldNames());
+      for (const db::Row& row : f.rows->Rows()) {
         f.row = row;
         each();
-        return true;
-      });
+      }
       return;
     }
     if (!f.rows) {
@@ -803,17 +825,7 @@ class Layouter {
       int order;
     };
     std::vector<Placed> order;
-    std::unordered_map<double, double> stackEnd;  // sub-reports' y -> bottom of the last one there
-    for (int i = 0; i < b.elements.size(); ++i) {
-      const Element& e = b.elements[i];
-      double y = e.y;
-      if (e.kind == ElementKind::Subreport) {
-        auto it = stackEnd.find(e.y);
-        if (it != stackEnd.end()) y = it->second;
-        stackEnd[e.y] = y + e.h;
-      }
-      order.push_back({&e, y, i});
-    }
+    for (int i = 0; i < b.elements.size(); ++i) order.push_back({&b.elements[i], b.elements[i].y, i});
     std::stable_sort(order.begin(), order.end(), [](const Placed& a, const Placed& c) { return a.y < c.y - 1e-9; });
 
     struct Grown {
@@ -840,14 +852,19 @@ class Layouter {
       return p;
     };
 
+    // Sub-reports placed at one height stack: each starts where the one
+    // before it ended, and together they count as one box.
+    std::unordered_map<double, Pos> stackEnd;
     for (const Placed& pl : order) {
       const Element& e = *pl.e;
       if (suppressed(f, e.suppress, e.line)) continue;
       if (e.kind == ElementKind::Subreport) {
-        const Pos p = fit(pl.y, 0);
+        auto below = stackEnd.find(e.y);
+        const Pos p = below != stackEnd.end() ? below->second : fit(pl.y, 0);
         y_ = p.y;
         placeSubreport(f, e);
         grown.push_back({pl.y + e.h, Pos{lastPage(), y_}});
+        stackEnd[e.y] = Pos{lastPage(), y_};
       } else if (e.kind == ElementKind::Crosstab) {
         const Pos p = fit(pl.y, 0);
         y_ = p.y;
@@ -1079,6 +1096,15 @@ class Layouter {
           restartPending_ = false;
           groupHeaders(f, changed, isMain);
         }
+      }
+      // The page breaks before the row counts in its totals, so that a page
+      // footer's totals hold exactly the rows above them.
+      if (pageOpen_) {
+        double h = 0;
+        bandsOf(f, BandKind::Detail, -1, [&](const Band& b) {
+          if (!suppressed(f, b.suppress, b.line)) h += neededHeight(f, b);
+        });
+        ensureSpace(h);
       }
       accumulate(f);
       bandsOf(f, BandKind::Detail, -1, [&](const Band& b) { placeBand(f, b); });
