@@ -842,9 +842,13 @@ class Layouter {
     };
     // What lies below a grown element goes to the next page when it would
     // pass the bottom: the rest of the band starts at the new page's top.
+    // (A band taller than the page that starts at its top prints whole.)
+    const bool oversized = top <= pageBodyTop_ + 1e-6;
     auto fit = [&](double y, double h) {
       Pos p = posOf(y);
-      if (p.page == lastPage() && pageOpen_ && p.y + h > bottom_ + 1e-6 && p.y > pageBodyTop_ + 1e-6 && !(p.page == startPage && p.y + h <= top + b.height + 1e-6 && top <= pageBodyTop_ + 1e-6)) {
+      const bool inOwnBox = p.page == startPage && p.y + h <= top + b.height + 1e-6;
+      const bool below = p.y + h > bottom_ + 1e-6 && p.y > pageBodyTop_ + 1e-6;
+      if (p.page == lastPage() && pageOpen_ && below && !(oversized && inOwnBox)) {
         breakPage();
         grown.push_back({y, Pos{lastPage(), y_}});
         p = posOf(y);
@@ -984,11 +988,9 @@ class Layouter {
       if (!measure_.fits(e.font, t, w)) t = measure_.elided(e.font, t, w);
       if (!t.isEmpty()) push(lastPage(), d, t);
     };
+    const Format cellFormat = e.format.kind == Format::Auto ? Format{Format::Money, QStringLiteral("#,##0.00"), -1} : e.format;
     auto amount = [&](double x, Currency c) {
-      Element plain = e;
-      DrawItem d;
-      const QString t = formatValue(QVariant::fromValue(c), e.format.kind == Format::Auto ? Format{Format::Money, QStringLiteral("#,##0.00"), -1} : e.format, e.blankZero);
-      cell(x, ct.colWidth, t, Qt::AlignRight, DrawItem::MoneyValue, c.raw());
+      cell(x, ct.colWidth, formatValue(QVariant::fromValue(c), cellFormat, e.blankZero), Qt::AlignRight, DrawItem::MoneyValue, c.raw());
     };
     for (int from = 0; from < std::max(shown, 1); from += perPage) {
       if (from > 0) breakPage();
