@@ -249,13 +249,16 @@ end
 band detail 5
   field 0 0 15 5 Payee
   field 15 0 30 5 VoucherNo
-  field 0 10 30 8 Payee wrap
+  field 0 10 22 4 Payee wrap
 )RPT"));
   const QStringList lines = doc.pageText(0).split(u'\n');
   // "Apex Medical Supply" does not fit 15 mm: it is cut with an ellipsis.
   QVERIFY2(lines[0].startsWith(QLatin1String("Ap")) && lines[0].contains(QChar(0x2026)), qPrintable(lines[0]));
   QVERIFY(lines[0].endsWith(QLatin1String(" | V1")));
   QVERIFY(!lines[0].contains(QLatin1String("Supply")));
+  // A wrapped text whose box holds one line shows that line, cut.
+  QCOMPARE(lines.size(), 2);
+  QVERIFY2(lines[1].startsWith(QLatin1String("Apex")) && lines[1].endsWith(QChar(0x2026)), qPrintable(lines[1]));
 }
 
 void ReportEngineTest::startPageAndGroupRuns() {
