@@ -330,7 +330,11 @@ class ExprParser {
     if (c.isDigit() || c == u'.') {
       const int start = i_;
       while (i_ < s_.size() && (s_[i_].isDigit() || s_[i_] == u'.')) ++i_;
-      n->value = QVariant::fromValue(Currency::parse(s_.mid(start, i_ - start)));
+      try {
+        n->value = QVariant::fromValue(Currency::parse(s_.mid(start, i_ - start)));
+      } catch (const AppError&) {
+        refuse(QStringLiteral("\"%1\" is not a number").arg(s_.mid(start, i_ - start)));
+      }
       return n;
     }
     if (c.isLetter() || c == u'_' || c == u'@') {

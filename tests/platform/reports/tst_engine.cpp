@@ -309,12 +309,15 @@ band detail 5 suppress="Code = '5020'"
   // A formula naming what is not there, or a malformed one, names the line.
   QCOMPARE(layoutError(db.conn(), QStringLiteral("data sql\nSELECT Code FROM tLine\nend\nband detail 5\n  calc 0 0 10 5 \"Nope & 'x'\"\n")),
            QStringLiteral("The report file Test.rpt, line 5: the data has no field \"Nope\"."));
-  try {
-    parseReport(QStringLiteral("band detail 5\n  calc 0 0 10 5 \"if(1, 2\"\n"), QStringLiteral("Bad.rpt"));
-    QFAIL("a malformed formula was read");
-  } catch (const AppError& e) {
-    QVERIFY2(e.description().startsWith(QLatin1String("The report file Bad.rpt is not valid: line 2: expected \")\"")),
-             qPrintable(e.description()));
+  for (const auto& [formula, why] : {std::pair("if(1, 2", "expected \")\""), std::pair("1.2.3 + 1", "\"1.2.3\" is not a number"),
+                                     std::pair("nosuch(1)", "unknown function \"nosuch\""), std::pair("'open", "a quoted text")}) {
+    try {
+      parseReport(QStringLiteral("band detail 5\n  calc 0 0 10 5 \"%1\"\n").arg(QLatin1String(formula)), QStringLiteral("Bad.rpt"));
+      QFAIL(formula);
+    } catch (const AppError& e) {
+      QVERIFY2(e.description().startsWith(QStringLiteral("The report file Bad.rpt is not valid: line 2: ") + QLatin1String(why)),
+               qPrintable(e.description()));
+    }
   }
 }
 
