@@ -51,7 +51,7 @@ bool frmReportViewer::Form_Load() {
   try {
     reports::Report* report = CurrentReport();
     if (!report)
-      throw AppError(91, QStringLiteral("Orvanta.frmReportViewer"), QStringLiteral("Object variable or With block variable not set"));
+      throw AppError(errObjectNotSet, QStringLiteral("Orvanta.frmReportViewer"), QStringLiteral("Object variable or With block variable not set"));
     doc_ = std::make_shared<reports::Document>(reports::layoutReport(*report, db::DBConnection()));
     rptViewer_->setDocument(doc_);
     rptViewer_->setGroupTreeVisible(ShowGroupTree_);
