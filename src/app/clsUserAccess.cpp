@@ -1,5 +1,7 @@
 #include "app/clsUserAccess.h"
 
+#include <QSet>
+
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 
@@ -25,6 +27,36 @@ bool clsUserAccess::CanAccess(const QString& accessID) const {
   for (const auto& [id, allowed] : rights_)
     if (id == accessID) return allowed;
   return false;
+}
+
+namespace {
+
+// Holds one employee's rights for the rest of the transaction. On SQLite
+// the transaction began by taking the database's write lock already; on
+// PostgreSQL a transaction-scoped advisory lock on the employee's code
+// (without regard to case, as the codes compare) makes the next saver of
+// that user wait, and its delete then sees the rows this one wrote.
+void lockRights(db::Connection& c, const QString& employeeCode) {
+  if (c.isPostgres())
+    c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ACCESS'), hashtext(lower(CAST(? AS text))))"),
+              db::Params{employeeCode});
+}
+
+}  // namespace
+
+void clsUserAccess::SaveSettings(db::Connection& c, const QString& employeeCode,
+                                 const QList<QPair<QString, bool>>& rights) {
+  db::Transaction tx(c);
+  lockRights(c, employeeCode);
+  c.Execute(QStringLiteral("DELETE FROM ACCESS WHERE UserID = ?"), db::Params{employeeCode});
+  db::Statement insert(c, QStringLiteral("INSERT INTO ACCESS (UserID, AccessID, CanAccess) VALUES (?, ?, ?)"));
+  QSet<QString> written;
+  for (const auto& [id, allowed] : rights) {
+    if (written.contains(id.toLower())) continue;
+    written.insert(id.toLower());
+    insert.Execute(db::Params{employeeCode, id, allowed ? 1 : 0});
+  }
+  tx.commit();
 }
 
 }  // namespace orv::app

@@ -3,6 +3,10 @@
 #include <QPair>
 #include <QString>
 
+namespace orv::db {
+class Connection;
+}
+
 namespace orv::app {
 
 // The signed-in user's rights: (access id, allowed) pairs in the order the
@@ -16,6 +20,14 @@ class clsUserAccess {
   bool CanAccess(const QString& accessID) const;
 
   const QList<QPair<QString, bool>>& Rights() const { return rights_; }
+
+  // Replaces an employee's stored rights with one row per given (access
+  // id, allowed) pair, all or none. The employee's rights are locked first:
+  // two administrators saving one user's rights at once take turns, and the
+  // second replaces what the first saved. An id given twice (in any case)
+  // is written once, as first given.
+  static void SaveSettings(db::Connection& c, const QString& employeeCode,
+                           const QList<QPair<QString, bool>>& rights);
 
  private:
   QList<QPair<QString, bool>> rights_;

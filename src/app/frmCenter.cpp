@@ -10,6 +10,7 @@
 
 #include "app/frmMain.h"
 #include "app/modLayout.h"
+#include "platform/forms/Controls.h"
 
 namespace orv::app {
 namespace {
@@ -42,21 +43,21 @@ QWidget* frmCenter::createWindow(QWidget* parent) {
 }
 
 void frmCenter::buildControls(QWidget* w) {
+  ui_ = {};
   w->setWindowTitle(QString());
   auto* layout = new QVBoxLayout(w);
-  auto* image = new QLabel(w);
-  image->setObjectName(QStringLiteral("imgPicture"));
-  image->setPixmap(picture());
-  image->setFixedSize(400, 300);
-  layout->addWidget(image);
-  auto* label = new QLabel(QStringLiteral("drovik-HALVEX"), w);
-  label->setObjectName(QStringLiteral("Label1"));
-  label->setAlignment(Qt::AlignCenter);
-  layout->addWidget(label);
+  ui_.imgPicture = forms::NewControl<QLabel>(w, "imgPicture");
+  ui_.imgPicture->setPixmap(picture());
+  ui_.imgPicture->setFixedSize(400, 300);
+  layout->addWidget(ui_.imgPicture);
+  ui_.Label1 = forms::NewControl<QLabel>(w, "Label1");
+  ui_.Label1->setText(QStringLiteral("drovik-HALVEX"));
+  ui_.Label1->setAlignment(Qt::AlignCenter);
+  layout->addWidget(ui_.Label1);
   if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
     sub->setWindowFlags(Qt::FramelessWindowHint);
-    QObject::connect(sub->mdiArea(), &QMdiArea::subWindowActivated, w, [this, sub](QMdiSubWindow* active) {
-      if (active == sub) Place();
+    on(sub->mdiArea(), &QMdiArea::subWindowActivated, QStringLiteral("Form_Activate"), [this, sub] {
+      if (sub->mdiArea()->activeSubWindow() == sub) Place();
     });
   }
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include "platform/forms/Form.h"
 
+class QLabel;
+
 namespace orv::app {
 
-// The picture window in the middle of the frame.
+// The picture window in the middle of the frame: a fixed picture and the
+// label under it. It places itself each time it loads or becomes active.
 class frmCenter : public forms::Form {
  public:
   frmCenter();
@@ -14,6 +17,13 @@ class frmCenter : public forms::Form {
   QWidget* createWindow(QWidget* parent) override;
   void buildControls(QWidget* window) override;
   void Form_Load() override;
+
+ private:
+  struct Controls {
+    QLabel* imgPicture = nullptr;
+    QLabel* Label1 = nullptr;
+  };
+  Controls ui_;
 };
 
 }  // namespace orv::app

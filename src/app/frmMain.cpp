@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,26 +20,29 @@
 #include "app/frmCenter.h"
 #include "app/frmPassword.h"
 #include "app/modBooks.h"
-#include "platform/forms/Controls.h"
 #include "app/modLayout.h"
 #include "app/modLookups.h"
 #include "app/module1.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/FrameKeys.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
 #include "platform/forms/Text.h"
 #include "platform/signin/clsCurrentUser.h"
 
 namespace orv::app {
-namespace {
 
-// What an entry opens and which right governs it, kept on the entry.
-const char* const kFormProperty = "orvForm";    // form names, "|" between alternatives
-const char* const kRightProperty = "orvRight";  // access id
-
-struct Book {
-  const char* button;
+// A book: its button, its Books menu entry, the right that governs both,
+// the window it opens and the open-book globals it sets.
+struct frmMain::Book {
+  QPushButton* Controls::*button;
+  const char* buttonName;
   const char* caption;
   const char* tooltip;
+  QAction* Controls::*menu;
+  const char* menuName;
+  const char* menuCaption;
+  Qt::Key key;
   const char* right;
   const char* form;
   // The open-book globals; a null code leaves them as they are.
@@ -49,36 +53,30 @@ struct Book {
   QString* period;
 };
 
-const Book* books() {
+// Left to right as the buttons stand.
+std::span<const frmMain::Book> frmMain::books() {
   static const Book list[] = {
-      {"cmdAP", "A/P", "Accounts Payable Book", "AP", "frmAP", "AP", "Accounts Payable", "AP", "APDT", &APPERIOD},
-      {"cmdCDB", "CDB", "Cash Disbursement Book", "CDB", "frmCDB", "CD", "Cash Disbursement Book", "CDB", "CDBDT",
+      {&Controls::cmdAP, "cmdAP", "A/P", "Accounts Payable Book", &Controls::mnuAP, "mnuAP", "Accounts &Payable Book",
+       Qt::Key_F2, "AP", "frmAP", "AP", "Accounts Payable", "AP", "APDT", &APPERIOD},
+      {&Controls::cmdCDB, "cmdCDB", "CDB", "Cash Disbursement Book", &Controls::mnuCDB, "mnuCDB",
+       "Cash &Disbursement Book", Qt::Key_F3, "CDB", "frmCDB", "CD", "Cash Disbursement Book", "CDB", "CDBDT",
        &CDBPERIOD},
-      {"cmdAR", "A/R", "Accounts Receivable Book", "AR", "frmGeneral", "AR", "Accounts Receivable Book", "AR", "ARDT",
+      {&Controls::cmdAR, "cmdAR", "A/R", "Accounts Receivable Book", &Controls::mnuAR, "mnuAR",
+       "Accounts &Receivable Book", Qt::Key_F5, "AR", "frmGeneral", "AR", "Accounts Receivable Book", "AR", "ARDT",
        &glperiod},
-      {"cmdCRB", "CRB", "Cash Receipts Book", "CRB", "frmGeneral", "CR", "Cash Receipts Book", "CRB", "CRBDT",
-       &glperiod},
-      {"cmdJV", "JV", "Journal Voucher Book", "JV", "frmGeneral", "JV", "Journal Vouchers Book", "JV", "JVDT",
-       &glperiod},
-      {"cmdHospital", "Hospital", "Hospital Uploads", "HLINK", "frmDataImport", nullptr, nullptr, nullptr, nullptr,
-       nullptr},
-      {"cmdGL", "GL", "General Ledger", "GL", "frmGL", "GL", "General Ledger", "GLBatch", "Batchdet", &glperiod},
-      {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+      {&Controls::cmdCRB, "cmdCRB", "CRB", "Cash Receipts Book", &Controls::mnuCRB, "mnuCRB", "&Cash Receipts Book",
+       Qt::Key_F4, "CRB", "frmGeneral", "CR", "Cash Receipts Book", "CRB", "CRBDT", &glperiod},
+      {&Controls::cmdJV, "cmdJV", "JV", "Journal Voucher Book", &Controls::mnuJV, "mnuJV", "&Journal Voucher Book",
+       Qt::Key_F6, "JV", "frmGeneral", "JV", "Journal Vouchers Book", "JV", "JVDT", &glperiod},
+      {&Controls::cmdHospital, "cmdHospital", "Hospital", "Hospital Uploads", &Controls::mnuHU, "mnuHU",
+       "Hospital Uploads", Qt::Key_F7, "HLINK", "frmDataImport", nullptr, nullptr, nullptr, nullptr, nullptr},
+      {&Controls::cmdGL, "cmdGL", "GL", "General Ledger", &Controls::mnuGL, "mnuGL", "&General Ledger", Qt::Key_F8,
+       "GL", "frmGL", "GL", "General Ledger", "GLBatch", "Batchdet", &glperiod},
   };
   return list;
 }
 
-const Book* bookOf(const QString& button) {
-  for (const Book* b = books(); b->button; ++b)
-    if (button == QLatin1String(b->button)) return b;
-  return nullptr;
-}
-
-bool hasAnyOpener(const QString& forms) {
-  for (const QString& f : forms.split(u'|', Qt::SkipEmptyParts))
-    if (hasFormOpener(f)) return true;
-  return false;
-}
+namespace {
 
 // The button row's keys: Enter moves on, an apostrophe is dropped.
 class ButtonRowKeys : public QObject {
@@ -110,6 +108,8 @@ class FrameClick : public QObject {
   QPointer<QWidget> row_;
 };
 
+QString handlerOf(const char* name) { return QString::fromLatin1(name) + QStringLiteral("_Click"); }
+
 }  // namespace
 
 frmMain::frmMain() : Form(QStringLiteral("frmMain")) {}
@@ -129,194 +129,198 @@ QWidget* frmMain::createWindow(QWidget* parent) {
 }
 
 void frmMain::buildControls(QWidget* window) {
+  ui_ = {};
   auto* w = static_cast<QMainWindow*>(window);
-  auto* mdi = new QMdiArea(w);
-  mdi->setObjectName(QStringLiteral("MDIArea"));
-  w->setCentralWidget(mdi);
+  ui_.MDIArea = forms::NewControl<QMdiArea>(w, "MDIArea");
+  w->setCentralWidget(ui_.MDIArea);
+  buildBands(w);
+  buildMenus(w);
+  buildStatusBar(w);
+  ui_.MDIArea->viewport()->installEventFilter(new FrameClick(ui_.MDIArea, ui_.picPicture2));
+}
 
-  // The company band, then the button band below it.
-  auto* companyBand = new QToolBar(w);
-  companyBand->setObjectName(QStringLiteral("bndCompany"));
+// The company band, then the button band below it.
+void frmMain::buildBands(QMainWindow* w) {
+  auto* companyBand = forms::NewControl<QToolBar>(w, "bndCompany");
   companyBand->setMovable(false);
-  auto* lblCompany = new QLabel(companyBand);
-  lblCompany->setObjectName(QStringLiteral("lblCompany"));
-  QFont big = lblCompany->font();
+  ui_.lblCompany = forms::NewControl<QLabel>(companyBand, "lblCompany");
+  QFont big = ui_.lblCompany->font();
   big.setPointSize(big.pointSize() + 6);
   big.setBold(true);
-  lblCompany->setFont(big);
-  lblCompany->setContentsMargins(8, 4, 8, 4);
-  companyBand->addWidget(lblCompany);
+  ui_.lblCompany->setFont(big);
+  ui_.lblCompany->setContentsMargins(8, 4, 8, 4);
+  companyBand->addWidget(ui_.lblCompany);
   w->addToolBar(Qt::TopToolBarArea, companyBand);
   w->addToolBarBreak(Qt::TopToolBarArea);
   buildButtons(w);
-  buildMenus(w);
-
-  auto* bar = new QStatusBar(w);
-  bar->setObjectName(QStringLiteral("StatusBar1"));
-  w->setStatusBar(bar);
-  for (int i = 1; i <= 4; ++i) {
-    auto* panel = new QLabel(bar);
-    panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-    panel->setFrameShape(QFrame::StyledPanel);
-    bar->addWidget(panel, i == 1 ? 2 : 1);  // the user's panel is the widest
-  }
-  mdi->viewport()->installEventFilter(new FrameClick(mdi, control(QStringLiteral("picPicture2"))));
 }
 
-void frmMain::buildButtons(QWidget* frame) {
-  auto* w = static_cast<QMainWindow*>(frame);
-  auto* band = new QToolBar(w);
-  band->setObjectName(QStringLiteral("bndButtons"));
+void frmMain::buildButtons(QMainWindow* w) {
+  auto* band = forms::NewControl<QToolBar>(w, "bndButtons");
   band->setMovable(false);
-  auto* row = new QWidget(band);
-  row->setObjectName(QStringLiteral("picPicture2"));
-  row->setFocusPolicy(Qt::StrongFocus);
-  row->installEventFilter(new ButtonRowKeys(row));
-  auto* layout = new QHBoxLayout(row);
+  ui_.picPicture2 = forms::NewControl<QWidget>(band, "picPicture2");
+  ui_.picPicture2->setFocusPolicy(Qt::StrongFocus);
+  ui_.picPicture2->installEventFilter(new ButtonRowKeys(ui_.picPicture2));
+  auto* layout = new QHBoxLayout(ui_.picPicture2);
   layout->setContentsMargins(4, 2, 4, 2);
   auto add = [&](const char* name, const QString& caption, const QString& tooltip) {
-    QPushButton* b = forms::NewButton(row, name, caption);
+    QPushButton* b = forms::NewButton(ui_.picPicture2, name, caption);
     b->setToolTip(tooltip);
     b->setFixedSize(96, 40);  // eight buttons of one size
     layout->addWidget(b);
     return b;
   };
-  for (const Book* b = books(); b->button; ++b) {
-    QPushButton* button = add(b->button, QString::fromLatin1(b->caption), QString::fromLatin1(b->tooltip));
-    button->setProperty(kFormProperty, QString::fromLatin1(b->form));
-    button->setProperty(kRightProperty, QString::fromLatin1(b->right));
-    const QString name = QString::fromLatin1(b->button);
-    on(button, &QPushButton::clicked, name + QStringLiteral("_Click"), [this, name] { openBook(name); });
+  for (const Book& book : books()) {
+    QPushButton* b = ui_.*book.button =
+        add(book.buttonName, QString::fromLatin1(book.caption), QString::fromLatin1(book.tooltip));
+    ui_.openers.append({nullptr, b, {QString::fromLatin1(book.form)}, QString::fromLatin1(book.right)});
+    on(b, &QPushButton::clicked, handlerOf(book.buttonName), [this, &book] { openBook(book); });
   }
-  QPushButton* cmdQuit = add("cmdQuit", QStringLiteral("E&xit"), QStringLiteral("Exit Accounting Program"));
-  on(cmdQuit, &QPushButton::clicked, QStringLiteral("cmdQuit_Click"), [this] { quit(); });
+  ui_.cmdQuit = add("cmdQuit", QStringLiteral("E&xit"), QStringLiteral("Exit Accounting Program"));
+  on(ui_.cmdQuit, &QPushButton::clicked, QStringLiteral("cmdQuit_Click"), [this] { quit(); });
   layout->addStretch();
-  band->addWidget(row);
+  band->addWidget(ui_.picPicture2);
   w->addToolBar(Qt::TopToolBarArea, band);
 }
 
-void frmMain::buildMenus(QWidget* frame) {
-  auto* w = static_cast<QMainWindow*>(frame);
-  QMenuBar* bar = w->menuBar();
-  auto entry = [&](QMenu* menu, const char* name, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-  };
+QAction* frmMain::addEntry(QMenu* menu, const char* name, const QString& caption) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(QString::fromLatin1(name));
+  return a;
+}
 
-  QMenu* mnuBooks = bar->addMenu(QStringLiteral("&Books"));
-  mnuBooks->setObjectName(QStringLiteral("mnuBooks"));
-  const struct {
-    const char* name;
-    const char* caption;
-    Qt::Key key;
-    const char* button;
-  } bookEntries[] = {
-      {"mnuAP", "Accounts &Payable Book", Qt::Key_F2, "cmdAP"},
-      {"mnuCDB", "Cash &Disbursement Book", Qt::Key_F3, "cmdCDB"},
-      {"mnuCRB", "&Cash Receipts Book", Qt::Key_F4, "cmdCRB"},
-      {"mnuAR", "Accounts &Receivable Book", Qt::Key_F5, "cmdAR"},
-      {"mnuJV", "&Journal Voucher Book", Qt::Key_F6, "cmdJV"},
-      {"mnuHU", "Hospital Uploads", Qt::Key_F7, "cmdHospital"},
-      {"mnuGL", "&General Ledger", Qt::Key_F8, "cmdGL"},
-  };
-  for (const auto& e : bookEntries) {
-    if (e.key == Qt::Key_F8) mnuBooks->addSeparator();
-    QAction* a = entry(mnuBooks, e.name, QString::fromLatin1(e.caption));
-    a->setShortcut(QKeySequence(e.key));
+// An entry that opens one form, governed by a right when one is named.
+QAction* frmMain::addOpener(QMenu* menu, const char* name, const QString& caption, const QString& form,
+                            const QString& right) {
+  QAction* a = addEntry(menu, name, caption);
+  ui_.openers.append({a, nullptr, {form}, right});
+  on(a, &QAction::triggered, handlerOf(name), [this, form] { openForm(form, window()); });
+  return a;
+}
+
+void frmMain::buildMenus(QMainWindow* w) {
+  QMenuBar* bar = w->menuBar();
+  ui_.mnuBooks = bar->addMenu(QStringLiteral("&Books"));
+  ui_.mnuBooks->setObjectName(QStringLiteral("mnuBooks"));
+  // The book entries in the menu's order, each doing what its button does.
+  // F2 to F8 work anywhere in the frame, except where a child window has a
+  // key of its own.
+  auto* keys = new forms::FrameKeys(ui_.MDIArea);
+  const std::span<const Book> list = books();
+  for (const char* entry : {"mnuAP", "mnuCDB", "mnuCRB", "mnuAR", "mnuJV", "mnuHU", "mnuGL"}) {
+    const Book& book =
+        *std::find_if(list.begin(), list.end(), [&](const Book& b) { return qstrcmp(b.menuName, entry) == 0; });
+    if (book.key == Qt::Key_F8) ui_.mnuBooks->addSeparator();
+    QAction* a = ui_.*book.menu = addEntry(ui_.mnuBooks, book.menuName, QString::fromLatin1(book.menuCaption));
+    a->setShortcut(QKeySequence(book.key));
     a->setShortcutContext(Qt::ApplicationShortcut);
-    const Book* b = bookOf(QString::fromLatin1(e.button));
-    a->setProperty(kFormProperty, QString::fromLatin1(b->form));
-    const QString button = QString::fromLatin1(e.button);
-    if (button == QStringLiteral("cmdHospital")) {
+    keys->add(a);
+    if (book.button == &Controls::cmdHospital) {
       // Follows the Hospital button: nothing happens while it is disabled.
-      on(a, &QAction::triggered, QStringLiteral("mnuHU_Click"), [this] {
-        if (Button(QStringLiteral("cmdHospital"))->isEnabled()) openBook(QStringLiteral("cmdHospital"));
+      ui_.openers.append({a, nullptr, {QString::fromLatin1(book.form)}, QString()});
+      on(a, &QAction::triggered, handlerOf(book.menuName), [this, &book] {
+        if (ui_.cmdHospital->isEnabled()) openBook(book);
       });
     } else {
-      a->setProperty(kRightProperty, QString::fromLatin1(b->right));
-      on(a, &QAction::triggered, QString::fromLatin1(e.name) + QStringLiteral("_Click"),
-         [this, button] { openBook(button); });
+      ui_.openers.append({a, nullptr, {QString::fromLatin1(book.form)}, QString::fromLatin1(book.right)});
+      on(a, &QAction::triggered, handlerOf(book.menuName), [this, &book] { openBook(book); });
     }
   }
-  mnuBooks->addSeparator();
-  QAction* mnuQuit = entry(mnuBooks, "mnuQuit", QStringLiteral("&Exit"));
-  on(mnuQuit, &QAction::triggered, QStringLiteral("mnuQuit_Click"), [this] { quit(); });
+  ui_.mnuBooks->addSeparator();
+  ui_.mnuQuit = addEntry(ui_.mnuBooks, "mnuQuit", QStringLiteral("&Exit"));
+  on(ui_.mnuQuit, &QAction::triggered, QStringLiteral("mnuQuit_Click"), [this] { quit(); });
 
-  QMenu* mnuFile = bar->addMenu(QStringLiteral("&File Maintenance"));
-  mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  auto opens = [&](QMenu* menu, const char* name, const char* caption, const char* form, const char* right) {
-    QAction* a = entry(menu, name, QString::fromLatin1(caption));
-    const QString f = QString::fromLatin1(form);
-    a->setProperty(kFormProperty, f);
-    if (right) a->setProperty(kRightProperty, QString::fromLatin1(right));
-    on(a, &QAction::triggered, QString::fromLatin1(name) + QStringLiteral("_Click"),
-       [this, f] { openForm(f, window()); });
-    return a;
-  };
-  opens(mnuFile, "mnuFileAccounts", "Chart of &Accounts", "frmBuildAcct", "COA");
-  opens(mnuFile, "mnuFileDepartment", "&Cost Centers", "frmBuildCstCtr", "CC");
-  entry(mnuFile, "mnuFileDept", QStringLiteral("&Departments"));  // offered to one hospital; opens nothing
-  opens(mnuFile, "mnuFilePeriod", "&Periods", "frmPeriod", "PER");
-  opens(mnuFile, "mnuFiscalYears", "&Fiscal Years", "frmFiscalYear", nullptr);
-  opens(mnuFile, "mnuFileVendors", "&Vendors", "frmBuildVendors", "VEND");
-  opens(mnuFile, "mnuFileTerms", "&Terms", "frmBuildTerms", nullptr);
-  opens(mnuFile, "mnuFilePayable", "&Payable Type", "frmBuildPayables", nullptr);
-  opens(mnuFile, "mnuFileBank", "&Bank Accounts", "frmBuildBank", nullptr);
-  opens(mnuFile, "mnuFileEquity", "&Equity", "frmBuildEquity", "EQ");
-  opens(mnuFile, "mnuWTax", "Ta&x Account Codes", "frmTaxAccountCode", nullptr);
-  opens(mnuFile, "mnuPCmaitenance", "Petty Cash", "frmBuildPCFundings", nullptr);
-  mnuFile->addSeparator();
+  ui_.mnuFile = bar->addMenu(QStringLiteral("&File Maintenance"));
+  ui_.mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  QMenu* file = ui_.mnuFile;
+  addOpener(file, "mnuFileAccounts", QStringLiteral("Chart of &Accounts"), QStringLiteral("frmBuildAcct"),
+            QStringLiteral("COA"));
+  addOpener(file, "mnuFileDepartment", QStringLiteral("&Cost Centers"), QStringLiteral("frmBuildCstCtr"),
+            QStringLiteral("CC"));
+  ui_.mnuFileDept = addEntry(file, "mnuFileDept", QStringLiteral("&Departments"));  // one hospital's; opens nothing
+  addOpener(file, "mnuFilePeriod", QStringLiteral("&Periods"), QStringLiteral("frmPeriod"), QStringLiteral("PER"));
+  ui_.mnuFiscalYears = addOpener(file, "mnuFiscalYears", QStringLiteral("&Fiscal Years"), QStringLiteral("frmFiscalYear"));
+  addOpener(file, "mnuFileVendors", QStringLiteral("&Vendors"), QStringLiteral("frmBuildVendors"),
+            QStringLiteral("VEND"));
+  ui_.mnuFileTerms = addOpener(file, "mnuFileTerms", QStringLiteral("&Terms"), QStringLiteral("frmBuildTerms"));
+  ui_.mnuFilePayable =
+      addOpener(file, "mnuFilePayable", QStringLiteral("&Payable Type"), QStringLiteral("frmBuildPayables"));
+  addOpener(file, "mnuFileBank", QStringLiteral("&Bank Accounts"), QStringLiteral("frmBuildBank"));
+  addOpener(file, "mnuFileEquity", QStringLiteral("&Equity"), QStringLiteral("frmBuildEquity"), QStringLiteral("EQ"));
+  addOpener(file, "mnuWTax", QStringLiteral("Ta&x Account Codes"), QStringLiteral("frmTaxAccountCode"));
+  addOpener(file, "mnuPCmaitenance", QStringLiteral("Petty Cash"), QStringLiteral("frmBuildPCFundings"));
+  file->addSeparator();
 
-  QMenu* mnuLink = mnuFile->addMenu(QStringLiteral("Hospital Links"));
-  mnuLink->setObjectName(QStringLiteral("mnuLink"));
-  mnuLink->menuAction()->setObjectName(QStringLiteral("mnuLink"));
-  opens(mnuLink, "mnuPayroll", "Payroll Links", "frmBuildPayroll", "LINK3");
-  opens(mnuLink, "mnuLinkAR", "&A.R. Company Codes", "frmBuildCompanyClass", nullptr);
-  QAction* revenue = entry(mnuLink, "mnuLinkRevenue", QStringLiteral("&Revenue Codes"));
-  revenue->setProperty(kFormProperty, QStringLiteral("frmRevenueCodes"));
-  on(revenue, &QAction::triggered, QStringLiteral("mnuLinkRevenue_Click"), [this] {
+  ui_.mnuLink = file->addMenu(QStringLiteral("Hospital Links"));
+  ui_.mnuLink->setObjectName(QStringLiteral("mnuLink"));
+  ui_.mnuLink->menuAction()->setObjectName(QStringLiteral("mnuLink"));
+  QMenu* link = ui_.mnuLink;
+  addOpener(link, "mnuPayroll", QStringLiteral("Payroll Links"), QStringLiteral("frmBuildPayroll"),
+            QStringLiteral("LINK3"));
+  addOpener(link, "mnuLinkAR", QStringLiteral("&A.R. Company Codes"), QStringLiteral("frmBuildCompanyClass"));
+  ui_.mnuLinkRevenue = addEntry(link, "mnuLinkRevenue", QStringLiteral("&Revenue Codes"));
+  ui_.openers.append({ui_.mnuLinkRevenue, nullptr, {QStringLiteral("frmRevenueCodes")}, QString()});
+  on(ui_.mnuLinkRevenue, &QAction::triggered, QStringLiteral("mnuLinkRevenue_Click"), [this] {
     Parameters().LoadParameters();
     openForm(QStringLiteral("frmRevenueCodes"), window());
   });
-  opens(mnuLink, "mnuLinkSupplier", "&Suppliers", "frmBuildSupplier", nullptr);
-  opens(mnuLink, "mnuLinkSupplierFA", "Suppliers (Fixed Assets)", "frmBuildSupplierFA", nullptr);
-  opens(mnuLink, "mnuFileDoctors", "D&octors", "frmBuildDoctor", nullptr);
-  opens(mnuLink, "mnuLinkBank", "Depository Banks", "frmBuildBankDeposit", nullptr);
-  opens(mnuLink, "mnuLinkInvLocation", "Inventory &Locations", "frmBuildInvLocation", nullptr);
-  opens(mnuLink, "mnuLinkInvClassification", "Inventory Classification", "frmBuildInvClass", "LINK7");
-  opens(mnuLink, "mnuLinkInvClassificationLocation", "Inventory Classification/Locations", "frmBuildInvClassMatrix",
-        nullptr);
-  opens(mnuLink, "mnuBuildFixedAssetDepartment", "Fixed Asset Departments", "frmBuildFixedAssetDepartment", nullptr);
-  QAction* faCategory = entry(mnuLink, "mnuBuildFixedAssetCategory", QStringLiteral("Fixed Asset Categories"));
-  faCategory->setProperty(kFormProperty, QStringLiteral("frmBuildFixedAssetCategory|frmBuildFixedAssetMajorCategory"));
-  on(faCategory, &QAction::triggered, QStringLiteral("mnuBuildFixedAssetCategory_Click"), [this] {
+  addOpener(link, "mnuLinkSupplier", QStringLiteral("&Suppliers"), QStringLiteral("frmBuildSupplier"));
+  addOpener(link, "mnuLinkSupplierFA", QStringLiteral("Suppliers (Fixed Assets)"), QStringLiteral("frmBuildSupplierFA"));
+  addOpener(link, "mnuFileDoctors", QStringLiteral("D&octors"), QStringLiteral("frmBuildDoctor"));
+  addOpener(link, "mnuLinkBank", QStringLiteral("Depository Banks"), QStringLiteral("frmBuildBankDeposit"));
+  addOpener(link, "mnuLinkInvLocation", QStringLiteral("Inventory &Locations"), QStringLiteral("frmBuildInvLocation"));
+  addOpener(link, "mnuLinkInvClassification", QStringLiteral("Inventory Classification"),
+            QStringLiteral("frmBuildInvClass"), QStringLiteral("LINK7"));
+  addOpener(link, "mnuLinkInvClassificationLocation", QStringLiteral("Inventory Classification/Locations"),
+            QStringLiteral("frmBuildInvClassMatrix"));
+  addOpener(link, "mnuBuildFixedAssetDepartment", QStringLiteral("Fixed Asset Departments"),
+            QStringLiteral("frmBuildFixedAssetDepartment"));
+  ui_.mnuBuildFixedAssetCategory =
+      addEntry(link, "mnuBuildFixedAssetCategory", QStringLiteral("Fixed Asset Categories"));
+  ui_.openers.append({ui_.mnuBuildFixedAssetCategory,
+                      nullptr,
+                      {QStringLiteral("frmBuildFixedAssetCategory"), QStringLiteral("frmBuildFixedAssetMajorCategory")},
+                      QString()});
+  on(ui_.mnuBuildFixedAssetCategory, &QAction::triggered, QStringLiteral("mnuBuildFixedAssetCategory_Click"), [this] {
     openForm(Parameters().FixedAssetCodeLink() == QStringLiteral("ACC") ? QStringLiteral("frmBuildFixedAssetCategory")
                                                                           : QStringLiteral("frmBuildFixedAssetMajorCategory"),
              window());
   });
-  opens(mnuLink, "mnuLinkChargeSlipSuffix", "Charge Slip Suffix", "frmBuildChargeSlip", nullptr);
-  opens(mnuLink, "mnuLinkCards", "Cards", "frmBuildCard", nullptr);
+  addOpener(link, "mnuLinkChargeSlipSuffix", QStringLiteral("Charge Slip Suffix"), QStringLiteral("frmBuildChargeSlip"));
+  ui_.mnuLinkCards = addOpener(link, "mnuLinkCards", QStringLiteral("Cards"), QStringLiteral("frmBuildCard"));
 
-  mnuFile->addSeparator();
-  QAction* settings = entry(mnuFile, "mnuFileSettings", QStringLiteral("&Program Settings"));
-  settings->setProperty(kFormProperty, QStringLiteral("frmHospitalInfo"));
-  on(settings, &QAction::triggered, QStringLiteral("mnuFileSettings_Click"), [this] {
+  file->addSeparator();
+  ui_.mnuFileSettings = addEntry(file, "mnuFileSettings", QStringLiteral("&Program Settings"));
+  ui_.openers.append({ui_.mnuFileSettings, nullptr, {QStringLiteral("frmHospitalInfo")}, QString()});
+  on(ui_.mnuFileSettings, &QAction::triggered, QStringLiteral("mnuFileSettings_Click"), [this] {
     FormOption = 1;
     forms::instance<frmPassword>().ShowModal(window());
   });
-  QAction* users = entry(mnuFile, "mnuUserSettings", QStringLiteral("&User Settings"));
-  on(users, &QAction::triggered, QStringLiteral("mnuUserSettings_Click"), [this] {
+  ui_.mnuUserSettings = addEntry(file, "mnuUserSettings", QStringLiteral("&User Settings"));
+  on(ui_.mnuUserSettings, &QAction::triggered, QStringLiteral("mnuUserSettings_Click"), [this] {
     FormOption = 2;
     forms::instance<frmPassword>().ShowModal(window());
     SetUserAccess();
   });
 }
 
-QLabel* frmMain::Panel(int index) const { return control<QLabel>(QStringLiteral("Panel%1").arg(index)); }
+void frmMain::buildStatusBar(QMainWindow* w) {
+  auto* bar = forms::NewControl<QStatusBar>(w, "StatusBar1");
+  w->setStatusBar(bar);
+  for (int i = 0; i < int(ui_.Panel.size()); ++i) {
+    QLabel* panel = ui_.Panel[i] = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+    panel->setFrameShape(QFrame::StyledPanel);
+    bar->addWidget(panel, i == 0 ? 2 : 1);  // the user's panel is the widest
+  }
+}
+
+QLabel* frmMain::Panel(int index) const {
+  return IsLoaded() && index >= 1 && index <= int(ui_.Panel.size()) ? ui_.Panel[index - 1] : nullptr;
+}
 QAction* frmMain::Menu(const QString& name) const { return control<QAction>(name); }
 QPushButton* frmMain::Button(const QString& name) const { return control<QPushButton>(name); }
-QMdiArea* frmMain::MdiArea() const { return control<QMdiArea>(QStringLiteral("MDIArea")); }
+QMdiArea* frmMain::MdiArea() const { return IsLoaded() ? ui_.MDIArea : nullptr; }
 
 void frmMain::AddChild(QWidget* window) {
   QMdiArea* area = forms::instance<frmMain>().MdiArea();
@@ -331,62 +335,52 @@ void frmMain::AddChild(QWidget* window) {
 void frmMain::Form_Load() {
   forms::instance<frmCenter>().Show(window());
   window()->setWindowTitle(QStringLiteral("HALVEX Accounting Version: ") + VersionText());
-  Panel(1)->setText(forms::ProperCase(CurrentUser ? CurrentUser->EmployeeName() : QString()));
-  Panel(2)->setText(ServerName);
-  Panel(3)->setText(QStringLiteral("ACCOUNTING"));
-  Panel(4)->setText(VersionText());
-  enableByOpeners();
+  ui_.Panel[0]->setText(forms::ProperCase(CurrentUser ? CurrentUser->EmployeeName() : QString()));
+  ui_.Panel[1]->setText(ServerName);
+  ui_.Panel[2]->setText(QStringLiteral("ACCOUNTING"));
+  ui_.Panel[3]->setText(VersionText());
+  hasCardLink_ = TableExists(DBConnection(), QStringLiteral("CardLink"));
   SetUserAccess();
-  Menu(QStringLiteral("mnuFileDept"))->setVisible(Client == QStringLiteral("TORBA"));
-  Menu(QStringLiteral("mnuFilePayable"))->setVisible(Parameters().EnablePayableTypeEntryInAP());
-  Menu(QStringLiteral("mnuFileTerms"))->setVisible(Parameters().EnableTermsEntryInAP());
-  Menu(QStringLiteral("mnuFiscalYears"))->setVisible(YearType.toUpper() == QStringLiteral("FISCAL"));
-  Menu(QStringLiteral("mnuLinkCards"))
-      ->setEnabled(hasFormOpener(QStringLiteral("frmBuildCard")) &&
-                   TableExists(DBConnection(), QStringLiteral("CardLink")));
-  control<QLabel>(QStringLiteral("lblCompany"))->setText(Company);
+  ui_.mnuFileDept->setVisible(Client == QStringLiteral("TORBA"));
+  ui_.mnuFilePayable->setVisible(Parameters().EnablePayableTypeEntryInAP());
+  ui_.mnuFileTerms->setVisible(Parameters().EnableTermsEntryInAP());
+  ui_.mnuFiscalYears->setVisible(YearType.toUpper() == QStringLiteral("FISCAL"));
+  ui_.lblCompany->setText(Company);
 }
 
-// Entries without a right of their own: open while their form is there.
-void frmMain::enableByOpeners() {
-  for (QAction* a : window()->findChildren<QAction*>()) {
-    const QString forms = a->property(kFormProperty).toString();
-    if (!forms.isEmpty() && !a->property(kRightProperty).isValid()) a->setEnabled(hasAnyOpener(forms));
-  }
-}
-
+// Every entry that opens a form is enabled while one of its forms is
+// registered (a later part of the program may not be there yet) and, when
+// a right governs it, the user has that right. The cards' links also need
+// their table: without it the entry is greyed, not hidden.
 void frmMain::SetUserAccess() {
   if (!IsLoaded()) return;
-  auto allowed = [](const QObject* o) {
-    return UserAccess && UserAccess->CanAccess(o->property(kRightProperty).toString()) &&
-           hasAnyOpener(o->property(kFormProperty).toString());
-  };
-  for (QAction* a : window()->findChildren<QAction*>())
-    if (a->property(kRightProperty).isValid()) a->setEnabled(allowed(a));
-  for (QPushButton* b : window()->findChildren<QPushButton*>())
-    if (b->property(kRightProperty).isValid()) b->setEnabled(allowed(b));
+  for (const Opener& o : ui_.openers) {
+    bool on = std::any_of(o.forms.begin(), o.forms.end(), [](const QString& f) { return hasFormOpener(f); });
+    if (!o.right.isEmpty()) on = on && UserAccess && UserAccess->CanAccess(o.right);
+    if (o.menu == ui_.mnuLinkCards) on = on && hasCardLink_;
+    if (o.menu) o.menu->setEnabled(on);
+    if (o.button) o.button->setEnabled(on);
+  }
 }
 
 void frmMain::focusButtonRow() {
-  if (QWidget* row = control(QStringLiteral("picPicture2"))) row->setFocus();
+  if (IsLoaded()) ui_.picPicture2->setFocus();
 }
 
-void frmMain::openBook(const QString& button) {
-  const Book* b = bookOf(button);
-  if (!b) return;
+void frmMain::openBook(const Book& book) {
   focusButtonRow();
-  const QString form = QString::fromLatin1(b->form);
+  const QString form = QString::fromLatin1(book.form);
   // The shared book window loads again for the book now chosen.
   if (form == QStringLiteral("frmGeneral")) ManualUnloadForm(form);
-  if (b->code) {
-    BookCode = QString::fromLatin1(b->code);
-    BookTitle = QString::fromLatin1(b->title);
-    BookTable = QString::fromLatin1(b->table);
-    BookDetailTable = QString::fromLatin1(b->detailTable);
-    BookPeriod = *b->period;
+  if (book.code) {
+    BookCode = QString::fromLatin1(book.code);
+    BookTitle = QString::fromLatin1(book.title);
+    BookTable = QString::fromLatin1(book.table);
+    BookDetailTable = QString::fromLatin1(book.detailTable);
+    BookPeriod = *book.period;
   }
   openForm(form, window());
-  if (button == QStringLiteral("cmdAR")) SelectedPeriod = glperiod;
+  if (book.button == &Controls::cmdAR) SelectedPeriod = glperiod;
 }
 
 void frmMain::quit() {
@@ -401,11 +395,9 @@ void frmMain::quit() {
 
 void frmMain::Form_QueryUnload(bool& cancel) {
   // The child windows close first; one that refuses keeps the frame open.
-  if (QMdiArea* area = MdiArea()) {
-    area->closeAllSubWindows();
-    for (QMdiSubWindow* sub : area->subWindowList())
-      if (sub->isVisible()) cancel = true;
-  }
+  ui_.MDIArea->closeAllSubWindows();
+  for (QMdiSubWindow* sub : ui_.MDIArea->subWindowList())
+    if (sub->isVisible()) cancel = true;
 }
 
 void frmMain::Form_Unload() {

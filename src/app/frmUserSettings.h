@@ -1,7 +1,13 @@
 #pragma once
+#include <QList>
+#include <QPair>
+
 #include "platform/forms/Form.h"
 
+class QLineEdit;
+class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 
 namespace orv::app {
 
@@ -13,7 +19,8 @@ class frmUserSettings : public forms::Form {
  public:
   frmUserSettings();
 
-  // The list item of an access id, nullptr when the list has none.
+  // The list item of an access id (compared without regard to case, as the
+  // database compares them), nullptr when the list has none.
   QListWidgetItem* Item(const QString& accessID) const;
 
  protected:
@@ -21,12 +28,27 @@ class frmUserSettings : public forms::Form {
   void Form_Load() override;
 
  private:
+  struct Controls {
+    QLineEdit* txtUserID = nullptr;
+    QLineEdit* txtUser = nullptr;
+    QListWidget* lvwAccess = nullptr;
+    QPushButton* cmdGrant = nullptr;
+    QPushButton* cmdDeny = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdIgnore = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QPushButton* cmdAdminCode = nullptr;
+  };
+
   void txtUserID_Validate(bool& cancel);
-  void LoadUserAccess(const QString& userID);
+  QList<QPair<QString, bool>> LoadUserAccess(const QString& userID);
+  void ShowTicks(const QList<QPair<QString, bool>>& rights);
   void SetTicks(bool ticked);
   void cmdSave_Click();
   void cmdAdminCode_Click();
   void ClearForm();
+
+  Controls ui_;
 };
 
 }  // namespace orv::app

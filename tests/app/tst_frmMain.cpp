@@ -1,6 +1,9 @@
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "MainWindowSupport.h"
@@ -57,6 +60,44 @@ class StandInBook : public forms::Form {
   }
 };
 
+// A stand-in chart of accounts: a child window of the frame with keys of
+// its own, F2 (a menu entry's) and F3 (a shortcut's).
+class StandInChart : public forms::Form {
+ public:
+  StandInChart() : Form(QStringLiteral("frmBuildAcct")) {}
+  int f2 = 0, f3 = 0;
+
+ protected:
+  QWidget* createWindow(QWidget*) override {
+    auto* w = new QWidget;
+    frmMain::AddChild(w);
+    return w;
+  }
+  void buildControls(QWidget* w) override {
+    auto* layout = new QVBoxLayout(w);
+    auto* field = new QLineEdit(w);
+    field->setObjectName(QStringLiteral("txtAccount"));
+    layout->addWidget(field);
+    auto* find = new QAction(QStringLiteral("Find"), w);
+    find->setShortcut(QKeySequence(Qt::Key_F2));
+    w->addAction(find);
+    on(find, &QAction::triggered, QStringLiteral("mnuFind_Click"), [this] { ++f2; });
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), w);
+    on(next, &QShortcut::activated, QStringLiteral("mnuNext_Click"), [this] { ++f3; });
+  }
+};
+
+// Records the keys that reach the frame window.
+class KeySpy : public QObject {
+ public:
+  explicit KeySpy(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+  QString keys;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) keys += static_cast<QKeyEvent*>(e)->text();
+    return false;
+  }
+};
+
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -72,6 +113,9 @@ class TestMainWindow : public QObject {
   void entriesByHospitalSettings();
   void menuEntriesOpenTheirForms();
   void bookButtonsSetTheGlobalsAndReloadTheSharedWindow();
+  void openBookComesToTheFrontRestored();
+  void childWindowKeysComeBeforeTheFrames();
+  void buttonRowDropsTheApostrophe();
   void quitAsksFirst();
 };
 
@@ -239,7 +283,7 @@ void TestMainWindow::menuEntriesOpenTheirForms() {
 }
 
 // A/R while the CR book is open loads the shared book window again for the
-// AR book; A/P while the AP window is open only brings it forward.
+// AR book; A/P while the AP window is open does not load it again.
 void TestMainWindow::bookButtonsSetTheGlobalsAndReloadTheSharedWindow() {
   MainWindowFixture f;
   StandInBook general(QStringLiteral("frmGeneral")), ap(QStringLiteral("frmAP"));
@@ -280,17 +324,93 @@ void TestMainWindow::bookButtonsSetTheGlobalsAndReloadTheSharedWindow() {
   QVERIFY(!ap.IsLoaded());
 }
 
+// A/P while the AP window is open behind another book, or minimised, makes
+// it the active child window again, restored.
+void TestMainWindow::openBookComesToTheFrontRestored() {
+  MainWindowFixture f;
+  StandInBook ap(QStringLiteral("frmAP")), gl(QStringLiteral("frmGL"));
+  registerFormOpener(QStringLiteral("frmAP"), [&](QWidget* frame) { ap.Show(frame); });
+  registerFormOpener(QStringLiteral("frmGL"), [&](QWidget* frame) { gl.Show(frame); });
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  QMdiArea* area = m.MdiArea();
+
+  test::click(m.Button(QStringLiteral("cmdAP")));
+  QMdiSubWindow* apWindow = test::childWindows(m, QStringLiteral("frmAP")).value(0);
+  QVERIFY(apWindow);
+  test::click(m.Button(QStringLiteral("cmdGL")));
+  QMdiSubWindow* glWindow = test::childWindows(m, QStringLiteral("frmGL")).value(0);
+  QCOMPARE(area->activeSubWindow(), glWindow);
+
+  test::click(m.Button(QStringLiteral("cmdAP")));  // behind the ledger
+  QCOMPARE(area->activeSubWindow(), apWindow);
+  QVERIFY(!apWindow->isMinimized());
+
+  apWindow->showMinimized();
+  QTest::keyClick(m.window(), Qt::Key_F8);
+  QCOMPARE(area->activeSubWindow(), glWindow);
+  QTest::keyClick(m.window(), Qt::Key_F2);  // minimised
+  QCOMPARE(area->activeSubWindow(), apWindow);
+  QVERIFY(!apWindow->isMinimized());
+  QVERIFY(apWindow->isVisible());
+  QCOMPARE(ap.loads, QStringList({QStringLiteral("AP")}));
+  QCOMPARE(test::childWindows(m, QStringLiteral("frmAP")).size(), 1);
+}
+
+// F2 to F8 are the frame's keys everywhere, but while the focus is in a
+// child window that has a key of its own, that key is the child's (two
+// shortcuts for one key would fire neither).
+void TestMainWindow::childWindowKeysComeBeforeTheFrames() {
+  MainWindowFixture f;
+  StandInChart chart;
+  registerFormOpener(QStringLiteral("frmBuildAcct"), [&](QWidget* frame) { chart.Show(frame); });
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  m.Menu(QStringLiteral("mnuFileAccounts"))->trigger();
+  QWidget* field = chart.control(QStringLiteral("txtAccount"));
+  QVERIFY(field);
+  field->setFocus();
+  QTRY_VERIFY(field->hasFocus());
+  QTest::keyClick(field, Qt::Key_F2);
+  QTest::keyClick(field, Qt::Key_F3);
+  QTest::keyClick(field, Qt::Key_F4);  // not the chart's: the frame's
+  QCOMPARE(chart.f2, 1);
+  QCOMPARE(chart.f3, 1);
+  QCOMPARE(f.opened, QStringList({QStringLiteral("frmGeneral")}));
+  QCOMPARE(m.Menu(QStringLiteral("mnuCRB"))->shortcut(), QKeySequence(Qt::Key_F4));
+
+  // Back in the frame the keys are the frame's again.
+  m.control(QStringLiteral("picPicture2"))->setFocus();
+  QTRY_VERIFY(!field->hasFocus());
+  QTest::keyClick(m.window(), Qt::Key_F2);
+  QTest::keyClick(m.window(), Qt::Key_F3);
+  QCOMPARE(f.opened, QStringList({"frmGeneral", "frmAP", "frmCDB"}));
+  QCOMPARE(chart.f2, 1);
+  QCOMPARE(chart.f3, 1);
+  QCOMPARE(m.Menu(QStringLiteral("mnuAP"))->shortcut(), QKeySequence(Qt::Key_F2));
+  chart.Unload();
+}
+
+// An apostrophe typed on the button row goes no further; other keys go on
+// to the frame as usual.
+void TestMainWindow::buttonRowDropsTheApostrophe() {
+  MainWindowFixture f;
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  KeySpy spy(m.window());
+  QWidget* row = m.control(QStringLiteral("picPicture2"));
+  row->setFocus();
+  QTest::keyClicks(row, QStringLiteral("a'b"));
+  QCOMPARE(spy.keys, QStringLiteral("ab"));
+  QVERIFY(row->hasFocus());
+}
+
 void TestMainWindow::quitAsksFirst() {
   MainWindowFixture f;
   frmMain& m = f.show(QStringLiteral("E0001"));
   ScriptedPrompts p;
   ScriptedPrompts::Scope scope(p);
   p.answer(forms::vbNo).answer(forms::vbYes);
-  // Enter on the button row moves on; an apostrophe is dropped.
+  // Enter on the button row moves on.
   QWidget* row = m.control(QStringLiteral("picPicture2"));
   row->setFocus();
-  QTest::keyClick(row, Qt::Key_Apostrophe);
-  QVERIFY(row->hasFocus());
   test::pressEnter(row);
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m.Button(QStringLiteral("cmdAP"))));
   m.Button(QStringLiteral("cmdQuit"))->setFocus();

@@ -160,6 +160,94 @@ class StartupTest : public QObject {
     QVERIFY(!forms::startingUp());
   }
 
+  // The order of the start shows in how far it got when one table is
+  // missing: each step has run only once every step before it has, and
+  // none after it has.
+  void startStopsAtTheFirstMissingTable_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("rightsLoaded");
+    QTest::addColumn<bool>("settingsRead");
+    QTest::newRow("rights first") << "ACCESS" << "in Orvanta.clsUserAccess.LoadSettings" << false << false;
+    QTest::newRow("then the settings row") << "SYS" << "in Orvanta.module1.ResetGlobalVariables" << true << false;
+    QTest::newRow("then the parameters") << "PARAMETERS" << "in Orvanta.module1.Main" << true << true;
+  }
+  void startStopsAtTheFirstMissingTable() {
+    QFETCH(QString, table);
+    QFETCH(QString, failure);
+    QFETCH(bool, rightsLoaded);
+    QFETCH(bool, settingsRead);
+    Fixture f;
+    f.db->Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_GONE").arg(table));
+    Company.clear();
+    UserCode.clear();
+    CheckNoFormat.clear();
+    CVNoFormat.clear();
+    UserAccess.reset();
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    signInAs(QStringLiteral("APCLERK"), kClerkPassword);
+    QString error;
+    try {
+      Main();
+    } catch (const AppError& e) {
+      error = e.description();
+    }
+    ORV_VERIFY_PROMPTS(p);
+    QVERIFY(p.seen().isEmpty());  // the first parameter load fails as start-up does, without the box
+    QVERIFY2(error.contains(failure + QStringLiteral(" at line ")), qPrintable(error));
+    QVERIFY2(error.contains(table, Qt::CaseInsensitive), qPrintable(error));
+    QCOMPARE(UserAccess && UserAccess->CanAccess(QStringLiteral("AP")), rightsLoaded);
+    QCOMPARE(Company.isEmpty(), !settingsRead);
+    QCOMPARE(UserCode.isEmpty(), !settingsRead);  // kept after the settings row
+    QVERIFY(CheckNoFormat.isEmpty());             // the formats come last
+    QVERIFY(CVNoFormat.isEmpty());
+    QVERIFY(!forms::instance<frmMain>().IsLoaded());
+  }
+
+  // The formats are copied from the parameters as loaded the second time.
+  void formatsFollowTheSecondParameterLoad() {
+    test::TestDatabase d(test::TestDatabase::Demo);
+    db::setDBConnection(&d.conn());
+    ResetGlobalVariables();
+    Parameters().LoadParameters();
+    d->Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code IN ('CHECKFORMAT', 'CVFORMAT')"));
+    d->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('CHECKFORMAT', '00000000', ''), "
+                              "('CVFORMAT', '0000000', '')"));
+    MainHospitalSettings();
+    db::setDBConnection(nullptr);
+    QCOMPARE(CheckNoFormat, QStringLiteral("00000000"));
+    QCOMPARE(CVNoFormat, QStringLiteral("0000000"));
+  }
+
+  // An error in a handler of the sign-in (its user table is missing) shows
+  // the box and ends the program once the sign-in has closed; nothing is
+  // thrown through the sign-in's event loop.
+  void errorInTheSignInEndsTheProgramCleanly() {
+    Fixture f;
+    f.db->Execute(QStringLiteral("ALTER TABLE PASSWORD.tbPasswordMain RENAME TO tbPasswordGone"));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("exception")));
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(forms::vbOK);
+    signInAs(QStringLiteral("ADMIN"), kAdminPassword);
+    int code = 0;
+    try {
+      Main();
+    } catch (const forms::ProgramEnd& end) {
+      code = end.code;
+    }
+    QCOMPARE(code, 1);
+    ORV_VERIFY_PROMPTS(p);
+    QCOMPARE(p.seen().size(), 1);
+    QCOMPARE(p.last().title, QStringLiteral("Application Error"));
+    QVERIFY2(p.last().text.contains(QStringLiteral("tbPasswordMain"), Qt::CaseInsensitive), qPrintable(p.last().text));
+    QVERIFY2(p.last().text.contains(QStringLiteral("\r\nin Orvanta.frmSignIn.")), qPrintable(p.last().text));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!forms::instance<frmMain>().IsLoaded());
+    QVERIFY(!forms::startingUp());
+  }
+
   void failedSecondParameterLoadShowsTheBoxAndEnds() {
     test::TestDatabase d(test::TestDatabase::Demo);
     db::setDBConnection(&d.conn());

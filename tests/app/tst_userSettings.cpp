@@ -1,8 +1,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <sodium.h>
+#include <thread>
 
 #include "MainWindowSupport.h"
 #include "ScriptedPrompts.h"
@@ -10,6 +13,7 @@
 #include "app/frmPassword.h"
 #include "app/frmUserSettings.h"
 #include "app/modAdminCode.h"
+#include "platform/db/Procedures.h"
 #include "platform/signin/PasswordHash.h"
 #include "platform/signin/SignInSettings.h"
 #include "platform/signin/clsCurrentUser.h"
@@ -106,6 +110,9 @@ class TestUserSettings : public QObject {
   void unlistedAccessIdIsShownAndKept();
   void ownRightsReloadIntoTheMainWindow();
   void administratorChangesTheCode();
+  void accessIdsCompareWithoutRegardToCase();
+  void failedLoadLeavesNoUserChosen();
+  void twoAdministratorsSavingOneUserTakeTurns();
 };
 
 // Small letters are refused; the focus stays in the box and the button's
@@ -359,6 +366,113 @@ void TestUserSettings::administratorChangesTheCode() {
   QVERIFY(!stored.contains(newCode));
   QVERIFY(VerifyAdminCode(newCode));
   QVERIFY(!VerifyAdminCode(kAdminCode));
+}
+
+// A stored "ap" is the listed "AP" (the database compares ids without
+// regard to case): one item, ticked, and saved back as one row.
+void TestUserSettings::accessIdsCompareWithoutRegardToCase() {
+  MainWindowFixture f;
+  f.db->Execute(QStringLiteral("UPDATE ACCESS SET AccessID = 'ap' WHERE UserID = 'E0002' AND AccessID = 'AP'"));
+  ScriptedPrompts p;
+  ScriptedPrompts::Scope scope(p);
+  p.answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModalNamed(QStringLiteral("frmUserSettings"), [&](QWidget* w) {
+    chooseUser(w, QStringLiteral("E0002"));
+    QCOMPARE(test::find<QListWidget>(w, QStringLiteral("lvwAccess"))->count(), 15);
+    QCOMPARE(ticked(w), QStringList({QStringLiteral("AP")}));
+    test::click(button(w, "cmdSave"));
+    chooseUser(w, QStringLiteral("E0002"));  // and again: no key is broken
+    test::click(button(w, "cmdSave"));
+    test::click(button(w, "cmdClose"));
+  });
+  forms::instance<frmUserSettings>().ShowModal();
+  ORV_VERIFY_PROMPTS(p);
+  QCOMPARE(p.messages(), QStringList(2, QStringLiteral("Access restrictions has been set.")));
+  const QMap<QString, int> rights = rightsOf(f.db, QStringLiteral("E0002"));
+  QCOMPARE(rights.size(), 15);
+  QCOMPARE(rights.value(QStringLiteral("AP")), 1);
+  QCOMPARE(rights.value(QStringLiteral("CDB")), 0);
+}
+
+// Rights that cannot be read whole leave the form with no user chosen, so
+// Save cannot write a half-read set over the stored rights.
+void TestUserSettings::failedLoadLeavesNoUserChosen() {
+  MainWindowFixture f;
+  f.db->Execute(QStringLiteral("INSERT INTO ACCESS (UserID, AccessID, CanAccess) VALUES ('E0002', 'GL', 1)"));
+  // The first row reads, the second has no id.
+  const db::Procedure stored = *db::ProcedureRegistry::find(QStringLiteral("sp_Load_UserAccess"));
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_UserAccess"), [](db::Connection& c, const QVariantList&) {
+    return c.OpenRecordset(QStringLiteral("SELECT 'CDB' AS AccessID, 1 AS CanAccess UNION ALL "
+                                          "SELECT NULL AS AccessID, 1 AS CanAccess"));
+  });
+  struct Restore {
+    db::Procedure p;
+    ~Restore() { db::ProcedureRegistry::add(QStringLiteral("sp_Load_UserAccess"), p); }
+  } restore{stored};
+  ScriptedPrompts p;
+  ScriptedPrompts::Scope scope(p);
+  p.answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModalNamed(QStringLiteral("frmUserSettings"), [&](QWidget* w) {
+    test::typeInto(box(w, "txtUserID"), QStringLiteral("E0002"));
+    test::pressEnter(box(w, "txtUserID"));
+    QTRY_COMPARE(p.seen().size(), 1);
+    QCOMPARE(p.last().title, QStringLiteral("Application Error"));
+    QVERIFY(p.last().text.contains(QStringLiteral("in Orvanta.frmUserSettings.LoadUserAccess at line ")));
+    QVERIFY(box(w, "txtUserID")->isEnabled());
+    QVERIFY(box(w, "txtUser")->text().isEmpty());
+    QVERIFY(!test::find<QListWidget>(w, QStringLiteral("lvwAccess"))->isEnabled());
+    QVERIFY(ticked(w).isEmpty());
+    test::click(button(w, "cmdSave"));  // checks the id again, and fails again
+    test::click(button(w, "cmdClose"));
+  });
+  forms::instance<frmUserSettings>().ShowModal();
+  ORV_VERIFY_PROMPTS(p);
+  QCOMPARE(p.seen().size(), 2);
+  QCOMPARE(rightsOf(f.db, QStringLiteral("E0002")),
+           (QMap<QString, int>{{QStringLiteral("AP"), 1}, {QStringLiteral("GL"), 1}}));
+}
+
+// Two administrators save one user's rights at once: the second waits for
+// the first and then replaces what it saved.
+void TestUserSettings::twoAdministratorsSavingOneUserTakeTurns() {
+  test::TestDatabase db(test::TestDatabase::Demo);
+  const QList<QPair<QString, bool>> first = {{QStringLiteral("AP"), true}, {QStringLiteral("CDB"), true}};
+  const QList<QPair<QString, bool>> second = {{QStringLiteral("AP"), false}, {QStringLiteral("GL"), true},
+                                              {QStringLiteral("JV"), true}};
+  db->BeginTrans();  // the first is between its writes and its commit
+  clsUserAccess::SaveSettings(db.conn(), QStringLiteral("E0002"), first);
+
+  QString secondError = QStringLiteral("did not run");
+  std::atomic<bool> secondDone = false;
+  std::thread other([&] {
+    try {
+      auto conn = db.openAnother();
+      clsUserAccess::SaveSettings(*conn, QStringLiteral("E0002"), second);
+      secondError.clear();
+    } catch (const AppError& e) {
+      secondError = e.description();
+    }
+    secondDone = true;
+  });
+  // The second save waits for the first.
+  QElapsedTimer waited;
+  waited.start();
+  if (db->isPostgres()) {
+    while (db->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                     "AND wait_event_type = 'Lock'"))
+                   .toInt() == 0 &&
+           waited.elapsed() < 5000)
+      QThread::msleep(10);
+  } else {
+    QThread::msleep(300);
+  }
+  const bool secondWaited = !secondDone;
+  db->CommitTrans();
+  other.join();
+  QVERIFY(secondWaited);
+  QVERIFY2(secondError.isEmpty(), qPrintable(secondError));
+  QCOMPARE(rightsOf(db, QStringLiteral("E0002")),
+           (QMap<QString, int>{{QStringLiteral("AP"), 0}, {QStringLiteral("GL"), 1}, {QStringLiteral("JV"), 1}}));
 }
 
 ORV_TEST_CLASS(TestUserSettings)

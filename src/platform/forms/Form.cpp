@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <optional>
 
 #include "platform/db/Connection.h"
 #include "platform/forms/Prompts.h"
@@ -11,7 +14,51 @@
 namespace orv::forms {
 namespace {
 bool g_startingUp = false;
+
+// The windows of the forms now shown modally, innermost last, and the
+// program's end waiting for their event loops to return.
+QList<QPointer<QWidget>> g_modal;
+std::optional<int> g_pendingEnd;
+
+// Ends the program while it starts up. Outside any modal form this unwinds
+// to main() at once. Inside one, an exception must not pass through Qt's
+// event loop: every modal form is closed instead, and ShowModal unwinds
+// once its loop has returned.
+void endWhileStartingUp(int code) {
+  if (g_modal.isEmpty()) throw ProgramEnd{code};
+  g_pendingEnd = code;
+  for (const QPointer<QWidget>& w : g_modal) {
+    if (!w) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(w.data())) dialog->done(QDialog::Rejected);
+    else w->deleteLater();
+  }
 }
+
+// Unwinds the program's end that a closed modal form was waiting for.
+void unwindPendingEnd() {
+  if (!g_pendingEnd) return;
+  const int code = *g_pendingEnd;
+  g_pendingEnd.reset();
+  throw ProgramEnd{code};
+}
+
+// Brings a shown window to the front: a child window of the frame becomes
+// the active one (the sub-window, not the form inside it, is what the frame
+// stacks), a minimised one is restored.
+void bringForward(QWidget* w) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+    w->show();
+    if (sub->isMinimized() || !sub->isVisible()) sub->showNormal();
+    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    sub->raise();
+    return;
+  }
+  if (w->isMinimized()) w->showNormal();
+  else w->show();
+  w->raise();
+  w->activateWindow();
+}
+}  // namespace
 
 bool startingUp() { return g_startingUp; }
 void setStartingUp(bool on) { g_startingUp = on; }
@@ -41,8 +88,8 @@ bool RunHandler(const QString& form, const QString& handler, const std::function
   try {
     body();
     return true;
-  } catch (const ProgramEnd&) {
-    if (g_startingUp) throw;
+  } catch (const ProgramEnd& end) {
+    if (g_startingUp) endWhileStartingUp(end.code);
     return false;
   } catch (...) {
     const AppError e = currentError();
@@ -53,7 +100,7 @@ bool RunHandler(const QString& form, const QString& handler, const std::function
     } catch (...) {
     }
     ShowApplicationError(e.description(), form, handler, int(where.line()));
-    if (g_startingUp) EndProgram(1);
+    if (g_startingUp) endWhileStartingUp(1);
     return false;
   }
 }
@@ -107,8 +154,12 @@ QWidget* Form::load(QWidget* parent) {
 int Form::ShowModal(QWidget* parent) {
   if (!parent) parent = QApplication::activeWindow();
   QWidget* w = load(parent);
-  if (!w) return QDialog::Rejected;
+  if (!w) {
+    unwindPendingEnd();
+    return QDialog::Rejected;
+  }
   int result = QDialog::Rejected;
+  g_modal.append(w);
   if (auto* dialog = qobject_cast<QDialog*>(w)) {
     result = dialog->exec();
   } else {
@@ -119,15 +170,15 @@ int Form::ShowModal(QWidget* parent) {
     w->show();
     loop.exec();
   }
+  g_modal.removeLast();
   delete window_.data();
+  unwindPendingEnd();
   return result;
 }
 
 void Form::Show(QWidget* parent) {
   if (window_) {
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    bringForward(window_);
     return;
   }
   QWidget* w = load(parent);

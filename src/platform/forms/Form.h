@@ -22,8 +22,11 @@ struct ProgramEnd {
 bool startingUp();
 void setStartingUp(bool on);
 
-// Ends the program. While starting up it unwinds to main() at once; later
-// it asks the event loop to quit and abandons the current handler.
+// Ends the program. While starting up it unwinds to main(); from a handler
+// of a modal form the modal forms close first and the outermost ShowModal
+// unwinds once its event loop has returned (nothing is ever thrown through
+// Qt's event loop). Later it asks the event loop to quit and abandons the
+// current handler.
 [[noreturn]] void EndProgram(int code = 0);
 
 // The text of the "Application Error" box: the description, a line break,
@@ -48,8 +51,13 @@ bool RunHandler(const QString& form, const QString& handler, const std::function
 // A form used through its single instance: the object (with the fields that
 // the form keeps between showings) lives for the whole run, while its window
 // and controls are built anew each time it is shown and destroyed when it
-// closes. Subclasses build their controls in buildControls(), named after
-// the controls (objectName), and reset what they need in Form_Load().
+// closes. A form keeps typed pointers to its controls in one private struct,
+//   struct Controls { QLineEdit* txtUserID = nullptr; ... };  Controls ui_;
+// reset (ui_ = {}) and filled in buildControls(), where each control is
+// created with its name as objectName (forms::NewControl, forms::NewButton);
+// it wires every handler through on() and resets what it needs in
+// Form_Load(). The form's own code uses ui_ and never looks a control up by
+// name: control<>() is for tests. frmUserSettings is a small example.
 class Form {
  public:
   explicit Form(QString name);
@@ -62,14 +70,17 @@ class Form {
   // Shows the form and waits until it closes. For a dialog window the
   // result is QDialog's (Accepted / Rejected; the close box rejects).
   int ShowModal(QWidget* parent = nullptr);
-  // Shows the form without waiting.
+  // Shows the form without waiting. A form already shown comes to the
+  // front instead, restored when minimised; a child window of the frame
+  // becomes the frame's active child window.
   void Show(QWidget* parent = nullptr);
   // Closes the window (its Form_QueryUnload may refuse).
   void Unload();
 
   bool IsLoaded() const { return !window_.isNull(); }
   QWidget* window() const { return window_.data(); }
-  // A control of the shown window by its name; nullptr when absent.
+  // A control of the shown window by its name; nullptr when absent (for
+  // tests: the form itself uses its typed pointers).
   template <class W = QWidget>
   W* control(const QString& name) const {
     return window_ ? window_->findChild<W*>(name) : nullptr;

@@ -22,8 +22,9 @@ namespace {
 // A small dialog: a name field kept between showings, and OK.
 class frmSample : public Form {
  public:
-  frmSample() : Form(QStringLiteral("frmSample")) {}
+  explicit frmSample(const QString& name = QStringLiteral("frmSample")) : Form(name) {}
   QString KeptName;  // a field of the form, kept between showings
+  std::function<void()> okAction;  // what OK does instead, when set
   int loads = 0, unloads = 0;
   bool refuseClose = false;
   bool failLoad = false;
@@ -38,6 +39,7 @@ class frmSample : public Form {
     layout->addWidget(txt);
     layout->addWidget(ok);
     on(ok, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] {
+      if (okAction) return okAction();
       KeptName = control<QLineEdit>(QStringLiteral("txtName"))->text();
       static_cast<QDialog*>(window())->accept();
     });
@@ -131,6 +133,46 @@ class FormsTest : public QObject {
     QVERIFY(ended);
     ORV_VERIFY_PROMPTS(p);
     QVERIFY(p.last().text.startsWith(QStringLiteral("No settings\r\nin Orvanta.frmMain.MDIForm_Load at line ")));
+  }
+
+  // While the program starts, an error in a handler of a modal form (the
+  // sign-in, or a form it opened) shows the box, closes the modal forms and
+  // ends the program once their loops have returned: nothing is thrown
+  // through Qt's event loop.
+  void handlerErrorInAModalFormWhileStartingUpEndsAfterItCloses() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("exception")));
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(vbOK);
+    frmSample signIn(QStringLiteral("frmSignIn")), inner(QStringLiteral("frmFirstStart"));
+    bool innerReturned = false;
+    inner.okAction = [] { throw AppError(errNotFound, QStringLiteral("x"), QStringLiteral("no such table")); };
+    signIn.okAction = [&] {
+      test::whenModal([](QWidget* w) { test::click(test::find<QPushButton>(w, QStringLiteral("cmdOK"))); });
+      inner.ShowModal();
+      innerReturned = true;
+    };
+    test::whenModal([](QWidget* w) { test::click(test::find<QPushButton>(w, QStringLiteral("cmdOK"))); });
+    setStartingUp(true);
+    int code = 0;
+    try {
+      signIn.ShowModal();
+    } catch (const ProgramEnd& e) {
+      code = e.code;
+    }
+    QCOMPARE(code, 1);
+    QVERIFY(!innerReturned);
+    QVERIFY(!signIn.IsLoaded());
+    QVERIFY(!inner.IsLoaded());
+    QVERIFY(!QApplication::activeModalWidget());
+    ORV_VERIFY_PROMPTS(p);
+    QCOMPARE(p.seen().size(), 1);
+    QVERIFY(p.last().text.startsWith(QStringLiteral("no such table\r\nin Orvanta.frmFirstStart.cmdOK_Click at line ")));
+
+    // The next start is not ended by what is left of this one.
+    setStartingUp(false);
+    test::whenModal([](QWidget* w) { w->close(); });
+    QCOMPARE(signIn.ShowModal(), int(QDialog::Rejected));
   }
 
   // Fields stay, controls are new at each showing; the close box cancels.
