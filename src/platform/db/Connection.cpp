@@ -69,6 +69,13 @@ void createOwnerOnlyFile(const QString& path) {
                    QStringLiteral("Cannot create the database file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+// The driver's libpq connection ("pg_conn*"), or nullptr.
+PGconn* libpqOf(const QSqlDatabase& db) {
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0) return nullptr;
+  return *static_cast<PGconn* const*>(h.constData());
+}
+
 QString knownSibling(const QString& schema) {
   for (const QString& s : siblingDatabases())
     if (s.compare(schema, Qt::CaseInsensitive) == 0) return s;
@@ -214,24 +221,19 @@ void Connection::startPostgresSession() {
 bool Connection::serverLost() const {
   if (info_.engine != Engine::PostgreSQL) return false;
   if (!db_.isOpen()) return true;
-  const QVariant h = db_.driver()->handle();
-  if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return false;
-  PGconn* pg = *static_cast<PGconn* const*>(h.constData());
-  return !pg || PQstatus(pg) == CONNECTION_BAD;
+  PGconn* pg = libpqOf(db_);
+  return pg && PQstatus(pg) == CONNECTION_BAD;
 }
 
 // Opens the connection again with the parameters libpq kept from the first
 // opening (the password included, which this class never holds).
 void Connection::reconnect() {
   QByteArray password;
-  const QVariant h = db_.driver()->handle();
-  if (h.isValid() && qstrcmp(h.typeName(), "PGconn*") == 0) {
-    if (PGconn* pg = *static_cast<PGconn* const*>(h.constData())) {
-      PQconninfoOption* options = PQconninfo(pg);
-      for (PQconninfoOption* o = options; o && o->keyword; ++o)
-        if (std::strcmp(o->keyword, "password") == 0 && o->val) password = o->val;
-      PQconninfoFree(options);
-    }
+  if (PGconn* pg = libpqOf(db_)) {
+    PQconninfoOption* options = PQconninfo(pg);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+      if (std::strcmp(o->keyword, "password") == 0 && o->val) password = o->val;
+    PQconninfoFree(options);
   }
   db_.close();
   if (!password.isEmpty()) db_.setPassword(QString::fromUtf8(password));

@@ -221,7 +221,7 @@ void TestDbFaults::lostConnectionIsReportedThenReopened() {
   terminate(db.conn(), *other);
   QCOMPARE(failureOf([&] { db->Scalar(QStringLiteral("SELECT count(*) FROM GL")); }).section(u'\n', 0, 0), lost);
   QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM GL")).toLongLong(), 0LL);
-  QCOMPARE(db->Scalar(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("2min"));
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(), QStringLiteral("2min"));
 
   // Lost in the middle of a save: that statement and the commit say so.
   {
@@ -254,7 +254,7 @@ void TestDbFaults::deadServerIsNoticedWithinHalfAMinute() {
   TestDatabase db;
   if (db.info().host.startsWith(u'/')) QSKIP("a local socket has no TCP settings");
   const QVariant h = db->qt().driver()->handle();
-  QCOMPARE(h.typeName(), "PGconn*");
+  QCOMPARE(h.typeName(), "pg_conn*");
   const int fd = PQsocket(*static_cast<PGconn* const*>(h.constData()));
   QVERIFY(fd >= 0);
   auto option = [fd](int level, int name) {
