@@ -1,6 +1,9 @@
-// Inserts 1,000,000 ledger rows and sums them by account and period, on
-// SQLite and (when ORVANTA_TEST_PG names a server) on PostgreSQL.
+// Inserts 1,000,000 ledger rows and sums them by account and period, then
+// commits 1,000 small saves that each write the main database and a sibling,
+// on SQLite and (when ORVANTA_TEST_PG names a server) on PostgreSQL.
 //   ./build/bench/bench_ledger [rows]
+// ORVANTA_BENCH_JOURNAL=wal runs SQLite with write-ahead logs instead of the
+// program's rollback journals, to compare.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -53,6 +56,22 @@ void run(db::Connection& c, const QString& engine, int rows) {
   db::Recordset r = rs;
   Currency total;
   for (r.MoveFirst(); !r.Eof(); r.MoveNext()) total += r.Money("Debit") + r.Money("Credit");
+  // Small saves: one ledger row and one row in a sibling database each, the
+  // shape of most saves; each commit waits for the disk.
+  constexpr int kSaves = 1000;
+  c.Execute(QStringLiteral("CREATE TABLE INVENTORY.BenchStock (n bigint, Code text)"));
+  t.restart();
+  for (int i = 0; i < kSaves; ++i) {
+    db::Transaction tx(c);
+    c.Execute(QStringLiteral("INSERT INTO GL (Code, Period, BatchType, Debit, Credit) VALUES (?, '202601', 'JV', ?, 0)"),
+              db::Params{QStringLiteral("S%1").arg(i), db::Params::money(Currency::fromRaw(i))});
+    c.Execute(QStringLiteral("INSERT INTO INVENTORY.BenchStock (n, Code) VALUES (?, ?)"),
+              db::Params{i, QStringLiteral("S%1").arg(i)});
+    tx.commit();
+  }
+  const qint64 savesMs = t.elapsed();
+  out << engine << ": " << kSaves << " two-database saves in " << savesMs << " ms ("
+      << QString::number(double(savesMs) / kSaves, 'f', 2) << " ms a save)" << Qt::endl;
   out << engine << ": inserted " << rows << " rows in " << insertMs << " ms ("
       << qint64(rows * 1000.0 / std::max<qint64>(insertMs, 1)) << " rows/s); summed " << rs.RecordCount()
       << " account-periods in " << sumMs << " ms (" << qint64(rows * 1000.0 / std::max<qint64>(sumMs, 1))
@@ -70,8 +89,13 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     db::ConnectionInfo info;
     info.file = dir.filePath(QStringLiteral("bench.db"));
-    auto c = db::Connection::open(info);
-    run(*c, QStringLiteral("SQLite"), rows);
+    auto c = db::Connection::open(info, true);
+    const QString journal = qEnvironmentVariable("ORVANTA_BENCH_JOURNAL");
+    if (!journal.isEmpty()) {
+      c->Scalar(QStringLiteral("PRAGMA main.journal_mode = %1").arg(journal));
+      for (const QString& s : db::siblingDatabases()) c->Scalar(QStringLiteral("PRAGMA %1.journal_mode = %2").arg(s, journal));
+    }
+    run(*c, QStringLiteral("SQLite (%1)").arg(c->Scalar(QStringLiteral("PRAGMA journal_mode")).toString()), rows);
   }
   const QString pg = qEnvironmentVariable("ORVANTA_TEST_PG");
   if (!pg.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "database/ProcedureSets.h"
 #include "database/Schema.h"
+#include "platform/runtime/AppError.h"
 
 namespace orv::database {
 
@@ -15,9 +16,13 @@ void registerProcedures() {
   (void)done;
 }
 
-std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info) {
+std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, OpenMode mode) {
   registerProcedures();
-  auto c = db::Connection::open(info);
+  auto c = db::Connection::open(info, mode == OpenMode::Create);
+  if (mode == OpenMode::Existing && schema::currentVersion(*c) == 0)
+    throw AppError(errDatabase, QStringLiteral("Orvanta.database.openDatabase"),
+                   QStringLiteral("The database %1 holds no Orvanta tables. A new database is set up with --setup.")
+                       .arg(info.engine == db::Engine::SQLite ? info.file : info.database));
   schema::upgrade(*c);
   return c;
 }

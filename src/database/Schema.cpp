@@ -1,6 +1,7 @@
 #include "database/Schema.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "database/SchemaSteps.h"
 #include "platform/runtime/AppError.h"
@@ -224,42 +225,66 @@ int currentVersion(db::Connection& c) {
   return int(c.Scalar(QStringLiteral("SELECT max(Version) FROM SchemaVersion")).toLongLong());
 }
 
-void upgrade(db::Connection& c, const QList<Step>& all) {
-  const int have = currentVersion(c);
-  const int latest = latestVersion(all);
+namespace {
+
+void refuseNewer(int have, int latest) {
   if (have > latest)
     throw AppError(errSchemaVersion, kSource,
                    QStringLiteral("This database is at schema version %1, newer than version %2 that this program "
                                   "knows. Please use the newer Orvanta program that last wrote it.")
                        .arg(have)
                        .arg(latest));
-  if (have < latest) {
-    db::Transaction boot(c);
-    ensureVersionTable(c);
-    boot.commit();
+}
+
+// Held until the step's transaction ends, so that two copies opening one
+// database never run the same step: SQLite's BEGIN IMMEDIATE already holds
+// the write lock; PostgreSQL takes a transaction-level advisory lock.
+void lockSchema(db::Connection& c) {
+  constexpr qint64 kSchemaLock = 0x4F52565343484D41;  // any fixed key of our own
+  if (c.isPostgres()) c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), db::Params{kSchemaLock});
+}
+
+void applyStep(db::Connection& c, const Step& step) {
+  try {
+    for (const Table& t : step.tables)
+      for (const QString& sql : createTableSql(t, c.engine())) c.Execute(sql);
+    for (const auto& [tableName, col] : step.addColumns)
+      c.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tableName, columnSql(col, c.engine())));
+    for (const auto& [tableName, ix] : step.addIndexes) {
+      Table t = table(tableName, "");
+      c.Execute(createIndexSql(t, ix, c.engine()));
+    }
+    for (const View& v : step.views) {
+      if (v.crossDatabase && !c.isPostgres()) continue;  // created per session
+      c.Execute(viewSql(v, c.engine(), false));
+    }
+    if (step.apply) step.apply(c);
+    c.Execute(QStringLiteral("DELETE FROM SchemaVersion"));
+    c.Execute(QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), db::Params{step.version});
+  } catch (const AppError& e) {
+    throw AppError(e.number(), kSource,
+                   QStringLiteral("Schema step %1 (%2) failed: %3").arg(step.version).arg(step.title, e.description()));
   }
-  for (const Step& step : all) {
-    if (step.version <= have) continue;
+}
+
+}  // namespace
+
+void upgrade(db::Connection& c, const QList<Step>& all) {
+  const int latest = latestVersion(all);
+  int have = currentVersion(c);  // a look without the lock: most opens find nothing to do
+  refuseNewer(have, latest);
+  while (have < latest) {
+    // One step a transaction; the version is read again under the lock,
+    // since another copy may have moved it on meanwhile.
     db::Transaction tx(c);
-    try {
-      for (const Table& t : step.tables)
-        for (const QString& sql : createTableSql(t, c.engine())) c.Execute(sql);
-      for (const auto& [tableName, col] : step.addColumns)
-        c.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tableName, columnSql(col, c.engine())));
-      for (const auto& [tableName, ix] : step.addIndexes) {
-        Table t = table(tableName, "");
-        c.Execute(createIndexSql(t, ix, c.engine()));
-      }
-      for (const View& v : step.views) {
-        if (v.crossDatabase && !c.isPostgres()) continue;  // created per session
-        c.Execute(viewSql(v, c.engine(), false));
-      }
-      if (step.apply) step.apply(c);
-      c.Execute(QStringLiteral("DELETE FROM SchemaVersion"));
-      c.Execute(QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), db::Params{step.version});
-    } catch (const AppError& e) {
-      throw AppError(e.number(), kSource,
-                     QStringLiteral("Schema step %1 (%2) failed: %3").arg(step.version).arg(step.title, e.description()));
+    lockSchema(c);
+    have = currentVersion(c);
+    refuseNewer(have, latest);
+    if (have < latest) {
+      ensureVersionTable(c);
+      auto next = std::find_if(all.begin(), all.end(), [&](const Step& s) { return s.version > have; });
+      applyStep(c, *next);
+      have = next->version;
     }
     tx.commit();
   }

@@ -42,11 +42,8 @@ QString sqliteTemplate(TestDatabase::Content content) {
   info.engine = db::Engine::SQLite;
   info.file = scratch()->filePath(QStringLiteral("template-%1.db").arg(contentTag(content)));
   {
-    auto c = db::Connection::open(info);
+    auto c = db::Connection::open(info, true);
     fill(*c, content);
-    c->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    for (const QString& s : db::siblingDatabases())
-      c->Execute(QStringLiteral("PRAGMA %1.wal_checkpoint(TRUNCATE)").arg(s));
   }
   built[content] = info.file;
   return info.file;
@@ -142,7 +139,7 @@ TestDatabase::TestDatabase(Content content) {
     info_.database = dropName_;
   }
   database::registerProcedures();
-  conn_ = db::Connection::open(info_);
+  conn_ = db::Connection::open(info_, content == Empty);
   if (content != Empty) schema::createSessionViews(*conn_);
 }
 
@@ -157,8 +154,12 @@ TestDatabase::~TestDatabase() {
   try {
     if (!dropName_.isEmpty()) dropPostgres(dropName_);
     else {
-      QFile::remove(info_.file);
-      for (const QString& s : db::siblingDatabases()) QFile::remove(info_.siblingFile(s));
+      QStringList files{info_.file};
+      for (const QString& s : db::siblingDatabases()) files << info_.siblingFile(s);
+      for (const QString& f : files) {
+        QFile::remove(f);
+        QFile::remove(f + QStringLiteral("-journal"));
+      }
     }
   } catch (...) {
   }

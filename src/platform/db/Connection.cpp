@@ -8,6 +8,14 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <fcntl.h>
+#include <libpq-fe.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
@@ -30,6 +38,42 @@ std::pair<QString, QString> splitTableName(const QString& name) {
   QString schema = parts.size() > 1 ? parts.first() : QString();
   if (schema.compare(QLatin1String("ACCOUNTING"), Qt::CaseInsensitive) == 0) schema.clear();
   return {schema, table};
+}
+
+const QString kLost = QStringLiteral(
+    "The connection to the database server was lost. It is opened again on the next try.");
+const QString kLostInTransaction = QStringLiteral(
+    "The connection to the database server was lost. The changes in progress were not saved.");
+
+// Creates a folder and any missing parents, readable by their owner only.
+void createFolder(const QString& path) {
+  const QFileInfo fi(path);
+  if (fi.exists()) return;
+  const QString parent = fi.absolutePath();
+  if (parent != fi.absoluteFilePath()) createFolder(parent);
+  if (::mkdir(QFile::encodeName(fi.absoluteFilePath()).constData(), 0700) != 0 && errno != EEXIST)
+    throw AppError(errDatabase, kSource,
+                   QStringLiteral("Cannot create the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+// Creates an empty database file readable and writable by its owner only;
+// SQLite gives its journal the same permissions.
+void createOwnerOnlyFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  if (errno != EEXIST)
+    throw AppError(errDatabase, kSource,
+                   QStringLiteral("Cannot create the database file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+// The driver's libpq connection ("pg_conn*"), or nullptr.
+PGconn* libpqOf(const QSqlDatabase& db) {
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0) return nullptr;
+  return *static_cast<PGconn* const*>(h.constData());
 }
 
 QString knownSibling(const QString& schema) {
@@ -98,7 +142,7 @@ Connection::Connection(const ConnectionInfo& info)
 
 Connection::~Connection() {
   if (db_.isValid()) {
-    if (level_ > 0) {
+    if (level_ > 0 && !lost_) {
       QSqlQuery q(db_);
       q.exec(QStringLiteral("ROLLBACK"));
     }
@@ -108,58 +152,136 @@ Connection::~Connection() {
   QSqlDatabase::removeDatabase(qtName_);
 }
 
-std::unique_ptr<Connection> Connection::open(const ConnectionInfo& info) {
+std::unique_ptr<Connection> Connection::open(const ConnectionInfo& info, bool createFiles) {
   std::unique_ptr<Connection> c(new Connection(info));
+  c->info_.password.clear();
   if (info.engine == Engine::SQLite) {
-    if (info.file != QLatin1String(":memory:")) {
-      QDir().mkpath(QFileInfo(info.file).absolutePath());
-    }
-    c->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->qtName_);
-    c->db_.setDatabaseName(info.file);
-    c->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kCommandTimeoutSeconds * 1000));
-    if (!c->db_.open())
-      throw AppError(errDatabase, kSource,
-                     QStringLiteral("Cannot open the database %1: %2").arg(info.file, c->db_.lastError().text()));
-    const bool memory = info.file == QLatin1String(":memory:");
-    c->run(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // A large page cache keeps a month's posting from spilling to disk
-    // page by page in the middle of its transaction.
-    c->run(QStringLiteral("PRAGMA cache_size = -65536"));
-    c->run(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    if (!memory) c->run(QStringLiteral("PRAGMA journal_mode = WAL"));
-    for (const QString& s : siblingDatabases()) {
-      c->Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(s), Params{info.siblingFile(s)});
-      if (!memory) c->run(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(s));
-    }
+    c->openSqlite(createFiles);
   } else {
     c->db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c->qtName_);
     c->db_.setHostName(info.host);
     c->db_.setPort(info.port);
     c->db_.setDatabaseName(info.database);
     c->db_.setUserName(info.user);
+    c->db_.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=%1;keepalives_interval=%2;"
+                                            "keepalives_count=4;tcp_user_timeout=%3")
+                                 .arg(kDeadServerSeconds / 3)
+                                 .arg(kDeadServerSeconds / 6)
+                                 .arg(kDeadServerSeconds * 1000));
     if (!info.password.isEmpty()) c->db_.setPassword(info.password);
-    c->db_.setConnectOptions(QStringLiteral("connect_timeout=10"));
     const bool ok = c->db_.open();
     c->db_.setPassword(QString());
-    c->info_.password.clear();
     if (!ok)
       throw AppError(errDatabase, kSource,
                      QStringLiteral("Cannot connect to the server %1, database %2: %3")
                          .arg(info.host, info.database, c->db_.lastError().text()));
-    c->run(QStringLiteral("SET statement_timeout = %1").arg(kCommandTimeoutSeconds * 1000));
-    c->run(QStringLiteral("SET client_min_messages = warning"));
+    c->startPostgresSession();
   }
-  c->info_.password.clear();
   return c;
 }
 
-void Connection::fail(const QSqlError& e, const QString& sql) const {
+void Connection::openSqlite(bool createFiles) {
+  const bool memory = info_.file == QLatin1String(":memory:");
+  if (!memory) {
+    QStringList files{info_.file};
+    for (const QString& s : siblingDatabases()) files << info_.siblingFile(s);
+    if (createFiles) {
+      createFolder(QFileInfo(info_.file).absolutePath());
+      for (const QString& f : files) createOwnerOnlyFile(f);
+    } else if (!QFileInfo::exists(info_.file)) {
+      throw AppError(errDatabase, kSource, QStringLiteral("The database file %1 does not exist.").arg(info_.file));
+    } else {
+      for (int i = 1; i < files.size(); ++i)
+        if (!QFileInfo::exists(files[i]))
+          throw AppError(errDatabase, kSource,
+                         QStringLiteral("The database file %1 (%2) is missing beside %3.")
+                             .arg(files[i], siblingDatabases()[i - 1], info_.file));
+    }
+  }
+  db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
+  db_.setDatabaseName(info_.file);
+  db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kCommandTimeoutSeconds * 1000));
+  if (!db_.open())
+    throw AppError(errDatabase, kSource,
+                   QStringLiteral("Cannot open the database %1: %2").arg(info_.file, db_.lastError().text()));
+  run(QStringLiteral("PRAGMA foreign_keys = ON"));
+  // A large page cache keeps a month's posting from spilling to disk
+  // page by page in the middle of its transaction.
+  run(QStringLiteral("PRAGMA cache_size = -65536"));
+  run(QStringLiteral("PRAGMA temp_store = MEMORY"));
+  for (const QString& s : siblingDatabases())
+    Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(s), Params{info_.siblingFile(s)});
+  if (memory) return;
+  // A transaction that writes the main file and a sibling commits in all of
+  // them or in none only with rollback journals (SQLite then writes a
+  // super-journal naming each file's journal); write-ahead logs commit file
+  // by file. A file left in WAL mode by an older program is switched back,
+  // which needs it closed by every other copy.
+  QStringList schemas{QStringLiteral("main")};
+  schemas << siblingDatabases();
+  for (const QString& s : schemas) {
+    const QString mode = Scalar(QStringLiteral("PRAGMA %1.journal_mode = TRUNCATE").arg(s)).toString();
+    if (mode.compare(QLatin1String("truncate"), Qt::CaseInsensitive) != 0)
+      throw AppError(errDatabase, kSource,
+                     QStringLiteral("The database %1 is open in another copy of an older Orvanta program; close it there "
+                                    "and try again.")
+                         .arg(s == QLatin1String("main") ? info_.file : info_.siblingFile(s)));
+    run(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(s));
+  }
+}
+
+void Connection::startPostgresSession() {
+  run(QStringLiteral("SET statement_timeout = %1").arg(kCommandTimeoutSeconds * 1000));
+  run(QStringLiteral("SET client_min_messages = warning"));
+}
+
+bool Connection::serverLost() const {
+  if (info_.engine != Engine::PostgreSQL) return false;
+  if (!db_.isOpen()) return true;
+  PGconn* pg = libpqOf(db_);
+  return pg && PQstatus(pg) == CONNECTION_BAD;
+}
+
+// Opens the connection again with the parameters libpq kept from the first
+// opening (the password included, which this class never holds).
+void Connection::reconnect() {
+  QByteArray password;
+  if (PGconn* pg = libpqOf(db_)) {
+    PQconninfoOption* options = PQconninfo(pg);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+      if (std::strcmp(o->keyword, "password") == 0 && o->val) password = o->val;
+    PQconninfoFree(options);
+  }
+  db_.close();
+  if (!password.isEmpty()) db_.setPassword(QString::fromUtf8(password));
+  const bool ok = db_.open();
+  db_.setPassword(QString());
+  password.fill('\0');
+  if (!ok)
+    throw AppError(errDatabase, kSource,
+                   QStringLiteral("The connection to the database server was lost and cannot be opened again: %1")
+                       .arg(db_.lastError().text()));
+  lost_ = false;
+  startPostgresSession();
+}
+
+void Connection::ensureConnected() {
+  if (!lost_) return;
+  if (level_ > 0) throw AppError(errDatabase, kSource, kLostInTransaction);
+  reconnect();
+}
+
+void Connection::fail(const QSqlError& e, const QString& sql) {
   QString text = e.databaseText().trimmed();
   if (text.isEmpty()) text = e.text().trimmed();
+  if (!lost_) lost_ = serverLost();
+  if (lost_) text = level_ > 0 ? kLostInTransaction : kLost;
+  if (text.isEmpty()) text = QStringLiteral("The database reported an error without a description.");
   throw AppError(errDatabase, kSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
 }
 
 void Connection::run(const QString& sql) {
+  ensureConnected();
   QSqlQuery q(db_);
   if (!q.exec(sql)) fail(q.lastError(), sql);
 }
@@ -199,14 +321,17 @@ void Connection::exec(QSqlQuery& q, const QString& sql) {
 }
 
 int Connection::Execute(const QString& sql, const Params& params) {
-  QSqlQuery q(db_);
   if (params.isEmpty()) {
+    ensureConnected();
+    QSqlQuery q(db_);
     if (!q.exec(sql)) fail(q.lastError(), sql);
-  } else {
-    prepare(q, sql);
-    bindAll(q, params);
-    exec(q, sql);
+    return q.numRowsAffected();
   }
+  ensureConnected();
+  QSqlQuery q(db_);
+  prepare(q, sql);
+  bindAll(q, params);
+  exec(q, sql);
   return q.numRowsAffected();
 }
 
@@ -232,6 +357,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params) {
 
 void Connection::ForEachRow(const QString& sql, const Params& params,
                             const std::function<bool(const QStringList&, const Row&)>& each) {
+  ensureConnected();
   QSqlQuery q(db_);
   q.setForwardOnly(true);
   prepare(q, sql);
@@ -270,15 +396,19 @@ void Connection::BeginTrans() {
 void Connection::CommitTrans() {
   if (level_ <= 0)
     throw AppError(errObjectClosed, kSource, QStringLiteral("No transaction is open."));
+  if (lost_) throw AppError(errDatabase, kSource, kLostInTransaction);
+  // The level closes only when the commit succeeded: a failed one is still
+  // open for the rollback that follows it.
+  if (level_ == 1) run(QStringLiteral("COMMIT"));
+  else run(QStringLiteral("RELEASE SAVEPOINT orv_sp%1").arg(level_ - 1));
   --level_;
-  if (level_ == 0) run(QStringLiteral("COMMIT"));
-  else run(QStringLiteral("RELEASE SAVEPOINT orv_sp%1").arg(level_));
 }
 
 void Connection::RollbackTrans() {
   if (level_ <= 0)
     throw AppError(errObjectClosed, kSource, QStringLiteral("No transaction is open."));
   --level_;
+  if (lost_) return;  // the server ended the transaction with the connection
   if (level_ == 0) {
     run(QStringLiteral("ROLLBACK"));
   } else {
@@ -343,7 +473,8 @@ bool Connection::ColumnExists(const QString& table, const QString& column) {
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(Connection& c, const QString& sql) : conn_(c), sql_(sql), query_(c.db_) {
+Statement::Statement(Connection& c, const QString& sql)
+    : conn_(c), sql_(sql), query_((c.ensureConnected(), c.db_)) {
   conn_.prepare(query_, sql_);
 }
 

@@ -64,9 +64,17 @@ class Statement {
 class Connection {
  public:
   static constexpr int kCommandTimeoutSeconds = 120;
+  // A dead server or network is noticed within about this long: TCP
+  // keep-alive probes on an idle connection, and a limit on unacknowledged
+  // data while a statement is sent.
+  static constexpr int kDeadServerSeconds = 30;
 
-  // Opens the database described; SQLite files are created when missing.
-  static std::unique_ptr<Connection> open(const ConnectionInfo& info);
+  // Opens the database described. SQLite: a missing main or sibling file is
+  // an error naming it, unless createFiles, which creates the missing ones
+  // readable and writable by their owner only (and their folder, 0700).
+  // Every SQLite file keeps a rollback journal, so that a transaction that
+  // writes several of them commits in all or in none.
+  static std::unique_ptr<Connection> open(const ConnectionInfo& info, bool createFiles = false);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -89,7 +97,13 @@ class Connection {
                   const std::function<bool(const QStringList& names, const Row& row)>& each);
 
   // Transactions nest: the outermost is a real transaction, inner ones are
-  // savepoints. Rolling back an inner one keeps the outer work.
+  // savepoints. Rolling back an inner one keeps the outer work. A commit
+  // that fails leaves its level open for the caller's rollback.
+  //
+  // PostgreSQL: when the connection to the server is lost, the failing
+  // statement says so (and, inside a transaction, that its work was not
+  // saved); the transaction's levels then roll back without the server, and
+  // the next statement outside a transaction reconnects.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();
@@ -114,14 +128,21 @@ class Connection {
   void prepare(QSqlQuery& q, const QString& sql);
   void bindAll(QSqlQuery& q, const Params& params);
   void exec(QSqlQuery& q, const QString& sql);
-  [[noreturn]] void fail(const QSqlError& e, const QString& sql) const;
+  [[noreturn]] void fail(const QSqlError& e, const QString& sql);
   void run(const QString& sql);  // no parameters, no rows
+  void openSqlite(bool createFiles);
+  void openPostgres();
+  void startPostgresSession();
+  bool serverLost() const;
+  void reconnect();
+  void ensureConnected();  // before each statement
 
   ConnectionInfo info_;
   Dialect dialect_;
   QString qtName_;
   QSqlDatabase db_;
   int level_ = 0;
+  bool lost_ = false;  // PostgreSQL: the server went away
 };
 
 // Rolls back on scope exit unless committed: the guard every save uses.

@@ -45,7 +45,9 @@ void clsCurrentUser::connect(const QString& serverPassword) {
   if (conn_) return;
   db::ConnectionInfo info = info_;
   info.password = serverPassword;
-  conn_ = database::openDatabase(info);
+  // Only the embedded demo database is created here; a configured one must exist.
+  const bool demo = info.engine == db::Engine::SQLite && info.file == demoFile_;
+  conn_ = database::openDatabase(info, demo ? database::OpenMode::Create : database::OpenMode::Existing);
 }
 
 void clsCurrentUser::ShowMain() {

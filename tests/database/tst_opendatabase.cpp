@@ -1,0 +1,99 @@
+#include <QtTest>
+
+#include <QTemporaryDir>
+#include <latch>
+#include <thread>
+
+#include "TestDb.h"
+#include "TestMain.h"
+#include "database/Database.h"
+#include "database/Schema.h"
+#include "platform/runtime/AppError.h"
+
+using orv::AppError;
+using orv::database::OpenMode;
+using orv::test::TestDatabase;
+namespace schema = orv::schema;
+
+// Opening a database: what may be created, and two copies opening at once.
+class TestOpenDatabase : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    orv::database::registerProcedures();
+  }
+  void twoCopiesBuildTheSchemaOnce_data();
+  void twoCopiesBuildTheSchemaOnce();
+  void onlyCreateMakesADatabase();
+};
+
+namespace {
+QString failureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const AppError& e) {
+    return e.description();
+  }
+  return QString();
+}
+}  // namespace
+
+void TestOpenDatabase::twoCopiesBuildTheSchemaOnce_data() {
+  QTest::addColumn<int>("startSteps");
+  QTest::newRow("new database") << 0;
+  QTest::newRow("older database") << int(schema::steps().size() / 2);
+}
+
+// Both copies start together on a database that needs work: one does each
+// step, the other waits for it and finds it done.
+void TestOpenDatabase::twoCopiesBuildTheSchemaOnce() {
+  QFETCH(int, startSteps);
+  TestDatabase db(TestDatabase::Empty);
+  if (startSteps) schema::upgrade(db.conn(), schema::steps().mid(0, startSteps));
+  std::latch together(2);
+  QString failures[2];
+  auto copy = [&](int i) {
+    try {
+      auto c = orv::db::Connection::open(db.info());
+      together.arrive_and_wait();
+      schema::upgrade(*c);
+    } catch (const AppError& e) {
+      failures[i] = e.description();
+    }
+  };
+  std::thread first(copy, 0), second(copy, 1);
+  first.join();
+  second.join();
+  QCOMPARE(failures[0], QString());
+  QCOMPARE(failures[1], QString());
+  QCOMPARE(schema::currentVersion(db.conn()), schema::latestVersion());
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM SYS")).toInt(), 1);
+}
+
+// A settings file naming a file that is not there, or a database without
+// tables, is an error that says so; only Create makes files and tables.
+void TestOpenDatabase::onlyCreateMakesADatabase() {
+  TestDatabase db(TestDatabase::Empty);
+  const QString name = db.info().engine == orv::db::Engine::SQLite ? db.info().file : db.info().database;
+  QCOMPARE(failureOf([&] { orv::database::openDatabase(db.info()); }),
+           QStringLiteral("The database %1 holds no Orvanta tables. A new database is set up with --setup.").arg(name));
+  QCOMPARE(schema::currentVersion(db.conn()), 0);
+  orv::database::openDatabase(db.info(), OpenMode::Create);
+  QCOMPARE(schema::currentVersion(db.conn()), schema::latestVersion());
+  orv::database::openDatabase(db.info());
+
+  if (db.info().engine != orv::db::Engine::SQLite) return;
+  QTemporaryDir dir;
+  orv::db::ConnectionInfo elsewhere = db.info();
+  elsewhere.file = dir.filePath(QStringLiteral("h.db"));
+  QCOMPARE(failureOf([&] { orv::database::openDatabase(elsewhere); }),
+           QStringLiteral("The database file %1 does not exist.").arg(elsewhere.file));
+  QVERIFY(QDir(dir.path()).isEmpty());
+  orv::database::openDatabase(elsewhere, OpenMode::Create);
+  QCOMPARE(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.db")}, QDir::Files).size(),
+           1 + orv::db::siblingDatabases().size());
+}
+
+ORV_TEST_CLASS(TestOpenDatabase)
+#include "tst_opendatabase.moc"
