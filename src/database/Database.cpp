@@ -15,7 +15,8 @@ void registerProcedures() {
   (void)done;
 }
 
-std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info) {
+std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, OpenMode mode) {
+  (void)mode;
   registerProcedures();
   auto c = db::Connection::open(info);
   schema::upgrade(*c);
