@@ -33,7 +33,10 @@ void frmPassword::buildControls(QWidget* w) {
   validation->onValidate(ui_.txtPassword, [this](bool& cancel) { txtPassword_Validate(cancel); });
   validation->setCausesValidation(ui_.cmdCancel, false);
 
-  on(ui_.txtPassword, &QLineEdit::returnPressed, QStringLiteral("txtPassword_KeyPress"), [this] { cmdOK_Click(); });
+  // Enter presses O&K once the key has been handled: O&K may close the
+  // prompt, and the box must not go while its key press is under way.
+  on(ui_.txtPassword, &QLineEdit::returnPressed, QStringLiteral("txtPassword_KeyPress"),
+     [this] { QMetaObject::invokeMethod(ui_.cmdOK, &QPushButton::click, Qt::QueuedConnection); });
   on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
   // Esc and the close box are Cancel (the dialog rejects).
   on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { Unload(); });

@@ -16,6 +16,7 @@
 
 using namespace orv;
 using namespace orv::app::setup;
+using orv::test::ScriptedPrompts;
 
 namespace {
 

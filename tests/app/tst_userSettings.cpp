@@ -49,6 +49,12 @@ void throughPrompt(const QString& code, std::function<void(QWidget*)> rights) {
   });
 }
 
+// Enter in the prompt's code box; O&K's press follows the key.
+void pressEnterInCode(QWidget* prompt) {
+  test::pressEnter(box(prompt, "txtPassword"));
+  QCoreApplication::processEvents();
+}
+
 // Chooses a user as the administrator does: types the id and presses Enter.
 void chooseUser(QWidget* w, const QString& userID) {
   test::typeInto(box(w, "txtUserID"), userID);
@@ -158,6 +164,10 @@ void TestUserSettings::withoutCodeNothingOpens_data() {
 void TestUserSettings::withoutCodeNothingOpens() {
   QFETCH(QString, entry);
   MainWindowFixture f;
+  registerFormOpener(QStringLiteral("frmHospitalInfo"), [&f](QWidget*) { f.opened << QStringLiteral("frmHospitalInfo"); });
+  struct Unregister {
+    ~Unregister() { unregisterFormOpener(QStringLiteral("frmHospitalInfo")); }
+  } unregister;
   frmMain& m = f.show(QStringLiteral("E0001"));
   QVERIFY(!HasAdminCode());
   ScriptedPrompts p;
@@ -195,7 +205,7 @@ void TestUserSettings::fiveWrongCodesMakeThePromptWait() {
   test::whenModalNamed(QStringLiteral("frmPassword"), [&](QWidget* w) {
     for (int i = 0; i < 5; ++i) {
       test::typeInto(box(w, "txtPassword"), QStringLiteral("guess%1").arg(i));
-      test::pressEnter(box(w, "txtPassword"));
+      pressEnterInCode(w);
     }
     test::typeInto(box(w, "txtPassword"), kAdminCode);
     test::click(button(w, "cmdOK"));
@@ -216,10 +226,10 @@ void TestUserSettings::fiveWrongCodesMakeThePromptWait() {
     });
     now += 29000;
     test::typeInto(box(w, "txtPassword"), kAdminCode);
-    test::pressEnter(box(w, "txtPassword"));
+    pressEnterInCode(w);
     QVERIFY(w->isVisible());
     now += 1000;
-    test::pressEnter(box(w, "txtPassword"));
+    pressEnterInCode(w);  // opens the rights form, and the prompt goes when it closes
   });
   m.Menu(QStringLiteral("mnuUserSettings"))->trigger();
   ORV_VERIFY_PROMPTS(p);
@@ -233,6 +243,7 @@ void TestUserSettings::fiveWrongCodesMakeThePromptWait() {
 void TestUserSettings::rightCodeOpensOnlyTheChosenForm() {
   MainWindowFixture f;
   f.show(QStringLiteral("E0001"));
+  ensureAdminCode();
   ScriptedPrompts p;
   ScriptedPrompts::Scope scope(p);
   FormOption = 3;
