@@ -43,6 +43,7 @@ std::optional<QString> readLine(const QString& prompt, bool echo) {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
   }
+  if (!echo && !hide) std::fputc('\n', stdout);  // input from a pipe or file
   if (!got) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
