@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/FormOpeners.h"
+#include "app/SetupTool.h"
 #include "app/module1.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/AppError.h"
@@ -27,14 +28,34 @@ void registerSubsystems() {
 #undef ORV_SUBSYSTEM
 }
 
+void nameTheApplication() {
+  QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
+  QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
+}
+
+// The administrator's tools (--setup, --add-user, ...): at the terminal,
+// without windows, so they also run on a server without a display.
+int runTool(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  nameTheApplication();
+  registerSubsystems();
+  auto terminal = orv::app::setup::consoleTerminal();
+  return orv::app::setup::runToolCommand(QCoreApplication::arguments().mid(1), terminal);
+}
+
 }  // namespace
 
 // Main signs the user in and shows the main window; the program then lives
-// in the main window's events and ends when it closes.
+// in the main window's events and ends when it closes. With one of the
+// administrator's options it runs that tool instead.
 int main(int argc, char** argv) {
+  {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (orv::app::setup::isToolCommand(args)) return runTool(argc, argv);
+  }
   QApplication app(argc, argv);
-  QApplication::setOrganizationName(QStringLiteral("Orvanta"));
-  QApplication::setApplicationName(QStringLiteral("Orvanta"));
+  nameTheApplication();
   int code = 0;
   try {
     registerSubsystems();

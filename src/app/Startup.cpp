@@ -1,4 +1,5 @@
 // The program's start, from the sign-in to the main window.
+#include "app/SignInDatabase.h"
 #include "app/clsParameters.h"
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
@@ -44,6 +45,7 @@ void Main() {
   } startedUp;
   try {
     CurrentUser = g_makeSignIn ? g_makeSignIn() : std::make_unique<signin::clsCurrentUser>();
+    if (!CurrentUser->hasHospitalDatabase()) CurrentUser->setHospitalDatabase(hospitalDatabase());
     CurrentUser->setPasswordDeptCode(QStringLiteral("55"));
     CurrentUser->ShowMain();
     if (!CurrentUser->Connected()) return;  // cancelled: nothing shown, nothing said

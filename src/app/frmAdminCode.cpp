@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,39 +16,38 @@ namespace orv::app {
 frmAdminCode::frmAdminCode() : Form(QStringLiteral("frmAdminCode")) {}
 
 void frmAdminCode::buildControls(QWidget* w) {
+  ui_ = {};
   w->setWindowTitle(QStringLiteral("Administrator Code"));
   auto* layout = new QVBoxLayout(w);
   auto* fields = new QFormLayout;
-  QLineEdit* txtNewCode = forms::NewMaskedBox(w, "txtNewCode");
-  QLineEdit* txtConfirm = forms::NewMaskedBox(w, "txtConfirm");
-  fields->addRow(QStringLiteral("&New code"), txtNewCode);
-  fields->addRow(QStringLiteral("&Type it again"), txtConfirm);
+  ui_.txtNewCode = forms::NewMaskedBox(w, "txtNewCode");
+  ui_.txtConfirm = forms::NewMaskedBox(w, "txtConfirm");
+  fields->addRow(QStringLiteral("&New code"), ui_.txtNewCode);
+  fields->addRow(QStringLiteral("&Type it again"), ui_.txtConfirm);
   layout->addLayout(fields);
-  auto [cmdOK, cmdCancel] = forms::AddOkCancel(w, layout);
+  std::tie(ui_.cmdOK, ui_.cmdCancel) = forms::AddOkCancel(w, layout);
 
-  on(txtNewCode, &QLineEdit::returnPressed, QStringLiteral("txtNewCode_KeyPress"),
+  on(ui_.txtNewCode, &QLineEdit::returnPressed, QStringLiteral("txtNewCode_KeyPress"),
      [] { forms::SendKeys(QStringLiteral("{Tab}")); });
-  on(txtConfirm, &QLineEdit::returnPressed, QStringLiteral("txtConfirm_KeyPress"), [this] { cmdOK_Click(); });
-  on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
-  on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { Unload(); });
+  on(ui_.txtConfirm, &QLineEdit::returnPressed, QStringLiteral("txtConfirm_KeyPress"), [this] { cmdOK_Click(); });
+  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { Unload(); });
 }
 
-void frmAdminCode::Form_Load() { control(QStringLiteral("txtNewCode"))->setFocus(); }
+void frmAdminCode::Form_Load() { ui_.txtNewCode->setFocus(); }
 
 void frmAdminCode::cmdOK_Click() {
-  auto* txtNewCode = control<QLineEdit>(QStringLiteral("txtNewCode"));
-  auto* txtConfirm = control<QLineEdit>(QStringLiteral("txtConfirm"));
-  const QString code = txtNewCode->text();
+  const QString code = ui_.txtNewCode->text();
   if (code.size() < kAdminCodeMinLength) {
     forms::MsgBox(QStringLiteral("The administrator code must have at least %1 characters.").arg(kAdminCodeMinLength),
                   forms::vbExclamation);
-    txtNewCode->setFocus();
+    ui_.txtNewCode->setFocus();
     return;
   }
-  if (txtConfirm->text() != code) {
+  if (ui_.txtConfirm->text() != code) {
     forms::MsgBox(QStringLiteral("The two codes typed differ. Please type the new code again."), forms::vbExclamation);
-    txtConfirm->clear();
-    txtConfirm->setFocus();
+    ui_.txtConfirm->clear();
+    ui_.txtConfirm->setFocus();
     return;
   }
   ChangeAdminCode(code);

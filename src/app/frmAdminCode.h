@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/forms/Form.h"
 
+class QLineEdit;
+class QPushButton;
+
 namespace orv::app {
 
 // Changes the administrator code (reached from the user-rights form, so
@@ -15,6 +18,14 @@ class frmAdminCode : public forms::Form {
 
  private:
   void cmdOK_Click();
+
+  struct Controls {
+    QLineEdit* txtNewCode = nullptr;
+    QLineEdit* txtConfirm = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+  };
+  Controls ui_;
 };
 
 }  // namespace orv::app

@@ -1,8 +1,6 @@
 #include "app/frmPassword.h"
 
-#include <QDialog>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,47 +18,62 @@ namespace orv::app {
 frmPassword::frmPassword() : Form(QStringLiteral("frmPassword")) {}
 
 void frmPassword::buildControls(QWidget* w) {
+  ui_ = {};
   w->setWindowTitle(QStringLiteral("Password Entry"));
   auto* layout = new QVBoxLayout(w);
-  auto* frame = new QGroupBox(QStringLiteral("Password"), w);
-  frame->setObjectName(QStringLiteral("fraPassword"));
-  auto* inFrame = new QVBoxLayout(frame);
-  QLineEdit* txtPassword = forms::NewMaskedBox(frame, "txtPassword");
-  inFrame->addWidget(txtPassword);
-  layout->addWidget(frame);
-
-  auto [cmdOK, cmdCancel] = forms::AddOkCancel(w, layout);
+  ui_.fraPassword = new QGroupBox(QStringLiteral("Password"), w);
+  ui_.fraPassword->setObjectName(QStringLiteral("fraPassword"));
+  auto* inFrame = new QVBoxLayout(ui_.fraPassword);
+  ui_.txtPassword = forms::NewMaskedBox(ui_.fraPassword, "txtPassword");
+  inFrame->addWidget(ui_.txtPassword);
+  layout->addWidget(ui_.fraPassword);
+  std::tie(ui_.cmdOK, ui_.cmdCancel) = forms::AddOkCancel(w, layout);
 
   auto* validation = new forms::FocusValidation(w, name());
-  validation->onValidate(txtPassword, [this](bool& cancel) { txtPassword_Validate(cancel); });
-  validation->setCausesValidation(cmdCancel, false);
+  validation->onValidate(ui_.txtPassword, [this](bool& cancel) { txtPassword_Validate(cancel); });
+  validation->setCausesValidation(ui_.cmdCancel, false);
 
-  on(txtPassword, &QLineEdit::returnPressed, QStringLiteral("txtPassword_KeyPress"), [this] { cmdOK_Click(); });
-  on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+  // Enter presses O&K once the key has been handled: O&K may close the
+  // prompt, and the box must not go while its key press is under way.
+  on(ui_.txtPassword, &QLineEdit::returnPressed, QStringLiteral("txtPassword_KeyPress"),
+     [this] { QMetaObject::invokeMethod(ui_.cmdOK, &QPushButton::click, Qt::QueuedConnection); });
+  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
   // Esc and the close box are Cancel (the dialog rejects).
-  on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { Unload(); });
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { Unload(); });
 }
 
 void frmPassword::Form_Load() {
   acceptedCode_.clear();
-  control(QStringLiteral("txtPassword"))->setFocus();
+  if (!HasAdminCode()) {
+    // Nothing to check the code against: the prompt does not open.
+    forms::MsgBox(QStringLiteral("No administrator code is set. Ask your administrator to set one."),
+                  forms::vbExclamation);
+    Unload();
+    return;
+  }
+  ui_.txtPassword->setFocus();
 }
 
 void frmPassword::txtPassword_Validate(bool& cancel) {
-  auto* box = control<QLineEdit>(QStringLiteral("txtPassword"));
-  if (VerifyAdminCode(box->text())) {
-    acceptedCode_ = box->text();
+  const QString code = ui_.txtPassword->text();
+  if (gate_.waiting()) {
+    forms::MsgBox(gate_.waitMessage(), forms::vbExclamation);
+  } else if (VerifyAdminCode(code)) {
+    gate_.succeeded();
+    acceptedCode_ = code;
     return;
+  } else {
+    gate_.failed();
+    forms::MsgBox(QStringLiteral("Invalid password!"), forms::vbExclamation);
   }
-  forms::MsgBox(QStringLiteral("Invalid password!"), forms::vbExclamation);
   cancel = true;
-  box->setFocus();
+  ui_.txtPassword->setFocus();
 }
 
 void frmPassword::cmdOK_Click() {
   // Reached with the right code: the box was checked when the focus left
   // it. Enter in the box, or the access key, check it here.
-  if (acceptedCode_.isEmpty() || acceptedCode_ != control<QLineEdit>(QStringLiteral("txtPassword"))->text()) {
+  if (acceptedCode_.isEmpty() || acceptedCode_ != ui_.txtPassword->text()) {
     bool cancel = false;
     txtPassword_Validate(cancel);
     if (cancel) return;

@@ -1,11 +1,19 @@
 #pragma once
 #include "platform/forms/Form.h"
+#include "platform/signin/RetryGate.h"
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
 
 namespace orv::app {
 
 // The administrator prompt in front of the settings form (FormOption 1)
 // and the user-rights form (FormOption 2). The code is checked when the
 // focus leaves the box for O&K; a wrong code keeps the focus in the box.
+// After five wrong codes in a row the prompt waits before it checks the
+// next one, across showings of the prompt. A hospital without a code gets
+// a message in place of the prompt.
 class frmPassword : public forms::Form {
  public:
   frmPassword();
@@ -19,7 +27,15 @@ class frmPassword : public forms::Form {
   void txtPassword_Validate(bool& cancel);
   void cmdOK_Click();
 
+  struct Controls {
+    QGroupBox* fraPassword = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+  };
+  Controls ui_;
   QString acceptedCode_;  // the text the last check accepted
+  signin::RetryGate gate_;
 };
 
 }  // namespace orv::app

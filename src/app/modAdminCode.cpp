@@ -1,6 +1,5 @@
 #include "app/modAdminCode.h"
 
-#include "app/clsParameters.h"
 #include "app/module1.h"
 #include "platform/runtime/AppError.h"
 #include "platform/signin/PasswordHash.h"
@@ -8,41 +7,49 @@
 namespace orv::app {
 namespace {
 
-// The hash of the program's default administrator code (see the README);
-// the code itself is not kept anywhere.
-const char* const kDefaultAdminCodeHash =
-    "$argon2id$v=19$m=65536,t=2,p=1$L7YzN45rsETbI/cNRkIiVw$s4G9t+sn4qYYT9VoaKDaz/+neAoROOPW1qrRt+9Nl+Y";
-
-// The stored hash: the hospital's own row before the row for every client.
-QString storedHash() {
-  const db::Recordset rs = DBConnection().OpenRecordset(
+// The stored hash: the hospital's own row before the row for every client;
+// empty when there is none.
+QString storedHash(db::Connection& c) {
+  const db::Recordset rs = c.OpenRecordset(
       QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = ? AND (Client = '' OR Client = "
                      "(SELECT COALESCE(Client, '') FROM SYS)) ORDER BY CASE WHEN Client = '' THEN 1 ELSE 0 END "
                      "LIMIT 1"),
       db::Params{QString::fromLatin1(kAdminCodeParameter)});
-  const QString hash = rs.Eof() ? QString() : rs.Text(0).trimmed();
-  return hash.isEmpty() ? QString::fromLatin1(kDefaultAdminCodeHash) : hash;
+  return rs.Eof() ? QString() : rs.Text(0).trimmed();
 }
 
 }  // namespace
 
+bool HasAdminCode(db::Connection& c) {
+  try {
+    return !storedHash(c).isEmpty();
+  }
+  ORV_CATCH_RETHROW("module1", "HasAdminCode")
+}
+
+bool HasAdminCode() { return HasAdminCode(DBConnection()); }
+
 bool VerifyAdminCode(const QString& code) {
   try {
-    return !code.isEmpty() && signin::verifyPassword(storedHash(), code);
+    const QString hash = storedHash(DBConnection());
+    return !hash.isEmpty() && !code.isEmpty() && signin::verifyPassword(hash, code);
   }
   ORV_CATCH_RETHROW("module1", "VerifyAdminCode")
 }
 
-void ChangeAdminCode(const QString& newCode) {
+void SetAdminCode(db::Connection& c, const QString& newCode) {
   try {
     if (newCode.size() < kAdminCodeMinLength)
       throw AppError(errInvalidArgument, QStringLiteral("Orvanta.module1"),
                      QStringLiteral("The administrator code must have at least %1 characters.")
                          .arg(kAdminCodeMinLength));
-    Parameters().UpdateParameters(QString::fromLatin1(kAdminCodeParameter), signin::hashPassword(newCode),
-                                  QStringLiteral("Administrator code (argon2id hash)"));
+    c.Call(QStringLiteral("sp_Update_Parameters"), {QString::fromLatin1(kAdminCodeParameter),
+                                                    signin::hashPassword(newCode),
+                                                    QStringLiteral("Administrator code (argon2id hash)")});
   }
-  ORV_CATCH_RETHROW("module1", "ChangeAdminCode")
+  ORV_CATCH_RETHROW("module1", "SetAdminCode")
 }
+
+void ChangeAdminCode(const QString& newCode) { SetAdminCode(DBConnection(), newCode); }
 
 }  // namespace orv::app

@@ -1,6 +1,7 @@
 // The demo hospital's parameters and its two users. The users come without
-// passwords: the sign-in component gives the administrator one on the first
-// start (only argon2id hashes are ever stored).
+// passwords: the sign-in component gives the administrator one, and the
+// hospital its administrator code, on the first start (only argon2id hashes
+// are ever stored); there is no built-in code.
 #include "database/Demo.h"
 
 namespace orv::database::demo {

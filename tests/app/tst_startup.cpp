@@ -15,6 +15,7 @@
 #include "app/modGeneral.h"
 #include "app/module1.h"
 #include "platform/forms/Form.h"
+#include "app/SignInDatabase.h"
 #include "platform/signin/PasswordHash.h"
 #include "platform/signin/SignInSettings.h"
 #include "platform/signin/clsCurrentUser.h"
@@ -33,7 +34,7 @@ struct Fixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   QTemporaryDir dir;
   Fixture() {
-    signin::setDemoPasswords(db.conn(), kAdminPassword, kClerkPassword);
+    app::setDemoPasswords(db.conn(), kAdminPassword, kClerkPassword);
     const QString ini = dir.filePath(QStringLiteral("signin.ini"));
     signin::SignInSettings::write(ini, db.info());
     setSignInFactory([ini] {

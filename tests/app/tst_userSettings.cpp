@@ -13,8 +13,10 @@
 #include "app/frmPassword.h"
 #include "app/frmUserSettings.h"
 #include "app/modAdminCode.h"
+#include "app/SignInDatabase.h"
 #include "platform/db/Procedures.h"
 #include "platform/signin/PasswordHash.h"
+#include "platform/signin/RetryGate.h"
 #include "platform/signin/SignInSettings.h"
 #include "platform/signin/clsCurrentUser.h"
 
@@ -25,8 +27,15 @@ using test::ScriptedPrompts;
 
 namespace {
 
-// The program's default administrator code (README).
-const QString kAdminCode = QStringLiteral("ORVANTAADMIN");
+// The hospital's administrator code in these tests; there is no built-in
+// one.
+const QString kAdminCode = QStringLiteral("Ledger#Keeper9");
+
+// Gives the hospital of the program's connection the tests' code unless it
+// has one.
+void ensureAdminCode() {
+  if (!HasAdminCode()) SetAdminCode(DBConnection(), kAdminCode);
+}
 
 QLineEdit* box(QWidget* w, const char* name) { return test::find<QLineEdit>(w, QString::fromLatin1(name)); }
 QAbstractButton* button(QWidget* w, const char* name) {
@@ -36,11 +45,18 @@ QAbstractButton* button(QWidget* w, const char* name) {
 // The administrator prompt answered with a code and O&K, then `rights`
 // acting on the user-rights form that opens.
 void throughPrompt(const QString& code, std::function<void(QWidget*)> rights) {
+  ensureAdminCode();
   test::whenModalNamed(QStringLiteral("frmPassword"), [code, rights](QWidget* w) {
     if (rights) test::whenModalNamed(QStringLiteral("frmUserSettings"), rights);
     test::typeInto(box(w, "txtPassword"), code);
     test::click(button(w, "cmdOK"));
   });
+}
+
+// Enter in the prompt's code box; O&K's press follows the key.
+void pressEnterInCode(QWidget* prompt) {
+  test::pressEnter(box(prompt, "txtPassword"));
+  QCoreApplication::processEvents();
 }
 
 // Chooses a user as the administrator does: types the id and presses Enter.
@@ -103,6 +119,9 @@ class TestUserSettings : public QObject {
     signin::setHashCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
   }
   void wrongCodeIsRefused();
+  void withoutCodeNothingOpens_data();
+  void withoutCodeNothingOpens();
+  void fiveWrongCodesMakeThePromptWait();
   void rightCodeOpensOnlyTheChosenForm();
   void saveWritesOneRowPerAccessType();
   void userWithoutAccountingAccessIsRefused();
@@ -120,6 +139,7 @@ class TestUserSettings : public QObject {
 void TestUserSettings::wrongCodeIsRefused() {
   MainWindowFixture f;
   frmMain& m = f.show(QStringLiteral("E0001"));
+  ensureAdminCode();
   ScriptedPrompts p;
   ScriptedPrompts::Scope scope(p);
   p.answer(forms::vbOK);
@@ -141,11 +161,96 @@ void TestUserSettings::wrongCodeIsRefused() {
   QVERIFY(!forms::instance<frmUserSettings>().IsLoaded());
 }
 
+// A hospital without an administrator code: either entry behind the
+// prompt says so, and nothing opens.
+void TestUserSettings::withoutCodeNothingOpens_data() {
+  QTest::addColumn<QString>("entry");
+  QTest::newRow("User Settings") << "mnuUserSettings";
+  QTest::newRow("Program Settings") << "mnuFileSettings";
+}
+void TestUserSettings::withoutCodeNothingOpens() {
+  QFETCH(QString, entry);
+  MainWindowFixture f;
+  registerFormOpener(QStringLiteral("frmHospitalInfo"), [&f](QWidget*) { f.opened << QStringLiteral("frmHospitalInfo"); });
+  struct Unregister {
+    ~Unregister() { unregisterFormOpener(QStringLiteral("frmHospitalInfo")); }
+  } unregister;
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  QVERIFY(!HasAdminCode());
+  ScriptedPrompts p;
+  ScriptedPrompts::Scope scope(p);
+  p.answer(forms::vbOK);
+  m.Menu(entry)->trigger();
+  ORV_VERIFY_PROMPTS(p);
+  QCOMPARE(p.messages(), QStringList{QStringLiteral("No administrator code is set. Ask your administrator to set one.")});
+  QCOMPARE(p.last().icon(), int(forms::vbExclamation));
+  QVERIFY(!forms::instance<frmPassword>().IsLoaded());
+  QVERIFY(!forms::instance<frmUserSettings>().IsLoaded());
+  QVERIFY(f.opened.isEmpty());
+}
+
+// Five wrong codes in a row: the next code, even the right one, is not
+// checked until 30 seconds have passed, also when the prompt is opened
+// again.
+void TestUserSettings::fiveWrongCodesMakeThePromptWait() {
+  MainWindowFixture f;
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  ensureAdminCode();
+  qint64 now = qint64(1) << 40;
+  signin::RetryGate::setClock([&now] { return now; });
+  struct Restore {
+    ~Restore() { signin::RetryGate::setClock(nullptr); }
+  } restore;
+  ScriptedPrompts p;
+  ScriptedPrompts::Scope scope(p);
+  // The right code starts the count again (the prompt keeps it between
+  // showings).
+  throughPrompt(kAdminCode, [](QWidget* w) { test::click(button(w, "cmdClose")); });
+  m.Menu(QStringLiteral("mnuUserSettings"))->trigger();
+  for (int i = 0; i < 7; ++i) p.answer(forms::vbOK);
+  const QString wait = QStringLiteral("Too many failed attempts. Please wait 30 seconds before the next try.");
+  test::whenModalNamed(QStringLiteral("frmPassword"), [&](QWidget* w) {
+    for (int i = 0; i < 5; ++i) {
+      test::typeInto(box(w, "txtPassword"), QStringLiteral("guess%1").arg(i));
+      pressEnterInCode(w);
+    }
+    test::typeInto(box(w, "txtPassword"), kAdminCode);
+    test::click(button(w, "cmdOK"));
+    QVERIFY(w->isVisible());
+    test::click(button(w, "cmdCancel"));
+  });
+  m.Menu(QStringLiteral("mnuUserSettings"))->trigger();
+  QStringList expected(5, QStringLiteral("Invalid password!"));
+  expected << wait;
+  QCOMPARE(p.messages(), expected);
+
+  // Opened again: still waiting; 30 seconds later the right code opens.
+  bool opened = false;
+  test::whenModalNamed(QStringLiteral("frmPassword"), [&](QWidget* w) {
+    test::whenModalNamed(QStringLiteral("frmUserSettings"), [&](QWidget* u) {
+      opened = true;
+      test::click(button(u, "cmdClose"));
+    });
+    now += 29000;
+    test::typeInto(box(w, "txtPassword"), kAdminCode);
+    pressEnterInCode(w);
+    QVERIFY(w->isVisible());
+    now += 1000;
+    pressEnterInCode(w);  // opens the rights form, and the prompt goes when it closes
+  });
+  m.Menu(QStringLiteral("mnuUserSettings"))->trigger();
+  ORV_VERIFY_PROMPTS(p);
+  expected << QStringLiteral("Too many failed attempts. Please wait 1 second before the next try.");
+  QCOMPARE(p.messages(), expected);
+  QVERIFY(opened);
+}
+
 // FormOption 3 opens nothing even with the right code; 2 opens the rights
 // form, and the prompt goes when it closes.
 void TestUserSettings::rightCodeOpensOnlyTheChosenForm() {
   MainWindowFixture f;
   f.show(QStringLiteral("E0001"));
+  ensureAdminCode();
   ScriptedPrompts p;
   ScriptedPrompts::Scope scope(p);
   FormOption = 3;
@@ -297,7 +402,7 @@ void TestUserSettings::ownRightsReloadIntoTheMainWindow() {
   MainWindowFixture f;
   QTemporaryDir dir;
   const QString password = QStringLiteral("Adm1n-Secret!");
-  signin::setDemoPasswords(f.db.conn(), password, QString());
+  app::setDemoPasswords(f.db.conn(), password, QString());
   const QString ini = dir.filePath(QStringLiteral("signin.ini"));
   signin::SignInSettings::write(ini, f.db.info());
   setSignInFactory([ini] {

@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include "database/Demo.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::signin {
@@ -49,15 +48,10 @@ bool setUserPassword(db::Connection& c, const QString& userID, const QString& pa
                    db::Params{hashPassword(password), userID}) > 0;
 }
 
-void setDemoPasswords(db::Connection& c, const QString& adminPassword, const QString& clerkPassword) {
-  if (!adminPassword.isEmpty()) setUserPassword(c, QString::fromLatin1(database::demo::kDemoAdminUserID), adminPassword);
-  if (!clerkPassword.isEmpty()) setUserPassword(c, QString::fromLatin1(database::demo::kDemoClerkUserID), clerkPassword);
-}
-
-bool demoAdministratorNeedsPassword(db::Connection& c) {
+bool userNeedsPassword(db::Connection& c, const QString& userID) {
   const QVariant hash = c.Scalar(QStringLiteral("SELECT COALESCE(PasswordHash, '') FROM PASSWORD.tbPasswordMain "
                                                 "WHERE UserID = ?"),
-                                 db::Params{QString::fromLatin1(database::demo::kDemoAdminUserID)});
+                                 db::Params{userID});
   return hash.isValid() && hash.toString().isEmpty();
 }
 

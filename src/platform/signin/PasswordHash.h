@@ -19,10 +19,8 @@ void useInteractiveHashCost();
 // false when no such user.
 bool setUserPassword(db::Connection& c, const QString& userID, const QString& password);
 
-// The demo hospital's two users with the given passwords (an empty one
-// leaves that user without a password, unable to sign in).
-void setDemoPasswords(db::Connection& c, const QString& adminPassword, const QString& clerkPassword);
-// Whether the demo administrator still waits for a password.
-bool demoAdministratorNeedsPassword(db::Connection& c);
+// Whether a user (by sign-in name) still waits for a first password; false
+// when there is no such user.
+bool userNeedsPassword(db::Connection& c, const QString& userID);
 
 }  // namespace orv::signin

@@ -1,5 +1,7 @@
 #include "platform/signin/SignInSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -45,7 +47,29 @@ std::optional<db::ConnectionInfo> SignInSettings::read(const QString& file) {
   return info;
 }
 
+void makePrivateFolder(const QString& path) {
+  const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+  // The folders to make, from the outermost one.
+  QStringList missing;
+  for (QString f = folder; !QFileInfo::exists(f); f = QFileInfo(f).absolutePath()) {
+    missing.prepend(f);
+    if (QFileInfo(f).absolutePath() == f) break;
+  }
+  for (const QString& f : missing)
+    if (!QDir().mkdir(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) && !QFileInfo(f).isDir())
+      throw AppError(errInvalidArgument, kSource, QStringLiteral("The folder %1 cannot be made.").arg(f));
+}
+
 void SignInSettings::write(const QString& file, const db::ConnectionInfo& info) {
+  const QFileDevice::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+  makePrivateFolder(QFileInfo(file).absolutePath());
+  // Made empty and private first, so that no other user can ever read it.
+  if (!QFileInfo::exists(file)) {
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+      throw AppError(errInvalidArgument, kSource, QStringLiteral("The settings file %1 cannot be written.").arg(file));
+  }
+  QFile::setPermissions(file, ownerOnly);
   QSettings s(file, QSettings::IniFormat);
   s.clear();
   s.beginGroup(QStringLiteral("Database"));
@@ -61,6 +85,21 @@ void SignInSettings::write(const QString& file, const db::ConnectionInfo& info) 
   }
   s.endGroup();
   s.sync();
+  QFile::setPermissions(file, ownerOnly);
+  if (s.status() != QSettings::NoError)
+    throw AppError(errInvalidArgument, kSource, QStringLiteral("The settings file %1 cannot be written.").arg(file));
+}
+
+SignInSettings::Choice SignInSettings::choose(const QString& settingsFile, const QString& embeddedDatabase) {
+  Choice choice;
+  if (const auto configured = read(settingsFile)) {
+    choice.info = *configured;
+    return choice;
+  }
+  choice.info.engine = db::Engine::SQLite;
+  choice.info.file = embeddedDatabase;
+  choice.embedded = true;
+  return choice;
 }
 
 }  // namespace orv::signin

@@ -1,9 +1,7 @@
 #include "platform/signin/clsCurrentUser.h"
 
-#include <QDir>
 #include <QFileInfo>
 
-#include "database/Database.h"
 #include "platform/forms/Prompts.h"
 #include "platform/signin/PasswordHash.h"
 #include "platform/signin/SignInSettings.h"
@@ -11,8 +9,6 @@
 
 namespace orv::signin {
 namespace {
-
-int g_retryDelayMs = 30000;
 
 // Checked in place of a missing user's hash, so that an unknown user ID
 // takes as long to refuse as a wrong password.
@@ -28,9 +24,6 @@ clsCurrentUser::clsCurrentUser()
 
 clsCurrentUser::~clsCurrentUser() = default;
 
-void clsCurrentUser::setRetryDelayMs(int ms) { g_retryDelayMs = ms; }
-int clsCurrentUser::retryDelayMs() { return g_retryDelayMs; }
-
 QString clsCurrentUser::ServerName() const { return info_.serverName(); }
 
 QString clsCurrentUser::ConnectionString() const {
@@ -45,9 +38,7 @@ void clsCurrentUser::connect(const QString& serverPassword) {
   if (conn_) return;
   db::ConnectionInfo info = info_;
   info.password = serverPassword;
-  // Only the embedded demo database is created here; a configured one must exist.
-  const bool demo = info.engine == db::Engine::SQLite && info.file == demoFile_;
-  conn_ = database::openDatabase(info, demo ? database::OpenMode::Create : database::OpenMode::Existing);
+  conn_ = hospital_.open(info, createOnConnect_);
 }
 
 void clsCurrentUser::ShowMain() {
@@ -58,20 +49,21 @@ void clsCurrentUser::ShowMain() {
   userID_.clear();
   userRights_.clear();
   try {
-    const auto configured = SignInSettings::read(settingsFile_);
-    if (configured) {
-      info_ = *configured;
+    if (!hasHospitalDatabase())
+      throw AppError(errInvalidArgument, QStringLiteral("Orvanta.signin.clsCurrentUser"),
+                     QStringLiteral("The program has not told the sign-in how to open its database."));
+    const SignInSettings::Choice choice = SignInSettings::choose(settingsFile_, demoFile_);
+    info_ = choice.info;
+    createOnConnect_ = false;
+    if (choice.embedded) {
+      if (!prepareDemoDatabase()) return;
+    } else {
       // PostgreSQL's password file may do; else the dialog asks.
       try {
         connect(QString());
       } catch (const AppError&) {
         if (info_.engine == db::Engine::SQLite) throw;
       }
-    } else {
-      info_ = db::ConnectionInfo();
-      info_.engine = db::Engine::SQLite;
-      info_.file = demoFile_;
-      if (!prepareDemoDatabase()) return;
     }
   } catch (const AppError& e) {
     conn_.reset();
@@ -85,13 +77,16 @@ void clsCurrentUser::ShowMain() {
 }
 
 // The embedded database: created with the demo hospital on the first start,
-// when the user also chooses the administrator's password.
+// when the user also chooses the administrator's password and the
+// administrator code. Only then may its files be made.
 bool clsCurrentUser::prepareDemoDatabase() {
-  QDir().mkpath(QFileInfo(info_.file).absolutePath());
+  createOnConnect_ = !QFileInfo::exists(info_.file);
+  if (createOnConnect_) makePrivateFolder(QFileInfo(info_.file).absolutePath());
   connect(QString());
-  if (database::isEmptyHospital(*conn_)) database::createDemoHospital(*conn_);
-  if (demoAdministratorNeedsPassword(*conn_)) {
-    frmDemoPassword first(*conn_);
+  createOnConnect_ = false;
+  if (hospital_.isEmpty(*conn_)) hospital_.createDemo(*conn_);
+  if (userNeedsPassword(*conn_, hospital_.demoAdministrator)) {
+    frmDemoPassword first(*conn_, hospital_);
     if (first.ShowModal() != QDialog::Accepted) {
       conn_.reset();
       return false;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/db/Connection.h"
+#include "platform/signin/HospitalDatabase.h"
 
 namespace orv::signin {
 
@@ -10,7 +11,8 @@ namespace orv::signin {
 // users of PASSWORD.tbPasswordMain (argon2id hashes), opens the database
 // connection named by the user's settings file (or the embedded demo
 // database when there is none) and tells who signed in. It owns the open
-// connection for the rest of the run.
+// connection for the rest of the run. The program hands it what it needs
+// of the hospital's database (setHospitalDatabase) before ShowMain.
 class clsCurrentUser {
  public:
   clsCurrentUser();
@@ -22,6 +24,11 @@ class clsCurrentUser {
   // every department in.
   QString PasswordDeptCode() const { return deptCode_; }
   void setPasswordDeptCode(const QString& code) { deptCode_ = code; }
+
+  // How to open the hospital's database, create the demo and set the
+  // administrator code; handed by the program.
+  void setHospitalDatabase(HospitalDatabase hospital) { hospital_ = std::move(hospital); }
+  bool hasHospitalDatabase() const { return bool(hospital_.open); }
 
   // Runs the sign-in and returns when it has ended, successfully or not.
   void ShowMain();
@@ -44,11 +51,6 @@ class clsCurrentUser {
   // them at their own folders.
   void setSettingsFile(const QString& file) { settingsFile_ = file; }
   void setDemoDatabaseFile(const QString& file) { demoFile_ = file; }
-  // How long the sign-in waits before the next try after five failures in
-  // a row (30 seconds).
-  static void setRetryDelayMs(int ms);
-  static int retryDelayMs();
-  static constexpr int kFailuresBeforeWait = 5;
 
   // --- used by the sign-in dialog
   enum class Check { SignedIn, Refused, NotAllowed };
@@ -65,6 +67,8 @@ class clsCurrentUser {
  private:
   bool prepareDemoDatabase();
 
+  HospitalDatabase hospital_;
+  bool createOnConnect_ = false;
   QString deptCode_;
   QString settingsFile_, demoFile_;
   db::ConnectionInfo info_;

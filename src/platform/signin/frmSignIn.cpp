@@ -2,17 +2,17 @@
 
 #include <QDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "database/Demo.h"
-#include "platform/forms/Prompts.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
+#include "platform/signin/HospitalDatabase.h"
 #include "platform/signin/PasswordHash.h"
 #include "platform/signin/clsCurrentUser.h"
 
@@ -21,13 +21,19 @@ namespace {
 
 const QString kTitle = QStringLiteral("Sign In");
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, bool secret) {
+QLineEdit* NewTextBox(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
-  if (secret) e->setEchoMode(QLineEdit::Password);
   return e;
 }
 
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text = QString()) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+
+void moveOn() { forms::SendKeys(QStringLiteral("{Tab}")); }
 
 }  // namespace
 
@@ -36,89 +42,73 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, bool secret) {
 frmSignIn::frmSignIn(clsCurrentUser& user) : Form(QStringLiteral("frmSignIn")), user_(user) {}
 
 void frmSignIn::buildControls(QWidget* w) {
+  ui_ = {};
   w->setWindowTitle(kTitle);
   auto* layout = new QVBoxLayout(w);
-  auto* server = new QLabel(w);
-  server->setObjectName(QStringLiteral("lblServer"));
-  layout->addWidget(server);
-  auto* fields = new QFormLayout;
-  fields->setObjectName(QStringLiteral("fraFields"));
-  auto* txtUserID = lineEdit(w, "txtUserID", false);
-  auto* txtPassword = lineEdit(w, "txtPassword", true);
-  auto* txtServerPassword = lineEdit(w, "txtServerPassword", true);
-  fields->addRow(QStringLiteral("&User ID:"), txtUserID);
-  fields->addRow(QStringLiteral("&Password:"), txtPassword);
-  fields->addRow(QStringLiteral("&Server password:"), txtServerPassword);
-  layout->addLayout(fields);
-  auto* wait = new QLabel(w);
-  wait->setObjectName(QStringLiteral("lblWait"));
-  layout->addWidget(wait);
-  auto [cmdOK, cmdCancel] = forms::AddOkCancel(w, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
+  ui_.lblServer = NewLabel(w, "lblServer");
+  layout->addWidget(ui_.lblServer);
+  ui_.fraFields = new QFormLayout;
+  ui_.fraFields->setObjectName(QStringLiteral("fraFields"));
+  ui_.txtUserID = NewTextBox(w, "txtUserID");
+  ui_.txtPassword = forms::NewMaskedBox(w, "txtPassword");
+  ui_.txtServerPassword = forms::NewMaskedBox(w, "txtServerPassword");
+  ui_.fraFields->addRow(QStringLiteral("&User ID:"), ui_.txtUserID);
+  ui_.fraFields->addRow(QStringLiteral("&Password:"), ui_.txtPassword);
+  ui_.fraFields->addRow(QStringLiteral("&Server password:"), ui_.txtServerPassword);
+  layout->addLayout(ui_.fraFields);
+  ui_.lblWait = NewLabel(w, "lblWait");
+  layout->addWidget(ui_.lblWait);
+  std::tie(ui_.cmdOK, ui_.cmdCancel) = forms::AddOkCancel(w, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
 
   // Enter moves on to the next field; in the last field it signs in.
-  on(txtUserID, &QLineEdit::returnPressed, QStringLiteral("txtUserID_KeyPress"),
-     [] { forms::SendKeys(QStringLiteral("{Tab}")); });
-  on(txtPassword, &QLineEdit::returnPressed, QStringLiteral("txtPassword_KeyPress"), [this] {
-    if (control(QStringLiteral("txtServerPassword"))->isVisible()) forms::SendKeys(QStringLiteral("{Tab}"));
+  on(ui_.txtUserID, &QLineEdit::returnPressed, QStringLiteral("txtUserID_KeyPress"), moveOn);
+  on(ui_.txtPassword, &QLineEdit::returnPressed, QStringLiteral("txtPassword_KeyPress"), [this] {
+    if (ui_.txtServerPassword->isVisible()) moveOn();
     else cmdOK_Click();
   });
-  on(txtServerPassword, &QLineEdit::returnPressed, QStringLiteral("txtServerPassword_KeyPress"),
+  on(ui_.txtServerPassword, &QLineEdit::returnPressed, QStringLiteral("txtServerPassword_KeyPress"),
      [this] { cmdOK_Click(); });
-  on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
-  on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"),
+  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"),
      [w] { static_cast<QDialog*>(w)->reject(); });
 }
 
 void frmSignIn::Form_Load() {
-  failures_ = 0;
-  waitUntil_ = QDeadlineTimer();
-  control<QLabel>(QStringLiteral("lblServer"))->setText(QStringLiteral("Server: %1").arg(user_.ServerName()));
-  const bool askServer = user_.needsServerPassword();
-  window()->findChild<QFormLayout*>(QStringLiteral("fraFields"))
-      ->setRowVisible(control(QStringLiteral("txtServerPassword")), askServer);
-  control(QStringLiteral("txtUserID"))->setFocus();
+  gate_ = RetryGate();
+  ui_.lblServer->setText(QStringLiteral("Server: %1").arg(user_.ServerName()));
+  ui_.fraFields->setRowVisible(ui_.txtServerPassword, user_.needsServerPassword());
+  ui_.txtUserID->setFocus();
 }
 
-bool frmSignIn::waiting() const { return failures_ >= clsCurrentUser::kFailuresBeforeWait && !waitUntil_.hasExpired(); }
-
 void frmSignIn::failed(const QString& message) {
-  ++failures_;
-  auto* txtPassword = control<QLineEdit>(QStringLiteral("txtPassword"));
-  txtPassword->clear();
+  ui_.txtPassword->clear();
   forms::MsgBox(message, forms::vbExclamation, kTitle);
-  if (failures_ >= clsCurrentUser::kFailuresBeforeWait) {
-    const int delay = clsCurrentUser::retryDelayMs();
-    waitUntil_ = QDeadlineTimer(delay);
-    auto* cmdOK = control(QStringLiteral("cmdOK"));
-    auto* lblWait = control<QLabel>(QStringLiteral("lblWait"));
-    cmdOK->setEnabled(false);
-    lblWait->setText(QStringLiteral("Too many failed attempts. Please wait %1 seconds before the next try.")
-                         .arg((delay + 999) / 1000));
-    QTimer::singleShot(delay, cmdOK, [cmdOK, lblWait] {
-      cmdOK->setEnabled(true);
-      lblWait->clear();
+  if (gate_.failed()) {
+    ui_.cmdOK->setEnabled(false);
+    ui_.lblWait->setText(gate_.waitMessage());
+    QTimer::singleShot(int(gate_.msLeft()), ui_.cmdOK, [c = ui_] {
+      c.cmdOK->setEnabled(true);
+      c.lblWait->clear();
     });
   }
-  txtPassword->setFocus();
+  ui_.txtPassword->setFocus();
 }
 
 void frmSignIn::cmdOK_Click() {
-  if (waiting()) return;
-  auto* txtServerPassword = control<QLineEdit>(QStringLiteral("txtServerPassword"));
+  if (gate_.waiting()) return;
   if (!user_.isOpen()) {
     try {
-      user_.connect(txtServerPassword->text());
+      user_.connect(ui_.txtServerPassword->text());
     } catch (const AppError& e) {
-      txtServerPassword->clear();
+      ui_.txtServerPassword->clear();
       forms::MsgBox(QStringLiteral("Cannot open the database:\r\n") + e.description(), forms::vbExclamation, kTitle);
       return;
     }
-    txtServerPassword->clear();
+    ui_.txtServerPassword->clear();
   }
-  const QString userID = control<QLineEdit>(QStringLiteral("txtUserID"))->text();
-  const QString password = control<QLineEdit>(QStringLiteral("txtPassword"))->text();
-  switch (user_.checkUser(userID, password)) {
+  switch (user_.checkUser(ui_.txtUserID->text(), ui_.txtPassword->text())) {
     case clsCurrentUser::Check::SignedIn:
+      gate_.succeeded();
       user_.finishSignIn();
       static_cast<QDialog*>(window())->accept();
       return;
@@ -133,61 +123,76 @@ void frmSignIn::cmdOK_Click() {
 
 // ---------------------------------------------------------------- frmDemoPassword
 
-frmDemoPassword::frmDemoPassword(db::Connection& c) : Form(QStringLiteral("frmDemoPassword")), conn_(c) {}
+frmDemoPassword::frmDemoPassword(db::Connection& c, const HospitalDatabase& hospital)
+    : Form(QStringLiteral("frmDemoPassword")), conn_(c), hospital_(hospital) {}
 
 void frmDemoPassword::buildControls(QWidget* w) {
+  ui_ = {};
   w->setWindowTitle(QStringLiteral("Orvanta - First Start"));
   auto* layout = new QVBoxLayout(w);
-  auto* info = new QLabel(
+  ui_.lblInfo = NewLabel(
+      w, "lblInfo",
       QStringLiteral("A demo hospital has been created for you to try Orvanta.\n"
                      "Choose the password of its administrator (user ID %1).\n"
-                     "The payables clerk (user ID %2) gets a password only if you give one.")
-          .arg(QString::fromLatin1(database::demo::kDemoAdminUserID),
-               QString::fromLatin1(database::demo::kDemoClerkUserID)),
-      w);
-  info->setObjectName(QStringLiteral("lblInfo"));
-  layout->addWidget(info);
+                     "The payables clerk (user ID %2) gets a password only if you give one.\n"
+                     "Choose also the administrator code, which guards the settings and the users' rights.")
+          .arg(hospital_.demoAdministrator, hospital_.demoClerk));
+  layout->addWidget(ui_.lblInfo);
   auto* fields = new QFormLayout;
-  auto* txtPassword = lineEdit(w, "txtPassword", true);
-  auto* txtConfirm = lineEdit(w, "txtConfirm", true);
-  auto* txtClerkPassword = lineEdit(w, "txtClerkPassword", true);
-  fields->addRow(QStringLiteral("Administrator &password:"), txtPassword);
-  fields->addRow(QStringLiteral("&Confirm password:"), txtConfirm);
-  fields->addRow(QStringLiteral("Payables &clerk's password:"), txtClerkPassword);
+  ui_.txtPassword = forms::NewMaskedBox(w, "txtPassword");
+  ui_.txtConfirm = forms::NewMaskedBox(w, "txtConfirm");
+  ui_.txtClerkPassword = forms::NewMaskedBox(w, "txtClerkPassword");
+  ui_.txtAdminCode = forms::NewMaskedBox(w, "txtAdminCode");
+  ui_.txtAdminCodeConfirm = forms::NewMaskedBox(w, "txtAdminCodeConfirm");
+  fields->addRow(QStringLiteral("Administrator &password:"), ui_.txtPassword);
+  fields->addRow(QStringLiteral("&Confirm password:"), ui_.txtConfirm);
+  fields->addRow(QStringLiteral("Payables c&lerk's password:"), ui_.txtClerkPassword);
+  fields->addRow(QStringLiteral("A&dministrator code:"), ui_.txtAdminCode);
+  fields->addRow(QStringLiteral("Con&firm code:"), ui_.txtAdminCodeConfirm);
   layout->addLayout(fields);
-  auto [cmdOK, cmdCancel] = forms::AddOkCancel(w, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
-  for (auto* e : {txtPassword, txtConfirm})
-    on(e, &QLineEdit::returnPressed, e->objectName() + QStringLiteral("_KeyPress"),
-       [] { forms::SendKeys(QStringLiteral("{Tab}")); });
-  on(txtClerkPassword, &QLineEdit::returnPressed, QStringLiteral("txtClerkPassword_KeyPress"),
+  std::tie(ui_.cmdOK, ui_.cmdCancel) = forms::AddOkCancel(w, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
+  for (QLineEdit* e : {ui_.txtPassword, ui_.txtConfirm, ui_.txtClerkPassword, ui_.txtAdminCode})
+    on(e, &QLineEdit::returnPressed, e->objectName() + QStringLiteral("_KeyPress"), moveOn);
+  on(ui_.txtAdminCodeConfirm, &QLineEdit::returnPressed, QStringLiteral("txtAdminCodeConfirm_KeyPress"),
      [this] { cmdOK_Click(); });
-  on(cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
-  on(cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"),
+  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"),
      [w] { static_cast<QDialog*>(w)->reject(); });
 }
 
+void frmDemoPassword::Form_Load() { ui_.txtPassword->setFocus(); }
+
+bool frmDemoPassword::checked(QLineEdit* box, QLineEdit* again, const QString& tooShort, const QString& differ) {
+  if (box->text().size() < hospital_.minimumSecretLength) {
+    forms::MsgBox(tooShort.arg(hospital_.minimumSecretLength), forms::vbExclamation);
+    box->setFocus();
+    return false;
+  }
+  if (again && again->text() != box->text()) {
+    forms::MsgBox(differ, forms::vbExclamation);
+    again->clear();
+    again->setFocus();
+    return false;
+  }
+  return true;
+}
+
 void frmDemoPassword::cmdOK_Click() {
-  auto* txtPassword = control<QLineEdit>(QStringLiteral("txtPassword"));
-  auto* txtConfirm = control<QLineEdit>(QStringLiteral("txtConfirm"));
-  auto* txtClerkPassword = control<QLineEdit>(QStringLiteral("txtClerkPassword"));
-  const QString tooShort = QStringLiteral("A password must have at least %1 characters.").arg(kMinimumLength);
-  if (txtPassword->text().size() < kMinimumLength) {
-    forms::MsgBox(tooShort, forms::vbExclamation);
-    txtPassword->setFocus();
+  const QString passwordTooShort = QStringLiteral("A password must have at least %1 characters.");
+  const QString passwordsDiffer = QStringLiteral("The two passwords do not match.");
+  if (!checked(ui_.txtPassword, ui_.txtConfirm, passwordTooShort, passwordsDiffer) ||
+      (!ui_.txtClerkPassword->text().isEmpty() &&
+       !checked(ui_.txtClerkPassword, nullptr, passwordTooShort, passwordsDiffer)) ||
+      !checked(ui_.txtAdminCode, ui_.txtAdminCodeConfirm,
+               QStringLiteral("The administrator code must have at least %1 characters."),
+               QStringLiteral("The two administrator codes do not match.")))
     return;
-  }
-  if (txtConfirm->text() != txtPassword->text()) {
-    forms::MsgBox(QStringLiteral("The two passwords do not match."), forms::vbExclamation);
-    txtConfirm->clear();
-    txtConfirm->setFocus();
-    return;
-  }
-  if (!txtClerkPassword->text().isEmpty() && txtClerkPassword->text().size() < kMinimumLength) {
-    forms::MsgBox(tooShort, forms::vbExclamation);
-    txtClerkPassword->setFocus();
-    return;
-  }
-  setDemoPasswords(conn_, txtPassword->text(), txtClerkPassword->text());
+  db::Transaction tx(conn_);
+  setUserPassword(conn_, hospital_.demoAdministrator, ui_.txtPassword->text());
+  if (!ui_.txtClerkPassword->text().isEmpty())
+    setUserPassword(conn_, hospital_.demoClerk, ui_.txtClerkPassword->text());
+  hospital_.setAdminCode(conn_, ui_.txtAdminCode->text());
+  tx.commit();
   static_cast<QDialog*>(window())->accept();
 }
 

@@ -11,8 +11,11 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "app/SignInDatabase.h"
+#include "app/modAdminCode.h"
 #include "platform/runtime/AppError.h"
 #include "platform/signin/PasswordHash.h"
+#include "platform/signin/RetryGate.h"
 #include "platform/signin/SignInSettings.h"
 #include "platform/signin/clsCurrentUser.h"
 
@@ -26,6 +29,19 @@ const QString kAdminPassword = QStringLiteral("Adm1n-Secret!");
 const QString kClerkPassword = QStringLiteral("Cl3rk-Secret!");
 const QString kRefused = QStringLiteral("The user ID or password is incorrect.");
 
+const QString kAdminCode = QStringLiteral("Ledger#Keeper9");
+
+// The component as the program hands it the hospital's database, reading
+// the given settings file (or the embedded database when there is none).
+std::unique_ptr<clsCurrentUser> signIn(const QString& settings, const QString& embedded) {
+  auto u = std::make_unique<clsCurrentUser>();
+  u->setHospitalDatabase(app::hospitalDatabase());
+  u->setSettingsFile(settings);
+  u->setDemoDatabaseFile(embedded);
+  u->setPasswordDeptCode(QStringLiteral("55"));
+  return u;
+}
+
 // The demo hospital with both users' passwords set, and a settings file
 // naming it.
 struct Fixture {
@@ -33,17 +49,19 @@ struct Fixture {
   QTemporaryDir dir;
   QString settings = dir.filePath(QStringLiteral("signin.ini"));
   Fixture() {
-    setDemoPasswords(db.conn(), kAdminPassword, kClerkPassword);
+    app::setDemoPasswords(db.conn(), kAdminPassword, kClerkPassword);
     SignInSettings::write(settings, db.info());
   }
   std::unique_ptr<clsCurrentUser> component() const {
-    auto u = std::make_unique<clsCurrentUser>();
-    u->setSettingsFile(settings);
-    u->setDemoDatabaseFile(dir.filePath(QStringLiteral("unused.db")));
-    u->setPasswordDeptCode(QStringLiteral("55"));
-    return u;
+    return signIn(settings, dir.filePath(QStringLiteral("unused.db")));
   }
 };
+
+// Whether anyone but the owner may do anything with the file or folder.
+bool othersMay(const QString& path) {
+  return QFile::permissions(path) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                     QFile::WriteOther | QFile::ExeOther);
+}
 
 QLineEdit* field(QWidget* w, const char* name) { return test::find<QLineEdit>(w, QString::fromLatin1(name)); }
 QPushButton* button(QWidget* w, const char* name) { return test::find<QPushButton>(w, QString::fromLatin1(name)); }
@@ -67,7 +85,7 @@ class SignInTest : public QObject {
     ORV_REQUIRE_ENGINE();
     setHashCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
   }
-  void cleanup() { clsCurrentUser::setRetryDelayMs(30000); }
+  void cleanup() { RetryGate::setDelayMs(RetryGate::kDefaultDelayMs); }
 
   void rightPasswordSignsIn_data() {
     QTest::addColumn<QString>("userID");
@@ -160,7 +178,7 @@ class SignInTest : public QObject {
 
   void fiveFailuresInARowMakeTheDialogWait() {
     Fixture f;
-    clsCurrentUser::setRetryDelayMs(300);
+    RetryGate::setDelayMs(300);
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
     for (int i = 0; i < 5; ++i) p.answer(forms::vbOK);
@@ -233,17 +251,16 @@ class SignInTest : public QObject {
   }
 
   // Without a settings file: the embedded demo database, created on the
-  // first start, which asks for the administrator's password.
-  void firstStartCreatesTheDemoAndAsksTheAdministratorsPassword() {
+  // first start (in a folder only its owner may enter), which asks for the
+  // administrator's password and the administrator code.
+  void firstStartCreatesTheDemoAndAsksThePasswordAndTheCode() {
     QTemporaryDir dir;
     const QString demo = dir.filePath(QStringLiteral("data/orvanta.db"));
+    const QString none = dir.filePath(QStringLiteral("none.ini"));
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
-    p.answer(forms::vbOK).answer(forms::vbOK);
-    clsCurrentUser u;
-    u.setSettingsFile(dir.filePath(QStringLiteral("none.ini")));
-    u.setDemoDatabaseFile(demo);
-    u.setPasswordDeptCode(QStringLiteral("55"));
+    for (int i = 0; i < 4; ++i) p.answer(forms::vbOK);
+    auto u = signIn(none, demo);
     test::whenModal([&](QWidget* w) {
       QCOMPARE(w->objectName(), QStringLiteral("frmDemoPassword"));
       test::typeInto(field(w, "txtPassword"), QStringLiteral("short"));
@@ -253,21 +270,31 @@ class SignInTest : public QObject {
       test::click(button(w, "cmdOK"));
       QVERIFY(w->isVisible());
       test::typeInto(field(w, "txtConfirm"), kAdminPassword);
-      test::whenModal([&](QWidget* signIn) { typeSignIn(signIn, QStringLiteral("admin"), kAdminPassword); });
+      test::click(button(w, "cmdOK"));  // no administrator code yet
+      test::typeInto(field(w, "txtAdminCode"), kAdminCode);
+      test::typeInto(field(w, "txtAdminCodeConfirm"), kAdminCode + u'x');
       test::click(button(w, "cmdOK"));
+      test::typeInto(field(w, "txtAdminCodeConfirm"), kAdminCode);
+      test::whenModal([&](QWidget* signIn) { typeSignIn(signIn, QStringLiteral("admin"), kAdminPassword); });
+      test::pressEnter(field(w, "txtAdminCodeConfirm"));
     });
-    u.ShowMain();
+    u->ShowMain();
     ORV_VERIFY_PROMPTS(p);
     QCOMPARE(p.messages(), (QStringList{QStringLiteral("A password must have at least 8 characters."),
-                                         QStringLiteral("The two passwords do not match.")}));
-    QVERIFY(u.Connected());
-    QCOMPARE(u.ServerName(), QStringLiteral("(local)"));
-    QCOMPARE(u.SQLConnection()->info().file, demo);
+                                         QStringLiteral("The two passwords do not match."),
+                                         QStringLiteral("The administrator code must have at least 8 characters."),
+                                         QStringLiteral("The two administrator codes do not match.")}));
+    QVERIFY(u->Connected());
+    QCOMPARE(u->ServerName(), QStringLiteral("(local)"));
+    QCOMPARE(u->SQLConnection()->info().file, demo);
+    QVERIFY(!othersMay(QFileInfo(demo).absolutePath()));
+    // The code is the hospital's, kept as a hash.
+    db::setDBConnection(u->SQLConnection());
+    QVERIFY(app::VerifyAdminCode(kAdminCode));
+    db::setDBConnection(nullptr);
 
     // The next start goes straight to the sign-in; the clerk has no password yet.
-    clsCurrentUser again;
-    again.setSettingsFile(dir.filePath(QStringLiteral("none.ini")));
-    again.setDemoDatabaseFile(demo);
+    auto again = signIn(none, demo);
     p.clear();
     p.answer(forms::vbOK);
     test::whenModal([&](QWidget* w) {
@@ -275,22 +302,32 @@ class SignInTest : public QObject {
       typeSignIn(w, QStringLiteral("APCLERK"), QString());
       typeSignIn(w, QStringLiteral("ADMIN"), kAdminPassword);
     });
-    again.ShowMain();
+    again->ShowMain();
     ORV_VERIFY_PROMPTS(p);
-    QVERIFY(again.Connected());
+    QVERIFY(again->Connected());
   }
 
+  // Cancelled, nothing is written: the next start asks again.
   void cancelledFirstStartDoesNotSignIn() {
     QTemporaryDir dir;
+    const QString demo = dir.filePath(QStringLiteral("orvanta.db"));
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
-    clsCurrentUser u;
-    u.setSettingsFile(dir.filePath(QStringLiteral("none.ini")));
-    u.setDemoDatabaseFile(dir.filePath(QStringLiteral("orvanta.db")));
-    test::whenModal([](QWidget* w) { w->close(); });
-    u.ShowMain();
+    auto u = signIn(dir.filePath(QStringLiteral("none.ini")), demo);
+    test::whenModal([](QWidget* w) {
+      test::typeInto(field(w, "txtPassword"), kAdminPassword);
+      test::typeInto(field(w, "txtConfirm"), kAdminPassword);
+      w->close();
+    });
+    u->ShowMain();
     ORV_VERIFY_PROMPTS(p);
-    QVERIFY(!u.Connected());
+    QVERIFY(!u->Connected());
+    test::whenModal([](QWidget* w) {
+      QCOMPARE(w->objectName(), QStringLiteral("frmDemoPassword"));
+      w->close();
+    });
+    u->ShowMain();
+    QVERIFY(!u->Connected());
   }
 
   // A server that asks for a password (or cannot be reached): the dialog
@@ -308,8 +345,7 @@ class SignInTest : public QObject {
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
     p.answer(forms::vbOK);
-    clsCurrentUser u;
-    u.setSettingsFile(ini);
+    auto u = signIn(ini, dir.filePath(QStringLiteral("unused.db")));
     test::whenModal([&](QWidget* w) {
       QVERIFY(field(w, "txtServerPassword")->isVisible());
       test::typeInto(field(w, "txtUserID"), QStringLiteral("ADMIN"));
@@ -319,11 +355,11 @@ class SignInTest : public QObject {
       QVERIFY(field(w, "txtServerPassword")->text().isEmpty());
       test::click(button(w, "cmdCancel"));
     });
-    u.ShowMain();
+    u->ShowMain();
     ORV_VERIFY_PROMPTS(p);
     QVERIFY(p.last().text.startsWith(QStringLiteral("Cannot open the database:\r\n")));
     QVERIFY(!p.last().text.contains(QStringLiteral("server-secret")));
-    QVERIFY(!u.Connected());
+    QVERIFY(!u->Connected());
   }
 
   void settingsFile_data() {
@@ -352,6 +388,26 @@ class SignInTest : public QObject {
     }
     const auto info = SignInSettings::read(path);
     QCOMPARE(info ? info->describe() : QString(), described);
+  }
+
+  // Only its owner reads the settings file, in a folder only the owner
+  // enters; writing it again keeps it so.
+  void settingsFileIsTheOwnersOnly() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("config/Orvanta/signin.ini"));
+    db::ConnectionInfo info;
+    info.engine = db::Engine::PostgreSQL;
+    info.host = QStringLiteral("db1");
+    info.database = QStringLiteral("acct");
+    info.user = QStringLiteral("ana");
+    for (int i = 0; i < 2; ++i) {
+      if (i == 1) QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther);
+      SignInSettings::write(file, info);
+      QVERIFY(!othersMay(file));
+      QVERIFY(QFile::permissions(file) & QFile::ReadOwner);
+      for (const char* folder : {"config", "config/Orvanta"}) QVERIFY(!othersMay(dir.filePath(QString::fromLatin1(folder))));
+      QCOMPARE(SignInSettings::read(file)->describe(), info.describe());
+    }
   }
 };
 
