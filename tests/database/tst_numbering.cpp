@@ -120,8 +120,8 @@ void TestNumberingFunctions::allDigitTestMeansTheSameOnBothEngines() {
                            QStringLiteral("-3"),  QStringLiteral("12.0"),   QStringLiteral("1,2"),
                            QString::fromUtf8("\u0661\u0662"), QStringLiteral("12a")};
   for (const QString& t : texts) {
-    const bool sql = db->Scalar(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END")
-                                    .arg(database::allDigitsSql(QStringLiteral("CAST(? AS TEXT)"))),
+    const bool sql = db->Scalar(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END FROM (SELECT CAST(? AS TEXT) AS t) x")
+                                    .arg(database::allDigitsSql(QStringLiteral("x.t"))),
                                 Params{t})
                          .toInt() == 1;
     QVERIFY2(sql == database::isAllDigits(t), qPrintable(t));
