@@ -225,7 +225,7 @@ void isBookOpen(db::Connection& c, const QString& engine) {
 
 void runEngine(const QString& engine, int saves) {
   QTemporaryDir dir;
-  for (const QString scheme : {QStringLiteral("0"), QStringLiteral("1")}) {
+  for (const QString& scheme : {QStringLiteral("0"), QStringLiteral("1")}) {
     QString where;
     std::unique_ptr<db::Connection> c;
     if (engine == QLatin1String("sqlite")) {
