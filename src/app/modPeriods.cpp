@@ -84,6 +84,7 @@ QString GetLastYearPeriod(const QString& period) {
 }
 
 QString GetLastPeriod(const QString& period) {
+  if (period.size() != 6) return QString();
   const QDate first =
       QDate::fromString(period.left(4) + u'-' + period.right(2) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
   if (!first.isValid()) return QString();
