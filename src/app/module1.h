@@ -87,4 +87,13 @@ QString FormatAmount(Currency amount);
 void ComputeInvoiceAmount(Currency gross, double vatRate, double taxRate, Currency& net, Currency& vat,
                           Currency& tax);
 
+// ---------------------------------------------------------------- numbering
+
+// The batch number the journal batch entry saved or opened last.
+extern QString BatchNumber;
+
 }  // namespace orv::app
+
+#include "app/modNumbering.h"
+#include "app/modPeriods.h"
+#include "app/modStatements.h"

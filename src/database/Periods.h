@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Connection.h"
+
+namespace orv::database {
+
+// "Period «…» is not valid."
+QString invalidPeriodMessage(const QString& period);
+
+// Six ASCII digits with a month from 01 to 12.
+bool isValidPeriod(const QString& period);
+
+// The one closed-month check of the data layer. Every procedure that writes
+// a book document calls it, inside its transaction, with the document's old
+// period (an edit) and its new one; an empty period is skipped. A month of a
+// book is closed once GL holds a row of that book (BatchType) and period.
+// A closed month is refused with an AppError naming the book and the month,
+// whose source is "Orvanta.database.<procedure>".
+//
+// On PostgreSQL the check first takes a shared transaction lock on (book,
+// period); the month's closing takes the exclusive one (lockMonthForClosing),
+// so a line is either saved before the closing reads the month or refused
+// after it. On SQLite every write transaction already runs alone
+// (BEGIN IMMEDIATE).
+void requireOpenMonth(db::Connection& c, const QString& procedure, const QString& book, const QString& period);
+void requireOpenMonths(db::Connection& c, const QString& procedure, const QString& book, const QString& oldPeriod,
+                       const QString& newPeriod);
+
+// Whether the book's month is still open: no GL row of the book and period.
+// Reads one index entry of GL (BatchType, Period); takes no lock.
+bool isMonthOpen(db::Connection& c, const QString& book, const QString& period);
+
+// For the month's closing: waits until no save of the book's month is in
+// progress and keeps new ones out until the closing's transaction ends.
+// PostgreSQL only; nothing to do on SQLite.
+void lockMonthForClosing(db::Connection& c, const QString& book, const QString& period);
+
+}  // namespace orv::database
