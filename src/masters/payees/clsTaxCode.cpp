@@ -1,0 +1,73 @@
+#include "masters/payees/clsTaxCode.h"
+
+#include "app/clsParameters.h"
+#include "app/module1.h"
+#include "masters/accounts/LookupProtocol.h"
+#include "platform/runtime/AppError.h"
+
+namespace orv::masters {
+
+namespace {
+
+// The columns of a code: Code, Description, Percentage (a rate column), and
+// the account only while the hospital uses several tax codes.
+QString columns(const QString& percentage) {
+  return QStringLiteral("TaxCode AS Code, TaxDesc AS Description, %1 AS Percentage").arg(percentage) +
+         (app::Parameters().EnableMultipleTaxCodes() ? QStringLiteral(", GLCode") : QString());
+}
+
+LookupQueries queries() {
+  const db::Dialect& d = app::DBConnection().dialect();
+  LookupQueries q;
+  q.exact = [](const QString& code) {
+    return app::DBConnection().OpenRecordset(
+        QStringLiteral("SELECT %1 FROM WTAXCODE WHERE TaxCode = ?").arg(columns(QStringLiteral("TaxPercent"))),
+        db::Params{TrimCode(code)});
+  };
+  q.count = [d](const QString& text) {
+    return app::DBConnection()
+        .OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM WTAXCODE WHERE %1")
+                           .arg(d.likeInsensitive(QStringLiteral("TaxDesc"))),
+                       db::Params{u'%' + text + u'%'})
+        .Int(0);
+  };
+  q.kind = PickKind::TaxCodes;
+  q.caption = QStringLiteral("WITHHOLDING Tax CODES");
+  // The list shows the percent as a number ("2.5").
+  q.query = QStringLiteral("SELECT %1 FROM WTAXCODE WHERE %2 ORDER BY TaxDesc, TaxCode")
+                .arg(columns(QStringLiteral("CAST(TaxPercent AS DOUBLE PRECISION) / 10000")),
+                     d.likeInsensitive(QStringLiteral("TaxDesc"), QStringLiteral("'%##%'")));
+  return q;
+}
+
+}  // namespace
+
+void clsTaxCode::load(const db::Recordset& rs) {
+  TaxCode_ = rs.Text(QStringLiteral("Code"));
+  Description_ = rs.Text(QStringLiteral("Description"));
+  TaxPercentValue_ = rs.Money(QStringLiteral("Percentage"));
+  TaxPercent_ = TaxPercentValue_.toString();
+  GLCode_.clear();
+  if (app::Parameters().EnableMultipleTaxCodes()) GLCode_ = rs.Text(QStringLiteral("GLCode"));
+  if (GLCode_.isEmpty()) GLCode_ = app::WTax;
+}
+
+bool clsTaxCode::Validate(const QString& Code) {
+  try {
+    LookupQueries q = queries();
+    q.load = [this](const db::Recordset& rs) { load(rs); };
+    return ValidateLookup(q, Code);
+  }
+  ORV_CATCH_RETHROW("clsTaxCode", "Validate")
+}
+
+void clsTaxCode::Search(const QString& Code) {
+  try {
+    LookupQueries q = queries();
+    q.load = [this](const db::Recordset& rs) { load(rs); };
+    Found_ = SearchLookup(q, Code);
+  }
+  ORV_CATCH_RETHROW("clsTaxCode", "Search")
+}
+
+}  // namespace orv::masters
