@@ -110,10 +110,10 @@ void runEngine(const char* engineName, const QString& query, const QString& labe
   f.SearchCaption(QStringLiteral("Payees"));
   f.Criteria(QStringLiteral("ZZZ"));
   f.Query(query);
-  f.show();
-  if (!QTest::qWaitForWindowExposed(&f)) std::printf("  (window not exposed)\n");
-  auto* box = f.findChild<QLineEdit*>(QStringLiteral("txtSearchStr"));
-  auto* list = f.findChild<QTableView*>(QStringLiteral("grdDispWindow"));
+  f.Show();  // without waiting, so the benchmark can type
+  if (!f.window() || !QTest::qWaitForWindowExposed(f.window())) std::printf("  (window not exposed)\n");
+  auto* box = f.control<QLineEdit>(QStringLiteral("txtSearchStr"));
+  auto* list = f.control<QTableView>(QStringLiteral("grdDispWindow"));
 
   QList<Sample> samples;
   auto key = [&](Qt::Key k, const QString& shown) {
@@ -151,7 +151,7 @@ void runEngine(const char* engineName, const QString& query, const QString& labe
   QCoreApplication::processEvents();
   std::printf("  search box emptied (every payee listed): %.1f ms, %d rows\n", all.nsecsElapsed() / 1e6,
               list->model()->rowCount());
-  f.hide();
+  f.Unload();
   if (db.conn().isPostgres()) std::printf("  index use: %s\n", qPrintable(indexScans(db.conn())));
   std::fflush(stdout);
 }

@@ -11,7 +11,6 @@ namespace orv::app {
 namespace {
 
 void fill(ui::ReportContext& c) {
-  Parameters().LoadParameters();
   c.applicationFolder = QCoreApplication::applicationDirPath();
   c.client = Client;
   c.userName = GetEmployeeName(UserCode);
@@ -31,6 +30,7 @@ void SetReportContext() {
   ui::ReportContext c;
   fill(c);
   c.refresh = fill;
+  c.reloadParameters = [] { Parameters().LoadParameters(); };
   c.accountName = [](const QString& account) { return GetAcctName(account); };
   ui::setReportContext(c);
 }

@@ -171,8 +171,15 @@ ctlGrid::ctlGrid(QWidget* parent) : QWidget(parent) {
   button_->hide();
 
   connect(button_, &QPushButton::clicked, this, [this] { browseClicked(); });
-  connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEntry(); });
-  connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEntry(); });
+  // The user scrolls (bar or wheel) while typing: the entry is accepted
+  // first, and a refused one keeps the grid where it was. Any scroll then
+  // hides the box, which no longer sits over its cell.
+  for (QScrollBar* bar : {grid_->verticalScrollBar(), grid_->horizontalScrollBar()}) {
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar] {
+      if (!acceptBeforeScroll()) bar->setSliderPosition(bar->value());
+    });
+    connect(bar, &QScrollBar::valueChanged, this, [this] { hideEntry(); });
+  }
 
   setFocusProxy(grid_);
   Cols(2);
@@ -410,7 +417,8 @@ void ctlGrid::RemoveRow(qint16 intRow) {
 }
 
 void ctlGrid::InsertRow(qint16 Index) {
-  if (Index < kFixed || Index >= Rows()) invalid(kSubscript, QStringLiteral("row %1").arg(Index));
+  // Index may be Rows: an empty row is then added at the end.
+  if (Index < kFixed || Index > Rows()) invalid(kSubscript, QStringLiteral("row %1").arg(Index));
   hideEntry();
   Rows(qint16(Rows() + 1));
   for (int r = Rows() - 2; r >= Index; --r)
@@ -547,9 +555,9 @@ void ctlGrid::entryFocusOut(Qt::FocusReason reason) {
 
 // The entry box gives up the focus: validate, write the cell, and after Enter
 // advance. False when the entry is refused (the box keeps the focus).
-bool ctlGrid::accept() {
+bool ctlGrid::accept(bool leaving) {
   if (accepting_) return false;
-  if (firstEntry_) {
+  if (leaving && firstEntry_) {
     firstEntry_ = false;
     return false;
   }
@@ -610,6 +618,21 @@ void ctlGrid::hideEntry() {
   Quiet q(this);
   entry_->hide();
   button_->hide();
+}
+
+// A scroll asked for by the user while the entry box is open: what is in the
+// box is accepted as when leaving it (no advance), or the scroll is refused
+// and the box keeps the focus.
+bool ctlGrid::acceptBeforeScroll() {
+  if (!entry_->isVisible() || accepting_) return true;
+  lastKey_ = 0;
+  if (!accept(false)) {
+    Quiet q(this);
+    entry_->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  hideEntry();
+  return true;
 }
 
 // The focus left the control altogether: nothing floats over the grid.

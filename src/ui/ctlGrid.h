@@ -93,7 +93,7 @@ class ctlGrid : public QWidget {
   void SetPrevColumn(qint16 Index);
   void SetNextColumn(qint16 Index);
 
-  // Opens an empty row at Index, moving the rows below down.
+  // Opens an empty row at Index (1 to Rows), moving the rows below down.
   void InsertRow(qint16 Index);
   void SetRowBackColor(qint16 intRow, qint32 intColor);
 
@@ -137,7 +137,9 @@ class ctlGrid : public QWidget {
   void browseClicked();
   bool clickRefused() const;
 
-  bool accept();
+  // leaving: the focus is leaving the box (the first-entry rule applies).
+  bool accept(bool leaving = true);
+  bool acceptBeforeScroll();
   void advance();
   void clickHandling();
   void focusGridAndHandle();

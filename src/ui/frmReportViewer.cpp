@@ -1,9 +1,8 @@
 #include "ui/frmReportViewer.h"
 
-#include <QCloseEvent>
+#include <QAction>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
@@ -15,80 +14,74 @@
 #include "ui/modReports.h"
 
 namespace orv::ui {
-namespace {
-// The form's error box: the description with the handler's location.
-void showApplicationError(const char* procedure, int line) {
-  const AppError e = AppError::withLocation(currentError(), QStringLiteral("frmReportViewer"),
-                                            QString::fromLatin1(procedure), line);
-  forms::MsgBox(e.description(), forms::vbExclamation, QStringLiteral("Application Error"));
-}
-}  // namespace
 
-frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("frmReportViewer"));
-  setWindowTitle(QStringLiteral("Report Viewer"));
-  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-  resize(1000, 760);
-  auto* layout = new QVBoxLayout(this);
+frmReportViewer::frmReportViewer() : Form(QStringLiteral("frmReportViewer")) {}
+
+void frmReportViewer::buildControls(QWidget* w) {
+  ui_ = {};
+  w->setWindowTitle(QStringLiteral("Report Viewer"));
+  w->setWindowFlags(w->windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+  w->resize(1000, 760);
+  auto* layout = new QVBoxLayout(w);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  menu_ = new QMenuBar(this);
-  menu_->setObjectName(QStringLiteral("menuBar"));
-  mnu_export_ = menu_->addAction(QStringLiteral("Export to Excel"));
-  mnu_export_->setObjectName(QStringLiteral("mnu_export"));
-  mnuCSV_ = menu_->addAction(QStringLiteral("Export to CSV"));
-  mnuCSV_->setObjectName(QStringLiteral("mnuCSV"));
-  connect(mnu_export_, &QAction::triggered, this, &frmReportViewer::mnu_export_Click);
-  connect(mnuCSV_, &QAction::triggered, this, &frmReportViewer::mnuCSV_Click);
-  layout->setMenuBar(menu_);
-  rptViewer_ = new reports::ReportView(this);
-  layout->addWidget(rptViewer_, 1);
+  auto* menu = new QMenuBar(w);
+  menu->setObjectName(QStringLiteral("menuBar"));
+  ui_.mnu_export = menu->addAction(QStringLiteral("Export to Excel"));
+  ui_.mnu_export->setObjectName(QStringLiteral("mnu_export"));
+  ui_.mnuCSV = menu->addAction(QStringLiteral("Export to CSV"));
+  ui_.mnuCSV->setObjectName(QStringLiteral("mnuCSV"));
+  layout->setMenuBar(menu);
+  ui_.rptViewer = new reports::ReportView(w);  // named rptViewer
+  // Its Print starts from the printer chosen for reports, not the system's default.
+  ui_.rptViewer->setPrinter(&ReportPrinter());
+  layout->addWidget(ui_.rptViewer, 1);
+
+  on(ui_.mnu_export, &QAction::triggered, QStringLiteral("mnu_export_Click"), [this] { mnu_export_Click(); });
+  on(ui_.mnuCSV, &QAction::triggered, QStringLiteral("mnuCSV_Click"), [this] { mnuCSV_Click(); });
 }
 
-frmReportViewer::~frmReportViewer() { Form_Unload(); }
-
-bool frmReportViewer::Form_Load() {
-  try {
-    reports::Report* report = CurrentReport();
-    if (!report)
-      throw AppError(91, QStringLiteral("Orvanta.frmReportViewer"), QStringLiteral("Object variable or With block variable not set"));
-    doc_ = std::make_shared<reports::Document>(reports::layoutReport(*report, db::DBConnection()));
-    rptViewer_->setDocument(doc_);
-    rptViewer_->setGroupTreeVisible(ShowGroupTree_);
-    rptViewer_->setGroupTreeEnabled(ShowGroupTree_);
-    setWindowTitle(ReportCaption_);
-    mnuCSV_->setVisible(ExportFileReport_);
-    if (DirectPrint_) {
-      reports::printDocument(*doc_, ReportPrinter());
-      return false;
-    }
-    rptViewer_->setZoom(ZoomLevel_);
-    return true;
-  } catch (...) {
-    showApplicationError("Form_Load", __LINE__);
-    return false;
+void frmReportViewer::Form_Load() {
+  reports::Report* report = CurrentReport();
+  if (!report)
+    throw AppError(91, QStringLiteral("Orvanta.frmReportViewer"), QStringLiteral("Object variable or With block variable not set"));
+  doc_ = std::make_shared<reports::Document>(reports::layoutReport(*report, db::DBConnection()));
+  ui_.rptViewer->setDocument(doc_);
+  ui_.rptViewer->setGroupTreeVisible(ShowGroupTree_);
+  ui_.rptViewer->setGroupTreeEnabled(ShowGroupTree_);
+  window()->setWindowTitle(ReportCaption_);
+  ui_.mnuCSV->setVisible(ExportFileReport_);
+  if (DirectPrint_) {
+    ui_.rptViewer->printOn(ReportPrinter());
+    Unload();
+    return;
   }
-}
-
-void frmReportViewer::showModal() {
-  if (Form_Load()) exec();
-  Form_Unload();
+  ui_.rptViewer->setZoom(ZoomLevel_);
 }
 
 void frmReportViewer::Form_Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
   ShowMain_.clear();
   MainType_.clear();
-  rptViewer_->setDocument(nullptr);
+  if (ui_.rptViewer) ui_.rptViewer->setDocument(nullptr);
   doc_.reset();
   ReleaseCurrentReport();
+  ui_ = {};
 }
 
-QString frmReportViewer::askFile(const QString& title, const QString& filter, const QString& extension) {
+QString frmReportViewer::askFile(const QString& title, const QString& filter, const QString& extension,
+                                 bool onlyExtension, bool* renamed) {
   QString file = forms::SaveAsBox(title, lastFile_, filter);
   if (file.isEmpty()) return QString();  // cancelled: nothing is written, whatever was chosen before
-  if (QFileInfo(file).suffix().isEmpty()) file += u'.' + extension;
+  const QString suffix = QFileInfo(file).suffix();
+  if (suffix.isEmpty()) {
+    file += u'.' + extension;
+  } else if (onlyExtension && suffix.compare(extension, Qt::CaseInsensitive) != 0) {
+    // ".xls" becomes ".xlsx"; any other extension is kept and ".xlsx" added.
+    if (extension.startsWith(suffix, Qt::CaseInsensitive)) file.chop(suffix.size());
+    else file += u'.';
+    file += extension;
+    if (renamed) *renamed = true;
+  }
   if (QFileInfo::exists(file) &&
       forms::MsgBox(QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(QFileInfo(file).fileName()),
                     forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2) != forms::vbYes)
@@ -97,29 +90,27 @@ QString frmReportViewer::askFile(const QString& title, const QString& filter, co
   return file;
 }
 
+// The report as an Excel workbook. The file always gets the workbook's own
+// extension: a name typed with another one (such as ".xls", which Excel
+// would refuse to open holding a workbook) is changed, and the user is told
+// the name written.
 void frmReportViewer::mnu_export_Click() {
-  try {
-    const QString file = askFile(QStringLiteral("Export to Excel"),
-                                 QStringLiteral("Excel Files (*.xlsx);;All Files (*.*)"), QStringLiteral("xlsx"));
-    if (file.isEmpty() || !doc_) return;
-    auto out = reports::xlsxWriter(file);
-    reports::exportDocument(*doc_, *out);
-  } catch (...) {
-    showApplicationError("mnu_export_Click", __LINE__);
-  }
+  bool renamed = false;
+  const QString file = askFile(QStringLiteral("Export to Excel"), QStringLiteral("Excel Workbook (*.xlsx);;All Files (*.*)"),
+                               QStringLiteral("xlsx"), true, &renamed);
+  if (file.isEmpty() || !doc_) return;
+  auto out = reports::xlsxWriter(file);
+  reports::exportDocument(*doc_, *out);
+  if (renamed) forms::MsgBox(QStringLiteral("File saved as ") + file + u'.', forms::vbOKOnly + forms::vbInformation);
 }
 
 void frmReportViewer::mnuCSV_Click() {
-  try {
-    const QString file = askFile(QStringLiteral("Export to CSV"),
-                                 QStringLiteral("Comma Separated Values (*.csv);;All Files (*.*)"), QStringLiteral("csv"));
-    if (file.isEmpty()) return;
-    auto out = reports::csvWriter(file);
-    reports::exportQuery(db::DBConnection(), ExportQuery_, *out);
-    forms::MsgBox(QStringLiteral("File saved as ") + file + u'.', forms::vbOKOnly + forms::vbInformation);
-  } catch (...) {
-    showApplicationError("mnuCSV_Click", __LINE__);
-  }
+  const QString file = askFile(QStringLiteral("Export to CSV"),
+                               QStringLiteral("Comma Separated Values (*.csv);;All Files (*.*)"), QStringLiteral("csv"), false);
+  if (file.isEmpty()) return;
+  auto out = reports::csvWriter(file);
+  reports::exportQuery(db::DBConnection(), ExportQuery_, *out);
+  forms::MsgBox(QStringLiteral("File saved as ") + file + u'.', forms::vbOKOnly + forms::vbInformation);
 }
 
 }  // namespace orv::ui

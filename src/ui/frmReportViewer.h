@@ -1,11 +1,11 @@
 #pragma once
-#include <QDialog>
+#include <QString>
 #include <memory>
 
+#include "platform/forms/Form.h"
 #include "platform/reports/Export.h"
 
 class QAction;
-class QMenuBar;
 
 namespace orv::reports {
 class Document;
@@ -14,13 +14,13 @@ class ReportView;
 
 namespace orv::ui {
 
-// The window every report is shown, printed and exported in. A new one is
-// made for each report; it shows CurrentReport and releases it on closing.
-class frmReportViewer : public QDialog {
-  Q_OBJECT
+// The window every report is shown, printed and exported in. Unlike the
+// other forms it has no single instance: the report service makes one for
+// each report, sets its properties, shows it modally and deletes it once it
+// has closed. It shows CurrentReport and releases it on closing.
+class frmReportViewer : public forms::Form {
  public:
-  explicit frmReportViewer(QWidget* parent = nullptr);
-  ~frmReportViewer() override;
+  frmReportViewer();
 
   void setShowGroupTree(bool on) { ShowGroupTree_ = on; }
   void setDirectPrint(bool on) { DirectPrint_ = on; }
@@ -31,21 +31,30 @@ class frmReportViewer : public QDialog {
   void setExportQuery(const reports::ExportQuery& q) { ExportQuery_ = q; }
   void setReportCaption(const QString& s) { ReportCaption_ = s; }
 
-  // Loads the report and shows the window modally; returns when it closes.
-  // With DirectPrint the report goes to the printer and nothing is shown.
-  void showModal();
-
-  reports::ReportView* viewer() const { return rptViewer_; }
-  const reports::Document* document() const { return doc_.get(); }
-
-  void mnu_export_Click();
-  void mnuCSV_Click();
+ protected:
+  void buildControls(QWidget* window) override;
+  // With DirectPrint the report goes to the printer and the window unloads
+  // before it is shown.
+  void Form_Load() override;
+  void Form_Unload() override;
 
  private:
-  bool Form_Load();
-  void Form_Unload();
-  // The file to write, or "" when the user cancelled or would not replace it.
-  QString askFile(const QString& title, const QString& filter, const QString& extension);
+  void mnu_export_Click();
+  void mnuCSV_Click();
+  // The file to write, with `extension` added to a name typed without one;
+  // "" when the user cancelled or would not replace an existing file.
+  // `onlyExtension`: the file is written in that one format, so a name that
+  // says an older form of it (".xls" for ".xlsx") gets the right extension,
+  // and *renamed tells the caller.
+  QString askFile(const QString& title, const QString& filter, const QString& extension, bool onlyExtension,
+                  bool* renamed = nullptr);
+
+  struct Controls {
+    QAction* mnu_export = nullptr;
+    QAction* mnuCSV = nullptr;
+    reports::ReportView* rptViewer = nullptr;
+  };
+  Controls ui_;
 
   bool ShowGroupTree_ = false;
   bool DirectPrint_ = false;
@@ -56,13 +65,8 @@ class frmReportViewer : public QDialog {
   reports::ExportQuery ExportQuery_;
   QString ReportCaption_;
 
-  QMenuBar* menu_ = nullptr;
-  QAction* mnu_export_ = nullptr;
-  QAction* mnuCSV_ = nullptr;
-  reports::ReportView* rptViewer_ = nullptr;
   std::shared_ptr<const reports::Document> doc_;
-  QString lastFile_;
-  bool unloaded_ = false;
+  QString lastFile_;  // the save box's last file, for this window only
 };
 
 }  // namespace orv::ui

@@ -2,20 +2,20 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Prompts.h"
+#include "platform/forms/Controls.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::ui {
@@ -52,163 +52,176 @@ class SearchRowsModel : public QAbstractTableModel {
   QVector<db::Row> rows_;
 };
 
+// The search box's own keys: what is typed is typed in capitals, and Down
+// is reported (it moves to the list).
+class SearchBoxKeys : public QObject {
+  Q_OBJECT
+ public:
+  explicit SearchBoxKeys(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+ signals:
+  void downPressed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != box_ || e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Down) {
+      emit downPressed();
+      return true;
+    }
+    const QString t = k->text();
+    if (t.isEmpty() || t == t.toUpper()) return false;
+    QKeyEvent upper(k->type(), k->key(), k->modifiers(), t.toUpper(), k->isAutoRepeat(), ushort(k->count()));
+    QApplication::sendEvent(box_, &upper);
+    return true;
+  }
+
+ private:
+  QLineEdit* box_;
+};
+
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+const QString kMark = QStringLiteral("##");
 
-// A form procedure's error: the "Application Error" box with the location,
-// after which the window goes on.
-void showFormError(const char* procedure, int line) {
-  forms::ShowApplicationError(currentError().description(), QStringLiteral("frmSearch"),
-                              QString::fromLatin1(procedure), line);
+// A quoted literal starting at query[i] (an apostrophe), '' standing for one
+// apostrophe: its value, and the index after its closing quote; -1 when it
+// is not closed.
+int readLiteral(const QString& query, int i, QString& value) {
+  const int n = int(query.size());
+  value = QStringLiteral("");  // '' is an empty text, not Null
+  for (int j = i + 1; j < n; ++j) {
+    if (query[j] != u'\'') {
+      value += query[j];
+    } else if (j + 1 < n && query[j + 1] == u'\'') {
+      value += u'\'';
+      ++j;
+    } else {
+      return j + 1;
+    }
+  }
+  return -1;
+}
+
+[[noreturn]] void notACall(const QString& query, const QString& why) {
+  throw AppError(errInvalidArgument, QStringLiteral("Orvanta.frmSearch"),
+                 QStringLiteral("The list's query is not a procedure call with literal arguments (%1): %2").arg(why, query));
 }
 
 }  // namespace
 
-frmSearch::frmSearch(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("frmSearch"));
-  setModal(true);
-  resize(500, 420);
-
-  lblHospital_ = new QLabel(this);
-  lblHospital_->setObjectName(QStringLiteral("lblHospital"));
-  QFont bold = lblHospital_->font();
-  bold.setBold(true);
-  lblHospital_->setFont(bold);
-  lblSTitle_ = new QLabel(this);
-  lblSTitle_->setObjectName(QStringLiteral("lblSTitle"));
-
-  txtSearchStr_ = new QLineEdit(this);
-  txtSearchStr_->setObjectName(QStringLiteral("txtSearchStr"));
-  txtSearchStr_->installEventFilter(this);
-
-  fraDispWinFrame_ = new QGroupBox(QStringLiteral("Records List"), this);
-  fraDispWinFrame_->setObjectName(QStringLiteral("fraDispWinFrame"));
-  model_ = new SearchRowsModel(this);
-  grdDispWindow_ = new QTableView(fraDispWinFrame_);
-  grdDispWindow_->setObjectName(QStringLiteral("grdDispWindow"));
-  grdDispWindow_->setModel(model_);
-  grdDispWindow_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdDispWindow_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grdDispWindow_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdDispWindow_->setTabKeyNavigation(false);
-  grdDispWindow_->setWordWrap(false);
-  grdDispWindow_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grdDispWindow_->verticalHeader()->setDefaultSectionSize(grdDispWindow_->fontMetrics().height() + 6);
-  grdDispWindow_->installEventFilter(this);
-  grdDispWindow_->viewport()->installEventFilter(this);
-  auto* frameLayout = new QVBoxLayout(fraDispWinFrame_);
-  frameLayout->addWidget(grdDispWindow_);
-  connect(grdDispWindow_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { grdDispWindow_RowColChange(); });
-
-  lblTotalCap_ = new QLabel(QStringLiteral("Total Patients Listed"), this);
-  lblTotalCap_->setObjectName(QStringLiteral("lblTotalCap"));
-  lblTotal_ = new QLabel(QStringLiteral("0"), this);
-  lblTotal_->setObjectName(QStringLiteral("lblTotal"));
-  cmdSelect_ = new QPushButton(QStringLiteral("&Select"), this);
-  cmdSelect_->setObjectName(QStringLiteral("cmdSelect"));
-  cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-  cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-  // Enter belongs to the search box and the list, not to a default button.
-  for (QPushButton* b : {cmdSelect_, cmdCancel_}) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-  }
-  connect(cmdSelect_, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-  connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-  connect(txtSearchStr_, &QLineEdit::textEdited, this, [this] { txtSearchStr_Change(); });
-
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(lblTotalCap_);
-  bottom->addWidget(lblTotal_);
-  bottom->addStretch();
-  bottom->addWidget(cmdSelect_);
-  bottom->addWidget(cmdCancel_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblHospital_);
-  layout->addWidget(lblSTitle_);
-  layout->addWidget(txtSearchStr_);
-  layout->addWidget(fraDispWinFrame_, 1);
-  layout->addLayout(bottom);
-}
+frmSearch::frmSearch() : Form(QStringLiteral("frmSearch")) {}
 
 frmSearch::~frmSearch() = default;
 
-frmSearch& frmSearch::instance() {
-  static QPointer<frmSearch> form;
-  if (!form) {
-    form = new frmSearch;
-    // Gone with the application, before the widgets' machinery is.
-    qAddPostRoutine([] { delete form.data(); });
-  }
-  return *form;
-}
+void frmSearch::buildControls(QWidget* w) {
+  ui_ = {};
+  auto* dialog = static_cast<QDialog*>(w);
+  w->resize(500, 420);
 
-void frmSearch::SearchCaption(const QString& vNewValue) { caption_ = vNewValue; }
-void frmSearch::Query(const QString& vNewValue) { query_ = vNewValue; }
-void frmSearch::Criteria(const QString& vNewValue) { criteria_ = vNewValue; }
+  ui_.lblHospital = new QLabel(w);
+  ui_.lblHospital->setObjectName(QStringLiteral("lblHospital"));
+  QFont bold = ui_.lblHospital->font();
+  bold.setBold(true);
+  ui_.lblHospital->setFont(bold);
+  ui_.lblSTitle = new QLabel(w);
+  ui_.lblSTitle->setObjectName(QStringLiteral("lblSTitle"));
+
+  ui_.txtSearchStr = new QLineEdit(w);
+  ui_.txtSearchStr->setObjectName(QStringLiteral("txtSearchStr"));
+  auto* keys = new SearchBoxKeys(ui_.txtSearchStr);
+
+  ui_.fraDispWinFrame = new QGroupBox(QStringLiteral("Records List"), w);
+  ui_.fraDispWinFrame->setObjectName(QStringLiteral("fraDispWinFrame"));
+  ui_.rows = new SearchRowsModel(w);
+  ui_.grdDispWindow = new QTableView(ui_.fraDispWinFrame);
+  QTableView* list = ui_.grdDispWindow;
+  list->setObjectName(QStringLiteral("grdDispWindow"));
+  list->setModel(ui_.rows);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setTabKeyNavigation(false);
+  list->setWordWrap(false);
+  list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+  auto* frameLayout = new QVBoxLayout(ui_.fraDispWinFrame);
+  frameLayout->addWidget(list);
+
+  ui_.lblTotalCap = new QLabel(QStringLiteral("Total Patients Listed"), w);
+  ui_.lblTotalCap->setObjectName(QStringLiteral("lblTotalCap"));
+  ui_.lblTotal = new QLabel(QStringLiteral("0"), w);
+  ui_.lblTotal->setObjectName(QStringLiteral("lblTotal"));
+  // Enter belongs to the search box and the list, never to a default button.
+  ui_.cmdSelect = forms::NewButton(w, "cmdSelect", QStringLiteral("&Select"));
+  ui_.cmdCancel = forms::NewButton(w, "cmdCancel", QStringLiteral("&Cancel"));
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(ui_.lblTotalCap);
+  bottom->addWidget(ui_.lblTotal);
+  bottom->addStretch();
+  bottom->addWidget(ui_.cmdSelect);
+  bottom->addWidget(ui_.cmdCancel);
+  auto* layout = new QVBoxLayout(w);
+  layout->addWidget(ui_.lblHospital);
+  layout->addWidget(ui_.lblSTitle);
+  layout->addWidget(ui_.txtSearchStr);
+  layout->addWidget(ui_.fraDispWinFrame, 1);
+  layout->addLayout(bottom);
+
+  on(ui_.txtSearchStr, &QLineEdit::textEdited, QStringLiteral("txtSearchStr_Change"), [this] { txtSearchStr_Change(); });
+  on(keys, &SearchBoxKeys::downPressed, QStringLiteral("txtSearchStr_KeyDown"),
+     [this] { ui_.grdDispWindow->setFocus(Qt::OtherFocusReason); });
+  on(ui_.txtSearchStr, &QLineEdit::returnPressed, QStringLiteral("txtSearchStr_KeyPress"), [this] {
+    if (listLines() >= 2) cmdSelect_Click();
+  });
+  on(list->selectionModel(), &QItemSelectionModel::currentChanged, QStringLiteral("grdDispWindow_RowColChange"),
+     [this] { grdDispWindow_RowColChange(); });
+  // Enter on a line and a double-click on it.
+  on(list, &QAbstractItemView::activated, QStringLiteral("grdDispWindow_DblClick"), [this] {
+    if (ui_.cmdSelect->isEnabled()) cmdSelect_Click();
+  });
+  on(ui_.cmdSelect, &QPushButton::clicked, QStringLiteral("cmdSelect_Click"), [this] { cmdSelect_Click(); });
+  // Cancel, like Esc and the close box, ends the showing with Valid false
+  // (Form_Load cleared it; only Select sets it).
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [dialog] { dialog->reject(); });
+}
 
 db::Connection& frmSearch::connection() const { return connection_ ? *connection_ : db::DBConnection(); }
-
-void frmSearch::Show() { exec(); }
-
-void frmSearch::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) Form_Load();
-}
 
 void frmSearch::Form_Load() {
   // A showing that does not end with Select chose nothing.
   valid_ = false;
-  txtSearchStr_->clear();
-  try {
-    lblHospital_->setText(connection().Scalar(QStringLiteral("SELECT Company FROM SYS")).toString());
-  } catch (...) {
-    showFormError("Form_Load", __LINE__);
-  }
-  setWindowTitle(caption_);
-  lblSTitle_->setText(caption_);
+  ui_.lblHospital->setText(connection().Scalar(QStringLiteral("SELECT Company FROM SYS")).toString());
+  window()->setWindowTitle(caption_);
+  ui_.lblSTitle->setText(caption_);
   RefreshGrid();
-  if (model_->rowCount() > 0) txtSearchStr_->setText(model_->text(0, 0));
-  grdDispWindow_->verticalHeader()->setFixedWidth(200 / kTwipsPerPixel);
-  if (model_->columnCount() > 0) grdDispWindow_->setColumnWidth(0, 4150 / kTwipsPerPixel);
-  if (model_->columnCount() > 1) grdDispWindow_->setColumnWidth(1, 1500 / kTwipsPerPixel);
-  txtSearchStr_->setFocus(Qt::ActiveWindowFocusReason);
-  txtSearchStr_->selectAll();
+  if (ui_.rows->rowCount() > 0) ui_.txtSearchStr->setText(ui_.rows->text(0, 0));
+  ui_.grdDispWindow->verticalHeader()->setFixedWidth(200 / kTwipsPerPixel);
+  if (ui_.rows->columnCount() > 0) ui_.grdDispWindow->setColumnWidth(0, 4150 / kTwipsPerPixel);
+  if (ui_.rows->columnCount() > 1) ui_.grdDispWindow->setColumnWidth(1, 1500 / kTwipsPerPixel);
+  ui_.txtSearchStr->setFocus(Qt::ActiveWindowFocusReason);
+  ui_.txtSearchStr->selectAll();
 }
 
 frmSearch::BoundQuery frmSearch::bindSearchText(const QString& query, const QString& text) {
-  static const QString kMark = QStringLiteral("##");
   BoundQuery out;
   int i = 0;
   const int n = int(query.size());
   while (i < n) {
     const QChar c = query[i];
     if (c == u'\'') {
-      // A quoted literal, '' standing for one apostrophe.
-      int j = i + 1;
       QString value;
-      bool closed = false;
-      while (j < n) {
-        if (query[j] == u'\'') {
-          if (j + 1 < n && query[j + 1] == u'\'') {
-            value += u'\'';
-            j += 2;
-            continue;
-          }
-          closed = true;
-          break;
-        }
-        value += query[j++];
-      }
-      if (closed && value.contains(kMark)) {
+      const int end = readLiteral(query, i, value);
+      if (end > 0 && value.contains(kMark)) {
         out.sql += u'?';
-        out.params.add(QString(value).replace(kMark, text));
+        out.params.add(value.replace(kMark, text));
       } else {
-        out.sql += query.mid(i, (closed ? j + 1 : n) - i);
+        out.sql += query.mid(i, (end > 0 ? end : n) - i);
       }
-      i = closed ? j + 1 : n;
+      i = end > 0 ? end : n;
     } else if (c == u'"') {
       // A quoted name is copied as it stands.
       const int j = query.indexOf(u'"', i + 1);
@@ -227,6 +240,54 @@ frmSearch::BoundQuery frmSearch::bindSearchText(const QString& query, const QStr
   return out;
 }
 
+bool frmSearch::isProcedureCall(const QString& query) {
+  static const QRegularExpression select(QStringLiteral("^\\s*(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
+  return !select.match(query).hasMatch();
+}
+
+frmSearch::ProcedureCall frmSearch::bindProcedureCall(const QString& query, const QString& text) {
+  static const QRegularExpression head(QStringLiteral("^\\s*(?:EXEC(?:UTE)?\\s+)?([A-Za-z_][A-Za-z0-9_.]*)(?=\\s|$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression integer(QStringLiteral("^[+-]?\\d+$"));
+  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+  const QRegularExpressionMatch m = head.match(query);
+  if (!m.hasMatch()) notACall(query, QStringLiteral("no procedure name"));
+  ProcedureCall call;
+  call.name = m.captured(1);
+  const int n = int(query.size());
+  int i = int(m.capturedEnd(0));
+  auto skipBlanks = [&] {
+    while (i < n && query[i].isSpace()) ++i;
+  };
+  skipBlanks();
+  while (i < n) {
+    if (query[i] == u'\'') {
+      QString value;
+      const int end = readLiteral(query, i, value);
+      if (end < 0) notACall(query, QStringLiteral("a quote is not closed"));
+      call.args << value.replace(kMark, text);
+      i = end;
+    } else {
+      int end = i;
+      while (end < n && query[end] != u',' && !query[end].isSpace()) ++end;
+      const QString token = query.mid(i, end - i);
+      if (token.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0) call.args << QVariant();
+      else if (token == kMark) call.args << text;
+      else if (integer.match(token).hasMatch()) call.args << token.toLongLong();
+      else if (number.match(token).hasMatch()) call.args << token;
+      else notACall(query, QStringLiteral("\"%1\" is not a value").arg(token));
+      i = end;
+    }
+    skipBlanks();
+    if (i >= n) break;
+    if (query[i] != u',') notACall(query, QStringLiteral("arguments are not separated by commas"));
+    ++i;
+    skipBlanks();
+    if (i >= n) notACall(query, QStringLiteral("an argument is missing"));
+  }
+  return call;
+}
+
 void frmSearch::RefreshGrid() {
   filling_ = true;
   struct Done {
@@ -234,34 +295,38 @@ void frmSearch::RefreshGrid() {
     ~Done() { b = false; }
   } done{filling_};
   try {
-    const BoundQuery q = bindSearchText(query_, criteria_);
-    db::Recordset rs = connection().OpenRecordset(q.sql, q.params);
+    db::Recordset rs;
+    if (isProcedureCall(query_)) {
+      const ProcedureCall call = bindProcedureCall(query_, criteria_);
+      rs = connection().Call(call.name, call.args);
+    } else {
+      const BoundQuery q = bindSearchText(query_, criteria_);
+      rs = connection().OpenRecordset(q.sql, q.params);
+    }
     QVector<db::Row> rows = rs.Rows();
     const bool none = rows.isEmpty();
     // No row: the heading and one empty line.
     if (none) rows.append(db::Row(rs.FieldCount()));
-    model_->setRows(rs.FieldNames(), rows);
-    cmdSelect_->setEnabled(!none && listLines() >= 2);
-    lblTotal_->setText(QString::number(none ? 0 : listLines() - 1));
+    ui_.rows->setRows(rs.FieldNames(), rows);
+    ui_.cmdSelect->setEnabled(!none && listLines() >= 2);
+    ui_.lblTotal->setText(QString::number(none ? 0 : listLines() - 1));
   } catch (...) {
-    model_->setRows({}, {});
-    cmdSelect_->setEnabled(false);
-    lblTotal_->setText(QStringLiteral("0"));
-    showFormError("RefreshGrid", __LINE__);
-    return;
+    ui_.rows->setRows({}, {});
+    ui_.cmdSelect->setEnabled(false);
+    ui_.lblTotal->setText(QStringLiteral("0"));
+    rethrowWithLocation(QStringLiteral("frmSearch"), QStringLiteral("RefreshGrid"), __LINE__);
   }
-  if (model_->rowCount() > 0 && model_->columnCount() > 0) {
-    const QModelIndex first = model_->index(0, 0);
-    grdDispWindow_->setCurrentIndex(first);
-    grdDispWindow_->selectRow(0);
-    grdDispWindow_->scrollToTop();
+  if (ui_.rows->rowCount() > 0 && ui_.rows->columnCount() > 0) {
+    ui_.grdDispWindow->setCurrentIndex(ui_.rows->index(0, 0));
+    ui_.grdDispWindow->selectRow(0);
+    ui_.grdDispWindow->scrollToTop();
   }
 }
 
-int frmSearch::listLines() const { return model_->rowCount() + 1; }
+int frmSearch::listLines() const { return ui_.rows->rowCount() + 1; }
 
 void frmSearch::txtSearchStr_Change() {
-  criteria_ = txtSearchStr_->text();
+  criteria_ = ui_.txtSearchStr->text();
   RefreshGrid();
 }
 
@@ -269,55 +334,18 @@ void frmSearch::txtSearchStr_Change() {
 // is no typing, so the list is not refilled.
 void frmSearch::grdDispWindow_RowColChange() {
   if (filling_) return;
-  const QModelIndex i = grdDispWindow_->currentIndex();
-  if (i.isValid()) txtSearchStr_->setText(model_->text(i.row(), 0));
+  const QModelIndex i = ui_.grdDispWindow->currentIndex();
+  if (i.isValid()) ui_.txtSearchStr->setText(ui_.rows->text(i.row(), 0));
 }
 
 void frmSearch::cmdSelect_Click() {
-  QModelIndex i = grdDispWindow_->currentIndex();
-  const int row = i.isValid() ? i.row() : 0;
-  resultCode_ = model_->text(row, 1);
+  const QModelIndex i = ui_.grdDispWindow->currentIndex();
+  resultCode_ = ui_.rows->text(i.isValid() ? i.row() : 0, 1);
   if (resultCode_.isEmpty()) return;
   valid_ = true;
-  accept();
-}
-
-void frmSearch::cmdCancel_Click() {
-  valid_ = false;
-  QDialog::reject();
-}
-
-void frmSearch::reject() { cmdCancel_Click(); }
-
-bool frmSearch::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (watched == txtSearchStr_) {
-      if (k->key() == Qt::Key_Down) {
-        grdDispWindow_->setFocus(Qt::OtherFocusReason);
-        return true;
-      }
-      if (enter) {
-        if (listLines() >= 2) cmdSelect_Click();
-        return true;
-      }
-      // What is typed is typed in capitals.
-      const QString t = k->text();
-      if (!t.isEmpty() && t != t.toUpper()) {
-        QKeyEvent upper(k->type(), k->key(), k->modifiers(), t.toUpper(), k->isAutoRepeat(), ushort(k->count()));
-        QApplication::sendEvent(txtSearchStr_, &upper);
-        return true;
-      }
-    } else if (watched == grdDispWindow_ && enter) {
-      if (cmdSelect_->isEnabled()) cmdSelect_Click();
-      return true;
-    }
-  } else if (e->type() == QEvent::MouseButtonDblClick && watched == grdDispWindow_->viewport()) {
-    if (cmdSelect_->isEnabled()) cmdSelect_Click();
-    return true;
-  }
-  return QDialog::eventFilter(watched, e);
+  static_cast<QDialog*>(window())->accept();
 }
 
 }  // namespace orv::ui
+
+#include "frmSearch.moc"

@@ -1,8 +1,9 @@
 #pragma once
-#include <QDialog>
 #include <QString>
+#include <QVariantList>
 
 #include "platform/db/Params.h"
+#include "platform/forms/Form.h"
 
 class QGroupBox;
 class QLabel;
@@ -22,23 +23,21 @@ class SearchRowsModel;
 // query, refills them as the user types, and hands back the code of the row
 // chosen. The query's first field is the description searched, its second
 // the code returned; every "##" in it stands for the search text, which is
-// bound as a parameter (never spliced into the SQL).
+// always bound as a value, never made part of the SQL. The query is either a
+// SELECT or a stored-procedure call with literal arguments
+// ("sp_Search_Vend '0','##',''"), run through the connection's Call.
 //
-// Callers set SearchCaption, Criteria and Query, call Show(), then read Valid
-// and, when it is true, ResultCode.
-class frmSearch : public QDialog {
-  Q_OBJECT
-
+// Callers use the one instance (forms::instance<frmSearch>()): set
+// SearchCaption, Criteria and Query, ShowModal(), then read Valid and, when
+// it is true, ResultCode. The fields stay between showings.
+class frmSearch : public forms::Form {
  public:
-  explicit frmSearch(QWidget* parent = nullptr);
+  frmSearch();
   ~frmSearch() override;
 
-  // The program's one pick list; it keeps its fields between showings.
-  static frmSearch& instance();
-
-  void SearchCaption(const QString& vNewValue);
-  void Query(const QString& vNewValue);
-  void Criteria(const QString& vNewValue);
+  void SearchCaption(const QString& vNewValue) { caption_ = vNewValue; }
+  void Query(const QString& vNewValue) { query_ = vNewValue; }
+  void Criteria(const QString& vNewValue) { criteria_ = vNewValue; }
   QString ResultCode() const { return resultCode_; }
   // True only when the last showing ended with Select.
   bool Valid() const { return valid_; }
@@ -46,13 +45,7 @@ class frmSearch : public QDialog {
   // The connection the list reads; nullptr (the default) is the program's.
   void setConnection(db::Connection* connection) { connection_ = connection; }
 
-  // Shows the window modally; returns when the user has selected or cancelled.
-  void Show();
-
-  // Fills the list from the query and the current criteria.
-  void RefreshGrid();
-
-  // The statement run for a query and a search text: a "##" inside a quoted
+  // The statement run for a SELECT and a search text: a "##" inside a quoted
   // literal makes the whole literal one bound value built the same way
   // ('%##%' binds "%" + text + "%"); a "##" elsewhere binds the text.
   struct BoundQuery {
@@ -61,22 +54,42 @@ class frmSearch : public QDialog {
   };
   static BoundQuery bindSearchText(const QString& query, const QString& text);
 
- protected:
-  void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
+  // A query that does not start with SELECT or WITH is a procedure call:
+  // [EXEC] name arg, arg, … where each argument is a quoted literal ('' for
+  // an apostrophe), a number, NULL or ##. "##" inside an argument is replaced
+  // by the search text the same way as above. Anything else is refused.
+  struct ProcedureCall {
+    QString name;
+    QVariantList args;
+  };
+  static bool isProcedureCall(const QString& query);
+  static ProcedureCall bindProcedureCall(const QString& query, const QString& text);
 
- public slots:
-  // Esc and the close box end the showing as Cancel.
-  void reject() override;
+ protected:
+  void buildControls(QWidget* window) override;
+  void Form_Load() override;
 
  private:
-  void Form_Load();
+  void RefreshGrid();
   void cmdSelect_Click();
-  void cmdCancel_Click();
   void txtSearchStr_Change();
   void grdDispWindow_RowColChange();
   int listLines() const;  // the heading line included
   db::Connection& connection() const;
+
+  struct Controls {
+    QLabel* lblHospital = nullptr;
+    QLabel* lblSTitle = nullptr;
+    QLineEdit* txtSearchStr = nullptr;
+    QGroupBox* fraDispWinFrame = nullptr;
+    QTableView* grdDispWindow = nullptr;
+    SearchRowsModel* rows = nullptr;  // what grdDispWindow shows
+    QLabel* lblTotalCap = nullptr;
+    QLabel* lblTotal = nullptr;
+    QPushButton* cmdSelect = nullptr;
+    QPushButton* cmdCancel = nullptr;
+  };
+  Controls ui_;
 
   QString caption_;
   QString query_;
@@ -85,17 +98,6 @@ class frmSearch : public QDialog {
   QString resultCode_;
   db::Connection* connection_ = nullptr;
   bool filling_ = false;
-
-  QLabel* lblHospital_;
-  QLabel* lblSTitle_;
-  QLineEdit* txtSearchStr_;
-  QGroupBox* fraDispWinFrame_;
-  QTableView* grdDispWindow_;
-  SearchRowsModel* model_;
-  QLabel* lblTotalCap_;
-  QLabel* lblTotal_;
-  QPushButton* cmdSelect_;
-  QPushButton* cmdCancel_;
 };
 
 }  // namespace orv::ui

@@ -40,7 +40,9 @@ QString MonthEndingText(const QString& period) {
 
 void rptAPVoucher(const QString& firstVoucher, const QString& lastVoucher) {
   try {
-    const ReportContext& c = context();  // a changed voucher-report setting takes effect at once
+    // A changed voucher-report setting takes effect at once.
+    if (reportContext().reloadParameters) reportContext().reloadParameters();
+    const ReportContext& c = context();
     const QString path = ReportPath(c.reportAPVoucher);
     const QString v1 = firstVoucher.trimmed();
     const QString v2 = lastVoucher.trimmed();

@@ -15,6 +15,7 @@ namespace {
 ReportContext g_context;
 std::unique_ptr<reports::Report> g_current;
 
+// The context as the program holds it now (no parameters reloaded).
 ReportContext& refreshed() {
   if (g_context.refresh) g_context.refresh(g_context);
   return g_context;
@@ -256,16 +257,17 @@ void ShowReportViewer(bool ShowGroupTree, const QString& ReportCaption, bool Dir
                       const QString& MainType, int ZoomLevel, bool ExportFileReport,
                       const reports::ExportQuery& ExportQuery) {
   try {
-    auto viewer = std::make_unique<frmReportViewer>();
-    viewer->setShowGroupTree(ShowGroupTree);
-    viewer->setDirectPrint(DirectPrint);
-    viewer->setShowMain(ShowMain);
-    viewer->setMainType(MainType);
-    viewer->setZoomLevel(ZoomLevel);
-    viewer->setExportFileReport(ExportFileReport);
-    viewer->setExportQuery(ExportQuery);
-    viewer->setReportCaption(ReportCaption);
-    viewer->showModal();
+    // A window of its own for each report, gone when it closes.
+    frmReportViewer viewer;
+    viewer.setShowGroupTree(ShowGroupTree);
+    viewer.setDirectPrint(DirectPrint);
+    viewer.setShowMain(ShowMain);
+    viewer.setMainType(MainType);
+    viewer.setZoomLevel(ZoomLevel);
+    viewer.setExportFileReport(ExportFileReport);
+    viewer.setExportQuery(ExportQuery);
+    viewer.setReportCaption(ReportCaption);
+    viewer.ShowModal();
   }
   ORV_CATCH_RETHROW("modReports", "ShowReportViewer")
 }

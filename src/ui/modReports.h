@@ -16,6 +16,8 @@ namespace orv::ui {
 // What the report service needs of the running program. The application
 // sets it once at start-up (and may refresh it before each report through
 // `refresh`); the report service never reads the application's own globals.
+// The system parameters are reloaded from the database only by the prints
+// that must see a setting changed a moment ago (the payables voucher).
 struct ReportContext {
   QString applicationFolder;  // holds "Reports_<client>" and "Reports"
   QString client;             // the client code
@@ -27,9 +29,12 @@ struct ReportContext {
   QString hospitalAddress;  // Address1
   QString postedBy, verifiedBy, approvedBy;
   QString reportAPVoucher = QStringLiteral("ReportAPVoucher.rpt");  // the payables voucher's file
-  // Re-reads what may have changed (settings, system parameters) before a
-  // report is opened. Optional.
+  // Copies again what the program holds (settings, the parameters as last
+  // loaded) before a report is opened; reads no parameters from the database.
+  // Optional.
   std::function<void(ReportContext&)> refresh;
+  // Reloads the system parameters from the database. Optional.
+  std::function<void()> reloadParameters;
   // Look-ups the canned prints need. accountName: an account's name ("" when
   // none). bankCheckReport: the bank's own check report file ("" when the bank
   // has none or does not exist). periodEndDate: the last day of a period

@@ -121,8 +121,9 @@ class StartupTest : public QObject {
     QCOMPARE(m.Panel(3)->text(), QStringLiteral("ACCOUNTING"));
     QCOMPARE(m.Panel(4)->text(), QStringLiteral("8.0 rev4.106"));
 
-    // The report service prints for this hospital and this user, and reads
-    // a changed setting again before each report.
+    // The report service prints for this hospital and this user; a changed
+    // setting reaches it once the parameters are reloaded (by the prints that
+    // reload them), not by each report.
     ui::ReportContext& rc = ui::reportContext();
     QCOMPARE(rc.client, QStringLiteral("SRGH"));
     QCOMPARE(rc.hospitalName, Company);
@@ -131,6 +132,9 @@ class StartupTest : public QObject {
     QCOMPARE(rc.majorVersion, 8);
     QVERIFY(!rc.alwaysShowPrintDialog);
     f.db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('ALWAYSSHOWPRINTDIALOG', 'Y', '')"));
+    rc.refresh(rc);
+    QVERIFY(!rc.alwaysShowPrintDialog);
+    rc.reloadParameters();
     rc.refresh(rc);
     QVERIFY(rc.alwaysShowPrintDialog);
   }

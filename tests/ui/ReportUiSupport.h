@@ -1,11 +1,11 @@
 #pragma once
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <functional>
 
-#include "ui/frmReportViewer.h"
 #include "ui/modReports.h"
 
 namespace orv::test {
@@ -22,12 +22,13 @@ inline QString placeReport(const QString& appFolder, const QString& folder, cons
   return target;
 }
 
-// Runs `drive` on the report viewer once it is shown modally, then closes it
-// as the user would. Returns false when no viewer showed.
-inline void whenViewerShown(std::function<void(ui::frmReportViewer&)> drive, bool* shown = nullptr, int tries = 200) {
+// Runs `drive` on the report viewer's window once it is shown modally, then
+// closes it as the user would. *shown tells whether a viewer showed.
+inline void whenViewerShown(std::function<void(QDialog&)> drive, bool* shown = nullptr, int tries = 200) {
   if (shown) *shown = false;
   QTimer::singleShot(tries == 200 ? 0 : 10, [drive = std::move(drive), shown, tries]() mutable {
-    auto* v = qobject_cast<ui::frmReportViewer*>(QApplication::activeModalWidget());
+    auto* v = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (v && v->objectName() != QLatin1String("frmReportViewer")) v = nullptr;
     if (!v) {
       if (tries > 0) whenViewerShown(std::move(drive), shown, tries - 1);
       return;

@@ -127,6 +127,8 @@ class TestCtlGrid : public QObject {
   void rowsRemovedInsertedAndNumbered();
   void indexesOutsideTheGridAreErrors();
   void enabledScrollAndTooltip();
+  void scrollingWhileTypingAcceptsTheEntryFirst_data();
+  void scrollingWhileTypingAcceptsTheEntryFirst();
 };
 
 void TestCtlGrid::keyFiltersAndAcceptedText_data() {
@@ -426,6 +428,14 @@ void TestCtlGrid::rowsRemovedInsertedAndNumbered() {
   QCOMPARE(rowTexts(&g, 3), (QStringList{"3", "A3", "B3"}));
   QCOMPARE(rowTexts(&g, 4), (QStringList{"4", "A4", "B4"}));
   QCOMPARE(rowTexts(&g, 5), (QStringList{"", "", ""}));
+  g.SetText(5, 1, QStringLiteral("A5"));
+  g.InsertRow(6);  // at Rows: an empty row is added after the last
+  QCOMPARE(g.Rows(), qint16(7));
+  QCOMPARE(rowTexts(&g, 5), (QStringList{"5", "A5", ""}));
+  QCOMPARE(rowTexts(&g, 6), (QStringList{"", "", ""}));
+  QVERIFY_THROWS_EXCEPTION(AppError, g.InsertRow(8));
+  QVERIFY_THROWS_EXCEPTION(AppError, g.InsertRow(0));
+  QCOMPARE(g.Rows(), qint16(7));
 
   // The host's way of emptying a grid: two rows, then the last one emptied.
   g.Rows(2);
@@ -494,6 +504,51 @@ void TestCtlGrid::enabledScrollAndTooltip() {
   QVERIFY(!host->table()->isEnabled() && !host->entry()->isEnabled() && !host->button()->isEnabled());
   host->grid->Enabled(true);
   QVERIFY(host->table()->isEnabled() && host->entry()->isEnabled() && host->button()->isEnabled());
+}
+
+void TestCtlGrid::scrollingWhileTypingAcceptsTheEntryFirst_data() {
+  QTest::addColumn<bool>("wheel");
+  QTest::addColumn<bool>("refuse");
+  QTest::newRow("scroll bar, accepted") << false << false;
+  QTest::newRow("scroll bar, refused") << false << true;
+  QTest::newRow("wheel, accepted") << true << false;
+  QTest::newRow("wheel, refused") << true << true;
+}
+
+// Scrolling is no way around the host's check: the entry is validated and
+// written, or refused and kept in the box with the grid where it was.
+void TestCtlGrid::scrollingWhileTypingAcceptsTheEntryFirst() {
+  QFETCH(bool, wheel);
+  QFETCH(bool, refuse);
+  auto host = openHost();
+  host->grid->Rows(60);
+  host->onValidate = [&](bool& cancel) { cancel = refuse; };
+  host->start(2, 1);
+  QVERIFY(host->editing());
+  host->type(QStringLiteral("cash"));
+  QScrollBar* bar = host->table()->verticalScrollBar();
+  if (wheel) {
+    QWidget* vp = host->table()->viewport();
+    const QPointF at = vp->rect().center();
+    QWheelEvent e(at, vp->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vp, &e);
+  } else {
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  }
+  if (refuse) {
+    QCOMPARE(host->log, QStringList{"ValidateEntry 2,1"});
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(host->editing());
+    QCOMPARE(host->entry()->text(), QStringLiteral("CASH"));
+    QCOMPARE(host->grid->GetText(2, 1), QString());
+  } else {
+    QCOMPARE(host->log, (QStringList{"ValidateEntry 2,1", "AfterValidate 2,1"}));
+    QVERIFY(bar->value() > 0);
+    QVERIFY(!host->entry()->isVisible());
+    QCOMPARE(host->grid->GetText(2, 1), QStringLiteral("CASH"));
+    QCOMPARE(host->at(), QStringLiteral("2,1"));  // no advance
+  }
 }
 
 ORV_TEST_CLASS(TestCtlGrid)

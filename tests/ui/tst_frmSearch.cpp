@@ -5,6 +5,8 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/AppError.h"
 #include "ui/frmSearch.h"
 
 using orv::db::Params;
@@ -29,31 +31,54 @@ void createPayees(orv::db::Connection& c) {
   c.Execute(QStringLiteral("UPDATE SYS SET Company = ?"), Params{QStringLiteral("St. Raphael's Hospital")});
 }
 
-template <class T>
-T* part(frmSearch& f, const char* name) {
-  return f.findChild<T*>(QLatin1String(name));
+// A pick-list procedure as the look-ups call them: (status, text, extra).
+// It keeps the arguments of each call; a text holding "!" fails.
+QList<QVariantList> g_calls;
+void registerSearchProcedure() {
+  orv::db::ProcedureRegistry::add(QStringLiteral("tst_Search_Payee"), [](orv::db::Connection& c, const QVariantList& args) {
+    g_calls << args;
+    const QString text = orv::db::arg(args, 1).toString();
+    if (text.contains(u'!'))
+      throw orv::AppError(orv::errInvalidArgument, QStringLiteral("tst_Search_Payee"), QStringLiteral("No list for ") + text);
+    return c.OpenRecordset(QStringLiteral("SELECT Company AS Description, VendorID AS Code FROM tstPayee "
+                                          "WHERE Company LIKE ? AND VendorID <> ? ORDER BY Company"),
+                           Params{text + u'%', orv::db::arg(args, 2).toString()});
+  });
 }
 
 QStringList listed(frmSearch& f) {
-  auto* v = part<QTableView>(f, "grdDispWindow");
+  auto* v = f.control<QTableView>(QStringLiteral("grdDispWindow"));
   QStringList out;
   for (int r = 0; r < v->model()->rowCount(); ++r)
     out << v->model()->index(r, 0).data().toString() + u'|' + v->model()->index(r, 1).data().toString();
   return out;
 }
 
+QLineEdit* searchBox(frmSearch& f) { return f.control<QLineEdit>(QStringLiteral("txtSearchStr")); }
+
 // Shows the pick list modally and drives it as the user would; a window the
 // user left open is closed with Cancel afterwards. True when it was left open.
 bool showAndDrive(frmSearch& f, const std::function<void()>& user) {
   bool leftOpen = false;
-  QTimer::singleShot(0, &f, [&] {
-    if (!QTest::qWaitForWindowActive(&f)) qWarning("pick list not active");
+  QTimer::singleShot(0, qApp, [&] {
+    if (!f.window() || !QTest::qWaitForWindowActive(f.window())) qWarning("pick list not active");
     user();
-    leftOpen = f.isVisible();
-    if (leftOpen) QTest::mouseClick(part<QPushButton>(f, "cmdCancel"), Qt::LeftButton);
+    leftOpen = f.IsLoaded() && f.window()->isVisible();
+    if (leftOpen) QTest::mouseClick(f.control<QPushButton>(QStringLiteral("cmdCancel")), Qt::LeftButton);
   });
-  f.Show();
+  f.ShowModal();
   return leftOpen;
+}
+
+// A call's arguments as text: s:<text>, i:<integer>, null.
+QString describe(const QVariantList& args) {
+  QStringList out;
+  for (const QVariant& v : args) {
+    if (!v.isValid()) out << QStringLiteral("null");
+    else if (v.typeId() == QMetaType::LongLong) out << QStringLiteral("i:") + v.toString();
+    else out << QStringLiteral("s:") + v.toString();
+  }
+  return out.join(u'|');
 }
 
 }  // namespace
@@ -63,20 +88,23 @@ class TestFrmSearch : public QObject {
  private slots:
   void initTestCase() {
     ORV_REQUIRE_ENGINE();
-    // The program's one instance lives until the application goes.
-    QCOMPARE(&frmSearch::instance(), &frmSearch::instance());
+    registerSearchProcedure();
   }
   void init();
   void cleanup();
   void searchTextIsBound_data();
   void searchTextIsBound();
+  void procedureCallArgumentsAreBound_data();
+  void procedureCallArgumentsAreBound();
   void opensOnCriteriaAndRefillsAsTheUserTypes();
   void movingInTheListShowsTheDescriptionWithoutRefill();
   void enterAndDoubleClickSelect();
   void selectNeedsACode();
   void apostropheAndSqlInTheSearchAreJustText();
+  void procedurePickListBindsWhatIsTyped();
   void cancelAndCloseBoxChooseNothing();
-  void rejectedQueryShowsTheErrorAndGoesOn();
+  void rejectedQueryShowsTheErrorAndOpensNothing();
+  void failingRefillShowsTheErrorAndGoesOn();
 
  private:
   std::unique_ptr<TestDatabase> db_;
@@ -95,6 +123,7 @@ void TestFrmSearch::init() {
   createPayees(db_->conn());
   form_ = std::make_unique<frmSearch>();
   form_->setConnection(&db_->conn());
+  g_calls.clear();
 }
 
 void TestFrmSearch::cleanup() {
@@ -116,6 +145,8 @@ void TestFrmSearch::searchTextIsBound_data() {
   QTest::newRow("bare mark") << "x LIKE ## || '%'" << "x LIKE ? || '%'" << QStringList{"O'B"};
   QTest::newRow("quoted name untouched") << "SELECT \"a##\" FROM t" << "SELECT \"a##\" FROM t" << QStringList{};
   QTest::newRow("no mark") << "SELECT 1" << "SELECT 1" << QStringList{};
+  QTest::newRow("with") << " with x AS (SELECT '##' AS a) SELECT a FROM x" << " with x AS (SELECT ? AS a) SELECT a FROM x"
+                        << QStringList{"O'B"};
 }
 
 void TestFrmSearch::searchTextIsBound() {
@@ -129,17 +160,50 @@ void TestFrmSearch::searchTextIsBound() {
   QCOMPARE(bound, values);
 }
 
+void TestFrmSearch::procedureCallArgumentsAreBound_data() {
+  QTest::addColumn<QString>("query");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("args");  // "" with name "" : refused
+  QTest::newRow("look-up call") << "sp_Search_Vend '0','##',''" << "sp_Search_Vend" << "s:0|s:O'B; --|s:";
+  QTest::newRow("exec, numbers, null, bare mark")
+      << "EXEC dbo.sp_X '%##%', 12, -3, 1.50, NULL, ##" << "dbo.sp_X" << "s:%O'B; --%|i:12|i:-3|s:1.50|null|s:O'B; --";
+  QTest::newRow("doubled apostrophe") << "execute sp_X 'it''s ##'" << "sp_X" << "s:it's O'B; --";
+  QTest::newRow("no arguments") << "  sp_X  " << "sp_X" << "";
+  QTest::newRow("statement after") << "sp_X '##'; DROP TABLE tstPayee" << "" << "";
+  QTest::newRow("no comma") << "sp_X 'a' 'b'" << "" << "";
+  QTest::newRow("missing argument") << "sp_X 'a'," << "" << "";
+  QTest::newRow("open quote") << "sp_X 'a" << "" << "";
+  QTest::newRow("expression") << "sp_X 1+1" << "" << "";
+  QTest::newRow("parenthesis") << "sp_X('a')" << "" << "";
+  QTest::newRow("no name") << "'a'" << "" << "";
+}
+
+void TestFrmSearch::procedureCallArgumentsAreBound() {
+  QFETCH(QString, query);
+  QFETCH(QString, name);
+  QFETCH(QString, args);
+  QVERIFY(frmSearch::isProcedureCall(query));
+  const QString typed = QStringLiteral("O'B; --");
+  if (name.isEmpty()) {
+    QVERIFY_THROWS_EXCEPTION(orv::AppError, frmSearch::bindProcedureCall(query, typed));
+    return;
+  }
+  const frmSearch::ProcedureCall call = frmSearch::bindProcedureCall(query, typed);
+  QCOMPARE(call.name, name);
+  QCOMPARE(describe(call.args), args);
+}
+
 void TestFrmSearch::opensOnCriteriaAndRefillsAsTheUserTypes() {
   frmSearch& f = form(QStringLiteral("AC"));
   QStringList first, afterX, afterBackspace;
   QString box, boxTyped, selected, total;
   QStringList labels;
   showAndDrive(f, [&] {
-    labels = QStringList{f.windowTitle(), part<QLabel>(f, "lblSTitle")->text(),
-                         part<QLabel>(f, "lblHospital")->text(), part<QGroupBox>(f, "fraDispWinFrame")->title()};
+    labels = QStringList{f.window()->windowTitle(), f.control<QLabel>(QStringLiteral("lblSTitle"))->text(),
+                         f.control<QLabel>(QStringLiteral("lblHospital"))->text(), f.control<QGroupBox>(QStringLiteral("fraDispWinFrame"))->title()};
     first = listed(f);
-    total = part<QLabel>(f, "lblTotal")->text();
-    auto* box1 = part<QLineEdit>(f, "txtSearchStr");
+    total = f.control<QLabel>(QStringLiteral("lblTotal"))->text();
+    auto* box1 = f.control<QLineEdit>(QStringLiteral("txtSearchStr"));
     box = box1->text();
     selected = box1->selectedText();
     // The opening text is all selected: typing replaces it.
@@ -168,8 +232,8 @@ void TestFrmSearch::movingInTheListShowsTheDescriptionWithoutRefill() {
   QStringList listAfterMove;
   bool listFocused = false;
   showAndDrive(f, [&] {
-    auto* box = part<QLineEdit>(f, "txtSearchStr");
-    auto* list = part<QTableView>(f, "grdDispWindow");
+    auto* box = f.control<QLineEdit>(QStringLiteral("txtSearchStr"));
+    auto* list = f.control<QTableView>(QStringLiteral("grdDispWindow"));
     QTest::keyClick(box, Qt::Key_Down);
     listFocused = list->hasFocus();
     QTest::keyClick(list, Qt::Key_Down);
@@ -188,7 +252,7 @@ void TestFrmSearch::movingInTheListShowsTheDescriptionWithoutRefill() {
 void TestFrmSearch::enterAndDoubleClickSelect() {
   frmSearch& f = form(QStringLiteral("B"));
   showAndDrive(f, [&] {
-    auto* list = part<QTableView>(f, "grdDispWindow");
+    auto* list = f.control<QTableView>(QStringLiteral("grdDispWindow"));
     const QRect r = list->visualRect(list->model()->index(0, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
@@ -203,7 +267,7 @@ void TestFrmSearch::selectNeedsACode() {
   bool validWhileOpen = true;
   QString codeWhileOpen = QStringLiteral("unset");
   bool open = showAndDrive(f, [&] {
-    QTest::keyClick(part<QLineEdit>(f, "txtSearchStr"), Qt::Key_Return);
+    QTest::keyClick(f.control<QLineEdit>(QStringLiteral("txtSearchStr")), Qt::Key_Return);
     validWhileOpen = f.Valid();
     codeWhileOpen = f.ResultCode();
   });
@@ -219,10 +283,10 @@ void TestFrmSearch::selectNeedsACode() {
   bool selectEnabled = true;
   open = showAndDrive(f, [&] {
     lines = listed(f);
-    total = part<QLabel>(f, "lblTotal")->text();
-    selectEnabled = part<QPushButton>(f, "cmdSelect")->isEnabled();
-    QTest::keyClick(part<QLineEdit>(f, "txtSearchStr"), Qt::Key_Return);
-    QTest::mouseDClick(part<QTableView>(f, "grdDispWindow")->viewport(), Qt::LeftButton);
+    total = f.control<QLabel>(QStringLiteral("lblTotal"))->text();
+    selectEnabled = f.control<QPushButton>(QStringLiteral("cmdSelect"))->isEnabled();
+    QTest::keyClick(f.control<QLineEdit>(QStringLiteral("txtSearchStr")), Qt::Key_Return);
+    QTest::mouseDClick(f.control<QTableView>(QStringLiteral("grdDispWindow"))->viewport(), Qt::LeftButton);
   });
   QVERIFY(open);
   QCOMPARE(lines, QStringList{"|"});
@@ -238,7 +302,7 @@ void TestFrmSearch::apostropheAndSqlInTheSearchAreJustText() {
   QStringList injected, dropped, apostrophe;
   showAndDrive(f, [&] {
     injected = listed(f);
-    auto* box = part<QLineEdit>(f, "txtSearchStr");
+    auto* box = f.control<QLineEdit>(QStringLiteral("txtSearchStr"));
     QTest::keyClicks(box, QStringLiteral("'; DROP TABLE tstPayee; --"));
     dropped = listed(f);
     box->selectAll();
@@ -256,39 +320,100 @@ void TestFrmSearch::apostropheAndSqlInTheSearchAreJustText() {
 
 void TestFrmSearch::cancelAndCloseBoxChooseNothing() {
   frmSearch& f = form(QStringLiteral("ACE"));
-  showAndDrive(f, [&] { QTest::mouseClick(part<QPushButton>(f, "cmdSelect"), Qt::LeftButton); });
+  showAndDrive(f, [&] { QTest::mouseClick(f.control<QPushButton>(QStringLiteral("cmdSelect")), Qt::LeftButton); });
   QVERIFY(f.Valid());
   QCOMPARE(f.ResultCode(), QStringLiteral("V002"));
 
   // Esc is Cancel; the code of the earlier pick stays, but nothing is valid.
-  showAndDrive(f, [&] { QTest::keyClick(part<QLineEdit>(f, "txtSearchStr"), Qt::Key_Escape); });
+  showAndDrive(f, [&] { QTest::keyClick(f.control<QLineEdit>(QStringLiteral("txtSearchStr")), Qt::Key_Escape); });
   QVERIFY(!f.Valid());
   QCOMPARE(f.ResultCode(), QStringLiteral("V002"));
 
-  showAndDrive(f, [&] { QTest::mouseClick(part<QPushButton>(f, "cmdSelect"), Qt::LeftButton); });
+  showAndDrive(f, [&] { QTest::mouseClick(f.control<QPushButton>(QStringLiteral("cmdSelect")), Qt::LeftButton); });
   QVERIFY(f.Valid());
   // The close box is Cancel too.
-  showAndDrive(f, [&] { f.close(); });
+  showAndDrive(f, [&] { f.window()->close(); });
   QVERIFY(!f.Valid());
 }
 
-void TestFrmSearch::rejectedQueryShowsTheErrorAndGoesOn() {
+// A query the database rejects: the error box names the refill and the
+// opening, and no window opens.
+void TestFrmSearch::rejectedQueryShowsTheErrorAndOpensNothing() {
   ScriptedPrompts prompts;
   prompts.answer(orv::forms::vbOK);
   ScriptedPrompts::Scope scope(prompts);
   frmSearch& f = form(QStringLiteral("A"), QStringLiteral("SELECT Company, VendorID FROM tstNoSuchTable WHERE Company LIKE '##%'"));
-  bool open = showAndDrive(f, [] {});
+  QCOMPARE(f.ShowModal(), int(QDialog::Rejected));
   ORV_VERIFY_PROMPTS(prompts);
-  QVERIFY(open);
+  QVERIFY(!f.IsLoaded());
   const auto& box = prompts.last();
   QCOMPARE(box.title, QStringLiteral("Application Error"));
   QCOMPARE(box.icon(), int(orv::forms::vbExclamation));
   QVERIFY2(box.text.contains(QStringLiteral("tstnosuchtable"), Qt::CaseInsensitive), qPrintable(box.text));
-  QVERIFY2(QRegularExpression(QStringLiteral("\r\nin Orvanta\\.frmSearch\\.RefreshGrid at line \\d+$"))
+  QVERIFY2(QRegularExpression(QStringLiteral("\r\nin Orvanta\\.frmSearch\\.RefreshGrid at line \\d+"
+                                             "\r\nin Orvanta\\.frmSearch\\.Form_Load at line \\d+$"))
                .match(box.text)
                .hasMatch(),
            qPrintable(box.text));
   QVERIFY(!f.Valid());
+}
+
+// A procedure pick list gets what is typed as one argument value, in
+// capitals, however it is written; the other arguments as the query has them.
+void TestFrmSearch::procedurePickListBindsWhatIsTyped() {
+  ScriptedPrompts prompts;
+  ScriptedPrompts::Scope scope(prompts);
+  frmSearch& f = form(QStringLiteral("AC"), QStringLiteral("tst_Search_Payee '0','##','V001'"));
+  QStringList first, typed;
+  showAndDrive(f, [&] {
+    first = listed(f);
+    QTest::keyClicks(searchBox(f), QStringLiteral("o'b'; drop table tstpayee; --"));
+    QTest::keyClick(searchBox(f), Qt::Key_Backspace);
+    typed = listed(f);
+    searchBox(f)->selectAll();
+    QTest::keyClicks(searchBox(f), QStringLiteral("o'b"));
+    QTest::keyClick(searchBox(f), Qt::Key_Return);
+  });
+  ORV_VERIFY_PROMPTS(prompts);
+  QCOMPARE(first, (QStringList{"ACE HARDWARE|V002", "ACXION LABORATORIES|V003"}));  // V001 left out by the query
+  QCOMPARE(typed, QStringList{"|"});
+  QCOMPARE(describe(g_calls.first()), QStringLiteral("s:0|s:AC|s:V001"));
+  QVERIFY(g_calls.size() > 3);
+  QCOMPARE(describe(g_calls[g_calls.size() - 4]), QStringLiteral("s:0|s:O'B'; DROP TABLE TSTPAYEE; -|s:V001"));
+  QCOMPARE(describe(g_calls.last()), QStringLiteral("s:0|s:O'B|s:V001"));
+  QVERIFY(f.Valid());
+  QCOMPARE(f.ResultCode(), QStringLiteral("V005"));
+  QCOMPARE(db_->conn().Scalar(QStringLiteral("SELECT COUNT(*) FROM tstPayee")).toInt(), 6);
+}
+
+// A refill that fails while the user types: the box names the handler, the
+// list empties and Select is off, and the window stays for the next key.
+void TestFrmSearch::failingRefillShowsTheErrorAndGoesOn() {
+  ScriptedPrompts prompts;
+  prompts.answer(orv::forms::vbOK);
+  ScriptedPrompts::Scope scope(prompts);
+  frmSearch& f = form(QStringLiteral("B"), QStringLiteral("tst_Search_Payee '0','##',''"));
+  QStringList afterError, afterMore;
+  QString total;
+  bool selectEnabled = true;
+  const bool open = showAndDrive(f, [&] {
+    QTest::keyClicks(searchBox(f), QStringLiteral("!"));
+    afterError = listed(f);
+    total = f.control<QLabel>(QStringLiteral("lblTotal"))->text();
+    selectEnabled = f.control<QPushButton>(QStringLiteral("cmdSelect"))->isEnabled();
+    QTest::keyClick(searchBox(f), Qt::Key_Backspace);
+    QTest::keyClicks(searchBox(f), QStringLiteral("BAY"));
+    afterMore = listed(f);
+  });
+  ORV_VERIFY_PROMPTS(prompts);
+  QVERIFY(open);
+  QVERIFY2(prompts.messages().first().startsWith(QStringLiteral("No list for !")), qPrintable(prompts.messages().first()));
+  QVERIFY2(prompts.messages().first().contains(QStringLiteral("in Orvanta.frmSearch.txtSearchStr_Change at line ")),
+           qPrintable(prompts.messages().first()));
+  QCOMPARE(afterError, QStringList{});
+  QCOMPARE(total, QStringLiteral("0"));
+  QVERIFY(!selectEnabled);
+  QCOMPARE(afterMore, QStringList{"BAYANIHAN PHARMA|V004"});
 }
 
 ORV_TEST_CLASS(TestFrmSearch)

@@ -67,7 +67,7 @@ struct PrintFixture {
 Shown capture(const std::function<void()>& print) {
   Shown s;
   test::whenViewerShown(
-      [&](frmReportViewer& v) {
+      [&](QDialog& v) {
         s.caption = v.windowTitle();
         reports::Report* r = CurrentReport();
         s.file = QFileInfo(r->file()).fileName();
@@ -117,9 +117,19 @@ void ReportPrintsTest::apVoucher() {
     QCOMPARE(sub.value(QStringLiteral("@Voucher1")), QVariant(QStringLiteral("AP-0001")));
     QCOMPARE(sub.value(QStringLiteral("@Voucher2")), QVariant(QStringLiteral("AP-0009")));
   }
-  // A changed voucher-report setting is used at once.
-  reportContext().refresh = [](ReportContext& c) { c.reportAPVoucher = QStringLiteral("APVoucher_New.rpt"); };
+  // The voucher print reloads the parameters, so a changed voucher-report
+  // setting is used at once; no other print reloads them.
+  int reloads = 0;
+  reportContext().reloadParameters = [&] { ++reloads; };
+  reportContext().refresh = [&](ReportContext& c) {
+    if (reloads > 0) c.reportAPVoucher = QStringLiteral("APVoucher_New.rpt");
+  };
+  QVERIFY(capture([] { PrintRFVoucher(QStringLiteral("RF-1")); }).shown);
+  QVERIFY(capture([] { rptChkPrintingBank(2, QStringLiteral("1"), QStringLiteral("1")); }).shown);
+  QVERIFY(capture([] { PrintOutstandingChecks(QStringLiteral("201102"), QStringLiteral("1010"), QString()); }).shown);
+  QCOMPARE(reloads, 0);
   QCOMPARE(capture([] { rptAPVoucher(QStringLiteral("1"), QStringLiteral("1")); }).file, QStringLiteral("APVoucher_New.rpt"));
+  QCOMPARE(reloads, 1);
 }
 
 void ReportPrintsTest::checkPrintingByBank() {
@@ -177,7 +187,7 @@ void ReportPrintsTest::badPeriodFailsWithLocation() {
   PrintFixture f;
   bool shown = true;
   try {
-    test::whenViewerShown([](frmReportViewer&) {}, &shown);
+    test::whenViewerShown([](QDialog&) {}, &shown);
     PrintBankReconReport(QStringLiteral("2011-2"), QStringLiteral("1010"));
     QFAIL("a bad period printed");
   } catch (const AppError& e) {

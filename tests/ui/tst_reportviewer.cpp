@@ -1,3 +1,4 @@
+#include <QPrinter>
 #include <QtTest>
 
 #include "ReportUiSupport.h"
@@ -6,7 +7,6 @@
 #include "TestMain.h"
 #include "platform/reports/Layout.h"
 #include "platform/reports/ReportView.h"
-#include "ui/frmReportViewer.h"
 #include "ui/modReports.h"
 
 using namespace orv;
@@ -52,6 +52,28 @@ struct ViewerFixture {
 void show(bool groupTree, const QString& caption, bool csv, const reports::ExportQuery& q = {}) {
   ShowReportViewer(groupTree, caption, false, QString(), QString(), 100, csv, q);
 }
+
+QAction* action(QDialog& v, const char* name) { return v.findChild<QAction*>(QLatin1String(name)); }
+reports::ReportView* viewOf(QDialog& v) { return v.findChild<reports::ReportView*>(QStringLiteral("rptViewer")); }
+
+// The printer prompt: the first choice (at the report's opening) picks a
+// PDF "printer"; every prompt notes the printer it was offered.
+class PrinterPrompts : public ScriptedPrompts {
+ public:
+  explicit PrinterPrompts(QString pdf) : pdf_(std::move(pdf)) {}
+  QStringList offered;
+  bool choosePrinter(const forms::PromptRecord& p, QPrinter& printer) override {
+    offered << printer.outputFileName();
+    if (offered.size() == 1) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf_);
+    }
+    return ScriptedPrompts::choosePrinter(p, printer);
+  }
+
+ private:
+  QString pdf_;
+};
 }  // namespace
 
 // The report viewer window as a user drives it: pages, group tree, caption,
@@ -64,31 +86,32 @@ class ReportViewerTest : public QObject {
   void exportToExcel();
   void exportToCsv();
   void exportErrorsKeepWindowOpen();
+  void printsOnThePrinterChosenAtTheOpening();
 };
 
 void ReportViewerTest::showsPagesAndReleasesReport() {
   ViewerFixture f;
   bool shown = false;
   test::whenViewerShown(
-      [](frmReportViewer& v) {
+      [](QDialog& v) {
         QCOMPARE(v.windowTitle(), QStringLiteral("Payees"));
-        QVERIFY(v.findChild<QAction*>(QStringLiteral("mnu_export"))->isVisible());
-        QVERIFY(!v.findChild<QAction*>(QStringLiteral("mnuCSV"))->isVisible());
-        reports::ReportView* view = v.viewer();
+        QVERIFY(action(v, "mnu_export")->isVisible());
+        QVERIFY(!action(v, "mnuCSV")->isVisible());
+        reports::ReportView* view = viewOf(v);
         QVERIFY(view->pageCount() >= 3);
         QCOMPARE(view->zoom(), 100);
         QVERIFY(view->groupTreeVisible());
         QCOMPARE(view->groupTree()->topLevelItemCount(), 2);
-        v.findChild<QAction*>(QStringLiteral("actNext"))->trigger();
+        action(v, "actNext")->trigger();
         QCOMPARE(view->currentPage(), 1);
-        v.findChild<QAction*>(QStringLiteral("actLast"))->trigger();
+        action(v, "actLast")->trigger();
         QCOMPARE(view->currentPage(), view->pageCount() - 1);
-        QVERIFY(v.document()->pageText(view->currentPage()).contains(QStringLiteral("Total")));
+        QVERIFY(view->document()->pageText(view->currentPage()).contains(QStringLiteral("Total")));
         // Clicking a bank in the tree goes to the page its group starts on.
         QTreeWidgetItem* pnb = view->groupTree()->topLevelItem(1);
         QCOMPARE(pnb->text(0), QStringLiteral("PNB"));
         emit view->groupTree()->itemClicked(pnb, 0);
-        QVERIFY(v.document()->pageText(view->currentPage()).contains(QStringLiteral("PNB")));
+        QVERIFY(view->document()->pageText(view->currentPage()).contains(QStringLiteral("PNB")));
         QVERIFY(CurrentReport());
       },
       &shown);
@@ -99,23 +122,29 @@ void ReportViewerTest::showsPagesAndReleasesReport() {
   // An empty caption gives an empty caption.
   OpenMainReport(test::uiFixture(QStringLiteral("Payees.rpt")), {});
   QString title = QStringLiteral("unset");
-  test::whenViewerShown([&](frmReportViewer& v) { title = v.windowTitle(); });
+  test::whenViewerShown([&](QDialog& v) { title = v.windowTitle(); });
   show(false, QString(), false);
   QCOMPARE(title, QString());
 }
 
+// The workbook is always written under an .xlsx name: one typed without an
+// extension gets it quietly, one typed with another (.xls) is changed and the
+// user told the name written.
 void ReportViewerTest::exportToExcel() {
   ViewerFixture f;
-  const QString target = f.file(QStringLiteral("payees"));  // no extension: .xlsx is added
+  const QString target = f.file(QStringLiteral("payees"));
   const QString xlsx = target + QStringLiteral(".xlsx");
+  const QString other = f.file(QStringLiteral("payees.v2.xlsx"));
   ScriptedPrompts prompts;
   prompts.saveAs(target)     // first export
       .saveAs(QString())     // cancelled: nothing is written, not even to the earlier file
       .saveAs(xlsx).answer(forms::vbNo)    // exists, not replaced
-      .saveAs(xlsx).answer(forms::vbYes);  // exists, replaced
+      .saveAs(xlsx).answer(forms::vbYes)   // exists, replaced
+      .saveAs(target + QStringLiteral(".XLS")).answer(forms::vbYes).answer(forms::vbOK)  // the .xlsx is replaced
+      .saveAs(f.file(QStringLiteral("payees.v2"))).answer(forms::vbOK);
   ScriptedPrompts::Scope scope(prompts);
-  test::whenViewerShown([&](frmReportViewer& v) {
-    QAction* excel = v.findChild<QAction*>(QStringLiteral("mnu_export"));
+  test::whenViewerShown([&](QDialog& v) {
+    QAction* excel = action(v, "mnu_export");
     excel->trigger();
     QVERIFY(readAll(xlsx).startsWith("PK"));
     QFile::remove(xlsx);
@@ -129,14 +158,26 @@ void ReportViewerTest::exportToExcel() {
     QCOMPARE(readAll(xlsx), QByteArray("keep"));
     excel->trigger();
     QVERIFY(readAll(xlsx).startsWith("PK"));
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.write("old");
+    keep.close();
+    excel->trigger();  // typed .XLS: the .xlsx is replaced
+    excel->trigger();
   });
   show(false, QStringLiteral("Payees"), false);
   ORV_VERIFY_PROMPTS(prompts);
   const auto& seen = prompts.seen();
   QCOMPARE(seen[0].kind, forms::PromptRecord::SaveFile);
-  QVERIFY(seen[0].filter.startsWith(QStringLiteral("Excel Files (*.xlsx)")));
-  QCOMPARE(prompts.messages(), QStringList(2, QStringLiteral("payees.xlsx already exists.\r\nDo you want to replace it?")));
+  QVERIFY(seen[0].filter.startsWith(QStringLiteral("Excel Workbook (*.xlsx)")));
+  const QString replace = QStringLiteral("payees.xlsx already exists.\r\nDo you want to replace it?");
+  QCOMPARE(prompts.messages(), (QStringList{replace, replace, replace, QStringLiteral("File saved as ") + xlsx + u'.',
+                                            QStringLiteral("File saved as ") + other + u'.'}));
   QCOMPARE(seen[3].style, forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2);
+  QCOMPARE(prompts.last().style, forms::vbOKOnly + forms::vbInformation);
+  QVERIFY(readAll(xlsx).startsWith("PK"));
+  QVERIFY(readAll(other).startsWith("PK"));
+  QVERIFY(!QFile::exists(target + QStringLiteral(".XLS")) && !QFile::exists(target + QStringLiteral(".xls")));
+  QVERIFY(!QFile::exists(f.file(QStringLiteral("payees.v2"))));
 }
 
 void ReportViewerTest::exportToCsv() {
@@ -148,9 +189,9 @@ void ReportViewerTest::exportToCsv() {
   ScriptedPrompts prompts;
   prompts.saveAs(csv).answer(forms::vbOK);
   ScriptedPrompts::Scope scope(prompts);
-  test::whenViewerShown([&](frmReportViewer& v) {
-    QVERIFY(v.findChild<QAction*>(QStringLiteral("mnuCSV"))->isVisible());
-    v.findChild<QAction*>(QStringLiteral("mnuCSV"))->trigger();
+  test::whenViewerShown([&](QDialog& v) {
+    QVERIFY(action(v, "mnuCSV")->isVisible());
+    action(v, "mnuCSV")->trigger();
   });
   show(false, QStringLiteral("Upload Report"), true, q);
   ORV_VERIFY_PROMPTS(prompts);
@@ -169,8 +210,8 @@ void ReportViewerTest::exportErrorsKeepWindowOpen() {
   prompts.saveAs(f.file(QStringLiteral("bad.csv"))).answer(forms::vbOK);
   ScriptedPrompts::Scope scope(prompts);
   bool stillOpen = false;
-  test::whenViewerShown([&](frmReportViewer& v) {
-    v.mnuCSV_Click();
+  test::whenViewerShown([&](QDialog& v) {
+    action(v, "mnuCSV")->trigger();
     stillOpen = v.isVisible();
   });
   show(false, QStringLiteral("x"), true, reports::ExportQuery(QStringLiteral("SELECT nothing FROM noSuchTable")));
@@ -180,6 +221,47 @@ void ReportViewerTest::exportErrorsKeepWindowOpen() {
   QCOMPARE(prompts.last().title, QStringLiteral("Application Error"));
   QCOMPARE(prompts.last().icon(), int(forms::vbExclamation));
   QVERIFY(prompts.last().text.contains(QStringLiteral("\r\nin Orvanta.frmReportViewer.mnuCSV_Click at line ")));
+}
+
+// The viewer's Print offers, and prints on, the printer the user chose when
+// the report was opened, not the system's default; so does a direct print.
+void ReportViewerTest::printsOnThePrinterChosenAtTheOpening() {
+  ViewerFixture f;
+  const QString pdf = f.file(QStringLiteral("chosen.pdf"));
+  struct Restore {
+    ~Restore() {
+      ReportPrinter().setOutputFileName(QString());
+      ReportPrinter().setOutputFormat(QPrinter::NativeFormat);
+    }
+  } restore;
+  PrinterPrompts prompts(pdf);
+  prompts.printer(true).printer(true).printer(true);
+  ScriptedPrompts::Scope scope(prompts);
+  reportContext().alwaysShowPrintDialog = true;
+  OpenMainReport(test::uiFixture(QStringLiteral("Payees.rpt")), {});
+  QCOMPARE(prompts.offered.size(), 1);
+  test::whenViewerShown([&](QDialog& v) { action(v, "actPrint")->trigger(); });
+  show(false, QStringLiteral("Payees"), false);
+  QCOMPARE(prompts.offered, (QStringList{QString(), pdf}));
+  QVERIFY(readAll(pdf).startsWith("%PDF"));
+
+  // Printed directly: on that printer too, with no window shown, and the
+  // report released.
+  QFile::remove(pdf);
+  OpenMainReport(test::uiFixture(QStringLiteral("Payees.rpt")), {});
+  bool shown = false;
+  QTimer::singleShot(0, qApp, [&] {
+    if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      shown = true;
+      w->reject();
+    }
+  });
+  ShowReportViewer(false, QStringLiteral("Payees"), true, QString(), QString(), 100, false, reports::ExportQuery());
+  QCoreApplication::processEvents();
+  QVERIFY(!shown);
+  QVERIFY(readAll(pdf).startsWith("%PDF"));
+  QCOMPARE(CurrentReport(), nullptr);
+  ORV_VERIFY_PROMPTS(prompts);
 }
 
 ORV_TEST_CLASS(ReportViewerTest)

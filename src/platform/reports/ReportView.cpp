@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
 #include "platform/reports/Layout.h"
 #include "platform/reports/Render.h"
@@ -66,7 +67,10 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
   };
   treeAction_ = addAction(QStringLiteral("actTree"), tr("Group Tree"), [this] { setGroupTreeVisible(!groupTreeVisible()); });
   treeAction_->setCheckable(true);
-  addAction(QStringLiteral("actPrint"), tr("Print"), [this] { print(); });
+  // A printer that fails is reported in the error box; the viewer goes on.
+  addAction(QStringLiteral("actPrint"), tr("Print"), [this] {
+    forms::RunHandler(QStringLiteral("rptViewer"), QStringLiteral("actPrint_Click"), [this] { print(); });
+  });
   bar->addSeparator();
   addAction(QStringLiteral("actFirst"), QStringLiteral("|<"), [this] { showPage(0); });
   addAction(QStringLiteral("actPrevious"), QStringLiteral("<"), [this] { showPage(page_ - 1); });
@@ -164,7 +168,8 @@ void ReportView::refresh() {
 
 bool ReportView::print() {
   if (!doc_) return false;
-  QPrinter printer(QPrinter::HighResolution);
+  QPrinter fresh(QPrinter::HighResolution);
+  QPrinter& printer = printer_ ? *printer_ : fresh;
   printer.setPageLayout(QPageLayout(doc_->pageSize, doc_->orientation, QMarginsF()));
   printer.setFromTo(1, pageCount());
   forms::PromptRecord p;

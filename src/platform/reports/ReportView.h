@@ -40,6 +40,9 @@ class ReportView : public QWidget {
   // Asks for a printer (through the prompt service) and prints every page;
   // false when the user cancelled.
   bool print();
+  // The printer print() starts from and prints on, kept by the caller (the
+  // one chosen for reports); nullptr, the default, is a printer set up afresh.
+  void setPrinter(QPrinter* printer) { printer_ = printer; }
   // Prints every page on the printer as it is set up.
   void printOn(QPrinter& printer);
 
@@ -61,6 +64,7 @@ class ReportView : public QWidget {
   QLabel* pageLabel_ = nullptr;
   QComboBox* zoomBox_ = nullptr;
   QAction* treeAction_ = nullptr;
+  QPrinter* printer_ = nullptr;
 };
 
 }  // namespace orv::reports
