@@ -78,13 +78,13 @@ Recordset spSearchAcct(Connection& c, const QVariantList& args) {
                    .arg(QString::fromLatin1(kAcctType), QString::fromLatin1(kAcctClass));
       break;
     case 0:
-      select = QStringLiteral("SELECT a.Description AS \"Account Title\", a.Code AS Code, a.GLGroup AS \"GL Group\"");
+      select = QStringLiteral("SELECT a.Description AS \"Account Title\", a.Code AS \"Code\", a.GLGroup AS \"GL Group\"");
       break;
     case 2:
       return c.OpenRecordset(
           QStringLiteral("SELECT COUNT(*) AS RecCount%1 WHERE %2").arg(QString::fromLatin1(kAcctFrom), where), params);
     case 3:
-      select = QStringLiteral("SELECT a.Description AS \"Account Title\", a.Code AS Code, %1 AS Type")
+      select = QStringLiteral("SELECT a.Description AS \"Account Title\", a.Code AS \"Code\", %1 AS \"Type\"")
                    .arg(QString::fromLatin1(kAcctType));
       break;
   }

@@ -56,7 +56,7 @@ Recordset spSearchVend(Connection& c, const QVariantList& args) {
       return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM VEND WHERE ") + where, params);
     default:
       return c.OpenRecordset(
-          QStringLiteral("SELECT Company, VendorID, TIN, Class FROM VEND WHERE ") + where +
+          QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"VendorID\", TIN AS \"TIN\", Class AS \"Class\" FROM VEND WHERE ") + where +
               QStringLiteral(" ORDER BY Company, VendorID"),
           params);
   }

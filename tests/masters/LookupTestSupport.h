@@ -99,6 +99,11 @@ inline void answerPickList(PickListSeen& seen, PickAnswer answer, const QString&
         QTest::keyClick(w, Qt::Key_Escape);
         break;
     }
+    // A list the answer did not close fails the test instead of hanging it.
+    if (w->isVisible()) {
+      w->close();
+      QFAIL("The pick list stayed open after the answer");
+    }
   });
 }
 

@@ -8,11 +8,11 @@
 namespace orv::masters {
 
 Picked ShowPickList(PickKind kind, const QString& caption, const QString& criteria, const QString& query) {
-  ui::frmSearch& f = ui::frmSearch::instance();
+  auto& f = forms::instance<ui::frmSearch>();
   f.SearchCaption(caption);
   f.Criteria(kind == PickKind::Accounts ? app::ATrim(criteria) : criteria);
   f.Query(query);
-  f.Show();
+  f.ShowModal();
   Picked p;
   p.valid = f.Valid();
   if (p.valid) p.code = f.ResultCode();
@@ -72,7 +72,7 @@ LookupQueries PrefixLookup(const QString& table, const QString& codeColumn, cons
         .Int(0);
   };
   q.caption = caption;
-  q.query = QStringLiteral("SELECT Description, %1 AS Code FROM %2 WHERE %3%4 ORDER BY Description, %1")
+  q.query = QStringLiteral("SELECT Description AS \"Description\", %1 AS \"Code\" FROM %2 WHERE %3%4 ORDER BY Description, %1")
                 .arg(codeColumn, table, startsWith(QStringLiteral("Description"), QStringLiteral("'##%'")), also);
   return q;
 }

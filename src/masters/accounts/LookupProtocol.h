@@ -18,20 +18,14 @@
 // one row came back, which is then loaded.
 namespace orv::masters {
 
-// The kinds of pick list, each a setting of the program's one pick list:
-// which column a pick returns, how the search text is prepared, the column
-// widths.
-enum class PickKind {
-  Generic,   // GL groups, cost centers, payable types: code in column 2
-  Accounts,  // column 2, the title of column 1 too; search text trimmed
-  Payees,    // column 2; a disabled "&Maintenance"
-  TaxCodes,  // column 1
-};
+// The kinds of pick list. Each is the program's one pick list (frmSearch),
+// which returns the second column of the row picked; the account list takes
+// the first search text trimmed.
+enum class PickKind { Generic, Accounts, Payees, TaxCodes };
 
 struct Picked {
   bool valid = false;
   QString code;
-  QString desc;  // the chosen row's first column
 };
 
 // Shows the pick list of that kind modally, on the caption, the first search

@@ -37,8 +37,10 @@ bool clsAccount::Validate(const QString& Code, const QString& Class) {
     q.load = [this](const db::Recordset& rs) { load(rs); };
     if (Code == kMaster) {
       // The master accounts' list; the pick is loaded in full like any other.
-      const Picked p = ShowPickList(PickKind::Accounts, QStringLiteral("Account Codes Master"), kMaster,
-                                    QStringLiteral("sp_Search_Acct '3','%','%1'").arg(QueryLiteral(Class)));
+      // The whole list while the search box is empty, the master accounts
+      // whose title begins with what the user types afterwards.
+      const Picked p = ShowPickList(PickKind::Accounts, QStringLiteral("Account Codes Master"), QString(),
+                                    QStringLiteral("sp_Search_Acct '3','##','%1'").arg(QueryLiteral(Class)));
       if (!p.valid) return false;
       const db::Recordset rs = q.exact(p.code);
       if (rs.Eof()) {

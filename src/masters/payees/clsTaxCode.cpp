@@ -11,8 +11,8 @@ namespace {
 
 // The columns of a code: Code, Description, Percentage (a rate column), and
 // the account only while the hospital uses several tax codes.
-QString columns(const QString& percentage) {
-  return QStringLiteral("TaxCode AS Code, TaxDesc AS Description, %1 AS Percentage").arg(percentage) +
+QString columns() {
+  return QStringLiteral("TaxCode AS Code, TaxDesc AS Description, TaxPercent AS Percentage") +
          (app::Parameters().EnableMultipleTaxCodes() ? QStringLiteral(", GLCode") : QString());
 }
 
@@ -21,7 +21,7 @@ LookupQueries queries() {
   LookupQueries q;
   q.exact = [](const QString& code) {
     return app::DBConnection().OpenRecordset(
-        QStringLiteral("SELECT %1 FROM WTAXCODE WHERE TaxCode = ?").arg(columns(QStringLiteral("TaxPercent"))),
+        QStringLiteral("SELECT %1 FROM WTAXCODE WHERE TaxCode = ?").arg(columns()),
         db::Params{TrimCode(code)});
   };
   q.count = [d](const QString& text) {
@@ -33,9 +33,12 @@ LookupQueries queries() {
   };
   q.kind = PickKind::TaxCodes;
   q.caption = QStringLiteral("WITHHOLDING Tax CODES");
-  // The list shows the percent as a number ("2.5").
-  q.query = QStringLiteral("SELECT %1 FROM WTAXCODE WHERE %2 ORDER BY TaxDesc, TaxCode")
-                .arg(columns(QStringLiteral("CAST(TaxPercent AS DOUBLE PRECISION) / 10000")),
+  // The pick list returns its second column: the description comes first,
+  // the code second, the percent as a number ("2.5") after them.
+  q.query = QStringLiteral("SELECT TaxDesc AS \"Description\", TaxCode AS \"Code\","
+                           " CAST(TaxPercent AS DOUBLE PRECISION) / 10000 AS \"Percentage\"%1"
+                           " FROM WTAXCODE WHERE %2 ORDER BY TaxDesc, TaxCode")
+                .arg(app::Parameters().EnableMultipleTaxCodes() ? QStringLiteral(", GLCode AS \"GLCode\"") : QString(),
                      d.likeInsensitive(QStringLiteral("TaxDesc"), QStringLiteral("'%##%'")));
   return q;
 }

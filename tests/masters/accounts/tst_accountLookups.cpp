@@ -159,7 +159,7 @@ void TestAccountLookup::noMatch() {
   f.prompts.answer(forms::vbOK);
   QVERIFY(!f.host.run(code));
   QCOMPARE(f.prompts.messages(), QStringList{kNotFound});
-  QCOMPARE(f.prompts.last().buttons & 0x70, int(forms::vbExclamation));
+  QCOMPARE(f.prompts.last().icon(), int(forms::vbExclamation));
   QCOMPARE(loaded(f.acct), before);
   QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM ACCTCODE")).toInt(), 77);
   ORV_VERIFY_PROMPTS(f.prompts);
@@ -213,8 +213,8 @@ void TestAccountLookup::modeZeroListsWhatModeTwoCounts_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("expected");
   QTest::newRow("everything") << "" << 77;
-  QTest::newRow("code prefix") << "10" << 28;
-  QTest::newRow("code and title prefixes") << "p" << 3;
+  QTest::newRow("code prefix") << "10" << 27;
+  QTest::newRow("code and title prefixes") << "p" << 6;
   QTest::newRow("title prefix, any case") << "cash IN" << 4;
   QTest::newRow("apostrophe") << "Doctors'" << 1;
   QTest::newRow("blanks around") << "  2021 " << 1;

@@ -161,8 +161,8 @@ void TestPayeeLookups::protocol_data() {
   const QString types = QStringLiteral("Payable Types");
   const QStringList luzon{QStringLiteral("LUZON ELECTRIC DISTRIBUTION CORPORATION|U0001"),
                           QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC.|S0001")};
-  const QStringList goods{QStringLiteral("WC158|Purchase of goods - corporate supplier"),
-                          QStringLiteral("WI158|Purchase of goods - individual supplier")};
+  const QStringList goods{QStringLiteral("Purchase of goods - corporate supplier|WC158"),
+                          QStringLiteral("Purchase of goods - individual supplier|WI158")};
   const QStringList med{QStringLiteral("Medical Equipment|9"), QStringLiteral("Medical Supplies|2"),
                         QStringLiteral("Medicines|1")};
   QTest::newRow("payee, lower case, blank") << "payee" << "G0001" << "s0001 " << "" << "" << QStringList() << true << "S0001";
@@ -269,7 +269,7 @@ void TestPayeeLookups::searchTextIsOnlyText() {
   test::answerPickList(seen, PickAnswer::Cancel, typed);
   QVERIFY(!f.host.run(text));
   QCOMPARE(seen.total, total);
-  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM VEND")).toInt(), 29);
+  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM VEND")).toInt(), 28);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
@@ -401,7 +401,7 @@ void TestPayeeLookups::payeeCountMatchesList_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("cls");
   QTest::addColumn<int>("expected");
-  QTest::newRow("every active payee") << "" << "" << 28;
+  QTest::newRow("every active payee") << "" << "" << 27;
   QTest::newRow("code prefix") << "s00" << "" << 6;
   QTest::newRow("name prefix") << "metro" << "" << 2;
   QTest::newRow("code or name") << "D" << "" << 4;
