@@ -227,7 +227,7 @@ void TestPayeeLookups::protocol() {
     test::answerPickList(seen, PickAnswer::CloseBox);
   else if (pick == QLatin1String("escape"))
     test::answerPickList(seen, PickAnswer::Escape);
-  else
+  else if (!result)
     f.prompts.answer(forms::vbOK);
   QCOMPARE(f.host.run(text), result);
   QCOMPARE(l.code(), code);
@@ -253,7 +253,7 @@ void TestPayeeLookups::searchTextIsOnlyText_data() {
   QTest::newRow("payee, condition") << "payee" << "luzon" << "X' OR '1'='1" << "0";
   QTest::newRow("payee, narrowed") << "payee" << "luzon" << "LUZON P" << "1";
   QTest::newRow("tax, condition") << "tax" << "goods" << "X' OR '1'='1" << "0";
-  QTest::newRow("tax, narrowed") << "tax" << "goods" << "CORPORATE" << "1";
+  QTest::newRow("tax, narrowed") << "tax" << "goods" << "GOODS - CORP" << "1";
   QTest::newRow("type, condition") << "type" << "med" << "X' OR '1'='1" << "0";
   QTest::newRow("type, narrowed") << "type" << "med" << "MEDICINES" << "1";
 }
