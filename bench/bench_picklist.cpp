@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "TestDb.h"
+#include "database/Schema.h"
 #include "platform/db/Connection.h"
 #include "ui/frmSearch.h"
 
@@ -34,8 +35,15 @@ void fillPayees(orv::db::Connection& c) {
   const QStringList second{"MEDICAL", "DRUG",    "SURGICAL", "LABORATORY", "PHARMA", "HEALTH", "DIAGNOSTIC",
                            "OXYGEN",  "OFFICE",  "TRADING",  "ENTERPRISES", "FOODS", "LINEN",  "ELECTRIC"};
   const QStringList kind{"SUPPLY", "CORP.", "INC.", "CO.", "DISTRIBUTORS", "SERVICES"};
-  const QString text = c.isPostgres() ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE");
-  c.Execute(QStringLiteral("CREATE TABLE BenchPayee (VendorID %1 NOT NULL PRIMARY KEY, Company %1)").arg(text));
+  // Declared as a subsystem's schema step declares it: the searched column has
+  // its prefix index (on SQLite the plain index of the NOCASE column; on
+  // PostgreSQL a pattern index of the folded text, and the plain index too
+  // for ordering by the column).
+  const orv::schema::Table table = orv::schema::table(
+      QStringLiteral("BenchPayee"), "VendorID code!\nCompany text",
+      c.isPostgres() ? "PK(VendorID)\nPX(Company)\nIX(Company)" : "PK(VendorID)\nPX(Company)");
+  const QStringList ddl = orv::schema::createTableSql(table, c.engine());
+  c.Execute(ddl.first());
   QRandomGenerator rng(20260315);
   orv::db::Transaction tx(c);
   orv::db::Statement insert(c, QStringLiteral("INSERT INTO BenchPayee (VendorID, Company) VALUES (?, ?)"));
@@ -47,15 +55,8 @@ void fillPayees(orv::db::Connection& c) {
     insert.Execute(Params{QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')), name});
   }
   tx.commit();
-  // The index the look-up uses: the searched column, in its case-blind order.
-  c.Execute(QStringLiteral("CREATE INDEX IX_BenchPayee_Company ON BenchPayee (Company)"));
-  if (c.isPostgres()) {
-    // citext's LIKE cannot walk a b-tree; a pattern index on the folded text can.
-    c.Execute(QStringLiteral("CREATE INDEX IX_BenchPayee_CompanyPattern ON BenchPayee (lower(Company::text) text_pattern_ops)"));
-    c.Execute(QStringLiteral("ANALYZE BenchPayee"));
-  } else {
-    c.Execute(QStringLiteral("ANALYZE"));
-  }
+  for (const QString& sql : ddl.mid(1)) c.Execute(sql);
+  c.Execute(c.isPostgres() ? QStringLiteral("ANALYZE BenchPayee") : QStringLiteral("ANALYZE"));
 }
 
 // SQLite's plan for the statement as the pick list runs it.
@@ -102,6 +103,7 @@ void runEngine(const char* engineName, const QString& query, const QString& labe
   fillPayees(db.conn());
   std::printf("\n%s, %s: %d payees loaded in %.1f s\n", engineName, qPrintable(label), kPayees,
               load.elapsed() / 1000.0);
+  std::printf("  %s\n", qPrintable(query));
   if (!db.conn().isPostgres())
     std::printf("  plan for 'ME%%': %s\n", qPrintable(plan(db.conn(), query, QStringLiteral("ME"))));
 
@@ -161,14 +163,20 @@ void runEngine(const char* engineName, const QString& query, const QString& labe
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  // The search as the master-file look-ups write it, and the folded case-blind
-  // form (Dialect::likeInsensitive), which PostgreSQL serves from the pattern index.
-  const QString folded = QStringLiteral(
-      "SELECT Company AS Description, VendorID AS Code FROM BenchPayee WHERE lower(Company) LIKE lower('##%') "
-      "ORDER BY Company");
+  // The search written with Dialect::startsWith, which each engine's prefix
+  // index serves; then, to compare, as the master-file look-ups write it and
+  // in the folded form of Dialect::likeInsensitive.
+  auto query = [](const QString& condition) {
+    return QStringLiteral("SELECT Company AS Description, VendorID AS Code FROM BenchPayee WHERE %1 ORDER BY Company")
+        .arg(condition);
+  };
+  const QString company = QStringLiteral("Company"), typed = QStringLiteral("'##%'");
   for (const char* engine : {"sqlite", "postgres"}) {
+    const orv::db::Dialect dialect(QLatin1String(engine) == QLatin1String("postgres") ? orv::db::Engine::PostgreSQL
+                                                                                      : orv::db::Engine::SQLite);
+    runEngine(engine, query(dialect.startsWith(company, typed)), QStringLiteral("Dialect::startsWith"));
     runEngine(engine, kQuery, QStringLiteral("Company LIKE '##%'"));
-    runEngine(engine, folded, QStringLiteral("lower(Company) LIKE lower('##%')"));
+    runEngine(engine, query(dialect.likeInsensitive(company, typed)), QStringLiteral("Dialect::likeInsensitive"));
   }
   return 0;
 }

@@ -115,7 +115,7 @@ Table table(const QString& qualifiedName, const char* columns, const char* keys)
     if (c.type == Type::Identity) t.primaryKey = QStringList{c.name};
   }
   static const QRegularExpression keyRe(
-      QStringLiteral("^(PK|UK|IX|CHECK)\\s*\\((.*?)\\)\\s*(?:where\\s+(.+))?$"), QRegularExpression::CaseInsensitiveOption);
+      QStringLiteral("^(PK|UK|IX|PX|CHECK)\\s*\\((.*?)\\)\\s*(?:where\\s+(.+))?$"), QRegularExpression::CaseInsensitiveOption);
   for (QString line : QString::fromUtf8(keys).split(u'\n')) {
     line = line.trimmed();
     if (line.isEmpty()) continue;
@@ -131,6 +131,11 @@ Table table(const QString& qualifiedName, const char* columns, const char* keys)
       if (!t.column(col)) bad(QStringLiteral("Key column %1 is not a column of %2").arg(col, qualifiedName));
     if (kind == QLatin1String("PK")) {
       t.primaryKey = cols;
+    } else if (kind == QLatin1String("PX")) {
+      const Column* c = cols.size() == 1 ? t.column(cols[0]) : nullptr;
+      if (!c || (c->type != Type::Code && c->type != Type::Text) || !m.captured(3).isEmpty())
+        bad(QStringLiteral("A prefix index takes one text column, not \"%1\" in table %2").arg(line, qualifiedName));
+      t.indexes << prefixIndex(t.qualified(), cols[0]).second;
     } else {
       Index ix;
       ix.columns = cols;
@@ -143,8 +148,17 @@ Table table(const QString& qualifiedName, const char* columns, const char* keys)
   return t;
 }
 
+QPair<QString, Index> prefixIndex(const QString& qualifiedTable, const QString& column) {
+  Index ix;
+  ix.columns = QStringList{column};
+  ix.prefix = true;
+  ix.name = indexName(table(qualifiedTable, ""), ix);
+  return {qualifiedTable, ix};
+}
+
 QString indexName(const Table& t, const Index& ix) {
-  QString n = (ix.unique ? QStringLiteral("uk_") : QStringLiteral("ix_")) + t.name + u'_' + ix.columns.join(u'_');
+  const QString kind = ix.prefix ? QStringLiteral("px_") : ix.unique ? QStringLiteral("uk_") : QStringLiteral("ix_");
+  QString n = kind + t.name + u'_' + ix.columns.join(u'_');
   n = n.toLower();
   if (n.size() > 60) n = n.left(52) + u'_' + QString::number(qHash(n) % 100000);
   return n;
@@ -165,9 +179,11 @@ QString createIndexSql(const Table& t, const Index& ix, db::Engine e) {
   // SQLite names the index by schema and the table plainly; PostgreSQL the reverse.
   const QString indexName = (!pg && !t.database.isEmpty()) ? t.database + u'.' + name : name;
   const QString tableName = pg ? t.qualified() : t.name;
+  // A prefix index on SQLite is the plain index: the column's NOCASE order is LIKE's.
+  const QString keys = (ix.prefix && pg) ? QStringLiteral("lower(%1::text) text_pattern_ops").arg(ix.columns.value(0))
+                                         : ix.columns.join(QStringLiteral(", "));
   QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName, tableName,
-                         ix.columns.join(QStringLiteral(", ")));
+                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName, tableName, keys);
   if (!ix.where.isEmpty()) sql += QStringLiteral(" WHERE ") + ix.where;
   return sql;
 }

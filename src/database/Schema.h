@@ -25,6 +25,10 @@ struct Index {
   QStringList columns;
   bool unique = false;
   QString where;  // partial index condition, or empty
+  // Serves Dialect::startsWith on its one column: on SQLite a plain index of
+  // the NOCASE column, on PostgreSQL a text_pattern_ops index of the column's
+  // folded text, lower(col::text).
+  bool prefix = false;
 };
 
 struct Table {
@@ -54,7 +58,8 @@ struct View {
 // line: "Name type[(width)][!][=default]", with type one of code, text,
 // period, year, money, rate4, rate6, date, datetime, int, flag, real,
 // identity; "!" is NOT NULL; "--" starts a comment. Keys, one per line:
-// "PK(a, b)", "UK(a, b) [where …]", "IX(a, b) [where …]", "CHECK(expr)".
+// "PK(a, b)", "UK(a, b) [where …]", "IX(a, b) [where …]", "CHECK(expr)",
+// "PX(a)" (the prefix search index of one text column, see Index::prefix).
 // The name may carry a sibling database: "PASSWORD.tbPasswordMain".
 Table table(const QString& qualifiedName, const char* columns, const char* keys = "");
 
@@ -68,6 +73,10 @@ struct Step {
   QList<QPair<QString, Index>> addIndexes;    // (qualified table, index)
   std::function<void(db::Connection&)> apply;  // data or engine-specific work, after the rest
 };
+
+// The prefix search index of a column of a table declared in an earlier step,
+// for Step::addIndexes:  s.addIndexes << prefixIndex("APVENDOR", "Company");
+QPair<QString, Index> prefixIndex(const QString& qualifiedTable, const QString& column);
 
 // Every step of the program, ordered by version.
 const QList<Step>& steps();

@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kEnter = 13;
 constexpr int kFixed = 1;  // fixed rows and columns: the heading row, the label column
-constexpr int kInvalidValue = 380;  // "Invalid property value"
-constexpr int kSubscript = 9;       // "Subscript out of range"
+constexpr int kInvalidValue = errInvalidPropertyValue;
+constexpr int kSubscript = errSubscriptOutOfRange;
 
 [[noreturn]] void invalid(int number, const QString& what) {
   throw AppError(number, QStringLiteral("Orvanta.ctlGrid"),

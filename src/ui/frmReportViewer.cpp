@@ -44,7 +44,7 @@ void frmReportViewer::buildControls(QWidget* w) {
 void frmReportViewer::Form_Load() {
   reports::Report* report = CurrentReport();
   if (!report)
-    throw AppError(91, QStringLiteral("Orvanta.frmReportViewer"), QStringLiteral("Object variable or With block variable not set"));
+    throw AppError(errObjectNotSet, QStringLiteral("Orvanta.frmReportViewer"), QStringLiteral("Object variable or With block variable not set"));
   doc_ = std::make_shared<reports::Document>(reports::layoutReport(*report, db::DBConnection()));
   ui_.rptViewer->setDocument(doc_);
   ui_.rptViewer->setGroupTreeVisible(ShowGroupTree_);

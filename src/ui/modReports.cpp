@@ -80,7 +80,7 @@ void requireFile(const QString& path, const QString& message) {
 
 reports::Report* currentOrFail() {
   if (!g_current)
-    throw AppError(91, QStringLiteral("Orvanta.modReports"), QStringLiteral("Object variable or With block variable not set"));
+    throw AppError(errObjectNotSet, QStringLiteral("Orvanta.modReports"), QStringLiteral("Object variable or With block variable not set"));
   return g_current.get();
 }
 
@@ -101,7 +101,7 @@ void setReportContext(const ReportContext& c) { g_context = c; }
 void ReportDictionary::Add(const QString& key, const QVariant& value) {
   const int at = find(key);
   if (at >= 0)
-    throw AppError(457, QStringLiteral("Orvanta.modReports"), QStringLiteral("This key is already associated with an element of this collection"));
+    throw AppError(errKeyExists, QStringLiteral("Orvanta.modReports"), QStringLiteral("This key is already associated with an element of this collection"));
   items_.append({key, value});
 }
 int ReportDictionary::find(const QString& key) const {

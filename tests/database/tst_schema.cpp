@@ -111,9 +111,8 @@ ActualTable readTable(db::Connection& c, const QString& schemaName, const QStrin
   auto ixs = c.OpenRecordset(QStringLiteral(
                                  "SELECT i.relname AS ixname, x.indisunique AS isunique, x.indisprimary AS isprimary, "
                                  "  x.indpred IS NOT NULL AS ispartial, "
-                                 "  array_to_string(ARRAY(SELECT a.attname FROM unnest(x.indkey) WITH ORDINALITY "
-                                 "    AS k(attnum, ord) JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
-                                 "    ORDER BY k.ord), ',') AS cols "
+                                 "  array_to_string(ARRAY(SELECT pg_get_indexdef(x.indexrelid, k.ord::int, true) "
+                                 "    FROM unnest(x.indkey) WITH ORDINALITY AS k(attnum, ord) ORDER BY k.ord), ',') AS cols "
                                  "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
                                  "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
                                  "WHERE n.nspname = ? AND t.relname = lower(?) ORDER BY i.relname"),
@@ -171,6 +170,14 @@ QStringList lowered(const QStringList& l) {
   return out;
 }
 
+// The keys of a declared index as the engine's catalog shows them: a prefix
+// index is an index of the folded text on PostgreSQL.
+QString indexKeys(const schema::Index& ix, db::Engine e) {
+  if (ix.prefix && e == db::Engine::PostgreSQL)
+    return QStringLiteral("lower(%1::text)").arg(ix.columns.value(0).toLower());
+  return lowered(ix.columns).join(u',');
+}
+
 // Every difference between the declared table and the engine's, one line each.
 QStringList differences(const schema::Table& t, const ActualTable& a, db::Engine e) {
   QStringList out;
@@ -201,7 +208,7 @@ QStringList differences(const schema::Table& t, const ActualTable& a, db::Engine
   QStringList wanted, had;
   for (const schema::Index& ix : t.indexes)
     wanted << QStringLiteral("%1 %2(%3)%4").arg(ix.name.toLower(), ix.unique ? QStringLiteral("UK") : QStringLiteral("IX"),
-                                                lowered(ix.columns).join(u','),
+                                                indexKeys(ix, e),
                                                 ix.where.isEmpty() ? QString() : QStringLiteral(" partial"));
   for (const ActualIndex& ix : a.indexes)
     had << QStringLiteral("%1 %2(%3)%4").arg(ix.name.toLower(), ix.unique ? QStringLiteral("UK") : QStringLiteral("IX"),

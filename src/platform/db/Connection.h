@@ -22,6 +22,16 @@ class Dialect {
   QString today() const;
   // Case-insensitive pattern match of an expression against a bound value.
   QString likeInsensitive(const QString& expr, const QString& placeholder = QStringLiteral("?")) const;
+  // "Starts with, without regard to case" on a case-blind text column, in
+  // the form the column's prefix index (schema::prefixIndex) serves:
+  //   SQLite      col LIKE ? ESCAPE '\'                 (a NOCASE column)
+  //   PostgreSQL  lower(col::text) LIKE lower(?) ESCAPE '\'
+  // Bind startsWithPattern(typed text) to the placeholder. Both engines fold
+  // case the same way for ASCII letters; only PostgreSQL folds other letters.
+  QString startsWith(const QString& column, const QString& placeholder = QStringLiteral("?")) const;
+  // The value bound to startsWith: the text with LIKE's wildcards (% and _)
+  // and the escape character itself escaped by a backslash, then "%".
+  static QString startsWithPattern(const QString& prefix);
   // An auto-numbered primary key column type.
   QString identityColumn() const;
   // "LIMIT n" (both engines).

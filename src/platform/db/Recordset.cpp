@@ -17,17 +17,17 @@ int Recordset::FieldIndex(const QString& name) const {
 int Recordset::index(const QString& field) const {
   const int i = FieldIndex(field);
   if (i < 0)
-    throw AppError(3265, QStringLiteral("Orvanta.Recordset"),
+    throw AppError(errItemNotFound, QStringLiteral("Orvanta.Recordset"),
                    QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(field));
   return i;
 }
 
 const QVariant& Recordset::cell(int i) const {
   if (Eof() || Bof())
-    throw AppError(3021, QStringLiteral("Orvanta.Recordset"),
+    throw AppError(errNoCurrentRecord, QStringLiteral("Orvanta.Recordset"),
                    QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
   if (i < 0 || i >= names_.size())
-    throw AppError(3265, QStringLiteral("Orvanta.Recordset"),
+    throw AppError(errItemNotFound, QStringLiteral("Orvanta.Recordset"),
                    QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(i));
   return rows_[pos_][i];
 }

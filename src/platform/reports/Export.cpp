@@ -21,7 +21,7 @@ namespace {
 const QString kSource = QStringLiteral("Orvanta.Reports");
 
 [[noreturn]] void cannotWrite(const QString& path, const QString& why) {
-  throw AppError(75, kSource, QStringLiteral("Cannot write %1: %2").arg(path, why));
+  throw AppError(errPathFileAccess, kSource, QStringLiteral("Cannot write %1: %2").arg(path, why));
 }
 
 QString quotedAlways(const QString& t) {

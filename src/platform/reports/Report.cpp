@@ -88,7 +88,7 @@ QVariant Report::convert(ParamType type, const QVariant& v) {
 
 void Report::setParameterValue(int i, const QVariant& value) {
   if (i < 0 || i >= values_.size())
-    throw AppError(9, kSource, QStringLiteral("Subscript out of range"));
+    throw AppError(errSubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range"));
   values_[i] = convert(def_->params[i].type, value);
 }
 

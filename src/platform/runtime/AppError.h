@@ -3,22 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "platform/runtime/ErrorNumbers.h"
+
 namespace orv {
-
-// The base of object-defined error numbers; procedures re-raise 100 above it.
-constexpr long kObjectErrorBase = -2147221504L;
-constexpr long kRethrowNumber = kObjectErrorBase + 100L;  // -2147221404
-
-// Error numbers the program raises itself.
-enum ErrorNumber : long {
-  errTypeMismatch = 13,
-  errOverflow = 6,
-  errDivisionByZero = 11,
-  errInvalidArgument = 5,
-  errDatabase = -2147217900,  // the driver's "statement failed"
-  errSchemaVersion = kObjectErrorBase + 1,
-  errNotFound = kObjectErrorBase + 2,
-};
 
 // The program's one error type: number, source and description, as every
 // handler reports them.

@@ -1,0 +1,38 @@
+#pragma once
+
+// Every error number the program raises, in one list. The numbers are the
+// ones the original platform used for the same failure, so that a message
+// box reads as the users know it; name a new one here before raising it.
+namespace orv {
+
+// The base of object-defined error numbers; procedures re-raise 100 above it.
+constexpr long kObjectErrorBase = -2147221504L;
+constexpr long kRethrowNumber = kObjectErrorBase + 100L;  // -2147221404
+
+enum ErrorNumber : long {
+  // The language runtime's own.
+  errInvalidArgument = 5,        // "Invalid procedure call or argument"
+  errOverflow = 6,               // "Overflow"
+  errSubscriptOutOfRange = 9,    // "Subscript out of range"
+  errDivisionByZero = 11,        // "Division by zero"
+  errTypeMismatch = 13,          // "Type mismatch"
+  errPathFileAccess = 75,        // "Path/File access error": a file that cannot be written
+  errObjectNotSet = 91,          // "Object variable or With block variable not set"
+  errInvalidPropertyValue = 380, // "Invalid property value"
+  errKeyExists = 457,            // "This key is already associated with an element of this collection"
+  errPrinter = 482,              // "Printer error"
+
+  // The database server's and the data-access layer's.
+  errProcedureNotFound = 2812,   // "Could not find stored procedure '…'."
+  errNoCurrentRecord = 3021,     // "Either BOF or EOF is True, or the current record has been deleted."
+  errItemNotFound = 3265,        // "Item cannot be found in the collection …": no such field
+  errObjectClosed = 3704,        // "Operation is not allowed when the object is closed": no transaction open
+  errConnectionClosed = 3709,    // "The connection cannot be used to perform this operation …"
+  errDatabase = -2147217900,     // the driver's "statement failed"
+
+  // The program's own, above the object-error base.
+  errSchemaVersion = kObjectErrorBase + 1,  // the database is newer than the program
+  errNotFound = kObjectErrorBase + 2,       // a file or row the program needs is missing
+};
+
+}  // namespace orv
