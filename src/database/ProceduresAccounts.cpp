@@ -54,13 +54,13 @@ Recordset spSearchAcct(Connection& c, const QVariantList& args) {
   } else if (mode == 3) {
     where = QStringLiteral("a.Mast_Dept = 'MAS'");
     if (!criteria.isEmpty() && criteria != QStringLiteral("%")) {
-      where += QStringLiteral(" AND ") + d.likeInsensitive(QStringLiteral("a.Description"));
-      params.add(criteria + u'%');
+      where += QStringLiteral(" AND ") + d.startsWith(QStringLiteral("a.Description"));
+      params.add(db::Dialect::startsWithPattern(criteria));
     }
   } else {
-    where = QStringLiteral("(%1 OR %2)").arg(d.likeInsensitive(QStringLiteral("a.Code")),
-                                             d.likeInsensitive(QStringLiteral("a.Description")));
-    params.add(criteria + u'%').add(criteria + u'%');
+    where = QStringLiteral("(%1 OR %2)").arg(d.startsWith(QStringLiteral("a.Code")),
+                                             d.startsWith(QStringLiteral("a.Description")));
+    params.add(db::Dialect::startsWithPattern(criteria)).add(db::Dialect::startsWithPattern(criteria));
   }
   if (cls.compare(QStringLiteral("ALL"), Qt::CaseInsensitive) != 0) {
     where += QStringLiteral(" AND %1 = ?").arg(QString::fromLatin1(kAcctClass));

@@ -37,8 +37,8 @@ Recordset spSearchVend(Connection& c, const QVariantList& args) {
     params.add(criteria);
   } else {
     where = QStringLiteral("Active <> 0 AND (%1 OR %2)")
-                .arg(d.likeInsensitive(QStringLiteral("VendorID")), d.likeInsensitive(QStringLiteral("Company")));
-    params.add(criteria + u'%').add(criteria + u'%');
+                .arg(d.startsWith(QStringLiteral("VendorID")), d.startsWith(QStringLiteral("Company")));
+    params.add(db::Dialect::startsWithPattern(criteria)).add(db::Dialect::startsWithPattern(criteria));
   }
   if (!cls.isEmpty()) {
     where += QStringLiteral(" AND Class = ?");

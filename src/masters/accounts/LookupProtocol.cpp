@@ -50,9 +50,9 @@ bool SearchLookup(const LookupQueries& q, const QString& code) {
 
 namespace {
 // The condition "column begins with the value at placeholder, without
-// regard to case".
+// regard to case", served by the column's prefix index.
 QString startsWith(const QString& column, const QString& placeholder) {
-  return app::DBConnection().dialect().likeInsensitive(column, placeholder);
+  return app::DBConnection().dialect().startsWith(column, placeholder);
 }
 }  // namespace
 
