@@ -76,7 +76,7 @@ QString GetGLCodeByTaxCode(const QString& taxCode) {
     // The tax-code look-up's exact search: one row found, its own account
     // counts only when the hospital uses several tax codes.
     const db::Recordset rs = DBConnection().OpenRecordset(
-        QStringLiteral("SELECT GLCode FROM WTAXCODE WHERE TaxCode = ?"), db::Params{taxCode});
+        QStringLiteral("SELECT GLCode FROM WTAXCODE WHERE TaxCode = ?"), db::Params{ATrim(taxCode)});
     if (rs.RecordCount() != 1) return WTax;
     const QString own = rs.Text(QStringLiteral("GLCode"));
     return Parameters().EnableMultipleTaxCodes() && !own.isEmpty() ? own : WTax;

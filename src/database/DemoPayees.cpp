@@ -1,10 +1,10 @@
 // The demo hospital's payees and what they are paid under: terms, payable
-// types, withholding-tax codes and the bank accounts checks are drawn on.
+// types, withholding-tax codes, the hospital-system doctors and inventory
+// suppliers the payees stand for, and the bank accounts checks are drawn on.
 #include "database/Demo.h"
 
 namespace orv::database::demo {
 namespace {
-
 
 struct Terms {
   int id;
@@ -135,6 +135,48 @@ const Payee kPayees[] = {
     {"C0001", "ANA B. MENDOZA (PETTY CASH CUSTODIAN)", "1207 Rizal Avenue, Sta. Cruz", "Manila", "", "", "", "C",
      0, 0, "", 0, 0, "MENDOZA", "ANA", "BERNARDO", "", ""},
 };
+
+// The hospital system's doctors paid through the doctor payees: their
+// names, TIN and rates are what the payables use for these payees.
+struct Doctor {
+  const char* id;
+  const char* payee;
+  const char* lastName;
+  const char* firstName;
+  const char* middleName;
+  const char* tin;
+  int wtxRate;
+  int vatRate;
+};
+
+const Doctor kDoctors[] = {
+    {"DR-0101", "D0001", "VILLANUEVA", "RAMON", "SANTOS", "123-456-789-000", 10, 0},
+    {"DR-0102", "D0002", "BAUTISTA", "CRISTINA", "LOPEZ", "234-567-890-000", 15, 12},
+    {"DR-0103", "D0003", "NAVARRO", "EMMANUEL", "PADILLA", "345-678-901-000", 10, 0},
+};
+
+// The inventory system's suppliers paid through the supplier payees.
+struct Supplier {
+  const char* id;
+  const char* payee;
+  const char* name;
+  const char* tin;
+  const char* address1;
+  const char* address2;
+  const char* contact;
+};
+
+const Supplier kSuppliers[] = {
+    {"SUP-0001", "S0001", "LUZON PHARMA DISTRIBUTORS, INC.", "004-512-338-000", "45 Pioneer Street, Barangka Ilaya",
+     "Mandaluyong City", "Carmela R. Lim"},
+    {"SUP-0002", "S0002", "METRO MEDICAL SUPPLY CORPORATION", "005-221-904-000", "1120 Quezon Boulevard, Quiapo",
+     "Manila", "Rodel T. Aquino"},
+    {"SUP-0003", "S0003", "PACIFIC DIAGNOSTICS PHILIPPINES, INC.", "006-318-772-000",
+     "Unit 804 Cityland Tower, Ortigas Avenue", "Pasig City", "Joy M. Dizon"},
+    {"SUP-0004", "S0004", "VISAYAS IMAGING SUPPLIES CO.", "007-440-126-000", "88 Mabini Street, Ermita", "Manila",
+     "Henry S. Tan"},
+};
+
 }  // namespace
 
 void fillPayees(db::Connection& c) {
@@ -164,6 +206,25 @@ void fillPayees(db::Connection& c) {
                              latin(p.firstName), latin(p.middleName),
                              p.vatRate > 0 ? QStringLiteral("VAT REGISTERED") : QStringLiteral("NON-VAT"),
                              latin(p.utilityTag), latin(p.utilityName)});
+
+  db::Statement doctor(c, QStringLiteral(
+                              "INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, TinNum, "
+                              "WithholdingTax, VAT, Status) VALUES (?, ?, ?, ?, ?, ?, ?, 'A')"));
+  db::Statement doctorLink(c, QStringLiteral("INSERT INTO VENDDOCTOR (DoctorID, VendorID) VALUES (?, ?)"));
+  for (const Doctor& d : kDoctors) {
+    doctor.Execute(db::Params{latin(d.id), latin(d.lastName), latin(d.firstName), latin(d.middleName), latin(d.tin),
+                              percent(d.wtxRate), percent(d.vatRate)});
+    doctorLink.Execute(db::Params{latin(d.id), latin(d.payee)});
+  }
+  db::Statement supplier(c, QStringLiteral(
+                                "INSERT INTO INVENTORY.tbInvSupplier (SupplierID, SupplierName, TIN, Address1, Address2, "
+                                "ContactPerson, isVAT, Status) VALUES (?, ?, ?, ?, ?, ?, 1, 'A')"));
+  db::Statement supplierLink(c, QStringLiteral("INSERT INTO VENDSUPPLIER (SupplierID, VendorID) VALUES (?, ?)"));
+  for (const Supplier& s : kSuppliers) {
+    supplier.Execute(db::Params{latin(s.id), latin(s.name), latin(s.tin), latin(s.address1), latin(s.address2),
+                                latin(s.contact)});
+    supplierLink.Execute(db::Params{latin(s.id), latin(s.payee)});
+  }
 }
 
 void fillBanks(db::Connection& c) {

@@ -7,7 +7,9 @@
 #define ORV_PROCEDURE_SETS(X) \
   X(Core)                     \
   X(Lookups)                  \
-  X(Numbering)
+  X(Numbering)                \
+  X(Accounts)                 \
+  X(Payees)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

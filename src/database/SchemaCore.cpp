@@ -189,6 +189,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendInventoryLinkSteps(steps);
   appendSiblingSteps(steps);
   appendViewSteps(steps);
+  appendLookupIndexSteps(steps);
   appendNumberingSteps(steps);
 }
 

@@ -8,7 +8,8 @@
 // its own block of versions so that later steps of a subsystem follow it:
 //   1 core, 10 accounts, 20 payees, 30 journals, 40 payables,
 //   50 disbursements, 60 ledger, 70 banks, 80 hospital links and fees,
-//   90 inventory links, 100 sibling databases, 110 views, 120 numbering.
+//   90 inventory links, 100 sibling databases, 110 views; later steps follow
+//   in order: 111 the look-ups' prefix search indexes, 120 numbering.
 namespace orv::schema::detail {
 void appendCoreSteps(QList<Step>& steps);
 void appendAccountSteps(QList<Step>& steps);
@@ -22,6 +23,7 @@ void appendHospitalSteps(QList<Step>& steps);
 void appendInventoryLinkSteps(QList<Step>& steps);
 void appendSiblingSteps(QList<Step>& steps);
 void appendViewSteps(QList<Step>& steps);
+void appendLookupIndexSteps(QList<Step>& steps);
 void appendNumberingSteps(QList<Step>& steps);
 void appendAllSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail

@@ -1,0 +1,84 @@
+#include "masters/accounts/LookupProtocol.h"
+
+#include "app/module1.h"
+#include "platform/forms/Prompts.h"
+#include "platform/runtime/AppError.h"
+#include "ui/frmSearch.h"
+
+namespace orv::masters {
+
+Picked ShowPickList(PickKind kind, const QString& caption, const QString& criteria, const QString& query) {
+  auto& f = forms::instance<ui::frmSearch>();
+  f.SearchCaption(caption);
+  f.Criteria(kind == PickKind::Accounts ? app::ATrim(criteria) : criteria);
+  f.Query(query);
+  f.ShowModal();
+  Picked p;
+  p.valid = f.Valid();
+  if (p.valid) p.code = f.ResultCode();
+  return p;
+}
+
+void ShowItemDoesNotExist() { forms::MsgBox(QStringLiteral("Item does not exists."), forms::vbExclamation); }
+
+bool ValidateLookup(const LookupQueries& q, const QString& code) {
+  db::Recordset rs = q.exact(code);
+  if (rs.RecordCount() != 1) {
+    if (q.count(code) <= 0) {
+      ShowItemDoesNotExist();
+      return false;
+    }
+    const Picked p = ShowPickList(q.kind, q.caption, code, q.query);
+    if (!p.valid) return false;
+    rs = q.exact(p.code);
+    // Another user deleted the row picked meanwhile.
+    if (rs.Eof()) {
+      ShowItemDoesNotExist();
+      return false;
+    }
+  }
+  q.load(rs);
+  return true;
+}
+
+bool SearchLookup(const LookupQueries& q, const QString& code) {
+  const db::Recordset rs = q.exact(code);
+  const bool found = rs.RecordCount() == 1;
+  if (found) q.load(rs);
+  return found;
+}
+
+namespace {
+// The condition "column begins with the value at placeholder, without
+// regard to case", served by the column's prefix index.
+QString startsWith(const QString& column, const QString& placeholder) {
+  return app::DBConnection().dialect().startsWith(column, placeholder);
+}
+}  // namespace
+
+LookupQueries PrefixLookup(const QString& table, const QString& codeColumn, const QString& columns,
+                           const QString& filter, const QString& caption) {
+  const QString also = filter.isEmpty() ? QString() : QStringLiteral(" AND ") + filter;
+  LookupQueries q;
+  q.exact = [=](const QString& code) {
+    return app::DBConnection().OpenRecordset(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, table, codeColumn), db::Params{TrimCode(code)});
+  };
+  q.count = [=](const QString& text) {
+    return app::DBConnection()
+        .OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1 WHERE %2%3")
+                           .arg(table, startsWith(QStringLiteral("Description"), QStringLiteral("?")), also),
+                       db::Params{text + u'%'})
+        .Int(0);
+  };
+  q.caption = caption;
+  q.query = QStringLiteral("SELECT Description AS \"Description\", %1 AS \"Code\" FROM %2 WHERE %3%4 ORDER BY Description, %1")
+                .arg(codeColumn, table, startsWith(QStringLiteral("Description"), QStringLiteral("'##%'")), also);
+  return q;
+}
+
+QString QueryLiteral(const QString& text) { return QString(text).replace(u'\'', QStringLiteral("''")); }
+
+QString TrimCode(const QString& code) { return code.trimmed(); }
+
+}  // namespace orv::masters

@@ -1,0 +1,69 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "platform/db/Recordset.h"
+
+// The protocol every master-file look-up follows (accounts, GL groups, cost
+// centers, payees, payable types, tax codes), written once:
+//
+// Validate(text): the exact query must return exactly one row, which is
+// loaded; otherwise the count decides: above 0 the look-up's pick list opens
+// on the text, and the row picked is loaded by the exact query; 0 says
+// "Item does not exists.". It answers True only when it loaded a row, never
+// changes Found, and on False leaves every property as the last load left
+// it.
+//
+// Search(text): the exact query without asking; Found is true exactly when
+// one row came back, which is then loaded.
+namespace orv::masters {
+
+// The kinds of pick list. Each is the program's one pick list (frmSearch),
+// which returns the second column of the row picked; the account list takes
+// the first search text trimmed.
+enum class PickKind { Generic, Accounts, Payees, TaxCodes };
+
+struct Picked {
+  bool valid = false;
+  QString code;
+};
+
+// Shows the pick list of that kind modally, on the caption, the first search
+// text and the query ("##" standing for the search text, always bound), and
+// answers what the user chose.
+Picked ShowPickList(PickKind kind, const QString& caption, const QString& criteria, const QString& query);
+
+struct LookupQueries {
+  // The rows of one code (the exact query).
+  std::function<db::Recordset(const QString& code)> exact;
+  // The number of candidates for a text (the count query).
+  std::function<qint64(const QString& text)> count;
+  // The pick list over the candidates.
+  PickKind kind = PickKind::Generic;
+  QString caption;
+  QString query;
+  // Loads one row into the look-up's properties.
+  std::function<void(const db::Recordset& row)> load;
+};
+
+bool ValidateLookup(const LookupQueries& q, const QString& code);
+// Answers Found.
+bool SearchLookup(const LookupQueries& q, const QString& code);
+
+// The queries of a look-up on one table by its code, whose candidates are
+// the rows whose Description begins with the text (and meet `filter`, an
+// SQL condition, when given); the pick list shows Description and the code.
+LookupQueries PrefixLookup(const QString& table, const QString& codeColumn, const QString& columns,
+                           const QString& filter, const QString& caption);
+
+// "Item does not exists." (exclamation, OK).
+void ShowItemDoesNotExist();
+
+// A text that may stand between the quotes of a pick-list query
+// ("sp_Search_Vend '0','##','<text>'"), apostrophes doubled.
+QString QueryLiteral(const QString& text);
+
+// A code as the look-ups compare it: without blanks at either end.
+QString TrimCode(const QString& code);
+
+}  // namespace orv::masters

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Recordset.h"
+
+namespace orv::masters {
+
+// The payable-type look-up: a type found by its whole-number code (active or
+// not), or picked from the "Payable Types" list of the active types whose
+// description begins with the text.
+class clsAPType {
+ public:
+  void Found(bool v) { Found_ = v; }
+  bool Found() const { return Found_; }
+  void Description(const QString& v) { Description_ = v; }
+  QString Description() const { return Description_; }
+  void Code(const QString& v) { Code_ = v; }
+  QString Code() const { return Code_; }
+
+  bool Validate(const QString& Code);
+  void Search(const QString& Code);
+
+ private:
+  void load(const db::Recordset& rs);
+
+  bool Found_ = false;
+  QString Description_;
+  QString Code_;
+};
+
+}  // namespace orv::masters
