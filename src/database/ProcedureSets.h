@@ -6,7 +6,8 @@
 // adds one line to this list; nothing else names its procedures.
 #define ORV_PROCEDURE_SETS(X) \
   X(Core)                     \
-  X(Lookups)
+  X(Lookups)                  \
+  X(Banks)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();
