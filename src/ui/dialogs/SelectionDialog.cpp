@@ -8,6 +8,7 @@
 
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/SendKeys.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::ui::dialogs {
@@ -54,7 +55,6 @@ void SelectionDialog::addBankRow(QWidget* w, QFormLayout* fields, QLineEdit*& tx
   txtBank = new QLineEdit(w);
   txtBank->setObjectName(QStringLiteral("txtBank"));
   txtBank->setReadOnly(true);
-  TabOnEnter(txtBank);
   cmdCashInBank = forms::NewButton(w, "cmdCashInBank", QStringLiteral("..."));
   row->addWidget(txtBank);
   row->addWidget(cmdCashInBank);
@@ -62,6 +62,12 @@ void SelectionDialog::addBankRow(QWidget* w, QFormLayout* fields, QLineEdit*& tx
   QLineEdit* box = txtBank;
   on(cmdCashInBank, &QPushButton::clicked, QStringLiteral("cmdCashInBank_Click"), [this, box] { PickBank(bank_, box); });
   noValidation(w, cmdCashInBank);
+  // Enter moves on; in the empty box it first opens the list (the browse
+  // button it moves to does not check the box), and stays when nothing is
+  // picked.
+  on(box, &QLineEdit::returnPressed, QStringLiteral("txtBank_KeyPress"), [this, box] {
+    if (!box->text().isEmpty() || PickBank(bank_, box)) forms::SendKeys(QStringLiteral("{Tab}"));
+  });
   validation(w).onValidate(box, [this, box](bool& cancel) {
     if (box->text().isEmpty() && !PickBank(bank_, box)) cancel = true;
   });
