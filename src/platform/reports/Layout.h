@@ -44,6 +44,10 @@ struct DrawItem {
 struct Page {
   std::vector<DrawItem> items;
   QString text;  // every text of the page, one after another
+  // The number the page shows as {page}, and the last number of its run of
+  // pages ({pages}); numbering starts again where a group restarts it.
+  int number = 0;
+  int last = 0;
 };
 
 // A report laid out: its pages, fonts, paper and group tree.
@@ -73,6 +77,10 @@ class Document {
   // The texts of one page, top to bottom then left to right, one line per
   // printed line (a plain dump for checks and tests).
   QString pageText(int index) const;
+  // Every item drawn on the pages, one line each, for tests that check where
+  // things print: "p<page> <kind> x=<mm> y=<mm> w=<mm> h=<mm> f=<style> <text>",
+  // positions to 0.1 mm; lines as "p<page> line x1 y1 x2 y2".
+  QString dump() const;
 
  private:
   mutable QHash<QString, QImage> images_;
@@ -87,7 +95,9 @@ Document layoutReport(Report& report, db::Connection& conn);
 // connection: "ACCOUNTING" is the main one; the siblings carry their names.
 QString schemaOf(db::Connection& conn, const QString& database);
 
-// A value as a field format shows it.
+// A value as a field format shows it. format=money reads an integer as a
+// money column's ten-thousandths and a number with decimals as its value; a
+// value that is neither raises ExpressionError.
 QString formatValue(const QVariant& v, const Format& f, bool blankZero = false);
 
 }  // namespace orv::reports

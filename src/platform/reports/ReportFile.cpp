@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/reports/Expression.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::reports {
@@ -48,6 +49,41 @@ QSizeF ReportDefinition::paperSize() const {
   QSizeF s = pageSize.size(QPageSize::Millimeter);
   if (orientation == QPageLayout::Landscape) s.transpose();
   return s;
+}
+
+bool parseFormatText(const QString& text, Format& f, QString* why) {
+  f = Format();
+  const int colon = int(text.indexOf(u':'));
+  const QString kind = (colon < 0 ? text : text.left(colon)).toLower();
+  const QString arg = colon < 0 ? QString() : text.mid(colon + 1);
+  auto no = [&](const QString& w) {
+    if (why) *why = w;
+    return false;
+  };
+  if (kind == QLatin1String("text")) f.kind = Format::Text;
+  else if (kind == QLatin1String("money")) {
+    f.kind = Format::Money;
+    f.pattern = arg.isEmpty() ? QStringLiteral("#,##0.00") : arg;
+    static const QStringList patterns{QStringLiteral("0.00"), QStringLiteral("#,##0.00"), QStringLiteral("0.00########"),
+                                      QStringLiteral("0"), QStringLiteral("#,##0"), QStringLiteral("0.0000"),
+                                      QStringLiteral("#,##0.00;(#,##0.00)")};
+    if (!patterns.contains(f.pattern)) return no(QStringLiteral("unknown money pattern \"%1\"").arg(f.pattern));
+  } else if (kind == QLatin1String("number")) {
+    f.kind = Format::Number;
+    if (!arg.isEmpty()) {
+      bool ok = false;
+      f.decimals = arg.toInt(&ok);
+      if (!ok || f.decimals < 0 || f.decimals > 10) return no(QStringLiteral("number:<decimals> takes 0 to 10 decimals"));
+    }
+  } else if (kind == QLatin1String("date")) {
+    f.kind = Format::Date;
+    f.pattern = arg.isEmpty() ? QStringLiteral("MM/dd/yyyy") : arg;
+  } else if (kind == QLatin1String("words")) {
+    f.kind = text.startsWith(QLatin1String("WORDS")) ? Format::WordsUpper : Format::Words;
+  } else {
+    return no(QStringLiteral("unknown format \"%1\"").arg(text));
+  }
+  return true;
 }
 
 namespace {
@@ -115,6 +151,33 @@ QList<Token> tokenize(const QString& line, const QString& file, int lineNo) {
     out << t;
   }
   return out;
+}
+
+// CASE words less END words on one line of SQL, outside quoted literals and
+// "--" comments.
+int caseBalance(const QString& line) {
+  int balance = 0;
+  bool inLiteral = false;
+  QString word;
+  auto flush = [&] {
+    if (word.compare(QLatin1String("case"), Qt::CaseInsensitive) == 0) ++balance;
+    else if (word.compare(QLatin1String("end"), Qt::CaseInsensitive) == 0) --balance;
+    word.clear();
+  };
+  for (int i = 0; i < line.size(); ++i) {
+    const QChar c = line[i];
+    if (c == u'\'') {
+      flush();
+      inLiteral = !inLiteral;
+      continue;
+    }
+    if (inLiteral) continue;
+    if (c == u'-' && i + 1 < line.size() && line[i + 1] == u'-') break;
+    if (c.isLetterOrNumber() || c == u'_') word += c;
+    else flush();
+  }
+  flush();
+  return balance;
 }
 
 class Parser {
@@ -200,8 +263,13 @@ class Parser {
     if (def.name.isEmpty()) {
       for (const Band& b : def.bands)
         for (const Element& e : b.elements)
-          if (e.kind == ElementKind::Subreport && !def.subreport(e.text))
-            refuse(file_, e.line, QStringLiteral("sub-report \"%1\" is not defined in this file").arg(e.text));
+          if (e.kind == ElementKind::Subreport) {
+            const ReportDefinition* sub = def.subreport(e.text);
+            if (!sub) refuse(file_, e.line, QStringLiteral("sub-report \"%1\" is not defined in this file").arg(e.text));
+            for (const auto& [param, column] : e.links)
+              if (sub->paramIndex(param) < 0)
+                refuse(file_, e.line, QStringLiteral("sub-report \"%1\" has no parameter \"%2\" to link").arg(e.text, param));
+          }
     }
     // Sums and counts over a group name a group the report has.
     for (const Band& b : def.bands)
@@ -237,6 +305,23 @@ class Parser {
       }
     } else if (word == QLatin1String("font")) {
       parseFont(def, t);
+    } else if (word == QLatin1String("pagenumbers")) {
+      if (parent) fail(QStringLiteral("a sub-report prints on its main report's pages"));
+      for (int i = 1; i < t.size(); ++i) {
+        if (t[i].key == QLatin1String("start")) {
+          bool ok = false;
+          const double v = t[i].text.toDouble(&ok);
+          if (ok) def.startPage = v;
+          else if (def.paramIndex(t[i].text) >= 0) def.startPageParam = t[i].text;
+          else fail(QStringLiteral("start= is a number or a declared parameter, not \"%1\"").arg(t[i].text));
+        } else if (t[i].key == QLatin1String("restart")) {
+          def.restartGroup = def.groupIndex(t[i].text);
+          if (def.restartGroup < 0) fail(QStringLiteral("no group \"%1\" is declared").arg(t[i].text));
+          def.groups[def.restartGroup].newPage = true;  // each one's pages are its own
+        } else {
+          fail(QStringLiteral("expected: pagenumbers [start=<number or parameter>] [restart=<group>]"));
+        }
+      }
     } else if (word == QLatin1String("param")) {
       if (t.size() != 3) fail(QStringLiteral("expected: param <name> <text|number|currency|boolean|date|datetime>"));
       static const QHash<QString, ParamType> types{
@@ -344,12 +429,14 @@ class Parser {
     d.kind = DataDef::Sql;
     QStringList body;
     bool closed = false;
+    int openCases = 0;  // CASE … END inside the SQL: an END of its own line then closes the CASE
     while (pos_ < lines_.size()) {
       const QString l = lines_[pos_++];
-      if (l.trimmed().compare(QLatin1String("end"), Qt::CaseInsensitive) == 0) {
+      if (openCases == 0 && l.trimmed().compare(QLatin1String("end"), Qt::CaseInsensitive) == 0) {
         closed = true;
         break;
       }
+      openCases = std::max(0, openCases + caseBalance(l));
       body << l;
     }
     if (!closed) fail(QStringLiteral("the SQL has no \"end\""));
@@ -379,18 +466,29 @@ class Parser {
     d.sql = out;
   }
 
-  Band* parseBand(ReportDefinition& def, const QList<Token>& t) {
+  Band* parseBand(ReportDefinition& def, const QList<Token>& tokens) {
     static const QHash<QString, BandKind> kinds{
         {QStringLiteral("reportheader"), BandKind::ReportHeader}, {QStringLiteral("pageheader"), BandKind::PageHeader},
         {QStringLiteral("groupheader"), BandKind::GroupHeader},   {QStringLiteral("detail"), BandKind::Detail},
         {QStringLiteral("groupfooter"), BandKind::GroupFooter},   {QStringLiteral("pagefooter"), BandKind::PageFooter},
         {QStringLiteral("reportfooter"), BandKind::ReportFooter}};
+    QList<Token> t = tokens;
+    std::shared_ptr<Expression> suppress;
+    for (int i = int(t.size()) - 1; i >= 0; --i) {
+      if (t[i].key == QLatin1String("suppress")) {
+        suppress = formula(t[i].text);
+        t.removeAt(i);
+      } else if (!t[i].key.isEmpty()) {
+        fail(QStringLiteral("unknown band option \"%1=%2\"").arg(t[i].key, t[i].text));
+      }
+    }
     if (t.size() < 3) fail(QStringLiteral("expected: band <kind> [<group>] <height>"));
     const auto it = kinds.constFind(t[1].text.toLower());
     if (it == kinds.constEnd()) fail(QStringLiteral("unknown band \"%1\"").arg(t[1].text));
     Band b;
     b.kind = *it;
     b.line = lineNo_;
+    b.suppress = suppress;
     int at = 2;
     if (b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) {
       if (t.size() != 4) fail(QStringLiteral("expected: band %1 <group field> <height>").arg(t[1].text));
@@ -415,7 +513,8 @@ class Parser {
         {QStringLiteral("count"), ElementKind::Count},       {QStringLiteral("pagenumber"), ElementKind::PageNumber},
         {QStringLiteral("stamp"), ElementKind::Stamp},       {QStringLiteral("hospital"), ElementKind::Hospital},
         {QStringLiteral("line"), ElementKind::Line},         {QStringLiteral("box"), ElementKind::Box},
-        {QStringLiteral("image"), ElementKind::Image},       {QStringLiteral("subreport"), ElementKind::Subreport}};
+        {QStringLiteral("image"), ElementKind::Image},       {QStringLiteral("subreport"), ElementKind::Subreport},
+        {QStringLiteral("calc"), ElementKind::Calc},         {QStringLiteral("crosstab"), ElementKind::Crosstab}};
     const auto it = kinds.constFind(t[0].text.toLower());
     if (it == kinds.constEnd() || t[0].quoted) fail(QStringLiteral("unknown element \"%1\"").arg(t[0].text));
     Element e;
@@ -430,13 +529,20 @@ class Parser {
     e.h = number(t[4], "a position");
     int i = 5;
     const bool needsName = e.kind == ElementKind::Text || e.kind == ElementKind::Field || e.kind == ElementKind::Param ||
-                           e.kind == ElementKind::Sum || e.kind == ElementKind::Image || e.kind == ElementKind::Subreport;
+                           e.kind == ElementKind::Sum || e.kind == ElementKind::Image || e.kind == ElementKind::Subreport ||
+                           e.kind == ElementKind::Calc;
     if (needsName) {
       if (i >= t.size() || !t[i].key.isEmpty()) fail(QStringLiteral("%1 needs its text or name after the positions").arg(t[0].text));
       e.text = t[i++].text;
     } else if (e.kind == ElementKind::PageNumber) {
       e.text = QStringLiteral("{page}");
       if (i < t.size() && t[i].key.isEmpty() && t[i].quoted) e.text = t[i++].text;
+    }
+    if (e.kind == ElementKind::Calc) e.expr = formula(e.text);
+    if (e.kind == ElementKind::Crosstab) {
+      e.crosstab = std::make_shared<CrosstabDef>();
+      if (band.kind != BandKind::ReportFooter && band.kind != BandKind::GroupFooter)
+        fail(QStringLiteral("a cross-tab is placed in the report footer or a group footer"));
     }
     if (e.kind == ElementKind::Param && def.paramIndex(e.text) < 0)
       fail(QStringLiteral("no parameter \"%1\" is declared").arg(e.text));
@@ -450,10 +556,45 @@ class Parser {
     }
     e.align = Qt::AlignLeft | Qt::AlignVCenter;
     if ((e.kind == ElementKind::Sum || e.kind == ElementKind::Count)) e.align = Qt::AlignRight | Qt::AlignVCenter;
+    const bool textual = e.kind == ElementKind::Text || e.kind == ElementKind::Field || e.kind == ElementKind::Param ||
+                         e.kind == ElementKind::Sum || e.kind == ElementKind::Count || e.kind == ElementKind::Calc ||
+                         e.kind == ElementKind::Hospital || e.kind == ElementKind::Stamp || e.kind == ElementKind::PageNumber;
     for (; i < t.size(); ++i) {
       const Token& o = t[i];
-      if (o.key == QLatin1String("format")) e.format = parseFormat(o.text);
-      else if (o.key == QLatin1String("style")) {
+      if (o.key == QLatin1String("format")) {
+        QString spec = o.text;
+        // An unquoted date pattern with blanks ("date:MMMM d, yyyy") arrives
+        // in pieces: the pieces made only of date letters belong to it.
+        static const QRegularExpression datePiece(QStringLiteral("^[dMyHhmsAaP,./:'-]+$"));
+        if (spec.startsWith(QLatin1String("date:"), Qt::CaseInsensitive))
+          while (i + 1 < t.size() && t[i + 1].key.isEmpty() && !t[i + 1].quoted && datePiece.match(t[i + 1].text).hasMatch())
+            spec += u' ' + t[++i].text;
+        e.format = parseFormat(spec);
+      } else if (o.key == QLatin1String("suppress")) {
+        e.suppress = formula(o.text);
+      } else if (o.key == QLatin1String("name")) {
+        if (e.kind != ElementKind::Sum && e.kind != ElementKind::Count && e.kind != ElementKind::Calc)
+          fail(QStringLiteral("only sum, count and calc take name="));
+        e.name = o.text;
+      } else if (o.key == QLatin1String("link")) {
+        const int eq = int(o.text.indexOf(u'='));
+        if (e.kind != ElementKind::Subreport || eq <= 0 || eq == o.text.size() - 1)
+          fail(QStringLiteral("expected on a sub-report: link=<its parameter>=<column of this report>"));
+        e.links << std::pair(o.text.left(eq), o.text.mid(eq + 1));
+      } else if (e.crosstab && (o.key == QLatin1String("row") || o.key == QLatin1String("col") || o.key == QLatin1String("value") ||
+                                o.key == QLatin1String("label"))) {
+        (o.key == QLatin1String("row") ? e.crosstab->rowField : o.key == QLatin1String("col") ? e.crosstab->colField
+                                                            : o.key == QLatin1String("value") ? e.crosstab->valueField
+                                                                                               : e.crosstab->labelField) = o.text;
+      } else if (e.crosstab && (o.key == QLatin1String("rowwidth") || o.key == QLatin1String("colwidth") ||
+                                o.key == QLatin1String("lineheight"))) {
+        const double v = number(o, "a width");
+        if (v <= 0) fail(QStringLiteral("%1 must be above zero").arg(o.key));
+        (o.key == QLatin1String("rowwidth") ? e.crosstab->rowWidth : o.key == QLatin1String("colwidth") ? e.crosstab->colWidth
+                                                                                                         : e.crosstab->lineHeight) = v;
+      } else if (e.crosstab && o.key.isEmpty() && o.text.toLower() == QLatin1String("nototals")) {
+        e.crosstab->totals = false;
+      } else if (o.key == QLatin1String("style")) {
         e.font = def.fontIndex(o.text);
         if (e.font < 0) fail(QStringLiteral("no font style \"%1\" is declared").arg(o.text));
       } else if (o.key == QLatin1String("align")) {
@@ -475,6 +616,9 @@ class Parser {
         e.over = o.text.toLower() == QLatin1String("report") || o.text.toLower() == QLatin1String("page") ? o.text.toLower() : o.text;
       } else if (o.key == QLatin1String("width")) {
         e.pen = number(o, "a line width");
+      } else if (o.key == QLatin1String("fill") && textual) {
+        if (o.text.size() != 1) fail(QStringLiteral("fill= of a text is one character, such as *"));
+        e.fillChar = o.text[0];
       } else if (o.key == QLatin1String("fill")) {
         e.fill = QColor(o.text);
         if (!e.fill.isValid()) fail(QStringLiteral("fill is a colour such as #E0E0E0, not \"%1\"").arg(o.text));
@@ -482,43 +626,36 @@ class Parser {
         e.wrap = true;
       } else if (o.key.isEmpty() && o.text.toLower() == QLatin1String("blankzero")) {
         e.blankZero = true;
+      } else if (o.key.isEmpty() && o.text.toLower() == QLatin1String("grow") && textual) {
+        e.grow = true;
+        e.wrap = true;
+      } else if (o.key.isEmpty() && o.text.toLower() == QLatin1String("hideempty") && e.kind == ElementKind::Subreport) {
+        e.hideEmpty = true;
       } else {
         fail(QStringLiteral("unknown option \"%1\"").arg(o.key.isEmpty() ? o.text : o.key + u'=' + o.text));
       }
     }
     if (e.kind == ElementKind::Sum && e.format.kind == Format::Auto) e.format.kind = Format::Number;
+    if (e.crosstab && (e.crosstab->rowField.isEmpty() || e.crosstab->colField.isEmpty() || e.crosstab->valueField.isEmpty()))
+      fail(QStringLiteral("a cross-tab needs row=<column> col=<column> value=<column>"));
+    if (e.grow && band.kind == BandKind::PageHeader) fail(QStringLiteral("a page band cannot grow"));
+    if (e.grow && band.kind == BandKind::PageFooter) fail(QStringLiteral("a page band cannot grow"));
     return e;
   }
 
   Format parseFormat(const QString& text) const {
     Format f;
-    const int colon = int(text.indexOf(u':'));
-    const QString kind = (colon < 0 ? text : text.left(colon)).toLower();
-    const QString arg = colon < 0 ? QString() : text.mid(colon + 1);
-    if (kind == QLatin1String("text")) f.kind = Format::Text;
-    else if (kind == QLatin1String("money")) {
-      f.kind = Format::Money;
-      f.pattern = arg.isEmpty() ? QStringLiteral("#,##0.00") : arg;
-      static const QStringList patterns{QStringLiteral("0.00"), QStringLiteral("#,##0.00"), QStringLiteral("0.00########"),
-                                        QStringLiteral("0"), QStringLiteral("#,##0"), QStringLiteral("0.0000"),
-                                        QStringLiteral("#,##0.00;(#,##0.00)")};
-      if (!patterns.contains(f.pattern)) fail(QStringLiteral("unknown money pattern \"%1\"").arg(f.pattern));
-    } else if (kind == QLatin1String("number")) {
-      f.kind = Format::Number;
-      if (!arg.isEmpty()) {
-        bool ok = false;
-        f.decimals = arg.toInt(&ok);
-        if (!ok || f.decimals < 0 || f.decimals > 10) fail(QStringLiteral("number:<decimals> takes 0 to 10 decimals"));
-      }
-    } else if (kind == QLatin1String("date")) {
-      f.kind = Format::Date;
-      f.pattern = arg.isEmpty() ? QStringLiteral("MM/dd/yyyy") : arg;
-    } else if (kind == QLatin1String("words")) {
-      f.kind = text.startsWith(QLatin1String("WORDS")) ? Format::WordsUpper : Format::Words;
-    } else {
-      fail(QStringLiteral("unknown format \"%1\"").arg(text));
-    }
+    QString why;
+    if (!parseFormatText(text, f, &why)) fail(why);
     return f;
+  }
+
+  std::shared_ptr<Expression> formula(const QString& text) const {
+    try {
+      return Expression::parse(text);
+    } catch (const ExpressionError& e) {
+      fail(QStringLiteral("%1 (in \"%2\")").arg(e.why(), text));
+    }
   }
 
   QString file_;

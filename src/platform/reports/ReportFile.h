@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 namespace orv::reports {
+
+class Expression;
 
 // A report file as read from disk: parameters, data, groups and bands of
 // positioned elements. Lengths are millimetres, font sizes points. The text
@@ -68,7 +71,20 @@ struct Format {
   int decimals = -1;  // number: fixed decimals (-1: as needed)
 };
 
-enum class ElementKind { Text, Field, Param, Sum, Count, PageNumber, Stamp, Hospital, Line, Box, Image, Subreport };
+enum class ElementKind { Text, Field, Param, Sum, Count, PageNumber, Stamp, Hospital, Line, Box, Image, Subreport, Calc, Crosstab };
+
+// Reads a format= text ("money", "date:MMMM d, yyyy" …); false with the reason
+// when the text is not a format.
+bool parseFormatText(const QString& text, Format& out, QString* why);
+
+// A cross-tab's layout: rows and columns taken from the data.
+struct CrosstabDef {
+  QString rowField, colField, valueField, labelField;
+  double rowWidth = 50;   // the row captions' column
+  double colWidth = 25;   // each value column, and the total column
+  double lineHeight = 5;
+  bool totals = true;     // row and column totals
+};
 
 // The engine's object-kind code of a placed sub-report.
 constexpr int kSubreportObject = 5;
@@ -86,6 +102,22 @@ struct Element {
   double pen = 0.25;
   QColor fill;
   int line = 0;
+  // Grows downwards to hold its wrapped text; what lies below moves down.
+  bool grow = false;
+  // Printed only when this condition is false (any element).
+  std::shared_ptr<Expression> suppress;
+  // calc: the formula.
+  std::shared_ptr<Expression> expr;
+  // The character that fills the box up to the text (check protection).
+  QChar fillChar;
+  // sub-reports: its parameter fields given the main row's columns, each
+  // placement; an empty sub-report prints nothing at all when hideEmpty.
+  QList<std::pair<QString, QString>> links;  // parameter, column
+  bool hideEmpty = false;
+  // sums, counts and calcs of a sub-report: the name the main report reads
+  // the final value by ("<sub-report>.<name>").
+  QString name;
+  std::shared_ptr<CrosstabDef> crosstab;
 };
 
 enum class BandKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
@@ -96,6 +128,7 @@ struct Band {
   double height = 0;
   QList<Element> elements;
   int line = 0;
+  std::shared_ptr<Expression> suppress;  // not printed while this holds
 };
 
 struct GroupDef {
@@ -118,6 +151,11 @@ struct ReportDefinition {
   QList<GroupDef> groups;
   QList<Band> bands;  // in file order
   QList<std::shared_ptr<ReportDefinition>> subreports;
+  // Page numbering: the first page's number (a literal, or a parameter
+  // field's name), and the group whose every start begins the count again.
+  double startPage = 1;
+  QString startPageParam;
+  int restartGroup = -1;
 
   int paramIndex(const QString& name) const;  // exact; -1 when absent
   int fontIndex(const QString& style) const;  // -1 when absent
