@@ -65,8 +65,10 @@ void SelectionDialog::addBankRow(QWidget* w, QFormLayout* fields, QLineEdit*& tx
   // Enter moves on; in the empty box it first opens the list (the browse
   // button it moves to does not check the box), and stays when nothing is
   // picked.
-  on(box, &QLineEdit::returnPressed, QStringLiteral("txtBank_KeyPress"), [this, box] {
-    if (!box->text().isEmpty() || PickBank(bank_, box)) forms::SendKeys(QStringLiteral("{Tab}"));
+  QPushButton* browse = cmdCashInBank;
+  on(box, &QLineEdit::returnPressed, QStringLiteral("txtBank_KeyPress"), [this, box, browse] {
+    if (!box->text().isEmpty()) forms::SendKeys(QStringLiteral("{Tab}"));
+    else if (PickBank(bank_, box)) browse->setFocus(Qt::TabFocusReason);  // the list had the keyboard meanwhile
   });
   validation(w).onValidate(box, [this, box](bool& cancel) {
     if (box->text().isEmpty() && !PickBank(bank_, box)) cancel = true;
