@@ -45,25 +45,6 @@ QString lastIssued(orv::db::Connection& c, const QVariant& bank) {
   return rs.IsNull(0) ? QStringLiteral("<null>") : rs.Text(0);
 }
 
-// Picks the row of the pick list that shows the text, or cancels when empty.
-void pickWhenListed(const QString& description, QStringList* listed = nullptr) {
-  orv::test::whenModal([description, listed](QWidget* w) {
-    auto* view = orv::test::find<QTableView>(w, QStringLiteral("grdDispWindow"));
-    int row = -1;
-    for (int r = 0; view && r < view->model()->rowCount(); ++r) {
-      const QString d = view->model()->index(r, 0).data().toString();
-      if (listed) *listed << d;
-      if (d == description) row = r;
-    }
-    if (row < 0) {
-      orv::test::click(orv::test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
-      return;
-    }
-    view->setCurrentIndex(view->model()->index(row, 0));
-    orv::test::click(orv::test::find<QPushButton>(w, QStringLiteral("cmdSelect")));
-  });
-}
-
 }  // namespace
 
 class TestBank : public QObject {
@@ -125,8 +106,9 @@ class TestBank : public QObject {
     orv::db::setDBConnection(nullptr);
   }
 
-  // Validate: a code at once, else the pick list of active banks, else the
-  // message; Found untouched.
+  // Validate: a code at once (inactive too), else the message when no name
+  // starts so; Found untouched. The pick list itself is driven through the
+  // bank dialogs' tests.
   void validate() {
     TestDatabase db;
     orv::db::setDBConnection(&db.conn());
@@ -137,23 +119,6 @@ class TestBank : public QObject {
     QVERIFY(bank.Validate(QStringLiteral("4")));  // inactive, by code: no list
     QCOMPARE(bank.Description(), QStringLiteral("ZETA BANK (CLOSED)"));
     QVERIFY(!bank.Found());
-
-    QStringList listed;
-    pickWhenListed(QStringLiteral("BPI - CURRENT"), &listed);
-    QVERIFY(bank.Validate(QString()));
-    QCOMPARE(listed, (QStringList{"BDO - SAVINGS", "BPI - CURRENT", "O'NEIL TRUST BANK"}));
-    QCOMPARE(bank.BankID(), qint16(2));
-    QCOMPARE(bank.AccountCode(), QStringLiteral("1022"));
-
-    pickWhenListed(QStringLiteral("O'NEIL TRUST BANK"));  // an apostrophe, bound as typed
-    QVERIFY(bank.Validate(QStringLiteral("O'NEIL")));
-    QCOMPARE(bank.BankID(), qint16(3));
-
-    listed.clear();
-    pickWhenListed(QString(), &listed);  // only inactive banks start so: an empty list, cancelled
-    QVERIFY(!bank.Validate(QStringLiteral("ZETA")));
-    QVERIFY(listed.isEmpty());
-    QCOMPARE(bank.BankID(), qint16(3));
 
     prompts.answer(orv::forms::vbOK);
     QVERIFY(!bank.Validate(QStringLiteral("NOSUCH")));

@@ -237,7 +237,7 @@ class TestSelectionDialogs : public QObject {
           orv::test::pickBankWhenListed(QStringLiteral("BPI - CURRENT"));
           QTest::keyClick(box, Qt::Key_Return);
           QTRY_COMPARE(box->text(), QStringLiteral("BPI - CURRENT"));
-          QTRY_VERIFY(find<QPushButton>(w, QStringLiteral("cmdCashInBank"))->hasFocus());  // one Tab
+          QTRY_COMPARE(w->focusWidget(), find<QPushButton>(w, QStringLiteral("cmdCashInBank")));  // moved on once
           click(option(w, 0));
         },
         [&] { return instance<frmSelectPeriodBank>().ShowDialog(period, account, bank); }));
