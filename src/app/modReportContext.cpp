@@ -10,6 +10,11 @@
 namespace orv::app {
 namespace {
 
+std::function<QString(int)>& bankCheckReportLookup() {
+  static std::function<QString(int)> lookup;
+  return lookup;
+}
+
 void fill(ui::ReportContext& c) {
   c.applicationFolder = QCoreApplication::applicationDirPath();
   c.client = Client;
@@ -32,7 +37,13 @@ void SetReportContext() {
   c.refresh = fill;
   c.reloadParameters = [] { Parameters().LoadParameters(); };
   c.accountName = [](const QString& account) { return GetAcctName(account); };
+  c.bankCheckReport = bankCheckReportLookup();
   ui::setReportContext(c);
+}
+
+void setBankCheckReportLookup(std::function<QString(int bankCode)> lookup) {
+  bankCheckReportLookup() = lookup;
+  ui::reportContext().bankCheckReport = std::move(lookup);
 }
 
 }  // namespace orv::app

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+#include <functional>
 
 namespace orv::app {
 
@@ -8,5 +10,10 @@ namespace orv::app {
 // look-ups the canned prints need. Every report re-reads them before it
 // opens, so a changed setting shows at once.
 void SetReportContext();
+
+// The look-up of a bank's own check report file ("" when none), supplied by
+// the banks at registration. Kept for every later SetReportContext and put
+// into the context in force at once.
+void setBankCheckReportLookup(std::function<QString(int bankCode)> lookup);
 
 }  // namespace orv::app

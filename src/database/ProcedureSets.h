@@ -9,7 +9,8 @@
   X(Lookups)                  \
   X(Numbering)                \
   X(Accounts)                 \
-  X(Payees)
+  X(Payees)                   \
+  X(Banks)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

@@ -50,6 +50,16 @@ void appendBankSteps(QList<Step>& steps) {
     Date_Cleared date
   )", "PK(DocSource, DocNum, SeqNo)");
   steps << s;
+
+  // Check numbers looked up across banks, and a bank's checks by number,
+  // cancelled ones included (the unique index leaves those out).
+  Step checks;
+  checks.version = 121;
+  checks.title = QStringLiteral("Check number indexes");
+  checks.addIndexes << qMakePair(QStringLiteral("CHECKS"), Index{QString(), {QStringLiteral("CheckNo")}, false, QString()});
+  checks.addIndexes << qMakePair(QStringLiteral("CHECKS"),
+                                 Index{QString(), {QStringLiteral("BankID"), QStringLiteral("CheckNo")}, false, QString()});
+  steps << checks;
 }
 
 }  // namespace orv::schema::detail

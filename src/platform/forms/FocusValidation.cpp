@@ -1,5 +1,6 @@
 #include "platform/forms/FocusValidation.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWindow>
@@ -73,9 +74,20 @@ bool FocusValidation::validateActive() {
 // that a refusal also stops the click. The click is caught as it reaches the
 // window, before Qt hands the focus to the control under the mouse.
 bool FocusValidation::eventFilter(QObject* watched, QEvent* event) {
-  if (busy_ || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
-    return false;
-  if (!window_) return false;
+  if (busy_ || !window_) return false;
+  // A button pressed by its access key is clicked where it stands, the focus
+  // staying in the field: the field being left is validated first, and a
+  // refusal drops the key.
+  if (event->type() == QEvent::Shortcut) {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || button->window() != window_) return false;
+    QWidget* field = fieldOf(QApplication::focusWidget());
+    if (!field || fieldOf(button) == field || !causesValidation(button)) return false;
+    if (runHandler(field)) return false;
+    refocus(field);
+    return true;
+  }
+  if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
   if (watched != window_->windowHandle()) {
     // A click delivered straight to a control got the focus before this
     // filter saw it: when that focus move was just refused, drop the click.

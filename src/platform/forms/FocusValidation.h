@@ -13,7 +13,9 @@ namespace orv::forms {
 // can keep the focus in the field by setting cancel; a click that would
 // have moved the focus is then dropped, so a button is not pressed. A
 // control that does not cause validation (a Cancel or Close button) takes
-// the focus without running it. Handlers run guarded under the name
+// the focus without running it. A button pressed by its access key (which
+// leaves the focus where it is) validates the field first the same way.
+// Handlers run guarded under the name
 // "<field>_Validate"; a handler that fails keeps the focus in its field.
 class FocusValidation : public QObject {
  public:

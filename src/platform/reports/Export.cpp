@@ -37,7 +37,7 @@ QString invariantNumber(double d) {
 
 class CsvWriter : public TableWriter {
  public:
-  explicit CsvWriter(const QString& path) : path_(path), file_(path) {
+  CsvWriter(const QString& path, const CsvOptions& options) : path_(path), options_(options), file_(path) {
     if (!file_.open(QIODevice::WriteOnly)) cannotWrite(path, file_.errorString());
   }
   void header(const QStringList& names) override {
@@ -67,11 +67,40 @@ class CsvWriter : public TableWriter {
 
  private:
   void line(const QStringList& fields) {
-    const QByteArray b = (fields.join(u',') + QStringLiteral("\r\n")).toUtf8();
+    ++lines_;
+    QString text = fields.join(u',');
+    if (options_.finalLineEnd) text += QStringLiteral("\r\n");
+    else if (lines_ > 1) text.prepend(QStringLiteral("\r\n"));
+    QByteArray b;
+    if (options_.windows1252) {
+      qsizetype bad = 0;
+      const std::optional<QByteArray> encoded = toWindows1252(text, &bad);
+      if (!encoded) unencodable(text, bad);
+      b = *encoded;
+    } else {
+      b = text.toUtf8();
+    }
     if (file_.write(b) != b.size()) cannotWrite(path_, file_.errorString());
   }
+  // Names the line and column of a character the code page cannot hold.
+  [[noreturn]] void unencodable(QString text, qsizetype at) const {
+    if (!options_.finalLineEnd && lines_ > 1) {
+      text.remove(0, 2);  // the line end put before the line
+      at -= 2;
+    }
+    throw AppError(errInvalidArgument, QStringLiteral("csvWriter"),
+                   QStringLiteral("The character \"%1\" (U+%2) on line %3, column %4, cannot be written in the "
+                                  "Windows-1252 code page of %5.")
+                       .arg(text.mid(at, QChar::isHighSurrogate(text[at].unicode()) ? 2 : 1))
+                       .arg(text[at].unicode(), 4, 16, QLatin1Char('0'))
+                       .arg(lines_)
+                       .arg(at + 1)
+                       .arg(path_));
+  }
   QString path_;
+  CsvOptions options_;
   QSaveFile file_;
+  int lines_ = 0;
 };
 
 class XlsxWriter : public TableWriter {
@@ -207,12 +236,43 @@ QString csvQuoted(const QString& text) {
   return text;
 }
 
-std::unique_ptr<TableWriter> csvWriter(const QString& path) { return std::make_unique<CsvWriter>(path); }
+std::unique_ptr<TableWriter> csvWriter(const QString& path) { return csvWriter(path, CsvOptions{}); }
+std::unique_ptr<TableWriter> csvWriter(const QString& path, const CsvOptions& options) {
+  return std::make_unique<CsvWriter>(path, options);
+}
+
+std::optional<QByteArray> toWindows1252(const QString& text, qsizetype* badAt) {
+  // The code page's bytes 0x80 to 0x9F; 0 where it has no character.
+  static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  QByteArray out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      out.append(char(c));
+      continue;
+    }
+    int byte = -1;
+    for (int k = 0; k < 32 && byte < 0; ++k)
+      if (high[k] && high[k] == c) byte = 0x80 + k;
+    if (byte < 0) {
+      if (badAt) *badAt = i;
+      return std::nullopt;
+    }
+    out.append(char(byte));
+  }
+  return out;
+}
 std::unique_ptr<TableWriter> xlsxWriter(const QString& path) { return std::make_unique<XlsxWriter>(path); }
 std::unique_ptr<TableWriter> writerFor(const QString& path) {
   if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) return csvWriter(path);
   return xlsxWriter(path);
 }
+
+Cell exportCell(const QVariant& value, bool money) { return cellOf(value, money); }
 
 int exportQuery(db::Connection& conn, const ExportQuery& q, TableWriter& out) {
   int rows = 0;

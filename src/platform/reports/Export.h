@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Params.h"
 
@@ -47,6 +48,18 @@ class TableWriter {
 // quotes doubled; numbers, money and dates unquoted in invariant form
 // (1234.5, -1234.50, 2011-08-01); Null empty. UTF-8.
 std::unique_ptr<TableWriter> csvWriter(const QString& path);
+// The same in the Windows-1252 code page (what banks and the tax office
+// read) and, when asked, with no line end after the last line. A character
+// that code page cannot hold stops the file with an error naming its line
+// and field; nothing is written then.
+struct CsvOptions {
+  bool windows1252 = false;
+  bool finalLineEnd = true;
+};
+std::unique_ptr<TableWriter> csvWriter(const QString& path, const CsvOptions& options);
+// A text in Windows-1252; nullopt when a character has no place there, its
+// index then in *badAt.
+std::optional<QByteArray> toWindows1252(const QString& text, qsizetype* badAt = nullptr);
 // .xlsx through libxlsxwriter in constant-memory mode; money and numbers as
 // numbers (money shown #,##0.00), dates as dates.
 std::unique_ptr<TableWriter> xlsxWriter(const QString& path);
@@ -78,6 +91,9 @@ struct ExportQuery {
   }
   bool isEmpty() const { return sql.trimmed().isEmpty() && procedure.trimmed().isEmpty(); }
 };
+
+// One value of a query as an exported cell; money columns are named.
+Cell exportCell(const QVariant& value, bool money);
 
 // Writes the query's field names and rows. Returns the number of rows.
 int exportQuery(db::Connection& conn, const ExportQuery& q, TableWriter& out);

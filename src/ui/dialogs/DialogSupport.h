@@ -1,0 +1,56 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// What every selection dialog shares: today's date, the pickers, Enter as
+// Tab, the numbered buttons, the bank pick and the reading of the dates and
+// periods callers hand in.
+namespace orv::ui::dialogs {
+
+// The workstation's date, as the dialogs propose it; tests may fix it.
+QDate Today();
+void setToday(std::optional<QDate> day);
+
+// A date picker with a calendar, showing its date in the given format
+// ("MM/dd/yyyy", or "MMM yyyy" for a month) with English month names.
+QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& format);
+// Enter in the field moves the focus to the next control, once; the key
+// itself goes on to the field.
+void TabOnEnter(QWidget* field);
+// A member of a button array, named "cmdOption(0)" and so on.
+QPushButton* NewOptionButton(QWidget* parent, int index, const QString& caption);
+
+// A date handed in as "yyyy-MM-dd" (or "MM/dd/yyyy"); today when empty or
+// not a date.
+QDate DateOrToday(const QString& text);
+// The first day of a period "yyyyMM"; nullopt when the text is no period.
+std::optional<QDate> PeriodStart(const QString& period);
+// The first day of the period, or of today's month when it is none.
+QDate PeriodStartOrThisMonth(const QString& period);
+QDate PeriodEndOrThisMonth(const QString& period);
+QString PeriodOf(const QDate& day);
+
+// "The date 15 Feb 2024 is not valid for this report. Select a different
+// date." when the date is on or after the server's date.
+bool BeforeServerDate(const QDate& day);
+
+// The bank chosen in one showing of a bank dialog.
+struct BankChoice {
+  bool chosen = false;
+  qint16 bankId = 0;
+  QString description;
+  QString accountCode;
+};
+// Lets the user pick an active bank from the list; the box shows it. False
+// (the choice unchanged) when nothing was picked.
+bool PickBank(BankChoice& choice, QLineEdit* box);
+// "Please select a bank." unless a bank was chosen.
+bool RequireBank(const BankChoice& choice);
+
+}  // namespace orv::ui::dialogs

@@ -1,0 +1,283 @@
+#include "ui/dialogs/frmSelectPeriod.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "app/modBooks.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Prompts.h"
+#include "ui/dialogs/DialogSupport.h"
+
+namespace orv::ui::dialogs {
+
+namespace {
+const QString kMonth = QStringLiteral("MMM yyyy");
+
+void okCancelHelp(QList<QPushButton*> b, QPushButton*& ok, QPushButton*& cancel, QPushButton*& help) {
+  ok = b.value(0);
+  cancel = b.value(1);
+  help = b.value(2);
+  if (help) help->setEnabled(false);  // no help to show
+}
+}  // namespace
+
+bool IsYear(const QString& text) {
+  static const QRegularExpression four(QStringLiteral("^\\d{4}$"));
+  return four.match(text).hasMatch() && text.toInt() >= 1;
+}
+
+// ---------------------------------------------------------------- frmSelectPeriod
+
+bool frmSelectPeriod::ShowDialog(QString& Period) {
+  period_ = Period;
+  if (!showForResult()) return false;
+  Period = period_;
+  return true;
+}
+
+void frmSelectPeriod::buildControls(QWidget* w) {
+  ui_ = {};
+  w->setWindowTitle(QStringLiteral("Select Report Period"));
+  auto* layout = new QVBoxLayout(w);
+  auto* fields = new QFormLayout;
+  ui_.dtpReportDate = NewDatePicker(w, "dtpReportDate", kMonth);
+  fields->addRow(QStringLiteral("Report Month :"), ui_.dtpReportDate);
+  layout->addLayout(fields);
+  const auto b = addButtonRow(w, layout, {{0, QStringLiteral("&Ok")}, {1, QStringLiteral("&Cancel")}});
+  ui_.cmdOK = b[0];
+  ui_.cmdCancel = b[1];
+  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] {
+    period_ = PeriodOf(ui_.dtpReportDate->date());
+    closeWithOk();
+  });
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+}
+
+void frmSelectPeriod::Form_Load() {
+  SelectionDialog::Form_Load();
+  ui_.dtpReportDate->setDate(PeriodStartOrThisMonth(period_));
+}
+
+// ---------------------------------------------------------------- frmSelectPeriodRange
+
+bool frmSelectPeriodRange::ShowDialog(QString& FirstPeriod, QString& LastPeriod, const PeriodRangeCaptions& captions) {
+  first_ = FirstPeriod;
+  last_ = LastPeriod;
+  captions_ = captions;
+  if (!showForResult()) return false;
+  FirstPeriod = first_;
+  LastPeriod = last_;
+  return true;
+}
+
+void frmSelectPeriodRange::buildControls(QWidget* w) {
+  ui_ = {};
+  auto* layout = new QVBoxLayout(w);
+  ui_.fraPeriod = new QGroupBox(w);
+  ui_.fraPeriod->setObjectName(QStringLiteral("fraPeriod"));
+  auto* grid = new QGridLayout(ui_.fraPeriod);
+  auto label = [&](int i) {
+    auto* l = new QLabel(w);
+    l->setObjectName(QStringLiteral("lblRep(%1)").arg(i));
+    grid->addWidget(l, i, 0);
+    return l;
+  };
+  ui_.lblRep0 = label(0);
+  ui_.lblRep1 = label(1);
+  ui_.lblRep2 = label(2);
+  ui_.lblRep2->setText(QStringLiteral("Department"));
+  ui_.dtpStart = NewDatePicker(w, "dtpStart", kMonth);
+  ui_.dtpEnd = NewDatePicker(w, "dtpEnd", kMonth);
+  ui_.txtEntity = new QLineEdit(w);
+  ui_.txtEntity->setObjectName(QStringLiteral("txtEntity"));
+  ui_.cmdEntity = forms::NewButton(w, "cmdEntity", QStringLiteral("..."));
+  grid->addWidget(ui_.dtpStart, 0, 1);
+  grid->addWidget(ui_.dtpEnd, 1, 1);
+  grid->addWidget(ui_.txtEntity, 2, 1);
+  grid->addWidget(ui_.cmdEntity, 2, 2);
+  layout->addWidget(ui_.fraPeriod);
+  okCancelHelp(addButtonRow(w, layout, {{0, QStringLiteral("OK")}, {1, QStringLiteral("&Cancel")}, {3, QStringLiteral("&Help")}}),
+               ui_.cmdOK, ui_.cmdCancel, ui_.cmdHelp);
+  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] {
+    first_ = PeriodOf(ui_.dtpStart->date());
+    last_ = PeriodOf(ui_.dtpEnd->date());
+    closeWithOk();
+  });
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+}
+
+void frmSelectPeriodRange::Form_Load() {
+  SelectionDialog::Form_Load();
+  window()->setWindowTitle(captions_.window);
+  ui_.fraPeriod->setTitle(captions_.frame);
+  ui_.lblRep0->setText(captions_.start);
+  ui_.lblRep1->setText(captions_.end);
+  for (QWidget* c : {static_cast<QWidget*>(ui_.lblRep2), static_cast<QWidget*>(ui_.txtEntity),
+                     static_cast<QWidget*>(ui_.cmdEntity)})
+    c->setVisible(false);
+  ui_.dtpStart->setDate(PeriodStartOrThisMonth(first_));
+  ui_.dtpEnd->setDate(PeriodEndOrThisMonth(last_));
+}
+
+// ---------------------------------------------------------------- frmSelectPeriodRangeType
+
+bool frmSelectPeriodRangeType::journal() const { return app::BookCode == QLatin1String("JV"); }
+
+bool frmSelectPeriodRangeType::ShowDialog(QString& StartPeriod, QString& EndPeriod, QString& BatchType) {
+  start_ = StartPeriod;
+  end_ = EndPeriod;
+  batchType_ = BatchType;
+  if (!showForResult()) return false;
+  StartPeriod = start_;
+  EndPeriod = end_;
+  BatchType = batchType_;
+  return true;
+}
+
+void frmSelectPeriodRangeType::buildControls(QWidget* w) {
+  ui_ = {};
+  w->setWindowTitle(QStringLiteral("Select Period"));
+  auto* layout = new QVBoxLayout(w);
+  auto* frame = new QGroupBox(QStringLiteral("Report Range"), w);
+  auto* fields = new QFormLayout(frame);
+  ui_.dtpStart = NewDatePicker(w, "dtpStart", kMonth);
+  ui_.dtpEnd = NewDatePicker(w, "dtpEnd", kMonth);
+  fields->addRow(QStringLiteral("Starting Month"), ui_.dtpStart);
+  fields->addRow(QStringLiteral("Ending Month"), ui_.dtpEnd);
+  ui_.lblBatchType = new QLabel(QStringLiteral("Type"), w);
+  ui_.lblBatchType->setObjectName(QStringLiteral("lblBatchType"));
+  ui_.cboBatchType = new QComboBox(w);
+  ui_.cboBatchType->setObjectName(QStringLiteral("cboBatchType"));
+  fields->addRow(ui_.lblBatchType, ui_.cboBatchType);
+  layout->addWidget(frame);
+  okCancelHelp(addButtonRow(w, layout, {{0, QStringLiteral("OK")}, {1, QStringLiteral("&Cancel")}, {3, QStringLiteral("&Help")}}),
+               ui_.cmdOK, ui_.cmdCancel, ui_.cmdHelp);
+  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] {
+    start_ = PeriodOf(ui_.dtpStart->date());
+    end_ = PeriodOf(ui_.dtpEnd->date());
+    if (journal()) {
+      const int i = ui_.cboBatchType->currentIndex();
+      batchType_ = i == 0 ? QStringLiteral("JV") : i == 1 ? QStringLiteral("YE") : QString();
+    }
+    closeWithOk();
+  });
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+}
+
+void frmSelectPeriodRangeType::Form_Load() {
+  SelectionDialog::Form_Load();
+  ui_.dtpStart->setDate(PeriodStartOrThisMonth(start_));
+  ui_.dtpEnd->setDate(PeriodEndOrThisMonth(end_));
+  if (journal()) {
+    ui_.cboBatchType->addItems(
+        {QStringLiteral("GENERAL JOURNAL"), QStringLiteral("YEAR END ADJUSTMENT"), QStringLiteral("(ALL TRANSACTIONS)")});
+    ui_.cboBatchType->setCurrentIndex(2);
+  } else {
+    ui_.cboBatchType->setVisible(false);
+    ui_.lblBatchType->setVisible(false);
+  }
+}
+
+// ---------------------------------------------------------------- frmSelectReportDate
+
+bool frmSelectReportDate::ShowDialog(QString& ReportDate, bool& CheckServerDate) {
+  date_ = ReportDate;
+  check_ = CheckServerDate;
+  if (!showForResult()) return false;
+  ReportDate = date_;
+  return true;
+}
+
+void frmSelectReportDate::buildControls(QWidget* w) {
+  ui_ = {};
+  w->setWindowTitle(QStringLiteral("Select Report Date"));
+  auto* layout = new QVBoxLayout(w);
+  auto* frame = new QGroupBox(QStringLiteral("Options"), w);
+  auto* fields = new QFormLayout(frame);
+  ui_.dtpReportDate = NewDatePicker(w, "dtpReportDate", QStringLiteral("MM/dd/yyyy"));
+  fields->addRow(QStringLiteral("Report Date"), ui_.dtpReportDate);
+  layout->addWidget(frame);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  ui_.cmdOption0 = forms::NewButton(w, "cmdOption0", QStringLiteral("&Ok"));
+  ui_.cmdOption1 = forms::NewButton(w, "cmdOption1", QStringLiteral("&Close"));
+  row->addWidget(ui_.cmdOption0);
+  row->addWidget(ui_.cmdOption1);
+  layout->addLayout(row);
+  on(ui_.cmdOption0, &QPushButton::clicked, QStringLiteral("cmdOption0_Click"), [this] {
+    const QDate day = ui_.dtpReportDate->date();
+    if (check_ && !BeforeServerDate(day)) return;
+    date_ = day.toString(QStringLiteral("yyyy-MM-dd"));
+    closeWithOk();
+  });
+  on(ui_.cmdOption1, &QPushButton::clicked, QStringLiteral("cmdOption1_Click"), [this] { closeWithCancel(); });
+}
+
+void frmSelectReportDate::Form_Load() {
+  SelectionDialog::Form_Load();
+  ui_.dtpReportDate->setDate(DateOrToday(date_));
+}
+
+// ---------------------------------------------------------------- frmSelectQuarter
+
+void frmSelectQuarter::buildControls(QWidget* w) {
+  ui_ = {};
+  w->setWindowTitle(QStringLiteral("Select Quarter"));
+  auto* layout = new QVBoxLayout(w);
+  auto* fields = new QFormLayout;
+  ui_.txtYear = new QLineEdit(w);
+  ui_.txtYear->setObjectName(QStringLiteral("txtYear"));
+  TabOnEnter(ui_.txtYear);
+  fields->addRow(QStringLiteral("Year"), ui_.txtYear);
+  layout->addLayout(fields);
+  const char* captions[4] = {"&First Quarter", "&Second Quarter", "&Third Quarter", "F&ourth Quarter"};
+  for (int i = 0; i < 4; ++i) {
+    ui_.optQuarter[i] = new QRadioButton(QString::fromLatin1(captions[i]), w);
+    ui_.optQuarter[i]->setObjectName(QStringLiteral("optQuarter(%1)").arg(i));
+    layout->addWidget(ui_.optQuarter[i]);
+  }
+  auto* messages = new QGroupBox(QStringLiteral("Messages"), w);
+  (new QVBoxLayout(messages))->addWidget(new QLabel(QStringLiteral("NOTE: Enter Year to Report"), messages));
+  layout->addWidget(messages);
+  okCancelHelp(addButtonRow(w, layout, {{0, QStringLiteral("&Ok")}, {1, QStringLiteral("&Cancel")}, {3, QStringLiteral("&Help")}}),
+               ui_.cmdOK, ui_.cmdCancel, ui_.cmdHelp);
+  noValidation(w, ui_.cmdCancel);
+  validation(w).onValidate(ui_.txtYear, [this](bool& cancel) { cancel = !yearValid(); });
+  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { cmdOK_Click(); });
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+}
+
+void frmSelectQuarter::Form_Load() {
+  SelectionDialog::Form_Load();
+  const QDate before = Today().addMonths(-3);
+  ui_.txtYear->setText(QString::number(before.year()));
+  ui_.optQuarter[(before.month() - 1) / 3]->setChecked(true);
+  ui_.txtYear->setFocus();
+}
+
+bool frmSelectQuarter::yearValid() {
+  if (IsYear(ui_.txtYear->text().trimmed())) return true;
+  forms::MsgBox(ui_.txtYear->text() + QStringLiteral(" is not a valid year."), forms::vbExclamation);
+  return false;
+}
+
+void frmSelectQuarter::cmdOK_Click() {
+  if (!yearValid()) {
+    ui_.txtYear->setFocus();
+    return;
+  }
+  year_ = ui_.txtYear->text().trimmed();
+  for (int i = 0; i < 4; ++i)
+    if (ui_.optQuarter[i]->isChecked()) quarter_ = qint16(i + 1);
+  closeWithOk();
+}
+
+}  // namespace orv::ui::dialogs

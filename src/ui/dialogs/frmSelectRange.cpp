@@ -1,0 +1,161 @@
+#include "ui/dialogs/frmSelectRange.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "app/clsParameters.h"
+#include "app/module1.h"
+#include "platform/forms/Prompts.h"
+#include "platform/runtime/Currency.h"
+#include "ui/dialogs/DialogSupport.h"
+#include "ui/dialogs/frmSelectPeriod.h"
+
+namespace orv::ui::dialogs {
+
+namespace {
+
+bool digitsOnly(const QString& s) {
+  static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+  return digits.match(s).hasMatch();
+}
+
+QString withoutLeadingZeros(const QString& s) {
+  qsizetype i = 0;
+  while (i < s.size() - 1 && s[i] == u'0') ++i;
+  return s.mid(i);
+}
+
+QString formatted(qint64 n, const QString& pattern) { return Currency::fromUnits(n).format(pattern); }
+
+}  // namespace
+
+bool frmSelectRange::InOrder(const QString& from, const QString& to) {
+  if (digitsOnly(from) && digitsOnly(to)) {
+    const QString a = withoutLeadingZeros(from), b = withoutLeadingZeros(to);
+    return a.size() != b.size() ? b.size() > a.size() : b >= a;
+  }
+  return to.compare(from, Qt::CaseInsensitive) >= 0;
+}
+
+bool frmSelectRange::ShowDialog(int& Kind, QString& FromValue, QString& ToValue) {
+  kind_ = Kind;
+  from_ = FromValue;
+  to_ = ToValue;
+  if (!showForResult()) return false;
+  FromValue = from_;
+  ToValue = to_;
+  return true;
+}
+
+void frmSelectRange::buildControls(QWidget* w) {
+  ui_ = {};
+  w->setWindowTitle(QStringLiteral("Range"));
+  auto* layout = new QVBoxLayout(w);
+  auto* frame = new QGroupBox(QStringLiteral("Enter Parameters"), w);
+  frame->setObjectName(QStringLiteral("frame1"));
+  auto* fields = new QFormLayout(frame);
+  ui_.txtAPV0 = new QLineEdit(w);
+  ui_.txtAPV0->setObjectName(QStringLiteral("txtAPV(0)"));
+  ui_.txtAPV1 = new QLineEdit(w);
+  ui_.txtAPV1->setObjectName(QStringLiteral("txtAPV(1)"));
+  TabOnEnter(ui_.txtAPV0);
+  TabOnEnter(ui_.txtAPV1);
+  fields->addRow(QStringLiteral("&From"), ui_.txtAPV0);
+  fields->addRow(QStringLiteral("&To"), ui_.txtAPV1);
+  layout->addWidget(frame);
+  const auto b = addButtonRow(w, layout, {{0, QStringLiteral("&Ok")}, {1, QStringLiteral("&Cancel")}, {3, QStringLiteral("&Help")}});
+  ui_.cmdOK = b[0];
+  ui_.cmdCancel = b[1];
+  ui_.cmdHelp = b[2];
+  ui_.cmdHelp->setEnabled(false);
+  noValidation(w, ui_.cmdCancel);
+  validation(w).onValidate(ui_.txtAPV0, [this](bool& cancel) { cancel = !valueValid(ui_.txtAPV0); });
+  validation(w).onValidate(ui_.txtAPV1, [this](bool& cancel) {
+    cancel = !valueValid(ui_.txtAPV1) || !orderValid();
+  });
+  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { cmdOK_Click(); });
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+}
+
+void frmSelectRange::Form_Load() {
+  SelectionDialog::Form_Load();
+  QString from = kind_ == 4 ? QString() : from_;
+  QString to = kind_ == 4 ? QString() : to_;
+  if (app::ATrim(from).isEmpty() || app::ATrim(to).isEmpty()) {
+    from.clear();
+    to.clear();
+    if (kind_ == 3) {
+      const QVariant next = app::DBConnection().Scalar(QStringLiteral("SELECT CVNo AS Code FROM SYS"));
+      if (next.isValid() && !next.isNull()) from = to = formatted(next.toLongLong() - 1, app::CVNoFormat);
+    } else if (kind_ == 4) {
+      from = to = lastPrintedVoucher();
+    }
+  }
+  ui_.txtAPV0->setText(from);
+  ui_.txtAPV1->setText(to);
+}
+
+// The printed number of the last check voucher, or of the one before it
+// when that has none; "" when neither has one or no number is kept.
+QString frmSelectRange::lastPrintedVoucher() const {
+  app::Parameters().LoadParameters();
+  db::Connection& c = app::DBConnection();
+  const QVariant next = c.Scalar(QStringLiteral("SELECT CVNo AS Voucher FROM SYS"));
+  if (!next.isValid() || next.isNull()) return QString();
+  const qint64 n = next.toLongLong();
+  for (qint64 number : {n, n - 1}) {
+    const QVariant printed = c.Scalar(QStringLiteral("SELECT PrintCVNo FROM CDB2 WHERE CVNo = ?"),
+                                      db::Params{formatted(number, app::Parameters().CVFormat())});
+    if (printed.isValid() && !printed.toString().isEmpty()) return printed.toString();
+  }
+  return QString();
+}
+
+bool frmSelectRange::valueValid(QLineEdit* box) {
+  const QString value = box->text().trimmed();
+  if (value.isEmpty()) return true;
+  QString sql;
+  switch (kind_) {
+    case 2: sql = QStringLiteral("SELECT 1 FROM CHECKS WHERE CheckNo = ?"); break;
+    case 3: sql = QStringLiteral("SELECT 1 FROM CDB WHERE CVNo = ?"); break;
+    case 5: sql = QStringLiteral("SELECT 1 FROM PERIODS WHERE Period = ?"); break;
+    case 6:
+      if (IsYear(value)) return true;
+      forms::MsgBox(QStringLiteral("«") + box->text() + QStringLiteral("» is not a valid year. Please type a correct year."),
+                    forms::vbInformation);
+      return false;
+    default: return true;
+  }
+  if (app::DBConnection().Scalar(sql + QStringLiteral(" ") + app::DBConnection().dialect().limit(1), db::Params{value}).isValid())
+    return true;
+  forms::MsgBox(QStringLiteral("Record not found! Please enter another."), forms::vbExclamation);
+  return false;
+}
+
+bool frmSelectRange::orderValid() {
+  if (InOrder(ui_.txtAPV0->text().trimmed(), ui_.txtAPV1->text().trimmed())) return true;
+  forms::MsgBox(QStringLiteral("The ending value must be higher or same as the beginning value. Please re-check."),
+                forms::vbInformation);
+  return false;
+}
+
+void frmSelectRange::cmdOK_Click() {
+  for (QLineEdit* box : {ui_.txtAPV0, ui_.txtAPV1})
+    if (!valueValid(box)) {
+      box->setFocus();
+      return;
+    }
+  if (!orderValid()) {
+    ui_.txtAPV1->setFocus();
+    return;
+  }
+  from_ = ui_.txtAPV0->text().trimmed();
+  to_ = ui_.txtAPV1->text().trimmed();
+  closeWithOk();
+}
+
+}  // namespace orv::ui::dialogs

@@ -1,0 +1,43 @@
+#pragma once
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <functional>
+
+#include "FormDriver.h"
+#include "platform/db/Connection.h"
+
+namespace orv::test {
+
+// Plans the user's actions on the dialog, then runs its entry.
+template <class Entry>
+auto drive(std::function<void(QWidget*)> user, Entry entry) {
+  whenModal(std::move(user));
+  return entry();
+}
+
+inline QPushButton* option(QWidget* w, int i) { return find<QPushButton>(w, QStringLiteral("cmdOption(%1)").arg(i)); }
+inline QDateEdit* picker(QWidget* w, const char* name) { return find<QDateEdit>(w, QString::fromLatin1(name)); }
+
+// Picks the bank shown so in the pick list that opens next.
+inline void pickBankWhenListed(const QString& description) {
+  whenModal([description](QWidget* w) {
+    auto* view = find<QTableView>(w, QStringLiteral("grdDispWindow"));
+    for (int r = 0; view && r < view->model()->rowCount(); ++r)
+      if (view->model()->index(r, 0).data().toString() == description) {
+        view->setCurrentIndex(view->model()->index(r, 0));
+        click(find<QPushButton>(w, QStringLiteral("cmdSelect")));
+        return;
+      }
+    click(find<QPushButton>(w, QStringLiteral("cmdCancel")));
+  });
+}
+
+inline void addBanks(db::Connection& c) {
+  c.Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct, Status) VALUES (1, 'BDO - SAVINGS', '1021', 'A')"));
+  c.Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct, Status) VALUES (2, 'BPI - CURRENT', '1022', 'A')"));
+}
+
+}  // namespace orv::test
