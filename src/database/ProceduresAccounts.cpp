@@ -1,5 +1,6 @@
 // Stored procedures of the chart of accounts, cost centers and calendar.
 #include "database/ProcedureSets.h"
+#include "database/SearchMode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -36,14 +37,9 @@ const char* kAcctClass = "COALESCE(NULLIF(g.Class, ''), m.Class, '')";
 // The class "ALL" lists every account; any other class only the accounts
 // of that class.
 Recordset spSearchAcct(Connection& c, const QVariantList& args) {
-  const QString modeText = arg(args, 0).toString().trimmed();
+  const int mode = searchMode(args, 3, "sp_Search_Acct");
   const QString criteria = arg(args, 1).toString().trimmed();
   const QString cls = arg(args, 2).toString().trimmed();
-  bool numeric = false;
-  const int mode = modeText.toInt(&numeric);
-  if (!numeric || mode < 0 || mode > 3)
-    throw AppError(kRethrowNumber, QStringLiteral("Orvanta.database.sp_Search_Acct"),
-                   QStringLiteral("Unknown search mode '%1'.").arg(modeText));
 
   const db::Dialect& d = c.dialect();
   QString where;

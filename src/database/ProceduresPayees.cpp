@@ -1,5 +1,6 @@
 // Stored procedures of the payees, payable types, terms and tax codes.
 #include "database/ProcedureSets.h"
+#include "database/SearchMode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -20,14 +21,9 @@ using db::Recordset;
 //   mode 2: one row, RecCount, the number of rows mode 0 lists.
 // A class other than "" keeps only the payees of that class.
 Recordset spSearchVend(Connection& c, const QVariantList& args) {
-  const QString modeText = arg(args, 0).toString().trimmed();
+  const int mode = searchMode(args, 2, "sp_Search_Vend");
   const QString criteria = arg(args, 1).toString().trimmed();
   const QString cls = arg(args, 2).toString().trimmed();
-  bool numeric = false;
-  const int mode = modeText.toInt(&numeric);
-  if (!numeric || mode < 0 || mode > 2)
-    throw AppError(kRethrowNumber, QStringLiteral("Orvanta.database.sp_Search_Vend"),
-                   QStringLiteral("Unknown search mode '%1'.").arg(modeText));
 
   const db::Dialect& d = c.dialect();
   QString where;
