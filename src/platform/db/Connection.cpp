@@ -491,6 +491,10 @@ QHash<QString, Procedure>& registry() {
   static QHash<QString, Procedure> r;
   return r;
 }
+QHash<QString, QList<ProcedureParameter>>& declaredParameters() {
+  static QHash<QString, QList<ProcedureParameter>> r;
+  return r;
+}
 }  // namespace
 
 QString ProcedureRegistry::normalize(const QString& name) {
@@ -501,6 +505,15 @@ QString ProcedureRegistry::normalize(const QString& name) {
 }
 
 void ProcedureRegistry::add(const QString& name, Procedure fn) { registry().insert(normalize(name), std::move(fn)); }
+
+void ProcedureRegistry::add(const QString& name, Procedure fn, QList<ProcedureParameter> parameters) {
+  declaredParameters().insert(normalize(name), std::move(parameters));
+  add(name, std::move(fn));
+}
+
+QList<ProcedureParameter> ProcedureRegistry::parameters(const QString& name) {
+  return declaredParameters().value(normalize(name));
+}
 
 const Procedure* ProcedureRegistry::find(const QString& name) {
   auto& r = registry();
