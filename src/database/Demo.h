@@ -29,5 +29,8 @@ inline constexpr const char* kDemoAdminUserID = "ADMIN";
 inline constexpr const char* kDemoClerkEmployee = "E0002";
 inline constexpr const char* kDemoClerkUserID = "APCLERK";
 void fillSettingsAndUsers(db::Connection& c, const QDate& today);
+// Check vouchers of the payables windows: two advances of S0001 and a
+// payment of S0002 on account.
+void fillVouchers(db::Connection& c, const QDate& today);
 
 }  // namespace orv::database::demo

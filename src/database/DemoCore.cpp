@@ -36,6 +36,7 @@ void createDemoHospital(db::Connection& c, const QDate& today) {
   demo::fillPayees(c);
   demo::fillBanks(c);
   demo::fillSettingsAndUsers(c, today);
+  demo::fillVouchers(c, today);
   tx.commit();
 }
 

@@ -1,6 +1,7 @@
 // Look-ups of the application core: account titles, amounts paid on a
 // payables voucher, user rights and who may use the accounting program.
 #include "database/ProcedureSets.h"
+#include "database/VoucherBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 
@@ -36,22 +37,12 @@ Recordset fnAccountTitle(Connection& c, const QVariantList& args) {
   return Recordset({QStringLiteral("Description")}, {db::Row{title}});
 }
 
-// sp_GetAPVPaid(voucher) → one row, amtPaid (never Null).
-// Paid is the sum of the voucher's APCDB links whose paying document is
-// live: a check voucher or debit memo (CD) that is not cancelled, a JV batch
-// that is not cancelled, or an AR or CR batch that exists. Prepared
-// (unposted) documents count. Read only.
+// sp_GetAPVPaid(voucher) → one row, amtPaid (never Null): what the live
+// paying documents paid on the voucher (VoucherBalances.h). Read only.
 Recordset spGetAPVPaid(Connection& c, const QVariantList& args) {
   QString voucher = arg(args, 0).toString();
   while (voucher.endsWith(u' ')) voucher.chop(1);
-  return c.OpenRecordset(QStringLiteral(
-                             "SELECT COALESCE(SUM(p.Amount), 0) AS amtPaid FROM APCDB p WHERE p.APVoucher = ? AND ("
-                             " (p.CVSeries = 'CD' AND EXISTS (SELECT 1 FROM CDB d WHERE d.CVNo = p.CVNo"
-                             "   AND COALESCE(d.Cancelled, 0) = 0))"
-                             " OR (p.CVSeries = 'JV' AND EXISTS (SELECT 1 FROM JV j WHERE j.Batch = p.CVNo"
-                             "   AND COALESCE(j.Cancelled, 0) = 0))"
-                             " OR (p.CVSeries = 'AR' AND EXISTS (SELECT 1 FROM AR a WHERE a.Batch = p.CVNo))"
-                             " OR (p.CVSeries = 'CR' AND EXISTS (SELECT 1 FROM CRB r WHERE r.Batch = p.CVNo)))"),
+  return c.OpenRecordset(QStringLiteral("SELECT %1 AS amtPaid").arg(paidSql(QStringLiteral("?"))),
                          Params{voucher});
 }
 

@@ -163,6 +163,21 @@ void appendPayableSteps(QList<Step>& steps) {
     IX(Voucher, ReportDate)
   )");
   steps << s;
+
+  // The pending list, the advances of a payee and the links of a voucher.
+  Step lists;
+  lists.version = 126;
+  lists.title = QStringLiteral("Voucher list and advances indexes");
+  lists.addIndexes << qMakePair(QStringLiteral("AP"), Index{QString(), {QStringLiteral("FromRR"), QStringLiteral("Posted"),
+                                                                         QStringLiteral("Cancelled")}, false, QString()});
+  lists.addIndexes << qMakePair(QStringLiteral("CDBDT"),
+                                Index{QString(), {QStringLiteral("Code"), QStringLiteral("CVNo")}, false, QString()});
+  lists.addIndexes << qMakePair(QStringLiteral("CDB"),
+                                Index{QString(), {QStringLiteral("VendorID"), QStringLiteral("Cancelled")}, false, QString()});
+  lists.addIndexes << qMakePair(QStringLiteral("APCDB"),
+                                Index{QString(), {QStringLiteral("APVoucher"), QStringLiteral("CVSeries"), QStringLiteral("CVNo")},
+                                      false, QString()});
+  steps << lists;
 }
 
 }  // namespace orv::schema::detail

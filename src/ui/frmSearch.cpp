@@ -1,7 +1,7 @@
 #include "ui/frmSearch.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
+#include <algorithm>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,41 +16,19 @@
 
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
+#include "ui/SearchRowsModel.h"
+
+namespace orv::ui::detail {
+// A value of a typed call that stands for the search text.
+struct SearchTextMark {
+  QString pattern;
+};
+}  // namespace orv::ui::detail
+Q_DECLARE_METATYPE(orv::ui::detail::SearchTextMark)
 
 namespace orv::ui {
-
-// The rows of the query, as the list shows them: field names as the heading
-// line, one line per row, and a narrow label column before the fields.
-class SearchRowsModel : public QAbstractTableModel {
- public:
-  using QAbstractTableModel::QAbstractTableModel;
-
-  void setRows(QStringList names, QVector<db::Row> rows) {
-    beginResetModel();
-    names_ = std::move(names);
-    rows_ = std::move(rows);
-    endResetModel();
-  }
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
-  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(names_.size()); }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return text(index.row(), index.column());
-  }
-  QVariant headerData(int section, Qt::Orientation o, int role) const override {
-    if (role != Qt::DisplayRole) return {};
-    return o == Qt::Horizontal ? QVariant(names_.value(section)) : QVariant(QString());
-  }
-  QString text(int row, int column) const {
-    if (row < 0 || row >= rows_.size()) return {};
-    return db::Recordset::textOf(rows_[row].value(column));
-  }
-
- private:
-  QStringList names_;
-  QVector<db::Row> rows_;
-};
 
 // The search box's own keys: what is typed is typed in capitals, and Down
 // is reported (it moves to the list).
@@ -112,7 +90,71 @@ int readLiteral(const QString& query, int i, QString& value) {
 
 }  // namespace
 
-frmSearch::frmSearch() : Form(QStringLiteral("frmSearch")) {}
+frmSearch::frmSearch() : frmSearch(QStringLiteral("frmSearch"), {}) {}
+
+frmSearch::frmSearch(const QString& name, SearchListSettings settings) : Form(name), settings_(std::move(settings)) {}
+
+namespace {
+SearchListSettings vendSettings() {
+  SearchListSettings s;
+  s.columnTwips = {200, 4500, 800, 3000, 2500};
+  s.totalCaption = QStringLiteral("Total Records");
+  s.maintenanceButton = true;
+  return s;
+}
+SearchListSettings wtaxSettings() {
+  SearchListSettings s;
+  s.resultColumn = 1;
+  s.columnTwips = {5, 1500, 3000, 1500};
+  s.totalCaption = QStringLiteral("Total Records:");
+  return s;
+}
+SearchListSettings acctSettings() {
+  SearchListSettings s;
+  s.columnTwips = {200, 5300, 1200, 1000};
+  s.totalCaption = QStringLiteral("Total Records");
+  return s;
+}
+}  // namespace
+
+frmSearchVend::frmSearchVend() : frmSearch(QStringLiteral("frmSearchVend"), vendSettings()) {}
+frmSearchWTax::frmSearchWTax() : frmSearch(QStringLiteral("frmSearchWTax"), wtaxSettings()) {}
+frmSearchAcct::frmSearchAcct() : frmSearch(QStringLiteral("frmSearchAcct"), acctSettings()) {}
+
+void frmSearch::Query(const QString& vNewValue) {
+  query_ = vNewValue;
+  callName_.clear();
+  callValues_.clear();
+  rowRequired_ = false;
+}
+
+void frmSearch::QueryCall(const QString& name, const QVariantList& values) {
+  query_.clear();
+  callName_ = name;
+  callValues_ = values;
+  rowRequired_ = false;
+}
+
+QVariant frmSearch::SearchText(const QString& pattern) { return QVariant::fromValue(detail::SearchTextMark{pattern}); }
+
+QVariantList frmSearch::bindCallValues(const QVariantList& values, const QString& text) {
+  QVariantList out;
+  out.reserve(values.size());
+  for (const QVariant& v : values) {
+    if (v.metaType() == QMetaType::fromType<detail::SearchTextMark>())
+      out << QVariant(QString(v.value<detail::SearchTextMark>().pattern).replace(kMark, text));
+    else
+      out << v;
+  }
+  return out;
+}
+
+QString frmSearch::ResultText(int n) const { return SearchRowsModel::textOf(ResultValue(n)); }
+
+bool frmSearch::rightAligned(int column) const {
+  (void)column;
+  return false;
+}
 
 frmSearch::~frmSearch() = default;
 
@@ -136,6 +178,7 @@ void frmSearch::buildControls(QWidget* w) {
   ui_.fraDispWinFrame = new QGroupBox(QStringLiteral("Records List"), w);
   ui_.fraDispWinFrame->setObjectName(QStringLiteral("fraDispWinFrame"));
   ui_.rows = new SearchRowsModel(w);
+  ui_.rows->setRightAligned([this](int column) { return rightAligned(column); });
   ui_.grdDispWindow = new QTableView(ui_.fraDispWinFrame);
   QTableView* list = ui_.grdDispWindow;
   list->setObjectName(QStringLiteral("grdDispWindow"));
@@ -150,13 +193,17 @@ void frmSearch::buildControls(QWidget* w) {
   auto* frameLayout = new QVBoxLayout(ui_.fraDispWinFrame);
   frameLayout->addWidget(list);
 
-  ui_.lblTotalCap = new QLabel(QStringLiteral("Total Patients Listed"), w);
+  ui_.lblTotalCap = new QLabel(settings_.totalCaption, w);
   ui_.lblTotalCap->setObjectName(QStringLiteral("lblTotalCap"));
   ui_.lblTotal = new QLabel(QStringLiteral("0"), w);
   ui_.lblTotal->setObjectName(QStringLiteral("lblTotal"));
   // Enter belongs to the search box and the list, never to a default button.
   ui_.cmdSelect = forms::NewButton(w, "cmdSelect", QStringLiteral("&Select"));
   ui_.cmdCancel = forms::NewButton(w, "cmdCancel", QStringLiteral("&Cancel"));
+  if (settings_.maintenanceButton) {
+    ui_.cmdBuild = forms::NewButton(w, "cmdBuild", QStringLiteral("&Maintenance"));
+    ui_.cmdBuild->setEnabled(false);
+  }
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(ui_.lblTotalCap);
@@ -164,6 +211,7 @@ void frmSearch::buildControls(QWidget* w) {
   bottom->addStretch();
   bottom->addWidget(ui_.cmdSelect);
   bottom->addWidget(ui_.cmdCancel);
+  if (ui_.cmdBuild) bottom->addWidget(ui_.cmdBuild);
   auto* layout = new QVBoxLayout(w);
   layout->addWidget(ui_.lblHospital);
   layout->addWidget(ui_.lblSTitle);
@@ -175,7 +223,8 @@ void frmSearch::buildControls(QWidget* w) {
   on(keys, &SearchBoxKeys::downPressed, QStringLiteral("txtSearchStr_KeyDown"),
      [this] { ui_.grdDispWindow->setFocus(Qt::OtherFocusReason); });
   on(ui_.txtSearchStr, &QLineEdit::returnPressed, QStringLiteral("txtSearchStr_KeyPress"), [this] {
-    if (listLines() >= 2) cmdSelect_Click();
+    // A list chosen by code chooses only when it holds a row.
+    if (settings_.pick == SearchListSettings::Pick::TypedCode ? hasRows_ : listLines() >= 2) cmdSelect_Click();
   });
   on(list->selectionModel(), &QItemSelectionModel::currentChanged, QStringLiteral("grdDispWindow_RowColChange"),
      [this] { grdDispWindow_RowColChange(); });
@@ -194,14 +243,17 @@ db::Connection& frmSearch::connection() const { return connection_ ? *connection
 void frmSearch::Form_Load() {
   // A showing that does not end with Select chose nothing.
   valid_ = false;
+  resultCode_.clear();
+  resultRow_.clear();
   ui_.lblHospital->setText(connection().Scalar(QStringLiteral("SELECT Company FROM SYS")).toString());
   window()->setWindowTitle(caption_);
   ui_.lblSTitle->setText(caption_);
   RefreshGrid();
   if (ui_.rows->rowCount() > 0) ui_.txtSearchStr->setText(ui_.rows->text(0, 0));
-  ui_.grdDispWindow->verticalHeader()->setFixedWidth(200 / kTwipsPerPixel);
-  if (ui_.rows->columnCount() > 0) ui_.grdDispWindow->setColumnWidth(0, 4150 / kTwipsPerPixel);
-  if (ui_.rows->columnCount() > 1) ui_.grdDispWindow->setColumnWidth(1, 1500 / kTwipsPerPixel);
+  const QVector<int>& twips = settings_.columnTwips;
+  ui_.grdDispWindow->verticalHeader()->setFixedWidth(std::max(1, twips.value(0, 200) / kTwipsPerPixel));
+  for (int c = 0; c + 1 < twips.size() && c < ui_.rows->columnCount(); ++c)
+    ui_.grdDispWindow->setColumnWidth(c, twips[c + 1] / kTwipsPerPixel);
   ui_.txtSearchStr->setFocus(Qt::ActiveWindowFocusReason);
   ui_.txtSearchStr->selectAll();
 }
@@ -296,7 +348,9 @@ void frmSearch::RefreshGrid() {
   } done{filling_};
   try {
     db::Recordset rs;
-    if (isProcedureCall(query_)) {
+    if (!callName_.isEmpty()) {
+      rs = connection().Call(callName_, bindCallValues(callValues_, criteria_));
+    } else if (isProcedureCall(query_)) {
       const ProcedureCall call = bindProcedureCall(query_, criteria_);
       rs = connection().Call(call.name, call.args);
     } else {
@@ -307,10 +361,12 @@ void frmSearch::RefreshGrid() {
     const bool none = rows.isEmpty();
     // No row: the heading and one empty line.
     if (none) rows.append(db::Row(rs.FieldCount()));
+    hasRows_ = !none;
     ui_.rows->setRows(rs.FieldNames(), rows);
     ui_.cmdSelect->setEnabled(!none && listLines() >= 2);
     ui_.lblTotal->setText(QString::number(none ? 0 : listLines() - 1));
   } catch (...) {
+    hasRows_ = false;
     ui_.rows->setRows({}, {});
     ui_.cmdSelect->setEnabled(false);
     ui_.lblTotal->setText(QStringLiteral("0"));
@@ -340,8 +396,40 @@ void frmSearch::grdDispWindow_RowColChange() {
 
 void frmSearch::cmdSelect_Click() {
   const QModelIndex i = ui_.grdDispWindow->currentIndex();
-  resultCode_ = ui_.rows->text(i.isValid() ? i.row() : 0, 1);
-  if (resultCode_.isEmpty()) return;
+  const int current = hasRows_ ? (i.isValid() ? i.row() : 0) : -1;
+  if (settings_.pick == SearchListSettings::Pick::HighlightedRow) {
+    const QString code = ui_.rows->text(std::max(current, 0), settings_.resultColumn - 1);
+    if (!code.isEmpty()) choose(std::max(current, 0), code);
+    return;
+  }
+  const QString typed = ui_.txtSearchStr->text().trimmed();
+  if (typed.isEmpty()) {
+    if (current >= 0) choose(current, ui_.rows->text(current, settings_.resultColumn - 1));
+    return;
+  }
+  const int row = rowOfTypedCode(typed);
+  if (row < 0 && rowRequired_) {
+    forms::MsgBox(typed + QStringLiteral(" is not in the list."), forms::vbExclamation);
+    ui_.txtSearchStr->setFocus(Qt::OtherFocusReason);
+    ui_.txtSearchStr->selectAll();
+    return;
+  }
+  choose(row, typed);
+}
+
+int frmSearch::rowOfTypedCode(const QString& code) const {
+  if (!hasRows_) return -1;
+  auto holds = [&](int r) { return ui_.rows->text(r, 0).trimmed().compare(code, Qt::CaseInsensitive) == 0; };
+  const QModelIndex i = ui_.grdDispWindow->currentIndex();
+  if (i.isValid() && holds(i.row())) return i.row();
+  for (int r = 0; r < ui_.rows->rowCount(); ++r)
+    if (holds(r)) return r;
+  return -1;
+}
+
+void frmSearch::choose(int row, const QString& code) {
+  resultCode_ = code;
+  resultRow_ = row >= 0 ? ui_.rows->row(row) : db::Row();
   valid_ = true;
   static_cast<QDialog*>(window())->accept();
 }

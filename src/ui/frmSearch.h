@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 #include "platform/db/Params.h"
+#include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
 
 class QGroupBox;
@@ -19,26 +21,67 @@ namespace orv::ui {
 
 class SearchRowsModel;
 
-// The pick list of the master-file look-ups: shows the rows of the caller's
-// query, refills them as the user types, and hands back the code of the row
-// chosen. The query's first field is the description searched, its second
-// the code returned; every "##" in it stands for the search text, which is
-// always bound as a value, never made part of the SQL. The query is either a
-// SELECT or a stored-procedure call with literal arguments
-// ("sp_Search_Vend '0','##',''"), run through the connection's Call.
+// How one pick list looks and chooses. The program's lists differ only in
+// these; each is one form of its own (one instance, its own name).
+struct SearchListSettings {
+  // How Select finds the row chosen.
+  enum class Pick {
+    // The highlighted row (the first when none is); ResultCode is its
+    // result column, and a row without one chooses nothing.
+    HighlightedRow,
+    // By the code in the search box: the highlighted row when the box holds
+    // its code, else the row whose first column is the code (trimmed, any
+    // case), else no row: then ResultCode is the code as typed and every
+    // row value is empty, unless RowRequired refuses it. An empty box takes
+    // the highlighted row's code.
+    TypedCode,
+  };
+  Pick pick = Pick::HighlightedRow;
+  // The column ResultCode hands back, 1 being the query's first.
+  int resultColumn = 2;
+  // Widths in twips of the narrow label column and then of the query's
+  // columns in order; columns beyond keep the grid's width.
+  QVector<int> columnTwips{200, 4150, 1500};
+  QString totalCaption = QStringLiteral("Total Patients Listed");
+  // A "&Maintenance" button, shown disabled.
+  bool maintenanceButton = false;
+};
+
+// The pick list of the look-ups: shows the rows of the caller's query,
+// refills them as the user types, and hands back the row chosen. Every "##"
+// in the query stands for the search text, which is always bound as a
+// value, never made part of the SQL. The query is either a typed procedure
+// call (QueryCall, whose SearchText() values take the text), or SQL text:
+// a SELECT, or a stored-procedure call with literal arguments
+// ("sp_Search_Vend '0','##',''") run through the connection's Call.
 //
-// Callers use the one instance (forms::instance<frmSearch>()): set
-// SearchCaption, Criteria and Query, ShowModal(), then read Valid and, when
-// it is true, ResultCode. The fields stay between showings.
+// Callers use the one instance (forms::instance<frmSearch>(), or of one of
+// the lists below): set SearchCaption, Criteria and Query, ShowModal(), then
+// read Valid and, when it is true, ResultCode and ResultValue(n). Each
+// showing starts with Valid false and every result empty.
 class frmSearch : public forms::Form {
  public:
   frmSearch();
   ~frmSearch() override;
 
   void SearchCaption(const QString& vNewValue) { caption_ = vNewValue; }
-  void Query(const QString& vNewValue) { query_ = vNewValue; }
+  const QString& SearchCaption() const { return caption_; }
+  void Query(const QString& vNewValue);
+  // A procedure call with its argument values; SearchText() among them
+  // stands for the search text.
+  void QueryCall(const QString& name, const QVariantList& values);
+  static QVariant SearchText(const QString& pattern = QStringLiteral("##"));
   void Criteria(const QString& vNewValue) { criteria_ = vNewValue; }
+  // The chosen row is needed: a typed code that no row shows gets
+  // "<code> is not in the list." and the list stays open. Setting a query
+  // turns it off.
+  void RowRequired(bool on) { rowRequired_ = on; }
   QString ResultCode() const { return resultCode_; }
+  // Column n (1 the first) of the row chosen, typed as the query gave it;
+  // invalid when no row was chosen or the query has no such column.
+  QVariant ResultValue(int n) const { return n >= 1 ? resultRow_.value(n - 1) : QVariant(); }
+  // As the list showed it.
+  QString ResultText(int n) const;
   // True only when the last showing ended with Select.
   bool Valid() const { return valid_; }
 
@@ -64,16 +107,24 @@ class frmSearch : public forms::Form {
   };
   static bool isProcedureCall(const QString& query);
   static ProcedureCall bindProcedureCall(const QString& query, const QString& text);
+  // A typed call's values with the search text in place of SearchText().
+  static QVariantList bindCallValues(const QVariantList& values, const QString& text);
 
  protected:
+  frmSearch(const QString& name, SearchListSettings settings);
   void buildControls(QWidget* window) override;
   void Form_Load() override;
+  // Whether column (0 = the query's first) is right-aligned.
+  virtual bool rightAligned(int column) const;
 
  private:
   void RefreshGrid();
   void cmdSelect_Click();
   void txtSearchStr_Change();
   void grdDispWindow_RowColChange();
+  // The row Select takes for the code in the search box; -1 for none.
+  int rowOfTypedCode(const QString& code) const;
+  void choose(int row, const QString& code);
   int listLines() const;  // the heading line included
   db::Connection& connection() const;
 
@@ -88,16 +139,44 @@ class frmSearch : public forms::Form {
     QLabel* lblTotal = nullptr;
     QPushButton* cmdSelect = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdBuild = nullptr;  // "&Maintenance", when the list has it
   };
   Controls ui_;
 
+  SearchListSettings settings_;
   QString caption_;
   QString query_;
+  QString callName_;  // set: the query is this typed call
+  QVariantList callValues_;
   QString criteria_;
+  bool rowRequired_ = false;
   bool valid_ = false;
   QString resultCode_;
+  db::Row resultRow_;
+  bool hasRows_ = false;  // the list shows at least one row of the query
   db::Connection* connection_ = nullptr;
   bool filling_ = false;
+};
+
+// The payee pick list: name, code, …; hands back the code (column 2), with
+// a "&Maintenance" button that stays disabled.
+class frmSearchVend : public frmSearch {
+ public:
+  frmSearchVend();
+};
+
+// The withholding-tax pick list: code, description, percent; hands back the
+// code (column 1).
+class frmSearchWTax : public frmSearch {
+ public:
+  frmSearchWTax();
+};
+
+// The account pick list: title, code, …; hands back the code (column 2) and
+// the title as ResultValue(1).
+class frmSearchAcct : public frmSearch {
+ public:
+  frmSearchAcct();
 };
 
 }  // namespace orv::ui

@@ -105,6 +105,9 @@ class TestFrmSearch : public QObject {
   void cancelAndCloseBoxChooseNothing();
   void rejectedQueryShowsTheErrorAndOpensNothing();
   void failingRefillShowsTheErrorAndGoesOn();
+  void typedCallBindsTheSearchTextAndKeepsTypes();
+  void listSettings_data();
+  void listSettings();
 
  private:
   std::unique_ptr<TestDatabase> db_;
@@ -324,10 +327,11 @@ void TestFrmSearch::cancelAndCloseBoxChooseNothing() {
   QVERIFY(f.Valid());
   QCOMPARE(f.ResultCode(), QStringLiteral("V002"));
 
-  // Esc is Cancel; the code of the earlier pick stays, but nothing is valid.
+  // Esc is Cancel; each showing starts with every result empty.
   showAndDrive(f, [&] { QTest::keyClick(f.control<QLineEdit>(QStringLiteral("txtSearchStr")), Qt::Key_Escape); });
   QVERIFY(!f.Valid());
-  QCOMPARE(f.ResultCode(), QStringLiteral("V002"));
+  QCOMPARE(f.ResultCode(), QString());
+  QVERIFY(!f.ResultValue(1).isValid());
 
   showAndDrive(f, [&] { QTest::mouseClick(f.control<QPushButton>(QStringLiteral("cmdSelect")), Qt::LeftButton); });
   QVERIFY(f.Valid());
@@ -414,6 +418,75 @@ void TestFrmSearch::failingRefillShowsTheErrorAndGoesOn() {
   QCOMPARE(total, QStringLiteral("0"));
   QVERIFY(!selectEnabled);
   QCOMPARE(afterMore, QStringList{"BAYANIHAN PHARMA|V004"});
+}
+
+// A typed call: the search text goes only where SearchText() stands (an
+// apostrophe or "##" in the other values is just text), the row comes back
+// typed, and amounts show two decimals or four.
+void TestFrmSearch::typedCallBindsTheSearchTextAndKeepsTypes() {
+  orv::db::ProcedureRegistry::add(QStringLiteral("tst_Typed_List"), [](orv::db::Connection&, const QVariantList& args) {
+    g_calls << args;
+    using orv::Currency;
+    return orv::db::Recordset(
+        {QStringLiteral("Code"), QStringLiteral("Amount"), QStringLiteral("Date")},
+        {orv::db::Row{QStringLiteral("A1"), QVariant::fromValue(Currency::parse(QStringLiteral("1234.505"))), QDate(2026, 1, 5)},
+         orv::db::Row{QStringLiteral("A2"), QVariant::fromValue(Currency::parse(QStringLiteral("-1234.5"))), QVariant()}});
+  });
+  frmSearch& f = form(QStringLiteral("ab"));
+  f.QueryCall(QStringLiteral("tst_Typed_List"), {QStringLiteral("O'B ##"), frmSearch::SearchText(QStringLiteral("%##%")), 7});
+  QStringList shown;
+  showAndDrive(f, [&] {
+    auto* v = f.control<QTableView>(QStringLiteral("grdDispWindow"));
+    for (int r = 0; r < 2; ++r)
+      shown << v->model()->index(r, 1).data().toString() + u'|' + v->model()->index(r, 2).data().toString();
+    QTest::keyClicks(searchBox(f), QStringLiteral("x"));
+    QTest::keyClick(searchBox(f), Qt::Key_Return);
+  });
+  QCOMPARE(describe(g_calls.first()), QStringLiteral("s:O'B ##|s:%ab%|i:7"));
+  QCOMPARE(describe(g_calls.last()), QStringLiteral("s:O'B ##|s:%X%|i:7"));
+  QCOMPARE(shown, (QStringList{"1,234.5050|01/05/2026", "-1,234.50|"}));
+  QVERIFY(f.Valid());
+  QCOMPARE(f.ResultCode(), QString());  // column 2 of this list is the amount
+  QCOMPARE(f.ResultValue(2).value<orv::Currency>(), orv::Currency::parse(QStringLiteral("1234.505")));
+  QCOMPARE(f.ResultValue(3).toDate(), QDate(2026, 1, 5));
+  QCOMPARE(f.ResultText(2), QStringLiteral("1,234.5050"));
+  QVERIFY(!f.ResultValue(4).isValid());
+}
+
+void TestFrmSearch::listSettings_data() {
+  QTest::addColumn<QString>("list");
+  QTest::addColumn<QString>("expected");  // name|total caption|maintenance|code returned|widths
+  QTest::newRow("generic") << "frmSearch" << "frmSearch|Total Patients Listed|none|V002|276,100";
+  QTest::newRow("payees") << "frmSearchVend" << "frmSearchVend|Total Records|disabled|V002|300,53";
+  QTest::newRow("tax codes") << "frmSearchWTax" << "frmSearchWTax|Total Records:|none|ACE HARDWARE|100,200";
+  QTest::newRow("accounts") << "frmSearchAcct" << "frmSearchAcct|Total Records|none|V002|353,80";
+}
+
+// The lists differ only in their settings: each keeps its own name, total
+// caption, "&Maintenance" (disabled for good), returned column and widths.
+void TestFrmSearch::listSettings() {
+  QFETCH(QString, list);
+  QFETCH(QString, expected);
+  std::unique_ptr<frmSearch> f;
+  if (list == QLatin1String("frmSearchVend")) f = std::make_unique<orv::ui::frmSearchVend>();
+  else if (list == QLatin1String("frmSearchWTax")) f = std::make_unique<orv::ui::frmSearchWTax>();
+  else if (list == QLatin1String("frmSearchAcct")) f = std::make_unique<orv::ui::frmSearchAcct>();
+  else f = std::make_unique<frmSearch>();
+  f->setConnection(&db_->conn());
+  f->SearchCaption(QStringLiteral("Payees"));
+  f->Criteria(QStringLiteral("AC"));
+  f->Query(kQuery);
+  QString seen;
+  showAndDrive(*f, [&] {
+    auto* build = f->control<QPushButton>(QStringLiteral("cmdBuild"));
+    auto* grid = f->control<QTableView>(QStringLiteral("grdDispWindow"));
+    seen = f->name() + u'|' + f->control<QLabel>(QStringLiteral("lblTotalCap"))->text() + u'|' +
+           (build ? (build->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")) : QStringLiteral("none"));
+    const QString widths = QString::number(grid->columnWidth(0)) + u',' + QString::number(grid->columnWidth(1));
+    QTest::mouseClick(f->control<QPushButton>(QStringLiteral("cmdSelect")), Qt::LeftButton);
+    seen += u'|' + f->ResultCode() + u'|' + widths;
+  });
+  QCOMPARE(seen, expected);
 }
 
 ORV_TEST_CLASS(TestFrmSearch)

@@ -7,16 +7,44 @@
 
 namespace orv::masters {
 
-Picked ShowPickList(PickKind kind, const QString& caption, const QString& criteria, const QString& query) {
-  auto& f = forms::instance<ui::frmSearch>();
+namespace {
+
+ui::frmSearch& pickList(PickKind kind) {
+  switch (kind) {
+    case PickKind::Accounts:
+      return forms::instance<ui::frmSearchAcct>();
+    case PickKind::Payees:
+      return forms::instance<ui::frmSearchVend>();
+    case PickKind::TaxCodes:
+      return forms::instance<ui::frmSearchWTax>();
+    case PickKind::Generic:
+      break;
+  }
+  return forms::instance<ui::frmSearch>();
+}
+
+Picked showPickList(PickKind kind, const QString& caption, const QString& criteria,
+                    const std::function<void(ui::frmSearch&)>& setQuery) {
+  ui::frmSearch& f = pickList(kind);
   f.SearchCaption(caption);
   f.Criteria(kind == PickKind::Accounts ? app::ATrim(criteria) : criteria);
-  f.Query(query);
+  setQuery(f);
   f.ShowModal();
   Picked p;
   p.valid = f.Valid();
   if (p.valid) p.code = f.ResultCode();
   return p;
+}
+
+}  // namespace
+
+Picked ShowPickList(PickKind kind, const QString& caption, const QString& criteria, const QString& query) {
+  return showPickList(kind, caption, criteria, [&](ui::frmSearch& f) { f.Query(query); });
+}
+
+Picked ShowPickList(PickKind kind, const QString& caption, const QString& criteria, const QString& procedure,
+                    const QVariantList& values) {
+  return showPickList(kind, caption, criteria, [&](ui::frmSearch& f) { f.QueryCall(procedure, values); });
 }
 
 void ShowItemDoesNotExist() { forms::MsgBox(QStringLiteral("Item does not exists."), forms::vbExclamation); }
@@ -28,7 +56,8 @@ bool ValidateLookup(const LookupQueries& q, const QString& code) {
       ShowItemDoesNotExist();
       return false;
     }
-    const Picked p = ShowPickList(q.kind, q.caption, code, q.query);
+    const Picked p = q.procedure.isEmpty() ? ShowPickList(q.kind, q.caption, code, q.query)
+                                           : ShowPickList(q.kind, q.caption, code, q.procedure, q.values);
     if (!p.valid) return false;
     rs = q.exact(p.code);
     // Another user deleted the row picked meanwhile.
@@ -76,8 +105,6 @@ LookupQueries PrefixLookup(const QString& table, const QString& codeColumn, cons
                 .arg(codeColumn, table, startsWith(QStringLiteral("Description"), QStringLiteral("'##%'")), also);
   return q;
 }
-
-QString QueryLiteral(const QString& text) { return QString(text).replace(u'\'', QStringLiteral("''")); }
 
 QString TrimCode(const QString& code) { return code.trimmed(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 #include "platform/db/Recordset.h"
@@ -18,9 +19,10 @@
 // one row came back, which is then loaded.
 namespace orv::masters {
 
-// The kinds of pick list. Each is the program's one pick list (frmSearch),
-// which returns the second column of the row picked; the account list takes
-// the first search text trimmed.
+// The kinds of pick list: the generic frmSearch and its account, payee and
+// tax-code settings (frmSearchAcct, frmSearchVend, frmSearchWTax), each
+// handing back its code column; the account list takes the first search text
+// trimmed.
 enum class PickKind { Generic, Accounts, Payees, TaxCodes };
 
 struct Picked {
@@ -32,6 +34,10 @@ struct Picked {
 // text and the query ("##" standing for the search text, always bound), and
 // answers what the user chose.
 Picked ShowPickList(PickKind kind, const QString& caption, const QString& criteria, const QString& query);
+// The same over a procedure call; frmSearch::SearchText() among the values
+// stands for the search text.
+Picked ShowPickList(PickKind kind, const QString& caption, const QString& criteria, const QString& procedure,
+                    const QVariantList& values);
 
 struct LookupQueries {
   // The rows of one code (the exact query).
@@ -41,7 +47,10 @@ struct LookupQueries {
   // The pick list over the candidates.
   PickKind kind = PickKind::Generic;
   QString caption;
+  // What fills it: SQL text, or a procedure called with values.
   QString query;
+  QString procedure;
+  QVariantList values;
   // Loads one row into the look-up's properties.
   std::function<void(const db::Recordset& row)> load;
 };
@@ -58,10 +67,6 @@ LookupQueries PrefixLookup(const QString& table, const QString& codeColumn, cons
 
 // "Item does not exists." (exclamation, OK).
 void ShowItemDoesNotExist();
-
-// A text that may stand between the quotes of a pick-list query
-// ("sp_Search_Vend '0','##','<text>'"), apostrophes doubled.
-QString QueryLiteral(const QString& text);
 
 // A code as the look-ups compare it: without blanks at either end.
 QString TrimCode(const QString& code);

@@ -2,6 +2,7 @@
 
 #include "app/module1.h"
 #include "masters/accounts/LookupProtocol.h"
+#include "ui/frmSearch.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::masters {
@@ -40,7 +41,8 @@ bool clsAccount::Validate(const QString& Code, const QString& Class) {
       // The whole list while the search box is empty, the master accounts
       // whose title begins with what the user types afterwards.
       const Picked p = ShowPickList(PickKind::Accounts, QStringLiteral("Account Codes Master"), QString(),
-                                    QStringLiteral("sp_Search_Acct '3','##','%1'").arg(QueryLiteral(Class)));
+                                    QStringLiteral("sp_Search_Acct"),
+                                    {QStringLiteral("3"), ui::frmSearch::SearchText(), Class});
       if (!p.valid) return false;
       const db::Recordset rs = q.exact(p.code);
       if (rs.Eof()) {
@@ -54,7 +56,8 @@ bool clsAccount::Validate(const QString& Code, const QString& Class) {
     q.count = [&](const QString& text) { return sp_Search(2, text, Class).Int(QStringLiteral("RecCount")); };
     q.kind = PickKind::Accounts;
     q.caption = QStringLiteral("Account Codes");
-    q.query = QStringLiteral("sp_Search_Acct '0','##','%1'").arg(QueryLiteral(Class));
+    q.procedure = QStringLiteral("sp_Search_Acct");
+    q.values = {QStringLiteral("0"), ui::frmSearch::SearchText(), Class};
     return ValidateLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsAccount", "Validate")

@@ -39,7 +39,7 @@ void clsCostCenter::Search(const QString& Code) {
 QString clsCostCenter::ListCC_from_Inv() {
   try {
     const Picked p = ShowPickList(PickKind::Payees, QStringLiteral("Cost Centers Link to Inventory"), QString(),
-                                  QStringLiteral("sp_Search_Inv_Location"));
+                                  QStringLiteral("sp_Search_Inv_Location"), {});
     return p.valid ? p.code : QString();
   }
   ORV_CATCH_RETHROW("clsCostCenter", "ListCC_from_Inv")

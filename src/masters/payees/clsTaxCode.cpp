@@ -33,9 +33,8 @@ LookupQueries queries() {
   };
   q.kind = PickKind::TaxCodes;
   q.caption = QStringLiteral("WITHHOLDING Tax CODES");
-  // The pick list returns its second column: the description comes first,
-  // the code second, the percent as a number ("2.5") after them.
-  q.query = QStringLiteral("SELECT TaxDesc AS \"Description\", TaxCode AS \"Code\","
+  // The code, the description, the percent as a number ("2.5").
+  q.query = QStringLiteral("SELECT TaxCode AS \"Code\", TaxDesc AS \"Description\","
                            " CAST(TaxPercent AS DOUBLE PRECISION) / 10000 AS \"Percentage\"%1"
                            " FROM WTAXCODE WHERE %2 ORDER BY TaxDesc, TaxCode")
                 .arg(app::Parameters().EnableMultipleTaxCodes() ? QStringLiteral(", GLCode AS \"GLCode\"") : QString(),

@@ -2,6 +2,7 @@
 
 #include "app/module1.h"
 #include "masters/accounts/LookupProtocol.h"
+#include "ui/frmSearch.h"
 #include "masters/payees/clsDoctorsHIS.h"
 #include "masters/payees/clsSuppliersHIS.h"
 #include "masters/payees/clsTaxCode.h"
@@ -65,7 +66,8 @@ bool clsVendor::Validate(const QString& Code, const QString& Class) {
     q.count = [&](const QString& text) { return sp_SearchVendor(2, text, Class).Int(QStringLiteral("RecCount")); };
     q.kind = PickKind::Payees;
     q.caption = Class == kDisbursingOfficer ? QStringLiteral("Disbursing Officers") : QStringLiteral("Vendors");
-    q.query = QStringLiteral("sp_Search_Vend '0','##','%1'").arg(QueryLiteral(Class));
+    q.procedure = QStringLiteral("sp_Search_Vend");
+    q.values = {QStringLiteral("0"), ui::frmSearch::SearchText(), Class};
     q.load = [this](const db::Recordset& rs) { load(rs); };
     return ValidateLookup(q, Code);
   }

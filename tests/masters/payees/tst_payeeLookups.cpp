@@ -161,8 +161,8 @@ void TestPayeeLookups::protocol_data() {
   const QString types = QStringLiteral("Payable Types");
   const QStringList luzon{QStringLiteral("LUZON ELECTRIC DISTRIBUTION CORPORATION|U0001"),
                           QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC.|S0001")};
-  const QStringList goods{QStringLiteral("Purchase of goods - corporate supplier|WC158"),
-                          QStringLiteral("Purchase of goods - individual supplier|WI158")};
+  const QStringList goods{QStringLiteral("WC158|Purchase of goods - corporate supplier"),
+                          QStringLiteral("WI158|Purchase of goods - individual supplier")};
   const QStringList med{QStringLiteral("Medical Equipment|9"), QStringLiteral("Medical Supplies|2"),
                         QStringLiteral("Medicines|1")};
   QTest::newRow("payee, lower case, blank") << "payee" << "G0001" << "s0001 " << "" << "" << QStringList() << true << "S0001";

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+// What is paid on a payable item and what is left of it, defined once for
+// every procedure that reads them (the pay lists, the paid amount of a
+// voucher, the credits, the aging and the registers).
+//
+// An item is an AP voucher or a registry voucher (table Vouchers). Its
+// movements are its opening (an AP voucher's beginning-balance lines when it
+// has them, else its amount; a registry voucher's opening is the link of the
+// document that created it) and the APCDB links of live paying documents: a
+// check voucher or debit memo (CD) that is not cancelled, a JV batch that is
+// not cancelled, an AR or CR batch that exists. Prepared (unposted)
+// documents count. Paid is the sum of those links; the balance is the
+// opening less what is paid.
+namespace orv::database {
+
+// The condition that the APCDB row of alias `link` belongs to a live paying
+// document.
+QString liveLinkSql(const QString& link);
+
+// A scalar subquery: the sum of the live links to the item whose number is
+// the SQL expression `item`, and that also meet `also` (a condition on the
+// links' alias p, "" for none). Never Null; a 64-bit integer.
+QString paidSql(const QString& item, const QString& also = QString());
+
+// A scalar expression: the opening of the AP voucher of alias `ap`.
+QString openingSql(const QString& ap);
+
+}  // namespace orv::database

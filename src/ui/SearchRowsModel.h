@@ -1,0 +1,67 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+#include "platform/db/Recordset.h"
+#include "platform/runtime/DateText.h"
+
+namespace orv::ui {
+
+// The rows of a pick list's query as its grid shows them: field names as the
+// heading line, one line per row. Values keep their types: an amount that
+// arrives as Currency shows two decimals, or four when it has them
+// (1,234.50; 1,234.5050); a date shows as MM/dd/yyyy; Null shows nothing.
+class SearchRowsModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void setRows(QStringList names, QVector<db::Row> rows) {
+    beginResetModel();
+    names_ = std::move(names);
+    rows_ = std::move(rows);
+    endResetModel();
+  }
+  // Which columns (0 = the first field) are right-aligned.
+  void setRightAligned(std::function<bool(int column)> rightAligned) { rightAligned_ = std::move(rightAligned); }
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(names_.size()); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return text(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole && rightAligned_ && rightAligned_(index.column()))
+      return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    return o == Qt::Horizontal ? QVariant(names_.value(section)) : QVariant(QString());
+  }
+
+  // The value of a cell as the query gave it; invalid outside the rows.
+  QVariant value(int row, int column) const {
+    if (row < 0 || row >= rows_.size()) return {};
+    return rows_[row].value(column);
+  }
+  const db::Row& row(int r) const { return rows_[r]; }
+  QString text(int row, int column) const { return textOf(value(row, column)); }
+
+  // A cell's text as the list shows it.
+  static QString textOf(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+      const Currency c = v.value<Currency>();
+      return c.format(c.raw() % 100 == 0 ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.0000"));
+    }
+    if (v.metaType().id() == QMetaType::QDate) return dates::shownDate(v.toDate());
+    return db::Recordset::textOf(v);
+  }
+
+ private:
+  QStringList names_;
+  QVector<db::Row> rows_;
+  std::function<bool(int)> rightAligned_;
+};
+
+}  // namespace orv::ui
