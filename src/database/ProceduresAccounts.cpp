@@ -211,6 +211,13 @@ bool exists(Connection& c, const QString& sql, const QString& key) {
   return !c.OpenRecordset(sql, Params{key}).Eof();
 }
 
+// The code as stored (codes compare without regard to case), or "" when
+// the query finds none.
+QString onFile(Connection& c, const QString& sql, const QString& key) {
+  const Recordset rs = c.OpenRecordset(sql, Params{key});
+  return rs.Eof() ? QString() : rs.Text(0);
+}
+
 // sp_Load_Acct(code) → at most one row: the account with its group's,
 // payee's and default department's names.
 Recordset spLoadAcct(Connection& c, const QVariantList& args) {
@@ -239,16 +246,22 @@ Recordset spLoadAcct(Connection& c, const QVariantList& args) {
 Recordset spUpdateAcctCode(Connection& c, const QVariantList& args) {
   const char* proc = "sp_Update_AcctCode";
   const QString acct = code(args, 0);
-  const QString group = code(args, 6);
-  const QString dept = code(args, 8);
+  QString group = code(args, 6);
+  QString dept = code(args, 8);
   const QString master = code(args, 5).compare(QStringLiteral("MAS"), Qt::CaseInsensitive) == 0
                              ? QStringLiteral("MAS") : QString();
   const int subsidiary = arg(args, 7).toString().trimmed() == QStringLiteral("1") ? 1 : 0;
   if (acct.isEmpty()) refuse(proc, QStringLiteral("The account code must not be blank."));
-  if (!group.isEmpty() && !exists(c, QStringLiteral("SELECT 1 FROM GLGROUP WHERE GLGroup = ?"), group))
-    refuse(proc, QStringLiteral("GL group '%1' is not on file.").arg(group));
-  if (!dept.isEmpty() && !exists(c, QStringLiteral("SELECT 1 FROM CSTCTR WHERE CstCtr = ?"), dept))
-    refuse(proc, QStringLiteral("Cost center '%1' is not on file.").arg(dept));
+  if (!group.isEmpty()) {
+    const QString stored = onFile(c, QStringLiteral("SELECT GLGroup FROM GLGROUP WHERE GLGroup = ?"), group);
+    if (stored.isEmpty()) refuse(proc, QStringLiteral("GL group '%1' is not on file.").arg(group));
+    group = stored;
+  }
+  if (!dept.isEmpty()) {
+    const QString stored = onFile(c, QStringLiteral("SELECT CstCtr FROM CSTCTR WHERE CstCtr = ?"), dept);
+    if (stored.isEmpty()) refuse(proc, QStringLiteral("Cost center '%1' is not on file.").arg(dept));
+    dept = stored;
+  }
 
   Params values{text(args, 1), group, master, subsidiary, dept, code(args, 4)};
   const bool known = exists(c, QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), acct);
@@ -274,11 +287,14 @@ Recordset spUpdateAcctCode(Connection& c, const QVariantList& args) {
 Recordset spUpdateAcctVend(Connection& c, const QVariantList& args) {
   const char* proc = "sp_Update_AcctVend";
   const QString acct = code(args, 0);
-  const QString payee = code(args, 1);
+  QString payee = code(args, 1);
   if (!exists(c, QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), acct))
     refuse(proc, QStringLiteral("Account '%1' is not on file.").arg(acct));
-  if (!payee.isEmpty() && !exists(c, QStringLiteral("SELECT 1 FROM VEND WHERE VendorID = ?"), payee))
-    refuse(proc, QStringLiteral("Payee '%1' is not on file.").arg(payee));
+  if (!payee.isEmpty()) {
+    const QString stored = onFile(c, QStringLiteral("SELECT VendorID FROM VEND WHERE VendorID = ?"), payee);
+    if (stored.isEmpty()) refuse(proc, QStringLiteral("Payee '%1' is not on file.").arg(payee));
+    payee = stored;
+  }
   c.Execute(QStringLiteral("UPDATE ACCTCODE SET VendorID = ? WHERE Code = ?"), Params{payee, acct});
   return {};
 }
@@ -309,14 +325,15 @@ const char* kGroupAndBelow =
 Recordset spUpdateGLGroup(Connection& c, const QVariantList& args) {
   const char* proc = "sp_Update_GLGroup";
   const QString group = code(args, 0);
-  const QString main = code(args, 2);
+  QString main = code(args, 2);
   QString type = code(args, 3).toUpper();
   QString cls = code(args, 4).toUpper();
   if (group.isEmpty()) refuse(proc, QStringLiteral("The GL group code must not be blank."));
   const QString below = QString::fromLatin1(kGroupAndBelow);
   if (!main.isEmpty()) {
-    if (!exists(c, QStringLiteral("SELECT 1 FROM GLGROUP WHERE GLGroup = ?"), main))
-      refuse(proc, QStringLiteral("Main group '%1' is not on file.").arg(main));
+    const QString stored = onFile(c, QStringLiteral("SELECT GLGroup FROM GLGROUP WHERE GLGroup = ?"), main);
+    if (stored.isEmpty()) refuse(proc, QStringLiteral("Main group '%1' is not on file.").arg(main));
+    main = stored;
     const QString loop = QStringLiteral("SELECT 1 FROM (%1) b WHERE b.g = ?").arg(below);
     if (!c.OpenRecordset(loop, Params{group, main}).Eof())
       refuse(proc, QStringLiteral("GL group '%1' cannot be placed under itself or under one of its own sub-groups.")
