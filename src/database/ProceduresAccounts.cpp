@@ -1,4 +1,5 @@
 // Stored procedures of the chart of accounts, cost centers and calendar.
+#include "database/InUse.h"
 #include "database/ProcedureSets.h"
 #include "database/SearchMode.h"
 #include "platform/db/Connection.h"
@@ -99,11 +100,281 @@ Recordset spSearchInvLocation(Connection& c, const QVariantList&) {
       " ORDER BY l.Location, l.LocationID"));
 }
 
+
+// ---------------------------------------------------------------- use lists
+
+// Every column that holds an account code. A new table with an account
+// column joins this list, and the account delete then respects it.
+const UseList kAccountUses(QStringLiteral("account"), {
+    {"AP voucher lines", "APDT", "Code"},
+    {"Check voucher lines", "CDBDT", "Code"},
+    {"Journal voucher lines", "JVDT", "Code"},
+    {"AR batch lines", "ARDT", "Code"},
+    {"CR batch lines", "CRBDT", "Code"},
+    {"Daily charges", "tbDailyCharges", "Code"},
+    {"Daily charges", "tbDailyCharges", "DrCode"},
+    {"Daily charges", "tbDailyCharges", "CrCode"},
+    {"Daily collections", "tbDailyCollection", "Code"},
+    {"Daily collections", "tbDailyCollection", "DrCode"},
+    {"Daily collections", "tbDailyCollection", "CrCode"},
+    {"General ledger", "GL", "Code"},
+    {"Beginning balances", "BegBalance", "Acct"},
+    {"Beginning balances by period", "BEGBALDT", "Acct"},
+    {"AP vouchers", "AP", "Acct"},
+    {"Supplier documents", "INVOICE", "InvCode"},
+    {"Advances to suppliers", "ADVANCES", "Code"},
+    {"Checks", "CHECKS", "GLBank"},
+    {"Vouchers paid", "APCDB", "ACCT"},
+    {"Other payables", "APOTHERS", "ACCT"},
+    {"Payables ledger", "VouchersPayable", "Acct"},
+    {"Financial statement figures", "FinancialBalance", "Code"},
+    {"Bank accounts", "BANK", "Acct"},
+    {"Bank reconciliations", "BANKRECON", "GLBank"},
+    {"Bank reconciliations", "BANKRECONDT", "GLBank"},
+    {"Payable types", "APTYPE", "AcctCode"},
+    {"Payable types", "APTYPE", "APAcct"},
+    {"Payable types", "APTYPE", "ITxAcctCode"},
+    {"Payable types", "APTYPE", "DisAcctCode"},
+    {"Tax codes", "WTAXCODE", "GLCode"},
+    {"Settings", "SYS", "APAcct"},
+    {"Settings", "SYS", "CSHAcct"},
+    {"Settings", "SYS", "ProfitLoss"},
+    {"Settings", "SYS", "VATCode"},
+    {"Settings", "SYS", "Vatable"},
+    {"Settings", "SYS", "WTax"},
+    {"Settings", "SYS", "EWTax"},
+    {"Settings", "SYS", "ARAcct"},
+    {"Settings", "SYS", "CRBAcct"},
+    {"Settings", "SYS", "RetainedEarning"},
+    {"Settings", "SYS", "FixedAsset"},
+    {"Settings", "SYS", "AEAcct"},
+    {"Settings", "SYS", "payAcct"},
+    {"Settings", "SYS", "apnontrade"},
+    // The parameters whose value is an account.
+    {"Parameters", "PARAMETERS", "ParamValue",
+     "Code IN ('DEPRECIATIONCODE', 'PFBANKCHARGECODE', 'PFHANDLINGCODE', 'PFHOUSECASECODE',"
+     " 'DRPAYABLECODE', 'DRWTAXCODE', 'READERSFEEAPCODE', 'READERSFEECODE', 'COSTOFSERVICECODE',"
+     " 'PURCHASEDISCOUNTCODE', 'FREEGOODSCODE', 'DONATIONCODE', 'ADVANCESTOSUPPLIERCODE',"
+     " 'STALECHECKSAPCODE', 'DISCHARGECODE', 'CAPITALGOODSINPUTTAXCODE')"},
+    {"Hospital upload", "tbUploadData", "AccountCode"},
+    {"Revenue code links", "RevenueCode", "ChargeInAcct"},
+    {"Revenue code links", "RevenueCode", "ChargeOutAcct"},
+    {"Revenue code links", "RevenueCode", "CashAcct"},
+    {"Card links", "CardLink", "GLCode"},
+    {"Petty cash funds", "PC_FundCodes", "OTaxacct"},
+    {"Payroll code links", "Payroll_Codes_Link", "aCode"},
+    {"Business class links", "tbVUNO_Acct_CodeLink", "ACode"},
+    {"Professional fees", "PFVoucherDetails", "DrCode"},
+    {"Inventory location links", "CSTCTRLOCATION", "INVCODE"},
+    {"Inventory location links", "CSTCTRLOCATION", "GLCODE"},
+    {"Inventory location links", "CSTCTRLOCATION", "COSTCODE"},
+    {"Inventory location links", "CSTCTRLOCATION", "FreeGoodsCode"},
+    {"Inventory location links", "CSTCTRLOCATION", "DonationCode"},
+    {"Inventory location links", "CSTCTRLOCATION", "InputTaxCode"},
+    {"Inventory location links", "CSTCTRLOCATION", "RetailCode"},
+    {"Item class links", "tbinvclass_Link", "PurchaseCode"},
+    {"Item class links", "tbinvclass_Link", "RetailCode"},
+    {"Item class links", "tbinvclass_Link", "ExpenseCode"},
+    {"Item class links", "tbinvclass_Link", "CostCode"},
+    {"Item class links by location", "tbInvClassLocation_Link", "PurchaseCode"},
+    {"Item class links by location", "tbInvClassLocation_Link", "RetailCode"},
+    {"Item class links by location", "tbInvClassLocation_Link", "ExpenseCode"},
+    {"Item class links by location", "tbInvClassLocation_Link", "CostCode"},
+    {"Fixed asset category links", "FACategoryLink", "PurchaseCode"},
+    {"Fixed asset category links", "FACategoryLink", "AccDepCode"},
+    {"Fixed asset major category links", "FAMajorCategoryLink", "PurchaseCode"},
+    {"Fixed asset major category links", "FAMajorCategoryLink", "AccDepCode"},
+    {"Hospital AR codes", "BUILD_FILE.tbCoARCode", "DebitCode"},
+    {"Hospital AR codes", "BUILD_FILE.tbCoARCode", "CreditCode"},
+    {"Hospital deposit banks", "BUILD_FILE.tbCoBank", "Acct"},
+    {"Hospital companies", "BUILD_FILE.tbCoCompany", "ARGL"},
+    {"Hospital revenue codes", "BUILD_FILE.tbCoRevenueCode", "GLCode"},
+    {"Hospital revenue items", "BUILD_FILE.tbCoRevenueItem", "GLCode"},
+});
+
+// Every column that holds a GL group code.
+const UseList kGroupUses(QStringLiteral("GL group"), {
+    {"Accounts", "ACCTCODE", "GLGroup"},
+    {"Sub-groups", "GLGROUP", "MainGroup"},
+    {"Settings", "SYS", "CashInBank"},
+});
+
+[[noreturn]] void refuse(const char* procedure, const QString& message) {
+  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
+                 message);
+}
+
+QString text(const QVariantList& args, int i) { return arg(args, i).toString(); }
+QString code(const QVariantList& args, int i) { return arg(args, i).toString().trimmed(); }
+
+bool exists(Connection& c, const QString& sql, const QString& key) {
+  return !c.OpenRecordset(sql, Params{key}).Eof();
+}
+
+// The code as stored (codes compare without regard to case), or "" when
+// the query finds none.
+QString onFile(Connection& c, const QString& sql, const QString& key) {
+  const Recordset rs = c.OpenRecordset(sql, Params{key});
+  return rs.Eof() ? QString() : rs.Text(0);
+}
+
+// sp_Load_Acct(code) → at most one row: the account with its group's,
+// payee's and default department's names.
+Recordset spLoadAcct(Connection& c, const QVariantList& args) {
+  return c.OpenRecordset(QStringLiteral(
+      "SELECT a.Code AS Code, a.Description AS Description, a.GLGroup AS GLGroup, g.Description AS GLDescription,"
+      " a.Mast_Dept AS Mast_Dept, a.VendorID AS VendorID, v.Company AS Company, a.Subsidiary AS Subsidiary,"
+      " a.DefaultDept AS DefaultDept, d.Description AS DefaultDeptDesc, a.BudgetClassID AS BudgetClassID"
+      " FROM ACCTCODE a"
+      " LEFT JOIN GLGROUP g ON g.GLGroup = a.GLGroup"
+      " LEFT JOIN VEND v ON v.VendorID = a.VendorID"
+      " LEFT JOIN CSTCTR d ON d.CstCtr = a.DefaultDept"
+      " WHERE a.Code = ?"), Params{code(args, 0)});
+}
+
+// sp_Update_AcctCode(code, description, '', '', budget category, 'MAS' or '',
+// group, subsidiary, default department): adds the account or replaces it.
+//   - codes are trimmed; an empty code, a group or a department not on file
+//     is refused (an empty group or department means none);
+//   - the type follows the group (its main group's when the group has none);
+//     an account without a group keeps the type it had;
+//   - the subsidiary is stored as 1 or 0 (-1, "nothing chosen", is 0);
+//   - arguments 3 and 4 are not used.
+// An existing row is updated and a new one inserted, never "insert or
+// replace": two users adding the same code at once get one row, and the
+// second save fails on the key.
+Recordset spUpdateAcctCode(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_Update_AcctCode";
+  const QString acct = code(args, 0);
+  QString group = code(args, 6);
+  QString dept = code(args, 8);
+  const QString master = code(args, 5).compare(QStringLiteral("MAS"), Qt::CaseInsensitive) == 0
+                             ? QStringLiteral("MAS") : QString();
+  const int subsidiary = arg(args, 7).toString().trimmed() == QStringLiteral("1") ? 1 : 0;
+  if (acct.isEmpty()) refuse(proc, QStringLiteral("The account code must not be blank."));
+  if (!group.isEmpty()) {
+    const QString stored = onFile(c, QStringLiteral("SELECT GLGroup FROM GLGROUP WHERE GLGroup = ?"), group);
+    if (stored.isEmpty()) refuse(proc, QStringLiteral("GL group '%1' is not on file.").arg(group));
+    group = stored;
+  }
+  if (!dept.isEmpty()) {
+    const QString stored = onFile(c, QStringLiteral("SELECT CstCtr FROM CSTCTR WHERE CstCtr = ?"), dept);
+    if (stored.isEmpty()) refuse(proc, QStringLiteral("Cost center '%1' is not on file.").arg(dept));
+    dept = stored;
+  }
+
+  Params values{text(args, 1), group, master, subsidiary, dept, code(args, 4)};
+  const bool known = exists(c, QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), acct);
+  if (known) {
+    c.Execute(QStringLiteral("UPDATE ACCTCODE SET Description = ?, GLGroup = ?, Mast_Dept = ?, Subsidiary = ?,"
+                             " DefaultDept = ?, BudgetClassID = ? WHERE Code = ?"),
+              Params(values).add(acct));
+  } else {
+    c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Description, GLGroup, Mast_Dept, Subsidiary, DefaultDept,"
+                             " BudgetClassID, Code, Type) VALUES (?, ?, ?, ?, ?, ?, ?, '')"),
+              Params(values).add(acct));
+  }
+  c.Execute(QStringLiteral(
+                "UPDATE ACCTCODE SET Type = COALESCE((SELECT COALESCE(NULLIF(g.Type, ''), NULLIF(m.Type, ''), '')"
+                " FROM GLGROUP g LEFT JOIN GLGROUP m ON m.GLGroup = g.MainGroup WHERE g.GLGroup = ?), Type)"
+                " WHERE Code = ?"),
+            Params{group, acct});
+  return {};
+}
+
+// sp_Update_AcctVend(code, payee) sets the account's payee; '' for none.
+// An account or a payee not on file is refused.
+Recordset spUpdateAcctVend(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_Update_AcctVend";
+  const QString acct = code(args, 0);
+  QString payee = code(args, 1);
+  if (!exists(c, QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), acct))
+    refuse(proc, QStringLiteral("Account '%1' is not on file.").arg(acct));
+  if (!payee.isEmpty()) {
+    const QString stored = onFile(c, QStringLiteral("SELECT VendorID FROM VEND WHERE VendorID = ?"), payee);
+    if (stored.isEmpty()) refuse(proc, QStringLiteral("Payee '%1' is not on file.").arg(payee));
+    payee = stored;
+  }
+  c.Execute(QStringLiteral("UPDATE ACCTCODE SET VendorID = ? WHERE Code = ?"), Params{payee, acct});
+  return {};
+}
+
+// sp_VerifyAcct(code) → one row (Source, Uses) per place using the account;
+// none when it is free.
+Recordset spVerifyAcct(Connection& c, const QVariantList& args) { return kAccountUses.find(c, code(args, 0)); }
+
+// sp_VerifyGLGroup(code) → one row per place using the group: its
+// accounts, its sub-groups, the settings' "Cash In Bank".
+Recordset spVerifyGLGroup(Connection& c, const QVariantList& args) { return kGroupUses.find(c, code(args, 0)); }
+
+// The groups below a group, at any depth (a sub-group may have sub-groups
+// of its own), and the group itself.
+const char* kGroupAndBelow =
+    "WITH RECURSIVE below(g) AS (SELECT GLGroup FROM GLGROUP WHERE GLGroup = ?"
+    " UNION SELECT x.GLGroup FROM GLGROUP x JOIN below ON x.MainGroup = below.g)"
+    " SELECT g FROM below";
+
+// sp_Update_GLGroup(code, description, main group, type, class): adds the
+// group or replaces it.
+//   - codes are trimmed; an empty code is refused; a blank class is '';
+//   - a sub-group names a group on file, which may itself be a sub-group
+//     (as the chart draws them), but never the group itself or a group
+//     below it; it takes the type and class of the main group at the top;
+//   - the group's type and class are carried down to every group below it
+//     and to the accounts of all of them, so the statements never mix types.
+Recordset spUpdateGLGroup(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_Update_GLGroup";
+  const QString group = code(args, 0);
+  QString main = code(args, 2);
+  QString type = code(args, 3).toUpper();
+  QString cls = code(args, 4).toUpper();
+  if (group.isEmpty()) refuse(proc, QStringLiteral("The GL group code must not be blank."));
+  const QString below = QString::fromLatin1(kGroupAndBelow);
+  if (!main.isEmpty()) {
+    const QString stored = onFile(c, QStringLiteral("SELECT GLGroup FROM GLGROUP WHERE GLGroup = ?"), main);
+    if (stored.isEmpty()) refuse(proc, QStringLiteral("Main group '%1' is not on file.").arg(main));
+    main = stored;
+    const QString loop = QStringLiteral("SELECT 1 FROM (%1) b WHERE b.g = ?").arg(below);
+    if (!c.OpenRecordset(loop, Params{group, main}).Eof())
+      refuse(proc, QStringLiteral("GL group '%1' cannot be placed under itself or under one of its own sub-groups.")
+                       .arg(group));
+    // The type and class of the main group at the top.
+    QString at = main;
+    for (int depth = 0; depth < 64; ++depth) {
+      Recordset rs = c.OpenRecordset(
+          QStringLiteral("SELECT MainGroup, Type, Class FROM GLGROUP WHERE GLGroup = ?"), Params{at});
+      if (rs.Eof()) break;
+      type = rs.Text(QStringLiteral("Type")).trimmed();
+      cls = rs.Text(QStringLiteral("Class")).trimmed();
+      const QString up = rs.Text(QStringLiteral("MainGroup")).trimmed();
+      if (up.isEmpty()) break;
+      at = up;
+    }
+  }
+  Params values{text(args, 1), main, type, cls, group};
+  if (exists(c, QStringLiteral("SELECT 1 FROM GLGROUP WHERE GLGroup = ?"), group))
+    c.Execute(QStringLiteral("UPDATE GLGROUP SET Description = ?, MainGroup = ?, Type = ?, Class = ? WHERE GLGroup = ?"),
+              values);
+  else
+    c.Execute(QStringLiteral("INSERT INTO GLGROUP (Description, MainGroup, Type, Class, GLGroup) VALUES (?, ?, ?, ?, ?)"),
+              values);
+  c.Execute(QStringLiteral("UPDATE GLGROUP SET Type = ?, Class = ? WHERE GLGroup IN (%1)").arg(below),
+            Params{type, cls, group});
+  c.Execute(QStringLiteral("UPDATE ACCTCODE SET Type = ? WHERE GLGroup IN (%1)").arg(below), Params{type, group});
+  return {};
+}
+
 }  // namespace
 
 void registerAccountsProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Search_Acct"), spSearchAcct);
   db::ProcedureRegistry::add(QStringLiteral("sp_Search_Inv_Location"), spSearchInvLocation);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_Acct"), spLoadAcct);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_AcctCode"), spUpdateAcctCode);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_AcctVend"), spUpdateAcctVend);
+  db::ProcedureRegistry::add(QStringLiteral("sp_VerifyAcct"), spVerifyAcct);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_GLGroup"), spUpdateGLGroup);
+  db::ProcedureRegistry::add(QStringLiteral("sp_VerifyGLGroup"), spVerifyGLGroup);
 }
 
 }  // namespace orv::database

@@ -55,6 +55,25 @@ void appendAccountSteps(QList<Step>& steps) {
     EndDate date
   )", "PK(FiscalYear)");
   steps << s;
+
+  // The use checks of an account (sp_VerifyAcct) look its code up in the
+  // large tables by the code alone.
+  Step uses;
+  uses.version = 123;
+  uses.title = QStringLiteral("Account use checks");
+  const std::pair<const char*, const char*> looked[] = {
+      {"APDT", "Code"},          {"CDBDT", "Code"},          {"JVDT", "Code"},
+      {"ARDT", "Code"},          {"CRBDT", "Code"},          {"tbDailyCharges", "Code"},
+      {"tbDailyCollection", "Code"}, {"BegBalance", "Acct"},  {"BEGBALDT", "Acct"},
+      {"AP", "Acct"},            {"INVOICE", "InvCode"},     {"APCDB", "ACCT"},
+      {"VouchersPayable", "Acct"}, {"FinancialBalance", "Code"}};
+  for (const auto& [name, column] : looked) {
+    Index ix;
+    ix.columns = {QString::fromLatin1(column)};
+    ix.name = indexName(table(QString::fromLatin1(name), ""), ix);
+    uses.addIndexes << qMakePair(QString::fromLatin1(name), ix);
+  }
+  steps << uses;
 }
 
 }  // namespace orv::schema::detail

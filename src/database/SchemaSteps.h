@@ -10,6 +10,7 @@
 //   50 disbursements, 60 ledger, 70 banks, 80 hospital links and fees,
 //   90 inventory links, 100 sibling databases, 110 views; later steps follow
 //   in order: 111 the look-ups' prefix search indexes, 120 numbering, 121 check number indexes,
+//   123 the account use checks' indexes,
 //   126 the voucher lists' and advances' indexes.
 namespace orv::schema::detail {
 void appendCoreSteps(QList<Step>& steps);

@@ -1,0 +1,219 @@
+#include <QtTest>
+
+#include "TestDb.h"
+#include "TestMain.h"
+#include "UsePlaceRows.h"
+#include "database/InUse.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+
+using namespace orv;
+using test::TestDatabase;
+
+namespace {
+
+QString row(db::Connection& c, const QString& sql, const QString& key) {
+  const db::Recordset rs = c.OpenRecordset(sql, db::Params{key});
+  if (rs.Eof()) return QStringLiteral("(none)");
+  QStringList out;
+  for (int i = 0; i < rs.FieldCount(); ++i) out << rs.Text(i);
+  return out.join(u'|');
+}
+
+QString account(db::Connection& c, const QString& code) {
+  return row(c, QStringLiteral("SELECT Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, DefaultDept, VendorID,"
+                               " BudgetClassID FROM ACCTCODE WHERE Code = ?"), code);
+}
+
+QString group(db::Connection& c, const QString& code) {
+  return row(c, QStringLiteral("SELECT GLGroup, Description, MainGroup, Type, Class FROM GLGROUP WHERE GLGroup = ?"),
+             code);
+}
+
+// The refusal a procedure raised, or "" when it ran.
+QString refusal(db::Connection& c, const QString& proc, const QVariantList& args) {
+  try {
+    c.Call(proc, args);
+    return QString();
+  } catch (const AppError& e) {
+    return e.description();
+  }
+}
+
+QVariantList acctArgs(const QString& code, const QString& group, const QString& subsidiary = QStringLiteral("-1"),
+                      const QString& dept = QString(), const QString& master = QString()) {
+  return {code, QStringLiteral("Test Account"), QString(), QString(), QString(), master, group, subsidiary, dept};
+}
+
+}  // namespace
+
+class TestChartProcedures : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void usePlacesAreDeclaredColumns();
+  void everyPlaceMakesTheCodeUsed_data();
+  void everyPlaceMakesTheCodeUsed();
+  void accountSaveRules();
+  void accountPayeeLink();
+  void loadAccount();
+  void groupSaveRules();
+  void groupTypeCarriesDown();
+};
+
+// A place that names a table or column the schema lacks would make every
+// delete of that kind fail, or worse, miss a use.
+void TestChartProcedures::usePlacesAreDeclaredColumns() {
+  for (const char* kind : {"account", "GL group"}) {
+    const database::UseList* list = database::UseList::named(QString::fromLatin1(kind));
+    QVERIFY2(list, kind);
+    for (const database::UsePlace& p : list->places()) {
+      const schema::Table* t = test::declaredTable(p.table);
+      QVERIFY2(t, qPrintable(p.table));
+      QVERIFY2(t->column(p.column), qPrintable(p.table + u'.' + p.column));
+    }
+  }
+}
+
+void TestChartProcedures::everyPlaceMakesTheCodeUsed_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("procedure");
+  QTest::newRow("accounts") << "account" << "sp_VerifyAcct";
+  QTest::newRow("groups") << "GL group" << "sp_VerifyGLGroup";
+}
+
+// Each place in turn holds the code (typed in another case, with blanks
+// around it): the check names that place and no other; freed, nothing.
+void TestChartProcedures::everyPlaceMakesTheCodeUsed() {
+  QFETCH(QString, kind);
+  QFETCH(QString, procedure);
+  TestDatabase db(TestDatabase::Schema);
+  db::Connection& c = db.conn();
+  const QString code = QStringLiteral("ZQ-9");
+  QVERIFY(c.Call(procedure, {code}).Eof());
+  for (const database::UsePlace& p : database::UseList::named(kind)->places()) {
+    const QString where = p.table + u'.' + p.column;
+    QVERIFY2(test::holdCode(c, p, code), qPrintable(where));
+    const db::Recordset rs = c.Call(procedure, {QStringLiteral("  zq-9 ")});
+    QVERIFY2(rs.RecordCount() == 1, qPrintable(where));
+    QCOMPARE(rs.Text(QStringLiteral("Uses")), where);
+    QCOMPARE(rs.Text(QStringLiteral("Source")), p.source);
+    test::releaseCode(c, p, code);
+    QVERIFY2(c.Call(procedure, {code}).Eof(), qPrintable(where));
+  }
+  QVERIFY(c.Call(procedure, {QString()}).Eof());
+}
+
+void TestChartProcedures::accountSaveRules() {
+  TestDatabase db(TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  // Nothing chosen: no departments; the type is the group's, a sub-group's
+  // from its main group; codes trimmed.
+  QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctCode"), acctArgs(QStringLiteral(" 1099 "), QStringLiteral(" coh "))),
+           QString());
+  QCOMPARE(account(c, QStringLiteral("1099")), QStringLiteral("1099|Test Account|COH||AS|0|||"));
+  QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctCode"),
+                   acctArgs(QStringLiteral("1099"), QStringLiteral("REV"), QStringLiteral("1"), QStringLiteral("ADM"),
+                            QStringLiteral("MAS"))),
+           QString());
+  QCOMPARE(account(c, QStringLiteral("1099")), QStringLiteral("1099|Test Account|REV|MAS|IN|1|ADM||"));
+
+  struct Refused {
+    QVariantList args;
+    QString message;
+  };
+  const QList<Refused> refused = {
+      {acctArgs(QStringLiteral("  "), QStringLiteral("COH")), QStringLiteral("The account code must not be blank.")},
+      {acctArgs(QStringLiteral("1098"), QStringLiteral("NOPE")), QStringLiteral("GL group 'NOPE' is not on file.")},
+      {acctArgs(QStringLiteral("1098"), QStringLiteral("COH"), QStringLiteral("0"), QStringLiteral("ZZZ")),
+       QStringLiteral("Cost center 'ZZZ' is not on file.")},
+  };
+  for (const Refused& r : refused) {
+    QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctCode"), r.args), r.message);
+    QCOMPARE(account(c, QStringLiteral("1098")), QStringLiteral("(none)"));
+  }
+}
+
+void TestChartProcedures::accountPayeeLink() {
+  TestDatabase db(TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  const QString payee = c.Scalar(QStringLiteral("SELECT MIN(VendorID) FROM VEND")).toString();
+  QVERIFY(!payee.isEmpty());
+  QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctVend"), {QStringLiteral("2010"), payee}), QString());
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT VendorID FROM ACCTCODE WHERE Code = '2010'")).toString(), payee);
+  QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctVend"), {QStringLiteral("2010"), QStringLiteral("NOBODY")}),
+           QStringLiteral("Payee 'NOBODY' is not on file."));
+  QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctVend"), {QStringLiteral("9999"), QString()}),
+           QStringLiteral("Account '9999' is not on file."));
+  QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctVend"), {QStringLiteral("2010"), QString()}), QString());
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT VendorID FROM ACCTCODE WHERE Code = '2010'")).toString(), QString());
+}
+
+void TestChartProcedures::loadAccount() {
+  TestDatabase db(TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  const db::Recordset none = c.Call(QStringLiteral("sp_Load_Acct"), {QStringLiteral("NOPE")});
+  QVERIFY(none.Eof());
+  const db::Recordset rs = c.Call(QStringLiteral("sp_Load_Acct"), {QStringLiteral(" 1050 ")});
+  QCOMPARE(rs.RecordCount(), 1);
+  QCOMPARE(rs.Text(QStringLiteral("GLDescription")), QStringLiteral("INVENTORIES"));
+  QCOMPARE(rs.Text(QStringLiteral("DefaultDept")), QStringLiteral("PHA"));
+  QVERIFY(!rs.Text(QStringLiteral("DefaultDeptDesc")).isEmpty());
+  QCOMPARE(rs.Int(QStringLiteral("Subsidiary")), 0);
+}
+
+void TestChartProcedures::groupSaveRules() {
+  TestDatabase db(TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  const QString proc = QStringLiteral("sp_Update_GLGroup");
+  struct Case {
+    QVariantList args;
+    QString refusal;
+    QString stored;  // the row afterwards
+  };
+  const QList<Case> cases = {
+      // A sub-group takes its main group's type and class, whatever it is sent.
+      {{QStringLiteral(" LTL2 "), QStringLiteral("Bonds"), QStringLiteral("ltl"), QStringLiteral("AS"), QStringLiteral("C")},
+       QString(), QStringLiteral("LTL2|Bonds|LTL|LI|O")},
+      {{QStringLiteral("EQ9"), QStringLiteral("Reserves"), QString(), QStringLiteral("EQ"), QString()},
+       QString(), QStringLiteral("EQ9|Reserves||EQ|")},
+      {{QStringLiteral("IN9"), QStringLiteral("Grants"), QString(), QStringLiteral("IN"), QStringLiteral(" ")},
+       QString(), QStringLiteral("IN9|Grants||IN|")},
+      // Sub-groups of sub-groups are kept, under the type of the top.
+      {{QStringLiteral("COH2"), QStringLiteral("Change funds"), QStringLiteral("COH"), QStringLiteral("EX"), QString()},
+       QString(), QStringLiteral("COH2|Change funds|COH|AS|C")},
+      {{QStringLiteral("X1"), QStringLiteral("Orphan"), QStringLiteral("NOPE"), QStringLiteral("AS"), QStringLiteral("C")},
+       QStringLiteral("Main group 'NOPE' is not on file."), QStringLiteral("(none)")},
+      {{QStringLiteral("CASH"), QStringLiteral("Cash"), QStringLiteral("COH2"), QString(), QString()},
+       QStringLiteral("GL group 'CASH' cannot be placed under itself or under one of its own sub-groups."),
+       QStringLiteral("CASH|CASH AND CASH EQUIVALENTS||AS|C")},
+      {{QStringLiteral(" "), QStringLiteral("Blank"), QString(), QStringLiteral("AS"), QStringLiteral("C")},
+       QStringLiteral("The GL group code must not be blank."), QStringLiteral("(none)")},
+  };
+  for (const Case& k : cases) {
+    QCOMPARE(refusal(c, proc, k.args), k.refusal);
+    QCOMPARE(group(c, k.args[0].toString().trimmed()), k.stored);
+  }
+}
+
+// A main group's new type and class reach its sub-groups at any depth and
+// the accounts of all of them.
+void TestChartProcedures::groupTypeCarriesDown() {
+  TestDatabase db(TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  QVERIFY(c.Call(QStringLiteral("sp_Update_GLGroup"),
+                 {QStringLiteral("COH2"), QStringLiteral("Change funds"), QStringLiteral("COH"), QString(), QString()})
+              .Eof());
+  c.Call(QStringLiteral("sp_Update_AcctCode"), acctArgs(QStringLiteral("1019"), QStringLiteral("COH2"), QStringLiteral("0")));
+  c.Call(QStringLiteral("sp_Update_GLGroup"), {QStringLiteral("CASH"), QStringLiteral("CASH AND CASH EQUIVALENTS"),
+                                              QString(), QStringLiteral("LI"), QStringLiteral("O")});
+  QCOMPARE(group(c, QStringLiteral("COH")), QStringLiteral("COH|CASH ON HAND|CASH|LI|O"));
+  QCOMPARE(group(c, QStringLiteral("COH2")), QStringLiteral("COH2|Change funds|COH|LI|O"));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM ACCTCODE WHERE GLGroup IN ('CIB', 'COH', 'COH2') AND Type <> 'LI'"))
+               .toInt(),
+           0);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT Type FROM ACCTCODE WHERE Code = '1019'")).toString(), QStringLiteral("LI"));
+}
+
+ORV_TEST_CLASS(TestChartProcedures)
+#include "tst_chartProcedures.moc"
