@@ -139,9 +139,10 @@ class TestBank : public QObject {
     const auto listed = [](QStringList* rows, const QString& pick) {
       orv::test::whenModal([rows, pick](QWidget* w) {
         auto* view = orv::test::find<QTableView>(w, QStringLiteral("grdDispWindow"));
+        if (!orv::test::find<QPushButton>(w, QStringLiteral("cmdSelect"))->isEnabled()) *rows << QStringLiteral("<none>");
         for (int r = 0; r < view->model()->rowCount(); ++r) {
           const QString name = view->model()->index(r, 0).data().toString();
-          *rows << name;
+          if (!name.isEmpty()) *rows << name;
           if (name == pick) view->setCurrentIndex(view->model()->index(r, 0));
         }
         orv::test::click(orv::test::find<QPushButton>(
@@ -164,7 +165,7 @@ class TestBank : public QObject {
     rows.clear();
     listed(&rows, QString());
     QVERIFY(!bank.Validate(QStringLiteral("ZETA")));
-    QCOMPARE(rows, QStringList());
+    QCOMPARE(rows, QStringList{"<none>"});  // an empty list: nothing to select
     QCOMPARE(bank.BankID(), qint16(3));  // the earlier pick stays
     ORV_VERIFY_PROMPTS(prompts);
     orv::db::setDBConnection(nullptr);
