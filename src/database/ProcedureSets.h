@@ -11,7 +11,8 @@
   X(Accounts)                 \
   X(Payees)                   \
   X(Banks)                    \
-  X(Vouchers)
+  X(Vouchers)                 \
+  X(Dialogs)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

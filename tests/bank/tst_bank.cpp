@@ -107,8 +107,7 @@ class TestBank : public QObject {
   }
 
   // Validate: a code at once (inactive too), else the message when no name
-  // starts so; Found untouched. The pick list itself is driven through the
-  // bank dialogs' tests.
+  // starts so; Found untouched.
   void validate() {
     TestDatabase db;
     orv::db::setDBConnection(&db.conn());
@@ -124,6 +123,50 @@ class TestBank : public QObject {
     QVERIFY(!bank.Validate(QStringLiteral("NOSUCH")));
     QCOMPARE(prompts.messages(), QStringList{QStringLiteral("Item does not exists.")});
     QCOMPARE(prompts.last().icon(), int(orv::forms::vbExclamation));
+    ORV_VERIFY_PROMPTS(prompts);
+    orv::db::setDBConnection(nullptr);
+  }
+
+  // The list: active banks only, by name, from the text typed (an
+  // apostrophe included); names that start so but are all inactive give an
+  // empty list, and its Cancel returns false without a message.
+  void pickList() {
+    TestDatabase db;
+    orv::db::setDBConnection(&db.conn());
+    addBanks(db.conn());
+    ScriptedPrompts prompts;
+    ScriptedPrompts::Scope scope(prompts);
+    const auto listed = [](QStringList* rows, const QString& pick) {
+      orv::test::whenModal([rows, pick](QWidget* w) {
+        auto* view = orv::test::find<QTableView>(w, QStringLiteral("grdDispWindow"));
+        if (!orv::test::find<QPushButton>(w, QStringLiteral("cmdSelect"))->isEnabled()) *rows << QStringLiteral("<none>");
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+          const QString name = view->model()->index(r, 0).data().toString();
+          if (!name.isEmpty()) *rows << name;
+          if (name == pick) view->setCurrentIndex(view->model()->index(r, 0));
+        }
+        orv::test::click(orv::test::find<QPushButton>(
+            w, pick.isEmpty() ? QStringLiteral("cmdCancel") : QStringLiteral("cmdSelect")));
+      });
+    };
+    clsBank bank;
+    QStringList rows;
+    listed(&rows, QStringLiteral("BPI - CURRENT"));
+    QVERIFY(bank.Validate(QString()));
+    QCOMPARE(rows, QStringList({"BDO - SAVINGS", "BPI - CURRENT", "O'NEIL TRUST BANK"}));
+    QCOMPARE(bank.BankID(), qint16(2));
+
+    rows.clear();
+    listed(&rows, QStringLiteral("O'NEIL TRUST BANK"));
+    QVERIFY(bank.Validate(QStringLiteral("o'n")));
+    QCOMPARE(rows, QStringList{"O'NEIL TRUST BANK"});
+    QCOMPARE(bank.AccountCode(), QStringLiteral("1023"));
+
+    rows.clear();
+    listed(&rows, QString());
+    QVERIFY(!bank.Validate(QStringLiteral("ZETA")));
+    QCOMPARE(rows, QStringList{"<none>"});  // an empty list: nothing to select
+    QCOMPARE(bank.BankID(), qint16(3));  // the earlier pick stays
     ORV_VERIFY_PROMPTS(prompts);
     orv::db::setDBConnection(nullptr);
   }

@@ -1,6 +1,10 @@
 #include "ui/dialogs/DialogSupport.h"
 
+#include <QBoxLayout>
 #include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -12,6 +16,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
+#include "platform/signin/clsCurrentUser.h"
 
 namespace orv::ui::dialogs {
 namespace {
@@ -19,6 +24,11 @@ namespace {
 std::optional<QDate>& fixedToday() {
   static std::optional<QDate> day;
   return day;
+}
+
+std::optional<QString>& fixedUserName() {
+  static std::optional<QString> name;
+  return name;
 }
 
 // Sends one Tab for an Enter: the key-down only, so that a picker that
@@ -42,6 +52,12 @@ class EnterAsTab : public QObject {
 
 QDate Today() { return fixedToday().value_or(QDate::currentDate()); }
 void setToday(std::optional<QDate> day) { fixedToday() = day; }
+
+QString SignedInUserName() {
+  if (fixedUserName()) return *fixedUserName();
+  return app::CurrentUser ? app::CurrentUser->EmployeeName() : QString();
+}
+void setSignedInUserName(std::optional<QString> name) { fixedUserName() = std::move(name); }
 
 QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& format) {
   auto* picker = new QDateEdit(parent);
@@ -97,6 +113,40 @@ bool BeforeServerDate(const QDate& day) {
                     QStringLiteral(" is not valid for this report. Select a different date."),
                 forms::vbInformation);
   return false;
+}
+
+bool IsYear(const QString& text) {
+  static const QRegularExpression four(QStringLiteral("^\\d{4}$"));
+  return four.match(text).hasMatch() && text.toInt() >= 1;
+}
+
+bool YearValid(QLineEdit* box) {
+  if (IsYear(box->text().trimmed())) return true;
+  forms::MsgBox(box->text() + QStringLiteral(" is not a valid year."), forms::vbExclamation);
+  box->setFocus();
+  return false;
+}
+
+void AddYearNote(QWidget* w, QBoxLayout* layout) {
+  auto* frame = new QGroupBox(QStringLiteral("Messages"), w);
+  frame->setObjectName(QStringLiteral("fraFrame2"));
+  auto* note = new QLabel(QStringLiteral("NOTE: Enter Year to Report"), frame);
+  note->setObjectName(QStringLiteral("lblLabel3"));
+  (new QVBoxLayout(frame))->addWidget(note);
+  layout->addWidget(frame);
+}
+
+void AddRangeBoxes(QWidget* w, QBoxLayout* layout, QLineEdit*& from, QLineEdit*& to) {
+  auto* frame = new QGroupBox(QStringLiteral("Enter Parameters"), w);
+  frame->setObjectName(QStringLiteral("frame1"));
+  auto* fields = new QFormLayout(frame);
+  from = forms::NewControl<QLineEdit>(w, "txtAPV(0)");
+  to = forms::NewControl<QLineEdit>(w, "txtAPV(1)");
+  TabOnEnter(from);
+  TabOnEnter(to);
+  fields->addRow(QStringLiteral("&From"), from);
+  fields->addRow(QStringLiteral("&To"), to);
+  layout->addWidget(frame);
 }
 
 bool PickBank(BankChoice& choice, QLineEdit* box) {

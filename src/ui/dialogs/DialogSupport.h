@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+class QBoxLayout;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +17,11 @@ namespace orv::ui::dialogs {
 // The workstation's date, as the dialogs propose it; tests may fix it.
 QDate Today();
 void setToday(std::optional<QDate> day);
+
+// The signed-in user's name as the sign-in component holds it; tests may
+// fix it.
+QString SignedInUserName();
+void setSignedInUserName(std::optional<QString> name);
 
 // A date picker with a calendar, showing its date in the given format
 // ("MM/dd/yyyy", or "MMM yyyy" for a month) with English month names.
@@ -39,6 +45,18 @@ QString PeriodOf(const QDate& day);
 // "The date 15 Feb 2024 is not valid for this report. Select a different
 // date." when the date is on or after the server's date.
 bool BeforeServerDate(const QDate& day);
+
+// Exactly four digits, a year from 1 on.
+bool IsYear(const QString& text);
+// Whether the box holds a year (blanks around it allowed); else "<text> is
+// not a valid year." and the focus goes back to the box.
+bool YearValid(QLineEdit* box);
+// The frame "Messages" with "NOTE: Enter Year to Report".
+void AddYearNote(QWidget* w, QBoxLayout* layout);
+
+// The frame "Enter Parameters" with the boxes txtAPV(0) "From" and
+// txtAPV(1) "To"; Enter moves on from each.
+void AddRangeBoxes(QWidget* w, QBoxLayout* layout, QLineEdit*& from, QLineEdit*& to);
 
 // The bank chosen in one showing of a bank dialog.
 struct BankChoice {

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -29,18 +30,42 @@ void SelectionDialog::closeWithCancel() {
   if (auto* d = qobject_cast<QDialog*>(window())) d->reject();
 }
 
-QList<QPushButton*> SelectionDialog::addButtonRow(QWidget* w, QBoxLayout* layout,
-                                                  const QList<QPair<int, QString>>& buttons) {
+SelectionDialog::OptionButtons SelectionDialog::addOptionButtons(QWidget* w, QBoxLayout* layout,
+                                                                std::function<void()> onOk, const QString& okCaption,
+                                                                const QString& cancelCaption,
+                                                                const QString& helpCaption) {
   auto* row = new QHBoxLayout;
   row->addStretch();
-  QList<QPushButton*> made;
-  for (const auto& [index, caption] : buttons) {
-    QPushButton* b = NewOptionButton(w, index, caption);
-    row->addWidget(b);
-    made << b;
+  OptionButtons b;
+  b.ok = NewOptionButton(w, 0, okCaption);
+  b.cancel = NewOptionButton(w, 1, cancelCaption);
+  row->addWidget(b.ok);
+  row->addWidget(b.cancel);
+  if (!helpCaption.isEmpty()) {
+    b.help = NewOptionButton(w, 3, helpCaption);
+    b.help->setEnabled(false);  // no help to show
+    row->addWidget(b.help);
   }
   layout->addLayout(row);
-  return made;
+  noValidation(w, b.cancel);
+  on(b.ok, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), std::move(onOk));
+  on(b.cancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+  return b;
+}
+
+QLineEdit* SelectionDialog::addYearBox(QWidget* w, QFormLayout* fields) {
+  auto* box = forms::NewControl<QLineEdit>(w, "txtYear");
+  TabOnEnter(box);
+  fields->addRow(QStringLiteral("Year"), box);
+  validation(w).onValidate(box, [box](bool& cancel) { cancel = !YearValid(box); });
+  return box;
+}
+
+QFormLayout* SelectionDialog::addFrame(QWidget* w, QBoxLayout* layout, const QString& title) {
+  auto* frame = new QGroupBox(title, w);
+  auto* fields = new QFormLayout(frame);
+  layout->addWidget(frame);
+  return fields;
 }
 
 forms::FocusValidation& SelectionDialog::validation(QWidget* w) {

@@ -1,7 +1,7 @@
 #pragma once
-#include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "platform/forms/Form.h"
 
@@ -36,9 +36,23 @@ class SelectionDialog : public forms::Form {
   void closeWithOk();
   // The window closes with the result false.
   void closeWithCancel();
-  // A row of the button array at the right, in the order given (index and
-  // caption; each named "cmdOption(i)").
-  QList<QPushButton*> addButtonRow(QWidget* w, QBoxLayout* layout, const QList<QPair<int, QString>>& buttons);
+  // The button array cmdOption, in a row at the right: OK (index 0) runs
+  // onOk, Cancel (index 1) closes with the result false and validates
+  // nothing, Help (index 3, only when it has a caption) has nothing to show.
+  struct OptionButtons {
+    QPushButton* ok = nullptr;      // cmdOption(0)
+    QPushButton* cancel = nullptr;  // cmdOption(1)
+    QPushButton* help = nullptr;    // cmdOption(3)
+  };
+  OptionButtons addOptionButtons(QWidget* w, QBoxLayout* layout, std::function<void()> onOk,
+                                 const QString& okCaption = QStringLiteral("&Ok"),
+                                 const QString& cancelCaption = QStringLiteral("&Cancel"),
+                                 const QString& helpCaption = QString());
+  // The box txtYear ("Year"), which takes only a year of four digits when
+  // it is left.
+  QLineEdit* addYearBox(QWidget* w, QFormLayout* fields);
+  // A titled frame of labelled fields, added to the layout.
+  QFormLayout* addFrame(QWidget* w, QBoxLayout* layout, const QString& title);
   // The focus-leave checks of the window (made on first use each showing).
   forms::FocusValidation& validation(QWidget* w);
   // Cancel, Close, "...": taking the focus validates nothing.

@@ -14,11 +14,15 @@ namespace orv::ui::dialogs {
 namespace {
 const QString kIsoDate = QStringLiteral("yyyy-MM-dd");
 
-QGroupBox* dateRangeFrame(QWidget* w, QVBoxLayout* layout, QFormLayout*& fields) {
+// The window of the three bank dialogs: its caption and the frame of its
+// fields.
+QFormLayout* dateRangeFrame(QWidget* w, QVBoxLayout*& layout) {
+  w->setWindowTitle(QStringLiteral("Select Report Date"));
+  layout = new QVBoxLayout(w);
   auto* frame = new QGroupBox(QStringLiteral("Date Range"), w);
-  fields = new QFormLayout(frame);
+  auto* fields = new QFormLayout(frame);
   layout->addWidget(frame);
-  return frame;
+  return fields;
 }
 }  // namespace
 
@@ -36,19 +40,12 @@ bool frmSelectDateBank::ShowDialog(QString& ReportDate, qint16& BankID, QString&
 
 void frmSelectDateBank::buildControls(QWidget* w) {
   ui_ = {};
-  w->setWindowTitle(QStringLiteral("Select Report Date"));
-  auto* layout = new QVBoxLayout(w);
-  QFormLayout* fields = nullptr;
-  dateRangeFrame(w, layout, fields);
+  QVBoxLayout* layout = nullptr;
+  QFormLayout* fields = dateRangeFrame(w, layout);
   ui_.dtpReportDate = NewDatePicker(w, "dtpReportDate", QStringLiteral("MM/dd/yyyy"));
   fields->addRow(QStringLiteral("Ending Date"), ui_.dtpReportDate);
   addBankRow(w, fields, ui_.txtBank, ui_.cmdCashInBank);
-  const auto buttons = addButtonRow(w, layout, {{0, QStringLiteral("&Ok")}, {1, QStringLiteral("&Cancel")}});
-  ui_.cmdOK = buttons[0];
-  ui_.cmdCancel = buttons[1];
-  noValidation(w, ui_.cmdCancel);
-  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { cmdOK_Click(); });
-  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+  ui_.cmdOption = addOptionButtons(w, layout, [this] { cmdOK_Click(); });
 }
 
 void frmSelectDateBank::Form_Load() {
@@ -88,21 +85,14 @@ bool frmSelectDateRangeBank::ShowDialogCode(QString& StartDate, QString& EndDate
 
 void frmSelectDateRangeBank::buildControls(QWidget* w) {
   ui_ = {};
-  w->setWindowTitle(QStringLiteral("Select Report Date"));
-  auto* layout = new QVBoxLayout(w);
-  QFormLayout* fields = nullptr;
-  dateRangeFrame(w, layout, fields);
+  QVBoxLayout* layout = nullptr;
+  QFormLayout* fields = dateRangeFrame(w, layout);
   ui_.dtpReportDateStart = NewDatePicker(w, "dtpReportDateStart", QStringLiteral("MM/dd/yyyy"));
   ui_.dtpReportDateEnd = NewDatePicker(w, "dtpReportDateEnd", QStringLiteral("MM/dd/yyyy"));
   fields->addRow(QStringLiteral("Start Date"), ui_.dtpReportDateStart);
   fields->addRow(QStringLiteral("Ending Date"), ui_.dtpReportDateEnd);
   addBankRow(w, fields, ui_.txtBank, ui_.cmdCashInBank);
-  const auto buttons = addButtonRow(w, layout, {{0, QStringLiteral("&Ok")}, {1, QStringLiteral("&Cancel")}});
-  ui_.cmdOK = buttons[0];
-  ui_.cmdCancel = buttons[1];
-  noValidation(w, ui_.cmdCancel);
-  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { cmdOK_Click(); });
-  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+  ui_.cmdOption = addOptionButtons(w, layout, [this] { cmdOK_Click(); });
 }
 
 void frmSelectDateRangeBank::Form_Load() {
@@ -131,19 +121,12 @@ bool frmSelectPeriodBank::ShowDialog(QString& Period, QString& AccountCode, qint
 
 void frmSelectPeriodBank::buildControls(QWidget* w) {
   ui_ = {};
-  w->setWindowTitle(QStringLiteral("Select Report Date"));
-  auto* layout = new QVBoxLayout(w);
-  QFormLayout* fields = nullptr;
-  dateRangeFrame(w, layout, fields);
+  QVBoxLayout* layout = nullptr;
+  QFormLayout* fields = dateRangeFrame(w, layout);
   addBankRow(w, fields, ui_.txtBank, ui_.cmdCashInBank);
   ui_.dtpReportDate = NewDatePicker(w, "dtpReportDate", QStringLiteral("MMM yyyy"));
   fields->addRow(QStringLiteral("Period"), ui_.dtpReportDate);
-  const auto buttons = addButtonRow(w, layout, {{0, QStringLiteral("&Ok")}, {1, QStringLiteral("&Cancel")}});
-  ui_.cmdOK = buttons[0];
-  ui_.cmdCancel = buttons[1];
-  noValidation(w, ui_.cmdCancel);
-  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { cmdOK_Click(); });
-  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+  ui_.cmdOption = addOptionButtons(w, layout, [this] { cmdOK_Click(); });
 }
 
 void frmSelectPeriodBank::Form_Load() {

@@ -26,8 +26,7 @@ class frmSelectDateBank : public SelectionDialog {
     QDateEdit* dtpReportDate = nullptr;
     QLineEdit* txtBank = nullptr;
     QPushButton* cmdCashInBank = nullptr;
-    QPushButton* cmdOK = nullptr;      // cmdOption(0)
-    QPushButton* cmdCancel = nullptr;  // cmdOption(1)
+    OptionButtons cmdOption;
   } ui_;
   QString reportDate_;
 };
@@ -52,8 +51,7 @@ class frmSelectDateRangeBank : public SelectionDialog {
     QDateEdit* dtpReportDateEnd = nullptr;
     QLineEdit* txtBank = nullptr;
     QPushButton* cmdCashInBank = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    OptionButtons cmdOption;
   } ui_;
   QString startDate_, endDate_;
 };
@@ -74,8 +72,7 @@ class frmSelectPeriodBank : public SelectionDialog {
     QLineEdit* txtBank = nullptr;
     QPushButton* cmdCashInBank = nullptr;
     QDateEdit* dtpReportDate = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    OptionButtons cmdOption;
   } ui_;
   QString period_;
 };

@@ -20,19 +20,7 @@ namespace orv::ui::dialogs {
 
 namespace {
 const QString kMonth = QStringLiteral("MMM yyyy");
-
-void okCancelHelp(QList<QPushButton*> b, QPushButton*& ok, QPushButton*& cancel, QPushButton*& help) {
-  ok = b.value(0);
-  cancel = b.value(1);
-  help = b.value(2);
-  if (help) help->setEnabled(false);  // no help to show
-}
 }  // namespace
-
-bool IsYear(const QString& text) {
-  static const QRegularExpression four(QStringLiteral("^\\d{4}$"));
-  return four.match(text).hasMatch() && text.toInt() >= 1;
-}
 
 // ---------------------------------------------------------------- frmSelectPeriod
 
@@ -51,14 +39,10 @@ void frmSelectPeriod::buildControls(QWidget* w) {
   ui_.dtpReportDate = NewDatePicker(w, "dtpReportDate", kMonth);
   fields->addRow(QStringLiteral("Report Month :"), ui_.dtpReportDate);
   layout->addLayout(fields);
-  const auto b = addButtonRow(w, layout, {{0, QStringLiteral("&Ok")}, {1, QStringLiteral("&Cancel")}});
-  ui_.cmdOK = b[0];
-  ui_.cmdCancel = b[1];
-  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] {
+  ui_.cmdOption = addOptionButtons(w, layout, [this] {
     period_ = PeriodOf(ui_.dtpReportDate->date());
     closeWithOk();
   });
-  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
 }
 
 void frmSelectPeriod::Form_Load() {
@@ -104,14 +88,14 @@ void frmSelectPeriodRange::buildControls(QWidget* w) {
   grid->addWidget(ui_.txtEntity, 2, 1);
   grid->addWidget(ui_.cmdEntity, 2, 2);
   layout->addWidget(ui_.fraPeriod);
-  okCancelHelp(addButtonRow(w, layout, {{0, QStringLiteral("OK")}, {1, QStringLiteral("&Cancel")}, {3, QStringLiteral("&Help")}}),
-               ui_.cmdOK, ui_.cmdCancel, ui_.cmdHelp);
-  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] {
-    first_ = PeriodOf(ui_.dtpStart->date());
-    last_ = PeriodOf(ui_.dtpEnd->date());
-    closeWithOk();
-  });
-  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+  ui_.cmdOption = addOptionButtons(
+      w, layout,
+      [this] {
+        first_ = PeriodOf(ui_.dtpStart->date());
+        last_ = PeriodOf(ui_.dtpEnd->date());
+        closeWithOk();
+      },
+      QStringLiteral("OK"), QStringLiteral("&Cancel"), QStringLiteral("&Help"));
 }
 
 void frmSelectPeriodRange::Form_Load() {
@@ -146,8 +130,7 @@ void frmSelectPeriodRangeType::buildControls(QWidget* w) {
   ui_ = {};
   w->setWindowTitle(QStringLiteral("Select Period"));
   auto* layout = new QVBoxLayout(w);
-  auto* frame = new QGroupBox(QStringLiteral("Report Range"), w);
-  auto* fields = new QFormLayout(frame);
+  QFormLayout* fields = addFrame(w, layout, QStringLiteral("Report Range"));
   ui_.dtpStart = NewDatePicker(w, "dtpStart", kMonth);
   ui_.dtpEnd = NewDatePicker(w, "dtpEnd", kMonth);
   fields->addRow(QStringLiteral("Starting Month"), ui_.dtpStart);
@@ -157,19 +140,18 @@ void frmSelectPeriodRangeType::buildControls(QWidget* w) {
   ui_.cboBatchType = new QComboBox(w);
   ui_.cboBatchType->setObjectName(QStringLiteral("cboBatchType"));
   fields->addRow(ui_.lblBatchType, ui_.cboBatchType);
-  layout->addWidget(frame);
-  okCancelHelp(addButtonRow(w, layout, {{0, QStringLiteral("OK")}, {1, QStringLiteral("&Cancel")}, {3, QStringLiteral("&Help")}}),
-               ui_.cmdOK, ui_.cmdCancel, ui_.cmdHelp);
-  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] {
-    start_ = PeriodOf(ui_.dtpStart->date());
-    end_ = PeriodOf(ui_.dtpEnd->date());
-    if (journal()) {
-      const int i = ui_.cboBatchType->currentIndex();
-      batchType_ = i == 0 ? QStringLiteral("JV") : i == 1 ? QStringLiteral("YE") : QString();
-    }
-    closeWithOk();
-  });
-  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+  ui_.cmdOption = addOptionButtons(
+      w, layout,
+      [this] {
+        start_ = PeriodOf(ui_.dtpStart->date());
+        end_ = PeriodOf(ui_.dtpEnd->date());
+        if (journal()) {
+          const int i = ui_.cboBatchType->currentIndex();
+          batchType_ = i == 0 ? QStringLiteral("JV") : i == 1 ? QStringLiteral("YE") : QString();
+        }
+        closeWithOk();
+      },
+      QStringLiteral("OK"), QStringLiteral("&Cancel"), QStringLiteral("&Help"));
 }
 
 void frmSelectPeriodRangeType::Form_Load() {
@@ -200,11 +182,9 @@ void frmSelectReportDate::buildControls(QWidget* w) {
   ui_ = {};
   w->setWindowTitle(QStringLiteral("Select Report Date"));
   auto* layout = new QVBoxLayout(w);
-  auto* frame = new QGroupBox(QStringLiteral("Options"), w);
-  auto* fields = new QFormLayout(frame);
+  QFormLayout* fields = addFrame(w, layout, QStringLiteral("Options"));
   ui_.dtpReportDate = NewDatePicker(w, "dtpReportDate", QStringLiteral("MM/dd/yyyy"));
   fields->addRow(QStringLiteral("Report Date"), ui_.dtpReportDate);
-  layout->addWidget(frame);
   auto* row = new QHBoxLayout;
   row->addStretch();
   ui_.cmdOption0 = forms::NewButton(w, "cmdOption0", QStringLiteral("&Ok"));
@@ -233,10 +213,7 @@ void frmSelectQuarter::buildControls(QWidget* w) {
   w->setWindowTitle(QStringLiteral("Select Quarter"));
   auto* layout = new QVBoxLayout(w);
   auto* fields = new QFormLayout;
-  ui_.txtYear = new QLineEdit(w);
-  ui_.txtYear->setObjectName(QStringLiteral("txtYear"));
-  TabOnEnter(ui_.txtYear);
-  fields->addRow(QStringLiteral("Year"), ui_.txtYear);
+  ui_.txtYear = addYearBox(w, fields);
   layout->addLayout(fields);
   const char* captions[4] = {"&First Quarter", "&Second Quarter", "&Third Quarter", "F&ourth Quarter"};
   for (int i = 0; i < 4; ++i) {
@@ -244,15 +221,9 @@ void frmSelectQuarter::buildControls(QWidget* w) {
     ui_.optQuarter[i]->setObjectName(QStringLiteral("optQuarter(%1)").arg(i));
     layout->addWidget(ui_.optQuarter[i]);
   }
-  auto* messages = new QGroupBox(QStringLiteral("Messages"), w);
-  (new QVBoxLayout(messages))->addWidget(new QLabel(QStringLiteral("NOTE: Enter Year to Report"), messages));
-  layout->addWidget(messages);
-  okCancelHelp(addButtonRow(w, layout, {{0, QStringLiteral("&Ok")}, {1, QStringLiteral("&Cancel")}, {3, QStringLiteral("&Help")}}),
-               ui_.cmdOK, ui_.cmdCancel, ui_.cmdHelp);
-  noValidation(w, ui_.cmdCancel);
-  validation(w).onValidate(ui_.txtYear, [this](bool& cancel) { cancel = !yearValid(); });
-  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { cmdOK_Click(); });
-  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
+  AddYearNote(w, layout);
+  ui_.cmdOption = addOptionButtons(w, layout, [this] { cmdOK_Click(); }, QStringLiteral("&Ok"), QStringLiteral("&Cancel"),
+                                   QStringLiteral("&Help"));
 }
 
 void frmSelectQuarter::Form_Load() {
@@ -263,17 +234,8 @@ void frmSelectQuarter::Form_Load() {
   ui_.txtYear->setFocus();
 }
 
-bool frmSelectQuarter::yearValid() {
-  if (IsYear(ui_.txtYear->text().trimmed())) return true;
-  forms::MsgBox(ui_.txtYear->text() + QStringLiteral(" is not a valid year."), forms::vbExclamation);
-  return false;
-}
-
 void frmSelectQuarter::cmdOK_Click() {
-  if (!yearValid()) {
-    ui_.txtYear->setFocus();
-    return;
-  }
+  if (!YearValid(ui_.txtYear)) return;
   year_ = ui_.txtYear->text().trimmed();
   for (int i = 0; i < 4; ++i)
     if (ui_.optQuarter[i]->isChecked()) quarter_ = qint16(i + 1);

@@ -26,8 +26,7 @@ class frmSelectPeriod : public SelectionDialog {
  private:
   struct Controls {
     QDateEdit* dtpReportDate = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    OptionButtons cmdOption;
   } ui_;
   QString period_;
 };
@@ -61,9 +60,7 @@ class frmSelectPeriodRange : public SelectionDialog {
     QDateEdit* dtpEnd = nullptr;
     QLineEdit* txtEntity = nullptr;
     QPushButton* cmdEntity = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdHelp = nullptr;
+    OptionButtons cmdOption;
   } ui_;
   QString first_, last_;
   PeriodRangeCaptions captions_;
@@ -87,9 +84,7 @@ class frmSelectPeriodRangeType : public SelectionDialog {
     QDateEdit* dtpEnd = nullptr;
     QLabel* lblBatchType = nullptr;
     QComboBox* cboBatchType = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdHelp = nullptr;
+    OptionButtons cmdOption;
   } ui_;
   QString start_, end_, batchType_;
 };
@@ -130,20 +125,14 @@ class frmSelectQuarter : public SelectionDialog {
   void Form_Load() override;
 
  private:
-  bool yearValid();
   void cmdOK_Click();
   struct Controls {
     QLineEdit* txtYear = nullptr;
     QRadioButton* optQuarter[4] = {};
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdHelp = nullptr;
+    OptionButtons cmdOption;
   } ui_;
   QString year_;
   qint16 quarter_ = 0;
 };
-
-// Exactly four digits, a year from 1 on.
-bool IsYear(const QString& text);
 
 }  // namespace orv::ui::dialogs

@@ -1,7 +1,5 @@
 #include "ui/dialogs/frmSelectRange.h"
 
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -12,7 +10,6 @@
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/Currency.h"
 #include "ui/dialogs/DialogSupport.h"
-#include "ui/dialogs/frmSelectPeriod.h"
 
 namespace orv::ui::dialogs {
 
@@ -55,30 +52,13 @@ void frmSelectRange::buildControls(QWidget* w) {
   ui_ = {};
   w->setWindowTitle(QStringLiteral("Range"));
   auto* layout = new QVBoxLayout(w);
-  auto* frame = new QGroupBox(QStringLiteral("Enter Parameters"), w);
-  frame->setObjectName(QStringLiteral("frame1"));
-  auto* fields = new QFormLayout(frame);
-  ui_.txtAPV0 = new QLineEdit(w);
-  ui_.txtAPV0->setObjectName(QStringLiteral("txtAPV(0)"));
-  ui_.txtAPV1 = new QLineEdit(w);
-  ui_.txtAPV1->setObjectName(QStringLiteral("txtAPV(1)"));
-  TabOnEnter(ui_.txtAPV0);
-  TabOnEnter(ui_.txtAPV1);
-  fields->addRow(QStringLiteral("&From"), ui_.txtAPV0);
-  fields->addRow(QStringLiteral("&To"), ui_.txtAPV1);
-  layout->addWidget(frame);
-  const auto b = addButtonRow(w, layout, {{0, QStringLiteral("&Ok")}, {1, QStringLiteral("&Cancel")}, {3, QStringLiteral("&Help")}});
-  ui_.cmdOK = b[0];
-  ui_.cmdCancel = b[1];
-  ui_.cmdHelp = b[2];
-  ui_.cmdHelp->setEnabled(false);
-  noValidation(w, ui_.cmdCancel);
+  AddRangeBoxes(w, layout, ui_.txtAPV0, ui_.txtAPV1);
+  ui_.cmdOption = addOptionButtons(w, layout, [this] { cmdOK_Click(); }, QStringLiteral("&Ok"), QStringLiteral("&Cancel"),
+                                   QStringLiteral("&Help"));
   validation(w).onValidate(ui_.txtAPV0, [this](bool& cancel) { cancel = !valueValid(ui_.txtAPV0); });
   validation(w).onValidate(ui_.txtAPV1, [this](bool& cancel) {
     cancel = !valueValid(ui_.txtAPV1) || !orderValid();
   });
-  on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { cmdOK_Click(); });
-  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdOption_Click"), [this] { closeWithCancel(); });
 }
 
 void frmSelectRange::Form_Load() {

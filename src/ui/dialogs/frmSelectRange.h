@@ -33,9 +33,7 @@ class frmSelectRange : public SelectionDialog {
   struct Controls {
     QLineEdit* txtAPV0 = nullptr;  // txtAPV(0)
     QLineEdit* txtAPV1 = nullptr;  // txtAPV(1)
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdHelp = nullptr;
+    OptionButtons cmdOption;
   } ui_;
   int kind_ = 0;
   QString from_, to_;

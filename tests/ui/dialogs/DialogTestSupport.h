@@ -7,9 +7,30 @@
 #include <functional>
 
 #include "FormDriver.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
 #include "platform/db/Connection.h"
+#include "ui/dialogs/DialogSupport.h"
 
 namespace orv::test {
+
+// What a dialog test starts from: a fresh database as the program's
+// connection, the prompts answered by script, and today fixed.
+struct DialogSession {
+  TestDatabase db;
+  ScriptedPrompts prompts;
+  ScriptedPrompts::Scope scope{prompts};
+  explicit DialogSession(QDate today = QDate(2024, 2, 15)) {
+    db::setDBConnection(&db.conn());
+    ui::dialogs::setToday(today);
+  }
+  ~DialogSession() {
+    ui::dialogs::setToday(std::nullopt);
+    db::setDBConnection(nullptr);
+  }
+  DialogSession(const DialogSession&) = delete;
+  DialogSession& operator=(const DialogSession&) = delete;
+};
 
 // Plans the user's actions on the dialog, then runs its entry.
 template <class Entry>
@@ -21,8 +42,9 @@ auto drive(std::function<void(QWidget*)> user, Entry entry) {
 inline QPushButton* option(QWidget* w, int i) { return find<QPushButton>(w, QStringLiteral("cmdOption(%1)").arg(i)); }
 inline QDateEdit* picker(QWidget* w, const char* name) { return find<QDateEdit>(w, QString::fromLatin1(name)); }
 
-// Picks the bank shown so in the pick list that opens next.
-inline void pickBankWhenListed(const QString& description) {
+// Picks the row shown so (its description) in the pick list that opens
+// next; cancels the list when no row shows it.
+inline void pickWhenListed(const QString& description) {
   whenModal([description](QWidget* w) {
     auto* view = find<QTableView>(w, QStringLiteral("grdDispWindow"));
     for (int r = 0; view && r < view->model()->rowCount(); ++r)

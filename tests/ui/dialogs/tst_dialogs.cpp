@@ -50,27 +50,17 @@ void finish(QWidget* w, End how, QPushButton* ok, QPushButton* cancel) {
 class TestSelectionDialogs : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TestDatabase> db_;
-  std::unique_ptr<ScriptedPrompts> prompts_;
-  std::unique_ptr<ScriptedPrompts::Scope> scope_;
+  std::unique_ptr<orv::test::DialogSession> s_;
 
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void init() {
-    db_ = std::make_unique<TestDatabase>();
-    orv::db::setDBConnection(&db_->conn());
-    orv::test::addBanks(db_->conn());
-    prompts_ = std::make_unique<ScriptedPrompts>();
-    scope_ = std::make_unique<ScriptedPrompts::Scope>(*prompts_);
-    setToday(kToday);
+    s_ = std::make_unique<orv::test::DialogSession>(kToday);
+    orv::test::addBanks(s_->db.conn());
   }
   void cleanup() {
-    ORV_VERIFY_PROMPTS(*prompts_);
-    scope_.reset();
-    prompts_.reset();
-    setToday(std::nullopt);
-    orv::db::setDBConnection(nullptr);
-    db_.reset();
+    ORV_VERIFY_PROMPTS(s_->prompts);
+    s_.reset();
   }
 
   // Every way out: only OK (by click or access key) hands values back.
@@ -114,7 +104,7 @@ class TestSelectionDialogs : public QObject {
 
     start = QStringLiteral("2024-03-01");
     end.clear();
-    prompts_->answer(orv::forms::vbOK);
+    s_->prompts.answer(orv::forms::vbOK);
     const bool ok = drive(
         [&](QWidget* w) {
           QCOMPARE(picker(w, "dtpEndDate")->date(), QDate(2024, 3, 1));
@@ -125,8 +115,8 @@ class TestSelectionDialogs : public QObject {
         },
         [&] { return f.ShowDialog(start, end, check); });
     QVERIFY(!ok);
-    QCOMPARE(prompts_->messages(), QStringList{QStringLiteral("The Start Date must not be greater than End Date.")});
-    QCOMPARE(prompts_->last().icon(), int(orv::forms::vbExclamation));
+    QCOMPARE(s_->prompts.messages(), QStringList{QStringLiteral("The Start Date must not be greater than End Date.")});
+    QCOMPARE(s_->prompts.last().icon(), int(orv::forms::vbExclamation));
     QCOMPARE(start, QStringLiteral("2024-03-01"));
     QCOMPARE(end, QString());
   }
@@ -152,7 +142,7 @@ class TestSelectionDialogs : public QObject {
     const QDate server = orv::app::ServerDate().date();
     QString start = iso(server.addDays(startOffset)), end = iso(server.addDays(endOffset));
     const QString startIn = start;
-    if (refusedOffset != 99) prompts_->answer(orv::forms::vbOK);
+    if (refusedOffset != 99) s_->prompts.answer(orv::forms::vbOK);
     const bool ok = drive(
         [&](QWidget* w) {
           click(find<QPushButton>(w, QStringLiteral("cmdOption0")));
@@ -162,9 +152,9 @@ class TestSelectionDialogs : public QObject {
     QCOMPARE(ok, refusedOffset == 99);
     if (refusedOffset != 99) {
       const QString day = QLocale(QLocale::English).toString(server.addDays(refusedOffset), QStringLiteral("dd MMM yyyy"));
-      QCOMPARE(prompts_->messages(),
+      QCOMPARE(s_->prompts.messages(),
                QStringList{QStringLiteral("The date %1 is not valid for this report. Select a different date.").arg(day)});
-      QCOMPARE(prompts_->last().icon(), int(orv::forms::vbInformation));
+      QCOMPARE(s_->prompts.last().icon(), int(orv::forms::vbInformation));
       QCOMPARE(start, startIn);
     }
   }
@@ -176,7 +166,7 @@ class TestSelectionDialogs : public QObject {
     QString date = QStringLiteral("x");
     qint16 bank = 7;
     QString name = QStringLiteral("old"), account = QStringLiteral("9999");
-    prompts_->answer(orv::forms::vbOK);
+    s_->prompts.answer(orv::forms::vbOK);
     QVERIFY(drive(
         [&](QWidget* w) {
           QCOMPARE(picker(w, "dtpReportDate")->date(), kToday);
@@ -184,20 +174,20 @@ class TestSelectionDialogs : public QObject {
           click(option(w, 0));
           QVERIFY(w->isVisible());
           QVERIFY(find<QLineEdit>(w, QStringLiteral("txtBank"))->isReadOnly());
-          orv::test::pickBankWhenListed(QStringLiteral("BPI - CURRENT"));
+          orv::test::pickWhenListed(QStringLiteral("BPI - CURRENT"));
           click(find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
           QCOMPARE(find<QLineEdit>(w, QStringLiteral("txtBank"))->text(), QStringLiteral("BPI - CURRENT"));
           click(option(w, 0));
         },
         [&] { return f.ShowDialog(date, bank, name, account); }));
-    QCOMPARE(prompts_->messages(), QStringList{QStringLiteral("Please select a bank.")});
+    QCOMPARE(s_->prompts.messages(), QStringList{QStringLiteral("Please select a bank.")});
     QCOMPARE(date, QStringLiteral("2024-02-15"));
     QCOMPARE(bank, qint16(2));
     QCOMPARE(name, QStringLiteral("BPI - CURRENT"));
     QCOMPARE(account, QStringLiteral("1022"));
 
     // The next showing remembers no bank.
-    prompts_->answer(orv::forms::vbOK);
+    s_->prompts.answer(orv::forms::vbOK);
     QVERIFY(!drive(
         [&](QWidget* w) {
           QCOMPARE(find<QLineEdit>(w, QStringLiteral("txtBank"))->text(), QString());
@@ -206,7 +196,7 @@ class TestSelectionDialogs : public QObject {
           click(option(w, 1));
         },
         [&] { return f.ShowDialog(date, bank, name, account); }));
-    QCOMPARE(prompts_->messages().size(), 2);
+    QCOMPARE(s_->prompts.messages().size(), 2);
     QCOMPARE(bank, qint16(2));
     QCOMPARE(account, QStringLiteral("1022"));
   }
@@ -218,7 +208,7 @@ class TestSelectionDialogs : public QObject {
     QVERIFY(drive(
         [&](QWidget* w) {
           picker(w, "dtpReportDateEnd")->setDate(QDate(2024, 2, 10));  // order not tested
-          orv::test::pickBankWhenListed(QStringLiteral("BDO - SAVINGS"));
+          orv::test::pickWhenListed(QStringLiteral("BDO - SAVINGS"));
           click(find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
           click(option(w, 0));
         },
@@ -234,7 +224,7 @@ class TestSelectionDialogs : public QObject {
         [&](QWidget* w) {
           auto* box = find<QLineEdit>(w, QStringLiteral("txtBank"));
           QTRY_VERIFY(box->hasFocus());
-          orv::test::pickBankWhenListed(QStringLiteral("BPI - CURRENT"));
+          orv::test::pickWhenListed(QStringLiteral("BPI - CURRENT"));
           QTest::keyClick(box, Qt::Key_Return);
           QTRY_COMPARE(box->text(), QStringLiteral("BPI - CURRENT"));
           QTRY_COMPARE(w->focusWidget(), find<QPushButton>(w, QStringLiteral("cmdCashInBank")));  // moved on once
@@ -346,7 +336,7 @@ class TestSelectionDialogs : public QObject {
     QCOMPARE(f.Quarter(), qint16(3));
 
     for (const QString& bad : {QStringLiteral("24"), QStringLiteral("20a4")}) {
-      prompts_->answer(orv::forms::vbOK);
+      s_->prompts.answer(orv::forms::vbOK);
       drive(
           [&](QWidget* w) {
             auto* box = find<QLineEdit>(w, QStringLiteral("txtYear"));
@@ -357,7 +347,7 @@ class TestSelectionDialogs : public QObject {
             click(option(w, 1));
           },
           [&] { return f.ShowModal(); });
-      QCOMPARE(prompts_->messages().last(), bad + QStringLiteral(" is not a valid year."));
+      QCOMPARE(s_->prompts.messages().last(), bad + QStringLiteral(" is not a valid year."));
       QVERIFY(!f.Valid());
       QCOMPARE(f.Year(), QStringLiteral("2024"));  // unchanged by the Cancel
       QCOMPARE(f.Quarter(), qint16(3));

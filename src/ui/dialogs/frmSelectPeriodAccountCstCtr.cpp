@@ -1,0 +1,137 @@
+#include "ui/dialogs/frmSelectPeriodAccountCstCtr.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/modLayout.h"
+#include "app/module1.h"
+#include "masters/accounts/clsAccount.h"
+#include "masters/accounts/clsCostCenter.h"
+#include "platform/forms/Controls.h"
+#include "ui/dialogs/DialogSupport.h"
+
+namespace orv::ui::dialogs {
+
+namespace {
+const QString kMonth = QStringLiteral("MMM yyyy");
+
+// A code box with its browse button ("..."), as one row of the form.
+QLineEdit* addCodeRow(QWidget* w, QFormLayout* fields, const QString& label, const char* box, const char* button,
+                      QPushButton*& browse) {
+  auto* row = new QHBoxLayout;
+  auto* edit = forms::NewControl<QLineEdit>(w, box);
+  browse = forms::NewButton(w, button, QStringLiteral("..."));
+  row->addWidget(edit);
+  row->addWidget(browse);
+  fields->addRow(label, row);
+  TabOnEnter(edit);
+  return edit;
+}
+}  // namespace
+
+int frmSelectPeriodAccountCstCtr::ShowDialog(QString& StartPeriod, QString& EndPeriod, QString& Account,
+                                             QString& CostCenter) {
+  start_ = StartPeriod;
+  end_ = EndPeriod;
+  account_ = Account;
+  costCenter_ = CostCenter;
+  const bool ok = showForResult();
+  StartPeriod = start_;
+  EndPeriod = end_;
+  Account = account_;
+  CostCenter = costCenter_;
+  return ok ? 1 : 2;
+}
+
+void frmSelectPeriodAccountCstCtr::buildControls(QWidget* w) {
+  ui_ = {};
+  w->setWindowTitle(QStringLiteral("Report Options"));
+  auto* layout = new QVBoxLayout(w);
+  auto* fields = new QFormLayout;
+  layout->addLayout(fields);
+  ui_.dtpStart = NewDatePicker(w, "dtpStart", kMonth);
+  ui_.dtpEnd = NewDatePicker(w, "dtpEnd", kMonth);
+  fields->addRow(QStringLiteral("Starting Month:"), ui_.dtpStart);
+  fields->addRow(QStringLiteral("Ending Month:"), ui_.dtpEnd);
+  ui_.txtAccount = addCodeRow(w, fields, QStringLiteral("Account :"), "txtAccount", "cmdAccount", ui_.cmdAccount);
+  ui_.txtCstCtr = addCodeRow(w, fields, QStringLiteral("Department :"), "txtCstCtr", "cmdCstCtr", ui_.cmdCstCtr);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  ui_.OKButton = forms::NewButton(w, "OKButton", QStringLiteral("OK"));
+  ui_.CancelButton = forms::NewButton(w, "CancelButton", QStringLiteral("Cancel"));
+  buttons->addWidget(ui_.OKButton);
+  buttons->addWidget(ui_.CancelButton);
+  layout->addLayout(buttons);
+  for (QWidget* free : {static_cast<QWidget*>(ui_.CancelButton), static_cast<QWidget*>(ui_.cmdAccount),
+                        static_cast<QWidget*>(ui_.cmdCstCtr)})
+    noValidation(w, free);
+  // The browse buttons do not check the boxes, so leaving a box by Tab or
+  // Enter goes past them to the next field, which does; they come last.
+  const QList<QWidget*> order{ui_.dtpStart,   ui_.dtpEnd,       ui_.txtAccount, ui_.txtCstCtr,
+                              ui_.OKButton,   ui_.CancelButton, ui_.cmdAccount, ui_.cmdCstCtr};
+  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
+  validation(w).onValidate(ui_.txtAccount, [this](bool& cancel) {
+    if (ui_.txtAccount->text().trimmed().isEmpty()) ui_.txtCstCtr->clear();
+    else if (!accountFound()) {
+      lockDepartment(true);
+      cancel = true;
+    }
+  });
+  validation(w).onValidate(ui_.txtCstCtr, [this](bool& cancel) {
+    if (ui_.txtCstCtr->text().trimmed().isEmpty()) return;
+    if (departmentLocked_) ui_.txtCstCtr->clear();
+    else cancel = !costCenterFound();
+  });
+  on(ui_.cmdAccount, &QPushButton::clicked, QStringLiteral("cmdAccount_Click"), [this] { accountFound(); });
+  on(ui_.cmdCstCtr, &QPushButton::clicked, QStringLiteral("cmdCstCtr_Click"), [this] {
+    if (!departmentLocked_) costCenterFound();
+  });
+  on(ui_.OKButton, &QPushButton::clicked, QStringLiteral("OKButton_Click"), [this] { OKButton_Click(); });
+  on(ui_.CancelButton, &QPushButton::clicked, QStringLiteral("CancelButton_Click"), [this] { closeWithCancel(); });
+}
+
+void frmSelectPeriodAccountCstCtr::Form_Load() {
+  SelectionDialog::Form_Load();
+  ui_.dtpStart->setDate(PeriodStartOrThisMonth(start_));
+  ui_.dtpEnd->setDate(PeriodStartOrThisMonth(end_));
+  ui_.txtAccount->setText(account_);
+  ui_.txtCstCtr->setText(costCenter_);
+  lockDepartment(costCenter_.isEmpty());
+  ui_.dtpStart->setFocus();
+}
+
+void frmSelectPeriodAccountCstCtr::lockDepartment(bool lock) {
+  departmentLocked_ = lock;
+  app::LockTextBox(ui_.txtCstCtr, lock);
+  if (lock) ui_.txtCstCtr->clear();  // never another account's department
+}
+
+bool frmSelectPeriodAccountCstCtr::accountFound() {
+  masters::clsAccount account;
+  if (!account.Validate(ui_.txtAccount->text(), QStringLiteral("ALL"))) return false;
+  ui_.txtAccount->setText(account.AccountCode());
+  lockDepartment(account.Subsidiary() != 1);
+  return true;
+}
+
+bool frmSelectPeriodAccountCstCtr::costCenterFound() {
+  masters::clsCostCenter costCenter;
+  if (!costCenter.Validate(ui_.txtCstCtr->text())) return false;
+  ui_.txtCstCtr->setText(costCenter.Code());
+  return true;
+}
+
+void frmSelectPeriodAccountCstCtr::OKButton_Click() {
+  start_ = PeriodOf(ui_.dtpStart->date());
+  end_ = PeriodOf(ui_.dtpEnd->date());
+  account_ = app::ATrim(ui_.txtAccount->text());
+  costCenter_ = app::ATrim(ui_.txtCstCtr->text());
+  closeWithOk();
+}
+
+}  // namespace orv::ui::dialogs
