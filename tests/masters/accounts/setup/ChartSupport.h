@@ -46,6 +46,14 @@ struct ChartFixture {
 
 inline masters::frmBuildAcct& chart() { return forms::instance<masters::frmBuildAcct>(); }
 
+// Opens the chart (a window of its own: no frame here) and makes it the
+// active window, as a user's click would.
+inline void showChart() {
+  chart().ShowInFrame(nullptr);
+  QApplication::setActiveWindow(chart().window());
+  if (!QTest::qWaitForWindowActive(chart().window())) qWarning("The chart did not become active");
+}
+
 inline QTreeWidget* tree() { return chart().control<QTreeWidget>(QStringLiteral("tvwChart")); }
 inline QTreeWidget* list() { return chart().control<QTreeWidget>(QStringLiteral("lvwChart")); }
 inline QAction* menu(const char* name) { return chart().control<QAction>(QString::fromLatin1(name)); }
