@@ -74,6 +74,7 @@ inline QString parentOf(const QString& key) {
 inline void clickNode(const QString& key) {
   QTreeWidgetItem* n = node(key);
   QVERIFY2(n, qPrintable(key));
+  QApplication::setActiveWindow(tree()->window());
   tree()->scrollToItem(n);
   QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(n).center());
 }
@@ -87,11 +88,14 @@ inline QStringList listed() {
 }
 
 inline void doubleClickEntry(const QString& code) {
+  QApplication::setActiveWindow(list()->window());
   for (int i = 0; i < list()->topLevelItemCount(); ++i) {
     QTreeWidgetItem* e = list()->topLevelItem(i);
     if (e->text(0) != code) continue;
     list()->scrollToItem(e);
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(e).center());
+    const QPoint at = list()->visualItemRect(e).center();
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);  // a double click starts with a click
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
     return;
   }
   QFAIL(qPrintable(QStringLiteral("No entry ") + code));

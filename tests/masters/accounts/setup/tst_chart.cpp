@@ -217,7 +217,10 @@ void TestChart::searchShowsTheAccount() {
   QCOMPARE(masters::frmBuildAcct::keyOf(tree()->currentItem()), QStringLiteral("G-CIB"));
   QCOMPARE(list()->currentItem()->text(0), QStringLiteral("1023"));
   pick(QStringLiteral("Zeta"));
+  QApplication::setActiveWindow(tree()->window());
+  tree()->setFocus();
   QTest::keyClick(tree(), Qt::Key_F3);
+  QVERIFY(seen.lines.contains(QStringLiteral("Zeta suspense|9990")));
   QCOMPARE(masters::frmBuildAcct::keyOf(tree()->currentItem()), QStringLiteral("G-CIB"));
   QCOMPARE(list()->currentItem()->text(0), QStringLiteral("1023"));
 }
@@ -232,8 +235,13 @@ void TestChart::frameKeysGiveWayToTheChart() {
   app::frmMain& m = f.show(QStringLiteral("E0001"));
   m.Menu(QStringLiteral("mnuFileAccounts"))->trigger();
   QCOMPARE(childWindows(m, QStringLiteral("frmBuildAcct")).size(), 1);
+  // The first click also activates the window, which shows every account;
+  // the node's list comes with the next click.
   clickNode(QStringLiteral("G-COH"));
   QTRY_VERIFY(tree()->hasFocus());
+  QTest::qWait(50);
+  clickNode(QStringLiteral("G-COH"));
+  QVERIFY(menu("mnuNewAccount")->isEnabled());
   QString group, caption;
   whenModalNamed(QStringLiteral("frmBuildAcct_2"), [&](QWidget* w) {
     group = in<QLineEdit>(w, "txtGroup")->text();
@@ -241,12 +249,20 @@ void TestChart::frameKeysGiveWayToTheChart() {
   });
   QTest::keyClick(tree(), Qt::Key_F2);
   QCOMPARE(group, QStringLiteral("COH"));
+  // Back from a dialog the user clicks into the chart again.
+  auto focusTree = [&] {
+    QApplication::setActiveWindow(m.window());
+    tree()->setFocus();
+    QTRY_VERIFY(tree()->hasFocus());
+  };
+  focusTree();
   whenModal([&](QWidget* w) {
     caption = w->windowTitle();
     QTest::keyClick(w, Qt::Key_Escape);
   });
   QTest::keyClick(tree(), Qt::Key_F3);
   QCOMPARE(caption, QStringLiteral("Account Codes"));
+  focusTree();
   QTest::keyClick(tree(), Qt::Key_F4);
   QCOMPARE(f.opened, QStringList{QStringLiteral("frmGeneral")});
   chart().Unload();
