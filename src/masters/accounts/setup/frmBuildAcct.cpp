@@ -197,6 +197,7 @@ void frmBuildAcct::buildControls(QWidget* w) {
      [this] { printChart(QStringLiteral("AcctCodesIncome.rpt")); });
   on(ui_.mnuExit, &QAction::triggered, QStringLiteral("mnuExit_Click"), [this] { Unload(); });
   if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+    sub->resize(sub->sizeHint().expandedTo(QSize(612, 459)));  // the designed size
     activeChild_ = sub;  // opening shows every account already
     on(sub->mdiArea(), &QMdiArea::subWindowActivated, QStringLiteral("Form_Activate"),
        [this, sub] { Form_Activate(sub); });

@@ -46,6 +46,14 @@ struct ChartFixture {
 
 inline masters::frmBuildAcct& chart() { return forms::instance<masters::frmBuildAcct>(); }
 
+// Opens the chart (a window of its own: no frame here) and makes it the
+// active window, as a user's click would.
+inline void showChart() {
+  chart().ShowInFrame(nullptr);
+  QApplication::setActiveWindow(chart().window());
+  if (!QTest::qWaitForWindowActive(chart().window())) qWarning("The chart did not become active");
+}
+
 inline QTreeWidget* tree() { return chart().control<QTreeWidget>(QStringLiteral("tvwChart")); }
 inline QTreeWidget* list() { return chart().control<QTreeWidget>(QStringLiteral("lvwChart")); }
 inline QAction* menu(const char* name) { return chart().control<QAction>(QString::fromLatin1(name)); }
@@ -66,6 +74,7 @@ inline QString parentOf(const QString& key) {
 inline void clickNode(const QString& key) {
   QTreeWidgetItem* n = node(key);
   QVERIFY2(n, qPrintable(key));
+  QApplication::setActiveWindow(tree()->window());
   tree()->scrollToItem(n);
   QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(n).center());
 }
@@ -79,11 +88,14 @@ inline QStringList listed() {
 }
 
 inline void doubleClickEntry(const QString& code) {
+  QApplication::setActiveWindow(list()->window());
   for (int i = 0; i < list()->topLevelItemCount(); ++i) {
     QTreeWidgetItem* e = list()->topLevelItem(i);
     if (e->text(0) != code) continue;
     list()->scrollToItem(e);
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(e).center());
+    const QPoint at = list()->visualItemRect(e).center();
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);  // a double click starts with a click
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
     return;
   }
   QFAIL(qPrintable(QStringLiteral("No entry ") + code));

@@ -53,7 +53,7 @@ class TestChart : public QObject {
 // every account in the list.
 void TestChart::demoTree() {
   ChartFixture f;
-  chart().ShowInFrame(nullptr);
+  showChart();
   QCOMPARE(keys().size(), 18 + 26);
   QStringList top;
   for (int i = 0; i < tree()->topLevelItemCount(); ++i) top << masters::frmBuildAcct::keyOf(tree()->topLevelItem(i));
@@ -73,7 +73,7 @@ void TestChart::demoTree() {
 void TestChart::emptyChartKeepsTheFixedNodes() {
   ChartFixture f;
   f.c().Execute(QStringLiteral("DELETE FROM GLGROUP"));
-  chart().ShowInFrame(nullptr);
+  showChart();
   QCOMPARE(keys(), QStringList({"AA", "AS", "ASC", "ASO", "LI", "LIC", "LIO", "IN", "INR", "INS", "INO", "EX", "EXC",
                                 "EXD", "EXP", "EXO", "EQ", "A."}));
 }
@@ -93,7 +93,7 @@ void TestChart::groupsFindTheirParents() {
   addGroup(c, QStringLiteral("R1"), QStringLiteral("R2"), QString(), QString());
   addGroup(c, QStringLiteral("R2"), QStringLiteral("R1"), QString(), QString());
   addGroup(c, QStringLiteral("X6"), QString(), QStringLiteral("ex"), QStringLiteral("p"));
-  chart().ShowInFrame(nullptr);
+  showChart();
   const QList<QPair<const char*, const char*>> expected = {
       {"G-X1", "ASO"}, {"G-X2", "AS"}, {"G-X3", "A."}, {"G-X4", "A."}, {"G-X5", "A."}, {"G-A0", "G-X9"},
       {"G-X9", "G-COH"}, {"G-R1", "A."}, {"G-R2", "A."}, {"G-X6", "EXP"}};
@@ -104,7 +104,7 @@ void TestChart::groupsFindTheirParents() {
 void TestChart::listFollowsTheNode() {
   ChartFixture f;
   addGroup(f.c(), QStringLiteral("X2"), QString(), QStringLiteral("AS"), QString());
-  chart().ShowInFrame(nullptr);
+  showChart();
   struct Case {
     const char* key;
     QStringList entries;
@@ -134,7 +134,7 @@ void TestChart::listFollowsTheNode() {
 // Every header click flips the direction, on the same column or another.
 void TestChart::columnClicksFlipTheOrder() {
   ChartFixture f;
-  chart().ShowInFrame(nullptr);
+  showChart();
   clickNode(QStringLiteral("G-CIB"));
   QHeaderView* header = list()->header();
   auto clickHeader = [&](int column) {
@@ -155,7 +155,7 @@ void TestChart::columnClicksFlipTheOrder() {
 // shows in the tree and the list at once.
 void TestChart::newGroupTakesTheNodesTypeAndClass() {
   ChartFixture f;
-  chart().ShowInFrame(nullptr);
+  showChart();
   clickNode(QStringLiteral("INR"));
   f.prompts.answer(forms::vbOK);
   QString type, cls;
@@ -184,7 +184,7 @@ void TestChart::newGroupTakesTheNodesTypeAndClass() {
 // a deleted one goes, without a click.
 void TestChart::editorsRefreshTreeAndList() {
   ChartFixture f;
-  chart().ShowInFrame(nullptr);
+  showChart();
   clickNode(QStringLiteral("G-OINC"));
   const QStringList before = listed();
   f.prompts.answer(forms::vbOK);
@@ -209,7 +209,7 @@ void TestChart::searchShowsTheAccount() {
   ChartFixture f;
   f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary)"
                                " VALUES ('9990', 'Zeta suspense', 'GONE', '', 'AS', 0)"));
-  chart().ShowInFrame(nullptr);
+  showChart();
   PickListSeen seen;
   auto pick = [&](const QString& text) { answerPickList(seen, PickAnswer::Select, text); };
   pick(QStringLiteral("Cash in Bank - L"));
@@ -217,7 +217,10 @@ void TestChart::searchShowsTheAccount() {
   QCOMPARE(masters::frmBuildAcct::keyOf(tree()->currentItem()), QStringLiteral("G-CIB"));
   QCOMPARE(list()->currentItem()->text(0), QStringLiteral("1023"));
   pick(QStringLiteral("Zeta"));
+  QApplication::setActiveWindow(tree()->window());
+  tree()->setFocus();
   QTest::keyClick(tree(), Qt::Key_F3);
+  QVERIFY(seen.lines.contains(QStringLiteral("Zeta suspense|9990")));
   QCOMPARE(masters::frmBuildAcct::keyOf(tree()->currentItem()), QStringLiteral("G-CIB"));
   QCOMPARE(list()->currentItem()->text(0), QStringLiteral("1023"));
 }
@@ -232,8 +235,13 @@ void TestChart::frameKeysGiveWayToTheChart() {
   app::frmMain& m = f.show(QStringLiteral("E0001"));
   m.Menu(QStringLiteral("mnuFileAccounts"))->trigger();
   QCOMPARE(childWindows(m, QStringLiteral("frmBuildAcct")).size(), 1);
+  // The first click also activates the window, which shows every account;
+  // the node's list comes with the next click.
   clickNode(QStringLiteral("G-COH"));
   QTRY_VERIFY(tree()->hasFocus());
+  QTest::qWait(50);
+  clickNode(QStringLiteral("G-COH"));
+  QVERIFY(menu("mnuNewAccount")->isEnabled());
   QString group, caption;
   whenModalNamed(QStringLiteral("frmBuildAcct_2"), [&](QWidget* w) {
     group = in<QLineEdit>(w, "txtGroup")->text();
@@ -241,12 +249,20 @@ void TestChart::frameKeysGiveWayToTheChart() {
   });
   QTest::keyClick(tree(), Qt::Key_F2);
   QCOMPARE(group, QStringLiteral("COH"));
+  // Back from a dialog the user clicks into the chart again.
+  auto focusTree = [&] {
+    QApplication::setActiveWindow(m.window());
+    tree()->setFocus();
+    QTRY_VERIFY(tree()->hasFocus());
+  };
+  focusTree();
   whenModal([&](QWidget* w) {
     caption = w->windowTitle();
     QTest::keyClick(w, Qt::Key_Escape);
   });
   QTest::keyClick(tree(), Qt::Key_F3);
   QCOMPARE(caption, QStringLiteral("Account Codes"));
+  focusTree();
   QTest::keyClick(tree(), Qt::Key_F4);
   QCOMPARE(f.opened, QStringList{QStringLiteral("frmGeneral")});
   chart().Unload();
@@ -256,7 +272,7 @@ void TestChart::frameKeysGiveWayToTheChart() {
 // The entry forms' modal chart: the frame's copy closes first.
 void TestChart::modalEntryClosesTheFramesCopy() {
   ChartFixture f;
-  chart().ShowInFrame(nullptr);
+  showChart();
   QPointer<QWidget> frameCopy = chart().window();
   bool dialog = false;
   int accounts = 0;
@@ -309,7 +325,7 @@ void TestChart::reportsOnTheDemo() {
   ui::ReportContext context;
   context.applicationFolder = dir.path();
   ui::setReportContext(context);
-  chart().ShowInFrame(nullptr);
+  showChart();
   const QString income = f.scalar(QStringLiteral("SELECT COUNT(*) FROM ACCTCODE WHERE Type = 'IN'"));
   const QString expense = f.scalar(QStringLiteral("SELECT COUNT(*) FROM ACCTCODE WHERE Type = 'EX'"));
   struct Case {
@@ -318,8 +334,8 @@ void TestChart::reportsOnTheDemo() {
     QStringList hides;
   };
   const QList<Case> cases = {
-      {"mnuPrintList", {"Chart of Accounts", "1010", "Doctors' Fees Payable", "76", "accounts"}, {}},
-      {"mnuPrint", {"[CASH] CASH AND CASH EQUIVALENTS", "[COH] CASH ON HAND", "26", "groups", "76"}, {}},
+      {"mnuPrintList", {"Chart of Accounts", "1010", "Doctors' Fees Payable", "76 accounts"}, {}},
+      {"mnuPrint", {"[CASH] CASH AND CASH EQUIVALENTS", "[COH] CASH ON HAND", "26 groups, 76 accounts"}, {}},
       {"mnuPrintIncome", {"INCOME", "EXPENSE", "Room and Board", income + QStringLiteral(" income accounts"),
                           expense + QStringLiteral(" expense accounts")}, {"Cash on Hand - Cashier"}},
   };
@@ -350,7 +366,7 @@ void TestChart::missingReportKeepsTheWindow() {
   ui::ReportContext context;
   context.applicationFolder = dir.path();
   ui::setReportContext(context);
-  chart().ShowInFrame(nullptr);
+  showChart();
   for (const char* entry : {"mnuPrintList", "mnuPrint", "mnuPrintIncome"}) {
     f.prompts.answer(forms::vbOK);
     menu(entry)->trigger();
