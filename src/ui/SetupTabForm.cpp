@@ -357,6 +357,10 @@ void SetupTabForm::tabAcct_Click(int index) {
   TabShown(index);
 }
 
+QVariant SetupTabForm::SentRowVersion() const {
+  return codeTag_ == QStringLiteral("EDIT") && rowVersion_ ? QVariant(*rowVersion_) : QVariant();
+}
+
 QString SetupTabForm::SelectedCode() const {
   const QList<QTreeWidgetItem*> selected = base_.lvwList->selectedItems();
   return selected.isEmpty() ? QString() : selected.first()->data(0, kCodeRole).toString();
@@ -405,6 +409,7 @@ void SetupTabForm::PrepareNew() {
     }
   }
   codeTag_ = QStringLiteral("NEW");
+  rowVersion_.reset();
   adding_ = true;
   changed_ = false;
   base_.cmdOption[optAdd]->setEnabled(false);
@@ -421,6 +426,7 @@ void SetupTabForm::cmdSave_Click() {
     return;
   }
   changed_ = false;
+  if (codeTag_ == QStringLiteral("EDIT") && rowVersion_) ++*rowVersion_;
   forms::MsgBox(SavedMessage(), forms::vbInformation);
   AfterSave();
 }

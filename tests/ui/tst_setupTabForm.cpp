@@ -27,13 +27,13 @@ struct Record {
 // the box txtCheck refuses to be left holding "bad".
 class frmSetupHost : public SetupTabForm {
  public:
-  frmSetupHost() : SetupTabForm(QStringLiteral("frmSetupHost"), design()) {}
+  frmSetupHost() : SetupTabForm(QStringLiteral("frmSetupHost"), hostDesign()) {}
 
   QList<Record> records;
   int saves = 0;
 
  protected:
-  static Design design() {
+  static Design hostDesign() {
     Design d;
     d.caption = QStringLiteral("Things");
     d.heading = QStringLiteral("Things File Maintenance");
