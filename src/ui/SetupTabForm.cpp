@@ -134,6 +134,8 @@ void SetupTabForm::buildControls(QWidget* w) {
   codeTag_.clear();
   shownTab_ = tabList;
   w->setWindowTitle(design_.caption);
+  // The window's leave checks, for the boxes the window adds too.
+  base_.validation = new forms::FocusValidation(w, name());
   auto* layout = new QVBoxLayout(w);
   base_.lblHeading = forms::NewControl<QLabel>(w, "lblHeading");
   base_.lblHeading->setText(design_.heading);
@@ -228,7 +230,6 @@ void SetupTabForm::buildControls(QWidget* w) {
   body->addLayout(base_.side);
 
   // Close, Cancel and Help leave without saving: the box being left is not checked.
-  base_.validation = new forms::FocusValidation(w, name());
   for (QPushButton* b : {base_.cmdOption[optClose], base_.cmdOption[optHelp], base_.cmdOpt[1]})
     base_.validation->setCausesValidation(b, false);
   new Keys(this, w);

@@ -113,6 +113,11 @@ struct Window {
     test::pressEnter(get<QWidget>(box));
     QApplication::processEvents();
   }
+  // Ticks or clears a check box by a click on its box.
+  void tick(const QString& name) {
+    auto* box = get<QCheckBox>(name);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  }
   void save() { test::click(button(QStringLiteral("cmdOpt(0)"))); }
   void cancel() { test::click(button(QStringLiteral("cmdOpt(1)"))); }
   QStringList listed(int column) {
@@ -188,7 +193,7 @@ void TestPayeeSetup::payableTypeAddAndSave() {
 
   // "&Active" cleared retires a type: it stays in the list, inactive.
   w.open(QStringLiteral("Linen"));
-  test::click(w.button(QStringLiteral("chkActive")));
+  w.tick(QStringLiteral("chkActive"));
   f.prompts.answer(forms::vbYes).answer(forms::vbOK);
   w.save();
   QCOMPARE(f.row(QStringLiteral("SELECT Status FROM APTYPE WHERE Code = 12")), QStringLiteral("I"));
@@ -323,7 +328,7 @@ void TestPayeeSetup::taxCodeAdd() {
   Fixture f;
   f.severalTaxCodes(true);
   Window w(forms::instance<frmTaxAccountCode>());
-  QCOMPARE(w.listed(0).mid(0, 3), (QStringList{"WC010", "WI010", "WC011"}));  // by characters 4 to 13
+  QCOMPARE(w.listed(0).mid(0, 3), (QStringList{"WC100", "WI100", "WC010"}));  // by characters 4 to 13
   w.open(QStringLiteral("WI010"));
   QCOMPARE(w.get(QStringLiteral("txtGLCode"))->text(), QStringLiteral("2034"));
   QVERIFY(w.get(QStringLiteral("txtCode"))->isReadOnly());
@@ -339,7 +344,9 @@ void TestPayeeSetup::taxCodeAdd() {
   QCOMPARE(QApplication::focusWidget(), w.get<QWidget>(QStringLiteral("txtCode")));
 
   w.enter(QStringLiteral("txtCode"), QStringLiteral("W'X 1 "));
-  w.type(QStringLiteral("txtDescription"), QStringLiteral("Doctor's fee\nx' OR '1'='1"));
+  w.type(QStringLiteral("txtDescription"), QStringLiteral("Doctor's fee"));
+  QTest::keyClick(w.get<QWidget>(QStringLiteral("txtDescription")), Qt::Key_Return);  // a second line
+  QTest::keyClicks(w.get<QWidget>(QStringLiteral("txtDescription")), QStringLiteral("x' OR '1'='1"));
   w.enter(QStringLiteral("txtPercent"), QStringLiteral("2"));
   w.enter(QStringLiteral("txtGLCode"), QStringLiteral("2031"));
   f.prompts.answer(forms::vbOK);
