@@ -134,6 +134,8 @@ void SetupTabForm::buildControls(QWidget* w) {
   codeTag_.clear();
   shownTab_ = tabList;
   w->setWindowTitle(design_.caption);
+  // The window's leave checks, for the boxes the window adds too.
+  base_.validation = new forms::FocusValidation(w, name());
   auto* layout = new QVBoxLayout(w);
   base_.lblHeading = forms::NewControl<QLabel>(w, "lblHeading");
   base_.lblHeading->setText(design_.heading);
@@ -228,7 +230,6 @@ void SetupTabForm::buildControls(QWidget* w) {
   body->addLayout(base_.side);
 
   // Close, Cancel and Help leave without saving: the box being left is not checked.
-  base_.validation = new forms::FocusValidation(w, name());
   for (QPushButton* b : {base_.cmdOption[optClose], base_.cmdOption[optHelp], base_.cmdOpt[1]})
     base_.validation->setCausesValidation(b, false);
   new Keys(this, w);
@@ -357,6 +358,10 @@ void SetupTabForm::tabAcct_Click(int index) {
   TabShown(index);
 }
 
+QVariant SetupTabForm::SentRowVersion() const {
+  return codeTag_ == QStringLiteral("EDIT") && rowVersion_ ? QVariant(*rowVersion_) : QVariant();
+}
+
 QString SetupTabForm::SelectedCode() const {
   const QList<QTreeWidgetItem*> selected = base_.lvwList->selectedItems();
   return selected.isEmpty() ? QString() : selected.first()->data(0, kCodeRole).toString();
@@ -405,6 +410,7 @@ void SetupTabForm::PrepareNew() {
     }
   }
   codeTag_ = QStringLiteral("NEW");
+  rowVersion_.reset();
   adding_ = true;
   changed_ = false;
   base_.cmdOption[optAdd]->setEnabled(false);
@@ -421,6 +427,7 @@ void SetupTabForm::cmdSave_Click() {
     return;
   }
   changed_ = false;
+  if (codeTag_ == QStringLiteral("EDIT") && rowVersion_) ++*rowVersion_;
   forms::MsgBox(SavedMessage(), forms::vbInformation);
   AfterSave();
 }

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -157,6 +158,12 @@ class SetupTabForm : public forms::Form {
   };
   void setChanged(bool on) { changed_ = on; }
   void setAdding(bool on) { adding_ = on; }
+  // The change counter of the record loaded (its RowVersion): a save gives
+  // it back so that a record another user saved meanwhile is refused. After
+  // a save of a loaded record it counts that save too.
+  void setRowVersion(std::optional<qint64> v) { rowVersion_ = v; }
+  // What a save sends: the loaded record's counter, Null for a new record.
+  QVariant SentRowVersion() const;
   // The code of the row selected in the list, empty when none is.
   QString SelectedCode() const;
   // Fills the list again, keeping its sort; no row is selected.
@@ -203,6 +210,7 @@ class SetupTabForm : public forms::Form {
   int sortColumn_ = -1;
   bool descending_ = false;
   int clickedColumn_ = 0;
+  std::optional<qint64> rowVersion_;
 };
 
 }  // namespace orv::ui

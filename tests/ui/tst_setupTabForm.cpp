@@ -4,6 +4,7 @@
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
@@ -27,13 +28,13 @@ struct Record {
 // the box txtCheck refuses to be left holding "bad".
 class frmSetupHost : public SetupTabForm {
  public:
-  frmSetupHost() : SetupTabForm(QStringLiteral("frmSetupHost"), design()) {}
+  frmSetupHost() : SetupTabForm(QStringLiteral("frmSetupHost"), hostDesign()) {}
 
   QList<Record> records;
   int saves = 0;
 
  protected:
-  static Design design() {
+  static Design hostDesign() {
     Design d;
     d.caption = QStringLiteral("Things");
     d.heading = QStringLiteral("Things File Maintenance");
@@ -114,7 +115,7 @@ struct Fixture {
     form.records = {{"1", "Medicines"}, {"2", "medical supplies"}, {"9", "Utilities", false}, {"10", "Rentals"}};
     form.Show();
     QApplication::setActiveWindow(form.window());
-    QTest::qWaitForWindowActive(form.window());
+    if (!QTest::qWaitForWindowActive(form.window())) qWarning("The window did not become active");
   }
   ~Fixture() { form.Unload(); }
 
@@ -285,7 +286,10 @@ void TestSetupTabForm::discardQuestions() {
   Fixture f;
   f.open("Medicines");
   if (edit == QLatin1String("type")) QTest::keyClicks(f.box("txtDescription"), QStringLiteral(" X"));
-  else test::click(f.get<QCheckBox>("chkActive"));
+  else {
+    auto* box = f.get<QCheckBox>("chkActive");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  }
   const QString typed = f.box("txtDescription")->text();
   QVERIFY(f.form.Changed());
 
