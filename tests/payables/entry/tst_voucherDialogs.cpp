@@ -57,12 +57,12 @@ void clickCell(QWidget* w, int row, int column) {
 
 QString total(QWidget* w) { return box(w, "txtAmount")->text(); }
 
-// S0002's advances: TK1 10,000 (CV-0001) with 3,000 applied by TB1 and
+// S0002's advances: TK1 10,000 (TV-0001) with 3,000 applied by TB1 and
 // 1,000 by TA1; TK8 1,000.1350.
 void advances(VoucherFixture& f) {
   f.ap("TA1", "S0002", "5000", kDay, "P-77");
   f.ap("TB1", "S0002", "3000", kDay);
-  f.cv("TK1", "S0002", "10000", kDay, "1040", "CV-0001");
+  f.cv("TK1", "S0002", "10000", kDay, "1040", "TV-0001");
   f.cv("TK8", "S0002", "1000.135", kDay.addDays(2), "1040");
   f.advance("TK1", "TB1", 1, "3000");
   f.advance("TK1", "TA1", 1, "1000");
@@ -211,11 +211,11 @@ void TestVoucherDialogs::advancesListAndMarks() {
   QVERIFY(payables::advancesDialogHook(QStringLiteral("S0002"), QStringLiteral("LUZON"), QStringLiteral("P-77"), chosen));
   QCOMPARE(caption, QStringLiteral("Advances"));
   QCOMPARE(payee, QStringLiteral("LUZON"));
-  QCOMPARE(lines, (QStringList{"X|CV-0001|7,000.00|1,000.00", "|TK8|1,000.1350|"}));
+  QCOMPARE(lines, (QStringList{"X|TV-0001|7,000.00|1,000.00", "|TK8|1,000.1350|"}));
   QCOMPARE(total0, QStringLiteral("1,000.00"));
-  QCOMPARE(afterMark, (QStringList{"X|CV-0001|7,000.00|1,000.00", "X|TK8|1,000.1350|1,000.1350"}));
+  QCOMPARE(afterMark, (QStringList{"X|TV-0001|7,000.00|1,000.00", "X|TK8|1,000.1350|1,000.1350"}));
   QCOMPARE(total1, QStringLiteral("2,000.1350"));
-  QCOMPARE(afterUnmark, (QStringList{"|CV-0001|7,000.00|", "X|TK8|1,000.1350|1,000.1350"}));
+  QCOMPARE(afterUnmark, (QStringList{"|TV-0001|7,000.00|", "X|TK8|1,000.1350|1,000.1350"}));
   QCOMPARE(total2, QStringLiteral("1,000.1350"));
   QCOMPARE(describe(chosen), QStringLiteral("TK8|TK8|1000.135"));
 

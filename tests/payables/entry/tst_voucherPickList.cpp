@@ -167,7 +167,8 @@ void TestVoucherPickList::searchTextIsAValue() {
     dropped = test::gridLines(w);
     test::typeInto(test::searchBox(w), QStringLiteral("o'b"));
     obrien = test::gridLines(w);
-    test::clickRow(w, 0);
+    // An empty box takes the highlighted row.
+    test::typeInto(test::searchBox(w), QString());
     test::pressEnter(test::searchBox(w));
   });
   pick.ShowModal();
