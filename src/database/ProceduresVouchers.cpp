@@ -37,6 +37,20 @@ QString openingSql(const QString& ap) {
       .arg(ap);
 }
 
+QString cdOpenAmountSql(const QString& cv, const QString& account) {
+  return QStringLiteral(
+             "CAST(COALESCE((SELECT SUM(ol.Debit - ol.Credit) FROM CDBDT ol WHERE ol.CVNo = %1 AND ol.Code = %2), 0)"
+             " - COALESCE((SELECT SUM(ok.Amount) FROM APCDB ok WHERE ok.CVSeries = 'CD' AND ok.CVNo = %1), 0) AS BIGINT)")
+      .arg(cv, account);
+}
+
+Currency cdOpenAmount(db::Connection& c, const QString& cvNo, const QString& account) {
+  return Currency::fromVariant(
+      c.Scalar(QStringLiteral("SELECT %1").arg(cdOpenAmountSql(QStringLiteral("?"), QStringLiteral("?"))),
+               db::Params{cvNo.trimmed(), account.trimmed(), cvNo.trimmed()}),
+      true);
+}
+
 namespace {
 
 using db::arg;
@@ -404,9 +418,53 @@ Recordset spInsertAdvances(Connection& c, const QVariantList& args) {
   return Recordset();
 }
 
+// sp_List_AP_CreditsToApply(AP account) → Source ('CD'), Document (the CV),
+// Voucher (its check number, else the document number), ReportDate,
+// Particulars, Debit, Credit (one of them Null): the live CD documents with
+// a line on the account whose open amount is not zero (a payment not yet
+// applied is a Debit), and the registry vouchers of CD documents whose
+// balance is not zero (a credit of the payee not yet used is a Credit).
+// By date, then document. Read only.
+Recordset spListAPCreditsToApply(Connection& c, const QVariantList& args) {
+  const QString account = trimmed(args, 0);
+  const QString checkNo = QStringLiteral(
+      "COALESCE((SELECT MIN(k.CheckNo) FROM CHECKS k WHERE k.CVNo = %1 AND k.Cancelled = 0 AND k.CheckNo <> ''), %1)");
+  const QString sql =
+      QStringLiteral(
+          "SELECT t.Document, t.Voucher, t.ReportDate, t.Particulars, t.Amount FROM ("
+          " SELECT d.CVNo AS Document, %1 AS Voucher, d.CVDate AS ReportDate, d.Particular AS Particulars,"
+          "   %2 AS Amount"
+          " FROM CDB d WHERE d.Cancelled = 0 AND EXISTS (SELECT 1 FROM CDBDT l WHERE l.CVNo = d.CVNo AND l.Code = ?)"
+          " UNION ALL"
+          " SELECT v.DocNum, v.Voucher, v.VoucherDate, d.Particular, %3"
+          " FROM Vouchers v JOIN CDB d ON d.CVNo = v.DocNum AND d.Cancelled = 0"
+          " WHERE v.Source = 'CD' AND NOT EXISTS (SELECT 1 FROM AP x WHERE x.Voucher = v.Voucher)"
+          ") t WHERE t.Amount <> 0"
+          " ORDER BY CASE WHEN t.ReportDate IS NULL THEN 1 ELSE 0 END, t.ReportDate, t.Document, t.Voucher")
+          .arg(checkNo.arg(QStringLiteral("d.CVNo")), cdOpenAmountSql(QStringLiteral("d.CVNo"), QStringLiteral("?")),
+               paidSql(QStringLiteral("v.Voucher")));
+  // The open amount's account, then the lines' account.
+  const Recordset rs = typed(c.OpenRecordset(sql, Params{account, account}), {QStringLiteral("Amount")},
+                             {QStringLiteral("ReportDate")});
+  QVector<db::Row> rows;
+  for (const db::Row& r : rs.Rows()) {
+    const Currency amount = r.value(4).value<Currency>();
+    // A registry voucher's amount is what was paid on it: below zero, its
+    // balance is a credit of the payee.
+    rows << db::Row{QStringLiteral("CD"), r.value(0), r.value(1), r.value(2), r.value(3),
+                    amount > Currency() ? QVariant::fromValue(amount) : QVariant(),
+                    amount < Currency() ? QVariant::fromValue(-amount) : QVariant()};
+  }
+  return Recordset({QStringLiteral("Source"), QStringLiteral("Document"), QStringLiteral("Voucher"),
+                    QStringLiteral("ReportDate"), QStringLiteral("Particulars"), QStringLiteral("Debit"),
+                    QStringLiteral("Credit")},
+                   rows);
+}
+
 }  // namespace
 
 void registerVouchersProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_List_AP_CreditsToApply"), spListAPCreditsToApply);
   db::ProcedureRegistry::add(QStringLiteral("sp_List_PendingVouchers"), spListPendingVouchers);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_AP"), spLoadAP);
   db::ProcedureRegistry::add(QStringLiteral("sp_SearchAP"), spSearchAP);

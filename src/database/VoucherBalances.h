@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 
+#include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
+
 // What is paid on a payable item and what is left of it, defined once for
 // every procedure that reads them (the pay lists, the paid amount of a
 // voucher, the credits, the aging and the registers).
@@ -26,5 +29,15 @@ QString paidSql(const QString& item, const QString& also = QString());
 
 // A scalar expression: the opening of the AP voucher of alias `ap`.
 QString openingSql(const QString& ap);
+
+// A scalar subquery: the open amount of the CD document whose number is the
+// SQL expression `cv`: its lines' net on the payables account (Debit less
+// Credit; the account is the SQL expression `account`) less the links it
+// made to vouchers. Positive: a payment not yet applied.
+QString cdOpenAmountSql(const QString& cv, const QString& account);
+// The same for one document. A save that relinks a check voucher calls it in
+// its transaction after locking the CV, so a credit never applies more than
+// is left.
+Currency cdOpenAmount(db::Connection& c, const QString& cvNo, const QString& account);
 
 }  // namespace orv::database

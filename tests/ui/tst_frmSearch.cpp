@@ -433,7 +433,7 @@ void TestFrmSearch::typedCallBindsTheSearchTextAndKeepsTypes() {
          orv::db::Row{QStringLiteral("A2"), QVariant::fromValue(Currency::parse(QStringLiteral("-1234.5"))), QVariant()}});
   });
   frmSearch& f = form(QStringLiteral("ab"));
-  f.QueryCall(QStringLiteral("tst_Typed_List"), {QStringLiteral("O'B ##"), frmSearch::SearchText(QStringLiteral("%##%")), 7});
+  f.QueryCall(QStringLiteral("tst_Typed_List"), {QStringLiteral("O'B ##"), frmSearch::SearchText(QStringLiteral("%##%")), qlonglong(7)});
   QStringList shown;
   showAndDrive(f, [&] {
     auto* v = f.control<QTableView>(QStringLiteral("grdDispWindow"));

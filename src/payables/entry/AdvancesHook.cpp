@@ -1,0 +1,7 @@
+#include "payables/entry/AdvancesHook.h"
+
+namespace orv::payables {
+
+AdvancesDialog advancesDialogHook;
+
+}  // namespace orv::payables

@@ -1,0 +1,22 @@
+#include "payables/entry/frmSearchVoucher.h"
+
+namespace orv::payables {
+
+namespace {
+ui::SearchListSettings voucherListSettings() {
+  ui::SearchListSettings s;
+  s.pick = ui::SearchListSettings::Pick::TypedCode;
+  s.resultColumn = 1;
+  s.columnTwips = {200, 1000, 4000, 1250, 1250};
+  s.totalCaption = QStringLiteral("Total Records");
+  return s;
+}
+}  // namespace
+
+frmSearchVoucher::frmSearchVoucher() : frmSearch(QStringLiteral("frmSearchVoucher"), voucherListSettings()) {}
+
+bool frmSearchVoucher::rightAligned(int column) const {
+  return column == 3 && SearchCaption().trimmed() != QLatin1String("Accounts Payable Vouchers");
+}
+
+}  // namespace orv::payables
