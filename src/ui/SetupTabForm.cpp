@@ -1,0 +1,465 @@
+#include "ui/SetupTabForm.h"
+
+#include <QAbstractButton>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/FocusValidation.h"
+#include "platform/forms/Prompts.h"
+#include "platform/forms/SendKeys.h"
+#include "platform/runtime/AppError.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr int kCodeRole = Qt::UserRole;
+constexpr int kPictureRole = Qt::UserRole + 1;
+
+const char* const kOptionNames[] = {"cmdOption(0)", "cmdOption(1)", "cmdOption(2)", "cmdOption(3)", "cmdOption(4)"};
+
+// A list row sorts by the text of the sort column, as the list view compares
+// texts (so "10" comes before "9"), without regard to case.
+class ListItem : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return text(c).compare(other.text(c), Qt::CaseInsensitive) < 0;
+  }
+};
+
+// The two pictures of the list: a green dot for an active record, a grey
+// one with a red rim for an inactive one.
+QIcon picture(bool active) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(active ? QColor(0, 110, 0) : QColor(170, 0, 0), 1.5));
+  p.setBrush(active ? QColor(40, 170, 60) : QColor(190, 190, 190));
+  p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+  return QIcon(pm);
+}
+
+// A refusal of a stored procedure (its rule said no): the user reads its
+// message; anything else is a failure for the "Application Error" box.
+bool isRefusal(const AppError& e) {
+  return e.number() == kRethrowNumber && e.source().startsWith(QStringLiteral("Orvanta.database."));
+}
+
+const QString kDiscardPrevious = QStringLiteral("Changes to the previuos record will not be saved!");
+const QString kDiscardCancel = QStringLiteral("Changes will be ignored! Do you wish to Cancel?");
+
+}  // namespace
+
+// Esc presses "&Close" on the list and "&Cancel" on the edit tab (a window
+// closing on Esc would lose the entry); Down in the search box moves on.
+class SetupTabForm::Keys : public QObject {
+ public:
+  Keys(SetupTabForm* form, QWidget* window) : QObject(window), form_(form), window_(window) {
+    window->installEventFilter(this);
+    form->base_.txtSearch->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    const Controls& ui = form_->base_;
+    if (watched == ui.txtSearch && key->key() == Qt::Key_Down) {
+      forms::RunHandler(form_->name(), QStringLiteral("txtSearch_KeyDown"), [] { forms::SendKeys(QStringLiteral("{Tab}")); });
+      return true;
+    }
+    if (watched == window_ && key->key() == Qt::Key_Escape) {
+      QPushButton* close = ui.cmdOption[optClose];
+      QPushButton* cancel = ui.cmdOpt[1];
+      // Pressed once the key has been delivered: Close takes the window away.
+      QPushButton* press = nullptr;
+      if (close->isEnabled() && form_->shownTab_ != tabEdit) press = close;
+      else if (form_->shownTab_ == tabEdit && cancel->isEnabled()) press = cancel;
+      if (press) {
+        press->setFocus(Qt::ShortcutFocusReason);  // as a click would: the box left is not checked
+        QMetaObject::invokeMethod(press, &QAbstractButton::click, Qt::QueuedConnection);
+      }
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  SetupTabForm* form_;
+  QWidget* window_;
+};
+
+namespace {
+// Runs a form's handler when a control takes the focus.
+class GotFocus : public QObject {
+ public:
+  GotFocus(QWidget* control, QString form, std::function<void()> handler)
+      : QObject(control), form_(std::move(form)), handler_(std::move(handler)) {
+    control->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn)
+      forms::RunHandler(form_, watched->objectName() + QStringLiteral("_GotFocus"), handler_);
+    return false;
+  }
+
+ private:
+  QString form_;
+  std::function<void()> handler_;
+};
+}  // namespace
+
+SetupTabForm::SetupTabForm(QString name, Design design) : Form(std::move(name)), design_(std::move(design)) {}
+
+QString SetupTabForm::pictureKey(const QTreeWidgetItem* item) {
+  return item ? item->data(0, kPictureRole).toString() : QString();
+}
+
+void SetupTabForm::buildControls(QWidget* w) {
+  base_ = {};
+  codeTag_.clear();
+  shownTab_ = tabList;
+  w->setWindowTitle(design_.caption);
+  auto* layout = new QVBoxLayout(w);
+  base_.lblHeading = forms::NewControl<QLabel>(w, "lblHeading");
+  base_.lblHeading->setText(design_.heading);
+  QFont big = base_.lblHeading->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  base_.lblHeading->setFont(big);
+  layout->addWidget(base_.lblHeading);
+
+  auto* body = new QHBoxLayout;
+  layout->addLayout(body);
+  base_.tabAcct = forms::NewControl<QTabWidget>(w, "tabAcct");
+  body->addWidget(base_.tabAcct, 1);
+
+  // The "List" tab.
+  auto* listPage = new QWidget;
+  auto* listLayout = new QVBoxLayout(listPage);
+  auto* searchRow = new QHBoxLayout;
+  auto* lblSearch = forms::NewControl<QLabel>(listPage, "lblSearch");
+  lblSearch->setText(design_.searchLabel);
+  base_.txtSearch = forms::NewControl<QLineEdit>(listPage, "txtSearch");
+  lblSearch->setBuddy(base_.txtSearch);
+  searchRow->addWidget(lblSearch);
+  searchRow->addWidget(base_.txtSearch, 1);
+  listLayout->addLayout(searchRow);
+  base_.lvwList = new QTreeWidget(listPage);
+  base_.lvwList->setObjectName(design_.listName);
+  base_.lvwList->setRootIsDecorated(false);
+  base_.lvwList->setUniformRowHeights(true);
+  base_.lvwList->setSelectionMode(QAbstractItemView::SingleSelection);
+  base_.lvwList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  base_.lvwList->setMinimumSize(520, 260);
+  QStringList headers;
+  for (const Column& c : design_.columns) headers << c.header;
+  base_.lvwList->setHeaderLabels(headers);
+  base_.lvwList->header()->setSectionsClickable(true);
+  base_.lvwList->header()->setStretchLastSection(false);
+  for (int i = 0; i < design_.columns.size(); ++i)
+    base_.lvwList->setColumnWidth(i, design_.columns[i].twips > 0 ? design_.columns[i].twips / 15 : 100);
+  listLayout->addWidget(base_.lvwList, 1);
+  if (design_.legend) {
+    auto* legend = new QHBoxLayout;
+    auto* lblLegend = forms::NewControl<QLabel>(listPage, "lblLegend");
+    lblLegend->setText(QStringLiteral("LEGEND"));
+    legend->addWidget(lblLegend);
+    for (bool active : {true, false}) {
+      auto* pic = new QLabel(listPage);
+      pic->setPixmap(picture(active).pixmap(16, 16));
+      legend->addWidget(pic);
+      legend->addWidget(new QLabel(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), listPage));
+    }
+    legend->addStretch();
+    listLayout->addLayout(legend);
+  }
+  base_.tabAcct->addTab(listPage, QStringLiteral("List"));
+
+  // The edit tab: the frame "File" with the code box and the window's boxes.
+  auto* editPage = new QWidget;
+  auto* editLayout = new QVBoxLayout(editPage);
+  base_.fraFrame4 = forms::NewControl<QGroupBox>(editPage, "fraFrame4");
+  base_.fraFrame4->setTitle(QStringLiteral("File"));
+  auto* rows = new QFormLayout(base_.fraFrame4);
+  base_.txtCode = forms::NewControl<QLineEdit>(base_.fraFrame4, "txtCode");
+  rows->addRow(design_.codeLabel, base_.txtCode);
+  // A code the database gives is never typed; a typed one only after Add.
+  if (!design_.newCodeText.isEmpty()) base_.txtCode->setEnabled(false);
+  buildEditControls(w, rows);
+  editLayout->addWidget(base_.fraFrame4);
+  auto* saveRow = new QHBoxLayout;
+  saveRow->addStretch();
+  base_.cmdOpt[0] = forms::NewButton(editPage, "cmdOpt(0)", QStringLiteral("&Save"));
+  base_.cmdOpt[1] = forms::NewButton(editPage, "cmdOpt(1)", QStringLiteral("&Cancel"));
+  saveRow->addWidget(base_.cmdOpt[0]);
+  saveRow->addWidget(base_.cmdOpt[1]);
+  editLayout->addLayout(saveRow);
+  editLayout->addStretch();
+  base_.tabAcct->addTab(editPage, design_.editTab);
+
+  // The button column beside the tabs.
+  base_.side = new QVBoxLayout;
+  const QString captions[] = {QStringLiteral("&Close"), QStringLiteral("&Add"), QStringLiteral("&Delete"),
+                              QStringLiteral("&Print"), QStringLiteral("&Help")};
+  for (int o = 0; o < 5; ++o) base_.cmdOption[o] = forms::NewButton(w, kOptionNames[o], captions[o]);
+  for (Option o : {optAdd, optDelete, optPrint, optHelp, optClose}) {
+    if (o == optDelete && !design_.hasDelete) {
+      base_.cmdOption[o]->hide();
+      continue;
+    }
+    base_.side->addWidget(base_.cmdOption[o]);
+  }
+  base_.side->addStretch();
+  body->addLayout(base_.side);
+
+  // Close, Cancel and Help leave without saving: the box being left is not checked.
+  base_.validation = new forms::FocusValidation(w, name());
+  for (QPushButton* b : {base_.cmdOption[optClose], base_.cmdOption[optHelp], base_.cmdOpt[1]})
+    base_.validation->setCausesValidation(b, false);
+  new Keys(this, w);
+
+  for (int o = 0; o < 5; ++o)
+    on(base_.cmdOption[o], &QPushButton::clicked, QStringLiteral("cmdOption_Click"),
+       [this, o] { cmdOption_Click(Option(o)); });
+  on(base_.cmdOpt[0], &QPushButton::clicked, QStringLiteral("cmdOpt_Click"), [this] { cmdSave_Click(); });
+  on(base_.cmdOpt[1], &QPushButton::clicked, QStringLiteral("cmdOpt_Click"), [this] { cmdCancel_Click(); });
+  on(base_.tabAcct, &QTabWidget::currentChanged, QStringLiteral("tabAcct_Click"),
+     [this] { tabAcct_Click(base_.tabAcct->currentIndex()); });
+  on(base_.txtSearch, &QLineEdit::textChanged, QStringLiteral("txtSearch_Change"), [this] { txtSearch_Change(); });
+  // The clicked column is noted first, then the handler sorts by it.
+  QObject::connect(base_.lvwList->header(), &QHeaderView::sectionClicked, base_.lvwList,
+                   [this](int section) { clickedColumn_ = section; });
+  on(base_.lvwList->header(), &QHeaderView::sectionClicked, QStringLiteral("lvwList_ColumnClick"),
+     [this] { lvwList_ColumnClick(clickedColumn_); });
+  base_.lvwList->header()->setSortIndicatorShown(true);
+  on(base_.lvwList, &QTreeWidget::itemDoubleClicked, QStringLiteral("lvwList_DblClick"),
+     [this] { showTab(tabEdit); });
+}
+
+void SetupTabForm::Form_Load() {
+  changed_ = false;
+  sortColumn_ = design_.initialSortColumn;
+  descending_ = false;
+  if (design_.newCodeText.isEmpty()) LockCodeBox(true);
+  setOptionStates(false);
+  UpdateList();
+}
+
+void SetupTabForm::LockCodeBox(bool lock) { base_.txtCode->setReadOnly(lock); }
+
+void SetupTabForm::enterAsTab(QLineEdit* box) {
+  on(box, &QLineEdit::returnPressed, box->objectName() + QStringLiteral("_KeyPress"),
+     [] { forms::SendKeys(QStringLiteral("{Tab}")); });
+}
+
+void SetupTabForm::onGotFocus(QWidget* control, std::function<void()> handler) {
+  new GotFocus(control, name(), std::move(handler));
+}
+
+void SetupTabForm::watchEdits(QWidget* control) {
+  const QString handler = control->objectName() + QStringLiteral("_Change");
+  if (auto* box = qobject_cast<QLineEdit*>(control)) {
+    on(box, &QLineEdit::textEdited, handler, [this] { changed_ = true; });
+  } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
+    on(text, &QPlainTextEdit::textChanged, handler, [this] {
+      if (filling_ == 0) changed_ = true;
+    });
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    on(button, &QAbstractButton::toggled, handler, [this] {
+      if (filling_ == 0) changed_ = true;
+    });
+  }
+}
+
+void SetupTabForm::UpdateList() {
+  QTreeWidget* lvw = base_.lvwList;
+  lvw->clear();
+  const QIcon active = picture(true);
+  const QIcon inactive = picture(false);
+  QList<QTreeWidgetItem*> items;
+  for (const ListRow& row : ListRows()) {
+    auto* item = new ListItem(row.texts);
+    item->setData(0, kCodeRole, row.code);
+    if (row.active) {
+      item->setIcon(0, *row.active ? active : inactive);
+      item->setData(0, kPictureRole, *row.active ? QStringLiteral("active") : QStringLiteral("inactive"));
+    }
+    items << item;
+  }
+  lvw->addTopLevelItems(items);
+  if (sortColumn_ >= 0) {
+    const Qt::SortOrder order = descending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
+    lvw->sortItems(sortColumn_, order);
+    lvw->header()->setSortIndicator(sortColumn_, order);
+  }
+  lvw->setCurrentItem(nullptr);
+  lvw->clearSelection();
+}
+
+void SetupTabForm::showTab(int index) {
+  if (base_.tabAcct->currentIndex() != index) base_.tabAcct->setCurrentIndex(index);
+}
+
+bool SetupTabForm::confirmDiscard(const QString& question) {
+  return forms::MsgBox(question, forms::vbYesNo | design_.questionIcon | forms::vbDefaultButton2,
+                       QStringLiteral("Warning")) == forms::vbYes;
+}
+
+void SetupTabForm::tabAcct_Click(int index) {
+  if (switching_) return;
+  // Leaving the edit tab with changes asks first; No keeps the entry.
+  if (shownTab_ == tabEdit && index != tabEdit && changed_ && !base_.txtCode->text().trimmed().isEmpty()) {
+    if (!confirmDiscard(kDiscardCancel)) {
+      switching_ = true;
+      base_.tabAcct->setCurrentIndex(tabEdit);
+      switching_ = false;
+      return;
+    }
+  }
+  shownTab_ = index;
+  if (index == tabEdit) {
+    changed_ = false;
+    if (!base_.lvwList->selectedItems().isEmpty()) {
+      const QString code = SelectedCode();
+      base_.txtCode->setText(code);
+      bool found = false;
+      {
+        Filling filling(*this);
+        found = LoadFile(code);
+      }
+      if (found) {
+        codeTag_ = QStringLiteral("EDIT");
+        if (design_.newCodeText.isEmpty()) LockCodeBox(true);
+      }
+      changed_ = false;
+    }
+    setOptionStates(true);
+  } else if (index == tabList) {
+    changed_ = false;
+    base_.txtSearch->clear();
+    setOptionStates(false);
+  }
+  TabShown(index);
+}
+
+QString SetupTabForm::SelectedCode() const {
+  const QList<QTreeWidgetItem*> selected = base_.lvwList->selectedItems();
+  return selected.isEmpty() ? QString() : selected.first()->data(0, kCodeRole).toString();
+}
+
+void SetupTabForm::setOptionStates(bool editTab) {
+  base_.cmdOption[optClose]->setEnabled(!editTab);
+  base_.cmdOption[optAdd]->setEnabled(editTab);
+  base_.cmdOption[optDelete]->setEnabled(design_.hasDelete && design_.deleteOnList && !editTab);
+  base_.cmdOption[optPrint]->setEnabled(design_.printHelpEnabled);
+  base_.cmdOption[optHelp]->setEnabled(design_.printHelpEnabled);
+}
+
+void SetupTabForm::cmdOption_Click(Option o) {
+  switch (o) {
+    case optClose:
+      Unload();
+      break;
+    case optAdd:
+      cmdAdd_Click();
+      break;
+    case optDelete:
+      Delete_Routine();
+      break;
+    case optPrint:
+    case optHelp:
+      break;  // nothing is printed or explained here
+  }
+}
+
+void SetupTabForm::cmdAdd_Click() {
+  if (changed_ && !confirmDiscard(kDiscardPrevious)) return;
+  PrepareNew();
+}
+
+void SetupTabForm::PrepareNew() {
+  showTab(tabEdit);
+  {
+    Filling filling(*this);
+    ClearFields();
+    if (design_.newCodeText.isEmpty()) {
+      base_.txtCode->clear();
+      LockCodeBox(false);
+    } else {
+      base_.txtCode->setText(design_.newCodeText);
+    }
+  }
+  codeTag_ = QStringLiteral("NEW");
+  adding_ = true;
+  changed_ = false;
+  base_.cmdOption[optAdd]->setEnabled(false);
+  if (QWidget* first = FirstField()) first->setFocus();
+}
+
+void SetupTabForm::cmdSave_Click() {
+  if (!CheckFields()) return;
+  try {
+    Save_Routine();
+  } catch (const AppError& e) {
+    if (!isRefusal(e)) throw;
+    forms::MsgBox(e.description(), forms::vbExclamation);
+    return;
+  }
+  changed_ = false;
+  forms::MsgBox(SavedMessage(), forms::vbInformation);
+  AfterSave();
+}
+
+void SetupTabForm::AfterSave() {
+  if (adding_) PrepareNew();
+  UpdateList();
+  showTab(tabList);
+  adding_ = false;
+}
+
+void SetupTabForm::cmdCancel_Click() {
+  if (changed_ && !base_.txtCode->text().trimmed().isEmpty() && !confirmDiscard(kDiscardCancel)) return;
+  changed_ = false;
+  UpdateList();
+  showTab(tabList);
+  adding_ = false;
+}
+
+void SetupTabForm::txtSearch_Change() {
+  const QString text = base_.txtSearch->text().trimmed();
+  if (text.isEmpty()) return;
+  QTreeWidget* lvw = base_.lvwList;
+  for (int i = 0; i < lvw->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = lvw->topLevelItem(i);
+    if (!item->text(0).startsWith(text, Qt::CaseInsensitive)) continue;
+    lvw->setCurrentItem(item);
+    item->setSelected(true);
+    lvw->scrollToItem(item);
+    return;
+  }
+}
+
+void SetupTabForm::lvwList_ColumnClick(int column) {
+  sortColumn_ = column;
+  descending_ = !descending_;
+  const Qt::SortOrder order = descending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
+  base_.lvwList->sortItems(column, order);
+  base_.lvwList->header()->setSortIndicator(column, order);
+}
+
+}  // namespace orv::ui
