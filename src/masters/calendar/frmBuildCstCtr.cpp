@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "app/module1.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr int kRates = 2;
 constexpr int kCompany = 3;
 
-ui::SetupTabForm::Design design() {
+ui::SetupTabForm::Design windowDesign() {
   ui::SetupTabForm::Design d;
   d.caption = QStringLiteral("Cost Centers");
   d.heading = QStringLiteral("Cost Centers");
@@ -93,7 +94,7 @@ QString totalText(Currency total) {
 
 }  // namespace
 
-frmBuildCstCtr::frmBuildCstCtr() : SetupTabForm(QStringLiteral("frmBuildCstCtr"), design()) {}
+frmBuildCstCtr::frmBuildCstCtr() : SetupTabForm(QStringLiteral("frmBuildCstCtr"), windowDesign()) {}
 
 void frmBuildCstCtr::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};
@@ -310,15 +311,19 @@ void frmBuildCstCtr::init_grid() {
   g.Cols(9);
   const int widths[] = {100, 500, 2500, 800, 800, 800, 800, 800, 800};
   for (int c = 0; c < 9; ++c) g.SetColWidth(qint16(c), qint16(widths[c]));
-  g.Rows(1);
-  for (int c = 1; c < 9; ++c) g.SetText(0, qint16(c), QString::fromLatin1(kGridHeaders[c - 1]));
+  // The grid keeps one row at the least: with no cost center it is empty.
+  g.Rows(2);
+  for (int c = 1; c < 9; ++c) {
+    g.SetText(0, qint16(c), QString::fromLatin1(kGridHeaders[c - 1]));
+    g.SetText(1, qint16(c), QString());
+  }
   g.SetColumnLock(1, true);
   g.SetColumnLock(2, true);
   setChanged(false);
   const db::Recordset rs = app::DBConnection().OpenRecordset(
       QStringLiteral("SELECT CstCtr, Description, Water, Electric, Telephone, Laundry, Security, Gas FROM CSTCTR "
                      "ORDER BY CstCtr"));
-  g.Rows(qint16(rs.RecordCount() + 1));
+  g.Rows(qint16(std::max(2, rs.RecordCount() + 1)));
   qint16 row = 1;
   for (const db::Row& r : rs.Rows()) {
     g.SetText(row, 1, db::Recordset::textOf(r.value(0)));

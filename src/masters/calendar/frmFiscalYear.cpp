@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "app/module1.h"
@@ -16,7 +17,7 @@ using namespace calendar;
 
 namespace {
 
-ui::SetupTabForm::Design design() {
+ui::SetupTabForm::Design windowDesign() {
   ui::SetupTabForm::Design d;
   d.caption = QStringLiteral("Fiscal Years");
   d.heading = QStringLiteral("Fiscal Years");
@@ -33,7 +34,7 @@ ui::SetupTabForm::Design design() {
 
 }  // namespace
 
-frmFiscalYear::frmFiscalYear() : SetupTabForm(QStringLiteral("frmFiscalYear"), design()) {}
+frmFiscalYear::frmFiscalYear() : SetupTabForm(QStringLiteral("frmFiscalYear"), windowDesign()) {}
 
 void frmFiscalYear::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -22,7 +23,7 @@ using namespace calendar;
 
 namespace {
 
-ui::SetupTabForm::Design design() {
+ui::SetupTabForm::Design windowDesign() {
   ui::SetupTabForm::Design d;
   d.caption = QStringLiteral("Periods");
   d.heading = QStringLiteral("Periods");
@@ -42,7 +43,7 @@ ui::SetupTabForm::Design design() {
 
 }  // namespace
 
-frmPeriod::frmPeriod() : SetupTabForm(QStringLiteral("frmPeriod"), design()) {}
+frmPeriod::frmPeriod() : SetupTabForm(QStringLiteral("frmPeriod"), windowDesign()) {}
 
 void frmPeriod::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};

@@ -115,6 +115,7 @@ template <class F>
 QWidget* showActive(F& form) {
   form.Show();
   QWidget* w = form.window();
+  w->resize(1100, 760);  // every tab of the strip in sight
   QApplication::setActiveWindow(w);
   if (!QTest::qWaitForWindowActive(w)) qWarning("The window did not become active");
   return w;

@@ -41,6 +41,9 @@ struct Fixture {
 
   Fixture() { db::setDBConnection(&db.conn()); }
   ~Fixture() {
+    // A test that ends in the edit tab with changes is asked whether to
+    // drop them: yes, so the window goes with its test.
+    prompts.answer(forms::vbYes);
     if (form.IsLoaded()) form.Unload();
     ui::ReleaseCurrentReport();
     db::setDBConnection(nullptr);
@@ -59,7 +62,7 @@ struct Fixture {
         list()->setCurrentItem(list()->topLevelItem(i));
         return;
       }
-    QFAIL("No such cost center in the list");
+    QFAIL(qPrintable(QStringLiteral("No cost center %1 in the list of %2").arg(code).arg(list()->topLevelItemCount())));
   }
   void add() {
     test::chooseTab(w, kEdit);
@@ -285,7 +288,8 @@ void TestCostCenterWindow::companyRated() {
   QCOMPARE(f.prompts.last().text, QStringLiteral("Please choose the company first (\"...\")."));
 
   const db::Recordset payee =
-      f.db->OpenRecordset(QStringLiteral("SELECT VendorID, Company FROM VEND ORDER BY Company LIMIT 1"));
+      f.db->OpenRecordset(QStringLiteral("SELECT VendorID, Company FROM VEND WHERE COALESCE(costCenterTag, '') = '' "
+                                         "ORDER BY Company LIMIT 1"));
   test::PickListSeen seen;
   test::answerPickList(seen, test::PickAnswer::Select, payee.Text(1));
   test::click(f.button("cmdCompany"));
@@ -301,11 +305,19 @@ void TestCostCenterWindow::companyRated() {
     return rs.Text(0) + u'|' + rs.Text(1);
   };
   QCOMPARE(tag(), QStringLiteral("2 |TELEPHONE"));
+  // The grid lists the tagged payees, this one among them.
   auto* rated = test::find<QTableWidget>(f.w, QStringLiteral("grdRated"));
-  QCOMPARE(rated->rowCount(), 1);
-  QCOMPARE(rated->item(0, 4)->text(), QStringLiteral("TELEPHONE"));
+  const auto rowOf = [&] {
+    for (int r = 0; r < rated->rowCount(); ++r)
+      if (rated->item(r, 1)->text() == payee.Text(0)) return r;
+    return -1;
+  };
+  const int tagged = rated->rowCount();
+  QCOMPARE(tagged, f.db->Scalar(QStringLiteral("SELECT count(*) FROM VEND WHERE costCenterTag <> ''")).toInt());
+  QVERIFY(rowOf() >= 0);
+  QCOMPARE(rated->item(rowOf(), 4)->text(), QStringLiteral("TELEPHONE"));
 
-  rated->setCurrentCell(0, 1);
+  rated->setCurrentCell(rowOf(), 1);
   f.prompts.answer(forms::vbNo);
   test::click(f.button("cmdOption(2)"));
   QCOMPARE(tag(), QStringLiteral("2 |TELEPHONE"));
@@ -313,7 +325,8 @@ void TestCostCenterWindow::companyRated() {
   test::click(f.button("cmdOption(2)"));
   QCOMPARE(f.prompts.last().text, payee.Text(1) + QStringLiteral(" was untagged."));
   QCOMPARE(tag(), QStringLiteral("|"));
-  QCOMPARE(rated->rowCount(), 0);
+  QCOMPARE(rated->rowCount(), tagged - 1);
+  QCOMPARE(rowOf(), -1);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
@@ -345,7 +358,7 @@ void TestCostCenterWindow::report() {
   QCOMPARE(values.at(0).toString(), app::Company);
   QCOMPARE(values.at(1).toString(), app::Address1);
   QVERIFY(values.at(2).toString().isEmpty());
-  QVERIFY2(text.contains(QStringLiteral("12 cost centers")), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("12 | cost centers | Total")), qPrintable(text));
   QCOMPARE(text.count(QStringLiteral("100.00")), 6);
   ui::setReportContext(ui::ReportContext());
   ORV_VERIFY_PROMPTS(f.prompts);

@@ -44,6 +44,9 @@ struct WindowFixture {
     w = test::showActive(form);
   }
   ~WindowFixture() {
+    // A test that ends in the edit tab with changes is asked whether to
+    // drop them: yes, so the window goes with its test.
+    prompts.answer(forms::vbYes);
     if (form.IsLoaded()) form.Unload();
     db::setDBConnection(nullptr);
   }
@@ -274,7 +277,7 @@ void TestPeriodWindows::closeBoxCancelsAdding() {
   f.prompts.answer(forms::vbYes);
   f.w->close();
   QCOMPARE(f.prompts.last().text, QStringLiteral("Changes will be ignored! Do you wish to Cancel?"));
-  QVERIFY(!f.form.IsLoaded());
+  QTRY_VERIFY(!f.form.IsLoaded());
   f.w = test::showActive(f.form);
   f.open(QStringLiteral("202406"));
   f.typeAndLeave("txtEnd", QStringLiteral("06/29/2024"));
