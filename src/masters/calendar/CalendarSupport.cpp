@@ -8,6 +8,30 @@
 
 namespace orv::masters::calendar {
 
+ui::SetupTabForm::Design CalendarDesign(const QString& caption, const QString& keyLabel,
+                                        const QList<ui::SetupTabForm::Column>& columns) {
+  ui::SetupTabForm::Design d;
+  d.caption = caption;
+  d.heading = caption;
+  d.editTab = QStringLiteral("Edit/Add");
+  d.codeLabel = keyLabel;
+  d.columns = columns;
+  d.newCodeText.clear();  // the user types the key
+  d.legend = false;
+  d.deleteOnList = true;
+  d.questionIcon = forms::vbQuestion;
+  d.listName = QStringLiteral("grdAccts");
+  return d;
+}
+
+void RefuseKeyOnFile(const char* table, const char* keyColumn, const QLineEdit* box, bool& cancel) {
+  const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(keyColumn));
+  if (app::DBConnection().Scalar(sql, db::Params{box->text().trimmed()}).isValid()) {
+    forms::MsgBox(QStringLiteral("Code already exists!"), forms::vbExclamation);
+    cancel = true;
+  }
+}
+
 QDate BoxDate(const QLineEdit* box) { return dates::parseDate(box->text().trimmed()); }
 
 void ShowDate(QLineEdit* box, const QDate& d) { box->setText(d.isValid() ? dates::shownDate(d) : QString()); }

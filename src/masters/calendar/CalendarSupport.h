@@ -6,10 +6,22 @@
 #include <functional>
 
 #include "platform/db/Connection.h"
+#include "ui/SetupTabForm.h"
 
 class QLineEdit;
 
 namespace orv::masters::calendar {
+
+// The shape the periods and fiscal years windows share: the list
+// "grdAccts" with the given columns, the edit tab "Edit/Add" whose key the
+// user types, Delete on the list, the discard questions with the question
+// icon.
+ui::SetupTabForm::Design CalendarDesign(const QString& caption, const QString& keyLabel,
+                                        const QList<ui::SetupTabForm::Column>& columns);
+
+// The leave check of a new key: when the table holds it already, "Code
+// already exists!" and the focus stays in the box.
+void RefuseKeyOnFile(const char* table, const char* keyColumn, const QLineEdit* box, bool& cancel);
 
 // The date a box holds (invalid when it holds none).
 QDate BoxDate(const QLineEdit* box);

@@ -18,18 +18,9 @@ using namespace calendar;
 namespace {
 
 ui::SetupTabForm::Design windowDesign() {
-  ui::SetupTabForm::Design d;
-  d.caption = QStringLiteral("Fiscal Years");
-  d.heading = QStringLiteral("Fiscal Years");
-  d.editTab = QStringLiteral("Edit/Add");
-  d.codeLabel = QStringLiteral("Fiscal Year");
-  d.columns = {{QStringLiteral("Year"), 900}, {QStringLiteral("Start Date"), 1700}, {QStringLiteral("End Date"), 1700}};
-  d.newCodeText.clear();  // the user types the year
-  d.legend = false;
-  d.deleteOnList = true;
-  d.questionIcon = forms::vbQuestion;
-  d.listName = QStringLiteral("grdAccts");
-  return d;
+  return CalendarDesign(
+      QStringLiteral("Fiscal Years"), QStringLiteral("Fiscal Year"),
+      {{QStringLiteral("Year"), 900}, {QStringLiteral("Start Date"), 1700}, {QStringLiteral("End Date"), 1700}});
 }
 
 }  // namespace
@@ -102,14 +93,7 @@ void frmFiscalYear::ClearFields() {
 QWidget* frmFiscalYear::FirstField() const { return codeBox(); }
 
 void frmFiscalYear::txtPeriod_Validate(bool& cancel) {
-  if (!Adding()) return;
-  if (app::DBConnection()
-          .Scalar(QStringLiteral("SELECT 1 FROM FiscalYears WHERE FiscalYear = ?"),
-                  db::Params{codeBox()->text().trimmed()})
-          .isValid()) {
-    forms::MsgBox(QStringLiteral("Code already exists!"), forms::vbExclamation);
-    cancel = true;
-  }
+  if (Adding()) RefuseKeyOnFile("FiscalYears", "FiscalYear", codeBox(), cancel);
 }
 
 bool frmFiscalYear::CheckFields() {

@@ -24,21 +24,11 @@ using namespace calendar;
 namespace {
 
 ui::SetupTabForm::Design windowDesign() {
-  ui::SetupTabForm::Design d;
-  d.caption = QStringLiteral("Periods");
-  d.heading = QStringLiteral("Periods");
-  d.editTab = QStringLiteral("Edit/Add");
-  d.codeLabel = QStringLiteral("Period (yyyymm)");
-  d.columns = {{QStringLiteral("PERIOD"), 900},
-               {QStringLiteral("PERIOD START"), 1700},
-               {QStringLiteral("PERIOD END"), 1700},
-               {QStringLiteral("AP VOUCHER"), 1400}};
-  d.newCodeText.clear();  // the user types the period
-  d.legend = false;
-  d.deleteOnList = true;
-  d.questionIcon = forms::vbQuestion;
-  d.listName = QStringLiteral("grdAccts");
-  return d;
+  return CalendarDesign(QStringLiteral("Periods"), QStringLiteral("Period (yyyymm)"),
+                        {{QStringLiteral("PERIOD"), 900},
+                         {QStringLiteral("PERIOD START"), 1700},
+                         {QStringLiteral("PERIOD END"), 1700},
+                         {QStringLiteral("AP VOUCHER"), 1400}});
 }
 
 }  // namespace
@@ -143,13 +133,7 @@ void frmPeriod::ProposeDate(QLineEdit* box, bool lastDay) {
 }
 
 void frmPeriod::txtPeriod_Validate(bool& cancel) {
-  if (!Adding()) return;
-  if (app::DBConnection()
-          .Scalar(QStringLiteral("SELECT 1 FROM PERIODS WHERE Period = ?"), db::Params{codeBox()->text().trimmed()})
-          .isValid()) {
-    forms::MsgBox(QStringLiteral("Code already exists!"), forms::vbExclamation);
-    cancel = true;
-  }
+  if (Adding()) RefuseKeyOnFile("PERIODS", "Period", codeBox(), cancel);
 }
 
 bool frmPeriod::CheckFields() {
