@@ -12,7 +12,8 @@
   X(Payees)                   \
   X(Banks)                    \
   X(Vouchers)                 \
-  X(Dialogs)
+  X(Dialogs)                  \
+  X(Calendar)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

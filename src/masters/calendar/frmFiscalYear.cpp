@@ -1,0 +1,133 @@
+#include "masters/calendar/frmFiscalYear.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/module1.h"
+#include "masters/calendar/CalendarSupport.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/FocusValidation.h"
+#include "platform/forms/Prompts.h"
+
+namespace orv::masters {
+
+using namespace calendar;
+
+namespace {
+
+ui::SetupTabForm::Design windowDesign() {
+  return CalendarDesign(
+      QStringLiteral("Fiscal Years"), QStringLiteral("Fiscal Year"),
+      {{QStringLiteral("Year"), 900}, {QStringLiteral("Start Date"), 1700}, {QStringLiteral("End Date"), 1700}});
+}
+
+}  // namespace
+
+frmFiscalYear::frmFiscalYear() : SetupTabForm(QStringLiteral("frmFiscalYear"), windowDesign()) {}
+
+void frmFiscalYear::buildEditControls(QWidget* w, QFormLayout* rows) {
+  ui_ = {};
+  ui_.txtStart = forms::NewControl<QLineEdit>(w, "txtStart");
+  ui_.txtEnd = forms::NewControl<QLineEdit>(w, "txtEnd");
+  rows->addRow(QStringLiteral("Start Date"), ui_.txtStart);
+  rows->addRow(QStringLiteral("End Date"), ui_.txtEnd);
+  enterAsTab(codeBox());
+  for (QLineEdit* box : {ui_.txtStart, ui_.txtEnd}) {
+    enterAsTab(box);
+    watchEdits(box);
+  }
+}
+
+void frmFiscalYear::Form_Load() {
+  validation()->onValidate(codeBox(), [this](bool& cancel) { txtPeriod_Validate(cancel); });
+  // A text that is no date is reported when its box is left; the focus
+  // moves on all the same.
+  for (QLineEdit* box : {ui_.txtStart, ui_.txtEnd})
+    validation()->onValidate(box, [box](bool&) {
+      if (!box->text().trimmed().isEmpty() && !BoxDate(box).isValid())
+        forms::MsgBox(QStringLiteral("Please enter a valid date."), forms::vbInformation);
+    });
+  validation()->setCausesValidation(optionButton(optAdd), false);
+  SetupTabForm::Form_Load();
+}
+
+// The close box and Esc cancel as "&Cancel" does: the adding ends.
+void frmFiscalYear::Form_QueryUnload(bool& cancel) {
+  if (tabs()->currentIndex() == tabEdit && !MayCloseEdit(Changed(), codeBox()->text(), forms::vbQuestion)) {
+    cancel = true;
+    return;
+  }
+  setAdding(false);
+}
+
+QList<ui::SetupTabForm::ListRow> frmFiscalYear::ListRows() {
+  const db::Recordset rs = app::DBConnection().OpenRecordset(
+      QStringLiteral("SELECT FiscalYear, StartDate, EndDate FROM FiscalYears ORDER BY StartDate"));
+  QList<ListRow> rows;
+  for (const db::Row& r : rs.Rows()) {
+    const QString year = db::Recordset::textOf(r.value(0));
+    rows.append({{year, ListDate(r.value(1)), ListDate(r.value(2))}, year, {}});
+  }
+  return rows;
+}
+
+bool frmFiscalYear::LoadFile(const QString& code) {
+  const db::Recordset rs = app::DBConnection().OpenRecordset(
+      QStringLiteral("SELECT FiscalYear, StartDate, EndDate FROM FiscalYears WHERE FiscalYear = ?"),
+      db::Params{code.trimmed()});
+  if (rs.Eof()) return false;
+  codeBox()->setText(rs.Text(QStringLiteral("FiscalYear")));
+  ShowDate(ui_.txtStart, rs.Date(QStringLiteral("StartDate")));
+  ShowDate(ui_.txtEnd, rs.Date(QStringLiteral("EndDate")));
+  setAdding(false);
+  return true;
+}
+
+void frmFiscalYear::ClearFields() {
+  ui_.txtStart->clear();
+  ui_.txtEnd->clear();
+}
+
+QWidget* frmFiscalYear::FirstField() const { return codeBox(); }
+
+void frmFiscalYear::txtPeriod_Validate(bool& cancel) {
+  if (Adding()) RefuseKeyOnFile("FiscalYears", "FiscalYear", codeBox(), cancel);
+}
+
+bool frmFiscalYear::CheckFields() {
+  if (codeBox()->text().trimmed().isEmpty()) {
+    forms::MsgBox(QStringLiteral("Please enter the fiscal year."), forms::vbExclamation);
+    codeBox()->setFocus();
+    return false;
+  }
+  return CheckDateBoxes(ui_.txtStart, ui_.txtEnd);
+}
+
+void frmFiscalYear::Save_Routine() {
+  app::DBConnection().Call(QStringLiteral("sp_Update_FiscalYear"),
+                           {codeBox()->text().trimmed(), BoxDate(ui_.txtStart), BoxDate(ui_.txtEnd),
+                            Adding() ? QStringLiteral("NEW") : QStringLiteral("EDIT")});
+}
+
+// Adding goes on with a further empty year; an edit returns to the list.
+void frmFiscalYear::AfterSave() {
+  if (Adding())
+    PrepareNew();
+  else
+    SetupTabForm::AfterSave();
+}
+
+// Nothing else reads the fiscal years: a delete needs only the question.
+void frmFiscalYear::Delete_Routine() {
+  const QString year = SelectedCode();
+  if (year.isEmpty()) return;
+  if (forms::MsgBox(QStringLiteral("Are you sure you want to delete Period '%1' ?").arg(year),
+                    forms::vbYesNo | forms::vbQuestion, QStringLiteral("Warning!")) != forms::vbYes)
+    return;
+  app::DBConnection().Execute(QStringLiteral("DELETE FROM FiscalYears WHERE FiscalYear = ?"), db::Params{year});
+  UpdateList();
+}
+
+}  // namespace orv::masters

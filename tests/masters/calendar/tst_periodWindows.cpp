@@ -1,0 +1,324 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "CalendarTestSupport.h"
+#include "FormDriver.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "masters/calendar/frmFiscalYear.h"
+#include "masters/calendar/frmPeriod.h"
+
+using namespace orv;
+using db::Params;
+using masters::frmFiscalYear;
+using masters::frmPeriod;
+
+namespace {
+
+const QString kExists = QStringLiteral("Code already exists!");
+
+// The periods window on a calendar of three months: 202402 closed into the
+// ledger, 202403 open with a voucher dated 03/15 and its counter at 5, and
+// 202406 unused.
+template <class F>
+struct WindowFixture {
+  test::TestDatabase db{test::TestDatabase::Schema};
+  test::PromptsWithAction prompts;
+  test::ScriptedPrompts::Scope scope{prompts};
+  F& form = forms::instance<F>();
+  QWidget* w = nullptr;
+
+  WindowFixture() {
+    db::setDBConnection(&db.conn());
+    auto& c = db.conn();
+    for (const char* p : {"202402", "202403", "202406"}) test::addPeriod(c, QString::fromLatin1(p));
+    c.Execute(QStringLiteral("UPDATE PERIODS SET APVoucher = 5 WHERE Period = '202403'"));
+    c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES ('202402', 'AP', 'MONTH CLOSED')"));
+    test::putRow(c, QStringLiteral("AP"),
+                 {{QStringLiteral("Voucher"), QStringLiteral("V1")}, {QStringLiteral("VoucherDate"), QDate(2024, 3, 15)},
+                  {QStringLiteral("Period"), QStringLiteral("202403")}});
+    c.Execute(QStringLiteral("INSERT INTO FiscalYears (FiscalYear, StartDate, EndDate) VALUES ('2024', ?, ?)"),
+              Params{QDate(2024, 1, 1), QDate(2024, 12, 31)});
+    w = test::showActive(form);
+  }
+  ~WindowFixture() {
+    // A test that ends in the edit tab with changes is asked whether to
+    // drop them: yes, so the window goes with its test.
+    prompts.answer(forms::vbYes);
+    if (form.IsLoaded()) form.Unload();
+    db::setDBConnection(nullptr);
+  }
+
+  QLineEdit* box(const char* name) const { return test::find<QLineEdit>(w, QString::fromLatin1(name)); }
+  QPushButton* button(const char* name) const { return test::find<QPushButton>(w, QString::fromLatin1(name)); }
+  QTreeWidget* list() const { return test::find<QTreeWidget>(w, QStringLiteral("grdAccts")); }
+  QStringList listed(int column = 0) const {
+    QStringList out;
+    for (int r = 0; r < list()->topLevelItemCount(); ++r) out << list()->topLevelItem(r)->text(column);
+    return out;
+  }
+  void select(const QString& key) { list()->setCurrentItem(list()->topLevelItem(int(listed().indexOf(key)))); }
+  // Picks a row of the list and opens it in the editor.
+  void open(const QString& key) {
+    select(key);
+    test::chooseTab(w, 1);
+  }
+  void add() {
+    test::chooseTab(w, 1);
+    test::click(button("cmdOption(1)"));
+  }
+  // Types into a box and leaves it with Tab, as a user moves on.
+  void typeAndLeave(const char* name, const QString& text) {
+    test::typeInto(box(name), text);
+    QTest::keyClick(box(name), Qt::Key_Tab);
+  }
+  void save() { test::click(button("cmdOpt(0)")); }
+  // A save that goes through, and its message.
+  void saved() {
+    prompts.answer(forms::vbOK);
+    save();
+    QCOMPARE(prompts.last().text, savedMessage);
+  }
+  QString savedMessage = std::is_same_v<F, frmPeriod> ? QStringLiteral("Period saved.") : QStringLiteral("Fiscal year saved.");
+  // The stored row: period, dates as shown, counter ("" for Null).
+  QStringList period(const QString& p) {
+    const db::Recordset rs = db->OpenRecordset(
+        QStringLiteral("SELECT Period, PD_Start, PD_END, APVoucher FROM PERIODS WHERE Period = ?"), Params{p});
+    if (rs.Eof()) return {};
+    return {rs.Text(0), dates::shownDate(rs.Date(1)), dates::shownDate(rs.Date(2)), rs.Text(3)};
+  }
+};
+
+using PeriodFixture = WindowFixture<frmPeriod>;
+using YearFixture = WindowFixture<frmFiscalYear>;
+
+}  // namespace
+
+class TestPeriodWindows : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void addingProposesTheMonth();
+  void refusedPeriods_data();
+  void refusedPeriods();
+  void closedMonthKeepsItsDates();
+  void voucherCounter();
+  void deleteRefusedWhenUsed();
+  void duplicatesWhileAdding();
+  void closeBoxCancelsAdding();
+  void fiscalYears();
+};
+
+// Entering the empty date boxes of February 2024 proposes its first and
+// last day; Save keeps adding, and the list shows the month after Cancel.
+void TestPeriodWindows::addingProposesTheMonth() {
+  PeriodFixture f;
+  f.add();
+  f.typeAndLeave("txtCode", QStringLiteral("202404"));
+  QTRY_VERIFY(f.box("txtStart")->hasFocus());
+  QCOMPARE(f.box("txtStart")->text(), QStringLiteral("04/01/2024"));
+  QTest::keyClick(f.box("txtStart"), Qt::Key_Tab);
+  QCOMPARE(f.box("txtEnd")->text(), QStringLiteral("04/30/2024"));
+  f.saved();
+  QCOMPARE(f.period(QStringLiteral("202404")), (QStringList{"202404", "04/01/2024", "04/30/2024", ""}));
+  for (const char* name : {"txtCode", "txtStart", "txtEnd", "txtAPVoucher"}) QVERIFY(f.box(name)->text().isEmpty());
+  QVERIFY(f.box("txtCode")->hasFocus());
+  QVERIFY(!f.listed().contains(QStringLiteral("202404")));
+  test::click(f.button("cmdOpt(1)"));
+  QCOMPARE(f.listed(), (QStringList{"202402", "202403", "202404", "202406"}));
+  QCOMPARE(f.listed(1).at(2), QStringLiteral("04/01/2024"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+void TestPeriodWindows::refusedPeriods_data() {
+  QTest::addColumn<QString>("period");
+  QTest::addColumn<QString>("start");  // typed when not empty
+  QTest::addColumn<QString>("end");
+  QTest::addColumn<QString>("proposed");  // the start box after entering it
+  QTest::addColumn<QString>("message");
+  const QString format = QStringLiteral("Please enter the period as yyyymm, with a month from 01 to 12.");
+  QTest::newRow("month 13") << "202413" << "12/01/2024" << "12/31/2024" << "" << format;
+  QTest::newRow("four digits") << "2024" << "12/01/2024" << "12/31/2024" << "" << format;
+  QTest::newRow("a letter") << "20240a" << "12/01/2024" << "12/31/2024" << "" << format;
+  QTest::newRow("start after end") << "202405" << "05/31/2024" << "05/01/2024" << "05/01/2024"
+                                   << "The start date must not be after the end date.";
+  QTest::newRow("no date") << "202405" << "05/40/2024" << "05/31/2024" << "05/01/2024"
+                           << "Please enter a valid date.";
+}
+
+void TestPeriodWindows::refusedPeriods() {
+  QFETCH(QString, period);
+  QFETCH(QString, start);
+  QFETCH(QString, end);
+  QFETCH(QString, proposed);
+  QFETCH(QString, message);
+  PeriodFixture f;
+  const auto before = f.db->OpenRecordset(QStringLiteral("SELECT * FROM PERIODS ORDER BY Period")).Rows();
+  f.add();
+  f.typeAndLeave("txtCode", period);
+  QTRY_VERIFY(f.box("txtStart")->hasFocus());
+  QCOMPARE(f.box("txtStart")->text(), proposed);
+  f.typeAndLeave("txtStart", start);
+  f.typeAndLeave("txtEnd", end);
+  f.prompts.answer(forms::vbOK);
+  f.save();
+  QCOMPARE(f.prompts.messages(), QStringList{message});
+  QCOMPARE(f.db->OpenRecordset(QStringLiteral("SELECT * FROM PERIODS ORDER BY Period")).Rows(), before);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A month closed into the ledger keeps its dates; saving it unchanged still
+// works.
+void TestPeriodWindows::closedMonthKeepsItsDates() {
+  PeriodFixture f;
+  const QStringList before = f.period(QStringLiteral("202402"));
+  f.open(QStringLiteral("202402"));
+  QCOMPARE(f.box("txtEnd")->text(), QStringLiteral("02/29/2024"));
+  f.typeAndLeave("txtEnd", QStringLiteral("02/28/2024"));
+  f.prompts.answer(forms::vbOK);
+  f.save();
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral(
+               "Period '202402' has been closed into the ledger: its dates 02/01/2024 - 02/29/2024 cannot change.")});
+  QCOMPARE(f.period(QStringLiteral("202402")), before);
+  f.typeAndLeave("txtEnd", QStringLiteral("02/29/2024"));
+  f.saved();
+  QCOMPARE(f.w->findChild<QTabWidget*>(QStringLiteral("tabAcct"))->currentIndex(), 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The counter is written only when typed, and never below what other
+// users' vouchers have raised it to meanwhile.
+void TestPeriodWindows::voucherCounter() {
+  PeriodFixture f;
+  auto other = f.db.openAnother();
+  const auto raise = [&] { other->Execute(QStringLiteral("UPDATE PERIODS SET APVoucher = APVoucher + 4 WHERE Period = '202403'")); };
+  f.open(QStringLiteral("202403"));
+  QCOMPARE(f.box("txtAPVoucher")->text(), QStringLiteral("5"));
+  raise();  // 9
+  f.typeAndLeave("txtEnd", QStringLiteral("04/01/2024"));
+  f.saved();  // the dates only: the 5 shown is not written back
+  QCOMPARE(f.period(QStringLiteral("202403")).value(3), QStringLiteral("9"));
+  f.open(QStringLiteral("202403"));
+  raise();  // 13
+  f.typeAndLeave("txtAPVoucher", QStringLiteral("12"));
+  f.prompts.answer(forms::vbOK);
+  f.save();
+  QCOMPARE(f.prompts.last().text,
+           QStringLiteral("The AP voucher number of period '202403' is already 13; it cannot be lowered."));
+  QCOMPARE(f.period(QStringLiteral("202403")).value(3), QStringLiteral("13"));
+  f.typeAndLeave("txtAPVoucher", QStringLiteral("20"));
+  f.saved();
+  QCOMPARE(f.period(QStringLiteral("202403")).value(3), QStringLiteral("20"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A used month is not deleted; an unused one after Yes; a month that
+// another user uses while the question is up is refused after the Yes.
+void TestPeriodWindows::deleteRefusedWhenUsed() {
+  PeriodFixture f;
+  const auto del = [&](const QString& p) {
+    f.select(p);
+    test::click(f.button("cmdOption(2)"));
+  };
+  f.prompts.answer(forms::vbOK);
+  del(QStringLiteral("202403"));
+  QCOMPARE(f.prompts.last().text, QStringLiteral("Cannot delete Period '202403' because it was used."));
+
+  auto other = f.db.openAnother();
+  f.prompts.during(QStringLiteral("Are you sure"), [&] {
+    test::putRow(*other, QStringLiteral("JV"),
+                 {{QStringLiteral("Batch"), QStringLiteral("B1")}, {QStringLiteral("Period"), QStringLiteral("202406")}});
+  });
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  del(QStringLiteral("202406"));
+  QCOMPARE(f.prompts.messages().mid(1),
+           (QStringList{QStringLiteral("Are you sure you want to delete Period '202406' ?"),
+                        QStringLiteral("Cannot delete Period '202406' because it was used.")}));
+  other->Execute(QStringLiteral("DELETE FROM JV"));
+  f.prompts.answer(forms::vbYes);
+  del(QStringLiteral("202406"));
+  QCOMPARE(f.listed(), (QStringList{"202402", "202403"}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A period on file is refused when the box is left; one that another user
+// adds after that is refused by Save, and the other user's row stays.
+void TestPeriodWindows::duplicatesWhileAdding() {
+  PeriodFixture f;
+  f.add();
+  f.prompts.answer(forms::vbOK);
+  f.typeAndLeave("txtCode", QStringLiteral("202406"));
+  QCOMPARE(f.prompts.messages(), QStringList{kExists});
+  QVERIFY(f.box("txtCode")->hasFocus());
+
+  f.typeAndLeave("txtCode", QStringLiteral("202407"));
+  QTRY_VERIFY(f.box("txtStart")->hasFocus());
+  QTest::keyClick(f.box("txtStart"), Qt::Key_Tab);
+  auto other = f.db.openAnother();
+  other->Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES ('202407', ?, ?)"),
+                 Params{QDate(2024, 7, 2), QDate(2024, 7, 30)});
+  f.prompts.answer(forms::vbOK);
+  f.save();
+  QCOMPARE(f.prompts.messages(), (QStringList{kExists, kExists}));
+  QCOMPARE(f.period(QStringLiteral("202407")), (QStringList{"202407", "07/02/2024", "07/30/2024", ""}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The close box cancels: the next opening edits the row chosen in its list
+// instead of adding it again.
+void TestPeriodWindows::closeBoxCancelsAdding() {
+  PeriodFixture f;
+  f.add();
+  f.typeAndLeave("txtCode", QStringLiteral("202408"));
+  QTRY_VERIFY(f.box("txtStart")->hasFocus());  // proposes the first day: a change
+  f.prompts.answer(forms::vbYes);
+  f.w->close();
+  QCOMPARE(f.prompts.last().text, QStringLiteral("Changes will be ignored! Do you wish to Cancel?"));
+  QTRY_VERIFY(!f.form.IsLoaded());
+  f.w = test::showActive(f.form);
+  f.open(QStringLiteral("202406"));
+  f.typeAndLeave("txtEnd", QStringLiteral("06/29/2024"));
+  f.saved();
+  QCOMPARE(f.period(QStringLiteral("202406")).value(2), QStringLiteral("06/29/2024"));
+  QVERIFY(f.period(QStringLiteral("202408")).isEmpty());
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Fiscal years: a bad date is reported when its box is left; adding, an
+// edit in place, and a delete after the question.
+void TestPeriodWindows::fiscalYears() {
+  YearFixture f;
+  f.add();
+  f.typeAndLeave("txtCode", QStringLiteral("2025"));
+  f.prompts.answer(forms::vbOK);
+  f.typeAndLeave("txtStart", QStringLiteral("13/01/2025"));
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Please enter a valid date.")});
+  QVERIFY(f.box("txtEnd")->hasFocus());
+  f.typeAndLeave("txtEnd", QStringLiteral("12/31/2025"));
+  f.prompts.answer(forms::vbOK);
+  f.save();
+  QCOMPARE(f.prompts.last().text, QStringLiteral("Please enter a valid date."));
+  f.typeAndLeave("txtStart", QStringLiteral("01/01/2025"));
+  f.saved();
+  QVERIFY(f.box("txtCode")->text().isEmpty());
+  test::click(f.button("cmdOpt(1)"));
+  QCOMPARE(f.listed(), (QStringList{"2024", "2025"}));
+
+  f.open(QStringLiteral("2024"));
+  f.typeAndLeave("txtEnd", QStringLiteral("11/30/2024"));
+  f.saved();
+  QCOMPARE(f.listed(2).first(), QStringLiteral("11/30/2024"));
+
+  f.select(QStringLiteral("2024"));
+  f.prompts.answer(forms::vbYes);
+  test::click(f.button("cmdOption(2)"));
+  QCOMPARE(f.prompts.last().text, QStringLiteral("Are you sure you want to delete Period '2024' ?"));
+  QCOMPARE(f.listed(), QStringList{QStringLiteral("2025")});
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestPeriodWindows)
+#include "tst_periodWindows.moc"
