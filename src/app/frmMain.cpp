@@ -344,6 +344,11 @@ void frmMain::Form_Load() {
   ui_.mnuFileDept->setVisible(Client == QStringLiteral("TORBA"));
   ui_.mnuFilePayable->setVisible(Parameters().EnablePayableTypeEntryInAP());
   ui_.mnuFileTerms->setVisible(Parameters().EnableTermsEntryInAP());
+  ShowHospitalSettings();
+}
+
+void frmMain::ShowHospitalSettings() {
+  if (!IsLoaded()) return;
   ui_.mnuFiscalYears->setVisible(YearType.toUpper() == QStringLiteral("FISCAL"));
   ui_.lblCompany->setText(Company);
 }

@@ -37,6 +37,9 @@ class frmMain : public forms::Form {
 
   // Enables the rights-governed entries from UserAccess.
   void SetUserAccess();
+  // Shows the hospital's name and the Fiscal Years entry (for a fiscal
+  // year type) from the settings globals; again after the settings change.
+  void ShowHospitalSettings();
 
   // Makes a form's window a child window of the frame, which goes when the
   // window goes; for the createWindow of book and master-file forms.

@@ -7,12 +7,15 @@
 namespace orv::app {
 
 void MainHospitalSettings() {
-  const bool ok = forms::RunHandler(QStringLiteral("modGeneral"), QStringLiteral("MainHospitalSettings"), [] {
-    Parameters().LoadParameters();
-    CheckNoFormat = Parameters().CheckFormat();
-    CVNoFormat = Parameters().CVFormat();
-  });
+  const bool ok =
+      forms::RunHandler(QStringLiteral("modGeneral"), QStringLiteral("MainHospitalSettings"), LoadHospitalSettings);
   if (!ok) forms::EndProgram(1);
+}
+
+void LoadHospitalSettings() {
+  Parameters().LoadParameters();
+  CheckNoFormat = Parameters().CheckFormat();
+  CVNoFormat = Parameters().CVFormat();
 }
 
 }  // namespace orv::app

@@ -6,5 +6,8 @@ namespace orv::app {
 // check and check-voucher number formats. An error shows the "Application
 // Error" box and ends the program.
 void MainHospitalSettings();
+// Its work without the ending: reloads the parameters and copies the two
+// formats; errors pass to the caller.
+void LoadHospitalSettings();
 
 }  // namespace orv::app

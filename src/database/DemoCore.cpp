@@ -18,6 +18,20 @@ void fillCore(db::Connection& c, const QDate& today) {
                        QStringLiteral("MARIA L. SANTOS"), QStringLiteral("JOSE P. REYES"),
                        QStringLiteral("DR. ANTONIO M. CRUZ"), QStringLiteral("LIZA D. GARCIA"), QStringLiteral("0"), 1,
                        1, 1, QStringLiteral("0"), 0, 0, 0});
+  // The hospital's tax registration; the tax authority is payee G0001.
+  const QStringList registration = {
+      QStringLiteral("RegID"),          QStringLiteral("TIN"),        QStringLiteral("RegisteredName"),
+      QStringLiteral("TradeName"),      QStringLiteral("Address1"),   QStringLiteral("Address2"),
+      QStringLiteral("ZipCode"),        QStringLiteral("RDOCode"),    QStringLiteral("Representative"),
+      QStringLiteral("RepresentativeTitle"), QStringLiteral("RepresentativeTIN")};
+  c.Execute(c.dialect().upsert(QStringLiteral("tbBIRRegistration"), registration, {QStringLiteral("RegID")}),
+            db::Params{1, QStringLiteral("000-123-456-000"), QStringLiteral("ST. RAPHAEL GENERAL HOSPITAL, INC."),
+                       QStringLiteral("St. Raphael General Hospital"), QStringLiteral("1207 Rizal Avenue, Sta. Cruz"),
+                       QStringLiteral("Manila"), QStringLiteral("1003"), QStringLiteral("031"),
+                       QStringLiteral("DR. ANTONIO M. CRUZ"), QStringLiteral("Hospital Administrator"),
+                       QStringLiteral("123-456-789-000")});
+  c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client, Description) VALUES (?, ?, '', ?)"),
+            db::Params{QStringLiteral("BIRVendorID"), QStringLiteral("G0001"), QStringLiteral("Vendor ID for BIR")});
   // The months of the previous, current and next year.
   db::Statement insert(c, QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"));
   for (int year = today.year() - 1; year <= today.year() + 1; ++year)

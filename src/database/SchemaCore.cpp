@@ -176,6 +176,19 @@ void appendCoreSteps(QList<Step>& steps) {
   steps << s;
 }
 
+// The one tax registration row, for databases made before the settings
+// form created it: its readers and its one writer expect it to be there.
+void appendRegistrationSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 122;
+  s.title = QStringLiteral("Tax registration row");
+  s.apply = [](db::Connection& c) {
+    c.Execute(QStringLiteral("INSERT INTO tbBIRRegistration (RegID, TIN) SELECT 1, '' "
+                             "WHERE NOT EXISTS (SELECT 1 FROM tbBIRRegistration)"));
+  };
+  steps << s;
+}
+
 void appendAllSteps(QList<Step>& steps) {
   appendCoreSteps(steps);
   appendAccountSteps(steps);
@@ -192,6 +205,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendLookupIndexSteps(steps);
   appendNumberingSteps(steps);
   appendRowVersionSteps(steps);
+  appendRegistrationSteps(steps);
 }
 
 }  // namespace orv::schema::detail
