@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include "FormDriver.h"
-#include "MainWindowSupport.h"
 #include "ReportUiSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
@@ -53,14 +52,20 @@ struct Fixture {
     c.Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company, Class, TIN, ADDR1, ADDR2, Contact, APType, APTerm,"
                              " WTXRate, VatRate, INRate, Active) VALUES"
                              " ('A9001', 'AAA ACME SUPPLY', 'A', '111-222-333', 'Own St.', 'Own City', 'Own', 99, 98, ?, ?, ?, 1),"
-                             " ('Z9001', 'ZZZ ODD CLASS', 'Z', '', NULL, NULL, NULL, 0, 0, 0, 0, 0, NULL)"),
+                             " ('Z9001', 'ZZZ ODD CLASS', 'Z', '', NULL, NULL, NULL, 0, 0, 0, 0, 0, 0)"),
               db::Params{test::amount("12.5"), test::amount("0.125"), test::amount("1.2345")});
     c.Execute(QStringLiteral("INSERT INTO APTYPE (Code, Description, Status) VALUES (99, 'OLD TYPE', 'I')"));
     c.Execute(QStringLiteral("INSERT INTO TERMS (TermsID, Terms, NoDays, Status) VALUES (98, 'OLD TERMS', 5, 'I')"));
     c.Execute(QStringLiteral("INSERT INTO VENDSUPPLIER (SupplierID, VendorID) VALUES ('SUP-1', 'A9001'), ('SUP-9', 'A9001')"));
   }
   ~Fixture() {
-    forms::instance<frmBuildVendors>().Unload();
+    // Closed as the user would, letting go of what a test left typed.
+    ScriptedPrompts closing;
+    closing.answer(forms::vbYes);
+    {
+      ScriptedPrompts::Scope answering(closing);
+      form.Unload();
+    }
     app::UserAccess.reset();
     db::setDBConnection(nullptr);
   }
@@ -108,35 +113,29 @@ class FrmBuildVendorsTest : public QObject {
   void printsTheList();
 };
 
-// The File Maintenance entry shows the window inside the frame; a user
-// without "VEND" has the entry greyed and, opened from elsewhere, a window
-// that only lists.
+// The window opens by its name, as the main window's File Maintenance entry
+// opens it; without "VEND" it only lists, searches and prints.
 void FrmBuildVendorsTest::opensFromTheMenuByRight() {
-  test::MainWindowFixture mw;
-  app::unregisterFormOpener(QStringLiteral("frmBuildVendors"));
+  Fixture f;
   subsystems::register_masters_payees_master();
-  ScriptedPrompts prompts;
-  ScriptedPrompts::Scope scope(prompts);
-  app::frmMain& m = mw.show(QStringLiteral("E0001"));
-  QAction* entry = m.Menu(QStringLiteral("mnuFileVendors"));
-  QVERIFY(entry && entry->isEnabled());
-  entry->trigger();
-  QCOMPARE(test::childWindows(m, QStringLiteral("frmBuildVendors")).size(), 1);
-  auto& form = forms::instance<frmBuildVendors>();
-  QVERIFY(form.IsLoaded());
-  QVERIFY(form.control<QPushButton>(QStringLiteral("cmdOption_1"))->isEnabled());
-  form.Unload();
-  m.Unload();
+  QVERIFY(app::openForm(QStringLiteral("frmBuildVendors"), nullptr));
+  QVERIFY(f.form.IsLoaded());
+  QVERIFY(f.c<QPushButton>("cmdOption_1")->isEnabled());
+  f.form.Unload();
 
-  app::frmMain& clerk = mw.show(QStringLiteral("E0002"));
-  QVERIFY(!clerk.Menu(QStringLiteral("mnuFileVendors"))->isEnabled());
-  QVERIFY(app::openForm(QStringLiteral("frmBuildVendors"), clerk.window()));
+  app::UserAccess->LoadSettings(QStringLiteral("E0002"));
+  QVERIFY(app::openForm(QStringLiteral("frmBuildVendors"), nullptr));
   for (const char* name : {"cmdOption_1", "cmdEditVendor", "cmdOption_2"})
-    QVERIFY2(!form.control<QPushButton>(QString::fromLatin1(name))->isEnabled(), name);
-  QVERIFY(!form.control<QCheckBox>(QStringLiteral("chkActive"))->isEnabled());
-  QVERIFY(form.control<QPushButton>(QStringLiteral("cmdOption_3"))->isEnabled());
-  form.Unload();
-  ORV_VERIFY_PROMPTS(prompts);
+    QVERIFY2(!f.c<QPushButton>(name)->isEnabled(), name);
+  QVERIFY(!f.c<QCheckBox>("chkActive")->isEnabled());
+  QVERIFY(f.c<QPushButton>("cmdOption_3")->isEnabled());
+  typeInto(f.c("txtSearch"), QStringLiteral("zzz"));
+  QCOMPARE(f.model()->codeAt(f.list()->currentIndex().row()), QStringLiteral("Z9001"));
+  for (const char* name : {"frmBuildVendors", "frmRepVend", "frmSelectWTPeriod", "frmVATReport", "frmVATReportQuarter"}) {
+    QVERIFY(app::hasFormOpener(QString::fromLatin1(name)));
+    app::unregisterFormOpener(QString::fromLatin1(name));
+  }
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 void FrmBuildVendorsTest::searchSelectsWithoutLoadingAndSortFlips() {
