@@ -12,5 +12,9 @@ extern QString SelectedPeriod;
 // Set right before the administrator prompt opens: 1 opens the settings
 // form, 2 the user-rights form; any other value opens nothing.
 extern qint16 FormOption;
+// Set beside FormOption by a menu entry that opens a report dialog serving
+// several reports (the AP window's "APV per Vendor": FormOption 8,
+// FormSubOption 1); the dialog prints only for the values it knows.
+extern qint16 FormSubOption;
 
 }  // namespace orv::app

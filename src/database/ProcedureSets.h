@@ -13,7 +13,8 @@
   X(Banks)                    \
   X(Vouchers)                 \
   X(Dialogs)                  \
-  X(Calendar)
+  X(Calendar)                 \
+  X(Vendors)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

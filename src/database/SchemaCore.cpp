@@ -206,6 +206,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendNumberingSteps(steps);
   appendRowVersionSteps(steps);
   appendRegistrationSteps(steps);
+  appendVendorMaintenanceSteps(steps);
 }
 
 }  // namespace orv::schema::detail

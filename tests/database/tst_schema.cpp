@@ -345,8 +345,9 @@ void TestSchema::catalogMatchesDeclaredModel() {
   if (!faults.isEmpty()) qWarning().noquote() << faults.join(u'\n');
   QCOMPARE(faults.size(), 0);
   // The data dictionary's count: 76 tables in ACCOUNTING, 38 in the
-  // siblings, 6 views.
-  QCOMPARE(model.tables.size(), 114);
+  // siblings, 6 views; and the invoice lines of the prepared VAT purchases
+  // (tbVATPurchaseLines), which the dictionary does not list.
+  QCOMPARE(model.tables.size(), 115);
   QCOMPARE(model.views.size(), 6);
 }
 

@@ -1,0 +1,100 @@
+// The payee window's list over 100,000 payees (first screen, a search
+// keystroke, the jump to the last row), and the in-use check and the merge
+// of payees over 1,000,000 ledger rows, on the engine ORVANTA_TEST_ENGINE
+// names (sqlite by default; postgres with ORVANTA_TEST_PG). Run by hand; see
+// bench/README.md.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <cstdio>
+
+#include "TestDb.h"
+#include "masters/payees/master/VendorListModel.h"
+#include "platform/db/Connection.h"
+
+using orv::db::Params;
+
+namespace {
+
+double ms(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+void fillPayees(orv::db::Connection& c, int count) {
+  const QStringList first{"ACME", "APEX", "BAYANIHAN", "CEBU", "DAVAO", "GLOBAL", "LUZON", "MANILA", "METRO",
+                          "PACIFIC", "QUEZON", "RIZAL", "SUMMIT", "UNITED", "VISAYAS", "ZENITH"};
+  const QStringList second{"MEDICAL", "DRUG", "SURGICAL", "PHARMA", "OXYGEN", "OFFICE", "TRADING", "LINEN"};
+  QRandomGenerator rng(20261213);
+  orv::db::Transaction tx(c);
+  orv::db::Statement insert(c, QStringLiteral("INSERT INTO VEND (VendorID, Company, ADDR1, ADDR2, Phone, Active)"
+                                              " VALUES (?, ?, ?, ?, ?, 1)"));
+  for (int i = 0; i < count; ++i)
+    insert.Execute(Params{QStringLiteral("V%1").arg(i, 6, 10, QLatin1Char('0')),
+                          QStringLiteral("%1 %2 %3").arg(first[rng.bounded(int(first.size()))],
+                                                         second[rng.bounded(int(second.size()))]).arg(i),
+                          QStringLiteral("%1 Street").arg(rng.bounded(5000)), QStringLiteral("City %1").arg(i % 97),
+                          QStringLiteral("02-%1").arg(rng.bounded(9999999))});
+  tx.commit();
+}
+
+void fillLedger(orv::db::Connection& c, int rows, int payees) {
+  orv::db::Transaction tx(c);
+  orv::db::Statement insert(c, QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, SeqNo, Code, Dept, SubCode,"
+                                              " Debit, Credit) VALUES (?, 'JV', ?, ?, '2010', '', ?, 0, ?)"));
+  for (int i = 0; i < rows; ++i)
+    insert.Execute(Params{QStringLiteral("2024%1").arg(1 + i % 12, 2, 10, QLatin1Char('0')), QStringLiteral("JV-%1").arg(i / 10),
+                          i % 10, QStringLiteral("V%1").arg(i % payees, 6, 10, QLatin1Char('0')), qint64(10000 + i)});
+  tx.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  orv::test::TestDatabase db(orv::test::TestDatabase::Schema);
+  orv::db::setDBConnection(&db.conn());
+  auto& c = db.conn();
+  std::printf("engine: %s\n", qPrintable(orv::test::engineName()));
+  QElapsedTimer t;
+
+  t.start();
+  fillPayees(c, 100000);
+  c.Execute(QStringLiteral("ANALYZE"));
+  std::printf("fill 100,000 payees: %.0f ms\n", ms(t));
+  orv::masters::VendorListModel list;
+  t.restart();
+  list.refresh();
+  for (int r = 0; r < 30; ++r)
+    for (int col = 0; col < 5; ++col) (void)list.data(list.index(r, col), Qt::DisplayRole);
+  std::printf("first screen (count + 30 rows): %.1f ms\n", ms(t));
+  for (const char* typed : {"M", "ME", "MET", "METRO P"}) {
+    t.restart();
+    const int row = list.rowOfFirstName(QString::fromLatin1(typed));
+    (void)list.data(list.index(row, 0), Qt::DisplayRole);
+    std::printf("search \"%s\" -> row %d: %.1f ms\n", typed, row, ms(t));
+  }
+  t.restart();
+  (void)list.data(list.index(list.rowCount() - 1, 0), Qt::DisplayRole);
+  std::printf("jump to the last row: %.1f ms\n", ms(t));
+  for (int column : {2, 4}) {
+    t.restart();
+    list.setOrder(column, true);
+    (void)list.data(list.index(0, 0), Qt::DisplayRole);
+    const int row = list.rowOfFirstName(QStringLiteral("ZEN"));
+    std::printf("sort by column %d descending + search: %.1f ms (row %d)\n", column, ms(t), row);
+  }
+
+  t.restart();
+  fillLedger(c, 1000000, 1000);
+  c.Execute(QStringLiteral("ANALYZE"));
+  std::printf("fill 1,000,000 ledger rows: %.0f ms\n", ms(t));
+  t.restart();
+  const int uses = c.Call(QStringLiteral("sp_VerifyVendorID"), {QStringLiteral("V000500")}).RecordCount();
+  std::printf("in-use check: %.1f ms (%d kinds of use)\n", ms(t), uses);
+  t.restart();
+  const int unused = c.Call(QStringLiteral("sp_VerifyVendorID"), {QStringLiteral("V099999")}).RecordCount();
+  std::printf("in-use check of an unused payee: %.1f ms (%d)\n", ms(t), unused);
+  t.restart();
+  c.Call(QStringLiteral("sp_Maintenance_MergeVendors"), {QStringLiteral("V000500"), QStringLiteral("V000501")});
+  std::printf("merge (1,000 ledger rows move): %.1f ms\n", ms(t));
+  orv::db::setDBConnection(nullptr);
+  return 0;
+}

@@ -1,0 +1,152 @@
+#include <QtTest>
+
+#include "TestDb.h"
+#include "TestMain.h"
+#include "VendorFixture.h"
+#include "masters/payees/master/VATData.h"
+#include "platform/runtime/AppError.h"
+
+using namespace orv;
+using namespace orv::masters::vat;
+
+namespace {
+
+QList<PayeeRow> preparedRows(db::Connection& c, const QString& employee) {
+  QList<PayeeRow> rows;
+  for (db::Recordset rs = c.Call(QStringLiteral("spReport_VAT"), {employee}); !rs.Eof(); rs.MoveNext())
+    rows << PayeeRow{rs.Text(1), rs.Text(2), rs.Text(3), rs.Text(4), rs.Text(5), rs.Text(6), rs.Text(7), rs.Money(8), rs.Money(9)};
+  return rows;
+}
+
+Registration registration(db::Connection& c) {
+  const db::Recordset rs = c.OpenRecordset(QStringLiteral("SELECT * FROM tbBIRRegistration"));
+  auto t = [&](const char* f) { return rs.Text(QString::fromLatin1(f)); };
+  return Registration{t("TIN"), t("RegisteredName"), t("LastName"), t("FirstName"), t("MiddleName"),
+                      t("TradeName"), t("Address1"), t("Address2"), t("RDOCode")};
+}
+
+QByteArray golden(const QString& name) {
+  QFile f(QStringLiteral(ORV_GOLDEN_DIR "/") + name);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray("(missing golden file ") + name.toLatin1() + ')';
+  return f.readAll();
+}
+
+}  // namespace
+
+class VATDataTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void cleaning_data();
+  void cleaning();
+  void quarterDates();
+  void monthAndQuarterFiles();
+  void preparationReplacesOnlyItsEmployee();
+  void refusalsAndFileName();
+};
+
+void VATDataTest::cleaning_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("length");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("tin");
+  QTest::newRow("punctuation") << QStringLiteral("Acme, Inc. & \"Sons\" O'Hara") << 50
+                               << QStringLiteral("\"ACME INC  SONS OHARA\"") << QStringLiteral("\"\"");
+  QTest::newRow("accents kept") << QString::fromUtf8("dela Peña, José") << 50 << QString::fromUtf8("\"DELA PEÑA JOSÉ\"")
+                                << QStringLiteral("\"\"");
+  QTest::newRow("sharp s and y") << QString::fromUtf8("Straße ÿ × ÷") << 50 << QString::fromUtf8("\"STRAßE   \"")
+                                 << QStringLiteral("\"\"");
+  QTest::newRow("other scripts") << QString::fromUtf8("Ωmega ١٢ Ⅻ ｆ") << 50 << QStringLiteral("\"MEGA   \"")
+                                 << QStringLiteral("\"\"");
+  QTest::newRow("cut") << QStringLiteral("abcdefghij") << 4 << QStringLiteral("\"ABCD\"") << QStringLiteral("\"\"");
+  QTest::newRow("tin dashes") << QStringLiteral("123-456 789-000") << 30 << QStringLiteral("\"123456 789000\"")
+                              << QStringLiteral("\"123456789000\"");
+  QTest::newRow("empty") << QString() << 30 << QStringLiteral("\"\"") << QStringLiteral("\"\"");
+}
+
+void VATDataTest::cleaning() {
+  QFETCH(QString, text);
+  QFETCH(int, length);
+  QFETCH(QString, name);
+  QFETCH(QString, tin);
+  QCOMPARE(CleanName(text, length), name);
+  QCOMPARE(CleanTIN(text), tin);
+}
+
+void VATDataTest::quarterDates() {
+  QCOMPARE(QuarterReportDate(1, 2024), QStringLiteral("03/31/2024"));
+  QCOMPARE(QuarterReportDate(2, 2024), QStringLiteral("06/30/2024"));
+  QCOMPARE(QuarterReportDate(3, 987), QStringLiteral("09/30/0987"));
+  QCOMPARE(QuarterReportDate(4, 2025), QStringLiteral("12/31/2025"));
+}
+
+// The whole file of a month and of a quarter, byte for byte, on both
+// engines: prepared by the database, then written as the window writes it.
+void VATDataTest::monthAndQuarterFiles() {
+  test::TestDatabase db;
+  auto& c = db.conn();
+  test::seedVendorDocuments(c);
+  test::seedRegistration(c);
+  const Registration hospital = registration(c);
+
+  c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202401"), QString()});
+  DataText month = BuildDataText(hospital, preparedRows(c, QStringLiteral("E0002")), QStringLiteral("2024-01-31"));
+  QCOMPARE(month.text.toLatin1(), golden(QStringLiteral("month-202401.DAT")));
+  QCOMPARE(month.problems, QStringList{QString::fromUtf8("TIN of \"JOSÉ PEPE DELA PEÑA  CO\" has greater than 9 digits.")});
+
+  c.Call(QStringLiteral("spLoad_VATQuarterly"), {QStringLiteral("E0002"), 2024, 1, QString()});
+  DataText quarter = BuildDataText(hospital, preparedRows(c, QStringLiteral("E0002")), QuarterReportDate(1, 2024));
+  QCOMPARE(quarter.text.toLatin1(), golden(QStringLiteral("quarter-2024Q1.DAT")));
+  QCOMPARE(quarter.problems,
+           (QStringList{QString::fromUtf8("TIN of \"JOSÉ PEPE DELA PEÑA  CO\" has greater than 9 digits."),
+                        QStringLiteral("\"NO TIN SUPPLY\" does not have a TIN."),
+                        QStringLiteral("Address of \"NO TIN SUPPLY\" is required.")}));
+  // The header's totals are the sums of the amounts the lines show.
+  Currency lines1, lines2;
+  for (const PayeeRow& r : preparedRows(c, QStringLiteral("E0002"))) {
+    QCOMPARE(r.Amount1, r.Amount1.round2());
+    lines1 += r.Amount1;
+    lines2 += r.Amount2;
+  }
+  QVERIFY(quarter.text.section(QStringLiteral("\r\n"), 0, 0).contains(
+      QStringLiteral(",%1,%2,%2,0.00,").arg(lines1.format(), lines2.format())));
+}
+
+void VATDataTest::preparationReplacesOnlyItsEmployee() {
+  test::TestDatabase db;
+  auto& c = db.conn();
+  test::seedVendorDocuments(c);
+  c.Call(QStringLiteral("spLoad_VATQuarterly"), {QStringLiteral("E0001"), 2024, 1, QString()});
+  c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202401"), QString()});
+  c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202401"), QString()});
+  QCOMPARE(preparedRows(c, QStringLiteral("E0001")).size(), 4);
+  QCOMPARE(preparedRows(c, QStringLiteral("E0002")).size(), 2);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM tbVATPurchaseLines WHERE EmployeeID = 'E0002'")).toInt(), 4);
+  c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202405"), QString()});
+  QCOMPARE(preparedRows(c, QStringLiteral("E0002")).size(), 0);
+  for (const QVariantList& bad : {QVariantList{QStringLiteral("E0002"), 2024, 5, QString()},
+                                  QVariantList{QStringLiteral("E0002"), QStringLiteral("x"), 1, QString()}}) {
+    QVERIFY_THROWS_EXCEPTION(AppError, c.Call(QStringLiteral("spLoad_VATQuarterly"), bad));
+  }
+  QVERIFY_THROWS_EXCEPTION(AppError, c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202413")}));
+  QCOMPARE(preparedRows(c, QStringLiteral("E0001")).size(), 4);
+}
+
+void VATDataTest::refusalsAndFileName() {
+  Registration h;
+  QCOMPARE(RegistrationProblem(false, h),
+           QStringLiteral("The hospital's BIR registration is missing. Enter it in Program Settings first."));
+  h.TIN = QStringLiteral("123-456-78");
+  QCOMPARE(RegistrationProblem(true, h),
+           QStringLiteral("The hospital's TIN has fewer than nine digits. Correct it in Program Settings first."));
+  h.TIN = QStringLiteral("123-456-789-000");
+  h.RDOCode = QStringLiteral("03 9");
+  QCOMPARE(RegistrationProblem(true, h),
+           QStringLiteral("The RDO code may hold only letters and digits. Correct it in Program Settings first."));
+  h.RDOCode = QStringLiteral("039A");
+  QCOMPARE(RegistrationProblem(true, h), QString());
+  QCOMPARE(DataFileName(h, QDate(2024, 3, 31)), QStringLiteral("123456789P032024.DAT"));
+}
+
+ORV_TEST_CLASS(VATDataTest)
+#include "tst_vatData.moc"
