@@ -446,7 +446,7 @@ void TestFrmSearch::typedCallBindsTheSearchTextAndKeepsTypes() {
   QCOMPARE(describe(g_calls.last()), QStringLiteral("s:O'B ##|s:%X%|i:7"));
   QCOMPARE(shown, (QStringList{"1,234.5050|01/05/2026", "-1,234.50|"}));
   QVERIFY(f.Valid());
-  QCOMPARE(f.ResultCode(), QString());  // column 2 of this list is the amount
+  QCOMPARE(f.ResultCode(), QStringLiteral("1,234.5050"));  // column 2 of this list, as shown
   QCOMPARE(f.ResultValue(2).value<orv::Currency>(), orv::Currency::parse(QStringLiteral("1234.505")));
   QCOMPARE(f.ResultValue(3).toDate(), QDate(2026, 1, 5));
   QCOMPARE(f.ResultText(2), QStringLiteral("1,234.5050"));
