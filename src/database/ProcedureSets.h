@@ -10,7 +10,8 @@
   X(Numbering)                \
   X(Accounts)                 \
   X(Payees)                   \
-  X(Banks)
+  X(Banks)                    \
+  X(Payables)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

@@ -191,6 +191,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendViewSteps(steps);
   appendLookupIndexSteps(steps);
   appendNumberingSteps(steps);
+  appendVoucherEntrySteps(steps);
 }
 
 }  // namespace orv::schema::detail

@@ -9,7 +9,8 @@
 //   1 core, 10 accounts, 20 payees, 30 journals, 40 payables,
 //   50 disbursements, 60 ledger, 70 banks, 80 hospital links and fees,
 //   90 inventory links, 100 sibling databases, 110 views; later steps follow
-//   in order: 111 the look-ups' prefix search indexes, 120 numbering, 121 check number indexes.
+//   in order: 111 the look-ups' prefix search indexes, 120 numbering, 121 check number indexes,
+//   127 payables voucher entry.
 namespace orv::schema::detail {
 void appendCoreSteps(QList<Step>& steps);
 void appendAccountSteps(QList<Step>& steps);
@@ -25,5 +26,6 @@ void appendSiblingSteps(QList<Step>& steps);
 void appendViewSteps(QList<Step>& steps);
 void appendLookupIndexSteps(QList<Step>& steps);
 void appendNumberingSteps(QList<Step>& steps);
+void appendVoucherEntrySteps(QList<Step>& steps);
 void appendAllSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail

@@ -1,0 +1,7 @@
+#include "payables/entry/Register.h"
+
+namespace orv::subsystems {
+
+void register_payables_entry() {}
+
+}  // namespace orv::subsystems
