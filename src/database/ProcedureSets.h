@@ -14,7 +14,8 @@
   X(Vouchers)                 \
   X(Dialogs)                  \
   X(Calendar)                 \
-  X(Vendors)
+  X(Vendors)                  \
+  X(Payables)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

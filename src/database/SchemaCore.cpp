@@ -207,6 +207,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendRowVersionSteps(steps);
   appendRegistrationSteps(steps);
   appendVendorMaintenanceSteps(steps);
+  appendVoucherEntrySteps(steps);
 }
 
 }  // namespace orv::schema::detail

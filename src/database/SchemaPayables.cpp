@@ -180,4 +180,28 @@ void appendPayableSteps(QList<Step>& steps) {
   steps << lists;
 }
 
+// The voucher entry form: a version on each voucher header, so that a save
+// of a voucher someone changed since it was loaded is refused; the index of
+// the purchase-order check (sp_Load_PO) and of the invoice check across
+// payees.
+void appendVoucherEntrySteps(QList<Step>& steps) {
+  Step s;
+  s.version = 127;
+  s.title = QStringLiteral("Payables voucher entry");
+  Column version;
+  version.name = QStringLiteral("RowVersion");
+  version.type = Type::Int;
+  version.notNull = true;
+  version.defaultSql = QStringLiteral("0");
+  s.addColumns << qMakePair(QStringLiteral("AP"), version);
+  auto index = [](QStringList columns) {
+    Index ix;
+    ix.columns = std::move(columns);
+    return ix;
+  };
+  s.addIndexes << qMakePair(QStringLiteral("INVOICE"), index({QStringLiteral("VendorID"), QStringLiteral("PO")}))
+               << qMakePair(QStringLiteral("INVOICE"), index({QStringLiteral("Invoice")}));
+  steps << s;
+}
+
 }  // namespace orv::schema::detail

@@ -12,7 +12,8 @@
 //   in order: 111 the look-ups' prefix search indexes, 120 numbering, 121 check number indexes,
 //   122 the tax registration row, 123 the account use checks' indexes,
 //   125 the change counters of payable types, terms and tax codes,
-//   126 the voucher lists' and advances' indexes, 129 payee maintenance.
+//   126 the voucher lists' and advances' indexes, 127 payables voucher entry,
+//   129 payee maintenance.
 namespace orv::schema::detail {
 void appendCoreSteps(QList<Step>& steps);
 void appendAccountSteps(QList<Step>& steps);
@@ -31,5 +32,6 @@ void appendNumberingSteps(QList<Step>& steps);
 void appendRowVersionSteps(QList<Step>& steps);
 void appendRegistrationSteps(QList<Step>& steps);
 void appendVendorMaintenanceSteps(QList<Step>& steps);
+void appendVoucherEntrySteps(QList<Step>& steps);
 void appendAllSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail

@@ -4,6 +4,8 @@
 #include "payables/entry/AdvancesHook.h"
 #include "payables/entry/frmApplyCreditsList.h"
 #include "payables/entry/frmSearchAdvances.h"
+#include "payables/entry/frmAP.h"
+#include "payables/entry/frmAPVEntry.h"
 
 namespace orv::subsystems {
 
@@ -14,6 +16,11 @@ void register_payables_entry() {
   };
   app::registerFormOpener(QStringLiteral("frmApplyCreditsList"),
                           [](QWidget* frame) { forms::instance<payables::frmApplyCreditsList>().ShowModal(frame); });
+  // The book window lives inside the frame; a second click brings it forward.
+  app::registerFormOpener(QStringLiteral("frmAP"),
+                          [](QWidget* frame) { forms::instance<payables::frmAP>().Show(frame); });
+  app::registerFormOpener(QStringLiteral("frmAPVEntry"),
+                          [](QWidget* frame) { forms::instance<payables::frmAPVEntry>().ShowModal(frame); });
 }
 
 }  // namespace orv::subsystems

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
+
+namespace orv::database {
+
+// What decides whether a payables voucher may still change.
+struct VoucherState {
+  bool exists = false;
+  QString voucher;  // as stored
+  QString period;
+  bool cancelled = false;
+  bool posted = false;
+  bool fromRR = false;
+  bool others = false;
+  Currency paid;  // sp_GetAPVPaid
+  qint64 rowVersion = 0;  // raised by every sp_Update_AP
+};
+
+// Reads a voucher's state. Inside a transaction it first locks the
+// voucher's AP row (PostgreSQL: SELECT … FOR UPDATE; SQLite's write
+// transaction already holds the database), so that nobody pays, posts,
+// cancels or changes it until the caller commits. Every writer of a
+// voucher's payments takes the same lock.
+VoucherState lockVoucher(db::Connection& c, const QString& voucher);
+
+}  // namespace orv::database

@@ -1,0 +1,59 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "platform/runtime/Currency.h"
+
+namespace orv::payables {
+
+// The arithmetic of a payables voucher's lines, free of any window.
+//
+// An invoice line carries its VAT-inclusive amount, a VAT rate and a
+// withholding rate (both in percent). The VAT is taken out of the amount
+// and the withholding taken on what is left, each rounded to the centavo
+// per line with halves to the even centavo; totals and the tax journal
+// lines are sums of these line amounts, so the voucher adds up exactly.
+struct InvoiceLineAmounts {
+  Currency vat;       // VAT taken out of the amount
+  Currency taxable;   // amount less VAT
+  Currency withheld;  // withholding tax on the taxable amount
+  Currency net;       // amount less withholding
+};
+
+// amount: VAT inclusive; vatPercent and withholdingPercent: 12 is 12 %.
+// Computed on integers: the amount less VAT (amount / (1 + rate)) to four
+// decimals, the VAT to two, the withholding exactly then to two. Rates
+// must lie from 0 to 100 (ParseRate); any other raises an error.
+InvoiceLineAmounts ComputeInvoiceLine(Currency amount, Currency vatPercent, Currency withholdingPercent);
+
+// A rate typed in a rate cell: empty is 0; otherwise a number from 0 to 100
+// with at most four decimals. nullopt for anything else.
+std::optional<Currency> ParseRate(const QString& text);
+
+// An amount typed by a user: digits with optional thousands commas, at most
+// twelve digits before the point and four after; a leading minus only when
+// negatives are allowed. Blank text is nullopt too (callers decide what
+// blank means).
+std::optional<Currency> ParseAmount(const QString& text, bool allowNegative = false);
+
+// One withholding line of the journal: an account and what is credited to
+// it. Lines of the same account are summed, in the order each account
+// first appears.
+struct TaxLine {
+  QString account;
+  Currency credit;
+};
+QList<TaxLine> GroupTaxLines(const QList<TaxLine>& perInvoiceLine);
+
+// The payables line that balances the journal: debits less credits of every
+// other line. A positive difference is credited to the payables account
+// (and is the voucher amount); a negative one is a debit.
+struct PayablesLine {
+  Currency debit;
+  Currency credit;
+  Currency amount;  // credit - debit
+};
+PayablesLine BalancePayablesLine(Currency otherDebits, Currency otherCredits);
+
+}  // namespace orv::payables
