@@ -1,5 +1,9 @@
 #include "masters/accounts/setup/ChartTypes.h"
 
+#include "app/module1.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Prompts.h"
+
 namespace orv::masters {
 
 const QList<AccountType>& accountTypes() {
@@ -43,6 +47,28 @@ QString filedClass(const QString& typeCode, const QString& cls) {
   const int t = accountTypeIndex(typeCode);
   if ((t == 0 || t == 1) && cls != QStringLiteral("C") && !cls.isEmpty()) return QStringLiteral("O");
   return cls;
+}
+
+bool deleteUnusedCode(const QString& code, const QString& verifyProcedure, const QString& deleteStatement) {
+  const QString inUse = QStringLiteral("Cannot delete Code ") + code + QStringLiteral(" because it was used.");
+  db::Connection& c = app::DBConnection();
+  if (!c.Call(verifyProcedure, {code}).Eof()) {
+    forms::MsgBox(inUse, forms::vbExclamation);
+    return false;
+  }
+  if (forms::MsgBox(QStringLiteral("Are you sure you want to delete Acct. # '") + code + QStringLiteral("' ?"),
+                    forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2, QStringLiteral("Warning!")) !=
+      forms::vbYes)
+    return false;
+  db::Transaction tx(c);
+  if (!c.Call(verifyProcedure, {code}).Eof()) {
+    tx.rollback();
+    forms::MsgBox(inUse, forms::vbExclamation);
+    return false;
+  }
+  c.Execute(deleteStatement, db::Params{code});
+  tx.commit();
+  return true;
 }
 
 }  // namespace orv::masters

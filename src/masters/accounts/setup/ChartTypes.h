@@ -24,4 +24,10 @@ QStringList classCaptions(const QString& typeCode, const QString& client);
 // but "C" and "" is non-current, "O".
 QString filedClass(const QString& typeCode, const QString& cls);
 
+// The editors' Delete: refuses a code its use check finds, asks, then checks
+// again inside the delete's transaction (another user may have used the code
+// while the question was open) and runs the fixed delete statement. True
+// when the code was deleted.
+bool deleteUnusedCode(const QString& code, const QString& verifyProcedure, const QString& deleteStatement);
+
 }  // namespace orv::masters

@@ -1,5 +1,7 @@
 #include "masters/accounts/setup/frmBuildAcct_2.h"
 
+#include "masters/accounts/setup/ChartTypes.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -304,24 +306,8 @@ bool frmBuildAcct_2::Save() {
 
 void frmBuildAcct_2::cmdDelete_Click() {
   const QString code = app::ATrim(ui_.txtAcctCode->text());
-  const QString inUse = QStringLiteral("Cannot delete Code ") + code + QStringLiteral(" because it was used.");
-  db::Connection& c = app::DBConnection();
-  if (!c.Call(QStringLiteral("sp_VerifyAcct"), {code}).Eof()) {
-    MsgBox(inUse, forms::vbExclamation);
+  if (!deleteUnusedCode(code, QStringLiteral("sp_VerifyAcct"), QStringLiteral("DELETE FROM ACCTCODE WHERE Code = ?")))
     return;
-  }
-  if (MsgBox(QStringLiteral("Are you sure you want to delete Acct. # '") + code + QStringLiteral("' ?"),
-             forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2, QStringLiteral("Warning!")) != forms::vbYes)
-    return;
-  // Another user may have used the account while the question was open.
-  db::Transaction tx(c);
-  if (!c.Call(QStringLiteral("sp_VerifyAcct"), {code}).Eof()) {
-    tx.rollback();
-    MsgBox(inUse, forms::vbExclamation);
-    return;
-  }
-  c.Execute(QStringLiteral("DELETE FROM ACCTCODE WHERE Code = ?"), db::Params{code});
-  tx.commit();
   written_ = true;
   Unload();
 }

@@ -295,24 +295,8 @@ bool frmBuildGLGroup_2::Save_Routine() {
 
 void frmBuildGLGroup_2::cmdDelete_Click() {
   const QString code = app::ATrim(ui_.txtCode->text());
-  const QString inUse = QStringLiteral("Cannot delete Code ") + code + QStringLiteral(" because it was used.");
-  db::Connection& c = app::DBConnection();
-  if (!c.Call(QStringLiteral("sp_VerifyGLGroup"), {code}).Eof()) {
-    MsgBox(inUse, forms::vbExclamation);
+  if (!deleteUnusedCode(code, QStringLiteral("sp_VerifyGLGroup"), QStringLiteral("DELETE FROM GLGROUP WHERE GLGroup = ?")))
     return;
-  }
-  if (MsgBox(QStringLiteral("Are you sure you want to delete Acct. # '") + code + QStringLiteral("' ?"),
-             forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2, QStringLiteral("Warning!")) != forms::vbYes)
-    return;
-  // Another user may have used the group while the question was open.
-  db::Transaction tx(c);
-  if (!c.Call(QStringLiteral("sp_VerifyGLGroup"), {code}).Eof()) {
-    tx.rollback();
-    MsgBox(inUse, forms::vbExclamation);
-    return;
-  }
-  c.Execute(QStringLiteral("DELETE FROM GLGROUP WHERE GLGroup = ?"), db::Params{code});
-  tx.commit();
   result_ = 1;
   Unload();
 }
