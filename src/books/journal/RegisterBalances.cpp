@@ -1,0 +1,7 @@
+#include "books/journal/Registration.h"
+
+namespace orv::books::journal {
+
+void registerBeginningBalances() {}
+
+}  // namespace orv::books::journal
