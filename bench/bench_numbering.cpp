@@ -86,7 +86,7 @@ void fill(db::Connection& c, const QString& scheme) {
 // and failures.
 int saveCopy(const QString& engine, const QString& where, int saves) {
   database::registerProcedures();
-  auto c = db::Connection::open(infoFor(engine, where));
+  auto c = db::Connection::open(infoFor(engine, where), /*createFiles=*/true);
   db::setDBConnection(c.get());
   app::ResetGlobalVariables();
   app::Parameters().LoadParameters();
@@ -236,7 +236,7 @@ void runEngine(const QString& engine, int saves) {
       admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(where));
       admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(where));
     }
-    c = db::Connection::open(infoFor(engine, where));
+    c = db::Connection::open(infoFor(engine, where), /*createFiles=*/true);
     QElapsedTimer t;
     t.start();
     fill(*c, scheme);
@@ -276,7 +276,7 @@ void runEngine(const QString& engine, int saves) {
     admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(where));
   }
   {
-    auto c = db::Connection::open(infoFor(engine, where));
+    auto c = db::Connection::open(infoFor(engine, where), /*createFiles=*/true);
     isBookOpen(*c, engine);
   }
   if (engine != QLatin1String("sqlite")) {

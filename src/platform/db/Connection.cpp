@@ -141,6 +141,7 @@ Connection::Connection(const ConnectionInfo& info)
       qtName_(QStringLiteral("orvanta_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1))) {}
 
 Connection::~Connection() {
+  dropCachedStatements();
   if (db_.isValid()) {
     if (level_ > 0 && !lost_) {
       QSqlQuery q(db_);
@@ -239,7 +240,11 @@ bool Connection::serverLost() const {
   if (info_.engine != Engine::PostgreSQL) return false;
   if (!db_.isOpen()) return true;
   PGconn* pg = libpqOf(db_);
-  return pg && PQstatus(pg) == CONNECTION_BAD;
+  if (!pg) return false;
+  // A statement that failed before reading to the end of its answer may not
+  // have seen the server close the connection yet: read what is there.
+  if (PQstatus(pg) == CONNECTION_OK) PQconsumeInput(pg);
+  return PQstatus(pg) == CONNECTION_BAD;
 }
 
 // Opens the connection again with the parameters libpq kept from the first
@@ -252,6 +257,7 @@ void Connection::reconnect() {
       if (std::strcmp(o->keyword, "password") == 0 && o->val) password = o->val;
     PQconninfoFree(options);
   }
+  dropCachedStatements();
   db_.close();
   if (!password.isEmpty()) db_.setPassword(QString::fromUtf8(password));
   const bool ok = db_.open();
@@ -274,6 +280,12 @@ void Connection::ensureConnected() {
 void Connection::fail(const QSqlError& e, const QString& sql) {
   QString text = e.databaseText().trimmed();
   if (text.isEmpty()) text = e.text().trimmed();
+  // The server ending the session (shut down, terminated, connection
+  // failure) is a lost connection even before the socket shows it.
+  const QString state = e.nativeErrorCode();
+  if (!lost_ && info_.engine == Engine::PostgreSQL &&
+      (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))))
+    lost_ = true;
   if (!lost_) lost_ = serverLost();
   if (lost_) text = level_ > 0 ? kLostInTransaction : kLost;
   if (text.isEmpty()) text = QStringLiteral("The database reported an error without a description.");
@@ -320,59 +332,90 @@ void Connection::exec(QSqlQuery& q, const QString& sql) {
   if (!q.exec()) fail(q.lastError(), sql);
 }
 
+namespace {
+// Enough for every statement a form or a save repeats; beyond it the cache
+// starts again rather than keep texts built once.
+constexpr std::size_t kCachedStatements = 256;
+
+// Statements after which a prepared plan may no longer match its tables.
+bool changesSchema(const QString& sql) {
+  const QString head = sql.trimmed().left(8).toUpper();
+  return head.startsWith(QLatin1String("ALTER")) || head.startsWith(QLatin1String("CREATE")) ||
+         head.startsWith(QLatin1String("DROP"));
+}
+}  // namespace
+
+std::unique_ptr<QSqlQuery> Connection::acquire(const QString& sql) {
+  ensureConnected();
+  auto it = statements_.find(sql);
+  if (it != statements_.end()) {
+    std::unique_ptr<QSqlQuery> q = std::move(it->second);
+    statements_.erase(it);
+    return q;
+  }
+  auto q = std::make_unique<QSqlQuery>(db_);
+  q->setForwardOnly(true);
+  prepare(*q, sql);
+  return q;
+}
+
+void Connection::release(const QString& sql, std::unique_ptr<QSqlQuery> q) {
+  q->finish();
+  if (statements_.size() >= kCachedStatements) dropCachedStatements();
+  statements_.emplace(sql, std::move(q));
+}
+
+void Connection::dropCachedStatements() { statements_.clear(); }
+
 int Connection::Execute(const QString& sql, const Params& params) {
+  ensureConnected();
   if (params.isEmpty()) {
-    ensureConnected();
+    if (changesSchema(sql)) dropCachedStatements();
     QSqlQuery q(db_);
     if (!q.exec(sql)) fail(q.lastError(), sql);
     return q.numRowsAffected();
   }
-  ensureConnected();
-  QSqlQuery q(db_);
-  prepare(q, sql);
-  bindAll(q, params);
-  exec(q, sql);
-  return q.numRowsAffected();
+  std::unique_ptr<QSqlQuery> q = acquire(sql);
+  bindAll(*q, params);
+  exec(*q, sql);  // a failed statement is not kept
+  const int affected = q->numRowsAffected();
+  release(sql, std::move(q));
+  return affected;
 }
 
 Recordset Connection::OpenRecordset(const QString& sql, const Params& params) {
-  QStringList names;
   QVector<Row> rows;
-  ForEachRow(sql, params, [&](const QStringList& n, const Row& r) {
-    if (names.isEmpty()) names = n;
+  const QStringList names = eachRow(sql, params, [&](const QStringList&, const Row& r) {
     rows.append(r);
     return true;
   });
-  if (names.isEmpty()) {
-    // No rows: still learn the field names.
-    QSqlQuery q(db_);
-    prepare(q, sql);
-    bindAll(q, params);
-    exec(q, sql);
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-  }
   return Recordset(names, rows);
 }
 
 void Connection::ForEachRow(const QString& sql, const Params& params,
                             const std::function<bool(const QStringList&, const Row&)>& each) {
-  ensureConnected();
-  QSqlQuery q(db_);
-  q.setForwardOnly(true);
-  prepare(q, sql);
-  bindAll(q, params);
-  exec(q, sql);
-  const QSqlRecord rec = q.record();
+  eachRow(sql, params, each);
+}
+
+// Runs a query and hands each row to `each` until it returns false; returns
+// the field names, known also when there is no row.
+QStringList Connection::eachRow(const QString& sql, const Params& params,
+                                const std::function<bool(const QStringList&, const Row&)>& each) {
+  std::unique_ptr<QSqlQuery> q = acquire(sql);
+  bindAll(*q, params);
+  exec(*q, sql);
+  const QSqlRecord rec = q->record();
   const int n = rec.count();
   QStringList names;
   for (int i = 0; i < n; ++i) names << rec.fieldName(i);
   Row row(n);
-  while (q.next()) {
-    for (int i = 0; i < n; ++i) row[i] = q.value(i);
+  while (q->next()) {
+    for (int i = 0; i < n; ++i) row[i] = q->value(i);
     if (!each(names, row)) break;
   }
-  if (q.lastError().isValid()) fail(q.lastError(), sql);
+  if (q->lastError().isValid()) fail(q->lastError(), sql);
+  release(sql, std::move(q));
+  return names;
 }
 
 QVariant Connection::Scalar(const QString& sql, const Params& params) {

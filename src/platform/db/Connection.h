@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <map>
 
 #include "platform/db/ConnectionInfo.h"
 #include "platform/db/Params.h"
@@ -136,6 +137,15 @@ class Connection {
   bool serverLost() const;
   void reconnect();
   void ensureConnected();  // before each statement
+  // Parameterised statements are prepared once per connection and kept by
+  // their text: on PostgreSQL a prepared statement then costs one round trip
+  // instead of three (prepare, execute, deallocate). A statement in use is
+  // taken out of the cache, so a nested use of the same text prepares its own.
+  std::unique_ptr<QSqlQuery> acquire(const QString& sql);
+  void release(const QString& sql, std::unique_ptr<QSqlQuery> q);
+  void dropCachedStatements();
+  QStringList eachRow(const QString& sql, const Params& params,
+                      const std::function<bool(const QStringList&, const Row&)>& each);
 
   ConnectionInfo info_;
   Dialect dialect_;
@@ -143,6 +153,7 @@ class Connection {
   QSqlDatabase db_;
   int level_ = 0;
   bool lost_ = false;  // PostgreSQL: the server went away
+  std::map<QString, std::unique_ptr<QSqlQuery>> statements_;
 };
 
 // Rolls back on scope exit unless committed: the guard every save uses.

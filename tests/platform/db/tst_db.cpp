@@ -30,6 +30,7 @@ class TestDb : public QObject {
   void procedureCallsAreAtomicAndCaseBlind();
   void catalogAnswers();
   void engineErrorTextIsKept();
+  void repeatedStatementsStayCorrect();
 };
 
 namespace {
@@ -227,6 +228,39 @@ void TestDb::engineErrorTextIsKept() {
     QVERIFY2(e.description().contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive), qPrintable(e.description()));
     QCOMPARE(e.number(), long(orv::errDatabase));
   }
+}
+
+// Statements are prepared once and reused: one left after its first row
+// and run again, a table changed under a kept statement, a failed one, and
+// a query without rows (run once, its field names still known).
+void TestDb::repeatedStatementsStayCorrect() {
+  TestDatabase db;
+  for (const char* code : {"A", "B", "C"}) insertGl(db.conn(), QString::fromLatin1(code), Currency(1));
+  const QString byCode = QStringLiteral("SELECT Code FROM GL WHERE Code >= ? ORDER BY Code");
+  QStringList firsts;
+  for (const char* from : {"A", "B", "A", "C"}) {
+    firsts << db->Scalar(byCode, Params{QString::fromLatin1(from)}).toString();
+    firsts << db->Scalar(QStringLiteral("SELECT count(*) FROM GL WHERE Code >= ?"), Params{QString::fromLatin1(from)})
+                  .toString();
+  }
+  QCOMPARE(firsts.join(u','), QStringLiteral("A,3,B,2,A,3,C,1"));
+  QCOMPARE(db->OpenRecordset(byCode, Params{QStringLiteral("B")}).RecordCount(), 2);
+
+  db->Execute(QStringLiteral("CREATE TABLE Kept (n INTEGER PRIMARY KEY)"));
+  db->Execute(QStringLiteral("INSERT INTO Kept (n) VALUES (?)"), Params{7});
+  const QString all = QStringLiteral("SELECT * FROM Kept WHERE n = ?");
+  QCOMPARE(db->OpenRecordset(all, Params{7}).FieldCount(), 1);
+  db->Execute(QStringLiteral("ALTER TABLE Kept ADD COLUMN m INTEGER"));
+  QCOMPARE(db->OpenRecordset(all, Params{7}).FieldCount(), 2);
+
+  const QString insertKept = QStringLiteral("INSERT INTO Kept (n) VALUES (?)");
+  QVERIFY_THROWS_EXCEPTION(AppError, db->Execute(insertKept, Params{7}));
+  db->Execute(insertKept, Params{8});
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM Kept")).toLongLong(), 2LL);
+
+  const Recordset none = db->OpenRecordset(byCode, Params{QStringLiteral("Z")});
+  QCOMPARE(none.RecordCount(), 0);
+  QCOMPARE(none.FieldCount(), 1);
 }
 
 ORV_TEST_CLASS(TestDb)
