@@ -53,11 +53,13 @@ Document lockDocument(Connection& c, const char* procedure, const QString& serie
   return d;
 }
 
-// Refuses a change to the links of a document that is posted or whose month
-// is closed.
-void requireChangeableDocument(Connection& c, const char* procedure, const QString& series, const QString& number) {
+// Refuses a change to the links of a document whose month is closed, or
+// that is posted unless postedAllowed.
+void requireChangeableDocument(Connection& c, const char* procedure, const QString& series, const QString& number,
+                               bool postedAllowed = false) {
   const Document d = lockDocument(c, procedure, series, number);
-  if (d.posted) refuseIn(procedure, QStringLiteral("Document %1 %2 is posted.").arg(series, quotedValue(number)));
+  if (d.posted && !postedAllowed)
+    refuseIn(procedure, QStringLiteral("Document %1 %2 is posted.").arg(series, quotedValue(number)));
   requireOpenMonth(c, QString::fromLatin1(procedure), series, d.period);
 }
 
@@ -94,7 +96,9 @@ Recordset spInitAPCDB(Connection& c, const QVariantList& args) {
 // Refuses: a cancelled voucher; a voucher that is neither an AP voucher, nor
 // a registry voucher, nor this document's own (which the caller registers
 // next, in the same transaction); a posted document or a closed month of its
-// book; a payment that leaves the item owing less than nothing. The balance
+// book; a payment that leaves the item owing less than nothing. A JV batch's
+// application to payables vouchers (line 0) changes no line of the batch and
+// may be made on a posted batch. The balance
 // is taken without this document's stored links other than those this save
 // already made, so an edit that first removed them relinks cleanly.
 Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
@@ -108,7 +112,7 @@ Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
   const qint64 seqNo = batchLayout ? arg(args, 5).toLongLong() : 0;
   if (voucher.isEmpty()) refuseIn(name, QStringLiteral("The voucher paid is required."));
   if (series.isEmpty()) refuseIn(name, QStringLiteral("The document's series is required."));
-  requireChangeableDocument(c, name, series, number);
+  requireChangeableDocument(c, name, series, number, series == QLatin1String("JV") && seqNo == 0);
   if (amount.isZero()) return {};
 
   // The item: an AP voucher, a registry voucher, or the document's own.
