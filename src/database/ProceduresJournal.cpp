@@ -333,7 +333,8 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
 
   // The stored lines decide: they must balance to the ten-thousandth.
   const auto sums = c.OpenRecordset(
-      QStringLiteral("SELECT COALESCE(SUM(Debit), 0), COALESCE(SUM(Credit), 0) FROM %1 WHERE Batch = ?")
+      QStringLiteral("SELECT CAST(COALESCE(SUM(Debit), 0) AS BIGINT), CAST(COALESCE(SUM(Credit), 0) AS BIGINT) "
+                     "FROM %1 WHERE Batch = ?")
           .arg(book.Detail()),
       Params{batch});
   BatchTotals t{Currency::fromVariant(sums.Value(0), true), Currency::fromVariant(sums.Value(1), true)};
