@@ -586,8 +586,18 @@ void TestSchema::demoMasterDataHangsTogether() {
   // The demo's check vouchers (advances and a payment on account) show the
   // payables windows; they must stand on the demo's payees and accounts.
   row("transactions", R"(
-      SELECT (SELECT count(*) FROM AP) + (SELECT count(*) FROM JV) + (SELECT count(*) FROM AR)
-        + (SELECT count(*) FROM CRB) + (SELECT count(*) FROM GL))");
+      SELECT (SELECT count(*) FROM AP) + (SELECT count(*) FROM GL))");
+  // One unposted batch per journal book, balanced, on the demo's accounts.
+  row("journal batches", R"(
+      SELECT (SELECT count(*) FROM JV WHERE Posted = 0) * 100 + (SELECT count(*) FROM AR WHERE Posted = 0) * 10
+        + (SELECT count(*) FROM CRB WHERE Posted = 0) - 111)");
+  row("journal lines unbalanced or on unknown accounts", R"(
+      SELECT (SELECT count(*) FROM (SELECT Batch FROM JVDT GROUP BY Batch HAVING sum(Debit) <> sum(Credit)) X)
+        + (SELECT count(*) FROM (SELECT Batch FROM ARDT GROUP BY Batch HAVING sum(Debit) <> sum(Credit)) Y)
+        + (SELECT count(*) FROM (SELECT Batch FROM CRBDT GROUP BY Batch HAVING sum(Debit) <> sum(Credit)) Z)
+        + (SELECT count(*) FROM JVDT L WHERE NOT EXISTS (SELECT 1 FROM ACCTCODE A WHERE A.Code = L.Code))
+        + (SELECT count(*) FROM ARDT L WHERE NOT EXISTS (SELECT 1 FROM ACCTCODE A WHERE A.Code = L.Code))
+        + (SELECT count(*) FROM CRBDT L WHERE NOT EXISTS (SELECT 1 FROM ACCTCODE A WHERE A.Code = L.Code)))");
   row("check vouchers of unknown payees or accounts", R"(
       SELECT (SELECT count(*) FROM CDB D WHERE NOT EXISTS (SELECT 1 FROM VEND V WHERE V.VendorID = D.VendorID))
         + (SELECT count(*) FROM CDBDT L WHERE NOT EXISTS (SELECT 1 FROM ACCTCODE A WHERE A.Code = L.Code))

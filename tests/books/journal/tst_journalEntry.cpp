@@ -1,0 +1,241 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "FormDriver.h"
+#include "JournalFixture.h"
+#include "ScriptedPrompts.h"
+#include "TestMain.h"
+#include "app/modBooks.h"
+#include "books/journal/frmJournEntry.h"
+#include "ui/ctlGrid.h"
+
+using namespace orv;
+using namespace orv::test::journal;
+using books::journal::frmJournEntry;
+using db::Params;
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbYes;
+
+namespace {
+
+// The entry form of one book on the demo hospital, driven as a clerk does.
+struct EntryFixture : Fixture {
+  test::ScriptedPrompts prompts;
+  test::ScriptedPrompts::Scope scope{prompts};
+  explicit EntryFixture(const char* book, const QString& setup = QString()) : Fixture(setup) {
+    const QString code = QString::fromLatin1(book);
+    app::BookCode = code;
+    app::BookTitle = code == QLatin1String("JV")   ? QStringLiteral("Journal Vouchers Book")
+                     : code == QLatin1String("AR") ? QStringLiteral("Accounts Receivable Book")
+                                                   : QStringLiteral("Cash Receipts Book");
+    app::BookTable = code == QLatin1String("CR") ? QStringLiteral("CRB") : code;
+    app::BookDetailTable = app::BookTable + QStringLiteral("DT");
+    app::Client = QStringLiteral("GUD");
+  }
+  frmJournEntry& form() { return forms::instance<frmJournEntry>(); }
+  template <class W = QWidget>
+  W* ctl(const char* name) {
+    return form().control<W>(QString::fromLatin1(name));
+  }
+  ui::ctlGrid* grid() { return ctl<ui::ctlGrid>("grdAccounts"); }
+  // Types into a cell of the lines and accepts it with Enter.
+  void cell(int row, int col, const QString& text) {
+    ui::ctlGrid* g = grid();
+    if (auto* table = g->findChild<QWidget*>(QStringLiteral("grdGrid")); table && !g->isAncestorOf(QApplication::focusWidget()))
+      table->setFocus(Qt::TabFocusReason);
+    g->Row(qint16(row));
+    g->Col(qint16(col));
+    g->ShowEntry();
+    auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    entry->selectAll();
+    QTest::keyClicks(entry, text);
+    QTest::keyClick(entry, Qt::Key_Return);
+  }
+  QString text(int row, int col) { return grid()->GetText(qint16(row), qint16(col)); }
+  void click(const char* button) { QTest::mouseClick(ctl<QPushButton>(button), Qt::LeftButton); }
+  void verifyPrompts() {
+    QString why;
+    QVERIFY2(prompts.verify(&why), qPrintable(why));
+  }
+};
+
+}  // namespace
+
+class TestJournalEntry : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void newBatchChecksThenSaves();
+  void departmentAndClosedMonth();
+  void payablesLineOfThisBatch();
+  void editCancelAndChangedBatch();
+  void resavingAnAppliedBatchAsks();
+};
+
+// A new AR batch: no batch types, nothing to delete yet; the checks in
+// their order; then the save and its message.
+void TestJournalEntry::newBatchChecksThenSaves() {
+  EntryFixture f("AR");
+  f.prompts.answer(vbOK).answer(vbOK).answer(vbYes).answer(vbOK);
+  test::whenModal([&](QWidget* w) {
+    QCOMPARE(w->windowTitle(), QStringLiteral("Accounts Receivable Book"));
+    QVERIFY(!f.ctl("cboBatchType")->isVisible());
+    QCOMPARE(f.ctl<QPushButton>("cmdOption6")->text(), QStringLiteral("Delete &Batch"));
+    QVERIFY(!f.ctl<QPushButton>("cmdOption6")->isEnabled());
+    QCOMPARE(f.ctl<QLabel>("lblLabel14")->text(), QStringLiteral("NEW"));
+    QCOMPARE(f.ctl<QLabel>("lblTotals0")->text(), QString());
+    f.cell(1, 1, QStringLiteral("1030"));
+    QCOMPARE(f.grid()->Col(), qint16(5));  // no department on 1030
+    f.cell(1, 5, QStringLiteral("100"));
+    f.cell(2, 1, QStringLiteral("4020"));
+    f.cell(2, 6, QStringLiteral("99.99"));
+    f.click("cmdOption0");
+    QCOMPARE(f.prompts.last().title, QStringLiteral("Warning"));
+    f.cell(2, 6, QStringLiteral("100"));
+    f.cell(3, 5, QStringLiteral("5"));  // an amount without an account
+    QCOMPARE(f.ctl<QLabel>("lblTotals2")->text(), QStringLiteral("0.00"));
+    f.click("cmdOption0");
+    f.grid()->Row(3);
+    f.click("cmdOption3");
+    f.click("cmdOption0");
+  });
+  f.form().Add();
+  f.verifyPrompts();
+  QCOMPARE(f.prompts.messages(),
+           QStringList({QStringLiteral("Debit Total must be equal to Credit Total "),
+                        QStringLiteral("Please enter an account for line #3."),
+                        QStringLiteral("Are you sure you want to delete this row ?"),
+                        QStringLiteral("Batch 2 is successfully saved.")}));
+  QVERIFY(f.form().Changed());
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM ARDT WHERE Batch = '2'")), 2);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM tbDailyCharges WHERE Batch = '2'")), 2);
+  QCOMPARE(app::BatchNumber, QStringLiteral("2"));
+}
+
+// An account that needs a department (told at the save, which looks the
+// accounts up again); a batch date in a closed month, refused on leaving
+// the date and again by the save.
+void TestJournalEntry::departmentAndClosedMonth() {
+  EntryFixture f("JV", QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES ('202602', 'JV', 'MONTH CLOSED')"));
+  f.prompts.answer(vbOK).answer(vbOK).answer(vbOK).answer(vbYes);
+  test::whenModal([&](QWidget*) {
+    QVERIFY(f.ctl("cboBatchType")->isVisible());
+    QCOMPARE(f.ctl<QComboBox>("cboBatchType")->currentText(), QStringLiteral("GENERAL JOURNAL"));
+    f.cell(1, 1, QStringLiteral("1030"));
+    f.cell(1, 5, QStringLiteral("10"));
+    f.cell(2, 1, QStringLiteral("1021"));
+    f.cell(2, 6, QStringLiteral("10"));
+    f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET Subsidiary = 1 WHERE Code = '1030'"));
+    f.click("cmdOption0");
+    QCOMPARE(f.text(1, 9), QStringLiteral("1"));
+    auto* date = f.ctl<QDateEdit>("dtpBatchDate");
+    date->setFocus();
+    date->setDate(QDate(2026, 2, 10));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QVERIFY(date->hasFocus());
+    f.click("cmdOption0");
+    f.click("cmdOption1");
+  });
+  f.form().Add();
+  f.verifyPrompts();
+  QCOMPARE(f.prompts.messages(),
+           QStringList({QStringLiteral("Please select a department for account 1030."),
+                        QStringLiteral("This month is already closed. Please use a different date."),
+                        QStringLiteral("This month is already closed. Please use a different date."),
+                        QStringLiteral("Changes will be ignored! Do you really wish to Exit?")}));
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV")), 1);
+}
+
+// "THIS" on a payables line of a new batch becomes the new batch's own
+// voucher when it is saved, whatever batch was opened before.
+void TestJournalEntry::payablesLineOfThisBatch() {
+  EntryFixture f("JV");
+  app::BatchNumber = QStringLiteral("1");  // the batch opened last
+  f.prompts.answer(vbOK);
+  test::whenModal([&](QWidget*) {
+    test::whenModal([&](QWidget* dialog) {
+      test::find<QRadioButton>(dialog, QStringLiteral("optThis"))->setChecked(true);
+      test::typeInto(test::find<QLineEdit>(dialog, QStringLiteral("txtVendorID")), QStringLiteral("S0001"));
+      test::click(test::find<QPushButton>(dialog, QStringLiteral("cmdOk")));
+    });
+    f.cell(1, 1, QStringLiteral("2010"));
+    QCOMPARE(f.text(1, 7), QStringLiteral("THIS"));
+    QCOMPARE(f.text(1, 3), QString());
+    QCOMPARE(f.text(1, 8), QStringLiteral("S0001"));
+    QVERIFY(f.text(1, 4).endsWith(QStringLiteral(" - LUZON PHARMA DISTRIBUTORS, INC.")));
+    f.grid()->Col(6);
+    f.cell(1, 6, QStringLiteral("1250.50"));
+    f.cell(2, 1, QStringLiteral("1021"));
+    f.cell(2, 5, QStringLiteral("1250.5"));
+    f.click("cmdOption0");
+  });
+  f.form().Add();
+  f.verifyPrompts();
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Batch 2 is successfully saved.")});
+  QCOMPARE(f.scalar(QStringLiteral("SELECT APVoucher FROM APCDB WHERE CVNo = '2' AND CVSeries = 'JV'")).toString(),
+           QStringLiteral("JV2"));
+  QCOMPARE(f.scalar(QStringLiteral("SELECT VendorID FROM Vouchers WHERE Voucher = 'JV2'")).toString(),
+           QStringLiteral("S0001"));
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE APVoucher = 'JV1'")), 0);
+}
+
+// A stored batch opens with its lines and header; No keeps it; Yes cancels
+// it. A batch another user removed since the list showed it does not open.
+void TestJournalEntry::editCancelAndChangedBatch() {
+  EntryFixture f("JV");
+  f.prompts.answer(vbNo).answer(vbYes);
+  test::whenModal([&](QWidget*) {
+    QCOMPARE(f.ctl<QLabel>("lblLabel14")->text(), QStringLiteral("1"));
+    QCOMPARE(f.ctl<QLineEdit>("txtParticular")->text(), QStringLiteral("Accrual of electricity for the month"));
+    QCOMPARE(f.text(3, 1), QStringLiteral("2010"));
+    QCOMPARE(f.text(3, 3), QStringLiteral("JV1"));
+    QCOMPARE(f.ctl<QLabel>("lblTotals0")->text(), QStringLiteral("30,000.00"));
+    QCOMPARE(f.ctl<QPushButton>("cmdOption6")->text(), QStringLiteral("Cancel &Batch"));
+    f.click("cmdOption6");
+    QVERIFY(f.form().IsLoaded());
+    f.click("cmdOption6");
+  });
+  QVERIFY(f.form().Edit(QStringLiteral("1")));
+  f.verifyPrompts();
+  QCOMPARE(f.prompts.messages(), QStringList(2, QStringLiteral("Are you sure you want to cancel this batch ?")));
+  QCOMPARE(f.count(QStringLiteral("SELECT Cancelled FROM JV WHERE Batch = '1'")), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM Vouchers WHERE Voucher = 'JV1'")), 0);
+
+  f.prompts.clear();
+  f.prompts.answer(vbOK);
+  QVERIFY(!f.form().Edit(QStringLiteral("1")));
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral("Batch 1 was changed by another user. Close it and open it again.")});
+}
+
+// Saving the lines of a JV batch that was applied to payables vouchers
+// replaces that application: the user is asked first, and No saves nothing.
+void TestJournalEntry::resavingAnAppliedBatchAsks() {
+  EntryFixture f("JV");
+  f.apVoucher(QStringLiteral("V300"), 500, test::TestDatabase::demoDate());
+  f.c().Call(QStringLiteral("sp_Insert_APCDB"), {QStringLiteral("V300"), QStringLiteral("1"), QStringLiteral("200.00"),
+                                                 QStringLiteral("2010"), QStringLiteral("JV"), 0});
+  f.prompts.answer(vbNo);
+  test::whenModal([&](QWidget*) {
+    f.click("cmdOption0");
+    QVERIFY(f.form().IsLoaded());
+    f.form().Unload();
+  });
+  QVERIFY(f.form().Edit(QStringLiteral("1")));
+  f.verifyPrompts();
+  QCOMPARE(f.prompts.last().text,
+           QStringLiteral("This batch was applied to AP vouchers. Saving it replaces that application. "
+                          "Do you wish to continue?"));
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE CVNo = '1' AND CVSeries = 'JV' AND SeqNo = 0")), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = '1'")), 1);
+}
+
+ORV_TEST_CLASS(TestJournalEntry)
+#include "tst_journalEntry.moc"
