@@ -32,5 +32,7 @@ void fillSettingsAndUsers(db::Connection& c, const QDate& today);
 // Check vouchers of the payables windows: two advances of S0001 and a
 // payment of S0002 on account.
 void fillVouchers(db::Connection& c, const QDate& today);
+// The entered beginning balances of the demo year, balanced.
+void fillBegBalances(db::Connection& c, const QDate& today);
 
 }  // namespace orv::database::demo
