@@ -16,6 +16,8 @@
   X(Calendar)                 \
   X(Vendors)                  \
   X(Payables)                 \
+  X(PaymentLinks)             \
+  X(Journal)                  \
   X(BegBalances)
 
 namespace orv::database {
