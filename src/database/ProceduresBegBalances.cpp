@@ -127,8 +127,12 @@ void lockSet(Connection& c, const QString& set, const QString& key) {
               Params{set, key});
 }
 
-BalanceTotals totals(Connection& c, const QString& sql, const Params& params) {
-  const Recordset rs = c.OpenRecordset(sql, params);
+// The sums of a set: the table's rows meeting `where`.
+BalanceTotals totals(Connection& c, const QString& table, const QString& where, const Params& params) {
+  const Recordset rs = c.OpenRecordset(QStringLiteral("SELECT CAST(COALESCE(SUM(Debit), 0) AS BIGINT) AS D, "
+                                                     "CAST(COALESCE(SUM(Credit), 0) AS BIGINT) AS C FROM %1 WHERE %2")
+                                           .arg(table, where),
+                                       params);
   return {rs.Money(QStringLiteral("D")), rs.Money(QStringLiteral("C"))};
 }
 
@@ -150,16 +154,11 @@ void lockBegBalancePeriod(Connection& c, const QString& book, const QString& per
 }
 
 BalanceTotals storedYearTotals(Connection& c, const QString& year) {
-  return totals(c,
-                QStringLiteral("SELECT COALESCE(SUM(Debit), 0) AS D, COALESCE(SUM(Credit), 0) AS C FROM BegBalance "
-                               "WHERE Year = ? AND Code = ?"),
-                Params{year.trimmed(), kEntered});
+  return totals(c, QStringLiteral("BegBalance"), QStringLiteral("Year = ? AND Code = ?"), Params{year.trimmed(), kEntered});
 }
 
 BalanceTotals storedPeriodTotals(Connection& c, const QString& book, const QString& period) {
-  return totals(c,
-                QStringLiteral("SELECT COALESCE(SUM(Debit), 0) AS D, COALESCE(SUM(Credit), 0) AS C FROM BEGBALDT "
-                               "WHERE BatchType = ? AND Period = ?"),
+  return totals(c, QStringLiteral("BEGBALDT"), QStringLiteral("BatchType = ? AND Period = ?"),
                 Params{book.trimmed(), period.trimmed()});
 }
 

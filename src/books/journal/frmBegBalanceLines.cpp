@@ -64,8 +64,8 @@ Frame buildFrame(QWidget* w) {
   return f;
 }
 
-void initGrid(ui::ctlGrid* g, const Columns& c, std::initializer_list<ColumnSpec> specs) {
-  g->Cols(c.count);
+void initGrid(ui::ctlGrid* g, qint16 count, std::initializer_list<ColumnSpec> specs) {
+  g->Cols(count);
   g->Rows(2);
   for (const ColumnSpec& s : specs) {
     g->SetText(0, s.col, QString::fromLatin1(s.heading));
@@ -73,7 +73,6 @@ void initGrid(ui::ctlGrid* g, const Columns& c, std::initializer_list<ColumnSpec
     if (s.filter) g->SetColumnFilter(s.col, s.filter);
     g->SetColumnLock(s.col, s.locked);
   }
-  if (c.dept >= 0) g->ValidateBlank(c.dept, true);
 }
 
 void clearGrid(ui::ctlGrid* g) {

@@ -48,7 +48,9 @@ struct ColumnSpec {
   int filter;  // the grid's key filter, 0 none
   bool locked;
 };
-void initGrid(ui::ctlGrid* g, const Columns& c, std::initializer_list<ColumnSpec> specs);
+// Sets the grid to `count` columns and one line with the headings, widths,
+// key filters and locks given (also used by the JV application's grids).
+void initGrid(ui::ctlGrid* g, qint16 count, std::initializer_list<ColumnSpec> specs);
 
 // One blank line.
 void clearGrid(ui::ctlGrid* g);

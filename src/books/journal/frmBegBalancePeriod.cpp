@@ -108,7 +108,7 @@ void frmBegBalancePeriod::Form_Load() {
 }
 
 void frmBegBalancePeriod::InitGridAccounts() {
-  begbal::initGrid(ui_.grdAccounts, kCols,
+  begbal::initGrid(ui_.grdAccounts, kCols.count,
                    {{0, "", 0, 0, true},
                     {kCols.code, "Code", 1440, 1, false},
                     {kCols.dept, "Dept", 1440, 1, false},
@@ -117,6 +117,7 @@ void frmBegBalancePeriod::InitGridAccounts() {
                     {kCols.credit, "Credit", 1470, 2, false},
                     {kCols.subsidiary, "", 0, 0, true},
                     {kCols.title, "", 0, 0, true}});
+  ui_.grdAccounts->ValidateBlank(kCols.dept, true);
 }
 
 void frmBegBalancePeriod::Clear_Values() {

@@ -89,7 +89,7 @@ void frmBegBalanceYear::Form_Load() {
 }
 
 void frmBegBalanceYear::InitGridAccounts() {
-  begbal::initGrid(ui_.grdAccounts, kCols,
+  begbal::initGrid(ui_.grdAccounts, kCols.count,
                    {{0, "", 0, 0, true},
                     {kCols.code, "Code", 1440, 1, false},
                     {kCols.description, "Description", 4475, 1, true},
