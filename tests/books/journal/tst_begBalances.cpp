@@ -397,19 +397,19 @@ void TestBegBalances::periodBookAndDepartment() {
 
   f.prompts.clear();
   f.fill("txtBook", QStringLiteral("JV"));
-  QCOMPARE(f.text(1, 1), QStringLiteral("6110"));
+  QCOMPARE(f.text(2, 1), QStringLiteral("6110"));
   f.prompts.answer(vbOK);
   f.click("cmdOption0");
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Please select a department for account 6110.")});
 
   f.prompts.clear();
-  f.cell(1, 1, QStringLiteral("6110"));
-  f.cell(1, 2, QStringLiteral("ADM"));
+  f.cell(2, 1, QStringLiteral("6110"));
+  f.cell(2, 2, QStringLiteral("ADM"));
   f.cell(3, 1, QStringLiteral("2010"));
   f.cell(3, 5, QStringLiteral("5"));
   f.prompts.answer(vbOK);
   f.click("cmdOption0");
-  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Line #3 repeats the account of line #2.")});
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Line #3 repeats the account of line #1.")});
   QCOMPARE(periodRows(f.db.conn()), before);
 }
 

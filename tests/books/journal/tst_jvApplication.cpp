@@ -98,6 +98,7 @@ struct Fixture {
     QTest::keyClicks(e, batchNo);
     QTest::keyClick(e, Qt::Key_Return);  // Enter moves on: the batch loads
     QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
   }
   void cell(int row, int col, const QString& value) {
     ui::ctlGrid* g = grid();
