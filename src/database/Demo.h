@@ -34,5 +34,7 @@ void fillSettingsAndUsers(db::Connection& c, const QDate& today);
 void fillVouchers(db::Connection& c, const QDate& today);
 // One unposted batch in each journal book (JV, AR, CR).
 void fillJournals(db::Connection& c, const QDate& today);
+// The entered beginning balances of the demo year, balanced.
+void fillBegBalances(db::Connection& c, const QDate& today);
 
 }  // namespace orv::database::demo

@@ -52,6 +52,7 @@ void createDemoHospital(db::Connection& c, const QDate& today) {
   demo::fillSettingsAndUsers(c, today);
   demo::fillVouchers(c, today);
   demo::fillJournals(c, today);
+  demo::fillBegBalances(c, today);
   tx.commit();
 }
 

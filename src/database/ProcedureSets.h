@@ -17,7 +17,8 @@
   X(Vendors)                  \
   X(Payables)                 \
   X(PaymentLinks)             \
-  X(Journal)
+  X(Journal)                  \
+  X(BegBalances)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

@@ -59,9 +59,19 @@ void requireChangeableDocument(Connection& c, const char* procedure, const QStri
                                bool postedAllowed = false) {
   const Document d = lockDocument(c, procedure, series, number);
   if (d.posted && !postedAllowed)
+// Refuses a change to the links of a document that is posted or whose month
+// is closed. The JV application to payables (the callers' trailing argument
+// "APPLY") may change a posted JV batch's links: it changes no line of it.
+void requireChangeableDocument(Connection& c, const char* procedure, const QString& series, const QString& number,
+                               bool application = false) {
+  const Document d = lockDocument(c, procedure, series, number);
+  if (d.posted && !(application && series == QLatin1String("JV")))
     refuseIn(procedure, QStringLiteral("Document %1 %2 is posted.").arg(series, quotedValue(number)));
   requireOpenMonth(c, QString::fromLatin1(procedure), series, d.period);
 }
+
+// The trailing argument of the JV application to payables.
+bool isApplication(const QVariant& v) { return v.toString().trimmed().compare(QLatin1String("APPLY"), Qt::CaseInsensitive) == 0; }
 
 // Whether the voucher is one the document makes of its own: a batch's book
 // and number, or a memo's or check voucher's number ("123", "123CV", "CV123").
@@ -72,22 +82,23 @@ bool isOwnVoucher(const QString& voucher, const QString& series, const QString& 
          voucher.compare(QStringLiteral("CV") + number, Qt::CaseInsensitive) == 0;
 }
 
-// sp_Init_APCDB(document, series): the document has no APCDB rows of the
-// series left, so the rows inserted next are its whole set. Refuses an empty
-// series (it would remove every book's rows), a posted document and a closed
-// month of the document's book.
+// sp_Init_APCDB(document, series[, 'APPLY']): the document has no APCDB rows
+// of the series left, so the rows inserted next are its whole set. Refuses an
+// empty series (it would remove every book's rows), a posted document (but
+// for the JV application) and a closed month of the document's book.
 Recordset spInitAPCDB(Connection& c, const QVariantList& args) {
   const char* name = "sp_Init_APCDB";
   const QString number = arg(args, 0).toString().trimmed();
   const QString series = seriesOf(arg(args, 1));
   if (series.isEmpty()) refuseIn(name, QStringLiteral("The document's series is required."));
-  requireChangeableDocument(c, name, series, number);
+  requireChangeableDocument(c, name, series, number, isApplication(arg(args, 2)));
   c.Execute(QStringLiteral("DELETE FROM APCDB WHERE CVNo = ? AND CVSeries = ?"), Params{number, series});
   return {};
 }
 
 // sp_Insert_APCDB, by the number of arguments:
-//   (voucher, document, amount, account, series, line)  a journal batch;
+//   (voucher, document, amount, account, series, line[, 'APPLY'])
+//                                                      a journal batch;
 //   (voucher, document, amount, account)                a CD document, line 0.
 // Adds one APCDB row; an amount of 0 is accepted and not stored. The
 // voucher's row is locked first (AP, or the registry Vouchers), so two
@@ -113,6 +124,7 @@ Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
   if (voucher.isEmpty()) refuseIn(name, QStringLiteral("The voucher paid is required."));
   if (series.isEmpty()) refuseIn(name, QStringLiteral("The document's series is required."));
   requireChangeableDocument(c, name, series, number, series == QLatin1String("JV") && seqNo == 0);
+  requireChangeableDocument(c, name, series, number, batchLayout && isApplication(arg(args, 6)));
   if (amount.isZero()) return {};
 
   // The item: an AP voucher, a registry voucher, or the document's own.

@@ -1,0 +1,205 @@
+#include "books/journal/frmBegBalanceYear.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/module1.h"
+#include "books/journal/frmBegBalanceLines.h"
+#include "database/BegBalances.h"
+#include "platform/forms/Busy.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/FocusValidation.h"
+#include "platform/forms/Prompts.h"
+#include "platform/runtime/AppError.h"
+#include "ui/ctlGrid.h"
+#include "ui/dialogs/DialogSupport.h"
+
+namespace orv::books::journal {
+
+using app::DBConnection;
+using forms::MsgBox;
+
+namespace {
+
+const begbal::Columns kCols{1, -1, 2, 3, 4, 5, 6, 7};
+const QString kYearMessage = QStringLiteral("Please enter a four-digit year.");
+
+// A refusal inside the save: a message, not an error.
+struct Refusal {
+  QString text;
+};
+
+}  // namespace
+
+frmBegBalanceYear::frmBegBalanceYear() : Form(QStringLiteral("frmBegBalanceYear")) {}
+
+void frmBegBalanceYear::buildControls(QWidget* w) {
+  ui_ = {};
+  const begbal::Frame f = begbal::buildFrame(w);
+  ui_.lblBanner = f.banner;
+  f.header->addWidget(new QLabel(QStringLiteral("Year"), w));
+  ui_.txtYear = forms::NewControl<QLineEdit>(w, "txtYear");
+  f.header->addWidget(ui_.txtYear);
+  f.header->addStretch();
+  ui_.grdAccounts = f.grid;
+  ui_.txtDebits = f.debits;
+  ui_.txtCredits = f.credits;
+  ui_.txtDifference = f.difference;
+  ui_.cmdOption0 = f.save;
+  ui_.cmdOption1 = f.ignore;
+  ui_.cmdOption2 = f.close;
+
+  // The grid first, so the window opens there.
+  QWidget* order[] = {ui_.grdAccounts,   ui_.txtYear,    ui_.txtDebits, ui_.txtCredits,
+                      ui_.txtDifference, ui_.cmdOption2, ui_.cmdOption1, ui_.cmdOption0};
+  for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  ui::dialogs::TabOnEnter(ui_.txtYear);
+
+  ui_.validation = new forms::FocusValidation(w, name());
+  ui_.validation->onValidate(ui_.txtYear, [this](bool& c) { txtYear_Validate(c); });
+  ui_.validation->setCausesValidation(ui_.cmdOption1, false);
+  ui_.validation->setCausesValidation(ui_.cmdOption2, false);
+
+  on(ui_.cmdOption0, &QPushButton::clicked, QStringLiteral("cmdOption0_Click"), [this] { cmdOption0_Click(); });
+  on(ui_.cmdOption1, &QPushButton::clicked, QStringLiteral("cmdOption1_Click"), [this] { cmdOption1_Click(); });
+  on(ui_.cmdOption2, &QPushButton::clicked, QStringLiteral("cmdOption2_Click"), [this] { Unload(); });
+
+  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, w, [this](bool& cancel) {
+    bool c = cancel;
+    if (!forms::RunHandler(name(), QStringLiteral("grdAccounts_ValidateEntry"),
+                           [&] { begbal::validateEntry(ui_.grdAccounts, kCols, c); }))
+      c = true;
+    cancel = c;
+  });
+  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, w, [this] {
+    forms::RunHandler(name(), QStringLiteral("grdAccounts_AfterValidate"), [this] {
+      edited_ = true;
+      const qint16 col = ui_.grdAccounts->Col();
+      if (col == kCols.debit || col == kCols.credit) DisplayDebitCredit();
+    });
+  });
+}
+
+void frmBegBalanceYear::Form_Load() {
+  InitGridAccounts();
+  saved_ = false;
+  Clear_Values();
+}
+
+void frmBegBalanceYear::InitGridAccounts() {
+  begbal::initGrid(ui_.grdAccounts, kCols.count,
+                   {{0, "", 0, 0, true},
+                    {kCols.code, "Code", 1440, 1, false},
+                    {kCols.description, "Description", 4475, 1, true},
+                    {kCols.debit, "Debit", 1515, 2, false},
+                    {kCols.credit, "Credit", 1470, 2, false},
+                    {kCols.subsidiary, "", 0, 0, true},
+                    {kCols.title, "", 0, 0, true}});
+}
+
+void frmBegBalanceYear::Clear_Values() {
+  ui_.txtYear->clear();
+  begbal::clearGrid(ui_.grdAccounts);
+  loadedYear_.clear();
+  edited_ = false;
+}
+
+// The year loads when it changes; over unsaved edits the user is asked
+// first, and No puts the year back.
+void frmBegBalanceYear::txtYear_Validate(bool& cancel) {
+  const QString year = ui_.txtYear->text().trimmed();
+  if (year.isEmpty() || year == loadedYear_) return;
+  if (!database::isFourDigitYear(year)) {
+    MsgBox(kYearMessage, forms::vbExclamation);
+    cancel = true;
+    return;
+  }
+  if (edited_ && !begbal::ignoreChanges()) {
+    ui_.txtYear->setText(loadedYear_);
+    return;
+  }
+  LoadAccountDetails(year);
+}
+
+void frmBegBalanceYear::LoadAccountDetails(const QString& year) {
+  forms::Hourglass busy;
+  db::Recordset rs = DBConnection().Call(QStringLiteral("sp_Load_BegBalance"), {year, QString()});
+  begbal::loadLines(ui_.grdAccounts, kCols, rs, QStringLiteral("Code"));
+  ui_.txtYear->setText(year);
+  loadedYear_ = year;
+  edited_ = false;
+  DisplayDebitCredit();
+}
+
+void frmBegBalanceYear::DisplayDebitCredit() {
+  begbal::displayTotals(ui_.grdAccounts, kCols, ui_.txtDebits, ui_.txtCredits, ui_.txtDifference);
+}
+
+void frmBegBalanceYear::cmdOption0_Click() {
+  const QString year = ui_.txtYear->text().trimmed();
+  if (!database::isFourDigitYear(year)) {
+    MsgBox(kYearMessage, forms::vbExclamation);
+    ui_.txtYear->setFocus();
+    return;
+  }
+  if (const QString why = begbal::problem(ui_.grdAccounts, kCols); !why.isEmpty()) {
+    MsgBox(why, forms::vbExclamation);
+    ui_.grdAccounts->setFocus();
+    return;
+  }
+  if (SaveRoutine()) {
+    saved_ = true;
+    Unload();
+  }
+}
+
+// Replaces the year's entered set in one transaction: the year is held, the
+// old set removed, each line with an amount stored, and the stored set must
+// balance. Nothing is kept after a refusal or an error, and the window keeps
+// its lines.
+bool frmBegBalanceYear::SaveRoutine() {
+  auto& c = DBConnection();
+  const QString year = ui_.txtYear->text().trimmed();
+  try {
+    forms::Hourglass busy;
+    db::Transaction t(c);
+    c.Call(QStringLiteral("sp_Init_BegBalance"), {year, QString()});
+    ui::ctlGrid* g = ui_.grdAccounts;
+    for (qint16 r = 1; r < g->Rows(); ++r) {
+      const auto line = begbal::lineAmounts(g, kCols, r);
+      if (line.debit.isZero() && line.credit.isZero()) continue;
+      c.Call(QStringLiteral("sp_Insert_BegBalance"), {year, g->GetText(r, kCols.code).trimmed(),
+                                                       QVariant::fromValue(line.debit),
+                                                       QVariant::fromValue(line.credit), QString()});
+    }
+    if (!database::storedYearTotals(c, year).balanced()) throw Refusal{begbal::kNotTally};
+    t.commit();
+  } catch (const Refusal& r) {
+    MsgBox(r.text, forms::vbExclamation);
+    return false;
+  } catch (...) {
+    const AppError e = currentError();
+    forms::ShowApplicationError(e.description(), name(), QStringLiteral("SaveRoutine"), __LINE__);
+    return false;
+  }
+  MsgBox(QStringLiteral("Data for the period ") + ui_.txtYear->text() + QStringLiteral(" successfully saved."),
+         forms::vbInformation);
+  return true;
+}
+
+void frmBegBalanceYear::cmdOption1_Click() {
+  if (!begbal::ignoreChanges()) return;
+  Clear_Values();
+  ui_.txtYear->setFocus();
+}
+
+void frmBegBalanceYear::Form_QueryUnload(bool& cancel) {
+  if (!saved_ && !begbal::closeWithoutSaving()) {
+    cancel = true;
+    ui_.txtYear->setFocus();
+  }
+}
+
+}  // namespace orv::books::journal

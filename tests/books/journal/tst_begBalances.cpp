@@ -1,0 +1,438 @@
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <thread>
+
+#include "FormDriver.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "app/module1.h"
+#include "books/journal/frmBegBalancePeriod.h"
+#include "books/journal/frmBegBalanceYear.h"
+#include "database/BegBalances.h"
+#include "platform/db/Procedures.h"
+#include "ui/ctlGrid.h"
+#include "ui/dialogs/DialogSupport.h"
+
+using namespace orv;
+using books::journal::frmBegBalancePeriod;
+using books::journal::frmBegBalanceYear;
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbYes;
+using test::ScriptedPrompts;
+using test::TestDatabase;
+
+namespace {
+
+const QString kNotTally = QStringLiteral("Total Debit and and Total Credit do not tally!");
+
+// The demo hospital with one of the two windows open, driven as the
+// accountant drives it.
+template <class F>
+struct Fixture {
+  TestDatabase db{TestDatabase::Demo};
+  ScriptedPrompts prompts;
+  ScriptedPrompts::Scope scope{prompts};
+
+  Fixture() {
+    db::setDBConnection(&db.conn());
+    ui::dialogs::setToday(TestDatabase::demoDate());
+    app::ResetGlobalVariables();
+    auto& f = forms::instance<F>();
+    f.Show();
+    QApplication::setActiveWindow(f.window());
+    if (!QTest::qWaitForWindowActive(f.window())) qWarning("The window did not become active");
+  }
+  ~Fixture() {
+    auto& f = forms::instance<F>();
+    if (f.IsLoaded()) {
+      prompts.answer(vbYes);  // "Changes will not be saved! Do you wish to close?"
+      f.Unload();
+    }
+    ui::dialogs::setToday(std::nullopt);
+    db::setDBConnection(nullptr);
+  }
+  bool open() const { return forms::instance<F>().IsLoaded(); }
+  template <class W = QWidget>
+  W* ctl(const char* name) {
+    return forms::instance<F>().template control<W>(QString::fromLatin1(name));
+  }
+  ui::ctlGrid* grid() { return ctl<ui::ctlGrid>("grdAccounts"); }
+  // Types into a field and leaves it with Tab (its check runs).
+  void fill(const char* field, const QString& text) {
+    auto* e = ctl<QLineEdit>(field);
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+  }
+  void month(const QDate& d) {
+    auto* e = ctl<QDateEdit>("dtpPeriod");
+    e->setFocus(Qt::OtherFocusReason);
+    e->setDate(d);
+    QTest::keyClick(e, Qt::Key_Tab);
+  }
+  // Types into a grid cell and accepts it with Enter.
+  void cell(int row, int col, const QString& text) {
+    ui::ctlGrid* g = grid();
+    if (auto* table = g->findChild<QWidget*>(QStringLiteral("grdGrid")); table && !g->isAncestorOf(QApplication::focusWidget()))
+      table->setFocus(Qt::TabFocusReason);
+    if (g->Rows() <= row) g->Rows(qint16(row + 1));  // the user's Enter past the last line adds one
+    g->Row(qint16(row));
+    g->Col(qint16(col));
+    g->ShowEntry();
+    auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    entry->selectAll();
+    QTest::keyClicks(entry, text);
+    QTest::keyClick(entry, Qt::Key_Return);
+  }
+  // Lines of (code, debit, credit) from row 1 on; the year grid's amounts
+  // are in columns 3 and 4, the period grid's in 4 and 5.
+  void lines(const QList<QStringList>& rows, int debitCol) {
+    int r = 0;
+    for (const QStringList& l : rows) {
+      ++r;
+      if (!l[0].isEmpty()) cell(r, 1, l[0]);
+      if (!l[1].isEmpty()) cell(r, debitCol, l[1]);
+      if (!l[2].isEmpty()) cell(r, debitCol + 1, l[2]);
+    }
+  }
+  void click(const char* button) { QTest::mouseClick(ctl<QPushButton>(button), Qt::LeftButton); }
+  QString text(int row, int col) { return grid()->GetText(qint16(row), qint16(col)); }
+};
+
+// A stored set, "account:debit:credit" per row, in account order.
+QStringList yearSet(db::Connection& c, const QString& year) {
+  QStringList out;
+  auto rs = c.OpenRecordset(
+      QStringLiteral("SELECT Acct, Debit, Credit FROM BegBalance WHERE Year = ? AND Code = '' ORDER BY Acct"),
+      db::Params{year});
+  for (; !rs.Eof(); rs.MoveNext())
+    out << QStringLiteral("%1:%2:%3").arg(rs.Text(0), rs.Money(1).format(), rs.Money(2).format());
+  return out;
+}
+
+QStringList periodRows(db::Connection& c) {
+  QStringList out;
+  auto rs = c.OpenRecordset(QStringLiteral("SELECT Year, Period, BatchType, Acct, Dept, Debit, Credit FROM BEGBALDT "
+                                           "ORDER BY Period, BatchType, Acct, Dept"));
+  for (; !rs.Eof(); rs.MoveNext())
+    out << QStringLiteral("%1 %2 %3 %4/%5 %6 %7")
+               .arg(rs.Text(0), rs.Text(1), rs.Text(2), rs.Text(3), rs.Text(4), rs.Money(5).format(),
+                    rs.Money(6).format());
+  return out;
+}
+
+void insertPeriodRow(db::Connection& c, const char* period, const char* book, const char* acct, const char* dept,
+                     int debit, int credit) {
+  c.Execute(QStringLiteral("INSERT INTO BEGBALDT (Year, Period, BatchType, Acct, Dept, Debit, Credit) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            db::Params{QString::fromLatin1(period).left(4), QString::fromLatin1(period), QString::fromLatin1(book),
+                       QString::fromLatin1(acct), QString::fromLatin1(dept), db::Params::money(Currency(debit)),
+                       db::Params::money(Currency(credit))});
+}
+
+// The procedures a yearly save calls, on one connection: the whole set.
+void saveYear(db::Connection& c, const QString& year, const QList<std::pair<const char*, int>>& debitsThenCredit) {
+  c.Call(QStringLiteral("sp_Init_BegBalance"), {year, QString()});
+  Currency total;
+  for (const auto& [acct, amount] : debitsThenCredit) {
+    c.Call(QStringLiteral("sp_Insert_BegBalance"),
+           {year, QString::fromLatin1(acct), QVariant::fromValue(Currency(amount)), QVariant::fromValue(Currency()),
+            QString()});
+    total += Currency(amount);
+  }
+  c.Call(QStringLiteral("sp_Insert_BegBalance"),
+         {year, QStringLiteral("3010"), QVariant::fromValue(Currency()), QVariant::fromValue(total), QString()});
+}
+
+}  // namespace
+
+class TestBegBalances : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void yearSaveReplacesTheSet();
+  void yearSaveRefused_data();
+  void yearSaveRefused();
+  void yearMustHaveFourDigits_data();
+  void yearMustHaveFourDigits();
+  void yearReloadsOnlyWhenChanged();
+  void failedInsertKeepsTheOldSet();
+  void forwardedYearIsRefused();
+  void twoSavesOfOneYearLeaveOneWholeSet();
+  void periodSaveReplacesOnlyItsBookAndMonth();
+  void periodBookAndDepartment();
+  void periodMonthChangeAsksOverEdits();
+};
+
+// A balanced set over a year that has one: afterwards the year holds exactly
+// the grid's lines with an amount; a line set to zero is gone.
+void TestBegBalances::yearSaveReplacesTheSet() {
+  Fixture<frmBegBalanceYear> f;
+  f.fill("txtYear", QStringLiteral("2026"));
+  QCOMPARE(f.text(1, 1), QStringLiteral("1010"));
+  QCOMPARE(f.text(1, 2), QStringLiteral("Cash on Hand - Cashier"));
+  QCOMPARE(f.ctl<QLineEdit>("txtDebits")->text(), QStringLiteral("19,550,000.00"));
+  QCOMPARE(f.ctl<QLineEdit>("txtDifference")->text(), QStringLiteral("0.00"));
+  f.cell(1, 3, QStringLiteral("0"));           // 1010 no longer
+  f.cell(2, 3, QStringLiteral("2550000"));     // 1021 takes it
+  QCOMPARE(f.ctl<QLineEdit>("txtDebits")->text(), QStringLiteral("19,550,000.00"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Data for the period 2026 successfully saved.")});
+  QVERIFY(!f.open());
+  const QStringList set = yearSet(f.db.conn(), QStringLiteral("2026"));
+  QCOMPARE(set.size(), 9);
+  QVERIFY(!set.join(u',').contains(QStringLiteral("1010:")));
+  QVERIFY(set.contains(QStringLiteral("1021:2550000.00:0.00")));
+  const auto t = database::storedYearTotals(f.db.conn(), QStringLiteral("2026"));
+  QCOMPARE(t.debit, Currency(19550000));
+  QCOMPARE(t.credit, Currency(19550000));
+}
+
+void TestBegBalances::yearSaveRefused_data() {
+  QTest::addColumn<QList<QStringList>>("rows");
+  QTest::addColumn<QString>("message");
+  using L = QList<QStringList>;
+  QTest::newRow("not tallying") << L{{"1010", "1000", ""}, {"2010", "", "999.99"}} << kNotTally;
+  QTest::newRow("credit total zero") << L{{"1010", "1000", ""}} << kNotTally;
+  QTest::newRow("nothing") << L{} << QStringLiteral("There is nothing to save.");
+  QTest::newRow("amount without account")
+      << L{{"1010", "100", ""}, {"", "", "100"}} << QStringLiteral("Please enter an account for line #2.");
+  QTest::newRow("repeated account") << L{{"1010", "100", ""}, {"2010", "", "150"}, {"1010", "50", ""}}
+                                    << QStringLiteral("Line #3 repeats the account of line #1.");
+  QTest::newRow("negative") << L{{"1010", "-100", ""}, {"2010", "", "-100"}}
+                            << QStringLiteral("Amounts must not be negative (line #1).");
+}
+
+// Each refusal names its reason, writes nothing and keeps the lines.
+void TestBegBalances::yearSaveRefused() {
+  QFETCH(QList<QStringList>, rows);
+  QFETCH(QString, message);
+  Fixture<frmBegBalanceYear> f;
+  f.fill("txtYear", QStringLiteral("2027"));
+  f.lines(rows, 3);
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{message});
+  QVERIFY(f.open());
+  QVERIFY(yearSet(f.db.conn(), QStringLiteral("2027")).isEmpty());
+  if (!rows.isEmpty()) QCOMPARE(f.text(1, 1), rows[0][0]);
+}
+
+void TestBegBalances::yearMustHaveFourDigits_data() {
+  QTest::addColumn<QString>("year");
+  QTest::newRow("empty") << QString();
+  QTest::newRow("two digits") << QStringLiteral("24");
+  QTest::newRow("letter") << QStringLiteral("20a4");
+}
+
+void TestBegBalances::yearMustHaveFourDigits() {
+  QFETCH(QString, year);
+  Fixture<frmBegBalanceYear> f;
+  f.lines({{"1010", "100", ""}, {"2010", "", "100"}}, 3);
+  auto* box = f.ctl<QLineEdit>("txtYear");
+  box->setFocus();
+  QTest::keyClicks(box, year);
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Please enter a four-digit year.")});
+  QVERIFY(f.open());
+  QCOMPARE(QApplication::focusWidget(), box);
+  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BegBalance")).toInt(), 10);
+}
+
+// The year loads when it changes; over edits the user is asked first, No
+// putting the year back and keeping the edits. The same year again reloads
+// nothing.
+void TestBegBalances::yearReloadsOnlyWhenChanged() {
+  Fixture<frmBegBalanceYear> f;
+  f.fill("txtYear", QStringLiteral("2026"));
+  f.cell(1, 3, QStringLiteral("60000"));
+  f.fill("txtYear", QStringLiteral("2026"));
+  QVERIFY(f.prompts.seen().isEmpty());
+  QCOMPARE(f.text(1, 3), QStringLiteral("60,000.00"));
+
+  f.prompts.answer(vbNo);
+  f.fill("txtYear", QStringLiteral("2027"));
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Changes will be ignored! Do you wish to ignore?")});
+  QCOMPARE(f.prompts.last().title, QStringLiteral("Warning!"));
+  QCOMPARE(f.ctl<QLineEdit>("txtYear")->text(), QStringLiteral("2026"));
+  QCOMPARE(f.text(1, 3), QStringLiteral("60,000.00"));
+
+  f.prompts.clear();
+  f.prompts.answer(vbYes);
+  f.fill("txtYear", QStringLiteral("2027"));
+  QCOMPARE(f.prompts.seen().size(), 1);
+  QCOMPARE(f.text(1, 1), QString());
+  QCOMPARE(f.ctl<QLineEdit>("txtDebits")->text(), QStringLiteral("0.00"));
+
+  // Without edits another year loads without a question.
+  f.prompts.clear();
+  f.fill("txtYear", QStringLiteral("2026"));
+  QVERIFY(f.prompts.seen().isEmpty());
+  QCOMPARE(f.text(1, 1), QStringLiteral("1010"));
+}
+
+// An error on the third insert rolls the whole save back: the clear too.
+void TestBegBalances::failedInsertKeepsTheOldSet() {
+  Fixture<frmBegBalanceYear> f;
+  const QStringList before = yearSet(f.db.conn(), QStringLiteral("2026"));
+  const db::Procedure original = *db::ProcedureRegistry::find(QStringLiteral("sp_Insert_BegBalance"));
+  int calls = 0;
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_BegBalance"),
+                             [&](db::Connection& c, const QVariantList& args) {
+                               if (++calls == 3) throw AppError(1, QStringLiteral("test"), QStringLiteral("Disk full"));
+                               return original(c, args);
+                             });
+  f.fill("txtYear", QStringLiteral("2026"));
+  f.cell(1, 3, QStringLiteral("0"));
+  f.cell(2, 3, QStringLiteral("2550000"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_BegBalance"), original);
+  QCOMPARE(f.prompts.seen().size(), 1);
+  QCOMPARE(f.prompts.last().title, QStringLiteral("Application Error"));
+  QVERIFY2(f.prompts.last().text.startsWith(QStringLiteral("Disk full\r\nin Orvanta.frmBegBalanceYear.SaveRoutine ")),
+           qPrintable(f.prompts.last().text));
+  QVERIFY(f.open());
+  QCOMPARE(f.text(2, 3), QStringLiteral("2,550,000.00"));
+  QCOMPARE(yearSet(f.db.conn(), QStringLiteral("2026")), before);
+}
+
+// Once the year before has ledger history, the year's opening comes from
+// the books: the save is refused and the set stays.
+void TestBegBalances::forwardedYearIsRefused() {
+  Fixture<frmBegBalanceYear> f;
+  f.db->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Code, Debit, Credit) VALUES ('202512', 'JV', '1010', 0, 0)"));
+  const QStringList before = yearSet(f.db.conn(), QStringLiteral("2026"));
+  f.fill("txtYear", QStringLiteral("2026"));
+  f.cell(1, 3, QStringLiteral("0"));
+  f.cell(2, 3, QStringLiteral("2550000"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.last().title, QStringLiteral("Application Error"));
+  QVERIFY2(f.prompts.last().text.startsWith(QStringLiteral(
+               "Beginning balances of 2026 are forwarded from 2025; correct them with a journal voucher.")),
+           qPrintable(f.prompts.last().text));
+  QCOMPARE(yearSet(f.db.conn(), QStringLiteral("2026")), before);
+}
+
+// A second user saving the same year while the first one's save is open
+// waits for it, then replaces the whole set: never a mix of the two.
+void TestBegBalances::twoSavesOfOneYearLeaveOneWholeSet() {
+  TestDatabase db;
+  db->Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description) VALUES ('1010', 'Cash'), ('1021', 'Bank'), "
+                             "('1030', 'Receivables'), ('1050', 'Inventory'), ('3010', 'Capital')"));
+  auto& c = db.conn();
+  c.BeginTrans();
+  saveYear(c, QStringLiteral("2026"), {{"1010", 100}, {"1021", 200}});
+  std::thread second([&] {
+    auto other = db.openAnother();
+    db::Transaction t(*other);
+    saveYear(*other, QStringLiteral("2026"), {{"1030", 300}, {"1050", 400}});
+    t.commit();
+  });
+  QTest::qWait(300);
+  c.CommitTrans();
+  second.join();
+  QCOMPARE(yearSet(c, QStringLiteral("2026")),
+           (QStringList{QStringLiteral("1030:300.00:0.00"), QStringLiteral("1050:400.00:0.00"),
+                        QStringLiteral("3010:0.00:700.00")}));
+}
+
+// Saving one book's month replaces that book's rows of that month only.
+void TestBegBalances::periodSaveReplacesOnlyItsBookAndMonth() {
+  Fixture<frmBegBalancePeriod> f;
+  auto& c = f.db.conn();
+  insertPeriodRow(c, "202603", "AP", "1050", "", 500, 0);
+  insertPeriodRow(c, "202603", "AP", "2010", "", 0, 500);
+  insertPeriodRow(c, "202603", "JV", "1010", "", 70, 0);
+  insertPeriodRow(c, "202603", "JV", "3010", "", 0, 70);
+  insertPeriodRow(c, "202602", "AP", "1050", "", 90, 0);
+  insertPeriodRow(c, "202602", "AP", "2010", "", 0, 90);
+  f.month(QDate(2026, 3, 1));
+  f.fill("txtBook", QStringLiteral(" ap "));
+  QCOMPARE(f.ctl<QLineEdit>("txtBook")->text(), QStringLiteral("AP"));
+  QCOMPARE(f.text(1, 1), QStringLiteral("1050"));
+  QCOMPARE(f.text(1, 3), QStringLiteral("Inventory - Medicines"));
+  QCOMPARE(f.text(2, 5), QStringLiteral("500.00"));
+  f.cell(3, 1, QStringLiteral("6110"));  // needs a department
+  f.cell(3, 2, QStringLiteral("adm"));
+  QCOMPARE(f.text(3, 3), QStringLiteral("Electricity - ADMINISTRATION"));
+  f.cell(3, 4, QStringLiteral("25.5"));
+  f.cell(2, 5, QStringLiteral("525.5"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Data for the period 202603 successfully saved.")});
+  QVERIFY(!f.open());
+  QCOMPARE(periodRows(c), (QStringList{
+                              QStringLiteral("2026 202602 AP 1050/ 90.00 0.00"),
+                              QStringLiteral("2026 202602 AP 2010/ 0.00 90.00"),
+                              QStringLiteral("2026 202603 AP 1050/ 500.00 0.00"),
+                              QStringLiteral("2026 202603 AP 2010/ 0.00 525.50"),
+                              QStringLiteral("2026 202603 AP 6110/ADM 25.50 0.00"),
+                              QStringLiteral("2026 202603 JV 1010/ 70.00 0.00"),
+                              QStringLiteral("2026 202603 JV 3010/ 0.00 70.00"),
+                          }));
+}
+
+// The book must be one of the five; an account that needs a department
+// gets the batch's message (a loaded line's department opens once its code
+// is entered again); the same account and department twice is refused.
+void TestBegBalances::periodBookAndDepartment() {
+  Fixture<frmBegBalancePeriod> f;
+  insertPeriodRow(f.db.conn(), "202603", "JV", "6110", "", 100, 0);
+  insertPeriodRow(f.db.conn(), "202603", "JV", "2010", "", 0, 100);
+  const QStringList before = periodRows(f.db.conn());
+  f.prompts.answer(vbOK);
+  f.fill("txtBook", QStringLiteral("GL"));
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Please enter AP, CD, CR, AR, or JV.")});
+  QCOMPARE(QApplication::focusWidget(), f.ctl("txtBook"));
+
+  f.prompts.clear();
+  f.fill("txtBook", QStringLiteral("JV"));
+  QCOMPARE(f.text(2, 1), QStringLiteral("6110"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Please select a department for account 6110.")});
+
+  f.prompts.clear();
+  f.cell(2, 1, QStringLiteral("6110"));
+  f.cell(2, 2, QStringLiteral("ADM"));
+  f.cell(3, 1, QStringLiteral("2010"));
+  f.cell(3, 5, QStringLiteral("5"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Line #3 repeats the account of line #1.")});
+  QCOMPARE(periodRows(f.db.conn()), before);
+}
+
+// A new month reloads the book; over edits the user is asked, and No puts
+// the month back with the edits kept.
+void TestBegBalances::periodMonthChangeAsksOverEdits() {
+  Fixture<frmBegBalancePeriod> f;
+  insertPeriodRow(f.db.conn(), "202604", "AP", "1050", "", 40, 0);
+  f.fill("txtBook", QStringLiteral("AP"));
+  f.cell(1, 1, QStringLiteral("1050"));
+  f.cell(1, 4, QStringLiteral("10"));
+  f.prompts.answer(vbNo);
+  f.month(QDate(2026, 4, 1));
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Changes will be ignored! Do you wish to ignore?")});
+  QCOMPARE(f.ctl<QDateEdit>("dtpPeriod")->date(), QDate(2026, 3, 15));
+  QCOMPARE(f.text(1, 4), QStringLiteral("10.00"));
+
+  f.prompts.clear();
+  f.prompts.answer(vbYes);
+  f.month(QDate(2026, 4, 1));
+  QCOMPARE(f.text(1, 4), QStringLiteral("40.00"));
+  QCOMPARE(f.ctl<QLineEdit>("txtDebits")->text(), QStringLiteral("40.00"));
+}
+
+ORV_TEST_CLASS(TestBegBalances)
+#include "tst_begBalances.moc"
