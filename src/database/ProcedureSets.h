@@ -15,7 +15,9 @@
   X(Dialogs)                  \
   X(Calendar)                 \
   X(Vendors)                  \
-  X(Payables)
+  X(Payables)                 \
+  X(PaymentLinks)             \
+  X(Journal)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

@@ -208,6 +208,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendRegistrationSteps(steps);
   appendVendorMaintenanceSteps(steps);
   appendVoucherEntrySteps(steps);
+  appendJournalBookSteps(steps);
 }
 
 }  // namespace orv::schema::detail

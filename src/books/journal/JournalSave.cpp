@@ -1,0 +1,111 @@
+#include "books/journal/JournalSave.h"
+
+#include "app/modNumbering.h"
+#include "app/modPeriods.h"
+#include "app/modStatements.h"
+#include "app/module1.h"
+#include "database/Periods.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/ErrorNumbers.h"
+
+namespace orv::books::journal {
+
+namespace {
+
+const QString kClosedMonth = QStringLiteral("This month is already closed. Please use a different date.");
+
+const database::JournalBook& bookOf(const QString& code) {
+  const database::JournalBook* b = database::journalBook(code);
+  if (!b) throw AppError(kRethrowNumber, QStringLiteral("Orvanta.JournalSave"),
+                         QStringLiteral("%1 is not a journal book.").arg(code));
+  return *b;
+}
+
+// A refusal a procedure raised (its location is the database's) is told to
+// the user like the form's own; any other error stays an error.
+[[noreturn]] void rethrowAsRefusal(const AppError& e) {
+  if (e.number() == kRethrowNumber && e.source().startsWith(QLatin1String("Orvanta.database.")))
+    throw BatchRefusal{e.description()};
+  throw e;
+}
+
+// Locks an edited batch's header and refuses it when it changed since the
+// entry was opened.
+database::BatchState lockUnchanged(db::Connection& c, const database::JournalBook& book, const BatchEntry& e) {
+  const database::BatchState s = database::lockBatch(c, book, e.batch);
+  if (!s.exists || s.cancelled || s.posted || s.rowVersion != e.rowVersion)
+    throw BatchRefusal{changedByAnotherUser(e.display.isEmpty() ? e.batch : e.display)};
+  return s;
+}
+
+}  // namespace
+
+QString changedByAnotherUser(const QString& display) {
+  return QStringLiteral("Batch %1 was changed by another user. Close it and open it again.").arg(display);
+}
+
+SavedBatch saveBatch(db::Connection& c, const BatchEntry& e) {
+  const database::JournalBook& book = bookOf(e.book);
+  const bool jv = book.Code() == QLatin1String("JV");
+  const QString period = app::GetPeriod(e.batchDate);
+  SavedBatch out{e.batch.trimmed(), e.printed, e.year, e.month, e.series};
+  try {
+    db::Transaction t(c);
+    QString oldPeriod;
+    if (!out.batch.isEmpty()) oldPeriod = lockUnchanged(c, book, e).period;
+    for (const QString& p : {oldPeriod, period})
+      if (!p.isEmpty() && !database::isMonthOpen(c, book.Code(), p)) throw BatchRefusal{kClosedMonth};
+
+    // The numbers: a new batch draws its own; a JV batch without a printed
+    // number keeps its batch number and draws only the printed one.
+    if (out.batch.isEmpty()) out.batch = app::GetNewBatchNum(book.Code(), c);
+    if (jv && out.printed.trimmed().isEmpty()) {
+      app::BatchNumber = out.batch;
+      app::GetNextJvNumber(out.printed, out.year, out.month, out.series, QString(), period, e.batchDate, c);
+    }
+
+    database::BatchLines lines{&book, out.batch, e.batchDate, e.lines};
+    const database::BatchTotals sums = database::writeBatchLines(c, lines);
+    app::Execute(app::Query_Insert_Batch({out.batch, e.batchDate, jv ? e.batchType : book.Code(), sums.credits,
+                                          sums.debits, sums.credits, e.particular, e.userCode, book.Code()}),
+                 c);
+    if (jv) c.Call(QStringLiteral("sp_Insert_JV2"), {out.batch, out.printed, QString(), out.year, out.month, out.series});
+    t.commit();
+  } catch (const AppError& err) {
+    rethrowAsRefusal(err);
+  }
+  return out;
+}
+
+void removeBatch(db::Connection& c, const BatchEntry& e) {
+  const database::JournalBook& book = bookOf(e.book);
+  const bool jv = book.Code() == QLatin1String("JV");
+  try {
+    db::Transaction t(c);
+    const database::BatchState s = lockUnchanged(c, book, e);
+    if (!database::isMonthOpen(c, book.Code(), s.period)) throw BatchRefusal{kClosedMonth};
+    const QString payer = database::ownVoucherPayer(c, book, e.batch);
+    if (!payer.isEmpty())
+      throw BatchRefusal{QStringLiteral("Batch %1 cannot be %2: its voucher %3 is paid by %4.")
+                             .arg(e.display.isEmpty() ? e.batch : e.display,
+                                  jv ? QStringLiteral("cancelled") : QStringLiteral("deleted"),
+                                  database::ownVoucher(book, e.batch), payer)};
+    c.Call(jv ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"), {book.Code(), e.batch});
+    t.commit();
+  } catch (const AppError& err) {
+    rethrowAsRefusal(err);
+  }
+}
+
+bool hasApplication(db::Connection& c, const QString& batch) {
+  return c.Scalar(QStringLiteral("SELECT 1 FROM APCDB WHERE CVNo = ? AND CVSeries = 'JV' AND SeqNo = 0"),
+                  db::Params{batch.trimmed()})
+      .isValid();
+}
+
+qint64 currentVersion(db::Connection& c, const QString& book, const QString& batch) {
+  const database::BatchState s = database::lockBatch(c, bookOf(book), batch);
+  return s.exists && !s.cancelled && !s.posted ? s.rowVersion : -1;
+}
+
+}  // namespace orv::books::journal

@@ -1,0 +1,59 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
+
+// The journal books' batches as their procedures see them, and the reading
+// of the arguments those procedures share.
+namespace orv::database {
+
+// One journal book: its code ("JV", "AR", "CR") and its tables. Table names
+// come only from this fixed map, never from text a caller sends.
+struct JournalBook {
+  const char* code;
+  const char* header;  // JV, AR, CRB
+  const char* detail;  // JVDT, ARDT, CRBDT
+  const char* daily;   // the daily lines (AR, CR); "" for JV
+  QString Code() const { return QString::fromLatin1(code); }
+  QString Header() const { return QString::fromLatin1(header); }
+  QString Detail() const { return QString::fromLatin1(detail); }
+  QString Daily() const { return QString::fromLatin1(daily); }
+};
+// By book code, without regard to case or blanks ("CRB" is the CR book);
+// nullptr for any other text.
+const JournalBook* journalBook(const QString& code);
+
+// A batch header as stored.
+struct BatchState {
+  bool exists = false;
+  QString batch;  // as stored
+  QString period;
+  QDate batchDate;
+  bool posted = false;
+  bool cancelled = false;
+  qint64 rowVersion = 0;  // raised by every save of the header
+};
+// Reads a batch header. Inside a transaction on PostgreSQL it first locks
+// the row (SELECT … FOR UPDATE, its own statement), so that nobody saves,
+// cancels, deletes, posts or applies the batch until the caller commits;
+// SQLite's write transaction already holds the database.
+BatchState lockBatch(db::Connection& c, const JournalBook& book, const QString& batch);
+
+// A batch's own payables voucher: the book code followed by the number.
+inline QString ownVoucher(const JournalBook& book, const QString& batch) { return book.Code() + batch.trimmed(); }
+
+// Refusals of a procedure: AppError with the procedure's location.
+[[noreturn]] void refuseIn(const char* procedure, const QString& message);
+// «text», as the refusals quote values.
+QString quotedValue(const QString& text);
+
+// Arguments as the callers send them: a Currency, a number, or text
+// ("0.00"); a QDate, QDateTime or date text; Null or empty is zero / none.
+// Anything else is refused.
+Currency moneyArg(const char* procedure, const QVariant& v);
+QDate dateArg(const char* procedure, const QVariant& v);
+
+}  // namespace orv::database
