@@ -84,15 +84,6 @@ BatchListQuery batchListQuery(const QString& book, BatchListKind kind, const QSt
   return q;
 }
 
-bool isListed(db::Connection& c, const QString& book, BatchListKind kind, const QString& batch,
-              const QString& period) {
-  db::Params params;
-  const QString where = listConditions(book, kind, period, params);
-  params.add(batch);
-  return c.Scalar(QStringLiteral("SELECT 1 FROM %1 A WHERE %2 AND A.Batch = ?").arg(headerTable(book), where), params)
-      .isValid();
-}
-
 PostingResult postBatches(db::Connection& c, const QString& book, const QStringList& batches, const QString& user) {
   PostingResult result;
   if (batches.isEmpty()) return result;
@@ -101,7 +92,7 @@ PostingResult postBatches(db::Connection& c, const QString& book, const QStringL
   db::Transaction t(c);
   lockHeaders(c, table, list);
   // A batch posted meanwhile keeps its first poster.
-  result.changed = c.Execute(QStringLiteral("UPDATE %1 SET Posted = 1, PostedBy = ?, PostedDate = %2 "
+  result.changed = c.Execute(QStringLiteral("UPDATE %1 SET Posted = 1, PostedBy = ?, PostedDate = %2, RowVersion = RowVersion + 1 "
                                             "WHERE Posted = 0%3 AND %4")
                                  .arg(table, c.dialect().now(), liveOnly(book), batchIn(c, QStringLiteral("Batch"))),
                              db::Params{user, list});
@@ -126,7 +117,7 @@ PostingResult unpostBatches(db::Connection& c, const QString& book, const QStrin
     return result;
   }
   lockHeaders(c, table, list);
-  result.changed = c.Execute(QStringLiteral("UPDATE %1 SET Posted = 0 WHERE Posted = 1 AND Period = ?%2 AND %3")
+  result.changed = c.Execute(QStringLiteral("UPDATE %1 SET Posted = 0, RowVersion = RowVersion + 1 WHERE Posted = 1 AND Period = ?%2 AND %3")
                                  .arg(table, liveOnly(book), batchIn(c, QStringLiteral("Batch"))),
                              db::Params{period, list});
   t.commit();

@@ -34,12 +34,6 @@ struct BatchListQuery {
 };
 BatchListQuery batchListQuery(const QString& book, BatchListKind kind, const QString& period = QString());
 
-// Whether the batch is still one the list would show (an Edit checks it
-// before opening a batch another user may have posted, cancelled or deleted
-// since the list was loaded).
-bool isListed(db::Connection& c, const QString& book, BatchListKind kind, const QString& batch,
-              const QString& period = QString());
-
 // Posting and unposting of ticked batches: one transaction, each batch's
 // header row locked (PostgreSQL; SQLite's write transaction runs alone) in
 // batch order, then one UPDATE over all of them.

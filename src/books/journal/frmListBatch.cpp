@@ -4,11 +4,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "app/FormOpeners.h"
 #include "app/modBooks.h"
 #include "app/module1.h"
+#include "books/journal/frmJournEntry.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Prompts.h"
 
 namespace orv::books::journal {
 
@@ -38,24 +37,16 @@ void frmListBatch::Form_Load() {
 void frmListBatch::Load_List() { BatchListForm::Load_List(BatchListKind::Pending); }
 
 void frmListBatch::cmdNew_Click() {
-  app::openForm(QStringLiteral("frmJournEntry"), window());
+  forms::instance<frmJournEntry>().Add(window());
   Load_List();
 }
 
+// The entry form refuses a batch another user posted, cancelled or deleted
+// since the list was loaded, and says so; the list loads again either way.
 void frmListBatch::cmdEdit_Click() {
   const QTreeWidgetItem* row = highlighted();
   if (!row) return;
-  const QString batch = batchOf(row);
-  // Another user may have posted, cancelled or deleted it since the list
-  // was loaded.
-  if (!isListed(app::DBConnection(), app::BookCode, BatchListKind::Pending, batch)) {
-    forms::MsgBox(QStringLiteral("Batch %1 was changed by another user. The list is loaded again.")
-                      .arg(row->text(colBatch)),
-                  forms::vbExclamation);
-    Load_List();
-    return;
-  }
-  app::openForm(QStringLiteral("frmJournEntry"), window());
+  forms::instance<frmJournEntry>().Edit(batchOf(row), window());
   Load_List();
 }
 
