@@ -75,12 +75,16 @@ BatchListQuery batchListQuery(const QString& book, BatchListKind kind, const QSt
   const QString table = headerTable(book);
   const bool jv = isJournalVoucherBook(book);
   const QString where = listConditions(book, kind, period, q.params);
+  // The page of headers is taken first, by the index on (Posted, BatchDate,
+  // Batch); only its rows look up their printed numbers.
   q.sql = QStringLiteral(
-              "SELECT A.Batch, A.BatchDate, A.Particular, %1 AS DisplayBatch FROM %2 A%3 WHERE %4 "
-              "ORDER BY A.BatchDate, A.Batch LIMIT %5")
+              "SELECT A.Batch, A.BatchDate, A.Particular, %1 AS DisplayBatch FROM (SELECT A.Batch, A.BatchDate, "
+              "A.Particular FROM %2 A WHERE %3 ORDER BY A.BatchDate, A.Batch LIMIT %4) A%5 "
+              "ORDER BY A.BatchDate, A.Batch")
               .arg(jv ? QStringLiteral("COALESCE(NULLIF(B.PrintJVBatch, ''), A.Batch)") : QStringLiteral("A.Batch"),
-                   table, jv ? QStringLiteral(" LEFT JOIN JV2 B ON A.Batch = B.Batch") : QString(), where)
-              .arg(kListedBatches);
+                   table, where)
+              .arg(kListedBatches)
+              .arg(jv ? QStringLiteral(" LEFT JOIN JV2 B ON A.Batch = B.Batch") : QString());
   return q;
 }
 
