@@ -19,6 +19,7 @@
   X(PaymentLinks)             \
   X(Journal)                  \
   X(BegBalances)
+  X(JournalReports)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();
