@@ -15,7 +15,8 @@
   X(Dialogs)                  \
   X(Calendar)                 \
   X(Vendors)                  \
-  X(Payables)
+  X(Payables)                 \
+  X(APReports)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

@@ -208,6 +208,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendRegistrationSteps(steps);
   appendVendorMaintenanceSteps(steps);
   appendVoucherEntrySteps(steps);
+  appendAPReportSteps(steps);
 }
 
 }  // namespace orv::schema::detail
