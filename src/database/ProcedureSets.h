@@ -20,6 +20,7 @@
   X(Journal)                  \
   X(BegBalances)
   X(JournalReports)
+  X(APReports)
 
 namespace orv::database {
 #define ORV_DECLARE_PROCEDURE_SET(set) void register##set##Procedures();

@@ -209,6 +209,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendVendorMaintenanceSteps(steps);
   appendVoucherEntrySteps(steps);
   appendJournalBookSteps(steps);
+  appendAPReportSteps(steps);
 }
 
 }  // namespace orv::schema::detail

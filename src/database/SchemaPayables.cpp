@@ -204,4 +204,21 @@ void appendVoucherEntrySteps(QList<Step>& steps) {
   steps << s;
 }
 
+// The AP book's reports: the approved vouchers by approval day, the lines of
+// one account, and a payee's vouchers by date.
+void appendAPReportSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 133;
+  s.title = QStringLiteral("AP report indexes");
+  auto index = [](QStringList columns) {
+    Index ix;
+    ix.columns = std::move(columns);
+    return ix;
+  };
+  s.addIndexes << qMakePair(QStringLiteral("AP"), index({QStringLiteral("ApprovedDate")}))
+               << qMakePair(QStringLiteral("AP"), index({QStringLiteral("VendorID"), QStringLiteral("VoucherDate")}))
+               << qMakePair(QStringLiteral("APDT"), index({QStringLiteral("Code"), QStringLiteral("Voucher")}));
+  steps << s;
+}
+
 }  // namespace orv::schema::detail

@@ -14,6 +14,7 @@
 //   125 the change counters of payable types, terms and tax codes,
 //   126 the voucher lists' and advances' indexes, 127 payables voucher entry,
 //   129 payee maintenance, 130 journal batch entry.
+//   129 payee maintenance, 133 the AP reports' indexes.
 namespace orv::schema::detail {
 void appendCoreSteps(QList<Step>& steps);
 void appendAccountSteps(QList<Step>& steps);
@@ -34,5 +35,6 @@ void appendRegistrationSteps(QList<Step>& steps);
 void appendVendorMaintenanceSteps(QList<Step>& steps);
 void appendVoucherEntrySteps(QList<Step>& steps);
 void appendJournalBookSteps(QList<Step>& steps);
+void appendAPReportSteps(QList<Step>& steps);
 void appendAllSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail

@@ -1,6 +1,7 @@
 #include "payables/entry/Register.h"
 
 #include "app/FormOpeners.h"
+#include "payables/entry/APReports.h"
 #include "payables/entry/AdvancesHook.h"
 #include "payables/entry/frmApplyCreditsList.h"
 #include "payables/entry/frmSearchAdvances.h"
@@ -14,6 +15,7 @@ void register_payables_entry() {
                                     QList<app::clsDocumentAmount>& advances) {
     return forms::instance<payables::frmSearchAdvances>().ShowDialog(vendorID, payee, voucher, advances);
   };
+  payables::registerAPReports();
   app::registerFormOpener(QStringLiteral("frmApplyCreditsList"),
                           [](QWidget* frame) { forms::instance<payables::frmApplyCreditsList>().ShowModal(frame); });
   // The book window lives inside the frame; a second click brings it forward.
