@@ -32,5 +32,8 @@ void fillSettingsAndUsers(db::Connection& c, const QDate& today);
 // Check vouchers of the payables windows: two advances of S0001 and a
 // payment of S0002 on account.
 void fillVouchers(db::Connection& c, const QDate& today);
+// The advances account and the payables vouchers: one open, one posted, one
+// paid by part of a payment on account; one applies part of an advance.
+void fillPayables(db::Connection& c, const QDate& today);
 
 }  // namespace orv::database::demo

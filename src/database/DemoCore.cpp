@@ -51,6 +51,7 @@ void createDemoHospital(db::Connection& c, const QDate& today) {
   demo::fillBanks(c);
   demo::fillSettingsAndUsers(c, today);
   demo::fillVouchers(c, today);
+  demo::fillPayables(c, today);
   tx.commit();
 }
 
