@@ -36,5 +36,8 @@ void fillVouchers(db::Connection& c, const QDate& today);
 void fillJournals(db::Connection& c, const QDate& today);
 // The entered beginning balances of the demo year, balanced.
 void fillBegBalances(db::Connection& c, const QDate& today);
+// The advances account and the payables vouchers: one open, one posted, one
+// paid by part of a payment on account; one applies part of an advance.
+void fillPayables(db::Connection& c, const QDate& today);
 
 }  // namespace orv::database::demo

@@ -53,6 +53,7 @@ void createDemoHospital(db::Connection& c, const QDate& today) {
   demo::fillVouchers(c, today);
   demo::fillJournals(c, today);
   demo::fillBegBalances(c, today);
+  demo::fillPayables(c, today);
   tx.commit();
 }
 

@@ -8,8 +8,6 @@
 namespace orv::database::demo {
 
 void fillVouchers(db::Connection& c, const QDate& today) {
-  c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) SELECT 'ADVANCESTOSUPPLIERCODE', '1040', ''"
-                           " WHERE NOT EXISTS (SELECT 1 FROM PARAMETERS WHERE Code = 'ADVANCESTOSUPPLIERCODE')"));
   const struct {
     const char *cvNo, *printed, *vendor, *payee, *particular, *debit, *checkNo;
     int daysAgo;

@@ -61,8 +61,8 @@ void writeVoucher(db::Connection& c, const QString& voucher, const QString& prin
 void TestVoucherPrint::eachVoucherOnItsOwnPage() {
   TestDatabase db(TestDatabase::Demo);
   auto& c = db.conn();
-  writeVoucher(c, QStringLiteral("2026030001"), QStringLiteral("APD03-001-26"), {1120, 560});
-  writeVoucher(c, QStringLiteral("2026030002"), QStringLiteral("APD03-002-26"), {224});
+  writeVoucher(c, QStringLiteral("2026030101"), QStringLiteral("APD03-001-26"), {1120, 560});
+  writeVoucher(c, QStringLiteral("2026030102"), QStringLiteral("APD03-002-26"), {224});
   auto report = reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/ReportAPVoucher.rpt"));
   report->setParameterValue(QStringLiteral("HospitalName"), QStringLiteral("St. Raphael General Hospital"));
   report->setParameterValue(QStringLiteral("HospAddress"), QStringLiteral("Manila"));
@@ -77,14 +77,14 @@ void TestVoucherPrint::eachVoucherOnItsOwnPage() {
   const QString first = doc.pageText(0);
   const QString second = doc.pageText(1);
   for (const char* text : {"ACCOUNTS PAYABLE VOUCHER", "APD03-001-26", "03/10/2026", "15 Days", "03/25/2026",
-                           "INV-2026030001-1", "INV-2026030001-2", "1,665.00", "1,680.00", "WC158", "Prepared/Posted by:",
+                           "INV-2026030101-1", "INV-2026030101-2", "1,665.00", "1,680.00", "WC158", "Prepared/Posted by:",
                            "Noted by:", "Approved by:", "Received by:", "MARIA L. SANTOS", "Page 1 of 1"})
     QVERIFY2(first.contains(QLatin1String(text)), qPrintable(QStringLiteral("%1 missing from\n%2").arg(text, first)));
   QVERIFY2(first.contains(QLatin1String("ONE THOUSAND SIX HUNDRED SIXTY-FIVE PESOS AND 00/100")), qPrintable(first));
-  QVERIFY(!first.contains(QLatin1String("INV-2026030002")));
+  QVERIFY(!first.contains(QLatin1String("INV-2026030102")));
   QVERIFY(second.contains(QLatin1String("APD03-002-26")));
-  QVERIFY(second.contains(QLatin1String("INV-2026030002-1")));
-  QVERIFY(!second.contains(QLatin1String("INV-2026030001")));
+  QVERIFY(second.contains(QLatin1String("INV-2026030102-1")));
+  QVERIFY(!second.contains(QLatin1String("INV-2026030101")));
 }
 
 ORV_TEST_CLASS(TestVoucherPrint)
