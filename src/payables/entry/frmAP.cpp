@@ -33,6 +33,8 @@ struct Entry {
   const char* form;     // the form an entry only shows; nullptr: the entry's registered action
   bool submenu;
   bool hidden;          // hidden in the design: never shown
+  qint16 option = 0;    // FormOption and FormSubOption set before the form shows; 0: left alone
+  qint16 subOption = 0;
 };
 
 constexpr int F2 = Qt::Key_F2, F3 = Qt::Key_F3, F4 = Qt::Key_F4, F5 = Qt::Key_F5, F6 = Qt::Key_F6,
@@ -72,7 +74,7 @@ const Entry kEntries[] = {
     {2, "mnuReportVouchersApproved", "&Approved for Check Preparation", 0, nullptr, false, false},
     {2, "mnuRep0Sep1", nullptr, 0, nullptr, false, false},
     {2, "mnuCancelledVouchers", "Cancelled Vouchers", 0, nullptr, false, false},
-    {1, "mnuAPVVendor", "APV per Vendor", 0, nullptr, false, false},
+    {1, "mnuAPVVendor", "APV per Vendor", 0, "frmRepVend", false, false, 8, 1},
     {1, "mnuRep7", "&Invoice Report per Vendor", 0, nullptr, false, false},
     {1, "mnuSep1", nullptr, 0, nullptr, false, false},
     {1, "mnuRep2", "AP &Schedule", 0, nullptr, false, false},
@@ -85,8 +87,8 @@ const Entry kEntries[] = {
     {2, "mnuInput", "Input Tax", 0, nullptr, SUB, false},
     {3, "mnuVAT0", "Summary", 0, nullptr, false, false},
     {3, "mnuVAT1", "Schedule", 0, nullptr, false, HIDDEN},
-    {3, "mnuVATMonthlyDisk", "Monthly", 0, nullptr, false, false},
-    {3, "mnuVATQuarterDisk", "Quarter", 0, nullptr, false, false},
+    {3, "mnuVATMonthlyDisk", "Monthly", 0, "frmVATReport", false, false},
+    {3, "mnuVATQuarterDisk", "Quarter", 0, "frmVATReportQuarter", false, false},
     {2, "mnuOutpTax", "Output Tax", 0, nullptr, SUB, false},
     {3, "mnuOutput", "Summay", 0, nullptr, false, false},
     {3, "mnuDetailed", "Detailed", 0, nullptr, false, false},
@@ -302,7 +304,13 @@ QString frmAP::targetOf(const QString& entry) const {
 
 void frmAP::run(const QString& entry) {
   const QString target = targetOf(entry);
-  if (!target.isEmpty()) app::openForm(target, window());
+  if (target.isEmpty()) return;
+  for (const Entry& e : kEntries)
+    if (e.option && entry == QLatin1String(e.name)) {
+      app::FormOption = e.option;
+      app::FormSubOption = e.subOption;
+    }
+  app::openForm(target, window());
 }
 
 void frmAP::LoadDataEntry() {
