@@ -101,6 +101,7 @@ void rangeCheckNumber() {
   orv::test::whenModal([&](QWidget* w) {
     auto* from = w->findChild<QLineEdit*>(QStringLiteral("txtAPV(0)"));
     auto* to = w->findChild<QLineEdit*>(QStringLiteral("txtAPV(1)"));
+    to->setText(QStringLiteral("1000000"));  // a check on file, after every number typed
     for (int i = 0; i < 30; ++i) {
       from->setFocus();
       from->clear();

@@ -33,8 +33,6 @@ struct Entry {
   const char* form;     // the form an entry only shows; nullptr: the entry's registered action
   bool submenu;
   bool hidden;          // hidden in the design: never shown
-  qint16 option = 0;    // FormOption and FormSubOption set before the form shows; 0: left alone
-  qint16 subOption = 0;
 };
 
 constexpr int F2 = Qt::Key_F2, F3 = Qt::Key_F3, F4 = Qt::Key_F4, F5 = Qt::Key_F5, F6 = Qt::Key_F6,
@@ -74,7 +72,7 @@ const Entry kEntries[] = {
     {2, "mnuReportVouchersApproved", "&Approved for Check Preparation", 0, nullptr, false, false},
     {2, "mnuRep0Sep1", nullptr, 0, nullptr, false, false},
     {2, "mnuCancelledVouchers", "Cancelled Vouchers", 0, nullptr, false, false},
-    {1, "mnuAPVVendor", "APV per Vendor", 0, "frmRepVend", false, false, 8, 1},
+    {1, "mnuAPVVendor", "APV per Vendor", 0, "frmRepVend", false, false},
     {1, "mnuRep7", "&Invoice Report per Vendor", 0, nullptr, false, false},
     {1, "mnuSep1", nullptr, 0, nullptr, false, false},
     {1, "mnuRep2", "AP &Schedule", 0, nullptr, false, false},
@@ -128,6 +126,17 @@ const Entry kEntries[] = {
 
     {0, "mnuWindow", "  &Window  ", 0, nullptr, SUB, HIDDEN},
     {0, "mnuHelp", "  &Help  ", 0, nullptr, SUB, HIDDEN},
+};
+
+// Entries whose form serves several reports: FormOption and FormSubOption
+// are set just before it shows.
+struct EntryOption {
+  const char* entry;
+  qint16 option;
+  qint16 subOption;
+};
+const EntryOption kEntryOptions[] = {
+    {"mnuAPVVendor", 8, 1},
 };
 
 // Toolbar buttons: key, tool tip, the entry whose action the button runs.
@@ -305,10 +314,10 @@ QString frmAP::targetOf(const QString& entry) const {
 void frmAP::run(const QString& entry) {
   const QString target = targetOf(entry);
   if (target.isEmpty()) return;
-  for (const Entry& e : kEntries)
-    if (e.option && entry == QLatin1String(e.name)) {
-      app::FormOption = e.option;
-      app::FormSubOption = e.subOption;
+  for (const EntryOption& o : kEntryOptions)
+    if (entry == QLatin1String(o.entry)) {
+      app::FormOption = o.option;
+      app::FormSubOption = o.subOption;
     }
   app::openForm(target, window());
 }

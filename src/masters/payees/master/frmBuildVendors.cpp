@@ -64,16 +64,6 @@ Currency rateOf(const QLineEdit* box) {
 
 }  // namespace
 
-db::Recordset CallVendProcedure(const QString& procedure, const QList<QPair<QString, QVariant>>& values) {
-  db::Command command(app::DBConnection(), procedure);
-  for (const auto& [name, value] : values) {
-    const int size = command.Size(name);
-    command.SetValue(name, size > 0 && !value.isNull() ? QVariant(value.toString().left(size)) : value);
-  }
-  return command.Execute();
-}  return app::DBConnection().Call(procedure, args);
-}
-
 // ---------------------------------------------------------------- window
 
 frmBuildVendors::frmBuildVendors() : Form(QStringLiteral("frmBuildVendors")) {}

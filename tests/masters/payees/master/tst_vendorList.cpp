@@ -24,7 +24,7 @@ struct Fixture {
     db::Transaction tx(db.conn());
     db::Statement insert(db.conn(), QStringLiteral("INSERT INTO VEND (VendorID, Company, ADDR1, Phone, Active) VALUES (?, ?, ?, ?, 1)"));
     for (int i = 0; i < 450; ++i)
-      insert.Execute(db::Params{QStringLiteral("%1%2").arg(i % 3 ? u'v' : u'V').arg((i * 37) % 450, 4, 10, QLatin1Char('0')),
+      insert.Execute(db::Params{QStringLiteral("%1%2").arg(QChar(i % 3 ? u'v' : u'V')).arg((i * 37) % 450, 4, 10, QLatin1Char('0')),
                                 names[i % names.size()] + (i % 4 ? QStringLiteral(" %1").arg(i % 50) : QString()),
                                 i % 7 ? QVariant(QStringLiteral("%1 Street").arg(i % 11)) : QVariant(),
                                 i % 5 ? QVariant(QStringLiteral("02-%1").arg(i)) : QVariant()});
