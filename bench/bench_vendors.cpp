@@ -1,8 +1,8 @@
 // The payee window's list over 100,000 payees (first screen, a search
 // keystroke, the jump to the last row), and the in-use check and the merge
 // of payees over 1,000,000 ledger rows, on the engine ORVANTA_TEST_ENGINE
-// names (sqlite by default; postgres with ORVANTA_TEST_PG). Run by hand; see
-// bench/README.md.
+// names (sqlite by default; postgres with ORVANTA_TEST_PG); "bench_vendors
+// list" times the list only. Run by hand; see bench/README.md.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -59,27 +59,48 @@ int main(int argc, char** argv) {
   fillPayees(c, 100000);
   c.Execute(QStringLiteral("ANALYZE"));
   std::printf("fill 100,000 payees: %.0f ms\n", ms(t));
-  orv::masters::VendorListModel list;
-  t.restart();
-  list.refresh();
-  for (int r = 0; r < 30; ++r)
-    for (int col = 0; col < 5; ++col) (void)list.data(list.index(r, col), Qt::DisplayRole);
-  std::printf("first screen (count + 30 rows): %.1f ms\n", ms(t));
-  for (const char* typed : {"M", "ME", "MET", "METRO P"}) {
+  const auto timeList = [&] {
+    orv::masters::VendorListModel list;
     t.restart();
-    const int row = list.rowOfFirstName(QString::fromLatin1(typed));
+    list.refresh();
+    for (int r = 0; r < 30; ++r)
+      for (int col = 0; col < 5; ++col) (void)list.data(list.index(r, col), Qt::DisplayRole);
+    std::printf("first screen (count + 30 rows): %.1f ms\n", ms(t));
+    for (int round = 0; round < 2; ++round)
+      for (const char* typed : {"M", "ME", "MET", "METRO P", "Z", "ZENITH T", "A", "QUEZON O"}) {
+        t.restart();
+        const int row = list.rowOfFirstName(QString::fromLatin1(typed));
+        // The rows the window shows around it.
+        for (int r = row; r < qMin(row + 30, list.rowCount()); ++r) (void)list.data(list.index(r, 0), Qt::DisplayRole);
+        std::printf("search \"%s\" -> row %d, 30 rows shown: %.1f ms\n", typed, row, ms(t));
+      }
+    t.restart();
+    (void)list.data(list.index(list.rowCount() - 1, 0), Qt::DisplayRole);
+    std::printf("jump to the last row: %.1f ms\n", ms(t));
+    for (int column : {2, 4}) {
+      t.restart();
+      list.setOrder(column, true);
+      (void)list.data(list.index(0, 0), Qt::DisplayRole);
+      const int row = list.rowOfFirstName(QStringLiteral("ZEN"));
+      std::printf("sort by column %d descending + search: %.1f ms (row %d)\n", column, ms(t), row);
+    }
+    t.restart();
+    list.setOrder(0, true);
+    const int row = list.rowOfFirstName(QStringLiteral("MET"));
     (void)list.data(list.index(row, 0), Qt::DisplayRole);
-    std::printf("search \"%s\" -> row %d: %.1f ms\n", typed, row, ms(t));
+    std::printf("names descending + search \"MET\": %.1f ms (row %d)\n", ms(t), row);
+  };
+  timeList();
+  if (c.isPostgres()) {
+    // As autovacuum leaves a table that has settled: its visibility map set,
+    // so counts over the index need not visit the table.
+    c.Execute(QStringLiteral("VACUUM ANALYZE VEND"));
+    std::printf("after VACUUM:\n");
+    timeList();
   }
-  t.restart();
-  (void)list.data(list.index(list.rowCount() - 1, 0), Qt::DisplayRole);
-  std::printf("jump to the last row: %.1f ms\n", ms(t));
-  for (int column : {2, 4}) {
-    t.restart();
-    list.setOrder(column, true);
-    (void)list.data(list.index(0, 0), Qt::DisplayRole);
-    const int row = list.rowOfFirstName(QStringLiteral("ZEN"));
-    std::printf("sort by column %d descending + search: %.1f ms (row %d)\n", column, ms(t), row);
+  if (argc > 1 && QByteArray(argv[1]) == "list") {  // the list only
+    orv::db::setDBConnection(nullptr);
+    return 0;
   }
 
   t.restart();

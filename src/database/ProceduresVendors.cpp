@@ -196,6 +196,32 @@ constexpr VendColumn kVendColumns[] = {
     {pAPType, "APType", 'i', 0, ""},          {pAPTerm, "APTerm", 'i', 0, ""},
 };
 
+// The published parameter list, in VendParam order: the columns' kinds and
+// widths, the codes' 8 characters; the three stored nowhere take 20.
+QList<db::ProcedureParameter> vendParameters() {
+  static const char* const names[kVendParamCount] = {
+      "@VENDORID", "@ID",  "@COMPANY", "@LASTNAME", "@FIRSTNAME", "@MIDDLENAME", "@CONTACT", "@PHONE", "@TIN",
+      "@VAT",      "@ADDR1", "@ADDR2", "@FAX",      "@ZIP",       "@ATC",        "@CLASS",   "@XACCT", "@SID",
+      "@INCODE",   "@WTXRATE", "@VATRATE", "@INRATE", "@ACTIVE",  "@APTYPE",     "@APTERM",  "@ROWVERSION"};
+  QList<db::ProcedureParameter> list;
+  for (int i = 0; i < kVendParamCount; ++i) {
+    db::ProcedureParameter p{QString::fromLatin1(names[i]), db::ProcedureParameter::Text, 20};
+    if (i == pVendorID || i == pID) p.size = 8;
+    if (i == pRowVersion) p = {p.name, db::ProcedureParameter::Integer, 0};
+    for (const VendColumn& col : kVendColumns) {
+      if (col.param != i) continue;
+      switch (col.kind) {
+        case 'r': p = {p.name, db::ProcedureParameter::Money, 0}; break;
+        case 'f': p = {p.name, db::ProcedureParameter::Flag, 0}; break;
+        case 'i': p = {p.name, db::ProcedureParameter::Integer, 0}; break;
+        default: p.size = col.width;
+      }
+    }
+    list << p;
+  }
+  return list;
+}
+
 bool given(const QVariantList& args, int i) { return i < args.size() && !args[i].isNull(); }
 
 // The value a column takes from its parameter; rates are checked (0 to 100).
@@ -501,8 +527,8 @@ void registerVendorsProcedures() {
   ProcedureRegistry::add(QStringLiteral("sp_VerifyVendorID"), spVerifyVendorID);
   ProcedureRegistry::add(QStringLiteral("sp_Maintenance_MergeVendors"), spMergeVendors);
   ProcedureRegistry::add(QStringLiteral("sp_Maintenance_DeleteVendor"), spDeleteVendor);
-  ProcedureRegistry::add(QStringLiteral("sp_Insert_Vend"), spInsertVend);
-  ProcedureRegistry::add(QStringLiteral("sp_Update_Vend"), spUpdateVend);
+  ProcedureRegistry::add(QStringLiteral("sp_Insert_Vend"), spInsertVend, vendParameters());
+  ProcedureRegistry::add(QStringLiteral("sp_Update_Vend"), spUpdateVend, vendParameters());
   ProcedureRegistry::add(QStringLiteral("sp_Report_APVPerVendor"), spReportAPVPerVendor);
   ProcedureRegistry::add(QStringLiteral("sp_Report_APWTax"), spReportAPWTax);
   ProcedureRegistry::add(QStringLiteral("spLoad_VATMonthly"), spLoadVATMonthly);

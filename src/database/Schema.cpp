@@ -158,7 +158,10 @@ QPair<QString, Index> prefixIndex(const QString& qualifiedTable, const QString& 
 }
 
 QString indexName(const Table& t, const Index& ix) {
-  const QString kind = ix.prefix ? QStringLiteral("px_") : ix.unique ? QStringLiteral("uk_") : QStringLiteral("ix_");
+  const QString kind = ix.prefix   ? QStringLiteral("px_")
+                       : ix.folded ? QStringLiteral("fx_")
+                       : ix.unique ? QStringLiteral("uk_")
+                                   : QStringLiteral("ix_");
   QString n = kind + t.name + u'_' + ix.columns.join(u'_');
   n = n.toLower();
   if (n.size() > 60) n = n.left(52) + u'_' + QString::number(qHash(n) % 100000);
@@ -181,8 +184,13 @@ QString createIndexSql(const Table& t, const Index& ix, db::Engine e) {
   const QString indexName = (!pg && !t.database.isEmpty()) ? t.database + u'.' + name : name;
   const QString tableName = pg ? t.qualified() : t.name;
   // A prefix index on SQLite is the plain index: the column's NOCASE order is LIKE's.
-  const QString keys = (ix.prefix && pg) ? QStringLiteral("lower(%1::text) text_pattern_ops").arg(ix.columns.value(0))
-                                         : ix.columns.join(QStringLiteral(", "));
+  QString keys = (ix.prefix && pg) ? QStringLiteral("lower(%1::text) text_pattern_ops").arg(ix.columns.value(0))
+                                   : ix.columns.join(QStringLiteral(", "));
+  if (ix.folded && pg) {
+    QStringList folded;
+    for (const QString& col : ix.columns) folded << QStringLiteral("(lower(%1::text) COLLATE \"C\")").arg(col);
+    keys = folded.join(QStringLiteral(", ")) + QStringLiteral(") INCLUDE (") + ix.columns.join(QStringLiteral(", "));
+  }
   QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                     .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName, tableName, keys);
   if (!ix.where.isEmpty()) sql += QStringLiteral(" WHERE ") + ix.where;

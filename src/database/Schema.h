@@ -29,6 +29,11 @@ struct Index {
   // the NOCASE column, on PostgreSQL a text_pattern_ops index of the column's
   // folded text, lower(col::text).
   bool prefix = false;
+  // Keeps its columns' case-blind order as bytes: on PostgreSQL an index of
+  // each column's folded text, lower(col::text) COLLATE "C", with the
+  // columns themselves included (so counts over it read the index only);
+  // on SQLite the plain index of the NOCASE columns, which sort so.
+  bool folded = false;
 };
 
 struct Table {

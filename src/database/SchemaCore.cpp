@@ -206,6 +206,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendNumberingSteps(steps);
   appendRowVersionSteps(steps);
   appendRegistrationSteps(steps);
+  appendPayeeListSteps(steps);
   appendVendorMaintenanceSteps(steps);
   appendVoucherEntrySteps(steps);
   appendJournalBookSteps(steps);

@@ -10,7 +10,7 @@
 //   50 disbursements, 60 ledger, 70 banks, 80 hospital links and fees,
 //   90 inventory links, 100 sibling databases, 110 views; later steps follow
 //   in order: 111 the look-ups' prefix search indexes, 120 numbering, 121 check number indexes,
-//   122 the tax registration row, 123 the account use checks' indexes,
+//   122 the tax registration row, 123 the account use checks' indexes, 124 the payee list's order,
 //   125 the change counters of payable types, terms and tax codes,
 //   126 the voucher lists' and advances' indexes, 127 payables voucher entry,
 //   129 payee maintenance, 130 journal batch entry.
@@ -32,6 +32,7 @@ void appendLookupIndexSteps(QList<Step>& steps);
 void appendNumberingSteps(QList<Step>& steps);
 void appendRowVersionSteps(QList<Step>& steps);
 void appendRegistrationSteps(QList<Step>& steps);
+void appendPayeeListSteps(QList<Step>& steps);
 void appendVendorMaintenanceSteps(QList<Step>& steps);
 void appendVoucherEntrySteps(QList<Step>& steps);
 void appendJournalBookSteps(QList<Step>& steps);

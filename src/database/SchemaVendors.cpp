@@ -57,4 +57,20 @@ void appendVendorMaintenanceSteps(QList<Step>& steps) {
   steps << s;
 }
 
+void appendPayeeListSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 124;
+  s.title = QStringLiteral("Payee list by folded name");
+  // The payee list's name order, the folded name in byte order with the
+  // folded code breaking ties: the index serves the list's pages, its name
+  // search (a range of it) and the count of the payees before one (read
+  // from the index alone). On SQLite it is the NOCASE index of the two.
+  Index ix;
+  ix.columns = QStringList{QStringLiteral("Company"), QStringLiteral("VendorID")};
+  ix.folded = true;
+  ix.name = indexName(table(QStringLiteral("VEND"), ""), ix);
+  s.addIndexes << qMakePair(QStringLiteral("VEND"), ix);
+  steps << s;
+}
+
 }  // namespace orv::schema::detail

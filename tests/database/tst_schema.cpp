@@ -175,6 +175,11 @@ QStringList lowered(const QStringList& l) {
 QString indexKeys(const schema::Index& ix, db::Engine e) {
   if (ix.prefix && e == db::Engine::PostgreSQL)
     return QStringLiteral("lower(%1::text)").arg(ix.columns.value(0).toLower());
+  if (ix.folded && e == db::Engine::PostgreSQL) {
+    QStringList keys;
+    for (const QString& col : lowered(ix.columns)) keys << QStringLiteral("lower(%1::text)").arg(col);
+    return (keys + lowered(ix.columns)).join(u',');  // the included columns follow
+  }
   return lowered(ix.columns).join(u',');
 }
 

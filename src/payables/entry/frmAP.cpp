@@ -72,7 +72,7 @@ const Entry kEntries[] = {
     {2, "mnuReportVouchersApproved", "&Approved for Check Preparation", 0, nullptr, false, false},
     {2, "mnuRep0Sep1", nullptr, 0, nullptr, false, false},
     {2, "mnuCancelledVouchers", "Cancelled Vouchers", 0, nullptr, false, false},
-    {1, "mnuAPVVendor", "APV per Vendor", 0, nullptr, false, false},
+    {1, "mnuAPVVendor", "APV per Vendor", 0, "frmRepVend", false, false},
     {1, "mnuRep7", "&Invoice Report per Vendor", 0, nullptr, false, false},
     {1, "mnuSep1", nullptr, 0, nullptr, false, false},
     {1, "mnuRep2", "AP &Schedule", 0, nullptr, false, false},
@@ -85,8 +85,8 @@ const Entry kEntries[] = {
     {2, "mnuInput", "Input Tax", 0, nullptr, SUB, false},
     {3, "mnuVAT0", "Summary", 0, nullptr, false, false},
     {3, "mnuVAT1", "Schedule", 0, nullptr, false, HIDDEN},
-    {3, "mnuVATMonthlyDisk", "Monthly", 0, nullptr, false, false},
-    {3, "mnuVATQuarterDisk", "Quarter", 0, nullptr, false, false},
+    {3, "mnuVATMonthlyDisk", "Monthly", 0, "frmVATReport", false, false},
+    {3, "mnuVATQuarterDisk", "Quarter", 0, "frmVATReportQuarter", false, false},
     {2, "mnuOutpTax", "Output Tax", 0, nullptr, SUB, false},
     {3, "mnuOutput", "Summay", 0, nullptr, false, false},
     {3, "mnuDetailed", "Detailed", 0, nullptr, false, false},
@@ -126,6 +126,17 @@ const Entry kEntries[] = {
 
     {0, "mnuWindow", "  &Window  ", 0, nullptr, SUB, HIDDEN},
     {0, "mnuHelp", "  &Help  ", 0, nullptr, SUB, HIDDEN},
+};
+
+// Entries whose form serves several reports: FormOption and FormSubOption
+// are set just before it shows.
+struct EntryOption {
+  const char* entry;
+  qint16 option;
+  qint16 subOption;
+};
+const EntryOption kEntryOptions[] = {
+    {"mnuAPVVendor", 8, 1},
 };
 
 // Toolbar buttons: key, tool tip, the entry whose action the button runs.
@@ -302,7 +313,13 @@ QString frmAP::targetOf(const QString& entry) const {
 
 void frmAP::run(const QString& entry) {
   const QString target = targetOf(entry);
-  if (!target.isEmpty()) app::openForm(target, window());
+  if (target.isEmpty()) return;
+  for (const EntryOption& o : kEntryOptions)
+    if (entry == QLatin1String(o.entry)) {
+      app::FormOption = o.option;
+      app::FormSubOption = o.subOption;
+    }
+  app::openForm(target, window());
 }
 
 void frmAP::LoadDataEntry() {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 #include "app/module1.h"
 
@@ -30,13 +31,26 @@ db::Connection& conn() { return app::DBConnection(); }
 // A bound value compared with a case-blind column.
 QString mark() { return conn().isPostgres() ? QStringLiteral("CAST(? AS citext)") : QStringLiteral("?"); }
 
+// On PostgreSQL the names are listed by their folded text in byte order,
+// the codes breaking ties the same way: the order of the index
+// fx_vend_company_vendorid. The search, the count of the payees before one and the
+// pages around it are then range scans of that index, where citext's own
+// order would compare through the locale row by row.
+const QString kFoldedName = QStringLiteral("lower(Vendor::text) COLLATE \"C\"");
+const QString kFoldedCode = QStringLiteral("lower(VendorID::text) COLLATE \"C\"");
+const QString kFoldedKeys = QStringLiteral("(lower(Vendor::text) COLLATE \"C\", lower(VendorID::text) COLLATE \"C\")");
+const QString kFoldedValues = QStringLiteral("(lower(?), lower(?))");
+
 }  // namespace
 
 VendorListModel::VendorListModel(QObject* parent)
     : QAbstractTableModel(parent), active_(dot(QColor(0x2e, 0x9d, 0x3a))), inactive_(dot(QColor(0xc6, 0x28, 0x28))) {}
 
-QString VendorListModel::orderBy() const {
-  const QString dir = descending_ ? QStringLiteral(" DESC") : QString();
+bool VendorListModel::folded() const { return column_ == 0 && conn().isPostgres(); }
+
+QString VendorListModel::orderBy(bool reversed) const {
+  const QString dir = descending_ != reversed ? QStringLiteral(" DESC") : QString();
+  if (folded()) return QStringLiteral(" ORDER BY ") + kFoldedName + dir + QStringLiteral(", ") + kFoldedCode + dir;
   QString s = QStringLiteral(" ORDER BY ") + QLatin1String(kColumns[column_]) + dir;
   if (column_ != 1) s += QStringLiteral(", VendorID") + dir;
   return s;
@@ -61,15 +75,58 @@ const db::Row* VendorListModel::rowAt(int row) const {
   const int page = row / kPageRows;
   auto it = pages_.find(page);
   if (it == pages_.end()) {
-    const db::Recordset rs = conn().OpenRecordset(kSelect + orderBy() + QStringLiteral(" LIMIT ? OFFSET ?"),
-                                                  db::Params{kPageRows, page * kPageRows});
-    if (pages_.size() >= kPagesKept && !used_.isEmpty()) pages_.remove(used_.takeFirst());
-    it = pages_.insert(page, rs.Rows());
+    // A page in the second half is read from the end, so the jump to the
+    // last rows skips few.
+    const int start = page * kPageRows;
+    const int rows = qMin(kPageRows, count_ - start);
+    const bool fromEnd = start > count_ / 2;
+    const db::Recordset rs = conn().OpenRecordset(kSelect + orderBy(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?"),
+                                                  db::Params{rows, fromEnd ? count_ - start - rows : start});
+    QVector<db::Row> read = rs.Rows();
+    if (fromEnd) std::reverse(read.begin(), read.end());
+    it = keep(page, std::move(read));
   }
   used_.removeAll(page);
   used_.append(page);
   const int at = row % kPageRows;
   return at < it->size() ? &(*it)[at] : nullptr;
+}
+
+QHash<int, QVector<db::Row>>::iterator VendorListModel::keep(int page, QVector<db::Row> rows) const {
+  if (!pages_.contains(page) && pages_.size() >= kPagesKept && !used_.isEmpty()) pages_.remove(used_.takeFirst());
+  used_.removeAll(page);
+  used_.append(page);
+  return pages_.insert(page, std::move(rows));
+}
+
+// Reads the page of a row whose key is known, and the page after it, by
+// the folded index: the rows before it, nearest first, and the rows from
+// it on. Nothing is kept when the rows do not fit the count (another user
+// changed the payees meanwhile): the pages are then read as they show.
+void VendorListModel::readPagesAt(int row, const QVariant& key, const QString& code) {
+  if (!folded() || key.isNull() || row < 0) return;
+  const int page = row / kPageRows;
+  const int before = row - page * kPageRows;
+  // Payees without a name (listed last going up, first going down) are
+  // left out of these ranges; near them the counts disagree and nothing
+  // is kept.
+  const QString beforeRow = kFoldedKeys + (descending_ ? QStringLiteral(" > ") : QStringLiteral(" < ")) + kFoldedValues;
+  const QString fromRow = kFoldedKeys + (descending_ ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) + kFoldedValues;
+  QVector<db::Row> rows;
+  if (before > 0) {
+    rows = conn()
+               .OpenRecordset(kSelect + QStringLiteral(" WHERE ") + beforeRow + orderBy(true) + QStringLiteral(" LIMIT ?"),
+                              db::Params{key, code, before})
+               .Rows();
+    std::reverse(rows.begin(), rows.end());
+  }
+  if (rows.size() != before) return;
+  rows += conn()
+              .OpenRecordset(kSelect + QStringLiteral(" WHERE ") + fromRow + orderBy() + QStringLiteral(" LIMIT ?"),
+                             db::Params{key, code, 2 * kPageRows - before})
+              .Rows();
+  if (rows.size() != qMin(2 * kPageRows, count_ - page * kPageRows)) return;
+  for (int p = 0; p < 2 && p * kPageRows < rows.size(); ++p) keep(page + p, rows.mid(p * kPageRows, kPageRows));
 }
 
 QString VendorListModel::codeAt(int row) const {
@@ -82,6 +139,21 @@ QString VendorListModel::codeAt(int row) const {
 // last; the count follows the engine's own order.
 int VendorListModel::rowOfKey(const QVariant& key, const QString& code) {
   const QString op = descending_ ? QStringLiteral(">") : QStringLiteral("<");
+  if (folded()) {
+    // Nulls come last going up, first going down.
+    QString where;
+    db::Params p;
+    if (key.isNull()) {
+      where = descending_ ? QStringLiteral("(%1 IS NULL AND %2 > lower(?))").arg(kFoldedName, kFoldedCode)
+                          : QStringLiteral("(%1 IS NOT NULL OR %2 < lower(?))").arg(kFoldedName, kFoldedCode);
+      p.add(code);
+    } else {
+      where = descending_ ? QStringLiteral("(%1 IS NULL OR %2 > %3)").arg(kFoldedName, kFoldedKeys, kFoldedValues)
+                          : QStringLiteral("%1 < %2").arg(kFoldedKeys, kFoldedValues);
+      p.add(key).add(code);
+    }
+    return int(conn().Scalar(QStringLiteral("SELECT COUNT(*) FROM vwVENDOR WHERE ") + where, p).toLongLong());
+  }
   const QString col = QLatin1String(kColumns[column_]);
   const QString codeBefore = QStringLiteral("VendorID %1 %2").arg(op, mark());
   QString where;
@@ -106,17 +178,26 @@ int VendorListModel::rowOfKey(const QVariant& key, const QString& code) {
 
 int VendorListModel::rowOfCode(const QString& code) {
   const db::Recordset rs = conn().OpenRecordset(kSelect + QStringLiteral(" WHERE VendorID = ?"), db::Params{code.trimmed()});
-  if (rs.Eof()) return -1;
-  return rowOfKey(rs.Value(column_), rs.Text(1));
+  return rowOfFoundRow(rs);
 }
 
 int VendorListModel::rowOfFirstName(const QString& prefix) {
-  const db::Recordset rs =
-      conn().OpenRecordset(kSelect + QStringLiteral(" WHERE ") + conn().dialect().startsWith(QStringLiteral("Vendor")) +
-                               orderBy() + QStringLiteral(" LIMIT 1"),
-                           db::Params{db::Dialect::startsWithPattern(prefix)});
+  // Going by the folded names, the prefix is a range of their index.
+  const QString startsWith = folded() ? kFoldedName + QStringLiteral(" LIKE lower(?) ESCAPE '\\'")
+                                      : conn().dialect().startsWith(QStringLiteral("Vendor"));
+  const db::Recordset rs = conn().OpenRecordset(kSelect + QStringLiteral(" WHERE ") + startsWith + orderBy() +
+                                                    QStringLiteral(" LIMIT 1"),
+                                                db::Params{db::Dialect::startsWithPattern(prefix)});
+  return rowOfFoundRow(rs);
+}
+
+int VendorListModel::rowOfFoundRow(const db::Recordset& rs) {
   if (rs.Eof()) return -1;
-  return rowOfKey(rs.Value(column_), rs.Text(1));
+  const QVariant key = rs.Value(column_);
+  const QString code = rs.Text(1);
+  const int row = rowOfKey(key, code);
+  readPagesAt(row, key, code);
+  return row;
 }
 
 int VendorListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }

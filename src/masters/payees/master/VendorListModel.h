@@ -45,9 +45,14 @@ class VendorListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  QString orderBy() const;
+  bool folded() const;
+  // The list's order, or its reverse.
+  QString orderBy(bool reversed = false) const;
   const db::Row* rowAt(int row) const;
+  QHash<int, QVector<db::Row>>::iterator keep(int page, QVector<db::Row> rows) const;
   int rowOfKey(const QVariant& key, const QString& code);
+  int rowOfFoundRow(const db::Recordset& rs);
+  void readPagesAt(int row, const QVariant& key, const QString& code);
 
   int column_ = 0;
   bool descending_ = false;

@@ -26,6 +26,7 @@
 #include "masters/payees/master/VendorListModel.h"
 #include "masters/payees/master/frmBuildVendors_2.h"
 #include "masters/payees/master/frmMergeVendors.h"
+#include "platform/db/Command.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FocusValidation.h"
@@ -42,17 +43,6 @@ namespace {
 
 // The parameters of sp_Insert_Vend and sp_Update_Vend as the database
 // publishes them, in order, with each text's size.
-struct VendParameter {
-  const char* name;
-  int size;  // texts; 0 for other types
-};
-constexpr VendParameter kVendParameters[] = {
-    {"@VENDORID", 8}, {"@ID", 8},       {"@COMPANY", 50}, {"@LASTNAME", 50}, {"@FIRSTNAME", 50}, {"@MIDDLENAME", 50},
-    {"@CONTACT", 50}, {"@PHONE", 25},   {"@TIN", 30},     {"@VAT", 30},      {"@ADDR1", 70},     {"@ADDR2", 70},
-    {"@FAX", 25},     {"@ZIP", 20},     {"@ATC", 20},     {"@CLASS", 1},     {"@XACCT", 20},     {"@SID", 20},
-    {"@INCODE", 20},  {"@WTXRATE", 0},  {"@VATRATE", 0},  {"@INRATE", 0},    {"@ACTIVE", 0},     {"@APTYPE", 0},
-    {"@APTERM", 0},   {"@ROWVERSION", 0},
-};
 
 const QString kIgnoreQuestion = QStringLiteral("Changes will be ignored! Do you wish to Cancel?");
 const int kWarning = forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2;
@@ -73,18 +63,6 @@ Currency rateOf(const QLineEdit* box) {
 }
 
 }  // namespace
-
-db::Recordset CallVendProcedure(const QString& procedure, const QList<QPair<QString, QVariant>>& values) {
-  QVariantList args;
-  for (const VendParameter& p : kVendParameters) {
-    QVariant v;
-    for (const auto& [name, value] : values)
-      if (name.toUpper() == QLatin1String(p.name)) v = value;
-    if (p.size > 0 && !v.isNull()) v = v.toString().left(p.size);
-    args << v;
-  }
-  return app::DBConnection().Call(procedure, args);
-}
 
 // ---------------------------------------------------------------- window
 
@@ -635,39 +613,36 @@ void frmBuildVendors::cmdOpt_0_Click() {
 bool frmBuildVendors::Save_Routine() {
   const bool adding = mode_ == QStringLiteral("NEW");
   const QString code = adding ? QStringLiteral("NEW") : ui_.txtCode->text().trimmed();
-  QList<QPair<QString, QVariant>> v{
-      {QStringLiteral("@VENDORID"), code},
-      {QStringLiteral("@ID"), code},
-      {QStringLiteral("@COMPANY"), ui_.txtCompany->text()},
-      {QStringLiteral("@LASTNAME"), ui_.txtLastName->text()},
-      {QStringLiteral("@FIRSTNAME"), ui_.txtFirstName->text()},
-      {QStringLiteral("@MIDDLENAME"), ui_.txtMiddleName->text()},
-      {QStringLiteral("@CONTACT"), ui_.txtContact->text()},
-      {QStringLiteral("@PHONE"), ui_.txtTelNo->text()},
-      {QStringLiteral("@TIN"), ui_.txtTIN->text()},
-      {QStringLiteral("@VAT"), ui_.txtVAT->text()},
-      {QStringLiteral("@ADDR1"), ui_.txtAddress1->text()},
-      {QStringLiteral("@ADDR2"), ui_.txtAddress2->text()},
-      {QStringLiteral("@FAX"), ui_.txtFaxNo->text()},
-      {QStringLiteral("@ZIP"), ui_.txtZip->text()},
-      {QStringLiteral("@ATC"), ui_.txtAtc->text()},
-      {QStringLiteral("@CLASS"), ui_.cboClass->currentData().toString().left(1)},
-      {QStringLiteral("@XACCT"), QString()},
-      {QStringLiteral("@SID"), QString()},
-      {QStringLiteral("@INCODE"), QString()},
-      {QStringLiteral("@WTXRATE"), QVariant::fromValue(rateOf(ui_.txtWTXRate))},
-      {QStringLiteral("@VATRATE"), QVariant::fromValue(rateOf(ui_.txtVATRate))},
-      {QStringLiteral("@INRATE"), QVariant::fromValue(rateOf(ui_.txtInRate))},
-      {QStringLiteral("@ACTIVE"), ui_.chkActive->isChecked()},
-      {QStringLiteral("@APTERM"), ui_.cboTerm->currentData().toLongLong()},
+  // By named parameters: those not sent keep their columns; a text is cut
+  // to its parameter's declared size.
+  db::Command command(app::DBConnection(), adding ? QStringLiteral("sp_Insert_Vend") : QStringLiteral("sp_Update_Vend"));
+  const auto set = [&command](const char* name, const QVariant& value) {
+    const QString parameter = QString::fromLatin1(name);
+    const int size = command.Size(parameter);
+    command.SetValue(parameter, size > 0 ? QVariant(value.toString().left(size)) : value);
   };
+  for (const auto& [name, box] : std::initializer_list<std::pair<const char*, QLineEdit*>>{
+           {"@COMPANY", ui_.txtCompany}, {"@LASTNAME", ui_.txtLastName}, {"@FIRSTNAME", ui_.txtFirstName},
+           {"@MIDDLENAME", ui_.txtMiddleName}, {"@CONTACT", ui_.txtContact}, {"@PHONE", ui_.txtTelNo},
+           {"@TIN", ui_.txtTIN}, {"@VAT", ui_.txtVAT}, {"@ADDR1", ui_.txtAddress1}, {"@ADDR2", ui_.txtAddress2},
+           {"@FAX", ui_.txtFaxNo}, {"@ZIP", ui_.txtZip}, {"@ATC", ui_.txtAtc}})
+    set(name, box->text());
+  set("@VENDORID", code);
+  set("@ID", code);
+  set("@CLASS", ui_.cboClass->currentData().toString().left(1));
+  for (const char* unused : {"@XACCT", "@SID", "@INCODE"}) set(unused, QString());
+  set("@WTXRATE", QVariant::fromValue(rateOf(ui_.txtWTXRate)));
+  set("@VATRATE", QVariant::fromValue(rateOf(ui_.txtVATRate)));
+  set("@INRATE", QVariant::fromValue(rateOf(ui_.txtInRate)));
+  set("@ACTIVE", ui_.chkActive->isChecked());
+  set("@APTERM", ui_.cboTerm->currentData().toLongLong());
   const bool types = app::Parameters().EnablePayableTypeEntryInAP();
-  if (types) v.append({QStringLiteral("@APTYPE"), ui_.cboType->currentData().toLongLong()});
-  else if (adding) v.append({QStringLiteral("@APTYPE"), 0});
-  if (!adding) v.append({QStringLiteral("@ROWVERSION"), rowVersion_});
+  if (types) set("@APTYPE", ui_.cboType->currentData().toLongLong());
+  else if (adding) set("@APTYPE", 0);
+  if (!adding) set("@ROWVERSION", rowVersion_);
   QString saved = code;
   try {
-    const db::Recordset rs = CallVendProcedure(adding ? QStringLiteral("sp_Insert_Vend") : QStringLiteral("sp_Update_Vend"), v);
+    const db::Recordset rs = command.Execute();
     if (adding && !rs.Eof()) saved = rs.Text(QStringLiteral("VendorID"));
   } catch (const AppError& e) {
     forms::MsgBox(e.description(), forms::vbExclamation);

@@ -117,9 +117,4 @@ class frmBuildVendors : public forms::Form {
   int classEntries_ = 0, typeEntries_ = 0, termEntries_ = 0;  // without the extra entries of one payee
 };
 
-// Calls sp_Insert_Vend or sp_Update_Vend with values by parameter name
-// ("@COMPANY"); parameters not named are not sent, and a text is cut to
-// its parameter's size. Answers the procedure's rows.
-db::Recordset CallVendProcedure(const QString& procedure, const QList<QPair<QString, QVariant>>& values);
-
 }  // namespace orv::masters
