@@ -18,8 +18,8 @@
   X(Payables)                 \
   X(PaymentLinks)             \
   X(Journal)                  \
-  X(BegBalances)
-  X(JournalReports)
+  X(BegBalances)              \
+  X(JournalReports)           \
   X(APReports)
 
 namespace orv::database {

@@ -53,12 +53,6 @@ Document lockDocument(Connection& c, const char* procedure, const QString& serie
   return d;
 }
 
-// Refuses a change to the links of a document whose month is closed, or
-// that is posted unless postedAllowed.
-void requireChangeableDocument(Connection& c, const char* procedure, const QString& series, const QString& number,
-                               bool postedAllowed = false) {
-  const Document d = lockDocument(c, procedure, series, number);
-  if (d.posted && !postedAllowed)
 // Refuses a change to the links of a document that is posted or whose month
 // is closed. The JV application to payables (the callers' trailing argument
 // "APPLY") may change a posted JV batch's links: it changes no line of it.
@@ -107,9 +101,7 @@ Recordset spInitAPCDB(Connection& c, const QVariantList& args) {
 // Refuses: a cancelled voucher; a voucher that is neither an AP voucher, nor
 // a registry voucher, nor this document's own (which the caller registers
 // next, in the same transaction); a posted document or a closed month of its
-// book; a payment that leaves the item owing less than nothing. A JV batch's
-// application to payables vouchers (line 0) changes no line of the batch and
-// may be made on a posted batch. The balance
+// book; a payment that leaves the item owing less than nothing. The balance
 // is taken without this document's stored links other than those this save
 // already made, so an edit that first removed them relinks cleanly.
 Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
@@ -123,7 +115,6 @@ Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
   const qint64 seqNo = batchLayout ? arg(args, 5).toLongLong() : 0;
   if (voucher.isEmpty()) refuseIn(name, QStringLiteral("The voucher paid is required."));
   if (series.isEmpty()) refuseIn(name, QStringLiteral("The document's series is required."));
-  requireChangeableDocument(c, name, series, number, series == QLatin1String("JV") && seqNo == 0);
   requireChangeableDocument(c, name, series, number, batchLayout && isApplication(arg(args, 6)));
   if (amount.isZero()) return {};
 

@@ -592,7 +592,7 @@ void TestSchema::demoMasterDataHangsTogether() {
   // payables vouchers show the payables windows; they must stand on the
   // demo's payees and accounts, and nothing else is booked yet.
   row("transactions", R"(
-      SELECT (SELECT count(*) FROM AP) + (SELECT count(*) FROM GL))");
+      SELECT count(*) FROM GL)");
   // One unposted batch per journal book, balanced, on the demo's accounts.
   row("journal batches", R"(
       SELECT (SELECT count(*) FROM JV WHERE Posted = 0) * 100 + (SELECT count(*) FROM AR WHERE Posted = 0) * 10
@@ -604,13 +604,12 @@ void TestSchema::demoMasterDataHangsTogether() {
         + (SELECT count(*) FROM JVDT L WHERE NOT EXISTS (SELECT 1 FROM ACCTCODE A WHERE A.Code = L.Code))
         + (SELECT count(*) FROM ARDT L WHERE NOT EXISTS (SELECT 1 FROM ACCTCODE A WHERE A.Code = L.Code))
         + (SELECT count(*) FROM CRBDT L WHERE NOT EXISTS (SELECT 1 FROM ACCTCODE A WHERE A.Code = L.Code)))");
-      SELECT (SELECT count(*) FROM JV) + (SELECT count(*) FROM AR) + (SELECT count(*) FROM CRB)
-        + (SELECT count(*) FROM GL))");
   row("payables vouchers of unknown payees or accounts, or unbalanced", R"(
       SELECT (SELECT count(*) FROM AP A WHERE NOT EXISTS (SELECT 1 FROM VEND V WHERE V.VendorID = A.VendorID))
         + (SELECT count(*) FROM APDT L WHERE NOT EXISTS (SELECT 1 FROM ACCTCODE C WHERE C.Code = L.Code))
         + (SELECT count(*) FROM AP A WHERE (SELECT sum(Debit) - sum(Credit) FROM APDT L WHERE L.Voucher = A.Voucher) <> 0)
-        + (SELECT count(*) FROM APCDB P WHERE NOT EXISTS (SELECT 1 FROM AP A WHERE A.Voucher = P.APVoucher))
+        + (SELECT count(*) FROM APCDB P WHERE NOT EXISTS (SELECT 1 FROM AP A WHERE A.Voucher = P.APVoucher)
+             AND NOT EXISTS (SELECT 1 FROM Vouchers R WHERE R.Voucher = P.APVoucher))
         + (SELECT count(*) FROM ADVANCES D WHERE NOT EXISTS (SELECT 1 FROM CDB C WHERE C.CVNo = D.CVNo)))");
   row("check vouchers of unknown payees or accounts", R"(
       SELECT (SELECT count(*) FROM CDB D WHERE NOT EXISTS (SELECT 1 FROM VEND V WHERE V.VendorID = D.VendorID))
