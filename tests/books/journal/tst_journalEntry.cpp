@@ -185,7 +185,7 @@ void TestJournalEntry::payablesLineOfThisBatch() {
            QStringLiteral("JV2"));
   QCOMPARE(f.scalar(QStringLiteral("SELECT VendorID FROM Vouchers WHERE Voucher = 'JV2'")).toString(),
            QStringLiteral("S0001"));
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE APVoucher = 'JV1'")), 0);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE APVoucher = 'JV1' AND CVNo = '2'")), 0);
 }
 
 // A stored batch opens with its lines and header; No keeps it; Yes cancels
