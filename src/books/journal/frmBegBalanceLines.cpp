@@ -93,6 +93,15 @@ void loadLines(ui::ctlGrid* g, const Columns& c, db::Recordset& rs, const QStrin
   }
 }
 
+QString snapshot(const ui::ctlGrid* g) {
+  QStringList cells;
+  for (qint16 r = 1; r < g->Rows(); ++r)
+    for (qint16 col = 1; col < g->Cols(); ++col) cells << g->GetText(r, col);
+  // Blank lines added at the end are no edit.
+  while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+  return cells.join(QChar(0));
+}
+
 database::BalanceTotals lineAmounts(const ui::ctlGrid* g, const Columns& c, qint16 row) {
   return {Value(g->GetText(row, c.debit)), Value(g->GetText(row, c.credit))};
 }

@@ -73,6 +73,9 @@ void validateEntry(ui::ctlGrid* g, const Columns& c, bool& cancel);
 // do not tally.
 QString problem(const ui::ctlGrid* g, const Columns& c);
 
+// Every cell of the lines, to tell the user's edits from what was loaded.
+QString snapshot(const ui::ctlGrid* g);
+
 // The debit and the credit of a line.
 database::BalanceTotals lineAmounts(const ui::ctlGrid* g, const Columns& c, qint16 row);
 

@@ -93,7 +93,7 @@ void frmBegBalancePeriod::buildControls(QWidget* w) {
   });
   QObject::connect(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, w, [this] {
     forms::RunHandler(name(), QStringLiteral("grdAccounts_AfterValidate"), [this] {
-      edited_ = true;
+      edited_ = begbal::snapshot(ui_.grdAccounts) != snapshot_;
       const qint16 col = ui_.grdAccounts->Col();
       if (col == kCols.debit || col == kCols.credit) DisplayDebitCredit();
     });
@@ -124,6 +124,7 @@ void frmBegBalancePeriod::Clear_Values() {
   ui_.dtpPeriod->setDate(ui::dialogs::Today());
   ui_.txtBook->clear();
   begbal::clearGrid(ui_.grdAccounts);
+  snapshot_ = begbal::snapshot(ui_.grdAccounts);
   loadedBook_.clear();
   loadedPeriod_.clear();
   loadedDate_ = {};
@@ -170,6 +171,7 @@ void frmBegBalancePeriod::LoadAccountDetails(const QString& period, const QStrin
   loadedPeriod_ = period;
   loadedDate_ = ui_.dtpPeriod->date();
   edited_ = false;
+  snapshot_ = begbal::snapshot(ui_.grdAccounts);
   DisplayDebitCredit();
 }
 

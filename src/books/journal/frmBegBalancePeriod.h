@@ -64,6 +64,7 @@ class frmBegBalancePeriod : public forms::Form {
   QString loadedPeriod_;
   QDate loadedDate_;
   bool edited_ = false;  // the user changed the grid since it was loaded
+  QString snapshot_;     // the grid as loaded
   bool saved_ = false;   // closing after a save asks nothing
 };
 

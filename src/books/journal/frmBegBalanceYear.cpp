@@ -75,7 +75,7 @@ void frmBegBalanceYear::buildControls(QWidget* w) {
   });
   QObject::connect(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, w, [this] {
     forms::RunHandler(name(), QStringLiteral("grdAccounts_AfterValidate"), [this] {
-      edited_ = true;
+      edited_ = begbal::snapshot(ui_.grdAccounts) != snapshot_;
       const qint16 col = ui_.grdAccounts->Col();
       if (col == kCols.debit || col == kCols.credit) DisplayDebitCredit();
     });
@@ -102,6 +102,7 @@ void frmBegBalanceYear::InitGridAccounts() {
 void frmBegBalanceYear::Clear_Values() {
   ui_.txtYear->clear();
   begbal::clearGrid(ui_.grdAccounts);
+  snapshot_ = begbal::snapshot(ui_.grdAccounts);
   loadedYear_.clear();
   edited_ = false;
 }
@@ -130,6 +131,7 @@ void frmBegBalanceYear::LoadAccountDetails(const QString& year) {
   ui_.txtYear->setText(year);
   loadedYear_ = year;
   edited_ = false;
+  snapshot_ = begbal::snapshot(ui_.grdAccounts);
   DisplayDebitCredit();
 }
 

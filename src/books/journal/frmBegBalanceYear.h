@@ -55,6 +55,7 @@ class frmBegBalanceYear : public forms::Form {
 
   QString loadedYear_;   // the year the grid holds; empty before the first load
   bool edited_ = false;  // the user changed the grid since it was loaded
+  QString snapshot_;     // the grid as loaded
   bool saved_ = false;   // closing after a save asks nothing
 };
 
