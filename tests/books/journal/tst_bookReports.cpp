@@ -256,7 +256,7 @@ void BookReportsTest::entries_data() {
   const QStringList crDates{"2024-01-01", "2024-01-31", kHospital, kAddress, "2024-01-01 - 2024-01-31"};
   const QStringList arDates{"2024-01-01", "2024-01-31", kHospital, kAddress, "2024-01-01 to 2024-01-31"};
   const QString dates = QStringLiteral("dates");
-  auto row = [](const char* name) { return QTest::newRow(name); };
+  auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
   const QString crb = QStringLiteral("CRBDETAILEDREPORTVERSION="), arb = QStringLiteral("ARDETAILEDREPORTVERSION=");
 
   row("CR detailed, default") << "CR" << QString() << "mnuReport1" << dates << "CRBDetailed_All_Ver2.rpt" << crDates
