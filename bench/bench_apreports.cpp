@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "TestDb.h"
+#include "app/clsParameters.h"
 #include "app/module1.h"
 #include "payables/entry/APReports.h"
 #include "platform/db/Connection.h"
@@ -66,7 +67,7 @@ void fill(orv::db::Connection& c) {
   orv::db::Statement link(c, QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT) VALUES (?, 'CD', ?, ?, '2010')"));
   for (int k = 0; k < kLinks; ++k) {
     const int i = (k * 7) % kVouchers;
-    const QString cv = QStringLiteral("%1").arg(k / 2 + 1, 7, 10, QLatin1Char('0'));
+    const QString cv = QStringLiteral("B%1").arg(k / 2 + 1, 6, 10, QLatin1Char('0'));
     const QDate day = QDate(2025, 1 + i / 10000, 1).addDays(20 + (i % 10000) / 360);
     if (k % 2 == 0)
       cdb.Execute(Params{cv, day, Params::money(Currency(1000)), QStringLiteral("S000%1").arg(i % 6 + 1),
@@ -108,6 +109,7 @@ void runEngine(const char* engineName) {
   orv::test::TestDatabase db(orv::test::TestDatabase::Demo);
   auto& c = db.conn();
   orv::db::setDBConnection(&c);
+  orv::app::Parameters().LoadParameters();
   QElapsedTimer load;
   load.start();
   fill(c);
@@ -131,7 +133,6 @@ void runEngine(const char* engineName) {
   {
     auto out = orv::reports::xlsxWriter(dir.filePath(QStringLiteral("register.xlsx")));
     orv::reports::exportDocument(doc, *out);
-    out->finish();
   }
   const double xlsx = t.elapsed();
   std::printf("register: %d pages; rows and layout %.0f ms, PDF %.0f ms, .xlsx %.0f ms\n", doc.pageCount(), layout, pdf, xlsx);

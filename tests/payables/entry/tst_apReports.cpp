@@ -72,6 +72,7 @@ struct ReportSetup {
 struct Month : test::EntryFixture {
   std::optional<ReportSetup> setup;
   QStringList vouchers;  // in the order saved
+  decltype(payables::advancesDialogHook) hook = payables::advancesDialogHook;  // put back at the end
 
   Month() {
     auto& c = db.conn();
@@ -79,7 +80,7 @@ struct Month : test::EntryFixture {
     for (const char* table : {"APCDB", "ADVANCES", "APWTAX", "INVOICE", "APDT", "AP2", "AP", "VouchersPayable"})
       c.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
   }
-  ~Month() { payables::advancesDialogHook = nullptr; }
+  ~Month() { payables::advancesDialogHook = hook; }
 
   // One voucher: an invoice at 12 % VAT and 1 % withholding, debiting
   // inventory and input VAT; with `advance`, that much of the demo's advance
@@ -336,6 +337,8 @@ void TestAPReports::fromTheBookWindow() {
   auto& c = m.db.conn();
   app::UserCode = QStringLiteral("E0002");
   app::UserAccess = std::make_unique<app::clsUserAccess>();
+  app::UserAccess->LoadSettings(app::UserCode);
+  app::Parameters().LoadParameters();
   auto& main = forms::instance<app::frmMain>();
   main.Show();
   QTest::mouseClick(main.Button(QStringLiteral("cmdAP")), Qt::LeftButton);
@@ -376,15 +379,21 @@ void TestAPReports::fromTheBookWindow() {
   entry("mnuRegister0")->trigger();
   QVERIFY(!shown);
 
-  // The sundry switch: off, the cross-tab; on, the period dialog's action.
-  pickDates(QDate(2026, 3, 1), QDate(2026, 3, 31));
-  watch();
-  entry("mnuRep8")->trigger();
-  QVERIFY(shown);
-  QCOMPARE(caption, QStringLiteral("AP Detailed"));
+  // The sundry switch: off, the cross-tab's date dialog; on, the period
+  // dialog's action.
+  m.setParameter("ENABLEAPDETAILEDSUNDRY", "N");
+  app::Parameters().LoadParameters();
   QStringList opened;
   const QString sundry = payables::frmAP::ActionName(QStringLiteral("mnuRep8")) + QStringLiteral(".Sundry");
   app::registerFormOpener(sundry, [&](QWidget*) { opened << sundry; });
+  QString dialog;
+  test::whenModal([&](QWidget* w) {
+    dialog = w->objectName();
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  entry("mnuRep8")->trigger();
+  QCOMPARE(dialog, QStringLiteral("frmSelectDate"));
+  QVERIFY(opened.isEmpty());
   m.setParameter("ENABLEAPDETAILEDSUNDRY", "Y");
   app::Parameters().LoadParameters();
   watch();
