@@ -202,6 +202,17 @@ void appendVoucherEntrySteps(QList<Step>& steps) {
   s.addIndexes << qMakePair(QStringLiteral("INVOICE"), index({QStringLiteral("VendorID"), QStringLiteral("PO")}))
                << qMakePair(QStringLiteral("INVOICE"), index({QStringLiteral("Invoice")}));
   steps << s;
+
+  // Finding a voucher by its printed number: the unique index covers only
+  // the non-empty numbers, which neither engine can use for a number bound
+  // as a value (SQLite never, PostgreSQL not in a prepared statement's
+  // generic plan), so the save's check that a printed number is free and the
+  // reopening by printed number read the whole table.
+  Step printed;
+  printed.version = 128;
+  printed.title = QStringLiteral("Printed voucher number look-up");
+  printed.addIndexes << qMakePair(QStringLiteral("AP2"), index({QStringLiteral("PrintVoucher")}));
+  steps << printed;
 }
 
 // The AP book's reports: the approved vouchers by approval day, the lines of

@@ -1406,9 +1406,17 @@ bool frmAPVEntry::Save_Routine(bool isTrade) {
     if (Advances) {
       c.Execute(QStringLiteral("DELETE FROM ADVANCES WHERE Voucher = ?"), db::Params{voucher});
       int k = 0;
-      for (const app::clsDocumentAmount& a : *Advances)
-        c.Call(QStringLiteral("sp_Insert_Advances"),
-               {a.CVNo, voucher, QVariant::fromValue(a.Amount), ++k, p.AdvancesToSupplierCode()});
+      for (const app::clsDocumentAmount& a : *Advances) {
+        try {
+          c.Call(QStringLiteral("sp_Insert_Advances"),
+                 {a.CVNo, voucher, QVariant::fromValue(a.Amount), ++k, p.AdvancesToSupplierCode()});
+        } catch (const AppError& e) {
+          // Its refusal (less left than applied, not an advance of the
+          // payee) is the clerk's to correct, not an error.
+          if (e.source() != AppError::location(QStringLiteral("database"), QStringLiteral("sp_Insert_Advances"))) throw;
+          throw Refusal{e.description()};
+        }
+      }
     }
 
     // The counters move forward only, for the number this save drew.

@@ -7,6 +7,7 @@
 
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
+#include "VoucherRows.h"
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "platform/db/Connection.h"
@@ -23,6 +24,7 @@ struct VoucherFixture {
   VoucherFixture() {
     db::setDBConnection(&db.conn());
     app::ResetGlobalVariables();
+    clearDemoVouchers(c());
     c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'ADVANCESTOSUPPLIERCODE'"));
     c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('ADVANCESTOSUPPLIERCODE', '1040', '')"));
     app::Parameters().LoadParameters();

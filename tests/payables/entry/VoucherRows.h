@@ -29,4 +29,11 @@ inline QStringList voucherRows(db::Connection& c) {
   return out;
 }
 
+// Removes the demo's payables vouchers with their links, for tests that
+// count every row or need the demo's advances and payments untouched.
+inline void clearDemoVouchers(db::Connection& c) {
+  for (const char* table : {"ADVANCES", "APCDB", "APWTAX", "INVOICE", "APDT", "AP2", "AP"})
+    c.Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+}
+
 }  // namespace orv::test

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "VoucherRows.h"
+
 #include "TestDb.h"
 #include "TestMain.h"
 #include "database/Payables.h"
@@ -53,6 +55,7 @@ QString refusal(const std::function<void()>& call) {
 // The 14-argument call of other payables leaves the last four out.
 void TestPayablesProcedures::headerCreateAndReplace() {
   TestDatabase db(TestDatabase::Demo);
+  test::clearDemoVouchers(db.conn());
   auto& c = db.conn();
   c.Call(QStringLiteral("sp_Update_AP"), header(QStringLiteral("202603001")));
   auto rs = c.OpenRecordset(QStringLiteral("SELECT * FROM AP WHERE Voucher = '202603001'"));
@@ -104,6 +107,7 @@ void TestPayablesProcedures::headerRefusals() {
   QFETCH(QString, setup);
   QFETCH(QString, change);
   TestDatabase db(TestDatabase::Demo);
+  test::clearDemoVouchers(db.conn());
   auto& c = db.conn();
   const QDate firstDate = setup == QLatin1String("closed 202602") ? QDate(2026, 2, 20) : kDate;
   c.Call(QStringLiteral("sp_Update_AP"), header(QStringLiteral("V1"), QStringLiteral("1110.00"), firstDate));
@@ -135,6 +139,7 @@ void TestPayablesProcedures::headerRefusals() {
 // another voucher carries is refused.
 void TestPayablesProcedures::printedNumberKept() {
   TestDatabase db(TestDatabase::Demo);
+  test::clearDemoVouchers(db.conn());
   auto& c = db.conn();
   c.Call(QStringLiteral("sp_Update_AP"), header(QStringLiteral("V1")));
   c.Call(QStringLiteral("sp_Update_AP"), header(QStringLiteral("V2")));
@@ -157,6 +162,7 @@ void TestPayablesProcedures::printedNumberKept() {
 // read back joined.
 void TestPayablesProcedures::linesAndWithholding() {
   TestDatabase db(TestDatabase::Demo);
+  test::clearDemoVouchers(db.conn());
   auto& c = db.conn();
   c.Call(QStringLiteral("sp_Update_AP"), header(QStringLiteral("V1")));
   c.Call(QStringLiteral("sp_Insert_APDT"), {QStringLiteral("V1"), QString(), QStringLiteral("Medicines"),
@@ -229,6 +235,7 @@ void TestPayablesProcedures::lineRefusals() {
   QFETCH(QString, setup);
   QFETCH(QVariantList, args);
   TestDatabase db(TestDatabase::Demo);
+  test::clearDemoVouchers(db.conn());
   auto& c = db.conn();
   c.Call(QStringLiteral("sp_Update_AP"), header(QStringLiteral("V1")));
   if (setup == QLatin1String("posted")) c.Execute(QStringLiteral("UPDATE AP SET Posted = 1"));
@@ -244,6 +251,7 @@ void TestPayablesProcedures::lineRefusals() {
 // on live vouchers only.
 void TestPayablesProcedures::documentLookups() {
   TestDatabase db(TestDatabase::Demo);
+  test::clearDemoVouchers(db.conn());
   auto& c = db.conn();
   for (const char* v : {"V1", "V2"}) c.Call(QStringLiteral("sp_Update_AP"), header(QString::fromLatin1(v)));
   auto addInvoice = [&](const char* voucher, const char* number, const char* po, const char* vendor) {
