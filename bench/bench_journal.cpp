@@ -77,7 +77,10 @@ QList<double> timeListShowing(Form& form, const std::function<void()>& show, int
     QElapsedTimer t;
     t.start();
     QTimer::singleShot(0, [&] {
-      QCoreApplication::processEvents();  // painted
+      // The window up with its rows: pending events handled, then the whole
+      // window painted at once (the visible rows of the list drawn).
+      QCoreApplication::processEvents();
+      form.window()->repaint();
       times << t.nsecsElapsed() / 1e6;
       rows = form.window()->template findChild<QTreeWidget*>(QStringLiteral("lvwList"))->topLevelItemCount();
       form.Unload();

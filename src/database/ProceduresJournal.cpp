@@ -6,6 +6,11 @@
 // Every writer locks the batch header first and refuses a closed month of
 // the book, the batch's stored period and its new one alike (Periods.h).
 #include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+#include <algorithm>
 #include <QMap>
 
 #include "database/JournalBatches.h"
@@ -245,6 +250,23 @@ Recordset spDeleteBatch(Connection& c, const QVariantList& a) { return removeBat
 
 }  // namespace
 
+namespace {
+
+// Inserts rows by the hundred: one statement, and one round trip to the
+// server, for each hundred rows. `head` is "INSERT INTO t (…) VALUES ",
+// `row` one row's "(?, …)"; each row's values bound in order.
+void insertRows(Connection& c, const QString& head, const QString& row, const QList<QVariantList>& rows) {
+  constexpr qsizetype kRowsPerStatement = 100;
+  for (qsizetype at = 0; at < rows.size(); at += kRowsPerStatement) {
+    const qsizetype n = std::min(kRowsPerStatement, rows.size() - at);
+    QVariantList values;
+    for (qsizetype i = at; i < at + n; ++i) values += rows[i];
+    c.Execute(head + QStringList(n, row).join(QStringLiteral(", ")), Params(values));
+  }
+}
+
+}  // namespace
+
 // The first live document other than the batch itself that pays the batch's
 // own voucher, as "<series> <number>"; '' when none does.
 QString ownVoucherPayer(db::Connection& c, const JournalBook& book, const QString& batch) {
@@ -271,20 +293,32 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
   for (const BatchLine& l : b.lines)
     if (l.isPayables && !l.voucher.trimmed().isEmpty() && l.voucher.trimmed().compare(own, Qt::CaseInsensitive))
       vouchers.insert(l.voucher.trimmed().toUpper(), true);
-  for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it) {
-    if (lockVoucher(c, it.key()).exists) continue;
-    if (c.isPostgres() && c.TransactionLevel() > 0)
-      c.Execute(QStringLiteral("SELECT Voucher FROM Vouchers WHERE Voucher = ? FOR UPDATE"), Params{it.key()});
+  if (c.isPostgres() && c.TransactionLevel() > 0 && !vouchers.isEmpty()) {
+    // One statement a table, the rows locked in the order they are sorted:
+    // the AP vouchers, then the registry's.
+    const QString list = QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(vouchers.keys())).toJson(QJsonDocument::Compact));
+    for (const char* table : {"AP", "Vouchers"})
+      c.OpenRecordset(QStringLiteral("SELECT Voucher FROM %1 WHERE Voucher IN (SELECT CAST(b.value AS citext) FROM "
+                                     "json_array_elements_text(CAST(? AS json)) AS b(value)) ORDER BY Voucher FOR UPDATE")
+                          .arg(QLatin1String(table)),
+                      Params{list});
   }
 
   c.Execute(QStringLiteral("DELETE FROM %1 WHERE Batch = ?").arg(book.Detail()), Params{batch});
   c.Call(QStringLiteral("sp_Init_APCDB"), {batch, book.Code()});
-  db::Statement insertLine(c, QStringLiteral("INSERT INTO %1 (Batch, Period, Code, Dept, BatchDate, Description, "
-                                             "Debit, Credit, SubCode, Voucher, SeqNo) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                  .arg(book.Detail()));
+  // The lines first, then their payables links: the batch's own voucher
+  // takes its payee from the stored lines.
+  struct Link {
+    QString voucher;
+    Currency amount;
+    QString code;
+    int seq;
+    bool own;
+  };
+  QList<QVariantList> lineRows;
+  QList<Link> links;
   int seq = 0;
-  bool ownUsed = false;
   for (const BatchLine& l : b.lines) {
     if (l.code.trimmed().isEmpty()) continue;
     ++seq;
@@ -292,13 +326,20 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
     const bool isOwn = l.isPayables && (voucher.isEmpty() || voucher.compare(own, Qt::CaseInsensitive) == 0);
     if (isOwn) voucher = own;
     if (!l.isPayables) voucher.clear();
-    insertLine.Execute(Params{batch, period, l.code.trimmed(), l.dept.trimmed(), date, l.description.trimmed(),
-                              Params::money(l.debit.round2()), Params::money(l.credit.round2()),
-                              l.subCode.trimmed(), voucher, seq});
-    if (!l.isPayables) continue;
-    c.Call(QStringLiteral("sp_Insert_APCDB"), {voucher, batch, Params::money(l.debit.round2() - l.credit.round2()),
-                                               l.code.trimmed(), book.Code(), seq});
-    if (isOwn && !ownUsed) {
+    lineRows << QVariantList{batch, period, l.code.trimmed(), l.dept.trimmed(), date, l.description.trimmed(),
+                             Params::money(l.debit.round2()), Params::money(l.credit.round2()),
+                             l.subCode.trimmed(), voucher, seq};
+    if (l.isPayables) links << Link{voucher, l.debit.round2() - l.credit.round2(), l.code.trimmed(), seq, isOwn};
+  }
+  insertRows(c,
+             QStringLiteral("INSERT INTO %1 (Batch, Period, Code, Dept, BatchDate, Description, Debit, Credit, SubCode, "
+                            "Voucher, SeqNo) VALUES ")
+                 .arg(book.Detail()),
+             QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), lineRows);
+  bool ownUsed = false;
+  for (const Link& l : links) {
+    c.Call(QStringLiteral("sp_Insert_APCDB"), {l.voucher, batch, Params::money(l.amount), l.code, book.Code(), l.seq});
+    if (l.own && !ownUsed) {
       c.Call(QStringLiteral("sp_Insert_Vouchers"), {own, QStringLiteral("JV"), batch, QString(), date});
       ownUsed = true;
     }
@@ -315,20 +356,28 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
   // The AR and CR books' daily lines: one per line, on the side of its net.
   if (*book.daily) {
     c.Execute(QStringLiteral("DELETE FROM %1 WHERE Batch = ?").arg(book.Daily()), Params{batch});
-    db::Statement insertDaily(
-        c, QStringLiteral("INSERT INTO %1 (Batch, RefNum, Period, Code, DatePosted, TransDate, Side, DRCR, DrCode, "
-                          "CrCode, Amount, GLGroup) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                          "COALESCE((SELECT a.GLGroup FROM ACCTCODE a WHERE a.Code = ?), ''))")
-               .arg(book.Daily()));
+    QList<QVariantList> dailyRows;
+    QHash<QString, QString> groups;  // account code → its GL group, looked up once
     for (const BatchLine& l : b.lines) {
       const QString code = l.code.trimmed();
       if (code.isEmpty()) continue;
+      auto group = groups.find(code);
+      if (group == groups.end())
+        group = groups.insert(code, c.Scalar(QStringLiteral("SELECT COALESCE(GLGroup, '') FROM ACCTCODE WHERE Code = ?"),
+                                             Params{code})
+                                        .toString());
       const Currency a = l.debit.round2() - l.credit.round2();
       const bool debit = a > Currency();
       const QString side = debit ? QStringLiteral("D") : QStringLiteral("C");
-      insertDaily.Execute(Params{batch, own, period, code, date, date, side, side, debit ? code : QString(),
-                                 debit ? QString() : code, Params::money(debit ? a : -a), code});
+      dailyRows << QVariantList{batch, own, period, code, date, date, side, side, debit ? code : QString(),
+                                debit ? QString() : code, Params::money(debit ? a : -a), group.value()};
     }
+    insertRows(c,
+               QStringLiteral("INSERT INTO %1 (Batch, RefNum, Period, Code, DatePosted, TransDate, Side, DRCR, DrCode, "
+                              "CrCode, Amount, GLGroup) VALUES ")
+                   .arg(book.Daily()),
+               QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               dailyRows);
   }
 
   // The stored lines decide: they must balance to the ten-thousandth.

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
 #include "ui/ctlGrid.h"
+#include "ui/dialogs/DialogSupport.h"
 
 namespace orv::books::journal {
 
@@ -59,19 +59,6 @@ enum Col : qint16 {
 const QString kNew = QStringLiteral("NEW");
 const QString kThis = QStringLiteral("THIS");
 const QString kClosedMonth = QStringLiteral("This month is already closed. Please use a different date.");
-
-// Enter in a field moves to the next one (the key itself goes on).
-class EnterIsTab : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(e)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) forms::SendKeys(QStringLiteral("{Tab}"));
-    }
-    return QObject::eventFilter(o, e);
-  }
-};
 
 const database::JournalBook& openBook() {
   const database::JournalBook* b = database::journalBook(app::BookCode);
@@ -161,9 +148,8 @@ void frmJournEntry::buildControls(QWidget* w) {
   auto* batchFrame = new QGroupBox(QStringLiteral("Batch"), w);
   auto* batchBox = new QHBoxLayout(batchFrame);
   batchBox->addWidget(new QLabel(QStringLiteral("Date"), batchFrame));
-  ui_.dtpBatchDate = forms::NewControl<QDateEdit>(batchFrame, "dtpBatchDate");
-  ui_.dtpBatchDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-  ui_.dtpBatchDate->setCalendarPopup(true);
+  // Enter and Tab leave the date for the next field.
+  ui_.dtpBatchDate = ui::dialogs::NewDatePicker(batchFrame, "dtpBatchDate", QStringLiteral("MM/dd/yyyy"));
   batchBox->addWidget(ui_.dtpBatchDate);
   ui_.cboBatchType = forms::NewControl<QComboBox>(batchFrame, "cboBatchType");
   batchBox->addWidget(ui_.cboBatchType);
@@ -214,9 +200,7 @@ void frmJournEntry::buildControls(QWidget* w) {
   QWidget::setTabOrder(ui_.dtpBatchDate, ui_.cboBatchType);
   QWidget::setTabOrder(ui_.cboBatchType, ui_.txtParticular);
   QWidget::setTabOrder(ui_.txtParticular, ui_.grdAccounts);
-  auto* enterIsTab = new EnterIsTab(w);
-  ui_.dtpBatchDate->installEventFilter(enterIsTab);
-  ui_.txtParticular->installEventFilter(enterIsTab);
+  ui::dialogs::TabOnEnter(ui_.txtParticular);
 
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.dtpBatchDate, [this](bool& c) { dtpBatchDate_Validate(c); });

@@ -31,6 +31,16 @@ std::optional<QString>& fixedUserName() {
   return name;
 }
 
+// Tab leaves the picker for the next field, as it leaves any field; the
+// day, month and year are moved between with the arrow keys or by typing.
+class DatePicker : public QDateEdit {
+ public:
+  using QDateEdit::QDateEdit;
+
+ protected:
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 // Sends one Tab for an Enter: the key-down only, so that a picker that
 // sees both key-down and key-press still moves once.
 class EnterAsTab : public QObject {
@@ -60,7 +70,7 @@ QString SignedInUserName() {
 void setSignedInUserName(std::optional<QString> name) { fixedUserName() = std::move(name); }
 
 QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& format) {
-  auto* picker = new QDateEdit(parent);
+  auto* picker = new DatePicker(parent);
   picker->setObjectName(QString::fromLatin1(name));
   picker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
   picker->setDisplayFormat(format);

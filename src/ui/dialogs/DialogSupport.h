@@ -24,7 +24,8 @@ QString SignedInUserName();
 void setSignedInUserName(std::optional<QString> name);
 
 // A date picker with a calendar, showing its date in the given format
-// ("MM/dd/yyyy", or "MMM yyyy" for a month) with English month names.
+// ("MM/dd/yyyy", or "MMM yyyy" for a month) with English month names. Tab
+// and Enter leave it for the next field.
 QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& format);
 // Enter in the field moves the focus to the next control, once; the key
 // itself goes on to the field.

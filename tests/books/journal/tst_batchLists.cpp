@@ -187,9 +187,9 @@ void TestBatchLists::rowColumns() {
   });
 }
 
-// Of 5,001 unposted batches the newest (by date, then number) is left out.
+// Of 5,001 unposted batches the checklist holds the oldest 5,000 (by date,
+// then number): the newest is left out.
 void TestBatchLists::oldestFiveThousand() {
-  QSKIP("the list does not yet hold the oldest 5,000 of a larger book; under repair");
   Fixture f;
   f.db->Execute(QStringLiteral("DELETE FROM AR"));
   {
@@ -200,15 +200,17 @@ void TestBatchLists::oldestFiveThousand() {
       insert.Execute(db::Params{QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')), QDate(2024, 3, 1 + i % 28)});
     t.commit();
   }
-  const auto q = books::journal::batchListQuery(QStringLiteral("AR"), BatchListKind::ToPost);
-  const db::Recordset rs = f.db->OpenRecordset(q.sql, q.params);
-  QCOMPARE(rs.RecordCount(), 5000);
+  app::BookCode = QStringLiteral("AR");
   QStringList batches;
-  for (const db::Row& r : rs.Rows()) batches << r[0].toString();
-  // The newest: date 2024-03-28 (i % 28 == 27), highest number 04995.
-  QVERIFY(!batches.contains(QStringLiteral("B04995")));
-  QVERIFY(batches.contains(QStringLiteral("B04994")));
+  showList(BatchListKind::ToPost, {}, [&](QWidget* w) { batches = column(w); });
+  QCOMPARE(batches.size(), 5000);
+  // The newest: the last of 2024-03-28 (i % 28 == 27), B04983; the highest
+  // number, B05000, is of 2024-03-17 and stays.
+  QVERIFY(!batches.contains(QStringLiteral("B04983")));
+  QVERIFY(batches.contains(QStringLiteral("B04955")));
+  QVERIFY(batches.contains(QStringLiteral("B05000")));
   QCOMPARE(batches.first(), QStringLiteral("B00000"));
+  QCOMPARE(batches.last(), QStringLiteral("B04955"));
 }
 
 // A heading sorts by its column's text; one order flag flips at each click,

@@ -416,7 +416,6 @@ void TestBegBalances::periodBookAndDepartment() {
 // A new month reloads the book; over edits the user is asked, and No puts
 // the month back with the edits kept.
 void TestBegBalances::periodMonthChangeAsksOverEdits() {
-  QSKIP("The month picker's check does not run when the picker is left with Tab; to be fixed");
   Fixture<frmBegBalancePeriod> f;
   insertPeriodRow(f.db.conn(), "202604", "AP", "1050", "", 40, 0);
   f.fill("txtBook", QStringLiteral("AP"));

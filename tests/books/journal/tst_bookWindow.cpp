@@ -258,7 +258,6 @@ void TestBookWindow::entriesOpeningTheBatchList() {
 // refused before the checklist opens, a cancelled dialog ends quietly, and
 // an open month opens the checklist for that period.
 void TestBookWindow::unpostingAClosedMonth() {
-  QSKIP("waits on an unanswered message box offscreen; under repair");
   Fixture f;
   f.setParameter("ENABLETRANSACTIONPOSTING", "Y");
   f.db->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, SeqNo, Code, Debit, Credit) "
@@ -270,7 +269,7 @@ void TestBookWindow::unpostingAClosedMonth() {
     test::whenModal([month, ok, next](QWidget* w) {
       w->findChild<QDateEdit*>(QStringLiteral("dtpReportDate"))->setDate(month);
       if (next) test::whenModal(next);
-      test::click(w->findChild<QPushButton*>(ok ? QStringLiteral("cmdOption0") : QStringLiteral("cmdOption1")));
+      test::click(w->findChild<QPushButton*>(ok ? QStringLiteral("cmdOption(0)") : QStringLiteral("cmdOption(1)")));
     });
   };
   f.prompts.answer(forms::vbOK);
@@ -300,7 +299,6 @@ void TestBookWindow::unpostingAClosedMonth() {
 // disabled F3 does nothing); on the frame's button row they are the
 // frame's books again.
 void TestBookWindow::functionKeysInWindowAndFrame() {
-  QSKIP("F4 in the window does not yet reach the closing form's opener; under repair");
   Fixture f;
   f.record(QStringLiteral("frmAP"));
   f.record(QStringLiteral("frmCDB"));
@@ -319,6 +317,12 @@ void TestBookWindow::functionKeysInWindowAndFrame() {
   });
   QTest::keyClick(inside, Qt::Key_F2);
   QTRY_COMPARE(lists, 1);
+  // The window system gives the frame back its activation when the list
+  // closes (the offscreen platform has none to do it), and the focus goes
+  // back to where it was in the book window.
+  QApplication::setActiveWindow(f.main().window());
+  QTRY_VERIFY(QApplication::focusWidget() == sub || sub->isAncestorOf(QApplication::focusWidget()));
+  inside = QApplication::focusWidget();
   QTest::keyClick(inside, Qt::Key_F3);
   QTest::keyClick(inside, Qt::Key_F4);
   QCOMPARE(f.opened, QStringList{QStringLiteral("frmEntPeriod")});

@@ -124,7 +124,6 @@ void TestJournalEntry::newBatchChecksThenSaves() {
 // accounts up again); a batch date in a closed month, refused on leaving
 // the date and again by the save.
 void TestJournalEntry::departmentAndClosedMonth() {
-  QSKIP("Hangs under the offscreen platform after the closed-month refusal; to be driven differently.");
   EntryFixture f("JV", QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES ('202602', 'JV', 'MONTH CLOSED')"));
   f.prompts.answer(vbOK).answer(vbOK).answer(vbOK).answer(vbYes);
   test::whenModal([&](QWidget*) {
@@ -142,7 +141,10 @@ void TestJournalEntry::departmentAndClosedMonth() {
     date->setDate(QDate(2026, 2, 10));
     QTest::keyClick(date, Qt::Key_Tab);
     QVERIFY(date->hasFocus());
+    QCOMPARE(f.prompts.messages().size(), 2);
     f.click("cmdOption0");
+    QVERIFY(date->hasFocus());
+    QCOMPARE(f.prompts.messages().size(), 3);
     f.click("cmdOption1");
   });
   f.form().Add();

@@ -54,6 +54,7 @@ class TestJournalSave : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void savesLinesDailyLinesAndHeader_data();
   void savesLinesDailyLinesAndHeader();
+  void manyLinesAllStored();
   void numbers();
   void payablesLines();
   void overpayingWritesNothing();
@@ -104,6 +105,27 @@ void TestJournalSave::savesLinesDailyLinesAndHeader() {
                 Params{s.batch}),
            QStringLiteral("%1,1030,D,D,1030,,250.00,REC;%1,4020,C,C,,4020,0.00,REV;%1,4030,C,C,,4030,250.00,REV")
                .arg(book + s.batch));
+}
+
+// Lines go in by the hundred: a batch of 230 lines (two full hundreds and a
+// part) keeps every line, in order, with its daily line and GL group.
+void TestJournalSave::manyLinesAllStored() {
+  Fixture f;
+  QList<database::BatchLine> lines;
+  for (int i = 0; i < 230; ++i) lines << (i % 2 ? line("4020", "0", "1.25") : line("1030", "1.25", "0"));
+  const SavedBatch s = books::journal::saveBatch(f.c(), entry("AR", test::TestDatabase::demoDate(), lines));
+  QCOMPARE(rows(f, QStringLiteral("SELECT count(*), min(SeqNo), max(SeqNo), count(DISTINCT SeqNo) FROM ARDT WHERE Batch = ?"),
+                Params{s.batch}),
+           QStringLiteral("230,1,230,230"));
+  QCOMPARE(rows(f, QStringLiteral("SELECT Code FROM ARDT WHERE Batch = ? AND SeqNo IN (100, 101, 201, 230) ORDER BY SeqNo"),
+                Params{s.batch}),
+           QStringLiteral("4020;1030;1030;4020"));
+  QCOMPARE(rows(f, QStringLiteral("SELECT GLGroup, Side, count(*) FROM tbDailyCharges WHERE Batch = ? "
+                                  "GROUP BY GLGroup, Side ORDER BY GLGroup"),
+                Params{s.batch}),
+           QStringLiteral("REC,D,115;REV,C,115"));
+  QCOMPARE(rows(f, QStringLiteral("SELECT Debits, Credits FROM AR WHERE Batch = ?"), Params{s.batch}),
+           QStringLiteral("143.75,143.75"));
 }
 
 // New AR and CR batches draw their book's number; a JV batch also a printed

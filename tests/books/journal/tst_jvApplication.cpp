@@ -91,7 +91,16 @@ struct Fixture {
   }
   ui::ctlGrid* grid() { return ctl<ui::ctlGrid>("grdVoucher"); }
   QString text(int row, int col) { return grid()->GetText(qint16(row), qint16(col)); }
+  // The window system gives the window back its activation when a pick
+  // list or message closes; the offscreen platform has none to do it.
+  void activate() {
+    QWidget* w = forms::instance<frmJournEntryVP>().window();
+    if (QApplication::activeWindow() == w) return;
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w)) qWarning("The window did not become active");
+  }
   void load(const QString& batchNo) {
+    activate();
     auto* e = ctl<QLineEdit>("txtBatch");
     e->setFocus(Qt::OtherFocusReason);
     e->selectAll();
@@ -102,6 +111,7 @@ struct Fixture {
   }
   void cell(int row, int col, const QString& value) {
     ui::ctlGrid* g = grid();
+    activate();
     ctl<QTabWidget>("tabVoucher")->setCurrentIndex(0);
     if (auto* table = g->findChild<QWidget*>(QStringLiteral("grdGrid")); table && !g->isAncestorOf(QApplication::focusWidget()))
       table->setFocus(Qt::TabFocusReason);
@@ -213,7 +223,6 @@ void TestJvApplication::batchRefused() {
 // application, and a second save replaces it whole. A posted batch may be
 // applied.
 void TestJvApplication::applicationShownAndReplaced() {
-  QSKIP("reloading a saved application shows one row too many; under repair");
   Fixture f;
   f.db->Execute(QStringLiteral("UPDATE JV SET Posted = 1 WHERE Batch = '000101'"));
   f.load(QStringLiteral("000101"));
@@ -221,7 +230,11 @@ void TestJvApplication::applicationShownAndReplaced() {
   QVERIFY(f.ctl<QGroupBox>("fraVoucher")->isEnabled());
   const test::Seen seen = f.pick(1, "S0001", "V0001", QStringLiteral("700"));
   QVERIFY(seen.shown);
-  QCOMPARE(seen.lines.size(), 2);  // the payee's two vouchers
+  QStringList listed;  // the payee's unpaid vouchers (the demo's own among them)
+  for (const QString& l : seen.lines) listed << l.section(u'|', 0, 0);
+  QVERIFY2(listed.contains(QStringLiteral("V0001")) && listed.contains(QStringLiteral("V0002")) &&
+               !listed.contains(QStringLiteral("V0003")),
+           qPrintable(listed.join(u',')));
   QCOMPARE(f.text(1, kVoucher), QStringLiteral("V0001"));
   QCOMPARE(f.text(1, kBalance), QStringLiteral("1,000.00"));
   QCOMPARE(f.text(1, kLeft), QStringLiteral("300.00"));
@@ -243,7 +256,7 @@ void TestJvApplication::applicationShownAndReplaced() {
   QCOMPARE(f.text(1, kToPay), QStringLiteral("700.00"));
   QCOMPARE(f.text(1, kBalance), QStringLiteral("1,000.00"));  // before this batch
   QCOMPARE(f.text(2, kVoucher), QStringLiteral("V0002"));
-  QCOMPARE(f.text(3, kVoucher), QString());
+  QCOMPARE(f.grid()->Rows(), qint16(3));  // the headings and one row per voucher
   QCOMPARE(f.ctl<QLineEdit>("txtTotal")->text(), QStringLiteral("1,000.00"));
   f.cell(1, kToPay, QStringLiteral("1000"));
   f.cell(2, kToPay, QStringLiteral("200"));
@@ -291,12 +304,12 @@ void TestJvApplication::amountsRefused() {
 // still carries an application shows it, and Save with its amounts at zero
 // removes it.
 void TestJvApplication::batchWithoutPayablesClearsItsApplication() {
-  QSKIP("the sign check on a batch without payables amount is not reached; under repair");
   Fixture f;
   f.batch("000104", {{"6110", 50, 0}, {"1021", 0, 50}});
   f.batch("000107", {{"6110", 60, 0}, {"1021", 0, 60}});
   f.db->Execute(QStringLiteral("INSERT INTO APCDB (APVoucher, CVNo, Amount, ACCT, CVSeries, SeqNo) "
-                               "VALUES ('V0001', '000104', 50, '2010', 'JV', 0)"));
+                               "VALUES ('V0001', '000104', ?, '2010', 'JV', 0)"),
+                db::Params{db::Params::money(Currency(50))});
   f.load(QStringLiteral("000107"));
   QCOMPARE(f.ctl<QLineEdit>("txtVPAmount")->text(), QStringLiteral("0.00"));
   QVERIFY(!f.ctl<QGroupBox>("fraVoucher")->isEnabled());
@@ -318,7 +331,6 @@ void TestJvApplication::batchWithoutPayablesClearsItsApplication() {
 // One row per voucher; another batch over entered vouchers asks first, No
 // keeping the batch and its rows.
 void TestJvApplication::anotherBatchOverVouchersAsks() {
-  QSKIP("loading a second batch does not yet ask over a filled grid; under repair");
   Fixture f;
   f.batch("000105", {{"2010", 300, 0}, {"1021", 0, 300}});
   f.load(QStringLiteral("000101"));
