@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
