@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>

@@ -96,6 +96,7 @@ class frmAPVEntry : public forms::Form {
   // Advances.
   void cmdAdvances_Click();
   void DisplayTotalAdvances();
+  void DisplayAdvancesLine();
 
   // Account lines.
   void grdAccounts_EnterCell(bool& cancel);

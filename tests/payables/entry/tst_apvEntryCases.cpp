@@ -2,8 +2,15 @@
 #include <QtWidgets>
 
 #include "EntrySupport.h"
+#include "ReportUiSupport.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
+#include "app/clsUserAccess.h"
+#include "app/frmMain.h"
+#include "ui/modReports.h"
+#include "payables/entry/AdvancesHook.h"
+#include "payables/entry/Register.h"
+#include "payables/entry/frmAP.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
@@ -17,9 +24,15 @@ using test::EntryFixture;
 class TestVoucherEntryCases : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_payables_entry();
+  }
   void voucherBox();
   void failureOnTheFiftiethLine();
+  void fromTheAPButton();
+  void dueDateFollowsTheVoucherDate();
+  void advancesLowerTheAmount();
 };
 
 namespace {
@@ -75,7 +88,6 @@ void TestVoucherEntryCases::voucherBox() {
 // voucher is kept, no number is used up, and the entry stays on the form;
 // the next save gets the number the failed one drew.
 void TestVoucherEntryCases::failureOnTheFiftiethLine() {
-  QSKIP("waits on an unanswered message box offscreen; under repair");
   EntryFixture f;
   auto& c = f.db.conn();
   const QStringList before = test::voucherRows(c);
@@ -122,6 +134,155 @@ void TestVoucherEntryCases::failureOnTheFiftiethLine() {
   QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM APDT WHERE Voucher = ?"), db::Params{test::kFirstNew}).toInt(),
            51);
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The clerk's round from the main window: A/P, "&Data/Edit  Entry", a new
+// voucher saved and printed, reopened and changed; Esc then asks before the
+// changes are dropped (No keeps them), the voucher is saved again, and Esc
+// on the cleared form closes it.
+void TestVoucherEntryCases::fromTheAPButton() {
+  EntryFixture f;
+  ui::ReportContext reports;
+  reports.applicationFolder = QStringLiteral(ORV_REPORTS_DIR);
+  ui::setReportContext(reports);
+  app::UserAccess = std::make_unique<app::clsUserAccess>();
+  app::UserAccess->LoadSettings(app::UserCode);
+  struct Restore {
+    ~Restore() {
+      forms::instance<payables::frmAP>().Unload();
+      forms::instance<app::frmMain>().Unload();
+      app::UserAccess.reset();
+      ui::ReleaseCurrentReport();
+      ui::setReportContext(ui::ReportContext());
+    }
+  } restore;
+  auto& main = forms::instance<app::frmMain>();
+  main.Show();
+  QTest::mouseClick(main.Button(QStringLiteral("cmdAP")), Qt::LeftButton);
+  const QString saved = QStringLiteral("Voucher successfully saved as %1.\n\nDo you want to print the voucher now?")
+                            .arg(test::kFirstNew);
+  QString viewer;
+  bool keptOnNo = false, closed = false;
+  test::whenModal([&](QWidget* w) {
+    auto esc = [w] { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape); };
+    QCOMPARE(w->windowTitle(), QStringLiteral("Data Entry"));
+    QCOMPARE(f.ctl<QDateEdit>("dtpInvDate")->date(), test::TestDatabase::demoDate());
+    f.enterVoucher();
+    f.prompts.answer(vbYes);  // print now?
+    test::whenViewerShown([&](QDialog& v) { viewer = v.windowTitle(); });
+    f.click("cmdOption0");
+    QApplication::setActiveWindow(w);  // back from the viewer
+    f.prompts.answer(vbYes);  // edit?
+    f.fill("txtVoucher", test::kFirstNew);
+    f.cell("grdAccounts", 1, 4, QStringLiteral("990"));
+    f.cell("grdAccounts", 2, 4, QStringLiteral("130"));
+    f.prompts.answer(vbNo);  // changes will be ignored?
+    esc();
+    keptOnNo = w->isVisible() && f.text("grdAccounts", 1, 4) == QLatin1String("990.00");
+    f.prompts.answer(vbYes).answer(vbNo);  // overwrite? print now?
+    f.click("cmdOption0");
+    esc();
+    closed = !forms::instance<payables::frmAPVEntry>().IsLoaded();
+  });
+  forms::instance<payables::frmAP>().control<QAction>(QStringLiteral("mnuInv0"))->trigger();
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{saved, QStringLiteral("Voucher number already exists. Do you wish to edit?"),
+                        QStringLiteral("Changes will be ignored. Do you wish to proceed?"),
+                        QStringLiteral("APVoucher already exists. Do you wish to overwrite?"), saved}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(viewer, QStringLiteral("AP Voucher"));
+  QVERIFY(keptOnNo);
+  QVERIFY(closed);
+  QCOMPARE(f.db.conn()
+               .OpenRecordset(QStringLiteral("SELECT Debit FROM APDT WHERE Voucher = ? AND SeqNo = 1"),
+                              db::Params{test::kFirstNew})
+               .Money(0),
+           Currency(990));
+}
+
+// In a new voucher the due date follows the voucher date, and the terms
+// count their days from it, as the clerk moves on with Enter.
+void TestVoucherEntryCases::dueDateFollowsTheVoucherDate() {
+  EntryFixture f;
+  f.open();
+  auto* due = f.ctl<QDateEdit>("dtpDueDate");
+  QCOMPARE(due->date(), test::TestDatabase::demoDate());
+  f.fill("txtVoucher", QStringLiteral("(AUTOGENERATED)"));
+  f.pickDate("dtpInvDate", QDate(2024, 1, 31));
+  QCOMPARE(QApplication::focusWidget(), f.ctl("txtAmount"));
+  QCOMPARE(due->date(), QDate(2024, 1, 31));
+  f.fill("txtVendorID", QStringLiteral("S0001"));  // its terms: 30 days
+  QCOMPARE(f.ctl<QComboBox>("cboTerms")->currentText(), QStringLiteral("30 Days"));
+  f.ctl("cboTerms")->setFocus();
+  QTest::keyClick(f.ctl("cboTerms"), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  QCOMPARE(due->date(), QDate(2024, 3, 1));
+  f.pickDate("dtpInvDate", QDate(2024, 2, 10));
+  QCOMPARE(due->date(), QDate(2024, 2, 10));
+
+  // A due date before the voucher date is refused and keeps the focus.
+  f.prompts.answer(vbOK);
+  f.pickDate("dtpDueDate", QDate(2024, 2, 9));
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral("Invalid date. The due date must not be earlier than the voucher date.")});
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(due));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Advances applied to a new voucher are credited to the advances account
+// and lower what the payee is owed; choosing none puts it back; the save
+// writes the lower amount with its advance.
+void TestVoucherEntryCases::advancesLowerTheAmount() {
+  EntryFixture f;
+  const auto hook = payables::advancesDialogHook;
+  QList<app::clsDocumentAmount> choice{{QStringLiteral("0000001"), QStringLiteral("CV-0001"), Currency(500)}};
+  payables::advancesDialogHook = [&choice](const QString&, const QString&, const QString&,
+                                           QList<app::clsDocumentAmount>& chosen) {
+    chosen = choice;
+    return true;
+  };
+  struct Restore {
+    decltype(payables::advancesDialogHook) hook;
+    ~Restore() { payables::advancesDialogHook = hook; }
+  } restore{hook};
+  f.open();
+  // Chosen before the account lines are typed: its line stays below them.
+  f.enterVoucher(QStringLiteral("Medicines less advance"), [&f] { f.click("cmdAdvances"); });
+  QCOMPARE(f.text("grdInvoice", 1, 7), QStringLiteral("-500.00"));
+  QCOMPARE(f.text("grdInvoice", 2, 1), QStringLiteral("INV-1001"));
+  QCOMPARE(f.text("grdAccounts", 1, 1), QStringLiteral("1050"));
+  QCOMPARE(f.text("grdAccounts", 1, 5), QString());
+  QCOMPARE(f.text("grdAccounts", 3, 1), QStringLiteral("1040"));
+  QCOMPARE(f.text("grdAccounts", 3, 5), QStringLiteral("500.00"));
+  QCOMPARE(f.ctl<QLineEdit>("txtAmount")->text(), QStringLiteral("610.00"));
+
+  // The advance row deleted: the advance goes, and its credit with it.
+  f.ctl<QTabWidget>("tabVoucher")->setCurrentIndex(0);
+  f.ctl<ui::ctlGrid>("grdInvoice")->Row(1);
+  f.prompts.answer(vbYes);  // delete row?
+  f.click("cmdOption3");
+  QCOMPARE(f.text("grdInvoice", 1, 1), QStringLiteral("INV-1001"));
+  QCOMPARE(f.text("grdAccounts", 3, 1), QString());
+  QCOMPARE(f.ctl<QLineEdit>("txtAmount")->text(), QStringLiteral("1,110.00"));
+
+  f.click("cmdAdvances");
+  f.prompts.answer(vbNo);  // print now?
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages().last(),
+           QStringLiteral("Voucher successfully saved as %1.\n\nDo you want to print the voucher now?").arg(test::kFirstNew));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  auto& c = f.db.conn();
+  QCOMPARE(c.OpenRecordset(QStringLiteral("SELECT Amount FROM AP WHERE Voucher = ?"), db::Params{test::kFirstNew}).Money(0),
+           Currency(610));
+  const auto apdt = c.OpenRecordset(QStringLiteral("SELECT Code, Debit, Credit FROM APDT WHERE Voucher = ? ORDER BY SeqNo"),
+                                   db::Params{test::kFirstNew});
+  QStringList lines;
+  for (auto r = apdt; !r.Eof(); r.MoveNext()) lines << r.Text(0) + u' ' + r.Money(1).toString() + u' ' + r.Money(2).toString();
+  QCOMPARE(lines, (QStringList{"1050 1000 0", "1060 120 0", "1040 0 500", "2031 0 10", "2010 0 610"}));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM ADVANCES WHERE Voucher = ? AND CVNo = '0000001'"),
+                    db::Params{test::kFirstNew})
+               .toInt(),
+           1);
 }
 
 ORV_TEST_CLASS(TestVoucherEntryCases)
