@@ -1,5 +1,6 @@
 #include "app/frmCenter.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>

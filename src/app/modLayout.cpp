@@ -1,6 +1,7 @@
 #include "app/modLayout.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>

@@ -1,5 +1,6 @@
 #include "platform/db/ConnectionInfo.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSizeF>
 
 #include "platform/reports/Expression.h"
 #include "platform/runtime/AppError.h"

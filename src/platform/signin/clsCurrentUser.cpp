@@ -1,5 +1,6 @@
 #include "platform/signin/clsCurrentUser.h"
 
+#include <QDialog>
 #include <QFileInfo>
 
 #include "platform/forms/Prompts.h"
