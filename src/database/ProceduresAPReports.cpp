@@ -152,11 +152,12 @@ Recordset spReportAPAging(Connection& c, const QVariantList& args) {
           " CASE WHEN x.Due < ? THEN x.Balance ELSE 0 END AS Over90 FROM ("
           "SELECT a.VendorID AS VendorID, a.Payee AS Payee, a.Voucher AS Voucher, %1 AS VoucherNo, %2 AS Invoices,"
           " a.VoucherDate AS VoucherDate, a.DueDate AS DueDate, COALESCE(a.DueDate, a.VoucherDate) AS Due,"
-          " %3 - %4 AS Balance FROM AP a LEFT JOIN AP2 b ON b.Voucher = a.Voucher"
+          " %3 - COALESCE(pd.Paid, 0) AS Balance FROM AP a LEFT JOIN AP2 b ON b.Voucher = a.Voucher"
+          " LEFT JOIN %4 pd ON pd.Item = a.Voucher"
           " WHERE a.Cancelled = 0 AND a.VoucherDate <= ?) x"
           " WHERE x.Balance <> 0 ORDER BY x.Payee, x.VendorID, x.Voucher")
           .arg(kShown, invoicesSql(c), openingSql(QStringLiteral("a")),
-               paidSql(QStringLiteral("a.Voucher"), kPaidOn + QStringLiteral(" <= ?"))),
+               paidByItemSql(kPaidOn + QStringLiteral(" <= ?"))),
       Params{asOf, asOf, asOf.addDays(-30), asOf.addDays(-30), asOf.addDays(-60), asOf.addDays(-60),
              asOf.addDays(-90), asOf.addDays(-90), asOf, asOf});
 }

@@ -23,9 +23,23 @@ QString liveLinkSql(const QString& link) {
       .arg(link);
 }
 
+namespace {
+// The links that count as paid, both forms of it read them: the live links
+// of alias p that also meet `also`.
+QString paidLinksSql(const QString& also) {
+  return liveLinkSql(QStringLiteral("p")) + (also.isEmpty() ? QString() : QStringLiteral(" AND ") + also);
+}
+}  // namespace
+
 QString paidSql(const QString& item, const QString& also) {
-  return QStringLiteral("CAST((SELECT COALESCE(SUM(p.Amount), 0) FROM APCDB p WHERE p.APVoucher = %1 AND %2%3) AS BIGINT)")
-      .arg(item, liveLinkSql(QStringLiteral("p")), also.isEmpty() ? QString() : QStringLiteral(" AND ") + also);
+  return QStringLiteral("CAST((SELECT COALESCE(SUM(p.Amount), 0) FROM APCDB p WHERE p.APVoucher = %1 AND %2) AS BIGINT)")
+      .arg(item, paidLinksSql(also));
+}
+
+QString paidByItemSql(const QString& also) {
+  return QStringLiteral("(SELECT p.APVoucher AS Item, CAST(SUM(p.Amount) AS BIGINT) AS Paid FROM APCDB p WHERE %1"
+                        " GROUP BY p.APVoucher)")
+      .arg(paidLinksSql(also));
 }
 
 QString openingSql(const QString& ap) {

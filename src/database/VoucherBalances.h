@@ -27,6 +27,13 @@ QString liveLinkSql(const QString& link);
 // links' alias p, "" for none). Never Null; a 64-bit integer.
 QString paidSql(const QString& item, const QString& also = QString());
 
+// The same sums for every item at once: a derived table of columns Item (the
+// item's number) and Paid (a 64-bit integer), one row per item with live
+// links that meet `also`. A list of many items joins it once
+// (LEFT JOIN ... ON x.Item = ..., then COALESCE(x.Paid, 0)) instead of
+// running the scalar form for each of its rows.
+QString paidByItemSql(const QString& also = QString());
+
 // A scalar expression: the opening of the AP voucher of alias `ap`.
 QString openingSql(const QString& ap);
 

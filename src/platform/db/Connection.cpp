@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -397,6 +398,51 @@ void Connection::ForEachRow(const QString& sql, const Params& params,
   eachRow(sql, params, each);
 }
 
+namespace {
+// PostgreSQL folds unquoted names to lower case; SQLite names a column as the
+// statement writes it. The folded names of a PostgreSQL result get back the
+// statement's spelling (an alias after AS first, else the first word spelled
+// so), so that both engines name their columns alike: export headers, grid
+// captions. Quoted names and string literals are left as they are.
+QStringList spelledAsWritten(const QString& sql, QStringList names) {
+  QHash<QString, QString> aliased, written;
+  bool afterAs = false;
+  const qsizetype n = sql.size();
+  for (qsizetype i = 0; i < n;) {
+    const QChar ch = sql[i];
+    if (ch == u'\'' || ch == u'"') {  // a literal or a quoted name; a doubled quote stays inside
+      qsizetype j = i + 1;
+      while (j < n && !(sql[j] == ch && (j + 1 >= n || sql[j + 1] != ch))) j += sql[j] == ch ? 2 : 1;
+      i = j + 1;
+      afterAs = false;
+      continue;
+    }
+    if (ch.isLetter() || ch == u'_') {
+      qsizetype j = i + 1;
+      while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
+      const QString word = sql.mid(i, j - i);
+      if (word.compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0) {
+        afterAs = true;
+      } else {
+        QHash<QString, QString>& spelling = afterAs ? aliased : written;
+        const QString key = word.toLower();
+        if (!spelling.contains(key)) spelling.insert(key, word);
+        afterAs = false;
+      }
+      i = j;
+      continue;
+    }
+    if (!ch.isSpace()) afterAs = false;
+    ++i;
+  }
+  for (QString& name : names) {
+    if (name != name.toLower()) continue;  // quoted: as the statement asked
+    name = aliased.value(name, written.value(name, name));
+  }
+  return names;
+}
+}  // namespace
+
 // Runs a query and hands each row to `each` until it returns false; returns
 // the field names, known also when there is no row.
 QStringList Connection::eachRow(const QString& sql, const Params& params,
@@ -408,6 +454,7 @@ QStringList Connection::eachRow(const QString& sql, const Params& params,
   const int n = rec.count();
   QStringList names;
   for (int i = 0; i < n; ++i) names << rec.fieldName(i);
+  if (info_.engine == Engine::PostgreSQL) names = spelledAsWritten(sql, names);
   Row row(n);
   while (q->next()) {
     for (int i = 0; i < n; ++i) row[i] = q->value(i);

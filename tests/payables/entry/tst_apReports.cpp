@@ -452,6 +452,10 @@ void TestAPReports::exportsThroughTheViewer() {
   QVERIFY(read(pdf).startsWith("%PDF"));
   const QList<QByteArray> lines = read(csv).split('\n');
   QCOMPARE(lines.size(), 4);  // header, two vouchers, the final line end
+  // The same header on both engines (PostgreSQL would fold the names).
+  QCOMPARE(QString::fromUtf8(lines[0]).trimmed(),
+           QStringLiteral("\"VendorID\",\"Payee\",\"Voucher\",\"VoucherNo\",\"VoucherDate\",\"Invoices\","
+                          "\"ApprovedDate\",\"DueDate\",\"Amount\",\"Paid\",\"Balance\""));
   const QString first = QString::fromUtf8(lines[1]).trimmed(), second = QString::fromUtf8(lines[2]).trimmed();
   QVERIFY2(first.startsWith(QStringLiteral("\"S0001\"")) && first.endsWith(QStringLiteral(",1110.00,0.00,1110.00")),
            qPrintable(first));

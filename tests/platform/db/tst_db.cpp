@@ -25,6 +25,8 @@ class TestDb : public QObject {
   void namedAndPositionalParameters();
   void datesAndNulls();
   void recordsetReads();
+  void columnsNamedAsWritten_data();
+  void columnsNamedAsWritten();
   void failedStatementInTransactionLeavesNothing();
   void failedSavepointKeepsOuterWork();
   void procedureCallsAreAtomicAndCaseBlind();
@@ -154,6 +156,36 @@ void TestDb::recordsetReads() {
   Recordset none = db->OpenRecordset(QStringLiteral("SELECT Code FROM PARAMETERS WHERE Code = ?"), Params{QStringLiteral("zz")});
   QVERIFY(none.Eof() && none.Bof());
   QCOMPARE(none.FieldCount(), 1);
+}
+
+// Both engines name a result's columns as the statement spells them
+// (PostgreSQL alone would fold unquoted names to lower case).
+void TestDb::columnsNamedAsWritten_data() {
+  QTest::addColumn<QString>("sql");
+  QTest::addColumn<QStringList>("names");
+  QTest::newRow("aliases and columns")
+      << "SELECT p.Code AS ParamCode, p.ParamValue, Description FROM PARAMETERS p"
+      << QStringList{"ParamCode", "ParamValue", "Description"};
+  QTest::newRow("outer query of a derived table")
+      << "SELECT x.Total, x.Code FROM (SELECT Code AS Code, COUNT(*) AS Total FROM PARAMETERS GROUP BY Code) x"
+      << QStringList{"Total", "Code"};
+  QTest::newRow("quoted names and literals kept")
+      << "SELECT 'as Other' AS \"Shown Name\", 'it''s' AS lowered, 'NoSuch' AS Said FROM PARAMETERS"
+      << QStringList{"Shown Name", "lowered", "Said"};
+}
+
+void TestDb::columnsNamedAsWritten() {
+  QFETCH(QString, sql);
+  QFETCH(QStringList, names);
+  TestDatabase db;
+  QCOMPARE(db->OpenRecordset(sql).FieldNames(), names);  // no row: the names still
+  QStringList each;
+  db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue) VALUES ('A', 'a')"));
+  db->ForEachRow(sql, Params{}, [&](const QStringList& n, const orv::db::Row&) {
+    each = n;
+    return false;
+  });
+  QCOMPARE(each, names);
 }
 
 void TestDb::failedStatementInTransactionLeavesNothing() {
