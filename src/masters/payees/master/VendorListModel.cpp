@@ -224,13 +224,23 @@ int VendorListModel::rowOfCode(const QString& code) {
 }
 
 int VendorListModel::rowOfFirstName(const QString& prefix) {
-  // Going by the folded names, the prefix is a range of their index.
-  const QString startsWith = folded() ? kFoldedName + QStringLiteral(" LIKE lower(?) ESCAPE '\\'")
-                                      : conn().dialect().startsWith(QStringLiteral("Vendor"));
-  const db::Recordset rs = conn().OpenRecordset(kSelect + QStringLiteral(" WHERE ") + startsWith + orderBy() +
-                                                    QStringLiteral(" LIMIT 1"),
-                                                db::Params{db::Dialect::startsWithPattern(prefix)});
-  return rowOfFoundRow(rs);
+  const QString pattern = db::Dialect::startsWithPattern(prefix);
+  if (!folded()) {
+    return rowOfFoundRow(conn().OpenRecordset(kSelect + QStringLiteral(" WHERE ") +
+                                                  conn().dialect().startsWith(QStringLiteral("Vendor")) + orderBy() +
+                                                  QStringLiteral(" LIMIT 1"),
+                                              db::Params{pattern}));
+  }
+  // Going by the folded names, the prefix is a range of their index. The
+  // server plans a statement it has run a few times once for any value,
+  // and such a plan cannot take a range from LIKE: the range is therefore
+  // spelled out, from the prefix to the prefix followed by the last code
+  // point (no name holds that non-character), and LIKE decides.
+  const QString range = kFoldedName + QStringLiteral(" >= lower(?) AND ") + kFoldedName +
+                        QStringLiteral(" < lower(?) || chr(1114111) AND ") + kFoldedName +
+                        QStringLiteral(" LIKE lower(?) ESCAPE '\\'");
+  return rowOfFoundRow(conn().OpenRecordset(kSelect + QStringLiteral(" WHERE ") + range + orderBy() + QStringLiteral(" LIMIT 1"),
+                                            db::Params{prefix, prefix, pattern}));
 }
 
 int VendorListModel::rowOfFoundRow(const db::Recordset& rs) {
