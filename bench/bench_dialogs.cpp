@@ -59,7 +59,9 @@ void fillChecks(orv::db::Connection& c) {
                              " VALUES (?, ?, ?, 'A', '', 0)"),
               Params{b, QStringLiteral("BANK %1 CURRENT ACCOUNT").arg(b), QStringLiteral("101%1").arg(b)});
   const QString banks = QString::number(kBanks);
-  const QString number = c.isPostgres() ? QStringLiteral("lpad(CAST(800001 + i / ") + banks + QStringLiteral(" AS text), 6, '0')")
+  // At least six digits; lpad alone would cut 1000000 to six.
+  const QString n = QStringLiteral("CAST(800001 + i / ") + banks + QStringLiteral(" AS text)");
+  const QString number = c.isPostgres() ? QStringLiteral("lpad(%1, greatest(6, length(%1)), '0')").arg(n)
                                         : QStringLiteral("printf('%06d', 800001 + i / ") + banks + u')';
   c.Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period, Cancelled)"
                            " SELECT 'CV-' || CAST(i AS text), '101', CASE WHEN i % 1000 = 7 THEN '' ELSE ") +

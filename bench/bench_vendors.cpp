@@ -5,7 +5,11 @@
 // list" times the list only. Run by hand; see bench/README.md.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
 #include <cstdio>
 
 #include "TestDb.h"
@@ -17,6 +21,15 @@ using orv::db::Params;
 namespace {
 
 double ms(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// The program's resident memory in kB (Linux), 0 elsewhere.
+long residentKb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
 
 void fillPayees(orv::db::Connection& c, int count) {
   const QStringList first{"ACME", "APEX", "BAYANIHAN", "CEBU", "DAVAO", "GLOBAL", "LUZON", "MANILA", "METRO",
@@ -77,6 +90,16 @@ int main(int argc, char** argv) {
     t.restart();
     (void)list.data(list.index(list.rowCount() - 1, 0), Qt::DisplayRole);
     std::printf("jump to the last row: %.1f ms\n", ms(t));
+    // Memory while the whole list scrolls by, a screen at a time.
+    const long before = residentKb();
+    long most = before;
+    t.restart();
+    for (int r = 0; r < list.rowCount(); r += 30) {
+      (void)list.data(list.index(r, 0), Qt::DisplayRole);
+      if (r % 10000 == 0) most = qMax(most, residentKb());
+    }
+    std::printf("scrolled through all %d rows: %.0f ms; resident memory %ld kB before, at most %ld kB, %ld kB after\n",
+                list.rowCount(), ms(t), before, most, residentKb());
     for (int column : {2, 4}) {
       t.restart();
       list.setOrder(column, true);
@@ -107,15 +130,44 @@ int main(int argc, char** argv) {
   fillLedger(c, 1000000, 1000);
   c.Execute(QStringLiteral("ANALYZE"));
   std::printf("fill 1,000,000 ledger rows: %.0f ms\n", ms(t));
-  t.restart();
-  const int uses = c.Call(QStringLiteral("sp_VerifyVendorID"), {QStringLiteral("V000500")}).RecordCount();
-  std::printf("in-use check: %.1f ms (%d kinds of use)\n", ms(t), uses);
-  t.restart();
-  const int unused = c.Call(QStringLiteral("sp_VerifyVendorID"), {QStringLiteral("V099999")}).RecordCount();
-  std::printf("in-use check of an unused payee: %.1f ms (%d)\n", ms(t), unused);
-  t.restart();
-  c.Call(QStringLiteral("sp_Maintenance_MergeVendors"), {QStringLiteral("V000500"), QStringLiteral("V000501")});
-  std::printf("merge (1,000 ledger rows move): %.1f ms\n", ms(t));
+  // The in-use check of used and unused payees, and five merges of two
+  // payees of 1,000 ledger rows each; median and worst.
+  const auto report = [](const char* what, QList<double> v) {
+    std::sort(v.begin(), v.end());
+    std::printf("%s: median %.1f ms, worst %.1f ms (%lld runs)\n", what, v[v.size() / 2], v.last(), qint64(v.size()));
+  };
+  QList<double> used, unused, merges;
+  int uses = 0;
+  for (int i = 0; i < 20; ++i) {
+    t.restart();
+    uses = c.Call(QStringLiteral("sp_VerifyVendorID"), {QStringLiteral("V%1").arg(100 + i * 37, 6, 10, QLatin1Char('0'))})
+               .RecordCount();
+    used << ms(t);
+    t.restart();
+    uses += c.Call(QStringLiteral("sp_VerifyVendorID"), {QStringLiteral("V%1").arg(90000 + i, 6, 10, QLatin1Char('0'))})
+                .RecordCount();
+    unused << ms(t);
+  }
+  report(qPrintable(QStringLiteral("in-use check of a used payee (%1 kind of use found)").arg(uses)), used);
+  report("in-use check of an unused payee", unused);
+  for (int i = 0; i < 5; ++i) {
+    t.restart();
+    c.Call(QStringLiteral("sp_Maintenance_MergeVendors"), {QStringLiteral("V%1").arg(500 + 2 * i, 6, 10, QLatin1Char('0')),
+                                                           QStringLiteral("V%1").arg(501 + 2 * i, 6, 10, QLatin1Char('0'))});
+    merges << ms(t);
+  }
+  report("merge (1,000 ledger rows move)", merges);
+  // The plans of the ledger's look-up and move, run unprepared (PostgreSQL
+  // prepares no EXPLAIN); the code is a constant of this program.
+  for (const char* sql : {"SELECT 1 FROM GL WHERE SubCode = 'V000600' LIMIT 1",
+                          "UPDATE GL SET SubCode = 'V000601' WHERE SubCode = 'V000600'"}) {
+    QSqlQuery q(c.qt());
+    if (!q.exec((c.isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                QString::fromLatin1(sql)))
+      continue;
+    std::printf("plan of %s:\n", sql);
+    while (q.next()) std::printf("  %s\n", qPrintable(q.value(q.record().count() - 1).toString()));
+  }
   orv::db::setDBConnection(nullptr);
   return 0;
 }

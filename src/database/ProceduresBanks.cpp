@@ -1,4 +1,5 @@
 // Bank look-ups: the last check number issued from a bank.
+#include "database/CheckNumbers.h"
 #include "database/ProcedureSets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
@@ -23,14 +24,14 @@ Recordset fnGetLastIssuedCheck(Connection& c, const QVariantList& args) {
   const qlonglong bank = code.toString().trimmed().toLongLong(&ok);
   QVariant last;
   if (ok) {
-    const QString digitsOnly = c.isPostgres() ? QStringLiteral("CheckNo ~ '^[0-9]+$'")
-                                              : QStringLiteral("CheckNo <> '' AND CheckNo NOT GLOB '*[^0-9]*'");
-    // By value: more significant digits first, then the digits as text.
-    const Recordset rs = c.OpenRecordset(
-        QStringLiteral("SELECT CheckNo FROM CHECKS WHERE BankID = ? AND ") + digitsOnly +
-            QStringLiteral(" ORDER BY length(ltrim(CheckNo, '0')) DESC, ltrim(CheckNo, '0') DESC, CheckNo DESC ") +
-            c.dialect().limit(1),
-        Params{bank});
+    // Read backwards along the bank's part of the index on the value keys
+    // (lx_checks_value): one entry, however many checks the bank has.
+    const QStringList keys = checknumbers::valueKeys();
+    const Recordset rs = c.OpenRecordset(QStringLiteral("SELECT CheckNo FROM CHECKS WHERE BankID = ? AND ") +
+                                             checknumbers::digitsOnly(c.engine()) + QStringLiteral(" ORDER BY ") +
+                                             keys.join(QStringLiteral(" DESC, ")) + QStringLiteral(" DESC ") +
+                                             c.dialect().limit(1),
+                                         Params{bank});
     if (!rs.Eof()) last = rs.Text(0);
   }
   return Recordset({QStringLiteral("LastIssuedCheck")}, {db::Row{last}});

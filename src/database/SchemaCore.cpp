@@ -211,6 +211,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendVoucherEntrySteps(steps);
   appendJournalBookSteps(steps);
   appendAPReportSteps(steps);
+  appendValueOrderSteps(steps);
 }
 
 }  // namespace orv::schema::detail

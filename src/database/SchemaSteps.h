@@ -14,7 +14,7 @@
 //   125 the change counters of payable types, terms and tax codes,
 //   126 the voucher lists' and advances' indexes, 127 payables voucher entry,
 //   129 payee maintenance, 130 journal batch entry, 133 the AP reports' indexes,
-//   136 the numbering indexes by length.
+//   135 the checks by the value of their numbers, 136 the numbering indexes by length.
 namespace orv::schema::detail {
 void appendCoreSteps(QList<Step>& steps);
 void appendAccountSteps(QList<Step>& steps);
@@ -37,5 +37,6 @@ void appendVendorMaintenanceSteps(QList<Step>& steps);
 void appendVoucherEntrySteps(QList<Step>& steps);
 void appendJournalBookSteps(QList<Step>& steps);
 void appendAPReportSteps(QList<Step>& steps);
+void appendValueOrderSteps(QList<Step>& steps);
 void appendAllSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail

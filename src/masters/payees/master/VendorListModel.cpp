@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
+#include <tuple>
 
 #include "app/module1.h"
 
@@ -61,6 +62,8 @@ void VendorListModel::refresh() {
   pages_.clear();
   used_.clear();
   count_ = int(conn().Scalar(QStringLiteral("SELECT COUNT(*) FROM vwVENDOR")).toLongLong());
+  anchors_.clear();
+  if (folded()) readAnchors();
   endResetModel();
 }
 
@@ -134,12 +137,51 @@ QString VendorListModel::codeAt(int row) const {
   return r ? r->value(1).toString() : QString();
 }
 
+// Samples the folded order, a row in every stride with its keys (one read of
+// the index), so that a row is found by counting from the sample before it,
+// one stride at most, instead of every payee before it.
+void VendorListModel::readAnchors() {
+  const int stride = qMax(kAnchorStride, count_ / kAnchors);
+  const db::Recordset rs = conn().OpenRecordset(
+      QStringLiteral("SELECT n, c, r FROM (SELECT %1 AS n, %2 AS c, row_number() OVER (%3) - 1 AS r FROM vwVENDOR) s"
+                     " WHERE n IS NOT NULL AND mod(r, ?) = 0 ORDER BY r")
+          .arg(kFoldedName, kFoldedCode, orderBy().trimmed()),
+      db::Params{stride});
+  for (const db::Row& r : rs.Rows())
+    anchors_.append({r.value(0).toString().toUtf8(), r.value(1).toString().toUtf8(), int(r.value(2).toLongLong())});
+}
+
+// The row of the payee (key, code) in the folded order: the row of the last
+// sample not after it, and the payees from that sample up to it. -1 when no
+// sample comes before it (or it has no name).
+int VendorListModel::rowByAnchors(const QVariant& key, const QString& code) {
+  if (anchors_.isEmpty() || key.isNull()) return -1;
+  const db::Recordset f =
+      conn().OpenRecordset(QStringLiteral("SELECT lower(CAST(? AS text)), lower(CAST(? AS text))"), db::Params{key, code});
+  const QByteArray name = f.Text(0).toUtf8(), folded = f.Text(1).toUtf8();
+  const auto notAfter = [&](const Anchor& a) {
+    return descending_ ? std::tie(name, folded) <= std::tie(a.name, a.code)
+                       : std::tie(a.name, a.code) <= std::tie(name, folded);
+  };
+  auto it = std::partition_point(anchors_.cbegin(), anchors_.cend(), notAfter);
+  if (it == anchors_.cbegin()) return -1;
+  --it;
+  if (it->name == name && it->code == folded) return it->row;
+  const QString from = kFoldedKeys + (descending_ ? QStringLiteral(" <= (?, ?)") : QStringLiteral(" >= (?, ?)"));
+  const QString before = kFoldedKeys + (descending_ ? QStringLiteral(" > ") : QStringLiteral(" < ")) + kFoldedValues;
+  return it->row + int(conn()
+                           .Scalar(QStringLiteral("SELECT COUNT(*) FROM vwVENDOR WHERE ") + from + QStringLiteral(" AND ") + before,
+                                   db::Params{QString::fromUtf8(it->name), QString::fromUtf8(it->code), key, code})
+                           .toLongLong());
+}
+
 // The number of rows before the payee (key, code) in the current order. The
 // engines place Null keys differently: SQLite first going up, PostgreSQL
 // last; the count follows the engine's own order.
 int VendorListModel::rowOfKey(const QVariant& key, const QString& code) {
   const QString op = descending_ ? QStringLiteral(">") : QStringLiteral("<");
   if (folded()) {
+    if (const int row = rowByAnchors(key, code); row >= 0) return row;
     // Nulls come last going up, first going down.
     QString where;
     db::Params p;
@@ -182,13 +224,23 @@ int VendorListModel::rowOfCode(const QString& code) {
 }
 
 int VendorListModel::rowOfFirstName(const QString& prefix) {
-  // Going by the folded names, the prefix is a range of their index.
-  const QString startsWith = folded() ? kFoldedName + QStringLiteral(" LIKE lower(?) ESCAPE '\\'")
-                                      : conn().dialect().startsWith(QStringLiteral("Vendor"));
-  const db::Recordset rs = conn().OpenRecordset(kSelect + QStringLiteral(" WHERE ") + startsWith + orderBy() +
-                                                    QStringLiteral(" LIMIT 1"),
-                                                db::Params{db::Dialect::startsWithPattern(prefix)});
-  return rowOfFoundRow(rs);
+  const QString pattern = db::Dialect::startsWithPattern(prefix);
+  if (!folded()) {
+    return rowOfFoundRow(conn().OpenRecordset(kSelect + QStringLiteral(" WHERE ") +
+                                                  conn().dialect().startsWith(QStringLiteral("Vendor")) + orderBy() +
+                                                  QStringLiteral(" LIMIT 1"),
+                                              db::Params{pattern}));
+  }
+  // Going by the folded names, the prefix is a range of their index. The
+  // server plans a statement it has run a few times once for any value,
+  // and such a plan cannot take a range from LIKE: the range is therefore
+  // spelled out, from the prefix to the prefix followed by the last code
+  // point (no name holds that non-character), and LIKE decides.
+  const QString range = kFoldedName + QStringLiteral(" >= lower(?) AND ") + kFoldedName +
+                        QStringLiteral(" < lower(?) || chr(1114111) AND ") + kFoldedName +
+                        QStringLiteral(" LIKE lower(?) ESCAPE '\\'");
+  return rowOfFoundRow(conn().OpenRecordset(kSelect + QStringLiteral(" WHERE ") + range + orderBy() + QStringLiteral(" LIMIT 1"),
+                                            db::Params{prefix, prefix, pattern}));
 }
 
 int VendorListModel::rowOfFoundRow(const db::Recordset& rs) {

@@ -21,6 +21,10 @@ class VendorListModel : public QAbstractTableModel {
  public:
   static constexpr int kPageRows = 100;
   static constexpr int kPagesKept = 8;
+  // In the folded name order, a row in every so many (at most about
+  // kAnchors, at least kAnchorStride apart) is sampled with its key.
+  static constexpr int kAnchors = 128;
+  static constexpr int kAnchorStride = 64;
 
   explicit VendorListModel(QObject* parent = nullptr);
 
@@ -53,12 +57,22 @@ class VendorListModel : public QAbstractTableModel {
   int rowOfKey(const QVariant& key, const QString& code);
   int rowOfFoundRow(const db::Recordset& rs);
   void readPagesAt(int row, const QVariant& key, const QString& code);
+  void readAnchors();
+  int rowByAnchors(const QVariant& key, const QString& code);
+
+  // A sampled row of the folded name order: its folded name and code, as
+  // the database folded them (compared as bytes, as its "C" order does).
+  struct Anchor {
+    QByteArray name, code;
+    int row = 0;
+  };
 
   int column_ = 0;
   bool descending_ = false;
   int count_ = 0;
   mutable QHash<int, QVector<db::Row>> pages_;
   mutable QList<int> used_;  // pages, most recently used last
+  QVector<Anchor> anchors_;  // in the list's order
   QIcon active_, inactive_;
 };
 
