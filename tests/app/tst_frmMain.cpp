@@ -1,3 +1,4 @@
+#include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>

@@ -2,6 +2,7 @@
 // What the look-up tests of the master files share: a host form that runs a
 // look-up from a button as an entry form does, and a user who answers the
 // pick list the look-up opens.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>

@@ -1,3 +1,5 @@
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
 #include <QPrinter>
 #include <QtTest>
 

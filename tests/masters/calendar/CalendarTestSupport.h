@@ -2,6 +2,7 @@
 // What the tests of the cost centers, periods and fiscal years share: the
 // places that use a code, and rows put there with every required column
 // filled.
+#include <QTabBar>
 #include <QDate>
 #include <QList>
 #include <QPair>

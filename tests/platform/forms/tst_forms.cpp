@@ -1,3 +1,4 @@
+#include <QProgressDialog>
 #include <QCursor>
 #include <QDialog>
 #include <QLineEdit>

@@ -1,3 +1,7 @@
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "TestMain.h"

@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QDialog>
 #include <QMdiSubWindow>
 #include <QtTest>

@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
