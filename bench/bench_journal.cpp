@@ -152,6 +152,7 @@ void runEngine(const char* engineName) {
     t.restart();
     const int unposted = journal::unpostBatches(c, QStringLiteral("JV"), batches, kMonth).changed;
     unposts << t.nsecsElapsed() / 1e6;
+    std::printf("  round %d: post %.0f ms, unpost %.0f ms\n", round, posts.last(), unposts.last());
     if (posted != kUnposted || unposted != kUnposted)
       std::printf("  round %d: posted %d, unposted %d of %d!\n", round, posted, unposted, kUnposted);
   }
