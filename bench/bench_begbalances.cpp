@@ -57,8 +57,10 @@ void report(const char* what, const QList<double>& ms) {
 
 class Silent : public orv::forms::PromptService {
  public:
+  // Yes to every question; the window asks before it closes.
   int messageBox(const orv::forms::PromptRecord& p) override {
-    std::printf("  unexpected message: %s\n", qPrintable(p.text));
+    if (p.text != QLatin1String("Changes will not be saved! Do you wish to close?"))
+      std::printf("  unexpected message: %s\n", qPrintable(p.text));
     return orv::forms::vbYes;
   }
   std::optional<QString> inputBox(const orv::forms::PromptRecord&) override { return std::nullopt; }

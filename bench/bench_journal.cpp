@@ -149,9 +149,15 @@ void runEngine(const char* engineName) {
     t.start();
     const int posted = journal::postBatches(c, QStringLiteral("JV"), batches, QStringLiteral("E0001")).changed;
     posts << t.nsecsElapsed() / 1e6;
+    // Statistics taken right after a whole month changed (as autovacuum may
+    // take them) say that no batch is left to post, then none to unpost: the
+    // next rounds run against them.
+    if (round == 1) c.Execute(QStringLiteral("ANALYZE JV"));
     t.restart();
     const int unposted = journal::unpostBatches(c, QStringLiteral("JV"), batches, kMonth).changed;
     unposts << t.nsecsElapsed() / 1e6;
+    if (round == 2) c.Execute(QStringLiteral("ANALYZE JV"));
+    std::printf("  round %d: post %.0f ms, unpost %.0f ms\n", round, posts.last(), unposts.last());
     if (posted != kUnposted || unposted != kUnposted)
       std::printf("  round %d: posted %d, unposted %d of %d!\n", round, posted, unposted, kUnposted);
   }

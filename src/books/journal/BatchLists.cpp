@@ -44,6 +44,30 @@ QString batchIn(db::Connection& c, const QString& column) {
                                   : QStringLiteral(" IN (SELECT b.value FROM json_each(?) AS b)"));
 }
 
+// "UPDATE <table> SET <set> … WHERE <where>" over the listed batches (a JSON
+// array bound after the SET's values, before the WHERE's). On PostgreSQL the
+// list is joined as a table of distinct numbers: the planner then hashes it
+// or probes the key, and never compares every header with every number (as
+// it does for "IN (…)" when its statistics say no header matches <where>,
+// which they do right after a month was posted whole).
+int updateListed(db::Connection& c, const QString& table, const QString& set, const QString& where,
+                 const QVariantList& setValues, const QString& list, const QVariantList& whereValues) {
+  db::Params params(setValues);
+  if (c.isPostgres()) {
+    params.add(list);
+    for (const QVariant& v : whereValues) params.add(v);
+    return c.Execute(QStringLiteral("UPDATE %1 SET %2 FROM (SELECT DISTINCT CAST(b.value AS citext) AS Batch FROM "
+                                    "json_array_elements_text(CAST(? AS json)) AS b(value)) L "
+                                    "WHERE %1.Batch = L.Batch AND %3")
+                         .arg(table, set, where),
+                     params);
+  }
+  for (const QVariant& v : whereValues) params.add(v);
+  params.add(list);
+  return c.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4").arg(table, set, where, batchIn(c, QStringLiteral("Batch"))),
+                   params);
+}
+
 // A cancelled journal voucher is neither posted nor unposted.
 QString liveOnly(const QString& book) {
   return isJournalVoucherBook(book) ? QStringLiteral(" AND COALESCE(Cancelled, 0) = 0") : QString();
@@ -96,10 +120,10 @@ PostingResult postBatches(db::Connection& c, const QString& book, const QStringL
   db::Transaction t(c);
   lockHeaders(c, table, list);
   // A batch posted meanwhile keeps its first poster.
-  result.changed = c.Execute(QStringLiteral("UPDATE %1 SET Posted = 1, PostedBy = ?, PostedDate = %2, RowVersion = RowVersion + 1 "
-                                            "WHERE Posted = 0%3 AND %4")
-                                 .arg(table, c.dialect().now(), liveOnly(book), batchIn(c, QStringLiteral("Batch"))),
-                             db::Params{user, list});
+  result.changed = updateListed(c, table,
+                                QStringLiteral("Posted = 1, PostedBy = ?, PostedDate = %1, RowVersion = RowVersion + 1")
+                                    .arg(c.dialect().now()),
+                                QStringLiteral("Posted = 0") + liveOnly(book), {user}, list, {});
   t.commit();
   return result;
 }
@@ -121,9 +145,8 @@ PostingResult unpostBatches(db::Connection& c, const QString& book, const QStrin
     return result;
   }
   lockHeaders(c, table, list);
-  result.changed = c.Execute(QStringLiteral("UPDATE %1 SET Posted = 0, RowVersion = RowVersion + 1 WHERE Posted = 1 AND Period = ?%2 AND %3")
-                                 .arg(table, liveOnly(book), batchIn(c, QStringLiteral("Batch"))),
-                             db::Params{period, list});
+  result.changed = updateListed(c, table, QStringLiteral("Posted = 0, RowVersion = RowVersion + 1"),
+                                QStringLiteral("Posted = 1 AND Period = ?") + liveOnly(book), {}, list, {period});
   t.commit();
   return result;
 }

@@ -122,10 +122,10 @@ void TestJournalEntry::newBatchChecksThenSaves() {
 
 // An account that needs a department (told at the save, which looks the
 // accounts up again); a batch date in a closed month, refused on leaving
-// the date and again by the save.
+// the date with Tab or Enter and again by the save.
 void TestJournalEntry::departmentAndClosedMonth() {
   EntryFixture f("JV", QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES ('202602', 'JV', 'MONTH CLOSED')"));
-  f.prompts.answer(vbOK).answer(vbOK).answer(vbOK).answer(vbYes);
+  f.prompts.answer(vbOK).answer(vbOK).answer(vbOK).answer(vbOK).answer(vbYes);
   test::whenModal([&](QWidget*) {
     QVERIFY(f.ctl("cboBatchType")->isVisible());
     QCOMPARE(f.ctl<QComboBox>("cboBatchType")->currentText(), QStringLiteral("GENERAL JOURNAL"));
@@ -142,15 +142,19 @@ void TestJournalEntry::departmentAndClosedMonth() {
     QTest::keyClick(date, Qt::Key_Tab);
     QVERIFY(date->hasFocus());
     QCOMPARE(f.prompts.messages().size(), 2);
+    QTest::keyClick(date, Qt::Key_Return);  // Enter moves on as Tab does
+    QTRY_COMPARE(f.prompts.messages().size(), 3);
+    QVERIFY(date->hasFocus());
     f.click("cmdOption0");
     QVERIFY(date->hasFocus());
-    QCOMPARE(f.prompts.messages().size(), 3);
+    QCOMPARE(f.prompts.messages().size(), 4);
     f.click("cmdOption1");
   });
   f.form().Add();
   f.verifyPrompts();
   QCOMPARE(f.prompts.messages(),
            QStringList({QStringLiteral("Please select a department for account 1030."),
+                        QStringLiteral("This month is already closed. Please use a different date."),
                         QStringLiteral("This month is already closed. Please use a different date."),
                         QStringLiteral("This month is already closed. Please use a different date."),
                         QStringLiteral("Changes will be ignored! Do you really wish to Exit?")}));
