@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "bank/clsBank.h"
+#include "database/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "ui/dialogs/frmExport.h"
@@ -94,6 +97,16 @@ void bankLookUp() {
   }
   std::printf("clsBank::Validate of a code with its last check (%s): median %.1f ms, worst %.1f ms\n", qPrintable(last),
               times.median(), times.worst());
+  // The last check's plan: the statement of fn_GetLastIssuedCheck for bank
+  // 3, run unprepared (PostgreSQL prepares no EXPLAIN).
+  auto& c = orv::db::DBConnection();
+  const QString number = QStringLiteral("CheckNo");
+  QSqlQuery q(c.qt());
+  if (q.exec((c.isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+             QStringLiteral("SELECT CheckNo FROM CHECKS WHERE BankID = 3 AND ") + orv::schema::digitsOnly(number, c.engine()) +
+             QStringLiteral(" ORDER BY ") + orv::schema::valueOrderKeys(number).join(QStringLiteral(" DESC, ")) +
+             QStringLiteral(" DESC LIMIT 1")))
+    while (q.next()) std::printf("  plan: %s\n", qPrintable(q.value(q.record().count() - 1).toString()));
 }
 
 // The range dialog of check numbers: a number typed into "From", then Tab,

@@ -1,6 +1,6 @@
 // Bank look-ups: the last check number issued from a bank.
-#include "database/CheckNumbers.h"
 #include "database/ProcedureSets.h"
+#include "database/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 
@@ -24,13 +24,13 @@ Recordset fnGetLastIssuedCheck(Connection& c, const QVariantList& args) {
   const qlonglong bank = code.toString().trimmed().toLongLong(&ok);
   QVariant last;
   if (ok) {
-    // Read backwards along the bank's part of the index on the value keys
-    // (lx_checks_value): one entry, however many checks the bank has.
-    const QStringList keys = checknumbers::valueKeys();
+    // The last entry of the bank in the index of its checks by number value
+    // (lx_checks_bankid_checkno): the same condition and keys, read backwards.
+    const QString number = QStringLiteral("CheckNo");
     const Recordset rs = c.OpenRecordset(QStringLiteral("SELECT CheckNo FROM CHECKS WHERE BankID = ? AND ") +
-                                             checknumbers::digitsOnly(c.engine()) + QStringLiteral(" ORDER BY ") +
-                                             keys.join(QStringLiteral(" DESC, ")) + QStringLiteral(" DESC ") +
-                                             c.dialect().limit(1),
+                                             schema::digitsOnly(number, c.engine()) + QStringLiteral(" ORDER BY ") +
+                                             schema::valueOrderKeys(number).join(QStringLiteral(" DESC, ")) +
+                                             QStringLiteral(" DESC ") + c.dialect().limit(1),
                                          Params{bank});
     if (!rs.Eof()) last = rs.Text(0);
   }

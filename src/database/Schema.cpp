@@ -158,11 +158,11 @@ QPair<QString, Index> prefixIndex(const QString& qualifiedTable, const QString& 
 }
 
 QString indexName(const Table& t, const Index& ix) {
-  const QString kind = ix.prefix     ? QStringLiteral("px_")
-                       : ix.folded   ? QStringLiteral("fx_")
-                       : ix.byLength ? QStringLiteral("lx_")
-                       : ix.unique ? QStringLiteral("uk_")
-                                   : QStringLiteral("ix_");
+  const QString kind = ix.prefix                   ? QStringLiteral("px_")
+                       : ix.folded                 ? QStringLiteral("fx_")
+                       : ix.byLength || ix.byValue ? QStringLiteral("lx_")
+                       : ix.unique                 ? QStringLiteral("uk_")
+                                                   : QStringLiteral("ix_");
   QString n = kind + t.name + u'_' + ix.columns.join(u'_');
   n = n.toLower();
   if (n.size() > 60) n = n.left(52) + u'_' + QString::number(qHash(n) % 100000);
@@ -176,6 +176,15 @@ QString columnSql(const Column& c, db::Engine e) {
     if (c.defaultSql) s += QStringLiteral(" DEFAULT ") + *c.defaultSql;
   }
   return s;
+}
+
+QString digitsOnly(const QString& column, db::Engine e) {
+  return e == db::Engine::PostgreSQL ? QStringLiteral("%1 ~ '^[0-9]+$'").arg(column)
+                                     : QStringLiteral("%1 <> '' AND %1 NOT GLOB '*[^0-9]*'").arg(column);
+}
+
+QStringList valueOrderKeys(const QString& column) {
+  return {QStringLiteral("length(ltrim(%1, '0'))").arg(column), QStringLiteral("ltrim(%1, '0')").arg(column), column};
 }
 
 QString createIndexSql(const Table& t, const Index& ix, db::Engine e) {
@@ -198,9 +207,15 @@ QString createIndexSql(const Table& t, const Index& ix, db::Engine e) {
     for (const QString& col : ix.columns) folded << QStringLiteral("(lower(%1::text) COLLATE \"C\")").arg(col);
     keys = folded.join(QStringLiteral(", ")) + QStringLiteral(") INCLUDE (") + ix.columns.join(QStringLiteral(", "));
   }
+  QString where = ix.where;
+  if (ix.byValue && !ix.columns.isEmpty()) {
+    const QString number = ix.columns.last();
+    keys = (ix.columns.mid(0, ix.columns.size() - 1) + valueOrderKeys(number)).join(QStringLiteral(", "));
+    where = where.isEmpty() ? digitsOnly(number, e) : QStringLiteral("(%1) AND %2").arg(where, digitsOnly(number, e));
+  }
   QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                     .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName, tableName, keys);
-  if (!ix.where.isEmpty()) sql += QStringLiteral(" WHERE ") + ix.where;
+  if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
   return sql;
 }
 

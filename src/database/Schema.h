@@ -40,7 +40,19 @@ struct Index {
   bool byLength = false;
   // Expressions keyed before the columns, written for both engines.
   QStringList leading{};
+  // Orders the last column, a number kept as text, by its value: an index of
+  // the other columns, then valueOrderKeys() of the last, over the rows
+  // where it holds digits only (digitsOnly()). Its last entry for the
+  // leading columns is their highest number.
+  bool byValue = false;
 };
+
+// The rows whose column holds a number of digits only ('' and any other
+// character left out), in an engine's terms.
+QString digitsOnly(const QString& column, db::Engine e);
+// The keys that order such a number by value, most significant first: the
+// count of its significant digits, those digits, then the text as stored.
+QStringList valueOrderKeys(const QString& column);
 
 struct Table {
   QString database;  // "" for ACCOUNTING, else a sibling ("PASSWORD" …)

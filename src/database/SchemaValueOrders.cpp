@@ -1,7 +1,6 @@
-// Indexes that let a look-up read one entry where it read every row: a bank's
-// checks in the order of their numbers' values, whose last entry is the last
-// check issued.
-#include "database/CheckNumbers.h"
+// A bank's checks in the order of their numbers' values, whose last entry
+// is the last check issued: the look-up reads one entry where it read and
+// sorted every check of the bank.
 #include "database/SchemaSteps.h"
 
 namespace orv::schema::detail {
@@ -10,13 +9,13 @@ void appendValueOrderSteps(QList<Step>& steps) {
   Step s;
   s.version = 135;
   s.title = QStringLiteral("Checks by the value of their numbers");
-  s.apply = [](db::Connection& c) {
-    // Cancelled checks stay in (their paper was used); numbers with other
-    // characters, and unnumbered checks, are left out.
-    c.Execute(QStringLiteral("CREATE INDEX lx_checks_value ON CHECKS (BankID, ") +
-              database::checknumbers::valueKeys().join(QStringLiteral(", ")) + QStringLiteral(") WHERE ") +
-              database::checknumbers::digitsOnly(c.engine()));
-  };
+  // Cancelled checks stay in (their paper was used); unnumbered checks and
+  // numbers with other characters are left out.
+  Index ix;
+  ix.columns = QStringList{QStringLiteral("BankID"), QStringLiteral("CheckNo")};
+  ix.byValue = true;
+  ix.name = indexName(schema::table(QStringLiteral("CHECKS"), ""), ix);
+  s.addIndexes << qMakePair(QStringLiteral("CHECKS"), ix);
   steps << s;
 }
 

@@ -181,6 +181,16 @@ QString indexKeys(const schema::Index& ix, db::Engine e) {
     for (const QString& col : lowered(ix.columns)) keys << QStringLiteral("lower(%1::text)").arg(col);
     return (keys + lowered(ix.columns)).join(u',');  // the included columns follow
   }
+  if (ix.byValue) {  // the number's value keys are expressions, which SQLite's catalog leaves unnamed
+    QStringList keys = lowered(ix.columns);
+    const QString number = keys.takeLast();
+    if (e == db::Engine::PostgreSQL)
+      keys << QStringLiteral("length(ltrim(%1::text, '0'::text))").arg(number)
+           << QStringLiteral("ltrim(%1::text, '0'::text)").arg(number);
+    else
+      keys << QString() << QString();
+    return (keys << number).join(u',');
+  }
   if (ix.byLength || !ix.leading.isEmpty()) {
     // SQLite's catalog names no column for an expression key; PostgreSQL
     // shows the expression over the text of its citext columns.
@@ -229,7 +239,7 @@ QStringList differences(const schema::Table& t, const ActualTable& a, db::Engine
   for (const schema::Index& ix : t.indexes)
     wanted << QStringLiteral("%1 %2(%3)%4").arg(ix.name.toLower(), ix.unique ? QStringLiteral("UK") : QStringLiteral("IX"),
                                                 indexKeys(ix, e),
-                                                ix.where.isEmpty() ? QString() : QStringLiteral(" partial"));
+                                                ix.where.isEmpty() && !ix.byValue ? QString() : QStringLiteral(" partial"));
   for (const ActualIndex& ix : a.indexes)
     had << QStringLiteral("%1 %2(%3)%4").arg(ix.name.toLower(), ix.unique ? QStringLiteral("UK") : QStringLiteral("IX"),
                                              lowered(ix.columns).join(u','),

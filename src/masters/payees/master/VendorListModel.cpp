@@ -82,17 +82,43 @@ const db::Row* VendorListModel::rowAt(int row) const {
     // last rows skips few.
     const int start = page * kPageRows;
     const int rows = qMin(kPageRows, count_ - start);
-    const bool fromEnd = start > count_ / 2;
-    const db::Recordset rs = conn().OpenRecordset(kSelect + orderBy(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?"),
-                                                  db::Params{rows, fromEnd ? count_ - start - rows : start});
-    QVector<db::Row> read = rs.Rows();
-    if (fromEnd) std::reverse(read.begin(), read.end());
+    QVector<db::Row> read = readPageByNeighbour(page, rows);
+    if (read.isEmpty()) {
+      const bool fromEnd = start > count_ / 2;
+      read = conn()
+                 .OpenRecordset(kSelect + orderBy(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?"),
+                                db::Params{rows, fromEnd ? count_ - start - rows : start})
+                 .Rows();
+      if (fromEnd) std::reverse(read.begin(), read.end());
+    }
     it = keep(page, std::move(read));
   }
   used_.removeAll(page);
   used_.append(page);
   const int at = row % kPageRows;
   return at < it->size() ? &(*it)[at] : nullptr;
+}
+
+// A page next to a kept one, read by key from the kept page's edge row in
+// the folded order, where OFFSET would skip every row before it: scrolling
+// reads each page so. Empty when it cannot (another order, no kept
+// neighbour, a nameless edge row, rows that do not fill the page).
+QVector<db::Row> VendorListModel::readPageByNeighbour(int page, int rows) const {
+  if (!folded()) return {};
+  const auto previous = pages_.constFind(page - 1), next = pages_.constFind(page + 1);
+  const bool after = previous != pages_.cend() && previous->size() == kPageRows;
+  if (!after && (next == pages_.cend() || next->isEmpty())) return {};
+  const db::Row& edge = after ? previous->last() : next->first();
+  if (edge.value(0).isNull()) return {};
+  const QString beyond = kFoldedKeys + (after != descending_ ? QStringLiteral(" > ") : QStringLiteral(" < ")) + kFoldedValues;
+  QVector<db::Row> read =
+      conn()
+          .OpenRecordset(kSelect + QStringLiteral(" WHERE ") + beyond + orderBy(!after) + QStringLiteral(" LIMIT ?"),
+                         db::Params{edge.value(0), edge.value(1), rows})
+          .Rows();
+  if (read.size() != rows) return {};
+  if (!after) std::reverse(read.begin(), read.end());
+  return read;
 }
 
 QHash<int, QVector<db::Row>>::iterator VendorListModel::keep(int page, QVector<db::Row> rows) const {

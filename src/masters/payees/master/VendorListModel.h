@@ -53,6 +53,7 @@ class VendorListModel : public QAbstractTableModel {
   // The list's order, or its reverse.
   QString orderBy(bool reversed = false) const;
   const db::Row* rowAt(int row) const;
+  QVector<db::Row> readPageByNeighbour(int page, int rows) const;
   QHash<int, QVector<db::Row>>::iterator keep(int page, QVector<db::Row> rows) const;
   int rowOfKey(const QVariant& key, const QString& code);
   int rowOfFoundRow(const db::Recordset& rs);

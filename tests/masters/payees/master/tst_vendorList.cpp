@@ -13,7 +13,8 @@ namespace {
 
 // 450 payees (four and a half pages): names in mixed case that tie without
 // regard to case, share prefixes, hold blanks and an accented letter; a
-// few without an address or a telephone.
+// few without an address or a telephone; and three without a name, which
+// the engines list first or last.
 struct Fixture {
   test::TestDatabase db;
   Fixture() {
@@ -28,6 +29,7 @@ struct Fixture {
                                 names[i % names.size()] + (i % 4 ? QStringLiteral(" %1").arg(i % 50) : QString()),
                                 i % 7 ? QVariant(QStringLiteral("%1 Street").arg(i % 11)) : QVariant(),
                                 i % 5 ? QVariant(QStringLiteral("02-%1").arg(i)) : QVariant()});
+    for (const char* code : {"N1", "n2", "N3"}) insert.Execute(db::Params{QString::fromLatin1(code), QVariant(), QVariant(), QVariant()});
     tx.commit();
   }
   ~Fixture() { db::setDBConnection(nullptr); }
@@ -68,10 +70,11 @@ void VendorListTest::findsRowsAsTheListShowsThem() {
   Fixture f;
   VendorListModel list;
   list.setOrder(column, descending);
-  QCOMPARE(list.rowCount(), 450);
+  constexpr int kRows = 453;
+  QCOMPARE(list.rowCount(), kRows);
   const QStringList order = codesInOrder(list);
-  QCOMPARE(QSet<QString>(order.begin(), order.end()).size(), 450);
-  for (int r : {0, 1, 99, 100, 226, 349, 449}) QCOMPARE(list.rowOfCode(order[r]), r);
+  QCOMPARE(QSet<QString>(order.begin(), order.end()).size(), kRows);
+  for (int r : {0, 1, 2, 3, 99, 100, 226, 349, 449, 450, 452}) QCOMPARE(list.rowOfCode(order[r]), r);
 
   for (const QString& prefix : {QStringLiteral("metro p"), QStringLiteral("METRO "), QStringLiteral("a"),
                                 QStringLiteral("Zenith 4"), QStringLiteral("nobody"),
@@ -80,14 +83,14 @@ void VendorListTest::findsRowsAsTheListShowsThem() {
     fresh.setOrder(column, descending);
     const int row = fresh.rowOfFirstName(prefix);
     int expected = -1;
-    for (int r = 0; r < 450 && expected < 0; ++r) {
+    for (int r = 0; r < kRows && expected < 0; ++r) {
       const QString name = list.data(list.index(r, 0), Qt::DisplayRole).toString();
       if (name.startsWith(prefix, Qt::CaseInsensitive)) expected = r;
     }
     QCOMPARE(row, expected);
     // The rows around it, and the last rows, as the list read from the top shows them.
-    for (int r : {row, row + 1, row + 60, 449, 300, 0})
-      if (r >= 0 && r < 450) QCOMPARE(fresh.codeAt(r), order[r]);
+    for (int r : {row, row + 1, row + 60, kRows - 1, 300, 0})
+      if (r >= 0 && r < kRows) QCOMPARE(fresh.codeAt(r), order[r]);
   }
 }
 
