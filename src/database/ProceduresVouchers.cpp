@@ -66,13 +66,14 @@ QString cdOpenAmountSql(const QString& cv, const QString& account) {
       .arg(cv, account, kCdLineAmount, kCdLinkAmount, kCdLinks);
 }
 
-// One pass over the lines and the links together, grouped by document.
+// The lines and the links each summed by document in one pass (the indexes
+// of the account's lines and of the CD links hold the amounts), then joined.
 QString cdOpenAmountsSql(const QString& account) {
   return QStringLiteral(
-             "(SELECT m.CVNo AS Document, CAST(SUM(m.Amount) AS BIGINT) AS OpenAmount FROM ("
-             "SELECT ol.CVNo AS CVNo, %2 AS Amount, 1 AS OnAccount FROM CDBDT ol WHERE ol.Code = %1"
-             " UNION ALL SELECT ok.CVNo, 0 - %3, 0 FROM APCDB ok WHERE %4) m"
-             " GROUP BY m.CVNo HAVING MAX(m.OnAccount) = 1 AND SUM(m.Amount) <> 0)")
+             "(SELECT n.CVNo AS Document, CAST(n.Net - COALESCE(k.Linked, 0) AS BIGINT) AS OpenAmount"
+             " FROM (SELECT ol.CVNo AS CVNo, SUM(%2) AS Net FROM CDBDT ol WHERE ol.Code = %1 GROUP BY ol.CVNo) n"
+             " LEFT JOIN (SELECT ok.CVNo AS CVNo, SUM(%3) AS Linked FROM APCDB ok WHERE %4 GROUP BY ok.CVNo) k"
+             " ON k.CVNo = n.CVNo WHERE n.Net - COALESCE(k.Linked, 0) <> 0)")
       .arg(account, kCdLineAmount, kCdLinkAmount, kCdLinks);
 }
 
