@@ -8,6 +8,9 @@
 // back leaves its number to the next save. Outside a transaction a function
 // answers with a preview. The unique keys of the tables are the last guard.
 #include "database/Numbering.h"
+
+#include <optional>
+
 #include "database/Periods.h"
 #include "database/ProcedureSets.h"
 #include "platform/db/Procedures.h"
@@ -30,6 +33,36 @@ QString quoted(const QString& text) { return QString(QChar(0xAB)) + text + QChar
 
 void requireCounters(Connection& c, const char* procedure) {
   if (!lockCounters(c)) refuse(procedure, QStringLiteral("The settings row (SYS) is missing."));
+}
+
+// The highest all-digit value of a column among the rows that meet a
+// condition, taking lengths from `shortest` to `longest`, read as the
+// highest text of each length (digits of one length sort as their numbers
+// do; the table's by-length index serves each as one probe). Empty when a
+// length's highest text is not all digits: the caller then reads the rows.
+// 0 when no row has a value of those lengths.
+std::optional<qint64> highestByLength(Connection& c, const QString& table, const QString& column,
+                                      const QString& where, const Params& params, int shortest, int longest) {
+  Params all{shortest, longest};
+  for (const QVariant& v : params.positional()) all.add(v);
+  qint64 highest = 0;
+  bool readAll = false;
+  c.ForEachRow(QStringLiteral("WITH RECURSIVE n(L) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT L + 1 FROM n "
+                              "WHERE L < ?) SELECT (SELECT %1 FROM %2 WHERE %3 AND length(%1) = n.L ORDER BY %1 DESC "
+                              "LIMIT 1) FROM n")
+                   .arg(column, table, where),
+               all, [&](const QStringList&, const db::Row& row) {
+                 if (row[0].isNull()) return true;
+                 const QString top = row[0].toString();
+                 if (!isAllDigits(top)) {
+                   readAll = true;
+                   return false;
+                 }
+                 highest = std::max(highest, top.toLongLong());
+                 return true;
+               });
+  if (readAll) return std::nullopt;
+  return highest;
 }
 
 // Where the printed numbers of a kind are stored.
@@ -65,11 +98,13 @@ QString division(const QVariant& value) { return value.toString().trimmed(); }
 // numbering was off; they must not leak into the series.
 qint64 storedSeries(Connection& c, const SeriesStore& s, const QString& period) {
   const QString col = QString::fromLatin1(s.series);
-  return c.Scalar(QStringLiteral("SELECT max(CASE WHEN %1 AND length(%2) <= 4 THEN %3 END) FROM %4 "
-                                 "WHERE %5 = ? AND %6 = ?")
-                      .arg(allDigitsSql(col), col, numberSql(col), QString::fromLatin1(s.table),
-                           QString::fromLatin1(s.year), QString::fromLatin1(s.month)),
-                  Params{period.left(4), period.right(2)})
+  const QString where =
+      QStringLiteral("%1 = ? AND %2 = ?").arg(QString::fromLatin1(s.year), QString::fromLatin1(s.month));
+  const Params params{period.left(4), period.right(2)};
+  if (const auto top = highestByLength(c, QString::fromLatin1(s.table), col, where, params, 1, 4)) return *top;
+  return c.Scalar(QStringLiteral("SELECT max(CASE WHEN %1 AND length(%2) <= 4 THEN %3 END) FROM %4 WHERE %5")
+                      .arg(allDigitsSql(col), col, numberSql(col), QString::fromLatin1(s.table), where),
+                  params)
       .toLongLong();
 }
 
@@ -294,12 +329,24 @@ QString formatNumber(qint64 n, const QString& format) {
 }
 
 QString nextVoucherUnderPrefix(Connection& c, const QString& prefix) {
-  // An all-digit prefix (a period) also bounds the read to the prefix's
-  // range of the voucher index; digits sort the same in every collation.
+  // The numbers under a period all begin with its six digits, so the
+  // highest is the longest, then the highest text: one probe of the period
+  // index. Anything else at the top (a letter, more than 18 digits) sends
+  // the read through every voucher of the prefix.
+  if (prefix.size() == 6 && isAllDigits(prefix)) {
+    const QVariant top = c.Scalar(QStringLiteral("SELECT Voucher FROM AP WHERE substr(Voucher, 1, 6) = ? "
+                                                 "ORDER BY length(Voucher) DESC, Voucher DESC LIMIT 1"),
+                                  Params{prefix});
+    if (!top.isValid()) return prefix + QStringLiteral("0001");
+    const QString highest = top.toString();
+    if (isAllDigits(highest) && highest.size() <= 18) return QString::number(highest.toLongLong() + 1);
+  }
   QString sql = QStringLiteral("SELECT max(%1) FROM AP WHERE substr(Voucher, 1, %2) = ?")
                     .arg(numberSql(QStringLiteral("Voucher")))
                     .arg(prefix.size());
   Params params{prefix};
+  // An all-digit prefix also bounds the read to the prefix's range of the
+  // voucher index; digits sort the same in every collation.
   if (isAllDigits(prefix)) {
     QString upper = prefix;
     int i = int(upper.size()) - 1;

@@ -158,8 +158,9 @@ QPair<QString, Index> prefixIndex(const QString& qualifiedTable, const QString& 
 }
 
 QString indexName(const Table& t, const Index& ix) {
-  const QString kind = ix.prefix   ? QStringLiteral("px_")
-                       : ix.folded ? QStringLiteral("fx_")
+  const QString kind = ix.prefix     ? QStringLiteral("px_")
+                       : ix.folded   ? QStringLiteral("fx_")
+                       : ix.byLength ? QStringLiteral("lx_")
                        : ix.unique ? QStringLiteral("uk_")
                                    : QStringLiteral("ix_");
   QString n = kind + t.name + u'_' + ix.columns.join(u'_');
@@ -186,6 +187,12 @@ QString createIndexSql(const Table& t, const Index& ix, db::Engine e) {
   // A prefix index on SQLite is the plain index: the column's NOCASE order is LIKE's.
   QString keys = (ix.prefix && pg) ? QStringLiteral("lower(%1::text) text_pattern_ops").arg(ix.columns.value(0))
                                    : ix.columns.join(QStringLiteral(", "));
+  if (ix.byLength || !ix.leading.isEmpty()) {
+    QStringList keyed = ix.columns;
+    if (ix.byLength && !keyed.isEmpty())
+      keyed.insert(keyed.size() - 1, QStringLiteral("length(%1)").arg(ix.columns.last()));
+    keys = (ix.leading + keyed).join(QStringLiteral(", "));
+  }
   if (ix.folded && pg) {
     QStringList folded;
     for (const QString& col : ix.columns) folded << QStringLiteral("(lower(%1::text) COLLATE \"C\")").arg(col);

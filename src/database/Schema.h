@@ -34,6 +34,12 @@ struct Index {
   // columns themselves included (so counts over it read the index only);
   // on SQLite the plain index of the NOCASE columns, which sort so.
   bool folded = false;
+  // Keys the last column by its length first, then by itself: the highest
+  // all-digit value of each length is then one probe of the index, since
+  // digits of one length sort as their numbers do.
+  bool byLength = false;
+  // Expressions keyed before the columns, written for both engines.
+  QStringList leading{};
 };
 
 struct Table {

@@ -175,6 +175,12 @@ void TestNumbering::numbering() {
        QStringLiteral("INSERT INTO AP (Voucher) VALUES ('2024030001'), ('2024030009'), ('2024030002'), "
                       "('CM2024030099'), ('2024040050'), ('20240300001e5')"),
        "0", [] { return GetNewAPNoByDate(kMarch15); }, "2024030010"},
+      {"period scheme, past 9999 the longer number is the higher",
+       QStringLiteral("INSERT INTO AP (Voucher) VALUES ('2024039999'), ('20240310000'), ('2024030005')"), "0",
+       [] { return GetNewAPNo(QStringLiteral("202403")); }, "20240310001"},
+      {"period scheme, a letter above the month's numbers",
+       QStringLiteral("INSERT INTO AP (Voucher) VALUES ('2024030007'), ('202403000Z'), ('2024039')"), "0",
+       [] { return GetNewAPNo(QStringLiteral("202403")); }, "2024030008"},
       {"counter scheme ignores the prefix", QStringLiteral("UPDATE SYS SET Voucher = '000122'"), "1",
        [] { return GetNewAPNo(QStringLiteral("202403")); }, "000123"},
       {"any scheme but 0 uses the counter", {}, "2", [] { return GetNewAPNo(QStringLiteral("X")); }, "000001"},

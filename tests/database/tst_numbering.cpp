@@ -144,6 +144,10 @@ void TestNumberingFunctions::series_data() {
          "('1', 'P1', '2024', '03', '000123'), ('2', 'P2', '2024', '03', '1e5'), ('3', 'P3', '2024', '03', '12a'),"
          "('4', 'P4', '2024', '03', '004')"
       << "AP" << 5;
+  QTest::newRow("a longer series with leading zeros is not the higher")
+      << "INSERT INTO AP2 (Voucher, PrintVoucher, APYear, APMonth, APSeries) VALUES "
+         "('1', 'P1', '2024', '03', '0005'), ('2', 'P2', '2024', '03', '999'), ('3', 'P3', '2024', '03', '07')"
+      << "AP" << 1000;
   QTest::newRow("counter above the stored series")
       << "INSERT INTO BatchNumbers (Period, Division, Kind, Series) VALUES ('202403', '', 'AP', 20);"
          "INSERT INTO AP2 (Voucher, PrintVoucher, APYear, APMonth, APSeries) VALUES ('1', 'P1', '2024', '03', '007')"

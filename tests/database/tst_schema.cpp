@@ -1,6 +1,7 @@
 // The schema as the engine built it, compared with what the schema steps
 // declare; one row through every table; the views; the demo hospital's
 // master data.
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "TestDb.h"
@@ -179,6 +180,20 @@ QString indexKeys(const schema::Index& ix, db::Engine e) {
     QStringList keys;
     for (const QString& col : lowered(ix.columns)) keys << QStringLiteral("lower(%1::text)").arg(col);
     return (keys + lowered(ix.columns)).join(u',');  // the included columns follow
+  }
+  if (ix.byLength || !ix.leading.isEmpty()) {
+    // SQLite's catalog names no column for an expression key; PostgreSQL
+    // shows the expression over the text of its citext columns.
+    const bool pg = e == db::Engine::PostgreSQL;
+    auto expression = [pg](const QString& sql) {
+      return pg ? sql.toLower().replace(QRegularExpression(QStringLiteral("\\((\\w+)")), QStringLiteral("(\\1::text"))
+                : QString();
+    };
+    QStringList keys;
+    for (const QString& sql : ix.leading) keys << expression(sql);
+    QStringList cols = lowered(ix.columns);
+    if (ix.byLength) cols.insert(cols.size() - 1, expression(QStringLiteral("length(%1)").arg(cols.last())));
+    return (keys + cols).join(u',');
   }
   return lowered(ix.columns).join(u',');
 }
