@@ -55,12 +55,20 @@ QString periodOf(const char* procedure, const QVariant& v) {
 // (the advance rows the voucher form writes are not invoices).
 const QString kShown = QStringLiteral(
     "CASE WHEN COALESCE(b.PrintVoucher, '') <> '' THEN b.PrintVoucher ELSE a.Voucher END");
+QString joinedInvoicesSql(const Connection& c) {
+  return c.isPostgres() ? QStringLiteral("string_agg(CAST(i.Invoice AS TEXT), ', ' ORDER BY i.SeqNo)")
+                        : QStringLiteral("group_concat(i.Invoice, ', ')");
+}
+const QString kInvoiceRows = QStringLiteral("i.Source = 'AP' AND i.Invoice <> 'ADVANCES'");
 QString invoicesSql(const Connection& c) {
-  const QString joined = c.isPostgres() ? QStringLiteral("string_agg(CAST(i.Invoice AS TEXT), ', ' ORDER BY i.SeqNo)")
-                                        : QStringLiteral("group_concat(i.Invoice, ', ')");
-  return QStringLiteral("COALESCE((SELECT %1 FROM INVOICE i WHERE i.APVoucher = a.Voucher AND i.Source = 'AP'"
-                        " AND i.Invoice <> 'ADVANCES'), '')")
-      .arg(joined);
+  return QStringLiteral("COALESCE((SELECT %1 FROM INVOICE i WHERE i.APVoucher = a.Voucher AND %2), '')")
+      .arg(joinedInvoicesSql(c), kInvoiceRows);
+}
+// The same for every voucher at once: a derived table of columns Voucher and
+// Invoices (no row for a voucher without invoices).
+QString invoicesByVoucherSql(const Connection& c) {
+  return QStringLiteral("(SELECT i.APVoucher AS Voucher, %1 AS Invoices FROM INVOICE i WHERE %2 GROUP BY i.APVoucher)")
+      .arg(joinedInvoicesSql(c), kInvoiceRows);
 }
 
 // One line per voucher for the registers: credit memos ("CM…") are left
@@ -128,6 +136,13 @@ Recordset spReportAPApproved(Connection& c, const QVariantList& args) {
       Params{from.startOfDay(), to.addDays(1).startOfDay(), vendor, vendor});
 }
 
+// An ORDER BY key of a case-blind text column, in the same order. PostgreSQL
+// compares citext values by folding both at every comparison, which makes
+// sorting a year of vouchers take seconds; folded once per row it does not.
+QString caseBlindKey(const Connection& c, const QString& column) {
+  return c.isPostgres() ? QStringLiteral("lower(CAST(%1 AS TEXT))").arg(column) : column;
+}
+
 // The date of the paying document of the APCDB row p.
 const QString kPaidOn = QStringLiteral(
     "(CASE p.CVSeries WHEN 'CD' THEN (SELECT pd.CVDate FROM CDB pd WHERE pd.CVNo = p.CVNo)"
@@ -139,9 +154,15 @@ const QString kPaidOn = QStringLiteral(
 // cancelled, at its balance on that day (payments dated later do not
 // count), spread by days past due (the due date, else the voucher date):
 // current (not yet due), 1-30, 31-60, 61-90 and over 90 days. The buckets of
-// a row add up to its balance. By payee, then number.
+// a row add up to its balance. By payee, then number. The payments of every
+// voucher are summed in one pass over the links, not voucher by voucher.
 Recordset spReportAPAging(Connection& c, const QVariantList& args) {
   const QDate asOf = dateOf("sp_Report_APAging", arg(args, 0));
+  // PostgreSQL: compiling the statement (its cost is that of a year of
+  // vouchers) takes longer than the compiled code saves; the procedure's
+  // own transaction ends the setting. OFFSET 0 keeps the vouchers' subquery
+  // whole, so that each balance is worked out once, not once per bucket.
+  if (c.isPostgres()) c.Execute(QStringLiteral("SET LOCAL jit = off"));
   return c.OpenRecordset(
       QStringLiteral(
           "SELECT x.VendorID, x.Payee, x.Voucher, x.VoucherNo, x.Invoices, x.VoucherDate, x.DueDate, x.Balance,"
@@ -150,14 +171,16 @@ Recordset spReportAPAging(Connection& c, const QVariantList& args) {
           " CASE WHEN x.Due < ? AND x.Due >= ? THEN x.Balance ELSE 0 END AS Days60,"
           " CASE WHEN x.Due < ? AND x.Due >= ? THEN x.Balance ELSE 0 END AS Days90,"
           " CASE WHEN x.Due < ? THEN x.Balance ELSE 0 END AS Over90 FROM ("
-          "SELECT a.VendorID AS VendorID, a.Payee AS Payee, a.Voucher AS Voucher, %1 AS VoucherNo, %2 AS Invoices,"
+          "SELECT a.VendorID AS VendorID, a.Payee AS Payee, a.Voucher AS Voucher, %1 AS VoucherNo,"
+          " COALESCE(iv.Invoices, '') AS Invoices,"
           " a.VoucherDate AS VoucherDate, a.DueDate AS DueDate, COALESCE(a.DueDate, a.VoucherDate) AS Due,"
           " %3 - COALESCE(pd.Paid, 0) AS Balance FROM AP a LEFT JOIN AP2 b ON b.Voucher = a.Voucher"
-          " LEFT JOIN %4 pd ON pd.Item = a.Voucher"
-          " WHERE a.Cancelled = 0 AND a.VoucherDate <= ?) x"
-          " WHERE x.Balance <> 0 ORDER BY x.Payee, x.VendorID, x.Voucher")
-          .arg(kShown, invoicesSql(c), openingSql(QStringLiteral("a")),
-               paidByItemSql(kPaidOn + QStringLiteral(" <= ?"))),
+          " LEFT JOIN %2 iv ON iv.Voucher = a.Voucher LEFT JOIN %4 pd ON pd.Item = a.Voucher"
+          " WHERE a.Cancelled = 0 AND a.VoucherDate <= ?%8) x"
+          " WHERE x.Balance <> 0 ORDER BY %5, %6, %7")
+          .arg(kShown, invoicesByVoucherSql(c), openingSql(QStringLiteral("a")), paidByItemSql(kPaidOn + QStringLiteral(" <= ?")),
+               caseBlindKey(c, QStringLiteral("x.Payee")), caseBlindKey(c, QStringLiteral("x.VendorID")),
+               caseBlindKey(c, QStringLiteral("x.Voucher")), c.isPostgres() ? QStringLiteral(" OFFSET 0") : QString()),
       Params{asOf, asOf, asOf.addDays(-30), asOf.addDays(-30), asOf.addDays(-60), asOf.addDays(-60),
              asOf.addDays(-90), asOf.addDays(-90), asOf, asOf});
 }

@@ -51,11 +51,30 @@ QString openingSql(const QString& ap) {
       .arg(ap);
 }
 
+namespace {
+// What the open amount of a CD document adds up, both forms of it: its
+// lines on the account (alias ol), less the links it made (alias ok).
+const QString kCdLineAmount = QStringLiteral("ol.Debit - ol.Credit");
+const QString kCdLinkAmount = QStringLiteral("ok.Amount");
+const QString kCdLinks = QStringLiteral("ok.CVSeries = 'CD'");
+}  // namespace
+
 QString cdOpenAmountSql(const QString& cv, const QString& account) {
   return QStringLiteral(
-             "CAST(COALESCE((SELECT SUM(ol.Debit - ol.Credit) FROM CDBDT ol WHERE ol.CVNo = %1 AND ol.Code = %2), 0)"
-             " - COALESCE((SELECT SUM(ok.Amount) FROM APCDB ok WHERE ok.CVSeries = 'CD' AND ok.CVNo = %1), 0) AS BIGINT)")
-      .arg(cv, account);
+             "CAST(COALESCE((SELECT SUM(%3) FROM CDBDT ol WHERE ol.CVNo = %1 AND ol.Code = %2), 0)"
+             " - COALESCE((SELECT SUM(%4) FROM APCDB ok WHERE %5 AND ok.CVNo = %1), 0) AS BIGINT)")
+      .arg(cv, account, kCdLineAmount, kCdLinkAmount, kCdLinks);
+}
+
+// The lines and the links each summed by document in one pass (the indexes
+// of the account's lines and of the CD links hold the amounts), then joined.
+QString cdOpenAmountsSql(const QString& account) {
+  return QStringLiteral(
+             "(SELECT n.CVNo AS Document, CAST(n.Net - COALESCE(k.Linked, 0) AS BIGINT) AS OpenAmount"
+             " FROM (SELECT ol.CVNo AS CVNo, SUM(%2) AS Net FROM CDBDT ol WHERE ol.Code = %1 GROUP BY ol.CVNo) n"
+             " LEFT JOIN (SELECT ok.CVNo AS CVNo, SUM(%3) AS Linked FROM APCDB ok WHERE %4 GROUP BY ok.CVNo) k"
+             " ON k.CVNo = n.CVNo WHERE n.Net - COALESCE(k.Linked, 0) <> 0)")
+      .arg(account, kCdLineAmount, kCdLinkAmount, kCdLinks);
 }
 
 Currency cdOpenAmount(db::Connection& c, const QString& cvNo, const QString& account) {
@@ -447,18 +466,21 @@ Recordset spListAPCreditsToApply(Connection& c, const QVariantList& args) {
       QStringLiteral(
           "SELECT t.Document, t.Voucher, t.ReportDate, t.Particulars, t.Amount FROM ("
           " SELECT d.CVNo AS Document, %1 AS Voucher, d.CVDate AS ReportDate, d.Particular AS Particulars,"
-          "   %2 AS Amount"
-          " FROM CDB d WHERE d.Cancelled = 0 AND EXISTS (SELECT 1 FROM CDBDT l WHERE l.CVNo = d.CVNo AND l.Code = ?)"
+          "   o.OpenAmount AS Amount"
+          " FROM CDB d JOIN %2 o ON o.Document = d.CVNo WHERE d.Cancelled = 0"
           " UNION ALL"
           " SELECT v.DocNum, v.Voucher, v.VoucherDate, d.Particular, %3"
           " FROM Vouchers v JOIN CDB d ON d.CVNo = v.DocNum AND d.Cancelled = 0"
           " WHERE v.Source = 'CD' AND NOT EXISTS (SELECT 1 FROM AP x WHERE x.Voucher = v.Voucher)"
           ") t WHERE t.Amount <> 0"
           " ORDER BY CASE WHEN t.ReportDate IS NULL THEN 1 ELSE 0 END, t.ReportDate, t.Document, t.Voucher")
-          .arg(checkNo.arg(QStringLiteral("d.CVNo")), cdOpenAmountSql(QStringLiteral("d.CVNo"), QStringLiteral("?")),
+          .arg(checkNo.arg(QStringLiteral("d.CVNo")), cdOpenAmountsSql(QStringLiteral("?")),
                paidSql(QStringLiteral("v.Voucher")));
-  // The open amount's account, then the lines' account.
-  const Recordset rs = typed(c.OpenRecordset(sql, Params{account, account}), {QStringLiteral("Amount")},
+  // PostgreSQL puts the statement's cost far above what it takes and would
+  // spend longer compiling it than running it; the procedure's own
+  // transaction ends the setting.
+  if (c.isPostgres()) c.Execute(QStringLiteral("SET LOCAL jit = off"));
+  const Recordset rs = typed(c.OpenRecordset(sql, Params{account}), {QStringLiteral("Amount")},
                              {QStringLiteral("ReportDate")});
   QVector<db::Row> rows;
   for (const db::Row& r : rs.Rows()) {

@@ -216,7 +216,7 @@ void appendVoucherEntrySteps(QList<Step>& steps) {
 }
 
 // The AP book's reports: the approved vouchers by approval day, the lines of
-// one account, and a payee's vouchers by date.
+// one account, and a payee's vouchers by date; the credits list's sums.
 void appendAPReportSteps(QList<Step>& steps) {
   Step s;
   s.version = 133;
@@ -230,6 +230,18 @@ void appendAPReportSteps(QList<Step>& steps) {
                << qMakePair(QStringLiteral("AP"), index({QStringLiteral("VendorID"), QStringLiteral("VoucherDate")}))
                << qMakePair(QStringLiteral("APDT"), index({QStringLiteral("Code"), QStringLiteral("Voucher")}));
   steps << s;
+
+  // The credits list sums every check voucher's lines on the payables
+  // account and every link it made: with the amounts in the indexes, neither
+  // sum reads the tables.
+  Step credits;
+  credits.version = 134;
+  credits.title = QStringLiteral("Credits list covering indexes");
+  credits.addIndexes << qMakePair(QStringLiteral("CDBDT"), index({QStringLiteral("Code"), QStringLiteral("CVNo"),
+                                                                  QStringLiteral("Debit"), QStringLiteral("Credit")}))
+                     << qMakePair(QStringLiteral("APCDB"), index({QStringLiteral("CVSeries"), QStringLiteral("CVNo"),
+                                                                  QStringLiteral("Amount")}));
+  steps << credits;
 }
 
 }  // namespace orv::schema::detail

@@ -14,7 +14,8 @@
 //   125 the change counters of payable types, terms and tax codes,
 //   126 the voucher lists' and advances' indexes, 127 payables voucher entry,
 //   129 payee maintenance, 130 journal batch entry, 133 the AP reports' indexes,
-//   135 the checks by the value of their numbers, 136 the numbering indexes by length.
+//   134 the credits list's covering indexes, 135 the checks by the value of their numbers,
+//   136 the numbering indexes by length.
 namespace orv::schema::detail {
 void appendCoreSteps(QList<Step>& steps);
 void appendAccountSteps(QList<Step>& steps);

@@ -42,6 +42,11 @@ QString openingSql(const QString& ap);
 // Credit; the account is the SQL expression `account`) less the links it
 // made to vouchers. Positive: a payment not yet applied.
 QString cdOpenAmountSql(const QString& cv, const QString& account);
+// The same for every CD document with a line on the account at once, for a
+// list that joins it once instead of running the scalar form for each
+// document: a derived table of columns Document (the CV) and OpenAmount (a
+// 64-bit integer), one row per document whose open amount is not zero.
+QString cdOpenAmountsSql(const QString& account);
 // The same for one document. A save that relinks a check voucher calls it in
 // its transaction after locking the CV, so a credit never applies more than
 // is left.

@@ -70,9 +70,9 @@ void frmApplyCreditsList::LoadList() {
   QTableWidget* list = ui_.lvwList;
   list->setRowCount(0);
   db::Recordset rs = app::DBConnection().Call(QStringLiteral("sp_List_AP_CreditsToApply"), {app::APAcct});
+  list->setRowCount(rs.RecordCount());  // at once: a row at a time costs more than the query
   int line = 0;
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-    list->insertRow(line);
     auto set = [&](int column, const QString& text, bool right = false) {
       auto* item = new QTableWidgetItem(text);
       if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
