@@ -19,7 +19,9 @@ namespace {
 using orv::Currency;
 using orv::db::Params;
 
-constexpr int kVouchers = 100000;
+// ORV_BENCH_VOUCHERS sets a smaller file for a quick look (a profile).
+const int kVouchers = qEnvironmentVariableIsSet("ORV_BENCH_VOUCHERS") ? qEnvironmentVariableIntValue("ORV_BENCH_VOUCHERS")
+                                                                     : 100000;
 constexpr int kLines = 100;
 constexpr int kSaves = 30;
 
