@@ -22,6 +22,7 @@
 #include "database/Numbering.h"
 #include "database/Payables.h"
 #include "database/Periods.h"
+#include "database/VoucherWriting.h"
 #include "ledger/clsPeriod.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
@@ -1043,7 +1044,8 @@ void frmAPVEntry::FillSubsidiaryColumn(const CodesOnFile& codes) {
 }
 
 // A voucher of many lines names few codes, and every look-up outside a
-// transaction is a transaction of its own: one read for them all.
+// transaction is a transaction of its own (on SQLite a commit flushed to
+// disk): one read for them all.
 frmAPVEntry::CodesOnFile frmAPVEntry::readLineCodes() const {
   QSet<QString> accounts, centres, taxCodes;
   for (qint16 r = 1; r < ui_.grdAccounts->Rows(); ++r) {
@@ -1053,6 +1055,9 @@ frmAPVEntry::CodesOnFile frmAPVEntry::readLineCodes() const {
   for (qint16 r = 1; r < ui_.grdInvoice->Rows(); ++r) taxCodes << ui_.grdInvoice->GetText(r, icATC).trimmed();
   CodesOnFile found;
   db::Transaction t(DBConnection());
+  masters::clsVendor vendor;
+  vendor.Search(ui_.txtVendorID->text().trimmed());
+  found.vendorFound = vendor.Found();
   masters::clsAccount account;
   for (const QString& code : std::as_const(accounts)) {
     if (code.isEmpty()) continue;
@@ -1071,7 +1076,7 @@ frmAPVEntry::CodesOnFile frmAPVEntry::readLineCodes() const {
     tax.Search(code);
     if (tax.Found()) found.taxCodes.insert(code);
   }
-  t.commit();
+  t.rollback();  // nothing written: no commit to flush to disk
   return found;
 }
 
@@ -1177,7 +1182,7 @@ void frmAPVEntry::LoadVoucherToEdit(bool& cancel) {
   Advances = advances;
   if (!advances.isEmpty()) DisplayTotalAdvances();
   else TotalAdvances = {};
-  read.commit();
+  read.rollback();  // nothing written: no commit to flush to disk
   DataChanged = false;
 }
 
@@ -1346,9 +1351,7 @@ bool frmAPVEntry::checkVoucher(bool& isTrade) {
     MsgBox(text, vbExclamation);
     return false;
   };
-  masters::clsVendor vendor;
-  vendor.Search(ui_.txtVendorID->text().trimmed());
-  if (!vendor.Found()) return missing(QStringLiteral("Vendor ID %1 does not exist.").arg(ui_.txtVendorID->text().trimmed()));
+  if (!codes.vendorFound) return missing(QStringLiteral("Vendor ID %1 does not exist.").arg(ui_.txtVendorID->text().trimmed()));
   for (qint16 r = 1; r < g->Rows(); ++r) {
     const QString code = g->GetText(r, acCode).trimmed();
     if (code.isEmpty()) continue;
@@ -1465,6 +1468,8 @@ bool frmAPVEntry::Save_Routine(bool isTrade) {
     header.transDate = dates::parseDate(OriginalTransDate);
     app::Execute(app::Query_Update_AP(header), c);
     c.Call(QStringLiteral("sp_Insert_AP2"), {voucher, printed, QString(), year, month, series});
+    // The voucher and its month are locked and checked once for all its lines.
+    const database::VoucherWriting writing(c, voucher, period);
 
     // The journal: the account lines, the tax lines, the payables line last.
     app::Execute(app::Query_Delete_APDT(voucher), c);

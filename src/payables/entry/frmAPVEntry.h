@@ -107,11 +107,13 @@ class frmAPVEntry : public forms::Form {
   void grdAccounts_AfterValidate();
   void DisplayDebitCredit();
   Currency APVAcctAmount() const;
-  // The codes the lines name, as the files hold them now: each account,
-  // cost center and tax code read once, all in one transaction.
+  // The codes the voucher names, as the files hold them now: the payee, and
+  // each account, cost center and tax code of the lines read once, all in
+  // one transaction.
   struct CodesOnFile {
     QHash<QString, qint16> subsidiary;  // an account found: its setting
     QSet<QString> centres, taxCodes;     // found
+    bool vendorFound = false;
   };
   CodesOnFile readLineCodes() const;
   void FillSubsidiaryColumn(const CodesOnFile& codes);
