@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QtTest>
