@@ -19,7 +19,9 @@ namespace {
 using orv::Currency;
 using orv::db::Params;
 
-constexpr int kVouchers = 100000;
+// ORV_BENCH_VOUCHERS sets a smaller file for a quick look (a profile).
+const int kVouchers = qEnvironmentVariableIsSet("ORV_BENCH_VOUCHERS") ? qEnvironmentVariableIntValue("ORV_BENCH_VOUCHERS")
+                                                                     : 100000;
 constexpr int kLines = 100;
 constexpr int kSaves = 30;
 
@@ -81,12 +83,13 @@ void fill(orv::db::Connection& c) {
   c.Execute(QStringLiteral("ANALYZE"));
 }
 
-// With ORV_BENCH_PLANS set, the engine's plan of a statement the save or the
+// With ORV_BENCH_PLANS set, SQLite's plan of a statement the save or the
 // reopening runs for each voucher.
 void plan(orv::db::Connection& c, const char* label, const QString& sql, const Params& params) {
   if (!qEnvironmentVariableIsSet("ORV_BENCH_PLANS")) return;
-  const auto rs = c.OpenRecordset((c.isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql,
-                                  params);
+  // PostgreSQL does not prepare an EXPLAIN with parameters.
+  if (c.isPostgres()) return;
+  const auto rs = c.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
   std::printf("  plan of %s:\n", label);
   for (auto r = rs; !r.Eof(); r.MoveNext()) std::printf("    %s\n", qPrintable(r.Text(r.FieldCount() - 1)));
 }

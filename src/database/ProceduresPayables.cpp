@@ -11,6 +11,7 @@
 #include "database/Payables.h"
 #include "database/Periods.h"
 #include "database/ProcedureSets.h"
+#include "database/VoucherWriting.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
@@ -122,11 +123,52 @@ qint64 fractionOf(const char* procedure, const QVariant& v) {
   return m.captured(1).isEmpty() ? n : -n;
 }
 
+// The voucher's header row, locked for the rest of the transaction
+// (PostgreSQL: FOR UPDATE; SQLite holds the database from BEGIN IMMEDIATE);
+// without the amount paid, which only lockVoucher reads.
+VoucherState lockHeader(Connection& c, const QString& voucher) {
+  const QString sql = QStringLiteral(
+                          "SELECT Voucher, Period, Cancelled, Posted, FromRR, Others, RowVersion FROM AP "
+                          "WHERE Voucher = ?") +
+                      (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString());
+  VoucherState s;
+  const auto rs = c.OpenRecordset(sql, Params{voucher});
+  if (rs.Eof()) return s;
+  s.exists = true;
+  s.voucher = rs.Text(QStringLiteral("Voucher"));
+  s.period = rs.Text(QStringLiteral("Period"));
+  s.cancelled = rs.Value(QStringLiteral("Cancelled")).toInt() != 0;
+  s.posted = rs.Value(QStringLiteral("Posted")).toInt() != 0;
+  s.fromRR = rs.Value(QStringLiteral("FromRR")).toInt() != 0;
+  s.others = rs.Value(QStringLiteral("Others")).toInt() != 0;
+  s.rowVersion = rs.Value(QStringLiteral("RowVersion")).toLongLong();
+  return s;
+}
+
+// The vouchers a save has locked and checked (VoucherWriting), on this
+// thread's connections: the voucher, the months checked, and the accounts
+// its lines were found to name.
+struct Checked {
+  const Connection* c = nullptr;
+  QString voucher;
+  QStringList periods;
+  QStringList accounts;
+};
+thread_local QList<Checked*> t_checked;
+
+Checked* checkedFor(const Connection& c, const QString& voucher, const QString& period) {
+  if (c.TransactionLevel() == 0) return nullptr;
+  for (Checked* k : std::as_const(t_checked))
+    if (k->c == &c && k->voucher == voucher && (period.trimmed().isEmpty() || k->periods.contains(period.trimmed())))
+      return k;
+  return nullptr;
+}
+
 // Refuses a voucher that may no longer change: missing, cancelled, posted
 // or in a closed month (its stored period, and the new one when given).
 VoucherState requireChangeable(Connection& c, const char* procedure, const QString& voucher,
                                const QString& newPeriod = QString()) {
-  const VoucherState s = lockVoucher(c, voucher);
+  const VoucherState s = lockHeader(c, voucher);
   if (!s.exists) refuse(procedure, QStringLiteral("Voucher %1 has no header.").arg(quoted(voucher)));
   if (s.cancelled) refuse(procedure, QStringLiteral("Voucher %1 is cancelled.").arg(quoted(voucher)));
   if (s.posted) refuse(procedure, QStringLiteral("Voucher %1 is posted.").arg(quoted(voucher)));
@@ -266,12 +308,15 @@ Recordset spInsertAPDT(Connection& c, const QVariantList& args) {
   const Currency debit = moneyOf(name, arg(args, 3));
   const Currency credit = moneyOf(name, arg(args, 4));
   const QString period = arg(args, 5).toString().trimmed();
-  requireChangeable(c, name, voucher, period);
+  Checked* checked = checkedFor(c, voucher, period);
+  if (!checked) requireChangeable(c, name, voucher, period);
   if (code.isEmpty()) {
     if (!debit.isZero() || !credit.isZero())
       refuse(name, QStringLiteral("A line of voucher %1 has an amount but no account.").arg(quoted(voucher)));
-  } else if (!c.Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), Params{code}).isValid()) {
-    refuse(name, QStringLiteral("Account %1 does not exist.").arg(quoted(code)));
+  } else if (!checked || !checked->accounts.contains(code)) {
+    if (!c.Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), Params{code}).isValid())
+      refuse(name, QStringLiteral("Account %1 does not exist.").arg(quoted(code)));
+    if (checked) checked->accounts << code;
   }
   c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Dept, Description, Debit, Credit, Period) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -293,7 +338,8 @@ Recordset spInsertInvoice(Connection& c, const QVariantList& args) {
   const QString voucher = key(arg(args, 0));
   const QString source = text(arg(args, 9)).trimmed().isEmpty() ? kAP : text(arg(args, 9)).trimmed();
   const QString period = text(arg(args, 7)).trimmed();
-  if (source.compare(kAP, Qt::CaseInsensitive) == 0) requireChangeable(c, name, voucher, period);
+  if (source.compare(kAP, Qt::CaseInsensitive) == 0 && !checkedFor(c, voucher, period))
+    requireChangeable(c, name, voucher, period);
   auto optionalInt = [&](int i) {
     const QVariant v = arg(args, i);
     return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : QVariant(intOf(name, v));
@@ -333,7 +379,7 @@ Recordset spInsertAPWTaxVer2(Connection& c, const QVariantList& args) {
   if (rate < 0 || rate > 1000000) refuse(name, QStringLiteral("A withholding rate must lie from 0 to 1."));
   if ((withheld > Currency() && gross < Currency()) || (withheld < Currency() && gross > Currency()))
     refuse(name, QStringLiteral("The tax withheld and the gross amount differ in sign."));
-  requireChangeable(c, name, voucher);
+  if (!checkedFor(c, voucher, QString())) requireChangeable(c, name, voucher);
   auto optionalMoney = [&](int i) {
     const QVariant v = arg(args, i);
     return v.isNull() ? QVariant() : Params::money(moneyOf(name, v));
@@ -461,25 +507,24 @@ Recordset spReportAPVoucher(Connection& c, const QVariantList& args) {
 }  // namespace
 
 VoucherState lockVoucher(Connection& c, const QString& voucher) {
-  const QString sql = QStringLiteral(
-                          "SELECT Voucher, Period, Cancelled, Posted, FromRR, Others, RowVersion FROM AP "
-                          "WHERE Voucher = ?") +
-                      (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString());
-  VoucherState s;
-  const auto rs = c.OpenRecordset(sql, Params{voucher});
-  if (rs.Eof()) return s;
-  s.exists = true;
-  s.voucher = rs.Text(QStringLiteral("Voucher"));
-  s.period = rs.Text(QStringLiteral("Period"));
-  s.cancelled = rs.Value(QStringLiteral("Cancelled")).toInt() != 0;
-  s.posted = rs.Value(QStringLiteral("Posted")).toInt() != 0;
-  s.fromRR = rs.Value(QStringLiteral("FromRR")).toInt() != 0;
-  s.others = rs.Value(QStringLiteral("Others")).toInt() != 0;
-  s.rowVersion = rs.Value(QStringLiteral("RowVersion")).toLongLong();
+  VoucherState s = lockHeader(c, voucher);
+  if (!s.exists) return s;
   const auto paid = c.Call(QStringLiteral("sp_GetAPVPaid"), {s.voucher});
   if (!paid.Eof()) s.paid = paid.Money(QStringLiteral("amtPaid"));
   return s;
 }
+
+VoucherWriting::VoucherWriting(Connection& c, const QString& voucher, const QString& period) {
+  const char* name = "VoucherWriting";
+  if (c.TransactionLevel() == 0) refuse(name, QStringLiteral("A voucher is written inside a transaction."));
+  const QString v = key(voucher);
+  const VoucherState s = requireChangeable(c, name, v, period);
+  auto* k = new Checked{&c, v, {s.period.trimmed()}, {}};
+  if (!period.trimmed().isEmpty() && !k->periods.contains(period.trimmed())) k->periods << period.trimmed();
+  t_checked.append(k);
+}
+
+VoucherWriting::~VoucherWriting() { delete t_checked.takeLast(); }
 
 void registerPayablesProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_AP"), spUpdateAP);

@@ -22,6 +22,7 @@
 #include "database/Numbering.h"
 #include "database/Payables.h"
 #include "database/Periods.h"
+#include "database/VoucherWriting.h"
 #include "ledger/clsPeriod.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
@@ -1034,13 +1035,49 @@ void frmAPVEntry::DisplayDebitCredit() {
 
 Currency frmAPVEntry::APVAcctAmount() const { return Value(ui_.txtCredits->text()) - Value(ui_.txtDebits->text()); }
 
-void frmAPVEntry::FillSubsidiaryColumn() {
-  masters::clsAccount account;
+void frmAPVEntry::FillSubsidiaryColumn(const CodesOnFile& codes) {
   ui::ctlGrid* g = ui_.grdAccounts;
   for (qint16 r = 1; r < g->Rows(); ++r) {
-    account.Search(g->GetText(r, acCode), QStringLiteral("ALL"));
-    if (account.Found()) g->SetText(r, acSubsidiary, QString::number(account.Subsidiary()));
+    const auto it = codes.subsidiary.constFind(g->GetText(r, acCode).trimmed());
+    if (it != codes.subsidiary.constEnd()) g->SetText(r, acSubsidiary, QString::number(*it));
   }
+}
+
+// A voucher of many lines names few codes, and every look-up outside a
+// transaction is a transaction of its own (on SQLite a commit flushed to
+// disk): one read for them all.
+frmAPVEntry::CodesOnFile frmAPVEntry::readLineCodes() const {
+  QSet<QString> accounts, centres, taxCodes;
+  for (qint16 r = 1; r < ui_.grdAccounts->Rows(); ++r) {
+    accounts << ui_.grdAccounts->GetText(r, acCode).trimmed();
+    centres << ui_.grdAccounts->GetText(r, acDept).trimmed();
+  }
+  for (qint16 r = 1; r < ui_.grdInvoice->Rows(); ++r) taxCodes << ui_.grdInvoice->GetText(r, icATC).trimmed();
+  CodesOnFile found;
+  db::Transaction t(DBConnection());
+  masters::clsVendor vendor;
+  vendor.Search(ui_.txtVendorID->text().trimmed());
+  found.vendorFound = vendor.Found();
+  masters::clsAccount account;
+  for (const QString& code : std::as_const(accounts)) {
+    if (code.isEmpty()) continue;
+    account.Search(code, QStringLiteral("ALL"));
+    if (account.Found()) found.subsidiary.insert(code, account.Subsidiary());
+  }
+  masters::clsCostCenter centre;
+  for (const QString& code : std::as_const(centres)) {
+    if (code.isEmpty()) continue;
+    centre.Search(code);
+    if (centre.Found()) found.centres.insert(code);
+  }
+  masters::clsTaxCode tax;
+  for (const QString& code : std::as_const(taxCodes)) {
+    if (code.isEmpty()) continue;
+    tax.Search(code);
+    if (tax.Found()) found.taxCodes.insert(code);
+  }
+  t.rollback();  // nothing written: no commit to flush to disk
+  return found;
 }
 
 // ---------------------------------------------------------------- reopening
@@ -1075,6 +1112,9 @@ void frmAPVEntry::LoadVoucherToEdit(bool& cancel) {
   }
 
   Quiet q(quiet_);
+  // The voucher is read in one transaction: one consistent picture, and
+  // the look-ups of its lines do not each commit on their own.
+  db::Transaction read(c);
   const auto& p = Parameters();
   EntryMode = QStringLiteral("EDIT");
   ui_.lblTransType->setText(QStringLiteral("Edit Voucher"));
@@ -1142,6 +1182,7 @@ void frmAPVEntry::LoadVoucherToEdit(bool& cancel) {
   Advances = advances;
   if (!advances.isEmpty()) DisplayTotalAdvances();
   else TotalAdvances = {};
+  read.rollback();  // nothing written: no commit to flush to disk
   DataChanged = false;
 }
 
@@ -1155,6 +1196,7 @@ void frmAPVEntry::LoadJournalEntries(const QString& payablesAccount) {
   g->Row(1);
   if (rs.Eof()) return;
   masters::clsAccount account;
+  QHash<QString, std::pair<QString, QString>> accounts;  // code: subsidiary and title, once each
   qint16 n = 0;
   for (auto r = rs; !r.Eof(); r.MoveNext()) {
     const QString code = r.Text(QStringLiteral("Code"));
@@ -1175,9 +1217,13 @@ void frmAPVEntry::LoadJournalEntries(const QString& payablesAccount) {
     g->SetText(n, acDescription, r.Text(QStringLiteral("Description")));
     g->SetText(n, acDebit, FormatAmount(debit));
     g->SetText(n, acCredit, FormatAmount(credit));
-    account.Search(code, QStringLiteral("ALL"));
-    g->SetText(n, acSubsidiary, account.Found() ? QString::number(account.Subsidiary()) : QString());
-    g->SetText(n, acTitle, account.Found() ? account.AccountTitle() : QString());
+    if (!accounts.contains(code)) {
+      account.Search(code, QStringLiteral("ALL"));
+      accounts.insert(code, account.Found() ? std::pair{QString::number(account.Subsidiary()), account.AccountTitle()}
+                                            : std::pair{QString(), QString()});
+    }
+    g->SetText(n, acSubsidiary, accounts.value(code).first);
+    g->SetText(n, acTitle, accounts.value(code).second);
   }
   DisplayDebitCredit();
 }
@@ -1250,7 +1296,8 @@ void frmAPVEntry::cmdOption0_Click() {
 bool frmAPVEntry::checkVoucher(bool& isTrade) {
   const auto& p = Parameters();
   ui::ctlGrid* g = ui_.grdAccounts;
-  FillSubsidiaryColumn();
+  const CodesOnFile codes = readLineCodes();
+  FillSubsidiaryColumn(codes);
   if (ledger::clsPeriod().CheckPeriodDate(ui_.dtpInvDate->date(), 0) == 2) {
     MsgBox(kClosedMonth, vbInformation);
     return false;
@@ -1304,28 +1351,20 @@ bool frmAPVEntry::checkVoucher(bool& isTrade) {
     MsgBox(text, vbExclamation);
     return false;
   };
-  masters::clsVendor vendor;
-  vendor.Search(ui_.txtVendorID->text().trimmed());
-  if (!vendor.Found()) return missing(QStringLiteral("Vendor ID %1 does not exist.").arg(ui_.txtVendorID->text().trimmed()));
-  masters::clsAccount account;
-  masters::clsCostCenter centre;
+  if (!codes.vendorFound) return missing(QStringLiteral("Vendor ID %1 does not exist.").arg(ui_.txtVendorID->text().trimmed()));
   for (qint16 r = 1; r < g->Rows(); ++r) {
     const QString code = g->GetText(r, acCode).trimmed();
     if (code.isEmpty()) continue;
-    account.Search(code, QStringLiteral("ALL"));
-    if (!account.Found()) return missing(QStringLiteral("Account %1 on line #%2 does not exist.").arg(code).arg(r));
+    if (!codes.subsidiary.contains(code))
+      return missing(QStringLiteral("Account %1 on line #%2 does not exist.").arg(code).arg(r));
     const QString dept = g->GetText(r, acDept).trimmed();
-    if (!dept.isEmpty() && g->GetText(r, acSubsidiary) == QLatin1String("1")) {
-      centre.Search(dept);
-      if (!centre.Found()) return missing(QStringLiteral("Cost center %1 on line #%2 does not exist.").arg(dept).arg(r));
-    }
+    if (!dept.isEmpty() && g->GetText(r, acSubsidiary) == QLatin1String("1") && !codes.centres.contains(dept))
+      return missing(QStringLiteral("Cost center %1 on line #%2 does not exist.").arg(dept).arg(r));
   }
-  masters::clsTaxCode tax;
   for (qint16 r = 1; r < ui_.grdInvoice->Rows(); ++r) {
     const QString atc = ui_.grdInvoice->GetText(r, icATC).trimmed();
-    if (atc.isEmpty()) continue;
-    tax.Search(atc);
-    if (!tax.Found()) return missing(QStringLiteral("Tax code %1 on line #%2 does not exist.").arg(atc).arg(r));
+    if (!atc.isEmpty() && !codes.taxCodes.contains(atc))
+      return missing(QStringLiteral("Tax code %1 on line #%2 does not exist.").arg(atc).arg(r));
   }
 
   Currency debits, credits;
@@ -1429,6 +1468,8 @@ bool frmAPVEntry::Save_Routine(bool isTrade) {
     header.transDate = dates::parseDate(OriginalTransDate);
     app::Execute(app::Query_Update_AP(header), c);
     c.Call(QStringLiteral("sp_Insert_AP2"), {voucher, printed, QString(), year, month, series});
+    // The voucher and its month are locked and checked once for all its lines.
+    const database::VoucherWriting writing(c, voucher, period);
 
     // The journal: the account lines, the tax lines, the payables line last.
     app::Execute(app::Query_Delete_APDT(voucher), c);

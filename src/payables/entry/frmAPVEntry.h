@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -105,7 +107,16 @@ class frmAPVEntry : public forms::Form {
   void grdAccounts_AfterValidate();
   void DisplayDebitCredit();
   Currency APVAcctAmount() const;
-  void FillSubsidiaryColumn();
+  // The codes the voucher names, as the files hold them now: the payee, and
+  // each account, cost center and tax code of the lines read once, all in
+  // one transaction.
+  struct CodesOnFile {
+    QHash<QString, qint16> subsidiary;  // an account found: its setting
+    QSet<QString> centres, taxCodes;     // found
+    bool vendorFound = false;
+  };
+  CodesOnFile readLineCodes() const;
+  void FillSubsidiaryColumn(const CodesOnFile& codes);
 
   // Reopening.
   void LoadVoucherToEdit(bool& cancel);

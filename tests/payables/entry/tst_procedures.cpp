@@ -5,6 +5,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "database/Payables.h"
+#include "database/VoucherWriting.h"
 #include "platform/runtime/AppError.h"
 
 using namespace orv;
@@ -21,6 +22,7 @@ class TestPayablesProcedures : public QObject {
   void linesAndWithholding();
   void lineRefusals_data();
   void lineRefusals();
+  void checkedOnceForTheSave();
   void documentLookups();
 };
 
@@ -244,6 +246,40 @@ void TestPayablesProcedures::lineRefusals() {
   QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM APDT")).toInt(), 0);
   QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM APWTAX")).toInt(), 0);
   QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM AP")).toInt(), 1);
+}
+
+// A save checks its voucher once for all its lines: the check itself
+// refuses as the writers do and needs the save's transaction; under it the
+// lines still need known accounts, and another voucher is checked as ever.
+void TestPayablesProcedures::checkedOnceForTheSave() {
+  TestDatabase db(TestDatabase::Demo);
+  test::clearDemoVouchers(db.conn());
+  auto& c = db.conn();
+  for (const char* v : {"V1", "V2", "V3"}) c.Call(QStringLiteral("sp_Update_AP"), header(QString::fromLatin1(v)));
+  c.Execute(QStringLiteral("UPDATE AP SET Posted = 1 WHERE Voucher IN ('V2', 'V3')"));
+  const QString period = QStringLiteral("202603");
+  QCOMPARE(refusal([&] { database::VoucherWriting w(c, QStringLiteral("V1"), period); }),
+           QStringLiteral("A voucher is written inside a transaction."));
+  int seq = 0;
+  auto line = [&](const char* voucher, const char* code) {
+    c.Call(QStringLiteral("sp_Insert_APDT"), {QString::fromLatin1(voucher), QString(), QString(), QStringLiteral("5"),
+                                              QStringLiteral("0"), period, ++seq, QString::fromLatin1(code), QString()});
+  };
+  {
+    db::Transaction t(c);
+    QCOMPARE(refusal([&] { database::VoucherWriting w(c, QStringLiteral("V3"), period); }),
+             QStringLiteral("Voucher «V3» is posted."));
+  }
+  {
+    db::Transaction t(c);
+    const database::VoucherWriting w(c, QStringLiteral("V1"), period);
+    line("V1", "1050");
+    line("V1", "1050");
+    QCOMPARE(refusal([&] { line("V1", "9999"); }), QStringLiteral("Account «9999» does not exist."));
+    QCOMPARE(refusal([&] { line("V2", "1050"); }), QStringLiteral("Voucher «V2» is posted."));
+    t.commit();
+  }
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM APDT")).toInt(), 2);
 }
 
 // Invoice and purchase-order numbers are found exactly, without regard to
