@@ -1,4 +1,3 @@
-#include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
