@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
