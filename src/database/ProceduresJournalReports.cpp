@@ -11,6 +11,7 @@
 //    put into SQL.
 #include <QDate>
 
+#include "database/JournalBatches.h"
 #include "database/Periods.h"
 #include "database/ProcedureSets.h"
 #include "platform/db/Connection.h"
@@ -27,40 +28,22 @@ using db::Connection;
 using db::Params;
 using db::Recordset;
 
-[[noreturn]] void refuse(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
-}
-
 QString textArg(const QVariantList& args, int i) { return arg(args, i).toString().trimmed(); }
 
-struct Book {
-  const char* code;   // BookCode
-  const char* header;  // its batch headers
-  const char* lines;   // its batch lines
-};
-constexpr Book kBooks[] = {{"JV", "JV", "JVDT"}, {"AR", "AR", "ARDT"}, {"CR", "CRB", "CRBDT"}};
-
-const Book* findBook(const QString& code) {
-  for (const Book& b : kBooks)
-    if (code.compare(QLatin1String(b.code), Qt::CaseInsensitive) == 0) return &b;
-  return nullptr;
-}
-
-const Book& bookArg(const char* self, const QVariantList& args, int i) {
+const JournalBook& bookArg(const char* self, const QVariantList& args, int i) {
   const QString code = textArg(args, i);
-  if (const Book* b = findBook(code)) return *b;
-  refuse(self, QStringLiteral("The book «%1» is not a journal book (JV, AR or CR).").arg(code));
+  if (const JournalBook* b = journalBook(code)) return *b;
+  refuseIn(self, QStringLiteral("The book «%1» is not a journal book (JV, AR or CR).").arg(code));
 }
 
 // The batch headers of a book, "h", with the number the book shows as
 // DisplayBatch (the printed number of a JV batch, else the batch number).
-QString headersOf(const Book& b) {
+QString headersOf(const JournalBook& b) {
   if (QLatin1String(b.code) == QLatin1String("JV"))
     return QStringLiteral("JV h LEFT JOIN JV2 j2 ON j2.Batch = h.Batch");
-  return QString::fromLatin1(b.header) + QStringLiteral(" h");
+  return b.Header() + QStringLiteral(" h");
 }
-QString displayBatchOf(const Book& b) {
+QString displayBatchOf(const JournalBook& b) {
   return QLatin1String(b.code) == QLatin1String("JV") ? QStringLiteral("COALESCE(NULLIF(j2.PrintJVBatch, ''), h.Batch)")
                                                      : QStringLiteral("h.Batch");
 }
@@ -72,13 +55,13 @@ QDate dateArg(const char* self, const QVariantList& args, int i) {
   const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
                   : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
                                                        : dates::parseDate(v.toString().trimmed());
-  if (!d.isValid()) refuse(self, QStringLiteral("The date «%1» is not valid.").arg(v.toString()));
+  if (!d.isValid()) refuseIn(self, QStringLiteral("The date «%1» is not valid.").arg(v.toString()));
   return d;
 }
 
 QString periodArg(const char* self, const QVariantList& args, int i) {
   const QString p = textArg(args, i);
-  if (!isValidPeriod(p)) refuse(self, invalidPeriodMessage(p));
+  if (!isValidPeriod(p)) refuseIn(self, invalidPeriodMessage(p));
   return p;
 }
 
@@ -88,7 +71,7 @@ QString periodArg(const char* self, const QVariantList& args, int i) {
 // dated in the range, by date, batch and line.
 Recordset spReportBookDetailed(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_BookDetailed";
-  const Book& b = bookArg(self, args, 0);
+  const JournalBook& b = bookArg(self, args, 0);
   const QDate from = dateArg(self, args, 1), to = dateArg(self, args, 2);
   return c.OpenRecordset(
       QStringLiteral("SELECT h.BatchDate, h.Batch, %1 AS DisplayBatch, h.Particular, h.BatchType, h.Posted,"
@@ -96,7 +79,7 @@ Recordset spReportBookDetailed(Connection& c, const QVariantList& args) {
                      " d.Debit - d.Credit AS Net FROM %2 JOIN %3 d ON d.Batch = h.Batch LEFT JOIN ACCTCODE a ON a.Code = d.Code"
                      " WHERE h.BatchDate BETWEEN ? AND ? AND COALESCE(h.Cancelled, 0) = 0"
                      " ORDER BY h.BatchDate, h.Batch, d.SeqNo")
-          .arg(displayBatchOf(b), headersOf(b), QLatin1String(b.lines)),
+          .arg(displayBatchOf(b), headersOf(b), b.Detail()),
       Params{from, to});
 }
 
@@ -106,7 +89,7 @@ Recordset spReportBookDetailed(Connection& c, const QVariantList& args) {
 // the account dated in the range, by date, batch and line.
 Recordset spReportAccountAnalysis(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_AccountAnalysis";
-  const Book& b = bookArg(self, args, 0);
+  const JournalBook& b = bookArg(self, args, 0);
   const QString account = textArg(args, 1);
   const QDate from = dateArg(self, args, 2), to = dateArg(self, args, 3);
   return c.OpenRecordset(
@@ -115,7 +98,7 @@ Recordset spReportAccountAnalysis(Connection& c, const QVariantList& args) {
                      " FROM %2 JOIN %3 d ON d.Batch = h.Batch LEFT JOIN VEND v ON v.VendorID = d.SubCode"
                      " WHERE d.Code = ? AND h.BatchDate BETWEEN ? AND ? AND COALESCE(h.Cancelled, 0) = 0"
                      " ORDER BY h.BatchDate, h.Batch, d.SeqNo")
-          .arg(displayBatchOf(b), headersOf(b), QLatin1String(b.lines)),
+          .arg(displayBatchOf(b), headersOf(b), b.Detail()),
       Params{account, from, to});
 }
 
@@ -146,7 +129,7 @@ Recordset spReportARDailySummary(Connection& c, const QVariantList& args) {
                        " WHERE h.BatchType = '2' AND h.BatchDate BETWEEN ? AND ? AND COALESCE(h.Cancelled, 0) = 0"
                        " ORDER BY h.BatchDate, h.Batch, d.SeqNo"),
         Params{from, to});
-  refuse(self, QStringLiteral("The kind «%1» is neither C (charges) nor D (discharges).").arg(kind));
+  refuseIn(self, QStringLiteral("The kind «%1» is neither C (charges) nor D (discharges).").arg(kind));
 }
 
 // sp_Report_BatchRegister(first period, last period, book, batch type) →
@@ -159,8 +142,8 @@ Recordset spReportARDailySummary(Connection& c, const QVariantList& args) {
 // none of the three books lists nothing.
 Recordset spReportBatchRegister(Connection& c, const QVariantList& args) {
   const QString first = textArg(args, 0), last = textArg(args, 1);
-  const Book* book = findBook(textArg(args, 2));
-  const Book& b = book ? *book : kBooks[0];
+  const JournalBook* book = journalBook(textArg(args, 2));
+  const JournalBook& b = book ? *book : *journalBook(QStringLiteral("JV"));
   const QString type = textArg(args, 3);
   QString sql = QStringLiteral(
                     "SELECT h.Period, h.BatchDate, h.Batch, %1 AS DisplayBatch, h.Particular, h.BatchType, h.Total,"
