@@ -1,16 +1,44 @@
 # Shared settings for every library, program and test of the project.
+#
+# The cost of the build is per compile unit (each loads the precompiled
+# header and the Qt headers behind it), not per line, so:
+#  - every library and test program is a unity build (batches of
+#    ORVANTA_UNITY_BATCH sources), so names at file scope must be unique
+#    within a library, anonymous namespace or not;
+#  - moc runs only for targets that declare Q_OBJECT (or Q_GADGET);
+#  - the precompiled headers hold the Qt headers the code really uses, not the
+#    module umbrellas: a core one (QtCore and QtSql) for the libraries without
+#    widgets, and a widgets one (tests use it too: QtTest defines a macro per
+#    folder, so it cannot be precompiled once for all);
+#  - the default build carries no debug information (see the top CMakeLists).
 
-# One precompiled header for the whole tree: Qt's headers dominate compile time.
+set(ORVANTA_UNITY_BATCH 8 CACHE STRING "Sources per unity compile unit (0 turns unity builds off)")
+
+set(_orv_core_headers
+  <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet> <QPair> <QVariant> <QVariantList>
+  <QDate> <QDateTime> <QElapsedTimer> <QRegularExpression> <QFile> <QFileInfo> <QDir>
+  <QObject> <QCoreApplication> <QPointer> <QTimer> <QLocale> <QTextStream>
+  <QSqlDatabase> <QSqlQuery> <QSqlRecord> <QSqlError> <QSqlDriver>
+  <vector> <string> <memory> <functional> <optional> <map> <algorithm>)
+set(_orv_gui_headers ${_orv_core_headers}
+  <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QComboBox> <QCheckBox> <QRadioButton>
+  <QGroupBox> <QVBoxLayout> <QHBoxLayout> <QFormLayout> <QGridLayout> <QBoxLayout> <QDateEdit> <QTabWidget>
+  <QTableView> <QTableWidget> <QTreeWidget> <QHeaderView> <QAbstractTableModel> <QPlainTextEdit>
+  <QMainWindow> <QMdiArea> <QMdiSubWindow> <QMenuBar> <QMenu> <QAction> <QToolBar> <QKeyEvent>
+  <QPainter> <QPrinter>)
+
+add_library(orvanta_pch_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(orvanta_pch_core PUBLIC Qt6::Core Qt6::Sql)
+target_precompile_headers(orvanta_pch_core PRIVATE ${_orv_core_headers})
+
 add_library(orvanta_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(orvanta_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
-target_precompile_headers(orvanta_pch PUBLIC
-  <QtCore/QtCore>
-  <QtGui/QtGui>
-  <QtWidgets/QtWidgets>
-  <QtSql/QtSql>
-  <vector> <string> <memory> <functional> <optional> <map>)
-target_compile_options(orvanta_pch PRIVATE -Wall -Wextra -Werror)
-set_target_properties(orvanta_pch PROPERTIES AUTOMOC OFF)
+target_precompile_headers(orvanta_pch PRIVATE ${_orv_gui_headers})
+
+foreach(t orvanta_pch_core orvanta_pch)
+  target_compile_options(${t} PRIVATE -Wall -Wextra -Werror)
+  set_target_properties(${t} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+endforeach()
 
 function(orvanta_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -24,16 +52,43 @@ function(orvanta_folder_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# orvanta_library(name LIBS ...): the folder's static library, built from all
-# its sources, using the libraries listed (those below it).
+# Unity batches, and moc only where a source declares a meta-object.
+function(orvanta_compile_units target)
+  get_target_property(sources ${target} SOURCES)
+  set(needs_moc OFF)
+  foreach(s IN LISTS sources)
+    file(STRINGS ${s} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+    if(hits)
+      set(needs_moc ON)
+      break()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC ${needs_moc})
+  if(ORVANTA_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANTA_UNITY_BATCH})
+    # A unity unit includes the sources, so GCC takes them for headers and
+    # warns on every class that holds a type of the file's anonymous namespace.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# orvanta_library(name LIBS ... [CORE]): the folder's static library, built
+# from all its sources, using the libraries listed (those below it). CORE
+# libraries use no widgets and take the smaller precompiled header.
 function(orvanta_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "" "LIBS" ${ARGN})
   orvanta_folder_sources(sources)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC orvanta_pch ${ARG_LIBS})
-  target_precompile_headers(${name} REUSE_FROM orvanta_pch)
+  if(ARG_CORE)
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Sql ${ARG_LIBS})
+    target_precompile_headers(${name} REUSE_FROM orvanta_pch_core)
+  else()
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport ${ARG_LIBS})
+    target_precompile_headers(${name} REUSE_FROM orvanta_pch)
+  endif()
   orvanta_warnings(${name})
+  orvanta_compile_units(${name})
 endfunction()
 
 # orvanta_test(name LIBS ... [DATABASE]): the folder's QtTest program, built
@@ -50,9 +105,10 @@ function(orvanta_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvanta_testmain)
-  target_link_libraries(${name} PRIVATE orvanta_pch Qt6::Test orvanta_testsupport ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test orvanta_testsupport ${ARG_LIBS})
   target_precompile_headers(${name} REUSE_FROM orvanta_pch)
   orvanta_warnings(${name})
+  orvanta_compile_units(${name})
   if(ARG_DATABASE)
     add_test(NAME ${name}_sqlite COMMAND ${name})
     set_tests_properties(${name}_sqlite PROPERTIES

@@ -24,7 +24,7 @@ using db::Connection;
 using db::Params;
 using db::Recordset;
 
-[[noreturn]] void refuse(const char* procedure, const QString& message) {
+[[noreturn]] void refuseAP(const char* procedure, const QString& message) {
   throw AppError(kRethrowNumber, AppError::location(QStringLiteral("frmAP"), QString::fromLatin1(procedure)), message);
 }
 
@@ -33,7 +33,7 @@ QDate dateOf(const char* procedure, const QVariant& v) {
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
   const QString t = v.toString().trimmed();
   const QDate d = dates::parseDate(t);
-  if (!d.isValid()) refuse(procedure, QStringLiteral("\"%1\" is not a date.").arg(t));
+  if (!d.isValid()) refuseAP(procedure, QStringLiteral("\"%1\" is not a date.").arg(t));
   return d;
 }
 
@@ -47,7 +47,7 @@ std::pair<QDate, QDate> rangeOf(const char* procedure, const QVariantList& args)
 
 QString periodOf(const char* procedure, const QVariant& v) {
   const QString p = v.toString().trimmed();
-  if (!dates::isPeriod(p)) refuse(procedure, QStringLiteral("\"%1\" is not a period.").arg(p));
+  if (!dates::isPeriod(p)) refuseAP(procedure, QStringLiteral("\"%1\" is not a period.").arg(p));
   return p;
 }
 

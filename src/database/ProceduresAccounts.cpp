@@ -1,6 +1,7 @@
 // Stored procedures of the chart of accounts, cost centers and calendar.
 #include "database/InUse.h"
 #include "database/ProcedureSets.h"
+#include "database/ProcedureSupport.h"
 #include "database/SearchMode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
@@ -198,11 +199,6 @@ const UseList kGroupUses(QStringLiteral("GL group"), {
     {"Sub-groups", "GLGROUP", "MainGroup"},
     {"Settings", "SYS", "CashInBank"},
 });
-
-[[noreturn]] void refuse(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
-}
 
 QString text(const QVariantList& args, int i) { return arg(args, i).toString(); }
 QString code(const QVariantList& args, int i) { return arg(args, i).toString().trimmed(); }

@@ -13,6 +13,7 @@
 //   window inside its transaction and again when it is posted.
 #include "database/BegBalances.h"
 #include "database/ProcedureSets.h"
+#include "database/ProcedureSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -27,11 +28,6 @@ using db::Recordset;
 
 const QString kEntered;  // the origin of entered rows
 const QString kForwarded = QStringLiteral("FB");
-
-[[noreturn]] void refuse(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
-}
 
 QString checkedYear(const char* procedure, const QVariant& v) {
   const QString year = v.toString().trimmed();

@@ -5,6 +5,7 @@
 #include "database/InUse.h"
 #include "database/Periods.h"
 #include "database/ProcedureSets.h"
+#include "database/ProcedureSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -17,11 +18,6 @@ using db::arg;
 using db::Connection;
 using db::Params;
 using db::Recordset;
-
-[[noreturn]] void refuse(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
-}
 
 // Every column that holds a cost center's code.
 const UseList kCostCenterUses(QStringLiteral("cost center"),
@@ -118,7 +114,7 @@ Recordset spUpdateCstCtr(Connection& c, const QVariantList& args) {
 }
 
 // A date argument: a QDate, or one of the date texts the callers use.
-QDate dateArg(const QVariantList& args, int i) {
+QDate calendarDateArg(const QVariantList& args, int i) {
   const QVariant v = arg(args, i);
   if (v.metaType().id() == QMetaType::QDate) return v.toDate();
   return dates::parseDate(v.toString().trimmed());
@@ -128,8 +124,8 @@ QString shown(const QDate& d) { return dates::shownDate(d); }
 
 // The dates of a period or year: both valid, the start not after the end.
 std::pair<QDate, QDate> checkedRange(const char* procedure, const QVariantList& args) {
-  const QDate start = dateArg(args, 1);
-  const QDate end = dateArg(args, 2);
+  const QDate start = calendarDateArg(args, 1);
+  const QDate end = calendarDateArg(args, 2);
   if (!start.isValid() || !end.isValid()) refuse(procedure, QStringLiteral("Please enter a valid date."));
   if (start > end)
     refuse(procedure, QStringLiteral("The start date %1 is after the end date %2.").arg(shown(start), shown(end)));

@@ -28,10 +28,10 @@ using db::Connection;
 using db::Params;
 using db::Recordset;
 
-QString textArg(const QVariantList& args, int i) { return arg(args, i).toString().trimmed(); }
+QString reportTextArg(const QVariantList& args, int i) { return arg(args, i).toString().trimmed(); }
 
-const JournalBook& bookArg(const char* self, const QVariantList& args, int i) {
-  const QString code = textArg(args, i);
+const JournalBook& reportBookArg(const char* self, const QVariantList& args, int i) {
+  const QString code = reportTextArg(args, i);
   if (const JournalBook* b = journalBook(code)) return *b;
   refuseIn(self, QStringLiteral("The book «%1» is not a journal book (JV, AR or CR).").arg(code));
 }
@@ -50,7 +50,7 @@ QString displayBatchOf(const JournalBook& b) {
 
 // A report date: a date, or its text as the dialogs hand it over
 // ("yyyy-MM-dd" or "MM/dd/yyyy").
-QDate dateArg(const char* self, const QVariantList& args, int i) {
+QDate reportDateArg(const char* self, const QVariantList& args, int i) {
   const QVariant v = arg(args, i);
   const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
                   : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
@@ -60,7 +60,7 @@ QDate dateArg(const char* self, const QVariantList& args, int i) {
 }
 
 QString periodArg(const char* self, const QVariantList& args, int i) {
-  const QString p = textArg(args, i);
+  const QString p = reportTextArg(args, i);
   if (!isValidPeriod(p)) refuseIn(self, invalidPeriodMessage(p));
   return p;
 }
@@ -71,8 +71,8 @@ QString periodArg(const char* self, const QVariantList& args, int i) {
 // dated in the range, by date, batch and line.
 Recordset spReportBookDetailed(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_BookDetailed";
-  const JournalBook& b = bookArg(self, args, 0);
-  const QDate from = dateArg(self, args, 1), to = dateArg(self, args, 2);
+  const JournalBook& b = reportBookArg(self, args, 0);
+  const QDate from = reportDateArg(self, args, 1), to = reportDateArg(self, args, 2);
   return c.OpenRecordset(
       QStringLiteral("SELECT h.BatchDate, h.Batch, %1 AS DisplayBatch, h.Particular, h.BatchType, h.Posted,"
                      " d.SeqNo, d.Code, a.Description AS Title, d.Dept, d.Description, d.SubCode, d.Debit, d.Credit,"
@@ -89,9 +89,9 @@ Recordset spReportBookDetailed(Connection& c, const QVariantList& args) {
 // the account dated in the range, by date, batch and line.
 Recordset spReportAccountAnalysis(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_AccountAnalysis";
-  const JournalBook& b = bookArg(self, args, 0);
-  const QString account = textArg(args, 1);
-  const QDate from = dateArg(self, args, 2), to = dateArg(self, args, 3);
+  const JournalBook& b = reportBookArg(self, args, 0);
+  const QString account = reportTextArg(args, 1);
+  const QDate from = reportDateArg(self, args, 2), to = reportDateArg(self, args, 3);
   return c.OpenRecordset(
       QStringLiteral("SELECT h.Period, h.BatchDate, h.Batch, %1 AS DisplayBatch, h.Particular, d.SubCode,"
                      " v.Company AS Payee, d.Dept, d.Description, d.Debit, d.Credit, d.Debit - d.Credit AS Net"
@@ -110,8 +110,8 @@ Recordset spReportAccountAnalysis(Connection& c, const QVariantList& args) {
 //    SeqNo, Code, Title, Description, Debit, Credit.
 Recordset spReportARDailySummary(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_ARDailySummary";
-  const QString kind = textArg(args, 0).toUpper();
-  const QDate from = dateArg(self, args, 1), to = dateArg(self, args, 2);
+  const QString kind = reportTextArg(args, 0).toUpper();
+  const QDate from = reportDateArg(self, args, 1), to = reportDateArg(self, args, 2);
   if (kind == QLatin1String("C"))
     return c.OpenRecordset(
         QStringLiteral("SELECT h.BatchDate, d.Code, MAX(a.Description) AS Title, SUM(d.Debit) AS Debit,"
@@ -141,10 +141,10 @@ Recordset spReportARDailySummary(Connection& c, const QVariantList& args) {
 // book's code, which the register takes from its parameters: a code that is
 // none of the three books lists nothing.
 Recordset spReportBatchRegister(Connection& c, const QVariantList& args) {
-  const QString first = textArg(args, 0), last = textArg(args, 1);
-  const JournalBook* book = journalBook(textArg(args, 2));
+  const QString first = reportTextArg(args, 0), last = reportTextArg(args, 1);
+  const JournalBook* book = journalBook(reportTextArg(args, 2));
   const JournalBook& b = book ? *book : *journalBook(QStringLiteral("JV"));
-  const QString type = textArg(args, 3);
+  const QString type = reportTextArg(args, 3);
   QString sql = QStringLiteral(
                     "SELECT h.Period, h.BatchDate, h.Batch, %1 AS DisplayBatch, h.Particular, h.BatchType, h.Total,"
                     " h.Posted, h.PostedBy, h.Encoder FROM %2"
@@ -193,7 +193,7 @@ Recordset spReportVerifyCashier(Connection& c, const QVariantList& args) {
 // receipts not cancelled dated in the range, by patient type and name.
 Recordset spReportARPatients(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_ARPatients";
-  const QDate from = dateArg(self, args, 0), to = dateArg(self, args, 1);
+  const QDate from = reportDateArg(self, args, 0), to = reportDateArg(self, args, 1);
   return c.OpenRecordset(
       QStringLiteral(
           "SELECT COALESCE(p.PatientType, '') AS PatientType, x.IDNum, MAX(p.HospNum) AS HospNum,"

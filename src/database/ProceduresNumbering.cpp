@@ -13,6 +13,7 @@
 
 #include "database/Periods.h"
 #include "database/ProcedureSets.h"
+#include "database/ProcedureSupport.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 
@@ -23,13 +24,6 @@ using db::arg;
 using db::Connection;
 using db::Params;
 using db::Recordset;
-
-[[noreturn]] void refuse(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
-}
-
-QString quoted(const QString& text) { return QString(QChar(0xAB)) + text + QChar(0xBB); }
 
 void requireCounters(Connection& c, const char* procedure) {
   if (!lockCounters(c)) refuse(procedure, QStringLiteral("The settings row (SYS) is missing."));

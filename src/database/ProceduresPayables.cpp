@@ -11,6 +11,7 @@
 #include "database/Payables.h"
 #include "database/Periods.h"
 #include "database/ProcedureSets.h"
+#include "database/ProcedureSupport.h"
 #include "database/VoucherWriting.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -25,13 +26,6 @@ using db::Params;
 using db::Recordset;
 
 const QString kAP = QStringLiteral("AP");
-
-[[noreturn]] void refuse(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
-}
-
-QString quoted(const QString& text) { return QString(QChar(0xAB)) + text + QChar(0xBB); }
 
 // Text keys are compared without their trailing blanks.
 QString key(const QVariant& v) {
@@ -72,7 +66,7 @@ Currency moneyOf(const char* procedure, const QVariant& v) {
 
 // A date: QDate, QDateTime or one of the texts the callers send; Null or
 // empty is none.
-QDate dateOf(const char* procedure, const QVariant& v) {
+QDate dateOrNull(const char* procedure, const QVariant& v) {
   if (v.isNull()) return {};
   if (v.typeId() == QMetaType::QDate) return v.toDate();
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
@@ -90,7 +84,7 @@ QVariant dateTimeOf(const char* procedure, const QVariant& v) {
   if (t.isEmpty() || t == QLatin1String("0")) return {};
   const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
   if (dt.isValid()) return dt;
-  const QDate d = dateOf(procedure, v);
+  const QDate d = dateOrNull(procedure, v);
   return QDateTime(d, QTime(0, 0));
 }
 
@@ -195,7 +189,7 @@ Recordset spUpdateAP(Connection& c, const QVariantList& args) {
   const char* name = "sp_Update_AP";
   const QString vendorID = key(arg(args, 0));
   const QString voucher = key(arg(args, 1));
-  const QDate voucherDate = dateOf(name, arg(args, 2));
+  const QDate voucherDate = dateOrNull(name, arg(args, 2));
   if (voucher.trimmed().isEmpty()) refuse(name, QStringLiteral("The voucher number is required."));
   if (vendorID.trimmed().isEmpty()) refuse(name, QStringLiteral("The payee is required."));
   if (!voucherDate.isValid()) refuse(name, QStringLiteral("The voucher date is required."));
@@ -203,7 +197,7 @@ Recordset spUpdateAP(Connection& c, const QVariantList& args) {
   if (period != dates::period(voucherDate))
     refuse(name, QStringLiteral("Period %1 is not the month of the voucher date.").arg(quoted(period)));
   const qint64 termsID = intOf(name, arg(args, 3));
-  const QDate dueDate = dateOf(name, arg(args, 4));
+  const QDate dueDate = dateOrNull(name, arg(args, 4));
   const Currency amount = moneyOf(name, arg(args, 6));
   const bool fromRR = flagOf(name, arg(args, 14));
   const QString reference = text(arg(args, 15));
@@ -348,7 +342,7 @@ Recordset spInsertInvoice(Connection& c, const QVariantList& args) {
   Currency vatPercent;
   if (vatRate.typeId() == QMetaType::Double) vatPercent = Currency::fromDouble(vatRate.toDouble());
   else vatPercent = moneyOf(name, vatRate);
-  const QDate invDate = dateOf(name, arg(args, 5));
+  const QDate invDate = dateOrNull(name, arg(args, 5));
   QString sourceType = text(arg(args, 17)).trimmed();
   if (sourceType.isEmpty()) sourceType = QStringLiteral("IN");
   c.Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, VendorID, Invoice, PO, RR, InvDate, Amount, Period, "

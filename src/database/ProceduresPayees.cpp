@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "database/ProcedureSets.h"
+#include "database/ProcedureSupport.h"
 #include "database/SearchMode.h"
 #include "database/SetupRules.h"
 #include "platform/db/Connection.h"
@@ -70,11 +71,6 @@ Recordset spSearchVend(Connection& c, const QVariantList& args) {
 // the save gives it back as its last argument and is refused when another
 // user saved the record in between. Without a counter (Null) the record is
 // saved as it stands.
-
-[[noreturn]] void refuse(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
-}
 
 std::optional<qint64> rowVersion(const QVariant& v) {
   if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty()) return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "database/Periods.h"
 #include "database/ProcedureSets.h"
+#include "database/ProcedureSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -16,11 +17,6 @@ using db::arg;
 using db::Connection;
 using db::Params;
 using db::Recordset;
-
-[[noreturn]] void refuse(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
-}
 
 // A payee code as callers send it: trailing (and leading) blanks dropped.
 QString codeArg(const QVariantList& args, int i) { return arg(args, i).toString().trimmed(); }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "database/ProcedureSets.h"
+#include "database/ProcedureSupport.h"
 #include "database/VoucherBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
@@ -90,11 +91,6 @@ using db::arg;
 using db::Connection;
 using db::Params;
 using db::Recordset;
-
-[[noreturn]] void refuse(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
-}
 
 QString trimmed(const QVariantList& args, int i) { return arg(args, i).toString().trimmed(); }
 

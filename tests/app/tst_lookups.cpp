@@ -16,9 +16,9 @@ namespace {
 
 // A chart, a cost center, payees, users, a tax code and the payments of
 // one voucher through every kind of paying document.
-struct Fixture {
+struct LookupsFixture {
   test::TestDatabase db{test::TestDatabase::Schema};
-  Fixture() {
+  LookupsFixture() {
     db::setDBConnection(&db.conn());
     WTax = QStringLiteral("2150");
     auto& c = db.conn();
@@ -44,7 +44,7 @@ struct Fixture {
                 Params{QString::fromLatin1(l.cv), QString::fromLatin1(l.series),
                        Params::money(Currency::parse(QString::fromLatin1(l.amount)))});
   }
-  ~Fixture() { db::setDBConnection(nullptr); }
+  ~LookupsFixture() { db::setDBConnection(nullptr); }
 };
 
 QString call(const QString& procedure, const QString& a, const QString& b) {
@@ -77,7 +77,7 @@ class TestLookups : public QObject {
   void userAccessKeepsOrderAndCase();
 
  private:
-  std::unique_ptr<Fixture> shared_;
+  std::unique_ptr<LookupsFixture> shared_;
 };
 
 void TestLookups::lookups_data() {
@@ -127,14 +127,14 @@ void TestLookups::lookups() {
   QFETCH(QString, a);
   QFETCH(QString, b);
   QFETCH(QString, expected);
-  if (!shared_) shared_ = std::make_unique<Fixture>();
+  if (!shared_) shared_ = std::make_unique<LookupsFixture>();
   db::setDBConnection(&shared_->db.conn());
   WTax = QStringLiteral("2150");
   QCOMPARE(call(procedure, a, b), expected);
 }
 
 void TestLookups::taxCodeAccountWithSeveralTaxCodes() {
-  Fixture f;
+  LookupsFixture f;
   f.db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('ENABLEMULTIPLETAXCODES', 'Y', '')"));
   Parameters().LoadParameters();
   QCOMPARE(GetGLCodeByTaxCode(QStringLiteral("WC158")), QStringLiteral("2160"));
@@ -144,14 +144,14 @@ void TestLookups::taxCodeAccountWithSeveralTaxCodes() {
 }
 
 void TestLookups::taxAccountWithoutGLCodeColumn() {
-  Fixture f;
+  LookupsFixture f;
   f.db->Execute(QStringLiteral("ALTER TABLE WTAXCODE DROP COLUMN GLCode"));
   QVERIFY(IsTaxAccount(QStringLiteral("2150")));
   QVERIFY(!IsTaxAccount(QStringLiteral("2160")));
 }
 
 void TestLookups::failingStatementCarriesLocation() {
-  Fixture f;
+  LookupsFixture f;
   f.db->Execute(QStringLiteral("DROP VIEW vwVENDOR"));
   f.db->Execute(QStringLiteral("DROP TABLE VEND"));
   try {
@@ -167,7 +167,7 @@ void TestLookups::failingStatementCarriesLocation() {
 // Rights come back in the list's order; the first row of an id decides;
 // ids compare with case.
 void TestLookups::userAccessKeepsOrderAndCase() {
-  Fixture f;
+  LookupsFixture f;
   clsUserAccess access;
   QVERIFY(!access.CanAccess(QStringLiteral("AP")));  // before any load
   access.LoadSettings(QStringLiteral("E0001"));

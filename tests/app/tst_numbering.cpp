@@ -21,9 +21,9 @@ void run(db::Connection& c, const QString& statements) {
 }
 
 // A fresh database as the program's connection, with the settings given.
-struct Fixture {
+struct NumberingFixture {
   test::TestDatabase db;
-  explicit Fixture(const QString& setup = QString(), const QString& scheme = QStringLiteral("1")) {
+  explicit NumberingFixture(const QString& setup = QString(), const QString& scheme = QStringLiteral("1")) {
     db::setDBConnection(&db.conn());
     run(db.conn(), setup);
     sw_APVNo = scheme;
@@ -31,7 +31,7 @@ struct Fixture {
     BatchNumber.clear();
     Parameters().LoadParameters();
   }
-  ~Fixture() { db::setDBConnection(nullptr); }
+  ~NumberingFixture() { db::setDBConnection(nullptr); }
 };
 
 QString parameter(const char* code, const char* value) {
@@ -235,7 +235,7 @@ void TestNumbering::numbering() {
        "000123|2024|03|007/|||"},
   };
   for (const auto& k : cases) {
-    Fixture f(k.setup, QString::fromLatin1(k.scheme));
+    NumberingFixture f(k.setup, QString::fromLatin1(k.scheme));
     QString got;
     try {
       got = k.call();
@@ -247,7 +247,7 @@ void TestNumbering::numbering() {
 }
 
 void TestNumbering::seriesAboveSixteenBitsOverflows() {
-  Fixture f(QStringLiteral("INSERT INTO BatchNumbers (Period, Division, Kind, Series) VALUES ('202403', '', 'AP', 32767)"));
+  NumberingFixture f(QStringLiteral("INSERT INTO BatchNumbers (Period, Division, Kind, Series) VALUES ('202403', '', 'AP', 32767)"));
   try {
     GetNewSeriesCount(QStringLiteral("202403"), QStringLiteral("AP"), QStringLiteral("###"));
     QFAIL("no overflow");
@@ -264,7 +264,7 @@ void TestNumbering::race() {
     for (const bool commit : {true, false}) {
       const QString label = QStringLiteral("%1, A %2").arg(QString::fromLatin1(kind.name),
                                                            commit ? QStringLiteral("commits") : QStringLiteral("rolls back"));
-      Fixture f(QString::fromLatin1(kind.setup), QString::fromLatin1(kind.scheme));
+      NumberingFixture f(QString::fromLatin1(kind.setup), QString::fromLatin1(kind.scheme));
       auto& a = f.db.conn();
       a.BeginTrans();
       const QString drawnByA = kind.draw(a);
@@ -303,7 +303,7 @@ void TestNumbering::race() {
 // Two copies each save 200 numbered vouchers at the same time: every number
 // once, none missing, no save failing.
 void TestNumbering::concurrentSaves() {
-  Fixture f(parameter("USEPRINTVOUCHER", "Y") + parameter("PRINTVOUCHERFORMAT", "AP-MM-###"), QStringLiteral("1"));
+  NumberingFixture f(parameter("USEPRINTVOUCHER", "Y") + parameter("PRINTVOUCHERFORMAT", "AP-MM-###"), QStringLiteral("1"));
   constexpr int kSaves = 200;
   std::mutex m;
   QStringList failures;

@@ -18,14 +18,14 @@ struct ParamRow {
 
 // A demo hospital as the program's connection, with the PARAMETERS rows
 // given in place of the demo's.
-struct Fixture {
+struct SettingsFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
-  Fixture() {
+  SettingsFixture() {
     db::setDBConnection(&db.conn());
     db->Execute(QStringLiteral("DELETE FROM PARAMETERS"));
     Client = QStringLiteral("SRGH");
   }
-  ~Fixture() { db::setDBConnection(nullptr); }
+  ~SettingsFixture() { db::setDBConnection(nullptr); }
   void rows(const QList<ParamRow>& rows) {
     db->Execute(QStringLiteral("DELETE FROM PARAMETERS"));
     for (const auto& r : rows)
@@ -45,7 +45,7 @@ class SettingsTest : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
 
   void settingsRowFillsTheGlobals() {
-    Fixture f;
+    SettingsFixture f;
     f.db->Execute(QStringLiteral("UPDATE SYS SET APAcct = NULL, VATCode = ?, CSHAcct = ?, Vatable = ?"),
                   {QStringLiteral(" 2101 "), 5, QStringLiteral("x'y")});
     APAcct = QStringLiteral("old");
@@ -64,7 +64,7 @@ class SettingsTest : public QObject {
   }
 
   void noSettingsRowLeavesTheGlobalsAlone() {
-    Fixture f;
+    SettingsFixture f;
     f.db->Execute(QStringLiteral("DELETE FROM SYS"));
     Company = QStringLiteral("kept");
     Client = QStringLiteral("KEEP");
@@ -75,7 +75,7 @@ class SettingsTest : public QObject {
 
   // Columns are read in their order: those before a missing one are filled.
   void missingColumnFailsWithItsLocation() {
-    Fixture f;
+    SettingsFixture f;
     f.db->Execute(QStringLiteral("UPDATE SYS SET CashInBank = NULL"));
     f.db->Execute(QStringLiteral("ALTER TABLE SYS DROP COLUMN CSHAcct"));
     CashInBank = CSHAcct = QStringLiteral("before");
@@ -152,7 +152,7 @@ class SettingsTest : public QObject {
         {"signatories from SYS", {}, [] { return Parameters().VerifiedBy() + u'/' + Parameters().ApprovedBy(); },
          "JOSE P. REYES/DR. ANTONIO M. CRUZ"},
     };
-    Fixture f;
+    SettingsFixture f;
     f.db->Execute(QStringLiteral("UPDATE SYS SET WTax = '2102'"));
     for (const auto& c : cases) {
       f.rows(c.rows);
@@ -165,7 +165,7 @@ class SettingsTest : public QObject {
   }
 
   void doctorsPayableFallsBackToTheMDRevenueCode() {
-    Fixture f;
+    SettingsFixture f;
     if (!f.db->TableExists(QStringLiteral("RevenueCode")))
       f.db->Execute(QStringLiteral("CREATE TABLE RevenueCode (RevenueID varchar(10), ItemID varchar(10), "
                                    "CashAcct varchar(20))"));
@@ -182,7 +182,7 @@ class SettingsTest : public QObject {
   // Kept properties keep the last load's value when their row goes; the
   // others return to their defaults.
   void keptPropertiesSurviveADeletedRow() {
-    Fixture f;
+    SettingsFixture f;
     f.rows({{"NOTEDBY", "DR. LOPEZ", ""}, {"REVIEWNAME", "E. MARQUEZ", ""}, {"REPORTARDETAILEDPAGES", "7", ""}});
     Parameters().LoadParameters();
     f.rows({});
@@ -193,7 +193,7 @@ class SettingsTest : public QObject {
   }
 
   void savedParameterIsReadBack() {
-    Fixture f;
+    SettingsFixture f;
     f.rows({{"CHECKFORMAT", "000000", ""}, {"CVPREFIX", "OLD", ""}, {"CVPREFIX", "MINE", "SRGH"}});
     Parameters().UpdateParameters(QStringLiteral("checkformat"), QStringLiteral("  0000000 "), QStringLiteral("Check"));
     Parameters().UpdateParameters(QStringLiteral("REVIEWNAME"), QStringLiteral("O'BRIEN"), QStringLiteral("Reviewer's"));

@@ -30,10 +30,10 @@ const QString kAdminPassword = QStringLiteral("Adm1n-Secret!");
 const QString kClerkPassword = QStringLiteral("Cl3rk-Secret!");
 
 // The demo hospital with passwords, and Main's sign-in pointed at it.
-struct Fixture {
+struct StartupFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   QTemporaryDir dir;
-  Fixture() {
+  StartupFixture() {
     app::setDemoPasswords(db.conn(), kAdminPassword, kClerkPassword);
     const QString ini = dir.filePath(QStringLiteral("signin.ini"));
     signin::SignInSettings::write(ini, db.info());
@@ -43,7 +43,7 @@ struct Fixture {
       return u;
     });
   }
-  ~Fixture() {
+  ~StartupFixture() {
     forms::instance<frmMain>().Unload();
     db::setDBConnection(nullptr);
     CurrentUser.reset();
@@ -71,7 +71,7 @@ class StartupTest : public QObject {
   }
 
   void cancelledSignInShowsNothingAndSaysNothing() {
-    Fixture f;
+    StartupFixture f;
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
     Company = QString();
@@ -90,7 +90,7 @@ class StartupTest : public QObject {
   // for the hospital's own client code is found), the formats last, and
   // the frame window with its caption and status.
   void signedInStartFillsTheGlobalsAndOpensTheFrame() {
-    Fixture f;
+    StartupFixture f;
     f.db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, ?, ?)"),
                   {QStringLiteral("CHECKFORMAT"), QStringLiteral("0000000"), QStringLiteral("SRGH")});
     ScriptedPrompts p;
@@ -141,7 +141,7 @@ class StartupTest : public QObject {
   }
 
   void errorDuringStartUpCarriesTheChainOfLocations() {
-    Fixture f;
+    StartupFixture f;
     f.db->Execute(QStringLiteral("DROP TABLE ACCESS"));
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
@@ -178,7 +178,7 @@ class StartupTest : public QObject {
     QFETCH(QString, failure);
     QFETCH(bool, rightsLoaded);
     QFETCH(bool, settingsRead);
-    Fixture f;
+    StartupFixture f;
     f.db->Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_GONE").arg(table));
     Company.clear();
     UserCode.clear();
@@ -225,7 +225,7 @@ class StartupTest : public QObject {
   // the box and ends the program once the sign-in has closed; nothing is
   // thrown through the sign-in's event loop.
   void errorInTheSignInEndsTheProgramCleanly() {
-    Fixture f;
+    StartupFixture f;
     f.db->Execute(QStringLiteral("ALTER TABLE PASSWORD.tbPasswordMain RENAME TO tbPasswordGone"));
     QTest::failOnWarning(QRegularExpression(QStringLiteral("exception")));
     ScriptedPrompts p;

@@ -107,17 +107,17 @@ class frmSetupHost : public SetupTabForm {
   } ui_;
 };
 
-struct Fixture {
+struct SetupTabFormFixture {
   ScriptedPrompts prompts;
   ScriptedPrompts::Scope scope{prompts};
   frmSetupHost form;
-  Fixture() {
+  SetupTabFormFixture() {
     form.records = {{"1", "Medicines"}, {"2", "medical supplies"}, {"9", "Utilities", false}, {"10", "Rentals"}};
     form.Show();
     QApplication::setActiveWindow(form.window());
     if (!QTest::qWaitForWindowActive(form.window())) qWarning("The window did not become active");
   }
-  ~Fixture() { form.Unload(); }
+  ~SetupTabFormFixture() { form.Unload(); }
 
   template <class W = QWidget>
   W* get(const char* name) {
@@ -179,7 +179,7 @@ class TestSetupTabForm : public QObject {
 // Close, Add, Delete, Print, Help: Close on the list, Add on the edit tab;
 // Esc presses Close on the list and Cancel on the edit tab.
 void TestSetupTabForm::buttonsFollowTheTab() {
-  Fixture f;
+  SetupTabFormFixture f;
   QCOMPARE(f.states(), QStringLiteral("10000"));
   f.clickTab(SetupTabForm::tabEdit);
   QCOMPARE(f.states(), QStringLiteral("01000"));
@@ -193,7 +193,7 @@ void TestSetupTabForm::buttonsFollowTheTab() {
 }
 
 void TestSetupTabForm::listSearchAndSort() {
-  Fixture f;
+  SetupTabFormFixture f;
   // Sorted by description as the window opens, without regard to case;
   // pictures by status.
   QCOMPARE(f.rows(), (QStringList{"medical supplies|2|active", "Medicines|1|active", "Rentals|10|active",
@@ -220,7 +220,7 @@ void TestSetupTabForm::listSearchAndSort() {
 }
 
 void TestSetupTabForm::addAndSave() {
-  Fixture f;
+  SetupTabFormFixture f;
   f.open("Utilities");
   QCOMPARE(f.box("txtCode")->text(), QStringLiteral("9"));
   QCOMPARE(f.form.CodeTag(), QStringLiteral("EDIT"));
@@ -283,7 +283,7 @@ void TestSetupTabForm::discardQuestions() {
   QFETCH(QString, edit);
   QFETCH(QString, leave);
   QFETCH(int, answer);
-  Fixture f;
+  SetupTabFormFixture f;
   f.open("Medicines");
   if (edit == QLatin1String("type")) QTest::keyClicks(f.box("txtDescription"), QStringLiteral(" X"));
   else {
@@ -319,7 +319,7 @@ void TestSetupTabForm::discardQuestions() {
 }
 
 void TestSetupTabForm::refusalKeepsTheEntry() {
-  Fixture f;
+  SetupTabFormFixture f;
   f.open("Medicines");
   test::typeInto(f.box("txtDescription"), QStringLiteral("Medicines!"));
   f.prompts.answer(forms::vbOK);
@@ -336,7 +336,7 @@ void TestSetupTabForm::refusalKeepsTheEntry() {
 // Close, Cancel and Help leave without the leave check of the box; Save and
 // Add check it first.
 void TestSetupTabForm::leaveChecks() {
-  Fixture f;
+  SetupTabFormFixture f;
   f.open("Medicines");
   // Enter in the description moves on to the next box.
   f.box("txtDescription")->setFocus();

@@ -25,7 +25,7 @@ using forms::MsgBox;
 
 namespace {
 
-const begbal::Columns kCols{1, 2, 3, 4, 5, 6, 7, 8};
+const begbal::Columns kPeriodCols{1, 2, 3, 4, 5, 6, 7, 8};
 const QString kBookMessage = QStringLiteral("Please enter AP, CD, CR, AR, or JV.");
 
 bool isBook(const QString& book) {
@@ -34,7 +34,7 @@ bool isBook(const QString& book) {
   return books.contains(book);
 }
 
-struct Refusal {
+struct PeriodRefusal {
   QString text;
 };
 
@@ -80,14 +80,14 @@ void frmBegBalancePeriod::buildControls(QWidget* w) {
     bool c = cancel;
     forms::RunHandler(name(), QStringLiteral("grdAccounts_EnterCell"), [&] {
       ui::ctlGrid* g = ui_.grdAccounts;
-      if (g->Col() == kCols.dept && g->GetText(g->Row(), kCols.subsidiary) != QLatin1String("1")) c = true;
+      if (g->Col() == kPeriodCols.dept && g->GetText(g->Row(), kPeriodCols.subsidiary) != QLatin1String("1")) c = true;
     });
     cancel = c;
   });
   QObject::connect(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, w, [this](bool& cancel) {
     bool c = cancel;
     if (!forms::RunHandler(name(), QStringLiteral("grdAccounts_ValidateEntry"),
-                           [&] { begbal::validateEntry(ui_.grdAccounts, kCols, c); }))
+                           [&] { begbal::validateEntry(ui_.grdAccounts, kPeriodCols, c); }))
       c = true;
     cancel = c;
   });
@@ -95,7 +95,7 @@ void frmBegBalancePeriod::buildControls(QWidget* w) {
     forms::RunHandler(name(), QStringLiteral("grdAccounts_AfterValidate"), [this] {
       edited_ = begbal::snapshot(ui_.grdAccounts) != snapshot_;
       const qint16 col = ui_.grdAccounts->Col();
-      if (col == kCols.debit || col == kCols.credit) DisplayDebitCredit();
+      if (col == kPeriodCols.debit || col == kPeriodCols.credit) DisplayDebitCredit();
     });
   });
 }
@@ -108,16 +108,16 @@ void frmBegBalancePeriod::Form_Load() {
 }
 
 void frmBegBalancePeriod::InitGridAccounts() {
-  begbal::initGrid(ui_.grdAccounts, kCols.count,
+  begbal::initGrid(ui_.grdAccounts, kPeriodCols.count,
                    {{0, "", 0, 0, true},
-                    {kCols.code, "Code", 1440, 1, false},
-                    {kCols.dept, "Dept", 1440, 1, false},
-                    {kCols.description, "Description", 4475, 1, true},
-                    {kCols.debit, "Debit", 1515, 2, false},
-                    {kCols.credit, "Credit", 1470, 2, false},
-                    {kCols.subsidiary, "", 0, 0, true},
-                    {kCols.title, "", 0, 0, true}});
-  ui_.grdAccounts->ValidateBlank(kCols.dept, true);
+                    {kPeriodCols.code, "Code", 1440, 1, false},
+                    {kPeriodCols.dept, "Dept", 1440, 1, false},
+                    {kPeriodCols.description, "Description", 4475, 1, true},
+                    {kPeriodCols.debit, "Debit", 1515, 2, false},
+                    {kPeriodCols.credit, "Credit", 1470, 2, false},
+                    {kPeriodCols.subsidiary, "", 0, 0, true},
+                    {kPeriodCols.title, "", 0, 0, true}});
+  ui_.grdAccounts->ValidateBlank(kPeriodCols.dept, true);
 }
 
 void frmBegBalancePeriod::Clear_Values() {
@@ -166,7 +166,7 @@ void frmBegBalancePeriod::txtBook_Validate(bool& cancel) {
 void frmBegBalancePeriod::LoadAccountDetails(const QString& period, const QString& book) {
   forms::Hourglass busy;
   db::Recordset rs = DBConnection().Call(QStringLiteral("sp_Load_BegBalDT"), {book, period});
-  begbal::loadLines(ui_.grdAccounts, kCols, rs, QStringLiteral("AccountCode"));
+  begbal::loadLines(ui_.grdAccounts, kPeriodCols, rs, QStringLiteral("AccountCode"));
   loadedBook_ = book;
   loadedPeriod_ = period;
   loadedDate_ = ui_.dtpPeriod->date();
@@ -176,7 +176,7 @@ void frmBegBalancePeriod::LoadAccountDetails(const QString& period, const QStrin
 }
 
 void frmBegBalancePeriod::DisplayDebitCredit() {
-  begbal::displayTotals(ui_.grdAccounts, kCols, ui_.txtDebits, ui_.txtCredits, ui_.txtDifference);
+  begbal::displayTotals(ui_.grdAccounts, kPeriodCols, ui_.txtDebits, ui_.txtCredits, ui_.txtDifference);
 }
 
 void frmBegBalancePeriod::cmdOption0_Click() {
@@ -185,7 +185,7 @@ void frmBegBalancePeriod::cmdOption0_Click() {
     ui_.txtBook->setFocus();
     return;
   }
-  if (const QString why = begbal::problem(ui_.grdAccounts, kCols); !why.isEmpty()) {
+  if (const QString why = begbal::problem(ui_.grdAccounts, kPeriodCols); !why.isEmpty()) {
     MsgBox(why, forms::vbExclamation);
     ui_.grdAccounts->setFocus();
     return;
@@ -212,15 +212,15 @@ bool frmBegBalancePeriod::SaveRoutine() {
                                            "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     ui::ctlGrid* g = ui_.grdAccounts;
     for (qint16 r = 1; r < g->Rows(); ++r) {
-      const auto line = begbal::lineAmounts(g, kCols, r);
+      const auto line = begbal::lineAmounts(g, kPeriodCols, r);
       if (line.debit.isZero() && line.credit.isZero()) continue;
-      insert.Execute(db::Params{period.left(4), period, book, g->GetText(r, kCols.code).trimmed(),
-                                g->GetText(r, kCols.dept).trimmed(), db::Params::money(line.debit),
+      insert.Execute(db::Params{period.left(4), period, book, g->GetText(r, kPeriodCols.code).trimmed(),
+                                g->GetText(r, kPeriodCols.dept).trimmed(), db::Params::money(line.debit),
                                 db::Params::money(line.credit)});
     }
-    if (!database::storedPeriodTotals(c, book, period).balanced()) throw Refusal{begbal::kNotTally};
+    if (!database::storedPeriodTotals(c, book, period).balanced()) throw PeriodRefusal{begbal::kNotTally};
     t.commit();
-  } catch (const Refusal& r) {
+  } catch (const PeriodRefusal& r) {
     MsgBox(r.text, forms::vbExclamation);
     return false;
   } catch (...) {

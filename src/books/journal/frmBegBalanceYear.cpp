@@ -23,11 +23,11 @@ using forms::MsgBox;
 
 namespace {
 
-const begbal::Columns kCols{1, -1, 2, 3, 4, 5, 6, 7};
+const begbal::Columns kYearCols{1, -1, 2, 3, 4, 5, 6, 7};
 const QString kYearMessage = QStringLiteral("Please enter a four-digit year.");
 
 // A refusal inside the save: a message, not an error.
-struct Refusal {
+struct YearRefusal {
   QString text;
 };
 
@@ -69,7 +69,7 @@ void frmBegBalanceYear::buildControls(QWidget* w) {
   QObject::connect(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, w, [this](bool& cancel) {
     bool c = cancel;
     if (!forms::RunHandler(name(), QStringLiteral("grdAccounts_ValidateEntry"),
-                           [&] { begbal::validateEntry(ui_.grdAccounts, kCols, c); }))
+                           [&] { begbal::validateEntry(ui_.grdAccounts, kYearCols, c); }))
       c = true;
     cancel = c;
   });
@@ -77,7 +77,7 @@ void frmBegBalanceYear::buildControls(QWidget* w) {
     forms::RunHandler(name(), QStringLiteral("grdAccounts_AfterValidate"), [this] {
       edited_ = begbal::snapshot(ui_.grdAccounts) != snapshot_;
       const qint16 col = ui_.grdAccounts->Col();
-      if (col == kCols.debit || col == kCols.credit) DisplayDebitCredit();
+      if (col == kYearCols.debit || col == kYearCols.credit) DisplayDebitCredit();
     });
   });
 }
@@ -89,14 +89,14 @@ void frmBegBalanceYear::Form_Load() {
 }
 
 void frmBegBalanceYear::InitGridAccounts() {
-  begbal::initGrid(ui_.grdAccounts, kCols.count,
+  begbal::initGrid(ui_.grdAccounts, kYearCols.count,
                    {{0, "", 0, 0, true},
-                    {kCols.code, "Code", 1440, 1, false},
-                    {kCols.description, "Description", 4475, 1, true},
-                    {kCols.debit, "Debit", 1515, 2, false},
-                    {kCols.credit, "Credit", 1470, 2, false},
-                    {kCols.subsidiary, "", 0, 0, true},
-                    {kCols.title, "", 0, 0, true}});
+                    {kYearCols.code, "Code", 1440, 1, false},
+                    {kYearCols.description, "Description", 4475, 1, true},
+                    {kYearCols.debit, "Debit", 1515, 2, false},
+                    {kYearCols.credit, "Credit", 1470, 2, false},
+                    {kYearCols.subsidiary, "", 0, 0, true},
+                    {kYearCols.title, "", 0, 0, true}});
 }
 
 void frmBegBalanceYear::Clear_Values() {
@@ -127,7 +127,7 @@ void frmBegBalanceYear::txtYear_Validate(bool& cancel) {
 void frmBegBalanceYear::LoadAccountDetails(const QString& year) {
   forms::Hourglass busy;
   db::Recordset rs = DBConnection().Call(QStringLiteral("sp_Load_BegBalance"), {year, QString()});
-  begbal::loadLines(ui_.grdAccounts, kCols, rs, QStringLiteral("Code"));
+  begbal::loadLines(ui_.grdAccounts, kYearCols, rs, QStringLiteral("Code"));
   ui_.txtYear->setText(year);
   loadedYear_ = year;
   edited_ = false;
@@ -136,7 +136,7 @@ void frmBegBalanceYear::LoadAccountDetails(const QString& year) {
 }
 
 void frmBegBalanceYear::DisplayDebitCredit() {
-  begbal::displayTotals(ui_.grdAccounts, kCols, ui_.txtDebits, ui_.txtCredits, ui_.txtDifference);
+  begbal::displayTotals(ui_.grdAccounts, kYearCols, ui_.txtDebits, ui_.txtCredits, ui_.txtDifference);
 }
 
 void frmBegBalanceYear::cmdOption0_Click() {
@@ -146,7 +146,7 @@ void frmBegBalanceYear::cmdOption0_Click() {
     ui_.txtYear->setFocus();
     return;
   }
-  if (const QString why = begbal::problem(ui_.grdAccounts, kCols); !why.isEmpty()) {
+  if (const QString why = begbal::problem(ui_.grdAccounts, kYearCols); !why.isEmpty()) {
     MsgBox(why, forms::vbExclamation);
     ui_.grdAccounts->setFocus();
     return;
@@ -170,15 +170,15 @@ bool frmBegBalanceYear::SaveRoutine() {
     c.Call(QStringLiteral("sp_Init_BegBalance"), {year, QString()});
     ui::ctlGrid* g = ui_.grdAccounts;
     for (qint16 r = 1; r < g->Rows(); ++r) {
-      const auto line = begbal::lineAmounts(g, kCols, r);
+      const auto line = begbal::lineAmounts(g, kYearCols, r);
       if (line.debit.isZero() && line.credit.isZero()) continue;
-      c.Call(QStringLiteral("sp_Insert_BegBalance"), {year, g->GetText(r, kCols.code).trimmed(),
+      c.Call(QStringLiteral("sp_Insert_BegBalance"), {year, g->GetText(r, kYearCols.code).trimmed(),
                                                        QVariant::fromValue(line.debit),
                                                        QVariant::fromValue(line.credit), QString()});
     }
-    if (!database::storedYearTotals(c, year).balanced()) throw Refusal{begbal::kNotTally};
+    if (!database::storedYearTotals(c, year).balanced()) throw YearRefusal{begbal::kNotTally};
     t.commit();
-  } catch (const Refusal& r) {
+  } catch (const YearRefusal& r) {
     MsgBox(r.text, forms::vbExclamation);
     return false;
   } catch (...) {

@@ -58,7 +58,7 @@ enum Col : qint16 {
 
 const QString kNew = QStringLiteral("NEW");
 const QString kThis = QStringLiteral("THIS");
-const QString kClosedMonth = QStringLiteral("This month is already closed. Please use a different date.");
+const QString kEntryClosedMonth = QStringLiteral("This month is already closed. Please use a different date.");
 
 const database::JournalBook& openBook() {
   const database::JournalBook* b = database::journalBook(app::BookCode);
@@ -449,7 +449,7 @@ void frmJournEntry::grdAccounts_AfterValidate() {
 
 void frmJournEntry::dtpBatchDate_Validate(bool& cancel) {
   if (app::IsBookOpen(openBook().Code(), GetPeriod())) return;
-  MsgBox(kClosedMonth, vbInformation);
+  MsgBox(kEntryClosedMonth, vbInformation);
   cancel = true;
 }
 
@@ -479,7 +479,7 @@ void frmJournEntry::cmdOption0_Click() {
   ui::ctlGrid* g = ui_.grdAccounts;
   FillSubsidiaryColumn();
   if (!app::IsBookOpen(openBook().Code(), GetPeriod())) {
-    MsgBox(kClosedMonth, vbInformation);
+    MsgBox(kEntryClosedMonth, vbInformation);
     return;
   }
   for (qint16 r = 1; r < g->Rows(); ++r)

@@ -52,7 +52,7 @@ const QString kApply = QStringLiteral("APPLY");
 const QString kIgnore = QStringLiteral("Changes will not be saved. Do you want to ignore the changes?");
 
 // A refusal inside the save: a message, not an error.
-struct Refusal {
+struct PaymentRefusal {
   QString text;
 };
 
@@ -511,10 +511,10 @@ bool frmJournEntryVP::SaveVoucher() {
       if (voucher.isEmpty() || amount.isZero()) continue;
       const QString key = voucher.toUpper();
       if (rowOf.contains(key))
-        throw Refusal{QStringLiteral("APV %1 is already on line #%2.").arg(voucher).arg(rowOf.value(key))};
+        throw PaymentRefusal{QStringLiteral("APV %1 is already on line #%2.").arg(voucher).arg(rowOf.value(key))};
       rowOf.insert(key, r);
       if (payablesAmount_.isZero() || (amount < Currency()) != (payablesAmount_ < Currency()))
-        throw Refusal{QStringLiteral("The amount to pay on APV %1 must have the sign of the batch's payables amount.")
+        throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 must have the sign of the batch's payables amount.")
                           .arg(voucher)};
       lines << Line{voucher, amount};
     }
@@ -525,9 +525,9 @@ bool frmJournEntryVP::SaveVoucher() {
     const database::BatchState header = database::lockBatch(c, jvBook(), batch);
     if (!header.exists || header.cancelled || header.rowVersion != rowVersion_ ||
         payablesOf(c, batch) != payablesAmount_ || applicationOf(c, batch) != application_)
-      throw Refusal{QStringLiteral("Batch %1 was changed by another user. Load it again.").arg(batch)};
+      throw PaymentRefusal{QStringLiteral("Batch %1 was changed by another user. Load it again.").arg(batch)};
     if (!database::isMonthOpen(c, QStringLiteral("JV"), header.period))
-      throw Refusal{QStringLiteral("The month of this batch is already closed.")};
+      throw PaymentRefusal{QStringLiteral("The month of this batch is already closed.")};
     QStringList order = rowOf.keys();  // upper case, sorted
     for (const QString& v : order) lockVoucherRow(c, v);
 
@@ -535,11 +535,11 @@ bool frmJournEntryVP::SaveVoucher() {
     c.Call(QStringLiteral("sp_Init_APCDB"), {batch, QStringLiteral("JV"), kApply});
     for (const Line& l : lines) {
       const Position p = positionOf(c, l.voucher);
-      if (!p.found) throw Refusal{QStringLiteral("APV %1 is not on file.").arg(l.voucher)};
+      if (!p.found) throw PaymentRefusal{QStringLiteral("APV %1 is not on file.").arg(l.voucher)};
       if (l.amount > Currency() && l.amount > p.balance())
-        throw Refusal{QStringLiteral("The amount to pay on APV %1 is more than its balance.").arg(l.voucher)};
+        throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 is more than its balance.").arg(l.voucher)};
       if (l.amount < Currency() && -l.amount > p.paid)
-        throw Refusal{QStringLiteral("The amount to pay on APV %1 is more than what was paid on it.").arg(l.voucher)};
+        throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 is more than what was paid on it.").arg(l.voucher)};
       c.Call(QStringLiteral("sp_Insert_APCDB"), {l.voucher, batch, QVariant::fromValue(l.amount),
                                                  p.trade ? APAcct : app::apnontrade, QStringLiteral("JV"), 0, kApply});
     }
@@ -550,7 +550,7 @@ bool frmJournEntryVP::SaveVoucher() {
                                                     batchDate_.isValid() ? QVariant(batchDate_) : QVariant()});
     }
     t.commit();
-  } catch (const Refusal& r) {
+  } catch (const PaymentRefusal& r) {
     MsgBox(r.text, vbExclamation);
     return false;
   } catch (...) {

@@ -7,7 +7,7 @@
 namespace orv::masters {
 
 namespace {
-LookupQueries queries() {
+LookupQueries costCenterQueries() {
   return PrefixLookup(QStringLiteral("CSTCTR"), QStringLiteral("CstCtr"), QStringLiteral("CstCtr, Description"),
                       QString(), QStringLiteral("Cost Center"));
 }
@@ -20,7 +20,7 @@ void clsCostCenter::load(const db::Recordset& rs) {
 
 bool clsCostCenter::Validate(const QString& Code) {
   try {
-    LookupQueries q = queries();
+    LookupQueries q = costCenterQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
     return ValidateLookup(q, Code);
   }
@@ -29,7 +29,7 @@ bool clsCostCenter::Validate(const QString& Code) {
 
 void clsCostCenter::Search(const QString& Code) {
   try {
-    LookupQueries q = queries();
+    LookupQueries q = costCenterQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
     Found_ = SearchLookup(q, Code);
   }
@@ -47,7 +47,7 @@ QString clsCostCenter::ListCC_from_Inv() {
 
 bool clsCostCenter::search_fromINV(const QString& code) {
   try {
-    LookupQueries q = queries();
+    LookupQueries q = costCenterQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
     return SearchLookup(q, code);
   }

@@ -6,7 +6,7 @@
 namespace orv::masters {
 
 namespace {
-LookupQueries queries() {
+LookupQueries glGroupQueries() {
   return PrefixLookup(QStringLiteral("GLGROUP"), QStringLiteral("GLGroup"),
                       QStringLiteral("GLGroup, Description, Type, Class"), QString(), QStringLiteral("G. L. Groups"));
 }
@@ -21,7 +21,7 @@ void clsGLGroup::load(const db::Recordset& rs) {
 
 bool clsGLGroup::Validate(const QString& Code) {
   try {
-    LookupQueries q = queries();
+    LookupQueries q = glGroupQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
     return ValidateLookup(q, Code);
   }
@@ -30,7 +30,7 @@ bool clsGLGroup::Validate(const QString& Code) {
 
 void clsGLGroup::Search(const QString& Code) {
   try {
-    LookupQueries q = queries();
+    LookupQueries q = glGroupQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
     Found_ = SearchLookup(q, Code);
   }

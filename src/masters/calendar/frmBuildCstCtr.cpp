@@ -35,7 +35,7 @@ namespace {
 constexpr int kRates = 2;
 constexpr int kCompany = 3;
 
-ui::SetupTabForm::Design windowDesign() {
+ui::SetupTabForm::Design buildCstCtrDesign() {
   ui::SetupTabForm::Design d;
   d.caption = QStringLiteral("Cost Centers");
   d.heading = QStringLiteral("Cost Centers");
@@ -94,7 +94,7 @@ QString totalText(Currency total) {
 
 }  // namespace
 
-frmBuildCstCtr::frmBuildCstCtr() : SetupTabForm(QStringLiteral("frmBuildCstCtr"), windowDesign()) {}
+frmBuildCstCtr::frmBuildCstCtr() : SetupTabForm(QStringLiteral("frmBuildCstCtr"), buildCstCtrDesign()) {}
 
 void frmBuildCstCtr::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};

@@ -17,7 +17,7 @@ using namespace calendar;
 
 namespace {
 
-ui::SetupTabForm::Design windowDesign() {
+ui::SetupTabForm::Design fiscalYearDesign() {
   return CalendarDesign(
       QStringLiteral("Fiscal Years"), QStringLiteral("Fiscal Year"),
       {{QStringLiteral("Year"), 900}, {QStringLiteral("Start Date"), 1700}, {QStringLiteral("End Date"), 1700}});
@@ -25,7 +25,7 @@ ui::SetupTabForm::Design windowDesign() {
 
 }  // namespace
 
-frmFiscalYear::frmFiscalYear() : SetupTabForm(QStringLiteral("frmFiscalYear"), windowDesign()) {}
+frmFiscalYear::frmFiscalYear() : SetupTabForm(QStringLiteral("frmFiscalYear"), fiscalYearDesign()) {}
 
 void frmFiscalYear::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};

@@ -23,7 +23,7 @@ using namespace calendar;
 
 namespace {
 
-ui::SetupTabForm::Design windowDesign() {
+ui::SetupTabForm::Design periodDesign() {
   return CalendarDesign(QStringLiteral("Periods"), QStringLiteral("Period (yyyymm)"),
                         {{QStringLiteral("PERIOD"), 900},
                          {QStringLiteral("PERIOD START"), 1700},
@@ -33,7 +33,7 @@ ui::SetupTabForm::Design windowDesign() {
 
 }  // namespace
 
-frmPeriod::frmPeriod() : SetupTabForm(QStringLiteral("frmPeriod"), windowDesign()) {}
+frmPeriod::frmPeriod() : SetupTabForm(QStringLiteral("frmPeriod"), periodDesign()) {}
 
 void frmPeriod::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};

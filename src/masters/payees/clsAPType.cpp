@@ -10,7 +10,7 @@ namespace orv::masters {
 
 namespace {
 
-LookupQueries queries() {
+LookupQueries apTypeQueries() {
   LookupQueries q = PrefixLookup(QStringLiteral("APTYPE"), QStringLiteral("Code"),
                                  QStringLiteral("Code, Description"), QStringLiteral("Status = 'A'"),
                                  QStringLiteral("Payable Types"));
@@ -35,7 +35,7 @@ void clsAPType::load(const db::Recordset& rs) {
 
 bool clsAPType::Validate(const QString& Code) {
   try {
-    LookupQueries q = queries();
+    LookupQueries q = apTypeQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
     return ValidateLookup(q, Code);
   }
@@ -44,7 +44,7 @@ bool clsAPType::Validate(const QString& Code) {
 
 void clsAPType::Search(const QString& Code) {
   try {
-    LookupQueries q = queries();
+    LookupQueries q = apTypeQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
     Found_ = SearchLookup(q, Code);
   }

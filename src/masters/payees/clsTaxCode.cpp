@@ -16,7 +16,7 @@ QString columns() {
          (app::Parameters().EnableMultipleTaxCodes() ? QStringLiteral(", GLCode") : QString());
 }
 
-LookupQueries queries() {
+LookupQueries taxCodeQueries() {
   const db::Dialect& d = app::DBConnection().dialect();
   LookupQueries q;
   q.exact = [](const QString& code) {
@@ -56,7 +56,7 @@ void clsTaxCode::load(const db::Recordset& rs) {
 
 bool clsTaxCode::Validate(const QString& Code) {
   try {
-    LookupQueries q = queries();
+    LookupQueries q = taxCodeQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
     return ValidateLookup(q, Code);
   }
@@ -65,7 +65,7 @@ bool clsTaxCode::Validate(const QString& Code) {
 
 void clsTaxCode::Search(const QString& Code) {
   try {
-    LookupQueries q = queries();
+    LookupQueries q = taxCodeQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
     Found_ = SearchLookup(q, Code);
   }

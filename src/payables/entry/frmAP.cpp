@@ -25,7 +25,7 @@ using app::Parameters;
 // One menu entry, in menu order. The entries after a submenu with a deeper
 // level belong to it; a separator has no caption.
 namespace {
-struct Entry {
+struct MenuEntry {
   int level;            // 0: a menu of the bar; 1: its entries; 2, 3: submenus
   const char* name;
   const char* caption;  // nullptr: a separator
@@ -39,7 +39,7 @@ constexpr int F2 = Qt::Key_F2, F3 = Qt::Key_F3, F4 = Qt::Key_F4, F5 = Qt::Key_F5
               F7 = Qt::Key_F7;
 constexpr bool SUB = true, HIDDEN = true;
 
-const Entry kEntries[] = {
+const MenuEntry kMenuEntries[] = {
     {0, "mnuInvs", "&AP Voucher", 0, nullptr, SUB, false},
     {1, "mnuInv0", "&Data/Edit  Entry", 0, nullptr, false, false},
     {1, "mnuAPEditingInvoice", "Edit  Entry (Invoices)", 0, "frmAPVEntryReference", false, false},
@@ -212,7 +212,7 @@ void frmAP::buildMenus(QMainWindow* w) {
                                  {"mnuReportInventoryCSR", &ui_.mnuReportInventoryCSR},
                                  {"mnuReportRepairMaintenance", &ui_.mnuReportRepairMaintenance},
                                  {"mnuVP", &ui_.mnuVP}};
-  for (const Entry& e : kEntries) {
+  for (const MenuEntry& e : kMenuEntries) {
     const QString name = QString::fromLatin1(e.name);
     QAction* a = nullptr;
     if (e.submenu) {
@@ -305,7 +305,7 @@ void frmAP::EnableEntries() {
 QString frmAP::targetOf(const QString& entry) const {
   const QString action = ActionName(entry);
   if (app::hasFormOpener(action)) return action;
-  for (const Entry& e : kEntries)
+  for (const MenuEntry& e : kMenuEntries)
     if (e.form && entry == QLatin1String(e.name))
       return app::hasFormOpener(QString::fromLatin1(e.form)) ? QString::fromLatin1(e.form) : QString();
   return {};

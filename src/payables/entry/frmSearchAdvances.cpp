@@ -22,7 +22,7 @@ namespace orv::payables {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kAdvanceTwipsPerPixel = 15;
 const QString kCheck = QStringLiteral("\u2714");
 
 // Two decimals, or four when the amount has them.
@@ -122,7 +122,7 @@ void frmSearchAdvances::InitGrid() {
   const int widths[kColumns] = {300, 0, 1500, -1, 0, -1, -1, -1, 0, 0, 3000};
   for (int c = 0; c < kColumns; ++c) {
     grid->setColumnHidden(c, widths[c] == 0);
-    if (widths[c] > 0) grid->setColumnWidth(c, widths[c] / kTwipsPerPixel);
+    if (widths[c] > 0) grid->setColumnWidth(c, widths[c] / kAdvanceTwipsPerPixel);
   }
 }
 

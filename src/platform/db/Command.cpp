@@ -5,12 +5,12 @@
 
 namespace orv::db {
 namespace {
-const QString kSource = QStringLiteral("Orvanta.Command");
+const QString kCommandSource = QStringLiteral("Orvanta.Command");
 }
 
 Command::Command(Connection& c, const QString& procedure) : conn_(c), procedure_(procedure) {
   if (!ProcedureRegistry::find(procedure))
-    throw AppError(errProcedureNotFound, kSource,
+    throw AppError(errProcedureNotFound, kCommandSource,
                    QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
   parameters_ = ProcedureRegistry::parameters(procedure);
   values_.resize(parameters_.size());
@@ -34,7 +34,7 @@ bool Command::SetValue(const QString& name, const QVariant& value) {
   if (i < 0) return false;
   const ProcedureParameter& p = parameters_[i];
   if (p.type == ProcedureParameter::Text && p.size > 0 && !value.isNull() && value.toString().size() > p.size)
-    throw AppError(errInvalidArgument, kSource,
+    throw AppError(errInvalidArgument, kCommandSource,
                    QStringLiteral("The value of %1 of %2 is longer than its %3 characters.")
                        .arg(p.name, procedure_)
                        .arg(p.size));

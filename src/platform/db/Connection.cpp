@@ -26,7 +26,7 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 
-const QString kSource = QStringLiteral("Orvanta.Connection");
+const QString kConnectionSource = QStringLiteral("Orvanta.Connection");
 
 // "INVENTORY..T", "INVENTORY.dbo.T", "dbo.T", "T" → (schema or "", table).
 std::pair<QString, QString> splitTableName(const QString& name) {
@@ -53,7 +53,7 @@ void createFolder(const QString& path) {
   const QString parent = fi.absolutePath();
   if (parent != fi.absoluteFilePath()) createFolder(parent);
   if (::mkdir(QFile::encodeName(fi.absoluteFilePath()).constData(), 0700) != 0 && errno != EEXIST)
-    throw AppError(errDatabase, kSource,
+    throw AppError(errDatabase, kConnectionSource,
                    QStringLiteral("Cannot create the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
@@ -66,7 +66,7 @@ void createOwnerOnlyFile(const QString& path) {
     return;
   }
   if (errno != EEXIST)
-    throw AppError(errDatabase, kSource,
+    throw AppError(errDatabase, kConnectionSource,
                    QStringLiteral("Cannot create the database file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
@@ -80,7 +80,7 @@ PGconn* libpqOf(const QSqlDatabase& db) {
 QString knownSibling(const QString& schema) {
   for (const QString& s : siblingDatabases())
     if (s.compare(schema, Qt::CaseInsensitive) == 0) return s;
-  throw AppError(errInvalidArgument, kSource, QStringLiteral("Unknown database \"%1\"").arg(schema));
+  throw AppError(errInvalidArgument, kConnectionSource, QStringLiteral("Unknown database \"%1\"").arg(schema));
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionInfo& info, bool cr
     const bool ok = c->db_.open();
     c->db_.setPassword(QString());
     if (!ok)
-      throw AppError(errDatabase, kSource,
+      throw AppError(errDatabase, kConnectionSource,
                      QStringLiteral("Cannot connect to the server %1, database %2: %3")
                          .arg(info.host, info.database, c->db_.lastError().text()));
     c->startPostgresSession();
@@ -191,11 +191,11 @@ void Connection::openSqlite(bool createFiles) {
       createFolder(QFileInfo(info_.file).absolutePath());
       for (const QString& f : files) createOwnerOnlyFile(f);
     } else if (!QFileInfo::exists(info_.file)) {
-      throw AppError(errDatabase, kSource, QStringLiteral("The database file %1 does not exist.").arg(info_.file));
+      throw AppError(errDatabase, kConnectionSource, QStringLiteral("The database file %1 does not exist.").arg(info_.file));
     } else {
       for (int i = 1; i < files.size(); ++i)
         if (!QFileInfo::exists(files[i]))
-          throw AppError(errDatabase, kSource,
+          throw AppError(errDatabase, kConnectionSource,
                          QStringLiteral("The database file %1 (%2) is missing beside %3.")
                              .arg(files[i], siblingDatabases()[i - 1], info_.file));
     }
@@ -204,7 +204,7 @@ void Connection::openSqlite(bool createFiles) {
   db_.setDatabaseName(info_.file);
   db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kCommandTimeoutSeconds * 1000));
   if (!db_.open())
-    throw AppError(errDatabase, kSource,
+    throw AppError(errDatabase, kConnectionSource,
                    QStringLiteral("Cannot open the database %1: %2").arg(info_.file, db_.lastError().text()));
   run(QStringLiteral("PRAGMA foreign_keys = ON"));
   // A large page cache keeps a month's posting from spilling to disk
@@ -224,7 +224,7 @@ void Connection::openSqlite(bool createFiles) {
   for (const QString& s : schemas) {
     const QString mode = Scalar(QStringLiteral("PRAGMA %1.journal_mode = TRUNCATE").arg(s)).toString();
     if (mode.compare(QLatin1String("truncate"), Qt::CaseInsensitive) != 0)
-      throw AppError(errDatabase, kSource,
+      throw AppError(errDatabase, kConnectionSource,
                      QStringLiteral("The database %1 is open in another copy of an older Orvanta program; close it there "
                                     "and try again.")
                          .arg(s == QLatin1String("main") ? info_.file : info_.siblingFile(s)));
@@ -265,7 +265,7 @@ void Connection::reconnect() {
   db_.setPassword(QString());
   password.fill('\0');
   if (!ok)
-    throw AppError(errDatabase, kSource,
+    throw AppError(errDatabase, kConnectionSource,
                    QStringLiteral("The connection to the database server was lost and cannot be opened again: %1")
                        .arg(db_.lastError().text()));
   lost_ = false;
@@ -274,7 +274,7 @@ void Connection::reconnect() {
 
 void Connection::ensureConnected() {
   if (!lost_) return;
-  if (level_ > 0) throw AppError(errDatabase, kSource, kLostInTransaction);
+  if (level_ > 0) throw AppError(errDatabase, kConnectionSource, kLostInTransaction);
   reconnect();
 }
 
@@ -290,7 +290,7 @@ void Connection::fail(const QSqlError& e, const QString& sql) {
   if (!lost_) lost_ = serverLost();
   if (lost_) text = level_ > 0 ? kLostInTransaction : kLost;
   if (text.isEmpty()) text = QStringLiteral("The database reported an error without a description.");
-  throw AppError(errDatabase, kSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
+  throw AppError(errDatabase, kConnectionSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
 }
 
 void Connection::run(const QString& sql) {
@@ -485,8 +485,8 @@ void Connection::BeginTrans() {
 
 void Connection::CommitTrans() {
   if (level_ <= 0)
-    throw AppError(errObjectClosed, kSource, QStringLiteral("No transaction is open."));
-  if (lost_) throw AppError(errDatabase, kSource, kLostInTransaction);
+    throw AppError(errObjectClosed, kConnectionSource, QStringLiteral("No transaction is open."));
+  if (lost_) throw AppError(errDatabase, kConnectionSource, kLostInTransaction);
   // The level closes only when the commit succeeded: a failed one is still
   // open for the rollback that follows it.
   if (level_ == 1) run(QStringLiteral("COMMIT"));
@@ -496,7 +496,7 @@ void Connection::CommitTrans() {
 
 void Connection::RollbackTrans() {
   if (level_ <= 0)
-    throw AppError(errObjectClosed, kSource, QStringLiteral("No transaction is open."));
+    throw AppError(errObjectClosed, kConnectionSource, QStringLiteral("No transaction is open."));
   --level_;
   if (lost_) return;  // the server ended the transaction with the connection
   if (level_ == 0) {
@@ -510,7 +510,7 @@ void Connection::RollbackTrans() {
 Recordset Connection::Call(const QString& name, const QVariantList& args) {
   const Procedure* fn = ProcedureRegistry::find(name);
   if (!fn)
-    throw AppError(errProcedureNotFound, kSource, QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+    throw AppError(errProcedureNotFound, kConnectionSource, QStringLiteral("Could not find stored procedure '%1'.").arg(name));
   BeginTrans();
   try {
     Recordset rs = (*fn)(*this, args);

@@ -18,10 +18,10 @@
 
 namespace orv::reports {
 namespace {
-const QString kSource = QStringLiteral("Orvanta.Reports");
+const QString kExportSource = QStringLiteral("Orvanta.Reports");
 
 [[noreturn]] void cannotWrite(const QString& path, const QString& why) {
-  throw AppError(errPathFileAccess, kSource, QStringLiteral("Cannot write %1: %2").arg(path, why));
+  throw AppError(errPathFileAccess, kExportSource, QStringLiteral("Cannot write %1: %2").arg(path, why));
 }
 
 QString quotedAlways(const QString& t) {
@@ -153,7 +153,7 @@ class XlsxWriter : public TableWriter {
       }
     }
     ++row_;
-    if (row_ >= LXW_ROW_MAX) throw AppError(errOverflow, kSource, QStringLiteral("Too many rows for a worksheet."));
+    if (row_ >= LXW_ROW_MAX) throw AppError(errOverflow, kExportSource, QStringLiteral("Too many rows for a worksheet."));
   }
   void finish() override {
     const lxw_error e = workbook_close(book_);

@@ -22,7 +22,7 @@
 
 namespace orv::reports {
 namespace {
-const QString kSource = QStringLiteral("Orvanta.Reports");
+const QString kLayoutSource = QStringLiteral("Orvanta.Reports");
 
 bool isNumeric(const QVariant& v) {
   switch (v.metaType().id()) {
@@ -102,7 +102,7 @@ QString schemaOf(db::Connection& conn, const QString& database) {
     return conn.isPostgres() ? QStringLiteral("public") : QStringLiteral("main");
   for (const QString& s : db::siblingDatabases())
     if (s.compare(database, Qt::CaseInsensitive) == 0) return conn.isPostgres() ? s.toLower() : s;
-  throw AppError(errInvalidArgument, kSource, QStringLiteral("Unknown database \"%1\"").arg(database));
+  throw AppError(errInvalidArgument, kLayoutSource, QStringLiteral("Unknown database \"%1\"").arg(database));
 }
 
 QString Document::shownText(int index, const DrawItem& d) const {
@@ -392,7 +392,7 @@ class Layouter {
 
  private:
   [[noreturn]] void fail(const Frame& f, int line, const QString& why) const {
-    throw AppError(errInvalidArgument, kSource, QStringLiteral("The report file %1, line %2: %3.").arg(f.def->file).arg(line).arg(why));
+    throw AppError(errInvalidArgument, kLayoutSource, QStringLiteral("The report file %1, line %2: %3.").arg(f.def->file).arg(line).arg(why));
   }
 
   // ------------------------------------------------------------ data

@@ -11,7 +11,7 @@
 
 namespace orv::reports {
 namespace {
-const QString kSource = QStringLiteral("Orvanta.Reports");
+const QString kRenderSource = QStringLiteral("Orvanta.Reports");
 
 QFont fontOf(const FontDef& f) {
   QFont font(f.family);
@@ -83,7 +83,7 @@ void drawPage(const Document& doc, int index, QPainter& painter, double k) {
 void renderPdf(const Document& doc, const QString& path) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
-    throw AppError(errPathFileAccess, kSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    throw AppError(errPathFileAccess, kRenderSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
   {
     QPdfWriter pdf(&file);
     pdf.setResolution(600);
@@ -98,7 +98,7 @@ void renderPdf(const Document& doc, const QString& path) {
     }
     painter.end();
   }
-  if (!file.commit()) throw AppError(errPathFileAccess, kSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+  if (!file.commit()) throw AppError(errPathFileAccess, kRenderSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 void printDocument(const Document& doc, QPrinter& printer, int from, int to) {
@@ -108,7 +108,7 @@ void printDocument(const Document& doc, QPrinter& printer, int from, int to) {
   if (from <= 0) from = 1;
   if (to <= 0 || to > doc.pageCount()) to = doc.pageCount();
   QPainter painter;
-  if (!painter.begin(&printer)) throw AppError(errPrinter, kSource, QStringLiteral("Printer error"));
+  if (!painter.begin(&printer)) throw AppError(errPrinter, kRenderSource, QStringLiteral("Printer error"));
   const double k = printer.resolution() / 25.4;
   for (int i = from - 1; i < to; ++i) {
     if (i > from - 1) printer.newPage();

@@ -6,9 +6,9 @@
 
 namespace orv::reports {
 namespace {
-const QString kSource = QStringLiteral("Orvanta.Reports");
+const QString kReportSource = QStringLiteral("Orvanta.Reports");
 
-[[noreturn]] void typeMismatch() { throw AppError(errTypeMismatch, kSource, QStringLiteral("Type mismatch")); }
+[[noreturn]] void typeMismatch() { throw AppError(errTypeMismatch, kReportSource, QStringLiteral("Type mismatch")); }
 
 double toNumber(const QVariant& v) {
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();
@@ -88,14 +88,14 @@ QVariant Report::convert(ParamType type, const QVariant& v) {
 
 void Report::setParameterValue(int i, const QVariant& value) {
   if (i < 0 || i >= values_.size())
-    throw AppError(errSubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range"));
+    throw AppError(errSubscriptOutOfRange, kReportSource, QStringLiteral("Subscript out of range"));
   values_[i] = convert(def_->params[i].type, value);
 }
 
 void Report::setParameterValue(const QString& name, const QVariant& value) {
   const int i = parameterIndex(name);
   if (i < 0)
-    throw AppError(errInvalidArgument, kSource,
+    throw AppError(errInvalidArgument, kReportSource,
                    QStringLiteral("The report %1 has no parameter field \"%2\".").arg(def_->file, name));
   setParameterValue(i, value);
 }
@@ -105,7 +105,7 @@ QVariant Report::parameterValue(const QString& name) const { return values_.valu
 void Report::repoint(const QString& database) {
   for (Table& t : tables_) {
     const int dot = int(t.location.indexOf(u'.'));
-    if (dot < 0) throw AppError(errInvalidArgument, kSource, QStringLiteral("Invalid procedure call or argument"));
+    if (dot < 0) throw AppError(errInvalidArgument, kReportSource, QStringLiteral("Invalid procedure call or argument"));
     t.location = database + t.location.mid(dot);
   }
 }

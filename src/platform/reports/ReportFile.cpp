@@ -89,7 +89,7 @@ bool parseFormatText(const QString& text, Format& f, QString* why) {
 
 namespace {
 
-const QString kSource = QStringLiteral("Orvanta.Reports");
+const QString kReportFileSource = QStringLiteral("Orvanta.Reports");
 
 struct Token {
   QString text;
@@ -98,7 +98,7 @@ struct Token {
 };
 
 [[noreturn]] void refuse(const QString& file, int line, const QString& why) {
-  throw AppError(errInvalidArgument, kSource,
+  throw AppError(errInvalidArgument, kReportFileSource,
                  QStringLiteral("The report file %1 is not valid: line %2: %3").arg(file).arg(line).arg(why));
 }
 
@@ -674,7 +674,7 @@ std::shared_ptr<ReportDefinition> parseReport(const QString& text, const QString
 std::shared_ptr<ReportDefinition> loadReportFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
-    throw AppError(errNotFound, kSource, QStringLiteral("The report file %1 cannot be opened: %2").arg(path, f.errorString()));
+    throw AppError(errNotFound, kReportFileSource, QStringLiteral("The report file %1 cannot be opened: %2").arg(path, f.errorString()));
   return parseReport(QString::fromUtf8(f.readAll()), path);
 }
 

@@ -17,7 +17,7 @@
 namespace orv::ui::dialogs {
 
 namespace {
-const QString kMonth = QStringLiteral("MMM yyyy");
+const QString kMonthShown = QStringLiteral("MMM yyyy");
 
 // A code box with its browse button ("..."), as one row of the form.
 QLineEdit* addCodeRow(QWidget* w, QFormLayout* fields, const QString& label, const char* box, const char* button,
@@ -53,8 +53,8 @@ void frmSelectPeriodAccountCstCtr::buildControls(QWidget* w) {
   auto* layout = new QVBoxLayout(w);
   auto* fields = new QFormLayout;
   layout->addLayout(fields);
-  ui_.dtpStart = NewDatePicker(w, "dtpStart", kMonth);
-  ui_.dtpEnd = NewDatePicker(w, "dtpEnd", kMonth);
+  ui_.dtpStart = NewDatePicker(w, "dtpStart", kMonthShown);
+  ui_.dtpEnd = NewDatePicker(w, "dtpEnd", kMonthShown);
   fields->addRow(QStringLiteral("Starting Month:"), ui_.dtpStart);
   fields->addRow(QStringLiteral("Ending Month:"), ui_.dtpEnd);
   ui_.txtAccount = addCodeRow(w, fields, QStringLiteral("Account :"), "txtAccount", "cmdAccount", ui_.cmdAccount);

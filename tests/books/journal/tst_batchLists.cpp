@@ -46,12 +46,12 @@ namespace {
 //   cancelled in 202402, J8 posted in 202402;
 //   AR: A1, A2 of an upload kind, A3 posted in 202403;
 //   CRB: C1, C2 of type AR.
-struct Fixture {
+struct BatchListsFixture {
   test::TestDatabase db{test::TestDatabase::Schema};
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
 
-  Fixture() {
+  BatchListsFixture() {
     db::setDBConnection(&db.conn());
     app::UserCode = QStringLiteral("E0009");
     app::BookCode = QStringLiteral("JV");
@@ -71,7 +71,7 @@ struct Fixture {
     db->Execute(QStringLiteral("INSERT INTO JV2 (Batch, PrintJVBatch, JVYear, JVMonth, JVSeries) VALUES "
                                "('J1', 'PJ-01', '2024', '03', '001'), ('J2', '', '2024', '03', '')"));
   }
-  ~Fixture() { db::setDBConnection(nullptr); }
+  ~BatchListsFixture() { db::setDBConnection(nullptr); }
 
   void header(const char* table, const char* batch, QDate date, const char* type, const char* particular,
               int posted = 0, int cancelled = 0) {
@@ -156,7 +156,7 @@ void TestBatchLists::listsShowTheirBatches() {
   QFETCH(int, kind);
   QFETCH(QString, period);
   QFETCH(QStringList, shown);
-  Fixture f;
+  BatchListsFixture f;
   app::BookCode = book;
   QStringList seen;
   showList(BatchListKind(kind), period, [&](QWidget* w) { seen = column(w); });
@@ -167,7 +167,7 @@ void TestBatchLists::listsShowTheirBatches() {
 // The columns of a row; the hidden key is the batch number that Edit and
 // the posting act on.
 void TestBatchLists::rowColumns() {
-  Fixture f;
+  BatchListsFixture f;
   showList(BatchListKind::Pending, {}, [&](QWidget* w) {
     QTreeWidget* l = listOf(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("List of Vouchers"));
@@ -190,7 +190,7 @@ void TestBatchLists::rowColumns() {
 // Of 5,001 unposted batches the checklist holds the oldest 5,000 (by date,
 // then number): the newest is left out.
 void TestBatchLists::oldestFiveThousand() {
-  Fixture f;
+  BatchListsFixture f;
   f.db->Execute(QStringLiteral("DELETE FROM AR"));
   {
     db::Transaction t(f.db.conn());
@@ -216,7 +216,7 @@ void TestBatchLists::oldestFiveThousand() {
 // A heading sorts by its column's text; one order flag flips at each click,
 // whichever the column.
 void TestBatchLists::headingsSort() {
-  Fixture f;
+  BatchListsFixture f;
   QStringList byParticulars, reversed, byDate;
   showList(BatchListKind::Pending, {}, [&](QWidget* w) {
     clickHeading(w, 3);
@@ -237,7 +237,7 @@ void TestBatchLists::headingsSort() {
 // since the list loaded is not opened: the entry says so and the list
 // loads again. Edit in an empty list does nothing.
 void TestBatchLists::newAndEditOpenTheEntry() {
-  Fixture f;
+  BatchListsFixture f;
   QStringList opened, afterCancel, afterPosted;
   auto entry = [&](QWidget* w, int row, const char* button, std::function<void(QWidget*)> inEntry = {}) {
     QTreeWidget* l = listOf(w);
@@ -288,7 +288,7 @@ void TestBatchLists::nothingTicked_data() {
 void TestBatchLists::nothingTicked() {
   QFETCH(int, kind);
   QFETCH(QString, message);
-  Fixture f;
+  BatchListsFixture f;
   f.prompts.answer(forms::vbOK);
   QStringList before, after;
   showList(BatchListKind(kind), QStringLiteral("202403"), [&](QWidget* w) {
@@ -308,7 +308,7 @@ void TestBatchLists::nothingTicked() {
 // the server's time; the list empties while "Select All" stays ticked.
 // Unposting keeps the poster; posting again replaces it.
 void TestBatchLists::postAllThenUnpostOne() {
-  Fixture f;
+  BatchListsFixture f;
   f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
   const QDateTime before = app::ServerDate().addSecs(-1);
   showList(BatchListKind::ToPost, {}, [&](QWidget* w) {
@@ -347,7 +347,7 @@ void TestBatchLists::postAllThenUnpostOne() {
 // The month closed after the checklist opened: the unposting checks again
 // and changes nothing.
 void TestBatchLists::unpostRefusedOnceTheMonthCloses() {
-  Fixture f;
+  BatchListsFixture f;
   f.prompts.answer(forms::vbOK);
   showList(BatchListKind::ToUnpost, QStringLiteral("202403"), [&](QWidget* w) {
     tick(w, QStringLiteral("J5"));
@@ -370,7 +370,7 @@ void TestBatchLists::unpostRefusedOnceTheMonthCloses() {
 
 // The update fails on one batch: the error shows and none is posted.
 void TestBatchLists::failingUpdatePostsNone() {
-  Fixture f;
+  BatchListsFixture f;
   if (f.db->isPostgres()) {
     f.db->Execute(QStringLiteral("CREATE FUNCTION refuse_j3() RETURNS trigger AS $$ BEGIN "
                                  "IF NEW.Batch = 'J3' THEN RAISE EXCEPTION 'posting refused'; END IF; "
@@ -417,7 +417,7 @@ void TestBatchLists::postAndUnpostAtOnce() {
   QFETCH(QString, batch);
   QFETCH(int, secondChanged);
   QFETCH(QString, state);
-  Fixture f;
+  BatchListsFixture f;
   const QString book = QStringLiteral("JV"), period = QStringLiteral("202403");
   auto act = [&](db::Connection& c, bool post, const QString& user) {
     return post ? books::journal::postBatches(c, book, {batch}, user).changed

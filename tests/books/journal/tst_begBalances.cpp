@@ -33,12 +33,12 @@ const QString kNotTally = QStringLiteral("Total Debit and and Total Credit do no
 // The demo hospital with one of the two windows open, driven as the
 // accountant drives it.
 template <class F>
-struct Fixture {
+struct BegBalancesFixture {
   TestDatabase db{TestDatabase::Demo};
   ScriptedPrompts prompts;
   ScriptedPrompts::Scope scope{prompts};
 
-  Fixture() {
+  BegBalancesFixture() {
     db::setDBConnection(&db.conn());
     ui::dialogs::setToday(TestDatabase::demoDate());
     app::ResetGlobalVariables();
@@ -47,7 +47,7 @@ struct Fixture {
     QApplication::setActiveWindow(f.window());
     if (!QTest::qWaitForWindowActive(f.window())) qWarning("The window did not become active");
   }
-  ~Fixture() {
+  ~BegBalancesFixture() {
     auto& f = forms::instance<F>();
     if (f.IsLoaded()) {
       prompts.answer(vbYes);  // "Changes will not be saved! Do you wish to close?"
@@ -173,7 +173,7 @@ class TestBegBalances : public QObject {
 // A balanced set over a year that has one: afterwards the year holds exactly
 // the grid's lines with an amount; a line set to zero is gone.
 void TestBegBalances::yearSaveReplacesTheSet() {
-  Fixture<frmBegBalanceYear> f;
+  BegBalancesFixture<frmBegBalanceYear> f;
   f.fill("txtYear", QStringLiteral("2026"));
   QCOMPARE(f.text(1, 1), QStringLiteral("1010"));
   QCOMPARE(f.text(1, 2), QStringLiteral("Cash on Hand - Cashier"));
@@ -214,7 +214,7 @@ void TestBegBalances::yearSaveRefused_data() {
 void TestBegBalances::yearSaveRefused() {
   QFETCH(QList<QStringList>, rows);
   QFETCH(QString, message);
-  Fixture<frmBegBalanceYear> f;
+  BegBalancesFixture<frmBegBalanceYear> f;
   f.fill("txtYear", QStringLiteral("2027"));
   f.lines(rows, 3);
   f.prompts.answer(vbOK);
@@ -234,7 +234,7 @@ void TestBegBalances::yearMustHaveFourDigits_data() {
 
 void TestBegBalances::yearMustHaveFourDigits() {
   QFETCH(QString, year);
-  Fixture<frmBegBalanceYear> f;
+  BegBalancesFixture<frmBegBalanceYear> f;
   f.lines({{"1010", "100", ""}, {"2010", "", "100"}}, 3);
   auto* box = f.ctl<QLineEdit>("txtYear");
   box->setFocus();
@@ -251,7 +251,7 @@ void TestBegBalances::yearMustHaveFourDigits() {
 // putting the year back and keeping the edits. The same year again reloads
 // nothing.
 void TestBegBalances::yearReloadsOnlyWhenChanged() {
-  Fixture<frmBegBalanceYear> f;
+  BegBalancesFixture<frmBegBalanceYear> f;
   f.fill("txtYear", QStringLiteral("2026"));
   f.cell(1, 3, QStringLiteral("60000"));
   f.fill("txtYear", QStringLiteral("2026"));
@@ -281,7 +281,7 @@ void TestBegBalances::yearReloadsOnlyWhenChanged() {
 
 // An error on the third insert rolls the whole save back: the clear too.
 void TestBegBalances::failedInsertKeepsTheOldSet() {
-  Fixture<frmBegBalanceYear> f;
+  BegBalancesFixture<frmBegBalanceYear> f;
   const QStringList before = yearSet(f.db.conn(), QStringLiteral("2026"));
   const db::Procedure original = *db::ProcedureRegistry::find(QStringLiteral("sp_Insert_BegBalance"));
   int calls = 0;
@@ -308,7 +308,7 @@ void TestBegBalances::failedInsertKeepsTheOldSet() {
 // Once the year before has ledger history, the year's opening comes from
 // the books: the save is refused and the set stays.
 void TestBegBalances::forwardedYearIsRefused() {
-  Fixture<frmBegBalanceYear> f;
+  BegBalancesFixture<frmBegBalanceYear> f;
   f.db->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Code, Debit, Credit) VALUES ('202512', 'JV', '1010', 0, 0)"));
   const QStringList before = yearSet(f.db.conn(), QStringLiteral("2026"));
   f.fill("txtYear", QStringLiteral("2026"));
@@ -348,7 +348,7 @@ void TestBegBalances::twoSavesOfOneYearLeaveOneWholeSet() {
 
 // Saving one book's month replaces that book's rows of that month only.
 void TestBegBalances::periodSaveReplacesOnlyItsBookAndMonth() {
-  Fixture<frmBegBalancePeriod> f;
+  BegBalancesFixture<frmBegBalancePeriod> f;
   auto& c = f.db.conn();
   insertPeriodRow(c, "202603", "AP", "1050", "", 500, 0);
   insertPeriodRow(c, "202603", "AP", "2010", "", 0, 500);
@@ -386,7 +386,7 @@ void TestBegBalances::periodSaveReplacesOnlyItsBookAndMonth() {
 // gets the batch's message (a loaded line's department opens once its code
 // is entered again); the same account and department twice is refused.
 void TestBegBalances::periodBookAndDepartment() {
-  Fixture<frmBegBalancePeriod> f;
+  BegBalancesFixture<frmBegBalancePeriod> f;
   insertPeriodRow(f.db.conn(), "202603", "JV", "6110", "", 100, 0);
   insertPeriodRow(f.db.conn(), "202603", "JV", "2010", "", 0, 100);
   const QStringList before = periodRows(f.db.conn());
@@ -416,7 +416,7 @@ void TestBegBalances::periodBookAndDepartment() {
 // A new month reloads the book; over edits the user is asked, and No puts
 // the month back with the edits kept.
 void TestBegBalances::periodMonthChangeAsksOverEdits() {
-  Fixture<frmBegBalancePeriod> f;
+  BegBalancesFixture<frmBegBalancePeriod> f;
   insertPeriodRow(f.db.conn(), "202604", "AP", "1050", "", 40, 0);
   f.fill("txtBook", QStringLiteral("AP"));
   f.cell(1, 1, QStringLiteral("1050"));

@@ -156,12 +156,12 @@ QStringList texts(const QVariantList& values) {
 
 // The program's connection on the fixture, the shipped layouts in a report
 // folder of its own, the hospital's name and address, the prompts scripted.
-struct Fixture {
+struct BookReportsFixture {
   test::TestDatabase db;
   ScriptedPrompts prompts;
   ScriptedPrompts::Scope scope{prompts};
   QTemporaryDir dir;
-  explicit Fixture(const QString& book = QStringLiteral("JV")) {
+  explicit BookReportsFixture(const QString& book = QStringLiteral("JV")) {
     db::setDBConnection(&db.conn());
     seedBooks(db.conn());
     QDir().mkpath(dir.filePath(QStringLiteral("Reports")));
@@ -178,7 +178,7 @@ struct Fixture {
     app::BookCode = book;
     app::Parameters().LoadParameters();
   }
-  ~Fixture() {
+  ~BookReportsFixture() {
     ui::ReleaseCurrentReport();
     ui::setReportContext(ui::ReportContext());
     ui::dialogs::setToday(std::nullopt);
@@ -316,7 +316,7 @@ void BookReportsTest::entries() {
   QFETCH(QStringList, values);
   QFETCH(QString, caption);
   QFETCH(bool, tree);
-  Fixture f(book);
+  BookReportsFixture f(book);
   if (!setting.isEmpty()) f.setting(setting.section(u'=', 0, 0), setting.section(u'=', 1));
   Shown shown;
   if (!file.isEmpty()) {
@@ -336,7 +336,7 @@ void BookReportsTest::entries() {
 // Nothing opens a report when its dialog is cancelled (a viewer would
 // block the test).
 void BookReportsTest::cancelledDialogPrintsNothing() {
-  Fixture f(QStringLiteral("CR"));
+  BookReportsFixture f(QStringLiteral("CR"));
   for (const char* entry : {"mnuReport0", "mnuReport1", "mnuReportAnalysisAccount", "mnuVerify_Cash"}) {
     test::whenModal(&cancelDialog);
     QVERIFY(books::journal::runBookReport(QString::fromLatin1(entry), nullptr));
@@ -383,7 +383,7 @@ void BookReportsTest::batchRegister() {
   QFETCH(QStringList, values);
   QFETCH(QStringList, listed);
   QFETCH(QStringList, unlisted);
-  Fixture f(book);
+  BookReportsFixture f(book);
   app::glperiod = start;
   test::whenModal([&](QWidget* w) {
     QCOMPARE(find<QDateEdit>(w, QStringLiteral("dtpStart"))->date(), dates::periodStart(start));
@@ -407,7 +407,7 @@ void BookReportsTest::batchRegister() {
 
 // Without the newer edition in any report folder the older one prints.
 void BookReportsTest::batchRegisterWithoutVer2() {
-  Fixture f(QStringLiteral("AR"));
+  BookReportsFixture f(QStringLiteral("AR"));
   QVERIFY(QFile::remove(f.reportFile(QStringLiteral("BatchRegister_Ver2.rpt"))));
   Shown shown;
   test::whenModal([](QWidget* w) { click(option(w, 0)); });
@@ -420,7 +420,7 @@ void BookReportsTest::batchRegisterWithoutVer2() {
 // A report file in no folder: the window's handler shows the report
 // service's error in the "Application Error" box and goes on.
 void BookReportsTest::missingFileKeepsTheWindow() {
-  Fixture f(QStringLiteral("JV"));
+  BookReportsFixture f(QStringLiteral("JV"));
   QVERIFY(QFile::remove(f.reportFile(QStringLiteral("ReportJournalBookJV.rpt"))));
   f.prompts.answer(forms::vbOK);
   test::whenModal(&pickDates);
@@ -436,7 +436,7 @@ void BookReportsTest::missingFileKeepsTheWindow() {
 // Every layout, run on the fixture with the values its entry passes, shows
 // what it is for.
 void BookReportsTest::layoutsRender() {
-  Fixture f;
+  BookReportsFixture f;
   const QVariantList crRange{"2024-01-01", "2024-01-31", kHospital, kAddress, "2024-01-01 - 2024-01-31"};
   const QVariantList arRange{"2024-01-01", "2024-01-31", kHospital, kAddress, "2024-01-01 to 2024-01-31"};
   auto analysis = [](const char* account, const char* title) {

@@ -37,7 +37,7 @@ namespace {
 
 // The demo hospital, the main window of the administrator, the real book
 // window, and recording stand-ins for the forms of other parts.
-struct Fixture {
+struct BookWindowFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
@@ -45,8 +45,8 @@ struct Fixture {
   QList<qint16> options;  // FormOption when each stand-in opened
   QStringList recorded;
 
-  Fixture() { db::setDBConnection(&db.conn()); }
-  ~Fixture() {
+  BookWindowFixture() { db::setDBConnection(&db.conn()); }
+  ~BookWindowFixture() {
     forms::instance<frmGeneral>().Unload();
     forms::instance<app::frmMain>().Unload();
     for (const QString& name : recorded) app::unregisterFormOpener(name);
@@ -148,7 +148,7 @@ void TestBookWindow::menusFollowTheBook() {
   QFETCH(QStringList, entries);
   QFETCH(QStringList, reports);
   QFETCH(QStringList, buttons);
-  Fixture f;
+  BookWindowFixture f;
   f.setParameter("ENABLETRANSACTIONPOSTING", qPrintable(posting));
   f.setParameter("ENABLEREPORTARPATIENTS", qPrintable(patients));
   frmGeneral& w = f.book(qPrintable(button));
@@ -169,7 +169,7 @@ void TestBookWindow::menusFollowTheBook() {
 
 // CR then JV: one book window, with the JV book's menus and no deposit.
 void TestBookWindow::oneWindowForTheLastBook() {
-  Fixture f;
+  BookWindowFixture f;
   f.book("cmdCRB");
   QVERIFY(f.entry(QStringLiteral("deposit"))->isVisible());
   f.book("cmdJV");
@@ -190,7 +190,7 @@ void TestBookWindow::oneWindowForTheLastBook() {
 // their forms are registered; then each opens its form with the options
 // the form expects. The "post" button closes the month, as F4 does.
 void TestBookWindow::laterFormsEnableTheirEntries() {
-  Fixture f;
+  BookWindowFixture f;
   f.book("cmdCRB");
   for (const char* name : {"mnuEnter_1", "print", "mnuEnter_4", "post", "deposit"})
     QVERIFY2(!f.entry(QString::fromLatin1(name))->isEnabled(), name);
@@ -240,7 +240,7 @@ void TestBookWindow::laterFormsEnableTheirEntries() {
 // "&Enter/Edit Batch", the "enter" button and "&Cancel Batch" open the same
 // batch list of the open book.
 void TestBookWindow::entriesOpeningTheBatchList() {
-  Fixture f;
+  BookWindowFixture f;
   f.book("cmdJV");
   QStringList shown;
   for (const char* name : {"mnuEnter_0", "enter", "mnuEnter_2"}) {
@@ -258,7 +258,7 @@ void TestBookWindow::entriesOpeningTheBatchList() {
 // refused before the checklist opens, a cancelled dialog ends quietly, and
 // an open month opens the checklist for that period.
 void TestBookWindow::unpostingAClosedMonth() {
-  Fixture f;
+  BookWindowFixture f;
   f.setParameter("ENABLETRANSACTIONPOSTING", "Y");
   f.db->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, SeqNo, Code, Debit, Credit) "
                                "VALUES ('202403', 'JV', '', 0, '', 0, 0)"));
@@ -299,7 +299,7 @@ void TestBookWindow::unpostingAClosedMonth() {
 // disabled F3 does nothing); on the frame's button row they are the
 // frame's books again.
 void TestBookWindow::functionKeysInWindowAndFrame() {
-  Fixture f;
+  BookWindowFixture f;
   f.record(QStringLiteral("frmAP"));
   f.record(QStringLiteral("frmCDB"));
   f.record(QStringLiteral("frmEntPeriod"));

@@ -33,12 +33,12 @@ constexpr int kVendor = 2, kVoucher = 3, kBalance = 7, kToPay = 8, kLeft = 9, kT
 // The demo hospital with three AP vouchers (a trade and a non-trade one of
 // S0001, one of S0002) and JV batch 000101 debiting the trade payables
 // account 1,200.00, the AP window's JV application open.
-struct Fixture {
+struct JvApplicationFixture {
   TestDatabase db{TestDatabase::Demo};
   ScriptedPrompts prompts;
   ScriptedPrompts::Scope scope{prompts};
 
-  Fixture() {
+  JvApplicationFixture() {
     db::setDBConnection(&db.conn());
     app::ResetGlobalVariables();
     voucher("V0001", "S0001", 1000, true);
@@ -50,7 +50,7 @@ struct Fixture {
     QApplication::setActiveWindow(f.window());
     if (!QTest::qWaitForWindowActive(f.window())) qWarning("The window did not become active");
   }
-  ~Fixture() {
+  ~JvApplicationFixture() {
     auto& f = forms::instance<frmJournEntryVP>();
     if (f.IsLoaded()) {
       prompts.answer(vbYes);  // a question about unsaved changes, if any
@@ -207,7 +207,7 @@ void TestJvApplication::batchRefused_data() {
 void TestJvApplication::batchRefused() {
   QFETCH(QString, batch);
   QFETCH(QString, message);
-  Fixture f;
+  JvApplicationFixture f;
   f.batch("000102", {{"2010", 100, 0}, {"1021", 0, 100}}, 1);
   f.db->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Code, Debit, Credit) VALUES ('202603', ?, '', 0, 0)"),
                 db::Params{QString::fromLatin1(QTest::currentDataTag() == QByteArray("closed month") ? "JV" : "AP")});
@@ -223,7 +223,7 @@ void TestJvApplication::batchRefused() {
 // application, and a second save replaces it whole. A posted batch may be
 // applied.
 void TestJvApplication::applicationShownAndReplaced() {
-  Fixture f;
+  JvApplicationFixture f;
   f.db->Execute(QStringLiteral("UPDATE JV SET Posted = 1 WHERE Batch = '000101'"));
   f.load(QStringLiteral("000101"));
   QCOMPARE(f.ctl<QLineEdit>("txtVPAmount")->text(), QStringLiteral("1,200.00"));
@@ -283,7 +283,7 @@ void TestJvApplication::amountsRefused() {
   QFETCH(QString, amount);
   QFETCH(int, payables);
   QFETCH(QString, message);
-  Fixture f;
+  JvApplicationFixture f;
   const int d = payables > 0 ? payables : 0, c = payables < 0 ? -payables : 0;
   f.batch("000103", {{"2010", d, c}, {"1021", c, d}});
   f.db->Execute(QStringLiteral("INSERT INTO APCDB (APVoucher, CVNo, Amount, ACCT, CVSeries, SeqNo) "
@@ -304,7 +304,7 @@ void TestJvApplication::amountsRefused() {
 // still carries an application shows it, and Save with its amounts at zero
 // removes it.
 void TestJvApplication::batchWithoutPayablesClearsItsApplication() {
-  Fixture f;
+  JvApplicationFixture f;
   f.batch("000104", {{"6110", 50, 0}, {"1021", 0, 50}});
   f.batch("000107", {{"6110", 60, 0}, {"1021", 0, 60}});
   f.db->Execute(QStringLiteral("INSERT INTO APCDB (APVoucher, CVNo, Amount, ACCT, CVSeries, SeqNo) "
@@ -331,7 +331,7 @@ void TestJvApplication::batchWithoutPayablesClearsItsApplication() {
 // One row per voucher; another batch over entered vouchers asks first, No
 // keeping the batch and its rows.
 void TestJvApplication::anotherBatchOverVouchersAsks() {
-  Fixture f;
+  JvApplicationFixture f;
   f.batch("000105", {{"2010", 300, 0}, {"1021", 0, 300}});
   f.load(QStringLiteral("000101"));
   f.pick(1, "S0001", "V0001", QStringLiteral("100"));
@@ -360,7 +360,7 @@ void TestJvApplication::anotherBatchOverVouchersAsks() {
 
 // The batch saved again by another user since it was loaded: refused.
 void TestJvApplication::batchChangedSinceLoaded() {
-  Fixture f;
+  JvApplicationFixture f;
   f.load(QStringLiteral("000101"));
   f.pick(1, "S0001", "V0001", QStringLiteral("100"));
   f.db->Execute(QStringLiteral("UPDATE JVDT SET Debit = ? WHERE Batch = '000101' AND SeqNo = 1"),
@@ -375,7 +375,7 @@ void TestJvApplication::batchChangedSinceLoaded() {
 // Two users paying one voucher beyond its balance: the second, waiting for
 // the first, reads the balance after it and is refused.
 void TestJvApplication::twoUsersPayingOneVoucher() {
-  Fixture f;
+  JvApplicationFixture f;
   f.batch("000106", {{"2010", 700, 0}, {"1021", 0, 700}});
   f.load(QStringLiteral("000101"));
   f.pick(1, "S0001", "V0001", QStringLiteral("700"));
@@ -395,7 +395,7 @@ void TestJvApplication::twoUsersPayingOneVoucher() {
 // Two users saving one batch's application at once leave one whole
 // application: the one that waited is refused.
 void TestJvApplication::twoUsersSavingOneBatch() {
-  Fixture f;
+  JvApplicationFixture f;
   f.load(QStringLiteral("000101"));
   f.pick(1, "S0001", "V0002", QStringLiteral("500"));
   std::atomic<bool> written{false};

@@ -19,19 +19,19 @@ namespace {
 const QString kNotFound = QStringLiteral("Item does not exists.");
 
 // The demo chart, and one account whose code has letters.
-struct Fixture {
+struct AccountLookupsFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
   test::frmLookupHost host;
   clsAccount acct;
-  Fixture() {
+  AccountLookupsFixture() {
     db::setDBConnection(&db.conn());
     db->Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
                                "VALUES ('PCF-01', 'Petty Cash Fund - Pharmacy', 'COH', '', 'AS', 0)"));
     host.lookup = [this](const QString& code) { return acct.Validate(code, QStringLiteral("ALL")); };
   }
-  ~Fixture() {
+  ~AccountLookupsFixture() {
     host.Unload();
     db::setDBConnection(nullptr);
   }
@@ -85,7 +85,7 @@ void TestAccountLookup::exactCodeLoadsWithoutAsking_data() {
 void TestAccountLookup::exactCodeLoadsWithoutAsking() {
   QFETCH(QString, code);
   QFETCH(QString, expected);
-  Fixture f;
+  AccountLookupsFixture f;
   f.acct.BudgetClassID(QStringLiteral("OLD"));
   f.acct.WithSubCode(1);
   QVERIFY(f.host.run(code));
@@ -96,7 +96,7 @@ void TestAccountLookup::exactCodeLoadsWithoutAsking() {
 }
 
 void TestAccountLookup::titlePrefixOpensThePickList() {
-  Fixture f;
+  AccountLookupsFixture f;
   PickListSeen seen;
   test::answerPickList(seen, PickAnswer::Select);
   QVERIFY(f.host.run(QStringLiteral("doctors' f")));
@@ -126,7 +126,7 @@ void TestAccountLookup::cancelledPickChangesNothing_data() {
 
 void TestAccountLookup::cancelledPickChangesNothing() {
   QFETCH(PickAnswer, answer);
-  Fixture f;
+  AccountLookupsFixture f;
   QVERIFY(f.host.run(QStringLiteral("1010")));
   const QString before = loaded(f.acct);
   // A pick made in an earlier showing is no answer to this one.
@@ -153,7 +153,7 @@ void TestAccountLookup::noMatch_data() {
 
 void TestAccountLookup::noMatch() {
   QFETCH(QString, code);
-  Fixture f;
+  AccountLookupsFixture f;
   f.acct.Search(QStringLiteral("1010"), QStringLiteral("ALL"));
   const QString before = loaded(f.acct);
   f.prompts.answer(forms::vbOK);
@@ -175,7 +175,7 @@ void TestAccountLookup::masterAccounts_data() {
 void TestAccountLookup::masterAccounts() {
   QFETCH(QString, typed);
   QFETCH(QStringList, lines);
-  Fixture f;
+  AccountLookupsFixture f;
   // A second master account, and an ordinary account whose title begins
   // like the first.
   f.db->Execute(QStringLiteral("UPDATE ACCTCODE SET Mast_Dept = 'MAS' WHERE Code = '3020'"));
@@ -194,7 +194,7 @@ void TestAccountLookup::masterAccounts() {
 }
 
 void TestAccountLookup::searchSetsFoundAndValidateLeavesIt() {
-  Fixture f;
+  AccountLookupsFixture f;
   f.acct.Search(QStringLiteral("2021 "), QStringLiteral("ALL"));
   QVERIFY(f.acct.Found());
   QCOMPARE(f.acct.AccountTitle(), QStringLiteral("Doctors' Fees Payable"));
@@ -226,7 +226,7 @@ void TestAccountLookup::modeZeroListsWhatModeTwoCounts_data() {
 void TestAccountLookup::modeZeroListsWhatModeTwoCounts() {
   QFETCH(QString, text);
   QFETCH(int, expected);
-  Fixture f;
+  AccountLookupsFixture f;
   QCOMPARE(f.count(text), qint64(expected));
   QCOMPARE(f.listed(text), expected);
   const auto first = f.db->Call(QStringLiteral("sp_Search_Acct"), {QStringLiteral("0"), text, QStringLiteral("ALL")});
@@ -234,7 +234,7 @@ void TestAccountLookup::modeZeroListsWhatModeTwoCounts() {
 }
 
 void TestAccountLookup::exactRowCarriesGroupTypeClassAndBank() {
-  Fixture f;
+  AccountLookupsFixture f;
   // A sub-group that leaves its type and class to its main group.
   f.db->Execute(QStringLiteral("INSERT INTO GLGROUP (GLGroup, Description, MainGroup, Type, Class) "
                                "VALUES ('CIBX', 'CASH IN FOREIGN BANKS', 'CASH', '', '')"));
@@ -254,7 +254,7 @@ void TestAccountLookup::exactRowCarriesGroupTypeClassAndBank() {
 }
 
 void TestAccountLookup::classFilterAndUnknownMode() {
-  Fixture f;
+  AccountLookupsFixture f;
   QCOMPARE(f.count(QString(), QStringLiteral("all")), qint64(77));
   QCOMPARE(f.count(QString(), QStringLiteral("D")), qint64(2));
   QCOMPARE(f.listed(QString(), QStringLiteral("D")), 2);

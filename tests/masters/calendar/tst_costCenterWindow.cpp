@@ -32,15 +32,15 @@ const QString kRatesSaved = QStringLiteral("Expense rates are successfully saved
 
 // The window over the demo hospital's twelve cost centers, whose rates
 // come to 100 % for each utility.
-struct Fixture {
+struct CostCenterWindowFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   test::PromptsWithAction prompts;
   test::ScriptedPrompts::Scope scope{prompts};
   frmBuildCstCtr& form = forms::instance<frmBuildCstCtr>();
   QWidget* w = nullptr;
 
-  Fixture() { db::setDBConnection(&db.conn()); }
-  ~Fixture() {
+  CostCenterWindowFixture() { db::setDBConnection(&db.conn()); }
+  ~CostCenterWindowFixture() {
     // A test that ends in the edit tab with changes is asked whether to
     // drop them: yes, so the window goes with its test.
     prompts.answer(forms::vbYes);
@@ -124,7 +124,7 @@ class TestCostCenterWindow : public QObject {
 // Save needs both boxes; a new code is stored in capitals and the editor
 // empties; an edit replaces the description and returns to the list.
 void TestCostCenterWindow::editorSaves() {
-  Fixture f;
+  CostCenterWindowFixture f;
   f.show();
   f.add();
   f.prompts.answer(forms::vbOK);
@@ -166,7 +166,7 @@ void TestCostCenterWindow::editorSaves() {
 // window's duplicate message; a cost center another user deleted is not
 // created again.
 void TestCostCenterWindow::racingUsers() {
-  Fixture f;
+  CostCenterWindowFixture f;
   f.show();
   auto other = f.db.openAnother();
   f.add();
@@ -194,7 +194,7 @@ void TestCostCenterWindow::racingUsers() {
 // A used cost center stays; a free one goes after Yes, unless another user
 // uses it while the question is up.
 void TestCostCenterWindow::deleteRefusedWhenUsed() {
-  Fixture f;
+  CostCenterWindowFixture f;
   f.db->Execute(QStringLiteral("INSERT INTO CSTCTR (CstCtr, Description) VALUES ('U1', 'USED'), ('F1', 'FREE')"));
   test::putCode(f.db.conn(), QStringLiteral("GL"), QStringLiteral("Dept"), QStringLiteral("U1"));
   f.show();
@@ -233,7 +233,7 @@ void TestCostCenterWindow::badRates_data() {
 // written, not even the rows before it.
 void TestCostCenterWindow::badRates() {
   QFETCH(QString, typed);
-  Fixture f;
+  CostCenterWindowFixture f;
   f.show();
   test::chooseTab(f.w, kRates);
   const QStringList before = f.rates(QStringLiteral("LAB"));
@@ -252,7 +252,7 @@ void TestCostCenterWindow::badRates() {
 // Totals are exact sums; a utility off 100 % asks (No saves nothing, Yes
 // saves every row); a blank rate is 0.
 void TestCostCenterWindow::ratesOffHundred() {
-  Fixture f;
+  CostCenterWindowFixture f;
   f.show();
   test::chooseTab(f.w, kRates);
   QCOMPARE(f.box("txtWater")->text(), QStringLiteral("100.00"));
@@ -280,7 +280,7 @@ void TestCostCenterWindow::ratesOffHundred() {
 // Tagging needs a payee picked with "..."; the message follows the update.
 // Untagging asks first.
 void TestCostCenterWindow::companyRated() {
-  Fixture f;
+  CostCenterWindowFixture f;
   f.show();
   test::chooseTab(f.w, kCompany);
   f.prompts.answer(forms::vbOK);
@@ -332,7 +332,7 @@ void TestCostCenterWindow::companyRated() {
 
 // The demo's cost-center list: twelve rows, each utility totalling 100.00.
 void TestCostCenterWindow::report() {
-  Fixture f;
+  CostCenterWindowFixture f;
   ui::ReportContext context;
   context.applicationFolder = QStringLiteral(ORV_REPORTS_DIR);
   ui::setReportContext(context);

@@ -26,12 +26,12 @@ const QString kNotFound = QStringLiteral("Item does not exists.");
 Currency pct(const char* text) { return Currency::parse(QString::fromLatin1(text)); }
 
 // The demo hospital, with payees whose links and rates show each rule.
-struct Fixture {
+struct PayeeLookupsFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
   test::frmLookupHost host;
-  Fixture() {
+  PayeeLookupsFixture() {
     db::setDBConnection(&db.conn());
     app::WTax = QStringLiteral("2031");
     auto& c = db.conn();
@@ -69,7 +69,7 @@ struct Fixture {
                              " NULL, 'A')"));
     c.Execute(QStringLiteral("INSERT INTO VENDSUPPLIER (SupplierID, VendorID) VALUES ('SUP-9', 'P-SUP')"));
   }
-  ~Fixture() {
+  ~PayeeLookupsFixture() {
     host.Unload();
     db->Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'ENABLEMULTIPLETAXCODES'"));
     app::Parameters().LoadParameters();
@@ -207,7 +207,7 @@ void TestPayeeLookups::protocol() {
   QFETCH(QStringList, lines);
   QFETCH(bool, result);
   QFETCH(QString, code);
-  Fixture f;
+  PayeeLookupsFixture f;
   f.db->Execute(QStringLiteral("UPDATE VEND SET Active = 0 WHERE VendorID = 'G0005'"));
   f.db->Execute(QStringLiteral("UPDATE APTYPE SET Status = 'I' WHERE Code = 7"));
   Lookup l = lookup(kind);
@@ -263,7 +263,7 @@ void TestPayeeLookups::searchTextIsOnlyText() {
   QFETCH(QString, text);
   QFETCH(QString, typed);
   QFETCH(QString, total);
-  Fixture f;
+  PayeeLookupsFixture f;
   f.host.lookup = lookup(kind).validate;
   PickListSeen seen;
   test::answerPickList(seen, PickAnswer::Cancel, typed);
@@ -274,7 +274,7 @@ void TestPayeeLookups::searchTextIsOnlyText() {
 }
 
 void TestPayeeLookups::disbursingOfficers() {
-  Fixture f;
+  PayeeLookupsFixture f;
   f.host.lookup = [this](const QString& c) { return vendor_.Validate(c, QStringLiteral("C")); };
   PickListSeen seen;
   test::answerPickList(seen, PickAnswer::Select);
@@ -317,7 +317,7 @@ void TestPayeeLookups::payeeProperties() {
   QFETCH(QString, payee);
   QFETCH(QString, property);
   QFETCH(QString, expected);
-  Fixture f;
+  PayeeLookupsFixture f;
   clsVendor v;
   v.Search(payee);
   QVERIFY(v.Found());
@@ -325,7 +325,7 @@ void TestPayeeLookups::payeeProperties() {
 }
 
 void TestPayeeLookups::linksAreReadOncePerPayee() {
-  Fixture f;
+  PayeeLookupsFixture f;
   clsVendor v;
   v.Search(QStringLiteral("P-TWO"));
   QCOMPARE(v.LastName(), QStringLiteral("FIRST"));
@@ -346,7 +346,7 @@ void TestPayeeLookups::linksAreReadOncePerPayee() {
 }
 
 void TestPayeeLookups::taxCodeFollowsATC() {
-  Fixture f;
+  PayeeLookupsFixture f;
   clsVendor v;
   QCOMPARE(v.TaxCode().TaxCode(), QString());  // no ATC: a new, unsearched code
   QVERIFY(!v.TaxCode().Found());
@@ -382,7 +382,7 @@ void TestPayeeLookups::taxPercentAndAccount() {
   QFETCH(QString, code);
   QFETCH(QString, percent);
   QFETCH(QString, account);
-  Fixture f;
+  PayeeLookupsFixture f;
   f.db->Execute(QStringLiteral("INSERT INTO WTAXCODE (TaxCode, TaxDesc, TaxPercent, GLCode) VALUES (?, 'Half', ?, ''),"
                                " (?, 'Quarter', ?, NULL)"),
                 Params{QStringLiteral("WX125"), Params::money(pct("12.5")), QStringLiteral("WX025"),
@@ -414,7 +414,7 @@ void TestPayeeLookups::payeeCountMatchesList() {
   QFETCH(QString, text);
   QFETCH(QString, cls);
   QFETCH(int, expected);
-  Fixture f;
+  PayeeLookupsFixture f;
   f.db->Execute(QStringLiteral("UPDATE VEND SET Active = 0 WHERE VendorID = 'G0005'"));
   const auto call = [&](const char* mode) {
     return f.db->Call(QStringLiteral("sp_Search_Vend"), {QString::fromLatin1(mode), text, cls});
@@ -426,7 +426,7 @@ void TestPayeeLookups::payeeCountMatchesList() {
 }
 
 void TestPayeeLookups::updateTableKeepsApostrophes() {
-  Fixture f;
+  PayeeLookupsFixture f;
   clsVendor v;
   const QString name = QStringLiteral("O'BRIEN'S SURGICAL SUPPLY") + QString(40, u'X');
   v.UpdateTable(QStringLiteral("V-NEW"), name, QStringLiteral("O'BRIEN"), QString(), QString(), QString(), QString(),
@@ -444,7 +444,7 @@ void TestPayeeLookups::updateTableKeepsApostrophes() {
 // The demo's doctor and supplier payees are linked, and the linked records
 // agree with the payees' own columns.
 void TestPayeeLookups::demoPayeesAreLinked() {
-  Fixture f;
+  PayeeLookupsFixture f;
   for (const char* id : {"D0001", "D0002", "D0003", "S0001", "S0002", "S0003", "S0004"}) {
     const QString code = QString::fromLatin1(id);
     const bool doctor = code.startsWith(u'D');

@@ -30,15 +30,15 @@ class TestAPWindow : public QObject {
 };
 
 namespace {
-struct Fixture {
+struct FrmAPFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
   QStringList opened;
   QStringList recorded;
 
-  Fixture() { db::setDBConnection(&db.conn()); }
-  ~Fixture() {
+  FrmAPFixture() { db::setDBConnection(&db.conn()); }
+  ~FrmAPFixture() {
     forms::instance<payables::frmAP>().Unload();
     forms::instance<app::frmMain>().Unload();
     for (const QString& name : recorded) app::unregisterFormOpener(name);
@@ -75,7 +75,7 @@ struct Fixture {
 // The A/P button opens the book window inside the frame, once; its
 // "&Data/Edit  Entry" opens the voucher entry.
 void TestAPWindow::opensFromTheMainWindow() {
-  Fixture f;
+  FrmAPFixture f;
   auto& m = f.main();
   QPushButton* ap = m.Button(QStringLiteral("cmdAP"));
   QVERIFY(ap->isEnabled());
@@ -103,7 +103,7 @@ void TestAPWindow::switchesAndRights() {
   const char* hidden[] = {"mnuRep14", "mnuVAT1", "mnuAsset1", "mnuWindow", "mnuHelp", "mnuSep7",
                           "mnuReportRepairMaintenance"};
   {
-    Fixture f;
+    FrmAPFixture f;
     f.setParameter("ENABLETRANSACTIONPOSTING", "N");
     f.book();
     for (const char* name : {"mnuPost", "mnuUnpost", "mnuInv6", "mnuRep10", "mnuAPOthers", "mnuAPEditingInvoice"})
@@ -113,7 +113,7 @@ void TestAPWindow::switchesAndRights() {
     QVERIFY(f.entry("mnuVP")->isVisible());
   }
   {
-    Fixture f;
+    FrmAPFixture f;
     f.setParameter("ENABLETRANSACTIONPOSTING", "Y");
     f.setParameter("ENABLEAPDETAILEDSUNDRY", "Y");
     f.setParameter("ENABLEREPORTPHARAMCYINVENTORY", "Y");
@@ -128,7 +128,7 @@ void TestAPWindow::switchesAndRights() {
 // An entry whose form or action is not there stays greyed; registering it
 // enables the entry and its toolbar button, and runs it.
 void TestAPWindow::registeredActionsEnableEntries() {
-  Fixture f;
+  FrmAPFixture f;
   f.book();
   QVERIFY(!f.entry("mnuInv7")->isEnabled());
   QVERIFY(!f.entry("mnuGen1")->isEnabled());
@@ -164,7 +164,7 @@ void TestAPWindow::enterButton_data() {
 void TestAPWindow::enterButton() {
   QFETCH(QString, client);
   QFETCH(bool, regular);
-  Fixture f;
+  FrmAPFixture f;
   f.db.conn().Execute(QStringLiteral("UPDATE SYS SET Client = ?"), db::Params{client});
   f.record(QStringLiteral("frmRRHeader"));
   f.book();

@@ -20,7 +20,7 @@ using test::VoucherFixture;
 
 namespace {
 
-const QDate kDay(2026, 2, 2);
+const QDate kDialogDay(2026, 2, 2);
 
 QLineEdit* box(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
 QRadioButton* option(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(QString::fromLatin1(name)); }
@@ -59,11 +59,11 @@ QString total(QWidget* w) { return box(w, "txtAmount")->text(); }
 
 // S0002's advances: TK1 10,000 (TV-0001) with 3,000 applied by TB1 and
 // 1,000 by TA1; TK8 1,000.1350.
-void advances(VoucherFixture& f) {
-  f.ap("TA1", "S0002", "5000", kDay, "P-77");
-  f.ap("TB1", "S0002", "3000", kDay);
-  f.cv("TK1", "S0002", "10000", kDay, "1040", "TV-0001");
-  f.cv("TK8", "S0002", "1000.135", kDay.addDays(2), "1040");
+void addAdvances(VoucherFixture& f) {
+  f.ap("TA1", "S0002", "5000", kDialogDay, "P-77");
+  f.ap("TB1", "S0002", "3000", kDialogDay);
+  f.cv("TK1", "S0002", "10000", kDialogDay, "1040", "TV-0001");
+  f.cv("TK8", "S0002", "1000.135", kDialogDay.addDays(2), "1040");
   f.advance("TK1", "TB1", 1, "3000");
   f.advance("TK1", "TA1", 1, "1000");
 }
@@ -145,8 +145,8 @@ void TestVoucherDialogs::referenceDialogOpens() {
 // values.
 void TestVoucherDialogs::referenceVoucherLookUp() {
   VoucherFixture f;
-  f.ap("TA1", "S0001", "100", kDay);
-  f.ap("O'B1", "S0002", "100", kDay);
+  f.ap("TA1", "S0001", "100", kDialogDay);
+  f.ap("O'B1", "S0002", "100", kDialogDay);
   payables::clsVoucher v;
   QString afterLookUp, afterMissing, afterQuote;
   bool stayed = false;
@@ -189,7 +189,7 @@ void TestVoucherDialogs::referenceVoucherLookUp() {
 // marked, and the total counts marked rows only.
 void TestVoucherDialogs::advancesListAndMarks() {
   VoucherFixture f;
-  advances(f);
+  addAdvances(f);
   subsystems::register_payables_entry();
   QVERIFY(payables::advancesDialogHook);
   QList<app::clsDocumentAmount> chosen{{QStringLiteral("OLD"), QStringLiteral("OLD"), money("1")}};
@@ -253,7 +253,7 @@ void TestVoucherDialogs::changeAmount() {
   QFETCH(QString, message);
   QFETCH(QString, applied);
   VoucherFixture f;
-  advances(f);
+  addAdvances(f);
   if (answer == QLatin1String("<cancel>")) f.prompts.input(std::nullopt);
   else f.prompts.input(answer);
   if (!message.isEmpty()) f.prompts.answer(forms::vbOK);
@@ -283,7 +283,7 @@ void TestVoucherDialogs::changeAmount() {
 // earlier OK answers Cancel and keeps the caller's list.
 void TestVoucherDialogs::advancesOkAndClose() {
   VoucherFixture f;
-  advances(f);
+  addAdvances(f);
   f.advance("TK1", "TB1", 2, "6500");  // only 500 left for TA1, which applies 1,000
   f.prompts.answer(forms::vbOK);
   QList<app::clsDocumentAmount> chosen;

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "TestMain.h"
+#include "VoucherFixture.h"
 #include "payables/entry/VoucherLines.h"
 
 using namespace orv;
@@ -18,9 +19,7 @@ class TestVoucherLines : public QObject {
   void taxLinesAndBalance();
 };
 
-namespace {
-Currency money(const char* text) { return Currency::parse(QString::fromLatin1(text)); }
-}  // namespace
+using orv::test::money;
 
 void TestVoucherLines::invoiceLine_data() {
   QTest::addColumn<QString>("amount");

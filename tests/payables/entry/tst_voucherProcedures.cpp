@@ -27,7 +27,7 @@ QStringList ours(const db::Recordset& rs, const QStringList& columns) {
 // paid by a cancelled CV, paid partly by TC9 itself, a credit memo, one not
 // approved, one paid in full, one adjusted, one cancelled, and a registry
 // voucher made by the debit memo TC5.
-void payables(VoucherFixture& f) {
+void addPayables(VoucherFixture& f) {
   const QString approved = QStringLiteral("ApprovedDate = '2026-02-03'");
   f.ap("TA1", "S0001", "1000", kDay, "AP-0001", approved);
   f.ap("TA2", "S0001", "500", kDay.addDays(1), QString(), approved);
@@ -131,7 +131,7 @@ void TestVoucherProcedures::vouchersToPay() {
   QFETCH(QVariantList, args);
   QFETCH(QStringList, expected);
   VoucherFixture f;
-  payables(f);
+  addPayables(f);
   const db::Recordset rs = f.c().Call(QStringLiteral("sp_Load_VouchersToPay"), args);
   QCOMPARE(rs.FieldNames(), (QStringList{"APVoucher", "Invoice", "APVAmount", "APVBalance", "AmtToPay", "APVDate",
                                          "DueDate", "Trade", "InvoiceList", "Payee", "Acct", "PrintVoucher"}));
@@ -143,7 +143,7 @@ void TestVoucherProcedures::vouchersToPay() {
 // balance.
 void TestVoucherProcedures::paidIsTheSameEverywhere() {
   VoucherFixture f;
-  payables(f);
+  addPayables(f);
   QCOMPARE(app::GetAPVPaid(QStringLiteral("TA3")), money("300"));
   QCOMPARE(app::GetAPVPaid(QStringLiteral("TA2")), Currency());  // its CV is cancelled
   QCOMPARE(app::GetAPVPaid(QStringLiteral("TA1  ")), money("300"));
@@ -157,7 +157,7 @@ void TestVoucherProcedures::paidIsTheSameEverywhere() {
 
 void TestVoucherProcedures::loadAP() {
   VoucherFixture f;
-  payables(f);
+  addPayables(f);
   QVERIFY(f.c().Call(QStringLiteral("sp_Load_AP"), {QStringLiteral("NO SUCH")}).Eof());
   QVERIFY(f.c().Call(QStringLiteral("sp_Load_AP"), {QStringLiteral("x' OR '1'='1")}).Eof());
   const db::Recordset rs = f.c().Call(QStringLiteral("sp_Load_AP"), {QStringLiteral(" ta1 ")});
@@ -167,7 +167,7 @@ void TestVoucherProcedures::loadAP() {
 
 void TestVoucherProcedures::searchAP() {
   VoucherFixture f;
-  payables(f);
+  addPayables(f);
   const db::Recordset rs = f.c().Call(QStringLiteral("sp_SearchAP"));
   const QStringList got = ours(rs, {"Voucher", "PrintVoucher", "Status"});
   QCOMPARE(got.first(), QStringLiteral("TA8||Cancelled"));  // newest first

@@ -44,11 +44,11 @@ std::unique_ptr<clsCurrentUser> signIn(const QString& settings, const QString& e
 
 // The demo hospital with both users' passwords set, and a settings file
 // naming it.
-struct Fixture {
+struct SigninFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   QTemporaryDir dir;
   QString settings = dir.filePath(QStringLiteral("signin.ini"));
-  Fixture() {
+  SigninFixture() {
     app::setDemoPasswords(db.conn(), kAdminPassword, kClerkPassword);
     SignInSettings::write(settings, db.info());
   }
@@ -100,7 +100,7 @@ class SignInTest : public QObject {
   void rightPasswordSignsIn() {
     QFETCH(QString, userID);
     QFETCH(QString, password);
-    Fixture f;
+    SigninFixture f;
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
     auto u = f.component();
@@ -133,7 +133,7 @@ class SignInTest : public QObject {
   void wrongPasswordOrUnknownUserIsRefused() {
     QFETCH(QString, userID);
     QFETCH(QString, password);
-    Fixture f;
+    SigninFixture f;
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
     p.answer(forms::vbOK);
@@ -161,7 +161,7 @@ class SignInTest : public QObject {
   }
   void cancelOrCloseBoxLeavesItUnconnected() {
     QFETCH(bool, closeBox);
-    Fixture f;
+    SigninFixture f;
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
     auto u = f.component();
@@ -177,7 +177,7 @@ class SignInTest : public QObject {
   }
 
   void fiveFailuresInARowMakeTheDialogWait() {
-    Fixture f;
+    SigninFixture f;
     RetryGate::setDelayMs(300);
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
@@ -209,7 +209,7 @@ class SignInTest : public QObject {
   }
   void userOfAnotherDepartmentOrInactiveMayNotSignIn() {
     QFETCH(QString, change);
-    Fixture f;
+    SigninFixture f;
     f.db->Execute(QStringLiteral("UPDATE PASSWORD.tbPasswordMain SET %1 WHERE UserID = 'APCLERK'").arg(change));
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);
@@ -229,7 +229,7 @@ class SignInTest : public QObject {
   // different hashes, and the clear text is nowhere in the database or the
   // settings file.
   void noClearTextPasswordIsKept() {
-    Fixture f;
+    SigninFixture f;
     const auto rs = f.db->OpenRecordset(QStringLiteral("SELECT * FROM PASSWORD.tbPasswordMain ORDER BY EmployeeID"));
     QCOMPARE(rs.RecordCount(), 2);
     const QString everything = rs.GetString(QStringLiteral("|"), QStringLiteral("\n"));

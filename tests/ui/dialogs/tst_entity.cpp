@@ -23,7 +23,7 @@ using orv::test::typeInto;
 
 namespace {
 
-const QDate kToday(2024, 2, 15);
+const QDate kEntityToday(2024, 2, 15);
 const QString kNoItem = QStringLiteral("Item does not exists.");
 
 // Accounts kept by department (5010, 4010) and not (1010, and one with an
@@ -54,7 +54,7 @@ class TestEntityDialogs : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void init() {
-    s_ = std::make_unique<orv::test::DialogSession>(kToday);
+    s_ = std::make_unique<orv::test::DialogSession>(kEntityToday);
     addMasters(s_->db.conn());
   }
   void cleanup() {
@@ -90,7 +90,7 @@ class TestEntityDialogs : public QObject {
     auto& f = instance<frmSelectDateEntity>();
     const bool ok = drive(
         [&](QWidget* w) {
-          QCOMPARE(picker(w, "dtpReportDate1")->date(), kToday);  // the dates handed in are not shown
+          QCOMPARE(picker(w, "dtpReportDate1")->date(), kEntityToday);  // the dates handed in are not shown
           picker(w, "dtpReportDate2")->setDate(QDate(2024, 3, 31));
           auto* box = edit(w, "txtCode");
           if (!pick.isEmpty()) pickWhenListed(pick);

@@ -25,7 +25,7 @@ const QString kOrder =
 
 QLineEdit* box(QWidget* w, int i) { return find<QLineEdit>(w, QStringLiteral("txtAPV(%1)").arg(i)); }
 
-struct Shown {
+struct RangeShown {
   bool ok = false;
   QString from, to;          // handed back
   QString shownFrom, shownTo;  // proposed on opening
@@ -33,8 +33,8 @@ struct Shown {
 
 // Opens the dialog, notes what it proposes, types the values (when given; a
 // null second value leaves the ending box alone) and presses OK, cancelling when the window stays open.
-Shown run(int kind, QString from, QString to, const std::optional<QPair<QString, QString>>& typed = std::nullopt) {
-  Shown s;
+RangeShown run(int kind, QString from, QString to, const std::optional<QPair<QString, QString>>& typed = std::nullopt) {
+  RangeShown s;
   s.ok = drive(
       [&](QWidget* w) {
         s.shownFrom = box(w, 0)->text();
@@ -103,7 +103,7 @@ class TestRangeDialog : public QObject {
   // Typed check numbers: looked up as typed (an apostrophe too), the order
   // refused on leaving the ending box and again on OK.
   void checks() {
-    Shown s = run(2, QStringLiteral("9"), QStringLiteral("10"), qMakePair(QStringLiteral("999999"), QStringLiteral("1000001")));
+    RangeShown s = run(2, QStringLiteral("9"), QStringLiteral("10"), qMakePair(QStringLiteral("999999"), QStringLiteral("1000001")));
     QVERIFY(s.ok);
     QCOMPARE(s.shownFrom, QStringLiteral("9"));
     QCOMPARE(s.to, QStringLiteral("1000001"));
@@ -144,7 +144,7 @@ class TestRangeDialog : public QObject {
     QCOMPARE(run(3, QString(), QString()).shownFrom, QString());  // SYS.CVNo Null
     exec(QStringLiteral("UPDATE SYS SET CVNo = 125"));
     prompts_->answer(orv::forms::vbOK);
-    const Shown s = run(3, QStringLiteral("000001"), QString());
+    const RangeShown s = run(3, QStringLiteral("000001"), QString());
     QCOMPARE(s.shownFrom, QStringLiteral("000124"));
     QCOMPARE(s.shownTo, QStringLiteral("000124"));
     QVERIFY(!s.ok);  // 000124 is no check voucher
@@ -162,7 +162,7 @@ class TestRangeDialog : public QObject {
     exec(QStringLiteral("INSERT INTO CDB2 (CVNo, PrintCVNo) VALUES ('0041', 'P-41')"));
     QCOMPARE(run(4, QString(), QString()).shownTo, QStringLiteral("P-41"));
     exec(QStringLiteral("INSERT INTO CDB2 (CVNo, PrintCVNo) VALUES ('0042', 'P-42')"));
-    const Shown s = run(4, QStringLiteral("x"), QStringLiteral("y"));
+    const RangeShown s = run(4, QStringLiteral("x"), QStringLiteral("y"));
     QCOMPARE(s.shownFrom, QStringLiteral("P-42"));
     QVERIFY(s.ok);
     QCOMPARE(s.from, QStringLiteral("P-42"));

@@ -15,7 +15,7 @@
 namespace orv::masters {
 namespace {
 
-ui::SetupTabForm::Design windowDesign() {
+ui::SetupTabForm::Design buildPayablesDesign() {
   ui::SetupTabForm::Design d;
   d.caption = QStringLiteral("Payable Type");
   d.heading = QStringLiteral("Payable Type File Maintenance");
@@ -32,7 +32,7 @@ const char* const kAccountColumns[] = {"AcctCode", "APAcct", "ITxAcctCode", "Dis
 
 }  // namespace
 
-frmBuildPayables::frmBuildPayables() : SetupTabForm(QStringLiteral("frmBuildPayables"), windowDesign()) {}
+frmBuildPayables::frmBuildPayables() : SetupTabForm(QStringLiteral("frmBuildPayables"), buildPayablesDesign()) {}
 
 void frmBuildPayables::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};

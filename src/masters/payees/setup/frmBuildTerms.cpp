@@ -14,7 +14,7 @@
 namespace orv::masters {
 namespace {
 
-ui::SetupTabForm::Design windowDesign() {
+ui::SetupTabForm::Design buildTermsDesign() {
   ui::SetupTabForm::Design d;
   d.caption = QStringLiteral("Terms");
   d.heading = QStringLiteral("Terms File Maintenance");
@@ -25,7 +25,7 @@ ui::SetupTabForm::Design windowDesign() {
 
 }  // namespace
 
-frmBuildTerms::frmBuildTerms() : SetupTabForm(QStringLiteral("frmBuildTerms"), windowDesign()) {}
+frmBuildTerms::frmBuildTerms() : SetupTabForm(QStringLiteral("frmBuildTerms"), buildTermsDesign()) {}
 
 void frmBuildTerms::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};

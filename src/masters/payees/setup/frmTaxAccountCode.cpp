@@ -27,7 +27,7 @@ namespace {
 const QString kProcedure = QStringLiteral("sp_Update_TaxAcctCode");
 constexpr int kGLColumn = 3;
 
-ui::SetupTabForm::Design windowDesign() {
+ui::SetupTabForm::Design taxAccountCodeDesign() {
   ui::SetupTabForm::Design d;
   d.caption = QStringLiteral("Tax Account Codes");
   d.heading = QStringLiteral("Tax Account Codes");
@@ -47,7 +47,7 @@ ui::SetupTabForm::Design windowDesign() {
 
 }  // namespace
 
-frmTaxAccountCode::frmTaxAccountCode() : SetupTabForm(QStringLiteral("frmTaxAccountCode"), windowDesign()) {}
+frmTaxAccountCode::frmTaxAccountCode() : SetupTabForm(QStringLiteral("frmTaxAccountCode"), taxAccountCodeDesign()) {}
 
 void frmTaxAccountCode::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};

@@ -35,13 +35,13 @@ const QString kIgnore = QStringLiteral("Changes will be ignored! Do you wish to 
 
 // The demo hospital with a few payees of our own, signed in as the
 // administrator (every right), and the payee window shown by itself.
-struct Fixture {
+struct FrmBuildVendorsFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   ScriptedPrompts prompts;
   ScriptedPrompts::Scope scope{prompts};
   frmBuildVendors& form = forms::instance<frmBuildVendors>();
 
-  explicit Fixture(const QString& employee = QStringLiteral("E0001")) {
+  explicit FrmBuildVendorsFixture(const QString& employee = QStringLiteral("E0001")) {
     db::setDBConnection(&db.conn());
     app::Parameters().LoadParameters();
     app::UserAccess = std::make_unique<app::clsUserAccess>();
@@ -59,7 +59,7 @@ struct Fixture {
     c.Execute(QStringLiteral("INSERT INTO TERMS (TermsID, Terms, NoDays, Status) VALUES (98, 'OLD TERMS', 5, 'I')"));
     c.Execute(QStringLiteral("INSERT INTO VENDSUPPLIER (SupplierID, VendorID) VALUES ('SUP-1', 'A9001'), ('SUP-9', 'A9001')"));
   }
-  ~Fixture() {
+  ~FrmBuildVendorsFixture() {
     // Closed as the user would, letting go of what a test left typed.
     ScriptedPrompts closing;
     closing.answer(forms::vbYes);
@@ -117,7 +117,7 @@ class FrmBuildVendorsTest : public QObject {
 // The window opens by its name, as the main window's File Maintenance entry
 // opens it; without "VEND" it only lists, searches and prints.
 void FrmBuildVendorsTest::opensFromTheMenuByRight() {
-  Fixture f;
+  FrmBuildVendorsFixture f;
   subsystems::register_masters_payees_master();
   QVERIFY(app::openForm(QStringLiteral("frmBuildVendors"), nullptr));
   QVERIFY(f.form.IsLoaded());
@@ -140,7 +140,7 @@ void FrmBuildVendorsTest::opensFromTheMenuByRight() {
 }
 
 void FrmBuildVendorsTest::searchSelectsWithoutLoadingAndSortFlips() {
-  Fixture f;
+  FrmBuildVendorsFixture f;
   f.show();
   QCOMPARE(f.model()->codeAt(0), QStringLiteral("A9001"));  // by name
   typeInto(f.c("txtSearch"), QStringLiteral("bureau"));
@@ -161,7 +161,7 @@ void FrmBuildVendorsTest::searchSelectsWithoutLoadingAndSortFlips() {
 // inactive type and terms as extra entries, rates to four decimals), the
 // linked supplier's apart; saved unchanged, its row stays as it was.
 void FrmBuildVendorsTest::savedUnchangedLeavesTheRowAsItWas() {
-  Fixture f;
+  FrmBuildVendorsFixture f;
   f.show();
   const db::Row before = f.vendRow(QStringLiteral("A9001"));
   f.clickPayee(QStringLiteral("A9001"));
@@ -198,7 +198,7 @@ void FrmBuildVendorsTest::savedUnchangedLeavesTheRowAsItWas() {
 // A new payee starts without a class; its name is typed in capitals and
 // sent as typed, apostrophe and all; the code comes from the database.
 void FrmBuildVendorsTest::addsANewPayee() {
-  Fixture f;
+  FrmBuildVendorsFixture f;
   f.show();
   click(f.c<QPushButton>("cmdOption_1"));
   QCOMPARE(f.shownCode(), QStringLiteral("NEW"));
@@ -257,7 +257,7 @@ void FrmBuildVendorsTest::rateBoxes() {
   QFETCH(QString, typed);
   QFETCH(QString, message);
   QFETCH(QString, shown);
-  Fixture f;
+  FrmBuildVendorsFixture f;
   f.show();
   click(f.c<QPushButton>("cmdOption_1"));
   QLineEdit* rate = f.form.control<QLineEdit>(box);
@@ -274,7 +274,7 @@ void FrmBuildVendorsTest::rateBoxes() {
 // Typed changes are not lost without a question: a click on another payee,
 // Close and Add ask first, and No keeps the entry.
 void FrmBuildVendorsTest::discardQuestions() {
-  Fixture f;
+  FrmBuildVendorsFixture f;
   f.show();
   f.clickPayee(QStringLiteral("A9001"));
   click(f.c<QPushButton>("cmdEditVendor"));
@@ -301,7 +301,7 @@ void FrmBuildVendorsTest::discardQuestions() {
 // Two copies of the window on one payee: the later save is refused and
 // keeps its entry; a payee removed meanwhile is said to be gone.
 void FrmBuildVendorsTest::anotherUsersChange() {
-  Fixture f;
+  FrmBuildVendorsFixture f;
   f.show();
   f.clickPayee(QStringLiteral("A9001"));
   click(f.c<QPushButton>("cmdEditVendor"));
@@ -324,7 +324,7 @@ void FrmBuildVendorsTest::anotherUsersChange() {
 }
 
 void FrmBuildVendorsTest::deleteUnusedOrDeactivateUsed() {
-  Fixture f;
+  FrmBuildVendorsFixture f;
   f.show();
   f.db->Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Amount) VALUES ('APV-9', 'Z9001', 0)"));
   // While adding, Delete does nothing.
@@ -354,7 +354,7 @@ void FrmBuildVendorsTest::deleteUnusedOrDeactivateUsed() {
 
 // F1 on the list merges; the list is read again when the dialog closes.
 void FrmBuildVendorsTest::mergeFromTheListReadsItAgain() {
-  Fixture f;
+  FrmBuildVendorsFixture f;
   f.show();
   f.db->Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Amount) VALUES ('APV-9', 'Z9001', 0)"));
   const int before = f.model()->rowCount();
@@ -379,7 +379,7 @@ void FrmBuildVendorsTest::mergeFromTheListReadsItAgain() {
 // "Link": the payee's suppliers by name, a link to a missing supplier as an
 // empty row; for a new payee, the suppliers nobody is linked to.
 void FrmBuildVendorsTest::linkedSuppliers() {
-  Fixture f;
+  FrmBuildVendorsFixture f;
   f.show();
   QStringList rows;
   const auto read = [&rows](QWidget* w) {
@@ -406,7 +406,7 @@ void FrmBuildVendorsTest::linkedSuppliers() {
 // "&Print": the payee list with the hospital's name and address and the
 // order "VendorID"; a missing layout is said and the window stays.
 void FrmBuildVendorsTest::printsTheList() {
-  Fixture f;
+  FrmBuildVendorsFixture f;
   QTemporaryDir dir;
   QDir().mkpath(dir.filePath(QStringLiteral("Reports")));
   ui::ReportContext context;

@@ -29,17 +29,17 @@ const char* const kPayeeForms[] = {"frmBuildVendors", "frmRepVend", "frmSelectWT
 
 // The demo hospital with the payee window's and the AP window's own
 // openers registered, and the main window of an employee.
-struct Fixture {
+struct PayeeMenusFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
 
-  Fixture() {
+  PayeeMenusFixture() {
     db::setDBConnection(&db.conn());
     subsystems::register_masters_payees_master();
     subsystems::register_payables_entry();
   }
-  ~Fixture() {
+  ~PayeeMenusFixture() {
     test::ScriptedPrompts closing;
     closing.answer(forms::vbYes);
     {
@@ -102,7 +102,7 @@ class PayeeMenusTest : public QObject {
 // File Maintenance › "&Vendors" shows the payee window inside the frame,
 // once however often it is chosen.
 void PayeeMenusTest::fileMaintenanceOpensThePayeeWindow() {
-  Fixture f;
+  PayeeMenusFixture f;
   auto& m = f.main();
   auto* file = m.window()->findChild<QMenu*>(QStringLiteral("mnuFile"));
   QVERIFY(file);
@@ -123,7 +123,7 @@ void PayeeMenusTest::fileMaintenanceOpensThePayeeWindow() {
 // quarter questions (cancelled: no report window), the withholding-tax
 // periods, and the per-payee vouchers after FormOption 8, FormSubOption 1.
 void PayeeMenusTest::apWindowOpensThePayeeForms() {
-  Fixture f;
+  PayeeMenusFixture f;
   auto& m = f.main();
   QTest::mouseClick(m.Button(QStringLiteral("cmdAP")), Qt::LeftButton);
   QVERIFY(forms::instance<payables::frmAP>().IsLoaded());

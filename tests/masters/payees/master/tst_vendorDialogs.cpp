@@ -29,12 +29,12 @@ using test::ScriptedPrompts;
 
 namespace {
 
-QByteArray golden(const QString& name) {
+QByteArray dialogGolden(const QString& name) {
   QFile f(QStringLiteral(ORV_GOLDEN_DIR "/") + name);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-// The golden file as the window's text box shows it (a line break for CR LF).
-QByteArray shownGolden(const QString& name) { return golden(name).replace("\r\n", "\n"); }
+// The dialogGolden file as the window's text box shows it (a line break for CR LF).
+QByteArray shownGolden(const QString& name) { return dialogGolden(name).replace("\r\n", "\n"); }
 
 // What a report print showed: its file, caption and values by position.
 struct Shown {
@@ -55,12 +55,12 @@ void expectViewer(Shown& s) {
 
 // The fixture documents, the hospital's registration, the shipped layouts
 // in a report folder and a documents folder of its own.
-struct Fixture {
+struct VendorDialogsFixture {
   test::TestDatabase db;
   ScriptedPrompts prompts;
   ScriptedPrompts::Scope scope{prompts};
   QTemporaryDir dir;
-  Fixture() {
+  VendorDialogsFixture() {
     db::setDBConnection(&db.conn());
     test::seedVendorDocuments(db.conn());
     test::seedRegistration(db.conn());
@@ -77,7 +77,7 @@ struct Fixture {
     vat.setBaseFolder(dir.filePath(QStringLiteral("Documents")));
     vat.setEmployeeCode(QStringLiteral("E0002"));
   }
-  ~Fixture() {
+  ~VendorDialogsFixture() {
     ui::ReleaseCurrentReport();
     ui::setReportContext(ui::ReportContext());
     db::setDBConnection(nullptr);
@@ -128,7 +128,7 @@ class VendorDialogsTest : public QObject {
 };
 
 void VendorDialogsTest::vatCancelledQuestionOpensNothing() {
-  Fixture f;
+  VendorDialogsFixture f;
   QVERIFY(!openVAT(QStringLiteral("MONTH"), {}, true));
   QVERIFY(!forms::instance<frmVATReport>().IsLoaded());
   QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM tbVATPurchases")).toInt(), 0);
@@ -139,7 +139,7 @@ void VendorDialogsTest::vatCancelledQuestionOpensNothing() {
 // The data file proposed in BIR under the documents folder, written whole
 // as Latin-1; Cancel writes nothing; an existing file is replaced only on Yes.
 void VendorDialogsTest::vatMonthSavedAsTheFile() {
-  Fixture f;
+  VendorDialogsFixture f;
   const QString file = f.birFile(QStringLiteral("000123456P012024.DAT"));
   QVERIFY(openVAT(QStringLiteral("MONTH"), [&](QWidget* w) {
     QCOMPARE(text(w, "txtData").toLatin1(), shownGolden(QStringLiteral("month-202401.DAT")));
@@ -154,7 +154,7 @@ void VendorDialogsTest::vatMonthSavedAsTheFile() {
     QCOMPARE(f.prompts.messages().last(), QStringLiteral("The report has been saved to ") + QDir::toNativeSeparators(file) + u'.');
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), golden(QStringLiteral("month-202401.DAT")));
+    QCOMPARE(written.readAll(), dialogGolden(QStringLiteral("month-202401.DAT")));
     written.close();
     QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
     written.write("old");
@@ -171,13 +171,13 @@ void VendorDialogsTest::vatMonthSavedAsTheFile() {
     f.prompts.answer(forms::vbYes).saveAs(file).answer(forms::vbYes).answer(forms::vbOK);
     click(button(w, "cmdDownload"));
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), golden(QStringLiteral("month-202401.DAT")));
+    QCOMPARE(written.readAll(), dialogGolden(QStringLiteral("month-202401.DAT")));
   }));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 void VendorDialogsTest::vatQuarterAndItsReports() {
-  Fixture f;
+  VendorDialogsFixture f;
   Shown summary, details;
   QVERIFY(openVAT(QStringLiteral("QUARTER"), [&](QWidget* w) {
     QCOMPARE(text(w, "txtData").toLatin1(), shownGolden(QStringLiteral("quarter-2024Q1.DAT")));
@@ -201,7 +201,7 @@ void VendorDialogsTest::vatQuarterAndItsReports() {
 // Without a registration, with a short TIN or an RDO code that is not
 // letters and digits, Save to Disk says what to fix and writes nothing.
 void VendorDialogsTest::vatSaveRefusals() {
-  Fixture f;
+  VendorDialogsFixture f;
   const struct {
     const char* tin;
     const char* rdo;
@@ -226,7 +226,7 @@ void VendorDialogsTest::vatSaveRefusals() {
 }
 
 void VendorDialogsTest::vatWithoutRows() {
-  Fixture f;
+  VendorDialogsFixture f;
   auto& vat = forms::instance<frmVATReport>();
   vat.ReportRange(QStringLiteral("MONTH"));
   vat.Period(QStringLiteral("202406"));
@@ -243,7 +243,7 @@ void VendorDialogsTest::vatWithoutRows() {
 // The rate's value picks the layout and the caption; the dialog passes the
 // month and the rate as shown, and stays open.
 void VendorDialogsTest::withholdingRateChoosesTheLayout() {
-  Fixture f;
+  VendorDialogsFixture f;
   const struct {
     const char* rate;
     const char* file;
@@ -290,7 +290,7 @@ void VendorDialogsTest::withholdingRateChoosesTheLayout() {
 // "All" sends "0"; "W/ Balance" or no choice "1"; an empty box is looked up
 // first; the dialog prints only for the AP window's option values.
 void VendorDialogsTest::payablesOfOnePayee() {
-  Fixture f;
+  VendorDialogsFixture f;
   auto& dialog = forms::instance<masters::frmRepVend>();
   QList<Shown> shown;
   const auto print = [&](QWidget* w, const char* option) {
@@ -336,7 +336,7 @@ void VendorDialogsTest::payablesOfOnePayee() {
 // active codes only, so text that begins only inactive descriptions opens
 // no empty list.
 void VendorDialogsTest::atcPicksActiveCodesOnly() {
-  Fixture f;
+  VendorDialogsFixture f;
   f.db->Execute(QStringLiteral("INSERT INTO tbATC (ATC, Description, Status) VALUES ('WX999', 'Zeta retired code', 'I'),"
                                " ('WX998', 'Zeta live code', 'A'), ('WX997', 'Omega retired', 'I')"));
   test::frmLookupHost host;

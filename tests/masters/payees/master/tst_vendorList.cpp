@@ -15,9 +15,9 @@ namespace {
 // regard to case, share prefixes, hold blanks and an accented letter; a
 // few without an address or a telephone; and three without a name, which
 // the engines list first or last.
-struct Fixture {
+struct VendorListFixture {
   test::TestDatabase db;
-  Fixture() {
+  VendorListFixture() {
     db::setDBConnection(&db.conn());
     const QStringList names{QStringLiteral("Metro Pharma"), QStringLiteral("METRO PHARMA"), QStringLiteral("metro  drug"),
                             QStringLiteral("Acme"),         QStringLiteral("acme supply"),  QString::fromUtf8("Ñino Trading"),
@@ -32,7 +32,7 @@ struct Fixture {
     for (const char* code : {"N1", "n2", "N3"}) insert.Execute(db::Params{QString::fromLatin1(code), QVariant(), QVariant(), QVariant()});
     tx.commit();
   }
-  ~Fixture() { db::setDBConnection(nullptr); }
+  ~VendorListFixture() { db::setDBConnection(nullptr); }
 };
 
 // Every row of the list, read page by page from the top.
@@ -67,7 +67,7 @@ void VendorListTest::findsRowsAsTheListShowsThem_data() {
 void VendorListTest::findsRowsAsTheListShowsThem() {
   QFETCH(int, column);
   QFETCH(bool, descending);
-  Fixture f;
+  VendorListFixture f;
   VendorListModel list;
   list.setOrder(column, descending);
   constexpr int kRows = 453;

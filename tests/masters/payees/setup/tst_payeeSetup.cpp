@@ -34,16 +34,16 @@ const QString kDays = QStringLiteral("Number of days must be a whole number from
 
 // The demo hospital, the program's connection and settings on it, and a
 // user answering the prompts from a plan.
-struct Fixture {
+struct PayeeSetupFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
-  Fixture() {
+  PayeeSetupFixture() {
     db::setDBConnection(&db.conn());
     app::ResetGlobalVariables();
     app::Parameters().LoadParameters();
   }
-  ~Fixture() {
+  ~PayeeSetupFixture() {
     for (forms::Form* f : std::initializer_list<forms::Form*>{&forms::instance<frmBuildPayables>(),
                                                               &forms::instance<frmBuildTerms>(),
                                                               &forms::instance<frmTaxAccountCode>()})
@@ -155,7 +155,7 @@ class TestPayeeSetup : public QObject {
 // Add starts blank (nothing of the type shown before), the database numbers
 // the type, an apostrophe is kept, and a blank entry is ready for the next.
 void TestPayeeSetup::payableTypeAddAndSave() {
-  Fixture f;
+  PayeeSetupFixture f;
   Window w(forms::instance<frmBuildPayables>());
   QCOMPARE(w.listed(0).first(), QStringLiteral("Government Remittances"));  // by description
   w.open(QStringLiteral("Medicines"));
@@ -203,7 +203,7 @@ void TestPayeeSetup::payableTypeAddAndSave() {
 // An account box keeps its code, shows "code - title", refuses an unknown
 // account (the focus stays) and forgets an emptied one.
 void TestPayeeSetup::payableTypeAccounts() {
-  Fixture f;
+  PayeeSetupFixture f;
   Window w(forms::instance<frmBuildPayables>());
   auto& form = forms::instance<frmBuildPayables>();
   w.open(QStringLiteral("Office Supplies"));
@@ -246,7 +246,7 @@ void TestPayeeSetup::termsDays() {
   QFETCH(QString, days);
   QFETCH(QString, message);
   QFETCH(int, icon);
-  Fixture f;
+  PayeeSetupFixture f;
   Window w(forms::instance<frmBuildTerms>());
   w.add();
   w.enter(QStringLiteral("txtDescription"), QStringLiteral("Doctor's terms"));
@@ -268,7 +268,7 @@ void TestPayeeSetup::termsDays() {
 
 // New terms take over nothing, not even the post-dated-check flag.
 void TestPayeeSetup::termsAddClearsEverything() {
-  Fixture f;
+  PayeeSetupFixture f;
   Window w(forms::instance<frmBuildTerms>());
   w.open(QStringLiteral("Post-Dated"));
   QVERIFY(w.get<QCheckBox>(QStringLiteral("chkPDC"))->isChecked());
@@ -301,7 +301,7 @@ void TestPayeeSetup::taxRates() {
   QFETCH(QString, rate);
   QFETCH(QString, message);
   QFETCH(QString, stored);
-  Fixture f;
+  PayeeSetupFixture f;
   Window w(forms::instance<frmTaxAccountCode>());
   w.add();
   w.enter(QStringLiteral("txtCode"), QStringLiteral("WX001"));
@@ -325,7 +325,7 @@ void TestPayeeSetup::taxRates() {
 // exists; its text kept as typed; a new one starts without the account of
 // the code shown before.
 void TestPayeeSetup::taxCodeAdd() {
-  Fixture f;
+  PayeeSetupFixture f;
   f.severalTaxCodes(true);
   Window w(forms::instance<frmTaxAccountCode>());
   QCOMPARE(w.listed(0).mid(0, 3), (QStringList{"WC100", "WI100", "WC010"}));  // by characters 4 to 13
@@ -373,7 +373,7 @@ void TestPayeeSetup::taxCodeAdd() {
 // several tax codes; with them hidden a save keeps the code's account.
 void TestPayeeSetup::taxAccountsFollowTheSwitch() {
   for (bool several : {false, true}) {
-    Fixture f;
+    PayeeSetupFixture f;
     f.severalTaxCodes(several);
     Window w(forms::instance<frmTaxAccountCode>());
     auto* lvw = w.get<QTreeWidget>(QStringLiteral("lvwList"));
@@ -397,7 +397,7 @@ void TestPayeeSetup::taxAccountsFollowTheSwitch() {
 // Another copy adds while this one has its new entry open: each gets a code
 // of its own, and a tax code the other added first is refused, not replaced.
 void TestPayeeSetup::twoCopiesAdding() {
-  Fixture f;
+  PayeeSetupFixture f;
   auto other = f.db.openAnother();
   {
     Window w(forms::instance<frmBuildPayables>());
@@ -451,7 +451,7 @@ void TestPayeeSetup::twoCopiesAdding() {
 // Two saves of new types at the same instant: the second waits for the
 // first and takes the next code.
 void TestPayeeSetup::newCodesUnderConcurrentAdds() {
-  Fixture f;
+  PayeeSetupFixture f;
   auto first = f.db.openAnother();
   first->BeginTrans();
   const QVariantList type{QStringLiteral("NEW"), QStringLiteral("First"), QStringLiteral("A"), QStringLiteral("0"),
@@ -490,7 +490,7 @@ void TestPayeeSetup::editAfterAnotherUsersSave_data() {
 // changed.
 void TestPayeeSetup::editAfterAnotherUsersSave() {
   QFETCH(QString, window);
-  Fixture f;
+  PayeeSetupFixture f;
   auto other = f.db.openAnother();
   forms::Form* form = nullptr;
   QString open, check;
@@ -591,7 +591,7 @@ void TestPayeeSetup::proceduresRefuse() {
   QFETCH(QString, procedure);
   QFETCH(QVariantList, args);
   QFETCH(QString, message);
-  Fixture f;
+  PayeeSetupFixture f;
   const QString before = f.row(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM TERMS),"
                                               " (SELECT COUNT(*) FROM WTAXCODE) FROM APTYPE"));
   try {
