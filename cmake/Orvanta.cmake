@@ -91,6 +91,31 @@ function(orvanta_library name)
   orvanta_compile_units(${name})
 endfunction()
 
+# Each test class is declared in its .cpp, which ends with #include "tst_x.moc".
+# moc runs on that file alone: AUTOMOC would also follow every include of
+# every file (and compile an empty stub per program), several seconds a
+# program for the same output.
+function(orvanta_test_moc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  foreach(src IN LISTS ARGN)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS ${src} hits REGEX "Q_OBJECT")
+    if(NOT hits)
+      continue()
+    endif()
+    get_filename_component(base ${src} NAME_WE)
+    set(out ${dir}/${base}.moc)
+    add_custom_command(OUTPUT ${out} COMMAND Qt6::moc ${src} -o ${out} DEPENDS ${src} Qt6::moc
+      COMMENT "moc ${base}.cpp" VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+    set_source_files_properties(${out} PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${dir})
+endfunction()
+
 # orvanta_test(name LIBS ... [DATABASE]): the folder's QtTest program, built
 # from all its sources; each .cpp registers its classes with ORV_TEST_CLASS
 # and they share one main(). DATABASE programs are registered twice, once
@@ -109,6 +134,11 @@ function(orvanta_test name)
   target_precompile_headers(${name} REUSE_FROM orvanta_pch)
   orvanta_warnings(${name})
   orvanta_compile_units(${name})
+  orvanta_test_moc(${name} ${sources})
+  # A test program is a leaf: one unit for all of it parses the headers once.
+  if(ORVANTA_UNITY_BATCH GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
+  endif()
   if(ARG_DATABASE)
     add_test(NAME ${name}_sqlite COMMAND ${name})
     set_tests_properties(${name}_sqlite PROPERTIES

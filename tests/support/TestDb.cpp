@@ -85,6 +85,16 @@ void ensureCleanUp() {
   (void)registered;
 }
 
+// From PostgreSQL 15 on a database is copied block by block through the
+// write-ahead log unless told otherwise; copying the template's files is
+// several times faster for the small databases of the tests.
+QString copyStrategy(db::Connection& admin) {
+  static const bool fileCopy =
+      admin.OpenRecordset(QStringLiteral("SELECT current_setting('server_version_num')::int AS v")).Int(0) >=
+      150000;
+  return fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+}
+
 QString postgresTemplate(TestDatabase::Content content) {
   auto& templates = postgresTemplates();
   if (templates.contains(content)) return templates[content];
@@ -133,7 +143,7 @@ TestDatabase::TestDatabase(Content content) {
     {
       auto admin = db::Connection::open(postgresAdmin());
       admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(dropName_));
-      admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(dropName_, tpl));
+      admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(dropName_, tpl, copyStrategy(*admin)));
     }
     info_ = postgresAdmin();
     info_.database = dropName_;
