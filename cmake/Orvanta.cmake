@@ -118,9 +118,10 @@ endfunction()
 
 # orvanta_test(name LIBS ... [DATABASE]): the folder's QtTest program, built
 # from all its sources; each .cpp registers its classes with ORV_TEST_CLASS
-# and they share one main(). DATABASE programs are registered twice, once
-# for each engine; the PostgreSQL run skips itself unless ORVANTA_TEST_PG
-# names a server.
+# and they share one main(). Each class is a CTest entry of its own
+# (program.Class); DATABASE classes are registered twice, once for each
+# engine (program.Class_sqlite, program.Class_postgres); the PostgreSQL run
+# skips itself unless ORVANTA_TEST_PG names a server.
 function(orvanta_test name)
   cmake_parse_arguments(ARG "DATABASE" "" "LIBS" ${ARGN})
   orvanta_folder_sources(sources)
@@ -139,18 +140,31 @@ function(orvanta_test name)
   if(ORVANTA_UNITY_BATCH GREATER 0)
     set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
   endif()
-  if(ARG_DATABASE)
-    add_test(NAME ${name}_sqlite COMMAND ${name})
-    set_tests_properties(${name}_sqlite PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=sqlite")
-    add_test(NAME ${name}_postgres COMMAND ${name})
-    set_tests_properties(${name}_postgres PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=postgres"
-      SKIP_REGULAR_EXPRESSION "SKIP   : .*No PostgreSQL server")
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  endif()
+  # Each test class is its own CTest entry (ORVANTA_TEST_CLASS picks it), so
+  # that a parallel run is balanced by classes rather than by programs.
+  set(classes)
+  foreach(src IN LISTS sources)
+    file(STRINGS ${src} lines REGEX "^ORV_TEST_CLASS\\(")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^ORV_TEST_CLASS\\(([A-Za-z0-9_]+)\\).*" "\\1" cls "${line}")
+      list(APPEND classes ${cls})
+    endforeach()
+  endforeach()
+  foreach(cls IN LISTS classes)
+    if(ARG_DATABASE)
+      add_test(NAME ${name}.${cls}_sqlite COMMAND ${name})
+      set_tests_properties(${name}.${cls}_sqlite PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=sqlite;ORVANTA_TEST_CLASS=${cls}")
+      add_test(NAME ${name}.${cls}_postgres COMMAND ${name})
+      set_tests_properties(${name}.${cls}_postgres PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=postgres;ORVANTA_TEST_CLASS=${cls}"
+        SKIP_REGULAR_EXPRESSION "SKIP   : .*No PostgreSQL server")
+    else()
+      add_test(NAME ${name}.${cls} COMMAND ${name})
+      set_tests_properties(${name}.${cls} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_CLASS=${cls}")
+    endif()
+  endforeach()
 endfunction()
 
 # orvanta_subsystem(folder): one subsystem of the program (masters/accounts,

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -28,10 +29,18 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString only = qEnvironmentVariable("ORVANTA_TEST_CLASS");
   int failed = 0;
+  bool ran = false;
   for (const auto& e : orv::test::entries()) {
     if (!only.isEmpty() && only != QLatin1String(e.name)) continue;
+    ran = true;
     std::unique_ptr<QObject> t(e.make());
     failed += QTest::qExec(t.get(), argc, argv) != 0 ? 1 : 0;
+  }
+  // A class asked for by name that this program does not hold is a failure,
+  // not a run of nothing.
+  if (!ran && !only.isEmpty()) {
+    fprintf(stderr, "No test class %s in this program.\n", qPrintable(only));
+    return 1;
   }
   return failed;
 }
