@@ -6,8 +6,8 @@ The rules (docs/adding-a-subsystem.md and ARCHITECTURE.md, "Layers and folders")
 1. Core folders, bottom-up: platform/* -> database -> ui (with ui/dialogs) -> app.
    Each includes only its own folder and folders to its left; none includes
    a subsystem.
-2. A subsystem's root folder is its API; other subsystems may include it
-   when its library is in their link closure.
+2. A subsystem's root folder (with its data/ library) is its API; other
+   subsystems may include it when its library is in their link closure.
 3. A subsystem's sub-folders are windows: nothing outside such a folder
    includes it.
 4. Core code reaches subsystems only through registries (for includes this
@@ -43,6 +43,9 @@ CORE_RANKS = [
 # their sub-folders is a window folder even while the root library is still
 # to be made (payables/entry below payables).
 SHARED_ROOTS = ("payables",)
+# Sub-folders of a subsystem root that belong to its API, not to its
+# windows: its data library (procedures, schema steps, demo rows).
+API_SUBFOLDERS = ("data",)
 # The program's own file links every library.
 PROGRAM_FILES = ("main.cpp",)
 
@@ -173,7 +176,8 @@ def check_include(tree, file_rel, header):
             return (1, "core folder %s includes %s, a layer above it" % (fdir, hdir))
     if not h_core:
         hroot = tree.root(hdir)
-        if hdir != hroot and not _inside(fdir, hdir):
+        api = hdir == hroot or any(_inside(hdir, hroot + "/" + sub) for sub in API_SUBFOLDERS)
+        if not api and not _inside(fdir, hdir):
             return (3, "%s is a window folder of %s; nothing outside it includes it (open its forms by name)"
                     % (hdir, hroot))
     if program:

@@ -41,6 +41,8 @@ CMAKE = {
     "masters/payees": "orvanta_library(orvanta_masters_payees LIBS orvanta_masters_accounts)",
     "app/settings": "orvanta_library(orvanta_app_settings LIBS orvanta_app)",
     "payables/entry": "orvanta_library(orvanta_payables_entry LIBS orvanta_masters_accounts)",
+    "masters/payees/setup": "orvanta_library(orvanta_masters_payees_setup LIBS orvanta_masters_payees_data)",
+    "masters/payees/data": "orvanta_library(orvanta_masters_payees_data LIBS orvanta_database)",
     "books/journal": """
         # the journal uses the accounts and the payables
         orvanta_library(orvanta_books_journal
@@ -51,6 +53,7 @@ HEADERS = [
     "platform/runtime/Text.h", "platform/db/Connection.h", "database/Schema.h", "ui/Grid.h", "app/Main.h",
     "masters/accounts/clsAccount.h", "masters/accounts/setup/frmChart.h", "masters/payees/clsVendor.h",
     "app/settings/frmSettings.h", "payables/entry/clsVoucher.h", "books/journal/frmJournal.h",
+    "masters/payees/data/Payees.h",
 ]
 
 
@@ -94,6 +97,7 @@ class CheckLayersTest(unittest.TestCase):
         self.include("masters/accounts/setup/frmChart.cpp", "masters/accounts/clsAccount.h")
         self.include("masters/accounts/setup/frmChart2.cpp", "masters/accounts/setup/frmChart.h")
         self.include("books/journal/frmJournal.cpp", "platform/db/Connection.h")
+        self.include("masters/payees/setup/frmTerms.cpp", "masters/payees/data/Payees.h")  # a root's data library
         self.include("app/Other.cpp", "Main.h")  # a header beside the file
         self.include("main.cpp", "app/Main.h")
         rc, out = self.run_check()
@@ -110,6 +114,7 @@ class CheckLayersTest(unittest.TestCase):
             ("books/journal/frmJournal.cpp", "payables/entry/clsVoucher.h", 3, "window folder of payables"),
             ("main.cpp", "masters/accounts/setup/frmChart.h", 3, "window folder"),
             ("masters/accounts/clsAccount.cpp", "masters/payees/clsVendor.h", 2, "orvanta_masters_payees is not in"),
+            ("masters/accounts/clsAccount.cpp", "masters/payees/data/Payees.h", 2, "orvanta_masters_payees_data"),
             ("platform/db/Connection.cpp", "database/Schema.h", 1, "a layer above it"),
             ("database/Schema.cpp", "platform/runtime/Text.h", None, ""),
         ]
