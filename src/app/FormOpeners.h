@@ -21,4 +21,9 @@ bool hasFormOpener(const QString& formName);
 // Runs the form's opener; false when there is none.
 bool openForm(const QString& formName, QWidget* frame);
 
+// Sees every name looked up here (hasFormOpener, openForm), registered or
+// not; none when empty. The whole-program test checks with it that every
+// name the windows look up is registered.
+void setFormLookupObserver(std::function<void(const QString& formName)> observer);
+
 }  // namespace orv::app

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <thread>
 
+#include "LockWait.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/clsParameters.h"
@@ -282,8 +283,7 @@ void TestNumbering::race() {
         }
         done = true;
       });
-      QTest::qWait(250);
-      const bool waited = !done;
+      const bool waited = test::waitUntilBlocked(f.db) && !done;
       if (commit) {
         kind.store(a, drawnByA);
         a.CommitTrans();

@@ -1,12 +1,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 #include <atomic>
 #include <sodium.h>
 #include <thread>
 
+#include "LockWait.h"
 #include "MainWindowSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
@@ -560,18 +560,7 @@ void TestUserSettings::twoAdministratorsSavingOneUserTakeTurns() {
     secondDone = true;
   });
   // The second save waits for the first.
-  QElapsedTimer waited;
-  waited.start();
-  if (db->isPostgres()) {
-    while (db->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                     "AND wait_event_type = 'Lock'"))
-                   .toInt() == 0 &&
-           waited.elapsed() < 5000)
-      QThread::msleep(10);
-  } else {
-    QThread::msleep(300);
-  }
-  const bool secondWaited = !secondDone;
+  const bool secondWaited = test::waitUntilBlocked(db) && !secondDone;
   db->CommitTrans();
   other.join();
   QVERIFY(secondWaited);

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <thread>
 
+#include "LockWait.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "database/Numbering.h"
@@ -105,10 +106,11 @@ void TestNumberingFunctions::closingWaitsForSaveOfItsMonth() {
     locked = true;
     t.commit();
   });
-  QTest::qWait(300);
+  const bool closingWaited = test::waitUntilBlocked(db);
   const bool lockedWhileSaving = locked;
   c.CommitTrans();
   closing.join();
+  QVERIFY2(closingWaited, "the closing did not wait for the save");
   QVERIFY(!lockedWhileSaving);
   QVERIFY(locked);
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "LockWait.h"
 #include "database/Database.h"
 #include "database/Schema.h"
 
@@ -150,11 +151,13 @@ TestDatabase::TestDatabase(Content content) {
   }
   database::registerProcedures();
   conn_ = db::Connection::open(info_, content == Empty);
+  countBusyWaits(*conn_);
   if (content != Empty) schema::createSessionViews(*conn_);
 }
 
 std::unique_ptr<db::Connection> TestDatabase::openAnother() const {
   auto c = db::Connection::open(info_);
+  countBusyWaits(*c);
   schema::createSessionViews(*c);
   return c;
 }

@@ -21,8 +21,11 @@ struct Shown {
   QMap<QString, QVariantMap> subs;
 };
 
-// An application folder holding fixture layouts under the file names the
-// fixed prints use, and a context with the hospital's settings.
+// An application folder holding the layouts the fixed prints open: the
+// shipped check print, and fixtures under the names no shipped layout has
+// (a bank's own check print, the voucher file the context names, and the
+// reconciliation and fee layouts still to be built); a context with the
+// hospital's settings.
 struct PrintFixture {
   TestDatabase db{TestDatabase::Schema};
   QTemporaryDir dir;
@@ -30,7 +33,6 @@ struct PrintFixture {
   PrintFixture() {
     db::setDBConnection(&db.conn());
     const std::pair<const char*, const char*> named[] = {
-        {"ChkPrinting_Bank.rpt", "Checks.rpt"},
         {"BPI_Checks.rpt", "Checks.rpt"},
         {"ReconOutstandingChecks.rpt", "OutstandingChecks.rpt"},
         {"ReconOutstandingChecksByDate.rpt", "OutstandingChecks.rpt"},
@@ -40,9 +42,11 @@ struct PrintFixture {
       test::placeReport(dir.path(), QStringLiteral("Reports"), QString::fromLatin1(fixture), QString::fromLatin1(as));
     for (const char* f : {"BankReconReport.rpt", "ReportRFVoucherSingle.rpt"})
       test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("CannedPositional.rpt"), QString::fromLatin1(f));
-    test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("ReportAPVoucher.rpt"));
+    QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/ChkPrinting_Bank.rpt"), dir.filePath(QStringLiteral("Reports/ChkPrinting_Bank.rpt")));
+    test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("Test_APVoucher.rpt"));
     test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("APVoucher_New.rpt"));
     ReportContext c;
+    c.reportAPVoucher = QStringLiteral("Test_APVoucher.rpt");
     c.applicationFolder = dir.path();
     c.client = QStringLiteral("ZUL");
     c.hospitalName = QStringLiteral("Saint Luke Hospital");
@@ -101,7 +105,8 @@ void ReportPrintsTest::apVoucher() {
   const Shown s = capture([] { rptAPVoucher(QStringLiteral("  AP-0001 "), QStringLiteral(" AP-0009")); });
   QVERIFY(s.shown);
   QCOMPARE(s.caption, QStringLiteral("AP Voucher"));
-  QCOMPARE(s.file, QStringLiteral("ReportAPVoucher.rpt"));
+  QCOMPARE(s.file, QStringLiteral("Test_APVoucher.rpt"));  // the context's; by default the shipped one
+  QCOMPARE(ReportContext().reportAPVoucher, QStringLiteral("ReportAPVoucher.rpt"));
   QCOMPARE(s.values.value(QStringLiteral("HospitalName")), QVariant(QStringLiteral("Saint Luke Hospital")));
   QCOMPARE(s.values.value(QStringLiteral("HospAddress")), QVariant(QStringLiteral("Quezon City")));
   QCOMPARE(s.values.value(QStringLiteral("NotedBy")), QVariant(QStringLiteral("V. Reyes")));

@@ -3,6 +3,7 @@
 
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
+#include "SetupWindowDriver.h"
 #include "TestMain.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FocusValidation.h"
@@ -111,13 +112,12 @@ struct SetupTabFormFixture {
   ScriptedPrompts prompts;
   ScriptedPrompts::Scope scope{prompts};
   frmSetupHost form;
-  SetupTabFormFixture() {
-    form.records = {{"1", "Medicines"}, {"2", "medical supplies"}, {"9", "Utilities", false}, {"10", "Rentals"}};
-    form.Show();
-    QApplication::setActiveWindow(form.window());
-    if (!QTest::qWaitForWindowActive(form.window())) qWarning("The window did not become active");
-  }
+  test::SetupWindow window{withRecords(form)};
   ~SetupTabFormFixture() { form.Unload(); }
+  static frmSetupHost& withRecords(frmSetupHost& f) {
+    f.records = {{"1", "Medicines"}, {"2", "medical supplies"}, {"9", "Utilities", false}, {"10", "Rentals"}};
+    return f;
+  }
 
   template <class W = QWidget>
   W* get(const char* name) {
@@ -126,13 +126,10 @@ struct SetupTabFormFixture {
   QAbstractButton* option(int i) { return get<QPushButton>(qPrintable(QStringLiteral("cmdOption(%1)").arg(i))); }
   QAbstractButton* save() { return get<QPushButton>("cmdOpt(0)"); }
   QAbstractButton* cancel() { return get<QPushButton>("cmdOpt(1)"); }
-  QTabWidget* tabs() { return get<QTabWidget>("tabAcct"); }
+  QTabWidget* tabs() { return window.tabs(); }
   QTreeWidget* list() { return get<QTreeWidget>("lvwList"); }
   QLineEdit* box(const char* name) { return get<QLineEdit>(name); }
-  void clickTab(int index) {
-    QTabBar* bar = tabs()->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-  }
+  void clickTab(int index) { window.clickTab(index); }
   void clickHeader(int column) {
     QHeaderView* h = list()->header();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(column) + 5, 5));
@@ -151,10 +148,7 @@ struct SetupTabFormFixture {
     return s.isEmpty() ? QString() : s.first()->text(1);
   }
   // Opens the record of a code on the edit tab, as the user does.
-  void open(const char* description) {
-    test::typeInto(box("txtSearch"), QString::fromLatin1(description));
-    clickTab(SetupTabForm::tabEdit);
-  }
+  void open(const char* description) { window.open(QString::fromLatin1(description)); }
   QString states() {
     QString s;
     for (int i = 0; i < 5; ++i) s += option(i)->isEnabled() ? u'1' : u'0';

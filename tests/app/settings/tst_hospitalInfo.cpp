@@ -6,10 +6,10 @@
 #include <QTableWidget>
 #include <QtTest>
 #include <atomic>
-#include <chrono>
 #include <sodium.h>
 #include <thread>
 
+#include "LockWait.h"
 #include "MainWindowSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
@@ -407,7 +407,7 @@ void TestHospitalInfo::twoAdministratorsSavingAtOnce() {
   std::atomic<bool> holding = false;
   QString failure;
   std::thread them;
-  qint64 waited = 0;
+  std::atomic<bool> ourSaveWaited = false;
   ScriptedPrompts p;
   ScriptedPrompts::Scope scope(p);
   p.answer(forms::vbOK);
@@ -421,7 +421,7 @@ void TestHospitalInfo::twoAdministratorsSavingAtOnce() {
         other->BeginTrans();
         SaveHospitalSettings(*other, theirs);
         holding = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ourSaveWaited = test::waitUntilBlocked(f.db);
         other->CommitTrans();
       } catch (const AppError& e) {
         failure = e.description();
@@ -429,16 +429,13 @@ void TestHospitalInfo::twoAdministratorsSavingAtOnce() {
       }
     });
     QTRY_VERIFY(holding.load());
-    QElapsedTimer clock;
-    clock.start();
     save(w);
-    waited = clock.elapsed();
   });
   them.join();
   ORV_VERIFY_PROMPTS(p);
   QVERIFY2(failure.isEmpty(), qPrintable(failure));
   QCOMPARE(p.messages(), QStringList{kSaved});
-  QVERIFY2(waited >= 300, qPrintable(QString::number(waited)));
+  QVERIFY2(ourSaveWaited, "the save did not wait for their transaction");
   QCOMPARE(sys(f.db, QStringLiteral("Company")), QStringLiteral("OUR HOSPITAL"));
   QCOMPARE(sys(f.db, QStringLiteral("sw_Compare")), compare);
   QCOMPARE(param(f.db, QStringLiteral("VoucherPrefix")), QStringLiteral("OURS-"));

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "FormDriver.h"
+#include "LockWait.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -438,8 +439,7 @@ void TestBatchLists::postAndUnpostAtOnce() {
     }
     done = true;
   });
-  QTest::qWait(300);
-  const bool waited = !done;
+  const bool waited = test::waitUntilBlocked(f.db) && !done;
   c.CommitTrans();
   second.join();
   QVERIFY2(failure.isEmpty(), qPrintable(failure));

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "FormDriver.h"
+#include "LockWait.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -338,9 +339,10 @@ void TestBegBalances::twoSavesOfOneYearLeaveOneWholeSet() {
     saveYear(*other, QStringLiteral("2026"), {{"1030", 300}, {"1050", 400}});
     t.commit();
   });
-  QTest::qWait(300);
+  const bool secondWaited = test::waitUntilBlocked(db);
   c.CommitTrans();
   second.join();
+  QVERIFY2(secondWaited, "the second save did not wait for the first");
   QCOMPARE(yearSet(c, QStringLiteral("2026")),
            (QStringList{QStringLiteral("1030:300.00:0.00"), QStringLiteral("1050:400.00:0.00"),
                         QStringLiteral("3010:0.00:700.00")}));

@@ -8,7 +8,8 @@
 #include <atomic>
 #include <thread>
 
-#include "../../payables/entry/PickListDriver.h"
+#include "LockWait.h"
+#include "PickListDriver.h"
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
@@ -160,9 +161,10 @@ struct JvApplicationFixture {
 
 // Another user applying a batch on their own connection, as the window's
 // save does: the batch, then the voucher, locked; the batch's payments
-// replaced. The transaction stays open `holdMs` before it commits.
+// replaced. The transaction stays open until this window's save waits for
+// it (`waitedFor` tells whether it did).
 void applyElsewhere(const TestDatabase& db, const QString& batchNo, const QString& voucher, Currency amount,
-                    std::atomic<bool>& written, int holdMs) {
+                    std::atomic<bool>& written, std::atomic<bool>& waitedFor) {
   auto c = db.openAnother();
   db::Transaction t(*c);
   const QString lock = c->isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
@@ -172,7 +174,7 @@ void applyElsewhere(const TestDatabase& db, const QString& batchNo, const QStrin
   c->Call(QStringLiteral("sp_Insert_APCDB"),
           {voucher, batchNo, QVariant::fromValue(amount), QStringLiteral("2010"), QStringLiteral("JV"), 0});
   written = true;
-  std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+  waitedFor = test::waitUntilBlocked(db);
   t.commit();
 }
 
@@ -379,13 +381,14 @@ void TestJvApplication::twoUsersPayingOneVoucher() {
   f.batch("000106", {{"2010", 700, 0}, {"1021", 0, 700}});
   f.load(QStringLiteral("000101"));
   f.pick(1, "S0001", "V0001", QStringLiteral("700"));
-  std::atomic<bool> written{false};
+  std::atomic<bool> written{false}, waitedFor{false};
   std::thread other(applyElsewhere, std::cref(f.db), QStringLiteral("000106"), QStringLiteral("V0001"), Currency(700),
-                    std::ref(written), 400);
+                    std::ref(written), std::ref(waitedFor));
   while (!written) QThread::msleep(5);
   f.prompts.answer(vbOK);
   f.save();
   other.join();
+  QVERIFY2(waitedFor, "the save did not wait for the other user's");
   QCOMPARE(f.prompts.messages(),
            QStringList{QStringLiteral("The amount to pay on APV V0001 is more than its balance.")});
   QVERIFY(f.links().isEmpty());
@@ -398,13 +401,14 @@ void TestJvApplication::twoUsersSavingOneBatch() {
   JvApplicationFixture f;
   f.load(QStringLiteral("000101"));
   f.pick(1, "S0001", "V0002", QStringLiteral("500"));
-  std::atomic<bool> written{false};
+  std::atomic<bool> written{false}, waitedFor{false};
   std::thread other(applyElsewhere, std::cref(f.db), QStringLiteral("000101"), QStringLiteral("V0003"), Currency(800),
-                    std::ref(written), 400);
+                    std::ref(written), std::ref(waitedFor));
   while (!written) QThread::msleep(5);
   f.prompts.answer(vbOK);
   f.save();
   other.join();
+  QVERIFY2(waitedFor, "the save did not wait for the other user's");
   QCOMPARE(f.prompts.messages(),
            QStringList{QStringLiteral("Batch 000101 was changed by another user. Load it again.")});
   QCOMPARE(f.links(), QStringList{QStringLiteral("V0003 800.00 2010")});

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <thread>
 
+#include "LockWait.h"
 #include "TestMain.h"
 #include "VoucherFixture.h"
 #include "app/modLookups.h"
@@ -317,10 +318,11 @@ void TestVoucherProcedures::race() {
     }
     c.reset();
   });
-  QThread::msleep(400);  // B is waiting for the lock meanwhile
+  const bool bWaited = test::waitUntilBlocked(f.db);
   aCommitted = true;
   f.c().CommitTrans();
   other.join();
+  QVERIFY2(bWaited, "B did not wait for A's lock");
   QVERIFY(!bDoneBeforeA);
   QCOMPARE(bError, message);
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP WHERE Voucher = 'TXB'")).toInt(), message.isEmpty() ? 1 : 0);

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../ReportUiSupport.h"
+#include "ReportUiSupport.h"
 #include "DialogTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"

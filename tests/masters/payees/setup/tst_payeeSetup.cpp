@@ -3,8 +3,10 @@
 #include <thread>
 
 #include "FormDriver.h"
+#include "LockWait.h"
 #include "MainWindowSupport.h"
 #include "ScriptedPrompts.h"
+#include "SetupWindowDriver.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/clsParameters.h"
@@ -69,65 +71,6 @@ struct PayeeSetupFixture {
     return db->Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
   }
 };
-
-// A set-up window shown as the user sees it, driven as the user drives it.
-struct Window {
-  forms::Form& form;
-  explicit Window(forms::Form& f) : form(f) {
-    form.Show();
-    QApplication::setActiveWindow(form.window());
-    if (!QTest::qWaitForWindowActive(form.window())) qWarning("The window did not become active");
-  }
-  template <class W = QLineEdit>
-  W* get(const QString& name) {
-    return test::find<W>(form.window(), name);
-  }
-  QAbstractButton* button(const QString& name) { return get<QAbstractButton>(name); }
-  QTabWidget* tabs() { return get<QTabWidget>(QStringLiteral("tabAcct")); }
-  void clickTab(int index) {
-    QTabBar* bar = tabs()->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-  }
-  // Finds a record by the text of its first column and opens it.
-  void open(const QString& text) {
-    test::typeInto(get(QStringLiteral("txtSearch")), text);
-    clickTab(SetupTabForm::tabEdit);
-  }
-  // Add on the edit tab.
-  void add() {
-    if (tabs()->currentIndex() != SetupTabForm::tabEdit) clickTab(SetupTabForm::tabEdit);
-    test::click(button(QStringLiteral("cmdOption(1)")));
-  }
-  void type(const QString& box, const QString& text) {
-    QWidget* field = get<QWidget>(box);
-    if (auto* lines = qobject_cast<QPlainTextEdit*>(field)) {
-      lines->setFocus(Qt::OtherFocusReason);
-      lines->selectAll();
-      QTest::keyClick(lines, Qt::Key_Delete);
-    }
-    test::typeInto(field, text);
-  }
-  // Types into a box and leaves it with Enter.
-  void enter(const QString& box, const QString& text) {
-    type(box, text);
-    test::pressEnter(get<QWidget>(box));
-    QApplication::processEvents();
-  }
-  // Ticks or clears a check box by a click on its box.
-  void tick(const QString& name) {
-    auto* box = get<QCheckBox>(name);
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-  }
-  void save() { test::click(button(QStringLiteral("cmdOpt(0)"))); }
-  void cancel() { test::click(button(QStringLiteral("cmdOpt(1)"))); }
-  QStringList listed(int column) {
-    auto* lvw = get<QTreeWidget>(QStringLiteral("lvwList"));
-    QStringList out;
-    for (int i = 0; i < lvw->topLevelItemCount(); ++i) out << lvw->topLevelItem(i)->text(column);
-    return out;
-  }
-};
-
 }  // namespace
 
 class TestPayeeSetup : public QObject {
@@ -156,7 +99,7 @@ class TestPayeeSetup : public QObject {
 // the type, an apostrophe is kept, and a blank entry is ready for the next.
 void TestPayeeSetup::payableTypeAddAndSave() {
   PayeeSetupFixture f;
-  Window w(forms::instance<frmBuildPayables>());
+  test::SetupWindow w(forms::instance<frmBuildPayables>());
   QCOMPARE(w.listed(0).first(), QStringLiteral("Government Remittances"));  // by description
   w.open(QStringLiteral("Medicines"));
   QVERIFY(w.get(QStringLiteral("txtAP"))->text().startsWith(QStringLiteral("2010 - ")));
@@ -204,7 +147,7 @@ void TestPayeeSetup::payableTypeAddAndSave() {
 // account (the focus stays) and forgets an emptied one.
 void TestPayeeSetup::payableTypeAccounts() {
   PayeeSetupFixture f;
-  Window w(forms::instance<frmBuildPayables>());
+  test::SetupWindow w(forms::instance<frmBuildPayables>());
   auto& form = forms::instance<frmBuildPayables>();
   w.open(QStringLiteral("Office Supplies"));
   QCOMPARE(form.AccountTag(QStringLiteral("txtGL")), QStringLiteral("1054"));
@@ -247,7 +190,7 @@ void TestPayeeSetup::termsDays() {
   QFETCH(QString, message);
   QFETCH(int, icon);
   PayeeSetupFixture f;
-  Window w(forms::instance<frmBuildTerms>());
+  test::SetupWindow w(forms::instance<frmBuildTerms>());
   w.add();
   w.enter(QStringLiteral("txtDescription"), QStringLiteral("Doctor's terms"));
   w.type(QStringLiteral("txtDays"), days);
@@ -269,7 +212,7 @@ void TestPayeeSetup::termsDays() {
 // New terms take over nothing, not even the post-dated-check flag.
 void TestPayeeSetup::termsAddClearsEverything() {
   PayeeSetupFixture f;
-  Window w(forms::instance<frmBuildTerms>());
+  test::SetupWindow w(forms::instance<frmBuildTerms>());
   w.open(QStringLiteral("Post-Dated"));
   QVERIFY(w.get<QCheckBox>(QStringLiteral("chkPDC"))->isChecked());
   w.add();
@@ -302,7 +245,7 @@ void TestPayeeSetup::taxRates() {
   QFETCH(QString, message);
   QFETCH(QString, stored);
   PayeeSetupFixture f;
-  Window w(forms::instance<frmTaxAccountCode>());
+  test::SetupWindow w(forms::instance<frmTaxAccountCode>());
   w.add();
   w.enter(QStringLiteral("txtCode"), QStringLiteral("WX001"));
   w.type(QStringLiteral("txtDescription"), QStringLiteral("Test rate"));
@@ -327,7 +270,7 @@ void TestPayeeSetup::taxRates() {
 void TestPayeeSetup::taxCodeAdd() {
   PayeeSetupFixture f;
   f.severalTaxCodes(true);
-  Window w(forms::instance<frmTaxAccountCode>());
+  test::SetupWindow w(forms::instance<frmTaxAccountCode>());
   QCOMPARE(w.listed(0).mid(0, 3), (QStringList{"WC100", "WI100", "WC010"}));  // by characters 4 to 13
   w.open(QStringLiteral("WI010"));
   QCOMPARE(w.get(QStringLiteral("txtGLCode"))->text(), QStringLiteral("2034"));
@@ -375,7 +318,7 @@ void TestPayeeSetup::taxAccountsFollowTheSwitch() {
   for (bool several : {false, true}) {
     PayeeSetupFixture f;
     f.severalTaxCodes(several);
-    Window w(forms::instance<frmTaxAccountCode>());
+    test::SetupWindow w(forms::instance<frmTaxAccountCode>());
     auto* lvw = w.get<QTreeWidget>(QStringLiteral("lvwList"));
     QCOMPARE(lvw->isColumnHidden(3), !several);
     w.open(QStringLiteral("WI011"));
@@ -400,7 +343,7 @@ void TestPayeeSetup::twoCopiesAdding() {
   PayeeSetupFixture f;
   auto other = f.db.openAnother();
   {
-    Window w(forms::instance<frmBuildPayables>());
+    test::SetupWindow w(forms::instance<frmBuildPayables>());
     w.add();
     w.enter(QStringLiteral("txtDescription"), QStringLiteral("Mine"));
     w.enter(QStringLiteral("txtGL"), QStringLiteral("1050"));
@@ -413,7 +356,7 @@ void TestPayeeSetup::twoCopiesAdding() {
     QCOMPARE(f.row(QStringLiteral("SELECT Description FROM APTYPE WHERE Code = 12")), QStringLiteral("Mine"));
   }
   {
-    Window w(forms::instance<frmBuildTerms>());
+    test::SetupWindow w(forms::instance<frmBuildTerms>());
     w.add();
     w.enter(QStringLiteral("txtDescription"), QStringLiteral("Mine"));
     w.enter(QStringLiteral("txtDays"), QStringLiteral("10"));
@@ -425,7 +368,7 @@ void TestPayeeSetup::twoCopiesAdding() {
     QCOMPARE(f.row(QStringLiteral("SELECT Terms, NoDays FROM TERMS WHERE TermsID = 9")), QStringLiteral("Mine|10"));
   }
   {
-    Window w(forms::instance<frmTaxAccountCode>());
+    test::SetupWindow w(forms::instance<frmTaxAccountCode>());
     w.add();
     w.enter(QStringLiteral("txtCode"), QStringLiteral("WX009"));
     w.type(QStringLiteral("txtDescription"), QStringLiteral("Mine"));
@@ -461,7 +404,7 @@ void TestPayeeSetup::newCodesUnderConcurrentAdds() {
   QString failure;
   std::thread second([&] {
     try {
-      auto c = db::Connection::open(f.db.info());
+      auto c = f.db.openAnother();
       QVariantList mine = type;
       mine[1] = QStringLiteral("Second");
       secondCode = c->Call(QStringLiteral("sp_Update_PayableType"), mine).Int(QStringLiteral("Code"));
@@ -469,9 +412,10 @@ void TestPayeeSetup::newCodesUnderConcurrentAdds() {
       failure = currentError().description();
     }
   });
-  QThread::msleep(300);  // the second save is waiting on the first
+  const bool secondWaited = test::waitUntilBlocked(f.db);
   first->CommitTrans();
   second.join();
+  QVERIFY2(secondWaited, "the second save did not wait for the first");
   QVERIFY2(failure.isEmpty(), qPrintable(failure));
   QCOMPARE(secondCode, qint64(12));
   QCOMPARE(f.row(QStringLiteral("SELECT Description FROM APTYPE WHERE Code = 11")), QStringLiteral("First"));
@@ -524,7 +468,7 @@ void TestPayeeSetup::editAfterAnotherUsersSave() {
       c.Execute();
     };
   }
-  Window w(*form);
+  test::SetupWindow w(*form);
   w.open(open);
   theirSave();
   w.type(QStringLiteral("txtDescription"), QStringLiteral("Mine"));

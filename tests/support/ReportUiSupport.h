@@ -1,8 +1,10 @@
 #pragma once
+// The report-viewer drivers the report and window tests share (header only).
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -10,10 +12,22 @@
 
 namespace orv::test {
 
+#ifdef ORV_UI_FIXTURES
+// A layout of the report tests' own fixtures (ORV_UI_FIXTURES names their
+// folder in the test program that has them).
 inline QString uiFixture(const QString& name) { return QStringLiteral(ORV_UI_FIXTURES "/") + name; }
 
 // Copies a fixture layout into a report folder under an application folder.
+// A fixture never takes the name of a layout the program ships: it would
+// hide that layout from the test (and a missing one from view).
 inline QString placeReport(const QString& appFolder, const QString& folder, const QString& fixture, const QString& as) {
+#ifdef ORV_REPORTS_DIR
+  if (QFile::exists(QStringLiteral(ORV_REPORTS_DIR "/") + as)) {
+    QTest::qFail(qPrintable(QStringLiteral("The fixture %1 takes the shipped layout name %2").arg(fixture, as)), __FILE__,
+                 __LINE__);
+    return QString();
+  }
+#endif
   const QString dir = folder.isEmpty() ? appFolder : appFolder + u'/' + folder;
   QDir().mkpath(dir);
   const QString target = dir + u'/' + as;
@@ -21,6 +35,7 @@ inline QString placeReport(const QString& appFolder, const QString& folder, cons
   QFile::copy(uiFixture(fixture), target);
   return target;
 }
+#endif
 
 // Runs `drive` on the report viewer's window once it is shown modally, then
 // closes it as the user would. *shown tells whether a viewer showed.
