@@ -18,7 +18,7 @@
 #include "database/JournalBatches.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
-#include "payables/entry/clsVoucher.h"
+#include "payables/clsVoucher.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"

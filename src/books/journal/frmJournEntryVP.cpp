@@ -19,7 +19,7 @@
 #include "database/VoucherBalances.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/payees/clsVendor.h"
-#include "payables/entry/clsVoucher.h"
+#include "payables/clsVoucher.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FocusValidation.h"

@@ -20,14 +20,12 @@
 #include "app/modLookups.h"
 #include "app/module1.h"
 #include "database/Numbering.h"
-#include "database/Payables.h"
-#include "database/Periods.h"
-#include "database/VoucherWriting.h"
 #include "ledger/clsPeriod.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "masters/payees/clsTaxCode.h"
 #include "masters/payees/clsVendor.h"
+#include "payables/VoucherSave.h"
 #include "payables/entry/AdvancesHook.h"
 #include "payables/entry/VoucherLines.h"
 #include "platform/forms/Busy.h"
@@ -70,12 +68,6 @@ enum InvoiceCol : qint16 {
 };
 // Columns of the account grids.
 enum AccountCol : qint16 { acCode = 1, acDept, acDescription, acDebit, acCredit, acSubsidiary, acTitle, acCount };
-
-// A refusal inside the save: a validation message, not an error.
-struct Refusal {
-  QString text;
-  int style = vbExclamation;
-};
 
 bool isNumeric(const QString& text) {
   try {
@@ -449,7 +441,7 @@ void frmAPVEntry::Clear_Values() {
   APYear.clear();
   APMonth.clear();
   APSeries.clear();
-  OriginalTransDate = QStringLiteral("0");
+  originalTransDate_ = {};
   if (p.EnablePayableTypeEntryInAP()) ui_.cboType->setCurrentIndex(0);
   if (p.EnableTermsEntryInAP()) ui_.cboTerms->setCurrentIndex(0);
   ui_.dtpInvDate->setDate(today);
@@ -595,7 +587,7 @@ void frmAPVEntry::setNewMode() {
   ui_.lblTransType->setText(QStringLiteral("New Voucher"));
   tag_.clear();
   rowVersion_ = 0;
-  OriginalTransDate = QStringLiteral("0");
+  originalTransDate_ = {};
   app::LockTextBox(ui_.txtVoucher, true);
 }
 
@@ -1043,67 +1035,29 @@ void frmAPVEntry::FillSubsidiaryColumn(const CodesOnFile& codes) {
   }
 }
 
-// A voucher of many lines names few codes, and every look-up outside a
-// transaction is a transaction of its own (on SQLite a commit flushed to
-// disk): one read for them all.
-frmAPVEntry::CodesOnFile frmAPVEntry::readLineCodes() const {
-  QSet<QString> accounts, centres, taxCodes;
+// The codes the voucher names, read once for all its lines.
+CodesOnFile frmAPVEntry::readLineCodes() const {
+  CodesToRead q;
+  q.vendorID = ui_.txtVendorID->text().trimmed();
   for (qint16 r = 1; r < ui_.grdAccounts->Rows(); ++r) {
-    accounts << ui_.grdAccounts->GetText(r, acCode).trimmed();
-    centres << ui_.grdAccounts->GetText(r, acDept).trimmed();
+    q.accounts << ui_.grdAccounts->GetText(r, acCode).trimmed();
+    q.centres << ui_.grdAccounts->GetText(r, acDept).trimmed();
   }
-  for (qint16 r = 1; r < ui_.grdInvoice->Rows(); ++r) taxCodes << ui_.grdInvoice->GetText(r, icATC).trimmed();
-  CodesOnFile found;
-  db::Transaction t(DBConnection());
-  masters::clsVendor vendor;
-  vendor.Search(ui_.txtVendorID->text().trimmed());
-  found.vendorFound = vendor.Found();
-  masters::clsAccount account;
-  for (const QString& code : std::as_const(accounts)) {
-    if (code.isEmpty()) continue;
-    account.Search(code, QStringLiteral("ALL"));
-    if (account.Found()) found.subsidiary.insert(code, account.Subsidiary());
-  }
-  masters::clsCostCenter centre;
-  for (const QString& code : std::as_const(centres)) {
-    if (code.isEmpty()) continue;
-    centre.Search(code);
-    if (centre.Found()) found.centres.insert(code);
-  }
-  masters::clsTaxCode tax;
-  for (const QString& code : std::as_const(taxCodes)) {
-    if (code.isEmpty()) continue;
-    tax.Search(code);
-    if (tax.Found()) found.taxCodes.insert(code);
-  }
-  t.rollback();  // nothing written: no commit to flush to disk
-  return found;
+  for (qint16 r = 1; r < ui_.grdInvoice->Rows(); ++r) q.taxCodes << ui_.grdInvoice->GetText(r, icATC).trimmed();
+  return readCodes(q);
 }
 
 // ---------------------------------------------------------------- reopening
 
 void frmAPVEntry::LoadVoucherToEdit(bool& cancel) {
   const QString typed = ATrim(ui_.txtVoucher->text());
-  auto& c = DBConnection();
-  const QString select = QStringLiteral(
-      "SELECT a.*, b.PrintVoucher AS PrintVoucher, b.APYear AS APYear, b.APMonth AS APMonth, "
-      "b.APSeries AS APSeries FROM AP a LEFT JOIN AP2 b ON b.Voucher = a.Voucher WHERE ");
-  const auto rs = c.OpenRecordset(
-      select + (Parameters().UsePrintVoucher() ? QStringLiteral("b.PrintVoucher = ?") : QStringLiteral("a.Voucher = ?")),
-      db::Params{typed});
-  if (rs.Eof()) return;
-  const QString voucher = rs.Text(QStringLiteral("Voucher"));
-  auto flag = [&](const char* column) { return rs.Value(QString::fromLatin1(column)).toInt() != 0; };
-  auto refuse = [&](const char* text, int icon) {
-    MsgBox(QString::fromLatin1(text), icon);
+  const std::optional<LoadedVoucher> loaded = loadVoucher(DBConnection(), typed, Parameters().UsePrintVoucher());
+  if (!loaded) return;
+  if (const auto refusal = editRefusal(loaded->state)) {
+    MsgBox(refusal->text, refusal->notice ? vbInformation : vbExclamation);
     cancel = true;
-  };
-  if (!app::GetAPVPaid(voucher).isZero())
-    return refuse("Check has been prepared for the AP Voucher Number. You can no longer edit it.", vbInformation);
-  if (flag("Cancelled")) return refuse("Voucher number was cancelled! Please enter another.", vbExclamation);
-  if (flag("Posted")) return refuse("Voucher number was already posted! Please enter another.", vbExclamation);
-  if (flag("FromRR")) return refuse("Voucher was used for Accounts Payable - Suppliers.", vbInformation);
-  if (flag("Others")) return refuse("Voucher was used for Accounts Payable - Others.", vbInformation);
+    return;
+  }
   if (MsgBox(QStringLiteral("Voucher number already exists. Do you wish to edit?"), vbYesNo + vbQuestion,
              QStringLiteral("Warning!")) == vbNo) {
     Clear_Values();
@@ -1112,118 +1066,95 @@ void frmAPVEntry::LoadVoucherToEdit(bool& cancel) {
   }
 
   Quiet q(quiet_);
-  // The voucher is read in one transaction: one consistent picture, and
-  // the look-ups of its lines do not each commit on their own.
-  db::Transaction read(c);
+  const VoucherEntry& e = loaded->entry;
   const auto& p = Parameters();
   EntryMode = QStringLiteral("EDIT");
   ui_.lblTransType->setText(QStringLiteral("Edit Voucher"));
-  tag_ = voucher;
-  rowVersion_ = rs.Value(QStringLiteral("RowVersion")).toLongLong();
-  const QVariant entered = rs.Value(QStringLiteral("TransDate"));
-  OriginalTransDate = entered.isNull() ? QStringLiteral("0") : entered.toDateTime().toString(Qt::ISODate);
-  if (OriginalTransDate.isEmpty()) OriginalTransDate = rs.Text(QStringLiteral("TransDate"));
+  tag_ = e.voucher;
+  rowVersion_ = e.rowVersion;
+  originalTransDate_ = e.transDate;
   app::LockTextBox(ui_.txtVoucher, true);
-  if (!rs.IsNull(QStringLiteral("VoucherDate"))) ui_.dtpInvDate->setDate(rs.Date(QStringLiteral("VoucherDate")));
-  ui_.txtVendorID->setText(rs.Text(QStringLiteral("VendorID")));
-  ui_.txtPayee->setText(rs.Text(QStringLiteral("Payee")));
-  ui_.txtAmount->setText(FormatAmount(rs.Money(QStringLiteral("Amount"))));
-  ui_.txtDescription->setPlainText(rs.Text(QStringLiteral("Particular")));
-  QString account = rs.Text(QStringLiteral("Acct"));
-  if (account.isEmpty()) account = APAcct;
-  if (p.EnableTermsEntryInAP()) SetTerm(rs.Text(QStringLiteral("TermsID")));
-  if (p.EnablePayableTypeEntryInAP()) SetType(qint16(rs.Value(QStringLiteral("APType")).toInt()));
-  if (p.EnableDueDateEntryInAP() && !rs.IsNull(QStringLiteral("DueDate")))
-    ui_.dtpDueDate->setDate(rs.Date(QStringLiteral("DueDate")));
+  if (e.voucherDate.isValid()) ui_.dtpInvDate->setDate(e.voucherDate);
+  ui_.txtVendorID->setText(e.vendorID);
+  ui_.txtPayee->setText(e.payee);
+  ui_.txtAmount->setText(FormatAmount(e.amount));
+  ui_.txtDescription->setPlainText(e.particular);
+  if (p.EnableTermsEntryInAP()) SetTerm(e.terms ? QString::number(e.terms) : QString());
+  if (p.EnablePayableTypeEntryInAP()) SetType(e.apType);
+  if (p.EnableDueDateEntryInAP() && e.dueDate.isValid()) ui_.dtpDueDate->setDate(e.dueDate);
   // The printed number is kept whatever the setting: an edit never
   // renumbers a voucher.
-  PrintVoucher = rs.Text(QStringLiteral("PrintVoucher"));
-  APYear = rs.Text(QStringLiteral("APYear"));
-  APMonth = rs.Text(QStringLiteral("APMonth"));
-  APSeries = rs.Text(QStringLiteral("APSeries"));
+  PrintVoucher = e.printed;
+  APYear = e.year;
+  APMonth = e.month;
+  APSeries = e.series;
+
+  // The codes of its lines, read once: titles, subsidiaries, tax accounts.
+  CodesToRead wanted;
+  for (const VoucherAccountLine& l : e.lines) wanted.accounts << l.code;
+  for (const VoucherInvoiceLine& l : e.invoices) wanted.taxCodes << l.taxCode;
+  const CodesOnFile codes = readCodes(wanted);
 
   // Invoices; the lines saved from applied advances come back as advance rows.
   ui::ctlGrid* g = ui_.grdInvoice;
   g->Rows(2);
   for (qint16 col = 0; col < g->Cols(); ++col) g->SetText(1, col, QString());
-  const auto lines = c.Call(QStringLiteral("sp_Load_InvoicesByVoucher"), {voucher});
   qint16 n = 0;
-  for (auto r = lines; !r.Eof(); r.MoveNext()) {
-    const Currency amount = r.IsNull(QStringLiteral("Amount")) ? Currency() : r.Money(QStringLiteral("Amount"));
-    if (r.Text(QStringLiteral("Invoice")) == QLatin1String("ADVANCES") && amount < Currency()) continue;
+  for (const VoucherInvoiceLine& l : e.invoices) {
+    if (l.invoice == QLatin1String("ADVANCES") && l.amount < Currency()) continue;
     ++n;
     if (g->Rows() <= n) g->Rows(qint16(n + 1));
-    const Currency vat = r.IsNull(QStringLiteral("AmountVAT")) ? Currency() : r.Money(QStringLiteral("AmountVAT"));
-    const Currency withheld = r.IsNull(QStringLiteral("TaxAmount")) ? Currency() : r.Money(QStringLiteral("TaxAmount"));
-    const QString code = r.Text(QStringLiteral("TaxCode"));
-    g->SetText(n, icInvoice, r.Text(QStringLiteral("Invoice")));
-    g->SetText(n, icPO, r.Text(QStringLiteral("PO")));
-    g->SetText(n, icRR, r.Text(QStringLiteral("RR")));
-    g->SetText(n, icDate, r.IsNull(QStringLiteral("InvDate")) ? QString() : shortDate(r.Date(QStringLiteral("InvDate"))));
-    g->SetText(n, icAmount, FormatAmount(amount));
-    g->SetText(n, icATC, code);
-    g->SetText(n, icDescription, r.Text(QStringLiteral("TaxDesc")));
-    if (!r.IsNull(QStringLiteral("VatRate"))) g->SetText(n, icVatRate, r.Money(QStringLiteral("VatRate")).toString());
-    g->SetText(n, icVAT, vat.toString());
-    g->SetText(n, icTaxable, (amount - vat).toString());
-    // The stored fraction in millionths reads as the percent in ten-thousandths.
-    if (!r.IsNull(QStringLiteral("TaxRate")))
-      g->SetText(n, icTaxRate, Currency::fromRaw(r.Value(QStringLiteral("TaxRate")).toLongLong()).toString());
-    g->SetText(n, icWithheld, withheld.toString());
-    g->SetText(n, icNet, (amount - withheld).toString());
-    g->SetText(n, icTaxAcct, app::GetGLCodeByTaxCode(code));
+    g->SetText(n, icInvoice, l.invoice);
+    g->SetText(n, icPO, l.po);
+    g->SetText(n, icRR, l.rr);
+    g->SetText(n, icDate, l.invDate.isValid() ? shortDate(l.invDate) : QString());
+    g->SetText(n, icAmount, FormatAmount(l.amount));
+    g->SetText(n, icATC, l.taxCode);
+    g->SetText(n, icDescription, l.taxDescription);
+    if (l.vatRate) g->SetText(n, icVatRate, l.vatRate->toString());
+    g->SetText(n, icVAT, l.amountVAT.toString());
+    g->SetText(n, icTaxable, (l.amount - l.amountVAT).toString());
+    if (l.taxRate) g->SetText(n, icTaxRate, l.taxRate->toString());
+    g->SetText(n, icWithheld, l.withheld.toString());
+    g->SetText(n, icNet, (l.amount - l.withheld).toString());
+    g->SetText(n, icTaxAcct, codes.taxCodeAccounts.value(l.taxCode));
   }
   if (n > 0) DisplayTotInvoice();
 
-  LoadJournalEntries(account);
+  LoadJournalEntries(*loaded, codes);
 
-  QList<app::clsDocumentAmount> advances;
-  app::LoadAdvances(voucher, advances);
-  Advances = advances;
-  if (!advances.isEmpty()) DisplayTotalAdvances();
+  Advances = e.advances.value_or(QList<app::clsDocumentAmount>{});
+  if (!Advances->isEmpty()) DisplayTotalAdvances();
   else TotalAdvances = {};
-  read.rollback();  // nothing written: no commit to flush to disk
   DataChanged = false;
 }
 
-void frmAPVEntry::LoadJournalEntries(const QString& payablesAccount) {
-  const auto rs = DBConnection().OpenRecordset(
-      QStringLiteral("SELECT Code, Dept, Description, Debit, Credit FROM APDT WHERE Voucher = ? ORDER BY SeqNo"),
-      db::Params{tag_.trimmed()});
+void frmAPVEntry::LoadJournalEntries(const LoadedVoucher& loaded, const CodesOnFile& codes) {
+  const VoucherEntry& e = loaded.entry;
   ui::ctlGrid* g = ui_.grdAccounts;
   g->Rows(2);
   for (qint16 col = 0; col < g->Cols(); ++col) g->SetText(1, col, QString());
   g->Row(1);
-  if (rs.Eof()) return;
-  masters::clsAccount account;
-  QHash<QString, std::pair<QString, QString>> accounts;  // code: subsidiary and title, once each
+  if (e.lines.isEmpty() && !loaded.hasPayablesLine) return;
+  if (loaded.hasPayablesLine) {
+    InitAPAcct(e.account);
+    if (ui_.txtAPAcct->text().isEmpty()) ui_.txtAPAcct->setText(e.account);
+    ui_.txtDebits->setText(FormatAmount(e.payablesDebit));
+    ui_.txtCredits->setText(FormatAmount(e.payablesCredit));
+  }
   qint16 n = 0;
-  for (auto r = rs; !r.Eof(); r.MoveNext()) {
-    const QString code = r.Text(QStringLiteral("Code"));
-    const Currency debit = r.Money(QStringLiteral("Debit"));
-    const Currency credit = r.Money(QStringLiteral("Credit"));
-    if (code.trimmed().compare(payablesAccount.trimmed(), Qt::CaseInsensitive) == 0) {
-      InitAPAcct(payablesAccount);
-      if (ui_.txtAPAcct->text().isEmpty()) ui_.txtAPAcct->setText(payablesAccount);
-      ui_.txtDebits->setText(FormatAmount(debit));
-      ui_.txtCredits->setText(FormatAmount(credit));
-      continue;
-    }
-    if (credit > Currency() && app::IsTaxAccount(code)) continue;  // rebuilt from the invoices
+  for (const VoucherAccountLine& l : e.lines) {
+    if (l.credit > Currency() && codes.taxAccounts.contains(l.code)) continue;  // rebuilt from the invoices
     ++n;
     if (g->Rows() <= n) g->Rows(qint16(n + 1));
-    g->SetText(n, acCode, code);
-    g->SetText(n, acDept, r.Text(QStringLiteral("Dept")));
-    g->SetText(n, acDescription, r.Text(QStringLiteral("Description")));
-    g->SetText(n, acDebit, FormatAmount(debit));
-    g->SetText(n, acCredit, FormatAmount(credit));
-    if (!accounts.contains(code)) {
-      account.Search(code, QStringLiteral("ALL"));
-      accounts.insert(code, account.Found() ? std::pair{QString::number(account.Subsidiary()), account.AccountTitle()}
-                                            : std::pair{QString(), QString()});
-    }
-    g->SetText(n, acSubsidiary, accounts.value(code).first);
-    g->SetText(n, acTitle, accounts.value(code).second);
+    g->SetText(n, acCode, l.code);
+    g->SetText(n, acDept, l.dept);
+    g->SetText(n, acDescription, l.description);
+    g->SetText(n, acDebit, FormatAmount(l.debit));
+    g->SetText(n, acCredit, FormatAmount(l.credit));
+    const auto found = codes.subsidiary.constFind(l.code);
+    g->SetText(n, acSubsidiary, found != codes.subsidiary.constEnd() ? QString::number(*found) : QString());
+    g->SetText(n, acTitle, codes.accountTitles.value(l.code));
   }
   DisplayDebitCredit();
 }
@@ -1277,7 +1208,7 @@ void frmAPVEntry::cmdOption0_Click() {
   {
     forms::Hourglass busy;
     if (!tag_.isEmpty() &&
-        DBConnection().Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ?"), db::Params{ATrim(tag_)}).isValid() &&
+        voucherExists(DBConnection(), ATrim(tag_)) &&
         MsgBox(QStringLiteral("APVoucher already exists. Do you wish to overwrite?"), vbYesNo + vbQuestion,
                QStringLiteral("Warning.")) == vbNo) {
       ui_.grdAccounts->setFocus();
@@ -1392,188 +1323,84 @@ bool frmAPVEntry::checkVoucher(bool& isTrade) {
   return true;
 }
 
-namespace {
-// A percent in an amount's ten-thousandths is the fraction in millionths:
-// "2" % is "0.02".
-QString fractionText(Currency percent) {
-  const qint64 m = percent.raw();
-  const qint64 a = m < 0 ? -m : m;
-  return QStringLiteral("%1%2.%3").arg(m < 0 ? QStringLiteral("-") : QString()).arg(a / 1000000).arg(a % 1000000, 6, 10, QLatin1Char('0'));
-}
-}  // namespace
-
-// Writes the voucher in one transaction. A new voucher draws its internal
-// and printed numbers before anything is written; a stored one is locked and
-// must still be as it was loaded. The journal written must balance and its
-// payables line equal the voucher amount, or nothing is kept. True once
-// committed (a failed print afterwards is reported and the voucher stays
-// saved); false after a refusal or an error, with nothing written and the
-// entry left on the form.
-bool frmAPVEntry::Save_Routine(bool isTrade) {
-  auto& c = DBConnection();
+// The voucher as the form holds it.
+VoucherEntry frmAPVEntry::entryFromForm(bool isTrade) const {
   const auto& p = Parameters();
-  const bool isNew = tag_.isEmpty();
-  const QDate date = ui_.dtpInvDate->date();
-  const QString period = app::GetPeriod(date);
-  QString voucher = tag_;
-  QString printed = PrintVoucher, year = APYear, month = APMonth, series = APSeries;
+  VoucherEntry e;
+  e.voucher = tag_;
+  e.rowVersion = rowVersion_;
+  e.printed = PrintVoucher;
+  e.year = APYear;
+  e.month = APMonth;
+  e.series = APSeries;
+  e.voucherDate = ui_.dtpInvDate->date();
+  e.vendorID = ui_.txtVendorID->text();
+  e.payee = ui_.txtPayee->text();
+  e.particular = ui_.txtDescription->toPlainText();
+  e.amount = Value(ui_.txtAmount->text());
+  const int terms = ui_.cboTerms->currentIndex();
+  if (p.EnableTermsEntryInAP() && terms > 0 && terms < TermsList.size()) e.terms = qint16(TermsList[terms].TermsID.toInt());
+  if (p.EnableDueDateEntryInAP()) e.dueDate = ui_.dtpDueDate->date();
+  const int type = ui_.cboType->currentIndex();
+  if (p.EnablePayableTypeEntryInAP() && type > 0 && type < APTypeList.size()) e.apType = APTypeList[type].Code;
+  e.trade = isTrade;
+  e.transDate = originalTransDate_;
+  e.userCode = app::UserCode;
+  e.account = ui_.txtAPAcct->text();
+  e.accountDescription = ui_.txtAPAcctDesc->text();
+  e.payablesDebit = Value(ui_.txtDebits->text());
+  e.payablesCredit = Value(ui_.txtCredits->text());
+  for (ui::ctlGrid* g : {ui_.grdAccounts, ui_.grdAccounts2})
+    for (qint16 r = 1; r < g->Rows(); ++r)
+      e.lines << VoucherAccountLine{g->GetText(r, acCode), g->GetText(r, acDept), g->GetText(r, acDescription),
+                                    Value(g->GetText(r, acDebit)), Value(g->GetText(r, acCredit))};
+  ui::ctlGrid* g = ui_.grdInvoice;
+  for (qint16 r = 1; r < g->Rows(); ++r) {
+    VoucherInvoiceLine l;
+    l.seqNo = r;
+    l.invoice = g->GetText(r, icInvoice);
+    l.rr = g->GetText(r, icRR);
+    l.po = g->GetText(r, icPO);
+    l.invDate = dates::parseDate(g->GetText(r, icDate).trimmed());
+    l.taxCode = g->GetText(r, icATC);
+    l.amount = Value(g->GetText(r, icAmount));
+    l.amountVAT = Value(g->GetText(r, icVAT));
+    l.vatRate = Value(g->GetText(r, icVatRate));
+    l.taxRate = Value(g->GetText(r, icTaxRate));
+    l.withheld = Value(g->GetText(r, icWithheld));
+    e.invoices << l;
+  }
+  e.advances = Advances;
+  return e;
+}
+
+// Saves the voucher the form holds. True once committed (a failed print
+// afterwards is reported and the voucher stays saved); false after a
+// refusal or an error, with nothing written and the entry left on the form.
+bool frmAPVEntry::Save_Routine(bool isTrade) {
+  const auto& p = Parameters();
+  SavedVoucher saved;
   try {
-    db::Transaction t(c);
-    if (isNew) {
-      voucher = app::GetNewAPNoByDate(date, c);
-      if (c.Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ?"), db::Params{voucher}).isValid())
-        throw Refusal{QStringLiteral("Voucher number %1 is already taken.").arg(voucher)};
-      printed.clear();
-      year.clear();
-      month.clear();
-      series.clear();
-      app::GetNextPrintVoucher(printed, year, month, series, date, voucher, c);
-    } else {
-      const database::VoucherState s = database::lockVoucher(c, voucher);
-      if (!s.exists || s.rowVersion != rowVersion_)
-        throw Refusal{QStringLiteral("This voucher was changed by another user. Load it again to see the changes.")};
-      if (!s.paid.isZero())
-        throw Refusal{QStringLiteral("Check has been prepared for the AP Voucher Number. You can no longer edit it."),
-                      vbInformation};
-      if (s.cancelled) throw Refusal{QStringLiteral("Voucher number was cancelled! Please enter another.")};
-      if (s.posted) throw Refusal{QStringLiteral("Voucher number was already posted! Please enter another.")};
-      if (s.fromRR) throw Refusal{QStringLiteral("Voucher was used for Accounts Payable - Suppliers."), vbInformation};
-      if (s.others) throw Refusal{QStringLiteral("Voucher was used for Accounts Payable - Others."), vbInformation};
-      if (!database::isMonthOpen(c, QStringLiteral("AP"), s.period)) throw Refusal{kClosedMonth, vbInformation};
-      // An edited voucher keeps its printed number; one without gets one.
-      if (printed.trimmed().isEmpty()) app::GetNextPrintVoucher(printed, year, month, series, date, voucher, c);
-    }
-    if (!database::isMonthOpen(c, QStringLiteral("AP"), period)) throw Refusal{kClosedMonth, vbInformation};
-    if (voucher.trimmed().isEmpty()) throw AppError(kRethrowNumber, QStringLiteral("Orvanta.frmAPVEntry"),
-                                                    QStringLiteral("The voucher number is required."));
-
-    // The header and its printed number.
-    const int type = ui_.cboType->currentIndex();
-    const int terms = ui_.cboTerms->currentIndex();
-    app::UpdateAPArgs header;
-    header.vendorID = ui_.txtVendorID->text();
-    header.voucher = voucher;
-    header.voucherDate = date;
-    if (p.EnableTermsEntryInAP() && terms > 0 && terms < TermsList.size())
-      header.terms = qint16(TermsList[terms].TermsID.toInt());
-    if (p.EnableDueDateEntryInAP()) header.dueDate = ui_.dtpDueDate->date();
-    header.particular = ui_.txtDescription->toPlainText();
-    header.amount = Value(ui_.txtAmount->text());
-    header.payee = ui_.txtPayee->text();
-    header.period = period;
-    header.userCode = app::UserCode;
-    header.trade = isTrade;
-    if (p.EnablePayableTypeEntryInAP() && type > 0 && type < APTypeList.size()) header.apType = APTypeList[type].Code;
-    header.account = ui_.txtAPAcct->text();
-    header.transDate = dates::parseDate(OriginalTransDate);
-    app::Execute(app::Query_Update_AP(header), c);
-    c.Call(QStringLiteral("sp_Insert_AP2"), {voucher, printed, QString(), year, month, series});
-    // The voucher and its month are locked and checked once for all its lines.
-    const database::VoucherWriting writing(c, voucher, period);
-
-    // The journal: the account lines, the tax lines, the payables line last.
-    app::Execute(app::Query_Delete_APDT(voucher), c);
-    qint16 seq = 0;
-    for (ui::ctlGrid* g : {ui_.grdAccounts, ui_.grdAccounts2})
-      for (qint16 r = 1; r < g->Rows(); ++r) {
-        if (g->GetText(r, acCode).trimmed().isEmpty()) continue;
-        app::Execute(app::Query_Insert_APDT({voucher, g->GetText(r, acCode), g->GetText(r, acDept),
-                                             g->GetText(r, acDescription), Value(g->GetText(r, acDebit)),
-                                             Value(g->GetText(r, acCredit)), period, ++seq}),
-                     c);
-      }
-    const qint16 payablesSeq = ++seq;
-    app::Execute(app::Query_Insert_APDT({voucher, ui_.txtAPAcct->text(), QString(), ui_.txtAPAcctDesc->text(),
-                                         Value(ui_.txtDebits->text()), Value(ui_.txtCredits->text()), period,
-                                         payablesSeq}),
-                 c);
-
-    // The supplier documents with their withholding.
-    c.Execute(QStringLiteral("DELETE FROM INVOICE WHERE APVoucher = ? AND Source = 'AP'"), db::Params{voucher.trimmed()});
-    c.Execute(QStringLiteral("DELETE FROM APWTAX WHERE Voucher = ?"), db::Params{voucher.trimmed()});
-    ui::ctlGrid* g = ui_.grdInvoice;
-    for (qint16 r = 1; r < g->Rows(); ++r) {
-      const Currency amount = Value(g->GetText(r, icAmount));
-      if (amount.isZero()) continue;
-      app::InsertInvoiceArgs line;
-      line.voucher = voucher;
-      line.invoice = g->GetText(r, icInvoice).left(40);
-      line.rr = g->GetText(r, icRR);
-      line.po = g->GetText(r, icPO);
-      line.invDate = dates::parseDate(g->GetText(r, icDate).trimmed());
-      line.amount = amount;
-      line.period = period;
-      line.vendorID = ui_.txtVendorID->text();
-      line.seqNo = r;
-      line.amountVAT = Value(g->GetText(r, icVAT));
-      line.vatRate = Value(g->GetText(r, icVatRate)).toDouble();
-      app::Execute(app::Query_Insert_Invoice(line), c);
-      c.Call(QStringLiteral("sp_Insert_APWTax_Ver2"),
-             {voucher, g->GetText(r, icATC).trimmed(), QVariant::fromValue(amount),
-              fractionText(Value(g->GetText(r, icTaxRate))), QVariant::fromValue(Value(g->GetText(r, icWithheld))),
-              QVariant(), QVariant(), int(r)});
-    }
-
-    // The advances applied: each locks its advance and takes no more than is left.
-    if (Advances) {
-      c.Execute(QStringLiteral("DELETE FROM ADVANCES WHERE Voucher = ?"), db::Params{voucher});
-      int k = 0;
-      for (const app::clsDocumentAmount& a : *Advances) {
-        try {
-          c.Call(QStringLiteral("sp_Insert_Advances"),
-                 {a.CVNo, voucher, QVariant::fromValue(a.Amount), ++k, p.AdvancesToSupplierCode()});
-        } catch (const AppError& e) {
-          // Its refusal (less left than applied, not an advance of the
-          // payee) is the clerk's to correct, not an error.
-          if (e.source() != AppError::location(QStringLiteral("database"), QStringLiteral("sp_Insert_Advances"))) throw;
-          throw Refusal{e.description()};
-        }
-      }
-    }
-
-    // The counters move forward only, for the number this save drew.
-    if (isNew && database::isAllDigits(voucher) && voucher.size() <= 18) {
-      const qint64 n = voucher.toLongLong();
-      c.Execute(QStringLiteral("UPDATE SYS SET Voucher = ? WHERE SysID = 1 AND COALESCE(%1, 0) < ?")
-                    .arg(database::numberSql(QStringLiteral("Voucher"))),
-                db::Params{voucher, n});
-      if (app::sw_APVNo == QLatin1String("0"))
-        c.Execute(QStringLiteral("UPDATE PERIODS SET APVoucher = ? WHERE Period = ? AND COALESCE(APVoucher, 0) < ?"),
-                  db::Params{n, period, n});
-    }
-
-    // The last guard: what was written balances, and the payables line is
-    // the voucher amount.
-    const auto sums = c.OpenRecordset(
-        QStringLiteral("SELECT COALESCE(SUM(Debit), 0) AS D, COALESCE(SUM(Credit), 0) AS C FROM APDT WHERE Voucher = ?"),
-        db::Params{voucher});
-    const auto line = c.OpenRecordset(
-        QStringLiteral("SELECT d.Credit - d.Debit AS Net, a.Amount AS Amount FROM APDT d JOIN AP a ON a.Voucher = d.Voucher "
-                       "WHERE d.Voucher = ? AND d.SeqNo = ?"),
-        db::Params{voucher, int(payablesSeq)});
-    if (sums.Money(QStringLiteral("D")) != sums.Money(QStringLiteral("C")) || line.Eof() ||
-        line.Money(QStringLiteral("Net")) != line.Money(QStringLiteral("Amount")))
-      throw Refusal{kNotTally};
-    t.commit();
-  } catch (const Refusal& r) {
-    MsgBox(r.text, r.style);
+    saved = saveVoucher(DBConnection(), entryFromForm(isTrade));
+  } catch (const VoucherRefusal& r) {
+    MsgBox(r.text, r.notice ? vbInformation : vbExclamation);
     return false;
   } catch (...) {
-    const AppError e = currentError();
-    forms::ShowApplicationError(e.description(), name(), QStringLiteral("Save_Routine"), __LINE__);
+    const AppError err = currentError();
+    forms::ShowApplicationError(err.description(), name(), QStringLiteral("Save_Routine"), __LINE__);
     return false;
   }
 
   // Saved: the number named is the one stored, printed or internal.
-  const QString shown = p.UsePrintVoucher() && !printed.trimmed().isEmpty() ? printed : voucher;
+  const QString shown = p.UsePrintVoucher() && !saved.printed.trimmed().isEmpty() ? saved.printed : saved.voucher;
   try {
     if (MsgBox(QStringLiteral("Voucher successfully saved as ") + shown + QStringLiteral(".\n\n") +
                    QStringLiteral("Do you want to print the voucher now?"),
                vbYesNo + vbInformation) == vbYes)
       ui::rptAPVoucher(shown, shown);
   } catch (...) {
-    const AppError e = currentError();
-    forms::ShowApplicationError(e.description(), name(), QStringLiteral("Save_Routine"), __LINE__);
+    const AppError err = currentError();
+    forms::ShowApplicationError(err.description(), name(), QStringLiteral("Save_Routine"), __LINE__);
   }
   return true;
 }

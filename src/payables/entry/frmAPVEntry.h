@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -27,19 +28,19 @@ class ctlGrid;
 
 namespace orv::payables {
 
+struct CodesOnFile;
+struct LoadedVoucher;
+struct VoucherEntry;
+
 // The regular payables voucher, "Data Entry": the header, the supplier
 // invoices with their VAT and withholding and the advances applied
 // ("&References"), and the journal lines with the payables line ("&Account
 // Entries"). One form enters new vouchers and changes stored ones: what the
 // clerk leaves in the voucher-number box decides which.
 //
-// Saving checks the voucher, then writes it in one transaction: a new
-// voucher's internal and printed numbers are drawn first (a number shown
-// before the save is only a preview), a stored voucher is locked and its
-// refusals are tested again, the lines are written, and the journal written
-// must balance to the ten-thousandth with the payables line equal to the
-// voucher amount, or nothing is kept. The clerk's entry stays on the form
-// after a refused or failed save.
+// Saving checks the voucher, then hands it to saveVoucher, which writes it
+// in one transaction: a number shown before the save is only a preview.
+// The clerk's entry stays on the form after a refused or failed save.
 class frmAPVEntry : public forms::Form {
  public:
   frmAPVEntry();
@@ -108,23 +109,18 @@ class frmAPVEntry : public forms::Form {
   void DisplayDebitCredit();
   Currency APVAcctAmount() const;
   // The codes the voucher names, as the files hold them now: the payee, and
-  // each account, cost center and tax code of the lines read once, all in
-  // one transaction.
-  struct CodesOnFile {
-    QHash<QString, qint16> subsidiary;  // an account found: its setting
-    QSet<QString> centres, taxCodes;     // found
-    bool vendorFound = false;
-  };
+  // each account, cost center and tax code of the lines, read once.
   CodesOnFile readLineCodes() const;
   void FillSubsidiaryColumn(const CodesOnFile& codes);
 
   // Reopening.
   void LoadVoucherToEdit(bool& cancel);
-  void LoadJournalEntries(const QString& payablesAccount);
+  void LoadJournalEntries(const LoadedVoucher& loaded, const CodesOnFile& codes);
 
   // Buttons and saving.
   void cmdOption0_Click();
   bool checkVoucher(bool& isTrade);
+  VoucherEntry entryFromForm(bool isTrade) const;
   bool Save_Routine(bool isTrade);
   void cmdOption1_Click();
   void cmdOption3_Click();
@@ -179,7 +175,7 @@ class frmAPVEntry : public forms::Form {
   Currency TotalAdvances;
   Currency TotalInvoice;
   QString PrintVoucher, APYear, APMonth, APSeries;
-  QString OriginalTransDate;
+  QDate originalTransDate_;  // when the voucher was first entered; none for a new one
   QString tag_;          // the voucher's internal number: empty for a new voucher
   qint64 rowVersion_ = 0;  // the version of the voucher as loaded
   int quiet_ = 0;        // programmatic changes: not the clerk's edits

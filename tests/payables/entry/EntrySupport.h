@@ -15,6 +15,7 @@
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
+#include "VoucherRows.h"
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "ledger/clsPeriod.h"
@@ -22,15 +23,6 @@
 #include "ui/ctlGrid.h"
 
 namespace orv::test {
-
-// The demo holds three vouchers, two of them in its month (2026030001 and
-// 0002): the first new voucher of the demo month is 0003.
-inline constexpr int kDemoVouchers = 3;
-inline const QString kFirstNew = QStringLiteral("2026030003");
-// Last month's voucher paid by a check voucher, this month's open and posted ones.
-inline const QString kPaid = QStringLiteral("2026020001");
-inline const QString kOpen = QStringLiteral("2026030001");
-inline const QString kPosted = QStringLiteral("2026030002");
 
 struct EntryFixture {
   TestDatabase db{TestDatabase::Demo};

@@ -106,25 +106,6 @@ void TestVoucherEntry::reopenRefusals_data() {
   QTest::newRow("other payables") << "others" << "Voucher was used for Accounts Payable - Others.";
 }
 
-namespace {
-void mark(db::Connection& c, const QString& marks, const QString& v) {
-  if (marks.contains(QLatin1String("paid"))) {
-    c.Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, VendorID, Cancelled, Posted) VALUES ('CV9', ?, 'S0001', 0, 0)"),
-              db::Params{QDate(2026, 3, 12)});
-    c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, APVoucher, Amount, CVSeries, SeqNo) VALUES ('CV9', ?, ?, 'CD', 1)"),
-              db::Params{v, db::Params::money(Currency(100))});
-  }
-  if (marks.contains(QLatin1String("cancelled"))) c.Execute(QStringLiteral("UPDATE AP SET Cancelled = 1 WHERE Voucher = ?"), db::Params{v});
-  if (marks.contains(QLatin1String("posted"))) c.Execute(QStringLiteral("UPDATE AP SET Posted = 1 WHERE Voucher = ?"), db::Params{v});
-  if (marks.contains(QLatin1String("fromrr"))) c.Execute(QStringLiteral("UPDATE AP SET FromRR = 1 WHERE Voucher = ?"), db::Params{v});
-  if (marks.contains(QLatin1String("others"))) c.Execute(QStringLiteral("UPDATE AP SET Others = 1 WHERE Voucher = ?"), db::Params{v});
-  if (marks.contains(QLatin1String("closed")))
-    c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, SeqNo, Code, Description, Debit, Credit) "
-                             "VALUES ('202603', 'AP', 0, '', 'MONTH CLOSED', 0, 0)"));
-  if (marks.contains(QLatin1String("changed")))
-    c.Execute(QStringLiteral("UPDATE AP SET RowVersion = RowVersion + 1 WHERE Voucher = ?"), db::Params{v});
-}
-}  // namespace
 
 // A voucher that may not change is refused in this order, and the box
 // returns to a new voucher.
@@ -136,7 +117,7 @@ void TestVoucherEntry::reopenRefusals() {
   f.enterVoucher();
   f.prompts.answer(vbNo);
   f.click("cmdOption0");
-  mark(f.db.conn(), marks, test::kFirstNew);
+  test::markVoucher(f.db.conn(), marks, test::kFirstNew);
   f.prompts.clear();
   f.prompts.answer(vbOK);
   f.fill("txtVoucher", test::kFirstNew);
@@ -173,7 +154,7 @@ void TestVoucherEntry::changedSinceLoaded() {
   f.cell("grdAccounts", 1, 4, QStringLiteral("990"));
   f.cell("grdAccounts", 2, 4, QStringLiteral("130"));
   auto other = f.db.openAnother();
-  mark(*other, marks, test::kFirstNew);
+  test::markVoucher(*other, marks, test::kFirstNew);
   const QStringList before = voucherRows(f.db.conn());
   f.prompts.clear();
   f.prompts.answer(vbYes).answer(vbOK);  // overwrite? then the refusal

@@ -8,7 +8,7 @@
 #include "payables/entry/AdvancesHook.h"
 #include "payables/entry/Register.h"
 #include "app/FormOpeners.h"
-#include "payables/entry/clsVoucher.h"
+#include "payables/clsVoucher.h"
 #include "payables/entry/frmApplyCreditsList.h"
 #include "payables/entry/frmSearchAdvances.h"
 

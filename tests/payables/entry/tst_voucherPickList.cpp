@@ -3,9 +3,9 @@
 #include "PickListDriver.h"
 #include "TestMain.h"
 #include "VoucherFixture.h"
-#include "payables/entry/clsAPVoucher.h"
-#include "payables/entry/clsVoucher.h"
-#include "payables/entry/frmSearchVoucher.h"
+#include "payables/clsAPVoucher.h"
+#include "payables/clsVoucher.h"
+#include "payables/frmSearchVoucher.h"
 #include "platform/db/Procedures.h"
 
 using namespace orv;

@@ -1,6 +1,6 @@
-#include "payables/entry/clsAPVoucher.h"
+#include "payables/clsAPVoucher.h"
 
-#include "payables/entry/frmSearchVoucher.h"
+#include "payables/frmSearchVoucher.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::payables {

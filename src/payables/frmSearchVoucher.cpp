@@ -1,4 +1,4 @@
-#include "payables/entry/frmSearchVoucher.h"
+#include "payables/frmSearchVoucher.h"
 
 namespace orv::payables {
 

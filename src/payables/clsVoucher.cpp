@@ -1,8 +1,8 @@
-#include "payables/entry/clsVoucher.h"
+#include "payables/clsVoucher.h"
 
 #include "app/module1.h"
-#include "payables/entry/frmSearchVoucher.h"
-#include "payables/entry/frmVoucher.h"
+#include "payables/frmSearchVoucher.h"
+#include "payables/frmVoucher.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
 

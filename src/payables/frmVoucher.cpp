@@ -1,4 +1,4 @@
-#include "payables/entry/frmVoucher.h"
+#include "payables/frmVoucher.h"
 
 #include <QDialog>
 #include <QGridLayout>

@@ -1,0 +1,190 @@
+#include "payables/VoucherSave.h"
+
+#include "app/clsParameters.h"
+#include "app/modNumbering.h"
+#include "app/modPeriods.h"
+#include "app/modStatements.h"
+#include "app/module1.h"
+#include "database/Numbering.h"
+#include "database/Periods.h"
+#include "database/VoucherWriting.h"
+#include "platform/runtime/AppError.h"
+
+namespace orv::payables {
+
+namespace {
+
+const QString kVoucherClosedMonth = QStringLiteral("This report month is already closed. Please use current date.");
+const QString kVoucherNotTally = QStringLiteral("Total Debit and Total Credit do not tally.");
+
+// A percent in an amount's ten-thousandths is the fraction in millionths:
+// "2" % is "0.02".
+QString fractionText(Currency percent) {
+  const qint64 m = percent.raw();
+  const qint64 a = m < 0 ? -m : m;
+  return QStringLiteral("%1%2.%3")
+      .arg(m < 0 ? QStringLiteral("-") : QString())
+      .arg(a / 1000000)
+      .arg(a % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+// Locks a stored voucher and refuses it when it changed since it was
+// loaded or may no longer change; answers its month.
+QString lockUnchangedVoucher(db::Connection& c, const VoucherEntry& e) {
+  const database::VoucherState s = database::lockVoucher(c, e.voucher);
+  if (!s.exists || s.rowVersion != e.rowVersion)
+    throw VoucherRefusal{QStringLiteral("This voucher was changed by another user. Load it again to see the changes.")};
+  if (auto refusal = editRefusal(s)) throw *refusal;
+  return s.period;
+}
+
+void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& voucher, const QString& period) {
+  // The journal: the account lines, the tax lines, the payables line last.
+  app::Execute(app::Query_Delete_APDT(voucher), c);
+  qint16 seq = 0;
+  for (const VoucherAccountLine& l : e.lines) {
+    if (l.code.trimmed().isEmpty()) continue;
+    app::Execute(app::Query_Insert_APDT({voucher, l.code, l.dept, l.description, l.debit, l.credit, period, ++seq}), c);
+  }
+  const qint16 payablesSeq = ++seq;
+  app::Execute(app::Query_Insert_APDT({voucher, e.account, QString(), e.accountDescription, e.payablesDebit,
+                                       e.payablesCredit, period, payablesSeq}),
+               c);
+
+  // The supplier documents with their withholding.
+  c.Execute(QStringLiteral("DELETE FROM INVOICE WHERE APVoucher = ? AND Source = 'AP'"), db::Params{voucher.trimmed()});
+  c.Execute(QStringLiteral("DELETE FROM APWTAX WHERE Voucher = ?"), db::Params{voucher.trimmed()});
+  for (const VoucherInvoiceLine& l : e.invoices) {
+    if (l.amount.isZero()) continue;
+    app::InsertInvoiceArgs line;
+    line.voucher = voucher;
+    line.invoice = l.invoice.left(40);
+    line.rr = l.rr;
+    line.po = l.po;
+    line.invDate = l.invDate;
+    line.amount = l.amount;
+    line.period = period;
+    line.vendorID = e.vendorID;
+    line.seqNo = l.seqNo;
+    line.amountVAT = l.amountVAT;
+    line.vatRate = l.vatRate.value_or(Currency()).toDouble();
+    app::Execute(app::Query_Insert_Invoice(line), c);
+    c.Call(QStringLiteral("sp_Insert_APWTax_Ver2"),
+           {voucher, l.taxCode.trimmed(), QVariant::fromValue(l.amount), fractionText(l.taxRate.value_or(Currency())),
+            QVariant::fromValue(l.withheld), QVariant(), QVariant(), int(l.seqNo)});
+  }
+
+  // The advances applied: each locks its advance and takes no more than is left.
+  if (e.advances) {
+    c.Execute(QStringLiteral("DELETE FROM ADVANCES WHERE Voucher = ?"), db::Params{voucher});
+    int k = 0;
+    for (const app::clsDocumentAmount& a : *e.advances) {
+      try {
+        c.Call(QStringLiteral("sp_Insert_Advances"),
+               {a.CVNo, voucher, QVariant::fromValue(a.Amount), ++k, app::Parameters().AdvancesToSupplierCode()});
+      } catch (const AppError& err) {
+        // Its refusal (less left than applied, not an advance of the payee)
+        // is the clerk's to correct, not an error.
+        if (err.source() != AppError::location(QStringLiteral("database"), QStringLiteral("sp_Insert_Advances"))) throw;
+        throw VoucherRefusal{err.description()};
+      }
+    }
+  }
+
+  // The last guard: what was written balances, and the payables line is
+  // the voucher amount.
+  const auto sums = c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(SUM(Debit), 0) AS D, COALESCE(SUM(Credit), 0) AS C FROM APDT WHERE Voucher = ?"),
+      db::Params{voucher});
+  const auto line = c.OpenRecordset(
+      QStringLiteral("SELECT d.Credit - d.Debit AS Net, a.Amount AS Amount FROM APDT d JOIN AP a ON a.Voucher = d.Voucher "
+                     "WHERE d.Voucher = ? AND d.SeqNo = ?"),
+      db::Params{voucher, int(payablesSeq)});
+  if (sums.Money(QStringLiteral("D")) != sums.Money(QStringLiteral("C")) || line.Eof() ||
+      line.Money(QStringLiteral("Net")) != line.Money(QStringLiteral("Amount")))
+    throw VoucherRefusal{kVoucherNotTally};
+}
+
+// The counters move forward only, for the number a save drew.
+void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QString& period) {
+  if (!database::isAllDigits(voucher) || voucher.size() > 18) return;
+  const qint64 n = voucher.toLongLong();
+  c.Execute(QStringLiteral("UPDATE SYS SET Voucher = ? WHERE SysID = 1 AND COALESCE(%1, 0) < ?")
+                .arg(database::numberSql(QStringLiteral("Voucher"))),
+            db::Params{voucher, n});
+  if (app::sw_APVNo == QLatin1String("0"))
+    c.Execute(QStringLiteral("UPDATE PERIODS SET APVoucher = ? WHERE Period = ? AND COALESCE(APVoucher, 0) < ?"),
+              db::Params{n, period, n});
+}
+
+}  // namespace
+
+std::optional<VoucherRefusal> editRefusal(const database::VoucherState& s) {
+  if (!s.paid.isZero())
+    return VoucherRefusal{QStringLiteral("Check has been prepared for the AP Voucher Number. You can no longer edit it."),
+                          true};
+  if (s.cancelled) return VoucherRefusal{QStringLiteral("Voucher number was cancelled! Please enter another.")};
+  if (s.posted) return VoucherRefusal{QStringLiteral("Voucher number was already posted! Please enter another.")};
+  if (s.fromRR) return VoucherRefusal{QStringLiteral("Voucher was used for Accounts Payable - Suppliers."), true};
+  if (s.others) return VoucherRefusal{QStringLiteral("Voucher was used for Accounts Payable - Others."), true};
+  return std::nullopt;
+}
+
+SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& e) {
+  const bool isNew = e.voucher.isEmpty();
+  const QString period = app::GetPeriod(e.voucherDate);
+  SavedVoucher out{e.voucher, e.printed, e.year, e.month, e.series};
+  db::Transaction t(c);
+  if (isNew) {
+    out.voucher = app::GetNewAPNoByDate(e.voucherDate, c);
+    if (voucherExists(c, out.voucher))
+      throw VoucherRefusal{QStringLiteral("Voucher number %1 is already taken.").arg(out.voucher)};
+    out.printed.clear();
+    out.year.clear();
+    out.month.clear();
+    out.series.clear();
+    app::GetNextPrintVoucher(out.printed, out.year, out.month, out.series, e.voucherDate, out.voucher, c);
+  } else {
+    const QString oldPeriod = lockUnchangedVoucher(c, e);
+    if (!database::isMonthOpen(c, QStringLiteral("AP"), oldPeriod)) throw VoucherRefusal{kVoucherClosedMonth, true};
+    // An edited voucher keeps its printed number; one without gets one.
+    if (out.printed.trimmed().isEmpty())
+      app::GetNextPrintVoucher(out.printed, out.year, out.month, out.series, e.voucherDate, out.voucher, c);
+  }
+  if (!database::isMonthOpen(c, QStringLiteral("AP"), period)) throw VoucherRefusal{kVoucherClosedMonth, true};
+  if (out.voucher.trimmed().isEmpty())
+    throw AppError(kRethrowNumber, QStringLiteral("Orvanta.VoucherSave"), QStringLiteral("The voucher number is required."));
+
+  // The header and its printed number.
+  app::UpdateAPArgs header;
+  header.vendorID = e.vendorID;
+  header.voucher = out.voucher;
+  header.voucherDate = e.voucherDate;
+  header.terms = e.terms;
+  header.dueDate = e.dueDate;
+  header.particular = e.particular;
+  header.amount = e.amount;
+  header.payee = e.payee;
+  header.period = period;
+  header.userCode = e.userCode;
+  header.trade = e.trade;
+  header.apType = e.apType;
+  header.account = e.account;
+  header.transDate = e.transDate;
+  app::Execute(app::Query_Update_AP(header), c);
+  c.Call(QStringLiteral("sp_Insert_AP2"), {out.voucher, out.printed, QString(), out.year, out.month, out.series});
+  {
+    // The voucher and its month are locked and checked once for all its lines.
+    const database::VoucherWriting writing(c, out.voucher, period);
+    writeVoucherLines(c, e, out.voucher, period);
+  }
+  if (isNew) advanceVoucherCounters(c, out.voucher, period);
+  t.commit();
+  return out;
+}
+
+bool voucherExists(db::Connection& c, const QString& voucher) {
+  return c.Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ?"), db::Params{voucher}).isValid();
+}
+
+}  // namespace orv::payables

@@ -1,0 +1,136 @@
+#pragma once
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+#include "app/clsDocumentAmount.h"
+#include "database/Payables.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
+
+// Saving and loading a payables voucher: one transaction each, on the
+// connection given (the entry form passes the program's; the tests also
+// another user's). Nothing here shows anything: a refusal is thrown for the
+// caller to tell.
+namespace orv::payables {
+
+// A refusal the user is told about: nothing was written, no number taken.
+// `notice` marks the ones told as information rather than as a warning.
+struct VoucherRefusal {
+  QString text;
+  bool notice = false;
+};
+
+// One journal line of the voucher (not its payables line).
+struct VoucherAccountLine {
+  QString code;  // lines without an account are skipped
+  QString dept;
+  QString description;
+  Currency debit;
+  Currency credit;
+};
+
+// One supplier document of the voucher, with its VAT and withholding.
+struct VoucherInvoiceLine {
+  qint16 seqNo = 0;  // its place in the entry; lines without an amount are skipped
+  QString invoice;   // up to 40 characters are stored
+  QString rr;
+  QString po;
+  QDate invDate;
+  QString taxCode;
+  QString taxDescription;  // as loaded; not saved
+  Currency amount;
+  Currency amountVAT;
+  std::optional<Currency> vatRate;  // percent; none stored as 0
+  std::optional<Currency> taxRate;  // percent withheld; none stored as 0
+  Currency withheld;
+};
+
+// What the entry form holds of a voucher.
+struct VoucherEntry {
+  QString voucher;        // the internal number; empty for a new voucher
+  qint64 rowVersion = 0;  // the header's version when it was loaded
+  // The printed number as loaded (empty: a new one is drawn).
+  QString printed, year, month, series;
+  QDate voucherDate;
+  QString vendorID;
+  QString payee;
+  QString particular;
+  Currency amount;
+  qint16 terms = 0;   // 0: none
+  QDate dueDate;      // none when invalid
+  qint16 apType = 0;  // 0: none
+  bool trade = false;
+  QDate transDate;    // when it was first entered; none for a new voucher
+  QString userCode;
+  // The payables line, written last.
+  QString account;
+  QString accountDescription;
+  Currency payablesDebit;
+  Currency payablesCredit;
+  QList<VoucherAccountLine> lines;  // the account lines, then the tax lines
+  QList<VoucherInvoiceLine> invoices;
+  // The advances applied; left as stored when not set.
+  std::optional<QList<app::clsDocumentAmount>> advances;
+};
+
+struct SavedVoucher {
+  QString voucher;
+  QString printed, year, month, series;
+};
+
+// Saves the voucher in one transaction. A new voucher draws its internal
+// and printed numbers before anything is written; a stored one is locked
+// and refused when another user changed it since it was loaded (rowVersion)
+// or it may no longer change (editRefusal), or its month is closed; a stored
+// voucher without a printed number gets one. Then the header, the journal
+// lines with the payables line last, the supplier documents with their
+// withholding and the advances (each takes no more than its advance has
+// left) replace what was stored, and the counters move forward for a number
+// this save drew. What was written must balance and its payables line equal
+// the voucher amount. Refusals raise VoucherRefusal, failures AppError;
+// either way nothing stays written and no number is used up.
+SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry);
+
+// Why a stored voucher may no longer change, in the order the user is told:
+// paid, cancelled, posted, from receipts, other payables; none when it may.
+std::optional<VoucherRefusal> editRefusal(const database::VoucherState& state);
+
+// A stored voucher as loadVoucher reads it: the entry (its payables line
+// is every line on its payables account; the advances are always set), what
+// decides whether it may change, and whether it has a payables line at all.
+struct LoadedVoucher {
+  VoucherEntry entry;
+  database::VoucherState state;
+  bool hasPayablesLine = false;
+};
+
+// Reads a voucher in one transaction, by its internal number or, with
+// `byPrinted`, its printed number; none when not on file. The payables
+// account is the voucher's own, or the settings' when it names none.
+std::optional<LoadedVoucher> loadVoucher(db::Connection& c, const QString& number, bool byPrinted = false);
+
+// Whether a voucher of that internal number is on file.
+bool voucherExists(db::Connection& c, const QString& voucher);
+
+// The codes a voucher names, as the files hold them now, read in one
+// transaction on the program's connection (where the look-ups read).
+struct CodesOnFile {
+  bool vendorFound = false;
+  QHash<QString, qint16> subsidiary;      // an account found: its setting
+  QHash<QString, QString> accountTitles;  // an account found: its title
+  QSet<QString> taxAccounts;              // accounts that take withholding
+  QSet<QString> centres;                  // cost centers found
+  QSet<QString> taxCodes;                 // tax codes found
+  QHash<QString, QString> taxCodeAccounts;  // every tax code asked: its account
+};
+struct CodesToRead {
+  QString vendorID;  // empty: not looked up
+  QSet<QString> accounts, centres, taxCodes;
+};
+CodesOnFile readCodes(const CodesToRead& codes);
+
+}  // namespace orv::payables

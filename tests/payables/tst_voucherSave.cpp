@@ -1,0 +1,203 @@
+#include <QtTest>
+
+#include "SaveSupport.h"
+#include "TestMain.h"
+
+using namespace orv;
+using payables::VoucherEntry;
+using payables::VoucherRefusal;
+using test::SaveFixture;
+using test::invoiceLine;
+using test::medicines;
+
+namespace {
+
+// What a voucher holds, one line per part, without its numbers, version
+// and entry date.
+QStringList parts(const VoucherEntry& e) {
+  QStringList out{QStringList{e.vendorID, e.payee, e.particular, e.amount.toString(), e.voucherDate.toString(Qt::ISODate),
+                              QString::number(e.terms), e.dueDate.toString(Qt::ISODate), QString::number(e.apType),
+                              e.trade ? QStringLiteral("trade") : QStringLiteral("non-trade"), e.userCode}
+                      .join(u'|'),
+                  QStringList{e.account, e.accountDescription, e.payablesDebit.toString(), e.payablesCredit.toString()}
+                      .join(u'|')};
+  for (const auto& l : e.lines)
+    out << QStringList{QStringLiteral("line"), l.code, l.dept, l.description, l.debit.toString(), l.credit.toString()}
+               .join(u'|');
+  for (const auto& l : e.invoices)
+    out << QStringList{QStringLiteral("invoice"), QString::number(l.seqNo), l.invoice, l.rr, l.po,
+                       l.invDate.toString(Qt::ISODate), l.taxCode, l.amount.toString(), l.amountVAT.toString(),
+                       l.vatRate.value_or(Currency()).toString(), l.taxRate.value_or(Currency()).toString(),
+                       l.withheld.toString()}
+               .join(u'|');
+  for (const auto& a : e.advances.value_or(QList<app::clsDocumentAmount>{}))
+    out << QStringList{QStringLiteral("advance"), a.CVNo, a.DisplayCVNo, a.Amount.toString()}.join(u'|');
+  return out;
+}
+
+// The numbers a save may draw: the counters and the printed series.
+QStringList counters(db::Connection& c) {
+  return test::queryRows(c, {"SELECT Voucher FROM SYS", "SELECT Period, APVoucher FROM PERIODS ORDER BY Period",
+                             "SELECT Period, Division, Kind, Series FROM BatchNumbers ORDER BY Period, Division, Kind"});
+}
+
+}  // namespace
+
+class TestVoucherSave : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void saveLoadRoundTrip();
+  void refusedSaveWritesNothing_data();
+  void refusedSaveWritesNothing();
+  void notOnFile();
+};
+
+// A new voucher with two supplier documents and an advance is numbered
+// yyyyMM0003 with its printed number, written whole and counted; loaded
+// back (by either number) it is what was saved, without the lines that
+// carry nothing; saved again unchanged it leaves the same rows, one version
+// on.
+void TestVoucherSave::saveLoadRoundTrip() {
+  SaveFixture f;
+  f.setParameter("USEPRINTVOUCHER", "Y");
+  f.setParameter("PRINTVOUCHERFORMAT", "AP-MM-###");
+  auto& c = f.c();
+  VoucherEntry e = medicines(c);
+  e.invoices << invoiceLine(2, "INV-1002", 200, 0, 2) << invoiceLine(3, "NOTHING", 0, 0, 0);
+  e.lines[0].debit = Currency(1200);
+  e.lines[2].credit = Currency(12);
+  e.lines.insert(2, {QStringLiteral("1040"), QString(), QStringLiteral("Advance CV-0002"), Currency(), Currency(500)});
+  e.lines << payables::VoucherAccountLine{};  // no account: not written
+  e.amount = e.payablesCredit = Currency(808);
+  e.advances = QList<app::clsDocumentAmount>{{QStringLiteral("0000002"), QStringLiteral("CV-0002"), Currency(500)}};
+
+  const payables::SavedVoucher saved = payables::saveVoucher(c, e);
+  QCOMPARE(saved.voucher, test::kFirstNew);
+  QVERIFY(!saved.printed.isEmpty());
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT Voucher FROM SYS")).toString(), test::kFirstNew);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT APVoucher FROM PERIODS WHERE Period = '202603'")).toLongLong(),
+           test::kFirstNew.toLongLong());
+  const auto apdt = c.OpenRecordset(QStringLiteral("SELECT Code, Debit, Credit FROM APDT WHERE Voucher = ? ORDER BY SeqNo"),
+                                    db::Params{test::kFirstNew});
+  QStringList journal;
+  for (auto r = apdt; !r.Eof(); r.MoveNext()) journal << r.Text(0) + u' ' + r.Money(1).toString() + u' ' + r.Money(2).toString();
+  QCOMPARE(journal, (QStringList{"1050 1200 0", "1060 120 0", "1040 0 500", "2031 0 12", "2010 0 808"}));
+
+  VoucherEntry expected = e;
+  expected.invoices.removeLast();
+  expected.lines.removeLast();
+  for (const auto& loaded : {payables::loadVoucher(c, saved.voucher), payables::loadVoucher(c, saved.printed, true)}) {
+    QVERIFY(loaded);
+    QCOMPARE(loaded->entry.voucher, saved.voucher);
+    QCOMPARE(loaded->entry.printed, saved.printed);
+    QCOMPARE(loaded->entry.rowVersion, qint64(1));
+    QVERIFY(loaded->entry.transDate.isValid());
+    QVERIFY(loaded->hasPayablesLine);
+    QCOMPARE(parts(loaded->entry), parts(expected));
+    QVERIFY(!payables::editRefusal(loaded->state));
+  }
+
+  const QStringList rows = test::voucherRows(c);
+  const auto loaded = payables::loadVoucher(c, saved.voucher);
+  const payables::SavedVoucher again = payables::saveVoucher(c, loaded->entry);
+  QCOMPARE(again.voucher, saved.voucher);
+  QCOMPARE(again.printed, saved.printed);
+  QCOMPARE(test::voucherRows(c), rows);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT RowVersion FROM AP WHERE Voucher = ?"), db::Params{saved.voucher}).toInt(), 2);
+}
+
+void TestVoucherSave::refusedSaveWritesNothing_data() {
+  QTest::addColumn<QString>("marks");   // another user's changes; none: a new voucher
+  QTest::addColumn<QString>("change");  // what is wrong with the entry
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<bool>("notice");
+  QTest::addColumn<bool>("onReopen");  // the reopening refuses it too
+  const QString closed = QStringLiteral("This report month is already closed. Please use current date.");
+  QTest::newRow("new, month closed") << "closed" << "" << closed << true << false;
+  QTest::newRow("new, journal does not tally") << "" << "unbalanced" << "Total Debit and Total Credit do not tally."
+                                               << false << false;
+  QTest::newRow("new, more than the advance has left") << "" << "advance" << "Advance CV-0001 has only" << false << false;
+  QTest::newRow("edit, saved by another user since loaded")
+      << "changed" << "" << "This voucher was changed by another user. Load it again to see the changes." << false << false;
+  QTest::newRow("edit, paid and cancelled") << "paid cancelled" << ""
+                                            << "Check has been prepared for the AP Voucher Number. You can no longer edit it."
+                                            << true << true;
+  QTest::newRow("edit, cancelled and posted") << "cancelled posted" << ""
+                                              << "Voucher number was cancelled! Please enter another." << false << true;
+  QTest::newRow("edit, posted") << "posted" << "" << "Voucher number was already posted! Please enter another." << false
+                                << true;
+  QTest::newRow("edit, from receipts") << "fromrr" << "" << "Voucher was used for Accounts Payable - Suppliers." << true
+                                       << true;
+  QTest::newRow("edit, other payables") << "others" << "" << "Voucher was used for Accounts Payable - Others." << true
+                                        << true;
+  QTest::newRow("edit, month closed") << "closed" << "" << closed << true << false;
+}
+
+// A refused save says why and writes nothing: no row, no counter, no
+// printed number; a new voucher's number is the next save's. A stored
+// voucher another user changed since it was loaded is refused in the
+// order the reopening refuses it.
+void TestVoucherSave::refusedSaveWritesNothing() {
+  QFETCH(QString, marks);
+  QFETCH(QString, change);
+  QFETCH(QString, message);
+  QFETCH(bool, notice);
+  QFETCH(bool, onReopen);
+  SaveFixture f;
+  f.setParameter("USEPRINTVOUCHER", "Y");
+  f.setParameter("PRINTVOUCHERFORMAT", "AP-MM-###");
+  auto& c = f.c();
+  const bool edit = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("edit"));
+  VoucherEntry e = medicines(c);
+  if (edit) {
+    QCOMPARE(payables::saveVoucher(c, e).voucher, test::kFirstNew);
+    e = payables::loadVoucher(c, test::kFirstNew)->entry;
+    e.lines[0].debit = Currency(990);
+    e.lines[1].debit = Currency(130);
+  }
+  if (change == QLatin1String("unbalanced")) e.payablesCredit = Currency(1100);
+  if (change == QLatin1String("advance"))
+    e.advances = QList<app::clsDocumentAmount>{{QStringLiteral("0000001"), QStringLiteral("CV-0001"), Currency(15000)}};
+  test::markVoucher(*f.db.openAnother(), marks, test::kFirstNew);
+  const QStringList rows = test::voucherRows(c);
+  const QStringList numbers = counters(c);
+
+  try {
+    payables::saveVoucher(c, e);
+    QFAIL("The save was not refused");
+  } catch (const VoucherRefusal& r) {
+    QVERIFY2(r.text.startsWith(message), qPrintable(r.text));
+    QCOMPARE(r.notice, notice);
+  }
+  QCOMPARE(test::voucherRows(c), rows);
+  QCOMPARE(counters(c), numbers);
+  QCOMPARE(c.TransactionLevel(), 0);
+
+  const auto reopened = payables::loadVoucher(c, test::kFirstNew);
+  QCOMPARE(bool(reopened), edit);
+  if (edit) {
+    const auto refusal = payables::editRefusal(reopened->state);
+    QCOMPARE(bool(refusal), onReopen);
+    if (refusal) {
+      QCOMPARE(refusal->text, message);
+      QCOMPARE(refusal->notice, notice);
+    }
+  } else {
+    // The number the refused save drew is the next one's.
+    c.Execute(QStringLiteral("DELETE FROM GL WHERE Description = 'MONTH CLOSED'"));
+    QCOMPARE(payables::saveVoucher(c, medicines(c)).voucher, test::kFirstNew);
+  }
+}
+
+// A number not on file loads nothing, as an internal or a printed number.
+void TestVoucherSave::notOnFile() {
+  SaveFixture f;
+  QVERIFY(!payables::loadVoucher(f.c(), QStringLiteral("2026039999")));
+  QVERIFY(!payables::loadVoucher(f.c(), QStringLiteral("AP-99-999"), true));
+  QVERIFY(payables::voucherExists(f.c(), test::kOpen));
+  QVERIFY(!payables::voucherExists(f.c(), QStringLiteral("2026039999")));
+}
+
+ORV_TEST_CLASS(TestVoucherSave)
+#include "tst_voucherSave.moc"
