@@ -6,7 +6,7 @@
 #include "platform/db/Recordset.h"
 
 // The protocol every master-file look-up follows (accounts, GL groups, cost
-// centers, payees, payable types, tax codes), written once:
+// centers, payees, payable types, tax codes, banks), written once:
 //
 // Validate(text): the exact query must return exactly one row, which is
 // loaded; otherwise the count decides: above 0 the look-up's pick list opens

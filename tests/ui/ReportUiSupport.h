@@ -12,6 +12,19 @@ namespace orv::test {
 
 inline QString uiFixture(const QString& name) { return QStringLiteral(ORV_UI_FIXTURES "/") + name; }
 
+// A report context over an application folder with the test hospital and
+// its signatories.
+inline ui::ReportContext hospitalContext(const QString& appFolder) {
+  ui::ReportContext c;
+  c.applicationFolder = appFolder;
+  c.hospitalName = QStringLiteral("Saint Luke Hospital");
+  c.hospitalAddress = QStringLiteral("Quezon City");
+  c.postedBy = QStringLiteral("P. Santos");
+  c.verifiedBy = QStringLiteral("V. Reyes");
+  c.approvedBy = QStringLiteral("A. Lim");
+  return c;
+}
+
 // Copies a fixture layout into a report folder under an application folder.
 inline QString placeReport(const QString& appFolder, const QString& folder, const QString& fixture, const QString& as) {
   const QString dir = folder.isEmpty() ? appFolder : appFolder + u'/' + folder;

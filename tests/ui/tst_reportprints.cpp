@@ -42,14 +42,8 @@ struct PrintFixture {
       test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("CannedPositional.rpt"), QString::fromLatin1(f));
     test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("ReportAPVoucher.rpt"));
     test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("APVoucher_New.rpt"));
-    ReportContext c;
-    c.applicationFolder = dir.path();
+    ReportContext c = test::hospitalContext(dir.path());
     c.client = QStringLiteral("ZUL");
-    c.hospitalName = QStringLiteral("Saint Luke Hospital");
-    c.hospitalAddress = QStringLiteral("Quezon City");
-    c.postedBy = QStringLiteral("P. Santos");
-    c.verifiedBy = QStringLiteral("V. Reyes");
-    c.approvedBy = QStringLiteral("A. Lim");
     c.accountName = [this](const QString& a) {
       accountsAsked << a;
       return QStringLiteral("Cash in Bank - ") + a;
