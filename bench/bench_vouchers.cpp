@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "TestDb.h"
-#include "payables/entry/clsVoucher.h"
-#include "payables/entry/frmSearchVoucher.h"
+#include "payables/clsVoucher.h"
+#include "payables/frmSearchVoucher.h"
 #include "platform/db/Connection.h"
 
 namespace {

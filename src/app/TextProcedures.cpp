@@ -3,18 +3,12 @@
 
 #include "app/module1.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/Text.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::app {
 namespace {
-
-QString trimSpaces(const QString& text) {
-  qsizetype from = 0, to = text.size();
-  while (from < to && text[from] == u' ') ++from;
-  while (to > from && text[to - 1] == u' ') --to;
-  return text.mid(from, to - from);
-}
 
 QString shown(const QDate& d) { return dates::shownDate(d); }
 
@@ -22,14 +16,14 @@ QString shown(const QDate& d) { return dates::shownDate(d); }
 
 QString SQLString(const QString& text) {
   try {
-    return trimSpaces(text).replace(u'\'', QStringLiteral("''"));
+    return forms::TrimSpaces(text).replace(u'\'', QStringLiteral("''"));
   }
   ORV_CATCH_RETHROW("module1", "SQLString")
 }
 
 QString ATrim(const QString& text) {
   try {
-    return trimSpaces(text);
+    return forms::TrimSpaces(text);
   }
   ORV_CATCH_RETHROW("module1", "ATrim")
 }
@@ -84,7 +78,7 @@ QString EOM(const QString& dateText) {
 
 bool ValidDate(const QString& dateText) {
   try {
-    if (trimSpaces(dateText).isEmpty()) return true;
+    if (forms::TrimSpaces(dateText).isEmpty()) return true;
     const QDate d = dates::parseDate(dateText.trimmed());
     if (d.isValid() && d >= QDate(1998, 1, 1)) return true;
     forms::MsgBox(QStringLiteral("Invalid date!"), forms::vbExclamation + forms::vbOKOnly);
@@ -97,7 +91,7 @@ qint16 CountChars(const QString& text) {
   try {
     QString t = text;
     t.remove(QChar(10)).remove(QChar(13));
-    const qsizetype n = trimSpaces(t).size();
+    const qsizetype n = forms::TrimSpaces(t).size();
     if (n > 32767) throw AppError(errOverflow, QStringLiteral("Orvanta.module1.CountChars"), QStringLiteral("Overflow"));
     return qint16(n);
   }

@@ -5,6 +5,7 @@
 #include "app/clsParameters.h"
 #include "app/modLookups.h"
 #include "app/module1.h"
+#include "platform/signin/clsCurrentUser.h"
 #include "ui/modReports.h"
 
 namespace orv::app {
@@ -19,6 +20,7 @@ void fill(ui::ReportContext& c) {
   c.applicationFolder = QCoreApplication::applicationDirPath();
   c.client = Client;
   c.userName = GetEmployeeName(UserCode);
+  c.signedInName = CurrentUser ? CurrentUser->EmployeeName() : QString();
   c.majorVersion = ORVANTA_VERSION_MAJOR;
   c.alwaysShowPrintDialog = Parameters().AlwaysShowPrintDialog();
   c.reportAPVoucher = Parameters().ReportAPVoucher();

@@ -2,6 +2,7 @@
 
 #include "app/modReportContext.h"
 #include "bank/clsBank.h"
+#include "ui/Lookups.h"
 
 namespace orv::subsystems {
 
@@ -12,6 +13,19 @@ void register_bank() {
     bank.Search(QString::number(bankCode));
     return bank.Found() ? bank.ChkReportName() : QString();
   });
+  // "BANK": the code is the bank's number; extra "Acct", its account.
+  using bank::clsBank;
+  ui::registerLookup(QStringLiteral("BANK"),
+                     ui::LookupOver<clsBank>(
+                         [](clsBank& b, const QString& text, const QString&) { return b.Validate(text); },
+                         [](clsBank& b, const QString& text, const QString&) {
+                           b.Search(text);
+                           return b.Found();
+                         },
+                         [](const clsBank& b) {
+                           return ui::LookupAnswer{true, QString::number(b.BankID()), b.Description(),
+                                                   {{QStringLiteral("Acct"), b.AccountCode()}}};
+                         }));
 }
 
 }  // namespace orv::subsystems

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace orv::subsystems {
-// Registers what the program finds of the banks by name: the look-up of a
-// bank's own check report for the check prints.
+// Registers what the program finds of the banks by name: the look-up "BANK"
+// and the look-up of a bank's own check report for the check prints.
 void register_bank();
 }  // namespace orv::subsystems

@@ -1,11 +1,9 @@
 #include "bank/clsBank.h"
 
-#include "app/module1.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
-#include "ui/frmSearch.h"
+#include "ui/LookupProtocol.h"
 
 namespace orv::bank {
 
@@ -15,7 +13,7 @@ db::Recordset clsBank::byCode(const QString& text) const {
   bool ok = false;
   const qlonglong code = text.trimmed().toLongLong(&ok);
   if (!ok) return db::Recordset();
-  db::Connection& c = app::DBConnection();
+  db::Connection& c = db::DBConnection();
   return c.OpenRecordset(QStringLiteral("SELECT BankID, Description, Acct, Status, ChkReportName, CheckNo"
                                         " FROM BANK WHERE BankID = ?"),
                          db::Params{code});
@@ -29,36 +27,20 @@ void clsBank::fill(const db::Recordset& rs) {
   chkReportName_ = rs.Text(QStringLiteral("ChkReportName"));
   checkNum_ = rs.IsNull(QStringLiteral("CheckNo")) ? 0 : rs.Number(QStringLiteral("CheckNo"));
   const db::Recordset last =
-      app::DBConnection().Call(QStringLiteral("fn_GetLastIssuedCheck"), {rs.Value(QStringLiteral("BankID"))});
+      db::DBConnection().Call(QStringLiteral("fn_GetLastIssuedCheck"), {rs.Value(QStringLiteral("BankID"))});
   lastIssuedCheck_ = last.Eof() ? QString() : last.Text(0);
 }
 
+// The pick list and its count cover the same banks, the active ones, so
+// a list never opens empty; a code names any bank, inactive ones too.
 bool clsBank::Validate(const QString& Text) {
   try {
-    db::Recordset rs = byCode(Text);
-    bool result = rs.RecordCount() == 1;
-    if (!result) {
-      const qint64 count =
-          app::DBConnection()
-              .Scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM BANK WHERE Description LIKE ?"),
-                      db::Params{Text + u'%'})
-              .toLongLong();
-      if (count <= 0) {
-        forms::MsgBox(QStringLiteral("Item does not exists."), forms::vbExclamation);
-        return false;
-      }
-      auto& search = forms::instance<ui::frmSearch>();
-      search.SearchCaption(QStringLiteral("Bank Accounts"));
-      search.Criteria(Text);
-      search.Query(QStringLiteral("SELECT Description, BankID AS Code FROM BANK"
-                                  " WHERE Description LIKE '##%' AND Status = 'A' ORDER BY Description"));
-      search.ShowModal();
-      if (!search.Valid()) return false;
-      rs = byCode(search.ResultCode());
-      result = rs.RecordCount() == 1;  // gone since the list was read: nothing chosen
-    }
-    if (result) fill(rs);
-    return result;
+    ui::LookupQueries q = ui::PrefixLookup(QStringLiteral("BANK"), QStringLiteral("BankID"),
+                                           QStringLiteral("BankID"), QStringLiteral("Status = 'A'"),
+                                           QStringLiteral("Bank Accounts"));
+    q.exact = [this](const QString& code) { return byCode(code); };
+    q.load = [this](const db::Recordset& row) { fill(row); };
+    return ui::ValidateLookup(q, Text);
   }
   ORV_CATCH_RETHROW("clsBank", "Validate")
 }

@@ -33,8 +33,9 @@ class clsBank {
   void BankID(qint16 v) { bankId_ = v; }
 
   // True when the text names exactly one bank, or the user picked one from
-  // the list of banks whose name starts with it; "Item does not exists."
-  // when no bank's name starts with it. Leaves Found alone.
+  // the list of active banks whose name starts with it; "Item does not
+  // exists." when no active bank's name starts with it (or the bank picked
+  // is gone). Leaves Found alone.
   bool Validate(const QString& Text);
   // Sets Found: true and the fields filled when the code names one bank.
   void Search(const QString& Text);

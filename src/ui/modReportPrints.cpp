@@ -7,12 +7,6 @@
 namespace orv::ui {
 namespace {
 
-const ReportContext& context() {
-  ReportContext& c = reportContext();
-  if (c.refresh) c.refresh(c);
-  return c;
-}
-
 QString accountName(const ReportContext& c, const QString& account) {
   return c.accountName ? c.accountName(account) : QString();
 }
@@ -42,7 +36,7 @@ void rptAPVoucher(const QString& firstVoucher, const QString& lastVoucher) {
   try {
     // A changed voucher-report setting takes effect at once.
     if (reportContext().reloadParameters) reportContext().reloadParameters();
-    const ReportContext& c = context();
+    const ReportContext& c = currentReportContext();
     const QString path = ReportPath(c.reportAPVoucher);
     const QString v1 = firstVoucher.trimmed();
     const QString v2 = lastVoucher.trimmed();
@@ -72,7 +66,7 @@ void rptAPVoucher(const QString& firstVoucher, const QString& lastVoucher) {
 
 void rptChkPrintingBank(int bankCode, const QString& firstCheck, const QString& lastCheck) {
   try {
-    const ReportContext& c = context();
+    const ReportContext& c = currentReportContext();
     QString file = c.bankCheckReport ? c.bankCheckReport(bankCode) : QString();
     if (file.trimmed().isEmpty()) file = QStringLiteral("ChkPrinting_Bank.rpt");
     const QString bank = QString::number(bankCode);
@@ -94,7 +88,7 @@ void rptChkPrintingBank(int bankCode, const QString& firstCheck, const QString& 
 
 void PrintRFVoucher(const QString& voucher) {
   try {
-    const ReportContext& c = context();
+    const ReportContext& c = currentReportContext();
     OpenMainReport(ReportPath(QStringLiteral("ReportRFVoucherSingle.rpt")), {c.hospitalName, c.hospitalAddress, voucher});
     show(QStringLiteral("Voucher"));
   }
@@ -103,7 +97,7 @@ void PrintRFVoucher(const QString& voucher) {
 
 void PrintOutstandingChecks(const QString& period, const QString& glBank, const QString& asOf) {
   try {
-    const ReportContext& c = context();
+    const ReportContext& c = currentReportContext();
     QString file, range;
     if (asOf.isEmpty()) {
       file = QStringLiteral("ReconOutstandingChecks.rpt");
@@ -130,7 +124,7 @@ void PrintOutstandingChecks(const QString& period, const QString& glBank, const 
 
 void PrintBankReconReport(const QString& period, const QString& glBank) {
   try {
-    const ReportContext& c = context();
+    const ReportContext& c = currentReportContext();
     OpenMainReport(ReportPath(QStringLiteral("BankReconReport.rpt")),
                    {c.hospitalName, c.hospitalAddress, period, glBank, accountName(c, glBank), MonthEndingText(period)});
     show(QStringLiteral("Bank Recon Report"));
@@ -140,7 +134,7 @@ void PrintBankReconReport(const QString& period, const QString& glBank) {
 
 void PrintClearedBankTransactions(const QDate& first, const QDate& last, const QString& glBank) {
   try {
-    const ReportContext& c = context();
+    const ReportContext& c = currentReportContext();
     QString range = QStringLiteral("For ") + dates::format(first, QStringLiteral("MMMM d, yyyy"));
     if (first != last) range += QStringLiteral(" to ") + dates::format(last, QStringLiteral("MMMM d, yyyy"));
     ReportDictionary values;
@@ -159,7 +153,7 @@ void PrintClearedBankTransactions(const QDate& first, const QDate& last, const Q
 
 void ReconDepositInTransitByDate(const QString& glBank, const QDate& asOf) {
   try {
-    const ReportContext& c = context();
+    const ReportContext& c = currentReportContext();
     ReportDictionary values;
     values.Add(QStringLiteral("HospitalName"), c.hospitalName);
     values.Add(QStringLiteral("HospitalAddress"), c.hospitalAddress);

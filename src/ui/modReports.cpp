@@ -96,6 +96,7 @@ reports::Report* placedSubreport(const QString& name) {
 }  // namespace
 
 ReportContext& reportContext() { return g_context; }
+const ReportContext& currentReportContext() { return refreshed(); }
 void setReportContext(const ReportContext& c) { g_context = c; }
 
 void ReportDictionary::Add(const QString& key, const QVariant& value) {

@@ -22,6 +22,7 @@ struct ReportContext {
   QString applicationFolder;  // holds "Reports_<client>" and "Reports"
   QString client;             // the client code
   QString userName;           // the signed-in user's display name
+  QString signedInName;       // the same user's name as the sign-in component holds it
   int majorVersion = 8;
   bool alwaysShowPrintDialog = false;
   QString hospitalName;  // Company
@@ -44,6 +45,9 @@ struct ReportContext {
   std::function<QDate(const QString& period)> periodEndDate;
 };
 ReportContext& reportContext();
+// The context as the program holds it now (refreshed first; no parameters
+// reloaded): what a window reads before it hands values to a report.
+const ReportContext& currentReportContext();
 void setReportContext(const ReportContext& c);
 
 // Report parameter values by name, in the order they were put, keys exact.

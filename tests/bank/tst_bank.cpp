@@ -128,26 +128,30 @@ class TestBank : public QObject {
   }
 
   // The list: active banks only, by name, from the text typed (an
-  // apostrophe included); names that start so but are all inactive give an
-  // empty list, and its Cancel returns false without a message.
+  // apostrophe included), and its Cancel returns false without a message.
+  // The banks counted are the banks listed: a name that only inactive banks
+  // start with opens no list (never an empty one) and says there is no such
+  // item.
   void pickList() {
     TestDatabase db;
     orv::db::setDBConnection(&db.conn());
     addBanks(db.conn());
     ScriptedPrompts prompts;
     ScriptedPrompts::Scope scope(prompts);
-    const auto listed = [](QStringList* rows, const QString& pick) {
-      orv::test::whenModal([rows, pick](QWidget* w) {
-        auto* view = orv::test::find<QTableView>(w, QStringLiteral("grdDispWindow"));
-        if (!orv::test::find<QPushButton>(w, QStringLiteral("cmdSelect"))->isEnabled()) *rows << QStringLiteral("<none>");
-        for (int r = 0; r < view->model()->rowCount(); ++r) {
-          const QString name = view->model()->index(r, 0).data().toString();
-          if (!name.isEmpty()) *rows << name;
-          if (name == pick) view->setCurrentIndex(view->model()->index(r, 0));
-        }
-        orv::test::click(orv::test::find<QPushButton>(
-            w, pick.isEmpty() ? QStringLiteral("cmdCancel") : QStringLiteral("cmdSelect")));
-      });
+    const auto listed = [](QStringList* rows, const QString& pick, int waitMs = 5000) {
+      orv::test::whenModal(
+          [rows, pick](QWidget* w) {
+            auto* view = orv::test::find<QTableView>(w, QStringLiteral("grdDispWindow"));
+            if (!orv::test::find<QPushButton>(w, QStringLiteral("cmdSelect"))->isEnabled()) *rows << QStringLiteral("<none>");
+            for (int r = 0; r < view->model()->rowCount(); ++r) {
+              const QString name = view->model()->index(r, 0).data().toString();
+              if (!name.isEmpty()) *rows << name;
+              if (name == pick) view->setCurrentIndex(view->model()->index(r, 0));
+            }
+            orv::test::click(orv::test::find<QPushButton>(
+                w, pick.isEmpty() ? QStringLiteral("cmdCancel") : QStringLiteral("cmdSelect")));
+          },
+          waitMs);
     };
     clsBank bank;
     QStringList rows;
@@ -164,8 +168,17 @@ class TestBank : public QObject {
 
     rows.clear();
     listed(&rows, QString());
+    QVERIFY(!bank.Validate(QStringLiteral("bdo")));
+    QCOMPARE(rows, QStringList{"BDO - SAVINGS"});  // cancelled
+    QVERIFY(prompts.messages().isEmpty());
+
+    rows.clear();
+    listed(&rows, QString(), 300);
+    prompts.answer(orv::forms::vbOK);
     QVERIFY(!bank.Validate(QStringLiteral("ZETA")));
-    QCOMPARE(rows, QStringList{"<none>"});  // an empty list: nothing to select
+    QTest::qWait(350);  // a list would have shown by now
+    QCOMPARE(rows, QStringList());
+    QCOMPARE(prompts.messages(), QStringList{QStringLiteral("Item does not exists.")});
     QCOMPARE(bank.BankID(), qint16(3));  // the earlier pick stays
     ORV_VERIFY_PROMPTS(prompts);
     orv::db::setDBConnection(nullptr);

@@ -17,6 +17,19 @@ namespace orv::test {
 // folder in the test program that has them).
 inline QString uiFixture(const QString& name) { return QStringLiteral(ORV_UI_FIXTURES "/") + name; }
 
+// A report context over an application folder with the test hospital and
+// its signatories.
+inline ui::ReportContext hospitalContext(const QString& appFolder) {
+  ui::ReportContext c;
+  c.applicationFolder = appFolder;
+  c.hospitalName = QStringLiteral("Saint Luke Hospital");
+  c.hospitalAddress = QStringLiteral("Quezon City");
+  c.postedBy = QStringLiteral("P. Santos");
+  c.verifiedBy = QStringLiteral("V. Reyes");
+  c.approvedBy = QStringLiteral("A. Lim");
+  return c;
+}
+
 // Copies a fixture layout into a report folder under an application folder.
 // A fixture never takes the name of a layout the program ships: it would
 // hide that layout from the test (and a missing one from view).

@@ -45,15 +45,9 @@ struct PrintFixture {
     QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/ChkPrinting_Bank.rpt"), dir.filePath(QStringLiteral("Reports/ChkPrinting_Bank.rpt")));
     test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("Test_APVoucher.rpt"));
     test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("APVoucher_New.rpt"));
-    ReportContext c;
+    ReportContext c = test::hospitalContext(dir.path());
     c.reportAPVoucher = QStringLiteral("Test_APVoucher.rpt");
-    c.applicationFolder = dir.path();
     c.client = QStringLiteral("ZUL");
-    c.hospitalName = QStringLiteral("Saint Luke Hospital");
-    c.hospitalAddress = QStringLiteral("Quezon City");
-    c.postedBy = QStringLiteral("P. Santos");
-    c.verifiedBy = QStringLiteral("V. Reyes");
-    c.approvedBy = QStringLiteral("A. Lim");
     c.accountName = [this](const QString& a) {
       accountsAsked << a;
       return QStringLiteral("Cash in Bank - ") + a;

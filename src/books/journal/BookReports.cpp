@@ -125,7 +125,7 @@ namespace {
 
 void batchRegister() {
   QString start = app::glperiod, end = app::glperiod, batchType;
-  if (!forms::instance<ui::dialogs::frmSelectPeriodRangeType>().ShowDialog(start, end, batchType)) return;
+  if (!forms::instance<ui::dialogs::frmSelectPeriodRangeType>().ShowDialog(start, end, batchType, BookCode)) return;
   if (!dates::isPeriod(start)) {
     forms::MsgBox(QStringLiteral("Invalid start period."), forms::vbInformation);
     return;

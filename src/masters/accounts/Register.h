@@ -1,7 +1,7 @@
 #pragma once
 
 namespace orv::subsystems {
-// The chart of accounts, cost centers and calendar: the forms the program
-// opens by name.
+// The chart of accounts, GL groups and cost centers: the look-ups and forms
+// the program finds by name.
 void register_masters_accounts();
 }  // namespace orv::subsystems

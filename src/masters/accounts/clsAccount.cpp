@@ -1,7 +1,7 @@
 #include "masters/accounts/clsAccount.h"
 
 #include "app/module1.h"
-#include "masters/accounts/LookupProtocol.h"
+#include "ui/LookupProtocol.h"
 #include "ui/frmSearch.h"
 #include "platform/runtime/AppError.h"
 
@@ -33,20 +33,20 @@ void clsAccount::load(const db::Recordset& rs) {
 
 bool clsAccount::Validate(const QString& Code, const QString& Class) {
   try {
-    LookupQueries q;
+    ui::LookupQueries q;
     q.exact = [&](const QString& code) { return sp_Search(1, code, Class); };
     q.load = [this](const db::Recordset& rs) { load(rs); };
     if (Code == kMaster) {
       // The master accounts' list; the pick is loaded in full like any other.
       // The whole list while the search box is empty, the master accounts
       // whose title begins with what the user types afterwards.
-      const Picked p = ShowPickList(PickKind::Accounts, QStringLiteral("Account Codes Master"), QString(),
+      const ui::Picked p = ui::ShowPickList(ui::PickKind::Accounts, QStringLiteral("Account Codes Master"), QString(),
                                     QStringLiteral("sp_Search_Acct"),
                                     {QStringLiteral("3"), ui::frmSearch::SearchText(), Class});
       if (!p.valid) return false;
       const db::Recordset rs = q.exact(p.code);
       if (rs.Eof()) {
-        ShowItemDoesNotExist();
+        ui::ShowItemDoesNotExist();
         return false;
       }
       load(rs);
@@ -54,21 +54,21 @@ bool clsAccount::Validate(const QString& Code, const QString& Class) {
       return true;
     }
     q.count = [&](const QString& text) { return sp_Search(2, text, Class).Int(QStringLiteral("RecCount")); };
-    q.kind = PickKind::Accounts;
+    q.kind = ui::PickKind::Accounts;
     q.caption = QStringLiteral("Account Codes");
     q.procedure = QStringLiteral("sp_Search_Acct");
     q.values = {QStringLiteral("0"), ui::frmSearch::SearchText(), Class};
-    return ValidateLookup(q, Code);
+    return ui::ValidateLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsAccount", "Validate")
 }
 
 void clsAccount::Search(const QString& Code, const QString& Class) {
   try {
-    LookupQueries q;
+    ui::LookupQueries q;
     q.exact = [&](const QString& code) { return sp_Search(1, code, Class); };
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    Found_ = SearchLookup(q, Code);
+    Found_ = ui::SearchLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsAccount", "Search")
 }

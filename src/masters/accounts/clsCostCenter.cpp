@@ -1,14 +1,14 @@
 #include "masters/accounts/clsCostCenter.h"
 
 #include "app/module1.h"
-#include "masters/accounts/LookupProtocol.h"
+#include "ui/LookupProtocol.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::masters {
 
 namespace {
-LookupQueries costCenterQueries() {
-  return PrefixLookup(QStringLiteral("CSTCTR"), QStringLiteral("CstCtr"), QStringLiteral("CstCtr, Description"),
+ui::LookupQueries costCenterQueries() {
+  return ui::PrefixLookup(QStringLiteral("CSTCTR"), QStringLiteral("CstCtr"), QStringLiteral("CstCtr, Description"),
                       QString(), QStringLiteral("Cost Center"));
 }
 }  // namespace
@@ -20,25 +20,25 @@ void clsCostCenter::load(const db::Recordset& rs) {
 
 bool clsCostCenter::Validate(const QString& Code) {
   try {
-    LookupQueries q = costCenterQueries();
+    ui::LookupQueries q = costCenterQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    return ValidateLookup(q, Code);
+    return ui::ValidateLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsCostCenter", "Validate")
 }
 
 void clsCostCenter::Search(const QString& Code) {
   try {
-    LookupQueries q = costCenterQueries();
+    ui::LookupQueries q = costCenterQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    Found_ = SearchLookup(q, Code);
+    Found_ = ui::SearchLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsCostCenter", "Search")
 }
 
 QString clsCostCenter::ListCC_from_Inv() {
   try {
-    const Picked p = ShowPickList(PickKind::Payees, QStringLiteral("Cost Centers Link to Inventory"), QString(),
+    const ui::Picked p = ui::ShowPickList(ui::PickKind::Payees, QStringLiteral("Cost Centers Link to Inventory"), QString(),
                                   QStringLiteral("sp_Search_Inv_Location"), {});
     return p.valid ? p.code : QString();
   }
@@ -47,9 +47,9 @@ QString clsCostCenter::ListCC_from_Inv() {
 
 bool clsCostCenter::search_fromINV(const QString& code) {
   try {
-    LookupQueries q = costCenterQueries();
+    ui::LookupQueries q = costCenterQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    return SearchLookup(q, code);
+    return ui::SearchLookup(q, code);
   }
   ORV_CATCH_RETHROW("clsCostCenter", "search_fromINV")
 }
@@ -65,7 +65,7 @@ QString clsCostCenter::Search_CostCenter(const QString& Code) {
   try {
     const db::Recordset rs = app::DBConnection().OpenRecordset(
         QStringLiteral("SELECT COALESCE(Description, '') AS Description FROM CSTCTR WHERE CstCtr = ?"),
-        db::Params{TrimCode(Code)});
+        db::Params{ui::TrimCode(Code)});
     return rs.Eof() ? QString() : rs.Text(0);
   }
   ORV_CATCH_RETHROW("clsCostCenter", "Search_CostCenter")

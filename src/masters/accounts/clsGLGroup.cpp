@@ -1,13 +1,13 @@
 #include "masters/accounts/clsGLGroup.h"
 
-#include "masters/accounts/LookupProtocol.h"
+#include "ui/LookupProtocol.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::masters {
 
 namespace {
-LookupQueries glGroupQueries() {
-  return PrefixLookup(QStringLiteral("GLGROUP"), QStringLiteral("GLGroup"),
+ui::LookupQueries glGroupQueries() {
+  return ui::PrefixLookup(QStringLiteral("GLGROUP"), QStringLiteral("GLGroup"),
                       QStringLiteral("GLGroup, Description, Type, Class"), QString(), QStringLiteral("G. L. Groups"));
 }
 }  // namespace
@@ -21,18 +21,18 @@ void clsGLGroup::load(const db::Recordset& rs) {
 
 bool clsGLGroup::Validate(const QString& Code) {
   try {
-    LookupQueries q = glGroupQueries();
+    ui::LookupQueries q = glGroupQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    return ValidateLookup(q, Code);
+    return ui::ValidateLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsGLGroup", "Validate")
 }
 
 void clsGLGroup::Search(const QString& Code) {
   try {
-    LookupQueries q = glGroupQueries();
+    ui::LookupQueries q = glGroupQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    Found_ = SearchLookup(q, Code);
+    Found_ = ui::SearchLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsGLGroup", "Search")
 }

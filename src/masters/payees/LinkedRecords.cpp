@@ -1,6 +1,6 @@
 // The doctors and inventory suppliers linked to a payee.
 #include "app/module1.h"
-#include "masters/accounts/LookupProtocol.h"
+#include "ui/LookupProtocol.h"
 #include "masters/payees/clsDoctorsHIS.h"
 #include "masters/payees/clsSuppliersHIS.h"
 
@@ -13,7 +13,7 @@ void clsDoctorsHIS::LoadVendorLink(const QString& VendorID) {
         QStringLiteral("SELECT D.DoctorID, D.WithholdingTax, D.VAT, D.TinNum, D.LastName, D.FirstName, D.MiddleName"
                        " FROM VENDDOCTOR V JOIN BUILD_FILE.tbCoDoctor D ON V.DoctorID = D.DoctorID"
                        " WHERE D.Status = 'A' AND V.VendorID = ? ORDER BY D.DoctorID"),
-        db::Params{TrimCode(VendorID)});
+        db::Params{ui::TrimCode(VendorID)});
     for (; !rs.Eof(); rs.MoveNext()) {
       auto d = std::make_shared<clsDoctorHIS>();
       d->DoctorID = rs.Text(QStringLiteral("DoctorID"));
@@ -36,7 +36,7 @@ void clsSuppliersHIS::LoadVendorLink(const QString& VendorID) {
         QStringLiteral("SELECT D.SupplierID, D.TIN, D.Address1, D.Address2, D.ContactPerson, D.isVAT"
                        " FROM VENDSUPPLIER V JOIN INVENTORY.tbInvSupplier D ON V.SupplierID = D.SupplierID"
                        " WHERE D.Status = 'A' AND V.VendorID = ? ORDER BY D.SupplierID"),
-        db::Params{TrimCode(VendorID)});
+        db::Params{ui::TrimCode(VendorID)});
     for (; !rs.Eof(); rs.MoveNext()) {
       auto s = std::make_shared<clsSupplierHIS>();
       s->SupplierID = rs.Text(QStringLiteral("SupplierID"));

@@ -2,7 +2,7 @@
 
 #include "app/clsParameters.h"
 #include "app/module1.h"
-#include "masters/accounts/LookupProtocol.h"
+#include "ui/LookupProtocol.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::masters {
@@ -16,13 +16,13 @@ QString columns() {
          (app::Parameters().EnableMultipleTaxCodes() ? QStringLiteral(", GLCode") : QString());
 }
 
-LookupQueries taxCodeQueries() {
+ui::LookupQueries taxCodeQueries() {
   const db::Dialect& d = app::DBConnection().dialect();
-  LookupQueries q;
+  ui::LookupQueries q;
   q.exact = [](const QString& code) {
     return app::DBConnection().OpenRecordset(
         QStringLiteral("SELECT %1 FROM WTAXCODE WHERE TaxCode = ?").arg(columns()),
-        db::Params{TrimCode(code)});
+        db::Params{ui::TrimCode(code)});
   };
   q.count = [d](const QString& text) {
     return app::DBConnection()
@@ -31,7 +31,7 @@ LookupQueries taxCodeQueries() {
                        db::Params{u'%' + text + u'%'})
         .Int(0);
   };
-  q.kind = PickKind::TaxCodes;
+  q.kind = ui::PickKind::TaxCodes;
   q.caption = QStringLiteral("WITHHOLDING Tax CODES");
   // The code, the description, the percent as a number ("2.5").
   q.query = QStringLiteral("SELECT TaxCode AS \"Code\", TaxDesc AS \"Description\","
@@ -56,18 +56,18 @@ void clsTaxCode::load(const db::Recordset& rs) {
 
 bool clsTaxCode::Validate(const QString& Code) {
   try {
-    LookupQueries q = taxCodeQueries();
+    ui::LookupQueries q = taxCodeQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    return ValidateLookup(q, Code);
+    return ui::ValidateLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsTaxCode", "Validate")
 }
 
 void clsTaxCode::Search(const QString& Code) {
   try {
-    LookupQueries q = taxCodeQueries();
+    ui::LookupQueries q = taxCodeQueries();
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    Found_ = SearchLookup(q, Code);
+    Found_ = ui::SearchLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsTaxCode", "Search")
 }

@@ -1,7 +1,7 @@
 #include "masters/payees/clsVendor.h"
 
 #include "app/module1.h"
-#include "masters/accounts/LookupProtocol.h"
+#include "ui/LookupProtocol.h"
 #include "ui/frmSearch.h"
 #include "masters/payees/clsDoctorsHIS.h"
 #include "masters/payees/clsSuppliersHIS.h"
@@ -61,25 +61,25 @@ void clsVendor::load(const db::Recordset& rs) {
 
 bool clsVendor::Validate(const QString& Code, const QString& Class) {
   try {
-    LookupQueries q;
+    ui::LookupQueries q;
     q.exact = [&](const QString& code) { return sp_SearchVendor(1, code, Class); };
     q.count = [&](const QString& text) { return sp_SearchVendor(2, text, Class).Int(QStringLiteral("RecCount")); };
-    q.kind = PickKind::Payees;
+    q.kind = ui::PickKind::Payees;
     q.caption = Class == kDisbursingOfficer ? QStringLiteral("Disbursing Officers") : QStringLiteral("Vendors");
     q.procedure = QStringLiteral("sp_Search_Vend");
     q.values = {QStringLiteral("0"), ui::frmSearch::SearchText(), Class};
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    return ValidateLookup(q, Code);
+    return ui::ValidateLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsVendor", "Validate")
 }
 
 void clsVendor::Search(const QString& Code) {
   try {
-    LookupQueries q;
+    ui::LookupQueries q;
     q.exact = [&](const QString& code) { return sp_SearchVendor(1, code, QString()); };
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    Found_ = SearchLookup(q, Code);
+    Found_ = ui::SearchLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsVendor", "Search")
 }
@@ -181,7 +181,7 @@ void clsVendor::TaxCode(std::shared_ptr<clsTaxCode> v) { taxCode_ = std::move(v)
 
 clsTaxCode& clsVendor::TaxCode() {
   if (!taxCode_) taxCode_ = std::make_shared<clsTaxCode>();
-  if (taxCode_->TaxCode().compare(TrimCode(ATC_), Qt::CaseInsensitive) != 0) taxCode_->Search(ATC_);
+  if (taxCode_->TaxCode().compare(ui::TrimCode(ATC_), Qt::CaseInsensitive) != 0) taxCode_->Search(ATC_);
   return *taxCode_;
 }
 
@@ -189,7 +189,7 @@ bool clsVendor::Exists(const QString& code) {
   try {
     return !app::DBConnection()
                 .OpenRecordset(QStringLiteral("SELECT VendorID FROM VEND WHERE VendorID = ?"),
-                               db::Params{TrimCode(code)})
+                               db::Params{ui::TrimCode(code)})
                 .Eof();
   }
   ORV_CATCH_RETHROW("clsVendor", "Exists")
@@ -201,7 +201,7 @@ void clsVendor::UpdateTable(const QString& VendorID, const QString& Company, con
                             const QString& Address2, const QString& City, const QString& Fax, const QString& Acct,
                             const QString& Class) {
   try {
-    const QString code = TrimCode(VendorID).left(8);
+    const QString code = ui::TrimCode(VendorID).left(8);
     const db::Params values{Company.left(50),  Address1.left(70), Address2.left(70), Phone.left(25),
                             VAT.left(30),      City.left(40),     TIN.left(30),      Contact.left(50),
                             Acct.left(12),     Fax.left(25),      Class.left(1),     LastName.left(50),

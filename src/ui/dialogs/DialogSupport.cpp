@@ -11,12 +11,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "app/module1.h"
-#include "bank/clsBank.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
-#include "platform/signin/clsCurrentUser.h"
+#include "ui/Lookups.h"
 
 namespace orv::ui::dialogs {
 namespace {
@@ -24,11 +23,6 @@ namespace {
 std::optional<QDate>& fixedToday() {
   static std::optional<QDate> day;
   return day;
-}
-
-std::optional<QString>& fixedUserName() {
-  static std::optional<QString> name;
-  return name;
 }
 
 // Tab leaves the picker for the next field, as it leaves any field; the
@@ -62,12 +56,6 @@ class EnterAsTab : public QObject {
 
 QDate Today() { return fixedToday().value_or(QDate::currentDate()); }
 void setToday(std::optional<QDate> day) { fixedToday() = day; }
-
-QString SignedInUserName() {
-  if (fixedUserName()) return *fixedUserName();
-  return app::CurrentUser ? app::CurrentUser->EmployeeName() : QString();
-}
-void setSignedInUserName(std::optional<QString> name) { fixedUserName() = std::move(name); }
 
 QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& format) {
   auto* picker = new DatePicker(parent);
@@ -116,7 +104,9 @@ QDate PeriodEndOrThisMonth(const QString& period) {
 QString PeriodOf(const QDate& day) { return day.toString(QStringLiteral("yyyyMM")); }
 
 bool BeforeServerDate(const QDate& day) {
-  const QString server = app::ServerDate().date().toString(QStringLiteral("yyyy-MM-dd"));
+  db::Connection& c = db::DBConnection();
+  const QString server =
+      c.Scalar(QStringLiteral("SELECT %1").arg(c.dialect().today())).toDate().toString(QStringLiteral("yyyy-MM-dd"));
   if (day.toString(QStringLiteral("yyyy-MM-dd")) < server) return true;
   forms::MsgBox(QStringLiteral("The date ") +
                     QLocale(QLocale::English).toString(day, QStringLiteral("dd MMM yyyy")) +
@@ -160,15 +150,15 @@ void AddRangeBoxes(QWidget* w, QBoxLayout* layout, QLineEdit*& from, QLineEdit*&
 }
 
 bool PickBank(BankChoice& choice, QLineEdit* box) {
-  bank::clsBank bank;
-  if (!bank.Validate(QString())) {
+  const LookupAnswer bank = ValidateByName(QStringLiteral("BANK"), QString());
+  if (!bank.found) {
     box->setFocus(Qt::OtherFocusReason);
     return false;
   }
   choice.chosen = true;
-  choice.bankId = bank.BankID();
-  choice.description = bank.Description();
-  choice.accountCode = bank.AccountCode();
+  choice.bankId = qint16(bank.code.toInt());
+  choice.description = bank.name;
+  choice.accountCode = bank.extra.value(QStringLiteral("Acct")).toString();
   box->setText(choice.description);
   return true;
 }

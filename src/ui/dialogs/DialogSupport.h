@@ -18,11 +18,6 @@ namespace orv::ui::dialogs {
 QDate Today();
 void setToday(std::optional<QDate> day);
 
-// The signed-in user's name as the sign-in component holds it; tests may
-// fix it.
-QString SignedInUserName();
-void setSignedInUserName(std::optional<QString> name);
-
 // A date picker with a calendar, showing its date in the given format
 // ("MM/dd/yyyy", or "MMM yyyy" for a month) with English month names. Tab
 // and Enter leave it for the next field.
@@ -66,7 +61,8 @@ struct BankChoice {
   QString description;
   QString accountCode;
 };
-// Lets the user pick an active bank from the list; the box shows it. False
+// Lets the user pick an active bank from the list (the look-up "BANK"); the
+// box shows it. False
 // (the choice unchanged) when nothing was picked.
 bool PickBank(BankChoice& choice, QLineEdit* box);
 // "Please select a bank." unless a bank was chosen.

@@ -11,12 +11,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/modShell.h"
-#include "app/module1.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
@@ -53,7 +53,7 @@ class RecordsetModel : public QAbstractTableModel {
 };
 
 db::Recordset ExportRows(const reports::ExportQuery& query) {
-  db::Connection& c = app::DBConnection();
+  db::Connection& c = db::DBConnection();
   if (!query.procedure.trimmed().isEmpty()) return c.Call(query.procedure, query.args);
   return c.OpenRecordset(query.sql, query.params);
 }
@@ -203,7 +203,9 @@ void frmExportTextFile::cmdDownload_Click() {
     forms::MsgBox(QStringLiteral("There is nothing to save."), forms::vbInformation);
     return;
   }
-  const QString proposed = QDir(app::getPathToDesktop()).filePath(fileName_);
+  // The user's desktop folder (the current folder when the system names none).
+  const QString proposed =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).filePath(fileName_);
   const QString path = forms::SaveAsBox(QString(), proposed, QString());
   if (path.isEmpty()) return;  // cancelled: nothing written
   if (QFileInfo::exists(path) &&

@@ -8,11 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/module1.h"
-#include "bank/clsBank.h"
-#include "masters/accounts/clsAccount.h"
-#include "masters/payees/clsVendor.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Text.h"
+#include "ui/Lookups.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::ui::dialogs {
@@ -91,40 +89,23 @@ void frmSelectDateEntity::Form_Load() {
 }
 
 bool frmSelectDateEntity::lookUp(const QString& code) {
-  QString foundCode, foundName;
+  LookupAnswer found;
   switch (mode_) {
-    case Mode::Bank: {
-      bank::clsBank bank;
-      if (!bank.Validate(code)) return false;
-      foundCode = QString::number(bank.BankID());
-      foundName = bank.Description();
-      break;
-    }
-    case Mode::Account: {
-      masters::clsAccount account;
-      if (!account.Validate(code, QStringLiteral("ALL"))) return false;
-      foundCode = account.AccountCode();
-      foundName = account.AccountTitle();
-      break;
-    }
-    case Mode::Vend: {
-      masters::clsVendor vendor;
-      if (!vendor.Validate(code, QString())) return false;
-      foundCode = vendor.VendorID();
-      foundName = vendor.Company();
-      break;
-    }
+    case Mode::Bank: found = ValidateByName(QStringLiteral("BANK"), code); break;
+    case Mode::Account: found = ValidateByName(QStringLiteral("ACCT"), code, QStringLiteral("ALL")); break;
+    case Mode::Vend: found = ValidateByName(QStringLiteral("VEND"), code); break;
   }
-  ui_.txtCode->setText(foundCode);
-  ui_.lblDescription->setText(foundName);
+  if (!found.found) return false;
+  ui_.txtCode->setText(found.code);
+  ui_.lblDescription->setText(found.name);
   return true;
 }
 
 void frmSelectDateEntity::cmdOK_Click() {
   startDate_ = ui_.dtpReportDate1->date().toString(kUsDate);
   endDate_ = ui_.dtpReportDate2->date().toString(kUsDate);
-  code_ = app::ATrim(ui_.txtCode->text());
-  name_ = code_.isEmpty() ? QString() : app::ATrim(ui_.lblDescription->text());
+  code_ = forms::TrimSpaces(ui_.txtCode->text());
+  name_ = code_.isEmpty() ? QString() : forms::TrimSpaces(ui_.lblDescription->text());
   closeWithOk();
 }
 

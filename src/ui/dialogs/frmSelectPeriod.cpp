@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "app/modBooks.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
 #include "ui/dialogs/DialogSupport.h"
@@ -113,9 +112,11 @@ void frmSelectPeriodRange::Form_Load() {
 
 // ---------------------------------------------------------------- frmSelectPeriodRangeType
 
-bool frmSelectPeriodRangeType::journal() const { return app::BookCode == QLatin1String("JV"); }
+bool frmSelectPeriodRangeType::journal() const { return book_ == QLatin1String("JV"); }
 
-bool frmSelectPeriodRangeType::ShowDialog(QString& StartPeriod, QString& EndPeriod, QString& BatchType) {
+bool frmSelectPeriodRangeType::ShowDialog(QString& StartPeriod, QString& EndPeriod, QString& BatchType,
+                                          const QString& BookCode) {
+  book_ = BookCode;
   start_ = StartPeriod;
   end_ = EndPeriod;
   batchType_ = BatchType;

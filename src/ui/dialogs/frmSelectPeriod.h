@@ -66,12 +66,12 @@ class frmSelectPeriodRange : public SelectionDialog {
   PeriodRangeCaptions captions_;
 };
 
-// A month range and, for the general journal (BookCode "JV"), the batch
+// A month range and, for the general journal (book code "JV"), the batch
 // type: "JV", "YE" or "" for all. Other books hand back the type given.
 class frmSelectPeriodRangeType : public SelectionDialog {
  public:
   frmSelectPeriodRangeType() : SelectionDialog(QStringLiteral("frmSelectPeriodRangeType")) {}
-  bool ShowDialog(QString& StartPeriod, QString& EndPeriod, QString& BatchType);
+  bool ShowDialog(QString& StartPeriod, QString& EndPeriod, QString& BatchType, const QString& BookCode);
 
  protected:
   void buildControls(QWidget* w) override;
@@ -86,7 +86,7 @@ class frmSelectPeriodRangeType : public SelectionDialog {
     QComboBox* cboBatchType = nullptr;
     OptionButtons cmdOption;
   } ui_;
-  QString start_, end_, batchType_;
+  QString start_, end_, batchType_, book_;
 };
 
 // One report date ("yyyy-MM-dd"); with the server-date check only days

@@ -3,21 +3,31 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/modLayout.h"
-#include "app/module1.h"
-#include "masters/accounts/clsAccount.h"
-#include "masters/accounts/clsCostCenter.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Text.h"
+#include "ui/Lookups.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::ui::dialogs {
 
 namespace {
 const QString kMonthShown = QStringLiteral("MMM yyyy");
+
+// A locked box looks as the program's read-only fields do: the button face
+// behind its text, which can be read and selected but not changed.
+void showLocked(QLineEdit* box, bool lock) {
+  box->setReadOnly(lock);
+  QPalette p = box->palette();
+  const QPalette standard = QApplication::palette(box);
+  p.setColor(QPalette::Base, standard.color(lock ? QPalette::Button : QPalette::Base));
+  box->setPalette(p);
+}
 
 // A code box with its browse button ("..."), as one row of the form.
 QLineEdit* addCodeRow(QWidget* w, QFormLayout* fields, const QString& label, const char* box, const char* button,
@@ -107,30 +117,30 @@ void frmSelectPeriodAccountCstCtr::Form_Load() {
 
 void frmSelectPeriodAccountCstCtr::lockDepartment(bool lock) {
   departmentLocked_ = lock;
-  app::LockTextBox(ui_.txtCstCtr, lock);
+  showLocked(ui_.txtCstCtr, lock);
   if (lock) ui_.txtCstCtr->clear();  // never another account's department
 }
 
 bool frmSelectPeriodAccountCstCtr::accountFound() {
-  masters::clsAccount account;
-  if (!account.Validate(ui_.txtAccount->text(), QStringLiteral("ALL"))) return false;
-  ui_.txtAccount->setText(account.AccountCode());
-  lockDepartment(account.Subsidiary() != 1);
+  const LookupAnswer account = ValidateByName(QStringLiteral("ACCT"), ui_.txtAccount->text(), QStringLiteral("ALL"));
+  if (!account.found) return false;
+  ui_.txtAccount->setText(account.code);
+  lockDepartment(account.extra.value(QStringLiteral("Subsidiary")).toInt() != 1);
   return true;
 }
 
 bool frmSelectPeriodAccountCstCtr::costCenterFound() {
-  masters::clsCostCenter costCenter;
-  if (!costCenter.Validate(ui_.txtCstCtr->text())) return false;
-  ui_.txtCstCtr->setText(costCenter.Code());
+  const LookupAnswer costCenter = ValidateByName(QStringLiteral("CSTCTR"), ui_.txtCstCtr->text());
+  if (!costCenter.found) return false;
+  ui_.txtCstCtr->setText(costCenter.code);
   return true;
 }
 
 void frmSelectPeriodAccountCstCtr::OKButton_Click() {
   start_ = PeriodOf(ui_.dtpStart->date());
   end_ = PeriodOf(ui_.dtpEnd->date());
-  account_ = app::ATrim(ui_.txtAccount->text());
-  costCenter_ = app::ATrim(ui_.txtCstCtr->text());
+  account_ = forms::TrimSpaces(ui_.txtAccount->text());
+  costCenter_ = forms::TrimSpaces(ui_.txtCstCtr->text());
   closeWithOk();
 }
 

@@ -5,9 +5,9 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "app/clsParameters.h"
-#include "app/module1.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/Text.h"
 #include "platform/runtime/Currency.h"
 #include "ui/dialogs/DialogSupport.h"
 
@@ -38,8 +38,9 @@ bool frmSelectRange::InOrder(const QString& from, const QString& to) {
   return to.compare(from, Qt::CaseInsensitive) >= 0;
 }
 
-bool frmSelectRange::ShowDialog(int& Kind, QString& FromValue, QString& ToValue) {
+bool frmSelectRange::ShowDialog(int& Kind, QString& FromValue, QString& ToValue, const QString& VoucherFormat) {
   kind_ = Kind;
+  voucherFormat_ = VoucherFormat;
   from_ = FromValue;
   to_ = ToValue;
   if (!showForResult()) return false;
@@ -65,12 +66,12 @@ void frmSelectRange::Form_Load() {
   SelectionDialog::Form_Load();
   QString from = kind_ == 4 ? QString() : from_;
   QString to = kind_ == 4 ? QString() : to_;
-  if (app::ATrim(from).isEmpty() || app::ATrim(to).isEmpty()) {
+  if (forms::TrimSpaces(from).isEmpty() || forms::TrimSpaces(to).isEmpty()) {
     from.clear();
     to.clear();
     if (kind_ == 3) {
-      const QVariant next = app::DBConnection().Scalar(QStringLiteral("SELECT CVNo AS Code FROM SYS"));
-      if (next.isValid() && !next.isNull()) from = to = formatted(next.toLongLong() - 1, app::CVNoFormat);
+      const QVariant next = db::DBConnection().Scalar(QStringLiteral("SELECT CVNo AS Code FROM SYS"));
+      if (next.isValid() && !next.isNull()) from = to = formatted(next.toLongLong() - 1, voucherFormat_);
     } else if (kind_ == 4) {
       from = to = lastPrintedVoucher();
     }
@@ -82,14 +83,13 @@ void frmSelectRange::Form_Load() {
 // The printed number of the last check voucher, or of the one before it
 // when that has none; "" when neither has one or no number is kept.
 QString frmSelectRange::lastPrintedVoucher() const {
-  app::Parameters().LoadParameters();
-  db::Connection& c = app::DBConnection();
+  db::Connection& c = db::DBConnection();
   const QVariant next = c.Scalar(QStringLiteral("SELECT CVNo AS Voucher FROM SYS"));
   if (!next.isValid() || next.isNull()) return QString();
   const qint64 n = next.toLongLong();
   for (qint64 number : {n, n - 1}) {
     const QVariant printed = c.Scalar(QStringLiteral("SELECT PrintCVNo FROM CDB2 WHERE CVNo = ?"),
-                                      db::Params{formatted(number, app::Parameters().CVFormat())});
+                                      db::Params{formatted(number, voucherFormat_)});
     if (printed.isValid() && !printed.toString().isEmpty()) return printed.toString();
   }
   return QString();
@@ -110,7 +110,8 @@ bool frmSelectRange::valueValid(QLineEdit* box) {
       return false;
     default: return true;
   }
-  if (app::DBConnection().Scalar(sql + QStringLiteral(" ") + app::DBConnection().dialect().limit(1), db::Params{value}).isValid())
+  db::Connection& c = db::DBConnection();
+  if (c.Scalar(sql + QStringLiteral(" ") + c.dialect().limit(1), db::Params{value}).isValid())
     return true;
   forms::MsgBox(QStringLiteral("Record not found! Please enter another."), forms::vbExclamation);
   return false;

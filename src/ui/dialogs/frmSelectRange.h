@@ -12,11 +12,13 @@ namespace orv::ui::dialogs {
 // numbers, 4 printed check-voucher numbers, 5 periods "yyyyMM", 6 years
 // "yyyy". A typed value is looked up when its box is left and again on OK,
 // and the ending value may not come before the beginning one (as whole
-// numbers when both are digits only, else as texts without case).
+// numbers when both are digits only, else as texts without case). The
+// check-voucher kinds propose the last voucher, its number written in the
+// voucher-number format the caller hands in (the parameters' current one).
 class frmSelectRange : public SelectionDialog {
  public:
   frmSelectRange() : SelectionDialog(QStringLiteral("frmSelectRange")) {}
-  bool ShowDialog(int& Kind, QString& FromValue, QString& ToValue);
+  bool ShowDialog(int& Kind, QString& FromValue, QString& ToValue, const QString& VoucherFormat = QString());
 
   // Whether "to" may end a range starting at "from".
   static bool InOrder(const QString& from, const QString& to);
@@ -36,7 +38,7 @@ class frmSelectRange : public SelectionDialog {
     OptionButtons cmdOption;
   } ui_;
   int kind_ = 0;
-  QString from_, to_;
+  QString from_, to_, voucherFormat_;
 };
 
 }  // namespace orv::ui::dialogs

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/module1.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
 #include "ui/dialogs/DialogSupport.h"
@@ -55,7 +54,8 @@ void frmSelectYear::printComparative() {
   }
   const QString year = ui_.txtYear->text().trimmed();
   const QString before = QStringLiteral("%1").arg(year.toInt() - 1, 4, 10, QLatin1Char('0'));
-  OpenMainReport(path, {app::Company, app::Address1, year + QStringLiteral("12"), before + QStringLiteral("12"), year, before});
+  const ReportContext& hospital = currentReportContext();
+  OpenMainReport(path, {hospital.hospitalName, hospital.hospitalAddress, year + QStringLiteral("12"), before + QStringLiteral("12"), year, before});
   ShowReportViewer(false, QStringLiteral("Comparative Analysis of Dept Income/Expense"), false, QString(), QString(), 100,
                    false, {});
 }

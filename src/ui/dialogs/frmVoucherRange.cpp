@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/module1.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Text.h"
@@ -13,7 +12,7 @@
 namespace orv::ui::dialogs {
 
 QString LastCreditMemo() {
-  const db::Recordset rs = app::DBConnection().OpenRecordset(QStringLiteral("SELECT CreditMemo FROM SYS"));
+  const db::Recordset rs = db::DBConnection().OpenRecordset(QStringLiteral("SELECT CreditMemo FROM SYS"));
   if (rs.Eof()) return QString();
   const qint64 last = (rs.IsNull(0) ? 1 : rs.Int(0)) - 1;
   return QStringLiteral("CM") + (last < 0 ? QStringLiteral("-") : QString()) +
@@ -41,12 +40,13 @@ void frmVoucherRange::Form_Load() {
 // documents. The user's name goes to this report only as the one who
 // prepared it; the posting signatory of the settings stays as it is.
 void frmVoucherRange::printCreditMemos() {
-  const QString from = app::ATrim(ui_.txtAPV0->text());
-  const QString to = app::ATrim(ui_.txtAPV1->text());
-  const QString preparedBy = forms::ProperCase(SignedInUserName());
+  const QString from = forms::TrimSpaces(ui_.txtAPV0->text());
+  const QString to = forms::TrimSpaces(ui_.txtAPV1->text());
+  const ReportContext& c = currentReportContext();
+  const QString preparedBy = forms::ProperCase(c.signedInName);
   forms::Hourglass busy;
   const QString ReportTitle = ReportPath(QStringLiteral("CreditMemo.rpt"));
-  OpenMainReport(ReportTitle, {app::Company, app::Address1, preparedBy, app::VerifiedBy, app::ApprovedBy, from, to});
+  OpenMainReport(ReportTitle, {c.hospitalName, c.hospitalAddress, preparedBy, c.verifiedBy, c.approvedBy, from, to});
   OpenSubReport(QStringLiteral("Documents"), {QStringLiteral("3"), from, to});
   ShowReportViewer(false, QStringLiteral("Credit Memo"), false, QString(), QString(), 100, false, {});
 }

@@ -17,6 +17,7 @@
 #include "app/modBooks.h"
 #include "app/module1.h"
 #include "books/journal/BookReports.h"
+#include "masters/accounts/Register.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/reports/Layout.h"
@@ -172,6 +173,7 @@ struct BookReportsFixture {
     c.client = QStringLiteral("TEST");
     ui::setReportContext(c);
     ui::dialogs::setToday(QDate(2024, 2, 15));
+    subsystems::register_masters_accounts();  // the account dialog's look-up
     app::Company = kHospital;
     app::Address1 = kAddress;
     app::glperiod = QStringLiteral("202401");

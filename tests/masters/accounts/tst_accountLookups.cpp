@@ -4,8 +4,10 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "masters/accounts/Register.h"
 #include "masters/accounts/clsAccount.h"
 #include "platform/db/Connection.h"
+#include "ui/Lookups.h"
 
 using namespace orv;
 using masters::clsAccount;
@@ -70,6 +72,7 @@ class TestAccountLookup : public QObject {
   void modeZeroListsWhatModeTwoCounts();
   void exactRowCarriesGroupTypeClassAndBank();
   void classFilterAndUnknownMode();
+  void registeredByName();
 };
 
 void TestAccountLookup::exactCodeLoadsWithoutAsking_data() {
@@ -262,6 +265,40 @@ void TestAccountLookup::classFilterAndUnknownMode() {
               .Eof());
   QVERIFY_THROWS_EXCEPTION(AppError, f.db->Call(QStringLiteral("sp_Search_Acct"),
                                                 {QStringLiteral("9"), QString(), QStringLiteral("ALL")}));
+}
+
+// The look-ups the shared dialogs ask for by name answer with the classes'
+// own loads: code, name and the extra fields; the account class is passed
+// on; a code of none is not found.
+void TestAccountLookup::registeredByName() {
+  AccountLookupsFixture f;
+  subsystems::register_masters_accounts();
+  const struct {
+    const char* name;
+    const char* code;
+    const char* cls;
+    const char* expected;  // code|name|extra, "" when not found
+  } cases[] = {
+      {"ACCT", "4010", "ALL", "4010|Room and Board|Subsidiary=1"},
+      {"ACCT", " pcf-01 ", "ALL", "PCF-01|Petty Cash Fund - Pharmacy|Subsidiary=0"},
+      {"ACCT", "PCF-01", "R", ""},  // not a revenue account
+      {"GLGROUP", "COH", "", "COH|CASH ON HAND|GroupClass=C,GroupType=AS"},
+      {"CSTCTR", "PHA", "", "PHA|PHARMACY|"},
+      {"CSTCTR", "NOSUCH", "", ""},
+  };
+  for (const auto& c : cases) {
+    const QString name = QString::fromLatin1(c.name), code = QString::fromLatin1(c.code);
+    const QString cls = QString::fromLatin1(c.cls);
+    for (bool validate : {false, true}) {
+      if (validate && !*c.expected) continue;  // a miss would open the pick list
+      const ui::LookupAnswer a = validate ? ui::ValidateByName(name, code, cls) : ui::SearchByName(name, code, cls);
+      QStringList extra;
+      for (auto it = a.extra.cbegin(); it != a.extra.cend(); ++it) extra << it.key() + u'=' + it.value().toString();
+      const QString shown = a.found ? QStringList{a.code, a.name, extra.join(u',')}.join(u'|') : QString();
+      QCOMPARE(shown, QString::fromLatin1(c.expected));
+    }
+  }
+  QVERIFY(f.prompts.messages().isEmpty());
 }
 
 ORV_TEST_CLASS(TestAccountLookup)

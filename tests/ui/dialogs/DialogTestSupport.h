@@ -9,13 +9,17 @@
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
+#include "bank/Register.h"
+#include "masters/accounts/Register.h"
+#include "masters/payees/Register.h"
 #include "platform/db/Connection.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::test {
 
 // What a dialog test starts from: a fresh database as the program's
-// connection, the prompts answered by script, and today fixed.
+// connection, the prompts answered by script, today fixed, and the look-ups
+// the dialogs ask for by name registered as the program registers them.
 struct DialogSession {
   TestDatabase db;
   ScriptedPrompts prompts;
@@ -23,6 +27,9 @@ struct DialogSession {
   explicit DialogSession(QDate today = QDate(2024, 2, 15)) {
     db::setDBConnection(&db.conn());
     ui::dialogs::setToday(today);
+    subsystems::register_bank();
+    subsystems::register_masters_accounts();
+    subsystems::register_masters_payees();
   }
   ~DialogSession() {
     ui::dialogs::setToday(std::nullopt);

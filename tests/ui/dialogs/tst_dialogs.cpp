@@ -9,7 +9,6 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "app/modBooks.h"
 #include "app/module1.h"
 #include "ui/dialogs/DialogSupport.h"
 #include "ui/dialogs/frmSelectDate.h"
@@ -267,7 +266,6 @@ class TestSelectionDialogs : public QObject {
       QString type;
     };
     for (const Case& c : {Case{"JV", -1, QString()}, Case{"JV", 1, "YE"}, Case{"JV", 0, "JV"}, Case{"AR", -1, "given"}}) {
-      orv::app::BookCode = QString::fromLatin1(c.book);
       QString s = QStringLiteral("202401"), e = QStringLiteral("202403"), type = QStringLiteral("given");
       QVERIFY(drive(
           [&](QWidget* w) {
@@ -277,12 +275,11 @@ class TestSelectionDialogs : public QObject {
             if (c.pick >= 0) list->setCurrentIndex(c.pick);
             click(option(w, 0));
           },
-          [&] { return instance<frmSelectPeriodRangeType>().ShowDialog(s, e, type); }));
+          [&] { return instance<frmSelectPeriodRangeType>().ShowDialog(s, e, type, QString::fromLatin1(c.book)); }));
       QCOMPARE(s, QStringLiteral("202401"));
       QCOMPARE(e, QStringLiteral("202403"));
       QCOMPARE(type, c.type);
     }
-    orv::app::BookCode.clear();
   }
 
   // The report date: empty shows today; Close keeps the caller's text.

@@ -7,7 +7,6 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "app/module1.h"
 #include "platform/reports/Layout.h"
 #include "ui/dialogs/DialogSupport.h"
 #include "ui/dialogs/frmSelectYear.h"
@@ -132,19 +131,12 @@ class TestPrintingDialogs : public QObject {
   void init() {
     s_ = std::make_unique<orv::test::DialogSession>();
     app_ = std::make_unique<QTemporaryDir>();
-    orv::ui::ReportContext c;
-    c.applicationFolder = app_->path();
+    orv::ui::ReportContext c = orv::test::hospitalContext(app_->path());
+    c.signedInName = QStringLiteral("JUAN DELA CRUZ");
     orv::ui::setReportContext(c);
-    orv::app::Company = QStringLiteral("Saint Luke Hospital");
-    orv::app::Address1 = QStringLiteral("Quezon City");
-    orv::app::Postedby = QStringLiteral("P. Santos");
-    orv::app::VerifiedBy = QStringLiteral("V. Reyes");
-    orv::app::ApprovedBy = QStringLiteral("A. Lim");
-    setSignedInUserName(QStringLiteral("JUAN DELA CRUZ"));
   }
   void cleanup() {
     ORV_VERIFY_PROMPTS(s_->prompts);
-    setSignedInUserName(std::nullopt);
     orv::ui::ReleaseCurrentReport();
     orv::ui::setReportContext(orv::ui::ReportContext());
     s_.reset();
@@ -298,7 +290,7 @@ class TestPrintingDialogs : public QObject {
     QCOMPARE(texts(first.values), QStringList({"Saint Luke Hospital", "Quezon City", "Juan Dela Cruz", "V. Reyes", "A. Lim",
                                                "CM999999", "CM1000000"}));
     QCOMPARE(texts(first.documents), QStringList({"3", "CM999999", "CM1000000"}));
-    QCOMPARE(orv::app::Postedby, QStringLiteral("P. Santos"));
+    QCOMPARE(orv::ui::reportContext().postedBy, QStringLiteral("P. Santos"));
 
     QCOMPARE(first.pages.size(), 2);
     const struct {

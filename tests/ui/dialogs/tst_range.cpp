@@ -4,7 +4,6 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "app/module1.h"
 #include "ui/dialogs/frmSelectRange.h"
 
 using orv::db::Params;
@@ -33,7 +32,9 @@ struct RangeShown {
 
 // Opens the dialog, notes what it proposes, types the values (when given; a
 // null second value leaves the ending box alone) and presses OK, cancelling when the window stays open.
-RangeShown run(int kind, QString from, QString to, const std::optional<QPair<QString, QString>>& typed = std::nullopt) {
+// The check-voucher kinds get the voucher-number format handed in.
+RangeShown run(int kind, QString from, QString to, const std::optional<QPair<QString, QString>>& typed = std::nullopt,
+               const QString& voucherFormat = QString()) {
   RangeShown s;
   s.ok = drive(
       [&](QWidget* w) {
@@ -46,7 +47,7 @@ RangeShown run(int kind, QString from, QString to, const std::optional<QPair<QSt
         click(option(w, 0));
         if (w->isVisible()) click(option(w, 1));
       },
-      [&] { return instance<frmSelectRange>().ShowDialog(kind, from, to); });
+      [&] { return instance<frmSelectRange>().ShowDialog(kind, from, to, voucherFormat); });
   s.from = from;
   s.to = to;
   return s;
@@ -140,11 +141,11 @@ class TestRangeDialog : public QObject {
 
   // Check vouchers: the last one issued is proposed in the number format.
   void checkVouchers() {
-    orv::app::CVNoFormat = QStringLiteral("000000");
-    QCOMPARE(run(3, QString(), QString()).shownFrom, QString());  // SYS.CVNo Null
+    const QString format = QStringLiteral("000000");
+    QCOMPARE(run(3, QString(), QString(), std::nullopt, format).shownFrom, QString());  // SYS.CVNo Null
     exec(QStringLiteral("UPDATE SYS SET CVNo = 125"));
     prompts_->answer(orv::forms::vbOK);
-    const RangeShown s = run(3, QStringLiteral("000001"), QString());
+    const RangeShown s = run(3, QStringLiteral("000001"), QString(), std::nullopt, format);
     QCOMPARE(s.shownFrom, QStringLiteral("000124"));
     QCOMPARE(s.shownTo, QStringLiteral("000124"));
     QVERIFY(!s.ok);  // 000124 is no check voucher
@@ -155,14 +156,14 @@ class TestRangeDialog : public QObject {
   // Printed check-voucher numbers: the last voucher's, else the one
   // before's, else none; values handed in are dropped.
   void printedVouchers() {
-    exec(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('CVFORMAT', '0000', '')"));
-    QCOMPARE(run(4, QStringLiteral("x"), QStringLiteral("y")).shownFrom, QString());  // SYS.CVNo Null
+    const QString printedFormat = QStringLiteral("0000");
+    QCOMPARE(run(4, QStringLiteral("x"), QStringLiteral("y"), std::nullopt, printedFormat).shownFrom, QString());  // SYS.CVNo Null
     exec(QStringLiteral("UPDATE SYS SET CVNo = 42"));
-    QCOMPARE(run(4, QStringLiteral("x"), QStringLiteral("y")).shownFrom, QString());
+    QCOMPARE(run(4, QStringLiteral("x"), QStringLiteral("y"), std::nullopt, printedFormat).shownFrom, QString());
     exec(QStringLiteral("INSERT INTO CDB2 (CVNo, PrintCVNo) VALUES ('0041', 'P-41')"));
-    QCOMPARE(run(4, QString(), QString()).shownTo, QStringLiteral("P-41"));
+    QCOMPARE(run(4, QString(), QString(), std::nullopt, printedFormat).shownTo, QStringLiteral("P-41"));
     exec(QStringLiteral("INSERT INTO CDB2 (CVNo, PrintCVNo) VALUES ('0042', 'P-42')"));
-    const RangeShown s = run(4, QStringLiteral("x"), QStringLiteral("y"));
+    const RangeShown s = run(4, QStringLiteral("x"), QStringLiteral("y"), std::nullopt, printedFormat);
     QCOMPARE(s.shownFrom, QStringLiteral("P-42"));
     QVERIFY(s.ok);
     QCOMPARE(s.from, QStringLiteral("P-42"));

@@ -1,14 +1,14 @@
 #include "masters/payees/master/clsATC.h"
 
-#include "masters/accounts/LookupProtocol.h"
+#include "ui/LookupProtocol.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::masters {
 
 namespace {
 
-LookupQueries queries(clsATC* self, void (clsATC::*load)(const db::Recordset&)) {
-  LookupQueries q = PrefixLookup(QStringLiteral("tbATC"), QStringLiteral("ATC"), QStringLiteral("ATC, Description"),
+ui::LookupQueries queries(clsATC* self, void (clsATC::*load)(const db::Recordset&)) {
+  ui::LookupQueries q = ui::PrefixLookup(QStringLiteral("tbATC"), QStringLiteral("ATC"), QStringLiteral("ATC, Description"),
                                  QStringLiteral("Status = 'A'"), QStringLiteral("ATC"));
   q.load = [self, load](const db::Recordset& rs) { (self->*load)(rs); };
   return q;
@@ -23,14 +23,14 @@ void clsATC::load(const db::Recordset& rs) {
 
 bool clsATC::Validate(const QString& Code) {
   try {
-    return ValidateLookup(queries(this, &clsATC::load), Code);
+    return ui::ValidateLookup(queries(this, &clsATC::load), Code);
   }
   ORV_CATCH_RETHROW("clsATC", "Validate")
 }
 
 void clsATC::Search(const QString& Code) {
   try {
-    Found_ = SearchLookup(queries(this, &clsATC::load), Code);
+    Found_ = ui::SearchLookup(queries(this, &clsATC::load), Code);
   }
   ORV_CATCH_RETHROW("clsATC", "Search")
 }

@@ -6,7 +6,7 @@
 #include "platform/db/Recordset.h"
 
 // The protocol every master-file look-up follows (accounts, GL groups, cost
-// centers, payees, payable types, tax codes), written once:
+// centers, payees, payable types, tax codes, banks), written once:
 //
 // Validate(text): the exact query must return exactly one row, which is
 // loaded; otherwise the count decides: above 0 the look-up's pick list opens
@@ -17,7 +17,7 @@
 //
 // Search(text): the exact query without asking; Found is true exactly when
 // one row came back, which is then loaded.
-namespace orv::masters {
+namespace orv::ui {
 
 // The kinds of pick list: the generic frmSearch and its account, payee and
 // tax-code settings (frmSearchAcct, frmSearchVend, frmSearchWTax), each
@@ -71,4 +71,4 @@ void ShowItemDoesNotExist();
 // A code as the look-ups compare it: without blanks at either end.
 QString TrimCode(const QString& code);
 
-}  // namespace orv::masters
+}  // namespace orv::ui

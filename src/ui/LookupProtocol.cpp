@@ -1,33 +1,34 @@
-#include "masters/accounts/LookupProtocol.h"
+#include "ui/LookupProtocol.h"
 
-#include "app/module1.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/Text.h"
 #include "platform/runtime/AppError.h"
 #include "ui/frmSearch.h"
 
-namespace orv::masters {
+namespace orv::ui {
 
 namespace {
 
-ui::frmSearch& pickList(PickKind kind) {
+frmSearch& pickList(PickKind kind) {
   switch (kind) {
     case PickKind::Accounts:
-      return forms::instance<ui::frmSearchAcct>();
+      return forms::instance<frmSearchAcct>();
     case PickKind::Payees:
-      return forms::instance<ui::frmSearchVend>();
+      return forms::instance<frmSearchVend>();
     case PickKind::TaxCodes:
-      return forms::instance<ui::frmSearchWTax>();
+      return forms::instance<frmSearchWTax>();
     case PickKind::Generic:
       break;
   }
-  return forms::instance<ui::frmSearch>();
+  return forms::instance<frmSearch>();
 }
 
 Picked showPickList(PickKind kind, const QString& caption, const QString& criteria,
-                    const std::function<void(ui::frmSearch&)>& setQuery) {
-  ui::frmSearch& f = pickList(kind);
+                    const std::function<void(frmSearch&)>& setQuery) {
+  frmSearch& f = pickList(kind);
   f.SearchCaption(caption);
-  f.Criteria(kind == PickKind::Accounts ? app::ATrim(criteria) : criteria);
+  f.Criteria(kind == PickKind::Accounts ? forms::TrimSpaces(criteria) : criteria);
   setQuery(f);
   f.ShowModal();
   Picked p;
@@ -39,12 +40,12 @@ Picked showPickList(PickKind kind, const QString& caption, const QString& criter
 }  // namespace
 
 Picked ShowPickList(PickKind kind, const QString& caption, const QString& criteria, const QString& query) {
-  return showPickList(kind, caption, criteria, [&](ui::frmSearch& f) { f.Query(query); });
+  return showPickList(kind, caption, criteria, [&](frmSearch& f) { f.Query(query); });
 }
 
 Picked ShowPickList(PickKind kind, const QString& caption, const QString& criteria, const QString& procedure,
                     const QVariantList& values) {
-  return showPickList(kind, caption, criteria, [&](ui::frmSearch& f) { f.QueryCall(procedure, values); });
+  return showPickList(kind, caption, criteria, [&](frmSearch& f) { f.QueryCall(procedure, values); });
 }
 
 void ShowItemDoesNotExist() { forms::MsgBox(QStringLiteral("Item does not exists."), forms::vbExclamation); }
@@ -81,7 +82,7 @@ namespace {
 // The condition "column begins with the value at placeholder, without
 // regard to case", served by the column's prefix index.
 QString startsWith(const QString& column, const QString& placeholder) {
-  return app::DBConnection().dialect().startsWith(column, placeholder);
+  return db::DBConnection().dialect().startsWith(column, placeholder);
 }
 }  // namespace
 
@@ -90,11 +91,11 @@ LookupQueries PrefixLookup(const QString& table, const QString& codeColumn, cons
   const QString also = filter.isEmpty() ? QString() : QStringLiteral(" AND ") + filter;
   LookupQueries q;
   q.exact = [=](const QString& code) {
-    return app::DBConnection().OpenRecordset(
+    return db::DBConnection().OpenRecordset(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, table, codeColumn), db::Params{TrimCode(code)});
   };
   q.count = [=](const QString& text) {
-    return app::DBConnection()
+    return db::DBConnection()
         .OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1 WHERE %2%3")
                            .arg(table, startsWith(QStringLiteral("Description"), QStringLiteral("?")), also),
                        db::Params{text + u'%'})
@@ -108,4 +109,4 @@ LookupQueries PrefixLookup(const QString& table, const QString& codeColumn, cons
 
 QString TrimCode(const QString& code) { return code.trimmed(); }
 
-}  // namespace orv::masters
+}  // namespace orv::ui
