@@ -87,6 +87,12 @@ class Tree:
                 self.lib_cmake[name] = os.path.relpath(path, os.path.dirname(src))
             for m in re.finditer(r"orvanta_subsystem\s*\(\s*([^)\s]+)\s*\)", text):
                 self.subsystems.add(m.group(1) if not folder else folder + "/" + m.group(1))
+        # orvanta_subsystem(folder) links the subsystem's library to its own
+        # data library (folder/data) when there is one.
+        for folder in self.subsystems:
+            lib, data = self.folder_lib.get(folder), self.folder_lib.get(folder + "/data")
+            if lib and data and data not in self.lib_libs[lib]:
+                self.lib_libs[lib].append(data)
         self._closure = {}
 
     def closure(self, lib):

@@ -20,9 +20,24 @@
 #include "Subsystems.inc"
 #undef ORV_SUBSYSTEM
 
+// Each data library, src/<folder>/data, has one registration function,
+// orv::data::register_<folder>(), that adds its stored procedures, schema
+// steps, demo rows and use places to the database layer's; the list is
+// generated from the data libraries CMake builds. They come first: the
+// subsystems may open a database.
+#define ORV_DATA_LIBRARY(id) \
+  namespace orv::data { \
+  void register_##id(); \
+  }
+#include "DataLibraries.inc"
+#undef ORV_DATA_LIBRARY
+
 namespace {
 
 void registerSubsystems() {
+#define ORV_DATA_LIBRARY(id) orv::data::register_##id();
+#include "DataLibraries.inc"
+#undef ORV_DATA_LIBRARY
 #define ORV_SUBSYSTEM(id) orv::subsystems::register_##id();
 #include "Subsystems.inc"
 #undef ORV_SUBSYSTEM

@@ -1,43 +1,36 @@
 #pragma once
 #include <QDate>
+#include <functional>
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
 
-// The demo hospital a new user works in on the first start. Each subsystem
-// adds its own master data from its own file.
+// The demo hospital a new user works in on the first start. The application
+// core fills its settings row and users; each data library adds its own part
+// (addFill) from its own files.
 namespace orv::database::demo {
 
-void fillCore(db::Connection& c, const QDate& today);
+// A part of the demo. The parts run in one transaction in the order of their
+// ranks, a part after those it reads: the core's settings 0, the months 10,
+// the chart of accounts 20, the payees 30, the banks 40, the parameters and
+// users 50, the check vouchers 60, the journal batches 70, the beginning
+// balances 80, the payables vouchers 90 (numbers are drawn in this order).
+using Fill = std::function<void(db::Connection&, const QDate& today)>;
+void addFill(int rank, Fill fill);
 
 // Helpers of the fill tables: a Latin-1 literal, and a whole percentage as a
 // rate column stores it.
 inline QString latin(const char* s) { return QString::fromLatin1(s); }
 inline QVariant percent(int p) { return db::Params::money(Currency(p)); }
 
-// GL groups, chart of accounts, cost centers, fiscal years and the settings
-// row's default accounts.
-void fillAccounts(db::Connection& c, const QDate& today);
-// Payment terms, payable types, withholding-tax codes and payees.
-void fillPayees(db::Connection& c);
-// Bank accounts with their check numbering.
-void fillBanks(db::Connection& c);
+// The settings row and the hospital's tax registration (rank 0).
+void fillCore(db::Connection& c, const QDate& today);
 // The parameters and the two users (an administrator with every right, a
-// payables clerk with "AP"), without passwords.
+// payables clerk with "AP"), without passwords (rank 50).
 inline constexpr const char* kDemoAdminEmployee = "E0001";
 inline constexpr const char* kDemoAdminUserID = "ADMIN";
 inline constexpr const char* kDemoClerkEmployee = "E0002";
 inline constexpr const char* kDemoClerkUserID = "APCLERK";
 void fillSettingsAndUsers(db::Connection& c, const QDate& today);
-// Check vouchers of the payables windows: two advances of S0001 and a
-// payment of S0002 on account.
-void fillVouchers(db::Connection& c, const QDate& today);
-// One unposted batch in each journal book (JV, AR, CR).
-void fillJournals(db::Connection& c, const QDate& today);
-// The entered beginning balances of the demo year, balanced.
-void fillBegBalances(db::Connection& c, const QDate& today);
-// The advances account and the payables vouchers: one open, one posted, one
-// paid by part of a payment on account; one applies part of an advance.
-void fillPayables(db::Connection& c, const QDate& today);
 
 }  // namespace orv::database::demo

@@ -1,9 +1,21 @@
+#include <algorithm>
+#include <vector>
+
 #include "database/Database.h"
 #include "database/Demo.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::database {
 namespace demo {
+
+namespace {
+std::vector<std::pair<int, Fill>>& fills() {
+  static std::vector<std::pair<int, Fill>> all{{0, fillCore}, {50, fillSettingsAndUsers}};
+  return all;
+}
+}  // namespace
+
+void addFill(int rank, Fill fill) { fills().emplace_back(rank, std::move(fill)); }
 
 void fillCore(db::Connection& c, const QDate& today) {
   const QString period = dates::period(today);
@@ -32,28 +44,15 @@ void fillCore(db::Connection& c, const QDate& today) {
                        QStringLiteral("123-456-789-000")});
   c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client, Description) VALUES (?, ?, '', ?)"),
             db::Params{QStringLiteral("BIRVendorID"), QStringLiteral("G0001"), QStringLiteral("Vendor ID for BIR")});
-  // The months of the previous, current and next year.
-  db::Statement insert(c, QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"));
-  for (int year = today.year() - 1; year <= today.year() + 1; ++year)
-    for (int month = 1; month <= 12; ++month) {
-      const QDate start(year, month, 1);
-      insert.Execute(db::Params{dates::period(start), start, start.addMonths(1).addDays(-1)});
-    }
 }
 
 }  // namespace demo
 
 void createDemoHospital(db::Connection& c, const QDate& today) {
+  auto fills = demo::fills();
+  std::stable_sort(fills.begin(), fills.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   db::Transaction tx(c);
-  demo::fillCore(c, today);
-  demo::fillAccounts(c, today);
-  demo::fillPayees(c);
-  demo::fillBanks(c);
-  demo::fillSettingsAndUsers(c, today);
-  demo::fillVouchers(c, today);
-  demo::fillJournals(c, today);
-  demo::fillBegBalances(c, today);
-  demo::fillPayables(c, today);
+  for (const auto& [rank, fill] : fills) fill(c, today);
   tx.commit();
 }
 

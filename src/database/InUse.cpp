@@ -1,32 +1,52 @@
 #include "database/InUse.h"
 
-#include <QHash>
+#include <map>
 
 #include "platform/runtime/AppError.h"
 
 namespace orv::database {
 namespace {
 
-QHash<QString, const UseList*>& registry() {
-  static QHash<QString, const UseList*> lists;
-  return lists;
-}
-
 // The place's names go into the statement as SQL text: they are ours, and
 // must stay plain names and labels.
 bool plain(const QString& s) { return !s.contains(u'\'') && !s.contains(u';'); }
 
-}  // namespace
-
-UseList::UseList(QString kind, QList<UsePlace> places) : kind_(std::move(kind)), places_(std::move(places)) {
-  for (const UsePlace& p : places_)
-    if (!plain(p.source) || !plain(p.table) || !plain(p.column) || p.condition.contains(u';'))
-      throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QStringLiteral("UseList")),
-                     QStringLiteral("Bad use place %1.%2 of %3.").arg(p.table, p.column, kind_));
-  registry().insert(kind_.toUpper(), this);
+// By kind in capitals; a map, so that a list stays where it is while others
+// are added.
+std::map<QString, UseList>& useLists() {
+  static std::map<QString, UseList> lists;
+  static bool coreAdded = false;
+  if (!coreAdded) {
+    coreAdded = true;
+    detail::contributeCoreUsePlaces();
+  }
+  return lists;
 }
 
-const UseList* UseList::named(const QString& kind) { return registry().value(kind.toUpper(), nullptr); }
+}  // namespace
+
+void UseList::contribute(const QString& kind, const QList<UsePlace>& places) {
+  for (const UsePlace& p : places)
+    if (!plain(p.source) || !plain(p.table) || !plain(p.column) || p.condition.contains(u';'))
+      throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QStringLiteral("UseList")),
+                     QStringLiteral("Bad use place %1.%2 of %3.").arg(p.table, p.column, kind));
+  auto& lists = useLists();
+  auto it = lists.find(kind.toUpper());
+  if (it == lists.end()) it = lists.emplace(kind.toUpper(), UseList(kind)).first;
+  it->second.places_ << places;
+}
+
+const UseList* UseList::named(const QString& kind) {
+  const auto& lists = useLists();
+  const auto it = lists.find(kind.toUpper());
+  return it == lists.end() ? nullptr : &it->second;
+}
+
+const UseList& UseList::of(const QString& kind) {
+  if (const UseList* list = named(kind)) return *list;
+  static const UseList none{QString()};
+  return none;
+}
 
 db::Recordset UseList::find(db::Connection& c, const QString& code) const {
   const QString key = code.trimmed();

@@ -25,15 +25,15 @@ struct UsePlace {
 };
 
 // Every place one kind of code (account, GL group, cost center, period) is
-// used: the one list that the kind's use check reads, so that a new table
-// holding the code is added in one place. A list names itself by its kind;
-// tests walk the places of a kind through named().
+// used: the one list that the kind's use check reads. Each data library adds
+// the places of its own tables (contribute), the application core those of
+// its tables and of the tables whose subsystems keep no data library yet
+// (CoreUsePlaces.cpp); a new table holding a code joins its owner's
+// contribution, and the kind's delete then respects it. Tests walk the
+// places of a kind through named().
 class UseList {
  public:
-  // Registers the list under its kind (defined once, at namespace scope).
-  UseList(QString kind, QList<UsePlace> places);
-  UseList(const UseList&) = delete;
-  UseList& operator=(const UseList&) = delete;
+  explicit UseList(QString kind) : kind_(std::move(kind)) {}
 
   const QString& kind() const { return kind_; }
   const QList<UsePlace>& places() const { return places_; }
@@ -45,12 +45,22 @@ class UseList {
   // transaction sees one state of the database.
   db::Recordset find(db::Connection& c, const QString& code) const;
 
-  // The list registered for a kind; nullptr when none.
+  // Adds places to a kind's list (at start-up); a place whose names are not
+  // plain names is refused.
+  static void contribute(const QString& kind, const QList<UsePlace>& places);
+  // The list of a kind; nullptr when nothing contributed to it.
   static const UseList* named(const QString& kind);
+  // The list of a kind, empty when nothing contributed to it.
+  static const UseList& of(const QString& kind);
 
  private:
   QString kind_;
   QList<UsePlace> places_;
 };
+
+namespace detail {
+// The application core's places (CoreUsePlaces.cpp).
+void contributeCoreUsePlaces();
+}  // namespace detail
 
 }  // namespace orv::database

@@ -1,8 +1,10 @@
 #pragma once
-// What every stored procedure of every subsystem uses: the refusal and the
-// quoting of values in its messages.
+// What every stored procedure of every subsystem uses: the refusal, the
+// quoting of values in its messages and the reading of its text arguments.
 #include <QString>
+#include <QVariant>
 
+#include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
 
@@ -17,5 +19,12 @@ namespace orv::database {
 
 // A value quoted in a message as «value».
 inline QString quoted(const QString& text) { return QString(QChar(0xAB)) + text + QChar(0xBB); }
+
+// A value's text without blanks at either end (Null is "").
+inline QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+// Argument i as a code: its text without blanks at either end ("" when missing).
+inline QString codeArg(const QVariantList& args, int i) { return trimmed(db::arg(args, i)); }
+// Argument i as text, as sent ("" when missing).
+inline QString textArg(const QVariantList& args, int i) { return db::arg(args, i).toString(); }
 
 }  // namespace orv::database

@@ -1,7 +1,6 @@
-// Look-ups of the application core: account titles, amounts paid on a
-// payables voucher, user rights and who may use the accounting program.
+// Look-ups of the application core: account titles, user rights and who
+// may use the accounting program.
 #include "database/ProcedureSets.h"
-#include "database/VoucherBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 
@@ -37,15 +36,6 @@ Recordset fnAccountTitle(Connection& c, const QVariantList& args) {
   return Recordset({QStringLiteral("Description")}, {db::Row{title}});
 }
 
-// sp_GetAPVPaid(voucher) → one row, amtPaid (never Null): what the live
-// paying documents paid on the voucher (VoucherBalances.h). Read only.
-Recordset spGetAPVPaid(Connection& c, const QVariantList& args) {
-  QString voucher = arg(args, 0).toString();
-  while (voucher.endsWith(u' ')) voucher.chop(1);
-  return c.OpenRecordset(QStringLiteral("SELECT %1 AS amtPaid").arg(paidSql(QStringLiteral("?"))),
-                         Params{voucher});
-}
-
 // sp_Load_UserAccess(employee code) → AccessID, CanAccess; 0..n rows.
 // The user's rows in the order of the rights list; rows of an id that the
 // list does not offer come last, so that the rights form can still show
@@ -73,7 +63,6 @@ Recordset spCheckUser(Connection& c, const QVariantList& args) {
 
 void registerLookupsProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("fn_AccountTitle"), fnAccountTitle);
-  db::ProcedureRegistry::add(QStringLiteral("sp_GetAPVPaid"), spGetAPVPaid);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_UserAccess"), spLoadUserAccess);
   db::ProcedureRegistry::add(QStringLiteral("sp_CheckUser"), spCheckUser);
 }

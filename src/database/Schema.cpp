@@ -97,7 +97,7 @@ Table table(const QString& qualifiedName, const char* columns, const char* keys)
     t.name = qualifiedName;
   }
   static const QRegularExpression colRe(
-      QStringLiteral("^(\\w+)\\s+([A-Za-z0-9]+)(?:\\((\\d+)\\))?\\s*(!)?\\s*(?:=\\s*(.+))?$"));
+      QStringLiteral("^(\\w+)\\s+([A-Za-z0-9]+)(?:\\((\\d+)\\))?\\s*(!)?\\s*(?:=\\s*(.+?))?(?:\\s+@(\\w+))?$"));
   for (QString line : QString::fromUtf8(columns).split(u'\n')) {
     const int comment = line.indexOf(QLatin1String("--"));
     if (comment >= 0) line = line.left(comment);
@@ -111,6 +111,7 @@ Table table(const QString& qualifiedName, const char* columns, const char* keys)
     c.width = m.captured(3).toInt();
     c.notNull = !m.captured(4).isEmpty() || c.type == Type::Identity;
     if (!m.captured(5).isEmpty()) c.defaultSql = m.captured(5).trimmed();
+    c.holds = m.captured(6);
     if (t.column(c.name)) bad(QStringLiteral("Column %1 twice in table %2").arg(c.name, qualifiedName));
     t.columns << c;
     if (c.type == Type::Identity) t.primaryKey = QStringList{c.name};
@@ -235,17 +236,66 @@ QStringList createTableSql(const Table& t, db::Engine e) {
   return out;
 }
 
-const QList<Step>& steps() {
-  static const QList<Step> all = [] {
-    QList<Step> s;
-    detail::appendAllSteps(s);
-    std::stable_sort(s.begin(), s.end(), [](const Step& a, const Step& b) { return a.version < b.version; });
-    for (int i = 1; i < s.size(); ++i)
-      if (s[i].version == s[i - 1].version)
-        bad(QStringLiteral("Two schema steps carry version %1").arg(s[i].version));
-    return s;
+QList<Step> orderedSteps(const QList<Contribution>& contributions) {
+  QList<Step> s;
+  for (int i = 0; i < contributions.size(); ++i) {
+    const Contribution& a = contributions[i];
+    if (a.first <= kLastSharedVersion || a.last < a.first)
+      bad(QStringLiteral("The schema versions %1-%2 of %3 are not a block above %4")
+              .arg(a.first).arg(a.last).arg(a.owner).arg(kLastSharedVersion));
+    for (int j = 0; j < i; ++j) {
+      const Contribution& b = contributions[j];
+      if (a.first <= b.last && b.first <= a.last)
+        bad(QStringLiteral("The schema versions of %1 (%2-%3) overlap those of %4 (%5-%6)")
+                .arg(a.owner).arg(a.first).arg(a.last).arg(b.owner).arg(b.first).arg(b.last));
+    }
+    for (const Step& step : a.steps) {
+      if (step.version < 1 || (step.version > kLastSharedVersion && (step.version < a.first || step.version > a.last)))
+        bad(QStringLiteral("Schema step %1 (%2) of %3 lies outside its versions %4-%5")
+                .arg(step.version).arg(step.title, a.owner).arg(a.first).arg(a.last));
+      s << step;
+    }
+  }
+  std::stable_sort(s.begin(), s.end(), [](const Step& a, const Step& b) { return a.version < b.version; });
+  for (int i = 1; i < s.size(); ++i)
+    if (s[i].version == s[i - 1].version)
+      bad(QStringLiteral("Two schema steps carry version %1: %2 and %3")
+              .arg(s[i].version).arg(s[i - 1].title, s[i].title));
+  return s;
+}
+
+namespace {
+
+struct StepRegistry {
+  QList<Contribution> contributions;
+  std::optional<QList<Step>> ordered;
+};
+
+StepRegistry& stepRegistry() {
+  static StepRegistry r = [] {
+    StepRegistry first;
+    Contribution core{QStringLiteral("database"), 200, 299, {}};
+    detail::appendAllSteps(core.steps);
+    first.contributions << core;
+    return first;
   }();
-  return all;
+  return r;
+}
+
+}  // namespace
+
+void addSteps(Contribution contribution) {
+  StepRegistry& r = stepRegistry();
+  QList<Contribution> all = r.contributions;
+  all << std::move(contribution);
+  r.ordered = orderedSteps(all);  // refuses before anything is kept
+  r.contributions = std::move(all);
+}
+
+const QList<Step>& steps() {
+  StepRegistry& r = stepRegistry();
+  if (!r.ordered) r.ordered = orderedSteps(r.contributions);
+  return *r.ordered;
 }
 
 int latestVersion(const QList<Step>& all) { return all.isEmpty() ? 0 : all.last().version; }

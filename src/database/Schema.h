@@ -18,6 +18,9 @@ struct Column {
   int width = 0;  // informative only: the program cuts values, the engine does not
   bool notNull = false;
   std::optional<QString> defaultSql;  // an SQL literal: '', 0, '0'
+  // The kind of code the column holds when a use list must name it
+  // ("account"): the tag "@account" of its declaration. No SQL follows from it.
+  QString holds{};
 };
 
 struct Index {
@@ -80,7 +83,9 @@ struct View {
 // Declares a table in the notation of the data dictionary. Columns, one per
 // line: "Name type[(width)][!][=default]", with type one of code, text,
 // period, year, money, rate4, rate6, date, datetime, int, flag, real,
-// identity; "!" is NOT NULL; "--" starts a comment. Keys, one per line:
+// identity; "!" is NOT NULL; a trailing "@kind" tags a column that holds a
+// code of that kind (Column::holds: "@account" for an account code, which
+// the account use list must then name); "--" starts a comment. Keys, one per line:
 // "PK(a, b)", "UK(a, b) [where …]", "IX(a, b) [where …]", "CHECK(expr)",
 // "PX(a)" (the prefix search index of one text column, see Index::prefix).
 // The name may carry a sibling database: "PASSWORD.tbPasswordMain".
@@ -100,6 +105,28 @@ struct Step {
 // The prefix search index of a column of a table declared in an earlier step,
 // for Step::addIndexes:  s.addIndexes << prefixIndex("APVENDOR", "Company");
 QPair<QString, Index> prefixIndex(const QString& qualifiedTable, const QString& column);
+
+// The steps one part of the program contributes: the folder that owns them
+// ("database", "masters/calendar", …), the block of versions reserved for its
+// later steps (docs/schema-versions.md) and the steps themselves. The steps
+// of the first release, versions 1 to kLastSharedVersion, keep their numbers
+// whichever folder holds them; every later step lies in its owner's block.
+inline constexpr int kLastSharedVersion = 136;
+struct Contribution {
+  QString owner;
+  int first = 0;
+  int last = 0;
+  QList<Step> steps;
+};
+
+// All contributions' steps ordered by version. Refuses (AppError) two
+// contributions whose blocks overlap, two steps of one version, and a later
+// step outside its owner's block.
+QList<Step> orderedSteps(const QList<Contribution>& contributions);
+
+// Adds a data library's steps to the program's (at start-up, before the
+// first database opens). The application core's own steps are always there.
+void addSteps(Contribution contribution);
 
 // Every step of the program, ordered by version.
 const QList<Step>& steps();

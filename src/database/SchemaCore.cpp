@@ -14,21 +14,21 @@ void appendCoreSteps(QList<Step>& steps) {
     Client code(10)
     Company text
     Address1 text
-    APAcct code
-    CSHAcct code
+    APAcct code @account
+    CSHAcct code @account
     CashInBank code           -- a GL group code
-    ProfitLoss code
-    VATCode code
-    Vatable code
-    WTax code
-    EWTax code
-    ARAcct code
-    CRBAcct code
-    RetainedEarning code
-    FixedAsset code
-    AEAcct code
-    payAcct code
-    apnontrade code
+    ProfitLoss code @account
+    VATCode code @account
+    Vatable code @account
+    WTax code @account
+    EWTax code @account
+    ARAcct code @account
+    CRBAcct code @account
+    RetainedEarning code @account
+    FixedAsset code @account
+    AEAcct code @account
+    payAcct code @account
+    apnontrade code @account
     Postedby text
     VerifiedBy text
     ApprovedBy text
@@ -62,7 +62,7 @@ void appendCoreSteps(QList<Step>& steps) {
   )");
   s.tables << table(QStringLiteral("PARAMETERS"), R"(
     Code code!
-    ParamValue text
+    ParamValue text @account
     Client code!=''
     Description text
   )", "PK(Code, Client)");
@@ -124,7 +124,7 @@ void appendCoreSteps(QList<Step>& steps) {
     DocType code
     DocDate date
     SeqNo int
-    Code code
+    Code code @account
     Dept code!=''
     SubCode code
     Description text
@@ -191,27 +191,15 @@ void appendRegistrationSteps(QList<Step>& steps) {
 
 void appendAllSteps(QList<Step>& steps) {
   appendCoreSteps(steps);
-  appendAccountSteps(steps);
-  appendPayeeSteps(steps);
-  appendJournalSteps(steps);
-  appendPayableSteps(steps);
   appendDisbursementSteps(steps);
   appendLedgerSteps(steps);
-  appendBankSteps(steps);
   appendHospitalSteps(steps);
   appendInventoryLinkSteps(steps);
   appendSiblingSteps(steps);
   appendViewSteps(steps);
   appendLookupIndexSteps(steps);
   appendNumberingSteps(steps);
-  appendRowVersionSteps(steps);
   appendRegistrationSteps(steps);
-  appendPayeeListSteps(steps);
-  appendVendorMaintenanceSteps(steps);
-  appendVoucherEntrySteps(steps);
-  appendJournalBookSteps(steps);
-  appendAPReportSteps(steps);
-  appendValueOrderSteps(steps);
 }
 
 }  // namespace orv::schema::detail

@@ -50,7 +50,7 @@ void appendDisbursementSteps(QList<Step>& steps) {
   s.tables << table(QStringLiteral("CDBDT"), R"(
     CVNo code!
     SeqNo int!
-    Code code
+    Code code @account
     Dept code
     Description text
     Debit money!=0
@@ -68,7 +68,7 @@ void appendDisbursementSteps(QList<Step>& steps) {
   s.tables << table(QStringLiteral("CHECKS"), R"(
     CheckID identity
     CVNo code!=''              -- '' for a manual outstanding check
-    GLBank code
+    GLBank code @account
     CheckNo code!=''           -- '' for an unnumbered check
     ChkDate date
     Payee text
@@ -102,7 +102,7 @@ void appendDisbursementSteps(QList<Step>& steps) {
     CVSeries code!='CD'        -- paying book: CD, or JV, AR, CR for batches
     APVoucher code!
     Amount money!=0
-    ACCT code
+    ACCT code @account
     SeqNo int!=0
   )", R"(
     IX(CVSeries, CVNo)

@@ -14,7 +14,7 @@ void appendHospitalSteps(QList<Step>& steps) {
     ReportDate date!
     SeqNo int!
     Tag code
-    AccountCode code
+    AccountCode code @account
     AccountName text
     Debit money!=0
     Credit money!=0
@@ -34,22 +34,22 @@ void appendHospitalSteps(QList<Step>& steps) {
   s.tables << table(QStringLiteral("RevenueCode"), R"(
     RevenueID code!
     ItemID code!=''            -- '' is the revenue code's own row
-    ChargeInAcct code
-    ChargeOutAcct code
-    CashAcct code
+    ChargeInAcct code @account
+    ChargeOutAcct code @account
+    CashAcct code @account
     Dept code
     RFAmountPercent rate4      -- percent
     RFAmountFixed money
   )", "PK(RevenueID, ItemID)");
   s.tables << table(QStringLiteral("CardLink"), R"(
     CardID code!
-    GLCode code!=''
+    GLCode code!='' @account
   )", "PK(CardID)");
   // Fund codes are whole numbers kept as text; the check keeps casts safe.
   s.tables << table(QStringLiteral("PC_FundCodes"), R"(
     Code code!
     Description text
-    OTaxacct code!=''
+    OTaxacct code!='' @account
   )", R"(
     PK(Code)
     CHECK(Code <> '' AND ltrim(Code, '0123456789') = '')
@@ -67,14 +67,14 @@ void appendHospitalSteps(QList<Step>& steps) {
   s.tables << table(QStringLiteral("Payroll_Codes_Link"), R"(
     ppCode code!
     pDescription text
-    aCode code!=''
+    aCode code!='' @account
     ADescription text
     Subsidiary int!=0          -- 0 none, 1 payroll department, 2 DefaultDept
     DefaultDept code!=''
   )", "PK(ppCode)");
   s.tables << table(QStringLiteral("tbVUNO_Acct_CodeLink"), R"(
     PCode code!
-    ACode code
+    ACode code @account
   )", "PK(PCode)");
   s.tables << table(QStringLiteral("PFVoucher"), R"(
     PFVoucher code!
@@ -112,7 +112,7 @@ void appendHospitalSteps(QList<Step>& steps) {
     BankCharge money!=0
     HandlingAmount money!=0
     VAT money!=0
-    DrCode code
+    DrCode code @account
   )", R"(
     PK(ReceiptDate, SeqNo)
     IX(PFVoucher)

@@ -19,13 +19,13 @@ void appendInventoryLinkSteps(QList<Step>& steps) {
   s.tables << table(QStringLiteral("CSTCTRLOCATION"), R"(
     LocationID code!
     CSTCTR code
-    INVCODE code               -- purchase account
-    GLCODE code                -- expense account
-    COSTCODE code
-    FreeGoodsCode code
-    DonationCode code
-    InputTaxCode code
-    RetailCode code
+    INVCODE code @account      -- purchase account
+    GLCODE code @account       -- expense account
+    COSTCODE code @account
+    FreeGoodsCode code @account
+    DonationCode code @account
+    InputTaxCode code @account
+    RetailCode code @account
   )", "PK(LocationID)");
   s.tables << table(QStringLiteral("FADepartmentCstCtr"), R"(
     DeptID code!
@@ -36,24 +36,24 @@ void appendInventoryLinkSteps(QList<Step>& steps) {
     ClassDesc text
     Code code!=''
     CodeDesc text!=''
-    PurchaseCode code!=''
-    RetailCode code!=''
-    ExpenseCode code!=''
-    CostCode code!=''
+    PurchaseCode code!='' @account
+    RetailCode code!='' @account
+    ExpenseCode code!='' @account
+    CostCode code!='' @account
   )", "PK(ClassID)");
   s.tables << table(QStringLiteral("tbInvClassLocation_Link"), R"(
     LocationID code!
     ItemClassificationID code!
-    PurchaseCode code!=''
-    RetailCode code!=''
-    ExpenseCode code!=''
-    CostCode code!=''
+    PurchaseCode code!='' @account
+    RetailCode code!='' @account
+    ExpenseCode code!='' @account
+    CostCode code!='' @account
   )", "PK(LocationID, ItemClassificationID)");
   for (const char* name : {"FACategoryLink", "FAMajorCategoryLink"})
     s.tables << table(QString::fromLatin1(name), R"(
     CategoryID code!
-    PurchaseCode code!=''
-    AccDepCode code!=''
+    PurchaseCode code!='' @account
+    AccDepCode code!='' @account
   )", "PK(CategoryID)");
   steps << s;
 }

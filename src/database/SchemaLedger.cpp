@@ -20,7 +20,7 @@ void appendLedgerSteps(QList<Step>& steps) {
   // Balances are signed with debits positive.
   s.tables << table(QStringLiteral("FinancialBalance"), R"(
     Period period!
-    Code code!
+    Code code! @account
     Dept code!=''
     GLGroup code
     OpeningBalance money!=0

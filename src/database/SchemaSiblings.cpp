@@ -157,14 +157,14 @@ void buildFile(Step& s) {
   s.tables << table(QStringLiteral("BUILD_FILE.tbCoARCode"), R"(
     ARCode code!
     ARDescription text
-    DebitCode code
-    CreditCode code
+    DebitCode code @account
+    CreditCode code @account
     Income code                -- I, D or ''
   )", "PK(ARCode)");
   s.tables << table(QStringLiteral("BUILD_FILE.tbCoBank"), R"(
     BankID int!
     Description text
-    Acct code
+    Acct code @account
     Status code(1)
   )", "PK(BankID)");
   s.tables << table(QStringLiteral("BUILD_FILE.tbCoBusinessClass"), R"(
@@ -185,7 +185,7 @@ void buildFile(Step& s) {
   s.tables << table(QStringLiteral("BUILD_FILE.tbCoCompany"), R"(
     AccountNum code!
     Company text
-    ARGL code
+    ARGL code @account
     Status code(1)
   )", "PK(AccountNum)");
   s.tables << table(QStringLiteral("BUILD_FILE.tbCoRevenueCode"), R"(
@@ -193,14 +193,14 @@ void buildFile(Step& s) {
     Description text
     WithItems code             -- Y or N
     Status code                -- I inactive
-    GLCode code                -- income account
+    GLCode code @account       -- income account
   )", "PK(RevenueID)");
   s.tables << table(QStringLiteral("BUILD_FILE.tbCoRevenueItem"), R"(
     RevenueID code!
     ItemID code!
     Description text
     Status code
-    GLCode code
+    GLCode code @account
   )", "PK(RevenueID, ItemID)");
 }
 

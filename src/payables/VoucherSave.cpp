@@ -7,7 +7,7 @@
 #include "app/module1.h"
 #include "database/Numbering.h"
 #include "database/Periods.h"
-#include "database/VoucherWriting.h"
+#include "payables/data/VoucherWriting.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::payables {

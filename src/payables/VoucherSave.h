@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/clsDocumentAmount.h"
-#include "database/Payables.h"
+#include "payables/data/Payables.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
 

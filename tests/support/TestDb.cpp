@@ -9,7 +9,25 @@
 #include "database/Database.h"
 #include "database/Schema.h"
 
+#define ORV_DATA_LIBRARY(id) \
+  namespace orv::data { \
+  void register_##id(); \
+  }
+#include "DataLibraries.inc"
+#undef ORV_DATA_LIBRARY
+
 namespace orv::test {
+
+void registerDataLibraries() {
+  static const bool done = [] {
+#define ORV_DATA_LIBRARY(id) orv::data::register_##id();
+#include "DataLibraries.inc"
+#undef ORV_DATA_LIBRARY
+    return true;
+  }();
+  (void)done;
+}
+
 namespace {
 
 std::unique_ptr<QTemporaryDir>& scratch() {
@@ -30,6 +48,7 @@ QString contentTag(TestDatabase::Content c) {
 
 void fill(db::Connection& c, TestDatabase::Content content) {
   if (content == TestDatabase::Empty) return;
+  registerDataLibraries();
   database::registerProcedures();
   schema::upgrade(c);
   if (content == TestDatabase::Demo) database::createDemoHospital(c, TestDatabase::demoDate());
@@ -149,6 +168,7 @@ TestDatabase::TestDatabase(Content content) {
     info_ = postgresAdmin();
     info_.database = dropName_;
   }
+  registerDataLibraries();
   database::registerProcedures();
   conn_ = db::Connection::open(info_, content == Empty);
   countBusyWaits(*conn_);

@@ -8,6 +8,9 @@
 
 namespace orv::test {
 
+// Registers every data library (the list CMake generates), once.
+void registerDataLibraries();
+
 // The engine this run of a database test uses (ORVANTA_TEST_ENGINE).
 db::Engine engine();
 QString engineName();

@@ -27,6 +27,7 @@ bool registerTestClass(const char* name, std::function<QObject*()> make) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  orv::test::registerDataLibraries();
   const QString only = qEnvironmentVariable("ORVANTA_TEST_CLASS");
   int failed = 0;
   bool ran = false;

@@ -8,6 +8,9 @@
 // ORVANTA_TEST_CLASS=Name runs one class only.
 namespace orv::test {
 bool registerTestClass(const char* name, std::function<QObject*()> make);
+// Registers every data library's procedures, schema steps, demo rows and use
+// places (TestDb.cpp), once; main() does so before the first test runs.
+void registerDataLibraries();
 }
 
 #define ORV_TEST_CLASS(Cls) \

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "database/JournalSave.h"
+#include "books/journal/data/JournalSave.h"
 #include "platform/db/Connection.h"
 
 // Saving, cancelling and deleting a journal batch: one transaction each, on

@@ -2,7 +2,7 @@
 #include <QString>
 #include <initializer_list>
 
-#include "database/BegBalances.h"
+#include "books/journal/data/BegBalances.h"
 #include "platform/db/Recordset.h"
 
 class QHBoxLayout;

@@ -7,7 +7,7 @@
 
 #include "app/module1.h"
 #include "books/journal/frmBegBalanceLines.h"
-#include "database/BegBalances.h"
+#include "books/journal/data/BegBalances.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FocusValidation.h"

@@ -15,7 +15,7 @@
 #include "app/modPeriods.h"
 #include "app/module1.h"
 #include "books/journal/JournalSave.h"
-#include "database/JournalBatches.h"
+#include "books/journal/data/JournalBatches.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "payables/clsVoucher.h"

@@ -13,7 +13,7 @@
 #include "app/module1.h"
 #include "books/journal/frmBegBalancePeriod.h"
 #include "books/journal/frmBegBalanceYear.h"
-#include "database/BegBalances.h"
+#include "books/journal/data/BegBalances.h"
 #include "platform/db/Procedures.h"
 #include "ui/ctlGrid.h"
 #include "ui/dialogs/DialogSupport.h"

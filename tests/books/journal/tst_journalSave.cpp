@@ -4,7 +4,7 @@
 
 #include "JournalFixture.h"
 #include "TestMain.h"
-#include "database/JournalSave.h"
+#include "books/journal/data/JournalSave.h"
 #include "platform/db/Procedures.h"
 
 using namespace orv;

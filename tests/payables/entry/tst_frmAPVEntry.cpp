@@ -4,7 +4,7 @@
 #include "EntrySupport.h"
 #include "VoucherRows.h"
 #include "TestMain.h"
-#include "database/Payables.h"
+#include "payables/data/Payables.h"
 
 #include <atomic>
 #include <thread>

@@ -4,8 +4,8 @@
 
 #include "TestDb.h"
 #include "TestMain.h"
-#include "database/Payables.h"
-#include "database/VoucherWriting.h"
+#include "payables/data/Payables.h"
+#include "payables/data/VoucherWriting.h"
 #include "platform/runtime/AppError.h"
 
 using namespace orv;

@@ -6,7 +6,7 @@
 #include "TestMain.h"
 #include "VoucherFixture.h"
 #include "app/modLookups.h"
-#include "database/VoucherBalances.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/runtime/AppError.h"
 
 using namespace orv;

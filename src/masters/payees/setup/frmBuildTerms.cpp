@@ -4,7 +4,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "database/SetupRules.h"
+#include "masters/payees/data/SetupRules.h"
 #include "masters/payees/setup/SetupSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"

@@ -13,7 +13,7 @@
 #include "app/modLayout.h"
 #include "app/modLookups.h"
 #include "app/module1.h"
-#include "database/SetupRules.h"
+#include "masters/payees/data/SetupRules.h"
 #include "masters/accounts/clsAccount.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"

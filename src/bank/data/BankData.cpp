@@ -1,0 +1,22 @@
+// The registration of the data of bank: the bank accounts, their checks' numbering and the
+// reconciliations.
+#include "bank/data/BankData.h"
+#include "database/InUse.h"
+
+namespace orv::data {
+
+void register_bank() {
+  database::registerBanksProcedures();
+  schema::Contribution steps{QStringLiteral("bank"), 1700, 1799, {}};
+  schema::detail::appendBankSteps(steps.steps);
+  schema::detail::appendValueOrderSteps(steps.steps);
+  schema::addSteps(std::move(steps));
+  database::demo::addFill(40, [](db::Connection& c, const QDate&) { database::demo::fillBanks(c); });
+  database::UseList::contribute(QStringLiteral("account"), {
+      {"Bank accounts", "BANK", "Acct"},
+      {"Bank reconciliations", "BANKRECON", "GLBank"},
+      {"Bank reconciliations", "BANKRECONDT", "GLBank"},
+  });
+}
+
+}  // namespace orv::data

@@ -1,0 +1,30 @@
+// The demo hospital's opening balances: the first year's entered set,
+// balanced, on posting accounts of the chart.
+#include "books/journal/data/JournalData.h"
+
+namespace orv::database::demo {
+namespace {
+
+struct Opening {
+  const char* account;
+  qint64 debit;
+  qint64 credit;
+};
+
+const Opening kOpening[] = {
+    {"1010", 50000, 0},        {"1021", 2500000, 0},  {"1030", 1200000, 0},  {"1050", 800000, 0},
+    {"1071", 15000000, 0},     {"1079", 0, 3000000},  {"2010", 0, 950000},   {"2020", 0, 300000},
+    {"3010", 0, 10000000},     {"3020", 0, 5300000},
+};
+
+}  // namespace
+
+void fillBegBalances(db::Connection& c, const QDate& today) {
+  db::Statement insert(c, QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES (?, ?, '', ?, ?)"));
+  const QString year = QString::number(today.year());
+  for (const Opening& o : kOpening)
+    insert.Execute(db::Params{year, latin(o.account), db::Params::money(Currency::fromUnits(o.debit)),
+                              db::Params::money(Currency::fromUnits(o.credit))});
+}
+
+}  // namespace orv::database::demo

@@ -1,0 +1,225 @@
+// The data sources of the journal books' reports (JV, AR and CR books): the
+// detailed books and the journal book, the account analysis, the daily
+// charges and discharges, the batch register, the cashier check and the
+// patients' receivables. They only read.
+//
+// Rules common to all of them:
+//  - a cancelled batch is left out (a cancelled JV batch stays on file; AR
+//    and CR batches are deleted instead);
+//  - a JV batch shows its printed number when it has one (DisplayBatch);
+//  - the book comes from a fixed map of the three books, never from text
+//    put into SQL.
+#include <QDate>
+
+#include "books/journal/data/JournalBatches.h"
+#include "database/Periods.h"
+#include "books/journal/data/JournalData.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/DateText.h"
+#include "platform/runtime/ErrorNumbers.h"
+
+namespace orv::database {
+namespace {
+
+using db::arg;
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+const JournalBook& reportBookArg(const char* self, const QVariantList& args, int i) {
+  const QString code = codeArg(args, i);
+  if (const JournalBook* b = journalBook(code)) return *b;
+  refuseIn(self, QStringLiteral("The book «%1» is not a journal book (JV, AR or CR).").arg(code));
+}
+
+// The batch headers of a book, "h", with the number the book shows as
+// DisplayBatch (the printed number of a JV batch, else the batch number).
+QString headersOf(const JournalBook& b) {
+  if (QLatin1String(b.code) == QLatin1String("JV"))
+    return QStringLiteral("JV h LEFT JOIN JV2 j2 ON j2.Batch = h.Batch");
+  return b.Header() + QStringLiteral(" h");
+}
+QString displayBatchOf(const JournalBook& b) {
+  return QLatin1String(b.code) == QLatin1String("JV") ? QStringLiteral("COALESCE(NULLIF(j2.PrintJVBatch, ''), h.Batch)")
+                                                     : QStringLiteral("h.Batch");
+}
+
+// A report date: a date, or its text as the dialogs hand it over
+// ("yyyy-MM-dd" or "MM/dd/yyyy").
+QDate reportDateArg(const char* self, const QVariantList& args, int i) {
+  const QVariant v = arg(args, i);
+  const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
+                  : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
+                                                       : dates::parseDate(v.toString().trimmed());
+  if (!d.isValid()) refuseIn(self, QStringLiteral("The date «%1» is not valid.").arg(v.toString()));
+  return d;
+}
+
+QString periodArg(const char* self, const QVariantList& args, int i) {
+  const QString p = codeArg(args, i);
+  if (!isValidPeriod(p)) refuseIn(self, invalidPeriodMessage(p));
+  return p;
+}
+
+// sp_Report_BookDetailed(book, first date, last date) → BatchDate, Batch,
+// DisplayBatch, Particular, BatchType, Posted, SeqNo, Code, Title, Dept,
+// Description, SubCode, Debit, Credit, Net (debit less credit): every line of the book's batches
+// dated in the range, by date, batch and line.
+Recordset spReportBookDetailed(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_BookDetailed";
+  const JournalBook& b = reportBookArg(self, args, 0);
+  const QDate from = reportDateArg(self, args, 1), to = reportDateArg(self, args, 2);
+  return c.OpenRecordset(
+      QStringLiteral("SELECT h.BatchDate, h.Batch, %1 AS DisplayBatch, h.Particular, h.BatchType, h.Posted,"
+                     " d.SeqNo, d.Code, a.Description AS Title, d.Dept, d.Description, d.SubCode, d.Debit, d.Credit,"
+                     " d.Debit - d.Credit AS Net FROM %2 JOIN %3 d ON d.Batch = h.Batch LEFT JOIN ACCTCODE a ON a.Code = d.Code"
+                     " WHERE h.BatchDate BETWEEN ? AND ? AND COALESCE(h.Cancelled, 0) = 0"
+                     " ORDER BY h.BatchDate, h.Batch, d.SeqNo")
+          .arg(displayBatchOf(b), headersOf(b), b.Detail()),
+      Params{from, to});
+}
+
+// sp_Report_AccountAnalysis(book, account, first date, last date) → Period,
+// BatchDate, Batch, DisplayBatch, Particular, SubCode, Payee, Dept,
+// Description, Debit, Credit, Net (debit less credit): the book's lines on
+// the account dated in the range, by date, batch and line.
+Recordset spReportAccountAnalysis(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_AccountAnalysis";
+  const JournalBook& b = reportBookArg(self, args, 0);
+  const QString account = codeArg(args, 1);
+  const QDate from = reportDateArg(self, args, 2), to = reportDateArg(self, args, 3);
+  return c.OpenRecordset(
+      QStringLiteral("SELECT h.Period, h.BatchDate, h.Batch, %1 AS DisplayBatch, h.Particular, d.SubCode,"
+                     " v.Company AS Payee, d.Dept, d.Description, d.Debit, d.Credit, d.Debit - d.Credit AS Net"
+                     " FROM %2 JOIN %3 d ON d.Batch = h.Batch LEFT JOIN VEND v ON v.VendorID = d.SubCode"
+                     " WHERE d.Code = ? AND h.BatchDate BETWEEN ? AND ? AND COALESCE(h.Cancelled, 0) = 0"
+                     " ORDER BY h.BatchDate, h.Batch, d.SeqNo")
+          .arg(displayBatchOf(b), headersOf(b), b.Detail()),
+      Params{account, from, to});
+}
+
+// sp_Report_ARDailySummary(kind, first date, last date): the receivables
+// book's uploaded days in the range.
+//  - "C", the daily charges (upload kinds 1 and 19): per day and account,
+//    → BatchDate, Code, Title, Debit, Credit summed over the day's batches.
+//  - "D", the discharges (upload kind 2): every line → BatchDate, Batch,
+//    SeqNo, Code, Title, Description, Debit, Credit.
+Recordset spReportARDailySummary(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_ARDailySummary";
+  const QString kind = codeArg(args, 0).toUpper();
+  const QDate from = reportDateArg(self, args, 1), to = reportDateArg(self, args, 2);
+  if (kind == QLatin1String("C"))
+    return c.OpenRecordset(
+        QStringLiteral("SELECT h.BatchDate, d.Code, MAX(a.Description) AS Title, SUM(d.Debit) AS Debit,"
+                       " SUM(d.Credit) AS Credit"
+                       " FROM AR h JOIN ARDT d ON d.Batch = h.Batch LEFT JOIN ACCTCODE a ON a.Code = d.Code"
+                       " WHERE h.BatchType IN ('1', '19') AND h.BatchDate BETWEEN ? AND ?"
+                       " AND COALESCE(h.Cancelled, 0) = 0"
+                       " GROUP BY h.BatchDate, d.Code ORDER BY h.BatchDate, d.Code"),
+        Params{from, to});
+  if (kind == QLatin1String("D"))
+    return c.OpenRecordset(
+        QStringLiteral("SELECT h.BatchDate, h.Batch, d.SeqNo, d.Code, a.Description AS Title, d.Description,"
+                       " d.Debit, d.Credit"
+                       " FROM AR h JOIN ARDT d ON d.Batch = h.Batch LEFT JOIN ACCTCODE a ON a.Code = d.Code"
+                       " WHERE h.BatchType = '2' AND h.BatchDate BETWEEN ? AND ? AND COALESCE(h.Cancelled, 0) = 0"
+                       " ORDER BY h.BatchDate, h.Batch, d.SeqNo"),
+        Params{from, to});
+  refuseIn(self, QStringLiteral("The kind «%1» is neither C (charges) nor D (discharges).").arg(kind));
+}
+
+// sp_Report_BatchRegister(first period, last period, book, batch type) →
+// Period, BatchDate, Batch, DisplayBatch, Particular, BatchType, Total,
+// Posted, PostedBy, Encoder: the book's batches of the periods, by period,
+// date and batch; a batch type ("JV", "YE") keeps that type only, an empty
+// one every type. The register's total ("totBatch") is the sum of Total
+// over these very rows, so the two always agree. The book is the open
+// book's code, which the register takes from its parameters: a code that is
+// none of the three books lists nothing.
+Recordset spReportBatchRegister(Connection& c, const QVariantList& args) {
+  const QString first = codeArg(args, 0), last = codeArg(args, 1);
+  const JournalBook* book = journalBook(codeArg(args, 2));
+  const JournalBook& b = book ? *book : *journalBook(QStringLiteral("JV"));
+  const QString type = codeArg(args, 3);
+  QString sql = QStringLiteral(
+                    "SELECT h.Period, h.BatchDate, h.Batch, %1 AS DisplayBatch, h.Particular, h.BatchType, h.Total,"
+                    " h.Posted, h.PostedBy, h.Encoder FROM %2"
+                    " WHERE h.Period >= ? AND h.Period <= ? AND COALESCE(h.Cancelled, 0) = 0")
+                    .arg(displayBatchOf(b), headersOf(b));
+  Params p{first, last};
+  if (!book) sql += QStringLiteral(" AND 1 = 0");
+  if (!type.isEmpty()) {
+    sql += QStringLiteral(" AND h.BatchType = ?");
+    p.add(type);
+  }
+  return c.OpenRecordset(sql + QStringLiteral(" ORDER BY h.Period, h.BatchDate, h.Batch"), p);
+}
+
+// sp_Report_VerifyCashier(first period, last period) → Cashier, ORDate,
+// ORNo, PaymentFrom, Cancelled (0/1), Collected, Booked, Difference, Remark:
+// the hospital's official receipts dated in the months, each against what
+// the cash receipts book took of it (the hospital transactions of CR batches,
+// tbAcctgLink, by receipt number), by cashier, day and receipt. A cancelled
+// receipt collects nothing. Remark: "NOT BOOKED" (collected, nothing in the
+// book), "CANCELLED BUT BOOKED", "DIFFERENCE" (booked another amount), or
+// empty when the two agree.
+Recordset spReportVerifyCashier(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_VerifyCashier";
+  const QString first = periodArg(self, args, 0), last = periodArg(self, args, 1);
+  return c.OpenRecordset(
+      QStringLiteral(
+          "SELECT x.Cashier, x.ORDate, x.ORNo, x.PaymentFrom, x.Cancelled, x.Collected, x.Booked,"
+          " x.Collected - x.Booked AS Difference,"
+          " CASE WHEN x.Cancelled = 1 AND x.Booked <> 0 THEN 'CANCELLED BUT BOOKED'"
+          "      WHEN x.Cancelled = 0 AND x.Booked = 0 AND x.Collected <> 0 THEN 'NOT BOOKED'"
+          "      WHEN x.Collected <> x.Booked THEN 'DIFFERENCE' ELSE '' END AS Remark"
+          " FROM (SELECT COALESCE(r.UserID, '') AS Cashier, r.TransDate AS ORDate, r.ORNo, r.PaymentFrom,"
+          "   CASE WHEN r.CancelDate IS NULL THEN 0 ELSE 1 END AS Cancelled,"
+          "   CASE WHEN r.CancelDate IS NULL THEN COALESCE(r.Amount, 0) ELSE 0 END AS Collected,"
+          "   COALESCE((SELECT SUM(l.Amount) FROM tbAcctgLink l"
+          "     WHERE l.RefNum = r.ORNo AND EXISTS (SELECT 1 FROM CRB k WHERE k.Batch = l.BATCHNO)), 0) AS Booked"
+          "  FROM BILLING.tbCashReceipt r WHERE r.TransDate BETWEEN ? AND ?) x"
+          " ORDER BY x.Cashier, x.ORDate, x.ORNo"),
+      Params{dates::periodStart(first), dates::periodEnd(last)});
+}
+
+// sp_Report_ARPatients(first date, last date) → PatientType, IDNum, HospNum,
+// PatientName, Charges, Discounts, Payments, Balance (charges less discounts
+// less payments): per patient, the hospital's charges and the official
+// receipts not cancelled dated in the range, by patient type and name.
+Recordset spReportARPatients(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_ARPatients";
+  const QDate from = reportDateArg(self, args, 0), to = reportDateArg(self, args, 1);
+  return c.OpenRecordset(
+      QStringLiteral(
+          "SELECT COALESCE(p.PatientType, '') AS PatientType, x.IDNum, MAX(p.HospNum) AS HospNum,"
+          " MAX(COALESCE(p.LastName, '') || ', ' || COALESCE(p.FirstName, '') || ' ' || COALESCE(p.MiddleName, ''))"
+          "  AS PatientName,"
+          " SUM(x.Charges) AS Charges, SUM(x.Discounts) AS Discounts, SUM(x.Payments) AS Payments,"
+          " SUM(x.Charges) - SUM(x.Discounts) - SUM(x.Payments) AS Balance"
+          " FROM (SELECT IDNum, COALESCE(Amount, 0) AS Charges, COALESCE(DiscountAmount, 0) AS Discounts,"
+          "        0 AS Payments FROM BILLING.tbCharges WHERE ChargeDate BETWEEN ? AND ?"
+          "       UNION ALL"
+          "       SELECT IDNum, 0, 0, COALESCE(Amount, 0) FROM BILLING.tbCashReceipt"
+          "        WHERE TransDate BETWEEN ? AND ? AND CancelDate IS NULL) x"
+          " LEFT JOIN BILLING.tbPatient p ON p.IDNum = x.IDNum"
+          " GROUP BY COALESCE(p.PatientType, ''), x.IDNum"
+          " ORDER BY COALESCE(p.PatientType, ''), MAX(p.LastName), MAX(p.FirstName), x.IDNum"),
+      Params{from, to, from, to});
+}
+
+}  // namespace
+
+void registerJournalReportsProcedures() {
+  using db::ProcedureRegistry;
+  ProcedureRegistry::add(QStringLiteral("sp_Report_BookDetailed"), spReportBookDetailed);
+  ProcedureRegistry::add(QStringLiteral("sp_Report_AccountAnalysis"), spReportAccountAnalysis);
+  ProcedureRegistry::add(QStringLiteral("sp_Report_ARDailySummary"), spReportARDailySummary);
+  ProcedureRegistry::add(QStringLiteral("sp_Report_BatchRegister"), spReportBatchRegister);
+  ProcedureRegistry::add(QStringLiteral("sp_Report_VerifyCashier"), spReportVerifyCashier);
+  ProcedureRegistry::add(QStringLiteral("sp_Report_ARPatients"), spReportARPatients);
+}
+
+}  // namespace orv::database

@@ -1,0 +1,207 @@
+// The payments table APCDB: which payables items each paying document pays,
+// and the registry of the vouchers a document makes of its own (Vouchers).
+// A paying document is a check voucher or debit memo (series CD) or a
+// journal batch (series JV, AR, CR: the book). What an item owes and what is
+// paid on it follow one rule (VoucherBalances.h).
+#include "books/journal/data/JournalBatches.h"
+#include "payables/data/Payables.h"
+#include "database/Periods.h"
+#include "books/journal/data/JournalData.h"
+#include "payables/data/VoucherBalances.h"
+#include "platform/db/Procedures.h"
+
+namespace orv::database {
+namespace {
+
+using db::arg;
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+const QString kCD = QStringLiteral("CD");
+
+// The series a caller names: a book code; "CV" means the CD book.
+QString seriesOf(const QVariant& v) {
+  const QString s = v.toString().trimmed().toUpper();
+  if (s == QLatin1String("CV")) return kCD;
+  if (const JournalBook* b = journalBook(s)) return b->Code();
+  return s;
+}
+
+// The paying document as stored: whether it is there, its month, whether it
+// is posted. Inside a transaction its row is locked (as lockBatch).
+struct Document {
+  bool exists = false;
+  QString period;
+  QDate date;
+  bool posted = false;
+};
+Document lockDocument(Connection& c, const char* procedure, const QString& series, const QString& number) {
+  Document d;
+  if (const JournalBook* book = journalBook(series)) {
+    const BatchState s = lockBatch(c, *book, number);
+    d = {s.exists, s.period, s.batchDate, s.posted};
+  } else if (series == kCD) {
+    const QString lock = QStringLiteral("SELECT CVNo FROM CDB WHERE CVNo = ? FOR UPDATE");
+    if (c.isPostgres() && c.TransactionLevel() > 0) c.Execute(lock, Params{number});
+    const auto rs = c.OpenRecordset(QStringLiteral("SELECT Period, CVDate, Posted FROM CDB WHERE CVNo = ?"),
+                                    Params{number});
+    if (!rs.Eof()) d = {true, rs.Text(0), rs.Value(1).toDate(), rs.Value(2).toInt() != 0};
+  } else {
+    refuseIn(procedure, QStringLiteral("Series %1 is not a paying book.").arg(quotedValue(series)));
+  }
+  return d;
+}
+
+// Refuses a change to the links of a document that is posted or whose month
+// is closed. The JV application to payables (the callers' trailing argument
+// "APPLY") may change a posted JV batch's links: it changes no line of it.
+void requireChangeableDocument(Connection& c, const char* procedure, const QString& series, const QString& number,
+                               bool application = false) {
+  const Document d = lockDocument(c, procedure, series, number);
+  if (d.posted && !(application && series == QLatin1String("JV")))
+    refuseIn(procedure, QStringLiteral("Document %1 %2 is posted.").arg(series, quotedValue(number)));
+  requireOpenMonth(c, QString::fromLatin1(procedure), series, d.period);
+}
+
+// The trailing argument of the JV application to payables.
+bool isApplication(const QVariant& v) { return v.toString().trimmed().compare(QLatin1String("APPLY"), Qt::CaseInsensitive) == 0; }
+
+// Whether the voucher is one the document makes of its own: a batch's book
+// and number, or a memo's or check voucher's number ("123", "123CV", "CV123").
+bool isOwnVoucher(const QString& voucher, const QString& series, const QString& number) {
+  if (series != kCD) return voucher.compare(series + number, Qt::CaseInsensitive) == 0;
+  return voucher.compare(number, Qt::CaseInsensitive) == 0 ||
+         voucher.compare(number + QStringLiteral("CV"), Qt::CaseInsensitive) == 0 ||
+         voucher.compare(QStringLiteral("CV") + number, Qt::CaseInsensitive) == 0;
+}
+
+// sp_Init_APCDB(document, series[, 'APPLY']): the document has no APCDB rows
+// of the series left, so the rows inserted next are its whole set. Refuses an
+// empty series (it would remove every book's rows), a posted document (but
+// for the JV application) and a closed month of the document's book.
+Recordset spInitAPCDB(Connection& c, const QVariantList& args) {
+  const char* name = "sp_Init_APCDB";
+  const QString number = arg(args, 0).toString().trimmed();
+  const QString series = seriesOf(arg(args, 1));
+  if (series.isEmpty()) refuseIn(name, QStringLiteral("The document's series is required."));
+  requireChangeableDocument(c, name, series, number, isApplication(arg(args, 2)));
+  c.Execute(QStringLiteral("DELETE FROM APCDB WHERE CVNo = ? AND CVSeries = ?"), Params{number, series});
+  return {};
+}
+
+// sp_Insert_APCDB, by the number of arguments:
+//   (voucher, document, amount, account, series, line[, 'APPLY'])
+//                                                      a journal batch;
+//   (voucher, document, amount, account)                a CD document, line 0.
+// Adds one APCDB row; an amount of 0 is accepted and not stored. The
+// voucher's row is locked first (AP, or the registry Vouchers), so two
+// documents paying one voucher at once are checked one after the other.
+//
+// Refuses: a cancelled voucher; a voucher that is neither an AP voucher, nor
+// a registry voucher, nor this document's own (which the caller registers
+// next, in the same transaction); a posted document or a closed month of its
+// book; a payment that leaves the item owing less than nothing. The balance
+// is taken without this document's stored links other than those this save
+// already made, so an edit that first removed them relinks cleanly.
+Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
+  const char* name = "sp_Insert_APCDB";
+  const bool batchLayout = args.size() > 4;
+  const QString voucher = arg(args, 0).toString().trimmed();
+  const QString number = arg(args, 1).toString().trimmed();
+  const Currency amount = moneyArg(name, arg(args, 2));
+  const QString account = arg(args, 3).toString().trimmed();
+  const QString series = batchLayout ? seriesOf(arg(args, 4)) : kCD;
+  const qint64 seqNo = batchLayout ? arg(args, 5).toLongLong() : 0;
+  if (voucher.isEmpty()) refuseIn(name, QStringLiteral("The voucher paid is required."));
+  if (series.isEmpty()) refuseIn(name, QStringLiteral("The document's series is required."));
+  requireChangeableDocument(c, name, series, number, batchLayout && isApplication(arg(args, 6)));
+  if (amount.isZero()) return {};
+
+  // The item: an AP voucher, a registry voucher, or the document's own.
+  const VoucherState ap = lockVoucher(c, voucher);
+  bool registry = false;
+  if (ap.exists) {
+    if (ap.cancelled) refuseIn(name, QStringLiteral("Voucher %1 is cancelled.").arg(quotedValue(voucher)));
+  } else {
+    if (c.isPostgres() && c.TransactionLevel() > 0)
+      c.Execute(QStringLiteral("SELECT Voucher FROM Vouchers WHERE Voucher = ? FOR UPDATE"), Params{voucher});
+    registry = c.Scalar(QStringLiteral("SELECT 1 FROM Vouchers WHERE Voucher = ?"), Params{voucher}).isValid();
+    if (!registry && !isOwnVoucher(voucher, series, number))
+      refuseIn(name, QStringLiteral("Voucher %1 is not on file.").arg(quotedValue(voucher)));
+  }
+
+  // What the item owes before this payment: its opening (an AP voucher's;
+  // a registry voucher's comes from its links) less the live links of the
+  // other documents, less the links this document has made so far.
+  if (amount > Currency() && (ap.exists || (registry && !isOwnVoucher(voucher, series, number)))) {
+    const QString others = QStringLiteral("NOT (p.CVSeries = ? AND p.CVNo = ?)");
+    const QString mine =
+        QStringLiteral("CAST((SELECT COALESCE(SUM(m.Amount), 0) FROM APCDB m WHERE m.APVoucher = ? "
+                       "AND m.CVSeries = ? AND m.CVNo = ?) AS BIGINT)");
+    const QString sql =
+        ap.exists ? QStringLiteral("SELECT %1 - %2 - %3 FROM AP a WHERE a.Voucher = ?")
+                        .arg(openingSql(QStringLiteral("a")), paidSql(QStringLiteral("a.Voucher"), others), mine)
+                  : QStringLiteral("SELECT 0 - %1 - %2").arg(paidSql(QStringLiteral("?"), others), mine);
+    Params params;
+    if (!ap.exists) params.add(voucher);
+    params.add(series).add(number).add(voucher).add(series).add(number);
+    if (ap.exists) params.add(voucher);
+    const Currency owing = Currency::fromVariant(c.Scalar(sql, params), true);
+    if (owing - amount < Currency())
+      refuseIn(name, QStringLiteral("Voucher %1 would be overpaid by %2.")
+                         .arg(quotedValue(voucher), (amount - owing).format(QStringLiteral("#,##0.00"))));
+  }
+  c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT, SeqNo) VALUES (?, ?, ?, ?, ?, ?)"),
+            Params{number, series, ap.exists ? ap.voucher : voucher, Params::money(amount), account, seqNo});
+  return {};
+}
+
+// sp_Insert_Vouchers(voucher, source, document, payee, date): registers a
+// voucher a document makes of its own (a batch's book and number, a memo's
+// or check voucher's number), one row per number. The source is the book
+// the number names (JV, AR, CR), else CD: the callers send "JV" for every
+// batch. An empty payee is the one payee of the batch's payables lines when
+// there is exactly one; a Null date is the document's date. Refuses a number
+// that is an AP voucher. A re-run gives the same row.
+Recordset spInsertVouchers(Connection& c, const QVariantList& args) {
+  const char* name = "sp_Insert_Vouchers";
+  const QString voucher = arg(args, 0).toString().trimmed();
+  const QString number = arg(args, 2).toString().trimmed();
+  QString payee = arg(args, 3).toString().trimmed();
+  QDate date = dateArg(name, arg(args, 4));
+  if (voucher.isEmpty()) refuseIn(name, QStringLiteral("The voucher number is required."));
+  QString source = kCD;
+  for (const char* code : {"JV", "AR", "CR"}) {
+    const QString book = QString::fromLatin1(code);
+    if (voucher.compare(book + number, Qt::CaseInsensitive) == 0) source = book;
+  }
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ?"), Params{voucher}).isValid())
+    refuseIn(name, QStringLiteral("Voucher %1 is a payables voucher.").arg(quotedValue(voucher)));
+  const JournalBook* book = journalBook(source);
+  if (payee.isEmpty() && book) {
+    const auto payees = c.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT d.SubCode FROM %1 d WHERE d.Batch = ? AND COALESCE(d.SubCode, '') <> '' "
+                       "AND d.Code = (SELECT s.APAcct FROM SYS s WHERE s.SysID = 1)")
+            .arg(book->Detail()),
+        Params{number});
+    if (payees.RecordCount() == 1) payee = payees.Text(0);
+  }
+  if (!date.isValid()) date = lockDocument(c, name, source, number).date;
+  c.Execute(c.dialect().upsert(QStringLiteral("Vouchers"),
+                               {QStringLiteral("Voucher"), QStringLiteral("Source"), QStringLiteral("DocNum"),
+                                QStringLiteral("VendorID"), QStringLiteral("VoucherDate")},
+                               {QStringLiteral("Voucher")}),
+            Params{voucher, source, number, payee, date.isValid() ? QVariant(date) : QVariant()});
+  return {};
+}
+
+}  // namespace
+
+void registerPaymentLinksProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_Init_APCDB"), spInitAPCDB);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_APCDB"), spInsertAPCDB);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Vouchers"), spInsertVouchers);
+}
+
+}  // namespace orv::database

@@ -1,0 +1,274 @@
+// Stored procedures of the payees, payable types, terms and tax codes.
+#include <optional>
+
+#include "masters/payees/data/PayeesData.h"
+#include "database/ProcedureSupport.h"
+#include "database/SearchMode.h"
+#include "masters/payees/data/SetupRules.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/AppError.h"
+
+namespace orv::database {
+namespace {
+
+using db::arg;
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+// sp_Search_Vend(mode, criteria, class)
+//   mode 1: the payee of that code (trimmed, without regard to case),
+//           active or not, with its VEND columns;
+//   mode 0: the candidates for a text, Company, VendorID, TIN, Class: the
+//           active payees whose code or name begins with the text, by name;
+//   mode 2: one row, RecCount, the number of rows mode 0 lists.
+// A class other than "" keeps only the payees of that class.
+Recordset spSearchVend(Connection& c, const QVariantList& args) {
+  const int mode = searchMode(args, 2, "sp_Search_Vend");
+  const QString criteria = arg(args, 1).toString().trimmed();
+  const QString cls = arg(args, 2).toString().trimmed();
+
+  const db::Dialect& d = c.dialect();
+  QString where;
+  Params params;
+  if (mode == 1) {
+    where = QStringLiteral("VendorID = ?");
+    params.add(criteria);
+  } else {
+    where = QStringLiteral("Active <> 0 AND (%1 OR %2)")
+                .arg(d.startsWith(QStringLiteral("VendorID")), d.startsWith(QStringLiteral("Company")));
+    params.add(db::Dialect::startsWithPattern(criteria)).add(db::Dialect::startsWithPattern(criteria));
+  }
+  if (!cls.isEmpty()) {
+    where += QStringLiteral(" AND Class = ?");
+    params.add(cls);
+  }
+  switch (mode) {
+    case 1:
+      return c.OpenRecordset(
+          QStringLiteral("SELECT VendorID, Company, ADDR1, ADDR2, Phone, VAT, City, PROV, ZIP, TIN, Contact, Fax,"
+                         " Class, WTax, LastName, FirstName, MiddleName, Active, APType, APTerm, WTXRate, VatRate,"
+                         " INRate, ATC FROM VEND WHERE ") +
+              where,
+          params);
+    case 2:
+      return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM VEND WHERE ") + where, params);
+    default:
+      return c.OpenRecordset(
+          QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"VendorID\", TIN AS \"TIN\", Class AS \"Class\" FROM VEND WHERE ") + where +
+              QStringLiteral(" ORDER BY Company, VendorID"),
+          params);
+  }
+}
+
+
+// ---------------------------------------------------------------- set-up saves
+//
+// The saves of the payable types, terms and tax codes. Each refuses what its
+// window refuses, so that no other caller can store what the window would
+// not. A record loaded for editing carries its change counter (RowVersion);
+// the save gives it back as its last argument and is refused when another
+// user saved the record in between. Without a counter (Null) the record is
+// saved as it stands.
+
+std::optional<qint64> rowVersion(const QVariant& v) {
+  if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty()) return std::nullopt;
+  return v.toLongLong();
+}
+
+// An account given to a master file: empty, or a code of the chart.
+QString accountArg(Connection& c, const char* procedure, const QVariant& v) {
+  const QString code = v.toString().trimmed();
+  if (!code.isEmpty() && !c.Scalar(QStringLiteral("SELECT Code FROM ACCTCODE WHERE Code = ?"), Params{code}).isValid())
+    refuse(procedure, QStringLiteral("Account %1 does not exist.").arg(code));
+  return code;
+}
+
+QString statusArg(const char* procedure, const QVariant& v) {
+  const QString status = v.toString().trimmed().toUpper();
+  if (status != QStringLiteral("A") && status != QStringLiteral("I"))
+    refuse(procedure, QStringLiteral("The status must be A (active) or I (inactive)."));
+  return status;
+}
+
+QString descriptionArg(const char* procedure, const QVariant& v) {
+  const QString text = v.toString();
+  if (text.trimmed().isEmpty()) refuse(procedure, QStringLiteral("The description cannot be empty."));
+  return text;  // kept as typed
+}
+
+// A record of a master file numbered by the database: its code as the
+// caller sent it, "NEW" for a new record, else a whole number.
+std::optional<qint64> numberedCode(const char* procedure, const QVariant& v) {
+  const QString text = v.toString().trimmed();
+  if (text.compare(QStringLiteral("NEW"), Qt::CaseInsensitive) == 0) return std::nullopt;
+  bool ok = false;
+  const qint64 code = text.toLongLong(&ok);
+  if (!ok) refuse(procedure, QStringLiteral("The code %1 is not a number.").arg(text));
+  return code;
+}
+
+// A new record under the next code, 1 + the highest: drawn inside the
+// caller's transaction, and drawn again when another copy stored that code
+// meanwhile (the insert then adds nothing), so two copies adding at once get
+// two codes and neither replaces the other's record.
+qint64 insertNumbered(Connection& c, const char* procedure, const QString& table, const QString& key,
+                      const QStringList& columns, const QVariantList& values) {
+  QStringList marks;
+  for (int i = 0; i <= columns.size(); ++i) marks << QStringLiteral("?");
+  const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4) ON CONFLICT (%2) DO NOTHING")
+                             .arg(table, key, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const qint64 code =
+        c.Scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(key, table)).toLongLong();
+    Params params{code};
+    for (const QVariant& v : values) params.add(v);
+    if (c.Execute(insert, params) == 1) return code;
+  }
+  refuse(procedure, QStringLiteral("No new code could be drawn; please save again."));
+}
+
+// Replaces the columns of the record of a code; refuses an unknown code and
+// a record changed since the caller loaded it.
+void updateNumbered(Connection& c, const char* procedure, const QString& table, const QString& key, qint64 code,
+                    const QStringList& columns, const QVariantList& values, std::optional<qint64> version) {
+  QStringList sets;
+  for (const QString& col : columns) sets << col + QStringLiteral(" = ?");
+  Params params(values);
+  params.add(QVariant(code));
+  QString where = key + QStringLiteral(" = ?");
+  if (version) {
+    where += QStringLiteral(" AND RowVersion = ?");
+    params.add(QVariant(*version));
+  }
+  const QString sql = QStringLiteral("UPDATE %1 SET %2, RowVersion = RowVersion + 1 WHERE %3")
+                          .arg(table, sets.join(QStringLiteral(", ")), where);
+  if (c.Execute(sql, params) == 1) return;
+  const bool exists =
+      c.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(key, table), Params{code}).isValid();
+  if (exists || version) refuse(procedure, kChangedByAnotherUser);
+  refuse(procedure, QStringLiteral("There is no record of code %1.").arg(code));
+}
+
+Recordset codeRow(qint64 code) { return Recordset({QStringLiteral("Code")}, {db::Row{code}}); }
+
+// sp_Update_PayableType(code | 'NEW', description, 'A' | 'I', VAT class
+// (ignored: always '0'), purchase, AP, input-tax and discount accounts
+// [, RowVersion]) → one row, Code. NEW adds a type under the next code;
+// otherwise the type of that code is replaced. The description may not be
+// blank; each account is empty or a code of the chart.
+Recordset spUpdatePayableType(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_Update_PayableType";
+  const std::optional<qint64> code = numberedCode(proc, arg(args, 0));
+  const QStringList columns{QStringLiteral("Description"), QStringLiteral("Status"), QStringLiteral("VATClass"),
+                            QStringLiteral("AcctCode"),    QStringLiteral("APAcct"), QStringLiteral("ITxAcctCode"),
+                            QStringLiteral("DisAcctCode")};
+  const QVariantList values{descriptionArg(proc, arg(args, 1)), statusArg(proc, arg(args, 2)), QStringLiteral("0"),
+                            accountArg(c, proc, arg(args, 4)), accountArg(c, proc, arg(args, 5)),
+                            accountArg(c, proc, arg(args, 6)), accountArg(c, proc, arg(args, 7))};
+  if (!code) return codeRow(insertNumbered(c, proc, QStringLiteral("APTYPE"), QStringLiteral("Code"), columns, values));
+  updateNumbered(c, proc, QStringLiteral("APTYPE"), QStringLiteral("Code"), *code, columns, values,
+                 rowVersion(arg(args, 8)));
+  return codeRow(*code);
+}
+
+// sp_Update_Terms(code | 'NEW', description, days, 'A' | 'I', post-dated
+// check flag 1 | 0 [, RowVersion]) → one row, Code; as sp_Update_PayableType,
+// on TERMS. The days are a whole number from 0 to 999.
+Recordset spUpdateTerms(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_Update_Terms";
+  const std::optional<qint64> code = numberedCode(proc, arg(args, 0));
+  const QString daysText = arg(args, 2).toString();
+  if (!isNumber(daysText)) refuse(proc, kInvalidNumber);
+  const std::optional<int> days = termsDays(daysText);
+  if (!days) refuse(proc, kDaysRange);
+  const QString pdc = arg(args, 4).toString().trimmed();
+  if (pdc != QStringLiteral("0") && pdc != QStringLiteral("1") && pdc != QStringLiteral("true") &&
+      pdc != QStringLiteral("false"))
+    refuse(proc, QStringLiteral("The post-dated check flag must be 1 or 0."));
+  const QStringList columns{QStringLiteral("Terms"), QStringLiteral("NoDays"), QStringLiteral("Status"),
+                            QStringLiteral("PDC")};
+  const QVariantList values{descriptionArg(proc, arg(args, 1)), *days, statusArg(proc, arg(args, 3)),
+                            (pdc == QStringLiteral("1") || pdc == QStringLiteral("true")) ? 1 : 0};
+  if (!code) return codeRow(insertNumbered(c, proc, QStringLiteral("TERMS"), QStringLiteral("TermsID"), columns, values));
+  updateNumbered(c, proc, QStringLiteral("TERMS"), QStringLiteral("TermsID"), *code, columns, values,
+                 rowVersion(arg(args, 5)));
+  return codeRow(*code);
+}
+
+// sp_Update_TaxAcctCode, called by named parameters (db::Command):
+//   @TAXCODE      the code, trimmed; never empty
+//   @DESCRIPTION  kept as typed; never blank
+//   @TAXPERCENT   the rate in percent, a number from 0 to 100 (four decimals)
+//   @GLCODE       the tax's own account: empty, or a code of the chart; not
+//                 given (Null), an existing code keeps its account
+//   @ADDONLY      1: the code is new; a code that exists, even one another
+//                 user added an instant ago, is refused, never overwritten
+//   @ROWVERSION   the change counter of the code as loaded
+// Adds a code that does not exist, or updates the description, rate and
+// account of one that does. Codes compare without regard to case.
+const QList<db::ProcedureParameter> kTaxAcctCodeParameters{
+    {QStringLiteral("@TAXCODE"), db::ProcedureParameter::Text, 10},
+    {QStringLiteral("@DESCRIPTION"), db::ProcedureParameter::Text, 150},
+    {QStringLiteral("@TAXPERCENT"), db::ProcedureParameter::Money, 0},
+    {QStringLiteral("@GLCODE"), db::ProcedureParameter::Text, 20},
+    {QStringLiteral("@ADDONLY"), db::ProcedureParameter::Flag, 0},
+    {QStringLiteral("@ROWVERSION"), db::ProcedureParameter::Integer, 0},
+};
+
+Recordset spUpdateTaxAcctCode(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_Update_TaxAcctCode";
+  const QString code = arg(args, 0).toString().trimmed();
+  if (code.isEmpty()) refuse(proc, QStringLiteral("The tax code cannot be empty."));
+  for (int i : {0, 1, 3}) {
+    const db::ProcedureParameter& p = kTaxAcctCodeParameters[i];
+    if (arg(args, i).toString().size() > p.size)
+      refuse(proc, QStringLiteral("%1 is longer than %2 characters.").arg(p.name).arg(p.size));
+  }
+  const QString description = descriptionArg(proc, arg(args, 1));
+  const QVariant percentArg = arg(args, 2);
+  const std::optional<Currency> percent =
+      percentArg.metaType() == QMetaType::fromType<Currency>() ? taxPercent(percentArg.value<Currency>().toString())
+                                                               : taxPercent(percentArg.toString());
+  if (!percent) refuse(proc, kPercentRange);
+  const bool keepAccount = arg(args, 3).isNull();
+  const QString account = keepAccount ? QString() : accountArg(c, proc, arg(args, 3));
+  const bool addOnly = arg(args, 4).toBool() || arg(args, 4).toString().trimmed() == QStringLiteral("1");
+  const std::optional<qint64> version = rowVersion(arg(args, 5));
+
+  const QString insert = QStringLiteral(
+      "INSERT INTO WTAXCODE (TaxCode, TaxDesc, TaxPercent, GLCode) VALUES (?, ?, ?, ?) ON CONFLICT (TaxCode) DO NOTHING");
+  const Params insertParams{code, description, Params::money(*percent), account};
+  if (addOnly) {
+    if (c.Execute(insert, insertParams) != 1) refuse(proc, kTaxCodeExists);
+    return {};
+  }
+  QString sql = QStringLiteral("UPDATE WTAXCODE SET TaxDesc = ?, TaxPercent = ?");
+  Params params{description, Params::money(*percent)};
+  if (!keepAccount) {
+    sql += QStringLiteral(", GLCode = ?");
+    params.add(account);
+  }
+  sql += QStringLiteral(", RowVersion = RowVersion + 1 WHERE TaxCode = ?");
+  params.add(QVariant(code));
+  if (version) {
+    sql += QStringLiteral(" AND RowVersion = ?");
+    params.add(QVariant(*version));
+  }
+  if (c.Execute(sql, params) == 1) return {};
+  if (version) refuse(proc, kChangedByAnotherUser);
+  if (c.Execute(insert, insertParams) != 1) refuse(proc, kChangedByAnotherUser);
+  return {};
+}
+
+}  // namespace
+
+void registerPayeesProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_Search_Vend"), spSearchVend);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_PayableType"), spUpdatePayableType);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_Terms"), spUpdateTerms);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_TaxAcctCode"), spUpdateTaxAcctCode, kTaxAcctCodeParameters);
+}
+
+}  // namespace orv::database

@@ -1,0 +1,532 @@
+// Stored procedures of the payee file's maintenance (adding, changing,
+// merging and deleting payees) and of the payees' tax and payables reports.
+#include <QDate>
+
+#include "database/Periods.h"
+#include "masters/payees/data/PayeesData.h"
+#include "database/ProcedureSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/ErrorNumbers.h"
+
+namespace orv::database {
+namespace {
+
+using db::arg;
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+// Every place that records a payee code. The merge rewrites all of them;
+// the in-use check reads all but the work rows (report preparations that
+// are written again on their next run). The PARAMETERS row "BIRVendorID"
+// is handled apart, being a value and not a column. The documents' printed
+// names (AP.Payee, CDB.Payee, CHECKS.Payee) are what was printed, and stay.
+struct PayeeUse {
+  const char* table;
+  const char* column;
+  bool workRows;
+};
+constexpr PayeeUse kPayeeUses[] = {
+    {"AP", "VendorID", false},
+    {"INVOICE", "VendorID", false},
+    {"CDB", "VendorID", false},
+    {"WTAX", "VENDORID", false},
+    {"Vouchers", "VendorID", false},
+    {"GL", "SubCode", false},
+    {"JVDT", "SubCode", false},
+    {"ARDT", "SubCode", false},
+    {"CRBDT", "SubCode", false},
+    {"ACCTCODE", "VendorID", false},
+    {"VENDDOCTOR", "VendorID", false},
+    {"VENDSUPPLIER", "VendorID", false},
+    {"VENDSUPPLIERFA", "VendorID", false},
+    {"PFVoucherDetails", "VendorID", false},
+    {"PRINT_2307", "VendorID", true},
+    {"tbVATPurchases", "VendorID", true},
+    {"tbVATPurchaseLines", "VendorID", true},
+};
+
+const QString kBIRVendor = QStringLiteral("BIRVendorID");
+
+// The tables (by name) that use the payee, in-use list order; the settings
+// row is reported as "PARAMETERS".
+QStringList payeeUses(Connection& c, const QString& code) {
+  QStringList found;
+  for (const PayeeUse& u : kPayeeUses) {
+    if (u.workRows) continue;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? %3")
+                            .arg(QLatin1String(u.table), QLatin1String(u.column), c.dialect().limit(1));
+    if (c.Scalar(sql, Params{code}).isValid()) found << QString::fromLatin1(u.table);
+  }
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM PARAMETERS WHERE Code = ? AND TRIM(ParamValue) = ? ") +
+                   c.dialect().limit(1),
+               Params{kBIRVendor, code})
+          .isValid())
+    found << QStringLiteral("PARAMETERS");
+  return found;
+}
+
+// The payee rows of the codes, locked against other writers until the
+// transaction ends (PostgreSQL; SQLite's write transaction runs alone):
+// VendorID, Class, costCenterTag, CostCenterTagName, RowVersion.
+Recordset lockPayees(Connection& c, const QStringList& codes) {
+  QStringList marks;
+  Params p;
+  for (const QString& code : codes) {
+    marks << QStringLiteral("?");
+    p.add(code);
+  }
+  QString sql = QStringLiteral(
+                    "SELECT VendorID, Class, costCenterTag, CostCenterTagName, RowVersion FROM VEND WHERE VendorID IN "
+                    "(%1) ORDER BY VendorID")
+                    .arg(marks.join(QStringLiteral(", ")));
+  if (c.isPostgres()) sql += QStringLiteral(" FOR UPDATE");
+  return c.OpenRecordset(sql, p);
+}
+
+QString noLongerOnFile(const QString& code) { return QStringLiteral("Vendor Code %1 is no longer on file.").arg(code); }
+
+// sp_VerifyVendorID(code) → TableName, one row per kind of record that uses
+// the payee (none when it is unused).
+Recordset spVerifyVendorID(Connection& c, const QVariantList& args) {
+  QVector<db::Row> rows;
+  for (const QString& t : payeeUses(c, codeArg(args, 0))) rows << db::Row{t};
+  return Recordset({QStringLiteral("TableName")}, rows);
+}
+
+// sp_Maintenance_MergeVendors(merge code, retain code)
+// Everything recorded under the merged payee is put under the retained one,
+// in one transaction: the code in every place of kPayeeUses and the
+// "BIRVendorID" setting. No amount changes. The merged payee's utility tag
+// moves over when the retained payee has none. The merged payee itself
+// stays, for sp_Maintenance_DeleteVendor to remove. Refuses an empty or
+// equal code, a payee not on file, and a doctor (class "D") with a payee of
+// another class. A re-run finds nothing left to move.
+Recordset spMergeVendors(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Maintenance_MergeVendors";
+  const QString merge = codeArg(args, 0), retain = codeArg(args, 1);
+  if (merge.isEmpty() || retain.isEmpty()) refuse(self, QStringLiteral("Both payee codes are required."));
+  if (merge.compare(retain, Qt::CaseInsensitive) == 0)
+    refuse(self, QStringLiteral("The payee to merge and the payee to retain must differ."));
+  Recordset rs = lockPayees(c, {merge, retain});
+  Recordset m, r;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const bool isMerge = rs.Text(QStringLiteral("VendorID")).compare(merge, Qt::CaseInsensitive) == 0;
+    db::Row row;
+    for (int i = 0; i < rs.FieldCount(); ++i) row << rs.Value(i);
+    (isMerge ? m : r) = Recordset(rs.FieldNames(), {row});
+  }
+  if (m.RecordCount() == 0) refuse(self, noLongerOnFile(merge));
+  if (r.RecordCount() == 0) refuse(self, noLongerOnFile(retain));
+  const bool mDoctor = m.Text(QStringLiteral("Class")).trimmed().toUpper() == QStringLiteral("D");
+  const bool rDoctor = r.Text(QStringLiteral("Class")).trimmed().toUpper() == QStringLiteral("D");
+  if (mDoctor != rDoctor)
+    refuse(self, QStringLiteral("A doctor's payee code can only be merged with another doctor's (%1 and %2).")
+                     .arg(merge, retain));
+
+  const QString retainCode = r.Text(QStringLiteral("VendorID"));
+  for (const PayeeUse& u : kPayeeUses)
+    c.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(QLatin1String(u.table), QLatin1String(u.column)),
+              Params{retainCode, merge});
+  c.Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = ? WHERE Code = ? AND TRIM(ParamValue) = ?"),
+            Params{retainCode, kBIRVendor, merge});
+  if (r.Text(QStringLiteral("costCenterTag")).trimmed().isEmpty() &&
+      !m.Text(QStringLiteral("costCenterTag")).trimmed().isEmpty()) {
+    c.Execute(QStringLiteral("UPDATE VEND SET costCenterTag = ?, CostCenterTagName = ?, RowVersion = RowVersion + 1 "
+                             "WHERE VendorID = ?"),
+              Params{m.Value(QStringLiteral("costCenterTag")), m.Value(QStringLiteral("CostCenterTagName")), retainCode});
+    c.Execute(QStringLiteral("UPDATE VEND SET costCenterTag = '', CostCenterTagName = '', RowVersion = RowVersion + 1 "
+                             "WHERE VendorID = ?"),
+              Params{merge});
+  }
+  return {};
+}
+
+// sp_Maintenance_DeleteVendor(code): removes a payee that nothing uses.
+// The use is checked again inside the transaction, with the payee row
+// locked, so a merge that failed part-way, or a document saved meanwhile,
+// never loses its payee. A payee not on file: nothing to do.
+Recordset spDeleteVendor(Connection& c, const QVariantList& args) {
+  const QString code = codeArg(args, 0);
+  if (code.isEmpty() || lockPayees(c, {code}).RecordCount() == 0) return {};
+  if (!payeeUses(c, code).isEmpty())
+    refuse("sp_Maintenance_DeleteVendor", QStringLiteral("Cannot delete Code %1 because it was used.").arg(code));
+  c.Execute(QStringLiteral("DELETE FROM VEND WHERE VendorID = ?"), Params{code});
+  return {};
+}
+
+// ------------------------------------------------------------ adding, changing
+
+// The parameters of sp_Insert_Vend and sp_Update_Vend, in their published
+// order; a caller that leaves one out sends Null, and the column keeps its
+// value. "@XACCT", "@SID" and "@INCODE" are accepted and stored nowhere.
+// "@ROWVERSION" is the row's version when the caller loaded it: a payee
+// changed since then is refused.
+enum VendParam {
+  pVendorID, pID, pCompany, pLastName, pFirstName, pMiddleName, pContact, pPhone, pTIN, pVAT, pAddr1, pAddr2,
+  pFax, pZip, pATC, pClass, pXAcct, pSID, pInCode, pWTXRate, pVATRate, pINRate, pActive, pAPType, pAPTerm,
+  pRowVersion, kVendParamCount
+};
+struct VendColumn {
+  VendParam param;
+  const char* column;
+  char kind;  // t text, r rate (percent), f flag, i whole number
+  int width;
+  const char* label;
+};
+constexpr VendColumn kVendColumns[] = {
+    {pCompany, "Company", 't', 50, ""},       {pLastName, "LastName", 't', 50, ""},
+    {pFirstName, "FirstName", 't', 50, ""},   {pMiddleName, "MiddleName", 't', 50, ""},
+    {pContact, "Contact", 't', 50, ""},       {pPhone, "Phone", 't', 25, ""},
+    {pTIN, "TIN", 't', 30, ""},               {pVAT, "VAT", 't', 30, ""},
+    {pAddr1, "ADDR1", 't', 70, ""},           {pAddr2, "ADDR2", 't', 70, ""},
+    {pFax, "Fax", 't', 25, ""},               {pZip, "ZIP", 't', 20, ""},
+    {pATC, "ATC", 't', 20, ""},               {pClass, "Class", 't', 1, ""},
+    {pWTXRate, "WTXRate", 'r', 0, "withholding tax"}, {pVATRate, "VatRate", 'r', 0, "VAT"},
+    {pINRate, "INRate", 'r', 0, "incentives"}, {pActive, "Active", 'f', 0, ""},
+    {pAPType, "APType", 'i', 0, ""},          {pAPTerm, "APTerm", 'i', 0, ""},
+};
+
+// The published parameter list, in VendParam order: the columns' kinds and
+// widths, the codes' 8 characters; the three stored nowhere take 20.
+QList<db::ProcedureParameter> vendParameters() {
+  static const char* const names[kVendParamCount] = {
+      "@VENDORID", "@ID",  "@COMPANY", "@LASTNAME", "@FIRSTNAME", "@MIDDLENAME", "@CONTACT", "@PHONE", "@TIN",
+      "@VAT",      "@ADDR1", "@ADDR2", "@FAX",      "@ZIP",       "@ATC",        "@CLASS",   "@XACCT", "@SID",
+      "@INCODE",   "@WTXRATE", "@VATRATE", "@INRATE", "@ACTIVE",  "@APTYPE",     "@APTERM",  "@ROWVERSION"};
+  QList<db::ProcedureParameter> list;
+  for (int i = 0; i < kVendParamCount; ++i) {
+    db::ProcedureParameter p{QString::fromLatin1(names[i]), db::ProcedureParameter::Text, 20};
+    if (i == pVendorID || i == pID) p.size = 8;
+    if (i == pRowVersion) p = {p.name, db::ProcedureParameter::Integer, 0};
+    for (const VendColumn& col : kVendColumns) {
+      if (col.param != i) continue;
+      switch (col.kind) {
+        case 'r': p = {p.name, db::ProcedureParameter::Money, 0}; break;
+        case 'f': p = {p.name, db::ProcedureParameter::Flag, 0}; break;
+        case 'i': p = {p.name, db::ProcedureParameter::Integer, 0}; break;
+        default: p.size = col.width;
+      }
+    }
+    list << p;
+  }
+  return list;
+}
+
+bool given(const QVariantList& args, int i) { return i < args.size() && !args[i].isNull(); }
+
+// The value a column takes from its parameter; rates are checked (0 to 100).
+QVariant columnValue(const VendColumn& col, const QVariant& v, const char* self) {
+  switch (col.kind) {
+    case 'r': {
+      const Currency rate = v.canConvert<Currency>() && v.userType() == qMetaTypeId<Currency>()
+                                ? v.value<Currency>()
+                                : Currency::fromVariant(v, false);
+      if (rate < Currency(0) || rate > Currency(100))
+        refuse(self, QStringLiteral("The %1 rate must be from 0 to 100.").arg(QLatin1String(col.label)));
+      return QVariant::fromValue(rate);
+    }
+    case 'f': return v.toBool() ? 1 : 0;
+    case 'i': return v.toInt();
+    default: {
+      QString text = v.toString();
+      if (col.param == pClass) text = text.trimmed().toUpper();
+      return text.left(col.width);
+    }
+  }
+}
+
+// The next free code of a class: its letter ("V" without a class), then one
+// more than the highest number written after that letter, in at least four
+// digits (D0001, V0012, A12345).
+QString nextVendorCode(Connection& c, const QString& letter) {
+  const bool pg = c.isPostgres();
+  const QString sql = pg ? QStringLiteral(
+                               "SELECT MAX(CAST(substr(VendorID::text, 2) AS bigint)) FROM VEND "
+                               "WHERE upper(substr(VendorID::text, 1, 1)) = ? AND VendorID::text ~ '^.[0-9]{1,7}$'")
+                         : QStringLiteral(
+                               "SELECT MAX(CAST(substr(VendorID, 2) AS INTEGER)) FROM VEND "
+                               "WHERE VendorID LIKE ? AND length(VendorID) BETWEEN 2 AND 8 "
+                               "AND substr(VendorID, 2) NOT GLOB '*[^0-9]*'");
+  const QVariant top = c.Scalar(sql, Params{pg ? letter : letter + u'%'});
+  const qint64 next = (top.isValid() && !top.isNull() ? top.toLongLong() : 0) + 1;
+  return letter + QStringLiteral("%1").arg(next, 4, 10, QChar(u'0'));
+}
+
+// sp_Insert_Vend(named parameters, see VendParam): adds the payee under a
+// new code drawn inside this transaction (see nextVendorCode); a code taken
+// by another user at the same moment is drawn again. Refuses an empty name.
+// One row: VendorID, the new code.
+Recordset spInsertVend(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Insert_Vend";
+  if (arg(args, pCompany).toString().trimmed().isEmpty()) refuse(self, QStringLiteral("The payee's name is required."));
+  QString letter = arg(args, pClass).toString().trimmed().left(1).toUpper();
+  if (letter.isEmpty()) letter = QStringLiteral("V");
+
+  QStringList columns{QStringLiteral("VendorID")};
+  Params values;
+  values.add(QString());
+  bool activeGiven = false;
+  for (const VendColumn& col : kVendColumns) {
+    if (!given(args, col.param)) continue;
+    columns << QString::fromLatin1(col.column);
+    values.add(columnValue(col, args[col.param], self));
+    activeGiven = activeGiven || col.param == pActive;
+  }
+  if (!activeGiven) {
+    columns << QStringLiteral("Active");
+    values.add(QVariant(1));
+  }
+  QStringList marks;
+  for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+  const QString insert = QStringLiteral("INSERT INTO VEND (%1) VALUES (%2)")
+                             .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  for (int attempt = 1;; ++attempt) {
+    const QString code = nextVendorCode(c, letter);
+    if (code.size() > 8) refuse(self, QStringLiteral("The payee codes of class %1 are used up.").arg(letter));
+    QVariantList v = values.positional();
+    v[0] = code;
+    c.BeginTrans();
+    try {
+      c.Execute(insert, Params(v));
+      c.CommitTrans();
+      return Recordset({QStringLiteral("VendorID")}, {db::Row{code}});
+    } catch (const AppError&) {
+      c.RollbackTrans();
+      // Another user took the code between the look and the insert: draw again.
+      const bool taken = c.Scalar(QStringLiteral("SELECT 1 FROM VEND WHERE VendorID = ?"), Params{code}).isValid();
+      if (!taken || attempt >= 10) throw;
+    }
+  }
+}
+
+// sp_Update_Vend(named parameters): changes the columns whose parameters
+// are given, finding the payee by "@VENDORID" (or "@ID"); the code never
+// changes. Refuses a payee not on file and, when "@ROWVERSION" is given, a
+// payee another user changed since it was loaded.
+Recordset spUpdateVend(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Update_Vend";
+  QString code = codeArg(args, pVendorID);
+  if (code.isEmpty()) code = codeArg(args, pID);
+  Recordset row = lockPayees(c, {code});
+  if (code.isEmpty() || row.RecordCount() == 0) refuse(self, noLongerOnFile(code));
+  if (given(args, pRowVersion) && args[pRowVersion].toLongLong() != row.Int(QStringLiteral("RowVersion")))
+    refuse(self, QStringLiteral("This record was changed by another user. Ignore to see the changes."));
+  if (given(args, pCompany) && args[pCompany].toString().trimmed().isEmpty())
+    refuse(self, QStringLiteral("The payee's name is required."));
+  QStringList sets{QStringLiteral("RowVersion = RowVersion + 1")};
+  Params values;
+  for (const VendColumn& col : kVendColumns) {
+    if (!given(args, col.param)) continue;
+    sets << QString::fromLatin1(col.column) + QStringLiteral(" = ?");
+    values.add(columnValue(col, args[col.param], self));
+  }
+  values.add(code);
+  c.Execute(QStringLiteral("UPDATE VEND SET %1 WHERE VendorID = ?").arg(sets.join(QStringLiteral(", "))), values);
+  return {};
+}
+
+// ------------------------------------------------------------ reports
+
+// The payments of live paying documents, per AP voucher (as sp_GetAPVPaid
+// counts them).
+const char* kPaidPerVoucher =
+    "SELECT p.APVoucher, SUM(p.Amount) AS Paid FROM APCDB p WHERE"
+    " (p.CVSeries = 'CD' AND EXISTS (SELECT 1 FROM CDB d WHERE d.CVNo = p.CVNo AND COALESCE(d.Cancelled, 0) = 0))"
+    " OR (p.CVSeries = 'JV' AND EXISTS (SELECT 1 FROM JV j WHERE j.Batch = p.CVNo AND COALESCE(j.Cancelled, 0) = 0))"
+    " OR (p.CVSeries = 'AR' AND EXISTS (SELECT 1 FROM AR a WHERE a.Batch = p.CVNo))"
+    " OR (p.CVSeries = 'CR' AND EXISTS (SELECT 1 FROM CRB r WHERE r.Batch = p.CVNo))"
+    " GROUP BY p.APVoucher";
+
+// sp_Report_APVPerVendor(first period, last period, payee, option)
+// → Voucher, VoucherDate, Invoice, Particular, Amount, Paid, Balance: the
+// payee's live AP vouchers of the periods (an empty period: no bound), by
+// date and number; option "1" keeps those with a balance. Invoice is the
+// voucher's first invoice number.
+Recordset spReportAPVPerVendor(Connection& c, const QVariantList& args) {
+  const QString from = codeArg(args, 0), to = codeArg(args, 1), payee = codeArg(args, 2);
+  const bool withBalance = codeArg(args, 3) == QStringLiteral("1");
+  QString sql = QStringLiteral(
+                    "SELECT a.Voucher, a.VoucherDate,"
+                    " (SELECT MIN(i.Invoice) FROM INVOICE i WHERE i.APVoucher = a.Voucher AND i.Source = 'AP') AS Invoice,"
+                    " a.Particular, a.Amount, COALESCE(p.Paid, 0) AS Paid, a.Amount - COALESCE(p.Paid, 0) AS Balance"
+                    " FROM AP a LEFT JOIN (%1) p ON p.APVoucher = a.Voucher"
+                    " WHERE a.VendorID = ? AND COALESCE(a.Cancelled, 0) = 0")
+                    .arg(QLatin1String(kPaidPerVoucher));
+  Params p{payee};
+  if (!from.isEmpty()) {
+    sql += QStringLiteral(" AND a.Period >= ?");
+    p.add(from);
+  }
+  if (!to.isEmpty()) {
+    sql += QStringLiteral(" AND a.Period <= ?");
+    p.add(to);
+  }
+  if (withBalance) sql += QStringLiteral(" AND a.Amount - COALESCE(p.Paid, 0) <> 0");
+  return c.OpenRecordset(sql + QStringLiteral(" ORDER BY a.VoucherDate, a.Voucher"), p);
+}
+
+// sp_Report_APWTax(period, rate) → RatePct, VendorID, Company, TIN, ATC,
+// Voucher, VoucherDate, Gross, Withheld: the withholding rows of the
+// month's live AP vouchers whose own rate is the rate given, a percent
+// ("1", "2.5"; an empty rate: every rate), by rate, payee and voucher. The
+// stored rate is a fraction in millionths, which is the percent in
+// ten-thousandths: the two integers are compared, and RatePct is the
+// percent as an amount (a money column's ten-thousandths).
+Recordset spReportAPWTax(Connection& c, const QVariantList& args) {
+  const QString period = codeArg(args, 0), rateText = codeArg(args, 1);
+  QString sql = QStringLiteral(
+      "SELECT w.TaxRate AS RatePct, a.VendorID, v.Company, v.TIN, w.TaxCode AS ATC, a.Voucher, a.VoucherDate,"
+      " w.Gross, w.Amount AS Withheld"
+      " FROM APWTAX w JOIN AP a ON a.Voucher = w.Voucher LEFT JOIN VEND v ON v.VendorID = a.VendorID"
+      " WHERE a.Period = ? AND COALESCE(a.Cancelled, 0) = 0");
+  Params p{period};
+  if (!rateText.isEmpty()) {
+    sql += QStringLiteral(" AND w.TaxRate = ?");
+    p.add(QVariant(Currency::parseLenient(rateText).raw()));
+  }
+  return c.OpenRecordset(sql + QStringLiteral(" ORDER BY w.TaxRate, v.Company, a.VendorID, a.Voucher, w.SeqNo"), p);
+}
+
+// ------------------------------------------------------------ VAT purchases
+
+// An amount of ten-thousandths rounded to the centavo, halves away from
+// zero: what the data file's "0.00" shows.
+QString roundedToCentavo(const Connection& c, const QString& x) {
+  const db::Dialect& d = c.dialect();
+  return QStringLiteral("CASE WHEN %1 >= 0 THEN %2 * 100 ELSE -(%3 * 100) END")
+      .arg(x, d.intDiv(QStringLiteral("(%1 + 50)").arg(x), QStringLiteral("100")),
+           d.intDiv(QStringLiteral("(50 - %1)").arg(x), QStringLiteral("100")));
+}
+
+// Prepares an employee's VAT purchases of the periods [first, last]:
+// replaces the employee's rows of tbVATPurchaseLines (the invoices) and
+// tbVATPurchases (one row per payee), in this one transaction.
+//  - The invoices: INVOICE rows with VAT (AmountVAT <> 0) of live documents
+//    whose book period is in the range: source AP, an AP voucher not
+//    cancelled; source CD, a check voucher or debit memo not cancelled.
+//    The payee is the invoice's, else its document's.
+//  - Per payee: PurchaseAmount = sum of (Amount - AmountVAT), InputTax =
+//    sum of AmountVAT, each rounded to the centavo as the file writes it,
+//    so the file's lines, its header totals and both reports agree.
+//  - The payee's TIN, names and addresses are its VEND row's, with what the
+//    payee look-up takes from a linked record instead: for a doctor (class
+//    D) the names and TIN of the first active linked doctor, for an
+//    inventory supplier (class A) the addresses of the first active linked
+//    supplier and its TIN when not empty.
+//  - Rows are numbered by registered name, then payee code.
+void prepareVAT(Connection& c, const QString& employee, const QString& first, const QString& last, const QDate& end) {
+  c.Execute(QStringLiteral("DELETE FROM tbVATPurchaseLines WHERE EmployeeID = ?"), Params{employee});
+  c.Execute(QStringLiteral("DELETE FROM tbVATPurchases WHERE EmployeeID = ?"), Params{employee});
+  c.Execute(QStringLiteral(
+                "INSERT INTO tbVATPurchaseLines (EmployeeID, RowNo, VendorID, Source, APVoucher, Invoice, InvDate,"
+                " PurchaseAmount, InputTax)"
+                " SELECT ?, ROW_NUMBER() OVER (ORDER BY x.VendorID, x.InvDate, x.APVoucher, x.SeqNo), x.VendorID,"
+                " x.Source, x.APVoucher, x.Invoice, x.InvDate, x.Amount - x.AmountVAT, x.AmountVAT FROM ("
+                "  SELECT COALESCE(NULLIF(i.VendorID, ''), a.VendorID) AS VendorID, i.Source, i.APVoucher, i.Invoice,"
+                "   i.InvDate, i.SeqNo, i.Amount, i.AmountVAT"
+                "  FROM INVOICE i JOIN AP a ON a.Voucher = i.APVoucher"
+                "  WHERE i.Source = 'AP' AND i.AmountVAT <> 0 AND COALESCE(a.Cancelled, 0) = 0"
+                "   AND a.Period BETWEEN ? AND ?"
+                "  UNION ALL"
+                "  SELECT COALESCE(NULLIF(i.VendorID, ''), d.VendorID), i.Source, i.APVoucher, i.Invoice, i.InvDate,"
+                "   i.SeqNo, i.Amount, i.AmountVAT"
+                "  FROM INVOICE i JOIN CDB d ON d.CVNo = i.APVoucher"
+                "  WHERE i.Source = 'CD' AND i.AmountVAT <> 0 AND COALESCE(d.Cancelled, 0) = 0"
+                "   AND d.Period BETWEEN ? AND ?) x"),
+            Params{employee, first, last, first, last});
+  const QString doctor = QStringLiteral(
+      "(SELECT MIN(k.DoctorID) FROM VENDDOCTOR l JOIN BUILD_FILE.tbCoDoctor k ON k.DoctorID = l.DoctorID"
+      " WHERE k.Status = 'A' AND l.VendorID = v.VendorID)");
+  const QString supplier = QStringLiteral(
+      "(SELECT MIN(k.SupplierID) FROM VENDSUPPLIER l JOIN INVENTORY.tbInvSupplier k ON k.SupplierID = l.SupplierID"
+      " WHERE k.Status = 'A' AND l.VendorID = v.VendorID)");
+  c.Execute(
+      QStringLiteral(
+          "INSERT INTO tbVATPurchases (EmployeeID, RowNo, VendorID, TIN, RegisteredName, LastName, FirstName,"
+          " MiddleName, Address1, Address2, PurchaseAmount, InputTax, PeriodEnd)"
+          " SELECT ?, ROW_NUMBER() OVER (ORDER BY y.RegisteredName, y.VendorID), y.* FROM ("
+          "  SELECT s.VendorID,"
+          "   CASE WHEN dr.DoctorID IS NOT NULL THEN dr.TinNum"
+          "        WHEN COALESCE(sp.TIN, '') <> '' THEN sp.TIN ELSE v.TIN END AS TIN,"
+          "   v.Company AS RegisteredName,"
+          "   CASE WHEN dr.DoctorID IS NOT NULL THEN dr.LastName ELSE v.LastName END AS LastName,"
+          "   CASE WHEN dr.DoctorID IS NOT NULL THEN dr.FirstName ELSE v.FirstName END AS FirstName,"
+          "   CASE WHEN dr.DoctorID IS NOT NULL THEN dr.MiddleName ELSE v.MiddleName END AS MiddleName,"
+          "   CASE WHEN sp.SupplierID IS NOT NULL THEN sp.Address1 ELSE v.ADDR1 END AS Address1,"
+          "   CASE WHEN sp.SupplierID IS NOT NULL THEN sp.Address2 ELSE v.ADDR2 END AS Address2,"
+          "   %1 AS PurchaseAmount, %2 AS InputTax, %5 AS PeriodEnd"
+          "  FROM (SELECT VendorID, SUM(PurchaseAmount) AS Net, SUM(InputTax) AS Tax FROM tbVATPurchaseLines"
+          "        WHERE EmployeeID = ? GROUP BY VendorID) s"
+          "  LEFT JOIN VEND v ON v.VendorID = s.VendorID"
+          "  LEFT JOIN BUILD_FILE.tbCoDoctor dr ON v.Class = 'D' AND dr.DoctorID = %3"
+          "  LEFT JOIN INVENTORY.tbInvSupplier sp ON v.Class = 'A' AND sp.SupplierID = %4) y")
+          .arg(roundedToCentavo(c, QStringLiteral("s.Net")), roundedToCentavo(c, QStringLiteral("s.Tax")), doctor,
+               supplier, c.isPostgres() ? QStringLiteral("CAST(? AS date)") : QStringLiteral("?")),
+      Params{employee, end, employee});
+}
+
+QString employeeArg(const QVariantList& args, const char* self) {
+  const QString employee = codeArg(args, 0);
+  if (employee.isEmpty()) refuse(self, QStringLiteral("The employee code is required."));
+  return employee;
+}
+
+// spLoad_VATMonthly(employee code, period "yyyyMM", '')
+Recordset spLoadVATMonthly(Connection& c, const QVariantList& args) {
+  const char* self = "spLoad_VATMonthly";
+  const QString employee = employeeArg(args, self);
+  const QString period = codeArg(args, 1);
+  if (!isValidPeriod(period)) refuse(self, invalidPeriodMessage(period));
+  const QDate first(period.left(4).toInt(), period.mid(4).toInt(), 1);
+  prepareVAT(c, employee, period, period, first.addMonths(1).addDays(-1));
+  return {};
+}
+
+// spLoad_VATQuarterly(employee code, year, quarter 1-4, ''): the quarter's
+// three calendar months.
+Recordset spLoadVATQuarterly(Connection& c, const QVariantList& args) {
+  const char* self = "spLoad_VATQuarterly";
+  const QString employee = employeeArg(args, self);
+  bool yearOk = false, quarterOk = false;
+  const int year = codeArg(args, 1).toInt(&yearOk);
+  const int quarter = codeArg(args, 2).toInt(&quarterOk);
+  if (!yearOk || year < 1 || year > 9999) refuse(self, QStringLiteral("The year %1 is not valid.").arg(codeArg(args, 1)));
+  if (!quarterOk || quarter < 1 || quarter > 4)
+    refuse(self, QStringLiteral("The quarter must be from 1 to 4, not %1.").arg(codeArg(args, 2)));
+  const QDate first(year, quarter * 3 - 2, 1);
+  const QDate last = first.addMonths(2);
+  prepareVAT(c, employee, first.toString(QStringLiteral("yyyyMM")), last.toString(QStringLiteral("yyyyMM")),
+             first.addMonths(3).addDays(-1));
+  return {};
+}
+
+// spReport_VAT(employee code) → VendorID, TIN, RegisteredName, LastName,
+// FirstName, MiddleName, Address1, Address2, PurchaseAmount, InputTax: the
+// employee's prepared payee rows, by name.
+Recordset spReportVAT(Connection& c, const QVariantList& args) {
+  return c.OpenRecordset(QStringLiteral("SELECT VendorID, TIN, RegisteredName, LastName, FirstName, MiddleName,"
+                                        " Address1, Address2, PurchaseAmount, InputTax FROM tbVATPurchases"
+                                        " WHERE EmployeeID = ? ORDER BY RowNo"),
+                         Params{codeArg(args, 0)});
+}
+
+}  // namespace
+
+void registerVendorsProcedures() {
+  using db::ProcedureRegistry;
+  ProcedureRegistry::add(QStringLiteral("sp_VerifyVendorID"), spVerifyVendorID);
+  ProcedureRegistry::add(QStringLiteral("sp_Maintenance_MergeVendors"), spMergeVendors);
+  ProcedureRegistry::add(QStringLiteral("sp_Maintenance_DeleteVendor"), spDeleteVendor);
+  ProcedureRegistry::add(QStringLiteral("sp_Insert_Vend"), spInsertVend, vendParameters());
+  ProcedureRegistry::add(QStringLiteral("sp_Update_Vend"), spUpdateVend, vendParameters());
+  ProcedureRegistry::add(QStringLiteral("sp_Report_APVPerVendor"), spReportAPVPerVendor);
+  ProcedureRegistry::add(QStringLiteral("sp_Report_APWTax"), spReportAPWTax);
+  ProcedureRegistry::add(QStringLiteral("spLoad_VATMonthly"), spLoadVATMonthly);
+  ProcedureRegistry::add(QStringLiteral("spLoad_VATQuarterly"), spLoadVATQuarterly);
+  ProcedureRegistry::add(QStringLiteral("spReport_VAT"), spReportVAT);
+}
+
+}  // namespace orv::database

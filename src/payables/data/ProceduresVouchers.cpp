@@ -1,0 +1,517 @@
+// Stored procedures of the payables vouchers: the pick lists of pending, AP
+// and unpaid vouchers, a voucher's row, the advances a voucher applies and
+// the amount paid on a voucher.
+// Amounts come back as Currency, dates as dates.
+#include <QMap>
+#include <functional>
+
+#include "payables/data/PayablesData.h"
+#include "database/ProcedureSupport.h"
+#include "payables/data/VoucherBalances.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/AppError.h"
+
+namespace orv::database {
+
+QString liveLinkSql(const QString& link) {
+  return QStringLiteral(
+             "((%1.CVSeries = 'CD' AND EXISTS (SELECT 1 FROM CDB ld WHERE ld.CVNo = %1.CVNo"
+             " AND COALESCE(ld.Cancelled, 0) = 0))"
+             " OR (%1.CVSeries = 'JV' AND EXISTS (SELECT 1 FROM JV lj WHERE lj.Batch = %1.CVNo"
+             " AND COALESCE(lj.Cancelled, 0) = 0))"
+             " OR (%1.CVSeries = 'AR' AND EXISTS (SELECT 1 FROM AR la WHERE la.Batch = %1.CVNo))"
+             " OR (%1.CVSeries = 'CR' AND EXISTS (SELECT 1 FROM CRB lr WHERE lr.Batch = %1.CVNo)))")
+      .arg(link);
+}
+
+namespace {
+// The links that count as paid, both forms of it read them: the live links
+// of alias p that also meet `also`.
+QString paidLinksSql(const QString& also) {
+  return liveLinkSql(QStringLiteral("p")) + (also.isEmpty() ? QString() : QStringLiteral(" AND ") + also);
+}
+}  // namespace
+
+QString paidSql(const QString& item, const QString& also) {
+  return QStringLiteral("CAST((SELECT COALESCE(SUM(p.Amount), 0) FROM APCDB p WHERE p.APVoucher = %1 AND %2) AS BIGINT)")
+      .arg(item, paidLinksSql(also));
+}
+
+QString paidByItemSql(const QString& also) {
+  return QStringLiteral("(SELECT p.APVoucher AS Item, CAST(SUM(p.Amount) AS BIGINT) AS Paid FROM APCDB p WHERE %1"
+                        " GROUP BY p.APVoucher)")
+      .arg(paidLinksSql(also));
+}
+
+QString openingSql(const QString& ap) {
+  return QStringLiteral(
+             "CASE WHEN EXISTS (SELECT 1 FROM VouchersPayable bb WHERE bb.Voucher = %1.Voucher AND bb.Source = 'BB')"
+             " THEN CAST((SELECT SUM(bb.Credit - bb.Debit) FROM VouchersPayable bb"
+             " WHERE bb.Voucher = %1.Voucher AND bb.Source = 'BB') AS BIGINT)"
+             " ELSE %1.Amount END")
+      .arg(ap);
+}
+
+namespace {
+// What the open amount of a CD document adds up, both forms of it: its
+// lines on the account (alias ol), less the links it made (alias ok).
+const QString kCdLineAmount = QStringLiteral("ol.Debit - ol.Credit");
+const QString kCdLinkAmount = QStringLiteral("ok.Amount");
+const QString kCdLinks = QStringLiteral("ok.CVSeries = 'CD'");
+}  // namespace
+
+QString cdOpenAmountSql(const QString& cv, const QString& account) {
+  return QStringLiteral(
+             "CAST(COALESCE((SELECT SUM(%3) FROM CDBDT ol WHERE ol.CVNo = %1 AND ol.Code = %2), 0)"
+             " - COALESCE((SELECT SUM(%4) FROM APCDB ok WHERE %5 AND ok.CVNo = %1), 0) AS BIGINT)")
+      .arg(cv, account, kCdLineAmount, kCdLinkAmount, kCdLinks);
+}
+
+// The lines and the links each summed by document in one pass (the indexes
+// of the account's lines and of the CD links hold the amounts), then joined.
+QString cdOpenAmountsSql(const QString& account) {
+  return QStringLiteral(
+             "(SELECT n.CVNo AS Document, CAST(n.Net - COALESCE(k.Linked, 0) AS BIGINT) AS OpenAmount"
+             " FROM (SELECT ol.CVNo AS CVNo, SUM(%2) AS Net FROM CDBDT ol WHERE ol.Code = %1 GROUP BY ol.CVNo) n"
+             " LEFT JOIN (SELECT ok.CVNo AS CVNo, SUM(%3) AS Linked FROM APCDB ok WHERE %4 GROUP BY ok.CVNo) k"
+             " ON k.CVNo = n.CVNo WHERE n.Net - COALESCE(k.Linked, 0) <> 0)")
+      .arg(account, kCdLineAmount, kCdLinkAmount, kCdLinks);
+}
+
+Currency cdOpenAmount(db::Connection& c, const QString& cvNo, const QString& account) {
+  return Currency::fromVariant(
+      c.Scalar(QStringLiteral("SELECT %1").arg(cdOpenAmountSql(QStringLiteral("?"), QStringLiteral("?"))),
+               db::Params{cvNo.trimmed(), account.trimmed(), cvNo.trimmed()}),
+      true);
+}
+
+namespace {
+
+using db::arg;
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+// Two decimals, or four when the amount has them: 1,234.50; 1,234.5050.
+QString amountText(Currency c) {
+  return c.format(c.raw() % 100 == 0 ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.0000"));
+}
+
+QVariant asDate(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return QVariant();
+  const int type = v.metaType().id();
+  if (type == QMetaType::QDate || type == QMetaType::QDateTime) return v;
+  const QString s = v.toString().trimmed();
+  if (s.size() <= 10) return QDate::fromString(s, Qt::ISODate);
+  return QDateTime::fromString(s, Qt::ISODate);
+}
+
+// The rows with the money columns as Currency and the date columns as dates,
+// whatever the engine gave.
+Recordset typed(const Recordset& rs, const QStringList& money, const QStringList& dates) {
+  QVector<db::Row> rows = rs.Rows();
+  QVector<int> m, d;
+  for (const QString& n : money) m << rs.FieldIndex(n);
+  for (const QString& n : dates) d << rs.FieldIndex(n);
+  for (db::Row& row : rows) {
+    for (int i : m)
+      if (i >= 0 && !row[i].isNull()) row[i] = QVariant::fromValue(Currency::fromVariant(row[i], true));
+    for (int i : d)
+      if (i >= 0) row[i] = asDate(row[i]);
+  }
+  return Recordset(rs.FieldNames(), rows);
+}
+
+// The invoice numbers of AP vouchers, joined by ", " in their order.
+QMap<QString, QString> invoiceLists(Connection& c, const QString& where, const Params& params) {
+  QMap<QString, QString> out;
+  c.ForEachRow(QStringLiteral("SELECT i.APVoucher, i.Invoice FROM INVOICE i WHERE i.Source = 'AP' AND ") + where +
+                   QStringLiteral(" ORDER BY i.APVoucher, i.SeqNo"),
+               params, [&](const QStringList&, const db::Row& row) {
+                 const QString invoice = row.value(1).toString().trimmed();
+                 if (invoice.isEmpty()) return true;
+                 QString& list = out[row.value(0).toString().toUpper()];
+                 if (!list.isEmpty()) list += QStringLiteral(", ");
+                 list += invoice;
+                 return true;
+               });
+  return out;
+}
+
+// Adds a text column after the others.
+Recordset withColumn(const Recordset& rs, const QString& name, const std::function<QVariant(const db::Row&)>& value) {
+  QStringList names = rs.FieldNames();
+  names << name;
+  QVector<db::Row> rows = rs.Rows();
+  for (db::Row& row : rows) row << value(row);
+  return Recordset(names, rows);
+}
+
+// The flag of a one-argument call: 1 or 0, as a number or a text.
+int flagArgument(const QVariant& v, const char* procedure) {
+  const QString s = v.toString().trimmed();
+  if (s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return 1;
+  if (s == QLatin1String("0") || s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return 0;
+  refuse(procedure, QStringLiteral("The pending-list flag must be 1 or 0, not \"%1\".").arg(s));
+}
+
+// sp_List_PendingVouchers()       → the pending check vouchers: CVNo, Payee,
+//                                    CVDate, CVAmt, PrintCVNo;
+// sp_List_PendingVouchers(flag)   → the pending AP vouchers: Voucher, Payee,
+//                                    VoucherDate, Amount, PrintVoucher; flag 1
+//                                    lists the supplier vouchers made from
+//                                    receipts, 0 the others.
+// Pending: not cancelled and not posted. The amount is the fourth column,
+// the one the pick list aligns right. By number.
+Recordset spListPendingVouchers(Connection& c, const QVariantList& args) {
+  if (args.isEmpty()) {
+    return typed(c.OpenRecordset(QStringLiteral(
+                     "SELECT d.CVNo AS \"CVNo\", d.Payee AS \"Payee\", d.CVDate AS \"CVDate\", d.CVAmt AS \"CVAmt\","
+                     " COALESCE(d2.PrintCVNo, '') AS \"PrintCVNo\" FROM CDB d LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo"
+                     " WHERE d.Cancelled = 0 AND d.Posted = 0 ORDER BY d.CVNo")),
+                 {QStringLiteral("CVAmt")}, {QStringLiteral("CVDate")});
+  }
+  const int fromReceipts = flagArgument(args.first(), "sp_List_PendingVouchers");
+  return typed(c.OpenRecordset(QStringLiteral(
+                   "SELECT a.Voucher AS \"Voucher\", a.Payee AS \"Payee\", a.VoucherDate AS \"VoucherDate\","
+                   " a.Amount AS \"Amount\", COALESCE(a2.PrintVoucher, '') AS \"PrintVoucher\""
+                   " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher"
+                   " WHERE a.FromRR = ? AND a.Posted = 0 AND a.Cancelled = 0 ORDER BY a.Voucher"),
+                               Params{fromReceipts}),
+               {QStringLiteral("Amount")}, {QStringLiteral("VoucherDate")});
+}
+
+// sp_Load_AP(voucher) → the voucher's AP row, with PrintVoucher, APTypeDesc
+// and Invoice (its invoice numbers joined by ", "); no row for a number not
+// on file. The number is trimmed.
+Recordset spLoadAP(Connection& c, const QVariantList& args) {
+  const QString voucher = codeArg(args, 0);
+  const Recordset rs = typed(
+      c.OpenRecordset(QStringLiteral("SELECT a.*, COALESCE(a2.PrintVoucher, '') AS PrintVoucher, t.Description AS APTypeDesc"
+                                     " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher"
+                                     " LEFT JOIN APTYPE t ON t.Code = a.APType WHERE a.Voucher = ?"),
+                      Params{voucher}),
+      {QStringLiteral("Amount")}, {QStringLiteral("VoucherDate"), QStringLiteral("DueDate")});
+  const QMap<QString, QString> invoices = invoiceLists(c, QStringLiteral("i.APVoucher = ?"), Params{voucher});
+  const int v = rs.FieldIndex(QStringLiteral("Voucher"));
+  return withColumn(rs, QStringLiteral("Invoice"),
+                    [&](const db::Row& row) { return invoices.value(row.value(v).toString().toUpper()); });
+}
+
+// sp_SearchAP() → every AP voucher, newest first: Voucher, PrintVoucher,
+// VoucherDate, Payee, Amount, Status ("Cancelled", "Posted", "Approved" or "").
+Recordset spSearchAP(Connection& c, const QVariantList&) {
+  return typed(c.OpenRecordset(QStringLiteral(
+                   "SELECT a.Voucher AS \"Voucher\", COALESCE(a2.PrintVoucher, '') AS \"PrintVoucher\","
+                   " a.VoucherDate AS \"VoucherDate\", a.Payee AS \"Payee\", a.Amount AS \"Amount\","
+                   " CASE WHEN a.Cancelled <> 0 THEN 'Cancelled' WHEN a.Posted <> 0 THEN 'Posted'"
+                   " WHEN a.ApprovedDate IS NOT NULL THEN 'Approved' ELSE '' END AS \"Status\""
+                   " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher"
+                   " ORDER BY CASE WHEN a.VoucherDate IS NULL THEN 1 ELSE 0 END, a.VoucherDate DESC, a.Voucher DESC")),
+               {QStringLiteral("Amount")}, {QStringLiteral("VoucherDate")});
+}
+
+// The book a paying document's links carry (APCDB.CVSeries) for a source
+// code as the callers write it.
+QString seriesOf(const QString& source) {
+  const QString s = source.trimmed().toUpper();
+  return s == QLatin1String("CV") ? QStringLiteral("CD") : s;
+}
+
+bool isBookCode(const QString& text) {
+  static const QStringList books{QStringLiteral("AP"), QStringLiteral("CD"), QStringLiteral("CV"),
+                                 QStringLiteral("JV"), QStringLiteral("AR"), QStringLiteral("CR")};
+  return books.contains(text.trimmed().toUpper());
+}
+
+// sp_Load_VouchersToPay, by the number of arguments:
+//   (payee, CV number, 'CV', various)  a check voucher; various '1' takes
+//                                      the vouchers of every doctor payee;
+//   (payee, source, document)          a document of that book;
+//   (payee, document)                  a CD document ("NEW" when unsaved);
+//   (payee, source)                    when the second value is a book code.
+// → APVoucher, Invoice, APVAmount, APVBalance, AmtToPay, APVDate, DueDate,
+//   Trade, InvoiceList, Payee, Acct, PrintVoucher.
+// Items: the payee's live AP vouchers not adjusted by a JV batch, and its
+// registry vouchers other than the document's own. A CD document pays only
+// approved vouchers, except those it already pays. APVAmount is the
+// opening, APVBalance the balance before this document, AmtToPay this
+// document's links. Only rows with a balance or an amount to pay, by due
+// date then number. Read only.
+Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
+  const QString payee = codeArg(args, 0);
+  QString series, document;
+  bool various = false;
+  if (args.size() >= 4) {
+    document = codeArg(args, 1);
+    series = seriesOf(codeArg(args, 2));
+    various = codeArg(args, 3) == QLatin1String("1");
+  } else if (args.size() == 3) {
+    series = seriesOf(codeArg(args, 1));
+    document = codeArg(args, 2);
+  } else if (isBookCode(codeArg(args, 1))) {
+    series = seriesOf(codeArg(args, 1));
+  } else {
+    series = QStringLiteral("CD");
+    document = codeArg(args, 1);
+  }
+  const QString ownLink = QStringLiteral("(p.CVSeries = ? AND p.CVNo = ?)");
+  const QString whose = various ? QStringLiteral("IN (SELECT e.VendorID FROM VEND e WHERE e.Class = 'D')")
+                                : QStringLiteral("= ?");
+  const bool approvedOnly = series == QLatin1String("CD");
+  Params params;
+  auto own = [&] { params.add(series).add(document); };
+  // The AP vouchers.
+  QString sql = QStringLiteral(
+                    "SELECT a.Voucher AS APVoucher, %1 AS APVAmount, %1 - %2 AS APVBalance, %3 AS AmtToPay,"
+                    " a.VoucherDate AS APVDate, a.DueDate AS DueDate, a.Trade AS Trade, a.Payee AS Payee,"
+                    " CASE WHEN COALESCE(a.Acct, '') = '' THEN (SELECT s.APAcct FROM SYS s LIMIT 1) ELSE a.Acct END AS Acct,"
+                    " COALESCE(a2.PrintVoucher, '') AS PrintVoucher"
+                    " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher"
+                    " WHERE a.VendorID %4 AND a.Cancelled = 0 AND COALESCE(a.BATCH, '') = ''")
+                    .arg(openingSql(QStringLiteral("a")), paidSql(QStringLiteral("a.Voucher"), QStringLiteral("NOT ") + ownLink),
+                         QStringLiteral("CAST((SELECT COALESCE(SUM(p.Amount), 0) FROM APCDB p WHERE p.APVoucher = a.Voucher AND %1) AS BIGINT)").arg(ownLink),
+                         whose);
+  own();  // NOT own link, in the balance
+  own();  // the amount to pay
+  if (!various) params.add(payee);
+  if (approvedOnly) {
+    sql += QStringLiteral(" AND (a.ApprovedDate IS NOT NULL OR EXISTS (SELECT 1 FROM APCDB p WHERE p.APVoucher = a.Voucher AND %1))")
+               .arg(ownLink);
+    own();
+  }
+  // The registry vouchers: their opening is the link of the document that
+  // made them.
+  sql += QStringLiteral(
+             " UNION ALL SELECT v.Voucher, -%1, -%2, %3, v.VoucherDate, v.VoucherDate, 1, COALESCE(e.Company, ''),"
+             " (SELECT s.APAcct FROM SYS s LIMIT 1), ''"
+             " FROM Vouchers v LEFT JOIN VEND e ON e.VendorID = v.VendorID"
+             " WHERE v.VendorID %4 AND NOT (COALESCE(v.Source, '') = ? AND COALESCE(v.DocNum, '') = ?)"
+             " AND NOT EXISTS (SELECT 1 FROM AP x WHERE x.Voucher = v.Voucher)")
+             .arg(paidSql(QStringLiteral("v.Voucher"), QStringLiteral("p.CVSeries = v.Source AND p.CVNo = v.DocNum")),
+                  paidSql(QStringLiteral("v.Voucher"), QStringLiteral("NOT ") + ownLink),
+                  QStringLiteral("CAST((SELECT COALESCE(SUM(p.Amount), 0) FROM APCDB p WHERE p.APVoucher = v.Voucher AND %1) AS BIGINT)").arg(ownLink),
+                  whose);
+  own();
+  own();
+  if (!various) params.add(payee);
+  own();
+  sql = QStringLiteral("SELECT t.APVoucher, t.APVAmount, t.APVBalance, t.AmtToPay, t.APVDate, t.DueDate, t.Trade,"
+                       " t.Payee, t.Acct, t.PrintVoucher FROM (") +
+        sql +
+        QStringLiteral(") t WHERE t.APVBalance <> 0 OR t.AmtToPay <> 0"
+                       " ORDER BY CASE WHEN t.DueDate IS NULL THEN 1 ELSE 0 END, t.DueDate, t.APVoucher");
+  const Recordset rs = typed(c.OpenRecordset(sql, params),
+                             {QStringLiteral("APVAmount"), QStringLiteral("APVBalance"), QStringLiteral("AmtToPay")},
+                             {QStringLiteral("APVDate"), QStringLiteral("DueDate")});
+
+  Params invParams;
+  QString invWhere;
+  if (various) {
+    invWhere = QStringLiteral("i.APVoucher IN (SELECT a.Voucher FROM AP a JOIN VEND e ON e.VendorID = a.VendorID WHERE e.Class = 'D')");
+  } else {
+    invWhere = QStringLiteral("i.APVoucher IN (SELECT a.Voucher FROM AP a WHERE a.VendorID = ?)");
+    invParams.add(payee);
+  }
+  const QMap<QString, QString> invoices = invoiceLists(c, invWhere, invParams);
+  // One column order for every caller; the pick list reads the first six.
+  QStringList names{QStringLiteral("APVoucher"), QStringLiteral("Invoice"), QStringLiteral("APVAmount"),
+                    QStringLiteral("APVBalance"), QStringLiteral("AmtToPay"), QStringLiteral("APVDate"),
+                    QStringLiteral("DueDate"), QStringLiteral("Trade"), QStringLiteral("InvoiceList"),
+                    QStringLiteral("Payee"), QStringLiteral("Acct"), QStringLiteral("PrintVoucher")};
+  QVector<db::Row> rows;
+  for (const db::Row& r : rs.Rows()) {
+    const QString list = invoices.value(r.value(0).toString().toUpper());
+    rows << db::Row{r.value(0), list, r.value(1), r.value(2), r.value(3), r.value(4), r.value(5),
+                    QVariant(r.value(6).toInt() != 0), list, r.value(7), r.value(8), r.value(9)};
+  }
+  return Recordset(names, rows);
+}
+
+// The account advances to suppliers are debited to: the ADVANCESTOSUPPLIERCODE
+// setting, the client's own row first.
+QString advancesAccount(Connection& c) {
+  return c
+      .Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ADVANCESTOSUPPLIERCODE'"
+                             " AND (Client = (SELECT s.Client FROM SYS s LIMIT 1) OR COALESCE(Client, '') = '')"
+                             " ORDER BY CASE WHEN COALESCE(Client, '') = '' THEN 1 ELSE 0 END LIMIT 1"))
+      .toString()
+      .trimmed();
+}
+
+// The advances of a payee, each a live CD document of the payee that debits
+// the advances account and whose check is not cancelled, voided or staled:
+// CVNo, DisplayCVNo, CVDate, Amount (the debit), Balance (the amount less
+// what other live vouchers apply, `voucher` being the voucher that asks;
+// "" for a new one), AmountToApply (what that voucher applies), Particulars.
+// `cvNo` non-empty keeps only that document.
+Recordset advancesOf(Connection& c, const QString& payee, const QString& voucher, const QString& cvNo) {
+  const QString account = advancesAccount(c);
+  Params params;
+  params.add(voucher).add(voucher).add(account).add(payee);
+  QString sql = QStringLiteral(
+      "SELECT d.CVNo AS CVNo, COALESCE(NULLIF(d2.PrintCVNo, ''), d.CVNo) AS DisplayCVNo, d.CVDate AS CVDate,"
+      " x.Amount AS Amount,"
+      " CAST(x.Amount - COALESCE((SELECT SUM(v.Amount) FROM ADVANCES v JOIN AP a ON a.Voucher = v.Voucher"
+      "   WHERE v.CVNo = d.CVNo AND a.Cancelled = 0 AND v.Voucher <> ?), 0) AS BIGINT) AS Balance,"
+      " CAST(COALESCE((SELECT SUM(v.Amount) FROM ADVANCES v WHERE v.CVNo = d.CVNo AND v.Voucher = ?), 0) AS BIGINT)"
+      "   AS AmountToApply,"
+      " d.Particular AS Particulars"
+      " FROM CDB d"
+      " JOIN (SELECT t.CVNo AS CVNo, CAST(SUM(t.Debit - t.Credit) AS BIGINT) AS Amount FROM CDBDT t"
+      "   WHERE t.Code = ? GROUP BY t.CVNo) x ON x.CVNo = d.CVNo"
+      " LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo"
+      " WHERE d.VendorID = ? AND d.Cancelled = 0 AND x.Amount > 0"
+      " AND NOT EXISTS (SELECT 1 FROM CHECKS k WHERE k.CVNo = d.CVNo"
+      "   AND (k.Cancelled <> 0 OR k.Date_Adjusted IS NOT NULL OR COALESCE(k.AdjustBook, '') <> ''))");
+  if (!cvNo.isEmpty()) {
+    sql += QStringLiteral(" AND d.CVNo = ?");
+    params.add(cvNo);
+  }
+  sql += QStringLiteral(" ORDER BY CASE WHEN d.CVDate IS NULL THEN 1 ELSE 0 END, d.CVDate, d.CVNo");
+  if (account.isEmpty()) return Recordset();
+  return typed(c.OpenRecordset(sql, params),
+               {QStringLiteral("Amount"), QStringLiteral("Balance"), QStringLiteral("AmountToApply")},
+               {QStringLiteral("CVDate")});
+}
+
+// The internal number of the voucher an advances call names: a printed
+// number first, then an internal one; "" for a voucher not saved yet.
+QString resolveVoucher(Connection& c, const QString& number) {
+  if (number.isEmpty()) return {};
+  const QVariant internal =
+      c.Scalar(QStringLiteral("SELECT Voucher FROM AP2 WHERE PrintVoucher = ? AND PrintVoucher <> ''"), Params{number});
+  if (internal.isValid() && !internal.isNull()) return internal.toString();
+  const QVariant own = c.Scalar(QStringLiteral("SELECT Voucher FROM AP WHERE Voucher = ?"), Params{number});
+  return own.isValid() && !own.isNull() ? own.toString() : QString();
+}
+
+// sp_Load_AdvancesToApply(payee, voucher) → Mark ('X' when the voucher
+// applies some of it), CVNo, DisplayCVNo, CVDate, Amount, Balance,
+// AmountToApply, Particulars, DocSource ('CD'): the payee's advances that
+// have something left for the voucher or that it applies, oldest first. The
+// voucher is its printed or internal number, anything else a new voucher.
+// Read only.
+Recordset spLoadAdvancesToApply(Connection& c, const QVariantList& args) {
+  const QString voucher = resolveVoucher(c, codeArg(args, 1));
+  const Recordset rs = advancesOf(c, codeArg(args, 0), voucher, QString());
+  const QStringList names{QStringLiteral("Mark"),          QStringLiteral("CVNo"),        QStringLiteral("DisplayCVNo"),
+                          QStringLiteral("CVDate"),        QStringLiteral("Amount"),      QStringLiteral("Balance"),
+                          QStringLiteral("AmountToApply"), QStringLiteral("Particulars"), QStringLiteral("DocSource")};
+  QVector<db::Row> rows;
+  for (const db::Row& r : rs.Rows()) {
+    const Currency balance = r.value(4).value<Currency>();
+    const Currency applied = r.value(5).value<Currency>();
+    if (balance.isZero() && applied.isZero()) continue;
+    rows << db::Row{applied.isZero() ? QString() : QStringLiteral("X"), r.value(0), r.value(1), r.value(2),
+                    r.value(3), r.value(4), r.value(5), r.value(6), QStringLiteral("CD")};
+  }
+  return Recordset(names, rows);
+}
+
+// sp_Insert_Advances(CV number, voucher, amount, sequence, account): one
+// ADVANCES row of a voucher being saved, written inside the save's
+// transaction. The advance is locked before anything is read (PostgreSQL:
+// its CDB row FOR UPDATE; SQLite's write transaction holds the database), so
+// two saves applying the same advance run one after the other. Refused: an
+// amount not above zero; a CV that is not a live advance of the voucher's
+// payee; more than is left, what is left being the advance less the rows of
+// other live vouchers and the rows this voucher has already written.
+Recordset spInsertAdvances(Connection& c, const QVariantList& args) {
+  constexpr const char* kName = "sp_Insert_Advances";
+  const QString cvNo = codeArg(args, 0);
+  const QString voucher = codeArg(args, 1);
+  const Currency amount = Currency::fromVariant(arg(args, 2), false);
+  const qint64 seqNo = arg(args, 3).toLongLong();
+  const QString code = codeArg(args, 4);
+  if (c.isPostgres()) c.OpenRecordset(QStringLiteral("SELECT CVNo FROM CDB WHERE CVNo = ? FOR UPDATE"), Params{cvNo});
+
+  const QVariant display = c.Scalar(
+      QStringLiteral("SELECT COALESCE(NULLIF(d2.PrintCVNo, ''), d.CVNo) FROM CDB d LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo"
+                     " WHERE d.CVNo = ?"),
+      Params{cvNo});
+  const QString shown = display.isNull() || !display.isValid() ? cvNo : display.toString();
+  if (amount <= Currency()) refuse(kName, QStringLiteral("The amount applied from advance %1 must be more than zero.").arg(shown));
+  const QVariant payee = c.Scalar(QStringLiteral("SELECT VendorID FROM AP WHERE Voucher = ?"), Params{voucher});
+  if (payee.isNull() || !payee.isValid()) refuse(kName, QStringLiteral("Voucher %1 is not on file.").arg(voucher));
+  // The voucher's own rows count as applied: "" as the asking voucher.
+  const Recordset adv = advancesOf(c, payee.toString().trimmed(), QString(), cvNo);
+  if (adv.Eof()) refuse(kName, QStringLiteral("%1 is not an advance of this voucher's payee.").arg(shown));
+  const Currency left = adv.Money(QStringLiteral("Balance"));
+  if (amount > left)
+    refuse(kName, QStringLiteral("Advance %1 has only %2 left to apply.").arg(shown, amountText(left)));
+  c.Execute(QStringLiteral("INSERT INTO ADVANCES (CVNo, Voucher, Amount, SeqNo, Code, DocSource) VALUES (?, ?, ?, ?, ?, 'CD')"),
+            Params{cvNo, voucher, QVariant::fromValue(amount), seqNo, code});
+  return Recordset();
+}
+
+// sp_List_AP_CreditsToApply(AP account) → Source ('CD'), Document (the CV),
+// Voucher (its check number, else the document number), ReportDate,
+// Particulars, Debit, Credit (one of them Null): the live CD documents with
+// a line on the account whose open amount is not zero (a payment not yet
+// applied is a Debit), and the registry vouchers of CD documents whose
+// balance is not zero (a credit of the payee not yet used is a Credit).
+// By date, then document. Read only.
+Recordset spListAPCreditsToApply(Connection& c, const QVariantList& args) {
+  const QString account = codeArg(args, 0);
+  const QString checkNo = QStringLiteral(
+      "COALESCE((SELECT MIN(k.CheckNo) FROM CHECKS k WHERE k.CVNo = %1 AND k.Cancelled = 0 AND k.CheckNo <> ''), %1)");
+  const QString sql =
+      QStringLiteral(
+          "SELECT t.Document, t.Voucher, t.ReportDate, t.Particulars, t.Amount FROM ("
+          " SELECT d.CVNo AS Document, %1 AS Voucher, d.CVDate AS ReportDate, d.Particular AS Particulars,"
+          "   o.OpenAmount AS Amount"
+          " FROM CDB d JOIN %2 o ON o.Document = d.CVNo WHERE d.Cancelled = 0"
+          " UNION ALL"
+          " SELECT v.DocNum, v.Voucher, v.VoucherDate, d.Particular, %3"
+          " FROM Vouchers v JOIN CDB d ON d.CVNo = v.DocNum AND d.Cancelled = 0"
+          " WHERE v.Source = 'CD' AND NOT EXISTS (SELECT 1 FROM AP x WHERE x.Voucher = v.Voucher)"
+          ") t WHERE t.Amount <> 0"
+          " ORDER BY CASE WHEN t.ReportDate IS NULL THEN 1 ELSE 0 END, t.ReportDate, t.Document, t.Voucher")
+          .arg(checkNo.arg(QStringLiteral("d.CVNo")), cdOpenAmountsSql(QStringLiteral("?")),
+               paidSql(QStringLiteral("v.Voucher")));
+  // PostgreSQL puts the statement's cost far above what it takes and would
+  // spend longer compiling it than running it; the procedure's own
+  // transaction ends the setting.
+  if (c.isPostgres()) c.Execute(QStringLiteral("SET LOCAL jit = off"));
+  const Recordset rs = typed(c.OpenRecordset(sql, Params{account}), {QStringLiteral("Amount")},
+                             {QStringLiteral("ReportDate")});
+  QVector<db::Row> rows;
+  for (const db::Row& r : rs.Rows()) {
+    const Currency amount = r.value(4).value<Currency>();
+    // A registry voucher's amount is what was paid on it: below zero, its
+    // balance is a credit of the payee.
+    rows << db::Row{QStringLiteral("CD"), r.value(0), r.value(1), r.value(2), r.value(3),
+                    amount > Currency() ? QVariant::fromValue(amount) : QVariant(),
+                    amount < Currency() ? QVariant::fromValue(-amount) : QVariant()};
+  }
+  return Recordset({QStringLiteral("Source"), QStringLiteral("Document"), QStringLiteral("Voucher"),
+                    QStringLiteral("ReportDate"), QStringLiteral("Particulars"), QStringLiteral("Debit"),
+                    QStringLiteral("Credit")},
+                   rows);
+}
+
+// sp_GetAPVPaid(voucher) → one row, amtPaid (never Null): what the live
+// paying documents paid on the voucher (VoucherBalances.h). Read only.
+Recordset spGetAPVPaid(Connection& c, const QVariantList& args) {
+  QString voucher = arg(args, 0).toString();
+  while (voucher.endsWith(u' ')) voucher.chop(1);
+  return c.OpenRecordset(QStringLiteral("SELECT %1 AS amtPaid").arg(paidSql(QStringLiteral("?"))),
+                         Params{voucher});
+}
+
+}  // namespace
+
+void registerVouchersProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_List_AP_CreditsToApply"), spListAPCreditsToApply);
+  db::ProcedureRegistry::add(QStringLiteral("sp_List_PendingVouchers"), spListPendingVouchers);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_AP"), spLoadAP);
+  db::ProcedureRegistry::add(QStringLiteral("sp_SearchAP"), spSearchAP);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_VouchersToPay"), spLoadVouchersToPay);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_AdvancesToApply"), spLoadAdvancesToApply);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Advances"), spInsertAdvances);
+  db::ProcedureRegistry::add(QStringLiteral("sp_GetAPVPaid"), spGetAPVPaid);
+}
+
+}  // namespace orv::database
