@@ -15,11 +15,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/modShell.h"
 #include "app/module1.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/modShell.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::ui::dialogs {
@@ -203,7 +203,7 @@ void frmExportTextFile::cmdDownload_Click() {
     forms::MsgBox(QStringLiteral("There is nothing to save."), forms::vbInformation);
     return;
   }
-  const QString proposed = QDir(app::getPathToDesktop()).filePath(fileName_);
+  const QString proposed = QDir(forms::getPathToDesktop()).filePath(fileName_);
   const QString path = forms::SaveAsBox(QString(), proposed, QString());
   if (path.isEmpty()) return;  // cancelled: nothing written
   if (QFileInfo::exists(path) &&

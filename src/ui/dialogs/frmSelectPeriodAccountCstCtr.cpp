@@ -7,11 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/modLayout.h"
 #include "app/module1.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
+#include "platform/forms/modLayout.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::ui::dialogs {
@@ -28,7 +29,7 @@ QLineEdit* addCodeRow(QWidget* w, QFormLayout* fields, const QString& label, con
   row->addWidget(edit);
   row->addWidget(browse);
   fields->addRow(label, row);
-  TabOnEnter(edit);
+  forms::EnterMovesOn(edit);
   return edit;
 }
 }  // namespace
@@ -53,8 +54,8 @@ void frmSelectPeriodAccountCstCtr::buildControls(QWidget* w) {
   auto* layout = new QVBoxLayout(w);
   auto* fields = new QFormLayout;
   layout->addLayout(fields);
-  ui_.dtpStart = NewDatePicker(w, "dtpStart", kMonthShown);
-  ui_.dtpEnd = NewDatePicker(w, "dtpEnd", kMonthShown);
+  ui_.dtpStart = forms::NewDatePicker(w, "dtpStart", kMonthShown);
+  ui_.dtpEnd = forms::NewDatePicker(w, "dtpEnd", kMonthShown);
   fields->addRow(QStringLiteral("Starting Month:"), ui_.dtpStart);
   fields->addRow(QStringLiteral("Ending Month:"), ui_.dtpEnd);
   ui_.txtAccount = addCodeRow(w, fields, QStringLiteral("Account :"), "txtAccount", "cmdAccount", ui_.cmdAccount);
@@ -107,7 +108,7 @@ void frmSelectPeriodAccountCstCtr::Form_Load() {
 
 void frmSelectPeriodAccountCstCtr::lockDepartment(bool lock) {
   departmentLocked_ = lock;
-  app::LockTextBox(ui_.txtCstCtr, lock);
+  forms::LockTextBox(ui_.txtCstCtr, lock);
   if (lock) ui_.txtCstCtr->clear();  // never another account's department
 }
 

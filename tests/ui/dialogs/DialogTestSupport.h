@@ -10,6 +10,7 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/Clock.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::test {
@@ -22,10 +23,10 @@ struct DialogSession {
   ScriptedPrompts::Scope scope{prompts};
   explicit DialogSession(QDate today = QDate(2024, 2, 15)) {
     db::setDBConnection(&db.conn());
-    ui::dialogs::setToday(today);
+    runtime::setToday(today);
   }
   ~DialogSession() {
-    ui::dialogs::setToday(std::nullopt);
+    runtime::setToday(std::nullopt);
     db::setDBConnection(nullptr);
   }
   DialogSession(const DialogSession&) = delete;

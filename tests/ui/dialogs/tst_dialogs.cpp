@@ -11,6 +11,7 @@
 #include "TestMain.h"
 #include "app/modBooks.h"
 #include "app/module1.h"
+#include "platform/runtime/Clock.h"
 #include "ui/dialogs/DialogSupport.h"
 #include "ui/dialogs/frmSelectDate.h"
 #include "ui/dialogs/frmSelectDateBank.h"
@@ -307,7 +308,7 @@ class TestSelectionDialogs : public QObject {
   void quarter() {
     auto& f = instance<frmSelectQuarter>();
     auto proposed = [&](const QDate& today) {
-      setToday(today);
+      runtime::setToday(today);
       QString year;
       int quarter = 0;
       drive(
