@@ -308,7 +308,7 @@ class TestSelectionDialogs : public QObject {
   void quarter() {
     auto& f = instance<frmSelectQuarter>();
     auto proposed = [&](const QDate& today) {
-      runtime::setToday(today);
+      orv::runtime::setToday(today);
       QString year;
       int quarter = 0;
       drive(
