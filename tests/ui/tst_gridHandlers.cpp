@@ -83,6 +83,7 @@ class TestGridHandlers : public QObject {
     f.Show();
     QVERIFY(QTest::qWaitForWindowActive(f.window()));
     f.clickCell(1, 1);
+    f.afterValidate.clear();  // the click leaves the empty box the window opened
 
     p.answer(forms::vbOK);
     f.typeAndEnter(QStringLiteral("9999"));
