@@ -8,8 +8,8 @@
 
 #include "app/modAdminCode.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/Prompts.h"
-#include "platform/forms/SendKeys.h"
 
 namespace orv::app {
 
@@ -27,8 +27,7 @@ void frmAdminCode::buildControls(QWidget* w) {
   layout->addLayout(fields);
   std::tie(ui_.cmdOK, ui_.cmdCancel) = forms::AddOkCancel(w, layout);
 
-  on(ui_.txtNewCode, &QLineEdit::returnPressed, QStringLiteral("txtNewCode_KeyPress"),
-     [] { forms::SendKeys(QStringLiteral("{Tab}")); });
+  forms::EnterMovesOn(ui_.txtNewCode);
   on(ui_.txtConfirm, &QLineEdit::returnPressed, QStringLiteral("txtConfirm_KeyPress"), [this] { cmdOK_Click(); });
   on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
   on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { Unload(); });

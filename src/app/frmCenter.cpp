@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "app/frmMain.h"
-#include "app/modLayout.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/modLayout.h"
 
 namespace orv::app {
 namespace {
@@ -71,7 +71,7 @@ void frmCenter::Place() {
   w->adjustSize();
   QWidget* moved = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
   moved->adjustSize();
-  CenterForm(w);
+  forms::CenterForm(w);
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int screenHeight = screen ? screen->geometry().height() : 0;
   moved->move(moved->x(), screenHeight / 2 - moved->height());

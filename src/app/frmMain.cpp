@@ -20,14 +20,14 @@
 #include "app/frmCenter.h"
 #include "app/frmPassword.h"
 #include "app/modBooks.h"
-#include "app/modLayout.h"
 #include "app/modLookups.h"
 #include "app/module1.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FrameKeys.h"
 #include "platform/forms/Prompts.h"
-#include "platform/forms/SendKeys.h"
 #include "platform/forms/Text.h"
+#include "platform/forms/modLayout.h"
 #include "platform/signin/clsCurrentUser.h"
 
 namespace orv::app {
@@ -78,19 +78,13 @@ std::span<const frmMain::Book> frmMain::books() {
 
 namespace {
 
-// The button row's keys: Enter moves on, an apostrophe is dropped.
+// The button row drops an apostrophe typed in it.
 class ButtonRowKeys : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      forms::RunHandler(QStringLiteral("frmMain"), QStringLiteral("picPicture2_KeyPress"),
-                        [] { forms::SendKeys(QStringLiteral("{Tab}")); });
-      return true;
-    }
-    return key->text() == QStringLiteral("'");
+    return static_cast<QKeyEvent*>(event)->text() == QStringLiteral("'");
   }
 };
 
@@ -161,6 +155,7 @@ void frmMain::buildButtons(QMainWindow* w) {
   ui_.picPicture2 = forms::NewControl<QWidget>(band, "picPicture2");
   ui_.picPicture2->setFocusPolicy(Qt::StrongFocus);
   ui_.picPicture2->installEventFilter(new ButtonRowKeys(ui_.picPicture2));
+  forms::EnterMovesOn(ui_.picPicture2);
   auto* layout = new QHBoxLayout(ui_.picPicture2);
   layout->setContentsMargins(4, 2, 4, 2);
   auto add = [&](const char* name, const QString& caption, const QString& tooltip) {
@@ -376,7 +371,7 @@ void frmMain::openBook(const Book& book) {
   focusButtonRow();
   const QString form = QString::fromLatin1(book.form);
   // The shared book window loads again for the book now chosen.
-  if (form == QStringLiteral("frmGeneral")) ManualUnloadForm(form);
+  if (form == QStringLiteral("frmGeneral")) forms::ManualUnloadForm(form);
   if (book.code) {
     BookCode = QString::fromLatin1(book.code);
     BookTitle = QString::fromLatin1(book.title);

@@ -12,9 +12,9 @@
 #include "app/frmAdminCode.h"
 #include "app/module1.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
-#include "platform/forms/SendKeys.h"
 #include "platform/runtime/AppError.h"
 #include "platform/signin/clsCurrentUser.h"
 
@@ -75,8 +75,7 @@ void frmUserSettings::buildControls(QWidget* w) {
   for (QPushButton* b : {ui_.cmdDeny, ui_.cmdIgnore, ui_.cmdClose, ui_.cmdAdminCode})
     validation->setCausesValidation(b, false);
 
-  on(ui_.txtUserID, &QLineEdit::returnPressed, QStringLiteral("txtUserID_KeyPress"),
-     [] { forms::SendKeys(QStringLiteral("{Tab}")); });
+  forms::EnterMovesOn(ui_.txtUserID);
   on(ui_.cmdGrant, &QPushButton::clicked, QStringLiteral("cmdGrant_Click"), [this] { SetTicks(true); });
   on(ui_.cmdDeny, &QPushButton::clicked, QStringLiteral("cmdDeny_Click"), [this] { SetTicks(false); });
   on(ui_.cmdSave, &QPushButton::clicked, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });

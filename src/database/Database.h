@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/db/Connection.h"
+#include "platform/runtime/Clock.h"
 
 namespace orv::database {
 
@@ -25,6 +26,6 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Ope
 bool isEmptyHospital(db::Connection& c);
 
 // Fills an empty database with the demo hospital, as of the given day.
-void createDemoHospital(db::Connection& c, const QDate& today = QDate::currentDate());
+void createDemoHospital(db::Connection& c, const QDate& today = runtime::today());
 
 }  // namespace orv::database

@@ -16,6 +16,7 @@
 #include "database/ProcedureSupport.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 
 namespace orv::database {
 namespace {
@@ -277,7 +278,7 @@ Recordset fnNextPFVoucher(Connection& c, const QVariantList&) {
   requireCounters(c, "fn_NextPFVoucher");
   const QString scheme = c.Scalar(QStringLiteral("SELECT sw_APVNo FROM SYS WHERE SysID = 1")).toString();
   if (scheme != QLatin1String("0")) return scalarRow("PFV", nextCounterVoucher(c));
-  const QDate today = QDate::currentDate();
+  const QDate today = runtime::today();
   return scalarRow("PFV", nextVoucherUnderPrefix(c, QStringLiteral("%1%2").arg(today.year()).arg(today.month(), 2, 10,
                                                                                                  QLatin1Char('0'))));
 }

@@ -2,18 +2,11 @@
 
 #include "app/module1.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 
 namespace orv::ledger {
-namespace {
-std::function<QDate()>& clock() {
-  static std::function<QDate()> fn;
-  return fn;
-}
-}  // namespace
 
-void clsPeriod::setToday(std::function<QDate()> today) { clock() = std::move(today); }
-
-QDate clsPeriod::today() { return clock() ? clock()() : QDate::currentDate(); }
+QDate clsPeriod::today() { return runtime::today(); }
 
 QString clsPeriod::BookCode(qint32 Book) {
   switch (Book) {
@@ -29,7 +22,7 @@ qint32 clsPeriod::CheckPeriodDate(const QDate& TransDate, qint32 Book) const {
   try {
     // The present month up to (not including) its last day needs no look:
     // nobody closes a month before it ends.
-    const QDate now = today();
+    const QDate now = runtime::today();
     const QDate first(now.year(), now.month(), 1);
     const QDate last(now.year(), now.month(), now.daysInMonth());
     if (TransDate >= first && TransDate < last) return 0;

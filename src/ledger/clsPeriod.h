@@ -1,6 +1,5 @@
 #pragma once
 #include <QDate>
-#include <functional>
 
 namespace orv::ledger {
 
@@ -19,9 +18,8 @@ class clsPeriod {
   // The book code of an index.
   static QString BookCode(qint32 Book);
 
-  // The present date the test reads: the computer's clock unless a test
-  // sets its own (an empty function restores the clock).
-  static void setToday(std::function<QDate()> today);
+  // The present date the test reads: runtime::today(). Kept for the voucher
+  // window, which still asks here.
   static QDate today();
 };
 

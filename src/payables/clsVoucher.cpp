@@ -4,6 +4,7 @@
 #include "payables/frmSearchVoucher.h"
 #include "payables/frmVoucher.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::payables {
@@ -88,7 +89,7 @@ QList<clsVouchersToPayItem> clsVoucher::GetVouchersToPay(const QString& vendorID
       item.APVNo = rs.Text(QStringLiteral("APVoucher")).trimmed();
       item.Invoice = rs.Text(QStringLiteral("Invoice")).trimmed();
       item.APVDate = rs.Date(QStringLiteral("APVDate"));
-      item.DueDate = rs.IsNull(QStringLiteral("DueDate")) ? QDate::currentDate() : rs.Date(QStringLiteral("DueDate"));
+      item.DueDate = rs.IsNull(QStringLiteral("DueDate")) ? runtime::today() : rs.Date(QStringLiteral("DueDate"));
       item.OrigAmount = rs.Money(QStringLiteral("APVAmount"));
       item.APVBalance = balance;
       item.Amount = rs.Money(QStringLiteral("AmtToPay"));

@@ -13,9 +13,9 @@
 #include "app/module1.h"
 #include "masters/payees/clsVendor.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
-#include "platform/forms/SendKeys.h"
 #include "platform/forms/Text.h"
 
 namespace orv::payables {
@@ -78,10 +78,7 @@ void frmVoucher::buildControls(QWidget* w) {
   validation->setCausesValidation(ui_.cmdCancel, false);
 
   // Enter moves on to the next field.
-  on(ui_.txtVoucher, &QLineEdit::returnPressed, QStringLiteral("txtVoucher_KeyPress"),
-     [] { forms::SendKeys(QStringLiteral("{Tab}")); });
-  on(ui_.txtVendorID, &QLineEdit::returnPressed, QStringLiteral("txtVendorID_KeyPress"),
-     [] { forms::SendKeys(QStringLiteral("{Tab}")); });
+  for (QLineEdit* box : {ui_.txtVoucher, ui_.txtVendorID}) forms::EnterMovesOn(box);
   on(ui_.cmdOk, &QPushButton::clicked, QStringLiteral("cmdOk_Click"), [this] { cmdOk_Click(); });
   // Cancel, Esc and the close box: Valid false, the caller's values stand.
   on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { Unload(); });

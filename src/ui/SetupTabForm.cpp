@@ -263,11 +263,6 @@ void SetupTabForm::Form_Load() {
 
 void SetupTabForm::LockCodeBox(bool lock) { base_.txtCode->setReadOnly(lock); }
 
-void SetupTabForm::enterAsTab(QLineEdit* box) {
-  on(box, &QLineEdit::returnPressed, box->objectName() + QStringLiteral("_KeyPress"),
-     [] { forms::SendKeys(QStringLiteral("{Tab}")); });
-}
-
 void SetupTabForm::onGotFocus(QWidget* control, std::function<void()> handler) {
   new GotFocus(control, name(), std::move(handler));
 }

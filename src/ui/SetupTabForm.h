@@ -50,7 +50,7 @@ namespace orv::ui {
 //   new record a further blank one is prepared, the list is filled again and
 //   shown;
 // - Cancel fills the list again and shows it;
-// - Enter in a box registered with enterAsTab moves to the next field; Esc
+// - Enter in a box given to forms::EnterMovesOn moves to the next field; Esc
 //   presses "&Close" on the list and "&Cancel" on the edit tab; "&Close",
 //   "&Cancel" and "&Help" run no leave checks of the box being left.
 // Edits of the boxes registered with watchEdits set the changed flag; the
@@ -139,8 +139,6 @@ class SetupTabForm : public forms::Form {
   QVBoxLayout* sideColumn() const { return base_.side; }
   forms::FocusValidation* validation() const { return base_.validation; }
   const Design& design() const { return design_; }
-  // Enter in the box moves to the next field.
-  void enterAsTab(QLineEdit* box);
   // Runs a handler ("<control>_GotFocus") each time the control takes the focus.
   void onGotFocus(QWidget* control, std::function<void()> handler);
   // User edits of the control (a text box, a check box) set the changed flag.

@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/DateText.h"
 
@@ -44,7 +45,7 @@ QDate typedDate(const QString& text) {
     if (!ok || s.isEmpty() || s.size() > 4) return {};
     n << v;
   }
-  if (p.size() == 2) return QDate(QDate::currentDate().year(), n[0], n[1]);
+  if (p.size() == 2) return QDate(runtime::today().year(), n[0], n[1]);
   if (p[0].size() == 4) return QDate(n[0], n[1], n[2]);
   int year = n[2];
   if (p[2].size() <= 2) year += year < 30 ? 2000 : 1900;

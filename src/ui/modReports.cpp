@@ -7,6 +7,7 @@
 
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 #include "ui/frmReportViewer.h"
 
 namespace orv::ui {
@@ -72,7 +73,7 @@ void fillByName(reports::Report& r, ReportDictionary& values) {
   }
 }
 
-void stamp(reports::Report& r) { r.setPrintStamp(PrintStampText(QDateTime::currentDateTime())); }
+void stamp(reports::Report& r) { r.setPrintStamp(PrintStampText(runtime::now())); }
 
 void requireFile(const QString& path, const QString& message) {
   if (!QFileInfo(path).isFile()) throw AppError(errNotFound, QStringLiteral("Orvanta.modReports"), message);

@@ -8,6 +8,7 @@
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 
 using namespace orv;
 using db::Params;
@@ -261,9 +262,9 @@ void TestNumberingFunctions::numbers_data() {
   // Professional-fee vouchers follow the payables scheme.
   QTest::newRow("PF counter scheme")
       << "UPDATE SYS SET sw_APVNo = '1', Voucher = '77'" << "fn_NextPFVoucher" << "" << "000078";
+  // The period scheme numbers under today's month (fixed by numbers()).
   QTest::newRow("PF period scheme")
-      << "UPDATE SYS SET sw_APVNo = '0'" << "fn_NextPFVoucher" << ""
-      << QDate::currentDate().toString(QStringLiteral("yyyyMM")) + QStringLiteral("0001");
+      << "UPDATE SYS SET sw_APVNo = '0'" << "fn_NextPFVoucher" << "" << "2024030001";
   // Check vouchers: the counter is the next number.
   QTest::newRow("CV counter") << "UPDATE SYS SET CVNo = 20; INSERT INTO CDB (CVNo) VALUES ('000012')"
                               << "fn_NewCVNum" << "000000" << "000020";
@@ -296,6 +297,7 @@ void TestNumberingFunctions::numbers() {
   QFETCH(QString, function);
   QFETCH(QString, argument);
   QFETCH(QString, expected);
+  const runtime::FixedToday day(QDate(2024, 3, 15));
   TestDatabase db;
   run(db.conn(), setup);
   const QVariantList args = function == QLatin1String("fn_NewCVNum") || function == QLatin1String("fn_GetDisplayCVNo")

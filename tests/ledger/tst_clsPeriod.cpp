@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "ledger/clsPeriod.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 
 using namespace orv;
 using ledger::clsPeriod;
@@ -13,10 +14,10 @@ class TestClsPeriod : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void init() {
-    clsPeriod::setToday([] { return QDate(2024, 3, 15); });
+    runtime::setToday(QDate(2024, 3, 15));
   }
   void cleanup() {
-    clsPeriod::setToday({});
+    runtime::setToday(std::nullopt);
     db::setDBConnection(nullptr);
   }
   void checkPeriodDate_data();
@@ -85,7 +86,7 @@ void TestClsPeriod::presentMonthReadsNothing() {
   QCOMPARE(period.CheckPeriodDate(QDate(2024, 1, 10), 0), 1);
   closeMonth(db.conn(), "AP", "202401");
   QCOMPARE(period.CheckPeriodDate(QDate(2024, 1, 10), 0), 2);
-  clsPeriod::setToday([] { return QDate(2024, 1, 20); });
+  runtime::setToday(QDate(2024, 1, 20));
   QCOMPARE(period.CheckPeriodDate(QDate(2024, 1, 10), 0), 0);
 }
 

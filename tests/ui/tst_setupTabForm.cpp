@@ -6,6 +6,7 @@
 #include "SetupWindowDriver.h"
 #include "TestMain.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
@@ -51,7 +52,7 @@ class frmSetupHost : public SetupTabForm {
     rows->addRow(QStringLiteral("Description"), ui_.txtDescription);
     rows->addRow(QStringLiteral("Check"), ui_.txtCheck);
     rows->addRow(QString(), ui_.chkActive);
-    enterAsTab(ui_.txtDescription);
+    forms::EnterMovesOn(ui_.txtDescription);
     for (QWidget* c : std::initializer_list<QWidget*>{ui_.txtDescription, ui_.txtCheck, ui_.chkActive}) watchEdits(c);
     validation()->onValidate(ui_.txtCheck, [this](bool& cancel) {
       if (ui_.txtCheck->text() != QStringLiteral("bad")) return;

@@ -22,9 +22,9 @@
 #include "masters/accounts/clsGLGroup.h"
 #include "masters/payees/clsVendor.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
-#include "platform/forms/SendKeys.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::app {
@@ -162,16 +162,11 @@ void frmHospitalInfo::buildControls(QWidget* w) {
                          ui_.txtMiddleName, ui_.txtTradeName, ui_.txtAddress1, ui_.txtAddress2, ui_.txtRDO,
                          ui_.txtRepresentative, ui_.txtRepresentativeTitle, ui_.txtRepresentativeTIN,
                          ui_.txtBIRVendorID})
-    on(box, &QLineEdit::returnPressed, box->objectName() + QStringLiteral("_KeyPress"),
-       [] { forms::SendKeys(QStringLiteral("{Tab}")); });
+    forms::EnterMovesOn(box);
 
-  // The grid hands its answer back through the bool: connected directly,
-  // run under the same guard as every other handler. A failed look-up keeps
-  // the cell in entry.
-  QObject::connect(ui_.ctlCodes, &ui::ctlGrid::ValidateEntry, w, [this](bool& cancel) {
-    if (!forms::RunHandler(name(), QStringLiteral("ctlCodes_ValidateEntry"), [&] { ctlCodes_ValidateEntry(cancel); }))
-      cancel = true;
-  });
+  // A failed look-up keeps the cell in entry.
+  on(ui_.ctlCodes, &ui::ctlGrid::ValidateEntry, QStringLiteral("ctlCodes_ValidateEntry"),
+     [this](bool& cancel) { ctlCodes_ValidateEntry(cancel); });
   on(ui_.cmdCDBClerk, &QPushButton::clicked, QStringLiteral("cmdCDBClerk_Click"), [this] { cmdCDBClerk_Click(); });
   on(ui_.cmdBIRVendorID, &QPushButton::clicked, QStringLiteral("cmdBIRVendorID_Click"),
      [this] { cmdBIRVendorID_Click(); });

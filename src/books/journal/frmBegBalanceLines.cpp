@@ -11,9 +11,9 @@
 #include "app/module1.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
-#include "app/modLayout.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/modLayout.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::books::journal::begbal {
@@ -44,7 +44,7 @@ Frame buildFrame(QWidget* w) {
   auto box = [&](const char* name, const QString& label, int col) {
     auto* e = forms::NewControl<QLineEdit>(w, name);
     e->setAlignment(Qt::AlignRight);
-    app::LockTextBox(e, true);
+    forms::LockTextBox(e, true);
     totals->addWidget(new QLabel(label, w), 0, col);
     totals->addWidget(e, 1, col);
     return e;

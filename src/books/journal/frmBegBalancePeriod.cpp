@@ -12,11 +12,12 @@
 #include "books/journal/data/BegBalances.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 #include "ui/ctlGrid.h"
-#include "ui/dialogs/DialogSupport.h"
 
 namespace orv::books::journal {
 
@@ -47,7 +48,7 @@ void frmBegBalancePeriod::buildControls(QWidget* w) {
   const begbal::Frame f = begbal::buildFrame(w);
   ui_.lblBanner = f.banner;
   f.header->addWidget(new QLabel(QStringLiteral("Month"), w));
-  ui_.dtpPeriod = ui::dialogs::NewDatePicker(w, "dtpPeriod", QStringLiteral("MM/yyyy"));
+  ui_.dtpPeriod = forms::NewDatePicker(w, "dtpPeriod", QStringLiteral("MM/yyyy"));
   f.header->addWidget(ui_.dtpPeriod);
   f.header->addWidget(new QLabel(QStringLiteral("Book"), w));
   ui_.txtBook = forms::NewControl<QLineEdit>(w, "txtBook");
@@ -64,7 +65,7 @@ void frmBegBalancePeriod::buildControls(QWidget* w) {
   QWidget* order[] = {ui_.dtpPeriod, ui_.txtBook,       ui_.grdAccounts, ui_.txtDebits, ui_.txtCredits,
                       ui_.txtDifference, ui_.cmdOption2, ui_.cmdOption1, ui_.cmdOption0};
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-  ui::dialogs::TabOnEnter(ui_.txtBook);
+  forms::EnterMovesOn(ui_.txtBook);
 
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.dtpPeriod, [this](bool&) { dtpPeriod_Validate(); });
@@ -76,27 +77,17 @@ void frmBegBalancePeriod::buildControls(QWidget* w) {
   on(ui_.cmdOption1, &QPushButton::clicked, QStringLiteral("cmdOption1_Click"), [this] { cmdOption1_Click(); });
   on(ui_.cmdOption2, &QPushButton::clicked, QStringLiteral("cmdOption2_Click"), [this] { Unload(); });
 
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::EnterCell, w, [this](bool& cancel) {
-    bool c = cancel;
-    forms::RunHandler(name(), QStringLiteral("grdAccounts_EnterCell"), [&] {
-      ui::ctlGrid* g = ui_.grdAccounts;
-      if (g->Col() == kPeriodCols.dept && g->GetText(g->Row(), kPeriodCols.subsidiary) != QLatin1String("1")) c = true;
-    });
-    cancel = c;
-  });
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, w, [this](bool& cancel) {
-    bool c = cancel;
-    if (!forms::RunHandler(name(), QStringLiteral("grdAccounts_ValidateEntry"),
-                           [&] { begbal::validateEntry(ui_.grdAccounts, kPeriodCols, c); }))
-      c = true;
-    cancel = c;
-  });
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, w, [this] {
-    forms::RunHandler(name(), QStringLiteral("grdAccounts_AfterValidate"), [this] {
-      edited_ = begbal::snapshot(ui_.grdAccounts) != snapshot_;
-      const qint16 col = ui_.grdAccounts->Col();
-      if (col == kPeriodCols.debit || col == kPeriodCols.credit) DisplayDebitCredit();
-    });
+  on(ui_.grdAccounts, &ui::ctlGrid::EnterCell, QStringLiteral("grdAccounts_EnterCell"), [this](bool& cancel) {
+    ui::ctlGrid* g = ui_.grdAccounts;
+    if (g->Col() == kPeriodCols.dept && g->GetText(g->Row(), kPeriodCols.subsidiary) != QLatin1String("1"))
+      cancel = true;
+  }, KeepAnswer);
+  on(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, QStringLiteral("grdAccounts_ValidateEntry"),
+     [this](bool& cancel) { begbal::validateEntry(ui_.grdAccounts, kPeriodCols, cancel); });
+  on(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, QStringLiteral("grdAccounts_AfterValidate"), [this] {
+    edited_ = begbal::snapshot(ui_.grdAccounts) != snapshot_;
+    const qint16 col = ui_.grdAccounts->Col();
+    if (col == kPeriodCols.debit || col == kPeriodCols.credit) DisplayDebitCredit();
   });
 }
 
@@ -121,7 +112,7 @@ void frmBegBalancePeriod::InitGridAccounts() {
 }
 
 void frmBegBalancePeriod::Clear_Values() {
-  ui_.dtpPeriod->setDate(ui::dialogs::Today());
+  ui_.dtpPeriod->setDate(runtime::today());
   ui_.txtBook->clear();
   begbal::clearGrid(ui_.grdAccounts);
   snapshot_ = begbal::snapshot(ui_.grdAccounts);
@@ -203,31 +194,31 @@ void frmBegBalancePeriod::cmdOption0_Click() {
 bool frmBegBalancePeriod::SaveRoutine() {
   auto& c = DBConnection();
   const QString period = loadedPeriod_, book = loadedBook_;
-  try {
-    forms::Hourglass busy;
-    db::Transaction t(c);
-    database::lockBegBalancePeriod(c, book, period);
-    c.Execute(QStringLiteral("DELETE FROM BEGBALDT WHERE Period = ? AND BatchType = ?"), db::Params{period, book});
-    db::Statement insert(c, QStringLiteral("INSERT INTO BEGBALDT (Year, Period, BatchType, Acct, Dept, Debit, Credit) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    ui::ctlGrid* g = ui_.grdAccounts;
-    for (qint16 r = 1; r < g->Rows(); ++r) {
-      const auto line = begbal::lineAmounts(g, kPeriodCols, r);
-      if (line.debit.isZero() && line.credit.isZero()) continue;
-      insert.Execute(db::Params{period.left(4), period, book, g->GetText(r, kPeriodCols.code).trimmed(),
-                                g->GetText(r, kPeriodCols.dept).trimmed(), db::Params::money(line.debit),
-                                db::Params::money(line.credit)});
+  bool refused = false;
+  const bool ran = forms::RunHandler(name(), QStringLiteral("SaveRoutine"), [&] {
+    try {
+      forms::Hourglass busy;
+      db::Transaction t(c);
+      database::lockBegBalancePeriod(c, book, period);
+      c.Execute(QStringLiteral("DELETE FROM BEGBALDT WHERE Period = ? AND BatchType = ?"), db::Params{period, book});
+      db::Statement insert(c, QStringLiteral("INSERT INTO BEGBALDT (Year, Period, BatchType, Acct, Dept, Debit, Credit) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+      ui::ctlGrid* g = ui_.grdAccounts;
+      for (qint16 r = 1; r < g->Rows(); ++r) {
+        const auto line = begbal::lineAmounts(g, kPeriodCols, r);
+        if (line.debit.isZero() && line.credit.isZero()) continue;
+        insert.Execute(db::Params{period.left(4), period, book, g->GetText(r, kPeriodCols.code).trimmed(),
+                                  g->GetText(r, kPeriodCols.dept).trimmed(), db::Params::money(line.debit),
+                                  db::Params::money(line.credit)});
+      }
+      if (!database::storedPeriodTotals(c, book, period).balanced()) throw PeriodRefusal{begbal::kNotTally};
+      t.commit();
+    } catch (const PeriodRefusal& r) {
+      MsgBox(r.text, forms::vbExclamation);
+      refused = true;
     }
-    if (!database::storedPeriodTotals(c, book, period).balanced()) throw PeriodRefusal{begbal::kNotTally};
-    t.commit();
-  } catch (const PeriodRefusal& r) {
-    MsgBox(r.text, forms::vbExclamation);
-    return false;
-  } catch (...) {
-    const AppError e = currentError();
-    forms::ShowApplicationError(e.description(), name(), QStringLiteral("SaveRoutine"), __LINE__);
-    return false;
-  }
+  });
+  if (!ran || refused) return false;
   MsgBox(QStringLiteral("Data for the period ") + period + QStringLiteral(" successfully saved."), forms::vbInformation);
   return true;
 }

@@ -10,11 +10,11 @@
 #include "books/journal/data/BegBalances.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
 #include "ui/ctlGrid.h"
-#include "ui/dialogs/DialogSupport.h"
 
 namespace orv::books::journal {
 
@@ -55,7 +55,7 @@ void frmBegBalanceYear::buildControls(QWidget* w) {
   QWidget* order[] = {ui_.grdAccounts,   ui_.txtYear,    ui_.txtDebits, ui_.txtCredits,
                       ui_.txtDifference, ui_.cmdOption2, ui_.cmdOption1, ui_.cmdOption0};
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-  ui::dialogs::TabOnEnter(ui_.txtYear);
+  forms::EnterMovesOn(ui_.txtYear);
 
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtYear, [this](bool& c) { txtYear_Validate(c); });
@@ -66,19 +66,12 @@ void frmBegBalanceYear::buildControls(QWidget* w) {
   on(ui_.cmdOption1, &QPushButton::clicked, QStringLiteral("cmdOption1_Click"), [this] { cmdOption1_Click(); });
   on(ui_.cmdOption2, &QPushButton::clicked, QStringLiteral("cmdOption2_Click"), [this] { Unload(); });
 
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, w, [this](bool& cancel) {
-    bool c = cancel;
-    if (!forms::RunHandler(name(), QStringLiteral("grdAccounts_ValidateEntry"),
-                           [&] { begbal::validateEntry(ui_.grdAccounts, kYearCols, c); }))
-      c = true;
-    cancel = c;
-  });
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, w, [this] {
-    forms::RunHandler(name(), QStringLiteral("grdAccounts_AfterValidate"), [this] {
-      edited_ = begbal::snapshot(ui_.grdAccounts) != snapshot_;
-      const qint16 col = ui_.grdAccounts->Col();
-      if (col == kYearCols.debit || col == kYearCols.credit) DisplayDebitCredit();
-    });
+  on(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, QStringLiteral("grdAccounts_ValidateEntry"),
+     [this](bool& cancel) { begbal::validateEntry(ui_.grdAccounts, kYearCols, cancel); });
+  on(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, QStringLiteral("grdAccounts_AfterValidate"), [this] {
+    edited_ = begbal::snapshot(ui_.grdAccounts) != snapshot_;
+    const qint16 col = ui_.grdAccounts->Col();
+    if (col == kYearCols.debit || col == kYearCols.credit) DisplayDebitCredit();
   });
 }
 
@@ -164,28 +157,28 @@ void frmBegBalanceYear::cmdOption0_Click() {
 bool frmBegBalanceYear::SaveRoutine() {
   auto& c = DBConnection();
   const QString year = ui_.txtYear->text().trimmed();
-  try {
-    forms::Hourglass busy;
-    db::Transaction t(c);
-    c.Call(QStringLiteral("sp_Init_BegBalance"), {year, QString()});
-    ui::ctlGrid* g = ui_.grdAccounts;
-    for (qint16 r = 1; r < g->Rows(); ++r) {
-      const auto line = begbal::lineAmounts(g, kYearCols, r);
-      if (line.debit.isZero() && line.credit.isZero()) continue;
-      c.Call(QStringLiteral("sp_Insert_BegBalance"), {year, g->GetText(r, kYearCols.code).trimmed(),
-                                                       QVariant::fromValue(line.debit),
-                                                       QVariant::fromValue(line.credit), QString()});
+  bool refused = false;
+  const bool ran = forms::RunHandler(name(), QStringLiteral("SaveRoutine"), [&] {
+    try {
+      forms::Hourglass busy;
+      db::Transaction t(c);
+      c.Call(QStringLiteral("sp_Init_BegBalance"), {year, QString()});
+      ui::ctlGrid* g = ui_.grdAccounts;
+      for (qint16 r = 1; r < g->Rows(); ++r) {
+        const auto line = begbal::lineAmounts(g, kYearCols, r);
+        if (line.debit.isZero() && line.credit.isZero()) continue;
+        c.Call(QStringLiteral("sp_Insert_BegBalance"), {year, g->GetText(r, kYearCols.code).trimmed(),
+                                                         QVariant::fromValue(line.debit),
+                                                         QVariant::fromValue(line.credit), QString()});
+      }
+      if (!database::storedYearTotals(c, year).balanced()) throw YearRefusal{begbal::kNotTally};
+      t.commit();
+    } catch (const YearRefusal& r) {
+      MsgBox(r.text, forms::vbExclamation);
+      refused = true;
     }
-    if (!database::storedYearTotals(c, year).balanced()) throw YearRefusal{begbal::kNotTally};
-    t.commit();
-  } catch (const YearRefusal& r) {
-    MsgBox(r.text, forms::vbExclamation);
-    return false;
-  } catch (...) {
-    const AppError e = currentError();
-    forms::ShowApplicationError(e.description(), name(), QStringLiteral("SaveRoutine"), __LINE__);
-    return false;
-  }
+  });
+  if (!ran || refused) return false;
   MsgBox(QStringLiteral("Data for the period ") + ui_.txtYear->text() + QStringLiteral(" successfully saved."),
          forms::vbInformation);
   return true;

@@ -20,13 +20,13 @@
 #include "masters/accounts/clsCostCenter.h"
 #include "payables/clsVoucher.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
-#include "platform/forms/SendKeys.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorNumbers.h"
 #include "ui/ctlGrid.h"
-#include "ui/dialogs/DialogSupport.h"
 
 namespace orv::books::journal {
 
@@ -149,7 +149,7 @@ void frmJournEntry::buildControls(QWidget* w) {
   auto* batchBox = new QHBoxLayout(batchFrame);
   batchBox->addWidget(new QLabel(QStringLiteral("Date"), batchFrame));
   // Enter and Tab leave the date for the next field.
-  ui_.dtpBatchDate = ui::dialogs::NewDatePicker(batchFrame, "dtpBatchDate", QStringLiteral("MM/dd/yyyy"));
+  ui_.dtpBatchDate = forms::NewDatePicker(batchFrame, "dtpBatchDate", QStringLiteral("MM/dd/yyyy"));
   batchBox->addWidget(ui_.dtpBatchDate);
   ui_.cboBatchType = forms::NewControl<QComboBox>(batchFrame, "cboBatchType");
   batchBox->addWidget(ui_.cboBatchType);
@@ -200,7 +200,7 @@ void frmJournEntry::buildControls(QWidget* w) {
   QWidget::setTabOrder(ui_.dtpBatchDate, ui_.cboBatchType);
   QWidget::setTabOrder(ui_.cboBatchType, ui_.txtParticular);
   QWidget::setTabOrder(ui_.txtParticular, ui_.grdAccounts);
-  ui::dialogs::TabOnEnter(ui_.txtParticular);
+  forms::EnterMovesOn(ui_.txtParticular);
 
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.dtpBatchDate, [this](bool& c) { dtpBatchDate_Validate(c); });
@@ -212,25 +212,14 @@ void frmJournEntry::buildControls(QWidget* w) {
   on(ui_.cmdOption2, &QPushButton::clicked, QStringLiteral("cmdOption2_Click"), [this] { cmdOption2_Click(); });
   on(ui_.cmdOption3, &QPushButton::clicked, QStringLiteral("cmdOption3_Click"), [this] { cmdOption3_Click(); });
 
-  // The grid's events run under the form's error handling; a failed
-  // validation keeps the entry where it is.
-  auto guard = [this](const char* handler, const std::function<void()>& fn) {
-    return forms::RunHandler(name(), QString::fromLatin1(handler), fn);
-  };
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, w, [this, guard](bool& cancel) {
-    bool c = cancel;
-    if (!guard("grdAccounts_ValidateEntry", [&] { grdAccounts_ValidateEntry(c); })) c = true;
-    cancel = c;
-  });
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::EnterCell, w, [this, guard](bool& cancel) {
-    bool c = cancel;
-    guard("grdAccounts_EnterCell", [&] { grdAccounts_EnterCell(c); });
-    cancel = c;
-  });
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, w,
-                   [this, guard] { guard("grdAccounts_AfterValidate", [this] { grdAccounts_AfterValidate(); }); });
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::Browse, w,
-                   [this, guard] { guard("grdAccounts_Browse", [this] { grdAccounts_Browse(); }); });
+  // A failed validation keeps the entry where it is.
+  on(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, QStringLiteral("grdAccounts_ValidateEntry"),
+     [this](bool& cancel) { grdAccounts_ValidateEntry(cancel); });
+  on(ui_.grdAccounts, &ui::ctlGrid::EnterCell, QStringLiteral("grdAccounts_EnterCell"),
+     [this](bool& cancel) { grdAccounts_EnterCell(cancel); }, KeepAnswer);
+  on(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, QStringLiteral("grdAccounts_AfterValidate"),
+     [this] { grdAccounts_AfterValidate(); });
+  on(ui_.grdAccounts, &ui::ctlGrid::Browse, QStringLiteral("grdAccounts_Browse"), [this] { grdAccounts_Browse(); });
 }
 
 // ---------------------------------------------------------------- opening
@@ -246,7 +235,7 @@ void frmJournEntry::Form_Load() {
     ui_.cmdOption6->setText(QStringLiteral("Cancel &Batch"));
     InitBatchTypes();
   }
-  ui_.dtpBatchDate->setDate(QDate::currentDate());
+  ui_.dtpBatchDate->setDate(runtime::today());
   ui_.lblLabel14->setText(shownNumber());
   window()->setWindowTitle(app::BookTitle);
   ClearValues();

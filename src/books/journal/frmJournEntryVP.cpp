@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/modLayout.h"
 #include "app/module1.h"
 #include "books/journal/frmBegBalanceLines.h"
 #include "books/journal/data/JournalBatches.h"
@@ -22,12 +21,13 @@
 #include "payables/clsVoucher.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/modLayout.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
 #include "ui/ctlGrid.h"
-#include "ui/dialogs/DialogSupport.h"
 
 namespace orv::books::journal {
 
@@ -217,7 +217,7 @@ void frmJournEntryVP::buildControls(QWidget* w) {
   for (QPushButton* b : {ui_.cmdOption0, ui_.cmdOption1, ui_.cmdOption2, ui_.cmdOption3}) buttons->addWidget(b);
   outer->addLayout(buttons);
 
-  ui::dialogs::TabOnEnter(ui_.txtBatch);
+  forms::EnterMovesOn(ui_.txtBatch);
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtBatch, [this](bool& c) { txtBatch_Validate(c); });
   for (QPushButton* b : {ui_.cmdOption1, ui_.cmdOption2, ui_.cmdOption3}) ui_.validation->setCausesValidation(b, false);
@@ -228,21 +228,16 @@ void frmJournEntryVP::buildControls(QWidget* w) {
   on(ui_.cmdOption3, &QPushButton::clicked, QStringLiteral("cmdOption3_Click"), [this] { cmdOption3_Click(); });
   on(ui_.tabVoucher, &QTabWidget::currentChanged, QStringLiteral("tabVoucher_Click"), [this] { tabVoucher_Click(); });
 
-  QObject::connect(ui_.grdVoucher, &ui::ctlGrid::ValidateEntry, w, [this](bool& cancel) {
-    bool c = cancel;
-    if (!forms::RunHandler(name(), QStringLiteral("grdVoucher_ValidateEntry"), [&] { grdVoucher_ValidateEntry(c); }))
-      c = true;
-    cancel = c;
-  });
-  QObject::connect(ui_.grdVoucher, &ui::ctlGrid::AfterValidate, w, [this] {
-    forms::RunHandler(name(), QStringLiteral("grdVoucher_AfterValidate"), [this] { grdVoucher_AfterValidate(); });
-  });
+  on(ui_.grdVoucher, &ui::ctlGrid::ValidateEntry, QStringLiteral("grdVoucher_ValidateEntry"),
+     [this](bool& cancel) { grdVoucher_ValidateEntry(cancel); });
+  on(ui_.grdVoucher, &ui::ctlGrid::AfterValidate, QStringLiteral("grdVoucher_AfterValidate"),
+     [this] { grdVoucher_AfterValidate(); });
 }
 
 void frmJournEntryVP::Form_Load() {
   InitGrdVoucher();
   InitGrdAccounts();
-  for (QLineEdit* e : {ui_.txtBatchDate, ui_.txtVPAmount, ui_.txtTotal}) app::LockTextBox(e, true);
+  for (QLineEdit* e : {ui_.txtBatchDate, ui_.txtVPAmount, ui_.txtTotal}) forms::LockTextBox(e, true);
   Clear_Values();
   clearing_ = false;
   ui_.txtBatch->clear();
@@ -495,70 +490,69 @@ bool frmJournEntryVP::SaveVoucher() {
   auto& c = DBConnection();
   const QString batch = batch_;
   const Currency total = cents(RecomputeAPVAmt());
-  try {
-    forms::Hourglass busy;
-    // What the grid applies, checked before anything is read.
-    struct Line {
-      QString voucher;
-      Currency amount;
-    };
-    QList<Line> lines;
-    QMap<QString, qint16> rowOf;
-    ui::ctlGrid* g = ui_.grdVoucher;
-    for (qint16 r = 1; r < g->Rows(); ++r) {
-      const QString voucher = g->GetText(r, vcVoucher).trimmed();
-      const Currency amount = cents(Value(g->GetText(r, vcToPay)));
-      if (voucher.isEmpty() || amount.isZero()) continue;
-      const QString key = voucher.toUpper();
-      if (rowOf.contains(key))
-        throw PaymentRefusal{QStringLiteral("APV %1 is already on line #%2.").arg(voucher).arg(rowOf.value(key))};
-      rowOf.insert(key, r);
-      if (payablesAmount_.isZero() || (amount < Currency()) != (payablesAmount_ < Currency()))
-        throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 must have the sign of the batch's payables amount.")
-                          .arg(voucher)};
-      lines << Line{voucher, amount};
-    }
+  bool refused = false;
+  const bool ran = forms::RunHandler(name(), QStringLiteral("SaveVoucher"), [&] {
+    try {
+      forms::Hourglass busy;
+      // What the grid applies, checked before anything is read.
+      struct Line {
+        QString voucher;
+        Currency amount;
+      };
+      QList<Line> lines;
+      QMap<QString, qint16> rowOf;
+      ui::ctlGrid* g = ui_.grdVoucher;
+      for (qint16 r = 1; r < g->Rows(); ++r) {
+        const QString voucher = g->GetText(r, vcVoucher).trimmed();
+        const Currency amount = cents(Value(g->GetText(r, vcToPay)));
+        if (voucher.isEmpty() || amount.isZero()) continue;
+        const QString key = voucher.toUpper();
+        if (rowOf.contains(key))
+          throw PaymentRefusal{QStringLiteral("APV %1 is already on line #%2.").arg(voucher).arg(rowOf.value(key))};
+        rowOf.insert(key, r);
+        if (payablesAmount_.isZero() || (amount < Currency()) != (payablesAmount_ < Currency()))
+          throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 must have the sign of the batch's payables amount.")
+                            .arg(voucher)};
+        lines << Line{voucher, amount};
+      }
 
-    db::Transaction t(c);
-    // The batch first, then its vouchers in voucher order: two saves lock
-    // in the same order and never wait on each other crosswise.
-    const database::BatchState header = database::lockBatch(c, jvBook(), batch);
-    if (!header.exists || header.cancelled || header.rowVersion != rowVersion_ ||
-        payablesOf(c, batch) != payablesAmount_ || applicationOf(c, batch) != application_)
-      throw PaymentRefusal{QStringLiteral("Batch %1 was changed by another user. Load it again.").arg(batch)};
-    if (!database::isMonthOpen(c, QStringLiteral("JV"), header.period))
-      throw PaymentRefusal{QStringLiteral("The month of this batch is already closed.")};
-    QStringList order = rowOf.keys();  // upper case, sorted
-    for (const QString& v : order) lockVoucherRow(c, v);
+      db::Transaction t(c);
+      // The batch first, then its vouchers in voucher order: two saves lock
+      // in the same order and never wait on each other crosswise.
+      const database::BatchState header = database::lockBatch(c, jvBook(), batch);
+      if (!header.exists || header.cancelled || header.rowVersion != rowVersion_ ||
+          payablesOf(c, batch) != payablesAmount_ || applicationOf(c, batch) != application_)
+        throw PaymentRefusal{QStringLiteral("Batch %1 was changed by another user. Load it again.").arg(batch)};
+      if (!database::isMonthOpen(c, QStringLiteral("JV"), header.period))
+        throw PaymentRefusal{QStringLiteral("The month of this batch is already closed.")};
+      QStringList order = rowOf.keys();  // upper case, sorted
+      for (const QString& v : order) lockVoucherRow(c, v);
 
-    // "APPLY": a posted batch may be applied; it keeps its lines.
-    c.Call(QStringLiteral("sp_Init_APCDB"), {batch, QStringLiteral("JV"), kApply});
-    for (const Line& l : lines) {
-      const Position p = positionOf(c, l.voucher);
-      if (!p.found) throw PaymentRefusal{QStringLiteral("APV %1 is not on file.").arg(l.voucher)};
-      if (l.amount > Currency() && l.amount > p.balance())
-        throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 is more than its balance.").arg(l.voucher)};
-      if (l.amount < Currency() && -l.amount > p.paid)
-        throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 is more than what was paid on it.").arg(l.voucher)};
-      c.Call(QStringLiteral("sp_Insert_APCDB"), {l.voucher, batch, QVariant::fromValue(l.amount),
-                                                 p.trade ? APAcct : app::apnontrade, QStringLiteral("JV"), 0, kApply});
+      // "APPLY": a posted batch may be applied; it keeps its lines.
+      c.Call(QStringLiteral("sp_Init_APCDB"), {batch, QStringLiteral("JV"), kApply});
+      for (const Line& l : lines) {
+        const Position p = positionOf(c, l.voucher);
+        if (!p.found) throw PaymentRefusal{QStringLiteral("APV %1 is not on file.").arg(l.voucher)};
+        if (l.amount > Currency() && l.amount > p.balance())
+          throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 is more than its balance.").arg(l.voucher)};
+        if (l.amount < Currency() && -l.amount > p.paid)
+          throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 is more than what was paid on it.").arg(l.voucher)};
+        c.Call(QStringLiteral("sp_Insert_APCDB"), {l.voucher, batch, QVariant::fromValue(l.amount),
+                                                   p.trade ? APAcct : app::apnontrade, QStringLiteral("JV"), 0, kApply});
+      }
+      if (payablesAmount_ != total) {
+        c.Call(QStringLiteral("sp_Insert_APCDB"), {ownVoucher(batch), batch, QVariant::fromValue(payablesAmount_ - total),
+                                                   APAcct, QStringLiteral("JV"), 0, kApply});
+        c.Call(QStringLiteral("sp_Insert_Vouchers"), {ownVoucher(batch), QStringLiteral("JV"), batch, QString(),
+                                                      batchDate_.isValid() ? QVariant(batchDate_) : QVariant()});
+      }
+      t.commit();
+    } catch (const PaymentRefusal& r) {
+      MsgBox(r.text, vbExclamation);
+      refused = true;
     }
-    if (payablesAmount_ != total) {
-      c.Call(QStringLiteral("sp_Insert_APCDB"), {ownVoucher(batch), batch, QVariant::fromValue(payablesAmount_ - total),
-                                                 APAcct, QStringLiteral("JV"), 0, kApply});
-      c.Call(QStringLiteral("sp_Insert_Vouchers"), {ownVoucher(batch), QStringLiteral("JV"), batch, QString(),
-                                                    batchDate_.isValid() ? QVariant(batchDate_) : QVariant()});
-    }
-    t.commit();
-  } catch (const PaymentRefusal& r) {
-    MsgBox(r.text, vbExclamation);
-    return false;
-  } catch (...) {
-    const AppError e = currentError();
-    forms::ShowApplicationError(e.description(), name(), QStringLiteral("SaveVoucher"), __LINE__);
-    return false;
-  }
-  return true;
+  });
+  return ran && !refused;
 }
 
 void frmJournEntryVP::clearForNext() {

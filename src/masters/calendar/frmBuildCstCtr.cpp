@@ -20,6 +20,7 @@
 #include "masters/calendar/CalendarSupport.h"
 #include "masters/payees/clsVendor.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/Currency.h"
@@ -100,8 +101,8 @@ void frmBuildCstCtr::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};
   ui_.txtDescription = forms::NewControl<QLineEdit>(w, "txtDescription");
   rows->addRow(QStringLiteral("Description"), ui_.txtDescription);
-  enterAsTab(codeBox());
-  enterAsTab(ui_.txtDescription);
+  forms::EnterMovesOn(codeBox());
+  forms::EnterMovesOn(ui_.txtDescription);
   watchEdits(ui_.txtDescription);
   // The code box takes capitals only.
   on(codeBox(), &QLineEdit::textEdited, QStringLiteral("txtCode_KeyPress"), [this] {

@@ -8,6 +8,7 @@
 #include "app/module1.h"
 #include "masters/calendar/CalendarSupport.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 
@@ -33,9 +34,9 @@ void frmFiscalYear::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_.txtEnd = forms::NewControl<QLineEdit>(w, "txtEnd");
   rows->addRow(QStringLiteral("Start Date"), ui_.txtStart);
   rows->addRow(QStringLiteral("End Date"), ui_.txtEnd);
-  enterAsTab(codeBox());
+  forms::EnterMovesOn(codeBox());
   for (QLineEdit* box : {ui_.txtStart, ui_.txtEnd}) {
-    enterAsTab(box);
+    forms::EnterMovesOn(box);
     watchEdits(box);
   }
 }

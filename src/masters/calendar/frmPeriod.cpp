@@ -13,6 +13,7 @@
 #include "database/Periods.h"
 #include "masters/calendar/CalendarSupport.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/DateText.h"
@@ -57,9 +58,9 @@ void frmPeriod::buildEditControls(QWidget* w, QFormLayout* rows) {
     });
   }
 
-  enterAsTab(codeBox());
+  forms::EnterMovesOn(codeBox());
   for (QLineEdit* box : {ui_.txtStart, ui_.txtEnd, ui_.txtAPVoucher}) {
-    enterAsTab(box);
+    forms::EnterMovesOn(box);
     watchEdits(box);
   }
   on(ui_.txtAPVoucher, &QLineEdit::textEdited, QStringLiteral("txtAPVoucher_Change"), [this] { voucherEdited_ = true; });

@@ -15,6 +15,7 @@
 #include "payables/data/VoucherWriting.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::database {
@@ -222,7 +223,7 @@ Recordset spUpdateAP(Connection& c, const QVariantList& args) {
                 text(arg(args, 13))};
   if (!old.exists) {
     QVariant transDate = dateTimeOf(name, arg(args, 17));
-    if (!transDate.isValid()) transDate = QDateTime::currentDateTime();
+    if (!transDate.isValid()) transDate = runtime::now();
     values.add(QVariant(fromRR ? 1 : 0))
         .add(fromRR ? reference : QString())
         .add(fromRR ? QString() : reference)

@@ -109,6 +109,25 @@ class Form {
                      [this, handler, fn, where](auto&&...) { RunHandler(name_, handler, fn, where); });
   }
 
+  // What a failed handler does with the answer of its event: Cancel sets it
+  // (a failed validation keeps the entry where it is); KeepAnswer leaves it
+  // as the handler had set it when it failed.
+  enum OnError { Cancel, KeepAnswer };
+
+  // Connects an event that takes its answer back through a bool ("Cancel":
+  // the entry grid's ValidateEntry and EnterCell) to a handler of this form
+  // that sets it, run through RunHandler under the handler's name.
+  template <class Sender, class Owner, class Fn>
+  void on(Sender* sender, void (Owner::*signal)(bool&), const QString& handler, Fn fn, OnError onError = Cancel,
+          std::source_location where = std::source_location::current()) {
+    QObject::connect(sender, signal, window_ ? static_cast<QObject*>(window_.data()) : sender,
+                     [this, handler, fn, onError, where](bool& cancel) {
+                       bool answer = cancel;
+                       const bool ran = RunHandler(name_, handler, [&] { fn(answer); }, where);
+                       cancel = (ran || onError == KeepAnswer) ? answer : true;
+                     });
+  }
+
  private:
   class Watcher;
   QWidget* load(QWidget* parent);

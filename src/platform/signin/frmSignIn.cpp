@@ -10,6 +10,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
 #include "platform/signin/HospitalDatabase.h"
@@ -61,7 +62,7 @@ void frmSignIn::buildControls(QWidget* w) {
   std::tie(ui_.cmdOK, ui_.cmdCancel) = forms::AddOkCancel(w, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
 
   // Enter moves on to the next field; in the last field it signs in.
-  on(ui_.txtUserID, &QLineEdit::returnPressed, QStringLiteral("txtUserID_KeyPress"), moveOn);
+  forms::EnterMovesOn(ui_.txtUserID);
   on(ui_.txtPassword, &QLineEdit::returnPressed, QStringLiteral("txtPassword_KeyPress"), [this] {
     if (ui_.txtServerPassword->isVisible()) moveOn();
     else cmdOK_Click();
@@ -152,7 +153,7 @@ void frmDemoPassword::buildControls(QWidget* w) {
   layout->addLayout(fields);
   std::tie(ui_.cmdOK, ui_.cmdCancel) = forms::AddOkCancel(w, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
   for (QLineEdit* e : {ui_.txtPassword, ui_.txtConfirm, ui_.txtClerkPassword, ui_.txtAdminCode})
-    on(e, &QLineEdit::returnPressed, e->objectName() + QStringLiteral("_KeyPress"), moveOn);
+    forms::EnterMovesOn(e);
   on(ui_.txtAdminCodeConfirm, &QLineEdit::returnPressed, QStringLiteral("txtAdminCodeConfirm_KeyPress"),
      [this] { cmdOK_Click(); });
   on(ui_.cmdOK, &QPushButton::clicked, QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });

@@ -1,11 +1,9 @@
 #include "ui/dialogs/DialogSupport.h"
 
 #include <QBoxLayout>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -13,62 +11,12 @@
 
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/Prompts.h"
-#include "platform/forms/SendKeys.h"
+#include "platform/runtime/Clock.h"
 #include "ui/Lookups.h"
 
 namespace orv::ui::dialogs {
-namespace {
-
-std::optional<QDate>& fixedToday() {
-  static std::optional<QDate> day;
-  return day;
-}
-
-// Tab leaves the picker for the next field, as it leaves any field; the
-// day, month and year are moved between with the arrow keys or by typing.
-class DatePicker : public QDateEdit {
- public:
-  using QDateEdit::QDateEdit;
-
- protected:
-  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
-};
-
-// Sends one Tab for an Enter: the key-down only, so that a picker that
-// sees both key-down and key-press still moves once.
-class EnterAsTab : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
-        forms::SendKeys(QStringLiteral("{Tab}"));
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
-
-}  // namespace
-
-QDate Today() { return fixedToday().value_or(QDate::currentDate()); }
-void setToday(std::optional<QDate> day) { fixedToday() = day; }
-
-QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& format) {
-  auto* picker = new DatePicker(parent);
-  picker->setObjectName(QString::fromLatin1(name));
-  picker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-  picker->setDisplayFormat(format);
-  picker->setCalendarPopup(true);
-  picker->setMinimumDate(QDate(1753, 1, 1));
-  TabOnEnter(picker);
-  return picker;
-}
-
-void TabOnEnter(QWidget* field) { field->installEventFilter(new EnterAsTab(field)); }
 
 QPushButton* NewOptionButton(QWidget* parent, int index, const QString& caption) {
   const QByteArray name = "cmdOption(" + QByteArray::number(index) + ')';
@@ -79,7 +27,7 @@ QDate DateOrToday(const QString& text) {
   const QString t = text.trimmed();
   QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
   if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("MM/dd/yyyy"));
-  return d.isValid() ? d : Today();
+  return d.isValid() ? d : runtime::today();
 }
 
 std::optional<QDate> PeriodStart(const QString& period) {
@@ -92,7 +40,7 @@ std::optional<QDate> PeriodStart(const QString& period) {
 }
 
 QDate PeriodStartOrThisMonth(const QString& period) {
-  const QDate today = Today();
+  const QDate today = runtime::today();
   return PeriodStart(period).value_or(QDate(today.year(), today.month(), 1));
 }
 
@@ -142,8 +90,8 @@ void AddRangeBoxes(QWidget* w, QBoxLayout* layout, QLineEdit*& from, QLineEdit*&
   auto* fields = new QFormLayout(frame);
   from = forms::NewControl<QLineEdit>(w, "txtAPV(0)");
   to = forms::NewControl<QLineEdit>(w, "txtAPV(1)");
-  TabOnEnter(from);
-  TabOnEnter(to);
+  forms::EnterMovesOn(from);
+  forms::EnterMovesOn(to);
   fields->addRow(QStringLiteral("&From"), from);
   fields->addRow(QStringLiteral("&To"), to);
   layout->addWidget(frame);

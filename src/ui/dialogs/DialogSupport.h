@@ -4,27 +4,15 @@
 #include <optional>
 
 class QBoxLayout;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// What every selection dialog shares: today's date, the pickers, Enter as
-// Tab, the numbered buttons, the bank pick and the reading of the dates and
-// periods callers hand in.
+// What every selection dialog shares: the signed-in user, the numbered
+// buttons, the bank pick and the reading of the dates and periods callers
+// hand in.
 namespace orv::ui::dialogs {
 
-// The workstation's date, as the dialogs propose it; tests may fix it.
-QDate Today();
-void setToday(std::optional<QDate> day);
-
-// A date picker with a calendar, showing its date in the given format
-// ("MM/dd/yyyy", or "MMM yyyy" for a month) with English month names. Tab
-// and Enter leave it for the next field.
-QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& format);
-// Enter in the field moves the focus to the next control, once; the key
-// itself goes on to the field.
-void TabOnEnter(QWidget* field);
 // A member of a button array, named "cmdOption(0)" and so on.
 QPushButton* NewOptionButton(QWidget* parent, int index, const QString& caption);
 

@@ -7,8 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/forms/FocusValidation.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
+#include "platform/forms/FocusValidation.h"
 #include "platform/forms/SendKeys.h"
 #include "ui/dialogs/DialogSupport.h"
 
@@ -55,7 +56,7 @@ SelectionDialog::OptionButtons SelectionDialog::addOptionButtons(QWidget* w, QBo
 
 QLineEdit* SelectionDialog::addYearBox(QWidget* w, QFormLayout* fields) {
   auto* box = forms::NewControl<QLineEdit>(w, "txtYear");
-  TabOnEnter(box);
+  forms::EnterMovesOn(box);
   fields->addRow(QStringLiteral("Year"), box);
   validation(w).onValidate(box, [box](bool& cancel) { cancel = !YearValid(box); });
   return box;

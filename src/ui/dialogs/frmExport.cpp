@@ -20,6 +20,7 @@
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/modShell.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::ui::dialogs {
@@ -203,9 +204,7 @@ void frmExportTextFile::cmdDownload_Click() {
     forms::MsgBox(QStringLiteral("There is nothing to save."), forms::vbInformation);
     return;
   }
-  // The user's desktop folder (the current folder when the system names none).
-  const QString proposed =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).filePath(fileName_);
+  const QString proposed = QDir(forms::getPathToDesktop()).filePath(fileName_);
   const QString path = forms::SaveAsBox(QString(), proposed, QString());
   if (path.isEmpty()) return;  // cancelled: nothing written
   if (QFileInfo::exists(path) &&

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/Prompts.h"
 #include "ui/dialogs/DialogSupport.h"
 
@@ -29,8 +30,8 @@ void frmSelectDate::buildControls(QWidget* w) {
   auto* layout = new QVBoxLayout(w);
   auto* frame = new QGroupBox(QStringLiteral("Date Range"), w);
   auto* fields = new QFormLayout(frame);
-  ui_.dtpStartDate = NewDatePicker(w, "dtpStartDate", QStringLiteral("MM/dd/yyyy"));
-  ui_.dtpEndDate = NewDatePicker(w, "dtpEndDate", QStringLiteral("MM/dd/yyyy"));
+  ui_.dtpStartDate = forms::NewDatePicker(w, "dtpStartDate", QStringLiteral("MM/dd/yyyy"));
+  ui_.dtpEndDate = forms::NewDatePicker(w, "dtpEndDate", QStringLiteral("MM/dd/yyyy"));
   fields->addRow(QStringLiteral("Starting Date"), ui_.dtpStartDate);
   fields->addRow(QStringLiteral("Ending Date"), ui_.dtpEndDate);
   layout->addWidget(frame);

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Fields.h"
+#include "platform/runtime/Clock.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::ui::dialogs {
@@ -42,7 +44,7 @@ void frmSelectDateBank::buildControls(QWidget* w) {
   ui_ = {};
   QVBoxLayout* layout = nullptr;
   QFormLayout* fields = dateRangeFrame(w, layout);
-  ui_.dtpReportDate = NewDatePicker(w, "dtpReportDate", QStringLiteral("MM/dd/yyyy"));
+  ui_.dtpReportDate = forms::NewDatePicker(w, "dtpReportDate", QStringLiteral("MM/dd/yyyy"));
   fields->addRow(QStringLiteral("Ending Date"), ui_.dtpReportDate);
   addBankRow(w, fields, ui_.txtBank, ui_.cmdCashInBank);
   ui_.cmdOption = addOptionButtons(w, layout, [this] { cmdOK_Click(); });
@@ -50,7 +52,7 @@ void frmSelectDateBank::buildControls(QWidget* w) {
 
 void frmSelectDateBank::Form_Load() {
   SelectionDialog::Form_Load();
-  ui_.dtpReportDate->setDate(Today());
+  ui_.dtpReportDate->setDate(runtime::today());
   ui_.dtpReportDate->setFocus();
 }
 
@@ -87,8 +89,8 @@ void frmSelectDateRangeBank::buildControls(QWidget* w) {
   ui_ = {};
   QVBoxLayout* layout = nullptr;
   QFormLayout* fields = dateRangeFrame(w, layout);
-  ui_.dtpReportDateStart = NewDatePicker(w, "dtpReportDateStart", QStringLiteral("MM/dd/yyyy"));
-  ui_.dtpReportDateEnd = NewDatePicker(w, "dtpReportDateEnd", QStringLiteral("MM/dd/yyyy"));
+  ui_.dtpReportDateStart = forms::NewDatePicker(w, "dtpReportDateStart", QStringLiteral("MM/dd/yyyy"));
+  ui_.dtpReportDateEnd = forms::NewDatePicker(w, "dtpReportDateEnd", QStringLiteral("MM/dd/yyyy"));
   fields->addRow(QStringLiteral("Start Date"), ui_.dtpReportDateStart);
   fields->addRow(QStringLiteral("Ending Date"), ui_.dtpReportDateEnd);
   addBankRow(w, fields, ui_.txtBank, ui_.cmdCashInBank);
@@ -97,8 +99,8 @@ void frmSelectDateRangeBank::buildControls(QWidget* w) {
 
 void frmSelectDateRangeBank::Form_Load() {
   SelectionDialog::Form_Load();
-  ui_.dtpReportDateStart->setDate(Today());
-  ui_.dtpReportDateEnd->setDate(Today());
+  ui_.dtpReportDateStart->setDate(runtime::today());
+  ui_.dtpReportDateEnd->setDate(runtime::today());
   ui_.dtpReportDateStart->setFocus();
 }
 
@@ -124,14 +126,14 @@ void frmSelectPeriodBank::buildControls(QWidget* w) {
   QVBoxLayout* layout = nullptr;
   QFormLayout* fields = dateRangeFrame(w, layout);
   addBankRow(w, fields, ui_.txtBank, ui_.cmdCashInBank);
-  ui_.dtpReportDate = NewDatePicker(w, "dtpReportDate", QStringLiteral("MMM yyyy"));
+  ui_.dtpReportDate = forms::NewDatePicker(w, "dtpReportDate", QStringLiteral("MMM yyyy"));
   fields->addRow(QStringLiteral("Period"), ui_.dtpReportDate);
   ui_.cmdOption = addOptionButtons(w, layout, [this] { cmdOK_Click(); });
 }
 
 void frmSelectPeriodBank::Form_Load() {
   SelectionDialog::Form_Load();
-  ui_.dtpReportDate->setDate(Today());
+  ui_.dtpReportDate->setDate(runtime::today());
   ui_.txtBank->setFocus();
 }
 

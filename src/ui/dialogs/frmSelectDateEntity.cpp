@@ -11,6 +11,8 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Text.h"
 #include "ui/Lookups.h"
+#include "platform/forms/Fields.h"
+#include "platform/runtime/Clock.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::ui::dialogs {
@@ -48,8 +50,8 @@ void frmSelectDateEntity::buildControls(QWidget* w) {
   w->setWindowTitle(QStringLiteral("Select Report Date"));
   auto* layout = new QVBoxLayout(w);
   QFormLayout* fields = addFrame(w, layout, QStringLiteral("Date Range"));
-  ui_.dtpReportDate1 = NewDatePicker(w, "dtpReportDate1", kUsDate);
-  ui_.dtpReportDate2 = NewDatePicker(w, "dtpReportDate2", kUsDate);
+  ui_.dtpReportDate1 = forms::NewDatePicker(w, "dtpReportDate1", kUsDate);
+  ui_.dtpReportDate2 = forms::NewDatePicker(w, "dtpReportDate2", kUsDate);
   fields->addRow(QStringLiteral("Start Date"), ui_.dtpReportDate1);
   fields->addRow(QStringLiteral("Ending Date"), ui_.dtpReportDate2);
   auto* row = new QHBoxLayout;
@@ -60,7 +62,7 @@ void frmSelectDateEntity::buildControls(QWidget* w) {
   fields->addRow(QStringLiteral("Code"), row);
   ui_.lblDescription = forms::NewControl<QLabel>(w, "lblDescription");
   fields->addRow(QString(), ui_.lblDescription);
-  TabOnEnter(ui_.txtCode);
+  forms::EnterMovesOn(ui_.txtCode);
   ui_.cmdOption = addOptionButtons(w, layout, [this] { cmdOK_Click(); });
   noValidation(w, ui_.cmdCode);
   // The browse button does not check the box, so leaving the box by Tab or
@@ -81,8 +83,8 @@ void frmSelectDateEntity::buildControls(QWidget* w) {
 
 void frmSelectDateEntity::Form_Load() {
   SelectionDialog::Form_Load();
-  ui_.dtpReportDate1->setDate(Today());
-  ui_.dtpReportDate2->setDate(Today());
+  ui_.dtpReportDate1->setDate(runtime::today());
+  ui_.dtpReportDate2->setDate(runtime::today());
   ui_.lblDescription->clear();
   ui_.txtCode->clear();
   ui_.dtpReportDate1->setFocus();

@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/Prompts.h"
+#include "platform/runtime/Clock.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::ui::dialogs {
@@ -35,7 +37,7 @@ void frmSelectPeriod::buildControls(QWidget* w) {
   w->setWindowTitle(QStringLiteral("Select Report Period"));
   auto* layout = new QVBoxLayout(w);
   auto* fields = new QFormLayout;
-  ui_.dtpReportDate = NewDatePicker(w, "dtpReportDate", kMonth);
+  ui_.dtpReportDate = forms::NewDatePicker(w, "dtpReportDate", kMonth);
   fields->addRow(QStringLiteral("Report Month :"), ui_.dtpReportDate);
   layout->addLayout(fields);
   ui_.cmdOption = addOptionButtons(w, layout, [this] {
@@ -77,8 +79,8 @@ void frmSelectPeriodRange::buildControls(QWidget* w) {
   ui_.lblRep1 = label(1);
   ui_.lblRep2 = label(2);
   ui_.lblRep2->setText(QStringLiteral("Department"));
-  ui_.dtpStart = NewDatePicker(w, "dtpStart", kMonth);
-  ui_.dtpEnd = NewDatePicker(w, "dtpEnd", kMonth);
+  ui_.dtpStart = forms::NewDatePicker(w, "dtpStart", kMonth);
+  ui_.dtpEnd = forms::NewDatePicker(w, "dtpEnd", kMonth);
   ui_.txtEntity = new QLineEdit(w);
   ui_.txtEntity->setObjectName(QStringLiteral("txtEntity"));
   ui_.cmdEntity = forms::NewButton(w, "cmdEntity", QStringLiteral("..."));
@@ -132,8 +134,8 @@ void frmSelectPeriodRangeType::buildControls(QWidget* w) {
   w->setWindowTitle(QStringLiteral("Select Period"));
   auto* layout = new QVBoxLayout(w);
   QFormLayout* fields = addFrame(w, layout, QStringLiteral("Report Range"));
-  ui_.dtpStart = NewDatePicker(w, "dtpStart", kMonth);
-  ui_.dtpEnd = NewDatePicker(w, "dtpEnd", kMonth);
+  ui_.dtpStart = forms::NewDatePicker(w, "dtpStart", kMonth);
+  ui_.dtpEnd = forms::NewDatePicker(w, "dtpEnd", kMonth);
   fields->addRow(QStringLiteral("Starting Month"), ui_.dtpStart);
   fields->addRow(QStringLiteral("Ending Month"), ui_.dtpEnd);
   ui_.lblBatchType = new QLabel(QStringLiteral("Type"), w);
@@ -184,7 +186,7 @@ void frmSelectReportDate::buildControls(QWidget* w) {
   w->setWindowTitle(QStringLiteral("Select Report Date"));
   auto* layout = new QVBoxLayout(w);
   QFormLayout* fields = addFrame(w, layout, QStringLiteral("Options"));
-  ui_.dtpReportDate = NewDatePicker(w, "dtpReportDate", QStringLiteral("MM/dd/yyyy"));
+  ui_.dtpReportDate = forms::NewDatePicker(w, "dtpReportDate", QStringLiteral("MM/dd/yyyy"));
   fields->addRow(QStringLiteral("Report Date"), ui_.dtpReportDate);
   auto* row = new QHBoxLayout;
   row->addStretch();
@@ -229,7 +231,7 @@ void frmSelectQuarter::buildControls(QWidget* w) {
 
 void frmSelectQuarter::Form_Load() {
   SelectionDialog::Form_Load();
-  const QDate before = Today().addMonths(-3);
+  const QDate before = runtime::today().addMonths(-3);
   ui_.txtYear->setText(QString::number(before.year()));
   ui_.optQuarter[(before.month() - 1) / 3]->setChecked(true);
   ui_.txtYear->setFocus();

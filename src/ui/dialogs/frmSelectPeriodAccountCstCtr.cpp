@@ -12,22 +12,14 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Text.h"
 #include "ui/Lookups.h"
+#include "platform/forms/Fields.h"
+#include "platform/forms/modLayout.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::ui::dialogs {
 
 namespace {
 const QString kMonthShown = QStringLiteral("MMM yyyy");
-
-// A locked box looks as the program's read-only fields do: the button face
-// behind its text, which can be read and selected but not changed.
-void showLocked(QLineEdit* box, bool lock) {
-  box->setReadOnly(lock);
-  QPalette p = box->palette();
-  const QPalette standard = QApplication::palette(box);
-  p.setColor(QPalette::Base, standard.color(lock ? QPalette::Button : QPalette::Base));
-  box->setPalette(p);
-}
 
 // A code box with its browse button ("..."), as one row of the form.
 QLineEdit* addCodeRow(QWidget* w, QFormLayout* fields, const QString& label, const char* box, const char* button,
@@ -38,7 +30,7 @@ QLineEdit* addCodeRow(QWidget* w, QFormLayout* fields, const QString& label, con
   row->addWidget(edit);
   row->addWidget(browse);
   fields->addRow(label, row);
-  TabOnEnter(edit);
+  forms::EnterMovesOn(edit);
   return edit;
 }
 }  // namespace
@@ -63,8 +55,8 @@ void frmSelectPeriodAccountCstCtr::buildControls(QWidget* w) {
   auto* layout = new QVBoxLayout(w);
   auto* fields = new QFormLayout;
   layout->addLayout(fields);
-  ui_.dtpStart = NewDatePicker(w, "dtpStart", kMonthShown);
-  ui_.dtpEnd = NewDatePicker(w, "dtpEnd", kMonthShown);
+  ui_.dtpStart = forms::NewDatePicker(w, "dtpStart", kMonthShown);
+  ui_.dtpEnd = forms::NewDatePicker(w, "dtpEnd", kMonthShown);
   fields->addRow(QStringLiteral("Starting Month:"), ui_.dtpStart);
   fields->addRow(QStringLiteral("Ending Month:"), ui_.dtpEnd);
   ui_.txtAccount = addCodeRow(w, fields, QStringLiteral("Account :"), "txtAccount", "cmdAccount", ui_.cmdAccount);
@@ -117,7 +109,7 @@ void frmSelectPeriodAccountCstCtr::Form_Load() {
 
 void frmSelectPeriodAccountCstCtr::lockDepartment(bool lock) {
   departmentLocked_ = lock;
-  showLocked(ui_.txtCstCtr, lock);
+  forms::LockTextBox(ui_.txtCstCtr, lock);
   if (lock) ui_.txtCstCtr->clear();  // never another account's department
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "platform/runtime/Clock.h"
 #include "ui/dialogs/DialogSupport.h"
 #include "ui/modReports.h"
 
@@ -29,7 +30,7 @@ void frmSelectYear::buildControls(QWidget* w) {
 
 void frmSelectYear::Form_Load() {
   SelectionDialog::Form_Load();
-  ui_.txtYear->setText(Today().toString(QStringLiteral("yyyy")));
+  ui_.txtYear->setText(runtime::today().toString(QStringLiteral("yyyy")));
   ui_.txtYear->setFocus();
 }
 

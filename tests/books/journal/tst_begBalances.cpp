@@ -15,6 +15,7 @@
 #include "books/journal/frmBegBalanceYear.h"
 #include "books/journal/data/BegBalances.h"
 #include "platform/db/Procedures.h"
+#include "platform/runtime/Clock.h"
 #include "ui/ctlGrid.h"
 #include "ui/dialogs/DialogSupport.h"
 
@@ -41,7 +42,7 @@ struct BegBalancesFixture {
 
   BegBalancesFixture() {
     db::setDBConnection(&db.conn());
-    ui::dialogs::setToday(TestDatabase::demoDate());
+    runtime::setToday(TestDatabase::demoDate());
     app::ResetGlobalVariables();
     auto& f = forms::instance<F>();
     f.Show();
@@ -54,7 +55,7 @@ struct BegBalancesFixture {
       prompts.answer(vbYes);  // "Changes will not be saved! Do you wish to close?"
       f.Unload();
     }
-    ui::dialogs::setToday(std::nullopt);
+    runtime::setToday(std::nullopt);
     db::setDBConnection(nullptr);
   }
   bool open() const { return forms::instance<F>().IsLoaded(); }

@@ -23,6 +23,7 @@
 #include "platform/reports/Layout.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportView.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
 #include "ui/dialogs/DialogSupport.h"
 
@@ -172,7 +173,7 @@ struct BookReportsFixture {
     c.applicationFolder = dir.path();
     c.client = QStringLiteral("TEST");
     ui::setReportContext(c);
-    ui::dialogs::setToday(QDate(2024, 2, 15));
+    runtime::setToday(QDate(2024, 2, 15));
     subsystems::register_masters_accounts();  // the account dialog's look-up
     app::Company = kHospital;
     app::Address1 = kAddress;
@@ -183,7 +184,7 @@ struct BookReportsFixture {
   ~BookReportsFixture() {
     ui::ReleaseCurrentReport();
     ui::setReportContext(ui::ReportContext());
-    ui::dialogs::setToday(std::nullopt);
+    runtime::setToday(std::nullopt);
     app::BookCode.clear();
     db::setDBConnection(nullptr);
   }

@@ -20,6 +20,7 @@
 #include "app/module1.h"
 #include "ledger/clsPeriod.h"
 #include "payables/entry/frmAPVEntry.h"
+#include "platform/runtime/Clock.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::test {
@@ -31,7 +32,7 @@ struct EntryFixture {
 
   EntryFixture() {
     db::setDBConnection(&db.conn());
-    ledger::clsPeriod::setToday([] { return TestDatabase::demoDate(); });
+    runtime::setToday(TestDatabase::demoDate());
     app::ResetGlobalVariables();
     app::UserCode = QStringLiteral("E0002");
   }
@@ -41,7 +42,7 @@ struct EntryFixture {
       prompts.answer(forms::vbYes);  // a question about unsaved changes, if any
       f.Unload();
     }
-    ledger::clsPeriod::setToday({});
+    runtime::setToday(std::nullopt);
     db::setDBConnection(nullptr);
   }
   void setParameter(const char* code, const char* value) {

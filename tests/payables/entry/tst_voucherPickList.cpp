@@ -7,6 +7,7 @@
 #include "payables/clsVoucher.h"
 #include "payables/frmSearchVoucher.h"
 #include "platform/db/Procedures.h"
+#include "platform/runtime/Clock.h"
 
 using namespace orv;
 using payables::frmSearchVoucher;
@@ -281,6 +282,7 @@ void TestVoucherPickList::listUnpaid() {
 }
 
 void TestVoucherPickList::getVouchersToPay() {
+  const runtime::FixedToday day(QDate(2026, 2, 20));
   VoucherFixture f;
   const QString approved = QStringLiteral("ApprovedDate = '2026-02-03'");
   f.ap("TG1", "S0001", "300", QDate(2026, 2, 2), QString(), approved);
@@ -294,7 +296,7 @@ void TestVoucherPickList::getVouchersToPay() {
   for (const auto& i : v.GetVouchersToPay(QStringLiteral("S0001"), QStringLiteral("CD")))
     if (i.APVNo.startsWith(u'T'))
       got << QStringList{i.Mark, i.APVNo, i.OrigAmount.toString(), i.APVBalance.toString(), i.Amount.toString(),
-                         i.Balance.toString(), i.DueDate == QDate::currentDate() ? "today" : i.DueDate.toString(Qt::ISODate)}
+                         i.Balance.toString(), i.DueDate == runtime::today() ? "today" : i.DueDate.toString(Qt::ISODate)}
                  .join(u'|');
   QCOMPARE(got, (QStringList{"T|TG1|300|200|0|200|2026-03-04", "NT|TG2|-40|-40|0|-40|today"}));
 }

@@ -13,6 +13,7 @@
 #include "masters/accounts/Register.h"
 #include "masters/payees/Register.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/Clock.h"
 #include "ui/dialogs/DialogSupport.h"
 
 namespace orv::test {
@@ -26,13 +27,13 @@ struct DialogSession {
   ScriptedPrompts::Scope scope{prompts};
   explicit DialogSession(QDate today = QDate(2024, 2, 15)) {
     db::setDBConnection(&db.conn());
-    ui::dialogs::setToday(today);
+    runtime::setToday(today);
     subsystems::register_bank();
     subsystems::register_masters_accounts();
     subsystems::register_masters_payees();
   }
   ~DialogSession() {
-    ui::dialogs::setToday(std::nullopt);
+    runtime::setToday(std::nullopt);
     db::setDBConnection(nullptr);
   }
   DialogSession(const DialogSession&) = delete;

@@ -10,6 +10,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/module1.h"
+#include "platform/runtime/Clock.h"
 #include "ui/dialogs/DialogSupport.h"
 #include "ui/dialogs/frmSelectDate.h"
 #include "ui/dialogs/frmSelectDateBank.h"
@@ -304,7 +305,7 @@ class TestSelectionDialogs : public QObject {
   void quarter() {
     auto& f = instance<frmSelectQuarter>();
     auto proposed = [&](const QDate& today) {
-      setToday(today);
+      orv::runtime::setToday(today);
       QString year;
       int quarter = 0;
       drive(

@@ -21,6 +21,7 @@
 #include "payables/data/VoucherBalances.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
 #include "platform/runtime/ErrorNumbers.h"
 
@@ -158,7 +159,7 @@ Recordset insertHeader(Connection& c, const QVariantList& args, const char* name
                 arg(args, 8).toString().trimmed(),
                 batch};
   if (!old.exists) {
-    values.add(QDateTime::currentDateTime());
+    values.add(runtime::now());
     c.Execute(QStringLiteral("INSERT INTO %1 (BatchDate, BatchType, Credits, Debits, Total, Period, Particular, "
                              "Encoder, Batch, TransDate, Posted, Cancelled, RowVersion) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1)")

@@ -17,9 +17,9 @@
 #include "masters/accounts/clsGLGroup.h"
 #include "masters/payees/clsVendor.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
-#include "platform/forms/SendKeys.h"
 
 namespace orv::masters {
 
@@ -112,9 +112,7 @@ void frmBuildAcct_2::buildControls(QWidget* w) {
 
   // Enter moves on; every edit marks the account as changed.
   for (QLineEdit* box : {ui_.txtAcctCode, ui_.txtDescription, ui_.txtGroup, ui_.txtDefaultDept, ui_.txtVendorID}) {
-    const QString keys = box == ui_.txtVendorID ? QStringLiteral("{Tab}") : QStringLiteral("{tab}");
-    on(box, &QLineEdit::returnPressed, box->objectName() + QStringLiteral("_KeyPress"),
-       [keys] { forms::SendKeys(keys); });
+    forms::EnterMovesOn(box);
     on(box, &QLineEdit::textChanged, box->objectName() + QStringLiteral("_Change"),
        [this] { if (!loading_) changed_ = true; });
   }

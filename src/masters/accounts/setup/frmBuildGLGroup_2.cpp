@@ -16,9 +16,9 @@
 #include "masters/accounts/setup/ChartTypes.h"
 #include "masters/accounts/setup/UpperCase.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
-#include "platform/forms/SendKeys.h"
 
 namespace orv::masters {
 
@@ -97,11 +97,7 @@ void frmBuildGLGroup_2::buildControls(QWidget* w) {
   validation->setCausesValidation(ui_.cmdOpt_1, false);
 
   UpperCaseWhileTyping(ui_.txtCode);
-  on(ui_.txtCode, &QLineEdit::returnPressed, QStringLiteral("txtCode_KeyPress"),
-     [] { forms::SendKeys(QStringLiteral("{tab}")); });
-  for (QLineEdit* box : {ui_.txtMainCode, ui_.txtMainDescription})
-    on(box, &QLineEdit::returnPressed, box->objectName() + QStringLiteral("_KeyPress"),
-       [] { forms::SendKeys(QStringLiteral("{Tab}")); });
+  for (QLineEdit* box : {ui_.txtCode, ui_.txtMainCode, ui_.txtMainDescription}) forms::EnterMovesOn(box);
   on(ui_.txtDescription, &QLineEdit::textEdited, QStringLiteral("txtDescription_Change"), [this] { changed_ = true; });
   on(ui_.cboType, &QComboBox::currentIndexChanged, QStringLiteral("cboType_Click"), [this] { cboType_Click(); });
   on(ui_.cboType, &QComboBox::activated, QStringLiteral("cboType_Click"), [this] { typePicked_ = true; });

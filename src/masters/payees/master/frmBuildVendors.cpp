@@ -19,7 +19,6 @@
 #include "app/clsParameters.h"
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
-#include "app/modLayout.h"
 #include "app/module1.h"
 #include "masters/payees/clsTaxCode.h"
 #include "masters/payees/clsVendor.h"
@@ -29,9 +28,11 @@
 #include "platform/db/Command.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
+#include "platform/forms/modLayout.h"
 #include "platform/runtime/AppError.h"
 #include "ui/modReports.h"
 
@@ -208,8 +209,7 @@ void frmBuildVendors::buildControls(QWidget* w) {
   for (QLineEdit* e : {ui_.txtCode, ui_.txtCompany, ui_.txtLastName, ui_.txtFirstName, ui_.txtMiddleName,
                        ui_.txtContact, ui_.txtAddress1, ui_.txtAddress2, ui_.txtTelNo, ui_.txtFaxNo, ui_.txtTIN,
                        ui_.txtVAT, ui_.txtWTXRate, ui_.txtVATRate, ui_.txtInRate})
-    on(e, &QLineEdit::returnPressed, e->objectName() + QStringLiteral("_KeyPress"),
-       [] { forms::SendKeys(QStringLiteral("{Tab}")); });
+    forms::EnterMovesOn(e);
   for (QLineEdit* e : {ui_.txtCompany, ui_.txtLastName, ui_.txtFirstName, ui_.txtMiddleName})
     on(e, &QLineEdit::textEdited, e->objectName() + QStringLiteral("_KeyPress"), [e] {
       const int at = e->cursorPosition();
@@ -270,8 +270,8 @@ void frmBuildVendors::Form_Load() {
   const bool types = app::Parameters().EnablePayableTypeEntryInAP();
   ui_.lblType->setEnabled(types);
   ui_.cboType->setEnabled(types);
-  app::LockTextBox(ui_.txtAtc, true);
-  app::LockTextBox(ui_.txtAtcDesc, true);
+  forms::LockTextBox(ui_.txtAtc, true);
+  forms::LockTextBox(ui_.txtAtcDesc, true);
   changed_ = false;
   adding_ = false;
   mode_.clear();
@@ -294,7 +294,7 @@ void frmBuildVendors::Form_Load() {
   ui_.lvwVendors->horizontalHeader()->setSortIndicatorShown(true);
   ui_.lvwVendors->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   LockEntries(true);
-  app::LockTextBox(ui_.txtCode, true);
+  forms::LockTextBox(ui_.txtCode, true);
   ui_.txtCode->setEnabled(false);
   ui_.cmdOpt_0->setEnabled(false);
   ui_.cmdOpt_1->setEnabled(false);
@@ -503,14 +503,14 @@ void frmBuildVendors::SetATC(const QString& code) {
 }
 
 void frmBuildVendors::LockEntries(bool lock) {
-  app::LockComboBox(ui_.cboClass, lock);
+  forms::LockComboBox(ui_.cboClass, lock);
   for (QLineEdit* e : {ui_.txtCompany, ui_.txtLastName, ui_.txtFirstName, ui_.txtMiddleName, ui_.txtContact,
                        ui_.txtAddress1, ui_.txtAddress2, ui_.txtZip, ui_.txtTelNo, ui_.txtFaxNo, ui_.txtTIN, ui_.txtVAT})
-    app::LockTextBox(e, lock);
-  if (app::Parameters().EnablePayableTypeEntryInAP()) app::LockComboBox(ui_.cboType, lock);
-  app::LockComboBox(ui_.cboTerm, lock);
+    forms::LockTextBox(e, lock);
+  if (app::Parameters().EnablePayableTypeEntryInAP()) forms::LockComboBox(ui_.cboType, lock);
+  forms::LockComboBox(ui_.cboTerm, lock);
   ui_.cmdAtc->setEnabled(!lock);
-  for (QLineEdit* e : {ui_.txtVATRate, ui_.txtWTXRate, ui_.txtInRate}) app::LockTextBox(e, lock);
+  for (QLineEdit* e : {ui_.txtVATRate, ui_.txtWTXRate, ui_.txtInRate}) forms::LockTextBox(e, lock);
 }
 
 void frmBuildVendors::ClearEntries() {

@@ -10,9 +10,9 @@
 #include "app/module1.h"
 #include "masters/payees/clsVendor.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
-#include "platform/forms/SendKeys.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::masters {
@@ -48,8 +48,7 @@ void frmMergeVendors::buildControls(QWidget* w) {
     field(f.txtTIN, "txtTIN", QStringLiteral("TIN :"), false);
     layout->addWidget(box);
     validation->onValidate(f.txtCode, [this, i](bool& cancel) { txtCode_Validate(i, cancel); });
-    on(f.txtCode, &QLineEdit::returnPressed, QStringLiteral("txtCode_KeyPress"),
-       [] { forms::SendKeys(QStringLiteral("{Tab}")); });
+    forms::EnterMovesOn(f.txtCode);
   }
   auto* row = new QHBoxLayout;
   row->addStretch();

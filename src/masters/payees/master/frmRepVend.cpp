@@ -12,8 +12,8 @@
 #include "app/module1.h"
 #include "masters/payees/clsVendor.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
-#include "platform/forms/SendKeys.h"
 #include "ui/modReports.h"
 
 namespace orv::masters {
@@ -58,8 +58,7 @@ void frmRepVend::buildControls(QWidget* w) {
   validation->onValidate(ui_.txtEntity, [this](bool& cancel) { cancel = forThisReport() && !LookUp(); });
   validation->setCausesValidation(ui_.cmdOption_1, false);
   validation->setCausesValidation(ui_.cmdEntity, false);
-  on(ui_.txtEntity, &QLineEdit::returnPressed, QStringLiteral("txtEntity_KeyPress"),
-     [] { forms::SendKeys(QStringLiteral("{tab}")); });
+  forms::EnterMovesOn(ui_.txtEntity);
   on(ui_.txtEntity, &QLineEdit::textEdited, QStringLiteral("txtEntity_KeyPress"), [this] {
     const int at = ui_.txtEntity->cursorPosition();
     ui_.txtEntity->setText(ui_.txtEntity->text().toUpper());

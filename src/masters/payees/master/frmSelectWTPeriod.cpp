@@ -12,6 +12,7 @@
 #include "app/module1.h"
 #include "database/Periods.h"
 #include "platform/forms/Controls.h"
+#include "platform/runtime/Clock.h"
 #include "ui/modReports.h"
 
 namespace orv::masters {
@@ -64,7 +65,7 @@ void frmSelectWTPeriod::Form_Load() {
   LoadLocation(*ui_.cboRate);
   const QString period = app::APPERIOD.trimmed();
   ui_.dtpPeriod->setDate(database::isValidPeriod(period) ? QDate(period.left(4).toInt(), period.mid(4).toInt(), 1)
-                                                         : QDate::currentDate());
+                                                         : runtime::today());
 }
 
 void frmSelectWTPeriod::LoadLocation(QComboBox& cbo) {

@@ -9,6 +9,7 @@
 #include "masters/payees/setup/SetupSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 
@@ -38,13 +39,13 @@ void frmBuildPayables::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_ = {};
   ui_.txtDescription = forms::NewControl<QLineEdit>(w, "txtDescription");
   rows->addRow(QStringLiteral("Description"), ui_.txtDescription);
-  enterAsTab(ui_.txtDescription);
+  forms::EnterMovesOn(ui_.txtDescription);
   watchEdits(ui_.txtDescription);
   for (int i = 0; i < kAccounts; ++i) {
     Account& a = ui_.accounts[i];
     a.box = forms::NewControl<QLineEdit>(w, kAccountBoxes[i]);
     rows->addRow(QString::fromLatin1(kAccountLabels[i]), a.box);
-    enterAsTab(a.box);
+    forms::EnterMovesOn(a.box);
     watchEdits(a.box);
     onGotFocus(a.box, [this, &a] { Account_GotFocus(a); });
     validation()->onValidate(a.box, [this, &a](bool& cancel) { Account_Validate(a, cancel); });

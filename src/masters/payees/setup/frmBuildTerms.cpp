@@ -8,6 +8,7 @@
 #include "masters/payees/setup/SetupSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 
@@ -40,7 +41,7 @@ void frmBuildTerms::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_.chkActive->setText(QStringLiteral("&Active"));
   ui_.chkActive->setChecked(true);
   rows->addRow(QString(), ui_.chkActive);
-  for (QLineEdit* box : {ui_.txtDescription, ui_.txtDays}) enterAsTab(box);
+  for (QLineEdit* box : {ui_.txtDescription, ui_.txtDays}) forms::EnterMovesOn(box);
   for (QWidget* c : std::initializer_list<QWidget*>{ui_.txtDescription, ui_.txtDays, ui_.chkPDC, ui_.chkActive})
     watchEdits(c);
   validation()->onValidate(ui_.txtDays, [this](bool& cancel) { txtDays_Validate(cancel); });

@@ -10,7 +10,6 @@
 #include <QTreeWidget>
 
 #include "app/clsParameters.h"
-#include "app/modLayout.h"
 #include "app/modLookups.h"
 #include "app/module1.h"
 #include "masters/payees/data/SetupRules.h"
@@ -18,8 +17,10 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/modLayout.h"
 
 namespace orv::masters {
 namespace {
@@ -82,9 +83,9 @@ void frmTaxAccountCode::buildEditControls(QWidget* w, QFormLayout* rows) {
   ui_.lblDefault = forms::NewControl<QLabel>(w, "lblDefault");
   rows->addRow(QString(), ui_.lblDefault);
 
-  enterAsTab(codeBox());
-  enterAsTab(ui_.txtPercent);
-  enterAsTab(ui_.txtGLCode);
+  forms::EnterMovesOn(codeBox());
+  forms::EnterMovesOn(ui_.txtPercent);
+  forms::EnterMovesOn(ui_.txtGLCode);
   for (QWidget* c : std::initializer_list<QWidget*>{codeBox(), ui_.txtDescription, ui_.txtPercent, ui_.txtGLCode})
     watchEdits(c);
   validation()->onValidate(codeBox(), [this](bool& cancel) { txtCode_Validate(cancel); });
@@ -111,7 +112,7 @@ void frmTaxAccountCode::Form_Load() {
   SetupTabForm::Form_Load();
 }
 
-void frmTaxAccountCode::LockCodeBox(bool lock) { app::LockTextBox(codeBox(), lock); }
+void frmTaxAccountCode::LockCodeBox(bool lock) { forms::LockTextBox(codeBox(), lock); }
 
 // The description takes at most the declared size: a longer paste is cut
 // where it is typed, before anything is saved.

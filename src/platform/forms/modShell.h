@@ -1,10 +1,10 @@
 #pragma once
 #include <QString>
 
-namespace orv::app {
+namespace orv::forms {
 
 // The full path of the current user's desktop folder; empty when the
 // system names none.
 QString getPathToDesktop();
 
-}  // namespace orv::app
+}  // namespace orv::forms

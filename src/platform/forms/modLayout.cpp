@@ -1,4 +1,4 @@
-#include "app/modLayout.h"
+#include "platform/forms/modLayout.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -14,7 +14,7 @@
 
 #include "platform/runtime/AppError.h"
 
-namespace orv::app {
+namespace orv::forms {
 namespace {
 
 const char* const kLockedProperty = "orvLocked";
@@ -128,4 +128,4 @@ void ManualUnloadForm(const QString& name) {
   }
 }
 
-}  // namespace orv::app
+}  // namespace orv::forms

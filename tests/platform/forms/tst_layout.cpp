@@ -8,11 +8,11 @@
 #include <QtTest>
 
 #include "TestMain.h"
-#include "app/modLayout.h"
-#include "app/modShell.h"
+#include "platform/forms/modLayout.h"
+#include "platform/forms/modShell.h"
 #include "platform/runtime/AppError.h"
 
-using namespace orv::app;
+using namespace orv::forms;
 
 class TestLayout : public QObject {
   Q_OBJECT

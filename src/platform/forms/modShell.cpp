@@ -1,10 +1,10 @@
-#include "app/modShell.h"
+#include "platform/forms/modShell.h"
 
 #include <QStandardPaths>
 
 #include "platform/runtime/AppError.h"
 
-namespace orv::app {
+namespace orv::forms {
 
 QString getPathToDesktop() {
   try {
@@ -13,4 +13,4 @@ QString getPathToDesktop() {
   ORV_CATCH_RETHROW("Module3", "getPathToDesktop")
 }
 
-}  // namespace orv::app
+}  // namespace orv::forms

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+class QDateEdit;
+class QWidget;
+
+namespace orv::forms {
+
+// Enter in the field moves the focus to the next field, as Tab would: one
+// Tab is sent for each Enter pressed (not for its auto-repeats) and arrives
+// once the key has been handled; the Enter itself still goes on to the field
+// (a text box still reports it).
+void EnterMovesOn(QWidget* field);
+
+// A date picker with a calendar, showing its date in the given format
+// ("MM/dd/yyyy", or "MMM yyyy" for a month) with English month names. Tab
+// and Enter leave it for the next field; the day, month and year are moved
+// between with the arrow keys or by typing.
+QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& format);
+
+}  // namespace orv::forms
