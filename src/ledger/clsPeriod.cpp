@@ -6,8 +6,6 @@
 
 namespace orv::ledger {
 
-QDate clsPeriod::today() { return runtime::today(); }
-
 QString clsPeriod::BookCode(qint32 Book) {
   switch (Book) {
     case 0: return QStringLiteral("AP");

@@ -17,10 +17,6 @@ class clsPeriod {
 
   // The book code of an index.
   static QString BookCode(qint32 Book);
-
-  // The present date the test reads: runtime::today(). Kept for the voucher
-  // window, which still asks here.
-  static QDate today();
 };
 
 }  // namespace orv::ledger

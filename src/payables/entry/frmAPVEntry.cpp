@@ -16,7 +16,6 @@
 
 #include "app/FormOpeners.h"
 #include "app/clsParameters.h"
-#include "app/modLayout.h"
 #include "app/modLookups.h"
 #include "app/module1.h"
 #include "database/Numbering.h"
@@ -30,10 +29,13 @@
 #include "payables/entry/VoucherLines.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
+#include "platform/forms/modLayout.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReportPrints.h"
@@ -86,19 +88,6 @@ QString rtrim(QString t) {
 
 QString shortDate(const QDate& d) { return dates::shownDate(d); }
 
-// Enter moves to the next field (the key is not consumed).
-class EnterIsTab : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress) {
-      auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) forms::SendKeys(QStringLiteral("{Tab}"));
-    }
-    return QObject::eventFilter(o, e);
-  }
-};
-
 // Apostrophes are dropped and letters turned to capitals as they are typed.
 class UpperNoQuote : public QObject {
  public:
@@ -133,18 +122,6 @@ class F10Opens : public QObject {
 
  private:
   QWidget* window_;
-};
-
-// A date picker that Tab leaves like any other field (and so the Enter that
-// sends a Tab): without this a Tab only moves between the date's parts, so
-// the date would not be checked, nor the due date follow it, until the
-// clerk clicked elsewhere. The parts are still reached with the arrow keys.
-class DatePicker : public QDateEdit {
- public:
-  using QDateEdit::QDateEdit;
-
- protected:
-  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
 
 struct Quiet {
@@ -188,12 +165,9 @@ void frmAPVEntry::buildControls(QWidget* w) {
     header->addWidget(l, row, col);
     return l;
   };
-  auto dateBox = [&](const char* name) {
-    auto* d = forms::NewControl<DatePicker>(w, name);
-    d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-  };
+  // Tab (and the Tab that Enter sends) leaves a date box like any other
+  // field, so the date is checked and the due date follows it at once.
+  auto dateBox = [&](const char* name) { return forms::NewDatePicker(w, name, QStringLiteral("MM/dd/yyyy")); };
   label(QStringLiteral("Voucher No."), 0, 0);
   ui_.txtVoucher = forms::NewControl<QLineEdit>(w, "txtVoucher");
   header->addWidget(ui_.txtVoucher, 0, 1);
@@ -294,13 +268,12 @@ void frmAPVEntry::buildControls(QWidget* w) {
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
   // Keys.
-  auto* enterIsTab = new EnterIsTab(w);
-  for (QWidget* f : {static_cast<QWidget*>(ui_.txtVoucher), static_cast<QWidget*>(ui_.dtpInvDate),
-                     static_cast<QWidget*>(ui_.txtAmount), static_cast<QWidget*>(ui_.txtVendorID),
-                     static_cast<QWidget*>(ui_.txtPayee), static_cast<QWidget*>(ui_.cboType),
-                     static_cast<QWidget*>(ui_.cboTerms), static_cast<QWidget*>(ui_.dtpDueDate),
+  // Enter moves to the next field (the date boxes move on by themselves).
+  for (QWidget* f : {static_cast<QWidget*>(ui_.txtVoucher), static_cast<QWidget*>(ui_.txtAmount),
+                     static_cast<QWidget*>(ui_.txtVendorID), static_cast<QWidget*>(ui_.txtPayee),
+                     static_cast<QWidget*>(ui_.cboType), static_cast<QWidget*>(ui_.cboTerms),
                      static_cast<QWidget*>(ui_.txtDescription), static_cast<QWidget*>(ui_.txtAPAcct)})
-    f->installEventFilter(enterIsTab);
+    forms::EnterMovesOn(f);
   auto* upper = new UpperNoQuote(w);
   ui_.txtVoucher->installEventFilter(upper);
   ui_.txtVendorID->installEventFilter(upper);
@@ -347,37 +320,21 @@ void frmAPVEntry::buildControls(QWidget* w) {
   on(ui_.dtpDueDate, &QDateEdit::dateChanged, QStringLiteral("dtpDueDate_Change"), [this] { changed(); });
 
   // The grids' events run under the form's error handling.
-  auto guard = [this](const char* handler, const std::function<void()>& fn) {
-    return forms::RunHandler(name(), QString::fromLatin1(handler), fn);
-  };
-  QObject::connect(ui_.grdInvoice, &ui::ctlGrid::ValidateEntry, w, [this, guard](bool& cancel) {
-    bool c = cancel;
-    if (!guard("grdInvoice_ValidateEntry", [&] { grdInvoice_ValidateEntry(c); })) c = true;
-    cancel = c;
-  });
-  QObject::connect(ui_.grdInvoice, &ui::ctlGrid::AfterValidate, w,
-                   [this, guard] { guard("grdInvoice_AfterValidate", [this] { grdInvoice_AfterValidate(); }); });
-  QObject::connect(ui_.grdInvoice, &ui::ctlGrid::EnterCell, w, [this, guard](bool& cancel) {
-    bool c = cancel;
-    guard("grdInvoice_EnterCell", [&] { grdInvoice_EnterCell(c); });
-    cancel = c;
-  });
-  QObject::connect(ui_.grdInvoice, &ui::ctlGrid::Browse, w,
-                   [this, guard] { guard("grdInvoice_Browse", [this] { grdInvoice_Browse(); }); });
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::EnterCell, w, [this, guard](bool& cancel) {
-    bool c = cancel;
-    guard("grdAccounts_EnterCell", [&] { grdAccounts_EnterCell(c); });
-    cancel = c;
-  });
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::FocusEntry, w,
-                   [this, guard] { guard("grdAccounts_FocusEntry", [this] { grdAccounts_FocusEntry(); }); });
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, w, [this, guard](bool& cancel) {
-    bool c = cancel;
-    if (!guard("grdAccounts_ValidateEntry", [&] { grdAccounts_ValidateEntry(c); })) c = true;
-    cancel = c;
-  });
-  QObject::connect(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, w,
-                   [this, guard] { guard("grdAccounts_AfterValidate", [this] { grdAccounts_AfterValidate(); }); });
+  on(ui_.grdInvoice, &ui::ctlGrid::ValidateEntry, QStringLiteral("grdInvoice_ValidateEntry"),
+     [this](bool& cancel) { grdInvoice_ValidateEntry(cancel); });
+  on(ui_.grdInvoice, &ui::ctlGrid::AfterValidate, QStringLiteral("grdInvoice_AfterValidate"),
+     [this] { grdInvoice_AfterValidate(); });
+  on(ui_.grdInvoice, &ui::ctlGrid::EnterCell, QStringLiteral("grdInvoice_EnterCell"),
+     [this](bool& cancel) { grdInvoice_EnterCell(cancel); }, KeepAnswer);
+  on(ui_.grdInvoice, &ui::ctlGrid::Browse, QStringLiteral("grdInvoice_Browse"), [this] { grdInvoice_Browse(); });
+  on(ui_.grdAccounts, &ui::ctlGrid::EnterCell, QStringLiteral("grdAccounts_EnterCell"),
+     [this](bool& cancel) { grdAccounts_EnterCell(cancel); }, KeepAnswer);
+  on(ui_.grdAccounts, &ui::ctlGrid::FocusEntry, QStringLiteral("grdAccounts_FocusEntry"),
+     [this] { grdAccounts_FocusEntry(); });
+  on(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, QStringLiteral("grdAccounts_ValidateEntry"),
+     [this](bool& cancel) { grdAccounts_ValidateEntry(cancel); });
+  on(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, QStringLiteral("grdAccounts_AfterValidate"),
+     [this] { grdAccounts_AfterValidate(); });
 }
 
 // ---------------------------------------------------------------- loading and clearing
@@ -401,7 +358,7 @@ void frmAPVEntry::Form_Load() {
   InitAPAcct(APAcct);
   Clear_Values();
   for (QLineEdit* e : {ui_.txtAPAcct, ui_.txtAPAcctDesc, ui_.txtDebits, ui_.txtCredits, ui_.txtWheld})
-    app::LockTextBox(e, true);
+    forms::LockTextBox(e, true);
   ui_.cmdAdvances->setEnabled(bool(advancesDialogHook));
 }
 
@@ -423,11 +380,11 @@ void frmAPVEntry::Clear_Values() {
   Quiet q(quiet_);
   const auto& p = Parameters();
   // The working day: the clock, or the day a test fixes.
-  const QDate today = ledger::clsPeriod::today();
+  const QDate today = runtime::today();
   ui_.txtVoucher->setText(p.EnableManualEntryApvNumber() ? app::GetNewAPNoByDate(today) : kAutogenerated);
   tag_.clear();
   rowVersion_ = 0;
-  app::LockTextBox(ui_.txtVoucher, false);
+  forms::LockTextBox(ui_.txtVoucher, false);
   ui_.txtVendorID->clear();
   ui_.txtDescription->clear();
   ui_.txtPayee->clear();
@@ -588,15 +545,15 @@ void frmAPVEntry::setNewMode() {
   tag_.clear();
   rowVersion_ = 0;
   originalTransDate_ = {};
-  app::LockTextBox(ui_.txtVoucher, true);
+  forms::LockTextBox(ui_.txtVoucher, true);
 }
 
 void frmAPVEntry::txtVoucher_Validate(bool& cancel) {
   if (ui_.txtVoucher->text() == kAutogenerated) {
-    if (!app::IsLocked(ui_.txtVoucher)) setNewMode();
+    if (!forms::IsLocked(ui_.txtVoucher)) setNewMode();
     return;
   }
-  if (app::IsLocked(ui_.txtVoucher)) return;
+  if (forms::IsLocked(ui_.txtVoucher)) return;
   if (isNumeric(ui_.txtVoucher->text())) ReformatInputVoucher();
   LoadVoucherToEdit(cancel);
   if (cancel) {
@@ -1073,7 +1030,7 @@ void frmAPVEntry::LoadVoucherToEdit(bool& cancel) {
   tag_ = e.voucher;
   rowVersion_ = e.rowVersion;
   originalTransDate_ = e.transDate;
-  app::LockTextBox(ui_.txtVoucher, true);
+  forms::LockTextBox(ui_.txtVoucher, true);
   if (e.voucherDate.isValid()) ui_.dtpInvDate->setDate(e.voucherDate);
   ui_.txtVendorID->setText(e.vendorID);
   ui_.txtPayee->setText(e.payee);
@@ -1380,28 +1337,25 @@ VoucherEntry frmAPVEntry::entryFromForm(bool isTrade) const {
 bool frmAPVEntry::Save_Routine(bool isTrade) {
   const auto& p = Parameters();
   SavedVoucher saved;
-  try {
-    saved = saveVoucher(DBConnection(), entryFromForm(isTrade));
-  } catch (const VoucherRefusal& r) {
-    MsgBox(r.text, r.notice ? vbInformation : vbExclamation);
-    return false;
-  } catch (...) {
-    const AppError err = currentError();
-    forms::ShowApplicationError(err.description(), name(), QStringLiteral("Save_Routine"), __LINE__);
-    return false;
-  }
+  bool refused = false;
+  const bool ran = forms::RunHandler(name(), QStringLiteral("Save_Routine"), [&] {
+    try {
+      saved = saveVoucher(DBConnection(), entryFromForm(isTrade));
+    } catch (const VoucherRefusal& r) {
+      MsgBox(r.text, r.notice ? vbInformation : vbExclamation);
+      refused = true;
+    }
+  });
+  if (!ran || refused) return false;
 
   // Saved: the number named is the one stored, printed or internal.
   const QString shown = p.UsePrintVoucher() && !saved.printed.trimmed().isEmpty() ? saved.printed : saved.voucher;
-  try {
+  forms::RunHandler(name(), QStringLiteral("Save_Routine"), [&] {
     if (MsgBox(QStringLiteral("Voucher successfully saved as ") + shown + QStringLiteral(".\n\n") +
                    QStringLiteral("Do you want to print the voucher now?"),
                vbYesNo + vbInformation) == vbYes)
       ui::rptAPVoucher(shown, shown);
-  } catch (...) {
-    const AppError err = currentError();
-    forms::ShowApplicationError(err.description(), name(), QStringLiteral("Save_Routine"), __LINE__);
-  }
+  });
   return true;
 }
 
