@@ -9,6 +9,7 @@
 #include "platform/forms/Form.h"
 #include "platform/runtime/AppError.h"
 #include "platform/signin/clsCurrentUser.h"
+#include "ui/BookContext.h"
 
 namespace orv::app {
 namespace {
@@ -18,6 +19,14 @@ std::function<std::unique_ptr<signin::clsCurrentUser>()> g_makeSignIn;
 std::unique_ptr<signin::clsCurrentUser> CurrentUser;
 QString ServerName;
 std::unique_ptr<clsUserAccess> UserAccess;
+namespace {
+// The book windows ask the user's rights through the shared window layer:
+// wherever the rights are kept, the check is in.
+[[maybe_unused]] const bool g_bookWindowRights = (ui::setRightsCheck([](const QString& right) {
+                                                    return UserAccess && UserAccess->CanAccess(right);
+                                                  }),
+                                                  true);
+}  // namespace
 QString UserCode;
 int CVNumberingMode = 0;
 QString CheckNoFormat, CVNoFormat;

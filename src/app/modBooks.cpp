@@ -2,7 +2,6 @@
 
 namespace orv::app {
 
-QString BookCode, BookTitle, BookTable, BookDetailTable, BookPeriod;
 QString SelectedPeriod;
 qint16 FormOption = 0;
 qint16 FormSubOption = 0;

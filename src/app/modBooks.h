@@ -1,11 +1,18 @@
 #pragma once
 #include <QString>
 
+#include "ui/BookContext.h"
+
 namespace orv::app {
 
 // The open-book globals: set by the main window's book buttons right before
-// a book window opens, read by the book windows while they load.
-extern QString BookCode, BookTitle, BookTable, BookDetailTable, BookPeriod;
+// a book window opens, read by the book windows while they load and by what
+// they open (they live with the book windows, ui/BookContext.h).
+using ui::BookCode;
+using ui::BookDetailTable;
+using ui::BookPeriod;
+using ui::BookTable;
+using ui::BookTitle;
 // The period the receivables book starts on (set by the A/R button).
 extern QString SelectedPeriod;
 

@@ -51,9 +51,11 @@ inline QString placeReport(const QString& appFolder, const QString& folder, cons
 #endif
 
 // Runs `drive` on the report viewer's window once it is shown modally, then
-// closes it as the user would. *shown tells whether a viewer showed.
+// closes it as the user would. *shown tells whether a viewer showed; it is
+// cleared once, by the first call: the retries keep looking for up to two
+// seconds, after the caller's `shown` may be gone.
 inline void whenViewerShown(std::function<void(QDialog&)> drive, bool* shown = nullptr, int tries = 200) {
-  if (shown) *shown = false;
+  if (shown && tries == 200) *shown = false;
   QTimer::singleShot(tries == 200 ? 0 : 10, [drive = std::move(drive), shown, tries]() mutable {
     auto* v = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (v && v->objectName() != QLatin1String("frmReportViewer")) v = nullptr;

@@ -14,6 +14,7 @@ void registerBatchLists() {
                           [](QWidget* frame) { forms::instance<frmListBatch>().ShowModal(frame); });
   app::registerFormOpener(QStringLiteral("frmChecklistBatch"),
                           [](QWidget* frame) { forms::instance<frmChecklistBatch>().PostBatches(frame); });
+  registerJournalWindowActions();
 }
 
 }  // namespace orv::books::journal

@@ -219,8 +219,8 @@ void showAPReport(const APReport& report) {
 
 void registerAPReports() {
   for (const Entry& e : kEntries)
-    app::registerFormOpener(frmAP::ActionName(QString::fromLatin1(e.entry)),
-                            [&e](QWidget* parent) { runEntry(e, parent); });
+    ui::registerBookAction(frmAP::ActionName(QString::fromLatin1(e.entry)),
+                           [&e](const ui::BookContext&, QWidget* parent) { runEntry(e, parent); });
 }
 
 }  // namespace orv::payables

@@ -16,6 +16,7 @@ void register_payables_entry() {
     return forms::instance<payables::frmSearchAdvances>().ShowDialog(vendorID, payee, voucher, advances);
   };
   payables::registerAPReports();
+  payables::registerAPWindowActions();
   app::registerFormOpener(QStringLiteral("frmApplyCreditsList"),
                           [](QWidget* frame) { forms::instance<payables::frmApplyCreditsList>().ShowModal(frame); });
   // The book window lives inside the frame; a second click brings it forward.

@@ -13,6 +13,8 @@
 #include "app/module1.h"
 #include "books/journal/Registration.h"
 #include "books/journal/frmGeneral.h"
+#include "payables/entry/Register.h"
+#include "payables/entry/frmAP.h"
 
 using namespace orv;
 using books::journal::frmGeneral;
@@ -31,6 +33,7 @@ class TestBookWindow : public QObject {
   void entriesOpeningTheBatchList();
   void unpostingAClosedMonth();
   void functionKeysInWindowAndFrame();
+  void eachWindowKeepsItsBook();
 };
 
 namespace {
@@ -333,6 +336,77 @@ void TestBookWindow::functionKeysInWindowAndFrame() {
   QTest::keyClick(f.main().window(), Qt::Key_F3);
   QCOMPARE(f.opened, (QStringList{"frmEntPeriod", "frmAP", "frmCDB"}));
   QCOMPARE(lists, 1);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The CR book, then A/P, then back to the CR window: posting lists and
+// posts the CR book's batches, not the journal vouchers', and unposting
+// tests the CR book's month, not the AP book's, though A/P made its own
+// book the open one meanwhile.
+void TestBookWindow::eachWindowKeepsItsBook() {
+  BookWindowFixture f;
+  subsystems::register_payables_entry();
+  f.setParameter("ENABLETRANSACTIONPOSTING", "Y");
+  for (const char* table : {"CRB", "JV"})
+    f.db->Execute(QStringLiteral("INSERT INTO %1 (Batch, BatchDate, BatchType, Period, Particular, Posted, Cancelled) "
+                                 "VALUES (?, ?, ?, '202403', 'Kept book', 0, 0)")
+                      .arg(QString::fromLatin1(table)),
+                  db::Params{table == QLatin1String("CRB") ? QStringLiteral("C9") : QStringLiteral("J9"),
+                             QDate(2024, 3, 5), table == QLatin1String("CRB") ? QStringLiteral("CR") : QStringLiteral("JV")});
+  auto posted = [&](const char* table, const char* batch) {
+    return f.db->Scalar(QStringLiteral("SELECT Posted FROM %1 WHERE Batch = ?").arg(QString::fromLatin1(table)),
+                        db::Params{QString::fromLatin1(batch)})
+        .toInt();
+  };
+  frmGeneral& cr = f.book("cmdCRB");
+  QTest::mouseClick(f.main().Button(QStringLiteral("cmdAP")), Qt::LeftButton);
+  QVERIFY(forms::instance<payables::frmAP>().IsLoaded());
+  QCOMPARE(app::BookCode, QStringLiteral("AP"));
+  f.main().MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(cr.window()->parentWidget()));
+
+  // Ticks every listed batch and runs the checklist's button.
+  QStringList listed;
+  auto tickAll = [&](QWidget* w) {
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
+    listed.clear();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) listed << list->topLevelItem(i)->text(0);
+    test::click(w->findChild<QCheckBox*>(QStringLiteral("chkAll")));
+    test::click(w->findChild<QPushButton*>(QStringLiteral("cmdPost")));
+    test::click(w->findChild<QPushButton*>(QStringLiteral("cmdClose")));
+  };
+  f.prompts.answer(forms::vbOK);
+  test::whenModal(tickAll);
+  f.entry(QStringLiteral("mnuPost"))->trigger();
+  QVERIFY2(listed.contains(QStringLiteral("C9")) && !listed.contains(QStringLiteral("J9")), qPrintable(listed.join(u',')));
+  QCOMPARE(posted("CRB", "C9"), 1);
+  QCOMPARE(posted("JV", "J9"), 0);
+
+  // The AP book's March is closed, the CR book's open: C9 is unposted.
+  f.db->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, SeqNo, Code, Debit, Credit) "
+                               "VALUES ('202403', 'AP', '', 0, '', 0, 0)"));
+  auto unpostMarch = [&](bool opens) {
+    test::whenModal([&, opens](QWidget* w) {
+      w->findChild<QDateEdit*>(QStringLiteral("dtpReportDate"))->setDate(QDate(2024, 3, 1));
+      if (opens) test::whenModal(tickAll);
+      test::click(w->findChild<QPushButton*>(QStringLiteral("cmdOption(0)")));
+    });
+    f.entry(QStringLiteral("mnuUnpost"))->trigger();
+  };
+  f.prompts.answer(forms::vbOK);
+  unpostMarch(true);
+  QVERIFY2(listed.contains(QStringLiteral("C9")) && !listed.contains(QStringLiteral("J9")), qPrintable(listed.join(u',')));
+  QCOMPARE(posted("CRB", "C9"), 0);
+  QCOMPARE(f.prompts.messages().size(), 2);
+
+  // The CR book's March closed: refused before the checklist opens.
+  f.db->Execute(QStringLiteral("UPDATE CRB SET Posted = 1 WHERE Batch = 'C9'"));
+  f.db->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, SeqNo, Code, Debit, Credit) "
+                               "VALUES ('202403', 'CR', '', 0, '', 0, 0)"));
+  f.prompts.answer(forms::vbOK);
+  unpostMarch(false);
+  QCOMPARE(f.prompts.messages().last(), QStringLiteral("Book is already closed."));
+  QCOMPARE(posted("CRB", "C9"), 1);
+  forms::instance<payables::frmAP>().Unload();
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -27,6 +27,7 @@ class TestAPWindow : public QObject {
   void registeredActionsEnableEntries();
   void enterButton_data();
   void enterButton();
+  void functionKeysOnlyInTheWindow();
 };
 
 namespace {
@@ -36,18 +37,24 @@ struct FrmAPFixture {
   test::ScriptedPrompts::Scope scope{prompts};
   QStringList opened;
   QStringList recorded;
+  QStringList recordedActions;
 
   FrmAPFixture() { db::setDBConnection(&db.conn()); }
   ~FrmAPFixture() {
     forms::instance<payables::frmAP>().Unload();
     forms::instance<app::frmMain>().Unload();
     for (const QString& name : recorded) app::unregisterFormOpener(name);
+    for (const QString& name : recordedActions) ui::unregisterBookAction(name);
     db::setDBConnection(nullptr);
     app::UserAccess.reset();
   }
   void record(const QString& name) {
     recorded << name;
     app::registerFormOpener(name, [this, name](QWidget*) { opened << name; });
+  }
+  void recordAction(const QString& name) {
+    recordedActions << name;
+    ui::registerBookAction(name, [this, name](const ui::BookContext&, QWidget*) { opened << name; });
   }
   void setParameter(const char* code, const char* value) {
     db.conn().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ?"), db::Params{QString::fromLatin1(code)});
@@ -135,7 +142,7 @@ void TestAPWindow::registeredActionsEnableEntries() {
   QVERIFY(!f.entry("post")->isEnabled());
   QVERIFY(f.entry("close")->isEnabled());
   forms::instance<payables::frmAP>().Unload();
-  f.record(payables::frmAP::ActionName(QStringLiteral("mnuInv7")));
+  f.recordAction(payables::frmAP::ActionName(QStringLiteral("mnuInv7")));
   f.record(QStringLiteral("frmBuildVendors"));
   auto& book = f.book();
   QVERIFY(f.entry("mnuInv7")->isEnabled());
@@ -177,6 +184,37 @@ void TestAPWindow::enterButton() {
   f.entry("enter")->trigger();
   QCOMPARE(modal, regular ? QStringLiteral("frmAPVEntry") : QString());
   QCOMPARE(f.opened, regular ? QStringList() : QStringList{QStringLiteral("frmRRHeader")});
+}
+
+// The window's F-keys answer while it is the active child window of the
+// frame, and not while another child window is.
+void TestAPWindow::functionKeysOnlyInTheWindow() {
+  FrmAPFixture f;
+  f.record(QStringLiteral("frmAPVVerify"));
+  auto& book = f.book();
+  auto& m = forms::instance<app::frmMain>();
+  QApplication::setActiveWindow(m.window());
+  QWidget other;
+  auto* field = new QLineEdit(&other);
+  app::frmMain::AddChild(&other);
+  other.show();
+  auto* otherSub = qobject_cast<QMdiSubWindow*>(other.parentWidget());
+  QVERIFY(otherSub);
+  m.MdiArea()->setActiveSubWindow(otherSub);
+  field->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+  QTest::keyClick(field, Qt::Key_F7);
+  otherSub->setFocus();
+  QTest::keyClick(otherSub, Qt::Key_F7);
+  QVERIFY(f.opened.isEmpty());
+
+  auto* sub = qobject_cast<QMdiSubWindow*>(book.window()->parentWidget());
+  m.MdiArea()->setActiveSubWindow(sub);
+  sub->setFocus();
+  QTRY_VERIFY(QApplication::focusWidget() == sub || sub->isAncestorOf(QApplication::focusWidget()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+  QCOMPARE(f.opened, QStringList{QStringLiteral("frmAPVVerify")});
+  other.setParent(nullptr);
 }
 
 ORV_TEST_CLASS(TestAPWindow)

@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace orv::ui {
+
+struct BookContext;
+
+// How the program opens the forms of the subsystems by name: each
+// subsystem registers, at start-up, an opener for each of its forms by the
+// form's name ("frmAP", "frmBuildAcct"). The opener shows the form as the
+// caller asks: a book or master-file window without waiting (inside the
+// frame), any other form modally. A menu entry or button whose form has no
+// opener is disabled.
+using FormOpener = std::function<void(QWidget* frame)>;
+
+void registerFormOpener(const QString& formName, FormOpener opener);
+// Removes one opener (tests put their own in and take them out).
+void unregisterFormOpener(const QString& formName);
+bool hasFormOpener(const QString& formName);
+// Runs the form's opener; false when there is none.
+bool openForm(const QString& formName, QWidget* frame);
+
+// What an entry of a book window runs when it is more than showing a form
+// (the closing of a month, a report, the posting of the window's batches):
+// registered by any part of the program under "<window>.<entry>"
+// ("frmAP.mnuInv7", "frmGeneral.mnuPost") and run with the book of the
+// window it was chosen in.
+using BookAction = std::function<void(const BookContext& book, QWidget* parent)>;
+
+void registerBookAction(const QString& name, BookAction action);
+void unregisterBookAction(const QString& name);
+bool hasBookAction(const QString& name);
+// Runs the action; false when there is none.
+bool runBookAction(const QString& name, const BookContext& book, QWidget* parent);
+
+// Sees every name looked up here (forms and book actions), registered or
+// not; none when empty. The whole-program test checks with it that every
+// name the windows look up is registered.
+void setFormLookupObserver(std::function<void(const QString& name)> observer);
+
+}  // namespace orv::ui
