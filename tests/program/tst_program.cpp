@@ -192,7 +192,8 @@ void TestProgram::everyNameTheWindowsLookUpIsRegistered() {
   QStringList missing;
   for (int i = 0; i < looked.size(); ++i) {
     const QString& name = looked[i];
-    if (app::hasFormOpener(name) || pending.contains(name) || missing.contains(name)) continue;
+    if (app::hasFormOpener(name) || ui::hasBookAction(name) || pending.contains(name) || missing.contains(name))
+      continue;
     if (name.contains(u'.') && i + 1 < looked.size() && !looked[i + 1].contains(u'.')) continue;
     missing << name;
   }

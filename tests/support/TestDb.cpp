@@ -1,6 +1,8 @@
 #include "TestDb.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,7 +92,7 @@ QHash<int, QString>& postgresTemplates() {
 
 void cleanUp() {
   try {
-    for (const QString& n : postgresTemplates()) dropPostgres(n);
+    // The templates stay for the program's other test classes.
   } catch (...) {
   }
   postgresTemplates().clear();
@@ -115,21 +117,59 @@ QString copyStrategy(db::Connection& admin) {
   return fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
 }
 
+// The program's template databases are shared by its test classes, each of
+// which runs as a process of its own: they are named after the program and
+// its build (path, size and time of the executable), built once under an
+// advisory lock by the first process that needs them, and kept. A newer
+// build of the same program drops the templates of the older ones.
+QString programStamp(bool withBuild) {
+  const QFileInfo exe(QCoreApplication::applicationFilePath());
+  QByteArray key = exe.absoluteFilePath().toUtf8();
+  if (withBuild) key += '|' + QByteArray::number(exe.size()) + '|' + QByteArray::number(exe.lastModified().toMSecsSinceEpoch());
+  return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex().left(withBuild ? 10 : 8));
+}
+
 QString postgresTemplate(TestDatabase::Content content) {
   auto& templates = postgresTemplates();
   if (templates.contains(content)) return templates[content];
-  const QString name = QStringLiteral("orv_tpl_%1_%2").arg(QCoreApplication::applicationPid()).arg(contentTag(content));
-  {
-    auto admin = db::Connection::open(postgresAdmin());
-    admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-    admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+  const QString program = QStringLiteral("orv_tpl_%1_").arg(programStamp(false));
+  const QString name = program + programStamp(true) + QLatin1Char('_') + contentTag(content);
+  auto admin = db::Connection::open(postgresAdmin());
+  const qint64 lockKey = qint64(qHash(name)) & 0x7fffffff;
+  admin->OpenRecordset(QStringLiteral("SELECT 1 AS locked FROM (SELECT pg_advisory_lock(?)) AS l"), db::Params{lockKey});
+  const bool built =
+      !admin->OpenRecordset(QStringLiteral("SELECT 1 AS found FROM pg_database WHERE datname = ?"), db::Params{name})
+           .Eof();
+  if (!built) {
+    // Older builds' templates of this program, of the same content.
+    QStringList older;
+    for (auto r = admin->OpenRecordset(
+             QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ? AND datname <> ?"),
+             db::Params{program + QStringLiteral("%_") + contentTag(content), name});
+         !r.Eof(); r.MoveNext())
+      older << r.Text(0);
+    for (const QString& n : older) {
+      try {
+        admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(n));
+      } catch (...) {
+        // still in use by a run of the older build: left for later
+      }
+    }
+    // Filled under a second name and renamed when whole, so that a run that
+    // dies half-way never leaves a half-built template behind.
+    const QString part = name + QStringLiteral("_part");
+    admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(part));
+    admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(part));
+    {
+      db::ConnectionInfo info = postgresAdmin();
+      info.database = part;
+      auto c = db::Connection::open(info);
+      fill(*c, content);
+    }
+    admin->Execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(part, name));
   }
-  {
-    db::ConnectionInfo info = postgresAdmin();
-    info.database = name;
-    auto c = db::Connection::open(info);
-    fill(*c, content);
-  }
+  admin->OpenRecordset(QStringLiteral("SELECT 1 AS unlocked FROM (SELECT pg_advisory_unlock(?)) AS l"),
+                       db::Params{lockKey});
   templates[content] = name;
   return name;
 }
