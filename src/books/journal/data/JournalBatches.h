@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "database/ProcedureSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
 
@@ -44,11 +45,6 @@ BatchState lockBatch(db::Connection& c, const JournalBook& book, const QString& 
 
 // A batch's own payables voucher: the book code followed by the number.
 inline QString ownVoucher(const JournalBook& book, const QString& batch) { return book.Code() + batch.trimmed(); }
-
-// Refusals of a procedure: AppError with the procedure's location.
-[[noreturn]] void refuseIn(const char* procedure, const QString& message);
-// «text», as the refusals quote values.
-QString quotedValue(const QString& text);
 
 // Arguments as the callers send them: a Currency, a number, or text
 // ("0.00"); a QDate, QDateTime or date text; Null or empty is zero / none.

@@ -17,6 +17,7 @@
 #include "books/journal/data/JournalSave.h"
 #include "payables/data/Payables.h"
 #include "database/Periods.h"
+#include "database/ProcedureSupport.h"
 #include "books/journal/data/JournalData.h"
 #include "payables/data/VoucherBalances.h"
 #include "platform/db/Procedures.h"
@@ -60,13 +61,6 @@ BatchState lockBatch(db::Connection& c, const JournalBook& book, const QString& 
   return s;
 }
 
-void refuseIn(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
-}
-
-QString quotedValue(const QString& text) { return QString(QChar(0xAB)) + text + QChar(0xBB); }
-
 Currency moneyArg(const char* procedure, const QVariant& v) {
   if (v.isNull()) return {};
   if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
@@ -76,7 +70,7 @@ Currency moneyArg(const char* procedure, const QVariant& v) {
   try {
     return Currency::parse(t);
   } catch (const AppError&) {
-    refuseIn(procedure, QStringLiteral("%1 is not an amount.").arg(quotedValue(t)));
+    refuse(procedure, QStringLiteral("%1 is not an amount.").arg(quoted(t)));
   }
 }
 
@@ -87,7 +81,7 @@ QDate dateArg(const char* procedure, const QVariant& v) {
   const QString t = v.toString().trimmed();
   if (t.isEmpty()) return {};
   const QDate d = dates::parseDate(t);
-  if (!d.isValid()) refuseIn(procedure, QStringLiteral("%1 is not a date.").arg(quotedValue(t)));
+  if (!d.isValid()) refuse(procedure, QStringLiteral("%1 is not a date.").arg(quoted(t)));
   return d;
 }
 
@@ -100,7 +94,7 @@ using db::Recordset;
 
 const JournalBook& bookArg(const char* procedure, const QVariant& v) {
   const JournalBook* b = journalBook(v.toString());
-  if (!b) refuseIn(procedure, QStringLiteral("%1 is not a journal book.").arg(quotedValue(v.toString().trimmed())));
+  if (!b) refuse(procedure, QStringLiteral("%1 is not a journal book.").arg(quoted(v.toString().trimmed())));
   return *b;
 }
 
@@ -136,18 +130,18 @@ Recordset spLoadBatchDT(Connection& c, const QVariantList& args) {
 Recordset insertHeader(Connection& c, const QVariantList& args, const char* name, const JournalBook& book) {
   const QString batch = arg(args, 0).toString().trimmed();
   const QDate date = dateArg(name, arg(args, 1));
-  if (batch.isEmpty()) refuseIn(name, QStringLiteral("The batch number is required."));
-  if (!date.isValid()) refuseIn(name, QStringLiteral("The batch date is required."));
+  if (batch.isEmpty()) refuse(name, QStringLiteral("The batch number is required."));
+  if (!date.isValid()) refuse(name, QStringLiteral("The batch date is required."));
   const QString period = arg(args, 6).toString().trimmed();
   if (period != dates::period(date))
-    refuseIn(name, QStringLiteral("Period %1 is not the month of the batch date.").arg(quotedValue(period)));
+    refuse(name, QStringLiteral("Period %1 is not the month of the batch date.").arg(quoted(period)));
   const Currency credits = moneyArg(name, arg(args, 3));
   const Currency debits = moneyArg(name, arg(args, 4));
   const Currency total = moneyArg(name, arg(args, 5));
-  if (debits != credits) refuseIn(name, QStringLiteral("Debit Total must be equal to Credit Total"));
+  if (debits != credits) refuse(name, QStringLiteral("Debit Total must be equal to Credit Total"));
   const BatchState old = lockBatch(c, book, batch);
-  if (old.posted) refuseIn(name, QStringLiteral("Batch %1 is posted.").arg(quotedValue(batch)));
-  if (old.cancelled) refuseIn(name, QStringLiteral("Batch %1 is cancelled.").arg(quotedValue(batch)));
+  if (old.posted) refuse(name, QStringLiteral("Batch %1 is posted.").arg(quoted(batch)));
+  if (old.cancelled) refuse(name, QStringLiteral("Batch %1 is cancelled.").arg(quoted(batch)));
   requireOpenMonths(c, QString::fromLatin1(name), book.Code(), old.period, period);
   Params values{date,
                 arg(args, 2).toString().trimmed(),
@@ -187,14 +181,14 @@ Recordset spInsertJV2(Connection& c, const QVariantList& args) {
   const QString batch = arg(args, 0).toString().trimmed();
   const QString printed = arg(args, 1).toString().trimmed();
   const BatchState s = lockBatch(c, kBooks[0], batch);
-  if (!s.exists) refuseIn(name, QStringLiteral("Batch %1 has no header.").arg(quotedValue(batch)));
-  if (s.posted) refuseIn(name, QStringLiteral("Batch %1 is posted.").arg(quotedValue(batch)));
-  if (s.cancelled) refuseIn(name, QStringLiteral("Batch %1 is cancelled.").arg(quotedValue(batch)));
+  if (!s.exists) refuse(name, QStringLiteral("Batch %1 has no header.").arg(quoted(batch)));
+  if (s.posted) refuse(name, QStringLiteral("Batch %1 is posted.").arg(quoted(batch)));
+  if (s.cancelled) refuse(name, QStringLiteral("Batch %1 is cancelled.").arg(quoted(batch)));
   requireOpenMonth(c, QString::fromLatin1(name), QStringLiteral("JV"), s.period);
   if (!printed.isEmpty() &&
       c.Scalar(QStringLiteral("SELECT 1 FROM JV2 WHERE PrintJVBatch = ? AND Batch <> ?"), Params{printed, batch})
           .isValid())
-    refuseIn(name, QStringLiteral("The printed number %1 belongs to another batch.").arg(quotedValue(printed)));
+    refuse(name, QStringLiteral("The printed number %1 belongs to another batch.").arg(quoted(printed)));
   const auto stored = c.OpenRecordset(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), Params{batch});
   const Params values{printed, arg(args, 2).toString().trimmed(), arg(args, 3).toString().trimmed(),
                       arg(args, 4).toString().trimmed(), arg(args, 5).toString().trimmed(), batch};
@@ -222,16 +216,16 @@ Recordset removeBatch(Connection& c, const QVariantList& args, const char* name,
   const QString batch = arg(args, 1).toString().trimmed();
   const bool jv = QLatin1String(book.code) == QLatin1String("JV");
   if (jv != cancel)
-    refuseIn(name, cancel ? QStringLiteral("Only JV batches are cancelled.")
+    refuse(name, cancel ? QStringLiteral("Only JV batches are cancelled.")
                           : QStringLiteral("JV batches are cancelled, not deleted."));
   const BatchState s = lockBatch(c, book, batch);
-  if (!s.exists || s.cancelled) refuseIn(name, QStringLiteral("Batch %1 is not on file.").arg(quotedValue(batch)));
-  if (s.posted) refuseIn(name, QStringLiteral("Batch %1 is posted.").arg(quotedValue(batch)));
+  if (!s.exists || s.cancelled) refuse(name, QStringLiteral("Batch %1 is not on file.").arg(quoted(batch)));
+  if (s.posted) refuse(name, QStringLiteral("Batch %1 is posted.").arg(quoted(batch)));
   requireOpenMonth(c, QString::fromLatin1(name), book.Code(), s.period);
   const QString own = ownVoucher(book, batch);
   const QString payer = ownVoucherPayer(c, book, batch);
   if (!payer.isEmpty())
-    refuseIn(name, QStringLiteral("Batch %1 cannot be %2: its voucher %3 is paid by %4.")
+    refuse(name, QStringLiteral("Batch %1 cannot be %2: its voucher %3 is paid by %4.")
                        .arg(batch, cancel ? QStringLiteral("cancelled") : QStringLiteral("deleted"), own, payer));
   c.Execute(QStringLiteral("DELETE FROM APCDB WHERE CVNo = ? AND CVSeries = ?"), Params{batch, book.Code()});
   c.Execute(QStringLiteral("DELETE FROM Vouchers WHERE Voucher = ? AND DocNum = ?"), Params{own, batch});
@@ -286,7 +280,7 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
   const QString period = dates::period(b.batchDate);
   const QString own = ownVoucher(book, batch);
   const QVariant date = b.batchDate.isValid() ? QVariant(b.batchDate) : QVariant();
-  if (batch.isEmpty()) refuseIn(name, QStringLiteral("The batch number is required."));
+  if (batch.isEmpty()) refuse(name, QStringLiteral("The batch number is required."));
 
   // The vouchers this batch pays, locked in voucher order, so that two saves
   // paying the same vouchers never wait on each other crosswise.
@@ -350,7 +344,7 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
     // document pays must stay.
     const QString payer = ownVoucherPayer(c, book, batch);
     if (!payer.isEmpty())
-      refuseIn(name, QStringLiteral("Batch %1 must keep its voucher %2: it is paid by %3.").arg(batch, own, payer));
+      refuse(name, QStringLiteral("Batch %1 must keep its voucher %2: it is paid by %3.").arg(batch, own, payer));
     c.Execute(QStringLiteral("DELETE FROM Vouchers WHERE Voucher = ? AND DocNum = ?"), Params{own, batch});
   }
 
@@ -388,7 +382,7 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
           .arg(book.Detail()),
       Params{batch});
   BatchTotals t{Currency::fromVariant(sums.Value(0), true), Currency::fromVariant(sums.Value(1), true)};
-  if (t.debits != t.credits) refuseIn(name, QStringLiteral("Debit Total must be equal to Credit Total "));
+  if (t.debits != t.credits) refuse(name, QStringLiteral("Debit Total must be equal to Credit Total "));
   return t;
 }
 

@@ -31,7 +31,7 @@ using db::Recordset;
 const JournalBook& reportBookArg(const char* self, const QVariantList& args, int i) {
   const QString code = codeArg(args, i);
   if (const JournalBook* b = journalBook(code)) return *b;
-  refuseIn(self, QStringLiteral("The book «%1» is not a journal book (JV, AR or CR).").arg(code));
+  refuse(self, QStringLiteral("The book «%1» is not a journal book (JV, AR or CR).").arg(code));
 }
 
 // The batch headers of a book, "h", with the number the book shows as
@@ -53,13 +53,13 @@ QDate reportDateArg(const char* self, const QVariantList& args, int i) {
   const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
                   : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
                                                        : dates::parseDate(v.toString().trimmed());
-  if (!d.isValid()) refuseIn(self, QStringLiteral("The date «%1» is not valid.").arg(v.toString()));
+  if (!d.isValid()) refuse(self, QStringLiteral("The date «%1» is not valid.").arg(v.toString()));
   return d;
 }
 
 QString periodArg(const char* self, const QVariantList& args, int i) {
   const QString p = codeArg(args, i);
-  if (!isValidPeriod(p)) refuseIn(self, invalidPeriodMessage(p));
+  if (!isValidPeriod(p)) refuse(self, invalidPeriodMessage(p));
   return p;
 }
 
@@ -127,7 +127,7 @@ Recordset spReportARDailySummary(Connection& c, const QVariantList& args) {
                        " WHERE h.BatchType = '2' AND h.BatchDate BETWEEN ? AND ? AND COALESCE(h.Cancelled, 0) = 0"
                        " ORDER BY h.BatchDate, h.Batch, d.SeqNo"),
         Params{from, to});
-  refuseIn(self, QStringLiteral("The kind «%1» is neither C (charges) nor D (discharges).").arg(kind));
+  refuse(self, QStringLiteral("The kind «%1» is neither C (charges) nor D (discharges).").arg(kind));
 }
 
 // sp_Report_BatchRegister(first period, last period, book, batch type) →

@@ -48,7 +48,7 @@ Document lockDocument(Connection& c, const char* procedure, const QString& serie
                                     Params{number});
     if (!rs.Eof()) d = {true, rs.Text(0), rs.Value(1).toDate(), rs.Value(2).toInt() != 0};
   } else {
-    refuseIn(procedure, QStringLiteral("Series %1 is not a paying book.").arg(quotedValue(series)));
+    refuse(procedure, QStringLiteral("Series %1 is not a paying book.").arg(quoted(series)));
   }
   return d;
 }
@@ -60,7 +60,7 @@ void requireChangeableDocument(Connection& c, const char* procedure, const QStri
                                bool application = false) {
   const Document d = lockDocument(c, procedure, series, number);
   if (d.posted && !(application && series == QLatin1String("JV")))
-    refuseIn(procedure, QStringLiteral("Document %1 %2 is posted.").arg(series, quotedValue(number)));
+    refuse(procedure, QStringLiteral("Document %1 %2 is posted.").arg(series, quoted(number)));
   requireOpenMonth(c, QString::fromLatin1(procedure), series, d.period);
 }
 
@@ -84,7 +84,7 @@ Recordset spInitAPCDB(Connection& c, const QVariantList& args) {
   const char* name = "sp_Init_APCDB";
   const QString number = arg(args, 0).toString().trimmed();
   const QString series = seriesOf(arg(args, 1));
-  if (series.isEmpty()) refuseIn(name, QStringLiteral("The document's series is required."));
+  if (series.isEmpty()) refuse(name, QStringLiteral("The document's series is required."));
   requireChangeableDocument(c, name, series, number, isApplication(arg(args, 2)));
   c.Execute(QStringLiteral("DELETE FROM APCDB WHERE CVNo = ? AND CVSeries = ?"), Params{number, series});
   return {};
@@ -113,8 +113,8 @@ Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
   const QString account = arg(args, 3).toString().trimmed();
   const QString series = batchLayout ? seriesOf(arg(args, 4)) : kCD;
   const qint64 seqNo = batchLayout ? arg(args, 5).toLongLong() : 0;
-  if (voucher.isEmpty()) refuseIn(name, QStringLiteral("The voucher paid is required."));
-  if (series.isEmpty()) refuseIn(name, QStringLiteral("The document's series is required."));
+  if (voucher.isEmpty()) refuse(name, QStringLiteral("The voucher paid is required."));
+  if (series.isEmpty()) refuse(name, QStringLiteral("The document's series is required."));
   requireChangeableDocument(c, name, series, number, batchLayout && isApplication(arg(args, 6)));
   if (amount.isZero()) return {};
 
@@ -122,13 +122,13 @@ Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
   const VoucherState ap = lockVoucher(c, voucher);
   bool registry = false;
   if (ap.exists) {
-    if (ap.cancelled) refuseIn(name, QStringLiteral("Voucher %1 is cancelled.").arg(quotedValue(voucher)));
+    if (ap.cancelled) refuse(name, QStringLiteral("Voucher %1 is cancelled.").arg(quoted(voucher)));
   } else {
     if (c.isPostgres() && c.TransactionLevel() > 0)
       c.Execute(QStringLiteral("SELECT Voucher FROM Vouchers WHERE Voucher = ? FOR UPDATE"), Params{voucher});
     registry = c.Scalar(QStringLiteral("SELECT 1 FROM Vouchers WHERE Voucher = ?"), Params{voucher}).isValid();
     if (!registry && !isOwnVoucher(voucher, series, number))
-      refuseIn(name, QStringLiteral("Voucher %1 is not on file.").arg(quotedValue(voucher)));
+      refuse(name, QStringLiteral("Voucher %1 is not on file.").arg(quoted(voucher)));
   }
 
   // What the item owes before this payment: its opening (an AP voucher's;
@@ -149,8 +149,8 @@ Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
     if (ap.exists) params.add(voucher);
     const Currency owing = Currency::fromVariant(c.Scalar(sql, params), true);
     if (owing - amount < Currency())
-      refuseIn(name, QStringLiteral("Voucher %1 would be overpaid by %2.")
-                         .arg(quotedValue(voucher), (amount - owing).format(QStringLiteral("#,##0.00"))));
+      refuse(name, QStringLiteral("Voucher %1 would be overpaid by %2.")
+                         .arg(quoted(voucher), (amount - owing).format(QStringLiteral("#,##0.00"))));
   }
   c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT, SeqNo) VALUES (?, ?, ?, ?, ?, ?)"),
             Params{number, series, ap.exists ? ap.voucher : voucher, Params::money(amount), account, seqNo});
@@ -170,14 +170,14 @@ Recordset spInsertVouchers(Connection& c, const QVariantList& args) {
   const QString number = arg(args, 2).toString().trimmed();
   QString payee = arg(args, 3).toString().trimmed();
   QDate date = dateArg(name, arg(args, 4));
-  if (voucher.isEmpty()) refuseIn(name, QStringLiteral("The voucher number is required."));
+  if (voucher.isEmpty()) refuse(name, QStringLiteral("The voucher number is required."));
   QString source = kCD;
   for (const char* code : {"JV", "AR", "CR"}) {
     const QString book = QString::fromLatin1(code);
     if (voucher.compare(book + number, Qt::CaseInsensitive) == 0) source = book;
   }
   if (c.Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ?"), Params{voucher}).isValid())
-    refuseIn(name, QStringLiteral("Voucher %1 is a payables voucher.").arg(quotedValue(voucher)));
+    refuse(name, QStringLiteral("Voucher %1 is a payables voucher.").arg(quoted(voucher)));
   const JournalBook* book = journalBook(source);
   if (payee.isEmpty() && book) {
     const auto payees = c.OpenRecordset(
