@@ -11,9 +11,13 @@
 #include "app/module1.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
+#include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/modLayout.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/ErrorNumbers.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::books::journal::begbal {
@@ -183,6 +187,44 @@ bool closeWithoutSaving() {
   return forms::MsgBox(QStringLiteral("Changes will not be saved! Do you wish to close?"),
                        forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
                        QStringLiteral("Warning!")) == forms::vbYes;
+}
+
+namespace {
+
+// A refusal inside a save: a message, not an error.
+struct BegBalanceRefusal {
+  QString text;
+};
+
+}  // namespace
+
+bool saveSet(const QString& form, const ui::ctlGrid* g, const Columns& c, const SetSave& save) {
+  auto& conn = app::DBConnection();
+  bool refused = false;
+  const bool ran = forms::RunHandler(form, QStringLiteral("SaveRoutine"), [&] {
+    try {
+      forms::Hourglass busy;
+      db::Transaction t(conn);
+      try {
+        conn.Call(save.initProcedure, save.initArgs);
+        for (qint16 r = 1; r < g->Rows(); ++r) {
+          const database::BalanceTotals line = lineAmounts(g, c, r);
+          if (line.debit.isZero() && line.credit.isZero()) continue;
+          conn.Call(save.insertProcedure, save.lineArgs(r, line));
+        }
+      } catch (const AppError& e) {
+        // The procedures' own refusals (their rule said no) read as messages.
+        if (e.number() != kRethrowNumber || !e.source().startsWith(QLatin1String("Orvanta.database."))) throw;
+        throw BegBalanceRefusal{e.description()};
+      }
+      if (!save.stored(conn).balanced()) throw BegBalanceRefusal{kNotTally};
+      t.commit();
+    } catch (const BegBalanceRefusal& r) {
+      MsgBox(r.text, forms::vbExclamation);
+      refused = true;
+    }
+  });
+  return ran && !refused;
 }
 
 }  // namespace orv::books::journal::begbal

@@ -35,9 +35,6 @@ bool isBook(const QString& book) {
   return books.contains(book);
 }
 
-struct PeriodRefusal {
-  QString text;
-};
 
 }  // namespace
 
@@ -192,33 +189,23 @@ void frmBegBalancePeriod::cmdOption0_Click() {
 // and the stored set must balance. Nothing is kept after a refusal or an
 // error, and the window keeps its lines.
 bool frmBegBalancePeriod::SaveRoutine() {
-  auto& c = DBConnection();
   const QString period = loadedPeriod_, book = loadedBook_;
-  bool refused = false;
-  const bool ran = forms::RunHandler(name(), QStringLiteral("SaveRoutine"), [&] {
-    try {
-      forms::Hourglass busy;
-      db::Transaction t(c);
-      database::lockBegBalancePeriod(c, book, period);
-      c.Execute(QStringLiteral("DELETE FROM BEGBALDT WHERE Period = ? AND BatchType = ?"), db::Params{period, book});
-      db::Statement insert(c, QStringLiteral("INSERT INTO BEGBALDT (Year, Period, BatchType, Acct, Dept, Debit, Credit) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-      ui::ctlGrid* g = ui_.grdAccounts;
-      for (qint16 r = 1; r < g->Rows(); ++r) {
-        const auto line = begbal::lineAmounts(g, kPeriodCols, r);
-        if (line.debit.isZero() && line.credit.isZero()) continue;
-        insert.Execute(db::Params{period.left(4), period, book, g->GetText(r, kPeriodCols.code).trimmed(),
-                                  g->GetText(r, kPeriodCols.dept).trimmed(), db::Params::money(line.debit),
-                                  db::Params::money(line.credit)});
-      }
-      if (!database::storedPeriodTotals(c, book, period).balanced()) throw PeriodRefusal{begbal::kNotTally};
-      t.commit();
-    } catch (const PeriodRefusal& r) {
-      MsgBox(r.text, forms::vbExclamation);
-      refused = true;
-    }
-  });
-  if (!ran || refused) return false;
+  ui::ctlGrid* g = ui_.grdAccounts;
+  const bool saved = begbal::saveSet(
+      name(), g, kPeriodCols,
+      {QStringLiteral("sp_Init_BegBalDT"),
+       {book, period},
+       QStringLiteral("sp_Insert_BegBalDT"),
+       [&](qint16 r, const database::BalanceTotals& line) {
+         return QVariantList{book,
+                             period,
+                             g->GetText(r, kPeriodCols.code).trimmed(),
+                             g->GetText(r, kPeriodCols.dept).trimmed(),
+                             QVariant::fromValue(line.debit),
+                             QVariant::fromValue(line.credit)};
+       },
+       [&](db::Connection& c) { return database::storedPeriodTotals(c, book, period); }});
+  if (!saved) return false;
   MsgBox(QStringLiteral("Data for the period ") + period + QStringLiteral(" successfully saved."), forms::vbInformation);
   return true;
 }

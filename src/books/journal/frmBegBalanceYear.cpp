@@ -26,11 +26,6 @@ namespace {
 const begbal::Columns kYearCols{1, -1, 2, 3, 4, 5, 6, 7};
 const QString kYearMessage = QStringLiteral("Please enter a four-digit year.");
 
-// A refusal inside the save: a message, not an error.
-struct YearRefusal {
-  QString text;
-};
-
 }  // namespace
 
 frmBegBalanceYear::frmBegBalanceYear() : Form(QStringLiteral("frmBegBalanceYear")) {}
@@ -155,30 +150,19 @@ void frmBegBalanceYear::cmdOption0_Click() {
 // balance. Nothing is kept after a refusal or an error, and the window keeps
 // its lines.
 bool frmBegBalanceYear::SaveRoutine() {
-  auto& c = DBConnection();
   const QString year = ui_.txtYear->text().trimmed();
-  bool refused = false;
-  const bool ran = forms::RunHandler(name(), QStringLiteral("SaveRoutine"), [&] {
-    try {
-      forms::Hourglass busy;
-      db::Transaction t(c);
-      c.Call(QStringLiteral("sp_Init_BegBalance"), {year, QString()});
-      ui::ctlGrid* g = ui_.grdAccounts;
-      for (qint16 r = 1; r < g->Rows(); ++r) {
-        const auto line = begbal::lineAmounts(g, kYearCols, r);
-        if (line.debit.isZero() && line.credit.isZero()) continue;
-        c.Call(QStringLiteral("sp_Insert_BegBalance"), {year, g->GetText(r, kYearCols.code).trimmed(),
-                                                         QVariant::fromValue(line.debit),
-                                                         QVariant::fromValue(line.credit), QString()});
-      }
-      if (!database::storedYearTotals(c, year).balanced()) throw YearRefusal{begbal::kNotTally};
-      t.commit();
-    } catch (const YearRefusal& r) {
-      MsgBox(r.text, forms::vbExclamation);
-      refused = true;
-    }
-  });
-  if (!ran || refused) return false;
+  ui::ctlGrid* g = ui_.grdAccounts;
+  const bool saved = begbal::saveSet(
+      name(), g, kYearCols,
+      {QStringLiteral("sp_Init_BegBalance"),
+       {year, QString()},
+       QStringLiteral("sp_Insert_BegBalance"),
+       [&](qint16 r, const database::BalanceTotals& line) {
+         return QVariantList{year, g->GetText(r, kYearCols.code).trimmed(), QVariant::fromValue(line.debit),
+                             QVariant::fromValue(line.credit), QString()};
+       },
+       [&](db::Connection& c) { return database::storedYearTotals(c, year); }});
+  if (!saved) return false;
   MsgBox(QStringLiteral("Data for the period ") + ui_.txtYear->text() + QStringLiteral(" successfully saved."),
          forms::vbInformation);
   return true;

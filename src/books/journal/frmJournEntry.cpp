@@ -333,6 +333,12 @@ void frmJournEntry::LoadVoucher() {
                rs.IsNull(QStringLiteral("Credit")) ? QString() : app::FormatAmount(rs.Money(QStringLiteral("Credit"))));
     account.Search(code, QStringLiteral("ALL"));
     g->SetText(row, jcSubsidiary, account.Found() ? QString::number(account.Subsidiary()) : QString());
+    // A payables line that refers to the batch's own voucher re-opens with
+    // that option, so that checking it again does not look the voucher up
+    // among the payables vouchers.
+    if (code.trimmed().compare(app::APAcct.trimmed(), Qt::CaseInsensitive) == 0 &&
+        rs.Text(QStringLiteral("Voucher")).trimmed().compare(database::ownVoucher(book, batch_), Qt::CaseInsensitive) == 0)
+      g->SetText(row, jcOption, kThis);
   }
   const auto header = c.OpenRecordset(
       QStringLiteral("SELECT Particular, BatchType, BatchDate, RowVersion FROM %1 WHERE Batch = ?").arg(book.Header()),
@@ -384,6 +390,9 @@ void frmJournEntry::grdAccounts_ValidateEntry(bool& cancel) {
       cancel = true;
       return;
     }
+    // What the line held, for a reference-voucher dialog closed with Cancel.
+    const QString before[] = {g->GetText(row, jcCode), g->GetText(row, jcDescription),
+                              g->GetText(row, jcSubsidiary)};
     g->TextEntry(account.AccountCode());
     g->SetText(row, jcDescription, account.AccountTitle());
     g->SetText(row, jcSubsidiary, QString::number(account.Subsidiary()));
@@ -395,8 +404,11 @@ void frmJournEntry::grdAccounts_ValidateEntry(bool& cancel) {
     const QString voucher = option == kThis ? QString() : g->GetText(row, jcVoucher);
     payables::clsVoucher v;
     if (!v.InputVoucherInfo(voucher, g->GetText(row, jcSubCode), app::GetAcctName(account.AccountCode()), option)) {
-      cancel = true;
-      g->SetText(row, jcDescription, QString());
+      // Cancel leaves the line as it was: the code typed is dropped and the
+      // grid moves on, so the clerk is never held in the cell.
+      g->TextEntry(before[0]);
+      g->SetText(row, jcDescription, before[1]);
+      g->SetText(row, jcSubsidiary, before[2]);
       return;
     }
     g->SetText(row, jcVoucher, v.VoucherOption() == kThis ? QString() : v.Voucher().trimmed());

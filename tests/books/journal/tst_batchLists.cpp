@@ -37,6 +37,8 @@ class TestBatchLists : public QObject {
   void failingUpdatePostsNone();
   void postAndUnpostAtOnce_data();
   void postAndUnpostAtOnce();
+  void anotherUserActedFirst_data();
+  void anotherUserActedFirst();
 };
 
 namespace {
@@ -446,6 +448,48 @@ void TestBatchLists::postAndUnpostAtOnce() {
   QVERIFY(waited);
   QCOMPARE(int(changed), secondChanged);
   QCOMPARE(f.state("JV", qPrintable(batch)), state);
+}
+
+void TestBatchLists::anotherUserActedFirst_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QStringList>("taken");  // posted (or unposted) by another user after the list was shown
+  QTest::addColumn<QString>("message");
+  const int post = int(BatchListKind::ToPost), unpost = int(BatchListKind::ToUnpost);
+  QTest::newRow("post: all") << post << QStringList{} << "Selected vouchers have been posted successfully.";
+  QTest::newRow("post: some") << post << QStringList{"J3"}
+                              << "1 of 2 selected batches were posted; the others had been posted by another user.";
+  QTest::newRow("post: none") << post << QStringList{"J3", "J6"}
+                              << "Nothing was posted: another user posted the selected batches.";
+  QTest::newRow("unpost: all") << unpost << QStringList{} << "Selected vouchers have been unposted successfully.";
+  QTest::newRow("unpost: some")
+      << unpost << QStringList{"J3"}
+      << "1 of 2 selected batches were unposted; the others had been unposted by another user.";
+  QTest::newRow("unpost: none") << unpost << QStringList{"J3", "J6"}
+                                << "Nothing was unposted: another user unposted the selected batches.";
+}
+
+// Another user posts (or unposts) some of the ticked batches between the
+// list and the click: the message counts only what this run changed.
+void TestBatchLists::anotherUserActedFirst() {
+  QFETCH(int, kind);
+  QFETCH(QStringList, taken);
+  QFETCH(QString, message);
+  BatchListsFixture f;
+  const bool posting = kind == int(BatchListKind::ToPost);
+  if (!posting) f.db->Execute(QStringLiteral("UPDATE JV SET Posted = 1, PostedBy = 'ORIG' WHERE Batch IN ('J3', 'J6')"));
+  f.prompts.answer(forms::vbOK);
+  showList(BatchListKind(kind), QStringLiteral("202403"), [&](QWidget* w) {
+    tick(w, QStringLiteral("J3"));
+    tick(w, QStringLiteral("J6"));
+    for (const QString& b : taken)
+      f.db->Execute(QStringLiteral("UPDATE JV SET Posted = ?, PostedBy = 'OTHER' WHERE Batch = ?"),
+                    db::Params{posting ? 1 : 0, b});
+    test::click(button(w, "cmdPost"));
+  });
+  QCOMPARE(f.prompts.messages(), QStringList{message});
+  QCOMPARE(f.prompts.last().icon(), int(forms::vbInformation));
+  for (const char* b : {"J3", "J6"}) QCOMPARE(f.state("JV", b).left(1), QString::number(posting ? 1 : 0));
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 ORV_TEST_CLASS(TestBatchLists)

@@ -165,7 +165,9 @@ class TestBegBalances : public QObject {
   void yearMustHaveFourDigits();
   void yearReloadsOnlyWhenChanged();
   void failedInsertKeepsTheOldSet();
-  void forwardedYearIsRefused();
+  void laterYearsTakeBalancesForwardedYearDoesNot();
+  void bothSavesCheckTheAccount_data();
+  void bothSavesCheckTheAccount();
   void twoSavesOfOneYearLeaveOneWholeSet();
   void periodSaveReplacesOnlyItsBookAndMonth();
   void periodBookAndDepartment();
@@ -307,22 +309,84 @@ void TestBegBalances::failedInsertKeepsTheOldSet() {
   QCOMPARE(yearSet(f.db.conn(), QStringLiteral("2026")), before);
 }
 
-// Once the year before has ledger history, the year's opening comes from
-// the books: the save is refused and the set stays.
-void TestBegBalances::forwardedYearIsRefused() {
+// A year whose year before has ledger history takes entered balances; a
+// year whose balances were forwarded is refused with a message (its opening
+// is the forwarded rows) and the set stays.
+void TestBegBalances::laterYearsTakeBalancesForwardedYearDoesNot() {
+  {
   BegBalancesFixture<frmBegBalanceYear> f;
   f.db->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Code, Debit, Credit) VALUES ('202512', 'JV', '1010', 0, 0)"));
-  const QStringList before = yearSet(f.db.conn(), QStringLiteral("2026"));
   f.fill("txtYear", QStringLiteral("2026"));
   f.cell(1, 3, QStringLiteral("0"));
   f.cell(2, 3, QStringLiteral("2550000"));
   f.prompts.answer(vbOK);
   f.click("cmdOption0");
-  QCOMPARE(f.prompts.last().title, QStringLiteral("Application Error"));
-  QVERIFY2(f.prompts.last().text.startsWith(QStringLiteral(
-               "Beginning balances of 2026 are forwarded from 2025; correct them with a journal voucher.")),
-           qPrintable(f.prompts.last().text));
-  QCOMPARE(yearSet(f.db.conn(), QStringLiteral("2026")), before);
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Data for the period 2026 successfully saved.")});
+  QVERIFY(yearSet(f.db.conn(), QStringLiteral("2026")).contains(QStringLiteral("1021:2550000.00:0.00")));
+  }
+
+  BegBalancesFixture<frmBegBalanceYear> g;
+  g.db->Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES "
+                               "('2026', '1010', 'FB', ?, 0), ('2026', '3010', 'FB', 0, ?)"),
+                db::Params{db::Params::money(Currency(100)), db::Params::money(Currency(100))});
+  const QStringList before = yearSet(g.db.conn(), QStringLiteral("2026"));
+  g.fill("txtYear", QStringLiteral("2026"));
+  QCOMPARE(g.text(1, 3), QStringLiteral("100.00"));  // the forwarded rows show
+  g.cell(1, 3, QStringLiteral("200"));
+  g.cell(2, 4, QStringLiteral("200"));
+  g.prompts.answer(vbOK);
+  g.click("cmdOption0");
+  QCOMPARE(g.prompts.messages(), QStringList{QStringLiteral(
+                                     "Beginning balances of 2026 are forwarded from 2025; correct them with a journal "
+                                     "voucher.")});
+  QCOMPARE(g.prompts.last().icon(), int(forms::vbExclamation));
+  QVERIFY(g.open());
+  QCOMPARE(yearSet(g.db.conn(), QStringLiteral("2026")), before);
+}
+
+void TestBegBalances::bothSavesCheckTheAccount_data() {
+  QTest::addColumn<bool>("byPeriod");
+  QTest::addColumn<QString>("account");
+  QTest::addColumn<QString>("message");
+  for (const bool byPeriod : {false, true}) {
+    const char* window = byPeriod ? "period" : "year";
+    QTest::addRow("%s: not on file", window) << byPeriod << "9999" << "Account 9999 is not on file.";
+    QTest::addRow("%s: master account", window)
+        << byPeriod << "1020" << "Account 1020 is a master account; it takes no balance.";
+  }
+}
+
+// A stored line whose account is gone or a master account: both saves
+// refuse it with the same message, write nothing and keep the window open.
+void TestBegBalances::bothSavesCheckTheAccount() {
+  QFETCH(bool, byPeriod);
+  QFETCH(QString, account);
+  QFETCH(QString, message);
+  auto run = [&](auto& f, auto load, int debitCol, auto stored) {
+    const QStringList before = stored(f.db.conn());
+    load(f);
+    QCOMPARE(f.text(2, 1), account);  // after 1010's credit
+    f.prompts.answer(vbOK);
+    f.click("cmdOption0");
+    QVERIFY2(f.prompts.messages() == QStringList{message}, qPrintable(f.prompts.messages().join(u'|')));
+    QCOMPARE(f.prompts.last().icon(), int(forms::vbExclamation));
+    QVERIFY(f.open());
+    QCOMPARE(f.text(2, debitCol), QStringLiteral("50.00"));
+    QCOMPARE(stored(f.db.conn()), before);
+  };
+  if (byPeriod) {
+    BegBalancesFixture<frmBegBalancePeriod> f;
+    insertPeriodRow(f.db.conn(), "202603", "JV", qPrintable(account), "", 50, 0);
+    insertPeriodRow(f.db.conn(), "202603", "JV", "1010", "", 0, 50);
+    run(f, [](auto& x) { x.fill("txtBook", QStringLiteral("JV")); }, 4, [](db::Connection& c) { return periodRows(c); });
+  } else {
+    BegBalancesFixture<frmBegBalanceYear> f;
+    f.db->Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES "
+                                 "('2027', ?, '', ?, 0), ('2027', '1010', '', 0, ?)"),
+                  db::Params{account, db::Params::money(Currency(50)), db::Params::money(Currency(50))});
+    run(f, [](auto& x) { x.fill("txtYear", QStringLiteral("2027")); }, 3,
+        [](db::Connection& c) { return yearSet(c, QStringLiteral("2027")); });
+  }
 }
 
 // A second user saving the same year while the first one's save is open

@@ -76,6 +76,7 @@ class TestJournalEntry : public QObject {
   void newBatchChecksThenSaves();
   void departmentAndClosedMonth();
   void payablesLineOfThisBatch();
+  void ownVoucherLineReopensAndCancelKeepsTheLine();
   void editCancelAndChangedBatch();
   void resavingAnAppliedBatchAsks();
 };
@@ -192,6 +193,50 @@ void TestJournalEntry::payablesLineOfThisBatch() {
   QCOMPARE(f.scalar(QStringLiteral("SELECT VendorID FROM Vouchers WHERE Voucher = 'JV2'")).toString(),
            QStringLiteral("S0001"));
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE APVoucher = 'JV1' AND CVNo = '2'")), 0);
+}
+
+// A loaded payables line on the batch's own voucher ("JV1") re-opens in the
+// dialog as the batch's own voucher, not as a voucher to look up; Cancel
+// leaves the line as it was and the clerk moves on, on a loaded line and on
+// a new one.
+void TestJournalEntry::ownVoucherLineReopensAndCancelKeepsTheLine() {
+  EntryFixture f("JV");
+  QStringList seen;
+  QStringList lineBefore, lineAfter;
+  const auto line = [&](int row) {
+    QStringList out;
+    for (int c = 1; c <= 9; ++c) out << f.text(row, c);
+    return out;
+  };
+  test::whenModal([&](QWidget*) {
+    QCOMPARE(f.text(3, 7), QStringLiteral("THIS"));
+    // Checked again: the dialog offers the batch's own voucher; OK keeps it.
+    test::whenModal([&](QWidget* dialog) {
+      seen << QString::number(test::find<QRadioButton>(dialog, QStringLiteral("optThis"))->isChecked())
+           << test::find<QLineEdit>(dialog, QStringLiteral("txtVoucher"))->text();
+      test::click(test::find<QPushButton>(dialog, QStringLiteral("cmdOk")));
+    });
+    f.cell(3, 1, QStringLiteral("2010"));
+    QCOMPARE(f.text(3, 7), QStringLiteral("THIS"));
+    lineBefore = line(3);
+    // Cancel on the line: nothing of it changes.
+    test::whenModal([&](QWidget* dialog) { test::click(test::find<QPushButton>(dialog, QStringLiteral("cmdCancel"))); });
+    f.cell(3, 1, QStringLiteral("2010"));
+    lineAfter = line(3);
+    QVERIFY(!f.grid()->findChild<QLineEdit*>(QStringLiteral("txtEntry"))->isVisible() ||
+            f.grid()->Col() != 1 || f.grid()->Row() != 3);
+    // Cancel on a new line over another account: the line keeps its account.
+    f.cell(4, 1, QStringLiteral("1021"));
+    const QStringList newLine = line(4);
+    test::whenModal([&](QWidget* dialog) { test::click(test::find<QPushButton>(dialog, QStringLiteral("cmdCancel"))); });
+    f.cell(4, 1, QStringLiteral("2010"));
+    QCOMPARE(line(4), newLine);
+    f.form().Unload();
+  });
+  f.prompts.answer(vbYes);  // leaving without saving
+  QVERIFY(f.form().Edit(QStringLiteral("1")));
+  QCOMPARE(seen, (QStringList{QStringLiteral("1"), QString()}));
+  QCOMPARE(lineAfter, lineBefore);
 }
 
 // A stored batch opens with its lines and header; No keeps it; Yes cancels

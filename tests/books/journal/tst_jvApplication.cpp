@@ -192,8 +192,8 @@ class TestJvApplication : public QObject {
   void batchWithoutPayablesClearsItsApplication();
   void anotherBatchOverVouchersAsks();
   void batchChangedSinceLoaded();
-  void twoUsersPayingOneVoucher();
-  void twoUsersSavingOneBatch();
+  void twoUsersAtOnce_data();
+  void twoUsersAtOnce();
 };
 
 void TestJvApplication::batchRefused_data() {
@@ -374,44 +374,51 @@ void TestJvApplication::batchChangedSinceLoaded() {
   QVERIFY(f.links().isEmpty());
 }
 
-// Two users paying one voucher beyond its balance: the second, waiting for
-// the first, reads the balance after it and is refused.
-void TestJvApplication::twoUsersPayingOneVoucher() {
-  JvApplicationFixture f;
-  f.batch("000106", {{"2010", 700, 0}, {"1021", 0, 700}});
-  f.load(QStringLiteral("000101"));
-  f.pick(1, "S0001", "V0001", QStringLiteral("700"));
-  std::atomic<bool> written{false}, waitedFor{false};
-  std::thread other(applyElsewhere, std::cref(f.db), QStringLiteral("000106"), QStringLiteral("V0001"), Currency(700),
-                    std::ref(written), std::ref(waitedFor));
-  while (!written) QThread::msleep(5);
-  f.prompts.answer(vbOK);
-  f.save();
-  other.join();
-  QVERIFY2(waitedFor, "the save did not wait for the other user's");
-  QCOMPARE(f.prompts.messages(),
-           QStringList{QStringLiteral("The amount to pay on APV V0001 is more than its balance.")});
-  QVERIFY(f.links().isEmpty());
-  QCOMPARE(f.links("000106"), QStringList{QStringLiteral("V0001 700.00 2010")});
+void TestJvApplication::twoUsersAtOnce_data() {
+  QTest::addColumn<QString>("ownVoucher");     // what this user applies, 000101's line 1
+  QTest::addColumn<QString>("ownAmount");
+  QTest::addColumn<QString>("otherBatch");     // what the other user saves first
+  QTest::addColumn<QString>("otherVoucher");
+  QTest::addColumn<int>("otherAmount");
+  QTest::addColumn<QString>("message");        // the refusal this user reads
+  QTest::addColumn<QStringList>("ownLinks");   // 000101's application afterwards
+  QTest::addColumn<QStringList>("otherLinks"); // the other batch's
+  QTest::newRow("one voucher paid beyond its balance")
+      << "V0001" << "700" << "000106" << "V0001" << 700
+      << "The amount to pay on APV V0001 is more than its balance." << QStringList{}
+      << QStringList{QStringLiteral("V0001 700.00 2010")};
+  QTest::newRow("one batch saved twice")
+      << "V0002" << "500" << "000101" << "V0003" << 800 << "Batch 000101 was changed by another user. Load it again."
+      << QStringList{QStringLiteral("V0003 800.00 2010")} << QStringList{QStringLiteral("V0003 800.00 2010")};
 }
 
-// Two users saving one batch's application at once leave one whole
-// application: the one that waited is refused.
-void TestJvApplication::twoUsersSavingOneBatch() {
+// Two users applying at once: the save waits for the other user's and then
+// reads what it left, so it is refused and one whole application remains:
+// a voucher paid beyond its balance, or a batch saved by both.
+void TestJvApplication::twoUsersAtOnce() {
+  QFETCH(QString, ownVoucher);
+  QFETCH(QString, ownAmount);
+  QFETCH(QString, otherBatch);
+  QFETCH(QString, otherVoucher);
+  QFETCH(int, otherAmount);
+  QFETCH(QString, message);
+  QFETCH(QStringList, ownLinks);
+  QFETCH(QStringList, otherLinks);
   JvApplicationFixture f;
+  if (otherBatch != QLatin1String("000101")) f.batch(qPrintable(otherBatch), {{"2010", 700, 0}, {"1021", 0, 700}});
   f.load(QStringLiteral("000101"));
-  f.pick(1, "S0001", "V0002", QStringLiteral("500"));
+  f.pick(1, "S0001", qPrintable(ownVoucher), ownAmount);
   std::atomic<bool> written{false}, waitedFor{false};
-  std::thread other(applyElsewhere, std::cref(f.db), QStringLiteral("000101"), QStringLiteral("V0003"), Currency(800),
+  std::thread other(applyElsewhere, std::cref(f.db), otherBatch, otherVoucher, Currency(otherAmount),
                     std::ref(written), std::ref(waitedFor));
   while (!written) QThread::msleep(5);
   f.prompts.answer(vbOK);
   f.save();
   other.join();
   QVERIFY2(waitedFor, "the save did not wait for the other user's");
-  QCOMPARE(f.prompts.messages(),
-           QStringList{QStringLiteral("Batch 000101 was changed by another user. Load it again.")});
-  QCOMPARE(f.links(), QStringList{QStringLiteral("V0003 800.00 2010")});
+  QCOMPARE(f.prompts.messages(), QStringList{message});
+  QCOMPARE(f.links(), ownLinks);
+  QCOMPARE(f.links(qPrintable(otherBatch)), otherLinks);
 }
 
 ORV_TEST_CLASS(TestJvApplication)

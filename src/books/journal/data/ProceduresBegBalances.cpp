@@ -5,12 +5,15 @@
 // Rules:
 // - A year's opening is its forwarded rows (origin 'FB', written by the
 //   forwarding of balances) when it has any, else its entered rows.
-// - Entered balances belong to the first year only: once the year before has
-//   ledger history, or the year's balances were forwarded, the year's opening
-//   comes from the books and is corrected with a journal voucher.
-// - Only posting accounts take a balance, never a negative amount. Rows
-//   arrive one at a time, so the set's balance is tested by the saving
-//   window inside its transaction and again when it is posted.
+// - Entered balances may be saved for any year, also one whose year before
+//   has ledger history. A year whose balances were forwarded is refused:
+//   its opening is read from the forwarded rows, so entered rows would be
+//   stored and never used; it is corrected with a journal voucher.
+// - Both sets are written by one writer (writeBalanceLine): only accounts
+//   on file that are not master accounts take a balance, never a negative
+//   amount, with the same messages. Rows arrive one at a time, so the set's
+//   balance is tested by the saving window inside its transaction and again
+//   when it is posted.
 #include "books/journal/data/BegBalances.h"
 #include "books/journal/data/JournalData.h"
 #include "database/ProcedureSupport.h"
@@ -41,16 +44,51 @@ bool hasForwardedRows(Connection& c, const QString& year) {
       .isValid();
 }
 
-// Refuses entered balances for a year whose opening comes from the books.
-void requireFirstYear(const char* procedure, Connection& c, const QString& year) {
-  const QString before = QString::number(year.toInt() - 1);
-  const bool history = c.Scalar(QStringLiteral("SELECT 1 FROM GL WHERE Period >= ? AND Period <= ? LIMIT 1"),
-                                Params{before + QStringLiteral("01"), before + QStringLiteral("12")})
-                           .isValid();
-  if (history || hasForwardedRows(c, year))
+// Refuses entered balances for a year whose opening is its forwarded rows.
+void requireNotForwarded(const char* procedure, Connection& c, const QString& year) {
+  if (hasForwardedRows(c, year))
     refuse(procedure, QStringLiteral("Beginning balances of %1 are forwarded from %2; correct them with a journal "
                                      "voucher.")
-                          .arg(year, before));
+                          .arg(year, QString::number(year.toInt() - 1)));
+}
+
+// Where a line goes: the table, the set's columns and their values, which
+// of them with the account (and department) key a row, and whether lines
+// carry a department.
+struct BalanceSet {
+  QString table;
+  QStringList columns;
+  QVariantList values;
+  QStringList keys;
+  bool hasDept;
+};
+
+// The one writer of both sets: the account must be on file and not a master
+// account, the amounts not negative; a line of two zeros stores nothing.
+// The line is inserted or replaced.
+void writeBalanceLine(Connection& c, const char* procedure, const BalanceSet& set, const QString& account,
+                      const QString& dept, const Currency& debit, const Currency& credit) {
+  const Recordset a = c.OpenRecordset(QStringLiteral("SELECT Code, Mast_Dept FROM ACCTCODE WHERE Code = ?"),
+                                      Params{account});
+  if (a.Eof()) refuse(procedure, QStringLiteral("Account %1 is not on file.").arg(account));
+  if (a.Text(QStringLiteral("Mast_Dept")).trimmed().compare(QLatin1String("MAS"), Qt::CaseInsensitive) == 0)
+    refuse(procedure, QStringLiteral("Account %1 is a master account; it takes no balance.").arg(account));
+  if (debit < Currency() || credit < Currency())
+    refuse(procedure, QStringLiteral("Amounts must not be negative (account %1).").arg(account));
+  if (debit.isZero() && credit.isZero()) return;
+  QStringList columns = set.columns, keys = set.keys;
+  QVariantList values = set.values;
+  columns << QStringLiteral("Acct");
+  keys << QStringLiteral("Acct");
+  values << a.Text(QStringLiteral("Code"));
+  if (set.hasDept) {
+    columns << QStringLiteral("Dept");
+    keys << QStringLiteral("Dept");
+    values << dept;
+  }
+  columns << QStringLiteral("Debit") << QStringLiteral("Credit");
+  values << Params::money(debit) << Params::money(credit);
+  c.Execute(c.dialect().upsert(set.table, columns, keys), Params(values));
 }
 
 // sp_Load_BegBalance(year, '') → Code (the account), Description, Debit,
@@ -72,34 +110,67 @@ Recordset spInitBegBalance(Connection& c, const QVariantList& args) {
   const char* self = "sp_Init_BegBalance";
   const QString year = checkedYear(self, arg(args, 0));
   lockBegBalanceYear(c, year);
-  requireFirstYear(self, c, year);
+  requireNotForwarded(self, c, year);
   c.Execute(QStringLiteral("DELETE FROM BegBalance WHERE Year = ? AND Code = ?"), Params{year, kEntered});
   return {};
 }
 
 // sp_Insert_BegBalance(year, account, debit, credit, ''): one account's
-// entered balance for the year, inserted or replaced. A line of two zeros
-// stores nothing.
+// entered balance for the year, inserted or replaced.
 Recordset spInsertBegBalance(Connection& c, const QVariantList& args) {
   const char* self = "sp_Insert_BegBalance";
   const QString year = checkedYear(self, arg(args, 0));
-  const QString account = arg(args, 1).toString().trimmed();
-  const Currency debit = Currency::fromVariant(arg(args, 2), false);
-  const Currency credit = Currency::fromVariant(arg(args, 3), false);
   lockBegBalanceYear(c, year);
-  requireFirstYear(self, c, year);
-  const Recordset a = c.OpenRecordset(QStringLiteral("SELECT Code, Mast_Dept FROM ACCTCODE WHERE Code = ?"),
-                                      Params{account});
-  if (a.Eof()) refuse(self, QStringLiteral("Account %1 is not on file.").arg(account));
-  if (a.Text(QStringLiteral("Mast_Dept")).trimmed().compare(QLatin1String("MAS"), Qt::CaseInsensitive) == 0)
-    refuse(self, QStringLiteral("Account %1 is a master account; it takes no balance.").arg(account));
-  if (debit < Currency() || credit < Currency())
-    refuse(self, QStringLiteral("Amounts must not be negative (account %1).").arg(account));
-  if (debit.isZero() && credit.isZero()) return {};
-  const QStringList columns = {QStringLiteral("Year"), QStringLiteral("Acct"), QStringLiteral("Code"),
-                               QStringLiteral("Debit"), QStringLiteral("Credit")};
-  c.Execute(c.dialect().upsert(QStringLiteral("BegBalance"), columns, columns.mid(0, 3)),
-            Params{year, a.Text(QStringLiteral("Code")), kEntered, Params::money(debit), Params::money(credit)});
+  requireNotForwarded(self, c, year);
+  writeBalanceLine(c, self,
+                   {QStringLiteral("BegBalance"),
+                    {QStringLiteral("Year"), QStringLiteral("Code")},
+                    {year, kEntered},
+                    {QStringLiteral("Year"), QStringLiteral("Code")},
+                    false},
+                   codeArg(args, 1), QString(), Currency::fromVariant(arg(args, 2), false),
+                   Currency::fromVariant(arg(args, 3), false));
+  return {};
+}
+
+// The book and period arguments of the monthly set: one of the five books
+// and a "yyyyMM" period.
+std::pair<QString, QString> checkedBookPeriod(const char* procedure, const QVariantList& args) {
+  static const QStringList books = {QStringLiteral("JV"), QStringLiteral("AP"), QStringLiteral("AR"),
+                                    QStringLiteral("CR"), QStringLiteral("CD")};
+  const QString book = codeArg(args, 0).toUpper();
+  const QString period = codeArg(args, 1);
+  if (!books.contains(book)) refuse(procedure, QStringLiteral("Please enter AP, CD, CR, AR, or JV."));
+  if (period.size() != 6 || !isFourDigitYear(period.left(4)) || period.mid(4).toInt() < 1 ||
+      period.mid(4).toInt() > 12)
+    refuse(procedure, QStringLiteral("%1 is not a period.").arg(quoted(period)));
+  return {book, period};
+}
+
+// sp_Init_BegBalDT(book, period): the book's set of the month is removed, so
+// that the rows inserted next are its whole set. Holds the set until the
+// caller's transaction ends.
+Recordset spInitBegBalDT(Connection& c, const QVariantList& args) {
+  const auto [book, period] = checkedBookPeriod("sp_Init_BegBalDT", args);
+  lockBegBalancePeriod(c, book, period);
+  c.Execute(QStringLiteral("DELETE FROM BEGBALDT WHERE Period = ? AND BatchType = ?"), Params{period, book});
+  return {};
+}
+
+// sp_Insert_BegBalDT(book, period, account, department, debit, credit): one
+// line of the book's set of the month, inserted or replaced.
+Recordset spInsertBegBalDT(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Insert_BegBalDT";
+  const auto [book, period] = checkedBookPeriod(self, args);
+  lockBegBalancePeriod(c, book, period);
+  writeBalanceLine(c, self,
+                   {QStringLiteral("BEGBALDT"),
+                    {QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("BatchType")},
+                    {period.left(4), period, book},
+                    {QStringLiteral("Period"), QStringLiteral("BatchType")},
+                    true},
+                   codeArg(args, 2), codeArg(args, 3), Currency::fromVariant(arg(args, 4), false),
+                   Currency::fromVariant(arg(args, 5), false));
   return {};
 }
 
@@ -163,6 +234,8 @@ void registerBegBalancesProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Init_BegBalance"), spInitBegBalance);
   db::ProcedureRegistry::add(QStringLiteral("sp_Insert_BegBalance"), spInsertBegBalance);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_BegBalDT"), spLoadBegBalDT);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Init_BegBalDT"), spInitBegBalDT);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_BegBalDT"), spInsertBegBalDT);
 }
 
 }  // namespace orv::database
