@@ -88,7 +88,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmAP.mnuInv2", "payables/processing"},
     {"frmAP.mnuPost", "payables/processing"},
     {"frmAP.mnuUnpost", "payables/processing"},
-    {"frmAP.mnuCreditPrint", "payables/processing"},
     {"frmAP.mnuCreditCancel", "payables/processing"},
     {"frmAPVVerify", "payables/processing"},
     {"frmInvVerify", "payables/processing"},

@@ -9,6 +9,7 @@
 #include "app/module1.h"
 #include "payables/entry/frmAPVEntry.h"
 #include "ui/FormOpeners.h"
+#include "ui/dialogs/frmVoucherRange.h"
 
 namespace orv::payables {
 
@@ -209,6 +210,12 @@ void registerAPWindowActions() {
   ui::registerBookAction(frmAP::ActionName(QStringLiteral("mnuInv0")), [](const ui::BookContext&, QWidget* parent) {
     Parameters().LoadParameters();
     forms::instance<frmAPVEntry>().ShowModal(parent);
+  });
+  // The credit memos of a range of numbers.
+  ui::registerBookAction(frmAP::ActionName(QStringLiteral("mnuCreditPrint")), [](const ui::BookContext&, QWidget* parent) {
+    auto& range = forms::instance<ui::dialogs::frmVoucherRange>();
+    range.Task(1);
+    range.ShowModal(parent);
   });
 }
 

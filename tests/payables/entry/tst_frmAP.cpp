@@ -28,6 +28,7 @@ class TestAPWindow : public QObject {
   void enterButton_data();
   void enterButton();
   void functionKeysOnlyInTheWindow();
+  void printCreditMemoOpensTheRange();
 };
 
 namespace {
@@ -215,6 +216,24 @@ void TestAPWindow::functionKeysOnlyInTheWindow() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
   QCOMPARE(f.opened, QStringList{QStringLiteral("frmAPVVerify")});
   other.setParent(nullptr);
+}
+
+// "Print Credit Memo" is enabled and opens the credit memo range dialog
+// modal, proposing the last memo issued.
+void TestAPWindow::printCreditMemoOpensTheRange() {
+  FrmAPFixture f;
+  f.book();
+  QVERIFY(f.entry("mnuCreditPrint")->isEnabled());
+  QStringList shown;
+  test::whenModal([&](QWidget* w) {
+    shown << w->objectName() << w->windowTitle()
+          << w->findChild<QLineEdit*>(QStringLiteral("txtAPV(0)"))->text();
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  f.entry("mnuCreditPrint")->trigger();
+  QCOMPARE(shown.value(0), QStringLiteral("frmVoucherRange"));
+  QCOMPARE(shown.value(1), QStringLiteral("Credit Memo Range"));
+  QVERIFY2(shown.value(2).startsWith(QStringLiteral("CM")), qPrintable(shown.join(u'|')));
 }
 
 ORV_TEST_CLASS(TestAPWindow)
