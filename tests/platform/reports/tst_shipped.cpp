@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QtTest>
 
 #include "TestDb.h"
@@ -123,6 +125,73 @@ void fill(Report& r) {
   for (int i = 0; i < r.parameterCount(); ++i) r.setParameterValue(i, sampleValue(r.parameterName(i), r.parameterType(i)));
 }
 
+// Texts of a page printed against each other: two texts on one printed
+// line with no gap between their glyphs (their extents by the font and the
+// alignment), where a letter or digit of one meets a letter or digit of the
+// other, as "7" and "lines" read "7lines" on the paper. Each as "7|lines".
+QStringList runTogether(const Document& doc, int page) {
+  QImage points(1, 1, QImage::Format_RGB32);  // 72 dots an inch: advances in points
+  points.setDotsPerMeterX(int(72 / 0.0254));
+  points.setDotsPerMeterY(int(72 / 0.0254));
+  struct Drawn {
+    float y, start, end;
+    QString text;
+  };
+  std::vector<Drawn> drawn;
+  for (const DrawItem& d : doc.pages[size_t(page)].items) {
+    if ((d.kind != DrawItem::Text && d.kind != DrawItem::PageText) || !d.textLen) continue;
+    const QString text = doc.shownText(page, d);
+    const FontDef def = doc.fonts.value(d.font);
+    QFont font(def.family);
+    font.setPointSizeF(def.size);
+    font.setBold(def.bold);
+    font.setItalic(def.italic);
+    const float width = float(QFontMetricsF(font, &points).horizontalAdvance(text) * 25.4 / 72);
+    float start = d.x;
+    if (d.align & Qt::AlignRight) start = d.x + d.w - width;
+    else if (d.align & Qt::AlignHCenter) start = d.x + (d.w - width) / 2;
+    drawn.push_back({d.y, start, start + width, text});
+  }
+  std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
+    if (std::abs(a.y - b.y) > 0.5f) return a.y < b.y;
+    return a.start < b.start;
+  });
+  QStringList out;
+  for (size_t i = 1; i < drawn.size(); ++i) {
+    const Drawn &a = drawn[i - 1], &b = drawn[i];
+    if (std::abs(a.y - b.y) > 0.5f || b.start - a.end >= 0.5f) continue;
+    const QString left = a.text.trimmed(), right = b.text.trimmed();
+    if (!left.isEmpty() && !right.isEmpty() && left.back().isLetterOrNumber() && right.front().isLetterOrNumber())
+      out << left + u'|' + right;
+  }
+  return out;
+}
+
+// A shipped layout read from the report folder.
+Report shippedReport(const char* file) {
+  QFile f(QStringLiteral(ORV_REPORTS_DIR "/") + QString::fromLatin1(file));
+  if (!f.open(QIODevice::ReadOnly)) throw AppError(1, QStringLiteral("test"), QStringLiteral("no %1").arg(f.fileName()));
+  return Report(parseReport(QString::fromUtf8(f.readAll()), QString::fromLatin1(file)));
+}
+
+// The rows of the bank check layout's query: the check numbers it prints.
+QStringList checksPrinted(db::Connection& c, const QString& from, const QString& to) {
+  Report r = shippedReport("ChkPrinting_Bank.rpt");
+  r.setParameterValue(QStringLiteral("@BankID"), QStringLiteral("5"));
+  r.setParameterValue(QStringLiteral("@Check1"), from);
+  r.setParameterValue(QStringLiteral("@Check2"), to);
+  QString sql = r.definition().data.sql;
+  sql.replace(QLatin1String("{db}"), schemaOf(c, QStringLiteral("ACCOUNTING")));
+  db::Params p;
+  for (const QString& n : r.definition().data.sqlParams) p.add(r.parameterValue(n));
+  QStringList out;
+  c.ForEachRow(sql, p, [&](const QStringList&, const db::Row& row) {
+    out << row.value(0).toString();
+    return true;
+  });
+  return out;
+}
+
 }  // namespace
 
 // Every layout shipped in the report folder and every example of its guide:
@@ -133,6 +202,9 @@ class ShippedLayoutsTest : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void everyLayoutRuns();
+  void checkRangesByValue_data();
+  void checkRangesByValue();
+  void withholdingTaxBaseIsWithoutVat();
 };
 
 void ShippedLayoutsTest::everyLayoutRuns() {
@@ -155,10 +227,74 @@ void ShippedLayoutsTest::everyLayoutRuns() {
       const Document doc = layoutReport(r, db.conn());
       QVERIFY2(doc.pageCount() >= 1, qPrintable(l.name));
       QVERIFY2(!doc.pageText(0).isEmpty(), qPrintable(l.name));
+      // No count printed against the word after it ("7lines").
+      for (int page = 0; page < doc.pageCount(); ++page) {
+        const QStringList joined = runTogether(doc, page);
+        QVERIFY2(joined.isEmpty(), qPrintable(l.name + QStringLiteral(": ") + joined.join(QStringLiteral(", "))));
+      }
       renderPdf(doc, dir.filePath(QStringLiteral("layout.pdf")));
     } catch (const AppError& e) {
       QFAIL(qPrintable(l.name + QStringLiteral(": ") + e.description()));
     }
+  }
+}
+
+void ShippedLayoutsTest::checkRangesByValue_data() {
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<QString>("to");
+  QTest::addColumn<QStringList>("printed");
+  QTest::newRow("998 to 1002") << "998" << "1002" << QStringList{"998", "0999", "1000", "1001", "1002"};
+  QTest::newRow("999999 to 1000000") << "999999" << "1000000" << QStringList{"999999", "1000000"};
+  QTest::newRow("with leading zeros") << "000998" << "0999" << QStringList{"998", "0999"};
+  QTest::newRow("one number") << "1000001" << "1000001" << QStringList{"1000001"};
+  QTest::newRow("reversed") << "1002" << "998" << QStringList{};
+}
+
+// The check layout prints the checks whose numbers' values lie in the
+// range, in that order, across a change in the count of digits (where the
+// texts' order differs), and no number with a letter.
+void ShippedLayoutsTest::checkRangesByValue() {
+  QFETCH(QString, from);
+  QFETCH(QString, to);
+  QFETCH(QStringList, printed);
+  TestDatabase db(TestDatabase::Demo);
+  db::Statement insert(db.conn(), QStringLiteral("INSERT INTO CHECKS (CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, "
+                                                 "BankID, Period, Cancelled) VALUES (?, '1022', ?, ?, 'P', ?, 5, '202401', ?)"));
+  int n = 0;
+  for (const char* no : {"997", "998", "0999", "1000", "1001", "1002", "1003", "100A", "999998", "999999", "1000000",
+                         "1000001", "9999999"})
+    insert.Execute(db::Params{QStringLiteral("CV-%1").arg(++n), QString::fromLatin1(no), QDate(2024, 1, 20),
+                              db::Params::money(Currency(100)), 0});
+  insert.Execute(db::Params{QStringLiteral("CV-X"), QStringLiteral("1000"), QDate(2024, 1, 20),
+                            db::Params::money(Currency(100)), 1});  // cancelled
+  QCOMPARE(checksPrinted(db.conn(), from, to), printed);
+}
+
+// A voucher line of 1,120.00 with 12 % VAT and 1 % withheld: the tax
+// (10.00) is computed on 1,000.00, which every withholding layout shows as
+// the tax base, in its lines and its totals.
+void ShippedLayoutsTest::withholdingTaxBaseIsWithoutVat() {
+  TestDatabase db(TestDatabase::Demo);
+  auto& c = db.conn();
+  auto m = [](const char* a) { return db::Params::money(Currency::parse(QString::fromLatin1(a))); };
+  c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, Amount, Period, Cancelled) "
+                           "VALUES ('APV-W1', 'S0001', ?, ?, '202405', 0)"),
+            db::Params{QDate(2024, 5, 10), m("1110")});
+  c.Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, VendorID, Invoice, PO, RR, InvDate, Amount, AmountVAT, "
+                           "Period, SeqNo, Source) VALUES ('APV-W1', 'S0001', 'SI-1', '', '', ?, ?, ?, '202405', 1, 'AP')"),
+            db::Params{QDate(2024, 5, 9), m("1120"), m("120")});
+  c.Execute(QStringLiteral("INSERT INTO APWTAX (Voucher, SeqNo, TaxCode, Gross, TaxRate, Amount) "
+                           "VALUES ('APV-W1', 1, 'WC158', ?, 10000, ?)"),
+            db::Params{m("1120"), m("10")});
+  for (const char* file : {"APWTaxPur.rpt", "APWTaxRep.rpt"}) {
+    Report r = shippedReport(file);
+    r.setParameterValue(QStringLiteral("HospitalName"), QStringLiteral("Hospital"));
+    r.setParameterValue(QStringLiteral("@Period"), QStringLiteral("202405"));
+    r.setParameterValue(QStringLiteral("@Rate"), QStringLiteral("1"));
+    const QString page = layoutReport(r, c).pageText(0);
+    QVERIFY2(page.count(QStringLiteral("1,000.00")) >= 4, qPrintable(page));  // the line and three totals
+    QVERIFY2(page.contains(QStringLiteral("10.00")), qPrintable(page));
+    QVERIFY2(!page.contains(QStringLiteral("1,120.00")), qPrintable(page));
   }
 }
 

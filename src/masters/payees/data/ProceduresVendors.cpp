@@ -369,17 +369,20 @@ Recordset spReportAPVPerVendor(Connection& c, const QVariantList& args) {
 }
 
 // sp_Report_APWTax(period, rate) → RatePct, VendorID, Company, TIN, ATC,
-// Voucher, VoucherDate, Gross, Withheld: the withholding rows of the
+// Voucher, VoucherDate, Gross, TaxBase, Withheld: the withholding rows of the
 // month's live AP vouchers whose own rate is the rate given, a percent
 // ("1", "2.5"; an empty rate: every rate), by rate, payee and voucher. The
 // stored rate is a fraction in millionths, which is the percent in
 // ten-thousandths: the two integers are compared, and RatePct is the
-// percent as an amount (a money column's ten-thousandths).
+// percent as an amount (a money column's ten-thousandths). Gross is the
+// invoice line's amount with VAT; TaxBase the amount the tax was computed
+// on: Gross less the VAT of the voucher's invoice line of the same number.
 Recordset spReportAPWTax(Connection& c, const QVariantList& args) {
   const QString period = codeArg(args, 0), rateText = codeArg(args, 1);
   QString sql = QStringLiteral(
       "SELECT w.TaxRate AS RatePct, a.VendorID, v.Company, v.TIN, w.TaxCode AS ATC, a.Voucher, a.VoucherDate,"
-      " w.Gross, w.Amount AS Withheld"
+      " w.Gross, w.Gross - COALESCE((SELECT MAX(i.AmountVAT) FROM INVOICE i WHERE i.APVoucher = w.Voucher"
+      " AND i.Source = 'AP' AND i.SeqNo = w.SeqNo), 0) AS TaxBase, w.Amount AS Withheld"
       " FROM APWTAX w JOIN AP a ON a.Voucher = w.Voucher LEFT JOIN VEND v ON v.VendorID = a.VendorID"
       " WHERE a.Period = ? AND COALESCE(a.Cancelled, 0) = 0");
   Params p{period};

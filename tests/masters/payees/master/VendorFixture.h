@@ -73,17 +73,18 @@ inline void seedVendorDocuments(db::Connection& c) {
   c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES"
                            " ('CV-0002', 'CD', 'APV-0001', ?, 1), ('CV-0003', 'CD', 'APV-0001', ?, 1)"),
             Params{amount("5000"), amount("1000")});
-  // Withholding: a fraction in millionths (1 % = 10000).
+  // Withholding: a fraction in millionths (1 % = 10000); the gross is the
+  // invoice line's amount with VAT, as the voucher save writes it.
   const auto wtax = [&](const char* voucher, int seq, const char* code, const char* gross, qint64 rate, const char* withheld) {
     c.Execute(QStringLiteral("INSERT INTO APWTAX (Voucher, SeqNo, TaxCode, Gross, TaxRate, Amount) VALUES (?, ?, ?, ?, ?, ?)"),
               Params{QString::fromLatin1(voucher), seq, QString::fromLatin1(code), amount(gross), rate, amount(withheld)});
   };
-  wtax("APV-0001", 1, "WC158", "10000", 10000, "100");
+  wtax("APV-0001", 1, "WC158", "11200", 10000, "100");
   wtax("APV-0001", 2, "WC160", "500", 20000, "10");
-  wtax("APV-0002", 1, "WC158", "2000", 10000, "20");      // cancelled
-  wtax("APV-0003", 1, "WI160", "2678.57", 25000, "66.96");
-  wtax("APV-0004", 1, "WC158", "1000", 10000, "10");      // February
-  wtax("APV-0005", 1, "WI010", "17857.14", 100000, "1785.71");
+  wtax("APV-0002", 1, "WC158", "2240", 10000, "20");      // cancelled
+  wtax("APV-0003", 1, "WI160", "3000", 25000, "66.96");
+  wtax("APV-0004", 1, "WC158", "1120", 10000, "10");      // February
+  wtax("APV-0005", 1, "WI010", "20000", 100000, "1785.71");
 }
 
 // The hospital's registration row.

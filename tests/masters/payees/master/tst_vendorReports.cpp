@@ -17,7 +17,8 @@ QString rowsOf(db::Connection& c, const QString& proc, const QVariantList& args,
     for (const QString& f : fields) {
       const QVariant v = rs.Value(f);
       cells << (f == QStringLiteral("Amount") || f == QStringLiteral("Paid") || f == QStringLiteral("Balance") ||
-                        f == QStringLiteral("Gross") || f == QStringLiteral("Withheld") || f == QStringLiteral("RatePct")
+                        f == QStringLiteral("Gross") || f == QStringLiteral("TaxBase") || f == QStringLiteral("Withheld") ||
+                        f == QStringLiteral("RatePct")
                     ? rs.Money(f).format()
                     : rs.Text(f));
     }
@@ -86,7 +87,7 @@ void VendorReportsTest::withholdingByRate() {
   test::TestDatabase db;
   test::seedVendorDocuments(db.conn());
   QCOMPARE(rowsOf(db.conn(), QStringLiteral("sp_Report_APWTax"), {QStringLiteral("202401"), rate},
-                  {QStringLiteral("RatePct"), QStringLiteral("Voucher"), QStringLiteral("Gross"), QStringLiteral("Withheld")}),
+                  {QStringLiteral("RatePct"), QStringLiteral("Voucher"), QStringLiteral("TaxBase"), QStringLiteral("Withheld")}),
            rows);
 }
 
