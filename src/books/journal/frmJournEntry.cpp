@@ -336,8 +336,9 @@ void frmJournEntry::LoadVoucher() {
     // A payables line that refers to the batch's own voucher re-opens with
     // that option, so that checking it again does not look the voucher up
     // among the payables vouchers.
+    const QString voucher = rs.Text(QStringLiteral("Voucher")).trimmed();
     if (code.trimmed().compare(app::APAcct.trimmed(), Qt::CaseInsensitive) == 0 &&
-        rs.Text(QStringLiteral("Voucher")).trimmed().compare(database::ownVoucher(book, batch_), Qt::CaseInsensitive) == 0)
+        voucher.compare(database::ownVoucher(book, batch_), Qt::CaseInsensitive) == 0)
       g->SetText(row, jcOption, kThis);
   }
   const auto header = c.OpenRecordset(

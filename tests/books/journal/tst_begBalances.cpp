@@ -314,15 +314,16 @@ void TestBegBalances::failedInsertKeepsTheOldSet() {
 // is the forwarded rows) and the set stays.
 void TestBegBalances::laterYearsTakeBalancesForwardedYearDoesNot() {
   {
-  BegBalancesFixture<frmBegBalanceYear> f;
-  f.db->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Code, Debit, Credit) VALUES ('202512', 'JV', '1010', 0, 0)"));
-  f.fill("txtYear", QStringLiteral("2026"));
-  f.cell(1, 3, QStringLiteral("0"));
-  f.cell(2, 3, QStringLiteral("2550000"));
-  f.prompts.answer(vbOK);
-  f.click("cmdOption0");
-  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Data for the period 2026 successfully saved.")});
-  QVERIFY(yearSet(f.db.conn(), QStringLiteral("2026")).contains(QStringLiteral("1021:2550000.00:0.00")));
+    BegBalancesFixture<frmBegBalanceYear> f;
+    f.db->Execute(QStringLiteral(
+        "INSERT INTO GL (Period, BatchType, Code, Debit, Credit) VALUES ('202512', 'JV', '1010', 0, 0)"));
+    f.fill("txtYear", QStringLiteral("2026"));
+    f.cell(1, 3, QStringLiteral("0"));
+    f.cell(2, 3, QStringLiteral("2550000"));
+    f.prompts.answer(vbOK);
+    f.click("cmdOption0");
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Data for the period 2026 successfully saved.")});
+    QVERIFY(yearSet(f.db.conn(), QStringLiteral("2026")).contains(QStringLiteral("1021:2550000.00:0.00")));
   }
 
   BegBalancesFixture<frmBegBalanceYear> g;
