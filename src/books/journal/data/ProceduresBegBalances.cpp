@@ -1,5 +1,5 @@
 // Stored procedures of the beginning balances: the yearly set an accountant
-// enters for the first year (BegBalance, origin '') and the monthly set of a
+// enters for a year (BegBalance, origin '') and the monthly set of a
 // book by account and department (BEGBALDT).
 //
 // Rules:
