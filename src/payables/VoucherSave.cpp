@@ -105,6 +105,20 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
     throw VoucherRefusal{kVoucherNotTally};
 }
 
+// A voucher of a payable type is payable on the type's account (the
+// settings' payables account for a type that names none).
+void refuseOtherPayablesAccount(db::Connection& c, const VoucherEntry& e) {
+  if (!e.apType) return;
+  const auto type = c.OpenRecordset(QStringLiteral("SELECT Description, APAcct FROM APTYPE WHERE Code = ?"),
+                                    db::Params{int(e.apType)});
+  if (type.Eof()) return;
+  QString account = type.Text(QStringLiteral("APAcct")).trimmed();
+  if (account.isEmpty()) account = app::APAcct.trimmed();
+  if (e.account.trimmed().compare(account, Qt::CaseInsensitive) != 0)
+    throw VoucherRefusal{QStringLiteral("The AP account %1 is not the account of payable type %2.")
+                             .arg(e.account.trimmed(), type.Text(QStringLiteral("Description")).trimmed())};
+}
+
 // The counters move forward only, for the number a save drew.
 void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QString& period) {
   if (!database::isAllDigits(voucher) || voucher.size() > 18) return;
@@ -152,6 +166,7 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& e) {
       app::GetNextPrintVoucher(out.printed, out.year, out.month, out.series, e.voucherDate, out.voucher, c);
   }
   if (!database::isMonthOpen(c, QStringLiteral("AP"), period)) throw VoucherRefusal{kVoucherClosedMonth, true};
+  refuseOtherPayablesAccount(c, e);
   if (out.voucher.trimmed().isEmpty())
     throw AppError(kRethrowNumber, QStringLiteral("Orvanta.VoucherSave"), QStringLiteral("The voucher number is required."));
 

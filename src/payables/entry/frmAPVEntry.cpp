@@ -314,8 +314,16 @@ void frmAPVEntry::buildControls(QWidget* w) {
   for (QLineEdit* e : {ui_.txtAmount, ui_.txtVendorID, ui_.txtPayee})
     on(e, &QLineEdit::textEdited, QStringLiteral("Change"), [this] { changed(); });
   on(ui_.txtDescription, &QPlainTextEdit::textChanged, QStringLiteral("txtDescription_Change"), [this] { changed(); });
-  on(ui_.cboType, &QComboBox::activated, QStringLiteral("cboType_Click"), [this] { changed(); });
-  on(ui_.cboTerms, &QComboBox::activated, QStringLiteral("cboTerms_Click"), [this] { changed(); });
+  // A type or terms chosen from the list (mouse or keys) brings its account
+  // or due date at once: the clerk may leave the list by a click on a page.
+  on(ui_.cboType, &QComboBox::activated, QStringLiteral("cboType_Click"), [this] {
+    changed();
+    cboType_Validate();
+  });
+  on(ui_.cboTerms, &QComboBox::activated, QStringLiteral("cboTerms_Click"), [this] {
+    changed();
+    cboTerms_Validate();
+  });
   on(ui_.dtpInvDate, &QDateEdit::dateChanged, QStringLiteral("dtpInvDate_Change"), [this] { changed(); });
   on(ui_.dtpDueDate, &QDateEdit::dateChanged, QStringLiteral("dtpDueDate_Change"), [this] { changed(); });
 
@@ -400,6 +408,9 @@ void frmAPVEntry::Clear_Values() {
   APSeries.clear();
   originalTransDate_ = {};
   if (p.EnablePayableTypeEntryInAP()) ui_.cboType->setCurrentIndex(0);
+  // The payables account goes back to the one the form opens with, not the
+  // last voucher's.
+  InitAPAcct(APAcct);
   if (p.EnableTermsEntryInAP()) ui_.cboTerms->setCurrentIndex(0);
   ui_.dtpInvDate->setDate(today);
   ui_.dtpDueDate->setDate(today);
@@ -510,6 +521,7 @@ void frmAPVEntry::SetTerm(const QString& termsID) {
       break;
     }
   ui_.cboTerms->setCurrentIndex(index);
+  cboTerms_Validate();  // a new voucher's due date follows its terms
 }
 
 void frmAPVEntry::SetType(qint16 code) {
@@ -521,6 +533,7 @@ void frmAPVEntry::SetType(qint16 code) {
       break;
     }
   ui_.cboType->setCurrentIndex(index);
+  cboType_Validate();  // the payables account follows the type
 }
 
 // Shows a payables account and its title as the chart stores them, so that
@@ -1074,7 +1087,9 @@ void frmAPVEntry::LoadVoucherToEdit(bool& cancel) {
     if (l.taxRate) g->SetText(n, icTaxRate, l.taxRate->toString());
     g->SetText(n, icWithheld, l.withheld.toString());
     g->SetText(n, icNet, (l.amount - l.withheld).toString());
-    g->SetText(n, icTaxAcct, codes.taxCodeAccounts.value(l.taxCode));
+    // As at entry: only a line with a tax code has a withholding account (a
+    // line without one adds no tax line to the journal).
+    if (!l.taxCode.trimmed().isEmpty()) g->SetText(n, icTaxAcct, codes.taxCodeAccounts.value(l.taxCode));
   }
   if (n > 0) DisplayTotInvoice();
 

@@ -1,5 +1,7 @@
 #include "masters/payees/master/Register.h"
 
+#include <QApplication>
+
 #include "app/FormOpeners.h"
 #include "masters/payees/master/frmBuildVendors.h"
 #include "masters/payees/master/frmRepVend.h"
@@ -16,6 +18,15 @@ void register_masters_payees_master() {
   using namespace orv::masters;
   app::registerFormOpener(QStringLiteral("frmBuildVendors"), [](QWidget* frame) {
     auto& form = forms::instance<frmBuildVendors>();
+    // Asked for from a modal window (F10 in the voucher entry), a window in
+    // the frame could not be used until that one closes: it opens modal over
+    // it instead. One already open in the frame closes first (asking about
+    // its unsaved changes; kept when the clerk says no).
+    if (QWidget* over = QApplication::activeModalWidget()) {
+      if (form.IsLoaded()) form.Unload();
+      if (!form.IsLoaded()) form.ShowModal(over);
+      return;
+    }
     form.asChildWindow(true);
     form.Show(frame);
   });
