@@ -108,7 +108,7 @@ void frmBuildVendors::buildControls(QWidget* w) {
   ui_.lvwVendors->verticalHeader()->hide();
   ui_.lvwVendors->verticalHeader()->setDefaultSectionSize(20);
   ui_.lvwVendors->horizontalHeader()->setSectionsClickable(true);
-  ui_.lvwVendors->setMinimumSize(520, 380);
+  ui_.lvwVendors->setMinimumSize(440, 300);
   const int widths[] = {240, 53, 120, 120, 80};  // 3600, 800, 1800, 1800, 1200 twips
   for (int i = 0; i < 5; ++i) ui_.lvwVendors->setColumnWidth(i, widths[i]);
   left->addWidget(ui_.lvwVendors);
@@ -168,27 +168,29 @@ void frmBuildVendors::buildControls(QWidget* w) {
   box(ui_.txtCode, "txtCode", QStringLiteral("Payee Code"));
   box(ui_.txtCompany, "txtCompany", QStringLiteral("Complete Name"));
   box(ui_.txtLastName, "txtLastName", QStringLiteral("Last Name"));
-  box(ui_.txtFirstName, "txtFirstName", QStringLiteral("First Name"));
-  box(ui_.txtMiddleName, "txtMiddleName", QStringLiteral("Middle Name"));
+  pair(ui_.txtFirstName, "txtFirstName", QStringLiteral("First Name"), ui_.txtMiddleName, "txtMiddleName",
+       QStringLiteral("Middle Name"));
   box(ui_.txtContact, "txtContact", QStringLiteral("Contact Person"));
   box(ui_.txtAddress1, "txtAddress1", QStringLiteral("Address 1"), QStringLiteral("House/Bldg #, Street, Barangay"));
   box(ui_.txtAddress2, "txtAddress2", QString(), QStringLiteral("District/Municipality, City/Province"));
   pair(ui_.txtZip, "txtZip", QStringLiteral("Zip Code"), ui_.txtTelNo, "txtTelNo", QStringLiteral("Telephone #"));
   pair(ui_.txtFaxNo, "txtFaxNo", QStringLiteral("  Fax No."), ui_.txtTIN, "txtTIN", QStringLiteral("TIN"));
   box(ui_.txtVAT, "txtVAT", QStringLiteral("VAT"));
-  const auto combo = [&](QComboBox*& c, const char* name, QLabel* caption) {
+  // A list in the whole row (half -1) or in its first or second half.
+  const auto combo = [&](QComboBox*& c, const char* name, QLabel* caption, int half) {
     c = forms::NewControl<QComboBox>(w, name);
     c->setEditable(false);
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(c, row++, 1, 1, 5);
+    grid->addWidget(caption, row, half < 0 ? 0 : 3 * half);
+    grid->addWidget(c, row, half < 0 ? 1 : 3 * half + 1, 1, half < 0 ? 5 : 2);
+    if (half != 0) ++row;
   };
-  combo(ui_.cboClass, "cboClass", label(QStringLiteral("Classification")));
+  combo(ui_.cboClass, "cboClass", label(QStringLiteral("Classification")), -1);
   ui_.lblType = forms::NewControl<QLabel>(w, "lblType");
   ui_.lblType->setText(QStringLiteral("Payable Type"));
-  combo(ui_.cboType, "cboType", ui_.lblType);
+  combo(ui_.cboType, "cboType", ui_.lblType, 0);
   ui_.lblTerm = forms::NewControl<QLabel>(w, "lblTerm");
   ui_.lblTerm->setText(QStringLiteral("Terms"));
-  combo(ui_.cboTerm, "cboTerm", ui_.lblTerm);
+  combo(ui_.cboTerm, "cboTerm", ui_.lblTerm, 1);
   grid->addWidget(label(QStringLiteral("Form 2307")), row, 0);
   ui_.txtAtc = forms::NewControl<QLineEdit>(w, "txtAtc");
   ui_.txtAtcDesc = forms::NewControl<QLineEdit>(w, "txtAtcDesc");
