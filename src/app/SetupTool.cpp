@@ -60,6 +60,11 @@ class Tool {
   void open(bool create);
   // A new (or upgraded) database without a hospital is for --setup only.
   void requireHospital();
+  // The hospital's name (SYS.Company).
+  QString hospital();
+  // Names the hospital and the database and asks `question` "(y/N)"; only
+  // "y" or "yes" goes on, anything else ends the tool with nothing changed.
+  void confirm(const QString& question);
   // "the SQLite database <file>" or "the PostgreSQL database <db> on <host>:<port> as user <user>".
   QString where() const;
 
@@ -123,6 +128,14 @@ void Tool::open(bool create) {
 void Tool::requireHospital() {
   if (database::isEmptyHospital(*c_))
     fail(QStringLiteral("There is no hospital in %1 yet. Run orvanta --setup first.").arg(where()));
+}
+
+QString Tool::hospital() { return c_->Scalar(QStringLiteral("SELECT Company FROM SYS")).toString().trimmed(); }
+
+void Tool::confirm(const QString& question) {
+  t_.say(QStringLiteral("The hospital \"%1\" in %2.").arg(hospital(), where()));
+  const QString answer = ask(question + QStringLiteral(" (y/N) ")).toLower();
+  if (answer != QLatin1String("y") && answer != QLatin1String("yes")) fail(QStringLiteral("Nothing was changed."));
 }
 
 QString Tool::ask(const QString& prompt, bool echo) {
@@ -196,7 +209,7 @@ void Tool::requireUser(const QString& userID) {
 int Tool::setup(bool demo) {
   open(true);
   if (!database::isEmptyHospital(*c_)) {
-    const QString company = c_->Scalar(QStringLiteral("SELECT Company FROM SYS")).toString();
+    const QString company = hospital();
     t_.say(QStringLiteral("The hospital \"%1\" in %2 is already set up; its schema is up to date.\n"
                           "Add users with orvanta --add-user.")
                .arg(company, where()));
@@ -221,7 +234,7 @@ int Tool::setup(bool demo) {
   db::Transaction tx(*c_);
   if (demo) {
     database::createDemoHospital(*c_);
-    company = c_->Scalar(QStringLiteral("SELECT Company FROM SYS")).toString();
+    company = hospital();
     signin::setUserPassword(*c_, admin.userID, password);
   } else {
     c_->Execute(QStringLiteral("UPDATE SYS SET Company = ?, Client = ?"), db::Params{company, client});
@@ -254,6 +267,7 @@ int Tool::setPassword(const QString& userID) {
   open(false);
   requireHospital();
   requireUser(userID);
+  confirm(QStringLiteral("Change the password of %1 in %2?").arg(userID, hospital()));
   const QString password = askNewSecret(QStringLiteral("New password of %1: ").arg(userID), QStringLiteral("password"));
   signin::setUserPassword(*c_, userID, password);
   t_.say(QStringLiteral("The password of %1 is changed.").arg(userID));
@@ -273,9 +287,10 @@ int Tool::deactivate(const QString& userID) {
 int Tool::setAdminCode() {
   open(false);
   requireHospital();
+  confirm(QStringLiteral("Change the administrator code of %1?").arg(hospital()));
   const QString code = askNewSecret(QStringLiteral("New administrator code: "), QStringLiteral("administrator code"));
   SetAdminCode(*c_, code);
-  t_.say(QStringLiteral("The administrator code is set."));
+  t_.say(QStringLiteral("The administrator code of %1 is set.").arg(hospital()));
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "app/frmUserSettings.h"
 #include "app/modAdminCode.h"
 #include "app/modBooks.h"
+#include "app/module1.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
@@ -56,14 +57,15 @@ void frmPassword::Form_Load() {
 
 void frmPassword::txtPassword_Validate(bool& cancel) {
   const QString code = ui_.txtPassword->text();
-  if (gate_.waiting()) {
-    forms::MsgBox(gate_.waitMessage(), forms::vbExclamation);
+  signin::RetryGate gate = AdminCodeGate(DBConnection());
+  if (gate.waiting()) {
+    forms::MsgBox(gate.waitMessage(), forms::vbExclamation);
   } else if (VerifyAdminCode(code)) {
-    gate_.succeeded();
+    gate.succeeded();
     acceptedCode_ = code;
     return;
   } else {
-    gate_.failed();
+    gate.failed();
     forms::MsgBox(QStringLiteral("Invalid password!"), forms::vbExclamation);
   }
   cancel = true;

@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/forms/Form.h"
-#include "platform/signin/RetryGate.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -12,7 +11,8 @@ namespace orv::app {
 // and the user-rights form (FormOption 2). The code is checked when the
 // focus leaves the box for O&K; a wrong code keeps the focus in the box.
 // After five wrong codes in a row the prompt waits before it checks the
-// next one, across showings of the prompt. A hospital without a code gets
+// next one, across showings of the prompt and restarts of the program (the
+// tries are kept in the hospital's database). A hospital without a code gets
 // a message in place of the prompt.
 class frmPassword : public forms::Form {
  public:
@@ -35,7 +35,6 @@ class frmPassword : public forms::Form {
   };
   Controls ui_;
   QString acceptedCode_;  // the text the last check accepted
-  signin::RetryGate gate_;
 };
 
 }  // namespace orv::app

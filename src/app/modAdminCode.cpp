@@ -50,6 +50,11 @@ void SetAdminCode(db::Connection& c, const QString& newCode) {
   ORV_CATCH_RETHROW("module1", "SetAdminCode")
 }
 
+signin::RetryGate AdminCodeGate(db::Connection& c) {
+  const QString client = c.Scalar(QStringLiteral("SELECT COALESCE(Client, '') FROM SYS")).toString().trimmed();
+  return signin::RetryGate(c, QString::fromLatin1(signin::RetryGate::kAdminCode), client);
+}
+
 void ChangeAdminCode(const QString& newCode) { SetAdminCode(DBConnection(), newCode); }
 
 }  // namespace orv::app

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "platform/db/Connection.h"
+#include "platform/signin/RetryGate.h"
 
 namespace orv::app {
 
@@ -19,6 +20,9 @@ bool VerifyAdminCode(const QString& code);
 // hash is written, never the code.
 void ChangeAdminCode(const QString& newCode);
 void SetAdminCode(db::Connection& c, const QString& newCode);
+
+// The failed tries at the hospital's code, kept in its database.
+signin::RetryGate AdminCodeGate(db::Connection& c);
 
 // The parameter that holds the hash.
 inline constexpr const char* kAdminCodeParameter = "ADMINCODE";

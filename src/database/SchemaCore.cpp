@@ -189,6 +189,22 @@ void appendRegistrationSteps(QList<Step>& steps) {
   steps << s;
 }
 
+// The failed tries at the sign-in (per user ID) and at the administrator
+// code (per hospital), so that the wait after five of them holds across
+// restarts and copies of the program; a success deletes them.
+void appendSignInFailureSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 200;
+  s.title = QStringLiteral("Failed sign-in and administrator code tries");
+  s.tables << table(QStringLiteral("SIGNINFAILURES"), R"(
+    FailureID identity
+    Kind code!                 -- SIGNIN a user's sign-in, ADMINCODE the administrator code
+    Subject code!              -- the user ID; the hospital's client code
+    FailedAt int!              -- milliseconds since 1970-01-01 UTC
+  )", "IX(Kind, Subject)");
+  steps << s;
+}
+
 void appendAllSteps(QList<Step>& steps) {
   appendCoreSteps(steps);
   appendDisbursementSteps(steps);
@@ -200,6 +216,7 @@ void appendAllSteps(QList<Step>& steps) {
   appendLookupIndexSteps(steps);
   appendNumberingSteps(steps);
   appendRegistrationSteps(steps);
+  appendSignInFailureSteps(steps);
 }
 
 }  // namespace orv::schema::detail

@@ -15,7 +15,8 @@
 // codes, 126 the voucher lists' and advances' indexes, 127 payables voucher
 // entry, 129 payee maintenance, 130 journal batch entry, 133 the AP reports'
 // indexes, 134 the credits list's covering indexes, 135 the checks by the
-// value of their numbers, 136 the numbering indexes by length.
+// value of their numbers, 136 the numbering indexes by length. Later core
+// steps: 200 the failed sign-in and administrator code tries.
 namespace orv::schema::detail {
 void appendCoreSteps(QList<Step>& steps);
 void appendDisbursementSteps(QList<Step>& steps);
@@ -27,6 +28,7 @@ void appendViewSteps(QList<Step>& steps);
 void appendLookupIndexSteps(QList<Step>& steps);
 void appendNumberingSteps(QList<Step>& steps);
 void appendRegistrationSteps(QList<Step>& steps);
+void appendSignInFailureSteps(QList<Step>& steps);
 // Every step above, the application core's contribution.
 void appendAllSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail

@@ -30,6 +30,12 @@ bool hasFormOpener(const QString& formName) {
   return openers().contains(formName);
 }
 
+QStringList registeredFormNames() {
+  QStringList names = openers().keys();
+  names.sort();
+  return names;
+}
+
 bool openForm(const QString& formName, QWidget* frame) {
   noteLookup(formName);
   const auto it = openers().constFind(formName);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -20,6 +21,9 @@ void registerFormOpener(const QString& formName, FormOpener opener);
 // Removes one opener (tests put their own in and take them out).
 void unregisterFormOpener(const QString& formName);
 bool hasFormOpener(const QString& formName);
+// The names of every registered form, sorted (the whole-program test opens
+// each of them).
+QStringList registeredFormNames();
 // Runs the form's opener; false when there is none.
 bool openForm(const QString& formName, QWidget* frame);
 

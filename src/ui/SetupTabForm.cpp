@@ -234,9 +234,10 @@ void SetupTabForm::buildControls(QWidget* w) {
     base_.validation->setCausesValidation(b, false);
   new Keys(this, w);
 
-  for (int o = 0; o < 5; ++o)
+  // "&Print" runs only what a window wires to it; "&Help" runs nothing.
+  for (Option o : {optClose, optAdd, optDelete})
     on(base_.cmdOption[o], &QPushButton::clicked, QStringLiteral("cmdOption_Click"),
-       [this, o] { cmdOption_Click(Option(o)); });
+       [this, o] { cmdOption_Click(o); });
   on(base_.cmdOpt[0], &QPushButton::clicked, QStringLiteral("cmdOpt_Click"), [this] { cmdSave_Click(); });
   on(base_.cmdOpt[1], &QPushButton::clicked, QStringLiteral("cmdOpt_Click"), [this] { cmdCancel_Click(); });
   on(base_.tabAcct, &QTabWidget::currentChanged, QStringLiteral("tabAcct_Click"),
@@ -366,8 +367,8 @@ void SetupTabForm::setOptionStates(bool editTab) {
   base_.cmdOption[optClose]->setEnabled(!editTab);
   base_.cmdOption[optAdd]->setEnabled(editTab);
   base_.cmdOption[optDelete]->setEnabled(design_.hasDelete && design_.deleteOnList && !editTab);
-  base_.cmdOption[optPrint]->setEnabled(design_.printHelpEnabled);
-  base_.cmdOption[optHelp]->setEnabled(design_.printHelpEnabled);
+  base_.cmdOption[optPrint]->setEnabled(design_.printEnabled);
+  base_.cmdOption[optHelp]->setEnabled(false);
 }
 
 void SetupTabForm::cmdOption_Click(Option o) {
@@ -383,7 +384,7 @@ void SetupTabForm::cmdOption_Click(Option o) {
       break;
     case optPrint:
     case optHelp:
-      break;  // nothing is printed or explained here
+      break;  // not connected here
   }
 }
 

@@ -78,7 +78,8 @@ class SetupTabForm : public forms::Form {
     bool legend = true;               // the "LEGEND" of the two pictures
     bool hasDelete = true;            // "&Delete" present at all
     bool deleteOnList = false;        // "&Delete" enabled while the list is shown
-    bool printHelpEnabled = false;    // "&Print" and "&Help" enabled (they do nothing)
+    bool printEnabled = false;        // "&Print" enabled: the window gives it its report
+                                      // ("&Help" has no action and stays greyed)
     int initialSortColumn = -1;       // sorted ascending by it when the window opens
     int questionIcon = 48;            // the icon of the two discard questions (vbExclamation)
     QString listName = QStringLiteral("lvwList");  // the list's control name

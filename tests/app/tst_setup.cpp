@@ -186,7 +186,7 @@ class SetupToolTest : public QObject {
         {{QStringLiteral("--add-user")},
          {QStringLiteral("E0200"), QStringLiteral("Other"), QStringLiteral("Lea"), QString(), QStringLiteral("lea2")},
          1, QStringLiteral("orvanta: The employee E0200 already has a user.")},
-        {{QStringLiteral("--set-password"), QStringLiteral("APCLERK")}, {kPassword, kPassword},
+        {{QStringLiteral("--set-password"), QStringLiteral("APCLERK")}, {QStringLiteral("y"), kPassword, kPassword},
          0, QStringLiteral("The password of APCLERK is changed.")},
         {{QStringLiteral("--set-password"), QStringLiteral("NOBODY")}, {},
          1, QStringLiteral("orvanta: No user has the user ID NOBODY.")},
@@ -194,7 +194,8 @@ class SetupToolTest : public QObject {
          0, QStringLiteral("The user lsantos is deactivated and can no longer sign in.")},
         {{QStringLiteral("--deactivate"), QStringLiteral("' OR '1'='1")}, {},
          1, QStringLiteral("orvanta: No user has the user ID ' OR '1'='1.")},
-        {{QStringLiteral("--set-admin-code")}, {kCode, kCode}, 0, QStringLiteral("The administrator code is set.")},
+        {{QStringLiteral("--set-admin-code")}, {QStringLiteral("yes"), kCode, kCode},
+         0, QStringLiteral("The administrator code of St. Raphael General Hospital is set.")},
     };
     for (const Step& step : steps) {
       Session s;
@@ -209,6 +210,52 @@ class SetupToolTest : public QObject {
     QCOMPARE(h.userText(QStringLiteral("Active"), QStringLiteral("ADMIN")).toInt(), 1);
     QVERIFY(h.passwordIs(QStringLiteral("APCLERK"), kPassword));
     QVERIFY(h.adminCodeIs(kCode));
+  }
+
+  // The password and code tools name the hospital and its database and ask
+  // before anything is typed or written; only "y" or "yes" goes on.
+  void changingASecretAsksFirst_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("changes");
+    const QStringList code{QStringLiteral("--set-admin-code")};
+    const QStringList password{QStringLiteral("--set-password"), QStringLiteral("ADMIN")};
+    const QString codeQuestion = QStringLiteral("Change the administrator code of St. Raphael General Hospital? (y/N) ");
+    const QString passwordQuestion =
+        QStringLiteral("Change the password of ADMIN in St. Raphael General Hospital? (y/N) ");
+    QTest::newRow("code, Enter") << code << codeQuestion << QString() << false;
+    QTest::newRow("code, n") << code << codeQuestion << QStringLiteral("n") << false;
+    QTest::newRow("code, yess") << code << codeQuestion << QStringLiteral("yess") << false;
+    QTest::newRow("code, Y") << code << codeQuestion << QStringLiteral("Y") << true;
+    QTest::newRow("password, no") << password << passwordQuestion << QStringLiteral("no") << false;
+    QTest::newRow("password, y") << password << passwordQuestion << QStringLiteral("y") << true;
+  }
+  void changingASecretAsksFirst() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QFETCH(bool, changes);
+    Hospital h(test::TestDatabase::Demo);
+    app::setDemoPasswords(h.db.conn(), kPassword, QString());
+    const QString hashBefore = h.userText(QStringLiteral("PasswordHash"), QStringLiteral("ADMIN"));
+    const QString codeBefore =
+        h.db->Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ADMINCODE'")).toString();
+    const QString secret = QStringLiteral("N3w-Secret-42");
+    Session s;
+    s.answers = {answer, secret, secret};
+    QCOMPARE(h.run(args, s), changes ? 0 : 1);
+    QCOMPARE(s.prompts.value(0), question);
+    QVERIFY2(s.out.value(0).startsWith(QStringLiteral("The hospital \"St. Raphael General Hospital\" in the ")),
+             qPrintable(s.said()));
+    QCOMPARE(h.passwordIs(QStringLiteral("ADMIN"), secret) || h.adminCodeIs(secret), changes);
+    if (!changes) {
+      QCOMPARE(s.prompts.size(), 1);  // no secret was asked for
+      QVERIFY2(s.err.join(u'\n').contains(QStringLiteral("Nothing was changed.")), qPrintable(s.said()));
+      QCOMPARE(h.userText(QStringLiteral("PasswordHash"), QStringLiteral("ADMIN")), hashBefore);
+      QCOMPARE(h.db->Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ADMINCODE'")).toString(),
+               codeBefore);
+    }
   }
 
   // No database, an unknown engine, a database without a hospital: a clear

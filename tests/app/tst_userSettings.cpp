@@ -191,7 +191,8 @@ void TestUserSettings::withoutCodeNothingOpens() {
 
 // Five wrong codes in a row: the next code, even the right one, is not
 // checked until 30 seconds have passed, also when the prompt is opened
-// again.
+// again and in another copy of the program (a second connection: the tries
+// are the hospital's, kept in its database, as a restart finds them).
 void TestUserSettings::fiveWrongCodesMakeThePromptWait() {
   MainWindowFixture f;
   frmMain& m = f.show(QStringLiteral("E0001"));
@@ -223,6 +224,12 @@ void TestUserSettings::fiveWrongCodesMakeThePromptWait() {
   QStringList expected(5, QStringLiteral("Invalid password!"));
   expected << wait;
   QCOMPARE(p.messages(), expected);
+  const std::unique_ptr<db::Connection> otherCopy = f.db.openAnother();
+  QCOMPARE(AdminCodeGate(*otherCopy).failures(), 5);
+  QCOMPARE(AdminCodeGate(*otherCopy).waitMessage(), wait);
+  QCOMPARE(otherCopy->Scalar(QStringLiteral("SELECT MAX(Subject) FROM SIGNINFAILURES WHERE Kind = 'ADMINCODE'"))
+               .toString(),
+           QStringLiteral("SRGH"));
 
   // Opened again: still waiting; 30 seconds later the right code opens.
   bool opened = false;
@@ -243,6 +250,7 @@ void TestUserSettings::fiveWrongCodesMakeThePromptWait() {
   expected << QStringLiteral("Too many failed attempts. Please wait 1 second before the next try.");
   QCOMPARE(p.messages(), expected);
   QVERIFY(opened);
+  QCOMPARE(AdminCodeGate(*otherCopy).failures(), 0);  // the right code cleared them
 }
 
 // FormOption 3 opens nothing even with the right code; 2 opens the rights

@@ -1,5 +1,10 @@
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QDirIterator>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -134,6 +139,107 @@ QStringList childWindowNames(app::frmMain& m) {
   return out;
 }
 
+// The demo hospital's administrator in the frame window, as start-up leaves
+// the program.
+struct ProgramSession {
+  TestDatabase db{TestDatabase::Demo};
+  test::ScriptedPrompts prompts;
+  test::ScriptedPrompts::Scope scope{prompts};
+  ProgramSession() {
+    db::setDBConnection(&db.conn());
+    app::ResetGlobalVariables();
+    app::Parameters().LoadParameters();
+    app::UserCode = QStringLiteral("E0001");
+    app::UserAccess = std::make_unique<app::clsUserAccess>();
+    app::UserAccess->LoadSettings(app::UserCode);
+  }
+  ~ProgramSession() {
+    auto& m = forms::instance<app::frmMain>();
+    if (m.IsLoaded()) {
+      m.MdiArea()->closeAllSubWindows();
+      m.Unload();
+    }
+    db::setDBConnection(nullptr);
+    app::UserAccess.reset();
+  }
+  app::frmMain& frame() {
+    auto& m = forms::instance<app::frmMain>();
+    m.Show();
+    return m;
+  }
+};
+
+// A button or menu entry the user can choose to do something: named, shown
+// and enabled (an option or tick box only holds a choice).
+bool programChoosable(const QObject* o) {
+  if (o->objectName().isEmpty() || o->objectName().startsWith(QLatin1String("qt_"))) return false;
+  if (const auto* b = qobject_cast<const QAbstractButton*>(o))
+    return !b->isCheckable() && b->isEnabled() && b->isVisibleTo(b->window());
+  if (const auto* a = qobject_cast<const QAction*>(o)) return a->isEnabled() && a->isVisible() && !a->isSeparator();
+  return false;
+}
+
+// QObject's own question whether a signal has a receiver, reached through
+// a pointer to the member (it is protected).
+struct ProgramSignalPeek : QObject {
+  static bool connected(const QObject* o, const QMetaMethod& signal) {
+    constexpr auto ask = &ProgramSignalPeek::isSignalConnected;
+    return (o->*ask)(signal);
+  }
+};
+
+// Whether choosing it runs anything: a handler on its signals, or a menu of
+// its own.
+bool programHasTarget(const QObject* o) {
+  if (const auto* b = qobject_cast<const QAbstractButton*>(o)) {
+    if (auto* push = qobject_cast<const QPushButton*>(b); push && push->menu()) return true;
+    return ProgramSignalPeek::connected(b, QMetaMethod::fromSignal(&QAbstractButton::clicked)) ||
+           ProgramSignalPeek::connected(b, QMetaMethod::fromSignal(&QAbstractButton::pressed)) ||
+           ProgramSignalPeek::connected(b, QMetaMethod::fromSignal(&QAbstractButton::released)) ||
+           ProgramSignalPeek::connected(b, QMetaMethod::fromSignal(&QAbstractButton::toggled));
+  }
+  const auto* a = qobject_cast<const QAction*>(o);
+  return a->menu() || ProgramSignalPeek::connected(a, QMetaMethod::fromSignal(&QAction::triggered)) ||
+         ProgramSignalPeek::connected(a, QMetaMethod::fromSignal(&QAction::toggled));
+}
+
+// "<window>.<entry>" for every enabled entry of the window that does nothing.
+QStringList entriesWithoutTarget(QWidget* window) {
+  QStringList out;
+  QList<QObject*> all;
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) all << b;
+  for (QAction* a : window->findChildren<QAction*>()) all << a;
+  for (QObject* o : all)
+    if (programChoosable(o) && !programHasTarget(o)) out << window->objectName() + u'.' + o->objectName();
+  return out;
+}
+
+// Whether a window is shown at a usable size within `room` (in the
+// coordinates of `origin`) and every button it shows lies inside both; the
+// faults, one a line.
+QStringList layoutFaults(QWidget* window, QWidget* origin, const QRect& room) {
+  QStringList out;
+  const QString name = window->objectName();
+  QWidget* outer = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+  const QRect placed(outer->mapTo(origin, QPoint(0, 0)), outer->size());
+  if (!window->isVisible()) out << name + QStringLiteral(" is not shown");
+  if (window->height() < window->minimumSizeHint().height() || window->width() < window->minimumSizeHint().width() ||
+      window->height() < 60)
+    out << name + QStringLiteral(" is %1x%2, smaller than its controls need (%3x%4)")
+                      .arg(window->width()).arg(window->height())
+                      .arg(window->minimumSizeHint().width()).arg(window->minimumSizeHint().height());
+  if (!room.contains(placed)) out << name + QStringLiteral(" lies outside the frame's work area");
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_")) || !b->isVisibleTo(window))
+      continue;
+    const QRect at(b->mapTo(origin, QPoint(0, 0)), b->size());
+    const QRect inWindow(b->mapTo(window, QPoint(0, 0)), b->size());
+    if (!room.contains(at) || !window->rect().contains(inWindow))
+      out << name + u'.' + b->objectName() + QStringLiteral(" lies outside the visible area");
+  }
+  return out;
+}
+
 }  // namespace
 
 class TestProgram : public QObject {
@@ -143,6 +249,7 @@ class TestProgram : public QObject {
   void everyNameTheWindowsLookUpIsRegistered();
   void everyReportTheSourcesOpenShips();
   void fixturesNeverTakeAShippedName();
+  void everyWindowOpensVisibleInASmallFrame();
 };
 
 void TestProgram::initTestCase() {
@@ -158,19 +265,12 @@ void TestProgram::initTestCase() {
 // "<window>.<entry>" or, when it names one, the form looked up right after
 // it: then the form is what must be there.
 void TestProgram::everyNameTheWindowsLookUpIsRegistered() {
-  TestDatabase db{TestDatabase::Demo};
-  db::setDBConnection(&db.conn());
-  test::ScriptedPrompts prompts;
-  test::ScriptedPrompts::Scope scope(prompts);
+  QStringList open;
   QStringList looked;
+  {
+  ProgramSession session;
   app::setFormLookupObserver([&looked](const QString& name) { looked << name; });
-  app::ResetGlobalVariables();
-  app::Parameters().LoadParameters();
-  app::UserCode = QStringLiteral("E0001");
-  app::UserAccess = std::make_unique<app::clsUserAccess>();
-  app::UserAccess->LoadSettings(app::UserCode);
-  auto& m = forms::instance<app::frmMain>();
-  m.Show();
+  auto& m = session.frame();
   // The AP window and the journal books' shared window.
   for (const char* book : {"mnuAP", "mnuJV"}) {
     QAction* a = m.Menu(QString::fromLatin1(book));
@@ -178,11 +278,8 @@ void TestProgram::everyNameTheWindowsLookUpIsRegistered() {
     a->trigger();
   }
   app::setFormLookupObserver({});
-  const QStringList open = childWindowNames(m);
-  m.MdiArea()->closeAllSubWindows();
-  m.Unload();
-  db::setDBConnection(nullptr);
-  app::UserAccess.reset();
+  open = childWindowNames(m);
+  }
   QVERIFY2(open.contains(QStringLiteral("frmAP")) && open.contains(QStringLiteral("frmGeneral")),
            qPrintable(open.join(u' ')));
   QVERIFY(looked.contains(QStringLiteral("frmBuildAcct")));  // the observer saw the main window's entries
@@ -248,6 +345,80 @@ void TestProgram::fixturesNeverTakeAShippedName() {
       taken << QDir(sourceDir("")).relativeFilePath(path);
   }
   QVERIFY2(taken.isEmpty(), qPrintable(QStringLiteral("Fixtures named as shipped layouts: ") + taken.join(u' ')));
+}
+
+// Every registered window opens, in a frame of 1024x720, at the size its
+// controls need and inside the frame (a modal one inside the screen of that
+// size), with its buttons in view; no enabled button or menu entry of it,
+// nor of the frame, is without a target.
+void TestProgram::everyWindowOpensVisibleInASmallFrame() {
+  ProgramSession session;
+  app::frmMain& m = session.frame();
+  m.window()->resize(1024, 720);
+  QCoreApplication::processEvents();
+  QWidget* area = m.MdiArea()->viewport();
+  const QRect room = area->rect();
+  QStringList faults = entriesWithoutTarget(m.window());
+  QStringList checked;
+  // Buttons without an action in these windows: greyed.
+  const QStringList withoutAction = {
+      QStringLiteral("frmBuildCstCtr.cmdOption(4)"), QStringLiteral("frmTaxAccountCode.cmdOption(3)"),
+      QStringLiteral("frmTaxAccountCode.cmdOption(4)"), QStringLiteral("frmBuildVendors.cmdOption_4"),
+      QStringLiteral("frmPeriod.cmdOption(3)"), QStringLiteral("frmPeriod.cmdOption(4)")};
+  const auto inspect = [&](QWidget* w, QWidget* origin, const QRect& room) {
+    faults << layoutFaults(w, origin, room) << entriesWithoutTarget(w);
+    for (const QString& entry : withoutAction) {
+      if (!entry.startsWith(w->objectName() + u'.')) continue;
+      auto* b = w->findChild<QAbstractButton*>(entry.section(u'.', 1));
+      if (!b || b->isEnabled()) faults << entry + QStringLiteral(" is enabled but has no action");
+      else checked << entry;
+    }
+  };
+
+  auto inspectChild = [&](const QString& name) {
+    for (QMdiSubWindow* sub : m.MdiArea()->subWindowList()) {
+      QWidget* w = sub->widget();
+      if (!w || w->objectName() == QStringLiteral("frmCenter")) continue;
+      QCoreApplication::processEvents();
+      inspect(w, area, room);
+      checked << name;
+    }
+    for (QMdiSubWindow* sub : m.MdiArea()->subWindowList())
+      if (sub->widget() && sub->widget()->objectName() != QStringLiteral("frmCenter")) sub->close();
+    QCoreApplication::processEvents();
+  };
+  // A modal window is looked at while it is up, then closed.
+  auto open = [&](const QString& name, const std::function<void()>& how) {
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || !w->isVisible()) return;
+      if (!checked.contains(name)) {
+        inspect(w, w, QRect(0, 0, 1024, 720));
+        checked << name;
+      }
+      // A window that asks before it closes is rejected as Esc would.
+      if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+      else w->close();
+    });
+    poll.start();
+    how();
+    poll.stop();
+    inspectChild(name);
+  };
+  for (const char* book : {"mnuAP", "mnuCRB", "mnuAR", "mnuJV"})
+    open(QString::fromLatin1(book), [&] { m.Menu(QString::fromLatin1(book))->trigger(); });
+  for (const QString& name : ui::registeredFormNames()) {
+    if (name == QStringLiteral("frmAP") || name == QStringLiteral("frmGeneral")) continue;
+    open(name, [&] { app::openForm(name, m.window()); });
+  }
+  for (const char* must : {"mnuAP", "mnuJV", "frmBuildVendors", "frmBuildAcct", "frmBuildCstCtr", "frmTaxAccountCode"})
+    QVERIFY2(checked.contains(QString::fromLatin1(must)), must);
+  for (const QString& entry : withoutAction)
+    QVERIFY2(checked.contains(entry) || faults.contains(entry + QStringLiteral(" is enabled but has no action")),
+             qPrintable(entry + QStringLiteral(" was not seen")));
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 ORV_TEST_CLASS(TestProgram)

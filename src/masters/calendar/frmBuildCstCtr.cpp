@@ -44,7 +44,7 @@ ui::SetupTabForm::Design buildCstCtrDesign() {
   d.columns = {{QStringLiteral("Description"), 3600}, {QStringLiteral("Code"), 1000}};
   d.newCodeText.clear();  // the user types the code
   d.deleteOnList = true;
-  d.printHelpEnabled = true;
+  d.printEnabled = true;
   d.initialSortColumn = 0;
   return d;
 }

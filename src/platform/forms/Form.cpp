@@ -10,6 +10,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/modLayout.h"
 
 namespace orv::forms {
 namespace {
@@ -139,10 +140,15 @@ QWidget* Form::load(QWidget* parent) {
   if (window_) Unload();
   delete window_.data();
   QWidget* w = createWindow(parent);
+  // The size a form gives its window when it makes it (a book window's).
+  const QSize designed = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
   w->setObjectName(name_);
   window_ = w;
   new Watcher(this, w);
   buildControls(w);
+  // A child window of the frame is added before its controls exist: it
+  // takes their size now, before its Form_Load places it.
+  FitChildWindow(w, designed);
   bool ok = RunHandler(name_, loadHandlerName(), [this] { Form_Load(); });
   if (!ok && window_) {
     delete window_.data();
@@ -185,6 +191,8 @@ void Form::Show(QWidget* parent) {
   if (!w) return;
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->show();
+  // The frame places a new child window as it is shown: keep it in view.
+  KeepChildInside(w);
 }
 
 void Form::Unload() {

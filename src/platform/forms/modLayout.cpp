@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPointer>
@@ -109,6 +110,50 @@ void CenterForm(QWidget* window) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) moved = sub;
   const double frameWidth = frame ? frame->width() : 0.0;
   moved->move(int((frameWidth - moved->width()) / 2.0), kCenterFormTop);
+}
+
+namespace {
+
+QMdiSubWindow* childFrameOf(QWidget* window) {
+  auto* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+  return sub && sub->mdiArea() ? sub : nullptr;
+}
+
+// The sub-window's size for a form of the given size: its title bar and
+// border around it, within the work area.
+QSize childFrameSize(QMdiSubWindow* sub, const QSize& inner) {
+  const QSize hint = sub->widget()->sizeHint().isValid() ? sub->widget()->sizeHint() : QSize(0, 0);
+  const QSize border = (sub->sizeHint() - hint).expandedTo(QSize(0, 0));
+  const QSize room = sub->mdiArea()->viewport()->size();
+  const QSize wanted = (inner + border).expandedTo(sub->minimumSizeHint());
+  return room.isEmpty() ? wanted : wanted.boundedTo(room);
+}
+
+void moveChildInside(QMdiSubWindow* sub) {
+  const QSize room = sub->mdiArea()->viewport()->size();
+  if (room.isEmpty()) return;
+  const int x = qMax(0, qMin(sub->x(), room.width() - sub->width()));
+  const int y = qMax(0, qMin(sub->y(), room.height() - sub->height()));
+  if (x != sub->x() || y != sub->y()) sub->move(x, y);
+}
+
+}  // namespace
+
+void FitChildWindow(QWidget* window, const QSize& designed) {
+  QMdiSubWindow* sub = childFrameOf(window);
+  if (!sub) return;
+  QSize inner = window->sizeHint().expandedTo(window->minimumSizeHint());
+  if (designed.isValid()) inner = inner.expandedTo(designed);
+  sub->resize(childFrameSize(sub, inner));
+  moveChildInside(sub);
+}
+
+void KeepChildInside(QWidget* window) {
+  QMdiSubWindow* sub = childFrameOf(window);
+  if (!sub) return;
+  const QSize needed = childFrameSize(sub, window->minimumSizeHint());
+  if (sub->width() < needed.width() || sub->height() < needed.height()) sub->resize(sub->size().expandedTo(needed));
+  moveChildInside(sub);
 }
 
 void ManualUnloadForm(const QString& name) {

@@ -4,6 +4,7 @@
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
+class QSize;
 class QWidget;
 
 namespace orv::forms {
@@ -31,6 +32,15 @@ bool IsLocked(const QWidget* field);
 void CenterForm(QWidget* window);
 // The distance from the top that CenterForm gives.
 constexpr int kCenterFormTop = 10;
+
+// A child window of the frame takes the size its layout asks for (or the
+// size the form gave its window, when larger), no larger than the frame's
+// work area, and is moved so that it lies wholly inside it. Nothing happens
+// to a window that is not a child of the frame.
+void FitChildWindow(QWidget* window, const QSize& designed = QSize());
+// Once shown: a child window grows to what its controls need now (within
+// the work area) and moves back inside it.
+void KeepChildInside(QWidget* window);
 
 // Unloads every loaded window of the given name (exact, case-sensitive);
 // nothing happens when none has it.

@@ -2,16 +2,26 @@
 #include <QString>
 #include <functional>
 
+#include "platform/db/Connection.h"
+
 namespace orv::signin {
 
 // Guards a secret typed in a window (the sign-in, the administrator
 // prompt): after five failed tries in a row the next try waits 30 seconds,
 // and so does each try after a further failure. A success starts the count
-// again.
+// again. The tries are kept in the hospital's database (table
+// SIGNINFAILURES, each with its time), one count per kind and subject (a
+// user ID, the hospital), so that the wait holds across restarts of the
+// program and across its copies on other machines.
 class RetryGate {
  public:
   static constexpr int kFailuresBeforeWait = 5;
   static constexpr int kDefaultDelayMs = 30000;
+  // The kinds of secret: a user's sign-in, the hospital's administrator code.
+  static constexpr const char* kSignIn = "SIGNIN";
+  static constexpr const char* kAdminCode = "ADMINCODE";
+
+  RetryGate(db::Connection& c, QString kind, QString subject);
 
   // Whether a try now must wait, and how long still.
   bool waiting() const { return msLeft() > 0; }
@@ -23,17 +33,19 @@ class RetryGate {
   // Counts a failed try; true when it starts a wait.
   bool failed();
   void succeeded();
+  // The failed tries counted now.
+  int failures() const;
 
-  // The clock (milliseconds, never going back) and the length of the wait;
+  // The clock (milliseconds since 1970 UTC) and the length of the wait;
   // tests replace them so that they need not sleep. nullptr restores the
-  // steady clock.
+  // system clock.
   static void setClock(std::function<qint64()> now);
   static void setDelayMs(int ms);
   static int delayMs();
 
  private:
-  int failures_ = 0;
-  qint64 until_ = 0;
+  db::Connection& c_;
+  QString kind_, subject_;
 };
 
 }  // namespace orv::signin

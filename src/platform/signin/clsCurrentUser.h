@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/signin/HospitalDatabase.h"
+#include "platform/signin/RetryGate.h"
 
 namespace orv::signin {
 
@@ -62,6 +63,10 @@ class clsCurrentUser {
   bool isOpen() const { return conn_ != nullptr; }
   // Checks a user ID and password; on success the members are filled.
   Check checkUser(const QString& userID, const QString& password);
+  // The failed tries of a user ID on the open connection.
+  RetryGate signInGate(const QString& userID) const {
+    return RetryGate(*conn_, QString::fromLatin1(RetryGate::kSignIn), userID.trimmed());
+  }
   void finishSignIn() { connected_ = true; }
 
  private:

@@ -75,28 +75,29 @@ void frmSignIn::buildControls(QWidget* w) {
 }
 
 void frmSignIn::Form_Load() {
-  gate_ = RetryGate();
   ui_.lblServer->setText(QStringLiteral("Server: %1").arg(user_.ServerName()));
   ui_.fraFields->setRowVisible(ui_.txtServerPassword, user_.needsServerPassword());
   ui_.txtUserID->setFocus();
 }
 
-void frmSignIn::failed(const QString& message) {
+void frmSignIn::failed(const QString& message, RetryGate& gate) {
   ui_.txtPassword->clear();
   forms::MsgBox(message, forms::vbExclamation, kTitle);
-  if (gate_.failed()) {
-    ui_.cmdOK->setEnabled(false);
-    ui_.lblWait->setText(gate_.waitMessage());
-    QTimer::singleShot(int(gate_.msLeft()), ui_.cmdOK, [c = ui_] {
-      c.cmdOK->setEnabled(true);
-      c.lblWait->clear();
-    });
-  }
+  if (gate.failed()) showWait(gate);
   ui_.txtPassword->setFocus();
 }
 
+void frmSignIn::showWait(const RetryGate& gate) {
+  ui_.cmdOK->setEnabled(false);
+  ui_.lblWait->setText(gate.waitMessage());
+  QTimer::singleShot(int(gate.msLeft()), ui_.cmdOK, [c = ui_] {
+    c.cmdOK->setEnabled(true);
+    c.lblWait->clear();
+  });
+}
+
 void frmSignIn::cmdOK_Click() {
-  if (gate_.waiting()) return;
+  if (!ui_.cmdOK->isEnabled()) return;  // a wait is under way
   if (!user_.isOpen()) {
     try {
       user_.connect(ui_.txtServerPassword->text());
@@ -107,17 +108,25 @@ void frmSignIn::cmdOK_Click() {
     }
     ui_.txtServerPassword->clear();
   }
+  RetryGate gate = user_.signInGate(ui_.txtUserID->text());
+  if (gate.waiting()) {
+    // Tries of this user ID, here or on another machine, still wait.
+    ui_.txtPassword->clear();
+    showWait(gate);
+    ui_.txtPassword->setFocus();
+    return;
+  }
   switch (user_.checkUser(ui_.txtUserID->text(), ui_.txtPassword->text())) {
     case clsCurrentUser::Check::SignedIn:
-      gate_.succeeded();
+      gate.succeeded();
       user_.finishSignIn();
       static_cast<QDialog*>(window())->accept();
       return;
     case clsCurrentUser::Check::Refused:
-      failed(QStringLiteral("The user ID or password is incorrect."));
+      failed(QStringLiteral("The user ID or password is incorrect."), gate);
       return;
     case clsCurrentUser::Check::NotAllowed:
-      failed(QStringLiteral("This user may not sign in to the accounting program."));
+      failed(QStringLiteral("This user may not sign in to the accounting program."), gate);
       return;
   }
 }

@@ -15,8 +15,9 @@ struct HospitalDatabase;
 
 // The sign-in dialog: user ID and password (and the server's password when
 // the database server asks for one). A wrong password and an unknown user
-// get the same message; after five failures in a row the dialog waits
-// before it takes the next try.
+// get the same message; after five failures in a row for one user ID the
+// dialog waits before it takes the next try for it (counted in the
+// database, so a restart does not start the count again).
 class frmSignIn : public forms::Form {
  public:
   explicit frmSignIn(clsCurrentUser& user);
@@ -27,7 +28,9 @@ class frmSignIn : public forms::Form {
 
  private:
   void cmdOK_Click();
-  void failed(const QString& message);
+  void failed(const QString& message, RetryGate& gate);
+  // OK stays greyed, with the wait shown, until the wait is over.
+  void showWait(const RetryGate& gate);
 
   struct Controls {
     QLabel* lblServer = nullptr;
@@ -41,7 +44,6 @@ class frmSignIn : public forms::Form {
   };
   Controls ui_;
   clsCurrentUser& user_;
-  RetryGate gate_;
 };
 
 // The first start on the embedded demo database: the user chooses the

@@ -202,6 +202,58 @@ class SignInTest : public QObject {
     QVERIFY(u->Connected());
   }
 
+  // The failed tries are the user ID's, kept in the database: a restart
+  // still waits for that user ID (not for another), and a sign-in after the
+  // wait clears them.
+  void failedTriesOutliveARestart() {
+    SigninFixture f;
+    qint64 now = qint64(1) << 41;
+    RetryGate::setClock([&now] { return now; });
+    struct Restore {
+      ~Restore() { RetryGate::setClock(nullptr); }
+    } restore;
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    for (int i = 0; i < 5; ++i) p.answer(forms::vbOK);
+    const auto failuresOf = [&f](const QString& userID) {
+      return f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM SIGNINFAILURES WHERE Kind = 'SIGNIN' AND Subject = ?"),
+                          db::Params{userID})
+          .toInt();
+    };
+    // One run: five wrong passwords, then the user gives up.
+    auto first = f.component();
+    test::whenModal([&](QWidget* w) {
+      for (int i = 0; i < 5; ++i) typeSignIn(w, QStringLiteral("admin"), QStringLiteral("guess%1").arg(i));
+      test::click(button(w, "cmdCancel"));
+    });
+    first->ShowMain();
+    QCOMPARE(failuresOf(QStringLiteral("ADMIN")), 5);
+
+    // Restarted: the right password of ADMIN waits; another user signs in.
+    const auto restart = [&](const QString& userID, const QString& password) {
+      auto u = f.component();
+      QString waitShown;
+      test::whenModal([&](QWidget* w) {
+        typeSignIn(w, userID, password);
+        if (!w->isVisible()) return;
+        waitShown = test::find<QLabel>(w, QStringLiteral("lblWait"))->text();
+        QVERIFY(!button(w, "cmdOK")->isEnabled());
+        test::click(button(w, "cmdCancel"));
+      });
+      u->ShowMain();
+      return std::make_pair(u->Connected(), waitShown);
+    };
+    QCOMPARE(restart(QStringLiteral("ADMIN"), kAdminPassword),
+             std::make_pair(false, QStringLiteral("Too many failed attempts. Please wait 30 seconds before the next try.")));
+    QCOMPARE(restart(QStringLiteral("APCLERK"), kClerkPassword), std::make_pair(true, QString()));
+    now += 29000;
+    QCOMPARE(restart(QStringLiteral("ADMIN"), kAdminPassword).first, false);
+    now += 1000;
+    QCOMPARE(restart(QStringLiteral("ADMIN"), kAdminPassword), std::make_pair(true, QString()));
+    QCOMPARE(failuresOf(QStringLiteral("ADMIN")), 0);
+    ORV_VERIFY_PROMPTS(p);
+  }
+
   void userOfAnotherDepartmentOrInactiveMayNotSignIn_data() {
     QTest::addColumn<QString>("change");
     QTest::newRow("other department") << "DeptCode = '12'";

@@ -108,7 +108,7 @@ void frmBuildVendors::buildControls(QWidget* w) {
   ui_.lvwVendors->verticalHeader()->hide();
   ui_.lvwVendors->verticalHeader()->setDefaultSectionSize(20);
   ui_.lvwVendors->horizontalHeader()->setSectionsClickable(true);
-  ui_.lvwVendors->setMinimumSize(520, 380);
+  ui_.lvwVendors->setMinimumSize(440, 300);
   const int widths[] = {240, 53, 120, 120, 80};  // 3600, 800, 1800, 1800, 1200 twips
   for (int i = 0; i < 5; ++i) ui_.lvwVendors->setColumnWidth(i, widths[i]);
   left->addWidget(ui_.lvwVendors);
@@ -138,69 +138,86 @@ void frmBuildVendors::buildControls(QWidget* w) {
   ui_.cmdOption_4 = forms::NewButton(w, "cmdOption_4", QStringLiteral("&Help"));
   for (QPushButton* b : {ui_.cmdOpt_0, ui_.cmdOpt_1, ui_.cmdOption_3, ui_.cmdOption_0, ui_.cmdOption_4})
     buttons->addWidget(b);
+  ui_.cmdOption_4->setEnabled(false);  // "&Help" has no action
   right->addLayout(buttons);
   auto* fraFrame4 = new QGroupBox(QStringLiteral("Vendors File"), editFrame);
   fraFrame4->setObjectName(QStringLiteral("fraFrame4"));
+  // Six columns: a label, a box, its unit; a second label, box and unit
+  // (or button). Short fields share a row, so that the window fits a
+  // frame of 1024x720.
   auto* grid = new QGridLayout(fraFrame4);
+  grid->setVerticalSpacing(3);
   int row = 0;
-  const auto box = [&](QLineEdit*& edit, const char* name, const QString& label, const QString& hint = QString()) {
+  const auto label = [&](const QString& text) { return new QLabel(text, fraFrame4); };
+  const auto newBox = [&](QLineEdit*& edit, const char* name, const QString& hint = QString()) {
     edit = forms::NewControl<QLineEdit>(w, name);
     if (!hint.isEmpty()) edit->setPlaceholderText(hint);
-    grid->addWidget(new QLabel(label, fraFrame4), row, 0);
-    grid->addWidget(edit, row++, 1, 1, 3);
+    return edit;
+  };
+  const auto box = [&](QLineEdit*& edit, const char* name, const QString& text, const QString& hint = QString()) {
+    grid->addWidget(label(text), row, 0);
+    grid->addWidget(newBox(edit, name, hint), row++, 1, 1, 5);
+  };
+  const auto pair = [&](QLineEdit*& first, const char* firstName, const QString& firstText, QLineEdit*& second,
+                        const char* secondName, const QString& secondText) {
+    grid->addWidget(label(firstText), row, 0);
+    grid->addWidget(newBox(first, firstName), row, 1, 1, 2);
+    grid->addWidget(label(secondText), row, 3);
+    grid->addWidget(newBox(second, secondName), row++, 4, 1, 2);
   };
   box(ui_.txtCode, "txtCode", QStringLiteral("Payee Code"));
   box(ui_.txtCompany, "txtCompany", QStringLiteral("Complete Name"));
   box(ui_.txtLastName, "txtLastName", QStringLiteral("Last Name"));
-  box(ui_.txtFirstName, "txtFirstName", QStringLiteral("First Name"));
-  box(ui_.txtMiddleName, "txtMiddleName", QStringLiteral("Middle Name"));
+  pair(ui_.txtFirstName, "txtFirstName", QStringLiteral("First Name"), ui_.txtMiddleName, "txtMiddleName",
+       QStringLiteral("Middle Name"));
   box(ui_.txtContact, "txtContact", QStringLiteral("Contact Person"));
   box(ui_.txtAddress1, "txtAddress1", QStringLiteral("Address 1"), QStringLiteral("House/Bldg #, Street, Barangay"));
   box(ui_.txtAddress2, "txtAddress2", QString(), QStringLiteral("District/Municipality, City/Province"));
-  box(ui_.txtZip, "txtZip", QStringLiteral("Zip Code"));
-  box(ui_.txtTelNo, "txtTelNo", QStringLiteral("Telephone #"));
-  box(ui_.txtFaxNo, "txtFaxNo", QStringLiteral("  Fax No."));
-  box(ui_.txtTIN, "txtTIN", QStringLiteral("TIN"));
+  pair(ui_.txtZip, "txtZip", QStringLiteral("Zip Code"), ui_.txtTelNo, "txtTelNo", QStringLiteral("Telephone #"));
+  pair(ui_.txtFaxNo, "txtFaxNo", QStringLiteral("  Fax No."), ui_.txtTIN, "txtTIN", QStringLiteral("TIN"));
   box(ui_.txtVAT, "txtVAT", QStringLiteral("VAT"));
-  const auto combo = [&](QComboBox*& c, const char* name, QLabel* label) {
+  // A list in the whole row (half -1) or in its first or second half.
+  const auto combo = [&](QComboBox*& c, const char* name, QLabel* caption, int half) {
     c = forms::NewControl<QComboBox>(w, name);
     c->setEditable(false);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(c, row++, 1, 1, 3);
+    grid->addWidget(caption, row, half < 0 ? 0 : 3 * half);
+    grid->addWidget(c, row, half < 0 ? 1 : 3 * half + 1, 1, half < 0 ? 5 : 2);
+    if (half != 0) ++row;
   };
-  combo(ui_.cboClass, "cboClass", new QLabel(QStringLiteral("Classification"), fraFrame4));
+  combo(ui_.cboClass, "cboClass", label(QStringLiteral("Classification")), -1);
   ui_.lblType = forms::NewControl<QLabel>(w, "lblType");
   ui_.lblType->setText(QStringLiteral("Payable Type"));
-  combo(ui_.cboType, "cboType", ui_.lblType);
+  combo(ui_.cboType, "cboType", ui_.lblType, 0);
   ui_.lblTerm = forms::NewControl<QLabel>(w, "lblTerm");
   ui_.lblTerm->setText(QStringLiteral("Terms"));
-  combo(ui_.cboTerm, "cboTerm", ui_.lblTerm);
-  grid->addWidget(new QLabel(QStringLiteral("Form 2307"), fraFrame4), row, 0);
+  combo(ui_.cboTerm, "cboTerm", ui_.lblTerm, 1);
+  grid->addWidget(label(QStringLiteral("Form 2307")), row, 0);
   ui_.txtAtc = forms::NewControl<QLineEdit>(w, "txtAtc");
   ui_.txtAtcDesc = forms::NewControl<QLineEdit>(w, "txtAtcDesc");
   ui_.cmdAtc = forms::NewButton(w, "cmdAtc", QStringLiteral("..."));
   grid->addWidget(ui_.txtAtc, row, 1);
-  grid->addWidget(ui_.txtAtcDesc, row, 2);
-  grid->addWidget(ui_.cmdAtc, row++, 3);
-  const auto rate = [&](QLineEdit*& edit, const char* name, const QString& label) {
-    edit = forms::NewControl<QLineEdit>(w, name);
-    grid->addWidget(new QLabel(label, fraFrame4), row, 0);
-    grid->addWidget(edit, row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("%"), fraFrame4), row++, 2);
+  grid->addWidget(ui_.txtAtcDesc, row, 2, 1, 3);
+  grid->addWidget(ui_.cmdAtc, row++, 5);
+  // A rate box and its "%" in the first or the second half of the row.
+  const auto rate = [&](QLineEdit*& edit, const char* name, const QString& text, int half) {
+    grid->addWidget(label(text), row, 3 * half);
+    grid->addWidget(newBox(edit, name), row, 3 * half + 1);
+    grid->addWidget(label(QStringLiteral("%")), row, 3 * half + 2);
   };
-  rate(ui_.txtWTXRate, "txtWTXRate", QStringLiteral("WTX Rate:"));
-  rate(ui_.txtVATRate, "txtVATRate", QStringLiteral("VAT Rate"));
-  rate(ui_.txtInRate, "txtInRate", QStringLiteral("Incentives Rate"));
+  rate(ui_.txtWTXRate, "txtWTXRate", QStringLiteral("WTX Rate:"), 0);
+  rate(ui_.txtVATRate, "txtVATRate", QStringLiteral("VAT Rate"), 1);
+  ++row;
+  rate(ui_.txtInRate, "txtInRate", QStringLiteral("Incentives Rate"), 0);
   ui_.chkActive = forms::NewControl<QCheckBox>(w, "chkActive");
   ui_.chkActive->setText(QStringLiteral("&Active"));
   ui_.cmdInventory = forms::NewButton(w, "cmdInventory", QStringLiteral("Link"));
-  grid->addWidget(ui_.chkActive, row, 1);
-  grid->addWidget(ui_.cmdInventory, row++, 3);
+  grid->addWidget(ui_.chkActive, row, 3, 1, 2);
+  grid->addWidget(ui_.cmdInventory, row++, 5);
   // What vouchers take from a linked doctor or supplier instead of the
   // payee's own values (read only).
   ui_.lblLinked = forms::NewControl<QLabel>(w, "lblLinked");
   ui_.lblLinked->setWordWrap(true);
-  grid->addWidget(ui_.lblLinked, row++, 0, 1, 4);
+  grid->addWidget(ui_.lblLinked, row++, 0, 1, 6);
   right->addWidget(fraFrame4);
   right->addStretch();
   layout->addWidget(editFrame, 2);

@@ -42,7 +42,6 @@ ui::SetupTabForm::Design taxAccountCodeDesign() {
   d.newCodeText.clear();  // the user types the code
   d.legend = false;
   d.hasDelete = false;
-  d.printHelpEnabled = true;
   return d;
 }
 
