@@ -181,6 +181,7 @@ void runEngine(const char* engineName) {
 
   // Each save starts from that entry on a cleared form.
   QList<double> saves;
+  QList<double> statements;
   QString last;
   for (int i = 0; i < kSaves; ++i) {
     if (i > 0) {
@@ -202,10 +203,12 @@ void runEngine(const char* engineName) {
     }
     f.prompts.clear();
     f.prompts.answer(orv::forms::vbNo);  // print?
+    const quint64 sentBefore = c.StatementsSent();
     QElapsedTimer t;
     t.start();
     f.click("cmdOption0");
     saves << t.nsecsElapsed() / 1e6;
+    statements << double(c.StatementsSent() - sentBefore);
     const QStringList said = f.prompts.messages();
     if (said.size() != 1 || !said.first().startsWith(QStringLiteral("Voucher successfully saved as "))) {
       std::printf("  save %d failed: %s\n", i, qPrintable(said.join(u'|')));
@@ -217,6 +220,22 @@ void runEngine(const char* engineName) {
   std::printf("  save of %d invoice and %d account lines, click to commit (%d saves): median %.1f ms, p99 %.1f ms"
               " (%d invoice rows)\n",
               kLines, kLines, kSaves, percentile(saves, 0.5), percentile(saves, 0.99), written);
+  std::printf("  statements sent per save: median %.0f, most %.0f\n", percentile(statements, 0.5),
+              *std::max_element(statements.begin(), statements.end()));
+
+  // The engine's own floor: a transaction that changes one row and commits
+  // (SQLite with the sibling files attached, as the save runs).
+  QList<double> commits;
+  for (int i = 0; i < kSaves; ++i) {
+    QElapsedTimer t;
+    t.start();
+    orv::db::Transaction tx(c);
+    c.Execute(QStringLiteral("UPDATE SYS SET Voucher = Voucher WHERE SysID = ?"), Params{1});
+    tx.commit();
+    commits << t.nsecsElapsed() / 1e6;
+  }
+  std::printf("  bare commit of one changed row: median %.2f ms, p99 %.2f ms\n", percentile(commits, 0.5),
+              percentile(commits, 0.99));
 
   // Reopening: the number typed, the edit question, the voucher on the form.
   QList<double> reopens;

@@ -167,6 +167,8 @@ void exportWindow(const char* what, const char* saveButton, orv::test::ScriptedP
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Headless, as every bench runs: no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   orv::test::TestDatabase db(orv::test::TestDatabase::Schema);
   orv::db::setDBConnection(&db.conn());

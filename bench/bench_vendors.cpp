@@ -61,6 +61,8 @@ void fillLedger(orv::db::Connection& c, int rows, int payees) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Headless, as every bench runs: no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   orv::test::TestDatabase db(orv::test::TestDatabase::Schema);
   orv::db::setDBConnection(&db.conn());

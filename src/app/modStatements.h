@@ -31,8 +31,8 @@ struct Command {
   QVariantList values{};
 };
 
-// Runs a command: a procedure through Connection::Call (a savepoint inside
-// the caller's transaction), a statement through Execute.
+// Runs a command: a procedure through Connection::Call (atomic inside the
+// caller's transaction, see db::CallAtomicity), a statement through Execute.
 void Execute(const Command& command, db::Connection& c = db::DBConnection());
 
 // sp_Update_AP: a payables voucher header.

@@ -358,17 +358,27 @@ QString nextVoucherUnderPrefix(Connection& c, const QString& prefix) {
 }
 
 void registerNumberingProcedures() {
-  db::ProcedureRegistry::add(QStringLiteral("sp_Init_BatchNumbers"), spInitBatchNumbers);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Init_BatchNumbers"), spInitBatchNumbers,
+                             db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_BatchNumbers"), spUpdateBatchNumbers);
-  db::ProcedureRegistry::add(QStringLiteral("fn_NewSeriesNum"), fnNewSeriesNum);
-  db::ProcedureRegistry::add(QStringLiteral("fn_NewAPNum"), fnNewAPNum);
-  db::ProcedureRegistry::add(QStringLiteral("fn_NewARNum"), fnNewARNum);
-  db::ProcedureRegistry::add(QStringLiteral("fn_NewCRBNum"), fnNewCRBNum);
-  db::ProcedureRegistry::add(QStringLiteral("fn_NewJVNum"), fnNewJVNum);
-  db::ProcedureRegistry::add(QStringLiteral("fn_NewCVNum"), fnNewCVNum);
-  db::ProcedureRegistry::add(QStringLiteral("fn_NewDMNum"), fnNewDMNum);
-  db::ProcedureRegistry::add(QStringLiteral("fn_NextPFVoucher"), fnNextPFVoucher);
-  db::ProcedureRegistry::add(QStringLiteral("fn_GetDisplayCVNo"), fnGetDisplayCVNo);
+  db::ProcedureRegistry::add(QStringLiteral("fn_NewSeriesNum"), fnNewSeriesNum,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("fn_NewAPNum"), fnNewAPNum,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("fn_NewARNum"), fnNewARNum,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("fn_NewCRBNum"), fnNewCRBNum,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("fn_NewJVNum"), fnNewJVNum,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("fn_NewCVNum"), fnNewCVNum,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("fn_NewDMNum"), fnNewDMNum,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("fn_NextPFVoucher"), fnNextPFVoucher,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("fn_GetDisplayCVNo"), fnGetDisplayCVNo,
+                             db::CallAtomicity::RefusesBeforeWriting);
 }
 
 }  // namespace orv::database

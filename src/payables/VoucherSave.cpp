@@ -38,22 +38,28 @@ QString lockUnchangedVoucher(db::Connection& c, const VoucherEntry& e) {
   return s.period;
 }
 
+// The lines go to their procedures a hundred rows to a statement
+// (db::Connection::CallEach), each line with the checks and the refusal of
+// its own call.
 void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& voucher, const QString& period) {
   // The journal: the account lines, the tax lines, the payables line last.
   app::Execute(app::Query_Delete_APDT(voucher), c);
+  QList<QVariantList> journal;
   qint16 seq = 0;
   for (const VoucherAccountLine& l : e.lines) {
     if (l.code.trimmed().isEmpty()) continue;
-    app::Execute(app::Query_Insert_APDT({voucher, l.code, l.dept, l.description, l.debit, l.credit, period, ++seq}), c);
+    journal << app::Query_Insert_APDT({voucher, l.code, l.dept, l.description, l.debit, l.credit, period, ++seq}).values;
   }
   const qint16 payablesSeq = ++seq;
-  app::Execute(app::Query_Insert_APDT({voucher, e.account, QString(), e.accountDescription, e.payablesDebit,
-                                       e.payablesCredit, period, payablesSeq}),
-               c);
+  journal << app::Query_Insert_APDT({voucher, e.account, QString(), e.accountDescription, e.payablesDebit,
+                                     e.payablesCredit, period, payablesSeq})
+                 .values;
+  c.CallEach(QStringLiteral("sp_Insert_APDT"), journal);
 
   // The supplier documents with their withholding.
   c.Execute(QStringLiteral("DELETE FROM INVOICE WHERE APVoucher = ? AND Source = 'AP'"), db::Params{voucher.trimmed()});
   c.Execute(QStringLiteral("DELETE FROM APWTAX WHERE Voucher = ?"), db::Params{voucher.trimmed()});
+  QList<QVariantList> invoices, withholding;
   for (const VoucherInvoiceLine& l : e.invoices) {
     if (l.amount.isZero()) continue;
     app::InsertInvoiceArgs line;
@@ -68,26 +74,29 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
     line.seqNo = l.seqNo;
     line.amountVAT = l.amountVAT;
     line.vatRate = l.vatRate.value_or(Currency()).toDouble();
-    app::Execute(app::Query_Insert_Invoice(line), c);
-    c.Call(QStringLiteral("sp_Insert_APWTax_Ver2"),
-           {voucher, l.taxCode.trimmed(), QVariant::fromValue(l.amount), fractionText(l.taxRate.value_or(Currency())),
-            QVariant::fromValue(l.withheld), QVariant(), QVariant(), int(l.seqNo)});
+    invoices << app::Query_Insert_Invoice(line).values;
+    withholding << QVariantList{voucher, l.taxCode.trimmed(), QVariant::fromValue(l.amount),
+                                fractionText(l.taxRate.value_or(Currency())), QVariant::fromValue(l.withheld),
+                                QVariant(), QVariant(), int(l.seqNo)};
   }
+  c.CallEach(QStringLiteral("sp_Insert_Invoice"), invoices);
+  c.CallEach(QStringLiteral("sp_Insert_APWTax_Ver2"), withholding);
 
   // The advances applied: each locks its advance and takes no more than is left.
   if (e.advances) {
     c.Execute(QStringLiteral("DELETE FROM ADVANCES WHERE Voucher = ?"), db::Params{voucher});
+    QList<QVariantList> applied;
     int k = 0;
-    for (const app::clsDocumentAmount& a : *e.advances) {
-      try {
-        c.Call(QStringLiteral("sp_Insert_Advances"),
-               {a.CVNo, voucher, QVariant::fromValue(a.Amount), ++k, app::Parameters().AdvancesToSupplierCode()});
-      } catch (const AppError& err) {
-        // Its refusal (less left than applied, not an advance of the payee)
-        // is the clerk's to correct, not an error.
-        if (err.source() != AppError::location(QStringLiteral("database"), QStringLiteral("sp_Insert_Advances"))) throw;
-        throw VoucherRefusal{err.description()};
-      }
+    for (const app::clsDocumentAmount& a : *e.advances)
+      applied << QVariantList{a.CVNo, voucher, QVariant::fromValue(a.Amount), ++k,
+                              app::Parameters().AdvancesToSupplierCode()};
+    try {
+      c.CallEach(QStringLiteral("sp_Insert_Advances"), applied);
+    } catch (const AppError& err) {
+      // Its refusal (less left than applied, not an advance of the payee)
+      // is the clerk's to correct, not an error.
+      if (err.source() != AppError::location(QStringLiteral("database"), QStringLiteral("sp_Insert_Advances"))) throw;
+      throw VoucherRefusal{err.description()};
     }
   }
 

@@ -13,6 +13,7 @@
 #include "payables/data/PayablesData.h"
 #include "database/ProcedureSupport.h"
 #include "payables/data/VoucherWriting.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
@@ -294,11 +295,32 @@ Recordset spInsertAP2(Connection& c, const QVariantList& args) {
 // Code, Description, Debit, Credit, Period, SeqNo). Refuses a voucher
 // without a header, cancelled or posted, a closed month (the voucher's and
 // the line's period), amounts without an account and an unknown account.
-Recordset spInsertAPDT(Connection& c, const QVariantList& args) {
+// A line writer's many calls: each call's checks in order (the first that
+// refuses ends them, nothing written), then the rows a hundred at a time.
+template <typename RowOf>
+void insertEachCall(Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& calls,
+                    RowOf rowOf) {
+  QList<QVariantList> rows;
+  rows.reserve(calls.size());
+  for (const QVariantList& args : calls) rows << rowOf(args);
+  db::insertRows(c, table, columns, rows);
+}
+
+// The account of an sp_Insert_APDT call, as the procedure reads it.
+QString apdtCode(const QVariantList& args) { return key(args.size() <= 7 ? arg(args, 1) : arg(args, 7)).trimmed(); }
+
+const QStringList kAPDTColumns{QStringLiteral("Voucher"), QStringLiteral("SeqNo"),  QStringLiteral("Code"),
+                               QStringLiteral("Dept"),    QStringLiteral("Description"), QStringLiteral("Debit"),
+                               QStringLiteral("Credit"),  QStringLiteral("Period")};
+
+// The checks of one sp_Insert_APDT call and the row it writes. `known`, when
+// given, holds the accounts found on file (read for many calls at once); a
+// code not in it does not exist.
+QVariantList apdtRow(Connection& c, const QVariantList& args, const QSet<QString>* known) {
   const char* name = "sp_Insert_APDT";
   const bool seven = args.size() <= 7;
   const QString voucher = key(arg(args, 0));
-  const QString code = key(seven ? arg(args, 1) : arg(args, 7)).trimmed();
+  const QString code = apdtCode(args);
   const QString dept = seven ? QString() : key(arg(args, 8)).trimmed();
   const Currency debit = moneyOf(name, arg(args, 3));
   const Currency credit = moneyOf(name, arg(args, 4));
@@ -308,16 +330,33 @@ Recordset spInsertAPDT(Connection& c, const QVariantList& args) {
   if (code.isEmpty()) {
     if (!debit.isZero() || !credit.isZero())
       refuse(name, QStringLiteral("A line of voucher %1 has an amount but no account.").arg(quoted(voucher)));
+  } else if (known) {
+    if (!known->contains(code)) refuse(name, QStringLiteral("Account %1 does not exist.").arg(quoted(code)));
   } else if (!checked || !checked->accounts.contains(code)) {
     if (!c.Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), Params{code}).isValid())
       refuse(name, QStringLiteral("Account %1 does not exist.").arg(quoted(code)));
     if (checked) checked->accounts << code;
   }
-  c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Dept, Description, Debit, Credit, Period) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            Params{voucher, intOf(name, arg(args, 6)), code, dept, text(arg(args, 2)), Params::money(debit),
-                   Params::money(credit), period});
+  return {voucher, intOf(name, arg(args, 6)), code, dept, text(arg(args, 2)), Params::money(debit),
+          Params::money(credit), period};
+}
+
+Recordset spInsertAPDT(Connection& c, const QVariantList& args) {
+  db::insertRows(c, QStringLiteral("APDT"), kAPDTColumns, {apdtRow(c, args, nullptr)});
   return {};
+}
+
+// Many sp_Insert_APDT calls: the accounts they name read in one statement,
+// every line checked in order, then the lines written a hundred at a time.
+void spInsertAPDTMany(Connection& c, const QList<QVariantList>& calls) {
+  QStringList codes;
+  for (const QVariantList& args : calls) {
+    const QString code = apdtCode(args);
+    if (!code.isEmpty() && !codes.contains(code)) codes << code;
+  }
+  const QSet<QString> known = db::existingValues(c, QStringLiteral("ACCTCODE"), QStringLiteral("Code"), codes);
+  insertEachCall(c, QStringLiteral("APDT"), kAPDTColumns, calls,
+                 [&](const QVariantList& args) { return apdtRow(c, args, &known); });
 }
 
 // sp_Insert_Invoice: one supplier document of a voucher (22 arguments:
@@ -328,7 +367,17 @@ Recordset spInsertAPDT(Connection& c, const QVariantList& args) {
 // does not keep). The invoice number is cut to 40 characters. A voucher's
 // rows ("AP") need a changeable voucher; whether an invoice number is used
 // twice is the callers' question (sp_Load_Invoice).
-Recordset spInsertInvoice(Connection& c, const QVariantList& args) {
+const QStringList kInvoiceColumns{
+    QStringLiteral("APVoucher"),        QStringLiteral("VendorID"),       QStringLiteral("Invoice"),
+    QStringLiteral("PO"),               QStringLiteral("RR"),             QStringLiteral("InvDate"),
+    QStringLiteral("Amount"),           QStringLiteral("Period"),         QStringLiteral("SeqNo"),
+    QStringLiteral("Source"),           QStringLiteral("RecordNumber"),   QStringLiteral("FGAmount"),
+    QStringLiteral("FGRecordNumber"),   QStringLiteral("AmountDiscount"), QStringLiteral("AmountVAT"),
+    QStringLiteral("AmountDiscountRR"), QStringLiteral("AmountRR"),       QStringLiteral("SourceType"),
+    QStringLiteral("VatRate"),          QStringLiteral("ClassificationID")};
+
+// The checks of one sp_Insert_Invoice call and the row it writes.
+QVariantList invoiceRow(Connection& c, const QVariantList& args) {
   const char* name = "sp_Insert_Invoice";
   const QString voucher = key(arg(args, 0));
   const QString source = text(arg(args, 9)).trimmed().isEmpty() ? kAP : text(arg(args, 9)).trimmed();
@@ -346,18 +395,23 @@ Recordset spInsertInvoice(Connection& c, const QVariantList& args) {
   const QDate invDate = dateOrNull(name, arg(args, 5));
   QString sourceType = text(arg(args, 17)).trimmed();
   if (sourceType.isEmpty()) sourceType = QStringLiteral("IN");
-  c.Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, VendorID, Invoice, PO, RR, InvDate, Amount, Period, "
-                           "SeqNo, Source, RecordNumber, FGAmount, FGRecordNumber, AmountDiscount, AmountVAT, "
-                           "AmountDiscountRR, AmountRR, SourceType, VatRate, ClassificationID) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            Params{voucher, key(arg(args, 1)), text(arg(args, 2)).left(40), text(arg(args, 3)), text(arg(args, 4)),
-                   invDate.isValid() ? QVariant(invDate) : QVariant(), Params::money(moneyOf(name, arg(args, 6))),
-                   period, intOf(name, arg(args, 8)), source, optionalInt(10),
-                   Params::money(moneyOf(name, arg(args, 11))), optionalInt(12),
-                   Params::money(moneyOf(name, arg(args, 13))), Params::money(moneyOf(name, arg(args, 14))),
-                   Params::money(moneyOf(name, arg(args, 15))), Params::money(moneyOf(name, arg(args, 16))),
-                   sourceType, Params::money(vatPercent), text(arg(args, 19))});
+  return {voucher, key(arg(args, 1)), text(arg(args, 2)).left(40), text(arg(args, 3)), text(arg(args, 4)),
+          invDate.isValid() ? QVariant(invDate) : QVariant(), Params::money(moneyOf(name, arg(args, 6))),
+          period, intOf(name, arg(args, 8)), source, optionalInt(10),
+          Params::money(moneyOf(name, arg(args, 11))), optionalInt(12),
+          Params::money(moneyOf(name, arg(args, 13))), Params::money(moneyOf(name, arg(args, 14))),
+          Params::money(moneyOf(name, arg(args, 15))), Params::money(moneyOf(name, arg(args, 16))),
+          sourceType, Params::money(vatPercent), text(arg(args, 19))};
+}
+
+Recordset spInsertInvoice(Connection& c, const QVariantList& args) {
+  db::insertRows(c, QStringLiteral("INVOICE"), kInvoiceColumns, {invoiceRow(c, args)});
   return {};
+}
+
+void spInsertInvoiceMany(Connection& c, const QList<QVariantList>& calls) {
+  insertEachCall(c, QStringLiteral("INVOICE"), kInvoiceColumns, calls,
+                 [&](const QVariantList& args) { return invoiceRow(c, args); });
 }
 
 // sp_Insert_APWTax_Ver2(Voucher, TaxCode, Gross, TaxRate as a fraction,
@@ -365,7 +419,12 @@ Recordset spInsertInvoice(Connection& c, const QVariantList& args) {
 // invoice line, also when it has no tax code and nothing withheld. Refuses
 // a rate outside 0 to 1, an amount withheld whose sign differs from the
 // gross, and a voucher that may no longer change.
-Recordset spInsertAPWTaxVer2(Connection& c, const QVariantList& args) {
+const QStringList kAPWTaxColumns{QStringLiteral("Voucher"), QStringLiteral("TaxCode"), QStringLiteral("Gross"),
+                                  QStringLiteral("TaxRate"), QStringLiteral("Amount"),  QStringLiteral("SSS"),
+                                  QStringLiteral("Medicare"), QStringLiteral("SeqNo")};
+
+// The checks of one sp_Insert_APWTax_Ver2 call and the row it writes.
+QVariantList apwtaxRow(Connection& c, const QVariantList& args) {
   const char* name = "sp_Insert_APWTax_Ver2";
   const QString voucher = key(arg(args, 0));
   const Currency gross = moneyOf(name, arg(args, 2));
@@ -379,11 +438,18 @@ Recordset spInsertAPWTaxVer2(Connection& c, const QVariantList& args) {
     const QVariant v = arg(args, i);
     return v.isNull() ? QVariant() : Params::money(moneyOf(name, v));
   };
-  c.Execute(QStringLiteral("INSERT INTO APWTAX (Voucher, TaxCode, Gross, TaxRate, Amount, SSS, Medicare, SeqNo) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            Params{voucher, key(arg(args, 1)).trimmed(), Params::money(gross), rate, Params::money(withheld),
-                   optionalMoney(5), optionalMoney(6), intOf(name, arg(args, 7))});
+  return {voucher, key(arg(args, 1)).trimmed(), Params::money(gross), rate, Params::money(withheld),
+          optionalMoney(5), optionalMoney(6), intOf(name, arg(args, 7))};
+}
+
+Recordset spInsertAPWTaxVer2(Connection& c, const QVariantList& args) {
+  db::insertRows(c, QStringLiteral("APWTAX"), kAPWTaxColumns, {apwtaxRow(c, args)});
   return {};
+}
+
+void spInsertAPWTaxVer2Many(Connection& c, const QList<QVariantList>& calls) {
+  insertEachCall(c, QStringLiteral("APWTAX"), kAPWTaxColumns, calls,
+                 [&](const QVariantList& args) { return apwtaxRow(c, args); });
 }
 
 // The live documents that carry a supplier document number for a payee
@@ -522,15 +588,27 @@ VoucherWriting::VoucherWriting(Connection& c, const QString& voucher, const QStr
 VoucherWriting::~VoucherWriting() { delete t_checked.takeLast(); }
 
 void registerPayablesProcedures() {
-  db::ProcedureRegistry::add(QStringLiteral("sp_Update_AP"), spUpdateAP);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_AP2"), spInsertAP2);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_APDT"), spInsertAPDT);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Invoice"), spInsertInvoice);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_APWTax_Ver2"), spInsertAPWTaxVer2);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Load_Invoice"), spLoadInvoice);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Load_PO"), spLoadPO);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Load_InvoicesByVoucher"), spLoadInvoicesByVoucher);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Report_APVoucher"), spReportAPVoucher);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_AP"), spUpdateAP,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_AP2"), spInsertAP2,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_APDT"), spInsertAPDT,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Invoice"), spInsertInvoice,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_APWTax_Ver2"), spInsertAPWTaxVer2,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Insert_APDT"), spInsertAPDTMany);
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Insert_Invoice"), spInsertInvoiceMany);
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Insert_APWTax_Ver2"), spInsertAPWTaxVer2Many);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_Invoice"), spLoadInvoice,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_PO"), spLoadPO,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_InvoicesByVoucher"), spLoadInvoicesByVoucher,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Report_APVoucher"), spReportAPVoucher,
+                             db::CallAtomicity::RefusesBeforeWriting);
 }
 
 }  // namespace orv::database

@@ -8,6 +8,7 @@
 #include "payables/data/PayablesData.h"
 #include "database/ProcedureSupport.h"
 #include "payables/data/VoucherBalances.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -418,31 +419,83 @@ Recordset spLoadAdvancesToApply(Connection& c, const QVariantList& args) {
 // amount not above zero; a CV that is not a live advance of the voucher's
 // payee; more than is left, what is left being the advance less the rows of
 // other live vouchers and the rows this voucher has already written.
-Recordset spInsertAdvances(Connection& c, const QVariantList& args) {
-  constexpr const char* kName = "sp_Insert_Advances";
-  const QString cvNo = codeArg(args, 0);
-  const QString voucher = codeArg(args, 1);
-  const Currency amount = Currency::fromVariant(arg(args, 2), false);
-  const qint64 seqNo = arg(args, 3).toLongLong();
-  const QString code = codeArg(args, 4);
-  if (c.isPostgres()) c.OpenRecordset(QStringLiteral("SELECT CVNo FROM CDB WHERE CVNo = ? FOR UPDATE"), Params{cvNo});
+//
+// Its many-row form reads what the calls need once (the advances locked in
+// CV order, their printed numbers, each voucher's payee and its payee's
+// advances) and counts the rows of the earlier calls as applied, as the
+// calls one by one would find them written.
+struct AdvanceCall {
+  QString cvNo, voucher, code;
+  Currency amount;
+  qint64 seqNo = 0;
+};
 
-  const QVariant display = c.Scalar(
-      QStringLiteral("SELECT COALESCE(NULLIF(d2.PrintCVNo, ''), d.CVNo) FROM CDB d LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo"
-                     " WHERE d.CVNo = ?"),
-      Params{cvNo});
-  const QString shown = display.isNull() || !display.isValid() ? cvNo : display.toString();
-  if (amount <= Currency()) refuse(kName, QStringLiteral("The amount applied from advance %1 must be more than zero.").arg(shown));
-  const QVariant payee = c.Scalar(QStringLiteral("SELECT VendorID FROM AP WHERE Voucher = ?"), Params{voucher});
-  if (payee.isNull() || !payee.isValid()) refuse(kName, QStringLiteral("Voucher %1 is not on file.").arg(voucher));
-  // The voucher's own rows count as applied: "" as the asking voucher.
-  const Recordset adv = advancesOf(c, payee.toString().trimmed(), QString(), cvNo);
-  if (adv.Eof()) refuse(kName, QStringLiteral("%1 is not an advance of this voucher's payee.").arg(shown));
-  const Currency left = adv.Money(QStringLiteral("Balance"));
-  if (amount > left)
-    refuse(kName, QStringLiteral("Advance %1 has only %2 left to apply.").arg(shown, amountText(left)));
-  c.Execute(QStringLiteral("INSERT INTO ADVANCES (CVNo, Voucher, Amount, SeqNo, Code, DocSource) VALUES (?, ?, ?, ?, ?, 'CD')"),
-            Params{cvNo, voucher, QVariant::fromValue(amount), seqNo, code});
+AdvanceCall advanceCall(const QVariantList& args) {
+  return {codeArg(args, 0), codeArg(args, 1), codeArg(args, 4), Currency::fromVariant(arg(args, 2), false),
+          arg(args, 3).toLongLong()};
+}
+
+void insertAdvances(Connection& c, const QList<QVariantList>& calls) {
+  constexpr const char* kName = "sp_Insert_Advances";
+  QList<AdvanceCall> rows;
+  QStringList cvs, vouchers;
+  for (const QVariantList& args : calls) {
+    rows << advanceCall(args);
+    if (!cvs.contains(rows.last().cvNo)) cvs << rows.last().cvNo;
+    if (!vouchers.contains(rows.last().voucher)) vouchers << rows.last().voucher;
+  }
+  // The advances locked first, in one order for every save, then their
+  // printed numbers (the number itself when there is none or no CV).
+  QHash<QString, QString> shown;
+  const QString inList = QStringLiteral("(%1)").arg(QStringList(cvs.size(), QStringLiteral("?")).join(u','));
+  Params cvParams;
+  for (const QString& cv : cvs) cvParams.add(cv);
+  if (c.isPostgres())
+    c.OpenRecordset(QStringLiteral("SELECT CVNo FROM CDB WHERE CVNo IN %1 ORDER BY CVNo FOR UPDATE").arg(inList),
+                    cvParams);
+  c.ForEachRow(QStringLiteral("SELECT d.CVNo, COALESCE(NULLIF(d2.PrintCVNo, ''), d.CVNo) FROM CDB d"
+                              " LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo WHERE d.CVNo IN %1")
+                   .arg(inList),
+               cvParams, [&](const QStringList&, const db::Row& r) {
+                 shown.insert(r.value(0).toString().toUpper(), r.value(1).toString());
+                 return true;
+               });
+  // Each voucher's payee, and what is left of that payee's advances.
+  QHash<QString, QVariant> payees;
+  QHash<QString, QHash<QString, Currency>> left;  // payee → CV → balance
+  for (const QString& v : vouchers) {
+    const QVariant payee = c.Scalar(QStringLiteral("SELECT VendorID FROM AP WHERE Voucher = ?"), Params{v});
+    payees.insert(v, payee);
+    if (payee.isNull() || !payee.isValid() || left.contains(payee.toString().trimmed().toUpper())) continue;
+    QHash<QString, Currency>& balances = left[payee.toString().trimmed().toUpper()];
+    const Recordset adv = advancesOf(c, payee.toString().trimmed(), QString(), QString());
+    for (auto r = adv; !r.Eof(); r.MoveNext())
+      balances.insert(r.Text(QStringLiteral("CVNo")).toUpper(), r.Money(QStringLiteral("Balance")));
+  }
+  QList<QVariantList> values;
+  for (const AdvanceCall& a : std::as_const(rows)) {
+    const QString cv = a.cvNo.toUpper();
+    const QString display = shown.value(cv, a.cvNo);
+    if (a.amount <= Currency())
+      refuse(kName, QStringLiteral("The amount applied from advance %1 must be more than zero.").arg(display));
+    const QVariant payee = payees.value(a.voucher);
+    if (payee.isNull() || !payee.isValid()) refuse(kName, QStringLiteral("Voucher %1 is not on file.").arg(a.voucher));
+    QHash<QString, Currency>& balances = left[payee.toString().trimmed().toUpper()];
+    auto it = balances.find(cv);
+    if (it == balances.end()) refuse(kName, QStringLiteral("%1 is not an advance of this voucher's payee.").arg(display));
+    if (a.amount > it.value())
+      refuse(kName, QStringLiteral("Advance %1 has only %2 left to apply.").arg(display, amountText(it.value())));
+    it.value() -= a.amount;  // the later calls find this row written
+    values << QVariantList{a.cvNo, a.voucher, QVariant::fromValue(a.amount), a.seqNo, a.code, QStringLiteral("CD")};
+  }
+  db::insertRows(c, QStringLiteral("ADVANCES"),
+                 {QStringLiteral("CVNo"), QStringLiteral("Voucher"), QStringLiteral("Amount"), QStringLiteral("SeqNo"),
+                  QStringLiteral("Code"), QStringLiteral("DocSource")},
+                 values);
+}
+
+Recordset spInsertAdvances(Connection& c, const QVariantList& args) {
+  insertAdvances(c, {args});
   return Recordset();
 }
 
@@ -505,13 +558,21 @@ Recordset spGetAPVPaid(Connection& c, const QVariantList& args) {
 
 void registerVouchersProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_List_AP_CreditsToApply"), spListAPCreditsToApply);
-  db::ProcedureRegistry::add(QStringLiteral("sp_List_PendingVouchers"), spListPendingVouchers);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Load_AP"), spLoadAP);
-  db::ProcedureRegistry::add(QStringLiteral("sp_SearchAP"), spSearchAP);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Load_VouchersToPay"), spLoadVouchersToPay);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Load_AdvancesToApply"), spLoadAdvancesToApply);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Advances"), spInsertAdvances);
-  db::ProcedureRegistry::add(QStringLiteral("sp_GetAPVPaid"), spGetAPVPaid);
+  db::ProcedureRegistry::add(QStringLiteral("sp_List_PendingVouchers"), spListPendingVouchers,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_AP"), spLoadAP,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_SearchAP"), spSearchAP,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_VouchersToPay"), spLoadVouchersToPay,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_AdvancesToApply"), spLoadAdvancesToApply,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Advances"), spInsertAdvances,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Insert_Advances"), insertAdvances);
+  db::ProcedureRegistry::add(QStringLiteral("sp_GetAPVPaid"), spGetAPVPaid,
+                             db::CallAtomicity::RefusesBeforeWriting);
 }
 
 }  // namespace orv::database

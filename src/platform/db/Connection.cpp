@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -295,6 +296,7 @@ void Connection::fail(const QSqlError& e, const QString& sql) {
 
 void Connection::run(const QString& sql) {
   ensureConnected();
+  ++sent_;
   QSqlQuery q(db_);
   if (!q.exec(sql)) fail(q.lastError(), sql);
 }
@@ -330,6 +332,7 @@ void Connection::bindAll(QSqlQuery& q, const Params& params) {
 }
 
 void Connection::exec(QSqlQuery& q, const QString& sql) {
+  ++sent_;
   if (!q.exec()) fail(q.lastError(), sql);
 }
 
@@ -372,6 +375,7 @@ int Connection::Execute(const QString& sql, const Params& params) {
   ensureConnected();
   if (params.isEmpty()) {
     if (changesSchema(sql)) dropCachedStatements();
+    ++sent_;
     QSqlQuery q(db_);
     if (!q.exec(sql)) fail(q.lastError(), sql);
     return q.numRowsAffected();
@@ -511,6 +515,14 @@ Recordset Connection::Call(const QString& name, const QVariantList& args) {
   const Procedure* fn = ProcedureRegistry::find(name);
   if (!fn)
     throw AppError(errProcedureNotFound, kConnectionSource, QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+  // Inside the caller's transaction a procedure that refuses before it
+  // writes runs bare: its refusal leaves nothing to roll back, and the
+  // savepoint would cost two round trips a call.
+  if (level_ > 0 && ProcedureRegistry::atomicity(name) == CallAtomicity::RefusesBeforeWriting) {
+    Recordset rs = (*fn)(*this, args);
+    rs.MoveFirst();
+    return rs;
+  }
   BeginTrans();
   try {
     Recordset rs = (*fn)(*this, args);
@@ -524,6 +536,26 @@ Recordset Connection::Call(const QString& name, const QVariantList& args) {
     }
     throw;
   }
+}
+
+void Connection::CallEach(const QString& name, const QList<QVariantList>& calls) {
+  if (calls.isEmpty()) return;
+  const ManyRowsProcedure* many = ProcedureRegistry::findManyRows(name);
+  if (!many) {
+    Transaction t(*this);
+    for (const QVariantList& args : calls) Call(name, args);
+    t.commit();
+    return;
+  }
+  // The many-row form checks every call before it writes: inside the
+  // caller's transaction a refusal has nothing to roll back.
+  if (level_ > 0) {
+    (*many)(*this, calls);
+    return;
+  }
+  Transaction t(*this);
+  (*many)(*this, calls);
+  t.commit();
 }
 
 bool Connection::TableExists(const QString& table) {
@@ -585,6 +617,15 @@ QHash<QString, QList<ProcedureParameter>>& declaredParameters() {
   static QHash<QString, QList<ProcedureParameter>> r;
   return r;
 }
+QHash<QString, ManyRowsProcedure>& manyRowsForms() {
+  static QHash<QString, ManyRowsProcedure> r;
+  return r;
+}
+// The procedures that refuse before they write (no savepoint of their own).
+QSet<QString>& bareInTransaction() {
+  static QSet<QString> r;
+  return r;
+}
 }  // namespace
 
 QString ProcedureRegistry::normalize(const QString& name) {
@@ -594,11 +635,34 @@ QString ProcedureRegistry::normalize(const QString& name) {
   return n.toLower();
 }
 
-void ProcedureRegistry::add(const QString& name, Procedure fn) { registry().insert(normalize(name), std::move(fn)); }
+void ProcedureRegistry::add(const QString& name, Procedure fn, CallAtomicity atomicity) {
+  const QString key = normalize(name);
+  registry().insert(key, std::move(fn));
+  // A procedure registered again may no longer do what its many-row form does.
+  manyRowsForms().remove(key);
+  if (atomicity == CallAtomicity::RefusesBeforeWriting) bareInTransaction().insert(key);
+  else bareInTransaction().remove(key);
+}
 
-void ProcedureRegistry::add(const QString& name, Procedure fn, QList<ProcedureParameter> parameters) {
+void ProcedureRegistry::add(const QString& name, Procedure fn, QList<ProcedureParameter> parameters,
+                            CallAtomicity atomicity) {
   declaredParameters().insert(normalize(name), std::move(parameters));
-  add(name, std::move(fn));
+  add(name, std::move(fn), atomicity);
+}
+
+void ProcedureRegistry::addManyRows(const QString& name, ManyRowsProcedure fn) {
+  manyRowsForms().insert(normalize(name), std::move(fn));
+}
+
+const ManyRowsProcedure* ProcedureRegistry::findManyRows(const QString& name) {
+  auto& r = manyRowsForms();
+  auto it = r.constFind(normalize(name));
+  return it == r.constEnd() ? nullptr : &it.value();
+}
+
+CallAtomicity ProcedureRegistry::atomicity(const QString& name) {
+  return bareInTransaction().contains(normalize(name)) ? CallAtomicity::RefusesBeforeWriting
+                                                      : CallAtomicity::OwnSavepoint;
 }
 
 QList<ProcedureParameter> ProcedureRegistry::parameters(const QString& name) {

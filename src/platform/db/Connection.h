@@ -110,9 +110,18 @@ class Connection {
   void RollbackTrans();
   int TransactionLevel() const { return level_; }
 
+  // The statements sent to the engine since the connection opened, each a
+  // round trip on PostgreSQL (transaction control and savepoints included).
+  quint64 StatementsSent() const { return sent_; }
+
   // A stored procedure or server function by name ("sp_X", "dbo.fn_Y",
   // "BILLING..spZ"), run atomically; its rows (possibly none).
   Recordset Call(const QString& name, const QVariantList& args = {});
+  // The procedure called once for each argument list, in order, as one
+  // atomic step: by its many-row form when it has one (a few statements for
+  // a hundred rows), else call by call. A refusal names what the first
+  // refusing call would; the rows are wanted from none of the calls.
+  void CallEach(const QString& name, const QList<QVariantList>& calls);
 
   // The engine's own catalog. A table name may carry a sibling prefix.
   bool TableExists(const QString& table);
@@ -152,6 +161,7 @@ class Connection {
   QString qtName_;
   QSqlDatabase db_;
   int level_ = 0;
+  quint64 sent_ = 0;
   bool lost_ = false;  // PostgreSQL: the server went away
   std::map<QString, std::unique_ptr<QSqlQuery>> statements_;
 };

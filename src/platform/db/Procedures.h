@@ -15,6 +15,13 @@ class Connection;
 // rows, or an empty Recordset when it returns none.
 using Procedure = std::function<Recordset(Connection&, const QVariantList& args)>;
 
+// The many-row form of a procedure that writes one row a call: it takes the
+// argument lists of several calls and does what those calls would do, in
+// their order, with the same checks and the same refusal (the first call's
+// that would refuse), in a few statements. It makes every check before it
+// writes (see CallAtomicity::RefusesBeforeWriting) and returns no rows.
+using ManyRowsProcedure = std::function<void(Connection&, const QList<QVariantList>& calls)>;
+
 // One declared parameter of a procedure: its name as the procedure spells
 // it ("@TAXCODE"), its type, and for a text its declared size in characters.
 struct ProcedureParameter {
@@ -24,17 +31,41 @@ struct ProcedureParameter {
   int size = 0;  // texts only; 0 for the other types
 };
 
+// How a call keeps its promise to run atomically inside the caller's open
+// transaction (outside one, every call is a transaction of its own).
+enum class CallAtomicity {
+  // The procedure may write before it refuses or fails: the call runs in a
+  // savepoint of its own, which a refusal rolls back, so that the caller's
+  // transaction holds what it held before the call.
+  OwnSavepoint,
+  // The procedure only reads, or makes every check before its only write:
+  // a refusal has written nothing, so no savepoint is taken. A database
+  // error in its write is the caller's to roll back (on PostgreSQL it ends
+  // the caller's transaction), as every save does with any error.
+  RefusesBeforeWriting,
+};
+
 // The procedures the database offers, by name without regard to case; the
-// "dbo." and "<database>.." parts of a name are dropped.
+// "dbo." and "<database>.." parts of a name are dropped. A procedure keeps
+// its own savepoint unless it is registered as refusing before it writes.
 class ProcedureRegistry {
  public:
-  static void add(const QString& name, Procedure fn);
+  static void add(const QString& name, Procedure fn, CallAtomicity atomicity = CallAtomicity::OwnSavepoint);
   // A procedure called by named parameters publishes them, in the order in
   // which it receives them as arguments (see db::Command).
-  static void add(const QString& name, Procedure fn, QList<ProcedureParameter> parameters);
+  static void add(const QString& name, Procedure fn, QList<ProcedureParameter> parameters,
+                  CallAtomicity atomicity = CallAtomicity::OwnSavepoint);
+  // How a call of the procedure inside a transaction is made atomic;
+  // OwnSavepoint for an unknown name.
+  static CallAtomicity atomicity(const QString& name);
   // The parameters a procedure publishes, in its own order; none when it
   // publishes none or is unknown.
   static QList<ProcedureParameter> parameters(const QString& name);
+  // A procedure's many-row form (Connection::CallEach); none by default.
+  // Registering the procedure again (add) drops it, so that CallEach runs
+  // the procedure as now registered, call by call.
+  static void addManyRows(const QString& name, ManyRowsProcedure fn);
+  static const ManyRowsProcedure* findManyRows(const QString& name);
   static const Procedure* find(const QString& name);
   static QString normalize(const QString& name);
   static QStringList names();

@@ -20,6 +20,7 @@
 #include "database/ProcedureSupport.h"
 #include "books/journal/data/JournalData.h"
 #include "payables/data/VoucherBalances.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
@@ -245,22 +246,6 @@ Recordset spDeleteBatch(Connection& c, const QVariantList& a) { return removeBat
 
 }  // namespace
 
-namespace {
-
-// Inserts rows by the hundred: one statement, and one round trip to the
-// server, for each hundred rows. `head` is "INSERT INTO t (…) VALUES ",
-// `row` one row's "(?, …)"; each row's values bound in order.
-void insertRows(Connection& c, const QString& head, const QString& row, const QList<QVariantList>& rows) {
-  constexpr qsizetype kRowsPerStatement = 100;
-  for (qsizetype at = 0; at < rows.size(); at += kRowsPerStatement) {
-    const qsizetype n = std::min(kRowsPerStatement, rows.size() - at);
-    QVariantList values;
-    for (qsizetype i = at; i < at + n; ++i) values += rows[i];
-    c.Execute(head + QStringList(n, row).join(QStringLiteral(", ")), Params(values));
-  }
-}
-
-}  // namespace
 
 // The first live document other than the batch itself that pays the batch's
 // own voucher, as "<series> <number>"; '' when none does.
@@ -326,11 +311,11 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
                              l.subCode.trimmed(), voucher, seq};
     if (l.isPayables) links << Link{voucher, l.debit.round2() - l.credit.round2(), l.code.trimmed(), seq, isOwn};
   }
-  insertRows(c,
-             QStringLiteral("INSERT INTO %1 (Batch, Period, Code, Dept, BatchDate, Description, Debit, Credit, SubCode, "
-                            "Voucher, SeqNo) VALUES ")
-                 .arg(book.Detail()),
-             QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), lineRows);
+  db::insertRows(c, book.Detail(),
+                 QStringLiteral("Batch, Period, Code, Dept, BatchDate, Description, Debit, Credit, SubCode, Voucher, "
+                                "SeqNo")
+                     .split(QStringLiteral(", ")),
+                 lineRows);
   bool ownUsed = false;
   for (const Link& l : links) {
     c.Call(QStringLiteral("sp_Insert_APCDB"), {l.voucher, batch, Params::money(l.amount), l.code, book.Code(), l.seq});
@@ -367,12 +352,11 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
       dailyRows << QVariantList{batch, own, period, code, date, date, side, side, debit ? code : QString(),
                                 debit ? QString() : code, Params::money(debit ? a : -a), group.value()};
     }
-    insertRows(c,
-               QStringLiteral("INSERT INTO %1 (Batch, RefNum, Period, Code, DatePosted, TransDate, Side, DRCR, DrCode, "
-                              "CrCode, Amount, GLGroup) VALUES ")
-                   .arg(book.Daily()),
-               QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               dailyRows);
+    db::insertRows(c, book.Daily(),
+                   QStringLiteral("Batch, RefNum, Period, Code, DatePosted, TransDate, Side, DRCR, DrCode, CrCode, "
+                                  "Amount, GLGroup")
+                       .split(QStringLiteral(", ")),
+                   dailyRows);
   }
 
   // The stored lines decide: they must balance to the ten-thousandth.
@@ -387,11 +371,16 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
 }
 
 void registerJournalProcedures() {
-  db::ProcedureRegistry::add(QStringLiteral("sp_Load_BatchDT"), spLoadBatchDT);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_JV"), spInsertJV);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_AR"), spInsertAR);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_CRB"), spInsertCRB);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_JV2"), spInsertJV2);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_BatchDT"), spLoadBatchDT,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_JV"), spInsertJV,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_AR"), spInsertAR,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_CRB"), spInsertCRB,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_JV2"), spInsertJV2,
+                             db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Cancel_Batch"), spCancelBatch);
   db::ProcedureRegistry::add(QStringLiteral("sp_Delete_Batch"), spDeleteBatch);
 }

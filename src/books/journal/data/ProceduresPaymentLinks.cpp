@@ -199,9 +199,12 @@ Recordset spInsertVouchers(Connection& c, const QVariantList& args) {
 }  // namespace
 
 void registerPaymentLinksProcedures() {
-  db::ProcedureRegistry::add(QStringLiteral("sp_Init_APCDB"), spInitAPCDB);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_APCDB"), spInsertAPCDB);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Vouchers"), spInsertVouchers);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Init_APCDB"), spInitAPCDB,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_APCDB"), spInsertAPCDB,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Vouchers"), spInsertVouchers,
+                             db::CallAtomicity::RefusesBeforeWriting);
 }
 
 }  // namespace orv::database

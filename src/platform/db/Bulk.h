@@ -1,0 +1,29 @@
+#pragma once
+// Writing and checking many rows in few statements: what a save that writes
+// a document's lines uses, so that its cost does not grow by a round trip a
+// line. Both run inside the caller's transaction (or each as one statement
+// outside one).
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace orv::db {
+
+class Connection;
+
+// Inserts rows into a table, a hundred rows to a statement: for 250 rows,
+// three statements. Each row holds one value for each column, in the
+// columns' order; values are bound as parameters. No rows, no statement.
+// A failing statement raises the engine's error and, since a hundred rows
+// go in together, the caller checks each row before it writes them.
+void insertRows(Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
+
+// The values among `values` that a case-blind code column of a table holds
+// (SQLite NOCASE, PostgreSQL citext), each as given, matched as the column
+// compares: one statement whatever the number of values, none for no
+// values. For the checks a save makes once per distinct code.
+QSet<QString> existingValues(Connection& c, const QString& table, const QString& column, const QStringList& values);
+
+}  // namespace orv::db
