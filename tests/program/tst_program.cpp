@@ -41,8 +41,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCDB", "disbursements/vouchers"},
     {"frmGL", "ledger"},
     {"frmBuildEquity", "ledger"},
-    {"frmBuildBank", "bank"},
-    {"frmBuildBankDeposit", "bank"},
     {"frmDataImport", "hospital/upload"},
     {"frmBuildPCFundings", "hospital/links"},
     {"frmBuildPayroll", "hospital/links"},
