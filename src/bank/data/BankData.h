@@ -10,6 +10,7 @@
 
 namespace orv::database {
 void registerBanksProcedures();
+void registerBankReconProcedures();
 }  // namespace orv::database
 
 namespace orv::schema::detail {

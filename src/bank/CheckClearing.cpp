@@ -1,0 +1,66 @@
+#include "bank/CheckClearing.h"
+
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/ErrorNumbers.h"
+
+namespace orv::bank {
+namespace {
+
+[[noreturn]] void refuseClearing(const char* where, const QString& message) {
+  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("bank"), QString::fromLatin1(where)), message);
+}
+
+QDate clearingDateOf(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return {};
+  return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+QString forUpdate(db::Connection& c) { return c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
+
+}  // namespace
+
+void clearCheck(db::Connection& c, qint64 checkId, const QVariant& date, const QVariant& shown) {
+  const char* self = "clearCheck";
+  db::Transaction t(c);
+  const db::Recordset lock =
+      c.OpenRecordset(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CheckID = ?") + forUpdate(c), {checkId});
+  const db::Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT CheckNo, Cancelled, CHKDATE, ORDate, CVNo, Date_Cleared, Date_Adjusted FROM ChecksAll"
+                     " WHERE CheckID = ?"),
+      {checkId});
+  if (lock.Eof() || rs.Eof()) refuseClearing(self, QStringLiteral("Check Number does not exist! Please enter another."));
+  const QString number = rs.Text(QStringLiteral("CheckNo"));
+  if (clearingDateOf(rs.Value(QStringLiteral("Date_Cleared"))) != clearingDateOf(shown))
+    refuseClearing(self, QStringLiteral("Check %1 was changed by another user. Look it up again.").arg(number));
+  if (rs.Int(QStringLiteral("Cancelled")) != 0) refuseClearing(self, QStringLiteral("Check is cancelled."));
+  const QDate adjusted = clearingDateOf(rs.Value(QStringLiteral("Date_Adjusted")));
+  if (adjusted.isValid())
+    refuseClearing(self, QStringLiteral("Check was voided or staled on %1.").arg(adjusted.toString(QStringLiteral("MM/dd/yyyy"))));
+  const QDate cleared = clearingDateOf(date);
+  if (cleared.isValid()) {
+    const bool manual = rs.Text(QStringLiteral("CVNo")).isEmpty();
+    if (!manual && rs.IsNull(QStringLiteral("ORDate")))
+      refuseClearing(self, QStringLiteral("Check not yet released. Only released checks can be cleared."));
+    const QDate checkDate = clearingDateOf(rs.Value(QStringLiteral("CHKDATE")));
+    if (checkDate.isValid() && cleared < checkDate)
+      refuseClearing(self, QStringLiteral("A bank cannot clear a check before its date."));
+  }
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = ? WHERE CheckID = ?"),
+            {cleared.isValid() ? QVariant(cleared) : QVariant(), checkId});
+  t.commit();
+}
+
+void saveTransactionClearings(db::Connection& c, const QList<TransactionClearing>& changes) {
+  db::Transaction t(c);
+  for (const TransactionClearing& ch : changes) {
+    const QString lock = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+    const QVariant now = c.Scalar(
+        QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocSource = ? AND DocNum = ? AND SeqNo = ?") + lock,
+        {ch.source, ch.docNum, ch.seqNo});
+    if (clearingDateOf(now) != clearingDateOf(ch.shown)) refuseClearing("saveTransactionClearings", kClearedMeanwhile);
+    c.Call(QStringLiteral("sp_ClearTransaction"), {ch.source, ch.docNum, ch.seqNo, ch.cleared});
+  }
+  t.commit();
+}
+
+}  // namespace orv::bank
