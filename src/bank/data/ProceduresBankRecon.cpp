@@ -5,6 +5,10 @@
 #include "database/ProcedureSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
+
+#include <QLocale>
 
 namespace orv::database {
 namespace {
@@ -113,6 +117,120 @@ Recordset spClearTransaction(Connection& c, const QVariantList& args) {
   return {};
 }
 
+Currency reconMoneyArg(const char* procedure, const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return {};
+  if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
+  const QString t = v.toString().trimmed();
+  if (t.isEmpty()) return {};
+  try {
+    return Currency::parse(t);
+  } catch (const AppError&) {
+    refuse(procedure, QStringLiteral("Invalid amount. Please check your entry."));
+  }
+}
+
+// The name of an employee for a message: first and last name, else the code.
+QString reconEditorName(Connection& c, const QString& code) {
+  const Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT FirstName, LastName FROM PASSWORD.tbPasswordMain WHERE EmployeeID = ?"), Params{code});
+  if (rs.Eof()) return code;
+  const QString name = (rs.Text(0).trimmed() + u' ' + rs.Text(1).trimmed()).trimmed();
+  return name.isEmpty() ? code : name;
+}
+
+// sp_Insert_BankRecon(period, account, balance per book, balance per bank,
+// outstanding, in transit, previous balance per book, disbursements,
+// adjustments total, report date, last editor [, RowVersion]) → RowVersion,
+// LastEdited. Keeps one row per month and account, stamped with the time of
+// the save. The row is locked while it is checked. Refuses:
+// - a balance per book other than previous − disbursements (exactly);
+// - a previous balance other than the saved balance per book of the month
+//   before (the chain of months would break);
+// - a row saved by another user since the caller loaded it (its RowVersion),
+//   or, for a caller that found none (Null), any row saved meanwhile.
+Recordset spInsertBankRecon(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_Insert_BankRecon";
+  const QString period = reconPeriodArg(proc, args, 0);
+  const QString account = codeArg(args, 1);
+  if (account.isEmpty()) refuse(proc, QStringLiteral("The GL cash account cannot be empty."));
+  Currency amounts[7];
+  for (int i = 0; i < 7; ++i) amounts[i] = reconMoneyArg(proc, arg(args, 2 + i));
+  const Currency& book = amounts[0];
+  const Currency& previous = amounts[4];
+  const Currency& disbursements = amounts[5];
+  if (book != previous - disbursements)
+    refuse(proc, QStringLiteral("The balance per book is not the previous balance less this month's transactions."));
+  const QString before = bank::recon::previousPeriod(period);
+  const Recordset prior = c.OpenRecordset(
+      QStringLiteral("SELECT BalancePerBook FROM BANKRECON WHERE Period = ? AND GLBank = ?"), Params{before, account});
+  if (!prior.Eof() && prior.Money(0) != previous)
+    refuse(proc, QStringLiteral("The reconciliation of %1 has a balance per book of %2. Refresh this month.")
+                     .arg(QLocale::c().toString(bank::recon::periodEnd(before), QStringLiteral("MMMM yyyy")),
+                          prior.Money(0).format(QStringLiteral("#,##0.00"))));
+  const QDate reportDate = reconDateArg(proc, arg(args, 9));
+  const QString editor = codeArg(args, 10);
+  const QVariant version = arg(args, 11);
+  const QDateTime now = runtime::now();
+
+  const auto refuseSavedMeanwhile = [&] {
+    const Recordset row = c.OpenRecordset(
+        QStringLiteral("SELECT LastEditedBy, LastEdited FROM BANKRECON WHERE Period = ? AND GLBank = ?"),
+        Params{period, account});
+    refuse(proc, QStringLiteral("This reconciliation was saved by %1 on %2 after you opened it. Refresh to see it.")
+                     .arg(reconEditorName(c, row.Text(0)),
+                          row.Value(1).toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"))));
+  };
+  const Recordset current = c.OpenRecordset(
+      QStringLiteral("SELECT RowVersion FROM BANKRECON WHERE Period = ? AND GLBank = ?") +
+          (c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+      Params{period, account});
+  Params values;
+  for (const Currency& a : amounts) values.add(db::Params::money(a));
+  values.add(reportDate.isValid() ? QVariant(reportDate) : QVariant()).add(editor).add(now);
+  qint64 newVersion = 1;
+  if (current.Eof()) {
+    if (!version.isNull() && version.isValid() && !version.toString().trimmed().isEmpty()) refuseSavedMeanwhile();
+    values.add(period).add(account);
+    const int added = c.Execute(
+        QStringLiteral("INSERT INTO BANKRECON (BalancePerBook, BalancePerBank, OutstandingCheck, DepositInTransit,"
+                       " PreviousBalancePerBook, Disbursements, Adjustments, ReportDate, LastEditedBy, LastEdited,"
+                       " Period, GLBank, RowVersion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"
+                       " ON CONFLICT (Period, GLBank) DO NOTHING"),
+        values);
+    if (added != 1) refuseSavedMeanwhile();
+  } else {
+    const std::optional<qint64> sent = rowVersionArg(version);
+    if (!sent || *sent != current.Int(0)) refuseSavedMeanwhile();
+    newVersion = current.Int(0) + 1;
+    values.add(QVariant(newVersion)).add(period).add(account);
+    c.Execute(QStringLiteral("UPDATE BANKRECON SET BalancePerBook = ?, BalancePerBank = ?, OutstandingCheck = ?,"
+                             " DepositInTransit = ?, PreviousBalancePerBook = ?, Disbursements = ?, Adjustments = ?,"
+                             " ReportDate = ?, LastEditedBy = ?, LastEdited = ?, RowVersion = ?"
+                             " WHERE Period = ? AND GLBank = ?"),
+              values);
+  }
+  return Recordset({QStringLiteral("RowVersion"), QStringLiteral("LastEdited")}, {db::Row{newVersion, now}});
+}
+
+// sp_Insert_BankReconDT(period, account, batch, amount, report date,
+// particulars): adds a line after the reconciliation's last (SeqNo). Refuses
+// a line of a reconciliation not saved (the header is saved first).
+Recordset spInsertBankReconDT(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_Insert_BankReconDT";
+  const QString period = reconPeriodArg(proc, args, 0);
+  const QString account = codeArg(args, 1);
+  if (!c.Scalar(QStringLiteral("SELECT Period FROM BANKRECON WHERE Period = ? AND GLBank = ?"), Params{period, account})
+           .isValid())
+    refuse(proc, QStringLiteral("The reconciliation of %1 is not saved.").arg(quoted(period + u' ' + account)));
+  const QDate reportDate = reconDateArg(proc, arg(args, 4));
+  c.Execute(QStringLiteral("INSERT INTO BANKRECONDT (Period, GLBank, SeqNo, Batch, Amount, ReportDate, Particulars)"
+                           " SELECT ?, ?, COALESCE(MAX(SeqNo), 0) + 1, ?, ?, ?, ? FROM BANKRECONDT"
+                           " WHERE Period = ? AND GLBank = ?"),
+            Params{period, account, textArg(args, 2), db::Params::money(reconMoneyArg(proc, arg(args, 3))),
+                   reportDate.isValid() ? QVariant(reportDate) : QVariant(), textArg(args, 5), period, account});
+  return {};
+}
+
 }  // namespace
 
 void registerBankReconProcedures() {
@@ -122,6 +240,8 @@ void registerBankReconProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_ReconOutstandingChecks"), spReconOutstandingChecks);
   db::ProcedureRegistry::add(QStringLiteral("sp_ReconDepositInTransit"), spReconDepositInTransit);
   db::ProcedureRegistry::add(QStringLiteral("sp_ReconBookAdjustments"), spReconBookAdjustments);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_BankRecon"), spInsertBankRecon);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_BankReconDT"), spInsertBankReconDT);
 }
 
 }  // namespace orv::database
