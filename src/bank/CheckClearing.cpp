@@ -1,5 +1,7 @@
 #include "bank/CheckClearing.h"
 
+#include "database/Schema.h"
+
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
 
@@ -18,6 +20,26 @@ QDate clearingDateOf(const QVariant& v) {
 QString forUpdate(db::Connection& c) { return c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
 
 }  // namespace
+
+QVariant findCheck(db::Connection& c, qint64 bankId, const QString& number) {
+  const QString text = number.trimmed();
+  if (text.isEmpty()) return {};
+  const QString order = QStringLiteral(" ORDER BY Cancelled, CheckID DESC ") + c.dialect().limit(1);
+  QVariant id = c.Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE BankID = ? AND CheckNo = ?") + order,
+                         {bankId, text});
+  bool digits = true;
+  for (const QChar ch : text) digits = digits && ch.isDigit() && ch.unicode() < 128;
+  if (id.isValid() || !digits) return id;
+  // By value, through the bank's index of its checks by number value.
+  const QString column = QStringLiteral("CheckNo");
+  const QStringList keys = schema::valueOrderKeys(column);
+  QString significant = text;
+  while (significant.startsWith(u'0')) significant.remove(0, 1);
+  id = c.Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE BankID = ? AND ") + schema::digitsOnly(column, c.engine()) +
+                    QStringLiteral(" AND %1 = ? AND %2 = ?").arg(keys[0], keys[1]) + order,
+                {bankId, qint64(significant.size()), significant});
+  return id;
+}
 
 void clearCheck(db::Connection& c, qint64 checkId, const QVariant& date, const QVariant& shown) {
   const char* self = "clearCheck";

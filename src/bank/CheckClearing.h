@@ -8,6 +8,11 @@
 
 namespace orv::bank {
 
+// The check of a bank by its number as stored, else, for a number of digits,
+// by its value ("123" finds "000123"); of several checks of one number the
+// uncancelled one (the latest). Null when the bank has none.
+QVariant findCheck(db::Connection& c, qint64 bankId, const QString& number);
+
 // Clears a check (date) or takes its clearing back (a Null date), in one
 // transaction with the check's row locked. `shown` is the clearing date the
 // window showed (Null for none): when the row holds another one, someone
