@@ -116,6 +116,45 @@ class TestBankTransactions : public QObject {
              Currency::parse(QStringLiteral("1000")));
     QVERIFY_THROWS_EXCEPTION(AppError, db->Call(QStringLiteral("sp_ReconDisbursements"), {QStringLiteral("2024-3"), QStringLiteral("1022")}));
   }
+
+  // The schedules list what their figures total; the statement reads the
+  // saved month.
+  void reportRows() {
+    test::TestDatabase db;
+    BankMonth::fill(db.conn());
+    db->Execute(QStringLiteral("DELETE FROM BankClearing WHERE DocSource = 'JV'"));  // the charge outstanding
+    const auto rows = [&](const char* procedure, const QVariantList& args, int number, int amount) {
+      QStringList out;
+      const db::Recordset rs = db->Call(QString::fromLatin1(procedure), args);
+      for (const db::Row& r : rs.Rows())
+        out << r.value(number).toString() + u' ' + Currency::fromVariant(r.value(amount), true).format(QStringLiteral("#,##0.00"));
+      return out;
+    };
+    QCOMPARE(rows("sp_Report_OutstandingChecks", {QStringLiteral("202403"), QStringLiteral("1022"), QString()}, 3, 6),
+             (QStringList{"000003 25,500.50", "000009 9,876.54", "000010 30,000.00", "JV JV-CHG 350.00"}));
+    QCOMPARE(rows("sp_Report_OutstandingChecks", {QStringLiteral("202403"), QStringLiteral("1022"), QDate(2024, 3, 4)}, 3, 6),
+             (QStringList{"000001 12,345.67", "000002 8,000.00", "000003 25,500.50"}));
+    QCOMPARE(rows("sp_Report_DepositInTransit", {QStringLiteral("1022"), QStringLiteral("2024-03-31")}, 1, 3),
+             (QStringList{"CR CR-05 12,345.10"}));
+    QCOMPARE(rows("sp_Report_ClearedBankTransactions",
+                  {QStringLiteral("1022"), QStringLiteral("2024-03-10"), QStringLiteral("2024-03-20")}, 2, 4),
+             (QStringList{"CR CR-02 22,150.75", "CR CR-03 18,300.00"}));
+    QCOMPARE(rows("sp_Report_OutstandingChecks", {QStringLiteral("x"), QStringLiteral("1022"), QString()}, 3, 6),
+             QStringList());
+
+    db->Execute(QStringLiteral("INSERT INTO BANKRECON (Period, GLBank, BalancePerBook, BalancePerBank, OutstandingCheck,"
+                               " DepositInTransit, Adjustments, LastEditedBy) VALUES ('202403', '1022', ?, ?, ?, ?, ?, 'E0001')"),
+                {db::Params::money(Currency::parse(QStringLiteral("487712.81"))),
+                 db::Params::money(Currency::parse(QStringLiteral("540394.75"))),
+                 db::Params::money(Currency::parse(QStringLiteral("65727.04"))),
+                 db::Params::money(Currency::parse(QStringLiteral("12345.10"))),
+                 db::Params::money(Currency::parse(QStringLiteral("-350")))});
+    const db::Recordset rs = db->Call(QStringLiteral("sp_Report_BankRecon"), {QStringLiteral("202403"), QStringLiteral("1022")});
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.Money(QStringLiteral("AdjustedBank")).format(QStringLiteral("#,##0.00")), QStringLiteral("487,012.81"));
+    QCOMPARE(rs.Money(QStringLiteral("AdjustedBook")).format(QStringLiteral("#,##0.00")), QStringLiteral("487,362.81"));
+    QCOMPARE(rs.Money(QStringLiteral("Difference")).format(QStringLiteral("#,##0.00")), QStringLiteral("350.00"));
+  }
 };
 
 ORV_TEST_CLASS(TestBankTransactions)

@@ -107,11 +107,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
 
 // Report files a procedure or window opens.
 const NotBuiltYet kReportsNotBuiltYet[] = {
-    {"BankReconReport.rpt", "bank"},
-    {"ReconClearedBankTransactions.rpt", "bank"},
-    {"ReconDepositInTransitByDate.rpt", "bank"},
-    {"ReconOutstandingChecks.rpt", "bank"},
-    {"ReconOutstandingChecksByDate.rpt", "bank"},
     {"ReportRFVoucherSingle.rpt", "hospital/fees"},
     // The REPORTVAT setting's default; the VAT window opens ReportVAT.rpt.
     {"VAT.rpt", "masters/payees"},

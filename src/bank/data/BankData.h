@@ -11,6 +11,7 @@
 namespace orv::database {
 void registerBanksProcedures();
 void registerBankReconProcedures();
+void registerBankReportProcedures();
 }  // namespace orv::database
 
 namespace orv::schema::detail {
