@@ -74,10 +74,12 @@ void clearCheck(db::Connection& c, qint64 checkId, const QVariant& date, const Q
 
 void saveTransactionClearings(db::Connection& c, const QList<TransactionClearing>& changes) {
   db::Transaction t(c);
+  // One save of clearings at a time (SQLite's write transaction is so
+  // already): what is read below is what the other saves left.
+  if (c.isPostgres()) c.Execute(QStringLiteral("LOCK TABLE BankClearing IN SHARE ROW EXCLUSIVE MODE"));
   for (const TransactionClearing& ch : changes) {
-    const QString lock = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
     const QVariant now = c.Scalar(
-        QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocSource = ? AND DocNum = ? AND SeqNo = ?") + lock,
+        QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocSource = ? AND DocNum = ? AND SeqNo = ?"),
         {ch.source, ch.docNum, ch.seqNo});
     if (clearingDateOf(now) != clearingDateOf(ch.shown)) refuseClearing("saveTransactionClearings", kClearedMeanwhile);
     c.Call(QStringLiteral("sp_ClearTransaction"), {ch.source, ch.docNum, ch.seqNo, ch.cleared});

@@ -127,6 +127,31 @@ class TestBankReconRecord : public QObject {
                             .Money(0)),
              QStringLiteral("1.00"));
   }
+
+  // Two users saving a month neither found saved, at once: the second waits
+  // for the first's row, then is refused and writes nothing.
+  void twoUsersAtOnce() {
+    ReconRecordFixture f;
+    clsBankRecon mine;
+    mine.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    auto other = f.db.openAnother();
+    other->BeginTrans();
+    other->Execute(QStringLiteral("INSERT INTO BANKRECON (Period, GLBank, BalancePerBook, BalancePerBank, LastEditedBy,"
+                                  " LastEdited, RowVersion) VALUES ('202403', '1022', ?, ?, 'E0009', ?, 1)"),
+                   {db::Params::money(mine.BalancePerBook), db::Params::money(Currency::parse(QStringLiteral("7"))),
+                    QDateTime(QDate(2024, 4, 2), QTime(9, 15))});
+    QString message;
+    std::thread saving([&] { message = f.saveRefusal(mine); });
+    QVERIFY(test::waitUntilBlocked(f.db));
+    other->CommitTrans();
+    saving.join();
+    QCOMPARE(message, QStringLiteral("This reconciliation was saved by E0009 on 04/02/2024 09:15:00 after you opened it."
+                                     " Refresh to see it."));
+    QCOMPARE(reconMoney(f.db->OpenRecordset(QStringLiteral("SELECT BalancePerBank FROM BANKRECON WHERE Period = '202403'"))
+                            .Money(0)),
+             QStringLiteral("7.00"));
+    QCOMPARE(f.lines(), QString());
+  }
 };
 
 ORV_TEST_CLASS(TestBankReconRecord)

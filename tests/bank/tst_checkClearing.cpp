@@ -136,6 +136,30 @@ class TestCheckClearing : public QObject {
     QCOMPARE(clearingRefusal([&] { bank::saveTransactionClearings(db.conn(), changes); }), bank::kClearedMeanwhile);
     QCOMPARE(db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BankClearing WHERE DocNum IN ('JV-CHG', 'CR-02')")).toInt(), 1);
   }
+
+  // Two saves of the list at once: the second waits on the first's row and
+  // finds it cleared meanwhile; none of its changes stays.
+  void twoSavesAtOnce() {
+    test::TestDatabase db;
+    BankMonth::fill(db.conn());
+    auto other = db.openAnother();
+    other->BeginTrans();
+    other->Call(QStringLiteral("sp_ClearTransaction"), {"CR", "CR-05", 1, QDate(2024, 3, 30)});
+    QString message;
+    std::thread mine([&] {
+      message = clearingRefusal([&] {
+        bank::saveTransactionClearings(db.conn(), {{"JV", "JV-CHG", 1, QDate(2024, 3, 31), QVariant()},
+                                                   {"CR", "CR-05", 1, QVariant(), QDate(2024, 3, 31)}});
+      });
+    });
+    QVERIFY(test::waitUntilBlocked(db));
+    other->CommitTrans();
+    mine.join();
+    QCOMPARE(message, bank::kClearedMeanwhile);
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BankClearing WHERE DocNum = 'JV-CHG'")).toInt(), 1);
+    QCOMPARE(db->OpenRecordset(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'CR-05'")).Date(0),
+             QDate(2024, 3, 30));
+  }
 };
 
 ORV_TEST_CLASS(TestCheckClearing)

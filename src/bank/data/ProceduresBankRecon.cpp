@@ -95,6 +95,9 @@ Recordset spClearTransaction(Connection& c, const QVariantList& args) {
   const QString document = codeArg(args, 1);
   const int line = codeArg(args, 2).toInt();
   const QDate date = reconDateArg(proc, arg(args, 3));
+  // Clearings are written one after another: a second waits here until the
+  // first's transaction ends, and then reads what it wrote.
+  if (c.isPostgres()) c.Execute(QStringLiteral("LOCK TABLE BankClearing IN SHARE ROW EXCLUSIVE MODE"));
   const Recordset tx = c.OpenRecordset(
       QStringLiteral("SELECT DocDate, CheckID FROM vwBankTransactions WHERE DocSource = ? AND OrigDocNum = ?"
                      " AND SeqNo = ?"),
