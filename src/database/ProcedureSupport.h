@@ -2,8 +2,11 @@
 // What every stored procedure of every subsystem uses: the refusal, the
 // quoting of values in its messages and the reading of its text arguments.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <optional>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
@@ -26,5 +29,100 @@ inline QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 inline QString codeArg(const QVariantList& args, int i) { return trimmed(db::arg(args, i)); }
 // Argument i as text, as sent ("" when missing).
 inline QString textArg(const QVariantList& args, int i) { return db::arg(args, i).toString(); }
+
+// The refusal of a save of a record another user saved since it was loaded.
+inline const QString kChangedByAnotherUser =
+    QStringLiteral("This record was changed by another user. Cancel to see the changes.");
+
+// ---------------------------------------------------------------- set-up saves
+//
+// The saves of small master files (payable types, terms, tax codes, banks).
+// Each refuses what its window refuses, so that no other caller can store
+// what the window would not. A record loaded for editing carries its change
+// counter (RowVersion); the save gives it back as its last argument and is
+// refused when another user saved the record in between. Without a counter
+// (Null) the record is saved as it stands.
+
+inline std::optional<qint64> rowVersionArg(const QVariant& v) {
+  if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty()) return std::nullopt;
+  return v.toLongLong();
+}
+
+// An account given to a master file: empty, or a code of the chart.
+inline QString accountArg(db::Connection& c, const char* procedure, const QVariant& v) {
+  const QString code = v.toString().trimmed();
+  if (!code.isEmpty() && !c.Scalar(QStringLiteral("SELECT Code FROM ACCTCODE WHERE Code = ?"), db::Params{code}).isValid())
+    refuse(procedure, QStringLiteral("Account %1 does not exist.").arg(code));
+  return code;
+}
+
+inline QString statusArg(const char* procedure, const QVariant& v) {
+  const QString status = v.toString().trimmed().toUpper();
+  if (status != QStringLiteral("A") && status != QStringLiteral("I"))
+    refuse(procedure, QStringLiteral("The status must be A (active) or I (inactive)."));
+  return status;
+}
+
+inline QString descriptionArg(const char* procedure, const QVariant& v) {
+  const QString text = v.toString();
+  if (text.trimmed().isEmpty()) refuse(procedure, QStringLiteral("The description cannot be empty."));
+  return text;  // kept as typed
+}
+
+// A record of a master file numbered by the database: its code as the
+// caller sent it, "NEW" for a new record, else a whole number.
+inline std::optional<qint64> numberedCode(const char* procedure, const QVariant& v) {
+  const QString text = v.toString().trimmed();
+  if (text.compare(QStringLiteral("NEW"), Qt::CaseInsensitive) == 0) return std::nullopt;
+  bool ok = false;
+  const qint64 code = text.toLongLong(&ok);
+  if (!ok) refuse(procedure, QStringLiteral("The code %1 is not a number.").arg(text));
+  return code;
+}
+
+// A new record under the next code, 1 + the highest: drawn inside the
+// caller's transaction, and drawn again when another copy stored that code
+// meanwhile (the insert then adds nothing), so two copies adding at once get
+// two codes and neither replaces the other's record.
+inline qint64 insertNumbered(db::Connection& c, const char* procedure, const QString& table, const QString& key,
+                             const QStringList& columns, const QVariantList& values) {
+  QStringList marks;
+  for (int i = 0; i <= columns.size(); ++i) marks << QStringLiteral("?");
+  const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4) ON CONFLICT (%2) DO NOTHING")
+                             .arg(table, key, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const qint64 code =
+        c.Scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(key, table)).toLongLong();
+    db::Params params{code};
+    for (const QVariant& v : values) params.add(v);
+    if (c.Execute(insert, params) == 1) return code;
+  }
+  refuse(procedure, QStringLiteral("No new code could be drawn; please save again."));
+}
+
+// Replaces the columns of the record of a code; refuses an unknown code and
+// a record changed since the caller loaded it.
+inline void updateNumbered(db::Connection& c, const char* procedure, const QString& table, const QString& key, qint64 code,
+                           const QStringList& columns, const QVariantList& values, std::optional<qint64> version) {
+  QStringList sets;
+  for (const QString& col : columns) sets << col + QStringLiteral(" = ?");
+  db::Params params(values);
+  params.add(QVariant(code));
+  QString where = key + QStringLiteral(" = ?");
+  if (version) {
+    where += QStringLiteral(" AND RowVersion = ?");
+    params.add(QVariant(*version));
+  }
+  const QString sql = QStringLiteral("UPDATE %1 SET %2, RowVersion = RowVersion + 1 WHERE %3")
+                          .arg(table, sets.join(QStringLiteral(", ")), where);
+  if (c.Execute(sql, params) == 1) return;
+  const bool exists =
+      c.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(key, table), db::Params{code}).isValid();
+  if (exists || version) refuse(procedure, kChangedByAnotherUser);
+  refuse(procedure, QStringLiteral("There is no record of code %1.").arg(code));
+}
+
+// One row, Code: the code a numbered save gave or kept.
+inline db::Recordset codeRow(qint64 code) { return db::Recordset({QStringLiteral("Code")}, {db::Row{code}}); }
 
 }  // namespace orv::database

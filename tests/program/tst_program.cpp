@@ -46,8 +46,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCDB", "disbursements/vouchers"},
     {"frmGL", "ledger"},
     {"frmBuildEquity", "ledger"},
-    {"frmBuildBank", "bank"},
-    {"frmBuildBankDeposit", "bank"},
     {"frmDataImport", "hospital/upload"},
     {"frmBuildPCFundings", "hospital/links"},
     {"frmBuildPayroll", "hospital/links"},
@@ -113,11 +111,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
 
 // Report files a procedure or window opens.
 const NotBuiltYet kReportsNotBuiltYet[] = {
-    {"BankReconReport.rpt", "bank"},
-    {"ReconClearedBankTransactions.rpt", "bank"},
-    {"ReconDepositInTransitByDate.rpt", "bank"},
-    {"ReconOutstandingChecks.rpt", "bank"},
-    {"ReconOutstandingChecksByDate.rpt", "bank"},
     {"ReportRFVoucherSingle.rpt", "hospital/fees"},
     // The REPORTVAT setting's default; the VAT window opens ReportVAT.rpt.
     {"VAT.rpt", "masters/payees"},

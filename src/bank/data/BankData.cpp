@@ -7,6 +7,8 @@ namespace orv::data {
 
 void register_bank() {
   database::registerBanksProcedures();
+  database::registerBankReconProcedures();
+  database::registerBankReportProcedures();
   schema::Contribution steps{QStringLiteral("bank"), 1700, 1799, {}};
   schema::detail::appendBankSteps(steps.steps);
   schema::detail::appendValueOrderSteps(steps.steps);

@@ -10,6 +10,8 @@
 
 namespace orv::database {
 void registerBanksProcedures();
+void registerBankReconProcedures();
+void registerBankReportProcedures();
 }  // namespace orv::database
 
 namespace orv::schema::detail {

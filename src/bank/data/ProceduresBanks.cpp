@@ -1,5 +1,7 @@
-// Bank look-ups: the last check number issued from a bank.
+// Bank look-ups and set-up: the last check number issued from a bank, and the
+// saves of the disbursement banks and of the billing side's deposit banks.
 #include "bank/data/BankData.h"
+#include "database/ProcedureSupport.h"
 #include "database/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
@@ -37,10 +39,70 @@ Recordset fnGetLastIssuedCheck(Connection& c, const QVariantList& args) {
   return Recordset({QStringLiteral("LastIssuedCheck")}, {db::Row{last}});
 }
 
+// The GL cash account of a bank: a code of the chart, never empty.
+QString bankAccountArg(Connection& c, const char* procedure, const QVariant& v) {
+  const QString account = accountArg(c, procedure, v);
+  if (account.isEmpty()) refuse(procedure, QStringLiteral("The GL cash account cannot be empty."));
+  return account;
+}
+
+// A bank's checks outstanding today: not cancelled, cleared, voided or staled.
+// While one is, the bank keeps its account (the check was drawn on it).
+void refuseAccountChangeWithOutstanding(Connection& c, const char* procedure, qint64 code, const QString& account) {
+  const QVariant old = c.Scalar(QStringLiteral("SELECT Acct FROM BANK WHERE BankID = ?"), Params{code});
+  if (!old.isValid() || old.toString().trimmed().compare(account, Qt::CaseInsensitive) == 0) return;
+  const QVariant outstanding = c.Scalar(
+      QStringLiteral("SELECT CheckID FROM CHECKS WHERE BankID = ? AND Cancelled = 0 AND Date_Cleared IS NULL"
+                     " AND Date_Adjusted IS NULL ") +
+          c.dialect().limit(1),
+      Params{code});
+  if (outstanding.isValid())
+    refuse(procedure, QStringLiteral("Bank has outstanding checks on account %1.").arg(old.toString().trimmed()));
+}
+
+// sp_Update_Bank(code | 'NEW', description, GL cash account, 'A' | 'I',
+// check report file [, RowVersion]) → one row, Code. NEW adds a bank under
+// 1 + the highest code; otherwise the bank of that code (as loaded, by its
+// RowVersion) gets the name, account, status and file. Refuses an unknown
+// code, an empty description, an empty or unknown account, and a new account
+// while the bank has outstanding checks. The next check number (CheckNo) is
+// the check vouchers' business and is never touched here.
+Recordset spUpdateBank(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_Update_Bank";
+  const std::optional<qint64> code = numberedCode(proc, arg(args, 0));
+  const QStringList columns{QStringLiteral("Description"), QStringLiteral("Acct"), QStringLiteral("Status"),
+                            QStringLiteral("ChkReportName")};
+  const QString account = bankAccountArg(c, proc, arg(args, 2));
+  const QVariantList values{descriptionArg(proc, arg(args, 1)), account, statusArg(proc, arg(args, 3)),
+                            arg(args, 4).toString().trimmed()};
+  if (!code) return codeRow(insertNumbered(c, proc, QStringLiteral("BANK"), QStringLiteral("BankID"), columns, values));
+  refuseAccountChangeWithOutstanding(c, proc, *code, account);
+  updateNumbered(c, proc, QStringLiteral("BANK"), QStringLiteral("BankID"), *code, columns, values,
+                 rowVersionArg(arg(args, 5)));
+  return codeRow(*code);
+}
+
+// BILLING..spCash_UpdateBank(code | 'NEW', description, GL cash account,
+// 'A' | 'I' [, RowVersion]) → one row, Code: as sp_Update_Bank, on the
+// billing side's deposit banks (BUILD_FILE.tbCoBank), which draw no checks.
+Recordset spCashUpdateBank(Connection& c, const QVariantList& args) {
+  const char* proc = "spCash_UpdateBank";
+  const std::optional<qint64> code = numberedCode(proc, arg(args, 0));
+  const QString table = QStringLiteral("BUILD_FILE.tbCoBank");
+  const QStringList columns{QStringLiteral("Description"), QStringLiteral("Acct"), QStringLiteral("Status")};
+  const QVariantList values{descriptionArg(proc, arg(args, 1)), bankAccountArg(c, proc, arg(args, 2)),
+                            statusArg(proc, arg(args, 3))};
+  if (!code) return codeRow(insertNumbered(c, proc, table, QStringLiteral("BankID"), columns, values));
+  updateNumbered(c, proc, table, QStringLiteral("BankID"), *code, columns, values, rowVersionArg(arg(args, 4)));
+  return codeRow(*code);
+}
+
 }  // namespace
 
 void registerBanksProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("fn_GetLastIssuedCheck"), fnGetLastIssuedCheck);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_Bank"), spUpdateBank);
+  db::ProcedureRegistry::add(QStringLiteral("spCash_UpdateBank"), spCashUpdateBank);
 }
 
 }  // namespace orv::database

@@ -3,6 +3,76 @@
 #include "bank/data/BankData.h"
 
 namespace orv::schema::detail {
+namespace {
+
+View bankView(const char* name, const char* sql) {
+  View v;
+  v.name = QString::fromLatin1(name);
+  v.sql = QString::fromUtf8(sql).simplified();
+  return v;
+}
+
+// The ledger lines of every book and the bank transactions read from them.
+void appendBankTransactionViews(QList<Step>& steps) {
+  Step s;
+  s.version = 1701;
+  s.title = QStringLiteral("Ledger lines and bank transactions");
+  // The lines of the live documents of every book, each with its book, its
+  // document's period, number and date, and whether the document is posted.
+  s.views << bankView("vwLedgerLines", R"(
+    SELECT 'JV' AS Book, H.Period, H.Batch AS DocNo, H.BatchDate AS DocDate, L.SeqNo, L.Code, L.Dept, L.SubCode,
+           L.Description, L.Debit, L.Credit, H.Posted
+    FROM JV H JOIN JVDT L ON L.Batch = H.Batch WHERE H.Cancelled = 0
+    UNION ALL
+    SELECT 'AR', H.Period, H.Batch, H.BatchDate, L.SeqNo, L.Code, L.Dept, L.SubCode, L.Description, L.Debit,
+           L.Credit, H.Posted
+    FROM AR H JOIN ARDT L ON L.Batch = H.Batch WHERE H.Cancelled = 0
+    UNION ALL
+    SELECT 'CR', H.Period, H.Batch, H.BatchDate, L.SeqNo, L.Code, L.Dept, L.SubCode, L.Description, L.Debit,
+           L.Credit, H.Posted
+    FROM CRB H JOIN CRBDT L ON L.Batch = H.Batch WHERE H.Cancelled = 0
+    UNION ALL
+    SELECT 'CD', H.Period, H.CVNo, H.CVDate, L.SeqNo, L.Code, L.Dept, H.VendorID, L.Description, L.Debit,
+           L.Credit, H.Posted
+    FROM CDB H JOIN CDBDT L ON L.CVNo = H.CVNo WHERE H.Cancelled = 0
+    UNION ALL
+    SELECT 'AP', H.Period, H.Voucher, H.VoucherDate, L.SeqNo, L.Code, L.Dept, H.VendorID, L.Description, L.Debit,
+           L.Credit, H.Posted
+    FROM AP H JOIN APDT L ON L.Voucher = H.Voucher WHERE H.Cancelled = 0)");
+  // The bank transactions of every account: its ledger lines, where the
+  // credit of a check voucher on the account of its (uncancelled) check is
+  // the check itself ("CHECK", cleared in CHECKS), and every other line
+  // clears through BankClearing. The line that a voided or staled check's
+  // adjusting document (CHECKS.Batch in the book CHECKS.AdjustBook) puts on
+  // the check's account only reverses the check: it is no bank transaction.
+  s.views << bankView("vwBankTransactions", R"(
+    SELECT L.Code AS Acct,
+           CASE WHEN K.CheckID IS NULL THEN L.Book ELSE 'CHECK' END AS DocSource,
+           CASE WHEN K.CheckID IS NULL THEN L.DocNo ELSE K.CheckNo END AS DocNum,
+           L.DocNo AS OrigDocNum, L.SeqNo, L.DocDate,
+           CASE WHEN K.CheckID IS NULL THEN L.Description ELSE K.Payee END AS Particular,
+           L.Debit, L.Credit,
+           CASE WHEN K.CheckID IS NULL THEN C.Date_Cleared ELSE K.Date_Cleared END AS Date_Cleared,
+           COALESCE(K.BankID, (SELECT MIN(B.BankID) FROM BANK B WHERE B.Acct = L.Code)) AS BankID,
+           L.Book, L.Period, L.Posted, K.CheckID
+    FROM vwLedgerLines L
+    LEFT JOIN CHECKS K ON L.Book = 'CD' AND L.Credit > 0 AND K.CVNo = L.DocNo AND K.GLBank = L.Code
+                      AND K.Cancelled = 0
+    LEFT JOIN BankClearing C ON K.CheckID IS NULL AND C.DocSource = L.Book AND C.DocNum = L.DocNo
+                            AND C.SeqNo = L.SeqNo
+    WHERE NOT EXISTS (SELECT 1 FROM CHECKS A WHERE A.Batch = L.DocNo AND A.AdjustBook = L.Book
+                      AND A.GLBank = L.Code AND A.Date_Adjusted IS NOT NULL))");
+  // An account's lines in every book, and a check's adjusting document.
+  for (const char* lines : {"JVDT", "ARDT", "CRBDT", "CDBDT", "APDT"})
+    s.addIndexes << qMakePair(QString::fromLatin1(lines),
+                              Index{QString(), {QStringLiteral("Code"), QStringLiteral("Period")}, false, QString()});
+  s.addIndexes << qMakePair(QStringLiteral("CHECKS"), Index{QString(), {QStringLiteral("Batch")}, false, QString()});
+  s.addIndexes << qMakePair(QStringLiteral("CHECKS"),
+                            Index{QString(), {QStringLiteral("GLBank"), QStringLiteral("Date_Cleared")}, false, QString()});
+  steps << s;
+}
+
+}  // namespace
 
 void appendBankSteps(QList<Step>& steps) {
   Step s;
@@ -60,6 +130,22 @@ void appendBankSteps(QList<Step>& steps) {
   checks.addIndexes << qMakePair(QStringLiteral("CHECKS"),
                                  Index{QString(), {QStringLiteral("BankID"), QStringLiteral("CheckNo")}, false, QString()});
   steps << checks;
+
+  // The change counters of the banks, the deposit banks and the
+  // reconciliations: each save adds one, so a save of a record another user
+  // saved since it was loaded is refused.
+  Step versions;
+  versions.version = 1700;
+  versions.title = QStringLiteral("Change counters of banks, deposit banks and reconciliations");
+  Column rowVersion;
+  rowVersion.name = QStringLiteral("RowVersion");
+  rowVersion.type = Type::Int;
+  rowVersion.notNull = true;
+  rowVersion.defaultSql = QStringLiteral("0");
+  for (const char* t : {"BANK", "BUILD_FILE.tbCoBank", "BANKRECON"})
+    versions.addColumns << qMakePair(QString::fromLatin1(t), rowVersion);
+  steps << versions;
+  appendBankTransactionViews(steps);
 }
 
 }  // namespace orv::schema::detail

@@ -72,87 +72,6 @@ Recordset spSearchVend(Connection& c, const QVariantList& args) {
 // user saved the record in between. Without a counter (Null) the record is
 // saved as it stands.
 
-std::optional<qint64> rowVersion(const QVariant& v) {
-  if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty()) return std::nullopt;
-  return v.toLongLong();
-}
-
-// An account given to a master file: empty, or a code of the chart.
-QString accountArg(Connection& c, const char* procedure, const QVariant& v) {
-  const QString code = v.toString().trimmed();
-  if (!code.isEmpty() && !c.Scalar(QStringLiteral("SELECT Code FROM ACCTCODE WHERE Code = ?"), Params{code}).isValid())
-    refuse(procedure, QStringLiteral("Account %1 does not exist.").arg(code));
-  return code;
-}
-
-QString statusArg(const char* procedure, const QVariant& v) {
-  const QString status = v.toString().trimmed().toUpper();
-  if (status != QStringLiteral("A") && status != QStringLiteral("I"))
-    refuse(procedure, QStringLiteral("The status must be A (active) or I (inactive)."));
-  return status;
-}
-
-QString descriptionArg(const char* procedure, const QVariant& v) {
-  const QString text = v.toString();
-  if (text.trimmed().isEmpty()) refuse(procedure, QStringLiteral("The description cannot be empty."));
-  return text;  // kept as typed
-}
-
-// A record of a master file numbered by the database: its code as the
-// caller sent it, "NEW" for a new record, else a whole number.
-std::optional<qint64> numberedCode(const char* procedure, const QVariant& v) {
-  const QString text = v.toString().trimmed();
-  if (text.compare(QStringLiteral("NEW"), Qt::CaseInsensitive) == 0) return std::nullopt;
-  bool ok = false;
-  const qint64 code = text.toLongLong(&ok);
-  if (!ok) refuse(procedure, QStringLiteral("The code %1 is not a number.").arg(text));
-  return code;
-}
-
-// A new record under the next code, 1 + the highest: drawn inside the
-// caller's transaction, and drawn again when another copy stored that code
-// meanwhile (the insert then adds nothing), so two copies adding at once get
-// two codes and neither replaces the other's record.
-qint64 insertNumbered(Connection& c, const char* procedure, const QString& table, const QString& key,
-                      const QStringList& columns, const QVariantList& values) {
-  QStringList marks;
-  for (int i = 0; i <= columns.size(); ++i) marks << QStringLiteral("?");
-  const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4) ON CONFLICT (%2) DO NOTHING")
-                             .arg(table, key, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    const qint64 code =
-        c.Scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(key, table)).toLongLong();
-    Params params{code};
-    for (const QVariant& v : values) params.add(v);
-    if (c.Execute(insert, params) == 1) return code;
-  }
-  refuse(procedure, QStringLiteral("No new code could be drawn; please save again."));
-}
-
-// Replaces the columns of the record of a code; refuses an unknown code and
-// a record changed since the caller loaded it.
-void updateNumbered(Connection& c, const char* procedure, const QString& table, const QString& key, qint64 code,
-                    const QStringList& columns, const QVariantList& values, std::optional<qint64> version) {
-  QStringList sets;
-  for (const QString& col : columns) sets << col + QStringLiteral(" = ?");
-  Params params(values);
-  params.add(QVariant(code));
-  QString where = key + QStringLiteral(" = ?");
-  if (version) {
-    where += QStringLiteral(" AND RowVersion = ?");
-    params.add(QVariant(*version));
-  }
-  const QString sql = QStringLiteral("UPDATE %1 SET %2, RowVersion = RowVersion + 1 WHERE %3")
-                          .arg(table, sets.join(QStringLiteral(", ")), where);
-  if (c.Execute(sql, params) == 1) return;
-  const bool exists =
-      c.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(key, table), Params{code}).isValid();
-  if (exists || version) refuse(procedure, kChangedByAnotherUser);
-  refuse(procedure, QStringLiteral("There is no record of code %1.").arg(code));
-}
-
-Recordset codeRow(qint64 code) { return Recordset({QStringLiteral("Code")}, {db::Row{code}}); }
-
 // sp_Update_PayableType(code | 'NEW', description, 'A' | 'I', VAT class
 // (ignored: always '0'), purchase, AP, input-tax and discount accounts
 // [, RowVersion]) → one row, Code. NEW adds a type under the next code;
@@ -169,7 +88,7 @@ Recordset spUpdatePayableType(Connection& c, const QVariantList& args) {
                             accountArg(c, proc, arg(args, 6)), accountArg(c, proc, arg(args, 7))};
   if (!code) return codeRow(insertNumbered(c, proc, QStringLiteral("APTYPE"), QStringLiteral("Code"), columns, values));
   updateNumbered(c, proc, QStringLiteral("APTYPE"), QStringLiteral("Code"), *code, columns, values,
-                 rowVersion(arg(args, 8)));
+                 rowVersionArg(arg(args, 8)));
   return codeRow(*code);
 }
 
@@ -193,7 +112,7 @@ Recordset spUpdateTerms(Connection& c, const QVariantList& args) {
                             (pdc == QStringLiteral("1") || pdc == QStringLiteral("true")) ? 1 : 0};
   if (!code) return codeRow(insertNumbered(c, proc, QStringLiteral("TERMS"), QStringLiteral("TermsID"), columns, values));
   updateNumbered(c, proc, QStringLiteral("TERMS"), QStringLiteral("TermsID"), *code, columns, values,
-                 rowVersion(arg(args, 5)));
+                 rowVersionArg(arg(args, 5)));
   return codeRow(*code);
 }
 
@@ -235,7 +154,7 @@ Recordset spUpdateTaxAcctCode(Connection& c, const QVariantList& args) {
   const bool keepAccount = arg(args, 3).isNull();
   const QString account = keepAccount ? QString() : accountArg(c, proc, arg(args, 3));
   const bool addOnly = arg(args, 4).toBool() || arg(args, 4).toString().trimmed() == QStringLiteral("1");
-  const std::optional<qint64> version = rowVersion(arg(args, 5));
+  const std::optional<qint64> version = rowVersionArg(arg(args, 5));
 
   const QString insert = QStringLiteral(
       "INSERT INTO WTAXCODE (TaxCode, TaxDesc, TaxPercent, GLCode) VALUES (?, ?, ?, ?) ON CONFLICT (TaxCode) DO NOTHING");

@@ -2,6 +2,8 @@
 #include <QString>
 #include <optional>
 
+#include "database/ProcedureSupport.h"
+#include "database/ProcedureSupport.h"
 #include "platform/runtime/Currency.h"
 
 // The rules of the payable types, terms and tax codes that both their
@@ -9,8 +11,6 @@
 // tell the user.
 namespace orv::database {
 
-inline const QString kChangedByAnotherUser =
-    QStringLiteral("This record was changed by another user. Cancel to see the changes.");
 inline const QString kTaxCodeExists = QStringLiteral("Tax Account Code already exists!");
 inline const QString kInvalidNumber = QStringLiteral("Invalid number.");
 inline const QString kDaysRange = QStringLiteral("Number of days must be a whole number from 0 to 999.");

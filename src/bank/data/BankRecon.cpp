@@ -1,0 +1,95 @@
+#include "bank/data/BankRecon.h"
+
+namespace orv::bank::recon {
+
+QDate periodEnd(const QString& period) {
+  const QString p = period.trimmed();
+  if (p.size() != 6) return {};
+  const QDate first = QDate::fromString(p + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+  return first.isValid() ? first.addMonths(1).addDays(-1) : QDate();
+}
+
+QString previousPeriod(const QString& period) {
+  const QDate end = periodEnd(period);
+  return end.isValid() ? QDate(end.year(), end.month(), 1).addMonths(-1).toString(QStringLiteral("yyyyMM")) : QString();
+}
+
+// The hospital's own row wins over the row kept for all clients.
+bool transactionPostingOn(db::Connection& c) {
+  QString value;
+  c.ForEachRow(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ENABLETRANSACTIONPOSTING'"
+                              " AND (COALESCE(Client, '') = '' OR Client = (SELECT Client FROM SYS WHERE SysID = 1))"
+                              " ORDER BY CASE WHEN COALESCE(Client, '') = '' THEN 0 ELSE 1 END"),
+               {}, [&](const QStringList&, const db::Row& row) {
+                 if (!row[0].toString().isEmpty()) value = row[0].toString();
+                 return true;
+               });
+  return value.trimmed().compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
+}
+
+BankList outstandingChecks(const QString& account, const QDate& asOf) {
+  return {QStringLiteral(
+              "SELECT K.CheckID, CASE WHEN K.CVNo = '' THEN K.ChkDate ELSE H.CVDate END AS DocDate, K.CheckNo,"
+              " K.CVNo, K.Payee, K.Amount"
+              " FROM CHECKS K LEFT JOIN CDB H ON H.CVNo = K.CVNo AND K.CVNo <> ''"
+              " WHERE K.GLBank = ? AND K.Cancelled = 0"
+              " AND (K.Date_Cleared IS NULL OR K.Date_Cleared > ?)"
+              " AND (K.Date_Adjusted IS NULL OR K.Date_Adjusted > ?)"
+              " AND ((K.CVNo = '' AND K.ChkDate <= ?) OR (H.Cancelled = 0 AND H.CVDate <= ?))"),
+          db::Params{account, asOf, asOf, asOf, asOf}};
+}
+
+namespace {
+
+// The account's transactions other than checks on one side, dated by a day
+// and not cleared by then.
+BankList bankSideOpen(const QString& account, const QDate& asOf, const char* amount) {
+  return {QStringLiteral("SELECT DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, %1 AS Amount"
+                         " FROM vwBankTransactions"
+                         " WHERE Acct = ? AND DocSource <> 'CHECK' AND %1 > 0 AND DocDate <= ?"
+                         " AND (Date_Cleared IS NULL OR Date_Cleared > ?)")
+              .arg(QString::fromLatin1(amount)),
+          db::Params{account, asOf, asOf}};
+}
+
+}  // namespace
+
+BankList otherOutstanding(const QString& account, const QDate& asOf) {
+  return bankSideOpen(account, asOf, "Credit - Debit");
+}
+
+BankList depositsInTransit(const QString& account, const QDate& asOf) {
+  return bankSideOpen(account, asOf, "Debit - Credit");
+}
+
+BankList clearedTransactions(const QString& account, const QDate& first, const QDate& last) {
+  return {QStringLiteral("SELECT DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, Debit, Credit,"
+                         " Date_Cleared, Debit - Credit AS Amount FROM vwBankTransactions"
+                         " WHERE Acct = ? AND Date_Cleared >= ? AND Date_Cleared <= ?"),
+          db::Params{account, first, last}};
+}
+
+BankList bookLines(db::Connection& c, const QString& account, const QString& period) {
+  QString sql = QStringLiteral("SELECT Book, DocNo, SeqNo, Credit - Debit AS Amount FROM vwLedgerLines"
+                               " WHERE Code = ? AND Period = ?");
+  if (transactionPostingOn(c)) sql += QStringLiteral(" AND Posted <> 0");
+  return {sql, db::Params{account, period}};
+}
+
+BankList bookAdjustments(db::Connection& c, const QString& account, const QString& period) {
+  if (!transactionPostingOn(c))
+    return {QStringLiteral("SELECT '' AS Batch, 0 AS Amount, '' AS Particular, NULL AS DocDate WHERE 1 = 0"), {}};
+  return {QStringLiteral("SELECT Book || ' ' || DocNo AS Batch, SUM(Debit - Credit) AS Amount,"
+                         " MAX(Description) AS Particular, MIN(DocDate) AS DocDate"
+                         " FROM vwLedgerLines WHERE Code = ? AND Posted = 0 AND DocDate <= ?"
+                         " GROUP BY Book, DocNo"),
+          db::Params{account, periodEnd(period)}};
+}
+
+Currency total(db::Connection& c, const BankList& list) {
+  const QVariant v =
+      c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM (") + list.sql + QStringLiteral(") X"), list.params);
+  return Currency::fromVariant(v, true);
+}
+
+}  // namespace orv::bank::recon

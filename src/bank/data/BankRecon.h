@@ -1,0 +1,64 @@
+#pragma once
+// What the bank reconciliation counts, in one place: every procedure and
+// report of the banks reads these lists, and each figure is the total of
+// its list.
+//
+// - A bank transaction of an account is a line of vwBankTransactions: the
+//   account's ledger lines (vwLedgerLines: the live documents of every
+//   book), a check voucher's credit for its check being the check itself.
+// - Counted documents are the live ones. With the setting
+//   EnableTransactionPosting on, the balance per book takes the posted ones
+//   of its month and the book adjustments list the rest; with it off the
+//   book takes them all and there are no adjustments.
+// - A check is outstanding at a date when it was issued by then (its check
+//   voucher dated by then; a manual check, with no voucher, by its check
+//   date), is not cancelled, and was neither cleared nor voided or staled by
+//   then. A check's account is the one it was drawn on (CHECKS.GLBank).
+// - Another credit of the account (a debit memo, a bank charge) is
+//   outstanding at a date when it is dated by then and not cleared by then;
+//   a debit (a deposit) is in transit on the same terms.
+#include <QDate>
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
+
+namespace orv::bank::recon {
+
+// A list's SQL and its values; its rows carry the column Amount.
+struct BankList {
+  QString sql;
+  db::Params params;
+};
+
+// The last day of a period "yyyyMM"; invalid for any other text.
+QDate periodEnd(const QString& period);
+// The period a calendar month before ("202401" → "202312").
+QString previousPeriod(const QString& period);
+// Whether EnableTransactionPosting is on for the hospital.
+bool transactionPostingOn(db::Connection& c);
+
+// Checks outstanding at a date: CheckID, DocDate, CheckNo, CVNo, Payee, Amount,
+// by date and number.
+BankList outstandingChecks(const QString& account, const QDate& asOf);
+// The other outstanding credits: DocDate, DocSource, DocNum, OrigDocNum,
+// SeqNo, Particular, Amount.
+BankList otherOutstanding(const QString& account, const QDate& asOf);
+// Deposits (debits) in transit at a date, the same columns.
+BankList depositsInTransit(const QString& account, const QDate& asOf);
+// The transactions a bank cleared in a range of dates (checks included):
+// DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, Debit, Credit,
+// Date_Cleared, Amount (Debit − Credit).
+BankList clearedTransactions(const QString& account, const QDate& first, const QDate& last);
+// The month's lines that the balance per book takes: Amount = Credit − Debit.
+BankList bookLines(db::Connection& c, const QString& account, const QString& period);
+// The book adjustments at a month's end: one row per counted document on the
+// account dated by then that the balance per book leaves out (unposted while
+// posting is on): Batch (book and number), Amount (Debit − Credit),
+// Particular.
+BankList bookAdjustments(db::Connection& c, const QString& account, const QString& period);
+
+// The total of a list's Amount (0 for none).
+Currency total(db::Connection& c, const BankList& list);
+
+}  // namespace orv::bank::recon

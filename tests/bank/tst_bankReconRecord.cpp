@@ -1,0 +1,158 @@
+#include <QtTest>
+#include <thread>
+
+#include "BankMonth.h"
+#include "LockWait.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "app/module1.h"
+#include "bank/clsBankRecon.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/AppError.h"
+
+using namespace orv;
+using bank::clsBankRecon;
+using test::BankMonth;
+
+namespace {
+
+QString reconMoney(const Currency& c) { return c.format(QStringLiteral("#,##0.00")); }
+
+struct ReconRecordFixture {
+  test::TestDatabase db;
+  ReconRecordFixture() {
+    BankMonth::fill(db.conn());
+    db::setDBConnection(&db.conn());
+    app::UserCode = QStringLiteral("E0002");
+  }
+  ~ReconRecordFixture() { db::setDBConnection(nullptr); }
+  QString saveRefusal(clsBankRecon& r) {
+    try {
+      r.Save();
+    } catch (const AppError& e) {
+      return e.description();
+    }
+    return QString();
+  }
+  QString lines() {
+    QStringList out;
+    const db::Recordset rs = db->OpenRecordset(
+        QStringLiteral("SELECT SeqNo, Batch, Amount FROM BANKRECONDT WHERE Period = '202403' ORDER BY SeqNo"));
+    for (const db::Row& r : rs.Rows())
+      out << r.value(0).toString() + u' ' + r.value(1).toString() + u' ' + reconMoney(Currency::fromVariant(r.value(2), true));
+    return out.join(QStringLiteral("; "));
+  }
+};
+
+}  // namespace
+
+class TestBankReconRecord : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // March built from the books, saved, saved again, loaded back.
+  void theMonth() {
+    ReconRecordFixture f;
+    clsBankRecon r;
+    r.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    QCOMPARE(QStringList({reconMoney(r.PreviousBalancePerBook), reconMoney(r.Disbursements),
+                          reconMoney(r.BalancePerBook), reconMoney(r.Adjustments.Total()),
+                          reconMoney(r.OutstandingCheck), reconMoney(r.DepositInTransit)}),
+             (QStringList{"500,000.00", "12,287.19", "487,712.81", "-350.00", "65,377.04", "12,345.10"}));
+    QCOMPARE(r.ReportDate, QDate(2024, 3, 31));
+    r.BalancePerBank = Currency::parse(QStringLiteral("540394.75"));
+    QCOMPARE(r.BalancePerBank + r.DepositInTransit - r.OutstandingCheck, r.BalancePerBook + r.Adjustments.Total());
+    QCOMPARE(f.saveRefusal(r), QString());
+    QCOMPARE(f.saveRefusal(r), QString());
+    QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BANKRECON WHERE Period = '202403'")).toInt(), 1);
+    QCOMPARE(f.lines(), QStringLiteral("1 JV JV-CHG -350.00"));
+
+    // The charge posted: no adjustment is left, and the old line goes.
+    f.db->Execute(QStringLiteral("UPDATE JV SET Posted = 1 WHERE Batch = 'JV-CHG'"));
+    clsBankRecon again;
+    again.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    QCOMPARE(reconMoney(again.BalancePerBank), QStringLiteral("540,394.75"));
+    QCOMPARE(again.Adjustments.Count(), 1);
+    again.Refresh(QStringLiteral("1022"), QStringLiteral("202403"));
+    QCOMPARE(reconMoney(again.BalancePerBook), QStringLiteral("487,362.81"));
+    QCOMPARE(reconMoney(again.BalancePerBank), QStringLiteral("540,394.75"));
+    QCOMPARE(f.saveRefusal(again), QString());
+    QCOMPARE(f.lines(), QString());
+    QCOMPARE(f.db->Scalar(QStringLiteral("SELECT LastEditedBy FROM BANKRECON WHERE Period = '202403'")).toString(),
+             QStringLiteral("E0002"));
+  }
+
+  // The arithmetic and the chain of months.
+  void arithmetic() {
+    ReconRecordFixture f;
+    f.db->Execute(QStringLiteral("UPDATE BANKRECON SET BalancePerBook = ? WHERE Period = '202402'"),
+                  {db::Params::money(Currency::parse(QStringLiteral("1000.5678")))});
+    clsBankRecon r;
+    r.Refresh(QStringLiteral("1022"), QStringLiteral("202403"));
+    QCOMPARE(r.PreviousBalancePerBook, Currency::parse(QStringLiteral("1000.5678")));
+    QCOMPARE(r.BalancePerBook, Currency::parse(QStringLiteral("1000.5678")) - Currency::parse(QStringLiteral("12287.19")));
+    QCOMPARE(f.saveRefusal(r), QString());
+    QCOMPARE(f.db->OpenRecordset(QStringLiteral("SELECT PreviousBalancePerBook FROM BANKRECON WHERE Period = '202403'"))
+                 .Money(0),
+             Currency::parse(QStringLiteral("1000.5678")));
+
+    // A previous balance typed over a saved month is refused.
+    clsBankRecon typed;
+    typed.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    typed.PreviousBalancePerBook = Currency::parse(QStringLiteral("100"));
+    typed.BalancePerBook = typed.PreviousBalancePerBook - typed.Disbursements;
+    QCOMPARE(f.saveRefusal(typed),
+             QStringLiteral("The reconciliation of February 2024 has a balance per book of 1,000.57. Refresh this month."));
+    // January reads December of the year before.
+    clsBankRecon january;
+    f.db->Execute(QStringLiteral("INSERT INTO BANKRECON (Period, GLBank, BalancePerBook) VALUES ('202312', '1022', ?)"),
+                  {db::Params::money(Currency::parse(QStringLiteral("77")))});
+    january.Refresh(QStringLiteral("1022"), QStringLiteral("202401"));
+    QCOMPARE(january.PreviousBalancePerBook, Currency::parse(QStringLiteral("77")));
+  }
+
+  // Two users reconciling the month: the second save is refused, nothing of
+  // it written, even for a month neither found saved.
+  void twoUsersOneMonth() {
+    ReconRecordFixture f;
+    clsBankRecon mine, theirs;
+    mine.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    theirs.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    theirs.BalancePerBank = Currency::parse(QStringLiteral("1"));
+    QCOMPARE(f.saveRefusal(theirs), QString());
+    mine.BalancePerBank = Currency::parse(QStringLiteral("2"));
+    QVERIFY(f.saveRefusal(mine).startsWith(QStringLiteral("This reconciliation was saved by E0002 on ")));
+    QCOMPARE(reconMoney(f.db->OpenRecordset(QStringLiteral("SELECT BalancePerBank FROM BANKRECON WHERE Period = '202403'"))
+                            .Money(0)),
+             QStringLiteral("1.00"));
+  }
+
+  // Two users saving a month neither found saved, at once: the second waits
+  // for the first's row, then is refused and writes nothing.
+  void twoUsersAtOnce() {
+    ReconRecordFixture f;
+    clsBankRecon mine;
+    mine.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    auto other = f.db.openAnother();
+    other->BeginTrans();
+    other->Execute(QStringLiteral("INSERT INTO BANKRECON (Period, GLBank, BalancePerBook, BalancePerBank, LastEditedBy,"
+                                  " LastEdited, RowVersion) VALUES ('202403', '1022', ?, ?, 'E0009', ?, 1)"),
+                   {db::Params::money(mine.BalancePerBook), db::Params::money(Currency::parse(QStringLiteral("7"))),
+                    QDateTime(QDate(2024, 4, 2), QTime(9, 15))});
+    QString message;
+    std::thread saving([&] { message = f.saveRefusal(mine); });
+    QVERIFY(test::waitUntilBlocked(f.db));
+    other->CommitTrans();
+    saving.join();
+    QCOMPARE(message, QStringLiteral("This reconciliation was saved by E0009 on 04/02/2024 09:15:00 after you opened it."
+                                     " Refresh to see it."));
+    QCOMPARE(reconMoney(f.db->OpenRecordset(QStringLiteral("SELECT BalancePerBank FROM BANKRECON WHERE Period = '202403'"))
+                            .Money(0)),
+             QStringLiteral("7.00"));
+    QCOMPARE(f.lines(), QString());
+  }
+};
+
+ORV_TEST_CLASS(TestBankReconRecord)
+#include "tst_bankReconRecord.moc"

@@ -1,0 +1,87 @@
+#include <QtTest>
+
+#include "BankMonth.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "app/module1.h"
+#include "bank/clsBankRecon.h"
+#include "platform/db/Connection.h"
+#include "platform/reports/Layout.h"
+#include "platform/reports/Report.h"
+
+using namespace orv;
+using test::BankMonth;
+
+namespace {
+
+const QString kBankReportStamp = QStringLiteral("Printed by: MARIA L. SANTOS; Print date: 04/05/2024 17:00; HALVEX 8.0");
+
+// Every page's text of a layout of the report folder with its values, in
+// order or by name.
+QString bankReportPages(db::Connection& c, const QString& file, const QList<QPair<QString, QVariant>>& values) {
+  auto report = reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/") + file);
+  for (int i = 0; i < values.size(); ++i) {
+    if (values[i].first.isEmpty()) report->setParameterValue(i, values[i].second);
+    else report->setParameterValue(values[i].first, values[i].second);
+  }
+  report->setPrintStamp(kBankReportStamp);
+  const reports::Document doc = reports::layoutReport(*report, c);
+  QStringList pages;
+  for (int i = 0; i < doc.pageCount(); ++i) pages << doc.pageText(i);
+  return pages.join(QStringLiteral("\n----- page break -----\n")) + u'\n';
+}
+
+// The golden file's text; ORV_WRITE_GOLDEN=1 writes it instead.
+QString bankGolden(const QString& name, const QString& actual) {
+  const QString path = QStringLiteral(ORV_GOLDEN_DIR "/") + name;
+  QFile f(path);
+  if (qEnvironmentVariableIsSet("ORV_WRITE_GOLDEN")) {
+    QDir().mkpath(QStringLiteral(ORV_GOLDEN_DIR));
+    if (f.open(QIODevice::WriteOnly)) f.write(actual.toUtf8());
+    return actual;
+  }
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+class TestBankReports : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // The month saved and printed: the statement and its outstanding checks,
+  // every page as the golden files hold them, on both engines.
+  void theMonthPrinted() {
+    test::TestDatabase db;
+    BankMonth::fill(db.conn());
+    db::setDBConnection(&db.conn());
+    app::UserCode = QStringLiteral("E0001");
+    bank::clsBankRecon r;
+    r.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    r.BalancePerBank = Currency::parse(QStringLiteral("540394.75"));
+    r.Save();
+    db->Execute(QStringLiteral("UPDATE BANKRECON SET LastEdited = ? WHERE Period = '202403'"),
+                {QDateTime(QDate(2024, 4, 5), QTime(16, 45))});
+    const QString hospital = QStringLiteral("St. Raphael General Hospital"), address = QStringLiteral("1020 Taft Avenue, Manila");
+    const QString statement = bankReportPages(
+        db.conn(), QStringLiteral("BankReconReport.rpt"),
+        {{QString(), hospital}, {QString(), address}, {QString(), QStringLiteral("202403")}, {QString(), QStringLiteral("1022")},
+         {QString(), QStringLiteral("Cash in Bank - Metrobank")}, {QString(), QStringLiteral("Month Ending March 31, 2024")}});
+    QCOMPARE(statement, bankGolden(QStringLiteral("BankReconReport.txt"), statement));
+    QVERIFY(statement.contains(QStringLiteral("487,362.81")));
+    const QString outstanding = bankReportPages(
+        db.conn(), QStringLiteral("ReconOutstandingChecks.rpt"),
+        {{QStringLiteral("HospitalName"), hospital}, {QStringLiteral("HospitalAddress"), address},
+         {QStringLiteral("@Period"), QStringLiteral("202403")}, {QStringLiteral("@GLBank"), QStringLiteral("1022")},
+         {QStringLiteral("AccountName"), QStringLiteral("Cash in Bank - Metrobank")},
+         {QStringLiteral("ReportRange"), QStringLiteral("Month Ending March 31, 2024")},
+         {QStringLiteral("@PeriodDate"), QString()}});
+    QCOMPARE(outstanding, bankGolden(QStringLiteral("ReconOutstandingChecks.txt"), outstanding));
+    QVERIFY(outstanding.contains(QStringLiteral("65,377.04")));
+    db::setDBConnection(nullptr);
+  }
+};
+
+ORV_TEST_CLASS(TestBankReports)
+#include "tst_bankReports.moc"

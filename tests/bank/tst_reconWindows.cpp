@@ -1,0 +1,213 @@
+#include <QtTest>
+#include <QtWidgets>
+
+#include "BankMonth.h"
+#include "FormDriver.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "app/clsParameters.h"
+#include "app/module1.h"
+#include "bank/Register.h"
+#include "bank/recon/Register.h"
+#include "bank/recon/frmBankRecon.h"
+#include "bank/recon/frmCheckClear.h"
+#include "bank/recon/frmChkClear_2.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Clock.h"
+#include "ui/FormOpeners.h"
+
+using namespace orv;
+using db::Params;
+using test::BankMonth;
+
+namespace {
+
+// The month, the program's connection on it, the CD window's actions and a
+// user answering from a plan; checks 1 and 3 released.
+struct ReconWindowFixture {
+  test::TestDatabase db;
+  test::ScriptedPrompts prompts;
+  test::ScriptedPrompts::Scope scope{prompts};
+  ReconWindowFixture() {
+    BankMonth::fill(db.conn());
+    db->Execute(QStringLiteral("INSERT INTO CheckOR (CVNo, CheckNo, BankID, ORNo, ORDate) VALUES"
+                               " ('CV-03', '000003', 2, 'OR-3', '2024-03-10'), ('CV-01', '000001', 2, 'OR-1', '2024-03-05')"));
+    db::setDBConnection(&db.conn());
+    runtime::setToday(QDate(2024, 3, 31));
+    app::UserCode = QStringLiteral("E0001");
+    app::Parameters().LoadParameters();
+    subsystems::register_bank();
+    subsystems::register_bank_recon();
+  }
+  ~ReconWindowFixture() {
+    forms::instance<bank::frmChkClear_2>().Unload();
+    runtime::setToday(std::nullopt);
+    db::setDBConnection(nullptr);
+  }
+  void run(const char* entry) { ui::runBookAction(QStringLiteral("frmCDB.") + QString::fromLatin1(entry), {}, nullptr); }
+  QString cleared(const QString& sql) {
+    const db::Recordset rs = db->OpenRecordset(sql);
+    return rs.Eof() ? QStringLiteral("<none>") : rs.Date(0).toString(Qt::ISODate);
+  }
+};
+
+// Picks METROBANK in the bank dialog that opens next (a month's or a day's),
+// on the given day, then `then` on the window that follows; Cancel when
+// `cancel`.
+void reconPickBank(const QDate& day, std::function<void(QWidget*)> then, bool cancel = false) {
+  test::whenModal([day, then, cancel](QWidget* w) {
+    if (cancel) {
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+      return;
+    }
+    test::find<QDateEdit>(w, QStringLiteral("dtpReportDate"))->setDate(day);
+    test::whenModal([](QWidget* list) {
+      auto* view = test::find<QTableView>(list, QStringLiteral("grdDispWindow"));
+      for (int r = 0; view && r < view->model()->rowCount(); ++r)
+        if (view->model()->index(r, 0).data().toString() == QStringLiteral("METROBANK"))
+          view->setCurrentIndex(view->model()->index(r, 0));
+      test::click(test::find<QPushButton>(list, QStringLiteral("cmdSelect")));
+    });
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
+    if (then) test::whenModal(then);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+  });
+}
+
+void reconEnter(QWidget* w, const char* box, const QString& text) {
+  auto* field = test::find<QLineEdit>(w, QString::fromLatin1(box));
+  test::typeInto(field, text);
+  test::pressEnter(field);
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+class TestReconWindows : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // "&Cleared Checks Data Entry": the month's last day; the look-up by value,
+  // the states, F1 and F2 on the check looked up only.
+  void clearingChecks() {
+    ReconWindowFixture f;
+    QStringList states;
+    reconPickBank(QDate(2024, 3, 15), [&](QWidget* w) {
+      auto* clear = test::find<QPushButton>(w, QStringLiteral("cmdClear"));
+      auto* cancel = test::find<QPushButton>(w, QStringLiteral("cmdCancel"));
+      const auto state = [&] { states << QStringLiteral("%1%2").arg(clear->isEnabled()).arg(cancel->isEnabled()); };
+      state();
+      QCOMPARE(test::find<QLabel>(w, QStringLiteral("lblDate"))->text(), QStringLiteral("Clearing Date: 2024-03-31"));
+      QTest::keyClick(w, Qt::Key_F2);  // nothing looked up: nothing happens
+      f.prompts.answer(forms::vbOK);
+      reconEnter(w, "txtCheckNo", QStringLiteral("77"));
+      f.prompts.answer(forms::vbOK);
+      reconEnter(w, "txtCheckNo", QStringLiteral("9"));  // not released
+      state();
+      reconEnter(w, "txtCheckNo", QStringLiteral("3"));
+      QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(), QStringLiteral("PAYEE 3"));
+      QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text(), QStringLiteral("25,500.50"));
+      state();
+      f.prompts.answer(forms::vbOK);
+      QTest::keyClick(w, Qt::Key_F1);
+      state();
+      reconEnter(w, "txtCheckNo", QStringLiteral("000001"));
+      state();
+      f.prompts.answer(forms::vbOK);
+      QTest::keyClick(w, Qt::Key_F2);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+    });
+    f.run("mnuRecon0");
+    QCOMPARE(states, (QStringList{"00", "00", "10", "00", "01"}));
+    QCOMPARE(f.prompts.messages(),
+             (QStringList{"Check Number does not exist! Please enter another.",
+                          "Check not yet released. Only released checks can be cleared.", "Update complete.",
+                          "Update complete."}));
+    QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM CHECKS WHERE CVNo = 'CV-03'")), QStringLiteral("2024-03-31"));
+    QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM CHECKS WHERE CVNo = 'CV-01'")), QString());
+  }
+
+  // "Clear non-check transactions": ticks and colours as loaded, the
+  // question over another clearing date, and a save of the changes only.
+  void clearingOtherTransactions() {
+    ReconWindowFixture f;
+    f.db->Execute(QStringLiteral("UPDATE BankClearing SET Date_Cleared = '2024-03-26' WHERE DocNum = 'CR-04'"));
+    reconPickBank(QDate(2024, 3, 26), nullptr);
+    f.run("mnuClearNoncheck");
+    auto& form = forms::instance<bank::frmChkClear_2>();
+    QVERIFY(form.IsLoaded());
+    auto* lvw = form.control<QTreeWidget>(QStringLiteral("lvwChecks"));
+    QStringList rows;
+    QHash<QString, QTreeWidgetItem*> item;
+    for (int i = 0; i < lvw->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* it = lvw->topLevelItem(i);
+      const QColor c = it->foreground(1).color();
+      rows << QStringLiteral("%1 %2 %3").arg(it->text(8), it->checkState(0) == Qt::Checked ? "x" : "-",
+                                            c == QColor(255, 0, 0) ? "red" : c == QColor(0, 0, 255) ? "blue" : "");
+      item[it->text(3)] = it;
+    }
+    // Cleared before the 26th: not listed.
+    QCOMPARE(rows, (QStringList{"CR/CR-04 x red", "CR/CR-05 - ", "JV/JV-CHG - blue"}));
+    f.prompts.answer(forms::vbNo);
+    item[QStringLiteral("JV-CHG")]->setCheckState(0, Qt::Checked);
+    QCOMPARE(item[QStringLiteral("JV-CHG")]->checkState(0), Qt::Unchecked);
+    QCOMPARE(f.prompts.last().text, QStringLiteral("Do you want to change the clearing date?"));
+    item[QStringLiteral("CR-05")]->setCheckState(0, Qt::Checked);
+    item[QStringLiteral("CR-04")]->setCheckState(0, Qt::Unchecked);
+    f.prompts.answer(forms::vbOK);
+    test::click(form.control<QPushButton>(QStringLiteral("cmdSave")));
+    QCOMPARE(f.prompts.last().text, QStringLiteral("Cleared checks successfully saved!"));
+    QVERIFY(!form.IsLoaded());
+    QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'CR-05'")),
+             QStringLiteral("2024-03-26"));
+    QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'CR-04'")),
+             QStringLiteral("<none>"));
+    QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'JV-CHG'")),
+             QStringLiteral("2024-03-31"));
+  }
+
+  // "&Bank Reconciliation Adjustments Entry": the month as built, the
+  // adjusted balances after each change, a bad amount, the save.
+  void reconcilingTheMonth() {
+    ReconWindowFixture f;
+    QStringList seen;
+    reconPickBank(QDate(2024, 3, 1), [&](QWidget* w) {
+      const auto text = [&](const char* box) { return test::find<QLineEdit>(w, QString::fromLatin1(box))->text(); };
+      seen << text("txtPreviousBalancePerBook") << text("txtDisbursements") << text("txtBookBalance")
+           << text("txtBookAdj") << text("txtBankBalance") << text("txtDeposit") << text("txtOutstanding");
+      auto* grid = test::find<QTableWidget>(w, QStringLiteral("grdRecon"));
+      seen << QString::number(grid->rowCount()) << grid->item(0, 1)->text() + u' ' + grid->item(0, 2)->text();
+      QVERIFY(test::find<QLineEdit>(w, QStringLiteral("txtPreviousBalancePerBook"))->isReadOnly());
+      test::find<QTabWidget>(w, QStringLiteral("sstabRecon"))->setCurrentIndex(1);
+      f.prompts.answer(forms::vbOK);
+      reconEnter(w, "txtBankBalance", QStringLiteral("abc"));
+      test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtBankBalance")), QStringLiteral("540,394.75"));
+      seen << text("txtBankAdj");
+      f.prompts.answer(forms::vbOK);  // the report's box, whatever it says
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdSave")));
+      if (QApplication::activeModalWidget() != w) QApplication::activeModalWidget()->close();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
+    });
+    f.run("mnuRecon2");
+    QCOMPARE(seen, (QStringList{"500,000.00", "12,287.19", "487,712.81", "487,362.81", "", "12,345.10", "65,377.04",
+                                "2", "JV JV-CHG -350.00", "487,362.81"}));
+    QCOMPARE(f.prompts.messages().value(0), QStringLiteral("Invalid amount. Please check your entry."));
+    const db::Recordset rs = f.db->OpenRecordset(
+        QStringLiteral("SELECT BalancePerBook, BalancePerBank, Adjustments, LastEditedBy FROM BANKRECON WHERE Period = '202403'"));
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Money(0), Currency::parse(QStringLiteral("487712.81")));
+    QCOMPARE(rs.Money(1), Currency::parse(QStringLiteral("540394.75")));
+    QCOMPARE(rs.Money(2), Currency::parse(QStringLiteral("-350")));
+    QCOMPARE(rs.Text(3), QStringLiteral("E0001"));
+
+    // A cancelled dialog does nothing.
+    reconPickBank(QDate(2024, 3, 1), nullptr, true);
+    f.run("mnuRecon2");
+    QVERIFY(!forms::instance<bank::frmBankRecon>().IsLoaded());
+  }
+};
+
+ORV_TEST_CLASS(TestReconWindows)
+#include "tst_reconWindows.moc"
