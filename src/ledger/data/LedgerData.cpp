@@ -1,0 +1,19 @@
+// The registration of the ledger's data: the closings, the balances by
+// period, the preparation of the financial reports and the year's steps.
+#include "ledger/data/LedgerData.h"
+
+#include "database/InUse.h"
+
+namespace orv::data {
+
+void register_ledger() {
+  database::registerClosingProcedures();
+  schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
+  schema::detail::appendLedgerBalanceSteps(steps.steps);
+  schema::addSteps(std::move(steps));
+  database::UseList::contribute(QStringLiteral("account"), {{"Ledger balances", "GLBalance", "Code"}});
+  database::UseList::contribute(QStringLiteral("cost center"), {{"ledger balances", "GLBalance", "Dept"}});
+  database::UseList::contribute(QStringLiteral("period"), {{"ledger balances", "GLBalance", "Period"}});
+}
+
+}  // namespace orv::data
