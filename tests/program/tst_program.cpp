@@ -61,8 +61,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmBuildFixedAssetMajorCategory", "links/inventory"},
     // The AP window: the month's closing, current period and the period
     // reports go through the ledger's period dialogs.
-    {"frmAP.mnuInv7", "ledger"},
-    {"frmAP.mnuGen0", "ledger"},
     {"frmAP.mnuRegister2", "ledger"},
     {"frmAP.mnuRep1", "ledger"},
     {"frmAP.mnuRep2", "ledger"},
@@ -103,7 +101,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmVouchersPayableBegin", "payables/other"},
     // The journal books' window.
     {"frmAPVRange", "payables/processing"},
-    {"frmEntPeriod", "ledger"},
     {"frmDepositBatch", "hospital/upload"},
 };
 

@@ -1,0 +1,330 @@
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "FormDriver.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "app/clsParameters.h"
+#include "app/modBooks.h"
+#include "app/module1.h"
+#include "ledger/PeriodDialogs.h"
+#include "ledger/periods/Register.h"
+#include "platform/runtime/Clock.h"
+#include "ui/BookContext.h"
+#include "ui/FormOpeners.h"
+
+using namespace orv;
+
+namespace {
+
+// The demo hospital as the program's connection, its month March 2026, with
+// distinct current periods so that each start month shows whose it is.
+struct PeriodDialogFixture {
+  test::TestDatabase db{test::TestDatabase::Demo};
+  test::ScriptedPrompts prompts;
+  test::ScriptedPrompts::Scope scope{prompts};
+
+  PeriodDialogFixture() {
+    runtime::setToday(QDate(2026, 3, 15));
+    db::setDBConnection(&db.conn());
+    db.conn().Execute(QStringLiteral("UPDATE SYS SET APPeriod = '202602', CDBPeriod = '202601', GLPeriod = '202512', "
+                                     "rptpdStart = '202511', rptpdEnd = '202511'"));
+    app::ResetGlobalVariables();
+    app::Parameters().LoadParameters();
+    app::UserCode = QStringLiteral("E0002");
+    app::SelectedPeriod.clear();
+  }
+  ~PeriodDialogFixture() {
+    runtime::setToday(std::nullopt);
+    db::setDBConnection(nullptr);
+  }
+  db::Connection& c() { return db.conn(); }
+  QString sys(const char* column) {
+    return c().Scalar(QStringLiteral("SELECT %1 FROM SYS").arg(QLatin1String(column))).toString();
+  }
+  int glRows(const char* book, const char* period) {
+    return c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = ? AND Period = ?"),
+                      db::Params{QString::fromLatin1(book), QString::fromLatin1(period)})
+        .toInt();
+  }
+};
+
+QString visibleFields(QWidget* w) {
+  QStringList out;
+  for (const char* name : {"txtEntity", "cmdEntity", "txtPage", "chkForThePeriod", "optTrade(0)"})
+    if (test::find<QWidget>(w, QString::fromLatin1(name))->isVisibleTo(w)) out << QString::fromLatin1(name);
+  return out.join(u' ');
+}
+
+void pickMonth(QWidget* w, const QDate& month) {
+  auto* picker = test::find<QDateEdit>(w, QStringLiteral("dtpPeriod"));
+  picker->setFocus();
+  picker->setDate(month);
+}
+
+}  // namespace
+
+class TestPeriodDialog : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_ledger_periods();
+  }
+  void opening_data();
+  void opening();
+  void cancelAfterMovingThePicker();
+  void closingTheAPMonth();
+  void journalBookClosingAndReopening();
+  void reopenRefusesBadBooks();
+  void currentPeriodChangesOneBook();
+  void failedStepKeepsTheDialogOpen();
+  void optionWithoutActionStoresTheMonth();
+};
+
+void TestPeriodDialog::opening_data() {
+  QTest::addColumn<int>("option");
+  QTest::addColumn<int>("sub");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("compare");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QDate>("month");
+  QTest::addColumn<QString>("fields");
+  QTest::addColumn<QString>("entityLabel");
+  QTest::addColumn<int>("pages");  // the AP and CD detailed books' page counts
+  const QDate ap(2026, 2, 1), cd(2026, 1, 1), gl(2025, 12, 1), rpt(2025, 11, 1), today(2026, 3, 15);
+  const QString period = QStringLiteral("Period Selection");
+  QTest::newRow("21 AP close") << 21 << 0 << "" << "0" << period << ap << "" << "Department :" << 5;
+  QTest::newRow("61 AP period") << 61 << 0 << "" << "0" << period << ap << "" << "Department :" << 5;
+  QTest::newRow("22 CD close") << 22 << 0 << "" << "0" << period << cd << "" << "Department :" << 5;
+  QTest::newRow("3 journal close") << 3 << 0 << "" << "0" << period << gl << "" << "Department :" << 5;
+  QTest::newRow("100 preparation") << 100 << 0 << "" << "0" << period << gl << "" << "Department :" << 5;
+  QTest::newRow("6 title ignored") << 6 << 0 << "Acct Group Schedules" << "0" << period << rpt
+                                   << "txtEntity cmdEntity" << "Acct Group" << 5;
+  QTest::newRow("11 title") << 11 << 1 << "Trial Balance Report" << "0" << "Trial Balance Report" << rpt << ""
+                            << "Department :" << 5;
+  QTest::newRow("12 month before") << 12 << 2 << "Comparative" << "0" << "Comparative" << QDate(2025, 10, 1)
+                                   << "txtEntity cmdEntity" << "Department :" << 5;
+  QTest::newRow("13 last year") << 13 << 0 << "Comparative" << "1" << "Comparative" << QDate(2024, 11, 1) << ""
+                                << "Department :" << 5;
+  QTest::newRow("52 book") << 52 << 0 << "" << "0" << period << gl << "txtEntity" << "Book " << 5;
+  QTest::newRow("8/2 trade") << 8 << 2 << "" << "0" << period << ap << "optTrade(0)" << "Department :" << 5;
+  QTest::newRow("8/4 payee") << 8 << 4 << "" << "0" << period << ap << "txtEntity cmdEntity chkForThePeriod"
+                             << "VendorID   :" << 5;
+  QTest::newRow("90 one page") << 90 << 0 << "" << "0" << period << cd << "txtPage" << "Page No.(1-1):" << 1;
+  QTest::newRow("90 five pages") << 90 << 0 << "" << "0" << period << cd << "txtEntity txtPage" << "Page No.(1-5):" << 5;
+  QTest::newRow("92 pages") << 92 << 0 << "" << "0" << period << gl << "txtEntity txtPage" << "Page No.(1-5):" << 5;
+  QTest::newRow("94 one page") << 94 << 0 << "" << "0" << period << ap << "txtPage" << "Page No.(1-1):" << 1;
+  QTest::newRow("96 always") << 96 << 0 << "" << "0" << period << gl << "txtEntity txtPage" << "Page No.(1-0):" << 5;
+  QTest::newRow("77 no start") << 77 << 0 << "" << "0" << period << today << "" << "Department :" << 5;
+}
+
+// Every option's caption, start month and fields (the trade choice reset to
+// "All" whatever the last showing chose).
+void TestPeriodDialog::opening() {
+  QFETCH(int, option);
+  QFETCH(int, sub);
+  QFETCH(QString, title);
+  QFETCH(QString, compare);
+  QFETCH(QString, caption);
+  QFETCH(QDate, month);
+  QFETCH(QString, fields);
+  QFETCH(QString, entityLabel);
+  QFETCH(int, pages);
+  PeriodDialogFixture f;
+  for (const char* code : {"REPORTAPDETAILEDPAGES", "REPORTCDDETAILEDPAGES"})
+    f.c().Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = ? WHERE Code = ?"),
+                  db::Params{QString::number(pages), QString::fromLatin1(code)});
+  app::Parameters().LoadParameters();
+  app::sw_Compare = compare;
+  for (int round = 0; round < 2; ++round) {
+    test::whenModal([&](QWidget* w) {
+      QCOMPARE(w->windowTitle(), caption);
+      QCOMPARE(test::find<QDateEdit>(w, QStringLiteral("dtpPeriod"))->date(), month);
+      QCOMPARE(visibleFields(w), fields);
+      QCOMPARE(test::find<QLabel>(w, QStringLiteral("lblLabel2(1)"))->text(), entityLabel);
+      if (option == 8 && sub == 2) {
+        QVERIFY(test::find<QRadioButton>(w, QStringLiteral("optTrade(0)"))->isChecked());
+        test::click(test::find<QRadioButton>(w, QStringLiteral("optTrade(2)")));
+      }
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+    });
+    ledger::showPeriodDialog(qint16(option), qint16(sub), title);
+  }
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+void TestPeriodDialog::cancelAfterMovingThePicker() {
+  PeriodDialogFixture f;
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2025, 7, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(21, 0, QString());
+  QCOMPARE(app::SelectedPeriod, QStringLiteral("202507"));
+  QCOMPARE(f.glRows("AP", "202507"), 0);
+}
+
+// From the AP window's "&Close Period": No runs nothing; Yes closes the
+// month, says so, and the dialog stays open with the same month; the
+// current period does not move; the form's date check then answers 2.
+void TestPeriodDialog::closingTheAPMonth() {
+  PeriodDialogFixture f;
+  f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    auto* ok = test::find<QPushButton>(w, QStringLiteral("cmdOption0"));
+    test::click(ok);
+    QCOMPARE(f.glRows("AP", "202602"), 0);
+    test::click(ok);
+    QVERIFY(w->isVisible());
+    QCOMPARE(test::find<QDateEdit>(w, QStringLiteral("dtpPeriod"))->date(), QDate(2026, 2, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ui::BookContext ap;
+  ap.code = QStringLiteral("AP");
+  QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuInv7"), ap, nullptr));
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Transactions on the current period can no longer be edited after closing. Do you wish to proceed?",
+                        "Transactions on the current period can no longer be edited after closing. Do you wish to proceed?",
+                        "The month has been closed."}));
+  QCOMPARE(f.prompts.seen()[0].title, QStringLiteral("Warning"));
+  QCOMPARE(f.prompts.seen()[2].icon(), int(forms::vbExclamation));
+  QVERIFY(f.glRows("AP", "202602") > 0);
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT MAX(PostedBy) FROM GL WHERE BatchType = 'AP'")).toString(),
+           QStringLiteral("E0002"));
+  QCOMPARE(app::APPERIOD, QStringLiteral("202602"));
+  QCOMPARE(f.sys("APPeriod"), QStringLiteral("202602"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The journal window's "Close Period" (option 3, the open book) names the
+// month's last day; the GL window's "&Open Book" reopens it.
+void TestPeriodDialog::journalBookClosingAndReopening() {
+  PeriodDialogFixture f;
+  f.c().Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES ('202402', ?, ?)"),
+                db::Params{QDate(2024, 2, 1), QDate(2024, 2, 29)});
+  ui::BookCode = QStringLiteral("JV");
+  app::FormOption = 3;
+  app::FormSubOption = 0;
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2024, 2, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  QVERIFY(ui::openForm(QStringLiteral("frmEntPeriod"), nullptr));
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"About to close the month ending 29 Feb 2024. All transactions for this period can no longer "
+                        "be editted. Are you sure?.",
+                        "The month has been closed. You must rerun the Financial Preparation to update the Reports."}));
+  QCOMPARE(f.prompts.seen()[0].title, QStringLiteral("Confirmation"));
+  QCOMPARE(f.glRows("JV", "202402"), 1);
+  f.prompts.clear();
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2024, 2, 1));
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtEntity")), QStringLiteral("jv"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(52, 0, QString());
+  QCOMPARE(f.prompts.messages(), (QStringList{"Are you sure you want to open JV Book for month ending 29 Feb 2024?",
+                                              "The month has been opened."}));
+  QCOMPARE(f.glRows("JV", "202402"), 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "gl" becomes GL and is refused on leaving the field; OK with the field
+// empty refuses too; neither asks the question.
+void TestPeriodDialog::reopenRefusesBadBooks() {
+  PeriodDialogFixture f;
+  f.c().Call(QStringLiteral("sp_PostAPtoGL"), {QStringLiteral("202602")});
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    auto* book = test::find<QLineEdit>(w, QStringLiteral("txtEntity"));
+    test::typeInto(book, QStringLiteral("gl"));
+    QCOMPARE(book->text(), QStringLiteral("GL"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    QVERIFY(book->hasFocus());
+    book->clear();
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(52, 0, QString());
+  QCOMPARE(f.prompts.messages(), (QStringList{"Invalid book.", "Invalid book."}));
+  QVERIFY(f.glRows("AP", "202602") > 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Option 61 moves only the AP book's period, in SYS and the global, and
+// closes the dialog without a message.
+void TestPeriodDialog::currentPeriodChangesOneBook() {
+  PeriodDialogFixture f;
+  bool closed = false;
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2026, 4, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    closed = !w->isVisible();
+  });
+  ui::BookContext ap;
+  QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuGen0"), ap, nullptr));
+  QVERIFY(closed);
+  QCOMPARE(app::APPERIOD, QStringLiteral("202604"));
+  QCOMPARE(f.sys("APPeriod"), QStringLiteral("202604"));
+  QCOMPARE(app::CDBPERIOD, QStringLiteral("202601"));
+  QCOMPARE(app::glperiod, QStringLiteral("202512"));
+  QCOMPARE(f.sys("CDBPeriod"), QStringLiteral("202601"));
+  QCOMPARE(f.sys("GLPeriod"), QStringLiteral("202512"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A refused closing shows its error and leaves the dialog open with the
+// pointer restored; nothing is written.
+void TestPeriodDialog::failedStepKeepsTheDialogOpen() {
+  PeriodDialogFixture f;
+  f.c().Execute(QStringLiteral("UPDATE APDT SET Debit = Debit + 10000 WHERE Voucher = (SELECT MIN(Voucher) FROM AP "
+                               "WHERE Period = '202602') AND Debit > 0"));
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  bool open = false;
+  test::whenModal([&](QWidget* w) {
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    open = w->isVisible();
+    QVERIFY(!QApplication::overrideCursor());
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(21, 0, QString());
+  QVERIFY(open);
+  QCOMPARE(f.prompts.seen().size(), 2);
+  QVERIFY2(f.prompts.seen()[1].text.contains(QLatin1String("does not balance")), qPrintable(f.prompts.seen()[1].text));
+  QCOMPARE(f.glRows("AP", "202602"), 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// An option with no step and no report (11, or 8 with an unknown
+// sub-option) stores the month and stays open.
+void TestPeriodDialog::optionWithoutActionStoresTheMonth() {
+  PeriodDialogFixture f;
+  for (const auto& [option, sub] : {std::pair{11, 1}, std::pair{8, 99}}) {
+    app::SelectedPeriod.clear();
+    bool open = false;
+    test::whenModal([&](QWidget* w) {
+      pickMonth(w, QDate(2025, 6, 1));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      open = w->isVisible();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+    });
+    ledger::showPeriodDialog(qint16(option), qint16(sub), QStringLiteral("Trial Balance Report"));
+    QVERIFY(open);
+    QCOMPARE(app::SelectedPeriod, QStringLiteral("202506"));
+  }
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestPeriodDialog)
+#include "tst_periodDialog.moc"
