@@ -8,10 +8,15 @@ namespace orv::data {
 
 void register_ledger() {
   database::registerClosingProcedures();
+  database::registerFinanceProcedures();
   schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
   schema::detail::appendLedgerBalanceSteps(steps.steps);
   schema::addSteps(std::move(steps));
-  database::UseList::contribute(QStringLiteral("account"), {{"Ledger balances", "GLBalance", "Code"}});
+  database::UseList::contribute(QStringLiteral("account"), {
+      {"Ledger balances", "GLBalance", "Code"},
+      {"Parameters", "PARAMETERS", "ParamValue",
+       "Code IN ('EQUITYISSUEDCODE', 'EQUITYSUBSCRIBEDCODE', 'EQUITYRECEIVABLECODE', 'EQUITYTREASURYCODE')"},
+  });
   database::UseList::contribute(QStringLiteral("cost center"), {{"ledger balances", "GLBalance", "Dept"}});
   database::UseList::contribute(QStringLiteral("period"), {{"ledger balances", "GLBalance", "Period"}});
 }

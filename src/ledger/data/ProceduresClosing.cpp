@@ -114,7 +114,7 @@ void proveLedgerStillBalances(Connection& c, const char* procedure, const QStrin
     const qint64 diff = ledgerDifferenceThrough(c, p);
     if (diff != 0)
       refuse(procedure, QStringLiteral("The ledger does not balance through %1 (difference %2).")
-                            .arg(p, closingAmount(diff)));
+                            .arg(p, Currency::fromRaw(diff).toString()));
   }
 }
 

@@ -114,6 +114,7 @@ class TestClosing : public QObject {
   void beginningBalances();
   void randomClosingsKeepTheProof();
   void closedMonthRefusedByTheDataLayer();
+  void preparedFigures();
 };
 
 void TestClosing::closingPostsLiveLines_data() {
@@ -395,6 +396,63 @@ void TestClosing::closedMonthRefusedByTheDataLayer() {
   QVERIFY(!payables::saveVoucher(c, e).voucher.isEmpty());
   runtime::setToday(std::nullopt);
   db::setDBConnection(nullptr);
+}
+
+// The prepared month of a hand fixture: the year's forwarded opening, the
+// month's and the year's movements, the closing balance; the balance-sheet
+// totals and equity figures read from it; a re-run gives the same rows.
+void TestClosing::preparedFigures() {
+  ClosingFixture f;
+  f.c().BeginTrans();
+  f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, SeqNo, Code, Dept, Debit, Credit) VALUES "
+                               "('202401', 'FB', 'FB2024', 1, '1000', '', 7000000, 0), "
+                               "('202401', 'FB', 'FB2024', 2, '3000', '', 0, 7000000)"));
+  database::addLedgerSlice(f.c(), QStringLiteral("FB"), QStringLiteral("202401"));
+  f.c().CommitTrans();
+  f.doc(QStringLiteral("JV"), QStringLiteral("J1"), QDate(2024, 1, 10), {"1000::500:0", "4000::0:500"});
+  f.doc(QStringLiteral("AP"), QStringLiteral("A2"), QDate(2024, 2, 10), {"5000:OPD:80:0", "2000::0:80"});
+  f.close(QStringLiteral("JV"), QStringLiteral("202401"));
+  f.close(QStringLiteral("AP"), QStringLiteral("202402"));
+  const char* figures = "SELECT Period, Code, Dept, GLGroup, OpeningBalance, MonthDebit, MonthCredit, YTDDebit, "
+                        "YTDCredit, ClosingBalance FROM FinancialBalance ORDER BY Period, Code, Dept";
+  const QStringList expected{"202402|1000||AS|7000000|0|0|5000000|0|12000000",
+                             "202402|2000||LI|0|0|800000|0|800000|-800000",
+                             "202402|3000||EQ|-7000000|0|0|0|0|-7000000",
+                             "202402|4000||IN|0|0|0|0|5000000|-5000000",
+                             "202402|5000|OPD|EX|0|800000|0|800000|0|800000"};
+  for (int run = 0; run < 2; ++run) {
+    f.c().Call(QStringLiteral("sp_PrepareFinance"), {QStringLiteral("202402")});
+    QCOMPARE(test::queryRows(f.c(), {figures}), expected);
+  }
+  f.c().Execute(QStringLiteral("UPDATE SYS SET rptpdStart = '202402', rptpdEnd = '202402', RetainedEarning = ''"));
+  auto rows = [&](const QString& name, const QVariantList& args) {
+    QStringList out;
+    for (auto r = f.c().Call(name, args); !r.Eof(); r.MoveNext()) {
+      QStringList fields;
+      for (int i = 0; i < r.FieldCount(); ++i) fields << r.Text(i);
+      out << fields.join(u'|');
+    }
+    return out;
+  };
+  QCOMPARE(rows(QStringLiteral("sp_BSTotals"), {}),
+           (QStringList{"AS|12000000", "EQ|-7000000", "EX|800000", "IN|-5000000", "LI|-800000"}));
+  QCOMPARE(rows(QStringLiteral("sp_BSLYTotals"), {QStringLiteral("202401")}),
+           (QStringList{"AS|12000000", "EQ|-7000000", "IN|-5000000"}));
+  // Section 3 without settings prints zeros; with the issued-capital account set, its balance.
+  QCOMPARE(rows(QStringLiteral("sp_BS_TORBA"), {QStringLiteral("3")}), QStringList{"0|0|0|0|0"});
+  f.c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('EQUITYISSUEDCODE', '3000', '')"));
+  QCOMPARE(rows(QStringLiteral("sp_BS_TORBA"), {QStringLiteral("3")}), QStringList{"7000000|0|0|0|0"});
+  QCOMPARE(rows(QStringLiteral("sp_BS_TORBA"), {QStringLiteral("4")}), QStringList{"0|0|0|0|0|0|0"});
+  f.c().Execute(QStringLiteral("INSERT INTO EQUITY (ReportYear, CapitalStock, Authorized, Issued, Subscribed, Treasury) "
+                               "VALUES ('2024', 1000000, 50000, 40000, 30000, 0), ('2023', 1000000, 50000, 20000, 10000, 0)"));
+  QCOMPARE(rows(QStringLiteral("sp_BS_TORBA"), {QStringLiteral("4")}),
+           QStringList{"1000000|50000|40000|30000|0|20000|10000"});
+  QCOMPARE(rows(QStringLiteral("sp_BS_TORBA"), {QStringLiteral("5")}), QStringList{"800000"});
+  // A ledger that does not balance through the month is refused, the old figures kept.
+  f.c().Execute(QStringLiteral("UPDATE GLBalance SET Debit = Debit + 1 WHERE Period = '202402' AND Code = '1000'"));
+  QCOMPARE(f.refusal([&] { f.c().Call(QStringLiteral("sp_PrepareFinance"), {QStringLiteral("202402")}); }),
+           QStringLiteral("The ledger does not balance through 202402 (difference 0.0001)."));
+  QCOMPARE(test::queryRows(f.c(), {figures}), expected);
 }
 
 ORV_TEST_CLASS(TestClosing)

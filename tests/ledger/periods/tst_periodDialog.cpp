@@ -86,6 +86,7 @@ class TestPeriodDialog : public QObject {
   void currentPeriodChangesOneBook();
   void failedStepKeepsTheDialogOpen();
   void optionWithoutActionStoresTheMonth();
+  void preparation();
 };
 
 void TestPeriodDialog::opening_data() {
@@ -323,6 +324,43 @@ void TestPeriodDialog::optionWithoutActionStoresTheMonth() {
     QVERIFY(open);
     QCOMPARE(app::SelectedPeriod, QStringLiteral("202506"));
   }
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The preparation (option 100): a refusal leaves the reporting period of
+// SYS and the globals and the prepared figures on the old month; a success
+// moves all of them and says so; the dialog stays open.
+void TestPeriodDialog::preparation() {
+  PeriodDialogFixture f;
+  f.c().Call(QStringLiteral("sp_PostAPtoGL"), {QStringLiteral("202602")});
+  f.c().Execute(QStringLiteral("UPDATE GLBalance SET Debit = Debit + 100 WHERE Period = '202602' AND Debit > 0 "
+                               "AND Code = (SELECT MIN(Code) FROM GLBalance WHERE Debit > 0)"));
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2026, 2, 1));
+    auto* ok = test::find<QPushButton>(w, QStringLiteral("cmdOption0"));
+    test::click(ok);
+    QCOMPARE(f.sys("rptpdEnd"), QStringLiteral("202511"));
+    QCOMPARE(f.sys("rptpdStart"), QStringLiteral("202511"));
+    QCOMPARE(app::rptpdEnd, QStringLiteral("202511"));
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialBalance")).toInt(), 0);
+    f.c().Execute(QStringLiteral("UPDATE GLBalance SET Debit = Debit - 100 WHERE Period = '202602' AND Debit > 0 "
+                                 "AND Code = (SELECT MIN(Code) FROM GLBalance WHERE Debit > 0)"));
+    test::click(ok);
+    QVERIFY(w->isVisible());
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(100, 0, QString());
+  QCOMPARE(f.prompts.seen().size(), 2);
+  QVERIFY2(f.prompts.seen()[0].text.contains(QLatin1String("does not balance through 202602")),
+           qPrintable(f.prompts.seen()[0].text));
+  QCOMPARE(f.prompts.seen()[1].text, QStringLiteral("Financial Report Preparation Completed."));
+  QCOMPARE(f.prompts.seen()[1].title, QStringLiteral("Message"));
+  QCOMPARE(f.sys("rptpdEnd"), QStringLiteral("202602"));
+  QCOMPARE(f.sys("rptpdStart"), QStringLiteral("202602"));
+  QCOMPARE(app::rptpdEnd, QStringLiteral("202602"));
+  QCOMPARE(app::rptpdstart, QStringLiteral("202602"));
+  QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialBalance WHERE Period = '202602'")).toInt() > 0);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
