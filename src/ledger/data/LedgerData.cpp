@@ -9,6 +9,7 @@ namespace orv::data {
 void register_ledger() {
   database::registerClosingProcedures();
   database::registerFinanceProcedures();
+  database::registerYearProcedures();
   schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
   schema::detail::appendLedgerBalanceSteps(steps.steps);
   schema::addSteps(std::move(steps));

@@ -5,6 +5,7 @@
 #include "app/modBooks.h"
 #include "ledger/PeriodDialogs.h"
 #include "ledger/periods/frmEntPeriod.h"
+#include "ledger/periods/frmRepYear.h"
 #include "platform/forms/Form.h"
 #include "ui/BookContext.h"
 
@@ -26,6 +27,12 @@ void registerLedgerPeriodAction(const char* name, qint16 option) {
 void register_ledger_periods() {
   ledger::setPeriodDialogOpener([](qint16 option, qint16 sub, const QString& title) {
     forms::instance<ledger::periods::frmEntPeriod>().ShowDialog(option, sub, title);
+  });
+  ledger::setYearDialogOpener([](qint16 option, qint16 sub, const QString&) {
+    forms::instance<ledger::periods::frmRepYear>().ShowDialog(option, sub);
+  });
+  app::registerFormOpener(QStringLiteral("frmRepYear"), [](QWidget*) {
+    ledger::showYearDialog(app::FormOption, app::FormSubOption, QString());
   });
   app::registerFormOpener(QStringLiteral("frmEntPeriod"), [](QWidget*) {
     ledger::showPeriodDialog(app::FormOption, app::FormSubOption, QString());

@@ -456,4 +456,67 @@ void TestClosing::preparedFigures() {
 }
 
 ORV_TEST_CLASS(TestClosing)
+
+// The year's forwarded balances and year-end close on a hand fixture.
+class TestYearSteps : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void forwardCloseAndForwardAgain();
+};
+
+void TestYearSteps::forwardCloseAndForwardAgain() {
+  ClosingFixture f;
+  auto gl = [&](const char* type) {
+    return f.glRows(QStringLiteral("BatchType = '%1'").arg(QLatin1String(type)));
+  };
+  f.c().Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES "
+                               "('2023', '1000', '', 1000000, 0), ('2023', '3000', '', 0, 1000000)"));
+  f.doc(QStringLiteral("JV"), QStringLiteral("J1"), QDate(2023, 5, 3), {"5000::40:0", "1000::0:40"});
+  f.doc(QStringLiteral("AR"), QStringLiteral("R1"), QDate(2023, 6, 3), {"1100::70:0", "4000::0:70"});
+  // 2023 has no year before it: its entered balances are its opening.
+  f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2023")});
+  QCOMPARE(gl("FB"), (QStringList{"202301|FB|FB2023|FB||1|1000|||FORWARDED BALANCE|1000000|0|",
+                                  "202301|FB|FB2023|FB||2|3000|||FORWARDED BALANCE|0|1000000|"}));
+  f.close(QStringLiteral("JV"), QStringLiteral("202305"));
+  f.close(QStringLiteral("AR"), QStringLiteral("202306"));
+  // Forwarding 2024 before the close: the income and expense are left out, the opening does not balance.
+  QCOMPARE(f.refusal([&] { f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2024")}); }),
+           QStringLiteral("Opening balances of 2024 do not balance by 30.00. Has the year-end close of 2023 run?"));
+  const struct {
+    const char* account;
+    const char* message;
+  } refusals[] = {{"5000", "The retained-earnings account «5000» is not an equity account."},
+                  {"", "The retained-earnings account «» is not on file."}};
+  for (const auto& r : refusals)
+    QCOMPARE(f.refusal([&] {
+      f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2024"), QString::fromLatin1(r.account)});
+    }), QString::fromUtf8(r.message));
+  QCOMPARE(f.refusal([&] { f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("ABC")}); }),
+           QStringLiteral("Year «ABC» is not valid."));
+  // The close of 2023 (called with the year after it) zeroes every income and expense account.
+  const QStringList yc{"202312|YC|YC2023|YC||1|4000|||YEAR-END CLOSE|700000|0|",
+                       "202312|YC|YC2023|YC||2|5000|||YEAR-END CLOSE|0|400000|",
+                       "202312|YC|YC2023|YC||3|3000|||YEAR-END CLOSE|0|300000|"};
+  for (int run = 0; run < 2; ++run) {
+    f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2024"), QStringLiteral("3000")});
+    QCOMPARE(gl("YC"), yc);
+  }
+  for (auto r = f.c().Call(QStringLiteral("sp_TrialBalance"), {QStringLiteral("202312")}); !r.Eof(); r.MoveNext())
+    if (r.Text(QStringLiteral("Type")) == QLatin1String("IN") || r.Text(QStringLiteral("Type")) == QLatin1String("EX"))
+      QCOMPARE(r.Money(QStringLiteral("Balance")), Currency());
+  // 2024 opens with the real accounts' closing balances, in GL and in BegBalance; a re-run replaces.
+  for (int run = 0; run < 2; ++run) {
+    f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2024")});
+    QCOMPARE(gl("FB").mid(2), (QStringList{"202401|FB|FB2024|FB||1|1000|||FORWARDED BALANCE|600000|0|",
+                                           "202401|FB|FB2024|FB||2|1100|||FORWARDED BALANCE|700000|0|",
+                                           "202401|FB|FB2024|FB||3|3000|||FORWARDED BALANCE|0|1300000|"}));
+  }
+  QCOMPARE(test::queryRows(f.c(), {"SELECT Acct, Debit, Credit FROM BegBalance WHERE Year = '2024' AND Code = 'FB' "
+                                   "ORDER BY Acct"}),
+           (QStringList{"1000|600000|0", "1100|700000|0", "3000|0|1300000"}));
+  QVERIFY(database::checkLedger(f.c(), QStringLiteral("202301"), QStringLiteral("202401")).isEmpty());
+}
+
+ORV_TEST_CLASS(TestYearSteps)
 #include "tst_closing.moc"

@@ -87,6 +87,9 @@ class TestPeriodDialog : public QObject {
   void failedStepKeepsTheDialogOpen();
   void optionWithoutActionStoresTheMonth();
   void preparation();
+  void yearField_data();
+  void yearField();
+  void yearSteps();
 };
 
 void TestPeriodDialog::opening_data() {
@@ -361,6 +364,94 @@ void TestPeriodDialog::preparation() {
   QCOMPARE(app::rptpdEnd, QStringLiteral("202602"));
   QCOMPARE(app::rptpdstart, QStringLiteral("202602"));
   QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialBalance WHERE Period = '202602'")).toInt() > 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+void TestPeriodDialog::yearField_data() {
+  QTest::addColumn<QString>("year");
+  QTest::addColumn<bool>("valid");
+  QTest::newRow("1998") << "1998" << false;
+  QTest::newRow("1999") << "1999" << true;
+  QTest::newRow("20000") << "20000" << true;
+  QTest::newRow("20001") << "20001" << false;
+  QTest::newRow("empty") << "" << false;
+  QTest::newRow("ABC") << "ABC" << false;
+}
+
+// The year field's test, on leaving it and again on OK (a task without
+// action, 99, shows only the test).
+void TestPeriodDialog::yearField() {
+  QFETCH(QString, year);
+  QFETCH(bool, valid);
+  PeriodDialogFixture f;
+  if (!valid) f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    auto* field = test::find<QLineEdit>(w, QStringLiteral("txtYear"));
+    test::typeInto(field, year);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    QCOMPARE(field->hasFocus(), !valid);
+    if (!valid) {
+      // OK with the field left untouched since: the test runs again.
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    }
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  ledger::showYearDialog(99, 0, QString());
+  QCOMPARE(f.prompts.messages(), valid ? QStringList() : (QStringList{"Invalid Year!", "Invalid Year!"}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// OK with the year never visited posts nothing; forwarded balances of 2026
+// pass "2026", the year-end close of 2026 passes 2027 and closes 2026.
+void TestPeriodDialog::yearSteps() {
+  PeriodDialogFixture f;
+  f.c().Execute(QStringLiteral("UPDATE SYS SET RetainedEarning = (SELECT MIN(Code) FROM ACCTCODE WHERE Type = 'EQ' "
+                               "AND COALESCE(Mast_Dept, '') <> 'MAS')"));
+  app::ResetGlobalVariables();
+  // An expense of February, closed in its book.
+  const QString expense = f.c().Scalar(QStringLiteral("SELECT MIN(Code) FROM ACCTCODE WHERE Type = 'EX' AND "
+                                                      "COALESCE(Mast_Dept, '') <> 'MAS'")).toString();
+  const QString cash = f.c().Scalar(QStringLiteral("SELECT MIN(Code) FROM ACCTCODE WHERE Type = 'AS' AND "
+                                                   "COALESCE(Mast_Dept, '') <> 'MAS'")).toString();
+  f.c().Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Cancelled) "
+                               "VALUES ('Y1', ?, 'JV', '202602', 0)"), db::Params{QDate(2026, 2, 5)});
+  f.c().Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, Debit, Credit) VALUES "
+                               "('Y1', 1, '202602', ?, '', 250000, 0), ('Y1', 2, '202602', ?, '', 0, 250000)"),
+                db::Params{expense, cash});
+  f.c().Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202602"), QStringLiteral("JV")});
+  f.prompts.answer(forms::vbOK).answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    QCOMPARE(w->windowTitle(), QStringLiteral("Year End Closing"));
+    QCOMPARE(test::find<QLabel>(w, QStringLiteral("lblLabel3"))->text(), QStringLiteral("Enter Year to close."));
+    auto* ok = test::find<QPushButton>(w, QStringLiteral("cmdOption(0)"));
+    test::click(ok);  // the year never visited
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2026"));
+    test::click(ok);
+    test::click(ok);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  ledger::showYearDialog(23, 0, QString());
+  const QString question = QStringLiteral("Please run Financial Report Preparation for the last period of the year "
+                                          "first. If it has been done, do you wish to proceed with year end closing "
+                                          "procedure for the year 2026 ?");
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Invalid Year!", question, question, "Post successful! Press OK to continue."}));
+  QCOMPARE(f.prompts.seen()[1].title, QStringLiteral("Warning!"));
+  QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = 'YC' AND Period = '202612' "
+                                      "AND Batch = 'YC2026'")).toInt() > 0);
+  f.prompts.clear();
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    QCOMPARE(w->windowTitle(), QStringLiteral("Report Year"));
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2027"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  ledger::showYearDialog(22, 0, QString());
+  QCOMPARE(f.prompts.messages(), (QStringList{"Proceed with Posting Forwarded Balances for the Year 2027 ?",
+                                              "Post successful! Press OK to continue."}));
+  QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = 'FB' AND Period = '202701' "
+                                      "AND Batch = 'FB2027'")).toInt() > 0);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
