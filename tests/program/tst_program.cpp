@@ -40,7 +40,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     // The main window: its book buttons and File Maintenance entries.
     {"frmCDB", "disbursements/vouchers"},
     {"frmGL", "ledger"},
-    {"frmBuildEquity", "ledger"},
     {"frmBuildBank", "bank"},
     {"frmBuildBankDeposit", "bank"},
     {"frmDataImport", "hospital/upload"},

@@ -10,6 +10,7 @@ void register_ledger() {
   database::registerClosingProcedures();
   database::registerFinanceProcedures();
   database::registerYearProcedures();
+  database::registerEquityProcedures();
   schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
   schema::detail::appendLedgerBalanceSteps(steps.steps);
   schema::addSteps(std::move(steps));

@@ -12,6 +12,7 @@ namespace orv::database {
 void registerClosingProcedures();
 void registerFinanceProcedures();
 void registerYearProcedures();
+void registerEquityProcedures();
 }  // namespace orv::database
 
 namespace orv::schema::detail {

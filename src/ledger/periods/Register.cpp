@@ -4,6 +4,7 @@
 #include "ui/FormOpeners.h"
 #include "app/modBooks.h"
 #include "ledger/PeriodDialogs.h"
+#include "ledger/periods/frmBuildEquity.h"
 #include "ledger/periods/frmEntPeriod.h"
 #include "ledger/periods/frmRepYear.h"
 #include "platform/forms/Form.h"
@@ -36,6 +37,9 @@ void register_ledger_periods() {
   });
   app::registerFormOpener(QStringLiteral("frmEntPeriod"), [](QWidget*) {
     ledger::showPeriodDialog(app::FormOption, app::FormSubOption, QString());
+  });
+  app::registerFormOpener(QStringLiteral("frmBuildEquity"), [](QWidget* frame) {
+    forms::instance<ledger::periods::frmBuildEquity>().ShowModal(frame);
   });
   registerLedgerPeriodAction("frmAP.mnuInv7", 21);
   registerLedgerPeriodAction("frmAP.mnuGen0", 61);

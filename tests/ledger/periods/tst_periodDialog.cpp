@@ -456,4 +456,69 @@ void TestPeriodDialog::yearSteps() {
 }
 
 ORV_TEST_CLASS(TestPeriodDialog)
+
+// The equity set-up from File › "&Equity".
+class TestEquity : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_ledger_periods();
+  }
+  void editAndSave();
+};
+
+void TestEquity::editAndSave() {
+  PeriodDialogFixture f;
+  f.c().Execute(QStringLiteral("INSERT INTO EQUITY (ReportYear, CapitalStock, Authorized, Issued, Subscribed, Treasury) "
+                               "VALUES ('2025', 1000000, 9990000, 5000000, NULL, 0)"));
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
+  bool closed = false;
+  test::whenModal([&](QWidget* w) {
+    auto* year = test::find<QLineEdit>(w, QStringLiteral("txtReportYear"));
+    auto* edit = test::find<QPushButton>(w, QStringLiteral("cmdEdit"));
+    auto* save = test::find<QPushButton>(w, QStringLiteral("cmdSave"));
+    auto figure = [&](const char* name) { return test::find<QLineEdit>(w, QString::fromLatin1(name)); };
+    // Enter sends a Tab, which arrives with the next events.
+    auto enter = [](QLineEdit* field) {
+      test::pressEnter(field);
+      QApplication::processEvents();
+    };
+    QVERIFY(!test::find<QWidget>(w, QStringLiteral("fraInfo"))->isEnabled());
+    test::typeInto(year, QStringLiteral("ABC"));
+    test::click(edit);  // "Please enter a four-digit year."
+    QVERIFY(!test::find<QWidget>(w, QStringLiteral("fraInfo"))->isEnabled());
+    test::typeInto(year, QStringLiteral("2025"));
+    enter(year);
+    QCOMPARE(figure("txtCapitalStock")->text(), QStringLiteral("100"));
+    QCOMPARE(figure("txtSubscribed")->text(), QString());
+    test::typeInto(year, QStringLiteral("2026"));
+    enter(year);
+    QCOMPARE(figure("txtCapitalStock")->text(), QString());  // no row clears the figures
+    test::click(save);  // before Edit
+    test::click(edit);
+    test::typeInto(figure("txtCapitalStock"), QStringLiteral("1x"));
+    enter(figure("txtCapitalStock"));  // "Invalid entry."
+    QVERIFY(figure("txtCapitalStock")->hasFocus());
+    test::typeInto(figure("txtCapitalStock"), QStringLiteral("100"));
+    test::typeInto(figure("txtIssued"), QStringLiteral("500"));
+    test::typeInto(figure("txtTreasury"), QStringLiteral("600"));
+    test::click(save);  // refused: more treasury than issued
+    QVERIFY(w->isVisible());
+    test::typeInto(figure("txtTreasury"), QStringLiteral("50"));
+    test::click(save);
+    closed = !w->isVisible();
+  });
+  QVERIFY(ui::openForm(QStringLiteral("frmBuildEquity"), nullptr));
+  QVERIFY(closed);
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Please enter a four-digit year.", "Press Edit to change the figures first.", "Invalid entry.",
+                        "Saving unsuccessful. Treasury shares cannot exceed the issued shares.", "Saving successful."}));
+  QCOMPARE(test::queryRows(f.c(), {"SELECT ReportYear, CapitalStock, Authorized, Issued, Subscribed, Treasury FROM EQUITY "
+                                   "ORDER BY ReportYear"}),
+           (QStringList{"2025|1000000|9990000|5000000||0", "2026|1000000|0|5000000|0|500000"}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestEquity)
 #include "tst_periodDialog.moc"
