@@ -1,4 +1,7 @@
 #include <QRandomGenerator>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <QtTest>
 #include <map>
 
@@ -8,6 +11,7 @@
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "ledger/clsPeriod.h"
+#include "database/Periods.h"
 #include "ledger/data/LedgerBalances.h"
 #include "payables/VoucherSave.h"
 #include "platform/runtime/AppError.h"
@@ -519,4 +523,96 @@ void TestYearSteps::forwardCloseAndForwardAgain() {
 }
 
 ORV_TEST_CLASS(TestYearSteps)
+
+// Other users while a month closes: each on its own connection in its own
+// thread.
+class TestClosingRaces : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void clerkSavingWhileTheMonthCloses();
+  void twoClosingsAndAReopening();
+};
+
+// A clerk saves March batches in a loop, as every writer does (the
+// closed-month check inside its transaction), while March closes: each save
+// either committed before the closing read the month (its lines are in GL)
+// or is refused after it; none is saved and missing.
+void TestClosingRaces::clerkSavingWhileTheMonthCloses() {
+  ClosingFixture f;
+  std::atomic<int> saved{0};
+  QString refusal;
+  std::thread clerk([&] {
+    auto own = f.db.openAnother();
+    for (int n = 0; n < 20000; ++n) {
+      QThread::usleep(200);  // between two saves, as a clerk pauses; SQLite's writers take turns
+      try {
+        own->BeginTrans();
+        database::requireOpenMonth(*own, QStringLiteral("sp_Insert_JV"), QStringLiteral("JV"), QStringLiteral("202403"));
+        const QString batch = QStringLiteral("C%1").arg(n);
+        own->Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Cancelled) "
+                                    "VALUES (?, ?, 'JV', '202403', 0)"), db::Params{batch, QDate(2024, 3, 9)});
+        own->Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, Debit, Credit) VALUES "
+                                    "(?, 1, '202403', '5000', '', 10000, 0), (?, 2, '202403', '2000', '', 0, 10000)"),
+                     db::Params{batch, batch});
+        own->CommitTrans();
+        ++saved;
+      } catch (const AppError& e) {
+        try {
+          own->RollbackTrans();
+        } catch (...) {
+        }
+        refusal = e.description();
+        break;
+      }
+    }
+  });
+  while (saved < 5) QThread::msleep(1);
+  f.close(QStringLiteral("JV"), QStringLiteral("202403"));
+  clerk.join();
+  QCOMPARE(refusal, QStringLiteral("The JV book is closed for March 2024 (202403)."));
+  const int lines = f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM JVDT")).toInt();
+  QCOMPARE(lines, 2 * saved.load());
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = 'JV' AND Period = '202403'")).toInt(),
+           lines);
+  QVERIFY(database::checkLedger(f.c(), QStringLiteral("202403"), QStringLiteral("202403")).isEmpty());
+}
+
+// Two closings of one month at once leave one set of rows; a closing and a
+// reopening at once serialise, leaving the month wholly closed or wholly
+// open with sound balances.
+void TestClosingRaces::twoClosingsAndAReopening() {
+  ClosingFixture f;
+  for (int n = 0; n < 30; ++n)
+    f.doc(QStringLiteral("AP"), QStringLiteral("A%1").arg(n), QDate(2024, 3, 1 + n % 28),
+          {"5000:OPD:12:0", "1100::3:0", "2000::0:15"});
+  const int expected = 90;
+  for (const char* second : {"sp_PostAPtoGL", "sp_UnpostBook"}) {
+    std::mutex m;
+    QStringList failures;
+    auto run = [&](const char* procedure) {
+      auto own = f.db.openAnother();
+      try {
+        if (QLatin1String(procedure) == QLatin1String("sp_UnpostBook"))
+          own->Call(QString::fromLatin1(procedure), {QStringLiteral("202403"), QStringLiteral("AP")});
+        else
+          own->Call(QString::fromLatin1(procedure), {QStringLiteral("202403")});
+      } catch (const std::exception& e) {
+        std::lock_guard<std::mutex> lock(m);
+        failures << QString::fromUtf8(e.what());
+      }
+    };
+    std::thread a([&] { run("sp_PostAPtoGL"); });
+    std::thread b([&] { run(second); });
+    a.join();
+    b.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    const int rows = f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = 'AP'")).toInt();
+    QVERIFY2(rows == expected || (rows == 0 && QLatin1String(second) == QLatin1String("sp_UnpostBook")),
+             qPrintable(QString::number(rows)));
+    QVERIFY(database::checkLedger(f.c(), QStringLiteral("202403"), QStringLiteral("202403")).isEmpty());
+  }
+}
+
+ORV_TEST_CLASS(TestClosingRaces)
 #include "tst_closing.moc"
