@@ -14,6 +14,7 @@ void register_ledger() {
   schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
   schema::detail::appendLedgerBalanceSteps(steps.steps);
   schema::addSteps(std::move(steps));
+  database::demo::addFill(95, database::demo::fillLedger);
   database::UseList::contribute(QStringLiteral("account"), {
       {"Ledger balances", "GLBalance", "Code"},
       {"Parameters", "PARAMETERS", "ParamValue",

@@ -470,6 +470,8 @@ class TestEquity : public QObject {
 
 void TestEquity::editAndSave() {
   PeriodDialogFixture f;
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM EQUITY")).toInt(), 2);  // the demo's
+  f.c().Execute(QStringLiteral("DELETE FROM EQUITY"));
   f.c().Execute(QStringLiteral("INSERT INTO EQUITY (ReportYear, CapitalStock, Authorized, Issued, Subscribed, Treasury) "
                                "VALUES ('2025', 1000000, 9990000, 5000000, NULL, 0)"));
   f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
