@@ -107,7 +107,11 @@ namespace orv::app {
   X(NotedBy, "NOTEDBY", "", Kept)                                                              \
   X(NotedByPosition, "NOTEDBYPOSITION", "", Kept)                                              \
   X(VerifiedByPosition, "VERIFIEDBYPOSITION", "", Kept)                                        \
-  X(ApprovedByPosition, "APPROVEDBYPOSITION", "", Kept)
+  X(ApprovedByPosition, "APPROVEDBYPOSITION", "", Kept)                                          \
+  X(EquityIssuedCode, "EQUITYISSUEDCODE", "", Reset)                                           \
+  X(EquitySubscribedCode, "EQUITYSUBSCRIBEDCODE", "", Reset)                                   \
+  X(EquityReceivableCode, "EQUITYRECEIVABLECODE", "", Reset)                                   \
+  X(EquityTreasuryCode, "EQUITYTREASURYCODE", "", Reset)
 
 #define ORV_NUMBER_PARAMETERS(X)                                  \
   X(ReportAPDetailedPages, "REPORTAPDETAILEDPAGES", 1, Reset)     \

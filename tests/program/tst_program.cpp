@@ -45,7 +45,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     // The main window: its book buttons and File Maintenance entries.
     {"frmCDB", "disbursements/vouchers"},
     {"frmGL", "ledger"},
-    {"frmBuildEquity", "ledger"},
     {"frmDataImport", "hospital/upload"},
     {"frmBuildPCFundings", "hospital/links"},
     {"frmBuildPayroll", "hospital/links"},
@@ -64,8 +63,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmBuildFixedAssetMajorCategory", "links/inventory"},
     // The AP window: the month's closing, current period and the period
     // reports go through the ledger's period dialogs.
-    {"frmAP.mnuInv7", "ledger"},
-    {"frmAP.mnuGen0", "ledger"},
     {"frmAP.mnuRegister2", "ledger"},
     {"frmAP.mnuRep1", "ledger"},
     {"frmAP.mnuRep2", "ledger"},
@@ -105,7 +102,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmVouchersPayableBegin", "payables/other"},
     // The journal books' window.
     {"frmAPVRange", "payables/processing"},
-    {"frmEntPeriod", "ledger"},
     {"frmDepositBatch", "hospital/upload"},
 };
 

@@ -1,0 +1,27 @@
+// The registration of the ledger's data: the closings, the balances by
+// period, the preparation of the financial reports and the year's steps.
+#include "ledger/data/LedgerData.h"
+
+#include "database/InUse.h"
+
+namespace orv::data {
+
+void register_ledger() {
+  database::registerClosingProcedures();
+  database::registerFinanceProcedures();
+  database::registerYearProcedures();
+  database::registerEquityProcedures();
+  schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
+  schema::detail::appendLedgerBalanceSteps(steps.steps);
+  schema::addSteps(std::move(steps));
+  database::demo::addFill(95, database::demo::fillLedger);
+  database::UseList::contribute(QStringLiteral("account"), {
+      {"Ledger balances", "GLBalance", "Code"},
+      {"Parameters", "PARAMETERS", "ParamValue",
+       "Code IN ('EQUITYISSUEDCODE', 'EQUITYSUBSCRIBEDCODE', 'EQUITYRECEIVABLECODE', 'EQUITYTREASURYCODE')"},
+  });
+  database::UseList::contribute(QStringLiteral("cost center"), {{"ledger balances", "GLBalance", "Dept"}});
+  database::UseList::contribute(QStringLiteral("period"), {{"ledger balances", "GLBalance", "Period"}});
+}
+
+}  // namespace orv::data

@@ -1,0 +1,24 @@
+#pragma once
+// What the ledger's data library declares for its own files: the functions
+// its registration (LedgerData.cpp) adds to the program's.
+#include <QDate>
+
+#include "database/Demo.h"
+#include "database/ProcedureSupport.h"
+#include "database/Schema.h"
+#include "platform/db/Connection.h"
+
+namespace orv::database {
+void registerClosingProcedures();
+void registerFinanceProcedures();
+void registerYearProcedures();
+void registerEquityProcedures();
+}  // namespace orv::database
+
+namespace orv::schema::detail {
+void appendLedgerBalanceSteps(QList<Step>& steps);
+}  // namespace orv::schema::detail
+
+namespace orv::database::demo {
+void fillLedger(db::Connection& c, const QDate& today);
+}  // namespace orv::database::demo

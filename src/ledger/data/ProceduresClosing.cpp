@@ -1,0 +1,274 @@
+// The month closings into GL, the reopening of a book's month, the posting of
+// a month's beginning balances, and the trial balance read from the balances.
+//
+// Rules:
+// - A closing replaces the whole book-month in GL: the lines of the month's
+//   live documents (cancelled ones are out, whatever Posted says), one GL row
+//   each, or a single zero row when the book has no line in the month, so
+//   that an empty month counts as closed too. A re-run gives the same rows.
+// - Proofs before commit: every line with an amount names a posting account
+//   on file, every document balances, the rows written balance, and the
+//   ledger still balances through the month. A failed proof refuses the
+//   whole closing and leaves GL as it was.
+// - The month lock keeps a clerk's save and the closing apart: a save either
+//   commits before the closing reads the month or is refused after it.
+#include "books/journal/data/BegBalances.h"
+#include "database/Periods.h"
+#include "ledger/data/LedgerBalances.h"
+#include "ledger/data/LedgerData.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/Currency.h"
+
+namespace orv::database {
+namespace {
+
+using db::arg;
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+// Where a book's lines come from.
+struct ClosingSource {
+  const char* book;
+  const char* header;
+  const char* lines;
+  const char* key;       // the document number, in both tables
+  const char* date;      // the header's document date
+  const char* docType;   // an expression over h
+  const char* subCode;   // an expression over h and d
+};
+
+constexpr ClosingSource kClosingSources[] = {
+    {"AP", "AP", "APDT", "Voucher", "VoucherDate", "'AP'", "h.VendorID"},
+    {"CD", "CDB", "CDBDT", "CVNo", "CVDate", "'CD'", "h.VendorID"},
+    {"AR", "AR", "ARDT", "Batch", "BatchDate", "h.BatchType", "d.SubCode"},
+    {"CR", "CRB", "CRBDT", "Batch", "BatchDate", "h.BatchType", "d.SubCode"},
+    {"JV", "JV", "JVDT", "Batch", "BatchDate", "h.BatchType", "d.SubCode"},
+};
+
+const ClosingSource* closingSourceOf(const QString& book) {
+  for (const ClosingSource& s : kClosingSources)
+    if (book.compare(QLatin1String(s.book), Qt::CaseInsensitive) == 0) return &s;
+  return nullptr;
+}
+
+QVariant closingUser(const QVariantList& args, int i) {
+  const QString user = codeArg(args, i);
+  return user.isEmpty() ? QVariant() : QVariant(user);
+}
+
+// C-a: six digits, a month, and a row of PERIODS.
+QString closingPeriod(Connection& c, const char* procedure, const QVariant& v) {
+  const QString period = v.toString().trimmed();
+  if (!isValidPeriod(period) ||
+      !c.Scalar(QStringLiteral("SELECT 1 FROM PERIODS WHERE Period = ?"), Params{period}).isValid())
+    refuse(procedure, invalidPeriodMessage(period));
+  return period;
+}
+
+QString closingAmount(qint64 raw) { return Currency::fromRaw(raw).format(QStringLiteral("#,##0.00")); }
+
+// The proofs of a slice just written, before the balances take it.
+void proveLedgerSlice(Connection& c, const char* procedure, const QString& batchType, const QString& period,
+                      const QString& docWord) {
+  const Recordset bad = c.OpenRecordset(
+      QStringLiteral("SELECT g.Batch, g.SeqNo, g.Code, a.Code AS Known, COALESCE(a.Mast_Dept, '') AS Mast "
+                     "FROM GL g LEFT JOIN ACCTCODE a ON a.Code = g.Code "
+                     "WHERE g.BatchType = ? AND g.Period = ? AND (g.Debit <> 0 OR g.Credit <> 0) "
+                     "AND (g.Code = '' OR a.Code IS NULL OR UPPER(COALESCE(a.Mast_Dept, '')) = 'MAS') "
+                     "ORDER BY g.Batch, g.SeqNo"),
+      Params{batchType, period});
+  if (!bad.Eof()) {
+    const QString doc = bad.Text(QStringLiteral("Batch")), code = bad.Text(QStringLiteral("Code"));
+    if (code.isEmpty())
+      refuse(procedure, QStringLiteral("%1 %2 line %3 has an amount and no account.")
+                            .arg(docWord, doc, bad.Text(QStringLiteral("SeqNo"))));
+    if (bad.IsNull(QStringLiteral("Known")))
+      refuse(procedure, QStringLiteral("%1 %2: account %3 is not on file.").arg(docWord, doc, code));
+    refuse(procedure, QStringLiteral("%1 %2: account %3 is a master account.").arg(docWord, doc, code));
+  }
+  const Recordset unbalanced = c.OpenRecordset(
+      QStringLiteral("SELECT Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL WHERE BatchType = ? AND Period = ? "
+                     "GROUP BY Batch HAVING SUM(Debit) <> SUM(Credit) ORDER BY Batch"),
+      Params{batchType, period});
+  if (!unbalanced.Eof())
+    refuse(procedure, QStringLiteral("%1 %2 does not balance (Dr %3, Cr %4).")
+                          .arg(docWord, unbalanced.Text(QStringLiteral("Batch")),
+                               closingAmount(unbalanced.Int(QStringLiteral("D"))),
+                               closingAmount(unbalanced.Int(QStringLiteral("C")))));
+  const qint64 total = c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM GL "
+                                               "WHERE BatchType = ? AND Period = ?"),
+                                Params{batchType, period})
+                           .toLongLong();
+  if (total != 0)
+    refuse(procedure, QStringLiteral("The rows posted for %1 do not balance (difference %2).")
+                          .arg(period, closingAmount(total)));
+}
+
+// After the balances took the slice: the ledger still balances through the
+// month and at its end.
+void proveLedgerStillBalances(Connection& c, const char* procedure, const QString& period) {
+  const QString last = c.Scalar(QStringLiteral("SELECT MAX(Period) FROM GLBalance")).toString();
+  for (const QString& p : {period, last}) {
+    if (p.isEmpty()) continue;
+    const qint64 diff = ledgerDifferenceThrough(c, p);
+    if (diff != 0)
+      refuse(procedure, QStringLiteral("The ledger does not balance through %1 (difference %2).")
+                            .arg(p, Currency::fromRaw(diff).toString()));
+  }
+}
+
+void closeBookMonth(Connection& c, const char* procedure, const ClosingSource& s, const QString& period,
+                    const QVariant& user) {
+  const QString book = QString::fromLatin1(s.book);
+  lockMonthForClosing(c, book, period);
+  lockLedger(c);
+  removeLedgerSlice(c, book, period);
+  const int rows = c.Execute(
+      QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, DocType, DocDate, SeqNo, Code, Dept, SubCode, "
+                     "Description, Debit, Credit, PostedBy, PostedDate) "
+                     "SELECT ?, ?, h.%1, %2, h.%3, d.SeqNo, COALESCE(d.Code, ''), COALESCE(d.Dept, ''), %4, "
+                     "d.Description, d.Debit, d.Credit, ?, %5 FROM %6 h JOIN %7 d ON d.%1 = h.%1 "
+                     "WHERE h.Period = ? AND COALESCE(h.Cancelled, 0) = 0 ORDER BY h.%1, d.SeqNo")
+          .arg(QLatin1String(s.key), QLatin1String(s.docType), QLatin1String(s.date), QLatin1String(s.subCode),
+               c.dialect().now(), QLatin1String(s.header), QLatin1String(s.lines)),
+      Params{period, book, user, period});
+  if (rows <= 0)
+    c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, SeqNo, Code, Dept, Description, Debit, "
+                             "Credit, PostedBy, PostedDate) VALUES (?, ?, '', 0, '', '', 'MONTH CLOSED', 0, 0, ?, %1)")
+                  .arg(c.dialect().now()),
+              Params{period, book, user});
+  proveLedgerSlice(c, procedure, book, period, book == QLatin1String("AP") ? QStringLiteral("Voucher")
+                                               : book == QLatin1String("CD") ? QStringLiteral("Check voucher")
+                                                                             : QStringLiteral("Batch"));
+  addLedgerSlice(c, book, period);
+  proveLedgerStillBalances(c, procedure, period);
+}
+
+// sp_PostAPtoGL(period[, user]): closes the AP month.
+Recordset spPostAPtoGL(Connection& c, const QVariantList& args) {
+  const char* self = "sp_PostAPtoGL";
+  closeBookMonth(c, self, *closingSourceOf(QStringLiteral("AP")), closingPeriod(c, self, arg(args, 0)),
+                 closingUser(args, 1));
+  return {};
+}
+
+// sp_PostCDBtoGL(period[, user]): closes the CD month. A live check voucher
+// whose live checks differ from its amount would not match the check
+// register, and is refused.
+Recordset spPostCDBtoGL(Connection& c, const QVariantList& args) {
+  const char* self = "sp_PostCDBtoGL";
+  const QString period = closingPeriod(c, self, arg(args, 0));
+  const Recordset off = c.OpenRecordset(
+      QStringLiteral("SELECT h.CVNo, h.CVAmt, SUM(k.Amount) AS Checks FROM CDB h JOIN CHECKS k ON k.CVNo = h.CVNo "
+                     "AND COALESCE(k.Cancelled, 0) = 0 WHERE h.Period = ? AND COALESCE(h.Cancelled, 0) = 0 "
+                     "GROUP BY h.CVNo, h.CVAmt HAVING SUM(k.Amount) <> h.CVAmt ORDER BY h.CVNo"),
+      Params{period});
+  if (!off.Eof())
+    refuse(self, QStringLiteral("The checks of check voucher %1 (%2) differ from its amount (%3).")
+                     .arg(off.Text(QStringLiteral("CVNo")), closingAmount(off.Int(QStringLiteral("Checks"))),
+                          closingAmount(off.Int(QStringLiteral("CVAmt")))));
+  closeBookMonth(c, self, *closingSourceOf(QStringLiteral("CD")), period, closingUser(args, 1));
+  return {};
+}
+
+// sp_PostGLtoGL(period, book[, user]): closes the AR, CR or JV month.
+Recordset spPostGLtoGL(Connection& c, const QVariantList& args) {
+  const char* self = "sp_PostGLtoGL";
+  const QString period = closingPeriod(c, self, arg(args, 0));
+  const QString book = codeArg(args, 1).toUpper();
+  if (book != QLatin1String("AR") && book != QLatin1String("CR") && book != QLatin1String("JV"))
+    refuse(self, QStringLiteral("Use the closing of the AP or CD book."));
+  closeBookMonth(c, self, *closingSourceOf(book), period, closingUser(args, 2));
+  return {};
+}
+
+// sp_UnpostBook(period, book): removes every GL row of the book's month, so
+// that the month is open again. An open month is left as it is.
+Recordset spUnpostBook(Connection& c, const QVariantList& args) {
+  const char* self = "sp_UnpostBook";
+  const QString period = codeArg(args, 0);
+  if (!isValidPeriod(period)) refuse(self, invalidPeriodMessage(period));
+  const ClosingSource* s = closingSourceOf(codeArg(args, 1));
+  if (!s) refuse(self, QStringLiteral("Enter the book to open: AP, CD, AR, CR or JV."));
+  const QString book = QString::fromLatin1(s->book);
+  lockMonthForClosing(c, book, period);
+  lockLedger(c);
+  removeLedgerSlice(c, book, period);
+  proveLedgerStillBalances(c, self, period);
+  return {};
+}
+
+// sp_PostBegBaltoGL(period[, user]): the month's beginning balances of every
+// book (BEGBALDT) as GL rows of BatchType 'BB', replacing the month's earlier
+// ones. 'BB' is no book, so no month closes.
+Recordset spPostBegBaltoGL(Connection& c, const QVariantList& args) {
+  const char* self = "sp_PostBegBaltoGL";
+  const QString period = closingPeriod(c, self, arg(args, 0));
+  const QString bb = QStringLiteral("BB");
+  lockLedger(c);
+  QStringList books;
+  for (Recordset r = c.OpenRecordset(
+           QStringLiteral("SELECT DISTINCT BatchType FROM BEGBALDT WHERE Period = ? ORDER BY BatchType"),
+           Params{period});
+       !r.Eof(); r.MoveNext())
+    books << r.Text(QStringLiteral("BatchType"));
+  for (const QString& book : books) {
+    lockBegBalancePeriod(c, book, period);
+    if (!storedPeriodTotals(c, book, period).balanced())
+      refuse(self, QStringLiteral("Beginning balances of %1 %2 do not balance.").arg(book, period));
+  }
+  removeLedgerSlice(c, bb, period);
+  c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, DocType, SeqNo, Code, Dept, Description, "
+                           "Debit, Credit, PostedBy, PostedDate) "
+                           "SELECT ?, ?, ?, BatchType, ROW_NUMBER() OVER (ORDER BY BatchType, Acct, Dept), Acct, "
+                           "COALESCE(Dept, ''), 'BEGINNING BALANCE', Debit, Credit, ?, %1 FROM BEGBALDT "
+                           "WHERE Period = ? AND (Debit <> 0 OR Credit <> 0)")
+                .arg(c.dialect().now()),
+            Params{period, bb, bb + period, closingUser(args, 1), period});
+  proveLedgerSlice(c, self, bb, period, QStringLiteral("Beginning balances"));
+  addLedgerSlice(c, bb, period);
+  proveLedgerStillBalances(c, self, period);
+  return {};
+}
+
+// sp_TrialBalance(period1[, period2]) → Code, Dept, Description, GLGroup,
+// Type, Debit, Credit, Balance: with one period the fiscal year through that
+// month (the forwarded balances included), with two the months from the
+// first to the second; one row per account and department with a movement,
+// read from the balances (two months' difference), never from GL's lines.
+Recordset spTrialBalance(Connection& c, const QVariantList& args) {
+  const char* self = "sp_TrialBalance";
+  const QString p1 = codeArg(args, 0), p2 = codeArg(args, 1);
+  if (!isValidPeriod(p1)) refuse(self, invalidPeriodMessage(p1));
+  if (!p2.isEmpty() && !isValidPeriod(p2)) refuse(self, invalidPeriodMessage(p2));
+  const QString from = p2.isEmpty() ? fiscalYearStart(c, p1) : p1;
+  const QString to = p2.isEmpty() ? p1 : p2;
+  const QString first = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GLBalance")).toString();
+  const QString last = c.Scalar(QStringLiteral("SELECT MAX(Period) FROM GLBalance")).toString();
+  // The balances are those of the latest month on or before each end.
+  auto at = [&](const QString& p) { return first.isEmpty() || p < first ? QString() : (p > last ? last : p); };
+  const QString hi = at(to), lo = at(previousPeriod(from));
+  return c.OpenRecordset(
+      QStringLiteral(
+          "SELECT x.Code AS Code, x.Dept AS Dept, COALESCE(a.Description, '') AS Description, "
+          "COALESCE(a.GLGroup, '') AS GLGroup, COALESCE(a.Type, '') AS Type, x.Debit AS Debit, x.Credit AS Credit, "
+          "x.Debit - x.Credit AS Balance FROM (SELECT Code, Dept, SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM ("
+          "SELECT Code, Dept, Debit, Credit FROM GLBalance WHERE Period = ? "
+          "UNION ALL SELECT Code, Dept, -Debit, -Credit FROM GLBalance WHERE Period = ?) y GROUP BY Code, Dept) x "
+          "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 ORDER BY x.Code, x.Dept"),
+      Params{hi, lo});
+}
+
+}  // namespace
+
+void registerClosingProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_PostAPtoGL"), spPostAPtoGL);
+  db::ProcedureRegistry::add(QStringLiteral("sp_PostCDBtoGL"), spPostCDBtoGL);
+  db::ProcedureRegistry::add(QStringLiteral("sp_PostGLtoGL"), spPostGLtoGL);
+  db::ProcedureRegistry::add(QStringLiteral("sp_UnpostBook"), spUnpostBook);
+  db::ProcedureRegistry::add(QStringLiteral("sp_PostBegBaltoGL"), spPostBegBaltoGL);
+  db::ProcedureRegistry::add(QStringLiteral("sp_TrialBalance"), spTrialBalance);
+}
+
+}  // namespace orv::database

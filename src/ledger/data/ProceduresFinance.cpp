@@ -1,0 +1,169 @@
+// The preparation of the financial reports and the balance-sheet figures
+// read from it.
+//
+// Rules:
+// - The prepared month's rows of FinancialBalance are replaced as a whole:
+//   one per account and department with a figure, debit-positive. The
+//   opening is the fiscal year's forwarded rows (FB); the year to date runs
+//   from the year's first month through the month (beginning balances and
+//   the year-end close included, the forwarded rows not); the closing
+//   balance is the opening plus the year to date. Everything is read from
+//   the balances by period, never from GL's lines (save the small FB slice).
+// - A ledger that does not balance through the month is refused.
+#include "ledger/data/LedgerBalances.h"
+#include "ledger/data/LedgerData.h"
+#include "database/Periods.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/Currency.h"
+
+namespace orv::database {
+namespace {
+
+using db::arg;
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+// The balances' month for a period: the latest on or before it; "" before the ledger.
+QString financeBalanceMonth(Connection& c, const QString& period) {
+  const QString first = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GLBalance")).toString();
+  const QString last = c.Scalar(QStringLiteral("SELECT MAX(Period) FROM GLBalance")).toString();
+  if (first.isEmpty() || period < first) return QString();
+  return period > last ? last : period;
+}
+
+QString financePeriodArg(const char* procedure, const QVariantList& args, int i) {
+  const QString period = codeArg(args, i);
+  if (!isValidPeriod(period)) refuse(procedure, invalidPeriodMessage(period));
+  return period;
+}
+
+// A setting of PARAMETERS: the client's row over the all-clients row.
+QString financeParameter(Connection& c, const QString& code) {
+  return c.Scalar(QStringLiteral("SELECT p.ParamValue FROM PARAMETERS p, SYS s WHERE p.Code = ? AND "
+                                 "(p.Client = s.Client OR COALESCE(p.Client, '') = '') "
+                                 "ORDER BY CASE WHEN COALESCE(p.Client, '') = '' THEN 1 ELSE 0 END"),
+                  Params{code})
+      .toString()
+      .trimmed();
+}
+
+// Σ debit − credit by account type through the month, for its fiscal year
+// (the forwarded balances included).
+Recordset financeTotalsByType(Connection& c, const QString& period) {
+  const QString hi = financeBalanceMonth(c, period);
+  const QString lo = financeBalanceMonth(c, previousPeriod(fiscalYearStart(c, period)));
+  return c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(a.Type, '') AS Type, SUM(y.Amount) AS Amount FROM ("
+                     "SELECT Code, Debit - Credit AS Amount FROM GLBalance WHERE Period = ? "
+                     "UNION ALL SELECT Code, Credit - Debit FROM GLBalance WHERE Period = ?) y "
+                     "LEFT JOIN ACCTCODE a ON a.Code = y.Code GROUP BY COALESCE(a.Type, '') ORDER BY 1"),
+      Params{hi, lo});
+}
+
+// sp_PrepareFinance(month): the month's figures for the statements.
+Recordset spPrepareFinance(Connection& c, const QVariantList& args) {
+  const char* self = "sp_PrepareFinance";
+  const QString month = financePeriodArg(self, args, 0);
+  const QString start = fiscalYearStart(c, month);
+  const QString hi = financeBalanceMonth(c, month), lo = financeBalanceMonth(c, previousPeriod(start));
+  lockLedger(c);
+  const qint64 diff = c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM GLBalance "
+                                              "WHERE Period = ?"),
+                               Params{hi})
+                          .toLongLong();
+  if (diff != 0)
+    refuse(self, QStringLiteral("The ledger does not balance through %1 (difference %2).")
+                     .arg(month, Currency::fromRaw(diff).toString()));
+  c.Execute(QStringLiteral("DELETE FROM FinancialBalance WHERE Period = ?"), Params{month});
+  c.Execute(
+      QStringLiteral(
+          "INSERT INTO FinancialBalance (Period, Code, Dept, GLGroup, OpeningBalance, MonthDebit, MonthCredit, "
+          "YTDDebit, YTDCredit, ClosingBalance) "
+          "SELECT ?, x.Code, x.Dept, a.GLGroup, x.Op, x.MD, x.MC, x.YD, x.YC, x.Op + x.YD - x.YC FROM ("
+          "SELECT Code, Dept, SUM(op) AS Op, SUM(md) AS MD, SUM(mc) AS MC, SUM(yd) AS YD, SUM(yc) AS YC FROM ("
+          "SELECT Code, Dept, 0 AS op, CASE WHEN Period = ? THEN MonthDebit ELSE 0 END AS md, "
+          "CASE WHEN Period = ? THEN MonthCredit ELSE 0 END AS mc, Debit AS yd, Credit AS yc "
+          "FROM GLBalance WHERE Period = ? "
+          "UNION ALL SELECT Code, Dept, 0, 0, 0, -Debit, -Credit FROM GLBalance WHERE Period = ? "
+          "UNION ALL SELECT Code, Dept, Debit - Credit, 0, 0, -Debit, -Credit FROM GL "
+          "WHERE BatchType = 'FB' AND Period = ? AND Code <> '') y GROUP BY Code, Dept) x "
+          "LEFT JOIN ACCTCODE a ON a.Code = x.Code "
+          "WHERE x.Op <> 0 OR x.MD <> 0 OR x.MC <> 0 OR x.YD <> 0 OR x.YC <> 0"),
+      Params{month, month, month, hi, lo, start});
+  return {};
+}
+
+// sp_BSTotals() → Type, Amount: the prepared reporting period's closing
+// balances by account type.
+Recordset spBSTotals(Connection& c, const QVariantList&) {
+  return c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(a.Type, '') AS Type, SUM(f.ClosingBalance) AS Amount FROM FinancialBalance f "
+                     "LEFT JOIN ACCTCODE a ON a.Code = f.Code WHERE f.Period = (SELECT rptpdEnd FROM SYS) "
+                     "GROUP BY COALESCE(a.Type, '') ORDER BY 1"));
+}
+
+// sp_BSLYTotals(period) → Type, Amount: the same at the end of that month,
+// from the balances.
+Recordset spBSLYTotals(Connection& c, const QVariantList& args) {
+  return financeTotalsByType(c, financePeriodArg("sp_BSLYTotals", args, 0));
+}
+
+// sp_BS_TORBA(section): one row of the balance sheet's equity figures, zeros
+// where nothing is on file. "3": the equity accounts named by the settings
+// (credit-positive) and retained earnings; "4": the reporting year's EQUITY
+// row with the issued and subscribed shares of the year before; "5": the
+// liabilities (credit-positive).
+Recordset spBSTORBA(Connection& c, const QVariantList& args) {
+  const char* self = "sp_BS_TORBA";
+  const QString section = codeArg(args, 0);
+  const QString period = c.Scalar(QStringLiteral("SELECT rptpdEnd FROM SYS")).toString().trimmed();
+  auto creditOf = [&](const QString& code) {
+    if (code.isEmpty()) return qint64(0);
+    return c.Scalar(QStringLiteral("SELECT COALESCE(-SUM(ClosingBalance), 0) FROM FinancialBalance "
+                                   "WHERE Period = ? AND Code = ?"),
+                    Params{period, code})
+        .toLongLong();
+  };
+  auto money = [](qint64 raw) { return Params::money(Currency::fromRaw(raw)); };
+  if (section == QLatin1String("3")) {
+    const QString retained = c.Scalar(QStringLiteral("SELECT RetainedEarning FROM SYS")).toString().trimmed();
+    return c.OpenRecordset(
+        QStringLiteral("SELECT ? AS IssuedAmount, ? AS SubscribedAmount, ? AS ReceivableAmount, ? AS TreasuryAmount, "
+                       "? AS RetainedAmount"),
+        Params{money(creditOf(financeParameter(c, QStringLiteral("EQUITYISSUEDCODE")))),
+               money(creditOf(financeParameter(c, QStringLiteral("EQUITYSUBSCRIBEDCODE")))),
+               money(creditOf(financeParameter(c, QStringLiteral("EQUITYRECEIVABLECODE")))),
+               money(creditOf(financeParameter(c, QStringLiteral("EQUITYTREASURYCODE")))), money(creditOf(retained))});
+  }
+  if (section == QLatin1String("4")) {
+    const QString year = period.left(4);
+    const QString before = QString::number(year.toInt() - 1);
+    return c.OpenRecordset(
+        QStringLiteral(
+            "SELECT COALESCE(e.CapitalStock, 0) AS CapitalStock, COALESCE(e.Authorized, 0) AS Authorized, "
+            "COALESCE(e.Issued, 0) AS Issued, COALESCE(e.Subscribed, 0) AS Subscribed, "
+            "COALESCE(e.Treasury, 0) AS Treasury, COALESCE(l.Issued, 0) AS IssuedLY, "
+            "COALESCE(l.Subscribed, 0) AS SubscribedLY FROM SYS s LEFT JOIN EQUITY e ON e.ReportYear = ? "
+            "LEFT JOIN EQUITY l ON l.ReportYear = ?"),
+        Params{year, before});
+  }
+  if (section == QLatin1String("5")) {
+    return c.OpenRecordset(
+        QStringLiteral("SELECT COALESCE(-SUM(f.ClosingBalance), 0) AS Liabilities FROM FinancialBalance f "
+                       "JOIN ACCTCODE a ON a.Code = f.Code WHERE f.Period = ? AND a.Type = 'LI'"),
+        Params{period});
+  }
+  refuse(self, QStringLiteral("Section %1 is not one of 3, 4 and 5.").arg(quoted(section)));
+}
+
+}  // namespace
+
+void registerFinanceProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_PrepareFinance"), spPrepareFinance);
+  db::ProcedureRegistry::add(QStringLiteral("sp_BSTotals"), spBSTotals);
+  db::ProcedureRegistry::add(QStringLiteral("sp_BSLYTotals"), spBSLYTotals);
+  db::ProcedureRegistry::add(QStringLiteral("sp_BS_TORBA"), spBSTORBA);
+}
+
+}  // namespace orv::database

@@ -1,0 +1,526 @@
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "FormDriver.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "app/clsParameters.h"
+#include "app/modBooks.h"
+#include "app/module1.h"
+#include "ledger/PeriodDialogs.h"
+#include "ledger/periods/Register.h"
+#include "platform/runtime/Clock.h"
+#include "ui/BookContext.h"
+#include "ui/FormOpeners.h"
+
+using namespace orv;
+
+namespace {
+
+// The demo hospital as the program's connection, its month March 2026, with
+// distinct current periods so that each start month shows whose it is.
+struct PeriodDialogFixture {
+  test::TestDatabase db{test::TestDatabase::Demo};
+  test::ScriptedPrompts prompts;
+  test::ScriptedPrompts::Scope scope{prompts};
+
+  PeriodDialogFixture() {
+    runtime::setToday(QDate(2026, 3, 15));
+    db::setDBConnection(&db.conn());
+    db.conn().Execute(QStringLiteral("UPDATE SYS SET APPeriod = '202602', CDBPeriod = '202601', GLPeriod = '202512', "
+                                     "rptpdStart = '202511', rptpdEnd = '202511'"));
+    app::ResetGlobalVariables();
+    app::Parameters().LoadParameters();
+    app::UserCode = QStringLiteral("E0002");
+    app::SelectedPeriod.clear();
+  }
+  ~PeriodDialogFixture() {
+    runtime::setToday(std::nullopt);
+    db::setDBConnection(nullptr);
+  }
+  db::Connection& c() { return db.conn(); }
+  QString sys(const char* column) {
+    return c().Scalar(QStringLiteral("SELECT %1 FROM SYS").arg(QLatin1String(column))).toString();
+  }
+  int glRows(const char* book, const char* period) {
+    return c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = ? AND Period = ?"),
+                      db::Params{QString::fromLatin1(book), QString::fromLatin1(period)})
+        .toInt();
+  }
+};
+
+QString visibleFields(QWidget* w) {
+  QStringList out;
+  for (const char* name : {"txtEntity", "cmdEntity", "txtPage", "chkForThePeriod", "optTrade(0)"})
+    if (test::find<QWidget>(w, QString::fromLatin1(name))->isVisibleTo(w)) out << QString::fromLatin1(name);
+  return out.join(u' ');
+}
+
+void pickMonth(QWidget* w, const QDate& month) {
+  auto* picker = test::find<QDateEdit>(w, QStringLiteral("dtpPeriod"));
+  picker->setFocus();
+  picker->setDate(month);
+}
+
+}  // namespace
+
+class TestPeriodDialog : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_ledger_periods();
+  }
+  void opening_data();
+  void opening();
+  void cancelAfterMovingThePicker();
+  void closingTheAPMonth();
+  void journalBookClosingAndReopening();
+  void reopenRefusesBadBooks();
+  void currentPeriodChangesOneBook();
+  void failedStepKeepsTheDialogOpen();
+  void optionWithoutActionStoresTheMonth();
+  void preparation();
+  void yearField_data();
+  void yearField();
+  void yearSteps();
+};
+
+void TestPeriodDialog::opening_data() {
+  QTest::addColumn<int>("option");
+  QTest::addColumn<int>("sub");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("compare");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QDate>("month");
+  QTest::addColumn<QString>("fields");
+  QTest::addColumn<QString>("entityLabel");
+  QTest::addColumn<int>("pages");  // the AP and CD detailed books' page counts
+  const QDate ap(2026, 2, 1), cd(2026, 1, 1), gl(2025, 12, 1), rpt(2025, 11, 1), today(2026, 3, 15);
+  const QString period = QStringLiteral("Period Selection");
+  QTest::newRow("21 AP close") << 21 << 0 << "" << "0" << period << ap << "" << "Department :" << 5;
+  QTest::newRow("61 AP period") << 61 << 0 << "" << "0" << period << ap << "" << "Department :" << 5;
+  QTest::newRow("22 CD close") << 22 << 0 << "" << "0" << period << cd << "" << "Department :" << 5;
+  QTest::newRow("3 journal close") << 3 << 0 << "" << "0" << period << gl << "" << "Department :" << 5;
+  QTest::newRow("100 preparation") << 100 << 0 << "" << "0" << period << gl << "" << "Department :" << 5;
+  QTest::newRow("6 title ignored") << 6 << 0 << "Acct Group Schedules" << "0" << period << rpt
+                                   << "txtEntity cmdEntity" << "Acct Group" << 5;
+  QTest::newRow("11 title") << 11 << 1 << "Trial Balance Report" << "0" << "Trial Balance Report" << rpt << ""
+                            << "Department :" << 5;
+  QTest::newRow("12 month before") << 12 << 2 << "Comparative" << "0" << "Comparative" << QDate(2025, 10, 1)
+                                   << "txtEntity cmdEntity" << "Department :" << 5;
+  QTest::newRow("13 last year") << 13 << 0 << "Comparative" << "1" << "Comparative" << QDate(2024, 11, 1) << ""
+                                << "Department :" << 5;
+  QTest::newRow("52 book") << 52 << 0 << "" << "0" << period << gl << "txtEntity" << "Book " << 5;
+  QTest::newRow("8/2 trade") << 8 << 2 << "" << "0" << period << ap << "optTrade(0)" << "Department :" << 5;
+  QTest::newRow("8/4 payee") << 8 << 4 << "" << "0" << period << ap << "txtEntity cmdEntity chkForThePeriod"
+                             << "VendorID   :" << 5;
+  QTest::newRow("90 one page") << 90 << 0 << "" << "0" << period << cd << "txtPage" << "Page No.(1-1):" << 1;
+  QTest::newRow("90 five pages") << 90 << 0 << "" << "0" << period << cd << "txtEntity txtPage" << "Page No.(1-5):" << 5;
+  QTest::newRow("92 pages") << 92 << 0 << "" << "0" << period << gl << "txtEntity txtPage" << "Page No.(1-5):" << 5;
+  QTest::newRow("94 one page") << 94 << 0 << "" << "0" << period << ap << "txtPage" << "Page No.(1-1):" << 1;
+  QTest::newRow("96 always") << 96 << 0 << "" << "0" << period << gl << "txtEntity txtPage" << "Page No.(1-0):" << 5;
+  QTest::newRow("77 no start") << 77 << 0 << "" << "0" << period << today << "" << "Department :" << 5;
+}
+
+// Every option's caption, start month and fields (the trade choice reset to
+// "All" whatever the last showing chose).
+void TestPeriodDialog::opening() {
+  QFETCH(int, option);
+  QFETCH(int, sub);
+  QFETCH(QString, title);
+  QFETCH(QString, compare);
+  QFETCH(QString, caption);
+  QFETCH(QDate, month);
+  QFETCH(QString, fields);
+  QFETCH(QString, entityLabel);
+  QFETCH(int, pages);
+  PeriodDialogFixture f;
+  for (const char* code : {"REPORTAPDETAILEDPAGES", "REPORTCDDETAILEDPAGES"})
+    f.c().Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = ? WHERE Code = ?"),
+                  db::Params{QString::number(pages), QString::fromLatin1(code)});
+  app::Parameters().LoadParameters();
+  app::sw_Compare = compare;
+  for (int round = 0; round < 2; ++round) {
+    test::whenModal([&](QWidget* w) {
+      QCOMPARE(w->windowTitle(), caption);
+      QCOMPARE(test::find<QDateEdit>(w, QStringLiteral("dtpPeriod"))->date(), month);
+      QCOMPARE(visibleFields(w), fields);
+      QCOMPARE(test::find<QLabel>(w, QStringLiteral("lblLabel2(1)"))->text(), entityLabel);
+      if (option == 8 && sub == 2) {
+        QVERIFY(test::find<QRadioButton>(w, QStringLiteral("optTrade(0)"))->isChecked());
+        test::click(test::find<QRadioButton>(w, QStringLiteral("optTrade(2)")));
+      }
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+    });
+    ledger::showPeriodDialog(qint16(option), qint16(sub), title);
+  }
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+void TestPeriodDialog::cancelAfterMovingThePicker() {
+  PeriodDialogFixture f;
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2025, 7, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(21, 0, QString());
+  QCOMPARE(app::SelectedPeriod, QStringLiteral("202507"));
+  QCOMPARE(f.glRows("AP", "202507"), 0);
+}
+
+// From the AP window's "&Close Period": No runs nothing; Yes closes the
+// month, says so, and the dialog stays open with the same month; the
+// current period does not move; the form's date check then answers 2.
+void TestPeriodDialog::closingTheAPMonth() {
+  PeriodDialogFixture f;
+  f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    auto* ok = test::find<QPushButton>(w, QStringLiteral("cmdOption0"));
+    test::click(ok);
+    QCOMPARE(f.glRows("AP", "202602"), 0);
+    test::click(ok);
+    QVERIFY(w->isVisible());
+    QCOMPARE(test::find<QDateEdit>(w, QStringLiteral("dtpPeriod"))->date(), QDate(2026, 2, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ui::BookContext ap;
+  ap.code = QStringLiteral("AP");
+  QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuInv7"), ap, nullptr));
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Transactions on the current period can no longer be edited after closing. Do you wish to proceed?",
+                        "Transactions on the current period can no longer be edited after closing. Do you wish to proceed?",
+                        "The month has been closed."}));
+  QCOMPARE(f.prompts.seen()[0].title, QStringLiteral("Warning"));
+  QCOMPARE(f.prompts.seen()[2].icon(), int(forms::vbExclamation));
+  QVERIFY(f.glRows("AP", "202602") > 0);
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT MAX(PostedBy) FROM GL WHERE BatchType = 'AP'")).toString(),
+           QStringLiteral("E0002"));
+  QCOMPARE(app::APPERIOD, QStringLiteral("202602"));
+  QCOMPARE(f.sys("APPeriod"), QStringLiteral("202602"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The journal window's "Close Period" (option 3, the open book) names the
+// month's last day; the GL window's "&Open Book" reopens it.
+void TestPeriodDialog::journalBookClosingAndReopening() {
+  PeriodDialogFixture f;
+  f.c().Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES ('202402', ?, ?)"),
+                db::Params{QDate(2024, 2, 1), QDate(2024, 2, 29)});
+  ui::BookCode = QStringLiteral("JV");
+  app::FormOption = 3;
+  app::FormSubOption = 0;
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2024, 2, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  QVERIFY(ui::openForm(QStringLiteral("frmEntPeriod"), nullptr));
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"About to close the month ending 29 Feb 2024. All transactions for this period can no longer "
+                        "be editted. Are you sure?.",
+                        "The month has been closed. You must rerun the Financial Preparation to update the Reports."}));
+  QCOMPARE(f.prompts.seen()[0].title, QStringLiteral("Confirmation"));
+  QCOMPARE(f.glRows("JV", "202402"), 1);
+  f.prompts.clear();
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2024, 2, 1));
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtEntity")), QStringLiteral("jv"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(52, 0, QString());
+  QCOMPARE(f.prompts.messages(), (QStringList{"Are you sure you want to open JV Book for month ending 29 Feb 2024?",
+                                              "The month has been opened."}));
+  QCOMPARE(f.glRows("JV", "202402"), 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "gl" becomes GL and is refused on leaving the field; OK with the field
+// empty refuses too; neither asks the question.
+void TestPeriodDialog::reopenRefusesBadBooks() {
+  PeriodDialogFixture f;
+  f.c().Call(QStringLiteral("sp_PostAPtoGL"), {QStringLiteral("202602")});
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    auto* book = test::find<QLineEdit>(w, QStringLiteral("txtEntity"));
+    test::typeInto(book, QStringLiteral("gl"));
+    QCOMPARE(book->text(), QStringLiteral("GL"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    QVERIFY(book->hasFocus());
+    book->clear();
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(52, 0, QString());
+  QCOMPARE(f.prompts.messages(), (QStringList{"Invalid book.", "Invalid book."}));
+  QVERIFY(f.glRows("AP", "202602") > 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Option 61 moves only the AP book's period, in SYS and the global, and
+// closes the dialog without a message.
+void TestPeriodDialog::currentPeriodChangesOneBook() {
+  PeriodDialogFixture f;
+  bool closed = false;
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2026, 4, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    closed = !w->isVisible();
+  });
+  ui::BookContext ap;
+  QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuGen0"), ap, nullptr));
+  QVERIFY(closed);
+  QCOMPARE(app::APPERIOD, QStringLiteral("202604"));
+  QCOMPARE(f.sys("APPeriod"), QStringLiteral("202604"));
+  QCOMPARE(app::CDBPERIOD, QStringLiteral("202601"));
+  QCOMPARE(app::glperiod, QStringLiteral("202512"));
+  QCOMPARE(f.sys("CDBPeriod"), QStringLiteral("202601"));
+  QCOMPARE(f.sys("GLPeriod"), QStringLiteral("202512"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A refused closing shows its error and leaves the dialog open with the
+// pointer restored; nothing is written.
+void TestPeriodDialog::failedStepKeepsTheDialogOpen() {
+  PeriodDialogFixture f;
+  f.c().Execute(QStringLiteral("UPDATE APDT SET Debit = Debit + 10000 WHERE Voucher = (SELECT MIN(Voucher) FROM AP "
+                               "WHERE Period = '202602') AND Debit > 0"));
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  bool open = false;
+  test::whenModal([&](QWidget* w) {
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    open = w->isVisible();
+    QVERIFY(!QApplication::overrideCursor());
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(21, 0, QString());
+  QVERIFY(open);
+  QCOMPARE(f.prompts.seen().size(), 2);
+  QVERIFY2(f.prompts.seen()[1].text.contains(QLatin1String("does not balance")), qPrintable(f.prompts.seen()[1].text));
+  QCOMPARE(f.glRows("AP", "202602"), 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// An option with no step and no report (11, or 8 with an unknown
+// sub-option) stores the month and stays open.
+void TestPeriodDialog::optionWithoutActionStoresTheMonth() {
+  PeriodDialogFixture f;
+  for (const auto& [option, sub] : {std::pair{11, 1}, std::pair{8, 99}}) {
+    app::SelectedPeriod.clear();
+    bool open = false;
+    test::whenModal([&](QWidget* w) {
+      pickMonth(w, QDate(2025, 6, 1));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      open = w->isVisible();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+    });
+    ledger::showPeriodDialog(qint16(option), qint16(sub), QStringLiteral("Trial Balance Report"));
+    QVERIFY(open);
+    QCOMPARE(app::SelectedPeriod, QStringLiteral("202506"));
+  }
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The preparation (option 100): a refusal leaves the reporting period of
+// SYS and the globals and the prepared figures on the old month; a success
+// moves all of them and says so; the dialog stays open.
+void TestPeriodDialog::preparation() {
+  PeriodDialogFixture f;
+  f.c().Call(QStringLiteral("sp_PostAPtoGL"), {QStringLiteral("202602")});
+  f.c().Execute(QStringLiteral("UPDATE GLBalance SET Debit = Debit + 100 WHERE Period = '202602' AND Debit > 0 "
+                               "AND Code = (SELECT MIN(Code) FROM GLBalance WHERE Debit > 0)"));
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2026, 2, 1));
+    auto* ok = test::find<QPushButton>(w, QStringLiteral("cmdOption0"));
+    test::click(ok);
+    QCOMPARE(f.sys("rptpdEnd"), QStringLiteral("202511"));
+    QCOMPARE(f.sys("rptpdStart"), QStringLiteral("202511"));
+    QCOMPARE(app::rptpdEnd, QStringLiteral("202511"));
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialBalance")).toInt(), 0);
+    f.c().Execute(QStringLiteral("UPDATE GLBalance SET Debit = Debit - 100 WHERE Period = '202602' AND Debit > 0 "
+                                 "AND Code = (SELECT MIN(Code) FROM GLBalance WHERE Debit > 0)"));
+    test::click(ok);
+    QVERIFY(w->isVisible());
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(100, 0, QString());
+  QCOMPARE(f.prompts.seen().size(), 2);
+  QVERIFY2(f.prompts.seen()[0].text.contains(QLatin1String("does not balance through 202602")),
+           qPrintable(f.prompts.seen()[0].text));
+  QCOMPARE(f.prompts.seen()[1].text, QStringLiteral("Financial Report Preparation Completed."));
+  QCOMPARE(f.prompts.seen()[1].title, QStringLiteral("Message"));
+  QCOMPARE(f.sys("rptpdEnd"), QStringLiteral("202602"));
+  QCOMPARE(f.sys("rptpdStart"), QStringLiteral("202602"));
+  QCOMPARE(app::rptpdEnd, QStringLiteral("202602"));
+  QCOMPARE(app::rptpdstart, QStringLiteral("202602"));
+  QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialBalance WHERE Period = '202602'")).toInt() > 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+void TestPeriodDialog::yearField_data() {
+  QTest::addColumn<QString>("year");
+  QTest::addColumn<bool>("valid");
+  QTest::newRow("1998") << "1998" << false;
+  QTest::newRow("1999") << "1999" << true;
+  QTest::newRow("20000") << "20000" << true;
+  QTest::newRow("20001") << "20001" << false;
+  QTest::newRow("empty") << "" << false;
+  QTest::newRow("ABC") << "ABC" << false;
+}
+
+// The year field's test, on leaving it and again on OK (a task without
+// action, 99, shows only the test).
+void TestPeriodDialog::yearField() {
+  QFETCH(QString, year);
+  QFETCH(bool, valid);
+  PeriodDialogFixture f;
+  if (!valid) f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    auto* field = test::find<QLineEdit>(w, QStringLiteral("txtYear"));
+    test::typeInto(field, year);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    QCOMPARE(field->hasFocus(), !valid);
+    if (!valid) {
+      // OK with the field left untouched since: the test runs again.
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    }
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  ledger::showYearDialog(99, 0, QString());
+  QCOMPARE(f.prompts.messages(), valid ? QStringList() : (QStringList{"Invalid Year!", "Invalid Year!"}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// OK with the year never visited posts nothing; forwarded balances of 2026
+// pass "2026", the year-end close of 2026 passes 2027 and closes 2026.
+void TestPeriodDialog::yearSteps() {
+  PeriodDialogFixture f;
+  f.c().Execute(QStringLiteral("UPDATE SYS SET RetainedEarning = (SELECT MIN(Code) FROM ACCTCODE WHERE Type = 'EQ' "
+                               "AND COALESCE(Mast_Dept, '') <> 'MAS')"));
+  app::ResetGlobalVariables();
+  // An expense of February, closed in its book.
+  const QString expense = f.c().Scalar(QStringLiteral("SELECT MIN(Code) FROM ACCTCODE WHERE Type = 'EX' AND "
+                                                      "COALESCE(Mast_Dept, '') <> 'MAS'")).toString();
+  const QString cash = f.c().Scalar(QStringLiteral("SELECT MIN(Code) FROM ACCTCODE WHERE Type = 'AS' AND "
+                                                   "COALESCE(Mast_Dept, '') <> 'MAS'")).toString();
+  f.c().Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Cancelled) "
+                               "VALUES ('Y1', ?, 'JV', '202602', 0)"), db::Params{QDate(2026, 2, 5)});
+  f.c().Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, Debit, Credit) VALUES "
+                               "('Y1', 1, '202602', ?, '', 250000, 0), ('Y1', 2, '202602', ?, '', 0, 250000)"),
+                db::Params{expense, cash});
+  f.c().Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202602"), QStringLiteral("JV")});
+  f.prompts.answer(forms::vbOK).answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    QCOMPARE(w->windowTitle(), QStringLiteral("Year End Closing"));
+    QCOMPARE(test::find<QLabel>(w, QStringLiteral("lblLabel3"))->text(), QStringLiteral("Enter Year to close."));
+    auto* ok = test::find<QPushButton>(w, QStringLiteral("cmdOption(0)"));
+    test::click(ok);  // the year never visited
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2026"));
+    test::click(ok);
+    test::click(ok);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  ledger::showYearDialog(23, 0, QString());
+  const QString question = QStringLiteral("Please run Financial Report Preparation for the last period of the year "
+                                          "first. If it has been done, do you wish to proceed with year end closing "
+                                          "procedure for the year 2026 ?");
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Invalid Year!", question, question, "Post successful! Press OK to continue."}));
+  QCOMPARE(f.prompts.seen()[1].title, QStringLiteral("Warning!"));
+  QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = 'YC' AND Period = '202612' "
+                                      "AND Batch = 'YC2026'")).toInt() > 0);
+  f.prompts.clear();
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    QCOMPARE(w->windowTitle(), QStringLiteral("Report Year"));
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2027"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  ledger::showYearDialog(22, 0, QString());
+  QCOMPARE(f.prompts.messages(), (QStringList{"Proceed with Posting Forwarded Balances for the Year 2027 ?",
+                                              "Post successful! Press OK to continue."}));
+  QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = 'FB' AND Period = '202701' "
+                                      "AND Batch = 'FB2027'")).toInt() > 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestPeriodDialog)
+
+// The equity set-up from File › "&Equity".
+class TestEquity : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_ledger_periods();
+  }
+  void editAndSave();
+};
+
+void TestEquity::editAndSave() {
+  PeriodDialogFixture f;
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM EQUITY")).toInt(), 2);  // the demo's
+  f.c().Execute(QStringLiteral("DELETE FROM EQUITY"));
+  f.c().Execute(QStringLiteral("INSERT INTO EQUITY (ReportYear, CapitalStock, Authorized, Issued, Subscribed, Treasury) "
+                               "VALUES ('2025', 1000000, 9990000, 5000000, NULL, 0)"));
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
+  bool closed = false;
+  test::whenModal([&](QWidget* w) {
+    auto* year = test::find<QLineEdit>(w, QStringLiteral("txtReportYear"));
+    auto* edit = test::find<QPushButton>(w, QStringLiteral("cmdEdit"));
+    auto* save = test::find<QPushButton>(w, QStringLiteral("cmdSave"));
+    auto figure = [&](const char* name) { return test::find<QLineEdit>(w, QString::fromLatin1(name)); };
+    // Enter sends a Tab, which arrives with the next events.
+    auto enter = [](QLineEdit* field) {
+      test::pressEnter(field);
+      QApplication::processEvents();
+    };
+    QVERIFY(!test::find<QWidget>(w, QStringLiteral("fraInfo"))->isEnabled());
+    test::typeInto(year, QStringLiteral("ABC"));
+    test::click(edit);  // "Please enter a four-digit year."
+    QVERIFY(!test::find<QWidget>(w, QStringLiteral("fraInfo"))->isEnabled());
+    test::typeInto(year, QStringLiteral("2025"));
+    enter(year);
+    QCOMPARE(figure("txtCapitalStock")->text(), QStringLiteral("100"));
+    QCOMPARE(figure("txtSubscribed")->text(), QString());
+    test::typeInto(year, QStringLiteral("2026"));
+    enter(year);
+    QCOMPARE(figure("txtCapitalStock")->text(), QString());  // no row clears the figures
+    test::click(save);  // before Edit
+    test::click(edit);
+    test::typeInto(figure("txtCapitalStock"), QStringLiteral("1x"));
+    enter(figure("txtCapitalStock"));  // "Invalid entry."
+    QVERIFY(figure("txtCapitalStock")->hasFocus());
+    test::typeInto(figure("txtCapitalStock"), QStringLiteral("100"));
+    test::typeInto(figure("txtIssued"), QStringLiteral("500"));
+    test::typeInto(figure("txtTreasury"), QStringLiteral("600"));
+    test::click(save);  // refused: more treasury than issued
+    QVERIFY(w->isVisible());
+    test::typeInto(figure("txtTreasury"), QStringLiteral("50"));
+    test::click(save);
+    closed = !w->isVisible();
+  });
+  QVERIFY(ui::openForm(QStringLiteral("frmBuildEquity"), nullptr));
+  QVERIFY(closed);
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Please enter a four-digit year.", "Press Edit to change the figures first.", "Invalid entry.",
+                        "Saving unsuccessful. Treasury shares cannot exceed the issued shares.", "Saving successful."}));
+  QCOMPARE(test::queryRows(f.c(), {"SELECT ReportYear, CapitalStock, Authorized, Issued, Subscribed, Treasury FROM EQUITY "
+                                   "ORDER BY ReportYear"}),
+           (QStringList{"2025|1000000|9990000|5000000||0", "2026|1000000|0|5000000|0|500000"}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestEquity)
+#include "tst_periodDialog.moc"
