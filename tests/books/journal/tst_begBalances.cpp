@@ -318,10 +318,10 @@ void TestBegBalances::forwardedYearIsRefused() {
   f.cell(2, 3, QStringLiteral("2550000"));
   f.prompts.answer(vbOK);
   f.click("cmdOption0");
-  QCOMPARE(f.prompts.last().title, QStringLiteral("Application Error"));
-  QVERIFY2(f.prompts.last().text.startsWith(QStringLiteral(
-               "Beginning balances of 2026 are forwarded from 2025; correct them with a journal voucher.")),
-           qPrintable(f.prompts.last().text));
+  // A refusal: the plain message, no "Application Error".
+  QCOMPARE(f.prompts.last().title, QStringLiteral("Orvanta"));
+  QCOMPARE(f.prompts.last().text,
+           QStringLiteral("Beginning balances of 2026 are forwarded from 2025; correct them with a journal voucher."));
   QCOMPARE(yearSet(f.db.conn(), QStringLiteral("2026")), before);
 }
 
