@@ -20,7 +20,7 @@ db::Recordset clsBank::byCode(const QString& text) const {
 }
 
 void clsBank::fill(const db::Recordset& rs) {
-  bankId_ = qint16(rs.Int(QStringLiteral("BankID")));
+  bankId_ = qint32(rs.Int(QStringLiteral("BankID")));
   description_ = rs.Text(QStringLiteral("Description"));
   accountCode_ = rs.Text(QStringLiteral("Acct"));
   status_ = rs.Text(QStringLiteral("Status"));

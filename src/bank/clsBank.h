@@ -29,8 +29,8 @@ class clsBank {
   void AccountCode(const QString& v) { accountCode_ = v; }
   QString Description() const { return description_; }
   void Description(const QString& v) { description_ = v; }
-  qint16 BankID() const { return bankId_; }
-  void BankID(qint16 v) { bankId_ = v; }
+  qint32 BankID() const { return bankId_; }
+  void BankID(qint32 v) { bankId_ = v; }
 
   // True when the text names exactly one bank, or the user picked one from
   // the list of active banks whose name starts with it; "Item does not
@@ -44,7 +44,7 @@ class clsBank {
   db::Recordset byCode(const QString& text) const;
   void fill(const db::Recordset& row);
 
-  qint16 bankId_ = 0;
+  qint32 bankId_ = 0;
   QString description_;
   QString accountCode_;
   double checkNum_ = 0;

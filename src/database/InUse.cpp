@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "database/CodeHolds.h"
+
 #include "platform/runtime/AppError.h"
 
 namespace orv::database {
@@ -51,6 +53,11 @@ const UseList& UseList::of(const QString& kind) {
 db::Recordset UseList::find(db::Connection& c, const QString& code) const {
   const QString key = code.trimmed();
   if (key.isEmpty() || places_.isEmpty()) return db::Recordset({QStringLiteral("Source"), QStringLiteral("Uses")}, {});
+  // Inside a transaction (a delete's check) the code's master row is locked
+  // first: a writer holding the code (holdCodes) commits before the check
+  // reads, and none can take it until the delete ends.
+  if (c.TransactionLevel() > 0)
+    if (const auto master = masterOfKind(kind_)) lockForDelete(c, *master, key);
   QStringList parts;
   db::Params params;
   for (const UsePlace& p : places_) {

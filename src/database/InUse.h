@@ -42,7 +42,8 @@ class UseList {
   // columns compare: without regard to case), one row each: Source and
   // Uses ("TABLE.Column"), in the list's order. No row: the code is free.
   // An empty code is used nowhere. One statement, so a caller inside a
-  // transaction sees one state of the database.
+  // transaction sees one state of the database; there (a delete's check)
+  // the code's master row is locked first (lockForDelete).
   db::Recordset find(db::Connection& c, const QString& code) const;
 
   // Adds places to a kind's list (at start-up); a place whose names are not

@@ -61,7 +61,7 @@ void requireOpenMonth(db::Connection& c, const QString& procedure, const QString
   if (p.isEmpty()) return;
   lockMonth(c, book, p, false);
   if (!isMonthOpen(c, book, p))
-    throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), procedure),
+    throw AppError(errRefused, AppError::location(QStringLiteral("database"), procedure),
                    QStringLiteral("The %1 book is closed for %2.").arg(book.trimmed().toUpper(), monthText(p)));
 }
 

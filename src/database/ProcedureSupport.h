@@ -14,10 +14,10 @@
 namespace orv::database {
 
 // A procedure's refusal: the message the caller shows, located at the
-// procedure ("database.sp_Name").
-[[noreturn]] inline void refuse(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)),
-                 message);
+// procedure ("database.sp_Name"), with its refusal number (errRefused,
+// errInUse, errNotOnFile) for callers that answer one kind differently.
+[[noreturn]] inline void refuse(const char* procedure, const QString& message, ErrorNumber number = errRefused) {
+  throw AppError(number, AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure)), message);
 }
 
 // A value quoted in a message as «value».

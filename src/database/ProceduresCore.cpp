@@ -19,7 +19,7 @@ using db::Recordset;
 Recordset spUpdateParameters(Connection& c, const QVariantList& args) {
   const QString code = arg(args, 0).toString().trimmed();
   if (code.isEmpty())
-    throw AppError(kRethrowNumber, QStringLiteral("Orvanta.database.sp_Update_Parameters"),
+    throw AppError(errRefused, QStringLiteral("Orvanta.database.sp_Update_Parameters"),
                    QStringLiteral("Parameter code is required."));
   const QString value = arg(args, 1).toString();
   const QString description = arg(args, 2).toString();

@@ -14,7 +14,7 @@ inline int searchMode(const QVariantList& args, int maxMode, const char* procedu
   bool numeric = false;
   const int mode = text.toInt(&numeric);
   if (!numeric || mode < 0 || mode > maxMode)
-    throw AppError(kRethrowNumber, QStringLiteral("Orvanta.database.") + QLatin1String(procedure),
+    throw AppError(errRefused, QStringLiteral("Orvanta.database.") + QLatin1String(procedure),
                    QStringLiteral("Unknown search mode '%1'.").arg(text));
   return mode;
 }

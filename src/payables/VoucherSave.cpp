@@ -5,10 +5,12 @@
 #include "app/modPeriods.h"
 #include "app/modStatements.h"
 #include "app/module1.h"
+#include "database/CodeHolds.h"
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "payables/data/VoucherWriting.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::payables {
 
@@ -64,7 +66,7 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
     if (l.amount.isZero()) continue;
     app::InsertInvoiceArgs line;
     line.voucher = voucher;
-    line.invoice = l.invoice.left(40);
+    line.invoice = text::fitToSize(l.invoice, 40);
     line.rr = l.rr;
     line.po = l.po;
     line.invDate = l.invDate;
@@ -178,6 +180,17 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& e) {
   refuseOtherPayablesAccount(c, e);
   if (out.voucher.trimmed().isEmpty())
     throw AppError(kRethrowNumber, QStringLiteral("Orvanta.VoucherSave"), QStringLiteral("The voucher number is required."));
+  // The codes it stores stay on file until it commits (a delete waits).
+  QStringList accounts{e.account}, centres;
+  for (const VoucherAccountLine& l : e.lines) {
+    if (l.code.trimmed().isEmpty()) continue;
+    accounts << l.code;
+    centres << l.dept;
+  }
+  database::holdCodes(c, database::Master::Payee, {e.vendorID});
+  database::holdCodes(c, database::Master::Account, accounts);
+  database::holdCodes(c, database::Master::CostCenter, centres);
+  database::holdCodes(c, database::Master::Period, {period});
 
   // The header and its printed number.
   app::UpdateAPArgs header;

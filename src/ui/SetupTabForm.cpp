@@ -57,7 +57,7 @@ QIcon picture(bool active) {
 // A refusal of a stored procedure (its rule said no): the user reads its
 // message; anything else is a failure for the "Application Error" box.
 bool isRefusal(const AppError& e) {
-  return e.number() == kRethrowNumber && e.source().startsWith(QStringLiteral("Orvanta.database."));
+  return e.isRefusal();
 }
 
 const QString kDiscardPrevious = QStringLiteral("Changes to the previuos record will not be saved!");

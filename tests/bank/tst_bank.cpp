@@ -87,7 +87,7 @@ class TestBank : public QObject {
     clsBank bank;
     bank.Search(QStringLiteral("2"));
     QVERIFY(bank.Found());
-    QCOMPARE(bank.BankID(), qint16(2));
+    QCOMPARE(bank.BankID(), qint32(2));
     QCOMPARE(bank.Description(), QStringLiteral("BPI - CURRENT"));
     QCOMPARE(bank.AccountCode(), QStringLiteral("1022"));
     QCOMPARE(bank.ChkReportName(), QStringLiteral("BPI_Checks.rpt"));
@@ -103,6 +103,14 @@ class TestBank : public QObject {
     QVERIFY(bank.Found());
     QCOMPARE(bank.CheckNum(), 77.0);
     QCOMPARE(bank.LastIssuedCheck(), QString());
+    // Codes above 16 bits keep their value (BANK.BankID is a 32-bit integer).
+    for (const qint32 code : {32768, 70002}) {
+      db.conn().Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct, Status) VALUES (?, ?, '1021', 'A')"),
+                        Params{code, QStringLiteral("WIDE %1").arg(code)});
+      bank.Search(QString::number(code));
+      QVERIFY(bank.Found());
+      QCOMPARE(bank.BankID(), code);
+    }
     orv::db::setDBConnection(nullptr);
   }
 
@@ -158,7 +166,7 @@ class TestBank : public QObject {
     listed(&rows, QStringLiteral("BPI - CURRENT"));
     QVERIFY(bank.Validate(QString()));
     QCOMPARE(rows, QStringList({"BDO - SAVINGS", "BPI - CURRENT", "O'NEIL TRUST BANK"}));
-    QCOMPARE(bank.BankID(), qint16(2));
+    QCOMPARE(bank.BankID(), qint32(2));
 
     rows.clear();
     listed(&rows, QStringLiteral("O'NEIL TRUST BANK"));

@@ -86,7 +86,7 @@ void TestNumberingFunctions::closedMonthIsRefused() {
     QFAIL("not refused");
   } catch (const AppError& e) {
     QCOMPARE(e.source(), QStringLiteral("Orvanta.database.sp_Test"));
-    QCOMPARE(e.number(), kRethrowNumber);
+    QCOMPARE(e.number(), long(errRefused));
   }
   QVERIFY(database::isMonthOpen(c, QStringLiteral("CD"), QStringLiteral("202403")));
   QVERIFY(!database::isMonthOpen(c, QStringLiteral("CD"), QStringLiteral("202404")));

@@ -86,7 +86,7 @@ class frmSetupHost : public SetupTabForm {
   }
   void Save_Routine() override {
     if (ui_.txtDescription->text().contains(u'!'))
-      throw orv::AppError(orv::kRethrowNumber, QStringLiteral("Orvanta.database.sp_Update_Things"),
+      throw orv::AppError(orv::errRefused, QStringLiteral("Orvanta.database.sp_Update_Things"),
                           QStringLiteral("Not that one."));
     ++saves;
     Record r{codeBox()->text(), ui_.txtDescription->text(), ui_.chkActive->isChecked()};

@@ -4,6 +4,7 @@
 #include "app/modPeriods.h"
 #include "app/modStatements.h"
 #include "app/module1.h"
+#include "database/CodeHolds.h"
 #include "database/Periods.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
@@ -24,7 +25,7 @@ const database::JournalBook& bookOf(const QString& code) {
 // A refusal a procedure raised (its location is the database's) is told to
 // the user like the form's own; any other error stays an error.
 [[noreturn]] void rethrowAsRefusal(const AppError& e) {
-  if (e.number() == kRethrowNumber && e.source().startsWith(QLatin1String("Orvanta.database.")))
+  if (e.isRefusal())
     throw BatchRefusal{e.description()};
   throw e;
 }
@@ -63,6 +64,19 @@ SavedBatch saveBatch(db::Connection& c, const BatchEntry& e) {
       app::BatchNumber = out.batch;
       app::GetNextJvNumber(out.printed, out.year, out.month, out.series, QString(), period, e.batchDate, c);
     }
+
+    // The codes it stores stay on file until it commits (a delete waits).
+    QStringList accounts, centres, payees;
+    for (const database::BatchLine& l : e.lines) {
+      if (l.code.trimmed().isEmpty()) continue;
+      accounts << l.code;
+      centres << l.dept;
+      if (l.isPayables) payees << l.subCode;
+    }
+    database::holdCodes(c, database::Master::Account, accounts);
+    database::holdCodes(c, database::Master::CostCenter, centres);
+    database::holdCodes(c, database::Master::Payee, payees);
+    database::holdCodes(c, database::Master::Period, {period});
 
     database::BatchLines lines{&book, out.batch, e.batchDate, e.lines};
     const database::BatchTotals sums = database::writeBatchLines(c, lines);

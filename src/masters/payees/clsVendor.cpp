@@ -6,14 +6,13 @@
 #include "masters/payees/clsDoctorsHIS.h"
 #include "masters/payees/clsSuppliersHIS.h"
 #include "masters/payees/clsTaxCode.h"
+#include "masters/payees/data/PayeeClass.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::masters {
 
 namespace {
-const QString kDoctor = QStringLiteral("D");
-const QString kSupplier = QStringLiteral("A");
-const QString kDisbursingOfficer = QStringLiteral("C");
 
 QString withoutHyphens(QString tin) { return tin.remove(u'-'); }
 }  // namespace
@@ -65,7 +64,7 @@ bool clsVendor::Validate(const QString& Code, const QString& Class) {
     q.exact = [&](const QString& code) { return sp_SearchVendor(1, code, Class); };
     q.count = [&](const QString& text) { return sp_SearchVendor(2, text, Class).Int(QStringLiteral("RecCount")); };
     q.kind = ui::PickKind::Payees;
-    q.caption = Class == kDisbursingOfficer ? QStringLiteral("Disbursing Officers") : QStringLiteral("Vendors");
+    q.caption = isPayeeClass(Class, kDisbursingOfficerClass) ? QStringLiteral("Disbursing Officers") : QStringLiteral("Vendors");
     q.procedure = QStringLiteral("sp_Search_Vend");
     q.values = {QStringLiteral("0"), ui::frmSearch::SearchText(), Class};
     q.load = [this](const db::Recordset& rs) { load(rs); };
@@ -85,7 +84,7 @@ void clsVendor::Search(const QString& Code) {
 }
 
 const clsDoctorHIS* clsVendor::doctor() {
-  if (ClassificationID_ != kDoctor) return nullptr;
+  if (!isPayeeClass(ClassificationID_, kDoctorClass)) return nullptr;
   if (!doctors_) {
     auto loaded = std::make_unique<clsDoctorsHIS>();
     loaded->LoadVendorLink(VendorID_);
@@ -95,7 +94,7 @@ const clsDoctorHIS* clsVendor::doctor() {
 }
 
 const clsSupplierHIS* clsVendor::supplier() {
-  if (ClassificationID_ != kSupplier) return nullptr;
+  if (!isPayeeClass(ClassificationID_, kSupplierClass)) return nullptr;
   if (!suppliers_) {
     auto loaded = std::make_unique<clsSuppliersHIS>();
     loaded->LoadVendorLink(VendorID_);
@@ -201,11 +200,13 @@ void clsVendor::UpdateTable(const QString& VendorID, const QString& Company, con
                             const QString& Address2, const QString& City, const QString& Fax, const QString& Acct,
                             const QString& Class) {
   try {
-    const QString code = ui::TrimCode(VendorID).left(8);
-    const db::Params values{Company.left(50),  Address1.left(70), Address2.left(70), Phone.left(25),
-                            VAT.left(30),      City.left(40),     TIN.left(30),      Contact.left(50),
-                            Acct.left(12),     Fax.left(25),      Class.left(1),     LastName.left(50),
-                            FirstName.left(50), MiddleName.left(50), code};
+    using text::fitToSize;
+    const QString code = fitToSize(ui::TrimCode(VendorID), 8);
+    const db::Params values{fitToSize(Company, 50),   fitToSize(Address1, 70),  fitToSize(Address2, 70),
+                            fitToSize(Phone, 25),     fitToSize(VAT, 30),       fitToSize(City, 40),
+                            fitToSize(TIN, 30),       fitToSize(Contact, 50),   fitToSize(Acct, 12),
+                            fitToSize(Fax, 25),       fitToSize(Class, 1),      fitToSize(LastName, 50),
+                            fitToSize(FirstName, 50), fitToSize(MiddleName, 50), code};
     const bool existing = Exists(code);
     app::DBConnection().Execute(
         existing ? QStringLiteral("UPDATE VEND SET Company = ?, ADDR1 = ?, ADDR2 = ?, Phone = ?, VAT = ?, City = ?,"

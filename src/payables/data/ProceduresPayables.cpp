@@ -17,6 +17,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/StoredText.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::database {
@@ -395,7 +396,7 @@ QVariantList invoiceRow(Connection& c, const QVariantList& args) {
   const QDate invDate = dateOrNull(name, arg(args, 5));
   QString sourceType = text(arg(args, 17)).trimmed();
   if (sourceType.isEmpty()) sourceType = QStringLiteral("IN");
-  return {voucher, key(arg(args, 1)), text(arg(args, 2)).left(40), text(arg(args, 3)), text(arg(args, 4)),
+  return {voucher, key(arg(args, 1)), text::fitToSize(text(arg(args, 2)), 40), text(arg(args, 3)), text(arg(args, 4)),
           invDate.isValid() ? QVariant(invDate) : QVariant(), Params::money(moneyOf(name, arg(args, 6))),
           period, intOf(name, arg(args, 8)), source, optionalInt(10),
           Params::money(moneyOf(name, arg(args, 11))), optionalInt(12),

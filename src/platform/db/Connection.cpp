@@ -21,6 +21,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::db {
 namespace {
@@ -306,6 +307,12 @@ QVariant Connection::toEngine(const QVariant& v) const {
   // The drivers bind a null QString as Null; an empty text is an empty text.
   // Null is only ever asked for with Params::null().
   if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) return QVariant(QStringLiteral(""));
+  // The last guard of every writer, the same on both engines (PostgreSQL
+  // cannot take a NUL at all): a control character is refused as the
+  // user's message, never sent. The writers that know their fields refuse
+  // first, naming the field.
+  if (v.metaType().id() == QMetaType::QString && !text::isStorable(v.toString(), true))
+    throw AppError(errRefused, kConnectionSource, text::unstorableMessage(QStringLiteral("A text")));
   if (v.metaType() == QMetaType::fromType<Currency>()) return QVariant::fromValue(v.value<Currency>().raw());
   switch (v.metaType().id()) {
     case QMetaType::Bool:

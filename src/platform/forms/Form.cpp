@@ -100,6 +100,13 @@ bool RunHandler(const QString& form, const QString& handler, const std::function
         while (db::DBConnection().TransactionLevel() > level) db::DBConnection().RollbackTrans();
     } catch (...) {
     }
+    // A refusal met anywhere in the handler (a month closed, a number
+    // taken, a row changed by another user meanwhile) is the user's
+    // message, as the form's own checks show theirs.
+    if (e.isRefusal() && !g_startingUp) {
+      MsgBox(e.description(), vbExclamation);
+      return false;
+    }
     ShowApplicationError(e.description(), form, handler, int(where.line()));
     if (g_startingUp) endWhileStartingUp(1);
     return false;

@@ -42,7 +42,9 @@ void ShowFatalError(const AppError& e);
 // "Application Error" box naming the form, the handler and the line; any
 // transaction the handler left open on the program's connection is rolled
 // back. While starting up the program then ends (EndProgram(1)); afterwards
-// the handler is simply abandoned. Returns false when the handler failed.
+// the handler is simply abandoned. A refusal (AppError::isRefusal) is shown
+// as a plain exclamation message, as a form's own validation messages are.
+// Returns false when the handler failed.
 bool RunHandler(const QString& form, const QString& handler, const std::function<void()>& body,
                 std::source_location where = std::source_location::current());
 

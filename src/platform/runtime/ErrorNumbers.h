@@ -33,6 +33,17 @@ enum ErrorNumber : long {
   // The program's own, above the object-error base.
   errSchemaVersion = kObjectErrorBase + 1,  // the database is newer than the program
   errNotFound = kObjectErrorBase + 2,       // a file or row the program needs is missing
+
+  // Refusals: the request cannot be done as asked, and the description is
+  // the message the user reads (a validation message, never an error box).
+  errRefused = kObjectErrorBase + 3,        // any other refusal (closed month, changed meanwhile, bad value)
+  errInUse = kObjectErrorBase + 4,          // a code that records use cannot be deleted
+  errNotOnFile = kObjectErrorBase + 5,      // a code or document no longer on file (another user removed it)
 };
+
+// Whether an error number is one of the refusals above.
+constexpr bool isRefusalNumber(long number) {
+  return number == errRefused || number == errInUse || number == errNotOnFile;
+}
 
 }  // namespace orv

@@ -1,7 +1,9 @@
 #include <QtTest>
+#include <thread>
 
 #include "TestDb.h"
 #include "TestMain.h"
+#include "LockWait.h"
 #include "UsePlaceRows.h"
 #include "database/InUse.h"
 #include "platform/db/Connection.h"
@@ -59,6 +61,8 @@ class TestChartProcedures : public QObject {
   void loadAccount();
   void groupSaveRules();
   void groupTypeCarriesDown();
+  void groupDeleteAgainstAccountSave_data();
+  void groupDeleteAgainstAccountSave();
 };
 
 // A place that names a table or column the schema lacks would make every
@@ -213,6 +217,58 @@ void TestChartProcedures::groupTypeCarriesDown() {
                .toInt(),
            0);
   QCOMPARE(c.Scalar(QStringLiteral("SELECT Type FROM ACCTCODE WHERE Code = '1019'")).toString(), QStringLiteral("LI"));
+}
+
+// An account saved into a GL group while the group is deleted: whichever
+// holds the group first, the other waits. Save first: the delete finds the
+// group used. Delete first: the save is refused, no account names a
+// missing group.
+void TestChartProcedures::groupDeleteAgainstAccountSave_data() {
+  QTest::addColumn<bool>("saveFirst");
+  QTest::newRow("save first") << true;
+  QTest::newRow("delete first") << false;
+}
+void TestChartProcedures::groupDeleteAgainstAccountSave() {
+  QFETCH(bool, saveFirst);
+  TestDatabase db;
+  db::Connection& c = db.conn();
+  c.Execute(QStringLiteral("INSERT INTO GLGROUP (GLGroup, Description, MainGroup, Type, Class) VALUES ('GX', 'RACE', '', 'AS', 'C')"));
+  const auto save = [](db::Connection& x) { x.Call(QStringLiteral("sp_Update_AcctCode"), acctArgs(QStringLiteral("9901"), QStringLiteral("GX"))); };
+  // As the group editor deletes: the use check (locking the group first), then the delete.
+  const auto remove = [](db::Connection& x) {
+    if (!x.Call(QStringLiteral("sp_VerifyGLGroup"), {QStringLiteral("GX")}).Eof()) return false;
+    x.Execute(QStringLiteral("DELETE FROM GLGROUP WHERE GLGroup = 'GX'"));
+    return true;
+  };
+  QString outcome;
+  c.BeginTrans();
+  if (saveFirst) save(c);
+  else QVERIFY(remove(c));
+  std::thread second([&] {
+    auto b = db.openAnother();
+    try {
+      b->BeginTrans();
+      if (saveFirst) outcome = remove(*b) ? QStringLiteral("deleted") : QStringLiteral("in use");
+      else {
+        save(*b);
+        outcome = QStringLiteral("saved");
+      }
+      b->CommitTrans();
+    } catch (const AppError& e) {
+      b->RollbackTrans();
+      outcome = (e.isRefusal() ? QStringLiteral("refused: ") : QString()) + e.description();
+    }
+  });
+  const bool waited = test::waitUntilBlocked(db);
+  c.CommitTrans();
+  second.join();
+  QVERIFY(waited);
+  // Delete first: PostgreSQL's save finds the group gone once it may hold
+  // it, SQLite's (which waited to begin) before; refused either way.
+  if (saveFirst) QCOMPARE(outcome, QStringLiteral("in use"));
+  else QVERIFY2(outcome.startsWith(QStringLiteral("refused: GL group")), qPrintable(outcome));
+  QCOMPARE(group(c, QStringLiteral("GX")) == QStringLiteral("(none)"), !saveFirst);
+  QCOMPARE(account(c, QStringLiteral("9901")) == QStringLiteral("(none)"), !saveFirst);
 }
 
 ORV_TEST_CLASS(TestChartProcedures)

@@ -303,8 +303,8 @@ void TestPayeeLookups::payeeProperties_data() {
   QTest::newRow("first active doctor's TIN") << "P-TWO" << "TIN" << "111000111";
   QTest::newRow("doctor's empty TIN") << "P-NOTIN" << "TIN" << "";
   QTest::newRow("doctor leaves the address") << "P-NOTIN" << "Address" << "Own Street/Own City/Own Contact";
-  QTest::newRow("class d is no doctor") << "P-LOWER" << "Names" << "OWN/FIRST/MIDDLE";
-  QTest::newRow("class d rates") << "P-LOWER" << "WTXRate" << "2";
+  QTest::newRow("class d is a doctor too") << "P-LOWER" << "Names" << "LOWER/DOC/M";
+  QTest::newRow("class d takes the doctor's rate") << "P-LOWER" << "WTXRate" << "5";
   QTest::newRow("doctor payee without doctor") << "P-NODOC" << "Names" << "OWN/FIRST/MIDDLE";
   QTest::newRow("supplier without TIN") << "P-SUP" << "TIN" << "777888999";
   QTest::newRow("supplier's address, even empty") << "P-SUP" << "Address" << "Supplier Street//";

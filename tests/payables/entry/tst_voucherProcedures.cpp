@@ -270,7 +270,7 @@ void TestVoucherProcedures::insertAdvancesRefusals() {
     QFAIL("not refused");
   } catch (const AppError& e) {
     QCOMPARE(e.description(), message);
-    QCOMPARE(e.number(), kRethrowNumber);
+    QCOMPARE(e.number(), long(errRefused));
   }
   QCOMPARE(f.c().Scalar(rows).toInt(), 1);
 }

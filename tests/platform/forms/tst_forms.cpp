@@ -119,6 +119,42 @@ class FormsTest : public QObject {
     ORV_VERIFY_PROMPTS(p);
   }
 
+  // A refusal met inside the handler's transaction, however deep and
+  // through however many located procedures, is a plain message: no
+  // "Application Error" title, no location; the transaction is undone.
+  void handlerRefusalIsAPlainMessage_data() {
+    QTest::addColumn<long>("number");
+    QTest::newRow("refused") << long(errRefused);
+    QTest::newRow("in use") << long(errInUse);
+    QTest::newRow("not on file") << long(errNotOnFile);
+  }
+  void handlerRefusalIsAPlainMessage() {
+    QFETCH(long, number);
+    test::TestDatabase d(test::TestDatabase::Schema);
+    db::setDBConnection(&d.conn());
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(vbOK);
+    const QString text = QStringLiteral("The AP book is closed for January 2026 (202601).");
+    const bool ok = RunHandler(QStringLiteral("frmAPVEntry"), QStringLiteral("Save_Routine"), [&] {
+      d->BeginTrans();
+      d->Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"),
+                 {QStringLiteral("202601"), QDate(2026, 1, 1), QDate(2026, 1, 31)});
+      try {
+        throw AppError(number, QStringLiteral("Orvanta.database.sp_Insert_APDT"), text);
+      }
+      ORV_CATCH_RETHROW("modStatements", "Execute")
+    });
+    QVERIFY(!ok);
+    QCOMPARE(d->TransactionLevel(), 0);
+    QCOMPARE(d->Scalar(QStringLiteral("SELECT count(*) FROM PERIODS")).toInt(), 0);
+    ORV_VERIFY_PROMPTS(p);
+    QCOMPARE(p.messages(), QStringList{text});
+    QCOMPARE(p.last().title, QStringLiteral("Orvanta"));  // no title of its own
+    QCOMPARE(p.last().icon(), int(vbExclamation));
+    db::setDBConnection(nullptr);
+  }
+
   void handlerErrorWhileStartingUpEndsTheProgram() {
     ScriptedPrompts p;
     ScriptedPrompts::Scope scope(p);

@@ -6,6 +6,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/DateText.h"
+#include "platform/runtime/StoredText.h"
 
 using orv::AppError;
 using orv::Currency;
@@ -27,8 +28,12 @@ class TestRuntime : public QObject {
   void format();
   void fromVariant();
   void errorLocationChain();
+  void refusalPassesUnchanged();
   void dateForms();
   void periods();
+  void fitToSize_data();
+  void fitToSize();
+  void storableText();
 };
 
 void TestRuntime::parse_data() {
@@ -188,6 +193,7 @@ void TestRuntime::errorLocationChain() {
       ORV_CATCH_RETHROW("module1", "GetServerName")
     }
     ORV_CATCH_RETHROW("module1", "Main")
+    QFAIL("the error was not passed on");
   } catch (const AppError& e) {
     QCOMPARE(e.number(), -2147221404L);
     QCOMPARE(e.source(), QStringLiteral("Orvanta.module1.Main"));
@@ -197,6 +203,26 @@ void TestRuntime::errorLocationChain() {
     QVERIFY(lines[1].startsWith(QStringLiteral("in Orvanta.module1.GetServerName at line ")));
     QVERIFY(lines[2].startsWith(QStringLiteral("in Orvanta.module1.Main at line ")));
   }
+}
+
+// A refusal is the user's message: it passes every located procedure
+// unchanged.
+void TestRuntime::refusalPassesUnchanged() {
+  const QString text = QStringLiteral("Cannot delete Code V1 because it was used.");
+  try {
+    try {
+      throw AppError(orv::errInUse, QStringLiteral("Orvanta.database.sp_Maintenance_DeleteVendor"), text);
+    }
+    ORV_CATCH_RETHROW("module1", "Main")
+    QFAIL("the refusal was not passed on");
+  } catch (const AppError& e) {
+    QVERIFY(e.isRefusal());
+    QCOMPARE(e.number(), long(orv::errInUse));
+    QCOMPARE(e.description(), text);
+    QCOMPARE(e.source(), QStringLiteral("Orvanta.database.sp_Maintenance_DeleteVendor"));
+  }
+  QVERIFY(!AppError(orv::kRethrowNumber, QString(), QString()).isRefusal());
+  QVERIFY(!AppError(orv::errDatabase, QString(), QString()).isRefusal());
 }
 
 void TestRuntime::dateForms() {
@@ -226,6 +252,51 @@ void TestRuntime::periods() {
   QCOMPARE(addMonths(QStringLiteral("202401"), -1), QStringLiteral("202312"));
   QVERIFY(!isPeriod(QStringLiteral("202413")));
   QVERIFY(!isPeriod(QStringLiteral("2024-1")));
+}
+
+// Cut to a column's size at a whole character.
+void TestRuntime::fitToSize_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("size");
+  QTest::addColumn<QString>("expected");
+  const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+  const QString e = QStringLiteral("e") + QChar(0x0301);          // e and its combining acute
+  QTest::newRow("fits") << QStringLiteral("ABC") << 3 << QStringLiteral("ABC");
+  QTest::newRow("plain cut") << QStringLiteral("ABCDE") << 3 << QStringLiteral("ABC");
+  QTest::newRow("49 letters and an emoji in 50")
+      << QString(49, u'A') + grin << 50 << QString(49, u'A');
+  QTest::newRow("48 letters and an emoji in 50") << QString(48, u'A') + grin + u'B' << 50 << QString(48, u'A') + grin;
+  QTest::newRow("combining mark kept with its letter") << QStringLiteral("AB") + e << 3 << QStringLiteral("AB");
+  QTest::newRow("nothing fits") << grin << 1 << QString();
+  QTest::newRow("size 0") << QStringLiteral("A") << 0 << QString();
+}
+void TestRuntime::fitToSize() {
+  QFETCH(QString, text);
+  QFETCH(int, size);
+  QFETCH(QString, expected);
+  const QString cut = orv::text::fitToSize(text, size);
+  QCOMPARE(cut, expected);
+  QVERIFY(cut.size() <= qMax(size, 0));
+  QVERIFY(cut.isEmpty() || !cut.back().isHighSurrogate());
+}
+
+// Control characters other than tab (and line breaks where allowed) are
+// refused, with the field's name.
+void TestRuntime::storableText() {
+  using namespace orv::text;
+  QVERIFY(isStorable(QStringLiteral("ACME\tSUPPLY \u00d1 \u20b1")));
+  for (const QChar bad : {QChar(0), QChar(0x1b), QChar(0x0c), QChar(0x7f), QChar(0x85)})
+    QVERIFY2(!isStorable(QStringLiteral("AB") + bad + u'C'), qPrintable(QString::number(bad.unicode(), 16)));
+  QVERIFY(!isStorable(QStringLiteral("two\nlines")));
+  QVERIFY(isStorable(QStringLiteral("two\r\nlines"), true));
+  QVERIFY(!isStorable(QStringLiteral("nul") + QChar(0), true));
+  try {
+    requireStorable(QStringLiteral("Complete Name"), QStringLiteral("A") + QChar(0));
+    QFAIL("not refused");
+  } catch (const AppError& e) {
+    QVERIFY(e.isRefusal());
+    QCOMPARE(e.description(), QStringLiteral("Complete Name holds a character that cannot be stored."));
+  }
 }
 
 ORV_TEST_CLASS(TestRuntime)

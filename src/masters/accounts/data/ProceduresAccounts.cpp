@@ -1,4 +1,5 @@
 // Stored procedures of the chart of accounts, cost centers and calendar.
+#include "database/CodeHolds.h"
 #include "database/InUse.h"
 #include "masters/accounts/data/AccountsData.h"
 #include "database/ProcedureSupport.h"
@@ -158,6 +159,9 @@ Recordset spUpdateAcctCode(Connection& c, const QVariantList& args) {
     if (stored.isEmpty()) refuse(proc, QStringLiteral("Cost center '%1' is not on file.").arg(dept));
     dept = stored;
   }
+  // Held until this save commits: a delete of either waits and then finds it used.
+  holdCodes(c, Master::GLGroup, {group});
+  holdCodes(c, Master::CostCenter, {dept});
 
   Params values{textArg(args, 1), group, master, subsidiary, dept, codeArg(args, 4)};
   const bool known = exists(c, QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), acct);
@@ -191,6 +195,7 @@ Recordset spUpdateAcctVend(Connection& c, const QVariantList& args) {
     if (stored.isEmpty()) refuse(proc, QStringLiteral("Payee '%1' is not on file.").arg(payee));
     payee = stored;
   }
+  holdCodes(c, Master::Payee, {payee});
   c.Execute(QStringLiteral("UPDATE ACCTCODE SET VendorID = ? WHERE Code = ?"), Params{payee, acct});
   return {};
 }

@@ -3,12 +3,14 @@
 #include <QDate>
 
 #include "database/Periods.h"
+#include "masters/payees/data/PayeeClass.h"
 #include "masters/payees/data/PayeesData.h"
 #include "database/ProcedureSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::database {
 namespace {
@@ -118,10 +120,10 @@ Recordset spMergeVendors(Connection& c, const QVariantList& args) {
     for (int i = 0; i < rs.FieldCount(); ++i) row << rs.Value(i);
     (isMerge ? m : r) = Recordset(rs.FieldNames(), {row});
   }
-  if (m.RecordCount() == 0) refuse(self, noLongerOnFile(merge));
-  if (r.RecordCount() == 0) refuse(self, noLongerOnFile(retain));
-  const bool mDoctor = m.Text(QStringLiteral("Class")).trimmed().toUpper() == QStringLiteral("D");
-  const bool rDoctor = r.Text(QStringLiteral("Class")).trimmed().toUpper() == QStringLiteral("D");
+  if (m.RecordCount() == 0) refuse(self, noLongerOnFile(merge), errNotOnFile);
+  if (r.RecordCount() == 0) refuse(self, noLongerOnFile(retain), errNotOnFile);
+  const bool mDoctor = masters::isPayeeClass(m.Text(QStringLiteral("Class")), masters::kDoctorClass);
+  const bool rDoctor = masters::isPayeeClass(r.Text(QStringLiteral("Class")), masters::kDoctorClass);
   if (mDoctor != rDoctor)
     refuse(self, QStringLiteral("A doctor's payee code can only be merged with another doctor's (%1 and %2).")
                      .arg(merge, retain));
@@ -152,7 +154,8 @@ Recordset spDeleteVendor(Connection& c, const QVariantList& args) {
   const QString code = codeArg(args, 0);
   if (code.isEmpty() || lockPayees(c, {code}).RecordCount() == 0) return {};
   if (!payeeUses(c, code).isEmpty())
-    refuse("sp_Maintenance_DeleteVendor", QStringLiteral("Cannot delete Code %1 because it was used.").arg(code));
+    refuse("sp_Maintenance_DeleteVendor", QStringLiteral("Cannot delete Code %1 because it was used.").arg(code),
+           errInUse);
   c.Execute(QStringLiteral("DELETE FROM VEND WHERE VendorID = ?"), Params{code});
   return {};
 }
@@ -176,14 +179,15 @@ struct VendColumn {
   int width;
   const char* label;
 };
+// A text's label is its field in the payee window, for the messages.
 constexpr VendColumn kVendColumns[] = {
-    {pCompany, "Company", 't', 50, ""},       {pLastName, "LastName", 't', 50, ""},
-    {pFirstName, "FirstName", 't', 50, ""},   {pMiddleName, "MiddleName", 't', 50, ""},
-    {pContact, "Contact", 't', 50, ""},       {pPhone, "Phone", 't', 25, ""},
-    {pTIN, "TIN", 't', 30, ""},               {pVAT, "VAT", 't', 30, ""},
-    {pAddr1, "ADDR1", 't', 70, ""},           {pAddr2, "ADDR2", 't', 70, ""},
-    {pFax, "Fax", 't', 25, ""},               {pZip, "ZIP", 't', 20, ""},
-    {pATC, "ATC", 't', 20, ""},               {pClass, "Class", 't', 1, ""},
+    {pCompany, "Company", 't', 50, "Complete Name"},      {pLastName, "LastName", 't', 50, "Last Name"},
+    {pFirstName, "FirstName", 't', 50, "First Name"},     {pMiddleName, "MiddleName", 't', 50, "Middle Name"},
+    {pContact, "Contact", 't', 50, "Contact Person"},     {pPhone, "Phone", 't', 25, "Telephone #"},
+    {pTIN, "TIN", 't', 30, "TIN"},                        {pVAT, "VAT", 't', 30, "VAT"},
+    {pAddr1, "ADDR1", 't', 70, "Address 1"},              {pAddr2, "ADDR2", 't', 70, "Address 2"},
+    {pFax, "Fax", 't', 25, "Fax No."},                    {pZip, "ZIP", 't', 20, "Zip Code"},
+    {pATC, "ATC", 't', 20, "Form 2307"},                  {pClass, "Class", 't', 1, "Classification"},
     {pWTXRate, "WTXRate", 'r', 0, "withholding tax"}, {pVATRate, "VatRate", 'r', 0, "VAT"},
     {pINRate, "INRate", 'r', 0, "incentives"}, {pActive, "Active", 'f', 0, ""},
     {pAPType, "APType", 'i', 0, ""},          {pAPTerm, "APTerm", 'i', 0, ""},
@@ -232,8 +236,9 @@ QVariant columnValue(const VendColumn& col, const QVariant& v, const char* self)
     case 'i': return v.toInt();
     default: {
       QString text = v.toString();
+      if (!text::isStorable(text)) refuse(self, text::unstorableMessage(QLatin1String(col.label)));
       if (col.param == pClass) text = text.trimmed().toUpper();
-      return text.left(col.width);
+      return text::fitToSize(text, col.width);
     }
   }
 }
@@ -311,7 +316,7 @@ Recordset spUpdateVend(Connection& c, const QVariantList& args) {
   QString code = codeArg(args, pVendorID);
   if (code.isEmpty()) code = codeArg(args, pID);
   Recordset row = lockPayees(c, {code});
-  if (code.isEmpty() || row.RecordCount() == 0) refuse(self, noLongerOnFile(code));
+  if (code.isEmpty() || row.RecordCount() == 0) refuse(self, noLongerOnFile(code), errNotOnFile);
   if (given(args, pRowVersion) && args[pRowVersion].toLongLong() != row.Int(QStringLiteral("RowVersion")))
     refuse(self, QStringLiteral("This record was changed by another user. Ignore to see the changes."));
   if (given(args, pCompany) && args[pCompany].toString().trimmed().isEmpty())

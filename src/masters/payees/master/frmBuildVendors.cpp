@@ -22,6 +22,7 @@
 #include "app/module1.h"
 #include "masters/payees/clsTaxCode.h"
 #include "masters/payees/clsVendor.h"
+#include "masters/payees/data/PayeeClass.h"
 #include "masters/payees/master/VendorListModel.h"
 #include "masters/payees/master/frmBuildVendors_2.h"
 #include "masters/payees/master/frmMergeVendors.h"
@@ -30,6 +31,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
+#include "platform/runtime/StoredText.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
 #include "platform/forms/modLayout.h"
@@ -447,8 +449,8 @@ void frmBuildVendors::LoadAcct() {
     ui_.txtVATRate->setText(rs.Money(QStringLiteral("VatRate")).format(kRateFormat));
     ui_.txtInRate->setText(rs.Money(QStringLiteral("INRate")).format(kRateFormat));
     rowVersion_ = rs.Int(QStringLiteral("RowVersion"));
-    const QString cls = t("Class").trimmed().toUpper();
-    ui_.cmdInventory->setEnabled(cls == QStringLiteral("D") || cls == QStringLiteral("A"));
+    const QString cls = t("Class");
+    ui_.cmdInventory->setEnabled(isPayeeClass(cls, kDoctorClass) || isPayeeClass(cls, kSupplierClass));
     ShowLinked(cls);
   }
   changed_ = false;
@@ -456,11 +458,12 @@ void frmBuildVendors::LoadAcct() {
 
 void frmBuildVendors::ShowLinked(const QString& cls) {
   ui_.lblLinked->clear();
-  if (cls != QStringLiteral("D") && cls != QStringLiteral("A")) return;
+  const bool doctor = isPayeeClass(cls, kDoctorClass);
+  if (!doctor && !isPayeeClass(cls, kSupplierClass)) return;
   clsVendor v;
   v.Search(ui_.txtCode->text());
   if (!v.Found()) return;
-  if (cls == QStringLiteral("D"))
+  if (doctor)
     ui_.lblLinked->setText(QStringLiteral("Vouchers take from the linked doctor: %1, %2 %3; TIN %4; WTX %5 %; VAT %6 %")
                                .arg(v.LastName(), v.FirstName(), v.MiddleName(), v.TIN(), v.WTXRate().format(kRateFormat),
                                     v.VatRate().format(kRateFormat)));
@@ -474,7 +477,7 @@ void frmBuildVendors::ShowLinked(const QString& cls) {
 void frmBuildVendors::SetClass(const QString& Class) {
   while (ui_.cboClass->count() > classEntries_) ui_.cboClass->removeItem(ui_.cboClass->count() - 1);
   const QString code = Class.trimmed();
-  int at = ui_.cboClass->findData(code, Qt::UserRole, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  int at = ui_.cboClass->findData(code, Qt::UserRole, Qt::MatchFixedString);  // without regard to case
   if (at < 0) {
     ui_.cboClass->addItem(code + QStringLiteral(" - (not in the list)"), code);
     at = ui_.cboClass->count() - 1;
@@ -636,7 +639,7 @@ bool frmBuildVendors::Save_Routine() {
   const auto set = [&command](const char* name, const QVariant& value) {
     const QString parameter = QString::fromLatin1(name);
     const int size = command.Size(parameter);
-    command.SetValue(parameter, size > 0 ? QVariant(value.toString().left(size)) : value);
+    command.SetValue(parameter, size > 0 ? QVariant(text::fitToSize(value.toString(), size)) : value);
   };
   for (const auto& [name, box] : std::initializer_list<std::pair<const char*, QLineEdit*>>{
            {"@COMPANY", ui_.txtCompany}, {"@LASTNAME", ui_.txtLastName}, {"@FIRSTNAME", ui_.txtFirstName},
@@ -662,8 +665,9 @@ bool frmBuildVendors::Save_Routine() {
     const db::Recordset rs = command.Execute();
     if (adding && !rs.Eof()) saved = rs.Text(QStringLiteral("VendorID"));
   } catch (const AppError& e) {
+    if (!e.isRefusal()) throw;  // a failure: the error box
     forms::MsgBox(e.description(), forms::vbExclamation);
-    if (e.description().endsWith(QStringLiteral("is no longer on file."))) UpdateList();
+    if (e.number() == errNotOnFile) UpdateList();
     return false;
   }
   forms::MsgBox(adding ? QStringLiteral("Vendor has been added on file.") : QStringLiteral("Vendor information has been updated."),
@@ -699,7 +703,9 @@ void frmBuildVendors::cmdOpt_1_Click() {
 }
 
 // Removes an unused payee. A payee in use (found before asking, or by the
-// delete itself, which checks again) may be made inactive instead.
+// delete itself, which checks again and refuses with errInUse) may be made
+// inactive instead. Any other failure or refusal of the delete is shown as
+// it is (the handler's error box or message) and changes nothing.
 void frmBuildVendors::cmdOption_2_Click() {
   const QString code = ui_.txtCode->text().trimmed();
   if (code.isEmpty() || mode_ == QStringLiteral("NEW")) return;
@@ -711,7 +717,8 @@ void frmBuildVendors::cmdOption_2_Click() {
       return;
     try {
       c.Call(QStringLiteral("sp_Maintenance_DeleteVendor"), {code});
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
+      if (e.number() != errInUse) throw;
       used = true;  // used since the question
     }
     if (!used) {

@@ -21,6 +21,7 @@
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/modLayout.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::masters {
 namespace {
@@ -119,7 +120,7 @@ void frmTaxAccountCode::txtDescription_Change() {
   if (descriptionSize_ <= 0) return;
   const QString text = ui_.txtDescription->toPlainText();
   if (text.size() <= descriptionSize_) return;
-  ui_.txtDescription->setPlainText(text.left(descriptionSize_));
+  ui_.txtDescription->setPlainText(text::fitToSize(text, descriptionSize_));
   ui_.txtDescription->moveCursor(QTextCursor::End);
 }
 

@@ -20,6 +20,7 @@
 #include "app/clsUserAccess.h"
 #include "app/module1.h"
 #include "masters/payees/master/Register.h"
+#include "platform/db/Procedures.h"
 #include "masters/payees/master/VendorListModel.h"
 #include "masters/payees/master/frmBuildVendors.h"
 
@@ -109,6 +110,8 @@ class FrmBuildVendorsTest : public QObject {
   void discardQuestions();
   void anotherUsersChange();
   void deleteUnusedOrDeactivateUsed();
+  void deleteFailingOtherwise_data();
+  void deleteFailingOtherwise();
   void mergeFromTheListReadsItAgain();
   void linkedSuppliers();
   void printsTheList();
@@ -352,6 +355,61 @@ void FrmBuildVendorsTest::deleteUnusedOrDeactivateUsed() {
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
+// The delete itself meets something after the question: a use recorded
+// meanwhile (its refusal offers the deactivation), another refusal (its
+// message), or a failure (the error box). Only the first asks about
+// deactivating; the others change nothing.
+void FrmBuildVendorsTest::deleteFailingOtherwise_data() {
+  QTest::addColumn<int>("kind");  // 0 used meanwhile, 1 another refusal, 2 a failure
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("used meanwhile")
+      << 0 << QStringLiteral("Cannot delete Code A9001 because it was used. Would you like to place this code as inactive instead?")
+      << QStringLiteral("Orvanta");
+  QTest::newRow("another refusal") << 1 << QStringLiteral("The AP book is closed for March 2026 (202603).")
+                                   << QStringLiteral("Orvanta");
+  QTest::newRow("lost connection")
+      << 2 << QStringLiteral("server closed the connection unexpectedly\r\nin Orvanta.frmBuildVendors.cmdOption_2_Click")
+      << QStringLiteral("Application Error");
+}
+void FrmBuildVendorsTest::deleteFailingOtherwise() {
+  QFETCH(int, kind);
+  QFETCH(QString, shown);
+  QFETCH(QString, title);
+  FrmBuildVendorsFixture f;
+  f.show();
+  f.db->Execute(QStringLiteral("DELETE FROM VENDSUPPLIER WHERE VendorID = 'A9001'"));
+  const QString name = QStringLiteral("sp_Maintenance_DeleteVendor");
+  const db::Procedure original = *db::ProcedureRegistry::find(name);
+  struct Restore {
+    QString name;
+    db::Procedure fn;
+    ~Restore() { db::ProcedureRegistry::add(name, fn); }
+  } restore{name, original};
+  db::ProcedureRegistry::add(name, [&](db::Connection& c, const QVariantList& args) -> db::Recordset {
+    if (kind == 0) {
+      c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Amount) VALUES ('APV-8', 'A9001', 0)"));
+      return original(c, args);
+    }
+    if (kind == 1)
+      throw AppError(errRefused, QStringLiteral("Orvanta.database.sp_Maintenance_DeleteVendor"),
+                     QStringLiteral("The AP book is closed for March 2026 (202603)."));
+    throw AppError(errDatabase, QStringLiteral("Orvanta.database.sp_Maintenance_DeleteVendor"),
+                   QStringLiteral("server closed the connection unexpectedly"));
+  });
+  f.clickPayee(QStringLiteral("A9001"));
+  f.prompts.answer(forms::vbYes).answer(kind == 0 ? forms::vbNo : forms::vbOK);
+  click(f.c<QPushButton>("cmdOption_2"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(f.prompts.messages().first(), QStringLiteral("Are you sure you want to delete Code A9001?"));
+  QVERIFY2(f.prompts.last().text.startsWith(shown), qPrintable(f.prompts.last().text));
+  QCOMPARE(f.prompts.last().title, title);
+  // Nothing changed: the payee stays, active, listed and shown.
+  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT Active FROM VEND WHERE VendorID = 'A9001'")).toInt(), 1);
+  QVERIFY(f.model()->rowOfCode(QStringLiteral("A9001")) >= 0);
+  QCOMPARE(f.shownCode(), QStringLiteral("A9001"));
+}
+
 // F1 on the list merges; the list is read again when the dialog closes.
 void FrmBuildVendorsTest::mergeFromTheListReadsItAgain() {
   FrmBuildVendorsFixture f;
@@ -389,7 +447,11 @@ void FrmBuildVendorsTest::linkedSuppliers() {
       rows << grid->item(r, 0)->text() + u'|' + grid->item(r, 1)->text() + u'|' + grid->item(r, 2)->text();
     click(test::find<QPushButton>(w, QStringLiteral("OKButton")));
   };
+  // A class stored in lower case is the same class: the list's entry, and the link.
+  f.db->Execute(QStringLiteral("UPDATE VEND SET Class = 'a' WHERE VendorID = 'A9001'"));
   f.clickPayee(QStringLiteral("A9001"));
+  QCOMPARE(f.c<QComboBox>("cboClass")->currentData().toString(), QStringLiteral("A"));
+  QVERIFY(f.c<QPushButton>("cmdInventory")->isEnabled());
   test::whenModal(read);
   click(f.c<QPushButton>("cmdInventory"));
   QCOMPARE(rows.size(), 2);

@@ -35,10 +35,11 @@ void addPayee(db::Connection& c, const QString& code, const QString& cls, const 
             Params{code, name.isEmpty() ? QStringLiteral("PAYEE ") + code : name, cls});
 }
 
-QString refusal(db::Connection& c, const QString& proc, const QVariantList& args) {
+QString refusal(db::Connection& c, const QString& proc, const QVariantList& args, long* number = nullptr) {
   try {
     c.Call(proc, args);
   } catch (const AppError& e) {
+    if (number) *number = e.number();
     return e.description();
   }
   return QString();
@@ -98,6 +99,7 @@ class VendorProceduresTest : public QObject {
   void mergeRefusals();
   void mergeFailingHalfwayChangesNothing();
   void deleteRechecksUse();
+  void textsAreStoredWhole();
 };
 
 void VendorProceduresTest::newCodesPerClass() {
@@ -320,8 +322,47 @@ void VendorProceduresTest::deleteRechecksUse() {
   c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Code, SubCode, Debit, Credit) VALUES ('202401', 'JV', '2010', 'V0002', 0, 5)"));
   c.Call(kDelete, {QStringLiteral("V0001")});
   c.Call(kDelete, {QStringLiteral("V0404")});  // not on file: nothing to do
-  QCOMPARE(refusal(c, kDelete, {QStringLiteral("V0002")}), QStringLiteral("Cannot delete Code V0002 because it was used."));
+  long number = 0;
+  QCOMPARE(refusal(c, kDelete, {QStringLiteral("V0002")}, &number), QStringLiteral("Cannot delete Code V0002 because it was used."));
+  QCOMPARE(number, long(errInUse));  // its own number: the window offers deactivating on it alone
   QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM VEND")).toInt(), 1);
+  QCOMPARE(refusal(c, kUpdate, params({{VENDORID, QStringLiteral("V0001")}, {PHONE, QStringLiteral("1")}}), &number),
+           QStringLiteral("Vendor Code V0001 is no longer on file."));
+  QCOMPARE(number, long(errNotOnFile));
+}
+
+// A text cut to its column keeps whole characters; a control character is
+// refused naming the field, on both engines (no SQL error), nothing written.
+void VendorProceduresTest::textsAreStoredWhole() {
+  test::TestDatabase db;
+  auto& c = db.conn();
+  const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QString code = c.Call(kInsert, params({{COMPANY, QString(49, u'A') + grin}, {CONTACT, QStringLiteral("ANA\tB")}}))
+                           .Text(QStringLiteral("VendorID"));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT Company FROM VEND WHERE VendorID = ?"), Params{code}).toString(),
+           QString(49, u'A'));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT Contact FROM VEND WHERE VendorID = ?"), Params{code}).toString(),
+           QStringLiteral("ANA\tB"));
+  c.Call(kUpdate, params({{VENDORID, code}, {ADDR1, QString(20, u'x') + grin + QString(60, u'y')}}));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT ADDR1 FROM VEND WHERE VendorID = ?"), Params{code}).toString(),
+           QString(20, u'x') + grin + QString(48, u'y'));
+  long number = 0;
+  QCOMPARE(refusal(c, kInsert, params({{COMPANY, QStringLiteral("NUL") + QChar(0) + QStringLiteral("CO")}}), &number),
+           QStringLiteral("Complete Name holds a character that cannot be stored."));
+  QCOMPARE(number, long(errRefused));
+  QCOMPARE(refusal(c, kUpdate, params({{VENDORID, code}, {ADDR1, QStringLiteral("line\nbreak")}})),
+           QStringLiteral("Address 1 holds a character that cannot be stored."));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM VEND")).toInt(), 1);
+  // Any other writer: the connection refuses the text before the engine sees it.
+  try {
+    c.Execute(QStringLiteral("UPDATE VEND SET Phone = ? WHERE VendorID = ?"), Params{QStringLiteral("1") + QChar(0), code});
+    QFAIL("not refused");
+  } catch (const AppError& e) {
+    QVERIFY(e.isRefusal());
+    QCOMPARE(e.description(), QStringLiteral("A text holds a character that cannot be stored."));
+  }
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COALESCE(Phone, '') FROM VEND WHERE VendorID = ?"), Params{code}).toString(),
+           QString());
 }
 
 ORV_TEST_CLASS(VendorProceduresTest)

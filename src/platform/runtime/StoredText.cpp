@@ -1,0 +1,43 @@
+#include "platform/runtime/StoredText.h"
+
+#include <QTextBoundaryFinder>
+
+#include "platform/runtime/AppError.h"
+
+namespace orv::text {
+
+bool isStorable(const QString& text, bool lineBreaks) {
+  for (const QChar ch : text) {
+    if (ch == u'\t') continue;
+    if (ch == u'\r' || ch == u'\n') {
+      if (!lineBreaks) return false;
+      continue;
+    }
+    if (ch.category() == QChar::Other_Control) return false;
+  }
+  return true;
+}
+
+QString unstorableMessage(const QString& field) {
+  return field + QStringLiteral(" holds a character that cannot be stored.");
+}
+
+void requireStorable(const QString& field, const QString& text, bool lineBreaks) {
+  if (!isStorable(text, lineBreaks))
+    throw AppError(errRefused, QStringLiteral("Orvanta.text.requireStorable"), unstorableMessage(field));
+}
+
+QString fitToSize(const QString& text, qsizetype size) {
+  if (size <= 0) return QString();
+  if (text.size() <= size) return text;
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  graphemes.setPosition(size);
+  if (!graphemes.isAtBoundary()) graphemes.toPreviousBoundary();
+  qsizetype cut = graphemes.position();
+  if (cut < 0) cut = 0;
+  // Never half a pair, whatever the boundaries say.
+  if (cut > 0 && text.at(cut - 1).isHighSurrogate()) --cut;
+  return text.left(cut);
+}
+
+}  // namespace orv::text
