@@ -188,8 +188,9 @@ void TestEditors::failingPayeeLinkSavesNothing() {
     w->close();
   });
   QCOMPARE(f.prompts.seen().size(), 1);
-  QCOMPARE(f.prompts.last().title, QStringLiteral("Application Error"));
-  QVERIFY(f.prompts.last().text.startsWith(QStringLiteral("Payee '%1' is not on file.").arg(payee)));
+  // A refusal met inside the save: the plain message, no "Application Error".
+  QCOMPARE(f.prompts.last().title, QStringLiteral("Orvanta"));
+  QCOMPARE(f.prompts.last().text, QStringLiteral("Payee '%1' is not on file.").arg(payee));
   QCOMPARE(accountRow(f, QStringLiteral("2099")), QStringLiteral("(none)"));
 }
 
