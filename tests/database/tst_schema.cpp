@@ -376,9 +376,11 @@ void TestSchema::catalogMatchesDeclaredModel() {
   QCOMPARE(faults.size(), 0);
   // The data dictionary's count: 76 tables in ACCOUNTING, 38 in the
   // siblings, 6 views; and the invoice lines of the prepared VAT purchases
-  // (tbVATPurchaseLines), which the dictionary does not list.
+  // (tbVATPurchaseLines), which the dictionary does not list, and the ledger
+  // lines and bank transactions the banks read (vwLedgerLines,
+  // vwBankTransactions).
   QCOMPARE(model.tables.size(), 115);
-  QCOMPARE(model.views.size(), 6);
+  QCOMPARE(model.views.size(), 8);
 }
 
 void TestSchema::everyTableRoundTripsOneRow() {
