@@ -207,6 +207,52 @@ class TestReconWindows : public QObject {
     f.run("mnuRecon2");
     QVERIFY(!forms::instance<bank::frmBankRecon>().IsLoaded());
   }
+
+  // No month before saved: the previous balance is typed (four decimals
+  // kept) and the book balance follows it; an empty bank balance is refused
+  // at save. A month before saved at 0.00 refuses a typed 100.00.
+  void firstMonthTyped() {
+    ReconWindowFixture f;
+    f.db->Execute(QStringLiteral("DELETE FROM BANKRECON"));
+    QStringList seen;
+    reconPickBank(QDate(2024, 3, 1), [&](QWidget* w) {
+      auto* previous = test::find<QLineEdit>(w, QStringLiteral("txtPreviousBalancePerBook"));
+      const auto text = [&](const char* box) { return test::find<QLineEdit>(w, QString::fromLatin1(box))->text(); };
+      seen << previous->text() << QString::number(previous->isReadOnly());
+      test::typeInto(previous, QStringLiteral("1,000.5678"));
+      seen << text("txtBookBalance") << text("txtBookAdj");
+      f.prompts.answer(forms::vbOK);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdSave")));
+      test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtBankBalance")), QStringLiteral("-5"));
+      f.prompts.answer(forms::vbOK);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdSave")));
+      if (QApplication::activeModalWidget() != w) QApplication::activeModalWidget()->close();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
+    });
+    f.run("mnuRecon2");
+    QCOMPARE(seen, (QStringList{"", "0", "-11,286.62", "-11,636.62"}));
+    QCOMPARE(f.prompts.messages().value(0), QStringLiteral("Invalid amount. Please check your entry."));
+    const db::Recordset rs = f.db->OpenRecordset(
+        QStringLiteral("SELECT PreviousBalancePerBook, BalancePerBank FROM BANKRECON WHERE Period = '202403'"));
+    QCOMPARE(rs.Money(0), Currency::parse(QStringLiteral("1000.5678")));
+    QCOMPARE(rs.Money(1), Currency::parse(QStringLiteral("-5")));
+
+    // April: March is saved, so its balance per book is taken and locked.
+    f.db->Execute(QStringLiteral("UPDATE BANKRECON SET BalancePerBook = 0 WHERE Period = '202403'"));
+    reconPickBank(QDate(2024, 4, 1), [&](QWidget* w) {
+      auto* previous = test::find<QLineEdit>(w, QStringLiteral("txtPreviousBalancePerBook"));
+      QVERIFY(!previous->isReadOnly());  // saved at 0.00: open again
+      test::typeInto(previous, QStringLiteral("100"));
+      test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtBankBalance")), QStringLiteral("100"));
+      f.prompts.answer(forms::vbOK);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdSave")));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
+    });
+    f.run("mnuRecon2");
+    QCOMPARE(f.prompts.last().text,
+             QStringLiteral("The reconciliation of March 2024 has a balance per book of 0.00. Refresh this month."));
+    QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BANKRECON WHERE Period = '202404'")).toInt(), 0);
+  }
 };
 
 ORV_TEST_CLASS(TestReconWindows)

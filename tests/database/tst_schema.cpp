@@ -377,9 +377,10 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // The data dictionary's count: 76 tables in ACCOUNTING, 38 in the
   // siblings, 6 views; and the invoice lines of the prepared VAT purchases
   // (tbVATPurchaseLines) and the failed sign-in tries (SIGNINFAILURES),
-  // which the dictionary does not list.
+  // which the dictionary does not list, and the ledger lines and bank
+  // transactions the banks read (vwLedgerLines, vwBankTransactions).
   QCOMPARE(model.tables.size(), 116);
-  QCOMPARE(model.views.size(), 6);
+  QCOMPARE(model.views.size(), 8);
 }
 
 void TestSchema::everyTableRoundTripsOneRow() {
