@@ -56,7 +56,7 @@ void clsParameters::apply(const QString& code, const QString& value) {
   if (matches(code, "ENABLEHOSPITALBATCHUPLOAD")) EnableHospitalBatchUpload_ = value == QLatin1String("Y");
 }
 
-void clsParameters::LoadParameters() {
+void clsParameters::LoadParameters(db::Connection& c) {
 #define ORV_DEFAULT(name, known, def, mode) \
   if (mode != Kept) name##_ = def;
   ORV_SWITCH_PARAMETERS(ORV_DEFAULT)
@@ -65,7 +65,6 @@ void clsParameters::LoadParameters() {
 #undef ORV_DEFAULT
   EnableHospitalBatchUpload_ = false;
 
-  db::Connection& c = DBConnection();
   // All-clients rows first, then the client's own: the client's row wins.
   c.ForEachRow(QStringLiteral("SELECT Code, ParamValue FROM PARAMETERS WHERE Client = ? OR COALESCE(Client, '') = '' "
                               "ORDER BY CASE WHEN COALESCE(Client, '') = '' THEN 0 ELSE 1 END"),

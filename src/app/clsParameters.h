@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "platform/db/Connection.h"
+
 namespace orv::app {
 
 // The system parameters of the PARAMETERS table, one read-only property
@@ -123,8 +125,9 @@ class clsParameters {
   // Defaults, then the rows for every client, then the client's own rows
   // (so a client's row wins over an all-clients row of the same code),
   // then the signatories of SYS and the fallbacks of the doctors' accounts.
-  // Errors pass to the caller.
-  void LoadParameters();
+  // Errors pass to the caller. Read on the connection given (a save reads
+  // them again on its own, inside its transaction).
+  void LoadParameters(db::Connection& c = db::DBConnection());
   // Saves one parameter through sp_Update_Parameters; the next load
   // returns it. Errors pass to the caller.
   void UpdateParameters(const QString& Code, const QString& Value, const QString& Description);

@@ -93,7 +93,7 @@ void GetNextPrintCVNo(QString& printCVNo, QString& year, QString& month, QString
                       const QString& cvNo, db::Connection& c) {
   try {
     clsParameters& p = Parameters();
-    p.LoadParameters();
+    p.LoadParameters(c);
     year = yearOf(cvDate);
     month = monthOf(cvDate);
     if (p.UsePrintCVNo()) {

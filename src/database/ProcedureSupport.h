@@ -1,6 +1,7 @@
 #pragma once
 // What every stored procedure of every subsystem uses: the refusal, the
 // quoting of values in its messages and the reading of its text arguments.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -9,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Currency.h"
 #include "platform/runtime/ErrorNumbers.h"
 
 namespace orv::database {
@@ -124,5 +126,13 @@ inline void updateNumbered(db::Connection& c, const char* procedure, const QStri
 
 // One row, Code: the code a numbered save gave or kept.
 inline db::Recordset codeRow(qint64 code) { return db::Recordset({QStringLiteral("Code")}, {db::Row{code}}); }
+
+// An amount argument: Currency, a number, or the text the callers send
+// ("0.00"); Null or empty is 0. Anything else is refused.
+Currency moneyOf(const char* procedure, const QVariant& v);
+// A date argument: QDate, QDateTime or a date's text; Null or empty is none.
+QDate dateOrNull(const char* procedure, const QVariant& v);
+// A whole-number argument; Null or empty is 0.
+qint64 intOf(const char* procedure, const QVariant& v);
 
 }  // namespace orv::database

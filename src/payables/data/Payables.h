@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
@@ -25,5 +26,12 @@ struct VoucherState {
 // cancels or changes it until the caller commits. Every writer of a
 // voucher's payments takes the same lock.
 VoucherState lockVoucher(db::Connection& c, const QString& voucher);
+
+// Locks the rows of the payable items a document pays (AP vouchers, then
+// registry vouchers), in the order of their numbers, so that two saves paying
+// the same items never wait on each other crosswise. PostgreSQL, inside a
+// transaction: one statement a table; SQLite's write transaction already
+// holds the database. The numbers are compared without regard to case.
+void lockVouchersInOrder(db::Connection& c, const QStringList& vouchers);
 
 }  // namespace orv::database

@@ -48,38 +48,6 @@ bool flagOf(const char* procedure, const QVariant& v) {
   refuse(procedure, QStringLiteral("%1 is not a flag.").arg(quoted(t)));
 }
 
-// An amount: Currency, a number, or the text the callers send ("0.00").
-Currency moneyOf(const char* procedure, const QVariant& v) {
-  if (v.isNull()) return {};
-  if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
-  if (v.typeId() == QMetaType::QString) {
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty()) return {};
-    try {
-      return Currency::parse(t);
-    } catch (const AppError&) {
-      refuse(procedure, QStringLiteral("%1 is not an amount.").arg(quoted(t)));
-    }
-  }
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  if (!ok) refuse(procedure, QStringLiteral("%1 is not an amount.").arg(quoted(v.toString())));
-  return Currency::fromDouble(d);
-}
-
-// A date: QDate, QDateTime or one of the texts the callers send; Null or
-// empty is none.
-QDate dateOrNull(const char* procedure, const QVariant& v) {
-  if (v.isNull()) return {};
-  if (v.typeId() == QMetaType::QDate) return v.toDate();
-  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-  const QString t = v.toString().trimmed();
-  if (t.isEmpty()) return {};
-  const QDate d = dates::parseDate(t);
-  if (!d.isValid()) refuse(procedure, QStringLiteral("%1 is not a date.").arg(quoted(t)));
-  return d;
-}
-
 QVariant dateTimeOf(const char* procedure, const QVariant& v) {
   if (v.isNull()) return {};
   if (v.typeId() == QMetaType::QDateTime) return v;
@@ -89,14 +57,6 @@ QVariant dateTimeOf(const char* procedure, const QVariant& v) {
   if (dt.isValid()) return dt;
   const QDate d = dateOrNull(procedure, v);
   return QDateTime(d, QTime(0, 0));
-}
-
-qint64 intOf(const char* procedure, const QVariant& v) {
-  if (v.isNull() || v.toString().trimmed().isEmpty()) return 0;
-  bool ok = false;
-  const qint64 n = v.toString().trimmed().toLongLong(&ok);
-  if (!ok) refuse(procedure, QStringLiteral("%1 is not a whole number.").arg(quoted(v.toString())));
-  return n;
 }
 
 // A fraction with up to six decimals ("0.02", 0.02) as millionths.

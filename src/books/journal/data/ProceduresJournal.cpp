@@ -273,17 +273,7 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
   for (const BatchLine& l : b.lines)
     if (l.isPayables && !l.voucher.trimmed().isEmpty() && l.voucher.trimmed().compare(own, Qt::CaseInsensitive))
       vouchers.insert(l.voucher.trimmed().toUpper(), true);
-  if (c.isPostgres() && c.TransactionLevel() > 0 && !vouchers.isEmpty()) {
-    // One statement a table, the rows locked in the order they are sorted:
-    // the AP vouchers, then the registry's.
-    const QString list = QString::fromUtf8(
-        QJsonDocument(QJsonArray::fromStringList(vouchers.keys())).toJson(QJsonDocument::Compact));
-    for (const char* table : {"AP", "Vouchers"})
-      c.OpenRecordset(QStringLiteral("SELECT Voucher FROM %1 WHERE Voucher IN (SELECT CAST(b.value AS citext) FROM "
-                                     "json_array_elements_text(CAST(? AS json)) AS b(value)) ORDER BY Voucher FOR UPDATE")
-                          .arg(QLatin1String(table)),
-                      Params{list});
-  }
+  lockVouchersInOrder(c, vouchers.keys());
 
   c.Execute(QStringLiteral("DELETE FROM %1 WHERE Batch = ?").arg(book.Detail()), Params{batch});
   c.Call(QStringLiteral("sp_Init_APCDB"), {batch, book.Code()});

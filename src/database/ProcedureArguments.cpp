@@ -1,0 +1,48 @@
+// The arguments of stored procedures as the callers send them: amounts,
+// dates and whole numbers, each refused with a message naming the value.
+#include "database/ProcedureSupport.h"
+#include "platform/runtime/DateText.h"
+
+namespace orv::database {
+
+// An amount: Currency, a number, or the text the callers send ("0.00").
+Currency moneyOf(const char* procedure, const QVariant& v) {
+  if (v.isNull()) return {};
+  if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
+  if (v.typeId() == QMetaType::QString) {
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty()) return {};
+    try {
+      return Currency::parse(t);
+    } catch (const AppError&) {
+      refuse(procedure, QStringLiteral("%1 is not an amount.").arg(quoted(t)));
+    }
+  }
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (!ok) refuse(procedure, QStringLiteral("%1 is not an amount.").arg(quoted(v.toString())));
+  return Currency::fromDouble(d);
+}
+
+// A date: QDate, QDateTime or one of the texts the callers send; Null or
+// empty is none.
+QDate dateOrNull(const char* procedure, const QVariant& v) {
+  if (v.isNull()) return {};
+  if (v.typeId() == QMetaType::QDate) return v.toDate();
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+  const QString t = v.toString().trimmed();
+  if (t.isEmpty()) return {};
+  const QDate d = dates::parseDate(t);
+  if (!d.isValid()) refuse(procedure, QStringLiteral("%1 is not a date.").arg(quoted(t)));
+  return d;
+}
+
+qint64 intOf(const char* procedure, const QVariant& v) {
+  if (v.isNull() || v.toString().trimmed().isEmpty()) return 0;
+  bool ok = false;
+  const qint64 n = v.toString().trimmed().toLongLong(&ok);
+  if (!ok) refuse(procedure, QStringLiteral("%1 is not a whole number.").arg(quoted(v.toString())));
+  return n;
+}
+
+}  // namespace orv::database

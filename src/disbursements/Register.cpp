@@ -1,0 +1,7 @@
+#include "disbursements/Register.h"
+
+namespace orv::subsystems {
+
+void register_disbursements() {}
+
+}  // namespace orv::subsystems

@@ -1,0 +1,50 @@
+#pragma once
+// What the data library of disbursements declares: the check vouchers'
+// procedures, schema steps and demo rows, and what the disbursement saves
+// and lists share with them.
+#include <QDate>
+#include <QString>
+
+#include "database/Demo.h"
+#include "database/ProcedureSupport.h"
+#include "database/Schema.h"
+#include "platform/db/Connection.h"
+
+namespace orv::database {
+
+void registerCheckVoucherProcedures();
+
+// A derived table of the AP vouchers each check voucher pays: columns CVNo
+// and PaidVouchers, one row per CV with at least one. Counted are the
+// distinct AP vouchers of its CD links with a non-zero amount (its own credit
+// registry voucher is no paid voucher). A list joins it once.
+QString paidVoucherCountsSql();
+
+// The condition on alias `check` that it is the check a CV shows (the CV is
+// the SQL expression `cv`): its uncancelled check, the latest if several,
+// else its latest cancelled one. A list joins CHECKS with it: one row per CV.
+QString cvCheckSql(const QString& check, const QString& cv);
+
+// A save that writes many lines of one check voucher in its transaction
+// checks the voucher once: while this lives, the line writer (sp_Insert_CDBDT)
+// skips its own lock and checks of that voucher in the months it covers.
+// Created inside the save's transaction once the header is written; it locks
+// the CDB row and refuses a missing, posted or cancelled CV and a closed CD
+// month, as the writers do. It must not outlive the transaction.
+class CheckVoucherWriting {
+ public:
+  CheckVoucherWriting(db::Connection& c, const QString& cvNo, const QString& period);
+  ~CheckVoucherWriting();
+  CheckVoucherWriting(const CheckVoucherWriting&) = delete;
+  CheckVoucherWriting& operator=(const CheckVoucherWriting&) = delete;
+};
+
+}  // namespace orv::database
+
+namespace orv::schema::detail {
+void appendCheckVoucherSteps(QList<Step>& steps);
+}  // namespace orv::schema::detail
+
+namespace orv::database::demo {
+void fillCheckVoucher(db::Connection& c, const QDate& today);
+}  // namespace orv::database::demo

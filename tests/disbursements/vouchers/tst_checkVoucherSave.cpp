@@ -1,0 +1,269 @@
+#include <QtTest>
+
+#include "CheckVoucherSupport.h"
+#include "TestMain.h"
+#include "VoucherRows.h"
+#include "platform/runtime/AppError.h"
+
+using namespace orv;
+using test::CheckVoucherFixture;
+using test::money;
+using disbursements::CheckVoucherEntry;
+using disbursements::CheckVoucherRefusal;
+
+namespace {
+
+// Every row a check voucher's save writes, without versions and times.
+QStringList cvSavedRows(db::Connection& c) {
+  return test::queryRows(c, {
+      "SELECT CVNo, CVDate, CVAmt, Particular, VendorID, Payee, Period, Posted, Cancelled, Encoder, BankID, APType, "
+      "VariousDr FROM CDB ORDER BY CVNo",
+      "SELECT CVNo, PrintCVNo, CVYear, CVMonth, CVSeries FROM CDB2 ORDER BY CVNo",
+      "SELECT CVNo, CVSeries, APVoucher, Amount, ACCT FROM APCDB ORDER BY CVNo, CVSeries, APVoucher",
+      "SELECT CVNo, SeqNo, Code, Dept, Description, Debit, Credit, Period FROM CDBDT ORDER BY CVNo, SeqNo",
+      "SELECT CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period, Date_Prepared, Cancelled FROM CHECKS "
+      "ORDER BY CVNo, CheckID",
+      "SELECT CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT FROM WTAX ORDER BY CVNO, ROWID"});
+}
+
+QString cvSaveRefusal(db::Connection& c, const CheckVoucherEntry& e) {
+  try {
+    disbursements::saveCheckVoucher(c, e);
+    return {};
+  } catch (const CheckVoucherRefusal& r) {
+    return r.text;
+  } catch (const AppError& err) {
+    return QStringLiteral("error: ") + err.description();
+  }
+}
+
+QStringList cvCounters(db::Connection& c) {
+  return test::queryRows(c, {"SELECT CVNo, CheckNo FROM SYS WHERE SysID = 1",
+                             "SELECT BankID, CheckNo FROM BANK ORDER BY BankID"});
+}
+
+}  // namespace
+
+class TestCheckVoucherSave : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void savesAndReopens();
+  void countersMoveForNewVouchersOnly_data();
+  void countersMoveForNewVouchersOnly();
+  void refusalsWriteNothing_data();
+  void refusalsWriteNothing();
+  void printedNumbers();
+  void withholdingRowsKeepTheirPlaces();
+};
+
+// A new voucher writes its six tables, numbered from the counters; loaded
+// and saved again it leaves the same rows, and keeps its numbers.
+void TestCheckVoucherSave::savesAndReopens() {
+  CheckVoucherFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  const auto saved = disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1")));
+  QCOMPARE(saved.cvNo, QStringLiteral("000005"));
+  QCOMPARE(saved.shown(), QStringLiteral("000005"));
+  const QStringList rows = cvSavedRows(c);
+  QVERIFY(rows.contains(QStringLiteral("000005|CD|V1|10000000|2010")));
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CDBDT WHERE CVNo = '000005'")), 4);
+  const auto check = c.OpenRecordset(
+      QStringLiteral("SELECT CheckNo, ChkDate, Date_Prepared, Amount FROM CHECKS WHERE CVNo = '000005'"));
+  QCOMPARE(check.Text(0), QStringLiteral("104521"));
+  QCOMPARE(check.Value(1).toDate(), QDate(2026, 3, 13));
+  QCOMPARE(check.Value(2).toDate(), QDate(2026, 3, 12));
+  QCOMPARE(check.Money(3), money("1232.14"));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT CVDate FROM CDB WHERE CVNo = '000005'")).toDate(), QDate(2026, 3, 12));
+  QCOMPARE(cvCounters(c), (QStringList{"6|104522", "1|104522", "2|2200315", "3|5001"}));
+
+  // Reopened: the entry as saved, the payment back, the check loaded.
+  auto loaded = disbursements::loadCheckVoucher(c, QStringLiteral("000005"));
+  QVERIFY(loaded);
+  QCOMPARE(loaded->readOnlyReason, QString());
+  QCOMPARE(loaded->entry.payments.size(), 1);
+  QCOMPARE(loaded->entry.payments[0].amount, Currency(1000));
+  QCOMPARE(loaded->entry.checkNo, QStringLiteral("104521"));
+  QVERIFY(loaded->entry.checkID > 0);
+  QCOMPARE(loaded->entry.wtax.size(), 1);
+  QCOMPARE(loaded->entry.wtax[0].withheld, money("17.86"));
+  QCOMPARE(loaded->details[1].IsAuto, QString());
+  QCOMPARE(loaded->details[0].IsAuto, QStringLiteral("Y"));
+  const auto again = disbursements::saveCheckVoucher(c, loaded->entry);
+  QCOMPARE(again.cvNo, QStringLiteral("000005"));
+  QCOMPARE(cvSavedRows(c), rows);
+  QCOMPARE(cvCounters(c), (QStringList{"6|104522", "1|104522", "2|2200315", "3|5001"}));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT RowVersion FROM CDB WHERE CVNo = '000005'")).toInt(), 2);
+
+  // The payee's other voucher paid in part on a second save of the same CV.
+  f.addPayable(QStringLiteral("V2"), Currency(400));
+  loaded = disbursements::loadCheckVoucher(c, QStringLiteral("000005"));
+  CheckVoucherEntry e = loaded->entry;
+  e.payments << disbursements::CheckVoucherPayment{QStringLiteral("V2"), Currency(100), QStringLiteral("2010")};
+  e.lines[0].debit = Currency(1100);
+  e.lines[3].credit = e.amount = e.checkAmount = money("1332.14");
+  disbursements::saveCheckVoucher(c, e);
+  QCOMPARE(c.Call(QStringLiteral("fn_GetCountPaidVouchers"), {QStringLiteral("000005")}).Value(0).toInt(), 2);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CHECKS WHERE CVNo = '000005'")), 1);
+}
+
+void TestCheckVoucherSave::countersMoveForNewVouchersOnly_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QStringList>("counters");  // SYS CVNo|CheckNo, then each bank
+  QTest::newRow("CV 000124, check of bank 1") << "cv124" << QStringList{"125|104522", "1|104522", "2|2200315", "3|5001"};
+  QTest::newRow("check 000350 of bank 3") << "bank3" << QStringList{"6|351", "1|104521", "2|2200315", "3|351"};
+  QTest::newRow("a check below the bank's counter") << "bank3high" << QStringList{"6|351", "1|104521", "2|2200315", "3|5001"};
+  QTest::newRow("a lower check number") << "lower" << QStringList{"6|101", "1|104521", "2|2200315", "3|5001"};
+  QTest::newRow("an undated check") << "undated" << QStringList{"6|1", "1|104521", "2|2200315", "3|5001"};
+  QTest::newRow("a typed number with letters") << "letters" << QStringList{"1|104522", "1|104522", "2|2200315", "3|5001"};
+  QTest::newRow("an edit") << "edit" << QStringList{"6|104522", "1|104522", "2|2200315", "3|5001"};
+}
+
+// The counters go forward only, for a new voucher: the CV counter for a
+// numeric CV number, the check counters for a numbered check of that bank.
+void TestCheckVoucherSave::countersMoveForNewVouchersOnly() {
+  QFETCH(QString, how);
+  QFETCH(QStringList, counters);
+  CheckVoucherFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  CheckVoucherEntry e = test::payment(QStringLiteral("V1"));
+  if (how == QLatin1String("cv124")) c.Execute(QStringLiteral("UPDATE SYS SET CVNo = 124"));
+  if (how == QLatin1String("bank3")) c.Execute(QStringLiteral("UPDATE BANK SET CheckNo = 300 WHERE BankID = 3"));
+  if (how.startsWith(QLatin1String("bank3"))) {
+    e.bankID = 3;
+    e.checkNo = QStringLiteral("000350");
+    e.lines[3].code = e.bankAccount = QStringLiteral("1023");
+  }
+  if (how == QLatin1String("lower")) e.checkNo = QStringLiteral("000100");
+  if (how == QLatin1String("undated")) {
+    e.datedCheck = false;
+    e.checkNo.clear();
+    e.checkDate = {};
+  }
+  if (how == QLatin1String("letters")) {
+    f.setParameter("ENABLEMANUALENTRYCVNUMBER", "Y");
+    e.typedCVNo = QStringLiteral("CV-A1");
+  }
+  const auto saved = disbursements::saveCheckVoucher(c, e);
+  if (how == QLatin1String("cv124")) QCOMPARE(saved.cvNo, QStringLiteral("000124"));
+  if (how == QLatin1String("letters")) QCOMPARE(saved.cvNo, QStringLiteral("CV-A1"));
+  if (how == QLatin1String("undated"))
+    QCOMPARE(test::queryRows(c, {"SELECT CheckNo, ChkDate FROM CHECKS WHERE CVNo = '000005'"}), QStringList{"|"});
+  if (how == QLatin1String("edit")) {
+    auto loaded = disbursements::loadCheckVoucher(c, saved.cvNo);
+    loaded->entry.checkNo = QStringLiteral("104600");
+    disbursements::saveCheckVoucher(c, loaded->entry);
+    QCOMPARE(c.Scalar(QStringLiteral("SELECT CheckNo FROM CHECKS WHERE CVNo = ?"), db::Params{saved.cvNo}).toString(),
+             QStringLiteral("104600"));
+  }
+  QCOMPARE(cvCounters(c), counters);
+}
+
+void TestCheckVoucherSave::refusalsWriteNothing_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("overpaid") << "overpay" << "Voucher «V1» would be overpaid by 100.00.";
+  QTest::newRow("a used check number") << "usedcheck" << "Check Number 104501 was already used by CV No. 0000001 last ";
+  QTest::newRow("a letters check number") << "badcheck" << "Invalid check number.";
+  QTest::newRow("a typed CV number taken") << "takencv" << "The check number 0000003 was assigned to METRO MEDICAL SUPPLY CORPORATION last ";
+  QTest::newRow("a closed month") << "closed" << "This month is already closed. Please use current date.";
+  QTest::newRow("a bank line short of the amount") << "short" << "Total Debit and and Total Credit do not tally!";
+  QTest::newRow("a check amount other than the CV's") << "check" << "Total Debit and and Total Credit do not tally!";
+  QTest::newRow("a zero amount") << "zero" << "The CV amount must be greater than zero.";
+  QTest::newRow("an unknown account on the 30th line") << "line30" << "Account «9999» does not exist.";
+  QTest::newRow("changed meanwhile") << "changed" << "This voucher was changed by another user. Close it and open it again.";
+  QTest::newRow("posted meanwhile") << "posted" << "can no longer change: Posted.";
+  QTest::newRow("check released meanwhile") << "released" << "can no longer change: Check released.";
+}
+
+// A refused save writes nothing and moves no counter.
+void TestCheckVoucherSave::refusalsWriteNothing() {
+  QFETCH(QString, how);
+  QFETCH(QString, message);
+  CheckVoucherFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(900));
+  CheckVoucherEntry e = test::payment(QStringLiteral("V1"));
+  e.payments[0].amount = Currency(800);
+  e.lines[0].debit = Currency(800);
+  e.lines[3].credit = e.amount = e.checkAmount = money("1032.14");
+  const bool edit = how == QLatin1String("changed") || how == QLatin1String("posted") || how == QLatin1String("released");
+  if (edit) {
+    const auto saved = disbursements::saveCheckVoucher(c, e);
+    e = disbursements::loadCheckVoucher(c, saved.cvNo)->entry;
+    if (how == QLatin1String("changed")) c.Execute(QStringLiteral("UPDATE CDB SET RowVersion = RowVersion + 1"));
+    if (how == QLatin1String("posted")) c.Execute(QStringLiteral("UPDATE CDB SET Posted = 1 WHERE CVNo = ?"), db::Params{saved.cvNo});
+    if (how == QLatin1String("released")) c.Execute(QStringLiteral("UPDATE CHECKS SET Released = 1 WHERE CVNo = ?"), db::Params{saved.cvNo});
+  }
+  if (how == QLatin1String("overpay")) {
+    e.payments[0].amount = e.lines[0].debit = Currency(1000);
+    e.lines[3].credit = e.amount = e.checkAmount = money("1232.14");
+  }
+  if (how == QLatin1String("usedcheck")) e.checkNo = QStringLiteral("104501");
+  if (how == QLatin1String("badcheck")) e.checkNo = QStringLiteral("ABC");
+  if (how == QLatin1String("takencv")) {
+    f.setParameter("ENABLEMANUALENTRYCVNUMBER", "Y");
+    f.setParameter("CVFORMAT", "0000000");
+    e.typedCVNo = QStringLiteral("3");
+  }
+  if (how == QLatin1String("closed")) f.closeMonth();
+  if (how == QLatin1String("short")) e.lines[3].credit = money("1032.13"), e.lines[1].debit = money("249.99");
+  if (how == QLatin1String("check")) e.checkAmount = money("1032.15");
+  if (how == QLatin1String("zero")) e.amount = Currency();
+  if (how == QLatin1String("line30")) {
+    for (int i = 0; i < 26; ++i) e.lines.insert(2, {QStringLiteral("6150"), QStringLiteral("ADM"), QStringLiteral("x"), {}, {}});
+    e.lines.insert(28, {QStringLiteral("9999"), QString(), QStringLiteral("x"), {}, {}});
+  }
+  const QStringList rows = cvSavedRows(c);
+  const QStringList counters = cvCounters(c);
+  const QString refusal = cvSaveRefusal(c, e);
+  QVERIFY2(refusal.contains(message), qPrintable(refusal));
+  QCOMPARE(cvSavedRows(c), rows);
+  QCOMPARE(cvCounters(c), counters);
+  QCOMPARE(c.TransactionLevel(), 0);
+}
+
+// With printed numbers the save draws the month's next series; an edited
+// voucher keeps it; a voucher saved without a prefix gets one when a CV
+// prefix is set since.
+void TestCheckVoucherSave::printedNumbers() {
+  CheckVoucherFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(5000));
+  f.setParameter("USEPRINTCVNO", "Y");
+  f.setParameter("PRINTCVNOFORMAT", "YYYY-MM-###");
+  const auto first = disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1")));
+  QCOMPARE(first.shown(), QStringLiteral("2026-03-005"));  // the demo's CVs of March are 0001 to 0004
+  const auto second = disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1"), QStringLiteral("104522")));
+  QCOMPARE(second.shown(), QStringLiteral("2026-03-006"));
+  const auto edited = disbursements::saveCheckVoucher(c, disbursements::loadCheckVoucher(c, first.cvNo)->entry);
+  QCOMPARE(edited.shown(), QStringLiteral("2026-03-005"));
+
+  f.setParameter("USEPRINTCVNO", "N");
+  const auto plain = disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1"), QStringLiteral("104523")));
+  QCOMPARE(plain.shown(), plain.cvNo);
+  f.setParameter("CVPREFIX", "CV-YY-");
+  const auto prefixed = disbursements::saveCheckVoucher(c, disbursements::loadCheckVoucher(c, plain.cvNo)->entry);
+  QCOMPARE(prefixed.shown(), QStringLiteral("CV-26-") + plain.cvNo);
+}
+
+// Rows without amounts are not stored and leave their place empty.
+void TestCheckVoucherSave::withholdingRowsKeepTheirPlaces() {
+  CheckVoucherFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  CheckVoucherEntry e = test::payment(QStringLiteral("V1"));
+  e.wtax << disbursements::CheckVoucherWTax{2, QStringLiteral("WC158"), {}, {}, {}, {}, Currency(1), {}}
+         << disbursements::CheckVoucherWTax{3, QStringLiteral("WC158"), {}, Currency(100), {}, {}, Currency(1), Currency(1)};
+  e.lines[2].credit = money("18.86");
+  e.lines[3].credit = e.amount = e.checkAmount = money("1231.14");
+  const auto saved = disbursements::saveCheckVoucher(c, e);
+  QCOMPARE(saved.cvNo, QStringLiteral("000005"));
+  QCOMPARE(test::queryRows(c, {"SELECT ROWID, TaxCODE, WHELD FROM WTAX WHERE CVNO = '000005' ORDER BY ROWID"}),
+           (QStringList{"1|WC160|178600", "3|WC158|10000"}));
+}
+
+ORV_TEST_CLASS(TestCheckVoucherSave)
+#include "tst_checkVoucherSave.moc"
