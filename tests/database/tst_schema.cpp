@@ -376,8 +376,9 @@ void TestSchema::catalogMatchesDeclaredModel() {
   QCOMPARE(faults.size(), 0);
   // The data dictionary's count: 76 tables in ACCOUNTING, 38 in the
   // siblings, 6 views; and the invoice lines of the prepared VAT purchases
-  // (tbVATPurchaseLines), which the dictionary does not list.
-  QCOMPARE(model.tables.size(), 115);
+  // (tbVATPurchaseLines) and the ledger's balances by period (GLBalance),
+  // which the dictionary does not list.
+  QCOMPARE(model.tables.size(), 116);
   QCOMPARE(model.views.size(), 6);
 }
 

@@ -60,12 +60,16 @@ void TestSchemaSteps::stepsAreTheReleasedOnes() {
   QFile f(QStringLiteral(ORV_DATABASE_FIXTURES "/") + file);
   QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
   const QStringList expected = QString::fromUtf8(f.readAll()).split(u'\n');
-  const QStringList actual = orv::test::schemaText(schema::steps(), db::Engine(engine)).split(u'\n');
+  // The steps of the first release; the later ones live in their owners' blocks.
+  QList<schema::Step> released;
+  for (const schema::Step& step : schema::steps())
+    if (step.version <= schema::kLastSharedVersion) released << step;
+  const QStringList actual = orv::test::schemaText(released, db::Engine(engine)).split(u'\n');
   for (int i = 0; i < qMin(expected.size(), actual.size()); ++i)
     QVERIFY2(actual[i] == expected[i], qPrintable(QStringLiteral("line %1:\n  now: %2\n  was: %3")
                                                       .arg(i + 1).arg(actual[i], expected[i])));
   QCOMPARE(actual.size(), expected.size());
-  QCOMPARE(schema::latestVersion(), 136);
+  QCOMPARE(schema::latestVersion(released), 136);
 }
 
 void TestSchemaSteps::runnerRefusesWhatClashes_data() {
