@@ -376,10 +376,11 @@ void TestSchema::catalogMatchesDeclaredModel() {
   QCOMPARE(faults.size(), 0);
   // The data dictionary's count: 76 tables in ACCOUNTING, 38 in the
   // siblings, 6 views; and the invoice lines of the prepared VAT purchases
-  // (tbVATPurchaseLines) and the failed sign-in tries (SIGNINFAILURES),
-  // which the dictionary does not list, and the ledger lines and bank
-  // transactions the banks read (vwLedgerLines, vwBankTransactions).
-  QCOMPARE(model.tables.size(), 116);
+  // (tbVATPurchaseLines), the failed sign-in tries (SIGNINFAILURES) and the
+  // ledger's balances by period (GLBalance), which the dictionary does not
+  // list, and the ledger lines and bank transactions the banks read
+  // (vwLedgerLines, vwBankTransactions).
+  QCOMPARE(model.tables.size(), 117);
   QCOMPARE(model.views.size(), 8);
 }
 

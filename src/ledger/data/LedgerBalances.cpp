@@ -82,12 +82,16 @@ void addLedgerSlice(db::Connection& c, const QString& batchType, const QString& 
   applyLedgerSlice(c, batchType, period, 1);
 }
 
-qint64 ledgerDifferenceThrough(db::Connection& c, const QString& period) {
-  QString at = period;
+QString balanceMonthFor(db::Connection& c, const QString& period) {
+  const QString first = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GLBalance")).toString();
   const QString last = ledgerBalanceLast(c);
-  if (!last.isEmpty() && last < at) at = last;
+  if (first.isEmpty() || period < first) return QString();
+  return period > last ? last : period;
+}
+
+qint64 ledgerDifferenceThrough(db::Connection& c, const QString& period) {
   return c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM GLBalance WHERE Period = ?"),
-                  Params{at})
+                  Params{balanceMonthFor(c, period)})
       .toLongLong();
 }
 

@@ -28,6 +28,11 @@ void removeLedgerSlice(db::Connection& c, const QString& batchType, const QStrin
 // Adds the slice's rows, just inserted into GL, to the balances.
 void addLedgerSlice(db::Connection& c, const QString& batchType, const QString& period);
 
+// The month of the balances that stands for a period: the latest on or
+// before it (the balances of a month after the ledger's last are those of
+// its last); "" before the ledger's first, where every balance is zero.
+QString balanceMonthFor(db::Connection& c, const QString& period);
+
 // Σ Debit − Σ Credit of the balances through the period (every pair); zero
 // when the ledger balances.
 qint64 ledgerDifferenceThrough(db::Connection& c, const QString& period);

@@ -244,11 +244,7 @@ Recordset spTrialBalance(Connection& c, const QVariantList& args) {
   if (!p2.isEmpty() && !isValidPeriod(p2)) refuse(self, invalidPeriodMessage(p2));
   const QString from = p2.isEmpty() ? fiscalYearStart(c, p1) : p1;
   const QString to = p2.isEmpty() ? p1 : p2;
-  const QString first = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GLBalance")).toString();
-  const QString last = c.Scalar(QStringLiteral("SELECT MAX(Period) FROM GLBalance")).toString();
-  // The balances are those of the latest month on or before each end.
-  auto at = [&](const QString& p) { return first.isEmpty() || p < first ? QString() : (p > last ? last : p); };
-  const QString hi = at(to), lo = at(previousPeriod(from));
+  const QString hi = balanceMonthFor(c, to), lo = balanceMonthFor(c, previousPeriod(from));
   return c.OpenRecordset(
       QStringLiteral(
           "SELECT x.Code AS Code, x.Dept AS Dept, COALESCE(a.Description, '') AS Description, "

@@ -24,14 +24,6 @@ using db::Connection;
 using db::Params;
 using db::Recordset;
 
-// The balances' month for a period: the latest on or before it; "" before the ledger.
-QString financeBalanceMonth(Connection& c, const QString& period) {
-  const QString first = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GLBalance")).toString();
-  const QString last = c.Scalar(QStringLiteral("SELECT MAX(Period) FROM GLBalance")).toString();
-  if (first.isEmpty() || period < first) return QString();
-  return period > last ? last : period;
-}
-
 QString financePeriodArg(const char* procedure, const QVariantList& args, int i) {
   const QString period = codeArg(args, i);
   if (!isValidPeriod(period)) refuse(procedure, invalidPeriodMessage(period));
@@ -51,8 +43,8 @@ QString financeParameter(Connection& c, const QString& code) {
 // Σ debit − credit by account type through the month, for its fiscal year
 // (the forwarded balances included).
 Recordset financeTotalsByType(Connection& c, const QString& period) {
-  const QString hi = financeBalanceMonth(c, period);
-  const QString lo = financeBalanceMonth(c, previousPeriod(fiscalYearStart(c, period)));
+  const QString hi = balanceMonthFor(c, period);
+  const QString lo = balanceMonthFor(c, previousPeriod(fiscalYearStart(c, period)));
   return c.OpenRecordset(
       QStringLiteral("SELECT COALESCE(a.Type, '') AS Type, SUM(y.Amount) AS Amount FROM ("
                      "SELECT Code, Debit - Credit AS Amount FROM GLBalance WHERE Period = ? "
@@ -66,12 +58,9 @@ Recordset spPrepareFinance(Connection& c, const QVariantList& args) {
   const char* self = "sp_PrepareFinance";
   const QString month = financePeriodArg(self, args, 0);
   const QString start = fiscalYearStart(c, month);
-  const QString hi = financeBalanceMonth(c, month), lo = financeBalanceMonth(c, previousPeriod(start));
+  const QString hi = balanceMonthFor(c, month), lo = balanceMonthFor(c, previousPeriod(start));
   lockLedger(c);
-  const qint64 diff = c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM GLBalance "
-                                              "WHERE Period = ?"),
-                               Params{hi})
-                          .toLongLong();
+  const qint64 diff = ledgerDifferenceThrough(c, month);
   if (diff != 0)
     refuse(self, QStringLiteral("The ledger does not balance through %1 (difference %2).")
                      .arg(month, Currency::fromRaw(diff).toString()));

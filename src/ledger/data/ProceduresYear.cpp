@@ -63,14 +63,6 @@ QString ledgerYearEnd(const QString& start) {
   return p;
 }
 
-// The balances' month on or before a period ("" before the ledger).
-QString yearBalanceMonth(Connection& c, const QString& period) {
-  const QString first = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GLBalance")).toString();
-  const QString last = c.Scalar(QStringLiteral("SELECT MAX(Period) FROM GLBalance")).toString();
-  if (first.isEmpty() || period < first) return QString();
-  return period > last ? last : period;
-}
-
 QString yearAmount(qint64 raw) { return Currency::fromRaw(raw).format(QStringLiteral("#,##0.00")); }
 
 // sp_PostForwardedBal(year): the year's opening balances.
@@ -101,7 +93,7 @@ Recordset spPostForwardedBal(Connection& c, const QVariantList& args) {
             "JOIN ACCTCODE a ON a.Code = y.Code WHERE a.Type IN ('AS', 'LI', 'EQ') GROUP BY y.Code, y.Dept) x "
             "WHERE x.Bal <> 0")
             .arg(now),
-        Params{start, fb, fb + year, fb, yearBalanceMonth(c, prevEnd), yearBalanceMonth(c, previousPeriod(prevStart))});
+        Params{start, fb, fb + year, fb, balanceMonthFor(c, prevEnd), balanceMonthFor(c, previousPeriod(prevStart))});
   } else {
     c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, DocType, SeqNo, Code, Dept, Description, "
                              "Debit, Credit, PostedDate) SELECT ?, ?, ?, ?, ROW_NUMBER() OVER (ORDER BY Acct), Acct, '', "
@@ -162,7 +154,7 @@ Recordset spYearEndClose(Connection& c, const QVariantList& args) {
           "JOIN ACCTCODE a ON a.Code = y.Code WHERE a.Type IN ('IN', 'EX') GROUP BY y.Code, y.Dept) x "
           "WHERE x.Bal <> 0")
           .arg(now),
-      Params{end, yc, yc + year, yc, yearBalanceMonth(c, end), yearBalanceMonth(c, previousPeriod(start))});
+      Params{end, yc, yc + year, yc, balanceMonthFor(c, end), balanceMonthFor(c, previousPeriod(start))});
   const qint64 net = c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM GL "
                                              "WHERE BatchType = ? AND Period = ?"),
                               Params{yc, end})
