@@ -353,7 +353,8 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
   const QStringList withoutAction = {
       QStringLiteral("frmBuildCstCtr.cmdOption(4)"), QStringLiteral("frmTaxAccountCode.cmdOption(3)"),
       QStringLiteral("frmTaxAccountCode.cmdOption(4)"), QStringLiteral("frmBuildVendors.cmdOption_4"),
-      QStringLiteral("frmPeriod.cmdOption(3)"), QStringLiteral("frmPeriod.cmdOption(4)")};
+      QStringLiteral("frmPeriod.cmdOption(3)"), QStringLiteral("frmPeriod.cmdOption(4)"),
+      QStringLiteral("frmEntPeriod.cmdOption3"), QStringLiteral("frmRepYear.cmdOption(3)")};
   const auto inspect = [&](QWidget* w, QWidget* origin, const QRect& room) {
     faults << layoutFaults(w, origin, room) << entriesWithoutTarget(w);
     for (const QString& entry : withoutAction) {

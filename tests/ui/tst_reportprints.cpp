@@ -22,9 +22,9 @@ struct Shown {
 };
 
 // An application folder holding the layouts the fixed prints open: the
-// shipped check print, and fixtures under the names no shipped layout has
-// (a bank's own check print, the voucher file the context names, and the
-// reconciliation and fee layouts still to be built); a context with the
+// shipped check print and reconciliation layouts, and fixtures under the
+// names no shipped layout has (a bank's own check print, the voucher file the
+// context names, the fee layout still to be built); a context with the
 // hospital's settings.
 struct PrintFixture {
   TestDatabase db{TestDatabase::Schema};
@@ -32,17 +32,14 @@ struct PrintFixture {
   QStringList accountsAsked;
   PrintFixture() {
     db::setDBConnection(&db.conn());
-    const std::pair<const char*, const char*> named[] = {
-        {"BPI_Checks.rpt", "Checks.rpt"},
-        {"ReconOutstandingChecks.rpt", "OutstandingChecks.rpt"},
-        {"ReconOutstandingChecksByDate.rpt", "OutstandingChecks.rpt"},
-        {"ReconClearedBankTransactions.rpt", "ClearedTransactions.rpt"},
-        {"ReconDepositInTransitByDate.rpt", "DepositInTransit.rpt"}};
-    for (const auto& [as, fixture] : named)
-      test::placeReport(dir.path(), QStringLiteral("Reports"), QString::fromLatin1(fixture), QString::fromLatin1(as));
-    for (const char* f : {"BankReconReport.rpt", "ReportRFVoucherSingle.rpt"})
-      test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("CannedPositional.rpt"), QString::fromLatin1(f));
-    QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/ChkPrinting_Bank.rpt"), dir.filePath(QStringLiteral("Reports/ChkPrinting_Bank.rpt")));
+    test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("Checks.rpt"), QStringLiteral("BPI_Checks.rpt"));
+    test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("CannedPositional.rpt"),
+                      QStringLiteral("ReportRFVoucherSingle.rpt"));
+    // The shipped layouts, as the program finds them in its folder.
+    for (const char* f : {"ChkPrinting_Bank.rpt", "BankReconReport.rpt", "ReconOutstandingChecks.rpt",
+                          "ReconOutstandingChecksByDate.rpt", "ReconClearedBankTransactions.rpt",
+                          "ReconDepositInTransitByDate.rpt"})
+      QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/") + QLatin1String(f), dir.filePath(QStringLiteral("Reports/") + QLatin1String(f)));
     test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("Test_APVoucher.rpt"));
     test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("APVoucher_New.rpt"));
     ReportContext c = test::hospitalContext(dir.path());
@@ -150,7 +147,7 @@ void ReportPrintsTest::bankReconciliationPrints() {
   const QString cash = QStringLiteral("1010");
   Shown s = capture([&] { PrintBankReconReport(QStringLiteral("201102"), cash); });
   QCOMPARE(s.caption, QStringLiteral("Bank Recon Report"));
-  QCOMPARE(s.values.value(QStringLiteral("RangeText")), QVariant(QStringLiteral("Month Ending February 28, 2011")));
+  QCOMPARE(s.values.value(QStringLiteral("ReportRange")), QVariant(QStringLiteral("Month Ending February 28, 2011")));
   QCOMPARE(s.values.value(QStringLiteral("AccountName")), QVariant(QStringLiteral("Cash in Bank - 1010")));
   QCOMPARE(MonthEndingText(QStringLiteral("201103")), QStringLiteral("Month Ending March 31, 2011"));
 
@@ -159,14 +156,14 @@ void ReportPrintsTest::bankReconciliationPrints() {
   QCOMPARE(s.values.value(QStringLiteral("ReportRange")), QVariant(QStringLiteral("For August 1, 2011")));
   s = capture([&] { PrintClearedBankTransactions(QDate(2011, 8, 1), QDate(2011, 8, 15), cash); });
   QCOMPARE(s.values.value(QStringLiteral("ReportRange")), QVariant(QStringLiteral("For August 1, 2011 to August 15, 2011")));
-  QCOMPARE(s.values.value(QStringLiteral("@ReportDate2")), QVariant(QStringLiteral("2011-08-15")));
+  QCOMPARE(s.values.value(QStringLiteral("@ReportDate2")), QVariant(QDate(2011, 8, 15)));
   QCOMPARE(s.values.value(QStringLiteral("HospitalAddress")), QVariant(QStringLiteral("Quezon City")));
 
   s = capture([&] { ReconDepositInTransitByDate(cash, QDate(2011, 8, 5)); });
   QVERIFY(s.shown);
   QCOMPARE(s.caption, QString());
   QCOMPARE(s.values.value(QStringLiteral("ReportRange")), QVariant(QStringLiteral("For the period ending August 5, 2011")));
-  QCOMPARE(s.values.value(QStringLiteral("@PeriodDate")), QVariant(QStringLiteral("2011-08-05")));
+  QCOMPARE(s.values.value(QStringLiteral("@PeriodDate")), QVariant(QDate(2011, 8, 5)));
 
   s = capture([&] { PrintOutstandingChecks(QStringLiteral("201102"), cash, QString()); });
   QCOMPARE(s.caption, QStringLiteral("Outstanding Checks"));

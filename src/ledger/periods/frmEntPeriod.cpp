@@ -116,6 +116,7 @@ void frmEntPeriod::buildControls(QWidget* w) {
   ui_.cmdOption1 = forms::NewButton(w, "cmdOption1", QStringLiteral("&Cancel"));
   ui_.cmdOption3 = forms::NewButton(w, "cmdOption3", QStringLiteral("&Help"));
   for (QPushButton* b : {ui_.cmdOption0, ui_.cmdOption1, ui_.cmdOption3}) buttons->addWidget(b);
+  ui_.cmdOption3->setEnabled(false);  // Help has no action
   layout->addWidget(ui_.fraFrame1);
   ui_.cmdOption1->setShortcut(QKeySequence(Qt::Key_Escape));
 

@@ -72,6 +72,7 @@ void frmRepYear::buildControls(QWidget* w) {
   }
   layout->addLayout(buttons);
   ui_.cmdOption[1]->setShortcut(QKeySequence(Qt::Key_Escape));
+  ui_.cmdOption[3]->setEnabled(false);  // Help has no action
   forms::EnterMovesOn(ui_.txtYear);
   forms::EnterMovesOn(ui_.txtAcct);
   QObject::connect(ui_.txtAcct, &QLineEdit::textEdited, w, [this](const QString& text) {

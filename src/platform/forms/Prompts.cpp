@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -35,10 +36,43 @@ QList<int> answersOf(int buttons) {
   }
 }
 
+// The window a prompt belongs to: the modal window on top, else the active
+// one, else the window of the control that has the focus. Without a window
+// manager no window may be active; a box without a parent then opens behind
+// a modal form, where the clerk never sees it.
+QWidget* promptParent() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  if (QWidget* f = QApplication::focusWidget()) return f->window();
+  return nullptr;
+}
+
+// Gives the focus back to the control that had it before a prompt, so that a
+// refused entry keeps the clerk where the message was raised.
+class KeepPromptFocus {
+ public:
+  // The focused control; without an active window, the control that holds
+  // the focus of the prompt's window.
+  KeepPromptFocus() : focus_(QApplication::focusWidget()) {
+    if (!focus_)
+      if (QWidget* w = promptParent()) focus_ = w->focusWidget();
+  }
+  ~KeepPromptFocus() {
+    if (focus_ && focus_->isVisible() && focus_->window()->focusWidget() != focus_)
+      focus_->setFocus(Qt::OtherFocusReason);
+  }
+  KeepPromptFocus(const KeepPromptFocus&) = delete;
+  KeepPromptFocus& operator=(const KeepPromptFocus&) = delete;
+
+ private:
+  QPointer<QWidget> focus_;
+};
+
 class WidgetPrompts : public PromptService {
  public:
   int messageBox(const PromptRecord& p) override {
-    QMessageBox box(QApplication::activeWindow());
+    const KeepPromptFocus keep;
+    QMessageBox box(promptParent());
     box.setWindowTitle(p.title);
     box.setText(p.text);
     switch (p.icon()) {
@@ -63,20 +97,20 @@ class WidgetPrompts : public PromptService {
   }
   std::optional<QString> inputBox(const PromptRecord& p) override {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), p.title, p.text, QLineEdit::Normal,
+    const QString text = QInputDialog::getText(promptParent(), p.title, p.text, QLineEdit::Normal,
                                                p.defaultValue, &ok);
     if (!ok) return std::nullopt;
     return text;
   }
   QString saveFileName(const PromptRecord& p) override {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), p.title, p.defaultValue, p.filter, nullptr,
+    return QFileDialog::getSaveFileName(promptParent(), p.title, p.defaultValue, p.filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
   }
   QString openFileName(const PromptRecord& p) override {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), p.title, p.defaultValue, p.filter);
+    return QFileDialog::getOpenFileName(promptParent(), p.title, p.defaultValue, p.filter);
   }
   bool choosePrinter(const PromptRecord& p, QPrinter& printer) override {
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    QPrintDialog dlg(&printer, promptParent());
     dlg.setWindowTitle(p.title.isEmpty() ? QStringLiteral("Print") : p.title);
     return dlg.exec() == QDialog::Accepted;
   }

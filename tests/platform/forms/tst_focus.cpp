@@ -1,4 +1,7 @@
+#include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -7,6 +10,7 @@
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 #include "platform/forms/FocusValidation.h"
+#include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
 #include "platform/runtime/AppError.h"
 
@@ -176,5 +180,40 @@ class FocusTest : public QObject {
   }
 };
 
+// The program's own message box (no scripted answers): raised from a field
+// of a modal form, it opens over that form, and once answered the field has
+// the focus again.
+class RealPromptTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void boxOpensOverTheModalFormAndGivesTheFocusBack() {
+    QDialog form;
+    auto* l = new QVBoxLayout(&form);
+    auto* before = new QLineEdit(&form);
+    auto* field = new QLineEdit(&form);
+    l->addWidget(before);
+    l->addWidget(field);
+    form.setModal(true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    field->setFocus();
+    QWidget* parent = nullptr;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      seen = true;
+      parent = box->parentWidget();
+      before->setFocus();  // the box may move the focus; its answer must not leave it there
+      box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(MsgBox(QStringLiteral("Invalid date!"), vbExclamation), int(vbOK));
+    QVERIFY(seen);
+    QCOMPARE(parent, static_cast<QWidget*>(&form));
+    QCOMPARE(form.focusWidget(), static_cast<QWidget*>(field));
+  }
+};
+
 ORV_TEST_CLASS(FocusTest)
+ORV_TEST_CLASS(RealPromptTest)
 #include "tst_focus.moc"

@@ -16,6 +16,7 @@
 //   when it is posted.
 #include "books/journal/data/BegBalances.h"
 #include "books/journal/data/JournalData.h"
+#include "database/CodeHolds.h"
 #include "database/ProcedureSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
@@ -76,6 +77,10 @@ void writeBalanceLine(Connection& c, const char* procedure, const BalanceSet& se
   if (debit < Currency() || credit < Currency())
     refuse(procedure, QStringLiteral("Amounts must not be negative (account %1).").arg(account));
   if (debit.isZero() && credit.isZero()) return;
+  // Held until the save commits, so that a delete of the account or the
+  // department waits for it and then finds them used.
+  holdCodes(c, Master::Account, {account});
+  if (set.hasDept) holdCodes(c, Master::CostCenter, {dept});
   QStringList columns = set.columns, keys = set.keys;
   QVariantList values = set.values;
   columns << QStringLiteral("Acct");
