@@ -140,10 +140,12 @@ void runEngine(const char* engineName) {
               kVouchers, load.nsecsElapsed() / 1e9);
 
   QList<double> saves;
+  QList<double> statements;
   QString lastCV;
   for (int i = 0; i < kSaves; ++i) {
     const auto e = benchEntry(i * 50 % kOpenOfPayee, QStringLiteral("%1").arg(200000 + i));
     QElapsedTimer t;
+    const quint64 sentBefore = c.StatementsSent();
     t.start();
     try {
       lastCV = orv::disbursements::saveCheckVoucher(c, e).cvNo;
@@ -153,9 +155,11 @@ void runEngine(const char* engineName) {
       std::printf("  save %d failed: %s\n", i, qPrintable(err.description()));
     }
     saves << t.nsecsElapsed() / 1e6;
+    statements << double(c.StatementsSent() - sentBefore);
   }
-  std::printf("  save of a new CV paying 50 vouchers with 20 expense lines (%d saves): median %.1f ms, p99 %.1f ms\n",
-              kSaves, percentile(saves, 0.5), percentile(saves, 0.99));
+  std::printf("  save of a new CV paying 50 vouchers with 20 expense lines (%d saves): median %.1f ms, p99 %.1f ms, "
+              "%.0f statements a save\n",
+              kSaves, percentile(saves, 0.5), percentile(saves, 0.99), percentile(statements, 0.5));
   QList<double> edits;
   for (int i = 0; i < 10; ++i) {
     QElapsedTimer t;

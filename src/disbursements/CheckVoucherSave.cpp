@@ -8,6 +8,7 @@
 #include "database/Periods.h"
 #include "disbursements/data/DisbursementsData.h"
 #include "payables/data/Payables.h"
+#include "platform/db/Bulk.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
 
@@ -80,8 +81,10 @@ void writeCheckVoucherRows(db::Connection& c, const CheckVoucherEntry& e, const 
              {p.apVoucher.trimmed(), cv, QVariant::fromValue(p.amount), p.account.trimmed()});
     });
   }
-  // The journal, lines 1..n.
+  // The journal, lines 1..n, a hundred to a statement (db::Connection::
+  // CallEach), each line with the checks and the refusal of its own call.
   c.Execute(QStringLiteral("DELETE FROM CDBDT WHERE CVNo = ?"), db::Params{cv});
+  QList<QVariantList> journal;
   qint16 seq = 0;
   for (const CheckVoucherLine& l : e.lines) {
     if (l.code.trimmed().isEmpty()) {
@@ -97,8 +100,9 @@ void writeCheckVoucherRows(db::Connection& c, const CheckVoucherEntry& e, const 
     line.seqNo = ++seq;
     line.code = l.code;
     line.dept = l.dept;
-    app::Execute(app::Query_Insert_CDBDT(line), c);
+    journal << app::Query_Insert_CDBDT(line).values;
   }
+  c.CallEach(QStringLiteral("sp_Insert_CDBDT"), journal);
   // The check.
   if (e.bankID != 0) {
     asRefusal("sp_Insert_Checks", [&] {
@@ -111,14 +115,18 @@ void writeCheckVoucherRows(db::Connection& c, const CheckVoucherEntry& e, const 
   // No supplier documents; the withholding rows.
   c.Execute(QStringLiteral("DELETE FROM INVOICE WHERE APVoucher = ? AND Source = 'CD'"), db::Params{cv});
   c.Execute(QStringLiteral("DELETE FROM WTAX WHERE CVNO = ?"), db::Params{cv});
+  QList<QVariantList> withholding;
   for (const CheckVoucherWTax& w : e.wtax) {
     if (w.gross.isZero() && w.withheld.isZero()) continue;
-    c.Execute(QStringLiteral("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              db::Params{cv, int(w.rowId), db::Params::money(w.gross), db::Params::money(w.rate),
-                         db::Params::money(w.withheld), e.vendorID.trimmed(), w.taxCode.trimmed(),
-                         db::Params::money(w.vatRate), db::Params::money(w.vat)});
+    withholding << QVariantList{cv, int(w.rowId), db::Params::money(w.gross), db::Params::money(w.rate),
+                                db::Params::money(w.withheld), e.vendorID.trimmed(), w.taxCode.trimmed(),
+                                db::Params::money(w.vatRate), db::Params::money(w.vat)};
   }
+  db::insertRows(c, QStringLiteral("WTAX"),
+                 {QStringLiteral("CVNO"), QStringLiteral("ROWID"), QStringLiteral("GROSS"), QStringLiteral("RATE"),
+                  QStringLiteral("WHELD"), QStringLiteral("VENDORID"), QStringLiteral("TaxCODE"),
+                  QStringLiteral("VATRATE"), QStringLiteral("VAT")},
+                 withholding);
 }
 
 // The last guard: the stored lines balance; the bank line (the last) credits

@@ -10,6 +10,7 @@
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "disbursements/data/DisbursementsData.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
@@ -173,8 +174,16 @@ Recordset spInsertCDB2(Connection& c, const QVariantList& args) {
 // Code, Dept[, Taxable]): one journal line (the memo form has nine
 // arguments). Refuses a voucher without a header, posted or cancelled, a
 // closed month (the voucher's and the line's period), amounts without an
-// account and an unknown account.
-Recordset spInsertCDBDT(Connection& c, const QVariantList& args) {
+// account and an unknown account. Every check comes before its one write.
+const QStringList kCDBDTColumns{QStringLiteral("CVNo"),   QStringLiteral("SeqNo"),       QStringLiteral("Code"),
+                                QStringLiteral("Dept"),   QStringLiteral("Description"), QStringLiteral("Debit"),
+                                QStringLiteral("Credit"), QStringLiteral("Period"),      QStringLiteral("Posted"),
+                                QStringLiteral("Cancelled"), QStringLiteral("Taxable")};
+
+// The checks of one sp_Insert_CDBDT call and the row it writes. `known`,
+// when given, holds the accounts found on file (read for many calls at
+// once); a code not in it does not exist.
+QVariantList cdbdtRow(Connection& c, const QVariantList& args, const QSet<QString>* known) {
   const char* name = "sp_Insert_CDBDT";
   const QString cv = codeArg(args, 0);
   const Currency debit = moneyOf(name, arg(args, 3));
@@ -187,18 +196,46 @@ Recordset spInsertCDBDT(Connection& c, const QVariantList& args) {
   if (code.isEmpty()) {
     if (!debit.isZero() || !credit.isZero())
       refuse(name, QStringLiteral("A line of check voucher %1 has an amount but no account.").arg(quoted(cv)));
+  } else if (known) {
+    if (!known->contains(code)) refuse(name, QStringLiteral("Account %1 does not exist.").arg(quoted(code)));
   } else if (!checked || !checked->accounts.contains(code)) {
     if (!c.Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), Params{code}).isValid())
       refuse(name, QStringLiteral("Account %1 does not exist.").arg(quoted(code)));
     if (checked) checked->accounts << code;
   }
   const QString taxable = codeArg(args, 9);
-  c.Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Dept, Description, Debit, Credit, Period, Posted, "
-                           "Cancelled, Taxable) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"),
-            Params{cv, intOf(name, arg(args, 6)), code.isEmpty() ? QVariant() : QVariant(code),
-                   dept.isEmpty() ? QVariant() : QVariant(dept), cvText(arg(args, 2)), Params::money(debit),
-                   Params::money(credit), period, taxable.isEmpty() ? QVariant() : QVariant(taxable)});
+  return {cv,
+          intOf(name, arg(args, 6)),
+          code.isEmpty() ? QVariant() : QVariant(code),
+          dept.isEmpty() ? QVariant() : QVariant(dept),
+          cvText(arg(args, 2)),
+          Params::money(debit),
+          Params::money(credit),
+          period,
+          0,
+          0,
+          taxable.isEmpty() ? QVariant() : QVariant(taxable)};
+}
+
+Recordset spInsertCDBDT(Connection& c, const QVariantList& args) {
+  db::insertRows(c, QStringLiteral("CDBDT"), kCDBDTColumns, {cdbdtRow(c, args, nullptr)});
   return {};
+}
+
+// Many sp_Insert_CDBDT calls: the accounts they name read in one statement,
+// every line checked in order (the first that refuses ends them, nothing
+// written), then the lines written a hundred at a time.
+void spInsertCDBDTMany(Connection& c, const QList<QVariantList>& calls) {
+  QStringList codes;
+  for (const QVariantList& args : calls) {
+    const QString code = codeArg(args, 7);
+    if (!code.isEmpty() && !codes.contains(code)) codes << code;
+  }
+  const QSet<QString> known = db::existingValues(c, QStringLiteral("ACCTCODE"), QStringLiteral("Code"), codes);
+  QList<QVariantList> rows;
+  rows.reserve(calls.size());
+  for (const QVariantList& args : calls) rows << cdbdtRow(c, args, &known);
+  db::insertRows(c, QStringLiteral("CDBDT"), kCDBDTColumns, rows);
 }
 
 // sp_Insert_Checks(CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, Period,
@@ -327,13 +364,19 @@ CheckVoucherWriting::CheckVoucherWriting(Connection& c, const QString& cvNo, con
 CheckVoucherWriting::~CheckVoucherWriting() { delete t_checkedCVs.takeLast(); }
 
 void registerCheckVoucherProcedures() {
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_CDB"), spInsertCDB);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_CDB2"), spInsertCDB2);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_CDBDT"), spInsertCDBDT);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Checks"), spInsertChecks);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Load_WTax"), spLoadWTax);
-  db::ProcedureRegistry::add(QStringLiteral("sp_SearchCV"), spSearchCV);
-  db::ProcedureRegistry::add(QStringLiteral("fn_GetCountPaidVouchers"), fnGetCountPaidVouchers);
+  // Every writer here makes all its checks before its one write (an INSERT
+  // or an UPDATE), so a refusal inside the caller's transaction has written
+  // nothing and needs no savepoint; the readers write nothing. None keeps a
+  // savepoint of its own.
+  const auto before = db::CallAtomicity::RefusesBeforeWriting;
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_CDB"), spInsertCDB, before);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_CDB2"), spInsertCDB2, before);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_CDBDT"), spInsertCDBDT, before);
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Insert_CDBDT"), spInsertCDBDTMany);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Checks"), spInsertChecks, before);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_WTax"), spLoadWTax, before);
+  db::ProcedureRegistry::add(QStringLiteral("sp_SearchCV"), spSearchCV, before);
+  db::ProcedureRegistry::add(QStringLiteral("fn_GetCountPaidVouchers"), fnGetCountPaidVouchers, before);
 }
 
 }  // namespace orv::database
