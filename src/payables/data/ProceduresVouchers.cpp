@@ -69,17 +69,14 @@ QString cdOpenAmountSql(const QString& cv, const QString& account) {
       .arg(cv, account, kCdLineAmount, kCdLinkAmount, kCdLinks);
 }
 
-// The account's lines and the CD links read in one pass through their
-// covering indexes and summed by document in one grouping (Line marks the
-// lines: a document is listed only when it has one on the account). One
-// grouping of both halves costs a third less than summing each apart and
-// joining the two sums by document.
+// The lines and the links each summed by document in one pass (the indexes
+// of the account's lines and of the CD links hold the amounts), then joined.
 QString cdOpenAmountsSql(const QString& account) {
   return QStringLiteral(
-             "(SELECT u.CVNo AS Document, CAST(SUM(u.Amount) AS BIGINT) AS OpenAmount FROM ("
-             "SELECT ol.CVNo AS CVNo, %2 AS Amount, 1 AS Line FROM CDBDT ol WHERE ol.Code = %1"
-             " UNION ALL SELECT ok.CVNo, -(%3), 0 FROM APCDB ok WHERE %4) u"
-             " GROUP BY u.CVNo HAVING MAX(u.Line) = 1 AND SUM(u.Amount) <> 0)")
+             "(SELECT n.CVNo AS Document, CAST(n.Net - COALESCE(k.Linked, 0) AS BIGINT) AS OpenAmount"
+             " FROM (SELECT ol.CVNo AS CVNo, SUM(%2) AS Net FROM CDBDT ol WHERE ol.Code = %1 GROUP BY ol.CVNo) n"
+             " LEFT JOIN (SELECT ok.CVNo AS CVNo, SUM(%3) AS Linked FROM APCDB ok WHERE %4 GROUP BY ok.CVNo) k"
+             " ON k.CVNo = n.CVNo WHERE n.Net - COALESCE(k.Linked, 0) <> 0)")
       .arg(account, kCdLineAmount, kCdLinkAmount, kCdLinks);
 }
 
