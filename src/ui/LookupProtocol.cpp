@@ -98,7 +98,7 @@ LookupQueries PrefixLookup(const QString& table, const QString& codeColumn, cons
     return db::DBConnection()
         .OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1 WHERE %2%3")
                            .arg(table, startsWith(QStringLiteral("Description"), QStringLiteral("?")), also),
-                       db::Params{text + u'%'})
+                       db::Params{db::Dialect::startsWithPattern(text)})
         .Int(0);
   };
   q.caption = caption;

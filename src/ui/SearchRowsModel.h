@@ -21,7 +21,31 @@ class SearchRowsModel : public QAbstractTableModel {
     beginResetModel();
     names_ = std::move(names);
     rows_ = std::move(rows);
+    more_ = nullptr;
+    total_ = 0;
     endResetModel();
+  }
+  // The rows shown are the first of total: the view asks for the next ones
+  // as it scrolls to the last shown, and more(rows already shown) reads
+  // them (no row ends the reading).
+  void setMore(std::function<QVector<db::Row>(int shown)> more, qint64 total) {
+    more_ = std::move(more);
+    total_ = total;
+  }
+  bool canFetchMore(const QModelIndex& parent) const override {
+    return !parent.isValid() && more_ && rows_.size() < total_;
+  }
+  void fetchMore(const QModelIndex& parent) override {
+    if (!canFetchMore(parent)) return;
+    auto more = more_;
+    const QVector<db::Row> page = more(int(rows_.size()));
+    if (page.isEmpty()) {
+      more_ = nullptr;
+      return;
+    }
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + page.size() - 1));
+    rows_ += page;
+    endInsertRows();
   }
   // Which columns (0 = the first field) are right-aligned.
   void setRightAligned(std::function<bool(int column)> rightAligned) { rightAligned_ = std::move(rightAligned); }
@@ -61,6 +85,8 @@ class SearchRowsModel : public QAbstractTableModel {
  private:
   QStringList names_;
   QVector<db::Row> rows_;
+  std::function<QVector<db::Row>(int)> more_;
+  qint64 total_ = 0;
   std::function<bool(int)> rightAligned_;
 };
 

@@ -62,6 +62,8 @@ class SearchBoxKeys : public QObject {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+// The rows a pick list reads at a time, as its list scrolls.
+constexpr int kPickPageRows = 100;
 const QString kMark = QStringLiteral("##");
 
 // A quoted literal starting at query[i] (an apostrophe), '' standing for one
@@ -268,8 +270,11 @@ frmSearch::BoundQuery frmSearch::bindSearchText(const QString& query, const QStr
       QString value;
       const int end = readLiteral(query, i, value);
       if (end > 0 && value.contains(kMark)) {
+        // A literal with a % beside the mark is a LIKE pattern: the text
+        // in it is matched literally, its own % and _ escaped.
+        const bool pattern = QString(value).remove(kMark).contains(u'%');
         out.sql += u'?';
-        out.params.add(value.replace(kMark, text));
+        out.params.add(value.replace(kMark, pattern ? db::Dialect::escapeLike(text) : text));
       } else {
         out.sql += query.mid(i, (end > 0 ? end : n) - i);
       }
@@ -355,6 +360,11 @@ void frmSearch::RefreshGrid() {
       rs = connection().Call(call.name, call.args);
     } else {
       const BoundQuery q = bindSearchText(query_, criteria_);
+      const PagedQuery paged = pagedQuery(q.sql);
+      if (!paged.page.isEmpty()) {
+        fillByPages(q.params, paged);
+        return;
+      }
       rs = connection().OpenRecordset(q.sql, q.params);
     }
     QVector<db::Row> rows = rs.Rows();
@@ -365,6 +375,7 @@ void frmSearch::RefreshGrid() {
     ui_.rows->setRows(rs.FieldNames(), rows);
     ui_.cmdSelect->setEnabled(!none && listLines() >= 2);
     ui_.lblTotal->setText(QString::number(none ? 0 : listLines() - 1));
+    showFirstRow();
   } catch (...) {
     hasRows_ = false;
     ui_.rows->setRows({}, {});
@@ -372,11 +383,72 @@ void frmSearch::RefreshGrid() {
     ui_.lblTotal->setText(QStringLiteral("0"));
     rethrowWithLocation(QStringLiteral("frmSearch"), QStringLiteral("RefreshGrid"), __LINE__);
   }
+}
+
+void frmSearch::showFirstRow() {
   if (ui_.rows->rowCount() > 0 && ui_.rows->columnCount() > 0) {
     ui_.grdDispWindow->setCurrentIndex(ui_.rows->index(0, 0));
     ui_.grdDispWindow->selectRow(0);
     ui_.grdDispWindow->scrollToTop();
   }
+}
+
+frmSearch::PagedQuery frmSearch::pagedQuery(const QString& sql) {
+  // The last ORDER BY outside parentheses, literals and quoted names.
+  int order = -1;
+  int depth = 0;
+  const int n = int(sql.size());
+  for (int i = 0; i < n; ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"') {
+      const int j = sql.indexOf(c, i + 1);
+      if (j < 0) return {};
+      i = j;  // '' inside a literal reads as two literals, which is the same
+    } else if (c == u'(') {
+      ++depth;
+    } else if (c == u')') {
+      --depth;
+    } else if (depth == 0 && (i == 0 || sql[i - 1].isSpace()) && sql.mid(i, 5).compare(QStringLiteral("ORDER"), Qt::CaseInsensitive) == 0) {
+      order = i;
+    }
+  }
+  static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\s+[^()';]+$"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression limit(QStringLiteral("\\b(LIMIT|OFFSET|FETCH)\\b"), QRegularExpression::CaseInsensitiveOption);
+  if (order < 0) return {};
+  const QString tail = sql.mid(order).trimmed();
+  if (!orderBy.match(tail).hasMatch() || limit.match(tail).hasMatch()) return {};
+  PagedQuery out;
+  out.count = QStringLiteral("SELECT COUNT(*) FROM (") + sql.left(order) + QStringLiteral(") pick_rows");
+  out.page = sql.trimmed() + QStringLiteral(" LIMIT ? OFFSET ?");
+  return out;
+}
+
+void frmSearch::fillByPages(const db::Params& params, const PagedQuery& paged) {
+  db::Connection* c = &connection();
+  const auto readPage = [c, params, page = paged.page](int shown) {
+    db::Params p = params;
+    p.add(QVariant(kPickPageRows)).add(QVariant(shown));
+    return c->OpenRecordset(page, p);
+  };
+  const db::Recordset first = readPage(0);
+  const qint64 total = first.RecordCount() < kPickPageRows ? first.RecordCount() : c->Scalar(paged.count, params).toLongLong();
+  QVector<db::Row> rows = first.Rows();
+  const bool none = rows.isEmpty();
+  if (none) rows.append(db::Row(first.FieldCount()));
+  hasRows_ = !none;
+  ui_.rows->setRows(first.FieldNames(), rows);
+  // A page that cannot be read ends the list where it is, and says why.
+  ui_.rows->setMore(
+      [readPage](int shown) {
+        QVector<db::Row> page;
+        forms::RunHandler(QStringLiteral("frmSearch"), QStringLiteral("grdDispWindow_Scroll"),
+                          [&] { page = readPage(shown).Rows(); });
+        return page;
+      },
+      none ? 0 : total);
+  ui_.cmdSelect->setEnabled(!none);
+  ui_.lblTotal->setText(QString::number(none ? 0 : total));
+  showFirstRow();
 }
 
 int frmSearch::listLines() const { return ui_.rows->rowCount() + 1; }

@@ -90,7 +90,10 @@ class frmSearch : public forms::Form {
 
   // The statement run for a SELECT and a search text: a "##" inside a quoted
   // literal makes the whole literal one bound value built the same way
-  // ('%##%' binds "%" + text + "%"); a "##" elsewhere binds the text.
+  // ('%##%' binds "%" + text + "%"); a "##" elsewhere binds the text. In a
+  // literal that also holds a % (a LIKE pattern) the text's own %, _ and
+  // backslash are escaped with a backslash, so the pattern's LIKE needs a
+  // backslash as its escape (Dialect::startsWith and likeInsensitive say so).
   struct BoundQuery {
     QString sql;
     db::Params params;
@@ -110,6 +113,15 @@ class frmSearch : public forms::Form {
   // A typed call's values with the search text in place of SearchText().
   static QVariantList bindCallValues(const QVariantList& values, const QString& text);
 
+  // A SELECT ending with its ORDER BY (and no LIMIT) is read a page at a
+  // time: page takes the limit and the offset after the query's own
+  // values, count the same values; both empty when the query is not such.
+  struct PagedQuery {
+    QString count;
+    QString page;
+  };
+  static PagedQuery pagedQuery(const QString& sql);
+
  protected:
   frmSearch(const QString& name, SearchListSettings settings);
   void buildControls(QWidget* window) override;
@@ -119,6 +131,8 @@ class frmSearch : public forms::Form {
 
  private:
   void RefreshGrid();
+  void fillByPages(const db::Params& params, const PagedQuery& paged);
+  void showFirstRow();
   void cmdSelect_Click();
   void txtSearchStr_Change();
   void grdDispWindow_RowColChange();

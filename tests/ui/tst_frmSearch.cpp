@@ -108,6 +108,9 @@ class TestFrmSearch : public QObject {
   void typedCallBindsTheSearchTextAndKeepsTypes();
   void listSettings_data();
   void listSettings();
+  void typedWildcardsMatchLiterally_data();
+  void typedWildcardsMatchLiterally();
+  void emptyBoxListsAPageAndScrollingReachesTheLastRow();
 
  private:
   std::unique_ptr<TestDatabase> db_;
@@ -487,6 +490,94 @@ void TestFrmSearch::listSettings() {
     seen += u'|' + f->ResultCode() + u'|' + widths;
   });
   QCOMPARE(seen, expected);
+}
+
+// What is typed is matched as text: LIKE's % and _ and its escape character
+// (which PostgreSQL refuses at the end of a pattern) match only themselves,
+// in a prefix search and in a search inside the text.
+void TestFrmSearch::typedWildcardsMatchLiterally_data() {
+  QTest::addColumn<QString>("condition");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QStringList>("expected");
+  const QString prefix = QStringLiteral("prefix"), inside = QStringLiteral("inside");
+  for (const QString& how : {prefix, inside}) {
+    QTest::newRow(qPrintable(how + " %")) << how << "50%" << QStringList{"50% OFF PHARMACY|W1"};
+    QTest::newRow(qPrintable(how + " _")) << how << "A_B" << QStringList{"A_B TRADING|W3"};
+    QTest::newRow(qPrintable(how + " trailing backslash")) << how << "BACK\\" << QStringList{"BACK\\ OFFICE|W5"};
+  }
+}
+
+void TestFrmSearch::typedWildcardsMatchLiterally() {
+  QFETCH(QString, condition);
+  QFETCH(QString, typed);
+  QFETCH(QStringList, expected);
+  orv::db::Connection& c = db_->conn();
+  const QList<QPair<QString, QString>> rows{{"W1", "50% OFF PHARMACY"}, {"W2", "500 MEDICAL"}, {"W3", "A_B TRADING"},
+                                            {"W4", "AXB TRADING"},      {"W5", "BACK\\ OFFICE"}, {"W6", "BACKUP POWER"}};
+  for (const auto& r : rows)
+    c.Execute(QStringLiteral("INSERT INTO tstPayee (VendorID, Company) VALUES (?, ?)"), Params{r.first, r.second});
+  const QString where = condition == QStringLiteral("prefix")
+                            ? c.dialect().startsWith(QStringLiteral("Company"), QStringLiteral("'##%'"))
+                            : c.dialect().likeInsensitive(QStringLiteral("Company"), QStringLiteral("'%##%'"));
+  frmSearch& f = form(typed, QStringLiteral("SELECT Company AS Description, VendorID AS Code FROM tstPayee WHERE %1 "
+                                            "ORDER BY Company, VendorID").arg(where));
+  QStringList first, afterTyping;
+  QString total;
+  showAndDrive(f, [&] {
+    first = listed(f);
+    total = f.control<QLabel>(QStringLiteral("lblTotal"))->text();
+    searchBox(f)->clear();
+    QTest::keyClicks(searchBox(f), typed);
+    afterTyping = listed(f);
+  });
+  QCOMPARE(first, expected);
+  QCOMPARE(total, QStringLiteral("1"));
+  QCOMPARE(afterTyping, expected);
+}
+
+// Emptying the box lists one page of every row and the count of them all;
+// scrolling down reads the next pages until the last row, in order.
+void TestFrmSearch::emptyBoxListsAPageAndScrollingReachesTheLastRow() {
+  orv::db::Connection& c = db_->conn();
+  {
+    orv::db::Transaction tx(c);
+    for (int i = 0; i < 250; ++i)
+      c.Execute(QStringLiteral("INSERT INTO tstPayee (VendorID, Company) VALUES (?, ?)"),
+                Params{QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0')),
+                       QStringLiteral("ZULU %1").arg(i, 3, 10, QLatin1Char('0'))});
+    tx.commit();
+  }
+  const qint64 all = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM tstPayee")).toLongLong();
+  frmSearch& f = form(QStringLiteral("ZZZ"), QStringLiteral("SELECT Company AS Description, VendorID AS Code FROM tstPayee "
+                                                            "WHERE %1 ORDER BY Company, VendorID")
+                                                 .arg(c.dialect().startsWith(QStringLiteral("Company"), QStringLiteral("'##%'"))));
+  int shownAtFirst = -1;
+  QString total, zuluTotal, last;
+  QStringList zulu;
+  showAndDrive(f, [&] {
+    auto* list = f.control<QTableView>(QStringLiteral("grdDispWindow"));
+    QTest::keyClicks(searchBox(f), QStringLiteral("Z"));
+    QTest::keyClick(searchBox(f), Qt::Key_Backspace);
+    shownAtFirst = list->model()->rowCount();
+    total = f.control<QLabel>(QStringLiteral("lblTotal"))->text();
+    list->setFocus();
+    for (int i = 0; i < 10 && list->model()->canFetchMore({}); ++i) {
+      QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+      QCoreApplication::processEvents();
+    }
+    last = listed(f).constLast();
+    searchBox(f)->clear();
+    QTest::keyClicks(searchBox(f), QStringLiteral("ZULU"));
+    zuluTotal = f.control<QLabel>(QStringLiteral("lblTotal"))->text();
+    while (list->model()->canFetchMore({})) list->model()->fetchMore({});
+    zulu = listed(f);
+  });
+  QCOMPARE(shownAtFirst, 100);
+  QCOMPARE(total, QString::number(all));
+  QCOMPARE(last, QStringLiteral("ZULU 249|X249"));
+  QCOMPARE(zuluTotal, QStringLiteral("250"));
+  QCOMPARE(zulu.size(), 250);
+  for (int i = 0; i < 250; ++i) QCOMPARE(zulu[i], QStringLiteral("ZULU %1|X%1").arg(i, 3, 10, QLatin1Char('0')));
 }
 
 ORV_TEST_CLASS(TestFrmSearch)

@@ -28,7 +28,7 @@ ui::LookupQueries taxCodeQueries() {
     return app::DBConnection()
         .OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM WTAXCODE WHERE %1")
                            .arg(d.likeInsensitive(QStringLiteral("TaxDesc"))),
-                       db::Params{u'%' + text + u'%'})
+                       db::Params{u'%' + db::Dialect::escapeLike(text) + u'%'})
         .Int(0);
   };
   q.kind = ui::PickKind::TaxCodes;

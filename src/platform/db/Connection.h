@@ -21,7 +21,8 @@ class Dialect {
   // The server's clock: a datetime and a date expression.
   QString now() const;
   QString today() const;
-  // Case-insensitive pattern match of an expression against a bound value.
+  // Case-insensitive pattern match of an expression against a bound value,
+  // a backslash escaping the next character (see escapeLike).
   QString likeInsensitive(const QString& expr, const QString& placeholder = QStringLiteral("?")) const;
   // "Starts with, without regard to case" on a case-blind text column, in
   // the form the column's prefix index (schema::prefixIndex) serves:
@@ -33,6 +34,9 @@ class Dialect {
   // The value bound to startsWith: the text with LIKE's wildcards (% and _)
   // and the escape character itself escaped by a backslash, then "%".
   static QString startsWithPattern(const QString& prefix);
+  // Typed text to be matched literally inside a LIKE pattern: %, _ and the
+  // backslash each escaped by a backslash.
+  static QString escapeLike(const QString& text);
   // An auto-numbered primary key column type.
   QString identityColumn() const;
   // "LIMIT n" (both engines).
