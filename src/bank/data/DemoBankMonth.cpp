@@ -14,15 +14,21 @@ namespace {
 
 const char* const kDemoMonthChecks[] = {"12345.67", "8000.00",  "25500.50", "3210.09", "47000.00",
                                         "1999.99",  "15750.25", "6400.00",  "9876.54", "30000.00"};
-// The payees of the checks, from the demo's payee file.
+// The payees of the checks, from the demo's payee file, and what each check
+// pays for (bought for cash: no payables voucher).
 const struct {
-  const char *id, *name;
+  const char *id, *name, *account, *description;
 } kDemoMonthPayees[] = {
-    {"S0001", "LUZON PHARMA DISTRIBUTORS, INC."},     {"U0004", "BAYANIHAN LAUNDRY SERVICES"},
-    {"U0006", "SOUTHERN OXYGEN AND GAS CORPORATION"}, {"U0002", "METRO WATERWORKS SERVICES, INC."},
-    {"S0002", "METRO MEDICAL SUPPLY CORPORATION"},    {"U0003", "PINOY TELECOMMUNICATIONS CORPORATION"},
-    {"U0005", "GUARDIAN SECURITY AGENCY, INC."},      {"S0005", "RIZAL OFFICE SUPPLIES TRADING"},
-    {"S0003", "PACIFIC DIAGNOSTICS PHILIPPINES, INC."}, {"U0001", "LUZON ELECTRIC DISTRIBUTION CORPORATION"},
+    {"S0004", "VISAYAS IMAGING SUPPLIES CO.", "1053", "Inventory - X-Ray Films and Supplies"},
+    {"U0004", "BAYANIHAN LAUNDRY SERVICES", "6140", "Laundry Services"},
+    {"U0006", "SOUTHERN OXYGEN AND GAS CORPORATION", "6160", "Medical Gases and LPG"},
+    {"U0002", "METRO WATERWORKS SERVICES, INC.", "6120", "Water"},
+    {"S0002", "METRO MEDICAL SUPPLY CORPORATION", "1051", "Inventory - Medical Supplies"},
+    {"U0003", "PINOY TELECOMMUNICATIONS CORPORATION", "6130", "Telephone and Internet"},
+    {"U0005", "GUARDIAN SECURITY AGENCY, INC.", "6150", "Security Services"},
+    {"S0005", "RIZAL OFFICE SUPPLIES TRADING", "1054", "Inventory - Office Supplies"},
+    {"S0003", "PACIFIC DIAGNOSTICS PHILIPPINES, INC.", "1052", "Inventory - Laboratory Reagents"},
+    {"U0001", "LUZON ELECTRIC DISTRIBUTION CORPORATION", "6110", "Electricity"},
 };
 const char* const kDemoMonthDeposits[] = {"40000.00", "22150.75", "18300.00", "55000.00", "12345.10"};
 
@@ -74,9 +80,9 @@ void fillBankMonth(db::Connection& c, const QDate& today) {
               db::Params{cv, cv, QString::number(date.year()), date.toString(QStringLiteral("MM")),
                          QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))});
     c.Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Description, Debit, Credit, Period, Posted)"
-                             " VALUES (?, 1, '2010', 'Accounts Payable - Trade', ?, 0, ?, 1),"
-                             " (?, 2, '1022', 'Metrobank - Current Account', 0, ?, ?, 1)"),
-              db::Params{cv, amount, period, cv, amount, period});
+                             " VALUES (?, 1, ?, ?, ?, 0, ?, 1), (?, 2, '1022', 'Metrobank - Current Account', 0, ?, ?, 1)"),
+              db::Params{cv, latin(kDemoMonthPayees[n - 1].account), latin(kDemoMonthPayees[n - 1].description),
+                         amount, period, cv, amount, period});
     const bool cleared = n != 3 && n < 9;
     c.Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period,"
                              " Date_Prepared, Encoder, Posted, Released, Transfer, Date_Transfer, Date_Cleared)"
