@@ -83,6 +83,9 @@ void fillBankMonth(db::Connection& c, const QDate& today) {
                              " VALUES (?, 1, ?, ?, ?, 0, ?, 1), (?, 2, '1022', 'Metrobank - Current Account', 0, ?, ?, 1)"),
               db::Params{cv, latin(kDemoMonthPayees[n - 1].account), latin(kDemoMonthPayees[n - 1].description),
                          amount, period, cv, amount, period});
+    // Released: the payee's official receipt for the check is on file.
+    c.Execute(QStringLiteral("INSERT INTO CheckOR (CVNo, CheckNo, BankID, ORNo, ORDate) VALUES (?, ?, 2, ?, ?)"),
+              db::Params{cv, check, QStringLiteral("OR-%1").arg(check), date});
     const bool cleared = n != 3 && n < 9;
     c.Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period,"
                              " Date_Prepared, Encoder, Posted, Released, Transfer, Date_Transfer, Date_Cleared)"
