@@ -168,6 +168,7 @@ class TestBankSetup : public QObject {
     QFETCH(bool, outstanding);
     QFETCH(QString, message);
     BankSetupFixture f;
+    f.db->Execute(QStringLiteral("DELETE FROM CHECKS WHERE BankID = 2"));  // the demo month's, some outstanding
     // A cleared, a voided and a cancelled check never hold the account.
     const char* insert = "INSERT INTO CHECKS (BankID, CheckNo, Amount, Cancelled, Date_Cleared, Date_Adjusted)"
                          " VALUES (2, ?, 100, ?, ?, ?)";

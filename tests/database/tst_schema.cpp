@@ -621,9 +621,10 @@ void TestSchema::demoMasterDataHangsTogether() {
   // demo's payees and accounts, and nothing else is booked yet.
   row("transactions", R"(
       SELECT count(*) FROM GL)");
-  // One unposted batch per journal book, balanced, on the demo's accounts.
+  // One unposted batch per journal book (and the bank's charge in a JV),
+  // balanced, on the demo's accounts.
   row("journal batches", R"(
-      SELECT (SELECT count(*) FROM JV WHERE Posted = 0) * 100 + (SELECT count(*) FROM AR WHERE Posted = 0) * 10
+      SELECT (SELECT count(*) FROM JV WHERE Posted = 0 AND Batch NOT LIKE 'BC-%') * 100 + (SELECT count(*) FROM AR WHERE Posted = 0) * 10
         + (SELECT count(*) FROM CRB WHERE Posted = 0) - 111)");
   row("journal lines unbalanced or on unknown accounts", R"(
       SELECT (SELECT count(*) FROM (SELECT Batch FROM JVDT GROUP BY Batch HAVING sum(Debit) <> sum(Credit)) X)

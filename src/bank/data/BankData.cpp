@@ -14,6 +14,8 @@ void register_bank() {
   schema::detail::appendValueOrderSteps(steps.steps);
   schema::addSteps(std::move(steps));
   database::demo::addFill(40, [](db::Connection& c, const QDate&) { database::demo::fillBanks(c); });
+  // Last month's Metrobank month to reconcile, after the check vouchers.
+  database::demo::addFill(97, database::demo::fillBankMonth);
   database::UseList::contribute(QStringLiteral("account"), {
       {"Bank accounts", "BANK", "Acct"},
       {"Bank reconciliations", "BANKRECON", "GLBank"},

@@ -146,6 +146,20 @@ void appendBankSteps(QList<Step>& steps) {
     versions.addColumns << qMakePair(QString::fromLatin1(t), rowVersion);
   steps << versions;
   appendBankTransactionViews(steps);
+
+  // A bank line's own check and a check's adjusting document, looked up by
+  // document first: without them the bank transactions take every check of
+  // the account for each line.
+  Step lookups;
+  lookups.version = 1702;
+  lookups.title = QStringLiteral("Checks by voucher and by adjusting document");
+  lookups.addIndexes << qMakePair(
+      QStringLiteral("CHECKS"),
+      Index{QString(), {QStringLiteral("CVNo"), QStringLiteral("GLBank"), QStringLiteral("Cancelled")}, false, QString()});
+  lookups.addIndexes << qMakePair(
+      QStringLiteral("CHECKS"),
+      Index{QString(), {QStringLiteral("Batch"), QStringLiteral("AdjustBook"), QStringLiteral("GLBank")}, false, QString()});
+  steps << lookups;
 }
 
 }  // namespace orv::schema::detail

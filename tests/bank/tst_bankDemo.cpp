@@ -1,0 +1,85 @@
+#include <QtTest>
+#include <QtWidgets>
+
+#include "FormDriver.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "app/clsParameters.h"
+#include "app/module1.h"
+#include "bank/Register.h"
+#include "bank/recon/Register.h"
+#include "bank/recon/frmBankRecon.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Clock.h"
+#include "ui/BookContext.h"
+#include "ui/FormOpeners.h"
+
+using namespace orv;
+using db::Params;
+
+// The demo's Metrobank month as the README walks through it: last month's
+// reconciliation opened from the CD window after the bank charge is cleared
+// on the month's last day, the statement's balance typed.
+class TestBankDemo : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  void demoMonthReconciles() {
+    test::TestDatabase db(test::TestDatabase::Demo);
+    test::ScriptedPrompts prompts;
+    test::ScriptedPrompts::Scope scope{prompts};
+    db::setDBConnection(&db.conn());
+    runtime::setToday(test::TestDatabase::demoDate());
+    app::UserCode = QStringLiteral("E0001");
+    app::Parameters().LoadParameters();
+    subsystems::register_bank();
+    subsystems::register_bank_recon();
+    const QDate today = test::TestDatabase::demoDate();
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    const QString charge = QStringLiteral("BC-") + first.toString(QStringLiteral("yyMM"));
+
+    // Uncleared, the charge is the difference.
+    QStringList seen;
+    const auto reconcile = [&](const char* statement) {
+      test::whenModal([&, statement](QWidget* w) {
+        test::find<QDateEdit>(w, QStringLiteral("dtpReportDate"))->setDate(first);
+        test::whenModal([](QWidget* list) {
+          auto* view = test::find<QTableView>(list, QStringLiteral("grdDispWindow"));
+          for (int r = 0; view && r < view->model()->rowCount(); ++r)
+            if (view->model()->index(r, 0).data().toString().startsWith(QStringLiteral("METROBANK")))
+              view->setCurrentIndex(view->model()->index(r, 0));
+          test::click(test::find<QPushButton>(list, QStringLiteral("cmdSelect")));
+        });
+        test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
+        test::whenModal([&, statement](QWidget* form) {
+          const auto text = [&](const char* box) {
+            return test::find<QLineEdit>(form, QString::fromLatin1(box))->text();
+          };
+          test::typeInto(test::find<QLineEdit>(form, QStringLiteral("txtBankBalance")), QString::fromLatin1(statement));
+          seen << text("txtPreviousBalancePerBook") << text("txtBookBalance") << text("txtBookAdj")
+               << text("txtDeposit") << text("txtOutstanding") << text("txtBankAdj");
+          test::click(test::find<QPushButton>(form, QStringLiteral("cmdCancel")));
+        });
+        test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+      });
+      ui::runBookAction(QStringLiteral("frmCDB.mnuRecon2"), {}, nullptr);
+    };
+    reconcile("540,394.75");
+    QCOMPARE(seen.mid(3), (QStringList{"12,345.10", "65,727.04", "487,012.81"}));
+    QCOMPARE(seen.value(2), QStringLiteral("487,362.81"));
+
+    seen.clear();
+    db->Call(QStringLiteral("sp_ClearTransaction"), {QStringLiteral("JV"), charge, 1, last});
+    reconcile("540,394.75");
+    QCOMPARE(seen, (QStringList{"500,000.00", seen.value(1), "487,362.81", "12,345.10", "65,377.04", "487,362.81"}));
+    QVERIFY(QStringList({"487,712.81", "487,362.81"}).contains(seen.value(1)));
+    runtime::setToday(std::nullopt);
+    db::setDBConnection(nullptr);
+  }
+};
+
+ORV_TEST_CLASS(TestBankDemo)
+#include "tst_bankDemo.moc"
