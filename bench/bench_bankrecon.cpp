@@ -6,16 +6,25 @@
 // a save of 5,000 changes, and the outstanding checks' schedule. On SQLite
 // and, when ORVANTA_TEST_PG names a server, on PostgreSQL. Run by hand; see
 // bench/README.md. ORV_BENCH_MONTHS and ORV_BENCH_CHECKS scale it down.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 
+#include "FormDriver.h"
+#include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "bank/CheckClearing.h"
 #include "bank/clsBankRecon.h"
+#include "bank/recon/frmCheckClear.h"
+#include "bank/recon/frmChkClear_2.h"
+#include "platform/reports/Layout.h"
+#include "platform/reports/Report.h"
 #include "platform/runtime/AppError.h"
 
 namespace {
@@ -30,52 +39,78 @@ const int kMonths = benchEnv("ORV_BENCH_MONTHS", 24);
 const int kChecks = benchEnv("ORV_BENCH_CHECKS", 20000);  // a month's; deposits a quarter of it
 const QDate kLastMonth(2026, 3, 1);
 
-QVariant benchPesos(qint64 n) { return Params::money(Currency::fromUnits(n)); }
 QString benchCheckNo(int month, int i) { return QStringLiteral("%1%2").arg(month + 10).arg(i, 6, 10, QLatin1Char('0')); }
 
+// Set-based: a month's rows are made in one statement a table from the
+// numbers 0..n-1 and the month's days (date, cleared three and two days on,
+// at most the month's end), so the full size fills in minutes on both
+// engines. Every check is released (an official receipt on its date).
 void benchFill(orv::db::Connection& c) {
   orv::db::Transaction tx(c);
   c.Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct, Status, ChkReportName, CheckNo)"
                            " VALUES (2, 'METROBANK', '1022', 'A', '', 1)"));
-  orv::db::Statement cdb(c, QStringLiteral(
-      "INSERT INTO CDB (CVNo, CVDate, CVAmt, Particular, Payee, Period, BankID, Cancelled, Posted)"
-      " VALUES (?, ?, ?, 'Bench payment', 'PAYEE', ?, 2, 0, 1)"));
-  orv::db::Statement cdbdt(c, QStringLiteral(
-      "INSERT INTO CDBDT (CVNo, SeqNo, Code, Description, Debit, Credit, Period, Posted, Cancelled)"
-      " VALUES (?, 1, '1022', 'Metrobank', 0, ?, ?, 1, 0)"));
-  orv::db::Statement check(c, QStringLiteral(
-      "INSERT INTO CHECKS (CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period, Date_Prepared, Posted,"
-      " Cancelled, Released, Transfer, Date_Transfer, Date_Cleared)"
-      " VALUES (?, '1022', ?, ?, 'PAYEE', ?, 2, ?, ?, 1, 0, 1, 'A', ?, ?)"));
-  orv::db::Statement crb(c, QStringLiteral(
-      "INSERT INTO CRB (Batch, BatchDate, Period, Particular, Posted) VALUES (?, ?, ?, 'Bench deposit', 1)"));
-  orv::db::Statement crbdt(c, QStringLiteral(
-      "INSERT INTO CRBDT (Batch, SeqNo, Code, Description, Debit, Credit, Period) VALUES (?, 1, '1022', 'Deposit', ?, 0, ?)"));
-  orv::db::Statement clearing(c, QStringLiteral(
-      "INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Date_Cleared) VALUES ('CR', ?, 1, ?)"));
+  c.Execute(QStringLiteral("CREATE TEMP TABLE BenchNumbers (i bigint)"));
+  c.Execute(QStringLiteral("INSERT INTO BenchNumbers (i) WITH RECURSIVE N(i) AS (SELECT 0 UNION ALL SELECT i + 1"
+                           " FROM N WHERE i < %1) SELECT i FROM N").arg(kChecks - 1));
+  c.Execute(QStringLiteral("CREATE TEMP TABLE BenchDays (d bigint, Dt %1, Cleared3 %1, Cleared2 %1)")
+                .arg(c.isPostgres() ? QStringLiteral("date") : QStringLiteral("text")));
+  orv::db::Statement day(c, QStringLiteral("INSERT INTO BenchDays (d, Dt, Cleared3, Cleared2) VALUES (?, ?, ?, ?)"));
+  // A month's rows: N numbers the month's checks (i), D its day.
+  const QString from = QStringLiteral(" FROM BenchNumbers N JOIN BenchDays D ON D.d = N.i % %1 WHERE N.i < %2");
+  const QString cv = QStringLiteral("'C' || CAST(? AS text) || '-' || CAST(N.i AS text)");
+  const QString checkNo = QStringLiteral("CAST(%1 + N.i AS text)");
+  const QString amount = QStringLiteral("(1000 + N.i % 97) * 10000");
   for (int m = 0; m < kMonths; ++m) {
     const QDate first = kLastMonth.addMonths(m - kMonths + 1);
     const bool last = m == kMonths - 1;
     const QString period = first.toString(QStringLiteral("yyyyMM"));
     const int days = first.daysInMonth();
-    for (int i = 0; i < kChecks; ++i) {
-      const QString cv = QStringLiteral("C%1-%2").arg(period).arg(i, 6, 10, QLatin1Char('0'));
-      const QDate date = first.addDays(i % days);
-      const bool outstanding = last ? i % 10 == 0 : i % 100 == 0;
-      const QVariant cleared = outstanding ? QVariant() : QVariant(std::min(date.addDays(3), first.addDays(days - 1)));
-      cdb.Execute(Params{cv, date, benchPesos(1000 + i % 97), period});
-      cdbdt.Execute(Params{cv, benchPesos(1000 + i % 97), period});
-      check.Execute(Params{cv, benchCheckNo(m, i), date, benchPesos(1000 + i % 97), period, date, date, cleared});
-    }
-    for (int i = 0; i < kChecks / 4; ++i) {
-      const QString batch = QStringLiteral("D%1-%2").arg(period).arg(i, 6, 10, QLatin1Char('0'));
-      const QDate date = first.addDays(i % days);
-      crb.Execute(Params{batch, date, period});
-      crbdt.Execute(Params{batch, benchPesos(4000 + i % 89), period});
-      if (!(last && i % 10 == 0)) clearing.Execute(Params{batch, std::min(date.addDays(2), first.addDays(days - 1))});
-    }
+    const QDate end = first.addDays(days - 1);
+    c.Execute(QStringLiteral("DELETE FROM BenchDays"));
+    for (int d = 0; d < days; ++d)
+      day.Execute(Params{d, first.addDays(d), std::min(first.addDays(d + 3), end), std::min(first.addDays(d + 2), end)});
+    const QString checks = from.arg(days).arg(kChecks);
+    const qint64 numberBase = qint64(m + 10) * 1000000;
+    c.Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, CVAmt, Particular, Payee, Period, BankID, Cancelled, Posted)"
+                             " SELECT %1, D.Dt, %2, 'Bench payment', 'PAYEE', CAST(? AS text), 2, 0, 1")
+                      .arg(cv, amount) + checks,
+              Params{period, period});
+    c.Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Description, Debit, Credit, Period, Posted,"
+                             " Cancelled) SELECT %1, 1, '1022', 'Metrobank', 0, %2, CAST(? AS text), 1, 0")
+                      .arg(cv, amount) + checks,
+              Params{period, period});
+    // Outstanding: a tenth of the last month's checks, 1 % of the others.
+    c.Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period,"
+                             " Date_Prepared, Posted, Cancelled, Released, Transfer, Date_Transfer, Date_Cleared)"
+                             " SELECT %1, '1022', %2, D.Dt, 'PAYEE', %3, 2, CAST(? AS text), D.Dt, 1, 0, 1, 'A', D.Dt,"
+                             " CASE WHEN N.i % %4 = 0 THEN NULL ELSE D.Cleared3 END")
+                      .arg(cv, checkNo.arg(numberBase), amount)
+                      .arg(last ? 10 : 100) + checks,
+              Params{period, period});
+    c.Execute(QStringLiteral("INSERT INTO CheckOR (CVNo, CheckNo, BankID, ORNo, ORDate, Receivedby)"
+                             " SELECT %1, %2, 2, 'OR' || CAST(%2 AS text), D.Dt, 'PAYEE'")
+                      .arg(cv, checkNo.arg(numberBase)) + checks,
+              Params{period});
+    // Deposits, a quarter as many: a posted CR batch each, cleared but a
+    // tenth of the last month's.
+    const QString deposits = from.arg(days).arg(kChecks / 4);
+    const QString batch = QStringLiteral("'D' || CAST(? AS text) || '-' || CAST(N.i AS text)");
+    c.Execute(QStringLiteral("INSERT INTO CRB (Batch, BatchDate, Period, Particular, Posted)"
+                             " SELECT %1, D.Dt, CAST(? AS text), 'Bench deposit', 1").arg(batch) + deposits,
+              Params{period, period});
+    c.Execute(QStringLiteral("INSERT INTO CRBDT (Batch, SeqNo, Code, Description, Debit, Credit, Period)"
+                             " SELECT %1, 1, '1022', 'Deposit', (4000 + N.i % 89) * 10000, 0, CAST(? AS text)")
+                      .arg(batch) + deposits,
+              Params{period, period});
+    c.Execute(QStringLiteral("INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Date_Cleared)"
+                             " SELECT 'CR', %1, 1, D.Cleared2").arg(batch) + deposits +
+                  (last ? QStringLiteral(" AND N.i % 10 <> 0") : QString()),
+              Params{period});
   }
+  c.Execute(QStringLiteral("DROP TABLE BenchDays"));
+  c.Execute(QStringLiteral("DROP TABLE BenchNumbers"));
   tx.commit();
+  if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE"));
 }
 
 double benchPercentile(QList<double> v, double p) {
@@ -105,6 +140,22 @@ void benchEngine(const char* engineName) {
   benchFill(c);
   std::printf("\n%s: %d months of %d checks and %d deposits loaded in %.1f s\n", engineName, kMonths, kChecks,
               kChecks / 4, load.nsecsElapsed() / 1e9);
+  // ORV_BENCH_HOLD: the filled database is kept open for a look (psql or
+  // sqlite3) until a line is read from the standard input.
+  if (qEnvironmentVariableIsSet("ORV_BENCH_HOLD")) {
+    std::printf("  holding %s; press Enter to go on\n", qPrintable(db.info().describe()));
+    std::fflush(stdout);
+    std::getchar();
+  }
+  // ORV_BENCH_EXPLAIN=<ms>: on PostgreSQL, the plan of every statement
+  // slower than that, with its times, goes to the server's log.
+  if (c.isPostgres() && qEnvironmentVariableIsSet("ORV_BENCH_EXPLAIN")) {
+    c.Execute(QStringLiteral("LOAD 'auto_explain'"));
+    c.Execute(QStringLiteral("SET auto_explain.log_min_duration = %1").arg(benchEnv("ORV_BENCH_EXPLAIN", 100)));
+    c.Execute(QStringLiteral("SET auto_explain.log_analyze = on"));
+    c.Execute(QStringLiteral("SET auto_explain.log_buffers = on"));
+    c.Execute(QStringLiteral("SET auto_explain.log_nested_statements = on"));
+  }
   const QString period = kLastMonth.toString(QStringLiteral("yyyyMM"));
   const QDate monthEnd = kLastMonth.addMonths(1).addDays(-1);
 
@@ -152,7 +203,11 @@ void benchEngine(const char* engineName) {
   for (int i = 0; i < kChecks && numbers.size() < 5000; i += 10) numbers << benchCheckNo(kMonths - 1, i);
   for (int m = kMonths - 2; m >= 0 && numbers.size() < 5000; --m)
     for (int i = 0; i < kChecks && numbers.size() < 5000; i += 100) numbers << benchCheckNo(m, i);
-  QList<double> clears;
+  // Through the services: the look-up, then the clearing (a transaction),
+  // on the 1st of the next month so that the window's run below can find
+  // them again.
+  const QDate serviceDay = monthEnd.addDays(1);
+  QList<double> lookups, clears;
   QElapsedTimer all;
   all.start();
   int failed = 0;
@@ -161,15 +216,109 @@ void benchEngine(const char* engineName) {
     t.start();
     try {
       const QVariant id = orv::bank::findCheck(c, 2, n);
-      orv::bank::clearCheck(c, id.toLongLong(), monthEnd, QVariant());
+      lookups << t.nsecsElapsed() / 1e6;
+      t.start();
+      orv::bank::clearCheck(c, id.toLongLong(), serviceDay, QVariant());
+      clears << t.nsecsElapsed() / 1e6;
     } catch (const orv::AppError& e) {
       if (failed++ == 0) std::printf("  first refusal (%s): %s\n", qPrintable(n), qPrintable(e.description()));
     }
-    clears << t.nsecsElapsed() / 1e6;
   }
   std::printf("  %lld checks cleared by number in %.2f s (%d refused)\n", static_cast<long long>(numbers.size()),
               all.nsecsElapsed() / 1e9, failed);
-  benchReport("one check looked up and cleared", clears);
+  benchReport("  the check looked up (findCheck)", lookups);
+  benchReport("  the check cleared (clearCheck, one transaction)", clears);
+
+  // The same checks through the window, as a user: the number typed, Enter,
+  // F1, the "Update complete." box answered.
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = NULL WHERE Date_Cleared = ?"), Params{serviceDay});
+  {
+    orv::test::ScriptedPrompts prompts;
+    orv::test::ScriptedPrompts::Scope scope(prompts);
+    auto& f = orv::forms::instance<orv::bank::frmCheckClear>();
+    f.ClearingDate = monthEnd.toString(Qt::ISODate);
+    f.BankID = QStringLiteral("2");
+    f.AcctCode = QStringLiteral("1022");
+    QList<double> driven;
+    QElapsedTimer windowAll;
+    orv::test::whenModal([&](QWidget* w) {
+      auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtCheckNo"));
+      windowAll.start();
+      for (const QString& n : numbers) {
+        QElapsedTimer t;
+        t.start();
+        prompts.answer(orv::forms::vbOK);
+        orv::test::typeInto(box, n);
+        orv::test::pressEnter(box);
+        QApplication::processEvents();
+        QTest::keyClick(w, Qt::Key_F1);
+        QApplication::processEvents();
+        driven << t.nsecsElapsed() / 1e6;
+      }
+      std::printf("  %lld checks cleared through the window in %.2f s\n", static_cast<long long>(numbers.size()),
+                  windowAll.nsecsElapsed() / 1e9);
+      orv::test::click(w->findChild<QPushButton*>(QStringLiteral("cmdClose")));
+    }, 60000);
+    f.ShowModal();
+    benchReport("  one check typed, looked up and cleared in the window", driven);
+    QStringList said = prompts.messages();
+    const qsizetype done = said.removeAll(QStringLiteral("Update complete."));
+    if (done != numbers.size())
+      std::printf("  the window cleared %lld of %lld (first other message: %s)\n", static_cast<long long>(done),
+                  static_cast<long long>(numbers.size()), qPrintable(said.value(0)));
+  }
+
+  // The clearing window of the other transactions on the month's last day:
+  // the list shown, then every uncleared row ticked and saved.
+  {
+    orv::test::ScriptedPrompts prompts;
+    orv::test::ScriptedPrompts::Scope scope(prompts);
+    auto& f = orv::forms::instance<orv::bank::frmChkClear_2>();
+    QElapsedTimer t;
+    t.start();
+    f.ShowDialog(monthEnd.toString(Qt::ISODate), QStringLiteral("1022"));
+    QApplication::processEvents();
+    const double shown = t.nsecsElapsed() / 1e6;
+    QWidget* w = f.window();
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwChecks"));
+    int ticks = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = list->topLevelItem(i);
+      if (!item->text(orv::bank::frmChkClear_2::colCleared).isEmpty()) continue;
+      item->setCheckState(orv::bank::frmChkClear_2::colTick, Qt::Checked);
+      ++ticks;
+    }
+    const int rows = list->topLevelItemCount();
+    prompts.answer(orv::forms::vbOK);
+    t.start();
+    orv::test::click(w->findChild<QPushButton*>(QStringLiteral("cmdSave")));  // the window closes
+    QApplication::processEvents();
+    std::printf("  other transactions' window: list of %d rows shown in %.0f ms; %d ticks saved in %.2f s (%s)\n",
+                rows, shown, ticks, t.nsecsElapsed() / 1e9,
+                qPrintable(prompts.messages().value(0)));
+  }
+
+  // The outstanding checks' schedule laid out (every page).
+  {
+    QList<double> layouts;
+    int pages = 0;
+    for (int i = 0; i < 3; ++i) {
+      QElapsedTimer t;
+      t.start();
+      auto report = orv::reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/ReconOutstandingChecks.rpt"));
+      report->setParameterValue(QStringLiteral("HospitalName"), QStringLiteral("Bench Hospital"));
+      report->setParameterValue(QStringLiteral("HospitalAddress"), QStringLiteral("Manila"));
+      report->setParameterValue(QStringLiteral("@Period"), period);
+      report->setParameterValue(QStringLiteral("@GLBank"), QStringLiteral("1022"));
+      report->setParameterValue(QStringLiteral("AccountName"), QStringLiteral("Cash in Bank - Metrobank"));
+      report->setParameterValue(QStringLiteral("ReportRange"), QStringLiteral("Month Ending March 31, 2026"));
+      report->setParameterValue(QStringLiteral("@PeriodDate"), QString());
+      const orv::reports::Document doc = orv::reports::layoutReport(*report, c);
+      pages = doc.pageCount();
+      layouts << t.nsecsElapsed() / 1e6;
+    }
+    benchReport(qPrintable(QStringLiteral("ReconOutstandingChecks.rpt laid out (%1 pages)").arg(pages)), layouts);
+  }
 
   // 5,000 changes of the other transactions: the last month's uncleared
   // deposits cleared, the rest of its deposits taken back.
@@ -196,8 +345,12 @@ void benchEngine(const char* engineName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   orv::test::registerDataLibraries();
-  for (const char* engine : {"sqlite", "postgres"}) benchEngine(engine);
+  // ORV_BENCH_ENGINE=sqlite|postgres runs one engine only.
+  const QString only = qEnvironmentVariable("ORV_BENCH_ENGINE");
+  for (const char* engine : {"sqlite", "postgres"})
+    if (only.isEmpty() || only == QLatin1String(engine)) benchEngine(engine);
   return 0;
 }
