@@ -32,11 +32,14 @@ BankList outstandingChecks(const QString& account, const QDate& asOf) {
               "SELECT K.CheckID, CASE WHEN K.CVNo = '' THEN K.ChkDate ELSE H.CVDate END AS DocDate, K.CheckNo,"
               " K.CVNo, K.Payee, K.Amount"
               " FROM CHECKS K LEFT JOIN CDB H ON H.CVNo = K.CVNo AND K.CVNo <> ''"
-              " WHERE K.GLBank = ? AND K.Cancelled = 0"
-              " AND (K.Date_Cleared IS NULL OR K.Date_Cleared > ?)"
+              // Not cleared by then, as two ranges of the account's index by
+              // clearing date (an OR of them reads every check of the account).
+              " WHERE K.CheckID IN (SELECT CheckID FROM CHECKS WHERE GLBank = ? AND Date_Cleared IS NULL"
+              " UNION ALL SELECT CheckID FROM CHECKS WHERE GLBank = ? AND Date_Cleared > ?)"
+              " AND K.Cancelled = 0"
               " AND (K.Date_Adjusted IS NULL OR K.Date_Adjusted > ?)"
               " AND ((K.CVNo = '' AND K.ChkDate <= ?) OR (H.Cancelled = 0 AND H.CVDate <= ?))"),
-          db::Params{account, asOf, asOf, asOf, asOf}};
+          db::Params{account, account, asOf, asOf, asOf, asOf}};
 }
 
 namespace {

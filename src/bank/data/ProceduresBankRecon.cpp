@@ -98,10 +98,13 @@ Recordset spClearTransaction(Connection& c, const QVariantList& args) {
   // Clearings are written one after another: a second waits here until the
   // first's transaction ends, and then reads what it wrote.
   if (c.isPostgres()) c.Execute(QStringLiteral("LOCK TABLE BankClearing IN SHARE ROW EXCLUSIVE MODE"));
+  // The book as well: it names the branch of the ledger lines to read, so
+  // the look-up goes by the document's key instead of every line.
+  const QString book = source.compare(QStringLiteral("CHECK"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CD") : source;
   const Recordset tx = c.OpenRecordset(
-      QStringLiteral("SELECT DocDate, CheckID FROM vwBankTransactions WHERE DocSource = ? AND OrigDocNum = ?"
-                     " AND SeqNo = ?"),
-      Params{source, document, line});
+      QStringLiteral("SELECT DocDate, CheckID FROM vwBankTransactions WHERE DocSource = ? AND Book = ?"
+                     " AND OrigDocNum = ? AND SeqNo = ?"),
+      Params{source, book, document, line});
   if (tx.Eof())
     refuse(proc, QStringLiteral("There is no bank transaction %1.")
                      .arg(quoted(QStringLiteral("%1 %2 %3").arg(source, document).arg(line))));

@@ -160,6 +160,18 @@ void appendBankSteps(QList<Step>& steps) {
       QStringLiteral("CHECKS"),
       Index{QString(), {QStringLiteral("Batch"), QStringLiteral("AdjustBook"), QStringLiteral("GLBank")}, false, QString()});
   steps << lookups;
+
+  // The voided and staled checks of an account (few): PostgreSQL builds the
+  // bank transactions' "no adjusting document" test from them, and read
+  // every check of the account for it without this index.
+  Step adjusted;
+  adjusted.version = 1703;
+  adjusted.title = QStringLiteral("Voided and staled checks by account");
+  adjusted.addIndexes << qMakePair(
+      QStringLiteral("CHECKS"), Index{QString(),
+                                      {QStringLiteral("GLBank"), QStringLiteral("Batch"), QStringLiteral("AdjustBook")},
+                                      false, QStringLiteral("Date_Adjusted IS NOT NULL")});
+  steps << adjusted;
 }
 
 }  // namespace orv::schema::detail
