@@ -168,6 +168,66 @@ class TestReconWindows : public QObject {
              QStringLiteral("2024-03-31"));
   }
 
+  // The list loads on opening and when the action brings another date,
+  // asking first over unsaved ticks, whatever order the list was sorted in;
+  // the same date again keeps the ticks; the close box asks.
+  void otherTransactionsReloadOnlyWhenAsked() {
+    ReconWindowFixture f;
+    f.db->Execute(QStringLiteral("UPDATE BankClearing SET Date_Cleared = '2024-03-26' WHERE DocNum = 'CR-04'"));
+    reconPickBank(QDate(2024, 3, 26), nullptr);
+    f.run("mnuClearNoncheck");
+    auto& form = forms::instance<bank::frmChkClear_2>();
+    auto* lvw = form.control<QTreeWidget>(QStringLiteral("lvwChecks"));
+    auto* date = form.control<QDateEdit>(QStringLiteral("dtpPeriodDate"));
+    const auto rows = [&] {
+      QStringList out;
+      for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+        out << lvw->topLevelItem(i)->text(bank::frmChkClear_2::colDocNo) +
+                   (lvw->topLevelItem(i)->checkState(0) == Qt::Checked ? " x" : " -");
+      return out;
+    };
+    const auto item = [&](const QString& doc) {
+      for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+        if (lvw->topLevelItem(i)->text(bank::frmChkClear_2::colDocNo) == doc) return lvw->topLevelItem(i);
+      return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    // Two changes that, sorted the other way round, put the ticks where the
+    // loaded ones were.
+    item(QStringLiteral("CR-04"))->setCheckState(0, Qt::Unchecked);
+    f.prompts.answer(forms::vbYes);
+    item(QStringLiteral("JV-CHG"))->setCheckState(0, Qt::Checked);
+    lvw->sortByColumn(bank::frmChkClear_2::colDocument, Qt::DescendingOrder);
+    const QStringList changed{"JV-CHG x", "CR-05 -", "CR-04 -"};
+    QCOMPARE(rows(), changed);
+
+    reconPickBank(QDate(2024, 3, 26), nullptr);  // the same date: nothing asked, nothing lost
+    f.run("mnuClearNoncheck");
+    QCOMPARE(rows(), changed);
+    f.prompts.answer(forms::vbNo);
+    reconPickBank(QDate(2024, 3, 31), nullptr);
+    f.run("mnuClearNoncheck");
+    QCOMPARE(rows(), changed);
+    QCOMPARE(date->date(), QDate(2024, 3, 26));
+    f.prompts.answer(forms::vbYes);
+    reconPickBank(QDate(2024, 3, 31), nullptr);
+    f.run("mnuClearNoncheck");
+    QCOMPARE(date->date(), QDate(2024, 3, 31));
+    lvw->sortByColumn(bank::frmChkClear_2::colDocument, Qt::AscendingOrder);
+    QCOMPARE(rows(), (QStringList{"CR-05 -", "JV-CHG x"}));
+
+    f.prompts.answer(forms::vbNo);
+    form.window()->close();
+    QVERIFY(form.IsLoaded());
+    f.prompts.answer(forms::vbYes);
+    test::click(form.control<QPushButton>(QStringLiteral("cmdCancel")));
+    QVERIFY(!form.IsLoaded());
+    const QString question = QStringLiteral("Changes will be ignored! Do you wish to cancel?");
+    QCOMPARE(f.prompts.messages(), (QStringList{"Do you want to change the clearing date?", question, question,
+                                                question, question}));
+    QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'CR-04'")),
+             QStringLiteral("2024-03-26"));
+  }
+
   // "&Bank Reconciliation Adjustments Entry": the month as built, the
   // adjusted balances after each change, a bad amount, the save.
   void reconcilingTheMonth() {

@@ -24,6 +24,7 @@
 namespace orv::bank {
 namespace {
 
+const int kLoadedTickRole = Qt::UserRole + 1;
 const QString kChkClearCancelQuestion = QStringLiteral("Changes will be ignored! Do you wish to cancel?");
 
 QString chkClearAmount(const Currency& v) { return v == Currency() ? QStringLiteral("-") : v.format(QStringLiteral("#,##0.00")); }
@@ -113,7 +114,6 @@ void frmChkClear_2::LoadOrders() {
   filling_ = true;
   ui_.lvwChecks->setSortingEnabled(false);
   ui_.lvwChecks->clear();
-  loadedTicks_.clear();
   for (const db::Row& r : rs.Rows()) {
     auto* item = new QTreeWidgetItem;
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -144,18 +144,22 @@ void frmChkClear_2::LoadOrders() {
         for (int col = colParticular; col <= colBankID; ++col) item->setForeground(col, colour);
     }
     item->setCheckState(colTick, ticked ? Qt::Checked : Qt::Unchecked);
+    // The tick as loaded travels with its row, whatever order the list is
+    // sorted in afterwards.
+    item->setData(colTick, kLoadedTickRole, ticked);
     ui_.lvwChecks->addTopLevelItem(item);
-    loadedTicks_ << ticked;
   }
-  ui_.lvwChecks->setEnabled(!loadedTicks_.isEmpty());
+  ui_.lvwChecks->setEnabled(ui_.lvwChecks->topLevelItemCount() > 0);
   ui_.lvwChecks->setSortingEnabled(true);
   filling_ = false;
 }
 
 bool frmChkClear_2::Unsaved() const {
   if (!ui_.lvwChecks) return false;
-  for (int i = 0; i < ui_.lvwChecks->topLevelItemCount(); ++i)
-    if ((ui_.lvwChecks->topLevelItem(i)->checkState(colTick) == Qt::Checked) != loadedTicks_.value(i)) return true;
+  for (int i = 0; i < ui_.lvwChecks->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = ui_.lvwChecks->topLevelItem(i);
+    if ((item->checkState(colTick) == Qt::Checked) != item->data(colTick, kLoadedTickRole).toBool()) return true;
+  }
   return false;
 }
 

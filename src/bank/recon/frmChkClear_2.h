@@ -57,7 +57,6 @@ class frmChkClear_2 : public forms::Form {
   Controls ui_;
   QDate date_;
   QString account_;
-  QList<bool> loadedTicks_;
   bool filling_ = false;
   bool leaving_ = false;  // saved or cancelled: the window closes without asking
 };
