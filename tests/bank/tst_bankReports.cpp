@@ -81,6 +81,43 @@ class TestBankReports : public QObject {
     QVERIFY(outstanding.contains(QStringLiteral("65,377.04")));
     db::setDBConnection(nullptr);
   }
+
+  // The other two schedules of the month: the deposit in transit at its
+  // end, and the transactions other than checks cleared in it, with totals.
+  void theMonthsOtherSchedules() {
+    test::TestDatabase db;
+    BankMonth::fill(db.conn());
+    const QList<QPair<QString, QVariant>> head{{QStringLiteral("HospitalName"), QStringLiteral("St. Raphael General Hospital")},
+                                               {QStringLiteral("HospitalAddress"), QStringLiteral("Manila")},
+                                               {QStringLiteral("@GLBank"), QStringLiteral("1022")},
+                                               {QStringLiteral("AccountName"), QStringLiteral("Cash in Bank - Metrobank")}};
+    // The rows and totals: the lines that start with a date or "Total".
+    const auto lines = [](const QString& pages) {
+      QStringList out;
+      for (const QString& l : pages.split(u'\n'))
+        if (QRegularExpression(QStringLiteral("^(\\d\\d/\\d\\d/\\d{4}|Total) \\| ")).match(l).hasMatch()) out << l;
+      return out;
+    };
+    const QString transit = bankReportPages(
+        db.conn(), QStringLiteral("ReconDepositInTransitByDate.rpt"),
+        head + QList<QPair<QString, QVariant>>{{QStringLiteral("ReportRange"), QStringLiteral("For the period ending March 31, 2024")},
+                                               {QStringLiteral("@PeriodDate"), QDate(2024, 3, 31)}});
+    QVERIFY2(transit.contains(QStringLiteral("For the period ending March 31, 2024")), qPrintable(transit));
+    QCOMPARE(lines(transit), (QStringList{"03/25/2024 | CR CR-05 | Deposit 5 | 12,345.10", "Total | 12,345.10"}));
+    const QString cleared = bankReportPages(
+        db.conn(), QStringLiteral("ReconClearedBankTransactions.rpt"),
+        head + QList<QPair<QString, QVariant>>{{QStringLiteral("ReportRange"), QStringLiteral("For March 1, 2024 to March 31, 2024")},
+                                               {QStringLiteral("@ReportDate1"), QDate(2024, 3, 1)},
+                                               {QStringLiteral("@ReportDate2"), QDate(2024, 3, 31)}});
+    QVERIFY2(cleared.contains(QStringLiteral("CLEARED NON-CHECK TRANSACTIONS")), qPrintable(cleared));
+    // Checks cleared in the month are not listed.
+    QCOMPARE(lines(cleared), (QStringList{"03/07/2024 | 03/05/2024 | CR CR-01 | Deposit 1 | 40,000.00",
+                                          "03/12/2024 | 03/10/2024 | CR CR-02 | Deposit 2 | 22,150.75",
+                                          "03/17/2024 | 03/15/2024 | CR CR-03 | Deposit 3 | 18,300.00",
+                                          "03/22/2024 | 03/20/2024 | CR CR-04 | Deposit 4 | 55,000.00",
+                                          "03/31/2024 | 03/30/2024 | JV JV-CHG | Bank charge | 350.00",
+                                          "Total | 135,450.75 | 350.00"}));
+  }
 };
 
 ORV_TEST_CLASS(TestBankReports)
