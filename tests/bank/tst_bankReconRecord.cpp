@@ -112,6 +112,33 @@ class TestBankReconRecord : public QObject {
     QCOMPARE(january.PreviousBalancePerBook, Currency::parse(QStringLiteral("77")));
   }
 
+  // A line that cannot be written stops the save: neither the month nor any
+  // line of it is written, and a month saved before keeps its lines.
+  void failureOnALineWritesNothing() {
+    ReconRecordFixture f;
+    clsBankRecon r;
+    r.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    QCOMPARE(f.saveRefusal(r), QString());
+    clsBankRecon broken;
+    broken.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    broken.BalancePerBank = Currency::parse(QStringLiteral("9"));
+    broken.Adjustments.Add(broken.Period, broken.GLBank, QStringLiteral("JV X"), Currency::parse(QStringLiteral("-1")),
+                           broken.ReportDate, QStringLiteral("bad\x01text"));
+    QVERIFY(!f.saveRefusal(broken).isEmpty());
+    QCOMPARE(f.lines(), QStringLiteral("1 JV JV-CHG -350.00"));
+    QCOMPARE(f.db->OpenRecordset(QStringLiteral("SELECT BalancePerBank FROM BANKRECON WHERE Period = '202403'")).Money(0),
+             Currency());
+    f.db->Execute(QStringLiteral("DELETE FROM BANKRECONDT"));
+    f.db->Execute(QStringLiteral("DELETE FROM BANKRECON WHERE Period = '202403'"));
+    clsBankRecon fresh;
+    fresh.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    fresh.Adjustments.Add(fresh.Period, fresh.GLBank, QStringLiteral("JV X"), Currency::parse(QStringLiteral("-1")),
+                          fresh.ReportDate, QStringLiteral("bad\x01text"));
+    QVERIFY(!f.saveRefusal(fresh).isEmpty());
+    QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BANKRECON WHERE Period = '202403'")).toInt(), 0);
+    QCOMPARE(f.lines(), QString());
+  }
+
   // Two users reconciling the month: the second save is refused, nothing of
   // it written, even for a month neither found saved.
   void twoUsersOneMonth() {

@@ -268,6 +268,24 @@ class TestReconWindows : public QObject {
     QVERIFY(!forms::instance<bank::frmBankRecon>().IsLoaded());
   }
 
+  // Three adjustments of 33.3333 each: the adjusted book balance comes from
+  // the amounts, rounded once (from the rounded texts it would be a cent
+  // more).
+  void adjustedBalanceRoundedOnce() {
+    ReconWindowFixture f;
+    for (const char* jv : {"JV-A1", "JV-A2", "JV-A3"})
+      BankMonth::batch(f.db.conn(), QStringLiteral("JV"), QString::fromLatin1(jv), QDate(2024, 3, 15), false,
+                       QStringLiteral("Charge"), Currency::parse(QStringLiteral("33.3333")), false);
+    QString adjusted;
+    reconPickBank(QDate(2024, 3, 1), [&](QWidget* w) {
+      adjusted = test::find<QLineEdit>(w, QStringLiteral("txtBookAdj"))->text();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
+    });
+    f.run("mnuRecon2");
+    // 487,712.81 - 350.00 - 3 x 33.3333
+    QCOMPARE(adjusted, QStringLiteral("487,262.81"));
+  }
+
   // No month before saved: the previous balance is typed (four decimals
   // kept) and the book balance follows it; an empty bank balance is refused
   // at save. A month before saved at 0.00 refuses a typed 100.00.
