@@ -196,8 +196,12 @@ QString indexKeys(const schema::Index& ix, db::Engine e) {
     // shows the expression over the text of its citext columns.
     const bool pg = e == db::Engine::PostgreSQL;
     auto expression = [pg](const QString& sql) {
-      return pg ? sql.toLower().replace(QRegularExpression(QStringLiteral("\\((\\w+)")), QStringLiteral("(\\1::text"))
-                : QString();
+      if (!pg) return QString();
+      // A column cast to text shows as the cast alone.
+      const QRegularExpressionMatch cast =
+          QRegularExpression(QStringLiteral("^cast\\((\\w+) as text\\)$")).match(sql.toLower());
+      if (cast.hasMatch()) return QStringLiteral("(%1::text)").arg(cast.captured(1));
+      return sql.toLower().replace(QRegularExpression(QStringLiteral("\\((\\w+)")), QStringLiteral("(\\1::text"));
     };
     QStringList keys;
     for (const QString& sql : ix.leading) keys << expression(sql);

@@ -163,14 +163,21 @@ void appendBankSteps(QList<Step>& steps) {
 
   // The voided and staled checks of an account (few): PostgreSQL builds the
   // bank transactions' "no adjusting document" test from them, and read
-  // every check of the account for it without this index.
+  // every check of the account for it without this index. And a clearing by
+  // its book as text: the ledger lines name their book by a text constant,
+  // which PostgreSQL compares with BankClearing.DocSource as text, so the
+  // primary key (case-blind) never served a transaction's look-up, and each
+  // clearing saved read the whole table.
   Step adjusted;
   adjusted.version = 1703;
-  adjusted.title = QStringLiteral("Voided and staled checks by account");
+  adjusted.title = QStringLiteral("Voided and staled checks by account; clearings by book as text");
   adjusted.addIndexes << qMakePair(
       QStringLiteral("CHECKS"), Index{QString(),
                                       {QStringLiteral("GLBank"), QStringLiteral("Batch"), QStringLiteral("AdjustBook")},
                                       false, QStringLiteral("Date_Adjusted IS NOT NULL")});
+  Index byBookText{QString(), {QStringLiteral("DocNum"), QStringLiteral("SeqNo")}, false, QString()};
+  byBookText.leading = QStringList{QStringLiteral("CAST(DocSource AS TEXT)")};
+  adjusted.addIndexes << qMakePair(QStringLiteral("BankClearing"), byBookText);
   steps << adjusted;
 }
 
