@@ -147,6 +147,10 @@ void benchEngine(const char* engineName) {
     std::fflush(stdout);
     std::getchar();
   }
+  // ORV_BENCH_JIT=off: PostgreSQL's just-in-time compilation off for the
+  // session (the server's default is on), to see its part in the times.
+  if (c.isPostgres() && qEnvironmentVariable("ORV_BENCH_JIT") == QLatin1String("off"))
+    c.Execute(QStringLiteral("SET jit = off"));
   // ORV_BENCH_EXPLAIN=<ms>: on PostgreSQL, the plan of every statement
   // slower than that, with its times, goes to the server's log.
   if (c.isPostgres() && qEnvironmentVariableIsSet("ORV_BENCH_EXPLAIN")) {
