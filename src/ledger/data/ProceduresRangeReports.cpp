@@ -190,8 +190,10 @@ Recordset spReportWTaxAlphaList(Connection& c, const QVariantList& args) {
 // account's balance brought into the first month (its fiscal year to date
 // before that month, the forwarded balance included, every department),
 // then its ledger lines of the months in order: the forwarded and beginning
-// balances first, the year-end close last. Net is the debit less the
-// credit, for the running balance.
+// balances first, the year-end close last. A later year's forwarded lines
+// are left out: they restate the balance the lines before them carry, and
+// would count it twice. Net is the debit less the credit, for the running
+// balance.
 Recordset spReportAcctDetail(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_AcctDetail";
   const QString first = ledgerPeriodArg(self, args, 0), last = ledgerPeriodArg(self, args, 1);
@@ -214,9 +216,10 @@ Recordset spReportAcctDetail(Connection& c, const QVariantList& args) {
                      " COALESCE(g.Description, '') AS Description, g.Debit AS Debit, g.Credit AS Credit,"
                      " g.Debit - g.Credit AS Net FROM GL g LEFT JOIN ACCTCODE t ON t.Code = g.Code"
                      " WHERE g.Code = ? AND g.Period >= ? AND g.Period <= ? AND (g.Debit <> 0 OR g.Credit <> 0)"
+                     " AND (g.BatchType <> 'FB' OR g.Period = ?)"
                      " ORDER BY g.Period, CASE g.BatchType WHEN 'FB' THEN 0 WHEN 'BB' THEN 1 WHEN 'YC' THEN 9 ELSE 5 END,"
                      " g.DocDate, g.BatchType, g.Batch, g.SeqNo, g.GLID"),
-      Params{account, first, last});
+      Params{account, first, last, first});
   QVector<db::Row> rows;
   rows.reserve(lines.RecordCount() + 1);
   rows << db::Row{account,

@@ -176,6 +176,7 @@ class TestRangeReports : public QObject {
   void everyPage();
   void voucherRegisterChoices();
   void rangeAsChosen();
+  void accountDetailAcrossTheYearEnd();
 };
 
 // Each layout of the period-range dialog over the three months, every page
@@ -256,6 +257,33 @@ void TestRangeReports::rangeAsChosen() {
     refusal = e.description();
   }
   QVERIFY2(refusal.contains(QLatin1String("XX")), qPrintable(refusal));
+}
+
+// An account's detail from December into January after the year-end close
+// and the forwarded balances: January's forwarded line is not counted again
+// (the running balance goes on from December's); a range that starts in
+// January opens on it.
+void TestRangeReports::accountDetailAcrossTheYearEnd() {
+  RangeFixture f;
+  f.exec("INSERT INTO ACCTCODE (Code, Description, Type, Mast_Dept, GLGroup) VALUES ('3100', 'Retained Earnings', 'EQ', '', 'EQ')");
+  f.exec("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES ('202312', ?, ?)", {QDate(2023, 12, 1), QDate(2023, 12, 31)});
+  f.voucher("2023120001", "S0001", "LUZON", QDate(2023, 12, 12), "1000", "Gloves", {"5100:OPD:1000:0", "2010::0:1000"});
+  f.c().Call(QStringLiteral("sp_PostAPtoGL"), {QStringLiteral("202312"), QStringLiteral("E0001")});
+  f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2024"), QStringLiteral("3100")});
+  f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2024")});
+  const auto detail = [&](const char* first, const char* last) {
+    QStringList out;
+    qint64 balance = 0;
+    for (const QString& row : f.rows("sp_Report_AcctDetail", {QString::fromLatin1(first), QString::fromLatin1(last), "2010"})) {
+      const QStringList c = row.split(u'|');
+      balance += c[10].toLongLong();
+      out << c[2] + u' ' + c[4] + u' ' + QString::number(balance / 10000);
+    }
+    return out;
+  };
+  QCOMPARE(detail("202312", "202401"), (QStringList{"202312  0", "202312 AP -1000", "202401 AP -12200", "202401 AP -62200"}));
+  QCOMPARE(detail("202401", "202401"), (QStringList{"202401  0", "202401 FB -1000", "202401 AP -12200", "202401 AP -62200"}));
+  QCOMPARE(detail("202402", "202402").first(), QStringLiteral("202402  -62200"));
 }
 
 ORV_TEST_CLASS(TestRangeReports)
