@@ -23,5 +23,8 @@ extern qint16 FormOption;
 // several reports (the AP window's "APV per Vendor": FormOption 8,
 // FormSubOption 1); the dialog prints only for the values it knows.
 extern qint16 FormSubOption;
+// Which book's lines the fixed-asset schedule of the period-range dialog
+// lists: "APV" (set by the AP window's entry) or "CV" (the CD window's).
+extern QString FixedAssetSource;
 
 }  // namespace orv::app

@@ -63,12 +63,9 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmBuildFixedAssetMajorCategory", "links/inventory"},
     // The AP window: the month's closing, current period and the period
     // reports go through the ledger's period dialogs.
-    {"frmAP.mnuRegister2", "ledger"},
-    {"frmAP.mnuRep1", "ledger"},
     {"frmAP.mnuRep2", "ledger"},
     {"frmAP.mnuRep4", "ledger"},
     {"frmAP.mnuRep5", "ledger"},
-    {"frmAP.mnuRep7", "ledger"},
     {"frmAP.mnuRep9", "ledger"},
     {"frmAP.mnuRep10", "ledger"},
     {"frmAP.mnuRep11", "ledger"},
@@ -79,8 +76,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmAP.mnuVAT1", "ledger"},
     {"frmAP.mnuOutput", "ledger"},
     {"frmAP.mnuDetailed", "ledger"},
-    {"frmAP.mnuAsset0", "ledger"},
-    {"frmAP.mnuAsset1", "ledger"},
     {"frmAP.mnuReportPharamcyInventory", "ledger"},
     {"frmAP.mnuReportInventoryCSR", "ledger"},
     {"frmAP.mnuReportRepairMaintenance", "ledger"},
@@ -354,7 +349,8 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
       QStringLiteral("frmBuildCstCtr.cmdOption(4)"), QStringLiteral("frmTaxAccountCode.cmdOption(3)"),
       QStringLiteral("frmTaxAccountCode.cmdOption(4)"), QStringLiteral("frmBuildVendors.cmdOption_4"),
       QStringLiteral("frmPeriod.cmdOption(3)"), QStringLiteral("frmPeriod.cmdOption(4)"),
-      QStringLiteral("frmEntPeriod.cmdOption3"), QStringLiteral("frmRepYear.cmdOption(3)")};
+      QStringLiteral("frmEntPeriod.cmdOption3"), QStringLiteral("frmRepYear.cmdOption(3)"),
+      QStringLiteral("frmRepPrd.cmdOption(3)")};
   const auto inspect = [&](QWidget* w, QWidget* origin, const QRect& room) {
     faults << layoutFaults(w, origin, room) << entriesWithoutTarget(w);
     for (const QString& entry : withoutAction) {

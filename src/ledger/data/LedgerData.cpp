@@ -11,6 +11,7 @@ void register_ledger() {
   database::registerFinanceProcedures();
   database::registerYearProcedures();
   database::registerEquityProcedures();
+  database::registerRangeReportProcedures();
   schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
   schema::detail::appendLedgerBalanceSteps(steps.steps);
   schema::addSteps(std::move(steps));

@@ -13,6 +13,10 @@ void registerClosingProcedures();
 void registerFinanceProcedures();
 void registerYearProcedures();
 void registerEquityProcedures();
+void registerRangeReportProcedures();
+
+// Argument i of a procedure as a month "yyyyMM"; anything else is refused.
+QString ledgerPeriodArg(const char* procedure, const QVariantList& args, int i);
 }  // namespace orv::database
 
 namespace orv::schema::detail {

@@ -24,12 +24,6 @@ using db::Connection;
 using db::Params;
 using db::Recordset;
 
-QString financePeriodArg(const char* procedure, const QVariantList& args, int i) {
-  const QString period = codeArg(args, i);
-  if (!isValidPeriod(period)) refuse(procedure, invalidPeriodMessage(period));
-  return period;
-}
-
 // A setting of PARAMETERS: the client's row over the all-clients row.
 QString financeParameter(Connection& c, const QString& code) {
   return c.Scalar(QStringLiteral("SELECT p.ParamValue FROM PARAMETERS p, SYS s WHERE p.Code = ? AND "
@@ -56,7 +50,7 @@ Recordset financeTotalsByType(Connection& c, const QString& period) {
 // sp_PrepareFinance(month): the month's figures for the statements.
 Recordset spPrepareFinance(Connection& c, const QVariantList& args) {
   const char* self = "sp_PrepareFinance";
-  const QString month = financePeriodArg(self, args, 0);
+  const QString month = ledgerPeriodArg(self, args, 0);
   const QString start = fiscalYearStart(c, month);
   const QString hi = balanceMonthFor(c, month), lo = balanceMonthFor(c, previousPeriod(start));
   lockLedger(c);
@@ -95,7 +89,7 @@ Recordset spBSTotals(Connection& c, const QVariantList&) {
 // sp_BSLYTotals(period) → Type, Amount: the same at the end of that month,
 // from the balances.
 Recordset spBSLYTotals(Connection& c, const QVariantList& args) {
-  return financeTotalsByType(c, financePeriodArg("sp_BSLYTotals", args, 0));
+  return financeTotalsByType(c, ledgerPeriodArg("sp_BSLYTotals", args, 0));
 }
 
 // sp_BS_TORBA(section): one row of the balance sheet's equity figures, zeros

@@ -6,6 +6,7 @@
 #include "ledger/PeriodDialogs.h"
 #include "ledger/periods/frmBuildEquity.h"
 #include "ledger/periods/frmEntPeriod.h"
+#include "ledger/periods/frmRepPrd.h"
 #include "ledger/periods/frmRepYear.h"
 #include "platform/forms/Form.h"
 #include "ui/BookContext.h"
@@ -17,6 +18,16 @@ namespace {
 void registerLedgerPeriodAction(const char* name, qint16 option) {
   ui::registerBookAction(QString::fromLatin1(name), [option](const ui::BookContext&, QWidget*) {
     ledger::showPeriodDialog(option, 0, QString());
+  });
+}
+
+// An entry of a book window that prints over a range of months; the
+// fixed-asset schedule first notes whose lines it lists ("" leaves it).
+void registerLedgerRangeAction(const char* name, qint16 option, qint16 subOption, const char* source = "") {
+  const QString from = QString::fromLatin1(source);
+  ui::registerBookAction(QString::fromLatin1(name), [option, subOption, from](const ui::BookContext&, QWidget*) {
+    if (!from.isEmpty()) app::FixedAssetSource = from;
+    ledger::showPeriodRangeDialog(option, subOption);
   });
 }
 
@@ -32,6 +43,12 @@ void register_ledger_periods() {
   ledger::setYearDialogOpener([](qint16 option, qint16 sub, const QString&) {
     forms::instance<ledger::periods::frmRepYear>().ShowDialog(option, sub);
   });
+  ledger::setPeriodRangeDialogOpener([](qint16 option, qint16 sub) {
+    forms::instance<ledger::periods::frmRepPrd>().ShowDialog(option, sub, QString());
+  });
+  app::registerFormOpener(QStringLiteral("frmRepPrd"), [](QWidget*) {
+    ledger::showPeriodRangeDialog(app::FormOption, app::FormSubOption);
+  });
   app::registerFormOpener(QStringLiteral("frmRepYear"), [](QWidget*) {
     ledger::showYearDialog(app::FormOption, app::FormSubOption, QString());
   });
@@ -45,6 +62,14 @@ void register_ledger_periods() {
   registerLedgerPeriodAction("frmAP.mnuGen0", 61);
   registerLedgerPeriodAction("frmCDB.mnuChk9", 22);
   registerLedgerPeriodAction("frmCDB.mnuGen0", 71);
+  registerLedgerRangeAction("frmAP.mnuRegister2", 8, 0);
+  registerLedgerRangeAction("frmAP.mnuRep1", 8, 1);
+  registerLedgerRangeAction("frmAP.mnuRep7", 8, 6);
+  registerLedgerRangeAction("frmAP.mnuAsset0", 8, 10, "APV");
+  registerLedgerRangeAction("frmAP.mnuAsset1", 8, 12);
+  registerLedgerRangeAction("frmCDB.mnurpt2", 35, 35);
+  registerLedgerRangeAction("frmCDB.mnuAsset0", 8, 10, "CV");
+  registerLedgerRangeAction("frmCDB.mnuWTax7", 40, 0);
 }
 
 }  // namespace orv::subsystems

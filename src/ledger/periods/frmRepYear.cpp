@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "ledger/periods/DialogParts.h"
 #include "masters/accounts/clsAccount.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
@@ -63,25 +64,10 @@ void frmRepYear::buildControls(QWidget* w) {
   ui_.lblLabel3->setObjectName(QStringLiteral("lblLabel3"));
   note->addWidget(ui_.lblLabel3);
   layout->addWidget(messages);
-  auto* buttons = new QHBoxLayout;
-  const std::pair<int, const char*> captions[] = {{0, "&Ok"}, {1, "&Cancel"}, {3, "&Help"}};
-  for (const auto& [i, caption] : captions) {
-    ui_.cmdOption[i] = forms::NewButton(w, QStringLiteral("cmdOption(%1)").arg(i).toLatin1().constData(),
-                                        QString::fromLatin1(caption));
-    buttons->addWidget(ui_.cmdOption[i]);
-  }
-  layout->addLayout(buttons);
-  ui_.cmdOption[1]->setShortcut(QKeySequence(Qt::Key_Escape));
-  ui_.cmdOption[3]->setEnabled(false);  // Help has no action
+  addDialogButtons(w, layout, ui_.cmdOption);
   forms::EnterMovesOn(ui_.txtYear);
   forms::EnterMovesOn(ui_.txtAcct);
-  QObject::connect(ui_.txtAcct, &QLineEdit::textEdited, w, [this](const QString& text) {
-    if (text != text.toUpper()) {
-      const int at = ui_.txtAcct->cursorPosition();
-      ui_.txtAcct->setText(text.toUpper());
-      ui_.txtAcct->setCursorPosition(at);
-    }
-  });
+  upperCaseAsTyped(w, ui_.txtAcct);
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtYear, [this](bool& cancel) { txtYear_Validate(cancel); });
   ui_.validation->onValidate(ui_.txtAcct, [this](bool& cancel) { txtAcct_Validate(cancel); });
