@@ -73,14 +73,15 @@ qint64 numberOf(const QString& digits) {
 
 void writeCheckVoucherRows(db::Connection& c, const CheckVoucherEntry& e, const QString& cv, const QString& period) {
   // The payments: this voucher's links are replaced.
+  // The links go in a few statements (sp_Insert_APCDB's many-row form),
+  // with the refusal of the first payment that would refuse.
   c.Call(QStringLiteral("sp_Init_APCDB"), {cv, QStringLiteral("CD")});
+  QList<QVariantList> links;
   for (const CheckVoucherPayment& p : e.payments) {
     if (p.amount.isZero()) continue;
-    asRefusal("sp_Insert_APCDB", [&] {
-      c.Call(QStringLiteral("sp_Insert_APCDB"),
-             {p.apVoucher.trimmed(), cv, QVariant::fromValue(p.amount), p.account.trimmed()});
-    });
+    links << QVariantList{p.apVoucher.trimmed(), cv, QVariant::fromValue(p.amount), p.account.trimmed()};
   }
+  asRefusal("sp_Insert_APCDB", [&] { c.CallEach(QStringLiteral("sp_Insert_APCDB"), links); });
   // The journal, lines 1..n, a hundred to a statement (db::Connection::
   // CallEach), each line with the checks and the refusal of its own call.
   c.Execute(QStringLiteral("DELETE FROM CDBDT WHERE CVNo = ?"), db::Params{cv});
