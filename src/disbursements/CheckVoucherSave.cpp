@@ -8,6 +8,7 @@
 #include "database/Periods.h"
 #include "disbursements/data/DisbursementsData.h"
 #include "payables/data/Payables.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/db/Bulk.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
@@ -104,6 +105,7 @@ void writeCheckVoucherRows(db::Connection& c, const CheckVoucherEntry& e, const 
     journal << app::Query_Insert_CDBDT(line).values;
   }
   c.CallEach(QStringLiteral("sp_Insert_CDBDT"), journal);
+  if (journal.isEmpty()) database::refreshCDOpenAmounts(c, {cv});  // else the line writer did
   // The check.
   if (e.bankID != 0) {
     asRefusal("sp_Insert_Checks", [&] {

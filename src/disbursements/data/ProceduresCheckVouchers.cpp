@@ -10,6 +10,7 @@
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "disbursements/data/DisbursementsData.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -218,7 +219,9 @@ QVariantList cdbdtRow(Connection& c, const QVariantList& args, const QSet<QStrin
 }
 
 Recordset spInsertCDBDT(Connection& c, const QVariantList& args) {
-  db::insertRows(c, QStringLiteral("CDBDT"), kCDBDTColumns, {cdbdtRow(c, args, nullptr)});
+  const QVariantList row = cdbdtRow(c, args, nullptr);
+  db::insertRows(c, QStringLiteral("CDBDT"), kCDBDTColumns, {row});
+  refreshCDOpenAmounts(c, {row[0].toString()});
   return {};
 }
 
@@ -234,8 +237,13 @@ void spInsertCDBDTMany(Connection& c, const QList<QVariantList>& calls) {
   const QSet<QString> known = db::existingValues(c, QStringLiteral("ACCTCODE"), QStringLiteral("Code"), codes);
   QList<QVariantList> rows;
   rows.reserve(calls.size());
-  for (const QVariantList& args : calls) rows << cdbdtRow(c, args, &known);
+  QStringList cvs;
+  for (const QVariantList& args : calls) {
+    rows << cdbdtRow(c, args, &known);
+    cvs << rows.last()[0].toString();
+  }
   db::insertRows(c, QStringLiteral("CDBDT"), kCDBDTColumns, rows);
+  refreshCDOpenAmounts(c, cvs);
 }
 
 // sp_Insert_Checks(CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, Period,

@@ -26,21 +26,24 @@ QVariant valuesParam(const QStringList& values) {
   return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
 }
 
-QString valuesTableSql(const Connection& c, const QString& alias) {
-  return c.isPostgres()
-             ? QStringLiteral("(SELECT CAST(e.value AS citext) AS value FROM json_array_elements_text(CAST(? AS json)) "
-                              "AS e(value)) %1")
-                   .arg(alias)
-             : QStringLiteral("(SELECT e.value AS value FROM json_each(?) AS e) %1").arg(alias);
+QString valuesInSql(const Connection& c) {
+  return c.isPostgres() ? QStringLiteral("= ANY (ARRAY(SELECT CAST(e.value AS citext) FROM "
+                                         "json_array_elements_text(CAST(? AS json)) AS e(value)))")
+                        : QStringLiteral("IN (SELECT e.value FROM json_each(?) AS e)");
 }
 
 QSet<QString> existingValues(Connection& c, const QString& table, const QString& column, const QStringList& values) {
   QSet<QString> out;
   if (values.isEmpty()) return out;
-  // The column's own comparison (its NOCASE collation, or citext) decides
-  // which values match.
-  const QString sql = QStringLiteral("SELECT b.value FROM %1 WHERE EXISTS (SELECT 1 FROM %2 t WHERE t.%3 = b.value)")
-                          .arg(valuesTableSql(c, QStringLiteral("b")), table, column);
+  // The values travel as one JSON array; the column's own comparison (its
+  // NOCASE collation, or citext) decides which match.
+  const QString sql =
+      c.isPostgres()
+          ? QStringLiteral("SELECT b.value FROM json_array_elements_text(CAST(? AS json)) AS b(value) WHERE EXISTS "
+                           "(SELECT 1 FROM %1 t WHERE t.%2 = CAST(b.value AS citext))")
+                .arg(table, column)
+          : QStringLiteral("SELECT b.value FROM json_each(?) AS b WHERE EXISTS (SELECT 1 FROM %1 t WHERE t.%2 = b.value)")
+                .arg(table, column);
   c.ForEachRow(sql, Params{valuesParam(values)}, [&](const QStringList&, const Row& r) {
     out.insert(r.value(0).toString());
     return true;

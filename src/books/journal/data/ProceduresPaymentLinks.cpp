@@ -90,6 +90,7 @@ Recordset spInitAPCDB(Connection& c, const QVariantList& args) {
   if (series.isEmpty()) refuse(name, QStringLiteral("The document's series is required."));
   requireChangeableDocument(c, name, series, number, isApplication(arg(args, 2)));
   c.Execute(QStringLiteral("DELETE FROM APCDB WHERE CVNo = ? AND CVSeries = ?"), Params{number, series});
+  if (series == kCD) refreshCDOpenAmounts(c, {number});
   return {};
 }
 
@@ -188,6 +189,7 @@ Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
     if (owing - l.amount < Currency()) refuseOverpaid(voucher, l.amount, owing);
   }
   db::insertRows(c, QStringLiteral("APCDB"), kAPCDBColumns, {linkRow(l, ap.exists ? ap.voucher : voucher)});
+  if (series == kCD) refreshCDOpenAmounts(c, {number});
   return {};
 }
 
@@ -247,8 +249,8 @@ void spInsertAPCDBMany(Connection& c, const QList<QVariantList>& calls) {
     return keyOf(v) + QChar(0) + series.toUpper() + QChar(0) + keyOf(number);
   };
   if (!vouchers.isEmpty()) {
-    c.ForEachRow(QStringLiteral("SELECT a.Voucher, a.Cancelled, %1 FROM %2 JOIN AP a ON a.Voucher = b.value")
-                     .arg(openingSql(QStringLiteral("a")), db::valuesTableSql(c, QStringLiteral("b"))),
+    c.ForEachRow(QStringLiteral("SELECT a.Voucher, a.Cancelled, %1 FROM AP a WHERE a.Voucher %2")
+                     .arg(openingSql(QStringLiteral("a")), db::valuesInSql(c)),
                  Params{list}, [&](const QStringList&, const db::Row& r) {
                    ap.insert(keyOf(r.value(0).toString().trimmed()),
                              Item{r.value(0).toString(), r.value(1).toInt() != 0,
@@ -258,9 +260,9 @@ void spInsertAPCDBMany(Connection& c, const QList<QVariantList>& calls) {
     for (const QString& v : db::existingValues(c, QStringLiteral("Vouchers"), QStringLiteral("Voucher"), vouchers))
       registry.insert(keyOf(v));
     c.ForEachRow(QStringLiteral("SELECT p.APVoucher, p.CVSeries, p.CVNo, CAST(SUM(p.Amount) AS BIGINT), "
-                                "CAST(SUM(CASE WHEN %1 THEN p.Amount ELSE 0 END) AS BIGINT) FROM %2 "
-                                "JOIN APCDB p ON p.APVoucher = b.value GROUP BY p.APVoucher, p.CVSeries, p.CVNo")
-                     .arg(liveLinkSql(QStringLiteral("p")), db::valuesTableSql(c, QStringLiteral("b"))),
+                                "CAST(SUM(CASE WHEN %1 THEN p.Amount ELSE 0 END) AS BIGINT) FROM APCDB p "
+                                "WHERE p.APVoucher %2 GROUP BY p.APVoucher, p.CVSeries, p.CVNo")
+                     .arg(liveLinkSql(QStringLiteral("p")), db::valuesInSql(c)),
                  Params{list}, [&](const QStringList&, const db::Row& r) {
                    const QString item = r.value(0).toString().trimmed();
                    const QString k = docKey(item, r.value(1).toString().trimmed(), r.value(2).toString().trimmed());
@@ -296,6 +298,10 @@ void spInsertAPCDBMany(Connection& c, const QList<QVariantList>& calls) {
   }
   if (firstRefusal) std::rethrow_exception(firstRefusal);
   db::insertRows(c, QStringLiteral("APCDB"), kAPCDBColumns, rows);
+  QStringList cdDocuments;
+  for (const LinkCall& l : std::as_const(links))
+    if (l.series == kCD && !l.amount.isZero()) cdDocuments << l.number;
+  refreshCDOpenAmounts(c, cdDocuments);
 }
 
 // sp_Insert_Vouchers(voucher, source, document, payee, date): registers a
