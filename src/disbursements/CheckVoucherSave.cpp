@@ -9,6 +9,7 @@
 #include "disbursements/data/DisbursementsData.h"
 #include "payables/data/Payables.h"
 #include "payables/data/VoucherBalances.h"
+#include "payables/data/VoucherWriting.h"
 #include "platform/db/Bulk.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
@@ -290,7 +291,7 @@ SavedCheckVoucher saveCheckVoucher(db::Connection& c, const CheckVoucherEntry& e
     c.Call(QStringLiteral("sp_Insert_CDB2"), {out.cvNo, out.printed, QString(), out.year, out.month, out.series});
   });
   {
-    const database::CheckVoucherWriting writing(c, out.cvNo, period);
+    const database::VoucherWriting writing(c, out.cvNo, period, database::VoucherBook::CD);
     writeCheckVoucherRows(c, e, out.cvNo, period);
   }
   requireTally(c, e, out.cvNo);

@@ -8,6 +8,7 @@
 #include "TestMain.h"
 #include "database/ProcedureSupport.h"
 #include "disbursements/data/DisbursementsData.h"
+#include "payables/data/VoucherWriting.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 
@@ -161,7 +162,7 @@ void TestCheckVoucherCalls::manyRowsAsCallByCall() {
   // once), the same again.
   const auto inside = [&](bool manyRows) {
     db::Transaction t(c);
-    const database::CheckVoucherWriting writing(c, kCallsCV, QStringLiteral("202603"));
+    const database::VoucherWriting writing(c, kCallsCV, QStringLiteral("202603"), database::VoucherBook::CD);
     const QStringList out = cvCallsOutcome(c, calls, manyRows);
     t.rollback();
     return out;
