@@ -23,6 +23,7 @@
 #include "platform/reports/Layout.h"
 #include "platform/reports/Render.h"
 #include "ui/modReports.h"
+#include "payables/data/VoucherBalances.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void fill(orv::db::Connection& c) {
                          QString::fromLatin1(kPayees[i % 6]), day.toString(QStringLiteral("yyyyMM"))});
     link.Execute(Params{cv, voucherNo(i), Params::money(Currency(500))});
   }
+  orv::database::refreshAllCDOpenAmounts(c);  // as the writers keep them
   tx.commit();
   c.Execute(c.isPostgres() ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE"));
 }
@@ -207,6 +209,7 @@ void fillCheckVouchers(orv::db::Connection& c) {
                          Params::money(paid), period});
     link.Execute(Params{cv, voucherNo(i), Params::money(linked)});
   }
+  orv::database::refreshAllCDOpenAmounts(c);  // as the writers keep them
   tx.commit();
   c.Execute(QStringLiteral("ANALYZE"));
 }

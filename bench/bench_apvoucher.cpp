@@ -13,6 +13,7 @@
 #include "EntrySupport.h"
 #include "platform/reports/Layout.h"
 #include "platform/reports/Report.h"
+#include "payables/data/VoucherBalances.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ void fill(orv::db::Connection& c) {
     cdbdt.Execute(Params{cv, 2, QStringLiteral("1021"), money(0), money(paid), period});
     link.Execute(Params{cv, voucher, money(3330)});
   }
+  orv::database::refreshAllCDOpenAmounts(c);  // as the writers keep them
   tx.commit();
   c.Execute(QStringLiteral("ANALYZE"));
 }

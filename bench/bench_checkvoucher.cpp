@@ -14,6 +14,7 @@
 #include "app/module1.h"
 #include "disbursements/CheckVoucherSave.h"
 #include "platform/runtime/AppError.h"
+#include "payables/data/VoucherBalances.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void fill(orv::db::Connection& c) {
     check.Execute(Params{cv, QStringLiteral("%1").arg(i + 1, 7, 10, QLatin1Char('0')), date, pesos(990), period, date});
     wtax.Execute(Params{cv, pesos(1000), pesos(10), payee});
   }
+  orv::database::refreshAllCDOpenAmounts(c);  // as the writers keep them
   tx.commit();
 }
 

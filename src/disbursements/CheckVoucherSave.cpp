@@ -8,6 +8,8 @@
 #include "database/Periods.h"
 #include "disbursements/data/DisbursementsData.h"
 #include "payables/data/Payables.h"
+#include "payables/data/VoucherBalances.h"
+#include "payables/data/VoucherWriting.h"
 #include "platform/db/Bulk.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
@@ -73,14 +75,15 @@ qint64 numberOf(const QString& digits) {
 
 void writeCheckVoucherRows(db::Connection& c, const CheckVoucherEntry& e, const QString& cv, const QString& period) {
   // The payments: this voucher's links are replaced.
+  // The links go in a few statements (sp_Insert_APCDB's many-row form),
+  // with the refusal of the first payment that would refuse.
   c.Call(QStringLiteral("sp_Init_APCDB"), {cv, QStringLiteral("CD")});
+  QList<QVariantList> links;
   for (const CheckVoucherPayment& p : e.payments) {
     if (p.amount.isZero()) continue;
-    asRefusal("sp_Insert_APCDB", [&] {
-      c.Call(QStringLiteral("sp_Insert_APCDB"),
-             {p.apVoucher.trimmed(), cv, QVariant::fromValue(p.amount), p.account.trimmed()});
-    });
+    links << QVariantList{p.apVoucher.trimmed(), cv, QVariant::fromValue(p.amount), p.account.trimmed()};
   }
+  asRefusal("sp_Insert_APCDB", [&] { c.CallEach(QStringLiteral("sp_Insert_APCDB"), links); });
   // The journal, lines 1..n, a hundred to a statement (db::Connection::
   // CallEach), each line with the checks and the refusal of its own call.
   c.Execute(QStringLiteral("DELETE FROM CDBDT WHERE CVNo = ?"), db::Params{cv});
@@ -103,6 +106,7 @@ void writeCheckVoucherRows(db::Connection& c, const CheckVoucherEntry& e, const 
     journal << app::Query_Insert_CDBDT(line).values;
   }
   c.CallEach(QStringLiteral("sp_Insert_CDBDT"), journal);
+  if (journal.isEmpty()) database::refreshCDOpenAmounts(c, {cv});  // else the line writer did
   // The check.
   if (e.bankID != 0) {
     asRefusal("sp_Insert_Checks", [&] {
@@ -287,7 +291,7 @@ SavedCheckVoucher saveCheckVoucher(db::Connection& c, const CheckVoucherEntry& e
     c.Call(QStringLiteral("sp_Insert_CDB2"), {out.cvNo, out.printed, QString(), out.year, out.month, out.series});
   });
   {
-    const database::CheckVoucherWriting writing(c, out.cvNo, period);
+    const database::VoucherWriting writing(c, out.cvNo, period, database::VoucherBook::CD);
     writeCheckVoucherRows(c, e, out.cvNo, period);
   }
   requireTally(c, e, out.cvNo);

@@ -1,33 +1,16 @@
 #pragma once
-// The demo hospital for the tests of a voucher's save and load: the
-// program's connection on a fresh database, and a voucher to save.
+// The tests of a voucher's save and load: the demo hospital
+// (DemoSaveFixture) and a voucher to save.
 #include <QDate>
 
-#include "TestDb.h"
+#include "DemoSaveFixture.h"
 #include "VoucherRows.h"
-#include "app/clsParameters.h"
-#include "app/module1.h"
 #include "payables/VoucherSave.h"
 
 namespace orv::test {
 
-struct SaveFixture {
-  TestDatabase db{TestDatabase::Demo};
-
-  SaveFixture() {
-    db::setDBConnection(&db.conn());
-    app::ResetGlobalVariables();
-    app::Parameters().LoadParameters();
-  }
-  ~SaveFixture() { db::setDBConnection(nullptr); }
-  db::Connection& c() { return db.conn(); }
-  void setParameter(const char* code, const char* value) {
-    c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ?"), db::Params{QString::fromLatin1(code)});
-    c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, ?, '')"),
-                db::Params{QString::fromLatin1(code), QString::fromLatin1(value)});
-    app::Parameters().LoadParameters();
-  }
-};
+// A payables voucher's save and load on the demo hospital.
+using SaveFixture = DemoSaveFixture;
 
 inline payables::VoucherInvoiceLine invoiceLine(qint16 seq, const char* number, int amount, int vat, int withheld) {
   payables::VoucherInvoiceLine l;

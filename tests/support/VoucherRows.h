@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <initializer_list>
 
+#include "payables/data/VoucherBalances.h"
 #include "platform/db/Connection.h"
 
 namespace orv::test {
@@ -55,6 +56,7 @@ inline void markVoucher(db::Connection& c, const QString& marks, const QString& 
               db::Params{QDate(2026, 3, 12)});
     c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, APVoucher, Amount, CVSeries, SeqNo) VALUES ('CV9', ?, ?, 'CD', 1)"),
               db::Params{v, db::Params::money(Currency(100))});
+    database::refreshCDOpenAmounts(c, {QStringLiteral("CV9")});
   }
   if (marks.contains(QLatin1String("cancelled"))) c.Execute(QStringLiteral("UPDATE AP SET Cancelled = 1 WHERE Voucher = ?"), db::Params{v});
   if (marks.contains(QLatin1String("posted"))) c.Execute(QStringLiteral("UPDATE AP SET Posted = 1 WHERE Voucher = ?"), db::Params{v});
@@ -72,6 +74,7 @@ inline void markVoucher(db::Connection& c, const QString& marks, const QString& 
 inline void clearDemoVouchers(db::Connection& c) {
   for (const char* table : {"ADVANCES", "APCDB", "APWTAX", "INVOICE", "APDT", "AP2", "AP"})
     c.Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+  database::refreshAllCDOpenAmounts(c);
 }
 
 }  // namespace orv::test

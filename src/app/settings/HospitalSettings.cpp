@@ -2,6 +2,7 @@
 
 #include "app/module1.h"
 #include "database/Numbering.h"
+#include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::app {
@@ -31,6 +32,9 @@ void SaveHospitalSettings(db::Connection& c, const HospitalSettings& s) {
       database::lockCounters(c);
     }
     updateRow(c, QStringLiteral("SYS"), QStringLiteral("SysID"), s.sys);
+    // Figures kept for the payables account follow a change of it.
+    if (db::ProcedureRegistry::find(QStringLiteral("sp_Refresh_CDOpenAmounts")))
+      c.Call(QStringLiteral("sp_Refresh_CDOpenAmounts"), {});
     for (const HospitalSettings::Parameter& p : s.parameters)
       c.Call(QStringLiteral("sp_Update_Parameters"), {p.code, ATrim(p.value), ATrim(p.description)});
     c.Execute(QStringLiteral("INSERT INTO tbBIRRegistration (RegID) VALUES (1) ON CONFLICT (RegID) DO NOTHING"));

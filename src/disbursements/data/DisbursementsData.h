@@ -25,20 +25,6 @@ QString paidVoucherCountsSql();
 // else its latest cancelled one. A list joins CHECKS with it: one row per CV.
 QString cvCheckSql(const QString& check, const QString& cv);
 
-// A save that writes many lines of one check voucher in its transaction
-// checks the voucher once: while this lives, the line writer (sp_Insert_CDBDT)
-// skips its own lock and checks of that voucher in the months it covers.
-// Created inside the save's transaction once the header is written; it locks
-// the CDB row and refuses a missing, posted or cancelled CV and a closed CD
-// month, as the writers do. It must not outlive the transaction.
-class CheckVoucherWriting {
- public:
-  CheckVoucherWriting(db::Connection& c, const QString& cvNo, const QString& period);
-  ~CheckVoucherWriting();
-  CheckVoucherWriting(const CheckVoucherWriting&) = delete;
-  CheckVoucherWriting& operator=(const CheckVoucherWriting&) = delete;
-};
-
 }  // namespace orv::database
 
 namespace orv::schema::detail {

@@ -10,6 +10,8 @@
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "disbursements/data/DisbursementsData.h"
+#include "payables/data/VoucherBalances.h"
+#include "payables/data/VoucherWriting.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -55,33 +57,13 @@ CVState lockCV(Connection& c, const QString& cv) {
   return s;
 }
 
-// Refuses a voucher that may no longer change: missing, posted, cancelled
-// or in a closed CD month (its stored period, and the new one when given).
-CVState requireChangeableCV(Connection& c, const char* procedure, const QString& cv,
-                            const QString& newPeriod = QString()) {
-  const CVState s = lockCV(c, cv);
-  if (!s.exists) refuse(procedure, QStringLiteral("Check voucher %1 has no header.").arg(quoted(cv)));
-  if (s.cancelled) refuse(procedure, QStringLiteral("Check voucher %1 is cancelled.").arg(quoted(cv)));
-  if (s.posted) refuse(procedure, QStringLiteral("Check voucher %1 is posted.").arg(quoted(cv)));
-  requireOpenMonths(c, QString::fromLatin1(procedure), kCDBook, s.period, newPeriod);
-  return s;
+// The book's refusal of a check voucher that may no longer change, and
+// what a save's check of it found (VoucherWriting.h).
+void requireChangeableCV(Connection& c, const char* procedure, const QString& cv, const QString& newPeriod = QString()) {
+  requireChangeable(c, procedure, cv, newPeriod, VoucherBook::CD);
 }
-
-// The vouchers a save has locked and checked (CheckVoucherWriting), on this
-// thread's connections, with the months checked and the accounts found.
-struct CheckedCV {
-  const Connection* c = nullptr;
-  QString cv;
-  QStringList periods;
-  QStringList accounts;
-};
-thread_local QList<CheckedCV*> t_checkedCVs;
-
-CheckedCV* checkedCV(const Connection& c, const QString& cv, const QString& period) {
-  if (c.TransactionLevel() == 0) return nullptr;
-  for (CheckedCV* k : std::as_const(t_checkedCVs))
-    if (k->c == &c && k->cv == cv && (period.isEmpty() || k->periods.contains(period))) return k;
-  return nullptr;
+CheckedVoucher* checkedCV(const Connection& c, const QString& cv, const QString& period) {
+  return checkedVoucher(c, VoucherBook::CD, cv, period);
 }
 
 // sp_Insert_CDB(VendorID, CVNo, CV date, Particular, CVAmt, Payee, Period,
@@ -191,7 +173,7 @@ QVariantList cdbdtRow(Connection& c, const QVariantList& args, const QSet<QStrin
   const QString period = codeArg(args, 5);
   const QString code = codeArg(args, 7);
   const QString dept = codeArg(args, 8);
-  CheckedCV* checked = checkedCV(c, cv, period);
+  CheckedVoucher* checked = checkedCV(c, cv, period);
   if (!checked) requireChangeableCV(c, name, cv, period);
   if (code.isEmpty()) {
     if (!debit.isZero() || !credit.isZero())
@@ -218,7 +200,9 @@ QVariantList cdbdtRow(Connection& c, const QVariantList& args, const QSet<QStrin
 }
 
 Recordset spInsertCDBDT(Connection& c, const QVariantList& args) {
-  db::insertRows(c, QStringLiteral("CDBDT"), kCDBDTColumns, {cdbdtRow(c, args, nullptr)});
+  const QVariantList row = cdbdtRow(c, args, nullptr);
+  db::insertRows(c, QStringLiteral("CDBDT"), kCDBDTColumns, {row});
+  refreshCDOpenAmounts(c, {row[0].toString()});
   return {};
 }
 
@@ -234,8 +218,13 @@ void spInsertCDBDTMany(Connection& c, const QList<QVariantList>& calls) {
   const QSet<QString> known = db::existingValues(c, QStringLiteral("ACCTCODE"), QStringLiteral("Code"), codes);
   QList<QVariantList> rows;
   rows.reserve(calls.size());
-  for (const QVariantList& args : calls) rows << cdbdtRow(c, args, &known);
+  QStringList cvs;
+  for (const QVariantList& args : calls) {
+    rows << cdbdtRow(c, args, &known);
+    cvs << rows.last()[0].toString();
+  }
   db::insertRows(c, QStringLiteral("CDBDT"), kCDBDTColumns, rows);
+  refreshCDOpenAmounts(c, cvs);
 }
 
 // sp_Insert_Checks(CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, Period,
@@ -350,18 +339,6 @@ QString cvCheckSql(const QString& check, const QString& cv) {
                         "ORDER BY k.Cancelled, k.CheckID DESC LIMIT 1)")
       .arg(check, cv);
 }
-
-CheckVoucherWriting::CheckVoucherWriting(Connection& c, const QString& cvNo, const QString& period) {
-  const char* name = "CheckVoucherWriting";
-  if (c.TransactionLevel() == 0) refuse(name, QStringLiteral("A check voucher is written inside a transaction."));
-  const QString cv = cvNo.trimmed();
-  const CVState s = requireChangeableCV(c, name, cv, period.trimmed());
-  auto* k = new CheckedCV{&c, cv, {s.period}, {}};
-  if (!period.trimmed().isEmpty() && !k->periods.contains(period.trimmed())) k->periods << period.trimmed();
-  t_checkedCVs.append(k);
-}
-
-CheckVoucherWriting::~CheckVoucherWriting() { delete t_checkedCVs.takeLast(); }
 
 void registerCheckVoucherProcedures() {
   // Every writer here makes all its checks before its one write (an INSERT

@@ -9,6 +9,7 @@
 //     payment on account CV-0003; the rest of that payment is a credit still
 //     to apply.
 #include "payables/data/PayablesData.h"
+#include "payables/data/VoucherBalances.h"
 #include "database/Numbering.h"
 #include "platform/runtime/DateText.h"
 
@@ -163,6 +164,7 @@ void fillPayables(db::Connection& c, const QDate& today) {
   // a credit to apply.
   c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES (?, 'CD', ?, ?, 1)"),
             db::Params{QStringLiteral("0000003"), paid, db::Params::money(pesos(5550))});
+  refreshAllCDOpenAmounts(c);
 }
 
 }  // namespace orv::database::demo

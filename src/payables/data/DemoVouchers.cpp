@@ -3,6 +3,7 @@
 // checks) and a payment of S0002 on the trade payables account that no
 // voucher has taken up yet.
 #include "payables/data/PayablesData.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::database::demo {
@@ -42,6 +43,7 @@ void fillVouchers(db::Connection& c, const QDate& today) {
                             db::Params::money(Currency()), amount, period});
     check.Execute(db::Params{latin(v.cvNo), latin(v.checkNo), date, latin(v.payee), amount, period, date});
   }
+  refreshAllCDOpenAmounts(c);
 }
 
 }  // namespace orv::database::demo

@@ -102,37 +102,6 @@ VoucherState lockHeader(Connection& c, const QString& voucher) {
   return s;
 }
 
-// The vouchers a save has locked and checked (VoucherWriting), on this
-// thread's connections: the voucher, the months checked, and the accounts
-// its lines were found to name.
-struct Checked {
-  const Connection* c = nullptr;
-  QString voucher;
-  QStringList periods;
-  QStringList accounts;
-};
-thread_local QList<Checked*> t_checked;
-
-Checked* checkedFor(const Connection& c, const QString& voucher, const QString& period) {
-  if (c.TransactionLevel() == 0) return nullptr;
-  for (Checked* k : std::as_const(t_checked))
-    if (k->c == &c && k->voucher == voucher && (period.trimmed().isEmpty() || k->periods.contains(period.trimmed())))
-      return k;
-  return nullptr;
-}
-
-// Refuses a voucher that may no longer change: missing, cancelled, posted
-// or in a closed month (its stored period, and the new one when given).
-VoucherState requireChangeable(Connection& c, const char* procedure, const QString& voucher,
-                               const QString& newPeriod = QString()) {
-  const VoucherState s = lockHeader(c, voucher);
-  if (!s.exists) refuse(procedure, QStringLiteral("Voucher %1 has no header.").arg(quoted(voucher)));
-  if (s.cancelled) refuse(procedure, QStringLiteral("Voucher %1 is cancelled.").arg(quoted(voucher)));
-  if (s.posted) refuse(procedure, QStringLiteral("Voucher %1 is posted.").arg(quoted(voucher)));
-  requireOpenMonths(c, QString::fromLatin1(procedure), kAP, s.period, newPeriod);
-  return s;
-}
-
 // sp_Update_AP, 18 arguments (VendorID, Voucher, VoucherDate, TermsID,
 // DueDate, Particular, Amount, Payee, Period, Encoder, Trade, APType,
 // Others, Acct, FromRR, Reference or department, unused, TransDate) or 14
@@ -286,7 +255,7 @@ QVariantList apdtRow(Connection& c, const QVariantList& args, const QSet<QString
   const Currency debit = moneyOf(name, arg(args, 3));
   const Currency credit = moneyOf(name, arg(args, 4));
   const QString period = arg(args, 5).toString().trimmed();
-  Checked* checked = checkedFor(c, voucher, period);
+  CheckedVoucher* checked = checkedVoucher(c, VoucherBook::AP, voucher, period);
   if (!checked) requireChangeable(c, name, voucher, period);
   if (code.isEmpty()) {
     if (!debit.isZero() || !credit.isZero())
@@ -343,7 +312,7 @@ QVariantList invoiceRow(Connection& c, const QVariantList& args) {
   const QString voucher = key(arg(args, 0));
   const QString source = text(arg(args, 9)).trimmed().isEmpty() ? kAP : text(arg(args, 9)).trimmed();
   const QString period = text(arg(args, 7)).trimmed();
-  if (source.compare(kAP, Qt::CaseInsensitive) == 0 && !checkedFor(c, voucher, period))
+  if (source.compare(kAP, Qt::CaseInsensitive) == 0 && !checkedVoucher(c, VoucherBook::AP, voucher, period))
     requireChangeable(c, name, voucher, period);
   auto optionalInt = [&](int i) {
     const QVariant v = arg(args, i);
@@ -394,7 +363,7 @@ QVariantList apwtaxRow(Connection& c, const QVariantList& args) {
   if (rate < 0 || rate > 1000000) refuse(name, QStringLiteral("A withholding rate must lie from 0 to 1."));
   if ((withheld > Currency() && gross < Currency()) || (withheld < Currency() && gross > Currency()))
     refuse(name, QStringLiteral("The tax withheld and the gross amount differ in sign."));
-  if (!checkedFor(c, voucher, QString())) requireChangeable(c, name, voucher);
+  if (!checkedVoucher(c, VoucherBook::AP, voucher, QString())) requireChangeable(c, name, voucher);
   auto optionalMoney = [&](int i) {
     const QVariant v = arg(args, i);
     return v.isNull() ? QVariant() : Params::money(moneyOf(name, v));
@@ -536,17 +505,61 @@ VoucherState lockVoucher(Connection& c, const QString& voucher) {
   return s;
 }
 
-VoucherWriting::VoucherWriting(Connection& c, const QString& voucher, const QString& period) {
-  const char* name = "VoucherWriting";
-  if (c.TransactionLevel() == 0) refuse(name, QStringLiteral("A voucher is written inside a transaction."));
-  const QString v = key(voucher);
-  const VoucherState s = requireChangeable(c, name, v, period);
-  auto* k = new Checked{&c, v, {s.period.trimmed()}, {}};
-  if (!period.trimmed().isEmpty() && !k->periods.contains(period.trimmed())) k->periods << period.trimmed();
-  t_checked.append(k);
+namespace {
+// The vouchers a save has locked and checked (VoucherWriting), on this
+// thread's connections.
+thread_local QList<CheckedVoucher*> t_checkedVouchers;
+}  // namespace
+
+VoucherState requireChangeable(Connection& c, const char* procedure, const QString& voucher, const QString& newPeriod,
+                               VoucherBook book) {
+  const bool cd = book == VoucherBook::CD;
+  VoucherState s;
+  if (cd) {
+    const QString sql = QStringLiteral("SELECT CVNo, Period, Posted, Cancelled FROM CDB WHERE CVNo = ?") +
+                        (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString());
+    const auto rs = c.OpenRecordset(sql, Params{voucher});
+    if (!rs.Eof()) {
+      s.exists = true;
+      s.voucher = rs.Text(0);
+      s.period = rs.Text(1).trimmed();
+      s.posted = rs.Value(2).toInt() != 0;
+      s.cancelled = rs.Value(3).toInt() != 0;
+    }
+  } else {
+    s = lockHeader(c, voucher);
+  }
+  const QString noun = cd ? QStringLiteral("Check voucher") : QStringLiteral("Voucher");
+  if (!s.exists) refuse(procedure, QStringLiteral("%1 %2 has no header.").arg(noun, quoted(voucher)));
+  if (s.cancelled) refuse(procedure, QStringLiteral("%1 %2 is cancelled.").arg(noun, quoted(voucher)));
+  if (s.posted) refuse(procedure, QStringLiteral("%1 %2 is posted.").arg(noun, quoted(voucher)));
+  requireOpenMonths(c, QString::fromLatin1(procedure), cd ? QStringLiteral("CD") : kAP, s.period, newPeriod);
+  return s;
 }
 
-VoucherWriting::~VoucherWriting() { delete t_checked.takeLast(); }
+CheckedVoucher* checkedVoucher(const Connection& c, VoucherBook book, const QString& voucher, const QString& period) {
+  if (c.TransactionLevel() == 0) return nullptr;
+  for (CheckedVoucher* k : std::as_const(t_checkedVouchers))
+    if (k->c == &c && k->book == book && k->voucher == voucher &&
+        (period.trimmed().isEmpty() || k->periods.contains(period.trimmed())))
+      return k;
+  return nullptr;
+}
+
+VoucherWriting::VoucherWriting(Connection& c, const QString& voucher, const QString& period, VoucherBook book) {
+  const bool cd = book == VoucherBook::CD;
+  const char* name = cd ? "CheckVoucherWriting" : "VoucherWriting";
+  if (c.TransactionLevel() == 0)
+    refuse(name, cd ? QStringLiteral("A check voucher is written inside a transaction.")
+                    : QStringLiteral("A voucher is written inside a transaction."));
+  const QString v = cd ? voucher.trimmed() : key(voucher);
+  const VoucherState s = requireChangeable(c, name, v, period.trimmed(), book);
+  auto* k = new CheckedVoucher{&c, book, v, {s.period.trimmed()}, {}};
+  if (!period.trimmed().isEmpty() && !k->periods.contains(period.trimmed())) k->periods << period.trimmed();
+  t_checkedVouchers.append(k);
+}
+
+VoucherWriting::~VoucherWriting() { delete t_checkedVouchers.takeLast(); }
 
 void registerPayablesProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_AP"), spUpdateAP,

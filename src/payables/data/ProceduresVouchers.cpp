@@ -88,6 +88,43 @@ Currency cdOpenAmount(db::Connection& c, const QString& cvNo, const QString& acc
 }
 
 namespace {
+// The account the stored open amounts are for.
+const QString kStoredOpenAccount = QStringLiteral("(SELECT so.APOpenAcct FROM SYS so WHERE so.SysID = 1)");
+
+// What a header keeps: the open amount of a document with a line on the
+// account, else 0 (the credits list leaves such a document out).
+QString storedOpenAmountSql() {
+  return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM CDBDT sl WHERE sl.CVNo = CDB.CVNo AND sl.Code = %1) THEN %2 "
+                        "ELSE 0 END")
+      .arg(kStoredOpenAccount, cdOpenAmountSql(QStringLiteral("CDB.CVNo"), kStoredOpenAccount));
+}
+}  // namespace
+
+void refreshCDOpenAmounts(db::Connection& c, const QStringList& cvNos) {
+  QStringList cvs;
+  for (const QString& cv : cvNos)
+    if (!cv.trimmed().isEmpty() && !cvs.contains(cv.trimmed(), Qt::CaseInsensitive)) cvs << cv.trimmed();
+  if (cvs.isEmpty()) return;
+  const QString set = QStringLiteral("UPDATE CDB SET APOpen = %1 WHERE ").arg(storedOpenAmountSql());
+  if (cvs.size() == 1) {
+    c.Execute(set + QStringLiteral("CVNo = ?"), db::Params{cvs.first()});
+    return;
+  }
+  c.Execute(set + QStringLiteral("CVNo ") + db::valuesInSql(c), db::Params{db::valuesParam(cvs)});
+}
+
+void refreshAllCDOpenAmounts(db::Connection& c, bool onlyIfStale) {
+  if (onlyIfStale && c.Scalar(QStringLiteral("SELECT 1 FROM SYS WHERE SysID = 1 AND ((APOpenAcct IS NULL AND APAcct "
+                                             "IS NOT NULL) OR APOpenAcct <> APAcct)"))
+                         .isValid() == false)
+    return;
+  db::Transaction t(c);
+  c.Execute(QStringLiteral("UPDATE SYS SET APOpenAcct = APAcct WHERE SysID = 1"));
+  c.Execute(QStringLiteral("UPDATE CDB SET APOpen = %1").arg(storedOpenAmountSql()));
+  t.commit();
+}
+
+namespace {
 
 using db::arg;
 using db::Connection;
@@ -508,27 +545,32 @@ Recordset spInsertAdvances(Connection& c, const QVariantList& args) {
 // By date, then document. Read only.
 Recordset spListAPCreditsToApply(Connection& c, const QVariantList& args) {
   const QString account = codeArg(args, 0);
+  // The open amounts kept in the headers when they are for this account,
+  // else each document's worked out here.
+  const bool stored =
+      c.Scalar(QStringLiteral("SELECT 1 FROM SYS WHERE SysID = 1 AND APOpenAcct = ?"), Params{account}).isValid();
+  const QString openDocuments =
+      stored ? QStringLiteral(" d.APOpen AS Amount FROM CDB d WHERE d.APOpen <> 0 AND d.Cancelled = 0")
+             : QStringLiteral(" o.OpenAmount AS Amount FROM CDB d JOIN %1 o ON o.Document = d.CVNo WHERE d.Cancelled = 0")
+                   .arg(cdOpenAmountsSql(QStringLiteral("?")));
   const QString checkNo = QStringLiteral(
       "COALESCE((SELECT MIN(k.CheckNo) FROM CHECKS k WHERE k.CVNo = %1 AND k.Cancelled = 0 AND k.CheckNo <> ''), %1)");
   const QString sql =
       QStringLiteral(
           "SELECT t.Document, t.Voucher, t.ReportDate, t.Particulars, t.Amount FROM ("
-          " SELECT d.CVNo AS Document, %1 AS Voucher, d.CVDate AS ReportDate, d.Particular AS Particulars,"
-          "   o.OpenAmount AS Amount"
-          " FROM CDB d JOIN %2 o ON o.Document = d.CVNo WHERE d.Cancelled = 0"
+          " SELECT d.CVNo AS Document, %1 AS Voucher, d.CVDate AS ReportDate, d.Particular AS Particulars,%2"
           " UNION ALL"
           " SELECT v.DocNum, v.Voucher, v.VoucherDate, d.Particular, %3"
           " FROM Vouchers v JOIN CDB d ON d.CVNo = v.DocNum AND d.Cancelled = 0"
           " WHERE v.Source = 'CD' AND NOT EXISTS (SELECT 1 FROM AP x WHERE x.Voucher = v.Voucher)"
           ") t WHERE t.Amount <> 0"
           " ORDER BY CASE WHEN t.ReportDate IS NULL THEN 1 ELSE 0 END, t.ReportDate, t.Document, t.Voucher")
-          .arg(checkNo.arg(QStringLiteral("d.CVNo")), cdOpenAmountsSql(QStringLiteral("?")),
-               paidSql(QStringLiteral("v.Voucher")));
+          .arg(checkNo.arg(QStringLiteral("d.CVNo")), openDocuments, paidSql(QStringLiteral("v.Voucher")));
   // PostgreSQL puts the statement's cost far above what it takes and would
   // spend longer compiling it than running it; the procedure's own
   // transaction ends the setting.
   if (c.isPostgres()) c.Execute(QStringLiteral("SET LOCAL jit = off"));
-  const Recordset rs = typed(c.OpenRecordset(sql, Params{account}), {QStringLiteral("Amount")},
+  const Recordset rs = typed(c.OpenRecordset(sql, stored ? Params{} : Params{account}), {QStringLiteral("Amount")},
                              {QStringLiteral("ReportDate")});
   QVector<db::Row> rows;
   for (const db::Row& r : rs.Rows()) {
@@ -558,6 +600,13 @@ Recordset spGetAPVPaid(Connection& c, const QVariantList& args) {
 
 void registerVouchersProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_List_AP_CreditsToApply"), spListAPCreditsToApply);
+  // sp_Refresh_CDOpenAmounts(): the stored open amounts worked out again
+  // when the settings' payables account is not the one they are for (the
+  // settings' save calls it by name).
+  db::ProcedureRegistry::add(QStringLiteral("sp_Refresh_CDOpenAmounts"), [](Connection& c, const QVariantList&) {
+    refreshAllCDOpenAmounts(c, true);
+    return Recordset();
+  });
   db::ProcedureRegistry::add(QStringLiteral("sp_List_PendingVouchers"), spListPendingVouchers,
                              db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_AP"), spLoadAP,

@@ -1,6 +1,7 @@
 // Payables: voucher headers and lines, supplier documents, withholding and
 // advances of vouchers, other payables and the payable ledger of vouchers.
 #include "payables/data/PayablesData.h"
+#include "payables/data/VoucherBalances.h"
 
 namespace orv::schema::detail {
 
@@ -242,6 +243,29 @@ void appendAPReportSteps(QList<Step>& steps) {
                      << qMakePair(QStringLiteral("APCDB"), index({QStringLiteral("CVSeries"), QStringLiteral("CVNo"),
                                                                   QStringLiteral("Amount")}));
   steps << credits;
+
+  // Each check voucher's open amount kept in its header (VoucherBalances.h),
+  // worked out here for the vouchers on file; the few open ones found
+  // through an index of them alone.
+  Step open;
+  open.version = 900;
+  open.title = QStringLiteral("Check vouchers' open amounts");
+  Column amount;
+  amount.name = QStringLiteral("APOpen");
+  amount.type = Type::Money;
+  amount.notNull = true;
+  amount.defaultSql = QStringLiteral("0");
+  Column account;
+  account.name = QStringLiteral("APOpenAcct");
+  account.type = Type::Code;
+  account.width = 15;
+  open.addColumns << qMakePair(QStringLiteral("CDB"), amount) << qMakePair(QStringLiteral("SYS"), account);
+  Index openOnes;
+  openOnes.columns = QStringList{QStringLiteral("CVDate"), QStringLiteral("CVNo")};
+  openOnes.where = QStringLiteral("APOpen <> 0");
+  open.addIndexes << qMakePair(QStringLiteral("CDB"), openOnes);
+  open.apply = [](db::Connection& c) { database::refreshAllCDOpenAmounts(c); };
+  steps << open;
 }
 
 }  // namespace orv::schema::detail

@@ -52,4 +52,19 @@ QString cdOpenAmountsSql(const QString& account);
 // is left.
 Currency cdOpenAmount(db::Connection& c, const QString& cvNo, const QString& account);
 
+// Each CD document's open amount is also kept in its header (CDB.APOpen), so
+// that the credits list reads the few open ones instead of summing every
+// document's lines and links: the open amount on the account SYS.APOpenAcct
+// names (the payables account when they were last all worked out).
+//
+// Every writer of a CD document's lines (CDBDT) or links (APCDB of series
+// CD) calls refreshCDOpenAmounts for the documents it wrote, in its
+// transaction, after its writes: one statement.
+void refreshCDOpenAmounts(db::Connection& c, const QStringList& cvNos);
+// Works every document's out again for the settings' payables account
+// (SYS.APAcct), which SYS.APOpenAcct then names: after that account changed,
+// and after rows written without the procedures (demo and benchmark data).
+// With `onlyIfStale`, nothing is done while SYS.APOpenAcct names it already.
+void refreshAllCDOpenAmounts(db::Connection& c, bool onlyIfStale = false);
+
 }  // namespace orv::database

@@ -22,13 +22,21 @@ void insertRows(Connection& c, const QString& table, const QStringList& columns,
   }
 }
 
+QVariant valuesParam(const QStringList& values) {
+  return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+QString valuesInSql(const Connection& c) {
+  return c.isPostgres() ? QStringLiteral("= ANY (ARRAY(SELECT CAST(e.value AS citext) FROM "
+                                         "json_array_elements_text(CAST(? AS json)) AS e(value)))")
+                        : QStringLiteral("IN (SELECT e.value FROM json_each(?) AS e)");
+}
+
 QSet<QString> existingValues(Connection& c, const QString& table, const QString& column, const QStringList& values) {
   QSet<QString> out;
   if (values.isEmpty()) return out;
   // The values travel as one JSON array; the column's own comparison (its
   // NOCASE collation, or citext) decides which match.
-  const QString list =
-      QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
   const QString sql =
       c.isPostgres()
           ? QStringLiteral("SELECT b.value FROM json_array_elements_text(CAST(? AS json)) AS b(value) WHERE EXISTS "
@@ -36,7 +44,7 @@ QSet<QString> existingValues(Connection& c, const QString& table, const QString&
                 .arg(table, column)
           : QStringLiteral("SELECT b.value FROM json_each(?) AS b WHERE EXISTS (SELECT 1 FROM %1 t WHERE t.%2 = b.value)")
                 .arg(table, column);
-  c.ForEachRow(sql, Params{list}, [&](const QStringList&, const Row& r) {
+  c.ForEachRow(sql, Params{valuesParam(values)}, [&](const QStringList&, const Row& r) {
     out.insert(r.value(0).toString());
     return true;
   });

@@ -26,4 +26,13 @@ void insertRows(Connection& c, const QString& table, const QStringList& columns,
 // values. For the checks a save makes once per distinct code.
 QSet<QString> existingValues(Connection& c, const QString& table, const QString& column, const QStringList& values);
 
+// A list of values as one bound parameter, to stand on the right side of a
+// condition on an indexed code column ("t.Code " + valuesInSql(c)), which
+// then compares as it always does (SQLite NOCASE; on PostgreSQL the values
+// are citext) and looks each value up in its index (PostgreSQL: = ANY of the
+// values as an array, which its planner never turns into a scan of the
+// whole table).
+QVariant valuesParam(const QStringList& values);
+QString valuesInSql(const Connection& c);
+
 }  // namespace orv::db

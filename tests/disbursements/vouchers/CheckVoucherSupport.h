@@ -1,11 +1,9 @@
 #pragma once
-// The demo hospital for the check voucher tests: the program's connection on
-// a fresh database, payables vouchers to pay, and a check voucher to save.
+// The check voucher tests: the demo hospital (DemoSaveFixture), payables
+// vouchers to pay, and a check voucher to save.
 #include <QDate>
 
-#include "TestDb.h"
-#include "app/clsParameters.h"
-#include "app/module1.h"
+#include "DemoSaveFixture.h"
 #include "disbursements/CheckVoucherSave.h"
 
 namespace orv::test {
@@ -13,22 +11,7 @@ namespace orv::test {
 inline constexpr int kBDO = 1;          // the demo's bank 1, account 1021, next check 104521
 inline const QString kBDOAccount = QStringLiteral("1021");
 
-struct CheckVoucherFixture {
-  TestDatabase db{TestDatabase::Demo};
-
-  CheckVoucherFixture() {
-    db::setDBConnection(&db.conn());
-    app::ResetGlobalVariables();
-    app::Parameters().LoadParameters();
-  }
-  ~CheckVoucherFixture() { db::setDBConnection(nullptr); }
-  db::Connection& c() { return db.conn(); }
-  void setParameter(const char* code, const char* value) {
-    c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ?"), db::Params{QString::fromLatin1(code)});
-    c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, ?, '')"),
-                db::Params{QString::fromLatin1(code), QString::fromLatin1(value)});
-    app::Parameters().LoadParameters();
-  }
+struct CheckVoucherFixture : DemoSaveFixture {
   // An approved AP voucher of the payee, payable on 2010.
   void addPayable(const QString& voucher, Currency amount, const QString& vendor = QStringLiteral("S0002")) {
     c().Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, DueDate, Amount, Payee, Period, Acct, "
@@ -43,7 +26,6 @@ struct CheckVoucherFixture {
                                "VALUES (?, 'CD', 0, '', 'MONTH CLOSED', 0, 0)"),
                 db::Params{QString::fromLatin1(period)});
   }
-  int count(const QString& sql, const db::Params& params = {}) { return c().Scalar(sql, params).toInt(); }
 };
 
 inline Currency money(const char* text) { return Currency::parse(QString::fromLatin1(text)); }

@@ -10,6 +10,7 @@
 #include "VoucherRows.h"
 #include "app/clsParameters.h"
 #include "app/module1.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/db/Connection.h"
 
 namespace orv::test {
@@ -56,9 +57,11 @@ struct VoucherFixture {
                                " VALUES (?, ?, ?, ?, 'PAYEE', ?, ?)"),
                 db::Params{cvNo, date, db::Params::money(money(amount)), vendor, date.toString(QStringLiteral("yyyyMM")),
                            QStringLiteral("Advance ") + cvNo});
-    if (!account.isEmpty())
+    if (!account.isEmpty()) {
       c().Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Debit, Credit) VALUES (?, 1, ?, ?, 0)"),
                   db::Params{cvNo, account, db::Params::money(money(amount))});
+      database::refreshCDOpenAmounts(c(), {cvNo});
+    }
     if (!printed.isEmpty())
       c().Execute(QStringLiteral("INSERT INTO CDB2 (CVNo, PrintCVNo) VALUES (?, ?)"), {cvNo, printed});
   }
@@ -71,6 +74,7 @@ struct VoucherFixture {
   void link(const QString& series, const QString& doc, const QString& voucher, const char* amount) {
     c().Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount) VALUES (?, ?, ?, ?)"),
                 db::Params{doc, series, voucher, db::Params::money(money(amount))});
+    if (series == QLatin1String("CD")) database::refreshCDOpenAmounts(c(), {doc});
   }
   void advance(const QString& cvNo, const QString& voucher, int seq, const char* amount) {
     c().Execute(QStringLiteral("INSERT INTO ADVANCES (CVNo, Voucher, Amount, SeqNo, Code, DocSource)"

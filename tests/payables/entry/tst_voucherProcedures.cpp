@@ -345,6 +345,7 @@ void TestVoucherProcedures::creditsToApply() {
     f.cv(QString::fromLatin1(cv), "S0001", amount, date);
     f.c().Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Debit, Credit) VALUES (?, 1, '2010', ?, 0)"),
                   db::Params{QString::fromLatin1(cv), db::Params::money(money(amount))});
+    database::refreshCDOpenAmounts(f.c(), {QString::fromLatin1(cv)});
   };
   payment("TD1", "3000", kDay);  // 1,000 applied: 2,000 open
   f.link("CD", "TD1", "TA1", "1000");

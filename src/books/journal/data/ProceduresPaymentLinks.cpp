@@ -3,11 +3,14 @@
 // A paying document is a check voucher or debit memo (series CD) or a
 // journal batch (series JV, AR, CR: the book). What an item owes and what is
 // paid on it follow one rule (VoucherBalances.h).
+#include <exception>
+
 #include "books/journal/data/JournalBatches.h"
 #include "payables/data/Payables.h"
 #include "database/Periods.h"
 #include "books/journal/data/JournalData.h"
 #include "payables/data/VoucherBalances.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Procedures.h"
 
 namespace orv::database {
@@ -87,6 +90,7 @@ Recordset spInitAPCDB(Connection& c, const QVariantList& args) {
   if (series.isEmpty()) refuse(name, QStringLiteral("The document's series is required."));
   requireChangeableDocument(c, name, series, number, isApplication(arg(args, 2)));
   c.Execute(QStringLiteral("DELETE FROM APCDB WHERE CVNo = ? AND CVSeries = ?"), Params{number, series});
+  if (series == kCD) refreshCDOpenAmounts(c, {number});
   return {};
 }
 
@@ -104,19 +108,53 @@ Recordset spInitAPCDB(Connection& c, const QVariantList& args) {
 // book; a payment that leaves the item owing less than nothing. The balance
 // is taken without this document's stored links other than those this save
 // already made, so an edit that first removed them relinks cleanly.
-Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
+struct LinkCall {
+  QString voucher;
+  QString number;
+  Currency amount;
+  QString account;
+  QString series;
+  qint64 seqNo = 0;
+  bool application = false;
+};
+
+// One call's arguments, with the refusals that need nothing stored.
+LinkCall readLinkCall(const QVariantList& args) {
   const char* name = "sp_Insert_APCDB";
   const bool batchLayout = args.size() > 4;
-  const QString voucher = arg(args, 0).toString().trimmed();
-  const QString number = arg(args, 1).toString().trimmed();
-  const Currency amount = moneyArg(name, arg(args, 2));
-  const QString account = arg(args, 3).toString().trimmed();
-  const QString series = batchLayout ? seriesOf(arg(args, 4)) : kCD;
-  const qint64 seqNo = batchLayout ? arg(args, 5).toLongLong() : 0;
-  if (voucher.isEmpty()) refuse(name, QStringLiteral("The voucher paid is required."));
-  if (series.isEmpty()) refuse(name, QStringLiteral("The document's series is required."));
-  requireChangeableDocument(c, name, series, number, batchLayout && isApplication(arg(args, 6)));
-  if (amount.isZero()) return {};
+  LinkCall l;
+  l.voucher = arg(args, 0).toString().trimmed();
+  l.number = arg(args, 1).toString().trimmed();
+  l.amount = moneyArg(name, arg(args, 2));
+  l.account = arg(args, 3).toString().trimmed();
+  l.series = batchLayout ? seriesOf(arg(args, 4)) : kCD;
+  l.seqNo = batchLayout ? arg(args, 5).toLongLong() : 0;
+  l.application = batchLayout && isApplication(arg(args, 6));
+  if (l.voucher.isEmpty()) refuse(name, QStringLiteral("The voucher paid is required."));
+  if (l.series.isEmpty()) refuse(name, QStringLiteral("The document's series is required."));
+  return l;
+}
+
+const QStringList kAPCDBColumns{QStringLiteral("CVNo"),   QStringLiteral("CVSeries"), QStringLiteral("APVoucher"),
+                                QStringLiteral("Amount"), QStringLiteral("ACCT"),     QStringLiteral("SeqNo")};
+
+QVariantList linkRow(const LinkCall& l, const QString& storedVoucher) {
+  return {l.number, l.series, storedVoucher, Params::money(l.amount), l.account, l.seqNo};
+}
+
+void refuseOverpaid(const QString& voucher, Currency amount, Currency owing) {
+  refuse("sp_Insert_APCDB", QStringLiteral("Voucher %1 would be overpaid by %2.")
+                                .arg(quoted(voucher), (amount - owing).format(QStringLiteral("#,##0.00"))));
+}
+
+Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
+  const char* name = "sp_Insert_APCDB";
+  const LinkCall l = readLinkCall(args);
+  const QString& voucher = l.voucher;
+  const QString& number = l.number;
+  const QString& series = l.series;
+  requireChangeableDocument(c, name, series, number, l.application);
+  if (l.amount.isZero()) return {};
 
   // The item: an AP voucher, a registry voucher, or the document's own.
   const VoucherState ap = lockVoucher(c, voucher);
@@ -134,7 +172,7 @@ Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
   // What the item owes before this payment: its opening (an AP voucher's;
   // a registry voucher's comes from its links) less the live links of the
   // other documents, less the links this document has made so far.
-  if (amount > Currency() && (ap.exists || (registry && !isOwnVoucher(voucher, series, number)))) {
+  if (l.amount > Currency() && (ap.exists || (registry && !isOwnVoucher(voucher, series, number)))) {
     const QString others = QStringLiteral("NOT (p.CVSeries = ? AND p.CVNo = ?)");
     const QString mine =
         QStringLiteral("CAST((SELECT COALESCE(SUM(m.Amount), 0) FROM APCDB m WHERE m.APVoucher = ? "
@@ -148,13 +186,122 @@ Recordset spInsertAPCDB(Connection& c, const QVariantList& args) {
     params.add(series).add(number).add(voucher).add(series).add(number);
     if (ap.exists) params.add(voucher);
     const Currency owing = Currency::fromVariant(c.Scalar(sql, params), true);
-    if (owing - amount < Currency())
-      refuse(name, QStringLiteral("Voucher %1 would be overpaid by %2.")
-                         .arg(quoted(voucher), (amount - owing).format(QStringLiteral("#,##0.00"))));
+    if (owing - l.amount < Currency()) refuseOverpaid(voucher, l.amount, owing);
   }
-  c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT, SeqNo) VALUES (?, ?, ?, ?, ?, ?)"),
-            Params{number, series, ap.exists ? ap.voucher : voucher, Params::money(amount), account, seqNo});
+  db::insertRows(c, QStringLiteral("APCDB"), kAPCDBColumns, {linkRow(l, ap.exists ? ap.voucher : voucher)});
+  if (series == kCD) refreshCDOpenAmounts(c, {number});
   return {};
+}
+
+// Many sp_Insert_APCDB calls, checked in two passes that refuse as the calls
+// one by one would (the first refusing call's refusal, nothing written):
+// first each call's arguments and its document (locked and checked at its
+// first call, as the calls lock it before the items); then the items they
+// pay, locked in voucher order and read in three statements (their state
+// and opening, the registry, their links by document), each call checked
+// against those figures and the calls before it. The links are then written
+// a hundred at a time.
+void spInsertAPCDBMany(Connection& c, const QList<QVariantList>& calls) {
+  const char* name = "sp_Insert_APCDB";
+  const auto keyOf = [](const QString& v) { return v.toUpper(); };
+  QList<LinkCall> links;
+  links.reserve(calls.size());
+  std::exception_ptr firstRefusal;
+  QSet<QString> documentsChecked;
+  for (const QVariantList& args : calls) {
+    try {
+      const LinkCall l = readLinkCall(args);
+      const QString document = l.series + QChar(0) + keyOf(l.number) + (l.application ? QStringLiteral("+") : QString());
+      if (!documentsChecked.contains(document)) {
+        requireChangeableDocument(c, name, l.series, l.number, l.application);
+        documentsChecked.insert(document);
+      }
+      links << l;
+    } catch (const AppError& err) {
+      if (!err.isRefusal()) throw;
+      firstRefusal = std::current_exception();
+      break;
+    }
+  }
+
+  QStringList vouchers;
+  QSet<QString> listed;
+  for (const LinkCall& l : std::as_const(links)) {
+    if (l.amount.isZero() || listed.contains(keyOf(l.voucher))) continue;
+    listed.insert(keyOf(l.voucher));
+    vouchers << l.voucher;
+  }
+  lockVouchersInOrder(c, vouchers);
+  const QVariant list = db::valuesParam(vouchers);
+  struct Item {
+    QString stored;
+    bool cancelled = false;
+    Currency opening;
+  };
+  QHash<QString, Item> ap;
+  QSet<QString> registry;
+  // Per item its live links (all documents); per item and document what
+  // the document has linked to it, and how much of that is live.
+  QHash<QString, Currency> livePaid;
+  QHash<QString, Currency> liveByDocument;
+  QHash<QString, Currency> byDocument;
+  const auto docKey = [&](const QString& v, const QString& series, const QString& number) {
+    return keyOf(v) + QChar(0) + series.toUpper() + QChar(0) + keyOf(number);
+  };
+  if (!vouchers.isEmpty()) {
+    c.ForEachRow(QStringLiteral("SELECT a.Voucher, a.Cancelled, %1 FROM AP a WHERE a.Voucher %2")
+                     .arg(openingSql(QStringLiteral("a")), db::valuesInSql(c)),
+                 Params{list}, [&](const QStringList&, const db::Row& r) {
+                   ap.insert(keyOf(r.value(0).toString().trimmed()),
+                             Item{r.value(0).toString(), r.value(1).toInt() != 0,
+                                  Currency::fromVariant(r.value(2), true)});
+                   return true;
+                 });
+    for (const QString& v : db::existingValues(c, QStringLiteral("Vouchers"), QStringLiteral("Voucher"), vouchers))
+      registry.insert(keyOf(v));
+    c.ForEachRow(QStringLiteral("SELECT p.APVoucher, p.CVSeries, p.CVNo, CAST(SUM(p.Amount) AS BIGINT), "
+                                "CAST(SUM(CASE WHEN %1 THEN p.Amount ELSE 0 END) AS BIGINT) FROM APCDB p "
+                                "WHERE p.APVoucher %2 GROUP BY p.APVoucher, p.CVSeries, p.CVNo")
+                     .arg(liveLinkSql(QStringLiteral("p")), db::valuesInSql(c)),
+                 Params{list}, [&](const QStringList&, const db::Row& r) {
+                   const QString item = r.value(0).toString().trimmed();
+                   const QString k = docKey(item, r.value(1).toString().trimmed(), r.value(2).toString().trimmed());
+                   const Currency live = Currency::fromVariant(r.value(4), true);
+                   byDocument[k] += Currency::fromVariant(r.value(3), true);
+                   liveByDocument[k] += live;
+                   livePaid[keyOf(item)] += live;
+                   return true;
+                 });
+  }
+
+  QList<QVariantList> rows;
+  rows.reserve(links.size());
+  for (const LinkCall& l : std::as_const(links)) {
+    if (l.amount.isZero()) continue;
+    const QString k = keyOf(l.voucher);
+    const auto item = ap.constFind(k);
+    const bool isAP = item != ap.cend();
+    const bool own = isOwnVoucher(l.voucher, l.series, l.number);
+    if (isAP) {
+      if (item->cancelled) refuse(name, QStringLiteral("Voucher %1 is cancelled.").arg(quoted(l.voucher)));
+    } else if (!registry.contains(k) && !own) {
+      refuse(name, QStringLiteral("Voucher %1 is not on file.").arg(quoted(l.voucher)));
+    }
+    const QString dk = docKey(l.voucher, l.series, l.number);
+    if (l.amount > Currency() && (isAP || (registry.contains(k) && !own))) {
+      const Currency opening = isAP ? item->opening : Currency();
+      const Currency owing = opening - (livePaid.value(k) - liveByDocument.value(dk)) - byDocument.value(dk);
+      if (owing - l.amount < Currency()) refuseOverpaid(l.voucher, l.amount, owing);
+    }
+    byDocument[dk] += l.amount;
+    rows << linkRow(l, isAP ? item->stored : l.voucher);
+  }
+  if (firstRefusal) std::rethrow_exception(firstRefusal);
+  db::insertRows(c, QStringLiteral("APCDB"), kAPCDBColumns, rows);
+  QStringList cdDocuments;
+  for (const LinkCall& l : std::as_const(links))
+    if (l.series == kCD && !l.amount.isZero()) cdDocuments << l.number;
+  refreshCDOpenAmounts(c, cdDocuments);
 }
 
 // sp_Insert_Vouchers(voucher, source, document, payee, date): registers a
@@ -203,6 +350,7 @@ void registerPaymentLinksProcedures() {
                              db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Insert_APCDB"), spInsertAPCDB,
                              db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Insert_APCDB"), spInsertAPCDBMany);
   db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Vouchers"), spInsertVouchers,
                              db::CallAtomicity::RefusesBeforeWriting);
 }
