@@ -54,7 +54,7 @@ class SettingsTest : public QObject {
     QCOMPARE(Client, QStringLiteral("SRGH"));
     QCOMPARE(YearType, QStringLiteral("CALENDAR"));
     QCOMPARE(APPERIOD, QStringLiteral("202603"));
-    QCOMPARE(rptpdstart, QStringLiteral("202601"));
+    QCOMPARE(rptpdstart, QStringLiteral("202602"));  // the demo's prepared month
     QCOMPARE(sw_APVNo, QStringLiteral("0"));
     QCOMPARE(Postedby, QStringLiteral("MARIA L. SANTOS"));
     QCOMPARE(APAcct, QString());                   // Null

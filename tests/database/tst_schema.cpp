@@ -622,9 +622,10 @@ void TestSchema::demoMasterDataHangsTogether() {
       WHERE X.W <> 1000000 OR X.E <> 1000000 OR X.T <> 1000000 OR X.L <> 1000000 OR X.S <> 1000000 OR X.G <> 1000000)");
   // The demo's check vouchers (advances and a payment on account) and its
   // payables vouchers show the payables windows; they must stand on the
-  // demo's payees and accounts, and nothing else is booked yet.
+  // demo's payees and accounts. The ledger holds only the prepared month's
+  // AP and JV books, closed.
   row("transactions", R"(
-      SELECT count(*) FROM GL)");
+      SELECT count(*) FROM GL WHERE BatchType NOT IN ('AP', 'JV') OR Period <> (SELECT rptpdEnd FROM SYS))");
   // One unposted batch per journal book (and the bank's charge in a JV),
   // balanced, on the demo's accounts.
   row("journal batches", R"(

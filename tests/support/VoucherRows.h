@@ -71,7 +71,13 @@ inline void markVoucher(db::Connection& c, const QString& marks, const QString& 
 
 // Removes the demo's payables vouchers with their links, for tests that
 // count every row or need the demo's advances and payments untouched.
+// The AP months the demo closed on them are opened again.
 inline void clearDemoVouchers(db::Connection& c) {
+  QStringList closed;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT DISTINCT Period FROM GL WHERE BatchType = 'AP'")); !r.Eof();
+       r.MoveNext())
+    closed << r.Text(0);
+  for (const QString& period : closed) c.Call(QStringLiteral("sp_UnpostBook"), {period, QStringLiteral("AP")});
   for (const char* table : {"ADVANCES", "APCDB", "APWTAX", "INVOICE", "APDT", "AP2", "AP"})
     c.Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
   database::refreshAllCDOpenAmounts(c);

@@ -17,9 +17,26 @@ QString ledgerBalanceLast(db::Connection& c) {
   return c.Scalar(QStringLiteral("SELECT MAX(Period) FROM GLBalance")).toString();
 }
 
+// The slice's sums by account and department, into a table of the
+// connection's own (LedgerSliceSums), read once by the statements below. The
+// slice's rows were written in this transaction, so the planner knows nothing
+// of them; the small table's own statistics (PostgreSQL) let it join the
+// balances by their index rather than guess.
+void fillLedgerSliceSums(db::Connection& c, const QString& batchType, const QString& period) {
+  c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LedgerSliceSums AS "
+                           "SELECT Code, Dept, Debit AS D, Credit AS C FROM GL WHERE 1 = 0"));
+  c.Execute(QStringLiteral("DELETE FROM LedgerSliceSums"));
+  c.Execute(QStringLiteral("INSERT INTO LedgerSliceSums (Code, Dept, D, C) SELECT Code, Dept, SUM(Debit), SUM(Credit) "
+                           "FROM GL WHERE BatchType = ? AND Period = ? AND Code <> '' GROUP BY Code, Dept"),
+            Params{batchType, period});
+  if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE LedgerSliceSums"));
+}
+
 // Adds sign × the slice's sums to the balances of its pairs from its period on.
 void applyLedgerSlice(db::Connection& c, const QString& batchType, const QString& period, int sign) {
   QString last = ledgerBalanceLast(c);
+  if (sign < 0 && (last.isEmpty() || last < period)) return;  // nothing to take out
+  fillLedgerSliceSums(c, batchType, period);
   if (sign > 0) {
     // Every pair carried forward to a new last month.
     if (!last.isEmpty() && last < period) {
@@ -33,20 +50,17 @@ void applyLedgerSlice(db::Connection& c, const QString& batchType, const QString
     // a pair without one had nothing before, so it starts at zero.
     for (QString q = period; q <= last; q = nextPeriod(q))
       c.Execute(QStringLiteral("INSERT INTO GLBalance (Period, Code, Dept, Debit, Credit, MonthDebit, MonthCredit) "
-                               "SELECT DISTINCT ?, g.Code, g.Dept, 0, 0, 0, 0 FROM GL g "
-                               "WHERE g.BatchType = ? AND g.Period = ? AND g.Code <> '' AND NOT EXISTS ("
-                               "SELECT 1 FROM GLBalance b WHERE b.Period = ? AND b.Code = g.Code AND b.Dept = g.Dept)"),
-                Params{q, batchType, period, q});
+                               "SELECT ?, Code, Dept, 0, 0, 0, 0 FROM LedgerSliceSums WHERE 1 = 1 "
+                               "ON CONFLICT (Period, Code, Dept) DO NOTHING"),
+                Params{q});
   }
-  if (last.isEmpty() || last < period) return;  // nothing to take out
   c.Execute(QStringLiteral(
                 "UPDATE GLBalance SET Debit = Debit + ? * s.D, Credit = Credit + ? * s.C, "
                 "MonthDebit = MonthDebit + CASE WHEN GLBalance.Period = ? THEN ? * s.D ELSE 0 END, "
                 "MonthCredit = MonthCredit + CASE WHEN GLBalance.Period = ? THEN ? * s.C ELSE 0 END "
-                "FROM (SELECT Code, Dept, SUM(Debit) AS D, SUM(Credit) AS C FROM GL "
-                "WHERE BatchType = ? AND Period = ? AND Code <> '' GROUP BY Code, Dept) s "
+                "FROM LedgerSliceSums s "
                 "WHERE GLBalance.Code = s.Code AND GLBalance.Dept = s.Dept AND GLBalance.Period >= ?"),
-            Params{sign, sign, period, sign, period, sign, batchType, period, period});
+            Params{sign, sign, period, sign, period, sign, period});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ void register_ledger() {
   schema::detail::appendLedgerBalanceSteps(steps.steps);
   schema::addSteps(std::move(steps));
   database::demo::addFill(95, database::demo::fillLedger);
+  database::demo::addFill(99, database::demo::fillLedgerClosedMonth);
   database::UseList::contribute(QStringLiteral("account"), {
       {"Ledger balances", "GLBalance", "Code"},
       {"Parameters", "PARAMETERS", "ParamValue",

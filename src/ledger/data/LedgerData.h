@@ -25,4 +25,6 @@ void appendLedgerBalanceSteps(QList<Step>& steps);
 
 namespace orv::database::demo {
 void fillLedger(db::Connection& c, const QDate& today);
+// After every book's demo rows (the bank's month among them).
+void fillLedgerClosedMonth(db::Connection& c, const QDate& today);
 }  // namespace orv::database::demo

@@ -104,6 +104,33 @@ struct ClosingFixture {
   }
 };
 
+// A new voucher of the demo's supplier S0001 for 100.00 of medicines.
+payables::VoucherEntry closingDemoVoucher(const QDate& date) {
+  payables::VoucherEntry e;
+  e.voucherDate = date;
+  e.vendorID = QStringLiteral("S0001");
+  e.payee = QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC.");
+  e.particular = QStringLiteral("Supplies");
+  e.amount = Currency(100);
+  e.userCode = QStringLiteral("E0002");
+  e.account = QStringLiteral("2010");
+  e.payablesCredit = Currency(100);
+  e.lines = {{QStringLiteral("1050"), QString(), QStringLiteral("Medicines"), Currency(100), Currency()}};
+  return e;
+}
+
+// A refusal's text, from the data layer or the voucher save; "" when none.
+QString closingRefusal(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const AppError& e) {
+    return e.description();
+  } catch (const payables::VoucherRefusal& r) {
+    return r.text;
+  }
+  return QString();
+}
+
 }  // namespace
 
 class TestClosing : public QObject {
@@ -369,16 +396,7 @@ void TestClosing::closedMonthRefusedByTheDataLayer() {
   db::setDBConnection(&c);
   app::ResetGlobalVariables();
   app::Parameters().LoadParameters();
-  payables::VoucherEntry e;
-  e.voucherDate = QDate(2026, 3, 10);
-  e.vendorID = QStringLiteral("S0001");
-  e.payee = QStringLiteral("LUZON PHARMA DISTRIBUTORS, INC.");
-  e.particular = QStringLiteral("Supplies");
-  e.amount = Currency(100);
-  e.userCode = QStringLiteral("E0002");
-  e.account = QStringLiteral("2010");
-  e.payablesCredit = Currency(100);
-  e.lines = {{QStringLiteral("1050"), QString(), QStringLiteral("Medicines"), Currency(100), Currency()}};
+  const payables::VoucherEntry e = closingDemoVoucher(QDate(2026, 3, 10));
   // The present month, closed before its last day: the form's date test
   // answers 0 there, so the data layer is what refuses.
   runtime::setToday(QDate(2026, 3, 15));
@@ -615,4 +633,96 @@ void TestClosingRaces::twoClosingsAndAReopening() {
 }
 
 ORV_TEST_CLASS(TestClosingRaces)
+// The demo hospital's ledger as a new user finds it: last month closed in
+// the AP and JV books and prepared for the financial reports.
+class TestLedgerDemo : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void lastMonthClosedSoundAndPrepared();
+  void closedMonthRefusesAnEditUntilReopened();
+};
+
+// Checks clean, and the trial balance through the month is the live lines
+// of the two closed books summed straight from the book tables.
+void TestLedgerDemo::lastMonthClosedSoundAndPrepared() {
+  test::TestDatabase db(test::TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  const QString month = test::TestDatabase::demoDate().addMonths(-1).toString(QStringLiteral("yyyyMM"));
+  QVERIFY(!database::isMonthOpen(c, QStringLiteral("AP"), month));
+  QVERIFY(!database::isMonthOpen(c, QStringLiteral("JV"), month));
+  QVERIFY(database::isMonthOpen(c, QStringLiteral("CD"), month));
+  QVERIFY(database::isMonthOpen(c, QStringLiteral("AP"), database::nextPeriod(month)));
+  QCOMPARE(database::checkLedger(c, database::previousPeriod(month), database::nextPeriod(month)), QStringList());
+
+  const QStringList books = test::queryRows(
+      c, {qPrintable(QStringLiteral(
+             "SELECT Code, Dept, SUM(Debit), SUM(Credit) FROM ("
+             "SELECT d.Code, COALESCE(d.Dept, '') AS Dept, d.Debit, d.Credit FROM AP h JOIN APDT d "
+             "ON d.Voucher = h.Voucher WHERE h.Period = '%1' AND COALESCE(h.Cancelled, 0) = 0 "
+             "UNION ALL SELECT d.Code, COALESCE(d.Dept, ''), d.Debit, d.Credit FROM JV h JOIN JVDT d "
+             "ON d.Batch = h.Batch WHERE h.Period = '%1' AND COALESCE(h.Cancelled, 0) = 0) x "
+             "GROUP BY Code, Dept ORDER BY Code, Dept").arg(month))});
+  QStringList trial;
+  Currency debits, credits;
+  for (auto r = c.Call(QStringLiteral("sp_TrialBalance"), {month}); !r.Eof(); r.MoveNext()) {
+    trial << QStringList{r.Text(QStringLiteral("Code")), r.Text(QStringLiteral("Dept")),
+                         r.Text(QStringLiteral("Debit")), r.Text(QStringLiteral("Credit"))}
+                 .join(u'|');
+    debits += r.Money(QStringLiteral("Debit"));
+    credits += r.Money(QStringLiteral("Credit"));
+  }
+  QCOMPARE(trial, books);
+  // The voucher (5,600.00) and the bank charge (350.00).
+  QCOMPARE(debits, Currency::parse(QStringLiteral("5950")));
+  QCOMPARE(credits, debits);
+
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT rptpdEnd FROM SYS")).toString(), month);
+  QCOMPARE(test::queryRows(c, {qPrintable(QStringLiteral(
+               "SELECT ClosingBalance FROM FinancialBalance WHERE Period = '%1' AND Code IN ('1022', '6790') "
+               "ORDER BY Code").arg(month))}),
+           (QStringList{"-3500000", "3500000"}));  // ten-thousandths
+}
+
+// The closed months refuse an edit of the JV batch and a new voucher;
+// reopened, the AP month takes the voucher and the ledger stays sound.
+void TestLedgerDemo::closedMonthRefusesAnEditUntilReopened() {
+  test::TestDatabase db(test::TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  db::setDBConnection(&c);
+  runtime::setToday(test::TestDatabase::demoDate());
+  app::ResetGlobalVariables();
+  app::Parameters().LoadParameters();
+  const QDate day = test::TestDatabase::demoDate().addMonths(-1);
+  const QString month = day.toString(QStringLiteral("yyyyMM"));
+  const QString closedText = QStringLiteral("The JV book is closed for %1 %2 (%3).")
+                                 .arg(QLocale::c().monthName(day.month()))
+                                 .arg(day.year())
+                                 .arg(month);
+
+  // The month's bank charge, saved again unchanged.
+  const auto jv = c.OpenRecordset(QStringLiteral("SELECT Batch, BatchDate, BatchType, Credits, Debits, Total, Period, "
+                                                 "Particular, Encoder FROM JV WHERE Period = ? AND Batch LIKE 'BC-%'"),
+                                  db::Params{month});
+  QVERIFY(!jv.Eof());
+  QVariantList args;
+  for (int i = 0; i < jv.FieldCount(); ++i) args << jv.Value(i);
+  QCOMPARE(closingRefusal([&] { c.Call(QStringLiteral("sp_Insert_JV"), args); }), closedText);
+
+  // A new voucher of the month.
+  const payables::VoucherEntry e = closingDemoVoucher(day);
+  const int before = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt();
+  QCOMPARE(closingRefusal([&] { payables::saveVoucher(c, e); }),
+           QStringLiteral("This report month is already closed. Please use current date."));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt(), before);
+
+  c.Call(QStringLiteral("sp_UnpostBook"), {month, QStringLiteral("AP")});
+  QVERIFY(!payables::saveVoucher(c, e).voucher.isEmpty());
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt(), before + 1);
+  QCOMPARE(database::checkLedger(c, month, database::nextPeriod(month)), QStringList());
+  runtime::setToday(std::nullopt);
+  db::setDBConnection(nullptr);
+}
+
+ORV_TEST_CLASS(TestLedgerDemo)
 #include "tst_closing.moc"

@@ -14,6 +14,7 @@
 #include "app/modBooks.h"
 #include "app/module1.h"
 #include "ledger/PeriodDialogs.h"
+#include "ledger/clsPeriod.h"
 #include "ledger/periods/Register.h"
 #include "platform/runtime/Clock.h"
 #include "ui/BookContext.h"
@@ -24,7 +25,9 @@ using namespace orv;
 namespace {
 
 // The demo hospital as the program's connection, its month March 2026, with
-// distinct current periods so that each start month shows whose it is.
+// distinct current periods so that each start month shows whose it is. The
+// demo's closed and prepared February is opened again and its figures
+// dropped, so that each test closes and prepares what it needs itself.
 struct PeriodDialogFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   test::ScriptedPrompts prompts;
@@ -33,6 +36,9 @@ struct PeriodDialogFixture {
   PeriodDialogFixture() {
     runtime::setToday(QDate(2026, 3, 15));
     db::setDBConnection(&db.conn());
+    for (const char* book : {"AP", "JV"})
+      db.conn().Call(QStringLiteral("sp_UnpostBook"), {QStringLiteral("202602"), QString::fromLatin1(book)});
+    db.conn().Execute(QStringLiteral("DELETE FROM FinancialBalance"));
     db.conn().Execute(QStringLiteral("UPDATE SYS SET APPeriod = '202602', CDBPeriod = '202601', GLPeriod = '202512', "
                                      "rptpdStart = '202511', rptpdEnd = '202511'"));
     app::ResetGlobalVariables();
@@ -84,6 +90,7 @@ class TestPeriodDialog : public QObject {
   void journalBookClosingAndReopening();
   void reopenRefusesBadBooks();
   void currentPeriodChangesOneBook();
+  void failedCurrentPeriodKeepsTheGlobal();
   void failedStepKeepsTheDialogOpen();
   void optionWithoutActionStoresTheMonth();
   void preparation();
@@ -204,6 +211,8 @@ void TestPeriodDialog::closingTheAPMonth() {
            QStringLiteral("E0002"));
   QCOMPARE(app::APPERIOD, QStringLiteral("202602"));
   QCOMPARE(f.sys("APPeriod"), QStringLiteral("202602"));
+  QCOMPARE(ledger::clsPeriod().CheckPeriodDate(QDate(2026, 2, 10), 0), 2);
+  QCOMPARE(ledger::clsPeriod().CheckPeriodDate(QDate(2026, 2, 10), 4), 1);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
@@ -285,6 +294,39 @@ void TestPeriodDialog::currentPeriodChangesOneBook() {
   QCOMPARE(app::glperiod, QStringLiteral("202512"));
   QCOMPARE(f.sys("CDBPeriod"), QStringLiteral("202601"));
   QCOMPARE(f.sys("GLPeriod"), QStringLiteral("202512"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A current period that SYS does not take: the error shows, the dialog
+// stays open, and neither SYS nor the global moves.
+void TestPeriodDialog::failedCurrentPeriodKeepsTheGlobal() {
+  PeriodDialogFixture f;
+  if (f.c().isPostgres()) {
+    f.c().Execute(QStringLiteral("CREATE FUNCTION orv_test_sys_refuses() RETURNS trigger AS $$ BEGIN "
+                                 "RAISE EXCEPTION 'settings are read-only'; END $$ LANGUAGE plpgsql"));
+    f.c().Execute(QStringLiteral("CREATE TRIGGER orv_test_sys_refuses BEFORE UPDATE ON SYS FOR EACH ROW "
+                                 "EXECUTE FUNCTION orv_test_sys_refuses()"));
+  } else {
+    f.c().Execute(QStringLiteral("CREATE TRIGGER orv_test_sys_refuses BEFORE UPDATE ON SYS BEGIN "
+                                 "SELECT RAISE(ABORT, 'settings are read-only'); END"));
+  }
+  f.prompts.answer(forms::vbOK);
+  bool open = false;
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2026, 4, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    open = w->isVisible();
+    QVERIFY(!QApplication::overrideCursor());
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ui::BookContext ap;
+  QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuGen0"), ap, nullptr));
+  QVERIFY(open);
+  QCOMPARE(f.prompts.seen().size(), 1);
+  QVERIFY2(f.prompts.seen()[0].text.contains(QLatin1String("settings are read-only")),
+           qPrintable(f.prompts.seen()[0].text));
+  QCOMPARE(app::APPERIOD, QStringLiteral("202602"));
+  QCOMPARE(f.sys("APPeriod"), QStringLiteral("202602"));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
