@@ -92,10 +92,10 @@ std::optional<Pages> Pages::of(const QString& sql, const Params& params, const D
     return std::nullopt;
 
   Pages p;
-  p.sql_ = sql.trimmed();
+  p.sql_ = sql;
   p.params_ = params;
   const int orderPos = words[order].pos;
-  p.beforeOrder_ = sql.left(orderPos);
+  p.count_ = QStringLiteral("SELECT COUNT(*) FROM (") + sql.left(orderPos) + QStringLiteral(") pick_rows");
   p.orderBy_ = QLatin1Char(' ') + orderText.trimmed();
 
   // Read by key only a plain SELECT … FROM … [WHERE …] ORDER BY.
@@ -120,6 +120,7 @@ std::optional<Pages> Pages::of(const QString& sql, const Params& params, const D
   QString list = sql.mid(head[0].pos + 6, head[from].pos - head[0].pos - 6);
   static const QRegularExpression distinct(QStringLiteral("^\\s*(DISTINCT|ALL)\\b"), QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch dm = distinct.match(list);
+  const bool distinctRows = dm.hasMatch() && dm.captured(1).compare(QLatin1String("DISTINCT"), Qt::CaseInsensitive) == 0;
   if (dm.hasMatch()) {
     list = list.mid(dm.capturedEnd(0));
     const QString rest = list.trimmed();
@@ -143,12 +144,17 @@ std::optional<Pages> Pages::of(const QString& sql, const Params& params, const D
     items.append(item);
   }
 
-  // Each key: a column of the list, by alias, spelling or position.
+  bool star = false;
+  for (const Item& item : items) star = star || item.expr == QLatin1String("*") || item.expr.endsWith(QLatin1String(".*"));
+
+  // Each key: a column of the list, by alias, spelling or position; else a
+  // column added after the list's own, which the rows carry unnamed.
   static const QRegularExpression suffix(QStringLiteral("\\s+(ASC|DESC|NULLS\\s+FIRST|NULLS\\s+LAST)\\s*$"),
                                          QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression position(QStringLiteral("^\\d+$"));
   static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.$\"]+$"));
   QVector<Key> keys;
+  QStringList hidden;
   for (QString piece : pagesSplit(p.orderBy_.mid(p.orderBy_.indexOf(QLatin1String("BY"), 0, Qt::CaseInsensitive) + 2))) {
     Key k;
     std::optional<bool> nullsFirst;
@@ -169,9 +175,16 @@ std::optional<Pages> Pages::of(const QString& sql, const Params& params, const D
       if (!items[i].alias.isEmpty() && pagesUnquoted(piece).compare(items[i].alias, Qt::CaseInsensitive) == 0) column = i;
     for (int i = 0; column < 0 && i < items.size(); ++i)
       if (pagesSpelling(piece) == pagesSpelling(items[i].expr)) column = i;
-    if (column < 0 || items[column].expr == QLatin1String("*")) return p;
+    QString expr = column >= 0 ? items[column].expr : piece;
+    if (column < 0) {
+      // An added column would make rows of a DISTINCT list distinct again.
+      if (distinctRows || star) return p;
+      column = int(items.size() + hidden.size());
+      hidden << piece;
+    }
+    if (expr == QLatin1String("*")) return p;
     k.column = column;
-    k.expr = plain.match(items[column].expr).hasMatch() ? items[column].expr : u'(' + items[column].expr + u')';
+    k.expr = plain.match(expr).hasMatch() ? expr : u'(' + expr + u')';
     // SQLite sorts Null below every value, PostgreSQL above.
     k.nullsFirst = nullsFirst.value_or(dialect.isPostgres() == k.descending);
     keys.append(k);
@@ -184,18 +197,27 @@ std::optional<Pages> Pages::of(const QString& sql, const Params& params, const D
   } else {
     p.beforeOrder_ = sql.left(orderPos).trimmed();
   }
+  if (!hidden.isEmpty()) {
+    // The keys that are no listed column are listed after the others.
+    QString added;
+    for (int i = 0; i < hidden.size(); ++i) added += QStringLiteral(", %1 AS pick_key%2").arg(hidden[i]).arg(i + 1);
+    const int fromPos = head[from].pos;
+    auto withKeys = [&](const QString& text) { return text.left(fromPos).trimmed() + added + u' ' + text.mid(fromPos); };
+    p.sql_ = withKeys(p.sql_);
+    p.beforeOrder_ = withKeys(p.beforeOrder_);
+    p.visible_ = int(items.size());
+  }
   return p;
 }
 
-qint64 Pages::count(Connection& c) const {
-  const QString body = sql_.left(sql_.size() - (orderBy_.size() - 1)).trimmed();
-  return c.Scalar(QStringLiteral("SELECT COUNT(*) FROM (") + body + QStringLiteral(") pick_rows"), params_).toLongLong();
-}
+qint64 Pages::count(Connection& c) const { return c.Scalar(count_, params_).toLongLong(); }
 
 Recordset Pages::first(Connection& c, int rows) const {
   Params p = params_;
   p.add(QVariant(rows));
-  return c.OpenRecordset(sql_ + QStringLiteral(" LIMIT ?"), p);
+  Recordset rs = c.OpenRecordset(sql_ + QStringLiteral(" LIMIT ?"), p);
+  if (visible_ < 0) return rs;
+  return Recordset(rs.FieldNames().mid(0, visible_), rs.Rows());
 }
 
 // The rows not before the row `last` in the order's keys: the keys as a row

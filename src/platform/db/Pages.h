@@ -26,12 +26,14 @@ class Dialect;
 // where each engine puts them (first on SQLite, last on PostgreSQL, for an
 // ascending key), or where NULLS FIRST / LAST says.
 //
-// Keys are found when each names a column of the select list: by its alias,
-// by the same expression, or by its position (ORDER BY 2). A statement read
-// so must be one SELECT [DISTINCT] … FROM … [WHERE …] ORDER BY …; any other
-// (GROUP BY, a UNION, WITH, a key that is no listed column, a value bound in
-// the ORDER BY) is read by OFFSET instead, as correct while nobody changes
-// the rows.
+// A key that names a column of the select list (by its alias, by the same
+// expression, or by its position: ORDER BY 2) is read from that column;
+// any other key is listed after the statement's columns, and the rows carry
+// its value past the fields the first page names. A statement read so must
+// be one SELECT [DISTINCT] … FROM … [WHERE …] ORDER BY …; any other (GROUP
+// BY, a UNION, WITH, a value bound in the ORDER BY, a key of a DISTINCT list
+// that is no listed column) is read by OFFSET instead, as correct while
+// nobody changes the rows.
 class Pages {
  public:
   // The pages of a statement and its bound values; nothing when it does not
@@ -41,7 +43,8 @@ class Pages {
   bool keyed() const { return !keys_.isEmpty(); }
   // The number of rows of the statement (one COUNT over it).
   qint64 count(Connection& c) const;
-  // The first rows, at most `rows` of them.
+  // The first rows, at most `rows` of them (named as the statement names
+  // its columns).
   Recordset first(Connection& c, int rows) const;
   // About `rows` rows following the rows shown so far (the statement's rows
   // in its order, as this class read them); none past the last.
@@ -62,7 +65,9 @@ class Pages {
     bool descending = false;
     bool nullsFirst = false;
   };
-  QString sql_;        // the whole statement
+  QString sql_;        // the whole statement, with the added key columns
+  QString count_;
+  int visible_ = -1;   // the columns the statement lists when keys were added
   QString beforeOrder_;  // the statement up to its ORDER BY, with "(" after WHERE when it has one
   bool hasWhere_ = false;
   QString orderBy_;    // " ORDER BY …"

@@ -47,11 +47,12 @@ QVector<Row> allPages(orv::db::Connection& c, const Pages& pages) {
   return shown;
 }
 
-QStringList texts(const QVector<Row>& rows) {
+// Each row's first `columns` values as one text.
+QStringList texts(const QVector<Row>& rows, int columns = 99) {
   QStringList out;
   for (const Row& r : rows) {
     QStringList cells;
-    for (const QVariant& v : r) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    for (const QVariant& v : r.mid(0, columns)) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
     out << cells.join(u'|');
   }
   return out;
@@ -81,6 +82,8 @@ void TestPages::everyRowOncePageByPage_data() {
   QTest::newRow("rows equal in every column") << "SELECT Name FROM tstPage ORDER BY 1" << true << 0;
   QTest::newRow("expression key") << "SELECT Kind * 10 AS K, Name FROM tstPage WHERE Kind < 3 ORDER BY Kind * 10, Name"
                                   << true << 0;
+  QTest::newRow("keys not listed") << "SELECT Code FROM tstPage WHERE Kind <> 2 ORDER BY lower(Name), Code" << true
+                                   << 0;
   QTest::newRow("grouped: by offset") << "SELECT Name, COUNT(*) AS N FROM tstPage GROUP BY Name ORDER BY Name" << false
                                       << 0;
 }
@@ -100,7 +103,9 @@ void TestPages::everyRowOncePageByPage() {
   const QVector<Row> whole = c.OpenRecordset(sql).Rows();
   const QVector<Row> paged = allPages(c, *pages);
   QCOMPARE(pages->count(c), qint64(whole.size()));
-  QStringList a = texts(whole), b = texts(paged);
+  const int columns = c.OpenRecordset(sql).FieldCount();
+  QCOMPARE(pages->first(c, 3).FieldNames(), c.OpenRecordset(sql).FieldNames());
+  QStringList a = texts(whole), b = texts(paged, columns);
   // Rows of equal keys may come in either order: the same rows, and the
   // first key (without regard to case) in the same place.
   for (int i = 0; i < std::min(whole.size(), paged.size()); ++i)

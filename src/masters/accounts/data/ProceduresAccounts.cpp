@@ -88,7 +88,9 @@ db::ListingStatement searchAcctStatement(Connection& c, const QVariantList& args
                    .arg(QString::fromLatin1(kAcctType));
       break;
   }
-  const QString order = mode == 1 ? QString() : QStringLiteral(" ORDER BY a.Description, a.Code");
+  const bool narrowed = !criteria.isEmpty() && criteria != QStringLiteral("%");
+  const QString order =
+      mode == 1 ? QString() : nameOrder(d, QStringLiteral("a.Description"), QStringLiteral("a.Code"), narrowed);
   return {select + QString::fromLatin1(kAcctFrom) + QStringLiteral(" WHERE ") + where + order, params};
 }
 

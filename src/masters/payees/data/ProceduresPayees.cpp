@@ -60,7 +60,7 @@ db::ListingStatement searchVendStatement(Connection& c, const QVariantList& args
     default:
       return {QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"VendorID\", TIN AS \"TIN\", Class AS \"Class\" "
                              "FROM VEND WHERE ") +
-                  where + QStringLiteral(" ORDER BY Company, VendorID"),
+                  where + nameOrder(d, QStringLiteral("Company"), QStringLiteral("VendorID"), !criteria.isEmpty()),
               params};
   }
 }
