@@ -79,7 +79,8 @@ bool pagesHasWord(const QVector<PagesWord>& words, const char* word) {
 
 std::optional<Pages> Pages::of(const QString& sql, const Params& params, const Dialect& dialect) {
   QVector<PagesWord> words;
-  if (!pagesScan(sql, words)) return std::nullopt;
+  // The page's own values follow the statement's by position.
+  if (!params.named().isEmpty() || !pagesScan(sql, words)) return std::nullopt;
   // The last ORDER BY at the top level ends the statement.
   int order = -1;
   for (int i = 0; i + 1 < words.size(); ++i)
@@ -134,6 +135,8 @@ std::optional<Pages> Pages::of(const QString& sql, const Params& params, const D
   for (const QString& piece : pagesSplit(list)) {
     QVector<PagesWord> pw;
     pagesScan(piece, pw);
+    // A window function's value cannot be compared in WHERE.
+    if (pagesHasWord(pw, "OVER")) return p;
     Item item{piece, QString()};
     for (int i = int(pw.size()) - 1; i >= 0; --i)
       if (pw[i].upper == QLatin1String("AS")) {

@@ -31,13 +31,14 @@ class Dialect;
 // any other key is listed after the statement's columns, and the rows carry
 // its value past the fields the first page names. A statement read so must
 // be one SELECT [DISTINCT] … FROM … [WHERE …] ORDER BY …; any other (GROUP
-// BY, a UNION, WITH, a value bound in the ORDER BY, a key of a DISTINCT list
-// that is no listed column) is read by OFFSET instead, as correct while
-// nobody changes the rows.
+// BY, a UNION, WITH, a window function in the list, a value bound in the
+// ORDER BY, a key of a DISTINCT list that is no listed column) is read by
+// OFFSET instead, as correct while nobody changes the rows. Values are bound
+// by position only.
 class Pages {
  public:
   // The pages of a statement and its bound values; nothing when it does not
-  // end with its ORDER BY or already has a LIMIT.
+  // end with its ORDER BY, already has a LIMIT or binds values by name.
   static std::optional<Pages> of(const QString& sql, const Params& params, const Dialect& dialect);
 
   bool keyed() const { return !keys_.isEmpty(); }

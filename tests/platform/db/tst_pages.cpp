@@ -84,6 +84,8 @@ void TestPages::everyRowOncePageByPage_data() {
                                   << true << 0;
   QTest::newRow("keys not listed") << "SELECT Code FROM tstPage WHERE Kind <> 2 ORDER BY lower(Name), Code" << true
                                    << 0;
+  QTest::newRow("window function: by offset") << "SELECT Code, row_number() OVER (ORDER BY Code) AS R FROM tstPage "
+                                                "ORDER BY R" << false << 1;
   QTest::newRow("grouped: by offset") << "SELECT Name, COUNT(*) AS N FROM tstPage GROUP BY Name ORDER BY Name" << false
                                       << 0;
 }
