@@ -26,9 +26,9 @@ class SearchRowsModel : public QAbstractTableModel {
     endResetModel();
   }
   // The rows shown are the first of total: the view asks for the next ones
-  // as it scrolls to the last shown, and more(rows already shown) reads
-  // them (no row ends the reading).
-  void setMore(std::function<QVector<db::Row>(int shown)> more, qint64 total) {
+  // as it scrolls to the last shown, and more(the rows shown) reads them (no
+  // row ends the reading).
+  void setMore(std::function<QVector<db::Row>(const QVector<db::Row>& shown)> more, qint64 total) {
     more_ = std::move(more);
     total_ = total;
   }
@@ -38,7 +38,7 @@ class SearchRowsModel : public QAbstractTableModel {
   void fetchMore(const QModelIndex& parent) override {
     if (!canFetchMore(parent)) return;
     auto more = more_;
-    const QVector<db::Row> page = more(int(rows_.size()));
+    const QVector<db::Row> page = more(rows_);
     if (page.isEmpty()) {
       more_ = nullptr;
       return;
@@ -85,7 +85,7 @@ class SearchRowsModel : public QAbstractTableModel {
  private:
   QStringList names_;
   QVector<db::Row> rows_;
-  std::function<QVector<db::Row>(int)> more_;
+  std::function<QVector<db::Row>(const QVector<db::Row>&)> more_;
   qint64 total_ = 0;
   std::function<bool(int)> rightAligned_;
 };

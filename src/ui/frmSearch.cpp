@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
@@ -354,15 +355,17 @@ void frmSearch::RefreshGrid() {
   try {
     db::Recordset rs;
     if (!callName_.isEmpty()) {
-      rs = connection().Call(callName_, bindCallValues(callValues_, criteria_));
+      const QVariantList args = bindCallValues(callValues_, criteria_);
+      if (fillByListing(callName_, args)) return;
+      rs = connection().Call(callName_, args);
     } else if (isProcedureCall(query_)) {
       const ProcedureCall call = bindProcedureCall(query_, criteria_);
+      if (fillByListing(call.name, call.args)) return;
       rs = connection().Call(call.name, call.args);
     } else {
       const BoundQuery q = bindSearchText(query_, criteria_);
-      const PagedQuery paged = pagedQuery(q.sql);
-      if (!paged.page.isEmpty()) {
-        fillByPages(q.params, paged);
+      if (const std::optional<db::Pages> pages = db::Pages::of(q.sql, q.params, connection().dialect())) {
+        fillByPages(*pages);
         return;
       }
       rs = connection().OpenRecordset(q.sql, q.params);
@@ -393,45 +396,21 @@ void frmSearch::showFirstRow() {
   }
 }
 
-frmSearch::PagedQuery frmSearch::pagedQuery(const QString& sql) {
-  // The last ORDER BY outside parentheses, literals and quoted names.
-  int order = -1;
-  int depth = 0;
-  const int n = int(sql.size());
-  for (int i = 0; i < n; ++i) {
-    const QChar c = sql[i];
-    if (c == u'\'' || c == u'"') {
-      const int j = sql.indexOf(c, i + 1);
-      if (j < 0) return {};
-      i = j;  // '' inside a literal reads as two literals, which is the same
-    } else if (c == u'(') {
-      ++depth;
-    } else if (c == u')') {
-      --depth;
-    } else if (depth == 0 && (i == 0 || sql[i - 1].isSpace()) && sql.mid(i, 5).compare(QStringLiteral("ORDER"), Qt::CaseInsensitive) == 0) {
-      order = i;
-    }
-  }
-  static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\s+[^()';]+$"), QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression limit(QStringLiteral("\\b(LIMIT|OFFSET|FETCH)\\b"), QRegularExpression::CaseInsensitiveOption);
-  if (order < 0) return {};
-  const QString tail = sql.mid(order).trimmed();
-  if (!orderBy.match(tail).hasMatch() || limit.match(tail).hasMatch()) return {};
-  PagedQuery out;
-  out.count = QStringLiteral("SELECT COUNT(*) FROM (") + sql.left(order) + QStringLiteral(") pick_rows");
-  out.page = sql.trimmed() + QStringLiteral(" LIMIT ? OFFSET ?");
-  return out;
+bool frmSearch::fillByListing(const QString& procedure, const QVariantList& args) {
+  const db::ListingProcedure* listing = db::ProcedureRegistry::findListing(procedure);
+  if (!listing) return false;
+  const std::optional<db::ListingStatement> statement = (*listing)(connection(), args);
+  if (!statement) return false;
+  const std::optional<db::Pages> pages = db::Pages::of(statement->sql, statement->params, connection().dialect());
+  if (!pages) return false;
+  fillByPages(*pages);
+  return true;
 }
 
-void frmSearch::fillByPages(const db::Params& params, const PagedQuery& paged) {
+void frmSearch::fillByPages(const db::Pages& pages) {
   db::Connection* c = &connection();
-  const auto readPage = [c, params, page = paged.page](int shown) {
-    db::Params p = params;
-    p.add(QVariant(kPickPageRows)).add(QVariant(shown));
-    return c->OpenRecordset(page, p);
-  };
-  const db::Recordset first = readPage(0);
-  const qint64 total = first.RecordCount() < kPickPageRows ? first.RecordCount() : c->Scalar(paged.count, params).toLongLong();
+  const db::Recordset first = pages.first(*c, kPickPageRows);
+  const qint64 total = first.RecordCount() < kPickPageRows ? first.RecordCount() : pages.count(*c);
   QVector<db::Row> rows = first.Rows();
   const bool none = rows.isEmpty();
   if (none) rows.append(db::Row(first.FieldCount()));
@@ -439,10 +418,10 @@ void frmSearch::fillByPages(const db::Params& params, const PagedQuery& paged) {
   ui_.rows->setRows(first.FieldNames(), rows);
   // A page that cannot be read ends the list where it is, and says why.
   ui_.rows->setMore(
-      [readPage](int shown) {
+      [c, pages](const QVector<db::Row>& shown) {
         QVector<db::Row> page;
         forms::RunHandler(QStringLiteral("frmSearch"), QStringLiteral("grdDispWindow_Scroll"),
-                          [&] { page = readPage(shown).Rows(); });
+                          [&] { page = pages.after(*c, shown, kPickPageRows); });
         return page;
       },
       none ? 0 : total);

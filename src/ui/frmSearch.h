@@ -3,6 +3,7 @@
 #include <QVariantList>
 #include <QVector>
 
+#include "platform/db/Pages.h"
 #include "platform/db/Params.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
@@ -54,6 +55,12 @@ struct SearchListSettings {
 // call (QueryCall, whose SearchText() values take the text), or SQL text:
 // a SELECT, or a stored-procedure call with literal arguments
 // ("sp_Search_Vend '0','##',''") run through the connection's Call.
+//
+// A SELECT ending with its ORDER BY, and a procedure whose call is such a
+// SELECT (its listing statement, db::ProcedureRegistry::addListing), are
+// read a page of rows at a time by the order's keys (db::Pages): the list
+// shows the first page and the count of all the rows, and reads the next
+// page as the user scrolls to the last row shown.
 //
 // Callers use the one instance (forms::instance<frmSearch>(), or of one of
 // the lists below): set SearchCaption, Criteria and Query, ShowModal(), then
@@ -113,15 +120,6 @@ class frmSearch : public forms::Form {
   // A typed call's values with the search text in place of SearchText().
   static QVariantList bindCallValues(const QVariantList& values, const QString& text);
 
-  // A SELECT ending with its ORDER BY (and no LIMIT) is read a page at a
-  // time: page takes the limit and the offset after the query's own
-  // values, count the same values; both empty when the query is not such.
-  struct PagedQuery {
-    QString count;
-    QString page;
-  };
-  static PagedQuery pagedQuery(const QString& sql);
-
  protected:
   frmSearch(const QString& name, SearchListSettings settings);
   void buildControls(QWidget* window) override;
@@ -131,7 +129,10 @@ class frmSearch : public forms::Form {
 
  private:
   void RefreshGrid();
-  void fillByPages(const db::Params& params, const PagedQuery& paged);
+  void fillByPages(const db::Pages& pages);
+  // Fills the list from a procedure's listing statement, page by page;
+  // false when the call has none.
+  bool fillByListing(const QString& procedure, const QVariantList& args);
   void showFirstRow();
   void cmdSelect_Click();
   void txtSearchStr_Change();

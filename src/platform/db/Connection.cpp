@@ -629,6 +629,10 @@ QHash<QString, ManyRowsProcedure>& manyRowsForms() {
   static QHash<QString, ManyRowsProcedure> r;
   return r;
 }
+QHash<QString, ListingProcedure>& listingForms() {
+  static QHash<QString, ListingProcedure> r;
+  return r;
+}
 // The procedures that refuse before they write (no savepoint of their own).
 QSet<QString>& bareInTransaction() {
   static QSet<QString> r;
@@ -648,6 +652,7 @@ void ProcedureRegistry::add(const QString& name, Procedure fn, CallAtomicity ato
   registry().insert(key, std::move(fn));
   // A procedure registered again may no longer do what its many-row form does.
   manyRowsForms().remove(key);
+  listingForms().remove(key);
   if (atomicity == CallAtomicity::RefusesBeforeWriting) bareInTransaction().insert(key);
   else bareInTransaction().remove(key);
 }
@@ -664,6 +669,16 @@ void ProcedureRegistry::addManyRows(const QString& name, ManyRowsProcedure fn) {
 
 const ManyRowsProcedure* ProcedureRegistry::findManyRows(const QString& name) {
   auto& r = manyRowsForms();
+  auto it = r.constFind(normalize(name));
+  return it == r.constEnd() ? nullptr : &it.value();
+}
+
+void ProcedureRegistry::addListing(const QString& name, ListingProcedure fn) {
+  listingForms().insert(normalize(name), std::move(fn));
+}
+
+const ListingProcedure* ProcedureRegistry::findListing(const QString& name) {
+  auto& r = listingForms();
   auto it = r.constFind(normalize(name));
   return it == r.constEnd() ? nullptr : &it.value();
 }

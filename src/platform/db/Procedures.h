@@ -3,7 +3,9 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
+#include "platform/db/Params.h"
 #include "platform/db/Recordset.h"
 
 namespace orv::db {
@@ -21,6 +23,17 @@ using Procedure = std::function<Recordset(Connection&, const QVariantList& args)
 // that would refuse), in a few statements. It makes every check before it
 // writes (see CallAtomicity::RefusesBeforeWriting) and returns no rows.
 using ManyRowsProcedure = std::function<void(Connection&, const QList<QVariantList>& calls)>;
+
+// The statement of a procedure that lists rows with one SELECT ending with
+// its ORDER BY: for a call's arguments, that SELECT and its bound values,
+// which return the rows the call would; nothing for arguments whose call is
+// no such list. A pick list reads the statement a page at a time instead of
+// calling the procedure for every row (see db::Pages).
+struct ListingStatement {
+  QString sql;
+  Params params;
+};
+using ListingProcedure = std::function<std::optional<ListingStatement>(Connection&, const QVariantList& args)>;
 
 // One declared parameter of a procedure: its name as the procedure spells
 // it ("@TAXCODE"), its type, and for a text its declared size in characters.
@@ -66,6 +79,10 @@ class ProcedureRegistry {
   // the procedure as now registered, call by call.
   static void addManyRows(const QString& name, ManyRowsProcedure fn);
   static const ManyRowsProcedure* findManyRows(const QString& name);
+  // A procedure's listing statement; none by default, and registering the
+  // procedure again (add) drops it.
+  static void addListing(const QString& name, ListingProcedure fn);
+  static const ListingProcedure* findListing(const QString& name);
   static const Procedure* find(const QString& name);
   static QString normalize(const QString& name);
   static QStringList names();

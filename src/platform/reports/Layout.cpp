@@ -626,6 +626,11 @@ class Layouter {
     for (const Band& b : main_.definition().bands)
       if (b.kind == BandKind::PageFooter && !suppressed(mainFrame, b.suppress, b.line)) emitFixed(mainFrame, b, y), y += b.height;
     pageOpen_ = false;
+    // A finished page is kept for as long as the document: without the room
+    // its lists grew into (up to half of a long report's memory).
+    Page& done = doc_.pages.back();
+    done.items.shrink_to_fit();
+    done.text.squeeze();
   }
 
   // Each run of pages shows its own count as {pages}.

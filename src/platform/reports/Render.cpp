@@ -6,6 +6,10 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/reports/Layout.h"
 #include "platform/runtime/AppError.h"
 
@@ -27,12 +31,39 @@ void setupPage(const Document& doc, QPagedPaintDevice& device) {
   device.setPageLayout(QPageLayout(doc.pageSize, doc.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
-}  // namespace
-
-void drawPage(const Document& doc, int index, QPainter& painter, double k) {
-  if (index < 0 || index >= doc.pageCount()) return;
+QList<QFont> fontsOf(const Document& doc) {
   QList<QFont> fonts;
   for (const FontDef& f : doc.fonts) fonts << fontOf(f);
+  return fonts;
+}
+
+// Qt's PDF engine (printing too) compresses each page through two buffers
+// of 10 MB that it allocates and frees again. glibc hands blocks that large
+// out as fresh mappings and unmaps them when freed, so every page paid for
+// mapping, faulting in and unmapping them: two thirds of a long register's
+// PDF time. While a document is drawn, blocks up to 32 MB come from the heap
+// and stay there for the next page; afterwards glibc's default thresholds
+// return (fixed from then on) and the heap gives back what it kept.
+class RenderBuffersKept {
+ public:
+  RenderBuffersKept() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+  }
+  ~RenderBuffersKept() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
+#endif
+  }
+  RenderBuffersKept(const RenderBuffersKept&) = delete;
+  RenderBuffersKept& operator=(const RenderBuffersKept&) = delete;
+};
+
+void drawPageWith(const Document& doc, int index, QPainter& painter, double k, const QList<QFont>& fonts) {
   const Page& page = doc.pages[size_t(index)];
   int currentFont = -1;
   painter.save();
@@ -80,11 +111,20 @@ void drawPage(const Document& doc, int index, QPainter& painter, double k) {
   painter.restore();
 }
 
+}  // namespace
+
+void drawPage(const Document& doc, int index, QPainter& painter, double k) {
+  if (index < 0 || index >= doc.pageCount()) return;
+  drawPageWith(doc, index, painter, k, fontsOf(doc));
+}
+
 void renderPdf(const Document& doc, const QString& path) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     throw AppError(errPathFileAccess, kRenderSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
   {
+    const RenderBuffersKept kept;
+    const QList<QFont> fonts = fontsOf(doc);
     QPdfWriter pdf(&file);
     pdf.setResolution(600);
     pdf.setTitle(doc.title);
@@ -94,7 +134,7 @@ void renderPdf(const Document& doc, const QString& path) {
     const double k = pdf.resolution() / 25.4;
     for (int i = 0; i < doc.pageCount(); ++i) {
       if (i > 0) pdf.newPage();
-      drawPage(doc, i, painter, k);
+      drawPageWith(doc, i, painter, k, fonts);
     }
     painter.end();
   }
@@ -107,12 +147,14 @@ void printDocument(const Document& doc, QPrinter& printer, int from, int to) {
   printer.setDocName(doc.title);
   if (from <= 0) from = 1;
   if (to <= 0 || to > doc.pageCount()) to = doc.pageCount();
+  const RenderBuffersKept kept;
+  const QList<QFont> fonts = fontsOf(doc);
   QPainter painter;
   if (!painter.begin(&printer)) throw AppError(errPrinter, kRenderSource, QStringLiteral("Printer error"));
   const double k = printer.resolution() / 25.4;
   for (int i = from - 1; i < to; ++i) {
     if (i > from - 1) printer.newPage();
-    drawPage(doc, i, painter, k);
+    if (i >= 0 && i < doc.pageCount()) drawPageWith(doc, i, painter, k, fonts);
   }
   painter.end();
 }

@@ -7,6 +7,8 @@
 #include "masters/accounts/Register.h"
 #include "masters/accounts/clsAccount.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pages.h"
+#include "platform/db/Procedures.h"
 #include "ui/Lookups.h"
 
 using namespace orv;
@@ -234,6 +236,18 @@ void TestAccountLookup::modeZeroListsWhatModeTwoCounts() {
   QCOMPARE(f.listed(text), expected);
   const auto first = f.db->Call(QStringLiteral("sp_Search_Acct"), {QStringLiteral("0"), text, QStringLiteral("ALL")});
   QCOMPARE(first.FieldCount(), 3);
+  // The pick list reads the same rows, in the same order, five at a time by
+  // the order's keys.
+  const QVariantList args{QStringLiteral("0"), text, QStringLiteral("ALL")};
+  const auto statement = (*db::ProcedureRegistry::findListing(QStringLiteral("sp_Search_Acct")))(f.db.conn(), args);
+  QVERIFY(statement);
+  const auto pages = db::Pages::of(statement->sql, statement->params, f.db->dialect());
+  QVERIFY(pages && pages->keyed());
+  QVector<db::Row> read = pages->first(f.db.conn(), 5).Rows();
+  for (QVector<db::Row> next; !(next = pages->after(f.db.conn(), read, 5)).isEmpty();) read += next;
+  const QVector<db::Row> all = first.GetRows();
+  QCOMPARE(read.size(), all.size());
+  for (int i = 0; i < read.size(); ++i) QCOMPARE(read[i].mid(0, 3), all[i]);
 }
 
 void TestAccountLookup::exactRowCarriesGroupTypeClassAndBank() {

@@ -121,6 +121,7 @@ class TestPayeeLookups : public QObject {
   void taxPercentAndAccount();
   void payeeCountMatchesList_data();
   void payeeCountMatchesList();
+  void emptiedPickListReachesTheLastPayee();
   void updateTableKeepsApostrophes();
   void demoPayeesAreLinked();
 
@@ -423,6 +424,58 @@ void TestPayeeLookups::payeeCountMatchesList() {
   const db::Recordset listed = call("0");
   QCOMPARE(listed.RecordCount(), expected);
   QCOMPARE(listed.FieldNames(), (QStringList{"Company", "VendorID", "TIN", "Class"}));
+}
+
+// The payee pick list reads a page at a time: emptying its box shows the
+// first page and the count of every active payee; scrolling to the end
+// lists each payee once, in the procedure's order (a run of equal names
+// crossing the page boundaries), and the last one can be picked.
+void TestPayeeLookups::emptiedPickListReachesTheLastPayee() {
+  PayeeLookupsFixture f;
+  {
+    db::Transaction tx(f.db.conn());
+    for (int i = 0; i < 230; ++i)
+      f.db->Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company, Active) VALUES (?, ?, ?)"),
+                    Params{QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0')),
+                           i < 150 ? QStringLiteral("ZZ SAME NAME") : QStringLiteral("ZZ TAIL %1").arg(i),
+                           i % 10 == 3 ? 0 : 1});
+    f.db->Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company, Active) VALUES ('A9999', 'ZZZ LAST PAYEE', 1)"));
+    tx.commit();
+  }
+  QStringList expected;
+  for (db::Recordset rs = f.db->Call(QStringLiteral("sp_Search_Vend"), {QStringLiteral("0"), QString(), QString()});
+       !rs.Eof(); rs.MoveNext())
+    expected << rs.Text(0) + u'|' + rs.Text(1);
+  QCOMPARE(expected.constLast(), QStringLiteral("ZZZ LAST PAYEE|A9999"));
+
+  int firstPage = 0;
+  QString total;
+  QStringList lines;
+  test::whenModal([&](QWidget* w) {
+    auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtSearchStr"));
+    auto* grid = w->findChild<QTableView*>(QStringLiteral("grdDispWindow"));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    firstPage = grid->model()->rowCount();
+    total = w->findChild<QLabel*>(QStringLiteral("lblTotal"))->text();
+    grid->setFocus();
+    for (int i = 0; i < 20 && grid->model()->canFetchMore({}); ++i) {
+      QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+      QCoreApplication::processEvents();
+    }
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    lines = test::pickListLines(w);
+    test::click(w->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
+  });
+  clsVendor v;
+  f.host.lookup = [&](const QString& code) { return v.Validate(code, QString()); };
+  QVERIFY(f.host.run(QStringLiteral("ZZ")));
+  QCOMPARE(firstPage, 100);
+  QCOMPARE(total, QString::number(expected.size()));
+  QCOMPARE(lines, expected);
+  QCOMPARE(v.VendorID(), QStringLiteral("A9999"));
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 void TestPayeeLookups::updateTableKeepsApostrophes() {

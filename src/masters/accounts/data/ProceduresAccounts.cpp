@@ -39,7 +39,7 @@ const char* kAcctClass = "COALESCE(NULLIF(g.Class, ''), m.Class, '')";
 // inside the title: that is what an index can serve over a large chart.
 // The class "ALL" lists every account; any other class only the accounts
 // of that class.
-Recordset spSearchAcct(Connection& c, const QVariantList& args) {
+db::ListingStatement searchAcctStatement(Connection& c, const QVariantList& args) {
   const int mode = searchMode(args, 3, "sp_Search_Acct");
   const QString criteria = arg(args, 1).toString().trimmed();
   const QString cls = arg(args, 2).toString().trimmed();
@@ -56,6 +56,8 @@ Recordset spSearchAcct(Connection& c, const QVariantList& args) {
       where += QStringLiteral(" AND ") + d.startsWith(QStringLiteral("a.Description"));
       params.add(db::Dialect::startsWithPattern(criteria));
     }
+  } else if (criteria.isEmpty()) {
+    where = QStringLiteral("1 = 1");  // every code begins with no text
   } else {
     where = QStringLiteral("(%1 OR %2)").arg(d.startsWith(QStringLiteral("a.Code")),
                                              d.startsWith(QStringLiteral("a.Description")));
@@ -80,15 +82,28 @@ Recordset spSearchAcct(Connection& c, const QVariantList& args) {
       select = QStringLiteral("SELECT a.Description AS \"Account Title\", a.Code AS \"Code\", a.GLGroup AS \"GL Group\"");
       break;
     case 2:
-      return c.OpenRecordset(
-          QStringLiteral("SELECT COUNT(*) AS RecCount%1 WHERE %2").arg(QString::fromLatin1(kAcctFrom), where), params);
+      return {QStringLiteral("SELECT COUNT(*) AS RecCount%1 WHERE %2").arg(QString::fromLatin1(kAcctFrom), where), params};
     case 3:
       select = QStringLiteral("SELECT a.Description AS \"Account Title\", a.Code AS \"Code\", %1 AS \"Type\"")
                    .arg(QString::fromLatin1(kAcctType));
       break;
   }
-  const QString order = mode == 1 ? QString() : QStringLiteral(" ORDER BY a.Description, a.Code");
-  return c.OpenRecordset(select + QString::fromLatin1(kAcctFrom) + QStringLiteral(" WHERE ") + where + order, params);
+  const bool narrowed = !criteria.isEmpty() && criteria != QStringLiteral("%");
+  const QString order =
+      mode == 1 ? QString() : nameOrder(d, QStringLiteral("a.Description"), QStringLiteral("a.Code"), narrowed);
+  return {select + QString::fromLatin1(kAcctFrom) + QStringLiteral(" WHERE ") + where + order, params};
+}
+
+Recordset spSearchAcct(Connection& c, const QVariantList& args) {
+  const db::ListingStatement s = searchAcctStatement(c, args);
+  return c.OpenRecordset(s.sql, s.params);
+}
+
+// The pick lists read modes 0 and 3 a page at a time.
+std::optional<db::ListingStatement> searchAcctListing(Connection& c, const QVariantList& args) {
+  const int mode = searchMode(args, 3, "sp_Search_Acct");
+  if (mode != 0 && mode != 3) return std::nullopt;
+  return searchAcctStatement(c, args);
 }
 
 // sp_Search_Inv_Location() → the inventory locations linked to a cost
@@ -273,6 +288,7 @@ Recordset spUpdateGLGroup(Connection& c, const QVariantList& args) {
 
 void registerAccountsProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Search_Acct"), spSearchAcct);
+  db::ProcedureRegistry::addListing(QStringLiteral("sp_Search_Acct"), searchAcctListing);
   db::ProcedureRegistry::add(QStringLiteral("sp_Search_Inv_Location"), spSearchInvLocation);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_Acct"), spLoadAcct);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_AcctCode"), spUpdateAcctCode);

@@ -21,10 +21,11 @@ using db::Recordset;
 //   mode 1: the payee of that code (trimmed, without regard to case),
 //           active or not, with its VEND columns;
 //   mode 0: the candidates for a text, Company, VendorID, TIN, Class: the
-//           active payees whose code or name begins with the text, by name;
+//           active payees whose code or name begins with the text, by name
+//           (the code breaking ties); every active payee for no text;
 //   mode 2: one row, RecCount, the number of rows mode 0 lists.
 // A class other than "" keeps only the payees of that class.
-Recordset spSearchVend(Connection& c, const QVariantList& args) {
+db::ListingStatement searchVendStatement(Connection& c, const QVariantList& args) {
   const int mode = searchMode(args, 2, "sp_Search_Vend");
   const QString criteria = arg(args, 1).toString().trimmed();
   const QString cls = arg(args, 2).toString().trimmed();
@@ -36,9 +37,12 @@ Recordset spSearchVend(Connection& c, const QVariantList& args) {
     where = QStringLiteral("VendorID = ?");
     params.add(criteria);
   } else {
-    where = QStringLiteral("Active <> 0 AND (%1 OR %2)")
-                .arg(d.startsWith(QStringLiteral("VendorID")), d.startsWith(QStringLiteral("Company")));
-    params.add(db::Dialect::startsWithPattern(criteria)).add(db::Dialect::startsWithPattern(criteria));
+    where = QStringLiteral("Active <> 0");
+    // No text: every code begins with it, so no prefix is searched.
+    if (!criteria.isEmpty()) {
+      where += QStringLiteral(" AND (%1 OR %2)").arg(d.startsWith(QStringLiteral("VendorID")), d.startsWith(QStringLiteral("Company")));
+      params.add(db::Dialect::startsWithPattern(criteria)).add(db::Dialect::startsWithPattern(criteria));
+    }
   }
   if (!cls.isEmpty()) {
     where += QStringLiteral(" AND Class = ?");
@@ -46,20 +50,30 @@ Recordset spSearchVend(Connection& c, const QVariantList& args) {
   }
   switch (mode) {
     case 1:
-      return c.OpenRecordset(
-          QStringLiteral("SELECT VendorID, Company, ADDR1, ADDR2, Phone, VAT, City, PROV, ZIP, TIN, Contact, Fax,"
-                         " Class, WTax, LastName, FirstName, MiddleName, Active, APType, APTerm, WTXRate, VatRate,"
-                         " INRate, ATC FROM VEND WHERE ") +
-              where,
-          params);
+      return {QStringLiteral("SELECT VendorID, Company, ADDR1, ADDR2, Phone, VAT, City, PROV, ZIP, TIN, Contact, Fax,"
+                             " Class, WTax, LastName, FirstName, MiddleName, Active, APType, APTerm, WTXRate, VatRate,"
+                             " INRate, ATC FROM VEND WHERE ") +
+                  where,
+              params};
     case 2:
-      return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM VEND WHERE ") + where, params);
+      return {QStringLiteral("SELECT COUNT(*) AS RecCount FROM VEND WHERE ") + where, params};
     default:
-      return c.OpenRecordset(
-          QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"VendorID\", TIN AS \"TIN\", Class AS \"Class\" FROM VEND WHERE ") + where +
-              QStringLiteral(" ORDER BY Company, VendorID"),
-          params);
+      return {QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"VendorID\", TIN AS \"TIN\", Class AS \"Class\" "
+                             "FROM VEND WHERE ") +
+                  where + nameOrder(d, QStringLiteral("Company"), QStringLiteral("VendorID"), !criteria.isEmpty()),
+              params};
   }
+}
+
+Recordset spSearchVend(Connection& c, const QVariantList& args) {
+  const db::ListingStatement s = searchVendStatement(c, args);
+  return c.OpenRecordset(s.sql, s.params);
+}
+
+// The pick list reads mode 0 a page at a time.
+std::optional<db::ListingStatement> searchVendListing(Connection& c, const QVariantList& args) {
+  if (searchMode(args, 2, "sp_Search_Vend") != 0) return std::nullopt;
+  return searchVendStatement(c, args);
 }
 
 
@@ -185,6 +199,7 @@ Recordset spUpdateTaxAcctCode(Connection& c, const QVariantList& args) {
 
 void registerPayeesProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Search_Vend"), spSearchVend);
+  db::ProcedureRegistry::addListing(QStringLiteral("sp_Search_Vend"), searchVendListing);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_PayableType"), spUpdatePayableType);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_Terms"), spUpdateTerms);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_TaxAcctCode"), spUpdateTaxAcctCode, kTaxAcctCodeParameters);
