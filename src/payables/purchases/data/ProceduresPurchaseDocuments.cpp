@@ -41,7 +41,7 @@ QList<PurchaseLine> purchaseLines(Connection& c, qint64 record) {
           "COALESCE(C.ItemClassificationName, '') AS ClassName, COALESCE(H.LocationID, '') AS LocationID, "
           "COALESCE(L.Location, '') AS Location, "
           "COALESCE(NULLIF(X.PurchaseCode, ''), NULLIF(K.INVCODE, ''), '') AS ByLocation, "
-          "COALESCE(CL.PurchaseCode, '') AS ByClass, D.VatRate, D.TotalNetCost, D.Discount, D.VAT "
+          "COALESCE(NULLIF(CL.PurchaseCode, ''), NULLIF(X.PurchaseCode, ''), '') AS ByClass, D.VatRate, D.TotalNetCost, D.Discount, D.VAT "
           "FROM INVENTORY.tbInvRRDetails D JOIN INVENTORY.tbInvRRHeader H ON H.RecordNumber = D.RecordNumber "
           "LEFT JOIN INVENTORY.tbInvItem I ON I.ItemID = D.ItemID "
           "LEFT JOIN INVENTORY.tbInvClassification C ON C.ItemClassificationID = I.ItemClassificationID "
