@@ -7,7 +7,9 @@
 // the settings: with IsInventoryBasedOnLocation on, the link of its
 // location and classification (tbInvClassLocation_Link), else the
 // location's INVCODE; with it off, the classification's link
-// (tbinvclass_Link). An empty account is a missing one.
+// (tbinvclass_Link), else the link of its location and classification (the
+// missing-account dialog records that one). An empty account is a missing
+// one.
 #include <QHash>
 
 #include "payables/purchases/data/PurchasesData.h"

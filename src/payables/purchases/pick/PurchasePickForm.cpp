@@ -183,6 +183,8 @@ void PurchasePickForm::fillList(const std::shared_ptr<clsRRs>& rows, const QStri
     if (ticks) {
       line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
       line->setCheckState(colRR, Qt::Unchecked);
+    } else {
+      line->setFlags(line->flags() & ~Qt::ItemIsUserCheckable);
     }
     lvwHeader_->addTopLevelItem(line);
   }
