@@ -6,18 +6,18 @@
 //     12 % VAT (1001), an emergency purchase (1002), a donation (1003), a
 //     regular receipt of laboratory goods (1004) with its free-goods
 //     receipt (1005);
-//   - receipt 1006 taken up by a supplier voucher of METRO MEDICAL, then a
-//     return of part of its goods (1007, its PONumber naming the receipt's
-//     document) with a free-goods return beside it (1008), and a plain
-//     return of LUZON PHARMA (1009);
+//   - receipt 1006, METRO MEDICAL's DR 5521, taken up by the payables demo's
+//     voucher of that delivery (stamped with its number), then a return of
+//     part of its goods (1007, its PONumber naming the receipt's document)
+//     with a free-goods return beside it (1008), and a plain return of LUZON
+//     PHARMA (1009);
 //   - two fixed-asset suppliers with their departments and categories
 //     linked, a purchase order with terms and two pending deliveries;
 //   - the settings of the purchase discount, the capital goods' input tax,
-//     free goods and donations (two new accounts, 4530 and 4540).
-#include "database/Numbering.h"
+//     free goods and donations (both to Miscellaneous Income, 4590, so that
+//     the demo's chart stays as the other parts count it).
 #include "payables/purchases/data/PurchaseDocuments.h"
 #include "payables/purchases/data/PurchasesData.h"
-#include "platform/runtime/DateText.h"
 
 namespace orv::database::demo {
 namespace {
@@ -51,9 +51,9 @@ const DemoReceipt kDemoReceipts[] = {
     {1003, "PU", "SUP-0001", "PHA", 4, "DN-0088", "", 4, {{"MED-001", 200, 250, 0, 0}}},
     {1004, "PU", "SUP-0003", "LAB", 1, "SI-7781", "PO-0315", 5, {{"REA-001", 10, 150000, 0, 12}, {"SUP-002", 100, 1200, 0, 12}}},
     {1005, "PU", "SUP-0003", "LAB", 3, "SI-7781", "PO-0315", 5, {{"REA-001", 1, 150000, 0, 12}}},
-    {1006, "PU", "SUP-0002", "CSR", 1, "DR-6001", "PO-0301", 1, {{"SUP-001", 100, 1500, 0, 12}}},
-    {1007, "RS", "SUP-0002", "CSR", 1, "RT-0012", "DR-6001", 6, {{"SUP-001", 10, 1500, 0, 12}}},
-    {1008, "RS", "SUP-0002", "CSR", 3, "RT-0012", "DR-6001", 6, {{"SUP-001", 2, 1500, 0, 12}}},
+    {1006, "PU", "SUP-0002", "CSR", 1, "DR-5521", "PO-0301", 1, {{"SUP-001", 800, 1400, 0, 12}}},
+    {1007, "RS", "SUP-0002", "CSR", 1, "RT-0012", "DR-5521", 6, {{"SUP-001", 10, 1500, 0, 12}}},
+    {1008, "RS", "SUP-0002", "CSR", 3, "RT-0012", "DR-5521", 6, {{"SUP-001", 2, 1500, 0, 12}}},
     {1009, "RS", "SUP-0001", "PHA", 1, "RT-0013", "SI-24117", 7, {{"MED-002", 20, 800, 0, 12}}},
 };
 
@@ -64,13 +64,8 @@ Currency vatInside(Currency amount, int percent) {
 }
 
 void fillPurchaseMasters(db::Connection& c) {
-  // Two new accounts beside Miscellaneous Income, for free goods and donations.
-  for (const auto& [code, title] : {std::pair{"4530", "Free Goods Received"}, std::pair{"4540", "Donations Received"}})
-    c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, DefaultDept) "
-                             "SELECT ?, ?, GLGroup, Mast_Dept, Type, 0, '' FROM ACCTCODE WHERE Code = '4590'"),
-              db::Params{latin(code), latin(title)});
   for (const auto& [code, value] : {std::pair{"PURCHASEDISCOUNTCODE", "5090"}, std::pair{"CAPITALGOODSINPUTTAXCODE", "1060"},
-                                    std::pair{"FREEGOODSCODE", "4530"}, std::pair{"DONATIONCODE", "4540"}}) {
+                                    std::pair{"FREEGOODSCODE", "4590"}, std::pair{"DONATIONCODE", "4590"}}) {
     c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ?"), db::Params{latin(code)});
     c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, ?, '')"),
               db::Params{latin(code), latin(value)});
@@ -90,7 +85,7 @@ void fillPurchaseMasters(db::Connection& c) {
     c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvLocation (LocationID, Location) VALUES (?, ?)"),
               db::Params{latin(p.id), latin(p.name)});
     c.Execute(QStringLiteral("INSERT INTO CSTCTRLOCATION (LocationID, CSTCTR, INVCODE, FreeGoodsCode, DonationCode, "
-                             "InputTaxCode) VALUES (?, ?, ?, '4530', '4540', '1060')"),
+                             "InputTaxCode) VALUES (?, ?, ?, '4590', '4590', '1060')"),
               db::Params{latin(p.id), latin(p.id), latin(p.account)});
     c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvClassification (ItemClassificationID, ItemClassificationName) "
                              "VALUES (?, ?)"),
@@ -142,47 +137,14 @@ void fillReceipts(db::Connection& c, const QDate& monthStart) {
   }
 }
 
-// The supplier voucher of receipt 1006, saved as the voucher entry saves
-// one from receipts, and the receipt stamped with it.
-void fillReceiptVoucher(db::Connection& c, const QDate& monthStart) {
-  const QDate date = monthStart.addDays(2);
-  const QString period = dates::period(date);
-  const QString vendor = QStringLiteral("S0002");
-  lockCounters(c);
-  const QString voucher = nextVoucherUnderPrefix(c, period);
-  const Currency amount = purchaseCents(150000);
-  const Currency vat = vatInside(amount, 12);
-  const QString payee =
-      c.Scalar(QStringLiteral("SELECT Company FROM VEND WHERE VendorID = ?"), db::Params{vendor}).toString().trimmed();
-  c.Call(QStringLiteral("sp_Update_AP"),
-         {vendor, voucher, date, 3, date.addDays(30), QStringLiteral("RR# RR-1006 / DR# DR-6001 / PO# PO-0301 / ") + payee,
-          purchaseMoney(amount), payee, period, latin(kDemoClerkEmployee), 1, 2, 0, QStringLiteral("2010"), 1,
-          QStringLiteral("CSR"), QVariant(), date.startOfDay()});
-  c.Call(QStringLiteral("sp_Insert_AP2"), {voucher, voucher, QString(), date.toString(QStringLiteral("yyyy")),
-                                           date.toString(QStringLiteral("MM")), voucher});
-  int seq = 0;
-  auto journal = [&](const char* code, Currency debit, Currency credit, const QString& dept) {
-    const QString title = c.Scalar(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"), db::Params{latin(code)})
-                              .toString()
-                              .trimmed();
-    c.Call(QStringLiteral("sp_Insert_APDT"), {voucher, QString(), title, purchaseMoney(debit), purchaseMoney(credit), period,
-                                              ++seq, latin(code), dept});
-  };
-  journal("1051", amount - vat, Currency(), QStringLiteral("CSR"));
-  journal("1060", vat, Currency(), QString());
-  journal("2010", Currency(), amount, QString());
-  c.Call(QStringLiteral("sp_Insert_Invoice"),
-         {voucher, vendor, QStringLiteral("DR-6001"), QStringLiteral("PO-0301"), QStringLiteral("RR-1006"), date,
-          purchaseMoney(amount), period, 1, QStringLiteral("AP"), 1006, purchaseMoney(Currency()), QVariant(),
-          purchaseMoney(Currency()), purchaseMoney(vat), purchaseMoney(Currency()), purchaseMoney(amount),
-          QStringLiteral("IN"), 12.0, QStringLiteral("SUP"), QStringLiteral("1051"), QStringLiteral("CSR")});
-  const qint64 n = voucher.toLongLong();
-  c.Execute(QStringLiteral("UPDATE SYS SET Voucher = ? WHERE SysID = 1 AND COALESCE(%1, 0) < ?")
-                .arg(numberSql(QStringLiteral("Voucher"))),
-            db::Params{voucher, n});
-  c.Execute(QStringLiteral("UPDATE PERIODS SET APVoucher = ? WHERE Period = ? AND COALESCE(APVoucher, 0) < ?"),
-            db::Params{n, period, n});
-  purchases::stampPurchaseDocuments(c, QStringLiteral("IN"), {QStringLiteral("1006")}, voucher);
+// Receipt 1006 is the delivery the payables demo's METRO MEDICAL voucher
+// pays (DR 5521): stamped with that voucher's number.
+void stampPaidReceipt(db::Connection& c) {
+  const QString voucher =
+      c.Scalar(QStringLiteral("SELECT Voucher FROM AP WHERE VendorID = 'S0002' AND Particular = 'Medical supplies, DR 5521'"))
+          .toString()
+          .trimmed();
+  if (!voucher.isEmpty()) purchases::stampPurchaseDocuments(c, QStringLiteral("IN"), {QStringLiteral("1006")}, voucher);
 }
 
 void fillDeliveries(db::Connection& c, const QDate& monthStart) {
@@ -233,7 +195,7 @@ void fillPurchases(db::Connection& c, const QDate& today) {
   const QDate monthStart(today.year(), today.month(), 1);
   fillPurchaseMasters(c);
   fillReceipts(c, monthStart);
-  fillReceiptVoucher(c, monthStart);
+  stampPaidReceipt(c);
   fillDeliveries(c, monthStart);
 }
 
