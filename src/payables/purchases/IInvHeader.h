@@ -13,6 +13,9 @@
 
 namespace orv::purchases {
 
+class clsInvLocation;
+class clsSupplier;
+
 // One line of a document.
 struct clsInvReference {
   QString RecordNumber;
@@ -54,7 +57,15 @@ class IInvReferences {
 // the voucher's save transaction.
 class IInvHeader {
  public:
-  virtual ~IInvHeader() = default;
+  IInvHeader();
+  virtual ~IInvHeader();
+
+  // The location of LocationID and the inventory supplier of SupplierID,
+  // read on first use and again when those codes changed.
+  clsInvLocation& Location();
+  void Location(std::shared_ptr<clsInvLocation> v);
+  clsSupplier& Supplier();
+  void Supplier(std::shared_ptr<clsSupplier> v);
 
   void RecordNumber(const QString& v) { RecordNumber_ = v; }
   QString RecordNumber() const { return RecordNumber_; }
@@ -117,6 +128,8 @@ class IInvHeader {
   Currency Amount_;
   QString Description_, VendorID_, ATC_, CstCtr_, InputTaxCode_;
   std::shared_ptr<IInvReferences> References_;
+  std::shared_ptr<clsInvLocation> Location_;
+  std::shared_ptr<clsSupplier> Supplier_;
 };
 
 }  // namespace orv::purchases

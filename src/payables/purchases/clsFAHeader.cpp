@@ -2,8 +2,6 @@
 
 #include "app/clsParameters.h"
 #include "app/module1.h"
-#include "payables/purchases/SupplierLinks.h"
-#include "payables/purchases/clsSupplier.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
 #include "platform/runtime/AppError.h"
 
@@ -47,18 +45,6 @@ clsFAHeader::clsFAHeader() = default;
 clsFAHeader::~clsFAHeader() = default;
 
 std::shared_ptr<IInvReferences> clsFAHeader::newReferences() const { return std::make_shared<clsFAReferences>(); }
-
-clsInvLocation& clsFAHeader::Location() {
-  if (!Location_) Location_ = std::make_shared<clsInvLocation>();
-  if (Location_->LocationID() != LocationID_) Location_->Load(LocationID_);
-  return *Location_;
-}
-
-clsSupplier& clsFAHeader::Supplier() {
-  if (!Supplier_) Supplier_ = std::make_shared<clsSupplier>();
-  if (Supplier_->SupplierID() != SupplierID_) Supplier_->Search(SupplierID_);
-  return *Supplier_;
-}
 
 void clsFAHeader::Load(db::Connection& c, const QString& RecordNumber) {
   try {

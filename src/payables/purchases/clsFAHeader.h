@@ -5,9 +5,6 @@
 
 namespace orv::purchases {
 
-class clsInvLocation;
-class clsSupplier;
-
 // A delivery's lines, merged per purchase account and VAT rate.
 class clsFAReferences : public IInvReferences {
  public:
@@ -23,18 +20,11 @@ class clsFAHeader : public IInvHeader {
  public:
   clsFAHeader();
   ~clsFAHeader() override;
-  clsInvLocation& Location();
-  clsSupplier& Supplier();
-
   void Load(db::Connection& c, const QString& RecordNumber) override;
   void MarkAsPaid(db::Connection& c, const QString& voucher) override;
 
  protected:
   std::shared_ptr<IInvReferences> newReferences() const override;
-
- private:
-  std::shared_ptr<clsInvLocation> Location_;
-  std::shared_ptr<clsSupplier> Supplier_;
 };
 
 }  // namespace orv::purchases

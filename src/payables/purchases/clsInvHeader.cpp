@@ -53,22 +53,6 @@ clsInvHeader::~clsInvHeader() = default;
 
 std::shared_ptr<IInvReferences> clsInvHeader::newReferences() const { return std::make_shared<clsInvReferences>(); }
 
-clsInvLocation& clsInvHeader::Location() {
-  if (!Location_) Location_ = std::make_shared<clsInvLocation>();
-  if (Location_->LocationID() != LocationID_) Location_->Load(LocationID_);
-  return *Location_;
-}
-
-void clsInvHeader::Location(std::shared_ptr<clsInvLocation> v) { Location_ = std::move(v); }
-
-clsSupplier& clsInvHeader::Supplier() {
-  if (!Supplier_) Supplier_ = std::make_shared<clsSupplier>();
-  if (Supplier_->SupplierID() != SupplierID_) Supplier_->Search(SupplierID_);
-  return *Supplier_;
-}
-
-void clsInvHeader::Supplier(std::shared_ptr<clsSupplier> v) { Supplier_ = std::move(v); }
-
 void clsInvHeader::Load(db::Connection& c, const QString& RecordNumber) {
   try {
     const int freeType = int(app::Value(app::Parameters().FreeGoodsPurchaseType()).toDouble());

@@ -5,9 +5,6 @@
 
 namespace orv::purchases {
 
-class clsInvLocation;
-class clsSupplier;
-
 // An inventory document's lines, one per purchase account, classification
 // (or location) and VAT rate, as the settings' inventory basis says.
 class clsInvReferences : public IInvReferences {
@@ -26,11 +23,6 @@ class clsInvHeader : public IInvHeader {
  public:
   clsInvHeader();
   ~clsInvHeader() override;
-  clsInvLocation& Location();
-  void Location(std::shared_ptr<clsInvLocation> v);
-  clsSupplier& Supplier();
-  void Supplier(std::shared_ptr<clsSupplier> v);
-
   // A document not on file leaves the header as it was.
   void Load(db::Connection& c, const QString& RecordNumber) override;
   // Stamps the regular, then the free-goods record; refuses one stamped by
@@ -39,10 +31,6 @@ class clsInvHeader : public IInvHeader {
 
  protected:
   std::shared_ptr<IInvReferences> newReferences() const override;
-
- private:
-  std::shared_ptr<clsInvLocation> Location_;
-  std::shared_ptr<clsSupplier> Supplier_;
 };
 
 }  // namespace orv::purchases
