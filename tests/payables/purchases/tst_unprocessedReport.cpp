@@ -1,10 +1,9 @@
 #include <QtTest>
 
 #include "PurchasesFixture.h"
+#include "ReportGolden.h"
 #include "TestMain.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
-#include "platform/reports/Layout.h"
-#include "platform/reports/Report.h"
 
 using namespace orv;
 
@@ -12,26 +11,9 @@ namespace {
 
 // Every page's text of the report on the database, one supplier or all.
 QString unprocessedPages(db::Connection& c, const QString& supplier) {
-  auto report = reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/ReportUnprocessedInvoices.rpt"));
-  report->setParameterValue(0, QStringLiteral("St. Raphael General Hospital"));
-  report->setParameterValue(1, supplier);
-  report->setPrintStamp(QStringLiteral("Printed by: MARIA L. SANTOS; Print date: 04/05/2024 17:00; HALVEX 8.0"));
-  const reports::Document doc = reports::layoutReport(*report, c);
-  QStringList pages;
-  for (int i = 0; i < doc.pageCount(); ++i) pages << doc.pageText(i);
-  return pages.join(QStringLiteral("\n----- page break -----\n")) + u'\n';
-}
-
-// The golden file's text; ORV_WRITE_GOLDEN=1 writes it instead.
-QString unprocessedGolden(const QString& name, const QString& actual) {
-  const QString path = QStringLiteral(ORV_GOLDEN_DIR "/") + name;
-  QFile f(path);
-  if (qEnvironmentVariableIsSet("ORV_WRITE_GOLDEN")) {
-    QDir().mkpath(QStringLiteral(ORV_GOLDEN_DIR));
-    if (f.open(QIODevice::WriteOnly)) f.write(actual.toUtf8());
-    return actual;
-  }
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  return test::reportPagesText(c, QStringLiteral(ORV_REPORTS_DIR "/ReportUnprocessedInvoices.rpt"),
+                               {{QString(), QStringLiteral("St. Raphael General Hospital")}, {QString(), supplier}},
+                               QStringLiteral("Printed by: MARIA L. SANTOS; Print date: 04/05/2024 17:00; HALVEX 8.0"));
 }
 
 }  // namespace
@@ -50,7 +32,7 @@ class TestUnprocessedInvoicesReport : public QObject {
     d.c().Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET TransDate = ?"), {QDate(2024, 3, 4)});
     d.c().Execute(QStringLiteral("UPDATE FIXEDASSET.tbFACAHeader SET TransDate = ?"), {QDate(2024, 3, 6)});
     const QString all = unprocessedPages(d.c(), QString());
-    QCOMPARE(all, unprocessedGolden(QStringLiteral("ReportUnprocessedInvoices.txt"), all));
+    QCOMPARE(all, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("ReportUnprocessedInvoices.txt"), all));
     QVERIFY(all.contains(QStringLiteral("FA | CA-0001")));
     QVERIFY(all.contains(QStringLiteral("IN | RR-1004")));
     QVERIFY(!all.contains(QStringLiteral("RR-1006")));
