@@ -142,6 +142,13 @@ class Tree:
         """The root folder of the subsystem `folder` belongs to."""
         parts = folder.split("/")
         if parts[0] in SHARED_ROOTS:
+            # A subsystem of the group with a data library of its own
+            # (payables/purchases) is a root itself: its sub-folders are
+            # its windows.
+            if len(parts) > 1:
+                own = parts[0] + "/" + parts[1]
+                if own in self.subsystems and own + "/data" in self.folder_lib:
+                    return own
             return parts[0]
         owner = self.owner(folder) or folder
         best = owner

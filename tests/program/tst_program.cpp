@@ -87,8 +87,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmAPVVerify", "payables/processing"},
     {"frmInvVerify", "payables/processing"},
     {"frmCreditMemoEntry", "payables/processing"},
-    {"frmRRHeader", "payables/purchases"},
-    {"frmRRHeaderFA", "payables/purchases"},
     {"frmRSHeader", "payables/purchases"},
     {"frmAP.mnuAPSuppliersEdit", "payables/purchases"},
     {"frmAPOthers", "payables/other"},

@@ -1,0 +1,7 @@
+#include "payables/purchases/Register.h"
+
+namespace orv::subsystems {
+
+void register_payables_purchases() {}
+
+}  // namespace orv::subsystems
