@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -36,23 +37,41 @@ struct CheckVoucherFormFixture : CheckVoucherFixture {
     app::UserCode = QStringLiteral("E0002");
     app::LoadHospitalSettings();
     // Most cases leave the payable type out; the category case sets it.
-    setParameter("ENABLEPAYABLETYPEENTRYINAP", "0");
+    setParameter("ENABLEPAYABLETYPEENTRYINAP", "N");
   }
   ~CheckVoucherFormFixture() { runtime::setToday(std::nullopt); }
 
   // Runs the clerk's work in the next window that comes up.
+  // The clerk's work in the window of that name once it is the modal one
+  // on top (a window opened from another one).
+  void inWindowNamed(const char* name, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    const QString wanted = QString::fromLatin1(name);
+    QObject::connect(timer, &QTimer::timeout, [timer, wanted, act = std::move(act)]() mutable {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w->objectName() != wanted || !w->isVisible()) return;
+      timer->stop();
+      timer->deleteLater();
+      QApplication::setActiveWindow(w);
+      if (!QTest::qWaitForWindowActive(w)) qWarning("The window did not become active");
+      runAndClose(w, act);
+    });
+    timer->start();
+  }
+  static void runAndClose(QWidget* w, const std::function<void(QWidget*)>& act) {
+    QPointer<QWidget> window(w);
+    act(w);
+    if (window && window->isVisible()) {
+      qWarning("The window stayed open");
+      window->close();
+      if (window && window->isVisible()) window->hide();
+    }
+  }
   // A window the work leaves up is closed, so that the test goes on (and
   // fails on what it then finds).
   void inWindow(std::function<void(QWidget*)> act) {
-    whenModal([act = std::move(act)](QWidget* w) {
-      QPointer<QWidget> window(w);
-      act(w);
-      if (window && window->isVisible()) {
-        qWarning("The window stayed open");
-        window->close();
-        if (window && window->isVisible()) window->hide();
-      }
-    });
+    whenModal([act = std::move(act)](QWidget* w) { runAndClose(w, act); });
   }
 };
 
