@@ -785,8 +785,11 @@ bool frmChkVoucherEntry::acceptVendor(const QString& code, bool& cancel) {
     InitGrdWTax();
     return false;
   }
+  // A stored voucher whose payee changes is still that voucher, and its
+  // check is still its check (written again with the bank chosen).
+  const qint64 check = storedCVNo_.isEmpty() ? 0 : CheckID;
   Clear_Values(true);
-  // A stored voucher whose payee changes is still that voucher.
+  CheckID = check;
   TransType_ = storedCVNo_.isEmpty() ? QStringLiteral("NEW") : QStringLiteral("EDIT");
   ui_.txtCVAmount->setText(FormatAmount(Currency()));
   VendorWTXRate = vendor.WTXRate();
@@ -1371,10 +1374,14 @@ void frmChkVoucherEntry::cmdCashInBank_Click() {
 }
 
 // The text in the field names the bank: the chosen bank's name keeps it
-// (and the check number typed); another text is looked up as a new choice.
+// (and the check number typed); another text is looked up as a new choice
+// (a code, or the start of a name).
 void frmChkVoucherEntry::txtBank_Validate(bool& cancel) {
   const QString typed = ATrim(ui_.txtBank->text());
-  if (BankID != 0 && !typed.isEmpty()) {
+  // Passing through the empty field asks nothing: "..." picks a bank, and
+  // the save refuses a voucher without one.
+  if (typed.isEmpty()) return;
+  if (BankID != 0) {
     bank::clsBank current;
     current.Search(QString::number(BankID));
     if (current.Found() && typed.compare(current.Description().trimmed(), Qt::CaseInsensitive) == 0) return;

@@ -96,6 +96,7 @@ struct CheckVoucherWindow {
     f->setFocus(Qt::OtherFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(f)) {
       e->selectAll();
+      if (typed.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
       QTest::keyClicks(e, typed);
     }
     QTest::keyClick(f, Qt::Key_Tab);
