@@ -47,6 +47,9 @@ class TestCheckVoucherEntry : public QObject {
   void saveRefusals();
   void pagesAndClosing();
   void checkNumbers();
+  void taxesOfTwoAccountsBalance();
+  void printAfterTheSave();
+  void typedCVNumbers();
 };
 
 // A direct-expense voucher: the withholding row is the one rule of both
@@ -457,6 +460,102 @@ void TestCheckVoucherEntry::checkNumbers() {
   ORV_VERIFY_PROMPTS(f.prompts);
   QCOMPARE(test::queryRows(c, {"SELECT CheckNo, ChkDate FROM CHECKS WHERE CVNo = '000006'"}), QStringList{"|"});
   QCOMPARE(test::queryRows(c, {"SELECT CheckNo FROM SYS", "SELECT CheckNo FROM BANK"}), counters);
+}
+
+// Two taxes on two accounts, each rounded to the centavo where it is
+// computed: 17.86 + 17.86 on 2,000.00 of payables, bank 1,964.28, balanced
+// and saved.
+void TestCheckVoucherEntry::taxesOfTwoAccountsBalance() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.setParameter("ALWAYSENABLETAXENTRYINDISBURSEMENT", "Y");
+  f.setParameter("ENABLEMULTIPLETAXCODES", "Y");
+  c.Execute(QStringLiteral("UPDATE WTAXCODE SET GLCode = '2031' WHERE TaxCode = 'WC160'"));
+  c.Execute(QStringLiteral("UPDATE WTAXCODE SET GLCode = '2034' WHERE TaxCode = 'WC158'"));
+  f.addPayable(QStringLiteral("V1"), Currency(2000));
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    v.fill("txtVendorID", QStringLiteral("S0002"));
+    f.prompts.answer(vbNo);  // the due date?
+    v.tick(0);
+    v.cell("grdWTax", 1, 1, QStringLiteral("WC160"));
+    v.cell("grdWTax", 1, 3, QStringLiteral("1000"));
+    v.cell("grdWTax", 1, 6, QStringLiteral("2"));
+    v.cell("grdWTax", 2, 1, QStringLiteral("WC158"));
+    v.cell("grdWTax", 2, 3, QStringLiteral("1000"));
+    v.cell("grdWTax", 2, 6, QStringLiteral("2"));
+    QCOMPARE(v.gridText("grdWTax", 2, 7), QStringLiteral("17.86"));
+    QCOMPARE(v.text("txtWheld"), QStringLiteral("35.72"));
+    QCOMPARE(v.text("txtCVAmount"), QStringLiteral("1,964.28"));
+    v.chooseBank(QStringLiteral("1"));
+    v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+  });
+  entryForm().NewEntryAP();
+  QCOMPARE(f.prompts.messages().last(), QStringLiteral("Voucher successfully saved as 000005."));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(entryFormJournal(c, QStringLiteral("000005")),
+           (QStringList{"2010||2000|0", "2031||0|17.86", "2034||0|17.86", "1021||0|1964.28"}));
+}
+
+// "Save && Print": the voucher is committed before the check prints, so a
+// print that fails is told and the voucher stays saved; the window closes.
+void TestCheckVoucherEntry::printAfterTheSave() {
+  CheckVoucherFormFixture f;
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    v.enterExpenseVoucher();
+    v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+    f.prompts.answer(vbOK).answer(vbOK);
+    v.click("cmdOption1");
+  });
+  entryForm().NewEntryExpense();
+  QCOMPARE(f.prompts.messages().size(), 2);
+  QCOMPARE(f.prompts.messages().first(), QStringLiteral("Voucher successfully saved as 000005."));
+  QVERIFY2(f.prompts.messages().last().contains(QStringLiteral("rptChkPrintingBank")) ||
+               f.prompts.messages().last().contains(QStringLiteral("SaveVoucherAndValidate")),
+           qPrintable(f.prompts.messages().last()));
+  QVERIFY(!entryForm().IsLoaded());
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CHECKS WHERE CVNo = '000005' AND CheckNo = '104521'")), 1);
+}
+
+// With manual CV numbers the field proposes the next number and takes a
+// typed one in the CV format (45 → 000045); the counter follows a new
+// voucher's number; a number another voucher holds is refused as it is left.
+void TestCheckVoucherEntry::typedCVNumbers() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.setParameter("ENABLEMANUALENTRYCVNUMBER", "Y");
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    QVERIFY(v.ctl("txtCVNO")->isEnabled());
+    QCOMPARE(v.text("txtCVNO"), QStringLiteral("000005"));
+    v.fill("txtCVNO", QStringLiteral("45"));
+    QCOMPARE(v.text("txtCVNO"), QStringLiteral("000045"));
+    v.enterExpenseVoucher();
+    v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+  });
+  entryForm().NewEntryExpense();
+  QCOMPARE(f.prompts.messages(), QStringList{"Voucher successfully saved as 000045."});
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT CVNo FROM SYS WHERE SysID = 1")).toLongLong(), 46);
+
+  f.prompts.clear();
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    f.prompts.answer(vbOK);
+    v.fill("txtCVNO", QStringLiteral("45"));
+    QCOMPARE(QApplication::focusWidget(), v.ctl("txtCVNO"));
+    v.click("cmdOption2");
+  });
+  entryForm().NewEntryExpense();
+  QCOMPARE(f.prompts.messages(),
+           QStringList{"The check number 000045 was assigned to ALLIED BIOMEDICAL ENGINEERING SERVICES last "
+                       "12 Mar 2026. Please select another."});
+  QCOMPARE(f.prompts.last().icon(), int(forms::vbInformation));
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 ORV_TEST_CLASS(TestCheckVoucherEntry)
