@@ -50,6 +50,9 @@ class TestCheckVoucherEntry : public QObject {
   void taxesOfTwoAccountsBalance();
   void printAfterTheSave();
   void typedCVNumbers();
+  void payeeRefused_data();
+  void payeeRefused();
+  void changedMeanwhile();
 };
 
 // A direct-expense voucher: the withholding row is the one rule of both
@@ -215,6 +218,10 @@ void TestCheckVoucherEntry::changeAmountToPay() {
     QCOMPARE(v.item("lvwVoucher", 1)->text(8), toPay);
     QCOMPARE(v.text("txtCVAmount"), cvAmount);
     QCOMPARE(v.item("lvwVoucher", 1)->checkState(0), Qt::Checked);
+    QCOMPARE(v.text("txtCVParticular"),
+             toPay == QLatin1String("500.00")
+                 ? QStringLiteral("FULL PAYMENT FOR APV NO. V1; FULL PAYMENT FOR APV NO. V2.")
+                 : QStringLiteral("FULL PAYMENT FOR APV NO. V1; PARTIAL PAYMENT FOR APV NO. V2."));
     v.click("cmdOption2");
   });
   entryForm().NewEntryAP();
@@ -555,6 +562,63 @@ void TestCheckVoucherEntry::typedCVNumbers() {
            QStringList{"The check number 000045 was assigned to ALLIED BIOMEDICAL ENGINEERING SERVICES last "
                        "12 Mar 2026. Please select another."});
   QCOMPARE(f.prompts.last().icon(), int(forms::vbInformation));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+void TestCheckVoucherEntry::payeeRefused_data() {
+  QTest::addColumn<QString>("setup");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<int>("icon");
+  QTest::newRow("inactive") << "UPDATE VEND SET Active = 0 WHERE VendorID = 'S0002'"
+                            << "METRO MEDICAL SUPPLY CORPORATION (Code: S0002) was set as INACTIVE."
+                            << int(forms::vbCritical);
+  QTest::newRow("nothing to pay") << "DELETE FROM AP WHERE VendorID = 'S0002'"
+                                  << "No APVoucher to pay. Please enter another!" << 0;
+}
+
+// A payee that cannot be paid keeps the focus in the payee box.
+void TestCheckVoucherEntry::payeeRefused() {
+  QFETCH(QString, setup);
+  QFETCH(QString, message);
+  QFETCH(int, icon);
+  CheckVoucherFormFixture f;
+  f.addPayable(QStringLiteral("V1"), Currency(1000));
+  f.c().Execute(setup);
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    f.prompts.answer(vbOK);
+    v.fill("txtVendorID", QStringLiteral("S0002"));
+    QCOMPARE(f.prompts.messages(), QStringList{message});
+    QCOMPARE(f.prompts.last().icon(), icon);
+    QCOMPARE(QApplication::focusWidget(), v.ctl("txtVendorID"));
+    QCOMPARE(v.rows("lvwVoucher"), QStringList());
+    v.click("cmdOption2");
+  });
+  entryForm().NewEntryAP();
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Another user saves the voucher while it is open: the save is refused,
+// nothing of the clerk's is written, and the entry stays.
+void TestCheckVoucherEntry::changedMeanwhile() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    const auto other = disbursements::loadCheckVoucher(c, QStringLiteral("0000004"));
+    disbursements::saveCheckVoucher(c, other->entry);
+    const QStringList stored = test::checkVoucherRows(c);
+    v.cell("grdAccounts", 1, 4, QStringLiteral("2000"));
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+    QCOMPARE(f.prompts.messages(),
+             QStringList{"This voucher was changed by another user. Close it and open it again."});
+    QCOMPARE(test::checkVoucherRows(c), stored);
+    QVERIFY(w->isVisible());
+    QCOMPARE(v.gridText("grdAccounts", 1, 4), QStringLiteral("2,000.00"));
+    v.click("cmdOption2");
+  });
+  entryForm().EditEntry(QStringLiteral("0000004"), 0, false);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
