@@ -548,6 +548,9 @@ void frmChkVoucherEntry::LoadCVNew() {
 void frmChkVoucherEntry::LoadCV() {
   const auto& p = Parameters();
   const std::optional<LoadedCheckVoucher> loaded = loadCheckVoucher(DBConnection(), EditCVNo);
+  // A number no voucher holds (removed meanwhile) stays that number: its
+  // save is refused, never written as a new voucher.
+  storedCVNo_ = EditCVNo.trimmed();
   if (loaded) {
     const clsCDB& h = loaded->header;
     const CheckVoucherEntry& e = loaded->entry;
@@ -1641,7 +1644,8 @@ CheckVoucherEntry frmChkVoucherEntry::entryFromForm() const {
     e.checkNo = ATrim(ui_.txtCheckNo->text());
     e.checkDate = dates::parseDate(ui_.txtCheckDate->text().trimmed());
   }
-  e.checkPayee = ui_.txtCheckPayee->text();
+  // A check is written to the voucher's payee unless another is typed.
+  e.checkPayee = ui_.txtCheckPayee->text().trimmed().isEmpty() ? ui_.txtCVPayee->text() : ui_.txtCheckPayee->text();
   e.checkAmount = Value(ui_.txtCheckAmount->text());
   for (int i = 0; i < ui_.lvwVoucher->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = ui_.lvwVoucher->topLevelItem(i);

@@ -90,8 +90,8 @@ void TestCheckVoucherEntry::expenseVoucherSavedAndReopened() {
   QVERIFY(!entryForm().IsLoaded());
   QCOMPARE(entryFormJournal(c, QStringLiteral("000005")),
            (QStringList{"6150|ADM|1000|0", app::WTax + QStringLiteral("||0|17.86"), "1021||0|982.14"}));
-  QCOMPARE(c.Scalar(QStringLiteral("SELECT CheckNo FROM CHECKS WHERE CVNo = '000005'")).toString(),
-           QStringLiteral("104521"));
+  QCOMPARE(test::queryRows(c, {"SELECT CheckNo, Payee FROM CHECKS WHERE CVNo = '000005'"}),
+           QStringList{"104521|ALLIED BIOMEDICAL ENGINEERING SERVICES"});
   QCOMPARE(c.Scalar(QStringLiteral("SELECT CheckNo FROM BANK WHERE BankID = 1")).toLongLong(), 104522);
   const QStringList saved = test::checkVoucherRows(c);
 
