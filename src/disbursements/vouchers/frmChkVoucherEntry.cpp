@@ -594,7 +594,11 @@ void frmChkVoucherEntry::LoadCV() {
   LoadWTax(loaded->entry.wtax);
   LoadDetails(loaded->details);
   if (!readOnly_.isEmpty()) {
+    // The totals of what is shown; the stored journal and amounts stay.
     ui_.txtAmountAP->setText(FormatAmount(RecomputeAPVAmt()));
+    Currency expenses;
+    for (qint16 r = 1; r < ui_.grdAccounts->Rows(); ++r) expenses += Value(ui_.grdAccounts->GetText(r, ecAmount));
+    ui_.txtExpenses->setText(FormatAmount(expenses));
     return;
   }
   if (PayAP != 0) RefreshVoucherTotals();

@@ -304,7 +304,10 @@ void TestCheckVoucherEntry::finishedVouchersOpenReadOnly() {
     QCOMPARE(forms::IsLocked(v.ctl<QLineEdit>("txtVendorID")), viewOnly);
     QCOMPARE(v.text("txtVendorID"), QStringLiteral("S0006"));
     QCOMPARE(v.text("txtBank").isEmpty(), !viewOnly);
-    if (viewOnly) QCOMPARE(v.rows("lvwAccounts").size(), 3);
+    if (viewOnly) {
+      QCOMPARE(v.rows("lvwAccounts").size(), 3);
+      QCOMPARE(v.text("txtCVAmount"), app::FormatAmount(c.OpenRecordset(QStringLiteral("SELECT CVAmt FROM CDB WHERE CVNo = '0000004'")).Money(0)));
+    }
     v.click("cmdOption2");
   });
   entryForm().EditEntry(QStringLiteral("0000004"), 0, false);
