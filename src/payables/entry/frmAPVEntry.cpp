@@ -26,7 +26,7 @@
 #include "masters/payees/clsVendor.h"
 #include "payables/VoucherSave.h"
 #include "payables/entry/AdvancesHook.h"
-#include "payables/entry/VoucherLines.h"
+#include "payables/VoucherLines.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"

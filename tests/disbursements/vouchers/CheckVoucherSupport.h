@@ -4,6 +4,7 @@
 #include <QDate>
 
 #include "DemoSaveFixture.h"
+#include "VoucherRows.h"
 #include "disbursements/CheckVoucherSave.h"
 
 namespace orv::test {
@@ -27,6 +28,19 @@ struct CheckVoucherFixture : DemoSaveFixture {
                 db::Params{QString::fromLatin1(period)});
   }
 };
+
+// Every row a check voucher's save writes, without versions and times.
+inline QStringList checkVoucherRows(db::Connection& c) {
+  return queryRows(c, {
+      "SELECT CVNo, CVDate, CVAmt, Particular, VendorID, Payee, Period, Posted, Cancelled, Encoder, BankID, APType, "
+      "VariousDr FROM CDB ORDER BY CVNo",
+      "SELECT CVNo, PrintCVNo, CVYear, CVMonth, CVSeries FROM CDB2 ORDER BY CVNo",
+      "SELECT CVNo, CVSeries, APVoucher, Amount, ACCT FROM APCDB ORDER BY CVNo, CVSeries, APVoucher",
+      "SELECT CVNo, SeqNo, Code, Dept, Description, Debit, Credit, Period FROM CDBDT ORDER BY CVNo, SeqNo",
+      "SELECT CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period, Date_Prepared, Cancelled FROM CHECKS "
+      "ORDER BY CVNo, CheckID",
+      "SELECT CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT FROM WTAX ORDER BY CVNO, ROWID"});
+}
 
 inline Currency money(const char* text) { return Currency::parse(QString::fromLatin1(text)); }
 

@@ -13,19 +13,6 @@ using disbursements::CheckVoucherRefusal;
 
 namespace {
 
-// Every row a check voucher's save writes, without versions and times.
-QStringList cvSavedRows(db::Connection& c) {
-  return test::queryRows(c, {
-      "SELECT CVNo, CVDate, CVAmt, Particular, VendorID, Payee, Period, Posted, Cancelled, Encoder, BankID, APType, "
-      "VariousDr FROM CDB ORDER BY CVNo",
-      "SELECT CVNo, PrintCVNo, CVYear, CVMonth, CVSeries FROM CDB2 ORDER BY CVNo",
-      "SELECT CVNo, CVSeries, APVoucher, Amount, ACCT FROM APCDB ORDER BY CVNo, CVSeries, APVoucher",
-      "SELECT CVNo, SeqNo, Code, Dept, Description, Debit, Credit, Period FROM CDBDT ORDER BY CVNo, SeqNo",
-      "SELECT CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period, Date_Prepared, Cancelled FROM CHECKS "
-      "ORDER BY CVNo, CheckID",
-      "SELECT CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT FROM WTAX ORDER BY CVNO, ROWID"});
-}
-
 QString cvSaveRefusal(db::Connection& c, const CheckVoucherEntry& e) {
   try {
     disbursements::saveCheckVoucher(c, e);
@@ -66,7 +53,7 @@ void TestCheckVoucherSave::savesAndReopens() {
   const auto saved = disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1")));
   QCOMPARE(saved.cvNo, QStringLiteral("000005"));
   QCOMPARE(saved.shown(), QStringLiteral("000005"));
-  const QStringList rows = cvSavedRows(c);
+  const QStringList rows = test::checkVoucherRows(c);
   QVERIFY(rows.contains(QStringLiteral("000005|CD|V1|10000000|2010")));
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CDBDT WHERE CVNo = '000005'")), 4);
   const auto check = c.OpenRecordset(
@@ -92,7 +79,7 @@ void TestCheckVoucherSave::savesAndReopens() {
   QCOMPARE(loaded->details[0].IsAuto, QStringLiteral("Y"));
   const auto again = disbursements::saveCheckVoucher(c, loaded->entry);
   QCOMPARE(again.cvNo, QStringLiteral("000005"));
-  QCOMPARE(cvSavedRows(c), rows);
+  QCOMPARE(test::checkVoucherRows(c), rows);
   QCOMPARE(cvCounters(c), (QStringList{"6|104522", "1|104522", "2|2200315", "3|5001"}));
   QCOMPARE(c.Scalar(QStringLiteral("SELECT RowVersion FROM CDB WHERE CVNo = '000005'")).toInt(), 2);
 
@@ -216,11 +203,11 @@ void TestCheckVoucherSave::refusalsWriteNothing() {
     for (int i = 0; i < 26; ++i) e.lines.insert(2, {QStringLiteral("6150"), QStringLiteral("ADM"), QStringLiteral("x"), {}, {}});
     e.lines.insert(28, {QStringLiteral("9999"), QString(), QStringLiteral("x"), {}, {}});
   }
-  const QStringList rows = cvSavedRows(c);
+  const QStringList rows = test::checkVoucherRows(c);
   const QStringList counters = cvCounters(c);
   const QString refusal = cvSaveRefusal(c, e);
   QVERIFY2(refusal.contains(message), qPrintable(refusal));
-  QCOMPARE(cvSavedRows(c), rows);
+  QCOMPARE(test::checkVoucherRows(c), rows);
   QCOMPARE(cvCounters(c), counters);
   QCOMPARE(c.TransactionLevel(), 0);
 }

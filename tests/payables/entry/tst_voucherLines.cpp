@@ -2,7 +2,7 @@
 
 #include "TestMain.h"
 #include "VoucherFixture.h"
-#include "payables/entry/VoucherLines.h"
+#include "payables/VoucherLines.h"
 
 using namespace orv;
 using namespace orv::payables;

@@ -1,4 +1,4 @@
-#include "payables/entry/VoucherLines.h"
+#include "payables/VoucherLines.h"
 
 #include <QRegularExpression>
 #include <algorithm>

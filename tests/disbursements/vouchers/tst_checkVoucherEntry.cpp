@@ -1,0 +1,629 @@
+#include <QtTest>
+
+#include "CheckVoucherForms.h"
+#include "TestMain.h"
+#include "VoucherRows.h"
+#include "app/modLookups.h"
+#include "platform/forms/modLayout.h"
+#include "platform/runtime/DateText.h"
+
+using namespace orv;
+using disbursements::frmChkVoucherEntry;
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbYes;
+using test::CheckVoucherFormFixture;
+using test::CheckVoucherWindow;
+using test::money;
+
+namespace {
+
+QStringList entryFormJournal(db::Connection& c, const QString& cv) {
+  QStringList out;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT Code, Dept, Debit, Credit FROM CDBDT WHERE CVNo = ? ORDER BY SeqNo"),
+                                db::Params{cv});
+       !r.Eof(); r.MoveNext())
+    out << QStringLiteral("%1|%2|%3|%4").arg(r.Text(0).trimmed(), r.Text(1).trimmed(), r.Money(2).toString(),
+                                             r.Money(3).toString());
+  return out;
+}
+
+frmChkVoucherEntry& entryForm() { return forms::instance<frmChkVoucherEntry>(); }
+
+}  // namespace
+
+class TestCheckVoucherEntry : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void expenseVoucherSavedAndReopened();
+  void payablesToPay();
+  void changeAmountToPay_data();
+  void changeAmountToPay();
+  void payeeChangeEditsInPlace();
+  void finishedVouchersOpenReadOnly_data();
+  void finishedVouchersOpenReadOnly();
+  void saveRefusals_data();
+  void saveRefusals();
+  void pagesAndClosing();
+  void checkNumbers();
+  void taxesOfTwoAccountsBalance();
+  void printAfterTheSave();
+  void typedCVNumbers();
+  void payeeRefused_data();
+  void payeeRefused();
+  void changedMeanwhile();
+};
+
+// A direct-expense voucher: the withholding row is the one rule of both
+// voucher kinds (1,000.00 at 12 % VAT and 2 %: 107.14, 17.86, 982.14), the
+// journal credits the tax's account and the bank last; saved, it is
+// numbered from the counters; reopened and saved unchanged, it leaves the
+// same rows in its six tables.
+void TestCheckVoucherEntry::expenseVoucherSavedAndReopened() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    QCOMPARE(v.text("lblTransType"), QStringLiteral("New Voucher"));
+    QCOMPARE(v.text("txtCVNO"), QStringLiteral("NEW"));
+    QCOMPARE(v.ctl<QTabWidget>("tabVoucher")->currentIndex(), 1);
+    v.enterExpenseVoucher();
+    QCOMPARE(v.gridText("grdWTax", 1, 4), QStringLiteral("12"));
+    QCOMPARE(v.gridText("grdWTax", 1, 6), QStringLiteral("2"));
+    QCOMPARE(v.gridText("grdWTax", 1, 5), QStringLiteral("107.14"));
+    QCOMPARE(v.gridText("grdWTax", 1, 7), QStringLiteral("17.86"));
+    QCOMPARE(v.gridText("grdWTax", 1, 10), QStringLiteral("982.14"));
+    QCOMPARE(v.text("txtGross"), QStringLiteral("1,000.00"));
+    QCOMPARE(v.text("txtWheld"), QStringLiteral("17.86"));
+    QCOMPARE(v.text("txtCVAmount"), QStringLiteral("982.14"));
+    QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104521"));
+    v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+    QCOMPARE(v.text("txtCheckAmount"), QStringLiteral("982.14"));
+    QCOMPARE(v.rows("lvwAccounts").size(), 3);
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+  });
+  entryForm().NewEntryExpense();
+  QCOMPARE(f.prompts.messages().join(u'\n'), QStringLiteral("Voucher successfully saved as 000005."));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QVERIFY(!entryForm().IsLoaded());
+  QCOMPARE(entryFormJournal(c, QStringLiteral("000005")),
+           (QStringList{"6150|ADM|1000|0", app::WTax + QStringLiteral("||0|17.86"), "1021||0|982.14"}));
+  QCOMPARE(test::queryRows(c, {"SELECT CheckNo, Payee FROM CHECKS WHERE CVNo = '000005'"}),
+           QStringList{"104521|ALLIED BIOMEDICAL ENGINEERING SERVICES"});
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT CheckNo FROM BANK WHERE BankID = 1")).toLongLong(), 104522);
+  const QStringList saved = test::checkVoucherRows(c);
+
+  f.prompts.clear();
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    QCOMPARE(v.text("lblTransType"), QStringLiteral("Edit Voucher"));
+    QCOMPARE(v.text("txtVendorID"), QStringLiteral("S0006"));
+    QCOMPARE(v.gridText("grdAccounts", 1, 1), QStringLiteral("6150"));
+    QCOMPARE(v.gridText("grdAccounts", 1, 4), QStringLiteral("1,000.00"));
+    QCOMPARE(v.ctl<ui::ctlGrid>("grdAccounts")->Rows(), 2);  // the tax and bank lines are not typed ones
+    QCOMPARE(v.gridText("grdWTax", 1, 7), QStringLiteral("17.86"));
+    QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104521"));
+    QCOMPARE(v.text("txtCVAmount"), QStringLiteral("982.14"));
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+  });
+  entryForm().EditEntry(QStringLiteral("000005"), 0, false);
+  QCOMPARE(f.prompts.messages().join(u'\n'), QStringLiteral("Voucher successfully saved as 000005."));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(test::checkVoucherRows(c), saved);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT CheckNo FROM BANK WHERE BankID = 1")).toLongLong(), 104522);
+}
+
+// A voucher paying payables of one payee: ticking takes the balance (and
+// offers the due date once), the chain runs payables → particulars →
+// expenses → CV amount → check → journal: 1,000.00 + 250.00 − 17.86 →
+// 1,232.14; the payables account is debited, withholding and bank credited.
+void TestCheckVoucherEntry::payablesToPay() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.setParameter("ALWAYSENABLETAXENTRYINDISBURSEMENT", "Y");
+  f.addPayable(QStringLiteral("V1"), Currency(1000));
+  f.addPayable(QStringLiteral("V2"), Currency(500));
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    QCOMPARE(v.ctl<QTabWidget>("tabVoucher")->currentIndex(), 0);
+    v.fill("txtVendorID", QStringLiteral("s0002"));
+    QCOMPARE(v.text("txtCVPayee"), QStringLiteral("METRO MEDICAL SUPPLY CORPORATION"));
+    QCOMPARE(v.rows("lvwVoucher"),
+             (QStringList{"V1||METRO MEDICAL SUPPLY CORPORATION|03/02/2026|03/30/2026|1,000.00|1,000.00|||2010",
+                          "V2||METRO MEDICAL SUPPLY CORPORATION|03/02/2026|03/30/2026|500.00|500.00|||2010"}));
+    f.prompts.answer(vbNo).answer(vbYes);  // the due date as the CV date? (asked again until Yes)
+    v.tick(0);
+    QCOMPARE(v.item("lvwVoucher", 0)->text(8), QStringLiteral("1,000.00"));
+    QCOMPARE(v.item("lvwVoucher", 0)->text(9), QString());
+    v.tick(1);
+    QCOMPARE(v.ctl<QDateEdit>("dtpCVDate")->date(), QDate(2026, 3, 30));
+    v.tick(1, false);  // cleared: its balance stays to pay
+    QCOMPARE(v.item("lvwVoucher", 1)->text(8), QString());
+    QCOMPARE(v.item("lvwVoucher", 1)->text(9), QStringLiteral("500.00"));
+    QCOMPARE(v.text("txtAmountAP"), QStringLiteral("1,000.00"));
+    QCOMPARE(v.text("txtCVParticular"), QStringLiteral("FULL PAYMENT FOR APV NO. V1."));
+    v.cell("grdAccounts", 1, 1, QStringLiteral("6210"));
+    v.cell("grdAccounts", 1, 4, QStringLiteral("250"));
+    v.cell("grdWTax", 1, 1, QStringLiteral("WC160"));
+    QCOMPARE(v.gridText("grdWTax", 1, 4), QStringLiteral("12"));
+    v.cell("grdWTax", 1, 3, QStringLiteral("1000"));
+    QCOMPARE(v.text("txtCVAmount"), QStringLiteral("1,232.14"));
+    v.chooseBank(QStringLiteral("1"));
+    QCOMPARE(v.text("txtCheckAmount"), QStringLiteral("1,232.14"));
+    QCOMPARE(v.rows("lvwAccounts"),
+             (QStringList{"2010||" + app::GetAcctName(QStringLiteral("2010")) + "|1,000.00",
+                          "6210||" + app::GetAcctName(QStringLiteral("6210")) + "|250.00||0",
+                          app::WTax + "||" + app::GetAcctName(app::WTax) + "||17.86",
+                          "1021||" + app::GetAcctName(QStringLiteral("1021")) + "||1,232.14"}));
+    v.showPageOf(v.ctl("txtCheckDate"));
+    v.ctl("txtCheckDate")->setFocus(Qt::TabFocusReason);  // takes the CV date
+    QTest::keyClick(v.ctl("txtCheckDate"), Qt::Key_Tab);
+    QCOMPARE(v.text("txtCheckDate"), QStringLiteral("03/30/2026"));
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+  });
+  entryForm().NewEntryAP();
+  QCOMPARE(f.prompts.messages().last(), QStringLiteral("Voucher successfully saved as 000005."));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(test::queryRows(c, {"SELECT APVoucher, Amount, ACCT FROM APCDB WHERE CVNo = '000005'"}),
+           QStringList{"V1|10000000|2010"});
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT CVDate FROM CDB WHERE CVNo = '000005'")).toDate(), QDate(2026, 3, 30));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT Particular FROM CDB WHERE CVNo = '000005'")).toString(),
+           QStringLiteral("FULL PAYMENT FOR APV NO. V1."));
+}
+
+void TestCheckVoucherEntry::changeAmountToPay_data() {
+  QTest::addColumn<QVariant>("answer");  // text typed, or none for Cancel
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("toPay");
+  QTest::addColumn<QString>("cvAmount");
+  QTest::newRow("the balance") << QVariant(QStringLiteral("500")) << QString() << "500.00" << "1,500.00";
+  QTest::newRow("part") << QVariant(QStringLiteral("120.50")) << QString() << "120.50" << "1,120.50";
+  QTest::newRow("a centavo more") << QVariant(QStringLiteral("500.01"))
+                                  << "Amount to Pay should not be greater than APV Balance." << "500.00" << "1,500.00";
+  QTest::newRow("wrong sign") << QVariant(QStringLiteral("-5"))
+                              << "The amount to pay must have the sign of the APV balance." << "500.00" << "1,500.00";
+  QTest::newRow("zero") << QVariant(QStringLiteral("0"))
+                        << "The amount to pay must have the sign of the APV balance." << "500.00" << "1,500.00";
+  QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << "Invalid amount!" << "500.00" << "1,500.00";
+  QTest::newRow("empty") << QVariant(QString()) << QString() << "500.00" << "1,500.00";
+  QTest::newRow("cancel") << QVariant() << QString() << "500.00" << "1,500.00";
+}
+
+// "Change amount to pay" on a ticked voucher: of the balance's sign and no
+// more than it; Cancel or nothing typed changes nothing.
+void TestCheckVoucherEntry::changeAmountToPay() {
+  QFETCH(QVariant, answer);
+  QFETCH(QString, message);
+  QFETCH(QString, toPay);
+  QFETCH(QString, cvAmount);
+  CheckVoucherFormFixture f;
+  f.addPayable(QStringLiteral("V1"), Currency(1000));
+  f.addPayable(QStringLiteral("V2"), Currency(500));
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    v.fill("txtVendorID", QStringLiteral("S0002"));
+    f.prompts.answer(vbNo).answer(vbNo);  // due dates
+    v.tick(0);
+    v.tick(1);
+    v.select("lvwVoucher", 1);
+    f.prompts.clear();
+    f.prompts.input(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
+    if (!message.isEmpty()) f.prompts.answer(vbOK);
+    v.click("cmdChangeAmount");
+    QCOMPARE(f.prompts.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(v.item("lvwVoucher", 1)->text(8), toPay);
+    QCOMPARE(v.text("txtCVAmount"), cvAmount);
+    QCOMPARE(v.item("lvwVoucher", 1)->checkState(0), Qt::Checked);
+    QCOMPARE(v.text("txtCVParticular"),
+             toPay == QLatin1String("500.00")
+                 ? QStringLiteral("FULL PAYMENT FOR APV NO. V1; FULL PAYMENT FOR APV NO. V2.")
+                 : QStringLiteral("FULL PAYMENT FOR APV NO. V1; PARTIAL PAYMENT FOR APV NO. V2."));
+    v.click("cmdOption2");
+  });
+  entryForm().NewEntryAP();
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A stored voucher reopened: the vouchers it pays come back ticked. Its
+// payee changed (after the question) is the same voucher changed in place:
+// one CV, its number kept, paying the new payee's voucher only.
+void TestCheckVoucherEntry::payeeChangeEditsInPlace() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  f.addPayable(QStringLiteral("V3"), Currency(700), QStringLiteral("S0001"));
+  disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1")));
+  const int vouchers = f.count(QStringLiteral("SELECT count(*) FROM CDB"));
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    QCOMPARE(v.item("lvwVoucher", 0)->text(1), QStringLiteral("V1"));
+    QCOMPARE(v.item("lvwVoucher", 0)->checkState(0), Qt::Checked);
+    QCOMPARE(v.item("lvwVoucher", 0)->text(8), QStringLiteral("1,000.00"));
+    QCOMPARE(v.item("lvwVoucher", 0)->text(9), QStringLiteral("500.00"));
+    QCOMPARE(v.text("txtCVAmount"), QStringLiteral("1,232.14"));
+    // The same payee again changes nothing.
+    v.fill("txtVendorID", QStringLiteral("S0002"));
+    QCOMPARE(v.item("lvwVoucher", 0)->checkState(0), Qt::Checked);
+    f.prompts.answer(vbYes);  // change the Vendor ID?
+    v.fill("txtVendorID", QStringLiteral("S0001"));
+    QCOMPARE(f.prompts.last().title, QStringLiteral("Warning"));
+    QCOMPARE(v.text("lblTransType"), QStringLiteral("Edit Voucher"));
+    QCOMPARE(v.rows("lvwVoucher").size(), 1);
+    v.tick(0);  // no due-date question for a stored voucher
+    v.chooseBank(QStringLiteral("1"));
+    v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+  });
+  entryForm().EditEntry(QStringLiteral("000005"), 1, false);
+  QCOMPARE(f.prompts.messages().join(u'/'), QStringLiteral("Do you wish to change the Vendor ID?/Voucher successfully saved as 000005."));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CDB")), vouchers);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT VendorID FROM CDB WHERE CVNo = '000005'")).toString(), QStringLiteral("S0001"));
+  QCOMPARE(test::queryRows(c, {"SELECT APVoucher, Amount FROM APCDB WHERE CVNo = '000005'"}),
+           QStringList{"V3|7000000"});
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CHECKS WHERE CVNo = '000005' AND Cancelled = 0")), 1);
+}
+
+void TestCheckVoucherEntry::finishedVouchersOpenReadOnly_data() {
+  QTest::addColumn<QString>("mark");
+  QTest::addColumn<QString>("label");
+  QTest::newRow("posted") << "UPDATE CDB SET Posted = 1 WHERE CVNo = '0000004'" << "View Only: Posted";
+  QTest::newRow("cancelled") << "UPDATE CDB SET Cancelled = 1 WHERE CVNo = '0000004'" << "View Only: Cancelled";
+  QTest::newRow("released") << "UPDATE CHECKS SET Released = 1 WHERE CVNo = '0000004'" << "View Only: Check released";
+  QTest::newRow("cleared") << "UPDATE CHECKS SET Date_Cleared = Date_Prepared WHERE CVNo = '0000004'"
+                           << "View Only: Check cleared";
+  QTest::newRow("voided or staled") << "UPDATE CHECKS SET Date_Adjusted = Date_Prepared WHERE CVNo = '0000004'"
+                                    << "View Only: Check voided or staled";
+  QTest::newRow("month closed") << "" << "View Only: Month closed";
+  QTest::newRow("check cancelled only") << "UPDATE CHECKS SET Cancelled = 1 WHERE CVNo = '0000004'"
+                                        << "Edit Voucher";
+}
+
+// A voucher that may no longer change opens for viewing, with the reason,
+// its stored lines shown and nothing to save. A cancelled check alone does
+// not lock it: the payment page is empty for a new check.
+void TestCheckVoucherEntry::finishedVouchersOpenReadOnly() {
+  QFETCH(QString, mark);
+  QFETCH(QString, label);
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  if (mark.isEmpty()) f.closeMonth();
+  else c.Execute(mark);
+  const QStringList stored = test::checkVoucherRows(c);
+  const bool viewOnly = label.startsWith(QStringLiteral("View Only"));
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    QCOMPARE(v.text("lblTransType"), label);
+    QCOMPARE(v.ctl("cmdOption0")->isEnabled(), !viewOnly);
+    QCOMPARE(v.ctl("cmdOption1")->isEnabled(), !viewOnly);
+    QCOMPARE(forms::IsLocked(v.ctl<QLineEdit>("txtVendorID")), viewOnly);
+    QCOMPARE(v.text("txtVendorID"), QStringLiteral("S0006"));
+    QCOMPARE(v.text("txtBank").isEmpty(), !viewOnly);
+    if (viewOnly) {
+      QCOMPARE(v.rows("lvwAccounts").size(), 3);
+      QCOMPARE(v.text("txtCVAmount"), app::FormatAmount(c.OpenRecordset(QStringLiteral("SELECT CVAmt FROM CDB WHERE CVNo = '0000004'")).Money(0)));
+    }
+    v.click("cmdOption2");
+  });
+  entryForm().EditEntry(QStringLiteral("0000004"), 0, false);
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(test::checkVoucherRows(c), stored);
+}
+
+void TestCheckVoucherEntry::saveRefusals_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("title");
+  const QString app = forms::applicationTitle();
+  QTest::newRow("1 month closed") << "closed" << "This month is already closed. Please use current date." << app;
+  QTest::newRow("2 no amount") << "zero" << "The CV amount must be greater than zero." << app;
+  QTest::newRow("3 no department") << "dept" << "Please select a department for account 6150." << app;
+  QTest::newRow("4 no bank") << "nobank" << "Please enter an account for line #3." << app;
+  QTest::newRow("5 no category") << "category" << "Please select a category." << app;
+  QTest::newRow("6 check amount") << "check" << "CV amount and total check amount do not tally! Please check."
+                                  << "CDB";
+  QTest::newRow("7 bank blank") << "bankblank" << "Bank Account is blank." << "CDB";
+  QTest::newRow("10 no payee") << "payee" << "Please select the vendor for this voucher." << app;
+  QTest::newRow("11 tax account") << "taxaccount" << "Tax account is not allowed on the Expenses entry." << app;
+  QTest::newRow("12 tax payment") << "taxpayment" << "Withhlding tax entry should be empty for tax payments." << app;
+  QTest::newRow("check date") << "nodate" << "Invalid date!" << app;
+  QTest::newRow("check number taken meanwhile")
+      << "taken" << "Check Number 104521 was already used by CV No. 000005 last 03/13/2026." << app;
+}
+
+// Each check refuses with its message and title; nothing is written, no
+// counter moves, and the entry stays on the form.
+void TestCheckVoucherEntry::saveRefusals() {
+  QFETCH(QString, fault);
+  QFETCH(QString, message);
+  QFETCH(QString, title);
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  if (fault == QLatin1String("category")) f.setParameter("ENABLEPAYABLETYPEENTRYINAP", "Y");
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  QStringList before;
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    if (fault != QLatin1String("payee")) v.fill("txtVendorID", QStringLiteral("S0006"));
+    v.cell("grdAccounts", 1, 1, QStringLiteral("6150"));
+    v.cell("grdAccounts", 1, 2, QStringLiteral("ADM"));
+    v.cell("grdAccounts", 1, 4, fault == QLatin1String("zero") ? QStringLiteral("0") : QStringLiteral("1000"));
+    if (fault == QLatin1String("taxaccount")) {
+      v.ctl<QCheckBox>("chkTaxPayment")->setChecked(true);
+      v.cell("grdAccounts", 2, 1, app::WTax);
+      v.cell("grdAccounts", 2, 4, QStringLiteral("10"));
+      v.ctl<QCheckBox>("chkTaxPayment")->setChecked(false);
+    }
+    if (fault != QLatin1String("zero")) {
+      v.cell("grdWTax", 1, 1, QStringLiteral("WC160"));
+      v.cell("grdWTax", 1, 3, QStringLiteral("1000"));
+    }
+    if (fault != QLatin1String("nobank")) {
+      v.chooseBank(QStringLiteral("1"));
+      if (fault != QLatin1String("nodate")) v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+    }
+    if (fault == QLatin1String("closed")) f.closeMonth();
+    if (fault == QLatin1String("dept")) v.ctl<ui::ctlGrid>("grdAccounts")->SetText(1, 2, QString());
+    if (fault == QLatin1String("check")) v.ctl<QLineEdit>("txtCheckAmount")->setText(QStringLiteral("1.00"));
+    if (fault == QLatin1String("bankblank")) v.ctl<QLineEdit>("txtBank")->clear();
+    if (fault == QLatin1String("taxpayment")) v.ctl<QCheckBox>("chkTaxPayment")->setChecked(true);
+    if (fault == QLatin1String("taken")) disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1")));
+    before = test::checkVoucherRows(c) + test::queryRows(c, {"SELECT CVNo, CheckNo FROM SYS", "SELECT CheckNo FROM BANK"});
+    f.prompts.clear();
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+    QCOMPARE(f.prompts.messages(), QStringList{message});
+    QCOMPARE(f.prompts.last().title, title);
+    QVERIFY(w->isVisible());
+    if (fault == QLatin1String("taken")) QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104522"));
+    else if (fault != QLatin1String("nobank")) QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104521"));
+    v.click("cmdOption2");
+  });
+  entryForm().NewEntryExpense();
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(test::checkVoucherRows(c) + test::queryRows(c, {"SELECT CVNo, CheckNo FROM SYS", "SELECT CheckNo FROM BANK"}),
+           before);
+}
+
+// Next moves to the next usable page: a payables voucher without the
+// withholding setting skips that page, "Tax Payment" hides it. The close
+// box asks while the voucher is being written; No keeps everything.
+void TestCheckVoucherEntry::pagesAndClosing() {
+  CheckVoucherFormFixture f;
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    auto* tabs = v.ctl<QTabWidget>("tabVoucher");
+    QVERIFY(!tabs->isTabEnabled(2));
+    tabs->setCurrentIndex(1);
+    v.click("cmdNext2");
+    QCOMPARE(tabs->currentIndex(), 3);
+    v.click("cmdNext3");
+    QCOMPARE(tabs->currentIndex(), 4);
+    v.fill("txtVendorID", QStringLiteral("S0002"));
+    f.prompts.answer(vbNo);
+    w->close();
+    QCOMPARE(f.prompts.messages(),
+             QStringList{"Changes will not be saved. Do you want to ignore the changes and close this window?"});
+    QCOMPARE(f.prompts.last().style, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+    QVERIFY(w->isVisible());
+    QCOMPARE(v.text("txtVendorID"), QStringLiteral("S0002"));
+    v.click("cmdOption2");  // "&Close" asks nothing
+  });
+  entryForm().NewEntryAP();
+  ORV_VERIFY_PROMPTS(f.prompts);
+
+  f.prompts.clear();
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    auto* tabs = v.ctl<QTabWidget>("tabVoucher");
+    QCOMPARE(tabs->currentIndex(), 1);
+    v.click("cmdNext2");
+    QCOMPARE(tabs->currentIndex(), 2);
+    tabs->setCurrentIndex(1);
+    v.ctl<QCheckBox>("chkTaxPayment")->setChecked(true);
+    QVERIFY(!tabs->isTabVisible(2));
+    v.click("cmdNext2");
+    QCOMPARE(tabs->currentIndex(), 3);
+    v.click("cmdOption2");
+  });
+  entryForm().NewEntryExpense();
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The bank proposes its next free number (past cancelled checks too); a
+// number an uncancelled check of the bank holds, or letters, are refused in
+// the field; an undated, unnumbered check is saved without number or date
+// and moves no check counter.
+void TestCheckVoucherEntry::checkNumbers() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1")));
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Cancelled = 1 WHERE CVNo = '000005'"));
+  const QStringList counters = test::queryRows(c, {"SELECT CheckNo FROM SYS", "SELECT CheckNo FROM BANK"});
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    v.enterExpenseVoucher();
+    QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104522"));
+    f.prompts.answer(vbOK);
+    v.fill("txtCheckNo", QStringLiteral("abc"));
+    QCOMPARE(f.prompts.messages().last(), QStringLiteral("Invalid check number."));
+    QCOMPARE(QApplication::focusWidget(), v.ctl("txtCheckNo"));
+    f.prompts.answer(vbOK);
+    v.fill("txtCheckNo", QStringLiteral("104504"));  // the demo voucher's check
+    QCOMPARE(f.prompts.messages().last(), QStringLiteral("Check Number 104504 was already used by CV No. 0000004 last %1.")
+                                              .arg(dates::shownDate(c.Scalar(QStringLiteral("SELECT ChkDate FROM CHECKS WHERE CheckNo = '104504'")).toDate())));
+    QCOMPARE(f.prompts.last().title, QStringLiteral("Disbursement Voucher"));
+    f.prompts.answer(vbYes);  // undated, unnumbered?
+    v.fill("txtCheckNo", QString());
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+  });
+  entryForm().NewEntryExpense();
+  QCOMPARE(f.prompts.messages().last(), QStringLiteral("Voucher successfully saved as 000006."));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(test::queryRows(c, {"SELECT CheckNo, ChkDate FROM CHECKS WHERE CVNo = '000006'"}), QStringList{"|"});
+  QCOMPARE(test::queryRows(c, {"SELECT CheckNo FROM SYS", "SELECT CheckNo FROM BANK"}), counters);
+}
+
+// Two taxes on two accounts, each rounded to the centavo where it is
+// computed: 17.86 + 17.86 on 2,000.00 of payables, bank 1,964.28, balanced
+// and saved.
+void TestCheckVoucherEntry::taxesOfTwoAccountsBalance() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.setParameter("ALWAYSENABLETAXENTRYINDISBURSEMENT", "Y");
+  f.setParameter("ENABLEMULTIPLETAXCODES", "Y");
+  c.Execute(QStringLiteral("UPDATE WTAXCODE SET GLCode = '2031' WHERE TaxCode = 'WC160'"));
+  c.Execute(QStringLiteral("UPDATE WTAXCODE SET GLCode = '2034' WHERE TaxCode = 'WC158'"));
+  f.addPayable(QStringLiteral("V1"), Currency(2000));
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    v.fill("txtVendorID", QStringLiteral("S0002"));
+    f.prompts.answer(vbNo);  // the due date?
+    v.tick(0);
+    v.cell("grdWTax", 1, 1, QStringLiteral("WC160"));
+    v.cell("grdWTax", 1, 3, QStringLiteral("1000"));
+    v.cell("grdWTax", 1, 6, QStringLiteral("2"));
+    v.cell("grdWTax", 2, 1, QStringLiteral("WC158"));
+    v.cell("grdWTax", 2, 3, QStringLiteral("1000"));
+    v.cell("grdWTax", 2, 6, QStringLiteral("2"));
+    QCOMPARE(v.gridText("grdWTax", 2, 7), QStringLiteral("17.86"));
+    QCOMPARE(v.text("txtWheld"), QStringLiteral("35.72"));
+    QCOMPARE(v.text("txtCVAmount"), QStringLiteral("1,964.28"));
+    v.chooseBank(QStringLiteral("1"));
+    v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+  });
+  entryForm().NewEntryAP();
+  QCOMPARE(f.prompts.messages().last(), QStringLiteral("Voucher successfully saved as 000005."));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(entryFormJournal(c, QStringLiteral("000005")),
+           (QStringList{"2010||2000|0", "2031||0|17.86", "2034||0|17.86", "1021||0|1964.28"}));
+}
+
+// "Save && Print": the voucher is committed before the check prints, so a
+// print that fails is told and the voucher stays saved; the window closes.
+void TestCheckVoucherEntry::printAfterTheSave() {
+  CheckVoucherFormFixture f;
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    v.enterExpenseVoucher();
+    v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+    f.prompts.answer(vbOK).answer(vbOK);
+    v.click("cmdOption1");
+  });
+  entryForm().NewEntryExpense();
+  QCOMPARE(f.prompts.messages().size(), 2);
+  QCOMPARE(f.prompts.messages().first(), QStringLiteral("Voucher successfully saved as 000005."));
+  QVERIFY2(f.prompts.messages().last().contains(QStringLiteral("rptChkPrintingBank")) ||
+               f.prompts.messages().last().contains(QStringLiteral("SaveVoucherAndValidate")),
+           qPrintable(f.prompts.messages().last()));
+  QVERIFY(!entryForm().IsLoaded());
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CHECKS WHERE CVNo = '000005' AND CheckNo = '104521'")), 1);
+}
+
+// With manual CV numbers the field proposes the next number and takes a
+// typed one in the CV format (45 → 000045); the counter follows a new
+// voucher's number; a number another voucher holds is refused as it is left.
+void TestCheckVoucherEntry::typedCVNumbers() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.setParameter("ENABLEMANUALENTRYCVNUMBER", "Y");
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    QVERIFY(v.ctl("txtCVNO")->isEnabled());
+    QCOMPARE(v.text("txtCVNO"), QStringLiteral("000005"));
+    v.fill("txtCVNO", QStringLiteral("45"));
+    QCOMPARE(v.text("txtCVNO"), QStringLiteral("000045"));
+    v.enterExpenseVoucher();
+    v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+  });
+  entryForm().NewEntryExpense();
+  QCOMPARE(f.prompts.messages(), QStringList{"Voucher successfully saved as 000045."});
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT CVNo FROM SYS WHERE SysID = 1")).toLongLong(), 46);
+
+  f.prompts.clear();
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    f.prompts.answer(vbOK);
+    v.fill("txtCVNO", QStringLiteral("45"));
+    QCOMPARE(QApplication::focusWidget(), v.ctl("txtCVNO"));
+    v.click("cmdOption2");
+  });
+  entryForm().NewEntryExpense();
+  QCOMPARE(f.prompts.messages(),
+           QStringList{"The check number 000045 was assigned to ALLIED BIOMEDICAL ENGINEERING SERVICES last "
+                       "12 Mar 2026. Please select another."});
+  QCOMPARE(f.prompts.last().icon(), int(forms::vbInformation));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+void TestCheckVoucherEntry::payeeRefused_data() {
+  QTest::addColumn<QString>("setup");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<int>("icon");
+  QTest::newRow("inactive") << "UPDATE VEND SET Active = 0 WHERE VendorID = 'S0002'"
+                            << "METRO MEDICAL SUPPLY CORPORATION (Code: S0002) was set as INACTIVE."
+                            << int(forms::vbCritical);
+  QTest::newRow("nothing to pay") << "DELETE FROM AP WHERE VendorID = 'S0002'"
+                                  << "No APVoucher to pay. Please enter another!" << 0;
+}
+
+// A payee that cannot be paid keeps the focus in the payee box.
+void TestCheckVoucherEntry::payeeRefused() {
+  QFETCH(QString, setup);
+  QFETCH(QString, message);
+  QFETCH(int, icon);
+  CheckVoucherFormFixture f;
+  f.addPayable(QStringLiteral("V1"), Currency(1000));
+  f.c().Execute(setup);
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    f.prompts.answer(vbOK);
+    v.fill("txtVendorID", QStringLiteral("S0002"));
+    QCOMPARE(f.prompts.messages(), QStringList{message});
+    QCOMPARE(f.prompts.last().icon(), icon);
+    QCOMPARE(QApplication::focusWidget(), v.ctl("txtVendorID"));
+    QCOMPARE(v.rows("lvwVoucher"), QStringList());
+    v.click("cmdOption2");
+  });
+  entryForm().NewEntryAP();
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Another user saves the voucher while it is open: the save is refused,
+// nothing of the clerk's is written, and the entry stays.
+void TestCheckVoucherEntry::changedMeanwhile() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    const auto other = disbursements::loadCheckVoucher(c, QStringLiteral("0000004"));
+    disbursements::saveCheckVoucher(c, other->entry);
+    const QStringList stored = test::checkVoucherRows(c);
+    v.cell("grdAccounts", 1, 4, QStringLiteral("2000"));
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+    QCOMPARE(f.prompts.messages(),
+             QStringList{"This voucher was changed by another user. Close it and open it again."});
+    QCOMPARE(test::checkVoucherRows(c), stored);
+    QVERIFY(w->isVisible());
+    QCOMPARE(v.gridText("grdAccounts", 1, 4), QStringLiteral("2,000.00"));
+    v.click("cmdOption2");
+  });
+  entryForm().EditEntry(QStringLiteral("0000004"), 0, false);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestCheckVoucherEntry)
+#include "tst_checkVoucherEntry.moc"

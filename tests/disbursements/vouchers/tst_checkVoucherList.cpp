@@ -1,0 +1,159 @@
+#include <QtTest>
+
+#include "CheckVoucherForms.h"
+#include "TestMain.h"
+#include "app/FormOpeners.h"
+#include "disbursements/vouchers/Register.h"
+
+using namespace orv;
+using test::CheckVoucherFormFixture;
+using test::CheckVoucherWindow;
+using test::money;
+
+namespace {
+
+enum ListTestColumn { ltVoucher = 0, ltKey, ltDate, ltPayee, ltAmount, ltParticulars, ltCheckNo, ltCheckDate, ltPaid, ltVarious };
+
+QTreeWidgetItem* listRowByKey(QTreeWidget* l, const QString& key) {
+  for (int i = 0; i < l->topLevelItemCount(); ++i)
+    if (l->topLevelItem(i)->text(ltKey) == key) return l->topLevelItem(i);
+  return nullptr;
+}
+
+QStringList listColumn(QTreeWidget* l, int col) {
+  QStringList out;
+  for (int i = 0; i < l->topLevelItemCount(); ++i) out << l->topLevelItem(i)->text(col);
+  return out;
+}
+
+}  // namespace
+
+class TestCheckVoucherList : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void rowsOpenTheirOwnVoucher();
+  void amountsSortByValue();
+  void newVoucherReloadsTheList();
+};
+
+// The list is opened by its registered name. Two vouchers showing one
+// printed number each open their own voucher (the hidden key carries the
+// CV number) and say whether they pay various doctors.
+void TestCheckVoucherList::rowsOpenTheirOwnVoucher() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  subsystems::register_disbursements_vouchers();
+  QVERIFY(app::hasFormOpener(QStringLiteral("frmListCDB")));
+  f.setParameter("USEPRINTCVNO", "Y");
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  f.addPayable(QStringLiteral("V2"), Currency(1500));
+  disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1")));
+  disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V2"), QStringLiteral("104522")));
+  // 000006 has no printed number (the list shows its CV number), and
+  // 000005's printed number is that text.
+  const QString shared = QStringLiteral("000006");
+  c.Execute(QStringLiteral("UPDATE CDB2 SET PrintCVNo = '' WHERE CVNo = '000006'"));
+  c.Execute(QStringLiteral("UPDATE CDB2 SET PrintCVNo = ? WHERE CVNo = '000005'"), db::Params{shared});
+  c.Execute(QStringLiteral("UPDATE CDB SET VariousDr = 1 WHERE CVNo = '000006'"));
+
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow list{w};
+    auto* l = list.ctl<QTreeWidget>("lvwList");
+    QVERIFY(l->isColumnHidden(ltKey));
+    QTreeWidgetItem* first = listRowByKey(l, QStringLiteral("K000005"));
+    QTreeWidgetItem* second = listRowByKey(l, QStringLiteral("K000006"));
+    QVERIFY(first && second);
+    QCOMPARE(first->text(ltVoucher), shared);
+    QCOMPARE(second->text(ltVoucher), shared);
+    QCOMPARE(first->text(ltDate), QStringLiteral("2026-03-12"));
+    QCOMPARE(first->text(ltAmount), QStringLiteral("1,232.14"));
+    QCOMPARE(first->text(ltCheckNo), QStringLiteral("104521"));
+    QCOMPARE(first->text(ltPaid), QStringLiteral("1"));
+    QCOMPARE(first->text(ltVarious), QString());
+    QCOMPARE(second->text(ltVarious), QStringLiteral("Y"));
+    f.inWindowNamed("frmChkVoucherEntry", [&](QWidget* e) {
+      const CheckVoucherWindow v{e};
+      QCOMPARE(v.text("lblTransType"), QStringLiteral("Edit Voucher"));
+      QCOMPARE(v.text("txtCVNO"), shared);
+      QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104522"));
+      QVERIFY(!v.ctl<QTreeWidget>("lvwVoucher")->isColumnHidden(3));  // various doctors: the payee shows
+      v.click("cmdOption2");
+    });
+    l->setCurrentItem(second);
+    list.click("cmdEdit");
+    QVERIFY(!QTest::currentTestFailed());
+    // Nothing chosen: "&Edit" does nothing.
+    l->clearSelection();
+    list.click("cmdEdit");
+    list.click("cmdClose");
+  });
+  app::openForm(QStringLiteral("frmListCDB"), nullptr);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "Amount" sorts by value, ascending on the first click, then descending.
+void TestCheckVoucherList::amountsSortByValue() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  auto small = test::payment(QStringLiteral("V1"));
+  small.payments.first().amount = money("217.86");
+  small.amount = small.checkAmount = Currency(200);
+  small.lines = {{QStringLiteral("2010"), QString(), QString(), money("217.86"), {}},
+                 {QStringLiteral("2031"), QString(), QString(), {}, money("17.86")},
+                 {test::kBDOAccount, QString(), QString(), {}, Currency(200)}};
+  disbursements::saveCheckVoucher(c, small);
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow list{w};
+    auto* l = list.ctl<QTreeWidget>("lvwList");
+    QVERIFY(l->topLevelItemCount() >= 2);
+    auto values = [&] {
+      QList<qint64> out;
+      for (const QString& t : listColumn(l, ltAmount)) out << app::Value(t).raw();
+      return out;
+    };
+    QTest::mouseClick(l->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(l->header()->sectionViewportPosition(ltAmount) + 5, 5));
+    QList<qint64> up = values();
+    QVERIFY(std::is_sorted(up.begin(), up.end()));
+    QVERIFY(listColumn(l, ltAmount).contains(QStringLiteral("200.00")));
+    QTest::mouseClick(l->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(l->header()->sectionViewportPosition(ltAmount) + 5, 5));
+    QList<qint64> down = values();
+    QVERIFY(std::is_sorted(down.rbegin(), down.rend()));
+    list.click("cmdClose");
+  });
+  forms::instance<disbursements::frmListCDB>().ShowModal();
+}
+
+// Ctrl+E starts an expense voucher: it opens on the expenses page with the
+// payables page closed; leaving it unsaved still reads the list again.
+void TestCheckVoucherList::newVoucherReloadsTheList() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow list{w};
+    auto* l = list.ctl<QTreeWidget>("lvwList");
+    const int before = l->topLevelItemCount();
+    f.inWindowNamed("frmChkVoucherEntry", [&](QWidget* e) {
+      const CheckVoucherWindow v{e};
+      auto* tabs = v.ctl<QTabWidget>("tabVoucher");
+      QCOMPARE(tabs->currentIndex(), 1);
+      QVERIFY(!tabs->isTabEnabled(0));
+      // Meanwhile another clerk saves a voucher.
+      disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1")));
+      v.click("cmdOption2");
+    });
+    QTest::keyClick(l, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(l->topLevelItemCount(), before + 1);
+    QVERIFY(listRowByKey(l, QStringLiteral("K000005")));
+    list.click("cmdClose");
+  });
+  forms::instance<disbursements::frmListCDB>().ShowModal();
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestCheckVoucherList)
+#include "tst_checkVoucherList.moc"
