@@ -168,11 +168,15 @@ function(orvanta_test name)
     if(ARG_DATABASE)
       add_test(NAME ${name}.${cls}_sqlite COMMAND ${name})
       set_tests_properties(${name}.${cls}_sqlite PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=sqlite;ORVANTA_TEST_CLASS=${cls}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=sqlite;ORVANTA_TEST_CLASS=${cls}" COST 1)
       add_test(NAME ${name}.${cls}_postgres COMMAND ${name})
+      # A class takes about three times as long on PostgreSQL (a database
+      # copied on the server for each test): without the times of an earlier
+      # run, ctest starts the longer entries first, so that no long one is
+      # left to run alone at the end.
       set_tests_properties(${name}.${cls}_postgres PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=postgres;ORVANTA_TEST_CLASS=${cls}"
-        SKIP_REGULAR_EXPRESSION "SKIP   : .*No PostgreSQL server")
+        SKIP_REGULAR_EXPRESSION "SKIP   : .*No PostgreSQL server" COST 3)
     else()
       add_test(NAME ${name}.${cls} COMMAND ${name})
       set_tests_properties(${name}.${cls} PROPERTIES

@@ -5,7 +5,12 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "LockWait.h"
 #include "database/Database.h"
@@ -56,65 +61,14 @@ void fill(db::Connection& c, TestDatabase::Content content) {
   if (content == TestDatabase::Demo) database::createDemoHospital(c, TestDatabase::demoDate());
 }
 
-// SQLite: the template's files, copied for each test.
-QString sqliteTemplate(TestDatabase::Content content) {
-  static QHash<int, QString> built;
-  if (built.contains(content)) return built[content];
-  db::ConnectionInfo info;
-  info.engine = db::Engine::SQLite;
-  info.file = scratch()->filePath(QStringLiteral("template-%1.db").arg(contentTag(content)));
-  {
-    auto c = db::Connection::open(info, true);
-    fill(*c, content);
-  }
-  built[content] = info.file;
-  return info.file;
-}
-
-void copySqlite(const QString& from, const QString& to) {
-  db::ConnectionInfo a, b;
-  a.file = from;
-  b.file = to;
-  QFile::copy(a.file, b.file);
-  for (const QString& s : db::siblingDatabases()) QFile::copy(a.siblingFile(s), b.siblingFile(s));
-}
-
-void dropPostgres(const QString& name) {
-  auto admin = db::Connection::open(postgresAdmin());
-  admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-}
-
-// Dropped when the application object goes, before static objects do.
-QHash<int, QString>& postgresTemplates() {
-  static QHash<int, QString> names;
-  return names;
-}
-
-void cleanUp() {
-  try {
-    // The templates stay for the program's other test classes.
-  } catch (...) {
-  }
-  postgresTemplates().clear();
-  scratch().reset();
-}
-
-void ensureCleanUp() {
-  static const bool registered = [] {
-    qAddPostRoutine(cleanUp);
-    return true;
-  }();
-  (void)registered;
-}
-
-// From PostgreSQL 15 on a database is copied block by block through the
-// write-ahead log unless told otherwise; copying the template's files is
-// several times faster for the small databases of the tests.
-QString copyStrategy(db::Connection& admin) {
-  static const bool fileCopy =
-      admin.OpenRecordset(QStringLiteral("SELECT current_setting('server_version_num')::int AS v")).Int(0) >=
-      150000;
-  return fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+// A test database's SQLite files are thrown away with the test: each commit
+// need not wait for the disk (a killed process still leaves its writes to the
+// system). The durability of the program's own connections is tested on
+// connections opened as the program opens them.
+void testDbNoDiskWaits(db::Connection& c) {
+  if (c.engine() != db::Engine::SQLite) return;
+  for (const QString& s : QStringList{QStringLiteral("main")} + db::siblingDatabases())
+    c.Execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(s));
 }
 
 // The program's template databases are shared by its test classes, each of
@@ -127,6 +81,72 @@ QString programStamp(bool withBuild) {
   QByteArray key = exe.absoluteFilePath().toUtf8();
   if (withBuild) key += '|' + QByteArray::number(exe.size()) + '|' + QByteArray::number(exe.lastModified().toMSecsSinceEpoch());
   return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex().left(withBuild ? 10 : 8));
+}
+
+// SQLite: the program's templates are files beside the test program, shared
+// by its test classes (each a process of its own) as the PostgreSQL ones
+// are: built once per build of the program under a lock file by the first
+// process that needs them, in a folder of their own that is renamed when
+// whole, and kept. A newer build drops the folders of the older ones.
+QString sqliteTemplate(TestDatabase::Content content) {
+  static QHash<int, QString> built;
+  if (built.contains(content)) return built[content];
+  QDir root(QCoreApplication::applicationDirPath() + QStringLiteral("/test-templates"));
+  if (!root.mkpath(QStringLiteral("."))) qFatal("Cannot make the folder %s", qPrintable(root.path()));
+  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  const QString tag = contentTag(content);
+  const QString folder = QStringLiteral("%1-%2-%3").arg(program, programStamp(true), tag);
+  const QString file = root.filePath(folder + QStringLiteral("/template.db"));
+  QLockFile lock(root.filePath(program + QStringLiteral(".lock")));
+  // Never taken as stale while its holder lives, however long the build.
+  lock.setStaleLockTime(0);
+  if (!lock.lock()) qFatal("Cannot lock the test templates in %s", qPrintable(root.path()));
+  if (!QFileInfo::exists(file)) {
+    for (const QString& older :
+         root.entryList({program + QStringLiteral("-*-") + tag, program + QStringLiteral("-*-") + tag + QStringLiteral(".part")},
+                        QDir::Dirs))
+      if (older != folder) QDir(root.filePath(older)).removeRecursively();
+    const QString part = folder + QStringLiteral(".part");
+    QDir(root.filePath(part)).removeRecursively();
+    root.mkpath(part);
+    db::ConnectionInfo info;
+    info.engine = db::Engine::SQLite;
+    info.file = root.filePath(part + QStringLiteral("/template.db"));
+    {
+      auto c = db::Connection::open(info, true);
+      testDbNoDiskWaits(*c);
+      fill(*c, content);
+    }
+    for (const QString& j : QDir(root.filePath(part)).entryList({QStringLiteral("*-journal")}, QDir::Files))
+      QFile::remove(root.filePath(part + u'/' + j));
+    if (!root.rename(part, folder)) qFatal("Cannot rename the test template %s", qPrintable(part));
+  }
+  built[content] = file;
+  return file;
+}
+
+void copySqlite(const QString& from, const QString& to) {
+  db::ConnectionInfo a, b;
+  a.file = from;
+  b.file = to;
+  QFile::copy(a.file, b.file);
+  for (const QString& s : db::siblingDatabases()) QFile::copy(a.siblingFile(s), b.siblingFile(s));
+}
+
+// Dropped when the application object goes, before static objects do.
+QHash<int, QString>& postgresTemplates() {
+  static QHash<int, QString> names;
+  return names;
+}
+
+// From PostgreSQL 15 on a database is copied block by block through the
+// write-ahead log unless told otherwise; copying the template's files is
+// several times faster for the small databases of the tests.
+QString copyStrategy(db::Connection& admin) {
+  static const bool fileCopy =
+      admin.OpenRecordset(QStringLiteral("SELECT current_setting('server_version_num')::int AS v")).Int(0) >=
+      150000;
+  return fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
 }
 
 QString postgresTemplate(TestDatabase::Content content) {
@@ -174,6 +194,136 @@ QString postgresTemplate(TestDatabase::Content content) {
   return name;
 }
 
+
+// PostgreSQL: a copy of a template and its drop each take a checkpoint and a
+// connection of their own. A thread of the process makes them with one
+// connection, a copy ahead: while a test runs, the copy the next test will
+// take is made and the database of the test before is dropped.
+class PostgresCopies {
+ public:
+  PostgresCopies() : thread_([this] { run(); }) {}
+
+  // A new database copied from `tpl`: the one made ahead when it is of that
+  // template, else one made now. Empty when the thread failed to make it
+  // (the caller then makes it itself, to raise the engine's error).
+  QString take(const QString& tpl) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!ready_.isEmpty() && readyFrom_ != tpl) {
+      drops_.push_back(ready_);
+      ready_.clear();
+    }
+    want_ = tpl;
+    failed_ = false;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !ready_.isEmpty() || failed_; });
+    const QString name = ready_;
+    ready_.clear();
+    changed_.notify_all();
+    return name;
+  }
+
+  void drop(const QString& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    drops_.push_back(name);
+    changed_.notify_all();
+  }
+
+  // Drops what is left and ends the thread.
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) return;
+      stopping_ = true;
+      changed_.notify_all();
+    }
+    thread_.join();
+  }
+
+ private:
+  void run() {
+    std::unique_ptr<db::Connection> admin;
+    int counter = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      const bool make = !stopping_ && !want_.isEmpty() && ready_.isEmpty() && !failed_;
+      if (!make && drops_.empty()) {
+        if (stopping_) break;
+        changed_.wait(lock);
+        continue;
+      }
+      QString dropName, from;
+      if (make) from = want_;
+      else {
+        dropName = drops_.front();
+        drops_.pop_front();
+      }
+      lock.unlock();
+      QString made;
+      try {
+        if (!admin) admin = db::Connection::open(postgresAdmin());
+        if (make) {
+          made = QStringLiteral("orv_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+          admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(made));
+          admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(made, from, copyStrategy(*admin)));
+        } else {
+          admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(dropName));
+        }
+      } catch (const std::exception&) {
+        made.clear();
+        admin.reset();
+      }
+      lock.lock();
+      if (make) {
+        if (made.isEmpty()) failed_ = true;
+        else if (want_ == from) {
+          ready_ = made;
+          readyFrom_ = from;
+        } else drops_.push_back(made);
+        changed_.notify_all();
+      }
+    }
+    // A copy made ahead that no test took.
+    if (!ready_.isEmpty() && admin) {
+      try {
+        admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(ready_));
+      } catch (const std::exception&) {
+      }
+    }
+    ready_.clear();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<QString> drops_;
+  QString want_, ready_, readyFrom_;
+  bool failed_ = false, stopping_ = false;
+  std::thread thread_;
+};
+
+// Made on first use and never deleted: stop() in the application's clean-up
+// joins its thread; a process that ends otherwise just ends it.
+PostgresCopies* postgresCopies(bool make) {
+  static PostgresCopies* copies = nullptr;
+  if (!copies && make) copies = new PostgresCopies;
+  return copies;
+}
+
+void cleanUp() {
+  // The templates stay for the program's other test classes; the copies
+  // still to drop are dropped.
+  if (PostgresCopies* copies = postgresCopies(false)) copies->stop();
+  postgresTemplates().clear();
+  scratch().reset();
+}
+
+void ensureCleanUp() {
+  static const bool registered = [] {
+    qAddPostRoutine(cleanUp);
+    return true;
+  }();
+  (void)registered;
+}
+
 }  // namespace
 
 db::Engine engine() {
@@ -199,8 +349,10 @@ TestDatabase::TestDatabase(Content content) {
     if (content != Empty) copySqlite(sqliteTemplate(content), info_.file);
   } else {
     const QString tpl = content == Empty ? QStringLiteral("template0") : postgresTemplate(content);
-    dropName_ = QStringLiteral("orv_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
-    {
+    dropName_ = postgresCopies(true)->take(tpl);
+    if (dropName_.isEmpty()) {
+      // Made here, so that the engine's error reaches the test.
+      dropName_ = QStringLiteral("orv_t_%1_x%2").arg(QCoreApplication::applicationPid()).arg(n);
       auto admin = db::Connection::open(postgresAdmin());
       admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(dropName_));
       admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(dropName_, tpl, copyStrategy(*admin)));
@@ -212,12 +364,14 @@ TestDatabase::TestDatabase(Content content) {
   database::registerProcedures();
   conn_ = db::Connection::open(info_, content == Empty);
   countBusyWaits(*conn_);
+  testDbNoDiskWaits(*conn_);
   if (content != Empty) schema::createSessionViews(*conn_);
 }
 
 std::unique_ptr<db::Connection> TestDatabase::openAnother() const {
   auto c = db::Connection::open(info_);
   countBusyWaits(*c);
+  testDbNoDiskWaits(*c);
   schema::createSessionViews(*c);
   return c;
 }
@@ -225,7 +379,7 @@ std::unique_ptr<db::Connection> TestDatabase::openAnother() const {
 TestDatabase::~TestDatabase() {
   conn_.reset();
   try {
-    if (!dropName_.isEmpty()) dropPostgres(dropName_);
+    if (!dropName_.isEmpty()) postgresCopies(true)->drop(dropName_);
     else {
       QStringList files{info_.file};
       for (const QString& s : db::siblingDatabases()) files << info_.siblingFile(s);

@@ -23,8 +23,11 @@ class TestDatabase {
  public:
   enum Content { Empty, Schema, Demo };
   // A new database with nothing, the whole schema, or the schema and the
-  // demo hospital (as of demoDate). Built from a per-process template, so
-  // each test starts fresh without paying for the schema again.
+  // demo hospital (as of demoDate). Copied from a template built once per
+  // build of the test program and shared by its classes, so each test
+  // starts fresh without paying for the schema again. Its SQLite files do
+  // not wait for the disk at each commit; on PostgreSQL the copy is made
+  // ahead and dropped behind, on a thread of the process.
   explicit TestDatabase(Content content = Schema);
   ~TestDatabase();
   TestDatabase(const TestDatabase&) = delete;

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include "TestDb.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -59,14 +60,16 @@ void TestDb::moneySumsExactly() {
   TestDatabase db;
   const Currency small = Currency::parse("0.0001"), large = Currency::parse("12345678.9999");
   Currency expected;
+  QList<QVariantList> rows;
+  rows.reserve(100000);
+  for (int i = 0; i < 100000; ++i) {
+    const Currency a = (i % 3 == 0) ? large : small;
+    expected += a;
+    rows.append(QVariantList{QStringLiteral("202601"), QStringLiteral("JV"), QStringLiteral("1001"), Params::money(a)});
+  }
   {
     orv::db::Transaction tx(db.conn());
-    orv::db::Statement st(db.conn(), QStringLiteral("INSERT INTO GL (Period, BatchType, Code, Debit) VALUES ('202601', 'JV', '1001', ?)"));
-    for (int i = 0; i < 100000; ++i) {
-      const Currency a = (i % 3 == 0) ? large : small;
-      expected += a;
-      st.Execute(Params{Params::money(a)});
-    }
+    orv::db::insertRows(db.conn(), QStringLiteral("GL"), {"Period", "BatchType", "Code", "Debit"}, rows);
     tx.commit();
   }
   Recordset rs = db->OpenRecordset(QStringLiteral("SELECT SUM(Debit) AS Total, COUNT(*) AS N FROM GL"));
