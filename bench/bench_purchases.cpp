@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -156,8 +157,8 @@ double purchasesTimed(Fn fn) {
   return t.nsecsElapsed() / 1e6;
 }
 
-// The plans of the statements the lists run, with constants in place of
-// their parameters (PostgreSQL will not prepare an EXPLAIN).
+// SQLite's plans of the statements the lists run, with constants in place
+// of their parameters.
 void purchasesPlans(Connection& c) {
   const orv::db::Dialect& d = c.dialect();
   const QString pendingRR = QStringLiteral(
@@ -185,12 +186,22 @@ void purchasesPlans(Connection& c) {
            .arg(d.startsWith(QStringLiteral("SupplierName"), QStringLiteral("'bam%'")))},
   };
   for (const auto& [name, sql] : statements) {
-    orv::db::Recordset rs =
-        c.OpenRecordset((c.isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+    orv::db::Recordset rs = c.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
     QStringList lines;
-    for (; !rs.Eof(); rs.MoveNext()) lines << (c.isPostgres() ? rs.Text(0) : rs.Text(QStringLiteral("detail"))).trimmed();
+    for (; !rs.Eof(); rs.MoveNext()) lines << rs.Text(QStringLiteral("detail")).trimmed();
     std::printf("  plan, %s: %s\n", qPrintable(name), qPrintable(lines.join(QStringLiteral(" / "))));
   }
+}
+
+// PostgreSQL will not prepare an EXPLAIN: its statistics tell which indexes
+// of the receipts the lists walked.
+void purchasesIndexScans(Connection& c) {
+  QThread::msleep(1100);  // pending statistics are flushed at most once a second
+  c.Execute(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+  orv::db::Recordset rs = c.OpenRecordset(QStringLiteral(
+      "SELECT indexrelname, idx_scan FROM pg_stat_user_indexes WHERE relname IN ('tbinvrrheader', 'tbinvsupplier', "
+      "'tbfasupplier') ORDER BY indexrelname"));
+  for (; !rs.Eof(); rs.MoveNext()) std::printf("  index %s: %s scans\n", qPrintable(rs.Text(0)), qPrintable(rs.Text(1)));
 }
 
 // The supplier pick list opened by Validate of one letter, then the box
@@ -288,7 +299,7 @@ void purchasesRun(const char* engineName) {
   const double fillMs = purchasesTimed([&] { purchasesFill(c); });
   std::printf("\n%s: %d receipts (%d lines), %d + %d suppliers, %d deliveries filled in %.1f s\n", engineName,
               kReceipts, kReceipts * 5, kInvSuppliers, kFASuppliers, kDeliveries, fillMs / 1000);
-  purchasesPlans(c);
+  if (!c.isPostgres()) purchasesPlans(c);
 
   purchasesPendingWindow(c);
 
@@ -306,13 +317,15 @@ void purchasesRun(const char* engineName) {
                     fixedAsset.letters[k]);
   }
 
-  QList<double> all, text;
+  QList<double> all, text, statement;
   int allRows = 0, textRows = 0;
   for (int i = 0; i < kRuns; ++i) {
+    statement << purchasesTimed([&] { c.Call(QStringLiteral("sp_Filter_Inv_RR_Ver2"), {QString()}).RecordCount(); });
     all << purchasesTimed([&] { allRows = orv::purchases::clsInventory().GetPendingRR(QString())->Count(); });
     text << purchasesTimed([&] { textRows = orv::purchases::clsInventory().GetPendingRR(QStringLiteral("bam"))->Count(); });
   }
   purchasesReport(QStringLiteral("pending receipts, no text (%1)").arg(allRows), all);
+  purchasesReport(QStringLiteral("the same, the procedure alone"), statement);
   purchasesReport(QStringLiteral("pending receipts, text \"bam\" (%1)").arg(textRows), text);
 
   QList<double> loads;
@@ -343,6 +356,7 @@ void purchasesRun(const char* engineName) {
     tx.commit();
   }
   purchasesReport(QStringLiteral("20 documents stamped, committed"), stamps);
+  if (c.isPostgres()) purchasesIndexScans(c);
   orv::db::setDBConnection(nullptr);
   std::fflush(stdout);
 }

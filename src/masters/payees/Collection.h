@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -22,13 +23,20 @@ class Collection {
     if (!key.isEmpty() && find(key) >= 0)
       throw AppError(errInvalidArgument, source_,
                      QStringLiteral("This key is already associated with an element of this collection"));
+    if (!key.isEmpty()) positions_.insert(key.toCaseFolded(), int(items_.size()));
     items_.append({key, item});
   }
   Entry Item(int position) const { return items_[checked(position - 1)].item; }
   Entry Item(const QString& key) const { return items_[checked(find(key))].item; }
   int Count() const { return int(items_.size()); }
-  void Remove(int position) { items_.removeAt(checked(position - 1)); }
-  void Remove(const QString& key) { items_.removeAt(checked(find(key))); }
+  void Remove(int position) {
+    items_.removeAt(checked(position - 1));
+    reindex();
+  }
+  void Remove(const QString& key) {
+    items_.removeAt(checked(find(key)));
+    reindex();
+  }
 
   // The entries in order (the collection's enumerator).
   QList<Entry> NewEnum() const {
@@ -38,17 +46,23 @@ class Collection {
   }
 
  protected:
-  void clear() { items_.clear(); }
+  void clear() {
+    items_.clear();
+    positions_.clear();
+  }
 
  private:
   struct Slot {
     QString key;
     Entry item;
   };
-  int find(const QString& key) const {
+  // Keys are looked up by their case-folded text, so that a list of
+  // thousands of keyed entries fills and finds in constant time an entry.
+  int find(const QString& key) const { return key.isEmpty() ? -1 : positions_.value(key.toCaseFolded(), -1); }
+  void reindex() {
+    positions_.clear();
     for (int i = 0; i < items_.size(); ++i)
-      if (!items_[i].key.isEmpty() && items_[i].key.compare(key, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+      if (!items_[i].key.isEmpty()) positions_.insert(items_[i].key.toCaseFolded(), i);
   }
   int checked(int index) const {
     if (index < 0 || index >= items_.size())
@@ -58,6 +72,7 @@ class Collection {
 
   QString source_;
   QList<Slot> items_;
+  QHash<QString, int> positions_;  // case-folded key → index in items_
 };
 
 }  // namespace orv::masters

@@ -29,6 +29,24 @@ void appendPurchaseSteps(QList<Step>& steps) {
   deliveries.columns = QStringList{QStringLiteral("Voucher")};
   s.addIndexes << qMakePair(QStringLiteral("FIXEDASSET.tbFACAHeader"), deliveries);
   steps << s;
+
+  // The pending documents alone: the lists of every pending receipt and of
+  // a supplier's read only the documents still waiting for a voucher, in
+  // record order, however many have been taken up.
+  Step p;
+  p.version = 1301;
+  p.title = QStringLiteral("Purchase documents: pending documents only");
+  const QString waiting = QStringLiteral("Status = 'P' AND COALESCE(Voucher, '') = ''");
+  Index pendingByKind;
+  pendingByKind.columns = QStringList{QStringLiteral("SummaryCode"), QStringLiteral("RecordNumber")};
+  pendingByKind.where = waiting;
+  Index pendingBySupplier;
+  pendingBySupplier.columns =
+      QStringList{QStringLiteral("SupplierID"), QStringLiteral("SummaryCode"), QStringLiteral("RecordNumber")};
+  pendingBySupplier.where = waiting;
+  p.addIndexes << qMakePair(QStringLiteral("INVENTORY.tbInvRRHeader"), pendingByKind)
+               << qMakePair(QStringLiteral("INVENTORY.tbInvRRHeader"), pendingBySupplier);
+  steps << p;
 }
 
 }  // namespace orv::schema::detail
