@@ -36,18 +36,28 @@ class PurchasePickLine : public QTreeWidgetItem {
   }
 };
 
-// The row marks: 1 regular, 2 emergency, 3 free goods, 4 donation.
+// The row marks: 1 regular, 2 emergency, 3 free goods, 4 donation; drawn
+// once, shared by every line (a list of thousands of lines would otherwise
+// paint a pixmap a line).
 QIcon purchasePickIcon(int kind) {
-  static const QColor colours[] = {QColor(0x60, 0x60, 0x60), QColor(0xd0, 0x20, 0x20), QColor(0x20, 0x90, 0x30),
-                                   QColor(0x20, 0x50, 0xc0)};
-  QPixmap p(12, 12);
-  p.fill(Qt::transparent);
-  QPainter painter(&p);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(colours[qBound(1, kind, 4) - 1]);
-  painter.setPen(Qt::NoPen);
-  painter.drawEllipse(1, 1, 10, 10);
-  return QIcon(p);
+  static const QList<QIcon> icons = [] {
+    const QColor colours[] = {QColor(0x60, 0x60, 0x60), QColor(0xd0, 0x20, 0x20), QColor(0x20, 0x90, 0x30),
+                              QColor(0x20, 0x50, 0xc0)};
+    QList<QIcon> out;
+    for (const QColor& colour : colours) {
+      QPixmap p(12, 12);
+      p.fill(Qt::transparent);
+      QPainter painter(&p);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setBrush(colour);
+      painter.setPen(Qt::NoPen);
+      painter.drawEllipse(1, 1, 10, 10);
+      painter.end();
+      out << QIcon(p);
+    }
+    return out;
+  }();
+  return icons[qBound(1, kind, 4) - 1];
 }
 
 int purchasePickKind(const QString& puID) {
