@@ -144,7 +144,7 @@ void benchPrint(const char* what, const QList<double>& times) {
 }
 
 // The two windows as a clerk uses them, on the day of the bench's saves.
-void benchWindows() {
+void benchWindows(orv::db::Connection& c) {
   orv::runtime::setToday(QDate(2026, 3, 12));
   orv::app::UserCode = QStringLiteral("E0002");
   orv::app::LoadHospitalSettings();
@@ -159,16 +159,19 @@ void benchWindows() {
   QList<double> accepts;
   QList<double> ticks;
   int listed = 0;
+  quint64 acceptStatements = 0;
   for (int run = 0; run < 7; ++run) {
     orv::test::whenModal([&](QWidget* w) {
       auto* vendor = orv::test::find<QLineEdit>(w, QStringLiteral("txtVendorID"));
       auto* list = orv::test::find<QTreeWidget>(w, QStringLiteral("lvwVoucher"));
       QElapsedTimer t;
+      const quint64 sentBefore = c.StatementsSent();
       t.start();
       orv::test::typeInto(vendor, QStringLiteral("S0005"));
       QTest::keyClick(vendor, Qt::Key_Tab);
       QApplication::processEvents();
       accepts << t.nsecsElapsed() / 1e6;
+      acceptStatements = c.StatementsSent() - sentBefore;
       listed = list->topLevelItemCount();
       if (run == 0) {
         for (int i = 0; i < 20 && i < listed; ++i) {
@@ -186,7 +189,8 @@ void benchWindows() {
     }, 60000);
     orv::forms::instance<orv::disbursements::frmChkVoucherEntry>().NewEntryAP();
   }
-  std::printf("  entry window: payee with %d open vouchers typed and accepted\n", listed);
+  std::printf("  entry window: payee with %d open vouchers typed and accepted (%llu statements)\n", listed,
+              static_cast<unsigned long long>(acceptStatements));
   benchPrint("    to the list filled and the totals and journal worked out", accepts);
   benchPrint("    one voucher ticked", ticks);
 
@@ -288,7 +292,7 @@ void runEngine(const char* engineName) {
   std::printf("  pending list (%d check vouchers): median %.1f ms, worst %.1f ms\n", rows, percentile(lists, 0.5),
               *std::max_element(lists.begin(), lists.end()));
   std::fflush(stdout);
-  benchWindows();
+  benchWindows(c);
   orv::db::setDBConnection(nullptr);
 }
 
