@@ -1,19 +1,30 @@
 // Check vouchers over 100,000 check vouchers (two payments, four lines, a
 // check and a withholding row each) paying 100,000 payables vouchers: the
 // save of a new voucher paying 50 vouchers with 20 expense lines, and an
-// edit of it; the payables to pay of a payee with 2,000 open vouchers; the
-// pending list of 20,000 vouchers. On SQLite and, when ORVANTA_TEST_PG names
-// a server, on PostgreSQL. Run by hand; see bench/README.md.
-#include <QCoreApplication>
+// edit of it; the payables to pay of a payee with 2,000 open vouchers, by
+// the procedure and through the entry window (the payee typed and accepted,
+// one voucher ticked); the pending list of 20,000 vouchers, read and shown in
+// its window. On SQLite and, when ORVANTA_TEST_PG names a server, on
+// PostgreSQL. Run by hand; see bench/README.md.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 
+#include "FormDriver.h"
+#include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "app/clsParameters.h"
+#include "app/modGeneral.h"
 #include "app/module1.h"
 #include "disbursements/CheckVoucherSave.h"
+#include "disbursements/vouchers/frmChkVoucherEntry.h"
+#include "disbursements/vouchers/frmListCDB.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Clock.h"
 #include "payables/data/VoucherBalances.h"
 
 namespace {
@@ -124,6 +135,91 @@ orv::disbursements::CheckVoucherEntry benchEntry(int first, const QString& check
   return e;
 }
 
+void benchPrint(const char* what, const QList<double>& times) {
+  if (times.isEmpty()) return;
+  std::printf("%s (%lld runs): median %.1f ms, p99 %.1f ms, worst %.1f ms\n", what,
+              static_cast<long long>(times.size()), percentile(times, 0.5), percentile(times, 0.99),
+              *std::max_element(times.begin(), times.end()));
+  std::fflush(stdout);
+}
+
+// The two windows as a clerk uses them, on the day of the bench's saves.
+void benchWindows(orv::db::Connection& c) {
+  orv::runtime::setToday(QDate(2026, 3, 12));
+  orv::app::UserCode = QStringLiteral("E0002");
+  orv::app::LoadHospitalSettings();
+  orv::test::ScriptedPrompts prompts;
+  orv::test::ScriptedPrompts::Scope scope(prompts);
+
+  // A new voucher paying payables: the payee typed, Tab; timed from the
+  // first key until the list of its open vouchers is filled, the totals,
+  // particulars and journal worked out and the window painted. Then single
+  // vouchers ticked (each tick runs the totals and the journal again over
+  // the whole list; the due-date question answered No).
+  QList<double> accepts;
+  QList<double> ticks;
+  int listed = 0;
+  quint64 acceptStatements = 0;
+  for (int run = 0; run < 7; ++run) {
+    orv::test::whenModal([&](QWidget* w) {
+      auto* vendor = orv::test::find<QLineEdit>(w, QStringLiteral("txtVendorID"));
+      auto* list = orv::test::find<QTreeWidget>(w, QStringLiteral("lvwVoucher"));
+      QElapsedTimer t;
+      const quint64 sentBefore = c.StatementsSent();
+      t.start();
+      orv::test::typeInto(vendor, QStringLiteral("S0005"));
+      QTest::keyClick(vendor, Qt::Key_Tab);
+      QApplication::processEvents();
+      accepts << t.nsecsElapsed() / 1e6;
+      acceptStatements = c.StatementsSent() - sentBefore;
+      listed = list->topLevelItemCount();
+      if (run == 0) {
+        for (int i = 0; i < 20 && i < listed; ++i) {
+          prompts.answer(orv::forms::vbNo);
+          QElapsedTimer tick;
+          tick.start();
+          list->topLevelItem(i * 97 % listed)->setCheckState(0, Qt::Checked);
+          QApplication::processEvents();
+          ticks << tick.nsecsElapsed() / 1e6;
+        }
+        std::printf("  after 20 ticks the voucher's amount reads %s\n",
+                    qPrintable(orv::test::find<QLineEdit>(w, QStringLiteral("txtCVAmount"))->text()));
+      }
+      orv::test::click(orv::test::find<QPushButton>(w, QStringLiteral("cmdOption2")));  // close, nothing saved
+    }, 60000);
+    orv::forms::instance<orv::disbursements::frmChkVoucherEntry>().NewEntryAP();
+  }
+  std::printf("  entry window: payee with %d open vouchers typed and accepted (%llu statements)\n", listed,
+              static_cast<unsigned long long>(acceptStatements));
+  benchPrint("    to the list filled and the totals and journal worked out", accepts);
+  benchPrint("    one voucher ticked", ticks);
+
+  // The pending list: from the window's opening until it is up with its
+  // rows painted (the wait for the modal window adds up to 5 ms).
+  QList<double> shown;
+  int rows = 0;
+  for (int run = 0; run < 5; ++run) {
+    QElapsedTimer t;
+    orv::test::whenModal([&](QWidget* w) {
+      QApplication::processEvents();
+      shown << t.nsecsElapsed() / 1e6;
+      rows = orv::test::find<QTreeWidget>(w, QStringLiteral("lvwList"))->topLevelItemCount();
+      orv::test::click(orv::test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+    }, 120000);
+    t.start();
+    orv::forms::instance<orv::disbursements::frmListCDB>().ShowModal();
+  }
+  std::printf("  list window with %d pending check vouchers\n", rows);
+  benchPrint("    opened to the rows shown", shown);
+  // The ticks' due-date questions, then anything else the windows said.
+  const QStringList said = prompts.messages();
+  const auto other = std::find_if(said.begin(), said.end(), [](const QString& m) {
+    return !m.startsWith(QLatin1String("Do you want to use the due date "));
+  });
+  if (other != said.end()) std::printf("  the windows also said: %s\n", qPrintable(*other));
+  orv::runtime::setToday(std::nullopt);
+}
+
 void runEngine(const char* engineName) {
   qputenv("ORVANTA_TEST_ENGINE", engineName);
   if (!orv::test::engineAvailable()) {
@@ -196,13 +292,15 @@ void runEngine(const char* engineName) {
   std::printf("  pending list (%d check vouchers): median %.1f ms, worst %.1f ms\n", rows, percentile(lists, 0.5),
               *std::max_element(lists.begin(), lists.end()));
   std::fflush(stdout);
+  benchWindows(c);
   orv::db::setDBConnection(nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   orv::test::registerDataLibraries();
   for (const char* engine : {"sqlite", "postgres"}) runEngine(engine);
   return 0;
