@@ -52,25 +52,8 @@ void frmChecklistBatch::Load_List() {
 }
 
 void frmChecklistBatch::chkAll_Click() {
-  const Qt::CheckState state = ui_.chkAll->isChecked() ? Qt::Checked : Qt::Unchecked;
-  for (int i = 0; i < list()->topLevelItemCount(); ++i) list()->topLevelItem(i)->setCheckState(colBatch, state);
+  tickAll(ui_.chkAll->isChecked());
 }
-
-namespace {
-
-// What the clerk reads after a run: a batch another user posted (or
-// unposted) first is not counted as this run's.
-QString checklistPostingMessage(const QString& verb, int changed, int ticked) {
-  if (changed >= ticked) return QStringLiteral("Selected vouchers have been %1ed successfully.").arg(verb);
-  if (changed == 0)
-    return QStringLiteral("Nothing was %1ed: another user %1ed the selected batches.").arg(verb);
-  return QStringLiteral("%1 of %2 selected batches were %3ed; the others had been %3ed by another user.")
-      .arg(changed)
-      .arg(ticked)
-      .arg(verb);
-}
-
-}  // namespace
 
 // The ticked batches change together or not at all; nothing ticked runs
 // nothing.
@@ -87,7 +70,7 @@ void frmChecklistBatch::cmdPost_Click() {
   if (done.monthClosed) {
     forms::MsgBox(QStringLiteral("Book is already closed."), forms::vbInformation);
   } else {
-    forms::MsgBox(checklistPostingMessage(verb, done.changed, int(batches.size())), forms::vbInformation);
+    forms::MsgBox(postingMessage(verb, done.changed, int(batches.size()), QStringLiteral("batches")), forms::vbInformation);
   }
   Load_List();
 }

@@ -1,0 +1,141 @@
+#include "ui/ChecklistForm.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace orv::ui {
+namespace {
+
+constexpr int kChecklistTwipsPerPixel = 15;
+
+// A row sorts its numeric columns by value, the others by text (dates are
+// written "yyyy-MM-dd", which sorts as a date).
+class ChecklistItem : public QTreeWidgetItem {
+ public:
+  ChecklistItem(const QStringList& texts, std::span<const ChecklistColumn> columns)
+      : QTreeWidgetItem(texts), columns_(columns) {}
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
+    if (col >= 0 && col < int(columns_.size()) && columns_[col].numeric) {
+      const qint64 a = data(col, Qt::UserRole).toLongLong(), b = other.data(col, Qt::UserRole).toLongLong();
+      if (a != b) return a < b;
+    }
+    return text(col) < other.text(col);
+  }
+
+ private:
+  std::span<const ChecklistColumn> columns_;
+};
+
+}  // namespace
+
+ChecklistForm::ChecklistForm(QString name, std::span<const ChecklistColumn> columns, int keyColumn)
+    : Form(std::move(name)), columns_(columns), keyColumn_(keyColumn) {}
+
+QBoxLayout* ChecklistForm::buildList(QWidget* w, bool checkBoxes) {
+  w->setWindowTitle(QStringLiteral("List of Vouchers"));
+  w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) &
+                    ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+  w->resize(640, 480);
+  auto* layout = new QVBoxLayout(w);
+  layout->setContentsMargins(120 / kChecklistTwipsPerPixel, 120 / kChecklistTwipsPerPixel,
+                             270 / kChecklistTwipsPerPixel, 8);
+
+  auto* list = lvwList_ = new QTreeWidget(w);
+  list->setObjectName(QStringLiteral("lvwList"));
+  list->setColumnCount(int(columns_.size()));
+  QStringList captions;
+  for (const ChecklistColumn& c : columns_) captions << QString::fromLatin1(c.caption);
+  list->setHeaderLabels(captions);
+  for (int c = 0; c < int(columns_.size()); ++c) {
+    list->setColumnHidden(c, columns_[c].width == 0);
+    if (columns_[c].width > 0) list->setColumnWidth(c, columns_[c].width / kChecklistTwipsPerPixel);
+    if (columns_[c].numeric) list->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setAllColumnsShowFocus(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setProperty("checkBoxes", checkBoxes);
+  list->header()->setSectionsClickable(true);
+  list->header()->setSortIndicatorShown(false);
+  layout->addWidget(list, 1);
+  // The clicked column reaches the handler through the form (on() drops the
+  // signal's arguments): kept first, then the handler runs.
+  QObject::connect(list->header(), &QHeaderView::sectionClicked, w, [this](int c) { clickedColumn_ = c; });
+  on(list->header(), &QHeaderView::sectionClicked, QStringLiteral("lvwList_ColumnClick"),
+     [this] { lvwList_ColumnClick(clickedColumn_); });
+
+  auto* buttons = new QHBoxLayout;
+  layout->addLayout(buttons);
+  return buttons;
+}
+
+void ChecklistForm::resetSort() {
+  sortColumn_ = -1;
+  descending_ = true;
+}
+
+QTreeWidgetItem* ChecklistForm::newRow(const QStringList& texts) const {
+  auto* item = new ChecklistItem(texts, columns_);
+  if (lvwList_->property("checkBoxes").toBool()) item->setCheckState(0, Qt::Unchecked);
+  for (int c = 0; c < int(columns_.size()); ++c)
+    if (columns_[c].numeric) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+void ChecklistForm::fillList(const QList<QTreeWidgetItem*>& rows) {
+  lvwList_->clear();
+  lvwList_->addTopLevelItems(rows);
+  applySort();
+  if (lvwList_->topLevelItemCount() > 0) lvwList_->setCurrentItem(lvwList_->topLevelItem(0));
+}
+
+QString ChecklistForm::keyOf(const QTreeWidgetItem* row) const { return row->text(keyColumn_).mid(1, 100); }
+
+QTreeWidgetItem* ChecklistForm::highlighted() const {
+  QTreeWidgetItem* row = lvwList_->currentItem();
+  return row ? row : lvwList_->topLevelItem(0);
+}
+
+QStringList ChecklistForm::tickedKeys() const {
+  QStringList out;
+  for (int i = 0; i < lvwList_->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = lvwList_->topLevelItem(i);
+    if (row->checkState(0) == Qt::Checked) out << keyOf(row);
+  }
+  return out;
+}
+
+void ChecklistForm::tickAll(bool ticked) {
+  const Qt::CheckState state = ticked ? Qt::Checked : Qt::Unchecked;
+  for (int i = 0; i < lvwList_->topLevelItemCount(); ++i) lvwList_->topLevelItem(i)->setCheckState(0, state);
+}
+
+QString ChecklistForm::postingMessage(const QString& verb, int changed, int ticked, const QString& noun) {
+  if (changed >= ticked) return QStringLiteral("Selected vouchers have been %1ed successfully.").arg(verb);
+  if (changed == 0) return QStringLiteral("Nothing was %1ed: another user %1ed the selected %2.").arg(verb, noun);
+  return QStringLiteral("%1 of %2 selected %4 were %3ed; the others had been %3ed by another user.")
+      .arg(changed)
+      .arg(ticked)
+      .arg(verb, noun);
+}
+
+void ChecklistForm::lvwList_ColumnClick(int column) {
+  sortColumn_ = column;
+  descending_ = !descending_;
+  applySort();
+}
+
+void ChecklistForm::applySort() {
+  if (sortColumn_ < 0) return;
+  const Qt::SortOrder order = descending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
+  lvwList_->sortItems(sortColumn_, order);
+  lvwList_->header()->setSortIndicatorShown(true);
+  lvwList_->header()->setSortIndicator(sortColumn_, order);
+}
+
+}  // namespace orv::ui

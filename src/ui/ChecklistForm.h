@@ -1,0 +1,77 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <span>
+
+#include "platform/forms/Form.h"
+
+class QBoxLayout;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace orv::ui {
+
+// One column of a document list: its heading and its design width in
+// twips (0: hidden). A numeric column is right-aligned and sorts by the
+// value its rows keep under Qt::UserRole.
+struct ChecklistColumn {
+  const char* caption;
+  int width;
+  bool numeric = false;
+};
+
+// The window the document lists and the posting checklists share: "List of
+// Vouchers", resizable without minimize and maximize buttons, with the list
+// `lvwList` of the form's columns above a row of buttons that the form adds,
+// optionally a check box in front of every row. One hidden column holds the
+// row's identity: "K" + the document key. A click on a heading sorts by that
+// column; one order flag, shared by the columns, flips at each click, and
+// the order holds through reloads until the window loads again.
+class ChecklistForm : public forms::Form {
+ protected:
+  ChecklistForm(QString name, std::span<const ChecklistColumn> columns, int keyColumn);
+
+  // Builds the window and the list; the form adds its buttons to the row
+  // returned, from left to right.
+  QBoxLayout* buildList(QWidget* window, bool checkBoxes);
+  // Forgets the sort chosen before (each load of the window).
+  void resetSort();
+
+  // A new row of the given texts (the key column holding the "K" key),
+  // unticked when the list has check boxes, numeric columns right-aligned.
+  QTreeWidgetItem* newRow(const QStringList& texts) const;
+  // Empties the list and shows the rows, in the kept order, the first one
+  // highlighted.
+  void fillList(const QList<QTreeWidgetItem*>& rows);
+
+  QTreeWidget* list() const { return lvwList_; }
+  // The key column's text for a document key.
+  static QString rowKey(const QString& key) { return QStringLiteral("K") + key; }
+  // The document key of a row: its key without the "K", at most 100
+  // characters.
+  QString keyOf(const QTreeWidgetItem* row) const;
+  // The highlighted row; nullptr when the list is empty.
+  QTreeWidgetItem* highlighted() const;
+  // The keys of the ticked rows, top to bottom.
+  QStringList tickedKeys() const;
+  // Ticks or unticks every row.
+  void tickAll(bool ticked);
+  // What the clerk reads after a posting run ("post" or "unpost") of
+  // `ticked` documents (`noun`: "batches", "vouchers") of which `changed`
+  // changed: a document another user posted (or unposted) first is not
+  // counted as this run's.
+  static QString postingMessage(const QString& verb, int changed, int ticked, const QString& noun);
+
+ private:
+  void lvwList_ColumnClick(int column);
+  void applySort();
+
+  std::span<const ChecklistColumn> columns_;
+  int keyColumn_;
+  QTreeWidget* lvwList_ = nullptr;
+  int clickedColumn_ = -1;
+  int sortColumn_ = -1;
+  bool descending_ = true;  // the first click sorts ascending
+};
+
+}  // namespace orv::ui
