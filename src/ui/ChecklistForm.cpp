@@ -1,9 +1,14 @@
 #include "ui/ChecklistForm.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Prompts.h"
 
 namespace orv::ui {
 namespace {
@@ -43,7 +48,14 @@ QBoxLayout* ChecklistForm::buildList(QWidget* w, bool checkBoxes) {
   layout->setContentsMargins(120 / kChecklistTwipsPerPixel, 120 / kChecklistTwipsPerPixel,
                              270 / kChecklistTwipsPerPixel, 8);
 
-  auto* list = lvwList_ = new QTreeWidget(w);
+  layout->addWidget(buildListControl(w, checkBoxes), 1);
+  auto* buttons = new QHBoxLayout;
+  layout->addLayout(buttons);
+  return buttons;
+}
+
+QTreeWidget* ChecklistForm::buildListControl(QWidget* parent, bool checkBoxes) {
+  auto* list = lvwList_ = new QTreeWidget(parent);
   list->setObjectName(QStringLiteral("lvwList"));
   list->setColumnCount(int(columns_.size()));
   QStringList captions;
@@ -62,16 +74,12 @@ QBoxLayout* ChecklistForm::buildList(QWidget* w, bool checkBoxes) {
   list->setProperty("checkBoxes", checkBoxes);
   list->header()->setSectionsClickable(true);
   list->header()->setSortIndicatorShown(false);
-  layout->addWidget(list, 1);
   // The clicked column reaches the handler through the form (on() drops the
   // signal's arguments): kept first, then the handler runs.
-  QObject::connect(list->header(), &QHeaderView::sectionClicked, w, [this](int c) { clickedColumn_ = c; });
+  QObject::connect(list->header(), &QHeaderView::sectionClicked, parent, [this](int c) { clickedColumn_ = c; });
   on(list->header(), &QHeaderView::sectionClicked, QStringLiteral("lvwList_ColumnClick"),
      [this] { lvwList_ColumnClick(clickedColumn_); });
-
-  auto* buttons = new QHBoxLayout;
-  layout->addLayout(buttons);
-  return buttons;
+  return list;
 }
 
 void ChecklistForm::resetSort() {
@@ -122,6 +130,44 @@ QString ChecklistForm::postingMessage(const QString& verb, int changed, int tick
       .arg(changed)
       .arg(ticked)
       .arg(verb, noun);
+}
+
+void ChecklistForm::buildPostingList(QWidget* w, std::function<void()> cmdPost_Click) {
+  posting_ = {};
+  QBoxLayout* row = buildList(w, true);
+  posting_.cmdPost = forms::NewButton(w, "cmdPost", QStringLiteral("&Post"));
+  posting_.cmdClose = forms::NewButton(w, "cmdClose", QStringLiteral("&Close"));
+  posting_.chkAll = forms::NewControl<QCheckBox>(w, "chkAll");
+  posting_.chkAll->setText(QStringLiteral("Select All"));
+  row->addWidget(posting_.cmdPost);
+  row->addWidget(posting_.cmdClose);
+  row->addWidget(posting_.chkAll);
+  row->addStretch(1);
+  on(posting_.cmdPost, &QPushButton::clicked, QStringLiteral("cmdPost_Click"), std::move(cmdPost_Click));
+  on(posting_.cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] { Unload(); });
+  on(posting_.chkAll, &QCheckBox::clicked, QStringLiteral("chkAll_Click"),
+     [this] { tickAll(posting_.chkAll->isChecked()); });
+}
+
+void ChecklistForm::setPostMode(bool post) {
+  postMode_ = post;
+  if (posting_.cmdPost) posting_.cmdPost->setText(post ? QStringLiteral("&Post") : QStringLiteral("Un&post"));
+}
+
+void ChecklistForm::postTicked(const QString& noun, const std::function<PostingOutcome(const QStringList&)>& run,
+                               const std::function<void()>& reload) {
+  const QString verb = postMode_ ? QStringLiteral("post") : QStringLiteral("unpost");
+  const QStringList keys = tickedKeys();
+  if (keys.isEmpty()) {
+    forms::MsgBox(QStringLiteral("Please select the vouchers to %1.").arg(verb), forms::vbExclamation);
+    return;
+  }
+  const PostingOutcome done = run(keys);
+  if (done.monthClosed)
+    forms::MsgBox(QStringLiteral("Book is already closed."), forms::vbInformation);
+  else
+    forms::MsgBox(postingMessage(verb, done.changed, int(keys.size()), noun), forms::vbInformation);
+  reload();
 }
 
 void ChecklistForm::lvwList_ColumnClick(int column) {

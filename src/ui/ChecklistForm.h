@@ -1,11 +1,14 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <span>
 
 #include "platform/forms/Form.h"
 
 class QBoxLayout;
+class QCheckBox;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -34,6 +37,8 @@ class ChecklistForm : public forms::Form {
   // Builds the window and the list; the form adds its buttons to the row
   // returned, from left to right.
   QBoxLayout* buildList(QWidget* window, bool checkBoxes);
+  // The list alone, in a container of the form's own layout.
+  QTreeWidget* buildListControl(QWidget* parent, bool checkBoxes);
   // Forgets the sort chosen before (each load of the window).
   void resetSort();
 
@@ -62,10 +67,35 @@ class ChecklistForm : public forms::Form {
   // counted as this run's.
   static QString postingMessage(const QString& verb, int changed, int ticked, const QString& noun);
 
+  // The posting checklists: the list with check boxes above "&Post"
+  // (cmdPost, "Un&post" in unpost mode), "&Close" (cmdClose) and
+  // "Select All" (chkAll); "&Post" runs cmdPost_Click.
+  void buildPostingList(QWidget* window, std::function<void()> cmdPost_Click);
+  // Sets the mode and the action button's caption (at each load).
+  void setPostMode(bool post);
+  bool postMode() const { return postMode_; }
+  // What a posting run did.
+  struct PostingOutcome {
+    int changed = 0;
+    bool monthClosed = false;  // unpost only: nothing done
+  };
+  // "&Post" pressed: the ticked documents change together by `run`, or with
+  // nothing ticked, nothing runs and the clerk is asked to choose; then the
+  // outcome is said and the list is read again by `reload`.
+  void postTicked(const QString& noun, const std::function<PostingOutcome(const QStringList&)>& run,
+                  const std::function<void()>& reload);
+
  private:
   void lvwList_ColumnClick(int column);
   void applySort();
 
+  struct PostingControls {
+    QPushButton* cmdPost = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QCheckBox* chkAll = nullptr;
+  };
+  PostingControls posting_;
+  bool postMode_ = true;
   std::span<const ChecklistColumn> columns_;
   int keyColumn_;
   QTreeWidget* lvwList_ = nullptr;

@@ -43,7 +43,6 @@ struct NotBuiltYet {
 // Forms and book-window actions ("<window>.<entry>").
 const NotBuiltYet kFormsNotBuiltYet[] = {
     // The main window: its book buttons and File Maintenance entries.
-    {"frmCDB", "disbursements/vouchers"},
     {"frmGL", "ledger"},
     {"frmDataImport", "hospital/upload"},
     {"frmBuildPCFundings", "hospital/links"},
@@ -93,6 +92,67 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmAPVEntryReference", "payables/other"},
     {"frmAPVNum", "payables/other"},
     {"frmVouchersPayableBegin", "payables/other"},
+    // The CD window: its prints, the checks after issue, the doctors' fees
+    // and the period reports.
+    {"frmCDB.mnuChk6", "disbursements/vouchers"},
+    {"frmCDB.mnuRecon4", "disbursements/vouchers"},
+    {"frmCDB.mnuClearedCheckDate", "disbursements/vouchers"},
+    {"frmCDB.mnuStaledCheck", "disbursements/vouchers"},
+    {"frmCDB.mnuPFV2", "disbursements/vouchers"},
+    {"frmCDB.mnuReportPFMonthly", "disbursements/vouchers"},
+    {"frmCDB.mnuReportPFQuarterly", "disbursements/vouchers"},
+    {"frmCDB.mnuReportPFCertificateMonth", "disbursements/vouchers"},
+    {"frmCDB.mnuReportPFCertificate", "disbursements/vouchers"},
+    {"frmCDB.mnuRFV2", "disbursements/vouchers"},
+    {"frmCDB.mnuRFV3", "disbursements/vouchers"},
+    {"frmCDB.mnuCheckEndorsement", "disbursements/vouchers"},
+    {"frmCDB.mnurpt3", "disbursements/vouchers"},
+    {"frmCDB.mnuReportAnalysisAccount", "disbursements/vouchers"},
+    {"frmCDB.mnuReportAnalysisPayee", "disbursements/vouchers"},
+    {"frmCDB.mnuReportJournalBook", "disbursements/vouchers"},
+    {"frmCDB.mnuReportSummaryPostDatedChecks", "disbursements/vouchers"},
+    {"frmCDB.mnuReportChecksForRelease", "disbursements/vouchers"},
+    {"frmCDB.mnuReportUnreleasedChecks", "disbursements/vouchers"},
+    {"frmCDB.mnuReportReleasedChecks", "disbursements/vouchers"},
+    {"frmCDB.mnuCancelledChecks", "disbursements/vouchers"},
+    {"frmCDB.mnuForm2307Voucher", "disbursements/vouchers"},
+    {"frmCDB.mnuBIR2307", "disbursements/vouchers"},
+    {"frmCDB.mnuReportAlphalistMonthly", "disbursements/vouchers"},
+    {"frmCDB.mnuReportAlphalistMonthlyFile", "disbursements/vouchers"},
+    {"frmCDB.mnuAlphalistSuppliers", "disbursements/vouchers"},
+    {"frmCDB.mnuAlphalistDoctors", "disbursements/vouchers"},
+    {"frmCDB.mnuAnnualSum", "disbursements/vouchers"},
+    {"frmCDB.mnuAnnualSup", "disbursements/vouchers"},
+    {"frmCDB.mnuAnnualDoc", "disbursements/vouchers"},
+    {"frmCDB.mnuWTax0", "disbursements/vouchers"},
+    {"frmCDB.mnuWTax1", "disbursements/vouchers"},
+    {"frmCDB.mnuWTax2", "disbursements/vouchers"},
+    {"frmCDB.mnuWTax3", "disbursements/vouchers"},
+    {"frmCDB.mnuWTax4", "disbursements/vouchers"},
+    {"frmCDB.mnuWTax5", "disbursements/vouchers"},
+    {"frmCDB.mnuWTax6", "disbursements/vouchers"},
+    {"frmCDB.mnuWTax8", "disbursements/vouchers"},
+    {"frmCDB.mnuChk1", "disbursements/checks"},
+    {"frmCDB.mnuRpt1", "disbursements/checks"},
+    {"frmCDB.mnuChkReceive", "disbursements/checks"},
+    {"frmCDB.mnuAdjustment", "disbursements/checks"},
+    {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
+    {"frmCVCancel", "disbursements/checks"},
+    {"frmChkCancel", "disbursements/checks"},
+    {"frmChkRelease", "disbursements/checks"},
+    {"frmDebitMemo", "disbursements/verification"},
+    {"frmChkVoucherVerify1", "disbursements/verification"},
+    {"frmPFVDetail", "hospital/fees"},
+    {"frmPFVEntry", "hospital/fees"},
+    {"frmRFVDetail", "hospital/fees"},
+    {"frmCDB.mnurpt0", "ledger"},
+    {"frmCDB.mnurpt4", "ledger"},
+    {"frmCDB.mnurpt8", "ledger"},
+    {"frmCDB.mnuCDBSundrySummary", "ledger"},
+    {"frmCDB.mnurpt9", "ledger"},
+    {"frmCDB.mnurpt10", "ledger"},
+    {"frmCDB.mnurpt5", "ledger"},
+    {"frmCDB.mnuReportRepairMaintenance", "ledger"},
     // The journal books' window.
     {"frmAPVRange", "payables/processing"},
     {"frmDepositBatch", "hospital/upload"},
@@ -253,8 +313,8 @@ void TestProgram::everyNameTheWindowsLookUpIsRegistered() {
   ProgramSession session;
   app::setFormLookupObserver([&looked](const QString& name) { looked << name; });
   auto& m = session.frame();
-  // The AP window and the journal books' shared window.
-  for (const char* book : {"mnuAP", "mnuJV"}) {
+  // The AP window, the CD window and the journal books' shared window.
+  for (const char* book : {"mnuAP", "mnuCDB", "mnuJV"}) {
     QAction* a = m.Menu(QString::fromLatin1(book));
     QVERIFY2(a && a->isEnabled(), book);
     a->trigger();

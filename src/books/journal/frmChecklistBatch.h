@@ -1,9 +1,6 @@
 #pragma once
 #include "books/journal/BatchListForm.h"
 
-class QCheckBox;
-class QPushButton;
-
 namespace orv::books::journal {
 
 // Posting and unposting of the open book's batches ("List of Vouchers" with
@@ -27,14 +24,7 @@ class frmChecklistBatch : public BatchListForm {
  private:
   void Load_List();
   void cmdPost_Click();
-  void chkAll_Click();
 
-  struct Controls {
-    QPushButton* cmdPost = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QCheckBox* chkAll = nullptr;
-  };
-  Controls ui_;
   bool PostMode = true;
   QString PostPeriod;
 };

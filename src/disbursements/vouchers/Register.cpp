@@ -1,6 +1,7 @@
 #include "disbursements/vouchers/Register.h"
 
 #include "app/FormOpeners.h"
+#include "disbursements/vouchers/frmCDB.h"
 #include "disbursements/vouchers/frmListCDB.h"
 #include "platform/forms/Form.h"
 
@@ -11,6 +12,10 @@ namespace orv::subsystems {
 void register_disbursements_vouchers() {
   app::registerFormOpener(QStringLiteral("frmListCDB"),
                           [](QWidget* frame) { forms::instance<disbursements::frmListCDB>().ShowModal(frame); });
+  // The book window lives inside the frame; a second click brings it forward.
+  app::registerFormOpener(QStringLiteral("frmCDB"),
+                          [](QWidget* frame) { forms::instance<disbursements::frmCDB>().Show(frame); });
+  disbursements::registerCDBWindowActions();
 }
 
 }  // namespace orv::subsystems
