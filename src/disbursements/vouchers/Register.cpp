@@ -11,6 +11,7 @@ namespace orv::subsystems {
 void register_disbursements_vouchers() {
   app::registerFormOpener(QStringLiteral("frmListCDB"),
                           [](QWidget* frame) { forms::instance<disbursements::frmListCDB>().ShowModal(frame); });
+  register_cd_reports();
 }
 
 }  // namespace orv::subsystems
