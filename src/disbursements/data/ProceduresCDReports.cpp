@@ -10,10 +10,10 @@
 // it has one. Nothing here writes.
 #include <QDate>
 
+#include "database/ProcedureSupport.h"
 #include "disbursements/data/DisbursementsData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
-#include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::database {
@@ -24,16 +24,10 @@ using db::Connection;
 using db::Params;
 using db::Recordset;
 
-[[noreturn]] void refuseCDReport(const char* procedure, const QString& message) {
-  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("frmCDB"), QString::fromLatin1(procedure)), message);
-}
-
+// A date the report needs: none is refused like a wrong one.
 QDate cdReportDate(const char* procedure, const QVariant& v) {
-  if (v.typeId() == QMetaType::QDate) return v.toDate();
-  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-  const QString t = v.toString().trimmed();
-  const QDate d = dates::parseDate(t);
-  if (!d.isValid()) refuseCDReport(procedure, QStringLiteral("\"%1\" is not a date.").arg(t));
+  const QDate d = dateOrNull(procedure, v);
+  if (!d.isValid()) refuse(procedure, QStringLiteral("A date is needed."));
   return d;
 }
 
@@ -46,7 +40,7 @@ std::pair<QDate, QDate> cdReportRange(const char* procedure, const QVariant& a, 
 
 QString cdReportPeriod(const char* procedure, const QVariant& v) {
   const QString p = v.toString().trimmed();
-  if (!dates::isPeriod(p)) refuseCDReport(procedure, QStringLiteral("\"%1\" is not a period.").arg(p));
+  if (!dates::isPeriod(p)) refuse(procedure, QStringLiteral("%1 is not a period.").arg(quoted(p)));
   return p;
 }
 
@@ -54,7 +48,7 @@ QString cdReportPeriod(const char* procedure, const QVariant& v) {
 int cdReportBank(const char* procedure, const QVariant& v) {
   bool ok = false;
   const int bank = v.toString().trimmed().toInt(&ok);
-  if (!ok) refuseCDReport(procedure, QStringLiteral("\"%1\" is not a bank code.").arg(v.toString().trimmed()));
+  if (!ok) refuse(procedure, QStringLiteral("%1 is not a bank code.").arg(quoted(v.toString().trimmed())));
   return bank;
 }
 
