@@ -41,6 +41,7 @@ class TestCDReports : public QObject {
   void eachPrintHandsItsValues();
   void endorsementProposalAndHospital();
   void checkListsSelectTheirChecks();
+  void voucherAndFeeRows();
   void goldenPages();
   void fromTheActionRegistry();
 };
@@ -318,6 +319,67 @@ void TestCDReports::checkListsSelectTheirChecks() {
            QStringList{"104521|CANCELLED"});
   QCOMPARE(cdRows(c, "sp_Report_CancelledChecks", {"2026-03-01", "2026-03-30"}, {"CheckNo"}), QStringList{});
   QVERIFY_THROWS_EXCEPTION(AppError, c.Call(QStringLiteral("sp_Report_CancelledChecks"), {"2026-13-01", "x"}));
+}
+
+// The check voucher's rows by number or by printed number, each CV with its
+// own paid vouchers; cleared and staled checks by month and days; the
+// doctors' fees split by month of the range, a pending fee left out; the
+// readers'-fee vouchers by number and by date.
+void TestCDReports::voucherAndFeeRows() {
+  CDMonth m;
+  auto& c = m.c();
+  c.Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, CVAmt, VendorID, Payee, Period) VALUES ('CV-B', ?, ?, 'S0001',"
+                           " 'LUZON PHARMA', '202603')"),
+            db::Params{QDate(2026, 3, 20), db::Params::money(Currency(90))});
+  c.Execute(QStringLiteral("INSERT INTO CDB2 (CVNo, PrintCVNo) VALUES ('CV-B', 'ZZ-0001')"));
+  c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT) VALUES ('CV-B', 'CD', 'X1', ?, '2010')"),
+            db::Params{db::Params::money(Currency(90))});
+  const QStringList cvCols{"CVNo", "Code", "Withheld"};
+  const QStringList byNumber = cdRows(c, "sp_Report_CheckVoucher", {m.cv, m.cv, "CV"}, cvCols);
+  QCOMPARE(byNumber.size(), 4);
+  QCOMPARE(byNumber.first(), m.cv + QStringLiteral("|2010|178600"));
+  QCOMPARE(cdRows(c, "sp_Report_CheckVoucher", {"ZZ-0001", "ZZ-0001", "PRINTED"}, {"CVNo", "CVNoShown", "Code"}),
+           QStringList{"CV-B|ZZ-0001|"});
+  QCOMPARE(cdRows(c, "sp_Report_CheckVoucherDocs", {m.cv, m.cv}, {"APVoucher", "Invoices", "Amount"}),
+           (QStringList{"2026030101|SI-7001|6000000", "2026030102||4000000"}));
+
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = ? WHERE CVNo = ?"), db::Params{QDate(2026, 4, 2), m.cv});
+  c.Execute(QStringLiteral("UPDATE CHECKS SET AdjustBook = 'AP', Date_Adjusted = ?, Batch = 'APV-9' WHERE CVNo = 'OTHER-CV'"),
+            db::Params{QDate(2026, 3, 31)});
+  QCOMPARE(cdRows(c, "sp_Report_ClearedChecks", {"202604", "1021"}, {"CVNo"}), QStringList{m.cv});
+  QCOMPARE(cdRows(c, "sp_Report_ClearedChecks", {"202603", "1021"}, {"CVNo"}), QStringList{});
+  QCOMPARE(cdRows(c, "sp_Report_ClearedChecksRange", {"1021", "2026-04-02", "2026-04-01"}, {"CVNo"}), QStringList{m.cv});
+  QCOMPARE(cdRows(c, "sp_Report_StaledChecks", {"202603", "1022"}, {"CVNo", "Batch"}), QStringList{"OTHER-CV|APV-9"});
+  QCOMPARE(cdRows(c, "sp_Report_CancelledChecks", {"2026-03-01", "2026-03-31"}, {"CVNo", "Status"}),
+           QStringList{"OTHER-CV|STALE"});
+
+  c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, TinNum)"
+                           " VALUES ('D001', 'SANTOS', 'JOSE', 'M', '111-222-333')"));
+  c.Execute(QStringLiteral("INSERT INTO PFVoucher (PFVoucher, ReportDate, VoucherType) VALUES ('PF-1', ?, 'PF'), ('RF-1', ?, 'RF')"),
+            db::Params{QDate(2026, 3, 10), QDate(2026, 3, 10)});
+  db::Statement fee(c, QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, PFVoucher, DoctorID, Patient, Amount, Tax)"
+                                      " VALUES (?, ?, ?, 'D001', 'PATIENT', ?, ?)"));
+  fee.Execute(db::Params{QDate(2026, 1, 31), 1, QStringLiteral("PF-1"), db::Params::money(Currency(1000)),
+                         db::Params::money(Currency(100))});
+  fee.Execute(db::Params{QDate(2026, 2, 1), 2, QStringLiteral("PF-1"), db::Params::money(Currency(2000)),
+                         db::Params::money(Currency(200))});
+  fee.Execute(db::Params{QDate(2026, 2, 2), 3, QVariant(), db::Params::money(Currency(5000)), db::Params::money(Currency(500))});
+  fee.Execute(db::Params{QDate(2026, 3, 31), 4, QStringLiteral("PF-1"), db::Params::money(Currency(3000)),
+                         db::Params::money(Currency(300))});
+  const QStringList pfCols{"DoctorName", "TIN", "Month1", "Month2", "Month3", "Gross", "Tax"};
+  QCOMPARE(cdRows(c, "sp_Report_PFWithholding", {"01/01/2026", "03/31/2026"}, pfCols),
+           QStringList{"SANTOS, JOSE M|111-222-333|10000000|20000000|30000000|60000000|6000000"});
+  QCOMPARE(cdRows(c, "sp_Report_PFWithholding", {"2026-02-01", "2026-02-28"}, {"Month1", "Gross"}),
+           QStringList{"20000000|20000000"});
+  QCOMPARE(cdRows(c, "sp_Report_PFVoucher", {"2026-03-10"}, {"PFVoucher", "Amount"}).size(), 3);
+
+  c.Execute(QStringLiteral("INSERT INTO tbDailyReadersFee (SeqNo, ResultDate, ReaderID, Patient, ReadersFee, Tax, Voucher)"
+                           " VALUES (1, ?, 'D001', 'PATIENT', ?, ?, 'RF-1'), (2, ?, 'D001', 'PATIENT', ?, 0, NULL)"),
+            db::Params{QDate(2026, 3, 9), db::Params::money(Currency(500)), db::Params::money(Currency(50)), QDate(2026, 3, 9),
+                       db::Params::money(Currency(70))});
+  QCOMPARE(cdRows(c, "sp_Report_RFVoucher", {"RF-1"}, {"ReaderName", "Net"}), QStringList{"SANTOS, JOSE M|4500000"});
+  QCOMPARE(cdRows(c, "sp_Report_RFVouchers", {"2026-03-01", "2026-03-31"}, {"Voucher"}), QStringList{"RF-1"});
+  QCOMPARE(cdRows(c, "sp_Report_RFVouchers", {"2026-03-11", "2026-03-31"}, {"Voucher"}), QStringList{});
 }
 
 // The pages of a check voucher paying two vouchers with withholding, and of
