@@ -18,6 +18,7 @@
 #include "TestMain.h"
 #include "disbursements/vouchers/CDReports.h"
 #include "disbursements/vouchers/Register.h"
+#include "ledger/PeriodDialogs.h"
 #include "platform/reports/Report.h"
 #include "platform/runtime/AppError.h"
 #include "ui/BookContext.h"
@@ -459,6 +460,37 @@ void TestCDReports::fromTheActionRegistry() {
     QVERIFY(!shown);
     QCOMPARE(prompts.last().text, QStringLiteral("Enter voucher to print"));
     QCOMPARE(prompts.last().title, QStringLiteral("Voucher"));
+
+    // The quarterly report: the quarter's dialog read after it closes, its
+    // dates "MM/dd/yyyy", the quarter a number.
+    test::whenModal([](QWidget* w) { test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)"))); });
+    watch();
+    ui::runBookAction(QStringLiteral("frmCDB.mnuReportPFQuarterly"), book, nullptr);
+    QVERIFY(shown);
+    QCOMPARE(caption, QStringLiteral("Quarterly Expanded Withholding Tax"));
+    static const QRegularExpression usDate(QStringLiteral("^(01/01|04/01|07/01|10/01)/\\d{4}$"));
+    QVERIFY2(usDate.match(values.value(0).toString()).hasMatch(), qPrintable(values.value(0).toString()));
+    QVERIFY(values.value(4).toInt() >= 1 && values.value(4).toInt() <= 4);
+
+    // "CDB &Detailed": the sundry book's period dialog, else the cross-tab's
+    // dates (Cancel: nothing).
+    QList<int> options;
+    ledger::setPeriodDialogOpener([&](qint16 option, qint16 sub, const QString&) { options << option << sub; });
+    m.setParameter("ENABLECDBDETAILEDSUNDRY", "Y");
+    ui::runBookAction(QStringLiteral("frmCDB.mnurpt3"), book, nullptr);
+    QCOMPARE(options, (QList<int>{90, 0}));
+    m.setParameter("ENABLECDBDETAILEDSUNDRY", "N");
+    QString dialog;
+    test::whenModal([&](QWidget* w) {
+      dialog = w->objectName();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+    });
+    watch();
+    ui::runBookAction(QStringLiteral("frmCDB.mnurpt3"), book, nullptr);
+    ledger::setPeriodDialogOpener({});
+    QCOMPARE(dialog, QStringLiteral("frmSelectDate"));
+    QVERIFY(!shown);
+    QCOMPARE(options.size(), 2);
   }
   // No layout anywhere: the service's message, the procedure named.
   QTemporaryDir empty;
