@@ -20,6 +20,7 @@
 #include "disbursements/vouchers/Register.h"
 #include "ledger/PeriodDialogs.h"
 #include "platform/reports/Report.h"
+#include "platform/runtime/DateText.h"
 #include "platform/runtime/AppError.h"
 #include "ui/BookContext.h"
 #include "ui/FormOpeners.h"
@@ -460,6 +461,22 @@ void TestCDReports::fromTheActionRegistry() {
     QVERIFY(!shown);
     QCOMPARE(prompts.last().text, QStringLiteral("Enter voucher to print"));
     QCOMPARE(prompts.last().title, QStringLiteral("Voucher"));
+
+    // The endorsement: both ends proposed at the check before the counter,
+    // then the range chosen; the server's day in words.
+    m.c().Execute(QStringLiteral("UPDATE SYS SET CheckNo = 104522"));
+    QString proposed;
+    test::whenModal([&](QWidget* w) {
+      proposed = test::find<QLineEdit>(w, QStringLiteral("txtAPV(0)"))->text() + u'-' +
+                 test::find<QLineEdit>(w, QStringLiteral("txtAPV(1)"))->text();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    });
+    watch();
+    ui::runBookAction(QStringLiteral("frmCDB.mnuCheckEndorsement"), book, nullptr);
+    QCOMPARE(proposed, QStringLiteral("104521-104521"));
+    QVERIFY(shown);
+    QCOMPARE(caption, QStringLiteral("CheckEndorsement"));
+    QCOMPARE(values.value(4).toString(), dates::format(app::ServerDate().date(), QStringLiteral("MMMM dd, yyyy")));
 
     // The quarterly report: the quarter's dialog read after it closes, its
     // dates "MM/dd/yyyy", the quarter a number.
