@@ -160,7 +160,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
 
 // Report files a procedure or window opens.
 const NotBuiltYet kReportsNotBuiltYet[] = {
-    {"ReportRFVoucherSingle.rpt", "hospital/fees"},
     // The REPORTVAT setting's default; the VAT window opens ReportVAT.rpt.
     {"VAT.rpt", "masters/payees"},
 };

@@ -8,6 +8,7 @@ namespace orv::data {
 
 void register_disbursements() {
   database::registerCheckVoucherProcedures();
+  database::registerCDReportProcedures();
   schema::Contribution steps{QStringLiteral("disbursements"), 1000, 1099, {}};
   schema::detail::appendCheckVoucherSteps(steps.steps);
   schema::addSteps(std::move(steps));

@@ -13,6 +13,8 @@
 namespace orv::database {
 
 void registerCheckVoucherProcedures();
+// The rows of the disbursement book's reports (sp_Report_…).
+void registerCDReportProcedures();
 
 // A derived table of the AP vouchers each check voucher pays: columns CVNo
 // and PaidVouchers, one row per CV with at least one. Counted are the

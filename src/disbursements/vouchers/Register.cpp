@@ -16,6 +16,7 @@ void register_disbursements_vouchers() {
   app::registerFormOpener(QStringLiteral("frmCDB"),
                           [](QWidget* frame) { forms::instance<disbursements::frmCDB>().Show(frame); });
   disbursements::registerCDBWindowActions();
+  register_cd_reports();
 }
 
 }  // namespace orv::subsystems
