@@ -1,6 +1,7 @@
 #include "disbursements/vouchers/Register.h"
 
 #include "app/FormOpeners.h"
+#include "disbursements/vouchers/TaxReports.h"
 #include "disbursements/vouchers/frmListCDB.h"
 #include "platform/forms/Form.h"
 
@@ -11,6 +12,7 @@ namespace orv::subsystems {
 void register_disbursements_vouchers() {
   app::registerFormOpener(QStringLiteral("frmListCDB"),
                           [](QWidget* frame) { forms::instance<disbursements::frmListCDB>().ShowModal(frame); });
+  disbursements::registerTaxReportActions();
 }
 
 }  // namespace orv::subsystems
