@@ -50,7 +50,7 @@ QString taxClassArg(const char* procedure, const QVariantList& args, int i) {
   refuse(procedure, QStringLiteral("The payee class must be A (suppliers), D (doctors) or empty (every payee)."));
 }
 
-QDate quarterStart(const QDate& d) { return QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1); }
+QDate taxQuarterStart(const QDate& d) { return QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1); }
 
 // ---------------------------------------------------------------- certificates
 
@@ -70,7 +70,7 @@ QList<CertificateLine> certificateLines(const QList<WithholdingDay>& days, const
                                         const QDate& clampTo = {}) {
   std::map<std::tuple<QString, QString, QDate, QString>, CertificateLine> lines;
   for (const WithholdingDay& d : days) {
-    const QDate q = quarterStart(d.day);
+    const QDate q = taxQuarterStart(d.day);
     CertificateLine& l = lines[{d.payeeName.toUpper(), d.vendorId.toUpper(), q, d.taxCode.toUpper()}];
     if (!l.from.isValid()) {
       l.payee = d;
@@ -120,7 +120,7 @@ Recordset certificateRecordset(const QList<CertificateLine>& lines) {
 
 // Whether check voucher `first` may start a range ending at `last`: as whole
 // numbers when both are digits only, else as texts without case.
-bool cvRangeInOrder(const QString& first, const QString& last) {
+bool taxCvRangeInOrder(const QString& first, const QString& last) {
   const auto digits = [](const QString& s) {
     if (s.isEmpty()) return false;
     for (QChar ch : s)
@@ -147,7 +147,7 @@ Recordset spRetrieveForm2307CheckVoucherRange(Connection& c, const QVariantList&
   const char* self = "sp_Retrieve_Form2307_CheckVoucherRange";
   const QString first = codeArg(args, 0), last = codeArg(args, 1), key = codeArg(args, 2);
   if (key.isEmpty()) refuse(self, QStringLiteral("A Form 2307 run needs its key."));
-  if (!cvRangeInOrder(first, last))
+  if (!taxCvRangeInOrder(first, last))
     refuse(self, QStringLiteral("The check voucher %1 comes after %2.").arg(quoted(first), quoted(last)));
   c.Execute(QStringLiteral("DELETE FROM PRINT_2307 WHERE BatchKey = ?"), db::Params{key});
   const QList<CertificateLine> lines =
@@ -252,10 +252,10 @@ QString alphalistFileText(const QString& text) {
 // A taxpayer number as the file writes it: its digits, the first nine the
 // number, the last three the branch, "000" (the head office) when it has
 // nine digits or fewer; both empty without digits.
-struct FileTin {
+struct AlphalistFileTin {
   QString tin, branch;
 };
-FileTin alphalistFileTin(const QString& stored) {
+AlphalistFileTin alphalistFileTin(const QString& stored) {
   QString digits;
   for (QChar ch : stored)
     if (ch.isDigit()) digits += ch;
@@ -285,7 +285,7 @@ Recordset spReportAlphalistMonthlyFile(Connection& c, const QVariantList& args) 
   const Recordset reg = c.OpenRecordset(QStringLiteral(
       "SELECT TIN, RegisteredName, LastName, FirstName, MiddleName, RDOCode FROM tbBIRRegistration ORDER BY RegID"));
   QString name, rdo;
-  FileTin agent;
+  AlphalistFileTin agent;
   if (!reg.Eof()) {
     agent = alphalistFileTin(reg.Text(0));
     name = reg.Text(1).trimmed();
@@ -304,7 +304,7 @@ Recordset spReportAlphalistMonthlyFile(Connection& c, const QVariantList& args) 
   Currency income, withheld;
   int seq = 0;
   for (const AlphalistLine& l : lines) {
-    const FileTin payee = alphalistFileTin(l.payee.payeeTin);
+    const AlphalistFileTin payee = alphalistFileTin(l.payee.payeeTin);
     rows << db::Row{QStringLiteral("D1601E"),
                     comma + QString::number(++seq),
                     comma + payee.tin,

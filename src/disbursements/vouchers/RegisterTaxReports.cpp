@@ -54,12 +54,12 @@ void showTaxViewer(const QString& caption) {
   ui::ShowReportViewer(false, caption, false, QString(), QString(), 100, false, {});
 }
 
-void printByPosition(const QString& file, const QString& caption, const QVariantList& values) {
+void taxPrintByPosition(const QString& file, const QString& caption, const QVariantList& values) {
   ui::OpenMainReport(ui::ReportPath(file), values);
   showTaxViewer(caption);
 }
 
-QString isoDay(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString taxIsoDay(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 // Form 2307 of the check vouchers first to last: the procedure writes the
 // run's rows under a new key, the report reads that key, and the rows go
@@ -79,7 +79,7 @@ void Form2307(const QString& first, const QString& last) {
       }
     } rows{c, key};
     c.Call(QStringLiteral("sp_Retrieve_Form2307_CheckVoucherRange"), {first, last, key});
-    printByPosition(QStringLiteral("Form2307.rpt"), QStringLiteral("Form 2307"), {key});
+    taxPrintByPosition(QStringLiteral("Form2307.rpt"), QStringLiteral("Form 2307"), {key});
   });
 }
 
@@ -109,7 +109,7 @@ void WTaxQuarterly() {
   dialog.ShowModal();
   if (!dialog.Valid()) return;
   forms::Hourglass busy;
-  printByPosition(QStringLiteral("2307_Quarter.rpt"), QStringLiteral("Form 2307"),
+  taxPrintByPosition(QStringLiteral("2307_Quarter.rpt"), QStringLiteral("Form 2307"),
                   {dialog.Year(), QString::number(dialog.Quarter()), r.registeredName, r.address(),
                    r.tinWithoutDashes(), r.zipCode, r.representative, r.representativeTitle});
 }
@@ -118,28 +118,28 @@ void WTaxQuarterly() {
 bool askTaxMonth(QString& period, QString& first, QString& last) {
   period.clear();
   if (!forms::instance<ui::dialogs::frmSelectPeriod>().ShowDialog(period)) return false;
-  first = isoDay(app::GetPeriodStartDate(period));
-  last = isoDay(app::GetPeriodEndDate(period));
+  first = taxIsoDay(app::GetPeriodStartDate(period));
+  last = taxIsoDay(app::GetPeriodEndDate(period));
   return true;
 }
 
-void alphalistMonthly(const QString& file, const QString& caption) {
+void taxAlphalistMonthly(const QString& file, const QString& caption) {
   const TaxRegistration r = readTaxRegistration();
   QString period, first, last;
   if (!askTaxMonth(period, first, last)) return;
-  printByPosition(file, caption, {first, last, r.registeredName, r.tradeName, r.address(), r.tin});
+  taxPrintByPosition(file, caption, {first, last, r.registeredName, r.tradeName, r.address(), r.tin});
 }
 
-void alphalistAnnual(const QString& file, const QString& caption) {
+void taxAlphalistAnnual(const QString& file, const QString& caption) {
   const TaxRegistration r = readTaxRegistration();
   auto& dialog = forms::instance<ui::dialogs::frmSelectYear>();
   dialog.Task(-1);
   dialog.ShowModal();
   if (!dialog.Valid()) return;
-  printByPosition(file, caption, {dialog.Year(), r.registeredName, r.tradeName, r.address(), r.tin});
+  taxPrintByPosition(file, caption, {dialog.Year(), r.registeredName, r.tradeName, r.address(), r.tin});
 }
 
-void alphalistFile() {
+void taxAlphalistFile() {
   QString period, first, last;
   if (!askTaxMonth(period, first, last)) return;
   const app::clsBirSettings bir;
@@ -198,11 +198,11 @@ void registerTaxReportActions() {
   for (const auto& a : alphalists) {
     const QString file = QString::fromLatin1(a.file), caption = QString::fromLatin1(a.caption);
     if (a.annual)
-      registerTaxEntry(a.entry, a.handler, [file, caption] { alphalistAnnual(file, caption); });
+      registerTaxEntry(a.entry, a.handler, [file, caption] { taxAlphalistAnnual(file, caption); });
     else
-      registerTaxEntry(a.entry, a.handler, [file, caption] { alphalistMonthly(file, caption); });
+      registerTaxEntry(a.entry, a.handler, [file, caption] { taxAlphalistMonthly(file, caption); });
   }
-  registerTaxEntry("mnuReportAlphalistMonthlyFile", "mnuReportAlphalistMonthlyFile_Click", alphalistFile);
+  registerTaxEntry("mnuReportAlphalistMonthlyFile", "mnuReportAlphalistMonthlyFile_Click", taxAlphalistFile);
   registerTaxEntry("mnuWTax8", "mnuWTax8_Click", WTaxQuarterly);
   // The withholding reports of a month: the period dialog's, with its option.
   const struct {
