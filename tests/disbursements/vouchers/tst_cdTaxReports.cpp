@@ -15,6 +15,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "disbursements/vouchers/Register.h"
+#include "ledger/PeriodDialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/reports/Report.h"
 #include "ui/BookContext.h"
@@ -232,6 +233,7 @@ class TestCDTaxReports : public QObject {
   void alphalistFileNames_data();
   void alphalistFileNames();
   void goldenPages();
+  void monthReportsGoToThePeriodDialog();
 };
 
 // Every report counts each live withholding once, CVs by their date and AP
@@ -511,6 +513,22 @@ void TestCDTaxReports::goldenPages() {
     const QString actual = test::reportPagesText(f.c(), reports + file, k.values, kTaxStamp);
     QCOMPARE(actual, test::goldenText(kTaxGolden, QFileInfo(file).completeBaseName() + QStringLiteral(".txt"), actual));
   }
+}
+
+// The withholding reports of a month are the period dialog's: each entry
+// hands over its option with sub-option 0 and no title, and prints nothing
+// itself.
+void TestCDTaxReports::monthReportsGoToThePeriodDialog() {
+  TaxFixture f;
+  QStringList opened;
+  ledger::setPeriodDialogOpener([&](qint16 option, qint16 sub, const QString& title) {
+    opened << QStringLiteral("%1/%2/%3").arg(option).arg(sub).arg(title);
+  });
+  for (const char* entry : {"mnuWTax0", "mnuWTax1", "mnuWTax2", "mnuWTax3", "mnuWTax4", "mnuWTax5", "mnuWTax6"})
+    runTaxEntry(entry);
+  ledger::setPeriodDialogOpener({});
+  QCOMPARE(opened, (QStringList{"40/0/", "41/0/", "35/0/", "36/0/", "37/0/", "38/0/", "39/0/"}));
+  QVERIFY(f.prompts.seen().isEmpty());
 }
 
 ORV_TEST_CLASS(TestCDTaxReports)
