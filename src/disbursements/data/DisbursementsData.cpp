@@ -3,12 +3,14 @@
 #include "disbursements/data/DisbursementsData.h"
 
 #include "database/InUse.h"
+#include "disbursements/data/Withholding.h"
 
 namespace orv::data {
 
 void register_disbursements() {
   database::registerCheckVoucherProcedures();
   database::registerCDReportProcedures();
+  database::registerTaxReportProcedures();
   schema::Contribution steps{QStringLiteral("disbursements"), 1000, 1099, {}};
   schema::detail::appendCheckVoucherSteps(steps.steps);
   schema::addSteps(std::move(steps));

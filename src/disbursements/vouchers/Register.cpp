@@ -2,6 +2,7 @@
 
 #include "app/FormOpeners.h"
 #include "disbursements/vouchers/frmCDB.h"
+#include "disbursements/vouchers/TaxReports.h"
 #include "disbursements/vouchers/frmListCDB.h"
 #include "platform/forms/Form.h"
 
@@ -17,6 +18,7 @@ void register_disbursements_vouchers() {
                           [](QWidget* frame) { forms::instance<disbursements::frmCDB>().Show(frame); });
   disbursements::registerCDBWindowActions();
   register_cd_reports();
+  disbursements::registerTaxReportActions();
 }
 
 }  // namespace orv::subsystems

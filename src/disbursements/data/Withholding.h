@@ -1,0 +1,61 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
+
+// The withholding events, defined once for every reader of them (the
+// certificates of tax withheld, the alphalists and the monthly alphalist
+// file).
+//
+// An event is one withholding row of a live document, counted once:
+// - a WTAX row of a check voucher or debit memo that is not cancelled, on the
+//   document's date (CDB.CVDate), payee the row's own VENDORID, else the
+//   document's;
+// - an APWTAX row of an AP voucher that is not cancelled, on the voucher's
+//   date (AP.VoucherDate), payee the voucher's.
+// Prepared (unposted) documents count. A check voucher that pays an AP
+// voucher does not carry the voucher's withholding again (it writes its own
+// WTAX rows only for tax it withholds itself), so the two sources never
+// overlap, and no reader joins a table that could repeat a row (checks,
+// links).
+namespace orv::database {
+
+// Which events a reader takes, and the values it binds for them, in order.
+enum class WithholdingRange {
+  ByDate,          // both sources, dated first..last day: first, last, first, last
+  ByCheckVoucher,  // check vouchers numbered first..last only: first, last
+};
+
+// A derived table of the events: Source ('CD' or 'AP'), Document, EventDate,
+// VendorID, TaxCode, TaxDesc, Rate (percent, in ten-thousandths: WTAX.RATE
+// is a percent of four decimals, APWTAX.TaxRate a fraction of six, the same
+// integer), Gross and Withheld (money), and the payee's PayeeName ("LAST,
+// FIRST MIDDLE" for a person, else the payee's name, else the document's
+// payee), PayeeTIN (as stored), PayeeAddress (the two lines joined by ", "),
+// PayeeZip and PayeeClass ("A" supplier, "D" doctor).
+QString withholdingEventsSql(WithholdingRange range);
+
+// The events summed per payee, ATC, rate and day: what every report and the
+// file group further. Class "" takes every payee, else only payees of that
+// class.
+struct WithholdingDay {
+  QString vendorId, payeeName, payeeTin, payeeAddress, payeeZip, payeeClass;
+  QString taxCode, taxDesc;
+  qint64 rate = 0;  // percent in ten-thousandths
+  QDate day;
+  Currency gross, withheld;
+  QString firstDocument;
+};
+QList<WithholdingDay> withholdingDays(db::Connection& c, WithholdingRange range, const QString& first,
+                                      const QString& last, const QString& payeeClass = QString());
+
+// The tax procedures: the certificates (sp_Retrieve_Form2307_CheckVoucherRange,
+// sp_Report_2307, sp_Report_2307_Quarter), the alphalists (sp_Report_Alphalist,
+// sp_Report_Alphalist_Annual) and the monthly file
+// (sp_Report_Alphalist_Monthly_FILE).
+void registerTaxReportProcedures();
+
+}  // namespace orv::database

@@ -1,0 +1,535 @@
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "FormDriver.h"
+#include "ReportGolden.h"
+#include "ReportUiSupport.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "disbursements/vouchers/Register.h"
+#include "ledger/PeriodDialogs.h"
+#include "platform/db/Connection.h"
+#include "platform/reports/Report.h"
+#include "ui/BookContext.h"
+#include "ui/FormOpeners.h"
+#include "ui/dialogs/frmExport.h"
+#include "ui/modReports.h"
+
+using namespace orv;
+using test::click;
+using test::find;
+using test::whenModal;
+
+namespace {
+
+const QString kTaxStamp = QStringLiteral("Printed by: MARIA L. SANTOS; Print date: 04/01/2026 09:00; HALVEX 8.0");
+const QString kTaxGolden = QStringLiteral(ORV_GOLDEN_DIR);
+
+QVariant taxMoney(const char* amount) { return db::Params::money(Currency::parse(QString::fromLatin1(amount))); }
+
+// A quarter of withholding: three payees (two suppliers, one of them with
+// a quote in its name, and a doctor whose name Windows-1252 writes with
+// 0xD1 and 0xC9), check vouchers of February and March with two ATCs, an AP
+// voucher with its own withholding, and what no report may count: a
+// cancelled check voucher, a cancelled AP voucher and April's voucher.
+struct TaxFixture {
+  test::TestDatabase db{test::TestDatabase::Schema};
+  test::ScriptedPrompts prompts;
+  test::ScriptedPrompts::Scope scope{prompts};
+  db::Connection& c() { return db.conn(); }
+  void exec(const char* sql, const db::Params& p = {}) { c().Execute(QString::fromUtf8(sql), p); }
+
+  void cv(const char* no, const char* vendor, const QDate& d, bool cancelled = false) {
+    exec("INSERT INTO CDB (CVNo, CVDate, CVAmt, VendorID, Payee, Period, Cancelled) VALUES (?, ?, 0, ?, 'PAYEE', ?, ?)",
+         {QString::fromLatin1(no), d, QString::fromLatin1(vendor), d.toString(QStringLiteral("yyyyMM")), cancelled ? 1 : 0});
+  }
+  void wtax(const char* cv, int row, const char* code, const char* gross, int ratePercent, const char* held,
+            const char* vendor) {
+    exec("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE) VALUES (?, ?, ?, ?, ?, ?, ?)",
+         {QString::fromLatin1(cv), row, taxMoney(gross), ratePercent * 10000, taxMoney(held), QString::fromLatin1(vendor),
+          QString::fromLatin1(code)});
+  }
+  void ap(const char* voucher, const char* vendor, const QDate& d, const char* code, const char* gross, int ratePercent,
+          const char* held, bool cancelled = false) {
+    exec("INSERT INTO AP (Voucher, VendorID, VoucherDate, Amount, Payee, Period, Cancelled) VALUES (?, ?, ?, 0, 'P', ?, ?)",
+         {QString::fromLatin1(voucher), QString::fromLatin1(vendor), d, d.toString(QStringLiteral("yyyyMM")),
+          cancelled ? 1 : 0});
+    exec("INSERT INTO APWTAX (Voucher, SeqNo, TaxCode, Gross, TaxRate, Amount) VALUES (?, 1, ?, ?, ?, ?)",
+         {QString::fromLatin1(voucher), QString::fromLatin1(code), taxMoney(gross), ratePercent * 10000, taxMoney(held)});
+  }
+
+  ~TaxFixture() { db::setDBConnection(nullptr); }
+  TaxFixture() {
+    db::setDBConnection(&c());
+    exec("UPDATE tbBIRRegistration SET TIN = '004-123-456-002', RegisteredName = 'ST. RAPHAEL GENERAL HOSPITAL, INC.',"
+         " TradeName = 'St. Raphael General Hospital', Address1 = '1207 Rizal Avenue', Address2 = 'Manila',"
+         " ZipCode = '1003', RDOCode = '031', Representative = 'DR. ANTONIO M. CRUZ',"
+         " RepresentativeTitle = 'Hospital Administrator'");
+    exec("INSERT INTO VEND (VendorID, Company, Class, TIN, ADDR1, ADDR2, ZIP) VALUES"
+         " ('S0001', 'Luzon Pharma Distributors, Inc.', 'A', '123-456-789-000', '12 Rizal St.', 'Manila', '1000'),"
+         " ('S0002', 'Mark \"Ace\" Supply', 'A', '222-333-444-001', 'Pasig', '', '1600')");
+    exec("INSERT INTO VEND (VendorID, Company, Class, TIN, LastName, FirstName, MiddleName, ADDR1, ZIP)"
+         " VALUES ('D0001', 'Dr. Peña', 'D', '987654321', ?, ?, 'Cruz', 'Makati', '1200')",
+         {QStringLiteral("Peña"), QStringLiteral("José")});
+    exec("INSERT INTO WTAXCODE (TaxCode, TaxDesc, TaxPercent) VALUES"
+         " ('WC158', 'Income payments to suppliers of goods', 10000),"
+         " ('WC160', 'Income payments to suppliers of services', 20000),"
+         " ('WI010', 'Professional fees - individuals', 100000)");
+    cv("0000100", "S0001", QDate(2026, 2, 15));
+    wtax("0000100", 1, "WC158", "3000", 1, "30", "S0001");
+    cv("0000101", "S0001", QDate(2026, 3, 5));
+    wtax("0000101", 1, "WC158", "10000", 1, "100", "");
+    cv("0000102", "S0001", QDate(2026, 3, 20));
+    wtax("0000102", 1, "WC158", "5000", 1, "50", "S0001");
+    wtax("0000102", 2, "WC160", "2000", 2, "40", "S0001");
+    cv("0000103", "S0002", QDate(2026, 3, 10));  // the doctor's withholding, on a CV to another payee
+    wtax("0000103", 1, "WI010", "20000", 10, "2000", "D0001");
+    cv("0000104", "S0002", QDate(2026, 3, 11), true);
+    wtax("0000104", 1, "WC158", "9999", 1, "99.99", "S0002");
+    ap("2026030001", "S0002", QDate(2026, 3, 15), "WC160", "8000", 2, "160");
+    ap("2026030002", "S0002", QDate(2026, 3, 16), "WC160", "1", 2, "0.02", true);
+    ap("2026040001", "S0001", QDate(2026, 4, 2), "WC158", "4000", 1, "40");
+  }
+
+  // A procedure's rows, one "a|b|c" text each (money as stored).
+  QStringList rows(const char* procedure, const QVariantList& args) {
+    QStringList out;
+    for (auto r = c().Call(QString::fromLatin1(procedure), args); !r.Eof(); r.MoveNext()) {
+      QStringList cells;
+      for (int i = 0; i < r.FieldCount(); ++i) cells << r.Text(i);
+      out << cells.join(u'|');
+    }
+    return out;
+  }
+  QStringList printRows(const QString& key) {
+    QStringList out;
+    for (auto r = c().OpenRecordset(QStringLiteral("SELECT VendorID, TaxCode, PeriodFrom, PeriodTo, Month1Amount, Month2Amount,"
+                                                   " Month3Amount, TotalAmount, TaxWithheld FROM PRINT_2307"
+                                                   " WHERE BatchKey = ? ORDER BY SeqNo"),
+                                    db::Params{key});
+         !r.Eof(); r.MoveNext()) {
+      QStringList cells;
+      for (int i = 0; i < r.FieldCount(); ++i) cells << r.Text(i);
+      out << cells.join(u'|');
+    }
+    return out;
+  }
+  int printRowCount() { return c().Scalar(QStringLiteral("SELECT COUNT(*) FROM PRINT_2307")).toInt(); }
+};
+
+// The report service over the shipped layouts (or an empty folder).
+struct TaxReportSetup {
+  explicit TaxReportSetup(const QString& folder = QStringLiteral(ORV_REPORTS_DIR)) {
+    ui::ReportContext c;
+    c.applicationFolder = folder;
+    c.client = QStringLiteral("TEST");
+    c.userName = QStringLiteral("MARIA L. SANTOS");
+    ui::setReportContext(c);
+  }
+  ~TaxReportSetup() {
+    ui::ReleaseCurrentReport();
+    ui::setReportContext(ui::ReportContext());
+  }
+};
+
+// What the viewer showed: its caption and the report's values. The state
+// outlives the watch: a watch keeps looking for a while after a cancelled
+// dialog showed nothing.
+struct TaxViewer {
+  struct State {
+    bool shown = false;
+    QString caption;
+    QVariantList values;
+    QMap<QString, QVariant> named;
+    std::function<void()> whileShown;
+  };
+  std::shared_ptr<State> s = std::make_shared<State>();
+  bool shown() const { return s->shown; }
+  const QString& caption() const { return s->caption; }
+  const QVariantList& values() const { return s->values; }
+  QVariant named(const char* name) const { return s->named.value(QString::fromLatin1(name)); }
+  // Watches for the next viewer for up to `tries` times 10 ms.
+  void watch(int tries = 200) {
+    s->shown = false;
+    auto state = s;
+    test::whenViewerShown(
+        [state](QDialog& v) {
+          state->shown = true;
+          state->caption = v.windowTitle();
+          state->values.clear();
+          state->named.clear();
+          for (int i = 0; i < ui::CurrentReport()->parameterCount(); ++i) {
+            state->values << ui::CurrentReport()->parameterValue(i);
+            state->named.insert(ui::CurrentReport()->parameterName(i), ui::CurrentReport()->parameterValue(i));
+          }
+          if (state->whileShown) state->whileShown();
+        },
+        nullptr, tries);
+  }
+  // After a cancelled dialog: nothing showed, and no watch is left over.
+  bool nothingShown() {
+    QTest::qWait(300);
+    return !s->shown;
+  }
+  QStringList texts() const {
+    QStringList out;
+    for (const QVariant& v : s->values) out << v.toString();
+    return out;
+  }
+};
+
+void runTaxEntry(const char* entry) {
+  ui::BookContext book;
+  book.code = QStringLiteral("CD");
+  QVERIFY2(ui::runBookAction(QStringLiteral("frmCDB.") + QLatin1String(entry), book, nullptr), entry);
+}
+
+// A selection dialog's OK (0) or Cancel (1).
+QPushButton* taxOption(QWidget* w, int i) {
+  if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdOption%1").arg(i))) return b;
+  return find<QPushButton>(w, QStringLiteral("cmdOption(%1)").arg(i));
+}
+
+// The period dialog answers a month, OK; `then` runs on the next window.
+void taxAnswerMonth(const QDate& month, std::function<void(QWidget*)> then = {}) {
+  whenModal([month, then](QWidget* w) {
+    find<QDateEdit>(w, QStringLiteral("dtpReportDate"))->setDate(month);
+    if (then) whenModal(then);
+    click(taxOption(w, 0));
+  });
+}
+
+void taxCancelDialog() {
+  whenModal([](QWidget* w) { click(taxOption(w, 1)); });
+}
+
+QByteArray taxFileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestCDTaxReports : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_disbursements_vouchers();
+  }
+  void eachEventOnce();
+  void certificateRuns();
+  void taxPrints();
+  void form2307RowsGo();
+  void alphalistFile();
+  void alphalistFileNames_data();
+  void alphalistFileNames();
+  void goldenPages();
+  void monthReportsGoToThePeriodDialog();
+};
+
+// Every report counts each live withholding once, CVs by their date and AP
+// vouchers by theirs: one line per payee, ATC and rate, by payee name; a
+// class keeps its payees only.
+void TestCDTaxReports::eachEventOnce() {
+  TaxFixture f;
+  const QStringList all = f.rows("sp_Report_Alphalist", {"2026-03-01", "2026-03-31", ""});
+  QCOMPARE(all, (QStringList{
+                    "1|S0001|123-456-789-000|Luzon Pharma Distributors, Inc.|A|WC158|Income payments to suppliers of "
+                    "goods|10000|150000000|1500000",
+                    "2|S0001|123-456-789-000|Luzon Pharma Distributors, Inc.|A|WC160|Income payments to suppliers of "
+                    "services|20000|20000000|400000",
+                    "3|S0002|222-333-444-001|Mark \"Ace\" Supply|A|WC160|Income payments to suppliers of "
+                    "services|20000|80000000|1600000",
+                    QStringLiteral("4|D0001|987654321|Peña, José Cruz|D|WI010|Professional fees - "
+                                   "individuals|100000|200000000|20000000")}));
+  const auto payees = [&](const char* cls) {
+    QStringList out;
+    for (const QString& r : f.rows("sp_Report_Alphalist", {"2026-03-01", "2026-03-31", QString::fromLatin1(cls)}))
+      out << r.section(u'|', 1, 1) + u' ' + r.section(u'|', 5, 5);
+    return out;
+  };
+  QCOMPARE(payees("A"), (QStringList{"S0001 WC158", "S0001 WC160", "S0002 WC160"}));
+  QCOMPARE(payees("D"), QStringList{"D0001 WI010"});
+  // The year: February's voucher joins March's; April's AP voucher too.
+  const QStringList year = f.rows("sp_Report_Alphalist_Annual", {"2026", "A"});
+  QCOMPARE(year.first().section(u'|', 8, 9), QStringLiteral("220000000|2200000"));
+  QVERIFY_THROWS_EXCEPTION(AppError, f.rows("sp_Report_Alphalist", {"2026-03-01", "2026-03-31", "X"}));
+  QVERIFY_THROWS_EXCEPTION(AppError, f.rows("sp_Report_Alphalist", {"2026-03-31", "2026-03-01", ""}));
+}
+
+// The run by check voucher: one row per payee, quarter and ATC with the
+// quarter's months; a run again under its key replaces its rows and leaves
+// another key's; a refused run writes nothing. The run by dates takes AP
+// vouchers too and cuts the period to the dates.
+void TestCDTaxReports::certificateRuns() {
+  TaxFixture f;
+  f.c().Call(QStringLiteral("sp_Retrieve_Form2307_CheckVoucherRange"), {"0000100", "0000104", "K1"});
+  const QStringList k1{
+      "S0001|WC158|2026-01-01|2026-03-31|0|30000000|150000000|180000000|1800000",
+      "S0001|WC160|2026-01-01|2026-03-31|0|0|20000000|20000000|400000",
+      "D0001|WI010|2026-01-01|2026-03-31|0|0|200000000|200000000|20000000",
+  };
+  QCOMPARE(f.printRows("K1"), k1);
+  f.c().Call(QStringLiteral("sp_Retrieve_Form2307_CheckVoucherRange"), {"0000102", "0000102", "K2"});
+  QCOMPARE(f.printRows("K2"), (QStringList{"S0001|WC158|2026-01-01|2026-03-31|0|0|50000000|50000000|500000",
+                                           "S0001|WC160|2026-01-01|2026-03-31|0|0|20000000|20000000|400000"}));
+  f.c().Call(QStringLiteral("sp_Retrieve_Form2307_CheckVoucherRange"), {"0000103", "0000103", "K2"});
+  QCOMPARE(f.printRows("K2"), QStringList{"D0001|WI010|2026-01-01|2026-03-31|0|0|200000000|200000000|20000000"});
+  QCOMPARE(f.printRows("K1"), k1);
+  for (const QVariantList& refused : {QVariantList{"0000100", "0000104", ""}, QVariantList{"0000104", "0000100", "K3"},
+                                      QVariantList{"100", "99", "K3"}}) {
+    QVERIFY_THROWS_EXCEPTION(AppError, f.c().Call(QStringLiteral("sp_Retrieve_Form2307_CheckVoucherRange"), refused));
+  }
+  QCOMPARE(f.printRowCount(), 4);
+
+  QStringList dated;
+  for (const QString& r : f.rows("sp_Report_2307", {"2026-03-10", "2026-03-31"}))
+    dated << r.section(u'|', 2, 2) + u' ' + r.section(u'|', 7, 7) + u' ' + r.section(u'|', 9, 10) + u' ' +
+                 r.section(u'|', 13, 15);
+  QCOMPARE(dated, (QStringList{"S0001 WC158 2026-03-10|2026-03-31 50000000|50000000|500000",
+                               "S0001 WC160 2026-03-10|2026-03-31 20000000|20000000|400000",
+                               "S0002 WC160 2026-03-10|2026-03-31 80000000|80000000|1600000",
+                               "D0001 WI010 2026-03-10|2026-03-31 200000000|200000000|20000000"}));
+  QCOMPARE(f.rows("sp_Report_2307_Quarter", {"2026", "2"}).size(), 1);  // April's AP voucher
+}
+
+// The prints as the book window's entries run them: the values each
+// report gets (the TIN without dashes on the certificates, as stored on the
+// alphalists; a leap February's 29th; the quarter), its caption; Cancel
+// prints nothing; without a registration every value is empty.
+void TestCDTaxReports::taxPrints() {
+  TaxFixture f;
+  TaxReportSetup setup;
+  TaxViewer v;
+
+  taxAnswerMonth(QDate(2024, 2, 1));
+  v.watch();
+  runTaxEntry("mnuReportAlphalistMonthly");
+  QVERIFY2(v.shown(), qPrintable(f.prompts.messages().join(u'|')));
+  QCOMPARE(v.caption(), QStringLiteral("Alphalist - Monthly"));
+  QCOMPARE(v.texts(), (QStringList{"2024-02-01", "2024-02-29", "ST. RAPHAEL GENERAL HOSPITAL, INC.",
+                                   "St. Raphael General Hospital", "1207 Rizal Avenue, Manila", "004-123-456-002"}));
+
+  whenModal([](QWidget* w) {
+    find<QDateEdit>(w, QStringLiteral("dtpStartDate"))->setDate(QDate(2026, 3, 1));
+    find<QDateEdit>(w, QStringLiteral("dtpEndDate"))->setDate(QDate(2026, 3, 31));
+    click(taxOption(w, 0));
+  });
+  v.watch();
+  runTaxEntry("mnuBIR2307");
+  QCOMPARE(v.caption(), QStringLiteral("Form 2307"));
+  QCOMPARE(v.named("HospitalTIN").toString(), QStringLiteral("004123456002"));
+  QCOMPARE(v.named("Position").toString(), QStringLiteral("Hospital Administrator"));
+  QCOMPARE(v.named("@ReportDate2").toDate(), QDate(2026, 3, 31));
+
+  whenModal([](QWidget* w) {
+    test::typeInto(find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2026"));
+    find<QRadioButton>(w, QStringLiteral("optQuarter(0)"))->setChecked(true);
+    click(taxOption(w, 0));
+  });
+  v.watch();
+  runTaxEntry("mnuWTax8");
+  QCOMPARE(v.texts(), (QStringList{"2026", "1", "ST. RAPHAEL GENERAL HOSPITAL, INC.", "1207 Rizal Avenue, Manila",
+                                   "004123456002", "1003", "DR. ANTONIO M. CRUZ", "Hospital Administrator"}));
+
+  // Cancelled dialogs: nothing shows, nothing is asked.
+  for (const char* entry : {"mnuReportAlphalistMonthly", "mnuAlphalistDoctors", "mnuBIR2307", "mnuWTax8", "mnuAnnualSup"}) {
+    taxCancelDialog();
+    v.watch(20);
+    runTaxEntry(entry);
+    QVERIFY2(v.nothingShown(), entry);
+  }
+
+  f.exec("DELETE FROM tbBIRRegistration");
+  whenModal([](QWidget* w) {
+    test::typeInto(find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2026"));
+    click(taxOption(w, 0));
+  });
+  v.watch();
+  runTaxEntry("mnuAnnualDoc");
+  QCOMPARE(v.caption(), QStringLiteral("Alphalist - Annual(Doctors)"));
+  QCOMPARE(v.texts(), (QStringList{"2026", "", "", "", ""}));
+  QVERIFY(f.prompts.seen().isEmpty());
+}
+
+// Form 2307 by check voucher: the run's rows exist while its viewer is up
+// and go when it closes; a second run gets its own key; a missing layout
+// shows the error and takes the rows away too; another run's rows stay.
+void TestCDTaxReports::form2307RowsGo() {
+  TaxFixture f;
+  f.exec("INSERT INTO PRINT_2307 (BatchKey, SeqNo, VendorID) VALUES ('ANOTHER RUN', 1, 'S0001')");
+  const auto pickRange = [](const char* first, const char* last) {
+    whenModal([first, last](QWidget* w) {
+      test::typeInto(find<QLineEdit>(w, QStringLiteral("txtAPV(0)")), QString::fromLatin1(first));
+      test::typeInto(find<QLineEdit>(w, QStringLiteral("txtAPV(1)")), QString::fromLatin1(last));
+      click(taxOption(w, 0));
+    });
+  };
+  QStringList keys;
+  int rowsWhileShown = 0;
+  {
+    TaxReportSetup setup;
+    TaxViewer v;
+    v.s->whileShown = [&] {
+      keys << v.values().value(0).toString();
+      rowsWhileShown = f.printRows(keys.last()).size();
+    };
+    for (const char* last : {"0000103", "0000101"}) {
+      pickRange("0000100", last);
+      v.watch();
+      runTaxEntry("mnuForm2307Voucher");
+      QVERIFY(v.shown());
+      QCOMPARE(v.caption(), QStringLiteral("Form 2307"));
+      QCOMPARE(f.printRowCount(), 1);
+    }
+    QCOMPARE(rowsWhileShown, 1);  // 0000100 to 0000101: S0001's WC158
+    QCOMPARE(keys.size(), 2);
+    QVERIFY(keys[0] != keys[1] && !keys[0].isEmpty());
+
+    taxCancelDialog();
+    v.watch(20);
+    runTaxEntry("mnuForm2307Voucher");
+    QVERIFY(v.nothingShown());
+  }
+  QTemporaryDir empty;
+  TaxReportSetup setup(empty.path());
+  f.prompts.answer(forms::vbOK);
+  pickRange("0000100", "0000103");
+  runTaxEntry("mnuForm2307Voucher");
+  QCOMPARE(f.prompts.seen().size(), 1);
+  QCOMPARE(f.prompts.last().title, QStringLiteral("Application Error"));
+  QVERIFY2(f.prompts.last().text.contains(QStringLiteral("Orvanta.frmCDB.Form2307")), qPrintable(f.prompts.last().text));
+  QCOMPARE(f.printRowCount(), 1);
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT BatchKey FROM PRINT_2307")).toString(), QStringLiteral("ANOTHER RUN"));
+}
+
+// The monthly alphalist file as the entry writes it: the name proposed on
+// the desktop, the bytes of the golden file (CV and AP withholding, two
+// ATCs, a quote doubled, "Ñ" as 0xD1, CR LF after the last line); Save As
+// cancelled or the overwrite refused write nothing; a character the code
+// page lacks stops the save.
+void TestCDTaxReports::alphalistFile() {
+  TaxFixture f;
+  QTemporaryDir dir;
+  const QString name = QStringLiteral("004123456002032026") + QStringLiteral("1601E.dat");
+  const QString path = dir.filePath(name);
+  const auto save = [&](const QDate& month) {
+    taxAnswerMonth(month, [](QWidget* w) {
+      click(find<QPushButton>(w, QStringLiteral("cmdDownload")));
+      click(find<QPushButton>(w, QStringLiteral("cmdClose")));
+    });
+    runTaxEntry("mnuReportAlphalistMonthlyFile");
+  };
+  f.prompts.saveAs(path).answer(forms::vbOK);
+  save(QDate(2026, 3, 1));
+  QVERIFY(f.prompts.seen().first().defaultValue.endsWith(u'/' + name));
+  QFile golden(kTaxGolden + u'/' + name);
+  QVERIFY(golden.open(QIODevice::ReadOnly));
+  QCOMPARE(taxFileBytes(path), golden.readAll());
+
+  // Cancel, then No to the overwrite: the file stays as it was.
+  const QByteArray before = taxFileBytes(path);
+  f.prompts.clear();
+  f.prompts.saveAs(QString());
+  save(QDate(2026, 2, 1));
+  f.prompts.saveAs(path).answer(forms::vbNo);
+  save(QDate(2026, 2, 1));
+  QCOMPARE(taxFileBytes(path), before);
+  ORV_VERIFY_PROMPTS(f.prompts);
+
+  // A name Windows-1252 cannot write: the export window's message, no file.
+  f.exec("UPDATE VEND SET Company = ? WHERE VendorID = 'S0002'", {QStringLiteral("Mark \u0141ukasz Supply")});
+  const QString other = dir.filePath(QStringLiteral("other.dat"));
+  f.prompts.clear();
+  f.prompts.saveAs(other).answer(forms::vbOK);
+  save(QDate(2026, 3, 1));
+  QVERIFY(f.prompts.messages().value(0).startsWith(QStringLiteral("The character \"\u0141\"")));
+  QVERIFY(!QFile::exists(other));
+}
+
+void TestCDTaxReports::alphalistFileNames_data() {
+  QTest::addColumn<QString>("tin");
+  QTest::addColumn<bool>("registered");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("dashes, branch") << "004-123-456-002" << true << "004123456002032026" "1601E.dat";
+  QTest::newRow("nine digits: head office") << "004123456" << true << "004123456000032026" "1601E.dat";
+  QTest::newRow("no registration") << "" << false << "032026" "1601E.dat";
+}
+
+// The month comes before the year.
+void TestCDTaxReports::alphalistFileNames() {
+  QFETCH(QString, tin);
+  QFETCH(bool, registered);
+  QFETCH(QString, name);
+  TaxFixture f;
+  if (registered) f.exec("UPDATE tbBIRRegistration SET TIN = ?", {tin});
+  else f.exec("DELETE FROM tbBIRRegistration");
+  f.prompts.saveAs(QString());
+  taxAnswerMonth(QDate(2026, 3, 1), [](QWidget* w) {
+    click(find<QPushButton>(w, QStringLiteral("cmdDownload")));
+    click(find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  runTaxEntry("mnuReportAlphalistMonthlyFile");
+  QCOMPARE(f.prompts.seen().size(), 1);
+  QCOMPARE(QFileInfo(f.prompts.seen().first().defaultValue).fileName(), name);
+}
+
+// The certificates and the monthly alphalist, every page as its golden
+// file holds it; both engines print the same pages.
+void TestCDTaxReports::goldenPages() {
+  TaxFixture f;
+  f.c().Call(QStringLiteral("sp_Retrieve_Form2307_CheckVoucherRange"), {"0000100", "0000104", "RUN-1"});
+  const QString reports = QStringLiteral(ORV_REPORTS_DIR "/");
+  const QList<QPair<QString, QVariant>> ver2{
+      {"Hospital", "ST. RAPHAEL GENERAL HOSPITAL, INC."}, {"Address", "1207 Rizal Avenue, Manila"},
+      {"HospitalTIN", "004123456002"},                    {"HospitalZIP", "1003"},
+      {"Representative", "DR. ANTONIO M. CRUZ"},          {"Position", "Hospital Administrator"},
+      {"@ReportDate1", "2026-03-01"},                     {"@ReportDate2", "2026-03-31"}};
+  const struct {
+    const char* file;
+    QList<QPair<QString, QVariant>> values;
+  } cases[] = {
+      {"Form2307.rpt", {{QString(), "RUN-1"}}},
+      {"2307_Ver2.rpt", ver2},
+      {"ReportAlphalistMonthly.rpt",
+       {{QString(), "2026-03-01"},
+        {QString(), "2026-03-31"},
+        {QString(), "ST. RAPHAEL GENERAL HOSPITAL, INC."},
+        {QString(), "St. Raphael General Hospital"},
+        {QString(), "1207 Rizal Avenue, Manila"},
+        {QString(), "004-123-456-002"}}},
+  };
+  for (const auto& k : cases) {
+    const QString file = QString::fromLatin1(k.file);
+    const QString actual = test::reportPagesText(f.c(), reports + file, k.values, kTaxStamp);
+    QCOMPARE(actual, test::goldenText(kTaxGolden, QFileInfo(file).completeBaseName() + QStringLiteral(".txt"), actual));
+  }
+}
+
+// The withholding reports of a month are the period dialog's: each entry
+// hands over its option with sub-option 0 and no title, and prints nothing
+// itself.
+void TestCDTaxReports::monthReportsGoToThePeriodDialog() {
+  TaxFixture f;
+  QStringList opened;
+  ledger::setPeriodDialogOpener([&](qint16 option, qint16 sub, const QString& title) {
+    opened << QStringLiteral("%1/%2/%3").arg(option).arg(sub).arg(title);
+  });
+  for (const char* entry : {"mnuWTax0", "mnuWTax1", "mnuWTax2", "mnuWTax3", "mnuWTax4", "mnuWTax5", "mnuWTax6"})
+    runTaxEntry(entry);
+  ledger::setPeriodDialogOpener({});
+  QCOMPARE(opened, (QStringList{"40/0/", "41/0/", "35/0/", "36/0/", "37/0/", "38/0/", "39/0/"}));
+  QVERIFY(f.prompts.seen().isEmpty());
+}
+
+ORV_TEST_CLASS(TestCDTaxReports)
+#include "tst_cdTaxReports.moc"
