@@ -1,6 +1,8 @@
 #include "disbursements/vouchers/Register.h"
 
 #include "app/FormOpeners.h"
+#include "disbursements/vouchers/frmChkVoucherSelect.h"
+#include "disbursements/vouchers/frmChkVoucherVP3.h"
 #include "disbursements/vouchers/frmListCDB.h"
 #include "platform/forms/Form.h"
 
@@ -11,6 +13,13 @@ namespace orv::subsystems {
 void register_disbursements_vouchers() {
   app::registerFormOpener(QStringLiteral("frmListCDB"),
                           [](QWidget* frame) { forms::instance<disbursements::frmListCDB>().ShowModal(frame); });
+  // No menu opens these two: a caller sets their properties on the single
+  // instance and opens them.
+  app::registerFormOpener(QStringLiteral("frmChkVoucherVP3"),
+                          [](QWidget* frame) { forms::instance<disbursements::frmChkVoucherVP3>().ShowModal(frame); });
+  app::registerFormOpener(QStringLiteral("frmChkVoucherSelect"), [](QWidget* frame) {
+    forms::instance<disbursements::frmChkVoucherSelect>().ShowModal(frame);
+  });
 }
 
 }  // namespace orv::subsystems

@@ -2,10 +2,17 @@
 
 #include <thread>
 
-#include "CheckVoucherSupport.h"
+#include <QComboBox>
+#include <QRadioButton>
+
+#include "CheckVoucherForms.h"
 #include "LockWait.h"
 #include "TestMain.h"
+#include "app/FormOpeners.h"
 #include "disbursements/CheckVoucherRelink.h"
+#include "disbursements/vouchers/Register.h"
+#include "disbursements/vouchers/frmChkVoucherSelect.h"
+#include "disbursements/vouchers/frmChkVoucherVP3.h"
 #include "platform/runtime/AppError.h"
 
 using namespace orv;
@@ -19,13 +26,14 @@ namespace {
 
 // The voucher relinked: CV 000123 to S0002, paying V1 1,000.00 on the trade
 // account 2010 and V2 250.00 on the non-trade account 2020, with a line of
-// its own on each. V1 owes 1,500.00, V2 500.00, V3 800.00 (trade).
-struct RelinkFixture : CheckVoucherFixture {
+// its own on each. V1 owes 1,500.00, V2 500.00 (non-trade), V3 800.00.
+struct RelinkFixture : test::CheckVoucherFormFixture {
   QString cv;
   RelinkFixture() {
     addPayable(QStringLiteral("V1"), Currency(1500));
     addPayable(QStringLiteral("V2"), Currency(500));
     addPayable(QStringLiteral("V3"), Currency(800));
+    c().Execute(QStringLiteral("UPDATE AP SET Acct = '2020', Trade = 0 WHERE Voucher = 'V2'"));
     disbursements::CheckVoucherEntry e = test::payment(QStringLiteral("V1"));
     e.typedCVNo = QStringLiteral("000123");
     e.lines[1] = {QStringLiteral("2020"), QString(), QStringLiteral("Accounts payable - non-trade"), Currency(250), {}};
@@ -251,5 +259,169 @@ void TestCheckVoucherRelink::relinkAndSaveTakeTurns() {
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE APVoucher = '123CV'")), relinkFirst ? 1 : 0);
 }
 
+// The reduced entry window and the start dialog, opened by their
+// registered names as a caller would, after setting their properties.
+class TestCheckVoucherRelinkWindows : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_disbursements_vouchers();
+  }
+  void reducedEntrySavesTheLinksAsLoaded();
+  void reducedEntryRefusals_data();
+  void reducedEntryRefusals();
+  void startDialogAnswers_data();
+  void startDialogAnswers();
+};
+
+namespace {
+
+void openReducedEntry(RelinkFixture& f, bool paidVouchers, std::function<void(const test::CheckVoucherWindow&)> act) {
+  auto& form = forms::instance<disbursements::frmChkVoucherVP3>();
+  form.CVNo(f.cv);
+  form.PaidVouchers(paidVouchers);
+  f.inWindow([&](QWidget* w) { act(test::CheckVoucherWindow{w}); });
+  QVERIFY(app::openForm(QStringLiteral("frmChkVoucherVP3"), nullptr));
+}
+
+}  // namespace
+
+// Opened with the payables: the journal page is current, the payables page
+// shows what the voucher pays and cannot be changed; the save writes those
+// links back, with the credit of what the trade lines leave, and closes.
+void TestCheckVoucherRelinkWindows::reducedEntrySavesTheLinksAsLoaded() {
+  RelinkFixture f;
+  // Paying V1 only 600.00: 400.00 of the trade net is left unapplied.
+  QCOMPARE(relinkOutcome(f.c(), f.relink(QStringLiteral("V1=600/2010,V2=250/2020"))),
+           QStringLiteral("credit 123CV 400.00"));
+  f.c().Execute(QStringLiteral("DELETE FROM APCDB WHERE APVoucher = '123CV'"));
+  const qint64 version = f.version();
+  f.prompts.answer(forms::vbOK);
+  openReducedEntry(f, true, [&](const test::CheckVoucherWindow& v) {
+    QCOMPARE(v.w->windowTitle(), QStringLiteral("Disbursement Voucher"));
+    QCOMPARE(v.text("lblTransType"), QStringLiteral("Edit Voucher"));
+    QCOMPARE(v.text("txtCVNO"), QStringLiteral("000123"));
+    QVERIFY(!v.ctl("txtCVNO")->isEnabled());
+    QCOMPARE(v.text("txtVendorID"), QStringLiteral("S0002"));
+    QCOMPARE(v.text("txtCVAmount"), QStringLiteral("1,232.14"));
+    auto* tabs = v.ctl<QTabWidget>("tabVoucher");
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(!tabs->isTabEnabled(0));
+    // The hidden APV No. first, the balance before this voucher, what it
+    // pays, the balance after, the account.
+    const QStringList rows = v.rows("lvwVoucher");
+    QVERIFY2(rows.contains(QStringLiteral("V1||03/02/2026|03/30/2026|1,500.00|1,500.00|600.00|900.00|2010")),
+             qPrintable(rows.join(u'\n')));
+    QVERIFY(rows.contains(QStringLiteral("V3||03/02/2026|03/30/2026|800.00|800.00|||2010")));
+    QVERIFY(v.ctl<QTreeWidget>("lvwVoucher")->isColumnHidden(1));
+    QCOMPARE(v.text("txtAmountAP"), QStringLiteral("850.00"));
+    QCOMPARE(v.rows("lvwAccounts").first(), QStringLiteral("2010||Accounts payable - trade|1,000.00|0.00|0|Accounts Payable - Trade"));
+    v.click("cmdOption0");
+    QVERIFY(!v.w->isVisible());
+  });
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Voucher successfully saved as 000123.")});
+  QCOMPARE(f.rows(), (QStringList{QStringLiteral("000123|123CV|4000000|2010"), QStringLiteral("000123|V1|6000000|2010"),
+                                  QStringLiteral("000123|V2|2500000|2020"),
+                                  QStringLiteral("123CV|CD|000123|S0002|2026-03-12")}));
+  QCOMPARE(f.version(), version + 1);
+}
+
+void TestCheckVoucherRelinkWindows::reducedEntryRefusals_data() {
+  QTest::addColumn<bool>("paidVouchers");
+  QTest::addColumn<QString>("setup");  // SQL run first, or a parameter "CODE=value"
+  QTest::addColumn<QString>("message");
+  QTest::newRow("payables not loaded") << false << "" << "There are no AP vouchers to relink.";
+  QTest::newRow("amount zero") << true << "UPDATE CDB SET CVAmt = 0" << "The CV amount must be greater than zero.";
+  QTest::newRow("a line without an account")
+      << true << "UPDATE CDBDT SET Code = '' WHERE Code = '2020'" << "Please enter an account for line #2.";
+  QTest::newRow("no category, categories on")
+      << true << "ENABLEPAYABLETYPEENTRYINAP=Y" << "Please select a category.";
+  // Without the department the tally is not reached.
+  QTest::newRow("a department missing")
+      << true << "UPDATE CDBDT SET Code = '6150', Dept = '', Debit = Debit + 100 WHERE Code = '2020'"
+      << "Please select a department for account 6150.";
+  QTest::newRow("one centavo off") << true << "UPDATE CDBDT SET Debit = Debit + 100 WHERE Code = '2010'"
+                                   << "Total Debit and and Total Credit do not tally!";
+  QTest::newRow("changed by another user meanwhile")
+      << true << "later: UPDATE CDB SET RowVersion = RowVersion + 1"
+      << "This voucher was changed by another user. Close it and open it again.";
+}
+
+// Each refusal says why (one message), writes nothing and leaves the window
+// open.
+void TestCheckVoucherRelinkWindows::reducedEntryRefusals() {
+  QFETCH(bool, paidVouchers);
+  QFETCH(QString, setup);
+  QFETCH(QString, message);
+  RelinkFixture f;
+  const bool later = setup.startsWith(QLatin1String("later: "));
+  if (setup.contains(u'=') && !setup.contains(u' ')) {
+    const QStringList kv = setup.split(u'=');
+    f.setParameter(kv[0].toLatin1().constData(), kv[1].toLatin1().constData());
+  } else if (!setup.isEmpty() && !later) {
+    f.c().Execute(setup);
+  }
+  const QStringList before = f.rows();
+  f.prompts.answer(forms::vbOK);
+  openReducedEntry(f, paidVouchers, [&](const test::CheckVoucherWindow& v) {
+    if (later) f.c().Execute(setup.mid(7));
+    v.click("cmdOption0");
+    QVERIFY(v.w->isVisible());
+    v.click("cmdOption2");
+  });
+  QCOMPARE(f.prompts.messages(), QStringList{message});
+  QCOMPARE(f.rows(), before);
+}
+
+void TestCheckVoucherRelinkWindows::startDialogAnswers_data() {
+  QTest::addColumn<bool>("editOnly");
+  QTest::addColumn<bool>("divisionOnly");
+  QTest::addColumn<int>("division");     // the entry chosen
+  QTest::addColumn<QString>("closeBy");  // "OKButton", "CancelButton" or "close box"
+  QTest::addColumn<QString>("answers");  // TransType|Division|DivisionName
+  QTest::addColumn<int>("entries");
+  QTest::newRow("as it opens") << false << false << 0 << "OKButton" << "NEW|H|HOSPITAL" << 2;
+  QTest::newRow("school") << false << false << 1 << "OKButton" << "NEW|S|SCHOOL" << 2;
+  QTest::newRow("edit only") << true << false << 0 << "OKButton" << "EDIT|H|HOSPITAL" << 2;
+  QTest::newRow("all divisions") << false << true << 2 << "OKButton" << "NEW||(ALL TRANSACTIONS)" << 3;
+  QTest::newRow("cancel keeps the name") << false << false << 1 << "CancelButton" << "||KEPT" << 2;
+  QTest::newRow("close box is cancel") << true << true << 2 << "close box" << "||KEPT" << 3;
+}
+
+// What the dialog answers; DivisionOnly and DivisionName keep what was set.
+void TestCheckVoucherRelinkWindows::startDialogAnswers() {
+  QFETCH(bool, editOnly);
+  QFETCH(bool, divisionOnly);
+  QFETCH(int, division);
+  QFETCH(QString, closeBy);
+  QFETCH(QString, answers);
+  QFETCH(int, entries);
+  test::CheckVoucherFormFixture f;
+  auto& d = forms::instance<disbursements::frmChkVoucherSelect>();
+  d.EditOnly(editOnly);
+  d.DivisionOnly(divisionOnly);
+  d.DivisionName(QStringLiteral("KEPT"));
+  d.Division(QStringLiteral("X"));
+  d.TransType(QStringLiteral("Y"));
+  f.inWindow([&](QWidget* w) {
+    const test::CheckVoucherWindow v{w};
+    QCOMPARE(w->windowTitle(), QStringLiteral("Voucher"));
+    auto* combo = v.ctl<QComboBox>("cmbDivision");
+    QCOMPARE(combo->count(), entries);
+    QCOMPARE(v.ctl<QRadioButton>("optNew")->isChecked(), !editOnly);
+    QCOMPARE(v.ctl<QRadioButton>("optNew")->isEnabled(), !editOnly && !divisionOnly);
+    QCOMPARE(v.ctl<QRadioButton>("optEdit")->isEnabled(), !divisionOnly);
+    combo->setCurrentIndex(division);
+    if (closeBy == QLatin1String("close box")) w->close();
+    else v.click(closeBy.toLatin1().constData());
+  });
+  QVERIFY(app::openForm(QStringLiteral("frmChkVoucherSelect"), nullptr));
+  QCOMPARE(QStringList({d.TransType(), d.Division(), d.DivisionName()}).join(u'|'), answers);
+  QCOMPARE(d.DivisionOnly(), divisionOnly);
+  QCOMPARE(d.EditOnly(), editOnly);
+}
+
 ORV_TEST_CLASS(TestCheckVoucherRelink)
+ORV_TEST_CLASS(TestCheckVoucherRelinkWindows)
 #include "tst_cvRelink.moc"
