@@ -108,10 +108,12 @@ RelinkedCheckVoucher relinkCheckVoucher(db::Connection& c, const CheckVoucherRel
     vendor = r.newVendorID;
   }
 
-  // The stored links and the credit registered before go; what the voucher
+  // The stored links and the credit registered before (under its credit
+  // number, or the number followed or led by "CV") go; what the voucher
   // paid on each payables account is then its lines' net there.
   asProcedureRefusal("sp_Init_APCDB", [&] { c.Call(QStringLiteral("sp_Init_APCDB"), {r.cvNo, QStringLiteral("CD")}); });
-  c.Execute(QStringLiteral("DELETE FROM Vouchers WHERE Source = 'CD' AND DocNum = ?"), db::Params{r.cvNo});
+  c.Execute(QStringLiteral("DELETE FROM Vouchers WHERE Source = 'CD' AND DocNum = ? AND Voucher IN (?, ?, ?)"),
+            db::Params{r.cvNo, credit, r.cvNo + QStringLiteral("CV"), QStringLiteral("CV") + r.cvNo});
   QMap<QString, Currency> byAccount;
   QList<QVariantList> calls;
   for (const CheckVoucherPayment& p : r.links) {

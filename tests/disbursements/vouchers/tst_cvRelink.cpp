@@ -269,6 +269,7 @@ class TestCheckVoucherRelinkWindows : public QObject {
     subsystems::register_disbursements_vouchers();
   }
   void reducedEntrySavesTheLinksAsLoaded();
+  void reducedEntryShowsThePrintedNumber();
   void reducedEntryRefusals_data();
   void reducedEntryRefusals();
   void startDialogAnswers_data();
@@ -277,9 +278,10 @@ class TestCheckVoucherRelinkWindows : public QObject {
 
 namespace {
 
-void openReducedEntry(RelinkFixture& f, bool paidVouchers, std::function<void(const test::CheckVoucherWindow&)> act) {
+void openReducedEntry(RelinkFixture& f, bool paidVouchers, std::function<void(const test::CheckVoucherWindow&)> act,
+                      const QString& cv = QString()) {
   auto& form = forms::instance<disbursements::frmChkVoucherVP3>();
-  form.CVNo(f.cv);
+  form.CVNo(cv.isEmpty() ? f.cv : cv);
   form.PaidVouchers(paidVouchers);
   f.inWindow([&](QWidget* w) { act(test::CheckVoucherWindow{w}); });
   QVERIFY(app::openForm(QStringLiteral("frmChkVoucherVP3"), nullptr));
@@ -327,6 +329,24 @@ void TestCheckVoucherRelinkWindows::reducedEntrySavesTheLinksAsLoaded() {
   QCOMPARE(f.version(), version + 1);
 }
 
+// With printed numbers the box and the message show the printed number;
+// the save relinks the voucher opened, by its own number.
+void TestCheckVoucherRelinkWindows::reducedEntryShowsThePrintedNumber() {
+  RelinkFixture f;
+  f.setParameter("USEPRINTCVNO", "Y");
+  f.c().Execute(QStringLiteral("UPDATE CDB2 SET PrintCVNo = 'CV-03-001' WHERE CVNo = '000123'"));
+  const qint64 version = f.version();
+  const QStringList before = f.rows();
+  f.prompts.answer(forms::vbOK);
+  openReducedEntry(f, true, [&](const test::CheckVoucherWindow& v) {
+    QCOMPARE(v.text("txtCVNO"), QStringLiteral("CV-03-001"));
+    v.click("cmdOption0");
+  });
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Voucher successfully saved as CV-03-001.")});
+  QCOMPARE(f.version(), version + 1);
+  QCOMPARE(f.rows(), before);
+}
+
 void TestCheckVoucherRelinkWindows::reducedEntryRefusals_data() {
   QTest::addColumn<bool>("paidVouchers");
   QTest::addColumn<QString>("setup");  // SQL run first, or a parameter "CODE=value"
@@ -343,6 +363,7 @@ void TestCheckVoucherRelinkWindows::reducedEntryRefusals_data() {
       << "Please select a department for account 6150.";
   QTest::newRow("one centavo off") << true << "UPDATE CDBDT SET Debit = Debit + 100 WHERE Code = '2010'"
                                    << "Total Debit and and Total Credit do not tally!";
+  QTest::newRow("a number not on file") << true << "cv: 999999" << "The CV amount must be greater than zero.";
   QTest::newRow("changed by another user meanwhile")
       << true << "later: UPDATE CDB SET RowVersion = RowVersion + 1"
       << "This voucher was changed by another user. Close it and open it again.";
@@ -356,7 +377,9 @@ void TestCheckVoucherRelinkWindows::reducedEntryRefusals() {
   QFETCH(QString, message);
   RelinkFixture f;
   const bool later = setup.startsWith(QLatin1String("later: "));
-  if (setup.contains(u'=') && !setup.contains(u' ')) {
+  const QString cv = setup.startsWith(QLatin1String("cv: ")) ? setup.mid(4) : QString();
+  if (!cv.isEmpty()) {
+  } else if (setup.contains(u'=') && !setup.contains(u' ')) {
     const QStringList kv = setup.split(u'=');
     f.setParameter(kv[0].toLatin1().constData(), kv[1].toLatin1().constData());
   } else if (!setup.isEmpty() && !later) {
@@ -366,10 +389,14 @@ void TestCheckVoucherRelinkWindows::reducedEntryRefusals() {
   f.prompts.answer(forms::vbOK);
   openReducedEntry(f, paidVouchers, [&](const test::CheckVoucherWindow& v) {
     if (later) f.c().Execute(setup.mid(7));
+    if (!cv.isEmpty()) {
+      QCOMPARE(v.text("txtCVNO"), cv);
+      QCOMPARE(v.text("txtVendorID"), QString());
+    }
     v.click("cmdOption0");
     QVERIFY(v.w->isVisible());
     v.click("cmdOption2");
-  });
+  }, cv);
   QCOMPARE(f.prompts.messages(), QStringList{message});
   QCOMPARE(f.rows(), before);
 }
