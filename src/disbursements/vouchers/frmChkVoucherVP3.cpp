@@ -140,6 +140,17 @@ void frmChkVoucherVP3::buildControls(QWidget* w) {
   buttons->addWidget(ui_.cmdOption2);
   outer->addLayout(buttons);
 
+  // Enter moves on in the header; the payee code is typed in capitals.
+  for (QWidget* f : std::initializer_list<QWidget*>{ui_.txtVendorID, ui_.txtCVPayee, ui_.txtCVAmount,
+                                                   ui_.txtCategoryID})
+    forms::EnterMovesOn(f);
+  if (app::sw_wDirect == QLatin1String("0")) forms::EnterMovesOn(ui_.txtCVParticular);
+  QObject::connect(ui_.txtVendorID, &QLineEdit::textEdited, w, [this](const QString& typed) {
+    if (typed == typed.toUpper()) return;
+    const int at = ui_.txtVendorID->cursorPosition();
+    ui_.txtVendorID->setText(typed.toUpper());
+    ui_.txtVendorID->setCursorPosition(at);
+  });
   QObject::connect(ui_.lvwVoucher, &QTreeWidget::itemChanged, w, [this](QTreeWidgetItem* item) {
     if (quiet_) return;
     forms::RunHandler(name(), QStringLiteral("lvwVoucher_ItemCheck"), [&] { lvwVoucher_ItemCheck(item); });

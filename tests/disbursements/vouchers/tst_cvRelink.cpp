@@ -319,6 +319,9 @@ void TestCheckVoucherRelinkWindows::reducedEntrySavesTheLinksAsLoaded() {
     QVERIFY(v.ctl<QTreeWidget>("lvwVoucher")->isColumnHidden(1));
     QCOMPARE(v.text("txtAmountAP"), QStringLiteral("850.00"));
     QCOMPARE(v.rows("lvwAccounts").first(), QStringLiteral("2010||Accounts payable - trade|1,000.00|0.00|0|Accounts Payable - Trade"));
+    // A payee typed in the header is shown in capitals and not saved.
+    v.fill("txtVendorID", QStringLiteral("s0003"));
+    QCOMPARE(v.text("txtVendorID"), QStringLiteral("S0003"));
     v.click("cmdOption0");
     QVERIFY(!v.w->isVisible());
   });
