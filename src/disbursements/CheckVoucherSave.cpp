@@ -6,6 +6,7 @@
 #include "app/modStatements.h"
 #include "database/Numbering.h"
 #include "database/Periods.h"
+#include "disbursements/ProcedureRefusal.h"
 #include "disbursements/data/DisbursementsData.h"
 #include "payables/data/Payables.h"
 #include "payables/data/VoucherBalances.h"
@@ -57,18 +58,6 @@ StoredCV lockStoredCV(db::Connection& c, const QString& cv) {
   return s;
 }
 
-// A refusal by a procedure the clerk can act on (an overpaid voucher, a
-// closed month, a number taken) is told as a message, not as an error.
-template <typename F>
-void asRefusal(const char* procedure, F&& run) {
-  try {
-    run();
-  } catch (const AppError& err) {
-    if (err.source() != AppError::location(QStringLiteral("database"), QString::fromLatin1(procedure))) throw;
-    throw CheckVoucherRefusal{err.description()};
-  }
-}
-
 qint64 numberOf(const QString& digits) {
   return database::isAllDigits(digits) && digits.size() <= 18 ? digits.toLongLong() : -1;
 }
@@ -83,7 +72,7 @@ void writeCheckVoucherRows(db::Connection& c, const CheckVoucherEntry& e, const 
     if (p.amount.isZero()) continue;
     links << QVariantList{p.apVoucher.trimmed(), cv, QVariant::fromValue(p.amount), p.account.trimmed()};
   }
-  asRefusal("sp_Insert_APCDB", [&] { c.CallEach(QStringLiteral("sp_Insert_APCDB"), links); });
+  asProcedureRefusal("sp_Insert_APCDB", [&] { c.CallEach(QStringLiteral("sp_Insert_APCDB"), links); });
   // The journal, lines 1..n, a hundred to a statement (db::Connection::
   // CallEach), each line with the checks and the refusal of its own call.
   c.Execute(QStringLiteral("DELETE FROM CDBDT WHERE CVNo = ?"), db::Params{cv});
@@ -109,7 +98,7 @@ void writeCheckVoucherRows(db::Connection& c, const CheckVoucherEntry& e, const 
   if (journal.isEmpty()) database::refreshCDOpenAmounts(c, {cv});  // else the line writer did
   // The check.
   if (e.bankID != 0) {
-    asRefusal("sp_Insert_Checks", [&] {
+    asProcedureRefusal("sp_Insert_Checks", [&] {
       c.Call(QStringLiteral("sp_Insert_Checks"),
              {cv, e.bankAccount.trimmed(), e.datedCheck ? e.checkNo.trimmed() : QString(),
               e.datedCheck && e.checkDate.isValid() ? QVariant(e.checkDate) : QVariant(), e.checkPayee.trimmed(),
@@ -286,8 +275,8 @@ SavedCheckVoucher saveCheckVoucher(db::Connection& c, const CheckVoucherEntry& e
   header.bankID = e.bankID;
   header.apType = e.apType;
   header.variousDr = e.variousDr;
-  asRefusal("sp_Insert_CDB", [&] { app::Execute(app::Query_Insert_CDB(header), c); });
-  asRefusal("sp_Insert_CDB2", [&] {
+  asProcedureRefusal("sp_Insert_CDB", [&] { app::Execute(app::Query_Insert_CDB(header), c); });
+  asProcedureRefusal("sp_Insert_CDB2", [&] {
     c.Call(QStringLiteral("sp_Insert_CDB2"), {out.cvNo, out.printed, QString(), out.year, out.month, out.series});
   });
   {

@@ -3,6 +3,8 @@
 #include "app/FormOpeners.h"
 #include "disbursements/vouchers/frmCDB.h"
 #include "disbursements/vouchers/TaxReports.h"
+#include "disbursements/vouchers/frmChkVoucherSelect.h"
+#include "disbursements/vouchers/frmChkVoucherVP3.h"
 #include "disbursements/vouchers/frmListCDB.h"
 #include "platform/forms/Form.h"
 
@@ -19,6 +21,13 @@ void register_disbursements_vouchers() {
   disbursements::registerCDBWindowActions();
   register_cd_reports();
   disbursements::registerTaxReportActions();
+  // No menu opens these two: a caller sets their properties on the single
+  // instance and opens them.
+  app::registerFormOpener(QStringLiteral("frmChkVoucherVP3"),
+                          [](QWidget* frame) { forms::instance<disbursements::frmChkVoucherVP3>().ShowModal(frame); });
+  app::registerFormOpener(QStringLiteral("frmChkVoucherSelect"), [](QWidget* frame) {
+    forms::instance<disbursements::frmChkVoucherSelect>().ShowModal(frame);
+  });
 }
 
 }  // namespace orv::subsystems

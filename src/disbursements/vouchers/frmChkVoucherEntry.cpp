@@ -24,6 +24,7 @@
 #include "app/module1.h"
 #include "bank/clsBank.h"
 #include "database/Numbering.h"
+#include "disbursements/vouchers/CheckVoucherLists.h"
 #include "ledger/clsPeriod.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
@@ -75,7 +76,10 @@ enum CVVoucherCol : int {
   vcCheck = 0, vcAPV, vcInvoice, vcPayee, vcAPVDate, vcDueDate, vcOrig, vcBalance, vcToPay, vcAfter, vcAcct, vcCount
 };
 // Columns of the journal list.
-enum CVJournalCol : int { jcCode = 1, jcDept, jcDescription, jcDebit, jcCredit, jcSubsidiary, jcTitle, jcCount };
+enum CVJournalCol : int {
+  jcCode = cjCode, jcDept = cjDept, jcDescription = cjDescription, jcDebit = cjDebit, jcCredit = cjCredit,
+  jcSubsidiary = cjSubsidiary, jcTitle = cjTitle, jcCount = cjCount
+};
 // Columns of the expense grid.
 enum CVExpenseCol : qint16 { ecCode = 1, ecDept, ecDescription, ecAmount, ecSubsidiary, ecTitle, ecSpare, ecCount };
 // Columns of the withholding grid.
@@ -159,17 +163,7 @@ void frmChkVoucherEntry::buildControls(QWidget* w) {
   w->resize(cvPixels(13725), cvPixels(7245) + 60);
   auto* outer = new QVBoxLayout(w);
 
-  auto* banner = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("Disbursement Voucher Preparation"), w);
-  QFont big = title->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  title->setFont(big);
-  ui_.lblTransType = forms::NewControl<QLabel>(w, "lblTransType");
-  banner->addWidget(title);
-  banner->addStretch();
-  banner->addWidget(ui_.lblTransType);
-  outer->addLayout(banner);
+  ui_.lblTransType = addCVBanner(w, outer);
 
   // The header, "Check Voucher".
   auto* header = new QGridLayout;
@@ -633,18 +627,7 @@ void frmChkVoucherEntry::LoadDetails(const QList<clsCDBDT>& details) {
   ui_.lvwAccounts->clear();
   ui_.chkTaxPayment->setChecked(false);
   for (const clsCDBDT& d : details) {
-    auto* item = new QTreeWidgetItem(ui_.lvwAccounts);
-    item->setText(jcCode, d.Code);
-    item->setText(jcDept, d.Dept);
-    item->setText(jcDescription, d.Description);
-    item->setText(jcDebit, FormatAmount(d.Debit));
-    item->setText(jcCredit, FormatAmount(d.Credit));
-    item->setTextAlignment(jcDebit, Qt::AlignRight | Qt::AlignVCenter);
-    item->setTextAlignment(jcCredit, Qt::AlignRight | Qt::AlignVCenter);
-    masters::clsAccount account;
-    account.Search(d.Code, QStringLiteral("ALL"));
-    item->setText(jcSubsidiary, account.Found() ? QString::number(account.Subsidiary()) : QString());
-    item->setText(jcTitle, account.Found() ? account.AccountTitle() : QString());
+    QTreeWidgetItem* item = addStoredCVJournalLine(ui_.lvwAccounts, d);
     if (d.IsAuto != QLatin1String("Y")) AddToExpenseGrid(item);
     if (d.Debit > Currency() && app::IsTaxAccount(d.Code)) ui_.chkTaxPayment->setChecked(true);
   }
@@ -664,19 +647,7 @@ void frmChkVoucherEntry::InitGrdVoucher() {
   l->setColumnHidden(vcAcct, true);
 }
 
-void frmChkVoucherEntry::InitGrdAccounts() {
-  QTreeWidget* l = ui_.lvwAccounts;
-  l->clear();
-  l->setColumnCount(jcCount);
-  l->setHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Department"), QStringLiteral("Description"),
-                      QStringLiteral("Debit"), QStringLiteral("Credit"), QString(), QString()});
-  const int widths[] = {300, 1500, 1000, 3720, 2010, 1830, 0, 0};
-  for (int c = 0; c < jcCount; ++c) l->setColumnWidth(c, cvPixels(widths[c]));
-  l->headerItem()->setTextAlignment(jcDebit, Qt::AlignRight | Qt::AlignVCenter);
-  l->headerItem()->setTextAlignment(jcCredit, Qt::AlignRight | Qt::AlignVCenter);
-  l->setColumnHidden(jcSubsidiary, true);
-  l->setColumnHidden(jcTitle, true);
-}
+void frmChkVoucherEntry::InitGrdAccounts() { initCVJournalList(ui_.lvwAccounts); }
 
 // The headers, widths and locks; the rows stay.
 void frmChkVoucherEntry::InitGrdWTax() {
@@ -916,27 +887,9 @@ void frmChkVoucherEntry::lvwVoucher_ItemCheck(QTreeWidgetItem* item) {
 void frmChkVoucherEntry::cmdChangeAmount_Click() {
   QTreeWidgetItem* item = ui_.lvwVoucher->currentItem();
   if (!item || !item->isSelected() || item->checkState(vcCheck) != Qt::Checked) return;
-  const std::optional<QString> answer =
-      forms::InputBox(QStringLiteral("Enter amount to pay."), QString(), item->text(vcToPay));
-  if (!answer || answer->trimmed().isEmpty()) return;
-  const std::optional<Currency> amount = payables::ParseAmount(answer->trimmed(), true);
-  if (!amount) {
-    MsgBox(QStringLiteral("Invalid amount!"));
-    return;
-  }
-  const Currency balance = Value(item->text(vcBalance));
-  if (amount->isZero() || (balance > Currency()) != (*amount > Currency())) {
-    MsgBox(QStringLiteral("The amount to pay must have the sign of the APV balance."));
-    return;
-  }
-  if (amount->abs() > balance.abs()) {
-    MsgBox(QStringLiteral("Amount to Pay should not be greater than APV Balance."));
-    return;
-  }
   {
     CVQuiet q(quiet_);
-    item->setText(vcToPay, FormatAmount(*amount));
-    item->setText(vcAfter, FormatAmount(balance - *amount));
+    if (!askCVAmountToPay(item, vcToPay, vcBalance, vcAfter)) return;
   }
   RefreshVoucherTotals();
 }

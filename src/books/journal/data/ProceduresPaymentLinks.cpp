@@ -7,6 +7,7 @@
 
 #include "books/journal/data/JournalBatches.h"
 #include "payables/data/Payables.h"
+#include "database/Numbering.h"
 #include "database/Periods.h"
 #include "books/journal/data/JournalData.h"
 #include "payables/data/VoucherBalances.h"
@@ -71,9 +72,16 @@ void requireChangeableDocument(Connection& c, const char* procedure, const QStri
 bool isApplication(const QVariant& v) { return v.toString().trimmed().compare(QLatin1String("APPLY"), Qt::CaseInsensitive) == 0; }
 
 // Whether the voucher is one the document makes of its own: a batch's book
-// and number, or a memo's or check voucher's number ("123", "123CV", "CV123").
+// and number, or a memo's or check voucher's number ("000123", "000123CV",
+// "CV000123", and the credit of a relinked voucher: an all-digit number by
+// its value, "123CV").
 bool isOwnVoucher(const QString& voucher, const QString& series, const QString& number) {
   if (series != kCD) return voucher.compare(series + number, Qt::CaseInsensitive) == 0;
+  if (!number.isEmpty() && isAllDigits(number)) {
+    qsizetype first = 0;
+    while (first < number.size() - 1 && number[first] == QLatin1Char('0')) ++first;
+    if (voucher.compare(number.mid(first) + QStringLiteral("CV"), Qt::CaseInsensitive) == 0) return true;
+  }
   return voucher.compare(number, Qt::CaseInsensitive) == 0 ||
          voucher.compare(number + QStringLiteral("CV"), Qt::CaseInsensitive) == 0 ||
          voucher.compare(QStringLiteral("CV") + number, Qt::CaseInsensitive) == 0;

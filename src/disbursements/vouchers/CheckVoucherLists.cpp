@@ -1,0 +1,83 @@
+#include "disbursements/vouchers/CheckVoucherLists.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "app/module1.h"
+#include "masters/accounts/clsAccount.h"
+#include "payables/VoucherLines.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Prompts.h"
+#include "ui/ctlGrid.h"
+
+namespace orv::disbursements {
+
+QLabel* addCVBanner(QWidget* w, QBoxLayout* outer) {
+  auto* banner = new QHBoxLayout;
+  auto* title = new QLabel(QStringLiteral("Disbursement Voucher Preparation"), w);
+  QFont big = title->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  title->setFont(big);
+  auto* mode = forms::NewControl<QLabel>(w, "lblTransType");
+  banner->addWidget(title);
+  banner->addStretch();
+  banner->addWidget(mode);
+  outer->addLayout(banner);
+  return mode;
+}
+
+void initCVJournalList(QTreeWidget* l) {
+  l->clear();
+  l->setColumnCount(cjCount);
+  l->setHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Department"), QStringLiteral("Description"),
+                      QStringLiteral("Debit"), QStringLiteral("Credit"), QString(), QString()});
+  const int widths[] = {300, 1500, 1000, 3720, 2010, 1830, 0, 0};
+  for (int c = 0; c < cjCount; ++c) l->setColumnWidth(c, widths[c] / ui::ctlGrid::kTwipsPerPixel);
+  l->headerItem()->setTextAlignment(cjDebit, Qt::AlignRight | Qt::AlignVCenter);
+  l->headerItem()->setTextAlignment(cjCredit, Qt::AlignRight | Qt::AlignVCenter);
+  l->setColumnHidden(cjSubsidiary, true);
+  l->setColumnHidden(cjTitle, true);
+}
+
+QTreeWidgetItem* addStoredCVJournalLine(QTreeWidget* l, const clsCDBDT& d) {
+  auto* item = new QTreeWidgetItem(l);
+  item->setText(cjCode, d.Code);
+  item->setText(cjDept, d.Dept);
+  item->setText(cjDescription, d.Description);
+  item->setText(cjDebit, app::FormatAmount(d.Debit));
+  item->setText(cjCredit, app::FormatAmount(d.Credit));
+  item->setTextAlignment(cjDebit, Qt::AlignRight | Qt::AlignVCenter);
+  item->setTextAlignment(cjCredit, Qt::AlignRight | Qt::AlignVCenter);
+  masters::clsAccount account;
+  account.Search(d.Code, QStringLiteral("ALL"));
+  item->setText(cjSubsidiary, account.Found() ? QString::number(account.Subsidiary()) : QString());
+  item->setText(cjTitle, account.Found() ? account.AccountTitle() : QString());
+  return item;
+}
+
+bool askCVAmountToPay(QTreeWidgetItem* item, int toPayCol, int balanceCol, int afterCol) {
+  const std::optional<QString> answer =
+      forms::InputBox(QStringLiteral("Enter amount to pay."), QString(), item->text(toPayCol));
+  if (!answer || answer->trimmed().isEmpty()) return false;
+  const std::optional<Currency> amount = payables::ParseAmount(answer->trimmed(), true);
+  if (!amount) {
+    forms::MsgBox(QStringLiteral("Invalid amount!"));
+    return false;
+  }
+  const Currency balance = app::Value(item->text(balanceCol));
+  if (amount->isZero() || (balance > Currency()) != (*amount > Currency())) {
+    forms::MsgBox(QStringLiteral("The amount to pay must have the sign of the APV balance."));
+    return false;
+  }
+  if (amount->abs() > balance.abs()) {
+    forms::MsgBox(QStringLiteral("Amount to Pay should not be greater than APV Balance."));
+    return false;
+  }
+  item->setText(toPayCol, app::FormatAmount(*amount));
+  item->setText(afterCol, app::FormatAmount(balance - *amount));
+  return true;
+}
+
+}  // namespace orv::disbursements
