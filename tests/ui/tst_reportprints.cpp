@@ -22,10 +22,9 @@ struct Shown {
 };
 
 // An application folder holding the layouts the fixed prints open: the
-// shipped check print and reconciliation layouts, and fixtures under the
-// names no shipped layout has (a bank's own check print, the voucher file the
-// context names, the fee layout still to be built); a context with the
-// hospital's settings.
+// shipped check print, reconciliation and readers'-fee layouts, and fixtures
+// under the names no shipped layout has (a bank's own check print, the
+// voucher file the context names); a context with the hospital's settings.
 struct PrintFixture {
   TestDatabase db{TestDatabase::Schema};
   QTemporaryDir dir;
@@ -33,12 +32,10 @@ struct PrintFixture {
   PrintFixture() {
     db::setDBConnection(&db.conn());
     test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("Checks.rpt"), QStringLiteral("BPI_Checks.rpt"));
-    test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("CannedPositional.rpt"),
-                      QStringLiteral("ReportRFVoucherSingle.rpt"));
     // The shipped layouts, as the program finds them in its folder.
     for (const char* f : {"ChkPrinting_Bank.rpt", "BankReconReport.rpt", "ReconOutstandingChecks.rpt",
                           "ReconOutstandingChecksByDate.rpt", "ReconClearedBankTransactions.rpt",
-                          "ReconDepositInTransitByDate.rpt"})
+                          "ReconDepositInTransitByDate.rpt", "ReportRFVoucherSingle.rpt"})
       QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/") + QLatin1String(f), dir.filePath(QStringLiteral("Reports/") + QLatin1String(f)));
     test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("Test_APVoucher.rpt"));
     test::placeReport(dir.path(), QStringLiteral("Reports"), QStringLiteral("APVoucher.rpt"), QStringLiteral("APVoucher_New.rpt"));
@@ -176,7 +173,7 @@ void ReportPrintsTest::bankReconciliationPrints() {
 
   s = capture([] { PrintRFVoucher(QStringLiteral("RF-0042")); });
   QCOMPARE(s.caption, QStringLiteral("Voucher"));
-  QCOMPARE(s.values.value(QStringLiteral("@Period")), QVariant(QStringLiteral("RF-0042")));  // third position
+  QCOMPARE(s.values.value(QStringLiteral("@Voucher")), QVariant(QStringLiteral("RF-0042")));  // third position
 }
 
 void ReportPrintsTest::badPeriodFailsWithLocation() {
