@@ -202,9 +202,9 @@ void TestCDPosting::checklistPostsTheTickedRows() {
 void TestCDPosting::checklistUnpostsAPeriod() {
   CheckVoucherFormFixture f;
   auto& c = f.c();
-  cdPostingVoucher(c, "T1", "202603", 1, 0, "E0009");
-  cdPostingVoucher(c, "T2", "202603", 1, 0, "E0009");
-  cdPostingVoucher(c, "T3", "202602", 1, 0, "E0009");
+  cdPostingVoucher(c, "T1", "202511", 1, 0, "E0009");
+  cdPostingVoucher(c, "T2", "202511", 1, 0, "E0009");
+  cdPostingVoucher(c, "T3", "202510", 1, 0, "E0009");
   f.prompts.answer(forms::vbOK);
   QStringList listed;
   f.inWindow([&](QWidget* w) {
@@ -214,12 +214,12 @@ void TestCDPosting::checklistUnpostsAPeriod() {
       if (l->topLevelItem(i)->text(1).startsWith(QLatin1String("KT"))) listed << l->topLevelItem(i)->text(1);
     QCOMPARE(win.ctl<QPushButton>("cmdPost")->text(), QStringLiteral("Un&post"));
     QTest::mouseClick(win.ctl<QCheckBox>("chkAll"), Qt::LeftButton);
-    unpostCheckVouchers(c, {"T2"}, QStringLiteral("202603"));  // another user
+    unpostCheckVouchers(c, {"T2"}, QStringLiteral("202511"));  // another user
     win.click("cmdPost");
     QCOMPARE(l->topLevelItemCount(), 0);
     win.click("cmdClose");
   });
-  forms::instance<disbursements::frmChecklistCDB>().UnpostBatches(QStringLiteral("202603"));
+  forms::instance<disbursements::frmChecklistCDB>().UnpostBatches(QStringLiteral("202511"));
   QCOMPARE(listed, (QStringList{"KT1", "KT2"}));
   QCOMPARE(f.prompts.messages(),
            QStringList{"1 of 2 selected vouchers were unposted; the others had been unposted by another user."});
