@@ -61,19 +61,20 @@ int modeOf(const QString& path) {
 
 // Commits, without end, one row into the main file and the same row into a
 // sibling in each transaction, as the schema's and the demo's steps do.
-// Writes a byte to ready once open.
+// Writes a byte to ready once its first transaction is committed, so that
+// the kill falls among commits however slow the machine is.
 [[noreturn]] void commitForever(const ConnectionInfo& info, int ready) {
   try {
     auto c = Connection::open(info);
-    const char byte = 1;
-    if (::write(ready, &byte, 1) != 1) ::_exit(2);
-    for (;;) {
+    for (bool first = true;; first = false) {
       orv::db::Transaction tx(*c);
       const qint64 n = c->Scalar(QStringLiteral("SELECT COALESCE(max(n), 0) + 1 FROM Probe")).toLongLong();
       c->Execute(QStringLiteral("INSERT INTO Probe (n, pad) VALUES (?, randomblob(3000))"), Params{n});
       c->Execute(QStringLiteral("INSERT INTO PASSWORD.Probe (n, pad) VALUES (?, randomblob(3000))"), Params{n});
       c->Execute(QStringLiteral("INSERT INTO INVENTORY.Probe (n, pad) VALUES (?, randomblob(3000))"), Params{n});
       tx.commit();
+      const char byte = 1;
+      if (first && ::write(ready, &byte, 1) != 1) ::_exit(2);
     }
   } catch (const AppError& e) {
     qWarning("the committing copy failed: %s", qPrintable(e.description()));
@@ -155,7 +156,7 @@ void TestDbFaults::killedCommitsLeaveEveryFileConsistent() {
   }
   QCOMPARE(torn, 0);
   QCOMPARE(opened, kKills);
-  QVERIFY2(committed >= 3, qPrintable(QStringLiteral("only %1 commits").arg(committed)));
+  QVERIFY2(committed >= kKills, qPrintable(QStringLiteral("only %1 commits").arg(committed)));
 }
 
 void TestDbFaults::missingFilesAreNamedNotCreated() {
