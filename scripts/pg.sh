@@ -2,7 +2,10 @@
 # A private PostgreSQL server on loopback for the tests.
 #   source scripts/pg.sh; pg_start; ...; pg_stop
 # pg_start exports ORVANTA_TEST_PG. The server runs from a temporary folder,
-# as a non-root user, and is thrown away by pg_stop.
+# as a non-root user, and is thrown away by pg_stop. A checkout keeps one
+# server: pg_start in another shell of the same checkout reuses the running
+# one (recorded in .pg-server at the checkout's top) instead of starting more.
+PG_STATE="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/.pg-server"
 PG_BIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 
 _pg_run() {
@@ -10,6 +13,18 @@ _pg_run() {
 }
 
 pg_start() {
+  if [ -f "$PG_STATE" ]; then
+    local dir port
+    read -r dir port <"$PG_STATE"
+    if [ -d "$dir/data" ] && _pg_run "$PG_BIN/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
+      PG_DIR=$dir PG_PORT=$port
+      export ORVANTA_TEST_PG="host=127.0.0.1 port=$PG_PORT user=orvanta"
+      export PG_DIR
+      echo "PostgreSQL test server on 127.0.0.1:$PG_PORT (already running)"
+      return 0
+    fi
+    rm -f "$PG_STATE"
+  fi
   PG_DIR=$(mktemp -d /tmp/orvanta-pg-XXXXXX)
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$PG_DIR"
   PG_PORT=${ORVANTA_PG_PORT:-$((40000 + RANDOM % 20000))}
@@ -20,6 +35,7 @@ pg_start() {
     >/dev/null || { cat "$PG_DIR/server.log"; return 1; }
   export ORVANTA_TEST_PG="host=127.0.0.1 port=$PG_PORT user=orvanta"
   export PG_DIR
+  echo "$PG_DIR $PG_PORT" >"$PG_STATE"
   echo "PostgreSQL test server on 127.0.0.1:$PG_PORT"
 }
 
@@ -27,5 +43,6 @@ pg_stop() {
   [ -n "${PG_DIR:-}" ] || return 0
   _pg_run "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -m immediate -w stop >/dev/null 2>&1 || true
   rm -rf "$PG_DIR"
+  [ -f "$PG_STATE" ] && [ "$(cut -d' ' -f1 "$PG_STATE")" = "$PG_DIR" ] && rm -f "$PG_STATE"
   unset PG_DIR ORVANTA_TEST_PG
 }
