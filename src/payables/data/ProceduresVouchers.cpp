@@ -54,16 +54,11 @@ QString openingSql(const QString& ap) {
       .arg(ap);
 }
 
-QString openingsSql(const QString& apCondition) {
+QString beginningBalancesSql(const QString& voucherCondition) {
   return QStringLiteral(
-             "(SELECT bb.Voucher AS Voucher, CAST(SUM(bb.Credit - bb.Debit) AS BIGINT) AS Opening"
-             " FROM VouchersPayable bb JOIN AP b ON b.Voucher = bb.Voucher WHERE bb.Source = 'BB' AND %1"
-             " GROUP BY bb.Voucher)")
-      .arg(apCondition);
-}
-
-QString joinedOpeningSql(const QString& ap, const QString& openings) {
-  return QStringLiteral("CASE WHEN %2.Voucher IS NULL THEN %1.Amount ELSE %2.Opening END").arg(ap, openings);
+             "SELECT bb.Voucher AS Voucher, CAST(SUM(bb.Credit - bb.Debit) AS BIGINT) AS Opening"
+             " FROM VouchersPayable bb WHERE bb.Source = 'BB' AND bb.Voucher %1 GROUP BY bb.Voucher")
+      .arg(voucherCondition);
 }
 
 namespace {
@@ -290,9 +285,10 @@ bool isBookCode(const QString& text) {
 // document's links. Only rows with a balance or an amount to pay, by due
 // date then number. Read only.
 //
-// Three reads whatever the number of vouchers: the payee's items in their
-// order with their openings, their links summed by item, and their
-// invoices; the figures are put together here.
+// Four reads whatever the number of vouchers: the payee's items in their
+// order, their beginning balances, their links summed by item, and their
+// invoices; the figures are put together here. None joins a grouped
+// table, so a plan made on old statistics cannot run a grouping once a row.
 Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
   const QString payee = codeArg(args, 0);
   QString series, document;
@@ -317,30 +313,29 @@ Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
     return column + QStringLiteral(" = ?");
   };
 
-  // The items, in the list's order: the AP vouchers with their openings and
+  // The items, in the list's order: the AP vouchers with their amounts and
   // approval, then the registry vouchers.
   Params params;
-  const QString openings = openingsSql(whose(QStringLiteral("b.VendorID"), params));
   const QString apWhose = whose(QStringLiteral("a.VendorID"), params);
   const QString registryWhose = whose(QStringLiteral("v.VendorID"), params);
   params.add(series).add(document);
   const QString itemsSql = QStringLiteral(
-      "SELECT t.APVoucher, t.Registry, t.Opening, t.Approved, t.APVDate, t.DueDate, t.Trade, t.Payee, t.Acct,"
+      "SELECT t.APVoucher, t.Registry, t.Amount, t.Approved, t.APVDate, t.DueDate, t.Trade, t.Payee, t.Acct,"
       " t.PrintVoucher FROM ("
-      "SELECT a.Voucher AS APVoucher, 0 AS Registry, %1 AS Opening,"
+      "SELECT a.Voucher AS APVoucher, 0 AS Registry, a.Amount AS Amount,"
       " CASE WHEN a.ApprovedDate IS NULL THEN 0 ELSE 1 END AS Approved,"
       " a.VoucherDate AS APVDate, a.DueDate AS DueDate, a.Trade AS Trade, a.Payee AS Payee,"
       " CASE WHEN COALESCE(a.Acct, '') = '' THEN (SELECT s.APAcct FROM SYS s LIMIT 1) ELSE a.Acct END AS Acct,"
       " COALESCE(a2.PrintVoucher, '') AS PrintVoucher"
-      " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher LEFT JOIN %2 o ON o.Voucher = a.Voucher"
-      " WHERE %3 AND a.Cancelled = 0 AND COALESCE(a.BATCH, '') = ''"
+      " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher"
+      " WHERE %1 AND a.Cancelled = 0 AND COALESCE(a.BATCH, '') = ''"
       " UNION ALL SELECT v.Voucher, 1, 0, 1, v.VoucherDate, v.VoucherDate, 1, COALESCE(e.Company, ''),"
       " (SELECT s.APAcct FROM SYS s LIMIT 1), ''"
       " FROM Vouchers v LEFT JOIN VEND e ON e.VendorID = v.VendorID"
-      " WHERE %4 AND NOT (COALESCE(v.Source, '') = ? AND COALESCE(v.DocNum, '') = ?)"
+      " WHERE %2 AND NOT (COALESCE(v.Source, '') = ? AND COALESCE(v.DocNum, '') = ?)"
       " AND NOT EXISTS (SELECT 1 FROM AP x WHERE x.Voucher = v.Voucher)"
       ") t ORDER BY CASE WHEN t.DueDate IS NULL THEN 1 ELSE 0 END, t.DueDate, t.APVoucher")
-      .arg(joinedOpeningSql(QStringLiteral("a"), QStringLiteral("o")), openings, apWhose, registryWhose);
+      .arg(apWhose, registryWhose);
   const Recordset items = c.OpenRecordset(itemsSql, params);
 
   // Their links summed by item: this document's (all of them, and how
@@ -354,7 +349,15 @@ Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
   QStringList numbers;
   numbers.reserve(items.Rows().size());
   for (const db::Row& r : items.Rows()) numbers << r.value(0).toString();
+  // The openings of those with beginning-balance lines (the others open at
+  // their amount).
+  QHash<QString, Currency> beginning;
   if (!numbers.isEmpty()) {
+    c.ForEachRow(beginningBalancesSql(db::valuesInSql(c)), Params{db::valuesParam(numbers)},
+                 [&](const QStringList&, const db::Row& r) {
+                   beginning.insert(r.value(0).toString().toUpper(), Currency::fromVariant(r.value(1), true));
+                   return true;
+                 });
     const QString own = QStringLiteral("(p.CVSeries = ? AND p.CVNo = ?)");
     const QString live = liveLinkSql(QStringLiteral("p"));
     Params linkParams;
@@ -400,7 +403,8 @@ Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
     const bool registry = r.value(1).toInt() != 0;
     // A CD document pays approved vouchers and those it pays already.
     if (!registry && approvedOnly && r.value(3).toInt() == 0 && l.ownLinks == 0) continue;
-    const Currency opening = registry ? -l.made : Currency::fromVariant(r.value(2), true);
+    const Currency opening =
+        registry ? -l.made : beginning.value(key, Currency::fromVariant(r.value(2), true));
     const Currency balance = registry ? -l.others : opening - l.others;
     if (balance.isZero() && l.own.isZero()) continue;
     const QString list = invoices.value(key);
