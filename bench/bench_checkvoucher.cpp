@@ -95,6 +95,10 @@ void fill(orv::db::Connection& c) {
   }
   orv::database::refreshAllCDOpenAmounts(c);  // as the writers keep them
   tx.commit();
+  // Statistics of the rows just written, as the server's autovacuum would
+  // gather them a little later: until then PostgreSQL plans with the demo's,
+  // for tables of a few rows.
+  c.Execute(QStringLiteral("ANALYZE"));
 }
 
 double percentile(QList<double> v, double p) {
@@ -283,6 +287,12 @@ void runEngine(const char* engineName) {
               percentile(toPay, 0.5), *std::max_element(toPay.begin(), toPay.end()));
 
   QList<double> lists;
+  // With ORV_BENCH_PLANS on PostgreSQL, the server log gets the plan of a
+  // pending list's read slower than a second (auto_explain).
+  if (c.isPostgres() && qEnvironmentVariableIsSet("ORV_BENCH_PLANS")) {
+    c.Execute(QStringLiteral("LOAD 'auto_explain'"));
+    c.Execute(QStringLiteral("SET auto_explain.log_min_duration = 1000"));
+  }
   for (int i = 0; i < 5; ++i) {
     QElapsedTimer t;
     t.start();
