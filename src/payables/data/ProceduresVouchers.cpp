@@ -286,8 +286,8 @@ bool isBookCode(const QString& text) {
 // date then number. Read only.
 //
 // Four reads whatever the number of vouchers: the payee's items in their
-// order, their beginning balances, their links summed by item, and their
-// invoices; the figures are put together here. None joins a grouped
+// order, then by their numbers their beginning balances, their links
+// summed by item and their invoices; the figures are put together here. None joins a grouped
 // table, so a plan made on old statistics cannot run a grouping once a row.
 Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
   const QString payee = codeArg(args, 0);
@@ -382,15 +382,14 @@ Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
         });
   }
 
-  Params invParams;
-  QString invWhere;
-  if (various) {
-    invWhere = QStringLiteral("i.APVoucher IN (SELECT a.Voucher FROM AP a JOIN VEND e ON e.VendorID = a.VendorID WHERE e.Class = 'D')");
-  } else {
-    invWhere = QStringLiteral("i.APVoucher IN (SELECT a.Voucher FROM AP a WHERE a.VendorID = ?)");
-    invParams.add(payee);
-  }
-  const QMap<QString, QString> invoices = invoiceLists(c, invWhere, invParams);
+  // The invoices of the AP vouchers among them, read by number.
+  QStringList apNumbers;
+  for (const db::Row& r : items.Rows())
+    if (r.value(1).toInt() == 0) apNumbers << r.value(0).toString();
+  const QMap<QString, QString> invoices =
+      apNumbers.isEmpty() ? QMap<QString, QString>()
+                          : invoiceLists(c, QStringLiteral("i.APVoucher ") + db::valuesInSql(c),
+                                         Params{db::valuesParam(apNumbers)});
   // One column order for every caller; the pick list reads the first six.
   QStringList names{QStringLiteral("APVoucher"), QStringLiteral("Invoice"), QStringLiteral("APVAmount"),
                     QStringLiteral("APVBalance"), QStringLiteral("AmtToPay"), QStringLiteral("APVDate"),
