@@ -95,6 +95,10 @@ void fill(orv::db::Connection& c) {
   }
   orv::database::refreshAllCDOpenAmounts(c);  // as the writers keep them
   tx.commit();
+  // Statistics of the rows just written, as the server's autovacuum would
+  // gather them a little later: until then PostgreSQL plans with the demo's,
+  // for tables of a few rows.
+  c.Execute(QStringLiteral("ANALYZE"));
 }
 
 double percentile(QList<double> v, double p) {
@@ -271,6 +275,15 @@ void runEngine(const char* engineName) {
 
   QList<double> toPay;
   int rows = 0;
+  // With ORV_BENCH_PLANS on PostgreSQL, the server log gets the plans of the
+  // statements of the payables to pay slower than 20 ms, with their times
+  // (auto_explain), and those of a pending list's read slower than a second.
+  const bool plans = c.isPostgres() && qEnvironmentVariableIsSet("ORV_BENCH_PLANS");
+  if (plans) {
+    c.Execute(QStringLiteral("LOAD 'auto_explain'"));
+    c.Execute(QStringLiteral("SET auto_explain.log_min_duration = 20"));
+    c.Execute(QStringLiteral("SET auto_explain.log_analyze = on"));
+  }
   for (int i = 0; i < 7; ++i) {
     QElapsedTimer t;
     t.start();
@@ -283,6 +296,10 @@ void runEngine(const char* engineName) {
               percentile(toPay, 0.5), *std::max_element(toPay.begin(), toPay.end()));
 
   QList<double> lists;
+  if (plans) {
+    c.Execute(QStringLiteral("SET auto_explain.log_min_duration = 1000"));
+    c.Execute(QStringLiteral("SET auto_explain.log_analyze = off"));
+  }
   for (int i = 0; i < 5; ++i) {
     QElapsedTimer t;
     t.start();
@@ -302,6 +319,9 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   orv::test::registerDataLibraries();
-  for (const char* engine : {"sqlite", "postgres"}) runEngine(engine);
+  // ORV_BENCH_ENGINE=sqlite|postgres runs one engine only.
+  const QString only = qEnvironmentVariable("ORV_BENCH_ENGINE");
+  for (const char* engine : {"sqlite", "postgres"})
+    if (only.isEmpty() || only == QLatin1String(engine)) runEngine(engine);
   return 0;
 }

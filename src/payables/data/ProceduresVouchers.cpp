@@ -54,6 +54,13 @@ QString openingSql(const QString& ap) {
       .arg(ap);
 }
 
+QString beginningBalancesSql(const QString& voucherCondition) {
+  return QStringLiteral(
+             "SELECT bb.Voucher AS Voucher, CAST(SUM(bb.Credit - bb.Debit) AS BIGINT) AS Opening"
+             " FROM VouchersPayable bb WHERE bb.Source = 'BB' AND bb.Voucher %1 GROUP BY bb.Voucher")
+      .arg(voucherCondition);
+}
+
 namespace {
 // What the open amount of a CD document adds up, both forms of it: its
 // lines on the account (alias ol), less the links it made (alias ok).
@@ -277,6 +284,11 @@ bool isBookCode(const QString& text) {
 // opening, APVBalance the balance before this document, AmtToPay this
 // document's links. Only rows with a balance or an amount to pay, by due
 // date then number. Read only.
+//
+// Four reads whatever the number of vouchers: the payee's items in their
+// order, then by their numbers their beginning balances, their links
+// summed by item and their invoices; the figures are put together here. None joins a grouped
+// table, so a plan made on old statistics cannot run a grouping once a row.
 Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
   const QString payee = codeArg(args, 0);
   QString series, document;
@@ -294,74 +306,109 @@ Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
     series = QStringLiteral("CD");
     document = codeArg(args, 1);
   }
-  const QString ownLink = QStringLiteral("(p.CVSeries = ? AND p.CVNo = ?)");
-  const QString whose = various ? QStringLiteral("IN (SELECT e.VendorID FROM VEND e WHERE e.Class = 'D')")
-                                : QStringLiteral("= ?");
   const bool approvedOnly = series == QLatin1String("CD");
-  Params params;
-  auto own = [&] { params.add(series).add(document); };
-  // The AP vouchers.
-  QString sql = QStringLiteral(
-                    "SELECT a.Voucher AS APVoucher, %1 AS APVAmount, %1 - %2 AS APVBalance, %3 AS AmtToPay,"
-                    " a.VoucherDate AS APVDate, a.DueDate AS DueDate, a.Trade AS Trade, a.Payee AS Payee,"
-                    " CASE WHEN COALESCE(a.Acct, '') = '' THEN (SELECT s.APAcct FROM SYS s LIMIT 1) ELSE a.Acct END AS Acct,"
-                    " COALESCE(a2.PrintVoucher, '') AS PrintVoucher"
-                    " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher"
-                    " WHERE a.VendorID %4 AND a.Cancelled = 0 AND COALESCE(a.BATCH, '') = ''")
-                    .arg(openingSql(QStringLiteral("a")), paidSql(QStringLiteral("a.Voucher"), QStringLiteral("NOT ") + ownLink),
-                         QStringLiteral("CAST((SELECT COALESCE(SUM(p.Amount), 0) FROM APCDB p WHERE p.APVoucher = a.Voucher AND %1) AS BIGINT)").arg(ownLink),
-                         whose);
-  own();  // NOT own link, in the balance
-  own();  // the amount to pay
-  if (!various) params.add(payee);
-  if (approvedOnly) {
-    sql += QStringLiteral(" AND (a.ApprovedDate IS NOT NULL OR EXISTS (SELECT 1 FROM APCDB p WHERE p.APVoucher = a.Voucher AND %1))")
-               .arg(ownLink);
-    own();
-  }
-  // The registry vouchers: their opening is the link of the document that
-  // made them.
-  sql += QStringLiteral(
-             " UNION ALL SELECT v.Voucher, -%1, -%2, %3, v.VoucherDate, v.VoucherDate, 1, COALESCE(e.Company, ''),"
-             " (SELECT s.APAcct FROM SYS s LIMIT 1), ''"
-             " FROM Vouchers v LEFT JOIN VEND e ON e.VendorID = v.VendorID"
-             " WHERE v.VendorID %4 AND NOT (COALESCE(v.Source, '') = ? AND COALESCE(v.DocNum, '') = ?)"
-             " AND NOT EXISTS (SELECT 1 FROM AP x WHERE x.Voucher = v.Voucher)")
-             .arg(paidSql(QStringLiteral("v.Voucher"), QStringLiteral("p.CVSeries = v.Source AND p.CVNo = v.DocNum")),
-                  paidSql(QStringLiteral("v.Voucher"), QStringLiteral("NOT ") + ownLink),
-                  QStringLiteral("CAST((SELECT COALESCE(SUM(p.Amount), 0) FROM APCDB p WHERE p.APVoucher = v.Voucher AND %1) AS BIGINT)").arg(ownLink),
-                  whose);
-  own();
-  own();
-  if (!various) params.add(payee);
-  own();
-  sql = QStringLiteral("SELECT t.APVoucher, t.APVAmount, t.APVBalance, t.AmtToPay, t.APVDate, t.DueDate, t.Trade,"
-                       " t.Payee, t.Acct, t.PrintVoucher FROM (") +
-        sql +
-        QStringLiteral(") t WHERE t.APVBalance <> 0 OR t.AmtToPay <> 0"
-                       " ORDER BY CASE WHEN t.DueDate IS NULL THEN 1 ELSE 0 END, t.DueDate, t.APVoucher");
-  const Recordset rs = typed(c.OpenRecordset(sql, params),
-                             {QStringLiteral("APVAmount"), QStringLiteral("APVBalance"), QStringLiteral("AmtToPay")},
-                             {QStringLiteral("APVDate"), QStringLiteral("DueDate")});
+  const auto whose = [&](const QString& column, Params& params) {
+    if (various) return column + QStringLiteral(" IN (SELECT e.VendorID FROM VEND e WHERE e.Class = 'D')");
+    params.add(payee);
+    return column + QStringLiteral(" = ?");
+  };
 
-  Params invParams;
-  QString invWhere;
-  if (various) {
-    invWhere = QStringLiteral("i.APVoucher IN (SELECT a.Voucher FROM AP a JOIN VEND e ON e.VendorID = a.VendorID WHERE e.Class = 'D')");
-  } else {
-    invWhere = QStringLiteral("i.APVoucher IN (SELECT a.Voucher FROM AP a WHERE a.VendorID = ?)");
-    invParams.add(payee);
+  // The items, in the list's order: the AP vouchers with their amounts and
+  // approval, then the registry vouchers.
+  Params params;
+  const QString apWhose = whose(QStringLiteral("a.VendorID"), params);
+  const QString registryWhose = whose(QStringLiteral("v.VendorID"), params);
+  params.add(series).add(document);
+  const QString itemsSql = QStringLiteral(
+      "SELECT t.APVoucher, t.Registry, t.Amount, t.Approved, t.APVDate, t.DueDate, t.Trade, t.Payee, t.Acct,"
+      " t.PrintVoucher FROM ("
+      "SELECT a.Voucher AS APVoucher, 0 AS Registry, a.Amount AS Amount,"
+      " CASE WHEN a.ApprovedDate IS NULL THEN 0 ELSE 1 END AS Approved,"
+      " a.VoucherDate AS APVDate, a.DueDate AS DueDate, a.Trade AS Trade, a.Payee AS Payee,"
+      " CASE WHEN COALESCE(a.Acct, '') = '' THEN (SELECT s.APAcct FROM SYS s LIMIT 1) ELSE a.Acct END AS Acct,"
+      " COALESCE(a2.PrintVoucher, '') AS PrintVoucher"
+      " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher"
+      " WHERE %1 AND a.Cancelled = 0 AND COALESCE(a.BATCH, '') = ''"
+      " UNION ALL SELECT v.Voucher, 1, 0, 1, v.VoucherDate, v.VoucherDate, 1, COALESCE(e.Company, ''),"
+      " (SELECT s.APAcct FROM SYS s LIMIT 1), ''"
+      " FROM Vouchers v LEFT JOIN VEND e ON e.VendorID = v.VendorID"
+      " WHERE %2 AND NOT (COALESCE(v.Source, '') = ? AND COALESCE(v.DocNum, '') = ?)"
+      " AND NOT EXISTS (SELECT 1 FROM AP x WHERE x.Voucher = v.Voucher)"
+      ") t ORDER BY CASE WHEN t.DueDate IS NULL THEN 1 ELSE 0 END, t.DueDate, t.APVoucher")
+      .arg(apWhose, registryWhose);
+  const Recordset items = c.OpenRecordset(itemsSql, params);
+
+  // Their links summed by item: this document's (all of them, and how
+  // many), the other live documents', and for a registry voucher the live
+  // link of the document that made it (its opening).
+  struct Links {
+    Currency own, others, made;
+    qint64 ownLinks = 0;
+  };
+  QHash<QString, Links> links;
+  QStringList numbers;
+  numbers.reserve(items.Rows().size());
+  for (const db::Row& r : items.Rows()) numbers << r.value(0).toString();
+  // The openings of those with beginning-balance lines (the others open at
+  // their amount).
+  QHash<QString, Currency> beginning;
+  if (!numbers.isEmpty()) {
+    c.ForEachRow(beginningBalancesSql(db::valuesInSql(c)), Params{db::valuesParam(numbers)},
+                 [&](const QStringList&, const db::Row& r) {
+                   beginning.insert(r.value(0).toString().toUpper(), Currency::fromVariant(r.value(1), true));
+                   return true;
+                 });
+    const QString own = QStringLiteral("(p.CVSeries = ? AND p.CVNo = ?)");
+    const QString live = liveLinkSql(QStringLiteral("p"));
+    Params linkParams;
+    for (int i = 0; i < 3; ++i) linkParams.add(series).add(document);
+    linkParams.add(db::valuesParam(numbers));
+    c.ForEachRow(
+        QStringLiteral("SELECT p.APVoucher, CAST(SUM(CASE WHEN %1 THEN p.Amount ELSE 0 END) AS BIGINT),"
+                       " SUM(CASE WHEN %1 THEN 1 ELSE 0 END),"
+                       " CAST(SUM(CASE WHEN NOT %1 AND %2 THEN p.Amount ELSE 0 END) AS BIGINT),"
+                       " CAST(SUM(CASE WHEN r.Voucher IS NOT NULL AND p.CVSeries = r.Source AND p.CVNo = r.DocNum"
+                       " AND %2 THEN p.Amount ELSE 0 END) AS BIGINT)"
+                       " FROM APCDB p LEFT JOIN Vouchers r ON r.Voucher = p.APVoucher"
+                       " WHERE p.APVoucher %3 GROUP BY p.APVoucher")
+            .arg(own, live, db::valuesInSql(c)),
+        linkParams, [&](const QStringList&, const db::Row& r) {
+          Links& l = links[r.value(0).toString().toUpper()];
+          l.own += Currency::fromVariant(r.value(1), true);
+          l.ownLinks += r.value(2).toLongLong();
+          l.others += Currency::fromVariant(r.value(3), true);
+          l.made += Currency::fromVariant(r.value(4), true);
+          return true;
+        });
   }
-  const QMap<QString, QString> invoices = invoiceLists(c, invWhere, invParams);
+
+  // The invoices of the AP vouchers among them, read by number.
+  QStringList apNumbers;
+  for (const db::Row& r : items.Rows())
+    if (r.value(1).toInt() == 0) apNumbers << r.value(0).toString();
+  const QMap<QString, QString> invoices =
+      apNumbers.isEmpty() ? QMap<QString, QString>()
+                          : invoiceLists(c, QStringLiteral("i.APVoucher ") + db::valuesInSql(c),
+                                         Params{db::valuesParam(apNumbers)});
   // One column order for every caller; the pick list reads the first six.
   QStringList names{QStringLiteral("APVoucher"), QStringLiteral("Invoice"), QStringLiteral("APVAmount"),
                     QStringLiteral("APVBalance"), QStringLiteral("AmtToPay"), QStringLiteral("APVDate"),
                     QStringLiteral("DueDate"), QStringLiteral("Trade"), QStringLiteral("InvoiceList"),
                     QStringLiteral("Payee"), QStringLiteral("Acct"), QStringLiteral("PrintVoucher")};
   QVector<db::Row> rows;
-  for (const db::Row& r : rs.Rows()) {
-    const QString list = invoices.value(r.value(0).toString().toUpper());
-    rows << db::Row{r.value(0), list, r.value(1), r.value(2), r.value(3), r.value(4), r.value(5),
+  for (const db::Row& r : items.Rows()) {
+    const QString key = r.value(0).toString().toUpper();
+    const Links l = links.value(key);
+    const bool registry = r.value(1).toInt() != 0;
+    // A CD document pays approved vouchers and those it pays already.
+    if (!registry && approvedOnly && r.value(3).toInt() == 0 && l.ownLinks == 0) continue;
+    const Currency opening =
+        registry ? -l.made : beginning.value(key, Currency::fromVariant(r.value(2), true));
+    const Currency balance = registry ? -l.others : opening - l.others;
+    if (balance.isZero() && l.own.isZero()) continue;
+    const QString list = invoices.value(key);
+    rows << db::Row{r.value(0), list, QVariant::fromValue(opening), QVariant::fromValue(balance),
+                    QVariant::fromValue(l.own), asDate(r.value(4)), asDate(r.value(5)),
                     QVariant(r.value(6).toInt() != 0), list, r.value(7), r.value(8), r.value(9)};
   }
   return Recordset(names, rows);

@@ -36,6 +36,11 @@ QString paidByItemSql(const QString& also = QString());
 
 // A scalar expression: the opening of the AP voucher of alias `ap`.
 QString openingSql(const QString& ap);
+// The same for many AP vouchers at once: a statement of columns Voucher
+// and Opening (a 64-bit integer), one row per voucher whose number meets
+// `voucherCondition` (a condition on it, as "IN (...)") and that has
+// beginning-balance lines. A voucher without a row opens at its amount.
+QString beginningBalancesSql(const QString& voucherCondition);
 
 // A scalar subquery: the open amount of the CD document whose number is the
 // SQL expression `cv`: its lines' net on the payables account (Debit less

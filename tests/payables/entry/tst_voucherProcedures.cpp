@@ -59,6 +59,72 @@ void addPayables(VoucherFixture& f) {
 
 const QStringList kPayCols{"APVoucher", "Invoice", "APVAmount", "APVBalance", "AmtToPay", "Trade"};
 
+// The payee S0003's vouchers as the check voucher "TC9" and other paying
+// documents see them (amount, due date in that order):
+//   TV1 1000     paid 300.1234 by the live CV TD1, 120 and 80 by TC9;
+//   TV2  500     paid in full by TC9;
+//   TV3  400     paid in full by TD1;
+//   TV4  600     paid in full by the cancelled CV TDX;
+//   TV5  800     paid 250 by the live JV batch TC9 (another document than
+//                the CV of that number), 100 by the cancelled JV batch TJC;
+//   TV6  300     not approved, paid 100 by TC9;
+//   TV7  350     not approved, nothing paid;
+//   TV8  999     opening 800 from its beginning-balance lines; paid 50 by
+//                the AR batch TAR, 25 by the CR batch TCR, 40 by the CR
+//                batch TCX that is not on file;
+//   TVC  700     cancelled, paid 100 by TC9;
+//   TW1          registry voucher of the debit memo TD2 (-400): paid 150
+//                by TD1, 50 by TC9;
+//   TW2          registry voucher of the cancelled TDX (-200);
+//   TX1, TX2     the doctor D0001's and D0004's (not of the doctors' class).
+void addPayRules(VoucherFixture& f) {
+  const QString approved = QStringLiteral("ApprovedDate = '2026-02-03'");
+  const struct {
+    const char* voucher;
+    const char* vendor;
+    const char* amount;
+    bool approved;
+    const char* extra;
+  } vouchers[] = {{"TV1", "S0003", "1000", true, ""},  {"TV2", "S0003", "500", true, ""},
+                  {"TV3", "S0003", "400", true, ""},   {"TV4", "S0003", "600", true, ""},
+                  {"TV5", "S0003", "800", true, ""},   {"TV6", "S0003", "300", false, ""},
+                  {"TV7", "S0003", "350", false, ""},  {"TV8", "S0003", "999", true, ""},
+                  {"TVC", "S0003", "700", true, "Cancelled = 1"}, {"TX1", "D0001", "100", true, ""},
+                  {"TX2", "D0004", "150", true, ""}};
+  int day = 0;
+  for (const auto& v : vouchers) {
+    QStringList extra;
+    if (v.approved) extra << approved;
+    if (*v.extra) extra << QString::fromLatin1(v.extra);
+    f.ap(QString::fromLatin1(v.voucher), QString::fromLatin1(v.vendor), v.amount, kDay.addDays(day++), QString(),
+         extra.join(QStringLiteral(", ")));
+  }
+  f.c().Execute(QStringLiteral("INSERT INTO VouchersPayable (Voucher, ReportDate, Source, SeqNo, Debit, Credit)"
+                               " VALUES ('TV8', ?, 'BB', 1, 0, ?), ('TV8', ?, 'BB', 2, ?, 0)"),
+                db::Params{kDay, db::Params::money(money("900")), kDay, db::Params::money(money("100"))});
+  for (const char* cv : {"TC9", "TD1", "TD2", "TDX"}) f.cv(QString::fromLatin1(cv), "S0003", "0", kDay);
+  f.c().Execute(QStringLiteral("UPDATE CDB SET Cancelled = 1 WHERE CVNo = 'TDX'"));
+  f.c().Execute(QStringLiteral("INSERT INTO JV (Batch, Cancelled) VALUES ('TC9', 0), ('TJC', 1)"));
+  f.c().Execute(QStringLiteral("INSERT INTO AR (Batch) VALUES ('TAR')"));
+  f.c().Execute(QStringLiteral("INSERT INTO CRB (Batch) VALUES ('TCR')"));
+  f.c().Execute(QStringLiteral("INSERT INTO Vouchers (Voucher, Source, DocNum, VendorID, VoucherDate)"
+                               " VALUES ('TW1', 'CD', 'TD2', 'S0003', ?), ('TW2', 'CD', 'TDX', 'S0003', ?)"),
+                {kDay.addDays(40), kDay.addDays(41)});
+  const struct {
+    const char* series;
+    const char* doc;
+    const char* voucher;
+    const char* amount;
+  } links[] = {{"CD", "TD1", "TV1", "300.1234"}, {"CD", "TC9", "TV1", "120"}, {"CD", "TC9", "TV1", "80"},
+               {"CD", "TC9", "TV2", "500"},      {"CD", "TD1", "TV3", "400"}, {"CD", "TDX", "TV4", "600"},
+               {"JV", "TC9", "TV5", "250"},      {"JV", "TJC", "TV5", "100"}, {"CD", "TC9", "TV6", "100"},
+               {"AR", "TAR", "TV8", "50"},       {"CR", "TCR", "TV8", "25"},  {"CR", "TCX", "TV8", "40"},
+               {"CD", "TC9", "TVC", "100"},      {"CD", "TD2", "TW1", "-400"}, {"CD", "TD1", "TW1", "150"},
+               {"CD", "TC9", "TW1", "50"},       {"CD", "TDX", "TW2", "-200"}};
+  for (const auto& l : links)
+    f.link(QString::fromLatin1(l.series), QString::fromLatin1(l.doc), QString::fromLatin1(l.voucher), l.amount);
+}
+
 }  // namespace
 
 class TestVoucherProcedures : public QObject {
@@ -68,6 +134,8 @@ class TestVoucherProcedures : public QObject {
   void pendingLists();
   void vouchersToPay_data();
   void vouchersToPay();
+  void vouchersToPayRules_data();
+  void vouchersToPayRules();
   void paidIsTheSameEverywhere();
   void loadAP();
   void searchAP();
@@ -138,6 +206,45 @@ void TestVoucherProcedures::vouchersToPay() {
                                          "DueDate", "Trade", "InvoiceList", "Payee", "Acct", "PrintVoucher"}));
   QCOMPARE(ours(rs, kPayCols), expected);
   QVERIFY(f.c().TableExists(QStringLiteral("AP")));
+}
+
+// APVAmount is the opening, APVBalance what is left before the document
+// asking (other live documents' links taken off), AmtToPay its own links.
+void TestVoucherProcedures::vouchersToPayRules_data() {
+  QTest::addColumn<QVariantList>("args");
+  QTest::addColumn<QStringList>("expected");
+  // A voucher TC9 pays in full keeps its row; the JV batch TC9 is another
+  // document; the unapproved TV6 is listed because TC9 pays it.
+  const QStringList byTC9{"TV1|1000|699.8766|200", "TV2|500|500|500", "TV4|600|600|0", "TV5|800|550|0",
+                          "TV6|300|300|100",       "TV8|800|725|0",   "TW1|400|250|50"};
+  QTest::newRow("check voucher") << QVariantList{"S0003", "TC9", "CV", "0"} << byTC9;
+  QTest::newRow("CD document") << QVariantList{"S0003", "tc9"} << byTC9;
+  QTest::newRow("debit memo, source and document") << QVariantList{"S0003", "CD", "TC9"} << byTC9;
+  // A new check voucher: only approved vouchers, TC9's links count as paid.
+  QTest::newRow("new check voucher")
+      << QVariantList{"S0003", "NEW", "CV", "0"}
+      << QStringList{"TV1|1000|499.8766|0", "TV4|600|600|0", "TV5|800|550|0", "TV8|800|725|0", "TW1|400|200|0"};
+  // The JV batch TC9 pays TV5 and any voucher, approved or not; the CV TC9
+  // is another document.
+  QTest::newRow("JV batch of the CV's number")
+      << QVariantList{"S0003", "JV", "TC9"}
+      << QStringList{"TV1|1000|499.8766|0", "TV4|600|600|0", "TV5|800|800|250", "TV6|300|200|0",
+                     "TV7|350|350|0",       "TV8|800|725|0", "TW1|400|200|0"};
+  // The debit memo that made TW1 does not see it.
+  QTest::newRow("registry voucher's own document")
+      << QVariantList{"S0003", "TD2"}
+      << QStringList{"TV1|1000|499.8766|0", "TV4|600|600|0", "TV5|800|550|0", "TV8|800|725|0"};
+  QTest::newRow("various doctors") << QVariantList{"D0004", "TC9", "CV", "1"} << QStringList{"TX1|100|100|0"};
+  QTest::newRow("one doctor") << QVariantList{"D0004", "TC9", "CV", "0"} << QStringList{"TX2|150|150|0"};
+}
+
+void TestVoucherProcedures::vouchersToPayRules() {
+  QFETCH(QVariantList, args);
+  QFETCH(QStringList, expected);
+  VoucherFixture f;
+  addPayRules(f);
+  const db::Recordset rs = f.c().Call(QStringLiteral("sp_Load_VouchersToPay"), args);
+  QCOMPARE(ours(rs, {"APVoucher", "APVAmount", "APVBalance", "AmtToPay"}), expected);
 }
 
 // What sp_GetAPVPaid says is paid is what the pay list leaves out of the
