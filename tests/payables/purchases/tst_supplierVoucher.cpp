@@ -1,0 +1,325 @@
+#include <QtTest>
+#include <QtWidgets>
+
+#include "FormDriver.h"
+#include "PurchasesFixture.h"
+#include "TestMain.h"
+#include "payables/VoucherLines.h"
+#include "payables/purchases/PurchaseHooks.h"
+#include "payables/purchases/PurchaseJournal.h"
+#include "payables/purchases/pick/frmRRHeader.h"
+#include "payables/purchases/voucher/Register.h"
+#include "payables/purchases/voucher/frmAPVEntryPurchase.h"
+#include "ui/ctlGrid.h"
+
+using namespace orv;
+using db::Params;
+using purchases::PurchaseGroup;
+using purchases::PurchaseRow;
+
+Q_DECLARE_METATYPE(QList<PurchaseRow>)
+
+namespace {
+
+Currency svMoney(const char* text) { return Currency::parse(QString::fromLatin1(text)); }
+
+// A row as the voucher form holds it once computed: amount, discount and
+// rates in, the row rule's figures filled.
+PurchaseRow svRow(const char* account, const char* amount, int vat, int wtax, const char* location = "L1",
+                  const char* itx = "ITX1", const char* discount = "0", const char* invoice = "SI-1") {
+  PurchaseRow r;
+  r.invoice = QString::fromLatin1(invoice);
+  r.location = QString::fromLatin1(location);
+  r.purchaseCode = QString::fromLatin1(account);
+  r.costCenter = QStringLiteral("CC");
+  r.inputTaxCode = QString::fromLatin1(itx);
+  r.amount = svMoney(amount);
+  r.discount = svMoney(discount);
+  const auto a = payables::ComputeInvoiceAmount(r.amount - r.discount, Currency(vat), Currency(wtax));
+  r.vat = a.vat;
+  r.withheld = a.withheld;
+  r.net = a.net;
+  return r;
+}
+
+purchases::PurchaseJournalSettings svSettings(bool discountAccounts = true) {
+  purchases::PurchaseJournalSettings s;
+  s.freeGoodsCode = QStringLiteral("FG");
+  s.discountCode = QStringLiteral("DISC");
+  s.withholdingCode = QStringLiteral("WT");
+  s.advancesCode = QStringLiteral("ADV");
+  s.donationCode = QStringLiteral("DON");
+  s.payablesCode = QStringLiteral("AP");
+  s.discountAccounts = discountAccounts;
+  s.donationPurchaseType = 4;
+  s.department = QStringLiteral("DEPT");
+  return s;
+}
+
+// The journal as "account D|C amount" lines, in order.
+QStringList svLines(const purchases::PurchaseJournal& j) {
+  QStringList out;
+  for (const auto& l : j.lines)
+    out << QStringLiteral("%1 %2 %3").arg(l.account, l.debit.isZero() ? QStringLiteral("C") : QStringLiteral("D"),
+                                         (l.debit.isZero() ? l.credit : l.debit).format());
+  return out;
+}
+
+}  // namespace
+
+// The arithmetic of a row and of the journal, free of any window.
+class TestSupplierVoucherRules : public QObject {
+  Q_OBJECT
+ private slots:
+  void rowRule_data() {
+    QTest::addColumn<QString>("gross");
+    QTest::addColumn<int>("vat");
+    QTest::addColumn<int>("wtax");
+    QTest::addColumn<QString>("expected");  // VAT, taxable, withheld, net
+    QTest::newRow("worked example") << "1120.00" << 12 << 1 << "120 1000 10 1110";
+    QTest::newRow("four decimals") << "100.00" << 12 << 2 << "10.7143 89.2857 1.7857 98.2143";
+    // 112.0014 / 1.12 = 100.00125: the tie goes to the even 100.0012.
+    QTest::newRow("tie to even") << "112.0014" << 12 << 0 << "12.0002 100.0012 0 112.0014";
+    QTest::newRow("after a discount of 112") << "1008.00" << 12 << 1 << "108 900 9 999";
+    QTest::newRow("return") << "-1120.00" << 12 << 1 << "-120 -1000 -10 -1110";
+    QTest::newRow("no VAT") << "500.00" << 0 << 2 << "0 500 10 490";
+  }
+  void rowRule() {
+    QFETCH(QString, gross);
+    QFETCH(int, vat);
+    QFETCH(int, wtax);
+    QFETCH(QString, expected);
+    const auto a = payables::ComputeInvoiceAmount(Currency::parse(gross), Currency(vat), Currency(wtax));
+    QCOMPARE(QStringList({a.vat.toString(), a.taxable.toString(), a.withheld.toString(), a.net.toString()}).join(u' '),
+             expected);
+  }
+
+  void ratesTyped() {
+    QCOMPARE(payables::ParseRate(QString()), std::optional<Currency>(Currency()));
+    QCOMPARE(payables::ParseRate(QStringLiteral("12.5")), std::optional<Currency>(svMoney("12.5")));
+    for (const char* bad : {"abc", "-1", "100.01", "1.23456"})
+      QVERIFY2(!payables::ParseRate(QString::fromLatin1(bad)), bad);
+  }
+
+  void journal_data() {
+    QTest::addColumn<QList<PurchaseRow>>("rows");
+    QTest::addColumn<QString>("advances");
+    QTest::addColumn<bool>("discountAccounts");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("payable");
+
+    const PurchaseRow example = svRow("P1", "1120.00", 12, 1);
+    QTest::newRow("worked example") << QList<PurchaseRow>{example} << "0" << true
+                                    << QStringList{"P1 D 1000.00", "ITX1 D 120.00", "WT C 10.00", "AP C 1110.00"}
+                                    << "1110.00";
+    PurchaseRow free = example;
+    free.freeGoods = svMoney("200");
+    QTest::newRow("free goods") << QList<PurchaseRow>{free} << "0" << true
+                                << QStringList{"P1 D 1200.00", "ITX1 D 120.00", "FG C 200.00", "WT C 10.00",
+                                               "AP C 1110.00"}
+                                << "1110.00";
+    // Each line and each total to the centavo; the purchases' difference
+    // goes to the first of the two equal lines.
+    QTest::newRow("centavos") << QList<PurchaseRow>{svRow("P1", "100.00", 12, 1), svRow("P2", "100.00", 12, 1)} << "0"
+                              << true
+                              << QStringList{"P1 D 89.28", "P2 D 89.29", "ITX1 D 21.43", "WT C 1.79", "AP C 198.21"}
+                              << "198.21";
+    QTest::newRow("return") << QList<PurchaseRow>{svRow("P1", "-1120.00", 12, 1, "L1", "ITX1", "0", "CM/RT-1")} << "0"
+                            << true << QStringList{"P1 C 1000.00", "ITX1 C 120.00", "WT D 10.00", "AP D 1110.00"}
+                            << "-1110.00";
+    PurchaseRow donation = example;
+    donation.purchaseType = 4;
+    QTest::newRow("donation") << QList<PurchaseRow>{donation} << "0" << true
+                              << QStringList{"P1 D 1000.00", "ITX1 D 120.00", "WT C 10.00", "DON C 1110.00"} << "0.00";
+    QTest::newRow("advance") << QList<PurchaseRow>{example} << "500" << true
+                             << QStringList{"P1 D 1000.00", "ITX1 D 120.00", "WT C 10.00", "ADV C 500.00",
+                                            "AP C 610.00"}
+                             << "610.00";
+    const PurchaseRow discounted = svRow("P1", "1120.00", 12, 1, "L1", "ITX1", "112");
+    QTest::newRow("discount account") << QList<PurchaseRow>{discounted} << "0" << true
+                                      << QStringList{"P1 D 1012.00", "ITX1 D 108.00", "DISC C 112.00", "WT C 9.00",
+                                                     "AP C 999.00"}
+                                      << "999.00";
+    QTest::newRow("discount accounts off") << QList<PurchaseRow>{discounted} << "0" << false
+                                           << QStringList{"P1 D 900.00", "ITX1 D 108.00", "WT C 9.00", "AP C 999.00"}
+                                           << "999.00";
+    // One location, two input-tax accounts: a VAT line each; a row without
+    // one keeps its VAT in its purchase line.
+    QTest::newRow("input-tax accounts")
+        << QList<PurchaseRow>{svRow("P1", "1120.00", 12, 0), svRow("P1", "560.00", 12, 0, "L1", "ITX2"),
+                              svRow("P2", "112.00", 12, 0, "L1", "")}
+        << "0" << true << QStringList{"P1 D 1500.00", "P2 D 112.00", "ITX1 D 120.00", "ITX2 D 60.00", "AP C 1792.00"}
+        << "1792.00";
+    PurchaseRow tiny = svRow("P1", "0.40", 0, 1, "L1", "");
+    QTest::newRow("totals of 0.00 write no line")
+        << QList<PurchaseRow>{tiny} << "0.004" << true << QStringList{"P1 D 0.40", "AP C 0.40"} << "0.40";
+  }
+  void journal() {
+    QFETCH(QList<PurchaseRow>, rows);
+    QFETCH(QString, advances);
+    QFETCH(bool, discountAccounts);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, payable);
+    const auto j = purchases::BuildPurchaseJournal(rows, Currency::parse(advances), svSettings(discountAccounts));
+    QCOMPARE(svLines(j), lines);
+    QCOMPARE(j.payable.format(), payable);
+    Currency debit, credit;
+    for (const auto& l : j.lines) {
+      debit += l.debit;
+      credit += l.credit;
+    }
+    QCOMPARE(debit, credit);
+  }
+};
+
+namespace {
+
+// The demo with the supplier voucher registered, its pick list of receipts
+// shown (tick boxes on).
+struct SupplierVoucherFixture : test::PurchasesDemo {
+  SupplierVoucherFixture() {
+    subsystems::register_payables_purchases_voucher();
+    setParameter(QStringLiteral("ENABLEMULTIPLERRINVOUCHER"), QStringLiteral("Y"));
+  }
+  ~SupplierVoucherFixture() {
+    forms::instance<purchases::frmAPVEntryPurchase>().Unload();
+    forms::instance<purchases::frmRRHeader>().Unload();
+    purchases::setNewSupplierVoucher({});
+  }
+  QWidget* receipts() {
+    auto& f = forms::instance<purchases::frmRRHeader>();
+    f.Show();
+    QWidget* w = f.window();
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowActive(w);
+    return w;
+  }
+  static void tick(QWidget* list, const QString& rr) {
+    auto* l = list->findChild<QTreeWidget*>(QStringLiteral("lvwHeader"));
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+      if (l->topLevelItem(i)->text(0) == rr) l->topLevelItem(i)->setCheckState(0, Qt::Checked);
+  }
+  // Ticks the receipts, presses "&Post" and runs `act` on the voucher form.
+  void post(const QStringList& rrs, std::function<void(QWidget*)> act) {
+    QWidget* w = receipts();
+    for (const QString& rr : rrs) tick(w, rr);
+    test::whenModal(std::move(act));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
+  }
+  QStringList invoiceRows(const QString& voucher) {
+    QStringList out;
+    const auto rs = c().OpenRecordset(
+        QStringLiteral("SELECT SeqNo, RR, Amount, FGAmount, RecordNumber, FGRecordNumber, SourceType, InvCode "
+                       "FROM INVOICE WHERE APVoucher = ? ORDER BY SeqNo"),
+        Params{voucher});
+    for (auto r = rs; !r.Eof(); r.MoveNext())
+      out << QStringList{r.Text(QStringLiteral("SeqNo")), r.Text(QStringLiteral("RR")),
+                         r.Money(QStringLiteral("Amount")).format(), r.Money(QStringLiteral("FGAmount")).format(),
+                         r.Text(QStringLiteral("RecordNumber")), r.Text(QStringLiteral("FGRecordNumber")),
+                         r.Text(QStringLiteral("SourceType"))}
+                 .join(u'|');
+    return out;
+  }
+};
+
+// Closes the voucher form when a step left it open (the close question
+// answered Yes), so that the modal show returns.
+void svEnsureClosed(test::ScriptedPrompts& prompts, QWidget* w) {
+  if (!w->isVisible()) return;
+  prompts.answer(forms::vbYes);
+  test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+}
+
+// The clerk picks "(COMPOUND ENTRY)" when the settings ask for a payable
+// type (the demo's do).
+void svPickType(QWidget* w) {
+  auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
+  if (type->isVisible()) type->setCurrentIndex(1);
+}
+
+ui::ctlGrid* svGrid(QWidget* w, const char* name) { return test::find<ui::ctlGrid>(w, QString::fromLatin1(name)); }
+
+// A references row as "Amount|Free Goods|VAT|Withheld|Net|records".
+QString svReference(ui::ctlGrid* g, qint16 row) {
+  return QStringList{g->GetText(row, 8), g->GetText(row, 9), g->GetText(row, 15), g->GetText(row, 21),
+                     g->GetText(row, 22), g->GetText(row, 10) + u'/' + g->GetText(row, 11)}
+      .join(u'|');
+}
+
+}  // namespace
+
+// The form, reached from the receipts' pick list as the clerk reaches it.
+class TestSupplierVoucherForm : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // A receipt and its free-goods receipt, ticked both: one row per line of
+  // the regular receipt, the free receipt's own line beside its match;
+  // saved, both carry the voucher and leave the pending list.
+  void pairPostedAndSaved() {
+    SupplierVoucherFixture f;
+    QString amount;
+    QStringList references;
+    f.prompts.answer(forms::vbNo);  // print now?
+    f.post({QStringLiteral("RR-1004"), QStringLiteral("RR-1005")}, [&](QWidget* w) {
+      ui::ctlGrid* g = svGrid(w, "grdInvoice");
+      for (qint16 r = 1; r < g->Rows(); ++r) references << svReference(g, r);
+      amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      svPickType(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      svEnsureClosed(f.prompts, w);
+    });
+    QCOMPARE(references,
+             (QStringList{"15,000.00|1,500.00|1607.1429|133.9286|14866.0714|1004/1005",
+                          "1,200.00||128.5714|10.7143|1189.2857|1004/1005"}));
+    QCOMPARE(amount, QStringLiteral("16,055.36"));
+    const QString voucher = f.stamp(1004);
+    QVERIFY(!voucher.isEmpty());
+    QCOMPARE(f.stamp(1005), voucher);
+    QVERIFY2(f.prompts.messages().first().startsWith(QStringLiteral("Voucher successfully saved as ")),
+             qPrintable(f.prompts.messages().join(u'\n')));
+    const auto ap = f.c().OpenRecordset(
+        QStringLiteral("SELECT Amount, FromRR, Dept FROM AP WHERE Voucher = ?"), Params{voucher});
+    QCOMPARE(ap.Money(QStringLiteral("Amount")).format(), QStringLiteral("16055.36"));
+    QVERIFY(ap.Bool(QStringLiteral("FromRR")));
+    QVERIFY(!ap.Text(QStringLiteral("Dept")).isEmpty());
+    QCOMPARE(f.invoiceRows(voucher), (QStringList{"1|RR-1004|15000.00|1500.00|1004|1005|IN",
+                                                  "2|RR-1004|1200.00|0.00|1004|1005|IN"}));
+    const auto sums = f.c().OpenRecordset(
+        QStringLiteral("SELECT SUM(Debit) AS D, SUM(Credit) AS C FROM APDT WHERE Voucher = ?"), Params{voucher});
+    QCOMPARE(sums.Money(QStringLiteral("D")), sums.Money(QStringLiteral("C")));
+  }
+
+  // Another clerk took the receipt first: the save is refused with the
+  // stamp's message, nothing of the voucher is written and the form keeps
+  // the entry.
+  void receiptTakenMeanwhile() {
+    SupplierVoucherFixture f;
+    const int vouchers = f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt();
+    bool keptOpen = false;
+    f.prompts.answer(forms::vbOK).answer(forms::vbYes);  // the refusal; then the close question
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      {
+        db::Transaction t(f.c());
+        purchases::stampPurchaseDocuments(f.c(), QStringLiteral("IN"), {QStringLiteral("1002")},
+                                          QStringLiteral("V-OTHER"));
+        t.commit();
+      }
+      svPickType(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      keptOpen = w->isVisible() && test::find<QLineEdit>(w, QStringLiteral("txtVoucher"))->text() == "NEW";
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+      svEnsureClosed(f.prompts, w);
+    });
+    QVERIFY(keptOpen);
+    QCOMPARE(f.prompts.messages().first(),
+             QStringLiteral("This invoice (Record Number: 1002) was already processed in a previous voucher (V-OTHER)."));
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt(), vouchers);
+    QCOMPARE(f.stamp(1002), QStringLiteral("V-OTHER"));
+  }
+};
+
+ORV_TEST_CLASS(TestSupplierVoucherRules)
+ORV_TEST_CLASS(TestSupplierVoucherForm)
+#include "tst_supplierVoucher.moc"
