@@ -206,6 +206,56 @@ struct SupplierVoucherFixture : test::PurchasesDemo {
     test::whenModal(std::move(act));
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
   }
+  // Posts the receipts and saves the voucher as built; its number.
+  QString saveFromPick(const QStringList& rrs) {
+    prompts.answer(forms::vbNo);  // print now?
+    post(rrs, [&](QWidget* w) {
+      svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      closeIfOpen(w);
+    });
+    return stamp(rrs.first().mid(3).toLongLong());
+  }
+  // Reopens a voucher and runs `act` on the form.
+  void edit(const QString& voucher, std::function<void(QWidget*)> act) {
+    test::whenModal(std::move(act));
+    forms::instance<purchases::frmAPVEntryPurchase>().Edit(voucher);
+  }
+  void closeIfOpen(QWidget* w) {
+    if (!w->isVisible()) return;
+    prompts.answer(forms::vbYes);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+  }
+  static void svPickTypeIn(QWidget* w) {
+    auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
+    if (type->isVisible()) type->setCurrentIndex(1);
+  }
+  // What a voucher's save wrote, table by table.
+  QStringList written(const QString& voucher) {
+    QStringList out;
+    const QStringList queries{
+        "SELECT Voucher, VendorID, Payee, Amount, Particular, Dept, TermsID, APType, DueDate, FromRR FROM AP "
+        "WHERE Voucher = ?",
+        "SELECT Voucher, PrintVoucher, APYear, APMonth, APSeries FROM AP2 WHERE Voucher = ?",
+        "SELECT SeqNo, Code, Dept, Description, Debit, Credit FROM APDT WHERE Voucher = ? ORDER BY SeqNo",
+        "SELECT SeqNo, Invoice, RR, PO, InvDate, Amount, FGAmount, RecordNumber, FGRecordNumber, AmountDiscount, "
+        "AmountVAT, AmountRR, SourceType, VatRate, ClassificationID, InvCode, CstCtr FROM INVOICE "
+        "WHERE APVoucher = ? ORDER BY SeqNo",
+        "SELECT SeqNo, TaxCode, Gross, TaxRate, Amount FROM APWTAX WHERE Voucher = ? ORDER BY SeqNo",
+        "SELECT SeqNo, CVNo, Amount, Code FROM ADVANCES WHERE Voucher = ? ORDER BY SeqNo"};
+    for (const QString& q : queries) {
+      const auto rs = c().OpenRecordset(q, Params{voucher});
+      for (auto r = rs; !r.Eof(); r.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < r.FieldCount(); ++i) fields << r.Text(i);
+        out << fields.join(u'|');
+      }
+    }
+    return out;
+  }
+  Currency money(const char* sql, const QString& voucher) {
+    return c().OpenRecordset(QString::fromLatin1(sql), Params{voucher}).Money(QStringLiteral("M"));
+  }
   QStringList invoiceRows(const QString& voucher) {
     QStringList out;
     const auto rs = c().OpenRecordset(
@@ -221,6 +271,10 @@ struct SupplierVoucherFixture : test::PurchasesDemo {
     return out;
   }
 };
+
+QTreeWidgetItem* svAdvance(QWidget* w, int i) {
+  return test::find<QTreeWidget>(w, QStringLiteral("lvwAdvances"))->topLevelItem(i);
+}
 
 // Closes the voucher form when a step left it open (the close question
 // answered Yes), so that the modal show returns.
@@ -317,6 +371,90 @@ class TestSupplierVoucherForm : public QObject {
              QStringLiteral("This invoice (Record Number: 1002) was already processed in a previous voucher (V-OTHER)."));
     QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt(), vouchers);
     QCOMPARE(f.stamp(1002), QStringLiteral("V-OTHER"));
+  }
+
+  // Saved, reopened and saved unchanged: the same rows in the six tables
+  // and the same stamps. A document whose last row is removed gets its
+  // stamp cleared; the other keeps it.
+  void editAndSaveAgain() {
+    SupplierVoucherFixture f;
+    const QString voucher = f.saveFromPick({QStringLiteral("RR-1001"), QStringLiteral("RR-1003")});
+    QVERIFY(!voucher.isEmpty());
+    QCOMPARE(f.stamp(1003), voucher);
+    const QStringList before = f.written(voucher);
+    QString mode;
+    f.prompts.answer(forms::vbYes).answer(forms::vbNo);  // overwrite; print now?
+    f.edit(voucher, [&](QWidget* w) {
+      mode = test::find<QLabel>(w, QStringLiteral("lblTransType"))->text();
+      SupplierVoucherFixture::svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(mode, QStringLiteral("Edit Voucher"));
+    QCOMPARE(f.written(voucher), before);
+    QCOMPARE(f.stamp(1001), voucher);
+
+    // The donation receipt's row removed: the journal follows, 1003 is free again.
+    QString amountAfter;
+    f.prompts.answer(forms::vbYes).answer(forms::vbYes).answer(forms::vbNo);  // delete; overwrite; print
+    f.edit(voucher, [&](QWidget* w) {
+      ui::ctlGrid* g = svGrid(w, "grdInvoice");
+      qint16 row = 0;
+      for (qint16 r = 1; r < g->Rows(); ++r)
+        if (g->GetText(r, 10) == QLatin1String("1003")) row = r;
+      QVERIFY(row > 0);
+      g->Row(row);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption3")));
+      amountAfter = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      SupplierVoucherFixture::svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(f.stamp(1003), QString());
+    QCOMPARE(f.stamp(1001), voucher);
+    QCOMPARE(f.prompts.messages().filter(QStringLiteral("Voucher successfully saved as ")).size(), 3);
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM INVOICE WHERE APVoucher = ? AND RecordNumber = 1003"),
+                          Params{voucher}).toInt(), 0);
+    QCOMPARE(Currency::parse(amountAfter.remove(u',')), f.money("SELECT Amount AS M FROM AP WHERE Voucher = ?", voucher));
+  }
+
+  // An advance: ticked, it applies its outstanding amount; the amount can
+  // be lowered, never to 0, below 0 or above what is outstanding; Cancel
+  // changes nothing. Saved, the voucher's payable is less the advance.
+  void advanceApplied() {
+    SupplierVoucherFixture f;
+    QString outstanding, afterTick, payableBefore, payableAfter;
+    QStringList applied;
+    f.prompts.input(QStringLiteral("0")).answer(forms::vbOK);
+    f.prompts.input(QStringLiteral("-5")).answer(forms::vbOK);
+    f.prompts.input(QStringLiteral("99,999,999.00")).answer(forms::vbOK);
+    f.prompts.input(std::nullopt);
+    f.prompts.input(QStringLiteral("1,000.00"));
+    f.prompts.answer(forms::vbNo);  // print now?
+    f.post({QStringLiteral("RR-1001")}, [&](QWidget* w) {
+      QTreeWidgetItem* a = svAdvance(w, 0);
+      QVERIFY(a);
+      payableBefore = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      outstanding = a->text(4);
+      a->setCheckState(0, Qt::Checked);
+      afterTick = a->text(5);
+      test::find<QTreeWidget>(w, QStringLiteral("lvwAdvances"))->setCurrentItem(a);
+      for (int i = 0; i < 5; ++i) {
+        test::click(test::find<QPushButton>(w, QStringLiteral("cmdChangeAmount")));
+        applied << a->text(5);
+      }
+      payableAfter = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      SupplierVoucherFixture::svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(afterTick, outstanding);
+    QCOMPARE(applied, (QStringList{outstanding, outstanding, outstanding, outstanding, "1,000.00"}));
+    QCOMPARE(f.prompts.messages().mid(0, 3),
+             (QStringList(3, QStringLiteral("Amount to Pay should not be greater than Voucher Balance."))));
+    QCOMPARE(Currency::parse(payableBefore.remove(u',')) - Currency(1000), Currency::parse(payableAfter.remove(u',')));
+    const QString voucher = f.stamp(1001);
+    QCOMPARE(f.money("SELECT SUM(Amount) AS M FROM ADVANCES WHERE Voucher = ?", voucher), Currency(1000));
   }
 };
 

@@ -1382,6 +1382,13 @@ void frmAPVEntryPurchase::lvwAdvances_ItemCheck(QTreeWidgetItem* item) {
 void frmAPVEntryPurchase::cmdOption0_Click() {
   FillSubsidiaryColumn();
   if (!checkVoucher()) return;
+  // A new voucher takes its number in the save and never replaces one.
+  if (s_.TransType == kPurchaseEdit &&
+      MsgBox(QStringLiteral("APVoucher already exists! Do you wish to overwrite?"), vbYesNo + vbQuestion,
+             QStringLiteral("Warning!")) != vbYes) {
+    ui_.grdAccounts->setFocus();
+    return;
+  }
   if (!SaveVoucher()) return;  // refused or failed: the entry stays as it is
   const auto& p = Parameters();
   const QString shown = p.UsePrintVoucher() && !s_.printed.trimmed().isEmpty() ? s_.printed : s_.savedNumber;
