@@ -5,6 +5,8 @@
 #include "PurchasesFixture.h"
 #include "TestMain.h"
 #include "payables/VoucherLines.h"
+#include "payables/VoucherSave.h"
+#include "platform/runtime/Clock.h"
 #include "payables/purchases/PurchaseHooks.h"
 #include "payables/purchases/PurchaseJournal.h"
 #include "payables/purchases/pick/frmRRHeader.h"
@@ -455,6 +457,121 @@ class TestSupplierVoucherForm : public QObject {
     QCOMPARE(Currency::parse(payableBefore.remove(u',')) - Currency(1000), Currency::parse(payableAfter.remove(u',')));
     const QString voucher = f.stamp(1001);
     QCOMPARE(f.money("SELECT SUM(Amount) AS M FROM ADVANCES WHERE Voucher = ?", voucher), Currency(1000));
+  }
+
+  // The header as the clerk leaves its fields: the voucher date up to the
+  // last day of the month, the due date from the first document's terms
+  // and never before the voucher date, a payable type before another tab,
+  // the close question after a key press; terms without a day count leave
+  // the due date alone even after a 30-day voucher.
+  void headerRules() {
+    SupplierVoucherFixture f;
+    f.c().Execute(QStringLiteral("DELETE FROM TERMS WHERE TermsID IN (90, 91)"));
+    f.c().Execute(QStringLiteral("INSERT INTO TERMS (TermsID, Terms, NoDays, Status, PDC) VALUES (90, 'NET 30', 30, 'A', 0)"));
+    f.c().Execute(QStringLiteral("INSERT INTO TERMS (TermsID, Terms, NoDays, Status, PDC) VALUES (91, 'C.O.D.', 0, 'A', 0)"));
+    f.c().Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET TermsID = 90 WHERE RecordNumber = 1004"));
+    f.c().Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET TermsID = 91 WHERE RecordNumber = 1002"));
+    const QDate today = runtime::today();
+    const QDate nextMonth = QDate(today.year(), today.month(), 1).addMonths(1);
+    QDate firstDocument, due, dueAfterDate;
+    bool refusedKeptFocus = false, tabKept = false, openAfterNo = false;
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbNo).answer(forms::vbYes);
+    f.post({QStringLiteral("RR-1004")}, [&](QWidget* w) {
+      auto* date = test::find<QDateEdit>(w, QStringLiteral("dtpInvDate"));
+      auto* dueBox = test::find<QDateEdit>(w, QStringLiteral("dtpDueDate"));
+      auto* text = test::find<QLineEdit>(w, QStringLiteral("txtDescription"));
+      firstDocument = QDate::fromString(svGrid(w, "grdInvoice")->GetText(1, 7), Qt::ISODate);
+      due = dueBox->date();
+      auto leave = [&](QWidget* from, const QDate& d) {
+        from->setFocus();
+        static_cast<QDateEdit*>(from)->setDate(d);
+        text->setFocus();
+        QApplication::processEvents();
+      };
+      leave(date, nextMonth);  // refused
+      refusedKeptFocus = QApplication::focusWidget() == date;
+      leave(date, nextMonth.addDays(-1));  // the last day: accepted, the due date follows
+      dueAfterDate = dueBox->date();
+      leave(dueBox, nextMonth.addDays(-2));  // before the voucher date: refused
+      dueBox->setDate(nextMonth.addDays(-1));
+      text->setFocus();
+      QApplication::processEvents();
+      auto* tabs = test::find<QTabWidget>(w, QStringLiteral("tabVoucher"));
+      tabs->setCurrentIndex(2);
+      tabKept = tabs->currentIndex() == 0;
+      QTest::keyClicks(text, QStringLiteral("x"));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+      openAfterNo = w->isVisible();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+    });
+    QCOMPARE(due, firstDocument.addDays(30));
+    QVERIFY(refusedKeptFocus);
+    QCOMPARE(dueAfterDate, nextMonth.addDays(-1));
+    QVERIFY(tabKept);
+    QVERIFY(openAfterNo);
+    QCOMPARE(f.prompts.messages(),
+             (QStringList{"''" + QLocale::c().toString(nextMonth, QStringLiteral("dd MMM yyyy")) +
+                              "'' is not a valid voucher date.",
+                          "Invalid date. The due date must not be earlier than the voucher date.",
+                          "Please select an appropriate Payable Type.",
+                          "Changes will be ignored! Do you wish to proceed?",
+                          "Changes will be ignored! Do you wish to proceed?"}));
+
+    // C.O.D. counts no days: the due date stays the voucher date.
+    QDate codDue, codDate;
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      codDue = test::find<QDateEdit>(w, QStringLiteral("dtpDueDate"))->date();
+      codDate = test::find<QDateEdit>(w, QStringLiteral("dtpInvDate"))->date();
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(codDue, codDate);
+  }
+
+  // A voucher that changed while it was open is refused at the save and
+  // the entry stays; what may not be reopened is refused with its reason.
+  void editRefusals() {
+    SupplierVoucherFixture f;
+    const QString voucher = f.saveFromPick({QStringLiteral("RR-1002")});
+    QVERIFY(!voucher.isEmpty());
+    f.prompts.clear();
+    f.prompts.answer(forms::vbYes).answer(forms::vbOK);  // overwrite; the refusal
+    bool keptOpen = false;
+    f.edit(voucher, [&](QWidget* w) {
+      f.c().Execute(QStringLiteral("UPDATE AP SET RowVersion = RowVersion + 1 WHERE Voucher = ?"), Params{voucher});
+      SupplierVoucherFixture::svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      keptOpen = w->isVisible();
+      f.closeIfOpen(w);
+    });
+    QVERIFY(keptOpen);
+    QCOMPARE(f.prompts.messages().mid(1, 1),
+             QStringList{"This voucher was changed by another user. Load it again to see the changes."});
+
+    struct Case {
+      const char* name;
+      database::VoucherState state;
+      const char* message;
+    };
+    database::VoucherState open;
+    open.exists = true;
+    open.voucher = QStringLiteral("202601001");
+    open.fromRR = true;
+    database::VoucherState paid = open, cancelled = open, posted = open, regular = open;
+    paid.paid = Currency(5);
+    cancelled.cancelled = true;
+    posted.posted = true;
+    regular.fromRR = false;
+    const Case cases[] = {
+        {"paid", paid, "Check has been prepared for the AP Voucher Number. You can no longer edit it."},
+        {"cancelled", cancelled, "Voucher number was cancelled! Please enter another."},
+        {"posted", posted, "Voucher number was already posted! Please enter another."},
+        {"not from receipts", regular, "Voucher 202601001 was not made from receipts."},
+    };
+    QVERIFY(!payables::supplierEditRefusal(open));
+    for (const Case& c : cases) {
+      const auto refusal = payables::supplierEditRefusal(c.state);
+      QVERIFY2(refusal && refusal->text == QLatin1String(c.message), c.name);
+    }
   }
 };
 
