@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QtWidgets>
+#include <thread>
 
 #include "FormDriver.h"
 #include "PurchasesFixture.h"
@@ -9,7 +10,12 @@
 #include "platform/runtime/Clock.h"
 #include "payables/purchases/PurchaseHooks.h"
 #include "payables/purchases/PurchaseJournal.h"
+#include "LockWait.h"
+#include "payables/purchases/IInvHeader.h"
+#include "payables/purchases/clsRR.h"
+#include "payables/purchases/data/PurchaseDocuments.h"
 #include "payables/purchases/pick/frmRRHeader.h"
+#include "payables/purchases/pick/frmRRHeaderFA.h"
 #include "payables/purchases/voucher/Register.h"
 #include "payables/purchases/voucher/frmAPVEntryPurchase.h"
 #include "ui/ctlGrid.h"
@@ -186,6 +192,7 @@ struct SupplierVoucherFixture : test::PurchasesDemo {
   ~SupplierVoucherFixture() {
     forms::instance<purchases::frmAPVEntryPurchase>().Unload();
     forms::instance<purchases::frmRRHeader>().Unload();
+    forms::instance<purchases::frmRRHeaderFA>().Unload();
     purchases::setNewSupplierVoucher({});
   }
   QWidget* receipts() {
@@ -273,6 +280,27 @@ struct SupplierVoucherFixture : test::PurchasesDemo {
     return out;
   }
 };
+
+// Types into a cell of a grid as the clerk does (Enter ends the entry).
+void svCell(ui::ctlGrid* g, int row, int col, const QString& text) {
+  if (auto* table = g->findChild<QWidget*>(QStringLiteral("grdGrid")); table && !g->isAncestorOf(QApplication::focusWidget()))
+    table->setFocus(Qt::TabFocusReason);
+  g->Row(qint16(row));
+  g->Col(qint16(col));
+  g->ShowEntry();
+  auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+  entry->selectAll();
+  QTest::keyClicks(entry, text);
+  QTest::keyClick(entry, Qt::Key_Return);
+}
+
+// The entry refused stays open: the clerk types over it.
+void svRetype(ui::ctlGrid* g, const QString& text) {
+  auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+  entry->selectAll();
+  QTest::keyClicks(entry, text);
+  QTest::keyClick(entry, Qt::Key_Return);
+}
 
 QTreeWidgetItem* svAdvance(QWidget* w, int i) {
   return test::find<QTreeWidget>(w, QStringLiteral("lvwAdvances"))->topLevelItem(i);
@@ -572,6 +600,118 @@ class TestSupplierVoucherForm : public QObject {
       const auto refusal = payables::supplierEditRefusal(c.state);
       QVERIFY2(refusal && refusal->text == QLatin1String(c.message), c.name);
     }
+  }
+
+  // Rates typed into the references: a bad one is refused with its
+  // message and changes nothing; a good one recomputes the row, the
+  // journal and the voucher amount.
+  void ratesEdited() {
+    SupplierVoucherFixture f;
+    QString before, after, withheld, journal;
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      ui::ctlGrid* g = svGrid(w, "grdInvoice");
+      auto* amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"));
+      before = amount->text();
+      svCell(g, 1, 14, QStringLiteral("abc"));
+      svRetype(g, QStringLiteral("12"));
+      svCell(g, 1, 20, QStringLiteral("100.01"));
+      svRetype(g, QStringLiteral("2"));
+      after = amount->text();
+      withheld = g->GetText(1, 21);
+      ui::ctlGrid* a = svGrid(w, "grdAccounts");
+      for (qint16 r = 1; r < a->Rows(); ++r)
+        if (a->GetText(r, 1) == app::WTax) journal = a->GetText(r, 5);
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(f.prompts.messages().mid(0, 2),
+             (QStringList{"ABC is not a valid VAT rate.", "100.01 is not a valid withholding rate."}));
+    // 3,000.00 at 12 %: taxable 2,678.5714; 2 % withheld 53.5714.
+    QCOMPARE(withheld, QStringLiteral("53.5714"));
+    QCOMPARE(journal, QStringLiteral("53.57"));
+    QCOMPARE(Currency::parse(before.remove(u',')) - Currency::parse(after.remove(u',')), svMoney("26.78"));
+  }
+
+  // A delivery: its rows from the delivery's lines, its items from the
+  // delivery's; saved, its stamp is set and its documents keep no record
+  // numbers.
+  void deliverySaved() {
+    SupplierVoucherFixture f;
+    auto& list = forms::instance<purchases::frmRRHeaderFA>();
+    list.Show();
+    QWidget* w = list.window();
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowActive(w);
+    auto* supplier = test::find<QLineEdit>(w, QStringLiteral("txtSupplierID"));
+    test::typeInto(supplier, QStringLiteral("FA02"));
+    test::pressEnter(supplier);
+    QApplication::processEvents();
+    SupplierVoucherFixture::tick(w, QStringLiteral("CA-0002"));
+    int items = 0;
+    f.prompts.answer(forms::vbNo);  // print now?
+    test::whenModal([&](QWidget* v) {
+      ui::ctlGrid* g = svGrid(v, "ctlItems");
+      for (qint16 r = 1; r < g->Rows(); ++r)
+        if (!g->GetText(r, 3).isEmpty()) ++items;
+      // The supplier's payee has no ATC: no withholding.
+      ui::ctlGrid* refs = svGrid(v, "grdInvoice");
+      for (qint16 r = 1; r < refs->Rows(); ++r)
+        if (!refs->GetText(r, 0).isEmpty()) svCell(refs, r, 20, QStringLiteral("0"));
+      // Nor terms: the clerk picks them.
+      auto* terms = test::find<QComboBox>(v, QStringLiteral("cboTerms"));
+      if (terms->currentIndex() < 0) terms->setCurrentIndex(0);
+      SupplierVoucherFixture::svPickTypeIn(v);
+      test::click(test::find<QPushButton>(v, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(v);
+    });
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
+    QVERIFY(items > 0);
+    const QString voucher = f.deliveryStamp(QStringLiteral("CA-0002"));
+    QVERIFY2(!voucher.isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+    const auto rows = f.c().OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) AS N, SUM(CASE WHEN RecordNumber IS NULL AND FGRecordNumber IS NULL "
+                       "AND SourceType = 'FA' THEN 1 ELSE 0 END) AS FA FROM INVOICE WHERE APVoucher = ?"),
+        Params{voucher});
+    QVERIFY(rows.Int(QStringLiteral("N")) > 0);
+    QCOMPARE(rows.Int(QStringLiteral("FA")), rows.Int(QStringLiteral("N")));
+  }
+
+  // Two clerks, one receipt: the second save waits for the first one's
+  // transaction, then is refused naming the first voucher; it writes
+  // nothing.
+  void oneReceiptTwoClerks() {
+    SupplierVoucherFixture f;
+    purchases::clsRR rr;
+    rr.SourceType = QStringLiteral("IN");
+    rr.RecordNumber = QStringLiteral("1002");
+    rr.Header().Load(f.c(), QStringLiteral("1002"));
+    payables::VoucherEntry e;
+    e.voucherDate = runtime::today();
+    e.vendorID = rr.Header().VendorID();
+    e.payee = rr.Header().SupplierName();
+    e.amount = Currency(100);
+    e.terms = 3;
+    e.userCode = QStringLiteral("TEST");
+    e.account = app::APAcct.trimmed();
+    e.fromRR = true;
+    e.department = rr.Header().CstCtr();
+    e.lines = {{QStringLiteral("1050"), rr.Header().CstCtr(), QStringLiteral("Purchases"), Currency(100), {}, 1},
+               {e.account, rr.Header().CstCtr(), QStringLiteral("Payable"), {}, Currency(100), 2}};
+    purchases::IInvHeader* header = &rr.Header();
+    e.documents = [header](db::Connection& c, const QString& voucher) { header->MarkAsPaid(c, voucher); };
+    const int vouchers = f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt();
+    auto other = f.db.openAnother();
+    f.c().BeginTrans();
+    purchases::stampPurchaseDocuments(f.c(), QStringLiteral("IN"), {QStringLiteral("1002")}, QStringLiteral("V-FIRST"));
+    QString refusal;
+    std::thread second([&] { refusal = test::refusalOf([&] { payables::saveVoucher(*other, e); }); });
+    QVERIFY(test::waitUntilBlocked(f.db));
+    f.c().CommitTrans();
+    second.join();
+    QCOMPARE(refusal,
+             QStringLiteral("This invoice (Record Number: 1002) was already processed in a previous voucher (V-FIRST)."));
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt(), vouchers);
+    QCOMPARE(f.stamp(1002), QStringLiteral("V-FIRST"));
   }
 };
 
