@@ -11,6 +11,9 @@
 #include "payables/purchases/PurchaseHooks.h"
 #include "payables/purchases/PurchaseJournal.h"
 #include "LockWait.h"
+#include "LookupTestSupport.h"
+#include "ui/BookContext.h"
+#include "ui/FormOpeners.h"
 #include "payables/purchases/IInvHeader.h"
 #include "payables/purchases/clsRR.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
@@ -630,6 +633,50 @@ class TestSupplierVoucherForm : public QObject {
     QCOMPARE(withheld, QStringLiteral("53.5714"));
     QCOMPARE(journal, QStringLiteral("53.57"));
     QCOMPARE(Currency::parse(before.remove(u',')) - Currency::parse(after.remove(u',')), svMoney("26.78"));
+  }
+
+  // "&AP - Suppliers (Editing)": the pending supplier vouchers; Cancel
+  // opens nothing, a pick opens the voucher for editing; a posted one is
+  // refused before the window opens.
+  void editingFromTheAPWindow() {
+    SupplierVoucherFixture f;
+    const QString voucher = f.saveFromPick({QStringLiteral("RR-1002")});
+    QVERIFY(!voucher.isEmpty());
+    test::PickListSeen seen;
+    test::answerPickList(seen, test::PickAnswer::Cancel);
+    QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuAPSuppliersEdit"), {}, nullptr));
+    QVERIFY(seen.shown);
+    QVERIFY(!forms::instance<purchases::frmAPVEntryPurchase>().IsLoaded());
+
+    QString shown, mode;
+    auto pick = [&](std::function<void(QWidget*)> then) {
+      test::whenModal([&, then](QWidget* w) {
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("grdDispWindow"));
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+          if (grid->model()->index(r, 0).data().toString().trimmed() == voucher)
+            grid->setCurrentIndex(grid->model()->index(r, 0));
+        if (then) test::whenModal(then);
+        test::click(w->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
+      });
+    };
+    pick([&](QWidget* w) {
+      shown = test::find<QLineEdit>(w, QStringLiteral("txtVoucher"))->text();
+      mode = test::find<QLabel>(w, QStringLiteral("lblTransType"))->text();
+      f.closeIfOpen(w);
+    });
+    ui::runBookAction(QStringLiteral("frmAP.mnuAPSuppliersEdit"), {}, nullptr);
+    QCOMPARE(shown, voucher);
+    QCOMPARE(mode, QStringLiteral("Edit Voucher"));
+
+    // Closed month of the voucher: refused with its text, nothing opens.
+    f.c().Execute(QStringLiteral("UPDATE AP SET Period = '200001' WHERE Voucher = ?"), Params{voucher});
+    f.c().Execute(QStringLiteral("INSERT INTO GL (BatchType, Period) VALUES ('AP', '200001')"));
+    f.prompts.clear();
+    pick({});
+    ui::runBookAction(QStringLiteral("frmAP.mnuAPSuppliersEdit"), {}, nullptr);
+    QCOMPARE(f.prompts.messages(),
+             QStringList{QStringLiteral("Voucher %1 is in a closed month; it can no longer be changed.").arg(voucher)});
+    QVERIFY(!forms::instance<purchases::frmAPVEntryPurchase>().IsLoaded());
   }
 
   // A delivery: its rows from the delivery's lines, its items from the
