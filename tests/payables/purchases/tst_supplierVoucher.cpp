@@ -34,6 +34,9 @@ namespace {
 
 Currency svMoney(const char* text) { return Currency::parse(QString::fromLatin1(text)); }
 
+QString svFormatAmount(Currency c) { return app::FormatAmount(c); }
+Currency svValue(const QString& text) { return app::Value(text); }
+
 // A row as the voucher form holds it once computed: amount, discount and
 // rates in, the row rule's figures filled.
 PurchaseRow svRow(const char* account, const char* amount, int vat, int wtax, const char* location = "L1",
@@ -677,6 +680,75 @@ class TestSupplierVoucherForm : public QObject {
     QCOMPARE(f.prompts.messages(),
              QStringList{QStringLiteral("Voucher %1 is in a closed month; it can no longer be changed.").arg(voucher)});
     QVERIFY(!forms::instance<purchases::frmAPVEntryPurchase>().IsLoaded());
+  }
+
+  // The save's checks, each on its own, in their order; the first two
+  // both show when both fail. Nothing is saved while one fails.
+  void saveChecks() {
+    SupplierVoucherFixture f;
+    f.setParameter(QStringLiteral("ENABLEENTRYDISCOUNTENTRYINAP"), QStringLiteral("Y"));
+    QStringList seen;
+    QString vatAfterDiscount;
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      ui::ctlGrid* refs = svGrid(w, "grdInvoice");
+      ui::ctlGrid* acc = svGrid(w, "grdAccounts");
+      auto* save = test::find<QPushButton>(w, QStringLiteral("cmdOption0"));
+      auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
+      auto* dept = test::find<QLineEdit>(w, QStringLiteral("txtDefaultDept"));
+      auto* terms = test::find<QComboBox>(w, QStringLiteral("cboTerms"));
+      auto attempt = [&](int answers) {
+        for (int i = 0; i < answers; ++i) f.prompts.answer(forms::vbOK);
+        f.prompts.clear();
+        for (int i = 0; i < answers; ++i) f.prompts.answer(forms::vbOK);
+        test::click(save);
+        seen << f.prompts.messages().join(QStringLiteral(" + "));
+      };
+      // A discount above the amount is refused; a good one lowers the VAT.
+      f.prompts.answer(forms::vbOK);
+      svCell(refs, 1, 12, QStringLiteral("5000"));
+      seen << f.prompts.messages().join(QStringLiteral(" + "));
+      svRetype(refs, QStringLiteral("300"));
+      vatAfterDiscount = refs->GetText(1, 15);
+      test::find<QLineEdit>(w, QStringLiteral("txtDescription"))->setFocus();
+      QApplication::processEvents();
+
+      const QString code = acc->GetText(1, 1);
+      acc->SetText(1, 1, QString());
+      attempt(2);
+      acc->SetText(1, 1, code);
+      type->setCurrentIndex(0);
+      attempt(1);
+      type->setCurrentIndex(1);
+      const QString centre = dept->text();
+      dept->clear();
+      attempt(1);
+      dept->setText(centre);
+      const QString atc = refs->GetText(1, 18);
+      refs->SetText(1, 18, QString());
+      attempt(1);
+      refs->SetText(1, 18, atc.isEmpty() ? QStringLiteral("WC158") : atc);
+      const int t = terms->currentIndex();
+      terms->setCurrentIndex(-1);
+      attempt(1);
+      terms->setCurrentIndex(t < 0 ? 0 : t);
+      acc->SetText(1, 4, svFormatAmount(svValue(acc->GetText(1, 4)) + Currency(1)));
+      attempt(1);
+      f.prompts.answer(forms::vbYes);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+    });
+    QCOMPARE(seen, (QStringList{
+                       "The discount of line #1 must not exceed its amount.",
+                       "Please enter an account for line #1. + Please check the Voucher Number and Account Entries! Any "
+                       "one of them should not be blank!",
+                       "Please select an appropriate Payable Type.",
+                       "Please select the department.",
+                       "Alphanumeric Tax code (ATC) is required on line #1.",
+                       "Select the Terms for this voucher.",
+                       "Total Debit and and Total Credit do not tally!",
+                   }));
+    // 2,700.00 after the discount at 12 %: taxable 2,410.7143.
+    QCOMPARE(vatAfterDiscount, QStringLiteral("289.2857"));
+    QCOMPARE(f.stamp(1002), QString());
   }
 
   // A delivery: its rows from the delivery's lines, its items from the
