@@ -47,6 +47,22 @@ InvoiceLineAmounts ComputeInvoiceLine(Currency amount, Currency vatPercent, Curr
   return out;
 }
 
+InvoiceLineAmounts ComputeInvoiceAmount(Currency gross, Currency vatPercent, Currency withholdingPercent) {
+  if (vatPercent < Currency() || vatPercent > Currency(100) || withholdingPercent < Currency() ||
+      withholdingPercent > Currency(100))
+    throw AppError(kRethrowNumber,
+                   AppError::location(QStringLiteral("VoucherLines"), QStringLiteral("ComputeInvoiceAmount")),
+                   QStringLiteral("A rate must lie from 0 to 100 percent."));
+  InvoiceLineAmounts out;
+  out.taxable = Currency::fromRaw(
+      qint64(halfEven(__int128(gross.raw()) * kHundredPercent, kHundredPercent + vatPercent.raw())));
+  out.vat = gross - out.taxable;
+  out.withheld =
+      Currency::fromRaw(qint64(halfEven(__int128(out.taxable.raw()) * withholdingPercent.raw(), kHundredPercent)));
+  out.net = gross - out.withheld;
+  return out;
+}
+
 std::optional<Currency> ParseRate(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return Currency();

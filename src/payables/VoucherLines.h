@@ -27,6 +27,14 @@ struct InvoiceLineAmounts {
 // must lie from 0 to 100 (ParseRate); any other raises an error.
 InvoiceLineAmounts ComputeInvoiceLine(Currency amount, Currency vatPercent, Currency withholdingPercent);
 
+// One row of a voucher built from purchase documents: the same rates, kept
+// to the ten-thousandth. The amount less VAT is gross / (1 + rate) to four
+// decimals, halves to even; the VAT is the rest of the gross; the
+// withholding is the taxable amount times its rate, to four decimals,
+// halves to even; the net is the gross less the withholding. Rates as in
+// ComputeInvoiceLine.
+InvoiceLineAmounts ComputeInvoiceAmount(Currency gross, Currency vatPercent, Currency withholdingPercent);
+
 // A rate typed in a rate cell: empty is 0; otherwise a number from 0 to 100
 // with at most four decimals. nullopt for anything else.
 std::optional<Currency> ParseRate(const QString& text);

@@ -36,7 +36,7 @@ QString lockUnchangedVoucher(db::Connection& c, const VoucherEntry& e) {
   const database::VoucherState s = database::lockVoucher(c, e.voucher);
   if (!s.exists || s.rowVersion != e.rowVersion)
     throw VoucherRefusal{QStringLiteral("This voucher was changed by another user. Load it again to see the changes.")};
-  if (auto refusal = editRefusal(s)) throw *refusal;
+  if (auto refusal = e.fromRR ? supplierEditRefusal(s) : editRefusal(s)) throw *refusal;
   return s.period;
 }
 
@@ -50,12 +50,14 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
   qint16 seq = 0;
   for (const VoucherAccountLine& l : e.lines) {
     if (l.code.trimmed().isEmpty()) continue;
-    journal << app::Query_Insert_APDT({voucher, l.code, l.dept, l.description, l.debit, l.credit, period, ++seq}).values;
+    seq = l.seqNo > 0 ? l.seqNo : qint16(seq + 1);
+    journal << app::Query_Insert_APDT({voucher, l.code, l.dept, l.description, l.debit, l.credit, period, seq}).values;
   }
-  const qint16 payablesSeq = ++seq;
-  journal << app::Query_Insert_APDT({voucher, e.account, QString(), e.accountDescription, e.payablesDebit,
-                                     e.payablesCredit, period, payablesSeq})
-                 .values;
+  const qint16 payablesSeq = e.fromRR ? qint16(0) : ++seq;
+  if (!e.fromRR)
+    journal << app::Query_Insert_APDT({voucher, e.account, QString(), e.accountDescription, e.payablesDebit,
+                                       e.payablesCredit, period, payablesSeq})
+                   .values;
   c.CallEach(QStringLiteral("sp_Insert_APDT"), journal);
 
   // The supplier documents with their withholding.
@@ -63,7 +65,9 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
   c.Execute(QStringLiteral("DELETE FROM APWTAX WHERE Voucher = ?"), db::Params{voucher.trimmed()});
   QList<QVariantList> invoices, withholding;
   for (const VoucherInvoiceLine& l : e.invoices) {
-    if (l.amount.isZero()) continue;
+    if (e.fromRR ? l.invoice.trimmed().isEmpty() && l.rr.trimmed().isEmpty() && l.po.trimmed().isEmpty()
+                 : l.amount.isZero())
+      continue;
     app::InsertInvoiceArgs line;
     line.voucher = voucher;
     line.invoice = text::fitToSize(l.invoice, 40);
@@ -76,6 +80,17 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
     line.seqNo = l.seqNo;
     line.amountVAT = l.amountVAT;
     line.vatRate = l.vatRate.value_or(Currency()).toDouble();
+    const bool records = l.sourceType != QLatin1String("FA");
+    line.recordNumber = records && database::isAllDigits(l.recordNumber) ? l.recordNumber : QString();
+    line.fgRecordNumber = records && database::isAllDigits(l.fgRecordNumber) ? l.fgRecordNumber : QString();
+    line.fgAmount = l.fgAmount;
+    line.amountDiscount = l.amountDiscount;
+    line.amountDiscountRR = l.amountDiscountRR;
+    line.amountRR = l.amountRR;
+    line.sourceType = l.sourceType;
+    line.classificationID = l.classificationID;
+    line.debitAcct = l.debitAcct;
+    line.debitDept = l.debitDept;
     invoices << app::Query_Insert_Invoice(line).values;
     withholding << QVariantList{voucher, l.taxCode.trimmed(), QVariant::fromValue(l.amount),
                                 fractionText(l.taxRate.value_or(Currency())), QVariant::fromValue(l.withheld),
@@ -102,8 +117,22 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
     }
   }
 
+  // The documents, once their rows are written.
+  if (e.documents) e.documents(c, voucher);
+
   // The last guard: what was written balances, and the payables line is
   // the voucher amount.
+  if (e.fromRR) {
+    const auto sums = c.OpenRecordset(
+        QStringLiteral("SELECT COALESCE(SUM(Debit), 0) AS D, COALESCE(SUM(Credit), 0) AS C, "
+                       "COALESCE(SUM(CASE WHEN Code = ? THEN Credit - Debit ELSE 0 END), 0) AS P "
+                       "FROM APDT WHERE Voucher = ?"),
+        db::Params{e.account.trimmed(), voucher});
+    if (sums.Money(QStringLiteral("D")) != sums.Money(QStringLiteral("C")) ||
+        sums.Money(QStringLiteral("P")) != e.amount)
+      throw VoucherRefusal{kVoucherNotTally};
+    return;
+  }
   const auto sums = c.OpenRecordset(
       QStringLiteral("SELECT COALESCE(SUM(Debit), 0) AS D, COALESCE(SUM(Credit), 0) AS C FROM APDT WHERE Voucher = ?"),
       db::Params{voucher});
@@ -143,6 +172,14 @@ void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QSt
 }
 
 }  // namespace
+
+std::optional<VoucherRefusal> supplierEditRefusal(const database::VoucherState& s) {
+  if (!s.paid.isZero() || s.cancelled || s.posted) return editRefusal(s);
+  if (!s.fromRR)
+    return VoucherRefusal{QStringLiteral("Voucher %1 was not made from receipts.").arg(s.voucher.trimmed()), true};
+  if (s.others) return VoucherRefusal{QStringLiteral("Voucher was used for Accounts Payable - Others."), true};
+  return std::nullopt;
+}
 
 std::optional<VoucherRefusal> editRefusal(const database::VoucherState& s) {
   if (!s.paid.isZero())
@@ -208,6 +245,8 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& e) {
   header.apType = e.apType;
   header.account = e.account;
   header.transDate = e.transDate;
+  header.fromRR = e.fromRR;
+  header.reference = e.department;
   app::Execute(app::Query_Update_AP(header), c);
   c.Call(QStringLiteral("sp_Insert_AP2"), {out.voucher, out.printed, QString(), out.year, out.month, out.series});
   {

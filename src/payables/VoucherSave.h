@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "app/clsDocumentAmount.h"
@@ -31,6 +32,7 @@ struct VoucherAccountLine {
   QString description;
   Currency debit;
   Currency credit;
+  qint16 seqNo = 0;  // its place in the entry (kept, gaps too); 0: numbered in order
 };
 
 // One supplier document of the voucher, with its VAT and withholding.
@@ -47,6 +49,11 @@ struct VoucherInvoiceLine {
   std::optional<Currency> vatRate;  // percent; none stored as 0
   std::optional<Currency> taxRate;  // percent withheld; none stored as 0
   Currency withheld;
+  // A voucher built from purchase documents also keeps these.
+  QString recordNumber, fgRecordNumber;  // the receipts; Null unless digits
+  Currency fgAmount, amountDiscount, amountDiscountRR, amountRR;
+  QString sourceType;  // "IN" receipts, "FA" deliveries
+  QString classificationID, debitAcct, debitDept;
 };
 
 // What the entry form holds of a voucher.
@@ -75,6 +82,16 @@ struct VoucherEntry {
   QList<VoucherInvoiceLine> invoices;
   // The advances applied; left as stored when not set.
   std::optional<QList<app::clsDocumentAmount>> advances;
+
+  // A voucher built from purchase documents: marked so, its department
+  // stored with the header, its journal lines holding the payables lines
+  // (every line on `account`; none is added), its documents written when
+  // they carry an invoice, RR or PO number. `documents` runs inside the
+  // save's transaction once the lines are written, with the voucher's
+  // number: it stamps (or releases) the documents and refuses by throwing.
+  bool fromRR = false;
+  QString department;
+  std::function<void(db::Connection&, const QString& voucher)> documents;
 };
 
 struct SavedVoucher {
@@ -98,6 +115,9 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry);
 // Why a stored voucher may no longer change, in the order the user is told:
 // paid, cancelled, posted, from receipts, other payables; none when it may.
 std::optional<VoucherRefusal> editRefusal(const database::VoucherState& state);
+// The same for a voucher built from purchase documents: paid, cancelled,
+// posted, not from receipts, other payables.
+std::optional<VoucherRefusal> supplierEditRefusal(const database::VoucherState& state);
 
 // A stored voucher as loadVoucher reads it: the entry (its payables line
 // is every line on its payables account; the advances are always set), what

@@ -87,7 +87,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmInvVerify", "payables/processing"},
     {"frmCreditMemoEntry", "payables/processing"},
     {"frmRSHeader", "payables/purchases"},
-    {"frmAP.mnuAPSuppliersEdit", "payables/purchases"},
     {"frmAPOthers", "payables/other"},
     {"frmAPVEntryReference", "payables/other"},
     {"frmAPVNum", "payables/other"},

@@ -293,8 +293,8 @@ void spInsertAPDTMany(Connection& c, const QList<QVariantList>& calls) {
 // APVoucher, VendorID, Invoice, PO, RR, InvDate, Amount, Period, SeqNo,
 // Source, RecordNumber, FGAmount, FGRecordNumber, AmountDiscount,
 // AmountVAT, AmountDiscountRR, AmountRR, SourceType, VatRate in percent,
-// ClassificationID, and a debit account and department, which the table
-// does not keep). The invoice number is cut to 40 characters. A voucher's
+// ClassificationID, and the debit account and department, kept in InvCode
+// and CstCtr). The invoice number is cut to 40 characters. A voucher's
 // rows ("AP") need a changeable voucher; whether an invoice number is used
 // twice is the callers' question (sp_Load_Invoice).
 const QStringList kInvoiceColumns{
@@ -304,7 +304,8 @@ const QStringList kInvoiceColumns{
     QStringLiteral("Source"),           QStringLiteral("RecordNumber"),   QStringLiteral("FGAmount"),
     QStringLiteral("FGRecordNumber"),   QStringLiteral("AmountDiscount"), QStringLiteral("AmountVAT"),
     QStringLiteral("AmountDiscountRR"), QStringLiteral("AmountRR"),       QStringLiteral("SourceType"),
-    QStringLiteral("VatRate"),          QStringLiteral("ClassificationID")};
+    QStringLiteral("VatRate"),          QStringLiteral("ClassificationID"), QStringLiteral("InvCode"),
+    QStringLiteral("CstCtr")};
 
 // The checks of one sp_Insert_Invoice call and the row it writes.
 QVariantList invoiceRow(Connection& c, const QVariantList& args) {
@@ -331,7 +332,8 @@ QVariantList invoiceRow(Connection& c, const QVariantList& args) {
           Params::money(moneyOf(name, arg(args, 11))), optionalInt(12),
           Params::money(moneyOf(name, arg(args, 13))), Params::money(moneyOf(name, arg(args, 14))),
           Params::money(moneyOf(name, arg(args, 15))), Params::money(moneyOf(name, arg(args, 16))),
-          sourceType, Params::money(vatPercent), text(arg(args, 19))};
+          sourceType, Params::money(vatPercent), text(arg(args, 19)),
+          text::fitToSize(text(arg(args, 20)).trimmed(), 20), text::fitToSize(text(arg(args, 21)).trimmed(), 20)};
 }
 
 Recordset spInsertInvoice(Connection& c, const QVariantList& args) {
@@ -417,7 +419,9 @@ Recordset spLoadPO(Connection& c, const QVariantList& args) {
 // line order, with each line's withholding (APWTAX of the same line) and the
 // tax code's description. VatRate is a percent (12), TaxRate the stored
 // fraction in millionths (0.02 is 20000, the same digits as 2 % in an
-// amount's ten-thousandths).
+// amount's ten-thousandths). A receipt's line also brings the receipt's
+// location, that location's input-tax account and the receipt's purchase
+// type (PurchaseType).
 Recordset spLoadInvoicesByVoucher(Connection& c, const QVariantList& args) {
   return c.OpenRecordset(
       QStringLiteral("SELECT i.SeqNo AS SeqNo, i.Invoice AS Invoice, i.RR AS RR, i.PO AS PO, i.InvDate AS InvDate, "
@@ -426,9 +430,13 @@ Recordset spLoadInvoicesByVoucher(Connection& c, const QVariantList& args) {
                      "i.AmountRR AS AmountRR, i.FGAmount AS FGAmount, i.RecordNumber AS RecordNumber, "
                      "i.FGRecordNumber AS FGRecordNumber, i.AmountDiscount AS AmountDiscount, "
                      "i.AmountDiscountRR AS AmountDiscountRR, i.SourceType AS SourceType, "
-                     "i.ClassificationID AS ClassificationID "
+                     "i.ClassificationID AS ClassificationID, i.InvCode AS InvCode, i.CstCtr AS CstCtr, "
+                     "h.LocationID AS LocationID, l.InputTaxCode AS InputTaxCode, h.PU_ID AS PurchaseType "
                      "FROM INVOICE i LEFT JOIN APWTAX w ON w.Voucher = i.APVoucher AND w.SeqNo = i.SeqNo "
                      "LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCode "
+                     "LEFT JOIN INVENTORY.tbInvRRHeader h ON COALESCE(i.SourceType, 'IN') <> 'FA' "
+                     "AND h.RecordNumber = COALESCE(i.RecordNumber, i.FGRecordNumber) "
+                     "LEFT JOIN CSTCTRLOCATION l ON l.LocationID = h.LocationID "
                      "WHERE i.APVoucher = ? AND i.Source = 'AP' ORDER BY i.SeqNo"),
       Params{key(arg(args, 0)).trimmed()});
 }

@@ -1,0 +1,839 @@
+#include <QtTest>
+#include <QtWidgets>
+#include <thread>
+
+#include "FormDriver.h"
+#include "PurchasesFixture.h"
+#include "TestMain.h"
+#include "payables/VoucherLines.h"
+#include "payables/VoucherSave.h"
+#include "platform/runtime/Clock.h"
+#include "payables/purchases/PurchaseHooks.h"
+#include "payables/purchases/PurchaseJournal.h"
+#include "LockWait.h"
+#include "LookupTestSupport.h"
+#include "ui/BookContext.h"
+#include "ui/FormOpeners.h"
+#include "payables/purchases/IInvHeader.h"
+#include "payables/purchases/clsRR.h"
+#include "payables/purchases/data/PurchaseDocuments.h"
+#include "payables/purchases/pick/frmRRHeader.h"
+#include "payables/purchases/pick/frmRRHeaderFA.h"
+#include "payables/purchases/voucher/Register.h"
+#include "payables/purchases/voucher/frmAPVEntryPurchase.h"
+#include "ui/ctlGrid.h"
+
+using namespace orv;
+using db::Params;
+using purchases::PurchaseGroup;
+using purchases::PurchaseRow;
+
+Q_DECLARE_METATYPE(QList<PurchaseRow>)
+
+namespace {
+
+Currency svMoney(const char* text) { return Currency::parse(QString::fromLatin1(text)); }
+
+QString svFormatAmount(Currency c) { return app::FormatAmount(c); }
+Currency svValue(const QString& text) { return app::Value(text); }
+
+// A row as the voucher form holds it once computed: amount, discount and
+// rates in, the row rule's figures filled.
+PurchaseRow svRow(const char* account, const char* amount, int vat, int wtax, const char* location = "L1",
+                  const char* itx = "ITX1", const char* discount = "0", const char* invoice = "SI-1") {
+  PurchaseRow r;
+  r.invoice = QString::fromLatin1(invoice);
+  r.location = QString::fromLatin1(location);
+  r.purchaseCode = QString::fromLatin1(account);
+  r.costCenter = QStringLiteral("CC");
+  r.inputTaxCode = QString::fromLatin1(itx);
+  r.amount = svMoney(amount);
+  r.discount = svMoney(discount);
+  const auto a = payables::ComputeInvoiceAmount(r.amount - r.discount, Currency(vat), Currency(wtax));
+  r.vat = a.vat;
+  r.withheld = a.withheld;
+  r.net = a.net;
+  return r;
+}
+
+purchases::PurchaseJournalSettings svSettings(bool discountAccounts = true) {
+  purchases::PurchaseJournalSettings s;
+  s.freeGoodsCode = QStringLiteral("FG");
+  s.discountCode = QStringLiteral("DISC");
+  s.withholdingCode = QStringLiteral("WT");
+  s.advancesCode = QStringLiteral("ADV");
+  s.donationCode = QStringLiteral("DON");
+  s.payablesCode = QStringLiteral("AP");
+  s.discountAccounts = discountAccounts;
+  s.donationPurchaseType = 4;
+  s.department = QStringLiteral("DEPT");
+  return s;
+}
+
+// The journal as "account D|C amount" lines, in order.
+QStringList svLines(const purchases::PurchaseJournal& j) {
+  QStringList out;
+  for (const auto& l : j.lines)
+    out << QStringLiteral("%1 %2 %3").arg(l.account, l.debit.isZero() ? QStringLiteral("C") : QStringLiteral("D"),
+                                         (l.debit.isZero() ? l.credit : l.debit).format());
+  return out;
+}
+
+}  // namespace
+
+// The arithmetic of a row and of the journal, free of any window.
+class TestSupplierVoucherRules : public QObject {
+  Q_OBJECT
+ private slots:
+  void rowRule_data() {
+    QTest::addColumn<QString>("gross");
+    QTest::addColumn<int>("vat");
+    QTest::addColumn<int>("wtax");
+    QTest::addColumn<QString>("expected");  // VAT, taxable, withheld, net
+    QTest::newRow("worked example") << "1120.00" << 12 << 1 << "120 1000 10 1110";
+    QTest::newRow("four decimals") << "100.00" << 12 << 2 << "10.7143 89.2857 1.7857 98.2143";
+    // 112.0014 / 1.12 = 100.00125: the tie goes to the even 100.0012.
+    QTest::newRow("tie to even") << "112.0014" << 12 << 0 << "12.0002 100.0012 0 112.0014";
+    QTest::newRow("after a discount of 112") << "1008.00" << 12 << 1 << "108 900 9 999";
+    QTest::newRow("return") << "-1120.00" << 12 << 1 << "-120 -1000 -10 -1110";
+    QTest::newRow("no VAT") << "500.00" << 0 << 2 << "0 500 10 490";
+  }
+  void rowRule() {
+    QFETCH(QString, gross);
+    QFETCH(int, vat);
+    QFETCH(int, wtax);
+    QFETCH(QString, expected);
+    const auto a = payables::ComputeInvoiceAmount(Currency::parse(gross), Currency(vat), Currency(wtax));
+    QCOMPARE(QStringList({a.vat.toString(), a.taxable.toString(), a.withheld.toString(), a.net.toString()}).join(u' '),
+             expected);
+  }
+
+  void ratesTyped() {
+    QCOMPARE(payables::ParseRate(QString()), std::optional<Currency>(Currency()));
+    QCOMPARE(payables::ParseRate(QStringLiteral("12.5")), std::optional<Currency>(svMoney("12.5")));
+    for (const char* bad : {"abc", "-1", "100.01", "1.23456"})
+      QVERIFY2(!payables::ParseRate(QString::fromLatin1(bad)), bad);
+  }
+
+  void journal_data() {
+    QTest::addColumn<QList<PurchaseRow>>("rows");
+    QTest::addColumn<QString>("advances");
+    QTest::addColumn<bool>("discountAccounts");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("payable");
+
+    const PurchaseRow example = svRow("P1", "1120.00", 12, 1);
+    QTest::newRow("worked example") << QList<PurchaseRow>{example} << "0" << true
+                                    << QStringList{"P1 D 1000.00", "ITX1 D 120.00", "WT C 10.00", "AP C 1110.00"}
+                                    << "1110.00";
+    PurchaseRow free = example;
+    free.freeGoods = svMoney("200");
+    QTest::newRow("free goods") << QList<PurchaseRow>{free} << "0" << true
+                                << QStringList{"P1 D 1200.00", "ITX1 D 120.00", "FG C 200.00", "WT C 10.00",
+                                               "AP C 1110.00"}
+                                << "1110.00";
+    // Each line and each total to the centavo; the purchases' difference
+    // goes to the first of the two equal lines.
+    QTest::newRow("centavos") << QList<PurchaseRow>{svRow("P1", "100.00", 12, 1), svRow("P2", "100.00", 12, 1)} << "0"
+                              << true
+                              << QStringList{"P1 D 89.28", "P2 D 89.29", "ITX1 D 21.43", "WT C 1.79", "AP C 198.21"}
+                              << "198.21";
+    QTest::newRow("return") << QList<PurchaseRow>{svRow("P1", "-1120.00", 12, 1, "L1", "ITX1", "0", "CM/RT-1")} << "0"
+                            << true << QStringList{"P1 C 1000.00", "ITX1 C 120.00", "WT D 10.00", "AP D 1110.00"}
+                            << "-1110.00";
+    PurchaseRow donation = example;
+    donation.purchaseType = 4;
+    QTest::newRow("donation") << QList<PurchaseRow>{donation} << "0" << true
+                              << QStringList{"P1 D 1000.00", "ITX1 D 120.00", "WT C 10.00", "DON C 1110.00"} << "0.00";
+    QTest::newRow("advance") << QList<PurchaseRow>{example} << "500" << true
+                             << QStringList{"P1 D 1000.00", "ITX1 D 120.00", "WT C 10.00", "ADV C 500.00",
+                                            "AP C 610.00"}
+                             << "610.00";
+    const PurchaseRow discounted = svRow("P1", "1120.00", 12, 1, "L1", "ITX1", "112");
+    QTest::newRow("discount account") << QList<PurchaseRow>{discounted} << "0" << true
+                                      << QStringList{"P1 D 1012.00", "ITX1 D 108.00", "DISC C 112.00", "WT C 9.00",
+                                                     "AP C 999.00"}
+                                      << "999.00";
+    QTest::newRow("discount accounts off") << QList<PurchaseRow>{discounted} << "0" << false
+                                           << QStringList{"P1 D 900.00", "ITX1 D 108.00", "WT C 9.00", "AP C 999.00"}
+                                           << "999.00";
+    // One location, two input-tax accounts: a VAT line each; a row without
+    // one keeps its VAT in its purchase line.
+    QTest::newRow("input-tax accounts")
+        << QList<PurchaseRow>{svRow("P1", "1120.00", 12, 0), svRow("P1", "560.00", 12, 0, "L1", "ITX2"),
+                              svRow("P2", "112.00", 12, 0, "L1", "")}
+        << "0" << true << QStringList{"P1 D 1500.00", "P2 D 112.00", "ITX1 D 120.00", "ITX2 D 60.00", "AP C 1792.00"}
+        << "1792.00";
+    PurchaseRow tiny = svRow("P1", "0.40", 0, 1, "L1", "");
+    QTest::newRow("totals of 0.00 write no line")
+        << QList<PurchaseRow>{tiny} << "0.004" << true << QStringList{"P1 D 0.40", "AP C 0.40"} << "0.40";
+  }
+  void journal() {
+    QFETCH(QList<PurchaseRow>, rows);
+    QFETCH(QString, advances);
+    QFETCH(bool, discountAccounts);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, payable);
+    const auto j = purchases::BuildPurchaseJournal(rows, Currency::parse(advances), svSettings(discountAccounts));
+    QCOMPARE(svLines(j), lines);
+    QCOMPARE(j.payable.format(), payable);
+    Currency debit, credit;
+    for (const auto& l : j.lines) {
+      debit += l.debit;
+      credit += l.credit;
+    }
+    QCOMPARE(debit, credit);
+  }
+};
+
+namespace {
+
+// The demo with the supplier voucher registered, its pick list of receipts
+// shown (tick boxes on).
+struct SupplierVoucherFixture : test::PurchasesDemo {
+  SupplierVoucherFixture() {
+    subsystems::register_payables_purchases_voucher();
+    setParameter(QStringLiteral("ENABLEMULTIPLERRINVOUCHER"), QStringLiteral("Y"));
+  }
+  ~SupplierVoucherFixture() {
+    forms::instance<purchases::frmAPVEntryPurchase>().Unload();
+    forms::instance<purchases::frmRRHeader>().Unload();
+    forms::instance<purchases::frmRRHeaderFA>().Unload();
+    purchases::setNewSupplierVoucher({});
+  }
+  QWidget* receipts() {
+    auto& f = forms::instance<purchases::frmRRHeader>();
+    f.Show();
+    QWidget* w = f.window();
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowActive(w);
+    return w;
+  }
+  static void tick(QWidget* list, const QString& rr) {
+    auto* l = list->findChild<QTreeWidget*>(QStringLiteral("lvwHeader"));
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+      if (l->topLevelItem(i)->text(0) == rr) l->topLevelItem(i)->setCheckState(0, Qt::Checked);
+  }
+  // Ticks the receipts, presses "&Post" and runs `act` on the voucher form.
+  void post(const QStringList& rrs, std::function<void(QWidget*)> act) {
+    QWidget* w = receipts();
+    for (const QString& rr : rrs) tick(w, rr);
+    test::whenModal(std::move(act));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
+  }
+  // Posts the receipts and saves the voucher as built; its number.
+  QString saveFromPick(const QStringList& rrs) {
+    prompts.answer(forms::vbNo);  // print now?
+    post(rrs, [&](QWidget* w) {
+      svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      closeIfOpen(w);
+    });
+    return stamp(rrs.first().mid(3).toLongLong());
+  }
+  // Reopens a voucher and runs `act` on the form.
+  void edit(const QString& voucher, std::function<void(QWidget*)> act) {
+    test::whenModal(std::move(act));
+    forms::instance<purchases::frmAPVEntryPurchase>().Edit(voucher);
+  }
+  void closeIfOpen(QWidget* w) {
+    if (!w->isVisible()) return;
+    prompts.answer(forms::vbYes);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+  }
+  static void svPickTypeIn(QWidget* w) {
+    auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
+    if (type->isVisible()) type->setCurrentIndex(1);
+  }
+  // What a voucher's save wrote, table by table.
+  QStringList written(const QString& voucher) {
+    QStringList out;
+    const QStringList queries{
+        "SELECT Voucher, VendorID, Payee, Amount, Particular, Dept, TermsID, APType, DueDate, FromRR FROM AP "
+        "WHERE Voucher = ?",
+        "SELECT Voucher, PrintVoucher, APYear, APMonth, APSeries FROM AP2 WHERE Voucher = ?",
+        "SELECT SeqNo, Code, Dept, Description, Debit, Credit FROM APDT WHERE Voucher = ? ORDER BY SeqNo",
+        "SELECT SeqNo, Invoice, RR, PO, InvDate, Amount, FGAmount, RecordNumber, FGRecordNumber, AmountDiscount, "
+        "AmountVAT, AmountRR, SourceType, VatRate, ClassificationID, InvCode, CstCtr FROM INVOICE "
+        "WHERE APVoucher = ? ORDER BY SeqNo",
+        "SELECT SeqNo, TaxCode, Gross, TaxRate, Amount FROM APWTAX WHERE Voucher = ? ORDER BY SeqNo",
+        "SELECT SeqNo, CVNo, Amount, Code FROM ADVANCES WHERE Voucher = ? ORDER BY SeqNo"};
+    for (const QString& q : queries) {
+      const auto rs = c().OpenRecordset(q, Params{voucher});
+      for (auto r = rs; !r.Eof(); r.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < r.FieldCount(); ++i) fields << r.Text(i);
+        out << fields.join(u'|');
+      }
+    }
+    return out;
+  }
+  Currency money(const char* sql, const QString& voucher) {
+    return c().OpenRecordset(QString::fromLatin1(sql), Params{voucher}).Money(QStringLiteral("M"));
+  }
+  QStringList invoiceRows(const QString& voucher) {
+    QStringList out;
+    const auto rs = c().OpenRecordset(
+        QStringLiteral("SELECT SeqNo, RR, Amount, FGAmount, RecordNumber, FGRecordNumber, SourceType, InvCode "
+                       "FROM INVOICE WHERE APVoucher = ? ORDER BY SeqNo"),
+        Params{voucher});
+    for (auto r = rs; !r.Eof(); r.MoveNext())
+      out << QStringList{r.Text(QStringLiteral("SeqNo")), r.Text(QStringLiteral("RR")),
+                         r.Money(QStringLiteral("Amount")).format(), r.Money(QStringLiteral("FGAmount")).format(),
+                         r.Text(QStringLiteral("RecordNumber")), r.Text(QStringLiteral("FGRecordNumber")),
+                         r.Text(QStringLiteral("SourceType"))}
+                 .join(u'|');
+    return out;
+  }
+};
+
+// Types into a cell of a grid as the clerk does (Enter ends the entry).
+void svCell(ui::ctlGrid* g, int row, int col, const QString& text) {
+  if (auto* table = g->findChild<QWidget*>(QStringLiteral("grdGrid")); table && !g->isAncestorOf(QApplication::focusWidget()))
+    table->setFocus(Qt::TabFocusReason);
+  g->Row(qint16(row));
+  g->Col(qint16(col));
+  g->ShowEntry();
+  auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+  entry->selectAll();
+  QTest::keyClicks(entry, text);
+  QTest::keyClick(entry, Qt::Key_Return);
+}
+
+// The entry refused stays open: the clerk types over it.
+void svRetype(ui::ctlGrid* g, const QString& text) {
+  auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+  entry->selectAll();
+  QTest::keyClicks(entry, text);
+  QTest::keyClick(entry, Qt::Key_Return);
+}
+
+QTreeWidgetItem* svAdvance(QWidget* w, int i) {
+  return test::find<QTreeWidget>(w, QStringLiteral("lvwAdvances"))->topLevelItem(i);
+}
+
+// Closes the voucher form when a step left it open (the close question
+// answered Yes), so that the modal show returns.
+void svEnsureClosed(test::ScriptedPrompts& prompts, QWidget* w) {
+  if (!w->isVisible()) return;
+  prompts.answer(forms::vbYes);
+  test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+}
+
+// The clerk picks "(COMPOUND ENTRY)" when the settings ask for a payable
+// type (the demo's do).
+void svPickType(QWidget* w) {
+  auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
+  if (type->isVisible()) type->setCurrentIndex(1);
+}
+
+ui::ctlGrid* svGrid(QWidget* w, const char* name) { return test::find<ui::ctlGrid>(w, QString::fromLatin1(name)); }
+
+// A references row as "Amount|Free Goods|VAT|Withheld|Net|records".
+QString svReference(ui::ctlGrid* g, qint16 row) {
+  return QStringList{g->GetText(row, 8), g->GetText(row, 9), g->GetText(row, 15), g->GetText(row, 21),
+                     g->GetText(row, 22), g->GetText(row, 10) + u'/' + g->GetText(row, 11)}
+      .join(u'|');
+}
+
+}  // namespace
+
+// The form, reached from the receipts' pick list as the clerk reaches it.
+class TestSupplierVoucherForm : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // A receipt and its free-goods receipt, ticked both: one row per line of
+  // the regular receipt, the free receipt's own line beside its match;
+  // saved, both carry the voucher and leave the pending list.
+  void pairPostedAndSaved() {
+    SupplierVoucherFixture f;
+    QString amount;
+    QStringList references;
+    f.prompts.answer(forms::vbNo);  // print now?
+    f.post({QStringLiteral("RR-1004"), QStringLiteral("RR-1005")}, [&](QWidget* w) {
+      ui::ctlGrid* g = svGrid(w, "grdInvoice");
+      for (qint16 r = 1; r < g->Rows(); ++r) references << svReference(g, r);
+      amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      svPickType(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      svEnsureClosed(f.prompts, w);
+    });
+    QCOMPARE(references,
+             (QStringList{"15,000.00|1,500.00|1607.1429|133.9286|14866.0714|1004/1005",
+                          "1,200.00||128.5714|10.7143|1189.2857|1004/1005"}));
+    QCOMPARE(amount, QStringLiteral("16,055.36"));
+    const QString voucher = f.stamp(1004);
+    QVERIFY(!voucher.isEmpty());
+    QCOMPARE(f.stamp(1005), voucher);
+    QVERIFY2(f.prompts.messages().first().startsWith(QStringLiteral("Voucher successfully saved as ")),
+             qPrintable(f.prompts.messages().join(u'\n')));
+    const auto ap = f.c().OpenRecordset(
+        QStringLiteral("SELECT Amount, FromRR, Dept FROM AP WHERE Voucher = ?"), Params{voucher});
+    QCOMPARE(ap.Money(QStringLiteral("Amount")).format(), QStringLiteral("16055.36"));
+    QVERIFY(ap.Bool(QStringLiteral("FromRR")));
+    QVERIFY(!ap.Text(QStringLiteral("Dept")).isEmpty());
+    QCOMPARE(f.invoiceRows(voucher), (QStringList{"1|RR-1004|15000.00|1500.00|1004|1005|IN",
+                                                  "2|RR-1004|1200.00|0.00|1004|1005|IN"}));
+    const auto sums = f.c().OpenRecordset(
+        QStringLiteral("SELECT SUM(Debit) AS D, SUM(Credit) AS C FROM APDT WHERE Voucher = ?"), Params{voucher});
+    QCOMPARE(sums.Money(QStringLiteral("D")), sums.Money(QStringLiteral("C")));
+  }
+
+  // Another clerk took the receipt first: the save is refused with the
+  // stamp's message, nothing of the voucher is written and the form keeps
+  // the entry.
+  void receiptTakenMeanwhile() {
+    SupplierVoucherFixture f;
+    const int vouchers = f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt();
+    bool keptOpen = false;
+    f.prompts.answer(forms::vbOK).answer(forms::vbYes);  // the refusal; then the close question
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      {
+        db::Transaction t(f.c());
+        purchases::stampPurchaseDocuments(f.c(), QStringLiteral("IN"), {QStringLiteral("1002")},
+                                          QStringLiteral("V-OTHER"));
+        t.commit();
+      }
+      svPickType(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      keptOpen = w->isVisible() && test::find<QLineEdit>(w, QStringLiteral("txtVoucher"))->text() == "NEW";
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+      svEnsureClosed(f.prompts, w);
+    });
+    QVERIFY(keptOpen);
+    QCOMPARE(f.prompts.messages().first(),
+             QStringLiteral("This invoice (Record Number: 1002) was already processed in a previous voucher (V-OTHER)."));
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt(), vouchers);
+    QCOMPARE(f.stamp(1002), QStringLiteral("V-OTHER"));
+  }
+
+  // Saved, reopened and saved unchanged: the same rows in the six tables
+  // and the same stamps. A document whose last row is removed gets its
+  // stamp cleared; the other keeps it.
+  void editAndSaveAgain() {
+    SupplierVoucherFixture f;
+    const QString voucher = f.saveFromPick({QStringLiteral("RR-1001"), QStringLiteral("RR-1003")});
+    QVERIFY(!voucher.isEmpty());
+    QCOMPARE(f.stamp(1003), voucher);
+    const QStringList before = f.written(voucher);
+    QString mode;
+    f.prompts.answer(forms::vbYes).answer(forms::vbNo);  // overwrite; print now?
+    f.edit(voucher, [&](QWidget* w) {
+      mode = test::find<QLabel>(w, QStringLiteral("lblTransType"))->text();
+      SupplierVoucherFixture::svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(mode, QStringLiteral("Edit Voucher"));
+    QCOMPARE(f.written(voucher), before);
+    QCOMPARE(f.stamp(1001), voucher);
+
+    // The donation receipt's row removed: the journal follows, 1003 is free again.
+    QString amountAfter;
+    f.prompts.answer(forms::vbYes).answer(forms::vbYes).answer(forms::vbNo);  // delete; overwrite; print
+    f.edit(voucher, [&](QWidget* w) {
+      ui::ctlGrid* g = svGrid(w, "grdInvoice");
+      qint16 row = 0;
+      for (qint16 r = 1; r < g->Rows(); ++r)
+        if (g->GetText(r, 10) == QLatin1String("1003")) row = r;
+      QVERIFY(row > 0);
+      g->Row(row);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption3")));
+      amountAfter = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      SupplierVoucherFixture::svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(f.stamp(1003), QString());
+    QCOMPARE(f.stamp(1001), voucher);
+    QCOMPARE(f.prompts.messages().filter(QStringLiteral("Voucher successfully saved as ")).size(), 3);
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM INVOICE WHERE APVoucher = ? AND RecordNumber = 1003"),
+                          Params{voucher}).toInt(), 0);
+    QCOMPARE(Currency::parse(amountAfter.remove(u',')), f.money("SELECT Amount AS M FROM AP WHERE Voucher = ?", voucher));
+  }
+
+  // An advance: ticked, it applies its outstanding amount; the amount can
+  // be lowered, never to 0, below 0 or above what is outstanding; Cancel
+  // changes nothing. Saved, the voucher's payable is less the advance.
+  void advanceApplied() {
+    SupplierVoucherFixture f;
+    QString outstanding, afterTick, payableBefore, payableAfter;
+    QStringList applied;
+    f.prompts.input(QStringLiteral("0")).answer(forms::vbOK);
+    f.prompts.input(QStringLiteral("-5")).answer(forms::vbOK);
+    f.prompts.input(QStringLiteral("99,999,999.00")).answer(forms::vbOK);
+    f.prompts.input(std::nullopt);
+    f.prompts.input(QStringLiteral("1,000.00"));
+    f.prompts.answer(forms::vbNo);  // print now?
+    f.post({QStringLiteral("RR-1001")}, [&](QWidget* w) {
+      QTreeWidgetItem* a = svAdvance(w, 0);
+      QVERIFY(a);
+      payableBefore = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      outstanding = a->text(4);
+      a->setCheckState(0, Qt::Checked);
+      afterTick = a->text(5);
+      test::find<QTreeWidget>(w, QStringLiteral("lvwAdvances"))->setCurrentItem(a);
+      for (int i = 0; i < 5; ++i) {
+        test::click(test::find<QPushButton>(w, QStringLiteral("cmdChangeAmount")));
+        applied << a->text(5);
+      }
+      payableAfter = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      SupplierVoucherFixture::svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(afterTick, outstanding);
+    QCOMPARE(applied, (QStringList{outstanding, outstanding, outstanding, outstanding, "1,000.00"}));
+    QCOMPARE(f.prompts.messages().mid(0, 3),
+             (QStringList(3, QStringLiteral("Amount to Pay should not be greater than Voucher Balance."))));
+    QCOMPARE(Currency::parse(payableBefore.remove(u',')) - Currency(1000), Currency::parse(payableAfter.remove(u',')));
+    const QString voucher = f.stamp(1001);
+    QCOMPARE(f.money("SELECT SUM(Amount) AS M FROM ADVANCES WHERE Voucher = ?", voucher), Currency(1000));
+  }
+
+  // The header as the clerk leaves its fields: the voucher date up to the
+  // last day of the month, the due date from the first document's terms
+  // and never before the voucher date, a payable type before another tab,
+  // the close question after a key press; terms without a day count leave
+  // the due date alone even after a 30-day voucher.
+  void headerRules() {
+    SupplierVoucherFixture f;
+    f.c().Execute(QStringLiteral("DELETE FROM TERMS WHERE TermsID IN (90, 91)"));
+    f.c().Execute(QStringLiteral("INSERT INTO TERMS (TermsID, Terms, NoDays, Status, PDC) VALUES (90, 'NET 30', 30, 'A', 0)"));
+    f.c().Execute(QStringLiteral("INSERT INTO TERMS (TermsID, Terms, NoDays, Status, PDC) VALUES (91, 'C.O.D.', 0, 'A', 0)"));
+    f.c().Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET TermsID = 90 WHERE RecordNumber = 1004"));
+    f.c().Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET TermsID = 91 WHERE RecordNumber = 1002"));
+    const QDate today = runtime::today();
+    const QDate nextMonth = QDate(today.year(), today.month(), 1).addMonths(1);
+    QDate firstDocument, due, dueAfterDate;
+    bool refusedKeptFocus = false, tabKept = false, openAfterNo = false;
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbNo).answer(forms::vbYes);
+    f.post({QStringLiteral("RR-1004")}, [&](QWidget* w) {
+      auto* date = test::find<QDateEdit>(w, QStringLiteral("dtpInvDate"));
+      auto* dueBox = test::find<QDateEdit>(w, QStringLiteral("dtpDueDate"));
+      auto* text = test::find<QLineEdit>(w, QStringLiteral("txtDescription"));
+      firstDocument = QDate::fromString(svGrid(w, "grdInvoice")->GetText(1, 7), Qt::ISODate);
+      due = dueBox->date();
+      auto leave = [&](QWidget* from, const QDate& d) {
+        from->setFocus();
+        static_cast<QDateEdit*>(from)->setDate(d);
+        text->setFocus();
+        QApplication::processEvents();
+      };
+      leave(date, nextMonth);  // refused
+      refusedKeptFocus = QApplication::focusWidget() == date;
+      leave(date, nextMonth.addDays(-1));  // the last day: accepted, the due date follows
+      dueAfterDate = dueBox->date();
+      leave(dueBox, nextMonth.addDays(-2));  // before the voucher date: refused
+      dueBox->setDate(nextMonth.addDays(-1));
+      text->setFocus();
+      QApplication::processEvents();
+      auto* tabs = test::find<QTabWidget>(w, QStringLiteral("tabVoucher"));
+      tabs->setCurrentIndex(2);
+      tabKept = tabs->currentIndex() == 0;
+      QTest::keyClicks(text, QStringLiteral("x"));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+      openAfterNo = w->isVisible();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+    });
+    QCOMPARE(due, firstDocument.addDays(30));
+    QVERIFY(refusedKeptFocus);
+    QCOMPARE(dueAfterDate, nextMonth.addDays(-1));
+    QVERIFY(tabKept);
+    QVERIFY(openAfterNo);
+    QCOMPARE(f.prompts.messages(),
+             (QStringList{"''" + QLocale::c().toString(nextMonth, QStringLiteral("dd MMM yyyy")) +
+                              "'' is not a valid voucher date.",
+                          "Invalid date. The due date must not be earlier than the voucher date.",
+                          "Please select an appropriate Payable Type.",
+                          "Changes will be ignored! Do you wish to proceed?",
+                          "Changes will be ignored! Do you wish to proceed?"}));
+
+    // C.O.D. counts no days: the due date stays the voucher date.
+    QDate codDue, codDate;
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      codDue = test::find<QDateEdit>(w, QStringLiteral("dtpDueDate"))->date();
+      codDate = test::find<QDateEdit>(w, QStringLiteral("dtpInvDate"))->date();
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(codDue, codDate);
+  }
+
+  // A voucher that changed while it was open is refused at the save and
+  // the entry stays; what may not be reopened is refused with its reason.
+  void editRefusals() {
+    SupplierVoucherFixture f;
+    const QString voucher = f.saveFromPick({QStringLiteral("RR-1002")});
+    QVERIFY(!voucher.isEmpty());
+    f.prompts.clear();
+    f.prompts.answer(forms::vbYes).answer(forms::vbOK);  // overwrite; the refusal
+    bool keptOpen = false;
+    f.edit(voucher, [&](QWidget* w) {
+      f.c().Execute(QStringLiteral("UPDATE AP SET RowVersion = RowVersion + 1 WHERE Voucher = ?"), Params{voucher});
+      SupplierVoucherFixture::svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      keptOpen = w->isVisible();
+      f.closeIfOpen(w);
+    });
+    QVERIFY(keptOpen);
+    QCOMPARE(f.prompts.messages().mid(1, 1),
+             QStringList{"This voucher was changed by another user. Load it again to see the changes."});
+
+    struct Case {
+      const char* name;
+      database::VoucherState state;
+      const char* message;
+    };
+    database::VoucherState open;
+    open.exists = true;
+    open.voucher = QStringLiteral("202601001");
+    open.fromRR = true;
+    database::VoucherState paid = open, cancelled = open, posted = open, regular = open;
+    paid.paid = Currency(5);
+    cancelled.cancelled = true;
+    posted.posted = true;
+    regular.fromRR = false;
+    const Case cases[] = {
+        {"paid", paid, "Check has been prepared for the AP Voucher Number. You can no longer edit it."},
+        {"cancelled", cancelled, "Voucher number was cancelled! Please enter another."},
+        {"posted", posted, "Voucher number was already posted! Please enter another."},
+        {"not from receipts", regular, "Voucher 202601001 was not made from receipts."},
+    };
+    QVERIFY(!payables::supplierEditRefusal(open));
+    for (const Case& c : cases) {
+      const auto refusal = payables::supplierEditRefusal(c.state);
+      QVERIFY2(refusal && refusal->text == QLatin1String(c.message), c.name);
+    }
+  }
+
+  // Rates typed into the references: a bad one is refused with its
+  // message and changes nothing; a good one recomputes the row, the
+  // journal and the voucher amount.
+  void ratesEdited() {
+    SupplierVoucherFixture f;
+    QString before, after, withheld, journal;
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      ui::ctlGrid* g = svGrid(w, "grdInvoice");
+      auto* amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"));
+      before = amount->text();
+      svCell(g, 1, 14, QStringLiteral("abc"));
+      svRetype(g, QStringLiteral("12"));
+      svCell(g, 1, 20, QStringLiteral("100.01"));
+      svRetype(g, QStringLiteral("2"));
+      after = amount->text();
+      withheld = g->GetText(1, 21);
+      ui::ctlGrid* a = svGrid(w, "grdAccounts");
+      for (qint16 r = 1; r < a->Rows(); ++r)
+        if (a->GetText(r, 1) == app::WTax) journal = a->GetText(r, 5);
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(f.prompts.messages().mid(0, 2),
+             (QStringList{"ABC is not a valid VAT rate.", "100.01 is not a valid withholding rate."}));
+    // 3,000.00 at 12 %: taxable 2,678.5714; 2 % withheld 53.5714.
+    QCOMPARE(withheld, QStringLiteral("53.5714"));
+    QCOMPARE(journal, QStringLiteral("53.57"));
+    QCOMPARE(Currency::parse(before.remove(u',')) - Currency::parse(after.remove(u',')), svMoney("26.78"));
+  }
+
+  // "&AP - Suppliers (Editing)": the pending supplier vouchers; Cancel
+  // opens nothing, a pick opens the voucher for editing; a posted one is
+  // refused before the window opens.
+  void editingFromTheAPWindow() {
+    SupplierVoucherFixture f;
+    const QString voucher = f.saveFromPick({QStringLiteral("RR-1002")});
+    QVERIFY(!voucher.isEmpty());
+    test::PickListSeen seen;
+    test::answerPickList(seen, test::PickAnswer::Cancel);
+    QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuAPSuppliersEdit"), {}, nullptr));
+    QVERIFY(seen.shown);
+    QVERIFY(!forms::instance<purchases::frmAPVEntryPurchase>().IsLoaded());
+
+    QString shown, mode;
+    auto pick = [&](std::function<void(QWidget*)> then) {
+      test::whenModal([&, then](QWidget* w) {
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("grdDispWindow"));
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+          if (grid->model()->index(r, 0).data().toString().trimmed() == voucher)
+            grid->setCurrentIndex(grid->model()->index(r, 0));
+        if (then) test::whenModal(then);
+        test::click(w->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
+      });
+    };
+    pick([&](QWidget* w) {
+      shown = test::find<QLineEdit>(w, QStringLiteral("txtVoucher"))->text();
+      mode = test::find<QLabel>(w, QStringLiteral("lblTransType"))->text();
+      f.closeIfOpen(w);
+    });
+    ui::runBookAction(QStringLiteral("frmAP.mnuAPSuppliersEdit"), {}, nullptr);
+    QCOMPARE(shown, voucher);
+    QCOMPARE(mode, QStringLiteral("Edit Voucher"));
+
+    // Closed month of the voucher: refused with its text, nothing opens.
+    f.c().Execute(QStringLiteral("UPDATE AP SET Period = '200001' WHERE Voucher = ?"), Params{voucher});
+    f.c().Execute(QStringLiteral("INSERT INTO GL (BatchType, Period) VALUES ('AP', '200001')"));
+    f.prompts.clear();
+    pick({});
+    ui::runBookAction(QStringLiteral("frmAP.mnuAPSuppliersEdit"), {}, nullptr);
+    QCOMPARE(f.prompts.messages(),
+             QStringList{QStringLiteral("Voucher %1 is in a closed month; it can no longer be changed.").arg(voucher)});
+    QVERIFY(!forms::instance<purchases::frmAPVEntryPurchase>().IsLoaded());
+  }
+
+  // The save's checks, each on its own, in their order; the first two
+  // both show when both fail. Nothing is saved while one fails.
+  void saveChecks() {
+    SupplierVoucherFixture f;
+    f.setParameter(QStringLiteral("ENABLEENTRYDISCOUNTENTRYINAP"), QStringLiteral("Y"));
+    QStringList seen;
+    QString vatAfterDiscount;
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      ui::ctlGrid* refs = svGrid(w, "grdInvoice");
+      ui::ctlGrid* acc = svGrid(w, "grdAccounts");
+      auto* save = test::find<QPushButton>(w, QStringLiteral("cmdOption0"));
+      auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
+      auto* dept = test::find<QLineEdit>(w, QStringLiteral("txtDefaultDept"));
+      auto* terms = test::find<QComboBox>(w, QStringLiteral("cboTerms"));
+      auto attempt = [&](int answers) {
+        for (int i = 0; i < answers; ++i) f.prompts.answer(forms::vbOK);
+        f.prompts.clear();
+        for (int i = 0; i < answers; ++i) f.prompts.answer(forms::vbOK);
+        test::click(save);
+        seen << f.prompts.messages().join(QStringLiteral(" + "));
+      };
+      // A discount above the amount is refused; a good one lowers the VAT.
+      f.prompts.answer(forms::vbOK);
+      svCell(refs, 1, 12, QStringLiteral("5000"));
+      seen << f.prompts.messages().join(QStringLiteral(" + "));
+      svRetype(refs, QStringLiteral("300"));
+      vatAfterDiscount = refs->GetText(1, 15);
+      test::find<QLineEdit>(w, QStringLiteral("txtDescription"))->setFocus();
+      QApplication::processEvents();
+
+      const QString code = acc->GetText(1, 1);
+      acc->SetText(1, 1, QString());
+      attempt(2);
+      acc->SetText(1, 1, code);
+      type->setCurrentIndex(0);
+      attempt(1);
+      type->setCurrentIndex(1);
+      const QString centre = dept->text();
+      dept->clear();
+      attempt(1);
+      dept->setText(centre);
+      const QString atc = refs->GetText(1, 18);
+      refs->SetText(1, 18, QString());
+      attempt(1);
+      refs->SetText(1, 18, atc.isEmpty() ? QStringLiteral("WC158") : atc);
+      const int t = terms->currentIndex();
+      terms->setCurrentIndex(-1);
+      attempt(1);
+      terms->setCurrentIndex(t < 0 ? 0 : t);
+      acc->SetText(1, 4, svFormatAmount(svValue(acc->GetText(1, 4)) + Currency(1)));
+      attempt(1);
+      f.prompts.answer(forms::vbYes);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+    });
+    QCOMPARE(seen, (QStringList{
+                       "The discount of line #1 must not exceed its amount.",
+                       "Please enter an account for line #1. + Please check the Voucher Number and Account Entries! Any "
+                       "one of them should not be blank!",
+                       "Please select an appropriate Payable Type.",
+                       "Please select the department.",
+                       "Alphanumeric Tax code (ATC) is required on line #1.",
+                       "Select the Terms for this voucher.",
+                       "Total Debit and and Total Credit do not tally!",
+                   }));
+    // 2,700.00 after the discount at 12 %: taxable 2,410.7143.
+    QCOMPARE(vatAfterDiscount, QStringLiteral("289.2857"));
+    QCOMPARE(f.stamp(1002), QString());
+  }
+
+  // A delivery: its rows from the delivery's lines, its items from the
+  // delivery's; saved, its stamp is set and its documents keep no record
+  // numbers.
+  void deliverySaved() {
+    SupplierVoucherFixture f;
+    auto& list = forms::instance<purchases::frmRRHeaderFA>();
+    list.Show();
+    QWidget* w = list.window();
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowActive(w);
+    auto* supplier = test::find<QLineEdit>(w, QStringLiteral("txtSupplierID"));
+    test::typeInto(supplier, QStringLiteral("FA02"));
+    test::pressEnter(supplier);
+    QApplication::processEvents();
+    SupplierVoucherFixture::tick(w, QStringLiteral("CA-0002"));
+    int items = 0;
+    f.prompts.answer(forms::vbNo);  // print now?
+    test::whenModal([&](QWidget* v) {
+      ui::ctlGrid* g = svGrid(v, "ctlItems");
+      for (qint16 r = 1; r < g->Rows(); ++r)
+        if (!g->GetText(r, 3).isEmpty()) ++items;
+      // The supplier's payee has no ATC: no withholding.
+      ui::ctlGrid* refs = svGrid(v, "grdInvoice");
+      for (qint16 r = 1; r < refs->Rows(); ++r)
+        if (!refs->GetText(r, 0).isEmpty()) svCell(refs, r, 20, QStringLiteral("0"));
+      // Nor terms: the clerk picks them.
+      auto* terms = test::find<QComboBox>(v, QStringLiteral("cboTerms"));
+      if (terms->currentIndex() < 0) terms->setCurrentIndex(0);
+      SupplierVoucherFixture::svPickTypeIn(v);
+      test::click(test::find<QPushButton>(v, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(v);
+    });
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
+    QVERIFY(items > 0);
+    const QString voucher = f.deliveryStamp(QStringLiteral("CA-0002"));
+    QVERIFY2(!voucher.isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+    const auto rows = f.c().OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) AS N, SUM(CASE WHEN RecordNumber IS NULL AND FGRecordNumber IS NULL "
+                       "AND SourceType = 'FA' THEN 1 ELSE 0 END) AS FA FROM INVOICE WHERE APVoucher = ?"),
+        Params{voucher});
+    QVERIFY(rows.Int(QStringLiteral("N")) > 0);
+    QCOMPARE(rows.Int(QStringLiteral("FA")), rows.Int(QStringLiteral("N")));
+  }
+
+  // Two clerks, one receipt: the second save waits for the first one's
+  // transaction, then is refused naming the first voucher; it writes
+  // nothing.
+  void oneReceiptTwoClerks() {
+    SupplierVoucherFixture f;
+    purchases::clsRR rr;
+    rr.SourceType = QStringLiteral("IN");
+    rr.RecordNumber = QStringLiteral("1002");
+    rr.Header().Load(f.c(), QStringLiteral("1002"));
+    payables::VoucherEntry e;
+    e.voucherDate = runtime::today();
+    e.vendorID = rr.Header().VendorID();
+    e.payee = rr.Header().SupplierName();
+    e.amount = Currency(100);
+    e.terms = 3;
+    e.userCode = QStringLiteral("TEST");
+    e.account = app::APAcct.trimmed();
+    e.fromRR = true;
+    e.department = rr.Header().CstCtr();
+    e.lines = {{QStringLiteral("1050"), rr.Header().CstCtr(), QStringLiteral("Purchases"), Currency(100), {}, 1},
+               {e.account, rr.Header().CstCtr(), QStringLiteral("Payable"), {}, Currency(100), 2}};
+    purchases::IInvHeader* header = &rr.Header();
+    e.documents = [header](db::Connection& c, const QString& voucher) { header->MarkAsPaid(c, voucher); };
+    const int vouchers = f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt();
+    auto other = f.db.openAnother();
+    f.c().BeginTrans();
+    purchases::stampPurchaseDocuments(f.c(), QStringLiteral("IN"), {QStringLiteral("1002")}, QStringLiteral("V-FIRST"));
+    QString refusal;
+    std::thread second([&] { refusal = test::refusalOf([&] { payables::saveVoucher(*other, e); }); });
+    QVERIFY(test::waitUntilBlocked(f.db));
+    f.c().CommitTrans();
+    second.join();
+    QCOMPARE(refusal,
+             QStringLiteral("This invoice (Record Number: 1002) was already processed in a previous voucher (V-FIRST)."));
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt(), vouchers);
+    QCOMPARE(f.stamp(1002), QStringLiteral("V-FIRST"));
+  }
+};
+
+ORV_TEST_CLASS(TestSupplierVoucherRules)
+ORV_TEST_CLASS(TestSupplierVoucherForm)
+#include "tst_supplierVoucher.moc"
