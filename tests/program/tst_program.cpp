@@ -89,7 +89,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCreditMemoEntry", "payables/processing"},
     {"frmRSHeader", "payables/purchases"},
     {"frmAP.mnuAPSuppliersEdit", "payables/purchases"},
-    {"frmAPOthers", "payables/other"},
     {"frmAPVEntryReference", "payables/other"},
     {"frmAPVNum", "payables/other"},
     {"frmVouchersPayableBegin", "payables/other"},

@@ -1,0 +1,82 @@
+#pragma once
+// What the other-payables windows share: their fields' key handling and the
+// voucher number's reading and refusals (header only).
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <functional>
+
+#include "database/Numbering.h"
+#include "platform/db/Recordset.h"
+
+namespace orv::payables {
+
+// The form's own changes of its fields, not the clerk's edits.
+struct OtherQuiet {
+  explicit OtherQuiet(int& n) : n_(n) { ++n_; }
+  ~OtherQuiet() { --n_; }
+  OtherQuiet(const OtherQuiet&) = delete;
+  OtherQuiet& operator=(const OtherQuiet&) = delete;
+  int& n_;
+};
+
+// A code typed in capitals, without apostrophes (also when pasted).
+inline void otherCodeField(QLineEdit* box) {
+  QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+    QString clean = text.toUpper();
+    clean.remove(QLatin1Char('\''));
+    if (clean == text) return;
+    const int pos = box->cursorPosition() - int(text.size() - clean.size());
+    box->setText(clean);
+    box->setCursorPosition(std::max(0, pos));
+  });
+}
+
+// Runs `fn` when Enter is pressed in the list.
+inline void otherOnEnter(QComboBox* list, std::function<void()> fn) {
+  struct EnterFilter : QObject {
+    std::function<void()> fn;
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+          fn();
+          return true;
+        }
+      }
+      return QObject::eventFilter(o, e);
+    }
+  };
+  auto* filter = new EnterFilter(list);
+  filter->fn = std::move(fn);
+  list->installEventFilter(filter);
+}
+
+inline QString otherRTrim(QString text) {
+  while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+  return text;
+}
+
+// A voucher number typed as digits has at least six (123 is "000123").
+inline QString otherVoucherNumber(const QString& text) {
+  const QString t = text.trimmed();
+  if (!database::isAllDigits(t) || t.size() > 18) return text;
+  return database::formatNumber(t.toLongLong(), QStringLiteral("000000"));
+}
+
+inline bool otherIsNumeric(const QString& text) { return database::isAllDigits(text.trimmed()); }
+
+// Why a stored voucher (Cancelled, Posted, Others, Acct) cannot be taken as
+// an other-payables voucher of the account; empty when it can.
+inline QString otherNumberRefusal(const db::Recordset& ap, const QString& account) {
+  if (ap.Bool(QStringLiteral("Cancelled"))) return QStringLiteral("Voucher number was cancelled! Please enter another.");
+  if (ap.Bool(QStringLiteral("Posted"))) return QStringLiteral("Voucher number was already posted! Please enter another.");
+  if (!ap.Bool(QStringLiteral("Others"))) return QStringLiteral("Voucher was used for Accounts Payable Trade.");
+  const QString acct = ap.Text(QStringLiteral("Acct")).trimmed();
+  if (acct.compare(account.trimmed(), Qt::CaseInsensitive) != 0)
+    return QStringLiteral("Voucher was used for ") + acct + QStringLiteral(" account.");
+  return {};
+}
+
+}  // namespace orv::payables

@@ -1,0 +1,15 @@
+#include "payables/other/Register.h"
+
+#include "app/FormOpeners.h"
+#include "payables/other/frmAPOthers.h"
+#include "platform/forms/Form.h"
+
+namespace orv::subsystems {
+
+// Each window is a modal dialog of the A/P window.
+void register_payables_other() {
+  app::registerFormOpener(QStringLiteral("frmAPOthers"),
+                          [](QWidget* frame) { forms::instance<payables::frmAPOthers>().ShowModal(frame); });
+}
+
+}  // namespace orv::subsystems
