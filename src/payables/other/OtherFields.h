@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "database/Numbering.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
 namespace orv::payables {
@@ -77,6 +78,57 @@ inline QString otherNumberRefusal(const db::Recordset& ap, const QString& accoun
   if (acct.compare(account.trimmed(), Qt::CaseInsensitive) != 0)
     return QStringLiteral("Voucher was used for ") + acct + QStringLiteral(" account.");
   return {};
+}
+
+// The active terms and payable types, each list with a blank entry 0, in
+// the order of their combos' items.
+struct OtherTerms {
+  QString TermsID;
+  QString Terms;
+  QString NoDays;
+};
+struct OtherType {
+  qint16 Code = 0;
+  QString Description;
+};
+
+inline void otherLoadTerms(QComboBox* box, QList<OtherTerms>& list) {
+  box->clear();
+  list = {OtherTerms{QString(), QString(), QStringLiteral("0")}};
+  box->addItem(QString());
+  auto rs = db::DBConnection().OpenRecordset(
+      QStringLiteral("SELECT TermsID, Terms, NoDays FROM TERMS WHERE Status = 'A' ORDER BY TermsID"));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    list << OtherTerms{rs.Text(QStringLiteral("TermsID")), rs.Text(QStringLiteral("Terms")),
+                       rs.Text(QStringLiteral("NoDays"))};
+    box->addItem(rs.Text(QStringLiteral("Terms")));
+  }
+  box->setCurrentIndex(0);
+}
+
+inline void otherLoadTypes(QComboBox* box, QList<OtherType>& list) {
+  box->clear();
+  list = {OtherType{}};
+  box->addItem(QString());
+  auto rs = db::DBConnection().OpenRecordset(
+      QStringLiteral("SELECT Code, Description FROM APTYPE WHERE Status = 'A' ORDER BY Code"));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    list << OtherType{qint16(rs.Int(QStringLiteral("Code"))), rs.Text(QStringLiteral("Description"))};
+    box->addItem(rs.Text(QStringLiteral("Description")));
+  }
+  box->setCurrentIndex(0);
+}
+
+// The entry of a terms id or a type code; the blank entry 0 when none.
+inline int otherTermsIndex(const QList<OtherTerms>& list, const QString& id) {
+  for (int i = 0; i < list.size(); ++i)
+    if (list[i].TermsID == id) return i;
+  return 0;
+}
+inline int otherTypeIndex(const QList<OtherType>& list, qint16 code) {
+  for (int i = 0; i < list.size(); ++i)
+    if (list[i].Code == code) return i;
+  return 0;
 }
 
 }  // namespace orv::payables

@@ -2,6 +2,7 @@
 
 #include "app/FormOpeners.h"
 #include "payables/other/frmAPOthers.h"
+#include "payables/other/frmAPVNum.h"
 #include "platform/forms/Form.h"
 
 namespace orv::subsystems {
@@ -10,6 +11,8 @@ namespace orv::subsystems {
 void register_payables_other() {
   app::registerFormOpener(QStringLiteral("frmAPOthers"),
                           [](QWidget* frame) { forms::instance<payables::frmAPOthers>().ShowModal(frame); });
+  app::registerFormOpener(QStringLiteral("frmAPVNum"),
+                          [](QWidget* frame) { forms::instance<payables::frmAPVNum>().ShowModal(frame); });
 }
 
 }  // namespace orv::subsystems

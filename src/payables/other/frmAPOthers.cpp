@@ -317,53 +317,22 @@ void frmAPOthers::InitGrdAccounts() {
 
 void frmAPOthers::InitTerms() {
   OtherQuiet q(quiet_);
-  ui_.cboTerms->clear();
-  TermsList = {TermsRecord{QString(), QString(), QStringLiteral("0")}};
-  ui_.cboTerms->addItem(QString());
-  const auto rs = DBConnection().OpenRecordset(
-      QStringLiteral("SELECT TermsID, Terms, NoDays FROM TERMS WHERE Status = 'A' ORDER BY TermsID"));
-  for (auto r = rs; !r.Eof(); r.MoveNext()) {
-    TermsList << TermsRecord{r.Text(QStringLiteral("TermsID")), r.Text(QStringLiteral("Terms")),
-                             r.Text(QStringLiteral("NoDays"))};
-    ui_.cboTerms->addItem(r.Text(QStringLiteral("Terms")));
-  }
-  ui_.cboTerms->setCurrentIndex(0);
+  otherLoadTerms(ui_.cboTerms, TermsList);
 }
 
 void frmAPOthers::InitAPType() {
   OtherQuiet q(quiet_);
-  ui_.cboType->clear();
-  TypeList = {TypeRecord{}};
-  ui_.cboType->addItem(QString());
-  const auto rs = DBConnection().OpenRecordset(
-      QStringLiteral("SELECT Code, Description FROM APTYPE WHERE Status = 'A' ORDER BY Code"));
-  for (auto r = rs; !r.Eof(); r.MoveNext()) {
-    TypeList << TypeRecord{qint16(r.Int(QStringLiteral("Code"))), r.Text(QStringLiteral("Description"))};
-    ui_.cboType->addItem(r.Text(QStringLiteral("Description")));
-  }
-  ui_.cboType->setCurrentIndex(0);
+  otherLoadTypes(ui_.cboType, TypeList);
 }
 
 void frmAPOthers::SetTerm(const QString& termsID) {
   OtherQuiet q(quiet_);
-  int index = 0;
-  for (int i = 0; i < TermsList.size(); ++i)
-    if (TermsList[i].TermsID == termsID) {
-      index = i;
-      break;
-    }
-  ui_.cboTerms->setCurrentIndex(index);
+  ui_.cboTerms->setCurrentIndex(otherTermsIndex(TermsList, termsID));
 }
 
 void frmAPOthers::SetType(qint16 code) {
   OtherQuiet q(quiet_);
-  int index = 0;
-  for (int i = 0; i < TypeList.size(); ++i)
-    if (TypeList[i].Code == code) {
-      index = i;
-      break;
-    }
-  ui_.cboType->setCurrentIndex(index);
+  ui_.cboType->setCurrentIndex(otherTypeIndex(TypeList, code));
 }
 
 void frmAPOthers::emptyGrid(ui::ctlGrid* g) {

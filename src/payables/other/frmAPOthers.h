@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "payables/other/OtherFields.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/Currency.h"
 
@@ -39,16 +40,6 @@ class frmAPOthers : public forms::Form {
   // Proposes the next voucher number in "Voucher No." (a preview: a new
   // voucher still holding it draws its number again when it is saved).
   void GetNextVoucher();
-
-  struct TermsRecord {
-    QString TermsID;
-    QString Terms;
-    QString NoDays;
-  };
-  struct TypeRecord {
-    qint16 Code = 0;
-    QString Description;
-  };
 
  protected:
   void buildControls(QWidget* window) override;
@@ -136,8 +127,8 @@ class frmAPOthers : public forms::Form {
   QString LockedVendorID;
   QStringList PairAccounts;
   QStringList PairVendors;
-  QList<TermsRecord> TermsList;
-  QList<TypeRecord> TypeList;
+  QList<OtherTerms> TermsList;
+  QList<OtherType> TypeList;
   Currency TotalDebits;
   Currency TotalCredits;
   QString proposed_;       // the number GetNextVoucher proposed

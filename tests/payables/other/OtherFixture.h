@@ -13,6 +13,7 @@
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
+#include "VoucherRows.h"
 #include "app/modStatements.h"
 #include "app/modNumbering.h"
 #include "platform/runtime/AppError.h"

@@ -34,11 +34,11 @@ class TestAPOthers : public QObject {
 
 namespace {
 
-using Window = test::OtherWindow<payables::frmAPOthers>;
+using OthersWindow = test::OtherWindow<payables::frmAPOthers>;
 
 // The demo with three items on the linked account, the pair locked.
 struct OthersForm : test::OtherFixture {
-  Window w{prompts};
+  OthersWindow w{prompts};
   OthersForm() {
     item("OA", QDate(2026, 3, 2), "1000");
     item("OB", QDate(2026, 3, 3), "500");
