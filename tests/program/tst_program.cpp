@@ -90,7 +90,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmRSHeader", "payables/purchases"},
     {"frmAP.mnuAPSuppliersEdit", "payables/purchases"},
     {"frmAPVEntryReference", "payables/other"},
-    {"frmVouchersPayableBegin", "payables/other"},
     // The journal books' window.
     {"frmAPVRange", "payables/processing"},
     {"frmDepositBatch", "hospital/upload"},

@@ -3,6 +3,7 @@
 #include "app/FormOpeners.h"
 #include "payables/other/frmAPOthers.h"
 #include "payables/other/frmAPVNum.h"
+#include "payables/other/frmVouchersPayableBegin.h"
 #include "platform/forms/Form.h"
 
 namespace orv::subsystems {
@@ -13,6 +14,9 @@ void register_payables_other() {
                           [](QWidget* frame) { forms::instance<payables::frmAPOthers>().ShowModal(frame); });
   app::registerFormOpener(QStringLiteral("frmAPVNum"),
                           [](QWidget* frame) { forms::instance<payables::frmAPVNum>().ShowModal(frame); });
+  app::registerFormOpener(QStringLiteral("frmVouchersPayableBegin"), [](QWidget* frame) {
+    forms::instance<payables::frmVouchersPayableBegin>().ShowModal(frame);
+  });
 }
 
 }  // namespace orv::subsystems
