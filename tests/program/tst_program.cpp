@@ -89,7 +89,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCreditMemoEntry", "payables/processing"},
     {"frmRSHeader", "payables/purchases"},
     {"frmAP.mnuAPSuppliersEdit", "payables/purchases"},
-    {"frmAPVEntryReference", "payables/other"},
     // The journal books' window.
     {"frmAPVRange", "payables/processing"},
     {"frmDepositBatch", "hospital/upload"},

@@ -106,3 +106,38 @@ void saveBeginningLines(db::Connection& c, const QString& voucher, const QDate& 
                         const QList<StoredBeginningLine>& loaded, const QList<BeginningLine>& lines);
 
 }  // namespace orv::payables
+
+namespace orv::payables {
+
+// A voucher's supplier references as the references window shows them: its
+// documents (INVOICE, Source "AP"), not its advances, by line number.
+struct StoredReference {
+  int seqNo = 0;
+  QString invoice, rr, po;
+  QDate invDate;
+  Currency amount;
+  bool withheld = false;  // tax was withheld on it (APWTAX)
+  bool operator==(const StoredReference&) const = default;
+};
+QList<StoredReference> readReferences(db::Connection& c, const QString& voucher);
+
+// One row of the references grid: its row is its new line number; a loaded
+// row names the line number it was loaded from (0 for a new row).
+struct ReferenceRow {
+  qint16 row = 0;
+  int loadedSeq = 0;
+  QString invoice, rr, po;
+  QDate invDate;
+  Currency amount;
+};
+
+// Replaces the voucher's references with the rows that carry a number. A
+// loaded row keeps what the window does not show (VAT, rates, record
+// numbers) and takes its withholding to its new line number; the advances
+// and a debit memo's documents stay as they are. Refused when the stored
+// references are no longer those loaded, for a cancelled voucher, and when a
+// row with tax withheld would go.
+void saveReferences(db::Connection& c, const QString& voucher, const QList<StoredReference>& loaded,
+                    const QList<ReferenceRow>& rows);
+
+}  // namespace orv::payables

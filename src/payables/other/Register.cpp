@@ -2,6 +2,7 @@
 
 #include "app/FormOpeners.h"
 #include "payables/other/frmAPOthers.h"
+#include "payables/other/frmAPVEntryReference.h"
 #include "payables/other/frmAPVNum.h"
 #include "payables/other/frmVouchersPayableBegin.h"
 #include "platform/forms/Form.h"
@@ -12,6 +13,9 @@ namespace orv::subsystems {
 void register_payables_other() {
   app::registerFormOpener(QStringLiteral("frmAPOthers"),
                           [](QWidget* frame) { forms::instance<payables::frmAPOthers>().ShowModal(frame); });
+  app::registerFormOpener(QStringLiteral("frmAPVEntryReference"), [](QWidget* frame) {
+    forms::instance<payables::frmAPVEntryReference>().ShowModal(frame);
+  });
   app::registerFormOpener(QStringLiteral("frmAPVNum"),
                           [](QWidget* frame) { forms::instance<payables::frmAPVNum>().ShowModal(frame); });
   app::registerFormOpener(QStringLiteral("frmVouchersPayableBegin"), [](QWidget* frame) {
