@@ -1,7 +1,11 @@
 #pragma once
 // What the other-payables windows share: their fields' key handling and the
 // voucher number's reading and refusals (header only).
+#include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <functional>
@@ -52,6 +56,33 @@ inline void otherOnEnter(QComboBox* list, std::function<void()> fn) {
   auto* filter = new EnterFilter(list);
   filter->fn = std::move(fn);
   list->installEventFilter(filter);
+}
+
+// The windows' "&Tools" menu: "&Account Codes" and "&Vendors", above the
+// window's layout; the form wires the two entries.
+struct OtherTools {
+  QAction* accounts = nullptr;
+  QAction* vendors = nullptr;
+};
+inline OtherTools otherToolsMenu(QWidget* window, QBoxLayout* outer) {
+  auto* menu = new QMenuBar(window);
+  QMenu* tools = menu->addMenu(QStringLiteral("&Tools"));
+  tools->setObjectName(QStringLiteral("mnuTools"));
+  OtherTools out{tools->addAction(QStringLiteral("&Account Codes")), tools->addAction(QStringLiteral("&Vendors"))};
+  out.accounts->setObjectName(QStringLiteral("mnuAccount"));
+  out.vendors->setObjectName(QStringLiteral("mnuVendors"));
+  outer->setMenuBar(menu);
+  return out;
+}
+
+// A window's heading, in large bold type.
+inline QLabel* otherHeading(QWidget* window, const QString& text) {
+  auto* heading = new QLabel(text, window);
+  QFont big = heading->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  heading->setFont(big);
+  return heading;
 }
 
 inline QString otherRTrim(QString text) {

@@ -60,14 +60,9 @@ void frmAPOthers::buildControls(QWidget* w) {
   w->setWindowTitle(QStringLiteral("Data Entry"));
   w->resize(900, 600);
   auto* outer = new QVBoxLayout(w);
-  auto* menu = new QMenuBar(w);
-  QMenu* tools = menu->addMenu(QStringLiteral("&Tools"));
-  tools->setObjectName(QStringLiteral("mnuTools"));
-  QAction* accounts = tools->addAction(QStringLiteral("&Account Codes"));
-  accounts->setObjectName(QStringLiteral("mnuAccount"));
-  QAction* vendors = tools->addAction(QStringLiteral("&Vendors"));
-  vendors->setObjectName(QStringLiteral("mnuVendors"));
-  outer->setMenuBar(menu);
+  const OtherTools tools = otherToolsMenu(w, outer);
+  QAction* accounts = tools.accounts;
+  QAction* vendors = tools.vendors;
 
   auto* pair = new QHBoxLayout;
   ui_.cboAccounts = forms::NewControl<QComboBox>(w, "cboAccounts");

@@ -40,11 +40,7 @@ void frmVouchersPayableBegin::buildControls(QWidget* w) {
   w->setWindowTitle(QStringLiteral("Data Entry"));
   w->resize(820, 520);
   auto* outer = new QVBoxLayout(w);
-  auto* heading = new QLabel(QStringLiteral("Vouchers Payable"), w);
-  QFont big = heading->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  heading->setFont(big);
+  auto* heading = otherHeading(w, QStringLiteral("Vouchers Payable"));
   outer->addWidget(heading);
   auto* header = new QGridLayout;
   outer->addLayout(header);
