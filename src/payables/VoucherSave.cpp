@@ -159,7 +159,8 @@ void refuseOtherPayablesAccount(db::Connection& c, const VoucherEntry& e) {
                              .arg(e.account.trimmed(), type.Text(QStringLiteral("Description")).trimmed())};
 }
 
-// The counters move forward only, for the number a save drew.
+}  // namespace
+
 void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QString& period) {
   if (!database::isAllDigits(voucher) || voucher.size() > 18) return;
   const qint64 n = voucher.toLongLong();
@@ -170,8 +171,6 @@ void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QSt
     c.Execute(QStringLiteral("UPDATE PERIODS SET APVoucher = ? WHERE Period = ? AND COALESCE(APVoucher, 0) < ?"),
               db::Params{n, period, n});
 }
-
-}  // namespace
 
 std::optional<VoucherRefusal> supplierEditRefusal(const database::VoucherState& s) {
   if (!s.paid.isZero() || s.cancelled || s.posted) return editRefusal(s);

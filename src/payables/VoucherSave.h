@@ -112,6 +112,11 @@ struct SavedVoucher {
 // either way nothing stays written and no number is used up.
 SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry);
 
+// Moves the voucher counters forward (never back) past an all-digit number
+// a new voucher's save drew: SYS.Voucher and, under sw_APVNo "0", the
+// period's counter. Called inside the save's transaction.
+void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QString& period);
+
 // Why a stored voucher may no longer change, in the order the user is told:
 // paid, cancelled, posted, from receipts, other payables; none when it may.
 std::optional<VoucherRefusal> editRefusal(const database::VoucherState& state);

@@ -87,10 +87,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmInvVerify", "payables/processing"},
     {"frmCreditMemoEntry", "payables/processing"},
     {"frmRSHeader", "payables/purchases"},
-    {"frmAPOthers", "payables/other"},
-    {"frmAPVEntryReference", "payables/other"},
-    {"frmAPVNum", "payables/other"},
-    {"frmVouchersPayableBegin", "payables/other"},
     // The CD window: its prints, the checks after issue, the doctors' fees
     // and the period reports.
     {"frmCDB.mnuChk6", "disbursements/vouchers"},
@@ -337,7 +333,7 @@ void TestProgram::everyNameTheWindowsLookUpIsRegistered() {
                                          missing.join(QStringLiteral(", "))));
   for (const NotBuiltYet& n : kFormsNotBuiltYet) {
     const QString name = QString::fromLatin1(n.name);
-    QVERIFY2(!app::hasFormOpener(name), qPrintable(name + QStringLiteral(" is registered now (") +
+    QVERIFY2(!app::hasFormOpener(name) && !ui::hasBookAction(name), qPrintable(name + QStringLiteral(" is registered now (") +
                                                    QString::fromLatin1(n.folder) +
                                                    QStringLiteral("); take it off the list of those not built yet")));
   }

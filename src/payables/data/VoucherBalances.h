@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 #include "platform/db/Connection.h"
@@ -33,6 +34,15 @@ QString paidSql(const QString& item, const QString& also = QString());
 // (LEFT JOIN ... ON x.Item = ..., then COALESCE(x.Paid, 0)) instead of
 // running the scalar form for each of its rows.
 QString paidByItemSql(const QString& also = QString());
+
+// The movements of one AP voucher other than its "BB" lines, dated up to
+// `upTo`, by date: its opening (Source "AP", on its voucher date, Credit =
+// its amount or Debit = −amount; only when it has no "BB" lines and the
+// amount is not zero) and each live payment link (Source the paying book,
+// Document the paying document, on that document's date: Debit = the amount
+// paid, or Credit = −amount). Columns ReportDate, Source, Document,
+// Particulars, Debit, Credit.
+db::Recordset voucherMovements(db::Connection& c, const QString& voucher, const QDate& upTo);
 
 // A scalar expression: the opening of the AP voucher of alias `ap`.
 QString openingSql(const QString& ap);

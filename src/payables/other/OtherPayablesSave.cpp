@@ -1,0 +1,181 @@
+#include "payables/other/OtherPayablesSave.h"
+
+#include "app/modNumbering.h"
+#include "app/modStatements.h"
+#include "app/module1.h"
+#include "database/Numbering.h"
+#include "database/Periods.h"
+#include "payables/data/Payables.h"
+#include "platform/runtime/AppError.h"
+
+namespace orv::payables {
+
+namespace {
+
+const QString kOtherClosedMonth = QStringLiteral("This report month is already closed. Please use current date.");
+
+void otherRequireOpenMonth(db::Connection& c, const QString& period) {
+  if (!period.isEmpty() && !database::isMonthOpen(c, QStringLiteral("AP"), period))
+    throw VoucherRefusal{kOtherClosedMonth, true};
+}
+
+// A new number typed by the clerk: still free once the counters' lock is
+// held (another copy saving it waits for that lock, then finds it taken).
+void otherRequireFreeNumber(db::Connection& c, const QString& voucher) {
+  database::lockCounters(c);
+  if (voucherExists(c, voucher)) throw VoucherRefusal{takenMeanwhileText(voucher)};
+}
+
+// A stored voucher locked and checked as loaded: the same version, and
+// still open to change.
+database::VoucherState otherLockAsLoaded(db::Connection& c, const QString& voucher, qint64 rowVersion) {
+  const database::VoucherState s = database::lockVoucher(c, voucher);
+  if (!s.exists || s.rowVersion != rowVersion) throw VoucherRefusal{changedMeanwhileText()};
+  if (!s.paid.isZero()) throw *editRefusal(s);
+  if (s.cancelled || s.posted) throw *editRefusal(s);
+  return s;
+}
+
+// The header's arguments: the 13th marks an other-payables voucher, the
+// 14th names its liability account.
+app::UpdateAPArgs otherHeaderArgs(const OtherHeaderFields& e, const QString& voucher, const QString& period) {
+  app::UpdateAPArgs h;
+  h.voucher = voucher;
+  h.period = period;
+  h.others = true;
+  h.vendorID = e.vendorID;
+  h.voucherDate = e.voucherDate;
+  h.terms = e.terms;
+  h.dueDate = e.dueDate;
+  h.particular = e.particular;
+  h.amount = e.amount;
+  h.payee = e.payee;
+  h.userCode = e.userCode;
+  h.apType = e.apType;
+  h.account = e.account;
+  return h;
+}
+
+}  // namespace
+
+QString takenMeanwhileText(const QString& voucher) {
+  return QStringLiteral("Voucher number %1 was saved by another user meanwhile. Enter another number.").arg(voucher);
+}
+
+QString changedMeanwhileText() {
+  return QStringLiteral("This voucher was changed by another user. Load it again to see the changes.");
+}
+
+QString saveOtherVoucher(db::Connection& c, const OtherVoucherEntry& e) {
+  const QString period = app::GetPeriod(e.voucherDate);
+  QString voucher = e.voucher.trimmed();
+  db::Transaction t(c);
+  if (e.isNew) {
+    if (e.proposed) voucher = app::GetNewAPNoByDate(e.voucherDate, c);
+    otherRequireFreeNumber(c, voucher);
+  } else {
+    const database::VoucherState s = otherLockAsLoaded(c, voucher, e.rowVersion);
+    if (!s.others) throw VoucherRefusal{QStringLiteral("Voucher was used for Accounts Payable Trade."), true};
+    const QString stored =
+        c.Scalar(QStringLiteral("SELECT COALESCE(Acct, '') FROM AP WHERE Voucher = ?"), db::Params{voucher}).toString();
+    if (stored.trimmed().compare(e.account.trimmed(), Qt::CaseInsensitive) != 0)
+      throw VoucherRefusal{QStringLiteral("Voucher was used for %1 account.").arg(stored.trimmed()), true};
+    otherRequireOpenMonth(c, s.period);
+  }
+  otherRequireOpenMonth(c, period);
+
+  app::UpdateAPArgs h = otherHeaderArgs(e, voucher, period);
+  h.trade = e.hasAPLine;
+  app::Execute(app::Query_Update_AP(h), c);
+
+  // The journal: each line's grid row is its number.
+  app::Execute(app::Query_Delete_APDT(voucher), c);
+  QList<QVariantList> journal;
+  Currency debits, credits;
+  for (const OtherJournalLine& l : e.lines) {
+    if (l.code.trimmed().isEmpty()) continue;
+    journal << app::Query_Insert_APDT({voucher, l.code, QString(), l.description, l.debit, l.credit, period, l.row})
+                   .values;
+    debits += l.debit;
+    credits += l.credit;
+  }
+  if (debits != credits) throw VoucherRefusal{QStringLiteral("Total Debit and and Total Credit do not tally!")};
+  c.CallEach(QStringLiteral("sp_Insert_APDT"), journal);
+
+  // The items paid: a supplier-document row and an item row each, numbered
+  // by their row in the list. A debit memo's documents (Source 'CD') under
+  // the same number are not this voucher's.
+  c.Execute(QStringLiteral("DELETE FROM INVOICE WHERE APVoucher = ? AND Source <> 'CD'"), db::Params{voucher});
+  c.Execute(QStringLiteral("DELETE FROM APOTHERS WHERE VOUCHER = ?"), db::Params{voucher});
+  for (const OtherItemPaid& i : e.items) {
+    if (i.amount.isZero()) continue;
+    const QVariant date = i.batchDate.isValid() ? QVariant(i.batchDate) : QVariant();
+    c.Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, Invoice, RR, PO, InvDate, Amount, Period, VendorID, SeqNo) "
+                             "VALUES (?, ?, '', '', ?, ?, ?, ?, ?)"),
+              db::Params{voucher, i.reference.left(40), date, db::Params::money(i.amount), period, e.vendorID,
+                         int(i.row)});
+    c.Execute(QStringLiteral("INSERT INTO APOTHERS (ACCT, BATCHTYPE, BATCHNUM, BATCHDATE, DEBIT, CREDIT, VOUCHER, SEQNO) "
+                             "VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
+              db::Params{e.account, i.batchType, i.batchNum, date, db::Params::money(i.amount), voucher, int(i.row)});
+  }
+  c.Execute(QStringLiteral("DELETE FROM VAT WHERE VOUCHER = ?"), db::Params{voucher});
+  c.Execute(QStringLiteral("INSERT INTO VAT (VOUCHER, ROWID, GROSS, VRATE, VAT) VALUES (?, ?, ?, 0, 0)"),
+            db::Params{voucher, e.itemRows, db::Params::money(e.amount)});
+  if (e.isNew) advanceVoucherCounters(c, voucher, period);
+  t.commit();
+  return voucher;
+}
+
+void saveVoucherHeader(db::Connection& c, const VoucherHeaderEntry& e) {
+  const QString period = app::GetPeriod(e.voucherDate);
+  const QString voucher = e.voucher.trimmed();
+  db::Transaction t(c);
+  if (e.isNew) {
+    otherRequireFreeNumber(c, voucher);
+  } else {
+    const database::VoucherState s = otherLockAsLoaded(c, voucher, e.rowVersion);
+    if (c.Scalar(QStringLiteral("SELECT 1 FROM APDT WHERE Voucher = ?"), db::Params{voucher}).isValid())
+      throw VoucherRefusal{changedMeanwhileText()};
+    otherRequireOpenMonth(c, s.period);
+  }
+  otherRequireOpenMonth(c, period);
+  app::UpdateAPArgs h = otherHeaderArgs(e, voucher, period);
+  h.trade = true;
+  app::Execute(app::Query_Update_AP(h), c);
+  if (e.isNew) advanceVoucherCounters(c, voucher, period);
+  t.commit();
+}
+
+QList<StoredBeginningLine> readBeginningLines(db::Connection& c, const QString& voucher, const QDate& cutOff) {
+  QList<StoredBeginningLine> out;
+  auto rs = c.OpenRecordset(QStringLiteral("SELECT ReportDate, SeqNo, Debit, Credit, Particulars FROM VouchersPayable "
+                                           "WHERE Voucher = ? AND Source = 'BB' AND ReportDate <= ? "
+                                           "ORDER BY ReportDate, SeqNo"),
+                            db::Params{voucher.trimmed(), cutOff});
+  for (; !rs.Eof(); rs.MoveNext())
+    out << StoredBeginningLine{rs.Date(QStringLiteral("ReportDate")),
+                               rs.Int(QStringLiteral("SeqNo")), rs.Money(QStringLiteral("Debit")),
+                               rs.Money(QStringLiteral("Credit")), rs.Text(QStringLiteral("Particulars"))};
+  return out;
+}
+
+void saveBeginningLines(db::Connection& c, const QString& voucher, const QDate& cutOff, const QString& account,
+                        const QList<StoredBeginningLine>& loaded, const QList<BeginningLine>& lines) {
+  db::Transaction t(c);
+  const database::VoucherState s = database::lockVoucher(c, voucher.trimmed());
+  if (!s.exists || s.cancelled) throw VoucherRefusal{QStringLiteral("Voucher is not found on file.")};
+  if (readBeginningLines(c, voucher, cutOff) != loaded)
+    throw VoucherRefusal{QStringLiteral("The beginning balances of voucher %1 were changed by another user. "
+                                        "Load them again.")
+                             .arg(voucher.trimmed())};
+  c.Call(QStringLiteral("sp_Init_VouchersPayableBegin"), {voucher.trimmed(), cutOff});
+  for (const BeginningLine& l : lines) {
+    if (l.debit.isZero() && l.credit.isZero()) continue;
+    c.Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
+           {voucher.trimmed(), int(l.row), QVariant::fromValue(l.debit), QVariant::fromValue(l.credit), account, l.date,
+            l.particulars});
+  }
+  t.commit();
+}
+
+}  // namespace orv::payables

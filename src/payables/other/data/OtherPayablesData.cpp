@@ -1,0 +1,13 @@
+// The registration of the data of payables/other: the open items of the
+// other-payables vouchers and the beginning-balance lines of vouchers.
+#include "payables/other/data/OtherPayablesData.h"
+
+namespace orv::data {
+
+void register_payables_other() {
+  database::registerOtherPayablesProcedures();
+  schema::Contribution steps{QStringLiteral("payables/other"), 1400, 1499, {}};
+  schema::addSteps(std::move(steps));
+}
+
+}  // namespace orv::data

@@ -1,0 +1,155 @@
+// The procedures of the other payables and of the beginning payables: the
+// account and payee pairs that have open items, the open items of one
+// account for one voucher, and the beginning-balance ("BB") lines of a
+// voucher.
+#include "payables/other/data/OtherPayablesData.h"
+
+#include "database/ProcedureSupport.h"
+#include "payables/data/Payables.h"
+
+namespace orv::database {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+namespace {
+
+// An open item is a live document of the AR, CR, JV or CD book whose lines
+// credit the account on balance (vwLedgerLines holds the lines of live
+// documents only): O is that net credit. The AP book's own lines are the
+// other-payables vouchers that settle the items, never items themselves.
+// Columns Code, BatchType, BatchNum, BatchDate, O; `where` filters the lines.
+QString otherItemsSql(const QString& where) {
+  return QStringLiteral(
+             "SELECT L.Code, L.Book AS BatchType, L.DocNo AS BatchNum, MIN(L.DocDate) AS BatchDate,"
+             " CAST(SUM(L.Credit - L.Debit) AS BIGINT) AS O"
+             " FROM vwLedgerLines L WHERE %1 AND L.Book <> 'AP'"
+             " GROUP BY L.Code, L.Book, L.DocNo HAVING SUM(L.Credit - L.Debit) > 0")
+      .arg(where);
+}
+
+// What the live other-payables vouchers paid on each item of an account:
+// columns ACCT, BATCHTYPE, BATCHNUM, Paid; `where` filters APOTHERS (alias o).
+QString otherPaidSql(const QString& where) {
+  return QStringLiteral(
+             "SELECT o.ACCT, o.BATCHTYPE, o.BATCHNUM, CAST(SUM(o.DEBIT) AS BIGINT) AS Paid"
+             " FROM APOTHERS o JOIN AP h ON h.Voucher = o.VOUCHER"
+             " WHERE h.Cancelled = 0 AND %1 GROUP BY o.ACCT, o.BATCHTYPE, o.BATCHNUM")
+      .arg(where);
+}
+
+// sp_Load_AcctVend() → Description, Acct, VendorID: each account linked to
+// a payee (ACCTCODE.VendorID) that carries an item not fully paid by the
+// live other-payables vouchers. Description is the account's title, " - "
+// and the payee's name; by description.
+Recordset spLoadAcctVend(Connection& c, const QVariantList&) {
+  const QString open =
+      QStringLiteral("SELECT DISTINCT i.Code FROM (%1) i LEFT JOIN (%2) x"
+                     " ON x.ACCT = i.Code AND x.BATCHTYPE = i.BatchType AND x.BATCHNUM = i.BatchNum"
+                     " WHERE i.O - COALESCE(x.Paid, 0) <> 0")
+          .arg(otherItemsSql(QStringLiteral(
+                   "L.Code IN (SELECT Code FROM ACCTCODE WHERE VendorID IS NOT NULL AND VendorID <> '')")),
+               otherPaidSql(QStringLiteral("1 = 1")));
+  return c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(a.Description, '') || ' - ' || COALESCE(v.Company, '') AS Description,"
+                     " a.Code AS Acct, a.VendorID AS VendorID"
+                     " FROM ACCTCODE a JOIN VEND v ON v.VendorID = a.VendorID"
+                     " WHERE a.Code IN (%1) ORDER BY 1, a.Code")
+          .arg(open));
+}
+
+// sp_Load_AP_Others(voucher, account) → BatchType, BatchNum, BatchDate, O,
+// a, p, B: the open items of the account as the voucher sees them. O is the
+// item's net credit, p what this voucher pays on it, a the balance before
+// this voucher (O less what the other live vouchers paid) and B = a − p.
+// Items with a ≠ 0 or p ≠ 0, by date. Reads only.
+Recordset spLoadAPOthers(Connection& c, const QVariantList& args) {
+  const QString voucher = codeArg(args, 0);
+  const QString account = codeArg(args, 1);
+  return c.OpenRecordset(
+      QStringLiteral("SELECT i.BatchType, i.BatchNum, i.BatchDate, i.O,"
+                     " CAST(i.O - COALESCE(x.Paid, 0) AS BIGINT) AS a, CAST(COALESCE(m.Paid, 0) AS BIGINT) AS p,"
+                     " CAST(i.O - COALESCE(x.Paid, 0) - COALESCE(m.Paid, 0) AS BIGINT) AS B"
+                     " FROM (%1) i"
+                     " LEFT JOIN (%2) x ON x.BATCHTYPE = i.BatchType AND x.BATCHNUM = i.BatchNum"
+                     " LEFT JOIN (%3) m ON m.BATCHTYPE = i.BatchType AND m.BATCHNUM = i.BatchNum"
+                     " WHERE i.O - COALESCE(x.Paid, 0) <> 0 OR COALESCE(m.Paid, 0) <> 0"
+                     " ORDER BY i.BatchDate, i.BatchType, i.BatchNum")
+          .arg(otherItemsSql(QStringLiteral("L.Code = ?")),
+               otherPaidSql(QStringLiteral("o.ACCT = ? AND o.VOUCHER <> ?")),
+               otherPaidSql(QStringLiteral("o.ACCT = ? AND o.VOUCHER = ?"))),
+      Params{account, account, voucher, account, voucher});
+}
+
+// The voucher a beginning-balance procedure works on: on file and not
+// cancelled, its AP row locked until the caller commits.
+void requireLiveVoucher(Connection& c, const char* procedure, const QString& voucher) {
+  const VoucherState s = lockVoucher(c, voucher);
+  if (!s.exists) refuse(procedure, QStringLiteral("Voucher %1 is not on file.").arg(quoted(voucher)));
+  if (s.cancelled) refuse(procedure, QStringLiteral("Voucher %1 is cancelled.").arg(quoted(voucher)));
+}
+
+// sp_Init_VouchersPayableBegin(voucher, cut-off): removes the voucher's "BB"
+// lines dated on or before the cut-off; lines of other sources and later
+// "BB" lines stay. Payments dated before the cut-off are not refused: the
+// beginning-balance window shows them beside the "BB" lines it saves, so
+// that they are not entered twice. Refuses an unknown or cancelled voucher
+// and a cut-off that is not a date.
+Recordset spInitVouchersPayableBegin(Connection& c, const QVariantList& args) {
+  const char* name = "sp_Init_VouchersPayableBegin";
+  const QString voucher = codeArg(args, 0);
+  const QDate cutOff = dateOrNull(name, db::arg(args, 1));
+  if (!cutOff.isValid()) refuse(name, QStringLiteral("The cut-off date is required."));
+  requireLiveVoucher(c, name, voucher);
+  c.Execute(QStringLiteral("DELETE FROM VouchersPayable WHERE Voucher = ? AND Source = 'BB' AND ReportDate <= ?"),
+            Params{voucher, cutOff});
+  return {};
+}
+
+// sp_Insert_VouchersPayableBegin(voucher, line number, debit, credit,
+// account, date, particulars): one "BB" line. The line number is the
+// caller's (its grid row); when a "BB" line dated after the cut-off still
+// holds it, the line takes the next free number. Refuses both amounts zero,
+// a negative amount, an unknown or cancelled voucher and a date that cannot
+// be read.
+Recordset spInsertVouchersPayableBegin(Connection& c, const QVariantList& args) {
+  const char* name = "sp_Insert_VouchersPayableBegin";
+  const QString voucher = codeArg(args, 0);
+  qint64 seqNo = intOf(name, db::arg(args, 1));
+  const Currency debit = moneyOf(name, db::arg(args, 2));
+  const Currency credit = moneyOf(name, db::arg(args, 3));
+  const QString account = codeArg(args, 4);
+  const QDate date = dateOrNull(name, db::arg(args, 5));
+  const QString particulars = textArg(args, 6);
+  if (debit.isZero() && credit.isZero()) refuse(name, QStringLiteral("A beginning balance line needs an amount."));
+  if (debit < Currency() || credit < Currency()) refuse(name, QStringLiteral("Amounts must not be negative."));
+  if (!date.isValid()) refuse(name, QStringLiteral("The date of the line is required."));
+  requireLiveVoucher(c, name, voucher);
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM VouchersPayable WHERE Voucher = ? AND Source = 'BB' AND SeqNo = ?"),
+               Params{voucher, seqNo})
+          .isValid())
+    seqNo = 1 + c.Scalar(QStringLiteral("SELECT COALESCE(MAX(SeqNo), 0) FROM VouchersPayable WHERE Voucher = ? "
+                                        "AND Source = 'BB'"),
+                         Params{voucher})
+                    .toLongLong();
+  c.Execute(QStringLiteral("INSERT INTO VouchersPayable (Voucher, ReportDate, Source, SeqNo, Document, Particulars, "
+                           "Debit, Credit, Acct) VALUES (?, ?, 'BB', ?, '', ?, ?, ?, ?)"),
+            Params{voucher, date, seqNo, particulars, Params::money(debit), Params::money(credit), account});
+  return {};
+}
+
+}  // namespace
+
+void registerOtherPayablesProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_AcctVend"), spLoadAcctVend,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_AP_Others"), spLoadAPOthers,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Init_VouchersPayableBegin"), spInitVouchersPayableBegin,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_VouchersPayableBegin"), spInsertVouchersPayableBegin,
+                             db::CallAtomicity::RefusesBeforeWriting);
+}
+
+}  // namespace orv::database

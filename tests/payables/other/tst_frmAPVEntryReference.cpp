@@ -1,0 +1,197 @@
+#include <QtTest>
+
+#include "OtherFixture.h"
+#include "TestMain.h"
+#include "payables/other/Register.h"
+#include "payables/other/frmAPVEntryReference.h"
+#include "platform/forms/modLayout.h"
+
+using namespace orv;
+
+class TestInvoiceReferences : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_payables_other();
+  }
+  void refusedAndLoadedVouchers();
+  void newRowsAndLengths();
+  void duplicateNumbers_data();
+  void duplicateNumbers();
+  void rewriteKeepsHiddenData();
+  void staleTotalAndFailedSave();
+};
+
+namespace {
+
+using RefWindow = test::OtherWindow<payables::frmAPVEntryReference>;
+
+// Voucher VR (1,000.00, posted and paid) with a withheld invoice at line 2,
+// a plain one at line 5, an advance at line 1 and a debit memo's document.
+struct RefForm : test::OtherFixture {
+  RefWindow w{prompts};
+  RefForm() {
+    voucher(QStringLiteral("VR"), {});
+    c().Execute(QStringLiteral("UPDATE AP SET Amount = 10000000, Posted = 1 WHERE Voucher = 'VR'"));
+    const QString ins = QStringLiteral(
+        "INSERT INTO INVOICE (APVoucher, Invoice, RR, PO, InvDate, Amount, Period, VendorID, SeqNo, Source, AmountVAT, "
+        "VatRate, RecordNumber) VALUES ('VR', ?, '', '', ?, ?, '202603', 'S0001', ?, ?, ?, ?, ?)");
+    c().Execute(ins, db::Params{QStringLiteral("ADVANCES"), QVariant(), -1000000, 1, QStringLiteral("AP"), 0, 0, QVariant()});
+    c().Execute(ins, db::Params{QStringLiteral("INV-A"), QDate(2026, 3, 3), 6000000, 2, QStringLiteral("AP"), 642857, 120000, 77});
+    c().Execute(ins, db::Params{QStringLiteral("INV-B"), QVariant(), 4000000, 5, QStringLiteral("AP"), 0, 0, QVariant()});
+    c().Execute(ins, db::Params{QStringLiteral("DM-1"), QVariant(), 500000, 1, QStringLiteral("CD"), 0, 0, QVariant()});
+    c().Execute(QStringLiteral("INSERT INTO APWTAX (Voucher, SeqNo, TaxCode, Gross, TaxRate, Amount) "
+                               "VALUES ('VR', 2, 'WC158', 6000000, 10000, 60000)"));
+    w.open();
+  }
+  ~RefForm() { w.close(); }
+  QStringList invoices() {
+    return rows(QStringLiteral("SELECT Source, SeqNo, Invoice, InvDate, Amount, AmountVAT, VatRate, RecordNumber "
+                               "FROM INVOICE WHERE APVoucher = 'VR' ORDER BY Source, SeqNo"));
+  }
+};
+
+}  // namespace
+
+// Not on file and cancelled are refused; a posted, paid voucher loads its
+// documents, not its advance; a missing date shows empty.
+void TestInvoiceReferences::refusedAndLoadedVouchers() {
+  RefForm f;
+  f.voucher(QStringLiteral("VC"), {}, true);
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  f.w.fill("txtVoucher", QStringLiteral("NOPE"));
+  f.w.fill("txtVoucher", QStringLiteral("VC"));
+  QCOMPARE(f.prompts.messages(), (QStringList{QStringLiteral("Voucher not found on file."),
+                                              QStringLiteral("Voucher number was cancelled! Please enter another.")}));
+  f.w.fill("txtVoucher", QStringLiteral("VR"));
+  QCOMPARE(f.w.ctl<QLabel>("lblTransType")->text(), QStringLiteral("Edit Voucher"));
+  QCOMPARE(f.w.text("grdInvoice", 1, 1), QStringLiteral("INV-A"));
+  QCOMPARE(f.w.text("grdInvoice", 1, 4), QStringLiteral("03/03/2026"));
+  QCOMPARE(f.w.text("grdInvoice", 2, 1), QStringLiteral("INV-B"));
+  QCOMPARE(f.w.text("grdInvoice", 2, 4), QString());
+  QCOMPARE(f.w.ctl<ui::ctlGrid>("grdInvoice")->Rows(), qint16(3));
+  QCOMPARE(f.w.ctl<QLabel>("lblTotInvoice")->text(), QStringLiteral("1,000.00"));
+  QVERIFY(forms::IsLocked(f.w.ctl("txtVoucher")));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A new row takes the voucher date and, below the voucher amount, the whole
+// amount; over 25 characters a text number is refused, a numeric one only
+// over 40.
+void TestInvoiceReferences::newRowsAndLengths() {
+  RefForm f;
+  f.c().Execute(QStringLiteral("DELETE FROM INVOICE WHERE APVoucher = 'VR' AND Invoice LIKE 'INV%'"));
+  f.w.fill("txtVoucher", QStringLiteral("VR"));
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  f.w.cell("grdInvoice", 1, 1, QString(26, u'X'));
+  f.w.cell("grdInvoice", 1, 1, QString(41, u'7'));
+  QCOMPARE(f.prompts.messages(), (QStringList{QStringLiteral("Please limit length to 25 chars."),
+                                              QStringLiteral("Please limit length to 40 chars.")}));
+  f.w.cell("grdInvoice", 1, 1, QString(25, u'X'));
+  QCOMPARE(f.w.text("grdInvoice", 1, 4), QStringLiteral("03/10/2026"));
+  QCOMPARE(f.w.text("grdInvoice", 1, 5), QStringLiteral("1,000.00"));
+  f.w.click("cmdOption4");  // a row above: the total is reached, so it takes 0.00
+  f.w.cell("grdInvoice", 1, 1, QString(40, u'7'));
+  QCOMPARE(f.w.text("grdInvoice", 1, 5), QStringLiteral("0.00"));
+  QCOMPARE(f.w.text("grdInvoice", 2, 1), QString(25, u'X'));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+void TestInvoiceReferences::duplicateNumbers_data() {
+  QTest::addColumn<int>("column");
+  QTest::addColumn<bool>("allowDuplicates");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<bool>("accepted");
+  const QString asked = QStringLiteral("%1 number was already used by APV VX. Do you wish to accept the same number?");
+  QTest::newRow("invoice, switch off") << 1 << false << int(forms::vbOK)
+                                       << "Invoice number was already used by APV VX." << false;
+  QTest::newRow("invoice, switch on, yes") << 1 << true << int(forms::vbYes) << asked.arg(QStringLiteral("Invoice")) << true;
+  QTest::newRow("invoice, switch on, no") << 1 << true << int(forms::vbNo) << asked.arg(QStringLiteral("Invoice")) << false;
+  QTest::newRow("PO always asks") << 3 << false << int(forms::vbYes) << asked.arg(QStringLiteral("PO")) << true;
+}
+
+void TestInvoiceReferences::duplicateNumbers() {
+  QFETCH(int, column);
+  QFETCH(bool, allowDuplicates);
+  QFETCH(int, answer);
+  QFETCH(QString, message);
+  QFETCH(bool, accepted);
+  RefForm f;
+  f.voucher(QStringLiteral("VX"), {});
+  f.c().Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, Invoice, PO, Amount, SeqNo, VendorID) "
+                               "VALUES ('VX', '12345', '12345', 0, 1, 'S0001')"));
+  f.c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'ENABLEDUPLICATEINVOICEINAPVENTRY'"));
+  f.c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES "
+                               "('ENABLEDUPLICATEINVOICEINAPVENTRY', ?, '')"),
+                db::Params{allowDuplicates ? QStringLiteral("Y") : QStringLiteral("N")});
+  f.w.fill("txtVoucher", QStringLiteral("VR"));
+  f.prompts.answer(answer);
+  f.w.cell("grdInvoice", 2, column, QStringLiteral("12345"));
+  QCOMPARE(f.prompts.messages(), QStringList{message});
+  QCOMPARE(f.w.text("grdInvoice", 2, column) == QLatin1String("12345"), accepted);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Rows move to their grid rows: the withheld invoice keeps its VAT, rate,
+// record number and withholding under its new number; the advance and the
+// debit memo's document stay; a removed row goes; an empty date is Null.
+void TestInvoiceReferences::rewriteKeepsHiddenData() {
+  RefForm f;
+  f.w.fill("txtVoucher", QStringLiteral("VR"));
+  auto* g = f.w.ctl<ui::ctlGrid>("grdInvoice");
+  g->Row(1);
+  f.w.click("cmdOption4");  // a new row above the withheld one
+  f.w.cell("grdInvoice", 1, 2, QStringLiteral("RR-9"));
+  f.w.cell("grdInvoice", 1, 5, QStringLiteral("0"));
+  g->Row(3);  // INV-B
+  f.prompts.answer(forms::vbYes).answer(forms::vbYes).answer(forms::vbOK);
+  f.w.click("cmdOption3");
+  g->Row(2);  // the withheld one cannot go
+  f.w.click("cmdOption3");
+  f.w.cell("grdInvoice", 2, 5, QStringLiteral("1000"));
+  f.prompts.answer(forms::vbOK);
+  f.w.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), (QStringList{QStringLiteral("Do you really wish to delete row?"),
+                                              QStringLiteral("Do you really wish to delete row?"),
+                                              QStringLiteral("Line #2 has tax withheld; change it on the voucher itself."),
+                                              QStringLiteral("Voucher successfully saved as VR.")}));
+  QCOMPARE(f.invoices(), (QStringList{"AP|1|ADVANCES||-1000000|0|0|", "AP|2|INV-A|2026-03-03|10000000|642857|120000|77",
+                                      "AP|3|||0|0|0|", "CD|1|DM-1||500000|0|0|"}));
+  // The new row came first on the screen (row 1) but line 1 is the advance's.
+  QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, RR FROM INVOICE WHERE APVoucher = 'VR' AND RR <> ''")),
+           QStringList{QStringLiteral("3|RR-9")});
+  QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, TaxCode FROM APWTAX WHERE Voucher = 'VR'")),
+           QStringList{QStringLiteral("2|WC158")});
+  QVERIFY(!f.w.form().IsLoaded());
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A deleted row no longer counts in the total the save compares; a save
+// refused because another user changed the references keeps the window.
+void TestInvoiceReferences::staleTotalAndFailedSave() {
+  RefForm f;
+  f.w.fill("txtVoucher", QStringLiteral("VR"));
+  auto* g = f.w.ctl<ui::ctlGrid>("grdInvoice");
+  g->Row(2);
+  f.w.click("cmdOption4");
+  f.w.cell("grdInvoice", 2, 1, QStringLiteral("INV-C"));  // takes 0.00: the total is reached
+  f.w.cell("grdInvoice", 2, 5, QStringLiteral("100"));
+  QCOMPARE(f.w.ctl<QLabel>("lblTotInvoice")->text(), QStringLiteral("1,100.00"));
+  g->Row(2);
+  f.prompts.answer(forms::vbYes);
+  f.w.click("cmdOption3");
+  QCOMPARE(f.w.ctl<QLabel>("lblTotInvoice")->text(), QStringLiteral("1,000.00"));
+  f.c().Execute(QStringLiteral("UPDATE INVOICE SET RR = 'X' WHERE APVoucher = 'VR' AND SeqNo = 5"));
+  f.prompts.answer(forms::vbOK);
+  f.w.click("cmdOption0");
+  QCOMPARE(f.prompts.messages().last(),
+           QStringLiteral("The references of voucher VR were changed by another user. Load them again."));
+  QVERIFY(f.w.form().IsLoaded());
+  QCOMPARE(f.rows(QStringLiteral("SELECT RR FROM INVOICE WHERE APVoucher = 'VR' AND SeqNo = 5")), QStringList{"X"});
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestInvoiceReferences)
+#include "tst_frmAPVEntryReference.moc"

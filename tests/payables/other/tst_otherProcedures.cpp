@@ -1,0 +1,147 @@
+#include <QtTest>
+
+#include "OtherFixture.h"
+#include "TestMain.h"
+#include "platform/runtime/AppError.h"
+
+using namespace orv;
+using test::kOtherAcct;
+
+class TestOtherProcedures : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void openItemsAsEachVoucherSeesThem();
+  void pairsOnlyWithOpenItems();
+  void initRemovesOnlyBeginningLinesUpToCutOff();
+  void insertBeginningLineRefusals_data();
+  void insertBeginningLineRefusals();
+  void insertTakesNextFreeLineNumber();
+};
+
+namespace {
+
+// The open items of the account for a voucher: "type num date O a p B".
+QStringList otherItems(test::OtherFixture& f, const char* voucher) {
+  QStringList out;
+  for (auto r = f.c().Call(QStringLiteral("sp_Load_AP_Others"), {QString::fromLatin1(voucher), kOtherAcct}); !r.Eof();
+       r.MoveNext()) {
+    QStringList fields{r.Text(QStringLiteral("BatchType")), r.Text(QStringLiteral("BatchNum")),
+                       r.Text(QStringLiteral("BatchDate"))};
+    for (const char* a : {"O", "a", "p", "B"}) fields << r.Money(QString::fromLatin1(a)).format(QStringLiteral("0.00"));
+    out << fields.join(u' ');
+  }
+  return out;
+}
+
+}  // namespace
+
+// Item A is paid by two vouchers, C fully by the first; each voucher sees
+// what the other paid in "a" and its own payment in "p". A cancelled
+// voucher's payment and a cancelled batch count for nothing; lines on other
+// accounts and debits are no items.
+void TestOtherProcedures::openItemsAsEachVoucherSeesThem() {
+  test::OtherFixture f;
+  f.item("OA", QDate(2026, 3, 2), "1000");
+  f.item("OB", QDate(2026, 3, 3), "500");
+  f.item("OC", QDate(2026, 3, 4), "200");
+  f.item("OD", QDate(2026, 3, 5), "700", kOtherAcct, true);
+  f.item("OE", QDate(2026, 3, 6), "300", QStringLiteral("2041"));
+  f.voucher(QStringLiteral("V1"), {{"JV", "OA", "300"}, {"JV", "OC", "200"}});
+  f.voucher(QStringLiteral("V2"), {{"JV", "OA", "200"}});
+  f.voucher(QStringLiteral("V3"), {{"JV", "OB", "500"}}, true);
+
+  QCOMPARE(otherItems(f, "V2"), (QStringList{"JV OA 2026-03-02 1000.00 700.00 200.00 500.00",
+                                             "JV OB 2026-03-03 500.00 500.00 0.00 500.00"}));
+  QCOMPARE(otherItems(f, "V1"), (QStringList{"JV OA 2026-03-02 1000.00 800.00 300.00 500.00",
+                                             "JV OB 2026-03-03 500.00 500.00 0.00 500.00",
+                                             "JV OC 2026-03-04 200.00 200.00 200.00 0.00"}));
+  // A new voucher sees only what is left.
+  QCOMPARE(otherItems(f, "NEW1"), (QStringList{"JV OA 2026-03-02 1000.00 500.00 0.00 500.00",
+                                               "JV OB 2026-03-03 500.00 500.00 0.00 500.00"}));
+}
+
+// Only accounts linked to a payee with an item not fully paid are offered.
+void TestOtherProcedures::pairsOnlyWithOpenItems() {
+  test::OtherFixture f;
+  f.c().Call(QStringLiteral("sp_Update_AcctVend"), {QStringLiteral("2035"), QStringLiteral("S0002")});
+  f.c().Call(QStringLiteral("sp_Update_AcctVend"), {QStringLiteral("2050"), QStringLiteral("S0002")});
+  f.item("OA", QDate(2026, 3, 2), "1000");
+  f.item("OE", QDate(2026, 3, 6), "300", QStringLiteral("2035"));
+  f.item("OF", QDate(2026, 3, 6), "300", QStringLiteral("2020"));  // no payee linked
+  f.voucher(QStringLiteral("V1"), {{"JV", "OE", "300"}}, false, QStringLiteral("2035"));
+  const QStringList pairs = f.call("sp_Load_AcctVend", {});
+  QVERIFY2(pairs.size() == 1, qPrintable(pairs.join(QStringLiteral(" / "))));
+  QVERIFY2(pairs[0].endsWith(QLatin1String("|2040|S0001")), qPrintable(pairs[0]));
+  QVERIFY2(pairs[0].startsWith(QLatin1String("Accrued Expenses Payable - LUZON PHARMA")), qPrintable(pairs[0]));
+}
+
+// The cut-off's "BB" lines go; later ones and lines of other sources stay.
+void TestOtherProcedures::initRemovesOnlyBeginningLinesUpToCutOff() {
+  test::OtherFixture f;
+  f.voucher(QStringLiteral("VB"), {});
+  const QString ins = QStringLiteral(
+      "INSERT INTO VouchersPayable (Voucher, ReportDate, Source, SeqNo, Debit, Credit) VALUES ('VB', ?, ?, ?, 0, 100)");
+  f.c().Execute(ins, db::Params{QDate(2026, 2, 28), QStringLiteral("BB"), 1});
+  f.c().Execute(ins, db::Params{QDate(2026, 3, 1), QStringLiteral("BB"), 2});
+  f.c().Execute(ins, db::Params{QDate(2026, 3, 2), QStringLiteral("BB"), 3});
+  f.c().Execute(ins, db::Params{QDate(2026, 2, 1), QStringLiteral("CD"), 1});
+  f.c().Call(QStringLiteral("sp_Init_VouchersPayableBegin"), {QStringLiteral("VB"), QDate(2026, 3, 1)});
+  QCOMPARE(f.rows(QStringLiteral("SELECT Source, SeqNo FROM VouchersPayable WHERE Voucher = 'VB' ORDER BY Source, SeqNo")),
+           (QStringList{"BB|3", "CD|1"}));
+}
+
+void TestOtherProcedures::insertBeginningLineRefusals_data() {
+  QTest::addColumn<QString>("voucher");
+  QTest::addColumn<QString>("debit");
+  QTest::addColumn<QString>("credit");
+  QTest::addColumn<QDate>("date");
+  QTest::addColumn<QString>("message");
+  const QDate d(2026, 3, 1);
+  QTest::newRow("no amount") << "VB" << "0" << "0" << d << "A beginning balance line needs an amount.";
+  QTest::newRow("negative") << "VB" << "-5" << "0" << d << "Amounts must not be negative.";
+  QTest::newRow("no date") << "VB" << "5" << "0" << QDate() << "The date of the line is required.";
+  QTest::newRow("unknown") << "NOPE" << "5" << "0" << d << QString::fromUtf8("Voucher «NOPE» is not on file.");
+  QTest::newRow("cancelled") << "VC" << "5" << "0" << d << QString::fromUtf8("Voucher «VC» is cancelled.");
+}
+
+void TestOtherProcedures::insertBeginningLineRefusals() {
+  QFETCH(QString, voucher);
+  QFETCH(QString, debit);
+  QFETCH(QString, credit);
+  QFETCH(QDate, date);
+  QFETCH(QString, message);
+  test::OtherFixture f;
+  f.voucher(QStringLiteral("VB"), {});
+  f.voucher(QStringLiteral("VC"), {}, true);
+  QString error;
+  try {
+    f.c().Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
+               {voucher, 1, QVariant::fromValue(Currency::parse(debit)), QVariant::fromValue(Currency::parse(credit)),
+                QStringLiteral("2010"), date, QStringLiteral("x")});
+  } catch (const AppError& e) {
+    error = e.description();
+  }
+  QCOMPARE(error, message);
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM VouchersPayable")).toInt(), 0);
+}
+
+// A line number still held by a later "BB" line gives the next free one.
+void TestOtherProcedures::insertTakesNextFreeLineNumber() {
+  test::OtherFixture f;
+  f.voucher(QStringLiteral("VB"), {});
+  auto insert = [&](int row, const QDate& d) {
+    f.c().Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
+               {QStringLiteral("VB"), row, QVariant::fromValue(Currency(0)), QVariant::fromValue(Currency(10)),
+                QStringLiteral("2010"), d, QStringLiteral("O'Hara's balance")});
+  };
+  insert(1, QDate(2026, 4, 1));
+  insert(1, QDate(2026, 3, 1));
+  insert(3, QDate(2026, 3, 1));
+  QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, ReportDate, Particulars, Acct FROM VouchersPayable ORDER BY SeqNo")),
+           (QStringList{"1|2026-04-01|O'Hara's balance|2010", "2|2026-03-01|O'Hara's balance|2010",
+                        "3|2026-03-01|O'Hara's balance|2010"}));
+}
+
+ORV_TEST_CLASS(TestOtherProcedures)
+#include "tst_otherProcedures.moc"
