@@ -45,14 +45,21 @@ BankList outstandingChecks(const QString& account, const QDate& asOf) {
 namespace {
 
 // The account's transactions other than checks on one side, dated by a day
-// and not cleared by then.
+// and not cleared by then. A bank's account reads its clearing rows, open
+// ones and those cleared later, as two ranges of their index; any other
+// account (none has clearing rows kept for it) reads its whole history.
 BankList bankSideOpen(const QString& account, const QDate& asOf, const char* amount) {
-  return {QStringLiteral("SELECT DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, %1 AS Amount"
-                         " FROM vwBankTransactions"
-                         " WHERE Acct = ? AND DocSource <> 'CHECK' AND %1 > 0 AND DocDate <= ?"
-                         " AND (Date_Cleared IS NULL OR Date_Cleared > ?)")
-              .arg(QString::fromLatin1(amount)),
-          db::Params{account, asOf, asOf}};
+  const QString columns = QStringLiteral("SELECT DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, %1 AS Amount")
+                              .arg(QString::fromLatin1(amount));
+  const QString side = QStringLiteral(" AND %1 > 0 AND DocDate <= ?").arg(QString::fromLatin1(amount));
+  const QString isBank = QStringLiteral(" EXISTS (SELECT 1 FROM BANK WHERE Acct = ?)");
+  return {columns + QStringLiteral(" FROM vwBankClearingLines WHERE Acct = ? AND Date_Cleared IS NULL") + side +
+              QStringLiteral(" AND") + isBank + QStringLiteral(" UNION ALL ") + columns +
+              QStringLiteral(" FROM vwBankClearingLines WHERE Acct = ? AND Date_Cleared > ?") + side +
+              QStringLiteral(" AND") + isBank + QStringLiteral(" UNION ALL ") + columns +
+              QStringLiteral(" FROM vwBankTransactions WHERE Acct = ? AND DocSource <> 'CHECK'") + side +
+              QStringLiteral(" AND (Date_Cleared IS NULL OR Date_Cleared > ?) AND NOT") + isBank,
+          db::Params{account, asOf, account, account, asOf, asOf, account, account, asOf, asOf, account}};
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ QDate reconDateArg(const char* procedure, const QVariant& v) {
 // cleared that transaction of vwBankTransactions on the date, or (NULL) it
 // is not cleared. Refuses a transaction that does not exist and a date
 // before the document's. A check ("CHECK", its voucher and line) clears in
-// CHECKS; every other transaction in BankClearing. A re-run leaves the same.
+// CHECKS; every other transaction in BankClearing (taken back: its row with
+// no date). A re-run leaves the same.
 Recordset spClearTransaction(Connection& c, const QVariantList& args) {
   const char* proc = "sp_ClearTransaction";
   const QString source = codeArg(args, 0);
@@ -102,7 +103,7 @@ Recordset spClearTransaction(Connection& c, const QVariantList& args) {
   // the look-up goes by the document's key instead of every line.
   const QString book = source.compare(QStringLiteral("CHECK"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CD") : source;
   const Recordset tx = c.OpenRecordset(
-      QStringLiteral("SELECT DocDate, CheckID FROM vwBankTransactions WHERE DocSource = ? AND Book = ?"
+      QStringLiteral("SELECT DocDate, CheckID, Acct FROM vwBankTransactions WHERE DocSource = ? AND Book = ?"
                      " AND OrigDocNum = ? AND SeqNo = ?"),
       Params{source, book, document, line});
   if (tx.Eof())
@@ -115,11 +116,12 @@ Recordset spClearTransaction(Connection& c, const QVariantList& args) {
     c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = ? WHERE CheckID = ?"), Params{cleared, tx.Value(1)});
     return {};
   }
-  c.Execute(QStringLiteral("DELETE FROM BankClearing WHERE DocSource = ? AND DocNum = ? AND SeqNo = ?"),
-            Params{source, document, line});
-  if (date.isValid())
-    c.Execute(QStringLiteral("INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Date_Cleared) VALUES (?, ?, ?, ?)"),
-              Params{source, document, line, date});
+  // The row stays when the clearing is taken back: an open item of the
+  // account is a row without a date (database/BankLines.h).
+  c.Execute(QStringLiteral("INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Date_Cleared, Acct) VALUES (?, ?, ?, ?, ?)"
+                           " ON CONFLICT (DocSource, DocNum, SeqNo) DO UPDATE SET Date_Cleared = excluded.Date_Cleared,"
+                           " Acct = excluded.Acct"),
+            Params{source, document, line, cleared, tx.Value(2)});
   return {};
 }
 

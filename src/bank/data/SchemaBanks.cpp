@@ -1,6 +1,7 @@
 // Bank accounts, monthly reconciliations and the clearing dates of bank
 // transactions other than checks.
 #include "bank/data/BankData.h"
+#include "database/BankLines.h"
 
 namespace orv::schema::detail {
 namespace {
@@ -70,6 +71,31 @@ void appendBankTransactionViews(QList<Step>& steps) {
   s.addIndexes << qMakePair(QStringLiteral("CHECKS"),
                             Index{QString(), {QStringLiteral("GLBank"), QStringLiteral("Date_Cleared")}, false, QString()});
   steps << s;
+}
+
+// The bank transactions other than checks read from their clearing rows:
+// every line on a bank's account has one (database/BankLines.h), so an
+// account's open items are a range of BankClearing by account and clearing
+// date. The rows are those of vwBankTransactions with DocSource <> 'CHECK'.
+QString bankClearingLinesSql() {
+  QStringList arms;
+  for (const database::LedgerBook& b : database::ledgerBooks()) {
+    QString arm = QStringLiteral(
+        "SELECT C.Acct, '%1' AS DocSource, H.%4 AS DocNum, H.%4 AS OrigDocNum, L.SeqNo, H.%5 AS DocDate,"
+        " L.Description AS Particular, L.Debit, L.Credit, C.Date_Cleared, '%1' AS Book, H.Period, H.Posted"
+        " FROM BankClearing C JOIN %3 L ON L.%4 = C.DocNum AND L.SeqNo = C.SeqNo JOIN %2 H ON H.%4 = L.%4"
+        " WHERE C.DocSource = '%1' AND L.Code = C.Acct AND H.Cancelled = 0"
+        " AND NOT EXISTS (SELECT 1 FROM CHECKS A WHERE A.Batch = H.%4 AND A.AdjustBook = '%1'"
+        " AND A.GLBank = L.Code AND A.Date_Adjusted IS NOT NULL)")
+                      .arg(QLatin1String(b.book), QLatin1String(b.header), QLatin1String(b.lines),
+                           QLatin1String(b.key), QLatin1String(b.date));
+    // A check voucher's credit on the account of its check is the check.
+    if (QLatin1String(b.book) == QLatin1String("CD"))
+      arm += QStringLiteral(" AND NOT (L.Credit > 0 AND EXISTS (SELECT 1 FROM CHECKS K WHERE K.CVNo = H.CVNo"
+                            " AND K.GLBank = L.Code AND K.Cancelled = 0))");
+    arms << arm;
+  }
+  return arms.join(QStringLiteral(" UNION ALL "));
 }
 
 }  // namespace
@@ -179,6 +205,28 @@ void appendBankSteps(QList<Step>& steps) {
   byBookText.leading = QStringList{QStringLiteral("CAST(DocSource AS TEXT)")};
   adjusted.addIndexes << qMakePair(QStringLiteral("BankClearing"), byBookText);
   steps << adjusted;
+
+  // A clearing row for every line on a bank's account, cleared or not, with
+  // the account: the open items of a month are then read by account and
+  // clearing date. Existing lines get theirs here; the writers of lines add
+  // them from now on.
+  Step open;
+  open.version = 1704;
+  open.title = QStringLiteral("Clearing rows of every bank line, by account");
+  Column acct;
+  acct.name = QStringLiteral("Acct");
+  acct.type = Type::Code;
+  open.addColumns << qMakePair(QStringLiteral("BankClearing"), acct);
+  open.addIndexes << qMakePair(
+      QStringLiteral("BankClearing"),
+      Index{QString(), {QStringLiteral("Acct"), QStringLiteral("DocSource"), QStringLiteral("Date_Cleared")}, false,
+            QString()});
+  View lines;
+  lines.name = QStringLiteral("vwBankClearingLines");
+  lines.sql = bankClearingLinesSql();
+  open.views << lines;
+  open.apply = [](db::Connection& c) { database::noteAccountBankLines(c); };
+  steps << open;
 }
 
 }  // namespace orv::schema::detail
