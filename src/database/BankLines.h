@@ -28,12 +28,18 @@ const QList<LedgerBook>& ledgerBooks();
 
 // Adds the clearing rows of the lines of some documents of a book ("JV",
 // "AR", "CR", "CD", "AP") that are on a bank's account, and moves an existing
-// row to the account its line is on now. A clearing date already there stays.
+// row to the account its line is on now. A clearing date already there stays;
+// a new row of a check voucher's line paid by a check takes the check's.
 void noteBankLines(db::Connection& c, const QString& book, const QStringList& documents);
 
 // The same for every line on one account (or, for an empty account, on every
 // bank's account) in every book: a new bank, a bank moved to another account,
 // and the schema step that brings an existing database up to date.
 void noteAccountBankLines(db::Connection& c, const QString& account = QString());
+
+// After a check's clearing date changed: the clearing row of its voucher's
+// line takes it (see noteBankLines: such a row only keeps the check out of
+// the account's open rows).
+void noteCheckCleared(db::Connection& c, const QVariant& checkId);
 
 }  // namespace orv::database

@@ -47,7 +47,7 @@ QStringList openItemsRows(const db::Recordset& rs) {
 
 QStringList openItemsNow(db::Connection& c, const QString& account, const QDate& asOf, bool credits) {
   const bank::recon::BankList list =
-      credits ? bank::recon::otherOutstanding(account, asOf) : bank::recon::depositsInTransit(account, asOf);
+      credits ? bank::recon::otherOutstanding(c, account, asOf) : bank::recon::depositsInTransit(c, account, asOf);
   QStringList rows = openItemsRows(c.OpenRecordset(list.sql, list.params));
   // The figure is the list's total.
   rows.last() += QStringLiteral(" / ") + bank::recon::total(c, list).format(QStringLiteral("0.0000"));
@@ -245,7 +245,7 @@ class TestBankOpenItems : public QObject {
            {QStringLiteral("W-AP1"), QStringLiteral("1022"), QStringLiteral("Transfer"), 0, amount, period, 1});
     c.CallEach(QStringLiteral("sp_Insert_APDT"),
                {{QStringLiteral("W-AP2"), QStringLiteral("1022"), QStringLiteral("Transfer"), 0, amount, period, 1}});
-    const bank::recon::BankList list = bank::recon::otherOutstanding(QStringLiteral("1022"), date);
+    const bank::recon::BankList list = bank::recon::otherOutstanding(c, QStringLiteral("1022"), date);
     QStringList written;
     const db::Recordset rs = c.OpenRecordset(
         QStringLiteral("SELECT DocNum, SeqNo, Amount FROM (") + list.sql +

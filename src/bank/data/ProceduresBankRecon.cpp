@@ -2,6 +2,7 @@
 // reconciliation (see BankRecon.h for what each counts).
 #include "bank/data/BankData.h"
 #include "bank/data/BankRecon.h"
+#include "database/BankLines.h"
 #include "database/ProcedureSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
@@ -52,14 +53,14 @@ Recordset spReconOutstandingChecks(Connection& c, const QVariantList& args) {
   const QDate end = bank::recon::periodEnd(reconPeriodArg("sp_ReconOutstandingChecks", args, 0));
   const QString account = codeArg(args, 1);
   return reconAmountRow(bank::recon::total(c, bank::recon::outstandingChecks(account, end)) +
-                        bank::recon::total(c, bank::recon::otherOutstanding(account, end)));
+                        bank::recon::total(c, bank::recon::otherOutstanding(c, account, end)));
 }
 
 // sp_ReconDepositInTransit(period, account) → Amount: the deposits in
 // transit at the month's end.
 Recordset spReconDepositInTransit(Connection& c, const QVariantList& args) {
   const QDate end = bank::recon::periodEnd(reconPeriodArg("sp_ReconDepositInTransit", args, 0));
-  return reconAmountRow(bank::recon::total(c, bank::recon::depositsInTransit(codeArg(args, 1), end)));
+  return reconAmountRow(bank::recon::total(c, bank::recon::depositsInTransit(c, codeArg(args, 1), end)));
 }
 
 // sp_ReconBookAdjustments(period, account) → Batch, Amount, Particular: the
@@ -114,6 +115,7 @@ Recordset spClearTransaction(Connection& c, const QVariantList& args) {
   const QVariant cleared = date.isValid() ? QVariant(date) : QVariant();
   if (!tx.IsNull(1)) {
     c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = ? WHERE CheckID = ?"), Params{cleared, tx.Value(1)});
+    noteCheckCleared(c, tx.Value(1));
     return {};
   }
   // The row stays when the clearing is taken back: an open item of the
