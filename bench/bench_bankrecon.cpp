@@ -20,9 +20,11 @@
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "bank/CheckClearing.h"
+#include "bank/data/BankRecon.h"
 #include "bank/clsBankRecon.h"
 #include "bank/recon/frmCheckClear.h"
 #include "bank/recon/frmChkClear_2.h"
+#include "database/BankLines.h"
 #include "platform/reports/Layout.h"
 #include "platform/reports/Report.h"
 #include "platform/runtime/AppError.h"
@@ -109,6 +111,13 @@ void benchFill(orv::db::Connection& c) {
   }
   c.Execute(QStringLiteral("DROP TABLE BenchDays"));
   c.Execute(QStringLiteral("DROP TABLE BenchNumbers"));
+  // The rows were made as data: the clearing rows of the bank's lines as
+  // the schema step adds them to an existing ledger (the writers of lines
+  // add them as they write).
+  QElapsedTimer rows;
+  rows.start();
+  orv::database::noteAccountBankLines(c, QStringLiteral("1022"));
+  std::printf("  clearing rows of the bank's lines added in %.1f s\n", rows.nsecsElapsed() / 1e9);
   tx.commit();
   if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE"));
 }
@@ -175,6 +184,38 @@ void benchEngine(const char* engineName) {
                   qPrintable(r.OutstandingCheck.toString()), qPrintable(r.DepositInTransit.toString()));
   }
   benchReport("reconciliation built (Refresh)", builds);
+
+  // The two figures that read the clearing rows, and the same lists read
+  // from the account's whole history of lines as they were before.
+  QList<double> fromRows, fromHistory;
+  for (int i = 0; i < 5; ++i) {
+    QElapsedTimer t;
+    t.start();
+    const Currency now = orv::bank::recon::total(c, orv::bank::recon::otherOutstanding(c, QStringLiteral("1022"), monthEnd)) +
+                         orv::bank::recon::total(c, orv::bank::recon::depositsInTransit(c, QStringLiteral("1022"), monthEnd));
+    fromRows << t.nsecsElapsed() / 1e6;
+    t.start();
+    Currency before;
+    for (const char* side : {"Credit - Debit", "Debit - Credit"})
+      before = before + Currency::fromVariant(
+                            c.Scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM vwBankTransactions WHERE Acct = ?"
+                                                    " AND DocSource <> 'CHECK' AND %1 > 0 AND DocDate <= ?"
+                                                    " AND (Date_Cleared IS NULL OR Date_Cleared > ?)")
+                                         .arg(QLatin1String(side)),
+                                     Params{QStringLiteral("1022"), monthEnd, monthEnd}),
+                            true);
+    fromHistory << t.nsecsElapsed() / 1e6;
+    if (i == 0 && now != before)
+      std::printf("  the open items differ: %s from the rows, %s from the history\n", qPrintable(now.toString()),
+                  qPrintable(before.toString()));
+  }
+  benchReport("other outstanding and in transit, from the clearing rows", fromRows);
+  benchReport("the same from the whole history (as before)", fromHistory);
+  // ORV_BENCH_MONTH_ONLY: stop after the month's figures.
+  if (qEnvironmentVariableIsSet("ORV_BENCH_MONTH_ONLY")) {
+    orv::db::setDBConnection(nullptr);
+    return;
+  }
 
   QList<double> reports;
   int rows = 0;

@@ -1,5 +1,6 @@
 #include "bank/CheckClearing.h"
 
+#include "database/BankLines.h"
 #include "database/Schema.h"
 
 #include "platform/runtime/AppError.h"
@@ -69,6 +70,7 @@ void clearCheck(db::Connection& c, qint64 checkId, const QVariant& date, const Q
   }
   c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = ? WHERE CheckID = ?"),
             {cleared.isValid() ? QVariant(cleared) : QVariant(), checkId});
+  database::noteCheckCleared(c, checkId);
   t.commit();
 }
 

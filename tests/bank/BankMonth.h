@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include "database/BankLines.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
 
@@ -57,13 +58,20 @@ struct BankMonth {
       const QDate date(2024, 3, 5 * n);
       batch(c, QStringLiteral("CRB"), deposit(n), date, true, QStringLiteral("Deposit %1").arg(n), amount, true);
       if (n < 5)
-        c.Execute(QStringLiteral("INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Date_Cleared) VALUES ('CR', ?, 1, ?)"),
-                  db::Params{deposit(n), date.addDays(2)});
+        c.Execute(QStringLiteral("UPDATE BankClearing SET Date_Cleared = ? WHERE DocSource = 'CR' AND DocNum = ?"),
+                  db::Params{date.addDays(2), deposit(n)});
     }
     batch(c, QStringLiteral("JV"), charge(), QDate(2024, 3, 30), false, QStringLiteral("Bank charge"),
           Currency::parse(QStringLiteral("350")), false);
-    c.Execute(QStringLiteral("INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Date_Cleared) VALUES ('JV', ?, 1, ?)"),
-              db::Params{charge(), kEnd});
+    c.Execute(QStringLiteral("UPDATE BankClearing SET Date_Cleared = ? WHERE DocSource = 'JV' AND DocNum = ?"),
+              db::Params{kEnd, charge()});
+    // The checks' vouchers were written here as rows: their clearing rows
+    // as the voucher's save adds them.
+    database::noteBankLines(c, QStringLiteral("CD"), [] {
+      QStringList cvs;
+      for (int n = 1; n <= 10; ++n) cvs << cv(n);
+      return cvs;
+    }());
   }
 
   // A batch of a journal book: line 1 on the bank (a debit when `intoBank`),
@@ -83,6 +91,8 @@ struct BankMonth {
                          intoBank ? QStringLiteral("1110") : QStringLiteral("6100"), text,
                          intoBank ? QVariant(0) : money, intoBank ? money : QVariant(0),
                          date.toString(QStringLiteral("yyyyMM"))});
+    // Its clearing row, as the batch's save adds it.
+    database::noteBankLines(c, book == QLatin1String("CRB") ? QStringLiteral("CR") : book, {number});
   }
 };
 

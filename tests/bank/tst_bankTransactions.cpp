@@ -64,12 +64,12 @@ class TestBankTransactions : public QObject {
     QTest::newRow("check 10's voucher unposted")
         << "UPDATE CDB SET Posted = 0 WHERE CVNo = 'CV-10'" << true
         << QStringList{"-17,712.81", "65,377.04", "12,345.10", "CD CV-10 -30,000.00; JV JV-CHG -350.00"};
-    QTest::newRow("charge uncleared") << "DELETE FROM BankClearing WHERE DocSource = 'JV'" << true
+    QTest::newRow("charge uncleared") << "UPDATE BankClearing SET Date_Cleared = NULL WHERE DocSource = 'JV'" << true
                                       << QStringList{"12,287.19", "65,727.04", "12,345.10", "JV JV-CHG -350.00"};
     QTest::newRow("check 10 dated 5 April") << "UPDATE CHECKS SET ChkDate = '2024-04-05' WHERE CVNo = 'CV-10'" << true
                                             << QStringList{"12,287.19", "65,377.04", "12,345.10", "JV JV-CHG -350.00"};
     QTest::newRow("deposit 5 cleared on the 31st")
-        << "INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Date_Cleared) VALUES ('CR', 'CR-05', 1, '2024-03-31')"
+        << "UPDATE BankClearing SET Date_Cleared = '2024-03-31' WHERE DocSource = 'CR' AND DocNum = 'CR-05'"
         << true << QStringList{"12,287.19", "65,377.04", "0.00", "JV JV-CHG -350.00"};
     QTest::newRow("check 9 cancelled with its voucher")
         << "UPDATE CDB SET Cancelled = 1 WHERE CVNo = 'CV-09'; UPDATE CHECKS SET Cancelled = 1 WHERE CVNo = 'CV-09'"
@@ -122,7 +122,7 @@ class TestBankTransactions : public QObject {
   void reportRows() {
     test::TestDatabase db;
     BankMonth::fill(db.conn());
-    db->Execute(QStringLiteral("DELETE FROM BankClearing WHERE DocSource = 'JV'"));  // the charge outstanding
+    db->Execute(QStringLiteral("UPDATE BankClearing SET Date_Cleared = NULL WHERE DocSource = 'JV'"));  // the charge outstanding
     const auto rows = [&](const char* procedure, const QVariantList& args, int number, int amount) {
       QStringList out;
       const db::Recordset rs = db->Call(QString::fromLatin1(procedure), args);

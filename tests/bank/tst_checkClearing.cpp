@@ -124,17 +124,17 @@ class TestCheckClearing : public QObject {
     QCOMPARE(call({"CR", "CR-99", 1, QStringLiteral("2024-03-31")}),
              QStringLiteral("There is no bank transaction \u00abCR CR-99 1\u00bb."));
     QCOMPARE(call({"JV", "JV-CHG", 1, QVariant()}), QString());
-    QCOMPARE(db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BankClearing WHERE DocNum IN ('CR-05', 'JV-CHG')")).toInt(), 1);
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT COUNT(Date_Cleared) FROM BankClearing WHERE DocNum IN ('CR-05', 'JV-CHG')")).toInt(), 1);
 
     // CR-01 shown as cleared on 7 March, but another user took it back.
-    db->Execute(QStringLiteral("DELETE FROM BankClearing WHERE DocNum = 'CR-01'"));
+    db->Execute(QStringLiteral("UPDATE BankClearing SET Date_Cleared = NULL WHERE DocNum = 'CR-01'"));
     const QList<bank::TransactionClearing> changes{
         {"JV", "JV-CHG", 1, QVariant(), QDate(2024, 3, 31)},
         {"CR", "CR-02", 1, QDate(2024, 3, 12), QVariant()},
         {"CR", "CR-01", 1, QDate(2024, 3, 7), QVariant()},
     };
     QCOMPARE(clearingRefusal([&] { bank::saveTransactionClearings(db.conn(), changes); }), bank::kClearedMeanwhile);
-    QCOMPARE(db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BankClearing WHERE DocNum IN ('JV-CHG', 'CR-02')")).toInt(), 1);
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT COUNT(Date_Cleared) FROM BankClearing WHERE DocNum IN ('JV-CHG', 'CR-02')")).toInt(), 1);
   }
 
   // Two saves of the list at once: the second waits on the first's row and
@@ -156,7 +156,7 @@ class TestCheckClearing : public QObject {
     other->CommitTrans();
     mine.join();
     QCOMPARE(message, bank::kClearedMeanwhile);
-    QCOMPARE(db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BankClearing WHERE DocNum = 'JV-CHG'")).toInt(), 1);
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT COUNT(Date_Cleared) FROM BankClearing WHERE DocNum = 'JV-CHG'")).toInt(), 1);
     QCOMPARE(db->OpenRecordset(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'CR-05'")).Date(0),
              QDate(2024, 3, 30));
   }

@@ -162,8 +162,8 @@ class TestReconWindows : public QObject {
     QVERIFY(!form.IsLoaded());
     QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'CR-05'")),
              QStringLiteral("2024-03-26"));
-    QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'CR-04'")),
-             QStringLiteral("<none>"));
+    // Taken back: the row stays, open (no date).
+    QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'CR-04'")), QString());
     QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'JV-CHG'")),
              QStringLiteral("2024-03-31"));
   }

@@ -383,9 +383,10 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // (tbVATPurchaseLines), the failed sign-in tries (SIGNINFAILURES) and the
   // ledger's balances by period (GLBalance), which the dictionary does not
   // list, and the ledger lines and bank transactions the banks read
-  // (vwLedgerLines, vwBankTransactions).
+  // (vwLedgerLines, vwBankTransactions, and their open items by clearing
+  // row, vwBankClearingLines).
   QCOMPARE(model.tables.size(), 117);
-  QCOMPARE(model.views.size(), 8);
+  QCOMPARE(model.views.size(), 9);
 }
 
 void TestSchema::everyTableRoundTripsOneRow() {

@@ -1,6 +1,7 @@
 // The registration of the data of bank: the bank accounts, their checks' numbering and the
 // reconciliations.
 #include "bank/data/BankData.h"
+#include "database/BankLines.h"
 #include "database/InUse.h"
 
 namespace orv::data {
@@ -16,6 +17,9 @@ void register_bank() {
   database::demo::addFill(40, [](db::Connection& c, const QDate&) { database::demo::fillBanks(c); });
   // Last month's Metrobank month to reconcile, after the check vouchers.
   database::demo::addFill(97, database::demo::fillBankMonth);
+  // Every part has written its lines by now: the clearing rows of those on
+  // the banks' accounts.
+  database::demo::addFill(1000, [](db::Connection& c, const QDate&) { database::noteAccountBankLines(c); });
   database::UseList::contribute(QStringLiteral("account"), {
       {"Bank accounts", "BANK", "Acct"},
       {"Bank reconciliations", "BANKRECON", "GLBank"},

@@ -45,24 +45,33 @@ BankList outstandingChecks(const QString& account, const QDate& asOf) {
 namespace {
 
 // The account's transactions other than checks on one side, dated by a day
-// and not cleared by then.
-BankList bankSideOpen(const QString& account, const QDate& asOf, const char* amount) {
-  return {QStringLiteral("SELECT DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, %1 AS Amount"
-                         " FROM vwBankTransactions"
-                         " WHERE Acct = ? AND DocSource <> 'CHECK' AND %1 > 0 AND DocDate <= ?"
-                         " AND (Date_Cleared IS NULL OR Date_Cleared > ?)")
-              .arg(QString::fromLatin1(amount)),
-          db::Params{account, asOf, asOf}};
+// and not cleared by then. A bank's account reads its clearing rows, open
+// ones and those cleared later, as two ranges of their index; any other
+// account (none has clearing rows kept for it) reads its whole history. The
+// two are separate statements: PostgreSQL starts the workers of a parallel
+// plan of the history even when a test of the statement rules it out.
+BankList bankSideOpen(db::Connection& c, const QString& account, const QDate& asOf, const char* amount) {
+  const QString columns = QStringLiteral("SELECT DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, %1 AS Amount")
+                              .arg(QString::fromLatin1(amount));
+  const QString side = QStringLiteral(" AND %1 > 0 AND DocDate <= ?").arg(QString::fromLatin1(amount));
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM BANK WHERE Acct = ?"), db::Params{account}).isValid())
+    return {columns + QStringLiteral(" FROM vwBankTransactions WHERE Acct = ? AND DocSource <> 'CHECK'") + side +
+                QStringLiteral(" AND (Date_Cleared IS NULL OR Date_Cleared > ?)"),
+            db::Params{account, asOf, asOf}};
+  return {columns + QStringLiteral(" FROM vwBankClearingLines WHERE Acct = ? AND Date_Cleared IS NULL") + side +
+              QStringLiteral(" UNION ALL ") + columns +
+              QStringLiteral(" FROM vwBankClearingLines WHERE Acct = ? AND Date_Cleared > ?") + side,
+          db::Params{account, asOf, account, asOf, asOf}};
 }
 
 }  // namespace
 
-BankList otherOutstanding(const QString& account, const QDate& asOf) {
-  return bankSideOpen(account, asOf, "Credit - Debit");
+BankList otherOutstanding(db::Connection& c, const QString& account, const QDate& asOf) {
+  return bankSideOpen(c, account, asOf, "Credit - Debit");
 }
 
-BankList depositsInTransit(const QString& account, const QDate& asOf) {
-  return bankSideOpen(account, asOf, "Debit - Credit");
+BankList depositsInTransit(db::Connection& c, const QString& account, const QDate& asOf) {
+  return bankSideOpen(c, account, asOf, "Debit - Credit");
 }
 
 BankList clearedTransactions(const QString& account, const QDate& first, const QDate& last) {
@@ -72,9 +81,21 @@ BankList clearedTransactions(const QString& account, const QDate& first, const Q
           db::Params{account, first, last}};
 }
 
+namespace {
+
+// The account's term of a month's lines. SQLite, without statistics, starts
+// from the lines' account index, which holds the account's whole history;
+// written "+Code" it starts from the month's documents (their period's index)
+// and takes their lines by key.
+QString bookAccountTerm(db::Connection& c) {
+  return c.isPostgres() ? QStringLiteral("Code = ?") : QStringLiteral("+Code = ?");
+}
+
+}  // namespace
+
 BankList bookLines(db::Connection& c, const QString& account, const QString& period) {
   QString sql = QStringLiteral("SELECT Book, DocNo, SeqNo, Credit - Debit AS Amount FROM vwLedgerLines"
-                               " WHERE Code = ? AND Period = ?");
+                               " WHERE %1 AND Period = ?").arg(bookAccountTerm(c));
   if (transactionPostingOn(c)) sql += QStringLiteral(" AND Posted <> 0");
   return {sql, db::Params{account, period}};
 }

@@ -43,9 +43,9 @@ bool transactionPostingOn(db::Connection& c);
 BankList outstandingChecks(const QString& account, const QDate& asOf);
 // The other outstanding credits: DocDate, DocSource, DocNum, OrigDocNum,
 // SeqNo, Particular, Amount.
-BankList otherOutstanding(const QString& account, const QDate& asOf);
+BankList otherOutstanding(db::Connection& c, const QString& account, const QDate& asOf);
 // Deposits (debits) in transit at a date, the same columns.
-BankList depositsInTransit(const QString& account, const QDate& asOf);
+BankList depositsInTransit(db::Connection& c, const QString& account, const QDate& asOf);
 // The transactions a bank cleared in a range of dates (checks included):
 // DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, Debit, Credit,
 // Date_Cleared, Amount (Debit − Credit).

@@ -2,6 +2,7 @@
 // reconciliation (see BankRecon.h for what each counts).
 #include "bank/data/BankData.h"
 #include "bank/data/BankRecon.h"
+#include "database/BankLines.h"
 #include "database/ProcedureSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
@@ -52,14 +53,14 @@ Recordset spReconOutstandingChecks(Connection& c, const QVariantList& args) {
   const QDate end = bank::recon::periodEnd(reconPeriodArg("sp_ReconOutstandingChecks", args, 0));
   const QString account = codeArg(args, 1);
   return reconAmountRow(bank::recon::total(c, bank::recon::outstandingChecks(account, end)) +
-                        bank::recon::total(c, bank::recon::otherOutstanding(account, end)));
+                        bank::recon::total(c, bank::recon::otherOutstanding(c, account, end)));
 }
 
 // sp_ReconDepositInTransit(period, account) → Amount: the deposits in
 // transit at the month's end.
 Recordset spReconDepositInTransit(Connection& c, const QVariantList& args) {
   const QDate end = bank::recon::periodEnd(reconPeriodArg("sp_ReconDepositInTransit", args, 0));
-  return reconAmountRow(bank::recon::total(c, bank::recon::depositsInTransit(codeArg(args, 1), end)));
+  return reconAmountRow(bank::recon::total(c, bank::recon::depositsInTransit(c, codeArg(args, 1), end)));
 }
 
 // sp_ReconBookAdjustments(period, account) → Batch, Amount, Particular: the
@@ -88,7 +89,8 @@ QDate reconDateArg(const char* procedure, const QVariant& v) {
 // cleared that transaction of vwBankTransactions on the date, or (NULL) it
 // is not cleared. Refuses a transaction that does not exist and a date
 // before the document's. A check ("CHECK", its voucher and line) clears in
-// CHECKS; every other transaction in BankClearing. A re-run leaves the same.
+// CHECKS; every other transaction in BankClearing (taken back: its row with
+// no date). A re-run leaves the same.
 Recordset spClearTransaction(Connection& c, const QVariantList& args) {
   const char* proc = "sp_ClearTransaction";
   const QString source = codeArg(args, 0);
@@ -102,7 +104,7 @@ Recordset spClearTransaction(Connection& c, const QVariantList& args) {
   // the look-up goes by the document's key instead of every line.
   const QString book = source.compare(QStringLiteral("CHECK"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CD") : source;
   const Recordset tx = c.OpenRecordset(
-      QStringLiteral("SELECT DocDate, CheckID FROM vwBankTransactions WHERE DocSource = ? AND Book = ?"
+      QStringLiteral("SELECT DocDate, CheckID, Acct FROM vwBankTransactions WHERE DocSource = ? AND Book = ?"
                      " AND OrigDocNum = ? AND SeqNo = ?"),
       Params{source, book, document, line});
   if (tx.Eof())
@@ -113,13 +115,15 @@ Recordset spClearTransaction(Connection& c, const QVariantList& args) {
   const QVariant cleared = date.isValid() ? QVariant(date) : QVariant();
   if (!tx.IsNull(1)) {
     c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = ? WHERE CheckID = ?"), Params{cleared, tx.Value(1)});
+    noteCheckCleared(c, tx.Value(1));
     return {};
   }
-  c.Execute(QStringLiteral("DELETE FROM BankClearing WHERE DocSource = ? AND DocNum = ? AND SeqNo = ?"),
-            Params{source, document, line});
-  if (date.isValid())
-    c.Execute(QStringLiteral("INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Date_Cleared) VALUES (?, ?, ?, ?)"),
-              Params{source, document, line, date});
+  // The row stays when the clearing is taken back: an open item of the
+  // account is a row without a date (database/BankLines.h).
+  c.Execute(QStringLiteral("INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Date_Cleared, Acct) VALUES (?, ?, ?, ?, ?)"
+                           " ON CONFLICT (DocSource, DocNum, SeqNo) DO UPDATE SET Date_Cleared = excluded.Date_Cleared,"
+                           " Acct = excluded.Acct"),
+            Params{source, document, line, cleared, tx.Value(2)});
   return {};
 }
 

@@ -52,7 +52,7 @@ Recordset spReportOutstandingChecks(Connection& c, const QVariantList& args) {
        QStringLiteral("SELECT 2, CAST('Other outstanding disbursements' AS TEXT), DocDate,"
                       " CAST(DocSource || ' ' || DocNum AS TEXT), CAST('' AS TEXT), CAST(Particular AS TEXT), Amount"
                       " FROM %1")},
-      {bank::recon::outstandingChecks(account, day), bank::recon::otherOutstanding(account, day)},
+      {bank::recon::outstandingChecks(account, day), bank::recon::otherOutstanding(c, account, day)},
       QStringLiteral("Kind, DocDate, Number"), asOf.isValid());
 }
 
@@ -63,7 +63,7 @@ Recordset spReportDepositInTransit(Connection& c, const QVariantList& args) {
   return bankReportRows(c,
                         {QStringLiteral("SELECT DocDate, CAST(DocSource || ' ' || DocNum AS TEXT) AS Document,"
                                         " CAST(Particular AS TEXT) AS Particular, Amount FROM %1")},
-                        {bank::recon::depositsInTransit(codeArg(args, 0), asOf.isValid() ? asOf : QDate(2000, 1, 1))},
+                        {bank::recon::depositsInTransit(c, codeArg(args, 0), asOf.isValid() ? asOf : QDate(2000, 1, 1))},
                         QStringLiteral("DocDate, Document"), asOf.isValid());
 }
 

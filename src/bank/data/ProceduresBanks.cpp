@@ -1,6 +1,7 @@
 // Bank look-ups and set-up: the last check number issued from a bank, and the
 // saves of the disbursement banks and of the billing side's deposit banks.
 #include "bank/data/BankData.h"
+#include "database/BankLines.h"
 #include "database/ProcedureSupport.h"
 #include "database/Schema.h"
 #include "platform/db/Connection.h"
@@ -75,10 +76,17 @@ Recordset spUpdateBank(Connection& c, const QVariantList& args) {
   const QString account = bankAccountArg(c, proc, arg(args, 2));
   const QVariantList values{descriptionArg(proc, arg(args, 1)), account, statusArg(proc, arg(args, 3)),
                             arg(args, 4).toString().trimmed()};
-  if (!code) return codeRow(insertNumbered(c, proc, QStringLiteral("BANK"), QStringLiteral("BankID"), columns, values));
+  // The lines already on the account get their clearing rows (a bank's
+  // open items are read from them).
+  if (!code) {
+    const qint64 added = insertNumbered(c, proc, QStringLiteral("BANK"), QStringLiteral("BankID"), columns, values);
+    noteAccountBankLines(c, account);
+    return codeRow(added);
+  }
   refuseAccountChangeWithOutstanding(c, proc, *code, account);
   updateNumbered(c, proc, QStringLiteral("BANK"), QStringLiteral("BankID"), *code, columns, values,
                  rowVersionArg(arg(args, 5)));
+  noteAccountBankLines(c, account);
   return codeRow(*code);
 }
 

@@ -1,6 +1,7 @@
 // Bank accounts, monthly reconciliations and the clearing dates of bank
 // transactions other than checks.
 #include "bank/data/BankData.h"
+#include "database/BankLines.h"
 
 namespace orv::schema::detail {
 namespace {
@@ -70,6 +71,47 @@ void appendBankTransactionViews(QList<Step>& steps) {
   s.addIndexes << qMakePair(QStringLiteral("CHECKS"),
                             Index{QString(), {QStringLiteral("GLBank"), QStringLiteral("Date_Cleared")}, false, QString()});
   steps << s;
+}
+
+// The bank transactions other than checks read from their clearing rows:
+// every line on a bank's account has one (database/BankLines.h), so an
+// account's open items are a range of BankClearing by account and clearing
+// date. The rows are those of vwBankTransactions with DocSource <> 'CHECK'.
+//
+// Each row's line, its document and the checks are looked up by key for the
+// few rows read. PostgreSQL would otherwise hash whole tables of lines,
+// documents and checks (its costs favour a scan over thousands of index
+// probes), so there the line and its document are a lateral sub-query it
+// cannot flatten (OFFSET 0), and the checks' tests are sub-queries of one
+// row (LIMIT 1), which it runs for each row by their indexes.
+QString bankClearingLinesSql(bool postgres) {
+  QStringList arms;
+  for (const database::LedgerBook& b : database::ledgerBooks()) {
+    const QString columns = QStringLiteral(
+        "SELECT C.Acct, '%1' AS DocSource, L.DocNo AS DocNum, L.DocNo AS OrigDocNum, L.SeqNo, L.DocDate,"
+        " L.Description AS Particular, L.Debit, L.Credit, C.Date_Cleared, '%1' AS Book, L.Period, L.Posted");
+    // The line with its document: the row's own (PostgreSQL), or all of
+    // them joined to the rows by key (SQLite flattens it).
+    const QString line = QStringLiteral(
+        "SELECT H.%4 AS DocNo, H.%5 AS DocDate, H.Period, H.Posted, L.SeqNo, L.Code, L.Description, L.Debit,"
+        " L.Credit FROM %3 L JOIN %2 H ON H.%4 = L.%4 WHERE H.Cancelled = 0");
+    QString arm = columns;
+    if (postgres)
+      arm += QStringLiteral(" FROM BankClearing C CROSS JOIN LATERAL (") + line +
+             QStringLiteral(" AND L.%4 = C.DocNum AND L.SeqNo = C.SeqNo AND L.Code = C.Acct OFFSET 0) L");
+    else
+      arm += QStringLiteral(" FROM BankClearing C JOIN (") + line +
+             QStringLiteral(") L ON L.DocNo = C.DocNum AND L.SeqNo = C.SeqNo AND L.Code = C.Acct");
+    arm += QStringLiteral(" WHERE C.DocSource = '%1' AND (SELECT 1 FROM CHECKS A WHERE A.Batch = L.DocNo"
+                          " AND A.AdjustBook = '%1' AND A.GLBank = L.Code AND A.Date_Adjusted IS NOT NULL LIMIT 1) IS NULL");
+    // A check voucher's credit on the account of its check is the check.
+    if (QLatin1String(b.book) == QLatin1String("CD"))
+      arm += QStringLiteral(" AND (L.Credit <= 0 OR (SELECT 1 FROM CHECKS K WHERE K.CVNo = L.DocNo"
+                            " AND K.GLBank = L.Code AND K.Cancelled = 0 LIMIT 1) IS NULL)");
+    arms << arm.arg(QLatin1String(b.book), QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key),
+                    QLatin1String(b.date));
+  }
+  return arms.join(QStringLiteral(" UNION ALL "));
 }
 
 }  // namespace
@@ -179,6 +221,35 @@ void appendBankSteps(QList<Step>& steps) {
   byBookText.leading = QStringList{QStringLiteral("CAST(DocSource AS TEXT)")};
   adjusted.addIndexes << qMakePair(QStringLiteral("BankClearing"), byBookText);
   steps << adjusted;
+
+  // A clearing row for every line on a bank's account, cleared or not, with
+  // the account: the open items of a month are then read by account and
+  // clearing date. Existing lines get theirs here; the writers of lines add
+  // them from now on.
+  Step open;
+  open.version = 1704;
+  open.title = QStringLiteral("Clearing rows of every bank line, by account");
+  Column acct;
+  acct.name = QStringLiteral("Acct");
+  acct.type = Type::Code;
+  open.addColumns << qMakePair(QStringLiteral("BankClearing"), acct);
+  open.addIndexes << qMakePair(
+      QStringLiteral("BankClearing"),
+      Index{QString(), {QStringLiteral("Acct"), QStringLiteral("DocSource"), QStringLiteral("Date_Cleared")}, false,
+            QString()});
+  // The same by the account as text: PostgreSQL compares the case-blind
+  // column with a value bound as text so, and then the index above never
+  // serves (each read of the open items scanned every clearing row).
+  Index byAcctText{QString(), {QStringLiteral("DocSource"), QStringLiteral("Date_Cleared")}, false, QString()};
+  byAcctText.leading = QStringList{QStringLiteral("CAST(Acct AS TEXT)")};
+  open.addIndexes << qMakePair(QStringLiteral("BankClearing"), byAcctText);
+  View lines;
+  lines.name = QStringLiteral("vwBankClearingLines");
+  lines.sql = bankClearingLinesSql(false);
+  lines.postgresSql = bankClearingLinesSql(true);
+  open.views << lines;
+  open.apply = [](db::Connection& c) { database::noteAccountBankLines(c); };
+  steps << open;
 }
 
 }  // namespace orv::schema::detail

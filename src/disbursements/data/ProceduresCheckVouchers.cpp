@@ -7,6 +7,7 @@
 // the rest.
 #include <QDateTime>
 
+#include "database/BankLines.h"
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "disbursements/data/DisbursementsData.h"
@@ -202,6 +203,7 @@ QVariantList cdbdtRow(Connection& c, const QVariantList& args, const QSet<QStrin
 Recordset spInsertCDBDT(Connection& c, const QVariantList& args) {
   const QVariantList row = cdbdtRow(c, args, nullptr);
   db::insertRows(c, QStringLiteral("CDBDT"), kCDBDTColumns, {row});
+  noteBankLines(c, QStringLiteral("CD"), {row[0].toString()});
   refreshCDOpenAmounts(c, {row[0].toString()});
   return {};
 }
@@ -224,6 +226,7 @@ void spInsertCDBDTMany(Connection& c, const QList<QVariantList>& calls) {
     cvs << rows.last()[0].toString();
   }
   db::insertRows(c, QStringLiteral("CDBDT"), kCDBDTColumns, rows);
+  noteBankLines(c, QStringLiteral("CD"), cvs);
   refreshCDOpenAmounts(c, cvs);
 }
 

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include "database/BankLines.h"
 #include "payables/data/Payables.h"
 #include "database/Periods.h"
 #include "payables/data/PayablesData.h"
@@ -272,7 +273,9 @@ QVariantList apdtRow(Connection& c, const QVariantList& args, const QSet<QString
 }
 
 Recordset spInsertAPDT(Connection& c, const QVariantList& args) {
-  db::insertRows(c, QStringLiteral("APDT"), kAPDTColumns, {apdtRow(c, args, nullptr)});
+  const QVariantList row = apdtRow(c, args, nullptr);
+  db::insertRows(c, QStringLiteral("APDT"), kAPDTColumns, {row});
+  noteBankLines(c, QStringLiteral("AP"), {row[0].toString()});
   return {};
 }
 
@@ -285,8 +288,13 @@ void spInsertAPDTMany(Connection& c, const QList<QVariantList>& calls) {
     if (!code.isEmpty() && !codes.contains(code)) codes << code;
   }
   const QSet<QString> known = db::existingValues(c, QStringLiteral("ACCTCODE"), QStringLiteral("Code"), codes);
-  insertEachCall(c, QStringLiteral("APDT"), kAPDTColumns, calls,
-                 [&](const QVariantList& args) { return apdtRow(c, args, &known); });
+  QStringList vouchers;
+  insertEachCall(c, QStringLiteral("APDT"), kAPDTColumns, calls, [&](const QVariantList& args) {
+    QVariantList row = apdtRow(c, args, &known);
+    vouchers << row[0].toString();
+    return row;
+  });
+  noteBankLines(c, QStringLiteral("AP"), vouchers);
 }
 
 // sp_Insert_Invoice: one supplier document of a voucher (22 arguments:

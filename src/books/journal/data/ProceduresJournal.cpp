@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <QMap>
 
+#include "database/BankLines.h"
 #include "books/journal/data/JournalBatches.h"
 #include "books/journal/data/JournalSave.h"
 #include "payables/data/Payables.h"
@@ -306,6 +307,7 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
                                 "SeqNo")
                      .split(QStringLiteral(", ")),
                  lineRows);
+  noteBankLines(c, book.Code(), {batch});
   bool ownUsed = false;
   for (const Link& l : links) {
     c.Call(QStringLiteral("sp_Insert_APCDB"), {l.voucher, batch, Params::money(l.amount), l.code, book.Code(), l.seq});
