@@ -243,6 +243,10 @@ QVariant columnValue(const VendColumn& col, const QVariant& v, const char* self)
   }
 }
 
+// The first key of the advisory lock under which a payee code is drawn (the
+// second is the class letter).
+constexpr qint32 kVendorCodeLock = 0x56454E44;  // "VEND"
+
 // The next free code of a class: its letter ("V" without a class), then one
 // more than the highest number written after that letter, in at least four
 // digits (D0001, V0012, A12345).
@@ -289,11 +293,25 @@ Recordset spInsertVend(Connection& c, const QVariantList& args) {
   const QString insert = QStringLiteral("INSERT INTO VEND (%1) VALUES (%2)")
                              .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
   for (int attempt = 1;; ++attempt) {
-    const QString code = nextVendorCode(c, letter);
-    if (code.size() > 8) refuse(self, QStringLiteral("The payee codes of class %1 are used up.").arg(letter));
+    c.BeginTrans();
+    // Users adding payees of one class draw their codes one at a time
+    // (SQLite's write lock does this already), so a busy moment cannot
+    // exhaust the draws below.
+    if (c.isPostgres())
+      c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kVendorCodeLock, int(letter.at(0).unicode())});
+    QString code;
+    try {
+      code = nextVendorCode(c, letter);
+    } catch (const AppError&) {
+      c.RollbackTrans();
+      throw;
+    }
+    if (code.size() > 8) {
+      c.RollbackTrans();
+      refuse(self, QStringLiteral("The payee codes of class %1 are used up.").arg(letter));
+    }
     QVariantList v = values.positional();
     v[0] = code;
-    c.BeginTrans();
     try {
       c.Execute(insert, Params(v));
       c.CommitTrans();
