@@ -139,7 +139,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
     {"frmCVCancel", "disbursements/checks"},
     {"frmChkCancel", "disbursements/checks"},
-    {"frmChkRelease", "disbursements/checks"},
     {"frmDebitMemo", "disbursements/verification"},
     {"frmChkVoucherVerify1", "disbursements/verification"},
     {"frmPFVDetail", "hospital/fees"},

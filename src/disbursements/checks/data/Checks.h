@@ -1,0 +1,37 @@
+#pragma once
+// A check's state after issue, read under its row's lock.
+#include <QDate>
+#include <QString>
+
+#include "platform/db/Connection.h"
+
+namespace orv::database {
+
+// What decides what may still happen to an issued check.
+struct CheckState {
+  bool exists = false;
+  qint64 checkID = 0;
+  QString cvNo;
+  QString checkNo;  // as stored
+  int bankID = 0;
+  bool cancelled = false;
+  bool posted = false;
+  QString transfer;  // "A": handed to the cashier
+  QDate orDate;      // the release date of its official receipt
+  QDate cleared;     // Null: outstanding
+  QDate adjusted;    // the void or stale date
+  QString batch;     // the adjusting JV batch or AP voucher
+  QString adjustBook;
+  bool isAdjusted() const { return adjusted.isValid() || !batch.trimmed().isEmpty(); }
+};
+
+// Reads the check's state. Inside a transaction it first locks the check's
+// row (PostgreSQL: SELECT … FOR UPDATE; SQLite's write transaction already
+// holds the database), so that nobody releases, cancels or adjusts it until
+// the caller commits.
+CheckState lockCheck(db::Connection& c, qint64 checkID);
+
+// Registers the procedures of the checks after issue.
+void registerCheckProcedures();
+
+}  // namespace orv::database
