@@ -134,7 +134,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCDB.mnuWTax8", "disbursements/vouchers"},
     {"frmCDB.mnuChk1", "disbursements/checks"},
     {"frmCDB.mnuRpt1", "disbursements/checks"},
-    {"frmCDB.mnuChkReceive", "disbursements/checks"},
     {"frmCDB.mnuAdjustment", "disbursements/checks"},
     {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
     {"frmCVCancel", "disbursements/checks"},

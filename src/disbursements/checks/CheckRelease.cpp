@@ -40,4 +40,10 @@ void releaseCheck(db::Connection& c, qint64 checkID, const CheckReceipt& receipt
   t.commit();
 }
 
+void receiveChecks(db::Connection& c, int bankID, const QDate& date, const QList<qint64>& ticked) {
+  db::Transaction t(c);
+  database::saveCheckReceipt(c, bankID, date, ticked);
+  t.commit();
+}
+
 }  // namespace orv::disbursements

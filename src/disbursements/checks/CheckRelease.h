@@ -3,6 +3,7 @@
 // to the payee with the payee's official receipt. Each is one transaction
 // under the check's lock, and names its check by CheckID.
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include "platform/db/Connection.h"
@@ -26,5 +27,9 @@ void handOverCheck(db::Connection& c, qint64 checkID);
 // Replaces the check's official receipt and sets Released: 1 with a
 // release date, 0 without.
 void releaseCheck(db::Connection& c, qint64 checkID, const CheckReceipt& receipt);
+
+// The cashier's receipt, in one transaction: the bank's marks of the date
+// cleared, then each ticked check of that bank marked received.
+void receiveChecks(db::Connection& c, int bankID, const QDate& date, const QList<qint64>& ticked);
 
 }  // namespace orv::disbursements

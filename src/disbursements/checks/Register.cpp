@@ -1,7 +1,10 @@
 #include "disbursements/checks/Register.h"
 
 #include "app/FormOpeners.h"
+#include "disbursements/checks/frmChkReceive.h"
 #include "disbursements/checks/frmChkRelease.h"
+#include "ui/FormOpeners.h"
+#include "ui/dialogs/frmSelectPeriod.h"
 #include "platform/forms/Form.h"
 
 namespace orv::subsystems {
@@ -11,6 +14,16 @@ namespace orv::subsystems {
 void register_disbursements_checks() {
   app::registerFormOpener(QStringLiteral("frmChkRelease"),
                           [](QWidget* frame) { forms::instance<disbursements::frmChkRelease>().ShowModal(frame); });
+  // The cashier's receipt asks the receive date, then shows beside the CD
+  // window (one instance; shown again it comes to the front unchanged).
+  ui::registerBookAction(QStringLiteral("frmCDB.mnuChkReceive"), [](const ui::BookContext&, QWidget* parent) {
+    QString date;
+    bool serverDate = false;
+    if (!forms::instance<ui::dialogs::frmSelectReportDate>().ShowDialog(date, serverDate)) return;
+    auto& form = forms::instance<disbursements::frmChkReceive>();
+    form.ReceiveDate(date);
+    form.Show(parent);
+  });
 }
 
 }  // namespace orv::subsystems

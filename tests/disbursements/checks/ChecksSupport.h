@@ -30,8 +30,8 @@ struct ChecksFixture : DemoSaveFixture {
                   const QString& adjustedBy = QString()) {
     c().Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period, "
                                "Date_Prepared, Encoder, Posted, Cancelled, Batch, Date_Adjusted) "
-                               "VALUES (?, '1021', ?, ?, 'O''NEIL TRADING', 1500, ?, '202603', ?, 'E0002', 0, ?, ?, ?)"),
-                db::Params{cv, number, QDate(2026, 3, 10), bank, QDate(2026, 3, 9), cancelled ? 1 : 0,
+                               "VALUES (?, '1021', ?, ?, 'O''NEIL TRADING', ?, ?, '202603', ?, 'E0002', 0, ?, ?, ?)"),
+                db::Params{cv, number, QDate(2026, 3, 10), db::Params::money(Currency(1500)), bank, QDate(2026, 3, 9), cancelled ? 1 : 0,
                            adjustedBy.isEmpty() ? QVariant() : QVariant(adjustedBy),
                            adjustedBy.isEmpty() ? QVariant() : QVariant(QDate(2026, 3, 11))});
     return c().Scalar(QStringLiteral("SELECT MAX(CheckID) FROM CHECKS")).toLongLong();

@@ -1,6 +1,7 @@
 #pragma once
 // A check's state after issue, read under its row's lock.
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include "platform/db/Connection.h"
@@ -30,6 +31,12 @@ struct CheckState {
 // holds the database), so that nobody releases, cancels or adjusts it until
 // the caller commits.
 CheckState lockCheck(db::Connection& c, qint64 checkID);
+
+// The cashier's receipt of the bank's checks on the date: the marks of the
+// bank's checks received that day are cleared, then each ticked check of
+// the bank is marked (Transfer 'A', Date_Transfer the date). Run inside the
+// caller's transaction; the bank's row is locked first.
+void saveCheckReceipt(db::Connection& c, int bankID, const QDate& date, const QList<qint64>& ticked);
 
 // Registers the procedures of the checks after issue.
 void registerCheckProcedures();

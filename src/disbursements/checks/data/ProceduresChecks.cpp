@@ -4,6 +4,8 @@
 #include "disbursements/checks/data/Checks.h"
 #include "platform/db/Procedures.h"
 
+#include <QHash>
+
 namespace orv::database {
 namespace {
 
@@ -57,7 +59,73 @@ Recordset spSearchChecks(Connection& c, const QVariantList&) {
       "WHERE C.Cancelled = 0 ORDER BY C.ChkDate DESC, C.CheckID DESC"));
 }
 
+// The vouchers each CV of the bank pays, joined by "; ", from one read.
+QHash<QString, QString> checksPaidVouchers(Connection& c, int bank) {
+  QHash<QString, QString> paid;
+  const Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM APCDB A JOIN CHECKS C ON C.CVNo = A.CVNo "
+                     "WHERE C.BankID = ? AND A.CVNo <> '' ORDER BY A.CVNo, A.SeqNo"),
+      Params{bank});
+  for (const db::Row& r : rs.Rows()) {
+    QString& list = paid[db::Recordset::textOf(r.value(0))];
+    const QString voucher = db::Recordset::textOf(r.value(1));
+    if (!list.isEmpty()) list += QStringLiteral("; ");
+    list += voucher;
+  }
+  return paid;
+}
+
+// sp_GetOutCheck('', date, mode, '', bank), mode '4': the checks of the
+// bank the cashier may receive on the date: live, not released, cleared or
+// adjusted, and not yet received, with those received on that date:
+// CheckNo, Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID, Date_Transfer.
+// The three-argument form is the period reports'.
+Recordset spGetOutCheck(Connection& c, const QVariantList& args) {
+  if (args.size() != 5) refuse("sp_GetOutCheck", QStringLiteral("The period form of this list is not available."));
+  const QString mode = codeArg(args, 2);
+  bool ok = false;
+  const int bank = codeArg(args, 4).toInt(&ok);
+  if (!ok) refuse("sp_GetOutCheck", QStringLiteral("The bank %1 is not a number.").arg(quoted(codeArg(args, 4))));
+  if (mode != QLatin1String("4"))
+    refuse("sp_GetOutCheck", QStringLiteral("Unknown list mode %1.").arg(quoted(mode)));
+  const QDate date = QDate::fromString(codeArg(args, 1), Qt::ISODate);
+  if (!date.isValid())
+    refuse("sp_GetOutCheck", QStringLiteral("The date %1 is not valid.").arg(quoted(codeArg(args, 1))));
+  const Recordset checks = c.OpenRecordset(
+      QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, Date_Transfer FROM CHECKS "
+                     "WHERE BankID = ? AND Cancelled = 0 AND ((Released = 0 AND Date_Cleared IS NULL AND "
+                     "Date_Adjusted IS NULL AND COALESCE(Batch, '') = '' AND Date_Transfer IS NULL) "
+                     "OR Date_Transfer = ?) ORDER BY CheckNo, CheckID"),
+      Params{bank, date});
+  const QHash<QString, QString> paid = checksPaidVouchers(c, bank);
+  QVector<db::Row> rows;
+  rows.reserve(checks.RecordCount());
+  for (const db::Row& r : checks.Rows()) {
+    const QString cv = db::Recordset::textOf(r.value(4));
+    rows << db::Row{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4),
+                    paid.contains(cv) ? QVariant(paid.value(cv)) : QVariant(), r.value(5), r.value(6)};
+  }
+  return Recordset({QStringLiteral("CheckNo"), QStringLiteral("Payee"), QStringLiteral("Amount"),
+                    QStringLiteral("CHKDATE"), QStringLiteral("CVNo"), QStringLiteral("APVoucher"),
+                    QStringLiteral("CheckID"), QStringLiteral("Date_Transfer")},
+                   rows);
+}
+
 }  // namespace
+
+void saveCheckReceipt(Connection& c, int bankID, const QDate& date, const QList<qint64>& ticked) {
+  if (!date.isValid()) refuse("SaveCheckReceipt", QStringLiteral("The receive date is not valid."));
+  // The bank's row serialises two cashiers saving its receipts.
+  c.OpenRecordset(QStringLiteral("SELECT BankID FROM BANK WHERE BankID = ?") +
+                      (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString()),
+                  Params{bankID});
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Transfer = NULL, Date_Transfer = NULL "
+                           "WHERE Date_Transfer = ? AND BankID = ?"),
+            Params{date, bankID});
+  for (qint64 id : ticked)
+    c.Execute(QStringLiteral("UPDATE CHECKS SET Transfer = 'A', Date_Transfer = ? WHERE CheckID = ? AND BankID = ?"),
+              Params{date, id, bankID});
+}
 
 CheckState lockCheck(Connection& c, qint64 checkID) {
   const QString sql =
@@ -88,6 +156,7 @@ CheckState lockCheck(Connection& c, qint64 checkID) {
 void registerCheckProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Search_Check"), spSearchCheck);
   db::ProcedureRegistry::add(QStringLiteral("sp_SearchChecks"), spSearchChecks);
+  db::ProcedureRegistry::add(QStringLiteral("sp_GetOutCheck"), spGetOutCheck);
 }
 
 }  // namespace orv::database
