@@ -137,7 +137,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCDB.mnuAdjustment", "disbursements/checks"},
     {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
     {"frmCVCancel", "disbursements/checks"},
-    {"frmChkCancel", "disbursements/checks"},
     {"frmDebitMemo", "disbursements/verification"},
     {"frmChkVoucherVerify1", "disbursements/verification"},
     {"frmPFVDetail", "hospital/fees"},

@@ -1,6 +1,7 @@
 #include "disbursements/checks/Register.h"
 
 #include "app/FormOpeners.h"
+#include "disbursements/checks/frmChkCancel.h"
 #include "disbursements/checks/frmChkReceive.h"
 #include "disbursements/checks/frmChkRelease.h"
 #include "ui/FormOpeners.h"
@@ -14,6 +15,8 @@ namespace orv::subsystems {
 void register_disbursements_checks() {
   app::registerFormOpener(QStringLiteral("frmChkRelease"),
                           [](QWidget* frame) { forms::instance<disbursements::frmChkRelease>().ShowModal(frame); });
+  app::registerFormOpener(QStringLiteral("frmChkCancel"),
+                          [](QWidget* frame) { forms::instance<disbursements::frmChkCancel>().ShowModal(frame); });
   // The cashier's receipt asks the receive date, then shows beside the CD
   // window (one instance; shown again it comes to the front unchanged).
   ui::registerBookAction(QStringLiteral("frmCDB.mnuChkReceive"), [](const ui::BookContext&, QWidget* parent) {

@@ -1,5 +1,6 @@
 // The checks after issue: their state under lock and the look-up of a
 // check by its number. Every value is bound.
+#include "database/Periods.h"
 #include "database/ProcedureSupport.h"
 #include "disbursements/checks/data/Checks.h"
 #include "platform/db/Procedures.h"
@@ -111,6 +112,46 @@ Recordset spGetOutCheck(Connection& c, const QVariantList& args) {
                    rows);
 }
 
+// sp_CancelCheck(check number, CV, vouchers, amount, user, reason,
+// CheckID): cancels a spoiled check. Under the CV's lock, then the check's:
+// refuses a missing or cancelled check, a posted CV or one in a closed CD
+// month, a check already released, received, cleared, voided or staled
+// (it must be voided instead) and an amount other than the check's (the
+// form showed a stale check). Sets Cancelled, the user, now and the reason,
+// and raises the CV's version; nothing is booked and the number stays used.
+Recordset spCancelCheck(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_CancelCheck";
+  const QString reason = textArg(args, 5);
+  if (reason.trimmed().isEmpty()) refuse(proc, QStringLiteral("Please input a valid reason for canceling the check."));
+  bool ok = false;
+  const qint64 id = codeArg(args, 6).toLongLong(&ok);
+  if (!ok) refuse(proc, QStringLiteral("The check number does not exist. Please enter another."), errNotOnFile);
+  const QString cv = codeArg(args, 1);
+  const Recordset header = c.OpenRecordset(
+      QStringLiteral("SELECT Period, Posted FROM CDB WHERE CVNo = ?") +
+          (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString()),
+      Params{cv});
+  const CheckState s = lockCheck(c, id);
+  if (!s.exists || s.cvNo != cv || s.checkNo.trimmed() != codeArg(args, 0))
+    refuse(proc, QStringLiteral("The check number does not exist. Please enter another."), errNotOnFile);
+  if (s.cancelled) refuse(proc, QStringLiteral("The check number was already canceled. Please enter another."));
+  if (s.posted || (!header.Eof() && header.Int(1) != 0))
+    refuse(proc, QStringLiteral("The check number was already posted. Please enter another."));
+  if (!header.Eof()) requireOpenMonth(c, QString::fromLatin1(proc), QStringLiteral("CD"), header.Text(0).trimmed());
+  if (s.isAdjusted() || s.cleared.isValid() || s.orDate.isValid() || !s.transfer.isEmpty() ||
+      c.Scalar(QStringLiteral("SELECT Released FROM CHECKS WHERE CheckID = ?"), Params{id}).toInt() != 0)
+    refuse(proc, QStringLiteral("Check %1 is already released, received, cleared or adjusted; void it instead.")
+                     .arg(s.checkNo.trimmed()));
+  const Currency amount = Currency::parseLenient(codeArg(args, 3));
+  if (c.OpenRecordset(QStringLiteral("SELECT Amount FROM CHECKS WHERE CheckID = ?"), Params{id}).Money(0) != amount)
+    refuse(proc, QStringLiteral("Check %1 was changed by another user. Look it up again.").arg(s.checkNo.trimmed()));
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Cancelled = 1, CancelledBy = ?, CancelledDate = ") + c.dialect().now() +
+                QStringLiteral(", CancelReason = ? WHERE CheckID = ?"),
+            Params{codeArg(args, 4), reason, id});
+  c.Execute(QStringLiteral("UPDATE CDB SET RowVersion = RowVersion + 1 WHERE CVNo = ?"), Params{cv});
+  return {};
+}
+
 }  // namespace
 
 void saveCheckReceipt(Connection& c, int bankID, const QDate& date, const QList<qint64>& ticked) {
@@ -157,6 +198,7 @@ void registerCheckProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Search_Check"), spSearchCheck);
   db::ProcedureRegistry::add(QStringLiteral("sp_SearchChecks"), spSearchChecks);
   db::ProcedureRegistry::add(QStringLiteral("sp_GetOutCheck"), spGetOutCheck);
+  db::ProcedureRegistry::add(QStringLiteral("sp_CancelCheck"), spCancelCheck);
 }
 
 }  // namespace orv::database
