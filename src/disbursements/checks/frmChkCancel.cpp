@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "disbursements/checks/CheckFormParts.h"
 #include "disbursements/checks/clsSearchCheck.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
@@ -34,19 +35,13 @@ void frmChkCancel::buildControls(QWidget* w) {
   numberRow->addWidget(ui_.txtCheckNum, 1);
   numberRow->addWidget(ui_.cmdCHKfind);
   top->addLayout(numberRow);
-  auto* info = new QGroupBox(QStringLiteral("Check Information"), w);
-  auto* infoForm = new QFormLayout(info);
-  const auto box = [&](QLineEdit*& b, const char* name, const char* label) {
-    b = forms::NewControl<QLineEdit>(info, name);
-    b->setReadOnly(true);
-    infoForm->addRow(QString::fromLatin1(label), b);
-  };
-  box(ui_.txtCVNO, "txtCVNO", "CV No.");
-  box(ui_.txtAPVNo, "txtAPVNo", "APV No");
-  box(ui_.txtPayee, "txtPayee", "Payee");
-  box(ui_.txtDate, "txtDate", "Chk Date");
-  box(ui_.txtAmount, "txtAmount", "Amount");
-  top->addWidget(info);
+  top->addWidget(addCheckInformation(w,
+                                     {{&ui_.txtCVNO, "txtCVNO"},
+                                      {&ui_.txtAPVNo, "txtAPVNo"},
+                                      {&ui_.txtPayee, "txtPayee"},
+                                      {&ui_.txtDate, "txtDate"},
+                                      {&ui_.txtAmount, "txtAmount"}},
+                                     {"CV No.", "APV No", "Payee", "Chk Date", "Amount"}));
   auto* reasonFrame = new QGroupBox(QStringLiteral("Reason for Cancellation"), w);
   auto* reasonLayout = new QVBoxLayout(reasonFrame);
   ui_.txtReason = forms::NewControl<QPlainTextEdit>(reasonFrame, "txtReason");
@@ -123,11 +118,7 @@ void frmChkCancel::txtCheckNum_Validate(bool& cancel) {
   amount_ = rs.Money(3).format(QStringLiteral("0.00"));
   ui_.txtDate->setText(rs.IsNull(4) ? QString() : rs.Date(4).toString(QStringLiteral("MM/dd/yyyy")));
   ui_.txtCVNO->setText(rs.Text(5));
-  const db::Recordset paid = c.OpenRecordset(
-      QStringLiteral("SELECT APVoucher FROM APCDB WHERE CVNo = ? ORDER BY CVSeries, SeqNo"), db::Params{rs.Text(5)});
-  QStringList vouchers;
-  for (const db::Row& r : paid.Rows()) vouchers << db::Recordset::textOf(r.value(0));
-  ui_.txtAPVNo->setText(vouchers.join(QStringLiteral("; ")));
+  ui_.txtAPVNo->setText(checkVoucherPays(c, rs.Text(5), QStringLiteral("; ")));
   checkID_ = look.CheckID;
   ui_.txtCheckNum->setText(look.CheckNo);
 }

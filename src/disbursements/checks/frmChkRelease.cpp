@@ -15,6 +15,7 @@
 #include "app/module1.h"
 #include "bank/clsBank.h"
 #include "database/Numbering.h"
+#include "disbursements/checks/CheckFormParts.h"
 #include "disbursements/checks/CheckRelease.h"
 #include "disbursements/checks/clsSearchCheck.h"
 #include "platform/db/Connection.h"
@@ -51,19 +52,13 @@ void frmChkRelease::buildControls(QWidget* w) {
   head->addRow(QStringLiteral("Check No.  :"), ui_.txtCheckNum);
   top->addLayout(head);
 
-  auto* info = new QGroupBox(QStringLiteral("Check Information"), w);
-  auto* infoForm = new QFormLayout(info);
-  const auto box = [&](QLineEdit*& b, const char* name, const char* label) {
-    b = forms::NewControl<QLineEdit>(info, name);
-    b->setReadOnly(true);
-    infoForm->addRow(QString::fromLatin1(label), b);
-  };
-  box(ui_.txtAPVNo, "txtAPVNo", "APV No");
-  box(ui_.txtPayee, "txtPayee", "Payee");
-  box(ui_.txtCheckDate, "txtCheckDate", "Chk Date");
-  box(ui_.txtAmount, "txtAmount", "Amount");
-  box(ui_.txtDatePrepared, "txtDatePrepared", "Date Prepared");
-  top->addWidget(info);
+  top->addWidget(addCheckInformation(w,
+                                     {{&ui_.txtAPVNo, "txtAPVNo"},
+                                      {&ui_.txtPayee, "txtPayee"},
+                                      {&ui_.txtCheckDate, "txtCheckDate"},
+                                      {&ui_.txtAmount, "txtAmount"},
+                                      {&ui_.txtDatePrepared, "txtDatePrepared"}},
+                                     {"APV No", "Payee", "Chk Date", "Amount", "Date Prepared"}));
 
   ui_.fraRelease = forms::NewControl<QGroupBox>(w, "fraRelease");
   ui_.fraRelease->setTitle(QStringLiteral("Release Information"));
@@ -227,11 +222,7 @@ bool frmChkRelease::LoadCV(qint64 checkID) {
   const db::Recordset bank =
       c.OpenRecordset(QStringLiteral("SELECT Description FROM BANK WHERE BankID = ?"), db::Params{bankID_});
   if (!bank.Eof()) ui_.txtBank->setText(bank.Text(0));
-  const db::Recordset paid = c.OpenRecordset(
-      QStringLiteral("SELECT APVoucher FROM APCDB WHERE CVNo = ? ORDER BY CVSeries, SeqNo"), db::Params{cvNo_});
-  QStringList vouchers;
-  for (const db::Row& r : paid.Rows()) vouchers << db::Recordset::textOf(r.value(0));
-  ui_.txtAPVNo->setText(vouchers.join(QStringLiteral(", ")));
+  ui_.txtAPVNo->setText(checkVoucherPays(c, cvNo_, QStringLiteral(", ")));
   checkID_ = checkID;
   return true;
 }
