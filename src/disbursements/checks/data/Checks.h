@@ -38,6 +38,13 @@ CheckState lockCheck(db::Connection& c, qint64 checkID);
 // caller's transaction; the bank's row is locked first.
 void saveCheckReceipt(db::Connection& c, int bankID, const QDate& date, const QList<qint64>& ticked);
 
+// The six-month mark of a stale check on the server's day `today`: the
+// same day six months earlier, a day the month lacks carried into the next
+// month (31 Aug 2023 gives 3 Mar 2023, 31 Aug 2024 gives 2 Mar 2024).
+QDate staleLimit(const QDate& today);
+// A check dated on or before the mark is stale; one without a date never.
+bool isStaleCheck(const QDate& checkDate, const QDate& today);
+
 // Registers the procedures of the checks after issue.
 void registerCheckProcedures();
 

@@ -194,6 +194,14 @@ CheckState lockCheck(Connection& c, qint64 checkID) {
   return s;
 }
 
+QDate staleLimit(const QDate& today) {
+  return QDate(today.year(), today.month(), 1).addMonths(-6).addDays(today.day() - 1);
+}
+
+bool isStaleCheck(const QDate& checkDate, const QDate& today) {
+  return checkDate.isValid() && today.isValid() && checkDate <= staleLimit(today);
+}
+
 void registerCheckProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Search_Check"), spSearchCheck);
   db::ProcedureRegistry::add(QStringLiteral("sp_SearchChecks"), spSearchChecks);
