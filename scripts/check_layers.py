@@ -41,8 +41,9 @@ CORE_RANKS = [
 ]
 # Groups whose subsystems share one root folder, the group itself: each of
 # their sub-folders is a window folder even while the root library is still
-# to be made (payables/entry below payables).
-SHARED_ROOTS = ("payables",)
+# to be made (payables/entry below payables), and a subsystem of the group
+# with a data library of its own is a root (disbursements/checks).
+SHARED_ROOTS = ("payables", "disbursements")
 # Sub-folders of a subsystem root that belong to its API, not to its
 # windows: its data library (procedures, schema steps, demo rows).
 API_SUBFOLDERS = ("data",)

@@ -91,12 +91,9 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     // and the period reports.
     {"frmCDB.mnuChk1", "disbursements/checks"},
     {"frmCDB.mnuRpt1", "disbursements/checks"},
-    {"frmCDB.mnuChkReceive", "disbursements/checks"},
     {"frmCDB.mnuAdjustment", "disbursements/checks"},
     {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
     {"frmCVCancel", "disbursements/checks"},
-    {"frmChkCancel", "disbursements/checks"},
-    {"frmChkRelease", "disbursements/checks"},
     {"frmDebitMemo", "disbursements/verification"},
     {"frmChkVoucherVerify1", "disbursements/verification"},
     {"frmPFVDetail", "hospital/fees"},

@@ -1,0 +1,49 @@
+#include "disbursements/checks/CheckRelease.h"
+
+#include "database/ProcedureSupport.h"
+#include "disbursements/checks/data/Checks.h"
+
+namespace orv::disbursements {
+namespace {
+
+database::CheckState releasableCheck(db::Connection& c, const char* procedure, qint64 checkID) {
+  const database::CheckState s = database::lockCheck(c, checkID);
+  if (!s.exists) database::refuse(procedure, QStringLiteral("Check is not found on file."), errNotOnFile);
+  if (s.cancelled)
+    database::refuse(procedure, QStringLiteral("Check number was already cancelled! Please enter another."));
+  if (s.isAdjusted())
+    database::refuse(procedure,
+                     QStringLiteral("Check %1 was already adjusted by %2.").arg(s.checkNo.trimmed(), s.batch));
+  return s;
+}
+
+}  // namespace
+
+void handOverCheck(db::Connection& c, qint64 checkID) {
+  db::Transaction t(c);
+  releasableCheck(c, "HandOverCheck", checkID);
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Transfer = 'A' WHERE CheckID = ?"), db::Params{checkID});
+  t.commit();
+}
+
+void releaseCheck(db::Connection& c, qint64 checkID, const CheckReceipt& receipt) {
+  db::Transaction t(c);
+  const database::CheckState s = releasableCheck(c, "ReleaseCheck", checkID);
+  const db::Params key{s.cvNo, s.checkNo, s.bankID};
+  c.Execute(QStringLiteral("DELETE FROM CheckOR WHERE CVNo = ? AND CheckNo = ? AND BankID = ?"), key);
+  c.Execute(QStringLiteral("INSERT INTO CheckOR (CVNo, CheckNo, BankID, ORNo, ORDate, Receivedby) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            db::Params{s.cvNo, s.checkNo, s.bankID, receipt.orNo,
+                       receipt.orDate.isValid() ? QVariant(receipt.orDate) : QVariant(), receipt.receivedBy});
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Released = ? WHERE CheckID = ?"),
+            db::Params{receipt.orDate.isValid() ? 1 : 0, checkID});
+  t.commit();
+}
+
+void receiveChecks(db::Connection& c, int bankID, const QDate& date, const QList<qint64>& ticked) {
+  db::Transaction t(c);
+  database::saveCheckReceipt(c, bankID, date, ticked);
+  t.commit();
+}
+
+}  // namespace orv::disbursements

@@ -1,0 +1,212 @@
+// The checks after issue: their state under lock and the look-up of a
+// check by its number. Every value is bound.
+#include "database/Periods.h"
+#include "database/ProcedureSupport.h"
+#include "disbursements/checks/data/Checks.h"
+#include "platform/db/Procedures.h"
+
+#include <QHash>
+
+namespace orv::database {
+namespace {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+// The columns of a check that its look-up rows carry, from CHECKS C.
+const QString kCheckLookupColumns = QStringLiteral("C.CheckNo, C.CVNo, C.BankID, C.CheckID");
+
+// sp_Search_Check(mode, text):
+//   '4' → one row per check whose number is the text: CheckNo, CVNo,
+//         BankID, CheckID; cancelled checks too, so that the caller can word
+//         its refusal;
+//   '0' → the pick list of those checks: the number, the key (CheckID), the
+//         bank, payee, amount and check date;
+//   '3' → the check of that key (a CheckID): CVNo, CheckNo, BankID, CheckID.
+// The manual outstanding checks (CVNo '') are found like the others.
+Recordset spSearchCheck(Connection& c, const QVariantList& args) {
+  const QString mode = codeArg(args, 0);
+  const QString text = codeArg(args, 1);
+  if (mode == QLatin1String("4")) {
+    return c.OpenRecordset(QStringLiteral("SELECT ") + kCheckLookupColumns +
+                               QStringLiteral(" FROM CHECKS C WHERE C.CheckNo = ? ORDER BY C.BankID, C.CheckID"),
+                           Params{text});
+  }
+  if (mode == QLatin1String("0")) {
+    return c.OpenRecordset(
+        QStringLiteral("SELECT C.CheckNo AS \"Check No\", C.CheckID AS \"Key\", B.Description AS \"Bank\", "
+                       "C.Payee, C.Amount, C.ChkDate AS \"Check Date\", C.CVNo AS \"CV No\", "
+                       "C.Cancelled FROM CHECKS C LEFT JOIN BANK B ON B.BankID = C.BankID "
+                       "WHERE C.CheckNo = ? ORDER BY C.BankID, C.CheckID"),
+        Params{text});
+  }
+  if (mode == QLatin1String("3")) {
+    bool ok = false;
+    const qlonglong id = text.toLongLong(&ok);
+    return c.OpenRecordset(QStringLiteral("SELECT C.CVNo, C.CheckNo, C.BankID, C.CheckID FROM CHECKS C "
+                                          "WHERE C.CheckID = ?"),
+                           Params{ok ? QVariant(id) : QVariant(qlonglong(-1))});
+  }
+  refuse("sp_Search_Check", QStringLiteral("Unknown look-up mode %1.").arg(quoted(mode)));
+}
+
+// sp_SearchChecks: the checks not cancelled, newest first: the number, the
+// bank, CV, payee, amount and check date, then the key (CheckID).
+Recordset spSearchChecks(Connection& c, const QVariantList&) {
+  return c.OpenRecordset(QStringLiteral(
+      "SELECT C.CheckNo AS \"Check No\", B.Description AS \"Bank\", C.CVNo AS \"CV No\", C.Payee, C.Amount, "
+      "C.ChkDate AS \"Check Date\", C.CheckID AS \"Key\" FROM CHECKS C LEFT JOIN BANK B ON B.BankID = C.BankID "
+      "WHERE C.Cancelled = 0 ORDER BY C.ChkDate DESC, C.CheckID DESC"));
+}
+
+// The vouchers each CV of the bank pays, joined by "; ", from one read.
+QHash<QString, QString> checksPaidVouchers(Connection& c, int bank) {
+  QHash<QString, QString> paid;
+  const Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM APCDB A JOIN CHECKS C ON C.CVNo = A.CVNo "
+                     "WHERE C.BankID = ? AND A.CVNo <> '' ORDER BY A.CVNo, A.SeqNo"),
+      Params{bank});
+  for (const db::Row& r : rs.Rows()) {
+    QString& list = paid[db::Recordset::textOf(r.value(0))];
+    const QString voucher = db::Recordset::textOf(r.value(1));
+    if (!list.isEmpty()) list += QStringLiteral("; ");
+    list += voucher;
+  }
+  return paid;
+}
+
+// sp_GetOutCheck('', date, mode, '', bank), mode '4': the checks of the
+// bank the cashier may receive on the date: live, not released, cleared or
+// adjusted, and not yet received, with those received on that date:
+// CheckNo, Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID, Date_Transfer.
+// The three-argument form is the period reports'.
+Recordset spGetOutCheck(Connection& c, const QVariantList& args) {
+  if (args.size() != 5) refuse("sp_GetOutCheck", QStringLiteral("The period form of this list is not available."));
+  const QString mode = codeArg(args, 2);
+  bool ok = false;
+  const int bank = codeArg(args, 4).toInt(&ok);
+  if (!ok) refuse("sp_GetOutCheck", QStringLiteral("The bank %1 is not a number.").arg(quoted(codeArg(args, 4))));
+  if (mode != QLatin1String("4"))
+    refuse("sp_GetOutCheck", QStringLiteral("Unknown list mode %1.").arg(quoted(mode)));
+  const QDate date = QDate::fromString(codeArg(args, 1), Qt::ISODate);
+  if (!date.isValid())
+    refuse("sp_GetOutCheck", QStringLiteral("The date %1 is not valid.").arg(quoted(codeArg(args, 1))));
+  const Recordset checks = c.OpenRecordset(
+      QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, Date_Transfer FROM CHECKS "
+                     "WHERE BankID = ? AND Cancelled = 0 AND ((Released = 0 AND Date_Cleared IS NULL AND "
+                     "Date_Adjusted IS NULL AND COALESCE(Batch, '') = '' AND Date_Transfer IS NULL) "
+                     "OR Date_Transfer = ?) ORDER BY CheckNo, CheckID"),
+      Params{bank, date});
+  const QHash<QString, QString> paid = checksPaidVouchers(c, bank);
+  QVector<db::Row> rows;
+  rows.reserve(checks.RecordCount());
+  for (const db::Row& r : checks.Rows()) {
+    const QString cv = db::Recordset::textOf(r.value(4));
+    rows << db::Row{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4),
+                    paid.contains(cv) ? QVariant(paid.value(cv)) : QVariant(), r.value(5), r.value(6)};
+  }
+  return Recordset({QStringLiteral("CheckNo"), QStringLiteral("Payee"), QStringLiteral("Amount"),
+                    QStringLiteral("CHKDATE"), QStringLiteral("CVNo"), QStringLiteral("APVoucher"),
+                    QStringLiteral("CheckID"), QStringLiteral("Date_Transfer")},
+                   rows);
+}
+
+// sp_CancelCheck(check number, CV, vouchers, amount, user, reason,
+// CheckID): cancels a spoiled check. Under the CV's lock, then the check's:
+// refuses a missing or cancelled check, a posted CV or one in a closed CD
+// month, a check already released, received, cleared, voided or staled
+// (it must be voided instead) and an amount other than the check's (the
+// form showed a stale check). Sets Cancelled, the user, now and the reason,
+// and raises the CV's version; nothing is booked and the number stays used.
+Recordset spCancelCheck(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_CancelCheck";
+  const QString reason = textArg(args, 5);
+  if (reason.trimmed().isEmpty()) refuse(proc, QStringLiteral("Please input a valid reason for canceling the check."));
+  bool ok = false;
+  const qint64 id = codeArg(args, 6).toLongLong(&ok);
+  if (!ok) refuse(proc, QStringLiteral("The check number does not exist. Please enter another."), errNotOnFile);
+  const QString cv = codeArg(args, 1);
+  const Recordset header = c.OpenRecordset(
+      QStringLiteral("SELECT Period, Posted FROM CDB WHERE CVNo = ?") +
+          (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString()),
+      Params{cv});
+  const CheckState s = lockCheck(c, id);
+  if (!s.exists || s.cvNo != cv || s.checkNo.trimmed() != codeArg(args, 0))
+    refuse(proc, QStringLiteral("The check number does not exist. Please enter another."), errNotOnFile);
+  if (s.cancelled) refuse(proc, QStringLiteral("The check number was already canceled. Please enter another."));
+  if (s.posted || (!header.Eof() && header.Int(1) != 0))
+    refuse(proc, QStringLiteral("The check number was already posted. Please enter another."));
+  if (!header.Eof()) requireOpenMonth(c, QString::fromLatin1(proc), QStringLiteral("CD"), header.Text(0).trimmed());
+  if (s.isAdjusted() || s.cleared.isValid() || s.orDate.isValid() || !s.transfer.isEmpty() ||
+      c.Scalar(QStringLiteral("SELECT Released FROM CHECKS WHERE CheckID = ?"), Params{id}).toInt() != 0)
+    refuse(proc, QStringLiteral("Check %1 is already released, received, cleared or adjusted; void it instead.")
+                     .arg(s.checkNo.trimmed()));
+  const Currency amount = Currency::parseLenient(codeArg(args, 3));
+  if (c.OpenRecordset(QStringLiteral("SELECT Amount FROM CHECKS WHERE CheckID = ?"), Params{id}).Money(0) != amount)
+    refuse(proc, QStringLiteral("Check %1 was changed by another user. Look it up again.").arg(s.checkNo.trimmed()));
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Cancelled = 1, CancelledBy = ?, CancelledDate = ") + c.dialect().now() +
+                QStringLiteral(", CancelReason = ? WHERE CheckID = ?"),
+            Params{codeArg(args, 4), reason, id});
+  c.Execute(QStringLiteral("UPDATE CDB SET RowVersion = RowVersion + 1 WHERE CVNo = ?"), Params{cv});
+  return {};
+}
+
+}  // namespace
+
+void saveCheckReceipt(Connection& c, int bankID, const QDate& date, const QList<qint64>& ticked) {
+  if (!date.isValid()) refuse("SaveCheckReceipt", QStringLiteral("The receive date is not valid."));
+  // The bank's row serialises two cashiers saving its receipts.
+  c.OpenRecordset(QStringLiteral("SELECT BankID FROM BANK WHERE BankID = ?") +
+                      (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString()),
+                  Params{bankID});
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Transfer = NULL, Date_Transfer = NULL "
+                           "WHERE Date_Transfer = ? AND BankID = ?"),
+            Params{date, bankID});
+  for (qint64 id : ticked)
+    c.Execute(QStringLiteral("UPDATE CHECKS SET Transfer = 'A', Date_Transfer = ? WHERE CheckID = ? AND BankID = ?"),
+              Params{date, id, bankID});
+}
+
+CheckState lockCheck(Connection& c, qint64 checkID) {
+  const QString sql =
+      QStringLiteral("SELECT C.CheckID, C.CVNo, C.CheckNo, C.BankID, C.Cancelled, C.Posted, C.Transfer, "
+                     "C.Date_Cleared, C.Date_Adjusted, C.Batch, C.AdjustBook, O.ORDate FROM CHECKS C "
+                     "LEFT JOIN CheckOR O ON O.CVNo = C.CVNo AND O.CheckNo = C.CheckNo AND O.BankID = C.BankID "
+                     "WHERE C.CheckID = ?") +
+      (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE OF C") : QString());
+  const Recordset rs = c.OpenRecordset(sql, Params{checkID});
+  CheckState s;
+  if (rs.Eof()) return s;
+  s.exists = true;
+  s.checkID = rs.Int(0);
+  s.cvNo = rs.Text(1).trimmed();
+  s.checkNo = rs.Text(2);
+  s.bankID = int(rs.Int(3));
+  s.cancelled = rs.Int(4) != 0;
+  s.posted = rs.Int(5) != 0;
+  s.transfer = rs.Text(6).trimmed();
+  s.cleared = rs.Date(7);
+  s.adjusted = rs.Date(8);
+  s.batch = rs.Text(9).trimmed();
+  s.adjustBook = rs.Text(10).trimmed();
+  s.orDate = rs.Date(11);
+  return s;
+}
+
+QDate staleLimit(const QDate& today) {
+  return QDate(today.year(), today.month(), 1).addMonths(-6).addDays(today.day() - 1);
+}
+
+bool isStaleCheck(const QDate& checkDate, const QDate& today) {
+  return checkDate.isValid() && today.isValid() && checkDate <= staleLimit(today);
+}
+
+void registerCheckProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_Search_Check"), spSearchCheck);
+  db::ProcedureRegistry::add(QStringLiteral("sp_SearchChecks"), spSearchChecks);
+  db::ProcedureRegistry::add(QStringLiteral("sp_GetOutCheck"), spGetOutCheck);
+  db::ProcedureRegistry::add(QStringLiteral("sp_CancelCheck"), spCancelCheck);
+}
+
+}  // namespace orv::database

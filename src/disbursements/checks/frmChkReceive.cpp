@@ -1,0 +1,172 @@
+#include "disbursements/checks/frmChkReceive.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/module1.h"
+#include "disbursements/checks/CheckRelease.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Busy.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Prompts.h"
+
+namespace orv::disbursements {
+namespace {
+
+enum ChkReceiveColumn { kRecvNumber, kRecvPayee, kRecvAmount, kRecvDate, kRecvCV, kRecvVoucher, kRecvID };
+
+}  // namespace
+
+void frmChkReceive::buildControls(QWidget* w) {
+  ui_ = {};
+  w->setWindowTitle(QStringLiteral("Receive Checks from Accounting"));
+  auto* top = new QVBoxLayout(w);
+  auto* title = new QLabel(QStringLiteral("Receive Checks"), w);
+  top->addWidget(title);
+  auto* band = new QHBoxLayout;
+  auto* label = forms::NewControl<QLabel>(w, "lblLabel7");
+  label->setText(QStringLiteral("Account"));
+  ui_.cmbAccount = forms::NewControl<QComboBox>(w, "cmbAccount");
+  ui_.cmdLoad = forms::NewButton(w, "cmdLoad", QStringLiteral("&Load"));
+  ui_.txtSearch = forms::NewControl<QLineEdit>(w, "txtSearch");
+  band->addWidget(label);
+  band->addWidget(ui_.cmbAccount, 1);
+  band->addWidget(ui_.cmdLoad);
+  band->addWidget(ui_.txtSearch);
+  top->addLayout(band);
+  auto* body = new QHBoxLayout;
+  ui_.lvwChecks = forms::NewControl<QTreeWidget>(w, "lvwChecks");
+  ui_.lvwChecks->setRootIsDecorated(false);
+  ui_.lvwChecks->setHeaderLabels({QStringLiteral("Check No."), QStringLiteral("Payee"), QStringLiteral("Amount"),
+                                  QStringLiteral("Chk. Date"), QStringLiteral("Disb. No."), QStringLiteral("Voucher"),
+                                  QStringLiteral("Check ID")});
+  ui_.lvwChecks->setColumnHidden(kRecvID, true);
+  ui_.lvwChecks->setSortingEnabled(true);
+  ui_.lvwChecks->sortByColumn(kRecvNumber, Qt::AscendingOrder);
+  body->addWidget(ui_.lvwChecks, 1);
+  auto* buttons = new QVBoxLayout;
+  ui_.cmdSave = forms::NewButton(w, "cmdSave", QStringLiteral("&Save"));
+  ui_.cmdCancel = forms::NewButton(w, "cmdCancel", QStringLiteral("&Cancel"));
+  for (QPushButton* b : {ui_.cmdLoad, ui_.cmdSave, ui_.cmdCancel}) b->setAutoDefault(false);
+  buttons->addWidget(ui_.cmdSave);
+  buttons->addWidget(ui_.cmdCancel);
+  buttons->addStretch();
+  body->addLayout(buttons);
+  top->addLayout(body);
+
+  on(ui_.cmdLoad, &QPushButton::clicked, QStringLiteral("cmdLoad_Click"), [this] { LoadOrders(); });
+  on(ui_.cmdSave, &QPushButton::clicked, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
+  on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
+  on(ui_.txtSearch, &QLineEdit::textChanged, QStringLiteral("txtSearch_Change"), [this] { txtSearch_Change(); });
+  // Another bank empties the list: the marks shown belong to the loaded one.
+  on(ui_.cmbAccount, qOverload<int>(&QComboBox::currentIndexChanged), QStringLiteral("cmbAccount_Click"),
+     [this] {
+       if (loadedBank_ >= 0) emptyList();
+     });
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+  QObject::connect(esc, &QShortcut::activated, ui_.cmdCancel, &QPushButton::click);
+}
+
+void frmChkReceive::Form_Load() {
+  LoadBankAccounts();
+  emptyList();
+}
+
+void frmChkReceive::emptyList() {
+  ui_.lvwChecks->clear();
+  ui_.lvwChecks->setEnabled(false);
+  ui_.txtSearch->setEnabled(false);
+  ui_.cmdSave->setEnabled(false);
+  loadedBank_ = -1;
+  loadedDate_ = QDate();
+}
+
+void frmChkReceive::LoadBankAccounts() {
+  const QSignalBlocker block(ui_.cmbAccount);
+  ui_.cmbAccount->clear();
+  bankCodes_.clear();
+  const db::Recordset rs =
+      db::DBConnection().OpenRecordset(QStringLiteral("SELECT BankID, Description FROM BANK ORDER BY BankID"));
+  int chosen = 0;
+  for (const db::Row& r : rs.Rows()) {
+    const int code = r.value(0).toInt();
+    if (!app::CSHAcct.trimmed().isEmpty() && app::CSHAcct.trimmed() == QString::number(code))
+      chosen = int(bankCodes_.size());
+    bankCodes_ << code;
+    ui_.cmbAccount->addItem(db::Recordset::textOf(r.value(1)));
+  }
+  if (!bankCodes_.isEmpty()) ui_.cmbAccount->setCurrentIndex(chosen);
+}
+
+void frmChkReceive::LoadOrders() {
+  const int index = ui_.cmbAccount->currentIndex();
+  if (index < 0 || index >= bankCodes_.size()) return;
+  forms::Hourglass busy;
+  const int bank = bankCodes_.at(index);
+  db::Recordset rs = db::DBConnection().Call(
+      QStringLiteral("sp_GetOutCheck"),
+      {QString(), receiveDate_, QStringLiteral("4"), QString(), QString::number(bank)});
+  emptyList();
+  loadedBank_ = bank;
+  loadedDate_ = QDate::fromString(receiveDate_, Qt::ISODate);
+  ui_.cmdSave->setEnabled(true);
+  if (rs.Eof()) return;
+  ui_.lvwChecks->setEnabled(true);
+  ui_.txtSearch->setEnabled(true);
+  ui_.lvwChecks->setSortingEnabled(false);
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    if (rs.IsNull(QStringLiteral("CheckNo"))) continue;
+    auto* item = new QTreeWidgetItem(ui_.lvwChecks);
+    item->setText(kRecvNumber, rs.Text(QStringLiteral("CheckNo")));
+    item->setText(kRecvPayee, rs.Text(QStringLiteral("Payee")));
+    if (!rs.IsNull(QStringLiteral("Amount")))
+      item->setText(kRecvAmount, rs.Money(QStringLiteral("Amount")).format(QStringLiteral("#,##0.00")));
+    item->setTextAlignment(kRecvAmount, Qt::AlignRight | Qt::AlignVCenter);
+    if (!rs.IsNull(QStringLiteral("CHKDATE")))
+      item->setText(kRecvDate, rs.Date(QStringLiteral("CHKDATE")).toString(QStringLiteral("MM/dd/yyyy")));
+    item->setText(kRecvCV, rs.Text(QStringLiteral("CVNo")));
+    item->setText(kRecvVoucher, rs.Text(QStringLiteral("APVoucher")));
+    item->setText(kRecvID, rs.Text(QStringLiteral("CheckID")));
+    item->setCheckState(kRecvNumber, rs.IsNull(QStringLiteral("Date_Transfer")) ? Qt::Unchecked : Qt::Checked);
+  }
+  ui_.lvwChecks->setSortingEnabled(true);
+}
+
+void frmChkReceive::txtSearch_Change() {
+  const QString text = ui_.txtSearch->text().trimmed();
+  for (int i = 0; i < ui_.lvwChecks->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = ui_.lvwChecks->topLevelItem(i);
+    if (!item->text(kRecvNumber).startsWith(text)) continue;
+    ui_.lvwChecks->setCurrentItem(item);
+    ui_.lvwChecks->scrollToItem(item);
+    return;
+  }
+}
+
+void frmChkReceive::cmdSave_Click() {
+  if (loadedBank_ < 0) return;
+  QList<qint64> ticked;
+  for (int i = 0; i < ui_.lvwChecks->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = ui_.lvwChecks->topLevelItem(i);
+    if (item->checkState(kRecvNumber) == Qt::Checked) ticked << item->text(kRecvID).toLongLong();
+  }
+  receiveChecks(db::DBConnection(), loadedBank_, loadedDate_, ticked);
+  forms::MsgBox(QStringLiteral("Cleared checks successfully saved!"), forms::vbInformation);
+  Unload();
+}
+
+void frmChkReceive::cmdCancel_Click() {
+  if (forms::MsgBox(QStringLiteral("Changes will be ignored! Do you wish to cancel?"),
+                    forms::vbYesNo + forms::vbQuestion, QStringLiteral("Warning")) == forms::vbNo)
+    return;
+  Unload();
+}
+
+}  // namespace orv::disbursements

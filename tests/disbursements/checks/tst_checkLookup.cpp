@@ -1,0 +1,76 @@
+#include <QtTest>
+
+#include "ChecksSupport.h"
+#include "TestMain.h"
+#include "disbursements/checks/clsSearchCheck.h"
+
+using namespace orv;
+using disbursements::clsSearchCheck;
+
+class TestCheckLookup : public QObject {
+  Q_OBJECT
+ private slots:
+  void validateTakesOneOrOffersThePickList();
+  void listChecks();
+};
+
+// One check is taken at once, as stored; a number of two banks goes
+// through the pick list, which hands back the chosen check by its key.
+void TestCheckLookup::validateTakesOneOrOffersThePickList() {
+  test::ChecksFixture f;
+  const qint64 single = f.addCheck(QStringLiteral("CV-7"), QStringLiteral("000777"), test::kChecksBDO);
+  f.addCheck(QStringLiteral("CV-1"), QStringLiteral("000555"), test::kChecksBDO);
+  const qint64 metro = f.addCheck(QStringLiteral("CV-2"), QStringLiteral("000555"), test::kChecksMetro);
+
+  clsSearchCheck one;
+  QVERIFY(one.Validate(QStringLiteral("000777")));
+  QCOMPARE(one.CheckID, single);
+  QCOMPARE(one.CVNo, QStringLiteral("CV-7"));
+  QCOMPARE(one.CheckNo, QStringLiteral("000777"));
+  QCOMPARE(one.BankID, QStringLiteral("1"));
+
+  test::Seen seen;
+  test::pickRowWith(seen, QStringLiteral("METROBANK"));
+  clsSearchCheck picked;
+  QVERIFY(picked.Validate(QStringLiteral("000555")));
+  QCOMPARE(seen.caption, QStringLiteral("Check #000555"));
+  QCOMPARE(seen.total, QStringLiteral("2"));
+  QCOMPARE(picked.CheckID, metro);
+  QCOMPARE(picked.CVNo, QStringLiteral("CV-2"));
+  QCOMPARE(picked.BankID, QStringLiteral("2"));
+
+  test::Seen cancelled;
+  test::plan(cancelled, [](QWidget* w) { test::click(w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))); });
+  clsSearchCheck none;
+  QVERIFY(!none.Validate(QStringLiteral("000555")));
+  QVERIFY(cancelled.shown);
+  QVERIFY(none.CVNo.isEmpty());
+
+  // Unknown numbers, apostrophes included, are simply not found.
+  for (const char* typed : {"999999", "12'3", ""}) {
+    clsSearchCheck missing;
+    QVERIFY2(!missing.Validate(QString::fromLatin1(typed)), typed);
+  }
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The list of live checks hands back a number; cancelling gives "".
+void TestCheckLookup::listChecks() {
+  test::ChecksFixture f;
+  f.addCheck(QStringLiteral("CV-8"), QStringLiteral("000888"), test::kChecksBDO);
+  f.addCheck(QStringLiteral("CV-9"), QStringLiteral("000999"), test::kChecksBDO, true);
+
+  test::Seen seen;
+  test::pickRowWith(seen, QStringLiteral("000888"));
+  QCOMPARE(clsSearchCheck().ListChecks(), QStringLiteral("000888"));
+  QCOMPARE(seen.caption, QStringLiteral("Checks"));
+  QVERIFY(!seen.lines.join(u'\n').contains(QStringLiteral("000999")));
+
+  test::Seen cancelled;
+  test::plan(cancelled, [](QWidget* w) { test::click(w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))); });
+  QCOMPARE(clsSearchCheck().ListChecks(), QString());
+  QVERIFY(cancelled.shown);
+}
+
+ORV_TEST_CLASS(TestCheckLookup)
+#include "tst_checkLookup.moc"

@@ -1,0 +1,126 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "ChecksSupport.h"
+#include "TestMain.h"
+#include "disbursements/checks/Register.h"
+#include "disbursements/checks/frmChkReceive.h"
+#include "ui/BookContext.h"
+#include "ui/FormOpeners.h"
+
+using namespace orv;
+
+namespace {
+
+// The cashier's day: bank 1 has an unreceived check, one received on the
+// day, one received the day before and a released one; bank 2 has a check
+// received on the day.
+struct ReceiptFixture : test::ChecksFixture {
+  qint64 fresh, today, yesterday, released, metro;
+  ReceiptFixture() {
+    fresh = addCheck(QStringLiteral("CV-1"), QStringLiteral("000601"), test::kChecksBDO);
+    today = addCheck(QStringLiteral("CV-2"), QStringLiteral("000602"), test::kChecksBDO);
+    yesterday = addCheck(QStringLiteral("CV-3"), QStringLiteral("000603"), test::kChecksBDO);
+    released = addCheck(QStringLiteral("CV-4"), QStringLiteral("000604"), test::kChecksBDO);
+    metro = addCheck(QStringLiteral("CV-5"), QStringLiteral("000602"), test::kChecksMetro);
+    mark(today, QDate(2026, 3, 12));
+    mark(yesterday, QDate(2026, 3, 11));
+    mark(metro, QDate(2026, 3, 12));
+    c().Execute(QStringLiteral("UPDATE CHECKS SET Released = 1 WHERE CheckID = ?"), db::Params{released});
+    c().Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, SeqNo, APVoucher, Amount, ACCT) VALUES "
+                               "('CV-1', 'CD', 1, 'V1', 500, '2010'), ('CV-1', 'CD', 2, 'V2', 1000, '2010')"));
+  }
+  void mark(qint64 id, const QDate& day) {
+    c().Execute(QStringLiteral("UPDATE CHECKS SET Transfer = 'A', Date_Transfer = ? WHERE CheckID = ?"),
+                db::Params{day, id});
+  }
+  QStringList marks() {
+    return rows(QStringLiteral("SELECT CheckNo, BankID, COALESCE(Transfer, ''), Date_Transfer FROM CHECKS "
+                               "WHERE CVNo LIKE 'CV-_' ORDER BY CheckID"));
+  }
+};
+
+// Opens "Receive checks" of the CD window for the fixed day.
+disbursements::frmChkReceive& openReceipt() {
+  test::whenModal([](QWidget* w) { test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0"))); });
+  ui::runBookAction(QStringLiteral("frmCDB.mnuChkReceive"), ui::BookContext{}, nullptr);
+  return forms::instance<disbursements::frmChkReceive>();
+}
+
+// The list's rows of the fixture's checks (the demo's own checks aside).
+QStringList receiptLines(QTreeWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list->topLevelItem(i);
+    if (!QRegularExpression(QStringLiteral("^CV-\\d$")).match(item->text(4)).hasMatch()) continue;
+    QStringList cells{item->checkState(0) == Qt::Checked ? QStringLiteral("x") : QStringLiteral("-")};
+    for (int c = 0; c < 6; ++c) cells << item->text(c);
+    out << cells.join(u'|');
+  }
+  return out;
+}
+
+}  // namespace
+
+class TestCheckReceipt : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { subsystems::register_disbursements_checks(); }
+  void loadTickAndSave();
+  void anotherBankEmptiesTheList();
+};
+
+// The day's list of the bank, the day's receipts ticked; Save clears the
+// bank's marks of the day and marks the ticked checks, leaving the other
+// bank and other days alone.
+void TestCheckReceipt::loadTickAndSave() {
+  ReceiptFixture f;
+  f.prompts.answer(forms::vbOK);
+  auto& form = openReceipt();
+  auto* list = form.control<QTreeWidget>(QStringLiteral("lvwChecks"));
+  form.control<QComboBox>(QStringLiteral("cmbAccount"))->setCurrentIndex(0);
+  test::click(form.control<QPushButton>(QStringLiteral("cmdLoad")));
+  QCOMPARE(receiptLines(list),
+           (QStringList{QStringLiteral("-|000601|O'NEIL TRADING|1,500.00|03/10/2026|CV-1|V1; V2"),
+                        QStringLiteral("x|000602|O'NEIL TRADING|1,500.00|03/10/2026|CV-2|")}));
+  list->findItems(QStringLiteral("000601"), Qt::MatchExactly).value(0)->setCheckState(0, Qt::Checked);
+  list->findItems(QStringLiteral("000602"), Qt::MatchExactly).value(0)->setCheckState(0, Qt::Unchecked);
+  test::click(form.control<QPushButton>(QStringLiteral("cmdSave")));
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Cleared checks successfully saved!")});
+  QCOMPARE(f.marks(), (QStringList{QStringLiteral("000601|1|A|2026-03-12"), QStringLiteral("000602|1||"),
+                                   QStringLiteral("000603|1|A|2026-03-11"), QStringLiteral("000604|1||"),
+                                   QStringLiteral("000602|2|A|2026-03-12")}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Choosing another bank after the load empties the list, so that a save
+// never marks one bank's ticks against another; an empty load disables
+// the list and the search.
+void TestCheckReceipt::anotherBankEmptiesTheList() {
+  ReceiptFixture f;
+  f.prompts.answer(forms::vbOK);
+  auto& form = openReceipt();
+  auto* list = form.control<QTreeWidget>(QStringLiteral("lvwChecks"));
+  auto* banks = form.control<QComboBox>(QStringLiteral("cmbAccount"));
+  auto* save = form.control<QPushButton>(QStringLiteral("cmdSave"));
+  banks->setCurrentIndex(0);
+  test::click(form.control<QPushButton>(QStringLiteral("cmdLoad")));
+  QCOMPARE(receiptLines(list).size(), 2);
+  banks->setCurrentIndex(2);
+  QCOMPARE(list->topLevelItemCount(), 0);
+  QVERIFY(!save->isEnabled());
+  test::click(form.control<QPushButton>(QStringLiteral("cmdLoad")));
+  QVERIFY(!list->isEnabled());
+  QVERIFY(!form.control<QLineEdit>(QStringLiteral("txtSearch"))->isEnabled());
+  test::click(save);  // the empty list of bank 3: nothing of banks 1 and 2 changes
+  QCOMPARE(f.marks(), (QStringList{QStringLiteral("000601|1||"), QStringLiteral("000602|1|A|2026-03-12"),
+                                   QStringLiteral("000603|1|A|2026-03-11"), QStringLiteral("000604|1||"),
+                                   QStringLiteral("000602|2|A|2026-03-12")}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestCheckReceipt)
+#include "tst_checkReceipt.moc"
