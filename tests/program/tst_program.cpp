@@ -141,7 +141,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmChkCancel", "disbursements/checks"},
     {"frmChkRelease", "disbursements/checks"},
     {"frmDebitMemo", "disbursements/verification"},
-    {"frmChkVoucherVerify1", "disbursements/verification"},
     {"frmPFVDetail", "hospital/fees"},
     {"frmPFVEntry", "hospital/fees"},
     {"frmRFVDetail", "hospital/fees"},
