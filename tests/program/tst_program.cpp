@@ -95,7 +95,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
     {"frmCVCancel", "disbursements/checks"},
     {"frmDebitMemo", "disbursements/verification"},
-    {"frmChkVoucherVerify1", "disbursements/verification"},
     {"frmPFVDetail", "hospital/fees"},
     {"frmPFVEntry", "hospital/fees"},
     {"frmRFVDetail", "hospital/fees"},

@@ -11,8 +11,6 @@
 
 namespace orv::payables {
 
-std::function<bool(const QString& cvNo)> creditRelinkHook;
-
 namespace {
 constexpr int kTwipsPerPixel = 15;
 

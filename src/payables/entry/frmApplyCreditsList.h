@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+#include "payables/CreditRelinkHook.h"
 #include "platform/forms/Form.h"
 
 class QTableWidget;
@@ -9,11 +10,6 @@ class QToolBar;
 class QToolButton;
 
 namespace orv::payables {
-
-// Opens the check-voucher relinking form on a CV; true when it saved. Empty
-// until the check-voucher verification subsystem fills it: a double-click
-// then does nothing.
-extern std::function<bool(const QString& cvNo)> creditRelinkHook;
 
 // The open payments and payee credits on the payables account; a
 // double-click opens the check voucher of the line for relinking, and a
