@@ -80,7 +80,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmAP.mnuReportRepairMaintenance", "ledger"},
     {"frmAP.mnuInv1", "payables/processing"},
     {"frmAPVVerify", "payables/processing"},
-    {"frmInvVerify", "payables/processing"},
     {"frmCreditMemoEntry", "payables/processing"},
     {"frmRSHeader", "payables/purchases"},
     {"frmAP.mnuAPSuppliersEdit", "payables/purchases"},

@@ -5,12 +5,16 @@
 #include "platform/forms/Prompts.h"
 #include "payables/processing/frmAPVCancel.h"
 #include "payables/processing/frmChecklistAP.h"
+#include "payables/processing/frmInvVerify.h"
+#include "app/FormOpeners.h"
 #include "ui/FormOpeners.h"
 #include "ui/dialogs/frmSelectPeriod.h"
 
 namespace orv::subsystems {
 
 void register_payables_processing() {
+  app::registerFormOpener(QStringLiteral("frmInvVerify"),
+                          [](QWidget* frame) { forms::instance<payables::frmInvVerify>().ShowModal(frame); });
   // One cancellation dialog: vouchers (F4 and the toolbar's "cancel") and
   // credit memos.
   ui::registerBookAction(QStringLiteral("frmAP.mnuInv2"), [](const ui::BookContext&, QWidget* parent) {
