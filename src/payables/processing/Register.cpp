@@ -6,6 +6,7 @@
 #include "payables/processing/frmAPVCancel.h"
 #include "payables/processing/frmChecklistAP.h"
 #include "payables/processing/frmInvVerify.h"
+#include "payables/processing/frmAPVVerify.h"
 #include "app/FormOpeners.h"
 #include "ui/FormOpeners.h"
 #include "ui/dialogs/frmSelectPeriod.h"
@@ -13,6 +14,8 @@
 namespace orv::subsystems {
 
 void register_payables_processing() {
+  app::registerFormOpener(QStringLiteral("frmAPVVerify"),
+                          [](QWidget* frame) { forms::instance<payables::frmAPVVerify>().ShowModal(frame); });
   app::registerFormOpener(QStringLiteral("frmInvVerify"),
                           [](QWidget* frame) { forms::instance<payables::frmInvVerify>().ShowModal(frame); });
   // One cancellation dialog: vouchers (F4 and the toolbar's "cancel") and
