@@ -8,6 +8,7 @@
 #include "TestMain.h"
 #include "database/Periods.h"
 #include "payables/processing/Register.h"
+#include "payables/processing/VoucherPosting.h"
 #include "payables/processing/frmAPVCancel.h"
 #include "platform/runtime/AppError.h"
 #include "ui/BookContext.h"
@@ -114,47 +115,60 @@ void TestAPCancel::procedureCancelsAndReleasesDocuments() {
 }
 
 void TestAPCancel::cancelAgainstPayment_data() {
-  QTest::addColumn<bool>("payFirst");
-  QTest::newRow("payment first") << true;
-  QTest::newRow("cancellation first") << false;
+  QTest::addColumn<QString>("rival");  // "pay" or "post"
+  QTest::addColumn<bool>("rivalFirst");
+  QTest::addColumn<QString>("refusal");  // what the second one is told ("" for a quiet no-op)
+  QTest::newRow("payment first") << "pay" << true << "Check has been prepared for the APVoucher.";
+  QTest::newRow("cancellation before payment") << "pay" << false << "cancelled";
+  QTest::newRow("posting first") << "post" << true << "Voucher was already posted.";
+  QTest::newRow("cancellation before posting") << "post" << false << "";
 }
 
-// Cancelling and paying take the voucher's lock: the second waits, then is
-// refused; a voucher is never both cancelled and paid.
+// Cancelling, paying and posting take the voucher's lock: the second waits,
+// then judges the voucher as the first left it; a voucher is never both
+// cancelled and paid, nor cancelled and posted.
 void TestAPCancel::cancelAgainstPayment() {
-  QFETCH(bool, payFirst);
+  QFETCH(QString, rival);
+  QFETCH(bool, rivalFirst);
+  QFETCH(QString, refusal);
   ProcessingFixture f;
   auto& c = f.c();
   f.addVoucher("T1", "202603");
   apCancelPayer(c);
+  const bool pay = rival == QLatin1String("pay");
+  const auto runRival = [pay](db::Connection& on) {
+    if (pay)
+      apCancelPay(on, QStringLiteral("T1"));
+    else
+      payables::postVouchers(on, {QStringLiteral("T1")}, QStringLiteral("E0009"));
+  };
   db::Transaction held(c);
-  if (payFirst)
-    apCancelPay(c, QStringLiteral("T1"));
+  if (rivalFirst)
+    runRival(c);
   else
     c.Call(QStringLiteral("sp_APVCancel"), {QStringLiteral("T1")});
-  QString refusal;
+  QString told;
   std::thread other([&] {
     auto b = f.db.openAnother();
     try {
-      if (payFirst)
+      if (rivalFirst)
         b->Call(QStringLiteral("sp_APVCancel"), {QStringLiteral("T1")});
       else
-        apCancelPay(*b, QStringLiteral("T1"));
+        runRival(*b);
     } catch (const AppError& err) {
-      refusal = err.description();
+      told = err.description();
     }
   });
   QVERIFY(test::waitUntilBlocked(f.db));
   held.commit();
   other.join();
-  if (payFirst)
-    QCOMPARE(refusal, QStringLiteral("Check has been prepared for the APVoucher."));
-  else
-    QVERIFY2(refusal.contains(QLatin1String("cancelled")), qPrintable(refusal));
+  QVERIFY2(refusal.isEmpty() ? told.isEmpty() : told.contains(refusal), qPrintable(told));
   const int cancelled = c.Scalar(QStringLiteral("SELECT Cancelled FROM AP WHERE Voucher = 'T1'")).toInt();
+  const int posted = c.Scalar(QStringLiteral("SELECT Posted FROM AP WHERE Voucher = 'T1'")).toInt();
   const int links = c.Scalar(QStringLiteral("SELECT count(*) FROM APCDB WHERE APVoucher = 'T1'")).toInt();
-  QCOMPARE(cancelled, payFirst ? 0 : 1);
-  QCOMPARE(links, payFirst ? 1 : 0);
+  QCOMPARE(cancelled, rivalFirst ? 0 : 1);
+  QCOMPARE(links, pay && rivalFirst ? 1 : 0);
+  QCOMPARE(posted, !pay && rivalFirst ? 1 : 0);
 }
 
 void TestAPCancel::dialogRefusals_data() {
