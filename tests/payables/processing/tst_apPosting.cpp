@@ -43,6 +43,7 @@ class TestAPPosting : public QObject {
   void checklistListsAndPostsTheTickedRows();
   void checklistUnpostsAPeriod();
   void unpostEntryRefusesAClosedMonth();
+  void listStopsAt5000();
 };
 
 // Post stamps the live unposted vouchers only (a voucher posted before keeps
@@ -227,6 +228,21 @@ void TestAPPosting::unpostEntryRefusesAClosedMonth() {
   QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuUnpost"), {}, nullptr));
   QCOMPARE(checklist, QStringLiteral("frmChecklistAP|Un&post"));
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The list reads at most 5,000 vouchers, the oldest.
+void TestAPPosting::listStopsAt5000() {
+  ProcessingFixture f;
+  auto& c = f.c();
+  c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, Amount, Payee, Period, Posted, Cancelled, "
+                           "RowVersion) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5001) "
+                           "SELECT 'T' || CAST(100000 + i AS TEXT), 'S0002', ?, 100, 'P', '202001', 0, 0, 1 FROM n"),
+            db::Params{QDate(2020, 1, 5)});
+  c.Execute(QStringLiteral("UPDATE AP SET VoucherDate = ? WHERE Voucher = 'T100001'"), db::Params{QDate(2020, 1, 6)});
+  const auto rows = payables::vouchersToPost(c, true, {});
+  QCOMPARE(rows.size(), 5000);
+  QCOMPARE(rows.first().voucher, QStringLiteral("T105001"));
+  for (const auto& r : rows) QVERIFY(r.voucher != QLatin1String("T100001"));
 }
 
 ORV_TEST_CLASS(TestAPPosting)
