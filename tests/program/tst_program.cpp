@@ -79,12 +79,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmAP.mnuReportInventoryCSR", "ledger"},
     {"frmAP.mnuReportRepairMaintenance", "ledger"},
     {"frmAP.mnuInv1", "payables/processing"},
-    {"frmAP.mnuInv2", "payables/processing"},
-    {"frmAP.mnuPost", "payables/processing"},
-    {"frmAP.mnuUnpost", "payables/processing"},
-    {"frmAP.mnuCreditCancel", "payables/processing"},
-    {"frmAPVVerify", "payables/processing"},
-    {"frmInvVerify", "payables/processing"},
     {"frmCreditMemoEntry", "payables/processing"},
     {"frmRSHeader", "payables/purchases"},
     // The CD window: the checks after issue, the doctors' fees

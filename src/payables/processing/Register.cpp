@@ -1,0 +1,45 @@
+#include "payables/processing/Register.h"
+
+#include "app/modPeriods.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Prompts.h"
+#include "payables/processing/frmAPVCancel.h"
+#include "payables/processing/frmChecklistAP.h"
+#include "payables/processing/frmInvVerify.h"
+#include "payables/processing/frmAPVVerify.h"
+#include "app/FormOpeners.h"
+#include "ui/FormOpeners.h"
+#include "ui/dialogs/frmSelectPeriod.h"
+
+namespace orv::subsystems {
+
+void register_payables_processing() {
+  app::registerFormOpener(QStringLiteral("frmAPVVerify"),
+                          [](QWidget* frame) { forms::instance<payables::frmAPVVerify>().ShowModal(frame); });
+  app::registerFormOpener(QStringLiteral("frmInvVerify"),
+                          [](QWidget* frame) { forms::instance<payables::frmInvVerify>().ShowModal(frame); });
+  // One cancellation dialog: vouchers (F4 and the toolbar's "cancel") and
+  // credit memos.
+  ui::registerBookAction(QStringLiteral("frmAP.mnuInv2"), [](const ui::BookContext&, QWidget* parent) {
+    forms::instance<payables::frmAPVCancel>().ShowDialog(0, parent);
+  });
+  ui::registerBookAction(QStringLiteral("frmAP.mnuCreditCancel"), [](const ui::BookContext&, QWidget* parent) {
+    forms::instance<payables::frmAPVCancel>().ShowDialog(1, parent);
+  });
+  ui::registerBookAction(QStringLiteral("frmAP.mnuPost"), [](const ui::BookContext&, QWidget* parent) {
+    forms::instance<payables::frmChecklistAP>().PostBatches(parent);
+  });
+  // A month whose AP book is closed is not offered; the checklist tests it
+  // again when it unposts.
+  ui::registerBookAction(QStringLiteral("frmAP.mnuUnpost"), [](const ui::BookContext&, QWidget* parent) {
+    QString period;
+    if (!forms::instance<ui::dialogs::frmSelectPeriod>().ShowDialog(period)) return;
+    if (!app::IsBookOpen(QStringLiteral("AP"), period)) {
+      forms::MsgBox(QStringLiteral("Book is already closed."), forms::vbInformation);
+      return;
+    }
+    forms::instance<payables::frmChecklistAP>().UnpostBatches(period, parent);
+  });
+}
+
+}  // namespace orv::subsystems

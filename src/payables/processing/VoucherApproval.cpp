@@ -1,0 +1,28 @@
+#include "payables/processing/VoucherApproval.h"
+
+#include "database/ProcedureSupport.h"
+#include "payables/data/Payables.h"
+#include "payables/processing/data/ProcessingData.h"
+
+namespace orv::payables {
+
+void approveVoucher(db::Connection& c, const QString& voucher, const QString& user) {
+  const QString key = voucherKey(voucher);
+  db::Transaction t(c);
+  const database::VoucherState s = database::lockVoucher(c, key);
+  const auto refused = [](const QString& text, ErrorNumber number) {
+    throw AppError(number, AppError::location(QStringLiteral("payables"), QStringLiteral("approveVoucher")), text);
+  };
+  if (!s.exists)
+    refused(QStringLiteral("Voucher No. '%1'  is not found on file.").arg(key), errNotOnFile);
+  if (s.cancelled) refused(QStringLiteral("AP Voucher was already cancelled!"), errRefused);
+  const int changed = c.Execute(
+      QStringLiteral("UPDATE AP SET ApprovedDate = %1, ApprovedBy = ?, RowVersion = RowVersion + 1 "
+                     "WHERE Voucher = ? AND Cancelled = 0")
+          .arg(c.dialect().now()),
+      db::Params{user, s.voucher});
+  if (changed != 1) refused(QStringLiteral("AP Voucher was already cancelled!"), errRefused);
+  t.commit();
+}
+
+}  // namespace orv::payables

@@ -1,0 +1,77 @@
+#include "payables/processing/VoucherPosting.h"
+
+#include "database/ListedKeys.h"
+#include "database/Periods.h"
+#include "platform/runtime/AppError.h"
+
+namespace orv::payables {
+namespace {
+const QString kAPPostingTable = QStringLiteral("AP");
+const QString kAPPostingKey = QStringLiteral("Voucher");
+const QString kAPPostingBook = QStringLiteral("AP");
+}  // namespace
+
+QList<PostingListRow> vouchersToPost(db::Connection& c, bool post, const QString& period) {
+  QString sql = QStringLiteral(
+      "SELECT A.Voucher, A.VoucherDate, A.Payee, A.Amount, A.Particular, A.FromRR, "
+      "COALESCE(NULLIF(B.PrintVoucher, ''), A.Voucher) AS DisplayVoucher "
+      "FROM AP A LEFT JOIN AP2 B ON B.Voucher = A.Voucher WHERE A.Cancelled = 0 AND A.Posted = ?");
+  db::Params params{post ? 0 : 1};
+  if (!post) {
+    sql += QStringLiteral(" AND A.Period = ?");
+    params.add(period);
+  }
+  sql += QStringLiteral(" ORDER BY CASE WHEN A.VoucherDate IS NULL THEN 0 ELSE 1 END, A.VoucherDate, A.Voucher DESC ") +
+         c.dialect().limit(5000);
+  QList<PostingListRow> out;
+  for (auto rs = c.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
+    PostingListRow r;
+    r.voucher = rs.Text(QStringLiteral("Voucher"));
+    r.displayVoucher = rs.Text(QStringLiteral("DisplayVoucher"));
+    r.voucherDate = rs.Date(QStringLiteral("VoucherDate"));
+    r.payee = rs.Text(QStringLiteral("Payee"));
+    r.amountNull = rs.IsNull(QStringLiteral("Amount"));
+    r.amount = rs.Money(QStringLiteral("Amount"));
+    r.particular = rs.Text(QStringLiteral("Particular"));
+    r.fromRR = rs.Bool(QStringLiteral("FromRR"));
+    out << r;
+  }
+  return out;
+}
+
+VoucherPostingResult postVouchers(db::Connection& c, const QStringList& vouchers, const QString& user) {
+  VoucherPostingResult result;
+  if (vouchers.isEmpty()) return result;
+  const QString list = database::jsonList(vouchers);
+  db::Transaction t(c);
+  database::lockHeaders(c, kAPPostingTable, kAPPostingKey, list);
+  result.changed = database::updateListed(
+      c, kAPPostingTable, kAPPostingKey,
+      QStringLiteral("Posted = 1, PostedBy = ?, PostedDate = %1, RowVersion = RowVersion + 1").arg(c.dialect().now()),
+      QStringLiteral("Posted = 0 AND Cancelled = 0"), {user}, list, {});
+  t.commit();
+  return result;
+}
+
+VoucherPostingResult unpostVouchers(db::Connection& c, const QStringList& vouchers, const QString& period) {
+  VoucherPostingResult result;
+  if (vouchers.isEmpty()) return result;
+  const QString list = database::jsonList(vouchers);
+  db::Transaction t(c);
+  try {
+    database::requireOpenMonth(c, QStringLiteral("UnpostBatches"), kAPPostingBook, period);
+  } catch (const AppError&) {
+    if (database::isMonthOpen(c, kAPPostingBook, period)) throw;
+    result.monthClosed = true;
+    return result;
+  }
+  database::lockHeaders(c, kAPPostingTable, kAPPostingKey, list);
+  result.changed = database::updateListed(c, kAPPostingTable, kAPPostingKey,
+                                          QStringLiteral("Posted = 0, RowVersion = RowVersion + 1"),
+                                          QStringLiteral("Posted = 1 AND Cancelled = 0 AND Period = ?"), {}, list,
+                                          {period});
+  t.commit();
+  return result;
+}
+
+}  // namespace orv::payables

@@ -1,0 +1,86 @@
+#include "database/ProcedureSupport.h"
+#include "payables/data/Payables.h"
+#include "payables/data/VoucherBalances.h"
+#include "payables/processing/data/ProcessingData.h"
+#include "payables/purchases/data/PurchaseDocuments.h"
+#include "database/Periods.h"
+
+namespace orv::database {
+namespace {
+
+// Cancels a voucher or credit memo: re-checked under the voucher's row lock
+// (the lock every payment takes), so that a voucher is never both cancelled
+// and paid; then flagged, its receipts, deliveries or return released.
+db::Recordset spAPVCancel(db::Connection& c, const QVariantList& args) {
+  const QString key = payables::voucherKey(textArg(args, 0));
+  const VoucherState s = lockVoucher(c, key);
+  if (!s.exists) refuse("sp_APVCancel", QStringLiteral("Voucher does not exist."), errNotOnFile);
+  if (s.cancelled) refuse("sp_APVCancel", QStringLiteral("Voucher was already cancelled."));
+  if (s.posted) refuse("sp_APVCancel", QStringLiteral("Voucher was already posted."));
+  if (!s.paid.isZero()) refuse("sp_APVCancel", QStringLiteral("Check has been prepared for the APVoucher."));
+  const QString batch =
+      c.Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = ?"), db::Params{s.voucher}).toString().trimmed();
+  if (!batch.isEmpty())
+    refuse("sp_APVCancel", QStringLiteral("This voucher was already adjusted using JV # %1.").arg(batch));
+  requireOpenMonth(c, QStringLiteral("sp_APVCancel"), QStringLiteral("AP"), s.period);
+  if (c.Execute(QStringLiteral("UPDATE AP SET Cancelled = 1, RowVersion = RowVersion + 1 "
+                               "WHERE Voucher = ? AND Cancelled = 0"),
+                db::Params{s.voucher}) != 1)
+    refuse("sp_APVCancel", QStringLiteral("Voucher was already cancelled."));
+  purchases::releasePurchaseDocuments(c, s.voucher);
+  return {};
+}
+
+// The voucher's payee with the sums of its invoices (advances left out):
+// VendorID, Payee, Gross, VAT; no row for a missing voucher.
+db::Recordset spLoadAPVendor(db::Connection& c, const QVariantList& args) {
+  return c.OpenRecordset(
+      QStringLiteral("SELECT a.VendorID AS VendorID, a.Payee AS Payee, "
+                     "(SELECT SUM(i.Amount) FROM INVOICE i WHERE i.APVoucher = a.Voucher AND i.Source = 'AP' "
+                     "AND COALESCE(i.Invoice, '') <> 'ADVANCES') AS Gross, "
+                     "COALESCE((SELECT SUM(i.AmountVAT) FROM INVOICE i WHERE i.APVoucher = a.Voucher "
+                     "AND i.Source = 'AP' AND COALESCE(i.Invoice, '') <> 'ADVANCES'), 0) AS VAT "
+                     "FROM AP a WHERE a.Voucher = ?"),
+      db::Params{payables::voucherKey(textArg(args, 0))});
+}
+
+// The voucher's movements by date: its set-up ("AP", the opening as credit:
+// its beginning balance when it has one), then each live payment link
+// (journal batches with their particulars, check vouchers with their check
+// and payee). Credit less debit ends at the voucher's balance.
+db::Recordset spLoadVoucherLedger(db::Connection& c, const QVariantList& args) {
+  const QString v = payables::voucherKey(textArg(args, 0));
+  const QString sql = QStringLiteral(
+      "SELECT * FROM ("
+      "SELECT 0 AS Seq, 'AP' AS Source, a.VoucherDate AS ReportDate, a.Payee AS Company, '' AS CheckNo, "
+      "CAST(NULL AS DATE) AS CHKDATE, a.Payee AS Payee, CAST(0 AS BIGINT) AS Debit, %1 AS Credit, a.Voucher AS DocNo "
+      "FROM AP a WHERE a.Voucher = ? "
+      "UNION ALL "
+      "SELECT 1, p.CVSeries, COALESCE(d.CVDate, j.BatchDate, r.BatchDate, b.BatchDate), "
+      "COALESCE(j.Particular, r.Particular, b.Particular, ''), "
+      "CASE WHEN p.CVSeries = 'CD' THEN COALESCE((SELECT MIN(ch.CheckNo) FROM CHECKS ch WHERE ch.CVNo = p.CVNo "
+      "AND COALESCE(ch.Cancelled, 0) = 0), '') ELSE p.CVNo END, "
+      "(SELECT MIN(ch.ChkDate) FROM CHECKS ch WHERE ch.CVNo = p.CVNo AND p.CVSeries = 'CD' "
+      "AND COALESCE(ch.Cancelled, 0) = 0), COALESCE(d.Payee, ''), "
+      "CAST(CASE WHEN p.Amount > 0 THEN p.Amount ELSE 0 END AS BIGINT), "
+      "CAST(CASE WHEN p.Amount < 0 THEN -p.Amount ELSE 0 END AS BIGINT), p.CVNo "
+      "FROM APCDB p LEFT JOIN CDB d ON p.CVSeries = 'CD' AND d.CVNo = p.CVNo "
+      "LEFT JOIN JV j ON p.CVSeries = 'JV' AND j.Batch = p.CVNo "
+      "LEFT JOIN AR r ON p.CVSeries = 'AR' AND r.Batch = p.CVNo "
+      "LEFT JOIN CRB b ON p.CVSeries = 'CR' AND b.Batch = p.CVNo "
+      "WHERE p.APVoucher = ? AND %2) x "
+      "ORDER BY x.Seq, CASE WHEN x.ReportDate IS NULL THEN 0 ELSE 1 END, x.ReportDate, x.DocNo")
+                          .arg(openingSql(QStringLiteral("a")), liveLinkSql(QStringLiteral("p")));
+  return c.OpenRecordset(sql, db::Params{v, v});
+}
+
+}  // namespace
+
+void registerProcessingProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_APVCancel"), spAPVCancel);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_APVendor"), spLoadAPVendor, db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_VoucherLedger"), spLoadVoucherLedger,
+                             db::CallAtomicity::RefusesBeforeWriting);
+}
+
+}  // namespace orv::database
