@@ -3,6 +3,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "database/Periods.h"
+#include "platform/runtime/AppError.h"
+
 namespace orv::database {
 
 QString jsonList(const QStringList& keys) {
@@ -40,6 +43,41 @@ int updateListed(db::Connection& c, const QString& table, const QString& keyColu
   params.add(list);
   return c.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4").arg(table, set, where, keyIn(c, keyColumn)),
                    params);
+}
+
+ListedPostingResult postListed(db::Connection& c, const QString& table, const QString& keyColumn,
+                               const QStringList& keys, const QString& user) {
+  ListedPostingResult result;
+  if (keys.isEmpty()) return result;
+  const QString list = jsonList(keys);
+  db::Transaction t(c);
+  lockHeaders(c, table, keyColumn, list);
+  result.changed = updateListed(
+      c, table, keyColumn,
+      QStringLiteral("Posted = 1, PostedBy = ?, PostedDate = %1, RowVersion = RowVersion + 1").arg(c.dialect().now()),
+      QStringLiteral("Posted = 0 AND Cancelled = 0"), {user}, list, {});
+  t.commit();
+  return result;
+}
+
+ListedPostingResult unpostListed(db::Connection& c, const QString& table, const QString& keyColumn,
+                                 const QString& book, const QStringList& keys, const QString& period) {
+  ListedPostingResult result;
+  if (keys.isEmpty()) return result;
+  const QString list = jsonList(keys);
+  db::Transaction t(c);
+  try {
+    requireOpenMonth(c, QStringLiteral("UnpostBatches"), book, period);
+  } catch (const AppError&) {
+    if (isMonthOpen(c, book, period)) throw;
+    result.monthClosed = true;
+    return result;
+  }
+  lockHeaders(c, table, keyColumn, list);
+  result.changed = updateListed(c, table, keyColumn, QStringLiteral("Posted = 0, RowVersion = RowVersion + 1"),
+                                QStringLiteral("Posted = 1 AND Cancelled = 0 AND Period = ?"), {}, list, {period});
+  t.commit();
+  return result;
 }
 
 }  // namespace orv::database

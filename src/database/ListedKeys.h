@@ -35,4 +35,24 @@ int updateListed(db::Connection& c, const QString& table, const QString& keyColu
                  const QString& where, const QVariantList& setValues, const QString& list,
                  const QVariantList& whereValues);
 
+// Posting and unposting of ticked document headers (AP vouchers, check
+// vouchers): one transaction a run, the listed rows of <table> locked in key
+// order, then one UPDATE over them all, so a failure changes none.
+//  - Post sets Posted, PostedBy (the user) and PostedDate (the server's
+//    clock) of the listed rows neither posted nor cancelled: one posted
+//    meanwhile keeps its first poster, one cancelled meanwhile stays
+//    unposted.
+//  - Unpost clears Posted of the listed rows still posted, uncancelled, in
+//    the period, keeping PostedBy and PostedDate; the book's month must still
+//    be open, tested again under its lock (else monthClosed, nothing done).
+// Both add one to RowVersion of every row they change.
+struct ListedPostingResult {
+  int changed = 0;           // rows posted or unposted by this run
+  bool monthClosed = false;  // unpost only: nothing done
+};
+ListedPostingResult postListed(db::Connection& c, const QString& table, const QString& keyColumn,
+                               const QStringList& keys, const QString& user);
+ListedPostingResult unpostListed(db::Connection& c, const QString& table, const QString& keyColumn,
+                                 const QString& book, const QStringList& keys, const QString& period);
+
 }  // namespace orv::database

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "database/ListedKeys.h"
 #include "platform/db/Connection.h"
 
 namespace orv::disbursements {
@@ -22,10 +23,7 @@ namespace orv::disbursements {
 //    nothing changes.
 // Both add one to RowVersion of every voucher they change, so that an entry
 // form opened before sees the voucher as changed.
-struct CheckVoucherPostingResult {
-  int changed = 0;           // vouchers posted or unposted by this run
-  bool monthClosed = false;  // unpost only: nothing done
-};
+using CheckVoucherPostingResult = database::ListedPostingResult;
 CheckVoucherPostingResult postCheckVouchers(db::Connection& c, const QStringList& cvNos, const QString& user);
 CheckVoucherPostingResult unpostCheckVouchers(db::Connection& c, const QStringList& cvNos, const QString& period);
 

@@ -1,8 +1,6 @@
 #include "payables/processing/VoucherPosting.h"
 
 #include "database/ListedKeys.h"
-#include "database/Periods.h"
-#include "platform/runtime/AppError.h"
 
 namespace orv::payables {
 namespace {
@@ -40,38 +38,11 @@ QList<PostingListRow> vouchersToPost(db::Connection& c, bool post, const QString
 }
 
 VoucherPostingResult postVouchers(db::Connection& c, const QStringList& vouchers, const QString& user) {
-  VoucherPostingResult result;
-  if (vouchers.isEmpty()) return result;
-  const QString list = database::jsonList(vouchers);
-  db::Transaction t(c);
-  database::lockHeaders(c, kAPPostingTable, kAPPostingKey, list);
-  result.changed = database::updateListed(
-      c, kAPPostingTable, kAPPostingKey,
-      QStringLiteral("Posted = 1, PostedBy = ?, PostedDate = %1, RowVersion = RowVersion + 1").arg(c.dialect().now()),
-      QStringLiteral("Posted = 0 AND Cancelled = 0"), {user}, list, {});
-  t.commit();
-  return result;
+  return database::postListed(c, kAPPostingTable, kAPPostingKey, vouchers, user);
 }
 
 VoucherPostingResult unpostVouchers(db::Connection& c, const QStringList& vouchers, const QString& period) {
-  VoucherPostingResult result;
-  if (vouchers.isEmpty()) return result;
-  const QString list = database::jsonList(vouchers);
-  db::Transaction t(c);
-  try {
-    database::requireOpenMonth(c, QStringLiteral("UnpostBatches"), kAPPostingBook, period);
-  } catch (const AppError&) {
-    if (database::isMonthOpen(c, kAPPostingBook, period)) throw;
-    result.monthClosed = true;
-    return result;
-  }
-  database::lockHeaders(c, kAPPostingTable, kAPPostingKey, list);
-  result.changed = database::updateListed(c, kAPPostingTable, kAPPostingKey,
-                                          QStringLiteral("Posted = 0, RowVersion = RowVersion + 1"),
-                                          QStringLiteral("Posted = 1 AND Cancelled = 0 AND Period = ?"), {}, list,
-                                          {period});
-  t.commit();
-  return result;
+  return database::unpostListed(c, kAPPostingTable, kAPPostingKey, kAPPostingBook, vouchers, period);
 }
 
 }  // namespace orv::payables

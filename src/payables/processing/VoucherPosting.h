@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "database/ListedKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
 
@@ -38,10 +39,7 @@ struct PostingListRow {
 // vouchers of the period.
 QList<PostingListRow> vouchersToPost(db::Connection& c, bool post, const QString& period);
 
-struct VoucherPostingResult {
-  int changed = 0;           // vouchers posted or unposted by this run
-  bool monthClosed = false;  // unpost only: nothing done
-};
+using VoucherPostingResult = database::ListedPostingResult;
 VoucherPostingResult postVouchers(db::Connection& c, const QStringList& vouchers, const QString& user);
 VoucherPostingResult unpostVouchers(db::Connection& c, const QStringList& vouchers, const QString& period);
 
