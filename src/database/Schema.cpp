@@ -319,9 +319,16 @@ void refuseNewer(int have, int latest) {
 // Held until the step's transaction ends, so that two copies opening one
 // database never run the same step: SQLite's BEGIN IMMEDIATE already holds
 // the write lock; PostgreSQL takes a transaction-level advisory lock.
+// A step runs once, at an upgrade, and may read a whole ledger (the clearing
+// rows of every bank line took minutes on a large one): the statement
+// timeout that stops a clerk's runaway query does not apply to it, for this
+// transaction only.
 void lockSchema(db::Connection& c) {
   constexpr qint64 kSchemaLock = 0x4F52565343484D41;  // any fixed key of our own
-  if (c.isPostgres()) c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), db::Params{kSchemaLock});
+  if (c.isPostgres()) {
+    c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), db::Params{kSchemaLock});
+    c.Execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+  }
 }
 
 void applyStep(db::Connection& c, const Step& step) {

@@ -56,12 +56,23 @@ QList<schema::Step> twoSteps() {
 
 void TestDatabaseLayer::olderSchemaIsUpgraded() {
   TestDatabase db(TestDatabase::Empty);
-  const auto steps = twoSteps();
+  auto steps = twoSteps();
   schema::upgrade(db.conn(), steps.mid(0, 1));
   QCOMPARE(schema::currentVersion(db.conn()), 1);
   QVERIFY(!db->TableExists(QStringLiteral("INVENTORY.T2")));
+  // A step may run longer than a clerk's statement; the session keeps its
+  // timeout afterwards.
+  QString timeoutInStep;
+  steps[1].apply = [&timeoutInStep](orv::db::Connection& c) {
+    c.Execute(QStringLiteral("INSERT INTO T1 (A, C) VALUES ('a', ?)"), Params{QDate(2026, 1, 2)});
+    if (c.isPostgres()) timeoutInStep = c.Scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString();
+  };
   schema::upgrade(db.conn(), steps);
   QCOMPARE(schema::currentVersion(db.conn()), 2);
+  if (db->isPostgres()) {
+    QCOMPARE(timeoutInStep, QStringLiteral("0"));
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(), QStringLiteral("2min"));
+  }
   QVERIFY(db->TableExists(QStringLiteral("INVENTORY.T2")));
   QVERIFY(db->ColumnExists(QStringLiteral("T1"), QStringLiteral("C")));
   QCOMPARE(db->Scalar(QStringLiteral("SELECT B FROM T1")).toLongLong(), 0LL);
