@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A private PostgreSQL server on loopback for the tests.
 #   source scripts/pg.sh; pg_start; ...; pg_stop
-# pg_start exports ORVANTA_TEST_PG. The server runs from a temporary folder,
-# as a non-root user, and is thrown away by pg_stop. A checkout keeps one
+# pg_start exports ORVANTA_TEST_PG. The server runs from a temporary folder
+# (in memory when there is room), as a non-root user, and is thrown away by
+# pg_stop. A checkout keeps one
 # server: pg_start in another shell of the same checkout reuses the running
 # one (recorded in .pg-server at the checkout's top) instead of starting more.
 PG_STATE="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/.pg-server"
@@ -25,7 +26,20 @@ pg_start() {
     fi
     rm -f "$PG_STATE"
   fi
-  PG_DIR=$(mktemp -d /tmp/orvanta-pg-XXXXXX)
+  # The tests copy a template database for each test function and drop it
+  # afterwards: about a thousand files made and removed each time. On a disk
+  # file system that is kernel work of about 0.5 s a copy; in memory (tmpfs)
+  # a twelfth of it. The server lives in /dev/shm when it has 2 GB free;
+  # ORVANTA_PG_BASE names another parent folder (a large benchmark, say).
+  local base=${ORVANTA_PG_BASE:-}
+  if [ -z "$base" ]; then
+    base=/tmp
+    if [ -d /dev/shm ] && [ -w /dev/shm ] &&
+      [ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -gt 2097152 ] 2>/dev/null; then
+      base=/dev/shm
+    fi
+  fi
+  PG_DIR=$(mktemp -d "$base/orvanta-pg-XXXXXX")
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$PG_DIR"
   PG_PORT=${ORVANTA_PG_PORT:-$((40000 + RANDOM % 20000))}
   _pg_run "$PG_BIN/initdb" -D "$PG_DIR/data" -U orvanta --auth=trust -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 \
