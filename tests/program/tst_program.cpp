@@ -43,7 +43,6 @@ struct NotBuiltYet {
 // Forms and book-window actions ("<window>.<entry>").
 const NotBuiltYet kFormsNotBuiltYet[] = {
     // The main window: its book buttons and File Maintenance entries.
-    {"frmGL", "ledger"},
     {"frmDataImport", "hospital/upload"},
     {"frmBuildPCFundings", "hospital/links"},
     {"frmBuildPayroll", "hospital/links"},
@@ -109,6 +108,35 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
 const NotBuiltYet kReportsNotBuiltYet[] = {
     // The REPORTVAT setting's default; the VAT window opens ReportVAT.rpt.
     {"VAT.rpt", "masters/payees"},
+    // The general-ledger window's statements and reports.
+    {"BS.rpt", "ledger/statements"},
+    {"BS_MIRN.rpt", "ledger/statements"},
+    {"BS_Detailed.rpt", "ledger/statements"},
+    {"BS_TORBA.rpt", "ledger/statements"},
+    {"ReportStatementFinancialPosition.rpt", "ledger/statements"},
+    {"ReportBalanceSheetSchedule.rpt", "ledger/statements"},
+    {"IS_MIRN.rpt", "ledger/statements"},
+    {"ISDeptal.rpt", "ledger/statements"},
+    {"ISIncExp.rpt", "ledger/statements"},
+    {"ISIncExpAsOf.rpt", "ledger/statements"},
+    {"IncomeSched.rpt", "ledger/statements"},
+    {"IS_TORBA.rpt", "ledger/statements"},
+    {"ISExp_TORBA.rpt", "ledger/statements"},
+    {"ReportStatementIncomeExpensesExpenditures.rpt", "ledger/statements"},
+    {"TrialBalance_MIRN.rpt", "ledger/statements"},
+    {"ReportTrialBalanceBookCrossTab.rpt", "ledger/statements"},
+    {"ReportTrialBalancePeriodsCrossTab.rpt", "ledger/statements"},
+    {"ReportTrialBalanceYearsCrossTab.rpt", "ledger/statements"},
+    {"ReportGLDetailed_Ver2.rpt", "ledger/statements"},
+    {"AcctDetailDept.rpt", "ledger/statements"},
+    {"ReportSL.rpt", "ledger/statements"},
+    {"Report_Monthly_Income.rpt", "ledger/statements"},
+    {"Report_Monthly_Income_Detailed.rpt", "ledger/statements"},
+    {"ReportPackageIncome.rpt", "ledger/statements"},
+    {"Report_Cash_Payments.rpt", "ledger/statements"},
+    {"Report_PatientsNotDischarged.rpt", "ledger/statements"},
+    {"GLReceiptsDisbursement.rpt", "ledger/statements"},
+    {"GLMonthlyFlux.rpt", "ledger/statements"},
 };
 
 template <std::size_t N>
