@@ -256,39 +256,40 @@ Recordset spReportTrialBalanceByBook(Connection& c, const QVariantList& args) {
       Params(params));
 }
 
-// sp_Report_TrialBalanceByPeriod(first, last) → Code, Description, Period,
-// Amount: each account's movement (debit-positive, the year's closing left
-// out) in each month of the range; nothing when the range runs backwards.
-Recordset spReportTrialBalanceByPeriod(Connection& c, const QVariantList& args) {
-  const char* self = "sp_Report_TrialBalanceByPeriod";
-  const QString first = ledgerPeriodArg(self, args, 0), last = ledgerPeriodArg(self, args, 1);
+// Each account's movement (debit-positive, the year's closing left out)
+// in the months from first to last, summed by `column` (a month's or a
+// year's text) under the name `name`; nothing when the range runs
+// backwards.
+Recordset trialBalanceMovements(Connection& c, const QString& first, const QString& last, const QString& column,
+                                const QString& name) {
   return c.OpenRecordset(
-      QStringLiteral("SELECT m.Code AS Code, COALESCE(a.Description, '') AS Description, m.Period AS Period, "
+      QStringLiteral("SELECT m.Code AS Code, COALESCE(a.Description, '') AS Description, %1 AS %2, "
                      "CAST(SUM(m.Amount) AS bigint) AS Amount FROM ("
                      "SELECT Code, Period, MonthDebit - MonthCredit AS Amount FROM GLBalance WHERE Period >= ? AND Period <= ? "
                      "UNION ALL SELECT Code, Period, Credit - Debit FROM GL WHERE BatchType = 'YC' AND Period >= ? "
                      "AND Period <= ? AND Code <> '') m LEFT JOIN ACCTCODE a ON a.Code = m.Code "
-                     "GROUP BY m.Code, a.Description, m.Period HAVING SUM(m.Amount) <> 0 ORDER BY m.Code, m.Period"),
+                     "GROUP BY m.Code, a.Description, %1 HAVING SUM(m.Amount) <> 0 ORDER BY m.Code, 3")
+          .arg(column, name),
       Params{first, last, first, last});
 }
 
+// sp_Report_TrialBalanceByPeriod(first, last) → Code, Description, Period,
+// Amount: a column per month.
+Recordset spReportTrialBalanceByPeriod(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_TrialBalanceByPeriod";
+  return trialBalanceMovements(c, ledgerPeriodArg(self, args, 0), ledgerPeriodArg(self, args, 1),
+                               QStringLiteral("m.Period"), QStringLiteral("Period"));
+}
+
 // sp_Report_TrialBalanceByYear(first, last) → Code, Description, Year,
-// Amount: as by period, a column per calendar year.
+// Amount: a column per calendar year.
 Recordset spReportTrialBalanceByYear(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_TrialBalanceByYear";
   const QString first = codeArg(args, 0), last = codeArg(args, 1);
   for (const QString& y : {first, last})
     if (!isValidPeriod(y + QStringLiteral("01"))) refuse(self, QStringLiteral("%1 is not a valid year.").arg(quoted(y)));
-  const QString from = first + QStringLiteral("01"), to = last + QStringLiteral("12");
-  return c.OpenRecordset(
-      QStringLiteral("SELECT m.Code AS Code, COALESCE(a.Description, '') AS Description, substr(m.Period, 1, 4) AS Year, "
-                     "CAST(SUM(m.Amount) AS bigint) AS Amount FROM ("
-                     "SELECT Code, Period, MonthDebit - MonthCredit AS Amount FROM GLBalance WHERE Period >= ? AND Period <= ? "
-                     "UNION ALL SELECT Code, Period, Credit - Debit FROM GL WHERE BatchType = 'YC' AND Period >= ? "
-                     "AND Period <= ? AND Code <> '') m LEFT JOIN ACCTCODE a ON a.Code = m.Code "
-                     "GROUP BY m.Code, a.Description, substr(m.Period, 1, 4) HAVING SUM(m.Amount) <> 0 "
-                     "ORDER BY m.Code, 3"),
-      Params{from, to, from, to});
+  return trialBalanceMovements(c, first + QStringLiteral("01"), last + QStringLiteral("12"),
+                               QStringLiteral("substr(m.Period, 1, 4)"), QStringLiteral("Year"));
 }
 
 // sp_Report_GLDetailed(account, first, last, department) → Code,
