@@ -82,17 +82,52 @@ QString statementPeriodOrEmpty(const QVariantList& args, int i) {
   return isValidPeriod(p) ? p : QString();
 }
 
-// sp_Report_BalanceSheet(period, compare, group) → Section ("AS", "LI",
+// The month a trial balance's text names ("MARCH 31, 2024"); "" when none.
+QString statementMonthOfText(const QString& text) {
+  static const QLocale english(QLocale::English, QLocale::UnitedStates);
+  QString t = text.trimmed();
+  if (isValidPeriod(t)) return t;
+  for (const char* lead : {"As of ", "For Period Ended ", "For "})
+    if (t.startsWith(QLatin1String(lead), Qt::CaseInsensitive)) t = t.mid(int(qstrlen(lead))).trimmed();
+  for (const char* pattern : {"MMMM dd, yyyy", "MMMM d, yyyy", "MMMM yyyy", "dd MMMM yyyy", "yyyy-MM-dd"}) {
+    const QDate d = english.toDate(t, QString::fromLatin1(pattern));
+    if (d.isValid()) return d.toString(QStringLiteral("yyyyMM"));
+  }
+  return QString();
+}
+
+// A statement's month given as "yyyyMM" or as the text its heading prints
+// ("March 2024", "As of March 2024", "MARCH 31, 2024"); refused otherwise.
+QString statementMonthArg(const char* procedure, const QVariantList& args, int i) {
+  const QString month = statementMonthOfText(textArg(args, i));
+  if (!isValidPeriod(month)) refuse(procedure, invalidPeriodMessage(textArg(args, i)));
+  return month;
+}
+
+// sp_Report_BalanceSheet(month, compare, group) → Section ("AS", "LI",
 // "EQ"), SectionOrder, SectionName, GLGroup, GroupName, Code, Description,
-// Amount, CompareAmount: each asset, liability and equity account's balance
-// at the month and at the comparison month (none for ''), assets
-// debit-positive, the others credit-positive. The income and expense
+// Amount, CompareAmount, OtherSide, OtherSideCompare: each asset, liability
+// and equity account's balance at the month and at the comparison month,
+// assets debit-positive, the others credit-positive (OtherSide repeats the
+// liabilities' and equity's, zero for assets). Months come as "yyyyMM" or as
+// their heading's text ("March 2024", "As of February 2024"); an empty
+// comparison is the month before (SYS.sw_Compare "1": a year before), "-"
+// none. The income and expense
 // accounts come as one equity line, the profit-and-loss account of SYS: the
 // year's net income to date. A group other than '' keeps its accounts only.
 Recordset spReportBalanceSheet(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_BalanceSheet";
-  const QString month = ledgerPeriodArg(self, args, 0);
-  const QString compare = statementPeriodOrEmpty(args, 1);
+  const QString month = statementMonthArg(self, args, 0);
+  QString compare = textArg(args, 1).trimmed();
+  if (compare.isEmpty()) {
+    const bool yearBefore =
+        c.Scalar(QStringLiteral("SELECT sw_Compare FROM SYS")).toString().trimmed() == QLatin1String("1");
+    compare = yearBefore ? QString::number(month.left(4).toInt() - 1) + month.right(2) : previousPeriod(month);
+  } else if (compare != QLatin1String("-")) {
+    compare = statementMonthArg(self, args, 1);
+  } else {
+    compare.clear();
+  }
   const QString group = codeArg(args, 2);
   StatementRows rows;
   addYearToDate(c, rows, 1, month);
@@ -106,7 +141,9 @@ Recordset spReportBalanceSheet(Connection& c, const QVariantList& args) {
           "COALESCE(p.GLGroup, '') AS GLGroup, COALESCE(g.Description, '') AS GroupName, y.Code AS Code, "
           "COALESCE(p.Description, 'Net Income (Loss)') AS Description, "
           "CAST(SUM(CASE WHEN y.K = 1 THEN y.Amt ELSE 0 END) AS bigint) AS Amount, "
-          "CAST(SUM(CASE WHEN y.K = 2 THEN y.Amt ELSE 0 END) AS bigint) AS CompareAmount FROM ("
+          "CAST(SUM(CASE WHEN y.K = 2 THEN y.Amt ELSE 0 END) AS bigint) AS CompareAmount, "
+          "CAST(SUM(CASE WHEN y.K = 1 AND y.Section <> 'AS' THEN y.Amt ELSE 0 END) AS bigint) AS OtherSide, "
+          "CAST(SUM(CASE WHEN y.K = 2 AND y.Section <> 'AS' THEN y.Amt ELSE 0 END) AS bigint) AS OtherSideCompare FROM ("
           "SELECT CASE WHEN a.Type IN ('IN', 'EX') THEN COALESCE((SELECT MAX(ProfitLoss) FROM SYS), '') ELSE x.Code END "
           "AS Code, CASE WHEN a.Type IN ('IN', 'EX') THEN 'EQ' ELSE a.Type END AS Section, x.K AS K, "
           "CASE WHEN a.Type = 'AS' THEN x.Dr - x.Cr ELSE x.Cr - x.Dr END AS Amt FROM (%1) x "
@@ -127,8 +164,8 @@ Recordset spReportBalanceSheet(Connection& c, const QVariantList& args) {
 // so that their sum is the net income): MonthAmt (the month), CompareAmt
 // (the comparison month), LastYearAmt (the month a year before), YTDAmt (the
 // year to date), LastYTDAmt (the year to date a year before). A department
-// other than '' keeps its rows only; mode "D" lists each department apart,
-// any other mode sums them (Dept ''). For the retained-earnings statement,
+// other than '' keeps its rows only; mode "D" lists each department apart
+// (department first), any other mode sums them (Dept ''). For the retained-earnings statement,
 // mode "R" adds RetainedStart and RetainedEnd to every row: the retained
 // earnings account's balance (credit-positive) at the year's start and the
 // same plus the year's net income.
@@ -174,8 +211,9 @@ Recordset spReportIncomeStatement(Connection& c, const QVariantList& args) {
                      "WHERE a.Type IN ('IN', 'EX') AND (? = '' OR x.Dept = ?) "
                      "GROUP BY a.Type, a.GLGroup, g.Description, x.Code, a.Description%5 "
                      "HAVING SUM(CASE WHEN x.Dr <> 0 OR x.Cr <> 0 THEN 1 ELSE 0 END) > 0 "
-                     "ORDER BY 2, 4, 6, 8")
-          .arg(deptKey, figures, retained, rows.sql(), byDept ? QStringLiteral(", x.Dept") : QString()),
+                     "ORDER BY %6")
+          .arg(deptKey, figures, retained, rows.sql(), byDept ? QStringLiteral(", x.Dept") : QString(),
+               byDept ? QStringLiteral("8, 2, 4, 6") : QStringLiteral("2, 4, 6")),
       Params(params));
   if (mode != QLatin1String("R")) return rs;
   // The end: the start plus the year's net income to date.
@@ -192,16 +230,6 @@ Recordset spReportIncomeStatement(Connection& c, const QVariantList& args) {
     out << r;
   }
   return Recordset(names, out);
-}
-
-// The month a trial balance's text names ("MARCH 31, 2024"); "" when none.
-QString statementMonthOfText(const QString& text) {
-  static const QLocale english(QLocale::English, QLocale::UnitedStates);
-  for (const char* pattern : {"MMMM dd, yyyy", "MMMM d, yyyy", "yyyy-MM-dd"}) {
-    const QDate d = english.toDate(text.trimmed(), QString::fromLatin1(pattern));
-    if (d.isValid()) return d.toString(QStringLiteral("yyyyMM"));
-  }
-  return QString();
 }
 
 // sp_Report_TrialBalance(month text) → Code, Description, Opening,
