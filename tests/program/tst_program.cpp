@@ -109,13 +109,6 @@ const NotBuiltYet kReportsNotBuiltYet[] = {
     // The REPORTVAT setting's default; the VAT window opens ReportVAT.rpt.
     {"VAT.rpt", "masters/payees"},
     // The general-ledger window's statements and reports.
-    {"BS_TORBA.rpt", "ledger/statements"},
-    {"ReportTrialBalanceBookCrossTab.rpt", "ledger/statements"},
-    {"ReportTrialBalancePeriodsCrossTab.rpt", "ledger/statements"},
-    {"ReportTrialBalanceYearsCrossTab.rpt", "ledger/statements"},
-    {"ReportGLDetailed_Ver2.rpt", "ledger/statements"},
-    {"AcctDetailDept.rpt", "ledger/statements"},
-    {"ReportSL.rpt", "ledger/statements"},
     {"Report_Monthly_Income.rpt", "ledger/statements"},
     {"Report_Monthly_Income_Detailed.rpt", "ledger/statements"},
     {"ReportPackageIncome.rpt", "ledger/statements"},
