@@ -21,8 +21,11 @@
 #include "ledger/statements/frmGL.h"
 #include "platform/signin/SignInSettings.h"
 #include "platform/signin/clsCurrentUser.h"
+#include "ReportUiSupport.h"
+#include "platform/reports/Report.h"
 #include "ui/BookContext.h"
 #include "ui/FormOpeners.h"
+#include "ui/dialogs/frmSelectRange.h"
 
 using namespace orv;
 using ledger::statements::frmGL;
@@ -112,6 +115,8 @@ class TestGLWindow : public QObject {
   void opensOnceAndCloses();
   void rightsAndSettingsGreyEntries();
   void dialogEntriesPassTheirOptions();
+  void statementsPrintForTheReportingMonth();
+  void badMonthsAndMissingFilesPrintNothing();
 };
 
 // The GL button opens one child window on the GL book whatever book was
@@ -208,6 +213,113 @@ void TestGLWindow::dialogEntriesPassTheirOptions() {
     f.entry(c[0])->trigger();
     QCOMPARE(f.opened, QStringList{QString::fromLatin1(c[1])});
   }
+}
+
+namespace {
+
+// The report service on the shipped layouts (or on an empty folder).
+struct StatementReportService {
+  explicit StatementReportService(const QString& folder = QStringLiteral(ORV_REPORTS_DIR)) {
+    ui::ReportContext c;
+    c.applicationFolder = folder;
+    c.client = QStringLiteral("TEST");
+    ui::setReportContext(c);
+  }
+  ~StatementReportService() {
+    ui::ReleaseCurrentReport();
+    ui::setReportContext(ui::ReportContext());
+  }
+};
+
+// What the viewer showed for an entry: its caption and the values by
+// position ("" when no viewer showed).
+struct ShownStatement {
+  bool shown = false;
+  QString caption;
+  QStringList values;
+};
+
+ShownStatement printEntry(GLWindowFixture& f, const char* entry) {
+  ShownStatement out;
+  test::whenViewerShown(
+      [&out](QDialog& v) {
+        out.caption = v.windowTitle();
+        for (int i = 0; i < ui::CurrentReport()->parameterCount(); ++i)
+          out.values << ui::CurrentReport()->parameterValue(i).toString();
+      },
+      &out.shown);
+  f.entry(entry)->trigger();
+  QTest::qWait(20);
+  return out;
+}
+
+}  // namespace
+
+// The demo's prepared month prints each statement from its menu entry with
+// the values of its row; the trial balance's heading names the month.
+void TestGLWindow::statementsPrintForTheReportingMonth() {
+  GLWindowFixture f;
+  StatementReportService service;
+  f.window();
+  app::rptpdEnd = QStringLiteral("202602");
+  app::sw_Compare = QStringLiteral("0");
+  struct Case {
+    const char* entry;
+    const char* caption;
+    int valueIndex;
+    const char* value;
+  } cases[] = {
+      {"mnuBSOriginal", " Balance Sheet", 3, "202602"},
+      {"mnuReport3", "Balance Sheet", 3, "As of January 2026"},
+      {"mnuBS2", "Balance Sheet", 3, "1"},
+      {"mnuISRep0", "Income Statement", 2, "FEB 28, 2026"},
+      {"mnuISTORBA", "", 2, "FOR THE SECOND MONTH ENDED FEBRUARY, 2026"},
+      {"mnuTrialBalance2", "Trial Balance", 2, "FEBRUARY 28, 2026"},
+      {"mnuTBperBook", "Trial Balance", 3, "For the month ending February 28, 2026"},
+  };
+  for (const Case& c : cases) {
+    const ShownStatement shown = printEntry(f, c.entry);
+    QVERIFY2(shown.shown, c.entry);
+    QCOMPARE(shown.caption, QString::fromLatin1(c.caption));
+    QCOMPARE(shown.values.value(c.valueIndex), QString::fromLatin1(c.value));
+  }
+  QVERIFY2(f.prompts.messages().isEmpty(), qPrintable(f.prompts.messages().join(u'|')));
+
+  // A cancelled range prints nothing and says nothing.
+  bool cancelled = false;
+  test::whenModal([&cancelled](QWidget* w) {
+    cancelled = w->objectName() == QLatin1String("frmSelectRange");
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  QVERIFY(!printEntry(f, "mnuTrialBalance3").shown);
+  QVERIFY(cancelled);
+  QVERIFY(f.prompts.messages().isEmpty());
+}
+
+// A reporting month that is no month is refused by every family before
+// anything runs; a missing layout is reported; the window stays.
+void TestGLWindow::badMonthsAndMissingFilesPrintNothing() {
+  GLWindowFixture f;
+  f.window();
+  {
+    StatementReportService service;
+    for (const char* bad : {"", "2024", "202413"}) {
+      for (const char* entry : {"mnuBSOriginal", "mnuISRep1", "mnuISRep4", "mnuTrialBalance2", "mnuTBperBook", "mnuNP_FP"}) {
+        app::rptpdEnd = QString::fromLatin1(bad);
+        const int before = int(f.prompts.messages().size());
+        QVERIFY2(!printEntry(f, entry).shown, entry);
+        QCOMPARE(int(f.prompts.messages().size()), before + 1);
+        QVERIFY2(f.prompts.messages().last().contains(QStringLiteral("Period «%1» is not valid.").arg(QString::fromLatin1(bad))),
+                 qPrintable(f.prompts.messages().last()));
+      }
+    }
+  }
+  QTemporaryDir empty;
+  StatementReportService service(empty.path());
+  app::rptpdEnd = QStringLiteral("202602");
+  QVERIFY(!printEntry(f, "mnuReport3").shown);
+  QVERIFY2(f.prompts.messages().last().contains(QStringLiteral("File not found")), qPrintable(f.prompts.messages().last()));
+  QVERIFY(forms::instance<frmGL>().IsLoaded());
 }
 
 ORV_TEST_CLASS(TestGLWindow)

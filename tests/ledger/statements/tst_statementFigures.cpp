@@ -1,9 +1,12 @@
 #include <QtTest>
 
+#include "GoldenPages.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "ledger/data/LedgerBalances.h"
 #include "platform/db/Connection.h"
+#include "platform/reports/Layout.h"
+#include "platform/reports/Report.h"
 #include "platform/runtime/Currency.h"
 
 using namespace orv;
@@ -101,6 +104,7 @@ class TestStatementFigures : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void statementsTie();
   void trialBalancesAndLedgerTie();
+  void goldenPages();
 };
 
 // The balance sheet balances in both columns with the year's net income as
@@ -216,6 +220,46 @@ void TestStatementFigures::trialBalancesAndLedgerTie() {
   QCOMPARE(feb.Text(QStringLiteral("Code")), QStringLiteral("T4010"));
   QCOMPARE(feb.Money(QStringLiteral("Opening")), Currency::fromUnits(0));
   QCOMPARE(F::units(feb, QStringLiteral("Credit")), 1500 + 0);
+}
+
+// The main statements of the hand ledger's March 2024, page by page, with
+// the values their menu entries pass.
+void TestStatementFigures::goldenPages() {
+  StatementLedger f;
+  const QString H = QStringLiteral("SAINT LUKE HOSPITAL"), A = QStringLiteral("QUEZON CITY");
+  struct Golden {
+    const char* file;
+    QList<QPair<QString, QVariant>> values;
+  };
+  auto pos = [](const QVariantList& values) {
+    QList<QPair<QString, QVariant>> out;
+    for (const QVariant& v : values) out << qMakePair(QString(), v);
+    return out;
+  };
+  const Golden goldens[] = {
+      {"BS.rpt", pos({H, A, "As of March 2024", "202403", "T3900"})},
+      {"BS_MIRN.rpt", pos({H, A, "March 2024", "As of February 2024"})},
+      {"IS_MIRN.rpt",
+       {{"Hospital", H}, {"Address", A}, {"ReportDate", "MAR 31, 2024"}, {"PreviousDate", "FEB 29, 2024"},
+        {"@Division", ""}, {"dEnd", "For Period Ended March 2024"}, {"HospitalName", H}, {"HospAddress", A},
+        {"@Period", "202403"}, {"@LYPeriod", "202303"}, {"@Compariod", "202402"}}},
+      {"TrialBalance_MIRN.rpt", pos({H, A, "MARCH 31, 2024", "MARCH", "FEBRUARY 29, 2024"})},
+      {"ReportTrialBalanceBookCrossTab.rpt", pos({H, A, "202403", "For the month ending March 31, 2024"})},
+      {"ReportGLDetailed_Ver2.rpt",
+       {{"@Code", "T1010"}, {"Hospital", H}, {"Address", A}, {"@Period1", "202401"}, {"@Period2", "202403"},
+        {"Range", "Jan 2024 to Mar 2024"}}},
+  };
+  for (const Golden& g : goldens) {
+    auto report = reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/") + QString::fromLatin1(g.file));
+    for (int i = 0; i < g.values.size(); ++i) {
+      if (g.values[i].first.isEmpty()) report->setParameterValue(i, g.values[i].second);
+      else report->setParameterValue(g.values[i].first, g.values[i].second);
+    }
+    report->setPrintStamp(QStringLiteral("Printed by: Ana Cruz; Print date: 4/2/2024 9:00:00 AM; HALVEX 8.0"));
+    const QString actual = test::pagesText(reports::layoutReport(*report, f.c()));
+    const QString golden = QString::fromLatin1(g.file).replace(QStringLiteral(".rpt"), QStringLiteral(".txt"));
+    QCOMPARE(actual, test::goldenText(golden, actual));
+  }
 }
 
 ORV_TEST_CLASS(TestStatementFigures)
