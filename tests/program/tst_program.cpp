@@ -108,14 +108,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
 const NotBuiltYet kReportsNotBuiltYet[] = {
     // The REPORTVAT setting's default; the VAT window opens ReportVAT.rpt.
     {"VAT.rpt", "masters/payees"},
-    // The general-ledger window's statements and reports.
-    {"Report_Monthly_Income.rpt", "ledger/statements"},
-    {"Report_Monthly_Income_Detailed.rpt", "ledger/statements"},
-    {"ReportPackageIncome.rpt", "ledger/statements"},
-    {"Report_Cash_Payments.rpt", "ledger/statements"},
-    {"Report_PatientsNotDischarged.rpt", "ledger/statements"},
-    {"GLReceiptsDisbursement.rpt", "ledger/statements"},
-    {"GLMonthlyFlux.rpt", "ledger/statements"},
 };
 
 template <std::size_t N>

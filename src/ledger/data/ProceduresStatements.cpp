@@ -372,6 +372,81 @@ Recordset spReportSubsidiaryLedger(Connection& c, const QVariantList& args) {
       Params{from, to});
 }
 
+// ---------------------------------------------------------- hospital reports
+
+// sp_Report_MonthlyIncome(period, level) → RevenueID, Code, Description,
+// DocDate, Book, Amount: the month's lines of the receivable (AR) and cash
+// receipts (CR) books on income accounts, credit-positive, each under the
+// revenue code whose own row charges to the account ('' without one). Level
+// "2" takes both books, "1" the receivables alone.
+Recordset spReportMonthlyIncome(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_MonthlyIncome";
+  const QString month = ledgerPeriodArg(self, args, 0);
+  const QString level = codeArg(args, 1);
+  return c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE((SELECT MIN(r.RevenueID) FROM RevenueCode r WHERE r.ItemID = '' AND "
+                     "(r.ChargeInAcct = l.Code OR r.ChargeOutAcct = l.Code)), '') AS RevenueID, l.Code AS Code, "
+                     "COALESCE(MAX(a.Description), '') AS Description, l.DocDate AS DocDate, l.BatchType AS Book, "
+                     "CAST(SUM(l.Credit - l.Debit) AS bigint) AS Amount FROM GL l JOIN ACCTCODE a ON a.Code = l.Code "
+                     "WHERE l.Period = ? AND a.Type = 'IN' AND (l.BatchType = 'AR' OR (l.BatchType = 'CR' AND ? <> '1')) "
+                     "GROUP BY l.Code, l.DocDate, l.BatchType HAVING SUM(l.Credit - l.Debit) <> 0 ORDER BY 1, 2, 4, 5"),
+      Params{month, level});
+}
+
+// sp_Report_CashPayments(first day, last day) → DocDate, Batch, Receipts:
+// what the cash receipts book took in (its debits) each day, by batch.
+Recordset spReportCashPayments(Connection& c, const QVariantList& args) {
+  const QDate from = db::arg(args, 0).toDate(), to = db::arg(args, 1).toDate();
+  return c.OpenRecordset(
+      QStringLiteral("SELECT DocDate, COALESCE(Batch, '') AS Batch, CAST(SUM(Debit) AS bigint) AS Receipts FROM GL "
+                     "WHERE BatchType = 'CR' AND DocDate >= ? AND DocDate <= ? AND Debit <> 0 "
+                     "GROUP BY DocDate, COALESCE(Batch, '') ORDER BY 1, 2"),
+      Params{from, to});
+}
+
+// sp_Report_ReceiptsDisbursements(year) → Period, Code, Description,
+// Receipts, Disbursements, Net: each cash account's (the settings' cash
+// account, the accounts of the cash-in-bank group, every bank's account)
+// debits and credits by month of the year, the year's closing left out.
+Recordset spReportReceiptsDisbursements(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_ReceiptsDisbursements";
+  const QString year = codeArg(args, 0);
+  if (!isValidPeriod(year + QStringLiteral("01"))) refuse(self, QStringLiteral("%1 is not a valid year.").arg(quoted(year)));
+  return c.OpenRecordset(
+      QStringLiteral("SELECT l.Period AS Period, l.Code AS Code, COALESCE(MAX(a.Description), '') AS Description, "
+                     "CAST(SUM(l.Debit) AS bigint) AS Receipts, CAST(SUM(l.Credit) AS bigint) AS Disbursements, "
+                     "CAST(SUM(l.Debit - l.Credit) AS bigint) AS Net FROM GL l LEFT JOIN ACCTCODE a ON a.Code = l.Code "
+                     "WHERE l.Period >= ? AND l.Period <= ? AND l.BatchType NOT IN ('YC', 'FB') AND ("
+                     "l.Code IN (SELECT CSHAcct FROM SYS) OR l.Code IN (SELECT Acct FROM BANK) OR "
+                     "l.Code IN (SELECT x.Code FROM ACCTCODE x, SYS s WHERE x.GLGroup = s.CashInBank AND s.CashInBank <> '')) "
+                     "GROUP BY l.Period, l.Code ORDER BY 1, 2"),
+      Params{year + QStringLiteral("01"), year + QStringLiteral("12")});
+}
+
+// sp_Report_MonthlyFlux(year) → Code, Description, Period, Amount: each
+// account's movement in each month of the year, as the trial balance by
+// period gives it.
+Recordset spReportMonthlyFlux(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_MonthlyFlux";
+  const QString year = codeArg(args, 0);
+  if (!isValidPeriod(year + QStringLiteral("01"))) refuse(self, QStringLiteral("%1 is not a valid year.").arg(quoted(year)));
+  return trialBalanceMovements(c, year + QStringLiteral("01"), year + QStringLiteral("12"), QStringLiteral("m.Period"),
+                               QStringLiteral("Period"));
+}
+
+// The package income and the patients not discharged have no table of
+// theirs in this database yet: their columns, and no rows.
+Recordset spReportPackageIncome(Connection&, const QVariantList&) {
+  return Recordset({QStringLiteral("PackageCode"), QStringLiteral("PackageName"), QStringLiteral("Patients"),
+                    QStringLiteral("Amount")},
+                   {});
+}
+Recordset spReportPatientsNotDischarged(Connection&, const QVariantList&) {
+  return Recordset({QStringLiteral("AdmissionDate"), QStringLiteral("PatientNo"), QStringLiteral("PatientName"),
+                    QStringLiteral("Room"), QStringLiteral("Balance")},
+                   {});
+}
+
 }  // namespace
 
 void registerStatementProcedures() {
@@ -385,6 +460,12 @@ void registerStatementProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_TrialBalanceByYear"), spReportTrialBalanceByYear, reads);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_GLDetailed"), spReportGLDetailed, reads);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_SubsidiaryLedger"), spReportSubsidiaryLedger, reads);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Report_MonthlyIncome"), spReportMonthlyIncome, reads);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Report_CashPayments"), spReportCashPayments, reads);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Report_ReceiptsDisbursements"), spReportReceiptsDisbursements, reads);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Report_MonthlyFlux"), spReportMonthlyFlux, reads);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Report_PackageIncome"), spReportPackageIncome, reads);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Report_PatientsNotDischarged"), spReportPatientsNotDischarged, reads);
 }
 
 }  // namespace orv::database

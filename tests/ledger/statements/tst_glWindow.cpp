@@ -23,6 +23,8 @@
 #include "platform/signin/clsCurrentUser.h"
 #include "ReportUiSupport.h"
 #include "platform/reports/Report.h"
+#include "platform/runtime/Clock.h"
+#include "ledger/statements/StatementReports.h"
 #include "ui/BookContext.h"
 #include "ui/FormOpeners.h"
 #include "ui/dialogs/frmSelectRange.h"
@@ -117,6 +119,7 @@ class TestGLWindow : public QObject {
   void dialogEntriesPassTheirOptions();
   void statementsPrintForTheReportingMonth();
   void badMonthsAndMissingFilesPrintNothing();
+  void hiddenReportsPrint();
 };
 
 // The GL button opens one child window on the GL book whatever book was
@@ -320,6 +323,53 @@ void TestGLWindow::badMonthsAndMissingFilesPrintNothing() {
   QVERIFY(!printEntry(f, "mnuReport3").shown);
   QVERIFY2(f.prompts.messages().last().contains(QStringLiteral("File not found")), qPrintable(f.prompts.messages().last()));
   QVERIFY(forms::instance<frmGL>().IsLoaded());
+}
+
+// The hidden hospital reports print through the same runner: a month with
+// its PERIODS row heads the income report with its name, a month without
+// one prints it unheaded and gives no cash payments report; the flux report
+// takes the year typed.
+void TestGLWindow::hiddenReportsPrint() {
+  GLWindowFixture f;
+  StatementReportService service;
+  f.window();
+  auto okOn = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdOption(0)")), Qt::LeftButton); };
+  auto print = [&](const char* entry) {
+    ShownStatement out;
+    test::whenModal(okOn);
+    test::whenViewerShown(
+        [&out](QDialog& v) {
+          out.caption = v.windowTitle();
+          for (int i = 0; i < ui::CurrentReport()->parameterCount(); ++i)
+            out.values << ui::CurrentReport()->parameterValue(i).toString();
+        },
+        &out.shown);
+    ledger::statements::runStatement(*ledger::statements::statementReport(QString::fromLatin1(entry)));
+    QTest::qWait(20);
+    return out;
+  };
+  {
+    runtime::FixedToday day(QDate(2026, 2, 10));
+    const ShownStatement income = print("mnuIncomerep");
+    QVERIFY(income.shown);
+    QCOMPARE(income.caption, QStringLiteral("Monthly of Income Report"));
+    QCOMPARE(income.values.mid(0, 2), (QStringList{"202602", "2"}));
+    QCOMPARE(income.values.value(3), QStringLiteral("February 2026"));
+    QVERIFY(print("mnuCashPayment").shown);
+  }
+  {
+    runtime::FixedToday day(QDate(2099, 12, 10));
+    const ShownStatement income = print("mnuIncomerepDet");
+    QVERIFY(income.shown);
+    QCOMPARE(income.values.value(3), QString());
+    QVERIFY(!print("mnuCashPayment").shown);
+    QTest::qWait(50);
+  }
+  const ShownStatement flux = print("mnuReport9");
+  QVERIFY(flux.shown);
+  QCOMPARE(flux.caption, QStringLiteral("Monthly Flux Report"));
+  QCOMPARE(flux.values.value(2), runtime::today().toString(QStringLiteral("yyyy")));
+  QVERIFY2(f.prompts.messages().isEmpty(), qPrintable(f.prompts.messages().join(u'|')));
 }
 
 ORV_TEST_CLASS(TestGLWindow)
