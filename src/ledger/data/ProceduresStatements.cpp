@@ -284,6 +284,14 @@ Recordset spReportTrialBalanceByBook(Connection& c, const QVariantList& args) {
       Params(params));
 }
 
+// Argument i as a year of four digits; anything else is refused.
+QString statementYearArg(const char* procedure, const QVariantList& args, int i) {
+  const QString year = codeArg(args, i);
+  if (!isValidPeriod(year + QStringLiteral("01")))
+    refuse(procedure, QStringLiteral("%1 is not a valid year.").arg(quoted(year)));
+  return year;
+}
+
 // Each account's movement (debit-positive, the year's closing left out)
 // in the months from first to last, summed by `column` (a month's or a
 // year's text) under the name `name`; nothing when the range runs
@@ -313,9 +321,7 @@ Recordset spReportTrialBalanceByPeriod(Connection& c, const QVariantList& args) 
 // Amount: a column per calendar year.
 Recordset spReportTrialBalanceByYear(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_TrialBalanceByYear";
-  const QString first = codeArg(args, 0), last = codeArg(args, 1);
-  for (const QString& y : {first, last})
-    if (!isValidPeriod(y + QStringLiteral("01"))) refuse(self, QStringLiteral("%1 is not a valid year.").arg(quoted(y)));
+  const QString first = statementYearArg(self, args, 0), last = statementYearArg(self, args, 1);
   return trialBalanceMovements(c, first + QStringLiteral("01"), last + QStringLiteral("12"),
                                QStringLiteral("substr(m.Period, 1, 4)"), QStringLiteral("Year"));
 }
@@ -410,8 +416,7 @@ Recordset spReportCashPayments(Connection& c, const QVariantList& args) {
 // debits and credits by month of the year, the year's closing left out.
 Recordset spReportReceiptsDisbursements(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_ReceiptsDisbursements";
-  const QString year = codeArg(args, 0);
-  if (!isValidPeriod(year + QStringLiteral("01"))) refuse(self, QStringLiteral("%1 is not a valid year.").arg(quoted(year)));
+  const QString year = statementYearArg(self, args, 0);
   return c.OpenRecordset(
       QStringLiteral("SELECT l.Period AS Period, l.Code AS Code, COALESCE(MAX(a.Description), '') AS Description, "
                      "CAST(SUM(l.Debit) AS bigint) AS Receipts, CAST(SUM(l.Credit) AS bigint) AS Disbursements, "
@@ -428,8 +433,7 @@ Recordset spReportReceiptsDisbursements(Connection& c, const QVariantList& args)
 // period gives it.
 Recordset spReportMonthlyFlux(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_MonthlyFlux";
-  const QString year = codeArg(args, 0);
-  if (!isValidPeriod(year + QStringLiteral("01"))) refuse(self, QStringLiteral("%1 is not a valid year.").arg(quoted(year)));
+  const QString year = statementYearArg(self, args, 0);
   return trialBalanceMovements(c, year + QStringLiteral("01"), year + QStringLiteral("12"), QStringLiteral("m.Period"),
                                QStringLiteral("Period"));
 }

@@ -242,8 +242,8 @@ struct ShownStatement {
   QStringList values;
 };
 
-ShownStatement printEntry(GLWindowFixture& f, const char* entry) {
-  ShownStatement out;
+// Fills `out` from the next viewer that shows.
+void watchStatementViewer(ShownStatement& out) {
   test::whenViewerShown(
       [&out](QDialog& v) {
         out.caption = v.windowTitle();
@@ -251,6 +251,11 @@ ShownStatement printEntry(GLWindowFixture& f, const char* entry) {
           out.values << ui::CurrentReport()->parameterValue(i).toString();
       },
       &out.shown);
+}
+
+ShownStatement printEntry(GLWindowFixture& f, const char* entry) {
+  ShownStatement out;
+  watchStatementViewer(out);
   f.entry(entry)->trigger();
   QTest::qWait(20);
   return out;
@@ -337,13 +342,7 @@ void TestGLWindow::hiddenReportsPrint() {
   auto print = [&](const char* entry) {
     ShownStatement out;
     test::whenModal(okOn);
-    test::whenViewerShown(
-        [&out](QDialog& v) {
-          out.caption = v.windowTitle();
-          for (int i = 0; i < ui::CurrentReport()->parameterCount(); ++i)
-            out.values << ui::CurrentReport()->parameterValue(i).toString();
-        },
-        &out.shown);
+    watchStatementViewer(out);
     ledger::statements::runStatement(*ledger::statements::statementReport(QString::fromLatin1(entry)));
     QTest::qWait(20);
     return out;
