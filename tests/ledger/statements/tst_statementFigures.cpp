@@ -160,6 +160,15 @@ void TestStatementFigures::statementsTie() {
   QCOMPARE(2200 - forwarded2023, F::units(dec, QStringLiteral("NetYTDAmt")));
   QCOMPARE(F::units(rs, QStringLiteral("RetainedEnd")) / rs.RecordCount(), 2200 + 1550);
 
+  // Another user preparing another month changes nothing: a heading's
+  // month is the figures' month.
+  f.c().Execute(QStringLiteral("UPDATE SYS SET rptpdEnd = '202312'"));
+  auto portrait = f.c().Call(QStringLiteral("sp_Report_BalanceSheet"), {"March 2024", "As of February 2024", ""});
+  QCOMPARE(F::units(portrait, QStringLiteral("Amount"), F::where("Section", "AS")), 9300);
+  QCOMPARE(F::units(portrait, QStringLiteral("CompareAmount"), F::where("Section", "AS")), 9200);
+  auto tbText = f.c().Call(QStringLiteral("sp_Report_TrialBalance"), {"FEBRUARY 29, 2024"});
+  QCOMPARE(F::units(tbText, QStringLiteral("Ending"), F::where("Code", "T1010")), 9200);
+
   // A schedule of one group equals its lines of the statement.
   f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET GLGroup = 'TCASH' WHERE Code = 'T1010'"));
   auto sched = f.c().Call(QStringLiteral("sp_Report_BalanceSheet"), {"202403", "", "TCASH"});
