@@ -154,6 +154,10 @@ void TestStatementFigures::statementsTie() {
   QCOMPARE(F::units(bsDec, QStringLiteral("Amount"), F::where("Section", "EQ")) +
                F::units(bsDec, QStringLiteral("Amount"), F::where("Section", "LI")),
            7700);
+  // The comparative analysis of the departments reads the year before its
+  // closing as well.
+  auto comparative = f.c().Call(QStringLiteral("sp_Report_CompDeptRevenueExpense"), {"202312", "202212"});
+  QCOMPARE(F::units(comparative, QStringLiteral("Net"), F::where("IsTotal", "1")), 2200);
   auto rs = f.c().Call(QStringLiteral("sp_Report_IncomeStatement"), {"202403", "", "", "", "R"});
   QCOMPARE(F::units(rs, QStringLiteral("RetainedStart")) / rs.RecordCount(), 2200);
   const qint64 forwarded2023 = 0;
