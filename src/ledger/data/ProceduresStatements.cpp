@@ -340,10 +340,11 @@ Recordset spReportGLDetailed(Connection& c, const QVariantList& args) {
   const QString first = ledgerPeriodArg(self, args, 1), last = ledgerPeriodArg(self, args, 2);
   const QString start = fiscalYearStart(c, first);
   const QString before = previousPeriod(first), yearBefore = previousPeriod(start);
+  // Each account's opening once, joined to its lines.
   const QString opening =
-      QStringLiteral("COALESCE((SELECT SUM(o.Amt) FROM (SELECT Code, Dept, Debit - Credit AS Amt FROM GLBalance "
-                     "WHERE Period = %1 UNION ALL SELECT Code, Dept, Credit - Debit FROM GLBalance WHERE Period = %1) o "
-                     "WHERE o.Code = l.Code AND (? = '' OR o.Dept = ?)), 0)")
+      QStringLiteral("SELECT o.Code AS Code, SUM(o.Amt) AS Amt FROM (SELECT Code, Dept, Debit - Credit AS Amt "
+                     "FROM GLBalance WHERE Period = %1 UNION ALL SELECT Code, Dept, Credit - Debit FROM GLBalance "
+                     "WHERE Period = %1) o WHERE (? = '' OR o.Code = ?) AND (? = '' OR o.Dept = ?) GROUP BY o.Code")
           .arg(kStatementBalanceMonth);
   return c.OpenRecordset(
       QStringLiteral(
@@ -351,14 +352,15 @@ Recordset spReportGLDetailed(Connection& c, const QVariantList& args) {
           "SELECT y.*, y.Opening + SUM(y.Debit - y.Credit) OVER (PARTITION BY y.Code ORDER BY y.Period, y.DocDate, y.GLID "
           "ROWS UNBOUNDED PRECEDING) AS Balance FROM ("
           "SELECT l.GLID AS GLID, l.Code AS Code, COALESCE(a.Description, '') AS AcctTitle, "
-          "CAST(%1 AS bigint) AS Opening, l.Period AS Period, l.DocDate AS DocDate, l.BatchType AS BatchType, "
-          "COALESCE(l.Batch, '') AS Batch, COALESCE(l.Description, '') AS Description, COALESCE(v.Company, '') AS Payee, "
-          "l.Debit AS Debit, l.Credit AS Credit FROM GL l LEFT JOIN ACCTCODE a ON a.Code = l.Code "
-          "LEFT JOIN VEND v ON v.VendorID = l.SubCode "
+          "CAST(COALESCE(op.Amt, 0) AS bigint) AS Opening, l.Period AS Period, l.DocDate AS DocDate, "
+          "l.BatchType AS BatchType, COALESCE(l.Batch, '') AS Batch, COALESCE(l.Description, '') AS Description, "
+          "COALESCE(v.Company, '') AS Payee, l.Debit AS Debit, l.Credit AS Credit FROM GL l "
+          "LEFT JOIN ACCTCODE a ON a.Code = l.Code LEFT JOIN VEND v ON v.VendorID = l.SubCode "
+          "LEFT JOIN (%1) op ON op.Code = l.Code "
           "WHERE (? = '' OR l.Code = ?) AND l.Code <> '' AND l.Period >= ? AND l.Period <= ? AND (? = '' OR l.Dept = ?) "
           "AND (l.Debit <> 0 OR l.Credit <> 0)) y) z ORDER BY z.Code, z.Period, z.DocDate, z.GLID")
           .arg(opening),
-      Params{before, yearBefore, dept, dept, code, code, first, last, dept, dept});
+      Params{before, yearBefore, code, code, dept, dept, code, code, first, last, dept, dept});
 }
 
 // sp_Report_SubsidiaryLedger(first day, last day) → Code, AcctTitle,
