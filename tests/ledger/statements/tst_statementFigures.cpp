@@ -105,6 +105,7 @@ class TestStatementFigures : public QObject {
   void statementsTie();
   void trialBalancesAndLedgerTie();
   void goldenPages();
+  void anotherUsersClosingShowsWholly();
 };
 
 // The balance sheet balances in both columns with the year's net income as
@@ -273,6 +274,33 @@ void TestStatementFigures::goldenPages() {
     const QString golden = QString::fromLatin1(g.file).replace(QStringLiteral(".rpt"), QStringLiteral(".txt"));
     QCOMPARE(actual, test::goldenText(golden, actual));
   }
+}
+
+// A closing that another user has under way shows in no statement; once
+// committed it shows whole: the trial balance balances during and after.
+void TestStatementFigures::anotherUsersClosingShowsWholly() {
+  StatementLedger f;
+  using F = StatementLedger;
+  auto other = f.db.openAnother();
+  other->BeginTrans();
+  other->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, DocDate, SeqNo, Code, Dept, Description, "
+                                "Debit, Credit) VALUES ('202403', 'CD', 'CV1', ?, 1, 'T2010', '', 'paid', ?, 0), "
+                                "('202403', 'CD', 'CV1', ?, 2, 'T1010', '', 'paid', 0, ?)"),
+                 db::Params{QDate(2024, 3, 20), db::Params::money(Currency::fromUnits(300)), QDate(2024, 3, 20),
+                            db::Params::money(Currency::fromUnits(300))});
+  database::addLedgerSlice(*other, QStringLiteral("CD"), QStringLiteral("202403"));
+  // On SQLite every call waits for the writer (its transactions run one at
+  // a time), so only PostgreSQL can read while the closing is under way.
+  if (f.c().isPostgres()) {
+    auto during = f.c().Call(QStringLiteral("sp_Report_TrialBalance"), {"MARCH 31, 2024"});
+    QCOMPARE(F::units(during, QStringLiteral("Ending"), F::where("Code", "T1010")), 9300);
+    QCOMPARE(F::units(during, QStringLiteral("EndDebit")), F::units(during, QStringLiteral("EndCredit")));
+  }
+  other->CommitTrans();
+  auto after = f.c().Call(QStringLiteral("sp_Report_TrialBalance"), {"MARCH 31, 2024"});
+  QCOMPARE(F::units(after, QStringLiteral("Ending"), F::where("Code", "T1010")), 9000);
+  QCOMPARE(F::units(after, QStringLiteral("Ending"), F::where("Code", "T2010")), -250);
+  QCOMPARE(F::units(after, QStringLiteral("EndDebit")), F::units(after, QStringLiteral("EndCredit")));
 }
 
 ORV_TEST_CLASS(TestStatementFigures)
