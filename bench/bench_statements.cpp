@@ -148,7 +148,13 @@ void statementsEngine(const char* engineName) {
     statementsReport(t.what + QStringLiteral(" [%1 pages]").arg(pages), ms);
   }
 
-  // "&Detailed" of the month, every account, to a PDF file.
+  // "&Detailed" of the month, every account: its data source alone, then to
+  // a PDF file.
+  int detailRows = 0;
+  const double query = statementsTimed([&] {
+    detailRows = c.Call(QStringLiteral("sp_Report_GLDetailed"), {QString(), period, period, QString()}).RecordCount();
+  });
+  std::printf("  %-52s %8.1f ms (%d rows)\n", "&Detailed of the month, its data source alone", query, detailRows);
   QTemporaryDir dir;
   int lines = 0;
   const double cpu = statementsCpuSeconds();
