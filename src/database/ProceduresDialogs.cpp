@@ -104,7 +104,8 @@ Recordset spReportCompDeptRevenueExpense(Connection& c, const QVariantList& args
           "CAST(SUM(CASE WHEN a.Type = 'IN' AND g.Period >= ? AND g.Period <= ? THEN g.Credit - g.Debit ELSE 0 END) AS bigint), "
           "CAST(SUM(CASE WHEN a.Type = 'EX' AND g.Period >= ? AND g.Period <= ? THEN g.Debit - g.Credit ELSE 0 END) AS bigint) "
           "FROM GL g JOIN ACCTCODE a ON a.Code = g.Code LEFT JOIN CSTCTR d ON d.CstCtr = g.Dept "
-          "WHERE a.Type IN ('IN', 'EX') AND ((g.Period >= ? AND g.Period <= ?) OR (g.Period >= ? AND g.Period <= ?)) "
+          "WHERE a.Type IN ('IN', 'EX') AND g.BatchType <> 'YC' "
+          "AND ((g.Period >= ? AND g.Period <= ?) OR (g.Period >= ? AND g.Period <= ?)) "
           "GROUP BY g.Dept ORDER BY g.Dept"),
       Params{y1, y2, y1, y2, p1, p2, p1, p2, y1, y2, p1, p2});
   QVector<Row> rows;

@@ -12,6 +12,7 @@ void register_ledger() {
   database::registerYearProcedures();
   database::registerEquityProcedures();
   database::registerRangeReportProcedures();
+  database::registerStatementProcedures();
   schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
   schema::detail::appendLedgerBalanceSteps(steps.steps);
   schema::addSteps(std::move(steps));

@@ -14,6 +14,7 @@ void registerFinanceProcedures();
 void registerYearProcedures();
 void registerEquityProcedures();
 void registerRangeReportProcedures();
+void registerStatementProcedures();
 
 // Argument i of a procedure as a month "yyyyMM"; anything else is refused.
 QString ledgerPeriodArg(const char* procedure, const QVariantList& args, int i);

@@ -66,7 +66,11 @@ QVariant sampleValue(const QString& name, ParamType type) {
       {QStringLiteral("@Date2"), QStringLiteral("2024-12-31")},  {QStringLiteral("@ReportDate1"), QStringLiteral("2024-01-01")},
       {QStringLiteral("@ReportDate2"), QStringLiteral("2024-12-31")}, {QStringLiteral("@Type"), QStringLiteral("1")},
       {QStringLiteral("StartPage"), QStringLiteral("3")},           {QStringLiteral("@Source"), QStringLiteral("APV")},
-      {QStringLiteral("@Year"), QStringLiteral("2024")},            {QStringLiteral("@Quarter"), QStringLiteral("1")}};
+      {QStringLiteral("@Year"), QStringLiteral("2024")},            {QStringLiteral("@Quarter"), QStringLiteral("1")},
+      // The statements' headings, which name their month.
+      {QStringLiteral("ReportDate"), QStringLiteral("JANUARY 31, 2024")}, {QStringLiteral("MonthEnd"), QStringLiteral("January 2024")},
+      {QStringLiteral("AsOfPrevious"), QStringLiteral("As of December 2023")}, {QStringLiteral("AsOf"), QStringLiteral("As of January 2024")},
+      {QStringLiteral("@Year1"), QStringLiteral("2023")}, {QStringLiteral("@Year2"), QStringLiteral("2024")}};
   if (known.contains(name)) return known.value(name);
   switch (type) {
     case ParamType::Number:
