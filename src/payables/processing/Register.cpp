@@ -7,6 +7,7 @@
 #include "payables/processing/frmChecklistAP.h"
 #include "payables/processing/frmInvVerify.h"
 #include "payables/processing/frmAPVVerify.h"
+#include "payables/processing/frmCreditMemoEntry.h"
 #include "app/FormOpeners.h"
 #include "ui/FormOpeners.h"
 #include "ui/dialogs/frmSelectPeriod.h"
@@ -40,6 +41,8 @@ void register_payables_processing() {
     }
     forms::instance<payables::frmChecklistAP>().UnpostBatches(period, parent);
   });
+  app::registerFormOpener(QStringLiteral("frmCreditMemoEntry"),
+                          [](QWidget* frame) { forms::instance<processing::frmCreditMemoEntry>().ShowModal(frame); });
 }
 
 }  // namespace orv::subsystems

@@ -1,0 +1,166 @@
+#include <QtTest>
+#include <QtWidgets>
+
+#include "../other/OtherFixture.h"
+#include "CreditMemoSupport.h"
+#include "TestMain.h"
+#include "app/clsUserAccess.h"
+#include "app/frmMain.h"
+#include "payables/entry/Register.h"
+#include "payables/entry/frmAP.h"
+#include "payables/processing/Register.h"
+#include "payables/processing/frmCreditMemoEntry.h"
+
+using namespace orv;
+
+namespace {
+
+using MemoWindow = test::OtherWindow<processing::frmCreditMemoEntry>;
+
+// The AP window of the demo with this subsystem's entries registered.
+struct MemoFormFixture : test::ProcessingFixture {
+  MemoWindow w{prompts};
+  MemoFormFixture() {
+    test::clearMemos(c());
+    c().Execute(QStringLiteral("UPDATE SYS SET CreditMemo = 300"));
+    subsystems::register_payables_entry();
+    subsystems::register_payables_processing();
+    app::UserAccess = std::make_unique<app::clsUserAccess>();
+    app::UserAccess->LoadSettings(app::UserCode);
+    auto& m = forms::instance<app::frmMain>();
+    m.Show();
+    QTest::mouseClick(m.Button(QStringLiteral("cmdAP")), Qt::LeftButton);
+  }
+  ~MemoFormFixture() {
+    forms::instance<payables::frmAP>().Unload();
+    forms::instance<app::frmMain>().Unload();
+    app::UserAccess.reset();
+  }
+  QAction* entry(const char* name) {
+    return forms::instance<payables::frmAP>().control<QAction>(QString::fromLatin1(name));
+  }
+  // Opens "Manual Credit Memo", runs the clerk's work, closes the window.
+  void inMemoWindow(std::function<void()> act) {
+    inWindow([this, act = std::move(act)](QWidget*) {
+      act();
+      w.click("cmdOption2");
+    });
+    entry("mnuCreditEdit")->trigger();
+  }
+  // A memo of 250.75 of the demo supplier, debiting the payables account.
+  void enterMemo(const QString& number) {
+    w.fill("txtVoucher", number);
+    w.fill("txtVendorID", QStringLiteral("S0001"));
+    w.fill("txtAmount", QStringLiteral("250.75"));
+    w.ctl<QComboBox>("cboType")->setCurrentIndex(1);
+    w.ctl<QComboBox>("cboTerms")->setCurrentIndex(1);
+    w.cell("grdAccounts", 1, 1, app::APAcct, 1);
+    w.cell("grdAccounts", 1, 3, QString(), 1);  // takes the memo amount
+    w.cell("grdAccounts", 2, 1, QStringLiteral("1050"), 1);
+    w.cell("grdAccounts", 2, 4, QStringLiteral("250.75"), 1);
+  }
+};
+
+}  // namespace
+
+class TestCreditMemoEntry : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void newMemoSavedAndReopened();
+  void saveChecksInOrder();
+};
+
+// From the AP window: 12 is read as 000012 and refused at the save; a CM
+// number is saved and confirmed, the form cleared with the next proposal;
+// reopened, the memo shows its amount positive and is saved over after
+// the question; a payables voucher is not a memo.
+void TestCreditMemoEntry::newMemoSavedAndReopened() {
+  MemoFormFixture f;
+  QVERIFY(f.entry("mnuCreditEdit")->isEnabled());
+  QStringList seen;
+  f.inMemoWindow([&] {
+    f.enterMemo(QStringLiteral("12"));
+    seen << f.w.ctl<QLineEdit>("txtVoucher")->text() << f.w.ctl<QLabel>("lblTransType")->text()
+         << f.w.text("grdAccounts", 1, 3) << f.w.text("grdAccounts", 1, 2);
+    f.prompts.answer(forms::vbOK);
+    f.w.click("cmdOption0");
+
+    // A new number asks for the terms again.
+    f.w.fill("txtVoucher", QStringLiteral("CM000301"));
+    f.w.ctl<QComboBox>("cboTerms")->setCurrentIndex(1);
+    f.prompts.answer(forms::vbOK);
+    f.w.click("cmdOption0");
+    seen << f.w.ctl<QLineEdit>("txtVoucher")->text() << f.w.ctl<QLineEdit>("txtVendorID")->text();
+
+    f.prompts.answer(forms::vbYes);
+    f.w.fill("txtVoucher", QStringLiteral("CM000301"));
+    seen << f.w.ctl<QLabel>("lblTransType")->text() << f.w.ctl<QLineEdit>("txtAmount")->text()
+         << f.w.text("grdAccounts", 2, 4);
+    f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+    f.w.click("cmdOption0");
+
+    const QString demoVoucher = f.c().Scalar(QStringLiteral("SELECT Voucher FROM AP WHERE Particular LIKE 'Medicines, SI 24117%'")).toString();
+    f.prompts.answer(forms::vbOK);
+    f.w.fill("txtVoucher", demoVoucher);
+  });
+  QCOMPARE(seen, (QStringList{"000012", "New Credit Memo", "250.75", "Accounts Payable - Trade", "CM000302", QString(), "Edit Voucher",
+                              "250.75", "250.75"}));
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Credit Memo Number must begin with \"CM\".", "Credit memo successfully saved as CM000301.",
+                        "Credit Memo number already exists. Do you wish to edit?",
+                        "APVoucher already exists! Do you wish to overwrite?",
+                        "Credit memo successfully saved as CM000301.", "Credit Memo Number must begin with \"CM\"."}));
+  auto h = f.c().OpenRecordset(QStringLiteral("SELECT Amount, VendorID, Trade FROM AP WHERE Voucher = 'CM000301'"));
+  QCOMPARE(h.Money(0), -Currency::parse(QStringLiteral("250.75")));
+  QCOMPARE(h.Text(1), QStringLiteral("S0001"));
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT count(*) FROM APDT WHERE Voucher = 'CM000301'")).toInt(), 2);
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT CreditMemo FROM SYS")).toInt(), 302);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The save's checks in their order; each refusal keeps the entry and
+// writes nothing.
+void TestCreditMemoEntry::saveChecksInOrder() {
+  MemoFormFixture f;
+  struct Step {
+    std::function<void()> undo;  // puts back what the earlier check refused
+    QString message;
+  };
+  f.inMemoWindow([&] {
+    f.enterMemo(QStringLiteral("CM000401"));
+    f.w.cell("grdAccounts", 2, 4, QStringLiteral("200"), 1);
+    f.w.ctl<QComboBox>("cboTerms")->setCurrentIndex(0);
+    f.w.ctl<QComboBox>("cboType")->setCurrentIndex(0);
+    f.w.fill("txtVendorID", QString());
+    f.w.fill("txtVoucher", QStringLiteral("XM1"));
+    const Step steps[] = {
+        {[&] { f.w.fill("txtVoucher", QStringLiteral("CM000401")); }, "Credit Memo Number must begin with \"CM\"."},
+        {[&] {
+           f.w.fill("txtVendorID", QStringLiteral("S0001"));  // brings the payee's type and terms
+           f.w.ctl<QComboBox>("cboType")->setCurrentIndex(0);
+           f.w.ctl<QComboBox>("cboTerms")->setCurrentIndex(0);
+         },
+         "Please enter vendor code."},
+        {[&] { f.w.ctl<QComboBox>("cboType")->setCurrentIndex(1); },
+         "Select the appropriate Payable Type for this voucher."},
+        {[&] { f.w.ctl<QComboBox>("cboTerms")->setCurrentIndex(1); }, "Select the Terms for this voucher."},
+        {[&] { f.w.cell("grdAccounts", 2, 4, QStringLiteral("250.75"), 1); },
+         "Total Debit and and Total Credit do not tally!"},
+    };
+    for (const Step& s : steps) {
+      f.prompts.answer(forms::vbOK);
+      f.w.click("cmdOption0");
+      QCOMPARE(f.prompts.messages().value(f.prompts.messages().size() - 1), s.message);
+      QCOMPARE(f.c().Scalar(QStringLiteral("SELECT count(*) FROM AP WHERE Voucher LIKE 'CM%'")).toInt(), 0);
+      s.undo();
+    }
+    f.prompts.answer(forms::vbOK);
+    f.w.click("cmdOption0");
+  });
+  QCOMPARE(f.prompts.messages().last(), QStringLiteral("Credit memo successfully saved as CM000401."));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestCreditMemoEntry)
+#include "tst_creditMemoEntry.moc"
