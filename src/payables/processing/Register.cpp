@@ -8,6 +8,8 @@
 #include "payables/processing/frmInvVerify.h"
 #include "payables/processing/frmAPVVerify.h"
 #include "payables/processing/frmCreditMemoEntry.h"
+#include "payables/processing/frmCreditMemoEntrySupplier.h"
+#include "payables/purchases/PurchaseHooks.h"
 #include "app/FormOpeners.h"
 #include "ui/FormOpeners.h"
 #include "ui/dialogs/frmSelectPeriod.h"
@@ -43,6 +45,14 @@ void register_payables_processing() {
   });
   app::registerFormOpener(QStringLiteral("frmCreditMemoEntry"),
                           [](QWidget* frame) { forms::instance<processing::frmCreditMemoEntry>().ShowModal(frame); });
+  // The returns list hands over the return it credits (a stale one is told
+  // and nothing opens).
+  app::registerFormOpener(QStringLiteral("frmCreditMemoEntrySupplier"), [](QWidget* frame) {
+    auto& f = forms::instance<processing::frmCreditMemoEntrySupplier>();
+    f.RecordNumber = purchases::returnToCredit();
+    f.TransType = QStringLiteral("NEW");
+    f.ShowFor(frame);
+  });
 }
 
 }  // namespace orv::subsystems

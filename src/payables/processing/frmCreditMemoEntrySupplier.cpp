@@ -1,0 +1,652 @@
+#include "payables/processing/frmCreditMemoEntrySupplier.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/FormOpeners.h"
+#include "app/clsParameters.h"
+#include "app/modNumbering.h"
+#include "app/module1.h"
+#include "ledger/clsPeriod.h"
+#include "masters/accounts/clsAccount.h"
+#include "masters/accounts/clsCostCenter.h"
+#include "masters/payees/clsVendor.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
+#include "platform/forms/FocusValidation.h"
+#include "platform/forms/Prompts.h"
+#include "platform/forms/modLayout.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/DateText.h"
+#include "ui/ctlGrid.h"
+
+namespace orv::processing {
+
+using app::DBConnection;
+using app::FormatAmount;
+using forms::MsgBox;
+using forms::vbExclamation;
+using forms::vbInformation;
+using forms::vbQuestion;
+using forms::vbYes;
+using forms::vbYesNo;
+
+namespace {
+
+enum SupplierInvoiceCol : qint16 {
+  siInvoice = 1, siRR, siPO, siDate, siAmount, siFree, siRecord, siFreeRecord, siDiscount, siVAT, siCount
+};
+enum SupplierAccountCol : qint16 { saCode = 1, saDept, saDescription, saDebit, saCredit, saSubsidiary, saTitle, saCount };
+
+const QString kCompoundEntry = QStringLiteral("(COMPOUND ENTRY)");
+
+}  // namespace
+
+frmCreditMemoEntrySupplier::frmCreditMemoEntrySupplier() : Form(QStringLiteral("frmCreditMemoEntrySupplier")) {}
+
+bool frmCreditMemoEntrySupplier::ShowFor(QWidget* parent) {
+  memo_.reset();
+  refusal_.clear();
+  if (TransType == QLatin1String("NEW")) {
+    bool ran = forms::RunHandler(name(), QStringLiteral("LoadRR"), [this] {
+      try {
+        memo_ = loadReturnMemo(DBConnection(), RecordNumber);
+      } catch (const payables::VoucherRefusal& r) {
+        refusal_ = r.text;
+      }
+    });
+    if (!ran) return false;
+    if (!refusal_.isEmpty()) {
+      MsgBox(refusal_, vbExclamation);
+      return false;
+    }
+  }
+  ShowModal(parent);
+  return true;
+}
+
+void frmCreditMemoEntrySupplier::buildControls(QWidget* w) {
+  ui_ = {};
+  w->setWindowTitle(QStringLiteral("Data Entry"));
+  w->resize(940, 600);
+  auto* outer = new QHBoxLayout(w);
+  auto* menu = new QMenuBar(w);
+  QMenu* tools = menu->addMenu(QStringLiteral("&Tools"));
+  QAction* mnuAccount = tools->addAction(QStringLiteral("&Account Codes"));
+  mnuAccount->setObjectName(QStringLiteral("mnuAccount"));
+  QAction* mnuVendors = tools->addAction(QStringLiteral("&Vendors"));
+  mnuVendors->setObjectName(QStringLiteral("mnuVendors"));
+  outer->setMenuBar(menu);
+  auto* left = new QVBoxLayout;
+  outer->addLayout(left, 1);
+  auto* heading = new QHBoxLayout;
+  auto* banner = new QLabel(QStringLiteral("Credit Memo"), w);
+  QFont big = banner->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  banner->setFont(big);
+  ui_.lblTransType = forms::NewControl<QLabel>(w, "lblTransType");
+  heading->addWidget(banner);
+  heading->addWidget(ui_.lblTransType);
+  heading->addStretch();
+  left->addLayout(heading);
+
+  auto* header = new QGridLayout;
+  left->addLayout(header);
+  auto put = [&](const char* text, QWidget* field, int row, int col) {
+    header->addWidget(new QLabel(QString::fromLatin1(text), w), row, col);
+    header->addWidget(field, row, col + 1);
+  };
+  ui_.txtVoucher = forms::NewControl<QLineEdit>(w, "txtVoucher");
+  put("CM No.", ui_.txtVoucher, 0, 0);
+  ui_.txtReference = forms::NewControl<QLineEdit>(w, "txtReference");
+  put("Voucher No.", ui_.txtReference, 1, 0);
+  ui_.cboType = forms::NewControl<QComboBox>(w, "cboType");
+  put("Payable Type", ui_.cboType, 1, 2);
+  ui_.dtpInvDate = forms::NewDatePicker(w, "dtpInvDate", QStringLiteral("MM/dd/yyyy"));
+  put("Date", ui_.dtpInvDate, 2, 0);
+  ui_.cboTerms = forms::NewControl<QComboBox>(w, "cboTerms");
+  put("Terms", ui_.cboTerms, 2, 2);
+  ui_.txtAmount = forms::NewControl<QLineEdit>(w, "txtAmount");
+  ui_.txtAmount->setAlignment(Qt::AlignRight);
+  put("Amount", ui_.txtAmount, 3, 0);
+  ui_.dtpDueDate = forms::NewDatePicker(w, "dtpDueDate", QStringLiteral("MM/dd/yyyy"));
+  put("Due Date", ui_.dtpDueDate, 3, 2);
+  auto* vendorBox = new QWidget(w);
+  auto* vendor = new QHBoxLayout(vendorBox);
+  vendor->setContentsMargins(0, 0, 0, 0);
+  ui_.txtVendorID = forms::NewControl<QLineEdit>(vendorBox, "txtVendorID");
+  ui_.cmdVendID = forms::NewButton(vendorBox, "cmdVendID", QStringLiteral("..."));
+  ui_.cmdVendID->setFixedWidth(28);
+  vendor->addWidget(ui_.txtVendorID);
+  vendor->addWidget(ui_.cmdVendID);
+  put("Vendor ID", vendorBox, 4, 0);
+  ui_.txtPayee = forms::NewControl<QLineEdit>(w, "txtPayee");
+  put("Payee", ui_.txtPayee, 4, 2);
+  ui_.txtDescription = forms::NewControl<QPlainTextEdit>(w, "txtDescription");
+  ui_.txtDescription->setTabChangesFocus(true);
+  ui_.txtDescription->setFixedHeight(54);
+  header->addWidget(new QLabel(QStringLiteral("Particulars"), w), 5, 0);
+  header->addWidget(ui_.txtDescription, 5, 1, 1, 3);
+
+  ui_.tabVoucher = forms::NewControl<QTabWidget>(w, "tabVoucher");
+  left->addWidget(ui_.tabVoucher, 1);
+  auto* refs = new QWidget(ui_.tabVoucher);
+  auto* refsLayout = new QVBoxLayout(refs);
+  ui_.grdInvoice = forms::NewControl<ui::ctlGrid>(refs, "grdInvoice");
+  refsLayout->addWidget(ui_.grdInvoice, 1);
+  auto* foot = new QHBoxLayout;
+  foot->addStretch();
+  foot->addWidget(new QLabel(QStringLiteral("  Total Invoices"), refs));
+  ui_.lblTotInvoice = forms::NewControl<QLabel>(refs, "lblTotInvoice");
+  ui_.lblTotInvoice->setMinimumWidth(110);
+  ui_.lblTotInvoice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  foot->addWidget(ui_.lblTotInvoice);
+  refsLayout->addLayout(foot);
+  ui_.tabVoucher->addTab(refs, QStringLiteral("References"));
+  auto* accts = new QWidget(ui_.tabVoucher);
+  auto* acctsLayout = new QVBoxLayout(accts);
+  ui_.grdAccounts = forms::NewControl<ui::ctlGrid>(accts, "grdAccounts");
+  acctsLayout->addWidget(ui_.grdAccounts, 1);
+  ui_.tabVoucher->addTab(accts, QStringLiteral("Account Entries"));
+
+  auto* totals = new QGroupBox(QStringLiteral("Totals"), w);
+  auto* totalsLayout = new QHBoxLayout(totals);
+  for (auto [box, name, caption] : {std::tuple{&ui_.txtDebits, "txtDebits", "Debits"},
+                                    std::tuple{&ui_.txtCredits, "txtCredits", "Credits"},
+                                    std::tuple{&ui_.txtDifference, "txtDifference", "Difference"}}) {
+    totalsLayout->addWidget(new QLabel(QString::fromLatin1(caption), totals));
+    *box = forms::NewControl<QLineEdit>(totals, name);
+    (*box)->setAlignment(Qt::AlignRight);
+    forms::LockTextBox(*box, true);
+    totalsLayout->addWidget(*box);
+  }
+  left->addWidget(totals);
+
+  auto* buttons = new QVBoxLayout;
+  outer->addLayout(buttons);
+  ui_.cmdOption0 = forms::NewButton(w, "cmdOption0", QStringLiteral("&Save"));
+  ui_.cmdOption3 = forms::NewButton(w, "cmdOption3", QStringLiteral("&Delete Row"));
+  ui_.cmdOption1 = forms::NewButton(w, "cmdOption1", QStringLiteral("&Ignore"));
+  ui_.cmdOption2 = forms::NewButton(w, "cmdOption2", QStringLiteral("&Close"));
+  for (QPushButton* b : {ui_.cmdOption0, ui_.cmdOption3, ui_.cmdOption1, ui_.cmdOption2}) buttons->addWidget(b);
+  buttons->addStretch();
+
+  QWidget* order[] = {ui_.txtVoucher, ui_.txtReference, ui_.dtpInvDate, ui_.txtAmount, ui_.txtVendorID,
+                      ui_.cmdVendID,  ui_.txtDescription, ui_.cboType,  ui_.cboTerms,  ui_.dtpDueDate,
+                      ui_.txtPayee,   ui_.tabVoucher};
+  for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  for (QWidget* f : std::initializer_list<QWidget*>{ui_.txtVoucher, ui_.txtReference, ui_.txtAmount, ui_.txtVendorID,
+                                                    ui_.cboType, ui_.cboTerms, ui_.txtPayee})
+    forms::EnterMovesOn(f);
+
+  ui_.validation = new forms::FocusValidation(w, name());
+  ui_.validation->onValidate(ui_.dtpInvDate, [this](bool& c) { dtpInvDate_Validate(c); });
+  ui_.validation->onValidate(ui_.txtVendorID, [this](bool& c) { txtVendorID_Validate(c); });
+  ui_.validation->onValidate(ui_.cboTerms, [this](bool&) { cboTerms_Validate(); });
+  ui_.validation->onValidate(ui_.dtpDueDate, [this](bool& c) { dtpDueDate_Validate(c); });
+  for (QPushButton* b : {ui_.cmdOption1, ui_.cmdOption2, ui_.cmdOption3}) ui_.validation->setCausesValidation(b, false);
+
+  on(ui_.cmdVendID, &QPushButton::clicked, QStringLiteral("cmdVendID_Click"), [this] {
+    masters::clsVendor vendor;
+    if (vendor.Validate(ui_.txtVendorID->text(), QString())) {
+      ui_.txtVendorID->setText(vendor.VendorID());
+      ui_.txtPayee->setText(vendor.Company());
+    }
+  });
+  on(ui_.cmdOption0, &QPushButton::clicked, QStringLiteral("cmdOption0_Click"), [this] { cmdOption0_Click(); });
+  on(ui_.cmdOption1, &QPushButton::clicked, QStringLiteral("cmdOption1_Click"), [this] { cmdOption1_Click(); });
+  on(ui_.cmdOption2, &QPushButton::clicked, QStringLiteral("cmdOption2_Click"), [this] { Unload(); });
+  on(ui_.cmdOption3, &QPushButton::clicked, QStringLiteral("cmdOption3_Click"), [this] { cmdOption3_Click(); });
+  on(mnuAccount, &QAction::triggered, QStringLiteral("mnuAccount_Click"),
+     [w] { app::openForm(QStringLiteral("frmBuildAcct"), w); });
+  on(mnuVendors, &QAction::triggered, QStringLiteral("mnuVendors_Click"),
+     [w] { app::openForm(QStringLiteral("frmBuildVendors"), w); });
+  // Only a type the clerk chooses rebuilds the lines; passing through the
+  // list, or the form setting it, keeps them.
+  on(ui_.cboType, &QComboBox::activated, QStringLiteral("cboType_Click"), [this] {
+    UpdateAccountEntries();
+    DisplayDebitCredit();
+  });
+  on(ui_.grdAccounts, &ui::ctlGrid::FocusEntry, QStringLiteral("grdAccounts_FocusEntry"),
+     [this] { grdAccounts_FocusEntry(); });
+  on(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, QStringLiteral("grdAccounts_ValidateEntry"),
+     [this](bool& cancel) { grdAccounts_ValidateEntry(cancel); });
+  on(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, QStringLiteral("grdAccounts_AfterValidate"),
+     [this] { DisplayDebitCredit(); });
+}
+
+void frmCreditMemoEntrySupplier::Form_Load() {
+  app::Parameters().LoadParameters();
+  InitGridInvoice();
+  InitGrdAccounts();
+  InitTerms();
+  InitAPType();
+  Clear_Values();
+  if (TransType == QLatin1String("NEW")) {
+    LoadRR();
+    preview_ = app::GetNextCreditMemo();
+    ui_.txtVoucher->setText(preview_);
+  } else {
+    LoadVoucher();
+  }
+}
+
+void frmCreditMemoEntrySupplier::InitGridInvoice() {
+  ui::ctlGrid* g = ui_.grdInvoice;
+  g->Cols(siCount);
+  g->Rows(2);
+  const struct {
+    qint16 col;
+    const char* heading;
+    qint16 width;
+  } cols[] = {{0, "", 250},          {siInvoice, "Invoice #", 1600}, {siRR, "RR #", 1600},
+              {siPO, "PO #", 1600},  {siDate, "Date", 1600},         {siAmount, "Amount", 1700},
+              {siFree, "Free Goods", 1700}, {siRecord, "", 0},       {siFreeRecord, "", 0},
+              {siDiscount, "Discount Amount", 1700}, {siVAT, "VAT Amount", 1700}};
+  for (const auto& c : cols) {
+    g->SetText(0, c.col, QString::fromLatin1(c.heading));
+    g->SetColWidth(c.col, c.width);
+    g->SetColumnLock(c.col, c.col >= siDate);
+  }
+  g->SetColumnFilter(siAmount, 2);
+}
+
+void frmCreditMemoEntrySupplier::InitGrdAccounts() {
+  ui::ctlGrid* g = ui_.grdAccounts;
+  g->Cols(saCount);
+  g->Rows(2);
+  const struct {
+    qint16 col;
+    const char* heading;
+    qint16 width;
+    int filter;
+  } cols[] = {{0, "", 0, 0},          {saCode, "Code", 1500, 1},     {saDept, "Dept", 1434, 1},
+              {saDescription, "Description", 4000, 1}, {saDebit, "Debit", 1545, 2}, {saCredit, "Credit", 1530, 2},
+              {saSubsidiary, "", 0, 0}, {saTitle, "", 0, 0}};
+  for (const auto& c : cols) {
+    g->SetText(0, c.col, QString::fromLatin1(c.heading));
+    g->SetColWidth(c.col, c.width);
+    if (c.filter) g->SetColumnFilter(c.col, c.filter);
+    g->SetColumnLock(c.col, c.col >= saSubsidiary);
+  }
+  g->ValidateBlank(saDept, true);
+}
+
+void frmCreditMemoEntrySupplier::InitTerms() {
+  ui_.cboTerms->clear();
+  TermsIDs = {QString()};
+  TermsDays = {QStringLiteral("0")};
+  ui_.cboTerms->addItem(QString());
+  for (auto r = DBConnection().OpenRecordset(
+           QStringLiteral("SELECT TermsID, Terms, NoDays FROM TERMS WHERE Status = 'A' ORDER BY TermsID"));
+       !r.Eof(); r.MoveNext()) {
+    TermsIDs << r.Text(0);
+    TermsDays << r.Text(2);
+    ui_.cboTerms->addItem(r.Text(1));
+  }
+}
+
+void frmCreditMemoEntrySupplier::InitAPType() {
+  ui_.cboType->clear();
+  APTypeList = {TypeEntry{}, TypeEntry{0, QString()}};
+  ui_.cboType->addItem(QString());
+  ui_.cboType->addItem(kCompoundEntry);
+  for (auto r = DBConnection().OpenRecordset(
+           QStringLiteral("SELECT Code, Description FROM APTYPE WHERE Status = 'A' ORDER BY Description"));
+       !r.Eof(); r.MoveNext()) {
+    APTypeList.append({qint16(r.Int(0)), r.Text(1)});
+    ui_.cboType->addItem(r.Text(1));
+  }
+}
+
+void frmCreditMemoEntrySupplier::SetTerm(const QString& termsID) {
+  const int i = TermsIDs.indexOf(termsID);
+  ui_.cboTerms->setCurrentIndex(i > 0 ? i : 0);
+}
+
+// Code 0 finds the blank item, never "(COMPOUND ENTRY)".
+void frmCreditMemoEntrySupplier::SetType(qint16 code) {
+  int index = 0;
+  for (int i = 2; i < APTypeList.size() && code; ++i)
+    if (APTypeList[i].Code == code) {
+      index = i;
+      break;
+    }
+  ui_.cboType->setCurrentIndex(index);
+}
+
+void frmCreditMemoEntrySupplier::Clear_Values() {
+  for (QLineEdit* e : {ui_.txtVoucher, ui_.txtVendorID, ui_.txtAmount, ui_.txtPayee, ui_.txtDebits, ui_.txtCredits,
+                       ui_.txtDifference})
+    e->clear();
+  ui_.txtDescription->clear();
+  ui_.lblTransType->clear();
+  ui_.cboType->setCurrentIndex(0);
+  ui_.cboTerms->setCurrentIndex(0);
+  ui_.dtpInvDate->setDate(runtime::today());
+  ui_.dtpDueDate->setDate(runtime::today());
+  ui_.grdInvoice->Rows(2);
+  ui_.grdAccounts->Rows(2);
+  for (qint16 c = 1; c < saCount; ++c) ui_.grdAccounts->SetText(1, c, QString());
+  ui_.lblTotInvoice->setText(QStringLiteral("0.00"));
+}
+
+void frmCreditMemoEntrySupplier::LoadRR() {
+  if (!memo_) return;
+  const ReturnMemo& m = *memo_;
+  const CreditMemoEntry& e = m.entry;
+  ui_.lblTransType->setText(QStringLiteral("New Credit Memo"));
+  // The memo is dated like the return, unless that month is closed.
+  const bool open = ledger::clsPeriod().CheckPeriodDate(e.voucherDate, 0) != 2;
+  ui_.dtpInvDate->setDate(open ? e.voucherDate : runtime::today());
+  ui_.dtpDueDate->setDate(ui_.dtpInvDate->date());
+  ui_.txtVendorID->setText(e.vendorID);
+  ui_.txtVendorID->setEnabled(!m.payeeLinked);
+  ui_.cmdVendID->setEnabled(!m.payeeLinked);
+  ui_.txtPayee->setText(e.payee);
+  ui_.txtReference->setText(e.reference);
+  if (m.sourceType >= 0) SetType(m.sourceType);
+  if (!m.sourceTerms.isEmpty()) SetTerm(m.sourceTerms);
+  const CreditMemoDocument d = e.documents.value(0);
+  ui::ctlGrid* g = ui_.grdInvoice;
+  g->SetText(1, siInvoice, d.invoice);
+  g->SetText(1, siRR, d.rr);
+  g->SetText(1, siPO, d.po);
+  g->SetText(1, siDate, d.invDate.isValid() ? dates::shownDate(d.invDate) : QString());
+  g->SetText(1, siAmount, FormatAmount(d.amount));
+  g->SetText(1, siFree, FormatAmount(d.fgAmount));
+  g->SetText(1, siRecord, d.recordNumber);
+  g->SetText(1, siFreeRecord, d.fgRecordNumber);
+  g->SetText(1, siDiscount, FormatAmount(d.discount));
+  g->SetText(1, siVAT, FormatAmount(d.vat));
+  ui_.lblTotInvoice->setText(FormatAmount(d.amount));
+  showLines(e.lines);
+  ui_.txtAmount->setText(FormatAmount(e.amount));
+  for (qint16 c = saCode; c < saSubsidiary; ++c) ui_.grdAccounts->SetColumnLock(c, false);
+  DisplayDebitCredit();
+}
+
+void frmCreditMemoEntrySupplier::showLines(const QList<CreditMemoLine>& lines) {
+  ui::ctlGrid* g = ui_.grdAccounts;
+  g->Rows(2);
+  for (qint16 c = 0; c < saCount; ++c) g->SetText(1, c, QString());
+  g->Rows(qint16(lines.size() + 2));
+  qint16 row = 0;
+  for (const CreditMemoLine& l : lines) {
+    ++row;
+    const auto account = accountOnFile(DBConnection(), l.code);
+    g->SetText(row, saCode, l.code);
+    g->SetText(row, saDept, l.dept);
+    g->SetText(row, saDescription, l.description);
+    g->SetText(row, saDebit, l.debit.isZero() ? QString() : FormatAmount(l.debit));
+    g->SetText(row, saCredit, l.credit.isZero() ? QString() : FormatAmount(l.credit));
+    g->SetText(row, saSubsidiary, account ? QString::number(account->subsidiary) : QString());
+    g->SetText(row, saTitle, account ? account->title : QString());
+  }
+  for (qint16 c = 0; c < saCount; ++c) g->SetText(qint16(row + 1), c, QString());
+}
+
+// The lines built from the return again, as the clerk asked by choosing a type.
+void frmCreditMemoEntrySupplier::UpdateAccountEntries() {
+  if (!memo_) return;
+  Currency amount;
+  showLines(returnMemoLines(DBConnection(), *memo_, &amount));
+  ui_.txtAmount->setText(FormatAmount(amount));
+}
+
+void frmCreditMemoEntrySupplier::LoadVoucher() {
+  const auto loaded = loadCreditMemo(DBConnection(), MemoNumber);
+  ui_.txtVoucher->setText(MemoNumber);
+  ui_.txtVoucher->setEnabled(false);
+  if (!loaded) return;
+  const CreditMemoEntry& e = loaded->entry;
+  ui_.lblTransType->setText(QStringLiteral("Edit Voucher"));
+  if (e.voucherDate.isValid()) ui_.dtpInvDate->setDate(e.voucherDate);
+  ui_.txtVendorID->setText(e.vendorID);
+  ui_.txtPayee->setText(e.payee);
+  ui_.txtDescription->setPlainText(e.particular);
+  ui_.txtReference->setText(e.reference);
+  ui_.txtAmount->setText(FormatAmount(-e.amount));
+  SetTerm(e.terms ? QString::number(e.terms) : QString());
+  SetType(e.apType);
+  if (e.dueDate.isValid()) ui_.dtpDueDate->setDate(e.dueDate);
+  showLines(e.lines);
+  if (!e.documents.isEmpty()) {
+    const CreditMemoDocument& d = e.documents.first();
+    ui::ctlGrid* g = ui_.grdInvoice;
+    g->SetText(1, siInvoice, d.invoice);
+    g->SetText(1, siRR, d.rr);
+    g->SetText(1, siPO, d.po);
+    g->SetText(1, siDate, d.invDate.isValid() ? dates::shownDate(d.invDate) : QString());
+    g->SetText(1, siAmount, FormatAmount(d.amount));
+    g->SetText(1, siFree, FormatAmount(d.fgAmount));
+    g->SetText(1, siRecord, d.recordNumber);
+    g->SetText(1, siFreeRecord, d.fgRecordNumber);
+  }
+  DisplayDebitCredit();
+  // A memo of a return is changed only by cancelling it.
+  ui_.cmdOption0->setEnabled(false);
+  ui_.cmdOption3->setEnabled(false);
+}
+
+void frmCreditMemoEntrySupplier::DisplayDebitCredit() {
+  ui::ctlGrid* g = ui_.grdAccounts;
+  Currency debits, credits;
+  for (qint16 r = 1; r < g->Rows(); ++r) {
+    if (g->GetText(r, saCode).trimmed().isEmpty()) continue;
+    debits += app::Value(g->GetText(r, saDebit));
+    credits += app::Value(g->GetText(r, saCredit));
+  }
+  ui_.txtDebits->setText(FormatAmount(debits));
+  ui_.txtCredits->setText(FormatAmount(credits));
+  ui_.txtDifference->setText(FormatAmount(debits - credits));
+}
+
+// ---------------------------------------------------------------- fields
+
+void frmCreditMemoEntrySupplier::dtpInvDate_Validate(bool& cancel) {
+  if (ledger::clsPeriod().CheckPeriodDate(ui_.dtpInvDate->date(), 0) == 2) {
+    MsgBox(QStringLiteral("This report month is already closed. Please use current date."), vbInformation);
+    cancel = true;
+    return;
+  }
+  ui_.dtpDueDate->setDate(ui_.dtpInvDate->date());
+}
+
+void frmCreditMemoEntrySupplier::txtVendorID_Validate(bool& cancel) {
+  if (ui_.txtVendorID->text().isEmpty()) return;
+  masters::clsVendor vendor;
+  if (!vendor.Validate(ui_.txtVendorID->text(), QString())) {
+    cancel = true;
+    return;
+  }
+  ui_.txtVendorID->setText(vendor.VendorID());
+  ui_.txtPayee->setText(vendor.Company());
+  SetType(vendor.APType());
+  SetTerm(QString::number(vendor.APTerm()));
+  cboTerms_Validate();
+}
+
+void frmCreditMemoEntrySupplier::cboTerms_Validate() {
+  const int i = ui_.cboTerms->currentIndex();
+  ui_.dtpDueDate->setDate(ui_.dtpInvDate->date().addDays(i > 0 ? TermsDays.value(i).toInt() : 0));
+}
+
+void frmCreditMemoEntrySupplier::dtpDueDate_Validate(bool& cancel) {
+  if (ui_.dtpDueDate->date() < ui_.dtpInvDate->date()) {
+    MsgBox(QStringLiteral("Invalid date. The due date must not be earlier than the voucher date."), vbExclamation);
+    cancel = true;
+  }
+}
+
+void frmCreditMemoEntrySupplier::grdAccounts_FocusEntry() {
+  ui::ctlGrid* g = ui_.grdAccounts;
+  if (g->Col() != saDebit) return;
+  if (g->GetText(g->Row(), saCode).trimmed().compare(app::APAcct.trimmed(), Qt::CaseInsensitive) != 0) return;
+  g->SetText(g->Row(), saDebit, FormatAmount(app::Value(ui_.txtAmount->text())));
+}
+
+void frmCreditMemoEntrySupplier::grdAccounts_ValidateEntry(bool& cancel) {
+  ui::ctlGrid* g = ui_.grdAccounts;
+  const qint16 row = g->Row();
+  if (g->Col() == saCode) {
+    masters::clsAccount account;
+    if (!account.Validate(g->TextEntry(), QStringLiteral("ALL"))) {
+      cancel = true;
+      return;
+    }
+    g->TextEntry(account.AccountCode());
+    g->SetText(row, saDescription, account.AccountTitle());
+    g->SetText(row, saSubsidiary, QString::number(account.Subsidiary()));
+    g->SetText(row, saTitle, account.AccountTitle());
+  } else if (g->Col() == saDept && !g->TextEntry().trimmed().isEmpty()) {
+    masters::clsCostCenter centre;
+    if (!centre.Validate(g->TextEntry())) {
+      cancel = true;
+      return;
+    }
+    g->TextEntry(centre.Code());
+  }
+}
+
+// ---------------------------------------------------------------- buttons
+
+void frmCreditMemoEntrySupplier::cmdOption3_Click() {
+  ui::ctlGrid* g = ui_.grdAccounts;
+  const qint16 row = g->Row();
+  if (row < 1) return;
+  if (MsgBox(QStringLiteral("Are you sure you want to delete this row?"), vbYesNo + vbQuestion) != vbYes) return;
+  if (g->Rows() <= 2) {
+    for (qint16 c = 1; c < saCount; ++c) g->SetText(1, c, QString());
+  } else {
+    g->RemoveRow(row);
+  }
+  DisplayDebitCredit();
+}
+
+// Ignore loads the return again: the entry starts over from the file.
+void frmCreditMemoEntrySupplier::cmdOption1_Click() {
+  try {
+    memo_ = loadReturnMemo(DBConnection(), RecordNumber);
+  } catch (const payables::VoucherRefusal& r) {
+    MsgBox(r.text, vbExclamation);
+    Unload();
+    return;
+  }
+  Clear_Values();
+  LoadRR();
+  preview_ = app::GetNextCreditMemo();
+  ui_.txtVoucher->setText(preview_);
+}
+
+bool frmCreditMemoEntrySupplier::checkMemo() {
+  ui::ctlGrid* g = ui_.grdAccounts;
+  const QString number = ui_.txtVoucher->text().trimmed();
+  if (g->GetText(1, saCode).trimmed().isEmpty() || number.isEmpty()) {
+    MsgBox(QStringLiteral("Please check CM No. and Account Entries! Any one of them should not be blank!"),
+           vbExclamation);
+    g->setFocus();
+    return false;
+  }
+  if (!number.startsWith(QLatin1String("CM"))) {
+    MsgBox(QStringLiteral("Credit Memo Number must begin with \"CM\"."), vbExclamation);
+    return false;
+  }
+  if (ui_.txtVendorID->text().trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("Please enter vendor code."), vbExclamation);
+    ui_.txtVendorID->setFocus();
+    return false;
+  }
+  if (ui_.cboType->currentIndex() <= 0) {
+    MsgBox(QStringLiteral("Select the appropriate Payable Type for this voucher."), vbInformation);
+    return false;
+  }
+  if (ui_.cboTerms->currentIndex() <= 0) {
+    MsgBox(QStringLiteral("Select the Terms for this voucher."), vbInformation);
+    return false;
+  }
+  Currency debits, credits;
+  for (qint16 r = 1; r < g->Rows(); ++r) {
+    debits += app::Value(g->GetText(r, saDebit));
+    credits += app::Value(g->GetText(r, saCredit));
+  }
+  if (debits != credits) {
+    MsgBox(QStringLiteral("Total Debit and and Total Credit do not tally!"), vbExclamation);
+    g->setFocus();
+    return false;
+  }
+  // A line whose account keeps a subsidiary ledger names its department.
+  for (qint16 r = 1; r < g->Rows(); ++r) {
+    if (g->GetText(r, saCode).trimmed().isEmpty() || g->GetText(r, saSubsidiary) != QLatin1String("1")) continue;
+    if (!g->GetText(r, saDept).trimmed().isEmpty()) continue;
+    MsgBox(QStringLiteral("Please select a department for account ") + g->GetText(r, saCode).trimmed() + u'.',
+           vbInformation);
+    g->setFocus();
+    return false;
+  }
+  return true;
+}
+
+CreditMemoEntry frmCreditMemoEntrySupplier::entryFromForm() const {
+  CreditMemoEntry e = memo_ ? memo_->entry : CreditMemoEntry{};
+  e.voucher = ui_.txtVoucher->text().trimmed();
+  e.preview = preview_;
+  e.edit = false;
+  e.reference = ui_.txtReference->text().trimmed();
+  e.vendorID = ui_.txtVendorID->text().trimmed();
+  e.payee = ui_.txtPayee->text().trimmed();
+  e.particular = ui_.txtDescription->toPlainText().trimmed();
+  e.voucherDate = ui_.dtpInvDate->date();
+  e.dueDate = ui_.dtpDueDate->date();
+  const int t = ui_.cboTerms->currentIndex();
+  e.terms = t > 0 ? qint16(TermsIDs.value(t).toInt()) : qint16(0);
+  const int k = ui_.cboType->currentIndex();
+  e.apType = k > 1 && k < APTypeList.size() ? APTypeList[k].Code : qint16(0);
+  e.amount = app::Value(ui_.txtAmount->text());
+  e.userCode = app::UserCode;
+  e.lines.clear();
+  const ui::ctlGrid* g = ui_.grdAccounts;
+  for (qint16 r = 1; r < g->Rows(); ++r)
+    e.lines << CreditMemoLine{g->GetText(r, saCode).trimmed(), g->GetText(r, saDept).trimmed(),
+                              g->GetText(r, saDescription).trimmed(), app::Value(g->GetText(r, saDebit)),
+                              app::Value(g->GetText(r, saCredit)), r};
+  if (!e.documents.isEmpty()) {
+    CreditMemoDocument& d = e.documents.first();
+    d.invoice = ui_.grdInvoice->GetText(1, siInvoice).trimmed();
+    d.rr = ui_.grdInvoice->GetText(1, siRR).trimmed();
+    d.po = ui_.grdInvoice->GetText(1, siPO).trimmed();
+  }
+  return e;
+}
+
+void frmCreditMemoEntrySupplier::cmdOption0_Click() {
+  if (!checkMemo()) return;
+  const CreditMemoEntry entry = entryFromForm();
+  QString saved;
+  bool refused = false;
+  const bool ran = forms::RunHandler(name(), QStringLiteral("cmdOption0_Click"), [&] {
+    try {
+      saved = saveCreditMemo(DBConnection(), entry);
+    } catch (const payables::VoucherRefusal& r) {
+      MsgBox(r.text, r.notice ? vbInformation : vbExclamation);
+      refused = true;
+    }
+  });
+  if (!ran || refused) return;
+  MsgBox(QStringLiteral("Credit memo successfully saved as %1.").arg(saved), vbInformation);
+  Unload();
+}
+
+}  // namespace orv::processing
