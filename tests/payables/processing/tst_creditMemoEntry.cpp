@@ -1,67 +1,13 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include "../other/OtherFixture.h"
-#include "CreditMemoSupport.h"
+#include "CreditMemoWindows.h"
 #include "TestMain.h"
-#include "app/clsUserAccess.h"
-#include "app/frmMain.h"
-#include "payables/entry/Register.h"
-#include "payables/entry/frmAP.h"
-#include "payables/processing/Register.h"
-#include "payables/processing/frmCreditMemoEntry.h"
 
 using namespace orv;
 
-namespace {
+using test::MemoFormFixture;
 
-using MemoWindow = test::OtherWindow<processing::frmCreditMemoEntry>;
-
-// The AP window of the demo with this subsystem's entries registered.
-struct MemoFormFixture : test::ProcessingFixture {
-  MemoWindow w{prompts};
-  MemoFormFixture() {
-    test::clearMemos(c());
-    c().Execute(QStringLiteral("UPDATE SYS SET CreditMemo = 300"));
-    subsystems::register_payables_entry();
-    subsystems::register_payables_processing();
-    app::UserAccess = std::make_unique<app::clsUserAccess>();
-    app::UserAccess->LoadSettings(app::UserCode);
-    auto& m = forms::instance<app::frmMain>();
-    m.Show();
-    QTest::mouseClick(m.Button(QStringLiteral("cmdAP")), Qt::LeftButton);
-  }
-  ~MemoFormFixture() {
-    forms::instance<payables::frmAP>().Unload();
-    forms::instance<app::frmMain>().Unload();
-    app::UserAccess.reset();
-  }
-  QAction* entry(const char* name) {
-    return forms::instance<payables::frmAP>().control<QAction>(QString::fromLatin1(name));
-  }
-  // Opens "Manual Credit Memo", runs the clerk's work, closes the window.
-  void inMemoWindow(std::function<void()> act) {
-    inWindow([this, act = std::move(act)](QWidget*) {
-      act();
-      w.click("cmdOption2");
-    });
-    entry("mnuCreditEdit")->trigger();
-  }
-  // A memo of 250.75 of the demo supplier, debiting the payables account.
-  void enterMemo(const QString& number) {
-    w.fill("txtVoucher", number);
-    w.fill("txtVendorID", QStringLiteral("S0001"));
-    w.fill("txtAmount", QStringLiteral("250.75"));
-    w.ctl<QComboBox>("cboType")->setCurrentIndex(1);
-    w.ctl<QComboBox>("cboTerms")->setCurrentIndex(1);
-    w.cell("grdAccounts", 1, 1, app::APAcct, 1);
-    w.cell("grdAccounts", 1, 3, QString(), 1);  // takes the memo amount
-    w.cell("grdAccounts", 2, 1, QStringLiteral("1050"), 1);
-    w.cell("grdAccounts", 2, 4, QStringLiteral("250.75"), 1);
-  }
-};
-
-}  // namespace
 
 class TestCreditMemoEntry : public QObject {
   Q_OBJECT
