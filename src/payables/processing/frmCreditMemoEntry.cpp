@@ -1,5 +1,7 @@
 #include "payables/processing/frmCreditMemoEntry.h"
 
+#include "payables/processing/CreditMemoForms.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -609,38 +611,17 @@ void frmCreditMemoEntry::DisplayTotInvoice() {
 
 bool frmCreditMemoEntry::checkMemo() {
   ui::ctlGrid* g = ui_.grdAccounts;
-  const QString number = ui_.txtVoucher->text().trimmed();
-  if (g->GetText(1, maCode).trimmed().isEmpty() || number.isEmpty()) {
-    MsgBox(QStringLiteral("Please check CM No. and Account Entries! Any one of them should not be blank!"),
-           vbExclamation);
-    g->setFocus();
-    return false;
-  }
-  if (!number.startsWith(QLatin1String("CM"))) {
-    MsgBox(QStringLiteral("Credit Memo Number must begin with \"CM\"."), vbExclamation);
-    return false;
-  }
-  if (ui_.txtVendorID->text().trimmed().isEmpty()) {
-    MsgBox(QStringLiteral("Please enter vendor code."), vbExclamation);
-    ui_.txtVendorID->setFocus();
-    return false;
-  }
-  if (ui_.cboType->currentIndex() <= 0) {
-    MsgBox(QStringLiteral("Select the appropriate Payable Type for this voucher."), vbInformation);
-    return false;
-  }
-  if (ui_.cboTerms->currentIndex() <= 0) {
-    MsgBox(QStringLiteral("Select the Terms for this voucher."), vbInformation);
-    return false;
-  }
-  Currency debits, credits;
+  MemoFormFields fields{ui_.txtVoucher->text().trimmed(), g->GetText(1, maCode).trimmed(),
+                        ui_.txtVendorID->text().trimmed(), ui_.cboType->currentIndex(), ui_.cboTerms->currentIndex(),
+                        {}, {}};
   for (qint16 r = 1; r < g->Rows(); ++r) {
-    debits += app::Value(g->GetText(r, maDebit));
-    credits += app::Value(g->GetText(r, maCredit));
+    fields.debits += app::Value(g->GetText(r, maDebit));
+    fields.credits += app::Value(g->GetText(r, maCredit));
   }
-  if (debits != credits) {
-    MsgBox(QStringLiteral("Total Debit and and Total Credit do not tally!"), vbExclamation);
-    g->setFocus();
+  if (const auto refusal = memoFormRefusal(fields)) {
+    MsgBox(refusal->text, refusal->notice ? vbInformation : vbExclamation);
+    if (refusal->focus == MemoFormRefusal::Accounts) g->setFocus();
+    if (refusal->focus == MemoFormRefusal::Vendor) ui_.txtVendorID->setFocus();
     return false;
   }
   return true;
@@ -691,18 +672,7 @@ void frmCreditMemoEntry::cmdOption0_Click() {
     ui_.grdAccounts->setFocus();
     return;
   }
-  QString saved;
-  bool refused = false;
-  const bool ran = forms::RunHandler(name(), QStringLiteral("cmdOption0_Click"), [&] {
-    try {
-      saved = saveCreditMemo(DBConnection(), entry);
-    } catch (const payables::VoucherRefusal& r) {
-      MsgBox(r.text, r.notice ? vbInformation : vbExclamation);
-      refused = true;
-    }
-  });
-  if (!ran || refused) return;
-  MsgBox(QStringLiteral("Credit memo successfully saved as %1.").arg(saved), vbInformation);
+  if (!saveMemoFromForm(name(), entry)) return;
   Clear_Values();
   proposeNext();
 }

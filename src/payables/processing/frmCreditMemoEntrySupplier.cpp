@@ -1,5 +1,7 @@
 #include "payables/processing/frmCreditMemoEntrySupplier.h"
 
+#include "payables/processing/CreditMemoForms.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -553,38 +555,17 @@ void frmCreditMemoEntrySupplier::cmdOption1_Click() {
 
 bool frmCreditMemoEntrySupplier::checkMemo() {
   ui::ctlGrid* g = ui_.grdAccounts;
-  const QString number = ui_.txtVoucher->text().trimmed();
-  if (g->GetText(1, saCode).trimmed().isEmpty() || number.isEmpty()) {
-    MsgBox(QStringLiteral("Please check CM No. and Account Entries! Any one of them should not be blank!"),
-           vbExclamation);
-    g->setFocus();
-    return false;
-  }
-  if (!number.startsWith(QLatin1String("CM"))) {
-    MsgBox(QStringLiteral("Credit Memo Number must begin with \"CM\"."), vbExclamation);
-    return false;
-  }
-  if (ui_.txtVendorID->text().trimmed().isEmpty()) {
-    MsgBox(QStringLiteral("Please enter vendor code."), vbExclamation);
-    ui_.txtVendorID->setFocus();
-    return false;
-  }
-  if (ui_.cboType->currentIndex() <= 0) {
-    MsgBox(QStringLiteral("Select the appropriate Payable Type for this voucher."), vbInformation);
-    return false;
-  }
-  if (ui_.cboTerms->currentIndex() <= 0) {
-    MsgBox(QStringLiteral("Select the Terms for this voucher."), vbInformation);
-    return false;
-  }
-  Currency debits, credits;
+  MemoFormFields fields{ui_.txtVoucher->text().trimmed(), g->GetText(1, saCode).trimmed(),
+                        ui_.txtVendorID->text().trimmed(), ui_.cboType->currentIndex(), ui_.cboTerms->currentIndex(),
+                        {}, {}};
   for (qint16 r = 1; r < g->Rows(); ++r) {
-    debits += app::Value(g->GetText(r, saDebit));
-    credits += app::Value(g->GetText(r, saCredit));
+    fields.debits += app::Value(g->GetText(r, saDebit));
+    fields.credits += app::Value(g->GetText(r, saCredit));
   }
-  if (debits != credits) {
-    MsgBox(QStringLiteral("Total Debit and and Total Credit do not tally!"), vbExclamation);
-    g->setFocus();
+  if (const auto refusal = memoFormRefusal(fields)) {
+    MsgBox(refusal->text, refusal->notice ? vbInformation : vbExclamation);
+    if (refusal->focus == MemoFormRefusal::Accounts) g->setFocus();
+    if (refusal->focus == MemoFormRefusal::Vendor) ui_.txtVendorID->setFocus();
     return false;
   }
   // A line whose account keeps a subsidiary ledger names its department.
@@ -634,18 +615,7 @@ CreditMemoEntry frmCreditMemoEntrySupplier::entryFromForm() const {
 void frmCreditMemoEntrySupplier::cmdOption0_Click() {
   if (!checkMemo()) return;
   const CreditMemoEntry entry = entryFromForm();
-  QString saved;
-  bool refused = false;
-  const bool ran = forms::RunHandler(name(), QStringLiteral("cmdOption0_Click"), [&] {
-    try {
-      saved = saveCreditMemo(DBConnection(), entry);
-    } catch (const payables::VoucherRefusal& r) {
-      MsgBox(r.text, r.notice ? vbInformation : vbExclamation);
-      refused = true;
-    }
-  });
-  if (!ran || refused) return;
-  MsgBox(QStringLiteral("Credit memo successfully saved as %1.").arg(saved), vbInformation);
+  if (!saveMemoFromForm(name(), entry)) return;
   Unload();
 }
 
