@@ -7,7 +7,59 @@
 #include "payables/processing/CreditMemoSave.h"
 #include "platform/runtime/Currency.h"
 
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace orv::ui {
+class ctlGrid;
+}
+
 namespace orv::processing {
+
+// The controls both memo windows have, by their names.
+struct MemoWindowControls {
+  QLabel* lblTransType = nullptr;
+  QLineEdit* txtVoucher = nullptr;
+  QLineEdit* txtReference = nullptr;
+  QDateEdit* dtpInvDate = nullptr;
+  QLineEdit* txtAmount = nullptr;
+  QLineEdit* txtVendorID = nullptr;
+  QPushButton* cmdVendID = nullptr;
+  QPlainTextEdit* txtDescription = nullptr;
+  QComboBox* cboType = nullptr;
+  QComboBox* cboTerms = nullptr;
+  QDateEdit* dtpDueDate = nullptr;
+  QLineEdit* txtPayee = nullptr;
+  QTabWidget* tabVoucher = nullptr;
+  ui::ctlGrid* grdInvoice = nullptr;
+  QLabel* lblTotInvoice = nullptr;
+  ui::ctlGrid* grdAccounts = nullptr;
+  QPushButton* cmdOption0 = nullptr;
+  QPushButton* cmdOption1 = nullptr;
+  QPushButton* cmdOption2 = nullptr;
+};
+
+// Where a window adds its own parts to the shared layout.
+struct MemoWindowLayout {
+  QVBoxLayout* left = nullptr;     // under the tab strip
+  QVBoxLayout* buttons = nullptr;  // the button column, "&Save" first
+  QAction* mnuAccount = nullptr;
+  QAction* mnuVendors = nullptr;
+};
+
+// Builds the window "Data Entry" with its "&Tools" menu, the "Credit Memo"
+// banner, the fields in tab order (Enter moves on), the "References" and
+// "Account Entries" tabs and "&Save", `extraButton` when given, "&Ignore"
+// and "&Close".
+MemoWindowLayout buildMemoWindow(QWidget* w, MemoWindowControls& ui, QPushButton* extraButton = nullptr);
 
 // The fields the checks read.
 struct MemoFormFields {

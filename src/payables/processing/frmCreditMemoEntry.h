@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 
+#include "payables/processing/CreditMemoForms.h"
 #include "payables/processing/CreditMemoSave.h"
 #include "platform/forms/Form.h"
 
@@ -74,27 +75,8 @@ class frmCreditMemoEntry : public forms::Form {
   bool checkMemo();
   CreditMemoEntry entryFromForm() const;
 
-  struct Controls {
+  struct Controls : MemoWindowControls {
     forms::FocusValidation* validation = nullptr;
-    QLabel* lblTransType = nullptr;
-    QLineEdit* txtVoucher = nullptr;
-    QLineEdit* txtReference = nullptr;
-    QDateEdit* dtpInvDate = nullptr;
-    QLineEdit* txtAmount = nullptr;
-    QLineEdit* txtVendorID = nullptr;
-    QPushButton* cmdVendID = nullptr;
-    QPlainTextEdit* txtDescription = nullptr;
-    QComboBox* cboType = nullptr;
-    QComboBox* cboTerms = nullptr;
-    QDateEdit* dtpDueDate = nullptr;
-    QLineEdit* txtPayee = nullptr;
-    QTabWidget* tabVoucher = nullptr;
-    ui::ctlGrid* grdInvoice = nullptr;
-    QLabel* lblTotInvoice = nullptr;
-    ui::ctlGrid* grdAccounts = nullptr;
-    QPushButton* cmdOption0 = nullptr;
-    QPushButton* cmdOption1 = nullptr;
-    QPushButton* cmdOption2 = nullptr;
   };
   Controls ui_;
 

@@ -80,89 +80,11 @@ bool frmCreditMemoEntrySupplier::ShowFor(QWidget* parent) {
 
 void frmCreditMemoEntrySupplier::buildControls(QWidget* w) {
   ui_ = {};
-  w->setWindowTitle(QStringLiteral("Data Entry"));
   w->resize(940, 600);
-  auto* outer = new QHBoxLayout(w);
-  auto* menu = new QMenuBar(w);
-  QMenu* tools = menu->addMenu(QStringLiteral("&Tools"));
-  QAction* mnuAccount = tools->addAction(QStringLiteral("&Account Codes"));
-  mnuAccount->setObjectName(QStringLiteral("mnuAccount"));
-  QAction* mnuVendors = tools->addAction(QStringLiteral("&Vendors"));
-  mnuVendors->setObjectName(QStringLiteral("mnuVendors"));
-  outer->setMenuBar(menu);
-  auto* left = new QVBoxLayout;
-  outer->addLayout(left, 1);
-  auto* heading = new QHBoxLayout;
-  auto* banner = new QLabel(QStringLiteral("Credit Memo"), w);
-  QFont big = banner->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
-  banner->setFont(big);
-  ui_.lblTransType = forms::NewControl<QLabel>(w, "lblTransType");
-  heading->addWidget(banner);
-  heading->addWidget(ui_.lblTransType);
-  heading->addStretch();
-  left->addLayout(heading);
-
-  auto* header = new QGridLayout;
-  left->addLayout(header);
-  auto put = [&](const char* text, QWidget* field, int row, int col) {
-    header->addWidget(new QLabel(QString::fromLatin1(text), w), row, col);
-    header->addWidget(field, row, col + 1);
-  };
-  ui_.txtVoucher = forms::NewControl<QLineEdit>(w, "txtVoucher");
-  put("CM No.", ui_.txtVoucher, 0, 0);
-  ui_.txtReference = forms::NewControl<QLineEdit>(w, "txtReference");
-  put("Voucher No.", ui_.txtReference, 1, 0);
-  ui_.cboType = forms::NewControl<QComboBox>(w, "cboType");
-  put("Payable Type", ui_.cboType, 1, 2);
-  ui_.dtpInvDate = forms::NewDatePicker(w, "dtpInvDate", QStringLiteral("MM/dd/yyyy"));
-  put("Date", ui_.dtpInvDate, 2, 0);
-  ui_.cboTerms = forms::NewControl<QComboBox>(w, "cboTerms");
-  put("Terms", ui_.cboTerms, 2, 2);
-  ui_.txtAmount = forms::NewControl<QLineEdit>(w, "txtAmount");
-  ui_.txtAmount->setAlignment(Qt::AlignRight);
-  put("Amount", ui_.txtAmount, 3, 0);
-  ui_.dtpDueDate = forms::NewDatePicker(w, "dtpDueDate", QStringLiteral("MM/dd/yyyy"));
-  put("Due Date", ui_.dtpDueDate, 3, 2);
-  auto* vendorBox = new QWidget(w);
-  auto* vendor = new QHBoxLayout(vendorBox);
-  vendor->setContentsMargins(0, 0, 0, 0);
-  ui_.txtVendorID = forms::NewControl<QLineEdit>(vendorBox, "txtVendorID");
-  ui_.cmdVendID = forms::NewButton(vendorBox, "cmdVendID", QStringLiteral("..."));
-  ui_.cmdVendID->setFixedWidth(28);
-  vendor->addWidget(ui_.txtVendorID);
-  vendor->addWidget(ui_.cmdVendID);
-  put("Vendor ID", vendorBox, 4, 0);
-  ui_.txtPayee = forms::NewControl<QLineEdit>(w, "txtPayee");
-  put("Payee", ui_.txtPayee, 4, 2);
-  ui_.txtDescription = forms::NewControl<QPlainTextEdit>(w, "txtDescription");
-  ui_.txtDescription->setTabChangesFocus(true);
-  ui_.txtDescription->setFixedHeight(54);
-  header->addWidget(new QLabel(QStringLiteral("Particulars"), w), 5, 0);
-  header->addWidget(ui_.txtDescription, 5, 1, 1, 3);
-
-  ui_.tabVoucher = forms::NewControl<QTabWidget>(w, "tabVoucher");
-  left->addWidget(ui_.tabVoucher, 1);
-  auto* refs = new QWidget(ui_.tabVoucher);
-  auto* refsLayout = new QVBoxLayout(refs);
-  ui_.grdInvoice = forms::NewControl<ui::ctlGrid>(refs, "grdInvoice");
-  refsLayout->addWidget(ui_.grdInvoice, 1);
-  auto* foot = new QHBoxLayout;
-  foot->addStretch();
-  foot->addWidget(new QLabel(QStringLiteral("  Total Invoices"), refs));
-  ui_.lblTotInvoice = forms::NewControl<QLabel>(refs, "lblTotInvoice");
-  ui_.lblTotInvoice->setMinimumWidth(110);
-  ui_.lblTotInvoice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  foot->addWidget(ui_.lblTotInvoice);
-  refsLayout->addLayout(foot);
-  ui_.tabVoucher->addTab(refs, QStringLiteral("References"));
-  auto* accts = new QWidget(ui_.tabVoucher);
-  auto* acctsLayout = new QVBoxLayout(accts);
-  ui_.grdAccounts = forms::NewControl<ui::ctlGrid>(accts, "grdAccounts");
-  acctsLayout->addWidget(ui_.grdAccounts, 1);
-  ui_.tabVoucher->addTab(accts, QStringLiteral("Account Entries"));
-
+  ui_.cmdOption3 = forms::NewButton(w, "cmdOption3", QStringLiteral("&Delete Row"));
+  const MemoWindowLayout layout = buildMemoWindow(w, ui_, ui_.cmdOption3);
+  QAction* mnuAccount = layout.mnuAccount;
+  QAction* mnuVendors = layout.mnuVendors;
   auto* totals = new QGroupBox(QStringLiteral("Totals"), w);
   auto* totalsLayout = new QHBoxLayout(totals);
   for (auto [box, name, caption] : {std::tuple{&ui_.txtDebits, "txtDebits", "Debits"},
@@ -174,24 +96,7 @@ void frmCreditMemoEntrySupplier::buildControls(QWidget* w) {
     forms::LockTextBox(*box, true);
     totalsLayout->addWidget(*box);
   }
-  left->addWidget(totals);
-
-  auto* buttons = new QVBoxLayout;
-  outer->addLayout(buttons);
-  ui_.cmdOption0 = forms::NewButton(w, "cmdOption0", QStringLiteral("&Save"));
-  ui_.cmdOption3 = forms::NewButton(w, "cmdOption3", QStringLiteral("&Delete Row"));
-  ui_.cmdOption1 = forms::NewButton(w, "cmdOption1", QStringLiteral("&Ignore"));
-  ui_.cmdOption2 = forms::NewButton(w, "cmdOption2", QStringLiteral("&Close"));
-  for (QPushButton* b : {ui_.cmdOption0, ui_.cmdOption3, ui_.cmdOption1, ui_.cmdOption2}) buttons->addWidget(b);
-  buttons->addStretch();
-
-  QWidget* order[] = {ui_.txtVoucher, ui_.txtReference, ui_.dtpInvDate, ui_.txtAmount, ui_.txtVendorID,
-                      ui_.cmdVendID,  ui_.txtDescription, ui_.cboType,  ui_.cboTerms,  ui_.dtpDueDate,
-                      ui_.txtPayee,   ui_.tabVoucher};
-  for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-  for (QWidget* f : std::initializer_list<QWidget*>{ui_.txtVoucher, ui_.txtReference, ui_.txtAmount, ui_.txtVendorID,
-                                                    ui_.cboType, ui_.cboTerms, ui_.txtPayee})
-    forms::EnterMovesOn(f);
+  layout.left->addWidget(totals);
 
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.dtpInvDate, [this](bool& c) { dtpInvDate_Validate(c); });

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "payables/processing/CreditMemoForms.h"
 #include "payables/processing/ReturnMemo.h"
 #include "platform/forms/Form.h"
 
@@ -73,30 +74,11 @@ class frmCreditMemoEntrySupplier : public forms::Form {
   bool checkMemo();
   CreditMemoEntry entryFromForm() const;
 
-  struct Controls {
+  struct Controls : MemoWindowControls {
     forms::FocusValidation* validation = nullptr;
-    QLabel* lblTransType = nullptr;
-    QLineEdit* txtVoucher = nullptr;
-    QLineEdit* txtReference = nullptr;
-    QDateEdit* dtpInvDate = nullptr;
-    QLineEdit* txtAmount = nullptr;
-    QLineEdit* txtVendorID = nullptr;
-    QPushButton* cmdVendID = nullptr;
-    QPlainTextEdit* txtDescription = nullptr;
-    QComboBox* cboType = nullptr;
-    QComboBox* cboTerms = nullptr;
-    QDateEdit* dtpDueDate = nullptr;
-    QLineEdit* txtPayee = nullptr;
-    QTabWidget* tabVoucher = nullptr;
-    ui::ctlGrid* grdInvoice = nullptr;
-    QLabel* lblTotInvoice = nullptr;
-    ui::ctlGrid* grdAccounts = nullptr;
     QLineEdit* txtDebits = nullptr;
     QLineEdit* txtCredits = nullptr;
     QLineEdit* txtDifference = nullptr;
-    QPushButton* cmdOption0 = nullptr;
-    QPushButton* cmdOption1 = nullptr;
-    QPushButton* cmdOption2 = nullptr;
     QPushButton* cmdOption3 = nullptr;
   };
   Controls ui_;
