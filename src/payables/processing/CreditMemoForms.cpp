@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "ledger/clsPeriod.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
 #include "ui/ctlGrid.h"
@@ -128,6 +129,26 @@ MemoWindowLayout buildMemoWindow(QWidget* w, MemoWindowControls& ui, QPushButton
                                                     ui.cboType, ui.cboTerms, ui.txtPayee})
     forms::EnterMovesOn(f);
   return out;
+}
+
+bool memoDateRefused(const MemoWindowControls& ui) {
+  if (ledger::clsPeriod().CheckPeriodDate(ui.dtpInvDate->date(), 0) != 2) return false;
+  forms::MsgBox(QStringLiteral("This report month is already closed. Please use current date."), forms::vbInformation);
+  return true;
+}
+
+bool memoDueDateRefused(const MemoWindowControls& ui) {
+  if (ui.dtpDueDate->date() >= ui.dtpInvDate->date()) return false;
+  forms::MsgBox(QStringLiteral("Invalid date. The due date must not be earlier than the voucher date."),
+                forms::vbExclamation);
+  return true;
+}
+
+void offerMemoAmount(const MemoWindowControls& ui, qint16 codeCol, qint16 debitCol) {
+  ui::ctlGrid* g = ui.grdAccounts;
+  if (g->Col() != debitCol) return;
+  if (g->GetText(g->Row(), codeCol).trimmed().compare(app::APAcct.trimmed(), Qt::CaseInsensitive) != 0) return;
+  g->SetText(g->Row(), debitCol, app::FormatAmount(app::Value(ui.txtAmount->text())));
 }
 
 std::optional<MemoFormRefusal> memoFormRefusal(const MemoFormFields& f) {

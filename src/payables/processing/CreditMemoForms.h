@@ -61,6 +61,16 @@ struct MemoWindowLayout {
 // and "&Close".
 MemoWindowLayout buildMemoWindow(QWidget* w, MemoWindowControls& ui, QPushButton* extraButton = nullptr);
 
+// Field checks both windows make when a field is left; each tells its
+// refusal and answers true when the field must keep the focus.
+// The memo date in a closed AP month.
+bool memoDateRefused(const MemoWindowControls& ui);
+// A due date before the memo date.
+bool memoDueDateRefused(const MemoWindowControls& ui);
+// Entering the debit cell of a line on the payables account offers the
+// memo amount.
+void offerMemoAmount(const MemoWindowControls& ui, qint16 codeCol, qint16 debitCol);
+
 // The fields the checks read.
 struct MemoFormFields {
   QString number;     // the number box, trimmed

@@ -411,8 +411,7 @@ void frmCreditMemoEntry::cmdVendID_Click() {
 
 // The memo's month must be open; a new memo's due date follows its date.
 void frmCreditMemoEntry::dtpInvDate_Validate(bool& cancel) {
-  if (ledger::clsPeriod().CheckPeriodDate(ui_.dtpInvDate->date(), 0) == 2) {
-    MsgBox(QStringLiteral("This report month is already closed. Please use current date."), vbInformation);
+  if (memoDateRefused(ui_)) {
     cancel = true;
     return;
   }
@@ -427,20 +426,12 @@ void frmCreditMemoEntry::cboTerms_Validate() {
 }
 
 void frmCreditMemoEntry::dtpDueDate_Validate(bool& cancel) {
-  if (ui_.dtpDueDate->date() < ui_.dtpInvDate->date()) {
-    MsgBox(QStringLiteral("Invalid date. The due date must not be earlier than the voucher date."), vbExclamation);
-    cancel = true;
-  }
+  if (memoDueDateRefused(ui_)) cancel = true;
 }
 
 // ---------------------------------------------------------------- grids
 
-void frmCreditMemoEntry::grdAccounts_FocusEntry() {
-  ui::ctlGrid* g = ui_.grdAccounts;
-  if (g->Col() != maDebit) return;
-  if (g->GetText(g->Row(), maCode).trimmed().compare(app::APAcct.trimmed(), Qt::CaseInsensitive) != 0) return;
-  g->SetText(g->Row(), maDebit, FormatAmount(app::Value(ui_.txtAmount->text())));
-}
+void frmCreditMemoEntry::grdAccounts_FocusEntry() { offerMemoAmount(ui_, maCode, maDebit); }
 
 void frmCreditMemoEntry::grdAccounts_ValidateEntry(bool& cancel) {
   ui::ctlGrid* g = ui_.grdAccounts;

@@ -6,21 +6,10 @@
 #include "payables/processing/CreditMemoSave.h"
 #include "platform/forms/Form.h"
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 
 namespace orv::forms {
 class FocusValidation;
 }
-namespace orv::ui {
-class ctlGrid;
-}
-
 namespace orv::processing {
 
 // The manual credit memo, "Data Entry" / "Credit Memo": what the clerk

@@ -267,6 +267,16 @@ void frmCreditMemoEntrySupplier::LoadRR() {
   if (m.sourceType >= 0) SetType(m.sourceType);
   if (!m.sourceTerms.isEmpty()) SetTerm(m.sourceTerms);
   const CreditMemoDocument d = e.documents.value(0);
+  showDocument(d, true);
+  ui_.lblTotInvoice->setText(FormatAmount(d.amount));
+  showLines(e.lines);
+  ui_.txtAmount->setText(FormatAmount(e.amount));
+  for (qint16 c = saCode; c < saSubsidiary; ++c) ui_.grdAccounts->SetColumnLock(c, false);
+  DisplayDebitCredit();
+}
+
+// The return's row; a reloaded memo leaves discount and VAT empty.
+void frmCreditMemoEntrySupplier::showDocument(const CreditMemoDocument& d, bool amounts) {
   ui::ctlGrid* g = ui_.grdInvoice;
   g->SetText(1, siInvoice, d.invoice);
   g->SetText(1, siRR, d.rr);
@@ -276,13 +286,8 @@ void frmCreditMemoEntrySupplier::LoadRR() {
   g->SetText(1, siFree, FormatAmount(d.fgAmount));
   g->SetText(1, siRecord, d.recordNumber);
   g->SetText(1, siFreeRecord, d.fgRecordNumber);
-  g->SetText(1, siDiscount, FormatAmount(d.discount));
-  g->SetText(1, siVAT, FormatAmount(d.vat));
-  ui_.lblTotInvoice->setText(FormatAmount(d.amount));
-  showLines(e.lines);
-  ui_.txtAmount->setText(FormatAmount(e.amount));
-  for (qint16 c = saCode; c < saSubsidiary; ++c) ui_.grdAccounts->SetColumnLock(c, false);
-  DisplayDebitCredit();
+  g->SetText(1, siDiscount, amounts ? FormatAmount(d.discount) : QString());
+  g->SetText(1, siVAT, amounts ? FormatAmount(d.vat) : QString());
 }
 
 void frmCreditMemoEntrySupplier::showLines(const QList<CreditMemoLine>& lines) {
@@ -331,16 +336,7 @@ void frmCreditMemoEntrySupplier::LoadVoucher() {
   if (e.dueDate.isValid()) ui_.dtpDueDate->setDate(e.dueDate);
   showLines(e.lines);
   if (!e.documents.isEmpty()) {
-    const CreditMemoDocument& d = e.documents.first();
-    ui::ctlGrid* g = ui_.grdInvoice;
-    g->SetText(1, siInvoice, d.invoice);
-    g->SetText(1, siRR, d.rr);
-    g->SetText(1, siPO, d.po);
-    g->SetText(1, siDate, d.invDate.isValid() ? dates::shownDate(d.invDate) : QString());
-    g->SetText(1, siAmount, FormatAmount(d.amount));
-    g->SetText(1, siFree, FormatAmount(d.fgAmount));
-    g->SetText(1, siRecord, d.recordNumber);
-    g->SetText(1, siFreeRecord, d.fgRecordNumber);
+    showDocument(e.documents.first(), false);
   }
   DisplayDebitCredit();
   // A memo of a return is changed only by cancelling it.
@@ -364,8 +360,7 @@ void frmCreditMemoEntrySupplier::DisplayDebitCredit() {
 // ---------------------------------------------------------------- fields
 
 void frmCreditMemoEntrySupplier::dtpInvDate_Validate(bool& cancel) {
-  if (ledger::clsPeriod().CheckPeriodDate(ui_.dtpInvDate->date(), 0) == 2) {
-    MsgBox(QStringLiteral("This report month is already closed. Please use current date."), vbInformation);
+  if (memoDateRefused(ui_)) {
     cancel = true;
     return;
   }
@@ -392,18 +387,10 @@ void frmCreditMemoEntrySupplier::cboTerms_Validate() {
 }
 
 void frmCreditMemoEntrySupplier::dtpDueDate_Validate(bool& cancel) {
-  if (ui_.dtpDueDate->date() < ui_.dtpInvDate->date()) {
-    MsgBox(QStringLiteral("Invalid date. The due date must not be earlier than the voucher date."), vbExclamation);
-    cancel = true;
-  }
+  if (memoDueDateRefused(ui_)) cancel = true;
 }
 
-void frmCreditMemoEntrySupplier::grdAccounts_FocusEntry() {
-  ui::ctlGrid* g = ui_.grdAccounts;
-  if (g->Col() != saDebit) return;
-  if (g->GetText(g->Row(), saCode).trimmed().compare(app::APAcct.trimmed(), Qt::CaseInsensitive) != 0) return;
-  g->SetText(g->Row(), saDebit, FormatAmount(app::Value(ui_.txtAmount->text())));
-}
+void frmCreditMemoEntrySupplier::grdAccounts_FocusEntry() { offerMemoAmount(ui_, saCode, saDebit); }
 
 void frmCreditMemoEntrySupplier::grdAccounts_ValidateEntry(bool& cancel) {
   ui::ctlGrid* g = ui_.grdAccounts;

@@ -7,21 +7,12 @@
 #include "payables/processing/ReturnMemo.h"
 #include "platform/forms/Form.h"
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
 
 namespace orv::forms {
 class FocusValidation;
 }
-namespace orv::ui {
-class ctlGrid;
-}
-
 namespace orv::processing {
 
 // The supplier credit memo, "Data Entry" / "Credit Memo", opened by the
@@ -59,6 +50,7 @@ class frmCreditMemoEntrySupplier : public forms::Form {
   void LoadRR();
   void LoadVoucher();
   void showLines(const QList<CreditMemoLine>& lines);
+  void showDocument(const CreditMemoDocument& d, bool amounts);
   void UpdateAccountEntries();
   void DisplayDebitCredit();
 
