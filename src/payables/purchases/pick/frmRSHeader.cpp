@@ -114,14 +114,18 @@ void frmRSHeader::LoadHeader() {
     params = db::Params{db::Dialect::startsWithPattern(text), QStringLiteral("%") + db::Dialect::escapeLike(text)};
   }
   const auto rs = c.OpenRecordset(
-      QStringLiteral("SELECT H.RecordNumber, L.Location, S.SupplierName, H.TransNum, H.TransDate, D.RRTotal, "
+      // The lines are summed for the pending returns only, not for every
+      // return ever made.
+      QStringLiteral("SELECT H.RecordNumber, L.Location, S.SupplierName, H.TransNum, H.TransDate, "
+                     "(SELECT SUM(D.TotalNetCost) FROM INVENTORY.tbInvRRDetails D "
+                     "WHERE D.RecordNumber = H.RecordNumber) AS RRTotal, "
                      "H.SupplierID, H.PONumber, H.Remarks, H.PORecordNumber, H.PU_ID "
                      "FROM INVENTORY.tbInvRRHeader H "
                      "JOIN INVENTORY.tbInvLocation L ON L.LocationID = H.LocationID "
                      "JOIN INVENTORY.tbInvSupplier S ON S.SupplierID = H.SupplierID "
-                     "JOIN (SELECT RecordNumber, SUM(TotalNetCost) AS RRTotal FROM INVENTORY.tbInvRRDetails "
-                     "GROUP BY RecordNumber) D ON D.RecordNumber = H.RecordNumber "
-                     "WHERE %1 ORDER BY L.Location, S.SupplierName, H.TransNum, H.RecordNumber")
+                     "WHERE %1 AND EXISTS (SELECT 1 FROM INVENTORY.tbInvRRDetails D "
+                     "WHERE D.RecordNumber = H.RecordNumber) "
+                     "ORDER BY L.Location, S.SupplierName, H.TransNum, H.RecordNumber")
           .arg(where),
       params);
   const auto& p = app::Parameters();
