@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "CreditMemoSupport.h"
+#include "ReportGolden.h"
 #include "TestMain.h"
 #include "payables/processing/ReturnMemo.h"
 
@@ -33,6 +34,7 @@ class TestReturnMemo : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void returnWithCompanionBalancesAndSaves();
   void kindsOfReturns();
+  void printedWithItsReturn();
 };
 
 // The demo's return 1007 with its free-goods companion 1008: the document
@@ -100,6 +102,31 @@ void TestReturnMemo::kindsOfReturns() {
   QVERIFY(m.donation);
   QCOMPARE(m.entry.lines.value(0).code, QStringLiteral("4590"));
   QCOMPARE(test::memoSaveRefusal(c, m.entry), QString());
+}
+
+// The printed memo of a return shows the return's row under its documents,
+// with its RR and PO numbers; both engines print the same page.
+void TestReturnMemo::printedWithItsReturn() {
+  test::ProcessingFixture f;
+  auto& c = f.c();
+  test::clearMemos(c);
+  c.Execute(QStringLiteral("UPDATE SYS SET CreditMemo = 14"));
+  ReturnMemo m = loadReturnMemo(c, QStringLiteral("1007"));
+  m.entry.particular = QStringLiteral("Return of damaged gloves, RT-0012");
+  QString saved;
+  QCOMPARE(test::memoSaveRefusal(c, m.entry, &saved), QString());
+  QCOMPARE(saved, QStringLiteral("CM000014"));
+  const QList<QPair<QString, QVariant>> values{{QStringLiteral("HospitalName"), QStringLiteral("Saint Luke Hospital")},
+                                               {QStringLiteral("HospitalAddress"), QStringLiteral("Quezon City")},
+                                               {QStringLiteral("PreparedBy"), QStringLiteral("Juan Dela Cruz")},
+                                               {QStringLiteral("VerifiedBy"), QStringLiteral("V. Reyes")},
+                                               {QStringLiteral("ApprovedBy"), QStringLiteral("A. Lim")},
+                                               {QStringLiteral("@From"), saved},
+                                               {QStringLiteral("@To"), saved}};
+  const QString actual = test::reportPagesText(c, QStringLiteral(ORV_REPORTS_DIR "/CreditMemo.rpt"), values,
+                                               QStringLiteral("Printed by: E0002; Print date: 03/12/2026 09:00"));
+  QVERIFY2(actual.contains(QStringLiteral("RS-1007")) && actual.contains(QStringLiteral("DR-5521")), qPrintable(actual));
+  QCOMPARE(actual, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("CreditMemoReturn.txt"), actual));
 }
 
 ORV_TEST_CLASS(TestReturnMemo)
