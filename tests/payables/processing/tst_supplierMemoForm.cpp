@@ -23,6 +23,7 @@ class TestSupplierMemoForm : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void returnCreditedFromTheList();
   void staleReturnDoesNotOpen();
+  void ignoreReloadsAndSavedMemoIsShown();
 };
 
 // "Returns to Supplier" › the demo return 1007: the memo proposes the next
@@ -98,6 +99,43 @@ void TestSupplierMemoForm::staleReturnDoesNotOpen() {
   QCOMPARE(f.prompts.messages(),
            QStringList{"This return (Record Number: 1009) was already credited by CM000077."});
   QCOMPARE(after, QStringList{"1007,1008"});
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "&Ignore" loads the return again over the clerk's changes; a saved memo
+// opened in another mode is shown read only with its department.
+void TestSupplierMemoForm::ignoreReloadsAndSavedMemoIsShown() {
+  MemoFormFixture f;
+  auto& form = forms::instance<processing::frmCreditMemoEntrySupplier>();
+  QStringList seen;
+  f.inWindow([&](QWidget*) {
+    auto& s = f.s;
+    s.ctl<ui::ctlGrid>("grdAccounts")->SetText(1, 4, QStringLiteral("1.00"));
+    s.fill("txtVoucher", QStringLiteral("CM000777"));
+    s.click("cmdOption1");
+    seen << s.text("grdAccounts", 1, 4) << s.ctl<QLineEdit>("txtVoucher")->text();
+    // No receipt of the return's PO: the clerk picks type and terms.
+    s.ctl<QComboBox>("cboType")->setCurrentIndex(1);
+    s.ctl<QComboBox>("cboTerms")->setCurrentIndex(1);
+    s.cell("grdAccounts", 3, 2, QStringLiteral("LAB"), 1);
+    f.prompts.answer(forms::vbOK);
+    s.click("cmdOption0");
+  });
+  form.RecordNumber = QStringLiteral("1009");
+  form.TransType = QStringLiteral("NEW");
+  QVERIFY(form.ShowFor(nullptr));
+
+  f.inWindow([&](QWidget*) {
+    auto& s = f.s;
+    seen << s.ctl<QLabel>("lblTransType")->text() << s.ctl<QLineEdit>("txtAmount")->text()
+         << s.text("grdAccounts", 3, 2) << s.text("grdInvoice", 1, 2)
+         << (s.ctl<QPushButton>("cmdOption0")->isEnabled() ? "save" : "no save");
+    s.click("cmdOption2");
+  });
+  form.TransType.clear();
+  form.MemoNumber = QStringLiteral("CM000300");
+  QVERIFY(form.ShowFor(nullptr));
+  QCOMPARE(seen, (QStringList{"160.00", "CM000300", "Edit Voucher", "-160.00", "LAB", "RS-1009", "no save"}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
