@@ -155,6 +155,8 @@ void frmCreditMemoEntry::Form_Load() {
   const bool references = app::Client == QLatin1String("QEV");
   ui_.tabVoucher->setTabEnabled(0, references);
   ui_.tabVoucher->setCurrentIndex(references ? 0 : 1);
+  // The next number as a proposal; the save draws it again.
+  proposeNext();
 }
 
 void frmCreditMemoEntry::InitGridInvoice() {

@@ -15,6 +15,7 @@ class TestCreditMemoEntry : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void newMemoSavedAndReopened();
   void saveChecksInOrder();
+  void numberBoxRefusesWhatCannotChange();
 };
 
 // From the AP window: 12 is read as 000012 and refused at the save; a CM
@@ -26,6 +27,7 @@ void TestCreditMemoEntry::newMemoSavedAndReopened() {
   QVERIFY(f.entry("mnuCreditEdit")->isEnabled());
   QStringList seen;
   f.inMemoWindow([&] {
+    seen << f.w.ctl<QLineEdit>("txtVoucher")->text();  // the proposal
     f.enterMemo(QStringLiteral("12"));
     seen << f.w.ctl<QLineEdit>("txtVoucher")->text() << f.w.ctl<QLabel>("lblTransType")->text()
          << f.w.text("grdAccounts", 1, 3) << f.w.text("grdAccounts", 1, 2);
@@ -50,7 +52,7 @@ void TestCreditMemoEntry::newMemoSavedAndReopened() {
     f.prompts.answer(forms::vbOK);
     f.w.fill("txtVoucher", demoVoucher);
   });
-  QCOMPARE(seen, (QStringList{"000012", "New Credit Memo", "250.75", "Accounts Payable - Trade", "CM000302", QString(), "Edit Voucher",
+  QCOMPARE(seen, (QStringList{"CM000300", "000012", "New Credit Memo", "250.75", "Accounts Payable - Trade", "CM000302", QString(), "Edit Voucher",
                               "250.75", "250.75"}));
   QCOMPARE(f.prompts.messages(),
            (QStringList{"Credit Memo Number must begin with \"CM\".", "Credit memo successfully saved as CM000301.",
@@ -105,6 +107,43 @@ void TestCreditMemoEntry::saveChecksInOrder() {
     f.w.click("cmdOption0");
   });
   QCOMPARE(f.prompts.messages().last(), QStringLiteral("Credit memo successfully saved as CM000401."));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Leaving the number box: a memo paid, cancelled (before its posting is
+// looked at), posted or made from a return is refused and the focus stays;
+// a date in a closed month is refused when left.
+void TestCreditMemoEntry::numberBoxRefusesWhatCannotChange() {
+  MemoFormFixture f;
+  auto& c = f.c();
+  const char* const numbers[] = {"CM000501", "CM000502", "CM000503", "CM000504"};
+  for (const char* n : numbers) QCOMPARE(test::memoSaveRefusal(c, test::manualMemo(c, QString::fromLatin1(n), Currency(10))), QString());
+  c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES ('0000003', 'CD', "
+                           "'CM000501', 100000, 9)"));
+  c.Execute(QStringLiteral("UPDATE AP SET Cancelled = 1, Posted = 1 WHERE Voucher = 'CM000502'"));
+  c.Execute(QStringLiteral("UPDATE AP SET Posted = 1 WHERE Voucher = 'CM000503'"));
+  c.Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET Voucher = 'CM000504' WHERE RecordNumber = 1009"));
+  f.closeAPMonth(QStringLiteral("202602"));
+  QStringList focus;
+  f.inMemoWindow([&] {
+    for (const char* n : numbers) {
+      f.prompts.answer(forms::vbOK);
+      f.w.fill("txtVoucher", QString::fromLatin1(n));
+      focus << QString::fromLatin1(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toLatin1() : "");
+    }
+    f.w.fill("txtVoucher", QStringLiteral("CM000600"));
+    f.prompts.answer(forms::vbOK);
+    f.w.setDate("dtpInvDate", QDate(2026, 2, 20));
+    focus << QApplication::focusWidget()->objectName();
+  });
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Check has been prepared for the Credit Memo Number. You can no longer edit it.",
+                        "Credit Memo number was cancelled! Please enter another.",
+                        "Credit Memo number was already posted! Please enter another.",
+                        "Credit Memo number was made from a return to supplier. Cancel it and credit the return again "
+                        "to change it.",
+                        "This report month is already closed. Please use current date."}));
+  QCOMPARE(focus, (QStringList{"txtVoucher", "txtVoucher", "txtVoucher", "txtVoucher", "dtpInvDate"}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
