@@ -16,6 +16,7 @@ class TestCreditMemoEntry : public QObject {
   void newMemoSavedAndReopened();
   void saveChecksInOrder();
   void numberBoxRefusesWhatCannotChange();
+  void invoicesOfTheQEVClient();
 };
 
 // From the AP window: 12 is read as 000012 and refused at the save; a CM
@@ -144,6 +145,40 @@ void TestCreditMemoEntry::numberBoxRefusesWhatCannotChange() {
                         "to change it.",
                         "This report month is already closed. Please use current date."}));
   QCOMPARE(focus, (QStringList{"txtVoucher", "txtVoucher", "txtVoucher", "txtVoucher", "dtpInvDate"}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Only the client "QEV" lists invoices: their total becomes the amount, an
+// invoice number gets the memo date, and the invoices are saved with the
+// memo.
+void TestCreditMemoEntry::invoicesOfTheQEVClient() {
+  MemoFormFixture f;
+  QStringList seen;
+  f.inMemoWindow([&] { seen << (f.w.ctl<QTabWidget>("tabVoucher")->isTabEnabled(0) ? "refs" : "no refs"); });
+  app::Client = QStringLiteral("QEV");
+  f.inMemoWindow([&] {
+    f.w.fill("txtVoucher", QStringLiteral("CM000310"));
+    f.w.fill("txtVendorID", QStringLiteral("S0001"));
+    f.w.setDate("dtpInvDate", QDate(2026, 3, 1));
+    f.w.cell("grdInvoice", 1, 1, QStringLiteral("SI-9001"), 0);
+    f.w.cell("grdInvoice", 1, 5, QStringLiteral("100"), 0);
+    f.w.cell("grdInvoice", 2, 1, QStringLiteral("SI-9002"), 0);
+    f.w.cell("grdInvoice", 2, 5, QStringLiteral("250.50"), 0);
+    seen << f.w.text("grdInvoice", 1, 4) << f.w.ctl<QLabel>("lblTotInvoice")->text()
+         << f.w.ctl<QLineEdit>("txtAmount")->text();
+    f.w.ctl<QComboBox>("cboType")->setCurrentIndex(1);
+    f.w.ctl<QComboBox>("cboTerms")->setCurrentIndex(1);
+    f.w.cell("grdAccounts", 1, 1, app::APAcct, 1);
+    f.w.cell("grdAccounts", 1, 3, QString(), 1);
+    f.w.cell("grdAccounts", 2, 1, QStringLiteral("1050"), 1);
+    f.w.cell("grdAccounts", 2, 4, QStringLiteral("350.50"), 1);
+    f.prompts.answer(forms::vbOK);
+    f.w.click("cmdOption0");
+  });
+  app::Client.clear();
+  QCOMPARE(seen, (QStringList{"no refs", "03/01/2026", "350.50", "350.50"}));
+  QCOMPARE(f.prompts.messages(), QStringList{"Credit memo successfully saved as CM000310."});
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT count(*) FROM INVOICE WHERE APVoucher = 'CM000310'")).toInt(), 2);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
