@@ -24,6 +24,7 @@ class TestSupplierMemoForm : public QObject {
   void returnCreditedFromTheList();
   void staleReturnDoesNotOpen();
   void ignoreReloadsAndSavedMemoIsShown();
+  void deleteRowAsks();
 };
 
 // "Returns to Supplier" › the demo return 1007: the memo proposes the next
@@ -136,6 +137,34 @@ void TestSupplierMemoForm::ignoreReloadsAndSavedMemoIsShown() {
   form.MemoNumber = QStringLiteral("CM000300");
   QVERIFY(form.ShowFor(nullptr));
   QCOMPARE(seen, (QStringList{"160.00", "CM000300", "Edit Voucher", "-160.00", "LAB", "RS-1009", "no save"}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "&Delete Row" asks; Yes removes the current line and the totals follow,
+// No keeps it.
+void TestSupplierMemoForm::deleteRowAsks() {
+  MemoFormFixture f;
+  auto& form = forms::instance<processing::frmCreditMemoEntrySupplier>();
+  QStringList seen;
+  f.inWindow([&](QWidget*) {
+    auto& s = f.s;
+    auto* g = s.ctl<ui::ctlGrid>("grdAccounts");
+    g->Row(5);
+    f.prompts.answer(forms::vbNo);
+    s.click("cmdOption3");
+    seen << s.text("grdAccounts", 5, 1) << s.ctl<QLineEdit>("txtDifference")->text();
+    g->Row(5);
+    f.prompts.answer(forms::vbYes);
+    s.click("cmdOption3");
+    seen << s.text("grdAccounts", 5, 1) << s.ctl<QLineEdit>("txtDifference")->text();
+    s.click("cmdOption2");
+  });
+  form.RecordNumber = QStringLiteral("1007");
+  form.TransType = QStringLiteral("NEW");
+  QVERIFY(form.ShowFor(nullptr));
+  QCOMPARE(seen, (QStringList{app::VATCode, "0.00", QString(), "16.07"}));
+  QCOMPARE(f.prompts.messages(), (QStringList{"Are you sure you want to delete this row?",
+                                              "Are you sure you want to delete this row?"}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
