@@ -78,8 +78,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmAP.mnuReportInventoryCSR", "ledger"},
     {"frmAP.mnuReportRepairMaintenance", "ledger"},
     {"frmAP.mnuInv1", "payables/processing"},
-    {"frmCreditMemoEntry", "payables/processing"},
-    {"frmRSHeader", "payables/purchases"},
     // The CD window: the checks after issue, the doctors' fees
     // and the period reports.
     {"frmCDB.mnuChk1", "disbursements/checks"},

@@ -7,6 +7,9 @@
 #include "payables/processing/frmChecklistAP.h"
 #include "payables/processing/frmInvVerify.h"
 #include "payables/processing/frmAPVVerify.h"
+#include "payables/processing/frmCreditMemoEntry.h"
+#include "payables/processing/frmCreditMemoEntrySupplier.h"
+#include "payables/purchases/PurchaseHooks.h"
 #include "app/FormOpeners.h"
 #include "ui/FormOpeners.h"
 #include "ui/dialogs/frmSelectPeriod.h"
@@ -39,6 +42,16 @@ void register_payables_processing() {
       return;
     }
     forms::instance<payables::frmChecklistAP>().UnpostBatches(period, parent);
+  });
+  app::registerFormOpener(QStringLiteral("frmCreditMemoEntry"),
+                          [](QWidget* frame) { forms::instance<processing::frmCreditMemoEntry>().ShowModal(frame); });
+  // The returns list hands over the return it credits (a stale one is told
+  // and nothing opens).
+  app::registerFormOpener(QStringLiteral("frmCreditMemoEntrySupplier"), [](QWidget* frame) {
+    auto& f = forms::instance<processing::frmCreditMemoEntrySupplier>();
+    f.RecordNumber = purchases::returnToCredit();
+    f.TransType = QStringLiteral("NEW");
+    f.ShowFor(frame);
   });
 }
 

@@ -15,4 +15,14 @@ void newSupplierVoucher(const PickedDocuments& rows, const QString& source, QWid
   if (supplierVoucherHook()) supplierVoucherHook()(rows, source, frame);
 }
 
+namespace {
+QString& returnToCreditRecord() {
+  static QString record;
+  return record;
+}
+}  // namespace
+
+void setReturnToCredit(const QString& recordNumber) { returnToCreditRecord() = recordNumber; }
+QString returnToCredit() { return returnToCreditRecord(); }
+
 }  // namespace orv::purchases

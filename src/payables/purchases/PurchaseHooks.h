@@ -22,4 +22,10 @@ bool hasNewSupplierVoucher();
 // without one.
 void newSupplierVoucher(const PickedDocuments& rows, const QString& source, QWidget* frame);
 
+// The return the returns list hands to the supplier credit memo, which it
+// opens by name ("frmCreditMemoEntrySupplier"): set just before, read by
+// that form's opener.
+void setReturnToCredit(const QString& recordNumber);
+QString returnToCredit();
+
 }  // namespace orv::purchases

@@ -2,6 +2,7 @@
 
 #include "payables/purchases/pick/frmRRHeader.h"
 #include "payables/purchases/pick/frmRRHeaderFA.h"
+#include "payables/purchases/pick/frmRSHeader.h"
 #include "platform/forms/Form.h"
 #include "ui/FormOpeners.h"
 
@@ -14,6 +15,9 @@ void register_payables_purchases_pick() {
                          [](QWidget* frame) { forms::instance<purchases::frmRRHeader>().ShowModal(frame); });
   ui::registerFormOpener(QStringLiteral("frmRRHeaderFA"),
                          [](QWidget* frame) { forms::instance<purchases::frmRRHeaderFA>().ShowModal(frame); });
+  // "Returns to Supplier": the pending returns, each credited by a memo.
+  ui::registerFormOpener(QStringLiteral("frmRSHeader"),
+                         [](QWidget* frame) { forms::instance<purchases::frmRSHeader>().ShowModal(frame); });
 }
 
 }  // namespace orv::subsystems

@@ -1,0 +1,133 @@
+#include <QtTest>
+
+#include "CreditMemoSupport.h"
+#include "ReportGolden.h"
+#include "TestMain.h"
+#include "payables/processing/ReturnMemo.h"
+
+using namespace orv;
+using processing::loadReturnMemo;
+using processing::ReturnMemo;
+
+namespace {
+// "code D|C amount" of each line.
+QStringList returnLines(const QList<processing::CreditMemoLine>& lines) {
+  QStringList out;
+  for (const auto& l : lines)
+    out << QStringLiteral("%1 %2 %3").arg(l.code, l.debit.isZero() ? QStringLiteral("C") : QStringLiteral("D"),
+                                          (l.debit.isZero() ? l.credit : l.debit).toString());
+  return out;
+}
+QString loadRefusal(db::Connection& c, const QString& record) {
+  try {
+    loadReturnMemo(c, record);
+  } catch (const payables::VoucherRefusal& r) {
+    return r.text;
+  }
+  return QString();
+}
+}  // namespace
+
+class TestReturnMemo : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void returnWithCompanionBalancesAndSaves();
+  void kindsOfReturns();
+  void printedWithItsReturn();
+};
+
+// The demo's return 1007 with its free-goods companion 1008: the document
+// row names both, the free goods are the companion's item costs, the lines
+// balance and the payables line is the memo amount; the source receipt's
+// voucher gives type, terms and reference; saved, both are stamped.
+void TestReturnMemo::returnWithCompanionBalancesAndSaves() {
+  test::ProcessingFixture f;
+  auto& c = f.c();
+  test::clearMemos(c);
+  const ReturnMemo m = loadReturnMemo(c, QStringLiteral("1007"));
+  const auto source = c.OpenRecordset(
+      QStringLiteral("SELECT Voucher, APType, TermsID FROM AP WHERE Particular = 'Medical supplies, DR 5521'"));
+  QCOMPARE(m.entry.reference, source.Text(0).trimmed());
+  QCOMPARE(int(m.entry.apType), int(source.Int(1)));
+  QCOMPARE(int(m.entry.terms), int(source.Int(2)));
+  QCOMPARE(m.entry.vendorID, QStringLiteral("S0002"));
+  QVERIFY(m.payeeLinked);
+  QCOMPARE(m.entry.returns, (QStringList{"1007", "1008"}));
+  const auto& d = m.entry.documents.value(0);
+  // Costs without their VAT: 150.00 of gloves hold 16.07 of VAT, the two
+  // pairs of the companion 26.79 of cost.
+  QCOMPARE(QStringList({d.invoice, d.rr, d.po, d.recordNumber, d.fgRecordNumber, d.amount.toString(),
+                        d.vat.toString(), d.fgAmount.toString()}),
+           (QStringList{"RT-0012", "RS-1007", "DR-5521", "1007", "1008", "133.93", "16.07", "26.79"}));
+  QCOMPARE(m.entry.amount, Currency(150));
+  QCOMPARE(returnLines(m.entry.lines),
+           (QStringList{QStringLiteral("%1 D 150").arg(app::APAcct), "4590 D 26.79", "1051 C 133.93", "1051 C 26.79",
+                        QStringLiteral("%1 C 16.07").arg(app::VATCode)}));
+
+  QString saved;
+  QCOMPARE(test::memoSaveRefusal(c, m.entry, &saved), QString());
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM INVENTORY.tbInvRRHeader WHERE Voucher = ?"), db::Params{saved})
+               .toInt(),
+           2);
+  QCOMPARE(loadRefusal(c, QStringLiteral("1008")),
+           QStringLiteral("This return (Record Number: 1008) was already credited by %1.").arg(saved));
+  QCOMPARE(loadRefusal(c, QStringLiteral("999999")), QStringLiteral("Return (Record Number: 999999) is no longer on file."));
+}
+
+// A free-goods return by itself, a companion of another summary code, a
+// donation, and the purchase types of the settings.
+void TestReturnMemo::kindsOfReturns() {
+  test::ProcessingFixture f;
+  auto& c = f.c();
+  // 1008 alone: no amount, its costs are the free goods.
+  ReturnMemo m = loadReturnMemo(c, QStringLiteral("1008"));
+  QCOMPARE(m.regularRecord, QString());
+  QCOMPARE(m.freeRecord, QStringLiteral("1008"));
+  QCOMPARE(m.entry.documents[0].amount, Currency());
+  QCOMPARE(m.entry.documents[0].fgAmount, Currency::parse(QStringLiteral("26.79")));
+  QCOMPARE(returnLines(m.entry.lines), (QStringList{QStringLiteral("%1 D 3.21").arg(app::APAcct), "4590 D 26.79",
+                                                    "1051 C 26.79", QStringLiteral("%1 C 3.21").arg(app::VATCode)}));
+
+  // A free-goods receipt of the same number is no companion of a return.
+  c.Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET SummaryCode = 'PU' WHERE RecordNumber = 1008"));
+  m = loadReturnMemo(c, QStringLiteral("1007"));
+  QCOMPARE(m.freeRecord, QString());
+  QCOMPARE(m.entry.returns, QStringList{"1007"});
+
+  // A donation debits the donation account; the types follow the settings.
+  c.Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET PU_ID = 7 WHERE RecordNumber = 1009"));
+  f.setParameter("DONATIONPURCHASETYPE", "7");
+  m = loadReturnMemo(c, QStringLiteral("1009"));
+  QVERIFY(m.donation);
+  QCOMPARE(m.entry.lines.value(0).code, QStringLiteral("4590"));
+  QCOMPARE(test::memoSaveRefusal(c, m.entry), QString());
+}
+
+// The printed memo of a return shows the return's row under its documents,
+// with its RR and PO numbers; both engines print the same page.
+void TestReturnMemo::printedWithItsReturn() {
+  test::ProcessingFixture f;
+  auto& c = f.c();
+  test::clearMemos(c);
+  c.Execute(QStringLiteral("UPDATE SYS SET CreditMemo = 14"));
+  ReturnMemo m = loadReturnMemo(c, QStringLiteral("1007"));
+  m.entry.particular = QStringLiteral("Return of damaged gloves, RT-0012");
+  QString saved;
+  QCOMPARE(test::memoSaveRefusal(c, m.entry, &saved), QString());
+  QCOMPARE(saved, QStringLiteral("CM000014"));
+  const QList<QPair<QString, QVariant>> values{{QStringLiteral("HospitalName"), QStringLiteral("Saint Luke Hospital")},
+                                               {QStringLiteral("HospitalAddress"), QStringLiteral("Quezon City")},
+                                               {QStringLiteral("PreparedBy"), QStringLiteral("Juan Dela Cruz")},
+                                               {QStringLiteral("VerifiedBy"), QStringLiteral("V. Reyes")},
+                                               {QStringLiteral("ApprovedBy"), QStringLiteral("A. Lim")},
+                                               {QStringLiteral("@From"), saved},
+                                               {QStringLiteral("@To"), saved}};
+  const QString actual = test::reportPagesText(c, QStringLiteral(ORV_REPORTS_DIR "/CreditMemo.rpt"), values,
+                                               QStringLiteral("Printed by: E0002; Print date: 03/12/2026 09:00"));
+  QVERIFY2(actual.contains(QStringLiteral("RS-1007")) && actual.contains(QStringLiteral("DR-5521")), qPrintable(actual));
+  QCOMPARE(actual, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("CreditMemoReturn.txt"), actual));
+}
+
+ORV_TEST_CLASS(TestReturnMemo)
+#include "tst_returnMemo.moc"

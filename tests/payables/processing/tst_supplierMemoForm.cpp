@@ -1,0 +1,172 @@
+#include <QtTest>
+#include <QtWidgets>
+
+#include "CreditMemoWindows.h"
+#include "TestMain.h"
+
+using namespace orv;
+using test::MemoFormFixture;
+
+namespace {
+// "record doc" of each return the list shows.
+QStringList listedReturns(QWidget* list) {
+  auto* g = list->findChild<QTableWidget*>(QStringLiteral("grdReturns"));
+  QStringList out;
+  for (int r = 0; r < g->rowCount(); ++r) out << g->item(r, 0)->text();
+  return out;
+}
+}  // namespace
+
+class TestSupplierMemoForm : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  void returnCreditedFromTheList();
+  void staleReturnDoesNotOpen();
+  void ignoreReloadsAndSavedMemoIsShown();
+  void deleteRowAsks();
+};
+
+// "Returns to Supplier" › the demo return 1007: the memo proposes the next
+// number and fills itself from the return; passing through the payable
+// types keeps an edited line, choosing one rebuilds the lines; an account
+// that keeps a subsidiary ledger asks for its department, which is saved;
+// the save confirms the number, closes the form and the list shows neither
+// the return nor its companion.
+void TestSupplierMemoForm::returnCreditedFromTheList() {
+  MemoFormFixture f;
+  f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET Subsidiary = 1 WHERE Code = '1051'"));
+  QVERIFY(f.entry("mnuCreditUpload")->isEnabled());
+  QStringList seen, after;
+  f.inWindow([&](QWidget* list) {
+    seen << listedReturns(list).join(u',');
+    list->findChild<QTableWidget*>(QStringLiteral("grdReturns"))->setCurrentCell(0, 1);
+    f.inWindow([&](QWidget*) {
+      auto& s = f.s;
+      seen << s.ctl<QLineEdit>("txtVoucher")->text() << s.ctl<QLineEdit>("txtVendorID")->text()
+           << (s.ctl<QLineEdit>("txtVendorID")->isEnabled() ? "open" : "locked") << s.text("grdAccounts", 3, 1)
+           << s.ctl<QLineEdit>("txtDifference")->text() << s.ctl<QLineEdit>("txtAmount")->text();
+      // An edited description survives Tab through the types.
+      s.ctl<ui::ctlGrid>("grdAccounts")->SetText(3, 3, QStringLiteral("GLOVES BACK"));
+      s.ctl<QComboBox>("cboType")->setFocus();
+      QTest::keyClick(s.ctl<QComboBox>("cboType"), Qt::Key_Tab);
+      seen << s.text("grdAccounts", 3, 3);
+      // Choosing "(COMPOUND ENTRY)" rebuilds them.
+      auto* type = s.ctl<QComboBox>("cboType");
+      type->setCurrentIndex(1);
+      emit type->activated(1);
+      seen << s.text("grdAccounts", 3, 3);
+      s.ctl<QComboBox>("cboTerms")->setCurrentIndex(1);
+      f.prompts.answer(forms::vbOK);
+      s.click("cmdOption0");
+      s.cell("grdAccounts", 3, 2, QStringLiteral("LAB"), 1);
+      s.cell("grdAccounts", 4, 2, QStringLiteral("LAB"), 1);
+      f.prompts.answer(forms::vbOK);
+      s.click("cmdOption0");
+    });
+    test::click(list->findChild<QPushButton*>(QStringLiteral("cmdPost")));
+    after << listedReturns(list).join(u',');
+    list->close();
+  });
+  f.entry("mnuCreditUpload")->trigger();
+  QCOMPARE(seen, (QStringList{"1007,1008,1009", "CM000300", "S0002", "locked", "1051", "0.00", "150.00",
+                              "GLOVES BACK", "Inventory - Medical Supplies"}));
+  QCOMPARE(f.prompts.messages(), (QStringList{"Please select a department for account 1051.",
+                                              "Credit memo successfully saved as CM000300."}));
+  QCOMPARE(after, QStringList{"1009"});
+  auto h = f.c().OpenRecordset(QStringLiteral("SELECT Amount, APType, Reference FROM AP WHERE Voucher = 'CM000300'"));
+  QCOMPARE(h.Money(0), -Currency(150));
+  QCOMPARE(h.Int(1), 0);
+  QVERIFY(!h.Text(2).isEmpty());
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT count(*) FROM APDT WHERE Voucher = 'CM000300' AND Dept = 'LAB'")).toInt(), 2);
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT count(*) FROM INVENTORY.tbInvRRHeader WHERE Voucher = 'CM000300'")).toInt(), 2);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A return another clerk credited after the list was shown: told, the form
+// does not open, and the list drops it.
+void TestSupplierMemoForm::staleReturnDoesNotOpen() {
+  MemoFormFixture f;
+  QStringList after;
+  f.inWindow([&](QWidget* list) {
+    list->findChild<QTableWidget*>(QStringLiteral("grdReturns"))->setCurrentCell(2, 1);
+    f.c().Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET Voucher = 'CM000077' WHERE RecordNumber = 1009"));
+    f.prompts.answer(forms::vbOK);
+    test::click(list->findChild<QPushButton*>(QStringLiteral("cmdPost")));
+    after << listedReturns(list).join(u',');
+    list->close();
+  });
+  f.entry("mnuCreditUpload")->trigger();
+  QCOMPARE(f.prompts.messages(),
+           QStringList{"This return (Record Number: 1009) was already credited by CM000077."});
+  QCOMPARE(after, QStringList{"1007,1008"});
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "&Ignore" loads the return again over the clerk's changes; a saved memo
+// opened in another mode is shown read only with its department.
+void TestSupplierMemoForm::ignoreReloadsAndSavedMemoIsShown() {
+  MemoFormFixture f;
+  auto& form = forms::instance<processing::frmCreditMemoEntrySupplier>();
+  QStringList seen;
+  f.inWindow([&](QWidget*) {
+    auto& s = f.s;
+    s.ctl<ui::ctlGrid>("grdAccounts")->SetText(1, 4, QStringLiteral("1.00"));
+    s.fill("txtVoucher", QStringLiteral("CM000777"));
+    s.click("cmdOption1");
+    seen << s.text("grdAccounts", 1, 4) << s.ctl<QLineEdit>("txtVoucher")->text();
+    // No receipt of the return's PO: the clerk picks type and terms.
+    s.ctl<QComboBox>("cboType")->setCurrentIndex(1);
+    s.ctl<QComboBox>("cboTerms")->setCurrentIndex(1);
+    s.cell("grdAccounts", 3, 2, QStringLiteral("LAB"), 1);
+    f.prompts.answer(forms::vbOK);
+    s.click("cmdOption0");
+  });
+  form.RecordNumber = QStringLiteral("1009");
+  form.TransType = QStringLiteral("NEW");
+  QVERIFY(form.ShowFor(nullptr));
+
+  f.inWindow([&](QWidget*) {
+    auto& s = f.s;
+    seen << s.ctl<QLabel>("lblTransType")->text() << s.ctl<QLineEdit>("txtAmount")->text()
+         << s.text("grdAccounts", 3, 2) << s.text("grdInvoice", 1, 2)
+         << (s.ctl<QPushButton>("cmdOption0")->isEnabled() ? "save" : "no save");
+    s.click("cmdOption2");
+  });
+  form.TransType.clear();
+  form.MemoNumber = QStringLiteral("CM000300");
+  QVERIFY(form.ShowFor(nullptr));
+  QCOMPARE(seen, (QStringList{"160.00", "CM000300", "Edit Voucher", "-160.00", "LAB", "RS-1009", "no save"}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "&Delete Row" asks; Yes removes the current line and the totals follow,
+// No keeps it.
+void TestSupplierMemoForm::deleteRowAsks() {
+  MemoFormFixture f;
+  auto& form = forms::instance<processing::frmCreditMemoEntrySupplier>();
+  QStringList seen;
+  f.inWindow([&](QWidget*) {
+    auto& s = f.s;
+    auto* g = s.ctl<ui::ctlGrid>("grdAccounts");
+    g->Row(5);
+    f.prompts.answer(forms::vbNo);
+    s.click("cmdOption3");
+    seen << s.text("grdAccounts", 5, 1) << s.ctl<QLineEdit>("txtDifference")->text();
+    g->Row(5);
+    f.prompts.answer(forms::vbYes);
+    s.click("cmdOption3");
+    seen << s.text("grdAccounts", 5, 1) << s.ctl<QLineEdit>("txtDifference")->text();
+    s.click("cmdOption2");
+  });
+  form.RecordNumber = QStringLiteral("1007");
+  form.TransType = QStringLiteral("NEW");
+  QVERIFY(form.ShowFor(nullptr));
+  QCOMPARE(seen, (QStringList{app::VATCode, "0.00", QString(), "16.07"}));
+  QCOMPARE(f.prompts.messages(), (QStringList{"Are you sure you want to delete this row?",
+                                              "Are you sure you want to delete this row?"}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestSupplierMemoForm)
+#include "tst_supplierMemoForm.moc"
