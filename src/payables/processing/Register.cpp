@@ -1,8 +1,10 @@
 #include "payables/processing/Register.h"
 
 #include "app/modPeriods.h"
+#include "app/module1.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
+#include "payables/processing/frmAPAdjust.h"
 #include "payables/processing/frmAPVCancel.h"
 #include "payables/processing/frmChecklistAP.h"
 #include "payables/processing/frmInvVerify.h"
@@ -39,6 +41,14 @@ void register_payables_processing() {
       return;
     }
     forms::instance<payables::frmChecklistAP>().UnpostBatches(period, parent);
+  });
+  // A new adjustment: the batch is numbered when it is saved, in the month
+  // of the server's date.
+  ui::registerBookAction(QStringLiteral("frmAP.mnuInvAdjust"), [](const ui::BookContext&, QWidget* parent) {
+    auto& f = forms::instance<payables::frmAPAdjust>();
+    f.BatchNum.clear();
+    f.BatchPeriod = app::GetPeriod(app::ServerDate().date());
+    f.ShowModal(parent);
   });
 }
 

@@ -13,7 +13,7 @@ using namespace orv;
 using test::ProcessingFixture;
 
 namespace {
-const char* const kAPWindowEntries[] = {"mnuInv2", "mnuInv4", "mnuInv5", "mnuPost", "mnuUnpost", "mnuCreditCancel",
+const char* const kAPWindowEntries[] = {"mnuInv2", "mnuInvAdjust", "mnuInv4", "mnuInv5", "mnuPost", "mnuUnpost", "mnuCreditCancel",
                                         "cancel"};
 
 struct APWindowFixture : ProcessingFixture {
@@ -46,7 +46,8 @@ class TestAPWindowEntries : public QObject {
 
 // The AP window's entries of this subsystem stay greyed until it registers
 // them; then F4 and the toolbar's "cancel" open the voucher cancellation,
-// "Cancel Credit Memo" the memo's, F7 the verification.
+// "Cancel Credit Memo" the memo's, F7 the verification, "Ad&just APVoucher"
+// the adjustment.
 void TestAPWindowEntries::entriesLightWhenRegistered() {
   APWindowFixture f;
   subsystems::register_payables_entry();
@@ -64,12 +65,13 @@ void TestAPWindowEntries::entriesLightWhenRegistered() {
       w->close();
     });
   };
-  for (const char* name : {"mnuInv2", "cancel", "mnuCreditCancel", "mnuInv4"}) {
+  for (const char* name : {"mnuInv2", "cancel", "mnuCreditCancel", "mnuInv4", "mnuInvAdjust"}) {
     seeAndClose();
     f.entry(name)->trigger();
   }
   QCOMPARE(opened, (QStringList{"frmAPVCancel|AP Voucher Cancellation", "frmAPVCancel|AP Voucher Cancellation",
-                                "frmAPVCancel|Credit Memo Cancellation", "frmAPVVerify|AP Voucher Verification"}));
+                                "frmAPVCancel|Credit Memo Cancellation", "frmAPVVerify|AP Voucher Verification",
+                                "frmAPAdjust|Voucher Adjustment"}));
 }
 
 ORV_TEST_CLASS(TestAPWindowEntries)
