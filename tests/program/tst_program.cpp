@@ -78,7 +78,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmAP.mnuReportPharamcyInventory", "ledger"},
     {"frmAP.mnuReportInventoryCSR", "ledger"},
     {"frmAP.mnuReportRepairMaintenance", "ledger"},
-    {"frmAP.mnuInv1", "payables/processing"},
     {"frmCreditMemoEntry", "payables/processing"},
     {"frmRSHeader", "payables/purchases"},
     // The CD window: the checks after issue, the doctors' fees
@@ -101,7 +100,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCDB.mnurpt5", "ledger"},
     {"frmCDB.mnuReportRepairMaintenance", "ledger"},
     // The journal books' window.
-    {"frmAPVRange", "payables/processing"},
     {"frmDepositBatch", "hospital/upload"},
 };
 

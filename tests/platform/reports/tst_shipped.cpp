@@ -66,7 +66,8 @@ QVariant sampleValue(const QString& name, ParamType type) {
       {QStringLiteral("@Date2"), QStringLiteral("2024-12-31")},  {QStringLiteral("@ReportDate1"), QStringLiteral("2024-01-01")},
       {QStringLiteral("@ReportDate2"), QStringLiteral("2024-12-31")}, {QStringLiteral("@Type"), QStringLiteral("1")},
       {QStringLiteral("StartPage"), QStringLiteral("3")},           {QStringLiteral("@Source"), QStringLiteral("APV")},
-      {QStringLiteral("@Year"), QStringLiteral("2024")},            {QStringLiteral("@Quarter"), QStringLiteral("1")}};
+      {QStringLiteral("@Year"), QStringLiteral("2024")},            {QStringLiteral("@Quarter"), QStringLiteral("1")},
+      {QStringLiteral("@Book"), QStringLiteral("JV")}};
   if (known.contains(name)) return known.value(name);
   switch (type) {
     case ParamType::Number:
