@@ -21,9 +21,10 @@ QString keyIn(db::Connection& c, const QString& column) {
 
 void lockHeaders(db::Connection& c, const QString& table, const QString& keyColumn, const QString& list) {
   if (!c.isPostgres()) return;
-  c.OpenRecordset(QStringLiteral("SELECT A.%2 FROM %1 A WHERE %3 ORDER BY A.%2 FOR UPDATE")
-                      .arg(table, keyColumn, keyIn(c, QStringLiteral("A.") + keyColumn)),
-                  db::Params{list});
+  // The locked rows are counted on the server, not sent to the program.
+  c.Scalar(QStringLiteral("SELECT count(*) FROM (SELECT A.%2 FROM %1 A WHERE %3 ORDER BY A.%2 FOR UPDATE) L")
+               .arg(table, keyColumn, keyIn(c, QStringLiteral("A.") + keyColumn)),
+           db::Params{list});
 }
 
 int updateListed(db::Connection& c, const QString& table, const QString& keyColumn, const QString& set,

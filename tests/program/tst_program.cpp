@@ -77,7 +77,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmAP.mnuReportPharamcyInventory", "ledger"},
     {"frmAP.mnuReportInventoryCSR", "ledger"},
     {"frmAP.mnuReportRepairMaintenance", "ledger"},
-    {"frmAP.mnuInv1", "payables/processing"},
     // The CD window: the checks after issue, the doctors' fees
     // and the period reports.
     {"frmCDB.mnuChk1", "disbursements/checks"},
@@ -98,7 +97,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCDB.mnurpt5", "ledger"},
     {"frmCDB.mnuReportRepairMaintenance", "ledger"},
     // The journal books' window.
-    {"frmAPVRange", "payables/processing"},
     {"frmDepositBatch", "hospital/upload"},
 };
 

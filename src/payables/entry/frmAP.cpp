@@ -36,6 +36,7 @@ const ui::BookEntry kMenuEntries[] = {
     {1, "mnuAPOthers", "&AP - Others", 0, "frmAPOthers", 0, WithOthers},
     {1, "mnuInv1", "&Print APVoucher", F3},
     {1, "mnuInv2", "&Cancel APVoucher", F4},
+    {1, "mnuInvAdjust", "Ad&just APVoucher"},
     {1, "mnuInv3"},
     {1, "mnuInv4", "&Verify AP Voucher", F7, "frmAPVVerify"},
     {1, "mnuInv5", "Verify &Invoice", 0, "frmInvVerify"},

@@ -1,9 +1,13 @@
 #include "payables/processing/Register.h"
 
 #include "app/modPeriods.h"
+#include "app/modBooks.h"
+#include "app/module1.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
+#include "payables/processing/frmAPAdjust.h"
 #include "payables/processing/frmAPVCancel.h"
+#include "payables/processing/frmAPVRange.h"
 #include "payables/processing/frmChecklistAP.h"
 #include "payables/processing/frmInvVerify.h"
 #include "payables/processing/frmAPVVerify.h"
@@ -52,6 +56,23 @@ void register_payables_processing() {
     f.RecordNumber = purchases::returnToCredit();
     f.TransType = QStringLiteral("NEW");
     f.ShowFor(frame);
+  });
+  // A new adjustment: the batch is numbered when it is saved, in the month
+  // of the server's date.
+  ui::registerBookAction(QStringLiteral("frmAP.mnuInvAdjust"), [](const ui::BookContext&, QWidget* parent) {
+    auto& f = forms::instance<payables::frmAPAdjust>();
+    f.BatchNum.clear();
+    f.BatchPeriod = app::GetPeriod(app::ServerDate().date());
+    f.ShowModal(parent);
+  });
+  // Printing by number range: AP vouchers from the AP window (F3 and the
+  // toolbar's "print"); the journal window opens it with its mode in
+  // FormOption (3, its book's batch journals).
+  ui::registerBookAction(QStringLiteral("frmAP.mnuInv1"), [](const ui::BookContext&, QWidget* parent) {
+    forms::instance<payables::frmAPVRange>().ShowDialog(0, parent);
+  });
+  app::registerFormOpener(QStringLiteral("frmAPVRange"), [](QWidget* frame) {
+    forms::instance<payables::frmAPVRange>().ShowDialog(app::FormOption, frame);
   });
 }
 

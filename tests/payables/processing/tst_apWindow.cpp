@@ -13,8 +13,8 @@ using namespace orv;
 using test::ProcessingFixture;
 
 namespace {
-const char* const kAPWindowEntries[] = {"mnuInv2", "mnuInv4", "mnuInv5", "mnuPost", "mnuUnpost", "mnuCreditCancel",
-                                        "cancel"};
+const char* const kAPWindowEntries[] = {"mnuInv1", "print",   "mnuInv2", "mnuInvAdjust",    "mnuInv4",
+                                        "mnuInv5", "mnuPost", "mnuUnpost", "mnuCreditCancel", "cancel"};
 
 struct APWindowFixture : ProcessingFixture {
   APWindowFixture() { setParameter("ENABLETRANSACTIONPOSTING", "Y"); }
@@ -46,7 +46,8 @@ class TestAPWindowEntries : public QObject {
 
 // The AP window's entries of this subsystem stay greyed until it registers
 // them; then F4 and the toolbar's "cancel" open the voucher cancellation,
-// "Cancel Credit Memo" the memo's, F7 the verification.
+// "Cancel Credit Memo" the memo's, F7 the verification, "Ad&just APVoucher"
+// the adjustment, F3 and the toolbar's "print" the printing by range.
 void TestAPWindowEntries::entriesLightWhenRegistered() {
   APWindowFixture f;
   subsystems::register_payables_entry();
@@ -57,6 +58,7 @@ void TestAPWindowEntries::entriesLightWhenRegistered() {
   for (const char* name : kAPWindowEntries) QVERIFY2(f.entry(name)->isEnabled(), name);
   QCOMPARE(f.entry("mnuInv2")->shortcut(), QKeySequence(Qt::Key_F4));
   QCOMPARE(f.entry("mnuInv4")->shortcut(), QKeySequence(Qt::Key_F7));
+  QCOMPARE(f.entry("mnuInv1")->shortcut(), QKeySequence(Qt::Key_F3));
   QStringList opened;
   const auto seeAndClose = [&opened] {
     test::whenModal([&opened](QWidget* w) {
@@ -64,12 +66,14 @@ void TestAPWindowEntries::entriesLightWhenRegistered() {
       w->close();
     });
   };
-  for (const char* name : {"mnuInv2", "cancel", "mnuCreditCancel", "mnuInv4"}) {
+  for (const char* name : {"mnuInv2", "cancel", "mnuCreditCancel", "mnuInv4", "mnuInvAdjust", "mnuInv1", "print"}) {
     seeAndClose();
     f.entry(name)->trigger();
   }
   QCOMPARE(opened, (QStringList{"frmAPVCancel|AP Voucher Cancellation", "frmAPVCancel|AP Voucher Cancellation",
-                                "frmAPVCancel|Credit Memo Cancellation", "frmAPVVerify|AP Voucher Verification"}));
+                                "frmAPVCancel|Credit Memo Cancellation", "frmAPVVerify|AP Voucher Verification",
+                                "frmAPAdjust|Voucher Adjustment", "frmAPVRange|AP Voucher Range",
+                                "frmAPVRange|AP Voucher Range"}));
 }
 
 ORV_TEST_CLASS(TestAPWindowEntries)

@@ -70,7 +70,8 @@ QVariant sampleValue(const QString& name, ParamType type) {
       // The statements' headings, which name their month.
       {QStringLiteral("ReportDate"), QStringLiteral("JANUARY 31, 2024")}, {QStringLiteral("MonthEnd"), QStringLiteral("January 2024")},
       {QStringLiteral("AsOfPrevious"), QStringLiteral("As of December 2023")}, {QStringLiteral("AsOf"), QStringLiteral("As of January 2024")},
-      {QStringLiteral("@Year1"), QStringLiteral("2023")}, {QStringLiteral("@Year2"), QStringLiteral("2024")}};
+      {QStringLiteral("@Year1"), QStringLiteral("2023")}, {QStringLiteral("@Year2"), QStringLiteral("2024")},
+      {QStringLiteral("@Book"), QStringLiteral("JV")}};
   if (known.contains(name)) return known.value(name);
   switch (type) {
     case ParamType::Number:

@@ -208,7 +208,8 @@ Recordset spInsertJV2(Connection& c, const QVariantList& args) {
 // sp_Cancel_Batch(book, batch) for the JV book, sp_Delete_Batch(book, batch)
 // for the AR and CR books. Either takes the batch's payables links and its
 // own registry voucher away with it: a cancelled or deleted batch pays
-// nothing. A JV batch keeps its lines and printed number, marked cancelled;
+// nothing. A JV batch keeps its lines and printed number, marked cancelled
+// (a voucher it adjusted is freed);
 // an AR or CR batch loses its lines, header and daily lines, and the
 // hospital transactions taken into it (its book and number) are freed.
 // Refuses: a batch not on file, cancelled or posted; a closed month; a batch
@@ -233,6 +234,10 @@ Recordset removeBatch(Connection& c, const QVariantList& args, const char* name,
   c.Execute(QStringLiteral("DELETE FROM Vouchers WHERE Voucher = ? AND DocNum = ?"), Params{own, batch});
   if (cancel) {
     c.Execute(QStringLiteral("UPDATE JV SET Cancelled = 1, RowVersion = RowVersion + 1 WHERE Batch = ?"),
+              Params{batch});
+    // A batch that adjusted a voucher frees it: the voucher is open again.
+    c.Execute(QStringLiteral("UPDATE AP SET BATCH = NULL, Date_Adjusted = NULL, RowVersion = RowVersion + 1 "
+                             "WHERE BATCH = ?"),
               Params{batch});
     return {};
   }

@@ -4,6 +4,7 @@
 #include "payables/processing/data/ProcessingData.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
 #include "database/Periods.h"
+#include "platform/runtime/DateText.h"
 
 namespace orv::database {
 namespace {
@@ -74,9 +75,46 @@ db::Recordset spLoadVoucherLedger(db::Connection& c, const QVariantList& args) {
   return c.OpenRecordset(sql, db::Params{v, v});
 }
 
+// Records that a posted voucher is reversed by a JV batch (batch, period end
+// "yyyy-MM-dd", voucher): sets BATCH and Date_Adjusted. The batch's header,
+// lines and payables link are the journal's save, in the same transaction.
+// Refuses what the adjustment refuses, tested again under the voucher's
+// lock; the same batch again changes nothing further.
+db::Recordset spPostAdjustedVoucher(db::Connection& c, const QVariantList& args) {
+  const char* name = "sp_PostAdjustedVoucher";
+  const QString batch = codeArg(args, 0);
+  const QDate periodEnd = dateOrNull(name, db::arg(args, 1));
+  const QString key = payables::voucherKey(textArg(args, 2));
+  if (batch.isEmpty()) refuse(name, QStringLiteral("The batch number is required."));
+  if (!periodEnd.isValid()) refuse(name, QStringLiteral("The period end is required."));
+  const VoucherState s = lockVoucher(c, key);
+  if (!s.exists) refuse(name, QStringLiteral("Voucher does not exists."), errNotOnFile);
+  if (s.cancelled) refuse(name, QStringLiteral("Voucher was already cancelled."));
+  if (!s.posted && isMonthOpen(c, QStringLiteral("AP"), s.period))
+    refuse(name, QStringLiteral("Voucher is not yet posted."));
+  const QString earlier =
+      c.Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = ?"), db::Params{s.voucher}).toString().trimmed();
+  if (!earlier.isEmpty() && earlier != batch)
+    refuse(name, QStringLiteral("This voucher was already adjusted using JV # %1").arg(earlier));
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM JV WHERE Batch = ? AND Cancelled = 0"), db::Params{batch}).isValid())
+    refuse(name, QStringLiteral("Batch %1 is not on file.").arg(quoted(batch)));
+  const auto others = c.OpenRecordset(
+      QStringLiteral("SELECT p.CVSeries, p.CVNo FROM APCDB p WHERE p.APVoucher = ? "
+                     "AND NOT (p.CVSeries = 'JV' AND p.CVNo = ?) AND %1")
+          .arg(liveLinkSql(QStringLiteral("p"))),
+      db::Params{s.voucher, batch});
+  if (!others.Eof()) refuse(name, QStringLiteral("Check has been prepared for the APVoucher."));
+  requireOpenMonth(c, QString::fromLatin1(name), QStringLiteral("JV"), dates::period(periodEnd));
+  c.Execute(QStringLiteral("UPDATE AP SET BATCH = ?, Date_Adjusted = ?, RowVersion = RowVersion + 1 WHERE Voucher = ?"),
+            db::Params{batch, periodEnd, s.voucher});
+  return {};
+}
+
 }  // namespace
 
 void registerProcessingProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_PostAdjustedVoucher"), spPostAdjustedVoucher,
+                             db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_APVCancel"), spAPVCancel);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_APVendor"), spLoadAPVendor, db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_VoucherLedger"), spLoadVoucherLedger,

@@ -5,6 +5,7 @@ namespace orv::data {
 
 void register_payables_processing() {
   database::registerProcessingProcedures();
+  database::registerNumberRangeProcedures();
   schema::Contribution steps{QStringLiteral("payables/processing"), 1200, 1299, {}};
   schema::detail::appendProcessingSteps(steps.steps);
   schema::addSteps(std::move(steps));

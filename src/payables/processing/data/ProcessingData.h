@@ -14,6 +14,8 @@ void appendProcessingSteps(QList<Step>& steps);
 
 namespace orv::database {
 void registerProcessingProcedures();
+// sp_Report_BatchJournal and sp_Report_ChecksByNumber, the prints by range.
+void registerNumberRangeProcedures();
 }  // namespace orv::database
 
 namespace orv::payables {
