@@ -2,8 +2,9 @@
 //   - both switches on ("&AP - Others" and "Edit  Entry (Invoices)" show),
 //     and the payables clerk holds "AP7" (Vouchers Payable);
 //   - the compensation withholding account 2032 linked to the tax
-//     authority (G0001), with two open items: the January and February
-//     accruals, journal batches ACR-0001 and ACR-0002;
+//     authority (G0001), with two open items: the withholding on the pay
+//     of the two months before, accrued this month by the unposted journal
+//     batches ACR-0001 and ACR-0002;
 //   - a vouchers-payable header VP-0001 of the Doctors' Fees Payable
 //     account (DR. RAMON S. VILLANUEVA's professional fees brought over
 //     from the old books), with two beginning-balance lines.
@@ -31,16 +32,17 @@ void fillOtherPayables(db::Connection& c, const QDate& today) {
   const QDate monthStart(today.year(), today.month(), 1);
   const struct {
     const char* batch;
-    int monthsBack;
+    int monthsBack;  // the month of the pay
+    int day;         // of this month, when it was booked
     const char* amount;
-  } accruals[] = {{"ACR-0001", 2, "18450.00"}, {"ACR-0002", 1, "19120.00"}};
+  } accruals[] = {{"ACR-0001", 2, 1, "18450.00"}, {"ACR-0002", 1, 2, "19120.00"}};
   for (const auto& a : accruals) {
-    const QDate date = monthStart.addMonths(-a.monthsBack).addDays(27);
+    const QDate date = monthStart.addDays(a.day - 1);
     const QString period = dates::period(date);
     const QString batch = latin(a.batch);
     const QVariant amount = db::Params::money(Currency::parse(latin(a.amount)));
-    const QString particular =
-        QStringLiteral("Withholding tax on compensation, ") + QLocale::c().toString(date, QStringLiteral("MMMM yyyy"));
+    const QString particular = QStringLiteral("Withholding tax on compensation, ") +
+                               QLocale::c().toString(monthStart.addMonths(-a.monthsBack), QStringLiteral("MMMM yyyy"));
     c.Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Debits, Credits, Total, Period, Particular, "
                              "Encoder, Posted, Cancelled, TransDate) VALUES (?, ?, 'JV', ?, ?, ?, ?, ?, ?, 0, 0, ?)"),
               db::Params{batch, date, amount, amount, amount, period, particular, latin(kDemoClerkEmployee),
@@ -54,7 +56,7 @@ void fillOtherPayables(db::Connection& c, const QDate& today) {
 
   // The header of a voucher of the old books and its beginning balances.
   const QString voucher = QStringLiteral("VP-0001");
-  const QDate opened(2004, 7, 1);
+  const QDate opened(today.year(), 1, 1);  // the books were taken over at the start of the year
   c.Call(QStringLiteral("sp_Update_AP"),
          {QStringLiteral("D0001"), voucher, opened, QVariant(), opened,
           QStringLiteral("Professional fees brought over from the old books"), QStringLiteral("0"),
