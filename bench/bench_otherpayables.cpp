@@ -112,9 +112,12 @@ void otherBenchBeginning(Connection& c) {
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QCoreApplication::processEvents();
       });
-    // Back to an empty number, so the next run loads again.
+    // Another voucher (the demo's header) in between, so the next run loads again.
     number->setFocus(Qt::OtherFocusReason);
-    number->clear();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("VP-0001"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    QCoreApplication::processEvents();
   }
   const int stored =
       c.Scalar(QStringLiteral("SELECT COUNT(*) FROM VouchersPayable WHERE Voucher = ?"), Params{kBigVoucher}).toInt();
