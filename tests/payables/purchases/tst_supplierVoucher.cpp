@@ -560,6 +560,30 @@ class TestSupplierVoucherForm : public QObject {
     QVERIFY(!forms::instance<purchases::frmAPVEntryPurchase>().IsLoaded());
   }
 
+  // The journal grid as the clerk meets it: an empty first debit and the
+  // payables line's credit propose the voucher amount when entered.
+  void journalCells() {
+    SupplierVoucherFixture f;
+    QString firstDebit, payable, amount;
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      ui::ctlGrid* g = svGrid(w, "grdAccounts");
+      amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      qint16 ap = 0;
+      for (qint16 r = 1; r < g->Rows(); ++r)
+        if (g->GetText(r, 1).trimmed() == app::APAcct.trimmed()) ap = r;
+      QVERIFY(ap > 1);
+      g->SetText(ap, 5, QStringLiteral("1.00"));
+      svCell(g, ap, 5, QString());
+      payable = g->GetText(ap, 5);
+      g->SetText(1, 4, QString());
+      svCell(g, 1, 4, QString());
+      firstDebit = g->GetText(1, 4);
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(payable, amount);
+    QCOMPARE(firstDebit, amount);
+  }
+
   // An advance: ticked, it applies its outstanding amount; the amount can
   // be lowered, never to 0, below 0 or above what is outstanding; Cancel
   // changes nothing. Saved, the voucher's payable is less the advance.
