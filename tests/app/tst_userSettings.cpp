@@ -300,7 +300,7 @@ void TestUserSettings::saveWritesOneRowPerAccessType() {
     QCOMPARE(box(w, "txtUser")->text(), QStringLiteral("AQUINO, ROBERTO MENDOZA"));
     QVERIFY(!box(w, "txtUserID")->isEnabled());
     QVERIFY(list->isEnabled());
-    QCOMPARE(ticked(w), QStringList({QStringLiteral("AP")}));
+    QCOMPARE(ticked(w), QStringList({QStringLiteral("AP"), QStringLiteral("AP7")}));
     QCOMPARE(QApplication::focusWidget(), button(w, "cmdGrant"));  // Enter moved on to Grant All
     test::pressEnter(QApplication::focusWidget());
     QTRY_COMPARE(ticked(w).size(), 15);
@@ -345,7 +345,7 @@ void TestUserSettings::userWithoutAccountingAccessIsRefused() {
   });
   m.Menu(QStringLiteral("mnuUserSettings"))->trigger();
   ORV_VERIFY_PROMPTS(p);
-  QCOMPARE(rightsOf(f.db, QStringLiteral("E0002")).size(), 1);
+  QCOMPARE(rightsOf(f.db, QStringLiteral("E0002")).size(), 2);
 }
 
 void TestUserSettings::failureHalfwayKeepsTheOldRights() {
@@ -370,7 +370,8 @@ void TestUserSettings::failureHalfwayKeepsTheOldRights() {
   });
   m.Menu(QStringLiteral("mnuUserSettings"))->trigger();
   ORV_VERIFY_PROMPTS(p);
-  QCOMPARE(rightsOf(f.db, QStringLiteral("E0002")), (QMap<QString, int>{{QStringLiteral("AP"), 1}}));
+  QCOMPARE(rightsOf(f.db, QStringLiteral("E0002")),
+           (QMap<QString, int>{{QStringLiteral("AP"), 1}, {QStringLiteral("AP7"), 1}}));
   QCOMPARE(f.db->TransactionLevel(), 0);
 }
 
@@ -391,7 +392,7 @@ void TestUserSettings::unlistedAccessIdIsShownAndKept() {
     QCOMPARE(list->count(), 15);  // NOSEQ is not offered
     chooseUser(w, QStringLiteral("E0002"));
     QCOMPARE(list->count(), 17);
-    QCOMPARE(ticked(w), QStringList({QStringLiteral("AP"), QStringLiteral("OLDID")}));
+    QCOMPARE(ticked(w), QStringList({QStringLiteral("AP"), QStringLiteral("AP7"), QStringLiteral("OLDID")}));
     test::click(button(w, "cmdSave"));
     QCOMPARE(list->count(), 15);
     test::click(button(w, "cmdClose"));
@@ -492,7 +493,7 @@ void TestUserSettings::accessIdsCompareWithoutRegardToCase() {
   test::whenModalNamed(QStringLiteral("frmUserSettings"), [&](QWidget* w) {
     chooseUser(w, QStringLiteral("E0002"));
     QCOMPARE(test::find<QListWidget>(w, QStringLiteral("lvwAccess"))->count(), 15);
-    QCOMPARE(ticked(w), QStringList({QStringLiteral("AP")}));
+    QCOMPARE(ticked(w), QStringList({QStringLiteral("AP"), QStringLiteral("AP7")}));
     test::click(button(w, "cmdSave"));
     chooseUser(w, QStringLiteral("E0002"));  // and again: no key is broken
     test::click(button(w, "cmdSave"));
@@ -542,7 +543,7 @@ void TestUserSettings::failedLoadLeavesNoUserChosen() {
   ORV_VERIFY_PROMPTS(p);
   QCOMPARE(p.seen().size(), 2);
   QCOMPARE(rightsOf(f.db, QStringLiteral("E0002")),
-           (QMap<QString, int>{{QStringLiteral("AP"), 1}, {QStringLiteral("GL"), 1}}));
+           (QMap<QString, int>{{QStringLiteral("AP"), 1}, {QStringLiteral("AP7"), 1}, {QStringLiteral("GL"), 1}}));
 }
 
 // Two administrators save one user's rights at once: the second waits for

@@ -627,10 +627,10 @@ void TestSchema::demoMasterDataHangsTogether() {
   // AP and JV books, closed.
   row("transactions", R"(
       SELECT count(*) FROM GL WHERE BatchType NOT IN ('AP', 'JV') OR Period <> (SELECT rptpdEnd FROM SYS))");
-  // One unposted batch per journal book (and the bank's charge in a JV),
-  // balanced, on the demo's accounts.
+  // One unposted batch per journal book (and the bank's charge and the two
+  // accruals of the other payables in JVs), balanced, on the demo's accounts.
   row("journal batches", R"(
-      SELECT (SELECT count(*) FROM JV WHERE Posted = 0 AND Batch NOT LIKE 'BC-%') * 100 + (SELECT count(*) FROM AR WHERE Posted = 0) * 10
+      SELECT (SELECT count(*) FROM JV WHERE Posted = 0 AND Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%') * 100 + (SELECT count(*) FROM AR WHERE Posted = 0) * 10
         + (SELECT count(*) FROM CRB WHERE Posted = 0) - 111)");
   row("journal lines unbalanced or on unknown accounts", R"(
       SELECT (SELECT count(*) FROM (SELECT Batch FROM JVDT GROUP BY Batch HAVING sum(Debit) <> sum(Credit)) X)

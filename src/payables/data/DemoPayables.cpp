@@ -123,17 +123,20 @@ QString save(db::Connection& c, const DemoVoucher& v, const QDate& date) {
     c.Call(QStringLiteral("sp_Insert_Advances"),
            {latin(a.cvNo), voucher, money(pesos(a.amount)), ++k, latin(kAdvancesAccount)});
 
-  // The counters move forward to the number drawn.
+  advanceDemoVoucherCounters(c, voucher, period);
+  return voucher;
+}
+
+}  // namespace
+
+void advanceDemoVoucherCounters(db::Connection& c, const QString& voucher, const QString& period) {
   const qint64 n = voucher.toLongLong();
   c.Execute(QStringLiteral("UPDATE SYS SET Voucher = ? WHERE SysID = 1 AND COALESCE(%1, 0) < ?")
                 .arg(numberSql(QStringLiteral("Voucher"))),
             db::Params{voucher, n});
   c.Execute(QStringLiteral("UPDATE PERIODS SET APVoucher = ? WHERE Period = ? AND COALESCE(APVoucher, 0) < ?"),
             db::Params{n, period, n});
-  return voucher;
 }
-
-}  // namespace
 
 void fillPayables(db::Connection& c, const QDate& today) {
   c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) SELECT 'ADVANCESTOSUPPLIERCODE', ?, ''"

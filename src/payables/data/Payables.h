@@ -26,6 +26,9 @@ struct VoucherState {
 // cancels or changes it until the caller commits. Every writer of a
 // voucher's payments takes the same lock.
 VoucherState lockVoucher(db::Connection& c, const QString& voucher);
+// The same lock and state without the amount paid (which sums the
+// voucher's payments): for writers that only need the header.
+VoucherState lockVoucherHeader(db::Connection& c, const QString& voucher);
 
 // Locks the rows of the payable items a document pays (AP vouchers, then
 // registry vouchers), in the order of their numbers, so that two saves paying

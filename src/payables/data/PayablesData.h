@@ -23,4 +23,7 @@ void appendAPReportSteps(QList<Step>& steps);
 namespace orv::database::demo {
 void fillVouchers(db::Connection& c, const QDate& today);
 void fillPayables(db::Connection& c, const QDate& today);
+// The voucher counters moved forward to a number a demo voucher drew in the
+// period, as a save moves them.
+void advanceDemoVoucherCounters(db::Connection& c, const QString& voucher, const QString& period);
 }  // namespace orv::database::demo

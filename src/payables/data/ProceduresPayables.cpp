@@ -513,6 +513,8 @@ Recordset spReportAPVoucher(Connection& c, const QVariantList& args) {
 
 }  // namespace
 
+VoucherState lockVoucherHeader(Connection& c, const QString& voucher) { return lockHeader(c, voucher); }
+
 VoucherState lockVoucher(Connection& c, const QString& voucher) {
   VoucherState s = lockHeader(c, voucher);
   if (!s.exists) return s;

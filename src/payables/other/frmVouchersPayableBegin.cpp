@@ -185,24 +185,25 @@ void frmVouchersPayableBegin::dtpInvDate_Validate(bool& cancel) {
 void frmVouchersPayableBegin::LoadDetails() {
   ui::ctlGrid* g = ui_.grdAccounts;
   const QDate cutOff = ui_.dtpInvDate->date();
+  const db::Recordset movements = database::voucherMovements(DBConnection(), loadedVoucher_, cutOff);
+  loadedLines_ = readBeginningLines(DBConnection(), loadedVoucher_, cutOff);
+  // The grid is sized once (each resize walks every row), emptied, then filled.
   g->Rows(2);
   for (qint16 c = 0; c < g->Cols(); ++c) g->SetText(1, c, QString());
+  g->Rows(qint16(movements.RecordCount() + loadedLines_.size() + 2));
   qint16 row = 0;
   auto put = [&](const QString& mark, const QDate& date, const QString& particulars, Currency debit, Currency credit) {
     ++row;
-    if (row >= g->Rows()) g->Rows(qint16(row + 1));
     g->SetText(row, bcMark, mark);
     g->SetText(row, bcDate, dates::shownDate(date));
     g->SetText(row, bcParticulars, particulars);
     g->SetText(row, bcDebit, FormatAmount(debit));
     g->SetText(row, bcCredit, FormatAmount(credit));
   };
-  for (auto m = database::voucherMovements(DBConnection(), loadedVoucher_, cutOff); !m.Eof(); m.MoveNext())
+  for (auto m = movements; !m.Eof(); m.MoveNext())
     put(kOtherSource, m.Date(QStringLiteral("ReportDate")), m.Text(QStringLiteral("Particulars")),
         m.Money(QStringLiteral("Debit")), m.Money(QStringLiteral("Credit")));
-  loadedLines_ = readBeginningLines(DBConnection(), loadedVoucher_, cutOff);
   for (const StoredBeginningLine& l : loadedLines_) put(QString(), l.date, l.particulars, l.debit, l.credit);
-  g->Rows(qint16(row + 2));
   for (qint16 c = 0; c < g->Cols(); ++c) g->SetText(qint16(row + 1), c, QString());
   g->Row(qint16(row + 1));
   g->Col(bcDate);

@@ -37,15 +37,18 @@ void TestPayablesDemo::booksHangTogether() {
   const auto rs = c.OpenRecordset(QStringLiteral(
       "SELECT a.Voucher, a.Amount, a.Posted, (SELECT sum(Debit) - sum(Credit) FROM APDT d WHERE d.Voucher = a.Voucher) AS Net,"
       " (SELECT Credit FROM APDT d WHERE d.Voucher = a.Voucher AND d.Code = '2010') AS Payable,"
-      " (SELECT PrintVoucher FROM AP2 p WHERE p.Voucher = a.Voucher) AS Printed FROM AP a ORDER BY a.Voucher"));
+      " (SELECT PrintVoucher FROM AP2 p WHERE p.Voucher = a.Voucher) AS Printed FROM AP a WHERE a.Others = 0"
+      " ORDER BY a.Voucher"));
   QStringList rows;
   for (auto r = rs; !r.Eof(); r.MoveNext())
     rows << QStringList{r.Text(0), r.Money(1).toString(), r.Text(2), r.Money(3).toString(), r.Money(4).toString(),
                         r.Text(5)}
                 .join(u'|');
+  // The supplier voucher built from receipt 1010 is the month's third.
+  const QString supplier = QStringLiteral("2026030003");
   QCOMPARE(rows, (QStringList{kPaid + "|5550|0|0|5550|" + kPaid, kOpen + "|32180|0|0|32180|" + kOpen,
-                              kPosted + "|11100|1|0|11100|" + kPosted}));
-  QCOMPARE(c.Scalar(QStringLiteral("SELECT Voucher FROM SYS")).toString(), kPosted);
+                              kPosted + "|11100|1|0|11100|" + kPosted, supplier + "|3330|0|0|3330|" + supplier}));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT Voucher FROM SYS")).toString(), supplier);
   QCOMPARE(c.Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ADVANCESTOSUPPLIERCODE'")).toString(),
            QStringLiteral("1040"));
 

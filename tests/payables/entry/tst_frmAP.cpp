@@ -113,6 +113,10 @@ void TestAPWindow::switchesAndRights() {
   {
     FrmAPFixture f;
     f.setParameter("ENABLETRANSACTIONPOSTING", "N");
+    // The demo turns the other-payables switches on and gives its clerk "AP7".
+    f.setParameter("ENABLEAPOTHERSENTRY", "N");
+    f.setParameter("ENABLEAPVENTRYREFERENCEFORM", "N");
+    f.db.conn().Execute(QStringLiteral("DELETE FROM ACCESS WHERE UserID = 'E0002' AND AccessID = 'AP7'"));
     f.book();
     for (const char* name : {"mnuPost", "mnuUnpost", "mnuInv6", "mnuRep10", "mnuAPOthers", "mnuAPEditingInvoice"})
       QVERIFY2(!f.entry(name)->isVisible(), name);

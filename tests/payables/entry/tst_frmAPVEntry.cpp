@@ -209,8 +209,10 @@ void TestVoucherEntry::numbersUnderContention() {
   QVERIFY2(!failed, qPrintable(failure));
   QCOMPARE(saved.filter(QStringLiteral("Voucher successfully saved as 202603")).size(), kMine);
   auto& c = f.db.conn();
-  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM AP")).toInt(), test::kDemoVouchers + kOther + kMine);
-  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(DISTINCT Voucher) FROM AP")).toInt(), test::kDemoVouchers + kOther + kMine);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM AP")).toInt(),
+           test::kDemoVouchers + test::kDemoHeaders + kOther + kMine);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(DISTINCT Voucher) FROM AP")).toInt(),
+           test::kDemoVouchers + test::kDemoHeaders + kOther + kMine);
   QCOMPARE(c.Scalar(QStringLiteral("SELECT count(DISTINCT Voucher) FROM APDT")).toInt(), test::kDemoVouchers + kMine);
 }
 

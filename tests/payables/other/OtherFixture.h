@@ -27,7 +27,7 @@ namespace orv::test {
 inline const QString kOtherAcct = QStringLiteral("2040");
 inline const QString kOtherPayee = QStringLiteral("S0001");
 // The first number the demo month proposes.
-inline const QString kFirstNewOther = QStringLiteral("2026030003");
+inline const QString kFirstNewOther = QStringLiteral("2026030004");
 
 struct OtherFixture {
   TestDatabase db{TestDatabase::Demo};
@@ -40,6 +40,8 @@ struct OtherFixture {
     app::ResetGlobalVariables();
     app::UserCode = QStringLiteral("E0002");
     c().Call(QStringLiteral("sp_Update_AcctVend"), {kOtherAcct, kOtherPayee});
+    // The tests count the beginning lines of their own vouchers only.
+    c().Execute(QStringLiteral("DELETE FROM VouchersPayable WHERE Voucher = 'VP-0001'"));
   }
   ~OtherFixture() {
     runtime::setToday(std::nullopt);

@@ -273,8 +273,8 @@ void TestAPOthers::numbersTakenMeanwhile() {
   f.voucher(proposal, {});  // another clerk saves it
   f.prompts.answer(forms::vbOK);
   f.w.click("cmdOption0");
-  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Voucher successfully saved as 2026030004.")});
-  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM APOTHERS WHERE VOUCHER = '2026030004'")).toInt(), 2);
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Voucher successfully saved as 2026030005.")});
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM APOTHERS WHERE VOUCHER = '2026030005'")).toInt(), 2);
 
   f.prompts.clear();
   f.item("OD", QDate(2026, 3, 5), "100");

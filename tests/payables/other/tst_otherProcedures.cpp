@@ -71,9 +71,14 @@ void TestOtherProcedures::pairsOnlyWithOpenItems() {
   f.item("OF", QDate(2026, 3, 6), "300", QStringLiteral("2020"));  // no payee linked
   f.voucher(QStringLiteral("V1"), {{"JV", "OE", "300"}}, false, QStringLiteral("2035"));
   const QStringList pairs = f.call("sp_Load_AcctVend", {});
-  QVERIFY2(pairs.size() == 1, qPrintable(pairs.join(QStringLiteral(" / "))));
-  QVERIFY2(pairs[0].endsWith(QLatin1String("|2040|S0001")), qPrintable(pairs[0]));
-  QVERIFY2(pairs[0].startsWith(QLatin1String("Accrued Expenses Payable - LUZON PHARMA")), qPrintable(pairs[0]));
+  // Beside the demo's own pair: the compensation withholding owed to the
+  // tax authority, with its two monthly accruals.
+  QVERIFY2(pairs.size() == 2, qPrintable(pairs.join(QStringLiteral(" / "))));
+  const QStringList accrued = pairs.filter(QStringLiteral("|2040|S0001"));
+  QVERIFY2(accrued.size() == 1 && accrued[0].startsWith(QLatin1String("Accrued Expenses Payable - LUZON PHARMA")),
+           qPrintable(pairs.join(QStringLiteral(" / "))));
+  QCOMPARE(pairs.filter(QStringLiteral("|2032|G0001")).size(), 1);
+  QCOMPARE(f.call("sp_Load_AP_Others", {QStringLiteral("NEW"), QStringLiteral("2032")}).size(), 2);
 }
 
 // The cut-off's "BB" lines go; later ones and lines of other sources stay.

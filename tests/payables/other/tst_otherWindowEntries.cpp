@@ -43,15 +43,11 @@ payables::frmAP& otherOpenBook(const char* employee) {
 }
 }  // namespace
 
-// With both switches on and the right "AP7", the four entries are greyed
-// until their forms are registered; then each opens its window.
+// The demo has both switches on and gives its payables clerk the right
+// "AP7": the four entries are greyed until their forms are registered; then
+// each opens its window.
 void TestOtherWindowEntries::entriesFollowRegistrationAndOpenTheirForms() {
   test::OtherFixture f;
-  for (const char* code : {"ENABLEAPOTHERSENTRY", "ENABLEAPVENTRYREFERENCEFORM"}) {
-    f.c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ?"), db::Params{QString::fromLatin1(code)});
-    f.c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, 'Y', '')"),
-                  db::Params{QString::fromLatin1(code)});
-  }
   for (const auto& e : kOtherEntries) app::unregisterFormOpener(QString::fromLatin1(e[1]));
   auto entry = [](const char* name) {
     return forms::instance<payables::frmAP>().control<QAction>(QString::fromLatin1(name));
@@ -63,7 +59,7 @@ void TestOtherWindowEntries::entriesFollowRegistrationAndOpenTheirForms() {
   }
   forms::instance<payables::frmAP>().Unload();
   subsystems::register_payables_other();
-  otherOpenBook("E0001");
+  otherOpenBook("E0002");
   for (const auto& e : kOtherEntries) {
     QVERIFY2(entry(e[0])->isEnabled(), e[0]);
     QString opened;

@@ -22,6 +22,8 @@
 #include "payables/purchases/voucher/Register.h"
 #include "payables/purchases/voucher/frmAPVEntryPurchase.h"
 #include "ui/ctlGrid.h"
+#include "ReportGolden.h"
+#include "ui/modReports.h"
 
 using namespace orv;
 using db::Params;
@@ -452,6 +454,134 @@ class TestSupplierVoucherForm : public QObject {
     QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM INVOICE WHERE APVoucher = ? AND RecordNumber = 1003"),
                           Params{voucher}).toInt(), 0);
     QCOMPARE(Currency::parse(amountAfter.remove(u',')), f.money("SELECT Amount AS M FROM AP WHERE Voucher = ?", voucher));
+  }
+
+  // The demo's supplier voucher (receipt 1010) reopens from the AP window
+  // and saves again unchanged: the demo wrote what the form's save writes.
+  void demoVoucherSavesUnchanged() {
+    SupplierVoucherFixture f;
+    const QString voucher = f.stamp(1010);
+    QVERIFY(!voucher.isEmpty());
+    const QStringList before = f.written(voucher);
+    QCOMPARE(before.filter(QRegularExpression(QStringLiteral("^\\d+\\|(1051|1060|2031|2010)\\|"))).size(), 4);
+    f.prompts.answer(forms::vbYes).answer(forms::vbNo);  // overwrite; print now?
+    test::whenModal([&](QWidget* list) {
+      auto* grid = list->findChild<QTableView*>(QStringLiteral("grdDispWindow"));
+      for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, 0).data().toString().trimmed() == voucher)
+          grid->setCurrentIndex(grid->model()->index(r, 0));
+      test::whenModal([&](QWidget* w) {
+        svPickType(w);
+        test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+        f.closeIfOpen(w);
+      });
+      test::click(list->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
+    });
+    ui::runBookAction(QStringLiteral("frmAP.mnuAPSuppliersEdit"), {}, nullptr);
+    QVERIFY2(f.prompts.messages().filter(QStringLiteral("Voucher successfully saved as ")).size() == 1,
+             qPrintable(f.prompts.messages().join(u'\n')));
+    QCOMPARE(f.written(voucher), before);
+    QCOMPARE(f.stamp(1010), voucher);
+  }
+
+  // Two receipts of LUZON PHARMA, the first with a free-goods receipt
+  // beside it, 1 % withheld and 1,000.00 of advance CV-0001 applied: the
+  // voucher's printed page.
+  void printedPage() {
+    const runtime::FixedToday day(test::TestDatabase::demoDate());
+    SupplierVoucherFixture f;
+    f.c().Execute(QStringLiteral(
+        "INSERT INTO INVENTORY.tbInvRRHeader (RecordNumber, SupplierID, SummaryCode, TransNum, TransDate, InvoiceDate, "
+        "PONumber, RRNumber, DocNum, LocationID, PU_ID, TermsID, Status, CorrectionEntry, Remarks) "
+        "SELECT 1011, SupplierID, SummaryCode, TransNum, TransDate, InvoiceDate, PONumber, 'RR-1011', DocNum, "
+        "LocationID, 3, TermsID, Status, 0, '' FROM INVENTORY.tbInvRRHeader WHERE RecordNumber = 1001"));
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, "
+                                 "ListCost, Discount, VatRate, VAT, TotalNetCost) "
+                                 "VALUES (1011, 1, 'MED-001', ?, ?, 0, ?, ?, ?)"),
+                  Params{Params::money(Currency(10)), Params::money(svMoney("2.50")), Params::money(Currency(12)),
+                         Params::money(svMoney("2.68")), Params::money(svMoney("25.00"))});
+    f.prompts.input(QStringLiteral("1,000.00"));
+    f.prompts.answer(forms::vbNo);  // print now?
+    f.post({QStringLiteral("RR-1001"), QStringLiteral("RR-1003")}, [&](QWidget* w) {
+      QTreeWidgetItem* a = svAdvance(w, 0);
+      QVERIFY(a);
+      a->setCheckState(0, Qt::Checked);
+      test::find<QTreeWidget>(w, QStringLiteral("lvwAdvances"))->setCurrentItem(a);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdChangeAmount")));
+      svPickType(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      svEnsureClosed(f.prompts, w);
+    });
+    const QString voucher = f.stamp(1001);
+    QVERIFY2(!voucher.isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+    QCOMPARE(f.stamp(1011), voucher);
+    QCOMPARE(f.stamp(1003), voucher);
+    const QString saved = f.prompts.messages().filter(QStringLiteral("Voucher successfully saved as ")).value(0);
+    const QString shown = saved.section(QStringLiteral(" as "), 1).section(u'.', 0, 0);
+    QVERIFY(!shown.isEmpty());
+
+    const auto sys = f.c().OpenRecordset(QStringLiteral("SELECT Company, Address1, Postedby, VerifiedBy, ApprovedBy FROM SYS"));
+    const QString pages = test::reportPagesText(
+        f.c(), QStringLiteral(ORV_REPORTS_DIR "/ReportAPVoucher.rpt"),
+        {{QStringLiteral("HospitalName"), sys.Text(0)}, {QStringLiteral("HospAddress"), sys.Text(1)},
+         {QStringLiteral("PostedBy"), sys.Text(2)}, {QStringLiteral("NotedBy"), sys.Text(3)},
+         {QStringLiteral("ApprovedBy"), sys.Text(4)}, {QStringLiteral("@Type"), 1}, {QStringLiteral("@Voucher1"), shown},
+         {QStringLiteral("@Voucher2"), shown}},
+        QStringLiteral("Printed by: APCLERK; Print date: 3/15/2026 9:15:00 AM"));
+    QCOMPARE(pages, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("SupplierVoucher.txt"), pages));
+  }
+
+  // The print fails after the save committed: the clerk is told, and the
+  // voucher and its stamp stay saved; the form closes as after any save.
+  void printFailsAfterTheSave() {
+    SupplierVoucherFixture f;
+    QTemporaryDir empty;
+    ui::ReportContext reports;
+    reports.applicationFolder = empty.path();
+    ui::setReportContext(reports);
+    struct Restore {
+      ~Restore() {
+        ui::ReleaseCurrentReport();
+        ui::setReportContext(ui::ReportContext());
+      }
+    } restore;
+    f.prompts.answer(forms::vbYes).answer(forms::vbOK);  // print now? the error
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      svPickType(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      svEnsureClosed(f.prompts, w);
+    });
+    const QStringList messages = f.prompts.messages();
+    QVERIFY2(messages.size() == 2 && messages[0].startsWith(QStringLiteral("Voucher successfully saved as ")),
+             qPrintable(messages.join(u'\n')));
+    const QString voucher = f.stamp(1002);
+    QVERIFY(!voucher.isEmpty());
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP WHERE Voucher = ?"), Params{voucher}).toInt(), 1);
+    QVERIFY(!forms::instance<purchases::frmAPVEntryPurchase>().IsLoaded());
+  }
+
+  // The journal grid as the clerk meets it: an empty first debit and the
+  // payables line's credit propose the voucher amount when entered.
+  void journalCells() {
+    SupplierVoucherFixture f;
+    QString firstDebit, payable, amount;
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      ui::ctlGrid* g = svGrid(w, "grdAccounts");
+      amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      qint16 ap = 0;
+      for (qint16 r = 1; r < g->Rows(); ++r)
+        if (g->GetText(r, 1).trimmed() == app::APAcct.trimmed()) ap = r;
+      QVERIFY(ap > 1);
+      g->SetText(ap, 5, QStringLiteral("1.00"));
+      svCell(g, ap, 5, QString());
+      payable = g->GetText(ap, 5);
+      g->SetText(1, 4, QString());
+      svCell(g, 1, 4, QString());
+      firstDebit = g->GetText(1, 4);
+      f.closeIfOpen(w);
+    });
+    QCOMPARE(payable, amount);
+    QCOMPARE(firstDebit, amount);
   }
 
   // An advance: ticked, it applies its outstanding amount; the amount can

@@ -151,7 +151,7 @@ class SignInTest : public QObject {
     QVERIFY(!u->Connected());
     QVERIFY(!u->SQLConnection());
     QVERIFY(u->EmployeeCode().isEmpty());
-    QCOMPARE(f.db->Scalar(QStringLiteral("SELECT count(*) FROM ACCESS")).toInt(), 16);
+    QCOMPARE(f.db->Scalar(QStringLiteral("SELECT count(*) FROM ACCESS")).toInt(), 17);
   }
 
   void cancelOrCloseBoxLeavesItUnconnected_data() {

@@ -8,6 +8,8 @@ void register_payables_other() {
   database::registerOtherPayablesProcedures();
   schema::Contribution steps{QStringLiteral("payables/other"), 1400, 1499, {}};
   schema::addSteps(std::move(steps));
+  // After the purchases' part: its numbers stay as they were.
+  database::demo::addFill(101, database::demo::fillOtherPayables);
 }
 
 }  // namespace orv::data

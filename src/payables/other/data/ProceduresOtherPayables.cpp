@@ -85,7 +85,7 @@ Recordset spLoadAPOthers(Connection& c, const QVariantList& args) {
 // The voucher a beginning-balance procedure works on: on file and not
 // cancelled, its AP row locked until the caller commits.
 void requireLiveVoucher(Connection& c, const char* procedure, const QString& voucher) {
-  const VoucherState s = lockVoucher(c, voucher);
+  const VoucherState s = lockVoucherHeader(c, voucher);
   if (!s.exists) refuse(procedure, QStringLiteral("Voucher %1 is not on file.").arg(quoted(voucher)));
   if (s.cancelled) refuse(procedure, QStringLiteral("Voucher %1 is cancelled.").arg(quoted(voucher)));
 }

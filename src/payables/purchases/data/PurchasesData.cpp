@@ -11,6 +11,7 @@ void register_payables_purchases() {
   // After every other part of the demo, so that the numbers the others draw
   // stay as they were.
   database::demo::addFill(99, database::demo::fillPurchases);
+  database::demo::addFill(100, database::demo::fillSupplierVoucher);
 }
 
 }  // namespace orv::data

@@ -30,4 +30,6 @@ void appendPurchaseSteps(QList<Step>& steps);
 namespace orv::database::demo {
 // The demo's receipts, returns and deliveries (after the payables' vouchers).
 void fillPurchases(db::Connection& c, const QDate& today);
+// The supplier voucher built from receipt 1010 (after the purchases).
+void fillSupplierVoucher(db::Connection& c, const QDate& today);
 }

@@ -1005,9 +1005,10 @@ void frmAPVEntryPurchase::LoadRRItem(IInvHeader& header, bool first) {
   }
 
   ui::ctlGrid* g = ui_.grdInvoice;
+  // The grid grows once for the document's rows (each resize walks every row).
+  g->Rows(qint16(g->Rows() + lines.size()));
   for (const Line& l : lines) {
     const auto& ref = l.regular ? l.regular : l.free;
-    g->Rows(qint16(g->Rows() + 1));
     const qint16 row = GetNextRow();
     const Currency amount = l.regular ? l.regular->Amount : Currency();
     const Currency discount = l.regular ? l.regular->Discount : Currency();
@@ -1059,8 +1060,9 @@ void frmAPVEntryPurchase::LoadRRItemGrid(const QString& recordNumber) {
   ui::ctlGrid* g = ui_.ctlItems;
   qint16 row = 1;
   while (row < g->Rows() && !g->GetText(row, 1).isEmpty()) ++row;
+  // The grid grows once for the document's lines (each resize walks every row).
+  if (const int lines = rs.RecordCount(); lines > 0 && g->Rows() < row + lines) g->Rows(qint16(row + lines));
   for (auto r = rs; !r.Eof(); r.MoveNext(), ++row) {
-    if (g->Rows() <= row) g->Rows(qint16(row + 1));
     const Currency cost = r.IsNull(QStringLiteral("UnitCost")) ? Currency() : r.Money(QStringLiteral("UnitCost"));
     const Currency quantity = r.IsNull(QStringLiteral("Quantity")) ? Currency() : r.Money(QStringLiteral("Quantity"));
     Currency amount = Currency::fromRaw(qint64((__int128(cost.raw()) * quantity.raw()) / Currency::kScale));

@@ -1,0 +1,74 @@
+// The demo's other payables:
+//   - both switches on ("&AP - Others" and "Edit  Entry (Invoices)" show),
+//     and the payables clerk holds "AP7" (Vouchers Payable);
+//   - the compensation withholding account 2032 linked to the tax
+//     authority (G0001), with two open items: the withholding on the pay
+//     of the two months before, accrued this month by the unposted journal
+//     batches ACR-0001 and ACR-0002;
+//   - a vouchers-payable header VP-0001 of the Doctors' Fees Payable
+//     account (DR. RAMON S. VILLANUEVA's professional fees brought over
+//     from the old books), with two beginning-balance lines.
+// The batches and the header take typed numbers, so the numbers the
+// program draws next stay those of the rest of the demo.
+#include "database/BankLines.h"
+#include "payables/other/data/OtherPayablesData.h"
+#include "platform/runtime/DateText.h"
+
+namespace orv::database::demo {
+
+void fillOtherPayables(db::Connection& c, const QDate& today) {
+  for (const char* code : {"ENABLEAPOTHERSENTRY", "ENABLEAPVENTRYREFERENCEFORM"}) {
+    c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ?"), db::Params{latin(code)});
+    c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, 'Y', '')"),
+              db::Params{latin(code)});
+  }
+  c.Execute(QStringLiteral("INSERT INTO ACCESS (UserID, AccessID, CanAccess) VALUES (?, 'AP7', 1)"),
+            db::Params{latin(kDemoClerkEmployee)});
+
+  // The open items: each month's withholding on the staff's pay, accrued
+  // by a journal batch crediting 2032.
+  const QString account = QStringLiteral("2032");
+  c.Call(QStringLiteral("sp_Update_AcctVend"), {account, QStringLiteral("G0001")});
+  const QDate monthStart(today.year(), today.month(), 1);
+  const struct {
+    const char* batch;
+    int monthsBack;  // the month of the pay
+    int day;         // of this month, when it was booked
+    const char* amount;
+  } accruals[] = {{"ACR-0001", 2, 1, "18450.00"}, {"ACR-0002", 1, 2, "19120.00"}};
+  for (const auto& a : accruals) {
+    const QDate date = monthStart.addDays(a.day - 1);
+    const QString period = dates::period(date);
+    const QString batch = latin(a.batch);
+    const QVariant amount = db::Params::money(Currency::parse(latin(a.amount)));
+    const QString particular = QStringLiteral("Withholding tax on compensation, ") +
+                               QLocale::c().toString(monthStart.addMonths(-a.monthsBack), QStringLiteral("MMMM yyyy"));
+    c.Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Debits, Credits, Total, Period, Particular, "
+                             "Encoder, Posted, Cancelled, TransDate) VALUES (?, ?, 'JV', ?, ?, ?, ?, ?, ?, 0, 0, ?)"),
+              db::Params{batch, date, amount, amount, amount, period, particular, latin(kDemoClerkEmployee),
+                         date.startOfDay()});
+    c.Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, BatchDate, Description, Debit, Credit) "
+                             "VALUES (?, 1, ?, '6010', 'ADM', ?, 'Salaries and wages', ?, 0), "
+                             "(?, 2, ?, ?, '', ?, 'Withholding tax on compensation', 0, ?)"),
+              db::Params{batch, period, date, amount, batch, period, account, date, amount});
+    noteBankLines(c, QStringLiteral("JV"), {batch});
+  }
+
+  // The header of a voucher of the old books and its beginning balances.
+  const QString voucher = QStringLiteral("VP-0001");
+  const QDate opened(today.year(), 1, 1);  // the books were taken over at the start of the year
+  c.Call(QStringLiteral("sp_Update_AP"),
+         {QStringLiteral("D0001"), voucher, opened, QVariant(), opened,
+          QStringLiteral("Professional fees brought over from the old books"), QStringLiteral("0"),
+          QStringLiteral("DR. RAMON S. VILLANUEVA"), dates::period(opened), latin(kDemoClerkEmployee), 1, 0, 1,
+          QStringLiteral("2021")});
+  const QDate cutOff = monthStart.addDays(-1);
+  c.Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
+         {voucher, 1, QStringLiteral("0"), QStringLiteral("42500.00"), QStringLiteral("2021"),
+          monthStart.addMonths(-2), QStringLiteral("BEGINNING BALANCE")});
+  c.Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
+         {voucher, 2, QStringLiteral("12500.00"), QStringLiteral("0"), QStringLiteral("2021"), cutOff,
+          QStringLiteral("Paid before the cut-over")});
+}
+
+}  // namespace orv::database::demo

@@ -1,0 +1,133 @@
+// Two users on one other-payables voucher at once: each on a connection of
+// its own, the second in a thread of its own.
+#include <QtTest>
+#include <thread>
+
+#include "LockWait.h"
+#include "SaveRefusal.h"
+#include "OtherFixture.h"
+#include "TestMain.h"
+#include "payables/other/OtherPayablesSave.h"
+
+using namespace orv;
+using test::kOtherAcct;
+
+namespace {
+
+// An other-payables voucher paying 100.00 of the open item "OR".
+payables::OtherVoucherEntry racingOtherVoucher(const QString& number, const QString& particular) {
+  payables::OtherVoucherEntry e;
+  e.voucher = number;
+  e.voucherDate = QDate(2026, 3, 10);
+  e.dueDate = e.voucherDate;
+  e.vendorID = test::kOtherPayee;
+  e.payee = QStringLiteral("LUZON");
+  e.particular = particular;
+  e.amount = Currency(100);
+  e.account = kOtherAcct;
+  e.userCode = QStringLiteral("E0002");
+  e.hasAPLine = true;
+  e.lines = {{1, kOtherAcct, QStringLiteral("accrual paid"), Currency(100), Currency()},
+             {2, QStringLiteral("2010"), QStringLiteral("payable"), Currency(), Currency(100)}};
+  e.items = {{1, QStringLiteral("JV OR"), QStringLiteral("JV"), QStringLiteral("OR"), QDate(2026, 3, 2), Currency(100)}};
+  return e;
+}
+
+// Runs two saves at once, one on the fixture's connection and one on
+// another in its own thread; answers their refusals.
+template <class Fn>
+std::pair<QString, QString> bothAtOnce(test::OtherFixture& f, Fn save) {
+  QString first, second;
+  std::thread other([&] {
+    auto b = f.db.openAnother();
+    second = test::saveRefusal([&] { save(*b, 2); });
+  });
+  first = test::saveRefusal([&] { save(f.c(), 1); });
+  other.join();
+  return {first, second};
+}
+
+}  // namespace
+
+class TestOtherPayablesRaces : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // Two clerks save their edits of one loaded voucher: one edit is kept
+  // whole, the other is told the voucher changed meanwhile.
+  void twoEditsOfOneVoucher() {
+    test::OtherFixture f;
+    f.item("OR", QDate(2026, 3, 2), "1000");
+    const QString v = QStringLiteral("OP-1");
+    payables::saveOtherVoucher(f.c(), racingOtherVoucher(v, QStringLiteral("first")));
+    const qint64 version = f.c().Scalar(QStringLiteral("SELECT RowVersion FROM AP WHERE Voucher = ?"), db::Params{v}).toLongLong();
+    const auto [first, second] = bothAtOnce(f, [&](db::Connection& c, int clerk) {
+      payables::OtherVoucherEntry e = racingOtherVoucher(v, QStringLiteral("edit %1").arg(clerk));
+      e.isNew = false;
+      e.rowVersion = version;
+      payables::saveOtherVoucher(c, e);
+    });
+    QVERIFY2(first.isEmpty() != second.isEmpty(), qPrintable(first + u'|' + second));
+    QCOMPARE(first + second, payables::changedMeanwhileText());
+    QCOMPARE(f.rows(QStringLiteral("SELECT Particular FROM AP WHERE Voucher = ?"), {v}),
+             QStringList{first.isEmpty() ? QStringLiteral("edit 1") : QStringLiteral("edit 2")});
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM APOTHERS WHERE VOUCHER = ?"), {v}), QStringList{"1"});
+  }
+
+  // Two users save the beginning balances of one voucher, both loaded
+  // empty: the first one's lines stay, the second is refused.
+  void twoBeginningBalanceSaves() {
+    test::OtherFixture f;
+    f.voucher(QStringLiteral("VR"), {});
+    const QDate cutOff(2026, 3, 15);
+    const auto [first, second] = bothAtOnce(f, [&](db::Connection& c, int clerk) {
+      payables::BeginningLine l;
+      l.row = 1;
+      l.date = QDate(2026, 3, 1);
+      l.particulars = QStringLiteral("opening %1").arg(clerk);
+      l.credit = Currency(100 * clerk);
+      payables::saveBeginningLines(c, QStringLiteral("VR"), cutOff, QStringLiteral("2010"), {}, {l});
+    });
+    QVERIFY2(first.isEmpty() != second.isEmpty(), qPrintable(first + u'|' + second));
+    QCOMPARE(first + second,
+             QStringLiteral("The beginning balances of voucher VR were changed by another user. Load them again."));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Particulars FROM VouchersPayable WHERE Voucher = 'VR'")),
+             QStringList{first.isEmpty() ? QStringLiteral("opening 1") : QStringLiteral("opening 2")});
+  }
+
+  // A check voucher pays the voucher while a clerk has it open: the
+  // clerk's save waits for the payment, then is refused and changes
+  // nothing.
+  void editedWhileACheckVoucherPaysIt() {
+    test::OtherFixture f;
+    f.item("OR", QDate(2026, 3, 2), "1000");
+    const QString v = QStringLiteral("OP-2");
+    payables::saveOtherVoucher(f.c(), racingOtherVoucher(v, QStringLiteral("as saved")));
+    payables::OtherVoucherEntry edited = racingOtherVoucher(v, QStringLiteral("edited"));
+    edited.isNew = false;
+    edited.rowVersion =
+        f.c().Scalar(QStringLiteral("SELECT RowVersion FROM AP WHERE Voucher = ?"), db::Params{v}).toLongLong();
+    f.c().Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, VendorID, Cancelled, Posted) "
+                                 "VALUES ('CV-ORACE', ?, 'S0001', 0, 0)"),
+                  db::Params{QDate(2026, 3, 12)});
+    f.c().BeginTrans();
+    f.c().Call(QStringLiteral("sp_Insert_APCDB"),
+               {v, QStringLiteral("CV-ORACE"), QVariant::fromValue(Currency(100)), QStringLiteral("2010")});
+    QString refusal;
+    std::thread clerk([&] {
+      auto b = f.db.openAnother();
+      refusal = test::saveRefusal([&] { payables::saveOtherVoucher(*b, edited); });
+    });
+    QVERIFY(test::waitUntilBlocked(f.db));
+    f.c().CommitTrans();
+    clerk.join();
+    QVERIFY2(refusal == QLatin1String("Check has been prepared for the AP Voucher Number. You can no longer edit it.") ||
+                 refusal == payables::changedMeanwhileText(),
+             qPrintable(refusal));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Particular FROM AP WHERE Voucher = ?"), {v}), QStringList{"as saved"});
+  }
+};
+
+ORV_TEST_CLASS(TestOtherPayablesRaces)
+#include "tst_otherPayablesRaces.moc"
