@@ -83,8 +83,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmRSHeader", "payables/purchases"},
     // The CD window: the checks after issue, the doctors' fees
     // and the period reports.
-    {"frmCDB.mnuChk1", "disbursements/checks"},
-    {"frmCDB.mnuRpt1", "disbursements/checks"},
     {"frmCDB.mnuAdjustment", "disbursements/checks"},
     {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
     {"frmCVCancel", "disbursements/checks"},
