@@ -39,6 +39,7 @@ bool outstandingAmountOf(const QString& text, Currency& amount) {
 void frmChkOutstanding::buildControls(QWidget* w) {
   ui_ = {};
   w->setWindowTitle(QStringLiteral("Outstanding Checks"));
+  // The tab order is the order the controls are made in.
   auto* top = new QHBoxLayout(w);
   auto* left = new QVBoxLayout;
   auto* head = new QFormLayout;
@@ -71,12 +72,6 @@ void frmChkOutstanding::buildControls(QWidget* w) {
   buttons->addWidget(ui_.cmdClose);
   buttons->addStretch();
   top->addLayout(buttons);
-  QWidget::setTabOrder(ui_.txtBank, ui_.txtCheckNo);
-  QWidget::setTabOrder(ui_.txtCheckNo, ui_.txtPayee);
-  QWidget::setTabOrder(ui_.txtPayee, ui_.txtDate);
-  QWidget::setTabOrder(ui_.txtDate, ui_.txtAmount);
-  QWidget::setTabOrder(ui_.txtAmount, ui_.cmdSave);
-  QWidget::setTabOrder(ui_.cmdSave, ui_.cmdClose);
 
   for (QLineEdit* b : {ui_.txtBank, ui_.txtCheckNo, ui_.txtPayee, ui_.txtDate, ui_.txtAmount}) forms::EnterMovesOn(b);
   // The payee is kept in capitals as it is typed.

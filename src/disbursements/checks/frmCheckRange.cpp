@@ -37,12 +37,13 @@ void frmCheckRange::buildControls(QWidget* w) {
   auto* bankRow = new QHBoxLayout;
   ui_.txtBank = forms::NewControl<QLineEdit>(frame, "txtBank");
   ui_.txtBank->setReadOnly(true);
+  ui_.txtFrom = forms::NewControl<QLineEdit>(frame, "txtAPV0");
+  ui_.txtTo = forms::NewControl<QLineEdit>(frame, "txtAPV1");
+  // Made after the range so that it follows "To" in the tab order.
   ui_.cmdCashInBank = forms::NewButton(frame, "cmdCashInBank", QStringLiteral("..."));
   bankRow->addWidget(ui_.txtBank, 1);
   bankRow->addWidget(ui_.cmdCashInBank);
   fields->addRow(QStringLiteral("Bank Acct"), bankRow);
-  ui_.txtFrom = forms::NewControl<QLineEdit>(frame, "txtAPV0");
-  ui_.txtTo = forms::NewControl<QLineEdit>(frame, "txtAPV1");
   fields->addRow(QStringLiteral("From"), ui_.txtFrom);
   fields->addRow(QStringLiteral("To"), ui_.txtTo);
   top->addWidget(frame, 1);
@@ -56,12 +57,6 @@ void frmCheckRange::buildControls(QWidget* w) {
   }
   buttons->addStretch();
   top->addLayout(buttons);
-  QWidget::setTabOrder(ui_.txtBank, ui_.txtFrom);
-  QWidget::setTabOrder(ui_.txtFrom, ui_.txtTo);
-  QWidget::setTabOrder(ui_.txtTo, ui_.cmdCashInBank);
-  QWidget::setTabOrder(ui_.cmdCashInBank, ui_.cmdOk);
-  QWidget::setTabOrder(ui_.cmdOk, ui_.cmdHelp);
-  QWidget::setTabOrder(ui_.cmdHelp, ui_.cmdCancel);
 
   for (QLineEdit* b : {ui_.txtBank, ui_.txtFrom, ui_.txtTo}) forms::EnterMovesOn(b);
   ui_.validation = new forms::FocusValidation(w, name());
