@@ -5,10 +5,14 @@
 #include <QTreeWidget>
 
 #include "ChecksSupport.h"
+#include <thread>
+
 #include "GoldenPages.h"
+#include "LockWait.h"
 #include "ReportUiSupport.h"
 #include "TestMain.h"
 #include "platform/reports/ReportView.h"
+#include "disbursements/checks/ReceivedChecksList.h"
 #include "disbursements/checks/Register.h"
 #include "disbursements/checks/frmChkReceive.h"
 #include "ui/BookContext.h"
@@ -75,6 +79,7 @@ class TestCheckReceipt : public QObject {
   void loadTickAndSave();
   void anotherBankEmptiesTheList();
   void listPrintsTheTickedRows();
+  void twoPrintsAtOnce();
 };
 
 // The day's list of the bank, the day's receipts ticked; Save clears the
@@ -181,6 +186,39 @@ void TestCheckReceipt::listPrintsTheTickedRows() {
   form.Unload();
   ui::setReportContext(ui::ReportContext());
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Two cashiers print at once: the second print waits until the first has
+// laid out its pages, and each list holds only its own rows.
+void TestCheckReceipt::twoPrintsAtOnce() {
+  ReceiptFixture f;
+  ui::ReportContext context;
+  context.applicationFolder = QStringLiteral(ORV_REPORTS_DIR);
+  ui::setReportContext(context);
+  const auto rowOf = [](const char* number) {
+    return disbursements::ReceivedCheckRow{QString::fromLatin1(number), QStringLiteral("PAYEE"),
+                                           QStringLiteral("1,000.00"), QStringLiteral("03/10/2026"),
+                                           QStringLiteral("CV-9"), QString()};
+  };
+  db::Transaction held(f.c());
+  disbursements::layOutReceivedChecks(f.c(), {rowOf("000701"), rowOf("000702")}, QStringLiteral("2026-03-12"),
+                                      QStringLiteral("BDO"));
+  const QString first = test::pagesText(*ui::TakeLaidOutReport());
+  std::thread other([&] {
+    auto own = f.db.openAnother();
+    disbursements::layOutReceivedChecks(*own, {rowOf("000801")}, QStringLiteral("2026-03-12"),
+                                        QStringLiteral("METROBANK"));
+  });
+  QVERIFY(test::waitUntilBlocked(f.db));
+  held.commit();
+  other.join();
+  const QString second = test::pagesText(*ui::TakeLaidOutReport());
+  ui::ReleaseCurrentReport();
+  ui::setReportContext(ui::ReportContext());
+  QVERIFY(first.contains(QStringLiteral("000701")) && first.contains(QStringLiteral("000702")));
+  QVERIFY(!first.contains(QStringLiteral("000801")));
+  QVERIFY2(second.contains(QStringLiteral("000801")) && !second.contains(QStringLiteral("000701")), qPrintable(second));
+  QVERIFY(second.contains(QStringLiteral("Received Checks (METROBANK)")));
 }
 
 ORV_TEST_CLASS(TestCheckReceipt)
