@@ -201,6 +201,17 @@ void TestCheckRange::checkPrintingByClient() {
   QCOMPARE(other.caption, QStringLiteral("Check Printing"));
   QCOMPARE(texts(other.values).mid(4, 3), (QStringList{"000602", "000602", "2"}));
   QCOMPARE(other.pages.count(QStringLiteral("----- page break -----")), 0);
+
+  // A range holding only a cancelled check prints no check.
+  Shown empty;
+  runRange("frmCDB.mnuChk1", [&](QWidget* w) {
+    chooseRangeBank(w, "BDO");
+    typeRangeNumber(w, 0, QStringLiteral("000602"));
+    typeRangeNumber(w, 1, QStringLiteral("000602"));
+    empty = pressRangeOk(w);
+  });
+  QVERIFY(empty.shown);
+  QVERIFY2(!empty.pages.contains(QStringLiteral("O'NEIL")), qPrintable(empty.pages));
 }
 
 ORV_TEST_CLASS(TestCheckRange)
