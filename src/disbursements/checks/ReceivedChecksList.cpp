@@ -4,6 +4,7 @@
 
 #include "app/module1.h"
 #include "platform/runtime/Currency.h"
+#include "platform/runtime/DateText.h"
 #include "ui/modReports.h"
 
 namespace orv::disbursements {
@@ -20,7 +21,7 @@ void layOutReceivedChecks(db::Connection& c, const QList<ReceivedCheckRow>& rows
   db::Statement insert(c, QStringLiteral("INSERT INTO TempOutstanding (CHECKNO, PAYEE, Amount, CHKDATE, CVNo, APVOUCHER) "
                                          "VALUES (?, ?, ?, ?, ?, ?)"));
   for (const ReceivedCheckRow& r : rows) {
-    const QDate date = QDate::fromString(r.checkDate.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    const QDate date = dates::parseDate(r.checkDate.trimmed());
     insert.Execute(db::Params{r.checkNo, r.payee.trimmed(),
                               db::Params::money(Currency::parseLenient(r.amount).rounded(2)),
                               date.isValid() ? QVariant(date) : QVariant(), r.cvNo, r.apVoucher});
