@@ -163,7 +163,15 @@ void checksBenchEngine(const char* engineName) {
               c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Released = 0")).toLongLong());
   std::fflush(stdout);
 
-  // "&Load" of the receipt window, to the painted list.
+  // The receipt list's procedure alone, then "&Load" of the receipt window
+  // to the painted list.
+  QList<double> procedure;
+  for (int i = 0; i < 9; ++i)
+    procedure << checksTimed([&] {
+      c.Call(QStringLiteral("sp_GetOutCheck"),
+             {QString(), kReceiveDay.toString(Qt::ISODate), QStringLiteral("4"), QString(), QString::number(i % kBanks + 1)});
+    });
+  checksReport("receipt list of a bank, the procedure alone (sp_GetOutCheck)", procedure);
   auto& form = orv::forms::instance<orv::disbursements::frmChkReceive>();
   form.ReceiveDate(kReceiveDay.toString(Qt::ISODate));
   form.Show(nullptr);
