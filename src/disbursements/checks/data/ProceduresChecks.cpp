@@ -93,15 +93,19 @@ Recordset spGetOutCheck(Connection& c, const QVariantList& args) {
   const QDate date = QDate::fromString(codeArg(args, 1), Qt::ISODate);
   if (!date.isValid())
     refuse("sp_GetOutCheck", QStringLiteral("The date %1 is not valid.").arg(quoted(codeArg(args, 1))));
-  // The vouchers are read for the listed checks only, not the bank's whole history.
+  // Each branch names the bank, so that both read the bank's checks by
+  // their receipt date (index BankID, Date_Transfer) instead of all of them;
+  // the vouchers are read for the listed checks only.
   const QString listed = QStringLiteral(
-      "C.BankID = ? AND C.Cancelled = 0 AND ((C.Released = 0 AND C.Date_Cleared IS NULL AND "
-      "C.Date_Adjusted IS NULL AND COALESCE(C.Batch, '') = '' AND C.Date_Transfer IS NULL) OR C.Date_Transfer = ?)");
+      "C.Cancelled = 0 AND ((C.BankID = ? AND C.Date_Transfer IS NULL AND C.Released = 0 AND "
+      "C.Date_Cleared IS NULL AND C.Date_Adjusted IS NULL AND COALESCE(C.Batch, '') = '') "
+      "OR (C.BankID = ? AND C.Date_Transfer = ?))");
+  const Params values{bank, bank, date};
   const Recordset checks = c.OpenRecordset(
       QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, Date_Transfer FROM CHECKS C WHERE ") +
           listed + QStringLiteral(" ORDER BY CheckNo, CheckID"),
-      Params{bank, date});
-  const QHash<QString, QString> paid = checksPaidVouchers(c, listed, Params{bank, date});
+      values);
+  const QHash<QString, QString> paid = checksPaidVouchers(c, listed, values);
   QVector<db::Row> rows;
   rows.reserve(checks.RecordCount());
   for (const db::Row& r : checks.Rows()) {
