@@ -156,6 +156,9 @@ void checksBenchEngine(const char* engineName) {
   orv::ui::setReportContext(context);
   orv::test::ScriptedPrompts prompts;
   orv::test::ScriptedPrompts::Scope scope(prompts);
+  // The fill's statements make a million rows each: longer than the
+  // program's statement limit allows on a loaded server.
+  if (c.isPostgres()) c.Execute(QStringLiteral("SET statement_timeout = 0"));
   const double fill = checksTimed([&] { checksBenchFill(c); });
   std::printf("\n%s: %d checks in %d banks loaded in %.1f s (%lld checks, %lld lines, %lld outstanding)\n",
               engineName, kChecks, kBanks, fill / 1000, c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CHECKS")).toLongLong(),
