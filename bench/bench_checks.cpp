@@ -7,17 +7,13 @@
 // and manual outstanding checks entered and corrected. On SQLite and, when
 // ORVANTA_TEST_PG names a server, on PostgreSQL. Run by hand; see
 // bench/README.md. ORV_BENCH_CHECKS scales it down.
-#include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <algorithm>
-#include <cstdio>
 
+#include "BenchEngines.h"
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
-#include "TestDb.h"
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "bank/ManualChecks.h"
@@ -34,10 +30,10 @@ namespace {
 using orv::Currency;
 using orv::db::Params;
 
-int checksBenchEnv(const char* name, int fallback) {
-  return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
-}
-const int kChecks = checksBenchEnv("ORV_BENCH_CHECKS", 1000000);
+using orv::bench::reportMs;
+using orv::bench::timedMs;
+
+const int kChecks = orv::bench::envInt("ORV_BENCH_CHECKS", 1000000);
 constexpr int kBanks = 20;
 constexpr int kDays = 730;
 const QDate kFirstDay(2024, 4, 1);
@@ -53,9 +49,7 @@ void checksBenchFill(orv::db::Connection& c) {
                              " VALUES (?, ?, ?, 'A', '', ?)"),
               Params{b, QStringLiteral("BANK %1").arg(b, 2, 10, QLatin1Char('0')), QStringLiteral("11%1").arg(b, 2, 10, QLatin1Char('0')),
                      100000 + kChecks / kBanks + 1});
-  c.Execute(QStringLiteral("CREATE TEMP TABLE BenchNumbers (i bigint)"));
-  c.Execute(QStringLiteral("INSERT INTO BenchNumbers (i) WITH RECURSIVE N(i) AS (SELECT 0 UNION ALL SELECT i + 1"
-                           " FROM N WHERE i < %1) SELECT i FROM N").arg(kChecks - 1));
+  orv::bench::makeNumbers(c, kChecks);
   c.Execute(QStringLiteral("CREATE TEMP TABLE BenchDays (d bigint, Dt %1, Period text)")
                 .arg(c.isPostgres() ? QStringLiteral("date") : QStringLiteral("text")));
   orv::db::Statement day(c, QStringLiteral("INSERT INTO BenchDays (d, Dt, Period) VALUES (?, ?, ?)"));
@@ -106,26 +100,6 @@ void checksBenchFill(orv::db::Connection& c) {
   if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE"));
 }
 
-double checksPercentile(QList<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  if (v.isEmpty()) return 0;
-  return v[std::min<int>(int(v.size()) - 1, int(p * (v.size() - 1) + 0.5))];
-}
-
-void checksReport(const char* what, const QList<double>& ms) {
-  std::printf("  %s: median %.1f ms, p99 %.1f ms (%lld runs)\n", what, checksPercentile(ms, 0.5),
-              checksPercentile(ms, 0.99), qlonglong(ms.size()));
-  std::fflush(stdout);
-}
-
-template <class F>
-double checksTimed(F&& f) {
-  QElapsedTimer t;
-  t.start();
-  f();
-  return t.nsecsElapsed() / 1e6;
-}
-
 // The bank's outstanding checks (not received), by key.
 QList<qint64> outstandingOf(orv::db::Connection& c, int bank, int count) {
   QList<qint64> ids;
@@ -140,11 +114,6 @@ QList<qint64> outstandingOf(orv::db::Connection& c, int bank, int count) {
 }
 
 void checksBenchEngine(const char* engineName) {
-  qputenv("ORVANTA_TEST_ENGINE", engineName);
-  if (!orv::test::engineAvailable()) {
-    std::printf("%s: no server named by ORVANTA_TEST_PG, skipped\n", engineName);
-    return;
-  }
   orv::test::TestDatabase db(orv::test::TestDatabase::Schema);
   auto& c = db.conn();
   orv::db::setDBConnection(&c);
@@ -159,7 +128,7 @@ void checksBenchEngine(const char* engineName) {
   // The fill's statements make a million rows each: longer than the
   // program's statement limit allows on a loaded server.
   if (c.isPostgres()) c.Execute(QStringLiteral("SET statement_timeout = 0"));
-  const double fill = checksTimed([&] { checksBenchFill(c); });
+  const double fill = timedMs([&] { checksBenchFill(c); });
   std::printf("\n%s: %d checks in %d banks loaded in %.1f s (%lld checks, %lld lines, %lld outstanding)\n",
               engineName, kChecks, kBanks, fill / 1000, c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CHECKS")).toLongLong(),
               c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CDBDT")).toLongLong(),
@@ -170,11 +139,11 @@ void checksBenchEngine(const char* engineName) {
   // to the painted list.
   QList<double> procedure;
   for (int i = 0; i < 9; ++i)
-    procedure << checksTimed([&] {
+    procedure << timedMs([&] {
       c.Call(QStringLiteral("sp_GetOutCheck"),
              {QString(), kReceiveDay.toString(Qt::ISODate), QStringLiteral("4"), QString(), QString::number(i % kBanks + 1)});
     });
-  checksReport("receipt list of a bank, the procedure alone (sp_GetOutCheck)", procedure);
+  reportMs("receipt list of a bank, the procedure alone (sp_GetOutCheck)", procedure);
   auto& form = orv::forms::instance<orv::disbursements::frmChkReceive>();
   form.ReceiveDate(kReceiveDay.toString(Qt::ISODate));
   form.Show(nullptr);
@@ -184,7 +153,7 @@ void checksBenchEngine(const char* engineName) {
   int listed = 0;
   for (int i = 0; i < 9; ++i) {
     banks->setCurrentIndex(i % kBanks);
-    loads << checksTimed([&] {
+    loads << timedMs([&] {
       orv::test::click(form.control<QPushButton>(QStringLiteral("cmdLoad")));
       list->repaint();
       QApplication::processEvents();
@@ -193,33 +162,33 @@ void checksBenchEngine(const char* engineName) {
   }
   form.Unload();
   std::printf("  (%d checks listed a bank)\n", listed);
-  checksReport("receipt list of a bank, Load to painted", loads);
+  reportMs("receipt list of a bank, Load to painted", loads);
 
   // A receipt save of 500 ticks, and the cashier's list of those 500.
   QList<double> saves, prints;
   for (int i = 0; i < 5; ++i) {
     const int bank = i + 1;
     const QList<qint64> ticked = outstandingOf(c, bank, 500);
-    saves << checksTimed([&] { orv::disbursements::receiveChecks(c, bank, kReceiveDay.addDays(-i), ticked); });
+    saves << timedMs([&] { orv::disbursements::receiveChecks(c, bank, kReceiveDay.addDays(-i), ticked); });
     QList<orv::disbursements::ReceivedCheckRow> rows;
     for (qint64 id : ticked)
       rows << orv::disbursements::ReceivedCheckRow{QString::number(id), QStringLiteral("PAYEE"),
                                                    QStringLiteral("1,234.00"), QStringLiteral("03/31/2026"),
                                                    QStringLiteral("CV%1").arg(id), QStringLiteral("AP%1").arg(id)};
-    prints << checksTimed([&] {
+    prints << timedMs([&] {
       orv::disbursements::layOutReceivedChecks(c, rows, kReceiveDay.toString(Qt::ISODate), QStringLiteral("BANK"));
       orv::ui::TakeLaidOutReport();
     });
   }
   orv::ui::ReleaseCurrentReport();
-  checksReport("receipt save of 500 ticks", saves);
-  checksReport("cashier's list of 500 rows laid out (Chk&List)", prints);
+  reportMs("receipt save of 500 ticks", saves);
+  reportMs("cashier's list of 500 rows laid out (Chk&List)", prints);
 
   // The check register of 1,000 numbers of a bank, every page laid out.
   QList<double> registers;
   for (int i = 0; i < 5; ++i) {
     const QString first = QString::number(100000 + i * 5000), last = QString::number(100000 + i * 5000 + 999);
-    registers << checksTimed([&] {
+    registers << timedMs([&] {
       auto report = orv::reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/ChkRegisterChkNo.rpt"));
       report->setParameterValue(3, first);
       report->setParameterValue(4, last);
@@ -227,15 +196,15 @@ void checksBenchEngine(const char* engineName) {
       orv::reports::layoutReport(*report, c);
     });
   }
-  checksReport("check register of 1,000 numbers laid out", registers);
+  reportMs("check register of 1,000 numbers laid out", registers);
 
   // A check's look-up by its number in every bank.
   QList<double> lookups;
   for (int i = 0; i < 21; ++i)
-    lookups << checksTimed([&] {
+    lookups << timedMs([&] {
       c.Call(QStringLiteral("sp_Search_Check"), {QStringLiteral("4"), QString::number(100000 + i * 2000)});
     });
-  checksReport("look-up of a number in every bank (sp_Search_Check)", lookups);
+  reportMs("look-up of a number in every bank (sp_Search_Check)", lookups);
 
   // A cancellation of an outstanding check (not received; its CV unposted).
   QList<double> cancels;
@@ -245,38 +214,29 @@ void checksBenchEngine(const char* engineName) {
   for (const orv::db::Row& r : spoiled.Rows()) {
     if (cancels.size() == 11) break;
     const Currency amount = Currency::fromVariant(r.value(3), true);
-    cancels << checksTimed([&] {
+    cancels << timedMs([&] {
       c.Call(QStringLiteral("sp_CancelCheck"),
              {r.value(1).toString(), r.value(2).toString(), QString(), amount.format(QStringLiteral("0.00")),
               QStringLiteral("E0001"), QStringLiteral("Spoiled in printing"), r.value(0).toString()});
     });
   }
-  checksReport("check cancellation (sp_CancelCheck)", cancels);
+  reportMs("check cancellation (sp_CancelCheck)", cancels);
 
   // Manual outstanding checks entered, then corrected.
   QList<double> inserts, updates;
   for (int i = 0; i < 21; ++i) {
     orv::bank::ManualCheck m{3, QStringLiteral("1103"), QStringLiteral("M%1").arg(i, 5, 10, QLatin1Char('0')),
                              QStringLiteral("PAYEE"), Currency(1000 + i), QDate(2024, 1, 15), QStringLiteral("E0001")};
-    inserts << checksTimed([&] { orv::bank::saveManualCheck(c, m, true); });
+    inserts << timedMs([&] { orv::bank::saveManualCheck(c, m, true); });
     m.amount = Currency(2000 + i);
-    updates << checksTimed([&] { orv::bank::saveManualCheck(c, m, false); });
+    updates << timedMs([&] { orv::bank::saveManualCheck(c, m, false); });
   }
-  checksReport("manual check entered", inserts);
-  checksReport("manual check corrected", updates);
+  reportMs("manual check entered", inserts);
+  reportMs("manual check corrected", updates);
   orv::ui::setReportContext(orv::ui::ReportContext());
   orv::db::setDBConnection(nullptr);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  orv::test::registerDataLibraries();
-  // ORV_BENCH_ENGINE=sqlite|postgres runs one engine only.
-  const QString only = qEnvironmentVariable("ORV_BENCH_ENGINE");
-  for (const char* engine : {"sqlite", "postgres"})
-    if (only.isEmpty() || only == QLatin1String(engine)) checksBenchEngine(engine);
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::runEngines(argc, argv, checksBenchEngine); }

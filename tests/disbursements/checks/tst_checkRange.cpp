@@ -9,9 +9,9 @@
 #include "ReportGolden.h"
 #include "ReportUiSupport.h"
 #include "TestMain.h"
+#include "ViewerPages.h"
 #include "app/module1.h"
 #include "disbursements/checks/Register.h"
-#include "platform/reports/ReportView.h"
 #include "ui/BookContext.h"
 #include "ui/FormOpeners.h"
 
@@ -87,8 +87,7 @@ Shown pressRangeOk(QWidget* w) {
       [s](QDialog& v) {
         s->caption = v.windowTitle();
         for (int i = 0; i < ui::CurrentReport()->parameterCount(); ++i) s->values << ui::CurrentReport()->parameterValue(i);
-        s->pages = test::pagesText(*v.findChild<reports::ReportView*>(QStringLiteral("rptViewer"))->document());
-        s->pages.replace(QRegularExpression(QStringLiteral("Print date: [^;]*;")), QStringLiteral("Print date: -;"));
+        s->pages = test::shownPages(v);
       },
       &s->shown, 20);
   test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));

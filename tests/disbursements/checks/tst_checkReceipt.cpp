@@ -11,7 +11,7 @@
 #include "LockWait.h"
 #include "ReportUiSupport.h"
 #include "TestMain.h"
-#include "platform/reports/ReportView.h"
+#include "ViewerPages.h"
 #include "disbursements/checks/ReceivedChecksList.h"
 #include "disbursements/checks/Register.h"
 #include "disbursements/checks/frmChkReceive.h"
@@ -160,13 +160,12 @@ void TestCheckReceipt::listPrintsTheTickedRows() {
   test::whenViewerShown(
       [&](QDialog& v) {
         caption = v.windowTitle();
-        pages = test::pagesText(*v.findChild<reports::ReportView*>(QStringLiteral("rptViewer"))->document());
+        pages = test::shownPages(v);
       },
       &shown);
   test::click(print);
   QVERIFY(shown);
   QCOMPARE(caption, QStringLiteral("Received Checks (") + form.control<QComboBox>(QStringLiteral("cmbAccount"))->currentText() + u')');
-  pages.replace(QRegularExpression(QStringLiteral("Print date: [^;]*;")), QStringLiteral("Print date: -;"));
   QCOMPARE(pages, test::goldenText(QStringLiteral("ChkCleared.txt"), pages));
   QCOMPARE(f.rows(QStringLiteral("SELECT CHECKNO, PAYEE, Amount, CHKDATE, CVNo, APVOUCHER FROM TempOutstanding")),
            (QStringList{QStringLiteral("000601|O'NEIL TRADING|123456800||CV-1|V1; V2"),
@@ -177,7 +176,7 @@ void TestCheckReceipt::listPrintsTheTickedRows() {
 
   list->findItems(QStringLiteral("000601"), Qt::MatchExactly).value(0)->setCheckState(0, Qt::Unchecked);
   test::whenViewerShown([&](QDialog& v) {
-    pages = test::pagesText(*v.findChild<reports::ReportView*>(QStringLiteral("rptViewer"))->document());
+    pages = test::shownPages(v);
   });
   test::click(print);
   QVERIFY(pages.contains(QStringLiteral("000602")));
