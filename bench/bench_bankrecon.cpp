@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchEngines.h"
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
@@ -51,9 +52,7 @@ void benchFill(orv::db::Connection& c) {
   orv::db::Transaction tx(c);
   c.Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct, Status, ChkReportName, CheckNo)"
                            " VALUES (2, 'METROBANK', '1022', 'A', '', 1)"));
-  c.Execute(QStringLiteral("CREATE TEMP TABLE BenchNumbers (i bigint)"));
-  c.Execute(QStringLiteral("INSERT INTO BenchNumbers (i) WITH RECURSIVE N(i) AS (SELECT 0 UNION ALL SELECT i + 1"
-                           " FROM N WHERE i < %1) SELECT i FROM N").arg(kChecks - 1));
+  orv::bench::makeNumbers(c, kChecks);
   c.Execute(QStringLiteral("CREATE TEMP TABLE BenchDays (d bigint, Dt %1, Cleared3 %1, Cleared2 %1)")
                 .arg(c.isPostgres() ? QStringLiteral("date") : QStringLiteral("text")));
   orv::db::Statement day(c, QStringLiteral("INSERT INTO BenchDays (d, Dt, Cleared3, Cleared2) VALUES (?, ?, ?, ?)"));

@@ -45,7 +45,8 @@ void frmReportViewer::Form_Load() {
   reports::Report* report = CurrentReport();
   if (!report)
     throw AppError(errObjectNotSet, QStringLiteral("Orvanta.frmReportViewer"), QStringLiteral("Object variable or With block variable not set"));
-  doc_ = std::make_shared<reports::Document>(reports::layoutReport(*report, db::DBConnection()));
+  doc_ = TakeLaidOutReport();
+  if (!doc_) doc_ = std::make_shared<reports::Document>(reports::layoutReport(*report, db::DBConnection()));
   ui_.rptViewer->setDocument(doc_);
   ui_.rptViewer->setGroupTreeVisible(ShowGroupTree_);
   ui_.rptViewer->setGroupTreeEnabled(ShowGroupTree_);

@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <memory>
+#include <utility>
 
+#include "platform/db/Connection.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
+#include "platform/reports/Layout.h"
 #include "platform/runtime/Clock.h"
 #include "ui/frmReportViewer.h"
 
@@ -15,6 +18,7 @@ namespace {
 
 ReportContext g_context;
 std::unique_ptr<reports::Report> g_current;
+std::shared_ptr<const reports::Document> g_laidOut;  // pages of g_current laid out ahead
 
 // The context as the program holds it now (no parameters reloaded).
 ReportContext& refreshed() {
@@ -124,7 +128,16 @@ QStringList ReportDictionary::Keys() const {
 }
 
 reports::Report* CurrentReport() { return g_current.get(); }
-void ReleaseCurrentReport() { g_current.reset(); }
+void ReleaseCurrentReport() {
+  g_current.reset();
+  g_laidOut.reset();
+}
+
+void LayOutCurrentReport(db::Connection& c) {
+  g_laidOut = std::make_shared<reports::Document>(reports::layoutReport(*currentOrFail(), c));
+}
+
+std::shared_ptr<const reports::Document> TakeLaidOutReport() { return std::exchange(g_laidOut, nullptr); }
 
 QPrinter& ReportPrinter() {
   static QPrinter printer(QPrinter::HighResolution);
@@ -203,6 +216,7 @@ void OpenMainReport(const QString& path, const QVariantList& values) {
   try {
     SelectPrinter();
     requireFile(path, QStringLiteral("File not found. ") + path);
+    g_laidOut.reset();
     g_current = reports::Report::open(path);
     g_current->repoint(QStringLiteral("ACCOUNTING"));
     if (!values.isEmpty()) fillByPosition(*g_current, values, Rule::A);
@@ -214,6 +228,7 @@ void OpenMainReport(const QString& path, const QVariantList& values) {
 void OpenMainReport1(const QString& database, const QString& path, const QVariantList& values) {
   try {
     SelectPrinter();
+    g_laidOut.reset();
     g_current = reports::Report::open(path);
     g_current->setHospitalName(g_context.hospitalName);
     g_current->repoint(database);
@@ -227,6 +242,7 @@ void OpenMainReport2(const QString& path, ReportDictionary& values) {
   try {
     requireFile(path, QStringLiteral("File not found: ") + path + QStringLiteral(". Contact EDP/IT/Helpdesk to install this file."));
     SelectPrinter();
+    g_laidOut.reset();
     g_current = reports::Report::open(path);
     g_current->repoint(QStringLiteral("ACCOUNTING"));
     fillByName(*g_current, values);

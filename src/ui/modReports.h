@@ -5,11 +5,19 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include "platform/reports/Export.h"
 #include "platform/reports/Report.h"
 
 class QPrinter;
+
+namespace orv::db {
+class Connection;
+}  // namespace orv::db
+namespace orv::reports {
+class Document;
+}  // namespace orv::reports
 
 namespace orv::ui {
 
@@ -70,6 +78,11 @@ class ReportDictionary {
 // The report being prepared or shown (nullptr when none).
 reports::Report* CurrentReport();
 void ReleaseCurrentReport();
+// Lays the current report out now, on `c` (inside the caller's transaction,
+// for rows a print fills and reads back at once); the next viewer shows
+// these pages instead of reading the rows again.
+void LayOutCurrentReport(db::Connection& c);
+std::shared_ptr<const reports::Document> TakeLaidOutReport();
 
 // The report operations, in the order callers use them.
 QString ReportPath(const QString& fileName);

@@ -79,8 +79,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmAP.mnuReportRepairMaintenance", "ledger"},
     // The CD window: the checks after issue, the doctors' fees
     // and the period reports.
-    {"frmCDB.mnuChk1", "disbursements/checks"},
-    {"frmCDB.mnuRpt1", "disbursements/checks"},
     {"frmCDB.mnuAdjustment", "disbursements/checks"},
     {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
     {"frmCVCancel", "disbursements/checks"},

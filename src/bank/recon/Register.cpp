@@ -7,6 +7,7 @@
 #include "bank/recon/frmBankRecon.h"
 #include "bank/recon/frmCheckClear.h"
 #include "bank/recon/frmChkClear_2.h"
+#include "bank/recon/frmChkOutstanding.h"
 #include "platform/forms/Form.h"
 #include "ui/FormOpeners.h"
 #include "ui/dialogs/frmSelectDateBank.h"
@@ -93,6 +94,12 @@ void register_bank_recon() {
     QString period, account;
     qint16 bank = 0;
     if (reconAskPeriod(period, account, bank)) ui::PrintBankReconReport(period, account);
+  });
+  // The GL window's "&Outstanding Checks": manual checks, the bank picked on the form.
+  ui::registerBookAction(QStringLiteral("frmGL.mnuRecon1"), [](const ui::BookContext&, QWidget* parent) {
+    auto& form = forms::instance<bank::frmChkOutstanding>();
+    form.TransType = QStringLiteral("MANUAL");
+    form.ShowModal(parent);
   });
 }
 

@@ -4,6 +4,7 @@
 #include "disbursements/checks/frmChkCancel.h"
 #include "disbursements/checks/frmChkReceive.h"
 #include "disbursements/checks/frmChkRelease.h"
+#include "disbursements/checks/RegisterCheckPrinting.h"
 #include "ui/FormOpeners.h"
 #include "ui/dialogs/frmSelectPeriod.h"
 #include "platform/forms/Form.h"
@@ -13,6 +14,7 @@ namespace orv::subsystems {
 // The release window is a modal dialog; the CD window opens it from
 // "&Release check".
 void register_disbursements_checks() {
+  disbursements::registerCheckPrinting();
   app::registerFormOpener(QStringLiteral("frmChkRelease"),
                           [](QWidget* frame) { forms::instance<disbursements::frmChkRelease>().ShowModal(frame); });
   app::registerFormOpener(QStringLiteral("frmChkCancel"),

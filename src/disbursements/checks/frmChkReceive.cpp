@@ -12,10 +12,12 @@
 
 #include "app/module1.h"
 #include "disbursements/checks/CheckRelease.h"
+#include "disbursements/checks/ReceivedChecksList.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "ui/modReports.h"
 
 namespace orv::disbursements {
 namespace {
@@ -52,9 +54,11 @@ void frmChkReceive::buildControls(QWidget* w) {
   ui_.lvwChecks->sortByColumn(kRecvNumber, Qt::AscendingOrder);
   body->addWidget(ui_.lvwChecks, 1);
   auto* buttons = new QVBoxLayout;
+  ui_.cmdList = forms::NewButton(w, "cmdList", QStringLiteral("Chk&List"));
   ui_.cmdSave = forms::NewButton(w, "cmdSave", QStringLiteral("&Save"));
   ui_.cmdCancel = forms::NewButton(w, "cmdCancel", QStringLiteral("&Cancel"));
-  for (QPushButton* b : {ui_.cmdLoad, ui_.cmdSave, ui_.cmdCancel}) b->setAutoDefault(false);
+  for (QPushButton* b : {ui_.cmdLoad, ui_.cmdList, ui_.cmdSave, ui_.cmdCancel}) b->setAutoDefault(false);
+  buttons->addWidget(ui_.cmdList);
   buttons->addWidget(ui_.cmdSave);
   buttons->addWidget(ui_.cmdCancel);
   buttons->addStretch();
@@ -62,6 +66,7 @@ void frmChkReceive::buildControls(QWidget* w) {
   top->addLayout(body);
 
   on(ui_.cmdLoad, &QPushButton::clicked, QStringLiteral("cmdLoad_Click"), [this] { LoadOrders(); });
+  on(ui_.cmdList, &QPushButton::clicked, QStringLiteral("cmdList_Click"), [this] { cmdList_Click(); });
   on(ui_.cmdSave, &QPushButton::clicked, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
   on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
   on(ui_.txtSearch, &QLineEdit::textChanged, QStringLiteral("txtSearch_Change"), [this] { txtSearch_Change(); });
@@ -84,6 +89,7 @@ void frmChkReceive::emptyList() {
   ui_.lvwChecks->setEnabled(false);
   ui_.txtSearch->setEnabled(false);
   ui_.cmdSave->setEnabled(false);
+  ui_.cmdList->setEnabled(false);
   loadedBank_ = -1;
   loadedDate_ = QDate();
 }
@@ -117,6 +123,8 @@ void frmChkReceive::LoadOrders() {
   loadedBank_ = bank;
   loadedDate_ = QDate::fromString(receiveDate_, Qt::ISODate);
   ui_.cmdSave->setEnabled(true);
+  ui_.cmdList->setEnabled(true);
+  loadedBankName_ = ui_.cmbAccount->currentText();
   if (rs.Eof()) return;
   ui_.lvwChecks->setEnabled(true);
   ui_.txtSearch->setEnabled(true);
@@ -160,6 +168,22 @@ void frmChkReceive::cmdSave_Click() {
   receiveChecks(db::DBConnection(), loadedBank_, loadedDate_, ticked);
   forms::MsgBox(QStringLiteral("Cleared checks successfully saved!"), forms::vbInformation);
   Unload();
+}
+
+// The ticked rows as they stand on the screen, saved or not, in list
+// order; the form stays open.
+void frmChkReceive::cmdList_Click() {
+  if (loadedBank_ < 0) return;
+  QList<ReceivedCheckRow> rows;
+  for (int i = 0; i < ui_.lvwChecks->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = ui_.lvwChecks->topLevelItem(i);
+    if (item->checkState(kRecvNumber) != Qt::Checked) continue;
+    rows << ReceivedCheckRow{item->text(kRecvNumber), item->text(kRecvPayee), item->text(kRecvAmount),
+                             item->text(kRecvDate),   item->text(kRecvCV),    item->text(kRecvVoucher)};
+  }
+  layOutReceivedChecks(db::DBConnection(), rows, loadedDate_.toString(Qt::ISODate), loadedBankName_);
+  ui::ShowReportViewer(false, QStringLiteral("Received Checks (") + loadedBankName_ + u')', false, QString(), QString(),
+                       100, false, {});
 }
 
 void frmChkReceive::cmdCancel_Click() {

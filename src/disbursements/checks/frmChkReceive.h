@@ -13,7 +13,7 @@ namespace orv::disbursements {
 
 // "Receive Checks from Accounting": the cashier loads the checks of a bank
 // offered for the receive date, ticks those received and saves the marks.
-// Save uses the bank and date of the last "&Load"; choosing another bank
+// Save and "Chk&List" use the bank and date of the last "&Load"; choosing another bank
 // empties the list until the next load.
 class frmChkReceive : public forms::Form {
  public:
@@ -31,12 +31,13 @@ class frmChkReceive : public forms::Form {
   void LoadOrders();
   void txtSearch_Change();
   void cmdSave_Click();
+  void cmdList_Click();
   void cmdCancel_Click();
   void emptyList();
 
   struct Controls {
     QComboBox* cmbAccount = nullptr;
-    QPushButton *cmdLoad = nullptr, *cmdSave = nullptr, *cmdCancel = nullptr;
+    QPushButton *cmdLoad = nullptr, *cmdList = nullptr, *cmdSave = nullptr, *cmdCancel = nullptr;
     QLineEdit* txtSearch = nullptr;
     QTreeWidget* lvwChecks = nullptr;
   };
@@ -45,6 +46,7 @@ class frmChkReceive : public forms::Form {
   QList<int> bankCodes_;
   int loadedBank_ = -1;  // the bank of the last load; -1 none
   QDate loadedDate_;
+  QString loadedBankName_;
   bool sortAscending_ = true;
 };
 

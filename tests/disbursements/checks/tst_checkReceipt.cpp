@@ -5,7 +5,14 @@
 #include <QTreeWidget>
 
 #include "ChecksSupport.h"
+#include <thread>
+
+#include "GoldenPages.h"
+#include "LockWait.h"
+#include "ReportUiSupport.h"
 #include "TestMain.h"
+#include "ViewerPages.h"
+#include "disbursements/checks/ReceivedChecksList.h"
 #include "disbursements/checks/Register.h"
 #include "disbursements/checks/frmChkReceive.h"
 #include "ui/BookContext.h"
@@ -71,6 +78,8 @@ class TestCheckReceipt : public QObject {
   void initTestCase() { subsystems::register_disbursements_checks(); }
   void loadTickAndSave();
   void anotherBankEmptiesTheList();
+  void listPrintsTheTickedRows();
+  void twoPrintsAtOnce();
 };
 
 // The day's list of the bank, the day's receipts ticked; Save clears the
@@ -120,6 +129,95 @@ void TestCheckReceipt::anotherBankEmptiesTheList() {
                                    QStringLiteral("000603|1|A|2026-03-11"), QStringLiteral("000604|1||"),
                                    QStringLiteral("000602|2|A|2026-03-12")}));
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "Chk&List" prints the rows ticked on the screen, saved or not, in list
+// order, with the loaded bank and day; an empty check date prints empty; a
+// second print holds only its own rows.
+void TestCheckReceipt::listPrintsTheTickedRows() {
+  ReceiptFixture f;
+  f.c().Execute(QStringLiteral("UPDATE CHECKS SET ChkDate = NULL, Amount = ? WHERE CheckID = ?"),
+                db::Params{db::Params::money(Currency::parse(QStringLiteral("12345.675"))), f.fresh});
+  app::Company = QStringLiteral("St. Raphael General Hospital");
+  app::Address1 = QStringLiteral("1020 Taft Avenue, Manila");
+  ui::ReportContext context;
+  context.applicationFolder = QStringLiteral(ORV_REPORTS_DIR);
+  context.userName = QStringLiteral("MARIA L. SANTOS");
+  ui::setReportContext(context);
+  auto& form = openReceipt();
+  auto* list = form.control<QTreeWidget>(QStringLiteral("lvwChecks"));
+  auto* print = form.control<QPushButton>(QStringLiteral("cmdList"));
+  QVERIFY(!print->isEnabled());  // nothing loaded yet
+  form.control<QComboBox>(QStringLiteral("cmbAccount"))->setCurrentIndex(0);
+  test::click(form.control<QPushButton>(QStringLiteral("cmdLoad")));
+  for (int i = 0; i < list->topLevelItemCount(); ++i) list->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+  list->findItems(QStringLiteral("000601"), Qt::MatchExactly).value(0)->setCheckState(0, Qt::Checked);
+  list->findItems(QStringLiteral("000602"), Qt::MatchExactly).value(0)->setCheckState(0, Qt::Checked);
+  form.ReceiveDate(QStringLiteral("2026-03-20"));  // set again while open: the loaded day prints
+
+  QString caption, pages;
+  bool shown = false;
+  test::whenViewerShown(
+      [&](QDialog& v) {
+        caption = v.windowTitle();
+        pages = test::shownPages(v);
+      },
+      &shown);
+  test::click(print);
+  QVERIFY(shown);
+  QCOMPARE(caption, QStringLiteral("Received Checks (") + form.control<QComboBox>(QStringLiteral("cmbAccount"))->currentText() + u')');
+  QCOMPARE(pages, test::goldenText(QStringLiteral("ChkCleared.txt"), pages));
+  QCOMPARE(f.rows(QStringLiteral("SELECT CHECKNO, PAYEE, Amount, CHKDATE, CVNo, APVOUCHER FROM TempOutstanding")),
+           (QStringList{QStringLiteral("000601|O'NEIL TRADING|123456800||CV-1|V1; V2"),
+                        QStringLiteral("000602|O'NEIL TRADING|15000000|2026-03-10|CV-2|")}));
+  QVERIFY(form.IsLoaded());  // printing leaves the form open and saves nothing
+  QCOMPARE(f.text(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Date_Transfer IS NOT NULL AND CVNo LIKE 'CV-_'")),
+           QStringLiteral("3"));
+
+  list->findItems(QStringLiteral("000601"), Qt::MatchExactly).value(0)->setCheckState(0, Qt::Unchecked);
+  test::whenViewerShown([&](QDialog& v) {
+    pages = test::shownPages(v);
+  });
+  test::click(print);
+  QVERIFY(pages.contains(QStringLiteral("000602")));
+  QVERIFY(!pages.contains(QStringLiteral("000601")));
+  QCOMPARE(f.text(QStringLiteral("SELECT COUNT(*) FROM TempOutstanding")), QStringLiteral("1"));
+  form.Unload();
+  ui::setReportContext(ui::ReportContext());
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Two cashiers print at once: the second print waits until the first has
+// laid out its pages, and each list holds only its own rows.
+void TestCheckReceipt::twoPrintsAtOnce() {
+  ReceiptFixture f;
+  ui::ReportContext context;
+  context.applicationFolder = QStringLiteral(ORV_REPORTS_DIR);
+  ui::setReportContext(context);
+  const auto rowOf = [](const char* number) {
+    return disbursements::ReceivedCheckRow{QString::fromLatin1(number), QStringLiteral("PAYEE"),
+                                           QStringLiteral("1,000.00"), QStringLiteral("03/10/2026"),
+                                           QStringLiteral("CV-9"), QString()};
+  };
+  db::Transaction held(f.c());
+  disbursements::layOutReceivedChecks(f.c(), {rowOf("000701"), rowOf("000702")}, QStringLiteral("2026-03-12"),
+                                      QStringLiteral("BDO"));
+  const QString first = test::pagesText(*ui::TakeLaidOutReport());
+  std::thread other([&] {
+    auto own = f.db.openAnother();
+    disbursements::layOutReceivedChecks(*own, {rowOf("000801")}, QStringLiteral("2026-03-12"),
+                                        QStringLiteral("METROBANK"));
+  });
+  QVERIFY(test::waitUntilBlocked(f.db));
+  held.commit();
+  other.join();
+  const QString second = test::pagesText(*ui::TakeLaidOutReport());
+  ui::ReleaseCurrentReport();
+  ui::setReportContext(ui::ReportContext());
+  QVERIFY(first.contains(QStringLiteral("000701")) && first.contains(QStringLiteral("000702")));
+  QVERIFY(!first.contains(QStringLiteral("000801")));
+  QVERIFY2(second.contains(QStringLiteral("000801")) && !second.contains(QStringLiteral("000701")), qPrintable(second));
+  QVERIFY(second.contains(QStringLiteral("Received Checks (METROBANK)")));
 }
 
 ORV_TEST_CLASS(TestCheckReceipt)

@@ -60,13 +60,14 @@ Recordset spSearchChecks(Connection& c, const QVariantList&) {
       "WHERE C.Cancelled = 0 ORDER BY C.ChkDate DESC, C.CheckID DESC"));
 }
 
-// The vouchers each CV of the bank pays, joined by "; ", from one read.
-QHash<QString, QString> checksPaidVouchers(Connection& c, int bank) {
+// The vouchers each CV pays, joined by "; ", from one read: the CVs of the
+// checks C that `where` (with `params`) selects.
+QHash<QString, QString> checksPaidVouchers(Connection& c, const QString& where, const Params& params) {
   QHash<QString, QString> paid;
   const Recordset rs = c.OpenRecordset(
       QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM APCDB A JOIN CHECKS C ON C.CVNo = A.CVNo "
-                     "WHERE C.BankID = ? AND A.CVNo <> '' ORDER BY A.CVNo, A.SeqNo"),
-      Params{bank});
+                     "WHERE ") + where + QStringLiteral(" AND A.CVNo <> '' ORDER BY A.CVNo, A.SeqNo"),
+      params);
   for (const db::Row& r : rs.Rows()) {
     QString& list = paid[db::Recordset::textOf(r.value(0))];
     const QString voucher = db::Recordset::textOf(r.value(1));
@@ -92,13 +93,19 @@ Recordset spGetOutCheck(Connection& c, const QVariantList& args) {
   const QDate date = QDate::fromString(codeArg(args, 1), Qt::ISODate);
   if (!date.isValid())
     refuse("sp_GetOutCheck", QStringLiteral("The date %1 is not valid.").arg(quoted(codeArg(args, 1))));
+  // Each branch names the bank, so that both read the bank's checks by
+  // their receipt date (index BankID, Date_Transfer) instead of all of them;
+  // the vouchers are read for the listed checks only.
+  const QString listed = QStringLiteral(
+      "C.Cancelled = 0 AND ((C.BankID = ? AND C.Date_Transfer IS NULL AND C.Released = 0 AND "
+      "C.Date_Cleared IS NULL AND C.Date_Adjusted IS NULL AND COALESCE(C.Batch, '') = '') "
+      "OR (C.BankID = ? AND C.Date_Transfer = ?))");
+  const Params values{bank, bank, date};
   const Recordset checks = c.OpenRecordset(
-      QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, Date_Transfer FROM CHECKS "
-                     "WHERE BankID = ? AND Cancelled = 0 AND ((Released = 0 AND Date_Cleared IS NULL AND "
-                     "Date_Adjusted IS NULL AND COALESCE(Batch, '') = '' AND Date_Transfer IS NULL) "
-                     "OR Date_Transfer = ?) ORDER BY CheckNo, CheckID"),
-      Params{bank, date});
-  const QHash<QString, QString> paid = checksPaidVouchers(c, bank);
+      QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, Date_Transfer FROM CHECKS C WHERE ") +
+          listed + QStringLiteral(" ORDER BY CheckNo, CheckID"),
+      values);
+  const QHash<QString, QString> paid = checksPaidVouchers(c, listed, values);
   QVector<db::Row> rows;
   rows.reserve(checks.RecordCount());
   for (const db::Row& r : checks.Rows()) {

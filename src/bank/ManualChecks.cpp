@@ -1,0 +1,72 @@
+#include "bank/ManualChecks.h"
+
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/ErrorNumbers.h"
+
+namespace orv::bank {
+namespace {
+
+[[noreturn]] void refuseManualCheck(const QString& message) {
+  throw AppError(kRethrowNumber, AppError::location(QStringLiteral("bank"), QStringLiteral("saveManualCheck")), message);
+}
+
+}  // namespace
+
+ManualCheckLookup findManualCheck(db::Connection& c, int bankID, const QString& checkNo) {
+  const db::Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT CheckID, Cancelled, Period, Payee, Amount, ChkDate FROM CHECKS "
+                     "WHERE CheckNo = ? AND BankID = ? ORDER BY Cancelled, CheckID DESC"),
+      db::Params{checkNo, bankID});
+  ManualCheckLookup found;
+  if (rs.Eof()) return found;
+  found.checkID = rs.Int(0);
+  if (rs.Int(1) != 0) {
+    found.kind = ManualCheckLookup::Cancelled;
+    return found;
+  }
+  if (rs.Text(2) != kManualCheckPeriod) {
+    found.kind = ManualCheckLookup::Issued;
+    return found;
+  }
+  found.kind = ManualCheckLookup::Manual;
+  found.payee = rs.Text(3);
+  if (!rs.IsNull(4)) found.amount = QVariant::fromValue(rs.Money(4));
+  if (!rs.IsNull(5)) found.date = rs.Date(5);
+  return found;
+}
+
+void saveManualCheck(db::Connection& c, const ManualCheck& m, bool isNew) {
+  if (m.checkNo.trimmed().isEmpty()) refuseManualCheck(QStringLiteral("Please enter the check number."));
+  if (m.payee.trimmed().isEmpty()) refuseManualCheck(QStringLiteral("Please enter the payee."));
+  if (m.amount.isZero()) refuseManualCheck(QStringLiteral("Invalid Amount."));
+  if (!m.date.isValid()) refuseManualCheck(QStringLiteral("Invalid Date!"));
+  db::Transaction t(c);
+  const db::Recordset bank = c.OpenRecordset(
+      QStringLiteral("SELECT BankID FROM BANK WHERE BankID = ?") + (c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+      db::Params{m.bankID});
+  if (bank.Eof()) refuseManualCheck(QStringLiteral("Please choose the bank account."));
+  const ManualCheckLookup found = findManualCheck(c, m.bankID, m.checkNo);
+  const QVariant amount = db::Params::money(m.amount.round2());
+  switch (found.kind) {
+    case ManualCheckLookup::None:
+      c.Execute(QStringLiteral("INSERT INTO CHECKS (CheckNo, CVNo, Payee, GLBank, BankID, Amount, Period, ChkDate, "
+                               "Date_Prepared, Date_Cleared, Encoder, Posted) "
+                               "VALUES (?, '', ?, ?, ?, ?, ?, ?, ?, NULL, ?, 1)"),
+                db::Params{m.checkNo, m.payee, m.glBank, m.bankID, amount, kManualCheckPeriod, m.date, m.date,
+                           m.encoder});
+      break;
+    case ManualCheckLookup::Manual:
+      if (isNew) refuseManualCheck(kManualCheckExists);
+      c.Execute(QStringLiteral("UPDATE CHECKS SET Payee = ?, GLBank = ?, Amount = ?, ChkDate = ?, Date_Prepared = ?, "
+                               "Posted = 1 WHERE CheckID = ?"),
+                db::Params{m.payee, m.glBank, amount, m.date, m.date, found.checkID});
+      break;
+    case ManualCheckLookup::Issued:
+      refuseManualCheck(kManualCheckExists);
+    case ManualCheckLookup::Cancelled:
+      refuseManualCheck(kManualCheckCancelled);
+  }
+  t.commit();
+}
+
+}  // namespace orv::bank
