@@ -27,6 +27,7 @@
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/SendKeys.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
 #include "ui/ctlGrid.h"
 
@@ -42,6 +43,14 @@ namespace {
 enum DMPage : int { dmVouchers = 0, dmTax, dmInvoice, dmAccounts };
 
 const QString kDMAmountTooLarge = QStringLiteral("Amount to Pay should not be greater than APV Balance!");
+
+// The focus to a grid whose cells the form has just set: its entry box
+// first takes what the current cell now holds, so that no text it held
+// before is written back.
+void focusGrid(ui::ctlGrid* g) {
+  g->TextEntry(g->GetText(g->Row(), g->Col()));
+  g->setFocus();
+}
 
 bool dmIsNumber(const QString& text) { return payables::ParseAmount(text, true).has_value(); }
 
@@ -195,6 +204,9 @@ void frmDebitMemo::buildControls(QWidget* w) {
   ui_.validation->onValidate(ui_.txtCVAmount, [this](bool& cancel) { txtCVAmount_Validate(cancel); });
   for (QPushButton* b : {ui_.cmdOption1, ui_.cmdOption2, ui_.cmdVoucher, ui_.cmdVendID, ui_.cmdCashInBank})
     ui_.validation->setCausesValidation(b, false);
+  // The look-up buttons take no focus: Tab goes from field to field, each
+  // checked as it is left.
+  for (QPushButton* b : {ui_.cmdVoucher, ui_.cmdVendID, ui_.cmdCashInBank}) b->setFocusPolicy(Qt::NoFocus);
 
   // Enter moves on.
   for (QLineEdit* e : {ui_.txtCVNO, ui_.txtVendorID, ui_.txtCVPayee, ui_.txtCVAmount})
@@ -321,7 +333,7 @@ void frmDebitMemo::emptyGrid(ui::ctlGrid* g, int firstCol) {
 
 void frmDebitMemo::Clear_Values(bool keepNumber) {
   DMQuiet q(quiet_);
-  ui_.dtpCVDate->setDate(app::ServerDate().date());
+  ui_.dtpCVDate->setDate(runtime::today());
   TransType_.clear();
   ui_.txtVendorID->clear();
   LoadedVendorID.clear();
@@ -501,7 +513,7 @@ void frmDebitMemo::tabVoucher_Click() {
     case DebitMemoTab::Nothing: break;
     case DebitMemoTab::ToJournal: ui_.tabVoucher->setCurrentIndex(dmAccounts); break;
     case DebitMemoTab::FocusVouchers:
-      if (ui_.fraVoucher->isEnabled()) ui_.grdVoucher->setFocus();
+      if (ui_.fraVoucher->isEnabled()) focusGrid(ui_.grdVoucher);
       break;
     case DebitMemoTab::AmountTooLarge: {
       MsgBox(kDMAmountTooLarge);
@@ -515,7 +527,7 @@ void frmDebitMemo::tabVoucher_Click() {
       TotalIncentives = RecomputeIncentives();
       NetOfTax = TotalTaxGross - TotalWithheld - TotalIncentives;
       FillAccountEntries();
-      ui_.grdAccounts->setFocus();
+      focusGrid(ui_.grdAccounts);
       ui_.grdAccounts->ShowEntry();
       checkDRCR();
       break;
@@ -534,7 +546,7 @@ void frmDebitMemo::tabVoucher_Click() {
         }
       }
       ComputeTaxGross();
-      ui_.grdWTax->setFocus();
+      focusGrid(ui_.grdWTax);
       break;
     }
     case DebitMemoTab::ProposeInvoice: pickup_amount(); break;
