@@ -92,6 +92,9 @@ struct LoadedDebitMemo {
 };
 std::optional<LoadedDebitMemo> loadDebitMemo(db::Connection& c, const QString& dmNo);
 
+// The demo's pending memo of the month (a step of the demo hospital).
+void fillDemoDebitMemo(db::Connection& c, const QDate& today);
+
 // --- The entry's arithmetic, free of any window ---
 
 // What showing a tab of the entry does (the tab asked: 0 vouchers, 1 tax,

@@ -48,6 +48,7 @@ class TestDebitMemoSave : public QObject {
   void twoClerksNeverShareANumber();
   void memoAndCheckVoucherOverpayOneVoucher();
   void editAgainstEdit();
+  void demoMemo();
 };
 
 void TestDebitMemoSave::tabSwitch_data() {
@@ -400,6 +401,29 @@ void TestDebitMemoSave::editAgainstEdit() {
   QCOMPARE(memoOutcome(f.c(), mine), QStringLiteral("This voucher was changed by another user. Close it and open it again."));
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Particular FROM CDB WHERE CVNo = ?"), db::Params{dm}).toString(),
            QStringLiteral("Changed by the other clerk"));
+}
+
+// The demo's step: a pending memo of the demo month on bank 1 paying part
+// of METRO MEDICAL's posted voucher, 1 % withheld on the net of VAT; it
+// loads as any memo and lists as pending.
+void TestDebitMemoSave::demoMemo() {
+  VerificationFixture f;
+  {
+    // The demo's steps run in one transaction.
+    db::Transaction t(f.c());
+    disbursements::fillDemoDebitMemo(f.c(), test::TestDatabase::demoDate());
+    t.commit();
+  }
+  const auto memo = disbursements::loadDebitMemo(f.c(), QStringLiteral("DM000001"));
+  QVERIFY(memo && memo->refusal.isEmpty());
+  QCOMPARE(memo->entry.bankID, qint16(1));
+  QCOMPARE(memo->entry.amount, amountOf("5550"));
+  QCOMPARE(memo->entry.payments.size(), 1);
+  QCOMPARE(memo->entry.payments[0].amount, Currency(5600));
+  QCOMPARE(memo->entry.wtax[0].withheld, Currency(50));
+  QCOMPARE(f.c().Call(QStringLiteral("sp_List_PendingVouchers"), {QStringLiteral("DM")}).Text(QStringLiteral("CVNo")),
+           QStringLiteral("DM000001"));
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT DEBITMEMO FROM SYS")).toString(), QStringLiteral("000001"));
 }
 
 ORV_TEST_CLASS(TestDebitMemoSave)
