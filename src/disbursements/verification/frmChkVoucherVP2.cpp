@@ -11,6 +11,7 @@
 
 #include "app/module1.h"
 #include "database/Periods.h"
+#include "disbursements/AmountToPay.h"
 #include "disbursements/CheckVoucherRelink.h"
 #include "disbursements/CheckVouchers.h"
 #include "masters/accounts/clsAccount.h"
@@ -364,14 +365,9 @@ void frmChkVoucherVP2::grdVoucher_ValidateEntry(bool& cancel) {
     cancel = true;
     return;
   }
-  const Currency balance = Value(g->GetText(g->Row(), vcBalance));
-  if (!amount->isZero() && (balance > Currency()) != (*amount > Currency())) {
-    MsgBox(QStringLiteral("The amount to pay must have the sign of the APV balance."));
-    cancel = true;
-    return;
-  }
-  if (amount->abs() > balance.abs()) {
-    MsgBox(QStringLiteral("Amount to Pay should not be greater than APV Balance!"));
+  const QString refusal = amountToPayRefusal(*amount, Value(g->GetText(g->Row(), vcBalance)));
+  if (!refusal.isEmpty()) {
+    MsgBox(refusal);
     cancel = true;
     return;
   }

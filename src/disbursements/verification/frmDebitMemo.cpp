@@ -15,6 +15,7 @@
 #include "app/module1.h"
 #include "bank/clsBank.h"
 #include "database/Numbering.h"
+#include "disbursements/AmountToPay.h"
 #include "ledger/clsPeriod.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
@@ -640,13 +641,9 @@ void frmDebitMemo::grdVoucher_ValidateEntry(bool& cancel) {
     return;
   }
   LastAmountToPay = *amount;
-  if (!amount->isZero() && (LastAPVBalance > Currency()) != (*amount > Currency())) {
-    MsgBox(QStringLiteral("The amount to pay must have the sign of the APV balance."));
-    cancel = true;
-    return;
-  }
-  if (amount->abs() > LastAPVBalance.abs()) {
-    MsgBox(kDMAmountTooLarge);
+  const QString refusal = amountToPayRefusal(*amount, LastAPVBalance);
+  if (!refusal.isEmpty()) {
+    MsgBox(refusal);
     cancel = true;
     return;
   }

@@ -5,7 +5,6 @@
 #include <QTabWidget>
 
 #include "DebitMemoSupport.h"
-#include "PickListDriver.h"
 #include "TestMain.h"
 #include "app/FormOpeners.h"
 #include "disbursements/verification/Register.h"
@@ -56,25 +55,7 @@ void addLine(const VerificationWindow& v, const char* grid) {
 void showTab(const VerificationWindow& v, int tab) { v.ctl<QTabWidget>("tabVoucher")->setCurrentIndex(tab); }
 
 // The first bank of the list (BDO, bank 1), picked with "...".
-void pickBank(const VerificationWindow& v) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, w = v.w] {
-    QWidget* list = QApplication::activeModalWidget();
-    if (!list || list == w) return;
-    timer->stop();
-    timer->deleteLater();
-    QApplication::setActiveWindow(list);
-    test::clickRow(list, 0);
-    test::click(list->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
-    if (list->isVisible()) list->close();
-  });
-  timer->start();
-  v.click("cmdCashInBank");
-  // Back in the memo's window once the list has closed.
-  QApplication::setActiveWindow(v.w);
-  QVERIFY(QTest::qWaitForWindowActive(v.w));
-}
+void pickBank(const VerificationWindow& v) { QVERIFY(v.pickFirst("cmdCashInBank")); }
 
 // The row of a voucher in the vouchers grid; 0 when it is not listed.
 int voucherRow(const VerificationWindow& v, const QString& voucher) {
