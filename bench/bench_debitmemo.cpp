@@ -1,7 +1,7 @@
 // Debit memos and check verification over 100,000 check vouchers and debit
 // memos paying 100,000 payables vouchers, with 1,000,000 checks over 20
-// banks (the first 100,000 live, one a check voucher; the rest cancelled
-// checks of the same numbers' banks): the save of a new memo paying 50
+// banks (a live one for each of the 50,000 check vouchers; the rest
+// cancelled checks of the same numbers): the save of a new memo paying 50
 // vouchers with 5 withholding rows and 10 invoices, and an edit of it; the
 // verification look-up through its window, from the number typed to all
 // four pages filled; the relinking of a check voucher paying 50 vouchers.
@@ -47,9 +47,10 @@ const char* const kDMPayees[] = {"S0001", "S0002", "S0003", "S0004"};
 QVariant pesos(qint64 n) { return Params::money(Currency::fromUnits(n)); }
 QString numbered(char prefix, int n) { return QLatin1Char(prefix) + QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')); }
 
-// Each document pays two vouchers 500.00 each; the even ones are check
-// vouchers, the odd ones debit memos (numbered "DM"); the last 50 check
-// vouchers pay 50 vouchers of S0006 more for the relinking.
+// Each document pays 500.00 on each of two vouchers, and each voucher is
+// paid by two documents; the even documents are check vouchers with a live
+// check, the odd ones debit memos (numbered "DM"). The check voucher RELINK
+// pays 50 vouchers of S0006 more, for the relinking.
 void fill(orv::db::Connection& c) {
   orv::db::Transaction tx(c);
   for (int b = 4; b <= kBanks; ++b)
@@ -78,15 +79,16 @@ void fill(orv::db::Connection& c) {
   for (int i = 0; i < kOpenOfPayee; ++i) addVoucher(numbered('O', i), QStringLiteral("S0005"), QDate(2026, 1, 1).addDays(i % 60));
   for (int i = 0; i < 50; ++i) addVoucher(numbered('R', i), QStringLiteral("S0006"), QDate(2026, 2, 1));
   int checks = 0;
-  for (int i = 0; i < kDocuments / 2; ++i) {
-    const QDate date = QDate(2025, 1, 21).addDays(i % 365);
+  for (int i = 0; i < kDocuments; ++i) {
+    const QDate date = QDate(2025, 1, 21).addDays((i / 2) % 365);
     const QString period = date.toString(QStringLiteral("yyyyMM"));
     const bool memo = i % 2 == 1;
     const QString doc = memo ? QStringLiteral("DM%1").arg(i, 6, 10, QLatin1Char('0')) : numbered('C', i);
-    const QString payee = QString::fromLatin1(kDMPayees[i % 4]);
+    const QString payee = QString::fromLatin1(kDMPayees[(i / 2) % 4]);
+    const int pair = i / 2 * 2;
     cdb.Execute(Params{doc, date, pesos(1000), payee, period});
-    link.Execute(Params{doc, numbered('B', 2 * i), pesos(500)});
-    link.Execute(Params{doc, numbered('B', 2 * i + 1), pesos(500)});
+    link.Execute(Params{doc, numbered('B', pair), pesos(500)});
+    link.Execute(Params{doc, numbered('B', pair + 1), pesos(500)});
     cdbdt.Execute(Params{doc, 1, QStringLiteral("2010"), pesos(1000), pesos(0), period});
     cdbdt.Execute(Params{doc, 2, QStringLiteral("1021"), pesos(0), pesos(1000), period});
     if (!memo) {
@@ -98,7 +100,7 @@ void fill(orv::db::Connection& c) {
   // The rest of the million: cancelled checks, each a number of its bank
   // used again by the live ones above or by later ones.
   for (int k = 0; checks < kChecks; ++k, ++checks) {
-    const QString doc = numbered('C', (k % (kDocuments / 2)) / 2 * 2);
+    const QString doc = numbered('C', k % kDocuments / 2 * 2);
     const QDate date = QDate(2025, 1, 21).addDays(k % 365);
     check.Execute(Params{doc, QStringLiteral("%1").arg(k / kBanks + 1, 6, 10, QLatin1Char('0')), date, pesos(1000),
                          k % kBanks + 1, date.toString(QStringLiteral("yyyyMM")), date, 1});
@@ -114,7 +116,7 @@ void fill(orv::db::Connection& c) {
   cdbdt.Execute(Params{QStringLiteral("RELINK"), 2, QStringLiteral("1021"), pesos(0), pesos(50000), QStringLiteral("202603")});
   // The memo counter on the last memo, as its saves leave it.
   c.Execute(QStringLiteral("UPDATE SYS SET DEBITMEMO = ? WHERE SysID = 1"),
-            Params{QStringLiteral("%1").arg(kDocuments / 2 - 1, 6, 10, QLatin1Char('0'))});
+            Params{QStringLiteral("%1").arg(kDocuments - 1, 6, 10, QLatin1Char('0'))});
   orv::database::refreshAllCDOpenAmounts(c);
   tx.commit();
   c.Execute(QStringLiteral("ANALYZE"));
@@ -192,7 +194,7 @@ void benchLookUp(QList<double>& times) {
     auto* box = orv::test::find<QLineEdit>(w, QStringLiteral("txtCheckNum"));
     for (int i = 0; i < 50; ++i) {
       // Live checks of bank 1 are numbered 1, 2, ... (each also cancelled before).
-      const QString number = QString::number(1 + (i * 37) % std::max(1, kDocuments / 4 / kBanks));
+      const QString number = QString::number(1 + (i * 37) % std::max(1, kDocuments / 2 / kBanks));
       QElapsedTimer t;
       t.start();
       orv::test::typeInto(box, number);
@@ -224,7 +226,7 @@ void runEngine(const char* engineName) {
   load.start();
   fill(c);
   std::printf("\n%s: %d vouchers, %d check vouchers and memos, %d checks over %d banks loaded in %.1f s\n", engineName,
-              kDocuments + kOpenOfPayee + 50, kDocuments / 2, kChecks, kBanks, load.nsecsElapsed() / 1e9);
+              kDocuments + kOpenOfPayee + 50, kDocuments, kChecks, kBanks, load.nsecsElapsed() / 1e9);
 
   QList<double> saves, statements;
   QString last;
