@@ -42,7 +42,10 @@ constexpr int kBanks = 20;
 constexpr int kOpenOfPayee = 2000;  // S0005's open vouchers, paid by the timed memos
 constexpr int kSaves = 30;
 
-const char* const kDMPayees[] = {"S0001", "S0002", "S0003", "S0004"};
+// The payees of the loaded documents (codes only): 200 vouchers each by
+// default; ORV_BENCH_PAYEES=4 gives each 25,000.
+const int kPayees = qEnvironmentVariableIsSet("ORV_BENCH_PAYEES") ? qEnvironmentVariableIntValue("ORV_BENCH_PAYEES") : 500;
+QString payeeOf(int pair) { return QStringLiteral("P%1").arg(pair % kPayees, 5, 10, QLatin1Char('0')); }
 
 QVariant pesos(qint64 n) { return Params::money(Currency::fromUnits(n)); }
 QString numbered(char prefix, int n) { return QLatin1Char(prefix) + QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')); }
@@ -75,7 +78,7 @@ void fill(orv::db::Connection& c) {
     ap.Execute(Params{voucher, payee, date, date.addDays(30), pesos(1000), date.toString(QStringLiteral("yyyyMM")), date});
   };
   for (int i = 0; i < kDocuments; ++i)
-    addVoucher(numbered('B', i), QString::fromLatin1(kDMPayees[(i / 2) % 4]), QDate(2025, 1, 1).addDays((i / 2) % 365));
+    addVoucher(numbered('B', i), payeeOf(i / 2), QDate(2025, 1, 1).addDays((i / 2) % 365));
   for (int i = 0; i < kOpenOfPayee; ++i) addVoucher(numbered('O', i), QStringLiteral("S0005"), QDate(2026, 1, 1).addDays(i % 60));
   for (int i = 0; i < 50; ++i) addVoucher(numbered('R', i), QStringLiteral("S0006"), QDate(2026, 2, 1));
   int checks = 0;
@@ -84,7 +87,7 @@ void fill(orv::db::Connection& c) {
     const QString period = date.toString(QStringLiteral("yyyyMM"));
     const bool memo = i % 2 == 1;
     const QString doc = memo ? QStringLiteral("DM%1").arg(i, 6, 10, QLatin1Char('0')) : numbered('C', i);
-    const QString payee = QString::fromLatin1(kDMPayees[(i / 2) % 4]);
+    const QString payee = payeeOf(i / 2);
     const int pair = i / 2 * 2;
     cdb.Execute(Params{doc, date, pesos(1000), payee, period});
     link.Execute(Params{doc, numbered('B', pair), pesos(500)});
@@ -225,8 +228,8 @@ void runEngine(const char* engineName) {
   QElapsedTimer load;
   load.start();
   fill(c);
-  std::printf("\n%s: %d vouchers, %d check vouchers and memos, %d checks over %d banks loaded in %.1f s\n", engineName,
-              kDocuments + kOpenOfPayee + 50, kDocuments, kChecks, kBanks, load.nsecsElapsed() / 1e9);
+  std::printf("\n%s: %d vouchers of %d payees, %d check vouchers and memos, %d checks over %d banks loaded in %.1f s\n",
+              engineName, kDocuments + kOpenOfPayee + 50, kPayees, kDocuments, kChecks, kBanks, load.nsecsElapsed() / 1e9);
 
   QList<double> saves, statements;
   QString last;
