@@ -7,6 +7,7 @@
 #include "DebitMemoSupport.h"
 #include "TestMain.h"
 #include "app/FormOpeners.h"
+#include "app/clsParameters.h"
 #include "disbursements/verification/Register.h"
 #include "platform/forms/Prompts.h"
 
@@ -93,6 +94,7 @@ class TestDebitMemoWindow : public QObject {
   void saveChecks_data();
   void saveChecks();
   void payeeOfALoadedMemoChangesInPlace();
+  void taxRowWithoutATaxAuthority();
 };
 
 // The clerk's whole path: the payee's vouchers with the balance before the
@@ -285,6 +287,24 @@ void TestDebitMemoWindow::payeeOfALoadedMemoChangesInPlace() {
   QCOMPARE(test::memoQueryRows(f.c(), {"SELECT CVNo, VendorID, CVAmt FROM CDB WHERE CVNo LIKE 'DM%'",
                                        "SELECT APVoucher, Amount FROM APCDB WHERE CVNo LIKE 'DM%'"}),
            QStringList({dm + QStringLiteral("|S0005|700"), QStringLiteral("W1|700")}));
+}
+
+// No tax authority in the settings: the tax row stays on the memo's payee,
+// with the amount to pay and the payee's rate, its tax worked out.
+void TestDebitMemoWindow::taxRowWithoutATaxAuthority() {
+  VerificationFixture f;
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  f.c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE upper(Code) = 'BIRVENDORID'"));
+  app::Parameters().LoadParameters();
+  writeDebitMemo(f, [&](const VerificationWindow& v) {
+    fill(v, "txtCVNO", QStringLiteral("NEW"));
+    fill(v, "txtVendorID", QStringLiteral("S0002"));
+    v.cell("grdVoucher", voucherRow(v, QStringLiteral("V1")), 7, QStringLiteral("1120"));
+    showTab(v, 1);
+    const QStringList row = v.rows("grdWTax").first().split(u'|');
+    QCOMPARE(row.mid(0, 3), QStringList({QStringLiteral("S0002"), test::kMemoPayee, QStringLiteral("1,120.00")}));
+    QCOMPARE(row.value(4), QStringLiteral("10.00"));  // 1 % of the 1,000.00 net of 12 % VAT
+  });
 }
 
 ORV_TEST_CLASS(TestDebitMemoWindow)
