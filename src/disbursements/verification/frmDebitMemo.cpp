@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -218,6 +219,9 @@ void frmDebitMemo::buildControls(QWidget* w) {
   });
 
   on(ui_.cmdVoucher, &QPushButton::clicked, QStringLiteral("cmdVoucher_Click"), [this] { cmdVoucher_Click(true); });
+  // F1 in the number: the same list, the focus left where it is.
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), ui_.txtCVNO, nullptr, nullptr, Qt::WidgetShortcut);
+  on(f1, &QShortcut::activated, QStringLiteral("txtCVNo_KeyDown"), [this] { cmdVoucher_Click(false); });
   on(ui_.cmdCashInBank, &QPushButton::clicked, QStringLiteral("cmdCashInBank_Click"), [this] { cmdCashInBank_Click(); });
   on(ui_.cmdVendID, &QPushButton::clicked, QStringLiteral("cmdVendID_Click"), [this] { cmdVendID_Click(); });
   on(ui_.tabVoucher, &QTabWidget::currentChanged, QStringLiteral("tabVoucher_Click"), [this] {

@@ -177,12 +177,22 @@ void TestDebitMemoWindow::newMemoSavedReopenedAndSavedAgain() {
   QVERIFY(!afterFirst.isEmpty());
 }
 
-// Only "NEW" starts a memo; a check voucher is refused with its message, a
-// number not on file (or "new") silently; the pending list offers memos only.
+// The pending list offers memos only; only "NEW" starts a memo; a check
+// voucher is refused with its message, a number not on file (or "new")
+// silently.
 void TestDebitMemoWindow::numberBox() {
   VerificationFixture f;
   const QString cv = f.saveCV();
+  disbursements::DebitMemoEntry memo = test::memoPaying();
+  memo.payments = {{QStringLiteral("V3"), Currency(300), QStringLiteral("2010")}};
+  memo.amount = Currency(300);
+  memo.lines = {{1, QStringLiteral("2010"), {}, {}, Currency(300), {}}, {2, QStringLiteral("1021"), {}, {}, {}, Currency(300)}};
+  memo.wtax.clear();
+  QCOMPARE(disbursements::saveDebitMemo(f.c(), memo), QStringLiteral("DM000001"));
   writeDebitMemo(f, [&](const VerificationWindow& v) {
+    // "..." lists the pending memos only: the check voucher is not offered.
+    QVERIFY(v.pickFirst("cmdVoucher"));
+    QCOMPARE(v.text("txtCVNO"), QStringLiteral("DM000001"));
     fill(v, "txtCVNO", cv);
     QCOMPARE(lastMessage(f), disbursements::kNotADebitMemo);
     QCOMPARE(v.text("lblTransType"), QStringLiteral("New Voucher"));
@@ -194,8 +204,6 @@ void TestDebitMemoWindow::numberBox() {
     }
     QCOMPARE(int(f.prompts.messages().size()), told);
   });
-  const auto pending = f.c().Call(QStringLiteral("sp_List_PendingVouchers"), {QStringLiteral("DM")});
-  QVERIFY(pending.Eof());
 }
 
 void TestDebitMemoWindow::saveChecks_data() {
