@@ -265,6 +265,14 @@ void runEngine(const char* engineName) {
   report("verification look-up, number typed to all pages filled", lookUps);
 
   QList<double> relinks;
+  // With ORV_BENCH_PLANS on PostgreSQL, the server log gets the plans of the
+  // relinking's statements slower than 20 ms (auto_explain).
+  if (c.isPostgres() && qEnvironmentVariableIsSet("ORV_BENCH_PLANS")) {
+    c.Execute(QStringLiteral("LOAD 'auto_explain'"));
+    c.Execute(QStringLiteral("SET auto_explain.log_min_duration = 20"));
+    c.Execute(QStringLiteral("SET auto_explain.log_analyze = on"));
+    c.Execute(QStringLiteral("SET auto_explain.log_nested_statements = on"));
+  }
   for (int i = 0; i < 10; ++i) {
     orv::disbursements::CheckVoucherRelink r;
     r.cvNo = QStringLiteral("RELINK");
