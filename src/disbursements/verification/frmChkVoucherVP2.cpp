@@ -359,14 +359,9 @@ void frmChkVoucherVP2::grdVoucher_ValidateEntry(bool& cancel) {
   if (g->Col() != vcToPay) return;
   const QString text = g->TextEntry().trimmed();
   if (text.isEmpty()) return;
-  const std::optional<Currency> amount = payables::ParseAmount(text, true);
+  QString refusal;
+  const std::optional<Currency> amount = amountToPay(text, Value(g->GetText(g->Row(), vcBalance)), refusal);
   if (!amount) {
-    MsgBox(QStringLiteral("Invalid amount!"));
-    cancel = true;
-    return;
-  }
-  const QString refusal = amountToPayRefusal(*amount, Value(g->GetText(g->Row(), vcBalance)));
-  if (!refusal.isEmpty()) {
     MsgBox(refusal);
     cancel = true;
     return;

@@ -638,15 +638,10 @@ void frmDebitMemo::grdVoucher_ValidateEntry(bool& cancel) {
   const QString text = g->TextEntry().trimmed();
   LastAPVBalance = Value(g->GetText(g->Row(), vcBalance));
   if (text.isEmpty()) return;
-  const std::optional<Currency> amount = payables::ParseAmount(text, true);
+  LastAmountToPay = Value(text);
+  QString refusal;
+  const std::optional<Currency> amount = amountToPay(text, LastAPVBalance, refusal);
   if (!amount) {
-    MsgBox(QStringLiteral("Invalid amount!"));
-    cancel = true;
-    return;
-  }
-  LastAmountToPay = *amount;
-  const QString refusal = amountToPayRefusal(*amount, LastAPVBalance);
-  if (!refusal.isEmpty()) {
     MsgBox(refusal);
     cancel = true;
     return;
