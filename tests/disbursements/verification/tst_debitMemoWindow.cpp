@@ -95,6 +95,7 @@ class TestDebitMemoWindow : public QObject {
   void saveChecks();
   void payeeOfALoadedMemoChangesInPlace();
   void taxRowWithoutATaxAuthority();
+  void ignoreAndClose();
 };
 
 // The clerk's whole path: the payee's vouchers with the balance before the
@@ -312,6 +313,30 @@ void TestDebitMemoWindow::taxRowWithoutATaxAuthority() {
     const QStringList row = v.rows("grdWTax").first().split(u'|');
     QCOMPARE(row.mid(0, 3), QStringList({QStringLiteral("S0002"), test::kMemoPayee, QStringLiteral("1,120.00")}));
     QCOMPARE(row.value(4), QStringLiteral("10.00"));  // 1 % of the 1,000.00 net of 12 % VAT
+  });
+}
+
+// "&Ignore" asks first (No keeps the entry, Yes clears it for the next memo);
+// a cleared window closes without a question.
+void TestDebitMemoWindow::ignoreAndClose() {
+  VerificationFixture f;
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  writeDebitMemo(f, [&](const VerificationWindow& v) {
+    fill(v, "txtCVNO", QStringLiteral("NEW"));
+    fill(v, "txtVendorID", QStringLiteral("S0002"));
+    f.prompts.answer(forms::vbNo);
+    v.click("cmdOption1");
+    QCOMPARE(f.prompts.last().text, QStringLiteral("Changes will not be saved. Do you want to ignore the changes?"));
+    QCOMPARE(v.text("txtVendorID"), QStringLiteral("S0002"));
+    f.prompts.answer(forms::vbYes);
+    v.click("cmdOption1");
+    QCOMPARE(v.text("txtVendorID"), QString());
+    QCOMPARE(v.text("txtCVNO"), QStringLiteral("NEW"));
+    QVERIFY(v.ctl("txtCVNO")->isEnabled());
+    const int asked = int(f.prompts.seen().size());
+    v.click("cmdOption2");
+    QVERIFY(!v.w->isVisible());
+    QCOMPARE(int(f.prompts.seen().size()), asked);
   });
 }
 
