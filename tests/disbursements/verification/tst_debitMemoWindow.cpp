@@ -316,13 +316,24 @@ void TestDebitMemoWindow::taxRowWithoutATaxAuthority() {
   });
 }
 
-// "&Ignore" asks first (No keeps the entry, Yes clears it for the next memo);
-// a cleared window closes without a question.
+// A date in a closed CD month is refused where it is typed; "&Ignore" asks
+// first (No keeps the entry, Yes clears it for the next memo); a cleared
+// window closes without a question.
 void TestDebitMemoWindow::ignoreAndClose() {
   VerificationFixture f;
   f.addPayable(QStringLiteral("V1"), Currency(1500));
+  f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, SeqNo, Code, Description, Debit, Credit) "
+                               "VALUES ('202602', 'CD', 0, '', 'MONTH CLOSED', 0, 0)"));
   writeDebitMemo(f, [&](const VerificationWindow& v) {
     fill(v, "txtCVNO", QStringLiteral("NEW"));
+    // A date of a closed CD month is refused as the date is left.
+    auto* date = v.ctl<QDateEdit>("dtpCVDate");
+    date->setFocus(Qt::OtherFocusReason);
+    date->setDate(QDate(2026, 2, 27));
+    v.ctl("txtVendorID")->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(lastMessage(f), QStringLiteral("This month is already closed. Please use current date."));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(date));
+    date->setDate(QDate(2026, 3, 12));
     fill(v, "txtVendorID", QStringLiteral("S0002"));
     f.prompts.answer(forms::vbNo);
     v.click("cmdOption1");
