@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -133,10 +134,11 @@ struct VerificationWindow {
       timer->stop();
       timer->deleteLater();
       QApplication::setActiveWindow(list);
+      const QPointer<QWidget> open(list);  // choosing may delete the list
       clickRow(list, 0);
       test::click(list->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
       picked = true;
-      if (list->isVisible()) list->close();
+      if (open && open->isVisible()) open->close();
     });
     timer->start();
     click(button);

@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 
 #include "DebitMemoSupport.h"
@@ -23,10 +24,12 @@ namespace {
 void writeDebitMemo(VerificationFixture& f, std::function<void(const VerificationWindow&)> act) {
   subsystems::register_disbursements_verification();
   test::whenModal([&f, act = std::move(act)](QWidget* w) {
+    // Closing the window deletes it: it is watched, not kept.
+    const QPointer<QWidget> window(w);
     act(VerificationWindow{w});
-    if (w->isVisible()) {
+    if (window && window->isVisible()) {
       f.prompts.answer(forms::vbYes);
-      QTest::mouseClick(test::find<QPushButton>(w, QStringLiteral("cmdOption2")), Qt::LeftButton);
+      QTest::mouseClick(test::find<QPushButton>(window, QStringLiteral("cmdOption2")), Qt::LeftButton);
     }
   });
   QVERIFY(app::openForm(QStringLiteral("frmDebitMemo"), nullptr));
@@ -345,8 +348,9 @@ void TestDebitMemoWindow::ignoreAndClose() {
     QCOMPARE(v.text("txtCVNO"), QStringLiteral("NEW"));
     QVERIFY(v.ctl("txtCVNO")->isEnabled());
     const int asked = int(f.prompts.seen().size());
+    const QPointer<QWidget> window(v.w);
     v.click("cmdOption2");
-    QVERIFY(!v.w->isVisible());
+    QVERIFY(!window || !window->isVisible());
     QCOMPARE(int(f.prompts.seen().size()), asked);
   });
 }

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QPointer>
 #include <QTabWidget>
 
 #include "PickListDriver.h"
@@ -22,8 +23,9 @@ void verifyChecks(std::function<void(const VerificationWindow&)> act) {
     const VerificationWindow v{w};
     // The bank list, once it is the modal window on top.
     QVERIFY(v.pickFirst("cmdCashInBank"));
+    const QPointer<QWidget> window(w);  // "&Close" deletes it
     act(v);
-    if (w->isVisible()) v.click("cmdOption2");
+    if (window && window->isVisible()) v.click("cmdOption2");
   });
   QVERIFY(app::openForm(QStringLiteral("frmChkVoucherVerify1"), nullptr));
 }
