@@ -52,8 +52,10 @@ RelinkedHeader lockRelinkedHeader(db::Connection& c, const CheckVoucherRelink& r
 // what that document paid.
 void requireCreditNotInUse(db::Connection& c, const QString& cv, const QString& credit) {
   const auto rs = c.OpenRecordset(
-      QStringLiteral("SELECT p.APVoucher, p.CVSeries, p.CVNo FROM APCDB p WHERE (p.APVoucher = ? OR p.APVoucher IN "
-                     "(SELECT v.Voucher FROM Vouchers v WHERE v.Source = 'CD' AND v.DocNum = ?)) "
+      // One list of the numbers, so that the links are found by their voucher
+      // index (an OR of the two made PostgreSQL read every link).
+      QStringLiteral("SELECT p.APVoucher, p.CVSeries, p.CVNo FROM APCDB p WHERE p.APVoucher IN "
+                     "(SELECT ? UNION SELECT v.Voucher FROM Vouchers v WHERE v.Source = 'CD' AND v.DocNum = ?) "
                      "AND NOT (p.CVSeries = 'CD' AND p.CVNo = ?) AND %1 ORDER BY p.CVSeries, p.CVNo")
           .arg(database::liveLinkSql(QStringLiteral("p"))),
       db::Params{credit, cv, cv});

@@ -82,7 +82,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCDB.mnuAdjustment", "disbursements/checks"},
     {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
     {"frmCVCancel", "disbursements/checks"},
-    {"frmDebitMemo", "disbursements/verification"},
     {"frmPFVDetail", "hospital/fees"},
     {"frmPFVEntry", "hospital/fees"},
     {"frmRFVDetail", "hospital/fees"},

@@ -11,6 +11,7 @@
 
 #include "app/module1.h"
 #include "database/Periods.h"
+#include "disbursements/AmountToPay.h"
 #include "disbursements/CheckVoucherRelink.h"
 #include "disbursements/CheckVouchers.h"
 #include "masters/accounts/clsAccount.h"
@@ -358,20 +359,10 @@ void frmChkVoucherVP2::grdVoucher_ValidateEntry(bool& cancel) {
   if (g->Col() != vcToPay) return;
   const QString text = g->TextEntry().trimmed();
   if (text.isEmpty()) return;
-  const std::optional<Currency> amount = payables::ParseAmount(text, true);
+  QString refusal;
+  const std::optional<Currency> amount = amountToPay(text, Value(g->GetText(g->Row(), vcBalance)), refusal);
   if (!amount) {
-    MsgBox(QStringLiteral("Invalid amount!"));
-    cancel = true;
-    return;
-  }
-  const Currency balance = Value(g->GetText(g->Row(), vcBalance));
-  if (!amount->isZero() && (balance > Currency()) != (*amount > Currency())) {
-    MsgBox(QStringLiteral("The amount to pay must have the sign of the APV balance."));
-    cancel = true;
-    return;
-  }
-  if (amount->abs() > balance.abs()) {
-    MsgBox(QStringLiteral("Amount to Pay should not be greater than APV Balance!"));
+    MsgBox(refusal);
     cancel = true;
     return;
   }

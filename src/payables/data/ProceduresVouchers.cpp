@@ -206,7 +206,9 @@ int flagArgument(const QVariant& v, const char* procedure) {
 // sp_List_PendingVouchers(flag)   → the pending AP vouchers: Voucher, Payee,
 //                                    VoucherDate, Amount, PrintVoucher; flag 1
 //                                    lists the supplier vouchers made from
-//                                    receipts, 0 the others.
+//                                    receipts, 0 the others;
+// sp_List_PendingVouchers('DM')   → the pending debit memos: CVNo, Payee,
+//                                    CVDate, CVAmt.
 // Pending: not cancelled and not posted. The amount is the fourth column,
 // the one the pick list aligns right. By number.
 Recordset spListPendingVouchers(Connection& c, const QVariantList& args) {
@@ -215,6 +217,14 @@ Recordset spListPendingVouchers(Connection& c, const QVariantList& args) {
                      "SELECT d.CVNo AS \"CVNo\", d.Payee AS \"Payee\", d.CVDate AS \"CVDate\", d.CVAmt AS \"CVAmt\","
                      " COALESCE(d2.PrintCVNo, '') AS \"PrintCVNo\" FROM CDB d LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo"
                      " WHERE d.Cancelled = 0 AND d.Posted = 0 ORDER BY d.CVNo")),
+                 {QStringLiteral("CVAmt")}, {QStringLiteral("CVDate")});
+  }
+  if (args.first().toString().trimmed().compare(QLatin1String("DM"), Qt::CaseInsensitive) == 0) {
+    // ('DM') → the pending debit memos: numbered "DM", without a check.
+    return typed(c.OpenRecordset(QStringLiteral(
+                     "SELECT d.CVNo AS \"CVNo\", d.Payee AS \"Payee\", d.CVDate AS \"CVDate\", d.CVAmt AS \"CVAmt\""
+                     " FROM CDB d WHERE d.Cancelled = 0 AND d.Posted = 0 AND d.CVNo LIKE 'DM%'"
+                     " AND NOT EXISTS (SELECT 1 FROM CHECKS k WHERE k.CVNo = d.CVNo) ORDER BY d.CVNo")),
                  {QStringLiteral("CVAmt")}, {QStringLiteral("CVDate")});
   }
   const int fromReceipts = flagArgument(args.first(), "sp_List_PendingVouchers");

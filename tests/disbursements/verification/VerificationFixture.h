@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "DemoSaveFixture.h"
 #include "FormDriver.h"
+#include "PickListDriver.h"
 #include "ScriptedPrompts.h"
 #include "VoucherRows.h"
 #include "app/modGeneral.h"
@@ -118,6 +121,30 @@ struct VerificationWindow {
     return out;
   }
   void click(const char* button) const { QTest::mouseClick(ctl<QPushButton>(button), Qt::LeftButton); }
+  // Clicks `button`, whose pick list comes up over this window: its first
+  // row is chosen; the window is active again afterwards. True when a list
+  // came up.
+  bool pickFirst(const char* button) const {
+    bool picked = false;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, win = w, &picked] {
+      QWidget* list = QApplication::activeModalWidget();
+      if (!list || list == win) return;
+      timer->stop();
+      timer->deleteLater();
+      QApplication::setActiveWindow(list);
+      const QPointer<QWidget> open(list);  // choosing may delete the list
+      clickRow(list, 0);
+      test::click(list->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
+      picked = true;
+      if (open && open->isVisible()) open->close();
+    });
+    timer->start();
+    click(button);
+    QApplication::setActiveWindow(w);
+    return picked && QTest::qWaitForWindowActive(w);
+  }
 };
 
 }  // namespace orv::test

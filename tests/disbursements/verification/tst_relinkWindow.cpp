@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -23,10 +24,12 @@ namespace {
 bool relinkThroughHook(const QString& cv, std::function<void(const VerificationWindow&)> act) {
   subsystems::register_disbursements_verification();
   test::whenModal([act = std::move(act)](QWidget* w) {
+    // A save or "&Close" deletes the window: it is watched, not kept.
+    const QPointer<QWidget> window(w);
     act(VerificationWindow{w});
-    if (w->isVisible()) {
+    if (window && window->isVisible()) {
       qWarning("The relinking window stayed open");
-      w->close();
+      window->close();
     }
   });
   return payables::creditRelinkHook(cv);
@@ -86,8 +89,9 @@ void TestRelinkWindow::relinksAndBooksTheCredit() {
     v.cell("grdVoucher", v3, 7, QStringLiteral("500"));
     QCOMPARE(v.rows("grdVoucher").at(v1 - 1), QStringLiteral("T|V1||03/02/2026|1,500.00|1,500.00|300.00|1,200.00|Y|2010"));
     QCOMPARE(v.text("txtTotal"), QStringLiteral("800.00"));
+    const QPointer<QWidget> window(v.w);
     v.click("cmdOption0");
-    QVERIFY(!v.w->isVisible());
+    QVERIFY(!window || !window->isVisible());
   });
   QVERIFY(saved);
   QCOMPARE(f.prompts.messages(), QStringList{});

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QPointer>
 #include <QTabWidget>
 
 #include "PickListDriver.h"
@@ -21,25 +22,10 @@ void verifyChecks(std::function<void(const VerificationWindow&)> act) {
   test::whenModal([act = std::move(act)](QWidget* w) {
     const VerificationWindow v{w};
     // The bank list, once it is the modal window on top.
-    bool picked = false;
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, w, &picked] {
-      QWidget* list = QApplication::activeModalWidget();
-      if (!list || list == w) return;
-      timer->stop();
-      timer->deleteLater();
-      QApplication::setActiveWindow(list);
-      test::clickRow(list, 0);
-      test::click(list->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
-      picked = true;
-      if (list->isVisible()) list->close();
-    });
-    timer->start();
-    v.click("cmdCashInBank");
-    QVERIFY(picked);
+    QVERIFY(v.pickFirst("cmdCashInBank"));
+    const QPointer<QWidget> window(w);  // "&Close" deletes it
     act(v);
-    if (w->isVisible()) v.click("cmdOption2");
+    if (window && window->isVisible()) v.click("cmdOption2");
   });
   QVERIFY(app::openForm(QStringLiteral("frmChkVoucherVerify1"), nullptr));
 }
