@@ -14,6 +14,7 @@ void registerFinanceProcedures();
 void registerYearProcedures();
 void registerEquityProcedures();
 void registerRangeReportProcedures();
+void registerPeriodReportProcedures();
 
 // Argument i of a procedure as a month "yyyyMM"; anything else is refused.
 QString ledgerPeriodArg(const char* procedure, const QVariantList& args, int i);
@@ -21,6 +22,7 @@ QString ledgerPeriodArg(const char* procedure, const QVariantList& args, int i);
 
 namespace orv::schema::detail {
 void appendLedgerBalanceSteps(QList<Step>& steps);
+void appendPeriodReportSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail
 
 namespace orv::database::demo {
