@@ -11,6 +11,7 @@
 #include "FormDriver.h"
 #include "MainWindowSupport.h"
 #include "ReportUiSupport.h"
+#include "ShippedReports.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -55,7 +56,7 @@ struct RangeDialogFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
-  QTemporaryDir dir;
+  test::ShippedReportFolder folder;
 
   RangeDialogFixture() {
     runtime::setToday(QDate(2026, 3, 15));
@@ -69,17 +70,8 @@ struct RangeDialogFixture {
     app::WTax = QStringLiteral("2031");
     app::UserCode = QStringLiteral("E0001");
     app::FixedAssetSource.clear();
-    QDir().mkpath(dir.filePath(QStringLiteral("Reports")));
-    for (const QString& f : QDir(QStringLiteral(ORV_REPORTS_DIR)).entryList({QStringLiteral("*.rpt")}))
-      QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/") + f, dir.filePath(QStringLiteral("Reports/") + f));
-    ui::ReportContext c;
-    c.applicationFolder = dir.path();
-    c.client = QStringLiteral("TEST");
-    ui::setReportContext(c);
   }
   ~RangeDialogFixture() {
-    ui::ReleaseCurrentReport();
-    ui::setReportContext(ui::ReportContext());
     runtime::setToday(std::nullopt);
     auto& m = forms::instance<app::frmMain>();
     if (m.IsLoaded()) {
@@ -419,7 +411,7 @@ void TestPeriodRangeDialog::payeeNameReadBound() {
 // no viewer opens, and the dialog stays open.
 void TestPeriodRangeDialog::missingLayoutKeepsTheDialog() {
   RangeDialogFixture f;
-  QFile::remove(f.dir.filePath(QStringLiteral("Reports/APInvoice.rpt")));
+  QFile::remove(f.folder.dir.filePath(QStringLiteral("Reports/APInvoice.rpt")));
   f.prompts.answer(forms::vbOK);
   RangeShown s;
   bool open = false;
