@@ -3,8 +3,11 @@
 // service finds them while a test runs (header only).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "ReportUiSupport.h"
+#include "platform/reports/ReportView.h"
 #include "ui/modReports.h"
 
 namespace orv::test {
@@ -25,5 +28,27 @@ struct ShippedReportFolder {
     ui::setReportContext(ui::ReportContext());
   }
 };
+
+// What a print showed: its file, caption, values in the layout's order and
+// whether the group tree was on.
+struct ViewerShown {
+  bool shown = false;
+  QString file, caption;
+  QStringList values;
+  bool tree = false;
+};
+
+// Catches the next viewer and notes what it shows.
+inline void catchViewer(ViewerShown& s) {
+  whenViewerShown(
+      [&s](QDialog& v) {
+        s.caption = v.windowTitle();
+        reports::Report* r = ui::CurrentReport();
+        s.file = QFileInfo(r->file()).fileName();
+        for (int i = 0; i < r->parameterCount(); ++i) s.values << r->parameterValue(i).toString();
+        if (auto* view = v.findChild<reports::ReportView*>()) s.tree = view->groupTreeVisible();
+      },
+      &s.shown);
+}
 
 }  // namespace orv::test

@@ -36,26 +36,8 @@ using ledger::periods::PeriodValue;
 
 namespace {
 
-// What a print showed: its file, caption, values in the layout's order and
-// whether the group tree was on.
-struct Shown {
-  bool shown = false;
-  QString file, caption;
-  QStringList values;
-  bool tree = false;
-};
-
-void catchViewer(Shown& s) {
-  test::whenViewerShown(
-      [&s](QDialog& v) {
-        s.caption = v.windowTitle();
-        reports::Report* r = ui::CurrentReport();
-        s.file = QFileInfo(r->file()).fileName();
-        for (int i = 0; i < r->parameterCount(); ++i) s.values << r->parameterValue(i).toString();
-        if (auto* view = v.findChild<reports::ReportView*>()) s.tree = view->groupTreeVisible();
-      },
-      &s.shown);
-}
+using Shown = test::ViewerShown;
+using test::catchViewer;
 
 // The demo hospital with fixed settings for the values, the shipped
 // layouts in a report folder of their own.

@@ -32,23 +32,8 @@ using namespace orv;
 
 namespace {
 
-// What a report print showed: its file, caption and values in the order
-// the layout declares them.
-struct RangeShown {
-  bool shown = false;
-  QString file, caption;
-  QStringList values;
-};
-void expectRangeViewer(RangeShown& s) {
-  test::whenViewerShown(
-      [&s](QDialog& v) {
-        s.caption = v.windowTitle();
-        reports::Report* r = ui::CurrentReport();
-        s.file = QFileInfo(r->file()).fileName();
-        for (int i = 0; i < r->parameterCount(); ++i) s.values << r->parameterValue(i).toString();
-      },
-      &s.shown);
-}
+using RangeShown = test::ViewerShown;
+
 
 // The demo hospital with distinct current and reporting months, the shipped
 // layouts in a report folder of its own, the admin signed in.
@@ -269,7 +254,7 @@ void TestPeriodRangeDialog::printsTheOptionsReport() {
     rangeMonths(w, start, end);
     if (!typed.isEmpty()) test::typeInto(rangeEntity(w), typed);
     if (balance) test::click(test::find<QRadioButton>(w, QStringLiteral("optBalance")));
-    expectRangeViewer(s);
+    test::catchViewer(s);
     test::click(rangeButton(w, 0));
     open = w->isVisible();
     test::click(rangeButton(w, 1));
@@ -300,7 +285,7 @@ void TestPeriodRangeDialog::okTwiceUndefinedAndNothing() {
     for (const QDate& month : {QDate(2026, 1, 1), QDate(2025, 12, 1)}) {
       RangeShown s;
       rangeMonths(w, month, month);
-      expectRangeViewer(s);
+      test::catchViewer(s);
       test::click(rangeButton(w, 0));
       QVERIFY(s.shown);
       ranges << s.values.value(3) + u'-' + s.values.value(4);
@@ -314,7 +299,7 @@ void TestPeriodRangeDialog::okTwiceUndefinedAndNothing() {
   for (const auto& [option, sub] : {std::pair{6, 0}, std::pair{8, 2}}) {
     RangeShown s;
     test::whenModal([&](QWidget* w) {
-      expectRangeViewer(s);
+      test::catchViewer(s);
       test::click(rangeButton(w, 0));
       QTest::qWait(50);
       test::click(rangeButton(w, 1));
@@ -396,7 +381,7 @@ void TestPeriodRangeDialog::payeeNameReadBound() {
   RangeShown s;
   test::whenModal([&](QWidget* w) {
     rangeEntity(w)->setText(QStringLiteral("S9'1"));
-    expectRangeViewer(s);
+    test::catchViewer(s);
     test::click(rangeButton(w, 0));
     test::click(rangeButton(w, 1));
   });
@@ -416,7 +401,7 @@ void TestPeriodRangeDialog::missingLayoutKeepsTheDialog() {
   RangeShown s;
   bool open = false;
   test::whenModal([&](QWidget* w) {
-    expectRangeViewer(s);
+    test::catchViewer(s);
     test::click(rangeButton(w, 0));
     open = w->isVisible();
     test::click(rangeButton(w, 1));
