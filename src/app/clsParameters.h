@@ -68,6 +68,7 @@ namespace orv::app {
   X(ReportAPVoucher, "REPORTAPVOUCHER", "ReportAPVoucher.rpt", NonEmpty)                       \
   X(ReportAccountsPayableAging, "REPORTACCOUNTSPAYABLEAGING", "ReportAccountsPayableAging.rpt", Reset) \
   X(ReportVAT, "REPORTVAT", "VAT.rpt", Reset)                                                  \
+  X(OutputVATCode, "OUTPUTVATCODE", "", Reset)                                                 \
   X(ChkVoucherVersion, "CHKVOUCHERVERSION", "", Reset)                                         \
   X(ChkRegisterDateVersion, "CHKREGISTERDATEVERSION", "1", Reset)                              \
   X(ARDetailedReportVersion, "ARDETAILEDREPORTVERSION", "2", Reset)                            \

@@ -59,52 +59,22 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmBuildFixedAssetDepartment", "links/inventory"},
     {"frmBuildFixedAssetCategory", "links/inventory"},
     {"frmBuildFixedAssetMajorCategory", "links/inventory"},
-    // The AP window: the month's closing, current period and the period
-    // reports go through the ledger's period dialogs.
-    {"frmAP.mnuRep2", "ledger"},
-    {"frmAP.mnuRep4", "ledger"},
-    {"frmAP.mnuRep5", "ledger"},
-    {"frmAP.mnuRep9", "ledger"},
-    {"frmAP.mnuRep10", "ledger"},
-    {"frmAP.mnuRep11", "ledger"},
-    {"frmAP.mnuRep12", "ledger"},
-    {"frmAP.mnuRep14", "ledger"},
-    {"frmAP.mnuRep15", "ledger"},
-    {"frmAP.mnuVAT0", "ledger"},
-    {"frmAP.mnuVAT1", "ledger"},
-    {"frmAP.mnuOutput", "ledger"},
-    {"frmAP.mnuDetailed", "ledger"},
-    {"frmAP.mnuReportPharamcyInventory", "ledger"},
-    {"frmAP.mnuReportInventoryCSR", "ledger"},
-    {"frmAP.mnuReportRepairMaintenance", "ledger"},
-    // The CD window: the checks after issue, the doctors' fees
-    // and the period reports.
+    // The CD window: the checks after issue and the doctors' fees.
     {"frmCDB.mnuAdjustment", "disbursements/checks"},
     {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
     {"frmCVCancel", "disbursements/checks"},
     {"frmPFVDetail", "hospital/fees"},
     {"frmPFVEntry", "hospital/fees"},
     {"frmRFVDetail", "hospital/fees"},
-    {"frmCDB.mnurpt0", "ledger"},
-    {"frmCDB.mnurpt4", "ledger"},
-    {"frmCDB.mnurpt8", "ledger"},
-    {"frmCDB.mnuCDBSundrySummary", "ledger"},
-    {"frmCDB.mnurpt9", "ledger"},
-    {"frmCDB.mnurpt10", "ledger"},
-    {"frmCDB.mnurpt5", "ledger"},
-    {"frmCDB.mnuReportRepairMaintenance", "ledger"},
     // The journal books' window.
     {"frmDepositBatch", "hospital/upload"},
 };
 
 // Report files a procedure or window opens.
-const NotBuiltYet kReportsNotBuiltYet[] = {
-    // The REPORTVAT setting's default; the VAT window opens ReportVAT.rpt.
-    {"VAT.rpt", "masters/payees"},
-};
+const std::vector<NotBuiltYet> kReportsNotBuiltYet = {};
 
-template <std::size_t N>
-QStringList namesOf(const NotBuiltYet (&list)[N]) {
+template <class List>
+QStringList namesOf(const List& list) {
   QStringList out;
   for (const NotBuiltYet& n : list) out << QString::fromLatin1(n.name);
   return out;

@@ -13,8 +13,10 @@ void register_ledger() {
   database::registerEquityProcedures();
   database::registerRangeReportProcedures();
   database::registerStatementProcedures();
+  database::registerPeriodReportProcedures();
   schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
   schema::detail::appendLedgerBalanceSteps(steps.steps);
+  schema::detail::appendPeriodReportSteps(steps.steps);
   schema::addSteps(std::move(steps));
   database::demo::addFill(95, database::demo::fillLedger);
   database::demo::addFill(99, database::demo::fillLedgerClosedMonth);

@@ -15,6 +15,7 @@ void registerYearProcedures();
 void registerEquityProcedures();
 void registerRangeReportProcedures();
 void registerStatementProcedures();
+void registerPeriodReportProcedures();
 
 // Argument i of a procedure as a month "yyyyMM"; anything else is refused.
 QString ledgerPeriodArg(const char* procedure, const QVariantList& args, int i);
@@ -22,6 +23,7 @@ QString ledgerPeriodArg(const char* procedure, const QVariantList& args, int i);
 
 namespace orv::schema::detail {
 void appendLedgerBalanceSteps(QList<Step>& steps);
+void appendPeriodReportSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail
 
 namespace orv::database::demo {

@@ -251,7 +251,17 @@ void frmEntPeriod::cmdOption0_Click() {
       break;
     default: break;
   }
-  if (const PeriodReport* r = findPeriodReport(option_, subOption_)) r->run(*this);
+  const PeriodReport* r = findPeriodReport(option_, subOption_, app::Client);
+  if (!r) return;
+  PeriodReportInput in;
+  in.selectedPeriod = app::SelectedPeriod;
+  in.entity = Entity();
+  in.page = Page();
+  in.forTheMonth = ForTheMonth();
+  in.trade = Trade();
+  // An error of the report is told under the member's name; the dialog
+  // stays open.
+  forms::RunHandler(name(), QString::fromLatin1(r->procedure), [&] { runPeriodReport(*r, in); });
 }
 
 // Closing the AP or CD month, or posting the month's beginning balances.

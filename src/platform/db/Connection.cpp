@@ -520,7 +520,8 @@ void Connection::RollbackTrans() {
 }
 
 Recordset Connection::Call(const QString& name, const QVariantList& args) {
-  const Procedure* fn = ProcedureRegistry::find(name);
+  const Procedure* fn = ProcedureRegistry::findForm(name, int(args.size()));
+  if (!fn) fn = ProcedureRegistry::find(name);
   if (!fn)
     throw AppError(errProcedureNotFound, kConnectionSource, QStringLiteral("Could not find stored procedure '%1'.").arg(name));
   // Inside the caller's transaction a procedure that refuses before it
@@ -699,6 +700,23 @@ const Procedure* ProcedureRegistry::find(const QString& name) {
 }
 
 QStringList ProcedureRegistry::names() { return registry().keys(); }
+
+namespace {
+QHash<QPair<QString, int>, Procedure>& procedureForms() {
+  static QHash<QPair<QString, int>, Procedure> forms;
+  return forms;
+}
+}  // namespace
+
+void ProcedureRegistry::addForm(const QString& name, int argumentCount, Procedure fn) {
+  procedureForms().insert(qMakePair(normalize(name), argumentCount), std::move(fn));
+}
+
+const Procedure* ProcedureRegistry::findForm(const QString& name, int argumentCount) {
+  auto& r = procedureForms();
+  auto it = r.constFind(qMakePair(normalize(name), argumentCount));
+  return it == r.constEnd() ? nullptr : &it.value();
+}
 
 }  // namespace orv::db
 

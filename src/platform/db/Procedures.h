@@ -84,6 +84,12 @@ class ProcedureRegistry {
   static void addListing(const QString& name, ListingProcedure fn);
   static const ListingProcedure* findListing(const QString& name);
   static const Procedure* find(const QString& name);
+  // A form of a procedure for calls with exactly that many arguments: such
+  // a call runs it instead of the procedure registered by add, whichever of
+  // the two was registered first (two callers that share a name but never
+  // a call shape). Registering the procedure again keeps its forms.
+  static void addForm(const QString& name, int argumentCount, Procedure fn);
+  static const Procedure* findForm(const QString& name, int argumentCount);
   static QString normalize(const QString& name);
   static QStringList names();
 };

@@ -11,6 +11,7 @@
 #include "FormDriver.h"
 #include "MainWindowSupport.h"
 #include "ReportUiSupport.h"
+#include "ShippedReports.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -31,23 +32,8 @@ using namespace orv;
 
 namespace {
 
-// What a report print showed: its file, caption and values in the order
-// the layout declares them.
-struct RangeShown {
-  bool shown = false;
-  QString file, caption;
-  QStringList values;
-};
-void expectRangeViewer(RangeShown& s) {
-  test::whenViewerShown(
-      [&s](QDialog& v) {
-        s.caption = v.windowTitle();
-        reports::Report* r = ui::CurrentReport();
-        s.file = QFileInfo(r->file()).fileName();
-        for (int i = 0; i < r->parameterCount(); ++i) s.values << r->parameterValue(i).toString();
-      },
-      &s.shown);
-}
+using RangeShown = test::ViewerShown;
+
 
 // The demo hospital with distinct current and reporting months, the shipped
 // layouts in a report folder of its own, the admin signed in.
@@ -55,7 +41,7 @@ struct RangeDialogFixture {
   test::TestDatabase db{test::TestDatabase::Demo};
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
-  QTemporaryDir dir;
+  test::ShippedReportFolder folder;
 
   RangeDialogFixture() {
     runtime::setToday(QDate(2026, 3, 15));
@@ -69,17 +55,8 @@ struct RangeDialogFixture {
     app::WTax = QStringLiteral("2031");
     app::UserCode = QStringLiteral("E0001");
     app::FixedAssetSource.clear();
-    QDir().mkpath(dir.filePath(QStringLiteral("Reports")));
-    for (const QString& f : QDir(QStringLiteral(ORV_REPORTS_DIR)).entryList({QStringLiteral("*.rpt")}))
-      QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/") + f, dir.filePath(QStringLiteral("Reports/") + f));
-    ui::ReportContext c;
-    c.applicationFolder = dir.path();
-    c.client = QStringLiteral("TEST");
-    ui::setReportContext(c);
   }
   ~RangeDialogFixture() {
-    ui::ReleaseCurrentReport();
-    ui::setReportContext(ui::ReportContext());
     runtime::setToday(std::nullopt);
     auto& m = forms::instance<app::frmMain>();
     if (m.IsLoaded()) {
@@ -277,7 +254,7 @@ void TestPeriodRangeDialog::printsTheOptionsReport() {
     rangeMonths(w, start, end);
     if (!typed.isEmpty()) test::typeInto(rangeEntity(w), typed);
     if (balance) test::click(test::find<QRadioButton>(w, QStringLiteral("optBalance")));
-    expectRangeViewer(s);
+    test::catchViewer(s);
     test::click(rangeButton(w, 0));
     open = w->isVisible();
     test::click(rangeButton(w, 1));
@@ -308,7 +285,7 @@ void TestPeriodRangeDialog::okTwiceUndefinedAndNothing() {
     for (const QDate& month : {QDate(2026, 1, 1), QDate(2025, 12, 1)}) {
       RangeShown s;
       rangeMonths(w, month, month);
-      expectRangeViewer(s);
+      test::catchViewer(s);
       test::click(rangeButton(w, 0));
       QVERIFY(s.shown);
       ranges << s.values.value(3) + u'-' + s.values.value(4);
@@ -322,7 +299,7 @@ void TestPeriodRangeDialog::okTwiceUndefinedAndNothing() {
   for (const auto& [option, sub] : {std::pair{6, 0}, std::pair{8, 2}}) {
     RangeShown s;
     test::whenModal([&](QWidget* w) {
-      expectRangeViewer(s);
+      test::catchViewer(s);
       test::click(rangeButton(w, 0));
       QTest::qWait(50);
       test::click(rangeButton(w, 1));
@@ -404,7 +381,7 @@ void TestPeriodRangeDialog::payeeNameReadBound() {
   RangeShown s;
   test::whenModal([&](QWidget* w) {
     rangeEntity(w)->setText(QStringLiteral("S9'1"));
-    expectRangeViewer(s);
+    test::catchViewer(s);
     test::click(rangeButton(w, 0));
     test::click(rangeButton(w, 1));
   });
@@ -419,12 +396,12 @@ void TestPeriodRangeDialog::payeeNameReadBound() {
 // no viewer opens, and the dialog stays open.
 void TestPeriodRangeDialog::missingLayoutKeepsTheDialog() {
   RangeDialogFixture f;
-  QFile::remove(f.dir.filePath(QStringLiteral("Reports/APInvoice.rpt")));
+  QFile::remove(f.folder.dir.filePath(QStringLiteral("Reports/APInvoice.rpt")));
   f.prompts.answer(forms::vbOK);
   RangeShown s;
   bool open = false;
   test::whenModal([&](QWidget* w) {
-    expectRangeViewer(s);
+    test::catchViewer(s);
     test::click(rangeButton(w, 0));
     open = w->isVisible();
     test::click(rangeButton(w, 1));

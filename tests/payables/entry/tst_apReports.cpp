@@ -7,6 +7,7 @@
 
 #include "EntrySupport.h"
 #include "FormDriver.h"
+#include "GoldenPages.h"
 #include "TestMain.h"
 #include "app/FormOpeners.h"
 #include "app/clsUserAccess.h"
@@ -173,23 +174,9 @@ struct Month : test::EntryFixture {
 QString pagesOf(db::Connection& c, const QString& entry, const QStringList& answers) {
   payables::openAPReport(apReport(entry, answers));
   ui::CurrentReport()->setPrintStamp(kStamp);
-  const reports::Document doc = reports::layoutReport(*ui::CurrentReport(), c);
-  QStringList pages;
-  for (int i = 0; i < doc.pageCount(); ++i) pages << doc.pageText(i);
+  const QString text = test::pagesText(reports::layoutReport(*ui::CurrentReport(), c));
   ui::ReleaseCurrentReport();
-  return pages.join(QStringLiteral("\n----- page break -----\n")) + u'\n';
-}
-
-// The golden file's text; ORV_WRITE_GOLDEN=1 writes it instead.
-QString golden(const QString& name, const QString& actual) {
-  const QString path = QStringLiteral(ORV_GOLDEN_DIR "/") + name;
-  QFile f(path);
-  if (qEnvironmentVariableIsSet("ORV_WRITE_GOLDEN")) {
-    QDir().mkpath(QStringLiteral(ORV_GOLDEN_DIR));
-    if (f.open(QIODevice::WriteOnly)) f.write(actual.toUtf8());
-    return actual;
-  }
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  return text;
 }
 
 }  // namespace
@@ -291,7 +278,7 @@ void TestAPReports::everyPageOfTheNine() {
   };
   for (const auto& k : cases) {
     const QString actual = pagesOf(c, QString::fromLatin1(k.entry), k.answers);
-    QCOMPARE(actual, golden(QString::fromLatin1(k.golden), actual));
+    QCOMPARE(actual, test::goldenText(QString::fromLatin1(k.golden), actual));
   }
 }
 
