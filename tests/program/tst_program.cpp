@@ -87,7 +87,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmCDB.mnuRpt1", "disbursements/checks"},
     {"frmCDB.mnuAdjustment", "disbursements/checks"},
     {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
-    {"frmCVCancel", "disbursements/checks"},
     {"frmDebitMemo", "disbursements/verification"},
     {"frmPFVDetail", "hospital/fees"},
     {"frmPFVEntry", "hospital/fees"},

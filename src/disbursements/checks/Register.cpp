@@ -4,6 +4,7 @@
 #include "disbursements/checks/frmChkCancel.h"
 #include "disbursements/checks/frmChkReceive.h"
 #include "disbursements/checks/frmChkRelease.h"
+#include "disbursements/checks/frmCVCancel.h"
 #include "ui/FormOpeners.h"
 #include "ui/dialogs/frmSelectPeriod.h"
 #include "platform/forms/Form.h"
@@ -17,6 +18,8 @@ void register_disbursements_checks() {
                           [](QWidget* frame) { forms::instance<disbursements::frmChkRelease>().ShowModal(frame); });
   app::registerFormOpener(QStringLiteral("frmChkCancel"),
                           [](QWidget* frame) { forms::instance<disbursements::frmChkCancel>().ShowModal(frame); });
+  app::registerFormOpener(QStringLiteral("frmCVCancel"),
+                          [](QWidget* frame) { forms::instance<disbursements::frmCVCancel>().ShowModal(frame); });
   // The cashier's receipt asks the receive date, then shows beside the CD
   // window (one instance; shown again it comes to the front unchanged).
   ui::registerBookAction(QStringLiteral("frmCDB.mnuChkReceive"), [](const ui::BookContext&, QWidget* parent) {

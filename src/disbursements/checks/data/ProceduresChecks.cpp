@@ -1,8 +1,11 @@
 // The checks after issue: their state under lock and the look-up of a
 // check by its number. Every value is bound.
+#include "database/Numbering.h"
 #include "database/Periods.h"
 #include "database/ProcedureSupport.h"
 #include "disbursements/checks/data/Checks.h"
+#include "payables/data/Payables.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/db/Procedures.h"
 
 #include <QHash>
@@ -152,6 +155,88 @@ Recordset spCancelCheck(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// The number a CV's credit voucher is registered under: the CV's number
+// without its leading zeros followed by "CV" ("0000123" → "123CV"), or "CV"
+// before a number that is not all digits.
+QString cvCreditVoucher(const QString& cv) {
+  if (cv.isEmpty() || !isAllDigits(cv)) return QStringLiteral("CV") + cv;
+  qsizetype first = 0;
+  while (first < cv.size() - 1 && cv[first] == QLatin1Char('0')) ++first;
+  return cv.mid(first) + QStringLiteral("CV");
+}
+
+// sp_CancelChkVoucher(CV number[, user]): cancels a check voucher with its
+// lines and checks. Under the CV's lock, then its checks' and the vouchers'
+// it pays (in voucher order): refuses an unknown, posted or cancelled CV,
+// one without a date or in a closed CD month, one whose check is released,
+// received, cleared, voided or staled, one whose advance is applied, whose
+// CD item an other-payables voucher pays, or whose own credit voucher
+// another live document pays. Its payment links stay on file but stop
+// counting, so the vouchers it paid are open again. No user is recorded.
+Recordset spCancelChkVoucher(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_CancelChkVoucher";
+  const QString cv = codeArg(args, 0);
+  const Recordset h = c.OpenRecordset(
+      QStringLiteral("SELECT Period, Posted, Cancelled, CVDate FROM CDB WHERE CVNo = ?") +
+          (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString()),
+      Params{cv});
+  if (cv.isEmpty() || h.Eof())
+    refuse(proc, QStringLiteral("CV Number does not exist! Please enter another."), errNotOnFile);
+  if (h.Int(1) != 0) refuse(proc, QStringLiteral("CV number was already posted! Please enter another."));
+  if (h.Int(2) != 0) refuse(proc, QStringLiteral("CV number was already cancelled! Please enter another."));
+  if (h.IsNull(3)) refuse(proc, QStringLiteral("CV %1 has no date; it cannot be cancelled.").arg(cv));
+  requireOpenMonth(c, QString::fromLatin1(proc), QStringLiteral("CD"), h.Text(0).trimmed());
+  const Recordset checks =
+      c.OpenRecordset(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CVNo = ? AND Cancelled = 0 ORDER BY CheckID"),
+                      Params{cv});
+  for (const db::Row& r : checks.Rows()) {
+    const CheckState s = lockCheck(c, r.value(0).toLongLong());
+    if (s.isAdjusted() || s.cleared.isValid() || s.orDate.isValid() || !s.transfer.isEmpty() ||
+        c.Scalar(QStringLiteral("SELECT Released FROM CHECKS WHERE CheckID = ?"), Params{s.checkID}).toInt() != 0)
+      refuse(proc, QStringLiteral("CV %1 cannot be cancelled: check %2 is already released, received, cleared or "
+                                  "adjusted.")
+                       .arg(cv, s.checkNo.trimmed()));
+  }
+  const QString credit = cvCreditVoucher(cv);
+  QStringList paid{credit};
+  const Recordset links =
+      c.OpenRecordset(QStringLiteral("SELECT DISTINCT APVoucher FROM APCDB WHERE CVNo = ? AND CVSeries = 'CD'"),
+                      Params{cv});
+  for (const db::Row& r : links.Rows()) paid << db::Recordset::textOf(r.value(0)).trimmed();
+  lockVouchersInOrder(c, paid);
+  const Recordset advance = c.OpenRecordset(
+      QStringLiteral("SELECT Voucher FROM ADVANCES WHERE CVNo = ? AND COALESCE(Amount, 0) <> 0 ORDER BY Voucher"),
+      Params{cv});
+  if (!advance.Eof())
+    refuse(proc, QStringLiteral("Advance already applied to voucher %1.").arg(advance.Text(0).trimmed()));
+  const Recordset others = c.OpenRecordset(
+      QStringLiteral("SELECT o.VOUCHER FROM APOTHERS o JOIN AP a ON a.Voucher = o.VOUCHER "
+                     "WHERE o.BATCHTYPE = 'CD' AND o.BATCHNUM = ? AND COALESCE(a.Cancelled, 0) = 0 ORDER BY o.VOUCHER"),
+      Params{cv});
+  if (!others.Eof())
+    refuse(proc, QStringLiteral("CV %1 cannot be cancelled: it is paid by voucher %2.").arg(cv, others.Text(0).trimmed()));
+  const Recordset payer = c.OpenRecordset(
+      QStringLiteral("SELECT p.APVoucher, p.CVSeries, p.CVNo FROM APCDB p WHERE (p.APVoucher = ? OR p.APVoucher IN "
+                     "(SELECT v.Voucher FROM Vouchers v WHERE v.Source = 'CD' AND v.DocNum = ?)) "
+                     "AND NOT (p.CVSeries = 'CD' AND p.CVNo = ?) AND %1 ORDER BY p.CVSeries, p.CVNo")
+          .arg(liveLinkSql(QStringLiteral("p"))),
+      Params{credit, cv, cv});
+  if (!payer.Eof()) {
+    const QString series = payer.Text(1).trimmed();
+    const QString document = series == QLatin1String("CD") ? payer.Text(2).trimmed()
+                                                           : series + QLatin1Char(' ') + payer.Text(2).trimmed();
+    refuse(proc, QStringLiteral("CV %1 cannot be cancelled: its voucher %2 is paid by %3.")
+                     .arg(cv, payer.Text(0).trimmed(), document));
+  }
+  c.Execute(QStringLiteral("UPDATE CDB SET Cancelled = 1, RowVersion = COALESCE(RowVersion, 0) + 1 WHERE CVNo = ?"),
+            Params{cv});
+  c.Execute(QStringLiteral("UPDATE CDBDT SET Cancelled = 1 WHERE CVNo = ?"), Params{cv});
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Cancelled = 1, CancelledDate = ") + c.dialect().now() +
+                QStringLiteral(" WHERE CVNo = ? AND Cancelled = 0"),
+            Params{cv});
+  return {};
+}
+
 }  // namespace
 
 void saveCheckReceipt(Connection& c, int bankID, const QDate& date, const QList<qint64>& ticked) {
@@ -207,6 +292,7 @@ void registerCheckProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_SearchChecks"), spSearchChecks);
   db::ProcedureRegistry::add(QStringLiteral("sp_GetOutCheck"), spGetOutCheck);
   db::ProcedureRegistry::add(QStringLiteral("sp_CancelCheck"), spCancelCheck);
+  db::ProcedureRegistry::add(QStringLiteral("sp_CancelChkVoucher"), spCancelChkVoucher);
 }
 
 }  // namespace orv::database
