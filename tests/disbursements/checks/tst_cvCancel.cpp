@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ChecksSupport.h"
+#include "AdjustSupport.h"
 #include "TestMain.h"
 #include "app/FormOpeners.h"
 #include "disbursements/checks/Register.h"
@@ -31,16 +31,6 @@ void cvCancelWindow(const QString& number, const std::function<void(QWidget*)>& 
 
 QPushButton* okButton(QWidget* w) { return test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")); }
 
-// What the live links of the voucher have paid.
-QString paidOn(test::ChecksFixture& f, const QString& voucher) {
-  return f.c()
-      .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(p.Amount), 0) FROM APCDB p WHERE p.APVoucher = ? AND ") +
-                         database::liveLinkSql(QStringLiteral("p")),
-                     db::Params{voucher})
-      .Money(0)
-      .format(QStringLiteral("0.00"));
-}
-
 }  // namespace
 
 class TestCVCancel : public QObject {
@@ -59,7 +49,7 @@ class TestCVCancel : public QObject {
 void TestCVCancel::cancelOpensThePaidVouchers() {
   test::ChecksFixture f;
   const QString cv = f.addCheckVoucher(QStringLiteral("V1"), QStringLiteral("104521"));
-  QCOMPARE(paidOn(f, QStringLiteral("V1")), QStringLiteral("1000.00"));
+  QCOMPARE(test::paidOn(f, QStringLiteral("V1")), QStringLiteral("1000.00"));
   const qint64 version = f.c().Scalar(QStringLiteral("SELECT RowVersion FROM CDB WHERE CVNo = ?"), {cv}).toLongLong();
   f.prompts.answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbOK);
   QStringList shown;
@@ -83,7 +73,7 @@ void TestCVCancel::cancelOpensThePaidVouchers() {
                                  "FROM CDB h WHERE h.CVNo = ?"),
                   {version, cv}),
            QStringList{QStringLiteral("1|1|1|1")});
-  QCOMPARE(paidOn(f, QStringLiteral("V1")), QStringLiteral("0.00"));
+  QCOMPARE(test::paidOn(f, QStringLiteral("V1")), QStringLiteral("0.00"));
   f.addCheckVoucher(QStringLiteral("V2"), QStringLiteral("104521"));
   ORV_VERIFY_PROMPTS(f.prompts);
 }

@@ -79,6 +79,34 @@ QHash<QString, QString> checksPaidVouchers(Connection& c, int bank) {
   return paid;
 }
 
+// sp_GetOutCheck modes '5' and '6': the bank's live checks not yet cleared
+// that are still outstanding (5) or already voided or staled (6): CheckNo,
+// Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID, Date_Adjusted, Posted,
+// Batch; oldest first.
+Recordset checksToAdjust(Connection& c, int bank, bool adjusted) {
+  const Recordset checks = c.OpenRecordset(
+      QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, Date_Adjusted, Posted, Batch FROM CHECKS "
+                     "WHERE BankID = ? AND Cancelled = 0 AND Date_Cleared IS NULL AND ") +
+          (adjusted ? QStringLiteral("(Date_Adjusted IS NOT NULL OR COALESCE(Batch, '') <> '')")
+                    : QStringLiteral("Date_Adjusted IS NULL AND COALESCE(Batch, '') = ''")) +
+          QStringLiteral(" ORDER BY ChkDate, CheckNo, CheckID"),
+      Params{bank});
+  const QHash<QString, QString> paid = checksPaidVouchers(c, bank);
+  QVector<db::Row> rows;
+  rows.reserve(checks.RecordCount());
+  for (const db::Row& r : checks.Rows()) {
+    const QString cv = db::Recordset::textOf(r.value(4));
+    rows << db::Row{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4),
+                    paid.contains(cv) ? QVariant(paid.value(cv)) : QVariant(), r.value(5), r.value(6), r.value(7),
+                    r.value(8)};
+  }
+  return Recordset({QStringLiteral("CheckNo"), QStringLiteral("Payee"), QStringLiteral("Amount"),
+                    QStringLiteral("CHKDATE"), QStringLiteral("CVNo"), QStringLiteral("APVoucher"),
+                    QStringLiteral("CheckID"), QStringLiteral("Date_Adjusted"), QStringLiteral("Posted"),
+                    QStringLiteral("Batch")},
+                   rows);
+}
+
 // sp_GetOutCheck('', date, mode, '', bank), mode '4': the checks of the
 // bank the cashier may receive on the date: live, not released, cleared or
 // adjusted, and not yet received, with those received on that date:
@@ -90,6 +118,7 @@ Recordset spGetOutCheck(Connection& c, const QVariantList& args) {
   bool ok = false;
   const int bank = codeArg(args, 4).toInt(&ok);
   if (!ok) refuse("sp_GetOutCheck", QStringLiteral("The bank %1 is not a number.").arg(quoted(codeArg(args, 4))));
+  if (mode == QLatin1String("5") || mode == QLatin1String("6")) return checksToAdjust(c, bank, mode == QLatin1String("6"));
   if (mode != QLatin1String("4"))
     refuse("sp_GetOutCheck", QStringLiteral("Unknown list mode %1.").arg(quoted(mode)));
   const QDate date = QDate::fromString(codeArg(args, 1), Qt::ISODate);
@@ -237,6 +266,93 @@ Recordset spCancelChkVoucher(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// sp_PostStaledCheck(document, date, check number, bank, user or NULL,
+// book[, CheckID]): records that the check was voided (book "JV", the
+// document the reversing JV batch) or staled ("AP", the new voucher). Under
+// the CV's lock, then the check's: refuses a missing, cancelled or cleared
+// check, one adjusted by another document, and a closed month of the
+// adjusting book. A void writes a reversing link into the batch for every
+// voucher the CV paid (none for one the batch already links), so that they
+// are open again; a stale leaves the payment standing. The same document
+// again changes nothing.
+Recordset spPostStaledCheck(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_PostStaledCheck";
+  const QString document = codeArg(args, 0);
+  const QVariant dateArg = db::arg(args, 1);
+  const QDate date = dateArg.typeId() == QMetaType::QDate ? dateArg.toDate()
+                                                           : QDate::fromString(codeArg(args, 1), Qt::ISODate);
+  const QString number = codeArg(args, 2);
+  bool ok = false;
+  const int bank = codeArg(args, 3).toInt(&ok);
+  const QVariant user = db::arg(args, 4);
+  const QString book = codeArg(args, 5);
+  if (book != QLatin1String("JV") && book != QLatin1String("AP"))
+    refuse(proc, QStringLiteral("The book %1 is not JV or AP.").arg(quoted(book)));
+  if (document.isEmpty()) refuse(proc, QStringLiteral("The adjusting document is missing."));
+  if (!date.isValid()) refuse(proc, QStringLiteral("The date %1 is not valid.").arg(quoted(codeArg(args, 1))));
+  const QString missing = QStringLiteral("Check %1 is not found on file.").arg(number);
+  qint64 id = codeArg(args, 6).toLongLong();
+  if (id == 0 && ok)
+    id = c.Scalar(QStringLiteral("SELECT MIN(CheckID) FROM CHECKS WHERE CheckNo = ? AND BankID = ? AND Cancelled = 0"),
+                  Params{number, bank})
+             .toLongLong();
+  if (id == 0) refuse(proc, missing, errNotOnFile);
+  // The CV's row first, then the check's.
+  const QString cv = db::Recordset::textOf(
+      c.Scalar(QStringLiteral("SELECT CVNo FROM CHECKS WHERE CheckID = ?"), Params{id})).trimmed();
+  if (!cv.isEmpty())
+    c.OpenRecordset(QStringLiteral("SELECT CVNo FROM CDB WHERE CVNo = ?") +
+                        (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString()),
+                    Params{cv});
+  const CheckState s = lockCheck(c, id);
+  if (!s.exists || (ok && s.bankID != bank) || s.checkNo.trimmed() != number) refuse(proc, missing, errNotOnFile);
+  if (s.cancelled) refuse(proc, QStringLiteral("Check %1 was cancelled; it cannot be voided or staled.").arg(number));
+  if (s.isAdjusted()) {
+    if (s.batch == document && s.adjustBook == book) return {};
+    refuse(proc, QStringLiteral("Check %1 was already adjusted by %2.").arg(number, s.batch));
+  }
+  if (s.cleared.isValid())
+    refuse(proc, QStringLiteral("Check %1 was cleared on %2; it cannot be voided or staled.")
+                     .arg(number, s.cleared.toString(QStringLiteral("yyyy-MM-dd"))));
+  requireOpenMonth(c, QString::fromLatin1(proc), book, date.toString(QStringLiteral("yyyyMM")));
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Adjusted = ?, Batch = ?, AdjustBook = ?, AdjustedBy = ? "
+                           "WHERE CheckID = ?"),
+            Params{date, document, book, user.isNull() || user.toString().trimmed().isEmpty() ? QVariant() : user, id});
+  if (book == QLatin1String("JV") && !cv.isEmpty()) {
+    const Recordset links = c.OpenRecordset(
+        QStringLiteral("SELECT p.APVoucher, p.ACCT, SUM(p.Amount) FROM APCDB p WHERE p.CVNo = ? AND p.CVSeries = 'CD' "
+                       "AND NOT EXISTS (SELECT 1 FROM APCDB q WHERE q.CVNo = ? AND q.CVSeries = 'JV' "
+                       "AND q.APVoucher = p.APVoucher) GROUP BY p.APVoucher, p.ACCT ORDER BY p.APVoucher, p.ACCT"),
+        Params{cv, document});
+    QStringList vouchers;
+    for (const db::Row& r : links.Rows()) vouchers << db::Recordset::textOf(r.value(0)).trimmed();
+    lockVouchersInOrder(c, vouchers);
+    for (Recordset r = links; !r.Eof(); r.MoveNext()) {
+      const Currency amount = r.Money(2);
+      if (amount.isZero()) continue;
+      c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, SeqNo, APVoucher, Amount, ACCT) "
+                               "VALUES (?, 'JV', 0, ?, ?, ?)"),
+                Params{document, r.Text(0).trimmed(), db::Params::money(Currency() - amount), r.Text(1).trimmed()});
+    }
+  }
+  if (!cv.isEmpty())
+    c.Execute(QStringLiteral("UPDATE CDB SET RowVersion = COALESCE(RowVersion, 0) + 1 WHERE CVNo = ?"), Params{cv});
+  return {};
+}
+
+// sp_Search_JV_ByCode(bank): the live JV batches with a line on the bank's
+// cash account that adjust no check yet, newest first: Batch,
+// PrintJVBatch, BatchDate, Particular, Amount.
+Recordset spSearchJVByCode(Connection& c, const QVariantList& args) {
+  return c.OpenRecordset(
+      QStringLiteral("SELECT j.Batch, j2.PrintJVBatch, j.BatchDate, j.Particular, j.Total AS Amount FROM JV j "
+                     "LEFT JOIN JV2 j2 ON j2.Batch = j.Batch WHERE COALESCE(j.Cancelled, 0) = 0 "
+                     "AND EXISTS (SELECT 1 FROM JVDT d JOIN BANK b ON b.Acct = d.Code WHERE d.Batch = j.Batch "
+                     "AND b.BankID = ?) AND NOT EXISTS (SELECT 1 FROM CHECKS k WHERE k.Batch = j.Batch "
+                     "AND k.AdjustBook = 'JV' AND k.Cancelled = 0) ORDER BY j.BatchDate DESC, j.Batch DESC"),
+      Params{codeArg(args, 0).toInt()});
+}
+
 }  // namespace
 
 void saveCheckReceipt(Connection& c, int bankID, const QDate& date, const QList<qint64>& ticked) {
@@ -293,6 +409,8 @@ void registerCheckProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_GetOutCheck"), spGetOutCheck);
   db::ProcedureRegistry::add(QStringLiteral("sp_CancelCheck"), spCancelCheck);
   db::ProcedureRegistry::add(QStringLiteral("sp_CancelChkVoucher"), spCancelChkVoucher);
+  db::ProcedureRegistry::add(QStringLiteral("sp_PostStaledCheck"), spPostStaledCheck);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Search_JV_ByCode"), spSearchJVByCode);
 }
 
 }  // namespace orv::database
