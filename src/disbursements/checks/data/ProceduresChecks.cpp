@@ -79,6 +79,26 @@ QHash<QString, QString> checksPaidVouchers(Connection& c, int bank) {
   return paid;
 }
 
+// The list rows of the bank's checks read as CheckNo, Payee, Amount,
+// ChkDate, CVNo, CheckID and `more`: the vouchers each CV pays put in as
+// APVoucher after CVNo.
+Recordset withPaidVouchers(Connection& c, int bank, const Recordset& checks, const QStringList& more) {
+  const QHash<QString, QString> paid = checksPaidVouchers(c, bank);
+  QVector<db::Row> rows;
+  rows.reserve(checks.RecordCount());
+  for (const db::Row& r : checks.Rows()) {
+    const QString cv = db::Recordset::textOf(r.value(4));
+    db::Row row = r;
+    row.insert(5, paid.contains(cv) ? QVariant(paid.value(cv)) : QVariant());
+    rows << row;
+  }
+  return Recordset(QStringList{QStringLiteral("CheckNo"), QStringLiteral("Payee"), QStringLiteral("Amount"),
+                               QStringLiteral("CHKDATE"), QStringLiteral("CVNo"), QStringLiteral("APVoucher"),
+                               QStringLiteral("CheckID")} +
+                       more,
+                   rows);
+}
+
 // sp_GetOutCheck modes '5' and '6': the bank's live checks not yet cleared
 // that are still outstanding (5) or already voided or staled (6): CheckNo,
 // Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID, Date_Adjusted, Posted,
@@ -91,20 +111,8 @@ Recordset checksToAdjust(Connection& c, int bank, bool adjusted) {
                     : QStringLiteral("Date_Adjusted IS NULL AND COALESCE(Batch, '') = ''")) +
           QStringLiteral(" ORDER BY ChkDate, CheckNo, CheckID"),
       Params{bank});
-  const QHash<QString, QString> paid = checksPaidVouchers(c, bank);
-  QVector<db::Row> rows;
-  rows.reserve(checks.RecordCount());
-  for (const db::Row& r : checks.Rows()) {
-    const QString cv = db::Recordset::textOf(r.value(4));
-    rows << db::Row{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4),
-                    paid.contains(cv) ? QVariant(paid.value(cv)) : QVariant(), r.value(5), r.value(6), r.value(7),
-                    r.value(8)};
-  }
-  return Recordset({QStringLiteral("CheckNo"), QStringLiteral("Payee"), QStringLiteral("Amount"),
-                    QStringLiteral("CHKDATE"), QStringLiteral("CVNo"), QStringLiteral("APVoucher"),
-                    QStringLiteral("CheckID"), QStringLiteral("Date_Adjusted"), QStringLiteral("Posted"),
-                    QStringLiteral("Batch")},
-                   rows);
+  return withPaidVouchers(c, bank, checks,
+                          {QStringLiteral("Date_Adjusted"), QStringLiteral("Posted"), QStringLiteral("Batch")});
 }
 
 // sp_GetOutCheck('', date, mode, '', bank), mode '4': the checks of the
@@ -130,18 +138,7 @@ Recordset spGetOutCheck(Connection& c, const QVariantList& args) {
                      "Date_Adjusted IS NULL AND COALESCE(Batch, '') = '' AND Date_Transfer IS NULL) "
                      "OR Date_Transfer = ?) ORDER BY CheckNo, CheckID"),
       Params{bank, date});
-  const QHash<QString, QString> paid = checksPaidVouchers(c, bank);
-  QVector<db::Row> rows;
-  rows.reserve(checks.RecordCount());
-  for (const db::Row& r : checks.Rows()) {
-    const QString cv = db::Recordset::textOf(r.value(4));
-    rows << db::Row{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4),
-                    paid.contains(cv) ? QVariant(paid.value(cv)) : QVariant(), r.value(5), r.value(6)};
-  }
-  return Recordset({QStringLiteral("CheckNo"), QStringLiteral("Payee"), QStringLiteral("Amount"),
-                    QStringLiteral("CHKDATE"), QStringLiteral("CVNo"), QStringLiteral("APVoucher"),
-                    QStringLiteral("CheckID"), QStringLiteral("Date_Transfer")},
-                   rows);
+  return withPaidVouchers(c, bank, checks, {QStringLiteral("Date_Transfer")});
 }
 
 // sp_CancelCheck(check number, CV, vouchers, amount, user, reason,
