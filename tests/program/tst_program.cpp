@@ -85,8 +85,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     // and the period reports.
     {"frmCDB.mnuChk1", "disbursements/checks"},
     {"frmCDB.mnuRpt1", "disbursements/checks"},
-    {"frmCDB.mnuAdjustment", "disbursements/checks"},
-    {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
     {"frmDebitMemo", "disbursements/verification"},
     {"frmPFVDetail", "hospital/fees"},
     {"frmPFVEntry", "hospital/fees"},

@@ -3,6 +3,7 @@
 // the payables account (paying V1), line 2 credits 4,900.00 to the BDO bank,
 // line 3 credits 100.00 of withholding; its check 000901 of 4,900.00.
 #include "ChecksSupport.h"
+#include "books/journal/JournalSave.h"
 #include "payables/data/VoucherBalances.h"
 
 namespace orv::test {
@@ -31,6 +32,25 @@ inline qint64 addExampleCV(ChecksFixture& f, const QString& cv = QStringLiteral(
   c.Execute(QStringLiteral("UPDATE CHECKS SET Amount = ?, GLBank = '1021' WHERE CheckID = ?"),
             db::Params{db::Params::money(Currency(4900)), id});
   return id;
+}
+
+// A JV batch of 11 Mar 2026 debiting one account and crediting another;
+// returns its number.
+inline QString addJournalBatch(ChecksFixture& f, const char* debitAccount, const char* creditAccount, int amount) {
+  books::journal::BatchEntry b;
+  b.book = QStringLiteral("JV");
+  b.batchDate = QDate(2026, 3, 11);
+  b.batchType = QStringLiteral("JV");
+  b.particular = QStringLiteral("O'Neil's check back");
+  b.userCode = QStringLiteral("E0002");
+  for (const char* code : {debitAccount, creditAccount}) {
+    database::BatchLine l;
+    l.code = QString::fromLatin1(code);
+    l.description = QStringLiteral("Line on ") + l.code;
+    (code == debitAccount ? l.debit : l.credit) = Currency(amount);
+    b.lines << l;
+  }
+  return books::journal::saveBatch(f.c(), b).batch;
 }
 
 // What the live links have paid on the voucher.

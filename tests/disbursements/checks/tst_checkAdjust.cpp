@@ -2,7 +2,6 @@
 
 #include "AdjustSupport.h"
 #include "TestMain.h"
-#include "books/journal/JournalSave.h"
 #include "disbursements/checks/CheckAdjust.h"
 #include "platform/runtime/AppError.h"
 
@@ -24,15 +23,6 @@ QString outcome(F&& act) {
 disbursements::VoidEntry voidOf(qint64 id, const QString& link = QString()) {
   return {id, QDate(2026, 3, 12), QStringLiteral("TO TAKE UP ADJUSTMENT OF CHECK #000901"), QStringLiteral("E0002"),
           link};
-}
-
-database::BatchLine line(const char* code, int debit, int credit) {
-  database::BatchLine l;
-  l.code = QString::fromLatin1(code);
-  l.description = QStringLiteral("Line on ") + l.code;
-  l.debit = Currency(debit);
-  l.credit = Currency(credit);
-  return l;
 }
 
 const char* kCheckAdjustment = "SELECT Batch, AdjustBook, Date_Adjusted, COALESCE(AdjustedBy, '') FROM CHECKS "
@@ -85,16 +75,8 @@ void TestCheckAdjust::voidLinksAnExistingBatch() {
   test::ChecksFixture f;
   const qint64 id = test::addExampleCV(f);
   const qint64 other = test::addExampleCV(f, QStringLiteral("CV-8"), QStringLiteral("000902"));
-  books::journal::BatchEntry b;
-  b.book = QStringLiteral("JV");
-  b.batchDate = QDate(2026, 3, 11);
-  b.batchType = QStringLiteral("JV");
-  b.particular = QStringLiteral("O'Neil's check back");
-  b.userCode = QStringLiteral("E0002");
-  b.lines = {line("1021", 4900, 0), line("2010", 0, 4900)};
-  const QString batch = books::journal::saveBatch(f.c(), b).batch;
-  b.lines = {line("6150", 10, 0), line("2010", 0, 10)};
-  const QString noBank = books::journal::saveBatch(f.c(), b).batch;
+  const QString batch = test::addJournalBatch(f, "1021", "2010", 4900);
+  const QString noBank = test::addJournalBatch(f, "6150", "2010", 10);
 
   QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(id, noBank)); }),
            QStringLiteral("Batch %1 is not a live journal voucher of this bank, or it already adjusts a check.")
