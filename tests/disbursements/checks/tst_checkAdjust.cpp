@@ -62,6 +62,10 @@ void TestCheckAdjust::voidReversesTheCheckVoucher() {
   QCOMPARE(f.rows(QString::fromLatin1(kCheckAdjustment), {id}),
            QStringList{done.document + QStringLiteral("|JV|2026-03-12|E0002")});
   QCOMPARE(test::paidOn(f, QStringLiteral("V-CV-9")), QStringLiteral("0.00"));
+  // One reversing link; the batch's own lines link nothing.
+  QCOMPARE(f.rows(QStringLiteral("SELECT APVoucher, Amount, ACCT FROM APCDB WHERE CVNo = ? AND CVSeries = 'JV'"),
+                  {done.document}),
+           QStringList{QStringLiteral("V-CV-9|-50000000|2010")});
   QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(id)); }),
            QStringLiteral("Check 000901 was already adjusted by %1.").arg(done.document));
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JV WHERE BatchType = 'SC'")), 1);
