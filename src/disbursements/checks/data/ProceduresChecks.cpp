@@ -63,13 +63,15 @@ Recordset spSearchChecks(Connection& c, const QVariantList&) {
       "WHERE C.Cancelled = 0 ORDER BY C.ChkDate DESC, C.CheckID DESC"));
 }
 
-// The vouchers each CV of the bank pays, joined by "; ", from one read.
-QHash<QString, QString> checksPaidVouchers(Connection& c, int bank) {
+// The vouchers each CV of the listed checks pays, joined by "; ", from one
+// read; `where` is the list's condition on CHECKS.
+QHash<QString, QString> checksPaidVouchers(Connection& c, const QString& where, const Params& params) {
   QHash<QString, QString> paid;
   const Recordset rs = c.OpenRecordset(
       QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM APCDB A JOIN CHECKS C ON C.CVNo = A.CVNo "
-                     "WHERE C.BankID = ? AND A.CVNo <> '' ORDER BY A.CVNo, A.SeqNo"),
-      Params{bank});
+                     "WHERE A.CVNo <> '' AND ") +
+          where + QStringLiteral(" ORDER BY A.CVNo, A.SeqNo"),
+      params);
   for (const db::Row& r : rs.Rows()) {
     QString& list = paid[db::Recordset::textOf(r.value(0))];
     const QString voucher = db::Recordset::textOf(r.value(1));
@@ -79,11 +81,16 @@ QHash<QString, QString> checksPaidVouchers(Connection& c, int bank) {
   return paid;
 }
 
-// The list rows of the bank's checks read as CheckNo, Payee, Amount,
-// ChkDate, CVNo, CheckID and `more`: the vouchers each CV pays put in as
-// APVoucher after CVNo.
-Recordset withPaidVouchers(Connection& c, int bank, const Recordset& checks, const QStringList& more) {
-  const QHash<QString, QString> paid = checksPaidVouchers(c, bank);
+// The list rows of the checks that meet `where` (unqualified columns of
+// CHECKS), ordered by `order`: CheckNo, Payee, Amount, CHKDATE, CVNo, the
+// vouchers each CV pays as APVoucher, CheckID and the columns `more`.
+Recordset checkList(Connection& c, const QString& where, const Params& params, const QStringList& more,
+                    const QString& order) {
+  const Recordset checks = c.OpenRecordset(
+      QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, ") + more.join(QStringLiteral(", ")) +
+          QStringLiteral(" FROM CHECKS WHERE ") + where + QStringLiteral(" ORDER BY ") + order,
+      params);
+  const QHash<QString, QString> paid = checksPaidVouchers(c, where, params);
   QVector<db::Row> rows;
   rows.reserve(checks.RecordCount());
   for (const db::Row& r : checks.Rows()) {
@@ -104,15 +111,13 @@ Recordset withPaidVouchers(Connection& c, int bank, const Recordset& checks, con
 // Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID, Date_Adjusted, Posted,
 // Batch; oldest first.
 Recordset checksToAdjust(Connection& c, int bank, bool adjusted) {
-  const Recordset checks = c.OpenRecordset(
-      QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, Date_Adjusted, Posted, Batch FROM CHECKS "
-                     "WHERE BankID = ? AND Cancelled = 0 AND Date_Cleared IS NULL AND ") +
-          (adjusted ? QStringLiteral("(Date_Adjusted IS NOT NULL OR COALESCE(Batch, '') <> '')")
-                    : QStringLiteral("Date_Adjusted IS NULL AND COALESCE(Batch, '') = ''")) +
-          QStringLiteral(" ORDER BY ChkDate, CheckNo, CheckID"),
-      Params{bank});
-  return withPaidVouchers(c, bank, checks,
-                          {QStringLiteral("Date_Adjusted"), QStringLiteral("Posted"), QStringLiteral("Batch")});
+  return checkList(c,
+                   QStringLiteral("BankID = ? AND Cancelled = 0 AND Date_Cleared IS NULL AND ") +
+                       (adjusted ? QStringLiteral("(Date_Adjusted IS NOT NULL OR COALESCE(Batch, '') <> '')")
+                                 : QStringLiteral("Date_Adjusted IS NULL AND COALESCE(Batch, '') = ''")),
+                   Params{bank},
+                   {QStringLiteral("Date_Adjusted"), QStringLiteral("Posted"), QStringLiteral("Batch")},
+                   QStringLiteral("ChkDate, CheckNo, CheckID"));
 }
 
 // sp_GetOutCheck('', date, mode, '', bank), mode '4': the checks of the
@@ -132,13 +137,11 @@ Recordset spGetOutCheck(Connection& c, const QVariantList& args) {
   const QDate date = QDate::fromString(codeArg(args, 1), Qt::ISODate);
   if (!date.isValid())
     refuse("sp_GetOutCheck", QStringLiteral("The date %1 is not valid.").arg(quoted(codeArg(args, 1))));
-  const Recordset checks = c.OpenRecordset(
-      QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, Date_Transfer FROM CHECKS "
-                     "WHERE BankID = ? AND Cancelled = 0 AND ((Released = 0 AND Date_Cleared IS NULL AND "
-                     "Date_Adjusted IS NULL AND COALESCE(Batch, '') = '' AND Date_Transfer IS NULL) "
-                     "OR Date_Transfer = ?) ORDER BY CheckNo, CheckID"),
-      Params{bank, date});
-  return withPaidVouchers(c, bank, checks, {QStringLiteral("Date_Transfer")});
+  return checkList(c,
+                   QStringLiteral("BankID = ? AND Cancelled = 0 AND ((Released = 0 AND Date_Cleared IS NULL AND "
+                                  "Date_Adjusted IS NULL AND COALESCE(Batch, '') = '' AND Date_Transfer IS NULL) "
+                                  "OR Date_Transfer = ?)"),
+                   Params{bank, date}, {QStringLiteral("Date_Transfer")}, QStringLiteral("CheckNo, CheckID"));
 }
 
 // sp_CancelCheck(check number, CV, vouchers, amount, user, reason,
