@@ -68,8 +68,8 @@ Recordset spSearchChecks(Connection& c, const QVariantList&) {
 QHash<QString, QString> checksPaidVouchers(Connection& c, const QString& where, const Params& params) {
   QHash<QString, QString> paid;
   const Recordset rs = c.OpenRecordset(
-      QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM APCDB A JOIN CHECKS C ON C.CVNo = A.CVNo "
-                     "WHERE A.CVNo <> '' AND ") +
+      QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM CHECKS C JOIN APCDB A ON A.CVSeries = 'CD' "
+                     "AND A.CVNo = C.CVNo WHERE A.CVNo <> '' AND ") +
           where + QStringLiteral(" ORDER BY A.CVNo, A.SeqNo"),
       params);
   for (const db::Row& r : rs.Rows()) {
