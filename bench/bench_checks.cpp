@@ -149,6 +149,16 @@ void benchList() {
       rows = list->topLevelItemCount();
     }
   report(qPrintable(QStringLiteral("checks to void or stale of a bank (%1 rows), Load to painted").arg(rows)), ms);
+  // The list procedure alone, for the share of the window's work.
+  QList<double> reads;
+  for (int b = 0; b < 10; ++b) {
+    QElapsedTimer t;
+    t.start();
+    orv::db::DBConnection().Call(QStringLiteral("sp_GetOutCheck"),
+                                 {QString(), QString(), QStringLiteral("5"), QString(), QString::number(kFirstBank + b)});
+    reads << t.nsecsElapsed() / 1e6;
+  }
+  report("  of which sp_GetOutCheck mode 5", reads);
   orv::test::click(form.control<QPushButton>(QStringLiteral("cmdCancel")));
 }
 
