@@ -39,6 +39,8 @@ constexpr int kFirstBank = 101;
 // Set-based: every table's rows in one statement from the numbers 0..n-1 and
 // 400 check dates before the bench's today.
 void checksFill(orv::db::Connection& c) {
+  // One statement a table: longer than the program's statement limit.
+  if (c.isPostgres()) c.Execute(QStringLiteral("SET statement_timeout = 0"));
   orv::db::Transaction tx(c);
   for (int b = 0; b < kBanks; ++b)
     c.Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct, Status, ChkReportName, CheckNo)"
