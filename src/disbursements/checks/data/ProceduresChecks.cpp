@@ -64,13 +64,12 @@ Recordset spSearchChecks(Connection& c, const QVariantList&) {
 }
 
 // The vouchers each CV of the listed checks pays, joined by "; ", from one
-// read; `where` is the list's condition on CHECKS. The checks come first
-// (SQLite keeps a CROSS JOIN's order), each CV's links by their index.
+// read; `where` is the list's condition on CHECKS.
 QHash<QString, QString> checksPaidVouchers(Connection& c, const QString& where, const Params& params) {
   QHash<QString, QString> paid;
   const Recordset rs = c.OpenRecordset(
-      QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM CHECKS C CROSS JOIN APCDB A "
-                     "WHERE A.CVSeries = 'CD' AND A.CVNo = C.CVNo AND A.CVNo <> '' AND ") +
+      QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM CHECKS C JOIN APCDB A ON A.CVSeries = 'CD' "
+                     "AND A.CVNo = C.CVNo WHERE A.CVNo <> '' AND ") +
           where + QStringLiteral(" ORDER BY A.CVNo, A.SeqNo"),
       params);
   for (const db::Row& r : rs.Rows()) {
