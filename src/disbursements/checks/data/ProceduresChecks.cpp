@@ -64,12 +64,14 @@ Recordset spSearchChecks(Connection& c, const QVariantList&) {
 }
 
 // The vouchers each CV of the listed checks pays, joined by "; ", from one
-// read; `where` is the list's condition on CHECKS.
+// read; `where` is the list's condition on CHECKS. The listed checks come
+// first (SQLite keeps a CROSS JOIN's order; else it reads every CD link),
+// then each CV's links by their index.
 QHash<QString, QString> checksPaidVouchers(Connection& c, const QString& where, const Params& params) {
   QHash<QString, QString> paid;
   const Recordset rs = c.OpenRecordset(
-      QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM CHECKS C JOIN APCDB A ON A.CVSeries = 'CD' "
-                     "AND A.CVNo = C.CVNo WHERE A.CVNo <> '' AND ") +
+      QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM CHECKS C CROSS JOIN APCDB A "
+                     "WHERE A.CVSeries = 'CD' AND A.CVNo = C.CVNo AND A.CVNo <> '' AND ") +
           where + QStringLiteral(" ORDER BY A.CVNo, A.SeqNo"),
       params);
   for (const db::Row& r : rs.Rows()) {
