@@ -60,9 +60,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmBuildFixedAssetCategory", "links/inventory"},
     {"frmBuildFixedAssetMajorCategory", "links/inventory"},
     // The CD window: the checks after issue and the doctors' fees.
-    {"frmCDB.mnuAdjustment", "disbursements/checks"},
-    {"frmCDB.mnuAdjustmentEdit", "disbursements/checks"},
-    {"frmCVCancel", "disbursements/checks"},
     {"frmPFVDetail", "hospital/fees"},
     {"frmPFVEntry", "hospital/fees"},
     {"frmRFVDetail", "hospital/fees"},

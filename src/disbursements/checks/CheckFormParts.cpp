@@ -1,8 +1,16 @@
 #include "disbursements/checks/CheckFormParts.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QTreeWidget>
+
+#include "app/module1.h"
 
 #include "platform/forms/Controls.h"
 
@@ -27,6 +35,79 @@ QString checkVoucherPays(db::Connection& c, const QString& cv, const QString& se
   QStringList vouchers;
   for (const db::Row& r : paid.Rows()) vouchers << db::Recordset::textOf(r.value(0));
   return vouchers.join(separator);
+}
+
+CheckListControls addCheckList(QWidget* w, QVBoxLayout* top, const QStringList& more) {
+  CheckListControls out;
+  auto* band = new QHBoxLayout;
+  auto* label = forms::NewControl<QLabel>(w, "lblLabel7");
+  label->setText(QStringLiteral("Account"));
+  out.cmbAccount = forms::NewControl<QComboBox>(w, "cmbAccount");
+  out.cmdLoad = forms::NewButton(w, "cmdLoad", QStringLiteral("&Load"));
+  out.cmdLoad->setAutoDefault(false);
+  out.txtSearch = forms::NewControl<QLineEdit>(w, "txtSearch");
+  band->addWidget(label);
+  band->addWidget(out.cmbAccount, 1);
+  band->addWidget(out.cmdLoad);
+  band->addWidget(out.txtSearch);
+  top->addLayout(band);
+  out.body = new QHBoxLayout;
+  out.lvwChecks = forms::NewControl<QTreeWidget>(w, "lvwChecks");
+  out.lvwChecks->setRootIsDecorated(false);
+  out.lvwChecks->setHeaderLabels(QStringList{QStringLiteral("Check No."), QStringLiteral("Payee"),
+                                             QStringLiteral("Amount"), QStringLiteral("Chk. Date"),
+                                             QStringLiteral("Disb. No."), QStringLiteral("Voucher"),
+                                             QStringLiteral("Check ID")} +
+                                 more);
+  out.lvwChecks->setColumnHidden(6, true);
+  out.lvwChecks->setSortingEnabled(true);
+  out.lvwChecks->sortByColumn(0, Qt::AscendingOrder);
+  out.body->addWidget(out.lvwChecks, 1);
+  top->addLayout(out.body);
+  return out;
+}
+
+QTreeWidgetItem* addCheckRow(QTreeWidget* list, const db::Recordset& rs, const QString& dateFormat) {
+  auto* item = new QTreeWidgetItem(list);
+  item->setText(0, rs.Text(QStringLiteral("CheckNo")));
+  item->setText(1, rs.Text(QStringLiteral("Payee")));
+  if (!rs.IsNull(QStringLiteral("Amount")))
+    item->setText(2, rs.Money(QStringLiteral("Amount")).format(QStringLiteral("#,##0.00")));
+  item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+  if (!rs.IsNull(QStringLiteral("CHKDATE"))) item->setText(3, rs.Date(QStringLiteral("CHKDATE")).toString(dateFormat));
+  item->setText(4, rs.Text(QStringLiteral("CVNo")));
+  item->setText(5, rs.Text(QStringLiteral("APVoucher")));
+  item->setText(6, rs.Text(QStringLiteral("CheckID")));
+  return item;
+}
+
+QList<int> fillBankList(QComboBox* banks) {
+  const QSignalBlocker block(banks);
+  banks->clear();
+  QList<int> codes;
+  const db::Recordset rs =
+      db::DBConnection().OpenRecordset(QStringLiteral("SELECT BankID, Description FROM BANK ORDER BY BankID"));
+  int chosen = 0;
+  for (const db::Row& r : rs.Rows()) {
+    const int code = r.value(0).toInt();
+    if (!app::CSHAcct.trimmed().isEmpty() && app::CSHAcct.trimmed() == QString::number(code))
+      chosen = int(codes.size());
+    codes << code;
+    banks->addItem(db::Recordset::textOf(r.value(1)));
+  }
+  if (!codes.isEmpty()) banks->setCurrentIndex(chosen);
+  return codes;
+}
+
+void findCheckByNumber(QTreeWidget* list, const QString& text) {
+  const QString wanted = text.trimmed();
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list->topLevelItem(i);
+    if (!item->text(0).startsWith(wanted)) continue;
+    list->setCurrentItem(item);
+    list->scrollToItem(item);
+    return;
+  }
 }
 
 }  // namespace orv::disbursements

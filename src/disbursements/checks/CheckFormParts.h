@@ -1,13 +1,21 @@
 #pragma once
 // What the check windows share: the read-only "Check Information" frame and
 // the vouchers a check voucher pays.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
 #include "platform/db/Connection.h"
 
+class QComboBox;
+class QHBoxLayout;
+class QPushButton;
+class QTreeWidgetItem;
+class QVBoxLayout;
 class QLineEdit;
+class QTreeWidget;
 class QWidget;
 
 namespace orv::disbursements {
@@ -19,5 +27,30 @@ QWidget* addCheckInformation(QWidget* window, const std::vector<std::pair<QLineE
 
 // The vouchers the CV pays, in their order, joined by `separator`.
 QString checkVoucherPays(db::Connection& c, const QString& cv, const QString& separator);
+
+// The bank band ("Account", the bank list, "&Load", the search box) and,
+// below it in `body`, the check list whose first columns are "Check No.",
+// "Payee", "Amount", "Chk. Date", "Disb. No.", "Voucher" and the hidden
+// "Check ID", then `more`; sorted by number.
+struct CheckListControls {
+  QComboBox* cmbAccount = nullptr;
+  QPushButton* cmdLoad = nullptr;
+  QLineEdit* txtSearch = nullptr;
+  QTreeWidget* lvwChecks = nullptr;
+  QHBoxLayout* body = nullptr;
+};
+CheckListControls addCheckList(QWidget* window, QVBoxLayout* top, const QStringList& more);
+// A row of the list from the current record of a check list procedure
+// (CheckNo, Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID), the check
+// date written in `dateFormat`.
+QTreeWidgetItem* addCheckRow(QTreeWidget* list, const db::Recordset& rs, const QString& dateFormat);
+
+// Fills the bank list with every bank (by code) and selects the bank of the
+// CSHAcct setting, or the first; answers the banks' codes in list order.
+QList<int> fillBankList(QComboBox* banks);
+
+// Selects and shows the first row, in the list's order, whose check number
+// (column 0) begins with the text; the selection stays when none does.
+void findCheckByNumber(QTreeWidget* list, const QString& text);
 
 }  // namespace orv::disbursements

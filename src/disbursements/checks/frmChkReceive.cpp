@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "disbursements/checks/CheckFormParts.h"
 #include "disbursements/checks/CheckRelease.h"
 #include "disbursements/checks/ReceivedChecksList.h"
 #include "platform/db/Connection.h"
@@ -32,27 +33,12 @@ void frmChkReceive::buildControls(QWidget* w) {
   auto* top = new QVBoxLayout(w);
   auto* title = new QLabel(QStringLiteral("Receive Checks"), w);
   top->addWidget(title);
-  auto* band = new QHBoxLayout;
-  auto* label = forms::NewControl<QLabel>(w, "lblLabel7");
-  label->setText(QStringLiteral("Account"));
-  ui_.cmbAccount = forms::NewControl<QComboBox>(w, "cmbAccount");
-  ui_.cmdLoad = forms::NewButton(w, "cmdLoad", QStringLiteral("&Load"));
-  ui_.txtSearch = forms::NewControl<QLineEdit>(w, "txtSearch");
-  band->addWidget(label);
-  band->addWidget(ui_.cmbAccount, 1);
-  band->addWidget(ui_.cmdLoad);
-  band->addWidget(ui_.txtSearch);
-  top->addLayout(band);
-  auto* body = new QHBoxLayout;
-  ui_.lvwChecks = forms::NewControl<QTreeWidget>(w, "lvwChecks");
-  ui_.lvwChecks->setRootIsDecorated(false);
-  ui_.lvwChecks->setHeaderLabels({QStringLiteral("Check No."), QStringLiteral("Payee"), QStringLiteral("Amount"),
-                                  QStringLiteral("Chk. Date"), QStringLiteral("Disb. No."), QStringLiteral("Voucher"),
-                                  QStringLiteral("Check ID")});
-  ui_.lvwChecks->setColumnHidden(kRecvID, true);
-  ui_.lvwChecks->setSortingEnabled(true);
-  ui_.lvwChecks->sortByColumn(kRecvNumber, Qt::AscendingOrder);
-  body->addWidget(ui_.lvwChecks, 1);
+  const CheckListControls list = addCheckList(w, top, {});
+  ui_.cmbAccount = list.cmbAccount;
+  ui_.cmdLoad = list.cmdLoad;
+  ui_.txtSearch = list.txtSearch;
+  ui_.lvwChecks = list.lvwChecks;
+  QHBoxLayout* body = list.body;
   auto* buttons = new QVBoxLayout;
   ui_.cmdList = forms::NewButton(w, "cmdList", QStringLiteral("Chk&List"));
   ui_.cmdSave = forms::NewButton(w, "cmdSave", QStringLiteral("&Save"));
@@ -63,7 +49,6 @@ void frmChkReceive::buildControls(QWidget* w) {
   buttons->addWidget(ui_.cmdCancel);
   buttons->addStretch();
   body->addLayout(buttons);
-  top->addLayout(body);
 
   on(ui_.cmdLoad, &QPushButton::clicked, QStringLiteral("cmdLoad_Click"), [this] { LoadOrders(); });
   on(ui_.cmdList, &QPushButton::clicked, QStringLiteral("cmdList_Click"), [this] { cmdList_Click(); });
@@ -94,22 +79,7 @@ void frmChkReceive::emptyList() {
   loadedDate_ = QDate();
 }
 
-void frmChkReceive::LoadBankAccounts() {
-  const QSignalBlocker block(ui_.cmbAccount);
-  ui_.cmbAccount->clear();
-  bankCodes_.clear();
-  const db::Recordset rs =
-      db::DBConnection().OpenRecordset(QStringLiteral("SELECT BankID, Description FROM BANK ORDER BY BankID"));
-  int chosen = 0;
-  for (const db::Row& r : rs.Rows()) {
-    const int code = r.value(0).toInt();
-    if (!app::CSHAcct.trimmed().isEmpty() && app::CSHAcct.trimmed() == QString::number(code))
-      chosen = int(bankCodes_.size());
-    bankCodes_ << code;
-    ui_.cmbAccount->addItem(db::Recordset::textOf(r.value(1)));
-  }
-  if (!bankCodes_.isEmpty()) ui_.cmbAccount->setCurrentIndex(chosen);
-}
+void frmChkReceive::LoadBankAccounts() { bankCodes_ = fillBankList(ui_.cmbAccount); }
 
 void frmChkReceive::LoadOrders() {
   const int index = ui_.cmbAccount->currentIndex();
@@ -131,31 +101,14 @@ void frmChkReceive::LoadOrders() {
   ui_.lvwChecks->setSortingEnabled(false);
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
     if (rs.IsNull(QStringLiteral("CheckNo"))) continue;
-    auto* item = new QTreeWidgetItem(ui_.lvwChecks);
-    item->setText(kRecvNumber, rs.Text(QStringLiteral("CheckNo")));
-    item->setText(kRecvPayee, rs.Text(QStringLiteral("Payee")));
-    if (!rs.IsNull(QStringLiteral("Amount")))
-      item->setText(kRecvAmount, rs.Money(QStringLiteral("Amount")).format(QStringLiteral("#,##0.00")));
-    item->setTextAlignment(kRecvAmount, Qt::AlignRight | Qt::AlignVCenter);
-    if (!rs.IsNull(QStringLiteral("CHKDATE")))
-      item->setText(kRecvDate, rs.Date(QStringLiteral("CHKDATE")).toString(QStringLiteral("MM/dd/yyyy")));
-    item->setText(kRecvCV, rs.Text(QStringLiteral("CVNo")));
-    item->setText(kRecvVoucher, rs.Text(QStringLiteral("APVoucher")));
-    item->setText(kRecvID, rs.Text(QStringLiteral("CheckID")));
+    QTreeWidgetItem* item = addCheckRow(ui_.lvwChecks, rs, QStringLiteral("MM/dd/yyyy"));
     item->setCheckState(kRecvNumber, rs.IsNull(QStringLiteral("Date_Transfer")) ? Qt::Unchecked : Qt::Checked);
   }
   ui_.lvwChecks->setSortingEnabled(true);
 }
 
 void frmChkReceive::txtSearch_Change() {
-  const QString text = ui_.txtSearch->text().trimmed();
-  for (int i = 0; i < ui_.lvwChecks->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = ui_.lvwChecks->topLevelItem(i);
-    if (!item->text(kRecvNumber).startsWith(text)) continue;
-    ui_.lvwChecks->setCurrentItem(item);
-    ui_.lvwChecks->scrollToItem(item);
-    return;
-  }
+  findCheckByNumber(ui_.lvwChecks, ui_.txtSearch->text());
 }
 
 void frmChkReceive::cmdSave_Click() {

@@ -3,7 +3,7 @@
 // hand, the clerk's prompts scripted (header only).
 #include <QDate>
 
-#include "DemoSaveFixture.h"
+#include "../vouchers/CheckVoucherSupport.h"
 #include "PickListDriver.h"
 #include "ScriptedPrompts.h"
 #include "app/modGeneral.h"
@@ -14,7 +14,7 @@ namespace orv::test {
 inline constexpr int kChecksBDO = 1;    // demo bank 1, next check 104521
 inline constexpr int kChecksMetro = 2;  // demo bank 2
 
-struct ChecksFixture : DemoSaveFixture {
+struct ChecksFixture : CheckVoucherFixture {
   ScriptedPrompts prompts;
   ScriptedPrompts::Scope scope{prompts};
 
@@ -35,6 +35,12 @@ struct ChecksFixture : DemoSaveFixture {
                            adjustedBy.isEmpty() ? QVariant() : QVariant(adjustedBy),
                            adjustedBy.isEmpty() ? QVariant() : QVariant(QDate(2026, 3, 11))});
     return c().Scalar(QStringLiteral("SELECT MAX(CheckID) FROM CHECKS")).toLongLong();
+  }
+  // A saved check voucher paying `voucher` 1,000.00 (see payment()) by
+  // check `checkNo` of the BDO bank; returns its CV number.
+  QString addCheckVoucher(const QString& voucher, const QString& checkNo) {
+    addPayable(voucher, Currency(1000));
+    return disbursements::saveCheckVoucher(c(), payment(voucher, checkNo)).cvNo;
   }
   // Each row of the query, its cells joined by "|" (Null as "").
   QStringList rows(const QString& sql, const db::Params& params = {}) {

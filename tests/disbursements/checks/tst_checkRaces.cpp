@@ -2,9 +2,10 @@
 
 #include <thread>
 
-#include "ChecksSupport.h"
+#include "AdjustSupport.h"
 #include "LockWait.h"
 #include "TestMain.h"
+#include "disbursements/checks/CheckAdjust.h"
 #include "disbursements/checks/CheckRelease.h"
 #include "disbursements/checks/data/Checks.h"
 #include "platform/runtime/AppError.h"
@@ -17,6 +18,7 @@ class TestCheckRaces : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void twoReceiptsOfOneBankAndDay();
   void cancelThenRelease();
+  void adjustmentsOfOneCheck();
 };
 
 // Two cashiers save the same bank and day: the second waits for the first,
@@ -72,6 +74,76 @@ void TestCheckRaces::cancelThenRelease() {
   other.join();
   QCOMPARE(second, QStringLiteral("Check number was already cancelled! Please enter another."));
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CheckOR WHERE CVNo = 'CV-1'")), 0);
+}
+
+namespace {
+
+// Runs `first` on the fixture's connection inside a transaction held open
+// while another user runs `second` on a connection of its own: the second
+// waits for the first to commit, then gives its outcome (its refusal's
+// text, or "done").
+QString secondAfterFirst(test::ChecksFixture& f, const std::function<void(db::Connection&)>& first,
+                         const std::function<void(db::Connection&)>& second) {
+  db::Transaction held(f.c());
+  first(f.c());
+  QString outcome;
+  std::thread other([&] {
+    auto own = f.db.openAnother();
+    try {
+      second(*own);
+      outcome = QStringLiteral("done");
+    } catch (const disbursements::CheckAdjustRefusal& r) {
+      outcome = r.text;
+    } catch (const AppError& e) {
+      outcome = e.description();
+    }
+  });
+  if (!test::waitUntilBlocked(f.db)) outcome = QStringLiteral("not blocked");
+  held.commit();
+  other.join();
+  return outcome;
+}
+
+disbursements::VoidEntry voidToday(qint64 id) {
+  return {id, QDate(2026, 3, 12), QStringLiteral("Void"), QStringLiteral("E0002"), QString()};
+}
+
+}  // namespace
+
+// Two voids of one check, a void against a cancellation of it, and the
+// release of a check whose CV is being cancelled: the second waits, then
+// is refused and writes nothing.
+void TestCheckRaces::adjustmentsOfOneCheck() {
+  test::ChecksFixture f;
+  const qint64 twice = test::addExampleCV(f, QStringLiteral("CV-1"), QStringLiteral("000921"));
+  QString batch;
+  const QString second = secondAfterFirst(
+      f, [&](db::Connection& c) { batch = disbursements::voidCheck(c, voidToday(twice)).document; },
+      [&](db::Connection& c) { disbursements::voidCheck(c, voidToday(twice)); });
+  QCOMPARE(second, QStringLiteral("Check 000921 was already adjusted by %1.").arg(batch));
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JV WHERE BatchType = 'SC'")), 1);
+
+  const qint64 cancelled = test::addExampleCV(f, QStringLiteral("CV-2"), QStringLiteral("000922"));
+  QCOMPARE(secondAfterFirst(
+               f,
+               [&](db::Connection& c) {
+                 c.Call(QStringLiteral("sp_CancelCheck"),
+                        {QStringLiteral("000922"), QStringLiteral("CV-2"), QString(), QStringLiteral("4900.00"),
+                         QStringLiteral("E0002"), QStringLiteral("Spoiled"), QString::number(cancelled)});
+               },
+               [&](db::Connection& c) { disbursements::voidCheck(c, voidToday(cancelled)); }),
+           QStringLiteral("Check 000922 was cancelled; it cannot be voided or staled."));
+
+  const qint64 released = test::addExampleCV(f, QStringLiteral("CV-3"), QStringLiteral("000923"));
+  QCOMPARE(secondAfterFirst(
+               f, [](db::Connection& c) { c.Call(QStringLiteral("sp_CancelChkVoucher"), {QStringLiteral("CV-3")}); },
+               [&](db::Connection& c) {
+                 disbursements::releaseCheck(c, released, {QStringLiteral("OR-1"), QDate(2026, 3, 12),
+                                                           QStringLiteral("JUAN")});
+               }),
+           QStringLiteral("Check number was already cancelled! Please enter another."));
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JV WHERE BatchType = 'SC'")), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CheckOR WHERE CVNo = 'CV-3'")), 0);
 }
 
 ORV_TEST_CLASS(TestCheckRaces)

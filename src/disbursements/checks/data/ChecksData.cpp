@@ -1,8 +1,12 @@
 // The registration of the data of the checks after issue.
 #include "disbursements/checks/data/ChecksData.h"
+#include "database/Schema.h"
 
 namespace orv::data {
 
-void register_disbursements_checks() { database::registerCheckProcedures(); }
+void register_disbursements_checks() {
+  database::registerCheckProcedures();
+  schema::addSteps({QStringLiteral("disbursements/checks"), 1600, 1639, checkSchemaSteps()});
+}
 
 }  // namespace orv::data

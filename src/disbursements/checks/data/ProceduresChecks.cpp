@@ -1,8 +1,11 @@
 // The checks after issue: their state under lock and the look-up of a
 // check by its number. Every value is bound.
+#include "database/Numbering.h"
 #include "database/Periods.h"
 #include "database/ProcedureSupport.h"
 #include "disbursements/checks/data/Checks.h"
+#include "payables/data/Payables.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/db/Procedures.h"
 
 #include <QHash>
@@ -60,13 +63,16 @@ Recordset spSearchChecks(Connection& c, const QVariantList&) {
       "WHERE C.Cancelled = 0 ORDER BY C.ChkDate DESC, C.CheckID DESC"));
 }
 
-// The vouchers each CV pays, joined by "; ", from one read: the CVs of the
-// checks C that `where` (with `params`) selects.
+// The vouchers each CV of the listed checks pays, joined by "; ", from one
+// read; `where` is the list's condition on CHECKS. The listed checks come
+// first (SQLite keeps a CROSS JOIN's order; else it reads every CD link),
+// then each CV's links by their index.
 QHash<QString, QString> checksPaidVouchers(Connection& c, const QString& where, const Params& params) {
   QHash<QString, QString> paid;
   const Recordset rs = c.OpenRecordset(
-      QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM APCDB A JOIN CHECKS C ON C.CVNo = A.CVNo "
-                     "WHERE ") + where + QStringLiteral(" AND A.CVNo <> '' ORDER BY A.CVNo, A.SeqNo"),
+      QStringLiteral("SELECT DISTINCT A.CVNo, A.APVoucher, A.SeqNo FROM CHECKS C CROSS JOIN APCDB A "
+                     "WHERE A.CVSeries = 'CD' AND A.CVNo = C.CVNo AND A.CVNo <> '' AND ") +
+          where + QStringLiteral(" ORDER BY A.CVNo, A.SeqNo"),
       params);
   for (const db::Row& r : rs.Rows()) {
     QString& list = paid[db::Recordset::textOf(r.value(0))];
@@ -75,6 +81,45 @@ QHash<QString, QString> checksPaidVouchers(Connection& c, const QString& where, 
     list += voucher;
   }
   return paid;
+}
+
+// The list rows of the checks that meet `where` (unqualified columns of
+// CHECKS), ordered by `order`: CheckNo, Payee, Amount, CHKDATE, CVNo, the
+// vouchers each CV pays as APVoucher, CheckID and the columns `more`.
+Recordset checkList(Connection& c, const QString& where, const Params& params, const QStringList& more,
+                    const QString& order) {
+  const Recordset checks = c.OpenRecordset(
+      QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, ") + more.join(QStringLiteral(", ")) +
+          QStringLiteral(" FROM CHECKS WHERE ") + where + QStringLiteral(" ORDER BY ") + order,
+      params);
+  const QHash<QString, QString> paid = checksPaidVouchers(c, where, params);
+  QVector<db::Row> rows;
+  rows.reserve(checks.RecordCount());
+  for (const db::Row& r : checks.Rows()) {
+    const QString cv = db::Recordset::textOf(r.value(4));
+    db::Row row = r;
+    row.insert(5, paid.contains(cv) ? QVariant(paid.value(cv)) : QVariant());
+    rows << row;
+  }
+  return Recordset(QStringList{QStringLiteral("CheckNo"), QStringLiteral("Payee"), QStringLiteral("Amount"),
+                               QStringLiteral("CHKDATE"), QStringLiteral("CVNo"), QStringLiteral("APVoucher"),
+                               QStringLiteral("CheckID")} +
+                       more,
+                   rows);
+}
+
+// sp_GetOutCheck modes '5' and '6': the bank's live checks not yet cleared
+// that are still outstanding (5) or already voided or staled (6): CheckNo,
+// Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID, Date_Adjusted, Posted,
+// Batch; oldest first.
+Recordset checksToAdjust(Connection& c, int bank, bool adjusted) {
+  return checkList(c,
+                   QStringLiteral("BankID = ? AND Cancelled = 0 AND Date_Cleared IS NULL AND ") +
+                       (adjusted ? QStringLiteral("(Date_Adjusted IS NOT NULL OR COALESCE(Batch, '') <> '')")
+                                 : QStringLiteral("Date_Adjusted IS NULL AND COALESCE(Batch, '') = ''")),
+                   Params{bank},
+                   {QStringLiteral("Date_Adjusted"), QStringLiteral("Posted"), QStringLiteral("Batch")},
+                   QStringLiteral("ChkDate, CheckNo, CheckID"));
 }
 
 // sp_GetOutCheck('', date, mode, '', bank), mode '4': the checks of the
@@ -88,35 +133,20 @@ Recordset spGetOutCheck(Connection& c, const QVariantList& args) {
   bool ok = false;
   const int bank = codeArg(args, 4).toInt(&ok);
   if (!ok) refuse("sp_GetOutCheck", QStringLiteral("The bank %1 is not a number.").arg(quoted(codeArg(args, 4))));
+  if (mode == QLatin1String("5") || mode == QLatin1String("6")) return checksToAdjust(c, bank, mode == QLatin1String("6"));
   if (mode != QLatin1String("4"))
     refuse("sp_GetOutCheck", QStringLiteral("Unknown list mode %1.").arg(quoted(mode)));
   const QDate date = QDate::fromString(codeArg(args, 1), Qt::ISODate);
   if (!date.isValid())
     refuse("sp_GetOutCheck", QStringLiteral("The date %1 is not valid.").arg(quoted(codeArg(args, 1))));
-  // Each branch names the bank, so that both read the bank's checks by
-  // their receipt date (index BankID, Date_Transfer) instead of all of them;
-  // the vouchers are read for the listed checks only.
-  const QString listed = QStringLiteral(
-      "C.Cancelled = 0 AND ((C.BankID = ? AND C.Date_Transfer IS NULL AND C.Released = 0 AND "
-      "C.Date_Cleared IS NULL AND C.Date_Adjusted IS NULL AND COALESCE(C.Batch, '') = '') "
-      "OR (C.BankID = ? AND C.Date_Transfer = ?))");
-  const Params values{bank, bank, date};
-  const Recordset checks = c.OpenRecordset(
-      QStringLiteral("SELECT CheckNo, Payee, Amount, ChkDate, CVNo, CheckID, Date_Transfer FROM CHECKS C WHERE ") +
-          listed + QStringLiteral(" ORDER BY CheckNo, CheckID"),
-      values);
-  const QHash<QString, QString> paid = checksPaidVouchers(c, listed, values);
-  QVector<db::Row> rows;
-  rows.reserve(checks.RecordCount());
-  for (const db::Row& r : checks.Rows()) {
-    const QString cv = db::Recordset::textOf(r.value(4));
-    rows << db::Row{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4),
-                    paid.contains(cv) ? QVariant(paid.value(cv)) : QVariant(), r.value(5), r.value(6)};
-  }
-  return Recordset({QStringLiteral("CheckNo"), QStringLiteral("Payee"), QStringLiteral("Amount"),
-                    QStringLiteral("CHKDATE"), QStringLiteral("CVNo"), QStringLiteral("APVoucher"),
-                    QStringLiteral("CheckID"), QStringLiteral("Date_Transfer")},
-                   rows);
+  // Each branch names the bank, so that both read the bank's checks by an
+  // index of the bank (not yet received: BankID, Date_Cleared; received that
+  // day: BankID, Date_Transfer) instead of all of them.
+  return checkList(c,
+                   QStringLiteral("Cancelled = 0 AND ((BankID = ? AND Date_Transfer IS NULL AND Released = 0 AND "
+                                  "Date_Cleared IS NULL AND Date_Adjusted IS NULL AND COALESCE(Batch, '') = '') "
+                                  "OR (BankID = ? AND Date_Transfer = ?))"),
+                   Params{bank, bank, date}, {QStringLiteral("Date_Transfer")}, QStringLiteral("CheckNo, CheckID"));
 }
 
 // sp_CancelCheck(check number, CV, vouchers, amount, user, reason,
@@ -157,6 +187,175 @@ Recordset spCancelCheck(Connection& c, const QVariantList& args) {
             Params{codeArg(args, 4), reason, id});
   c.Execute(QStringLiteral("UPDATE CDB SET RowVersion = RowVersion + 1 WHERE CVNo = ?"), Params{cv});
   return {};
+}
+
+// The number a CV's credit voucher is registered under: the CV's number
+// without its leading zeros followed by "CV" ("0000123" → "123CV"), or "CV"
+// before a number that is not all digits.
+QString cvCreditVoucher(const QString& cv) {
+  if (cv.isEmpty() || !isAllDigits(cv)) return QStringLiteral("CV") + cv;
+  qsizetype first = 0;
+  while (first < cv.size() - 1 && cv[first] == QLatin1Char('0')) ++first;
+  return cv.mid(first) + QStringLiteral("CV");
+}
+
+// sp_CancelChkVoucher(CV number[, user]): cancels a check voucher with its
+// lines and checks. Under the CV's lock, then its checks' and the vouchers'
+// it pays (in voucher order): refuses an unknown, posted or cancelled CV,
+// one without a date or in a closed CD month, one whose check is released,
+// received, cleared, voided or staled, one whose advance is applied, whose
+// CD item an other-payables voucher pays, or whose own credit voucher
+// another live document pays. Its payment links stay on file but stop
+// counting, so the vouchers it paid are open again. No user is recorded.
+Recordset spCancelChkVoucher(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_CancelChkVoucher";
+  const QString cv = codeArg(args, 0);
+  const Recordset h = c.OpenRecordset(
+      QStringLiteral("SELECT Period, Posted, Cancelled, CVDate FROM CDB WHERE CVNo = ?") +
+          (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString()),
+      Params{cv});
+  if (cv.isEmpty() || h.Eof())
+    refuse(proc, QStringLiteral("CV Number does not exist! Please enter another."), errNotOnFile);
+  if (h.Int(1) != 0) refuse(proc, QStringLiteral("CV number was already posted! Please enter another."));
+  if (h.Int(2) != 0) refuse(proc, QStringLiteral("CV number was already cancelled! Please enter another."));
+  if (h.IsNull(3)) refuse(proc, QStringLiteral("CV %1 has no date; it cannot be cancelled.").arg(cv));
+  requireOpenMonth(c, QString::fromLatin1(proc), QStringLiteral("CD"), h.Text(0).trimmed());
+  const Recordset checks =
+      c.OpenRecordset(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CVNo = ? AND Cancelled = 0 ORDER BY CheckID"),
+                      Params{cv});
+  for (const db::Row& r : checks.Rows()) {
+    const CheckState s = lockCheck(c, r.value(0).toLongLong());
+    if (s.isAdjusted() || s.cleared.isValid() || s.orDate.isValid() || !s.transfer.isEmpty() ||
+        c.Scalar(QStringLiteral("SELECT Released FROM CHECKS WHERE CheckID = ?"), Params{s.checkID}).toInt() != 0)
+      refuse(proc, QStringLiteral("CV %1 cannot be cancelled: check %2 is already released, received, cleared or "
+                                  "adjusted.")
+                       .arg(cv, s.checkNo.trimmed()));
+  }
+  const QString credit = cvCreditVoucher(cv);
+  QStringList paid{credit};
+  const Recordset links =
+      c.OpenRecordset(QStringLiteral("SELECT DISTINCT APVoucher FROM APCDB WHERE CVNo = ? AND CVSeries = 'CD'"),
+                      Params{cv});
+  for (const db::Row& r : links.Rows()) paid << db::Recordset::textOf(r.value(0)).trimmed();
+  lockVouchersInOrder(c, paid);
+  const Recordset advance = c.OpenRecordset(
+      QStringLiteral("SELECT Voucher FROM ADVANCES WHERE CVNo = ? AND COALESCE(Amount, 0) <> 0 ORDER BY Voucher"),
+      Params{cv});
+  if (!advance.Eof())
+    refuse(proc, QStringLiteral("Advance already applied to voucher %1.").arg(advance.Text(0).trimmed()));
+  const Recordset others = c.OpenRecordset(
+      QStringLiteral("SELECT o.VOUCHER FROM APOTHERS o JOIN AP a ON a.Voucher = o.VOUCHER "
+                     "WHERE o.BATCHTYPE = 'CD' AND o.BATCHNUM = ? AND COALESCE(a.Cancelled, 0) = 0 ORDER BY o.VOUCHER"),
+      Params{cv});
+  if (!others.Eof())
+    refuse(proc, QStringLiteral("CV %1 cannot be cancelled: it is paid by voucher %2.").arg(cv, others.Text(0).trimmed()));
+  const Recordset payer = c.OpenRecordset(
+      QStringLiteral("SELECT p.APVoucher, p.CVSeries, p.CVNo FROM APCDB p WHERE (p.APVoucher = ? OR p.APVoucher IN "
+                     "(SELECT v.Voucher FROM Vouchers v WHERE v.Source = 'CD' AND v.DocNum = ?)) "
+                     "AND NOT (p.CVSeries = 'CD' AND p.CVNo = ?) AND %1 ORDER BY p.CVSeries, p.CVNo")
+          .arg(liveLinkSql(QStringLiteral("p"))),
+      Params{credit, cv, cv});
+  if (!payer.Eof()) {
+    const QString series = payer.Text(1).trimmed();
+    const QString document = series == QLatin1String("CD") ? payer.Text(2).trimmed()
+                                                           : series + QLatin1Char(' ') + payer.Text(2).trimmed();
+    refuse(proc, QStringLiteral("CV %1 cannot be cancelled: its voucher %2 is paid by %3.")
+                     .arg(cv, payer.Text(0).trimmed(), document));
+  }
+  c.Execute(QStringLiteral("UPDATE CDB SET Cancelled = 1, RowVersion = COALESCE(RowVersion, 0) + 1 WHERE CVNo = ?"),
+            Params{cv});
+  c.Execute(QStringLiteral("UPDATE CDBDT SET Cancelled = 1 WHERE CVNo = ?"), Params{cv});
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Cancelled = 1, CancelledDate = ") + c.dialect().now() +
+                QStringLiteral(" WHERE CVNo = ? AND Cancelled = 0"),
+            Params{cv});
+  return {};
+}
+
+// sp_PostStaledCheck(document, date, check number, bank, user or NULL,
+// book[, CheckID]): records that the check was voided (book "JV", the
+// document the reversing JV batch) or staled ("AP", the new voucher). Under
+// the CV's lock, then the check's: refuses a missing, cancelled or cleared
+// check, one adjusted by another document, and a closed month of the
+// adjusting book. A void writes a reversing link into the batch for every
+// voucher the CV paid (none for one the batch already links), so that they
+// are open again; a stale leaves the payment standing. The same document
+// again changes nothing.
+Recordset spPostStaledCheck(Connection& c, const QVariantList& args) {
+  const char* proc = "sp_PostStaledCheck";
+  const QString document = codeArg(args, 0);
+  const QVariant dateArg = db::arg(args, 1);
+  const QDate date = dateArg.typeId() == QMetaType::QDate ? dateArg.toDate()
+                                                           : QDate::fromString(codeArg(args, 1), Qt::ISODate);
+  const QString number = codeArg(args, 2);
+  bool ok = false;
+  const int bank = codeArg(args, 3).toInt(&ok);
+  const QVariant user = db::arg(args, 4);
+  const QString book = codeArg(args, 5);
+  if (book != QLatin1String("JV") && book != QLatin1String("AP"))
+    refuse(proc, QStringLiteral("The book %1 is not JV or AP.").arg(quoted(book)));
+  if (document.isEmpty()) refuse(proc, QStringLiteral("The adjusting document is missing."));
+  if (!date.isValid()) refuse(proc, QStringLiteral("The date %1 is not valid.").arg(quoted(codeArg(args, 1))));
+  const QString missing = QStringLiteral("Check %1 is not found on file.").arg(number);
+  qint64 id = codeArg(args, 6).toLongLong();
+  if (id == 0 && ok)
+    id = c.Scalar(QStringLiteral("SELECT MIN(CheckID) FROM CHECKS WHERE CheckNo = ? AND BankID = ? AND Cancelled = 0"),
+                  Params{number, bank})
+             .toLongLong();
+  if (id == 0) refuse(proc, missing, errNotOnFile);
+  // The CV's row first, then the check's.
+  const QString cv = db::Recordset::textOf(
+      c.Scalar(QStringLiteral("SELECT CVNo FROM CHECKS WHERE CheckID = ?"), Params{id})).trimmed();
+  if (!cv.isEmpty())
+    c.OpenRecordset(QStringLiteral("SELECT CVNo FROM CDB WHERE CVNo = ?") +
+                        (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString()),
+                    Params{cv});
+  const CheckState s = lockCheck(c, id);
+  if (!s.exists || (ok && s.bankID != bank) || s.checkNo.trimmed() != number) refuse(proc, missing, errNotOnFile);
+  if (s.cancelled) refuse(proc, QStringLiteral("Check %1 was cancelled; it cannot be voided or staled.").arg(number));
+  if (s.isAdjusted()) {
+    if (s.batch == document && s.adjustBook == book) return {};
+    refuse(proc, QStringLiteral("Check %1 was already adjusted by %2.").arg(number, s.batch));
+  }
+  if (s.cleared.isValid())
+    refuse(proc, QStringLiteral("Check %1 was cleared on %2; it cannot be voided or staled.")
+                     .arg(number, s.cleared.toString(QStringLiteral("yyyy-MM-dd"))));
+  requireOpenMonth(c, QString::fromLatin1(proc), book, date.toString(QStringLiteral("yyyyMM")));
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Adjusted = ?, Batch = ?, AdjustBook = ?, AdjustedBy = ? "
+                           "WHERE CheckID = ?"),
+            Params{date, document, book, user.isNull() || user.toString().trimmed().isEmpty() ? QVariant() : user, id});
+  if (book == QLatin1String("JV") && !cv.isEmpty()) {
+    const Recordset links = c.OpenRecordset(
+        QStringLiteral("SELECT p.APVoucher, p.ACCT, SUM(p.Amount) FROM APCDB p WHERE p.CVNo = ? AND p.CVSeries = 'CD' "
+                       "AND NOT EXISTS (SELECT 1 FROM APCDB q WHERE q.CVNo = ? AND q.CVSeries = 'JV' "
+                       "AND q.APVoucher = p.APVoucher) GROUP BY p.APVoucher, p.ACCT ORDER BY p.APVoucher, p.ACCT"),
+        Params{cv, document});
+    QStringList vouchers;
+    for (const db::Row& r : links.Rows()) vouchers << db::Recordset::textOf(r.value(0)).trimmed();
+    lockVouchersInOrder(c, vouchers);
+    for (Recordset r = links; !r.Eof(); r.MoveNext()) {
+      const Currency amount = r.Money(2);
+      if (amount.isZero()) continue;
+      c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, SeqNo, APVoucher, Amount, ACCT) "
+                               "VALUES (?, 'JV', 0, ?, ?, ?)"),
+                Params{document, r.Text(0).trimmed(), db::Params::money(Currency() - amount), r.Text(1).trimmed()});
+    }
+  }
+  if (!cv.isEmpty())
+    c.Execute(QStringLiteral("UPDATE CDB SET RowVersion = COALESCE(RowVersion, 0) + 1 WHERE CVNo = ?"), Params{cv});
+  return {};
+}
+
+// sp_Search_JV_ByCode(bank): the live JV batches with a line on the bank's
+// cash account that adjust no check yet, newest first: Batch,
+// PrintJVBatch, BatchDate, Particular, Amount.
+Recordset spSearchJVByCode(Connection& c, const QVariantList& args) {
+  return c.OpenRecordset(
+      QStringLiteral("SELECT j.Batch, j2.PrintJVBatch, j.BatchDate, j.Particular, j.Total AS Amount FROM JV j "
+                     "LEFT JOIN JV2 j2 ON j2.Batch = j.Batch WHERE COALESCE(j.Cancelled, 0) = 0 "
+                     "AND EXISTS (SELECT 1 FROM JVDT d JOIN BANK b ON b.Acct = d.Code WHERE d.Batch = j.Batch "
+                     "AND b.BankID = ?) AND NOT EXISTS (SELECT 1 FROM CHECKS k WHERE k.Batch = j.Batch "
+                     "AND k.AdjustBook = 'JV' AND k.Cancelled = 0) ORDER BY j.BatchDate DESC, j.Batch DESC"),
+      Params{codeArg(args, 0).toInt()});
 }
 
 }  // namespace
@@ -214,6 +413,9 @@ void registerCheckProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_SearchChecks"), spSearchChecks);
   db::ProcedureRegistry::add(QStringLiteral("sp_GetOutCheck"), spGetOutCheck);
   db::ProcedureRegistry::add(QStringLiteral("sp_CancelCheck"), spCancelCheck);
+  db::ProcedureRegistry::add(QStringLiteral("sp_CancelChkVoucher"), spCancelChkVoucher);
+  db::ProcedureRegistry::add(QStringLiteral("sp_PostStaledCheck"), spPostStaledCheck);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Search_JV_ByCode"), spSearchJVByCode);
 }
 
 }  // namespace orv::database

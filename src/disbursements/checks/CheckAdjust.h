@@ -1,0 +1,61 @@
+#pragma once
+// Taking an outstanding check off the books: voiding it (a JV batch that
+// reverses its check voucher's lines, or an existing batch linked to it) or
+// staling it (a new payables voucher that debits the bank and credits the
+// staled-checks account). Each is one transaction: the check locked, the
+// document written through the books' own save, then the check marked
+// adjusted by it (sp_PostStaledCheck). Nothing here shows anything.
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include "books/journal/data/JournalSave.h"
+#include "platform/db/Connection.h"
+
+namespace orv::disbursements {
+
+// A refusal the user is told about; nothing was written, no number taken.
+struct CheckAdjustRefusal {
+  QString text;
+};
+
+// The lines that reverse the check voucher's journal: its lines with a
+// credit first, then the others, each group by line number from the last,
+// debit and credit exchanged.
+QList<database::BatchLine> voidLines(db::Connection& c, const QString& cvNo);
+
+struct VoidEntry {
+  qint64 checkID = 0;
+  QDate date;          // the JV's date, the adjustment's date
+  QString particular;  // a new batch's particulars
+  QString userCode;
+  QString linkBatch;   // an existing JV batch to link; empty: a new batch
+};
+
+struct StaleEntry {
+  qint64 checkID = 0;
+  QDate date;  // the voucher's date, the adjustment's date
+  QString particular;
+  QString vendorID;  // the payee owed again
+  QString userCode;
+};
+
+struct AdjustedCheck {
+  QString document;  // the JV batch or the payables voucher
+  QString printed;   // its printed number
+};
+
+// Voids the check: a new batch of type "SC" (the reversal, recomputed from
+// the stored check voucher) or the linked batch, which must be a live JV
+// batch with a line on the check's bank account that adjusts no other check.
+// Refused for a missing, cancelled, cleared or adjusted check, a check
+// without check voucher lines, lines that do not balance, and a closed JV
+// month.
+AdjustedCheck voidCheck(db::Connection& c, const VoidEntry& entry);
+
+// Stales the check: a new payables voucher to the payee for the check's
+// amount. Refused as a void, and for a bank without a cash account, no
+// staled-checks account, no payee, and a closed AP month.
+AdjustedCheck staleCheck(db::Connection& c, const StaleEntry& entry);
+
+}  // namespace orv::disbursements

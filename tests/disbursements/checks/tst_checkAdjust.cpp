@@ -1,0 +1,195 @@
+#include <QtTest>
+
+#include "AdjustSupport.h"
+#include "TestMain.h"
+#include "disbursements/checks/CheckAdjust.h"
+#include "platform/runtime/AppError.h"
+
+using namespace orv;
+
+namespace {
+
+// The refusal's text, or "done".
+template <typename F>
+QString outcome(F&& act) {
+  try {
+    act();
+    return QStringLiteral("done");
+  } catch (const disbursements::CheckAdjustRefusal& r) {
+    return r.text;
+  }
+}
+
+disbursements::VoidEntry voidOf(qint64 id, const QString& link = QString()) {
+  return {id, QDate(2026, 3, 12), QStringLiteral("TO TAKE UP ADJUSTMENT OF CHECK #000901"), QStringLiteral("E0002"),
+          link};
+}
+
+const char* kCheckAdjustment = "SELECT Batch, AdjustBook, Date_Adjusted, COALESCE(AdjustedBy, '') FROM CHECKS "
+                               "WHERE CheckID = ?";
+
+}  // namespace
+
+class TestCheckAdjust : public QObject {
+  Q_OBJECT
+ private slots:
+  void voidReversesTheCheckVoucher();
+  void voidLinksAnExistingBatch();
+  void voidRefusals();
+  void staleOwesThePayeeAgain();
+  void staleRefusals();
+};
+
+// Amounts are compared as stored, in ten-thousandths.
+
+// The example: the reversal's lines are line 3, 2, 1 of the CV with their
+// sides exchanged; the "SC" batch carries 5,000.00 three times; the check
+// is adjusted by it and the voucher the CV paid is open again. A second
+// void is refused and writes nothing.
+void TestCheckAdjust::voidReversesTheCheckVoucher() {
+  test::ChecksFixture f;
+  const qint64 id = test::addExampleCV(f);
+  QCOMPARE(test::paidOn(f, QStringLiteral("V-CV-9")), QStringLiteral("5000.00"));
+  const disbursements::AdjustedCheck done = disbursements::voidCheck(f.c(), voidOf(id));
+  QVERIFY(!done.printed.isEmpty());
+  QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code, Debit, Credit FROM JVDT WHERE Batch = ? ORDER BY SeqNo"),
+                  {done.document}),
+           (QStringList{QStringLiteral("1|2031|1000000|0"), QStringLiteral("2|1021|49000000|0"),
+                        QStringLiteral("3|2010|0|50000000")}));
+  QCOMPARE(f.rows(QStringLiteral("SELECT BatchType, Debits, Credits, Total, Particular FROM JV WHERE Batch = ?"),
+                  {done.document}),
+           QStringList{QStringLiteral("SC|50000000|50000000|50000000|TO TAKE UP ADJUSTMENT OF CHECK #000901")});
+  QCOMPARE(f.rows(QString::fromLatin1(kCheckAdjustment), {id}),
+           QStringList{done.document + QStringLiteral("|JV|2026-03-12|E0002")});
+  QCOMPARE(test::paidOn(f, QStringLiteral("V-CV-9")), QStringLiteral("0.00"));
+  // One reversing link; the batch's own lines link nothing.
+  QCOMPARE(f.rows(QStringLiteral("SELECT APVoucher, Amount, ACCT FROM APCDB WHERE CVNo = ? AND CVSeries = 'JV'"),
+                  {done.document}),
+           QStringList{QStringLiteral("V-CV-9|-50000000|2010")});
+  QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(id)); }),
+           QStringLiteral("Check 000901 was already adjusted by %1.").arg(done.document));
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JV WHERE BatchType = 'SC'")), 1);
+}
+
+// A batch the clerk wrote on the bank's account is linked: its lines stay,
+// the check is adjusted by it and the paid voucher opens. The batch then
+// adjusts a check and cannot be linked to another; a batch of no bank
+// line is refused.
+void TestCheckAdjust::voidLinksAnExistingBatch() {
+  test::ChecksFixture f;
+  const qint64 id = test::addExampleCV(f);
+  const qint64 other = test::addExampleCV(f, QStringLiteral("CV-8"), QStringLiteral("000902"));
+  const QString batch = test::addJournalBatch(f, "1021", "2010", 4900);
+  const QString noBank = test::addJournalBatch(f, "6150", "2010", 10);
+
+  QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(id, noBank)); }),
+           QStringLiteral("Batch %1 is not a live journal voucher of this bank, or it already adjusts a check.")
+               .arg(noBank));
+  QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(id, batch)); }), QStringLiteral("done"));
+  QCOMPARE(f.rows(QString::fromLatin1(kCheckAdjustment), {id}),
+           QStringList{batch + QStringLiteral("|JV|2026-03-12|E0002")});
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JVDT WHERE Batch = ?"), {batch}), 2);
+  QCOMPARE(test::paidOn(f, QStringLiteral("V-CV-9")), QStringLiteral("0.00"));
+  QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(other, batch)); }),
+           QStringLiteral("Batch %1 is not a live journal voucher of this bank, or it already adjusts a check.")
+               .arg(batch));
+}
+
+// Refused, nothing written: a cancelled, a cleared and a CV-less check, a
+// closed JV month; the procedure itself refuses an adjustment by another
+// document and takes the same one again without change.
+void TestCheckAdjust::voidRefusals() {
+  test::ChecksFixture f;
+  const qint64 cancelled = test::addExampleCV(f, QStringLiteral("CV-1"), QStringLiteral("000911"));
+  f.c().Execute(QStringLiteral("UPDATE CHECKS SET Cancelled = 1 WHERE CheckID = ?"), {cancelled});
+  const qint64 cleared = test::addExampleCV(f, QStringLiteral("CV-2"), QStringLiteral("000912"));
+  f.c().Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = ? WHERE CheckID = ?"), {QDate(2026, 3, 11), cleared});
+  const qint64 manual = f.addCheck(QString(), QStringLiteral("000913"), test::kChecksBDO);
+  const qint64 open = test::addExampleCV(f, QStringLiteral("CV-4"), QStringLiteral("000914"));
+  const struct {
+    qint64 id;
+    QString refusal;
+  } cases[] = {
+      {cancelled, QStringLiteral("Check 000911 was cancelled; it cannot be voided or staled.")},
+      {cleared, QStringLiteral("Check 000912 was cleared; it cannot be voided or staled.")},
+      {manual, QStringLiteral("Check 000913 has no check voucher lines to reverse.")},
+  };
+  for (const auto& k : cases) QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(k.id)); }), k.refusal);
+  f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, SeqNo, Code, Description, Debit, Credit) "
+                               "VALUES ('202603', 'JV', 0, '', 'MONTH CLOSED', 0, 0)"));
+  QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(open)); }),
+           QStringLiteral("This month is already closed. Please use a different date."));
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JV WHERE BatchType = 'SC'")), 0);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Batch IS NOT NULL")), 0);
+
+  const auto post = [&](const char* document) {
+    f.c().Call(QStringLiteral("sp_PostStaledCheck"),
+               {QString::fromLatin1(document), QStringLiteral("2026-04-02"), QStringLiteral("000914"),
+                QString::number(test::kChecksBDO), QVariant(), QStringLiteral("AP"), QString::number(open)});
+  };
+  post("AP-1");
+  post("AP-1");
+  try {
+    post("AP-2");
+    QFAIL("a check was adjusted twice");
+  } catch (const AppError& e) {
+    QCOMPARE(e.description(), QStringLiteral("Check 000914 was already adjusted by AP-1."));
+  }
+  QCOMPARE(f.rows(QString::fromLatin1(kCheckAdjustment), {open}), QStringList{QStringLiteral("AP-1|AP|2026-04-02|")});
+}
+
+// The example: a check of 12,500.00 on the bank of account 1021 gives a
+// voucher to the payee of 12,500.00 whose lines debit 1021 and credit the
+// staled-checks account; its period is the picked date's. The payment of
+// the CV stands.
+void TestCheckAdjust::staleOwesThePayeeAgain() {
+  test::ChecksFixture f;
+  f.setParameter("STALECHECKSAPCODE", "2020");
+  const qint64 id = test::addExampleCV(f);
+  f.c().Execute(QStringLiteral("UPDATE CHECKS SET Amount = ? WHERE CheckID = ?"),
+                {db::Params::money(Currency(12500)), id});
+  disbursements::AdjustedCheck done;
+  QCOMPARE(outcome([&] {
+             done = disbursements::staleCheck(f.c(), {id, QDate(2026, 4, 2),
+                                                      QStringLiteral("TO TAKE UP ADJUSTMENT OF CHECK #000901"),
+                                                      QStringLiteral("s0002"), QStringLiteral("E0002")});
+           }),
+           QStringLiteral("done"));
+  QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Amount, Period, Acct, Payee FROM AP WHERE Voucher = ?"),
+                  {done.document}),
+           QStringList{QStringLiteral("S0002|125000000|202604|2020|O'NEIL TRADING")});
+  QCOMPARE(f.rows(QStringLiteral("SELECT Code, Debit, Credit FROM APDT WHERE Voucher = ? ORDER BY SeqNo"),
+                  {done.document}),
+           (QStringList{QStringLiteral("1021|125000000|0"), QStringLiteral("2020|0|125000000")}));
+  QCOMPARE(f.rows(QString::fromLatin1(kCheckAdjustment), {id}),
+           QStringList{done.document + QStringLiteral("|AP|2026-04-02|E0002")});
+  QCOMPARE(test::paidOn(f, QStringLiteral("V-CV-9")), QStringLiteral("5000.00"));
+}
+
+// No payee, no staled-checks account, a bank without its account, a closed
+// AP month: refused, no voucher written, no number used.
+void TestCheckAdjust::staleRefusals() {
+  test::ChecksFixture f;
+  const qint64 id = test::addExampleCV(f);
+  const auto stale = [&](const char* vendor) {
+    return outcome([&] {
+      disbursements::staleCheck(f.c(), {id, QDate(2026, 3, 12), QString(), QString::fromLatin1(vendor),
+                                        QStringLiteral("E0002")});
+    });
+  };
+  const int vouchers = f.count(QStringLiteral("SELECT COUNT(*) FROM AP"));
+  QCOMPARE(stale("S0002"), QStringLiteral("Please set up the code for ACCOUNTS PAYABLE - STALED CHECKS."));
+  f.setParameter("STALECHECKSAPCODE", "2020");
+  QCOMPARE(stale(" "), QStringLiteral("Select the vendor for this old check."));
+  f.c().Execute(QStringLiteral("UPDATE BANK SET Acct = NULL WHERE BankID = ?"), {test::kChecksBDO});
+  QCOMPARE(stale("S0002"), QStringLiteral("The bank of check 000901 has no cash account."));
+  f.c().Execute(QStringLiteral("UPDATE BANK SET Acct = '1021' WHERE BankID = ?"), {test::kChecksBDO});
+  f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, SeqNo, Code, Description, Debit, Credit) "
+                               "VALUES ('202603', 'AP', 0, '', 'MONTH CLOSED', 0, 0)"));
+  QCOMPARE(stale("S0002"), QStringLiteral("This month is already closed. Please use a different date."));
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM AP")), vouchers);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Batch IS NOT NULL")), 0);
+}
+
+ORV_TEST_CLASS(TestCheckAdjust)
+#include "tst_checkAdjust.moc"

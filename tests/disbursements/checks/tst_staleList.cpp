@@ -1,0 +1,201 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "AdjustSupport.h"
+#include "PickListDriver.h"
+#include "TestMain.h"
+#include "app/modLookups.h"
+#include "disbursements/checks/Register.h"
+#include "disbursements/checks/frmListStaledChecks.h"
+#include "ui/BookContext.h"
+#include "ui/FormOpeners.h"
+#include "ui/ctlGrid.h"
+
+using namespace orv;
+
+namespace {
+
+// Today is 12 Mar 2026, so the six-month mark is 12 Sep 2025: 000907 is
+// dated on it (stale), 000908 a day later (not), 000901 this month.
+struct StaleListFixture : test::ChecksFixture {
+  qint64 recent, old, dayAfter;
+  StaleListFixture() {
+    recent = test::addExampleCV(*this);
+    old = test::addExampleCV(*this, QStringLiteral("CV-7"), QStringLiteral("000907"));
+    dayAfter = test::addExampleCV(*this, QStringLiteral("CV-6"), QStringLiteral("000908"));
+    c().Execute(QStringLiteral("UPDATE CHECKS SET ChkDate = ? WHERE CheckID = ?"), {QDate(2025, 9, 12), old});
+    c().Execute(QStringLiteral("UPDATE CHECKS SET ChkDate = ? WHERE CheckID = ?"), {QDate(2025, 9, 13), dayAfter});
+  }
+};
+
+// Opens the list from the CD window's entry and loads the BDO bank.
+disbursements::frmListStaledChecks& openList(const char* action) {
+  ui::runBookAction(QString::fromLatin1(action), ui::BookContext{}, nullptr);
+  auto& form = forms::instance<disbursements::frmListStaledChecks>();
+  form.control<QComboBox>(QStringLiteral("cmbAccount"))->setCurrentIndex(0);
+  test::click(form.control<QPushButton>(QStringLiteral("cmdLoad")));
+  return form;
+}
+
+QTreeWidget* listOf(disbursements::frmListStaledChecks& form) {
+  return form.control<QTreeWidget>(QStringLiteral("lvwChecks"));
+}
+
+// The fixture's rows (the demo's own checks aside): number, CV, voucher,
+// batch, status.
+QStringList listLines(QTreeWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = list->topLevelItem(i);
+    if (!item->text(0).startsWith(QLatin1String("0009"))) continue;
+    out << QStringList{item->text(0), item->text(4), item->text(5), item->text(8), item->text(9)}.join(u'|');
+  }
+  return out;
+}
+
+void selectCheck(QTreeWidget* list, const char* number) {
+  QTreeWidgetItem* item = list->findItems(QString::fromLatin1(number), Qt::MatchExactly).value(0);
+  QVERIFY(item);
+  list->setCurrentItem(item);
+}
+
+QStringList gridLines(QWidget* w) {
+  auto* g = test::find<ui::ctlGrid>(w, QStringLiteral("grdAccounts"));
+  QStringList out;
+  for (qint16 r = 1; r < g->Rows(); ++r) {
+    QStringList cells;
+    for (qint16 c = 1; c <= 5; ++c) cells << g->GetText(r, c);
+    out << cells.join(u'|');
+  }
+  return out;
+}
+
+}  // namespace
+
+class TestStaleList : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { subsystems::register_disbursements_checks(); }
+  void voidAndStaleFromTheList();
+  void linkAndGating();
+};
+
+// The list marks the check on the six-month mark stale; "&Stale" follows
+// the selected row. "&Void" shows the reversal (lines 3, 2, 1, sides
+// exchanged, sums 5,000.00) and Post saves it; "&Stale" stales the old
+// check to its CV's payee. Each save reloads the list, and "Unvoid Checks"
+// lists both with their documents.
+void TestStaleList::voidAndStaleFromTheList() {
+  StaleListFixture f;
+  f.setParameter("STALECHECKSAPCODE", "2020");
+  auto& form = openList("frmCDB.mnuAdjustment");
+  QTreeWidget* list = listOf(form);
+  auto* stale = form.control<QPushButton>(QStringLiteral("cmdStale"));
+  QCOMPARE(listLines(list), (QStringList{QStringLiteral("000901|CV-9|V-CV-9||"), QStringLiteral("000907|CV-7|V-CV-7||stale"),
+                                         QStringLiteral("000908|CV-6|V-CV-6||")}));
+  selectCheck(list, "000908");
+  QVERIFY(!stale->isEnabled());
+  selectCheck(list, "000907");
+  QVERIFY(stale->isEnabled());
+
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  QStringList lines;
+  QString sums, batchShown;
+  test::whenModal([&](QWidget* w) {
+    lines = gridLines(w);
+    sums = test::find<QLabel>(w, QStringLiteral("lblDR"))->text() + QLatin1Char('/') +
+           test::find<QLabel>(w, QStringLiteral("lblCR"))->text();
+    batchShown = test::find<QLabel>(w, QStringLiteral("lblBatchNum"))->text();
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+  });
+  selectCheck(list, "000901");
+  test::click(form.control<QPushButton>(QStringLiteral("cmdSave")));
+  QCOMPARE(batchShown, QStringLiteral("(NEW)"));
+  QCOMPARE(lines, (QStringList{QStringLiteral("2031||Line 3|100.00|0.00"), QStringLiteral("1021||Line 2|4,900.00|0.00"),
+                               QStringLiteral("2010||Line 1|0.00|5,000.00")}));
+  QCOMPARE(sums, QStringLiteral("5,000.00/5,000.00"));
+
+  QString vendor;
+  bool vendorLocked = false;
+  test::whenModal([&](QWidget* w) {
+    auto* box = test::find<QLineEdit>(w, QStringLiteral("txtVendorID"));
+    vendor = box->text();
+    vendorLocked = box->isReadOnly();
+    lines = gridLines(w);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+  });
+  selectCheck(list, "000907");
+  test::click(stale);
+  QCOMPARE(vendor, QStringLiteral("S0002"));
+  QVERIFY(vendorLocked);
+  QCOMPARE(lines, (QStringList{QStringLiteral("1021||") + app::GetAcctName(QStringLiteral("1021")) +
+                                   QStringLiteral("|4,900.00|0.00"),
+                               QStringLiteral("2020||") + app::GetAcctName(QStringLiteral("2020")) +
+                                   QStringLiteral("|0.00|4,900.00")}));
+  QCOMPARE(listLines(list), QStringList{QStringLiteral("000908|CV-6|V-CV-6||")});
+  QCOMPARE(f.prompts.messages(), (QStringList{QStringLiteral("Update completed."), QStringLiteral("Update completed.")}));
+
+  const QString voided = f.text(QStringLiteral("SELECT Batch FROM CHECKS WHERE CheckID = ?"), {f.recent});
+  const QString staled = f.text(QStringLiteral("SELECT Batch FROM CHECKS WHERE CheckID = ?"), {f.old});
+  QCOMPARE(f.text(QStringLiteral("SELECT VendorID FROM AP WHERE Voucher = ?"), {staled}), QStringLiteral("S0002"));
+  openList("frmCDB.mnuAdjustmentEdit");
+  QCOMPARE(listLines(list), (QStringList{QStringLiteral("000901|CV-9|V-CV-9|") + voided + QStringLiteral("|"),
+                                         QStringLiteral("000907|CV-7|V-CV-7|") + staled + QStringLiteral("|stale")}));
+  test::click(form.control<QPushButton>(QStringLiteral("cmdCancel")));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "&Stale" without the staled-checks account is refused before anything;
+// "&Link to JV" needs a selected row, then picks the bank's batch and
+// shows it with its particulars locked; another bank chosen after the
+// load empties the list.
+void TestStaleList::linkAndGating() {
+  StaleListFixture f;
+  const QString batch = test::addJournalBatch(f, "1021", "2010", 4900);
+
+  auto& form = openList("frmCDB.mnuAdjustment");
+  QTreeWidget* list = listOf(form);
+  auto* link = form.control<QPushButton>(QStringLiteral("cmdLink"));
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
+  selectCheck(list, "000907");
+  test::click(form.control<QPushButton>(QStringLiteral("cmdStale")));
+  list->clearSelection();
+  test::click(link);
+
+  QString particular;
+  bool locked = false;
+  test::Seen seen;
+  test::plan(seen, [&](QWidget* pick) {
+    test::whenModal([&](QWidget* w) {
+      auto* box = test::find<QLineEdit>(w, QStringLiteral("txtParticular"));
+      particular = box->text();
+      locked = box->isReadOnly();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    });
+    for (int r = 0; r < test::gridLines(pick).size(); ++r)
+      if (test::gridLines(pick)[r].startsWith(batch + QLatin1Char('|'))) test::clickRow(pick, r);
+    test::click(pick->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
+  });
+  selectCheck(list, "000901");
+  test::click(link);
+  QCOMPARE(seen.caption, QStringLiteral("Journal Vouchers"));
+  QCOMPARE(particular, QStringLiteral("O'Neil's check back"));
+  QVERIFY(locked);
+  QCOMPARE(f.text(QStringLiteral("SELECT Batch FROM CHECKS WHERE CheckID = ?"), {f.recent}), batch);
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{QStringLiteral("Please set up the code for ACCOUNTS PAYABLE - STALED CHECKS."),
+                        QStringLiteral("Please select the check to link."), QStringLiteral("Update completed.")}));
+
+  form.control<QComboBox>(QStringLiteral("cmbAccount"))->setCurrentIndex(1);
+  QCOMPARE(list->topLevelItemCount(), 0);
+  test::click(form.control<QPushButton>(QStringLiteral("cmdCancel")));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+ORV_TEST_CLASS(TestStaleList)
+#include "tst_staleList.moc"
