@@ -123,4 +123,8 @@ QString takenCVNumberMessage(db::Connection& c, const QString& cvNo);
 // (other than `exceptCheckID`), or empty when it is free.
 QString usedCheckNumberMessage(db::Connection& c, qint16 bankID, const QString& checkNo, qint64 exceptCheckID = 0);
 
+// The demo's check voucher paying part of the vouchers-payable header
+// VP-0001 (a step of the demo hospital).
+void fillDemoFeesCheck(db::Connection& c, const QDate& today);
+
 }  // namespace orv::disbursements

@@ -7,6 +7,7 @@
 #include "LockWait.h"
 #include "TestMain.h"
 #include "app/module1.h"
+#include "app/modLookups.h"
 
 using namespace orv;
 using disbursements::DebitMemoEntry;
@@ -404,8 +405,9 @@ void TestDebitMemoSave::editAgainstEdit() {
 }
 
 // The demo's step: a pending memo of the demo month on bank 1 paying part
-// of METRO MEDICAL's posted voucher, 1 % withheld on the net of VAT; it
-// loads as any memo and lists as pending.
+// of METRO MEDICAL's posted voucher, 1 % withheld on the net of VAT, and
+// the supplier voucher in full; it loads as any memo, lists as pending and
+// leaves the supplier voucher with nothing to pay.
 void TestDebitMemoSave::demoMemo() {
   VerificationFixture f;
   {
@@ -417,10 +419,15 @@ void TestDebitMemoSave::demoMemo() {
   const auto memo = disbursements::loadDebitMemo(f.c(), QStringLiteral("DM000001"));
   QVERIFY(memo && memo->refusal.isEmpty());
   QCOMPARE(memo->entry.bankID, qint16(1));
-  QCOMPARE(memo->entry.amount, amountOf("5550"));
-  QCOMPARE(memo->entry.payments.size(), 1);
+  QCOMPARE(memo->entry.amount, amountOf("8880"));
+  QCOMPARE(memo->entry.payments.size(), 2);
+  QCOMPARE(memo->entry.payments[0].apVoucher, test::kPosted);
   QCOMPARE(memo->entry.payments[0].amount, Currency(5600));
+  QCOMPARE(memo->entry.payments[1].apVoucher, QStringLiteral("2026030003"));
+  QCOMPARE(memo->entry.payments[1].amount, Currency(3330));
   QCOMPARE(memo->entry.wtax[0].withheld, Currency(50));
+  QCOMPARE(app::GetAPVPaid(QStringLiteral("2026030003")), Currency(3330));
+  QCOMPARE(app::GetAPVPaid(test::kPosted), Currency(5600));
   QCOMPARE(f.c().Call(QStringLiteral("sp_List_PendingVouchers"), {QStringLiteral("DM")}).Text(QStringLiteral("CVNo")),
            QStringLiteral("DM000001"));
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT DEBITMEMO FROM SYS")).toString(), QStringLiteral("000001"));

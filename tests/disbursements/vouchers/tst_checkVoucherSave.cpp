@@ -42,6 +42,7 @@ class TestCheckVoucherSave : public QObject {
   void refusalsWriteNothing();
   void printedNumbers();
   void withholdingRowsKeepTheirPlaces();
+  void demoFeesCheck();
 };
 
 // A new voucher writes its six tables, numbered from the counters; loaded
@@ -250,6 +251,27 @@ void TestCheckVoucherSave::withholdingRowsKeepTheirPlaces() {
   QCOMPARE(saved.cvNo, QStringLiteral("000005"));
   QCOMPARE(test::queryRows(c, {"SELECT ROWID, TaxCODE, WHELD FROM WTAX WHERE CVNO = '000005' ORDER BY ROWID"}),
            (QStringList{"1|WC160|178600", "3|WC158|10000"}));
+}
+
+// The demo's step: a pending voucher paying 10,000.00 of the header
+// VP-0001 on its own payables account by the bank's next check, the
+// counters moved as a clerk's save moves them.
+void TestCheckVoucherSave::demoFeesCheck() {
+  CheckVoucherFixture f;
+  {
+    db::Transaction t(f.c());
+    try {
+      disbursements::fillDemoFeesCheck(f.c(), test::TestDatabase::demoDate());
+    } catch (const CheckVoucherRefusal& r) {
+      QFAIL(qPrintable(r.text));
+    }
+    t.commit();
+  }
+  QCOMPARE(test::queryRows(f.c(), {"SELECT a.APVoucher, a.Amount, a.ACCT, d.VendorID, d.Posted, k.CheckNo, k.Amount "
+                                   "FROM APCDB a JOIN CDB d ON d.CVNo = a.CVNo JOIN CHECKS k ON k.CVNo = a.CVNo "
+                                   "WHERE a.APVoucher = 'VP-0001'",
+                                   "SELECT CheckNo FROM BANK WHERE BankID = 1"}),
+           (QStringList{"VP-0001|100000000|2021|D0001|0|104521|100000000", "104522"}));
 }
 
 ORV_TEST_CLASS(TestCheckVoucherSave)
