@@ -13,6 +13,7 @@
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "VoucherRows.h"
 #include "app/FormOpeners.h"
 #include "app/clsParameters.h"
 #include "app/clsUserAccess.h"
@@ -197,6 +198,7 @@ class TestProgram : public QObject {
   void everyReportTheSourcesOpenShips();
   void fixturesNeverTakeAShippedName();
   void everyWindowOpensVisibleInASmallFrame();
+  void theDemoHoldsTheSubsystemsDocuments();
 };
 
 void TestProgram::initTestCase() {
@@ -368,6 +370,24 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
     QVERIFY2(checked.contains(entry) || faults.contains(entry + QStringLiteral(" is enabled but has no action")),
              qPrintable(entry + QStringLiteral(" was not seen")));
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The demo the program builds holds the documents its subsystems write
+// through their saves: the debit memo paying METRO MEDICAL's two open
+// vouchers (one in part, one in full) once approved,
+// the manual credit memo against LUZON PHARMA's open voucher, the check
+// paying part of the vouchers-payable header; last month's voucher is
+// posted by the month's closing.
+void TestProgram::theDemoHoldsTheSubsystemsDocuments() {
+  TestDatabase db{TestDatabase::Demo};
+  QCOMPARE(test::queryRows(db.conn(),
+                           {"SELECT CVNo, APVoucher, Amount FROM APCDB WHERE CVNo LIKE 'DM%' ORDER BY APVoucher",
+                            "SELECT Voucher FROM AP WHERE ApprovedDate IS NOT NULL ORDER BY Voucher",
+                            "SELECT Voucher, Reference, Amount FROM AP WHERE Voucher LIKE 'CM%'",
+                            "SELECT APVoucher, Amount, ACCT FROM APCDB WHERE APVoucher = 'VP-0001'",
+                            "SELECT Voucher, Posted FROM AP WHERE Period = '202602'"}),
+           (QStringList{"DM000001|2026030002|56000000", "DM000001|2026030003|33300000", "2026030002", "2026030003",
+                        "CM000001|2026030001|-11200000", "VP-0001|100000000|2021", "2026020001|1"}));
 }
 
 ORV_TEST_CLASS(TestProgram)

@@ -5,9 +5,9 @@
 //     can reopen and change it.
 //   - METRO MEDICAL (S0002), this month: one invoice; posted, so it can no
 //     longer be reopened.
-//   - METRO MEDICAL (S0002), last month: one invoice, paid by part of the
-//     payment on account CV-0003; the rest of that payment is a credit still
-//     to apply.
+//   - METRO MEDICAL (S0002), last month: one invoice, posted, paid by part
+//     of the payment on account CV-0003; the rest of that payment is a
+//     credit still to apply.
 #include "payables/data/PayablesData.h"
 #include "payables/data/VoucherBalances.h"
 #include "database/Numbering.h"
@@ -157,12 +157,15 @@ void fillPayables(db::Connection& c, const QDate& today) {
                            {{"DR-5521", 11200, 12, 1200, "WC158", 1, 100}},
                            {{"1051", 10000, 0}, {"1060", 1200, 0}},
                            {}};
-  const QString paid = save(c, lastMonth, dated(lastMonth.dayOfMonth));
+  const QDate lastMonthDate = dated(lastMonth.dayOfMonth);
+  const QString paid = save(c, lastMonth, lastMonthDate);
   save(c, open, dated(open.dayOfMonth));
   const QDate postedDate = dated(posted.dayOfMonth);
   const QString postedVoucher = save(c, posted, postedDate);
-  c.Execute(QStringLiteral("UPDATE AP SET Posted = 1, PostedBy = ?, PostedDate = ? WHERE Voucher = ?"),
-            db::Params{latin(kClerk), postedDate.startOfDay(), postedVoucher});
+  // Last month's voucher was posted before that month was closed.
+  for (const auto& [voucher, date] : {std::pair{postedVoucher, postedDate}, std::pair{paid, lastMonthDate}})
+    c.Execute(QStringLiteral("UPDATE AP SET Posted = 1, PostedBy = ?, PostedDate = ? WHERE Voucher = ?"),
+              db::Params{latin(kClerk), date.startOfDay(), voucher});
   // The payment on account CV-0003 pays last month's voucher; the rest stays
   // a credit to apply.
   c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES (?, 'CD', ?, ?, 1)"),

@@ -5,6 +5,7 @@
 #include "app/module1.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
+#include "payables/processing/DemoCreditMemo.h"
 #include "payables/processing/frmAPAdjust.h"
 #include "payables/processing/frmAPVCancel.h"
 #include "payables/processing/frmAPVRange.h"
@@ -74,6 +75,16 @@ void register_payables_processing() {
   app::registerFormOpener(QStringLiteral("frmAPVRange"), [](QWidget* frame) {
     forms::instance<payables::frmAPVRange>().ShowDialog(app::FormOption, frame);
   });
+  // The demo's approval and manual credit memo go through the approval and
+  // the memo's save, which live here: their steps are added once, after the
+  // payables and supplier vouchers (90, 100); the approval comes before the
+  // debit memo (103) that pays the approved vouchers.
+  static const bool demo = [] {
+    database::demo::addFill(102, processing::fillDemoApproval);
+    database::demo::addFill(104, processing::fillDemoCreditMemo);
+    return true;
+  }();
+  (void)demo;
 }
 
 }  // namespace orv::subsystems

@@ -46,7 +46,7 @@ void TestPayablesDemo::booksHangTogether() {
                 .join(u'|');
   // The supplier voucher built from receipt 1010 is the month's third.
   const QString supplier = QStringLiteral("2026030003");
-  QCOMPARE(rows, (QStringList{kPaid + "|5550|0|0|5550|" + kPaid, kOpen + "|32180|0|0|32180|" + kOpen,
+  QCOMPARE(rows, (QStringList{kPaid + "|5550|1|0|5550|" + kPaid, kOpen + "|32180|0|0|32180|" + kOpen,
                               kPosted + "|11100|1|0|11100|" + kPosted, supplier + "|3330|0|0|3330|" + supplier}));
   QCOMPARE(c.Scalar(QStringLiteral("SELECT Voucher FROM SYS")).toString(), supplier);
   QCOMPARE(c.Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ADVANCESTOSUPPLIERCODE'")).toString(),

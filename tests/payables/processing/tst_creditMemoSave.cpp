@@ -5,7 +5,10 @@
 
 #include "CreditMemoSupport.h"
 #include "TestMain.h"
+#include "VoucherRows.h"
 #include "app/modNumbering.h"
+#include "app/module1.h"
+#include "payables/processing/DemoCreditMemo.h"
 
 using namespace orv;
 using processing::CreditMemoEntry;
@@ -42,6 +45,7 @@ class TestCreditMemoSave : public QObject {
   void editsAreCheckedAgain();
   void returnIsStampedOnce();
   void twoClerksAtOnce();
+  void demoSteps();
 };
 
 // The counter moves forward only, past the number a new memo stored; the
@@ -342,6 +346,36 @@ void TestCreditMemoSave::twoClerksAtOnce() {
                                   QStringLiteral("This return (Record Number: 1007) was already credited by %1.").arg(stamp)}));
   QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM INVOICE WHERE RecordNumber = 1007")).toInt(), 1);
   QCOMPARE(memoCounter(c).toInt(), 202);
+}
+
+// The demo's steps, run as the demo is built (before anyone signs in, so
+// without the payables account loaded): METRO MEDICAL's vouchers of the
+// month approved, LUZON PHARMA's open one not; a trade memo against the open
+// one, balanced, numbered from the counter, the loaded account left as it
+// was.
+void TestCreditMemoSave::demoSteps() {
+  ProcessingFixture f;
+  auto& c = f.c();
+  test::clearMemos(c);
+  c.Execute(QStringLiteral("UPDATE SYS SET CreditMemo = 7"));
+  const QString loaded = app::APAcct;
+  app::APAcct.clear();
+  {
+    db::Transaction t(c);
+    processing::fillDemoApproval(c, test::TestDatabase::demoDate());
+    processing::fillDemoCreditMemo(c, test::TestDatabase::demoDate());
+    t.commit();
+  }
+  const bool restored = app::APAcct.isEmpty();
+  app::APAcct = loaded;
+  QVERIFY(restored);
+  QCOMPARE(test::queryRows(c, {"SELECT Voucher, VendorID, Reference, Amount, Trade FROM AP WHERE Voucher LIKE 'CM%'",
+                               "SELECT Code, Debit, Credit FROM APDT WHERE Voucher = 'CM000007' ORDER BY SeqNo",
+                               "SELECT Invoice, Amount FROM INVOICE WHERE APVoucher = 'CM000007'",
+                               "SELECT CreditMemo FROM SYS",
+                               "SELECT Voucher, ApprovedBy FROM AP WHERE ApprovedDate IS NOT NULL ORDER BY Voucher"}),
+           (QStringList{"CM000007|S0001|" + test::kOpen + "|-11200000|1", "2010|11200000|0", "1050|0|10000000",
+                        "1060|0|1200000", "SI-24117|11200000", "8", test::kPosted + "|E0002", "2026030003|E0002"}));
 }
 
 ORV_TEST_CLASS(TestCreditMemoSave)
