@@ -2,8 +2,11 @@
 // demo's and its own), and last month closed in the AP and JV books and
 // prepared for the financial reports. Last month holds the payables voucher
 // of METRO MEDICAL (DR 5388) and the JV of the Metrobank month's bank
-// charge; the closings and the preparation run through their procedures, as
-// the period dialog runs them.
+// charge, and a journal batch of charges and staff costs in two cost
+// centers, so that each statement has departmental figures; the closings
+// and the preparation run through their procedures, as the period dialog
+// runs them.
+#include "database/BankLines.h"
 #include "ledger/data/LedgerData.h"
 #include "platform/runtime/DateText.h"
 
@@ -23,6 +26,40 @@ void fillLedgerClosedMonth(db::Connection& c, const QDate& today) {
   const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
   const QString period = dates::period(first);
   const QString admin = latin(kDemoAdminEmployee);
+
+  // The month's departmental figures: the charges and staff costs of the
+  // 2nd floor wards (NS2) and the laboratory (LAB), the staff paid from the
+  // cashier's fund, in a posted journal batch of a typed number (the drawn
+  // JV numbers stay the demo's).
+  const QDate booked = first.addDays(27);
+  const QString batch = QStringLiteral("DP-%1").arg(period);
+  const QString text = QStringLiteral("Ward and laboratory charges and staff costs of the month");
+  const auto amount = [](int pesos) { return db::Params::money(Currency(pesos)); };
+  c.Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Debits, Credits, Total, Period, Particular, "
+                           "Encoder, Posted, PostedBy, Cancelled, TransDate) "
+                           "VALUES (?, ?, 'JV', ?, ?, ?, ?, ?, ?, 1, ?, 0, ?)"),
+            db::Params{batch, booked, amount(95000), amount(95000), amount(95000), period, text,
+                       latin(kDemoClerkEmployee), admin, QDateTime(booked, QTime(9, 0))});
+  const struct {
+    const char *code, *dept, *description;
+    int debit, credit;
+  } lines[] = {{"1030", "", "In-patient charges of the month", 60000, 0},
+               {"4010", "NS2", "Ward rooms", 0, 36000},
+               {"4030", "LAB", "Laboratory tests", 0, 24000},
+               {"6010", "NS2", "Ward staff", 21000, 0},
+               {"6010", "LAB", "Laboratory staff", 14000, 0},
+               {"1010", "", "Staff paid from the cashier's fund", 0, 35000}};
+  int seq = 0;
+  for (const auto& l : lines)
+    c.Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, BatchDate, Description, Debit, Credit) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              db::Params{batch, ++seq, period, latin(l.code), latin(l.dept), booked, latin(l.description),
+                         amount(l.debit), amount(l.credit)});
+  c.Execute(QStringLiteral("INSERT INTO JV2 (Batch, PrintJVBatch, Division, JVYear, JVMonth, JVSeries)"
+                           " VALUES (?, ?, '', ?, ?, ?)"),
+            db::Params{batch, batch, QString::number(booked.year()), booked.toString(QStringLiteral("MM")), batch});
+  noteBankLines(c, QStringLiteral("JV"), {batch});
+
   c.Call(QStringLiteral("sp_PostAPtoGL"), {period, admin});
   c.Call(QStringLiteral("sp_PostGLtoGL"), {period, QStringLiteral("JV"), admin});
   c.Execute(QStringLiteral("UPDATE SYS SET rptpdStart = ?, rptpdEnd = ?"), db::Params{period, period});

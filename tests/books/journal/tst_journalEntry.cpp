@@ -159,7 +159,7 @@ void TestJournalEntry::departmentAndClosedMonth() {
                         QStringLiteral("This month is already closed. Please use a different date."),
                         QStringLiteral("This month is already closed. Please use a different date."),
                         QStringLiteral("Changes will be ignored! Do you really wish to Exit?")}));
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%'")), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%'")), 1);
 }
 
 // "THIS" on a payables line of a new batch becomes the new batch's own

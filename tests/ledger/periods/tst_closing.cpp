@@ -673,8 +673,9 @@ void TestLedgerDemo::lastMonthClosedSoundAndPrepared() {
     credits += r.Money(QStringLiteral("Credit"));
   }
   QCOMPARE(trial, books);
-  // The voucher (5,600.00) and the bank charge (350.00).
-  QCOMPARE(debits, Currency::parse(QStringLiteral("5950")));
+  // The voucher (5,600.00), the bank charge (350.00) and the departmental
+  // batch (95,000.00).
+  QCOMPARE(debits, Currency::parse(QStringLiteral("100950")));
   QCOMPARE(credits, debits);
 
   QCOMPARE(c.Scalar(QStringLiteral("SELECT rptpdEnd FROM SYS")).toString(), month);
