@@ -24,9 +24,9 @@ void TestRelinkRace::relinkWaitsForACancellation_data() {
   QTest::newRow("cancellation rolled back: relink saved") << false;
 }
 
-// Another clerk cancels the check voucher (its header marked and its
-// version raised, in one transaction) while a relink of it is saved: the
-// relink waits for the header, then is judged on what the other committed.
+// Another clerk cancels the check voucher (the cancellation's procedure, in
+// a transaction still open) while a relink of it is saved: the relink waits
+// for the header, then is judged on what the other committed.
 void TestRelinkRace::relinkWaitsForACancellation() {
   QFETCH(bool, commit);
   VerificationFixture f;
@@ -40,8 +40,7 @@ void TestRelinkRace::relinkWaitsForACancellation() {
   QString outcome;
   {
     db::Transaction cancel(*other);
-    other->Execute(QStringLiteral("UPDATE CDB SET Cancelled = 1, RowVersion = RowVersion + 1 WHERE CVNo = ?"),
-                   db::Params{cv});
+    other->Call(QStringLiteral("sp_CancelChkVoucher"), {cv});
     std::thread relink([&] {
       try {
         disbursements::relinkCheckVoucher(f.c(), r);
