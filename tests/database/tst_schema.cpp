@@ -649,7 +649,8 @@ void TestSchema::demoMasterDataHangsTogether() {
   row("check vouchers of unknown payees or accounts", R"(
       SELECT (SELECT count(*) FROM CDB D WHERE NOT EXISTS (SELECT 1 FROM VEND V WHERE V.VendorID = D.VendorID))
         + (SELECT count(*) FROM CDBDT L WHERE NOT EXISTS (SELECT 1 FROM ACCTCODE A WHERE A.Code = L.Code))
-        + (SELECT count(*) FROM CHECKS K WHERE NOT EXISTS (SELECT 1 FROM CDB D WHERE D.CVNo = K.CVNo)))");
+        + (SELECT count(*) FROM CHECKS K WHERE K.Period <> '000000'
+             AND NOT EXISTS (SELECT 1 FROM CDB D WHERE D.CVNo = K.CVNo)))");
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ChecksSupport.h"
+#include "disbursements/checks/data/Checks.h"
 #include "TestMain.h"
 #include "disbursements/checks/clsSearchCheck.h"
 
@@ -12,6 +13,7 @@ class TestCheckLookup : public QObject {
  private slots:
   void validateTakesOneOrOffersThePickList();
   void listChecks();
+  void demoChecksStandInTheirStates();
 };
 
 // One check is taken at once, as stored; a number of two banks goes
@@ -73,4 +75,34 @@ void TestCheckLookup::listChecks() {
 }
 
 ORV_TEST_CLASS(TestCheckLookup)
+// The demo's BDO checks, each in the state the demo walk-through names, read
+// as the actions read them.
+void TestCheckLookup::demoChecksStandInTheirStates() {
+  test::ChecksFixture f;
+  auto& c = f.c();
+  const auto idOf = [&](const char* number) {
+    return c.Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE BankID = 1 AND CheckNo = ?"),
+                    db::Params{QString::fromLatin1(number)})
+        .toLongLong();
+  };
+  const database::CheckState handed = database::lockCheck(c, idOf("104401"));
+  QCOMPARE(handed.transfer, QStringLiteral("A"));
+  QCOMPARE(f.text(QStringLiteral("SELECT count(*) FROM CHECKS WHERE CheckNo = '104402' AND Transfer = 'A' "
+                                 "AND Date_Transfer IS NOT NULL")),
+           QStringLiteral("1"));
+  QVERIFY(database::lockCheck(c, idOf("104403")).orDate.isValid());
+  QCOMPARE(f.text(QStringLiteral("SELECT Released FROM CHECKS WHERE CheckNo = '104403'")), QStringLiteral("1"));
+  QVERIFY(database::lockCheck(c, idOf("104404")).cancelled);
+  const database::CheckState old = database::lockCheck(c, idOf("104405"));
+  QVERIFY(!old.cancelled && !old.cleared.isValid() && !old.isAdjusted());
+  // Seven months before the month's checks: past the six-month mark.
+  const auto dateOf = [&](qint64 id) {
+    return c.Scalar(QStringLiteral("SELECT ChkDate FROM CHECKS WHERE CheckID = ?"), db::Params{id}).toDate();
+  };
+  QVERIFY(database::isStaleCheck(dateOf(old.checkID), dateOf(handed.checkID)));
+  QCOMPARE(f.text(QStringLiteral("SELECT CVNo || '|' || Period || '|' || Posted FROM CHECKS WHERE BankID = 1 AND "
+                                 "CheckNo = '100950'")),
+           QStringLiteral("|000000|1"));
+}
+
 #include "tst_checkLookup.moc"

@@ -119,7 +119,7 @@ void TestCVCancel::refusals() {
   QCOMPARE(seen.value(6),
            QStringLiteral("CV %1 cannot be cancelled: its voucher %2 is paid by %3.").arg(owner, credit, payer));
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CDB WHERE Cancelled = 1")), 0);
-  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Cancelled = 1")), 0);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Cancelled = 1")), 1);  // the demo's
 
   // The month closed: shown, "&Ok" disabled; the procedure refuses too.
   f.closeMonth();
@@ -153,7 +153,7 @@ void TestCVCancel::closedMonthOfACheckCancellation() {
   } catch (const AppError& e) {
     QVERIFY(e.isRefusal());
   }
-  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Cancelled = 1")), 0);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Cancelled = 1")), 1);  // the demo's
 }
 
 ORV_TEST_CLASS(TestCVCancel)

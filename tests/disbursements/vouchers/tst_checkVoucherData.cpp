@@ -198,7 +198,7 @@ void TestCheckVoucherData::listHasOneRowPerVoucher() {
   c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT, SeqNo) "
                            "VALUES ('CV1', 'JV', 'V1', 50000, '2010', 1), ('CV1', 'CD', 'V2', 0, '2010', 0)"));
   const auto list = disbursements::clsCheckVoucher(c).GetPendingCheckVouchers();
-  QCOMPARE(list.size(), 5);  // the demo's four and CV1, the oldest
+  QCOMPARE(list.size(), 9);  // the demo's eight and CV1, the oldest
   const disbursements::clsCDB& r = list.first();
   QCOMPARE(r.CVNo, QStringLiteral("CV1"));
   QCOMPARE(r.Key, QStringLiteral("KCV1"));
@@ -211,7 +211,7 @@ void TestCheckVoucherData::listHasOneRowPerVoucher() {
   // Posted and cancelled vouchers leave the pending list; the posted list has them.
   c.Execute(QStringLiteral("UPDATE CDB SET Posted = 1 WHERE CVNo = 'CV1'"));
   c.Execute(QStringLiteral("UPDATE CDB SET Cancelled = 1 WHERE CVNo = '0000001'"));
-  QCOMPARE(disbursements::clsCheckVoucher(c).GetPendingCheckVouchers().size(), 3);
+  QCOMPARE(disbursements::clsCheckVoucher(c).GetPendingCheckVouchers().size(), 7);
   QCOMPARE(disbursements::clsCheckVoucher(c).GetPostedCheckVouchers(QStringLiteral("202601")).size(), 1);
   QCOMPARE(disbursements::clsCheckVoucher(c).GetCheckVouchers(QStringLiteral("S0001")).size(), 1);
 }
@@ -260,7 +260,8 @@ void TestCheckVoucherData::singleRecordAndPickLists() {
   const auto search = c.Call(QStringLiteral("sp_SearchCV"));
   QStringList found;
   for (auto s = search; !s.Eof(); s.MoveNext()) found << s.Text(0) + u'/' + s.Text(5);
-  QCOMPARE(found, (QStringList{"0000004/104504", "0000003/104503", "0000001/104501"}));
+  QCOMPARE(found, (QStringList{"0000004/104504", "M000005/104404", "M000004/104403", "M000003/104402", "M000002/104401",
+                             "0000003/104503", "0000001/104501"}));
   c.Execute(QStringLiteral("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT) "
                            "VALUES ('0000003', 3, 10000000, 20000, 178571, 'S0002', 'WC160', 120000, 1071429), "
                            "('0000003', 1, 0, 0, 0, 'S0002', 'WC158', 0, 0)"));
