@@ -151,6 +151,23 @@ void offerMemoAmount(const MemoWindowControls& ui, qint16 codeCol, qint16 debitC
   g->SetText(g->Row(), debitCol, app::FormatAmount(app::Value(ui.txtAmount->text())));
 }
 
+bool checkMemoWindow(const MemoWindowControls& ui, qint16 codeCol, qint16 debitCol, qint16 creditCol) {
+  ui::ctlGrid* g = ui.grdAccounts;
+  MemoFormFields fields{ui.txtVoucher->text().trimmed(), g->GetText(1, codeCol).trimmed(),
+                        ui.txtVendorID->text().trimmed(), ui.cboType->currentIndex(), ui.cboTerms->currentIndex(),
+                        {}, {}};
+  for (qint16 r = 1; r < g->Rows(); ++r) {
+    fields.debits += app::Value(g->GetText(r, debitCol));
+    fields.credits += app::Value(g->GetText(r, creditCol));
+  }
+  const auto refusal = memoFormRefusal(fields);
+  if (!refusal) return true;
+  forms::MsgBox(refusal->text, refusal->notice ? forms::vbInformation : forms::vbExclamation);
+  if (refusal->focus == MemoFormRefusal::Accounts) g->setFocus();
+  if (refusal->focus == MemoFormRefusal::Vendor) ui.txtVendorID->setFocus();
+  return false;
+}
+
 std::optional<MemoFormRefusal> memoFormRefusal(const MemoFormFields& f) {
   if (f.firstCode.isEmpty() || f.number.isEmpty())
     return MemoFormRefusal{

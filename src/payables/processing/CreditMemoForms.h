@@ -93,6 +93,11 @@ struct MemoFormRefusal {
 // The first check the fields fail, in the order the clerk is told.
 std::optional<MemoFormRefusal> memoFormRefusal(const MemoFormFields& f);
 
+// Reads the check's fields from the window (the accounts grid's columns
+// given) and runs the checks; a refusal is told and the focus goes where it
+// says. Answers whether every check passed.
+bool checkMemoWindow(const MemoWindowControls& ui, qint16 codeCol, qint16 debitCol, qint16 creditCol);
+
 // Saves the memo through saveCreditMemo under the form's error handling;
 // a refusal is told. Answers the number stored, or none.
 std::optional<QString> saveMemoFromForm(const QString& formName, const CreditMemoEntry& entry);

@@ -502,21 +502,7 @@ void frmCreditMemoEntry::DisplayTotInvoice() {
 // ---------------------------------------------------------------- saving
 
 bool frmCreditMemoEntry::checkMemo() {
-  ui::ctlGrid* g = ui_.grdAccounts;
-  MemoFormFields fields{ui_.txtVoucher->text().trimmed(), g->GetText(1, maCode).trimmed(),
-                        ui_.txtVendorID->text().trimmed(), ui_.cboType->currentIndex(), ui_.cboTerms->currentIndex(),
-                        {}, {}};
-  for (qint16 r = 1; r < g->Rows(); ++r) {
-    fields.debits += app::Value(g->GetText(r, maDebit));
-    fields.credits += app::Value(g->GetText(r, maCredit));
-  }
-  if (const auto refusal = memoFormRefusal(fields)) {
-    MsgBox(refusal->text, refusal->notice ? vbInformation : vbExclamation);
-    if (refusal->focus == MemoFormRefusal::Accounts) g->setFocus();
-    if (refusal->focus == MemoFormRefusal::Vendor) ui_.txtVendorID->setFocus();
-    return false;
-  }
-  return true;
+  return checkMemoWindow(ui_, maCode, maDebit, maCredit);
 }
 
 CreditMemoEntry frmCreditMemoEntry::entryFromForm() const {

@@ -446,20 +446,8 @@ void frmCreditMemoEntrySupplier::cmdOption1_Click() {
 }
 
 bool frmCreditMemoEntrySupplier::checkMemo() {
+  if (!checkMemoWindow(ui_, saCode, saDebit, saCredit)) return false;
   ui::ctlGrid* g = ui_.grdAccounts;
-  MemoFormFields fields{ui_.txtVoucher->text().trimmed(), g->GetText(1, saCode).trimmed(),
-                        ui_.txtVendorID->text().trimmed(), ui_.cboType->currentIndex(), ui_.cboTerms->currentIndex(),
-                        {}, {}};
-  for (qint16 r = 1; r < g->Rows(); ++r) {
-    fields.debits += app::Value(g->GetText(r, saDebit));
-    fields.credits += app::Value(g->GetText(r, saCredit));
-  }
-  if (const auto refusal = memoFormRefusal(fields)) {
-    MsgBox(refusal->text, refusal->notice ? vbInformation : vbExclamation);
-    if (refusal->focus == MemoFormRefusal::Accounts) g->setFocus();
-    if (refusal->focus == MemoFormRefusal::Vendor) ui_.txtVendorID->setFocus();
-    return false;
-  }
   // A line whose account keeps a subsidiary ledger names its department.
   for (qint16 r = 1; r < g->Rows(); ++r) {
     if (g->GetText(r, saCode).trimmed().isEmpty() || g->GetText(r, saSubsidiary) != QLatin1String("1")) continue;
