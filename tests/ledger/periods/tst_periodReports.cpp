@@ -591,6 +591,7 @@ void TestPeriodReports::goldenPages() {
       {"APSchedule.rpt", pos({"HOSP", "ADDR", "As of February 28, 2026", "202602", "ALL"})},
       {"CDBSummary.rpt", pos({"HOSP", "ADDR", mt, 1, "202602", "VOUCHER PAYABLE"})},
       {"ChkOutstanding.rpt", pos({"HOSP", "ADDR", "As of February 2026", "OUTSTANDING CHECKS"})},
+      {"BankRecon.rpt", pos({"HOSP", "ADDR", "February, 2026", "0.00", "202602"})},
       {"JVDetailed.rpt", pos({"HOSP", "ADDR", mt, 1, "202602"})},
       {"VAT.rpt", P{{"HospitalName", "HOSP"}, {"HospAddress", "ADDR"}, {"Range", "FOR 02/28/2026"},
                     {"@Period", "202602"}, {"@Acct", "1060%"}}},
