@@ -197,7 +197,7 @@ void TestPeriodReports::everyMember() {
       {31, 0, {}, "ChkOutstanding.rpt", C + "As of February 2024|OUTSTANDING CHECKS", "OUTSTANDING CHECKS"},
       {32, 0, {}, "ChkCleared.rpt", C + "For the month of February 2024|CLEARED CHECKS", "CLEARED CHECKS"},
       {108, 0, {}, "ChkCleared.rpt", C + "For the month of February 2024|STALED CHECKS", "STALED CHECKS"},
-      {33, 0, {}, "BankRecon.rpt", C + "February, 2024|0.00|202402", "Bank Recon"},
+      {33, 0, {}, "BankRecon.rpt", C + "February, 2024|0|202402", "Bank Recon"},  // "0.00" into a number field
       {34, 0, {}, "ChkUnreleased.rpt", C + "As of February 2024|202402", "Summary of Unreleased Checks"},
       {35, 0, {}, "WTax.rpt", C + "For the Month of February 2024|202402|2032||", "WTax Prof Fee Report - All"},
       {40, 0, {}, "WTax.rpt", C + "For the Month of February 2024|202402|5112.08.||ALL", "Complete WTax Report - All"},
