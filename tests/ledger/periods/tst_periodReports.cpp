@@ -588,6 +588,7 @@ void TestPeriodReports::goldenPages() {
     P values;
   } cases[] = {
       {"ReportAPDetailed.rpt", pos({"HOSP", "ADDR", mt, 7, "202602"})},
+      {"ReportCDDetailed2.rpt", pos({"HOSP", "ADDR", mt, 1, "202602"})},
       {"APSchedule.rpt", pos({"HOSP", "ADDR", "As of February 28, 2026", "202602", "ALL"})},
       {"CDBSummary.rpt", pos({"HOSP", "ADDR", mt, 1, "202602", "VOUCHER PAYABLE"})},
       {"ChkOutstanding.rpt", pos({"HOSP", "ADDR", "As of February 2026", "OUTSTANDING CHECKS"})},
