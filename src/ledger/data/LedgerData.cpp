@@ -14,6 +14,8 @@ void register_ledger() {
   database::registerRangeReportProcedures();
   database::registerStatementProcedures();
   database::registerPeriodReportProcedures();
+  database::registerColumnarBookProcedures();
+  database::registerTaxPaperProcedures();
   schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
   schema::detail::appendLedgerBalanceSteps(steps.steps);
   schema::detail::appendPeriodReportSteps(steps.steps);

@@ -16,6 +16,8 @@ void registerEquityProcedures();
 void registerRangeReportProcedures();
 void registerStatementProcedures();
 void registerPeriodReportProcedures();
+void registerColumnarBookProcedures();
+void registerTaxPaperProcedures();
 
 // Argument i of a procedure as a month "yyyyMM"; anything else is refused.
 QString ledgerPeriodArg(const char* procedure, const QVariantList& args, int i);

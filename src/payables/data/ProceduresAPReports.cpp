@@ -150,14 +150,17 @@ const QString kPaidOn = QStringLiteral(
     " WHEN 'AR' THEN (SELECT pa.BatchDate FROM AR pa WHERE pa.Batch = p.CVNo)"
     " WHEN 'CR' THEN (SELECT pr.BatchDate FROM CRB pr WHERE pr.Batch = p.CVNo) END)");
 
-// sp_Report_APAging(as of): every voucher dated up to the day that is not
+// sp_Report_APAging(as of): the day, or a month "yyyyMM" standing for its
+// last day (the schedule with aging of a month). Every voucher dated up to the day that is not
 // cancelled, at its balance on that day (payments dated later do not
 // count), spread by days past due (the due date, else the voucher date):
 // current (not yet due), 1-30, 31-60, 61-90 and over 90 days. The buckets of
 // a row add up to its balance. By payee, then number. The payments of every
 // voucher are summed in one pass over the links, not voucher by voucher.
 Recordset spReportAPAging(Connection& c, const QVariantList& args) {
-  const QDate asOf = dateOf("sp_Report_APAging", arg(args, 0));
+  const QString month = arg(args, 0).toString().trimmed();
+  const QDate monthStart = month.size() == 6 ? QDate::fromString(month + QStringLiteral("01"), QStringLiteral("yyyyMMdd")) : QDate();
+  const QDate asOf = monthStart.isValid() ? monthStart.addMonths(1).addDays(-1) : dateOf("sp_Report_APAging", arg(args, 0));
   // PostgreSQL: compiling the statement (its cost is that of a year of
   // vouchers) takes longer than the compiled code saves; the procedure's
   // own transaction ends the setting. OFFSET 0 keeps the vouchers' subquery

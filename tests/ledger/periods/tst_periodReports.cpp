@@ -122,6 +122,7 @@ class TestPeriodReports : public QObject {
   void missingFilesAndErrors();
   void checkListsKeepUsersApart();
   void figures();
+  void columnarBooks();
   void goldenPages();
   void dateRangeDialog();
   void wiring();
@@ -196,7 +197,7 @@ void TestPeriodReports::everyMember() {
       {31, 0, {}, "ChkOutstanding.rpt", C + "As of February 2024|OUTSTANDING CHECKS", "OUTSTANDING CHECKS"},
       {32, 0, {}, "ChkCleared.rpt", C + "For the month of February 2024|CLEARED CHECKS", "CLEARED CHECKS"},
       {108, 0, {}, "ChkCleared.rpt", C + "For the month of February 2024|STALED CHECKS", "STALED CHECKS"},
-      {33, 0, {}, "BankRecon.rpt", C + "February, 2024|0.00|202402", "Bank Recon"},
+      {33, 0, {}, "BankRecon.rpt", C + "February, 2024|0|202402", "Bank Recon"},  // "0.00" into a number field
       {34, 0, {}, "ChkUnreleased.rpt", C + "As of February 2024|202402", "Summary of Unreleased Checks"},
       {35, 0, {}, "WTax.rpt", C + "For the Month of February 2024|202402|2032||", "WTax Prof Fee Report - All"},
       {40, 0, {}, "WTax.rpt", C + "For the Month of February 2024|202402|5112.08.||ALL", "Complete WTax Report - All"},
@@ -452,6 +453,22 @@ void TestPeriodReports::figures() {
                          db::Params{month, vat + u'%'})
                     .toLongLong();
   QCOMPARE(sum(vatLines, "Debit") - sum(vatLines, "Credit"), expected);
+  // The withholding paper tax by tax totals what the books withheld; the
+  // commission codes and the others split it.
+  const db::Recordset booked = c.Call(QStringLiteral("sp_Report_WTax"), {month, QString(), QString(), QStringLiteral("ALL")});
+  const db::Recordset byCode = c.Call(QStringLiteral("sp_Report_WTaxDetail"), {month, QString(), QString(), QStringLiteral("ALL")});
+  QVERIFY(byCode.RecordCount() > 0);
+  QCOMPARE(sum(byCode, "Withheld"), sum(booked, "Amount"));
+  const db::Recordset commissions =
+      c.Call(QStringLiteral("sp_Report_WTaxDetail"), {month, QString(), QString(), QStringLiteral("ALL"), QStringLiteral("COMMISSION")});
+  const db::Recordset others =
+      c.Call(QStringLiteral("sp_Report_WTaxDetail"), {month, QString(), QString(), QStringLiteral("OTHERS"), QStringLiteral("COMMISSION")});
+  QCOMPARE(commissions.RecordCount(), 0);  // the demo withholds on goods only
+  QCOMPARE(sum(others, "Withheld"), 0);    // "OTHERS" keeps the account filter: none given
+  const QString account = byCode.Rows()[0].value(byCode.FieldIndex(QStringLiteral("Account"))).toString();
+  const db::Recordset onAccount = c.Call(QStringLiteral("sp_Report_WTaxDetail"),
+                                         {month, account, QString(), QStringLiteral("OTHERS"), QStringLiteral("COMMISSION")});
+  QCOMPARE(sum(onAccount, "Withheld"), sum(byCode, "Withheld"));
   // Outstanding checks at the month's end, counted by hand.
   c.Call(QStringLiteral("sp_GetOutCheck"), {month, QStringLiteral("2026-02-28"), QStringLiteral("2")});
   const db::Recordset out = c.Call(QStringLiteral("sp_Report_CheckList"), {});
@@ -463,6 +480,95 @@ void TestPeriodReports::figures() {
                db::Params{QDate(2026, 2, 28), QDate(2026, 2, 28), QDate(2026, 2, 28), QDate(2026, 2, 28)})
           .toLongLong();
   QCOMPARE(sum(out, "Amount"), outstanding);
+}
+
+// The columnar books: the accounts most used take the columns, sheet by
+// sheet; every other line goes under sundry, one row each; every sheet
+// balances on its own, document by document.
+void TestPeriodReports::columnarBooks() {
+  PeriodReportsFixture f;
+  db::Connection& c = f.c();
+  const QString month = QStringLiteral("202604");
+  // Three vouchers over eight accounts besides the payables one (2010):
+  // 5101 in all three, 5102 in two, the rest once each (ranked by code).
+  const struct {
+    const char* voucher;
+    QList<QPair<const char*, qint64>> lines;  // account, debit (negative: credit)
+  } vouchers[] = {
+      {"2026040001", {{"5101", 100}, {"5102", 20}, {"5103", 3}, {"2010", -123}}},
+      {"2026040002", {{"5101", 200}, {"5104", 40}, {"5105", 5}, {"5106", 6}, {"5107", 7}, {"2031", -8}, {"2010", -250}}},
+      {"2026040003", {{"5101", 300}, {"5102", 30}, {"2010", -330}}},
+  };
+  for (const auto& v : vouchers) {
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VoucherDate, Payee, Period, Acct) VALUES (?, ?, 'SUPPLIER', ?, '')"),
+              db::Params{QString::fromLatin1(v.voucher), QDate(2026, 4, 10), month});
+    int seq = 0;
+    for (const auto& [code, amount] : v.lines)
+      c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Debit, Credit, Period) VALUES (?, ?, ?, ?, ?, ?)"),
+                db::Params{QString::fromLatin1(v.voucher), ++seq, QString::fromLatin1(code),
+                           QVariant::fromValue(Currency::fromRaw(std::max<qint64>(amount, 0) * Currency::kScale)),
+                           QVariant::fromValue(Currency::fromRaw(std::max<qint64>(-amount, 0) * Currency::kScale)), month});
+  }
+  auto money = [](const db::Recordset& rs, int row, const QString& column) {
+    return rs.Rows()[row].value(rs.FieldIndex(column)).toLongLong() / Currency::kScale;
+  };
+  auto text = [](const db::Recordset& rs, int row, const QString& column) {
+    return rs.Rows()[row].value(rs.FieldIndex(column)).toString();
+  };
+  const struct {
+    int sheet;
+    const char* headings;  // H1..H5 joined
+    int rows;              // document rows and sundry continuation rows
+  } sheets[] = {
+      {1, "5101 Dr|5102 Dr|2031 Cr|5103 Dr|5104 Dr", 5},  // voucher 2: 5105, 5106, 5107 under sundry
+      {2, "5105 Dr|5106 Dr|5107 Dr||", 8},                  // voucher 2: 5101, 5104, 2031 under sundry
+      {3, "||||", 11},
+  };
+  for (const auto& k : sheets) {
+    const db::Recordset rs = c.Call(QStringLiteral("sp_Report_ColumnarBook"), {QStringLiteral("AP"), month, k.sheet});
+    QCOMPARE(rs.RecordCount(), k.rows);
+    QStringList headings;
+    for (int i = 1; i <= 5; ++i) headings << text(rs, 0, QStringLiteral("H%1").arg(i));
+    QCOMPARE(headings.join(u'|'), QString::fromLatin1(k.headings));
+    QHash<QString, qint64> balance;  // per document: debits less credits shown
+    qint64 control = 0;
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+      qint64 b = -money(rs, r, QStringLiteral("Control")) + money(rs, r, QStringLiteral("SundryDebit")) -
+                 money(rs, r, QStringLiteral("SundryCredit"));
+      for (int i = 1; i <= 5; ++i)
+        b += (headings[i - 1].endsWith(QLatin1String("Cr")) ? -1 : 1) * money(rs, r, QStringLiteral("A%1").arg(i));
+      balance[text(rs, r, QStringLiteral("DocNo"))] += b;
+      control += money(rs, r, QStringLiteral("Control"));
+    }
+    QCOMPARE(balance.size(), 3);
+    for (auto it = balance.constBegin(); it != balance.constEnd(); ++it) QVERIFY2(it.value() == 0, qPrintable(it.key()));
+    QCOMPARE(control, qint64(123 + 250 + 330));
+  }
+  // Sheet 1: voucher 2's three sundry lines on its row and two more rows.
+  const db::Recordset one = c.Call(QStringLiteral("sp_Report_ColumnarBook"), {QStringLiteral("AP"), month, 1});
+  QCOMPARE(text(one, 1, QStringLiteral("SundryCode")) + u'|' + text(one, 2, QStringLiteral("SundryCode")) + u'|' +
+               text(one, 3, QStringLiteral("SundryCode")),
+           QStringLiteral("5105|5106|5107"));
+  QCOMPARE(one.Rows()[2].value(one.FieldIndex(QStringLiteral("LineNo"))).toInt(), 2);
+  QCOMPARE(money(one, 2, QStringLiteral("A1")), qint64(0));
+  QCOMPARE(money(one, 1, QStringLiteral("A3")), qint64(8));  // the withholding credit, on its side
+
+  // The disbursement book of the demo's month carries each voucher's first
+  // check; bad books and sheets are refused.
+  const db::Recordset cd = c.Call(QStringLiteral("sp_Report_ColumnarBook"), {QStringLiteral("CD"), QStringLiteral("202602"), 1});
+  QVERIFY(cd.RecordCount() > 0);
+  const QString cv = text(cd, 0, QStringLiteral("DocNo"));
+  QCOMPARE(text(cd, 0, QStringLiteral("CheckNo")),
+           c.Scalar(QStringLiteral("SELECT MIN(CheckNo) FROM CHECKS WHERE CVNo = ? AND Cancelled = 0"), db::Params{cv}).toString());
+  for (const QVariantList& bad : {QVariantList{QStringLiteral("JV"), month, 1}, QVariantList{QStringLiteral("AP"), month, 0}}) {
+    bool refused = false;
+    try {
+      c.Call(QStringLiteral("sp_Report_ColumnarBook"), bad);
+    } catch (const std::exception&) {
+      refused = true;
+    }
+    QVERIFY(refused);
+  }
 }
 
 // One page of each family on the demo's month, against its golden file.
@@ -482,9 +588,11 @@ void TestPeriodReports::goldenPages() {
     P values;
   } cases[] = {
       {"ReportAPDetailed.rpt", pos({"HOSP", "ADDR", mt, 7, "202602"})},
+      {"ReportCDDetailed2.rpt", pos({"HOSP", "ADDR", mt, 1, "202602"})},
       {"APSchedule.rpt", pos({"HOSP", "ADDR", "As of February 28, 2026", "202602", "ALL"})},
       {"CDBSummary.rpt", pos({"HOSP", "ADDR", mt, 1, "202602", "VOUCHER PAYABLE"})},
       {"ChkOutstanding.rpt", pos({"HOSP", "ADDR", "As of February 2026", "OUTSTANDING CHECKS"})},
+      {"BankRecon.rpt", pos({"HOSP", "ADDR", "February, 2026", "0.00", "202602"})},
       {"JVDetailed.rpt", pos({"HOSP", "ADDR", mt, 1, "202602"})},
       {"VAT.rpt", P{{"HospitalName", "HOSP"}, {"HospAddress", "ADDR"}, {"Range", "FOR 02/28/2026"},
                     {"@Period", "202602"}, {"@Acct", "1060%"}}},

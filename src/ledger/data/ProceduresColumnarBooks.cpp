@@ -1,0 +1,223 @@
+// The columnar books of a month: the payables book and the disbursements
+// book as a manual journal is ruled, one row per document with its control
+// column (the payables credit, the cash-in-bank credit), a column for each
+// of the accounts the month's documents use most, and a sundry account and
+// amount for the rest.
+//
+// A hospital that binds its book in several sheets prints one file per
+// sheet: sheet n carries the n-th group of account columns. Each sheet lists
+// every document with its control column and puts every line not in its own
+// columns under sundry, so each sheet balances on its own and the single
+// sheet is the usual form.
+#include "ledger/data/LedgerData.h"
+#include "platform/db/Procedures.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace orv::database {
+namespace {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+constexpr int kBookColumns = 5;
+
+struct BookLine {
+  QVariant docNo, docDate, payee, particular;
+  QString code, title;
+  qint64 debit = 0, credit = 0;
+  bool control = false;
+};
+
+// Every line of the book's live documents of the month, by document and
+// line, each marked when it is on the document's control account.
+QVector<BookLine> readBookLines(Connection& c, bool payables, const QString& period) {
+  const QString sql = payables
+      ? QStringLiteral(
+            "SELECT h.Voucher, h.VoucherDate, COALESCE(h.Payee, ''), COALESCE(h.Particular, ''), d.Code,"
+            " COALESCE(a.Description, ''), d.Debit, d.Credit,"
+            " CASE WHEN d.Code = COALESCE(NULLIF(h.Acct, ''), (SELECT y.APAcct FROM SYS y ORDER BY y.SysID LIMIT 1))"
+            " THEN 1 ELSE 0 END"
+            " FROM AP h JOIN APDT d ON d.Voucher = h.Voucher LEFT JOIN ACCTCODE a ON a.Code = d.Code"
+            " WHERE h.Period = ? AND h.Cancelled = 0 ORDER BY h.Voucher, d.SeqNo")
+      : QStringLiteral(
+            "SELECT h.CVNo, h.CVDate, COALESCE(h.Payee, ''), COALESCE(h.Particular, ''), d.Code,"
+            " COALESCE(a.Description, ''), d.Debit, d.Credit,"
+            " CASE WHEN d.Code IN (SELECT b.Acct FROM BANK b WHERE b.BankID = h.BankID) THEN 1 ELSE 0 END"
+            " FROM CDB h JOIN CDBDT d ON d.CVNo = h.CVNo LEFT JOIN ACCTCODE a ON a.Code = d.Code"
+            " WHERE h.Period = ? AND h.Cancelled = 0 ORDER BY h.CVNo, d.SeqNo");
+  QVector<BookLine> lines;
+  c.ForEachRow(sql, Params{period}, [&](const QStringList&, const db::Row& r) {
+    BookLine l;
+    l.docNo = r[0];
+    l.docDate = r[1];
+    l.payee = r[2];
+    l.particular = r[3];
+    l.code = Recordset::textOf(r[4]).trimmed();
+    l.title = Recordset::textOf(r[5]);
+    l.debit = r[6].toLongLong();
+    l.credit = r[7].toLongLong();
+    l.control = r[8].toLongLong() != 0;
+    lines.push_back(std::move(l));
+    return true;
+  });
+  return lines;
+}
+
+// The first live check of each check voucher of the month.
+QHash<QString, QString> firstChecks(Connection& c, const QString& period) {
+  QHash<QString, QString> out;
+  c.ForEachRow(QStringLiteral("SELECT k.CVNo, MIN(k.CheckNo) FROM CHECKS k JOIN CDB h ON h.CVNo = k.CVNo"
+                              " WHERE h.Period = ? AND h.Cancelled = 0 AND k.Cancelled = 0 GROUP BY k.CVNo"),
+               Params{period}, [&](const QStringList&, const db::Row& r) {
+                 out.insert(Recordset::textOf(r[0]).trimmed().toUpper(), Recordset::textOf(r[1]));
+                 return true;
+               });
+  return out;
+}
+
+struct BookColumn {
+  QString code, title;
+  bool debit = true;  // shown as debit − credit; a credit column the other way
+};
+
+// The accounts other than the control account, most used first (by the
+// number of documents using them, then by code), each shown on the side
+// where the month's lines leave it.
+QVector<BookColumn> rankedAccounts(const QVector<BookLine>& lines) {
+  struct Use {
+    QString code, title;
+    int documents = 0;
+    qint64 net = 0;
+    QVariant lastDoc;
+  };
+  QHash<QString, int> at;
+  QVector<Use> uses;
+  for (const BookLine& l : lines) {
+    if (l.control) continue;
+    const QString key = l.code.toUpper();
+    auto it = at.find(key);
+    if (it == at.end()) {
+      it = at.insert(key, int(uses.size()));
+      uses.push_back({l.code, l.title, 0, 0, {}});
+    }
+    Use& u = uses[*it];
+    if (u.lastDoc != l.docNo) ++u.documents, u.lastDoc = l.docNo;
+    u.net += l.debit - l.credit;
+  }
+  std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
+    if (a.documents != b.documents) return a.documents > b.documents;
+    return a.code.compare(b.code, Qt::CaseInsensitive) < 0;
+  });
+  QVector<BookColumn> out;
+  for (const Use& u : uses) out.push_back({u.code, u.title, u.net >= 0});
+  return out;
+}
+
+// sp_Report_ColumnarBook(book, period, sheet) → DocNo, DocDate, CheckNo,
+// Payee, Particular, LineNo, Control, A1…A5, H1…H5, T1…T5, SundryCode,
+// SundryTitle, SundryDebit, SundryCredit: one row per live document of the
+// month of the book "AP" or "CD", by number, and one row more for each
+// further sundry line (LineNo 2, 3, … with nothing in the columns). Control
+// is the credit less the debit on the control account; A1…A5 the lines on
+// the sheet's five accounts (H: code and side, "Dr" or "Cr"; T: title),
+// each on its side; the sundry lines are the rest, each with its account.
+Recordset spReportColumnarBook(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_ColumnarBook";
+  const QString book = codeArg(args, 0).toUpper();
+  if (book != QLatin1String("AP") && book != QLatin1String("CD"))
+    refuse(self, QStringLiteral("Unknown columnar book %1.").arg(quoted(codeArg(args, 0))));
+  const QString period = ledgerPeriodArg(self, args, 1);
+  bool ok = false;
+  const int sheet = codeArg(args, 2).isEmpty() ? 1 : codeArg(args, 2).toInt(&ok);
+  if (!codeArg(args, 2).isEmpty() && (!ok || sheet < 1)) refuse(self, QStringLiteral("The sheet must be 1 or more."));
+
+  const bool payables = book == QLatin1String("AP");
+  const QVector<BookLine> lines = readBookLines(c, payables, period);
+  const QHash<QString, QString> checks = payables ? QHash<QString, QString>() : firstChecks(c, period);
+  const QVector<BookColumn> ranked = rankedAccounts(lines);
+  QVector<BookColumn> columns;
+  for (qsizetype i = qsizetype(sheet - 1) * kBookColumns; i < ranked.size() && columns.size() < kBookColumns; ++i)
+    columns.push_back(ranked[i]);
+  QHash<QString, int> columnOf;
+  for (int k = 0; k < columns.size(); ++k) columnOf.insert(columns[k].code.toUpper(), k);
+
+  QStringList names{QStringLiteral("DocNo"), QStringLiteral("DocDate"), QStringLiteral("CheckNo"), QStringLiteral("Payee"),
+                    QStringLiteral("Particular"), QStringLiteral("LineNo"), QStringLiteral("Control")};
+  for (const char* prefix : {"A", "H", "T"})
+    for (int k = 1; k <= kBookColumns; ++k) names << QString::fromLatin1(prefix) + QString::number(k);
+  names << QStringLiteral("SundryCode") << QStringLiteral("SundryTitle") << QStringLiteral("SundryDebit")
+        << QStringLiteral("SundryCredit");
+  const int firstAmount = 7, firstHeading = firstAmount + kBookColumns, firstTitle = firstHeading + kBookColumns,
+            firstSundry = firstTitle + kBookColumns;
+
+  db::Row blank(names.size());
+  for (int k = 0; k < kBookColumns; ++k) {
+    const bool used = k < columns.size();
+    blank[firstAmount + k] = QVariant(qint64(0));
+    blank[firstHeading + k] = used ? columns[k].code + (columns[k].debit ? QStringLiteral(" Dr") : QStringLiteral(" Cr")) : QString();
+    blank[firstTitle + k] = used ? columns[k].title : QString();
+  }
+  blank[6] = QVariant(qint64(0));
+  blank[firstSundry] = QString();
+  blank[firstSundry + 1] = QString();
+  blank[firstSundry + 2] = QVariant(qint64(0));
+  blank[firstSundry + 3] = QVariant(qint64(0));
+
+  QVector<db::Row> rows;
+  for (qsizetype i = 0; i < lines.size();) {
+    qsizetype end = i;
+    while (end < lines.size() && lines[end].docNo == lines[i].docNo) ++end;
+    db::Row main = blank;
+    main[0] = lines[i].docNo;
+    main[1] = lines[i].docDate;
+    main[2] = payables ? QString() : checks.value(lines[i].docNo.toString().trimmed().toUpper());
+    main[3] = lines[i].payee;
+    main[4] = lines[i].particular;
+    main[5] = 1;
+    qint64 control = 0;
+    qint64 amounts[kBookColumns] = {};
+    QVector<const BookLine*> sundry;
+    for (qsizetype j = i; j < end; ++j) {
+      const BookLine& l = lines[j];
+      if (l.control) {
+        control += l.credit - l.debit;
+        continue;
+      }
+      const auto k = columnOf.find(l.code.toUpper());
+      if (k == columnOf.end()) {
+        sundry.push_back(&l);
+        continue;
+      }
+      amounts[*k] += columns[*k].debit ? l.debit - l.credit : l.credit - l.debit;
+    }
+    main[6] = control;
+    for (int k = 0; k < kBookColumns; ++k) main[firstAmount + k] = amounts[k];
+    for (qsizetype s = 0; s < std::max<qsizetype>(sundry.size(), 1); ++s) {
+      db::Row row = s == 0 ? main : blank;
+      if (s > 0) {
+        row[0] = main[0], row[1] = main[1], row[2] = main[2], row[3] = main[3], row[4] = main[4];
+        row[5] = int(s + 1);
+      }
+      if (s < sundry.size()) {
+        row[firstSundry] = sundry[s]->code;
+        row[firstSundry + 1] = sundry[s]->title;
+        row[firstSundry + 2] = sundry[s]->debit;
+        row[firstSundry + 3] = sundry[s]->credit;
+      }
+      rows.push_back(std::move(row));
+    }
+    i = end;
+  }
+  return Recordset(names, rows);
+}
+
+}  // namespace
+
+void registerColumnarBookProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_Report_ColumnarBook"), spReportColumnarBook);
+}
+
+}  // namespace orv::database
