@@ -2,19 +2,133 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
+#include <optional>
 
 #include "platform/db/Connection.h"
 
 namespace orv::db {
 
+namespace {
+
+// From this many rows a statement takes its rows as one JSON text.
+constexpr qsizetype kJsonRowsFrom = 8;
+
+// A column named as PostgreSQL names it in the table's row type once folded
+// to lower case: a plain, unquoted identifier.
+bool plainColumn(const QString& column) {
+  if (column.isEmpty() || column.front().isDigit()) return false;
+  for (const QChar ch : column)
+    if (!(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != u'_') return false;
+  return true;
+}
+
+void appendJsonText(QString& out, const QString& text) {
+  out += u'"';
+  for (const QChar ch : text) {
+    if (ch == u'"' || ch == u'\\') {
+      out += u'\\';
+      out += ch;
+    } else if (ch.unicode() < 0x20) {
+      out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+    } else {
+      out += ch;
+    }
+  }
+  out += u'"';
+}
+
+// One value as the engine would have it bound, in JSON: text, a whole
+// number or null. False for any other kind (a fraction, bytes), which keeps
+// its bound parameter.
+bool appendJsonValue(QString& out, const Connection& c, const QVariant& value) {
+  const QVariant v = c.toEngine(value);
+  if (!v.isValid() || v.isNull()) {
+    out += QLatin1String("null");
+    return true;
+  }
+  switch (v.metaType().id()) {
+    case QMetaType::QString:
+      appendJsonText(out, v.toString());
+      return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+      out += QString::number(v.toLongLong());
+      return true;
+    case QMetaType::QDate:
+      appendJsonText(out, v.toDate().toString(Qt::ISODate));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Rows [at, at + n) as one JSON text: on SQLite an array of arrays, each
+// in the columns' order; on PostgreSQL an array of objects keyed by the
+// columns' folded names (the table's row type reads them). Nothing when a
+// value is of a kind kept to bound parameters.
+std::optional<QString> rowsAsJson(const Connection& c, const QStringList& columns, const QList<QVariantList>& rows,
+                                  qsizetype at, qsizetype n) {
+  const bool keyed = c.isPostgres();
+  QString out;
+  out.reserve(n * columns.size() * 16);
+  out += u'[';
+  for (qsizetype i = at; i < at + n; ++i) {
+    if (i > at) out += u',';
+    out += keyed ? u'{' : u'[';
+    const QVariantList& row = rows[i];
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+      if (k > 0) out += u',';
+      if (keyed) {
+        appendJsonText(out, columns[k].toLower());
+        out += u':';
+      }
+      if (!appendJsonValue(out, c, k < row.size() ? row[k] : QVariant())) return std::nullopt;
+    }
+    out += keyed ? u'}' : u']';
+  }
+  out += u']';
+  return out;
+}
+
+// The INSERT that takes its rows as one JSON text (rowsAsJson).
+QString jsonInsert(const Connection& c, const QString& table, const QStringList& columns) {
+  const QString list = columns.join(QStringLiteral(", "));
+  if (c.isPostgres())
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
+        .arg(table, list);
+  QStringList values;
+  for (qsizetype k = 0; k < columns.size(); ++k)
+    values << QStringLiteral("json_extract(e.value, '$[%1]')").arg(k);
+  return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM json_each(?) AS e ORDER BY e.id")
+      .arg(table, list, values.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 void insertRows(Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
   constexpr qsizetype kRowsPerStatement = 100;
   if (rows.isEmpty()) return;
+  // Many rows bound value by value cost a bound parameter each (and on
+  // PostgreSQL a literal each for the server to parse); as one JSON text they
+  // are one parameter, and one prepared statement serves any number of rows.
+  const bool json = rows.size() >= kJsonRowsFrom && std::all_of(columns.begin(), columns.end(), plainColumn);
+  const QString jsonSql = json ? jsonInsert(c, table, columns) : QString();
   const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
   const QString row = QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
                       QStringLiteral(")");
   for (qsizetype at = 0; at < rows.size(); at += kRowsPerStatement) {
     const qsizetype n = std::min(kRowsPerStatement, rows.size() - at);
+    if (json && n >= kJsonRowsFrom) {
+      if (const std::optional<QString> text = rowsAsJson(c, columns, rows, at, n)) {
+        c.Execute(jsonSql, Params{*text});
+        continue;
+      }
+    }
     QVariantList values;
     values.reserve(n * columns.size());
     for (qsizetype i = at; i < at + n; ++i) values += rows[i];
