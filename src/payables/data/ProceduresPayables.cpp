@@ -201,7 +201,8 @@ Recordset spInsertAP2(Connection& c, const QVariantList& args) {
   const char* name = "sp_Insert_AP2";
   const QString voucher = key(arg(args, 0));
   const QString printed = key(arg(args, 1)).trimmed();
-  requireChangeable(c, name, voucher);
+  // Under a save that has locked and checked the voucher, that check holds.
+  if (!checkedVoucher(c, VoucherBook::AP, voucher, QString())) requireChangeable(c, name, voucher);
   if (!printed.isEmpty() &&
       c.Scalar(QStringLiteral("SELECT 1 FROM AP2 WHERE PrintVoucher = ? AND Voucher <> ?"), Params{printed, voucher})
           .isValid())

@@ -11,7 +11,8 @@ namespace orv::db {
 
 namespace {
 
-// From this many rows a statement takes its rows as one JSON text.
+// On PostgreSQL, from this many rows a statement takes its rows as one JSON
+// text.
 constexpr qsizetype kJsonRowsFrom = 8;
 
 // A column named as PostgreSQL names it in the table's row type once folded
@@ -67,45 +68,28 @@ bool appendJsonValue(QString& out, const Connection& c, const QVariant& value) {
   }
 }
 
-// Rows [at, at + n) as one JSON text: on SQLite an array of arrays, each
-// in the columns' order; on PostgreSQL an array of objects keyed by the
-// columns' folded names (the table's row type reads them). Nothing when a
+// Rows [at, at + n) as one JSON text, an array of objects keyed by the
+// columns' folded names (the names of the table's row type). Nothing when a
 // value is of a kind kept to bound parameters.
-std::optional<QString> rowsAsJson(const Connection& c, const QStringList& columns, const QList<QVariantList>& rows,
+std::optional<QString> rowsAsJson(const Connection& c, const QStringList& keys, const QList<QVariantList>& rows,
                                   qsizetype at, qsizetype n) {
-  const bool keyed = c.isPostgres();
   QString out;
-  out.reserve(n * columns.size() * 16);
+  out.reserve(n * keys.size() * 24);
   out += u'[';
   for (qsizetype i = at; i < at + n; ++i) {
     if (i > at) out += u',';
-    out += keyed ? u'{' : u'[';
+    out += u'{';
     const QVariantList& row = rows[i];
-    for (qsizetype k = 0; k < columns.size(); ++k) {
+    for (qsizetype k = 0; k < keys.size(); ++k) {
       if (k > 0) out += u',';
-      if (keyed) {
-        appendJsonText(out, columns[k].toLower());
-        out += u':';
-      }
+      appendJsonText(out, keys[k]);
+      out += u':';
       if (!appendJsonValue(out, c, k < row.size() ? row[k] : QVariant())) return std::nullopt;
     }
-    out += keyed ? u'}' : u']';
+    out += u'}';
   }
   out += u']';
   return out;
-}
-
-// The INSERT that takes its rows as one JSON text (rowsAsJson).
-QString jsonInsert(const Connection& c, const QString& table, const QStringList& columns) {
-  const QString list = columns.join(QStringLiteral(", "));
-  if (c.isPostgres())
-    return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
-        .arg(table, list);
-  QStringList values;
-  for (qsizetype k = 0; k < columns.size(); ++k)
-    values << QStringLiteral("json_extract(e.value, '$[%1]')").arg(k);
-  return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM json_each(?) AS e ORDER BY e.id")
-      .arg(table, list, values.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -113,18 +97,27 @@ QString jsonInsert(const Connection& c, const QString& table, const QStringList&
 void insertRows(Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
   constexpr qsizetype kRowsPerStatement = 100;
   if (rows.isEmpty()) return;
-  // Many rows bound value by value cost a bound parameter each (and on
-  // PostgreSQL a literal each for the server to parse); as one JSON text they
-  // are one parameter, and one prepared statement serves any number of rows.
-  const bool json = rows.size() >= kJsonRowsFrom && std::all_of(columns.begin(), columns.end(), plainColumn);
-  const QString jsonSql = json ? jsonInsert(c, table, columns) : QString();
+  // On PostgreSQL rows bound value by value reach the server as a literal
+  // each, to parse and convert (2,000 for a hundred rows of twenty columns);
+  // as one JSON text read into the table's row type they cost a third less
+  // there, and the client binds one value. SQLite binds values directly:
+  // reading them back out of JSON costs it more than binding them.
+  const bool json = c.isPostgres() && rows.size() >= kJsonRowsFrom &&
+                    std::all_of(columns.begin(), columns.end(), plainColumn);
+  QStringList keys;
+  QString jsonSql;
+  if (json) {
+    for (const QString& column : columns) keys << column.toLower();
+    jsonSql = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
+                  .arg(table, columns.join(QStringLiteral(", ")));
+  }
   const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
   const QString row = QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
                       QStringLiteral(")");
   for (qsizetype at = 0; at < rows.size(); at += kRowsPerStatement) {
     const qsizetype n = std::min(kRowsPerStatement, rows.size() - at);
     if (json && n >= kJsonRowsFrom) {
-      if (const std::optional<QString> text = rowsAsJson(c, columns, rows, at, n)) {
+      if (const std::optional<QString> text = rowsAsJson(c, keys, rows, at, n)) {
         c.Execute(jsonSql, Params{*text});
         continue;
       }
