@@ -578,6 +578,12 @@ VoucherWriting::VoucherWriting(Connection& c, const QString& voucher, const QStr
   t_checkedVouchers.append(k);
 }
 
+VoucherWriting::VoucherWriting(Connection& c, const QString& voucher, const QString& period, HeaderWritten) {
+  if (c.TransactionLevel() == 0)
+    refuse("VoucherWriting", QStringLiteral("A voucher is written inside a transaction."));
+  t_checkedVouchers.append(new CheckedVoucher{&c, VoucherBook::AP, key(voucher), {period.trimmed()}, {}});
+}
+
 VoucherWriting::~VoucherWriting() { delete t_checkedVouchers.takeLast(); }
 
 void registerPayablesProcedures() {

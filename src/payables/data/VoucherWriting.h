@@ -32,6 +32,11 @@ class VoucherWriting {
  public:
   VoucherWriting(db::Connection& c, const QString& voucher, const QString& period,
                  VoucherBook book = VoucherBook::AP);
+  // For a payables voucher whose header the caller has just written in this
+  // transaction through sp_Update_AP, which locked the header row and the
+  // months (stored and new) and refused as this would: nothing is read again.
+  struct HeaderWritten {};
+  VoucherWriting(db::Connection& c, const QString& voucher, const QString& period, HeaderWritten);
   ~VoucherWriting();
   VoucherWriting(const VoucherWriting&) = delete;
   VoucherWriting& operator=(const VoucherWriting&) = delete;

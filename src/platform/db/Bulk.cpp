@@ -14,6 +14,7 @@ namespace {
 // On PostgreSQL, from this many rows a statement takes its rows as one JSON
 // text.
 constexpr qsizetype kJsonRowsFrom = 8;
+constexpr qsizetype kJsonRowsPerStatement = 1000;
 
 // A column named as PostgreSQL names it in the table's row type once folded
 // to lower case: a plain, unquoted identifier.
@@ -114,11 +115,14 @@ void insertRows(Connection& c, const QString& table, const QStringList& columns,
   const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
   const QString row = QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
                       QStringLiteral(")");
-  for (qsizetype at = 0; at < rows.size(); at += kRowsPerStatement) {
+  for (qsizetype at = 0; at < rows.size();) {
     const qsizetype n = std::min(kRowsPerStatement, rows.size() - at);
     if (json && n >= kJsonRowsFrom) {
-      if (const std::optional<QString> text = rowsAsJson(c, keys, rows, at, n)) {
+      // No limit of bound values here: a thousand rows to a statement.
+      const qsizetype many = std::min(kJsonRowsPerStatement, rows.size() - at);
+      if (const std::optional<QString> text = rowsAsJson(c, keys, rows, at, many)) {
         c.Execute(jsonSql, Params{*text});
+        at += many;
         continue;
       }
     }
@@ -126,6 +130,7 @@ void insertRows(Connection& c, const QString& table, const QStringList& columns,
     values.reserve(n * columns.size());
     for (qsizetype i = at; i < at + n; ++i) values += rows[i];
     c.Execute(head + QStringList(n, row).join(QStringLiteral(", ")), Params(values));
+    at += n;
   }
 }
 
