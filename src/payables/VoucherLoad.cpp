@@ -7,6 +7,7 @@
 #include "masters/payees/clsTaxCode.h"
 #include "masters/payees/clsVendor.h"
 #include "payables/VoucherSave.h"
+#include "platform/db/Bulk.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::payables {
@@ -142,15 +143,24 @@ CodesOnFile readCodes(const CodesToRead& q) {
     found.vendorFound = vendor.Found();
   }
   masters::clsAccount account;
+  QStringList accounts;
   for (const QString& code : q.accounts) {
     if (code.isEmpty()) continue;
+    accounts << code;
     account.Search(code, QStringLiteral("ALL"));
     if (account.Found()) {
       found.subsidiary.insert(code, account.Subsidiary());
       found.accountTitles.insert(code, account.AccountTitle());
     }
-    if (app::IsTaxAccount(code)) found.taxAccounts.insert(code);
   }
+  // The tax accounts among them (app::IsTaxAccount's rule), read at once.
+  db::Connection& c = app::DBConnection();
+  const QSet<QString> taxAccounts =
+      accounts.isEmpty() || !app::ColumnExists(c, QStringLiteral("WTAXCODE"), QStringLiteral("GLCODE"))
+          ? QSet<QString>()
+          : db::existingValues(c, QStringLiteral("WTAXCODE"), QStringLiteral("GLCODE"), accounts);
+  for (const QString& code : std::as_const(accounts))
+    if (code == app::WTax || taxAccounts.contains(code)) found.taxAccounts.insert(code);
   masters::clsCostCenter centre;
   for (const QString& code : q.centres) {
     if (code.isEmpty()) continue;

@@ -247,10 +247,11 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& e) {
   header.fromRR = e.fromRR;
   header.reference = e.department;
   app::Execute(app::Query_Update_AP(header), c);
-  c.Call(QStringLiteral("sp_Insert_AP2"), {out.voucher, out.printed, QString(), out.year, out.month, out.series});
   {
-    // The voucher and its month are locked and checked once for all its lines.
-    const database::VoucherWriting writing(c, out.voucher, period);
+    // The header's writer has locked and checked the voucher and its months;
+    // its printed number and lines need not check them again.
+    const database::VoucherWriting writing(c, out.voucher, period, database::VoucherWriting::HeaderWritten{});
+    c.Call(QStringLiteral("sp_Insert_AP2"), {out.voucher, out.printed, QString(), out.year, out.month, out.series});
     writeVoucherLines(c, e, out.voucher, period);
   }
   if (isNew) advanceVoucherCounters(c, out.voucher, period);

@@ -51,6 +51,7 @@ class TestVoucherSave : public QObject {
   void refusedSaveWritesNothing_data();
   void refusedSaveWritesNothing();
   void notOnFile();
+  void taxAccountsOfTheLines();
 };
 
 // A new voucher with two supplier documents and an advance is numbered
@@ -197,6 +198,23 @@ void TestVoucherSave::notOnFile() {
   QVERIFY(!payables::loadVoucher(f.c(), QStringLiteral("AP-99-999"), true));
   QVERIFY(payables::voucherExists(f.c(), test::kOpen));
   QVERIFY(!payables::voucherExists(f.c(), QStringLiteral("2026039999")));
+}
+
+// The codes read for a voucher's lines: the settings' withholding account
+// and every account a tax code posts to are tax accounts, matched as the
+// code column compares (without regard to case) and named as given; the
+// other accounts and an empty code are not.
+void TestVoucherSave::taxAccountsOfTheLines() {
+  SaveFixture f;
+  auto& c = f.c();
+  c.Execute(QStringLiteral("INSERT INTO WTAXCODE (TaxCode, TaxDesc, TaxPercent, GLCode) VALUES (?, ?, ?, ?)"),
+            db::Params{QStringLiteral("WZ999"), QStringLiteral("Test"), 0, QStringLiteral("TX-A")});
+  QVERIFY(!app::WTax.trimmed().isEmpty());
+  payables::CodesToRead q;
+  q.accounts = {app::WTax, QStringLiteral("tx-a"), QStringLiteral("1050"), QString()};
+  QCOMPARE(payables::readCodes(q).taxAccounts, (QSet<QString>{app::WTax, QStringLiteral("tx-a")}));
+  q.accounts = {QStringLiteral("1050")};
+  QVERIFY(payables::readCodes(q).taxAccounts.isEmpty());
 }
 
 ORV_TEST_CLASS(TestVoucherSave)

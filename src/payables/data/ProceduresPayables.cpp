@@ -201,7 +201,8 @@ Recordset spInsertAP2(Connection& c, const QVariantList& args) {
   const char* name = "sp_Insert_AP2";
   const QString voucher = key(arg(args, 0));
   const QString printed = key(arg(args, 1)).trimmed();
-  requireChangeable(c, name, voucher);
+  // Under a save that has locked and checked the voucher, that check holds.
+  if (!checkedVoucher(c, VoucherBook::AP, voucher, QString())) requireChangeable(c, name, voucher);
   if (!printed.isEmpty() &&
       c.Scalar(QStringLiteral("SELECT 1 FROM AP2 WHERE PrintVoucher = ? AND Voucher <> ?"), Params{printed, voucher})
           .isValid())
@@ -575,6 +576,12 @@ VoucherWriting::VoucherWriting(Connection& c, const QString& voucher, const QStr
   auto* k = new CheckedVoucher{&c, book, v, {s.period.trimmed()}, {}};
   if (!period.trimmed().isEmpty() && !k->periods.contains(period.trimmed())) k->periods << period.trimmed();
   t_checkedVouchers.append(k);
+}
+
+VoucherWriting::VoucherWriting(Connection& c, const QString& voucher, const QString& period, HeaderWritten) {
+  if (c.TransactionLevel() == 0)
+    refuse("VoucherWriting", QStringLiteral("A voucher is written inside a transaction."));
+  t_checkedVouchers.append(new CheckedVoucher{&c, VoucherBook::AP, key(voucher), {period.trimmed()}, {}});
 }
 
 VoucherWriting::~VoucherWriting() { delete t_checkedVouchers.takeLast(); }

@@ -22,16 +22,21 @@ VoucherState requireChangeable(db::Connection& c, const char* procedure, const Q
 
 // A save that writes many lines of one voucher in its transaction checks
 // the voucher once: while this lives, the book's line writers (journal
-// lines, supplier documents, withholding; a check voucher's lines and check)
-// skip their own lock and checks of that voucher in the months it covers,
-// which would only repeat what it found. Created inside the save's
-// transaction once the header is written; it locks the header row and the
-// months as the writers do and refuses the same way. It must not outlive the
-// transaction.
+// lines, supplier documents, withholding, the printed number; a check
+// voucher's lines and check) skip their own lock and checks of that voucher
+// in the months it covers, which would only repeat what it found. Created
+// inside the save's transaction once the header is written; it locks the
+// header row and the months as the writers do and refuses the same way. It
+// must not outlive the transaction.
 class VoucherWriting {
  public:
   VoucherWriting(db::Connection& c, const QString& voucher, const QString& period,
                  VoucherBook book = VoucherBook::AP);
+  // For a payables voucher whose header the caller has just written in this
+  // transaction through sp_Update_AP, which locked the header row and the
+  // months (stored and new) and refused as this would: nothing is read again.
+  struct HeaderWritten {};
+  VoucherWriting(db::Connection& c, const QString& voucher, const QString& period, HeaderWritten);
   ~VoucherWriting();
   VoucherWriting(const VoucherWriting&) = delete;
   VoucherWriting& operator=(const VoucherWriting&) = delete;

@@ -15,7 +15,9 @@ class Connection;
 
 // Inserts rows into a table, a hundred rows to a statement: for 250 rows,
 // three statements. Each row holds one value for each column, in the
-// columns' order; values are bound as parameters. No rows, no statement.
+// columns' order; values are bound as parameters (on PostgreSQL, from eight
+// rows on, a thousand rows to a statement as one bound JSON text, read into
+// the table's row type; columns named plainly). No rows, no statement.
 // A failing statement raises the engine's error and, since a hundred rows
 // go in together, the caller checks each row before it writes them.
 void insertRows(Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);

@@ -34,6 +34,7 @@ class TestDb : public QObject {
   void catalogAnswers();
   void engineErrorTextIsKept();
   void repeatedStatementsStayCorrect();
+  void manyRowsStoreWhatOneRowStores();
 };
 
 namespace {
@@ -296,6 +297,60 @@ void TestDb::repeatedStatementsStayCorrect() {
   const Recordset none = db->OpenRecordset(byCode, Params{QStringLiteral("Z")});
   QCOMPARE(none.RecordCount(), 0);
   QCOMPARE(none.FieldCount(), 1);
+}
+
+// A batch of rows (written as one statement) stores each value exactly as
+// the same row written alone does: texts with quotes, backslashes, tabs and
+// letters beyond ASCII, empty text and Null, money at its limits, dates and
+// times; and a value of another kind (a fraction) still goes in.
+void TestDb::manyRowsStoreWhatOneRowStores() {
+  TestDatabase db;
+  const QStringList columns{"Period", "BatchType", "Batch", "DocDate", "SeqNo", "Code",
+                            "Description", "Debit", "Credit", "PostedDate", "SubCode"};
+  const QList<QVariantList> cases{
+      {"202601", "JV", "B1", QDate(2026, 1, 31), 1, "1001", "O'Brien \"quoted\" \\ back\\slash",
+       Params::money(Currency::parse("922337203685477.5807")), Params::money(Currency()),
+       QDateTime(QDate(2026, 2, 1), QTime(13, 45, 9)), Params::null()},
+      {"202601", "JV", "", QDate(2024, 2, 29), 2, "2010", QStringLiteral("tab\there, Ñoño, 日本, €"),
+       Params::money(Currency()), Params::money(Currency::parse("-922337203685477.5808")), Params::null(), QString()},
+      {"202612", "AP", QString(), Params::null(), Params::null(), "1050", "", Params::money(Currency::parse("0.0001")),
+       Params::money(Currency::parse("-0.0001")), Params::null(), "S1"},
+      {"202612", "AP", "B9", QDate(1900, 1, 1), qint64(9007199254740993LL), "1060", "{\"json\": [1, 2]}",
+       Params::money(Currency::parse("12345678.9999")), Params::money(Currency()), Params::null(), "?"},
+  };
+  // Each case alone (bound value by value), then all of them twice over in
+  // one batch, then a batch with a fraction among its values.
+  for (const QVariantList& row : cases) orv::db::insertRows(db.conn(), QStringLiteral("GL"), columns, {row});
+  QList<QVariantList> batch = cases + cases + cases;
+  orv::db::insertRows(db.conn(), QStringLiteral("GL"), columns, batch);
+  batch.last()[4] = 7.0;
+  orv::db::insertRows(db.conn(), QStringLiteral("GL"), columns, batch);
+
+  // On SQLite each value's storage class counts too (text against integer).
+  QStringList read;
+  for (const QString& col : columns)
+    read << col << (db->isPostgres() ? QStringLiteral("''") : QStringLiteral("typeof(%1)").arg(col));
+  const Recordset rs = db->OpenRecordset(QStringLiteral("SELECT %1 FROM GL ORDER BY GLID").arg(read.join(u',')));
+  QCOMPARE(rs.RecordCount(), cases.size() * 7);
+  QList<QStringList> stored;
+  for (qsizetype i = 0; i < rs.RecordCount(); ++i) {
+    QStringList values;
+    for (qsizetype k = 0; k < rs.FieldCount(); ++k)
+      values << (rs.Rows()[i].value(int(k)).isNull() ? QStringLiteral("<null>") : rs.Rows()[i].value(int(k)).toString());
+    stored << values;
+  }
+  for (qsizetype i = cases.size(); i < stored.size(); ++i) {
+    QStringList expected = stored[i % cases.size()];
+    if (i == stored.size() - 1) expected[8] = QStringLiteral("7");  // SeqNo, the fraction 7.0
+    QCOMPARE(stored[i], expected);
+  }
+  QCOMPARE(stored[0][12], cases[0][6].toString());
+  QCOMPARE(stored[1][12], cases[1][6].toString());
+  QCOMPARE(stored[3][8], QStringLiteral("9007199254740993"));
+  QCOMPARE(rs.Rows()[2].value(6).isNull(), true);  // DocDate
+  QCOMPARE(rs.Rows()[1].value(20).toString(), QString());  // SubCode: empty text, not Null
+  QVERIFY(!rs.Rows()[1].value(20).isNull());
+  QCOMPARE(Currency::fromRaw(rs.Rows()[5].value(16).toLongLong()), Currency::parse("-922337203685477.5808"));
 }
 
 ORV_TEST_CLASS(TestDb)

@@ -198,7 +198,7 @@ Recordset spUpdateTaxAcctCode(Connection& c, const QVariantList& args) {
 }  // namespace
 
 void registerPayeesProcedures() {
-  db::ProcedureRegistry::add(QStringLiteral("sp_Search_Vend"), spSearchVend);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Search_Vend"), spSearchVend, db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::addListing(QStringLiteral("sp_Search_Vend"), searchVendListing);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_PayableType"), spUpdatePayableType);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_Terms"), spUpdateTerms);
