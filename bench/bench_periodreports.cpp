@@ -7,6 +7,7 @@
 // bench/README.md.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -109,6 +110,11 @@ void runEngine(const char* engineName) {
     const double call = t.nsecsElapsed() / 1e6;
     runs.push_back(call + print(c, "ReportAPDetailed.rpt", {"HOSP", "ADDR", mt, 1, kMonth},
                                 dir.filePath(QStringLiteral("book.pdf")), &pages));
+  }
+  // ORV_BENCH_PDF keeps a copy of the book's PDF (to compare its text).
+  if (qEnvironmentVariableIsSet("ORV_BENCH_PDF")) {
+    QFile::remove(qEnvironmentVariable("ORV_BENCH_PDF"));
+    QFile::copy(dir.filePath(QStringLiteral("book.pdf")), qEnvironmentVariable("ORV_BENCH_PDF"));
   }
   std::printf("AP book, option 94 (10,000 vouchers, 50,000 lines): OK to PDF median %.0f ms, worst %.0f ms, %d pages\n",
               median(runs), *std::max_element(runs.begin(), runs.end()), pages);
