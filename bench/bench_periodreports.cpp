@@ -118,6 +118,10 @@ void runEngine(const char* engineName) {
   }
   std::printf("AP book, option 94 (10,000 vouchers, 50,000 lines): OK to PDF median %.0f ms, worst %.0f ms, %d pages\n",
               median(runs), *std::max_element(runs.begin(), runs.end()), pages);
+  std::vector<double> laidOut;
+  for (int round = 0; round < 3; ++round)
+    laidOut.push_back(print(c, "ReportAPDetailed.rpt", {"HOSP", "ADDR", mt, 1, kMonth}, QString(), &pages));
+  std::printf("  of which rows and layout alone: median %.0f ms\n", median(laidOut));
   const struct {
     const char* file;
     QVariantList values;
