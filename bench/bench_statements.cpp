@@ -184,8 +184,14 @@ void statementsEngine(const char* engineName) {
                                   "AND Period <= ? AND Code <> ''"),
                    {closingPeriodOf(0), period});
   std::printf("    plan of the detailed ledger's lines:\n");
-  closingPrintPlan(c, QStringLiteral("SELECT * FROM GL l WHERE l.Code <> '' AND l.Period >= ? AND l.Period <= ?"),
-                   {period, period});
+  closingPrintPlan(c,
+                   QStringLiteral("SELECT l.GLID, a.Description, op.Amt, v.Company FROM GL l LEFT JOIN ACCTCODE a ON a.Code = "
+                                  "l.Code LEFT JOIN VEND v ON v.VendorID = l.SubCode LEFT JOIN (SELECT Code, SUM(Debit - "
+                                  "Credit) AS Amt FROM GLBalance WHERE Period = (SELECT MAX(Period) FROM GLBalance WHERE "
+                                  "Period <= ?) GROUP BY Code) op ON op.Code = l.Code WHERE l.Code <> '' AND l.Period >= ? "
+                                  "AND l.Period <= ? AND (l.Debit <> 0 OR l.Credit <> 0) ORDER BY l.Code, l.Period, "
+                                  "l.DocDate, l.GLID"),
+                   {period, period, period});
   std::fflush(stdout);
 }
 
