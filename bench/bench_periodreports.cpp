@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 #include "TestDb.h"
 #include "app/clsParameters.h"
@@ -68,6 +69,12 @@ void fill(orv::db::Connection& c) {
   c.Execute(QStringLiteral("ANALYZE"));
 }
 
+double processorSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -103,6 +110,7 @@ void runEngine(const char* engineName) {
   const QString mt = QStringLiteral("For the month of December, 2025");
   std::vector<double> runs;
   int pages = 0;
+  const double cpu = processorSeconds();
   for (int round = 0; round < 5; ++round) {
     QElapsedTimer t;
     t.start();
@@ -116,8 +124,10 @@ void runEngine(const char* engineName) {
     QFile::remove(qEnvironmentVariable("ORV_BENCH_PDF"));
     QFile::copy(dir.filePath(QStringLiteral("book.pdf")), qEnvironmentVariable("ORV_BENCH_PDF"));
   }
-  std::printf("AP book, option 94 (10,000 vouchers, 50,000 lines): OK to PDF median %.0f ms, worst %.0f ms, %d pages\n",
-              median(runs), *std::max_element(runs.begin(), runs.end()), pages);
+  const double cpuEach = (processorSeconds() - cpu) / double(runs.size());
+  std::printf("AP book, option 94 (10,000 vouchers, 50,000 lines): OK to PDF median %.0f ms, worst %.0f ms, %d pages"
+              " (processor %.0f ms a run)\n",
+              median(runs), *std::max_element(runs.begin(), runs.end()), pages, cpuEach * 1000);
   std::vector<double> laidOut;
   for (int round = 0; round < 3; ++round)
     laidOut.push_back(print(c, "ReportAPDetailed.rpt", {"HOSP", "ADDR", mt, 1, kMonth}, QString(), &pages));

@@ -103,6 +103,13 @@ void statementsEngine(const char* engineName) {
   const QString H = QStringLiteral("BENCH HOSPITAL"), A = QStringLiteral("BENCH CITY");
   const QString before = orv::database::previousPeriod(period);
   const QDate beforeEnd = end.addDays(1 - end.day()).addDays(-1);
+  // ORV_BENCH_EXPLAIN=<ms> logs the plans of the statements slower than
+  // that, with their timings, to the PostgreSQL server's log (auto_explain).
+  if (c.isPostgres() && qEnvironmentVariableIsSet("ORV_BENCH_EXPLAIN")) {
+    c.Execute(QStringLiteral("LOAD 'auto_explain'"));
+    c.Execute(QStringLiteral("SET auto_explain.log_min_duration = %1").arg(qEnvironmentVariableIntValue("ORV_BENCH_EXPLAIN")));
+    c.Execute(QStringLiteral("SET auto_explain.log_analyze = on"));
+  }
   const int runs = std::max(kRuns, 10);
   struct Timed {
     QString what;

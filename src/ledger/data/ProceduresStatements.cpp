@@ -39,6 +39,13 @@ struct StatementRows {
     params << values;
   }
   QString sql() const { return selects.join(QStringLiteral(" UNION ALL ")); }
+  // The rows summed by account and figure first (Dept left out), so that
+  // what joins and groups them after reads one row an account, not one a
+  // department and source.
+  QString byAccount() const {
+    return QStringLiteral("SELECT u.Code AS Code, u.K AS K, SUM(u.Dr) AS Dr, SUM(u.Cr) AS Cr FROM (%1) u GROUP BY u.Code, u.K")
+        .arg(sql());
+  }
 };
 
 const QString kStatementBalanceMonth = QStringLiteral("(SELECT MAX(Period) FROM GLBalance WHERE Period <= ?)");
@@ -153,7 +160,7 @@ Recordset spReportBalanceSheet(Connection& c, const QVariantList& args) {
           "GROUP BY y.Section, y.Code, p.GLGroup, g.Description, p.Description "
           "HAVING SUM(CASE WHEN y.K = 1 THEN y.Amt ELSE 0 END) <> 0 OR SUM(CASE WHEN y.K = 2 THEN y.Amt ELSE 0 END) <> 0 "
           "ORDER BY 2, 4, 6")
-          .arg(rows.sql()),
+          .arg(rows.byAccount()),
       Params(params));
 }
 

@@ -90,7 +90,7 @@ class GlyphText {
 
   // Draws `text` in its box, or answers false (having drawn nothing) when
   // drawText must draw it. Texts of one font gather until flush().
-  bool draw(QPainter& painter, int font, const QRectF& r, int flags, const QString& text) {
+  bool draw(QPainter& painter, int font, const QRectF& r, int flags, QStringView text) {
     if (font < 0 || size_t(font) >= faces_.size()) font = 0;
     if (faces_.empty() || !faces_[size_t(font)]->usable) return false;
     if (flags & ~(Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter |
@@ -213,14 +213,19 @@ void drawPageWith(const Document& doc, int index, QPainter& painter, double k, c
         int flags = d.align;
         if (d.wrap) flags |= Qt::TextWordWrap;
         else flags |= Qt::TextSingleLine;
-        const QString text = doc.shownText(index, d);
+        // A plain text is read where the page keeps it; page numbers are
+        // filled in first.
+        const QString numbered = d.kind == DrawItem::PageText ? doc.shownText(index, d) : QString();
+        const QStringView text = d.kind == DrawItem::PageText
+                                     ? QStringView(numbered)
+                                     : QStringView(page.text).mid(qsizetype(d.textAt), qsizetype(d.textLen));
         if (glyphs.draw(painter, d.font, r, flags, text)) break;
         glyphs.flush(painter);
         if (d.font != currentFont) {
           currentFont = d.font;
           painter.setFont(fonts.value(d.font, fonts.value(0)));
         }
-        painter.drawText(r, flags, text);
+        painter.drawText(r, flags, text.toString());
         break;
       }
       case DrawItem::Line: {
