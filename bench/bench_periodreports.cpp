@@ -7,9 +7,11 @@
 // bench/README.md.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 #include "TestDb.h"
 #include "app/clsParameters.h"
@@ -67,6 +69,12 @@ void fill(orv::db::Connection& c) {
   c.Execute(QStringLiteral("ANALYZE"));
 }
 
+double processorSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -102,6 +110,7 @@ void runEngine(const char* engineName) {
   const QString mt = QStringLiteral("For the month of December, 2025");
   std::vector<double> runs;
   int pages = 0;
+  const double cpu = processorSeconds();
   for (int round = 0; round < 5; ++round) {
     QElapsedTimer t;
     t.start();
@@ -110,8 +119,19 @@ void runEngine(const char* engineName) {
     runs.push_back(call + print(c, "ReportAPDetailed.rpt", {"HOSP", "ADDR", mt, 1, kMonth},
                                 dir.filePath(QStringLiteral("book.pdf")), &pages));
   }
-  std::printf("AP book, option 94 (10,000 vouchers, 50,000 lines): OK to PDF median %.0f ms, worst %.0f ms, %d pages\n",
-              median(runs), *std::max_element(runs.begin(), runs.end()), pages);
+  // ORV_BENCH_PDF keeps a copy of the book's PDF (to compare its text).
+  if (qEnvironmentVariableIsSet("ORV_BENCH_PDF")) {
+    QFile::remove(qEnvironmentVariable("ORV_BENCH_PDF"));
+    QFile::copy(dir.filePath(QStringLiteral("book.pdf")), qEnvironmentVariable("ORV_BENCH_PDF"));
+  }
+  const double cpuEach = (processorSeconds() - cpu) / double(runs.size());
+  std::printf("AP book, option 94 (10,000 vouchers, 50,000 lines): OK to PDF median %.0f ms, worst %.0f ms, %d pages"
+              " (processor %.0f ms a run)\n",
+              median(runs), *std::max_element(runs.begin(), runs.end()), pages, cpuEach * 1000);
+  std::vector<double> laidOut;
+  for (int round = 0; round < 3; ++round)
+    laidOut.push_back(print(c, "ReportAPDetailed.rpt", {"HOSP", "ADDR", mt, 1, kMonth}, QString(), &pages));
+  std::printf("  of which rows and layout alone: median %.0f ms\n", median(laidOut));
   const struct {
     const char* file;
     QVariantList values;

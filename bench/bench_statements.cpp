@@ -103,6 +103,13 @@ void statementsEngine(const char* engineName) {
   const QString H = QStringLiteral("BENCH HOSPITAL"), A = QStringLiteral("BENCH CITY");
   const QString before = orv::database::previousPeriod(period);
   const QDate beforeEnd = end.addDays(1 - end.day()).addDays(-1);
+  // ORV_BENCH_EXPLAIN=<ms> logs the plans of the statements slower than
+  // that, with their timings, to the PostgreSQL server's log (auto_explain).
+  if (c.isPostgres() && qEnvironmentVariableIsSet("ORV_BENCH_EXPLAIN")) {
+    c.Execute(QStringLiteral("LOAD 'auto_explain'"));
+    c.Execute(QStringLiteral("SET auto_explain.log_min_duration = %1").arg(qEnvironmentVariableIntValue("ORV_BENCH_EXPLAIN")));
+    c.Execute(QStringLiteral("SET auto_explain.log_analyze = on"));
+  }
   const int runs = std::max(kRuns, 10);
   struct Timed {
     QString what;
@@ -184,8 +191,14 @@ void statementsEngine(const char* engineName) {
                                   "AND Period <= ? AND Code <> ''"),
                    {closingPeriodOf(0), period});
   std::printf("    plan of the detailed ledger's lines:\n");
-  closingPrintPlan(c, QStringLiteral("SELECT * FROM GL l WHERE l.Code <> '' AND l.Period >= ? AND l.Period <= ?"),
-                   {period, period});
+  closingPrintPlan(c,
+                   QStringLiteral("SELECT l.GLID, a.Description, op.Amt, v.Company FROM GL l LEFT JOIN ACCTCODE a ON a.Code = "
+                                  "l.Code LEFT JOIN VEND v ON v.VendorID = l.SubCode LEFT JOIN (SELECT Code, SUM(Debit - "
+                                  "Credit) AS Amt FROM GLBalance WHERE Period = (SELECT MAX(Period) FROM GLBalance WHERE "
+                                  "Period <= ?) GROUP BY Code) op ON op.Code = l.Code WHERE l.Code <> '' AND l.Period >= ? "
+                                  "AND l.Period <= ? AND (l.Debit <> 0 OR l.Credit <> 0) ORDER BY l.Code, l.Period, "
+                                  "l.DocDate, l.GLID"),
+                   {period, period, period});
   std::fflush(stdout);
 }
 

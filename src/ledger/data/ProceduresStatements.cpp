@@ -39,6 +39,13 @@ struct StatementRows {
     params << values;
   }
   QString sql() const { return selects.join(QStringLiteral(" UNION ALL ")); }
+  // The rows summed by account and figure first (Dept left out), so that
+  // what joins and groups them after reads one row an account, not one a
+  // department and source.
+  QString byAccount() const {
+    return QStringLiteral("SELECT u.Code AS Code, u.K AS K, SUM(u.Dr) AS Dr, SUM(u.Cr) AS Cr FROM (%1) u GROUP BY u.Code, u.K")
+        .arg(sql());
+  }
 };
 
 const QString kStatementBalanceMonth = QStringLiteral("(SELECT MAX(Period) FROM GLBalance WHERE Period <= ?)");
@@ -153,7 +160,7 @@ Recordset spReportBalanceSheet(Connection& c, const QVariantList& args) {
           "GROUP BY y.Section, y.Code, p.GLGroup, g.Description, p.Description "
           "HAVING SUM(CASE WHEN y.K = 1 THEN y.Amt ELSE 0 END) <> 0 OR SUM(CASE WHEN y.K = 2 THEN y.Amt ELSE 0 END) <> 0 "
           "ORDER BY 2, 4, 6")
-          .arg(rows.sql()),
+          .arg(rows.byAccount()),
       Params(params));
 }
 
@@ -346,11 +353,11 @@ Recordset spReportGLDetailed(Connection& c, const QVariantList& args) {
                      "FROM GLBalance WHERE Period = %1 UNION ALL SELECT Code, Dept, Credit - Debit FROM GLBalance "
                      "WHERE Period = %1) o WHERE (? = '' OR o.Code = ?) AND (? = '' OR o.Dept = ?) GROUP BY o.Code")
           .arg(kStatementBalanceMonth);
-  return c.OpenRecordset(
+  // The lines come sorted by account once; the running and closing
+  // balances are added while they are read (window sums over a month's
+  // lines cost the engines a sort each).
+  const QString sql =
       QStringLiteral(
-          "SELECT z.*, z.Opening + SUM(z.Debit - z.Credit) OVER (PARTITION BY z.Code) AS Closing FROM ("
-          "SELECT y.*, y.Opening + SUM(y.Debit - y.Credit) OVER (PARTITION BY y.Code ORDER BY y.Period, y.DocDate, y.GLID "
-          "ROWS UNBOUNDED PRECEDING) AS Balance FROM ("
           "SELECT l.GLID AS GLID, l.Code AS Code, COALESCE(a.Description, '') AS AcctTitle, "
           "CAST(COALESCE(op.Amt, 0) AS bigint) AS Opening, l.Period AS Period, l.DocDate AS DocDate, "
           "l.BatchType AS BatchType, COALESCE(l.Batch, '') AS Batch, COALESCE(l.Description, '') AS Description, "
@@ -358,9 +365,41 @@ Recordset spReportGLDetailed(Connection& c, const QVariantList& args) {
           "LEFT JOIN ACCTCODE a ON a.Code = l.Code LEFT JOIN VEND v ON v.VendorID = l.SubCode "
           "LEFT JOIN (%1) op ON op.Code = l.Code "
           "WHERE (? = '' OR l.Code = ?) AND l.Code <> '' AND l.Period >= ? AND l.Period <= ? AND (? = '' OR l.Dept = ?) "
-          "AND (l.Debit <> 0 OR l.Credit <> 0)) y) z ORDER BY z.Code, z.Period, z.DocDate, z.GLID")
-          .arg(opening),
-      Params{before, yearBefore, code, code, dept, dept, code, code, first, last, dept, dept});
+          "AND (l.Debit <> 0 OR l.Credit <> 0) ORDER BY l.Code, l.Period, l.DocDate, l.GLID")
+          .arg(opening);
+  enum { kCode = 1, kOpening = 3, kDebit = 10, kCredit = 11, kBalance = 12, kClosing = 13 };
+  QVector<db::Row> rows;
+  qsizetype accountFrom = 0;
+  qint64 balance = 0;
+  // Closing is the account's last running balance, known at its last line.
+  const auto closeAccount = [&] {
+    for (qsizetype i = accountFrom; i < rows.size(); ++i) rows[i][kClosing] = QVariant(balance);
+  };
+  QStringList names;
+  c.ForEachRow(sql, Params{before, yearBefore, code, code, dept, dept, code, code, first, last, dept, dept},
+               [&](const QStringList& fields, const db::Row& r) {
+                 if (names.isEmpty()) names = QStringList(fields) << QStringLiteral("Balance") << QStringLiteral("Closing");
+                 if (rows.isEmpty() || rows.constLast()[kCode] != r[kCode]) {
+                   if (!rows.isEmpty()) closeAccount();
+                   accountFrom = rows.size();
+                   balance = Currency::fromVariant(r[kOpening], true).raw();
+                 }
+                 balance += Currency::fromVariant(r[kDebit], true).raw() - Currency::fromVariant(r[kCredit], true).raw();
+                 db::Row row = r;
+                 row << QVariant(balance) << QVariant();
+                 rows.append(std::move(row));
+                 return true;
+               });
+  closeAccount();
+  if (names.isEmpty()) {
+    // No line: the columns still carry their names.
+    names = QStringList{QStringLiteral("GLID"), QStringLiteral("Code"), QStringLiteral("AcctTitle"),
+                        QStringLiteral("Opening"), QStringLiteral("Period"), QStringLiteral("DocDate"),
+                        QStringLiteral("BatchType"), QStringLiteral("Batch"), QStringLiteral("Description"),
+                        QStringLiteral("Payee"), QStringLiteral("Debit"), QStringLiteral("Credit"),
+                        QStringLiteral("Balance"), QStringLiteral("Closing")};
+  }
+  return Recordset(names, rows);
 }
 
 // sp_Report_SubsidiaryLedger(first day, last day) → Code, AcctTitle,

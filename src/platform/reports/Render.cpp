@@ -1,10 +1,18 @@
 #include "platform/reports/Render.h"
 
 #include <QFont>
+#include <QHash>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QSaveFile>
+#include <array>
+#include <memory>
+#include <cmath>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -63,42 +71,181 @@ class RenderBuffersKept {
   RenderBuffersKept& operator=(const RenderBuffersKept&) = delete;
 };
 
-void drawPageWith(const Document& doc, int index, QPainter& painter, double k, const QList<QFont>& fonts) {
+// Texts drawn as glyphs placed by the font's own advances and kerning. A
+// plain text (Latin-1 letters, digits and signs) maps each character to one
+// glyph, so it needs no shaping, and the texts of a page in one font reach
+// the device as one run: one text object in a PDF instead of one per text.
+// Anything else (other characters, an underlined font, a glyph the font
+// lacks, a text wider or taller than its box, which drawText clips) goes
+// through QPainter::drawText as before. Positions follow drawText's single
+// line: the baseline one ascent below the line's top. On a device of 300 dpi or more (PDF, printers) each
+// glyph starts on a whole device dot: nobody sees the difference, and the
+// PDF's moves from glyph to glyph are whole numbers, a third shorter to
+// write and to compress.
+class GlyphText {
+ public:
+  GlyphText(const QList<QFont>& fonts, QPaintDevice* device) : snap_(device->logicalDpiX() >= 300) {
+    for (const QFont& f : fonts) faces_.push_back(faceOf(QFont(f, device), device));
+  }
+
+  // Draws `text` in its box, or answers false (having drawn nothing) when
+  // drawText must draw it. Texts of one font gather until flush().
+  bool draw(QPainter& painter, int font, const QRectF& r, int flags, QStringView text) {
+    if (font < 0 || size_t(font) >= faces_.size()) font = 0;
+    if (faces_.empty() || !faces_[size_t(font)]->usable) return false;
+    if (flags & ~(Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter |
+                  Qt::TextSingleLine))
+      return false;
+    const Face& face = *faces_[size_t(font)];
+    advances_.resize(size_t(text.size()));
+    double width = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const char16_t u = text[i].unicode();
+      if (u > 255 || !face.glyph[u]) return false;
+      double step = face.advance[u];
+      if (i + 1 < text.size() && text[i + 1].unicode() <= 255) step += face.kern[size_t(u) * 256 + text[i + 1].unicode()];
+      advances_[size_t(i)] = step;
+      width += step;
+    }
+    double x = r.x(), y = r.y();
+    if (flags & Qt::AlignRight) x += r.width() - width;
+    else if (flags & Qt::AlignHCenter) x += (r.width() - width) / 2;
+    if (flags & Qt::AlignBottom) y += r.height() - face.height;
+    else if (flags & Qt::AlignVCenter) y += (r.height() - face.height) / 2;
+    if (!r.contains(QRectF(x, y, width, face.height))) return false;
+    if (font != font_) flush(painter);
+    font_ = font;
+    const double baseline = snap_ ? std::round(y + face.ascent) : y + face.ascent;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      glyphs_.push_back(face.glyph[text[i].unicode()]);
+      positions_.push_back(QPointF(snap_ ? std::round(x) : x, baseline));
+      x += advances_[size_t(i)];
+    }
+    return true;
+  }
+
+  // Draws the texts gathered so far.
+  void flush(QPainter& painter) {
+    if (glyphs_.empty()) return;
+    QGlyphRun run;
+    run.setRawFont(faces_[size_t(font_)]->raw);
+    run.setGlyphIndexes(glyphs_);
+    run.setPositions(positions_);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    glyphs_.clear();
+    positions_.clear();
+  }
+
+ private:
+  static bool plainChar(char16_t c) { return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c != 0xad); }
+  struct Face {
+    QRawFont raw;
+    bool usable = false;
+    double ascent = 0, height = 0;
+    std::array<quint32, 256> glyph{};
+    std::array<double, 256> advance{};
+    std::vector<float> kern;  // [first * 256 + second]: the pair's kerning
+  };
+
+  // A font's glyphs, advances and kerning pairs on a device, worked out once
+  // per font and resolution for the program's life (reports use a handful);
+  // reports are drawn on the interface's thread only.
+  static std::shared_ptr<const Face> faceOf(const QFont& onDevice, QPaintDevice* device) {
+    static QHash<QString, std::shared_ptr<const Face>> known;
+    const QString key = onDevice.key() + QStringLiteral("@%1x%2").arg(device->logicalDpiX()).arg(device->logicalDpiY());
+    if (auto it = known.constFind(key); it != known.constEnd()) return *it;
+    auto face = std::make_shared<Face>();
+    face->raw = QRawFont::fromFont(onDevice, QFontDatabase::Latin);
+    face->usable = face->raw.isValid() && !onDevice.underline() && !onDevice.strikeOut() && !onDevice.overline();
+    if (face->usable) {
+      const QFontMetricsF m(onDevice, device);
+      face->ascent = m.ascent();
+      face->height = m.ascent() + m.descent();
+      std::vector<char16_t> chars;
+      for (char16_t c = 0; c < 256; ++c) {
+        if (!plainChar(c)) continue;
+        const QList<quint32> g = face->raw.glyphIndexesForString(QString(QChar(c)));
+        if (g.size() != 1 || g[0] == 0) continue;
+        face->glyph[c] = g[0];
+        face->advance[c] = face->raw.advancesForGlyphIndexes(g).value(0).x();
+        chars.push_back(c);
+      }
+      // Every pair side by side once: the first's kerned advance less its own.
+      QList<quint32> pairs;
+      pairs.reserve(qsizetype(chars.size() * chars.size() * 2));
+      for (const char16_t a : chars)
+        for (const char16_t b : chars) pairs << face->glyph[a] << face->glyph[b];
+      const QList<QPointF> kerned = face->raw.advancesForGlyphIndexes(pairs, QRawFont::KernedAdvances);
+      face->kern.assign(256 * 256, 0.0f);
+      qsizetype i = 0;
+      for (const char16_t a : chars)
+        for (const char16_t b : chars) {
+          face->kern[size_t(a) * 256 + b] = float(kerned.value(i).x() - face->advance[a]);
+          i += 2;
+        }
+    }
+    known.insert(key, face);
+    return face;
+  }
+
+  std::vector<std::shared_ptr<const Face>> faces_;
+  bool snap_ = false;
+  int font_ = -1;
+  QList<quint32> glyphs_;
+  QList<QPointF> positions_;
+  std::vector<double> advances_;
+};
+
+void drawPageWith(const Document& doc, int index, QPainter& painter, double k, const QList<QFont>& fonts,
+                  GlyphText& glyphs) {
   const Page& page = doc.pages[size_t(index)];
   int currentFont = -1;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setPen(Qt::black);
   for (const DrawItem& d : page.items) {
     const QRectF r(d.x * k, d.y * k, d.w * k, d.h * k);
     switch (d.kind) {
       case DrawItem::Text:
       case DrawItem::PageText: {
         if (!d.textLen) break;
+        int flags = d.align;
+        if (d.wrap) flags |= Qt::TextWordWrap;
+        else flags |= Qt::TextSingleLine;
+        // A plain text is read where the page keeps it; page numbers are
+        // filled in first.
+        const QString numbered = d.kind == DrawItem::PageText ? doc.shownText(index, d) : QString();
+        const QStringView text = d.kind == DrawItem::PageText
+                                     ? QStringView(numbered)
+                                     : QStringView(page.text).mid(qsizetype(d.textAt), qsizetype(d.textLen));
+        if (glyphs.draw(painter, d.font, r, flags, text)) break;
+        glyphs.flush(painter);
         if (d.font != currentFont) {
           currentFont = d.font;
           painter.setFont(fonts.value(d.font, fonts.value(0)));
         }
-        painter.setPen(Qt::black);
-        int flags = d.align;
-        if (d.wrap) flags |= Qt::TextWordWrap;
-        else flags |= Qt::TextSingleLine;
-        painter.drawText(r, flags, doc.shownText(index, d));
+        painter.drawText(r, flags, text.toString());
         break;
       }
       case DrawItem::Line: {
+        glyphs.flush(painter);
         painter.setPen(QPen(Qt::black, std::max(d.pen * k, 1.0)));
         painter.drawLine(QPointF(d.x * k, d.y * k), QPointF(d.w * k, d.h * k));
+        painter.setPen(Qt::black);
         break;
       }
       case DrawItem::Box: {
+        glyphs.flush(painter);
         painter.setPen(d.pen > 0 ? QPen(Qt::black, std::max(d.pen * k, 1.0)) : QPen(Qt::NoPen));
         painter.setBrush(d.fill ? QBrush(QColor::fromRgba(d.fill)) : QBrush(Qt::NoBrush));
         painter.drawRect(r);
         painter.setBrush(Qt::NoBrush);
+        painter.setPen(Qt::black);
         break;
       }
       case DrawItem::Image: {
+        glyphs.flush(painter);
         const QImage& img = doc.image(doc.textOf(page, d));
         if (!img.isNull()) {
           const QSizeF s = img.size().scaled(r.size().toSize(), Qt::KeepAspectRatio);
@@ -108,6 +255,7 @@ void drawPageWith(const Document& doc, int index, QPainter& painter, double k, c
       }
     }
   }
+  glyphs.flush(painter);
   painter.restore();
 }
 
@@ -115,7 +263,9 @@ void drawPageWith(const Document& doc, int index, QPainter& painter, double k, c
 
 void drawPage(const Document& doc, int index, QPainter& painter, double k) {
   if (index < 0 || index >= doc.pageCount()) return;
-  drawPageWith(doc, index, painter, k, fontsOf(doc));
+  const QList<QFont> fonts = fontsOf(doc);
+  GlyphText glyphs(fonts, painter.device());
+  drawPageWith(doc, index, painter, k, fonts, glyphs);
 }
 
 void renderPdf(const Document& doc, const QString& path) {
@@ -131,10 +281,11 @@ void renderPdf(const Document& doc, const QString& path) {
     pdf.setCreator(QStringLiteral("Orvanta"));
     setupPage(doc, pdf);
     QPainter painter(&pdf);
+    GlyphText glyphs(fonts, &pdf);
     const double k = pdf.resolution() / 25.4;
     for (int i = 0; i < doc.pageCount(); ++i) {
       if (i > 0) pdf.newPage();
-      drawPageWith(doc, i, painter, k, fonts);
+      drawPageWith(doc, i, painter, k, fonts, glyphs);
     }
     painter.end();
   }
@@ -151,10 +302,11 @@ void printDocument(const Document& doc, QPrinter& printer, int from, int to) {
   const QList<QFont> fonts = fontsOf(doc);
   QPainter painter;
   if (!painter.begin(&printer)) throw AppError(errPrinter, kRenderSource, QStringLiteral("Printer error"));
+  GlyphText glyphs(fonts, &printer);
   const double k = printer.resolution() / 25.4;
   for (int i = from - 1; i < to; ++i) {
     if (i > from - 1) printer.newPage();
-    if (i >= 0 && i < doc.pageCount()) drawPageWith(doc, i, painter, k, fonts);
+    if (i >= 0 && i < doc.pageCount()) drawPageWith(doc, i, painter, k, fonts, glyphs);
   }
   painter.end();
 }

@@ -234,6 +234,33 @@ void TestStatementFigures::trialBalancesAndLedgerTie() {
   QCOMPARE(feb.Text(QStringLiteral("Code")), QStringLiteral("T4010"));
   QCOMPARE(feb.Money(QStringLiteral("Opening")), Currency::fromUnits(0));
   QCOMPARE(F::units(feb, QStringLiteral("Credit")), 1500 + 0);
+
+  // Every account at once: each line's balance runs on from the one above
+  // within its account (from the opening at the first), and every line of
+  // an account shows the account's last balance as its closing.
+  auto all = f.c().Call(QStringLiteral("sp_Report_GLDetailed"), {"", "202401", "202403", ""});
+  QHash<QString, qint64> closing;
+  QHash<QString, int> lines;
+  QString code;
+  qint64 running = 0;
+  for (all.MoveFirst(); !all.Eof(); all.MoveNext()) {
+    if (all.Text(QStringLiteral("Code")) != code) {
+      code = all.Text(QStringLiteral("Code"));
+      QVERIFY2(!lines.contains(code), qPrintable(code));  // an account's lines come together
+      running = all.Money(QStringLiteral("Opening")).raw();
+    }
+    running += all.Money(QStringLiteral("Debit")).raw() - all.Money(QStringLiteral("Credit")).raw();
+    QCOMPARE(all.Money(QStringLiteral("Balance")).raw(), running);
+    closing[code] = running;
+    ++lines[code];
+  }
+  int multiLine = 0;
+  for (auto it = lines.constBegin(); it != lines.constEnd(); ++it) multiLine += it.value() > 1;
+  QVERIFY(lines.size() >= 3 && multiLine >= 2);
+  for (all.MoveFirst(); !all.Eof(); all.MoveNext())
+    QCOMPARE(all.Money(QStringLiteral("Closing")).raw(), closing[all.Text(QStringLiteral("Code"))]);
+  QCOMPARE(f.c().Call(QStringLiteral("sp_Report_GLDetailed"), {"T1010", "203001", "203001", ""}).FieldNames(),
+           all.FieldNames());
 }
 
 // The main statements of the hand ledger's March 2024, page by page, with

@@ -1,3 +1,4 @@
+#include <QPainter>
 #include <QtTest>
 
 #include "ReportFixtures.h"
@@ -38,6 +39,7 @@ class ReportLayoutTest : public QObject {
   void runsAgainstNamedDatabase();
   void repointLocations();
   void missingFieldNamesFileAndLine();
+  void textsDrawnWhereDrawTextPutsThem();
 };
 
 void ReportLayoutTest::twoPageRegisterToPdf() {
@@ -190,6 +192,101 @@ void ReportLayoutTest::missingFieldNamesFileAndLine() {
     QFAIL("an unknown field was laid out");
   } catch (const AppError& e) {
     QCOMPARE(e.description(), QStringLiteral("The report file Broken.rpt, line 6: the data has no field \"Nope\"."));
+  }
+}
+
+namespace {
+// The inked box of an image (a white page with black text), in pixels.
+QRect inkOf(const QImage& img) {
+  int left = img.width(), right = -1, top = img.height(), bottom = -1;
+  for (int y = 0; y < img.height(); ++y) {
+    const uchar* line = img.constScanLine(y);
+    for (int x = 0; x < img.width(); ++x)
+      if (line[x] < 128) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QImage blankPage(int dpi) {
+  QImage img(int(100 / 25.4 * dpi), int(20 / 25.4 * dpi), QImage::Format_Grayscale8);
+  img.setDotsPerMeterX(int(dpi / 0.0254));
+  img.setDotsPerMeterY(int(dpi / 0.0254));
+  img.fill(Qt::white);
+  return img;
+}
+}  // namespace
+
+// A page's texts land where QPainter::drawText puts them in their box, for
+// each alignment, on a printer's resolution and a screen's, whether drawn
+// from the font's glyphs or handed to drawText (other characters, an
+// underlined font, a text wider than its box).
+void ReportLayoutTest::textsDrawnWhereDrawTextPutsThem() {
+  const struct {
+    const char* what;
+    QString text;
+    int align;
+    bool underline;
+  } cases[] = {
+      {"left", QStringLiteral("Total"), Qt::AlignLeft | Qt::AlignVCenter, false},
+      {"right", QStringLiteral("1,234,567.89"), Qt::AlignRight | Qt::AlignVCenter, false},
+      {"centred", QStringLiteral("Page 1 of 2"), Qt::AlignHCenter | Qt::AlignVCenter, false},
+      {"top", QStringLiteral("Cuenta N\u00famero"), Qt::AlignLeft | Qt::AlignTop, false},
+      {"bottom, trailing blanks", QStringLiteral("Paid   "), Qt::AlignRight | Qt::AlignBottom, false},
+      {"other characters", QStringLiteral("\u20b1 1,000.00 \u2014 due"), Qt::AlignRight | Qt::AlignVCenter, false},
+      {"underlined font", QStringLiteral("Brought forward"), Qt::AlignLeft | Qt::AlignVCenter, true},
+      {"wider than its box", QStringLiteral("Accounts Payable - Trade and Non-Trade Suppliers"),
+       Qt::AlignLeft | Qt::AlignVCenter, false},
+  };
+  for (const int dpi : {600, 96}) {
+    for (const auto& c : cases) {
+      Document doc;
+      doc.paper = QSizeF(100, 20);
+      FontDef font;
+      font.family = QStringLiteral("DejaVu Sans");
+      font.size = 10;
+      font.underline = c.underline;
+      doc.fonts << font;
+      Page page;
+      DrawItem d;
+      d.x = 20, d.y = 5, d.w = 60, d.h = 8;
+      d.align = quint16(c.align);
+      d.textLen = quint32(c.text.size());
+      page.text = c.text;
+      page.items.push_back(d);
+      doc.pages.push_back(page);
+
+      QImage drawn = blankPage(dpi), expected = blankPage(dpi);
+      {
+        QPainter p(&drawn);
+        drawPage(doc, 0, p, dpi / 25.4);
+      }
+      {
+        QPainter p(&expected);
+        QFont f(font.family);
+        f.setPointSizeF(font.size);
+        f.setUnderline(font.underline);
+        f.setStyleHint(QFont::SansSerif);
+        p.setFont(f);
+        const double k = dpi / 25.4;
+        p.drawText(QRectF(d.x * k, d.y * k, d.w * k, d.h * k), c.align | Qt::TextSingleLine, c.text);
+      }
+      const QRect got = inkOf(drawn), want = inkOf(expected);
+      const QString why = QStringLiteral("%1 at %2 dpi: %3 against %4")
+                              .arg(QLatin1String(c.what))
+                              .arg(dpi)
+                              .arg(QStringLiteral("%1,%2 %3x%4").arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height()),
+                                   QStringLiteral("%1,%2 %3x%4").arg(want.x()).arg(want.y()).arg(want.width()).arg(want.height()));
+      QVERIFY2(!want.isEmpty(), qPrintable(why));
+      // Kerning, which drawText applies and the glyphs leave out, moves an
+      // edge by a fraction of a millimetre at most.
+      const int slack = int(std::ceil(0.4 / 25.4 * dpi)) + 1;
+      QVERIFY2(std::abs(got.left() - want.left()) <= slack && std::abs(got.right() - want.right()) <= slack &&
+                   std::abs(got.top() - want.top()) <= 2 && std::abs(got.bottom() - want.bottom()) <= 2,
+               qPrintable(why));
+    }
   }
 }
 
