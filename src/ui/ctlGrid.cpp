@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolTip>
 
@@ -233,8 +234,18 @@ QTableWidgetItem* ctlGrid::cell(int row, int col, bool create, const QString* te
 
 // Every data row carries a label item, so the view never shows its own numbers.
 void ctlGrid::syncRowLabels() {
-  for (int r = 0; r < grid_->rowCount(); ++r)
-    if (!grid_->verticalHeaderItem(r)) grid_->setVerticalHeaderItem(r, new QTableWidgetItem);
+  // New labels are empty: the header hears of them once, not once a row.
+  int first = -1, last = -1;
+  {
+    const QSignalBlocker quietModel(grid_->model());
+    for (int r = 0; r < grid_->rowCount(); ++r)
+      if (!grid_->verticalHeaderItem(r)) {
+        grid_->setVerticalHeaderItem(r, new QTableWidgetItem);
+        if (first < 0) first = r;
+        last = r;
+      }
+  }
+  if (first >= 0) emit grid_->model()->headerDataChanged(Qt::Vertical, first, last);
   for (int c = 0; c < grid_->columnCount(); ++c)
     if (!grid_->horizontalHeaderItem(c)) grid_->setHorizontalHeaderItem(c, new QTableWidgetItem);
 }

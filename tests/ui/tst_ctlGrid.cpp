@@ -495,6 +495,14 @@ void TestCtlGrid::rowLabelsAndCellsShowWhatIsWritten() {
   QCOMPARE(model->headerData(2998, Qt::Vertical).toString(), QStringLiteral("+"));
   QCOMPARE(rowTexts(&g, 2999), (QStringList{"+", "", "x"}));
   QCOMPARE(cells.size(), 3001);
+
+  // Rows added get empty labels, never the view's own numbers, in one notice.
+  labels.clear();
+  g.Rows(3011);
+  QCOMPARE(labels.size(), 1);
+  QCOMPARE(labels.first().at(1).toInt(), 3000);
+  QCOMPARE(labels.first().at(2).toInt(), 3009);
+  QCOMPARE(model->headerData(3009, Qt::Vertical).toString(), QString());
 }
 
 void TestCtlGrid::indexesOutsideTheGridAreErrors() {

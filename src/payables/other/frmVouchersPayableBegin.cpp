@@ -193,13 +193,16 @@ void frmVouchersPayableBegin::LoadDetails() {
   qint16 row = 0;
   // The balance as the grid's own texts give it (ShowBalance): amounts to the cent.
   Currency balance;
+  // Most lines leave one side zero: its text is made once.
+  const QString zero = FormatAmount(Currency());
+  auto amount = [&](Currency a) { return a.isZero() ? zero : FormatAmount(a); };
   auto put = [&](const QString& mark, const QDate& date, const QString& particulars, Currency debit, Currency credit) {
     ++row;
     if (!mark.isEmpty()) g->SetText(row, bcMark, mark);
     g->SetText(row, bcDate, dates::shownDate(date));
     g->SetText(row, bcParticulars, particulars);
-    g->SetText(row, bcDebit, FormatAmount(debit));
-    g->SetText(row, bcCredit, FormatAmount(credit));
+    g->SetText(row, bcDebit, amount(debit));
+    g->SetText(row, bcCredit, amount(credit));
     balance += credit.rounded(2) - debit.rounded(2);
     g->SetText(row, bcBalance, FormatAmount(balance));
   };
