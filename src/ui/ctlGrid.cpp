@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolTip>
 
@@ -211,7 +212,7 @@ void ctlGrid::checkCell(int row, int col) const {
   checkColumn(col);
 }
 
-QTableWidgetItem* ctlGrid::cell(int row, int col, bool create) const {
+QTableWidgetItem* ctlGrid::cell(int row, int col, bool create, const QString* text) const {
   QTableWidgetItem* it = nullptr;
   if (row == 0 && col == 0) return nullptr;
   if (row == 0) it = grid_->horizontalHeaderItem(col - kFixed);
@@ -219,6 +220,7 @@ QTableWidgetItem* ctlGrid::cell(int row, int col, bool create) const {
   else it = grid_->item(row - kFixed, col - kFixed);
   if (it || !create) return it;
   it = new QTableWidgetItem;
+  if (text) it->setText(*text);
   if (row == 0) {
     grid_->setHorizontalHeaderItem(col - kFixed, it);
   } else if (col == 0) {
@@ -232,8 +234,18 @@ QTableWidgetItem* ctlGrid::cell(int row, int col, bool create) const {
 
 // Every data row carries a label item, so the view never shows its own numbers.
 void ctlGrid::syncRowLabels() {
-  for (int r = 0; r < grid_->rowCount(); ++r)
-    if (!grid_->verticalHeaderItem(r)) grid_->setVerticalHeaderItem(r, new QTableWidgetItem);
+  // New labels are empty: the header hears of them once, not once a row.
+  int first = -1, last = -1;
+  {
+    const QSignalBlocker quietModel(grid_->model());
+    for (int r = 0; r < grid_->rowCount(); ++r)
+      if (!grid_->verticalHeaderItem(r)) {
+        grid_->setVerticalHeaderItem(r, new QTableWidgetItem);
+        if (first < 0) first = r;
+        last = r;
+      }
+  }
+  if (first >= 0) emit grid_->model()->headerDataChanged(Qt::Vertical, first, last);
   for (int c = 0; c < grid_->columnCount(); ++c)
     if (!grid_->horizontalHeaderItem(c)) grid_->setHorizontalHeaderItem(c, new QTableWidgetItem);
 }
@@ -298,8 +310,26 @@ QString ctlGrid::GetText(qint16 intRow, qint16 intCol) const {
 void ctlGrid::SetText(qint16 intRow, qint16 intCol, const QString& strText) {
   checkCell(intRow, intCol);
   if (intRow == 0 && intCol == 0) corner_ = strText;
-  else cell(intRow, intCol, true)->setText(strText);
-  if (corner_ == QLatin1String("#") && intRow > 0) cell(intRow, 0, true)->setText(QString::number(intRow));
+  else write(intRow, intCol, strText);
+  if (corner_ == QLatin1String("#") && intRow > 0) write(intRow, 0, QString::number(intRow));
+}
+
+// A new cell gets its text before it joins the table (one change signal, not
+// two). A row label is replaced by a copy holding the new text: the table
+// finds a label it is told changed by searching every row's label, which a
+// fill of many rows would do once per row.
+void ctlGrid::write(int row, int col, const QString& text) {
+  QTableWidgetItem* it = cell(row, col, false);
+  if (!it) {
+    cell(row, col, true, &text);
+  } else if (row > 0 && col == 0) {
+    if (it->text() == text && it->data(Qt::DisplayRole).isValid()) return;
+    QTableWidgetItem* label = it->clone();
+    label->setText(text);
+    grid_->setVerticalHeaderItem(row - kFixed, label);
+  } else {
+    it->setText(text);
+  }
 }
 
 void ctlGrid::SetCellBackColor(qint32 color) {
@@ -410,7 +440,7 @@ void ctlGrid::RemoveRow(qint16 intRow) {
   if (intRow < Rows() - 1) {
     grid_->removeRow(intRow - kFixed);
     if (corner_ == QLatin1String("#"))
-      for (int r = 1; r < Rows(); ++r) cell(r, 0, true)->setText(QString::number(r));
+      for (int r = 1; r < Rows(); ++r) write(r, 0, QString::number(r));
   } else {
     for (int c = 1; c < Cols(); ++c)
       if (QTableWidgetItem* it = cell(intRow, c, false)) it->setText(QString());

@@ -151,7 +151,8 @@ class ctlGrid : public QWidget {
   // Checks and helpers.
   void checkColumn(int col) const;
   void checkCell(int row, int col) const;
-  QTableWidgetItem* cell(int row, int col, bool create) const;
+  QTableWidgetItem* cell(int row, int col, bool create, const QString* text = nullptr) const;
+  void write(int row, int col, const QString& text);
   void syncRowLabels();
   void ensureCurrent();
   void setCurrent(int row, int col);

@@ -125,6 +125,7 @@ class TestCtlGrid : public QObject {
   void presetColumnSteersTheAdvance();
   void browseButtonAndKeys();
   void rowsRemovedInsertedAndNumbered();
+  void rowLabelsAndCellsShowWhatIsWritten();
   void indexesOutsideTheGridAreErrors();
   void enabledScrollAndTooltip();
   void scrollingWhileTypingAcceptsTheEntryFirst_data();
@@ -463,6 +464,45 @@ void TestCtlGrid::rowsRemovedInsertedAndNumbered() {
   QCOMPARE(rowTexts(&f, 0), (QStringList{"", "Account", "Amount"}));
   QCOMPARE(f.GetText(2, 0), QStringLiteral("B"));
   QCOMPARE(f.FormatString(), QStringLiteral("|<Account|>Amount;|A|B"));
+}
+
+// Labels and cells written over a long grid reach what the view paints,
+// each write telling the view once; a label rewritten with its own text
+// tells it nothing.
+void TestCtlGrid::rowLabelsAndCellsShowWhatIsWritten() {
+  ctlGrid g;
+  g.Cols(3);
+  g.Rows(3001);
+  auto* model = g.findChild<QTableWidget*>(QStringLiteral("grdGrid"))->model();
+  QSignalSpy labels(model, &QAbstractItemModel::headerDataChanged);
+  QSignalSpy cells(model, &QAbstractItemModel::dataChanged);
+  for (int r = 1; r <= 3000; ++r) {
+    g.SetText(qint16(r), 0, r % 2 ? QStringLiteral("*") : QString());
+    g.SetText(qint16(r), 2, QString::number(r));
+  }
+  QCOMPARE(labels.size(), 3000);
+  QCOMPARE(cells.size(), 3000);
+  QCOMPARE(model->headerData(2998, Qt::Vertical).toString(), QStringLiteral("*"));
+  QCOMPARE(model->headerData(2999, Qt::Vertical).toString(), QString());
+  QCOMPARE(model->data(model->index(2999, 1)).toString(), QStringLiteral("3000"));
+  QCOMPARE(g.GetText(2999, 0), QStringLiteral("*"));
+  g.SetText(2999, 0, QStringLiteral("*"));
+  QCOMPARE(labels.size(), 3000);
+  g.SetText(2999, 0, QStringLiteral("+"));
+  g.SetText(2999, 2, QStringLiteral("x"));
+  QCOMPARE(labels.size(), 3001);
+  QCOMPARE(labels.last().at(1).toInt(), 2998);
+  QCOMPARE(model->headerData(2998, Qt::Vertical).toString(), QStringLiteral("+"));
+  QCOMPARE(rowTexts(&g, 2999), (QStringList{"+", "", "x"}));
+  QCOMPARE(cells.size(), 3001);
+
+  // Rows added get empty labels, never the view's own numbers, in one notice.
+  labels.clear();
+  g.Rows(3011);
+  QCOMPARE(labels.size(), 1);
+  QCOMPARE(labels.first().at(1).toInt(), 3000);
+  QCOMPARE(labels.first().at(2).toInt(), 3009);
+  QCOMPARE(model->headerData(3009, Qt::Vertical).toString(), QString());
 }
 
 void TestCtlGrid::indexesOutsideTheGridAreErrors() {

@@ -6,6 +6,7 @@
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "payables/data/Payables.h"
+#include "payables/other/data/OtherPayablesData.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::payables {
@@ -169,12 +170,11 @@ void saveBeginningLines(db::Connection& c, const QString& voucher, const QDate& 
                                         "Load them again.")
                              .arg(voucher.trimmed())};
   c.Call(QStringLiteral("sp_Init_VouchersPayableBegin"), {voucher.trimmed(), cutOff});
-  for (const BeginningLine& l : lines) {
-    if (l.debit.isZero() && l.credit.isZero()) continue;
-    c.Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
-           {voucher.trimmed(), int(l.row), QVariant::fromValue(l.debit), QVariant::fromValue(l.credit), account, l.date,
-            l.particulars});
-  }
+  QList<database::BeginningBalanceLine> rows;
+  for (const BeginningLine& l : lines)
+    if (!l.debit.isZero() || !l.credit.isZero())
+      rows << database::BeginningBalanceLine{l.row, l.date, l.particulars, l.debit, l.credit};
+  database::insertBeginningLines(c, voucher, account, rows);
   t.commit();
 }
 

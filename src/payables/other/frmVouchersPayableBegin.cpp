@@ -162,7 +162,6 @@ void frmVouchersPayableBegin::txtVoucher_Validate(bool& cancel) {
   ui_.txtAmount->setText(FormatAmount(rs.Money(QStringLiteral("Amount"))));
   loadedVoucher_ = voucher;
   LoadDetails();
-  ShowBalance();
   ui_.cmdSave->setEnabled(true);
   ui_.cmdIgnore->setEnabled(true);
 }
@@ -177,11 +176,11 @@ void frmVouchersPayableBegin::dtpInvDate_Validate(bool& cancel) {
     return;
   }
   LoadDetails();
-  ShowBalance();
 }
 
 // The voucher's other movements up to the cut-off ("*"), then its "BB"
-// lines, each by date; one empty row below them.
+// lines, each by date, with the running balance; one empty row below them
+// shows the balance.
 void frmVouchersPayableBegin::LoadDetails() {
   ui::ctlGrid* g = ui_.grdAccounts;
   const QDate cutOff = ui_.dtpInvDate->date();
@@ -192,19 +191,27 @@ void frmVouchersPayableBegin::LoadDetails() {
   for (qint16 c = 0; c < g->Cols(); ++c) g->SetText(1, c, QString());
   g->Rows(qint16(movements.RecordCount() + loadedLines_.size() + 2));
   qint16 row = 0;
+  // The balance as the grid's own texts give it (ShowBalance): amounts to the cent.
+  Currency balance;
+  // Most lines leave one side zero: its text is made once.
+  const QString zero = FormatAmount(Currency());
+  auto amount = [&](Currency a) { return a.isZero() ? zero : FormatAmount(a); };
   auto put = [&](const QString& mark, const QDate& date, const QString& particulars, Currency debit, Currency credit) {
     ++row;
-    g->SetText(row, bcMark, mark);
+    if (!mark.isEmpty()) g->SetText(row, bcMark, mark);
     g->SetText(row, bcDate, dates::shownDate(date));
     g->SetText(row, bcParticulars, particulars);
-    g->SetText(row, bcDebit, FormatAmount(debit));
-    g->SetText(row, bcCredit, FormatAmount(credit));
+    g->SetText(row, bcDebit, amount(debit));
+    g->SetText(row, bcCredit, amount(credit));
+    balance += credit.rounded(2) - debit.rounded(2);
+    g->SetText(row, bcBalance, FormatAmount(balance));
   };
   for (auto m = movements; !m.Eof(); m.MoveNext())
     put(kOtherSource, m.Date(QStringLiteral("ReportDate")), m.Text(QStringLiteral("Particulars")),
         m.Money(QStringLiteral("Debit")), m.Money(QStringLiteral("Credit")));
   for (const StoredBeginningLine& l : loadedLines_) put(QString(), l.date, l.particulars, l.debit, l.credit);
   for (qint16 c = 0; c < g->Cols(); ++c) g->SetText(qint16(row + 1), c, QString());
+  g->SetText(qint16(row + 1), bcBalance, FormatAmount(balance));
   g->Row(qint16(row + 1));
   g->Col(bcDate);
   loadedCutOff_ = cutOff;

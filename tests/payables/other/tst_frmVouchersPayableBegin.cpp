@@ -50,9 +50,14 @@ struct BeginForm : test::OtherFixture {
     c().Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Posted, Cancelled) "
                                "VALUES ('JVB1', ?, 'JV', '202603', 0, 0)"),
                 db::Params{QDate(2026, 3, 2)});
+    // A hospital receipt and a collection batch also settle it (a refund
+    // credits it back); each shows on its own document's date.
+    c().Execute(QStringLiteral("INSERT INTO AR (Batch, BatchDate) VALUES ('ARB1', ?)"), db::Params{QDate(2026, 3, 4)});
+    c().Execute(QStringLiteral("INSERT INTO CRB (Batch, BatchDate) VALUES ('CRB1', ?)"), db::Params{QDate(2026, 3, 3)});
     c().Execute(QStringLiteral("INSERT INTO APCDB (CVNo, APVoucher, Amount, CVSeries, SeqNo) VALUES "
                                "('CVB1', 'VB', 1000000, 'CD', 1), ('JVB1', 'VB', 500000, 'JV', 1), "
-                               "('CVB2', 'VB', 500000, 'CD', 1)"));
+                               "('CVB2', 'VB', 500000, 'CD', 1), ('ARB1', 'VB', 100000, 'AR', 1), "
+                               "('CRB1', 'VB', -200000, 'CR', 1)"));
   }
   QStringList gridRows() {
     auto* g = w.ctl<ui::ctlGrid>("grdAccounts");
@@ -78,7 +83,9 @@ void TestBeginningPayables::otherLinesFirstThenBeginningLines() {
   f.w.fill("txtVoucher", QStringLiteral("vb"));
   QCOMPARE(f.gridRows(), (QStringList{"*|03/01/2026|CD CVB1|100.00|0.00|-100.00",
                                       "*|03/02/2026|JV JVB1|50.00|0.00|-150.00",
-                                      "|02/28/2026|opening|0.00|1,000.00|850.00", "|||||850.00"}));
+                                      "*|03/03/2026|CR CRB1|0.00|20.00|-130.00",
+                                      "*|03/04/2026|AR ARB1|10.00|0.00|-140.00",
+                                      "|02/28/2026|opening|0.00|1,000.00|860.00", "|||||860.00"}));
   auto* g = f.w.ctl<ui::ctlGrid>("grdAccounts");
   bool cancel = false;
   g->Row(1);
@@ -86,8 +93,8 @@ void TestBeginningPayables::otherLinesFirstThenBeginningLines() {
   QVERIFY(cancel);
   f.w.click("cmdSave");
   QCOMPARE(f.rows(QStringLiteral("SELECT Source, SeqNo, ReportDate, Particulars FROM VouchersPayable ORDER BY SeqNo")),
-           QStringList{QStringLiteral("BB|3|2026-02-28|opening")});
-  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM APCDB WHERE APVoucher = 'VB'")).toInt(), 3);
+           QStringList{QStringLiteral("BB|5|2026-02-28|opening")});
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM APCDB WHERE APVoucher = 'VB'")).toInt(), 5);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

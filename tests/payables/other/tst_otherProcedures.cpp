@@ -2,6 +2,7 @@
 
 #include "OtherFixture.h"
 #include "TestMain.h"
+#include "payables/other/data/OtherPayablesData.h"
 #include "platform/runtime/AppError.h"
 
 using namespace orv;
@@ -17,6 +18,7 @@ class TestOtherProcedures : public QObject {
   void insertBeginningLineRefusals_data();
   void insertBeginningLineRefusals();
   void insertTakesNextFreeLineNumber();
+  void manyLinesWrittenAsOneAtATime();
 };
 
 namespace {
@@ -150,3 +152,69 @@ void TestOtherProcedures::insertTakesNextFreeLineNumber() {
 
 ORV_TEST_CLASS(TestOtherProcedures)
 #include "tst_otherProcedures.moc"
+
+// The save's many-line writer stores what the procedure stores line by line
+// (numbers held by later lines and by lines just written move on), across
+// its statements of a hundred lines; a refused line is named and nothing
+// is written, even outside a transaction.
+void TestOtherProcedures::manyLinesWrittenAsOneAtATime() {
+  test::OtherFixture f;
+  QList<database::BeginningBalanceLine> lines;
+  for (int r = 1; r <= 130; ++r)
+    lines << database::BeginningBalanceLine{r, QDate(2026, 3, r % 28 + 1), QStringLiteral("O'Hara %1").arg(r),
+                                            Currency(r % 3 ? 0 : r), Currency(r % 3 ? r : 0)};
+  for (const char* v : {"VA", "VB"}) {
+    f.voucher(QString::fromLatin1(v), {});
+    for (int held : {2, 5})
+      f.c().Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
+                 {QString::fromLatin1(v), held, QVariant::fromValue(Currency(1)), QVariant::fromValue(Currency(0)),
+                  QStringLiteral("2010"), QDate(2026, 4, 1), QStringLiteral("later")});
+  }
+  for (const auto& l : lines)
+    f.c().Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
+               {QStringLiteral("VA"), l.seqNo, QVariant::fromValue(l.debit), QVariant::fromValue(l.credit),
+                QStringLiteral("2010"), l.date, l.particulars});
+  {
+    db::Transaction t(f.c());
+    database::insertBeginningLines(f.c(), QStringLiteral(" VB "), QStringLiteral("2010"), lines);
+    t.commit();
+  }
+  const QString stored = QStringLiteral(
+      "SELECT SeqNo, ReportDate, Source, Document, Particulars, Debit, Credit, Acct FROM VouchersPayable "
+      "WHERE Voucher = '%1' ORDER BY SeqNo");
+  const QStringList a = f.rows(stored.arg(QStringLiteral("VA")));
+  QCOMPARE(a.size(), 132);
+  QCOMPARE(a.mid(0, 4),
+           (QStringList{"1|2026-03-02|BB||O'Hara 1|0|10000|2010", "2|2026-04-01|BB||later|10000|0|2010",
+                        "3|2026-03-04|BB||O'Hara 3|30000|0|2010", "4|2026-03-05|BB||O'Hara 4|0|40000|2010"}));
+  QCOMPARE(a.mid(5, 3), (QStringList{"6|2026-03-03|BB||O'Hara 2|0|20000|2010", "7|2026-03-06|BB||O'Hara 5|0|50000|2010",
+                                     "8|2026-03-07|BB||O'Hara 6|60000|0|2010"}));
+  QCOMPARE(f.rows(stored.arg(QStringLiteral("VB"))), a);
+
+  struct Refused {
+    int seq;
+    const char* debit;
+    const char* credit;
+    QDate date;
+    const char* message;
+  };
+  const Refused cases[] = {
+      {7, "-5", "0", QDate(2026, 3, 1), "Amounts must not be negative (line #7)."},
+      {9, "0", "0", QDate(2026, 3, 1), "A beginning balance line needs an amount (line #9)."},
+      {11, "5", "0", QDate(), "The date of the line is required (line #11)."},
+  };
+  for (const Refused& r : cases) {
+    QList<database::BeginningBalanceLine> some = lines.mid(0, 3);
+    some << database::BeginningBalanceLine{r.seq, r.date, QStringLiteral("x"), Currency::parse(QString::fromLatin1(r.debit)),
+                                           Currency::parse(QString::fromLatin1(r.credit))};
+    some << lines.mid(3, 2);
+    QString error;
+    try {
+      database::insertBeginningLines(f.c(), QStringLiteral("VB"), QStringLiteral("2010"), some);
+    } catch (const AppError& e) {
+      error = e.description();
+    }
+    QCOMPARE(error, QString::fromLatin1(r.message));
+    QCOMPARE(f.rows(stored.arg(QStringLiteral("VB"))), a);
+  }
+}

@@ -4,8 +4,11 @@
 // voucher.
 #include "payables/other/data/OtherPayablesData.h"
 
+#include <QSet>
+
 #include "database/ProcedureSupport.h"
 #include "payables/data/Payables.h"
+#include "platform/db/Bulk.h"
 
 namespace orv::database {
 
@@ -107,6 +110,47 @@ Recordset spInitVouchersPayableBegin(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// The beginning-balance lines of a voucher, written by the procedure (one
+// line) and by a window's save (all of them). Every line is checked before
+// any is written; `nameLines` adds the line's number to a refusal. A line
+// number already held by a "BB" line of the voucher (one dated after the
+// cut-off, or one written just before) gives the next free number.
+void writeBeginningLines(Connection& c, const char* procedure, const QString& voucher, const QString& account,
+                         const QList<BeginningBalanceLine>& lines, bool nameLines) {
+  for (const BeginningBalanceLine& l : lines) {
+    QString problem;
+    if (l.debit.isZero() && l.credit.isZero()) problem = QStringLiteral("A beginning balance line needs an amount");
+    else if (l.debit < Currency() || l.credit < Currency()) problem = QStringLiteral("Amounts must not be negative");
+    else if (!l.date.isValid()) problem = QStringLiteral("The date of the line is required");
+    if (!problem.isEmpty())
+      refuse(procedure, nameLines ? QStringLiteral("%1 (line #%2).").arg(problem).arg(l.seqNo) : problem + u'.');
+  }
+  requireLiveVoucher(c, procedure, voucher);
+  if (lines.isEmpty()) return;
+  QSet<qint64> held;
+  qint64 top = 0;
+  for (auto rs = c.OpenRecordset(
+           QStringLiteral("SELECT SeqNo FROM VouchersPayable WHERE Voucher = ? AND Source = 'BB'"), Params{voucher});
+       !rs.Eof(); rs.MoveNext()) {
+    const qint64 seq = rs.Value(0).toLongLong();
+    held.insert(seq);
+    top = qMax(top, seq);
+  }
+  QList<QVariantList> rows;
+  rows.reserve(lines.size());
+  for (const BeginningBalanceLine& l : lines) {
+    const qint64 seq = held.contains(l.seqNo) ? top + 1 : l.seqNo;
+    held.insert(seq);
+    top = qMax(top, seq);
+    rows << QVariantList{voucher, l.date, QStringLiteral("BB"), seq, QStringLiteral(""), l.particulars,
+                         Params::money(l.debit), Params::money(l.credit), account};
+  }
+  db::insertRows(c, QStringLiteral("VouchersPayable"),
+                 QStringLiteral("Voucher, ReportDate, Source, SeqNo, Document, Particulars, Debit, Credit, Acct")
+                     .split(QStringLiteral(", ")),
+                 rows);
+}
+
 // sp_Insert_VouchersPayableBegin(voucher, line number, debit, credit,
 // account, date, particulars): one "BB" line. The line number is the
 // caller's (its grid row); when a "BB" line dated after the cut-off still
@@ -115,31 +159,24 @@ Recordset spInitVouchersPayableBegin(Connection& c, const QVariantList& args) {
 // be read.
 Recordset spInsertVouchersPayableBegin(Connection& c, const QVariantList& args) {
   const char* name = "sp_Insert_VouchersPayableBegin";
+  BeginningBalanceLine l;
   const QString voucher = codeArg(args, 0);
-  qint64 seqNo = intOf(name, db::arg(args, 1));
-  const Currency debit = moneyOf(name, db::arg(args, 2));
-  const Currency credit = moneyOf(name, db::arg(args, 3));
+  l.seqNo = intOf(name, db::arg(args, 1));
+  l.debit = moneyOf(name, db::arg(args, 2));
+  l.credit = moneyOf(name, db::arg(args, 3));
   const QString account = codeArg(args, 4);
-  const QDate date = dateOrNull(name, db::arg(args, 5));
-  const QString particulars = textArg(args, 6);
-  if (debit.isZero() && credit.isZero()) refuse(name, QStringLiteral("A beginning balance line needs an amount."));
-  if (debit < Currency() || credit < Currency()) refuse(name, QStringLiteral("Amounts must not be negative."));
-  if (!date.isValid()) refuse(name, QStringLiteral("The date of the line is required."));
-  requireLiveVoucher(c, name, voucher);
-  if (c.Scalar(QStringLiteral("SELECT 1 FROM VouchersPayable WHERE Voucher = ? AND Source = 'BB' AND SeqNo = ?"),
-               Params{voucher, seqNo})
-          .isValid())
-    seqNo = 1 + c.Scalar(QStringLiteral("SELECT COALESCE(MAX(SeqNo), 0) FROM VouchersPayable WHERE Voucher = ? "
-                                        "AND Source = 'BB'"),
-                         Params{voucher})
-                    .toLongLong();
-  c.Execute(QStringLiteral("INSERT INTO VouchersPayable (Voucher, ReportDate, Source, SeqNo, Document, Particulars, "
-                           "Debit, Credit, Acct) VALUES (?, ?, 'BB', ?, '', ?, ?, ?, ?)"),
-            Params{voucher, date, seqNo, particulars, Params::money(debit), Params::money(credit), account});
+  l.date = dateOrNull(name, db::arg(args, 5));
+  l.particulars = textArg(args, 6);
+  writeBeginningLines(c, name, voucher, account, {l}, false);
   return {};
 }
 
 }  // namespace
+
+void insertBeginningLines(Connection& c, const QString& voucher, const QString& account,
+                          const QList<BeginningBalanceLine>& lines) {
+  writeBeginningLines(c, "sp_Insert_VouchersPayableBegin", voucher.trimmed(), account.trimmed(), lines, true);
+}
 
 void registerOtherPayablesProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_AcctVend"), spLoadAcctVend,
