@@ -337,6 +337,11 @@ void applyStep(db::Connection& c, const Step& step) {
       for (const QString& sql : createTableSql(t, c.engine())) c.Execute(sql);
     for (const auto& [tableName, col] : step.addColumns)
       c.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tableName, columnSql(col, c.engine())));
+    for (const auto& [tableName, name] : step.dropIndexes) {
+      const Table t = table(tableName, "");
+      const QString qualifiedName = t.database.isEmpty() ? name : t.database + u'.' + name;
+      c.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(qualifiedName));
+    }
     for (const auto& [tableName, ix] : step.addIndexes) {
       Table t = table(tableName, "");
       c.Execute(createIndexSql(t, ix, c.engine()));
@@ -400,6 +405,9 @@ Model declaredModel(const QList<Step>& all) {
     m.views << s.views;
     for (const auto& [name, col] : s.addColumns)
       if (Table* t = find(name)) t->columns << col;
+    for (const auto& [name, dropped] : s.dropIndexes)
+      if (Table* t = find(name))
+        t->indexes.removeIf([&](const Index& ix) { return ix.name.compare(dropped, Qt::CaseInsensitive) == 0; });
     for (const auto& [name, ix] : s.addIndexes)
       if (Table* t = find(name)) {
         Index named = ix;

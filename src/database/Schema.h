@@ -99,6 +99,7 @@ struct Step {
   QList<View> views;
   QList<QPair<QString, Column>> addColumns;  // (qualified table, column)
   QList<QPair<QString, Index>> addIndexes;    // (qualified table, index)
+  QList<QPair<QString, QString>> dropIndexes;  // (qualified table, index name), before the additions
   std::function<void(db::Connection&)> apply;  // data or engine-specific work, after the rest
 };
 
