@@ -84,6 +84,9 @@ void TestAPPosting::postingWaitsForAnotherUser_data() {
   QTest::newRow("posted meanwhile") << "post E0009" << "post"
                                     << QStringList{"T1|1|E0009|2|0", "T2|1|E0002|2|0"};
   QTest::newRow("cancelled meanwhile") << "cancel" << "post" << QStringList{"T1|0||2|1", "T2|1|E0002|2|0"};
+  // The other user's change gives the row a new version elsewhere: the
+  // posting must find and post that version, not the one it first met.
+  QTest::newRow("approved meanwhile") << "approve" << "post" << QStringList{"T1|1|E0002|3|0", "T2|1|E0002|2|0"};
   QTest::newRow("month closed meanwhile") << "close" << "unpost" << QStringList{"T1|0||1|0", "T2|0||1|0"};
 }
 
@@ -102,6 +105,10 @@ void TestAPPosting::postingWaitsForAnotherUser() {
     postVouchers(c, {"T1"}, first.section(u' ', 1));
   else if (first == QLatin1String("cancel"))
     c.Execute(QStringLiteral("UPDATE AP SET Cancelled = 1, RowVersion = RowVersion + 1 WHERE Voucher = 'T1'"));
+  else if (first == QLatin1String("approve"))
+    c.Execute(QStringLiteral("UPDATE AP SET ApprovedBy = 'E0009', ApprovedDate = ?, RowVersion = RowVersion + 1 "
+                             "WHERE Voucher = 'T1'"),
+              db::Params{QDateTime(QDate(2026, 3, 5), QTime(9, 0))});
   else {
     database::lockMonthForClosing(c, QStringLiteral("AP"), QStringLiteral("202603"));
     f.closeAPMonth(QStringLiteral("202603"));
