@@ -232,7 +232,8 @@ QStringList createTableSql(const Table& t, db::Engine e) {
   for (const QString& chk : t.checks) parts << QStringLiteral("CHECK (%1)").arg(chk);
   QStringList out;
   out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(t.qualified(), parts.join(QStringLiteral(",\n  ")));
-  for (const Index& ix : t.indexes) out << createIndexSql(t, ix, e);
+  for (const Index& ix : t.indexes)
+    if (ix.madeOn(e)) out << createIndexSql(t, ix, e);
   return out;
 }
 
@@ -343,6 +344,7 @@ void applyStep(db::Connection& c, const Step& step) {
       c.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(qualifiedName));
     }
     for (const auto& [tableName, ix] : step.addIndexes) {
+      if (!ix.madeOn(c.engine())) continue;
       Table t = table(tableName, "");
       c.Execute(createIndexSql(t, ix, c.engine()));
     }

@@ -28,13 +28,17 @@ void appendProcessingSteps(QList<Step>& steps) {
   // AP once and sort (the unposted lists, which sort anyway). Half of each
   // page is kept free, so that every row of a page (a month's vouchers are
   // entered together) can take its new version there; the pages written
-  // before this step fill as they are.
+  // before this step fill as they are. SQLite has no such updates: it keeps
+  // the index of the unposted list, whose whole-table read costs it more.
   Step hot;
   hot.version = 1201;
   hot.title = QStringLiteral("AP posting without index upkeep");
   for (const char* name : {"ix_ap_vendorid_posted_cancelled", "ix_ap_fromrr_posted_cancelled",
                            "ix_ap_posted_cancelled_voucherdate", "ix_ap_posted_period"})
     hot.dropIndexes << qMakePair(QStringLiteral("AP"), QString::fromLatin1(name));
+  Index unposted = processingIndex({QStringLiteral("Posted"), QStringLiteral("Cancelled"), QStringLiteral("VoucherDate")});
+  unposted.onlyOn = db::Engine::SQLite;
+  hot.addIndexes << qMakePair(QStringLiteral("AP"), unposted);
   hot.apply = [](db::Connection& c) {
     if (c.isPostgres()) c.Execute(QStringLiteral("ALTER TABLE AP SET (fillfactor = 50)"));
   };
