@@ -101,8 +101,12 @@ ListedPostingResult unpostListed(db::Connection& c, const QString& table, const 
     result.monthClosed = true;
     return result;
   }
-  result.changed = updateListedHeaders(c, table, keyColumn, list, QStringLiteral("Posted = 0, RowVersion = RowVersion + 1"),
-                                       QStringLiteral("Posted = 1 AND Cancelled = 0 AND Period = ?"), {}, {period});
+  // SQLite would walk the posted rows (nearly all of them) by an index led by
+  // Posted; "+Posted" leaves it the month's rows or the listed keys.
+  const QString stillPosted = c.isPostgres() ? QStringLiteral("Posted = 1") : QStringLiteral("+Posted = 1");
+  result.changed =
+      updateListedHeaders(c, table, keyColumn, list, QStringLiteral("Posted = 0, RowVersion = RowVersion + 1"),
+                          stillPosted + QStringLiteral(" AND Cancelled = 0 AND Period = ?"), {}, {period});
   t.commit();
   return result;
 }
