@@ -44,6 +44,7 @@ class TestAPPosting : public QObject {
   void checklistUnpostsAPeriod();
   void unpostEntryRefusesAClosedMonth();
   void listStopsAt5000();
+  void postingWritesNoIndexEntries();
 };
 
 // Post stamps the live unposted vouchers only (a voucher posted before keeps
@@ -250,6 +251,28 @@ void TestAPPosting::listStopsAt5000() {
   QCOMPARE(rows.size(), 5000);
   QCOMPARE(rows.first().voucher, QStringLiteral("T105001"));
   for (const auto& r : rows) QVERIFY(r.voucher != QLatin1String("T100001"));
+}
+
+// On PostgreSQL every row version that posting writes stays on its page
+// without a new entry in any of AP's indexes (a heap-only update): an index
+// on a column it sets, or pages left without room, makes each run of a
+// month's vouchers write an entry per row in every index. (Unposting works
+// alike once the posting has committed and its old versions can go.)
+void TestAPPosting::postingWritesNoIndexEntries() {
+  if (test::engine() != db::Engine::PostgreSQL) QSKIP("PostgreSQL's heap-only updates");
+  ProcessingFixture f;
+  QStringList keys;
+  for (int i = 1; i <= 60; ++i) {
+    keys << QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
+    f.addVoucher(keys.last(), "202603");
+  }
+  auto& c = f.c();
+  db::Transaction held(c);  // the counts below are this transaction's
+  QCOMPARE(postVouchers(c, keys, QStringLiteral("E0002")).changed, 60);
+  auto rs = c.OpenRecordset(
+      QStringLiteral("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_xact_user_tables WHERE relid = 'ap'::regclass"));
+  QCOMPARE(rs.Int(0), qint64(60));
+  QCOMPARE(rs.Int(1), qint64(60));
 }
 
 ORV_TEST_CLASS(TestAPPosting)

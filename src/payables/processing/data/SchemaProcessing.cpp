@@ -25,9 +25,10 @@ void appendProcessingSteps(QList<Step>& steps) {
   // vouchers no longer makes 20,000 new entries in each of AP's indexes. The
   // readers of the dropped indexes keep a range without them (a payee's
   // vouchers by IX(VendorID, VoucherDate), a month's by IX(Period)) or read
-  // AP once and sort (the unposted lists, which sort anyway). Half of each
-  // page is kept free, so that every row of a page (a month's vouchers are
-  // entered together) can take its new version there; the pages written
+  // AP once and sort (the unposted lists, which sort anyway). More than half
+  // of each page is kept free, so that every row of a page (a month's
+  // vouchers are entered together) can take its new version there, a little
+  // longer than the old with the poster and the time; the pages written
   // before this step fill as they are. SQLite has no such updates: it keeps
   // the index of the unposted list, whose whole-table read costs it more.
   Step hot;
@@ -40,7 +41,7 @@ void appendProcessingSteps(QList<Step>& steps) {
   unposted.onlyOn = db::Engine::SQLite;
   hot.addIndexes << qMakePair(QStringLiteral("AP"), unposted);
   hot.apply = [](db::Connection& c) {
-    if (c.isPostgres()) c.Execute(QStringLiteral("ALTER TABLE AP SET (fillfactor = 50)"));
+    if (c.isPostgres()) c.Execute(QStringLiteral("ALTER TABLE AP SET (fillfactor = 45)"));
   };
   steps << hot;
 }
