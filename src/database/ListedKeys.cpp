@@ -19,12 +19,17 @@ QString keyIn(db::Connection& c, const QString& column) {
                                   : QStringLiteral(" IN (SELECT k.value FROM json_each(?) AS k)"));
 }
 
-void lockHeaders(db::Connection& c, const QString& table, const QString& keyColumn, const QString& list) {
-  if (!c.isPostgres()) return;
-  // The locked rows are counted on the server, not sent to the program.
-  c.Scalar(QStringLiteral("SELECT count(*) FROM (SELECT A.%2 FROM %1 A WHERE %3 ORDER BY A.%2 FOR UPDATE) L")
-               .arg(table, keyColumn, keyIn(c, QStringLiteral("A.") + keyColumn)),
-           db::Params{list});
+QString lockHeaders(db::Connection& c, const QString& table, const QString& keyColumn, const QString& list) {
+  if (!c.isPostgres()) return QString();
+  // A code column compares by its lower-cased text under the database's
+  // collation: ordering by that text once computed is the same order as
+  // ordering by the column, without lower-casing both sides of every
+  // comparison of the sort. Only the places of the locked rows come back.
+  return c.Scalar(QStringLiteral("SELECT array_agg(L.t) FROM (SELECT A.ctid AS t FROM %1 A WHERE %3 "
+                                 "ORDER BY lower(CAST(A.%2 AS text)) FOR UPDATE) L")
+                      .arg(table, keyColumn, keyIn(c, QStringLiteral("A.") + keyColumn)),
+                  db::Params{list})
+      .toString();
 }
 
 int updateListed(db::Connection& c, const QString& table, const QString& keyColumn, const QString& set,
@@ -46,17 +51,39 @@ int updateListed(db::Connection& c, const QString& table, const QString& keyColu
                    params);
 }
 
+namespace {
+
+// The UPDATE of the listed rows of a posting run. On PostgreSQL the rows were
+// locked first and stay where the lock found them until this transaction
+// ends, so the update reaches them by their places instead of looking every
+// key up again; the places travel as one array the planner cannot count, so
+// it reads just those rows rather than the whole table.
+int updateListedHeaders(db::Connection& c, const QString& table, const QString& keyColumn, const QString& list,
+                        const QString& set, const QString& where, const QVariantList& setValues,
+                        const QVariantList& whereValues) {
+  if (!c.isPostgres()) return updateListed(c, table, keyColumn, set, where, setValues, list, whereValues);
+  const QString places = lockHeaders(c, table, keyColumn, list);
+  if (places.isEmpty()) return 0;
+  db::Params params(setValues);
+  params.add(places);
+  for (const QVariant& v : whereValues) params.add(v);
+  return c.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ctid = ANY (ARRAY(SELECT unnest(CAST(? AS tid[])))) AND %3")
+                       .arg(table, set, where),
+                   params);
+}
+
+}  // namespace
+
 ListedPostingResult postListed(db::Connection& c, const QString& table, const QString& keyColumn,
                                const QStringList& keys, const QString& user) {
   ListedPostingResult result;
   if (keys.isEmpty()) return result;
   const QString list = jsonList(keys);
   db::Transaction t(c);
-  lockHeaders(c, table, keyColumn, list);
-  result.changed = updateListed(
-      c, table, keyColumn,
+  result.changed = updateListedHeaders(
+      c, table, keyColumn, list,
       QStringLiteral("Posted = 1, PostedBy = ?, PostedDate = %1, RowVersion = RowVersion + 1").arg(c.dialect().now()),
-      QStringLiteral("Posted = 0 AND Cancelled = 0"), {user}, list, {});
+      QStringLiteral("Posted = 0 AND Cancelled = 0"), {user}, {});
   t.commit();
   return result;
 }
@@ -74,9 +101,12 @@ ListedPostingResult unpostListed(db::Connection& c, const QString& table, const 
     result.monthClosed = true;
     return result;
   }
-  lockHeaders(c, table, keyColumn, list);
-  result.changed = updateListed(c, table, keyColumn, QStringLiteral("Posted = 0, RowVersion = RowVersion + 1"),
-                                QStringLiteral("Posted = 1 AND Cancelled = 0 AND Period = ?"), {}, list, {period});
+  // SQLite would walk the posted rows (nearly all of them) by an index led by
+  // Posted; "+Posted" leaves it the month's rows or the listed keys.
+  const QString stillPosted = c.isPostgres() ? QStringLiteral("Posted = 1") : QStringLiteral("+Posted = 1");
+  result.changed =
+      updateListedHeaders(c, table, keyColumn, list, QStringLiteral("Posted = 0, RowVersion = RowVersion + 1"),
+                          stillPosted + QStringLiteral(" AND Cancelled = 0 AND Period = ?"), {}, {period});
   t.commit();
   return result;
 }

@@ -19,11 +19,13 @@ QString jsonList(const QStringList& keys);
 // "<column> IN (…)" over the JSON array bound at that place.
 QString keyIn(db::Connection& c, const QString& column);
 
-// Locks the rows of <table> whose <keyColumn> is listed, in key order
-// (PostgreSQL; SQLite's write transaction runs alone), so that two users
-// changing overlapping lists take turns instead of deadlocking. Runs inside
-// the caller's transaction.
-void lockHeaders(db::Connection& c, const QString& table, const QString& keyColumn, const QString& list);
+// Locks the rows of <table> whose <keyColumn> (a code column) is listed, in
+// key order (PostgreSQL; SQLite's write transaction runs alone), so that two
+// users changing overlapping lists take turns instead of deadlocking. Runs
+// inside the caller's transaction. Returns the places (ctid) of the locked
+// rows as a PostgreSQL array text, empty when none was locked or on SQLite;
+// they stay valid until the transaction ends.
+QString lockHeaders(db::Connection& c, const QString& table, const QString& keyColumn, const QString& list);
 
 // "UPDATE <table> SET <set> … WHERE <where>" over the listed keys; returns
 // the rows changed. setValues bind the SET's placeholders, whereValues the

@@ -232,7 +232,8 @@ QStringList createTableSql(const Table& t, db::Engine e) {
   for (const QString& chk : t.checks) parts << QStringLiteral("CHECK (%1)").arg(chk);
   QStringList out;
   out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(t.qualified(), parts.join(QStringLiteral(",\n  ")));
-  for (const Index& ix : t.indexes) out << createIndexSql(t, ix, e);
+  for (const Index& ix : t.indexes)
+    if (ix.madeOn(e)) out << createIndexSql(t, ix, e);
   return out;
 }
 
@@ -337,7 +338,13 @@ void applyStep(db::Connection& c, const Step& step) {
       for (const QString& sql : createTableSql(t, c.engine())) c.Execute(sql);
     for (const auto& [tableName, col] : step.addColumns)
       c.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tableName, columnSql(col, c.engine())));
+    for (const auto& [tableName, name] : step.dropIndexes) {
+      const Table t = table(tableName, "");
+      const QString qualifiedName = t.database.isEmpty() ? name : t.database + u'.' + name;
+      c.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(qualifiedName));
+    }
     for (const auto& [tableName, ix] : step.addIndexes) {
+      if (!ix.madeOn(c.engine())) continue;
       Table t = table(tableName, "");
       c.Execute(createIndexSql(t, ix, c.engine()));
     }
@@ -400,6 +407,9 @@ Model declaredModel(const QList<Step>& all) {
     m.views << s.views;
     for (const auto& [name, col] : s.addColumns)
       if (Table* t = find(name)) t->columns << col;
+    for (const auto& [name, dropped] : s.dropIndexes)
+      if (Table* t = find(name))
+        t->indexes.removeIf([&](const Index& ix) { return ix.name.compare(dropped, Qt::CaseInsensitive) == 0; });
     for (const auto& [name, ix] : s.addIndexes)
       if (Table* t = find(name)) {
         Index named = ix;

@@ -48,6 +48,9 @@ struct Index {
   // where it holds digits only (digitsOnly()). Its last entry for the
   // leading columns is their highest number.
   bool byValue = false;
+  // Made on that engine only, when set: the other reads well without it.
+  std::optional<db::Engine> onlyOn{};
+  bool madeOn(db::Engine e) const { return !onlyOn || *onlyOn == e; }
 };
 
 // The rows whose column holds a number of digits only ('' and any other
@@ -99,6 +102,7 @@ struct Step {
   QList<View> views;
   QList<QPair<QString, Column>> addColumns;  // (qualified table, column)
   QList<QPair<QString, Index>> addIndexes;    // (qualified table, index)
+  QList<QPair<QString, QString>> dropIndexes;  // (qualified table, index name), before the additions
   std::function<void(db::Connection&)> apply;  // data or engine-specific work, after the rest
 };
 

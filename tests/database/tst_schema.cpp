@@ -241,7 +241,8 @@ QStringList differences(const schema::Table& t, const ActualTable& a, db::Engine
     out << QStringLiteral("%1 primary key (%2), not (%3)").arg(where, a.primaryKey.join(u','), t.primaryKey.join(u','));
   QStringList wanted, had;
   for (const schema::Index& ix : t.indexes)
-    wanted << QStringLiteral("%1 %2(%3)%4").arg(ix.name.toLower(), ix.unique ? QStringLiteral("UK") : QStringLiteral("IX"),
+    if (ix.madeOn(e))
+      wanted << QStringLiteral("%1 %2(%3)%4").arg(ix.name.toLower(), ix.unique ? QStringLiteral("UK") : QStringLiteral("IX"),
                                                 indexKeys(ix, e),
                                                 ix.where.isEmpty() && !ix.byValue ? QString() : QStringLiteral(" partial"));
   for (const ActualIndex& ix : a.indexes)

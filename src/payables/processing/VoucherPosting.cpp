@@ -10,10 +10,14 @@ const QString kAPPostingBook = QStringLiteral("AP");
 }  // namespace
 
 QList<PostingListRow> vouchersToPost(db::Connection& c, bool post, const QString& period) {
+  // A month's posted vouchers come by IX(Period): SQLite would otherwise walk
+  // every posted voucher by the index it keeps for the unposted ones.
+  const bool byMonth = !post && !c.isPostgres();
   QString sql = QStringLiteral(
-      "SELECT A.Voucher, A.VoucherDate, A.Payee, A.Amount, A.Particular, A.FromRR, "
-      "COALESCE(NULLIF(B.PrintVoucher, ''), A.Voucher) AS DisplayVoucher "
-      "FROM AP A LEFT JOIN AP2 B ON B.Voucher = A.Voucher WHERE A.Cancelled = 0 AND A.Posted = ?");
+                    "SELECT A.Voucher, A.VoucherDate, A.Payee, A.Amount, A.Particular, A.FromRR, "
+                    "COALESCE(NULLIF(B.PrintVoucher, ''), A.Voucher) AS DisplayVoucher "
+                    "FROM AP A LEFT JOIN AP2 B ON B.Voucher = A.Voucher WHERE A.Cancelled = 0 AND %1A.Posted = ?")
+                    .arg(byMonth ? QStringLiteral("+") : QString());
   db::Params params{post ? 0 : 1};
   if (!post) {
     sql += QStringLiteral(" AND A.Period = ?");

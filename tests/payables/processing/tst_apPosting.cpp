@@ -44,6 +44,7 @@ class TestAPPosting : public QObject {
   void checklistUnpostsAPeriod();
   void unpostEntryRefusesAClosedMonth();
   void listStopsAt5000();
+  void postingWritesNoIndexEntries();
 };
 
 // Post stamps the live unposted vouchers only (a voucher posted before keeps
@@ -84,6 +85,9 @@ void TestAPPosting::postingWaitsForAnotherUser_data() {
   QTest::newRow("posted meanwhile") << "post E0009" << "post"
                                     << QStringList{"T1|1|E0009|2|0", "T2|1|E0002|2|0"};
   QTest::newRow("cancelled meanwhile") << "cancel" << "post" << QStringList{"T1|0||2|1", "T2|1|E0002|2|0"};
+  // The other user's change gives the row a new version elsewhere: the
+  // posting must find and post that version, not the one it first met.
+  QTest::newRow("approved meanwhile") << "approve" << "post" << QStringList{"T1|1|E0002|3|0", "T2|1|E0002|2|0"};
   QTest::newRow("month closed meanwhile") << "close" << "unpost" << QStringList{"T1|0||1|0", "T2|0||1|0"};
 }
 
@@ -102,6 +106,10 @@ void TestAPPosting::postingWaitsForAnotherUser() {
     postVouchers(c, {"T1"}, first.section(u' ', 1));
   else if (first == QLatin1String("cancel"))
     c.Execute(QStringLiteral("UPDATE AP SET Cancelled = 1, RowVersion = RowVersion + 1 WHERE Voucher = 'T1'"));
+  else if (first == QLatin1String("approve"))
+    c.Execute(QStringLiteral("UPDATE AP SET ApprovedBy = 'E0009', ApprovedDate = ?, RowVersion = RowVersion + 1 "
+                             "WHERE Voucher = 'T1'"),
+              db::Params{QDateTime(QDate(2026, 3, 5), QTime(9, 0))});
   else {
     database::lockMonthForClosing(c, QStringLiteral("AP"), QStringLiteral("202603"));
     f.closeAPMonth(QStringLiteral("202603"));
@@ -243,6 +251,28 @@ void TestAPPosting::listStopsAt5000() {
   QCOMPARE(rows.size(), 5000);
   QCOMPARE(rows.first().voucher, QStringLiteral("T105001"));
   for (const auto& r : rows) QVERIFY(r.voucher != QLatin1String("T100001"));
+}
+
+// On PostgreSQL every row version that posting writes stays on its page
+// without a new entry in any of AP's indexes (a heap-only update): an index
+// on a column it sets, or pages left without room, makes each run of a
+// month's vouchers write an entry per row in every index. (Unposting works
+// alike once the posting has committed and its old versions can go.)
+void TestAPPosting::postingWritesNoIndexEntries() {
+  if (test::engine() != db::Engine::PostgreSQL) QSKIP("PostgreSQL's heap-only updates");
+  ProcessingFixture f;
+  QStringList keys;
+  for (int i = 1; i <= 60; ++i) {
+    keys << QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
+    f.addVoucher(keys.last(), "202603");
+  }
+  auto& c = f.c();
+  db::Transaction held(c);  // the counts below are this transaction's
+  QCOMPARE(postVouchers(c, keys, QStringLiteral("E0002")).changed, 60);
+  auto rs = c.OpenRecordset(
+      QStringLiteral("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_xact_user_tables WHERE relid = 'ap'::regclass"));
+  QCOMPARE(rs.Int(0), qint64(60));
+  QCOMPARE(rs.Int(1), qint64(60));
 }
 
 ORV_TEST_CLASS(TestAPPosting)
