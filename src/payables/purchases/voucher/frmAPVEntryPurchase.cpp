@@ -753,6 +753,9 @@ void frmAPVEntryPurchase::grdAccounts_ValidateEntry(bool& cancel) {
       g->SetText(row, paDescription, account.AccountTitle());
       g->SetText(row, paSubsidiary, QString::number(account.Subsidiary()));
       g->SetText(row, paTitle, account.AccountTitle());
+      // A department stays only on an account that takes one: the cell can
+      // no longer be entered, and the line would be saved with it.
+      if (account.Subsidiary() != 1) g->SetText(row, paDept, QString());
       return;
     }
     case paDept: {
