@@ -5,6 +5,8 @@
 #include "FormDriver.h"
 #include "PurchasesFixture.h"
 #include "TestMain.h"
+#include "app/modLookups.h"
+#include "masters/accounts/clsAccount.h"
 #include "payables/VoucherLines.h"
 #include "payables/VoucherSave.h"
 #include "platform/runtime/Clock.h"
@@ -697,9 +699,25 @@ class TestSupplierVoucherForm : public QObject {
   void journalCells() {
     SupplierVoucherFixture f;
     QString firstDebit, payable, amount;
+    QStringList chartWrong;
     f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
       ui::ctlGrid* g = svGrid(w, "grdAccounts");
       amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      // Each line shows its account as the chart has it: title (with the
+      // line's cost center's name), subsidiary setting.
+      QStringList centres{test::find<QLineEdit>(w, QStringLiteral("txtDefaultDept"))->text()};
+      ui::ctlGrid* inv = svGrid(w, "grdInvoice");
+      for (qint16 r = 1; r < inv->Rows(); ++r) centres << inv->GetText(r, 24);
+      for (qint16 r = 1; r < g->Rows(); ++r) {
+        const QString code = g->GetText(r, 1).trimmed();
+        if (code.isEmpty()) continue;
+        masters::clsAccount a;
+        a.Search(code, QStringLiteral("ALL"));
+        bool named = false;
+        for (const QString& cc : centres) named = named || g->GetText(r, 3) == app::GetAcctName(code, cc);
+        if (!a.Found() || !named || g->GetText(r, 6) != QString::number(a.Subsidiary()) || g->GetText(r, 7) != a.AccountTitle())
+          chartWrong << code + u'|' + g->GetText(r, 3) + u'|' + g->GetText(r, 6);
+      }
       qint16 ap = 0;
       for (qint16 r = 1; r < g->Rows(); ++r)
         if (g->GetText(r, 1).trimmed() == app::APAcct.trimmed()) ap = r;
@@ -714,6 +732,7 @@ class TestSupplierVoucherForm : public QObject {
     });
     QCOMPARE(payable, amount);
     QCOMPARE(firstDebit, amount);
+    QVERIFY2(chartWrong.isEmpty(), qPrintable(chartWrong.join(u'\n')));
   }
 
   // An advance: ticked, it applies its outstanding amount; the amount can

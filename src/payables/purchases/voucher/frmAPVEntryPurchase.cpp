@@ -33,6 +33,7 @@
 #include "payables/purchases/clsInvHeader.h"
 #include "payables/purchases/clsRR.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
+#include "platform/db/Bulk.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
@@ -139,6 +140,42 @@ class PurchaseKeys : public QObject {
   QWidget* voucher_;
   QWidget* window_;
 };
+
+// What the journal's lines need of the chart: each account's title and
+// subsidiary setting, each cost center's name, by upper-case code; read in
+// one statement each (codes compare without regard to case).
+struct PurchaseChart {
+  struct Account {
+    QString title;
+    qint16 subsidiary = 0;
+  };
+  QHash<QString, Account> accounts;
+  QHash<QString, QString> centres;
+};
+
+PurchaseChart purchaseChartOf(db::Connection& c, const PurchaseJournal& journal) {
+  PurchaseChart chart;
+  QStringList codes, centres;
+  for (const PurchaseJournalLine& l : journal.lines) {
+    if (!l.account.trimmed().isEmpty() && !codes.contains(l.account.trimmed())) codes << l.account.trimmed();
+    if (!l.costCenter.trimmed().isEmpty() && !centres.contains(l.costCenter.trimmed())) centres << l.costCenter.trimmed();
+  }
+  if (!codes.isEmpty()) {
+    const db::Recordset rs = c.OpenRecordset(
+        QStringLiteral("SELECT a.Code, a.Description, COALESCE(a.Subsidiary, 0) FROM ACCTCODE a WHERE a.Code ") +
+            db::valuesInSql(c),
+        db::Params{db::valuesParam(codes)});
+    for (auto r = rs; !r.Eof(); r.MoveNext())
+      chart.accounts.insert(r.Text(0).trimmed().toUpper(), {r.Text(1), qint16(r.Int(2))});
+  }
+  if (!centres.isEmpty()) {
+    const db::Recordset rs = c.OpenRecordset(
+        QStringLiteral("SELECT CstCtr, Description FROM CSTCTR WHERE CstCtr ") + db::valuesInSql(c),
+        db::Params{db::valuesParam(centres)});
+    for (auto r = rs; !r.Eof(); r.MoveNext()) chart.centres.insert(r.Text(0).trimmed().toUpper(), r.Text(1));
+  }
+  return chart;
+}
 
 }  // namespace
 
@@ -1178,18 +1215,22 @@ void frmAPVEntryPurchase::writeJournal(const PurchaseJournal& journal) {
   for (qint16 r = 1; r < g->Rows(); ++r)
     for (qint16 c = 1; c < paCount; ++c) g->SetText(r, c, QString());
   qint16 line = 0;
-  masters::clsAccount account;
+  const PurchaseChart chart = purchaseChartOf(DBConnection(), journal);
   for (const PurchaseJournalLine& l : journal.lines) {
     ++line;
     if (g->Rows() <= line) g->Rows(qint16(line + 1));
-    account.Search(l.account, QStringLiteral("ALL"));
     g->SetText(line, paCode, l.account);
-    if (account.Found()) {
-      const bool subsidiary = account.Subsidiary() == 1;
+    const auto account = chart.accounts.constFind(l.account.trimmed().toUpper());
+    if (account != chart.accounts.cend()) {
+      const bool subsidiary = account->subsidiary == 1;
       g->SetText(line, paDept, subsidiary ? l.costCenter : QString());
-      g->SetText(line, paDescription, app::GetAcctName(l.account, l.costCenter));
-      g->SetText(line, paSubsidiary, QString::number(account.Subsidiary()));
-      g->SetText(line, paTitle, account.AccountTitle());
+      // The account's title, with the cost center's name when it has one.
+      const auto centre = chart.centres.constFind(l.costCenter.trimmed().toUpper());
+      g->SetText(line, paDescription, l.costCenter.trimmed().isEmpty() || centre == chart.centres.cend()
+                                          ? account->title
+                                          : account->title + QStringLiteral(" - ") + *centre);
+      g->SetText(line, paSubsidiary, QString::number(account->subsidiary));
+      g->SetText(line, paTitle, account->title);
     }
     g->SetText(line, paDebit, FormatAmount(l.debit));
     g->SetText(line, paCredit, FormatAmount(l.credit));
