@@ -378,9 +378,12 @@ class TestSupplierVoucherForm : public QObject {
     QString amount;
     QStringList references;
     f.prompts.answer(forms::vbNo);  // print now?
+    QStringList items;
     f.post({QStringLiteral("RR-1004"), QStringLiteral("RR-1005")}, [&](QWidget* w) {
       ui::ctlGrid* g = svGrid(w, "grdInvoice");
       for (qint16 r = 1; r < g->Rows(); ++r) references << svReference(g, r);
+      ui::ctlGrid* lines = svGrid(w, "ctlItems");
+      for (qint16 r = 1; r < lines->Rows(); ++r) items << lines->GetText(r, 1) + u'|' + lines->GetText(r, 3) + u'|' + lines->GetText(r, 6);
       amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
       svPickType(w);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
@@ -390,6 +393,15 @@ class TestSupplierVoucherForm : public QObject {
              (QStringList{"15,000.00|1,500.00|1607.1429|133.9286|14866.0714|1004/1005",
                           "1,200.00||128.5714|10.7143|1189.2857|1004/1005"}));
     QCOMPARE(amount, QStringLiteral("16,055.36"));
+    // The items: both receipts' lines in record and line order, no empty row after them.
+    QStringList expected;
+    const auto rs = f.c().OpenRecordset(
+        QStringLiteral("SELECT TransNum, COALESCE(ItemName, '') || ' ' || COALESCE(ItemDesc, '') AS Item, TotalNetCost "
+                       "FROM vwRRDetails WHERE RecordNumber IN (1004, 1005) ORDER BY RecordNumber, LineNo"));
+    for (auto r = rs; !r.Eof(); r.MoveNext())
+      expected << r.Text(0) + u'|' + r.Text(1) + u'|' + app::FormatCurrency(r.Money(2));
+    QVERIFY(expected.size() >= 2);
+    QCOMPARE(items, expected);
     const QString voucher = f.stamp(1004);
     QVERIFY(!voucher.isEmpty());
     QCOMPARE(f.stamp(1005), voucher);

@@ -984,6 +984,11 @@ void frmAPVEntryPurchase::LoadRR() {
     for (auto it = s_.readReferences.cbegin(); it != s_.readReferences.cend(); ++it) records << it.key().toLongLong();
     std::sort(records.begin(), records.end());
     readItemLines(records);
+    // The items grid grows once for all the lines read (each resize walks
+    // every row).
+    qint64 lines = 0;
+    for (const auto& l : std::as_const(s_.readItems)) lines += l.size();
+    if (lines > 0) ui_.ctlItems->Rows(qint16(qMin<qint64>(1 + lines, 32767)));
   }
   bool first = true;
   for (const auto& rr : s_.Documents) {
@@ -999,6 +1004,8 @@ void frmAPVEntryPurchase::LoadRR() {
       LoadRRItemGrid(record);
     }
   }
+  // No row is left empty after the last line.
+  if (ui_.ctlItems->Rows() > s_.nextItemRow) ui_.ctlItems->Rows(qMax<qint16>(2, s_.nextItemRow));
   DisplayTotInvoice();
   LoadAdvancesToApply(QString());
 }
