@@ -19,6 +19,8 @@ IInvHeader& clsRR::Header() {
   return *Header_;
 }
 
+bool clsRR::HeaderLoaded() const { return Header_ && Header_->RecordNumber() == RecordNumber; }
+
 IInvHeader::IInvHeader() = default;
 IInvHeader::~IInvHeader() = default;
 

@@ -35,6 +35,8 @@ class clsRR {
   // else a delivery) and loaded again only when RecordNumber changed.
   IInvHeader& Header();
   void Header(std::shared_ptr<IInvHeader> h) { Header_ = std::move(h); }
+  // Whether the document behind the row is loaded already.
+  bool HeaderLoaded() const;
 
  private:
   std::shared_ptr<IInvHeader> Header_;

@@ -36,6 +36,21 @@ QStringList recordsRows(db::Connection& c, const QString& procedure, const QVari
   return out;
 }
 
+// A header with its lines on one line of text, every field the voucher reads.
+QString recordsHeader(purchases::IInvHeader& h) {
+  QStringList refs;
+  for (const auto& r : h.References().NewEnum())
+    refs << QStringList{r->RecordNumber, r->ClassificationID, r->Classification, r->Amount.format(), r->Discount.format(),
+                        r->PurchaseCode, QString::number(r->VatRate)}
+                .join(u'/');
+  return QStringList{h.RecordNumber(), h.SupplierID(), h.SupplierName(), h.SummaryCode(), h.TransNum(),
+                     h.InvoiceDate().toString(Qt::ISODate), h.PONumber(), h.RRNumber(), h.LocationID(), h.LocationName(),
+                     QString::number(h.PUID()), h.RegularRecordNum(), h.FreeRecordNum(), QString::number(h.TermsID()),
+                     h.Amount().format(), h.Description(), h.VendorID(), h.ATC(), h.CstCtr(), h.InputTaxCode(),
+                     refs.join(u';')}
+      .join(u'|');
+}
+
 }  // namespace
 
 // The procedures over the documents, on the demo's receipts, returns and
@@ -183,6 +198,62 @@ class TestPurchaseDocuments : public QObject {
     purchases::clsInvHeader again;
     again.Load(d.c(), QStringLiteral("1004"));
     QCOMPARE(again.FreeRecordNum(), QStringLiteral("999"));
+  }
+
+  // The voucher's load reads the handed receipts together: each header,
+  // its lines and its free-goods companion come out as loading the
+  // receipts one by one gives them, by classification and by location,
+  // with the particulars; a companion not handed has its lines read too; a
+  // record not on file and a header already loaded are left alone.
+  void readTogetherAsOneByOne() {
+    PurchasesDemo d;
+    // A second, higher free receipt of 1004's number: the lowest stays the companion.
+    d.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRHeader (RecordNumber, SupplierID, SummaryCode, TransNum, "
+                                 "PU_ID, Status, CorrectionEntry) SELECT 1500, SupplierID, SummaryCode, TransNum, PU_ID, "
+                                 "'P', 0 FROM INVENTORY.tbInvRRHeader WHERE RecordNumber = 1005"));
+    const QStringList all{"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008", "1009", "4242"};
+    const struct {
+      const char* byLocation;
+      const char* particulars;
+      QStringList handed;
+    } cases[] = {{"N", "0", all}, {"Y", "1", all}, {"N", "1", {"1002", "1004", "1007", "4242"}}};
+    for (const auto& c : cases) {
+      d.setParameter(QStringLiteral("ISINVENTORYBASEDONLOCATION"), QString::fromLatin1(c.byLocation));
+      d.setParameter(QStringLiteral("APSUPPLIERSPARTICULARS"), QString::fromLatin1(c.particulars));
+      purchases::PickedDocuments picked;
+      for (const QString& record : c.handed) {
+        auto rr = std::make_shared<purchases::clsRR>();
+        rr->SourceType = QStringLiteral("IN");
+        rr->RecordNumber = record;
+        picked << rr;
+      }
+      // One already loaded: kept as it is.
+      auto loaded = std::make_shared<purchases::clsInvHeader>();
+      loaded->Load(d.c(), c.handed.first());
+      loaded->Description(QStringLiteral("kept"));
+      picked.first()->Header(loaded);
+      const auto lines = purchases::LoadInventoryHeaders(d.c(), picked);
+      QVERIFY(&picked.first()->Header() == loaded.get());
+      QCOMPARE(picked.first()->Header().Description(), QStringLiteral("kept"));
+      for (const auto& rr : picked.mid(1)) {
+        if (rr->RecordNumber == QLatin1String("4242")) {
+          QVERIFY(!rr->HeaderLoaded());
+          continue;
+        }
+        QVERIFY2(rr->HeaderLoaded(), qPrintable(rr->RecordNumber));
+        purchases::clsInvHeader one;
+        one.Load(d.c(), rr->RecordNumber);
+        QCOMPARE(recordsHeader(rr->Header()), recordsHeader(one));
+      }
+      // The lines of 1004's free receipt, handed or not.
+      QVERIFY2(lines.contains(QStringLiteral("1005")), qPrintable(QStringList(lines.keys()).join(u',')));
+      purchases::clsInvReferences free;
+      free.Load(QStringLiteral("1005"), QString(), QString());
+      QStringList a, b;
+      for (const auto& r : lines.value(QStringLiteral("1005"))->NewEnum()) a << r->PurchaseCode + u'/' + r->Amount.format();
+      for (const auto& r : free.NewEnum()) b << r->PurchaseCode + u'/' + r->Amount.format();
+      QCOMPARE(a, b);
+    }
   }
 
   // A return: "CM/" before its number, its amount negative, never paired

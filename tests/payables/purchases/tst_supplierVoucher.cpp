@@ -5,6 +5,8 @@
 #include "FormDriver.h"
 #include "PurchasesFixture.h"
 #include "TestMain.h"
+#include "app/modLookups.h"
+#include "masters/accounts/clsAccount.h"
 #include "payables/VoucherLines.h"
 #include "payables/VoucherSave.h"
 #include "platform/runtime/Clock.h"
@@ -331,6 +333,28 @@ void svPickType(QWidget* w) {
 
 ui::ctlGrid* svGrid(QWidget* w, const char* name) { return test::find<ui::ctlGrid>(w, QString::fromLatin1(name)); }
 
+// Goes to a cell of a grid as a click does; answers whether its entry box
+// opened. An opened cell takes `text` when one is given (Enter ends it),
+// else Enter leaves it as it was; on a closed cell a key typed goes nowhere.
+bool svOpenCell(ui::ctlGrid* g, int row, int col, const QString& text = QString()) {
+  auto* table = g->findChild<QWidget*>(QStringLiteral("grdGrid"));
+  auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+  if (!g->isAncestorOf(QApplication::focusWidget())) table->setFocus(Qt::TabFocusReason);
+  g->Row(qint16(row));
+  g->Col(qint16(col));
+  g->ShowEntry();
+  if (!entry->isVisible()) {
+    QTest::keyClicks(table, QStringLiteral("9"));
+    return false;
+  }
+  if (!text.isNull()) {
+    entry->selectAll();
+    QTest::keyClicks(entry, text);
+  }
+  QTest::keyClick(entry, Qt::Key_Return);
+  return true;
+}
+
 // A references row as "Amount|Free Goods|VAT|Withheld|Net|records".
 QString svReference(ui::ctlGrid* g, qint16 row) {
   return QStringList{g->GetText(row, 8), g->GetText(row, 9), g->GetText(row, 15), g->GetText(row, 21),
@@ -354,9 +378,12 @@ class TestSupplierVoucherForm : public QObject {
     QString amount;
     QStringList references;
     f.prompts.answer(forms::vbNo);  // print now?
+    QStringList items;
     f.post({QStringLiteral("RR-1004"), QStringLiteral("RR-1005")}, [&](QWidget* w) {
       ui::ctlGrid* g = svGrid(w, "grdInvoice");
       for (qint16 r = 1; r < g->Rows(); ++r) references << svReference(g, r);
+      ui::ctlGrid* lines = svGrid(w, "ctlItems");
+      for (qint16 r = 1; r < lines->Rows(); ++r) items << lines->GetText(r, 1) + u'|' + lines->GetText(r, 3) + u'|' + lines->GetText(r, 6);
       amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
       svPickType(w);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
@@ -366,6 +393,15 @@ class TestSupplierVoucherForm : public QObject {
              (QStringList{"15,000.00|1,500.00|1607.1429|133.9286|14866.0714|1004/1005",
                           "1,200.00||128.5714|10.7143|1189.2857|1004/1005"}));
     QCOMPARE(amount, QStringLiteral("16,055.36"));
+    // The items: both receipts' lines in record and line order, no empty row after them.
+    QStringList expected;
+    const auto rs = f.c().OpenRecordset(
+        QStringLiteral("SELECT TransNum, COALESCE(ItemName, '') || ' ' || COALESCE(ItemDesc, '') AS Item, TotalNetCost "
+                       "FROM vwRRDetails WHERE RecordNumber IN (1004, 1005) ORDER BY RecordNumber, LineNo"));
+    for (auto r = rs; !r.Eof(); r.MoveNext())
+      expected << r.Text(0) + u'|' + r.Text(1) + u'|' + app::FormatCurrency(r.Money(2));
+    QVERIFY(expected.size() >= 2);
+    QCOMPARE(items, expected);
     const QString voucher = f.stamp(1004);
     QVERIFY(!voucher.isEmpty());
     QCOMPARE(f.stamp(1005), voucher);
@@ -381,6 +417,116 @@ class TestSupplierVoucherForm : public QObject {
     const auto sums = f.c().OpenRecordset(
         QStringLiteral("SELECT SUM(Debit) AS D, SUM(Credit) AS C FROM APDT WHERE Voucher = ?"), Params{voucher});
     QCOMPARE(sums.Money(QStringLiteral("D")), sums.Money(QStringLiteral("C")));
+  }
+
+  // The grids as the clerk types into them. The references grid opens only
+  // its two rates and the ATC (the discount too when the settings allow
+  // it); typing on a locked cell changes nothing. The journal's "Dept"
+  // opens only on a line whose account takes a department, and a line
+  // changed to an account that takes none loses its department, so it is
+  // never saved with one. "&Delete Row" asks first; on the journal it
+  // removes the current line (the last one is emptied instead), on the
+  // items tab nothing.
+  void gridCells() {
+    SupplierVoucherFixture f;
+    const QString withDept = f.c().Scalar(QStringLiteral("SELECT MIN(Code) FROM ACCTCODE WHERE Subsidiary = 1")).toString();
+    const QString withoutDept =
+        f.c().Scalar(QStringLiteral("SELECT MIN(Code) FROM ACCTCODE WHERE COALESCE(Subsidiary, 0) = 0 AND Code <> ?"),
+                     Params{app::APAcct.trimmed()})
+            .toString();
+    const QString centre = f.c().Scalar(QStringLiteral("SELECT MIN(CstCtr) FROM CSTCTR")).toString();
+    QVERIFY(!withDept.isEmpty() && !withoutDept.isEmpty() && !centre.isEmpty());
+    const QString atc = f.c().Scalar(QStringLiteral("SELECT MIN(TaxCode) FROM WTAXCODE")).toString();
+    QVERIFY(!atc.isEmpty());
+    // Column, whether it opens, and what the clerk types into it when it does.
+    struct Case {
+      bool discountEntry;
+      int col;
+      bool opens;
+      QString typed;
+    };
+    const Case cases[] = {{false, 4, false, {}},     {false, 5, false, {}},    {false, 8, false, {}},
+                          {false, 12, false, {}},    {false, 14, true, "12"},  {false, 15, false, {}},
+                          {false, 18, true, atc},    {false, 20, true, "2"},   {false, 21, false, {}},
+                          {false, 22, false, {}},    {true, 12, true, "0.00"}, {true, 8, false, {}}};
+    for (const bool discountEntry : {false, true}) {
+      f.setParameter(QStringLiteral("ENABLEENTRYDISCOUNTENTRYINAP"), discountEntry ? QStringLiteral("Y") : QStringLiteral("N"));
+      QStringList wrong;
+      f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+        ui::ctlGrid* g = svGrid(w, "grdInvoice");
+        for (const Case& c : cases) {
+          if (c.discountEntry != discountEntry) continue;
+          const QString before = g->GetText(1, qint16(c.col));
+          const bool opened = svOpenCell(g, 1, c.col, c.typed);
+          // A locked cell keeps its text; an open one takes what was typed.
+          const QString now = g->GetText(1, qint16(c.col));
+          if (opened != c.opens || (!c.opens && now != before) || (c.opens && svValue(now) != svValue(c.typed) && now != c.typed))
+            wrong << QStringLiteral("%1: %2 -> %3").arg(c.col).arg(before, now);
+        }
+        f.closeIfOpen(w);
+      });
+      QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
+    QString deptOpenWith, deptAfterChange, deptOpenWithout, lastAfterDelete, invoiceRowsKept;
+    qint16 rowsBefore = 0, rowsAfterNo = 0, rowsAfterYes = 0, rowsAfterItems = 0;
+    bool deptOpensWith = false, deptOpensWithout = true;
+    QString removedCode;
+    f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbYes).answer(forms::vbYes);
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      svPickType(w);
+      auto* tabs = test::find<QTabWidget>(w, QStringLiteral("tabVoucher"));
+      tabs->setCurrentIndex(2);
+      ui::ctlGrid* g = svGrid(w, "grdAccounts");
+      ui::ctlGrid* inv = svGrid(w, "grdInvoice");
+      // A new line at row 1, on an account that takes a department.
+      g->Row(1);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption4")));
+      QVERIFY(svOpenCell(g, 1, 1, withDept));
+      deptOpensWith = svOpenCell(g, 1, 2, centre);
+      deptOpenWith = g->GetText(1, 2);
+      // The same line moved to an account that takes none.
+      QVERIFY(svOpenCell(g, 1, 1, withoutDept));
+      deptAfterChange = g->GetText(1, 2);
+      deptOpensWithout = svOpenCell(g, 1, 2, centre);
+      deptOpenWithout = g->GetText(1, 2);
+
+      // "&Delete Row" on the line: No keeps it, Yes removes it.
+      rowsBefore = g->Rows();
+      g->Row(1);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption3")));
+      rowsAfterNo = g->Rows();
+      removedCode = g->GetText(1, 1);
+      g->Row(1);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption3")));
+      rowsAfterYes = g->Rows();
+      // The last row is emptied, not removed.
+      const qint16 last = qint16(g->Rows() - 1);
+      g->SetText(last, 1, withoutDept);
+      g->SetText(last, 4, QStringLiteral("1.00"));
+      g->Row(last);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption3")));
+      lastAfterDelete = g->GetText(last, 1) + g->GetText(last, 4);
+      // On the items tab the question removes nothing.
+      const qint16 invoiceRows = inv->Rows();
+      const qint16 journalRows = g->Rows();
+      tabs->setCurrentIndex(3);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption3")));
+      rowsAfterItems = g->Rows();
+      invoiceRowsKept = inv->Rows() == invoiceRows && rowsAfterItems == journalRows ? QStringLiteral("kept") : QString();
+      f.closeIfOpen(w);
+    });
+    QVERIFY(deptOpensWith);
+    QCOMPARE(deptOpenWith, centre);
+    QCOMPARE(deptAfterChange, QString());
+    QVERIFY(!deptOpensWithout);
+    QCOMPARE(deptOpenWithout, QString());
+    QCOMPARE(removedCode, withoutDept);
+    QCOMPARE(rowsAfterNo, rowsBefore);
+    QCOMPARE(rowsAfterYes, qint16(rowsBefore - 1));
+    QCOMPARE(lastAfterDelete, QString());
+    QCOMPARE(invoiceRowsKept, QStringLiteral("kept"));
+    QCOMPARE(f.prompts.messages().filter(QStringLiteral("Do you really wish to delete row?")).size(), 4);
   }
 
   // Another clerk took the receipt first: the save is refused with the
@@ -565,9 +711,25 @@ class TestSupplierVoucherForm : public QObject {
   void journalCells() {
     SupplierVoucherFixture f;
     QString firstDebit, payable, amount;
+    QStringList chartWrong;
     f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
       ui::ctlGrid* g = svGrid(w, "grdAccounts");
       amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      // Each line shows its account as the chart has it: title (with the
+      // line's cost center's name), subsidiary setting.
+      QStringList centres{test::find<QLineEdit>(w, QStringLiteral("txtDefaultDept"))->text()};
+      ui::ctlGrid* inv = svGrid(w, "grdInvoice");
+      for (qint16 r = 1; r < inv->Rows(); ++r) centres << inv->GetText(r, 24);
+      for (qint16 r = 1; r < g->Rows(); ++r) {
+        const QString code = g->GetText(r, 1).trimmed();
+        if (code.isEmpty()) continue;
+        masters::clsAccount a;
+        a.Search(code, QStringLiteral("ALL"));
+        bool named = false;
+        for (const QString& cc : centres) named = named || g->GetText(r, 3) == app::GetAcctName(code, cc);
+        if (!a.Found() || !named || g->GetText(r, 6) != QString::number(a.Subsidiary()) || g->GetText(r, 7) != a.AccountTitle())
+          chartWrong << code + u'|' + g->GetText(r, 3) + u'|' + g->GetText(r, 6);
+      }
       qint16 ap = 0;
       for (qint16 r = 1; r < g->Rows(); ++r)
         if (g->GetText(r, 1).trimmed() == app::APAcct.trimmed()) ap = r;
@@ -582,6 +744,7 @@ class TestSupplierVoucherForm : public QObject {
     });
     QCOMPARE(payable, amount);
     QCOMPARE(firstDebit, amount);
+    QVERIFY2(chartWrong.isEmpty(), qPrintable(chartWrong.join(u'\n')));
   }
 
   // An advance: ticked, it applies its outstanding amount; the amount can

@@ -12,6 +12,7 @@
 // one.
 #include <QHash>
 
+#include "payables/purchases/data/PurchaseDocuments.h"
 #include "payables/purchases/data/PurchasesData.h"
 
 namespace orv::database {
@@ -35,7 +36,9 @@ struct PurchaseLine {
   Currency gross() const { return totalNetCost - vat + discount; }
 };
 
-QList<PurchaseLine> purchaseLines(Connection& c, qint64 record) {
+// The lines of the documents the condition on D.RecordNumber picks, by
+// document and line number.
+QList<PurchaseLine> purchaseLinesWhere(Connection& c, const QString& condition, const Params& params) {
   QList<PurchaseLine> out;
   const Recordset rs = c.OpenRecordset(
       QStringLiteral(
@@ -52,25 +55,31 @@ QList<PurchaseLine> purchaseLines(Connection& c, qint64 record) {
           "AND X.ItemClassificationID = I.ItemClassificationID "
           "LEFT JOIN CSTCTRLOCATION K ON K.LocationID = H.LocationID "
           "LEFT JOIN tbinvclass_Link CL ON CL.ClassID = I.ItemClassificationID "
-          "WHERE D.RecordNumber = ? ORDER BY D.LineNo"),
-      Params{record});
+          "WHERE D.RecordNumber %1 ORDER BY D.RecordNumber, D.LineNo")
+          .arg(condition),
+      params);
+  // Read by position: the columns in the order selected.
   for (Recordset r = rs; !r.Eof(); r.MoveNext()) {
     PurchaseLine l;
-    l.record = r.Int(QStringLiteral("RecordNumber"));
-    l.lineNo = r.Int(QStringLiteral("LineNo"));
-    l.classID = r.Text(QStringLiteral("ClassID")).trimmed();
-    l.className = r.Text(QStringLiteral("ClassName"));
-    l.locationID = r.Text(QStringLiteral("LocationID")).trimmed();
-    l.location = r.Text(QStringLiteral("Location"));
-    l.accountByLocation = r.Text(QStringLiteral("ByLocation")).trimmed();
-    l.accountByClass = r.Text(QStringLiteral("ByClass")).trimmed();
-    l.vatRate = r.Money(QStringLiteral("VatRate"));
-    l.totalNetCost = r.Money(QStringLiteral("TotalNetCost"));
-    l.discount = r.Money(QStringLiteral("Discount"));
-    l.vat = r.Money(QStringLiteral("VAT"));
+    l.record = r.Int(0);
+    l.lineNo = r.Int(1);
+    l.classID = r.Text(2).trimmed();
+    l.className = r.Text(3);
+    l.locationID = r.Text(4).trimmed();
+    l.location = r.Text(5);
+    l.accountByLocation = r.Text(6).trimmed();
+    l.accountByClass = r.Text(7).trimmed();
+    l.vatRate = r.Money(8);
+    l.totalNetCost = r.Money(9);
+    l.discount = r.Money(10);
+    l.vat = r.Money(11);
     out << l;
   }
   return out;
+}
+
+QList<PurchaseLine> purchaseLines(Connection& c, qint64 record) {
+  return purchaseLinesWhere(c, QStringLiteral("= ?"), Params{record});
 }
 
 bool inventoryByLocation(Connection& c) {
@@ -94,33 +103,42 @@ bool documentExists(Connection& c, qint64 record) {
 // TotalNetCost = Σ gross, RRDiscount = Σ discount, RRVAT = Σ VAT, so that a
 // return's payable, TotalNetCost − RRDiscount + RRVAT, is again
 // Σ TotalNetCost.
+struct PurchaseSums {
+  Currency total, gross, discount, vat;
+};
+
+PurchaseSums purchaseSums(const QList<PurchaseLine>& lines) {
+  PurchaseSums s;
+  for (const PurchaseLine& l : lines) {
+    s.total += l.totalNetCost;
+    s.gross += l.gross();
+    s.discount += l.discount;
+    s.vat += l.vat;
+  }
+  return s;
+}
+
 Recordset spFilterInvAmount(Connection& c, const QVariantList& args) {
   const qint64 record = recordArg(args, 0);
   if (!documentExists(c, record)) return Recordset();
-  Currency total, gross, discount, vat;
-  for (const PurchaseLine& l : purchaseLines(c, record)) {
-    total += l.totalNetCost;
-    gross += l.gross();
-    discount += l.discount;
-    vat += l.vat;
-  }
+  const PurchaseSums s = purchaseSums(purchaseLines(c, record));
   return Recordset({QStringLiteral("RRTotal"), QStringLiteral("TotalNetCost"), QStringLiteral("RRDiscount"),
                     QStringLiteral("RRVAT")},
-                   {Row{docMoney(total), docMoney(gross), docMoney(discount), docMoney(vat)}});
+                   {Row{docMoney(s.total), docMoney(s.gross), docMoney(s.discount), docMoney(s.vat)}});
 }
 
 // The lines of a document summed per purchase account, classification (or
 // location) and VAT rate, in the order of their first lines: RRTotal =
 // Σ(TotalNetCost + Discount), RRDiscount = Σ Discount, so that
 // Σ(RRTotal − RRDiscount) is the receipt's total.
-Recordset purchaseAmountsGrouped(Connection& c, const QVariantList& args, bool byClassification) {
+Recordset purchaseLinesGrouped(const QList<PurchaseLine>& lines, bool byClassification) {
   struct Group {
     QString id, name, account;
     Currency vatRate, total, discount;
   };
   QList<Group> groups;
   QHash<QString, int> index;
-  for (const PurchaseLine& l : purchaseLines(c, recordArg(args, 0))) {
+  for (const PurchaseLine& l : lines) {
     const QString id = byClassification ? l.classID : l.locationID;
     const QString account = byClassification ? l.accountByClass : l.accountByLocation;
     const QString key = account.toUpper() + u'\x1f' + id.toUpper() + u'\x1f' + QString::number(l.vatRate.raw());
@@ -141,6 +159,10 @@ Recordset purchaseAmountsGrouped(Connection& c, const QVariantList& args, bool b
   return Recordset(names + QStringList{QStringLiteral("RRTotal"), QStringLiteral("RRDiscount"),
                                        QStringLiteral("PurchaseCode"), QStringLiteral("VAT")},
                    rows);
+}
+
+Recordset purchaseAmountsGrouped(Connection& c, const QVariantList& args, bool byClassification) {
+  return purchaseLinesGrouped(purchaseLines(c, recordArg(args, 0)), byClassification);
 }
 
 // sp_Load_RRDetails(record): the detail lines, PurchaseCode '' when
@@ -350,3 +372,26 @@ void registerPurchaseDocumentProcedures() {
 }
 
 }  // namespace orv::database
+
+namespace orv::purchases {
+
+QHash<qint64, PurchaseDocumentAmounts> purchaseDocumentAmounts(db::Connection& c, const QList<qint64>& records,
+                                                               bool byLocation) {
+  QHash<qint64, PurchaseDocumentAmounts> out;
+  if (records.isEmpty()) return out;
+  QHash<qint64, QList<database::PurchaseLine>> byRecord;
+  for (const database::PurchaseLine& l :
+       database::purchaseLinesWhere(c, recordsInSql(c), db::Params{recordsParam(records)}))
+    byRecord[l.record] << l;
+  for (qint64 r : records) {
+    const QList<database::PurchaseLine> lines = byRecord.value(r);
+    const database::PurchaseSums s = database::purchaseSums(lines);
+    PurchaseDocumentAmounts& a = out[r];
+    a.total = s.total;
+    a.gross = s.gross;
+    a.groups = database::purchaseLinesGrouped(lines, !byLocation);
+  }
+  return out;
+}
+
+}  // namespace orv::purchases

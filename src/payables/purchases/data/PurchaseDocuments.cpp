@@ -111,4 +111,29 @@ qint64 freeGoodsCompanion(db::Connection& c, const QString& summaryCode, const Q
       .toLongLong();
 }
 
+QVariant recordsParam(const QList<qint64>& records) {
+  QStringList keys;
+  for (qint64 r : records) keys << QString::number(r);
+  return QString(QStringLiteral("[") + keys.join(u',') + u']');
+}
+
+QString recordsInSql(const db::Connection& c) {
+  return c.isPostgres() ? QStringLiteral("= ANY (ARRAY(SELECT CAST(e.value AS BIGINT) FROM "
+                                         "json_array_elements_text(CAST(? AS json)) AS e(value)))")
+                        : QStringLiteral("IN (SELECT e.value FROM json_each(?) AS e)");
+}
+
+db::Recordset readInventoryHeaders(db::Connection& c, const QList<qint64>& records) {
+  // The same trimmed supplier and summary code, compared as the columns
+  // compare a bound value.
+  const QString same = c.isPostgres() ? QStringLiteral("CAST(TRIM(H.%1) AS citext)") : QStringLiteral("TRIM(H.%1)");
+  return c.OpenRecordset(
+      QStringLiteral("SELECT H.*, (SELECT MIN(F.RecordNumber) FROM INVENTORY.tbInvRRHeader F WHERE F.SupplierID = %1 "
+                     "AND F.SummaryCode = %2 AND F.TransNum = H.TransNum AND F.Status = 'P' "
+                     "AND COALESCE(F.Voucher, '') = '' AND F.PU_ID = ?) AS FreeCompanion "
+                     "FROM INVENTORY.tbInvRRHeader H WHERE H.RecordNumber %3")
+          .arg(same.arg(QStringLiteral("SupplierID")), same.arg(QStringLiteral("SummaryCode")), recordsInSql(c)),
+      db::Params{database::freeGoodsPurchaseType(c), recordsParam(records)});
+}
+
 }  // namespace orv::purchases

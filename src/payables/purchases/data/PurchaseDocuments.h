@@ -3,10 +3,13 @@
 // inventory system (INVENTORY.tbInvRRHeader, by record number) or a
 // delivery of the fixed-asset system (FIXEDASSET.tbFACAHeader, by delivery
 // number) counts as taken up once its Voucher column is not empty.
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
 
 namespace orv::purchases {
 
@@ -31,5 +34,28 @@ int releasePurchaseDocuments(db::Connection& c, const QString& voucher, const QS
 // whose purchase type is the settings' free-goods type; 0 when none.
 qint64 freeGoodsCompanion(db::Connection& c, const QString& summaryCode, const QString& supplierID,
                           const QString& transNum);
+
+// Many record numbers as one bound value, and the condition that matches an
+// integer record-number column against it ("H.RecordNumber " +
+// recordsInSql(c)), whatever their number.
+QVariant recordsParam(const QList<qint64>& records);
+QString recordsInSql(const db::Connection& c);
+
+// The headers of many inventory documents (every column), each with its
+// free-goods companion as freeGoodsCompanion finds it for its document
+// number (column FreeCompanion, Null for none), in one statement.
+db::Recordset readInventoryHeaders(db::Connection& c, const QList<qint64>& records);
+
+// What sp_Filter_Inv_Amount and the grouped amounts (by location or by
+// classification, as `byLocation` says) answer for each of many inventory
+// documents, read in one statement: `total` is RRTotal, `gross` is
+// TotalNetCost, `groups` the grouped rows. A record without lines gets
+// zeros and no groups.
+struct PurchaseDocumentAmounts {
+  Currency total, gross;
+  db::Recordset groups;
+};
+QHash<qint64, PurchaseDocumentAmounts> purchaseDocumentAmounts(db::Connection& c, const QList<qint64>& records,
+                                                               bool byLocation);
 
 }  // namespace orv::purchases

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/FormOpeners.h"
 #include "app/clsParameters.h"
@@ -32,6 +33,7 @@
 #include "payables/purchases/clsInvHeader.h"
 #include "payables/purchases/clsRR.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
+#include "platform/db/Bulk.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
@@ -138,6 +140,42 @@ class PurchaseKeys : public QObject {
   QWidget* voucher_;
   QWidget* window_;
 };
+
+// What the journal's lines need of the chart: each account's title and
+// subsidiary setting, each cost center's name, by upper-case code; read in
+// one statement each (codes compare without regard to case).
+struct PurchaseChart {
+  struct Account {
+    QString title;
+    qint16 subsidiary = 0;
+  };
+  QHash<QString, Account> accounts;
+  QHash<QString, QString> centres;
+};
+
+PurchaseChart purchaseChartOf(db::Connection& c, const PurchaseJournal& journal) {
+  PurchaseChart chart;
+  QStringList codes, centres;
+  for (const PurchaseJournalLine& l : journal.lines) {
+    if (!l.account.trimmed().isEmpty() && !codes.contains(l.account.trimmed())) codes << l.account.trimmed();
+    if (!l.costCenter.trimmed().isEmpty() && !centres.contains(l.costCenter.trimmed())) centres << l.costCenter.trimmed();
+  }
+  if (!codes.isEmpty()) {
+    const db::Recordset rs = c.OpenRecordset(
+        QStringLiteral("SELECT a.Code, a.Description, COALESCE(a.Subsidiary, 0) FROM ACCTCODE a WHERE a.Code ") +
+            db::valuesInSql(c),
+        db::Params{db::valuesParam(codes)});
+    for (auto r = rs; !r.Eof(); r.MoveNext())
+      chart.accounts.insert(r.Text(0).trimmed().toUpper(), {r.Text(1), qint16(r.Int(2))});
+  }
+  if (!centres.isEmpty()) {
+    const db::Recordset rs = c.OpenRecordset(
+        QStringLiteral("SELECT CstCtr, Description FROM CSTCTR WHERE CstCtr ") + db::valuesInSql(c),
+        db::Params{db::valuesParam(centres)});
+    for (auto r = rs; !r.Eof(); r.MoveNext()) chart.centres.insert(r.Text(0).trimmed().toUpper(), r.Text(1));
+  }
+  return chart;
+}
 
 }  // namespace
 
@@ -752,6 +790,9 @@ void frmAPVEntryPurchase::grdAccounts_ValidateEntry(bool& cancel) {
       g->SetText(row, paDescription, account.AccountTitle());
       g->SetText(row, paSubsidiary, QString::number(account.Subsidiary()));
       g->SetText(row, paTitle, account.AccountTitle());
+      // A department stays only on an account that takes one: the cell can
+      // no longer be entered, and the line would be saved with it.
+      if (account.Subsidiary() != 1) g->SetText(row, paDept, QString());
       return;
     }
     case paDept: {
@@ -935,6 +976,20 @@ void frmAPVEntryPurchase::DisplayTotInvoice() {
 
 void frmAPVEntryPurchase::LoadRR() {
   ui_.ctlItems->Rows(2);
+  // The inventory documents are read together; what is not read so (a
+  // delivery, a document no longer on file) is read on its own below.
+  s_.readReferences = LoadInventoryHeaders(DBConnection(), s_.Documents);
+  if (s_.SourceType != QLatin1String("FA")) {
+    QList<qint64> records;
+    for (auto it = s_.readReferences.cbegin(); it != s_.readReferences.cend(); ++it) records << it.key().toLongLong();
+    std::sort(records.begin(), records.end());
+    readItemLines(records);
+    // The items grid grows once for all the lines read (each resize walks
+    // every row).
+    qint64 lines = 0;
+    for (const auto& l : std::as_const(s_.readItems)) lines += l.size();
+    if (lines > 0) ui_.ctlItems->Rows(qint16(qMin<qint64>(1 + lines, 32767)));
+  }
   bool first = true;
   for (const auto& rr : s_.Documents) {
     // A free-goods receipt handed beside its regular receipt is already on
@@ -949,6 +1004,8 @@ void frmAPVEntryPurchase::LoadRR() {
       LoadRRItemGrid(record);
     }
   }
+  // No row is left empty after the last line.
+  if (ui_.ctlItems->Rows() > s_.nextItemRow) ui_.ctlItems->Rows(qMax<qint16>(2, s_.nextItemRow));
   DisplayTotInvoice();
   LoadAdvancesToApply(QString());
 }
@@ -992,9 +1049,12 @@ void frmAPVEntryPurchase::LoadRRItem(IInvHeader& header, bool first) {
     else lines.append({ref, nullptr});
   }
   if (pair) {
-    clsInvReferences free;
-    free.Load(s_.FreeRecordNum, header.SupplierID(), header.SummaryCode());
-    for (const auto& ref : free.NewEnum()) {
+    std::shared_ptr<IInvReferences> free = s_.readReferences.value(s_.FreeRecordNum);
+    if (!free) {
+      free = std::make_shared<clsInvReferences>();
+      free->Load(s_.FreeRecordNum, header.SupplierID(), header.SummaryCode());
+    }
+    for (const auto& ref : free->NewEnum()) {
       auto it = std::find_if(lines.begin(), lines.end(), [&](const Line& l) {
         return l.regular && !l.free && l.regular->PurchaseCode == ref->PurchaseCode &&
                l.regular->ClassificationID == ref->ClassificationID;
@@ -1048,32 +1108,70 @@ void frmAPVEntryPurchase::LoadRRItem(IInvHeader& header, bool first) {
   }
 }
 
-void frmAPVEntryPurchase::LoadRRItemGrid(const QString& recordNumber) {
-  const bool inventory = s_.SourceType != QLatin1String("FA");
-  const db::Recordset rs =
-      inventory ? DBConnection().OpenRecordset(
-                      QStringLiteral("SELECT TransNum, TransDate, COALESCE(ItemName, '') || ' ' || COALESCE(ItemDesc, '') "
-                                     "AS Item, ListCost AS UnitCost, Quantity, TotalNetCost FROM vwRRDetails "
-                                     "WHERE RecordNumber = ? ORDER BY LineNo"),
-                      db::Params{recordNumber.toLongLong()})
-                : DBConnection().Call(QStringLiteral("sp_GetFixedAssetRrDetails"), {recordNumber});
-  ui::ctlGrid* g = ui_.ctlItems;
-  qint16 row = 1;
-  while (row < g->Rows() && !g->GetText(row, 1).isEmpty()) ++row;
-  // The grid grows once for the document's lines (each resize walks every row).
-  if (const int lines = rs.RecordCount(); lines > 0 && g->Rows() < row + lines) g->Rows(qint16(row + lines));
-  for (auto r = rs; !r.Eof(); r.MoveNext(), ++row) {
-    const Currency cost = r.IsNull(QStringLiteral("UnitCost")) ? Currency() : r.Money(QStringLiteral("UnitCost"));
-    const Currency quantity = r.IsNull(QStringLiteral("Quantity")) ? Currency() : r.Money(QStringLiteral("Quantity"));
-    Currency amount = Currency::fromRaw(qint64((__int128(cost.raw()) * quantity.raw()) / Currency::kScale));
-    if (inventory && !r.IsNull(QStringLiteral("TotalNetCost"))) amount = r.Money(QStringLiteral("TotalNetCost"));
-    g->SetText(row, 1, r.Text(QStringLiteral("TransNum")));
-    if (!r.IsNull(QStringLiteral("TransDate"))) g->SetText(row, 2, purchaseDateText(r.Date(QStringLiteral("TransDate"))));
-    g->SetText(row, 3, r.Text(QStringLiteral("Item")));
-    g->SetText(row, 4, app::FormatCurrency(cost));
-    g->SetText(row, 5, quantity.toString());
-    g->SetText(row, 6, app::FormatCurrency(amount));
+// The item lines of the inventory documents, one statement for all.
+void frmAPVEntryPurchase::readItemLines(const QList<qint64>& records) {
+  s_.readItems.clear();
+  if (records.isEmpty()) return;
+  db::Connection& c = DBConnection();
+  const db::Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT RecordNumber, TransNum, TransDate, COALESCE(ItemName, '') || ' ' || COALESCE(ItemDesc, '') "
+                     "AS Item, ListCost AS UnitCost, Quantity, TotalNetCost FROM vwRRDetails WHERE RecordNumber %1 "
+                     "ORDER BY RecordNumber, LineNo")
+          .arg(recordsInSql(c)),
+      db::Params{recordsParam(records)});
+  for (qint64 r : records) s_.readItems.insert(QString::number(r), {});
+  for (auto r = rs; !r.Eof(); r.MoveNext()) {
+    State::ItemLine l;
+    l.transNum = r.Text(1);
+    if (!r.IsNull(2)) l.transDate = r.Date(2);
+    l.item = r.Text(3);
+    l.cost = r.IsNull(4) ? Currency() : r.Money(4);
+    l.quantity = r.IsNull(5) ? Currency() : r.Money(5);
+    l.amount = r.IsNull(6) ? Currency::fromRaw(qint64((__int128(l.cost.raw()) * l.quantity.raw()) / Currency::kScale))
+                           : r.Money(6);
+    s_.readItems[QString::number(r.Int(0))] << l;
   }
+}
+
+void frmAPVEntryPurchase::LoadRRItemGrid(const QString& recordNumber) {
+  QList<State::ItemLine> lines;
+  if (auto it = s_.readItems.constFind(recordNumber); it != s_.readItems.cend()) {
+    lines = *it;
+  } else {
+    const bool inventory = s_.SourceType != QLatin1String("FA");
+    const db::Recordset rs =
+        inventory ? DBConnection().OpenRecordset(
+                        QStringLiteral("SELECT TransNum, TransDate, COALESCE(ItemName, '') || ' ' || COALESCE(ItemDesc, '') "
+                                       "AS Item, ListCost AS UnitCost, Quantity, TotalNetCost FROM vwRRDetails "
+                                       "WHERE RecordNumber = ? ORDER BY LineNo"),
+                        db::Params{recordNumber.toLongLong()})
+                  : DBConnection().Call(QStringLiteral("sp_GetFixedAssetRrDetails"), {recordNumber});
+    for (auto r = rs; !r.Eof(); r.MoveNext()) {
+      State::ItemLine l;
+      l.transNum = r.Text(QStringLiteral("TransNum"));
+      if (!r.IsNull(QStringLiteral("TransDate"))) l.transDate = r.Date(QStringLiteral("TransDate"));
+      l.item = r.Text(QStringLiteral("Item"));
+      l.cost = r.IsNull(QStringLiteral("UnitCost")) ? Currency() : r.Money(QStringLiteral("UnitCost"));
+      l.quantity = r.IsNull(QStringLiteral("Quantity")) ? Currency() : r.Money(QStringLiteral("Quantity"));
+      l.amount = Currency::fromRaw(qint64((__int128(l.cost.raw()) * l.quantity.raw()) / Currency::kScale));
+      if (inventory && !r.IsNull(QStringLiteral("TotalNetCost"))) l.amount = r.Money(QStringLiteral("TotalNetCost"));
+      lines << l;
+    }
+  }
+  ui::ctlGrid* g = ui_.ctlItems;
+  qint16 row = s_.nextItemRow;
+  // The grid grows once for the document's lines (each resize walks every row).
+  if (const int n = int(lines.size()); n > 0 && g->Rows() < row + n) g->Rows(qint16(row + n));
+  for (const State::ItemLine& l : lines) {
+    g->SetText(row, 1, l.transNum);
+    if (l.transDate.isValid()) g->SetText(row, 2, purchaseDateText(l.transDate));
+    g->SetText(row, 3, l.item);
+    g->SetText(row, 4, app::FormatCurrency(l.cost));
+    g->SetText(row, 5, l.quantity.toString());
+    g->SetText(row, 6, app::FormatCurrency(l.amount));
+    ++row;
+  }
+  s_.nextItemRow = row;
 }
 
 // ---------------------------------------------------------------- the journal
@@ -1124,18 +1222,22 @@ void frmAPVEntryPurchase::writeJournal(const PurchaseJournal& journal) {
   for (qint16 r = 1; r < g->Rows(); ++r)
     for (qint16 c = 1; c < paCount; ++c) g->SetText(r, c, QString());
   qint16 line = 0;
-  masters::clsAccount account;
+  const PurchaseChart chart = purchaseChartOf(DBConnection(), journal);
   for (const PurchaseJournalLine& l : journal.lines) {
     ++line;
     if (g->Rows() <= line) g->Rows(qint16(line + 1));
-    account.Search(l.account, QStringLiteral("ALL"));
     g->SetText(line, paCode, l.account);
-    if (account.Found()) {
-      const bool subsidiary = account.Subsidiary() == 1;
+    const auto account = chart.accounts.constFind(l.account.trimmed().toUpper());
+    if (account != chart.accounts.cend()) {
+      const bool subsidiary = account->subsidiary == 1;
       g->SetText(line, paDept, subsidiary ? l.costCenter : QString());
-      g->SetText(line, paDescription, app::GetAcctName(l.account, l.costCenter));
-      g->SetText(line, paSubsidiary, QString::number(account.Subsidiary()));
-      g->SetText(line, paTitle, account.AccountTitle());
+      // The account's title, with the cost center's name when it has one.
+      const auto centre = chart.centres.constFind(l.costCenter.trimmed().toUpper());
+      g->SetText(line, paDescription, l.costCenter.trimmed().isEmpty() || centre == chart.centres.cend()
+                                          ? account->title
+                                          : account->title + QStringLiteral(" - ") + *centre);
+      g->SetText(line, paSubsidiary, QString::number(account->subsidiary));
+      g->SetText(line, paTitle, account->title);
     }
     g->SetText(line, paDebit, FormatAmount(l.debit));
     g->SetText(line, paCredit, FormatAmount(l.credit));

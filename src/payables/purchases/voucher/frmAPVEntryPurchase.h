@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -29,6 +30,7 @@ class ctlGrid;
 namespace orv::purchases {
 
 class IInvHeader;
+class IInvReferences;
 struct PurchaseJournal;
 
 // The supplier voucher, "Data Entry": an AP voucher built from a supplier's
@@ -107,6 +109,7 @@ class frmAPVEntryPurchase : public forms::Form {
   void LoadRR();
   void LoadRRItem(IInvHeader& header, bool first);
   void LoadRRItemGrid(const QString& recordNumber);
+  void readItemLines(const QList<qint64>& records);
   qint16 GetNextRow();
 
   // The journal.
@@ -178,6 +181,16 @@ class frmAPVEntryPurchase : public forms::Form {
     bool DataChanged = false;
     Currency TotalDebit, TotalCredit, TotalInvoices;
     QSet<QString> loadedRecords;  // the documents whose lines are on the grid
+    // What the load read of the handed inventory documents together: their
+    // grouped lines and item lines, by record number.
+    QHash<QString, std::shared_ptr<IInvReferences>> readReferences;
+    struct ItemLine {
+      QString transNum, item;
+      QDate transDate;
+      Currency cost, quantity, amount;
+    };
+    QHash<QString, QList<ItemLine>> readItems;
+    qint16 nextItemRow = 1;  // the items grid's first free row
     // A saved voucher as loaded.
     qint64 rowVersion = 0;
     QString printed, year, month, series;
