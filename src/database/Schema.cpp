@@ -1,6 +1,7 @@
 #include "database/Schema.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 #include "database/SchemaSteps.h"
@@ -317,6 +318,51 @@ void refuseNewer(int have, int latest) {
                        .arg(latest));
 }
 
+// The steps a database has had: those SchemaStep records or, for a
+// database that records only its highest version, every step up to it.
+QSet<int> appliedSteps(db::Connection& c, const QList<Step>& all) {
+  QSet<int> have;
+  if (c.TableExists(QStringLiteral("SchemaStep"))) {
+    c.ForEachRow(QStringLiteral("SELECT Version FROM SchemaStep"), {}, [&](const QStringList&, const db::Row& r) {
+      have.insert(int(r.value(0).toLongLong()));
+      return true;
+    });
+    return have;
+  }
+  const int upTo = currentVersion(c);
+  for (const Step& s : all)
+    if (s.version <= upTo) have.insert(s.version);
+  return have;
+}
+
+// A step the program does not know means a newer program wrote the
+// database.
+void refuseNewer(db::Connection& c, const QSet<int>& have, const QList<Step>& all) {
+  refuseNewer(currentVersion(c), latestVersion(all));
+  QSet<int> known;
+  for (const Step& s : all) known.insert(s.version);
+  QList<int> unknown;
+  for (const int v : have)
+    if (!known.contains(v)) unknown << v;
+  if (unknown.isEmpty()) return;
+  std::sort(unknown.begin(), unknown.end());
+  throw AppError(errSchemaVersion, kSource,
+                 QStringLiteral("This database has schema step %1, which this program does not know. Please use the "
+                                "newer Orvanta program that last wrote it.")
+                     .arg(unknown.first()));
+}
+
+// The record of the steps run, made with the steps a database that
+// recorded only its highest version has had.
+void ensureStepTable(db::Connection& c, const QSet<int>& have) {
+  if (c.TableExists(QStringLiteral("SchemaStep"))) return;
+  c.Execute(QStringLiteral("CREATE TABLE SchemaStep (Version %1 NOT NULL PRIMARY KEY)")
+                .arg(c.isPostgres() ? QStringLiteral("bigint") : QStringLiteral("INTEGER")));
+  QList<int> versions(have.begin(), have.end());
+  std::sort(versions.begin(), versions.end());
+  for (const int v : versions) c.Execute(QStringLiteral("INSERT INTO SchemaStep (Version) VALUES (?)"), db::Params{v});
+}
+
 // Held until the step's transaction ends, so that two copies opening one
 // database never run the same step: SQLite's BEGIN IMMEDIATE already holds
 // the write lock; PostgreSQL takes a transaction-level advisory lock.
@@ -353,8 +399,10 @@ void applyStep(db::Connection& c, const Step& step) {
       c.Execute(viewSql(v, c.engine(), false));
     }
     if (step.apply) step.apply(c);
-    c.Execute(QStringLiteral("DELETE FROM SchemaVersion"));
-    c.Execute(QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), db::Params{step.version});
+    c.Execute(QStringLiteral("INSERT INTO SchemaStep (Version) VALUES (?)"), db::Params{step.version});
+    c.Execute(QStringLiteral("UPDATE SchemaVersion SET Version = ? WHERE Version < ?"), db::Params{step.version, step.version});
+    if (c.Scalar(QStringLiteral("SELECT count(*) FROM SchemaVersion")).toLongLong() == 0)
+      c.Execute(QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), db::Params{step.version});
   } catch (const AppError& e) {
     throw AppError(e.number(), kSource,
                    QStringLiteral("Schema step %1 (%2) failed: %3").arg(step.version).arg(step.title, e.description()));
@@ -364,21 +412,24 @@ void applyStep(db::Connection& c, const Step& step) {
 }  // namespace
 
 void upgrade(db::Connection& c, const QList<Step>& all) {
-  const int latest = latestVersion(all);
-  int have = currentVersion(c);  // a look without the lock: most opens find nothing to do
-  refuseNewer(have, latest);
-  while (have < latest) {
-    // One step a transaction; the version is read again under the lock,
-    // since another copy may have moved it on meanwhile.
+  // A look without the lock: most opens find nothing to do.
+  QSet<int> have = appliedSteps(c, all);
+  refuseNewer(c, have, all);
+  auto pending = [&] {
+    return std::find_if(all.begin(), all.end(), [&](const Step& s) { return !have.contains(s.version); });
+  };
+  while (pending() != all.end()) {
+    // One step a transaction; what the database had is read again under
+    // the lock, since another copy may have run steps meanwhile.
     db::Transaction tx(c);
     lockSchema(c);
-    have = currentVersion(c);
-    refuseNewer(have, latest);
-    if (have < latest) {
+    have = appliedSteps(c, all);
+    refuseNewer(c, have, all);
+    if (const auto next = pending(); next != all.end()) {
       ensureVersionTable(c);
-      auto next = std::find_if(all.begin(), all.end(), [&](const Step& s) { return s.version > have; });
+      ensureStepTable(c, have);
       applyStep(c, *next);
-      have = next->version;
+      have.insert(next->version);
     }
     tx.commit();
   }

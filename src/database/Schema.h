@@ -136,11 +136,17 @@ void addSteps(Contribution contribution);
 const QList<Step>& steps();
 int latestVersion(const QList<Step>& all = steps());
 
-// The version a database records (0 for an empty database).
+// The highest version a database records (0 for an empty database).
 int currentVersion(db::Connection& c);
 
-// Brings a database up to the last of the given steps, each step in its own
-// transaction. A database newer than the steps is refused.
+// Runs every given step the database has not had, in the order of their
+// versions, each in its own transaction. Each block of versions grows on
+// its own, so a step may come after a database already holds higher ones:
+// the database records every step it ran (SchemaStep), not only the last.
+// A database that only records its highest version (written before steps
+// were recorded one by one) counts as having had every step up to it.
+// A database with a step the program does not know, or above its last, is
+// refused as newer.
 void upgrade(db::Connection& c, const QList<Step>& all = steps());
 
 // Creates the temporary cross-database views SQLite needs on each open.

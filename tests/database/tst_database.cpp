@@ -18,6 +18,7 @@ class TestDatabaseLayer : public QObject {
   void freshDatabaseIsAtLatestVersion();
   void olderSchemaIsUpgraded();
   void newerSchemaIsRefused();
+  void laterStepBelowTheHighestRuns();
   void failedStepLeavesVersion();
   void tableNotation();
   void updateParameters();
@@ -88,6 +89,50 @@ void TestDatabaseLayer::newerSchemaIsRefused() {
   } catch (const AppError& e) {
     QCOMPARE(e.description(), QStringLiteral("This database is at schema version 2, newer than version 1 that this "
                                              "program knows. Please use the newer Orvanta program that last wrote it."));
+  }
+}
+
+// Blocks of versions grow apart: a step added after a database already
+// holds a higher one still runs there, once; a database that recorded only
+// its highest version has had every step up to it; a step the program does
+// not know is a newer program's.
+void TestDatabaseLayer::laterStepBelowTheHighestRuns() {
+  auto steps = twoSteps();
+  steps[1].version = 5;
+  schema::Step three;
+  three.version = 3;
+  three.title = QStringLiteral("three");
+  three.apply = [](orv::db::Connection& c) { c.Execute(QStringLiteral("INSERT INTO T1 (A) VALUES ('three')")); };
+  const QList<schema::Step> released{steps[0], steps[1]}, later{steps[0], three, steps[1]};
+  auto rows = [](TestDatabase& db) { return db->Scalar(QStringLiteral("SELECT count(*) FROM T1 WHERE A = 'three'")).toInt(); };
+  {
+    TestDatabase db(TestDatabase::Empty);
+    schema::upgrade(db.conn(), released);
+    schema::upgrade(db.conn(), later);
+    QCOMPARE(rows(db), 1);
+    QCOMPARE(schema::currentVersion(db.conn()), 5);
+    schema::upgrade(db.conn(), later);
+    QCOMPARE(rows(db), 1);
+    try {
+      schema::upgrade(db.conn(), released);
+      QFAIL("a database with an unknown step was accepted");
+    } catch (const AppError& e) {
+      QCOMPARE(e.description(), QStringLiteral("This database has schema step 3, which this program does not know. "
+                                               "Please use the newer Orvanta program that last wrote it."));
+    }
+  }
+  {
+    // Written before steps were recorded one by one: only its highest version.
+    TestDatabase db(TestDatabase::Empty);
+    schema::upgrade(db.conn(), released);
+    db->Execute(QStringLiteral("DROP TABLE SchemaStep"));
+    schema::Step six;
+    six.version = 6;
+    six.title = QStringLiteral("six");
+    schema::upgrade(db.conn(), later + QList<schema::Step>{six});
+    QCOMPARE(rows(db), 0);  // step 3 lies below version 5: counted as had
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM SchemaStep")).toInt(), 4);
+    QCOMPARE(schema::currentVersion(db.conn()), 6);
   }
 }
 

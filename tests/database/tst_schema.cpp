@@ -362,7 +362,7 @@ void TestSchema::catalogMatchesDeclaredModel() {
   }
   for (const QString& s : schemas)
     for (const QString& name : actualTables(db.conn(), s))
-      if (name != QLatin1String("schemaversion") && !declaredBySchema[s].contains(name))
+      if (name != QLatin1String("schemaversion") && name != QLatin1String("schemastep") && !declaredBySchema[s].contains(name))
         faults << QStringLiteral("%1.%2 exists but is not declared").arg(s, name);
 
   for (const schema::View& v : model.views) {
