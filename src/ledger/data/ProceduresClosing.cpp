@@ -68,9 +68,10 @@ QString closingPeriod(Connection& c, const char* procedure, const QVariant& v) {
 
 QString closingAmount(qint64 raw) { return Currency::fromRaw(raw).format(QStringLiteral("#,##0.00")); }
 
-// The proofs of a slice just written, before the balances take it.
-void proveLedgerSlice(Connection& c, const char* procedure, const QString& batchType, const QString& period,
-                      const QString& docWord) {
+// Refuses the closing for the slice's first line with an amount and no
+// posting account on file, when there is one.
+void refuseFirstUnpostableLine(Connection& c, const char* procedure, const QString& batchType,
+                               const QString& period, const QString& docWord) {
   const Recordset bad = c.OpenRecordset(
       QStringLiteral("SELECT g.Batch, g.SeqNo, g.Code, a.Code AS Known, COALESCE(a.Mast_Dept, '') AS Mast "
                      "FROM GL g LEFT JOIN ACCTCODE a ON a.Code = g.Code "
@@ -78,15 +79,28 @@ void proveLedgerSlice(Connection& c, const char* procedure, const QString& batch
                      "AND (g.Code = '' OR a.Code IS NULL OR UPPER(COALESCE(a.Mast_Dept, '')) = 'MAS') "
                      "ORDER BY g.Batch, g.SeqNo"),
       Params{batchType, period});
-  if (!bad.Eof()) {
-    const QString doc = bad.Text(QStringLiteral("Batch")), code = bad.Text(QStringLiteral("Code"));
-    if (code.isEmpty())
-      refuse(procedure, QStringLiteral("%1 %2 line %3 has an amount and no account.")
-                            .arg(docWord, doc, bad.Text(QStringLiteral("SeqNo"))));
-    if (bad.IsNull(QStringLiteral("Known")))
-      refuse(procedure, QStringLiteral("%1 %2: account %3 is not on file.").arg(docWord, doc, code));
-    refuse(procedure, QStringLiteral("%1 %2: account %3 is a master account.").arg(docWord, doc, code));
-  }
+  if (bad.Eof()) return;
+  const QString doc = bad.Text(QStringLiteral("Batch")), code = bad.Text(QStringLiteral("Code"));
+  if (code.isEmpty())
+    refuse(procedure, QStringLiteral("%1 %2 line %3 has an amount and no account.")
+                          .arg(docWord, doc, bad.Text(QStringLiteral("SeqNo"))));
+  if (bad.IsNull(QStringLiteral("Known")))
+    refuse(procedure, QStringLiteral("%1 %2: account %3 is not on file.").arg(docWord, doc, code));
+  refuse(procedure, QStringLiteral("%1 %2: account %3 is a master account.").arg(docWord, doc, code));
+}
+
+// The proofs of a slice just written, before the balances take it; they
+// leave the slice's sums in LedgerSliceSums (sumLedgerSlice) for the
+// balances. The accounts are looked up once a pair; only a slice with a line
+// to refuse is read line by line, to name the first.
+void proveLedgerSlice(Connection& c, const char* procedure, const QString& batchType, const QString& period,
+                      const QString& docWord) {
+  sumLedgerSlice(c, batchType, period);
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM LedgerSliceSums s LEFT JOIN ACCTCODE a ON a.Code = s.Code "
+                              "WHERE s.N > 0 AND (s.Code = '' OR a.Code IS NULL OR "
+                              "UPPER(COALESCE(a.Mast_Dept, '')) = 'MAS') LIMIT 1"))
+          .isValid())
+    refuseFirstUnpostableLine(c, procedure, batchType, period, docWord);
   const Recordset unbalanced = c.OpenRecordset(
       QStringLiteral("SELECT Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL WHERE BatchType = ? AND Period = ? "
                      "GROUP BY Batch HAVING SUM(Debit) <> SUM(Credit) ORDER BY Batch"),
@@ -96,10 +110,8 @@ void proveLedgerSlice(Connection& c, const char* procedure, const QString& batch
                           .arg(docWord, unbalanced.Text(QStringLiteral("Batch")),
                                closingAmount(unbalanced.Int(QStringLiteral("D"))),
                                closingAmount(unbalanced.Int(QStringLiteral("C")))));
-  const qint64 total = c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM GL "
-                                               "WHERE BatchType = ? AND Period = ?"),
-                                Params{batchType, period})
-                           .toLongLong();
+  const qint64 total =
+      c.Scalar(QStringLiteral("SELECT COALESCE(SUM(D) - SUM(C), 0) FROM LedgerSliceSums")).toLongLong();
   if (total != 0)
     refuse(procedure, QStringLiteral("The rows posted for %1 do not balance (difference %2).")
                           .arg(period, closingAmount(total)));
@@ -141,7 +153,7 @@ void closeBookMonth(Connection& c, const char* procedure, const ClosingSource& s
   proveLedgerSlice(c, procedure, book, period, book == QLatin1String("AP") ? QStringLiteral("Voucher")
                                                : book == QLatin1String("CD") ? QStringLiteral("Check voucher")
                                                                              : QStringLiteral("Batch"));
-  addLedgerSlice(c, book, period);
+  addSummedLedgerSlice(c, period);
   proveLedgerStillBalances(c, procedure, period);
 }
 
@@ -227,7 +239,7 @@ Recordset spPostBegBaltoGL(Connection& c, const QVariantList& args) {
                 .arg(c.dialect().now()),
             Params{period, bb, bb + period, closingUser(args, 1), period});
   proveLedgerSlice(c, self, bb, period, QStringLiteral("Beginning balances"));
-  addLedgerSlice(c, bb, period);
+  addSummedLedgerSlice(c, period);
   proveLedgerStillBalances(c, self, period);
   return {};
 }
