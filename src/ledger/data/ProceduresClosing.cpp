@@ -257,10 +257,23 @@ Recordset spTrialBalance(Connection& c, const QVariantList& args) {
   const QString from = p2.isEmpty() ? fiscalYearStart(c, p1) : p1;
   const QString to = p2.isEmpty() ? p1 : p2;
   const QString hi = balanceMonthFor(c, to), lo = balanceMonthFor(c, previousPeriod(from));
-  // The later month holds a row for every pair the earlier one holds, so one
-  // read of it in key order, each pair's earlier row found by the key, gives
-  // the difference already sorted (a range given backwards reads the other way
-  // round, its figures negated).
+  // PostgreSQL: both months stacked and grouped. Its planner sorts the pairs
+  // by their case-blind key either way, and a join of the two months costs it
+  // more than the grouping.
+  if (c.isPostgres())
+    return c.OpenRecordset(
+        QStringLiteral(
+            "SELECT x.Code AS Code, x.Dept AS Dept, COALESCE(a.Description, '') AS Description, "
+            "COALESCE(a.GLGroup, '') AS GLGroup, COALESCE(a.Type, '') AS Type, x.Debit AS Debit, "
+            "x.Credit AS Credit, x.Debit - x.Credit AS Balance FROM (SELECT Code, Dept, SUM(Debit) AS Debit, "
+            "SUM(Credit) AS Credit FROM (SELECT Code, Dept, Debit, Credit FROM GLBalance WHERE Period = ? "
+            "UNION ALL SELECT Code, Dept, -Debit, -Credit FROM GLBalance WHERE Period = ?) y GROUP BY Code, Dept) x "
+            "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 ORDER BY x.Code, x.Dept"),
+        Params{hi, lo});
+  // SQLite: the later month holds a row for every pair the earlier one holds,
+  // so one read of it in key order, each pair's earlier row found by the key,
+  // gives the difference already sorted, with no grouping (a range given
+  // backwards reads the other way round, its figures negated).
   const bool forwards = hi >= lo;
   return c.OpenRecordset(
       QStringLiteral(
