@@ -58,14 +58,24 @@ double closingTimed(const std::function<void()>& fn) {
 // balances and takes their difference).
 void closingPlans(Connection& c, const QString& hi, const QString& lo) {
   std::printf("    plan of the trial balance (%s less %s):\n", qPrintable(hi), qPrintable(lo));
-  closingPrintPlan(
-      c,
-      QStringLiteral(
-          "SELECT x.Code, x.Dept, a.Description, x.Debit, x.Credit FROM (SELECT Code, Dept, SUM(Debit) AS Debit, "
-          "SUM(Credit) AS Credit FROM (SELECT Code, Dept, Debit, Credit FROM GLBalance WHERE Period = ? "
-          "UNION ALL SELECT Code, Dept, -Debit, -Credit FROM GLBalance WHERE Period = ?) y GROUP BY Code, Dept) x "
-          "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 ORDER BY x.Code, x.Dept"),
-      QStringList{hi, lo});
+  if (c.isPostgres())  // the months stacked and grouped
+    closingPrintPlan(
+        c,
+        QStringLiteral(
+            "SELECT x.Code, x.Dept, a.Description, x.Debit, x.Credit FROM (SELECT Code, Dept, SUM(Debit) AS Debit, "
+            "SUM(Credit) AS Credit FROM (SELECT Code, Dept, Debit, Credit FROM GLBalance WHERE Period = ? "
+            "UNION ALL SELECT Code, Dept, -Debit, -Credit FROM GLBalance WHERE Period = ?) y GROUP BY Code, Dept) x "
+            "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 ORDER BY x.Code, x.Dept"),
+        QStringList{hi, lo});
+  else  // the later month read in key order, the earlier found by the key
+    closingPrintPlan(
+        c,
+        QStringLiteral(
+            "SELECT x.Code, x.Dept, a.Description, x.Debit, x.Credit FROM (SELECT b.Code AS Code, b.Dept AS Dept, "
+            "b.Debit - COALESCE(o.Debit, 0) AS Debit, b.Credit - COALESCE(o.Credit, 0) AS Credit FROM GLBalance b "
+            "LEFT JOIN GLBalance o ON o.Period = ? AND o.Code = b.Code AND o.Dept = b.Dept WHERE b.Period = ?) x "
+            "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 ORDER BY x.Code, x.Dept"),
+        QStringList{lo, hi});
   std::printf("    plan of a closing's read of the month (AP):\n");
   closingPrintPlan(c,
                    QStringLiteral("SELECT h.Voucher, d.SeqNo, d.Code, d.Debit, d.Credit FROM AP h JOIN APDT d ON "

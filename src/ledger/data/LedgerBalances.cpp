@@ -21,22 +21,24 @@ QString ledgerBalanceLast(db::Connection& c) {
 // connection's own (LedgerSliceSums), read once by the statements below. The
 // slice's rows were written in this transaction, so the planner knows nothing
 // of them; the small table's own statistics (PostgreSQL) let it join the
-// balances by their index rather than guess.
+// balances by their index rather than guess. The lines without an account
+// get a row too (the closing's proofs read them; the balances never take
+// them), and N counts each pair's lines with an amount.
 void fillLedgerSliceSums(db::Connection& c, const QString& batchType, const QString& period) {
   c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LedgerSliceSums AS "
-                           "SELECT Code, Dept, Debit AS D, Credit AS C FROM GL WHERE 1 = 0"));
+                           "SELECT Code, Dept, Debit AS D, Credit AS C, SeqNo AS N FROM GL WHERE 1 = 0"));
   c.Execute(QStringLiteral("DELETE FROM LedgerSliceSums"));
-  c.Execute(QStringLiteral("INSERT INTO LedgerSliceSums (Code, Dept, D, C) SELECT Code, Dept, SUM(Debit), SUM(Credit) "
-                           "FROM GL WHERE BatchType = ? AND Period = ? AND Code <> '' GROUP BY Code, Dept"),
+  c.Execute(QStringLiteral("INSERT INTO LedgerSliceSums (Code, Dept, D, C, N) SELECT Code, Dept, SUM(Debit), "
+                           "SUM(Credit), SUM(CASE WHEN Debit <> 0 OR Credit <> 0 THEN 1 ELSE 0 END) "
+                           "FROM GL WHERE BatchType = ? AND Period = ? GROUP BY Code, Dept"),
             Params{batchType, period});
   if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE LedgerSliceSums"));
 }
 
-// Adds sign × the slice's sums to the balances of its pairs from its period on.
-void applyLedgerSlice(db::Connection& c, const QString& batchType, const QString& period, int sign) {
+// Adds sign × the sums in LedgerSliceSums to the balances of their pairs
+// from the period on.
+void applyLedgerSliceSums(db::Connection& c, const QString& period, int sign) {
   QString last = ledgerBalanceLast(c);
-  if (sign < 0 && (last.isEmpty() || last < period)) return;  // nothing to take out
-  fillLedgerSliceSums(c, batchType, period);
   if (sign > 0) {
     // Every pair carried forward to a new last month.
     if (!last.isEmpty() && last < period) {
@@ -50,7 +52,7 @@ void applyLedgerSlice(db::Connection& c, const QString& batchType, const QString
     // a pair without one had nothing before, so it starts at zero.
     for (QString q = period; q <= last; q = nextPeriod(q))
       c.Execute(QStringLiteral("INSERT INTO GLBalance (Period, Code, Dept, Debit, Credit, MonthDebit, MonthCredit) "
-                               "SELECT ?, Code, Dept, 0, 0, 0, 0 FROM LedgerSliceSums WHERE 1 = 1 "
+                               "SELECT ?, Code, Dept, 0, 0, 0, 0 FROM LedgerSliceSums WHERE Code <> '' "
                                "ON CONFLICT (Period, Code, Dept) DO NOTHING"),
                 Params{q});
   }
@@ -59,8 +61,16 @@ void applyLedgerSlice(db::Connection& c, const QString& batchType, const QString
                 "MonthDebit = MonthDebit + CASE WHEN GLBalance.Period = ? THEN ? * s.D ELSE 0 END, "
                 "MonthCredit = MonthCredit + CASE WHEN GLBalance.Period = ? THEN ? * s.C ELSE 0 END "
                 "FROM LedgerSliceSums s "
-                "WHERE GLBalance.Code = s.Code AND GLBalance.Dept = s.Dept AND GLBalance.Period >= ?"),
+                "WHERE GLBalance.Code = s.Code AND GLBalance.Dept = s.Dept AND GLBalance.Period >= ? AND s.Code <> ''"),
             Params{sign, sign, period, sign, period, sign, period});
+}
+
+// Adds sign × the slice's sums to the balances of its pairs from its period on.
+void applyLedgerSlice(db::Connection& c, const QString& batchType, const QString& period, int sign) {
+  const QString last = ledgerBalanceLast(c);
+  if (sign < 0 && (last.isEmpty() || last < period)) return;  // nothing to take out
+  fillLedgerSliceSums(c, batchType, period);
+  applyLedgerSliceSums(c, period, sign);
 }
 
 }  // namespace
@@ -95,6 +105,12 @@ void removeLedgerSlice(db::Connection& c, const QString& batchType, const QStrin
 void addLedgerSlice(db::Connection& c, const QString& batchType, const QString& period) {
   applyLedgerSlice(c, batchType, period, 1);
 }
+
+void sumLedgerSlice(db::Connection& c, const QString& batchType, const QString& period) {
+  fillLedgerSliceSums(c, batchType, period);
+}
+
+void addSummedLedgerSlice(db::Connection& c, const QString& period) { applyLedgerSliceSums(c, period, 1); }
 
 QString balanceMonthFor(db::Connection& c, const QString& period) {
   const QString first = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GLBalance")).toString();

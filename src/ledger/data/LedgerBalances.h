@@ -27,6 +27,13 @@ void lockLedger(db::Connection& c);
 void removeLedgerSlice(db::Connection& c, const QString& batchType, const QString& period);
 // Adds the slice's rows, just inserted into GL, to the balances.
 void addLedgerSlice(db::Connection& c, const QString& batchType, const QString& period);
+// The same in two steps, for a writer that proves the slice from its sums
+// first: sumLedgerSlice sums the slice by account and department into the
+// connection's table LedgerSliceSums (Code, Dept, D, C, and N, the pair's
+// lines with an amount; lines without an account under Code ''), and
+// addSummedLedgerSlice adds those sums to the balances.
+void sumLedgerSlice(db::Connection& c, const QString& batchType, const QString& period);
+void addSummedLedgerSlice(db::Connection& c, const QString& period);
 
 // The month of the balances that stands for a period: the latest on or
 // before it (the balances of a month after the ledger's last are those of

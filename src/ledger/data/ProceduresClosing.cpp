@@ -68,9 +68,10 @@ QString closingPeriod(Connection& c, const char* procedure, const QVariant& v) {
 
 QString closingAmount(qint64 raw) { return Currency::fromRaw(raw).format(QStringLiteral("#,##0.00")); }
 
-// The proofs of a slice just written, before the balances take it.
-void proveLedgerSlice(Connection& c, const char* procedure, const QString& batchType, const QString& period,
-                      const QString& docWord) {
+// Refuses the closing for the slice's first line with an amount and no
+// posting account on file, when there is one.
+void refuseFirstUnpostableLine(Connection& c, const char* procedure, const QString& batchType,
+                               const QString& period, const QString& docWord) {
   const Recordset bad = c.OpenRecordset(
       QStringLiteral("SELECT g.Batch, g.SeqNo, g.Code, a.Code AS Known, COALESCE(a.Mast_Dept, '') AS Mast "
                      "FROM GL g LEFT JOIN ACCTCODE a ON a.Code = g.Code "
@@ -78,15 +79,28 @@ void proveLedgerSlice(Connection& c, const char* procedure, const QString& batch
                      "AND (g.Code = '' OR a.Code IS NULL OR UPPER(COALESCE(a.Mast_Dept, '')) = 'MAS') "
                      "ORDER BY g.Batch, g.SeqNo"),
       Params{batchType, period});
-  if (!bad.Eof()) {
-    const QString doc = bad.Text(QStringLiteral("Batch")), code = bad.Text(QStringLiteral("Code"));
-    if (code.isEmpty())
-      refuse(procedure, QStringLiteral("%1 %2 line %3 has an amount and no account.")
-                            .arg(docWord, doc, bad.Text(QStringLiteral("SeqNo"))));
-    if (bad.IsNull(QStringLiteral("Known")))
-      refuse(procedure, QStringLiteral("%1 %2: account %3 is not on file.").arg(docWord, doc, code));
-    refuse(procedure, QStringLiteral("%1 %2: account %3 is a master account.").arg(docWord, doc, code));
-  }
+  if (bad.Eof()) return;
+  const QString doc = bad.Text(QStringLiteral("Batch")), code = bad.Text(QStringLiteral("Code"));
+  if (code.isEmpty())
+    refuse(procedure, QStringLiteral("%1 %2 line %3 has an amount and no account.")
+                          .arg(docWord, doc, bad.Text(QStringLiteral("SeqNo"))));
+  if (bad.IsNull(QStringLiteral("Known")))
+    refuse(procedure, QStringLiteral("%1 %2: account %3 is not on file.").arg(docWord, doc, code));
+  refuse(procedure, QStringLiteral("%1 %2: account %3 is a master account.").arg(docWord, doc, code));
+}
+
+// The proofs of a slice just written, before the balances take it; they
+// leave the slice's sums in LedgerSliceSums (sumLedgerSlice) for the
+// balances. The accounts are looked up once a pair; only a slice with a line
+// to refuse is read line by line, to name the first.
+void proveLedgerSlice(Connection& c, const char* procedure, const QString& batchType, const QString& period,
+                      const QString& docWord) {
+  sumLedgerSlice(c, batchType, period);
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM LedgerSliceSums s LEFT JOIN ACCTCODE a ON a.Code = s.Code "
+                              "WHERE s.N > 0 AND (s.Code = '' OR a.Code IS NULL OR "
+                              "UPPER(COALESCE(a.Mast_Dept, '')) = 'MAS') LIMIT 1"))
+          .isValid())
+    refuseFirstUnpostableLine(c, procedure, batchType, period, docWord);
   const Recordset unbalanced = c.OpenRecordset(
       QStringLiteral("SELECT Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL WHERE BatchType = ? AND Period = ? "
                      "GROUP BY Batch HAVING SUM(Debit) <> SUM(Credit) ORDER BY Batch"),
@@ -96,10 +110,8 @@ void proveLedgerSlice(Connection& c, const char* procedure, const QString& batch
                           .arg(docWord, unbalanced.Text(QStringLiteral("Batch")),
                                closingAmount(unbalanced.Int(QStringLiteral("D"))),
                                closingAmount(unbalanced.Int(QStringLiteral("C")))));
-  const qint64 total = c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM GL "
-                                               "WHERE BatchType = ? AND Period = ?"),
-                                Params{batchType, period})
-                           .toLongLong();
+  const qint64 total =
+      c.Scalar(QStringLiteral("SELECT COALESCE(SUM(D) - SUM(C), 0) FROM LedgerSliceSums")).toLongLong();
   if (total != 0)
     refuse(procedure, QStringLiteral("The rows posted for %1 do not balance (difference %2).")
                           .arg(period, closingAmount(total)));
@@ -141,7 +153,7 @@ void closeBookMonth(Connection& c, const char* procedure, const ClosingSource& s
   proveLedgerSlice(c, procedure, book, period, book == QLatin1String("AP") ? QStringLiteral("Voucher")
                                                : book == QLatin1String("CD") ? QStringLiteral("Check voucher")
                                                                              : QStringLiteral("Batch"));
-  addLedgerSlice(c, book, period);
+  addSummedLedgerSlice(c, period);
   proveLedgerStillBalances(c, procedure, period);
 }
 
@@ -227,7 +239,7 @@ Recordset spPostBegBaltoGL(Connection& c, const QVariantList& args) {
                 .arg(c.dialect().now()),
             Params{period, bb, bb + period, closingUser(args, 1), period});
   proveLedgerSlice(c, self, bb, period, QStringLiteral("Beginning balances"));
-  addLedgerSlice(c, bb, period);
+  addSummedLedgerSlice(c, period);
   proveLedgerStillBalances(c, self, period);
   return {};
 }
@@ -245,15 +257,34 @@ Recordset spTrialBalance(Connection& c, const QVariantList& args) {
   const QString from = p2.isEmpty() ? fiscalYearStart(c, p1) : p1;
   const QString to = p2.isEmpty() ? p1 : p2;
   const QString hi = balanceMonthFor(c, to), lo = balanceMonthFor(c, previousPeriod(from));
+  // PostgreSQL: both months stacked and grouped. Its planner sorts the pairs
+  // by their case-blind key either way, and a join of the two months costs it
+  // more than the grouping.
+  if (c.isPostgres())
+    return c.OpenRecordset(
+        QStringLiteral(
+            "SELECT x.Code AS Code, x.Dept AS Dept, COALESCE(a.Description, '') AS Description, "
+            "COALESCE(a.GLGroup, '') AS GLGroup, COALESCE(a.Type, '') AS Type, x.Debit AS Debit, "
+            "x.Credit AS Credit, x.Debit - x.Credit AS Balance FROM (SELECT Code, Dept, SUM(Debit) AS Debit, "
+            "SUM(Credit) AS Credit FROM (SELECT Code, Dept, Debit, Credit FROM GLBalance WHERE Period = ? "
+            "UNION ALL SELECT Code, Dept, -Debit, -Credit FROM GLBalance WHERE Period = ?) y GROUP BY Code, Dept) x "
+            "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 ORDER BY x.Code, x.Dept"),
+        Params{hi, lo});
+  // SQLite: the later month holds a row for every pair the earlier one holds,
+  // so one read of it in key order, each pair's earlier row found by the key,
+  // gives the difference already sorted, with no grouping (a range given
+  // backwards reads the other way round, its figures negated).
+  const bool forwards = hi >= lo;
   return c.OpenRecordset(
       QStringLiteral(
           "SELECT x.Code AS Code, x.Dept AS Dept, COALESCE(a.Description, '') AS Description, "
           "COALESCE(a.GLGroup, '') AS GLGroup, COALESCE(a.Type, '') AS Type, x.Debit AS Debit, x.Credit AS Credit, "
-          "x.Debit - x.Credit AS Balance FROM (SELECT Code, Dept, SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM ("
-          "SELECT Code, Dept, Debit, Credit FROM GLBalance WHERE Period = ? "
-          "UNION ALL SELECT Code, Dept, -Debit, -Credit FROM GLBalance WHERE Period = ?) y GROUP BY Code, Dept) x "
+          "x.Debit - x.Credit AS Balance FROM (SELECT b.Code AS Code, b.Dept AS Dept, "
+          "? * (b.Debit - COALESCE(o.Debit, 0)) AS Debit, ? * (b.Credit - COALESCE(o.Credit, 0)) AS Credit "
+          "FROM GLBalance b LEFT JOIN GLBalance o ON o.Period = ? AND o.Code = b.Code AND o.Dept = b.Dept "
+          "WHERE b.Period = ?) x "
           "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 ORDER BY x.Code, x.Dept"),
-      Params{hi, lo});
+      Params{forwards ? 1 : -1, forwards ? 1 : -1, forwards ? lo : hi, forwards ? hi : lo});
 }
 
 }  // namespace

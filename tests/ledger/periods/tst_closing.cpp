@@ -270,6 +270,10 @@ void TestClosing::balancesFollowClosingAndReopening() {
            (QStringList{"1000/ 0 60", "2000/ 60 25", "5000/ER 5 0", "5000/OPD 20 0"}));
   QCOMPARE(f.trialBalance(QStringLiteral("202406")), f.trialBalance(QStringLiteral("202403")));
   QCOMPARE(f.trialBalance(QStringLiteral("202312")), QStringList());
+  // A range given backwards: the months between, negated; a pair that only the
+  // later month holds is still listed.
+  QCOMPARE(f.trialBalance(QStringLiteral("202404"), QStringLiteral("202402")),
+           (QStringList{"1000/ 0 -60", "2000/ -60 -25", "5000/ER -5 0", "5000/OPD -20 0"}));
   // Reopening January: every later month drops by exactly its slice.
   f.reopen(QStringLiteral("AP"), QStringLiteral("202401"));
   f.reopen(QStringLiteral("JV"), QStringLiteral("202401"));
