@@ -45,13 +45,15 @@ QVariant findCheck(db::Connection& c, qint64 bankId, const QString& number) {
 void clearCheck(db::Connection& c, qint64 checkId, const QVariant& date, const QVariant& shown) {
   const char* self = "clearCheck";
   db::Transaction t(c);
-  const db::Recordset lock =
-      c.OpenRecordset(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CheckID = ?") + forUpdate(c), {checkId});
+  // The check's row locked and read in one statement, its release date
+  // from its official receipt (as ChecksAll shows it).
   const db::Recordset rs = c.OpenRecordset(
-      QStringLiteral("SELECT CheckNo, Cancelled, CHKDATE, ORDate, CVNo, Date_Cleared, Date_Adjusted FROM ChecksAll"
-                     " WHERE CheckID = ?"),
+      QStringLiteral("SELECT K.CheckNo, K.Cancelled, K.ChkDate AS CHKDATE, (SELECT O.ORDate FROM CheckOR O"
+                     " WHERE O.CVNo = K.CVNo AND O.CheckNo = K.CheckNo AND O.BankID = K.BankID) AS ORDate, K.CVNo,"
+                     " K.Date_Cleared, K.Date_Adjusted FROM CHECKS K WHERE K.CheckID = ?") +
+          forUpdate(c),
       {checkId});
-  if (lock.Eof() || rs.Eof()) refuseClearing(self, QStringLiteral("Check Number does not exist! Please enter another."));
+  if (rs.Eof()) refuseClearing(self, QStringLiteral("Check Number does not exist! Please enter another."));
   const QString number = rs.Text(QStringLiteral("CheckNo"));
   if (clearingDateOf(rs.Value(QStringLiteral("Date_Cleared"))) != clearingDateOf(shown))
     refuseClearing(self, QStringLiteral("Check %1 was changed by another user. Look it up again.").arg(number));
