@@ -42,60 +42,16 @@ QVariant findCheck(db::Connection& c, qint64 bankId, const QString& number) {
   return id;
 }
 
-namespace {
-
-// PostgreSQL: the clearing written in one statement when the check passes
-// every test clearCheck makes (the update's own conditions), so that a check
-// costs three round trips (begin, this, commit) instead of five. The row is
-// locked by the update itself, then the clearing row of its voucher's line
-// takes the date, as database::noteCheckCleared writes it. A second user's
-// update waits for the first's lock and then finds the row changed. False
-// when nothing was written: the caller then reads the check and refuses as
-// it says.
-bool clearedInOneStatement(db::Connection& c, qint64 checkId, const QDate& cleared, const QDate& shown) {
-  db::Params params{cleared.isValid() ? QVariant(cleared) : QVariant(), checkId,
-                    shown.isValid() ? QVariant(shown) : QVariant()};
-  QString tests;
-  if (cleared.isValid()) {
-    // Released (its official receipt dated), or a manual check; not before
-    // the check's date.
-    tests = QStringLiteral(" AND (COALESCE(CVNo, '') = '' OR (SELECT O.ORDate FROM CheckOR O WHERE O.CVNo = CHECKS.CVNo"
-                           " AND O.CheckNo = CHECKS.CheckNo AND O.BankID = CHECKS.BankID) IS NOT NULL)"
-                           " AND (ChkDate IS NULL OR ChkDate <= ?)");
-    params.add(cleared);
-  }
-  const QVariant written = c.Scalar(
-      QStringLiteral("WITH K AS (UPDATE CHECKS SET Date_Cleared = ? WHERE CheckID = ?"
-                     " AND Date_Cleared IS NOT DISTINCT FROM ? AND Cancelled = 0 AND Date_Adjusted IS NULL") +
-          tests +
-          QStringLiteral(" RETURNING CVNo, GLBank, Date_Cleared),"
-                         " B AS (UPDATE BankClearing SET Date_Cleared = K.Date_Cleared FROM K"
-                         " WHERE BankClearing.DocSource = 'CD' AND BankClearing.DocNum = K.CVNo"
-                         " AND BankClearing.SeqNo IN (SELECT L.SeqNo FROM CDBDT L WHERE L.CVNo = K.CVNo"
-                         " AND L.Code = K.GLBank AND L.Credit > 0) RETURNING 1)"
-                         " SELECT COUNT(*) FROM K"),
-      params);
-  return written.toLongLong() == 1;
-}
-
-}  // namespace
-
 void clearCheck(db::Connection& c, qint64 checkId, const QVariant& date, const QVariant& shown) {
   const char* self = "clearCheck";
   db::Transaction t(c);
-  if (c.isPostgres() && clearedInOneStatement(c, checkId, clearingDateOf(date), clearingDateOf(shown))) {
-    t.commit();
-    return;
-  }
-  // The check's row locked and read in one statement, its release date
-  // from its official receipt (as ChecksAll shows it).
+  const db::Recordset lock =
+      c.OpenRecordset(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CheckID = ?") + forUpdate(c), {checkId});
   const db::Recordset rs = c.OpenRecordset(
-      QStringLiteral("SELECT K.CheckNo, K.Cancelled, K.ChkDate AS CHKDATE, (SELECT O.ORDate FROM CheckOR O"
-                     " WHERE O.CVNo = K.CVNo AND O.CheckNo = K.CheckNo AND O.BankID = K.BankID) AS ORDate, K.CVNo,"
-                     " K.Date_Cleared, K.Date_Adjusted FROM CHECKS K WHERE K.CheckID = ?") +
-          forUpdate(c),
+      QStringLiteral("SELECT CheckNo, Cancelled, CHKDATE, ORDate, CVNo, Date_Cleared, Date_Adjusted FROM ChecksAll"
+                     " WHERE CheckID = ?"),
       {checkId});
-  if (rs.Eof()) refuseClearing(self, QStringLiteral("Check Number does not exist! Please enter another."));
+  if (lock.Eof() || rs.Eof()) refuseClearing(self, QStringLiteral("Check Number does not exist! Please enter another."));
   const QString number = rs.Text(QStringLiteral("CheckNo"));
   if (clearingDateOf(rs.Value(QStringLiteral("Date_Cleared"))) != clearingDateOf(shown))
     refuseClearing(self, QStringLiteral("Check %1 was changed by another user. Look it up again.").arg(number));

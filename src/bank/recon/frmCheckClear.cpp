@@ -124,13 +124,9 @@ void frmCheckClear::txtCheckNo_Validate(bool& cancel) {
     cancel = true;
     return;
   }
-  // The check with the first payables voucher its voucher paid, in one
-  // read.
   const db::Recordset rs = c.OpenRecordset(
       QStringLiteral("SELECT CheckNo, Cancelled, Payee, Amount, CHKDATE, CVNo, Date_Cleared, ORNo, ORDate,"
-                     " Receivedby, Date_Adjusted, (SELECT P.APVoucher FROM APCDB P WHERE P.CVNo = K.CVNo"
-                     " AND P.CVSeries = 'CD' ORDER BY P.SeqNo ") +
-          c.dialect().limit(1) + QStringLiteral(") AS APVoucher FROM ChecksAll K WHERE CheckID = ?"),
+                     " Receivedby, Date_Adjusted FROM ChecksAll WHERE CheckID = ?"),
       {id});
   if (rs.Int(QStringLiteral("Cancelled")) != 0) {
     forms::MsgBox(QStringLiteral("Check is cancelled."), forms::vbInformation);
@@ -145,7 +141,10 @@ void frmCheckClear::txtCheckNo_Validate(bool& cancel) {
   ui_.txtORNo->setText(rs.Text(QStringLiteral("ORNo")));
   ui_.txtORDate->setText(checkClearShortDate(rs.Value(QStringLiteral("ORDate"))));
   ui_.txtReceivedby->setText(rs.Text(QStringLiteral("Receivedby")));
-  ui_.txtAPVNo->setText(rs.Text(QStringLiteral("APVoucher")));
+  const db::Recordset paid = c.OpenRecordset(
+      QStringLiteral("SELECT APVoucher FROM APCDB WHERE CVNo = ? AND CVSeries = 'CD' ORDER BY SeqNo ") + c.dialect().limit(1),
+      {rs.Text(QStringLiteral("CVNo"))});
+  ui_.txtAPVNo->setText(paid.Eof() ? QString() : paid.Text(0));
   ui_.cmdClear->setEnabled(false);
   ui_.cmdCancel->setEnabled(false);
   if (!rs.IsNull(QStringLiteral("Date_Adjusted"))) {
