@@ -74,6 +74,14 @@ void appendBankTransactionViews(QList<Step>& steps) {
   steps << s;
 }
 
+// A column added to the clearing rows (nullable).
+Column clearingColumn(const char* name, Type type) {
+  Column column;
+  column.name = QString::fromLatin1(name);
+  column.type = type;
+  return column;
+}
+
 // The bank transactions other than checks read from their clearing rows:
 // every line on a bank's account has one (database/BankLines.h), so an
 // account's open items are a range of BankClearing by account and clearing
@@ -84,15 +92,8 @@ void appendBankTransactionViews(QList<Step>& steps) {
 // documents and checks (its costs favour a scan over thousands of index
 // probes), so there the line and its document are a lateral sub-query it
 // cannot flatten (OFFSET 0), and the checks' tests are sub-queries of one
-// row (LIMIT 1), which it runs for each row by their indexes.
-// A column added to the clearing rows (nullable).
-Column clearingColumn(const char* name, Type type) {
-  Column column;
-  column.name = QString::fromLatin1(name);
-  column.type = type;
-  return column;
-}
-
+// row (LIMIT 1), which it runs for each row by their indexes. Each book's
+// arm is bank::recon::clearingLinesArm, which the open-item lists also use.
 QString bankClearingLinesSql(bool postgres) {
   QStringList arms;
   for (const database::LedgerBook& b : database::ledgerBooks()) arms << bank::recon::clearingLinesArm(b, postgres);
