@@ -171,8 +171,11 @@ void benchEngine(const char* engineName) {
   const QString period = kLastMonth.toString(QStringLiteral("yyyyMM"));
   const QDate monthEnd = kLastMonth.addMonths(1).addDays(-1);
 
+  // ORV_BENCH_CHECKS_ONLY: only the 5,000 checks cleared (services, then
+  // the window), e.g. under a profiler.
+  const bool checksOnly = qEnvironmentVariableIsSet("ORV_BENCH_CHECKS_ONLY");
   QList<double> builds;
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < (checksOnly ? 0 : 7); ++i) {
     QElapsedTimer t;
     t.start();
     orv::bank::clsBankRecon r;
@@ -182,12 +185,12 @@ void benchEngine(const char* engineName) {
       std::printf("  (book %s, outstanding %s, in transit %s)\n", qPrintable(r.BalancePerBook.toString()),
                   qPrintable(r.OutstandingCheck.toString()), qPrintable(r.DepositInTransit.toString()));
   }
-  benchReport("reconciliation built (Refresh)", builds);
+  if (!checksOnly) benchReport("reconciliation built (Refresh)", builds);
 
   // The two figures that read the clearing rows, and the same lists read
   // from the account's whole history of lines as they were before.
   QList<double> fromRows, fromHistory;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < (checksOnly ? 0 : 5); ++i) {
     QElapsedTimer t;
     t.start();
     const Currency now = orv::bank::recon::total(c, orv::bank::recon::otherOutstanding(c, QStringLiteral("1022"), monthEnd)) +
@@ -208,8 +211,10 @@ void benchEngine(const char* engineName) {
       std::printf("  the open items differ: %s from the rows, %s from the history\n", qPrintable(now.toString()),
                   qPrintable(before.toString()));
   }
-  benchReport("other outstanding and in transit, from the clearing rows", fromRows);
-  benchReport("the same from the whole history (as before)", fromHistory);
+  if (!checksOnly) {
+    benchReport("other outstanding and in transit, from the clearing rows", fromRows);
+    benchReport("the same from the whole history (as before)", fromHistory);
+  }
   // ORV_BENCH_MONTH_ONLY: stop after the month's figures.
   if (qEnvironmentVariableIsSet("ORV_BENCH_MONTH_ONLY")) {
     orv::db::setDBConnection(nullptr);
@@ -218,17 +223,17 @@ void benchEngine(const char* engineName) {
 
   QList<double> reports;
   int rows = 0;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < (checksOnly ? 0 : 5); ++i) {
     QElapsedTimer t;
     t.start();
     rows = c.Call(QStringLiteral("sp_Report_OutstandingChecks"), {period, QStringLiteral("1022"), QVariant()})
                .RecordCount();
     reports << t.nsecsElapsed() / 1e6;
   }
-  benchReport(qPrintable(QStringLiteral("outstanding checks' schedule rows (%1)").arg(rows)), reports);
+  if (!checksOnly) benchReport(qPrintable(QStringLiteral("outstanding checks' schedule rows (%1)").arg(rows)), reports);
 
   QList<double> lists;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < (checksOnly ? 0 : 5); ++i) {
     QElapsedTimer t;
     t.start();
     rows = c.OpenRecordset(
@@ -240,7 +245,7 @@ void benchEngine(const char* engineName) {
                .RecordCount();
     lists << t.nsecsElapsed() / 1e6;
   }
-  benchReport(qPrintable(QStringLiteral("other transactions' list query (%1 rows)").arg(rows)), lists);
+  if (!checksOnly) benchReport(qPrintable(QStringLiteral("other transactions' list query (%1 rows)").arg(rows)), lists);
 
   // 5,000 checks by number: the last month's outstanding ones, then older.
   QStringList numbers;
@@ -283,7 +288,7 @@ void benchEngine(const char* engineName) {
     f.ClearingDate = monthEnd.toString(Qt::ISODate);
     f.BankID = QStringLiteral("2");
     f.AcctCode = QStringLiteral("1022");
-    QList<double> driven;
+    QList<double> driven, typed, lookedUp, cleared;
     QElapsedTimer windowAll;
     orv::test::whenModal([&](QWidget* w) {
       auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtCheckNo"));
@@ -293,11 +298,14 @@ void benchEngine(const char* engineName) {
         t.start();
         prompts.answer(orv::forms::vbOK);
         orv::test::typeInto(box, n);
+        typed << t.nsecsElapsed() / 1e6;
         orv::test::pressEnter(box);
         QApplication::processEvents();
+        lookedUp << t.nsecsElapsed() / 1e6 - typed.last();
         QTest::keyClick(w, Qt::Key_F1);
         QApplication::processEvents();
         driven << t.nsecsElapsed() / 1e6;
+        cleared << driven.last() - typed.last() - lookedUp.last();
       }
       std::printf("  %lld checks cleared through the window in %.2f s\n", static_cast<long long>(numbers.size()),
                   windowAll.nsecsElapsed() / 1e9);
@@ -305,11 +313,18 @@ void benchEngine(const char* engineName) {
     }, 60000);
     f.ShowModal();
     benchReport("  one check typed, looked up and cleared in the window", driven);
+    benchReport("    of which the number typed", typed);
+    benchReport("    Enter (the look-up shown)", lookedUp);
+    benchReport("    F1 (cleared, \"Update complete.\" answered)", cleared);
     QStringList said = prompts.messages();
     const qsizetype done = said.removeAll(QStringLiteral("Update complete."));
     if (done != numbers.size())
       std::printf("  the window cleared %lld of %lld (first other message: %s)\n", static_cast<long long>(done),
                   static_cast<long long>(numbers.size()), qPrintable(said.value(0)));
+  }
+  if (checksOnly) {
+    orv::db::setDBConnection(nullptr);
+    return;
   }
 
   // The clearing window of the other transactions on the month's last day:

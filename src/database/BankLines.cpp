@@ -6,7 +6,8 @@ namespace orv::database {
 namespace {
 
 // The lines of a book on a bank's account that match `where`, written as
-// clearing rows (a row there already keeps its date and takes the account).
+// clearing rows (a row there already keeps its date and takes the account
+// and whether its line is a credit).
 // A check voucher's credit on the account of its check is the check, which
 // clears in CHECKS: its row takes the check's clearing date, so that the
 // account's open rows are not every check ever drawn (vwBankClearingLines
@@ -29,10 +30,11 @@ void bankLinesUpsert(db::Connection& c, const LedgerBook& b, const QString& wher
                              " AND K.Cancelled = 0 AND L.Credit > 0)")
                   .arg(c.isPostgres() ? QString() : QStringLiteral("+"));
   }
-  c.Execute(QStringLiteral("INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Acct, Date_Cleared)"
-                           " SELECT '%1', L.%2, L.SeqNo, L.Code, %5 FROM %3 L%6"
+  c.Execute(QStringLiteral("INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Acct, Date_Cleared, CreditLine)"
+                           " SELECT '%1', L.%2, L.SeqNo, L.Code, %5, CASE WHEN L.Credit > 0 THEN 1 ELSE 0 END FROM %3 L%6"
                            " WHERE %4 AND L.Code IN (SELECT Acct FROM BANK WHERE Acct IS NOT NULL AND Acct <> '')"
-                           " ON CONFLICT (DocSource, DocNum, SeqNo) DO UPDATE SET Acct = excluded.Acct")
+                           " ON CONFLICT (DocSource, DocNum, SeqNo) DO UPDATE SET Acct = excluded.Acct,"
+                           " CreditLine = excluded.CreditLine")
                 .arg(QLatin1String(b.book), QLatin1String(b.key), QLatin1String(b.lines), where, cleared, checks),
             params);
 }

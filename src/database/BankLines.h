@@ -1,7 +1,8 @@
 #pragma once
 // The clearing rows of bank lines. Every ledger line on a bank's account
 // (BANK.Acct) has a row in BankClearing under its book, document and line,
-// with the account it was on and Date_Cleared Null until the bank clears it.
+// with the account it was on, whether the line is a credit (CreditLine) and
+// Date_Cleared Null until the bank clears it.
 // The reconciliation reads a month's open items from those rows by account
 // and clearing date instead of every line of the account's history, so
 // every writer of ledger lines calls noteBankLines after writing a

@@ -207,6 +207,14 @@ class TestBankOpenItems : public QObject {
                                 {QStringLiteral("%1-%2").arg(QLatin1String(b.book)).arg(number, 4, 10, QLatin1Char('0'))});
       }
     }
+    // Checks changed after their lines' rows were written: some cancelled,
+    // cancelled ones restored, some taken back to uncleared without their
+    // lines' rows, one moved to another voucher's credit.
+    c.Execute(QStringLiteral("UPDATE CHECKS SET Cancelled = 1 - Cancelled WHERE CheckID % 3 = 0"));
+    c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = NULL WHERE CheckID % 4 = 1"));
+    c.Execute(QStringLiteral("UPDATE CHECKS SET CVNo = (SELECT MAX(L.CVNo) FROM CDBDT L WHERE L.Code = '1022'"
+                             " AND L.Credit > 0) WHERE CheckID = (SELECT MIN(CheckID) FROM CHECKS WHERE Cancelled = 0)"));
+    compareOpenItems(c, QStringLiteral("1022"));
     c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, Type) VALUES ('1110', 'SECOND BANK', 'AS')"));
     c.Call(QStringLiteral("sp_Update_Bank"), {QStringLiteral("NEW"), QStringLiteral("SECOND BANK"),
                                              QStringLiteral("1110"), QStringLiteral("A"), QString()});

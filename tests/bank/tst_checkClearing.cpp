@@ -86,6 +86,14 @@ class TestCheckClearing : public QObject {
     QCOMPARE(db->OpenRecordset(QStringLiteral("SELECT Date_Cleared FROM CHECKS WHERE CheckID = ?"), Params{id})
                  .Date(0).toString(Qt::ISODate),
              after);
+    // A clearing written moves the clearing row of the check's line in its
+    // voucher with it.
+    if (message.isEmpty() && change.isEmpty())
+      QCOMPARE(db->OpenRecordset(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocSource = 'CD'"
+                                                " AND DocNum = ?"),
+                                 Params{BankMonth::cv(check)})
+                   .Date(0).toString(Qt::ISODate),
+               after);
   }
 
   // Two users clearing one check: the second, waiting on the first's lock,

@@ -93,6 +93,9 @@ class TestReconWindows : public QObject {
   // the states, F1 and F2 on the check looked up only.
   void clearingChecks() {
     ReconWindowFixture f;
+    // The voucher paid two payables vouchers: the first by its line shows.
+    f.db->Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES"
+                                 " ('CV-03', 'CD', 'APV-32', 500, 2), ('CV-03', 'CD', 'APV-31', 25000.5, 1)"));
     QStringList states;
     reconPickBank(QDate(2024, 3, 15), [&](QWidget* w) {
       auto* clear = test::find<QPushButton>(w, QStringLiteral("cmdClear"));
@@ -109,6 +112,7 @@ class TestReconWindows : public QObject {
       reconEnter(w, "txtCheckNo", QStringLiteral("3"));
       QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(), QStringLiteral("PAYEE 3"));
       QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text(), QStringLiteral("25,500.50"));
+      QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtAPVNo"))->text(), QStringLiteral("APV-31"));
       state();
       f.prompts.answer(forms::vbOK);
       QTest::keyClick(w, Qt::Key_F1);

@@ -42,6 +42,32 @@ BankList outstandingChecks(const QString& account, const QDate& asOf) {
           db::Params{account, account, asOf, asOf, asOf, asOf}};
 }
 
+QString clearingLinesArm(const database::LedgerBook& b, bool postgres, const QString& rows) {
+  const QString columns = QStringLiteral(
+      "SELECT C.Acct, '%1' AS DocSource, L.DocNo AS DocNum, L.DocNo AS OrigDocNum, L.SeqNo, L.DocDate,"
+      " L.Description AS Particular, L.Debit, L.Credit, C.Date_Cleared, '%1' AS Book, L.Period, L.Posted");
+  // The line with its document: the row's own (PostgreSQL), or all of
+  // them joined to the rows by key (SQLite flattens it).
+  const QString line = QStringLiteral(
+      "SELECT H.%4 AS DocNo, H.%5 AS DocDate, H.Period, H.Posted, L.SeqNo, L.Code, L.Description, L.Debit,"
+      " L.Credit FROM %3 L JOIN %2 H ON H.%4 = L.%4 WHERE H.Cancelled = 0");
+  QString arm = columns;
+  if (postgres)
+    arm += QStringLiteral(" FROM BankClearing C CROSS JOIN LATERAL (") + line +
+           QStringLiteral(" AND L.%4 = C.DocNum AND L.SeqNo = C.SeqNo AND L.Code = C.Acct OFFSET 0) L");
+  else
+    arm += QStringLiteral(" FROM BankClearing C JOIN (") + line +
+           QStringLiteral(") L ON L.DocNo = C.DocNum AND L.SeqNo = C.SeqNo AND L.Code = C.Acct");
+  arm += QStringLiteral(" WHERE C.DocSource = '%1'%6 AND (SELECT 1 FROM CHECKS A WHERE A.Batch = L.DocNo"
+                        " AND A.AdjustBook = '%1' AND A.GLBank = L.Code AND A.Date_Adjusted IS NOT NULL LIMIT 1) IS NULL");
+  // A check voucher's credit on the account of its check is the check.
+  if (QLatin1String(b.book) == QLatin1String("CD"))
+    arm += QStringLiteral(" AND (L.Credit <= 0 OR (SELECT 1 FROM CHECKS K WHERE K.CVNo = L.DocNo"
+                          " AND K.GLBank = L.Code AND K.Cancelled = 0 LIMIT 1) IS NULL)");
+  return arm.arg(QLatin1String(b.book), QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key),
+                 QLatin1String(b.date), rows.isEmpty() ? QString() : QStringLiteral(" AND ") + rows);
+}
+
 namespace {
 
 // The account's transactions other than checks on one side, dated by a day
@@ -58,10 +84,37 @@ BankList bankSideOpen(db::Connection& c, const QString& account, const QDate& as
     return {columns + QStringLiteral(" FROM vwBankTransactions WHERE Acct = ? AND DocSource <> 'CHECK'") + side +
                 QStringLiteral(" AND (Date_Cleared IS NULL OR Date_Cleared > ?)"),
             db::Params{account, asOf, asOf}};
-  return {columns + QStringLiteral(" FROM vwBankClearingLines WHERE Acct = ? AND Date_Cleared IS NULL") + side +
-              QStringLiteral(" UNION ALL ") + columns +
-              QStringLiteral(" FROM vwBankClearingLines WHERE Acct = ? AND Date_Cleared > ?") + side,
-          db::Params{account, asOf, account, asOf, asOf}};
+  // The rows of vwBankClearingLines, book by book, so that the check
+  // vouchers' rows can be thinned before their lines are looked up: most of
+  // their rows in either range are the lines of the checks themselves
+  // (a check's line carries its clearing date), and the checks count
+  // apart. A credit's row whose voucher has an uncancelled check of the
+  // account in the same range is left out by one read of those checks; every
+  // other row still takes the arm's own tests of its line.
+  db::Params params;
+  QStringList arms;
+  for (const bool open : {true, false}) {
+    const QString range = open ? QStringLiteral("Date_Cleared IS NULL") : QStringLiteral("Date_Cleared > ?");
+    const auto addRange = [&] {
+      params.add(account);
+      if (!open) params.add(asOf);
+    };
+    for (const database::LedgerBook& b : database::ledgerBooks()) {
+      QString rows = QStringLiteral("C.Acct = ? AND C.") + range;
+      addRange();
+      if (QLatin1String(b.book) == QLatin1String("CD")) {
+        rows += QStringLiteral(" AND NOT (COALESCE(C.CreditLine, 0) = 1 AND C.DocNum IN (SELECT CVNo FROM CHECKS"
+                               " WHERE GLBank = ? AND Cancelled = 0 AND CVNo IS NOT NULL AND ") +
+                range + u')' + u')';
+        addRange();
+      }
+      arms << clearingLinesArm(b, c.isPostgres(), rows);
+    }
+  }
+  params.add(asOf);
+  return {columns + QStringLiteral(" FROM (") + arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") X WHERE 1 = 1") +
+              side,
+          params};
 }
 
 }  // namespace
@@ -108,6 +161,10 @@ BankList bookAdjustments(db::Connection& c, const QString& account, const QStrin
                          " FROM vwLedgerLines WHERE Code = ? AND Posted = 0 AND DocDate <= ?"
                          " GROUP BY Book, DocNo"),
           db::Params{account, periodEnd(period)}};
+}
+
+void compileNotForTheLists(db::Connection& c) {
+  if (c.isPostgres() && c.TransactionLevel() > 0) c.Execute(QStringLiteral("SET LOCAL jit = off"));
 }
 
 Currency total(db::Connection& c, const BankList& list) {

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QString>
 
+#include "database/BankLines.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
 
@@ -57,6 +58,19 @@ BankList bookLines(db::Connection& c, const QString& account, const QString& per
 // posting is on): Batch (book and number), Amount (Debit − Credit),
 // Particular.
 BankList bookAdjustments(db::Connection& c, const QString& account, const QString& period);
+
+// One book's rows of vwBankClearingLines (the view is the UNION ALL of the
+// five): each clearing row C of the book with its line and document. `rows`,
+// when given, is a further test of C alone, made before its line is looked
+// up.
+QString clearingLinesArm(const database::LedgerBook& book, bool postgres, const QString& rows = QString());
+
+// PostgreSQL: the lists' statements are costed as if every open row's line
+// look-up were expensive, which puts them above the just-in-time compiling
+// threshold, and compiling took several times longer than running them
+// (150 to 450 ms against 20 to 60). Turns it off until the end of the
+// caller's transaction (a procedure's own); nothing on SQLite.
+void compileNotForTheLists(db::Connection& c);
 
 // The total of a list's Amount (0 for none).
 Currency total(db::Connection& c, const BankList& list);

@@ -52,6 +52,7 @@ Recordset spReconDisbursements(Connection& c, const QVariantList& args) {
 Recordset spReconOutstandingChecks(Connection& c, const QVariantList& args) {
   const QDate end = bank::recon::periodEnd(reconPeriodArg("sp_ReconOutstandingChecks", args, 0));
   const QString account = codeArg(args, 1);
+  bank::recon::compileNotForTheLists(c);
   return reconAmountRow(bank::recon::total(c, bank::recon::outstandingChecks(account, end)) +
                         bank::recon::total(c, bank::recon::otherOutstanding(c, account, end)));
 }
@@ -60,6 +61,7 @@ Recordset spReconOutstandingChecks(Connection& c, const QVariantList& args) {
 // transit at the month's end.
 Recordset spReconDepositInTransit(Connection& c, const QVariantList& args) {
   const QDate end = bank::recon::periodEnd(reconPeriodArg("sp_ReconDepositInTransit", args, 0));
+  bank::recon::compileNotForTheLists(c);
   return reconAmountRow(bank::recon::total(c, bank::recon::depositsInTransit(c, codeArg(args, 1), end)));
 }
 

@@ -45,6 +45,7 @@ Recordset spReportOutstandingChecks(Connection& c, const QVariantList& args) {
   if (!asOf.isValid()) asOf = bank::recon::periodEnd(codeArg(args, 0));
   const QString account = codeArg(args, 1);
   const QDate day = asOf.isValid() ? asOf : QDate(2000, 1, 1);
+  bank::recon::compileNotForTheLists(c);
   return bankReportRows(
       c,
       {QStringLiteral("SELECT 1 AS Kind, CAST('Checks' AS TEXT) AS KindName, DocDate, CAST(CheckNo AS TEXT) AS Number,"
@@ -60,6 +61,7 @@ Recordset spReportOutstandingChecks(Connection& c, const QVariantList& args) {
 // date: DocDate, Document, Particular, Amount.
 Recordset spReportDepositInTransit(Connection& c, const QVariantList& args) {
   const QDate asOf = bankReportDate(arg(args, 1));
+  bank::recon::compileNotForTheLists(c);
   return bankReportRows(c,
                         {QStringLiteral("SELECT DocDate, CAST(DocSource || ' ' || DocNum AS TEXT) AS Document,"
                                         " CAST(Particular AS TEXT) AS Particular, Amount FROM %1")},

@@ -1,6 +1,7 @@
 // Bank accounts, monthly reconciliations and the clearing dates of bank
 // transactions other than checks.
 #include "bank/data/BankData.h"
+#include "bank/data/BankRecon.h"
 #include "database/BankLines.h"
 
 namespace orv::schema::detail {
@@ -73,6 +74,14 @@ void appendBankTransactionViews(QList<Step>& steps) {
   steps << s;
 }
 
+// A column added to the clearing rows (nullable).
+Column clearingColumn(const char* name, Type type) {
+  Column column;
+  column.name = QString::fromLatin1(name);
+  column.type = type;
+  return column;
+}
+
 // The bank transactions other than checks read from their clearing rows:
 // every line on a bank's account has one (database/BankLines.h), so an
 // account's open items are a range of BankClearing by account and clearing
@@ -83,34 +92,11 @@ void appendBankTransactionViews(QList<Step>& steps) {
 // documents and checks (its costs favour a scan over thousands of index
 // probes), so there the line and its document are a lateral sub-query it
 // cannot flatten (OFFSET 0), and the checks' tests are sub-queries of one
-// row (LIMIT 1), which it runs for each row by their indexes.
+// row (LIMIT 1), which it runs for each row by their indexes. Each book's
+// arm is bank::recon::clearingLinesArm, which the open-item lists also use.
 QString bankClearingLinesSql(bool postgres) {
   QStringList arms;
-  for (const database::LedgerBook& b : database::ledgerBooks()) {
-    const QString columns = QStringLiteral(
-        "SELECT C.Acct, '%1' AS DocSource, L.DocNo AS DocNum, L.DocNo AS OrigDocNum, L.SeqNo, L.DocDate,"
-        " L.Description AS Particular, L.Debit, L.Credit, C.Date_Cleared, '%1' AS Book, L.Period, L.Posted");
-    // The line with its document: the row's own (PostgreSQL), or all of
-    // them joined to the rows by key (SQLite flattens it).
-    const QString line = QStringLiteral(
-        "SELECT H.%4 AS DocNo, H.%5 AS DocDate, H.Period, H.Posted, L.SeqNo, L.Code, L.Description, L.Debit,"
-        " L.Credit FROM %3 L JOIN %2 H ON H.%4 = L.%4 WHERE H.Cancelled = 0");
-    QString arm = columns;
-    if (postgres)
-      arm += QStringLiteral(" FROM BankClearing C CROSS JOIN LATERAL (") + line +
-             QStringLiteral(" AND L.%4 = C.DocNum AND L.SeqNo = C.SeqNo AND L.Code = C.Acct OFFSET 0) L");
-    else
-      arm += QStringLiteral(" FROM BankClearing C JOIN (") + line +
-             QStringLiteral(") L ON L.DocNo = C.DocNum AND L.SeqNo = C.SeqNo AND L.Code = C.Acct");
-    arm += QStringLiteral(" WHERE C.DocSource = '%1' AND (SELECT 1 FROM CHECKS A WHERE A.Batch = L.DocNo"
-                          " AND A.AdjustBook = '%1' AND A.GLBank = L.Code AND A.Date_Adjusted IS NOT NULL LIMIT 1) IS NULL");
-    // A check voucher's credit on the account of its check is the check.
-    if (QLatin1String(b.book) == QLatin1String("CD"))
-      arm += QStringLiteral(" AND (L.Credit <= 0 OR (SELECT 1 FROM CHECKS K WHERE K.CVNo = L.DocNo"
-                            " AND K.GLBank = L.Code AND K.Cancelled = 0 LIMIT 1) IS NULL)");
-    arms << arm.arg(QLatin1String(b.book), QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key),
-                    QLatin1String(b.date));
-  }
+  for (const database::LedgerBook& b : database::ledgerBooks()) arms << bank::recon::clearingLinesArm(b, postgres);
   return arms.join(QStringLiteral(" UNION ALL "));
 }
 
@@ -229,10 +215,7 @@ void appendBankSteps(QList<Step>& steps) {
   Step open;
   open.version = 1704;
   open.title = QStringLiteral("Clearing rows of every bank line, by account");
-  Column acct;
-  acct.name = QStringLiteral("Acct");
-  acct.type = Type::Code;
-  open.addColumns << qMakePair(QStringLiteral("BankClearing"), acct);
+  open.addColumns << qMakePair(QStringLiteral("BankClearing"), clearingColumn("Acct", Type::Code));
   open.addIndexes << qMakePair(
       QStringLiteral("BankClearing"),
       Index{QString(), {QStringLiteral("Acct"), QStringLiteral("DocSource"), QStringLiteral("Date_Cleared")}, false,
@@ -248,8 +231,20 @@ void appendBankSteps(QList<Step>& steps) {
   lines.sql = bankClearingLinesSql(false);
   lines.postgresSql = bankClearingLinesSql(true);
   open.views << lines;
-  open.apply = [](db::Connection& c) { database::noteAccountBankLines(c); };
+  // The rows themselves are added by the next step, which writes them with
+  // the column it adds.
   steps << open;
+
+  // Whether a clearing row's line is a credit: a check voucher's credit on
+  // the account of its check is the check, so the open-item lists leave
+  // those rows out by their voucher's checks before reading any line. The
+  // rows of existing lines are added (and the column set) here.
+  Step credits;
+  credits.version = 1705;
+  credits.title = QStringLiteral("Clearing rows know a credit line");
+  credits.addColumns << qMakePair(QStringLiteral("BankClearing"), clearingColumn("CreditLine", Type::Int));
+  credits.apply = [](db::Connection& c) { database::noteAccountBankLines(c); };
+  steps << credits;
 }
 
 }  // namespace orv::schema::detail
