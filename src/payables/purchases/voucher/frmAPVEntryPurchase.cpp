@@ -1301,14 +1301,20 @@ void frmAPVEntryPurchase::RefreshVoucherTotals() {
   ComputeDRCR();
 }
 
+// The chart read again for the lines' accounts, active or not, in one
+// statement: a line whose account is on file shows its subsidiary setting.
 void frmAPVEntryPurchase::FillSubsidiaryColumn() {
   ui::ctlGrid* g = ui_.grdAccounts;
-  masters::clsAccount account;
+  PurchaseJournal lines;
   for (qint16 r = 1; r < g->Rows(); ++r) {
-    const QString code = g->GetText(r, paCode).trimmed();
-    if (code.isEmpty()) continue;
-    account.Search(code, QStringLiteral("ALL"));
-    if (account.Found()) g->SetText(r, paSubsidiary, QString::number(account.Subsidiary()));
+    PurchaseJournalLine l;
+    l.account = g->GetText(r, paCode).trimmed();
+    lines.lines.push_back(l);
+  }
+  const PurchaseChart chart = purchaseChartOf(DBConnection(), lines);
+  for (qint16 r = 1; r < g->Rows(); ++r) {
+    const auto a = chart.accounts.constFind(g->GetText(r, paCode).trimmed().toUpper());
+    if (a != chart.accounts.constEnd()) g->SetText(r, paSubsidiary, QString::number(a->subsidiary));
   }
 }
 
