@@ -185,6 +185,8 @@ void closingPrintPlan(Connection& c, const QString& sql, const QStringList& valu
 
 // The whole fill: the chart, the closed months and the open one.
 void closingFillLedger(Connection& c) {
+  // Millions of lines take longer than a clerk's statement may.
+  if (c.isPostgres()) c.Execute(QStringLiteral("SET statement_timeout = 0"));
   closingFillMasters(c);
   closingFillHistory(c);
   closingFillOpenMonth(c);
