@@ -132,11 +132,7 @@ void benchReport(const char* what, const QList<double>& ms) {
 }
 
 void benchEngine(const char* engineName) {
-  qputenv("ORVANTA_TEST_ENGINE", engineName);
-  if (!orv::test::engineAvailable()) {
-    std::printf("%s: no server named by ORVANTA_TEST_PG, skipped\n", engineName);
-    return;
-  }
+  if (!orv::bench::useEngine(engineName)) return;
   orv::test::TestDatabase db(orv::test::TestDatabase::Schema);
   auto& c = db.conn();
   orv::db::setDBConnection(&c);

@@ -25,6 +25,7 @@
 #include "platform/runtime/Clock.h"
 #include "ui/BookContext.h"
 #include "ui/FormOpeners.h"
+#include "BenchEngines.h"
 
 namespace {
 
@@ -165,11 +166,7 @@ void benchList() {
 }
 
 void benchEngine(const char* engineName) {
-  qputenv("ORVANTA_TEST_ENGINE", engineName);
-  if (!orv::test::engineAvailable()) {
-    std::printf("%s: no server named by ORVANTA_TEST_PG, skipped\n", engineName);
-    return;
-  }
+  if (!orv::bench::useEngine(engineName)) return;
   orv::test::TestDatabase db(orv::test::TestDatabase::Demo);
   auto& c = db.conn();
   orv::db::setDBConnection(&c);

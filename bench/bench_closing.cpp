@@ -32,6 +32,7 @@
 #include "TestDb.h"
 #include "ledger/data/LedgerBalances.h"
 #include "platform/runtime/AppError.h"
+#include "BenchEngines.h"
 
 namespace {
 
@@ -197,11 +198,7 @@ void closingSideBySide(Connection& c) {
 }
 
 void closingEngine(const char* engineName) {
-  qputenv("ORVANTA_TEST_ENGINE", engineName);
-  if (!orv::test::engineAvailable()) {
-    std::printf("%s: no server named by ORVANTA_TEST_PG, skipped\n", engineName);
-    return;
-  }
+  if (!orv::bench::useEngine(engineName)) return;
   orv::test::TestDatabase db(orv::test::TestDatabase::Schema);
   Connection& c = db.conn();
   // PostgreSQL's server log then names each statement slower than that.

@@ -19,6 +19,7 @@
 #include "app/module1.h"
 #include "payables/processing/CreditMemoSave.h"
 #include "payables/purchases/pick/frmRSHeader.h"
+#include "BenchEngines.h"
 
 namespace {
 
@@ -87,11 +88,7 @@ orv::processing::CreditMemoEntry cmMemo(int lines) {
 }
 
 void cmRun(const char* engineName) {
-  qputenv("ORVANTA_TEST_ENGINE", engineName);
-  if (!orv::test::engineAvailable()) {
-    std::printf("%s: no server named by ORVANTA_TEST_PG, skipped\n", engineName);
-    return;
-  }
+  if (!orv::bench::useEngine(engineName)) return;
   orv::test::TestDatabase db(orv::test::TestDatabase::Demo);
   auto& c = db.conn();
   orv::db::setDBConnection(&c);

@@ -28,6 +28,7 @@
 #include "payables/data/VoucherBalances.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
+#include "BenchEngines.h"
 
 namespace {
 
@@ -212,11 +213,7 @@ void benchLookUp(QList<double>& times) {
 }
 
 void runEngine(const char* engineName) {
-  qputenv("ORVANTA_TEST_ENGINE", engineName);
-  if (!orv::test::engineAvailable()) {
-    std::printf("%s: no server named by ORVANTA_TEST_PG, skipped\n", engineName);
-    return;
-  }
+  if (!orv::bench::useEngine(engineName)) return;
   orv::test::TestDatabase db(orv::test::TestDatabase::Demo);
   auto& c = db.conn();
   orv::db::setDBConnection(&c);

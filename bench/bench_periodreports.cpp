@@ -19,6 +19,7 @@
 #include "platform/reports/Layout.h"
 #include "platform/reports/Render.h"
 #include "ui/modReports.h"
+#include "BenchEngines.h"
 
 namespace {
 
@@ -93,11 +94,7 @@ double print(orv::db::Connection& c, const char* file, const QVariantList& value
 }
 
 void runEngine(const char* engineName) {
-  qputenv("ORVANTA_TEST_ENGINE", engineName);
-  if (!orv::test::engineAvailable()) {
-    std::printf("%s: no server named by ORVANTA_TEST_PG, skipped\n", engineName);
-    return;
-  }
+  if (!orv::bench::useEngine(engineName)) return;
   orv::test::TestDatabase db(orv::test::TestDatabase::Demo);
   auto& c = db.conn();
   orv::db::setDBConnection(&c);

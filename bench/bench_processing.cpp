@@ -26,6 +26,7 @@
 #include "payables/processing/VoucherPosting.h"
 #include "payables/processing/frmAPVVerify.h"
 #include "payables/processing/frmChecklistAP.h"
+#include "BenchEngines.h"
 
 namespace {
 
@@ -174,11 +175,7 @@ void apBigVoucherTimes(orv::db::Connection& c) {
 }
 
 void apPostRun(const char* engineName) {
-  qputenv("ORVANTA_TEST_ENGINE", engineName);
-  if (!orv::test::engineAvailable()) {
-    std::printf("%s: no server named by ORVANTA_TEST_PG, skipped\n", engineName);
-    return;
-  }
+  if (!orv::bench::useEngine(engineName)) return;
   orv::test::TestDatabase db(orv::test::TestDatabase::Demo);
   auto& c = db.conn();
   orv::db::setDBConnection(&c);

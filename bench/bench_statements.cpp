@@ -24,6 +24,7 @@
 #include "platform/reports/Render.h"
 #include "platform/reports/Report.h"
 #include "platform/runtime/AppError.h"
+#include "BenchEngines.h"
 
 namespace {
 
@@ -75,11 +76,7 @@ long statementsPeakKb() {
 }
 
 void statementsEngine(const char* engineName) {
-  qputenv("ORVANTA_TEST_ENGINE", engineName);
-  if (!orv::test::engineAvailable()) {
-    std::printf("%s: no server named by ORVANTA_TEST_PG, skipped\n", engineName);
-    return;
-  }
+  if (!orv::bench::useEngine(engineName)) return;
   orv::test::TestDatabase db(orv::test::TestDatabase::Schema);
   Connection& c = db.conn();
   QElapsedTimer load;
