@@ -50,23 +50,39 @@ inline QString placeReport(const QString& appFolder, const QString& folder, cons
 }
 #endif
 
-// Runs `drive` on the report viewer's window once it is shown modally, then
-// closes it as the user would. *shown tells whether a viewer showed; it is
-// cleared once, by the first call: the retries keep looking for up to two
-// seconds, after the caller's `shown` may be gone.
-inline void whenViewerShown(std::function<void(QDialog&)> drive, bool* shown = nullptr, int tries = 200) {
-  if (shown && tries == 200) *shown = false;
-  QTimer::singleShot(tries == 200 ? 0 : 10, [drive = std::move(drive), shown, tries]() mutable {
+namespace detail {
+// Each watch gets the next number; a watch whose number is no longer the
+// latest stops looking, so a watch for a viewer that never showed cannot
+// fire later into the next print's viewer (its captures are gone by then).
+inline int& viewerWatch() {
+  static int latest = 0;
+  return latest;
+}
+
+inline void pollViewer(std::function<void(QDialog&)> drive, bool* shown, int tries, int watch, int delayMs) {
+  QTimer::singleShot(delayMs, [drive = std::move(drive), shown, tries, watch]() mutable {
+    if (watch != viewerWatch()) return;
     auto* v = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (v && v->objectName() != QLatin1String("frmReportViewer")) v = nullptr;
     if (!v) {
-      if (tries > 0) whenViewerShown(std::move(drive), shown, tries - 1);
+      if (tries > 0) pollViewer(std::move(drive), shown, tries - 1, watch, 10);
       return;
     }
+    ++viewerWatch();  // done: nothing of this watch runs again
     if (shown) *shown = true;
     drive(*v);
     v->reject();
   });
+}
+}  // namespace detail
+
+// Runs `drive` on the report viewer's window once it is shown modally, then
+// closes it as the user would. *shown tells whether a viewer showed. The
+// watch keeps looking for `tries` times 10 ms, or until the next watch is
+// set: set a new watch before each print.
+inline void whenViewerShown(std::function<void(QDialog&)> drive, bool* shown = nullptr, int tries = 200) {
+  if (shown) *shown = false;
+  detail::pollViewer(std::move(drive), shown, tries, ++detail::viewerWatch(), 0);
 }
 
 }  // namespace orv::test

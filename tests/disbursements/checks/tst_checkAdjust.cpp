@@ -33,6 +33,7 @@ const char* kCheckAdjustment = "SELECT Batch, AdjustBook, Date_Adjusted, COALESC
 class TestCheckAdjust : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void voidReversesTheCheckVoucher();
   void voidLinksAnExistingBatch();
   void voidRefusals();

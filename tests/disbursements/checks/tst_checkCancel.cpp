@@ -39,7 +39,10 @@ void cancelWithReason(QWidget* w, const QString& reason) {
 class TestCheckCancel : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { subsystems::register_disbursements_checks(); }
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_disbursements_checks();
+  }
   void reasonThenCancel();
   void refusals();
 };

@@ -11,6 +11,7 @@ using disbursements::clsSearchCheck;
 class TestCheckLookup : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void validateTakesOneOrOffersThePickList();
   void listChecks();
   void demoChecksStandInTheirStates();

@@ -106,7 +106,10 @@ QStringList texts(const QVariantList& values) {
 class TestCheckRange : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { subsystems::register_disbursements_checks(); }
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_disbursements_checks();
+  }
   void registerByNumber();
   void rangeAndNumberChecks();
   void checkPrintingByClient();

@@ -75,7 +75,10 @@ QStringList receiptLines(QTreeWidget* list) {
 class TestCheckReceipt : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { subsystems::register_disbursements_checks(); }
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_disbursements_checks();
+  }
   void loadTickAndSave();
   void anotherBankEmptiesTheList();
   void listPrintsTheTickedRows();

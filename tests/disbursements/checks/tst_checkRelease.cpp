@@ -56,7 +56,10 @@ void typeAndSave(QWidget* w, const QString& number) {
 class TestCheckRelease : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { subsystems::register_disbursements_checks(); }
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_disbursements_checks();
+  }
   void bankProposesTheLastIssuedNumber();
   void handOverMarksOnlyTheCheckShown();
   void directReleaseReplacesTheReceipt();

@@ -36,7 +36,10 @@ QPushButton* okButton(QWidget* w) { return test::find<QPushButton>(w, QStringLit
 class TestCVCancel : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { subsystems::register_disbursements_checks(); }
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_disbursements_checks();
+  }
   void cancelOpensThePaidVouchers();
   void refusals();
   void closedMonthOfACheckCancellation();

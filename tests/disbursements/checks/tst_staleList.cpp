@@ -80,7 +80,10 @@ QStringList gridLines(QWidget* w) {
 class TestStaleList : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { subsystems::register_disbursements_checks(); }
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    subsystems::register_disbursements_checks();
+  }
   void voidAndStaleFromTheList();
   void linkAndGating();
 };
