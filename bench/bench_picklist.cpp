@@ -5,6 +5,10 @@
 // ORVANTA_TEST_PG names a server, on PostgreSQL; each engine twice: the list
 // read a page at a time, and the procedure's whole list per keystroke (the
 // pick list before it paged procedures). Run by hand; see bench/README.md.
+// ORV_BENCH_ENGINE=sqlite|postgres runs one engine, ORV_BENCH_PAYEES sets
+// the number of payees, ORV_BENCH_WHOLE=0 leaves out the whole-list runs,
+// and ORV_BENCH_PLANS logs every statement's plan on PostgreSQL (the
+// server log, auto_explain with its buffers; the times then mean nothing).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -15,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchEngines.h"
 #include "TestDb.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
@@ -24,7 +29,7 @@ using orv::db::Params;
 
 namespace {
 
-constexpr int kPayees = 100000;
+const int kPayees = orv::bench::envInt("ORV_BENCH_PAYEES", 100000);
 
 // Names "<place> <trade> <kind> <number>": one letter lists up to 13,000
 // names. Codes are a class letter and six digits, most of them V, so the
@@ -53,7 +58,9 @@ void fillPayees(orv::db::Connection& c) {
                           i % 50 != 0});
   }
   tx.commit();
-  c.Execute(c.isPostgres() ? QStringLiteral("ANALYZE VEND") : QStringLiteral("ANALYZE"));
+  // On PostgreSQL as autovacuum leaves a table that has settled: its
+  // visibility map set, so that a scan may read an index alone.
+  c.Execute(c.isPostgres() ? QStringLiteral("VACUUM ANALYZE VEND") : QStringLiteral("ANALYZE"));
 }
 
 double median(QList<double> v) {
@@ -119,21 +126,23 @@ void typeAndTime(orv::ui::frmSearch& f, const char* label) {
 }
 
 void runEngine(const char* engineName) {
-  qputenv("ORVANTA_TEST_ENGINE", engineName);
-  if (!orv::test::engineAvailable()) {
-    std::printf("%s: no server named by ORVANTA_TEST_PG, skipped\n", engineName);
-    return;
-  }
   orv::test::TestDatabase db(orv::test::TestDatabase::Schema);
   QElapsedTimer load;
   load.start();
   fillPayees(db.conn());
   std::printf("\n%s: %d payees loaded in %.1f s\n", engineName, kPayees, load.elapsed() / 1000.0);
+  if (db.conn().isPostgres() && qEnvironmentVariableIsSet("ORV_BENCH_PLANS")) {
+    db.conn().Execute(QStringLiteral("LOAD 'auto_explain'"));
+    db.conn().Execute(QStringLiteral("SET auto_explain.log_min_duration = 0"));
+    db.conn().Execute(QStringLiteral("SET auto_explain.log_analyze = on"));
+    db.conn().Execute(QStringLiteral("SET auto_explain.log_buffers = on"));
+  }
 
   const QString name = QStringLiteral("sp_Search_Vend");
   const orv::db::Procedure search = *orv::db::ProcedureRegistry::find(name);
   const orv::db::ListingProcedure listing = *orv::db::ProcedureRegistry::findListing(name);
   for (const bool paged : {true, false}) {
+    if (!paged && orv::bench::envInt("ORV_BENCH_WHOLE", 1) == 0) break;
     // Registered again without its listing statement, the procedure fills
     // the pick list whole, as before the list paged procedures.
     orv::db::ProcedureRegistry::add(name, search);
@@ -154,9 +163,4 @@ void runEngine(const char* engineName) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  for (const char* engine : {"sqlite", "postgres"}) runEngine(engine);
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::runEngines(argc, argv, runEngine); }
