@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 
@@ -58,9 +59,21 @@ void fillPayees(orv::db::Connection& c) {
                           i % 50 != 0});
   }
   tx.commit();
-  // On PostgreSQL as autovacuum leaves a table that has settled: its
-  // visibility map set, so that a scan may read an index alone.
-  c.Execute(c.isPostgres() ? QStringLiteral("VACUUM ANALYZE VEND") : QStringLiteral("ANALYZE"));
+  if (!c.isPostgres()) {
+    c.Execute(QStringLiteral("ANALYZE"));
+    return;
+  }
+  // As autovacuum leaves a table that has settled: its visibility map set,
+  // so that a scan may read an index alone. A vacuum marks no page while
+  // another transaction may still not see the rows (the test database's
+  // next copy being made), so it runs again until every page is marked.
+  c.Execute(QStringLiteral("VACUUM ANALYZE VEND"));
+  const QString unmarked = QStringLiteral("SELECT relpages - relallvisible FROM pg_class WHERE relname = 'vend'");
+  for (int i = 0; i < 30 && c.Scalar(unmarked).toInt() > 0; ++i) {
+    QThread::msleep(500);
+    c.Execute(QStringLiteral("VACUUM VEND"));
+  }
+  std::printf("  VEND: %d pages not all-visible after vacuum\n", c.Scalar(unmarked).toInt());
 }
 
 double median(QList<double> v) {
