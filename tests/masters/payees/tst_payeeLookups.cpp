@@ -10,6 +10,8 @@
 #include "masters/payees/clsAPType.h"
 #include "masters/payees/clsTaxCode.h"
 #include "masters/payees/clsVendor.h"
+#include "platform/db/Pages.h"
+#include "platform/db/Procedures.h"
 
 using namespace orv;
 using db::Params;
@@ -122,6 +124,8 @@ class TestPayeeLookups : public QObject {
   void payeeCountMatchesList_data();
   void payeeCountMatchesList();
   void emptiedPickListReachesTheLastPayee();
+  void narrowedPickList_data();
+  void narrowedPickList();
   void updateTableKeepsApostrophes();
   void demoPayeesAreLinked();
 
@@ -476,6 +480,72 @@ void TestPayeeLookups::emptiedPickListReachesTheLastPayee() {
   QCOMPARE(lines, expected);
   QCOMPARE(v.VendorID(), QStringLiteral("A9999"));
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The pick list narrowed by a text: the active payees whose code or name
+// begins with it (a payee matching by both listed once), by name without
+// regard to case, the code breaking ties; a payee without a name sorts as
+// each engine puts Null (first on SQLite, last on PostgreSQL). Each case is
+// listed whole, counted by the procedure, and read two rows a page as the
+// pick list reads it, the pages' count with it.
+void TestPayeeLookups::narrowedPickList_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("cls");
+  QTest::addColumn<QStringList>("codes");
+  QTest::addColumn<QString>("nameless");  // where the payee without a name falls in, "" when not listed
+  QTest::newRow("code and name overlap") << "d" << "" << QStringList{"d200", "A300", "D100", "X600", "X700", "DX800"}
+                                         << "D400";
+  QTest::newRow("name only, equal names") << "DEL" << "" << QStringList{"D100", "X600"} << "";
+  QTest::newRow("class") << "d" << "D" << QStringList{"d200", "D100"} << "D400";
+  QTest::newRow("class, name only") << "davao" << "a" << QStringList{"A300"} << "";
+  QTest::newRow("wildcards are text") << "dz%_" << "" << QStringList{"X700"} << "";
+  QTest::newRow("a wildcard matches no other") << "d_" << "" << QStringList() << "";
+  QTest::newRow("inactive code") << "D5" << "" << QStringList() << "";
+  QTest::newRow("inactive name") << "omega" << "" << QStringList() << "";
+  QTest::newRow("every active payee") << "" << "" << QStringList{"d200", "A300", "D100", "X600", "X700", "DX800"}
+                                      << "D400";
+}
+
+void TestPayeeLookups::narrowedPickList() {
+  QFETCH(QString, text);
+  QFETCH(QString, cls);
+  QFETCH(QStringList, codes);
+  QFETCH(QString, nameless);
+  test::TestDatabase db;
+  auto& c = db.conn();
+  const char* payees[][4] = {
+      {"D100", "DELTA DRUG", "D", "1"},   {"d200", "alpha dental", "D", "1"}, {"A300", "DAVAO SUPPLY", "A", "1"},
+      {"D400", nullptr, "D", "1"},        {"D500", "DELTA DRUG", "D", "0"},   {"X600", "delta drug", "", "1"},
+      {"X700", "DZ%_ ODD NAME", "", "1"}, {"DX800", "ZETA", "C", "1"},        {"Y900", "OMEGA", "", "0"},
+  };
+  for (const auto& p : payees)
+    c.Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company, Class, Active) VALUES (?, ?, ?, ?)"),
+              Params{QString::fromLatin1(p[0]), p[1] ? QVariant(QString::fromLatin1(p[1])) : QVariant(),
+                     QString::fromLatin1(p[2]), QString::fromLatin1(p[3]).toInt()});
+  if (!nameless.isEmpty()) {
+    if (c.isPostgres()) codes.append(nameless);
+    else codes.prepend(nameless);
+  }
+  const QString proc = QStringLiteral("sp_Search_Vend");
+  QStringList listed;
+  for (db::Recordset rs = c.Call(proc, {QStringLiteral("0"), text, cls}); !rs.Eof(); rs.MoveNext())
+    listed << rs.Text(QStringLiteral("VendorID"));
+  QCOMPARE(listed, codes);
+  QCOMPARE(c.Call(proc, {QStringLiteral("2"), text, cls}).Int(QStringLiteral("RecCount")), qint64(codes.size()));
+
+  const std::optional<db::ListingStatement> listing =
+      (*db::ProcedureRegistry::findListing(proc))(c, {QStringLiteral("0"), text, cls});
+  QVERIFY(listing);
+  const std::optional<db::Pages> pages = db::Pages::of(listing->sql, listing->params, c.dialect());
+  QVERIFY(pages && pages->keyed());
+  const db::Recordset first = pages->first(c, 2);
+  QVector<db::Row> shown = first.Rows();
+  for (QVector<db::Row> next; !(next = pages->after(c, shown, 2)).isEmpty();) shown += next;
+  QStringList paged;
+  const int code = int(first.FieldNames().indexOf(QStringLiteral("VendorID")));
+  for (const db::Row& r : shown) paged << r.value(code).toString();
+  QCOMPARE(paged, codes);
+  QCOMPARE(pages->count(c), qint64(codes.size()));
 }
 
 void TestPayeeLookups::updateTableKeepsApostrophes() {

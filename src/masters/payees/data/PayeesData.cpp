@@ -12,6 +12,7 @@ void register_masters_payees() {
   schema::detail::appendPayeeListSteps(steps.steps);
   schema::detail::appendRowVersionSteps(steps.steps);
   schema::detail::appendVendorMaintenanceSteps(steps.steps);
+  schema::detail::appendPayeePickSteps(steps.steps);
   schema::addSteps(std::move(steps));
   database::demo::addFill(30, [](db::Connection& c, const QDate&) { database::demo::fillPayees(c); });
   database::UseList::contribute(QStringLiteral("account"), {

@@ -18,6 +18,7 @@ void appendPayeeSteps(QList<Step>& steps);
 void appendPayeeListSteps(QList<Step>& steps);
 void appendRowVersionSteps(QList<Step>& steps);
 void appendVendorMaintenanceSteps(QList<Step>& steps);
+void appendPayeePickSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail
 
 namespace orv::database::demo {

@@ -31,38 +31,45 @@ db::ListingStatement searchVendStatement(Connection& c, const QVariantList& args
   const QString cls = arg(args, 2).toString().trimmed();
 
   const db::Dialect& d = c.dialect();
-  QString where;
+  const QString byClass = cls.isEmpty() ? QString() : QStringLiteral(" AND Class = ?");
   Params params;
   if (mode == 1) {
-    where = QStringLiteral("VendorID = ?");
     params.add(criteria);
-  } else {
-    where = QStringLiteral("Active <> 0");
+    if (!cls.isEmpty()) params.add(cls);
+    return {QStringLiteral("SELECT VendorID, Company, ADDR1, ADDR2, Phone, VAT, City, PROV, ZIP, TIN, Contact, Fax,"
+                           " Class, WTax, LastName, FirstName, MiddleName, Active, APType, APTerm, WTXRate, VatRate,"
+                           " INRate, ATC FROM VEND WHERE VendorID = ?") +
+                byClass,
+            params};
+  }
+  QString from;
+  if (criteria.isEmpty()) {
     // No text: every code begins with it, so no prefix is searched.
-    if (!criteria.isEmpty()) {
-      where += QStringLiteral(" AND (%1 OR %2)").arg(d.startsWith(QStringLiteral("VendorID")), d.startsWith(QStringLiteral("Company")));
-      params.add(db::Dialect::startsWithPattern(criteria)).add(db::Dialect::startsWithPattern(criteria));
-    }
+    from = QStringLiteral("VEND WHERE Active <> 0") + byClass;
+    if (!cls.isEmpty()) params.add(cls);
+  } else {
+    // The payees whose code begins with the text, then those whose name
+    // does and whose code does not: each a range of its own index, which
+    // holds every column listed, so the list and its count read the two
+    // indexes alone (one condition "code or name" visits every matching
+    // row of the table).
+    const QString code = d.startsWith(QStringLiteral("VendorID"));
+    const QString name = d.startsWith(QStringLiteral("Company"));
+    from = QStringLiteral("(SELECT VendorID, Company, TIN, Class FROM VEND WHERE Active <> 0 AND %1%3"
+                          " UNION ALL SELECT VendorID, Company, TIN, Class FROM VEND WHERE Active <> 0 AND %2"
+                          " AND NOT (%1)%3) pick")
+               .arg(code, name, byClass);
+    const QString pattern = db::Dialect::startsWithPattern(criteria);
+    params.add(pattern);
+    if (!cls.isEmpty()) params.add(cls);
+    params.add(pattern).add(pattern);
+    if (!cls.isEmpty()) params.add(cls);
   }
-  if (!cls.isEmpty()) {
-    where += QStringLiteral(" AND Class = ?");
-    params.add(cls);
-  }
-  switch (mode) {
-    case 1:
-      return {QStringLiteral("SELECT VendorID, Company, ADDR1, ADDR2, Phone, VAT, City, PROV, ZIP, TIN, Contact, Fax,"
-                             " Class, WTax, LastName, FirstName, MiddleName, Active, APType, APTerm, WTXRate, VatRate,"
-                             " INRate, ATC FROM VEND WHERE ") +
-                  where,
-              params};
-    case 2:
-      return {QStringLiteral("SELECT COUNT(*) AS RecCount FROM VEND WHERE ") + where, params};
-    default:
-      return {QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"VendorID\", TIN AS \"TIN\", Class AS \"Class\" "
-                             "FROM VEND WHERE ") +
-                  where + nameOrder(d, QStringLiteral("Company"), QStringLiteral("VendorID"), !criteria.isEmpty()),
-              params};
-  }
+  if (mode == 2) return {QStringLiteral("SELECT COUNT(*) AS RecCount FROM ") + from, params};
+  return {QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"VendorID\", TIN AS \"TIN\", Class AS \"Class\" "
+                         "FROM ") +
+              from + nameOrder(d, QStringLiteral("Company"), QStringLiteral("VendorID"), !criteria.isEmpty()),
+          params};
 }
 
 Recordset spSearchVend(Connection& c, const QVariantList& args) {

@@ -1,7 +1,7 @@
 // The payee master window and its maintenance: the list's sort orders, the
 // look-ups of a payee's use in the ledger and the books, the version of a
 // payee row that tells a save another user changed it meanwhile, and the
-// invoice lines of the prepared VAT purchases.
+// invoice lines of the prepared VAT purchases, and the pick list's indexes.
 #include "masters/payees/data/PayeesData.h"
 
 namespace orv::schema::detail {
@@ -70,6 +70,29 @@ void appendPayeeListSteps(QList<Step>& steps) {
   ix.folded = true;
   ix.name = indexName(table(QStringLiteral("VEND"), ""), ix);
   s.addIndexes << qMakePair(QStringLiteral("VEND"), ix);
+  steps << s;
+}
+
+void appendPayeePickSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 700;
+  s.title = QStringLiteral("Payee pick list by code or name");
+  // The pick list lists the active payees whose code or whose name begins
+  // with the typed text: one range of each index below, each holding every
+  // column the list shows, so that the list and its count read the indexes
+  // alone. On PostgreSQL each key is the folded text in byte order, which
+  // serves the folded prefix search; on SQLite the NOCASE columns.
+  for (const QStringList& columns : {QStringList{QStringLiteral("VendorID"), QStringLiteral("Company"),
+                                                 QStringLiteral("TIN"), QStringLiteral("Class")},
+                                     QStringList{QStringLiteral("Company"), QStringLiteral("VendorID"),
+                                                 QStringLiteral("TIN"), QStringLiteral("Class")}}) {
+    Index ix;
+    ix.columns = columns;
+    ix.folded = true;
+    ix.where = QStringLiteral("Active <> 0");
+    ix.name = indexName(table(QStringLiteral("VEND"), ""), ix);
+    s.addIndexes << qMakePair(QStringLiteral("VEND"), ix);
+  }
   steps << s;
 }
 
