@@ -42,23 +42,29 @@ db::ListingStatement searchVendStatement(Connection& c, const QVariantList& args
                 byClass,
             params};
   }
-  QString from;
+  QString from, order;
   if (criteria.isEmpty()) {
     // No text: every code begins with it, so no prefix is searched.
     from = QStringLiteral("VEND WHERE Active <> 0") + byClass;
+    order = nameOrder(d, QStringLiteral("Company"), QStringLiteral("VendorID"), false);
     if (!cls.isEmpty()) params.add(cls);
   } else {
     // The payees whose code begins with the text, then those whose name
     // does and whose code does not: each a range of its own index, which
     // holds every column listed, so the list and its count read the two
     // indexes alone (one condition "code or name" visits every matching
-    // row of the table).
+    // row of the table). On PostgreSQL each range also lists the folded
+    // name the list is ordered by, as its index holds it, so that sorting
+    // the matches does not fold every name again.
     const QString code = d.startsWith(QStringLiteral("VendorID"));
     const QString name = d.startsWith(QStringLiteral("Company"));
-    from = QStringLiteral("(SELECT VendorID, Company, TIN, Class FROM VEND WHERE Active <> 0 AND %1%3"
-                          " UNION ALL SELECT VendorID, Company, TIN, Class FROM VEND WHERE Active <> 0 AND %2"
-                          " AND NOT (%1)%3) pick")
-               .arg(code, name, byClass);
+    const QString columns = d.isPostgres() ? QStringLiteral("VendorID, Company, TIN, Class, lower(Company::text) AS pick_name")
+                                           : QStringLiteral("VendorID, Company, TIN, Class");
+    from = QStringLiteral("(SELECT %4 FROM VEND WHERE Active <> 0 AND %1%3"
+                          " UNION ALL SELECT %4 FROM VEND WHERE Active <> 0 AND %2 AND NOT (%1)%3) pick")
+               .arg(code, name, byClass, columns);
+    order = d.isPostgres() ? QStringLiteral(" ORDER BY pick_name, VendorID")
+                           : nameOrder(d, QStringLiteral("Company"), QStringLiteral("VendorID"), true);
     const QString pattern = db::Dialect::startsWithPattern(criteria);
     params.add(pattern);
     if (!cls.isEmpty()) params.add(cls);
@@ -68,7 +74,7 @@ db::ListingStatement searchVendStatement(Connection& c, const QVariantList& args
   if (mode == 2) return {QStringLiteral("SELECT COUNT(*) AS RecCount FROM ") + from, params};
   return {QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"VendorID\", TIN AS \"TIN\", Class AS \"Class\" "
                          "FROM ") +
-              from + nameOrder(d, QStringLiteral("Company"), QStringLiteral("VendorID"), !criteria.isEmpty()),
+              from + order,
           params};
 }
 
