@@ -401,7 +401,8 @@ bool frmSearch::fillByListing(const QString& procedure, const QVariantList& args
   if (!listing) return false;
   const std::optional<db::ListingStatement> statement = (*listing)(connection(), args);
   if (!statement) return false;
-  const std::optional<db::Pages> pages = db::Pages::of(statement->sql, statement->params, connection().dialect());
+  const std::optional<db::Pages> pages = db::Pages::of(statement->sql, statement->params, connection().dialect(),
+                                                       statement->countSql, statement->countParams);
   if (!pages) return false;
   fillByPages(*pages);
   return true;

@@ -77,7 +77,8 @@ bool pagesHasWord(const QVector<PagesWord>& words, const char* word) {
 
 }  // namespace
 
-std::optional<Pages> Pages::of(const QString& sql, const Params& params, const Dialect& dialect) {
+std::optional<Pages> Pages::of(const QString& sql, const Params& params, const Dialect& dialect,
+                               const QString& countSql, const Params& countParams) {
   QVector<PagesWord> words;
   // The page's own values follow the statement's by position.
   if (!params.named().isEmpty() || !pagesScan(sql, words)) return std::nullopt;
@@ -96,7 +97,13 @@ std::optional<Pages> Pages::of(const QString& sql, const Params& params, const D
   p.sql_ = sql;
   p.params_ = params;
   const int orderPos = words[order].pos;
-  p.count_ = QStringLiteral("SELECT COUNT(*) FROM (") + sql.left(orderPos) + QStringLiteral(") pick_rows");
+  if (countSql.isEmpty()) {
+    p.count_ = QStringLiteral("SELECT COUNT(*) FROM (") + sql.left(orderPos) + QStringLiteral(") pick_rows");
+    p.countParams_ = params;
+  } else {
+    p.count_ = countSql;
+    p.countParams_ = countParams;
+  }
   p.orderBy_ = QLatin1Char(' ') + orderText.trimmed();
 
   // Read by key only a plain SELECT … FROM … [WHERE …] ORDER BY.
@@ -213,7 +220,7 @@ std::optional<Pages> Pages::of(const QString& sql, const Params& params, const D
   return p;
 }
 
-qint64 Pages::count(Connection& c) const { return c.Scalar(count_, params_).toLongLong(); }
+qint64 Pages::count(Connection& c) const { return c.Scalar(count_, countParams_).toLongLong(); }
 
 Recordset Pages::first(Connection& c, int rows) const {
   Params p = params_;

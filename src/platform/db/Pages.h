@@ -39,7 +39,11 @@ class Pages {
  public:
   // The pages of a statement and its bound values; nothing when it does not
   // end with its ORDER BY, already has a LIMIT or binds values by name.
-  static std::optional<Pages> of(const QString& sql, const Params& params, const Dialect& dialect);
+  // A count statement, when given (one row of one number, with its own
+  // values), counts the rows instead of a COUNT over the statement: the
+  // caller's cheaper way to the same number.
+  static std::optional<Pages> of(const QString& sql, const Params& params, const Dialect& dialect,
+                                 const QString& countSql = QString(), const Params& countParams = Params());
 
   bool keyed() const { return !keys_.isEmpty(); }
   // The number of rows of the statement (one COUNT over it).
@@ -68,6 +72,7 @@ class Pages {
   };
   QString sql_;        // the whole statement, with the added key columns
   QString count_;
+  Params countParams_;
   int visible_ = -1;   // the columns the statement lists when keys were added
   QString beforeOrder_;  // the statement up to its ORDER BY, with "(" after WHERE when it has one
   bool hasWhere_ = false;

@@ -32,6 +32,10 @@ using ManyRowsProcedure = std::function<void(Connection&, const QList<QVariantLi
 struct ListingStatement {
   QString sql;
   Params params;
+  // When not empty, a statement of one row and one number, the count of
+  // the rows of sql, which a pick list runs instead of a COUNT over sql.
+  QString countSql{};
+  Params countParams{};
 };
 using ListingProcedure = std::function<std::optional<ListingStatement>(Connection&, const QVariantList& args)>;
 

@@ -536,7 +536,8 @@ void TestPayeeLookups::narrowedPickList() {
   const std::optional<db::ListingStatement> listing =
       (*db::ProcedureRegistry::findListing(proc))(c, {QStringLiteral("0"), text, cls});
   QVERIFY(listing);
-  const std::optional<db::Pages> pages = db::Pages::of(listing->sql, listing->params, c.dialect());
+  const std::optional<db::Pages> pages =
+      db::Pages::of(listing->sql, listing->params, c.dialect(), listing->countSql, listing->countParams);
   QVERIFY(pages && pages->keyed());
   const db::Recordset first = pages->first(c, 2);
   QVector<db::Row> shown = first.Rows();

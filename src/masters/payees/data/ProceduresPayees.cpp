@@ -42,12 +42,16 @@ db::ListingStatement searchVendStatement(Connection& c, const QVariantList& args
                 byClass,
             params};
   }
-  QString from, order;
+  QString from, order, count;
   if (criteria.isEmpty()) {
     // No text: every code begins with it, so no prefix is searched.
     from = QStringLiteral("VEND WHERE Active <> 0") + byClass;
     order = nameOrder(d, QStringLiteral("Company"), QStringLiteral("VendorID"), false);
     if (!cls.isEmpty()) params.add(cls);
+    // Every active payee: all payees less the inactive ones, two counts
+    // that read an index each (the inactive ones a small index of their
+    // own), where counting the active ones reads the whole table.
+    else count = QStringLiteral("(SELECT COUNT(*) FROM VEND) - (SELECT COUNT(*) FROM VEND WHERE Active = 0)");
   } else {
     // The payees whose code begins with the text, then those whose name
     // does and whose code does not: each a range of its own index, which
@@ -71,11 +75,13 @@ db::ListingStatement searchVendStatement(Connection& c, const QVariantList& args
     params.add(pattern).add(pattern);
     if (!cls.isEmpty()) params.add(cls);
   }
-  if (mode == 2) return {QStringLiteral("SELECT COUNT(*) AS RecCount FROM ") + from, params};
+  if (mode == 2)
+    return count.isEmpty() ? db::ListingStatement{QStringLiteral("SELECT COUNT(*) AS RecCount FROM ") + from, params}
+                           : db::ListingStatement{QStringLiteral("SELECT %1 AS RecCount").arg(count), Params()};
   return {QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"VendorID\", TIN AS \"TIN\", Class AS \"Class\" "
                          "FROM ") +
               from + order,
-          params};
+          params, count.isEmpty() ? QString() : QStringLiteral("SELECT ") + count, Params()};
 }
 
 Recordset spSearchVend(Connection& c, const QVariantList& args) {

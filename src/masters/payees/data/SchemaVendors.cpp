@@ -94,6 +94,18 @@ void appendPayeePickSteps(QList<Step>& steps) {
     s.addIndexes << qMakePair(QStringLiteral("VEND"), ix);
   }
   steps << s;
+
+  // The inactive payees, few: the count of the active ones is every
+  // payee's count less theirs, each read from an index.
+  Step inactive;
+  inactive.version = 701;
+  inactive.title = QStringLiteral("Inactive payees");
+  Index ix;
+  ix.columns = QStringList{QStringLiteral("VendorID")};
+  ix.where = QStringLiteral("Active = 0");
+  ix.name = indexName(table(QStringLiteral("VEND"), ""), ix);
+  inactive.addIndexes << qMakePair(QStringLiteral("VEND"), ix);
+  steps << inactive;
 }
 
 }  // namespace orv::schema::detail
