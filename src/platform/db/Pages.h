@@ -46,7 +46,8 @@ class Pages {
                                  const QString& countSql = QString(), const Params& countParams = Params());
 
   bool keyed() const { return !keys_.isEmpty(); }
-  // The number of rows of the statement (one COUNT over it).
+  // The number of rows of the statement (one COUNT over it, or the count
+  // statement given).
   qint64 count(Connection& c) const;
   // The first rows, at most `rows` of them (named as the statement names
   // its columns).

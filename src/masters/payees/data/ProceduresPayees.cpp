@@ -47,11 +47,14 @@ db::ListingStatement searchVendStatement(Connection& c, const QVariantList& args
     // No text: every code begins with it, so no prefix is searched.
     from = QStringLiteral("VEND WHERE Active <> 0") + byClass;
     order = nameOrder(d, QStringLiteral("Company"), QStringLiteral("VendorID"), false);
-    if (!cls.isEmpty()) params.add(cls);
-    // Every active payee: all payees less the inactive ones, two counts
-    // that read an index each (the inactive ones a small index of their
-    // own), where counting the active ones reads the whole table.
-    else count = QStringLiteral("(SELECT COUNT(*) FROM VEND) - (SELECT COUNT(*) FROM VEND WHERE Active = 0)");
+    if (!cls.isEmpty()) {
+      params.add(cls);
+    } else {
+      // Every active payee: all payees less the inactive ones, two counts
+      // that read an index each (the inactive ones a small index of their
+      // own), where counting the active ones reads the whole table.
+      count = QStringLiteral("(SELECT COUNT(*) FROM VEND) - (SELECT COUNT(*) FROM VEND WHERE Active = 0)");
+    }
   } else {
     // The payees whose code begins with the text, then those whose name
     // does and whose code does not: each a range of its own index, which

@@ -1,7 +1,8 @@
 // The payee master window and its maintenance: the list's sort orders, the
 // look-ups of a payee's use in the ledger and the books, the version of a
-// payee row that tells a save another user changed it meanwhile, and the
-// invoice lines of the prepared VAT purchases, and the pick list's indexes.
+// payee row that tells a save another user changed it meanwhile, the
+// invoice lines of the prepared VAT purchases, and the indexes the payee
+// pick list reads.
 #include "masters/payees/data/PayeesData.h"
 
 namespace orv::schema::detail {
