@@ -291,6 +291,8 @@ void runEngine(const char* engineName) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  for (const char* engine : {"sqlite", "postgres"}) runEngine(engine);
+  const QString only = qEnvironmentVariable("ORV_BENCH_ENGINE");  // sqlite or postgres: that engine alone
+  for (const char* engine : {"sqlite", "postgres"})
+    if (only.isEmpty() || only == QLatin1String(engine)) runEngine(engine);
   return 0;
 }

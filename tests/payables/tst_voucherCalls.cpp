@@ -99,6 +99,8 @@ void TestVoucherCalls::refusedCallKeepsTheCallersWork_data() {
   QTest::addColumn<bool>("savepoint");
   QTest::newRow("refuses before writing: no savepoint") << "sp_Insert_APDT" << false;
   QTest::newRow("writes, then refuses: its own savepoint") << "sp_CallTest_WritesThenRefuses" << true;
+  // The click's account look-ups run inside the code check's transaction.
+  QTest::newRow("an account look-up, a mode it does not know: no savepoint") << "sp_Search_Acct" << false;
 }
 
 // Inside an open transaction the caller writes a row, then a call is
