@@ -82,7 +82,9 @@ void fill(orv::db::Connection& c) {
   }
   orv::database::refreshAllCDOpenAmounts(c);  // as the writers keep them
   tx.commit();
-  c.Execute(QStringLiteral("ANALYZE"));
+  // PostgreSQL: vacuumed as a file in use would be, so that autovacuum does
+  // not work through the fill's million rows while the saves are timed.
+  c.Execute(c.isPostgres() ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
 }
 
 // With ORV_BENCH_PLANS set, SQLite's plan of a statement the save or the
