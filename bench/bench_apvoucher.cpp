@@ -82,7 +82,9 @@ void fill(orv::db::Connection& c) {
   }
   orv::database::refreshAllCDOpenAmounts(c);  // as the writers keep them
   tx.commit();
-  c.Execute(QStringLiteral("ANALYZE"));
+  // PostgreSQL: vacuumed as a file in use would be, so that autovacuum does
+  // not work through the fill's million rows while the saves are timed.
+  c.Execute(c.isPostgres() ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
 }
 
 // With ORV_BENCH_PLANS set, SQLite's plan of a statement the save or the
@@ -291,6 +293,8 @@ void runEngine(const char* engineName) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  for (const char* engine : {"sqlite", "postgres"}) runEngine(engine);
+  const QString only = qEnvironmentVariable("ORV_BENCH_ENGINE");  // sqlite or postgres: that engine alone
+  for (const char* engine : {"sqlite", "postgres"})
+    if (only.isEmpty() || only == QLatin1String(engine)) runEngine(engine);
   return 0;
 }

@@ -1,11 +1,12 @@
 // Procedure calls inside a save's transaction: which take a savepoint, and
 // the many-row forms of the voucher's line writers against the same calls
-// made one by one.
+// made one by one; the indexes each line written pays for.
 #include <QtTest>
 
 #include "SaveSupport.h"
 #include "TestMain.h"
 #include "database/ProcedureSupport.h"
+#include "database/Schema.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 
@@ -92,6 +93,7 @@ class TestVoucherCalls : public QObject {
   void manyRowsAsCallByCall_data();
   void manyRowsAsCallByCall();
   void saveInFewStatements();
+  void unreadIndexesGoneFreshAndUpgraded();
 };
 
 void TestVoucherCalls::refusedCallKeepsTheCallersWork_data() {
@@ -99,6 +101,8 @@ void TestVoucherCalls::refusedCallKeepsTheCallersWork_data() {
   QTest::addColumn<bool>("savepoint");
   QTest::newRow("refuses before writing: no savepoint") << "sp_Insert_APDT" << false;
   QTest::newRow("writes, then refuses: its own savepoint") << "sp_CallTest_WritesThenRefuses" << true;
+  // The click's account look-ups run inside the code check's transaction.
+  QTest::newRow("an account look-up, a mode it does not know: no savepoint") << "sp_Search_Acct" << false;
 }
 
 // Inside an open transaction the caller writes a row, then a call is
@@ -232,6 +236,32 @@ void TestVoucherCalls::saveInFewStatements() {
   QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM APDT WHERE Voucher = ?"), db::Params{saved.voucher}).toInt(), 151);
   QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM APWTAX WHERE Voucher = ?"), db::Params{saved.voucher}).toInt(),
            150);
+}
+
+// The indexes of the voucher's lines that nothing reads are not made on a
+// new database, and an existing one that has them loses them when it is
+// brought up to date.
+void TestVoucherCalls::unreadIndexesGoneFreshAndUpgraded() {
+  test::SaveFixture f;
+  auto& c = f.c();
+  const auto present = [&c] {
+    return c.Scalar(c.isPostgres() ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname IN (?, ?, ?)")
+                                   : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                                                    "AND lower(name) IN (?, ?, ?)"),
+                    db::Params{QStringLiteral("ix_apdt_code"), QStringLiteral("ix_invoice_rr"),
+                               QStringLiteral("ix_invoice_recordnumber")})
+        .toInt();
+  };
+  QCOMPARE(present(), 0);
+  // A database made before: the indexes as the earlier steps made them.
+  c.Execute(QStringLiteral("CREATE INDEX ix_apdt_code ON APDT (Code)"));
+  c.Execute(QStringLiteral("CREATE INDEX ix_invoice_rr ON INVOICE (RR)"));
+  c.Execute(QStringLiteral("CREATE INDEX ix_invoice_recordnumber ON INVOICE (RecordNumber)"));
+  c.Execute(QStringLiteral("DELETE FROM SchemaStep WHERE Version = 901"));
+  QCOMPARE(present(), 3);
+  schema::upgrade(c);
+  QCOMPARE(present(), 0);
+  QVERIFY(c.Scalar(QStringLiteral("SELECT 1 FROM SchemaStep WHERE Version = 901")).isValid());
 }
 
 ORV_TEST_CLASS(TestVoucherCalls)

@@ -214,6 +214,23 @@ void appendVoucherEntrySteps(QList<Step>& steps) {
   printed.title = QStringLiteral("Printed voucher number look-up");
   printed.addIndexes << qMakePair(QStringLiteral("AP2"), index({QStringLiteral("PrintVoucher")}));
   steps << printed;
+
+  // Every line a voucher saves makes an entry in each index of its table,
+  // and on PostgreSQL each entry compares citext keys (both sides folded to
+  // lower case) all the way down the index. Three indexes no statement
+  // needs: APDT (Code) is the first column of APDT (Code, Period) and
+  // APDT (Code, Voucher), which serve every look-up by account (the use
+  // checks, the ledger lines by account); nothing reads INVOICE by its
+  // receipt (RR) or its receipt record (RecordNumber) alone: the receipt
+  // links go through the inventory's own tables, and the supplier documents
+  // are read by voucher, payee, invoice or purchase order.
+  Step lean;
+  lean.version = 901;
+  lean.title = QStringLiteral("Voucher lines without unread indexes");
+  lean.dropIndexes << qMakePair(QStringLiteral("APDT"), QStringLiteral("ix_apdt_code"))
+                   << qMakePair(QStringLiteral("INVOICE"), QStringLiteral("ix_invoice_rr"))
+                   << qMakePair(QStringLiteral("INVOICE"), QStringLiteral("ix_invoice_recordnumber"));
+  steps << lean;
 }
 
 // The AP book's reports: the approved vouchers by approval day, the lines of

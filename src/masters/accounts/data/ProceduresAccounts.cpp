@@ -287,7 +287,8 @@ Recordset spUpdateGLGroup(Connection& c, const QVariantList& args) {
 }  // namespace
 
 void registerAccountsProcedures() {
-  db::ProcedureRegistry::add(QStringLiteral("sp_Search_Acct"), spSearchAcct);
+  // It only reads (a bad mode is refused before any statement): no savepoint.
+  db::ProcedureRegistry::add(QStringLiteral("sp_Search_Acct"), spSearchAcct, db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::addListing(QStringLiteral("sp_Search_Acct"), searchAcctListing);
   db::ProcedureRegistry::add(QStringLiteral("sp_Search_Inv_Location"), spSearchInvLocation);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_Acct"), spLoadAcct);
