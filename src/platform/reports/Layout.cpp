@@ -116,9 +116,9 @@ QString Document::shownText(int index, const DrawItem& d) const {
 }
 
 const QImage& Document::image(const QString& file) const {
-  auto it = images_.find(file);
-  if (it == images_.end()) it = images_.insert(file, QImage(file));
-  return *it;
+  // Only reads once every image is loaded: a PDF's parts share them.
+  if (auto it = images_.constFind(file); it != images_.constEnd()) return *it;
+  return *images_.insert(file, QImage(file));
 }
 
 QString Document::pageText(int index) const {
