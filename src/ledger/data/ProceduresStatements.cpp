@@ -355,7 +355,11 @@ Recordset spReportGLDetailed(Connection& c, const QVariantList& args) {
           .arg(kStatementBalanceMonth);
   // The lines come sorted by account once; the running and closing
   // balances are added while they are read (window sums over a month's
-  // lines cost the engines a sort each).
+  // lines cost the engines a sort each). PostgreSQL sorts the case-blind
+  // codes by their lower-case text, the order their own comparison gives,
+  // worked out once a line instead of once a comparison.
+  const QString order = c.isPostgres() ? QStringLiteral("lower(l.Code::text), lower(l.Period::text), l.DocDate, l.GLID")
+                                       : QStringLiteral("l.Code, l.Period, l.DocDate, l.GLID");
   const QString sql =
       QStringLiteral(
           "SELECT l.GLID AS GLID, l.Code AS Code, COALESCE(a.Description, '') AS AcctTitle, "
@@ -365,8 +369,8 @@ Recordset spReportGLDetailed(Connection& c, const QVariantList& args) {
           "LEFT JOIN ACCTCODE a ON a.Code = l.Code LEFT JOIN VEND v ON v.VendorID = l.SubCode "
           "LEFT JOIN (%1) op ON op.Code = l.Code "
           "WHERE (? = '' OR l.Code = ?) AND l.Code <> '' AND l.Period >= ? AND l.Period <= ? AND (? = '' OR l.Dept = ?) "
-          "AND (l.Debit <> 0 OR l.Credit <> 0) ORDER BY l.Code, l.Period, l.DocDate, l.GLID")
-          .arg(opening);
+          "AND (l.Debit <> 0 OR l.Credit <> 0) ORDER BY %2")
+          .arg(opening, order);
   enum { kCode = 1, kOpening = 3, kDebit = 10, kCredit = 11, kBalance = 12, kClosing = 13 };
   QVector<db::Row> rows;
   qsizetype accountFrom = 0;
