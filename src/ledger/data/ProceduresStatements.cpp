@@ -389,11 +389,13 @@ Recordset spReportGLDetailed(Connection& c, const QVariantList& args) {
                    balance = Currency::fromVariant(r[kOpening], true).raw();
                  }
                  balance += Currency::fromVariant(r[kDebit], true).raw() - Currency::fromVariant(r[kCredit], true).raw();
-                 db::Row row = r;
-                 row << QVariant(balance) << QVariant();
+                 db::Row row;
+                 row.reserve(r.size() + 2);
+                 row << r << QVariant(balance) << QVariant();
                  rows.append(std::move(row));
                  return true;
-               });
+               },
+               db::Connection::Fetch::Whole);
   closeAccount();
   if (names.isEmpty()) {
     // No line: the columns still carry their names.
