@@ -278,9 +278,7 @@ namespace {
 // each part at least this many pages; the parts are then joined.
 constexpr int kPagesAPart = 150;
 
-int pdfPartsFor(const Document& doc) {
-  return std::clamp(doc.pageCount() / kPagesAPart, 1, std::clamp(QThread::idealThreadCount(), 1, 4));
-}
+int pdfPartsFor(int pages) { return std::clamp(pages / kPagesAPart, 1, std::clamp(QThread::idealThreadCount(), 1, 4)); }
 
 // Draws pages [from, to) as a PDF file written to `device`.
 void writePdfPages(const Document& doc, QIODevice& device, int from, int to) {
@@ -299,18 +297,19 @@ void writePdfPages(const Document& doc, QIODevice& device, int from, int to) {
   }
   painter.end();
 }
-}  // namespace
 
-void renderPdf(const Document& doc, const QString& path, int parts) {
+// Writes pages [from, to) to a PDF file (replaced only once it is complete),
+// in `parts` drawn at once (0: as many as pdfPartsFor gives).
+void writePdfFile(const Document& doc, const QString& path, int from, int to, int parts) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     throw AppError(errPathFileAccess, kRenderSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-  if (parts <= 0) parts = pdfPartsFor(doc);
-  parts = std::clamp(parts, 1, std::max(doc.pageCount(), 1));
+  if (parts <= 0) parts = pdfPartsFor(to - from);
+  parts = std::clamp(parts, 1, std::max(to - from, 1));
   {
     const RenderBuffersKept kept;
     if (parts == 1) {
-      writePdfPages(doc, file, 0, doc.pageCount());
+      writePdfPages(doc, file, from, to);
     } else {
       // The parts share the document: its images are loaded here first, so
       // that the threads only read them.
@@ -323,8 +322,7 @@ void renderPdf(const Document& doc, const QString& path, int parts) {
         try {
           QBuffer buffer(&drawn[part]);
           buffer.open(QIODevice::WriteOnly);
-          writePdfPages(doc, buffer, int(qint64(doc.pageCount()) * part / parts),
-                        int(qint64(doc.pageCount()) * (part + 1) / parts));
+          writePdfPages(doc, buffer, from + int(qint64(to - from) * part / parts), from + int(qint64(to - from) * (part + 1) / parts));
         } catch (...) {
           failed[size_t(part)] = std::current_exception();
         }
@@ -340,6 +338,9 @@ void renderPdf(const Document& doc, const QString& path, int parts) {
   }
   if (!file.commit()) throw AppError(errPathFileAccess, kRenderSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
+}  // namespace
+
+void renderPdf(const Document& doc, const QString& path, int parts) { writePdfFile(doc, path, 0, doc.pageCount(), parts); }
 
 void printDocument(const Document& doc, QPrinter& printer, int from, int to) {
   printer.setFullPage(true);
@@ -347,6 +348,15 @@ void printDocument(const Document& doc, QPrinter& printer, int from, int to) {
   printer.setDocName(doc.title);
   if (from <= 0) from = 1;
   if (to <= 0 || to > doc.pageCount()) to = doc.pageCount();
+  // A long document printed to a PDF file, with nothing asked of the file
+  // that only the printer's own writer does, is drawn in parts as renderPdf
+  // draws it.
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() && printer.copyCount() == 1 &&
+      printer.colorMode() == QPrinter::Color && printer.pageOrder() == QPrinter::FirstPageFirst &&
+      printer.pdfVersion() == QPagedPaintDevice::PdfVersion_1_4 && pdfPartsFor(to - from + 1) > 1) {
+    writePdfFile(doc, printer.outputFileName(), from - 1, to, 0);
+    return;
+  }
   const RenderBuffersKept kept;
   const QList<QFont> fonts = fontsOf(doc);
   QPainter painter;
