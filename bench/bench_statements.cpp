@@ -11,6 +11,8 @@
 // bench_closing. Run by hand; see bench/README.md.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -146,36 +148,57 @@ void statementsEngine(const char* engineName) {
        firstPage("ReportTrialBalancePeriodsCrossTab.rpt",
                  statementsByPosition({H, A, QString(), closingPeriodOf(kClosedMonths - 11), period}))},
   };
-  for (const Timed& t : timed) {
+  // ORV_BENCH_DETAILED_ONLY=1 leaves the statements out (profiling the
+  // detailed ledger alone).
+  const bool detailedOnly = qEnvironmentVariableIntValue("ORV_BENCH_DETAILED_ONLY") != 0;
+  for (const Timed& t : detailedOnly ? QList<Timed>() : timed) {
     QList<double> ms;
     for (int run = 0; run < runs; ++run) ms << statementsTimed(t.run);
     statementsReport(t.what + QStringLiteral(" [%1 pages]").arg(pages), ms);
   }
 
   // "&Detailed" of the month, every account: its data source alone, then to
-  // a PDF file.
+  // a PDF file, ORV_BENCH_DETAILED_RUNS times (1 unless set), each run split
+  // into its layout (the data source included) and its drawing to the file.
   int detailRows = 0;
   const double query = statementsTimed([&] {
     detailRows = c.Call(QStringLiteral("sp_Report_GLDetailed"), {QString(), period, period, QString()}).RecordCount();
   });
   std::printf("  %-52s %8.1f ms (%d rows)\n", "&Detailed of the month, its data source alone", query, detailRows);
   QTemporaryDir dir;
-  int lines = 0;
-  const double cpu = statementsCpuSeconds();
+  const int lines = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE Period = ? AND (Debit <> 0 OR Credit <> 0)"),
+                             Params{period})
+                        .toInt();
+  QList<double> detailedMs, layoutMs, drawMs, cpuS;
   const long peakBefore = statementsPeakKb();
-  const double ms = statementsTimed([&] {
+  for (int run = 0; run < std::max(1, closingEnv("ORV_BENCH_DETAILED_RUNS", 1)); ++run) {
+    const double cpu = statementsCpuSeconds();
+    QElapsedTimer t;
+    t.start();
     const auto doc = statementsLayout(c, "ReportGLDetailed_Ver2.rpt",
                                       {{"@Code", QString()}, {"Hospital", H}, {"Address", A}, {"@Period1", period},
                                        {"@Period2", period}, {"Range", QString()}});
+    const double laidOut = t.nsecsElapsed() / 1e6;
     pages = doc.pageCount();
     orv::reports::renderPdf(doc, dir.filePath(QStringLiteral("detailed.pdf")));
-  });
-  lines = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE Period = ? AND (Debit <> 0 OR Credit <> 0)"),
-                   Params{period})
-              .toInt();
-  std::printf("  %-52s %8.1f ms, processor %.1f s, %d lines, %d pages, peak memory %ld MB (before %ld MB)\n",
-              "&Detailed of the month, every account, to PDF", ms, statementsCpuSeconds() - cpu, lines, pages,
-              statementsPeakKb() / 1024, peakBefore / 1024);
+    detailedMs << t.nsecsElapsed() / 1e6;
+    layoutMs << laidOut;
+    drawMs << detailedMs.last() - laidOut;
+    cpuS << statementsCpuSeconds() - cpu;
+    std::printf("  %-52s %8.1f ms (layout %.1f, PDF %.1f), processor %.2f s, %d lines, %d pages, %lld bytes\n",
+                "&Detailed of the month, every account, to PDF", detailedMs.last(), laidOut, drawMs.last(), cpuS.last(),
+                lines, pages, static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("detailed.pdf"))).size()));
+    std::fflush(stdout);
+  }
+  if (detailedMs.size() > 1) {
+    statementsReport(QStringLiteral("&Detailed to PDF"), detailedMs);
+    statementsReport(QStringLiteral("  its layout"), layoutMs);
+    statementsReport(QStringLiteral("  its PDF"), drawMs);
+    std::printf("  processor median %.2f s\n", statementsPercentile(cpuS, 0.5));
+  }
+  std::printf("  peak memory %ld MB (before the detailed ledger %ld MB)\n", statementsPeakKb() / 1024, peakBefore / 1024);
+  if (qEnvironmentVariableIsSet("ORV_BENCH_PDF"))
+    QFile::copy(dir.filePath(QStringLiteral("detailed.pdf")), qEnvironmentVariable("ORV_BENCH_PDF"));
 
   std::printf("    plan of a year to date's balances (the month's row):\n");
   closingPrintPlan(c,

@@ -347,26 +347,34 @@ Recordset spReportGLDetailed(Connection& c, const QVariantList& args) {
   const QString first = ledgerPeriodArg(self, args, 1), last = ledgerPeriodArg(self, args, 2);
   const QString start = fiscalYearStart(c, first);
   const QString before = previousPeriod(first), yearBefore = previousPeriod(start);
+  // PostgreSQL compares, hashes and sorts the case-blind codes by their
+  // lower-case text (the order and the matches their own comparison gives),
+  // worked out once a line instead of once a comparison; SQLite's case-blind
+  // columns compare so as they are.
+  const auto key = [&](const QString& column) {
+    return c.isPostgres() ? QStringLiteral("lower(%1::text)").arg(column) : column;
+  };
   // Each account's opening once, joined to its lines.
   const QString opening =
-      QStringLiteral("SELECT o.Code AS Code, SUM(o.Amt) AS Amt FROM (SELECT Code, Dept, Debit - Credit AS Amt "
+      QStringLiteral("SELECT %2 AS Code, SUM(o.Amt) AS Amt FROM (SELECT Code, Dept, Debit - Credit AS Amt "
                      "FROM GLBalance WHERE Period = %1 UNION ALL SELECT Code, Dept, Credit - Debit FROM GLBalance "
-                     "WHERE Period = %1) o WHERE (? = '' OR o.Code = ?) AND (? = '' OR o.Dept = ?) GROUP BY o.Code")
-          .arg(kStatementBalanceMonth);
+                     "WHERE Period = %1) o WHERE (? = '' OR o.Code = ?) AND (? = '' OR o.Dept = ?) GROUP BY %2")
+          .arg(kStatementBalanceMonth, key(QStringLiteral("o.Code")));
   // The lines come sorted by account once; the running and closing
   // balances are added while they are read (window sums over a month's
   // lines cost the engines a sort each).
+  const QString order = QStringLiteral("%1, %2, l.DocDate, l.GLID").arg(key(QStringLiteral("l.Code")), key(QStringLiteral("l.Period")));
   const QString sql =
       QStringLiteral(
           "SELECT l.GLID AS GLID, l.Code AS Code, COALESCE(a.Description, '') AS AcctTitle, "
           "CAST(COALESCE(op.Amt, 0) AS bigint) AS Opening, l.Period AS Period, l.DocDate AS DocDate, "
           "l.BatchType AS BatchType, COALESCE(l.Batch, '') AS Batch, COALESCE(l.Description, '') AS Description, "
           "COALESCE(v.Company, '') AS Payee, l.Debit AS Debit, l.Credit AS Credit FROM GL l "
-          "LEFT JOIN ACCTCODE a ON a.Code = l.Code LEFT JOIN VEND v ON v.VendorID = l.SubCode "
-          "LEFT JOIN (%1) op ON op.Code = l.Code "
+          "LEFT JOIN ACCTCODE a ON %3 = %4 LEFT JOIN VEND v ON v.VendorID = l.SubCode "
+          "LEFT JOIN (%1) op ON op.Code = %4 "
           "WHERE (? = '' OR l.Code = ?) AND l.Code <> '' AND l.Period >= ? AND l.Period <= ? AND (? = '' OR l.Dept = ?) "
-          "AND (l.Debit <> 0 OR l.Credit <> 0) ORDER BY l.Code, l.Period, l.DocDate, l.GLID")
-          .arg(opening);
+          "AND (l.Debit <> 0 OR l.Credit <> 0) ORDER BY %2")
+          .arg(opening, order, key(QStringLiteral("a.Code")), key(QStringLiteral("l.Code")));
   enum { kCode = 1, kOpening = 3, kDebit = 10, kCredit = 11, kBalance = 12, kClosing = 13 };
   QVector<db::Row> rows;
   qsizetype accountFrom = 0;
@@ -385,11 +393,13 @@ Recordset spReportGLDetailed(Connection& c, const QVariantList& args) {
                    balance = Currency::fromVariant(r[kOpening], true).raw();
                  }
                  balance += Currency::fromVariant(r[kDebit], true).raw() - Currency::fromVariant(r[kCredit], true).raw();
-                 db::Row row = r;
-                 row << QVariant(balance) << QVariant();
+                 db::Row row;
+                 row.reserve(r.size() + 2);
+                 row << r << QVariant(balance) << QVariant();
                  rows.append(std::move(row));
                  return true;
-               });
+               },
+               db::Connection::Fetch::Whole);
   closeAccount();
   if (names.isEmpty()) {
     // No line: the columns still carry their names.

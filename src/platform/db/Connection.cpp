@@ -398,16 +398,19 @@ int Connection::Execute(const QString& sql, const Params& params) {
 
 Recordset Connection::OpenRecordset(const QString& sql, const Params& params) {
   QVector<Row> rows;
-  const QStringList names = eachRow(sql, params, [&](const QStringList&, const Row& r) {
-    rows.append(r);
-    return true;
-  });
+  const QStringList names = eachRow(
+      sql, params,
+      [&](const QStringList&, const Row& r) {
+        rows.append(r);
+        return true;
+      },
+      Fetch::Whole);
   return Recordset(names, rows);
 }
 
 void Connection::ForEachRow(const QString& sql, const Params& params,
-                            const std::function<bool(const QStringList&, const Row&)>& each) {
-  eachRow(sql, params, each);
+                            const std::function<bool(const QStringList&, const Row&)>& each, Fetch fetch) {
+  eachRow(sql, params, each, fetch);
 }
 
 namespace {
@@ -458,9 +461,14 @@ QStringList spelledAsWritten(const QString& sql, QStringList names) {
 // Runs a query and hands each row to `each` until it returns false; returns
 // the field names, known also when there is no row.
 QStringList Connection::eachRow(const QString& sql, const Params& params,
-                                const std::function<bool(const QStringList&, const Row&)>& each) {
+                                const std::function<bool(const QStringList&, const Row&)>& each, Fetch fetch) {
   std::unique_ptr<QSqlQuery> q = acquire(sql);
   bindAll(*q, params);
+  // Qt's PostgreSQL driver reads a forward-only query a result a row (each
+  // row its own allocations); a scrollable one comes as one result. SQLite
+  // reads a row at a time either way, and would copy a scrollable one.
+  const bool whole = fetch == Fetch::Whole && info_.engine == Engine::PostgreSQL;
+  if (whole) q->setForwardOnly(false);
   exec(*q, sql);
   const QSqlRecord rec = q->record();
   const int n = rec.count();
@@ -473,6 +481,10 @@ QStringList Connection::eachRow(const QString& sql, const Params& params,
     if (!each(names, row)) break;
   }
   if (q->lastError().isValid()) fail(q->lastError(), sql);
+  if (whole) {  // kept for the next use as every statement is: forward-only
+    q->finish();
+    q->setForwardOnly(true);
+  }
   release(sql, std::move(q));
   return names;
 }

@@ -96,10 +96,17 @@ class Connection {
   Recordset OpenRecordset(const QString& sql, const Params& params = {});
   // The first field of the first row, or an invalid QVariant when no row.
   QVariant Scalar(const QString& sql, const Params& params = {});
+  // How the engine hands the rows of a query over.
+  enum class Fetch {
+    Streamed,  // a row at a time, never all held at once
+    Whole,     // for a caller that keeps every row anyway: PostgreSQL sends
+               // them as one result, not as one result a row
+  };
   // Streams rows one at a time without holding them (reports, exports).
   // The callback returns false to stop.
   void ForEachRow(const QString& sql, const Params& params,
-                  const std::function<bool(const QStringList& names, const Row& row)>& each);
+                  const std::function<bool(const QStringList& names, const Row& row)>& each,
+                  Fetch fetch = Fetch::Streamed);
 
   // Transactions nest: the outermost is a real transaction, inner ones are
   // savepoints. Rolling back an inner one keeps the outer work. A commit
@@ -158,7 +165,7 @@ class Connection {
   void release(const QString& sql, std::unique_ptr<QSqlQuery> q);
   void dropCachedStatements();
   QStringList eachRow(const QString& sql, const Params& params,
-                      const std::function<bool(const QStringList&, const Row&)>& each);
+                      const std::function<bool(const QStringList&, const Row&)>& each, Fetch fetch);
 
   ConnectionInfo info_;
   Dialect dialect_;

@@ -41,7 +41,36 @@ bool isNumeric(const QVariant& v) {
 QDate dateOf(const QVariant& v) {
   if (v.metaType().id() == QMetaType::QDate) return v.toDate();
   if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+  if (v.metaType().id() == QMetaType::QString) {
+    // A date column's text as SQLite keeps it ("yyyy-MM-dd") read directly.
+    const QString t = v.toString();
+    const auto digits = [&](int from, int n) {
+      int value = 0;
+      for (int i = from; i < from + n; ++i) {
+        if (t[i] < u'0' || t[i] > u'9') return -1;
+        value = value * 10 + (t[i].unicode() - u'0');
+      }
+      return value;
+    };
+    if (t.size() == 10 && t[4] == u'-' && t[7] == u'-') {
+      const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+      if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
+    }
+    return dates::parseDate(t);
+  }
   return dates::parseDate(v.toString());
+}
+
+// A date as the pattern shows it: "MM/dd/yyyy", the one nearly every date
+// prints with, written directly; any other through the English locale.
+QString dateText(const QDate& d, const QString& pattern) {
+  if (d.isValid() && d.year() >= 1000 && d.year() <= 9999 && pattern == QLatin1String("MM/dd/yyyy")) {
+    const int m = d.month(), day = d.day(), y = d.year();
+    const char text[10] = {char('0' + m / 10), char('0' + m % 10), '/', char('0' + day / 10), char('0' + day % 10), '/',
+                           char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
+    return QString::fromLatin1(text, 10);
+  }
+  return dates::format(d, pattern);
 }
 
 QString numberText(double d, int decimals) {
@@ -54,6 +83,31 @@ QString numberText(double d, int decimals) {
   return c.toString(d, 'f', decimals);
 }
 
+// "#,##0.00", the pattern nearly every amount prints with, written straight
+// from the ten-thousandths: the text Currency::format gives, without taking
+// the pattern apart for each amount.
+QString groupedMoneyText(qint64 raw) {
+  const bool neg = raw < 0;
+  const unsigned __int128 a = neg ? static_cast<unsigned __int128>(-static_cast<__int128>(raw)) : static_cast<unsigned __int128>(raw);
+  const unsigned __int128 shown = a / 100 + ((a % 100) * 2 >= 100 ? 1 : 0);  // cents, half away from zero
+  char buf[40];
+  int at = int(sizeof buf);
+  const unsigned cents = unsigned(shown % 100);
+  buf[--at] = char('0' + cents % 10);
+  buf[--at] = char('0' + cents / 10);
+  buf[--at] = '.';
+  unsigned long long whole = static_cast<unsigned long long>(shown / 100);
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) buf[--at] = ',';
+    buf[--at] = char('0' + whole % 10);
+    whole /= 10;
+    ++digits;
+  } while (whole);
+  if (neg && shown != 0) buf[--at] = '-';
+  return QString::fromLatin1(buf + at, qsizetype(sizeof buf) - at);
+}
+
 }  // namespace
 
 QString formatValue(const QVariant& v, const Format& f, bool blankZero) {
@@ -62,6 +116,7 @@ QString formatValue(const QVariant& v, const Format& f, bool blankZero) {
     case Format::Money: {
       const Currency c = Expression::money(v).value<Currency>();
       if (blankZero && c.isZero()) return QString();
+      if (f.pattern == QLatin1String("#,##0.00")) return groupedMoneyText(c.raw());
       return c.format(f.pattern);
     }
     case Format::Words:
@@ -76,7 +131,7 @@ QString formatValue(const QVariant& v, const Format& f, bool blankZero) {
     }
     case Format::Date: {
       const QDate d = dateOf(v);
-      return d.isValid() ? dates::format(d, f.pattern) : v.toString();
+      return d.isValid() ? dateText(d, f.pattern) : v.toString();
     }
     case Format::Text: return v.toString();
     case Format::Auto: break;
@@ -116,9 +171,9 @@ QString Document::shownText(int index, const DrawItem& d) const {
 }
 
 const QImage& Document::image(const QString& file) const {
-  auto it = images_.find(file);
-  if (it == images_.end()) it = images_.insert(file, QImage(file));
-  return *it;
+  // Only reads once every image is loaded: a PDF's parts share them.
+  if (auto it = images_.constFind(file); it != images_.constEnd()) return *it;
+  return *images_.insert(file, QImage(file));
 }
 
 QString Document::pageText(int index) const {

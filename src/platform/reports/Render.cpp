@@ -1,6 +1,7 @@
 #include "platform/reports/Render.h"
 
 #include <QFont>
+#include <QBuffer>
 #include <QHash>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -9,7 +10,10 @@
 #include <QPrinter>
 #include <QRawFont>
 #include <QSaveFile>
+#include <QThread>
 #include <array>
+#include <exception>
+#include <thread>
 #include <memory>
 #include <cmath>
 #include <vector>
@@ -19,6 +23,7 @@
 #endif
 
 #include "platform/reports/Layout.h"
+#include "platform/reports/PdfJoin.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::reports {
@@ -148,10 +153,10 @@ class GlyphText {
   };
 
   // A font's glyphs, advances and kerning pairs on a device, worked out once
-  // per font and resolution for the program's life (reports use a handful);
-  // reports are drawn on the interface's thread only.
+  // per font, resolution and thread (reports use a handful of fonts; a long
+  // PDF is drawn in parts on threads of its own, each with its own fonts).
   static std::shared_ptr<const Face> faceOf(const QFont& onDevice, QPaintDevice* device) {
-    static QHash<QString, std::shared_ptr<const Face>> known;
+    static thread_local QHash<QString, std::shared_ptr<const Face>> known;
     const QString key = onDevice.key() + QStringLiteral("@%1x%2").arg(device->logicalDpiX()).arg(device->logicalDpiY());
     if (auto it = known.constFind(key); it != known.constEnd()) return *it;
     auto face = std::make_shared<Face>();
@@ -268,29 +273,74 @@ void drawPage(const Document& doc, int index, QPainter& painter, double k) {
   drawPageWith(doc, index, painter, k, fonts, glyphs);
 }
 
-void renderPdf(const Document& doc, const QString& path) {
+namespace {
+// A long PDF is drawn in parts at once, a part a processor (four at most),
+// each part at least this many pages; the parts are then joined.
+constexpr int kPagesAPart = 150;
+
+int pdfPartsFor(int pages) { return std::clamp(pages / kPagesAPart, 1, std::clamp(QThread::idealThreadCount(), 1, 4)); }
+
+// Draws pages [from, to) as a PDF file written to `device`.
+void writePdfPages(const Document& doc, QIODevice& device, int from, int to) {
+  const QList<QFont> fonts = fontsOf(doc);
+  QPdfWriter pdf(&device);
+  pdf.setResolution(600);
+  pdf.setTitle(doc.title);
+  pdf.setCreator(QStringLiteral("Orvanta"));
+  setupPage(doc, pdf);
+  QPainter painter(&pdf);
+  GlyphText glyphs(fonts, &pdf);
+  const double k = pdf.resolution() / 25.4;
+  for (int i = from; i < to; ++i) {
+    if (i > from) pdf.newPage();
+    drawPageWith(doc, i, painter, k, fonts, glyphs);
+  }
+  painter.end();
+}
+
+// Writes pages [from, to) to a PDF file (replaced only once it is complete),
+// in `parts` drawn at once (0: as many as pdfPartsFor gives).
+void writePdfFile(const Document& doc, const QString& path, int from, int to, int parts) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     throw AppError(errPathFileAccess, kRenderSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+  if (parts <= 0) parts = pdfPartsFor(to - from);
+  parts = std::clamp(parts, 1, std::max(to - from, 1));
   {
     const RenderBuffersKept kept;
-    const QList<QFont> fonts = fontsOf(doc);
-    QPdfWriter pdf(&file);
-    pdf.setResolution(600);
-    pdf.setTitle(doc.title);
-    pdf.setCreator(QStringLiteral("Orvanta"));
-    setupPage(doc, pdf);
-    QPainter painter(&pdf);
-    GlyphText glyphs(fonts, &pdf);
-    const double k = pdf.resolution() / 25.4;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-      if (i > 0) pdf.newPage();
-      drawPageWith(doc, i, painter, k, fonts, glyphs);
+    if (parts == 1) {
+      writePdfPages(doc, file, from, to);
+    } else {
+      // The parts share the document: its images are loaded here first, so
+      // that the threads only read them.
+      for (const Page& p : doc.pages)
+        for (const DrawItem& d : p.items)
+          if (d.kind == DrawItem::Image) doc.image(doc.textOf(p, d));
+      QList<QByteArray> drawn(parts);
+      std::vector<std::exception_ptr> failed(static_cast<size_t>(parts));
+      const auto drawPart = [&](int part) {
+        try {
+          QBuffer buffer(&drawn[part]);
+          buffer.open(QIODevice::WriteOnly);
+          writePdfPages(doc, buffer, from + int(qint64(to - from) * part / parts), from + int(qint64(to - from) * (part + 1) / parts));
+        } catch (...) {
+          failed[size_t(part)] = std::current_exception();
+        }
+      };
+      std::vector<std::thread> others;
+      for (int part = 1; part < parts; ++part) others.emplace_back(drawPart, part);
+      drawPart(0);
+      for (std::thread& t : others) t.join();
+      for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+      joinPdfParts(drawn, file);
     }
-    painter.end();
   }
   if (!file.commit()) throw AppError(errPathFileAccess, kRenderSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
+}  // namespace
+
+void renderPdf(const Document& doc, const QString& path, int parts) { writePdfFile(doc, path, 0, doc.pageCount(), parts); }
 
 void printDocument(const Document& doc, QPrinter& printer, int from, int to) {
   printer.setFullPage(true);
@@ -298,6 +348,15 @@ void printDocument(const Document& doc, QPrinter& printer, int from, int to) {
   printer.setDocName(doc.title);
   if (from <= 0) from = 1;
   if (to <= 0 || to > doc.pageCount()) to = doc.pageCount();
+  // A long document printed to a PDF file, with nothing asked of the file
+  // that only the printer's own writer does, is drawn in parts as renderPdf
+  // draws it.
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() && printer.copyCount() == 1 &&
+      printer.colorMode() == QPrinter::Color && printer.pageOrder() == QPrinter::FirstPageFirst &&
+      printer.pdfVersion() == QPagedPaintDevice::PdfVersion_1_4 && pdfPartsFor(to - from + 1) > 1) {
+    writePdfFile(doc, printer.outputFileName(), from - 1, to, 0);
+    return;
+  }
   const RenderBuffersKept kept;
   const QList<QFont> fonts = fontsOf(doc);
   QPainter painter;

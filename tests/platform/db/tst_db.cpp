@@ -281,6 +281,20 @@ void TestDb::repeatedStatementsStayCorrect() {
   }
   QCOMPARE(firsts.join(u','), QStringLiteral("A,3,B,2,A,3,C,1"));
   QCOMPARE(db->OpenRecordset(byCode, Params{QStringLiteral("B")}).RecordCount(), 2);
+  // The same statement read whole, streamed, whole again, each stopped after
+  // two rows: the same rows and names every time.
+  using Fetch = orv::db::Connection::Fetch;
+  for (const Fetch fetch : {Fetch::Whole, Fetch::Streamed, Fetch::Whole}) {
+    QStringList rows;
+    db->ForEachRow(
+        byCode, Params{QStringLiteral("A")},
+        [&](const QStringList& names, const orv::db::Row& r) {
+          rows << names.value(0) + u'=' + r.value(0).toString();
+          return rows.size() < 2;
+        },
+        fetch);
+    QCOMPARE(rows.join(u','), QStringLiteral("Code=A,Code=B"));
+  }
 
   db->Execute(QStringLiteral("CREATE TABLE Kept (n INTEGER PRIMARY KEY)"));
   db->Execute(QStringLiteral("INSERT INTO Kept (n) VALUES (?)"), Params{7});

@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QPrinter>
 #include <QtTest>
 
 #include "ReportFixtures.h"
@@ -34,6 +35,7 @@ class ReportLayoutTest : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void twoPageRegisterToPdf();
+  void pdfDrawnInPartsReadsAsOne();
   void subreportFromProcedure();
   void groupsOnNewPagesAndTree();
   void runsAgainstNamedDatabase();
@@ -83,6 +85,84 @@ void ReportLayoutTest::twoPageRegisterToPdf() {
   QVERIFY(!one.contains(QLatin1String("Vendor C")));
   QVERIFY(!two.contains(QLatin1String("Vendor A")));
   QVERIFY(!one.contains(QLatin1String("V008")) && !two.contains(QLatin1String("V008")));
+}
+
+// A long document is drawn in parts on threads and the parts joined: the
+// joined file has every page, in order, each reading as the one-part file's
+// (pages on both sides of each part's end checked).
+void ReportLayoutTest::pdfDrawnInPartsReadsAsOne() {
+  Document doc;
+  doc.title = QStringLiteral("Ledger (1 0 R) \\ parts");
+  doc.paper = QSizeF(215.9, 279.4);
+  doc.fonts = {FontDef{QStringLiteral("default"), QStringLiteral("DejaVu Sans"), 9},
+               FontDef{QStringLiteral("bold"), QStringLiteral("DejaVu Sans"), 11, true}};
+  const int pages = 301;  // two parts of 150 pages or more: printing to a PDF file draws in parts too
+  for (int i = 0; i < pages; ++i) {
+    Page p;
+    auto text = [&](float y, quint8 font, const QString& t) {
+      DrawItem d;
+      d.font = font;
+      d.x = 10;
+      d.y = y;
+      d.w = 150;
+      d.h = 6;
+      d.textAt = quint32(p.text.size());
+      d.textLen = quint32(t.size());
+      p.text += t;
+      p.items.push_back(d);
+    };
+    text(10, 1, QStringLiteral("Account %1 (opening)").arg(1000 + i));
+    text(20, 0, QStringLiteral("Line %1: 1,234.50 \u00e9t\u00e9 \u20ac5").arg(i + 1));  // the euro sign is drawn by drawText
+    DrawItem line;
+    line.kind = DrawItem::Line;
+    line.x = 10, line.y = 30, line.w = 160, line.h = 30, line.pen = 0.3f;
+    p.items.push_back(line);
+    DrawItem box = line;
+    box.kind = DrawItem::Box;
+    box.y = 35, box.w = 20, box.h = 8, box.fill = qRgb(220, 220, 220);
+    p.items.push_back(box);
+    p.number = i + 1;
+    p.last = pages;
+    doc.pages.push_back(std::move(p));
+  }
+  QTemporaryDir dir;
+  const QString whole = dir.filePath(QStringLiteral("whole.pdf"));
+  renderPdf(doc, whole, 1);
+  // Every page's text at once (pdftotext ends each page with a form feed).
+  const auto pdfPages = [](const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList texts = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!texts.isEmpty() && texts.last().trimmed().isEmpty()) texts.removeLast();
+    return texts;
+  };
+  const QStringList wholeTexts = pdfPages(whole);
+  QCOMPARE(wholeTexts.size(), pages);
+  for (int parts : {2, 5}) {
+    const QString joined = dir.filePath(QStringLiteral("parts%1.pdf").arg(parts));
+    renderPdf(doc, joined, parts);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {joined});
+    QVERIFY(info.waitForFinished(30000));
+    const QString said = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+301\\n")).match(said).hasMatch(), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("Ledger (1 0 R) \\ parts")), qPrintable(said));
+    QCOMPARE(info.readAllStandardError(), QByteArray());
+    const QStringList texts = pdfPages(joined);
+    QCOMPARE(texts.size(), wholeTexts.size());
+    for (int page = 1; page <= pages; ++page) {
+      QVERIFY2(texts[page - 1].contains(QStringLiteral("Account %1 ").arg(999 + page)), qPrintable(texts[page - 1]));
+      QCOMPARE(texts[page - 1], wholeTexts[page - 1]);
+    }
+  }
+  // Printed to a PDF file, pages 2 to 301: in parts as well (on a machine
+  // of two processors or more), the same pages.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+  printDocument(doc, printer, 2, pages);
+  QCOMPARE(pdfPages(printer.outputFileName()), wholeTexts.mid(1));
 }
 
 void ReportLayoutTest::subreportFromProcedure() {

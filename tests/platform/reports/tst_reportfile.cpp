@@ -3,9 +3,11 @@
 #include "ReportFixtures.h"
 #include "TestMain.h"
 #include "platform/reports/AmountWords.h"
+#include "platform/reports/Layout.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/DateText.h"
 
 using namespace orv;
 using namespace orv::reports;
@@ -19,6 +21,7 @@ class ReportFileTest : public QObject {
   void refusesMalformedLines_data();
   void refusesMalformedLines();
   void missingFile();
+  void valuesFormattedAsTheRuntimeFormatsThem();
   void amountInWords_data();
   void amountInWords();
 };
@@ -123,4 +126,51 @@ void ReportFileTest::amountInWords() {
 }
 
 ORV_TEST_CLASS(ReportFileTest)
+// A money field prints as Currency::format writes it, every pattern, blank
+// zero and the rounding of the ten-thousandths included; a date field as
+// the date texts read and write it, whatever form the date comes in.
+void ReportFileTest::valuesFormattedAsTheRuntimeFormatsThem() {
+  const QList<qint64> raws{0,         1,          49,          50,          -49,         -50,        99,
+                           12345,     -12345,     999950,      -999950,     10000000,    123456789,  -123456789,
+                           9999999950, 1000000000000, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() + 1};
+  for (const QString& pattern : {QStringLiteral("#,##0.00"), QStringLiteral("0.00"), QStringLiteral("#,##0"),
+                                 QStringLiteral("#,##0.00;(#,##0.00)")}) {
+    Format f;
+    f.kind = Format::Money;
+    f.pattern = pattern;
+    for (const qint64 raw : raws) {
+      const Currency c = Currency::fromRaw(raw);
+      QCOMPARE(formatValue(QVariant::fromValue(c), f), c.format(pattern));
+      QCOMPARE(formatValue(QVariant(raw), f), c.format(pattern));  // a money column's integer
+      QCOMPARE(formatValue(QVariant::fromValue(c), f, true), c.isZero() ? QString() : c.format(pattern));
+    }
+  }
+  Format grouped;
+  grouped.kind = Format::Money;
+  grouped.pattern = QStringLiteral("#,##0.00");
+  for (const auto& [raw, text] : QList<std::pair<qint64, QString>>{{12345678912, QStringLiteral("1,234,567.89")},
+                                                                  {-50, QStringLiteral("-0.01")},
+                                                                  {-49, QStringLiteral("0.00")},
+                                                                  {9999999950, QStringLiteral("1,000,000.00")}})
+    QCOMPARE(formatValue(QVariant::fromValue(Currency::fromRaw(raw)), grouped), text);
+
+  const QList<QVariant> dates{QStringLiteral("2023-03-15"),  QStringLiteral("1999-12-31"), QStringLiteral("0999-01-02"),
+                              QStringLiteral("2024-02-30"),  QStringLiteral("2023-3-5"),   QStringLiteral("2023-03-15T10:00:00"),
+                              QStringLiteral(" 2023-03-15"), QStringLiteral("03/15/2023"), QStringLiteral("2023x03-15"),
+                              QStringLiteral("20230315"),    QDate(2023, 3, 15),           QDateTime(QDate(2023, 3, 15), QTime(9, 0))};
+  for (const QString& pattern : {QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd MMM yyyy")}) {
+    Format f;
+    f.kind = Format::Date;
+    f.pattern = pattern;
+    for (const QVariant& v : dates) {
+      const QDate d = v.metaType().id() == QMetaType::QString ? dates::parseDate(v.toString()) : v.toDate();
+      QCOMPARE(formatValue(v, f), d.isValid() ? dates::format(d, pattern) : v.toString());
+    }
+  }
+  Format shown;
+  shown.kind = Format::Date;
+  shown.pattern = QStringLiteral("MM/dd/yyyy");
+  QCOMPARE(formatValue(QStringLiteral("2023-03-05"), shown), QStringLiteral("03/05/2023"));
+}
+
 #include "tst_reportfile.moc"
