@@ -333,7 +333,24 @@ void writePdfFile(const Document& doc, const QString& path, int from, int to, in
       for (std::thread& t : others) t.join();
       for (const std::exception_ptr& e : failed)
         if (e) std::rethrow_exception(e);
-      joinPdfParts(drawn, file);
+      // Joined in memory first: should a part ever not be joinable (another
+      // writer's output), the file is drawn in one part instead.
+      QByteArray joined;
+      QBuffer joinedBuffer(&joined);
+      joinedBuffer.open(QIODevice::WriteOnly);
+      bool joinedWhole = true;
+      try {
+        joinPdfParts(drawn, joinedBuffer);
+      } catch (const AppError&) {
+        joinedWhole = false;
+      }
+      drawn.clear();
+      if (joinedWhole) {
+        if (file.write(joined) != joined.size())
+          throw AppError(errPathFileAccess, kRenderSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+      } else {
+        writePdfPages(doc, file, from, to);
+      }
     }
   }
   if (!file.commit()) throw AppError(errPathFileAccess, kRenderSource, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
