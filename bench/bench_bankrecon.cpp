@@ -278,6 +278,17 @@ void benchEngine(const char* engineName) {
     lists << t.nsecsElapsed() / 1e6;
   }
   if (!checksOnly) benchReport(qPrintable(QStringLiteral("other transactions' list query (%1 rows)").arg(rows)), lists);
+  // The same list as the clearing window reads it now (from the clearing rows).
+  QList<double> windowLists;
+  for (int i = 0; i < (checksOnly ? 0 : 5); ++i) {
+    QElapsedTimer t;
+    t.start();
+    const orv::bank::recon::BankList list = orv::bank::recon::clearingList(c, QStringLiteral("1022"), kLastMonth);
+    rows = c.OpenRecordset(list.sql, list.params).RecordCount();
+    windowLists << t.nsecsElapsed() / 1e6;
+  }
+  if (!checksOnly)
+    benchReport(qPrintable(QStringLiteral("  the same from the clearing rows (%1 rows)").arg(rows)), windowLists);
 
   // 5,000 checks by number: the last month's outstanding ones, then older.
   QStringList numbers;
