@@ -283,8 +283,7 @@ void benchEngine(const char* engineName) {
   for (int i = 0; i < (checksOnly ? 0 : 5); ++i) {
     QElapsedTimer t;
     t.start();
-    const orv::bank::recon::BankList list = orv::bank::recon::clearingList(c, QStringLiteral("1022"), kLastMonth);
-    rows = c.OpenRecordset(list.sql, list.params).RecordCount();
+    rows = orv::bank::recon::readClearingList(c, QStringLiteral("1022"), kLastMonth).RecordCount();
     windowLists << t.nsecsElapsed() / 1e6;
   }
   if (!checksOnly)

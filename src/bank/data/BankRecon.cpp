@@ -193,6 +193,17 @@ BankList bookAdjustments(db::Connection& c, const QString& account, const QStrin
           db::Params{account, periodEnd(period)}};
 }
 
+db::Recordset readClearingList(db::Connection& c, const QString& account, const QDate& from) {
+  // A transaction of its own (or the caller's) only for the planner's
+  // setting below, which lasts until its end.
+  db::Transaction t(c);
+  compileNotForTheLists(c);
+  const BankList list = clearingList(c, account, from);
+  db::Recordset rs = c.OpenRecordset(list.sql, list.params);
+  t.commit();
+  return rs;
+}
+
 void compileNotForTheLists(db::Connection& c) {
   if (c.isPostgres() && c.TransactionLevel() > 0) c.Execute(QStringLiteral("SET LOCAL jit = off"));
 }

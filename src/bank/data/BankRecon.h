@@ -52,6 +52,9 @@ BankList depositsInTransit(db::Connection& c, const QString& account, const QDat
 // DocDate, OrigDocNum, Credit, Debit, Date_Cleared, DocSource, DocNum, SeqNo,
 // BankID; by date, book, document and line.
 BankList clearingList(db::Connection& c, const QString& account, const QDate& from);
+// The same list read, with PostgreSQL's just-in-time compiling off for it
+// (see compileNotForTheLists: it took longer than the reading).
+db::Recordset readClearingList(db::Connection& c, const QString& account, const QDate& from);
 // The transactions a bank cleared in a range of dates (checks included):
 // DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, Debit, Credit,
 // Date_Cleared, Amount (Debit − Credit).

@@ -107,9 +107,7 @@ void frmChkClear_2::LoadOrders() {
   forms::LockDatePicker(ui_.dtpPeriodDate, true);
   forms::LockTextBox(ui_.txtBank, true);
   const QDate monthStart(date_.year(), date_.month(), 1);
-  db::Connection& c = db::DBConnection();
-  const recon::BankList list = recon::clearingList(c, account_, date_);
-  const db::Recordset rs = c.OpenRecordset(list.sql, list.params);
+  const db::Recordset rs = recon::readClearingList(db::DBConnection(), account_, date_);
   filling_ = true;
   ui_.lvwChecks->setSortingEnabled(false);
   ui_.lvwChecks->clear();
