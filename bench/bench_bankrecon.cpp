@@ -11,8 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 #include "BenchEngines.h"
 #include "FormDriver.h"
@@ -131,6 +134,39 @@ void benchReport(const char* what, const QList<double>& ms) {
   std::printf("  %s: median %.1f ms, p99 %.1f ms\n", what, benchPercentile(ms, 0.5), benchPercentile(ms, 0.99));
 }
 
+// Processor time, in seconds: this program's, and (PostgreSQL) the server
+// process of its connection's, read from /proc (the same machine). Less
+// moved by the other work on a shared machine than the wall clock.
+struct BenchCpu {
+  double own = 0, server = 0;
+  quint64 statements = 0;
+};
+
+BenchCpu benchCpu(orv::db::Connection& c, qint64 serverPid) {
+  BenchCpu t;
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  t.own = double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+  t.statements = c.StatementsSent();
+  if (serverPid > 0) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(serverPid));
+    if (f.open(QIODevice::ReadOnly)) {
+      const QByteArray line = f.readAll();
+      // The fields after the command's closing parenthesis; utime and
+      // stime are the 14th and 15th of the line.
+      const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+      if (fields.size() > 12)
+        t.server = double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+  }
+  return t;
+}
+
+void benchCpuReport(const char* what, const BenchCpu& from, const BenchCpu& to, qsizetype checks) {
+  std::printf("  %s: processor %.2f s here, %.2f s in the server; %.1f statements a check\n", what, to.own - from.own,
+              to.server - from.server, double(to.statements - from.statements) / double(std::max<qsizetype>(checks, 1)));
+}
+
 void benchEngine(const char* engineName) {
   if (!orv::bench::useEngine(engineName)) return;
   orv::test::TestDatabase db(orv::test::TestDatabase::Schema);
@@ -242,6 +278,16 @@ void benchEngine(const char* engineName) {
     lists << t.nsecsElapsed() / 1e6;
   }
   if (!checksOnly) benchReport(qPrintable(QStringLiteral("other transactions' list query (%1 rows)").arg(rows)), lists);
+  // The same list as the clearing window reads it now (from the clearing rows).
+  QList<double> windowLists;
+  for (int i = 0; i < (checksOnly ? 0 : 5); ++i) {
+    QElapsedTimer t;
+    t.start();
+    rows = orv::bank::recon::readClearingList(c, QStringLiteral("1022"), kLastMonth).RecordCount();
+    windowLists << t.nsecsElapsed() / 1e6;
+  }
+  if (!checksOnly)
+    benchReport(qPrintable(QStringLiteral("  the same from the clearing rows (%1 rows)").arg(rows)), windowLists);
 
   // 5,000 checks by number: the last month's outstanding ones, then older.
   QStringList numbers;
@@ -252,7 +298,9 @@ void benchEngine(const char* engineName) {
   // on the 1st of the next month so that the window's run below can find
   // them again.
   const QDate serviceDay = monthEnd.addDays(1);
+  const qint64 serverPid = c.isPostgres() ? c.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
   QList<double> lookups, clears;
+  const BenchCpu servicesFrom = benchCpu(c, serverPid);
   QElapsedTimer all;
   all.start();
   int failed = 0;
@@ -271,6 +319,7 @@ void benchEngine(const char* engineName) {
   }
   std::printf("  %lld checks cleared by number in %.2f s (%d refused)\n", static_cast<long long>(numbers.size()),
               all.nsecsElapsed() / 1e9, failed);
+  benchCpuReport("  the services", servicesFrom, benchCpu(c, serverPid), numbers.size());
   benchReport("  the check looked up (findCheck)", lookups);
   benchReport("  the check cleared (clearCheck, one transaction)", clears);
 
@@ -288,6 +337,7 @@ void benchEngine(const char* engineName) {
     QElapsedTimer windowAll;
     orv::test::whenModal([&](QWidget* w) {
       auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtCheckNo"));
+      const BenchCpu windowFrom = benchCpu(c, serverPid);
       windowAll.start();
       for (const QString& n : numbers) {
         QElapsedTimer t;
@@ -305,6 +355,7 @@ void benchEngine(const char* engineName) {
       }
       std::printf("  %lld checks cleared through the window in %.2f s\n", static_cast<long long>(numbers.size()),
                   windowAll.nsecsElapsed() / 1e9);
+      benchCpuReport("  the window", windowFrom, benchCpu(c, serverPid), numbers.size());
       orv::test::click(w->findChild<QPushButton*>(QStringLiteral("cmdClose")));
     }, 60000);
     f.ShowModal();

@@ -13,6 +13,12 @@ namespace orv::bank {
 // uncancelled one (the latest). Null when the bank has none.
 QVariant findCheck(db::Connection& c, qint64 bankId, const QString& number);
 
+// The check findCheck finds, as the clearing window shows it: ChecksAll's
+// row (CheckID, CheckNo, Cancelled, Payee, Amount, CHKDATE, CVNo,
+// Date_Cleared, ORNo, ORDate, Receivedby, Date_Adjusted) and the first
+// payables voucher its voucher paid (APVoucher). Empty when there is none.
+db::Recordset lookUpCheck(db::Connection& c, qint64 bankId, const QString& number);
+
 // Clears a check (date) or takes its clearing back (a Null date), in one
 // transaction with the check's row locked. `shown` is the clearing date the
 // window showed (Null for none): when the row holds another one, someone

@@ -141,14 +141,39 @@ QList<QDate> openItemsDays() {
   return days;
 }
 
+// The clearing window's list as shown, row by row in its order.
+QStringList clearingListRows(const db::Recordset& rs) {
+  QStringList out;
+  for (const db::Row& r : rs.Rows())
+    out << QStringLiteral("%1 | %2 %3 %4 | %5 %6 | %7 %8 %9 %10")
+               .arg(r.value(0).toString(), r.value(1).toDate().toString(Qt::ISODate), r.value(2).toString(),
+                    r.value(5).toDate().toString(Qt::ISODate),
+                    Currency::fromVariant(r.value(3), true).format(QStringLiteral("0.0000")),
+                    Currency::fromVariant(r.value(4), true).format(QStringLiteral("0.0000")), r.value(6).toString(),
+                    r.value(7).toString(), r.value(8).toString(), r.value(9).toString());
+  return out;
+}
+
 void compareOpenItems(db::Connection& c, const QString& account) {
-  for (const QDate& asOf : openItemsDays())
+  for (const QDate& asOf : openItemsDays()) {
     for (const bool credits : {true, false}) {
       const QStringList now = openItemsNow(c, account, asOf, credits);
       const QStringList before = openItemsBefore(c, account, asOf, credits);
       if (now != before) qWarning() << account << asOf << (credits ? "credits" : "debits") << now << before;
       QCOMPARE(now, before);
     }
+    // The clearing window's list (open, or cleared on the day or later)
+    // against the same read from the whole history.
+    const bank::recon::BankList list = bank::recon::clearingList(c, account, asOf);
+    const QStringList now = clearingListRows(c.OpenRecordset(list.sql, list.params));
+    const QStringList before = clearingListRows(c.OpenRecordset(
+        QStringLiteral("SELECT Particular, DocDate, OrigDocNum, Credit, Debit, Date_Cleared, DocSource, DocNum, SeqNo,"
+                       " BankID FROM vwBankTransactions WHERE Acct = ? AND (Date_Cleared IS NULL OR Date_Cleared >= ?)"
+                       " AND DocSource <> 'CHECK' AND DocNum IS NOT NULL ORDER BY DocDate, DocSource, OrigDocNum, SeqNo"),
+        db::Params{account, asOf}));
+    if (now != before) qWarning() << account << asOf << "clearing list" << now << before;
+    QCOMPARE(now, before);
+  }
 }
 
 }  // namespace

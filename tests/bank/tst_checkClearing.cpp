@@ -96,25 +96,73 @@ class TestCheckClearing : public QObject {
                after);
   }
 
-  // Two users clearing one check: the second, waiting on the first's lock,
-  // finds it changed.
+  // Two users at one check: the second, waiting on the first's lock, decides
+  // on what the first wrote (its clearing date, or a cancellation) and
+  // writes nothing.
   void twoUsersClearOneCheck() {
     test::TestDatabase db;
     BankMonth::fill(db.conn());
     db->Execute(QStringLiteral("INSERT INTO CheckOR (CVNo, CheckNo, BankID, ORNo, ORDate) VALUES ('CV-03', '000003', 2,"
                                " 'OR-1', '2024-03-10')"));
-    const qint64 id = clearingCheckId(db.conn(), 3);
-    auto other = db.openAnother();
-    other->BeginTrans();
-    other->Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = '2024-03-29' WHERE CheckID = ?"), Params{id});
-    QString message;
-    std::thread mine([&] {
-      message = clearingRefusal([&] { bank::clearCheck(db.conn(), id, QDate(2024, 3, 31), QVariant()); });
-    });
-    QVERIFY(test::waitUntilBlocked(db));
-    other->CommitTrans();
-    mine.join();
-    QCOMPARE(message, QStringLiteral("Check 000003 was changed by another user. Look it up again."));
+    struct Case {
+      int check;
+      const char* other;  // what the other user writes first
+      QVariant date, shown;
+      const char* message;
+      const char* after;  // the check's clearing date afterwards
+    };
+    const QList<Case> cases{
+        {3, "Date_Cleared = '2024-03-29'", QDate(2024, 3, 31), QVariant(),
+         "Check 000003 was changed by another user. Look it up again.", "2024-03-29"},
+        {1, "Cancelled = 1", QVariant(), QDate(2024, 3, 28), "Check is cancelled.", "2024-03-28"},
+    };
+    for (const Case& k : cases) {
+      const qint64 id = clearingCheckId(db.conn(), k.check);
+      auto other = db.openAnother();
+      other->BeginTrans();
+      other->Execute(QStringLiteral("UPDATE CHECKS SET %1 WHERE CheckID = ?").arg(QLatin1String(k.other)), Params{id});
+      QString message;
+      std::thread mine([&] { message = clearingRefusal([&] { bank::clearCheck(db.conn(), id, k.date, k.shown); }); });
+      QVERIFY(test::waitUntilBlocked(db));
+      other->CommitTrans();
+      mine.join();
+      QCOMPARE(message, QString::fromLatin1(k.message));
+      QCOMPARE(db->OpenRecordset(QStringLiteral("SELECT Date_Cleared FROM CHECKS WHERE CheckID = ?"), Params{id})
+                   .Date(0).toString(Qt::ISODate),
+               QString::fromLatin1(k.after));
+      // The voucher line's clearing row is left as it was.
+      QCOMPARE(db->OpenRecordset(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocSource = 'CD'"
+                                                " AND DocNum = ?"),
+                                 Params{BankMonth::cv(k.check)})
+                   .Date(0).toString(Qt::ISODate),
+               k.check == 1 ? QStringLiteral("2024-03-28") : QString());
+    }
+  }
+
+  // The window's look-up finds what findCheck finds: the number as stored
+  // (case-blind), else by value; of one number the uncancelled check; a
+  // number of another bank is not found.
+  void lookUpByNumber() {
+    test::TestDatabase db;
+    BankMonth::fill(db.conn());
+    const auto insert = [&](int bank, const char* number, int cancelled) {
+      db->Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, GLBank, CheckNo, BankID, Cancelled) VALUES ('', '1022', ?, ?, ?)"),
+                  Params{QString::fromLatin1(number), bank, cancelled});
+      return db->Scalar(QStringLiteral("SELECT MAX(CheckID) FROM CHECKS")).toLongLong();
+    };
+    const qint64 three = clearingCheckId(db.conn(), 3);
+    insert(2, "000003", 1);  // the number was cancelled and issued again
+    const qint64 cancelledOnly = insert(2, "000050", 1);
+    const qint64 lettered = insert(2, "A-77", 0);
+    insert(3, "000060", 0);
+    const QList<QPair<QString, qint64>> cases{{"000003", three},        {"3", three},   {" 3 ", three},
+                                              {"50", cancelledOnly},    {"a-77", lettered}, {"60", 0},
+                                              {"000060", 0},            {"A-78", 0},    {"", 0}};
+    for (const auto& [typed, expected] : cases) {
+      const db::Recordset rs = bank::lookUpCheck(db.conn(), 2, typed);
+      QCOMPARE(rs.Eof() ? 0 : rs.Int(QStringLiteral("CheckID")), expected);
+      QCOMPARE(bank::findCheck(db.conn(), 2, typed).toLongLong(), expected);
+    }
   }
 
   // The other transactions: the procedure's refusals, and a save that finds

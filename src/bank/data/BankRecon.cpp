@@ -70,34 +70,30 @@ QString clearingLinesArm(const database::LedgerBook& b, bool postgres, const QSt
 
 namespace {
 
-// The account's transactions other than checks on one side, dated by a day
-// and not cleared by then. A bank's account reads its clearing rows, open
-// ones and those cleared later, as two ranges of their index; any other
-// account (none has clearing rows kept for it) reads its whole history. The
-// two are separate statements: PostgreSQL starts the workers of a parallel
-// plan of the history even when a test of the statement rules it out.
-BankList bankSideOpen(db::Connection& c, const QString& account, const QDate& asOf, const char* amount) {
-  const QString columns = QStringLiteral("SELECT DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, %1 AS Amount")
-                              .arg(QString::fromLatin1(amount));
-  const QString side = QStringLiteral(" AND %1 > 0 AND DocDate <= ?").arg(QString::fromLatin1(amount));
-  if (!c.Scalar(QStringLiteral("SELECT 1 FROM BANK WHERE Acct = ?"), db::Params{account}).isValid())
-    return {columns + QStringLiteral(" FROM vwBankTransactions WHERE Acct = ? AND DocSource <> 'CHECK'") + side +
-                QStringLiteral(" AND (Date_Cleared IS NULL OR Date_Cleared > ?)"),
-            db::Params{account, asOf, asOf}};
-  // The rows of vwBankClearingLines, book by book, so that the check
-  // vouchers' rows can be thinned before their lines are looked up: most of
-  // their rows in either range are the lines of the checks themselves
-  // (a check's line carries its clearing date), and the checks count
-  // apart. A credit's row whose voucher has an uncancelled check of the
-  // account in the same range is left out by one read of those checks; every
-  // other row still takes the arm's own tests of its line.
-  db::Params params;
+// Whether the account is a bank's: only a bank's account has clearing rows
+// kept for every line (database/BankLines.h).
+bool hasClearingRows(db::Connection& c, const QString& account) {
+  return c.Scalar(QStringLiteral("SELECT 1 FROM BANK WHERE Acct = ?"), db::Params{account}).isValid();
+}
+
+// The rows of vwBankClearingLines of a bank's account not cleared by a day
+// (open, or cleared after it; `fromTheDay`: or on it), as two ranges of
+// their index, book by book, so that the check vouchers' rows can be thinned
+// before their lines are looked up: most of their rows in either range are
+// the lines of the checks themselves (a check's line carries its clearing
+// date), and the checks count apart. A credit's row whose voucher has an
+// uncancelled check of the account in the same range is left out by one
+// read of those checks; every other row still takes the arm's own tests of
+// its line. A derived table "X"; its values are added to `params`.
+QString clearingRowsNotClearedBy(db::Connection& c, const QString& account, const QDate& day, bool fromTheDay,
+                                 db::Params& params) {
   QStringList arms;
   for (const bool open : {true, false}) {
-    const QString range = open ? QStringLiteral("Date_Cleared IS NULL") : QStringLiteral("Date_Cleared > ?");
+    const QString range = open ? QStringLiteral("Date_Cleared IS NULL")
+                               : (fromTheDay ? QStringLiteral("Date_Cleared >= ?") : QStringLiteral("Date_Cleared > ?"));
     const auto addRange = [&] {
       params.add(account);
-      if (!open) params.add(asOf);
+      if (!open) params.add(day);
     };
     for (const database::LedgerBook& b : database::ledgerBooks()) {
       QString rows = QStringLiteral("C.Acct = ? AND C.") + range;
@@ -111,13 +107,47 @@ BankList bankSideOpen(db::Connection& c, const QString& account, const QDate& as
       arms << clearingLinesArm(b, c.isPostgres(), rows);
     }
   }
+  return QStringLiteral("(") + arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") X");
+}
+
+// The account's transactions other than checks on one side, dated by a day
+// and not cleared by then. A bank's account reads its clearing rows; any
+// other account (none has clearing rows kept for it) reads its whole
+// history. The two are separate statements: PostgreSQL starts the workers of
+// a parallel plan of the history even when a test of the statement rules it
+// out.
+BankList bankSideOpen(db::Connection& c, const QString& account, const QDate& asOf, const char* amount) {
+  const QString columns = QStringLiteral("SELECT DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, %1 AS Amount")
+                              .arg(QString::fromLatin1(amount));
+  const QString side = QStringLiteral(" AND %1 > 0 AND DocDate <= ?").arg(QString::fromLatin1(amount));
+  if (!hasClearingRows(c, account))
+    return {columns + QStringLiteral(" FROM vwBankTransactions WHERE Acct = ? AND DocSource <> 'CHECK'") + side +
+                QStringLiteral(" AND (Date_Cleared IS NULL OR Date_Cleared > ?)"),
+            db::Params{account, asOf, asOf}};
+  db::Params params;
+  const QString rows = clearingRowsNotClearedBy(c, account, asOf, false, params);
   params.add(asOf);
-  return {columns + QStringLiteral(" FROM (") + arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") X WHERE 1 = 1") +
-              side,
-          params};
+  return {columns + QStringLiteral(" FROM ") + rows + QStringLiteral(" WHERE 1 = 1") + side, params};
 }
 
 }  // namespace
+
+BankList clearingList(db::Connection& c, const QString& account, const QDate& from) {
+  const QString columns =
+      QStringLiteral("SELECT Particular, DocDate, OrigDocNum, Credit, Debit, Date_Cleared, DocSource, DocNum, SeqNo");
+  const QString order = QStringLiteral(" ORDER BY DocDate, DocSource, OrigDocNum, SeqNo");
+  if (!hasClearingRows(c, account))
+    return {columns + QStringLiteral(", BankID FROM vwBankTransactions WHERE Acct = ? AND (Date_Cleared IS NULL OR"
+                                     " Date_Cleared >= ?) AND DocSource <> 'CHECK' AND DocNum IS NOT NULL") +
+                order,
+            db::Params{account, from}};
+  // A transaction other than a check belongs to the account's first bank.
+  db::Params params;
+  const QString rows = clearingRowsNotClearedBy(c, account, from, true, params);
+  return {columns + QStringLiteral(", (SELECT MIN(B.BankID) FROM BANK B WHERE B.Acct = X.Acct) AS BankID FROM ") + rows +
+              order,
+          params};
+}
 
 BankList otherOutstanding(db::Connection& c, const QString& account, const QDate& asOf) {
   return bankSideOpen(c, account, asOf, "Credit - Debit");
@@ -161,6 +191,17 @@ BankList bookAdjustments(db::Connection& c, const QString& account, const QStrin
                          " FROM vwLedgerLines WHERE Code = ? AND Posted = 0 AND DocDate <= ?"
                          " GROUP BY Book, DocNo"),
           db::Params{account, periodEnd(period)}};
+}
+
+db::Recordset readClearingList(db::Connection& c, const QString& account, const QDate& from) {
+  // A transaction of its own (or the caller's) only for the planner's
+  // setting below, which lasts until its end.
+  db::Transaction t(c);
+  compileNotForTheLists(c);
+  const BankList list = clearingList(c, account, from);
+  db::Recordset rs = c.OpenRecordset(list.sql, list.params);
+  t.commit();
+  return rs;
 }
 
 void compileNotForTheLists(db::Connection& c) {

@@ -47,6 +47,14 @@ BankList outstandingChecks(const QString& account, const QDate& asOf);
 BankList otherOutstanding(db::Connection& c, const QString& account, const QDate& asOf);
 // Deposits (debits) in transit at a date, the same columns.
 BankList depositsInTransit(db::Connection& c, const QString& account, const QDate& asOf);
+// The clearing window's list of an account's transactions other than checks
+// not cleared before a day (open, or cleared on or after it): Particular,
+// DocDate, OrigDocNum, Credit, Debit, Date_Cleared, DocSource, DocNum, SeqNo,
+// BankID; by date, book, document and line.
+BankList clearingList(db::Connection& c, const QString& account, const QDate& from);
+// The same list read, with PostgreSQL's just-in-time compiling off for it
+// (see compileNotForTheLists: it took longer than the reading).
+db::Recordset readClearingList(db::Connection& c, const QString& account, const QDate& from);
 // The transactions a bank cleared in a range of dates (checks included):
 // DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, Debit, Credit,
 // Date_Cleared, Amount (Debit − Credit).

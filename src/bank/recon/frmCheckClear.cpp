@@ -117,17 +117,12 @@ void frmCheckClear::ClearForm() {
 
 void frmCheckClear::txtCheckNo_Validate(bool& cancel) {
   if (ui_.txtCheckNo->isReadOnly() || ui_.txtCheckNo->text().trimmed().isEmpty()) return;
-  db::Connection& c = db::DBConnection();
-  const QVariant id = findCheck(c, BankID.trimmed().toLongLong(), ui_.txtCheckNo->text());
-  if (!id.isValid()) {
+  const db::Recordset rs = lookUpCheck(db::DBConnection(), BankID.trimmed().toLongLong(), ui_.txtCheckNo->text());
+  if (rs.Eof()) {
     forms::MsgBox(QStringLiteral("Check Number does not exist! Please enter another."), forms::vbExclamation);
     cancel = true;
     return;
   }
-  const db::Recordset rs = c.OpenRecordset(
-      QStringLiteral("SELECT CheckNo, Cancelled, Payee, Amount, CHKDATE, CVNo, Date_Cleared, ORNo, ORDate,"
-                     " Receivedby, Date_Adjusted FROM ChecksAll WHERE CheckID = ?"),
-      {id});
   if (rs.Int(QStringLiteral("Cancelled")) != 0) {
     forms::MsgBox(QStringLiteral("Check is cancelled."), forms::vbInformation);
     cancel = true;
@@ -141,10 +136,7 @@ void frmCheckClear::txtCheckNo_Validate(bool& cancel) {
   ui_.txtORNo->setText(rs.Text(QStringLiteral("ORNo")));
   ui_.txtORDate->setText(checkClearShortDate(rs.Value(QStringLiteral("ORDate"))));
   ui_.txtReceivedby->setText(rs.Text(QStringLiteral("Receivedby")));
-  const db::Recordset paid = c.OpenRecordset(
-      QStringLiteral("SELECT APVoucher FROM APCDB WHERE CVNo = ? AND CVSeries = 'CD' ORDER BY SeqNo ") + c.dialect().limit(1),
-      {rs.Text(QStringLiteral("CVNo"))});
-  ui_.txtAPVNo->setText(paid.Eof() ? QString() : paid.Text(0));
+  ui_.txtAPVNo->setText(rs.Text(QStringLiteral("APVoucher")));
   ui_.cmdClear->setEnabled(false);
   ui_.cmdCancel->setEnabled(false);
   if (!rs.IsNull(QStringLiteral("Date_Adjusted"))) {
@@ -161,7 +153,7 @@ void frmCheckClear::txtCheckNo_Validate(bool& cancel) {
     cancel = true;
     return;
   }
-  checkId_ = id;
+  checkId_ = rs.Value(QStringLiteral("CheckID"));
   shown_ = rs.Value(QStringLiteral("Date_Cleared"));
   forms::LockTextBox(ui_.txtCheckNo, true);
   const bool cleared = !shown_.isNull() && shown_.isValid();

@@ -13,6 +13,7 @@
 #include "app/frmMain.h"
 #include "app/modLookups.h"
 #include "bank/CheckClearing.h"
+#include "bank/data/BankRecon.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
@@ -106,11 +107,7 @@ void frmChkClear_2::LoadOrders() {
   forms::LockDatePicker(ui_.dtpPeriodDate, true);
   forms::LockTextBox(ui_.txtBank, true);
   const QDate monthStart(date_.year(), date_.month(), 1);
-  const db::Recordset rs = db::DBConnection().OpenRecordset(
-      QStringLiteral("SELECT Particular, DocDate, OrigDocNum, Credit, Debit, Date_Cleared, DocSource, DocNum, SeqNo,"
-                     " BankID FROM vwBankTransactions WHERE Acct = ? AND (Date_Cleared IS NULL OR Date_Cleared >= ?)"
-                     " AND DocSource <> 'CHECK' AND DocNum IS NOT NULL ORDER BY DocDate, DocSource, OrigDocNum, SeqNo"),
-      {account_, date_});
+  const db::Recordset rs = recon::readClearingList(db::DBConnection(), account_, date_);
   filling_ = true;
   ui_.lvwChecks->setSortingEnabled(false);
   ui_.lvwChecks->clear();
