@@ -66,7 +66,8 @@ void closingPlans(Connection& c, const QString& hi, const QString& lo) {
             "SELECT x.Code, x.Dept, a.Description, x.Debit, x.Credit FROM (SELECT Code, Dept, SUM(Debit) AS Debit, "
             "SUM(Credit) AS Credit FROM (SELECT Code, Dept, Debit, Credit FROM GLBalance WHERE Period = ? "
             "UNION ALL SELECT Code, Dept, -Debit, -Credit FROM GLBalance WHERE Period = ?) y GROUP BY Code, Dept) x "
-            "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 ORDER BY x.Code, x.Dept"),
+            "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 "
+            "ORDER BY lower(x.Code::text) COLLATE \"C\", lower(x.Dept::text) COLLATE \"C\""),
         QStringList{hi, lo});
   else  // the later month read in key order, the earlier found by the key
     closingPrintPlan(

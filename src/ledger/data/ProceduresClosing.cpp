@@ -257,9 +257,11 @@ Recordset spTrialBalance(Connection& c, const QVariantList& args) {
   const QString from = p2.isEmpty() ? fiscalYearStart(c, p1) : p1;
   const QString to = p2.isEmpty() ? p1 : p2;
   const QString hi = balanceMonthFor(c, to), lo = balanceMonthFor(c, previousPeriod(from));
-  // PostgreSQL: both months stacked and grouped. Its planner sorts the pairs
-  // by their case-blind key either way, and a join of the two months costs it
-  // more than the grouping.
+  // PostgreSQL: both months stacked and grouped (a join of the two months
+  // costs it more than the grouping), then sorted by the keys folded once a
+  // row and compared as bytes, the order SQLite's case-blind keys give.
+  // Sorting by the citext keys folded both sides at every comparison: half
+  // of the statement's time at 5,000 pairs.
   if (c.isPostgres())
     return c.OpenRecordset(
         QStringLiteral(
@@ -268,7 +270,8 @@ Recordset spTrialBalance(Connection& c, const QVariantList& args) {
             "x.Credit AS Credit, x.Debit - x.Credit AS Balance FROM (SELECT Code, Dept, SUM(Debit) AS Debit, "
             "SUM(Credit) AS Credit FROM (SELECT Code, Dept, Debit, Credit FROM GLBalance WHERE Period = ? "
             "UNION ALL SELECT Code, Dept, -Debit, -Credit FROM GLBalance WHERE Period = ?) y GROUP BY Code, Dept) x "
-            "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 ORDER BY x.Code, x.Dept"),
+            "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 "
+            "ORDER BY lower(x.Code::text) COLLATE \"C\", lower(x.Dept::text) COLLATE \"C\""),
         Params{hi, lo});
   // SQLite: the later month holds a row for every pair the earlier one holds,
   // so one read of it in key order, each pair's earlier row found by the key,
