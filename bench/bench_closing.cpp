@@ -95,8 +95,9 @@ void closingPlans(Connection& c, const QString& hi, const QString& lo) {
 void closingSlicePlans(Connection& c, const QString& slicePeriod) {
   std::printf("    plan of a slice's sums by pair (JV %s):\n", qPrintable(slicePeriod));
   closingPrintPlan(c,
-                   QStringLiteral("SELECT Code, Dept, SUM(Debit), SUM(Credit) FROM GL WHERE BatchType = ? AND "
-                                  "Period = ? AND Code <> '' GROUP BY Code, Dept"),
+                   QStringLiteral("SELECT Code, Dept, SUM(Debit), SUM(Credit) FROM GL%1 WHERE BatchType = ? AND "
+                                  "Period = ? AND Code <> '' GROUP BY Code, Dept")
+                       .arg(c.isPostgres() ? QString() : QStringLiteral(" INDEXED BY ix_gl_batchtype_period")),
                    QStringList{QStringLiteral("JV"), slicePeriod});
   std::printf("    plan of a slice's proof (lines without a posting account):\n");
   closingPrintPlan(c,
@@ -107,8 +108,12 @@ void closingSlicePlans(Connection& c, const QString& slicePeriod) {
                    QStringList{QStringLiteral("JV"), slicePeriod});
   std::printf("    plan of a slice's proof (documents that do not balance):\n");
   closingPrintPlan(c,
-                   QStringLiteral("SELECT Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL WHERE BatchType = ? AND "
-                                  "Period = ? GROUP BY Batch HAVING SUM(Debit) <> SUM(Credit) ORDER BY Batch"),
+                   c.isPostgres()
+                       ? QStringLiteral("SELECT Batch::text AS Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL "
+                                        "WHERE BatchType = ? AND Period = ? GROUP BY Batch::text "
+                                        "HAVING SUM(Debit) <> SUM(Credit) ORDER BY lower(Batch::text) COLLATE \"C\"")
+                       : QStringLiteral("SELECT Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL WHERE BatchType = ? AND "
+                                        "Period = ? GROUP BY Batch HAVING SUM(Debit) <> SUM(Credit) ORDER BY Batch"),
                    QStringList{QStringLiteral("JV"), slicePeriod});
   std::fflush(stdout);
 }

@@ -28,9 +28,13 @@ void fillLedgerSliceSums(db::Connection& c, const QString& batchType, const QStr
   c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LedgerSliceSums AS "
                            "SELECT Code, Dept, Debit AS D, Credit AS C, SeqNo AS N FROM GL WHERE 1 = 0"));
   c.Execute(QStringLiteral("DELETE FROM LedgerSliceSums"));
+  // SQLite would read the slice through (Period, Code, Dept) to spare the
+  // grouping a sort, i.e. every book's rows of the month; through (BatchType,
+  // Period) it reads the slice alone and sorts its few thousand groups.
   c.Execute(QStringLiteral("INSERT INTO LedgerSliceSums (Code, Dept, D, C, N) SELECT Code, Dept, SUM(Debit), "
                            "SUM(Credit), SUM(CASE WHEN Debit <> 0 OR Credit <> 0 THEN 1 ELSE 0 END) "
-                           "FROM GL WHERE BatchType = ? AND Period = ? GROUP BY Code, Dept"),
+                           "FROM GL%1 WHERE BatchType = ? AND Period = ? GROUP BY Code, Dept")
+                .arg(c.isPostgres() ? QString() : QStringLiteral(" INDEXED BY ix_gl_batchtype_period")),
             Params{batchType, period});
   if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE LedgerSliceSums"));
 }
@@ -98,6 +102,12 @@ void lockLedger(db::Connection& c) {
 }
 
 void removeLedgerSlice(db::Connection& c, const QString& batchType, const QString& period) {
+  // A first closing finds nothing to take out: its sums would still read the
+  // month's rows of every other book.
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = ? AND Period = ? LIMIT 1"),
+                Params{batchType, period})
+           .isValid())
+    return;
   applyLedgerSlice(c, batchType, period, -1);
   c.Execute(QStringLiteral("DELETE FROM GL WHERE BatchType = ? AND Period = ?"), Params{batchType, period});
 }

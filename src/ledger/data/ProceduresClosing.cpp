@@ -101,9 +101,17 @@ void proveLedgerSlice(Connection& c, const char* procedure, const QString& batch
                               "UPPER(COALESCE(a.Mast_Dept, '')) = 'MAS') LIMIT 1"))
           .isValid())
     refuseFirstUnpostableLine(c, procedure, batchType, period, docWord);
+  // Every line of a document carries its header's number as written, so on
+  // PostgreSQL the lines are grouped by that text as it stands: grouping by
+  // the citext number sorted the whole slice, folding both sides at each
+  // comparison (a second for a 100,000-line month).
   const Recordset unbalanced = c.OpenRecordset(
-      QStringLiteral("SELECT Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL WHERE BatchType = ? AND Period = ? "
-                     "GROUP BY Batch HAVING SUM(Debit) <> SUM(Credit) ORDER BY Batch"),
+      c.isPostgres()
+          ? QStringLiteral("SELECT Batch::text AS Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL "
+                           "WHERE BatchType = ? AND Period = ? GROUP BY Batch::text "
+                           "HAVING SUM(Debit) <> SUM(Credit) ORDER BY lower(Batch::text) COLLATE \"C\"")
+          : QStringLiteral("SELECT Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL WHERE BatchType = ? AND Period = ? "
+                           "GROUP BY Batch HAVING SUM(Debit) <> SUM(Credit) ORDER BY Batch"),
       Params{batchType, period});
   if (!unbalanced.Eof())
     refuse(procedure, QStringLiteral("%1 %2 does not balance (Dr %3, Cr %4).")
