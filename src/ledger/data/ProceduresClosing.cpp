@@ -269,9 +269,14 @@ Recordset spTrialBalance(Connection& c, const QVariantList& args) {
   // costs it more than the grouping), then sorted by the keys folded once a
   // row and compared as bytes, the order SQLite's case-blind keys give.
   // Sorting by the citext keys folded both sides at every comparison: half
-  // of the statement's time at 5,000 pairs.
-  if (c.isPostgres())
-    return c.OpenRecordset(
+  // of the statement's time at 5,000 pairs. Two months of balances are a
+  // few thousand rows: starting parallel workers for them cost more than
+  // they saved (20 of 46 ms), so the read runs without, and the setting is
+  // put back before the rows are handed over, since a caller's transaction
+  // would otherwise keep it.
+  if (c.isPostgres()) {
+    c.Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+    Recordset rs = c.OpenRecordset(
         QStringLiteral(
             "SELECT x.Code AS Code, x.Dept AS Dept, COALESCE(a.Description, '') AS Description, "
             "COALESCE(a.GLGroup, '') AS GLGroup, COALESCE(a.Type, '') AS Type, x.Debit AS Debit, "
@@ -281,6 +286,9 @@ Recordset spTrialBalance(Connection& c, const QVariantList& args) {
             "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 "
             "ORDER BY lower(x.Code::text) COLLATE \"C\", lower(x.Dept::text) COLLATE \"C\""),
         Params{hi, lo});
+    c.Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather TO DEFAULT"));
+    return rs;
+  }
   // SQLite: the later month holds a row for every pair the earlier one holds,
   // so one read of it in key order, each pair's earlier row found by the key,
   // gives the difference already sorted, with no grouping (a range given
