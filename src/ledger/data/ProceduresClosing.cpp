@@ -272,9 +272,10 @@ Recordset spTrialBalance(Connection& c, const QVariantList& args) {
   // of the statement's time at 5,000 pairs. Two months of balances are a
   // few thousand rows: starting parallel workers for them cost more than
   // they saved (20 of 46 ms), so the read runs without, and the setting is
-  // put back before the rows are handed over, since a caller's transaction
-  // would otherwise keep it.
+  // put back as it was before the rows are handed over, since a caller's
+  // transaction would otherwise keep it.
   if (c.isPostgres()) {
+    const QVariant workers = c.Scalar(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')"));
     c.Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
     Recordset rs = c.OpenRecordset(
         QStringLiteral(
@@ -286,7 +287,7 @@ Recordset spTrialBalance(Connection& c, const QVariantList& args) {
             "LEFT JOIN ACCTCODE a ON a.Code = x.Code WHERE x.Debit <> 0 OR x.Credit <> 0 "
             "ORDER BY lower(x.Code::text) COLLATE \"C\", lower(x.Dept::text) COLLATE \"C\""),
         Params{hi, lo});
-    c.Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather TO DEFAULT"));
+    c.Scalar(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', ?, true)"), Params{workers});
     return rs;
   }
   // SQLite: the later month holds a row for every pair the earlier one holds,

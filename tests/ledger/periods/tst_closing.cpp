@@ -270,6 +270,15 @@ void TestClosing::balancesFollowClosingAndReopening() {
            (QStringList{"1000/ 0 60", "2000/ 60 25", "5000/ER 5 0", "5000/OPD 20 0"}));
   QCOMPARE(f.trialBalance(QStringLiteral("202406")), f.trialBalance(QStringLiteral("202403")));
   QCOMPARE(f.trialBalance(QStringLiteral("202312")), QStringList());
+  // Read inside a caller's transaction, the trial balance leaves the
+  // caller's planner settings as it found them.
+  if (f.c().isPostgres()) {
+    f.c().BeginTrans();
+    f.c().Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 3"));
+    QCOMPARE(f.trialBalance(QStringLiteral("202403")).size(), 5);
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")).toString(), QStringLiteral("3"));
+    f.c().RollbackTrans();
+  }
   // A range given backwards: the months between, negated; a pair that only the
   // later month holds is still listed.
   QCOMPARE(f.trialBalance(QStringLiteral("202404"), QStringLiteral("202402")),
