@@ -15,6 +15,11 @@ The rules (docs/adding-a-subsystem.md and ARCHITECTURE.md, "Layers and folders")
 5. An include reaches only the folder's own library and the libraries in its
    link closure (the transitive LIBS of orvanta_library in the CMakeLists).
 
+Beside the five rules, a window never opens a transaction: a form's own
+source file (frm*.cpp, or a source whose header of the same name declares a
+window class) builds an entry and calls its subsystem's save. A save may
+share the window's folder in a file of its own.
+
 Folders and libraries are read from src/**/CMakeLists.txt
 (orvanta_library(name ... LIBS ...), orvanta_subsystem(folder),
 add_subdirectory(folder)). Known breaks are listed in
@@ -53,6 +58,39 @@ PROGRAM_FILES = ("main.cpp",)
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".inc")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 LIBRARY_RE = re.compile(r"orvanta_library\s*\(([^)]*)\)", re.S)
+
+
+# A transaction opened: db::Transaction t(c), or BeginTrans().
+TRANSACTION_RE = re.compile(r"\b(?:db::)?Transaction\s+\w+\s*[({]|\bBeginTrans\s*\(")
+# A window class: a class deriving from the form base or a window base.
+WINDOW_CLASS_RE = re.compile(r"\bclass\s+\w+\s*(?:final\s*)?:\s*public\s+[\w:]*(?:Form|BookWindow|Dialog|frmSearch)\b")
+
+
+def is_form_source(path):
+    """Whether a .cpp file is a form's own source (not a save beside it)."""
+    name = os.path.basename(path)
+    if not name.endswith(".cpp"):
+        return False
+    if name.startswith("frm"):
+        return True
+    for candidate in (path, path[:-len(".cpp")] + ".h"):
+        if os.path.exists(candidate):
+            with open(candidate, encoding="utf-8", errors="replace") as f:
+                if WINDOW_CLASS_RE.search(f.read()):
+                    return True
+    return False
+
+
+def window_transactions(path):
+    """The lines of a form's own source that open a transaction."""
+    if not is_form_source(path):
+        return []
+    lines = []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for n, line in enumerate(f, 1):
+            if TRANSACTION_RE.search(line.split("//", 1)[0]):
+                lines.append(n)
+    return lines
 
 
 def _strip_comments(text):
@@ -237,6 +275,11 @@ def scan(root, allowed):
             path = os.path.join(dirpath, name)
             rel = os.path.relpath(path, src).replace(os.sep, "/")
             shown = "src/" + rel
+            if not rel.startswith(("platform/", "database/")):
+                for n in window_transactions(path):
+                    breaks.append((shown, n, "window", "%s is a window and opens a transaction; it builds an entry "
+                                   "and calls its subsystem's save (a save may sit beside it in a file of its own)"
+                                   % name))
             with open(path, encoding="utf-8", errors="replace") as f:
                 for n, line in enumerate(f, 1):
                     m = INCLUDE_RE.match(line)
@@ -263,12 +306,13 @@ def main(argv=None):
     allowed = read_allowed(allowed_path)
     breaks, used = scan(args.root, allowed)
     for file_rel, line, rule, why in breaks:
-        print("%s:%d: rule %d: %s" % (file_rel, line, rule, why))
+        label = "rule %d" % rule if isinstance(rule, int) else rule
+        print("%s:%d: %s: %s" % (file_rel, line, label, why))
     for key in sorted(set(allowed) - used):
         print("%s:%d: warning: stale entry %s:%s (it no longer breaks a rule; remove it)"
               % (os.path.relpath(allowed_path, args.root), allowed[key], key[0], key[1]))
     if breaks:
-        print("check_layers: %d include(s) break the layering rules" % len(breaks))
+        print("check_layers: %d include(s) or window(s) break the layering rules" % len(breaks))
         return 1
     print("check_layers: the includes keep the layering rules (%d listed exception(s))" % len(used))
     return 0

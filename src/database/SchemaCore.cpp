@@ -207,8 +207,6 @@ void appendSignInFailureSteps(QList<Step>& steps) {
 
 void appendAllSteps(QList<Step>& steps) {
   appendCoreSteps(steps);
-  appendDisbursementSteps(steps);
-  appendLedgerSteps(steps);
   appendHospitalSteps(steps);
   appendInventoryLinkSteps(steps);
   appendSiblingSteps(steps);

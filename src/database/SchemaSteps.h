@@ -19,8 +19,6 @@
 // steps: 200 the failed sign-in and administrator code tries.
 namespace orv::schema::detail {
 void appendCoreSteps(QList<Step>& steps);
-void appendDisbursementSteps(QList<Step>& steps);
-void appendLedgerSteps(QList<Step>& steps);
 void appendHospitalSteps(QList<Step>& steps);
 void appendInventoryLinkSteps(QList<Step>& steps);
 void appendSiblingSteps(QList<Step>& steps);

@@ -170,6 +170,29 @@ class CheckLayersTest(unittest.TestCase):
         self.write("scripts/layers-allowed.txt", "src/ui/Grid.cpp:app/Other.h\n")
         self.assertEqual(self.run_check()[0], 1)
 
+    def test_a_window_never_opens_a_transaction(self):
+        self.write("src/masters/accounts/setup/frmChart.cpp",
+                   "#include \"masters/accounts/setup/frmChart.h\"\n\nvoid frmChart::Save() {\n"
+                   "  db::Transaction tx(c);  // the window's own\n}\n")
+        self.write("src/masters/accounts/setup/ChartWindow.h",
+                   "#pragma once\nclass ChartWindow final : public forms::Form {};\n")
+        self.write("src/masters/accounts/setup/ChartWindow.cpp", "void f() {\n  c.BeginTrans();\n}\n")
+        rc, out = self.run_check()
+        self.assertEqual(rc, 1, out)
+        self.assertIn("src/masters/accounts/setup/frmChart.cpp:4: window: frmChart.cpp is a window and opens a "
+                      "transaction", out)
+        self.assertIn("src/masters/accounts/setup/ChartWindow.cpp:2: window:", out)
+        # A save beside the window, a subsystem's save, a comment and the
+        # core's own transactions pass.
+        self.fresh()
+        self.write("src/masters/accounts/setup/ChartSave.cpp", "void save() {\n  db::Transaction t(c);\n}\n")
+        self.write("src/masters/accounts/AccountSave.cpp", "void save() {\n  db::Transaction t(c);\n}\n")
+        self.write("src/masters/accounts/setup/frmChart.cpp",
+                   "void frmChart::Save() {\n  saveChart(c);  // one db::Transaction t(c) inside\n}\n")
+        self.write("src/platform/db/frmProbe.cpp", "void f() {\n  db::Transaction t(c);\n}\n")
+        rc, out = self.run_check()
+        self.assertEqual(rc, 0, out)
+
     def test_the_source_tree_keeps_the_rules(self):
         buf = io.StringIO()
         with contextlib.redirect_stdout(buf):

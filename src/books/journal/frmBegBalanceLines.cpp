@@ -16,16 +16,12 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/modLayout.h"
-#include "platform/runtime/AppError.h"
-#include "platform/runtime/ErrorNumbers.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::books::journal::begbal {
 
 using app::FormatAmount;
 using app::Value;
-
-const QString kNotTally = QStringLiteral("Total Debit and and Total Credit do not tally!");
 
 Frame buildFrame(QWidget* w) {
   Frame f{};
@@ -189,37 +185,18 @@ bool closeWithoutSaving() {
                        QStringLiteral("Warning!")) == forms::vbYes;
 }
 
-namespace {
-
-// A refusal inside a save: a message, not an error.
-struct BegBalanceRefusal {
-  QString text;
-};
-
-}  // namespace
-
 bool saveSet(const QString& form, const ui::ctlGrid* g, const Columns& c, const SetSave& save) {
-  auto& conn = app::DBConnection();
   bool refused = false;
   const bool ran = forms::RunHandler(form, QStringLiteral("SaveRoutine"), [&] {
     try {
       forms::Hourglass busy;
-      db::Transaction t(conn);
-      try {
-        conn.Call(save.initProcedure, save.initArgs);
-        for (qint16 r = 1; r < g->Rows(); ++r) {
-          const database::BalanceTotals line = lineAmounts(g, c, r);
-          if (line.debit.isZero() && line.credit.isZero()) continue;
-          conn.Call(save.insertProcedure, save.lineArgs(r, line));
-        }
-      } catch (const AppError& e) {
-        // The procedures' own refusals (their rule said no) read as messages.
-        if (e.number() != kRethrowNumber || !e.source().startsWith(QLatin1String("Orvanta.database."))) throw;
-        throw BegBalanceRefusal{e.description()};
+      QList<BalanceLine> lines;
+      for (qint16 r = 1; r < g->Rows(); ++r) {
+        const database::BalanceTotals line = lineAmounts(g, c, r);
+        if (!line.debit.isZero() || !line.credit.isZero()) lines << BalanceLine{r, line};
       }
-      if (!save.stored(conn).balanced()) throw BegBalanceRefusal{kNotTally};
-      t.commit();
-    } catch (const BegBalanceRefusal& r) {
+      saveBalanceSet(app::DBConnection(), save, lines);
+    } catch (const BalanceRefusal& r) {
       MsgBox(r.text, forms::vbExclamation);
       refused = true;
     }

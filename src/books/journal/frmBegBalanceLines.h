@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "books/journal/BalanceSave.h"
 #include "books/journal/data/BegBalances.h"
 #include "platform/db/Recordset.h"
 
@@ -87,21 +88,10 @@ bool ignoreChanges();
 // "Changes will not be saved! Do you wish to close?"; true on Yes.
 bool closeWithoutSaving();
 
-// Saves the grid as one whole set in one transaction: the init procedure
-// (with initArgs) clears the set, the insert procedure stores each line with
-// an amount (lineArgs gives its arguments), and the stored set (stored)
-// must balance. A procedure's refusal, or a stored set that does not tally,
-// is shown as a message; any other error in the form's error box at
+// Saves the grid as one whole set (saveBalanceSet): each line with an
+// amount. A procedure's refusal, or a stored set that does not tally, is
+// shown as a message; any other error in the form's error box at
 // SaveRoutine. Nothing is kept unless it returns true.
-struct SetSave {
-  QString initProcedure;
-  QVariantList initArgs;
-  QString insertProcedure;
-  std::function<QVariantList(qint16 row, const database::BalanceTotals& amounts)> lineArgs;
-  std::function<database::BalanceTotals(db::Connection&)> stored;
-};
 bool saveSet(const QString& form, const ui::ctlGrid* g, const Columns& c, const SetSave& save);
-
-extern const QString kNotTally;
 
 }  // namespace orv::books::journal::begbal

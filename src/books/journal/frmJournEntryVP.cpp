@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "books/journal/PaymentApplication.h"
 #include "books/journal/frmBegBalanceLines.h"
 #include "books/journal/data/JournalBatches.h"
 #include "database/Periods.h"
@@ -48,84 +49,7 @@ enum VoucherCol : qint16 {
 // Columns of the batch's lines.
 enum AccountCol : qint16 { acCode = 1, acDept, acDescription, acDebit, acCredit, acSubsidiary, acTitle, acCount };
 
-const QString kApply = QStringLiteral("APPLY");
 const QString kIgnore = QStringLiteral("Changes will not be saved. Do you want to ignore the changes?");
-
-// A refusal inside the save: a message, not an error.
-struct PaymentRefusal {
-  QString text;
-};
-
-const database::JournalBook& jvBook() { return *database::journalBook(QStringLiteral("JV")); }
-
-// The batch's own voucher: what the listed vouchers do not take.
-QString ownVoucher(const QString& batch) { return database::ownVoucher(jvBook(), batch); }
-
-// The batch's net amount on the payables account.
-Currency payablesOf(db::Connection& c, const QString& batch) {
-  return Currency::fromVariant(
-      c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(COALESCE(Debit, 0) - COALESCE(Credit, 0)), 0) AS BIGINT) FROM JVDT "
-                              "WHERE Batch = ? AND Code = ?"),
-               db::Params{batch, APAcct}),
-      true);
-}
-
-// The batch's payments as stored, in one text: compared at save with what
-// was loaded, so an application saved meanwhile by another user is seen.
-QString applicationOf(db::Connection& c, const QString& batch) {
-  QStringList out;
-  auto rs = c.OpenRecordset(QStringLiteral("SELECT APVoucher, Amount, ACCT FROM APCDB WHERE CVNo = ? AND CVSeries = 'JV' "
-                                           "ORDER BY APVoucher, Amount, ACCT"),
-                            db::Params{batch});
-  for (; !rs.Eof(); rs.MoveNext())
-    out << rs.Text(0).toUpper() + QLatin1Char('=') + rs.Money(1).toString() + QLatin1Char('@') + rs.Text(2).toUpper();
-  return out.join(u';');
-}
-
-// Where a voucher stands, apart from this batch: its opening, what live
-// documents paid on it, and whether it is a trade voucher. A registry
-// voucher's opening is the link of the document that made it.
-struct Position {
-  bool found = false;
-  bool trade = false;
-  Currency opening;
-  Currency paid;
-  Currency balance() const { return opening - paid; }
-};
-
-Position positionOf(db::Connection& c, const QString& voucher) {
-  Position p;
-  auto ap = c.OpenRecordset(QStringLiteral("SELECT a.Trade AS Trade, %1 AS Opening, %2 AS Paid FROM AP a WHERE a.Voucher = ?")
-                                .arg(database::openingSql(QStringLiteral("a")), database::paidSql(QStringLiteral("a.Voucher"))),
-                            db::Params{voucher});
-  if (!ap.Eof()) {
-    p.found = true;
-    p.trade = ap.Int(0) != 0;
-    p.opening = ap.Money(1);
-    p.paid = ap.Money(2);
-    return p;
-  }
-  const QString creating = QStringLiteral("p.CVSeries = v.Source AND p.CVNo = v.DocNum");
-  auto reg = c.OpenRecordset(QStringLiteral("SELECT -%1 AS Opening, %2 AS Paid FROM Vouchers v WHERE v.Voucher = ?")
-                                 .arg(database::paidSql(QStringLiteral("v.Voucher"), creating),
-                                      database::paidSql(QStringLiteral("v.Voucher"), QStringLiteral("NOT (") + creating + u')')),
-                             db::Params{voucher});
-  if (!reg.Eof()) {
-    p.found = true;
-    p.trade = true;  // registry vouchers are carried on the trade account
-    p.opening = reg.Money(0);
-    p.paid = reg.Money(1);
-  }
-  return p;
-}
-
-// Holds a voucher until the save's transaction ends (PostgreSQL; SQLite's
-// write transaction already holds the database).
-void lockVoucherRow(db::Connection& c, const QString& voucher) {
-  if (!c.isPostgres()) return;
-  if (!c.Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ? FOR UPDATE"), db::Params{voucher}).isValid())
-    c.Scalar(QStringLiteral("SELECT 1 FROM Vouchers WHERE Voucher = ? FOR UPDATE"), db::Params{voucher});
-}
 
 // The payee of a voucher: an AP voucher's, else a registry voucher's.
 QString payeeOf(db::Connection& c, const QString& voucher) {
@@ -484,8 +408,8 @@ void frmJournEntryVP::cmdOption0_Click() {
   if (SaveVoucher()) clearForNext();
 }
 
-// Replaces the batch's application in one transaction. Nothing is kept
-// after a refusal or an error, and the form keeps its contents.
+// Replaces the batch's application in one save. Nothing is kept after a
+// refusal or an error, and the form keeps its contents.
 bool frmJournEntryVP::SaveVoucher() {
   auto& c = DBConnection();
   const QString batch = batch_;
@@ -495,11 +419,7 @@ bool frmJournEntryVP::SaveVoucher() {
     try {
       forms::Hourglass busy;
       // What the grid applies, checked before anything is read.
-      struct Line {
-        QString voucher;
-        Currency amount;
-      };
-      QList<Line> lines;
+      QList<ApplicationLine> lines;
       QMap<QString, qint16> rowOf;
       ui::ctlGrid* g = ui_.grdVoucher;
       for (qint16 r = 1; r < g->Rows(); ++r) {
@@ -513,40 +433,18 @@ bool frmJournEntryVP::SaveVoucher() {
         if (payablesAmount_.isZero() || (amount < Currency()) != (payablesAmount_ < Currency()))
           throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 must have the sign of the batch's payables amount.")
                             .arg(voucher)};
-        lines << Line{voucher, amount};
+        lines << ApplicationLine{voucher, amount};
       }
 
-      db::Transaction t(c);
-      // The batch first, then its vouchers in voucher order: two saves lock
-      // in the same order and never wait on each other crosswise.
-      const database::BatchState header = database::lockBatch(c, jvBook(), batch);
-      if (!header.exists || header.cancelled || header.rowVersion != rowVersion_ ||
-          payablesOf(c, batch) != payablesAmount_ || applicationOf(c, batch) != application_)
-        throw PaymentRefusal{QStringLiteral("Batch %1 was changed by another user. Load it again.").arg(batch)};
-      if (!database::isMonthOpen(c, QStringLiteral("JV"), header.period))
-        throw PaymentRefusal{QStringLiteral("The month of this batch is already closed.")};
-      QStringList order = rowOf.keys();  // upper case, sorted
-      for (const QString& v : order) lockVoucherRow(c, v);
-
-      // "APPLY": a posted batch may be applied; it keeps its lines.
-      c.Call(QStringLiteral("sp_Init_APCDB"), {batch, QStringLiteral("JV"), kApply});
-      for (const Line& l : lines) {
-        const Position p = positionOf(c, l.voucher);
-        if (!p.found) throw PaymentRefusal{QStringLiteral("APV %1 is not on file.").arg(l.voucher)};
-        if (l.amount > Currency() && l.amount > p.balance())
-          throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 is more than its balance.").arg(l.voucher)};
-        if (l.amount < Currency() && -l.amount > p.paid)
-          throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 is more than what was paid on it.").arg(l.voucher)};
-        c.Call(QStringLiteral("sp_Insert_APCDB"), {l.voucher, batch, QVariant::fromValue(l.amount),
-                                                   p.trade ? APAcct : app::apnontrade, QStringLiteral("JV"), 0, kApply});
-      }
-      if (payablesAmount_ != total) {
-        c.Call(QStringLiteral("sp_Insert_APCDB"), {ownVoucher(batch), batch, QVariant::fromValue(payablesAmount_ - total),
-                                                   APAcct, QStringLiteral("JV"), 0, kApply});
-        c.Call(QStringLiteral("sp_Insert_Vouchers"), {ownVoucher(batch), QStringLiteral("JV"), batch, QString(),
-                                                      batchDate_.isValid() ? QVariant(batchDate_) : QVariant()});
-      }
-      t.commit();
+      ApplicationEntry entry;
+      entry.batch = batch;
+      entry.rowVersion = rowVersion_;
+      entry.payablesAmount = payablesAmount_;
+      entry.application = application_;
+      entry.batchDate = batchDate_;
+      entry.total = total;
+      entry.lines = lines;
+      saveApplication(c, entry);
     } catch (const PaymentRefusal& r) {
       MsgBox(r.text, vbExclamation);
       refused = true;

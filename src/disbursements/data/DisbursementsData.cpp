@@ -12,6 +12,7 @@ void register_disbursements() {
   database::registerCDReportProcedures();
   database::registerTaxReportProcedures();
   schema::Contribution steps{QStringLiteral("disbursements"), 1000, 1099, {}};
+  schema::detail::appendDisbursementSteps(steps.steps);
   schema::detail::appendCheckVoucherSteps(steps.steps);
   schema::addSteps(std::move(steps));
   // After the payables' demo rows (their check vouchers are 0000001 to 0000003).

@@ -17,6 +17,7 @@ void register_ledger() {
   database::registerColumnarBookProcedures();
   database::registerTaxPaperProcedures();
   schema::Contribution steps{QStringLiteral("ledger"), 1100, 1199, {}};
+  schema::detail::appendLedgerSteps(steps.steps);
   schema::detail::appendLedgerBalanceSteps(steps.steps);
   schema::detail::appendPeriodReportSteps(steps.steps);
   schema::addSteps(std::move(steps));

@@ -24,6 +24,8 @@ QString ledgerPeriodArg(const char* procedure, const QVariantList& args, int i);
 }  // namespace orv::database
 
 namespace orv::schema::detail {
+// Step 60 of the first release (the ledger figures), then the later steps.
+void appendLedgerSteps(QList<Step>& steps);
 void appendLedgerBalanceSteps(QList<Step>& steps);
 void appendPeriodReportSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail

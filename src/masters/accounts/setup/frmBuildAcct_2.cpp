@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "masters/accounts/ChartSave.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "masters/accounts/clsGLGroup.h"
 #include "masters/payees/clsVendor.h"
@@ -268,38 +269,35 @@ void frmBuildAcct_2::cmdOpt_0_Click() {
   Unload();
 }
 
-// The account and its payee in one transaction, which first looks again at
-// what is on file: a new code another user saved meanwhile is refused, and
-// an account another user deleted is not made again.
+// The account and its payee in one save, which first looks again at what is
+// on file: a new code another user saved meanwhile is refused, and an
+// account another user deleted is not made again.
 bool frmBuildAcct_2::Save() {
-  db::Connection& c = app::DBConnection();
-  const QString code = ui_.txtAcctCode->text();
-  db::Transaction tx(c);
-  const bool onFile = accountOnFile(c, code);
-  if (isNew() && onFile) {
-    tx.rollback();
-    MsgBox(QStringLiteral("Account Code already exists!"), forms::vbInformation);
-    ui_.txtAcctCode->setFocus();
-    return false;
+  AccountEntry e;
+  e.isNew = isNew();
+  e.code = ui_.txtAcctCode->text();
+  e.description = ui_.txtDescription->text();
+  e.budget = ui_.cboBudget->currentIndex() <= 0 ? QString() : ui_.cboBudget->currentText();
+  e.reportingOnly = ui_.optReportingOnly->isChecked() ? QStringLiteral("MAS") : QString();
+  e.group = ui_.txtGroup->text();
+  e.subsidiary = QString::number(qMax(0, ui_.cboSubsidiary->currentIndex()));
+  e.defaultDept = app::ATrim(ui_.txtDefaultDept->text());
+  e.vendorID = ui_.txtVendorID->text();
+  switch (saveAccount(app::DBConnection(), e)) {
+    case ChartSaveOutcome::Saved:
+      return true;
+    case ChartSaveOutcome::TakenMeanwhile:
+      MsgBox(QStringLiteral("Account Code already exists!"), forms::vbInformation);
+      ui_.txtAcctCode->setFocus();
+      return false;
+    case ChartSaveOutcome::DeletedMeanwhile:
+      MsgBox(QStringLiteral("Account Code ") + e.code.trimmed() + QStringLiteral(" was deleted by another user. It was not saved."),
+             forms::vbExclamation);
+      written_ = true;
+      Unload();
+      return false;
   }
-  if (!isNew() && !onFile) {
-    tx.rollback();
-    MsgBox(QStringLiteral("Account Code ") + code.trimmed() +
-               QStringLiteral(" was deleted by another user. It was not saved."),
-           forms::vbExclamation);
-    written_ = true;
-    Unload();
-    return false;
-  }
-  const int budget = ui_.cboBudget->currentIndex();
-  c.Call(QStringLiteral("sp_Update_AcctCode"),
-         {code, ui_.txtDescription->text(), QString(), QString(),
-          budget <= 0 ? QString() : ui_.cboBudget->currentText(),
-          ui_.optReportingOnly->isChecked() ? QStringLiteral("MAS") : QString(), ui_.txtGroup->text(),
-          QString::number(qMax(0, ui_.cboSubsidiary->currentIndex())), app::ATrim(ui_.txtDefaultDept->text())});
-  c.Call(QStringLiteral("sp_Update_AcctVend"), {code, ui_.txtVendorID->text()});
-  tx.commit();
-  return true;
+  return false;
 }
 
 void frmBuildAcct_2::cmdDelete_Click() {

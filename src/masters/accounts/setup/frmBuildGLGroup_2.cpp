@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "masters/accounts/ChartSave.h"
 #include "masters/accounts/clsGLGroup.h"
 #include "masters/accounts/setup/ChartTypes.h"
 #include "masters/accounts/setup/UpperCase.h"
@@ -258,35 +259,33 @@ void frmBuildGLGroup_2::cmdOpt_0_Click() {
   Unload();
 }
 
-// Saves the group in one transaction, which first looks again at what is on
-// file: a new code that another user has saved meanwhile is refused, and a
-// group that another user has deleted is not made again.
+// Saves the group in one save, which first looks again at what is on file:
+// a new code that another user has saved meanwhile is refused, and a group
+// that another user has deleted is not made again.
 bool frmBuildGLGroup_2::Save_Routine() {
-  db::Connection& c = app::DBConnection();
-  const QString code = ui_.txtCode->text().trimmed();
-  const QString main = ui_.optMain->isChecked() ? QString() : ui_.txtMainCode->text().trimmed();
-  db::Transaction tx(c);
-  const bool onFile =
-      !c.OpenRecordset(QStringLiteral("SELECT 1 FROM GLGROUP WHERE GLGroup = ?"), db::Params{code}).Eof();
-  if (isNew() && onFile) {
-    tx.rollback();
-    MsgBox(QStringLiteral("Code is already on file."), forms::vbInformation);
-    ui_.txtCode->setFocus();
-    return false;
+  GLGroupEntry e;
+  e.isNew = isNew();
+  e.code = ui_.txtCode->text().trimmed();
+  e.description = ui_.txtDescription->text();
+  e.mainGroup = ui_.optMain->isChecked() ? QString() : ui_.txtMainCode->text().trimmed();
+  e.type = chosenType();
+  e.groupClass = chosenClass();
+  switch (saveGLGroup(app::DBConnection(), e)) {
+    case ChartSaveOutcome::Saved:
+      MsgBox(QStringLiteral("GL Group file updated."), forms::vbInformation);
+      return true;
+    case ChartSaveOutcome::TakenMeanwhile:
+      MsgBox(QStringLiteral("Code is already on file."), forms::vbInformation);
+      ui_.txtCode->setFocus();
+      return false;
+    case ChartSaveOutcome::DeletedMeanwhile:
+      MsgBox(QStringLiteral("GL Group ") + e.code + QStringLiteral(" was deleted by another user. It was not saved."),
+             forms::vbExclamation);
+      result_ = 1;
+      Unload();
+      return false;
   }
-  if (!isNew() && !onFile) {
-    tx.rollback();
-    MsgBox(QStringLiteral("GL Group ") + code + QStringLiteral(" was deleted by another user. It was not saved."),
-           forms::vbExclamation);
-    result_ = 1;
-    Unload();
-    return false;
-  }
-  c.Call(QStringLiteral("sp_Update_GLGroup"),
-         {code, ui_.txtDescription->text(), main, chosenType(), chosenClass()});
-  tx.commit();
-  MsgBox(QStringLiteral("GL Group file updated."), forms::vbInformation);
-  return true;
+  return false;
 }
 
 void frmBuildGLGroup_2::cmdDelete_Click() {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "masters/payees/PayeeMerge.h"
 #include "masters/payees/clsVendor.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
@@ -80,8 +81,8 @@ void frmMergeVendors::txtCode_Validate(int index, bool& cancel) {
   f.txtTIN->setText(vendor.TIN());
 }
 
-// The merge and the delete run in one transaction: a refusal or failure of
-// either leaves both payees as they were, and the dialog open.
+// The merge and the delete are one save: a refusal or failure of either
+// leaves both payees as they were, and the dialog open.
 void frmMergeVendors::cmdMerge_Click() {
   const Frame& retain = ui_.frame[0];
   const Frame& merge = ui_.frame[1];
@@ -92,12 +93,8 @@ void frmMergeVendors::cmdMerge_Click() {
                      "deleted. This cannot be undone.")
           .arg(mergeCode, merge.txtCompany->text(), retainCode, retain.txtCompany->text());
   if (forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2) != forms::vbYes) return;
-  db::Connection& c = app::DBConnection();
   try {
-    db::Transaction t(c);
-    c.Call(QStringLiteral("sp_Maintenance_MergeVendors"), {mergeCode, retainCode});
-    c.Call(QStringLiteral("sp_Maintenance_DeleteVendor"), {mergeCode});
-    t.commit();
+    mergePayees(app::DBConnection(), mergeCode, retainCode);
   } catch (const AppError& e) {
     forms::MsgBox(e.description(), forms::vbExclamation);
     return;

@@ -1,6 +1,6 @@
 // Ledger figures beside GL itself (a core table): capital stock by year and
 // the balances prepared for the financial statements.
-#include "database/SchemaSteps.h"
+#include "ledger/data/LedgerData.h"
 
 namespace orv::schema::detail {
 

@@ -1,7 +1,7 @@
 // Disbursements: check vouchers and debit memos, their lines, checks, the
 // vouchers they pay, withholding, Form 2307 work rows, and the checks'
 // official receipts and print rows.
-#include "database/SchemaSteps.h"
+#include "disbursements/data/DisbursementsData.h"
 
 namespace orv::schema::detail {
 
