@@ -23,9 +23,12 @@ void clsBirSettings::Load() {
   ORV_CATCH_RETHROW("clsBirSettings", "Load")
 }
 
+// The digits alone: the number names the 1601E file, so nothing else of
+// what was typed (dashes, spaces, a slash) may reach a file name.
 QString clsBirSettings::TinDigits(const QString& tin) {
-  QString digits = tin;
-  digits.remove(u'-');
+  QString digits;
+  for (const QChar ch : tin)
+    if (ch >= u'0' && ch <= u'9') digits += ch;
   return digits;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::bank {
 namespace {
@@ -35,9 +36,12 @@ ManualCheckLookup findManualCheck(db::Connection& c, int bankID, const QString& 
   return found;
 }
 
-void saveManualCheck(db::Connection& c, const ManualCheck& m, bool isNew) {
+void saveManualCheck(db::Connection& c, const ManualCheck& entry, bool isNew) {
+  ManualCheck m = entry;
+  m.payee = text::singleLine(m.payee);
   if (m.checkNo.trimmed().isEmpty()) refuseManualCheck(QStringLiteral("Please enter the check number."));
   if (m.payee.trimmed().isEmpty()) refuseManualCheck(QStringLiteral("Please enter the payee."));
+  if (!text::isStorable(m.payee)) refuseManualCheck(text::unstorableMessage(QStringLiteral("Payee")));
   if (m.amount.isZero()) refuseManualCheck(QStringLiteral("Invalid Amount."));
   if (!m.date.isValid()) refuseManualCheck(QStringLiteral("Invalid Date!"));
   db::Transaction t(c);

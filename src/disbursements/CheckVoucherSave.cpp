@@ -14,6 +14,7 @@
 #include "platform/db/Bulk.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::disbursements {
 
@@ -164,6 +165,10 @@ void advanceCheckVoucherCounters(db::Connection& c, const CheckVoucherEntry& e, 
 
 }  // namespace
 
+QString notACheckVoucherMessage(const QString& cvNo) {
+  return database::isDebitMemoNumber(cvNo) ? database::debitMemoNotCheckVoucherText(cvNo) : QString();
+}
+
 QString takenCVNumberMessage(db::Connection& c, const QString& cvNo) {
   const auto rs = c.OpenRecordset(QStringLiteral("SELECT CVNo, Payee, CVDate FROM CDB WHERE CVNo = ?"),
                                   db::Params{cvNo.trimmed()});
@@ -182,11 +187,21 @@ QString usedCheckNumberMessage(db::Connection& c, qint16 bankID, const QString& 
       .arg(checkNo.trimmed(), rs.Text(0).trimmed(), dates::shownDate(rs.Value(1).toDate()));
 }
 
-SavedCheckVoucher saveCheckVoucher(db::Connection& c, const CheckVoucherEntry& e) {
+SavedCheckVoucher saveCheckVoucher(db::Connection& c, const CheckVoucherEntry& entry) {
+  // The texts as stored: the payees on one line; a character that cannot
+  // be stored is refused naming its field.
+  CheckVoucherEntry e = entry;
+  const QString unstorable = text::makeStorable({{QStringLiteral("Particulars"), &e.particular, true},
+                                                  {QStringLiteral("Payee"), &e.payee},
+                                                  {QStringLiteral("Check payee"), &e.checkPayee}});
+  if (!unstorable.isEmpty()) throw CheckVoucherRefusal{unstorable};
   const bool isNew = e.cvNo.trimmed().isEmpty();
   const QString period = app::GetPeriod(e.cvDate);
   app::clsParameters& p = app::Parameters();
   SavedCheckVoucher out{e.cvNo.trimmed(), e.printed, e.year, e.month, e.series};
+  for (const QString& number : {e.cvNo, e.typedCVNo})
+    if (database::isDebitMemoNumber(number))
+      throw CheckVoucherRefusal{database::debitMemoNotCheckVoucherText(number)};
   if (!e.cvDate.isValid()) throw CheckVoucherRefusal{QStringLiteral("Invalid date!")};
   if (e.amount <= Currency()) throw CheckVoucherRefusal{QStringLiteral("The CV amount must be greater than zero.")};
   if (e.bankID != 0 && e.datedCheck && numberOf(e.checkNo.trimmed()) <= 0)

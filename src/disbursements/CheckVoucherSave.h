@@ -117,6 +117,9 @@ struct LoadedCheckVoucher {
 // may be written).
 std::optional<LoadedCheckVoucher> loadCheckVoucher(db::Connection& c, const QString& cvNo);
 
+// The refusal of a debit memo's number where a check voucher is meant, or
+// empty for a check voucher's number.
+QString notACheckVoucherMessage(const QString& cvNo);
 // The message of a typed CV number that is taken, or empty when it is free.
 QString takenCVNumberMessage(db::Connection& c, const QString& cvNo);
 // The message of a check number an uncancelled check of the bank carries

@@ -73,9 +73,9 @@ QString clsCheckVoucher::ListCVs() {
   ORV_CATCH_RETHROW("clsCheckVoucher", "ListCVs")
 }
 
-QList<clsCDB> clsCheckVoucher::GetPendingCheckVouchers() {
+QList<clsCDB> clsCheckVoucher::GetPendingCheckVouchers(bool withMemos) {
   try {
-    return GetCollection(true, -1, 0, QString(), QString());
+    return GetCollection(true, -1, 0, QString(), QString(), withMemos);
   }
   ORV_CATCH_RETHROW("clsCheckVoucher", "GetPendingCheckVouchers")
 }
@@ -97,7 +97,7 @@ QList<clsCDB> clsCheckVoucher::GetCheckVouchers(const QString& vendorID) {
 // One row per voucher: its check is the one cvCheckSql picks, its count of
 // paid vouchers comes from one grouped join.
 QList<clsCDB> clsCheckVoucher::GetCollection(bool ascending, int limit, int posted, const QString& period,
-                                             const QString& vendorID) {
+                                             const QString& vendorID, bool withMemos) {
   QString sql = QStringLiteral("SELECT %1, CH.CheckNo AS CheckNo, CH.ChkDate AS ChkDate, "
                                "COALESCE(X.PaidVouchers, 0) AS PaidVouchers, COALESCE(A.VariousDr, 0) AS VariousDr "
                                "FROM CDB A LEFT JOIN CDB2 B ON B.CVNo = A.CVNo LEFT JOIN CHECKS CH ON %2 "
@@ -118,6 +118,7 @@ QList<clsCDB> clsCheckVoucher::GetCollection(bool ascending, int limit, int post
     sql += QStringLiteral(" AND A.VendorID = ?");
     params.add(vendorID);
   }
+  if (!withMemos) sql += QStringLiteral(" AND NOT ") + database::debitMemoNumberSql(QStringLiteral("A.CVNo"));
   const QString dir = ascending ? QString() : QStringLiteral(" DESC");
   sql += QStringLiteral(" ORDER BY CASE WHEN A.CVDate IS NULL THEN 0 ELSE 1 END%1, A.CVDate%1, B.PrintCVNo, A.CVNo")
              .arg(dir);
@@ -135,26 +136,21 @@ QList<clsCDB> clsCheckVoucher::GetCollection(bool ascending, int limit, int post
   return out;
 }
 
-// The automatic accounts: those of the AP vouchers the CV pays, its
-// checks' bank accounts, and the account of each withholding code its rows
-// use (the settings' withholding account where the code names none).
+// The lines the entry form writes itself, told by where it writes them:
+// first one debit for each payables account of the vouchers paid, then the
+// typed expenses, then one credit for each withholding account (together
+// the tax withheld), and the credit of the check's bank last. A line typed
+// on one of those accounts sits among the expenses and stays a typed one,
+// so that a voucher reopened and saved unchanged stores the same rows.
 QList<clsCDBDT> clsCheckVoucher::GetVoucherDetails(const QString& cvNo) {
   try {
     const QString cv = cvNo.trimmed();
-    const auto rs = c_.OpenRecordset(
-        QStringLiteral(
-            "SELECT d.CVNo AS CVNo, d.Code AS Code, d.Dept AS Dept, d.Description AS Description, d.Debit AS Debit, "
-            "d.Credit AS Credit, d.Period AS Period, d.Posted AS Posted, d.SeqNo AS SeqNo, d.Cancelled AS Cancelled, "
-            "d.Taxable AS Taxable, CASE WHEN d.Code IN ("
-            "SELECT p.ACCT FROM APCDB p WHERE p.CVNo = ? AND p.CVSeries = 'CD' "
-            "UNION SELECT k.GLBank FROM CHECKS k WHERE k.CVNo = ? "
-            "UNION SELECT CASE WHEN COALESCE(t.GLCode, '') <> '' THEN t.GLCode "
-            "ELSE (SELECT s.WTax FROM SYS s WHERE s.SysID = 1) END "
-            "FROM WTAX w LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCODE WHERE w.CVNO = ?"
-            ") THEN 'Y' ELSE '' END AS IsAuto FROM CDBDT d WHERE d.CVNo = ? ORDER BY d.SeqNo"),
-        db::Params{cv, cv, cv, cv});
     QList<clsCDBDT> out;
-    for (auto r = rs; !r.Eof(); r.MoveNext()) {
+    for (auto r = c_.OpenRecordset(
+             QStringLiteral("SELECT CVNo, Code, Dept, Description, Debit, Credit, Period, Posted, SeqNo, Cancelled, "
+                            "Taxable FROM CDBDT WHERE CVNo = ? ORDER BY SeqNo"),
+             db::Params{cv});
+         !r.Eof(); r.MoveNext()) {
       clsCDBDT l;
       l.CVNo = r.Text(QStringLiteral("CVNo"));
       l.Code = r.Text(QStringLiteral("Code"));
@@ -167,8 +163,39 @@ QList<clsCDBDT> clsCheckVoucher::GetVoucherDetails(const QString& cvNo) {
       l.SeqNo = qint16(r.Value(QStringLiteral("SeqNo")).toInt());
       l.Cancelled = r.Value(QStringLiteral("Cancelled")).toInt() != 0;
       l.Taxable = r.Text(QStringLiteral("Taxable"));
-      l.IsAuto = r.Text(QStringLiteral("IsAuto"));
       out << l;
+    }
+    if (out.isEmpty()) return out;
+    const auto accounts = [&](const QString& sql, const db::Params& params) {
+      QSet<QString> set;
+      for (auto r = c_.OpenRecordset(sql, params); !r.Eof(); r.MoveNext())
+        if (!r.Text(0).trimmed().isEmpty()) set.insert(r.Text(0).trimmed().toUpper());
+      return set;
+    };
+    QSet<QString> payables = accounts(
+        QStringLiteral("SELECT ACCT FROM APCDB WHERE CVNo = ? AND CVSeries = 'CD' AND Amount <> 0"), db::Params{cv});
+    const QSet<QString> banks =
+        accounts(QStringLiteral("SELECT GLBank FROM CHECKS WHERE CVNo = ? AND Cancelled = 0 "
+                                "UNION SELECT b.Acct FROM CDB h JOIN BANK b ON b.BankID = h.BankID WHERE h.CVNo = ?"),
+                 db::Params{cv, cv});
+    QSet<QString> taxes = accounts(
+        QStringLiteral("SELECT t.GLCode FROM WTAX w JOIN WTAXCODE t ON t.TaxCode = w.TaxCODE WHERE w.CVNO = ? "
+                       "AND w.WHELD <> 0 UNION SELECT s.WTax FROM SYS s WHERE s.SysID = 1"),
+        db::Params{cv});
+    const Currency withheld =
+        c_.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(WHELD), 0) FROM WTAX WHERE CVNO = ?"), db::Params{cv})
+            .Money(0)
+            .round2();
+    const auto code = [&](qsizetype i) { return out[i].Code.trimmed().toUpper(); };
+    const QString Y = QStringLiteral("Y");
+    qsizetype first = 0;
+    qsizetype last = out.size();
+    for (; first < last && payables.remove(code(first)); ++first) out[first].IsAuto = Y;
+    if (first < last && banks.contains(code(last - 1)) && out[last - 1].Debit.isZero()) out[--last].IsAuto = Y;
+    for (Currency taken; taken < withheld && first < last && out[last - 1].Debit.isZero() &&
+                         out[last - 1].Credit > Currency() && taxes.remove(code(last - 1));) {
+      taken += out[--last].Credit;
+      out[last].IsAuto = Y;
     }
     return out;
   }

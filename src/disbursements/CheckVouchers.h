@@ -57,7 +57,7 @@ struct clsCDBDT {
   qint16 SeqNo = 0;
   bool Cancelled = false;
   QString Taxable;
-  QString IsAuto;  // "Y": the account of a voucher paid, of the check's bank or of a withholding code used
+  QString IsAuto;  // "Y": a line the entry form writes itself (payables, withholding, bank), not a typed one
 };
 
 // One INVOICE row of a check voucher (Source "CD").
@@ -89,8 +89,10 @@ class clsCheckVoucher {
   QString ListPending();
   QString ListCVs();
   // Pending (not posted, not cancelled) vouchers, oldest date first, then
-  // printed number, then CV number; one row per voucher.
-  QList<clsCDB> GetPendingCheckVouchers();
+  // printed number, then CV number; one row per voucher. The debit memos
+  // among them only `withMemos` (the posting checklist posts them; the
+  // entry list, whose rows open in the check voucher form, hides them).
+  QList<clsCDB> GetPendingCheckVouchers(bool withMemos = true);
   // Posted vouchers of a period ("" for every period), in the same order.
   QList<clsCDB> GetPostedCheckVouchers(const QString& period);
   // One payee's vouchers ("" for all), newest first, at most 5000.
@@ -100,7 +102,8 @@ class clsCheckVoucher {
   std::optional<clsCDB> GetVoucherByNumber(const QString& cvNo);
 
  private:
-  QList<clsCDB> GetCollection(bool ascending, int limit, int posted, const QString& period, const QString& vendorID);
+  QList<clsCDB> GetCollection(bool ascending, int limit, int posted, const QString& period, const QString& vendorID,
+                              bool withMemos = true);
   db::Connection& c_;
 };
 

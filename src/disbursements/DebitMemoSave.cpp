@@ -13,6 +13,7 @@
 #include "payables/data/VoucherWriting.h"
 #include "platform/db/Bulk.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::disbursements {
 
@@ -76,7 +77,7 @@ void writeMemoRows(db::Connection& c, const DebitMemoEntry& e, const QString& dm
   for (const DebitMemoInvoice& i : e.invoices) {
     if (i.invoice.trimmed().isEmpty() && i.rr.trimmed().isEmpty() && i.po.trimmed().isEmpty()) continue;
     invoices << QVariantList{dm,
-                             i.invoice.trimmed().left(40),
+                             text::fitToSize(i.invoice.trimmed(), 40),
                              i.rr.trimmed(),
                              i.po.trimmed(),
                              i.invDate.isValid() ? QVariant(i.invDate) : QVariant(),

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/runtime/Currency.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::payables {
 
@@ -63,5 +64,21 @@ struct PayablesLine {
   Currency amount;  // credit - debit
 };
 PayablesLine BalancePayablesLine(Currency otherDebits, Currency otherCredits);
+
+// The texts a clerk types on a payables document, made what is stored
+// (text::makeStorable): the payee and each supplier document's invoice, RR
+// and PO numbers on one line, the particulars as typed. The refusal names
+// the first field that cannot be stored; empty when every one can.
+template <class Document>
+QString makeDocumentTextsStorable(QString& payee, QString& particular, QList<Document>& documents) {
+  QList<text::FieldText> fields{{QStringLiteral("Payee"), &payee}, {QStringLiteral("Particulars"), &particular, true}};
+  for (Document& d : documents) {
+    const QString row = QString::number(d.seqNo);
+    fields << text::FieldText{QStringLiteral("Invoice No. of row ") + row, &d.invoice}
+           << text::FieldText{QStringLiteral("RR No. of row ") + row, &d.rr}
+           << text::FieldText{QStringLiteral("PO No. of row ") + row, &d.po};
+  }
+  return text::makeStorable(fields);
+}
 
 }  // namespace orv::payables

@@ -8,6 +8,7 @@
 #include "database/CodeHolds.h"
 #include "database/Numbering.h"
 #include "database/Periods.h"
+#include "payables/VoucherLines.h"
 #include "payables/data/VoucherWriting.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/StoredText.h"
@@ -191,7 +192,10 @@ std::optional<VoucherRefusal> editRefusal(const database::VoucherState& s) {
   return std::nullopt;
 }
 
-SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& e) {
+SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
+  VoucherEntry e = entry;
+  if (const QString refusal = makeDocumentTextsStorable(e.payee, e.particular, e.invoices); !refusal.isEmpty())
+    throw VoucherRefusal{refusal};
   const bool isNew = e.voucher.isEmpty();
   const QString period = app::GetPeriod(e.voucherDate);
   SavedVoucher out{e.voucher, e.printed, e.year, e.month, e.series};

@@ -11,6 +11,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/reports/Layout.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/StoredText.h"
 #include "ui/frmReportViewer.h"
 
 namespace orv::ui {
@@ -183,8 +184,11 @@ double Val(const QString& text) {
   return number.toDouble();
 }
 
+// A layout is named by its file's name alone: a name with a folder in it
+// ("/", "\\", "..") could reach a file outside the report folders.
 QString ReportPath(const QString& fileName) {
   try {
+    text::requireBareFileName(QStringLiteral("The report file ") + fileName, fileName);
     const ReportContext& c = g_context;
     const QString client = joinFolder(c.applicationFolder, QStringLiteral("Reports_") + c.client + u'/' + fileName);
     if (QFileInfo(client).isFile()) return client;

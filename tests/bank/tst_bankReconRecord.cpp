@@ -124,7 +124,8 @@ class TestBankReconRecord : public QObject {
     broken.BalancePerBank = Currency::parse(QStringLiteral("9"));
     broken.Adjustments.Add(broken.Period, broken.GLBank, QStringLiteral("JV X"), Currency::parse(QStringLiteral("-1")),
                            broken.ReportDate, QStringLiteral("bad\x01text"));
-    QVERIFY(!f.saveRefusal(broken).isEmpty());
+    const QString unstorable = QStringLiteral("Particulars holds a character that cannot be stored.");
+    QCOMPARE(f.saveRefusal(broken), unstorable);
     QCOMPARE(f.lines(), QStringLiteral("1 JV JV-CHG -350.00"));
     QCOMPARE(f.db->OpenRecordset(QStringLiteral("SELECT BalancePerBank FROM BANKRECON WHERE Period = '202403'")).Money(0),
              Currency());
@@ -134,9 +135,17 @@ class TestBankReconRecord : public QObject {
     fresh.Load(QStringLiteral("1022"), QStringLiteral("202403"));
     fresh.Adjustments.Add(fresh.Period, fresh.GLBank, QStringLiteral("JV X"), Currency::parse(QStringLiteral("-1")),
                           fresh.ReportDate, QStringLiteral("bad\x01text"));
-    QVERIFY(!f.saveRefusal(fresh).isEmpty());
+    QCOMPARE(f.saveRefusal(fresh), unstorable);
     QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BANKRECON WHERE Period = '202403'")).toInt(), 0);
     QCOMPARE(f.lines(), QString());
+    // Particulars are one line: a tab or line break becomes a space.
+    clsBankRecon oneLine;
+    oneLine.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    oneLine.Adjustments.Add(oneLine.Period, oneLine.GLBank, QStringLiteral("JV X"), Currency::parse(QStringLiteral("-1")),
+                            oneLine.ReportDate, QStringLiteral("bank\r\ncharge\tMarch"));
+    QCOMPARE(f.saveRefusal(oneLine), QString());
+    QCOMPARE(f.db->Scalar(QStringLiteral("SELECT Particulars FROM BANKRECONDT WHERE Batch = 'JV X'")).toString(),
+             QStringLiteral("bank charge March"));
   }
 
   // Two users reconciling the month: the second save is refused, nothing of

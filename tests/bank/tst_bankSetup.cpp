@@ -141,6 +141,17 @@ class TestBankSetup : public QObject {
     w.save();
     QCOMPARE(f.prompts.last().text, kBankSetupChanged);
     QCOMPARE(f.row(QStringLiteral("SELECT Description FROM BANK WHERE BankID = 3")), QStringLiteral("LAND"));
+
+    // A check file typed with a folder in it is refused at the field.
+    w.cancel();
+    w.open(QStringLiteral("LAND"));
+    w.type(QStringLiteral("txtFileName"), QStringLiteral("../scratch/Checks.rpt"));
+    f.prompts.answer(forms::vbOK);
+    w.save();
+    QCOMPARE(f.prompts.last().text, QStringLiteral("The check printing file must be a file name alone, without "
+                                                   "\"/\", \"\\\" or \"..\"."));
+    QVERIFY(w.get(QStringLiteral("txtFileName"))->hasFocus());
+    QCOMPARE(f.row(QStringLiteral("SELECT COALESCE(ChkReportName, '') FROM BANK WHERE BankID = 3")), QString());
   }
 
   // The procedure refuses what the window would not send.
@@ -154,6 +165,8 @@ class TestBankSetup : public QObject {
     QTest::newRow("empty code") << QVariantList{"", "X", acct, "A", ""} << false << "The code  is not a number.";
     QTest::newRow("empty description") << QVariantList{2, "  ", acct, "A", ""} << false
                                        << "The description cannot be empty.";
+    QTest::newRow("a NUL in the description") << QVariantList{2, QStringLiteral("BDO\0"), acct, "A", ""} << false
+                                              << "The description holds a character that cannot be stored.";
     QTest::newRow("empty account") << QVariantList{2, "X", "", "A", ""} << false
                                    << "The GL cash account cannot be empty.";
     QTest::newRow("unknown account") << QVariantList{2, "X", "9'9", "A", ""} << false
@@ -162,6 +175,10 @@ class TestBankSetup : public QObject {
                                                     << "Bank has outstanding checks on account 1022.";
     QTest::newRow("new account, none outstanding") << QVariantList{2, "X", "1021", "A", ""} << false << "";
     QTest::newRow("same account, check outstanding") << QVariantList{2, "X", acct, "I", ""} << true << "";
+    const QString folders = QStringLiteral(
+        "The check printing file must be a file name alone, without \"/\", \"\\\" or \"..\".");
+    for (const char* file : {"../Reports_X/Checks.rpt", "sub/Checks.rpt", "sub\\Checks.rpt", "/tmp/Checks.rpt", ".."})
+      QTest::newRow(file) << QVariantList{2, "X", acct, "A", file} << false << folders;
   }
   void updateBankRefuses() {
     QFETCH(QVariantList, args);

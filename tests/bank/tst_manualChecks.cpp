@@ -207,6 +207,10 @@ void TestManualChecks::saveRules() {
       {"no bank", change(base, [](auto& m) { m.bankID = 0; }), true, "Please choose the bank account."},
       {"no number", change(base, [](auto& m) { m.checkNo.clear(); }), true, "Please enter the check number."},
       {"no payee", change(base, [](auto& m) { m.payee = QStringLiteral("  "); }), true, "Please enter the payee."},
+      {"a payee with a NUL", change(base, [](auto& m) { m.payee = QStringLiteral("O'BRIEN\0"); }), true,
+       "Payee holds a character that cannot be stored."},
+      {"a payee of tabs and breaks", change(base, [](auto& m) { m.payee = QStringLiteral("\t\r\n"); }), true,
+       "Please enter the payee."},
       {"zero amount", change(base, [](auto& m) { m.amount = Currency(); }), true, "Invalid Amount."},
       {"no date", change(base, [](auto& m) { m.date = QDate(); }), true, "Invalid Date!"},
       {"check voucher's", change(base, [](auto& m) { m.checkNo = QStringLiteral("000003"); }), false,
@@ -221,6 +225,10 @@ void TestManualChecks::saveRules() {
   QCOMPARE(f.manualRows(QStringLiteral("000500")).join(u';'), before);
   QCOMPARE(f.manualRows(QStringLiteral("000600")), QStringList{});
   QCOMPARE(f.manualRows(QStringLiteral("000003")).value(0).section(u'|', 6, 6), QStringLiteral("202403"));
+  // The payee is kept on one line.
+  bank::saveManualCheck(f.c(), change(base, [](auto& m) { m.payee = QStringLiteral("O'BRIEN\r\nSUPPLY\tCO."); }), true);
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Payee FROM CHECKS WHERE CheckNo = '000600' AND BankID = 2")).toString(),
+           QStringLiteral("O'BRIEN SUPPLY CO."));
 }
 
 // Two clerks enter one number of one bank at once: the second waits for

@@ -3,6 +3,7 @@
 
 #include "BankMonth.h"
 #include "FormDriver.h"
+#include "ReportUiSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -16,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/Clock.h"
 #include "ui/FormOpeners.h"
+#include "ui/modReports.h"
 
 using namespace orv;
 using db::Params;
@@ -249,15 +251,22 @@ class TestReconWindows : public QObject {
       reconEnter(w, "txtBankBalance", QStringLiteral("abc"));
       test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtBankBalance")), QStringLiteral("540,394.75"));
       seen << text("txtBankAdj");
-      f.prompts.answer(forms::vbOK);  // the report's box, whatever it says
+      // The save prints the month's reconciliation.
+      bool shown = false;
+      test::whenViewerShown(
+          [&](QDialog& v) { seen << v.windowTitle() + u'|' + QFileInfo(ui::CurrentReport()->file()).fileName(); },
+          &shown);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdSave")));
-      if (QApplication::activeModalWidget() != w) QApplication::activeModalWidget()->close();
+      QVERIFY(shown);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
     });
+    ui::setReportContext(test::hospitalContext(QStringLiteral(ORV_REPORTS_DIR)));
     f.run("mnuRecon2");
+    ui::ReleaseCurrentReport();
+    ui::setReportContext(ui::ReportContext());
     QCOMPARE(seen, (QStringList{"500,000.00", "12,287.19", "487,712.81", "487,362.81", "", "12,345.10", "65,377.04",
-                                "2", "JV JV-CHG -350.00", "487,362.81"}));
-    QCOMPARE(f.prompts.messages().value(0), QStringLiteral("Invalid amount. Please check your entry."));
+                                "2", "JV JV-CHG -350.00", "487,362.81", "Bank Recon Report|BankReconReport.rpt"}));
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Invalid amount. Please check your entry.")});
     const db::Recordset rs = f.db->OpenRecordset(
         QStringLiteral("SELECT BalancePerBook, BalancePerBank, Adjustments, LastEditedBy FROM BANKRECON WHERE Period = '202403'"));
     QVERIFY(!rs.Eof());

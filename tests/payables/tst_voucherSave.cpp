@@ -119,6 +119,8 @@ void TestVoucherSave::refusedSaveWritesNothing_data() {
   QTest::newRow("new, journal does not tally") << "" << "unbalanced" << "Total Debit and Total Credit do not tally."
                                                << false << false;
   QTest::newRow("new, more than the advance has left") << "" << "advance" << "Advance CV-0001 has only" << false << false;
+  QTest::newRow("new, an invoice number with a NUL") << "" << "nul" << "Invoice No. of row 1 holds a character that "
+                                                                     "cannot be stored." << false << false;
   QTest::newRow("edit, saved by another user since loaded")
       << "changed" << "" << "This voucher was changed by another user. Load it again to see the changes." << false << false;
   QTest::newRow("edit, paid and cancelled") << "paid cancelled" << ""
@@ -158,6 +160,7 @@ void TestVoucherSave::refusedSaveWritesNothing() {
     e.lines[1].debit = Currency(130);
   }
   if (change == QLatin1String("unbalanced")) e.payablesCredit = Currency(1100);
+  if (change == QLatin1String("nul")) e.invoices[0].invoice = QStringLiteral("INV\0001");
   if (change == QLatin1String("advance"))
     e.advances = QList<app::clsDocumentAmount>{{QStringLiteral("0000001"), QStringLiteral("CV-0001"), Currency(15000)}};
   test::markVoucher(*f.db.openAnother(), marks, test::kFirstNew);

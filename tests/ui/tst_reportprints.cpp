@@ -137,6 +137,25 @@ void ReportPrintsTest::checkPrintingByBank() {
   QCOMPARE(own.values.value(QStringLiteral("PostedBy")), QVariant(QStringLiteral("P. Santos")));
   QCOMPARE(capture([] { rptChkPrintingBank(7, QStringLiteral("1"), QStringLiteral("1")); }).file,
            QStringLiteral("ChkPrinting_Bank.rpt"));
+  // A bank's file that names a folder is refused: no layout outside the
+  // report folders is ever opened (its SQL would run on the clerk's
+  // connection).
+  test::placeReport(f.dir.path(), QStringLiteral("outside"), QStringLiteral("Checks.rpt"), QStringLiteral("BPI_Checks.rpt"));
+  for (const QString name : {QStringLiteral("../outside/BPI_Checks.rpt"), QStringLiteral("..\\outside\\BPI_Checks.rpt"),
+                             f.dir.filePath(QStringLiteral("outside/BPI_Checks.rpt")), QStringLiteral("..")}) {
+    reportContext().bankCheckReport = [name](int) { return name; };
+    Shown s;
+    QString refusal;
+    try {
+      s = capture([] { rptChkPrintingBank(3, QStringLiteral("1"), QStringLiteral("1")); });
+    } catch (const AppError& e) {
+      QVERIFY(e.isRefusal());
+      refusal = e.description();
+    }
+    QVERIFY2(!s.shown, qPrintable(name));
+    QCOMPARE(refusal, QStringLiteral("The report file %1 must be a file name alone, without \"/\", \"\\\" or \"..\".")
+                          .arg(name));
+  }
 }
 
 void ReportPrintsTest::bankReconciliationPrints() {

@@ -225,8 +225,9 @@ Recordset spInsertBankRecon(Connection& c, const QVariantList& args) {
 }
 
 // sp_Insert_BankReconDT(period, account, batch, amount, report date,
-// particulars): adds a line after the reconciliation's last (SeqNo). Refuses
-// a line of a reconciliation not saved (the header is saved first).
+// particulars): adds a line after the reconciliation's last (SeqNo), its
+// particulars on one line. Refuses a line of a reconciliation not saved (the
+// header is saved first) and particulars that cannot be stored.
 Recordset spInsertBankReconDT(Connection& c, const QVariantList& args) {
   const char* proc = "sp_Insert_BankReconDT";
   const QString period = reconPeriodArg(proc, args, 0);
@@ -235,11 +236,13 @@ Recordset spInsertBankReconDT(Connection& c, const QVariantList& args) {
            .isValid())
     refuse(proc, QStringLiteral("The reconciliation of %1 is not saved.").arg(quoted(period + u' ' + account)));
   const QDate reportDate = reconDateArg(proc, arg(args, 4));
+  const QString particulars = text::singleLine(textArg(args, 5));
+  if (!text::isStorable(particulars)) refuse(proc, text::unstorableMessage(QStringLiteral("Particulars")));
   c.Execute(QStringLiteral("INSERT INTO BANKRECONDT (Period, GLBank, SeqNo, Batch, Amount, ReportDate, Particulars)"
                            " SELECT ?, ?, COALESCE(MAX(SeqNo), 0) + 1, ?, ?, ?, ? FROM BANKRECONDT"
                            " WHERE Period = ? AND GLBank = ?"),
             Params{period, account, textArg(args, 2), db::Params::money(reconMoneyArg(proc, arg(args, 3))),
-                   reportDate.isValid() ? QVariant(reportDate) : QVariant(), textArg(args, 5), period, account});
+                   reportDate.isValid() ? QVariant(reportDate) : QVariant(), particulars, period, account});
   return {};
 }
 

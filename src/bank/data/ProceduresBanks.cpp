@@ -6,6 +6,7 @@
 #include "database/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::database {
 namespace {
@@ -65,8 +66,9 @@ void refuseAccountChangeWithOutstanding(Connection& c, const char* procedure, qi
 // check report file [, RowVersion]) → one row, Code. NEW adds a bank under
 // 1 + the highest code; otherwise the bank of that code (as loaded, by its
 // RowVersion) gets the name, account, status and file. Refuses an unknown
-// code, an empty description, an empty or unknown account, and a new account
-// while the bank has outstanding checks. The next check number (CheckNo) is
+// code, an empty description, an empty or unknown account, a check file
+// that is not a bare file name (it is looked up in the report folders), and
+// a new account while the bank has outstanding checks. The next check number (CheckNo) is
 // the check vouchers' business and is never touched here.
 Recordset spUpdateBank(Connection& c, const QVariantList& args) {
   const char* proc = "sp_Update_Bank";
@@ -74,8 +76,9 @@ Recordset spUpdateBank(Connection& c, const QVariantList& args) {
   const QStringList columns{QStringLiteral("Description"), QStringLiteral("Acct"), QStringLiteral("Status"),
                             QStringLiteral("ChkReportName")};
   const QString account = bankAccountArg(c, proc, arg(args, 2));
-  const QVariantList values{descriptionArg(proc, arg(args, 1)), account, statusArg(proc, arg(args, 3)),
-                            arg(args, 4).toString().trimmed()};
+  const QString checkFile = arg(args, 4).toString().trimmed();
+  if (!text::isBareFileName(checkFile)) refuse(proc, text::bareFileNameMessage(QStringLiteral("The check printing file")));
+  const QVariantList values{descriptionArg(proc, arg(args, 1)), account, statusArg(proc, arg(args, 3)), checkFile};
   // The lines already on the account get their clearing rows (a bank's
   // open items are read from them).
   if (!code) {

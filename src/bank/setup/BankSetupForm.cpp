@@ -13,6 +13,7 @@
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
+#include "platform/runtime/StoredText.h"
 #include "ui/modReports.h"
 
 namespace orv::bank {
@@ -158,6 +159,11 @@ bool BankSetupForm::CheckFields() {
   if (codeBox()->text().trimmed().isEmpty() || CodeTag().isEmpty() || Description().trimmed().isEmpty() ||
       Account().isEmpty()) {
     forms::MsgBox(QStringLiteral("Please complete the data before saving."), forms::vbInformation);
+    return false;
+  }
+  if (!text::isBareFileName(CheckFile())) {
+    forms::MsgBox(text::bareFileNameMessage(QStringLiteral("The check printing file")), forms::vbExclamation);
+    if (ui_.txtFileName) ui_.txtFileName->setFocus();
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include "database/ProcedureSupport.h"
 #include "disbursements/checks/data/Checks.h"
+#include "platform/runtime/DateText.h"
 
 namespace orv::disbursements {
 namespace {
@@ -14,6 +15,9 @@ database::CheckState releasableCheck(db::Connection& c, const char* procedure, q
   if (s.isAdjusted())
     database::refuse(procedure,
                      QStringLiteral("Check %1 was already adjusted by %2.").arg(s.checkNo.trimmed(), s.batch));
+  if (s.cleared.isValid())
+    database::refuse(procedure, QStringLiteral("Check %1 was already cleared on %2.")
+                                    .arg(s.checkNo.trimmed(), dates::shownDate(s.cleared)));
   return s;
 }
 
@@ -26,10 +30,24 @@ void handOverCheck(db::Connection& c, qint64 checkID) {
   t.commit();
 }
 
-void releaseCheck(db::Connection& c, qint64 checkID, const CheckReceipt& receipt) {
+void releaseCheck(db::Connection& c, qint64 checkID, const CheckReceipt& receipt, const CheckReceipt& shown) {
   db::Transaction t(c);
   const database::CheckState s = releasableCheck(c, "ReleaseCheck", checkID);
   const db::Params key{s.cvNo, s.checkNo, s.bankID};
+  // Another user's release (or its undoing) since the check was shown is
+  // never replaced unseen.
+  const auto stored =
+      c.OpenRecordset(QStringLiteral("SELECT ORNo, ORDate, Receivedby FROM CheckOR WHERE CVNo = ? AND CheckNo = ? AND "
+                                     "BankID = ?"),
+                      key);
+  const CheckReceipt now = stored.Eof() ? CheckReceipt{}
+                                        : CheckReceipt{stored.Text(0).trimmed(), stored.Value(1).toDate(),
+                                                       stored.Text(2).trimmed()};
+  if (now.orNo != shown.orNo.trimmed() || now.orDate != shown.orDate || now.receivedBy != shown.receivedBy.trimmed())
+    database::refuse("ReleaseCheck",
+                     QStringLiteral("The release of check %1 was changed by another user since it was shown. "
+                                    "Please enter the check again.")
+                         .arg(s.checkNo.trimmed()));
   c.Execute(QStringLiteral("DELETE FROM CheckOR WHERE CVNo = ? AND CheckNo = ? AND BankID = ?"), key);
   c.Execute(QStringLiteral("INSERT INTO CheckOR (CVNo, CheckNo, BankID, ORNo, ORDate, Receivedby) "
                            "VALUES (?, ?, ?, ?, ?, ?)"),

@@ -219,6 +219,7 @@ bool frmChkRelease::LoadCV(qint64 checkID) {
   ui_.chkORDate->setChecked(orDate.isValid());
   if (orDate.isValid()) ui_.dtpORDate->setDate(orDate);
   ui_.dtpORDate->setEnabled(orDate.isValid());
+  shown_ = {ui_.txtORNo->text(), orDate, ui_.txtReceivedby->text()};
   const db::Recordset bank =
       c.OpenRecordset(QStringLiteral("SELECT Description FROM BANK WHERE BankID = ?"), db::Params{bankID_});
   if (!bank.Eof()) ui_.txtBank->setText(bank.Text(0));
@@ -241,7 +242,7 @@ void frmChkRelease::cmdSave_Click() {
       receipt.orNo = ui_.txtORNo->text();
       receipt.receivedBy = ui_.txtReceivedby->text();
       if (ui_.chkORDate->isChecked()) receipt.orDate = ui_.dtpORDate->date();
-      releaseCheck(c, checkID_, receipt);
+      releaseCheck(c, checkID_, receipt, shown_);
     } else if (forms::MsgBox(QStringLiteral("Confirm to transfer the handling of checks to the Cashier"),
                              forms::vbYesNo + forms::vbExclamation,
                              QStringLiteral("Check Register Log Book")) == forms::vbYes) {

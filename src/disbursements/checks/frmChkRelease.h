@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "disbursements/checks/CheckRelease.h"
 #include "platform/forms/Form.h"
 
 class QCheckBox;
@@ -53,6 +54,7 @@ class frmChkRelease : public forms::Form {
   int bankID_ = 0;
   bool bankChosen_ = false;
   qint64 checkID_ = 0;  // the check found; 0 none
+  CheckReceipt shown_;  // its release as shown
 };
 
 }  // namespace orv::disbursements

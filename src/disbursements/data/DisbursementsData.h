@@ -27,9 +27,21 @@ QString paidVoucherCountsSql();
 // else its latest cancelled one. A list joins CHECKS with it: one row per CV.
 QString cvCheckSql(const QString& check, const QString& cv);
 
+// Debit memos share the check vouchers' tables under numbers of their own
+// series, "DM" and digits: a check voucher never takes one, and the check
+// voucher form never opens one. The condition on the SQL expression `cv`
+// that it is such a number, and the refusal of one where a check voucher is
+// meant.
+bool isDebitMemoNumber(const QString& cvNo);
+QString debitMemoNumberSql(const QString& cv);
+QString debitMemoNotCheckVoucherText(const QString& cvNo);
+
 }  // namespace orv::database
 
 namespace orv::schema::detail {
+// Step 50 of the first release (the disbursement tables), then the later
+// steps of the check vouchers.
+void appendDisbursementSteps(QList<Step>& steps);
 void appendCheckVoucherSteps(QList<Step>& steps);
 }  // namespace orv::schema::detail
 

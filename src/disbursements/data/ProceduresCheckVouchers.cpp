@@ -77,8 +77,9 @@ CheckedVoucher* checkedCV(const Connection& c, const QString& cv, const QString&
 //
 // Refuses: an empty CV number or payee, no date, a period that is not the
 // date's month, a closed CD month (stored and new period), a posted or
-// cancelled voucher, and a 9-argument call on a voucher that has a live
-// check (a memo never overwrites a check voucher).
+// cancelled voucher, a 9-argument call on a voucher that has a live check
+// (a memo never overwrites a check voucher), and an 11-argument call on a
+// debit memo's number (a check voucher never overwrites a memo).
 Recordset spInsertCDB(Connection& c, const QVariantList& args) {
   const char* name = "sp_Insert_CDB";
   const bool memo = args.size() <= 9;
@@ -95,6 +96,7 @@ Recordset spInsertCDB(Connection& c, const QVariantList& args) {
   const qint64 bank = intOf(name, arg(args, 8));
   const QVariant bankValue = bank ? QVariant(bank) : QVariant();
 
+  if (!memo && isDebitMemoNumber(cv)) refuse(name, debitMemoNotCheckVoucherText(cv));
   const CVState old = lockCV(c, cv);
   requireOpenMonths(c, QString::fromLatin1(name), kCDBook, old.period, period);
   if (!old.exists) {
@@ -341,6 +343,17 @@ QString cvCheckSql(const QString& check, const QString& cv) {
   return QStringLiteral("%1.CheckID = (SELECT k.CheckID FROM CHECKS k WHERE k.CVNo = %2 "
                         "ORDER BY k.Cancelled, k.CheckID DESC LIMIT 1)")
       .arg(check, cv);
+}
+
+bool isDebitMemoNumber(const QString& cvNo) {
+  return cvNo.trimmed().startsWith(QLatin1String("DM"), Qt::CaseInsensitive);
+}
+
+QString debitMemoNumberSql(const QString& cv) { return QStringLiteral("%1 LIKE 'DM%'").arg(cv); }
+
+QString debitMemoNotCheckVoucherText(const QString& cvNo) {
+  return QStringLiteral("%1 is a debit memo, not a check voucher. Please open it through Write debit memo.")
+      .arg(cvNo.trimmed());
 }
 
 void registerCheckVoucherProcedures() {

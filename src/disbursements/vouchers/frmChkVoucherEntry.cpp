@@ -151,7 +151,12 @@ void frmChkVoucherEntry::NewEntryExpense(QWidget* parent) { open(QStringLiteral(
 
 void frmChkVoucherEntry::NewVariousDr(QWidget* parent) { open(QStringLiteral("NEW"), 1, true, QString(), parent); }
 
+// A debit memo is written and changed in its own window only.
 void frmChkVoucherEntry::EditEntry(const QString& cvNo, qint16 payAP, bool variousDr, QWidget* parent) {
+  if (const QString memo = notACheckVoucherMessage(cvNo); !memo.isEmpty()) {
+    MsgBox(memo, vbExclamation);
+    return;
+  }
   open(QStringLiteral("EDIT"), payAP, variousDr, cvNo, parent);
 }
 
@@ -998,10 +1003,8 @@ void frmChkVoucherEntry::RefreshExpenseTotals() {
 }
 
 void frmChkVoucherEntry::AddToExpenseGrid(QTreeWidgetItem* line) {
-  const QString code = line->text(jcCode).trimmed();
   const Currency debit = Value(line->text(jcDebit));
   const Currency credit = Value(line->text(jcCredit));
-  if ((credit > Currency() && app::IsTaxAccount(code)) || code == BankAccountCode.trimmed()) return;
   ++ExpenseRowCount;
   ui::ctlGrid* g = ui_.grdAccounts;
   if (g->Rows() <= ExpenseRowCount) g->Rows(qint16(ExpenseRowCount + 1));

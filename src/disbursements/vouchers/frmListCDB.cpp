@@ -126,7 +126,7 @@ void frmListCDB::Load_List() {
   ListedVouchers.clear();
   ui_.lvwList->clear();
   const bool printed = app::Parameters().UsePrintCVNo();
-  const QList<clsCDB> pending = clsCheckVoucher().GetPendingCheckVouchers();
+  const QList<clsCDB> pending = clsCheckVoucher().GetPendingCheckVouchers(false);
   QList<QTreeWidgetItem*> rows;
   for (const clsCDB& v : pending) {
     ListedVouchers.insert(v.Key, v);

@@ -8,6 +8,7 @@
 #include "payables/data/Payables.h"
 #include "payables/other/data/OtherPayablesData.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::payables {
 
@@ -67,7 +68,12 @@ QString changedMeanwhileText() {
   return QStringLiteral("This voucher was changed by another user. Load it again to see the changes.");
 }
 
-QString saveOtherVoucher(db::Connection& c, const OtherVoucherEntry& e) {
+QString saveOtherVoucher(db::Connection& c, const OtherVoucherEntry& entry) {
+  OtherVoucherEntry e = entry;
+  if (const QString refusal =
+          text::makeStorable({{QStringLiteral("Payee"), &e.payee}, {QStringLiteral("Particulars"), &e.particular, true}});
+      !refusal.isEmpty())
+    throw VoucherRefusal{refusal};
   const QString period = app::GetPeriod(e.voucherDate);
   QString voucher = e.voucher.trimmed();
   db::Transaction t(c);
@@ -113,7 +119,7 @@ QString saveOtherVoucher(db::Connection& c, const OtherVoucherEntry& e) {
     const QVariant date = i.batchDate.isValid() ? QVariant(i.batchDate) : QVariant();
     c.Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, Invoice, RR, PO, InvDate, Amount, Period, VendorID, SeqNo) "
                              "VALUES (?, ?, '', '', ?, ?, ?, ?, ?)"),
-              db::Params{voucher, i.reference.left(40), date, db::Params::money(i.amount), period, e.vendorID,
+              db::Params{voucher, text::fitToSize(i.reference, 40), date, db::Params::money(i.amount), period, e.vendorID,
                          int(i.row)});
     c.Execute(QStringLiteral("INSERT INTO APOTHERS (ACCT, BATCHTYPE, BATCHNUM, BATCHDATE, DEBIT, CREDIT, VOUCHER, SEQNO) "
                              "VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),

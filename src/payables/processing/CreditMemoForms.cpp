@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -12,8 +13,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/FormOpeners.h"
 #include "app/module1.h"
+#include "database/Numbering.h"
 #include "ledger/clsPeriod.h"
+#include "payables/VoucherLines.h"
+#include "platform/runtime/DateText.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
 #include "ui/ctlGrid.h"
@@ -129,6 +134,76 @@ MemoWindowLayout buildMemoWindow(QWidget* w, MemoWindowControls& ui, QPushButton
                                                     ui.cboType, ui.cboTerms, ui.txtPayee})
     forms::EnterMovesOn(f);
   return out;
+}
+
+void memoCodeField(QLineEdit* box) {
+  QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+    QString clean = text.toUpper();
+    clean.remove(QLatin1Char('\''));
+    if (clean == text) return;
+    const int cursor = box->cursorPosition() - int(text.left(box->cursorPosition()).count(QLatin1Char('\'')));
+    box->setText(clean);
+    box->setCursorPosition(cursor);
+  });
+}
+
+namespace {
+
+class MemoF10 : public QObject {
+ public:
+  MemoF10(QWidget* box, QString formName) : QObject(box), formName_(std::move(formName)) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F10) {
+      QWidget* window = static_cast<QWidget*>(parent())->window();
+      forms::RunHandler(formName_, QStringLiteral("txtVendorID_KeyDown"),
+                        [window] { app::openForm(QStringLiteral("frmBuildVendors"), window); });
+      return true;
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QString formName_;
+};
+
+}  // namespace
+
+void memoVendorF10(QLineEdit* box, const QString& formName) { box->installEventFilter(new MemoF10(box, formName)); }
+
+bool memoInvoiceNumberRefused(const MemoWindowControls& ui, const QString& text) {
+  QString trimmedRight = text;
+  while (trimmedRight.endsWith(u' ')) trimmedRight.chop(1);
+  if (database::isAllDigits(text.trimmed())) {
+    QString payee = ui.txtVendorID->text();
+    while (payee.endsWith(u' ')) payee.chop(1);
+    const auto rs = app::DBConnection().Call(QStringLiteral("sp_Load_Invoice"), {text, payee});
+    if (rs.Eof()) return false;
+    const QString other = rs.Text(QStringLiteral("APVoucher"));
+    if (other.trimmed().compare(ui.txtVoucher->text().trimmed(), Qt::CaseInsensitive) == 0) return false;
+    forms::MsgBox(QStringLiteral("Invoice number was already used by APV ") + other + u'.', forms::vbInformation);
+    return true;
+  }
+  if (trimmedRight.size() <= 25) return false;
+  forms::MsgBox(QStringLiteral("Please limit length to 25 chars."), forms::vbInformation);
+  return true;
+}
+
+void memoInvoiceAccepted(const MemoWindowControls& ui, const MemoInvoiceColumns& cols) {
+  ui::ctlGrid* g = ui.grdInvoice;
+  if (g->Col() == cols.invoice && g->GetText(g->Row(), cols.date).trimmed().isEmpty())
+    g->SetText(g->Row(), cols.date, dates::shownDate(ui.dtpInvDate->date()));
+  displayMemoInvoiceTotal(ui, cols);
+}
+
+void displayMemoInvoiceTotal(const MemoWindowControls& ui, const MemoInvoiceColumns& cols) {
+  ui::ctlGrid* g = ui.grdInvoice;
+  Currency total;
+  for (qint16 r = 1; r < g->Rows(); ++r) {
+    if (g->GetText(r, cols.invoice).trimmed().isEmpty()) continue;
+    if (const auto amount = payables::ParseAmount(g->GetText(r, cols.amount))) total += *amount;
+  }
+  ui.lblTotInvoice->setText(app::FormatAmount(total));
+  ui.txtAmount->setText(app::FormatAmount(total));
 }
 
 bool memoDateRefused(const MemoWindowControls& ui) {

@@ -71,6 +71,30 @@ bool memoDueDateRefused(const MemoWindowControls& ui);
 // memo amount.
 void offerMemoAmount(const MemoWindowControls& ui, qint16 codeCol, qint16 debitCol);
 
+// A code box (number, payee code, reference): capitals, and no apostrophe
+// (typed or pasted).
+void memoCodeField(QLineEdit* box);
+// F10 in the payee code box opens the payee file, under the form's name.
+void memoVendorF10(QLineEdit* box, const QString& formName);
+
+// Where a window keeps the invoice grid's number, date and amount.
+struct MemoInvoiceColumns {
+  qint16 invoice = 1;
+  qint16 date = 4;
+  qint16 amount = 5;
+};
+// The invoice number being left: a numeric one another voucher of the
+// payee already lists ("Invoice number was already used by APV …"), or any
+// other of more than 25 characters ("Please limit length to 25 chars."), is
+// told; answers true when the cell must keep the focus.
+bool memoInvoiceNumberRefused(const MemoWindowControls& ui, const QString& text);
+// After an invoice cell is accepted: an empty date of a row whose number
+// was just typed gets the memo date; then the total.
+void memoInvoiceAccepted(const MemoWindowControls& ui, const MemoInvoiceColumns& cols);
+// The sum of the amounts of the rows that have a number, under the grid
+// and as the memo amount.
+void displayMemoInvoiceTotal(const MemoWindowControls& ui, const MemoInvoiceColumns& cols);
+
 // The fields the checks read.
 struct MemoFormFields {
   QString number;     // the number box, trimmed

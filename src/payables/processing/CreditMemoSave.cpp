@@ -7,6 +7,7 @@
 #include "database/CodeHolds.h"
 #include "database/Numbering.h"
 #include "database/Periods.h"
+#include "payables/VoucherLines.h"
 #include "payables/data/VoucherWriting.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
 #include "platform/runtime/AppError.h"
@@ -208,9 +209,12 @@ void WriteCreditMemo(db::Connection& c, const CreditMemoEntry& m) {
 
 QString saveCreditMemo(db::Connection& c, const CreditMemoEntry& memo) {
   refuseLinesWithoutAccount(memo);
+  CreditMemoEntry m = memo;
+  if (const QString refusal = payables::makeDocumentTextsStorable(m.payee, m.particular, m.documents);
+      !refusal.isEmpty())
+    throw VoucherRefusal{refusal};
   db::Transaction t(c);
   database::lockCounters(c);
-  CreditMemoEntry m = memo;
   if (m.edit) lockLoadedMemo(c, m);
   m.voucher = memoNumber(c, m);
   if (!isMemoNumber(m.voucher)) throw VoucherRefusal{QStringLiteral("Credit Memo Number must begin with \"CM\".")};

@@ -7,7 +7,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -68,33 +67,6 @@ QString memoNumberText(const QString& text) {
   return database::formatNumber(t.toLongLong(), QStringLiteral("000000"));
 }
 
-// A code typed in capitals, without apostrophes (also when pasted).
-void memoCodeField(QLineEdit* box) {
-  QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-    QString clean = text.toUpper();
-    clean.remove(QLatin1Char('\''));
-    if (clean == text) return;
-    box->setText(clean);
-  });
-}
-
-// F10 in the payee code opens the payee file.
-class MemoF10 : public QObject {
- public:
-  MemoF10(QObject* parent, QWidget* window) : QObject(parent), window_(window) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F10) {
-      forms::RunHandler(QStringLiteral("frmCreditMemoEntry"), QStringLiteral("txtVendorID_KeyDown"),
-                        [this] { app::openForm(QStringLiteral("frmBuildVendors"), window_); });
-      return true;
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QWidget* window_;
-};
-
 }  // namespace
 
 frmCreditMemoEntry::frmCreditMemoEntry() : Form(QStringLiteral("frmCreditMemoEntry")) {}
@@ -105,9 +77,8 @@ void frmCreditMemoEntry::buildControls(QWidget* w) {
   const MemoWindowLayout layout = buildMemoWindow(w, ui_);
   QAction* mnuAccount = layout.mnuAccount;
   QAction* mnuVendors = layout.mnuVendors;
-  memoCodeField(ui_.txtVoucher);
-  memoCodeField(ui_.txtVendorID);
-  ui_.txtVendorID->installEventFilter(new MemoF10(w, w));
+  for (QLineEdit* box : {ui_.txtVoucher, ui_.txtReference, ui_.txtVendorID}) memoCodeField(box);
+  memoVendorF10(ui_.txtVendorID, name());
 
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtVoucher, [this](bool& c) { txtVoucher_Validate(c); });
@@ -452,20 +423,7 @@ void frmCreditMemoEntry::grdInvoice_ValidateEntry(bool& cancel) {
   const QString text = g->TextEntry();
   switch (g->Col()) {
     case miInvoice:
-      if (database::isAllDigits(text.trimmed())) {
-        const auto rs = DBConnection().Call(QStringLiteral("sp_Load_Invoice"),
-                                            {text, memoRTrim(ui_.txtVendorID->text())});
-        if (!rs.Eof()) {
-          const QString other = rs.Text(QStringLiteral("APVoucher"));
-          if (other.trimmed().compare(ui_.txtVoucher->text().trimmed(), Qt::CaseInsensitive) != 0) {
-            MsgBox(QStringLiteral("Invoice number was already used by APV ") + other + u'.', vbInformation);
-            cancel = true;
-          }
-        }
-      } else if (memoRTrim(text).size() > 25) {
-        MsgBox(QStringLiteral("Please limit length to 25 chars."), vbInformation);
-        cancel = true;
-      }
+      if (memoInvoiceNumberRefused(ui_, text)) cancel = true;
       break;
     case miDate:
       if (!text.trimmed().isEmpty() && !app::ValidDate(text)) cancel = true;
@@ -481,23 +439,9 @@ void frmCreditMemoEntry::grdInvoice_ValidateEntry(bool& cancel) {
   }
 }
 
-void frmCreditMemoEntry::grdInvoice_AfterValidate() {
-  ui::ctlGrid* g = ui_.grdInvoice;
-  if (g->Col() == miInvoice && g->GetText(g->Row(), miDate).trimmed().isEmpty())
-    g->SetText(g->Row(), miDate, dates::shownDate(ui_.dtpInvDate->date()));
-  DisplayTotInvoice();
-}
+void frmCreditMemoEntry::grdInvoice_AfterValidate() { memoInvoiceAccepted(ui_, {miInvoice, miDate, miAmount}); }
 
-void frmCreditMemoEntry::DisplayTotInvoice() {
-  ui::ctlGrid* g = ui_.grdInvoice;
-  Currency total;
-  for (qint16 r = 1; r < g->Rows(); ++r) {
-    if (g->GetText(r, miInvoice).trimmed().isEmpty()) continue;
-    if (const auto amount = payables::ParseAmount(g->GetText(r, miAmount))) total += *amount;
-  }
-  ui_.lblTotInvoice->setText(FormatAmount(total));
-  ui_.txtAmount->setText(FormatAmount(total));
-}
+void frmCreditMemoEntry::DisplayTotInvoice() { displayMemoInvoiceTotal(ui_, {miInvoice, miDate, miAmount}); }
 
 // ---------------------------------------------------------------- saving
 

@@ -98,6 +98,9 @@ void frmCreditMemoEntrySupplier::buildControls(QWidget* w) {
   }
   layout.left->addWidget(totals);
 
+  for (QLineEdit* box : {ui_.txtVoucher, ui_.txtVendorID}) memoCodeField(box);
+  memoVendorF10(ui_.txtVendorID, name());
+
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.dtpInvDate, [this](bool& c) { dtpInvDate_Validate(c); });
   ui_.validation->onValidate(ui_.txtVendorID, [this](bool& c) { txtVendorID_Validate(c); });
@@ -132,6 +135,11 @@ void frmCreditMemoEntrySupplier::buildControls(QWidget* w) {
      [this](bool& cancel) { grdAccounts_ValidateEntry(cancel); });
   on(ui_.grdAccounts, &ui::ctlGrid::AfterValidate, QStringLiteral("grdAccounts_AfterValidate"),
      [this] { DisplayDebitCredit(); });
+  on(ui_.grdInvoice, &ui::ctlGrid::ValidateEntry, QStringLiteral("grdInvoice_ValidateEntry"), [this](bool& cancel) {
+    if (ui_.grdInvoice->Col() == siInvoice && memoInvoiceNumberRefused(ui_, ui_.grdInvoice->TextEntry())) cancel = true;
+  });
+  on(ui_.grdInvoice, &ui::ctlGrid::AfterValidate, QStringLiteral("grdInvoice_AfterValidate"),
+     [this] { memoInvoiceAccepted(ui_, {siInvoice, siDate, siAmount}); });
 }
 
 void frmCreditMemoEntrySupplier::Form_Load() {
@@ -255,9 +263,11 @@ void frmCreditMemoEntrySupplier::LoadRR() {
   const ReturnMemo& m = *memo_;
   const CreditMemoEntry& e = m.entry;
   ui_.lblTransType->setText(QStringLiteral("New Credit Memo"));
-  // The memo is dated like the return, unless that month is closed.
-  const bool open = ledger::clsPeriod().CheckPeriodDate(e.voucherDate, 0) != 2;
+  // The memo is dated like the return, and that date stays, unless that
+  // month is closed: then the clerk dates it.
+  const bool open = e.voucherDate.isValid() && ledger::clsPeriod().CheckPeriodDate(e.voucherDate, 0) != 2;
   ui_.dtpInvDate->setDate(open ? e.voucherDate : runtime::today());
+  ui_.dtpInvDate->setEnabled(!open);
   ui_.dtpDueDate->setDate(ui_.dtpInvDate->date());
   ui_.txtVendorID->setText(e.vendorID);
   ui_.txtVendorID->setEnabled(!m.payeeLinked);
@@ -290,7 +300,7 @@ void frmCreditMemoEntrySupplier::showDocument(const CreditMemoDocument& d, bool 
   g->SetText(1, siVAT, amounts ? FormatAmount(d.vat) : QString());
 }
 
-void frmCreditMemoEntrySupplier::showLines(const QList<CreditMemoLine>& lines) {
+void frmCreditMemoEntrySupplier::showLines(const QList<CreditMemoLine>& lines, const QString& mark) {
   ui::ctlGrid* g = ui_.grdAccounts;
   g->Rows(2);
   for (qint16 c = 0; c < saCount; ++c) g->SetText(1, c, QString());
@@ -299,6 +309,7 @@ void frmCreditMemoEntrySupplier::showLines(const QList<CreditMemoLine>& lines) {
   for (const CreditMemoLine& l : lines) {
     ++row;
     const auto account = accountOnFile(DBConnection(), l.code);
+    g->SetText(row, 0, mark);
     g->SetText(row, saCode, l.code);
     g->SetText(row, saDept, l.dept);
     g->SetText(row, saDescription, l.description);
@@ -334,9 +345,11 @@ void frmCreditMemoEntrySupplier::LoadVoucher() {
   SetTerm(e.terms ? QString::number(e.terms) : QString());
   SetType(e.apType);
   if (e.dueDate.isValid()) ui_.dtpDueDate->setDate(e.dueDate);
-  showLines(e.lines);
+  // Reloaded lines and document are marked "*".
+  showLines(e.lines, QStringLiteral("*"));
   if (!e.documents.isEmpty()) {
     showDocument(e.documents.first(), false);
+    ui_.grdInvoice->SetText(1, 0, QStringLiteral("*"));
   }
   DisplayDebitCredit();
   // A memo of a return is changed only by cancelling it.
@@ -421,7 +434,9 @@ void frmCreditMemoEntrySupplier::cmdOption3_Click() {
   ui::ctlGrid* g = ui_.grdAccounts;
   const qint16 row = g->Row();
   if (row < 1) return;
-  if (MsgBox(QStringLiteral("Are you sure you want to delete this row?"), vbYesNo + vbQuestion) != vbYes) return;
+  if (MsgBox(QStringLiteral("Do you really wish to delete row?"), vbYesNo + vbQuestion, QStringLiteral("Warning!")) !=
+      vbYes)
+    return;
   if (g->Rows() <= 2) {
     for (qint16 c = 1; c < saCount; ++c) g->SetText(1, c, QString());
   } else {

@@ -49,7 +49,7 @@ class frmCreditMemoEntrySupplier : public forms::Form {
   void Clear_Values();
   void LoadRR();
   void LoadVoucher();
-  void showLines(const QList<CreditMemoLine>& lines);
+  void showLines(const QList<CreditMemoLine>& lines, const QString& mark = QString());
   void showDocument(const CreditMemoDocument& d, bool amounts);
   void UpdateAccountEntries();
   void DisplayDebitCredit();

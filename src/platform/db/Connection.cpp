@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -277,7 +278,7 @@ void Connection::reconnect() {
 
 void Connection::ensureConnected() {
   if (!lost_) return;
-  if (level_ > 0) throw AppError(errDatabase, kConnectionSource, kLostInTransaction);
+  if (level_ > 0) throw AppError(errConnectionLost, kConnectionSource, kLostInTransaction);
   reconnect();
 }
 
@@ -291,7 +292,12 @@ void Connection::fail(const QSqlError& e, const QString& sql) {
       (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))))
     lost_ = true;
   if (!lost_) lost_ = serverLost();
-  if (lost_) text = level_ > 0 ? kLostInTransaction : kLost;
+  if (lost_) {
+    // The user reads the plain text; the statement and the driver's words
+    // are for the error output alone.
+    qWarning().noquote() << "The connection to the database server was lost:" << text << "SQL:" << sql.simplified();
+    throw AppError(errConnectionLost, kConnectionSource, level_ > 0 ? kLostInTransaction : kLost);
+  }
   if (text.isEmpty()) text = QStringLiteral("The database reported an error without a description.");
   throw AppError(errDatabase, kConnectionSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
 }
@@ -510,7 +516,7 @@ void Connection::BeginTrans() {
 void Connection::CommitTrans() {
   if (level_ <= 0)
     throw AppError(errObjectClosed, kConnectionSource, QStringLiteral("No transaction is open."));
-  if (lost_) throw AppError(errDatabase, kConnectionSource, kLostInTransaction);
+  if (lost_) throw AppError(errConnectionLost, kConnectionSource, kLostInTransaction);
   // The level closes only when the commit succeeded: a failed one is still
   // open for the rollback that follows it.
   if (level_ == 1) run(QStringLiteral("COMMIT"));

@@ -102,8 +102,9 @@ bool RunHandler(const QString& form, const QString& handler, const std::function
     }
     // A refusal met anywhere in the handler (a month closed, a number
     // taken, a row changed by another user meanwhile) is the user's
-    // message, as the form's own checks show theirs.
-    if (e.isRefusal() && !g_startingUp) {
+    // message, as the form's own checks show theirs; so is a lost
+    // connection (its statement went to the error output).
+    if (e.isPlainMessage() && !g_startingUp) {
       MsgBox(e.description(), vbExclamation);
       return false;
     }

@@ -12,7 +12,7 @@ QString AppError::location(const QString& object, const QString& procedure) {
 
 AppError AppError::withLocation(const AppError& inner, const QString& object,
                                 const QString& procedure, int line) {
-  if (inner.isRefusal()) return inner;
+  if (inner.isPlainMessage()) return inner;
   const QString loc = location(object, procedure);
   return AppError(kRethrowNumber, loc,
                   inner.description() + QStringLiteral("\r\nin ") + loc + QStringLiteral(" at line ") +

@@ -33,6 +33,9 @@ enum ErrorNumber : long {
   // The program's own, above the object-error base.
   errSchemaVersion = kObjectErrorBase + 1,  // the database is newer than the program
   errNotFound = kObjectErrorBase + 2,       // a file or row the program needs is missing
+  // The database server's connection was lost: the user reads the plain
+  // text (never an error box or a location); the statement goes to the log.
+  errConnectionLost = kObjectErrorBase + 6,
 
   // Refusals: the request cannot be done as asked, and the description is
   // the message the user reads (a validation message, never an error box).
@@ -45,5 +48,9 @@ enum ErrorNumber : long {
 constexpr bool isRefusalNumber(long number) {
   return number == errRefused || number == errInUse || number == errNotOnFile;
 }
+
+// Whether an error is told as a plain message as it stands: a refusal, or
+// a lost connection.
+constexpr bool isPlainMessageNumber(long number) { return isRefusalNumber(number) || number == errConnectionLost; }
 
 }  // namespace orv

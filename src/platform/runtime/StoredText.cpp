@@ -27,6 +27,38 @@ void requireStorable(const QString& field, const QString& text, bool lineBreaks)
     throw AppError(errRefused, QStringLiteral("Orvanta.text.requireStorable"), unstorableMessage(field));
 }
 
+QString singleLine(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  for (QChar& ch : out)
+    if (ch == u'\r' || ch == u'\n' || ch == u'\t') ch = u' ';
+  return out;
+}
+
+bool makeStorable(QString& text, bool multiLine) {
+  if (!multiLine) text = singleLine(text);
+  return isStorable(text, multiLine);
+}
+
+QString makeStorable(const QList<FieldText>& fields) {
+  for (const FieldText& f : fields)
+    if (!makeStorable(*f.text, f.multiLine)) return unstorableMessage(f.name);
+  return {};
+}
+
+bool isBareFileName(const QString& name) {
+  return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QLatin1String(".."));
+}
+
+QString bareFileNameMessage(const QString& field) {
+  return field + QStringLiteral(" must be a file name alone, without \"/\", \"\\\" or \"..\".");
+}
+
+void requireBareFileName(const QString& field, const QString& name) {
+  if (!isBareFileName(name))
+    throw AppError(errRefused, QStringLiteral("Orvanta.text.requireBareFileName"), bareFileNameMessage(field));
+}
+
 QString fitToSize(const QString& text, qsizetype size) {
   if (size <= 0) return QString();
   if (text.size() <= size) return text;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 // What a text column can hold, and cutting a text to a column's size.
@@ -14,6 +15,34 @@ QString unstorableMessage(const QString& field);
 
 // Refuses (errRefused, the message above) a text that cannot be stored.
 void requireStorable(const QString& field, const QString& text, bool lineBreaks = false);
+
+// A single-line field's text on one line: each tab and each line break
+// (CR LF, CR or LF) becomes one space.
+QString singleLine(const QString& text);
+
+// Turns a field's text into what is stored: a single-line field's made one
+// line (multi-line fields keep their breaks). False when a character that
+// cannot be stored is left in it: the caller refuses it, naming the field
+// (unstorableMessage).
+bool makeStorable(QString& text, bool multiLine = false);
+
+// The same for each field of a document, in order: the refusal of the
+// first that cannot be stored ("<name> holds a character …"), else empty.
+struct FieldText {
+  QString name;
+  QString* text;
+  bool multiLine = false;
+};
+QString makeStorable(const QList<FieldText>& fields);
+
+// Whether a name is a file's name alone, found inside the folder it is
+// looked up in: no "/", "\" nor ".." anywhere in it.
+bool isBareFileName(const QString& name);
+
+// "<field> must be a file name alone, without "/", "\" or "..".": refused
+// (errRefused) when the name is not one.
+QString bareFileNameMessage(const QString& field);
+void requireBareFileName(const QString& field, const QString& name);
 
 // The text cut to at most `size` UTF-16 units, at a whole character: a
 // surrogate pair, or a letter with its combining marks, is never split (the

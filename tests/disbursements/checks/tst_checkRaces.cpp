@@ -18,6 +18,7 @@ class TestCheckRaces : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void twoReceiptsOfOneBankAndDay();
   void cancelThenRelease();
+  void twoReleasesOfOneCheck();
   void adjustmentsOfOneCheck();
 };
 
@@ -109,6 +110,40 @@ disbursements::VoidEntry voidToday(qint64 id) {
 }
 
 }  // namespace
+
+// Two clerks release one check at once: the second waits for the first,
+// then finds it released since it was shown and is refused; the first's
+// receipt stays. A cleared check is neither released nor unreleased.
+void TestCheckRaces::twoReleasesOfOneCheck() {
+  test::ChecksFixture f;
+  const qint64 id = f.addCheck(QStringLiteral("CV-1"), QStringLiteral("000801"), test::kChecksBDO);
+  const disbursements::CheckReceipt first{QStringLiteral("OR-1"), QDate(2026, 3, 12), QStringLiteral("JUAN")};
+  QCOMPARE(secondAfterFirst(
+               f, [&](db::Connection& c) { disbursements::releaseCheck(c, id, first); },
+               [&](db::Connection& c) {
+                 disbursements::releaseCheck(c, id, {QStringLiteral("OR-2"), QDate(2026, 3, 14), QStringLiteral("PEDRO")});
+               }),
+           QStringLiteral("The release of check 000801 was changed by another user since it was shown. "
+                          "Please enter the check again."));
+  const QString receipt = QStringLiteral("SELECT ORNo, Receivedby FROM CheckOR WHERE CVNo = 'CV-1'");
+  QCOMPARE(f.rows(receipt), QStringList{QStringLiteral("OR-1|JUAN")});
+  // Shown as it is now, the release may change.
+  const disbursements::CheckReceipt again{QStringLiteral("OR-3"), QDate(2026, 3, 15), QStringLiteral("JUAN")};
+  disbursements::releaseCheck(f.c(), id, again, first);
+  QCOMPARE(f.rows(receipt), QStringList{QStringLiteral("OR-3|JUAN")});
+
+  f.c().Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = ? WHERE CheckID = ?"), db::Params{QDate(2026, 3, 20), id});
+  for (const QDate& date : {QDate(2026, 3, 25), QDate()}) {
+    try {
+      disbursements::releaseCheck(f.c(), id, {QStringLiteral("OR-4"), date, QStringLiteral("JUAN")}, again);
+      QFAIL("a cleared check was released");
+    } catch (const AppError& e) {
+      QCOMPARE(e.description(), QStringLiteral("Check 000801 was already cleared on 03/20/2026."));
+    }
+  }
+  QCOMPARE(f.rows(receipt), QStringList{QStringLiteral("OR-3|JUAN")});
+  QCOMPARE(f.count(QStringLiteral("SELECT Released FROM CHECKS WHERE CVNo = 'CV-1'")), 1);
+}
 
 // Two voids of one check, a void against a cancellation of it, and the
 // release of a check whose CV is being cancelled: the second waits, then

@@ -187,9 +187,13 @@ void TestDebitMemoSave::numbersWritesAndEdits() {
   e.amount = Currency(500);
   e.lines = {{1, QStringLiteral("2010"), {}, {}, Currency(500), {}}, {2, QStringLiteral("1021"), {}, {}, {}, Currency(500)}};
   e.wtax.clear();
-  e.invoices.clear();
+  // An invoice number past the column's 40 is cut at a whole character.
+  e.invoices = {{1, QString(39, u'S') + QString::fromUtf8("\xF0\x9F\x98\x80"), {}, {}, {}, Currency(500)}};
   QCOMPARE(disbursements::saveDebitMemo(f.c(), e), QStringLiteral("DM000002"));
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT DEBITMEMO FROM SYS")).toString(), QStringLiteral("000002"));
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Invoice FROM INVOICE WHERE APVoucher = 'DM000002'")).toString(),
+           QString(39, u'S'));
+  f.c().Execute(QStringLiteral("DELETE FROM INVOICE WHERE APVoucher = 'DM000002'"));
 
   const std::optional<disbursements::LoadedDebitMemo> loaded = disbursements::loadDebitMemo(f.c(), QStringLiteral("DM000001"));
   QVERIFY(loaded && loaded->refusal.isEmpty());

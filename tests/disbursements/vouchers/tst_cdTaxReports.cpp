@@ -463,6 +463,8 @@ void TestCDTaxReports::alphalistFileNames_data() {
   QTest::newRow("dashes, branch") << "004-123-456-002" << true << "004123456002032026" "1601E.dat";
   QTest::newRow("nine digits: head office") << "004123456" << true << "004123456000032026" "1601E.dat";
   QTest::newRow("no registration") << "" << false << "032026" "1601E.dat";
+  QTest::newRow("slashes and dots: digits only") << "../../tmp/004 123.456" << true << "004123456000032026" "1601E.dat";
+  QTest::newRow("a folder and a branch") << "/004/123/456/002" << true << "004123456002032026" "1601E.dat";
 }
 
 // The month comes before the year.

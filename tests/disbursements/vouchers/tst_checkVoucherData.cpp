@@ -100,6 +100,9 @@ void TestCheckVoucherData::writersRefuse_data() {
                                      << "Check voucher «CV7» is cancelled.";
   QTest::newRow("header: memo over a check") << "header check" << "sp_Insert_CDB" << cvHeaderArgs(cv).mid(0, 9)
                                              << "Check voucher «CV7» has a check: a memo cannot replace it.";
+  QTest::newRow("header: a memo's number") << "" << "sp_Insert_CDB" << cvHeaderArgs(QStringLiteral("DM000009"))
+                                           << "DM000009 is a debit memo, not a check voucher. Please open it through "
+                                              "Write debit memo.";
   QTest::newRow("line: no header") << "" << "sp_Insert_CDBDT" << cvLineArgs(cv, 1, "6150", Currency(5), {})
                                    << "Check voucher «CV7» has no header.";
   QTest::newRow("line: amount without account") << "header" << "sp_Insert_CDBDT" << cvLineArgs(cv, 1, "", Currency(5), {})
@@ -216,9 +219,10 @@ void TestCheckVoucherData::listHasOneRowPerVoucher() {
   QCOMPARE(disbursements::clsCheckVoucher(c).GetCheckVouchers(QStringLiteral("S0001")).size(), 1);
 }
 
-// A line is automatic when its account is a paid voucher's, the check's
-// bank's, or a withholding code's (the settings' account when the code
-// names none); any other account is an expense.
+// A line is automatic when it stands where the entry form writes its own
+// lines: the payables first, the tax withheld (on a code's account, or the
+// settings' account when the code names none) and the bank last. A line
+// typed on one of those accounts is an expense.
 void TestCheckVoucherData::linesMarkAutomaticAccounts() {
   CheckVoucherFixture f;
   auto& c = f.c();
@@ -228,17 +232,37 @@ void TestCheckVoucherData::linesMarkAutomaticAccounts() {
   QCOMPARE(cvDataRefusal(c, QStringLiteral("sp_Insert_CDB"), cvHeaderArgs(QStringLiteral("CV1"))), QString());
   QCOMPARE(cvDataRefusal(c, QStringLiteral("sp_Insert_Checks"), cvCheckArgs("CV1", 1, "000900")), QString());
   c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT, SeqNo) "
-                           "VALUES ('CV1', 'CD', 'X', 100, '2010', 0)"));
+                           "VALUES ('CV1', 'CD', 'X', 1000000, '2010', 0)"));
   c.Execute(QStringLiteral("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT) "
-                           "VALUES ('CV1', 1, 0, 0, 0, 'S0002', 'WC160', 0, 0)"));
-  const QStringList codes{QStringLiteral("2010"), QStringLiteral("6150"), wtaxAccount, QStringLiteral("1021")};
-  for (int i = 0; i < codes.size(); ++i)
-    QCOMPARE(cvDataRefusal(c, QStringLiteral("sp_Insert_CDBDT"), cvLineArgs("CV1", i + 1, codes[i], Currency(1), {})),
+                           "VALUES ('CV1', 1, 1000000, 20000, 20000, 'S0002', 'WC160', 0, 0)"));
+  // What the form writes: the payable, the typed lines, the tax, the bank.
+  // The typed ones include lines on the payables, tax and bank accounts.
+  const struct {
+    QString code;
+    Currency debit, credit;
+    const char* mark;
+  } lines[] = {{"2010", Currency(100), {}, "Y"}, {"6150", Currency(50), {}, ""},
+               {"2010", {}, Currency(10), ""},   {wtaxAccount, Currency(5), {}, ""},
+               {"1021", {}, Currency(5), ""},    {wtaxAccount, {}, Currency(2), "Y"},
+               {"1021", {}, Currency(138), "Y"}};
+  QStringList expected;
+  for (int i = 0; i < int(std::size(lines)); ++i) {
+    QCOMPARE(cvDataRefusal(c, QStringLiteral("sp_Insert_CDBDT"),
+                           cvLineArgs("CV1", i + 1, lines[i].code, lines[i].debit, lines[i].credit)),
              QString());
-  const auto lines = disbursements::clsCheckVoucher(c).GetVoucherDetails(QStringLiteral("CV1"));
-  QStringList marks;
-  for (const auto& l : lines) marks << l.Code + u'=' + l.IsAuto;
-  QCOMPARE(marks, (QStringList{"2010=Y", "6150=", wtaxAccount + "=Y", "1021=Y"}));
+    expected << lines[i].code + u'=' + QLatin1String(lines[i].mark);
+  }
+  const auto marked = [&] {
+    QStringList marks;
+    for (const auto& l : disbursements::clsCheckVoucher(c).GetVoucherDetails(QStringLiteral("CV1")))
+      marks << l.Code + u'=' + l.IsAuto;
+    return marks;
+  };
+  QCOMPARE(marked(), expected);
+  // With nothing withheld no line is a tax line.
+  c.Execute(QStringLiteral("UPDATE WTAX SET WHELD = 0 WHERE CVNO = 'CV1'"));
+  expected[5] = wtaxAccount + u'=';
+  QCOMPARE(marked(), expected);
 }
 
 // A single record has no list fields; a cancelled voucher is found; an

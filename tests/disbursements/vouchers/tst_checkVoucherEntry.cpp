@@ -41,6 +41,7 @@ class TestCheckVoucherEntry : public QObject {
   void changeAmountToPay_data();
   void changeAmountToPay();
   void payeeChangeEditsInPlace();
+  void typedLinesOnGeneratedAccountsStay();
   void finishedVouchersOpenReadOnly_data();
   void finishedVouchersOpenReadOnly();
   void saveRefusals_data();
@@ -267,6 +268,35 @@ void TestCheckVoucherEntry::payeeChangeEditsInPlace() {
   QCOMPARE(test::queryRows(c, {"SELECT APVoucher, Amount FROM APCDB WHERE CVNo = '000005'"}),
            QStringList{"V3|7000000"});
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CHECKS WHERE CVNo = '000005' AND Cancelled = 0")), 1);
+}
+
+// A line typed on the voucher's own payables, tax or bank account is a
+// typed line: reopened it is in the expenses, and an unchanged save
+// stores the same rows (the CV and check amounts with it).
+void TestCheckVoucherEntry::typedLinesOnGeneratedAccountsStay() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  disbursements::CheckVoucherEntry e = test::payment(QStringLiteral("V1"));
+  e.lines.insert(2, {QStringLiteral("2010"), QString(), QStringLiteral("Less advance"), {}, Currency(100)});
+  e.lines.insert(3, {test::kBDOAccount, QString(), QStringLiteral("Bank charge"), Currency(5), {}});
+  e.amount = e.checkAmount = e.lines.last().credit = money("1137.14");
+  disbursements::saveCheckVoucher(c, e);
+  const QStringList saved = test::checkVoucherRows(c);
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    QCOMPARE(v.gridText("grdAccounts", 2, 1), QStringLiteral("2010"));
+    QCOMPARE(v.gridText("grdAccounts", 2, 4), QStringLiteral("-100.00"));
+    QCOMPARE(v.gridText("grdAccounts", 3, 1), test::kBDOAccount);
+    QCOMPARE(v.gridText("grdAccounts", 3, 4), QStringLiteral("5.00"));
+    QCOMPARE(v.text("txtCVAmount"), QStringLiteral("1,137.14"));
+    f.prompts.answer(vbOK);
+    v.click("cmdOption0");
+  });
+  entryForm().EditEntry(QStringLiteral("000005"), 1, false);
+  QCOMPARE(f.prompts.messages().join(u'\n'), QStringLiteral("Voucher successfully saved as 000005."));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(test::checkVoucherRows(c), saved);
 }
 
 void TestCheckVoucherEntry::finishedVouchersOpenReadOnly_data() {

@@ -35,6 +35,7 @@ class TestCheckVoucherList : public QObject {
   void rowsOpenTheirOwnVoucher();
   void amountsSortByValue();
   void newVoucherReloadsTheList();
+  void debitMemosStayOutOfTheEntryForm();
 };
 
 // The list is opened by its registered name. Two vouchers showing one
@@ -157,3 +158,57 @@ void TestCheckVoucherList::newVoucherReloadsTheList() {
 
 ORV_TEST_CLASS(TestCheckVoucherList)
 #include "tst_checkVoucherList.moc"
+
+// A debit memo shares the check vouchers' tables: the posting checklist's
+// list has it (it posts memos), the entry list does not, and the entry
+// form, its save and the header's writer refuse its number.
+void TestCheckVoucherList::debitMemosStayOutOfTheEntryForm() {
+  CheckVoucherFormFixture f;
+  auto& c = f.c();
+  const QString memo = QStringLiteral("DM000009");
+  c.Call(QStringLiteral("sp_Insert_CDB"), {QStringLiteral("S0002"), memo, QDate(2026, 3, 12), QStringLiteral("Memo"),
+                                           QVariant::fromValue(Currency(100)), QStringLiteral("METRO"),
+                                           QStringLiteral("202603"), QStringLiteral("E0002"), 1});
+  const auto keys = [](const QList<disbursements::clsCDB>& list) {
+    QStringList out;
+    for (const auto& r : list) out << r.Key;
+    return out;
+  };
+  QVERIFY(keys(disbursements::clsCheckVoucher(c).GetPendingCheckVouchers()).contains(QStringLiteral("KDM000009")));
+  QVERIFY(!keys(disbursements::clsCheckVoucher(c).GetPendingCheckVouchers(false)).contains(QStringLiteral("KDM000009")));
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow list{w};
+    auto* l = list.ctl<QTreeWidget>("lvwList");
+    QVERIFY(l->topLevelItemCount() > 0);
+    QVERIFY(!listRowByKey(l, QStringLiteral("KDM000009")));
+    list.click("cmdClose");
+  });
+  forms::instance<disbursements::frmListCDB>().ShowModal();
+
+  const QString refusal =
+      QStringLiteral("DM000009 is a debit memo, not a check voucher. Please open it through Write debit memo.");
+  forms::instance<disbursements::frmChkVoucherEntry>().EditEntry(memo, 0, false);
+  QCOMPARE(f.prompts.messages(), QStringList{refusal});
+  QVERIFY(!forms::instance<disbursements::frmChkVoucherEntry>().IsLoaded());
+  ORV_VERIFY_PROMPTS(f.prompts);
+
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  const auto saveRefusal = [&](const disbursements::CheckVoucherEntry& e) {
+    try {
+      disbursements::saveCheckVoucher(c, e);
+      return QString();
+    } catch (const disbursements::CheckVoucherRefusal& r) {
+      return r.text;
+    }
+  };
+  disbursements::CheckVoucherEntry e = test::payment(QStringLiteral("V1"));
+  e.cvNo = memo;
+  QCOMPARE(saveRefusal(e), refusal);
+  e.cvNo.clear();
+  f.setParameter("ENABLEMANUALENTRYCVNUMBER", "Y");
+  e.typedCVNo = QStringLiteral("dm000010");
+  QCOMPARE(saveRefusal(e), QStringLiteral("dm000010 is a debit memo, not a check voucher. Please open it through "
+                                          "Write debit memo."));
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CDB WHERE CVNo LIKE 'DM%'")), 1);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT CVAmt FROM CDB WHERE CVNo = 'DM000009'")).toLongLong(), 1000000);
+}

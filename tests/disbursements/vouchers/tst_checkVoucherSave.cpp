@@ -43,6 +43,7 @@ class TestCheckVoucherSave : public QObject {
   void printedNumbers();
   void withholdingRowsKeepTheirPlaces();
   void demoFeesCheck();
+  void payeesKeepOneLine();
 };
 
 // A new voucher writes its six tables, numbered from the counters; loaded
@@ -94,6 +95,22 @@ void TestCheckVoucherSave::savesAndReopens() {
   disbursements::saveCheckVoucher(c, e);
   QCOMPARE(c.Call(QStringLiteral("fn_GetCountPaidVouchers"), {QStringLiteral("000005")}).Value(0).toInt(), 2);
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CHECKS WHERE CVNo = '000005'")), 1);
+}
+
+// The payees are single-line fields: a tab or line break pasted in becomes
+// a space; the particulars keep their lines.
+void TestCheckVoucherSave::payeesKeepOneLine() {
+  CheckVoucherFixture f;
+  auto& c = f.c();
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  CheckVoucherEntry e = test::payment(QStringLiteral("V1"));
+  e.payee = QStringLiteral("METRO\tMEDICAL\r\nSUPPLY");
+  e.checkPayee = QStringLiteral("METRO\nMEDICAL\rSUPPLY");
+  e.particular = QStringLiteral("Payment of\ninvoices");
+  QCOMPARE(disbursements::saveCheckVoucher(c, e).cvNo, QStringLiteral("000005"));
+  QCOMPARE(test::queryRows(c, {"SELECT CDB.Payee, CHECKS.Payee, CDB.Particular FROM CDB JOIN CHECKS ON CHECKS.CVNo = "
+                               "CDB.CVNo WHERE CDB.CVNo = '000005'"}),
+           QStringList{QStringLiteral("METRO MEDICAL SUPPLY|METRO MEDICAL SUPPLY|Payment of\ninvoices")});
 }
 
 void TestCheckVoucherSave::countersMoveForNewVouchersOnly_data() {
@@ -164,6 +181,8 @@ void TestCheckVoucherSave::refusalsWriteNothing_data() {
   QTest::newRow("changed meanwhile") << "changed" << "This voucher was changed by another user. Close it and open it again.";
   QTest::newRow("posted meanwhile") << "posted" << "can no longer change: Posted.";
   QTest::newRow("check released meanwhile") << "released" << "can no longer change: Check released.";
+  QTest::newRow("a NUL in the particulars") << "nulparticular" << "Particulars holds a character that cannot be stored.";
+  QTest::newRow("a NUL in the check payee") << "nulpayee" << "Check payee holds a character that cannot be stored.";
 }
 
 // A refused save writes nothing and moves no counter.
@@ -200,6 +219,8 @@ void TestCheckVoucherSave::refusalsWriteNothing() {
   if (how == QLatin1String("short")) e.lines[3].credit = money("1032.13"), e.lines[1].debit = money("249.99");
   if (how == QLatin1String("check")) e.checkAmount = money("1032.15");
   if (how == QLatin1String("zero")) e.amount = Currency();
+  if (how == QLatin1String("nulparticular")) e.particular = QStringLiteral("Payment\nof\0 invoices");
+  if (how == QLatin1String("nulpayee")) e.checkPayee = QStringLiteral("METRO\0");
   if (how == QLatin1String("line30")) {
     for (int i = 0; i < 26; ++i) e.lines.insert(2, {QStringLiteral("6150"), QStringLiteral("ADM"), QStringLiteral("x"), {}, {}});
     e.lines.insert(28, {QStringLiteral("9999"), QString(), QStringLiteral("x"), {}, {}});

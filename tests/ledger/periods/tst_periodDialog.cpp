@@ -8,6 +8,7 @@
 
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
+#include "ShippedReports.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/clsParameters.h"
@@ -97,6 +98,7 @@ class TestPeriodDialog : public QObject {
   void yearField_data();
   void yearField();
   void yearSteps();
+  void yearReports();
 };
 
 void TestPeriodDialog::opening_data() {
@@ -494,6 +496,44 @@ void TestPeriodDialog::yearSteps() {
                                               "Post successful! Press OK to continue."}));
   QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = 'FB' AND Period = '202701' "
                                       "AND Batch = 'FB2027'")).toInt() > 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The year's two prints: the general ledger of a year and an account, and
+// the beginning balances of a year, each in its shipped layout with the
+// year (and the account) it was asked for.
+void TestPeriodDialog::yearReports() {
+  PeriodDialogFixture f;
+  test::ShippedReportFolder folder;
+  const QString account = f.c().Scalar(QStringLiteral("SELECT MIN(Code) FROM ACCTCODE WHERE Type = 'AS' AND "
+                                                      "COALESCE(Mast_Dept, '') <> 'MAS'")).toString().trimmed();
+  test::ViewerShown gl, balances;
+  test::whenModal([&](QWidget* w) {
+    QVERIFY(test::find<QLineEdit>(w, QStringLiteral("txtAcct"))->isVisible());
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2026"));
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtAcct")), account);
+    test::catchViewer(gl);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  ledger::showYearDialog(1, 0, QString());
+  QVERIFY(gl.shown);
+  QCOMPARE(gl.file, QStringLiteral("ReportGL.rpt"));
+  QCOMPARE(gl.caption, QStringLiteral("GL Report"));
+  QVERIFY2(gl.values.contains(QStringLiteral("2026")) && gl.values.contains(account), qPrintable(gl.values.join(u'|')));
+
+  test::whenModal([&](QWidget* w) {
+    QVERIFY(!test::find<QLineEdit>(w, QStringLiteral("txtAcct"))->isVisible());
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2026"));
+    test::catchViewer(balances);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  ledger::showYearDialog(21, 0, QString());
+  QVERIFY(balances.shown);
+  QCOMPARE(balances.file, QStringLiteral("BegBalances_Ver2.rpt"));
+  QCOMPARE(balances.caption, QStringLiteral("Beginning Balances"));
+  QVERIFY2(balances.values.contains(QStringLiteral("For the Year 2026")), qPrintable(balances.values.join(u'|')));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

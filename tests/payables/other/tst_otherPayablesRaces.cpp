@@ -54,6 +54,24 @@ class TestOtherPayablesRaces : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
 
+  // Not a race, but the same save: particulars that cannot be stored are
+  // refused naming the field; a payee keeps one line; an item's reference
+  // past the document's 40 characters is cut at a whole character.
+  void textsAsStored() {
+    test::OtherFixture f;
+    f.item("OR", QDate(2026, 3, 2), "1000");
+    payables::OtherVoucherEntry e = racingOtherVoucher(QStringLiteral("OP-1"), QStringLiteral("accrual\0"));
+    QCOMPARE(test::saveRefusal([&] { payables::saveOtherVoucher(f.c(), e); }),
+             QStringLiteral("Particulars holds a character that cannot be stored."));
+    e.particular = QStringLiteral("accrual\npaid");
+    e.payee = QStringLiteral("LUZON\tPOWER");
+    e.items[0].reference = QString(39, u'J') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    QCOMPARE(test::saveRefusal([&] { payables::saveOtherVoucher(f.c(), e); }), QString());
+    QCOMPARE(f.rows(QStringLiteral("SELECT Payee, Particular FROM AP WHERE Voucher = 'OP-1'")),
+             QStringList{QStringLiteral("LUZON POWER|accrual\npaid")});
+    QCOMPARE(f.rows(QStringLiteral("SELECT Invoice FROM INVOICE WHERE APVoucher = 'OP-1'")), QStringList{QString(39, u'J')});
+  }
+
   // Two clerks save their edits of one loaded voucher: one edit is kept
   // whole, the other is told the voucher changed meanwhile.
   void twoEditsOfOneVoucher() {

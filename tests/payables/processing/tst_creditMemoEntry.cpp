@@ -136,6 +136,11 @@ void TestCreditMemoEntry::numberBoxRefusesWhatCannotChange() {
     f.prompts.answer(forms::vbOK);
     f.w.setDate("dtpInvDate", QDate(2026, 2, 20));
     focus << QApplication::focusWidget()->objectName();
+    // The voucher number takes capitals and no apostrophe, as the memo's.
+    auto* reference = f.w.ctl<QLineEdit>("txtReference");
+    reference->setFocus();
+    QTest::keyClicks(reference, QStringLiteral("ap'0001"));
+    focus << reference->text();
   });
   QCOMPARE(f.prompts.messages(),
            (QStringList{"Check has been prepared for the Credit Memo Number. You can no longer edit it.",
@@ -144,7 +149,7 @@ void TestCreditMemoEntry::numberBoxRefusesWhatCannotChange() {
                         "Credit Memo number was made from a return to supplier. Cancel it and credit the return again "
                         "to change it.",
                         "This report month is already closed. Please use current date."}));
-  QCOMPARE(focus, (QStringList{"txtVoucher", "txtVoucher", "txtVoucher", "txtVoucher", "dtpInvDate"}));
+  QCOMPARE(focus, (QStringList{"txtVoucher", "txtVoucher", "txtVoucher", "txtVoucher", "dtpInvDate", "AP0001"}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

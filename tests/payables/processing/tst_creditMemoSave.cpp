@@ -192,6 +192,18 @@ void TestCreditMemoSave::refusalsWriteNothing() {
        QStringLiteral("This report month is already closed. Please use current date.")},
       {"account gone", [](CreditMemoEntry& m) { m.lines[1].code = QStringLiteral("9999"); },
        QStringLiteral("Account 9999 is no longer on file.")},
+      {"particulars with a NUL", [](CreditMemoEntry& m) { m.particular = QStringLiteral("Short\0 delivery"); },
+       QStringLiteral("Particulars holds a character that cannot be stored.")},
+      {"a document's RR number with a NUL",
+       [](CreditMemoEntry& m) {
+         processing::CreditMemoDocument d;
+         d.seqNo = 2;
+         d.invoice = QStringLiteral("SI\t1001");  // a tab is a space, no refusal
+         d.rr = QStringLiteral("RR\0");
+         d.amount = Currency(100);
+         m.documents = {d};
+       },
+       QStringLiteral("RR No. of row 2 holds a character that cannot be stored.")},
   };
   for (const Case& k : cases) {
     CreditMemoEntry m = manualMemo(c, QStringLiteral("CM000007"), Currency(100));

@@ -3,6 +3,8 @@
 
 #include "CreditMemoWindows.h"
 #include "TestMain.h"
+#include "app/FormOpeners.h"
+#include "platform/runtime/DateText.h"
 
 using namespace orv;
 using test::MemoFormFixture;
@@ -25,6 +27,7 @@ class TestSupplierMemoForm : public QObject {
   void staleReturnDoesNotOpen();
   void ignoreReloadsAndSavedMemoIsShown();
   void deleteRowAsks();
+  void fieldsAndInvoicesAsTheManualMemo();
 };
 
 // "Returns to Supplier" › the demo return 1007: the memo proposes the next
@@ -140,7 +143,7 @@ void TestSupplierMemoForm::ignoreReloadsAndSavedMemoIsShown() {
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
-// "&Delete Row" asks; Yes removes the current line and the totals follow,
+// "&Delete Row" asks ("Warning!"); Yes removes the current line and the totals follow,
 // No keeps it.
 void TestSupplierMemoForm::deleteRowAsks() {
   MemoFormFixture f;
@@ -163,9 +166,74 @@ void TestSupplierMemoForm::deleteRowAsks() {
   form.TransType = QStringLiteral("NEW");
   QVERIFY(form.ShowFor(nullptr));
   QCOMPARE(seen, (QStringList{app::VATCode, "0.00", QString(), "16.07"}));
-  QCOMPARE(f.prompts.messages(), (QStringList{"Are you sure you want to delete this row?",
-                                              "Are you sure you want to delete this row?"}));
+  QCOMPARE(f.prompts.messages(), (QStringList{"Do you really wish to delete row?", "Do you really wish to delete row?"}));
+  QCOMPARE(f.prompts.last().title, QStringLiteral("Warning!"));
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The number and payee code take capitals and no apostrophe, F10 in the
+// payee code opens the payee file; the memo keeps the return's date; the
+// invoice grid refuses a number another voucher of the payee lists and a
+// text past 25 characters, dates a new row and totals the amounts; a
+// reloaded memo marks its lines and document "*".
+void TestSupplierMemoForm::fieldsAndInvoicesAsTheManualMemo() {
+  MemoFormFixture f;
+  auto& form = forms::instance<processing::frmCreditMemoEntrySupplier>();
+  QStringList opened;
+  app::registerFormOpener(QStringLiteral("frmBuildVendors"), [&](QWidget*) { opened << QStringLiteral("vendors"); });
+  // A supplier invoice of the payee on a voucher of its own.
+  const QString other =
+      f.c().Scalar(QStringLiteral("SELECT MIN(Voucher) FROM AP WHERE VendorID = 'S0002' AND Cancelled = 0")).toString();
+  f.c().Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, Invoice, VendorID, Amount, SeqNo, Source) "
+                               "VALUES (?, '4455', 'S0002', 0, 9, 'AP')"),
+                db::Params{other});
+  QStringList seen;
+  f.inWindow([&](QWidget*) {
+    auto& s = f.s;
+    seen << (s.ctl<QDateEdit>("dtpInvDate")->isEnabled() ? "date open" : "date fixed");
+    auto* number = s.ctl<QLineEdit>("txtVoucher");
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("cm'000399"));
+    seen << number->text();
+    s.ctl<QLineEdit>("txtVendorID")->setEnabled(true);
+    s.ctl<QLineEdit>("txtVendorID")->setFocus();
+    QTest::keyClick(s.ctl<QLineEdit>("txtVendorID"), Qt::Key_F10);
+    s.ctl<ui::ctlGrid>("grdInvoice")->Rows(3);
+    s.ctl<ui::ctlGrid>("grdInvoice")->SetText(2, 5, QStringLiteral("40.00"));
+    f.prompts.answer(forms::vbOK);
+    s.cell("grdInvoice", 2, 1, QStringLiteral("4455"), 0);
+    f.prompts.answer(forms::vbOK);
+    s.cell("grdInvoice", 2, 1, QString(26, u'X'), 0);
+    s.cell("grdInvoice", 2, 1, QStringLiteral("SI-77"), 0);
+    seen << s.text("grdInvoice", 2, 4) << s.ctl<QLabel>("lblTotInvoice")->text()
+         << s.ctl<QLineEdit>("txtAmount")->text();
+    s.click("cmdOption2");
+  });
+  form.RecordNumber = QStringLiteral("1007");
+  form.TransType = QStringLiteral("NEW");
+  QVERIFY(form.ShowFor(nullptr));
+  app::unregisterFormOpener(QStringLiteral("frmBuildVendors"));
+  const QString returnDate = dates::shownDate(
+      f.c().Scalar(QStringLiteral("SELECT TransDate FROM INVENTORY.tbInvRRHeader WHERE RecordNumber = 1007")).toDate());
+  QCOMPARE(seen, (QStringList{"date fixed", "CM000399", returnDate, "190.00", "190.00"}));
+  QCOMPARE(opened, QStringList{QStringLiteral("vendors")});
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{QStringLiteral("Invoice number was already used by APV %1.").arg(other.trimmed()),
+                        "Please limit length to 25 chars."}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+
+  // Saved, then shown again: its lines and document are marked.
+  const QString saved = processing::saveCreditMemo(f.c(), test::returnMemo(f.c()));
+  QStringList marks;
+  f.inWindow([&](QWidget*) {
+    marks << f.s.text("grdAccounts", 1, 0) << f.s.text("grdAccounts", 2, 0) << f.s.text("grdInvoice", 1, 0);
+    f.s.click("cmdOption2");
+  });
+  form.TransType.clear();
+  form.MemoNumber = saved;
+  QVERIFY(form.ShowFor(nullptr));
+  QCOMPARE(marks, (QStringList{"*", "*", "*"}));
 }
 
 ORV_TEST_CLASS(TestSupplierMemoForm)

@@ -185,6 +185,18 @@ class TestSupplierLookups : public QObject {
     QCOMPARE(v.Text(QStringLiteral("Company")), QStringLiteral("O'NEIL TRADING"));
     QCOMPARE(v.Text(QStringLiteral("Class")), QStringLiteral("A"));
 
+    // A name or address longer than the payee's column is cut at a whole
+    // character, never inside a surrogate pair.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    d.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvSupplier (SupplierID, SupplierName, TIN, Address1, Status) "
+                                 "VALUES ('SUP-0010', ?, '', ?, 'A')"),
+                  Params{QString(49, u'N') + emoji + u'X', QString(69, u'C') + emoji});
+    d.c().Call(QStringLiteral("sp_Check_VendSupplier"), {"SUP-0010"});
+    const db::Recordset cut = d.c().OpenRecordset(QStringLiteral("SELECT Company, ADDR1 FROM VEND WHERE VendorID = ?"),
+                                                  Params{payeeOf("VENDSUPPLIER", "SUP-0010")});
+    QCOMPARE(cut.Text(0), QString(49, u'N'));
+    QCOMPARE(cut.Text(1), QString(69, u'C'));
+
     d.c().Call(QStringLiteral("sp_Check_VendSupplier_FA"), {"FA01"});
     d.c().Call(QStringLiteral("sp_Check_VendSupplier_FA"), {"FA01"});
     QCOMPARE(payees(), before + 2);

@@ -220,7 +220,17 @@ void TestDbFaults::lostConnectionIsReportedThenReopened() {
   };
 
   terminate(db.conn(), *other);
-  QCOMPARE(failureOf([&] { db->Scalar(QStringLiteral("SELECT count(*) FROM GL")); }).section(u'\n', 0, 0), lost);
+  // The user reads the text alone; the statement goes to the error output.
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The connection to the database server was "
+                                                                       "lost: .* SQL: SELECT count\\(\\*\\) FROM GL$")));
+  long number = 0;
+  try {
+    db->Scalar(QStringLiteral("SELECT count(*) FROM GL"));
+  } catch (const AppError& e) {
+    number = e.number();
+    QCOMPARE(e.description(), lost);
+  }
+  QCOMPARE(number, long(orv::errConnectionLost));
   QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM GL")).toLongLong(), 0LL);
   QCOMPARE(db->Scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(), QStringLiteral("2min"));
 
@@ -229,7 +239,8 @@ void TestDbFaults::lostConnectionIsReportedThenReopened() {
     orv::db::Transaction tx(db.conn());
     insert(QStringLiteral("A"));
     terminate(db.conn(), *other);
-    QCOMPARE(failureOf([&] { insert(QStringLiteral("B")); }).section(u'\n', 0, 0), notSaved);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("SQL: INSERT INTO GL")));
+    QCOMPARE(failureOf([&] { insert(QStringLiteral("B")); }), notSaved);
     QCOMPARE(failureOf([&] { insert(QStringLiteral("C")); }), notSaved);
     QCOMPARE(failureOf([&] { tx.commit(); }), notSaved);
   }
@@ -239,7 +250,8 @@ void TestDbFaults::lostConnectionIsReportedThenReopened() {
     orv::db::Transaction tx(db.conn());
     insert(QStringLiteral("D"));
     terminate(db.conn(), *other);
-    QCOMPARE(failureOf([&] { tx.commit(); }).section(u'\n', 0, 0), notSaved);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("SQL: COMMIT$")));
+    QCOMPARE(failureOf([&] { tx.commit(); }), notSaved);
   }
   QCOMPARE(db->TransactionLevel(), 0);
   QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM GL")).toLongLong(), 0LL);

@@ -119,14 +119,16 @@ class FormsTest : public QObject {
     ORV_VERIFY_PROMPTS(p);
   }
 
-  // A refusal met inside the handler's transaction, however deep and
-  // through however many located procedures, is a plain message: no
-  // "Application Error" title, no location; the transaction is undone.
+  // A refusal or a lost connection met inside the handler's transaction,
+  // however deep and through however many located procedures, is a plain
+  // message: no "Application Error" title, no location; the transaction is
+  // undone.
   void handlerRefusalIsAPlainMessage_data() {
     QTest::addColumn<long>("number");
     QTest::newRow("refused") << long(errRefused);
     QTest::newRow("in use") << long(errInUse);
     QTest::newRow("not on file") << long(errNotOnFile);
+    QTest::newRow("connection lost") << long(errConnectionLost);
   }
   void handlerRefusalIsAPlainMessage() {
     QFETCH(long, number);

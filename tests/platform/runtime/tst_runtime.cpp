@@ -297,6 +297,23 @@ void TestRuntime::storableText() {
     QVERIFY(e.isRefusal());
     QCOMPARE(e.description(), QStringLiteral("Complete Name holds a character that cannot be stored."));
   }
+  // A single-line field's tabs and breaks become spaces; a multi-line one
+  // keeps them; the first field that cannot be stored is named.
+  QCOMPARE(singleLine(QStringLiteral("a\tb\r\nc\rd\ne")), QStringLiteral("a b c d e"));
+  QString payee = QStringLiteral("O'NEIL\r\nTRADING"), particular = QStringLiteral("two\r\nlines"),
+          invoice = QStringLiteral("SI") + QChar(0), po = QStringLiteral("PO") + QChar(0);
+  QCOMPARE(makeStorable({{QStringLiteral("Payee"), &payee},
+                         {QStringLiteral("Particulars"), &particular, true},
+                         {QStringLiteral("Invoice"), &invoice},
+                         {QStringLiteral("PO"), &po}}),
+           QStringLiteral("Invoice holds a character that cannot be stored."));
+  QCOMPARE(payee, QStringLiteral("O'NEIL TRADING"));
+  QCOMPARE(particular, QStringLiteral("two\r\nlines"));
+  // A file name alone: no folder, no climbing out.
+  for (const char* name : {"ChkPrinting_Bank.rpt", "O'Neil Checks.rpt", "a.b.rpt"})
+    QVERIFY2(isBareFileName(QString::fromLatin1(name)), name);
+  for (const char* name : {"../x.rpt", "sub/x.rpt", "sub\\x.rpt", "/tmp/x.rpt", "..", "x..rpt"})
+    QVERIFY2(!isBareFileName(QString::fromLatin1(name)), name);
 }
 
 ORV_TEST_CLASS(TestRuntime)

@@ -3,6 +3,7 @@
 // account of a location and classification, and the unprocessed-documents
 // report.
 #include "payables/purchases/data/PurchasesData.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::database {
 
@@ -85,13 +86,14 @@ void checkSupplierPayee(Connection& c, const QString& code, bool fixedAsset) {
   if (payee.isEmpty()) {
     // sp_Insert_Vend's parameters in its order: VendorID, ID, Company,
     // LastName, FirstName, MiddleName, Contact, Phone, TIN, VAT, ADDR1,
-    // ADDR2, Fax, ZIP, ATC, Class; the rest keep their defaults.
+    // ADDR2, Fax, ZIP, ATC, Class; the rest keep their defaults. Texts
+    // longer than the payee's columns are cut at a whole character.
     QVariantList values(16);
-    values[2] = s.Text(QStringLiteral("SupplierName")).trimmed().left(50);
-    values[6] = s.Text(QStringLiteral("ContactPerson")).trimmed().left(50);
-    values[8] = s.Text(QStringLiteral("TIN")).trimmed().left(30);
-    values[10] = s.Text(QStringLiteral("Address1")).trimmed().left(70);
-    values[11] = s.Text(QStringLiteral("Address2")).trimmed().left(70);
+    values[2] = text::fitToSize(s.Text(QStringLiteral("SupplierName")).trimmed(), 50);
+    values[6] = text::fitToSize(s.Text(QStringLiteral("ContactPerson")).trimmed(), 50);
+    values[8] = text::fitToSize(s.Text(QStringLiteral("TIN")).trimmed(), 30);
+    values[10] = text::fitToSize(s.Text(QStringLiteral("Address1")).trimmed(), 70);
+    values[11] = text::fitToSize(s.Text(QStringLiteral("Address2")).trimmed(), 70);
     values[15] = QStringLiteral("A");
     if (values[2].toString().isEmpty()) values[2] = supplier;
     payee = c.Call(QStringLiteral("sp_Insert_Vend"), values).Text(QStringLiteral("VendorID")).trimmed();
