@@ -11,7 +11,6 @@
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Currency.h"
-#include "platform/runtime/StoredText.h"
 #include "platform/runtime/ErrorNumbers.h"
 
 namespace orv::database {
@@ -67,11 +66,9 @@ inline QString statusArg(const char* procedure, const QVariant& v) {
 }
 
 inline QString descriptionArg(const char* procedure, const QVariant& v) {
-  const QString description = text::singleLine(v.toString());  // one line, else as typed
-  if (description.trimmed().isEmpty()) refuse(procedure, QStringLiteral("The description cannot be empty."));
-  if (!text::isStorable(description))
-    refuse(procedure, text::unstorableMessage(QStringLiteral("The description")));
-  return description;
+  const QString text = v.toString();
+  if (text.trimmed().isEmpty()) refuse(procedure, QStringLiteral("The description cannot be empty."));
+  return text;  // kept as typed
 }
 
 // A record of a master file numbered by the database: its code as the

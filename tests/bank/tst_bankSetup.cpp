@@ -141,17 +141,22 @@ class TestBankSetup : public QObject {
     w.save();
     QCOMPARE(f.prompts.last().text, kBankSetupChanged);
     QCOMPARE(f.row(QStringLiteral("SELECT Description FROM BANK WHERE BankID = 3")), QStringLiteral("LAND"));
+  }
 
-    // A check file typed with a folder in it is refused at the field.
-    w.cancel();
+  // A check file typed with a folder in it is refused at the field; nothing
+  // is saved.
+  void checkFileIsAFileNameAlone() {
+    BankSetupFixture f;
+    test::SetupWindow w(forms::instance<frmBuildBank>());
     w.open(QStringLiteral("LAND"));
     w.type(QStringLiteral("txtFileName"), QStringLiteral("../scratch/Checks.rpt"));
     f.prompts.answer(forms::vbOK);
     w.save();
-    QCOMPARE(f.prompts.last().text, QStringLiteral("The check printing file must be a file name alone, without "
-                                                   "\"/\", \"\\\" or \"..\"."));
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("The check printing file must be a file name alone, "
+                                                              "without \"/\", \"\\\" or \"..\".")});
     QVERIFY(w.get(QStringLiteral("txtFileName"))->hasFocus());
     QCOMPARE(f.row(QStringLiteral("SELECT COALESCE(ChkReportName, '') FROM BANK WHERE BankID = 3")), QString());
+    ORV_VERIFY_PROMPTS(f.prompts);
   }
 
   // The procedure refuses what the window would not send.

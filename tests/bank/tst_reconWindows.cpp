@@ -260,7 +260,9 @@ class TestReconWindows : public QObject {
       QVERIFY(shown);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
     });
-    ui::setReportContext(test::hospitalContext(QStringLiteral(ORV_REPORTS_DIR)));
+    ui::ReportContext shipped;  // the program's folder holds the shipped layouts
+    shipped.applicationFolder = QStringLiteral(ORV_REPORTS_DIR);
+    ui::setReportContext(shipped);
     f.run("mnuRecon2");
     ui::ReleaseCurrentReport();
     ui::setReportContext(ui::ReportContext());

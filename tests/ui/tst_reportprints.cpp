@@ -141,7 +141,7 @@ void ReportPrintsTest::checkPrintingByBank() {
   // report folders is ever opened (its SQL would run on the clerk's
   // connection).
   test::placeReport(f.dir.path(), QStringLiteral("outside"), QStringLiteral("Checks.rpt"), QStringLiteral("BPI_Checks.rpt"));
-  for (const QString name : {QStringLiteral("../outside/BPI_Checks.rpt"), QStringLiteral("..\\outside\\BPI_Checks.rpt"),
+  for (const QString& name : {QStringLiteral("../outside/BPI_Checks.rpt"), QStringLiteral("..\\outside\\BPI_Checks.rpt"),
                              f.dir.filePath(QStringLiteral("outside/BPI_Checks.rpt")), QStringLiteral("..")}) {
     reportContext().bankCheckReport = [name](int) { return name; };
     Shown s;

@@ -8,6 +8,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/StoredText.h"
 
 #include <QLocale>
 

@@ -66,7 +66,8 @@ void refuseAccountChangeWithOutstanding(Connection& c, const char* procedure, qi
 // check report file [, RowVersion]) → one row, Code. NEW adds a bank under
 // 1 + the highest code; otherwise the bank of that code (as loaded, by its
 // RowVersion) gets the name, account, status and file. Refuses an unknown
-// code, an empty description, an empty or unknown account, a check file
+// code, an empty description or one that cannot be stored (it is kept on
+// one line), an empty or unknown account, a check file
 // that is not a bare file name (it is looked up in the report folders), and
 // a new account while the bank has outstanding checks. The next check number (CheckNo) is
 // the check vouchers' business and is never touched here.
@@ -75,10 +76,13 @@ Recordset spUpdateBank(Connection& c, const QVariantList& args) {
   const std::optional<qint64> code = numberedCode(proc, arg(args, 0));
   const QStringList columns{QStringLiteral("Description"), QStringLiteral("Acct"), QStringLiteral("Status"),
                             QStringLiteral("ChkReportName")};
+  // The bank's name on one line.
+  const QString name = text::singleLine(arg(args, 1).toString());
+  if (!text::isStorable(name)) refuse(proc, text::unstorableMessage(QStringLiteral("The description")));
   const QString account = bankAccountArg(c, proc, arg(args, 2));
   const QString checkFile = arg(args, 4).toString().trimmed();
   if (!text::isBareFileName(checkFile)) refuse(proc, text::bareFileNameMessage(QStringLiteral("The check printing file")));
-  const QVariantList values{descriptionArg(proc, arg(args, 1)), account, statusArg(proc, arg(args, 3)), checkFile};
+  const QVariantList values{descriptionArg(proc, name), account, statusArg(proc, arg(args, 3)), checkFile};
   // The lines already on the account get their clearing rows (a bank's
   // open items are read from them).
   if (!code) {

@@ -268,10 +268,13 @@ void Connection::reconnect() {
   const bool ok = db_.open();
   db_.setPassword(QString());
   password.fill('\0');
-  if (!ok)
-    throw AppError(errDatabase, kConnectionSource,
-                   QStringLiteral("The connection to the database server was lost and cannot be opened again: %1")
-                       .arg(db_.lastError().text()));
+  if (!ok) {
+    // Still lost: the user is told so plainly; the driver's words are for
+    // the error output.
+    qWarning().noquote() << "The connection to the database server cannot be opened again:"
+                         << db_.lastError().text();
+    throw AppError(errConnectionLost, kConnectionSource, kLost);
+  }
   lost_ = false;
   startPostgresSession();
 }

@@ -278,9 +278,11 @@ void TestCheckVoucherEntry::typedLinesOnGeneratedAccountsStay() {
   auto& c = f.c();
   f.addPayable(QStringLiteral("V1"), Currency(1500));
   disbursements::CheckVoucherEntry e = test::payment(QStringLiteral("V1"));
+  e.particular = QStringLiteral("PARTIAL PAYMENT FOR APV NO. V1.");  // as the form words it
   e.lines.insert(2, {QStringLiteral("2010"), QString(), QStringLiteral("Less advance"), {}, Currency(100)});
   e.lines.insert(3, {test::kBDOAccount, QString(), QStringLiteral("Bank charge"), Currency(5), {}});
   e.amount = e.checkAmount = e.lines.last().credit = money("1137.14");
+  for (const int generated : {0, 4, 5}) e.lines[generated].description = app::GetAcctName(e.lines[generated].code, QString());
   disbursements::saveCheckVoucher(c, e);
   const QStringList saved = test::checkVoucherRows(c);
   f.inWindow([&](QWidget* w) {

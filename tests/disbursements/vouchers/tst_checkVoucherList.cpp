@@ -187,6 +187,7 @@ void TestCheckVoucherList::debitMemosStayOutOfTheEntryForm() {
 
   const QString refusal =
       QStringLiteral("DM000009 is a debit memo, not a check voucher. Please open it through Write debit memo.");
+  f.prompts.answer(forms::vbOK);
   forms::instance<disbursements::frmChkVoucherEntry>().EditEntry(memo, 0, false);
   QCOMPARE(f.prompts.messages(), QStringList{refusal});
   QVERIFY(!forms::instance<disbursements::frmChkVoucherEntry>().IsLoaded());

@@ -127,6 +127,12 @@ void TestCreditMemoEntry::numberBoxRefusesWhatCannotChange() {
   f.closeAPMonth(QStringLiteral("202602"));
   QStringList focus;
   f.inMemoWindow([&] {
+    // The voucher number takes capitals and no apostrophe, as the memo's.
+    auto* reference = f.w.ctl<QLineEdit>("txtReference");
+    reference->setFocus();
+    QTest::keyClicks(reference, QStringLiteral("ap'0001"));
+    focus << reference->text();
+    reference->clear();  // no voucher of that number: nothing to look up on leaving
     for (const char* n : numbers) {
       f.prompts.answer(forms::vbOK);
       f.w.fill("txtVoucher", QString::fromLatin1(n));
@@ -136,11 +142,6 @@ void TestCreditMemoEntry::numberBoxRefusesWhatCannotChange() {
     f.prompts.answer(forms::vbOK);
     f.w.setDate("dtpInvDate", QDate(2026, 2, 20));
     focus << QApplication::focusWidget()->objectName();
-    // The voucher number takes capitals and no apostrophe, as the memo's.
-    auto* reference = f.w.ctl<QLineEdit>("txtReference");
-    reference->setFocus();
-    QTest::keyClicks(reference, QStringLiteral("ap'0001"));
-    focus << reference->text();
   });
   QCOMPARE(f.prompts.messages(),
            (QStringList{"Check has been prepared for the Credit Memo Number. You can no longer edit it.",
@@ -149,7 +150,7 @@ void TestCreditMemoEntry::numberBoxRefusesWhatCannotChange() {
                         "Credit Memo number was made from a return to supplier. Cancel it and credit the return again "
                         "to change it.",
                         "This report month is already closed. Please use current date."}));
-  QCOMPARE(focus, (QStringList{"txtVoucher", "txtVoucher", "txtVoucher", "txtVoucher", "dtpInvDate", "AP0001"}));
+  QCOMPARE(focus, (QStringList{"AP0001", "txtVoucher", "txtVoucher", "txtVoucher", "txtVoucher", "dtpInvDate"}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -206,8 +206,9 @@ void TestSupplierMemoForm::fieldsAndInvoicesAsTheManualMemo() {
     f.prompts.answer(forms::vbOK);
     s.cell("grdInvoice", 2, 1, QString(26, u'X'), 0);
     s.cell("grdInvoice", 2, 1, QStringLiteral("SI-77"), 0);
-    seen << s.text("grdInvoice", 2, 4) << s.ctl<QLabel>("lblTotInvoice")->text()
-         << s.ctl<QLineEdit>("txtAmount")->text();
+    const QString total = app::FormatAmount(app::Value(s.text("grdInvoice", 1, 5)) + Currency(40));
+    seen << s.text("grdInvoice", 2, 4) << (s.ctl<QLabel>("lblTotInvoice")->text() == total ? "total" : total)
+         << (s.ctl<QLineEdit>("txtAmount")->text() == total ? "amount" : total);
     s.click("cmdOption2");
   });
   form.RecordNumber = QStringLiteral("1007");
@@ -216,7 +217,7 @@ void TestSupplierMemoForm::fieldsAndInvoicesAsTheManualMemo() {
   app::unregisterFormOpener(QStringLiteral("frmBuildVendors"));
   const QString returnDate = dates::shownDate(
       f.c().Scalar(QStringLiteral("SELECT TransDate FROM INVENTORY.tbInvRRHeader WHERE RecordNumber = 1007")).toDate());
-  QCOMPARE(seen, (QStringList{"date fixed", "CM000399", returnDate, "190.00", "190.00"}));
+  QCOMPARE(seen, (QStringList{"date fixed", "CM000399", returnDate, "total", "amount"}));
   QCOMPARE(opened, QStringList{QStringLiteral("vendors")});
   QCOMPARE(f.prompts.messages(),
            (QStringList{QStringLiteral("Invoice number was already used by APV %1.").arg(other.trimmed()),

@@ -185,6 +185,11 @@ class TestSupplierLookups : public QObject {
     QCOMPARE(v.Text(QStringLiteral("Company")), QStringLiteral("O'NEIL TRADING"));
     QCOMPARE(v.Text(QStringLiteral("Class")), QStringLiteral("A"));
 
+    d.c().Call(QStringLiteral("sp_Check_VendSupplier_FA"), {"FA01"});
+    d.c().Call(QStringLiteral("sp_Check_VendSupplier_FA"), {"FA01"});
+    QCOMPARE(payees(), before + 2);
+    QVERIFY(!payeeOf("VENDSUPPLIERFA", "FA01").isEmpty());
+
     // A name or address longer than the payee's column is cut at a whole
     // character, never inside a surrogate pair.
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
@@ -196,11 +201,6 @@ class TestSupplierLookups : public QObject {
                                                   Params{payeeOf("VENDSUPPLIER", "SUP-0010")});
     QCOMPARE(cut.Text(0), QString(49, u'N'));
     QCOMPARE(cut.Text(1), QString(69, u'C'));
-
-    d.c().Call(QStringLiteral("sp_Check_VendSupplier_FA"), {"FA01"});
-    d.c().Call(QStringLiteral("sp_Check_VendSupplier_FA"), {"FA01"});
-    QCOMPARE(payees(), before + 2);
-    QVERIFY(!payeeOf("VENDSUPPLIERFA", "FA01").isEmpty());
   }
 
   // The purchase account of a location and classification: added, then

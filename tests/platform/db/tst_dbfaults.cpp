@@ -222,7 +222,8 @@ void TestDbFaults::lostConnectionIsReportedThenReopened() {
   terminate(db.conn(), *other);
   // The user reads the text alone; the statement goes to the error output.
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The connection to the database server was "
-                                                                       "lost: .* SQL: SELECT count\\(\\*\\) FROM GL$")));
+                                                                       "lost: .* SQL: SELECT count\\(\\*\\) FROM GL$"),
+                                                        QRegularExpression::DotMatchesEverythingOption));
   long number = 0;
   try {
     db->Scalar(QStringLiteral("SELECT count(*) FROM GL"));
