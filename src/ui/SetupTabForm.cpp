@@ -88,7 +88,7 @@ class SetupTabForm::Keys : public QObject {
       // Pressed once the key has been delivered: Close takes the window away.
       QPushButton* press = nullptr;
       if (close->isEnabled() && form_->shownTab_ != tabEdit) press = close;
-      else if (form_->shownTab_ == tabEdit && cancel->isEnabled()) press = cancel;
+      else if (form_->shownTab_ == tabEdit && cancel->isEnabled() && form_->design_.escapeCancelsEdit) press = cancel;
       if (press) {
         press->setFocus(Qt::ShortcutFocusReason);  // as a click would: the box left is not checked
         QMetaObject::invokeMethod(press, &QAbstractButton::click, Qt::QueuedConnection);
@@ -226,6 +226,7 @@ void SetupTabForm::buildControls(QWidget* w) {
     }
     base_.side->addWidget(base_.cmdOption[o]);
   }
+  buildSideControls(w, base_.side);
   base_.side->addStretch();
   body->addLayout(base_.side);
 
@@ -289,13 +290,16 @@ void SetupTabForm::UpdateList() {
   const QIcon active = picture(true);
   const QIcon inactive = picture(false);
   QList<QTreeWidgetItem*> items;
-  for (const ListRow& row : ListRows()) {
+  const QList<ListRow> rows = ListRows();
+  for (int i = 0; i < rows.size(); ++i) {
+    const ListRow& row = rows[i];
     auto* item = new ListItem(row.texts);
     item->setData(0, kCodeRole, row.code);
     if (row.active) {
       item->setIcon(0, *row.active ? active : inactive);
       item->setData(0, kPictureRole, *row.active ? QStringLiteral("active") : QStringLiteral("inactive"));
     }
+    ListRowAdded(item, i);
     items << item;
   }
   lvw->addTopLevelItems(items);
@@ -445,8 +449,15 @@ void SetupTabForm::cmdCancel_Click() {
 
 void SetupTabForm::txtSearch_Change() {
   const QString text = base_.txtSearch->text().trimmed();
-  if (text.isEmpty()) return;
   QTreeWidget* lvw = base_.lvwList;
+  if (text.isEmpty()) {
+    if (!design_.emptySearchSelectsFirst || lvw->topLevelItemCount() == 0) return;
+    QTreeWidgetItem* first = lvw->topLevelItem(0);
+    lvw->setCurrentItem(first);
+    first->setSelected(true);
+    lvw->scrollToItem(first);
+    return;
+  }
   for (int i = 0; i < lvw->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = lvw->topLevelItem(i);
     if (!item->text(0).startsWith(text, Qt::CaseInsensitive)) continue;
@@ -457,9 +468,11 @@ void SetupTabForm::txtSearch_Change() {
   }
 }
 
-void SetupTabForm::lvwList_ColumnClick(int column) {
+void SetupTabForm::lvwList_ColumnClick(int column) { SortList(column, !descending_); }
+
+void SetupTabForm::SortList(int column, bool descending) {
   sortColumn_ = column;
-  descending_ = !descending_;
+  descending_ = descending;
   const Qt::SortOrder order = descending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
   base_.lvwList->sortItems(column, order);
   base_.lvwList->header()->setSortIndicator(column, order);
