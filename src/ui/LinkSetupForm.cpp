@@ -123,9 +123,8 @@ void LinkSetupForm::Form_Load() {
   keptSearch_.clear();
   headerDescending_ = true;
   optionButton(optAdd)->setVisible(link_.hasAdd);
-  SetupTabForm::Form_Load();
+  SetupTabForm::Form_Load();  // filled and sorted by the first column, as optSort_Click(1) sorts
   if (optSort_[1]) optSort_[1]->setChecked(true);
-  optSort_Click(1);
 }
 
 LinkSetupForm::LinkField& LinkSetupForm::addLinkField(QWidget* w, QFormLayout* rows, LinkKind kind,

@@ -64,6 +64,19 @@ class TestSupplierLinks : public QObject {
       QCOMPARE(payeeSuppliers(QStringLiteral("S0005")), QStringList{"SUP-0005"});
       QCOMPARE(test::linkRow(w, 1, QStringLiteral("SUP-0005"))->text(3), QStringLiteral("RIZAL OFFICE SUPPLIES TRADING"));
 
+      // A payee taken by the look-up, then removed by another user before the
+      // save: the save names it and writes nothing; the entry stays.
+      test::openRow(w, 1, QStringLiteral("SUP-0004"));
+      w.enter(QStringLiteral("txtVendorID"), QStringLiteral("U0004"));
+      f.c().Execute(QStringLiteral("DELETE FROM VEND WHERE VendorID = 'U0004'"));
+      f.prompts.answer(forms::vbOK);
+      w.save();
+      QCOMPARE(w.tabs()->currentIndex(), int(ui::SetupTabForm::tabEdit));
+      QCOMPARE(test::fieldText(w, "txtVendorID"), QStringLiteral("U0004"));
+      QCOMPARE(f.row(QString::fromLatin1(kSupplierRow), {"SUP-0004"}), QStringLiteral("S0004|1"));
+      f.prompts.answer(forms::vbYes);
+      w.cancel();
+
       test::openRow(w, 1, QStringLiteral("SUP-0005"));
       w.type(QStringLiteral("txtVendorID"), QString());
       f.prompts.answer(forms::vbOK);
@@ -71,7 +84,8 @@ class TestSupplierLinks : public QObject {
       QCOMPARE(f.row(QString::fromLatin1(kSupplierRow), {"SUP-0005"}), QStringLiteral("<none>"));
       QCOMPARE(voucherPayees(QStringLiteral("SUP-0005")), QStringList());
     });
-    QCOMPARE(f.prompts.messages(), (QStringList{"Item does not exists.", "Code updated.", "Code updated."}));
+    QCOMPARE(f.prompts.messages(), (QStringList{"Item does not exists.", "Code updated.", "Payee U0004 does not exist.",
+                                                "Changes will be ignored! Do you wish to Cancel?", "Code updated."}));
     QCOMPARE(f.refusal(QStringLiteral("sp_Update_Vend_Supplier"), {"SUP-0005", "ZZZZ", 0}),
              QStringLiteral("Payee ZZZZ does not exist."));
     ORV_VERIFY_PROMPTS(f.prompts);
