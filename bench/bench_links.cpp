@@ -149,7 +149,9 @@ void runLinks(const char* engine) {
   auto& m = orv::forms::instance<orv::app::frmMain>();
   m.Show();
 
-  QList<double> open, keys, saves, suppliers;
+  QList<double> load, open, keys, saves, suppliers;
+  for (int run = 0; run < kRuns; ++run)
+    load << timedMs([&] { (void)db.conn().Call(QStringLiteral("sp_Load_InvClassLocation")); });
   int rows = 0;
   for (int run = 0; run < kRuns; ++run) {
     open << menuToWindow(m, QStringLiteral("mnuLinkInvClassificationLocation"), [&](QWidget* w) {
@@ -174,6 +176,7 @@ void runLinks(const char* engine) {
     suppliers << menuToWindow(m, QStringLiteral("mnuLinkSupplier"));
   }
   std::printf("%s: the matrix lists %d pairs\n", engine, rows);
+  reportMs("sp_Load_InvClassLocation alone (the matrix's rows read)", load);
   reportMs("matrix window, menu click to filled list", open);
   reportMs("search keystroke", keys);
   reportMs("pair saved and list filled again", saves);

@@ -24,6 +24,7 @@ namespace {
 constexpr int kLinkVersionRole = Qt::UserRole + 10;
 constexpr int kLinkGhostRole = Qt::UserRole + 11;
 constexpr int kLinkBoldRole = Qt::UserRole + 12;
+constexpr int kLinkKeptRole = Qt::UserRole + 13;
 
 // The pattern's own rules on the set-up window base.
 SetupTabForm::Design linkPatternDesign(SetupTabForm::Design d) {
@@ -238,8 +239,9 @@ QList<SetupTabForm::ListRow> LinkSetupForm::ListRows() {
   rows_ = LinkRows();
   QList<ListRow> out;
   out.reserve(rows_.size());
+  const qsizetype columns = link_.setup.columns.size();
   for (const LinkRow& r : rows_)
-    out.append({r.texts, r.texts.value(link_.codeColumn),
+    out.append({r.texts.size() > columns ? r.texts.first(columns) : r.texts, r.texts.value(link_.codeColumn),
                 r.inactive ? std::optional<bool>(false) : std::optional<bool>()});
   return out;
 }
@@ -247,6 +249,8 @@ QList<SetupTabForm::ListRow> LinkSetupForm::ListRows() {
 void LinkSetupForm::ListRowAdded(QTreeWidgetItem* item, int index) {
   const LinkRow& r = rows_[index];
   item->setData(0, kLinkVersionRole, r.rowVersion);
+  const qsizetype columns = link_.setup.columns.size();
+  if (r.texts.size() > columns) item->setData(0, kLinkKeptRole, r.texts.mid(columns));
   if (r.checked) {
     // The box shows a state; the user cannot change it.
     item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
@@ -254,13 +258,13 @@ void LinkSetupForm::ListRowAdded(QTreeWidgetItem* item, int index) {
   }
   if (r.ghosted) {
     const QBrush dim(list()->palette().color(QPalette::Disabled, QPalette::Text));
-    for (int c = 0; c < r.texts.size(); ++c) item->setForeground(c, dim);
+    for (int c = 0; c < item->columnCount(); ++c) item->setForeground(c, dim);
     item->setData(0, kLinkGhostRole, true);
   }
   if (r.bold) {
     QFont font = list()->font();
     font.setBold(true);
-    for (int c = 0; c < r.texts.size(); ++c) item->setFont(c, font);
+    for (int c = 0; c < item->columnCount(); ++c) item->setFont(c, font);
     item->setData(0, kLinkBoldRole, true);
   }
 }
@@ -275,6 +279,7 @@ bool LinkSetupForm::LoadFile(const QString&) {
   if (!item) return false;
   QStringList texts;
   for (int c = 0; c < item->columnCount(); ++c) texts << item->text(c);
+  texts << item->data(0, kLinkKeptRole).toStringList();
   codeBox()->setText(texts.value(link_.codeColumn));
   description_->setText(texts.value(link_.descriptionColumn));
   for (const auto& f : fields_) {

@@ -67,8 +67,9 @@ class LinkSetupForm : public SetupTabForm {
     bool clearsAfterSave = false;  // a save empties the code, the name and the first link field
   };
 
-  // One record of the list: its column texts, the change counter of its
-  // link row (0 when it has none) and its marks.
+  // One record of the list: its column texts (texts beyond the design's
+  // columns are kept with the row, unlisted, for LinkLoaded), the change
+  // counter of its link row (0 when it has none) and its marks.
   struct LinkRow {
     QStringList texts;
     qint64 rowVersion = 0;

@@ -41,6 +41,17 @@ class ListItem : public QTreeWidgetItem {
   }
 };
 
+// Whether the rows come in the list's order already, by the text of the
+// column as the list compares it: a sort would leave them as they are (it
+// keeps rows of equal texts in their order), so none is needed.
+bool setupRowsInOrder(const QList<SetupTabForm::ListRow>& rows, int column, bool descending) {
+  for (qsizetype i = 1; i < rows.size(); ++i) {
+    const int c = rows[i - 1].texts.value(column).compare(rows[i].texts.value(column), Qt::CaseInsensitive);
+    if (descending ? c < 0 : c > 0) return false;
+  }
+  return true;
+}
+
 // The two pictures of the list: a green dot for an active record, a grey
 // one with a red rim for an inactive one.
 QIcon picture(bool active) {
@@ -305,7 +316,7 @@ void SetupTabForm::UpdateList() {
   lvw->addTopLevelItems(items);
   if (sortColumn_ >= 0) {
     const Qt::SortOrder order = descending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
-    lvw->sortItems(sortColumn_, order);
+    if (!setupRowsInOrder(rows, sortColumn_, descending_)) lvw->sortItems(sortColumn_, order);
     lvw->header()->setSortIndicator(sortColumn_, order);
   }
   lvw->setCurrentItem(nullptr);

@@ -13,6 +13,9 @@
 //   classification's account wins over the pair's own.
 // The purchase vouchers write the same rule in their own reading of a
 // receipt's lines; a test keeps the two equal.
+#include <algorithm>
+#include <vector>
+
 #include "links/inventory/data/InventoryLinksData.h"
 #include "payables/purchases/data/PurchasesData.h"
 
@@ -75,11 +78,37 @@ QString classLocationSql(bool byLocation, bool titles, bool linkedOnly) {
   return QStringLiteral("SELECT %1 FROM INVENTORY.tbInvLocation L CROSS JOIN INVENTORY.tbInvClassification C "
                         "LEFT JOIN tbInvClassLocation_Link X ON X.LocationID = L.LocationID "
                         "AND X.ItemClassificationID = C.ItemClassificationID "
-                        "LEFT JOIN %2%3%4 ORDER BY L.LocationID, C.ItemClassificationID")
+                        "LEFT JOIN %2%3%4")
       .arg(columns,
            byLocation ? QStringLiteral("CSTCTRLOCATION K ON K.LocationID = L.LocationID")
                       : QStringLiteral("tbinvclass_Link CL ON CL.ClassID = C.ItemClassificationID"),
            joins, linkedOnly ? QStringLiteral(" WHERE X.LocationID IS NOT NULL") : QString());
+}
+
+// The pairs by location and classification, case-blind as the windows' lists
+// sort (which then need not sort again), the same on both engines. Sorted
+// here: PostgreSQL sorted the wide rows of the case-blind codes on disk.
+Recordset orderedPairs(Connection& c, const QString& sql) {
+  const Recordset rs = c.OpenRecordset(sql);
+  const int location = rs.FieldIndex(QStringLiteral("LocationID"));
+  const int classification = rs.FieldIndex(QStringLiteral("ItemClassificationID"));
+  struct Key {
+    QString location, classification;
+    int row;
+  };
+  const QVector<db::Row>& rows = rs.Rows();
+  std::vector<Key> keys;
+  keys.reserve(size_t(rows.size()));
+  for (int i = 0; i < rows.size(); ++i)
+    keys.push_back({rows[i][location].toString(), rows[i][classification].toString(), i});
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    const int byLocation = a.location.compare(b.location, Qt::CaseInsensitive);
+    return byLocation != 0 ? byLocation < 0 : a.classification.compare(b.classification, Qt::CaseInsensitive) < 0;
+  });
+  QVector<db::Row> sorted;
+  sorted.reserve(rows.size());
+  for (const Key& k : keys) sorted << rows[k.row];
+  return Recordset(rs.FieldNames(), sorted);
 }
 
 // sp_Load_InvClassLocation: every pair: LocationID, Location,
@@ -89,7 +118,7 @@ QString classLocationSql(bool byLocation, bool titles, bool linkedOnly) {
 // UsedPurchaseCode (what a receipt line of the pair is booked to) and the
 // link's RowVersion (0 for none); by location and classification.
 Recordset spLoadInvClassLocation(Connection& c, const QVariantList&) {
-  return c.OpenRecordset(classLocationSql(inventoryLinksByLocation(c), false, false));
+  return orderedPairs(c, classLocationSql(inventoryLinksByLocation(c), false, false));
 }
 
 // sp_Report_InvClassLocation(mode): the matrix with the account shown for
@@ -97,7 +126,7 @@ Recordset spLoadInvClassLocation(Connection& c, const QVariantList&) {
 // link of their own.
 Recordset spReportInvClassLocation(Connection& c, const QVariantList& args) {
   const bool linkedOnly = intOf("sp_Report_InvClassLocation", db::arg(args, 0)) != 0;
-  return c.OpenRecordset(classLocationSql(inventoryLinksByLocation(c), true, linkedOnly));
+  return orderedPairs(c, classLocationSql(inventoryLinksByLocation(c), true, linkedOnly));
 }
 
 // sp_Delete_InvClassLocation(location, classification): removes the

@@ -20,8 +20,8 @@ namespace orv::links {
 namespace {
 
 // The list's columns: location, its name, classification, its name, the
-// four accounts of the pair, the four defaults and the purchase account a
-// receipt line of the pair takes (the last five hidden).
+// four accounts of the pair; kept with each row, unlisted, the four
+// defaults and the purchase account a receipt line of the pair takes.
 constexpr int kMatrixAccount = 4;
 constexpr int kMatrixDefault = 8;
 constexpr int kMatrixUsed = 12;
@@ -38,12 +38,7 @@ ui::LinkSetupForm::LinkDesign invClassMatrixDesign() {
                      {QStringLiteral("Purchase"), 1500},
                      {QStringLiteral("Retail"), 1500},
                      {QStringLiteral("Expense"), 1500},
-                     {QStringLiteral("Cost"), 1500},
-                     {QStringLiteral("Default Purchase Code"), 0},
-                     {QStringLiteral("Default Retail Code"), 0},
-                     {QStringLiteral("Default Expense Code"), 0},
-                     {QStringLiteral("Default Cost Code"), 0},
-                     {QStringLiteral("Purchase Used"), 0}};
+                     {QStringLiteral("Cost"), 1500}};
   d.setup.hasDelete = true;
   d.setup.printEnabled = true;
   d.descriptionLabel = QString();
@@ -136,7 +131,6 @@ void frmBuildInvClassMatrix::buildLinkControls(QWidget* w, QFormLayout* rows) {
 
 void frmBuildInvClassMatrix::Form_Load() {
   for (int i = 0; i < 4; ++i) ui_.lblDefault[i]->setText(QString::fromLatin1(kMatrixAccounts[i].defaultCaption));
-  for (int c = kMatrixDefault; c <= kMatrixUsed; ++c) list()->setColumnHidden(c, true);
   lockNewPair(true);
   LinkSetupForm::Form_Load();
   updateDeleteState();
