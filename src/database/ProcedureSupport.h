@@ -127,6 +127,51 @@ inline void updateNumbered(db::Connection& c, const char* procedure, const QStri
 // One row, Code: the code a numbered save gave or kept.
 inline db::Recordset codeRow(qint64 code) { return db::Recordset({QStringLiteral("Code")}, {db::Row{code}}); }
 
+// ---------------------------------------------------------------- link rows
+//
+// The link tables tie a record another system keeps (an inventory location,
+// an item classification, a supplier, a fixed-asset category or department)
+// to accounts, a cost center or a payee, one row a record. Each row carries
+// a change counter, RowVersion, 1 for a new row and one more at every
+// write. A link window sends the counter it loaded: 0 when the record had
+// no row (a new link), n for the row as loaded at n; a save of a link
+// another user wrote meanwhile is refused. The program's own writers (a
+// purchase voucher recording a missing account) send none (Null) and write
+// over what is stored, raising the counter too.
+
+// One write of a link row. A Null value among `values` keeps what is stored
+// (a new row takes the column's default); '' clears. `newColumns` are
+// written only into a new row.
+struct LinkRowWrite {
+  QString table;
+  QStringList keyColumns;
+  QVariantList keys;
+  QStringList columns;
+  QVariantList values;
+  QStringList newColumns{};
+  QVariantList newValues{};
+};
+// Writes the row under the counter rule; answers its counter after.
+qint64 writeLinkRow(db::Connection& c, const char* procedure, const LinkRowWrite& w, std::optional<qint64> version);
+// Removes the row of the keys under the same rule (0: no row is expected);
+// answers 0.
+qint64 deleteLinkRow(db::Connection& c, const char* procedure, const QString& table, const QStringList& keyColumns,
+                     const QVariantList& keys, std::optional<qint64> version);
+// The stored texts of the columns of the row of the keys ("" for Null);
+// an empty list when there is no row.
+QStringList storedLinkRow(db::Connection& c, const QString& table, const QStringList& keyColumns,
+                          const QVariantList& keys, const QStringList& columns);
+
+// What a link may name, and how a save refuses a code that is not on file.
+enum class LinkedCode { Account, CostCenter, Payee };
+// A linked code as a save receives it: Null stays Null (keep the stored
+// one), '' is no link, any other code must be on file, unless it is the
+// code the link already holds (`stored`): a link whose account or payee
+// has since gone is written back as it was. Answers the code without
+// blanks at either end.
+QVariant linkedCodeArg(db::Connection& c, const char* procedure, LinkedCode kind, const QVariant& v,
+                       const QString& stored);
+
 // An amount argument: Currency, a number, or the text the callers send
 // ("0.00"); Null or empty is 0. Anything else is refused.
 Currency moneyOf(const char* procedure, const QVariant& v);

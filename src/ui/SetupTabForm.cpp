@@ -41,6 +41,17 @@ class ListItem : public QTreeWidgetItem {
   }
 };
 
+// Whether the rows come in the list's order already, by the text of the
+// column as the list compares it: a sort would leave them as they are (it
+// keeps rows of equal texts in their order), so none is needed.
+bool setupRowsInOrder(const QList<SetupTabForm::ListRow>& rows, int column, bool descending) {
+  for (qsizetype i = 1; i < rows.size(); ++i) {
+    const int c = rows[i - 1].texts.value(column).compare(rows[i].texts.value(column), Qt::CaseInsensitive);
+    if (descending ? c < 0 : c > 0) return false;
+  }
+  return true;
+}
+
 // The two pictures of the list: a green dot for an active record, a grey
 // one with a red rim for an inactive one.
 QIcon picture(bool active) {
@@ -88,7 +99,7 @@ class SetupTabForm::Keys : public QObject {
       // Pressed once the key has been delivered: Close takes the window away.
       QPushButton* press = nullptr;
       if (close->isEnabled() && form_->shownTab_ != tabEdit) press = close;
-      else if (form_->shownTab_ == tabEdit && cancel->isEnabled()) press = cancel;
+      else if (form_->shownTab_ == tabEdit && cancel->isEnabled() && form_->design_.escapeCancelsEdit) press = cancel;
       if (press) {
         press->setFocus(Qt::ShortcutFocusReason);  // as a click would: the box left is not checked
         QMetaObject::invokeMethod(press, &QAbstractButton::click, Qt::QueuedConnection);
@@ -226,6 +237,7 @@ void SetupTabForm::buildControls(QWidget* w) {
     }
     base_.side->addWidget(base_.cmdOption[o]);
   }
+  buildSideControls(w, base_.side);
   base_.side->addStretch();
   body->addLayout(base_.side);
 
@@ -289,19 +301,22 @@ void SetupTabForm::UpdateList() {
   const QIcon active = picture(true);
   const QIcon inactive = picture(false);
   QList<QTreeWidgetItem*> items;
-  for (const ListRow& row : ListRows()) {
+  const QList<ListRow> rows = ListRows();
+  for (int i = 0; i < rows.size(); ++i) {
+    const ListRow& row = rows[i];
     auto* item = new ListItem(row.texts);
     item->setData(0, kCodeRole, row.code);
     if (row.active) {
       item->setIcon(0, *row.active ? active : inactive);
       item->setData(0, kPictureRole, *row.active ? QStringLiteral("active") : QStringLiteral("inactive"));
     }
+    ListRowAdded(item, i);
     items << item;
   }
   lvw->addTopLevelItems(items);
   if (sortColumn_ >= 0) {
     const Qt::SortOrder order = descending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
-    lvw->sortItems(sortColumn_, order);
+    if (!setupRowsInOrder(rows, sortColumn_, descending_)) lvw->sortItems(sortColumn_, order);
     lvw->header()->setSortIndicator(sortColumn_, order);
   }
   lvw->setCurrentItem(nullptr);
@@ -445,8 +460,15 @@ void SetupTabForm::cmdCancel_Click() {
 
 void SetupTabForm::txtSearch_Change() {
   const QString text = base_.txtSearch->text().trimmed();
-  if (text.isEmpty()) return;
   QTreeWidget* lvw = base_.lvwList;
+  if (text.isEmpty()) {
+    if (!design_.emptySearchSelectsFirst || lvw->topLevelItemCount() == 0) return;
+    QTreeWidgetItem* first = lvw->topLevelItem(0);
+    lvw->setCurrentItem(first);
+    first->setSelected(true);
+    lvw->scrollToItem(first);
+    return;
+  }
   for (int i = 0; i < lvw->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = lvw->topLevelItem(i);
     if (!item->text(0).startsWith(text, Qt::CaseInsensitive)) continue;
@@ -457,9 +479,11 @@ void SetupTabForm::txtSearch_Change() {
   }
 }
 
-void SetupTabForm::lvwList_ColumnClick(int column) {
+void SetupTabForm::lvwList_ColumnClick(int column) { SortList(column, !descending_); }
+
+void SetupTabForm::SortList(int column, bool descending) {
   sortColumn_ = column;
-  descending_ = !descending_;
+  descending_ = descending;
   const Qt::SortOrder order = descending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
   base_.lvwList->sortItems(column, order);
   base_.lvwList->header()->setSortIndicator(column, order);

@@ -36,7 +36,8 @@ namespace orv::ui {
 //   "inactive" picture when the file has a status; a click on a column header
 //   sorts by that column and flips the direction; typing in the search box
 //   selects the first row whose text begins with it (an empty text leaves
-//   the selection); Down in the search box moves on;
+//   the selection, or selects the first row where the design says so);
+//   Down in the search box moves on;
 // - opening the edit tab loads the selected row (LoadFile) and clears the
 //   changed flag; leaving it with unsaved changes asks "Changes will be
 //   ignored! Do you wish to Cancel?", and No keeps the entry;
@@ -51,7 +52,8 @@ namespace orv::ui {
 //   shown;
 // - Cancel fills the list again and shows it;
 // - Enter in a box given to forms::EnterMovesOn moves to the next field; Esc
-//   presses "&Close" on the list and "&Cancel" on the edit tab; "&Close",
+//   presses "&Close" on the list and "&Cancel" on the edit tab (or nothing
+//   there, where the design says so); "&Close",
 //   "&Cancel" and "&Help" run no leave checks of the box being left.
 // Edits of the boxes registered with watchEdits set the changed flag; the
 // window's own filling of them does not.
@@ -82,6 +84,8 @@ class SetupTabForm : public forms::Form {
                                       // ("&Help" has no action and stays greyed)
     int initialSortColumn = -1;       // sorted ascending by it when the window opens
     int questionIcon = 48;            // the icon of the two discard questions (vbExclamation)
+    bool escapeCancelsEdit = true;    // Esc on the edit tab presses "&Cancel" (else it does nothing)
+    bool emptySearchSelectsFirst = false;  // emptying the search box selects the list's first row
     QString listName = QStringLiteral("lvwList");  // the list's control name
   };
 
@@ -127,6 +131,20 @@ class SetupTabForm : public forms::Form {
   // A tab came to the front, after what the base does for it (a tab added
   // by the window has index 2 on).
   virtual void TabShown(int index) { (void)index; }
+  // Adds the window's own controls to the button column, below the buttons.
+  virtual void buildSideControls(QWidget* window, QVBoxLayout* side) {
+    (void)window;
+    (void)side;
+  }
+  // A list row was made from the index-th row ListRows() gave, before the
+  // list is sorted.
+  virtual void ListRowAdded(QTreeWidgetItem* item, int index) {
+    (void)item;
+    (void)index;
+  }
+  // A click on a column header: sorts by that column and flips the
+  // direction, one direction for all columns.
+  virtual void lvwList_ColumnClick(int column);
   // After a save: a further new record is prepared when adding, then the
   // list is filled again and shown and the adding flag cleared.
   virtual void AfterSave();
@@ -167,6 +185,9 @@ class SetupTabForm : public forms::Form {
   QString SelectedCode() const;
   // Fills the list again, keeping its sort; no row is selected.
   void UpdateList();
+  // Sorts the list by a column, and keeps that sort when it is filled again.
+  void SortList(int column, bool descending);
+  QLineEdit* searchBox() const { return base_.txtSearch; }
   // Brings a tab to the front, running what changing to it runs.
   void showTab(int index);
   // The Add steps, without the question (Save prepares the next new record).
@@ -180,7 +201,6 @@ class SetupTabForm : public forms::Form {
   void cmdCancel_Click();
   void tabAcct_Click(int index);
   void txtSearch_Change();
-  void lvwList_ColumnClick(int column);
   void setOptionStates(bool editTab);
   bool confirmDiscard(const QString& question);
 

@@ -1,37 +1,30 @@
 #pragma once
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
+#include "ModalWatch.h"
+
 // Drives windows as a user would, for form tests (header only).
 namespace orv::test {
 
 // Runs `act` on the next modal window once it is up (a modal show blocks
-// the test until the window closes, so plan the user's actions first).
-inline void whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000) {
-  auto* started = new QElapsedTimer;
-  started->start();
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, started, act = std::move(act), timeoutMs] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w && started->elapsed() < timeoutMs) return;
-    timer->stop();
-    timer->deleteLater();
-    delete started;
-    if (!w) return;
-    QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w)) qWarning("The modal window did not become active");
-    act(w);
-    // A failed check leaves the window up: close it so the show returns.
-    if (QTest::currentTestFailed() && QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
-  });
-  timer->start();
+// the test until the window closes, so plan the user's actions first). A
+// window the actions may destroy (a save that unloads its form) is best held
+// by QPointer inside `act`.
+inline void whenModal(std::function<void(QWidget*)> act, int timeoutMs = kModalPatienceMs) {
+  watchModal([](QWidget*) { return true; },
+             [act = std::move(act)](QWidget* w) {
+               act(w);
+               // A failed check leaves the window up: close it so the show returns.
+               if (QTest::currentTestFailed() && QApplication::activeModalWidget())
+                 QApplication::activeModalWidget()->close();
+             },
+             timeoutMs);
 }
 
 // A control of a window by name, failing loudly when absent.

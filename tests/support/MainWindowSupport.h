@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -72,28 +73,14 @@ struct MainWindowFixture {
 
 // Runs `act` on the modal window of the given name once it is the one on
 // top (windows opened from a handler of another modal window).
-inline void whenModalNamed(const QString& name, std::function<void(QWidget*)> act, int timeoutMs = 5000) {
-  auto* started = new QElapsedTimer;
-  started->start();
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, started, name, act = std::move(act), timeoutMs] {
-    QWidget* w = QApplication::activeModalWidget();
-    const bool found = w && w->objectName() == name;
-    if (!found && started->elapsed() < timeoutMs) return;
-    timer->stop();
-    timer->deleteLater();
-    delete started;
-    if (!found) {
-      qWarning("No modal window %s came up", qPrintable(name));
-      return;
-    }
-    QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w)) qWarning("The modal window did not become active");
-    act(w);
-    if (QTest::currentTestFailed() && QApplication::activeModalWidget() == w) w->close();
-  });
-  timer->start();
+inline void whenModalNamed(const QString& name, std::function<void(QWidget*)> act, int timeoutMs = kModalPatienceMs) {
+  watchModal([name](QWidget* w) { return w->objectName() == name; },
+             [act = std::move(act)](QWidget* w) {
+               const QPointer<QWidget> window(w);
+               act(w);
+               if (QTest::currentTestFailed() && window && QApplication::activeModalWidget() == window) window->close();
+             },
+             timeoutMs, [name] { qWarning("No modal window %s came up", qPrintable(name)); });
 }
 
 // The MDI child windows of the frame with the given form name.

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+#include <QPointer>
 #include <functional>
+
+#include "ModalWatch.h"
 
 #include "ui/modReports.h"
 
@@ -58,31 +61,30 @@ inline int& viewerWatch() {
   static int latest = 0;
   return latest;
 }
-
-inline void pollViewer(std::function<void(QDialog&)> drive, bool* shown, int tries, int watch, int delayMs) {
-  QTimer::singleShot(delayMs, [drive = std::move(drive), shown, tries, watch]() mutable {
-    if (watch != viewerWatch()) return;
-    auto* v = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (v && v->objectName() != QLatin1String("frmReportViewer")) v = nullptr;
-    if (!v) {
-      if (tries > 0) pollViewer(std::move(drive), shown, tries - 1, watch, 10);
-      return;
-    }
-    ++viewerWatch();  // done: nothing of this watch runs again
-    if (shown) *shown = true;
-    drive(*v);
-    v->reject();
-  });
-}
 }  // namespace detail
 
 // Runs `drive` on the report viewer's window once it is shown modally, then
 // closes it as the user would. *shown tells whether a viewer showed. The
-// watch keeps looking for `tries` times 10 ms, or until the next watch is
-// set: set a new watch before each print.
-inline void whenViewerShown(std::function<void(QDialog&)> drive, bool* shown = nullptr, int tries = 200) {
+// watch keeps looking until the test that set it ends, `timeoutMs` passes, or
+// the next watch is set: set a new watch before each print.
+inline void whenViewerShown(std::function<void(QDialog&)> drive, bool* shown = nullptr,
+                            int timeoutMs = kModalPatienceMs) {
   if (shown) *shown = false;
-  detail::pollViewer(std::move(drive), shown, tries, ++detail::viewerWatch(), 0);
+  const int watch = ++detail::viewerWatch();
+  watchModal(
+      [watch](QWidget* w) {
+        return watch == detail::viewerWatch() && w->objectName() == QLatin1String("frmReportViewer") &&
+               qobject_cast<QDialog*>(w);
+      },
+      [drive = std::move(drive), shown, watch](QWidget* w) {
+        if (watch != detail::viewerWatch()) return;
+        ++detail::viewerWatch();  // done: nothing of this watch runs again
+        if (shown) *shown = true;
+        const QPointer<QDialog> v(qobject_cast<QDialog*>(w));
+        drive(*v);
+        if (v) v->reject();
+      },
+      timeoutMs);
 }
 
 }  // namespace orv::test

@@ -126,22 +126,17 @@ struct VerificationWindow {
   // came up.
   bool pickFirst(const char* button) const {
     bool picked = false;
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, win = w, &picked] {
-      QWidget* list = QApplication::activeModalWidget();
-      if (!list || list == win) return;
-      timer->stop();
-      timer->deleteLater();
-      QApplication::setActiveWindow(list);
-      const QPointer<QWidget> open(list);  // choosing may delete the list
-      clickRow(list, 0);
-      test::click(list->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
-      picked = true;
-      if (open && open->isVisible()) open->close();
-    });
-    timer->start();
+    const QPointer<QTimer> watch = test::watchModal(
+        [win = w](QWidget* list) { return list != win; },
+        [&picked](QWidget* list) {
+          const QPointer<QWidget> open(list);  // choosing may delete the list
+          clickRow(list, 0);
+          test::click(list->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
+          picked = true;
+          if (open && open->isVisible()) open->close();
+        });
     click(button);
+    test::stopWatch(watch);  // no list came: `picked` ends with this call
     QApplication::setActiveWindow(w);
     return picked && QTest::qWaitForWindowActive(w);
   }

@@ -45,19 +45,9 @@ struct CheckVoucherFormFixture : CheckVoucherFixture {
   // The clerk's work in the window of that name once it is the modal one
   // on top (a window opened from another one).
   void inWindowNamed(const char* name, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
     const QString wanted = QString::fromLatin1(name);
-    QObject::connect(timer, &QTimer::timeout, [timer, wanted, act = std::move(act)]() mutable {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w || w->objectName() != wanted || !w->isVisible()) return;
-      timer->stop();
-      timer->deleteLater();
-      QApplication::setActiveWindow(w);
-      if (!QTest::qWaitForWindowActive(w)) qWarning("The window did not become active");
-      runAndClose(w, act);
-    });
-    timer->start();
+    test::watchModal([wanted](QWidget* w) { return w->objectName() == wanted; },
+                     [act = std::move(act)](QWidget* w) { runAndClose(w, act); });
   }
   static void runAndClose(QWidget* w, const std::function<void(QWidget*)>& act) {
     QPointer<QWidget> window(w);

@@ -156,8 +156,8 @@ struct TaxViewer {
   const QString& caption() const { return s->caption; }
   const QVariantList& values() const { return s->values; }
   QVariant named(const char* name) const { return s->named.value(QString::fromLatin1(name)); }
-  // Watches for the next viewer for up to `tries` times 10 ms.
-  void watch(int tries = 200) {
+  // Watches for the next viewer for up to `timeoutMs`.
+  void watch(int timeoutMs = test::kModalPatienceMs) {
     s->shown = false;
     auto state = s;
     test::whenViewerShown(
@@ -172,7 +172,7 @@ struct TaxViewer {
           }
           if (state->whileShown) state->whileShown();
         },
-        nullptr, tries);
+        nullptr, timeoutMs);
   }
   // After a cancelled dialog: nothing showed, and no watch is left over.
   bool nothingShown() {
@@ -344,7 +344,7 @@ void TestCDTaxReports::taxPrints() {
   // Cancelled dialogs: nothing shows, nothing is asked.
   for (const char* entry : {"mnuReportAlphalistMonthly", "mnuAlphalistDoctors", "mnuBIR2307", "mnuWTax8", "mnuAnnualSup"}) {
     taxCancelDialog();
-    v.watch(20);
+    v.watch(200);
     runTaxEntry(entry);
     QVERIFY2(v.nothingShown(), entry);
   }
@@ -396,7 +396,7 @@ void TestCDTaxReports::form2307RowsGo() {
     QVERIFY(keys[0] != keys[1] && !keys[0].isEmpty());
 
     taxCancelDialog();
-    v.watch(20);
+    v.watch(200);
     runTaxEntry("mnuForm2307Voucher");
     QVERIFY(v.nothingShown());
   }

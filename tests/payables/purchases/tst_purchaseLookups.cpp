@@ -75,7 +75,8 @@ class TestSupplierLookups : public QObject {
     QTest::newRow("fixed-asset empty lists all") << "fa" << "" << int(PickAnswer::Select) << true << "FA01"
                                                  << "Supplier (F.A.)"
                                                  << QStringList{"MEDTECH EQUIPMENT TRADING|FA01",
-                                                                "ORTIGAS OFFICE FURNITURE CO.|FA02"}
+                                                                "ORTIGAS OFFICE FURNITURE CO.|FA02",
+                                                                "TAGUIG MEDICAL EQUIPMENT CENTER|FA03"}
                                                  << "";
     QTest::newRow("fixed-asset unknown") << "fa" << "Q" << -1 << false << "" << "" << QStringList()
                                          << "Item does not exists.";

@@ -229,9 +229,10 @@ struct SupplierVoucherFixture : test::PurchasesDemo {
   QString saveFromPick(const QStringList& rrs) {
     prompts.answer(forms::vbNo);  // print now?
     post(rrs, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
       svPickTypeIn(w);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
-      closeIfOpen(w);
+      closeIfOpen(wShown);
     });
     return stamp(rrs.first().mid(3).toLongLong());
   }
@@ -240,8 +241,10 @@ struct SupplierVoucherFixture : test::PurchasesDemo {
     test::whenModal(std::move(act));
     forms::instance<purchases::frmAPVEntryPurchase>().Edit(voucher);
   }
-  void closeIfOpen(QWidget* w) {
-    if (!w->isVisible()) return;
+  // Closes the form unless the save already closed it: the form is held by a
+  // guard taken before the save, since unloading deletes its window.
+  void closeIfOpen(const QPointer<QWidget>& w) {
+    if (!w || !w->isVisible()) return;
     prompts.answer(forms::vbYes);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
   }
@@ -453,6 +456,7 @@ class TestSupplierVoucherForm : public QObject {
       f.setParameter(QStringLiteral("ENABLEENTRYDISCOUNTENTRYINAP"), discountEntry ? QStringLiteral("Y") : QStringLiteral("N"));
       QStringList wrong;
       f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+        const QPointer<QWidget> wShown(w);
         ui::ctlGrid* g = svGrid(w, "grdInvoice");
         for (const Case& c : cases) {
           if (c.discountEntry != discountEntry) continue;
@@ -463,7 +467,7 @@ class TestSupplierVoucherForm : public QObject {
           if (opened != c.opens || (!c.opens && now != before) || (c.opens && svValue(now) != svValue(c.typed) && now != c.typed))
             wrong << QStringLiteral("%1: %2 -> %3").arg(c.col).arg(before, now);
         }
-        f.closeIfOpen(w);
+        f.closeIfOpen(wShown);
       });
       QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
@@ -474,6 +478,7 @@ class TestSupplierVoucherForm : public QObject {
     QString removedCode;
     f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbYes).answer(forms::vbYes);
     f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
       svPickType(w);
       auto* tabs = test::find<QTabWidget>(w, QStringLiteral("tabVoucher"));
       tabs->setCurrentIndex(2);
@@ -514,7 +519,7 @@ class TestSupplierVoucherForm : public QObject {
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption3")));
       rowsAfterItems = g->Rows();
       invoiceRowsKept = inv->Rows() == invoiceRows && rowsAfterItems == journalRows ? QStringLiteral("kept") : QString();
-      f.closeIfOpen(w);
+      f.closeIfOpen(wShown);
     });
     QVERIFY(deptOpensWith);
     QCOMPARE(deptOpenWith, centre);
@@ -569,10 +574,11 @@ class TestSupplierVoucherForm : public QObject {
     QString mode;
     f.prompts.answer(forms::vbYes).answer(forms::vbNo);  // overwrite; print now?
     f.edit(voucher, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
       mode = test::find<QLabel>(w, QStringLiteral("lblTransType"))->text();
       SupplierVoucherFixture::svPickTypeIn(w);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
-      f.closeIfOpen(w);
+      f.closeIfOpen(wShown);
     });
     QCOMPARE(mode, QStringLiteral("Edit Voucher"));
     QCOMPARE(f.written(voucher), before);
@@ -582,6 +588,7 @@ class TestSupplierVoucherForm : public QObject {
     QString amountAfter;
     f.prompts.answer(forms::vbYes).answer(forms::vbYes).answer(forms::vbNo);  // delete; overwrite; print
     f.edit(voucher, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
       ui::ctlGrid* g = svGrid(w, "grdInvoice");
       qint16 row = 0;
       for (qint16 r = 1; r < g->Rows(); ++r)
@@ -592,7 +599,7 @@ class TestSupplierVoucherForm : public QObject {
       amountAfter = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
       SupplierVoucherFixture::svPickTypeIn(w);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
-      f.closeIfOpen(w);
+      f.closeIfOpen(wShown);
     });
     QCOMPARE(f.stamp(1003), QString());
     QCOMPARE(f.stamp(1001), voucher);
@@ -617,9 +624,10 @@ class TestSupplierVoucherForm : public QObject {
         if (grid->model()->index(r, 0).data().toString().trimmed() == voucher)
           grid->setCurrentIndex(grid->model()->index(r, 0));
       test::whenModal([&](QWidget* w) {
+        const QPointer<QWidget> wShown(w);
         svPickType(w);
         test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
-        f.closeIfOpen(w);
+        f.closeIfOpen(wShown);
       });
       test::click(list->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
     });
@@ -713,6 +721,7 @@ class TestSupplierVoucherForm : public QObject {
     QString firstDebit, payable, amount;
     QStringList chartWrong;
     f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
       ui::ctlGrid* g = svGrid(w, "grdAccounts");
       amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
       // Each line shows its account as the chart has it: title (with the
@@ -740,7 +749,7 @@ class TestSupplierVoucherForm : public QObject {
       g->SetText(1, 4, QString());
       svCell(g, 1, 4, QString());
       firstDebit = g->GetText(1, 4);
-      f.closeIfOpen(w);
+      f.closeIfOpen(wShown);
     });
     QCOMPARE(payable, amount);
     QCOMPARE(firstDebit, amount);
@@ -761,6 +770,7 @@ class TestSupplierVoucherForm : public QObject {
     f.prompts.input(QStringLiteral("1,000.00"));
     f.prompts.answer(forms::vbNo);  // print now?
     f.post({QStringLiteral("RR-1001")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
       QTreeWidgetItem* a = svAdvance(w, 0);
       QVERIFY(a);
       payableBefore = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
@@ -775,7 +785,7 @@ class TestSupplierVoucherForm : public QObject {
       payableAfter = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
       SupplierVoucherFixture::svPickTypeIn(w);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
-      f.closeIfOpen(w);
+      f.closeIfOpen(wShown);
     });
     QCOMPARE(afterTick, outstanding);
     QCOMPARE(applied, (QStringList{outstanding, outstanding, outstanding, outstanding, "1,000.00"}));
@@ -847,9 +857,10 @@ class TestSupplierVoucherForm : public QObject {
     // C.O.D. counts no days: the due date stays the voucher date.
     QDate codDue, codDate;
     f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
       codDue = test::find<QDateEdit>(w, QStringLiteral("dtpDueDate"))->date();
       codDate = test::find<QDateEdit>(w, QStringLiteral("dtpInvDate"))->date();
-      f.closeIfOpen(w);
+      f.closeIfOpen(wShown);
     });
     QCOMPARE(codDue, codDate);
   }
@@ -864,11 +875,12 @@ class TestSupplierVoucherForm : public QObject {
     f.prompts.answer(forms::vbYes).answer(forms::vbOK);  // overwrite; the refusal
     bool keptOpen = false;
     f.edit(voucher, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
       f.c().Execute(QStringLiteral("UPDATE AP SET RowVersion = RowVersion + 1 WHERE Voucher = ?"), Params{voucher});
       SupplierVoucherFixture::svPickTypeIn(w);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
       keptOpen = w->isVisible();
-      f.closeIfOpen(w);
+      f.closeIfOpen(wShown);
     });
     QVERIFY(keptOpen);
     QCOMPARE(f.prompts.messages().mid(1, 1),
@@ -909,6 +921,7 @@ class TestSupplierVoucherForm : public QObject {
     QString before, after, withheld, journal;
     f.prompts.answer(forms::vbOK).answer(forms::vbOK);
     f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
       ui::ctlGrid* g = svGrid(w, "grdInvoice");
       auto* amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"));
       before = amount->text();
@@ -921,7 +934,7 @@ class TestSupplierVoucherForm : public QObject {
       ui::ctlGrid* a = svGrid(w, "grdAccounts");
       for (qint16 r = 1; r < a->Rows(); ++r)
         if (a->GetText(r, 1) == app::WTax) journal = a->GetText(r, 5);
-      f.closeIfOpen(w);
+      f.closeIfOpen(wShown);
     });
     QCOMPARE(f.prompts.messages().mid(0, 2),
              (QStringList{"ABC is not a valid VAT rate.", "100.01 is not a valid withholding rate."}));
@@ -956,9 +969,10 @@ class TestSupplierVoucherForm : public QObject {
       });
     };
     pick([&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
       shown = test::find<QLineEdit>(w, QStringLiteral("txtVoucher"))->text();
       mode = test::find<QLabel>(w, QStringLiteral("lblTransType"))->text();
-      f.closeIfOpen(w);
+      f.closeIfOpen(wShown);
     });
     ui::runBookAction(QStringLiteral("frmAP.mnuAPSuppliersEdit"), {}, nullptr);
     QCOMPARE(shown, voucher);
@@ -1062,6 +1076,7 @@ class TestSupplierVoucherForm : public QObject {
     int items = 0;
     f.prompts.answer(forms::vbNo);  // print now?
     test::whenModal([&](QWidget* v) {
+      const QPointer<QWidget> vShown(v);
       ui::ctlGrid* g = svGrid(v, "ctlItems");
       for (qint16 r = 1; r < g->Rows(); ++r)
         if (!g->GetText(r, 3).isEmpty()) ++items;
@@ -1074,7 +1089,7 @@ class TestSupplierVoucherForm : public QObject {
       if (terms->currentIndex() < 0) terms->setCurrentIndex(0);
       SupplierVoucherFixture::svPickTypeIn(v);
       test::click(test::find<QPushButton>(v, QStringLiteral("cmdOption0")));
-      f.closeIfOpen(v);
+      f.closeIfOpen(vShown);
     });
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
     QVERIFY(items > 0);

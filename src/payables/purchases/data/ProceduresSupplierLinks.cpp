@@ -66,6 +66,11 @@ void checkSupplierPayee(Connection& c, const QString& code, bool fixedAsset) {
       Params{code});
   if (s.Eof()) return;
   const QString supplier = s.Text(QStringLiteral("SupplierID")).trimmed();
+  // The supplier's link row is taken first: a link window saving the same
+  // supplier meanwhile is waited for, and then read below.
+  c.Execute(QStringLiteral("INSERT INTO %1 (SupplierID, VendorID) VALUES (?, '') ON CONFLICT (SupplierID) DO NOTHING")
+                .arg(linkTable),
+            Params{supplier});
   const QVariant linked = c.Scalar(
       QStringLiteral("SELECT V.VendorID FROM %1 L JOIN VEND V ON V.VendorID = L.VendorID WHERE L.SupplierID = ?").arg(linkTable),
       Params{supplier});
@@ -98,39 +103,39 @@ void checkSupplierPayee(Connection& c, const QString& code, bool fixedAsset) {
     if (values[2].toString().isEmpty()) values[2] = supplier;
     payee = c.Call(QStringLiteral("sp_Insert_Vend"), values).Text(QStringLiteral("VendorID")).trimmed();
   }
-  if (c.Execute(QStringLiteral("UPDATE %1 SET VendorID = ? WHERE SupplierID = ?").arg(linkTable), Params{payee, supplier}) == 0)
-    c.Execute(QStringLiteral("INSERT INTO %1 (SupplierID, VendorID) VALUES (?, ?)").arg(linkTable), Params{supplier, payee});
+  c.Execute(QStringLiteral("UPDATE %1 SET VendorID = ?, RowVersion = RowVersion + 1 WHERE SupplierID = ?").arg(linkTable),
+            Params{payee, supplier});
 }
 
 // sp_Insert_InvClassLocation(location, classification, purchase, retail,
-// expense, cost): records the accounts of a location and classification,
-// adding the link or replacing it; a Null account keeps the stored one.
-// Refuses an empty location or classification and an account not in the
-// chart.
+// expense, cost[, row version]): records the accounts of a location and
+// classification, adding the link or replacing it; a Null account keeps
+// the stored one, '' clears it. Refuses an empty or unknown location or
+// classification, and an account not in the chart unless the link already
+// holds it. With a row version (the link windows) the link must be as
+// loaded: 0 for none.
 Recordset spInsertInvClassLocation(Connection& c, const QVariantList& args) {
   const char* self = "sp_Insert_InvClassLocation";
   const QString location = codeArg(args, 0);
   const QString classification = codeArg(args, 1);
   if (location.isEmpty() || classification.isEmpty())
     refuse(self, QStringLiteral("The location and the classification are required."));
+  if (!c.Scalar(QStringLiteral("SELECT LocationID FROM INVENTORY.tbInvLocation WHERE LocationID = ?"), Params{location}).isValid())
+    refuse(self, QStringLiteral("Location %1 does not exist.").arg(location));
+  if (!c.Scalar(QStringLiteral("SELECT ItemClassificationID FROM INVENTORY.tbInvClassification WHERE ItemClassificationID = ?"),
+                Params{classification}).isValid())
+    refuse(self, QStringLiteral("Classification %1 does not exist.").arg(classification));
+  const QStringList columns{QStringLiteral("PurchaseCode"), QStringLiteral("RetailCode"), QStringLiteral("ExpenseCode"),
+                            QStringLiteral("CostCode")};
+  const QStringList keyColumns{QStringLiteral("LocationID"), QStringLiteral("ItemClassificationID")};
+  const QVariantList keys{location, classification};
+  const QStringList stored = storedLinkRow(c, QStringLiteral("tbInvClassLocation_Link"), keyColumns, keys, columns);
   QVariantList accounts;
-  for (int i = 2; i < 6; ++i) {
-    const QVariant v = db::arg(args, i);
-    accounts << (v.isNull() || !v.isValid() ? QVariant() : QVariant(accountArg(c, self, v)));
-  }
-  const int changed = c.Execute(
-      QStringLiteral("UPDATE tbInvClassLocation_Link SET PurchaseCode = COALESCE(?, PurchaseCode), "
-                     "RetailCode = COALESCE(?, RetailCode), ExpenseCode = COALESCE(?, ExpenseCode), "
-                     "CostCode = COALESCE(?, CostCode) WHERE LocationID = ? AND ItemClassificationID = ?"),
-      Params{accounts[0], accounts[1], accounts[2], accounts[3], location, classification});
-  if (changed == 0) {
-    Params p{location, classification};
-    for (const QVariant& a : accounts) p.add(a.isValid() ? a : QVariant(QString()));
-    c.Execute(QStringLiteral("INSERT INTO tbInvClassLocation_Link (LocationID, ItemClassificationID, PurchaseCode, "
-                             "RetailCode, ExpenseCode, CostCode) VALUES (?, ?, ?, ?, ?, ?)"),
-              p);
-  }
-  return Recordset();
+  for (int i = 0; i < 4; ++i)
+    accounts << linkedCodeArg(c, self, LinkedCode::Account, db::arg(args, i + 2), stored.value(i));
+  const qint64 version = writeLinkRow(c, self, {QStringLiteral("tbInvClassLocation_Link"), keyColumns, keys, columns, accounts},
+                                      rowVersionArg(db::arg(args, 6)));
+  return Recordset({QStringLiteral("RowVersion")}, {Row{version}});
 }
 
 // sp_Report_UnprocessedInvoices(supplier): the posted receipts and the
