@@ -261,8 +261,10 @@ void TestCDBookWindow::doctorCodes() {
   CDBWindowFixture f;
   f.setParameter("DRPAYABLECODE", qPrintable(payable));
   f.setParameter("DRWTAXCODE", qPrintable(withholding));
-  // The hospital's withholding account stands in for an empty one.
+  // The hospital's withholding account stands in for an empty one, and
+  // revenue code "MD"'s cash account for an empty payable (set aside here).
   f.db.conn().Execute(QStringLiteral("UPDATE SYS SET WTax = ''"));
+  f.db.conn().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'MD'"));
   app::Parameters().LoadParameters();
   if (!message.isEmpty()) f.prompts.answer(forms::vbOK);
   QCOMPARE(disbursements::frmCDB::ValidateDoctorCodes(), message.isEmpty());
