@@ -44,6 +44,7 @@ namespace orv::data {
 void register_hospital_fees() {
   database::registerFeeRetrievalProcedures();
   database::registerFeeVoucherProcedures();
+  database::registerReadersFeeProcedures();
   schema::Contribution steps{QStringLiteral("hospital/fees"), 2000, 2099, {}};
   schema::detail::appendFeeSteps(steps.steps);
   schema::addSteps(std::move(steps));
