@@ -91,14 +91,17 @@ void fillFeesBench(db::Connection& c) {
                            "'BP' || CAST(100000 + i AS VARCHAR(10)), %2, 'PF' FROM BenchNumbers WHERE i < %1")
                 .arg(vouchers)
                 .arg(dayPlus(c, QDate(2025, 1, 1), QStringLiteral("i % 28"))));
-  c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, PFVoucher, DoctorID, "
-                           "VendorID, Patient, Amount, TransType, TaxRate, DrCode) SELECT %2, i + 1, 1, "
-                           "'E' || CAST(i AS VARCHAR(12)), 'BP' || CAST(100000 + i / 20 AS VARCHAR(10)), "
-                           "'BD' || CAST(1000 + (i / 20) % %3 AS VARCHAR(10)), 'BV' || CAST(1000 + (i / 20) % %3 AS VARCHAR(10)), "
-                           "'PATIENT', 10000000, 'C', 100000, '2040' FROM BenchNumbers WHERE i < %1")
-                .arg(kEarlier)
-                .arg(dayPlus(c, QDate(2025, 1, 1), QStringLiteral("i % 300")))
-                .arg(kDoctors));
+  // A quarter of a million rows a statement (each statement has its time limit).
+  for (int from = 0; from < kEarlier; from += 250000)
+    c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, PFVoucher, DoctorID, "
+                             "VendorID, Patient, Amount, TransType, TaxRate, DrCode) SELECT %2, i + 1, 1, "
+                             "'E' || CAST(i AS VARCHAR(12)), 'BP' || CAST(100000 + i / 20 AS VARCHAR(10)), "
+                             "'BD' || CAST(1000 + (i / 20) % %3 AS VARCHAR(10)), 'BV' || CAST(1000 + (i / 20) % %3 AS VARCHAR(10)), "
+                             "'PATIENT', 10000000, 'C', 100000, '2040' FROM BenchNumbers WHERE i >= %4 AND i < %1")
+                  .arg(std::min(kEarlier, from + 250000))
+                  .arg(dayPlus(c, QDate(2025, 1, 1), QStringLiteral("i % 300")))
+                  .arg(kDoctors)
+                  .arg(from));
   tx.commit();
   c.Execute(QStringLiteral("ANALYZE"));
 }

@@ -21,7 +21,7 @@ namespace {
 
 // A fee on no voucher (hand-entered receipts carry no kind and are never
 // retrieved).
-const QString kFeePending = QStringLiteral("COALESCE(PFVoucher, '') = '' AND TransType IS NOT NULL");
+const QString kFeePending = QStringLiteral("(PFVoucher IS NULL OR PFVoucher = '') AND TransType IS NOT NULL");
 // The source list of a fee: '' cash, "AR" company, "PH" PHIC.
 const QString kFeeSource = QStringLiteral(
     "CASE WHEN d.TransType = 'PH' THEN 'PH' WHEN d.TransType = 'AR' THEN 'AR' ELSE '' END");
@@ -221,9 +221,12 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   const QString kind = codeArg(args, 2).toUpper();
   return c.OpenRecordset(
       columns.arg(QStringLiteral("CASE WHEN %1 THEN '' ELSE COALESCE(d.PFVoucher, '') END").arg(cancelled)) +
-          QStringLiteral("WHERE d.TransType IS NOT NULL AND (COALESCE(d.PFVoucher, '') = '' OR %1) AND %2 = ? "
+          // Each term of the OR reads the voucher's index: the few pending
+          // fees among millions on vouchers.
+          QStringLiteral("WHERE d.TransType IS NOT NULL AND (d.PFVoucher IS NULL OR d.PFVoucher = '' OR d.PFVoucher IN "
+                         "(SELECT a.Voucher FROM AP a WHERE a.Cancelled <> 0)) AND %1 = ? "
                          "ORDER BY d.ReceiptDate, d.SeqNo")
-              .arg(cancelled, kFeeSource),
+              .arg(kFeeSource),
       Params{kind == QLatin1String("AR") || kind == QLatin1String("PH") ? kind : QString()});
 }
 
