@@ -45,6 +45,7 @@ void register_hospital_fees() {
   database::registerFeeRetrievalProcedures();
   database::registerFeeVoucherProcedures();
   database::registerReadersFeeProcedures();
+  database::registerDoctorProcedures();
   schema::Contribution steps{QStringLiteral("hospital/fees"), 2000, 2099, {}};
   schema::detail::appendFeeSteps(steps.steps);
   schema::addSteps(std::move(steps));
