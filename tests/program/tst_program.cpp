@@ -51,7 +51,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmRevenueCodes", "hospital/links"},
     {"frmBuildChargeSlip", "hospital/links"},
     {"frmBuildCard", "hospital/links"},
-    {"frmBuildDoctor", "hospital/fees"},
     // The CD window: the checks after issue and the doctors' fees.
     {"frmPFVEntry", "hospital/fees"},
     {"frmRFVDetail", "hospital/fees"},

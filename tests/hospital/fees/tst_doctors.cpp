@@ -4,7 +4,14 @@
 #include <QtTest>
 
 #include "FeesFixture.h"
+#include "FormDriver.h"
+#include "MainWindowSupport.h"
 #include "ScriptedPrompts.h"
+#include "SetupWindowDriver.h"
+#include "app/clsUserAccess.h"
+#include "hospital/fees/doctors/Register.h"
+#include "hospital/fees/doctors/frmBuildDoctor.h"
+#include "masters/payees/Register.h"
 #include "TestMain.h"
 #include "hospital/fees/clsDoctor.h"
 #include "masters/payees/clsDoctorsHIS.h"
@@ -83,6 +90,53 @@ class TestDoctors : public QObject {
     QCOMPARE(linkRefusal(f, {QStringLiteral("DR-0104"), QStringLiteral("S0001"), 0}), QString());
     const auto doctors = f.c().Call(QStringLiteral("sp_Load_Doctors"));
     QCOMPARE(doctors.RecordCount(), 4);
+  }
+
+  // From File Maintenance › Hospital Links › "D&octors": the marks, a
+  // doctor linked to a payee (the payee's doctors show it), the link
+  // removed; a code typed after Add must be a doctor of the hospital.
+  void doctorsFile() {
+    FeesFixture f;
+    test::ScriptedPrompts prompts;
+    test::ScriptedPrompts::Scope scope(prompts);
+    subsystems::register_masters_payees();
+    subsystems::register_hospital_fees_doctors();
+    f.c().Execute(QStringLiteral("UPDATE BUILD_FILE.tbCoDoctor SET Status = 'I' WHERE DoctorID = 'DR-0103'"));
+    f.c().Execute(QStringLiteral("UPDATE VEND SET Active = 0 WHERE VendorID = 'D0002'"));
+    app::UserCode = QStringLiteral("E0001");
+    app::UserAccess = std::make_unique<app::clsUserAccess>();
+    app::UserAccess->LoadSettings(app::UserCode);
+    auto& m = forms::instance<app::frmMain>();
+    m.Show();
+    bool ran = false;
+    test::whenModal([&](QWidget*) {
+      ran = true;
+      test::SetupWindow w(forms::instance<fees::frmBuildDoctor>());
+      auto* list = w.get<QTreeWidget>(QStringLiteral("lvwList"));
+      QStringList marks;
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = list->topLevelItem(i);
+        marks << it->text(1) + u'|' + (it->checkState(0) == Qt::Checked ? u'A' : u'-') +
+                     (it->font(0).bold() ? QStringLiteral("|bold") : QString());
+      }
+      QCOMPARE(marks, QStringList({"DR-0102|A|bold", "DR-0104|A", "DR-0103|-", "DR-0101|A"}));
+      w.open(QStringLiteral("MERCADO"));
+      prompts.answer(forms::vbOK);
+      w.enter(QStringLiteral("txtVendorID"), QStringLiteral("D0003"));
+      w.save();
+      QCOMPARE(prompts.messages().last(), QStringLiteral("Code updated."));
+      // The payee's active doctors: DR-0103 was made inactive above.
+      QCOMPARE(payeeDoctors(QStringLiteral("D0003")), QStringList({"DR-0104"}));
+      w.add();
+      prompts.answer(forms::vbOK);
+      w.enter(QStringLiteral("txtCode"), QStringLiteral("DR-7777"));
+      QCOMPARE(prompts.messages().last(), QStringLiteral("Doctor DR-7777 does not exist."));
+      forms::instance<fees::frmBuildDoctor>().Unload();
+    });
+    m.Menu(QStringLiteral("mnuFileDoctors"))->trigger();
+    QVERIFY(ran);
+    m.Unload();
+    app::UserAccess.reset();
   }
 };
 
