@@ -129,9 +129,8 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
                        "COALESCE(SUM(CASE WHEN Code = ? THEN Credit - Debit ELSE 0 END), 0) AS P "
                        "FROM APDT WHERE Voucher = ?"),
         db::Params{e.account.trimmed(), voucher});
-    if (sums.Money(QStringLiteral("D")) != sums.Money(QStringLiteral("C")) ||
-        sums.Money(QStringLiteral("P")) != e.amount)
-      throw VoucherRefusal{kVoucherNotTally};
+    if (sums.Money(QStringLiteral("D")) != sums.Money(QStringLiteral("C"))) throw VoucherRefusal{kVoucherNotTally};
+    if (sums.Money(QStringLiteral("P")) != e.amount) throw VoucherRefusal{supplierPayableRefusal(e.account.trimmed())};
     return;
   }
   const auto sums = c.OpenRecordset(
@@ -147,8 +146,11 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
 }
 
 // A voucher of a payable type is payable on the type's account (the
-// settings' payables account for a type that names none).
+// settings' payables account for a type that names none). A voucher built
+// from purchase documents has no account box: its payable is where
+// supplierPayable finds it, whatever its type.
 void refuseOtherPayablesAccount(db::Connection& c, const VoucherEntry& e) {
+  if (e.fromRR) return;
   if (!e.apType) return;
   const auto type = c.OpenRecordset(QStringLiteral("SELECT Description, APAcct FROM APTYPE WHERE Code = ?"),
                                     db::Params{int(e.apType)});
@@ -160,7 +162,32 @@ void refuseOtherPayablesAccount(db::Connection& c, const VoucherEntry& e) {
                              .arg(e.account.trimmed(), type.Text(QStringLiteral("Description")).trimmed())};
 }
 
+bool sameAccount(const QString& a, const QString& b) {
+  return !a.trimmed().isEmpty() && a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
+
+SupplierPayable supplierPayable(const QList<VoucherAccountLine>& lines) {
+  const QString trade = app::APAcct.trimmed(), nonTrade = app::apnontrade.trimmed();
+  bool onTrade = false;
+  for (const VoucherAccountLine& l : lines) onTrade = onTrade || sameAccount(l.code, trade);
+  SupplierPayable p;
+  p.trade = onTrade || nonTrade.isEmpty();
+  if (!p.trade) {
+    bool onNonTrade = false;
+    for (const VoucherAccountLine& l : lines) onNonTrade = onNonTrade || sameAccount(l.code, nonTrade);
+    p.trade = !onNonTrade;
+  }
+  p.account = p.trade ? trade : nonTrade;
+  for (const VoucherAccountLine& l : lines)
+    if (sameAccount(l.code, p.account)) p.amount += l.credit - l.debit;
+  return p;
+}
+
+QString supplierPayableRefusal(const QString& account) {
+  return QStringLiteral("The Account ") + account + QStringLiteral(" must be equal to Voucher Amount.");
+}
 
 void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QString& period) {
   if (!database::isAllDigits(voucher) || voucher.size() > 18) return;
@@ -197,6 +224,11 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
   if (const QString refusal = makeDocumentTextsStorable(e.payee, e.particular, e.invoices); !refusal.isEmpty())
     throw VoucherRefusal{refusal};
   const bool isNew = e.voucher.isEmpty();
+  if (e.fromRR) {
+    const SupplierPayable payable = supplierPayable(e.lines);
+    e.account = payable.account;
+    e.trade = payable.trade;
+  }
   const QString period = app::GetPeriod(e.voucherDate);
   SavedVoucher out{e.voucher, e.printed, e.year, e.month, e.series};
   db::Transaction t(c);
