@@ -1,5 +1,7 @@
 #include "payables/VoucherSave.h"
 
+#include <algorithm>
+
 #include "app/clsParameters.h"
 #include "app/modNumbering.h"
 #include "app/modPeriods.h"
@@ -170,16 +172,12 @@ bool sameAccount(const QString& a, const QString& b) {
 
 SupplierPayable supplierPayable(const QList<VoucherAccountLine>& lines) {
   const QString trade = app::APAcct.trimmed(), nonTrade = app::apnontrade.trimmed();
-  bool onTrade = false;
-  for (const VoucherAccountLine& l : lines) onTrade = onTrade || sameAccount(l.code, trade);
+  const auto onAccount = [&](const QString& account) {
+    return std::any_of(lines.cbegin(), lines.cend(), [&](const VoucherAccountLine& l) { return sameAccount(l.code, account); });
+  };
   SupplierPayable p;
-  p.trade = onTrade || nonTrade.isEmpty();
-  if (!p.trade) {
-    bool onNonTrade = false;
-    for (const VoucherAccountLine& l : lines) onNonTrade = onNonTrade || sameAccount(l.code, nonTrade);
-    p.trade = !onNonTrade;
-  }
-  p.account = p.trade ? trade : nonTrade;
+  p.trade = onAccount(trade);
+  p.account = p.trade || !onAccount(nonTrade) ? trade : nonTrade;
   for (const VoucherAccountLine& l : lines)
     if (sameAccount(l.code, p.account)) p.amount += l.credit - l.debit;
   return p;

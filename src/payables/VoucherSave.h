@@ -102,7 +102,7 @@ struct VoucherEntry {
 // last guard all read the payable from here, whatever its payable type.
 struct SupplierPayable {
   QString account;
-  bool trade = true;  // on the settings' payables account
+  bool trade = false;  // a line on the settings' payables account
   Currency amount;
 };
 SupplierPayable supplierPayable(const QList<VoucherAccountLine>& lines);
