@@ -39,7 +39,7 @@ QString lockUnchangedVoucher(db::Connection& c, const VoucherEntry& e) {
   const database::VoucherState s = database::lockVoucher(c, e.voucher);
   if (!s.exists || s.rowVersion != e.rowVersion)
     throw VoucherRefusal{QStringLiteral("This voucher was changed by another user. Load it again to see the changes.")};
-  if (auto refusal = e.fromRR ? supplierEditRefusal(s) : editRefusal(s)) throw *refusal;
+  if (auto refusal = e.fromRR ? supplierEditRefusal(s) : editRefusal(s, e.feeKind)) throw *refusal;
   return s.period;
 }
 
@@ -206,12 +206,17 @@ std::optional<VoucherRefusal> supplierEditRefusal(const database::VoucherState& 
   return std::nullopt;
 }
 
-std::optional<VoucherRefusal> editRefusal(const database::VoucherState& s) {
+std::optional<VoucherRefusal> editRefusal(const database::VoucherState& s, const QString& feeKind) {
   if (!s.paid.isZero())
     return VoucherRefusal{QStringLiteral("Check has been prepared for the AP Voucher Number. You can no longer edit it."),
                           true};
   if (s.cancelled) return VoucherRefusal{QStringLiteral("Voucher number was cancelled! Please enter another.")};
   if (s.posted) return VoucherRefusal{QStringLiteral("Voucher number was already posted! Please enter another.")};
+  if (s.feeKind != feeKind.trimmed().toUpper()) {
+    if (feeKind.trimmed().isEmpty()) return VoucherRefusal{QStringLiteral("Voucher was used for Professional Fees."), true};
+    return VoucherRefusal{QStringLiteral("Voucher %1 is not a professional-fee voucher.").arg(s.voucher.trimmed())};
+  }
+  if (!feeKind.trimmed().isEmpty()) return std::nullopt;
   if (s.fromRR) return VoucherRefusal{QStringLiteral("Voucher was used for Accounts Payable - Suppliers."), true};
   if (s.others) return VoucherRefusal{QStringLiteral("Voucher was used for Accounts Payable - Others."), true};
   return std::nullopt;

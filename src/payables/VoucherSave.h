@@ -93,6 +93,9 @@ struct VoucherEntry {
   bool fromRR = false;
   QString department;
   std::function<void(db::Connection&, const QString& voucher)> documents;
+  // A fee voucher's kind ("PF"): its save may change only a voucher of that
+  // kind; empty for any other voucher, which may not change a fee voucher.
+  QString feeKind;
 };
 
 // The payable of a voucher built from purchase documents: its lines on the
@@ -133,8 +136,9 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry);
 void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QString& period);
 
 // Why a stored voucher may no longer change, in the order the user is told:
-// paid, cancelled, posted, from receipts, other payables; none when it may.
-std::optional<VoucherRefusal> editRefusal(const database::VoucherState& state);
+// paid, cancelled, posted, a fee voucher (or one not of the fee kind asked
+// for), from receipts, other payables; none when it may.
+std::optional<VoucherRefusal> editRefusal(const database::VoucherState& state, const QString& feeKind = QString());
 // The same for a voucher built from purchase documents: paid, cancelled,
 // posted, not from receipts, other payables.
 std::optional<VoucherRefusal> supplierEditRefusal(const database::VoucherState& state);

@@ -86,9 +86,11 @@ qint64 fractionOf(const char* procedure, const QVariant& v) {
 // without the amount paid, which only lockVoucher reads.
 VoucherState lockHeader(Connection& c, const QString& voucher) {
   const QString sql = QStringLiteral(
-                          "SELECT Voucher, Period, Cancelled, Posted, FromRR, Others, RowVersion FROM AP "
-                          "WHERE Voucher = ?") +
-                      (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString());
+                          "SELECT a.Voucher AS Voucher, a.Period AS Period, a.Cancelled AS Cancelled, "
+                          "a.Posted AS Posted, a.FromRR AS FromRR, a.Others AS Others, a.RowVersion AS RowVersion, "
+                          "(SELECT COALESCE(f.VoucherType, '') FROM PFVoucher f WHERE f.PFVoucher = a.Voucher) "
+                          "AS FeeKind FROM AP a WHERE a.Voucher = ?") +
+                      (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE OF a") : QString());
   VoucherState s;
   const auto rs = c.OpenRecordset(sql, Params{voucher});
   if (rs.Eof()) return s;
@@ -100,6 +102,7 @@ VoucherState lockHeader(Connection& c, const QString& voucher) {
   s.fromRR = rs.Value(QStringLiteral("FromRR")).toInt() != 0;
   s.others = rs.Value(QStringLiteral("Others")).toInt() != 0;
   s.rowVersion = rs.Value(QStringLiteral("RowVersion")).toLongLong();
+  s.feeKind = rs.Text(QStringLiteral("FeeKind")).trimmed().toUpper();
   return s;
 }
 
