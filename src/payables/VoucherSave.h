@@ -85,8 +85,9 @@ struct VoucherEntry {
 
   // A voucher built from purchase documents: marked so, its department
   // stored with the header, its journal lines holding the payables lines
-  // (every line on `account`; none is added), its documents written when
-  // they carry an invoice, RR or PO number. `documents` runs inside the
+  // (none is added; its account and trade mark are the ones supplierPayable
+  // finds among them), its documents written when they carry an invoice, RR
+  // or PO number. `documents` runs inside the
   // save's transaction once the lines are written, with the voucher's
   // number: it stamps (or releases) the documents and refuses by throwing.
   bool fromRR = false;
@@ -96,6 +97,20 @@ struct VoucherEntry {
   // kind; empty for any other voucher, which may not change a fee voucher.
   QString feeKind;
 };
+
+// The payable of a voucher built from purchase documents: its lines on the
+// settings' payables account, or, when none is there, its lines on the
+// non-trade payables account (when the settings name one); what it owes is
+// their credit less debit. The entry form's check, the save and the save's
+// last guard all read the payable from here, whatever its payable type.
+struct SupplierPayable {
+  QString account;
+  bool trade = false;  // a line on the settings' payables account
+  Currency amount;
+};
+SupplierPayable supplierPayable(const QList<VoucherAccountLine>& lines);
+// "The Account <account> must be equal to Voucher Amount."
+QString supplierPayableRefusal(const QString& account);
 
 struct SavedVoucher {
   QString voucher;

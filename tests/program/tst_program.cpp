@@ -44,7 +44,6 @@ struct NotBuiltYet {
 // Forms and book-window actions ("<window>.<entry>").
 const NotBuiltYet kFormsNotBuiltYet[] = {
     // The main window: its book buttons and File Maintenance entries.
-    {"frmDataImport", "hospital/upload"},
     {"frmBuildPCFundings", "hospital/links"},
     {"frmBuildPayroll", "hospital/links"},
     {"frmBuildCompanyClass", "hospital/links"},

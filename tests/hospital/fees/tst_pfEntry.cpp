@@ -55,11 +55,11 @@ class TestPFEntry : public QObject {
     const auto saved = fees::savePFEntryVoucher(f.c(), peEntry(f));
     QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Particular, Amount AS A_m, Acct FROM AP WHERE Voucher = ?"),
                     {saved.voucher}),
-             QStringLiteral("D0001|PROFESSIONAL FEES|800.00|2021"));
+             QStringLiteral("D0001|PROFESSIONAL FEES|800.00|2020"));
     QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code, Debit AS D_m, Credit AS C_m FROM APDT WHERE Voucher = ? "
                                    "ORDER BY SeqNo"),
                     {saved.voucher}),
-             QStringLiteral("1|2040|1500.00|0.00\n2|2034|0.00|150.00\n3|4590|0.00|550.00\n4|2021|0.00|800.00"));
+             QStringLiteral("1|2021|1500.00|0.00\n2|2034|0.00|150.00\n3|4590|0.00|550.00\n4|2020|0.00|800.00"));
     QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptNum, ReceiptDate, Company, Amount AS A_m, DrShare AS S_m, Tax AS T_m "
                                    "FROM PFVoucherDetails WHERE PFVoucher = ? ORDER BY RowNo"),
                     {saved.voucher}),

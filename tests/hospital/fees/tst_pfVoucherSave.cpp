@@ -57,9 +57,9 @@ class TestPFVoucherSave : public QObject {
     FeesFixture f;
     QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Particular, Amount AS A_m, Acct, Trade FROM AP WHERE Voucher = ?"),
                     {kDemoPF}),
-             QStringLiteral("D0001|PROFESSIONAL FEES|3692.20|2021|1"));
-    QCOMPARE(journal(f, kDemoPF), QStringLiteral("1|2040||4700.00|0.00\n2|2034||0.00|465.80\n3|6790||0.00|42.00\n"
-                                                 "4|4520||0.00|500.00\n5|2021||0.00|3692.20"));
+             QStringLiteral("D0001|PROFESSIONAL FEES|3692.20|2020|1"));
+    QCOMPARE(journal(f, kDemoPF), QStringLiteral("1|2021||4700.00|0.00\n2|2034||0.00|465.80\n3|6790||0.00|42.00\n"
+                                                 "4|4520||0.00|500.00\n5|2020||0.00|3692.20"));
     QCOMPARE(f.rows(QStringLiteral("SELECT VoucherType FROM PFVoucher WHERE PFVoucher = ?"), {kDemoPF}),
              QStringLiteral("PF"));
     QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptNum, TaxRate, Tax AS T_m, BankCharge AS B_m FROM PFVoucherDetails "
@@ -85,19 +85,19 @@ class TestPFVoucherSave : public QObject {
                   {QStringLiteral("6790"), QString(), QString(), Currency()}};
     const auto saved = fees::savePFVoucher(f.c(), e);
     QCOMPARE(journal(f, saved.voucher),
-             QStringLiteral("1|2040||5500.00|0.00\n2|2040||1800.00|0.00\n3|2034||0.00|724.00\n4|6790||0.00|60.00\n"
-                            "5|4050||0.00|2500.00\n6|4520||0.00|100.00\n7|6310|ADM|0.00|-25.00\n8|2021||0.00|3941.00"));
+             QStringLiteral("1|2021||5500.00|0.00\n2|2021||1800.00|0.00\n3|2034||0.00|724.00\n4|6790||0.00|60.00\n"
+                            "5|4050||0.00|2500.00\n6|4520||0.00|100.00\n7|6310|ADM|0.00|-25.00\n8|2020||0.00|3941.00"));
     QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved.voucher}),
              QStringLiteral("3941.00"));
 
     // Handling on the doctor's own account, bank charge and house case on one.
-    f.setParameter("PFHANDLINGCODE", "2040");
+    f.setParameter("PFHANDLINGCODE", "2021");
     f.setParameter("PFBANKCHARGECODE", "4590");
     f.setParameter("PFHOUSECASECODE", "4590");
     const auto d2 = f.pendingOf(fees::CashSource, QStringLiteral("D0002"));
     const auto saved2 = fees::savePFVoucher(f.c(), f.entry({feeOf(d2, "OR-50203")}));
-    QCOMPARE(journal(f, saved2.voucher), QStringLiteral("1|2040||1000.00|0.00\n2|2034||0.00|129.24\n"
-                                                        "3|2040||0.00|9.65\n4|4590||0.00|35.00\n5|2021||0.00|826.11"));
+    QCOMPARE(journal(f, saved2.voucher), QStringLiteral("1|2021||1000.00|0.00\n2|2034||0.00|129.24\n"
+                                                        "3|2021||0.00|9.65\n4|4590||0.00|35.00\n5|2020||0.00|826.11"));
   }
 
   // Called up and saved again with one fee unticked: it goes back to
@@ -114,8 +114,8 @@ class TestPFVoucherSave : public QObject {
     e.accounts = fees::feeAccountsOf(f.c());
     e.ticked = {feeOf(e.ticked, "OR-50101")};
     QCOMPARE(fees::savePFVoucher(f.c(), e).voucher, kDemoPF);
-    QCOMPARE(journal(f, kDemoPF), QStringLiteral("1|2040||3500.00|0.00\n2|2034||0.00|350.00\n3|4520||0.00|500.00\n"
-                                                 "4|2021||0.00|2650.00"));
+    QCOMPARE(journal(f, kDemoPF), QStringLiteral("1|2021||3500.00|0.00\n2|2034||0.00|350.00\n3|4520||0.00|500.00\n"
+                                                 "4|2020||0.00|2650.00"));
     QCOMPARE(f.rows(QStringLiteral("SELECT COALESCE(PFVoucher, '') FROM PFVoucherDetails WHERE ReceiptNum = 'OR-50102'")),
              QString());
     QCOMPARE(f.rows(QStringLiteral("SELECT PrintVoucher FROM AP2 WHERE Voucher = ?"), {kDemoPF}), printed);

@@ -93,16 +93,17 @@ void fillFees(db::Connection& c, const QDate& today) {
   for (const char* on : {"ENABLEPFVOUCHER", "ENABLEPFBANKREMITTANCEEXPORT", "ENABLEPFBANKCHARGE", "ENABLEPFHANDLING",
                          "ENABLEPFHOUSECASE"})
     setFeeParameter(c, on, "Y");
-  setFeeParameter(c, "DRPAYABLECODE", "2021");
+  setFeeParameter(c, "DRPAYABLECODE", "2020");
   setFeeParameter(c, "DRWTAXCODE", "2034");
   setFeeParameter(c, "PFHANDLINGCODE", "4590");
   setFeeParameter(c, "PFBANKCHARGECODE", "6790");
   setFeeParameter(c, "PFHOUSECASECODE", "4050");
-  // The doctors' fees collected are kept on the accrued account until paid.
+  // The doctors' fees the cashiers collect are kept on "Doctors' Fees
+  // Payable" (as the hospital upload posts them) until a voucher pays them.
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM RevenueCode WHERE RevenueID = 'MD' AND ItemID = ''")).isValid())
-    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', '', '2040')"));
+    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', '', '2021')"));
   else
-    c.Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = '2040' WHERE RevenueID = 'MD' AND ItemID = '' "
+    c.Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = '2021' WHERE RevenueID = 'MD' AND ItemID = '' "
                              "AND COALESCE(CashAcct, '') = ''"));
 
   // A doctor the hospital pays but no payee stands for yet.
