@@ -173,6 +173,20 @@ class TestPFVoucherSave : public QObject {
     QCOMPARE(f.refusal(e), QStringLiteral("Check has been prepared for the AP Voucher Number. You can no longer edit it."));
   }
 
+  // A cancelled voucher's fees are pending again, listed without a voucher,
+  // and go on a new voucher.
+  void cancelledVoucherFees() {
+    FeesFixture f;
+    test::markVoucher(f.c(), QStringLiteral("cancelled"), kDemoPF);
+    const auto cash = f.pendingOf(fees::CashSource, QStringLiteral("D0001"));
+    QCOMPARE(cash.size(), 2);
+    QCOMPARE(cash.first().pfVoucher, QString());
+    const auto saved = fees::savePFVoucher(f.c(), f.entry(cash));
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE PFVoucher = ?"), {saved.voucher}),
+             QStringLiteral("2"));
+    QVERIFY(f.pendingOf(fees::CashSource, QStringLiteral("D0001")).isEmpty());
+  }
+
   // The payables voucher entry refuses a fee voucher.
   void otherEntriesRefuse() {
     FeesFixture f;
