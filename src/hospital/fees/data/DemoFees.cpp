@@ -153,12 +153,13 @@ void fillFees(db::Connection& c, const QDate& today) {
   db::Statement daily(c, QStringLiteral("INSERT INTO tbDailyReadersFee (SeqNo, IDNum, ResultDate, ReaderID, Patient, RefNum, "
                                         "ReadersFee, SC_PWD, VatRate, Tax, ForPayment, RevenueID, ItemID) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, 0, 0, 'RAD', ?)"));
-  const qint64 firstSeq =
-      c.Scalar(QStringLiteral("SELECT COALESCE(MAX(SeqNo), 0) FROM tbDailyReadersFee")).toLongLong() + 1;
+  // Numbered from 7001, clear of the fees the upload numbers from 1.
+  const qint64 firstSeq = std::max<qint64>(
+      7001, c.Scalar(QStringLiteral("SELECT COALESCE(MAX(SeqNo), 0) FROM tbDailyReadersFee")).toLongLong() + 1);
   qint64 seq = firstSeq;
   for (const DemoReaderFee& f : kDemoReaderFees) {
     const QDate day = today.addDays(-f.day);
-    const QString ref = QStringLiteral("RF-%1").arg(seq - firstSeq + 7001);
+    const QString ref = QStringLiteral("RF-%1").arg(seq - firstSeq + 7001);  // RF-7001 …
     reading.Execute(db::Params{latin(f.idNum), day, latin(f.reader), latin(f.patient), ref, latin(f.item),
                                db::Params::money(Currency(f.fee)), f.cash, f.phic, f.hospital});
     daily.Execute(db::Params{seq++, latin(f.idNum), day, latin(f.reader), latin(f.patient), ref,
