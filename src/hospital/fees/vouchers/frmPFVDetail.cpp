@@ -237,8 +237,12 @@ void frmPFVDetail::Form_Load() {
   }
   InitGrdExpenses();
   Clear_Form();
-  // The window covers the main window.
-  if (QWidget* frame = window()->parentWidget()) window()->setGeometry(frame->window()->geometry());
+  // The window covers the main window, within the screen's room.
+  if (QWidget* frame = window()->parentWidget()) {
+    const QRect room = frame->window()->geometry();
+    window()->resize(room.size().expandedTo(window()->minimumSize()).boundedTo(room.size()));
+    window()->move(room.topLeft());
+  }
 }
 
 void frmPFVDetail::InitializeList(QTreeWidget* list) {
