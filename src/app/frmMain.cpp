@@ -259,6 +259,8 @@ void frmMain::buildMenus(QMainWindow* w) {
     Parameters().LoadParameters();
     openForm(QStringLiteral("frmRevenueCodes"), window());
   });
+  ui_.mnuLinkRevenueQEV = addOpener(link, "mnuLinkRevenueQEV", QStringLiteral("Revenue &Income Codes"),
+                                    QStringLiteral("frmRevenueCodesQEV"));
   addOpener(link, "mnuLinkSupplier", QStringLiteral("&Suppliers"), QStringLiteral("frmBuildSupplier"));
   addOpener(link, "mnuLinkSupplierFA", QStringLiteral("Suppliers (Fixed Assets)"), QStringLiteral("frmBuildSupplierFA"));
   addOpener(link, "mnuFileDoctors", QStringLiteral("D&octors"), QStringLiteral("frmBuildDoctor"));
@@ -337,6 +339,7 @@ void frmMain::Form_Load() {
   hasCardLink_ = TableExists(DBConnection(), QStringLiteral("CardLink"));
   SetUserAccess();
   ui_.mnuFileDept->setVisible(Client == QStringLiteral("TORBA"));
+  ui_.mnuLinkRevenueQEV->setVisible(Client == QStringLiteral("QEV"));
   ui_.mnuFilePayable->setVisible(Parameters().EnablePayableTypeEntryInAP());
   ui_.mnuFileTerms->setVisible(Parameters().EnableTermsEntryInAP());
   ShowHospitalSettings();

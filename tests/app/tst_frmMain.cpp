@@ -167,7 +167,7 @@ void TestMainWindow::captionsAndTexts() {
                         "&Vendors", "&Terms", "&Payable Type", "&Bank Accounts", "&Equity", "Ta&x Account Codes",
                         "Petty Cash", "-", "Hospital Links", "-", "&Program Settings", "&User Settings"}));
   QCOMPARE(listing(m.control<QMenu>(QStringLiteral("mnuLink"))),
-           QStringList({"Payroll Links", "&A.R. Company Codes", "&Revenue Codes", "&Suppliers",
+           QStringList({"Payroll Links", "&A.R. Company Codes", "&Revenue Codes", "Revenue &Income Codes", "&Suppliers",
                         "Suppliers (Fixed Assets)", "D&octors", "Depository Banks", "Inventory &Locations",
                         "Inventory Classification", "Inventory Classification/Locations", "Fixed Asset Departments",
                         "Fixed Asset Categories", "Charge Slip Suffix", "Cards"}));
@@ -241,9 +241,13 @@ void TestMainWindow::entriesByHospitalSettings_data() {
   QTest::addColumn<bool>("departments");
   QTest::addColumn<bool>("fiscalYears");
   QTest::addColumn<bool>("termsAndTypes");
-  QTest::newRow("TORBA, fiscal in small letters") << "TORBA" << "fiscal" << true << "Y" << true << true << true;
+  QTest::addColumn<bool>("incomeCodes");
+  QTest::newRow("TORBA, fiscal in small letters") << "TORBA" << "fiscal" << true << "Y" << true << true << true << false;
   QTest::newRow("client in small letters, calendar, no CardLink")
-      << "torba" << "CALENDAR" << false << "N" << false << false << false;
+      << "torba" << "CALENDAR" << false << "N" << false << false << false << false;
+  QTest::newRow("the client edition of the income codes") << "QEV" << "CALENDAR" << true << "N" << false << false << false
+                                                           << true;
+  QTest::newRow("its code in small letters") << "qev" << "CALENDAR" << true << "N" << false << false << false << false;
 }
 
 void TestMainWindow::entriesByHospitalSettings() {
@@ -254,6 +258,7 @@ void TestMainWindow::entriesByHospitalSettings() {
   QFETCH(bool, departments);
   QFETCH(bool, fiscalYears);
   QFETCH(bool, termsAndTypes);
+  QFETCH(bool, incomeCodes);
   MainWindowFixture f;
   f.db->Execute(QStringLiteral("UPDATE SYS SET Client = ?, YearType = ?"), db::Params{client, yearType});
   f.db->Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = ? WHERE Code IN ('ENABLETERMSENTRYINAP', "
@@ -267,6 +272,14 @@ void TestMainWindow::entriesByHospitalSettings() {
   QCOMPARE(m.Menu(QStringLiteral("mnuFilePayable"))->isVisible(), termsAndTypes);
   QVERIFY(m.Menu(QStringLiteral("mnuLinkCards"))->isVisible());  // greyed, not hidden
   QCOMPARE(m.Menu(QStringLiteral("mnuLinkCards"))->isEnabled(), cardLink);
+  // The client edition's income codes; the revenue codes for every client.
+  QCOMPARE(m.Menu(QStringLiteral("mnuLinkRevenueQEV"))->isVisible(), incomeCodes);
+  QVERIFY(m.Menu(QStringLiteral("mnuLinkRevenue"))->isVisible());
+  if (incomeCodes) {
+    m.Menu(QStringLiteral("mnuLinkRevenueQEV"))->trigger();
+    m.Menu(QStringLiteral("mnuLinkRevenue"))->trigger();
+    QCOMPARE(f.opened, QStringList({"frmRevenueCodesQEV", "frmRevenueCodes"}));
+  }
 }
 
 void TestMainWindow::menuEntriesOpenTheirForms() {

@@ -170,6 +170,10 @@ class SettingsTest : public QObject {
       f.db->Execute(QStringLiteral("CREATE TABLE RevenueCode (RevenueID varchar(10), ItemID varchar(10), "
                                    "CashAcct varchar(20))"));
     Parameters().LoadParameters();
+    // The demo's "MD" code books its cash to the doctors' fees payable.
+    QCOMPARE(Parameters().DrPayableCode(), QStringLiteral("2021"));
+    f.db->Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'MD'"));
+    Parameters().LoadParameters();
     QCOMPARE(Parameters().DrPayableCode(), QString());  // no "MD" row: stays empty
     f.db->Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', '', '2110')"));
     Parameters().LoadParameters();

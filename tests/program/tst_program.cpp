@@ -46,9 +46,7 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     // The main window: its book buttons and File Maintenance entries.
     {"frmDataImport", "hospital/upload"},
     {"frmBuildPCFundings", "hospital/links"},
-    {"frmBuildPayroll", "hospital/links"},
     {"frmBuildCompanyClass", "hospital/links"},
-    {"frmRevenueCodes", "hospital/links"},
     {"frmBuildChargeSlip", "hospital/links"},
     {"frmBuildCard", "hospital/links"},
     {"frmBuildDoctor", "hospital/fees"},
