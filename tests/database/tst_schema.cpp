@@ -385,8 +385,9 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // ledger's balances by period (GLBalance), which the dictionary does not
   // list, and the ledger lines and bank transactions the banks read
   // (vwLedgerLines, vwBankTransactions, and their open items by clearing
-  // row, vwBankClearingLines).
-  QCOMPARE(model.tables.size(), 117);
+  // row, vwBankClearingLines), and the hospital upload's retrievals
+  // (tbUploadRetrieval).
+  QCOMPARE(model.tables.size(), 118);
   QCOMPARE(model.views.size(), 9);
 }
 

@@ -44,14 +44,12 @@ struct NotBuiltYet {
 // Forms and book-window actions ("<window>.<entry>").
 const NotBuiltYet kFormsNotBuiltYet[] = {
     // The main window: its book buttons and File Maintenance entries.
-    {"frmDataImport", "hospital/upload"},
     {"frmBuildPCFundings", "hospital/links"},
     {"frmBuildCompanyClass", "hospital/links"},
     {"frmBuildChargeSlip", "hospital/links"},
     {"frmBuildCard", "hospital/links"},
     {"frmBuildDoctor", "hospital/fees"},
     // The CD window: the checks after issue and the doctors' fees.
-    {"frmPFVDetail", "hospital/fees"},
     {"frmPFVEntry", "hospital/fees"},
     {"frmRFVDetail", "hospital/fees"},
     // The journal books' window.

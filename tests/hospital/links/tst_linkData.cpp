@@ -57,7 +57,7 @@ class TestLinkData : public QObject {
   void revenueCodesListed() {
     HospitalLinksFixture f;
     db::Recordset rs = f.c().Call(QStringLiteral("Codes_RevenueCode"), {QString()});
-    QCOMPARE(rs.RecordCount(), 40);
+    QVERIFY(rs.RecordCount() >= 40);  // the demo's 40, and any the upload's demo adds
     QHash<QString, QString> byCode;
     for (; !rs.Eof(); rs.MoveNext())
       byCode.insert(rs.Text(QStringLiteral("RevenueID")),

@@ -1,0 +1,54 @@
+// The upload's own tables: which day each staged kind holds, the codes a
+// staged line lacks a link for, the card of a receipt, and one live
+// uploaded batch per kind and day in each book.
+#include "hospital/upload/data/UploadData.h"
+
+namespace orv::schema::detail {
+
+namespace {
+
+Column uploadColumn(const char* name, Type type) {
+  Column c;
+  c.name = QString::fromLatin1(name);
+  c.type = type;
+  return c;
+}
+
+}  // namespace
+
+void appendUploadSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 1800;
+  s.title = QStringLiteral("Hospital upload retrievals");
+  // One row per staged kind: the day its staged lines are of, and who
+  // retrieved them. A day without lines still has its row.
+  s.tables << table(QStringLiteral("tbUploadRetrieval"), R"(
+    UploadKind code!
+    ReportDate date!
+    EmployeeID code
+    TransDate datetime
+  )", "PK(UploadKind)");
+  // A staged line without an account names the code that lacks its link:
+  // the code, its name and what it lacks.
+  s.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("LinkCode", Type::Code));
+  s.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("LinkName", Type::Text));
+  s.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("LinkNote", Type::Text));
+  // The card a receipt's card amount was paid with.
+  s.addColumns << qMakePair(QStringLiteral("BILLING.tbCashReceipt"), uploadColumn("CardID", Type::Code));
+  steps << s;
+
+  Step u;
+  u.version = 1801;
+  u.title = QStringLiteral("One live uploaded batch per kind and day");
+  for (const char* book : {"AR", "CRB", "JV"}) {
+    Index ix;
+    ix.columns = QStringList{QStringLiteral("BatchType"), QStringLiteral("BatchDate")};
+    ix.unique = true;
+    ix.where = QStringLiteral("BatchType NOT IN ('AR', 'CR', 'JV', 'YE', 'SC') AND Cancelled = 0");
+    ix.name = QStringLiteral("uk_%1_upload_day").arg(QString::fromLatin1(book).toLower());
+    u.addIndexes << qMakePair(QString::fromLatin1(book), ix);
+  }
+  steps << u;
+}
+
+}  // namespace orv::schema::detail

@@ -1,0 +1,17 @@
+// The registration of the hospital upload's data.
+#include "hospital/upload/data/UploadData.h"
+
+namespace orv::data {
+
+void register_hospital_upload() {
+  database::registerUploadStagingProcedures();
+  database::registerUploadChargeProcedures();
+  database::registerUploadExportProcedures();
+  schema::Contribution steps{QStringLiteral("hospital/upload"), 1800, 1899, {}};
+  schema::detail::appendUploadSteps(steps.steps);
+  schema::addSteps(std::move(steps));
+  // After the journal batches and the inventory links: the demo's days.
+  database::demo::addFill(120, database::demo::fillUploadDays);
+}
+
+}  // namespace orv::data
