@@ -253,6 +253,10 @@ void frmMain::buildMenus(QMainWindow* w) {
   addOpener(link, "mnuPayroll", QStringLiteral("Payroll Links"), QStringLiteral("frmBuildPayroll"),
             QStringLiteral("LINK3"));
   addOpener(link, "mnuLinkAR", QStringLiteral("&A.R. Company Codes"), QStringLiteral("frmBuildCompanyClass"));
+  // The companies' and AR codes' receivable accounts, which the discharged
+  // patients' uploads book to.
+  addOpener(link, "mnuLinkCompanyAR", QStringLiteral("A/R Company &File"), QStringLiteral("frmBuildCompanyAR"));
+  addOpener(link, "mnuLinkARCode", QStringLiteral("AR &Code File"), QStringLiteral("frmBuildAR"));
   ui_.mnuLinkRevenue = addEntry(link, "mnuLinkRevenue", QStringLiteral("&Revenue Codes"));
   ui_.openers.append({ui_.mnuLinkRevenue, nullptr, {QStringLiteral("frmRevenueCodes")}, QString()});
   on(ui_.mnuLinkRevenue, &QAction::triggered, QStringLiteral("mnuLinkRevenue_Click"), [this] {

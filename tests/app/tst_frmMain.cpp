@@ -168,7 +168,7 @@ void TestMainWindow::captionsAndTexts() {
                         "&Vendors", "&Terms", "&Payable Type", "&Bank Accounts", "&Equity", "Ta&x Account Codes",
                         "Petty Cash", "-", "Hospital Links", "-", "&Program Settings", "&User Settings"}));
   QCOMPARE(listing(m.control<QMenu>(QStringLiteral("mnuLink"))),
-           QStringList({"Payroll Links", "&A.R. Company Codes", "&Revenue Codes", "Revenue &Income Codes", "&Suppliers",
+           QStringList({"Payroll Links", "&A.R. Company Codes", "A/R Company &File", "AR &Code File", "&Revenue Codes", "Revenue &Income Codes", "&Suppliers",
                         "Suppliers (Fixed Assets)", "D&octors", "Depository Banks", "Inventory &Locations",
                         "Inventory Classification", "Inventory Classification/Locations", "Fixed Asset Departments",
                         "Fixed Asset Categories", "Charge Slip Suffix", "Cards"}));
@@ -196,6 +196,8 @@ void TestMainWindow::rightsDecideEntries() {
   QCOMPARE(enabledOf(m, kGoverned), enabled);
   // Not governed by rights.
   QVERIFY(m.Menu(QStringLiteral("mnuLinkAR"))->isEnabled());
+  QVERIFY(m.Menu(QStringLiteral("mnuLinkCompanyAR"))->isEnabled());
+  QVERIFY(m.Menu(QStringLiteral("mnuLinkARCode"))->isEnabled());
   QVERIFY(m.Menu(QStringLiteral("mnuLinkRevenue"))->isEnabled());
   QVERIFY(m.Menu(QStringLiteral("mnuUserSettings"))->isEnabled());
   QVERIFY(m.Button(QStringLiteral("cmdQuit"))->isEnabled());
@@ -288,12 +290,15 @@ void TestMainWindow::menuEntriesOpenTheirForms() {
   frmMain& m = f.show(QStringLiteral("E0001"));
   m.Menu(QStringLiteral("mnuFileAccounts"))->trigger();
   m.Menu(QStringLiteral("mnuLinkRevenue"))->trigger();
+  m.Menu(QStringLiteral("mnuLinkCompanyAR"))->trigger();
+  m.Menu(QStringLiteral("mnuLinkARCode"))->trigger();
   m.Menu(QStringLiteral("mnuBuildFixedAssetCategory"))->trigger();  // demo link "CAT": major categories
   f.db->Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = 'ACC' WHERE Code = 'FIXEDASSETCODELINK'"));
   Parameters().LoadParameters();
   m.Menu(QStringLiteral("mnuBuildFixedAssetCategory"))->trigger();
   m.Menu(QStringLiteral("mnuFileDept"))->trigger();  // opens nothing
-  QCOMPARE(f.opened, QStringList({"frmBuildAcct", "frmRevenueCodes", "frmBuildFixedAssetMajorCategory",
+  QCOMPARE(f.opened, QStringList({"frmBuildAcct", "frmRevenueCodes", "frmBuildCompanyAR", "frmBuildAR",
+                                  "frmBuildFixedAssetMajorCategory",
                                   "frmBuildFixedAssetCategory"}));
 }
 

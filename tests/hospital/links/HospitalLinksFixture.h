@@ -16,6 +16,7 @@
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
 #include "app/module1.h"
+#include "hospital/links/codes/Register.h"
 #include "hospital/links/payroll/Register.h"
 #include "hospital/links/revenue/Register.h"
 #include "masters/accounts/Register.h"
@@ -45,6 +46,7 @@ struct HospitalLinksFixture {
     subsystems::register_masters_accounts();
     subsystems::register_hospital_links_revenue();
     subsystems::register_hospital_links_payroll();
+    subsystems::register_hospital_links_codes();
   }
   // The main window as the demo's administrator has it.
   app::frmMain& frame() {
