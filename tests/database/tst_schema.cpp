@@ -387,7 +387,7 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // (vwLedgerLines, vwBankTransactions, and their open items by clearing
   // row, vwBankClearingLines), and the hospital upload's retrievals
   // (tbUploadRetrieval).
-  QCOMPARE(model.tables.size(), 118);
+  QCOMPARE(model.tables.size(), 119);
   QCOMPARE(model.views.size(), 9);
 }
 

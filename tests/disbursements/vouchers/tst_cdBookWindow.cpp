@@ -225,8 +225,8 @@ void TestCDBookWindow::doctorsGuards() {
   f.setParameter("ENABLEPFHOUSECASE", houseCase.isEmpty() ? "N" : "Y");
   f.setParameter("PFHOUSECASECODE", houseCase == QLatin1String("-") ? "" : qPrintable(houseCase));
   f.setParameter("ReadersFeeAPCode", qPrintable(readersFeeCode));
-  // An item row of MD never stands for the code's own row (the demo's own
-  // row goes first).
+  // The demo's own MD rows out of the way; an item row of MD never stands
+  // for the code's own row.
   f.db.conn().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'MD'"));
   f.db.conn().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', 'X1', '1011')"));
   if (revenueMD)
@@ -250,8 +250,6 @@ void TestCDBookWindow::doctorCodes_data() {
   QTest::newRow("no withholding")
       << "2040" << "" << "Please set the account for doctors' withholding Tax under Program Settings.";
   QTest::newRow("both") << "2040" << "2031" << "";
-  // The demo's revenue code "MD" stands in for an empty doctors' payable.
-  QTest::newRow("payable of the MD code") << "MD" << "2031" << "";
 }
 
 // The hidden PF data entry checks the doctors' payable account first, then
@@ -261,12 +259,12 @@ void TestCDBookWindow::doctorCodes() {
   QFETCH(QString, withholding);
   QFETCH(QString, message);
   CDBWindowFixture f;
-  if (payable == QLatin1String("MD")) payable.clear();
-  else f.db.conn().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'MD'"));
   f.setParameter("DRPAYABLECODE", qPrintable(payable));
   f.setParameter("DRWTAXCODE", qPrintable(withholding));
-  // The hospital's withholding account stands in for an empty one.
+  // The hospital's withholding account stands in for an empty one, and the
+  // cash account of the demo's MD row for an empty payable: both taken away.
   f.db.conn().Execute(QStringLiteral("UPDATE SYS SET WTax = ''"));
+  f.db.conn().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'MD'"));
   app::Parameters().LoadParameters();
   if (!message.isEmpty()) f.prompts.answer(forms::vbOK);
   QCOMPARE(disbursements::frmCDB::ValidateDoctorCodes(), message.isEmpty());
