@@ -1,7 +1,7 @@
 // The demo hospital system's codes and the links of this system, so that
 // every case the link windows show is there:
 //   - 40 revenue codes: "LB" (laboratory) with 30 items, a few linked on
-//     their own; "XR" (x-ray) with a readers'-fee share of 15 % and items,
+//     their own; "PT" without an out-patient account; "XR" (x-ray) with a readers'-fee share of 15 % and items,
 //     one with a fixed fee of 150.00; "MD" (doctors' fees) whose cash
 //     account, 2021, is the doctors' payable; "RA" without items; "FL"
 //     inactive; "VC" and the item "LB030" without accounts; "RB" (room and
@@ -63,7 +63,8 @@ const RevenueCodeRow kRevenueCodes[] = {
     {"OX", "OXYGEN", "N", "A", "4080", "4080", "4080", "4080", "CSR"},
     {"PA", "PATHOLOGY", "N", "A", "4030", "4030", "4030", "4030", "LAB"},
     {"PH", "PHARMACY", "Y", "A", "4020", "4020", "4020", "4020", "PHA"},
-    {"PT", "PHYSICAL THERAPY", "N", "A", "4590", "4590", "4590", "4590", "ADM"},
+    // Physical therapy is not yet linked for out-patients.
+    {"PT", "PHYSICAL THERAPY", "N", "A", "4590", "4590", "", "4590", "ADM"},
     {"RA", "RADIOLOGY - OTHERS", "N", "A", "4040", "4040", "4040", "4040", "RAD"},
     {"RB", "ROOM AND BOARD", "N", "A", "4010", "4010", "4010", "4010", "NS2"},
     {"RT", "RESPIRATORY THERAPY", "N", "A", "4590", "4590", "4590", "4590", "ICU"},
