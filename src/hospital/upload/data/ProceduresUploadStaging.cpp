@@ -52,6 +52,12 @@ QDate uploadDayArg(const char* procedure, const QVariant& v) {
   return d;
 }
 
+QString uploadOrderSql(const Connection& c, const QString& expr) {
+  // PostgreSQL compares case-blind text through lower() at every step; the
+  // staged lines need an order, not that one: its bytes do.
+  return c.isPostgres() ? QStringLiteral("CAST(%1 AS TEXT) COLLATE \"C\"").arg(expr) : expr;
+}
+
 QDate retrievedDay(Connection& c, int stagedKind) {
   return c.Scalar(QStringLiteral("SELECT ReportDate FROM tbUploadRetrieval WHERE UploadKind = ?"),
                   Params{QString::number(stagedKind)})
@@ -69,7 +75,7 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
       QStringLiteral(
           "INSERT INTO tbUploadData (UploadKind, ReportDate, EmployeeID, SeqNo, Tag, AccountCode, AccountName, Debit, "
           "Credit, CostingCode, RefNum, IDNum, RevenueID, ItemID, LinkCode, LinkName, LinkNote) "
-          "SELECT ?, ?, ?, ROW_NUMBER() OVER (ORDER BY s.Doc, s.Part, s.LineNo), s.Tag, COALESCE(a.Code, ''), "
+          "SELECT ?, ?, ?, ROW_NUMBER() OVER (ORDER BY %2, s.Part, s.LineNo), s.Tag, COALESCE(a.Code, ''), "
           "COALESCE(a.Description, ''), s.Debit, s.Credit, COALESCE(s.CostingCode, ''), s.RefNum, s.IDNum, "
           "COALESCE(s.RevenueID, ''), COALESCE(s.ItemID, ''), COALESCE(s.LinkCode, ''), COALESCE(s.LinkName, ''), "
           "CASE WHEN a.Code IS NOT NULL THEN NULL "
@@ -77,7 +83,7 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
           "     ELSE 'Account ' || s.AccountCode || ' is not in the chart of accounts' END "
           "FROM (%1) s LEFT JOIN ACCTCODE a ON a.Code = s.AccountCode "
           "WHERE s.Debit <> 0 OR s.Credit <> 0")
-          .arg(select),
+          .arg(select, uploadOrderSql(c, QStringLiteral("s.Doc"))),
       p);
   c.Execute(c.dialect().upsert(QStringLiteral("tbUploadRetrieval"),
                                {QStringLiteral("UploadKind"), QStringLiteral("ReportDate"), QStringLiteral("EmployeeID"),
@@ -90,13 +96,16 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
 QList<UploadLine> groupedUploadLines(Connection& c, const UploadKind& k) {
   const bool byRevenue = k.kind == 19 || k.kind == 20;
   const QString revenue = byRevenue ? QStringLiteral("t.RevenueID") : QStringLiteral("''");
+  // The codes as stored (they come from the links alike), grouped and
+  // ordered by their bytes.
+  const auto plain = [&c](const QString& column) { return uploadOrderSql(c, QStringLiteral("COALESCE(%1, '')").arg(column)); };
   const auto rs = c.OpenRecordset(
       QStringLiteral("SELECT AccountCode, MIN(AccountName), CostingCode, GroupRevenue, CAST(SUM(Debit) AS BIGINT), "
-                     "CAST(SUM(Credit) AS BIGINT) FROM (SELECT t.AccountCode, t.AccountName, t.CostingCode, t.Debit, "
-                     "t.Credit, CASE WHEN t.Debit <> 0 THEN 0 ELSE 1 END AS Side, COALESCE(%1, '') AS GroupRevenue "
+                     "CAST(SUM(Credit) AS BIGINT) FROM (SELECT %2 AS AccountCode, t.AccountName, %3 AS CostingCode, "
+                     "t.Debit, t.Credit, CASE WHEN t.Debit <> 0 THEN 0 ELSE 1 END AS Side, %1 AS GroupRevenue "
                      "FROM tbUploadData t WHERE t.UploadKind = ?) s GROUP BY Side, GroupRevenue, AccountCode, "
                      "CostingCode ORDER BY Side, GroupRevenue, AccountCode, CostingCode")
-          .arg(revenue),
+          .arg(plain(revenue), plain(QStringLiteral("t.AccountCode")), plain(QStringLiteral("t.CostingCode"))),
       Params{k.Staged()});
   QList<UploadLine> out;
   for (const db::Row& r : rs.Rows())

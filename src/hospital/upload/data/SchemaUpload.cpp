@@ -49,6 +49,19 @@ void appendUploadSteps(QList<Step>& steps) {
     u.addIndexes << qMakePair(QString::fromLatin1(book), ix);
   }
   steps << u;
+
+  Step v;
+  v.version = 1802;
+  v.title = QStringLiteral("Staged lines without an account");
+  // The checks look for the lines without an account; every retrieval
+  // writes tens of thousands of lines that have one.
+  v.dropIndexes << qMakePair(QStringLiteral("tbUploadData"), QStringLiteral("ix_tbuploaddata_uploadkind_accountcode"));
+  Index missing;
+  missing.columns = QStringList{QStringLiteral("UploadKind")};
+  missing.where = QStringLiteral("AccountCode = ''");
+  missing.name = QStringLiteral("ix_tbuploaddata_missing_account");
+  v.addIndexes << qMakePair(QStringLiteral("tbUploadData"), missing);
+  steps << v;
 }
 
 }  // namespace orv::schema::detail

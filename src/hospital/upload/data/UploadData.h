@@ -84,6 +84,9 @@ struct UploadLine {
 };
 QList<UploadLine> groupedUploadLines(db::Connection& c, const UploadKind& k);
 
+// The order of staged lines by a text expression: its bytes on PostgreSQL.
+QString uploadOrderSql(const db::Connection& c, const QString& expr);
+
 // The retrieval row of a staged kind: its day (invalid when none).
 QDate retrievedDay(db::Connection& c, int stagedKind);
 
