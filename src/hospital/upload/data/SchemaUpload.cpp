@@ -52,16 +52,30 @@ void appendUploadSteps(QList<Step>& steps) {
 
   Step v;
   v.version = 1802;
-  v.title = QStringLiteral("Staged lines without an account");
-  // The checks look for the lines without an account; every retrieval
-  // writes tens of thousands of lines that have one.
+  v.title = QStringLiteral("Staged lines lacking a link");
+  // The checks look for the lines that name a missing link; every
+  // retrieval writes tens of thousands of lines that lack none.
   v.dropIndexes << qMakePair(QStringLiteral("tbUploadData"), QStringLiteral("ix_tbuploaddata_uploadkind_accountcode"));
   Index missing;
   missing.columns = QStringList{QStringLiteral("UploadKind")};
-  missing.where = QStringLiteral("AccountCode = ''");
+  missing.where = QStringLiteral("LinkNote IS NOT NULL");
   missing.name = QStringLiteral("ix_tbuploaddata_missing_account");
   v.addIndexes << qMakePair(QStringLiteral("tbUploadData"), missing);
   steps << v;
+
+  Step w;
+  w.version = 1803;
+  w.title = QStringLiteral("The parts of a discharged patient's bill");
+  // Who pays what of an admission's charges: a company (AccountNum), a
+  // discount (an AR code), or the patient (neither).
+  w.tables << table(QStringLiteral("BILLING.tbPatientBill"), R"(
+    IDNum code!
+    LineNo int!
+    ARCode code
+    AccountNum code
+    Amount money!=0
+  )", "PK(IDNum, LineNo)");
+  steps << w;
 }
 
 }  // namespace orv::schema::detail

@@ -7,6 +7,7 @@ void register_hospital_upload() {
   database::registerUploadStagingProcedures();
   database::registerUploadChargeProcedures();
   database::registerUploadExportProcedures();
+  database::registerUploadOtherProcedures();
   schema::Contribution steps{QStringLiteral("hospital/upload"), 1800, 1899, {}};
   schema::detail::appendUploadSteps(steps.steps);
   schema::addSteps(std::move(steps));
