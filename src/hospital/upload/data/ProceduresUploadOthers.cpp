@@ -253,9 +253,10 @@ Recordset spCOSUpload(Connection& c, const QVariantList& args) {
 // fixed amount, else its percentage of the exam's net charge, to the
 // centavo (333.33 at 15 % is 50.00).
 QString readersFeeSql() {
-  const QString net = QStringLiteral("COALESCE((SELECT SUM(x.NetAmount) FROM BILLING.tbCharges x WHERE x.IDNum = f.IDNum "
-                                     "AND x.RevenueID = f.RevenueID AND x.ItemID = f.ItemID), 0)");
-  const QString pct = QStringLiteral("COALESCE(NULLIF(ri.RFAmountPercent, 0), NULLIF(ro.RFAmountPercent, 0), 0)");
+  const QString net = QStringLiteral("CAST(COALESCE((SELECT SUM(x.NetAmount) FROM BILLING.tbCharges x WHERE x.IDNum = "
+                                     "f.IDNum AND x.RevenueID = f.RevenueID AND x.ItemID = f.ItemID), 0) AS BIGINT)");
+  const QString pct =
+      QStringLiteral("CAST(COALESCE(NULLIF(ri.RFAmountPercent, 0), NULLIF(ro.RFAmountPercent, 0), 0) AS BIGINT)");
   return QStringLiteral("CASE WHEN COALESCE(f.ReadersFee, 0) > 0 THEN %1 "
                         "WHEN COALESCE(NULLIF(ri.RFAmountFixed, 0), NULLIF(ro.RFAmountFixed, 0), 0) > 0 THEN %2 "
                         "ELSE (%3 * %4 + 50000000) / 100000000 * 100 END")
@@ -379,12 +380,13 @@ Recordset spBankDepositUpload(Connection& c, const QVariantList& args) {
           "account' AS LinkNote FROM BILLING.tbCashDepositSlips s LEFT JOIN BANK b ON b.BankID = s.BankID "
           "WHERE s.DepositDate = ? "
           "UNION ALL "
-          "SELECT 'D', 1, 0, 'CASH', CAST(? AS TEXT), 0, %2, '', h.COHID, '', '', '', h.COHID, '', "
+          "SELECT 'D', 1, ROW_NUMBER() OVER (ORDER BY %3), 'CASH', CAST(? AS TEXT), 0, %2, '', h.COHID, '', '', '', "
+          "h.COHID, '', "
           "'Cash receipts closing account is not set' FROM BILLING.tbCashDepositCOH h WHERE h.depdate = ? "
           "AND COALESCE(h.Deposited, 0) > 0 AND EXISTS (SELECT 1 FROM BILLING.tbCashDepositSlips x "
           "WHERE x.DepositDate = h.depdate)")
           .arg(centavosSql(QStringLiteral("COALESCE(s.Amount, 0)")),
-               centavosSql(QStringLiteral("COALESCE(h.Deposited, 0)")));
+               centavosSql(QStringLiteral("COALESCE(h.Deposited, 0)")), uploadOrderSql(c, QStringLiteral("h.COHID")));
   stageUploadLines(c, 12, day, codeArg(args, 1), select, Params{day, cash, day});
   return {};
 }

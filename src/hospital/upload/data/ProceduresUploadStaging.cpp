@@ -42,7 +42,10 @@ bool isUploadDayPosted(Connection& c, const UploadKind& k, const QDate& day) {
 }
 
 QString centavosSql(const QString& amount) {
-  return QStringLiteral("(CASE WHEN (%1) >= 0 THEN ((%1) + 50) / 100 * 100 ELSE -((50 - (%1)) / 100 * 100) END)")
+  // Whole numbers throughout: a sum on PostgreSQL is numeric, whose
+  // division would keep the fraction.
+  return QStringLiteral("(CASE WHEN CAST(%1 AS BIGINT) >= 0 THEN (CAST(%1 AS BIGINT) + 50) / 100 * 100 "
+                        "ELSE -((50 - CAST(%1 AS BIGINT)) / 100 * 100) END)")
       .arg(amount);
 }
 
