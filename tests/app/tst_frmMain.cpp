@@ -115,6 +115,7 @@ class TestMainWindow : public QObject {
   void menuEntriesOpenTheirForms();
   void bookButtonsSetTheGlobalsAndReloadTheSharedWindow();
   void openBookComesToTheFrontRestored();
+  void thePictureFollowsTheFrameAndStaysBehind();
   void childWindowKeysComeBeforeTheFrames();
   void buttonRowDropsTheApostrophe();
   void quitAsksFirst();
@@ -355,6 +356,41 @@ void TestMainWindow::openBookComesToTheFrontRestored() {
   QVERIFY(apWindow->isVisible());
   QCOMPARE(ap.loads, QStringList({QStringLiteral("AP")}));
   QCOMPARE(test::childWindows(m, QStringLiteral("frmAP")).size(), 1);
+}
+
+// The picture stays centred across the work area when the frame grows (as
+// maximising does), and stays behind the book windows when another child
+// closes: the window under it becomes the active one again.
+void TestMainWindow::thePictureFollowsTheFrameAndStaysBehind() {
+  MainWindowFixture f;
+  StandInBook ap(QStringLiteral("frmAP")), gl(QStringLiteral("frmGL"));
+  registerFormOpener(QStringLiteral("frmAP"), [&](QWidget* frame) { ap.Show(frame); });
+  registerFormOpener(QStringLiteral("frmGL"), [&](QWidget* frame) { gl.Show(frame); });
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  QMdiArea* area = m.MdiArea();
+  QMdiSubWindow* picture = test::childWindows(m, QStringLiteral("frmCenter")).value(0);
+  QVERIFY(picture);
+  const auto centred = [&] {
+    return qAbs(picture->geometry().center().x() - area->viewport()->width() / 2) <= 1 && picture->y() >= 0 &&
+           picture->geometry().bottom() < area->viewport()->height();
+  };
+  m.window()->resize(900, 700);
+  QTRY_VERIFY(centred());
+  m.window()->resize(1400, 1000);
+  QTRY_VERIFY(centred());
+
+  test::click(m.Button(QStringLiteral("cmdAP")));
+  QMdiSubWindow* apWindow = test::childWindows(m, QStringLiteral("frmAP")).value(0);
+  QVERIFY(apWindow);
+  apWindow->move(picture->pos());  // over the picture
+  test::click(m.Button(QStringLiteral("cmdGL")));
+  QMdiSubWindow* glWindow = test::childWindows(m, QStringLiteral("frmGL")).value(0);
+  QVERIFY(glWindow);
+  glWindow->close();
+  QCoreApplication::processEvents();
+  QTRY_COMPARE(area->activeSubWindow(), apWindow);
+  const auto stacked = [&] { return area->subWindowList(QMdiArea::StackingOrder); };  // painted in this order
+  QTRY_VERIFY(stacked().indexOf(picture) < stacked().indexOf(apWindow));
 }
 
 // F2 to F8 are the frame's keys everywhere, but while the focus is in a

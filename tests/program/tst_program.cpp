@@ -52,7 +52,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     {"frmBuildCard", "hospital/links"},
     {"frmBuildDoctor", "hospital/fees"},
     // The CD window: the checks after issue and the doctors' fees.
-    {"frmPFVDetail", "hospital/fees"},
     {"frmPFVEntry", "hospital/fees"},
     {"frmRFVDetail", "hospital/fees"},
     // The journal books' window.

@@ -10,6 +10,7 @@
 #include "ChecksSupport.h"
 #include "TestMain.h"
 #include "app/FormOpeners.h"
+#include "bank/CheckClearing.h"
 #include "disbursements/checks/Register.h"
 
 using namespace orv;
@@ -66,6 +67,7 @@ class TestCheckRelease : public QObject {
   void refusedChecks();
   void twoChecksOfOneNumberInOneBank();
   void checkCancelledMeanwhileIsNotReleased();
+  void demoCheckIsReleasedThenCleared();
 };
 
 // The bank's counter less one, never below 0, in the check number format.
@@ -93,7 +95,7 @@ void TestCheckRelease::handOverMarksOnlyTheCheckShown() {
   f.setParameter("ISDIRECTCHECKRELEASE", "N");
   const qint64 bdo = f.addCheck(QStringLiteral("CV-1"), QStringLiteral("000555"), test::kChecksBDO);
   const qint64 metro = f.addCheck(QStringLiteral("CV-2"), QStringLiteral("000555"), test::kChecksMetro);
-  f.prompts.answer(forms::vbNo).answer(forms::vbYes);
+  f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK);
   QString banner, bankAfter, payeeAfter, transferAfterNo;
   bool frameEnabled = true;
   checkReleaseWindow([&](QWidget* w) {
@@ -109,8 +111,10 @@ void TestCheckRelease::handOverMarksOnlyTheCheckShown() {
   QCOMPARE(banner, QStringLiteral("Check Release to Cashier"));
   QVERIFY(!frameEnabled);
   QCOMPARE(transferAfterNo, QString());
-  QCOMPARE(f.prompts.messages(), QStringList(2, QStringLiteral("Confirm to transfer the handling of checks to the Cashier")));
-  QCOMPARE(f.prompts.last().title, QStringLiteral("Check Register Log Book"));
+  QCOMPARE(f.prompts.messages(), (QStringList{QStringLiteral("Confirm to transfer the handling of checks to the Cashier"),
+                                              QStringLiteral("Confirm to transfer the handling of checks to the Cashier"),
+                                              QStringLiteral("Check 000555 handed over to the cashier.")}));
+  QCOMPARE(f.prompts.seen().value(1).title, QStringLiteral("Check Register Log Book"));
   QCOMPARE(f.text(QStringLiteral("SELECT Transfer FROM CHECKS WHERE CheckID = ?"), {bdo}), QStringLiteral("A"));
   QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(Transfer, '') FROM CHECKS WHERE CheckID = ?"), {metro}), QString());
   QVERIFY(bankAfter.startsWith(QStringLiteral("BDO")));
@@ -132,6 +136,7 @@ void TestCheckRelease::directReleaseReplacesTheReceipt() {
       "JOIN CHECKS C ON C.CVNo = O.CVNo AND C.CheckNo = O.CheckNo AND C.BankID = O.BankID WHERE C.CheckID = ?");
   QStringList first, second;
   QString banner, vouchers, shownOR;
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
   checkReleaseWindow([&](QWidget* w) {
     banner = test::find<QLabel>(w, QStringLiteral("lblCaption"))->text();
     chooseReleaseBank(w, "BDO");
@@ -154,6 +159,7 @@ void TestCheckRelease::directReleaseReplacesTheReceipt() {
   QCOMPARE(first, QStringList{QStringLiteral("CV-1|000555|1|OR-1|2026-03-12|JUAN O'NEIL|1")});
   QCOMPARE(shownOR, QStringLiteral("JUAN O'NEIL"));
   QCOMPARE(second, QStringList{QStringLiteral("CV-1|000555|1|OR-2||JUAN O'NEIL|0")});
+  QCOMPARE(f.prompts.messages(), QStringList(2, QStringLiteral("Release of check 000555 saved.")));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
@@ -190,7 +196,7 @@ void TestCheckRelease::twoChecksOfOneNumberInOneBank() {
   f.setParameter("ISDIRECTCHECKRELEASE", "N");
   const qint64 old = f.addCheck(QStringLiteral("CV-1"), QStringLiteral("000555"), test::kChecksBDO, true);
   const qint64 live = f.addCheck(QStringLiteral("CV-2"), QStringLiteral("000555"), test::kChecksBDO);
-  f.prompts.answer(forms::vbYes);
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
   test::Seen seen;
   checkReleaseWindow([&](QWidget* w) {
     chooseReleaseBank(w, "BDO");
@@ -220,6 +226,35 @@ void TestCheckRelease::checkCancelledMeanwhileIsNotReleased() {
   });
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Check number was already cancelled! Please enter another.")});
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CheckOR WHERE CVNo = 'CV-1'")), 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The demo as shipped releases checks to the payee: the check handed over
+// to the cashier (104401) is released against its official receipt, and the
+// bank may then clear it.
+void TestCheckRelease::demoCheckIsReleasedThenCleared() {
+  test::ChecksFixture f;
+  const qint64 id = f.c().Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CheckNo = '104401' AND BankID = 1"))
+                        .toLongLong();
+  QVERIFY(id > 0);
+  QString banner;
+  bool frameEnabled = false;
+  checkReleaseWindow([&](QWidget* w) {
+    banner = test::find<QLabel>(w, QStringLiteral("lblCaption"))->text();
+    frameEnabled = test::find<QGroupBox>(w, QStringLiteral("fraRelease"))->isEnabled();
+    chooseReleaseBank(w, "BDO");
+    enterReleaseCheck(w, QStringLiteral("104401"));
+    test::typeInto(releaseBox(w, "txtORNo"), QStringLiteral("OR-77001"));
+    test::click(test::find<QCheckBox>(w, QStringLiteral("chkORDate")));
+    test::typeInto(releaseBox(w, "txtReceivedby"), QStringLiteral("rizal clerk"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdSave")));
+  });
+  QCOMPARE(banner, QStringLiteral("Check Release"));
+  QVERIFY(frameEnabled);
+  QCOMPARE(f.text(QStringLiteral("SELECT Released FROM CHECKS WHERE CheckID = ?"), {id}), QStringLiteral("1"));
+  const QDate clearedOn = f.c().Scalar(QStringLiteral("SELECT ChkDate FROM CHECKS WHERE CheckID = ?"), {id}).toDate().addDays(3);
+  bank::clearCheck(f.c(), id, clearedOn, QVariant());
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Date_Cleared FROM CHECKS WHERE CheckID = ?"), {id}).toDate(), clearedOn);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
