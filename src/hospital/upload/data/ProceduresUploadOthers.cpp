@@ -391,9 +391,43 @@ Recordset spBankDepositUpload(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// ---------------------------------------------------------------- revenue links
+
+// sp_Update_Revenue_Codes_Link(code, description, account, account title,
+// NULL, NULL, NULL, rule, department): the revenue code's own row takes the
+// account where its in-patient, out-patient or cash account is empty, and
+// (rule 2) the department where it has none; a code without its row gets
+// one. The items without accounts of their own then take the code's.
+// Refuses a code the hospital system does not hold, an account not in the
+// chart, and rule 2 without a cost center on file.
+Recordset spUpdateRevenueCodesLink(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Update_Revenue_Codes_Link";
+  const QString code = codeArg(args, 0);
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE.tbCoRevenueCode WHERE RevenueID = ?"), Params{code}).isValid())
+    refuse(self, QStringLiteral("Revenue code %1 does not exist.").arg(quoted(code)));
+  const QString account = accountArg(c, self, db::arg(args, 2));
+  if (account.isEmpty()) refuse(self, QStringLiteral("The account is required."));
+  const int rule = int(intOf(self, db::arg(args, 7)));
+  const QString dept = rule == 2 ? codeArg(args, 8) : QString();
+  if (rule == 2 && !c.Scalar(QStringLiteral("SELECT 1 FROM CSTCTR WHERE CstCtr = ?"), Params{dept}).isValid())
+    refuse(self, QStringLiteral("Cost center %1 does not exist.").arg(quoted(dept)));
+  if (c.Execute(QStringLiteral("UPDATE RevenueCode SET "
+                               "ChargeInAcct = CASE WHEN TRIM(COALESCE(ChargeInAcct, '')) = '' THEN ? ELSE ChargeInAcct END, "
+                               "ChargeOutAcct = CASE WHEN TRIM(COALESCE(ChargeOutAcct, '')) = '' THEN ? ELSE ChargeOutAcct END, "
+                               "CashAcct = CASE WHEN TRIM(COALESCE(CashAcct, '')) = '' THEN ? ELSE CashAcct END, "
+                               "Dept = CASE WHEN TRIM(COALESCE(Dept, '')) = '' THEN ? ELSE Dept END "
+                               "WHERE RevenueID = ? AND ItemID = ''"),
+                Params{account, account, account, dept, code}) == 0)
+    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, Dept) "
+                             "VALUES (?, '', ?, ?, ?, ?)"),
+              Params{code, account, account, account, dept});
+  return {};
+}
+
 }  // namespace
 
 void registerUploadOtherProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_Revenue_Codes_Link"), spUpdateRevenueCodesLink);
   using db::ProcedureRegistry;
   ProcedureRegistry::add(QStringLiteral("sp_DischargedUpload"), spDischargedUpload);
   ProcedureRegistry::add(QStringLiteral("sp_DischargesUpload_IncompleteData"), spDischargesIncomplete,
