@@ -53,7 +53,7 @@ class TestUploadOtherKinds : public QObject {
     f.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoCompany (AccountNum, Company, ARGL, Status) VALUES "
                                  "('C1', 'MAXICARE', '1033', 'A'), ('C2', 'INTELLICARE', '', 'A')"));
     f.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoARCode (ARCode, ARDescription, DebitCode) VALUES "
-                                 "('SC', 'SENIOR CITIZEN', '5910'), ('XX', 'UNLINKED', '')"));
+                                 "('SD', 'SENIOR CITIZEN', '5910'), ('XX', 'UNLINKED', '')"));
     f.c().Execute(QStringLiteral("INSERT INTO tbVUNO_Acct_CodeLink (PCode, ACode) VALUES ('HMO', '1032')"));
     f.c().Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ?, CompanyClassID = 'HMO' WHERE IDNum IN "
                                  "('9001', 'OPD-9')"),
@@ -61,7 +61,7 @@ class TestUploadOtherKinds : public QObject {
     f.charge("CS1", 1, "9001", "RB", "", "1000.00", f.day.addDays(-2));
     f.charge("CS2", 1, "OPD-9", "LAB", "", "800.00", f.day);
     bill(f, "9001", 1, "", "C1", "600.00");
-    bill(f, "9001", 2, "SC", "", "100.00");
+    bill(f, "9001", 2, "SD", "", "100.00");
     bill(f, "9001", 3, "", "", "300.00");
     bill(f, "OPD-9", 1, "", "C2", "500.00");  // class link; 300.00 short
     f.extract(2);
@@ -99,28 +99,29 @@ class TestUploadOtherKinds : public QObject {
   void payroll() {
     UploadFixture f;
     const QDate payday(f.day.year(), f.day.month(), 15);
-    f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollCode (ppCode, pDescription) VALUES ('BASIC', 'BASIC "
-                                 "PAY'), ('SSS', 'SSS PREMIUM'), ('OT', 'OVERTIME'), ('ALLOW', 'ALLOWANCE')"));
+    f.c().Execute(QStringLiteral("DELETE FROM PAYROLL.tbPayrollSummary"));  // the demo's payrolls
+    f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollCode (ppCode, pDescription) VALUES ('XBASIC', 'BASIC "
+                                 "PAY'), ('XSSS', 'SSS PREMIUM'), ('XOT', 'OVERTIME'), ('XALLOW', 'ALLOWANCE')"));
     f.c().Execute(QStringLiteral("INSERT INTO Payroll_Codes_Link (ppCode, pDescription, aCode, Subsidiary, DefaultDept) "
-                                 "VALUES ('BASIC', 'BASIC PAY', '6010', 1, ''), ('SSS', 'SSS PREMIUM', '2035', 0, ''), "
-                                 "('ALLOW', 'ALLOWANCE', '6030', 2, 'ADM')"));
+                                 "VALUES ('XBASIC', 'BASIC PAY', '6010', 1, ''), ('XSSS', 'SSS PREMIUM', '2035', 0, ''), "
+                                 "('XALLOW', 'ALLOWANCE', '6030', 2, 'ADM')"));
     f.c().Execute(QStringLiteral("INSERT INTO Payroll_Dept_Link (pdCode, PDept, aCode, aDept) VALUES ('LABD', 'LAB', "
                                  "'LAB', 'LABORATORY')"));
     f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
-                                 "(?, 'LABD', 'BASIC', 100000000), (?, 'LABD', 'SSS', -5000000), "
-                                 "(?, 'LABD', 'ALLOW', 20000000)"),
+                                 "(?, 'LABD', 'XBASIC', 100000000), (?, 'LABD', 'XSSS', -5000000), "
+                                 "(?, 'LABD', 'XALLOW', 20000000)"),
                   {payday, payday, payday});
     f.extract(10, payday);
     QCOMPARE(lines(f, "10"), (QStringList{"6030|ADM|20000000|0", "6010|LAB|100000000|0", "2035||0|5000000",
                                           "2041||0|115000000"}));
     f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
-                                 "(?, 'LABD', 'OT', 3000000)"),
+                                 "(?, 'LABD', 'XOT', 3000000)"),
                   {payday});
     f.extract(10, payday);
     const db::Recordset check = f.c().Call(QStringLiteral("sp_CheckUploadPayroll"));
     QCOMPARE(check.RecordCount(), 1);
-    QCOMPARE(check.Text(QStringLiteral("Code")), QString("OT"));
-    QCOMPARE(check.Text(QStringLiteral("Description")), QString("Payroll code OT (OVERTIME) has no account"));
+    QCOMPARE(check.Text(QStringLiteral("Code")), QString("XOT"));
+    QCOMPARE(check.Text(QStringLiteral("Description")), QString("Payroll code XOT (OVERTIME) has no account"));
     f.c().Execute(QStringLiteral("UPDATE SYS SET payAcct = ''"));
     QCOMPARE(UploadFixture::refusal([&] { f.extract(10, payday); }), QString("Payroll account is not yet set."));
   }
@@ -194,6 +195,7 @@ class TestUploadOtherKinds : public QObject {
   void depreciation() {
     UploadFixture f;
     f.setting("DEPRECIATIONCODE", "6510");
+    f.c().Execute(QStringLiteral("DELETE FROM FIXEDASSET.tbFADepreciation"));  // the demo's month
     f.c().Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFACategory (CategoryID, Category, MajorCategoryID) VALUES "
                                  "('XR', 'X-RAY MACHINES', 'MED')"));
     f.c().Execute(QStringLiteral("INSERT INTO FACategoryLink (CategoryID, PurchaseCode, AccDepCode) VALUES "
