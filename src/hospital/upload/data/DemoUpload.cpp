@@ -305,16 +305,14 @@ void fillPayroll(db::Connection& c, const QDate& first) {
 }
 
 // Issuances of days 1 to 3 (retail at the pharmacy, consumption at the
-// central supply and the laboratory), their cost of sales, the links' cost,
-// expense and retail accounts where empty.
+// central supply and the laboratory) and their cost of sales.
 void fillIssuances(db::Connection& c, const QDate& first) {
-  c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET CostCode = CASE ClassID WHEN 'MED' THEN '5010' WHEN 'SUP' THEN "
-                           "'5020' ELSE '5030' END WHERE COALESCE(CostCode, '') = ''"));
-  c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET ExpenseCode = '6310' WHERE COALESCE(ExpenseCode, '') = ''"));
-  c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET RetailCode = '4020' WHERE COALESCE(RetailCode, '') = ''"));
-  c.Execute(QStringLiteral("UPDATE CSTCTRLOCATION SET COSTCODE = '5020' WHERE COALESCE(COSTCODE, '') = ''"));
-  c.Execute(QStringLiteral("UPDATE CSTCTRLOCATION SET GLCODE = '6310' WHERE COALESCE(GLCODE, '') = ''"));
-  c.Execute(QStringLiteral("UPDATE CSTCTRLOCATION SET RetailCode = '4020' WHERE COALESCE(RetailCode, '') = ''"));
+  // The classifications the demo issues get the cost (medicines sold) and
+  // expense (supplies and reagents used) accounts they lack.
+  c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET CostCode = '5010' WHERE ClassID = 'MED' AND "
+                           "COALESCE(CostCode, '') = ''"));
+  c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET ExpenseCode = '6310' WHERE ClassID IN ('SUP', 'REA') AND "
+                           "COALESCE(ExpenseCode, '') = ''"));
   const struct {
     const char *location, *item;
     bool retail;
