@@ -26,6 +26,7 @@
 #include "hospital/upload/import/frmDataImport.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
+#include "platform/runtime/DateText.h"
 
 using namespace orv::bench;
 using orv::hospital::upload::frmDataImport;
@@ -98,6 +99,53 @@ void uploadBenchFill(orv::db::Connection& c) {
                   .arg(kCodes)
                   .arg(2 * kReceipts));
   }
+  // The other kinds, on the first day (the month for depreciation): 6,000
+  // issuance lines (1,500 of them sold), 2,400 payroll rows, 400 readings,
+  // 80 discharges with 600 bill parts, 3,000 assets' depreciation rows.
+  c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                           "Amount, IsRetail, SellingAmount) SELECT 'BI' || CAST(i / 5 AS VARCHAR(10)), i % 5 + 1, ?, "
+                           "CASE WHEN i % 2 = 0 THEN 'PHA' ELSE 'CSR' END, CASE WHEN i % 2 = 0 THEN 'MED-001' ELSE "
+                           "'SUP-001' END, 1000000 + i, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END, CASE WHEN i % 4 = 0 "
+                           "THEN 1500000 ELSE 0 END FROM BenchNumbers WHERE i < 6000"),
+            {kFirst});
+  c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET CostCode = '5010', ExpenseCode = '6310'"));
+  c.Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollCode (ppCode, pDescription) SELECT 'P' || CAST(i AS "
+                           "VARCHAR(10)), 'CODE' FROM BenchNumbers WHERE i < 40"));
+  c.Execute(QStringLiteral("INSERT INTO Payroll_Codes_Link (ppCode, pDescription, aCode, Subsidiary, DefaultDept) "
+                           "SELECT 'P' || CAST(i AS VARCHAR(10)), 'CODE', CASE WHEN i < 30 THEN '6010' ELSE '2035' END, "
+                           "CASE WHEN i < 30 THEN 1 ELSE 0 END, '' FROM BenchNumbers WHERE i < 40"));
+  c.Execute(QStringLiteral("INSERT INTO Payroll_Dept_Link (pdCode, PDept, aCode) SELECT 'PD' || CAST(i AS VARCHAR(10)), "
+                           "'DEPT', 'LAB' FROM BenchNumbers WHERE i < 60"));
+  c.Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) SELECT ?, "
+                           "'PD' || CAST(i / 40 AS VARCHAR(10)), 'P' || CAST(i % 40 AS VARCHAR(10)), CASE WHEN i % 40 < 30 "
+                           "THEN 50000000 ELSE -5000000 END FROM BenchNumbers WHERE i < 2400"),
+            {kFirst});
+  c.Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                           "ItemID, ReadersFee) SELECT 'B' || CAST(100000 + i AS VARCHAR(10)), ?, 'DR1', 'PATIENT', '', "
+                           "'R' || CAST(100 + i % %1 AS VARCHAR(10)), 'I1', 0 FROM BenchNumbers WHERE i < 400")
+                .arg(kCodes),
+            {kFirst});
+  c.Execute(QStringLiteral("UPDATE RevenueCode SET RFAmountPercent = 150000 WHERE ItemID = ''"));
+  c.Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ? WHERE IDNum IN (SELECT 'B' || CAST(100000 + i AS "
+                           "VARCHAR(10)) FROM BenchNumbers WHERE i < 80)"),
+            {QDateTime(kFirst, QTime(12, 0))});
+  c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) SELECT "
+                           "'B' || CAST(100000 + i / 8 AS VARCHAR(10)), i % 8 + 1, '', CASE WHEN i % 8 = 7 THEN '' "
+                           "ELSE 'CO-B' END, 0 FROM BenchNumbers WHERE i < 640"));
+  c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoCompany (AccountNum, Company, ARGL, Status) VALUES "
+                           "('CO-B', 'BENCH HMO', '1033', 'A')"));
+  c.Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFACategory (CategoryID, Category, MajorCategoryID) SELECT 'FC' || "
+                           "CAST(i AS VARCHAR(10)), 'CATEGORY', 'M01' FROM BenchNumbers WHERE i < 30"));
+  c.Execute(QStringLiteral("INSERT INTO FADepartmentCstCtr (DeptID, CstCtr) SELECT 'FD' || CAST(i AS VARCHAR(10)), 'ADM' "
+                           "FROM BenchNumbers WHERE i < 100"));
+  c.Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFADepreciation (Period, CategoryID, DeptID, Amount) SELECT ?, "
+                           "'FC' || CAST(i % 30 AS VARCHAR(10)), 'FD' || CAST(i / 30 AS VARCHAR(10)), 1000000 "
+                           "FROM BenchNumbers WHERE i < 3000"),
+            {orv::dates::period(kFirst)});
+  c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code IN ('DEPRECIATIONCODE', 'ReadersFeeAPCode', "
+                           "'DISCHARGECODE')"));
+  c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('DEPRECIATIONCODE', '6510', ''), "
+                           "('ReadersFeeAPCode', '2021', ''), ('DISCHARGECODE', '1031', '')"));
   c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'ENABLEHOSPITALBATCHUPLOAD'"));
   c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES "
                            "('ENABLEHOSPITALBATCHUPLOAD', 'Y', '')"));
@@ -162,6 +210,40 @@ void runUpload(const char* engine) {
   reportMs("Daily Charges posted again: Post to Book", postAgain);
   reportMs("Cashier Collection: Retrieve Data", retrieveCollection);
   reportMs("Cashier Collection: Post to Book", postCollection);
+
+  // The other kinds, each retrieved and posted (the discharges' bills are
+  // recomputed first: their parts come as nothing).
+  for (int n = 0; n < 80; ++n)
+    db->Call(QStringLiteral("BILLING..sp_VUNO_RecomputeOutPatient"),
+             {QStringLiteral("B%1").arg(100000 + n)});
+  const QStringList others = {QStringLiteral("Discharged Patient"), QStringLiteral("Inventory Stock Issuance (Retail)"),
+                              QStringLiteral("Inventory Stock Issuance (Consumption)"), QStringLiteral("Cost of Sales"),
+                              QStringLiteral("Payroll"), QStringLiteral("Readers Fee"), QStringLiteral("Depreciation")};
+  for (const QString& other : others) {
+    QList<double> r, p;
+    QStringList before = prompts.messages();
+    kind->setCurrentIndex(kind->findText(other));
+    for (int run = 0; run < kRuns; ++run) {
+      date->setDate(kFirst.addDays(kDays));
+      date->setDate(kFirst);
+      if (run > 0) prompts.answer(orv::forms::vbYes);  // posted before: go on
+      if (other == QLatin1String("Payroll")) prompts.answer(orv::forms::vbYes);  // not the 15th
+      r << timedMs([&] { QTest::mouseClick(retrieve, Qt::LeftButton); });
+      if (!post->isEnabled()) {
+        std::printf("%s: %s could not be posted: %s\n", engine, qPrintable(other),
+                    qPrintable(prompts.messages().mid(before.size()).join(QStringLiteral(" | "))));
+        break;
+      }
+      prompts.answer(orv::forms::vbOK);
+      p << timedMs([&] { QTest::mouseClick(post, Qt::LeftButton); });
+    }
+    for (const QString& said : prompts.messages().mid(before.size()))
+      if (!said.startsWith(QLatin1String("Files were")) && !said.startsWith(QLatin1String("A FILE")) &&
+          !said.startsWith(QLatin1String("The usual payroll")))
+        std::printf("%s: %s said: %s\n", engine, qPrintable(other), qPrintable(said));
+    reportMs(qPrintable(other + QStringLiteral(": Retrieve Data")), r);
+    reportMs(qPrintable(other + QStringLiteral(": Post to Book")), p);
+  }
 
   // Seven days, day by day: each retrieved and posted again.
   kind->setCurrentIndex(kind->findText(QStringLiteral("Daily Charges")));

@@ -75,6 +75,12 @@ void appendUploadSteps(QList<Step>& steps) {
     AccountNum code
     Amount money!=0
   )", "PK(IDNum, LineNo)");
+  // A patient's charges, by revenue code and item: a discharge sums them,
+  // a reading finds its exam's.
+  Index charges;
+  charges.columns = QStringList{QStringLiteral("IDNum"), QStringLiteral("RevenueID"), QStringLiteral("ItemID")};
+  charges.name = QStringLiteral("ix_tbcharges_idnum_revenue");
+  w.addIndexes << qMakePair(QStringLiteral("BILLING.tbCharges"), charges);
   steps << w;
 }
 
