@@ -225,7 +225,9 @@ void TestCDBookWindow::doctorsGuards() {
   f.setParameter("ENABLEPFHOUSECASE", houseCase.isEmpty() ? "N" : "Y");
   f.setParameter("PFHOUSECASECODE", houseCase == QLatin1String("-") ? "" : qPrintable(houseCase));
   f.setParameter("ReadersFeeAPCode", qPrintable(readersFeeCode));
-  // An item row of MD never stands for the code's own row.
+  // The demo's own MD rows out of the way; an item row of MD never stands
+  // for the code's own row.
+  f.db.conn().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'MD'"));
   f.db.conn().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', 'X1', '1011')"));
   if (revenueMD)
     f.db.conn().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', '', '1011')"));
@@ -259,8 +261,10 @@ void TestCDBookWindow::doctorCodes() {
   CDBWindowFixture f;
   f.setParameter("DRPAYABLECODE", qPrintable(payable));
   f.setParameter("DRWTAXCODE", qPrintable(withholding));
-  // The hospital's withholding account stands in for an empty one.
+  // The hospital's withholding account stands in for an empty one, and the
+  // cash account of the demo's MD row for an empty payable: both taken away.
   f.db.conn().Execute(QStringLiteral("UPDATE SYS SET WTax = ''"));
+  f.db.conn().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'MD'"));
   app::Parameters().LoadParameters();
   if (!message.isEmpty()) f.prompts.answer(forms::vbOK);
   QCOMPARE(disbursements::frmCDB::ValidateDoctorCodes(), message.isEmpty());

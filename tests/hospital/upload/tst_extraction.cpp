@@ -116,7 +116,7 @@ class TestUploadExtraction : public QObject {
     QCOMPARE(staged(f, "4"), (QStringList{"CASH|1010||500000|0", "REVENUE|4030|LAB|0|500000",
                                           "CARD|1033||1200000|0", "REVENUE|4040|RAD|0|1200000",
                                           "CASH|1010||750000|0", "AR|1030||0|750000", "CARD|||100000|0",
-                                          "REVENUE|2040||0|100000"}));
+                                          "REVENUE|2021||0|100000"}));
     QCOMPARE(missing(f, 4), QStringList{"AMEX|Card AMEX (AMERICAN EXPRESS) has no account"});
     QCOMPARE(gridLines(f, "20").size(), 7);  // 1010 twice less one: by revenue code, then account
     f.extract(15);

@@ -78,11 +78,11 @@ void fillFees(db::Connection& c, const QDate& today) {
   setFeeParameter(c, "PFHANDLINGCODE", "4590");
   setFeeParameter(c, "PFBANKCHARGECODE", "6790");
   setFeeParameter(c, "PFHOUSECASECODE", "4050");
-  // The doctors' fees collected are kept on the accrued account until paid.
+  // The doctors' fees collected are kept on their payable account until paid.
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM RevenueCode WHERE RevenueID = 'MD' AND ItemID = ''")).isValid())
-    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', '', '2040')"));
+    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', '', '2021')"));
   else
-    c.Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = '2040' WHERE RevenueID = 'MD' AND ItemID = '' "
+    c.Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = '2021' WHERE RevenueID = 'MD' AND ItemID = '' "
                              "AND COALESCE(CashAcct, '') = ''"));
 
   // A doctor the hospital pays but no payee stands for yet.

@@ -27,7 +27,7 @@ void fillUploadStandInLinks(db::Connection& c) {
       {"OR", "OPERATING ROOM", "4050", "4050", "4050", "OR"},
       {"ER", "EMERGENCY ROOM", "4060", "4060", "4060", "ER"},
       {"CSR", "MEDICAL SUPPLIES", "4080", "4080", "4080", "CSR"},
-      {"MD", "DOCTORS' FEES", "2040", "2040", "2040", ""},  // the doctors' fees demo's account
+      {"MD", "DOCTORS' FEES", "2021", "2021", "2021", ""},  // the doctors' fees' payable, as theirs
       {"PT", "PHYSICAL THERAPY", "4590", "", "4590", ""},
   };
   for (const auto& r : codes) {
