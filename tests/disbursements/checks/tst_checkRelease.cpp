@@ -237,6 +237,7 @@ void TestCheckRelease::demoCheckIsReleasedThenCleared() {
   const qint64 id = f.c().Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CheckNo = '104401' AND BankID = 1"))
                         .toLongLong();
   QVERIFY(id > 0);
+  f.prompts.answer(forms::vbOK);
   QString banner;
   bool frameEnabled = false;
   checkReleaseWindow([&](QWidget* w) {
@@ -251,6 +252,7 @@ void TestCheckRelease::demoCheckIsReleasedThenCleared() {
   });
   QCOMPARE(banner, QStringLiteral("Check Release"));
   QVERIFY(frameEnabled);
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Release of check 104401 saved.")});
   QCOMPARE(f.text(QStringLiteral("SELECT Released FROM CHECKS WHERE CheckID = ?"), {id}), QStringLiteral("1"));
   const QDate clearedOn = f.c().Scalar(QStringLiteral("SELECT ChkDate FROM CHECKS WHERE CheckID = ?"), {id}).toDate().addDays(3);
   bank::clearCheck(f.c(), id, clearedOn, QVariant());
