@@ -1,17 +1,22 @@
 // The registration of the hospital upload's data.
 #include "hospital/upload/data/UploadData.h"
 
+#include "hospital/upload/data/LookupData.h"
+
 namespace orv::data {
 
 void register_hospital_upload() {
   database::registerUploadStagingProcedures();
   database::registerUploadChargeProcedures();
   database::registerUploadExportProcedures();
+  database::registerUploadLookupProcedures();
   schema::Contribution steps{QStringLiteral("hospital/upload"), 1800, 1899, {}};
   schema::detail::appendUploadSteps(steps.steps);
   schema::addSteps(std::move(steps));
   // After the journal batches and the inventory links: the demo's days.
   database::demo::addFill(120, database::demo::fillUploadDays);
+  // After the days: what the billing look-ups read of them.
+  database::demo::addFill(122, database::demo::fillUploadLookupRows);
 }
 
 }  // namespace orv::data
