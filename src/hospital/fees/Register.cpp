@@ -30,9 +30,9 @@ void fillDemoPFVoucher(db::Connection& c, const QDate& today) {
 
 void register_hospital_fees() {
   // The demo's voucher goes through the voucher's save, which lives here
-  // rather than in the data library: after the fees' settings and rows (120).
+  // rather than in the data library: after the fees' settings and rows (122).
   static const bool demo = [] {
-    database::demo::addFill(121, fillDemoPFVoucher);
+    database::demo::addFill(123, fillDemoPFVoucher);
     return true;
   }();
   (void)demo;

@@ -42,7 +42,7 @@ QVariantList uploadCallArgs(const database::UploadKind& k, const QDate& day, con
     case A::DayCRB: return {d, app::CRBAcct.trimmed(), user};
     case A::DayEmptyY: return {d, QString(), QStringLiteral("Y"), user};
     case A::DayEmptyN: return {d, QString(), QStringLiteral("N"), user};
-    case A::DayEmpty: return {d, QString(), user};
+    case A::DayEmpty: return {d, QString()};  // its two-argument form: both kinds of issuance
     case A::Month: return {dates::period(day), user};
     case A::DayMode: return {d, mode, user};
   }

@@ -499,9 +499,15 @@ Recordset spReportAPVoucher(Connection& c, const QVariantList& args) {
                          "ORDER BY d.Voucher, d.SeqNo"),
           range);
     case 5:
-      return Recordset({QStringLiteral("Voucher"), QStringLiteral("Receipt"), QStringLiteral("Patient"),
-                        QStringLiteral("Gross"), QStringLiteral("Tax"), QStringLiteral("Net")},
-                       {});
+      // A fee voucher's fees, each with what the voucher takes out of it.
+      return c.OpenRecordset(
+          QStringLiteral("SELECT d.PFVoucher AS Voucher, d.ReceiptNum AS Receipt, d.ReceiptDate AS ReceiptDate, "
+                         "d.Patient AS Patient, d.Amount AS Gross, d.BankCharge AS BankCharge, d.Tax AS Tax, "
+                         "d.HandlingAmount AS Handling, d.HouseCase AS HouseCase, "
+                         "d.Amount - d.BankCharge - d.Tax - d.HandlingAmount - d.HouseCase AS Net "
+                         "FROM PFVoucherDetails d JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher "
+                         "WHERE d.PFVoucher BETWEEN ? AND ? ORDER BY d.PFVoucher, d.ReceiptDate, d.SeqNo"),
+          range);
     case 6:
       return c.OpenRecordset(
           QStringLiteral("SELECT i.APVoucher AS Voucher, i.SeqNo AS SeqNo, i.Invoice AS Invoice, i.Amount AS Amount, "

@@ -81,6 +81,29 @@ class TestUploadDemoDays : public QObject {
     }
     QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchType = '1'"), QString("5"));
   }
+
+  // The other kinds' days: day 2's discharges, one bill 500.00 short; the
+  // payroll of the 15th with its unlinked code; days 1 to 3's issuances,
+  // cost of sales and readings, the month's depreciation and day 1's
+  // deposit, each posted.
+  void otherKindsDays() {
+    UploadFixture f;
+    f.extract(2, demoDay(2));
+    QCOMPARE(f.one("SELECT CAST(SUM(Debit) - SUM(Credit) AS BIGINT) FROM tbUploadData WHERE UploadKind = '2'"),
+             QString("-5000000"));
+    QCOMPARE(f.c().Call(QStringLiteral("sp_DischargesUpload_IncompleteData")).RecordCount(), 1);
+    QVERIFY(missingOf(f, 2, demoDay(2)).isEmpty());
+    const QDate payday(demoDay(1).year(), demoDay(1).month(), 15);
+    f.extract(10, payday);
+    QCOMPARE(missingOf(f, 10, payday), QStringList{"UNION"});
+    for (const auto& [kind, d] : {std::pair{13, 1}, std::pair{14, 2}, std::pair{11, 3}, std::pair{21, 1},
+                                  std::pair{12, 1}})
+      QVERIFY2(!f.post(kind, true, demoDay(d)).batch.isEmpty(), qPrintable(QString::number(kind)));
+    const QDate last(demoDay(1).year(), demoDay(1).month(), demoDay(1).daysInMonth());
+    f.extract(25, demoDay(1));
+    QVERIFY(!f.post(25, false, last).batch.isEmpty());
+    QCOMPARE(f.one("SELECT COUNT(*) FROM tbDailyReadersFee WHERE ResultDate = ?", {demoDay(1)}).toInt() > 0, true);
+  }
 };
 
 ORV_TEST_CLASS(TestUploadDemoDays)

@@ -66,6 +66,26 @@ const DemoFee kDemoFees[] = {
      false, "PHC-0003"},
 };
 
+// The readers' fees of the two days before the demo day: patient, reader,
+// examination, fee, and how the patient's account stands at the hospital.
+struct DemoReaderFee {
+  int day;
+  const char* idNum;
+  const char* reader;
+  const char* item;
+  const char* patient;
+  int fee;
+  int cash, phic, hospital;  // the hospital's settlement marks
+};
+const DemoReaderFee kDemoReaderFees[] = {
+    {2, "OP-25001", "DR-0101", "XR-CHEST", "ABAD, CORA L.", 350, 1, 0, 0},
+    {2, "OP-25001", "DR-0103", "US-ABD", "ABAD, CORA L.", 800, 1, 0, 0},
+    {2, "IP-25002", "DR-0101", "CT-HEAD", "BONDOC, LITO R.", 1500, 0, 1, 0},
+    {2, "OP-25003", "DR-0102", "ECG", "CASTRO, MIA P.", 250, 0, 0, 1},
+    {1, "OP-25004", "DR-0101", "XR-KNEE", "D'SOUZA, RAY T.", 350, 0, 0, 0},
+    {1, "IP-25005", "DR-0103", "MRI-SPINE", "ESPINO, JUAN C.", 2500, 1, 0, 0},
+};
+
 }  // namespace
 
 void fillFees(db::Connection& c, const QDate& today) {
@@ -73,12 +93,13 @@ void fillFees(db::Connection& c, const QDate& today) {
   for (const char* on : {"ENABLEPFVOUCHER", "ENABLEPFBANKREMITTANCEEXPORT", "ENABLEPFBANKCHARGE", "ENABLEPFHANDLING",
                          "ENABLEPFHOUSECASE"})
     setFeeParameter(c, on, "Y");
-  setFeeParameter(c, "DRPAYABLECODE", "2021");
+  setFeeParameter(c, "DRPAYABLECODE", "2020");
   setFeeParameter(c, "DRWTAXCODE", "2034");
   setFeeParameter(c, "PFHANDLINGCODE", "4590");
   setFeeParameter(c, "PFBANKCHARGECODE", "6790");
   setFeeParameter(c, "PFHOUSECASECODE", "4050");
-  // The doctors' fees collected are kept on their payable account until paid.
+  // The doctors' fees the cashiers collect are kept on "Doctors' Fees
+  // Payable" (as the hospital upload posts them) until a voucher pays them.
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM RevenueCode WHERE RevenueID = 'MD' AND ItemID = ''")).isValid())
     c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', '', '2021')"));
   else
@@ -113,6 +134,37 @@ void fillFees(db::Connection& c, const QDate& today) {
                            QLatin1String(f.type) == QLatin1String("AR") ? QVariant(QStringLiteral("C-1001")) : QVariant(),
                            qint64(f.bankRate), f.houseCase ? 1 : 0, db::Params::money(Currency(f.houseCaseAmount)),
                            f.hemo ? 1 : 0});
+  }
+
+  // The readers' fees: the payable account (shared with the hospital upload's
+  // readers' fees: made only when missing), the hospital's readings and the
+  // fees as the upload leaves them, not yet marked.
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = '2022'")).isValid())
+    c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
+                             "VALUES ('2022', 'Readers'' Fees Payable', 'APNT', '', 'LI', 0)"));
+  if (c.Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ReadersFeeAPCode' AND Client = ''"))
+          .toString()
+          .trimmed()
+          .isEmpty())
+    setFeeParameter(c, "ReadersFeeAPCode", "2022");
+  db::Statement reading(c, QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                          "RevenueID, ItemID, ReadersFee, SC_PWD, IsCash, IsPHIC, IsHospital) "
+                                          "VALUES (?, ?, ?, ?, ?, 'RAD', ?, ?, '', ?, ?, ?)"));
+  db::Statement daily(c, QStringLiteral("INSERT INTO tbDailyReadersFee (SeqNo, IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                        "ReadersFee, SC_PWD, VatRate, Tax, ForPayment, RevenueID, ItemID) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, 0, 0, 'RAD', ?)"));
+  const qint64 firstSeq =
+      c.Scalar(QStringLiteral("SELECT COALESCE(MAX(SeqNo), 0) FROM tbDailyReadersFee")).toLongLong() + 1;
+  qint64 seq = firstSeq;
+  for (const DemoReaderFee& f : kDemoReaderFees) {
+    const QDate day = today.addDays(-f.day);
+    const QString ref = QStringLiteral("RF-%1").arg(seq - firstSeq + 7001);
+    reading.Execute(db::Params{latin(f.idNum), day, latin(f.reader), latin(f.patient), ref, latin(f.item),
+                               db::Params::money(Currency(f.fee)), f.cash, f.phic, f.hospital});
+    daily.Execute(db::Params{seq++, latin(f.idNum), day, latin(f.reader), latin(f.patient), ref,
+                             db::Params::money(Currency(f.fee)),
+                             QLatin1String(f.reader) == QLatin1String("DR-0102") ? percent(12) : percent(0),
+                             latin(f.item)});
   }
 }
 

@@ -44,11 +44,14 @@ namespace orv::data {
 void register_hospital_fees() {
   database::registerFeeRetrievalProcedures();
   database::registerFeeVoucherProcedures();
+  database::registerReadersFeeProcedures();
+  database::registerDoctorProcedures();
   schema::Contribution steps{QStringLiteral("hospital/fees"), 2000, 2099, {}};
   schema::detail::appendFeeSteps(steps.steps);
   schema::addSteps(std::move(steps));
-  // After the payables vouchers, whose chart, payees and doctors it uses.
-  database::demo::addFill(120, database::demo::fillFees);
+  // After the payables vouchers, whose chart, payees and doctors it uses,
+  // and the hospital upload's days (its revenue code "MD" stands).
+  database::demo::addFill(122, database::demo::fillFees);
   database::UseList::contribute(QStringLiteral("account"), {{"Professional-fee expense lines", "PFVoucherExpense", "Acct"}});
   database::UseList::contribute(QStringLiteral("cost center"),
                                 {{"Professional-fee expense lines", "PFVoucherExpense", "Dept"}});

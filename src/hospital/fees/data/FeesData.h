@@ -12,6 +12,11 @@
 namespace orv::database {
 void registerFeeRetrievalProcedures();
 void registerFeeVoucherProcedures();
+void registerReadersFeeProcedures();
+void registerDoctorProcedures();
+// A reader's withholding on a fee: the fee × the percent (ten-thousandths of
+// a percent), exact, half-even to two decimals.
+Currency readersFeeTax(Currency fee, qint64 percentRaw);
 
 // The voucher kinds of PFVoucher.VoucherType.
 inline const QString kFeeKindPF = QStringLiteral("PF");

@@ -21,7 +21,7 @@ namespace {
 
 // A fee on no voucher (hand-entered receipts carry no kind and are never
 // retrieved).
-const QString kFeePending = QStringLiteral("COALESCE(PFVoucher, '') = '' AND TransType IS NOT NULL");
+const QString kFeePending = QStringLiteral("(PFVoucher IS NULL OR PFVoucher = '') AND TransType IS NOT NULL");
 // The source list of a fee: '' cash, "AR" company, "PH" PHIC.
 const QString kFeeSource = QStringLiteral(
     "CASE WHEN d.TransType = 'PH' THEN 'PH' WHEN d.TransType = 'AR' THEN 'AR' ELSE '' END");
@@ -198,8 +198,6 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
 // millionths.
 Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   const QString mode = codeArg(args, 0).toUpper();
-  const QString cancelled = QStringLiteral(
-      "EXISTS (SELECT 1 FROM AP a WHERE a.Voucher = d.PFVoucher AND a.Cancelled <> 0)");
   const QString columns = QStringLiteral(
       "SELECT d.Patient AS Patient, d.SeqNo AS SeqNo, d.IsHemoProcedure AS IsHemoProcedure, "
       "d.ReceiptDate AS ReceiptDate, d.VendorID AS VendorID, d.DoctorID AS DoctorID, "
@@ -219,12 +217,19 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   if (mode != QLatin1String("U"))
     refuse("sp_Load_PFVoucherDetails", QStringLiteral("Mode %1 is not known.").arg(quoted(mode)));
   const QString kind = codeArg(args, 2).toUpper();
+  const QString source = kind == QLatin1String("AR") || kind == QLatin1String("PH") ? kind : QString();
+  // Two parts, each read through the voucher's index: the few pending fees
+  // among millions on vouchers, and the fees of cancelled vouchers.
   return c.OpenRecordset(
-      columns.arg(QStringLiteral("CASE WHEN %1 THEN '' ELSE COALESCE(d.PFVoucher, '') END").arg(cancelled)) +
-          QStringLiteral("WHERE d.TransType IS NOT NULL AND (COALESCE(d.PFVoucher, '') = '' OR %1) AND %2 = ? "
-                         "ORDER BY d.ReceiptDate, d.SeqNo")
-              .arg(cancelled, kFeeSource),
-      Params{kind == QLatin1String("AR") || kind == QLatin1String("PH") ? kind : QString()});
+      QStringLiteral("SELECT * FROM (") + columns.arg(QStringLiteral("''")) +
+          QStringLiteral("WHERE d.TransType IS NOT NULL AND (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1 = ? "
+                         "UNION ALL ")
+              .arg(kFeeSource) +
+          columns.arg(QStringLiteral("''")) +
+          QStringLiteral("JOIN AP a ON a.Voucher = d.PFVoucher AND a.Cancelled <> 0 "
+                         "WHERE d.TransType IS NOT NULL AND %1 = ?) u ORDER BY ReceiptDate, SeqNo")
+              .arg(kFeeSource),
+      Params{source, source});
 }
 
 }  // namespace

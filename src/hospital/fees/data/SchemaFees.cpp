@@ -47,6 +47,13 @@ void appendFeeSteps(QList<Step>& steps) {
     Amount money!=0
   )", "PK(PFVoucher, SeqNo)");
   steps << s;
+
+  // The doctors' links count their changes as the other link tables do.
+  Step v;
+  v.version = 2001;
+  v.title = QStringLiteral("Change counter of the doctors' payees");
+  v.addColumns << qMakePair(QStringLiteral("VENDDOCTOR"), feeColumn("RowVersion", Type::Int, "1", true));
+  steps << v;
 }
 
 }  // namespace orv::schema::detail

@@ -188,6 +188,10 @@ void frmPFVDetail::buildControls(QWidget* w) {
     ui_.txtVoucherNum->setText(t.toUpper());
     ui_.txtVoucherNum->setCursorPosition(at);
   });
+  // A header click sorts on that column by value.
+  for (QTreeWidget* l : {ui_.lvwUnallocated[0], ui_.lvwUnallocated[1], ui_.lvwUnallocated[2], ui_.lvwAllocated})
+    QObject::connect(l->header(), &QHeaderView::sectionClicked, l,
+                     [l](int column) { l->sortItems(column, l->header()->sortIndicatorOrder()); });
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtVoucherNum, [this](bool& c) { txtVoucherNum_Validate(c); });
   for (QPushButton* b : {ui_.cmdIgnore, ui_.cmdClose}) ui_.validation->setCausesValidation(b, false);
@@ -255,10 +259,6 @@ void frmPFVDetail::InitializeList(QTreeWidget* list) {
     if (kPFListColumns[k].amount) list->headerItem()->setTextAlignment(k, Qt::AlignRight | Qt::AlignVCenter);
   }
   if (assigned) list->setColumnHidden(colIndex, true);
-  // A header click sorts on that column by value.
-  QObject::connect(list->header(), &QHeaderView::sectionClicked, list, [list](int column) {
-    list->sortItems(column, list->header()->sortIndicatorOrder());
-  }, Qt::UniqueConnection);
 }
 
 QString frmPFVDetail::GetNewKey() { return QStringLiteral("K%1").arg(++KeyCounter); }

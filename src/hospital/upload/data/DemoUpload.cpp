@@ -8,6 +8,8 @@
 #include "platform/db/Bulk.h"
 #include "platform/runtime/DateText.h"
 
+#include <tuple>
+
 namespace orv::database::demo {
 
 namespace {
@@ -25,7 +27,7 @@ void fillUploadStandInLinks(db::Connection& c) {
       {"OR", "OPERATING ROOM", "4050", "4050", "4050", "OR"},
       {"ER", "EMERGENCY ROOM", "4060", "4060", "4060", "ER"},
       {"CSR", "MEDICAL SUPPLIES", "4080", "4080", "4080", "CSR"},
-      {"MD", "DOCTORS' FEES", "2021", "2021", "2021", ""},
+      {"MD", "DOCTORS' FEES", "2021", "2021", "2021", ""},  // the doctors' fees' payable, as theirs
       {"PT", "PHYSICAL THERAPY", "4590", "", "4590", ""},
   };
   for (const auto& r : codes) {
@@ -181,6 +183,193 @@ void fillReceipts(db::Connection& c, const QDate& day, int d) {
                  lines);
 }
 
+// The parameters an upload reads, where the hospital has none yet.
+void setUploadDefault(db::Connection& c, const char* code, const char* value) {
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM PARAMETERS WHERE Code = ? AND COALESCE(ParamValue, '') <> ''"),
+               db::Params{latin(code)})
+          .isValid())
+    return;
+  c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ? AND Client = ''"), db::Params{latin(code)});
+  c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, ?, '')"),
+            db::Params{latin(code), latin(value)});
+}
+
+// Inserts a row unless the table already holds its key.
+void insertMissing(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
+                   const QVariantList& values) {
+  QStringList marks, where;
+  db::Params p(values);
+  for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+  for (const QString& k : keys) {
+    where << k + QStringLiteral(" = ?");
+    p.add(values[int(columns.indexOf(k))]);
+  }
+  c.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %4)")
+                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+                     where.join(QStringLiteral(" AND "))),
+            p);
+}
+
+// Day 2's discharges: a company's share, a company through its business
+// class, a senior citizen's discount, and one bill that falls 500.00 short.
+void fillDischarges(db::Connection& c, const QDate& day2) {
+  // ---- Stand-in links (companies, classes, AR codes): to be replaced by
+  // the hospital links' demo rows once they land.
+  insertMissing(c, QStringLiteral("BUILD_FILE.tbCoCompany"), {QStringLiteral("AccountNum")},
+                {QStringLiteral("AccountNum"), QStringLiteral("Company"), QStringLiteral("ARGL"), QStringLiteral("Status")},
+                {QStringLiteral("CO-01"), QStringLiteral("MAXICARE HEALTHCARE"), QStringLiteral("1033"), QStringLiteral("A")});
+  insertMissing(c, QStringLiteral("BUILD_FILE.tbCoCompany"), {QStringLiteral("AccountNum")},
+                {QStringLiteral("AccountNum"), QStringLiteral("Company"), QStringLiteral("ARGL"), QStringLiteral("Status")},
+                {QStringLiteral("CO-02"), QStringLiteral("PHILHEALTH"), QString(), QStringLiteral("A")});
+  insertMissing(c, QStringLiteral("tbVUNO_Acct_CodeLink"), {QStringLiteral("PCode")},
+                {QStringLiteral("PCode"), QStringLiteral("ACode")}, {QStringLiteral("GOV"), QStringLiteral("1032")});
+  insertMissing(c, QStringLiteral("BUILD_FILE.tbCoARCode"), {QStringLiteral("ARCode")},
+                {QStringLiteral("ARCode"), QStringLiteral("ARDescription"), QStringLiteral("DebitCode"),
+                 QStringLiteral("CreditCode"), QStringLiteral("Income")},
+                {QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN DISCOUNT"), QStringLiteral("5910"), QString(),
+                 QStringLiteral("D")});
+  // ---- End of the stand-in links.
+  c.Execute(QStringLiteral("UPDATE ACCTCODE SET DefaultDept = 'BILL' WHERE Code IN ('5910', '5920') AND "
+                           "COALESCE(DefaultDept, '') = ''"));
+  const struct {
+    int admission;
+    const char* company;
+    const char* cls;
+    const char* arCode;
+    int percent;    // of the charges, the company's or the discount's
+    int shortBy;    // centavos the patient's share falls short
+  } bills[] = {{0, "CO-01", "", "", 70, 0}, {1, "CO-02", "GOV", "", 50, 0}, {2, "", "", "SC", 20, 0},
+               {3, "", "", "", 0, 50000}};
+  for (const auto& b : bills) {
+    const QString id = admission(b.admission);
+    c.Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ?, CompanyClassID = ? WHERE IDNum = ?"),
+              db::Params{QDateTime(day2, QTime(14, 0)), latin(b.cls), id});
+    const qint64 charges =
+        c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(NetAmount), 0) AS BIGINT) FROM BILLING.tbCharges WHERE IDNum = ?"),
+                 db::Params{id})
+            .toLongLong();
+    const qint64 part = charges / 100 * b.percent / 100 * 100;  // to the centavo
+    int line = 0;
+    if (b.percent)
+      c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                               "(?, ?, ?, ?, ?)"),
+                db::Params{id, ++line, latin(b.arCode), latin(b.company),
+                           db::Params::money(Currency::fromRaw(part))});
+    c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                             "(?, ?, '', '', ?)"),
+              db::Params{id, ++line, db::Params::money(Currency::fromRaw(charges - part - b.shortBy * 100))});
+  }
+}
+
+// The payroll of the 15th and of the month's last day, one of its codes
+// without a link.
+void fillPayroll(db::Connection& c, const QDate& first) {
+  // ---- Stand-in payroll links: to be replaced by the hospital links' demo.
+  const struct {
+    const char *code, *description, *account;
+    int rule;
+    const char* dept;
+  } codes[] = {{"BASIC", "BASIC PAY", "6010", 1, ""},     {"OT", "OVERTIME PAY", "6010", 1, ""},
+               {"ALLOW", "MEAL ALLOWANCE", "6030", 2, "ADM"}, {"SSS", "SSS PREMIUM", "2035", 0, ""},
+               {"WTAX", "WITHHOLDING TAX", "2032", 0, ""},    {"UNION", "UNION DUES", nullptr, 0, ""}};
+  for (const auto& k : codes) {
+    insertMissing(c, QStringLiteral("PAYROLL.tbPayrollCode"), {QStringLiteral("ppCode")},
+                  {QStringLiteral("ppCode"), QStringLiteral("pDescription")}, {latin(k.code), latin(k.description)});
+    if (k.account)
+      insertMissing(c, QStringLiteral("Payroll_Codes_Link"), {QStringLiteral("ppCode")},
+                    {QStringLiteral("ppCode"), QStringLiteral("pDescription"), QStringLiteral("aCode"),
+                     QStringLiteral("Subsidiary"), QStringLiteral("DefaultDept")},
+                    {latin(k.code), latin(k.description), latin(k.account), k.rule, latin(k.dept)});
+  }
+  for (const auto& d : {std::pair{"NURSING", "NS2"}, std::pair{"LABORATORY", "LAB"}}) {
+    insertMissing(c, QStringLiteral("PAYROLL.tbPayrollDept"), {QStringLiteral("pdCode")},
+                  {QStringLiteral("pdCode"), QStringLiteral("PDept")}, {latin(d.first), latin(d.first)});
+    insertMissing(c, QStringLiteral("Payroll_Dept_Link"), {QStringLiteral("pdCode")},
+                  {QStringLiteral("pdCode"), QStringLiteral("PDept"), QStringLiteral("aCode")},
+                  {latin(d.first), latin(d.first), latin(d.second)});
+  }
+  // ---- End of the stand-in links.
+  const QDate days[] = {QDate(first.year(), first.month(), 15), QDate(first.year(), first.month(), first.daysInMonth())};
+  const struct {
+    const char *dept, *code;
+    int pesos;
+  } lines[] = {{"NURSING", "BASIC", 185000}, {"NURSING", "OT", 12500},   {"NURSING", "ALLOW", 6000},
+               {"NURSING", "SSS", -8100},    {"NURSING", "WTAX", -21400}, {"NURSING", "UNION", -1500},
+               {"LABORATORY", "BASIC", 96000}, {"LABORATORY", "ALLOW", 3000}, {"LABORATORY", "SSS", -4300},
+               {"LABORATORY", "WTAX", -10200}};
+  for (const QDate& d : days)
+    for (const auto& l : lines)
+      c.Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+                               "(?, ?, ?, ?)"),
+                db::Params{d, latin(l.dept), latin(l.code), db::Params::money(Currency(l.pesos))});
+}
+
+// Issuances of days 1 to 3 (retail at the pharmacy, consumption at the
+// central supply and the laboratory) and their cost of sales.
+void fillIssuances(db::Connection& c, const QDate& first) {
+  // The classifications the demo issues get the cost (medicines sold) and
+  // expense (supplies and reagents used) accounts they lack.
+  c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET CostCode = '5010' WHERE ClassID = 'MED' AND "
+                           "COALESCE(CostCode, '') = ''"));
+  c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET ExpenseCode = '6310' WHERE ClassID IN ('SUP', 'REA') AND "
+                           "COALESCE(ExpenseCode, '') = ''"));
+  const struct {
+    const char *location, *item;
+    bool retail;
+  } kinds[] = {{"PHA", "MED-001", true}, {"PHA", "MED-002", true}, {"CSR", "SUP-001", false},
+               {"CSR", "SUP-002", false}, {"LAB", "REA-001", false}};
+  for (int d = 1; d <= 3; ++d)
+    for (int n = 0; n < 10; ++n) {
+      const auto& k = kinds[n % 5];
+      const qint64 cost = qint64(150 + n * 37 + d * 11) * 10000;
+      c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                               "Quantity, UnitCost, Amount, IsRetail, SellingAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                db::Params{QStringLiteral("IS-%1%2").arg(d, 2, 10, QChar(u'0')).arg(n / 2, 2, 10, QChar(u'0')), n % 2 + 1,
+                           first.addDays(d - 1), latin(k.location), latin(k.item), db::Params::money(Currency(1)),
+                           db::Params::money(Currency::fromRaw(cost)), db::Params::money(Currency::fromRaw(cost)),
+                           k.retail ? 1 : 0, db::Params::money(Currency::fromRaw(k.retail ? cost : 0))});
+    }
+}
+
+// Readings of days 1 to 3 (the chest X-rays charged), a readers' share of
+// 15 % on radiology.
+void fillReadings(db::Connection& c, const QDate& first) {
+  c.Execute(QStringLiteral("UPDATE RevenueCode SET RFAmountPercent = ? WHERE RevenueID = 'RAD' AND ItemID = '' AND "
+                           "COALESCE(RFAmountPercent, 0) = 0"),
+            db::Params{percent(15)});
+  for (int d = 1; d <= 3; ++d)
+    c.Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                             "ItemID, IsCash) SELECT t.IDNum, t.ChargeDate, ?, MIN(p.LastName), MIN(t.ChargeSlip), "
+                             "'RAD', 'XR01', 0 FROM BILLING.tbCharges t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
+                             "WHERE t.ChargeDate = ? AND t.RevenueID = 'RAD' AND t.ItemID = 'XR01' GROUP BY t.IDNum, "
+                             "t.ChargeDate"),
+              db::Params{QStringLiteral("DR-RAD%1").arg(d), first.addDays(d - 1)});
+}
+
+// The month's depreciation and day 1's deposit.
+void fillDepreciationAndDeposit(db::Connection& c, const QDate& first) {
+  for (const auto& r : {std::tuple{"C01", "D01", 4583333}, std::tuple{"C02", "D02", 1250000}})
+    c.Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFADepreciation (Period, CategoryID, DeptID, Amount) VALUES "
+                             "(?, ?, ?, ?)"),
+              db::Params{dates::period(first), latin(std::get<0>(r)), latin(std::get<1>(r)),
+                         db::Params::money(Currency::fromRaw(qint64(std::get<2>(r)) * 100))});
+  // Day 1's cash and checks of the cashiers, deposited in two banks.
+  c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashDepositSlips (DepositSlip, DepositDate, BankID, Amount, UserID, "
+                           "RefNum, CollectionDate, Sequence) VALUES ('DS-0001', ?, 1, ?, 'E0001', 'BDO-44501', ?, 1), "
+                           "('DS-0002', ?, 2, ?, 'E0001', 'MB-99812', ?, 2)"),
+            db::Params{first, db::Params::money(Currency(60000)), first, first, db::Params::money(Currency(35500)), first});
+  const struct {
+    const char* coh;
+    int collection, deposited;
+  } coh[] = {{"CASHIER1", 52000, 50000}, {"CASHIER2", 31000, 30000}, {"PHARMACY", 16500, 15500}};
+  for (const auto& h : coh)
+    c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashDepositCOH (depdate, COHID, CollectionDate, BegBalance, "
+                             "Collection, Deposited, EndBalance) VALUES (?, ?, ?, 0, ?, ?, ?)"),
+              db::Params{first, latin(h.coh), first, db::Params::money(Currency(h.collection)),
+                         db::Params::money(Currency(h.deposited)),
+                         db::Params::money(Currency(h.collection - h.deposited))});
+}
+
 }  // namespace
 
 void fillUploadDays(db::Connection& c, const QDate& today) {
@@ -197,6 +386,22 @@ void fillUploadDays(db::Connection& c, const QDate& today) {
     fillCharges(c, first.addDays(d - 1), d);
     fillReceipts(c, first.addDays(d - 1), d);
   }
+  // The other kinds' days.
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Description = 'Readers'' Fees Payable'")).isValid())
+    c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, "
+                             "DefaultDept) SELECT '2022', 'Readers'' Fees Payable', GLGroup, '', Type, 0, '' FROM "
+                             "GLGROUP WHERE GLGroup = 'APNT' AND NOT EXISTS (SELECT 1 FROM ACCTCODE WHERE Code = '2022')"));
+  const QString readersPayable =
+      c.Scalar(QStringLiteral("SELECT MIN(Code) FROM ACCTCODE WHERE Description = 'Readers'' Fees Payable'")).toString();
+  setUploadDefault(c, "DEPRECIATIONCODE", "6510");
+  setUploadDefault(c, "ReadersFeeAPCode", readersPayable.toLatin1().constData());
+  setUploadDefault(c, "DISCHARGECODE", "1030");
+  fillDischarges(c, first.addDays(1));
+  fillPayroll(c, first);
+  fillIssuances(c, first);
+  fillReadings(c, first);
+  fillDepreciationAndDeposit(c, first);
+
   // Day 1's daily charges, uploaded and posted by the accountant.
   const QString day = dates::isoDate(first);
   const QString user = latin(kDemoAdminEmployee);

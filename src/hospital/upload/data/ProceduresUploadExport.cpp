@@ -50,7 +50,7 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
   if (retrievedDay(c, k.staged) != day)
     refuse(self, QStringLiteral("Data of %1 was not extracted. Retrieve it again.").arg(uploadDayText(day)));
   const Params kind{k.Staged()};
-  if (c.Scalar(QStringLiteral("SELECT 1 FROM tbUploadData WHERE UploadKind = ? AND AccountCode = ''"), kind).isValid())
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM tbUploadData WHERE UploadKind = ? AND LinkNote IS NOT NULL AND AccountCode = ''"), kind).isValid())
     refuse(self, QStringLiteral("Hospital codes without accounts; run the check."));
   const auto sums = c.OpenRecordset(QStringLiteral("SELECT CAST(COALESCE(SUM(Debit), 0) AS BIGINT), "
                                                    "CAST(COALESCE(SUM(Credit), 0) AS BIGINT) FROM tbUploadData "

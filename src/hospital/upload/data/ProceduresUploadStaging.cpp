@@ -42,7 +42,10 @@ bool isUploadDayPosted(Connection& c, const UploadKind& k, const QDate& day) {
 }
 
 QString centavosSql(const QString& amount) {
-  return QStringLiteral("(CASE WHEN (%1) >= 0 THEN ((%1) + 50) / 100 * 100 ELSE -((50 - (%1)) / 100 * 100) END)")
+  // Whole numbers throughout: a sum on PostgreSQL is numeric, whose
+  // division would keep the fraction.
+  return QStringLiteral("(CASE WHEN CAST(%1 AS BIGINT) >= 0 THEN (CAST(%1 AS BIGINT) + 50) / 100 * 100 "
+                        "ELSE -((50 - CAST(%1 AS BIGINT)) / 100 * 100) END)")
       .arg(amount);
 }
 
@@ -52,6 +55,20 @@ QDate uploadDayArg(const char* procedure, const QVariant& v) {
   return d;
 }
 
+QString uploadOrderSql(const Connection& c, const QString& expr) {
+  // PostgreSQL compares case-blind text through lower() at every step; the
+  // staged lines need an order, not that one: its bytes do.
+  return c.isPostgres() ? QStringLiteral("CAST(%1 AS TEXT) COLLATE \"C\"").arg(expr) : expr;
+}
+
+QString uploadParameter(Connection& c, const QString& code) {
+  return c.Scalar(QStringLiteral("SELECT COALESCE(ParamValue, '') FROM PARAMETERS WHERE Code = ? AND (Client = '' OR "
+                                 "Client = (SELECT COALESCE(MIN(Client), '') FROM SYS)) ORDER BY Client DESC"),
+                  Params{code})
+      .toString()
+      .trimmed();
+}
+
 QDate retrievedDay(Connection& c, int stagedKind) {
   return c.Scalar(QStringLiteral("SELECT ReportDate FROM tbUploadRetrieval WHERE UploadKind = ?"),
                   Params{QString::number(stagedKind)})
@@ -59,25 +76,38 @@ QDate retrievedDay(Connection& c, int stagedKind) {
 }
 
 int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QString& user, const QString& select,
-                     const Params& params) {
+                     const Params& params, bool departmentByAccount) {
   lockUploadKind(c, stagedKind);
   const QString kind = QString::number(stagedKind);
   c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE UploadKind = ?"), Params{kind});
   Params p{kind, day, user};
   for (const QVariant& v : params.positional()) p.add(v);
+  // A line without a department on an account that needs one takes the
+  // account's default department, where the kind says so.
+  const QString dept = departmentByAccount
+                           ? QStringLiteral("COALESCE(NULLIF(s.CostingCode, ''), CASE WHEN a.Subsidiary = 1 THEN "
+                                            "a.DefaultDept END, '')")
+                           : QStringLiteral("COALESCE(s.CostingCode, '')");
+  const QString needsDept = departmentByAccount ? QStringLiteral("%1 = '' AND a.Subsidiary = 1").arg(dept)
+                                                : QStringLiteral("1 = 0");
   const int staged = c.Execute(
       QStringLiteral(
           "INSERT INTO tbUploadData (UploadKind, ReportDate, EmployeeID, SeqNo, Tag, AccountCode, AccountName, Debit, "
           "Credit, CostingCode, RefNum, IDNum, RevenueID, ItemID, LinkCode, LinkName, LinkNote) "
-          "SELECT ?, ?, ?, ROW_NUMBER() OVER (ORDER BY s.Doc, s.Part, s.LineNo), s.Tag, COALESCE(a.Code, ''), "
-          "COALESCE(a.Description, ''), s.Debit, s.Credit, COALESCE(s.CostingCode, ''), s.RefNum, s.IDNum, "
-          "COALESCE(s.RevenueID, ''), COALESCE(s.ItemID, ''), COALESCE(s.LinkCode, ''), COALESCE(s.LinkName, ''), "
-          "CASE WHEN a.Code IS NOT NULL THEN NULL "
-          "     WHEN COALESCE(s.AccountCode, '') = '' THEN s.LinkNote "
-          "     ELSE 'Account ' || s.AccountCode || ' is not in the chart of accounts' END "
+          "SELECT ?, ?, ?, ROW_NUMBER() OVER (ORDER BY %2, s.Part, s.LineNo), s.Tag, COALESCE(a.Code, ''), "
+          "COALESCE(a.Description, ''), s.Debit, s.Credit, %3, s.RefNum, s.IDNum, "
+          "COALESCE(s.RevenueID, ''), COALESCE(s.ItemID, ''), "
+          "CASE WHEN a.Code IS NOT NULL AND %4 THEN a.Code ELSE COALESCE(s.LinkCode, '') END, "
+          "CASE WHEN a.Code IS NOT NULL AND %4 THEN a.Description ELSE COALESCE(s.LinkName, '') END, "
+          "CASE WHEN a.Code IS NULL AND COALESCE(s.AccountCode, '') = '' "
+          "       THEN COALESCE(NULLIF(s.LinkNote, ''), 'No account link') "
+          "     WHEN a.Code IS NULL THEN 'Account ' || s.AccountCode || ' is not in the chart of accounts' "
+          "     WHEN %4 THEN 'Account ' || a.Code || ' (' || COALESCE(a.Description, '') || ') needs a department "
+          "and has no default department' "
+          "     ELSE NULL END "
           "FROM (%1) s LEFT JOIN ACCTCODE a ON a.Code = s.AccountCode "
           "WHERE s.Debit <> 0 OR s.Credit <> 0")
-          .arg(select),
+          .arg(select, uploadOrderSql(c, QStringLiteral("s.Doc")), dept, needsDept),
       p);
   c.Execute(c.dialect().upsert(QStringLiteral("tbUploadRetrieval"),
                                {QStringLiteral("UploadKind"), QStringLiteral("ReportDate"), QStringLiteral("EmployeeID"),
@@ -90,13 +120,16 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
 QList<UploadLine> groupedUploadLines(Connection& c, const UploadKind& k) {
   const bool byRevenue = k.kind == 19 || k.kind == 20;
   const QString revenue = byRevenue ? QStringLiteral("t.RevenueID") : QStringLiteral("''");
+  // The codes as stored (they come from the links alike), grouped and
+  // ordered by their bytes.
+  const auto plain = [&c](const QString& column) { return uploadOrderSql(c, QStringLiteral("COALESCE(%1, '')").arg(column)); };
   const auto rs = c.OpenRecordset(
       QStringLiteral("SELECT AccountCode, MIN(AccountName), CostingCode, GroupRevenue, CAST(SUM(Debit) AS BIGINT), "
-                     "CAST(SUM(Credit) AS BIGINT) FROM (SELECT t.AccountCode, t.AccountName, t.CostingCode, t.Debit, "
-                     "t.Credit, CASE WHEN t.Debit <> 0 THEN 0 ELSE 1 END AS Side, COALESCE(%1, '') AS GroupRevenue "
+                     "CAST(SUM(Credit) AS BIGINT) FROM (SELECT %2 AS AccountCode, t.AccountName, %3 AS CostingCode, "
+                     "t.Debit, t.Credit, CASE WHEN t.Debit <> 0 THEN 0 ELSE 1 END AS Side, %1 AS GroupRevenue "
                      "FROM tbUploadData t WHERE t.UploadKind = ?) s GROUP BY Side, GroupRevenue, AccountCode, "
                      "CostingCode ORDER BY Side, GroupRevenue, AccountCode, CostingCode")
-          .arg(revenue),
+          .arg(plain(revenue), plain(QStringLiteral("t.AccountCode")), plain(QStringLiteral("t.CostingCode"))),
       Params{k.Staged()});
   QList<UploadLine> out;
   for (const db::Row& r : rs.Rows())
@@ -165,9 +198,14 @@ Recordset missingCodes(Connection& c, const QStringList& kinds, const QDate& day
           "CASE Tag WHEN 'REVENUE' THEN 'File Maintenance > Hospital Links > Revenue Codes' "
           "         WHEN 'CARD' THEN 'File Maintenance > Hospital Links > Cards' "
           "         WHEN 'PAYROLL' THEN 'File Maintenance > Hospital Links > Payroll' "
+          "         WHEN 'INVENTORY' THEN 'File Maintenance > Hospital Links > Inventory Classification/Locations' "
+          "         WHEN 'ASSET' THEN 'File Maintenance > Hospital Links > Fixed Asset Categories and Departments' "
+          "         WHEN 'COMPANY' THEN 'File Maintenance > Hospital Links > Company Class' "
+          "         WHEN 'BANK' THEN 'File Maintenance > Banks' "
+          "         WHEN 'ACCOUNT' THEN 'File Maintenance > Chart of Accounts' "
           "         ELSE 'File Maintenance > Hospital Links' END AS LinkWindow, "
           "UploadKind, ReportDate "
-          "FROM tbUploadData WHERE AccountCode = '' AND UploadKind IN (%1)%2 "
+          "FROM tbUploadData WHERE LinkNote IS NOT NULL AND UploadKind IN (%1)%2 "
           "GROUP BY UploadKind, ReportDate, Tag, LinkCode, RevenueID, ItemID, LinkName, LinkNote "
           "ORDER BY UploadKind, LinkCode, RevenueID, ItemID, LinkNote")
           .arg(marks.join(QStringLiteral(", ")), dayFilter),

@@ -49,6 +49,39 @@ void appendUploadSteps(QList<Step>& steps) {
     u.addIndexes << qMakePair(QString::fromLatin1(book), ix);
   }
   steps << u;
+
+  Step v;
+  v.version = 1802;
+  v.title = QStringLiteral("Staged lines lacking a link");
+  // The checks look for the lines that name a missing link; every
+  // retrieval writes tens of thousands of lines that lack none.
+  v.dropIndexes << qMakePair(QStringLiteral("tbUploadData"), QStringLiteral("ix_tbuploaddata_uploadkind_accountcode"));
+  Index missing;
+  missing.columns = QStringList{QStringLiteral("UploadKind")};
+  missing.where = QStringLiteral("LinkNote IS NOT NULL");
+  missing.name = QStringLiteral("ix_tbuploaddata_missing_account");
+  v.addIndexes << qMakePair(QStringLiteral("tbUploadData"), missing);
+  steps << v;
+
+  Step w;
+  w.version = 1803;
+  w.title = QStringLiteral("The parts of a discharged patient's bill");
+  // Who pays what of an admission's charges: a company (AccountNum), a
+  // discount (an AR code), or the patient (neither).
+  w.tables << table(QStringLiteral("BILLING.tbPatientBill"), R"(
+    IDNum code!
+    LineNo int!
+    ARCode code
+    AccountNum code
+    Amount money!=0
+  )", "PK(IDNum, LineNo)");
+  // A patient's charges, by revenue code and item: a discharge sums them,
+  // a reading finds its exam's.
+  Index charges;
+  charges.columns = QStringList{QStringLiteral("IDNum"), QStringLiteral("RevenueID"), QStringLiteral("ItemID")};
+  charges.name = QStringLiteral("ix_tbcharges_idnum_revenue");
+  w.addIndexes << qMakePair(QStringLiteral("BILLING.tbCharges"), charges);
+  steps << w;
 }
 
 }  // namespace orv::schema::detail

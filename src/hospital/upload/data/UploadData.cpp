@@ -9,14 +9,16 @@ void register_hospital_upload() {
   database::registerUploadStagingProcedures();
   database::registerUploadChargeProcedures();
   database::registerUploadExportProcedures();
+  database::registerUploadOtherProcedures();
   database::registerUploadLookupProcedures();
   schema::Contribution steps{QStringLiteral("hospital/upload"), 1800, 1899, {}};
   schema::detail::appendUploadSteps(steps.steps);
   schema::addSteps(std::move(steps));
-  // After the journal batches and the inventory links: the demo's days.
-  database::demo::addFill(120, database::demo::fillUploadDays);
+  // After the journal batches, the inventory and hospital links and the
+  // doctors' fees: the demo's days.
+  database::demo::addFill(125, database::demo::fillUploadDays);
   // After the days: what the billing look-ups read of them.
-  database::demo::addFill(122, database::demo::fillUploadLookupRows);
+  database::demo::addFill(127, database::demo::fillUploadLookupRows);
 }
 
 }  // namespace orv::data

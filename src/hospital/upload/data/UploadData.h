@@ -16,6 +16,7 @@ namespace orv::database {
 void registerUploadStagingProcedures();
 void registerUploadChargeProcedures();
 void registerUploadExportProcedures();
+void registerUploadOtherProcedures();
 
 // Takes the lock of a staged kind until the caller's transaction ends: the
 // upload procedures that stage the kind and the posting of any kind staged
@@ -61,8 +62,14 @@ namespace orv::database {
 // LinkNote (the code the account came from, its name, and what it lacks
 // when it has none). A line of zero is left out; an account not in the
 // chart is staged empty and named. Answers the number of lines staged.
+// With departmentByAccount, a line without a department on an account that
+// needs one (Subsidiary 1) takes the account's default department; one
+// still without is named ("needs a department") for the kind's check.
 int stageUploadLines(db::Connection& c, int stagedKind, const QDate& day, const QString& user, const QString& select,
-                     const db::Params& params);
+                     const db::Params& params, bool departmentByAccount = false);
+
+// A setting of PARAMETERS: the hospital's own row over the all-clients row.
+QString uploadParameter(db::Connection& c, const QString& code);
 
 // SQL rounding an amount in ten-thousandths to whole centavos, halves away
 // from zero (49.9995 → 50.00).
@@ -83,6 +90,9 @@ struct UploadLine {
   Currency credit;
 };
 QList<UploadLine> groupedUploadLines(db::Connection& c, const UploadKind& k);
+
+// The order of staged lines by a text expression: its bytes on PostgreSQL.
+QString uploadOrderSql(const db::Connection& c, const QString& expr);
 
 // The retrieval row of a staged kind: its day (invalid when none).
 QDate retrievedDay(db::Connection& c, int stagedKind);
