@@ -1,6 +1,8 @@
 // The registration of the hospital upload's data.
 #include "hospital/upload/data/UploadData.h"
 
+#include "hospital/upload/data/LookupData.h"
+
 namespace orv::data {
 
 void register_hospital_upload() {
@@ -8,12 +10,15 @@ void register_hospital_upload() {
   database::registerUploadChargeProcedures();
   database::registerUploadExportProcedures();
   database::registerUploadOtherProcedures();
+  database::registerUploadLookupProcedures();
   schema::Contribution steps{QStringLiteral("hospital/upload"), 1800, 1899, {}};
   schema::detail::appendUploadSteps(steps.steps);
   schema::addSteps(std::move(steps));
   // After the journal batches, the inventory and hospital links and the
   // doctors' fees: the demo's days.
   database::demo::addFill(125, database::demo::fillUploadDays);
+  // After the days: what the billing look-ups read of them.
+  database::demo::addFill(127, database::demo::fillUploadLookupRows);
 }
 
 }  // namespace orv::data
