@@ -1,11 +1,16 @@
 #include "app/frmCenter.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -32,6 +37,20 @@ QPixmap picture() {
   return pixmap;
 }
 
+// Places the picture again whenever the frame's work area changes size
+// (the frame maximised, restored or resized).
+class CenterFollowsArea : public QObject {
+ public:
+  CenterFollowsArea(QObject* area, frmCenter* form) : QObject(area), form_(form) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Resize) form_->Place();
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  frmCenter* form_;
+};
+
 }  // namespace
 
 frmCenter::frmCenter() : Form(QStringLiteral("frmCenter")) {}
@@ -57,9 +76,29 @@ void frmCenter::buildControls(QWidget* w) {
   layout->addWidget(ui_.Label1);
   if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
     sub->setWindowFlags(Qt::FramelessWindowHint);
-    on(sub->mdiArea(), &QMdiArea::subWindowActivated, QStringLiteral("Form_Activate"), [this, sub] {
-      if (sub->mdiArea()->activeSubWindow() == sub) Place();
+    QMdiArea* area = sub->mdiArea();
+    // The picture stays behind every other child window: when the area
+    // makes it the active one (a child closed), it goes to the back and the
+    // top-most other window becomes active again.
+    // The area raises the window it activates after telling so: the
+    // picture goes back once that is done.
+    const QPointer<QMdiSubWindow> picture(sub);
+    on(area, &QMdiArea::subWindowActivated, QStringLiteral("Form_Activate"), [this, picture, area] {
+      if (area->activeSubWindow() != picture) return;
+      Place();
+      QTimer::singleShot(0, picture, [picture, area] {
+        if (!picture) return;
+        picture->lower();
+        if (area->activeSubWindow() != picture) return;
+        const QList<QMdiSubWindow*> stacked = area->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = stacked.crbegin(); it != stacked.crend(); ++it)
+          if (*it != picture && (*it)->isVisible() && !(*it)->isMinimized()) {
+            area->setActiveSubWindow(*it);
+            break;
+          }
+      });
     });
+    area->viewport()->installEventFilter(new CenterFollowsArea(w, this));
   }
 }
 
@@ -69,12 +108,22 @@ void frmCenter::Place() {
   QWidget* w = window();
   if (!w) return;
   w->adjustSize();
-  QWidget* moved = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+  auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  QWidget* moved = sub ? static_cast<QWidget*>(sub) : w;
   moved->adjustSize();
-  forms::CenterForm(w);
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int screenHeight = screen ? screen->geometry().height() : 0;
-  moved->move(moved->x(), screenHeight / 2 - moved->height());
+  if (!sub || !sub->mdiArea()) {
+    forms::CenterForm(w);
+    moved->move(moved->x(), screenHeight / 2 - moved->height());
+    return;
+  }
+  // Across the middle of the work area as it is now, half the screen's
+  // height up, never out of the area.
+  const QSize room = sub->mdiArea()->viewport()->size();
+  const int x = std::max(0, (room.width() - moved->width()) / 2);
+  const int y = std::max(0, std::min(screenHeight / 2 - moved->height(), room.height() - moved->height()));
+  moved->move(x, y);
 }
 
 }  // namespace orv::app

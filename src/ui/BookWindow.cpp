@@ -109,9 +109,9 @@ void BookWindow::buildToolbar(QMainWindow* w) {
     }
     const QString key = QString::fromLatin1(b.key);
     const QString entry = b.entry ? QString::fromLatin1(b.entry) : key;
-    QAction* a = bar->addAction(key);
+    QAction* a = bar->addAction(QString::fromLatin1(b.caption ? b.caption : b.key));
     a->setObjectName(key);
-    a->setToolTip(QString::fromLatin1(b.tip));
+    a->setToolTip(QString::fromLatin1(*b.tip ? b.tip : b.caption ? b.caption : b.key));
     buttons_.insert(key, a);
     on(a, &QAction::triggered, QStringLiteral("Toolbar1_ButtonClick"), [this, entry] { run(entry); });
   }

@@ -29,7 +29,8 @@ struct BookEntry {
 
 // One toolbar button, left to right; a separator has no key.
 struct BookButton {
-  const char* key = nullptr;    // the object name and the text
+  const char* key = nullptr;      // the object name
+  const char* caption = nullptr;  // the text the clerk reads under the button
   const char* tip = "";
   const char* entry = nullptr;  // the entry it runs; nullptr: its own entry, named by its key
   const char* form = nullptr;   // the form of its own entry

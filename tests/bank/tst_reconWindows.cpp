@@ -8,6 +8,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/clsParameters.h"
+#include "app/modLookups.h"
 #include "app/module1.h"
 #include "bank/Register.h"
 #include "bank/recon/Register.h"
@@ -92,7 +93,7 @@ class TestReconWindows : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
 
   // "&Cleared Checks Data Entry": the month's last day; the look-up by value,
-  // the states, F1 and F2 on the check looked up only.
+  // the states, F1 and F2 (the File menu's keys) on the check looked up only.
   void clearingChecks() {
     ReconWindowFixture f;
     // The voucher paid two payables vouchers: the first by its line shows.
@@ -104,7 +105,11 @@ class TestReconWindows : public QObject {
       auto* cancel = test::find<QPushButton>(w, QStringLiteral("cmdCancel"));
       const auto state = [&] { states << QStringLiteral("%1%2").arg(clear->isEnabled()).arg(cancel->isEnabled()); };
       state();
-      QCOMPARE(test::find<QLabel>(w, QStringLiteral("lblDate"))->text(), QStringLiteral("Clearing Date: 2024-03-31"));
+      QCOMPARE(test::find<QLabel>(w, QStringLiteral("lblDate"))->text(), QStringLiteral("Clearing Date: 03/31/2024"));
+      QStringList file;
+      for (QAction* a : test::find<QMenu>(w, QStringLiteral("mnuFile"))->actions())
+        file << a->objectName() + u' ' + a->text() + u' ' + a->shortcut().toString();
+      QCOMPARE(file, (QStringList{"mnuF1 Clear F1", "mnuF2 Cancel F2", "mnuF3 Ignore F3", "mnuF12 Close F12"}));
       QTest::keyClick(w, Qt::Key_F2);  // nothing looked up: nothing happens
       f.prompts.answer(forms::vbOK);
       reconEnter(w, "txtCheckNo", QStringLiteral("77"));
@@ -235,11 +240,21 @@ class TestReconWindows : public QObject {
   }
 
   // "&Bank Reconciliation Adjustments Entry": the month as built, the
-  // adjusted balances after each change, a bad amount, the save.
+  // adjusted balances and their difference after each change, a bad
+  // amount, the save; a box of one page brings its page forward; the last
+  // editor only once the month is saved.
   void reconcilingTheMonth() {
     ReconWindowFixture f;
-    QStringList seen;
+    QStringList seen, difference, edited, pages;
     reconPickBank(QDate(2024, 3, 1), [&](QWidget* w) {
+      auto* tabs = test::find<QTabWidget>(w, QStringLiteral("sstabRecon"));
+      const auto focusOn = [&](const char* box) {
+        test::find<QLineEdit>(w, QString::fromLatin1(box))->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        pages << QString::fromLatin1(box) + u' ' + tabs->tabText(tabs->currentIndex());
+      };
+      for (const char* box : {"txtOutstanding", "txtBookAdj", "txtDeposit", "txtBookBalance", "txtBankAdj"}) focusOn(box);
+      edited << test::find<QLabel>(w, QStringLiteral("lblLastEdited"))->text();
       const auto text = [&](const char* box) { return test::find<QLineEdit>(w, QString::fromLatin1(box))->text(); };
       seen << text("txtPreviousBalancePerBook") << text("txtDisbursements") << text("txtBookBalance")
            << text("txtBookAdj") << text("txtBankBalance") << text("txtDeposit") << text("txtOutstanding");
@@ -249,8 +264,13 @@ class TestReconWindows : public QObject {
       test::find<QTabWidget>(w, QStringLiteral("sstabRecon"))->setCurrentIndex(1);
       f.prompts.answer(forms::vbOK);
       reconEnter(w, "txtBankBalance", QStringLiteral("abc"));
+      difference << text("txtDifference");
       test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtBankBalance")), QStringLiteral("540,394.75"));
       seen << text("txtBankAdj");
+      difference << text("txtDifference");
+      test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtBankBalance")), QStringLiteral("540,400.00"));
+      difference << text("txtDifference");
+      test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtBankBalance")), QStringLiteral("540,394.75"));
       // The save prints the month's reconciliation.
       bool shown = false;
       test::whenViewerShown(
@@ -258,6 +278,9 @@ class TestReconWindows : public QObject {
           &shown);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdSave")));
       QVERIFY(shown);
+      edited << test::find<QLabel>(w, QStringLiteral("lblLastEdited"))->text();
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdRefresh")));  // still saved
+      edited << test::find<QLabel>(w, QStringLiteral("lblLastEdited"))->text();
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
     });
     ui::ReportContext shipped;  // the program's folder holds the shipped layouts
@@ -269,6 +292,15 @@ class TestReconWindows : public QObject {
     QCOMPARE(seen, (QStringList{"500,000.00", "12,287.19", "487,712.81", "487,362.81", "", "12,345.10", "65,377.04",
                                 "2", "JV JV-CHG -350.00", "487,362.81", "Bank Recon Report|BankReconReport.rpt"}));
     QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Invalid amount. Please check your entry.")});
+    QCOMPARE(pages, (QStringList{"txtOutstanding Bank", "txtBookAdj Book", "txtDeposit Bank", "txtBookBalance Book",
+                                 "txtBankAdj Bank"}));
+    // Book less bank: none before a bank balance, then 0.00, then 5.25 short.
+    QCOMPARE(difference, (QStringList{"", "0.00", "-5.25"}));
+    QCOMPARE(edited.value(0), QStringLiteral("Not saved yet"));
+    QVERIFY2(edited.value(1).startsWith(QStringLiteral("Last edited ")) &&
+                 edited.value(1).endsWith(QStringLiteral(" by ") + app::GetEmployeeName(QStringLiteral("E0001"))),
+             qPrintable(edited.value(1)));
+    QCOMPARE(edited.value(2), edited.value(1));
     const db::Recordset rs = f.db->OpenRecordset(
         QStringLiteral("SELECT BalancePerBook, BalancePerBank, Adjustments, LastEditedBy FROM BANKRECON WHERE Period = '202403'"));
     QVERIFY(!rs.Eof());

@@ -34,8 +34,8 @@ const BookEntry kHostEntries[] = {
 };
 
 const BookButton kHostButtons[] = {
-    {"both", "Both", "mnuBoth"}, {}, {"own", "", nullptr, "frmHostForm"}, {"none", "", "mnuNone"},
-    {"close", "Close", "mnuExit"},
+    {"both", "Both", "Run both", "mnuBoth"}, {}, {"own", "Own", "", nullptr, "frmHostForm"},
+    {"none", "None", "", "mnuNone"}, {"close", "Close", "Close", "mnuExit"},
 };
 
 class frmBookHost : public BookWindow {
@@ -86,7 +86,7 @@ class TestBookWindowBase : public QObject {
 };
 
 // An entry with neither an action nor a form is greyed, and so is its
-// button; one whose right the user lacks is greyed, a submenu too, still
+// button (which shows its caption); one whose right the user lacks is greyed, a submenu too, still
 // shown; conditions and the design hide entries (a hidden action is also
 // disabled).
 void TestBookWindowBase::entriesFollowTheirTargetsAndRights() {
@@ -109,6 +109,12 @@ void TestBookWindowBase::entriesFollowTheirTargetsAndRights() {
     QVERIFY2(f.entry(e.name)->isVisible() == e.visible, e.name);
   }
   QCOMPARE(w.book().rights, QSet<QString>{QStringLiteral("R1")});
+  // A button reads its caption, never its key; without a tip of its own the
+  // caption is the tip.
+  QCOMPARE(f.entry("both")->text(), QStringLiteral("Both"));
+  QCOMPARE(f.entry("both")->toolTip(), QStringLiteral("Run both"));
+  QCOMPARE(f.entry("own")->text(), QStringLiteral("Own"));
+  QCOMPARE(f.entry("own")->toolTip(), QStringLiteral("Own"));
 
   f.entry("none")->trigger();
   f.entry("mnuNone")->trigger();

@@ -284,16 +284,17 @@ void frmHospitalInfo::buildSettingsTab(QWidget* tab) {
       opt[i]->setObjectName(QStringLiteral("%1(%2)").arg(latin(s.group)).arg(i));
       box->addWidget(opt[i]);
     }
-    layout->addWidget(frame, at / 2, at % 2);
+    // Three switches a row keep the tab within a 768-line screen.
+    layout->addWidget(frame, at / 3, at % 3);
     ++at;
   }
-  const int below = (at + 1) / 2;
+  const int below = (at + 2) / 3;
   layout->addWidget(numberingFrame(tab, "AP Voucher Numbering ", "optAPVNo", ui_.optAPVNo.data(), 3,
                                    {QStringLiteral("yyyymmxxxx + 1"), QStringLiteral("system sequence"),
                                     QStringLiteral("custom periodic")},
                                    1, ui_.txtVoucherPrefix, "txtVoucherPrefix", ui_.txtVoucherFormat,
                                    "txtVoucherFormat", ui_.txtPrintVoucherFormat, "txtPrintVoucherFormat"),
-                    below, 0, 1, 2);
+                    below, 0, 1, 3);
   layout->addWidget(numberingFrame(tab, "Check Voucher Numbering ", "optCVNo", ui_.optCVNo.data(), 2,
                                    {QStringLiteral("system sequence"), QStringLiteral("custom periodic")}, 0,
                                    ui_.txtCVPrefix, "txtCVPrefix", ui_.txtCVFormat, "txtCVFormat",
@@ -303,7 +304,7 @@ void frmHospitalInfo::buildSettingsTab(QWidget* tab) {
                                    {QStringLiteral("system sequence"), QStringLiteral("custom periodic")}, 0,
                                    ui_.txtJVPrefix, "txtJVPrefix", ui_.txtJVFormat, "txtJVFormat",
                                    ui_.txtPrintJVBatchFormat, "txtPrintJVBatchFormat"),
-                    below + 1, 1);
+                    below + 1, 1, 1, 2);
 }
 
 void frmHospitalInfo::buildRegistrationTab(QWidget* tab) {

@@ -15,6 +15,7 @@
 #include "app/modLookups.h"
 #include "bank/data/BankRecon.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
@@ -29,6 +30,14 @@ namespace {
 const QString kReconInvalidAmount = QStringLiteral("Invalid amount. Please check your entry.");
 
 QString reconShown(const Currency& v) { return v.format(QStringLiteral("#,##0.00")); }
+
+// "Last edited <when> by <name>" for a month on file; a month never saved
+// has no editor to name.
+QString reconLastEditedText(const QDateTime& when, const QString& by) {
+  if (!when.isValid()) return QStringLiteral("Not saved yet");
+  return QStringLiteral("Last edited ") + when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) +
+         QStringLiteral(" by ") + app::GetEmployeeName(by);
+}
 
 }  // namespace
 
@@ -87,6 +96,9 @@ void frmBankRecon::buildControls(QWidget* w) {
                                            QStringLiteral("Description")});
   ui_.grdRecon->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui_.grdRecon->verticalHeader()->hide();
+  forms::SetColumnTwips(ui_.grdRecon, {250, 1275, 1470, 4500});
+  ui_.grdRecon->horizontalHeader()->setStretchLastSection(true);
+  forms::FitColumns(ui_.grdRecon);
   bookRows->addRow(QStringLiteral("Add / Deduct :  "), ui_.grdRecon);
   ui_.sstabRecon->addTab(book, QStringLiteral("Book"));
 
@@ -115,6 +127,8 @@ void frmBankRecon::buildControls(QWidget* w) {
   amountBox(w, ui_.txtBankAdj, "txtBankAdj");
   foot->addRow(QStringLiteral("Adjusted Book Balance"), ui_.txtBookAdj);
   foot->addRow(QStringLiteral("Adjusted Bank Balance"), ui_.txtBankAdj);
+  amountBox(w, ui_.txtDifference, "txtDifference");
+  foot->addRow(QStringLiteral("Difference"), ui_.txtDifference);
   top->addLayout(foot);
   auto* buttons = new QHBoxLayout;
   ui_.cmdRefresh = forms::NewButton(w, "cmdRefresh", QStringLiteral("&Refresh"));
@@ -127,6 +141,11 @@ void frmBankRecon::buildControls(QWidget* w) {
   }
   top->addLayout(buttons);
 
+  // A box of one page brings that page forward when it takes the focus.
+  for (QLineEdit* b : {ui_.txtBookBalance, ui_.txtBookAdj})
+    forms::WhenFocused(b, [tabs = ui_.sstabRecon] { tabs->setCurrentIndex(0); });
+  for (QLineEdit* b : {ui_.txtBankBalance, ui_.txtDeposit, ui_.txtOutstanding, ui_.txtBankAdj})
+    forms::WhenFocused(b, [tabs = ui_.sstabRecon] { tabs->setCurrentIndex(1); });
   for (QLineEdit* b : {ui_.txtBankBalance, ui_.txtPreviousBalancePerBook}) {
     forms::EnterMovesOn(b);
     on(b, &QLineEdit::textEdited, b->objectName() + QStringLiteral("_Change"), [this] { ShowAdjusted(); });
@@ -153,7 +172,7 @@ void frmBankRecon::buildControls(QWidget* w) {
 
 void frmBankRecon::Form_Load() {
   for (QLineEdit* b : {ui_.txtPeriod, ui_.txtBank, ui_.txtDisbursements, ui_.txtBookBalance, ui_.txtDeposit,
-                       ui_.txtOutstanding, ui_.txtBookAdj, ui_.txtBankAdj})
+                       ui_.txtOutstanding, ui_.txtBookAdj, ui_.txtBankAdj, ui_.txtDifference})
     forms::LockTextBox(b, true);
   ui_.txtPeriod->setText(period_);
   ui_.txtBank->setText(app::GetCodeAndDescription(account_, QStringLiteral("ACCT")));
@@ -198,10 +217,13 @@ void frmBankRecon::LoadReconDetails(bool refresh) {
   ui_.txtBankBalance->setText(reconShown(r.BalancePerBank));
   ui_.txtOutstanding->setText(reconShown(r.OutstandingCheck));
   ui_.txtDeposit->setText(reconShown(r.DepositInTransit));
-  ui_.lblLastEdited->setText(QStringLiteral("Last edited ") +
-                             (r.LastEdited.isValid() ? r.LastEdited.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
-                                                     : QString()) +
-                             QStringLiteral(" by ") + app::GetEmployeeName(r.LastEditedBy));
+  // A refresh rebuilds the month from the books; what is on file, and who
+  // saved it, stays as it was.
+  if (!refresh) {
+    savedAt_ = r.LastEdited;
+    savedBy_ = r.LastEditedBy;
+  }
+  ui_.lblLastEdited->setText(reconLastEditedText(savedAt_, savedBy_));
   ui_.grdRecon->setRowCount(0);
   ui_.grdRecon->setRowCount(r.Adjustments.Count() + 1);
   for (int i = 1; i <= r.Adjustments.Count(); ++i) {
@@ -212,6 +234,7 @@ void frmBankRecon::LoadReconDetails(bool refresh) {
     ui_.grdRecon->setItem(i - 1, 2, amount);
     ui_.grdRecon->setItem(i - 1, 3, new QTableWidgetItem(a.Particulars));
   }
+  forms::FitColumns(ui_.grdRecon);
   // The previous balance is typed only while none is known.
   const bool open = r.PreviousBalancePerBook == Currency();
   forms::LockTextBox(ui_.txtPreviousBalancePerBook, !open);
@@ -246,6 +269,8 @@ void frmBankRecon::ShowAdjusted() {
   ui_.txtBookAdj->setText(reconShown(AdjustedBookBalance()));
   const std::optional<Currency> bank = AdjustedBankBalance();
   ui_.txtBankAdj->setText(bank ? reconShown(*bank) : QString());
+  // Book less bank, as the printed reconciliation shows it.
+  ui_.txtDifference->setText(bank ? reconShown(AdjustedBookBalance() - *bank) : QString());
 }
 
 void frmBankRecon::AmountField_Validate(QLineEdit* box, bool& cancel) {
@@ -286,8 +311,9 @@ void frmBankRecon::cmdSave_Click() {
     return;
   }
   keepSavedEntries();
-  ui_.lblLastEdited->setText(QStringLiteral("Last edited ") + r.LastEdited.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) +
-                             QStringLiteral(" by ") + app::GetEmployeeName(r.LastEditedBy));
+  savedAt_ = r.LastEdited;
+  savedBy_ = r.LastEditedBy;
+  ui_.lblLastEdited->setText(reconLastEditedText(savedAt_, savedBy_));
   ui::PrintBankReconReport(r.Period, r.GLBank);
 }
 

@@ -61,12 +61,14 @@ class frmBankRecon : public forms::Form {
     QTableWidget* grdRecon = nullptr;
     QLineEdit *txtBankBalance = nullptr, *txtDeposit = nullptr, *txtOutstanding = nullptr;
     QPushButton *cmdDepositInTransit = nullptr, *cmdOutstanding = nullptr;
-    QLineEdit *txtBookAdj = nullptr, *txtBankAdj = nullptr;
+    QLineEdit *txtBookAdj = nullptr, *txtBankAdj = nullptr, *txtDifference = nullptr;
     QPushButton *cmdRefresh = nullptr, *cmdSave = nullptr, *cmdCancel = nullptr;
     forms::FocusValidation* validation = nullptr;
   };
   Controls ui_;
   QString period_, account_;
+  QDateTime savedAt_;  // when the month on file was last saved; none when never
+  QString savedBy_;
   std::unique_ptr<clsBankRecon> recon_;
   std::optional<Currency> savedBank_, savedPrevious_;
 };

@@ -6,8 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "bank/CheckClearing.h"
@@ -18,13 +19,14 @@
 #include "platform/forms/Prompts.h"
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/DateText.h"
 #include "platform/runtime/ErrorNumbers.h"
 
 namespace orv::bank {
 namespace {
 
 QString checkClearShortDate(const QVariant& v) {
-  return v.isNull() || !v.isValid() ? QString() : v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+  return v.isNull() || !v.isValid() ? QString() : dates::shownDate(v.toDate());
 }
 
 }  // namespace
@@ -80,21 +82,38 @@ void frmCheckClear::buildControls(QWidget* w) {
   on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
   on(ui_.cmdIgnore, &QPushButton::clicked, QStringLiteral("cmdIgnore_Click"), [this] { ClearForm(); });
   on(ui_.cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] { Unload(); });
-  // The function keys act only while their button is enabled, without
-  // running the look-up first.
-  const QList<std::pair<Qt::Key, QPushButton*>> keys{
-      {Qt::Key_F1, ui_.cmdClear}, {Qt::Key_F2, ui_.cmdCancel}, {Qt::Key_F3, ui_.cmdIgnore}, {Qt::Key_F12, ui_.cmdClose}};
-  for (const auto& [key, button] : keys) {
-    auto* s = new QShortcut(QKeySequence(key), w);
-    QPushButton* b = button;
-    QObject::connect(s, &QShortcut::activated, w, [b] {
-      if (b->isEnabled()) b->click();
+  // The File menu carries the function keys; each acts only while its
+  // button is enabled, without running the look-up first (the focus stays).
+  auto* bar = forms::NewControl<QMenuBar>(w, "mnuBar");
+  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  struct FileEntry {
+    const char* name;
+    const char* caption;
+    Qt::Key key;
+    QPushButton* button;
+  };
+  const FileEntry entries[] = {{"mnuF1", "Clear", Qt::Key_F1, ui_.cmdClear},
+                               {"mnuF2", "Cancel", Qt::Key_F2, ui_.cmdCancel},
+                               {"mnuF3", "Ignore", Qt::Key_F3, ui_.cmdIgnore},
+                               {"mnuF12", "Close", Qt::Key_F12, ui_.cmdClose}};
+  for (const FileEntry& e : entries) {
+    QAction* a = file->addAction(QString::fromLatin1(e.caption));
+    a->setObjectName(QString::fromLatin1(e.name));
+    a->setShortcut(QKeySequence(e.key));
+    a->setShortcutContext(Qt::WindowShortcut);
+    w->addAction(a);
+    QPushButton* button = e.button;
+    on(a, &QAction::triggered, QString::fromLatin1(e.name) + QStringLiteral("_Click"), [button] {
+      if (button->isEnabled()) button->click();
     });
   }
+  top->setMenuBar(bar);
 }
 
 void frmCheckClear::Form_Load() {
-  ui_.lblDate->setText(QStringLiteral("Clearing Date: ") + ClearingDate);
+  const QDate clearing = dates::parseDate(ClearingDate.trimmed());
+  ui_.lblDate->setText(QStringLiteral("Clearing Date: ") + (clearing.isValid() ? dates::shownDate(clearing) : ClearingDate));
   ui_.txtAccount1->setText(AcctCode);
   forms::LockTextBox(ui_.txtAccount1, true);
   for (QLineEdit* b : {ui_.txtCVNo1, ui_.txtAPVNo, ui_.txtPayee, ui_.txtDate, ui_.txtAmount, ui_.txtORDate, ui_.txtORNo,

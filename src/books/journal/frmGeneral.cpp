@@ -74,14 +74,14 @@ const char* const kReportEntries[] = {"mnuReport0",
 // Toolbar buttons, left to right; a separator has no key. "post" closes
 // the month, as F4 does, not the checklist.
 const ui::BookButton kJournalButtons[] = {
-    {"enter", "Enter/Edit Batches", "mnuEnter_0"},
-    {"deposit", "", nullptr, "frmDepositBatch", ForCR},
+    {"enter", "Enter", "Enter/Edit Batches", "mnuEnter_0"},
+    {"deposit", "Deposit", "Deposit Batch", nullptr, "frmDepositBatch", ForCR},
     {},
-    {"print", "Print General Journal", "mnuEnter_1"},
+    {"print", "Print", "Print General Journal", "mnuEnter_1"},
     {},
-    {"post", "Post Batches", "mnuEnter_4"},
+    {"post", "Post", "Post Batches", "mnuEnter_4"},
     {},
-    {"close", "Close", "mnuExit"},
+    {"close", "Close", "Close", "mnuExit"},
 };
 
 QString journalAction(const char* entry) {

@@ -36,7 +36,8 @@ LockedCheck lockAdjustable(db::Connection& c, qint64 checkID) {
   if (s.cancelled)
     throw CheckAdjustRefusal{QStringLiteral("Check %1 was cancelled; it cannot be voided or staled.").arg(number)};
   if (s.isAdjusted())
-    throw CheckAdjustRefusal{QStringLiteral("Check %1 was already adjusted by %2.").arg(number, s.batch)};
+    throw CheckAdjustRefusal{
+        QStringLiteral("Check %1 was already adjusted by %2.").arg(number, database::adjustingDocument(c, s))};
   if (s.cleared.isValid())
     throw CheckAdjustRefusal{QStringLiteral("Check %1 was cleared; it cannot be voided or staled.").arg(number)};
   return out;

@@ -1,6 +1,8 @@
 #pragma once
 // What the check windows share: the read-only "Check Information" frame and
 // the vouchers a check voucher pays.
+#include <QDate>
+#include <QtCore/qnamespace.h>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,8 +44,11 @@ struct CheckListControls {
 CheckListControls addCheckList(QWidget* window, QVBoxLayout* top, const QStringList& more);
 // A row of the list from the current record of a check list procedure
 // (CheckNo, Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID), the check
-// date written in `dateFormat`.
-QTreeWidgetItem* addCheckRow(QTreeWidget* list, const db::Recordset& rs, const QString& dateFormat);
+// date shown as "MM/dd/yyyy"; dates and amounts sort by their value.
+QTreeWidgetItem* addCheckRow(QTreeWidget* list, const db::Recordset& rs);
+// A date cell of such a row ("MM/dd/yyyy", empty for none), sorting by date.
+void setCheckDateCell(QTreeWidgetItem* item, int column, const QDate& date);
+inline constexpr int kCheckSortRole = Qt::UserRole + 7;
 
 // Fills the bank list with every bank (by code) and selects the bank of the
 // CSHAcct setting, or the first; answers the banks' codes in list order.

@@ -14,7 +14,8 @@ database::CheckState releasableCheck(db::Connection& c, const char* procedure, q
     database::refuse(procedure, QStringLiteral("Check number was already cancelled! Please enter another."));
   if (s.isAdjusted())
     database::refuse(procedure,
-                     QStringLiteral("Check %1 was already adjusted by %2.").arg(s.checkNo.trimmed(), s.batch));
+                     QStringLiteral("Check %1 was already adjusted by %2.")
+                         .arg(s.checkNo.trimmed(), database::adjustingDocument(c, s)));
   if (s.cleared.isValid())
     database::refuse(procedure, QStringLiteral("Check %1 was already cleared on %2.")
                                     .arg(s.checkNo.trimmed(), dates::shownDate(s.cleared)));

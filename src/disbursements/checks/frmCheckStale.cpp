@@ -338,18 +338,24 @@ void frmCheckStale::cmdPost_Click() {
     forms::MsgBox(QStringLiteral("Select the vendor for this old check."), forms::vbInformation, QString());
     return;
   }
+  AdjustedCheck done;
   try {
     if (stale_)
-      staleCheck(db::DBConnection(), {checkID_, ui_.dtpBatchDate->date(), ui_.txtParticular->text(),
-                                      ui_.txtVendorID->text().trimmed(), app::UserCode});
+      done = staleCheck(db::DBConnection(), {checkID_, ui_.dtpBatchDate->date(), ui_.txtParticular->text(),
+                                             ui_.txtVendorID->text().trimmed(), app::UserCode});
     else
-      voidCheck(db::DBConnection(), {checkID_, ui_.dtpBatchDate->date(), ui_.txtParticular->text(), app::UserCode,
-                                     mode_ == QLatin1String("LINK") ? batch_ : QString()});
+      done = voidCheck(db::DBConnection(), {checkID_, ui_.dtpBatchDate->date(), ui_.txtParticular->text(),
+                                            app::UserCode, mode_ == QLatin1String("LINK") ? batch_ : QString()});
   } catch (const CheckAdjustRefusal& r) {
     forms::MsgBox(r.text, forms::vbExclamation);
     return;
   }
-  forms::MsgBox(QStringLiteral("Update completed."), forms::vbInformation, QString());
+  // The document the clerk will look for: the JV batch by its printed
+  // number, the payables voucher by its number.
+  const QString document = done.printed.trimmed().isEmpty() ? done.document : done.printed.trimmed();
+  forms::MsgBox(stale_ ? QStringLiteral("Update completed. Check %1 was staled by AP voucher %2.").arg(checkNo_.trimmed(), document)
+                       : QStringLiteral("Update completed. Check %1 was voided by JV batch %2.").arg(checkNo_.trimmed(), document),
+                forms::vbInformation, QString());
   result_ = 1;
   Unload();
 }

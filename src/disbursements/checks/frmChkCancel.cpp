@@ -13,12 +13,14 @@
 #include "app/module1.h"
 #include "disbursements/checks/CheckFormParts.h"
 #include "disbursements/checks/clsSearchCheck.h"
+#include "disbursements/checks/data/Checks.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/DateText.h"
 #include "platform/runtime/ErrorNumbers.h"
 
 namespace orv::disbursements {
@@ -101,13 +103,9 @@ void frmChkCancel::txtCheckNum_Validate(bool& cancel) {
   const db::Recordset rs = c.OpenRecordset(
       QStringLiteral("SELECT Posted, Cancelled, Payee, Amount, ChkDate, CVNo FROM CHECKS WHERE CheckID = ?"),
       db::Params{look.CheckID});
-  QString refusal;
-  if (rs.Eof())
-    refusal = missing;
-  else if (rs.Int(0) != 0)
-    refusal = QStringLiteral("The check number was already posted. Please enter another.");
-  else if (rs.Int(1) != 0)
-    refusal = QStringLiteral("The check number was already canceled. Please enter another.");
+  // A check that may not be cancelled is refused here, before the reason
+  // is typed; the save tests again.
+  const QString refusal = rs.Eof() ? missing : database::checkCancelRefusal(c, look.CheckID);
   if (!refusal.isEmpty()) {
     forms::MsgBox(refusal, forms::vbExclamation);
     cancel = true;
@@ -116,7 +114,7 @@ void frmChkCancel::txtCheckNum_Validate(bool& cancel) {
   ui_.txtPayee->setText(rs.Text(2));
   ui_.txtAmount->setText(rs.Money(3).format(QStringLiteral("#,##0.00")));
   amount_ = rs.Money(3).format(QStringLiteral("0.00"));
-  ui_.txtDate->setText(rs.IsNull(4) ? QString() : rs.Date(4).toString(QStringLiteral("MM/dd/yyyy")));
+  ui_.txtDate->setText(rs.IsNull(4) ? QString() : dates::shownDate(rs.Date(4)));
   ui_.txtCVNO->setText(rs.Text(5));
   ui_.txtAPVNo->setText(checkVoucherPays(c, rs.Text(5), QStringLiteral("; ")));
   checkID_ = look.CheckID;

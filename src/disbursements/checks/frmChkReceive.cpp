@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Prompts.h"
 #include "ui/modReports.h"
 
@@ -101,10 +102,11 @@ void frmChkReceive::LoadOrders() {
   ui_.lvwChecks->setSortingEnabled(false);
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
     if (rs.IsNull(QStringLiteral("CheckNo"))) continue;
-    QTreeWidgetItem* item = addCheckRow(ui_.lvwChecks, rs, QStringLiteral("MM/dd/yyyy"));
+    QTreeWidgetItem* item = addCheckRow(ui_.lvwChecks, rs);
     item->setCheckState(kRecvNumber, rs.IsNull(QStringLiteral("Date_Transfer")) ? Qt::Unchecked : Qt::Checked);
   }
   ui_.lvwChecks->setSortingEnabled(true);
+  forms::FitColumns(ui_.lvwChecks);
 }
 
 void frmChkReceive::txtSearch_Change() {
@@ -119,7 +121,7 @@ void frmChkReceive::cmdSave_Click() {
     if (item->checkState(kRecvNumber) == Qt::Checked) ticked << item->text(kRecvID).toLongLong();
   }
   receiveChecks(db::DBConnection(), loadedBank_, loadedDate_, ticked);
-  forms::MsgBox(QStringLiteral("Cleared checks successfully saved!"), forms::vbInformation);
+  forms::MsgBox(QStringLiteral("Checks received by the cashier successfully saved!"), forms::vbInformation);
   Unload();
 }
 

@@ -18,6 +18,7 @@
 #include "disbursements/checks/CheckFormParts.h"
 #include "disbursements/checks/CheckRelease.h"
 #include "disbursements/checks/clsSearchCheck.h"
+#include "disbursements/checks/data/Checks.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
@@ -201,7 +202,8 @@ bool frmChkRelease::LoadCV(qint64 checkID) {
   }
   if (!rs.IsNull(QStringLiteral("Date_Adjusted")) || !rs.Text(QStringLiteral("Batch")).trimmed().isEmpty()) {
     forms::MsgBox(QStringLiteral("Check %1 was already adjusted by %2.")
-                      .arg(rs.Text(QStringLiteral("CheckNo")).trimmed(), rs.Text(QStringLiteral("Batch")).trimmed()),
+                      .arg(rs.Text(QStringLiteral("CheckNo")).trimmed(),
+                           database::adjustingDocument(c, database::lockCheck(c, checkID))),
                   forms::vbExclamation);
     checkID_ = 0;
     return false;
@@ -236,6 +238,7 @@ void frmChkRelease::cmdSave_Click() {
     return;
   }
   db::Connection& c = db::DBConnection();
+  const QString number = ui_.txtCheckNum->text().trimmed();
   try {
     if (app::Parameters().IsDirectCheckRelease()) {
       CheckReceipt receipt;
@@ -243,10 +246,12 @@ void frmChkRelease::cmdSave_Click() {
       receipt.receivedBy = ui_.txtReceivedby->text();
       if (ui_.chkORDate->isChecked()) receipt.orDate = ui_.dtpORDate->date();
       releaseCheck(c, checkID_, receipt, shown_);
+      forms::MsgBox(QStringLiteral("Release of check %1 saved.").arg(number), forms::vbInformation);
     } else if (forms::MsgBox(QStringLiteral("Confirm to transfer the handling of checks to the Cashier"),
                              forms::vbYesNo + forms::vbExclamation,
                              QStringLiteral("Check Register Log Book")) == forms::vbYes) {
       handOverCheck(c, checkID_);
+      forms::MsgBox(QStringLiteral("Check %1 handed over to the cashier.").arg(number), forms::vbInformation);
     }
   } catch (const AppError& e) {
     if (!isRefusalNumber(e.number())) throw;

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -19,6 +19,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/Clock.h"
 
@@ -28,6 +29,37 @@ namespace {
 enum StaleListColumn {
   slNumber, slPayee, slAmount, slDate, slCV, slVoucher, slCheckID, slAdjusted, slBatch, slStatus
 };
+
+// The row marks of the list and its legend: "stale", an amber clock face;
+// "posted", a green tick.
+QPixmap staleListMark(const QString& key) {
+  QPixmap mark(16, 16);
+  mark.fill(Qt::transparent);
+  QPainter p(&mark);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (key == QLatin1String("stale")) {
+    p.setPen(QPen(QColor(0x8a, 0x5a, 0x00), 1.2));
+    p.setBrush(QColor(0xf5, 0xb0, 0x2e));
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.drawLine(QPointF(8, 8), QPointF(8, 4));
+    p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+  } else {
+    p.setPen(QPen(QColor(0x1e, 0x8c, 0x3a), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF{QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)});
+  }
+  return mark;
+}
+
+QWidget* staleListLegendRow(QWidget* parent, const char* image, const QString& key, const QString& text) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* picture = forms::NewControl<QLabel>(row, image);
+  picture->setPixmap(staleListMark(key));
+  layout->addWidget(picture);
+  layout->addWidget(new QLabel(text, row), 1);
+  return row;
+}
 
 }  // namespace
 
@@ -59,8 +91,8 @@ void frmListStaledChecks::buildControls(QWidget* w) {
     options->addWidget(b);
   }
   options->addWidget(new QLabel(QStringLiteral("Legend:"), w));
-  options->addWidget(new QLabel(QStringLiteral("(stale) Six month old checks"), w));
-  options->addWidget(new QLabel(QStringLiteral("(posted) Posted checks"), w));
+  options->addWidget(staleListLegendRow(w, "Image1", QStringLiteral("stale"), QStringLiteral("Six month old checks")));
+  options->addWidget(staleListLegendRow(w, "Image2", QStringLiteral("posted"), QStringLiteral("Posted checks")));
   options->addStretch();
   list.body->addLayout(options);
 
@@ -91,6 +123,9 @@ void frmListStaledChecks::emptyList() {
   ui_.lvwChecks->setEnabled(false);
   ui_.txtSearch->setEnabled(false);
   ui_.cmdStale->setEnabled(false);
+  // Nothing to void or link until a bank's checks are listed.
+  ui_.cmdSave->setEnabled(false);
+  ui_.cmdLink->setEnabled(false);
   loadedBank_ = -1;
   loadedBankName_.clear();
 }
@@ -114,21 +149,27 @@ void frmListStaledChecks::LoadOrders() {
   const QDate today = runtime::today();
   ui_.lvwChecks->setEnabled(true);
   ui_.txtSearch->setEnabled(true);
+  ui_.cmdSave->setEnabled(true);
+  ui_.cmdLink->setEnabled(true);
   ui_.lvwChecks->setSortingEnabled(false);
+  static const QIcon staleMark(staleListMark(QStringLiteral("stale")));
+  static const QIcon postedMark(staleListMark(QStringLiteral("posted")));
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
     if (rs.IsNull(QStringLiteral("CheckNo"))) continue;
     const QDate checkDate = rs.IsNull(QStringLiteral("CHKDATE")) ? QDate() : rs.Date(QStringLiteral("CHKDATE"));
-    QTreeWidgetItem* item = addCheckRow(ui_.lvwChecks, rs, QStringLiteral("yyyy-MM-dd"));
-    if (!rs.IsNull(QStringLiteral("Date_Adjusted")))
-      item->setText(slAdjusted,
-                    QLocale().toString(rs.Date(QStringLiteral("Date_Adjusted")), QLocale::ShortFormat));
+    QTreeWidgetItem* item = addCheckRow(ui_.lvwChecks, rs);
+    setCheckDateCell(item, slAdjusted,
+                     rs.IsNull(QStringLiteral("Date_Adjusted")) ? QDate() : rs.Date(QStringLiteral("Date_Adjusted")));
     if (edit) item->setText(slBatch, rs.Text(QStringLiteral("Batch")));
     const bool stale = database::isStaleCheck(checkDate, today);
+    const bool posted = !stale && rs.Int(QStringLiteral("Posted")) != 0;
     item->setText(slStatus, stale ? QStringLiteral("stale") : QString());
-    item->setToolTip(slNumber, stale ? QStringLiteral("stale")
-                                     : (rs.Int(QStringLiteral("Posted")) != 0 ? QStringLiteral("posted") : QString()));
+    if (stale || posted) item->setIcon(slNumber, stale ? staleMark : postedMark);
+    item->setToolTip(slNumber, stale ? QStringLiteral("Six month old check")
+                                     : (posted ? QStringLiteral("Posted check") : QString()));
   }
   ui_.lvwChecks->setSortingEnabled(true);
+  forms::FitColumns(ui_.lvwChecks);
 }
 
 void frmListStaledChecks::lvwChecks_Click() {

@@ -149,15 +149,15 @@ const ui::BookEntry kCDBEntries[] = {
     {0, "mnuHelp", "&Help  ", 0, nullptr, SUB | HIDDEN},
 };
 
-// Six buttons without captions of their own; "post" runs the closing of
-// the month, as "Close Period" does.
+// Six buttons, each a short caption and its entry's name as the tip; "post"
+// runs the closing of the month, as "Close Period" does.
 const ui::BookButton kCDBButtons[] = {
-    {"prepare", "Check Preparation", "mnuChkPrepare"},
-    {"print", "Check Printing", "mnuChk1"},
-    {"post", "Post Checks", "mnuChk9"},
-    {"cancel", "Cancel Check", "mnuChk2"},
-    {"register", "Check Register (by Check No)", "mnuRpt1"},
-    {"close", "Close", "mnuExit"},
+    {"prepare", "Prepare", "Check Preparation", "mnuChkPrepare"},
+    {"print", "Print", "Check Printing", "mnuChk1"},
+    {"post", "Post", "Post Checks", "mnuChk9"},
+    {"cancel", "Cancel", "Cancel Check", "mnuChk2"},
+    {"register", "Register", "Check Register (by Check No)", "mnuRpt1"},
+    {"close", "Close", "Close", "mnuExit"},
 };
 
 void cdbInformation(const QString& text) { forms::MsgBox(text, forms::vbInformation); }

@@ -80,6 +80,7 @@ class frmChkVoucherEntry : public forms::Form {
   void lvwVoucher_ItemCheck(QTreeWidgetItem* item);
   void cmdChangeAmount_Click();
   void RefreshVoucherTotals();
+  void CategoryFromVouchers();
   Currency RecomputeAPVAmt() const;
   void ComputeWithholdingTax();
   void RefreshCheckAmount();
@@ -203,6 +204,9 @@ class frmChkVoucherEntry : public forms::Form {
   QString loadedPrint_;  // the entries as the voucher opened (forms::EntryPrint)
   QString readOnly_;  // why the voucher may no longer change; "" when it may
   int quiet_ = 0;     // the form's own changes of the payables list
+  // The category the vouchers paid gave; another one in the box is the
+  // clerk's own choice, which ticking leaves alone.
+  QString voucherCategory_;
 };
 
 }  // namespace orv::disbursements

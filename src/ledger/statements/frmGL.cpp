@@ -98,7 +98,7 @@ const ui::BookEntry kGLEntries[] = {
 };
 
 const ui::BookButton kGLButtons[] = {
-    {"close", "Close", "mnuExit"},
+    {"close", "Close", "Close", "mnuExit"},
 };
 
 // The entries that open one of the ledger's dialogs, with the option,

@@ -132,13 +132,13 @@ const EntryOption kEntryOptions[] = {
 // the supplier vouchers' receipts for every other; "enterfa" shows its
 // form.
 const ui::BookButton kAPButtons[] = {
-    {"enter", "Enter/Edit Batch Invoice"},
-    {"enterfa", "", nullptr, "frmRRHeaderFA"},
-    {"print", "Print AP Voucher", "mnuInv1"},
-    {"post", "Post Batch Invoice", "mnuInv7"},
-    {"cancel", "Cancel AP Voucher", "mnuInv2"},
-    {"register", "AP Voucher Register", "mnuRep12"},
-    {"close", "Close", "mnuExit"},
+    {"enter", "Enter", "Enter/Edit Batch Invoice"},
+    {"enterfa", "Fixed Assets", "Voucher Fixed-Asset Deliveries", nullptr, "frmRRHeaderFA"},
+    {"print", "Print", "Print AP Voucher", "mnuInv1"},
+    {"post", "Post", "Post Batch Invoice", "mnuInv7"},
+    {"cancel", "Cancel", "Cancel AP Voucher", "mnuInv2"},
+    {"register", "Register", "AP Voucher Register", "mnuRep12"},
+    {"close", "Close", "Close", "mnuExit"},
 };
 
 // The clients whose ENTER button opens the regular voucher entry, compared

@@ -179,6 +179,7 @@ void TestCheckAdjust::staleRefusals() {
     });
   };
   const int vouchers = f.count(QStringLiteral("SELECT COUNT(*) FROM AP"));
+  f.setParameter("STALECHECKSAPCODE", "");  // the demo sets it
   QCOMPARE(stale("S0002"), QStringLiteral("Please set up the code for ACCOUNTS PAYABLE - STALED CHECKS."));
   f.setParameter("STALECHECKSAPCODE", "2020");
   QCOMPARE(stale(" "), QStringLiteral("Select the vendor for this old check."));

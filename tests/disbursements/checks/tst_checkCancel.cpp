@@ -75,32 +75,69 @@ void TestCheckCancel::reasonThenCancel() {
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
-// Posted and cancelled checks are refused at the look-up (posted first); a
-// check the cashier already received by the cancellation itself; No
-// cancels nothing. Nothing changes in each case.
+// A check that may not be cancelled is refused at the look-up, before any
+// reason is asked, each state named (an adjusting JV batch by its printed
+// number); a check handed over after its look-up is refused by the save;
+// No cancels nothing. Nothing changes in each case.
 void TestCheckCancel::refusals() {
   test::ChecksFixture f;
-  const qint64 posted = f.addCheck(QStringLiteral("CV-1"), QStringLiteral("000711"), test::kChecksBDO);
-  f.c().Execute(QStringLiteral("UPDATE CHECKS SET Posted = 1, Cancelled = 1 WHERE CheckID = ?"), db::Params{posted});
-  f.addCheck(QStringLiteral("CV-2"), QStringLiteral("000712"), test::kChecksBDO, true);
-  const qint64 received = f.addCheck(QStringLiteral("CV-3"), QStringLiteral("000713"), test::kChecksBDO);
-  f.c().Execute(QStringLiteral("UPDATE CHECKS SET Transfer = 'A', Date_Transfer = ? WHERE CheckID = ?"),
-                db::Params{QDate(2026, 3, 11), received});
+  struct Case {
+    const char* number;
+    const char* state;  // SQL on CHECKS for the check (CheckID = ?), or a CV posting
+    const char* message;
+  };
+  const Case cases[] = {
+      {"000711", "UPDATE CHECKS SET Posted = 1, Cancelled = 1 WHERE CheckID = ?",
+       "The check number was already posted. Please enter another."},
+      {"000712", "UPDATE CHECKS SET Cancelled = 1 WHERE CheckID = ?",
+       "The check number was already canceled. Please enter another."},
+      {"000713", "UPDATE CHECKS SET Transfer = 'A', Date_Transfer = '2026-03-11' WHERE CheckID = ?",
+       "Check 000713 is already received by the cashier; void it instead."},
+      {"000715", "UPDATE CHECKS SET Transfer = 'A' WHERE CheckID = ?",
+       "Check 000715 is already handed over to the cashier; void it instead."},
+      {"000716", "UPDATE CHECKS SET Released = 1 WHERE CheckID = ?",
+       "Check 000716 is already released; void it instead."},
+      {"000717", "UPDATE CHECKS SET Date_Cleared = '2026-03-20' WHERE CheckID = ?",
+       "Check 000717 is already cleared; void it instead."},
+      {"000718", "UPDATE CHECKS SET Batch = 'B-77', AdjustBook = 'JV', Date_Adjusted = '2026-03-12' WHERE CheckID = ?",
+       "Check 000718 is already voided or staled by JV-2026-03-0009; void it instead."},
+      {"000719", "UPDATE CDB SET Posted = 1 WHERE CVNo = (SELECT CVNo FROM CHECKS WHERE CheckID = ?)",
+       "The check number was already posted. Please enter another."},
+  };
+  f.c().Execute(QStringLiteral("INSERT INTO JV2 (Batch, PrintJVBatch, Division) VALUES ('B-77', 'JV-2026-03-0009', '')"));
+  int n = 0;
+  for (const Case& k : cases) {
+    const QString cv = QStringLiteral("CV-R%1").arg(++n);
+    f.c().Execute(QStringLiteral("INSERT INTO CDB (CVNo, Posted, Period) VALUES (?, 0, '202603')"), db::Params{cv});
+    const qint64 id = f.addCheck(cv, QString::fromLatin1(k.number), test::kChecksBDO);
+    f.c().Execute(QString::fromLatin1(k.state), db::Params{id});
+  }
+  const qint64 late = f.addCheck(QStringLiteral("CV-3"), QStringLiteral("000720"), test::kChecksBDO);
   f.addCheck(QStringLiteral("CV-4"), QStringLiteral("000714"), test::kChecksBDO);
   const QString reason = QStringLiteral("Spoiled while printing");
 
-  f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbNo);
-  for (const char* number : {"000711", "000712"})
-    checkCancelWindow(QString::fromLatin1(number), [](QWidget* w) {
+  QStringList expected;
+  for (const Case& k : cases) {
+    f.prompts.answer(forms::vbOK);
+    expected << QString::fromLatin1(k.message);
+    checkCancelWindow(QString::fromLatin1(k.number), [&](QWidget* w) {
       QVERIFY(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text().isEmpty());
+      QVERIFY(test::find<QLineEdit>(w, QStringLiteral("txtCVNO"))->text().isEmpty());
     });
-  checkCancelWindow(QStringLiteral("000713"), [&](QWidget* w) { cancelWithReason(w, reason); });
+  }
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbNo);
+  checkCancelWindow(QStringLiteral("000720"), [&](QWidget* w) {
+    f.c().Execute(QStringLiteral("UPDATE CHECKS SET Transfer = 'A' WHERE CheckID = ?"), db::Params{late});
+    cancelWithReason(w, reason);
+  });
   checkCancelWindow(QStringLiteral("000714"), [&](QWidget* w) { cancelWithReason(w, reason); });
-  const QStringList seen = f.prompts.messages();
-  QCOMPARE(seen.value(0), QStringLiteral("The check number was already posted. Please enter another."));
-  QCOMPARE(seen.value(1), QStringLiteral("The check number was already canceled. Please enter another."));
-  QCOMPARE(seen.value(3), QStringLiteral("Check 000713 is already released, received, cleared or adjusted; void it instead."));
-  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Cancelled = 1 AND CVNo IN ('CV-3', 'CV-4')")), 0);
+  expected << QStringLiteral("Are you sure you want to cancel the check?")
+           << QStringLiteral("Check 000720 is already handed over to the cashier; void it instead.")
+           << QStringLiteral("Are you sure you want to cancel the check?");
+  QCOMPARE(f.prompts.messages(), expected);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Cancelled = 1 AND CheckNo IN ('000713', '000714', "
+                                   "'000715', '000716', '000717', '000718', '000719', '000720')")),
+           0);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -101,7 +101,7 @@ void TestCheckReceipt::loadTickAndSave() {
   list->findItems(QStringLiteral("000601"), Qt::MatchExactly).value(0)->setCheckState(0, Qt::Checked);
   list->findItems(QStringLiteral("000602"), Qt::MatchExactly).value(0)->setCheckState(0, Qt::Unchecked);
   test::click(form.control<QPushButton>(QStringLiteral("cmdSave")));
-  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Cleared checks successfully saved!")});
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Checks received by the cashier successfully saved!")});
   QCOMPARE(f.marks(), (QStringList{QStringLiteral("000601|1|A|2026-03-12"), QStringLiteral("000602|1||"),
                                    QStringLiteral("000603|1|A|2026-03-11"), QStringLiteral("000604|1||"),
                                    QStringLiteral("000602|2|A|2026-03-12")}));

@@ -95,7 +95,7 @@ void TestCheckRelease::handOverMarksOnlyTheCheckShown() {
   f.setParameter("ISDIRECTCHECKRELEASE", "N");
   const qint64 bdo = f.addCheck(QStringLiteral("CV-1"), QStringLiteral("000555"), test::kChecksBDO);
   const qint64 metro = f.addCheck(QStringLiteral("CV-2"), QStringLiteral("000555"), test::kChecksMetro);
-  f.prompts.answer(forms::vbNo).answer(forms::vbYes);
+  f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK);
   QString banner, bankAfter, payeeAfter, transferAfterNo;
   bool frameEnabled = true;
   checkReleaseWindow([&](QWidget* w) {
@@ -111,8 +111,10 @@ void TestCheckRelease::handOverMarksOnlyTheCheckShown() {
   QCOMPARE(banner, QStringLiteral("Check Release to Cashier"));
   QVERIFY(!frameEnabled);
   QCOMPARE(transferAfterNo, QString());
-  QCOMPARE(f.prompts.messages(), QStringList(2, QStringLiteral("Confirm to transfer the handling of checks to the Cashier")));
-  QCOMPARE(f.prompts.last().title, QStringLiteral("Check Register Log Book"));
+  QCOMPARE(f.prompts.messages(), (QStringList{QStringLiteral("Confirm to transfer the handling of checks to the Cashier"),
+                                              QStringLiteral("Confirm to transfer the handling of checks to the Cashier"),
+                                              QStringLiteral("Check 000555 handed over to the cashier.")}));
+  QCOMPARE(f.prompts.seen().value(1).title, QStringLiteral("Check Register Log Book"));
   QCOMPARE(f.text(QStringLiteral("SELECT Transfer FROM CHECKS WHERE CheckID = ?"), {bdo}), QStringLiteral("A"));
   QCOMPARE(f.text(QStringLiteral("SELECT COALESCE(Transfer, '') FROM CHECKS WHERE CheckID = ?"), {metro}), QString());
   QVERIFY(bankAfter.startsWith(QStringLiteral("BDO")));
@@ -134,6 +136,7 @@ void TestCheckRelease::directReleaseReplacesTheReceipt() {
       "JOIN CHECKS C ON C.CVNo = O.CVNo AND C.CheckNo = O.CheckNo AND C.BankID = O.BankID WHERE C.CheckID = ?");
   QStringList first, second;
   QString banner, vouchers, shownOR;
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
   checkReleaseWindow([&](QWidget* w) {
     banner = test::find<QLabel>(w, QStringLiteral("lblCaption"))->text();
     chooseReleaseBank(w, "BDO");
@@ -156,6 +159,7 @@ void TestCheckRelease::directReleaseReplacesTheReceipt() {
   QCOMPARE(first, QStringList{QStringLiteral("CV-1|000555|1|OR-1|2026-03-12|JUAN O'NEIL|1")});
   QCOMPARE(shownOR, QStringLiteral("JUAN O'NEIL"));
   QCOMPARE(second, QStringList{QStringLiteral("CV-1|000555|1|OR-2||JUAN O'NEIL|0")});
+  QCOMPARE(f.prompts.messages(), QStringList(2, QStringLiteral("Release of check 000555 saved.")));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
@@ -192,7 +196,7 @@ void TestCheckRelease::twoChecksOfOneNumberInOneBank() {
   f.setParameter("ISDIRECTCHECKRELEASE", "N");
   const qint64 old = f.addCheck(QStringLiteral("CV-1"), QStringLiteral("000555"), test::kChecksBDO, true);
   const qint64 live = f.addCheck(QStringLiteral("CV-2"), QStringLiteral("000555"), test::kChecksBDO);
-  f.prompts.answer(forms::vbYes);
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
   test::Seen seen;
   checkReleaseWindow([&](QWidget* w) {
     chooseReleaseBank(w, "BDO");
@@ -233,6 +237,7 @@ void TestCheckRelease::demoCheckIsReleasedThenCleared() {
   const qint64 id = f.c().Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CheckNo = '104401' AND BankID = 1"))
                         .toLongLong();
   QVERIFY(id > 0);
+  f.prompts.answer(forms::vbOK);
   QString banner;
   bool frameEnabled = false;
   checkReleaseWindow([&](QWidget* w) {
@@ -247,6 +252,7 @@ void TestCheckRelease::demoCheckIsReleasedThenCleared() {
   });
   QCOMPARE(banner, QStringLiteral("Check Release"));
   QVERIFY(frameEnabled);
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Release of check 104401 saved.")});
   QCOMPARE(f.text(QStringLiteral("SELECT Released FROM CHECKS WHERE CheckID = ?"), {id}), QStringLiteral("1"));
   const QDate clearedOn = f.c().Scalar(QStringLiteral("SELECT ChkDate FROM CHECKS WHERE CheckID = ?"), {id}).toDate().addDays(3);
   bank::clearCheck(f.c(), id, clearedOn, QVariant());

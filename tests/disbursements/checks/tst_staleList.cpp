@@ -96,11 +96,27 @@ class TestStaleList : public QObject {
 void TestStaleList::voidAndStaleFromTheList() {
   StaleListFixture f;
   f.setParameter("STALECHECKSAPCODE", "2020");
+  f.c().Execute(QStringLiteral("UPDATE CHECKS SET Posted = 1 WHERE CheckID = ?"), {f.dayAfter});
   auto& form = openList("frmCDB.mnuAdjustment");
   QTreeWidget* list = listOf(form);
   auto* stale = form.control<QPushButton>(QStringLiteral("cmdStale"));
   QCOMPARE(listLines(list), (QStringList{QStringLiteral("000901|CV-9|V-CV-9||"), QStringLiteral("000907|CV-7|V-CV-7||stale"),
                                          QStringLiteral("000908|CV-6|V-CV-6||")}));
+  // Each row carries the mark the legend explains: the stale one the
+  // picture beside "Six month old checks", the posted one the picture beside
+  // "Posted checks", the others none. Dates read MM/dd/yyyy.
+  const auto legend = [&](const char* image) {
+    return form.control<QLabel>(QString::fromLatin1(image))->pixmap().toImage();
+  };
+  const auto mark = [&](const char* number) {
+    const QTreeWidgetItem* item = list->findItems(QString::fromLatin1(number), Qt::MatchExactly).value(0);
+    return item && !item->icon(0).isNull() ? item->icon(0).pixmap(16, 16).toImage() : QImage();
+  };
+  QVERIFY(!legend("Image1").isNull() && legend("Image1") != legend("Image2"));
+  QCOMPARE(mark("000907"), legend("Image1"));
+  QCOMPARE(mark("000908"), legend("Image2"));
+  QVERIFY(mark("000901").isNull());
+  QCOMPARE(list->findItems(QStringLiteral("000907"), Qt::MatchExactly).value(0)->text(3), QStringLiteral("09/12/2025"));
   selectCheck(list, "000908");
   QVERIFY(!stale->isEnabled());
   selectCheck(list, "000907");
@@ -141,10 +157,14 @@ void TestStaleList::voidAndStaleFromTheList() {
                                QStringLiteral("2020||") + app::GetAcctName(QStringLiteral("2020")) +
                                    QStringLiteral("|0.00|4,900.00")}));
   QCOMPARE(listLines(list), QStringList{QStringLiteral("000908|CV-6|V-CV-6||")});
-  QCOMPARE(f.prompts.messages(), (QStringList{QStringLiteral("Update completed."), QStringLiteral("Update completed.")}));
 
   const QString voided = f.text(QStringLiteral("SELECT Batch FROM CHECKS WHERE CheckID = ?"), {f.recent});
   const QString staled = f.text(QStringLiteral("SELECT Batch FROM CHECKS WHERE CheckID = ?"), {f.old});
+  const QString printed = f.text(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), {voided});
+  QVERIFY(!printed.isEmpty());
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{QStringLiteral("Update completed. Check 000901 was voided by JV batch ") + printed + u'.',
+                        QStringLiteral("Update completed. Check 000907 was staled by AP voucher ") + staled + u'.'}));
   QCOMPARE(f.text(QStringLiteral("SELECT VendorID FROM AP WHERE Voucher = ?"), {staled}), QStringLiteral("S0002"));
   openList("frmCDB.mnuAdjustmentEdit");
   QCOMPARE(listLines(list), (QStringList{QStringLiteral("000901|CV-9|V-CV-9|") + voided + QStringLiteral("|"),
@@ -159,9 +179,16 @@ void TestStaleList::voidAndStaleFromTheList() {
 // load empties the list.
 void TestStaleList::linkAndGating() {
   StaleListFixture f;
+  f.setParameter("STALECHECKSAPCODE", "");  // the demo sets it
   const QString batch = test::addJournalBatch(f, "1021", "2010", 4900);
 
+  // Nothing listed yet: nothing to void or link.
+  ui::runBookAction(QStringLiteral("frmCDB.mnuAdjustment"), ui::BookContext{}, nullptr);
+  auto& opened = forms::instance<disbursements::frmListStaledChecks>();
+  QVERIFY(!opened.control<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
+  QVERIFY(!opened.control<QPushButton>(QStringLiteral("cmdLink"))->isEnabled());
   auto& form = openList("frmCDB.mnuAdjustment");
+  QVERIFY(form.control<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
   QTreeWidget* list = listOf(form);
   auto* link = form.control<QPushButton>(QStringLiteral("cmdLink"));
   f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
@@ -187,15 +214,21 @@ void TestStaleList::linkAndGating() {
   selectCheck(list, "000901");
   test::click(link);
   QCOMPARE(seen.caption, QStringLiteral("Journal Vouchers"));
+  // The batch as the clerk knows it: its printed number when it has one.
+  const QString printedLink = f.text(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), {batch});
+  const QString linkedShown = printedLink.isEmpty() ? batch : printedLink;
   QCOMPARE(particular, QStringLiteral("O'Neil's check back"));
   QVERIFY(locked);
   QCOMPARE(f.text(QStringLiteral("SELECT Batch FROM CHECKS WHERE CheckID = ?"), {f.recent}), batch);
   QCOMPARE(f.prompts.messages(),
            (QStringList{QStringLiteral("Please set up the code for ACCOUNTS PAYABLE - STALED CHECKS."),
-                        QStringLiteral("Please select the check to link."), QStringLiteral("Update completed.")}));
+                        QStringLiteral("Please select the check to link."),
+                        QStringLiteral("Update completed. Check 000901 was voided by JV batch ") + linkedShown + u'.'}));
 
   form.control<QComboBox>(QStringLiteral("cmbAccount"))->setCurrentIndex(1);
   QCOMPARE(list->topLevelItemCount(), 0);
+  QVERIFY(!form.control<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
+  QVERIFY(!form.control<QPushButton>(QStringLiteral("cmdLink"))->isEnabled());
   test::click(form.control<QPushButton>(QStringLiteral("cmdCancel")));
   ORV_VERIFY_PROMPTS(f.prompts);
 }

@@ -32,6 +32,16 @@ struct CheckState {
 // the caller commits.
 CheckState lockCheck(db::Connection& c, qint64 checkID);
 
+// The document that adjusted the check as the clerk knows it: a JV batch by
+// its printed number, a payables voucher by its number.
+QString adjustingDocument(db::Connection& c, const CheckState& s);
+
+// Why the check may not be cancelled as a spoiled check (missing, already
+// cancelled, posted or its CV posted, handed over, received, released,
+// cleared, voided or staled), or empty when it may. The closed month and a
+// change by another user are the save's to tell.
+QString checkCancelRefusal(db::Connection& c, qint64 checkID);
+
 // The cashier's receipt of the bank's checks on the date: the marks of the
 // bank's checks received that day are cleared, then each ticked check of
 // the bank is marked (Transfer 'A', Date_Transfer the date). Run inside the

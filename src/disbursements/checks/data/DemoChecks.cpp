@@ -87,6 +87,12 @@ void fillChecks(db::Connection& c, const QDate& today) {
                            "VALUES ('100950', '', 'MANILA WATER COMPANY', '1021', 1, ?, '000000', ?, ?, NULL, ?, 1)"),
             db::Params{checkDemoMoney("2310.00"), date.addDays(-3), date.addDays(-3),
                        QString::fromLatin1(kDemoClerkEmployee)});
+
+  // A staled check goes back to the payee as a payable: the non-trade
+  // payables account takes it.
+  c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'STALECHECKSAPCODE'"));
+  c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client, Description) "
+                           "VALUES ('STALECHECKSAPCODE', '2020', '', 'ACCOUNTS PAYABLE - STALED CHECKS')"));
 }
 
 }  // namespace orv::database::demo

@@ -171,14 +171,9 @@ Recordset spCancelCheck(Connection& c, const QVariantList& args) {
   const CheckState s = lockCheck(c, id);
   if (!s.exists || s.cvNo != cv || s.checkNo.trimmed() != codeArg(args, 0))
     refuse(proc, QStringLiteral("The check number does not exist. Please enter another."), errNotOnFile);
-  if (s.cancelled) refuse(proc, QStringLiteral("The check number was already canceled. Please enter another."));
-  if (s.posted || (!header.Eof() && header.Int(1) != 0))
-    refuse(proc, QStringLiteral("The check number was already posted. Please enter another."));
-  if (!header.Eof()) requireOpenMonth(c, QString::fromLatin1(proc), QStringLiteral("CD"), header.Text(0).trimmed());
-  if (s.isAdjusted() || s.cleared.isValid() || s.orDate.isValid() || !s.transfer.isEmpty() ||
-      c.Scalar(QStringLiteral("SELECT Released FROM CHECKS WHERE CheckID = ?"), Params{id}).toInt() != 0)
-    refuse(proc, QStringLiteral("Check %1 is already released, received, cleared or adjusted; void it instead.")
-                     .arg(s.checkNo.trimmed()));
+  if (!header.Eof() && header.Int(1) == 0 && !s.cancelled && !s.posted)
+    requireOpenMonth(c, QString::fromLatin1(proc), QStringLiteral("CD"), header.Text(0).trimmed());
+  if (const QString refusal = checkCancelRefusal(c, id); !refusal.isEmpty()) refuse(proc, refusal);
   const Currency amount = Currency::parseLenient(codeArg(args, 3));
   if (c.OpenRecordset(QStringLiteral("SELECT Amount FROM CHECKS WHERE CheckID = ?"), Params{id}).Money(0) != amount)
     refuse(proc, QStringLiteral("Check %1 was changed by another user. Look it up again.").arg(s.checkNo.trimmed()));
@@ -314,7 +309,7 @@ Recordset spPostStaledCheck(Connection& c, const QVariantList& args) {
   if (s.cancelled) refuse(proc, QStringLiteral("Check %1 was cancelled; it cannot be voided or staled.").arg(number));
   if (s.isAdjusted()) {
     if (s.batch == document && s.adjustBook == book) return {};
-    refuse(proc, QStringLiteral("Check %1 was already adjusted by %2.").arg(number, s.batch));
+    refuse(proc, QStringLiteral("Check %1 was already adjusted by %2.").arg(number, adjustingDocument(c, s)));
   }
   if (s.cleared.isValid())
     refuse(proc, QStringLiteral("Check %1 was cleared on %2; it cannot be voided or staled.")
@@ -372,6 +367,34 @@ void saveCheckReceipt(Connection& c, int bankID, const QDate& date, const QList<
   for (qint64 id : ticked)
     c.Execute(QStringLiteral("UPDATE CHECKS SET Transfer = 'A', Date_Transfer = ? WHERE CheckID = ? AND BankID = ?"),
               Params{date, id, bankID});
+}
+
+QString adjustingDocument(Connection& c, const CheckState& s) {
+  if (s.adjustBook == QLatin1String("AP") || s.batch.isEmpty()) return s.batch;
+  const QString printed = Recordset::textOf(
+      c.Scalar(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), Params{s.batch})).trimmed();
+  return printed.isEmpty() ? s.batch : printed;
+}
+
+QString checkCancelRefusal(Connection& c, qint64 checkID) {
+  const CheckState s = lockCheck(c, checkID);
+  if (!s.exists) return QStringLiteral("The check number does not exist. Please enter another.");
+  const Recordset more = c.OpenRecordset(
+      QStringLiteral("SELECT K.Released, K.Date_Transfer, COALESCE(D.Posted, 0) FROM CHECKS K "
+                     "LEFT JOIN CDB D ON D.CVNo = K.CVNo WHERE K.CheckID = ?"),
+      Params{checkID});
+  if (s.posted || more.Int(2) != 0)
+    return QStringLiteral("The check number was already posted. Please enter another.");
+  if (s.cancelled) return QStringLiteral("The check number was already canceled. Please enter another.");
+  const QString number = s.checkNo.trimmed();
+  QString state;
+  if (s.isAdjusted()) state = QStringLiteral("voided or staled by ") + adjustingDocument(c, s);
+  else if (s.cleared.isValid()) state = QStringLiteral("cleared");
+  else if (s.orDate.isValid() || more.Int(0) != 0) state = QStringLiteral("released");
+  else if (!more.IsNull(1)) state = QStringLiteral("received by the cashier");
+  else if (!s.transfer.isEmpty()) state = QStringLiteral("handed over to the cashier");
+  if (state.isEmpty()) return {};
+  return QStringLiteral("Check %1 is already %2; void it instead.").arg(number, state);
 }
 
 CheckState lockCheck(Connection& c, qint64 checkID) {

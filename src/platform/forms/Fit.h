@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+class QAbstractItemView;
+class QTableWidget;
+class QWidget;
+
+namespace orv::forms {
+
+// Sizes that let a window show what it holds at 1024 by 768: boxes wide
+// enough for the names and numbers they show, grid columns as wide as their
+// header and their widest cell, and grids wide enough for every column.
+
+// The widest a grid grows to so that its window still fits a 1024-pixel
+// screen; wider content scrolls.
+inline constexpr int kWidestGrid = 960;
+
+// Each box at least wide enough for a name of `chars` capitals (payees,
+// banks, accounts): 40 by default.
+void FitForNames(std::initializer_list<QWidget*> boxes, int chars = 40);
+
+// Every shown column of a list or table at least as wide as its header and
+// its widest cell (never narrower than it is), then the view at least as
+// wide as all its columns, up to kWidestGrid. Call it after the rows load.
+void FitColumns(QAbstractItemView* view);
+
+// A table's columns from widths in twips (15 to a pixel), 0 hiding one.
+void SetColumnTwips(QTableWidget* table, std::initializer_list<int> twips);
+
+// Runs `then` each time the field takes the focus.
+void WhenFocused(QWidget* field, std::function<void()> then);
+
+}  // namespace orv::forms
