@@ -42,6 +42,10 @@ QString invalidPeriodMessage(const QString& period) {
   return QStringLiteral("Period %1%2%3 is not valid.").arg(QChar(0xAB), period, QChar(0xBB));
 }
 
+QString closedMonthMessage(const QString& book, const QString& period) {
+  return QStringLiteral("The %1 book is closed for %2.").arg(book.trimmed().toUpper(), monthText(period.trimmed()));
+}
+
 bool isValidPeriod(const QString& period) {
   if (period.size() != 6) return false;
   for (const QChar ch : period)
@@ -61,8 +65,7 @@ void requireOpenMonth(db::Connection& c, const QString& procedure, const QString
   if (p.isEmpty()) return;
   lockMonth(c, book, p, false);
   if (!isMonthOpen(c, book, p))
-    throw AppError(errRefused, AppError::location(QStringLiteral("database"), procedure),
-                   QStringLiteral("The %1 book is closed for %2.").arg(book.trimmed().toUpper(), monthText(p)));
+    throw AppError(errRefused, AppError::location(QStringLiteral("database"), procedure), closedMonthMessage(book, p));
 }
 
 void requireOpenMonths(db::Connection& c, const QString& procedure, const QString& book, const QString& oldPeriod,

@@ -27,6 +27,10 @@ void requireOpenMonth(db::Connection& c, const QString& procedure, const QString
 void requireOpenMonths(db::Connection& c, const QString& procedure, const QString& book, const QString& oldPeriod,
                        const QString& newPeriod);
 
+// "The <book> book is closed for <Month yyyy> (yyyyMM).": the one text every
+// refusal of a closed month shows, from a date check or from a save.
+QString closedMonthMessage(const QString& book, const QString& period);
+
 // Whether the book's month is still open: no GL row of the book and period.
 // Reads one index entry of GL (BatchType, Period); takes no lock.
 bool isMonthOpen(db::Connection& c, const QString& book, const QString& period);

@@ -20,7 +20,6 @@ namespace orv::disbursements {
 
 namespace {
 
-const QString kCVClosedMonth = QStringLiteral("This month is already closed. Please use current date.");
 const QString kCVNotTally = QStringLiteral("Total Debit and and Total Credit do not tally!");
 const QString kCVChanged = QStringLiteral("This voucher was changed by another user. Close it and open it again.");
 
@@ -220,7 +219,8 @@ SavedCheckVoucher saveCheckVoucher(db::Connection& c, const CheckVoucherEntry& e
     const StoredCV s = lockStoredCV(c, out.cvNo);
     // Why it may no longer change tells more than that it changed.
     if (!s.exists) throw CheckVoucherRefusal{kCVChanged};
-    if (s.readOnly == QLatin1String("Month closed")) throw CheckVoucherRefusal{kCVClosedMonth, true};
+    if (s.readOnly == QLatin1String("Month closed"))
+      throw CheckVoucherRefusal{database::closedMonthMessage(QStringLiteral("CD"), s.period), true};
     if (!s.readOnly.isEmpty())
       throw CheckVoucherRefusal{QStringLiteral("Check voucher %1 can no longer change: %2.").arg(out.cvNo, s.readOnly)};
     if (s.rowVersion != e.rowVersion) throw CheckVoucherRefusal{kCVChanged};
@@ -271,7 +271,8 @@ SavedCheckVoucher saveCheckVoucher(db::Connection& c, const CheckVoucherEntry& e
       app::GetNextPrintCVNo(out.printed, out.year, out.month, out.series, e.cvDate, out.cvNo, c);
     }
   }
-  if (!database::isMonthOpen(c, QStringLiteral("CD"), period)) throw CheckVoucherRefusal{kCVClosedMonth, true};
+  if (!database::isMonthOpen(c, QStringLiteral("CD"), period))
+    throw CheckVoucherRefusal{database::closedMonthMessage(QStringLiteral("CD"), period), true};
   if (e.bankID != 0 && e.datedCheck) {
     const QString used = usedCheckNumberMessage(c, e.bankID, e.checkNo, e.checkID);
     if (!used.isEmpty()) throw CheckVoucherRefusal{used};

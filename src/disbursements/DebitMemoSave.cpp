@@ -22,7 +22,6 @@ const QString kNotADebitMemo = QStringLiteral("CV Number is not a debit memo! Pl
 namespace {
 
 const QString kDMChanged = QStringLiteral("This voucher was changed by another user. Close it and open it again.");
-const QString kDMClosedMonth = QStringLiteral("This month is already closed. Please use current date.");
 const QString kDMNotTally = QStringLiteral("Total Debit and and Total Credit do not tally!");
 
 QString forUpdate(db::Connection& c) {
@@ -43,7 +42,7 @@ void lockStoredMemo(db::Connection& c, const DebitMemoEntry& e) {
   if (!e.dmNo.startsWith(QLatin1String("DM")) || hasCheck(c, e.dmNo)) throw CheckVoucherRefusal{kNotADebitMemo};
   if (rs.Value(1).toInt() != 0 || rs.Value(2).toInt() != 0) throw CheckVoucherRefusal{kDMChanged};
   if (!database::isMonthOpen(c, QStringLiteral("CD"), rs.Text(0).trimmed()))
-    throw CheckVoucherRefusal{kDMClosedMonth, true};
+    throw CheckVoucherRefusal{database::closedMonthMessage(QStringLiteral("CD"), rs.Text(0)), true};
   if (rs.Value(3).toLongLong() != e.rowVersion) throw CheckVoucherRefusal{kDMChanged};
 }
 
@@ -177,7 +176,8 @@ QString saveDebitMemo(db::Connection& c, const DebitMemoEntry& e) {
       throw AppError(kRethrowNumber, QStringLiteral("Orvanta.saveDebitMemo"),
                      QStringLiteral("Debit memo number %1 is already on file.").arg(dm));
   }
-  if (!database::isMonthOpen(c, QStringLiteral("CD"), period)) throw CheckVoucherRefusal{kDMClosedMonth, true};
+  if (!database::isMonthOpen(c, QStringLiteral("CD"), period))
+    throw CheckVoucherRefusal{database::closedMonthMessage(QStringLiteral("CD"), period), true};
 
   asProcedureRefusal("sp_Insert_CDB", [&] {
     c.Call(QStringLiteral("sp_Insert_CDB"),

@@ -1,8 +1,8 @@
 #include "ledger/clsPeriod.h"
 
 #include "app/module1.h"
+#include "database/Periods.h"
 #include "platform/runtime/AppError.h"
-#include "platform/runtime/Clock.h"
 
 namespace orv::ledger {
 
@@ -16,14 +16,12 @@ QString clsPeriod::BookCode(qint32 Book) {
   }
 }
 
+QString clsPeriod::ClosedMessage(const QDate& TransDate, qint32 Book) {
+  return database::closedMonthMessage(BookCode(Book), TransDate.toString(QStringLiteral("yyyyMM")));
+}
+
 qint32 clsPeriod::CheckPeriodDate(const QDate& TransDate, qint32 Book) const {
   try {
-    // The present month up to (not including) its last day needs no look:
-    // nobody closes a month before it ends.
-    const QDate now = runtime::today();
-    const QDate first(now.year(), now.month(), 1);
-    const QDate last(now.year(), now.month(), now.daysInMonth());
-    if (TransDate >= first && TransDate < last) return 0;
     const QString period = TransDate.toString(QStringLiteral("yyyyMM"));
     const QVariant closed =
         app::DBConnection().Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = ? AND Period = ? LIMIT 1"),

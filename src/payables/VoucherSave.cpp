@@ -19,7 +19,6 @@ namespace orv::payables {
 
 namespace {
 
-const QString kVoucherClosedMonth = QStringLiteral("This report month is already closed. Please use current date.");
 const QString kVoucherNotTally = QStringLiteral("Total Debit and Total Credit do not tally.");
 
 // A percent in an amount's ten-thousandths is the fraction in millionths:
@@ -246,12 +245,14 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
     app::GetNextPrintVoucher(out.printed, out.year, out.month, out.series, e.voucherDate, out.voucher, c);
   } else {
     const QString oldPeriod = lockUnchangedVoucher(c, e);
-    if (!database::isMonthOpen(c, QStringLiteral("AP"), oldPeriod)) throw VoucherRefusal{kVoucherClosedMonth, true};
+    if (!database::isMonthOpen(c, QStringLiteral("AP"), oldPeriod))
+      throw VoucherRefusal{database::closedMonthMessage(QStringLiteral("AP"), oldPeriod), true};
     // An edited voucher keeps its printed number; one without gets one.
     if (out.printed.trimmed().isEmpty())
       app::GetNextPrintVoucher(out.printed, out.year, out.month, out.series, e.voucherDate, out.voucher, c);
   }
-  if (!database::isMonthOpen(c, QStringLiteral("AP"), period)) throw VoucherRefusal{kVoucherClosedMonth, true};
+  if (!database::isMonthOpen(c, QStringLiteral("AP"), period))
+    throw VoucherRefusal{database::closedMonthMessage(QStringLiteral("AP"), period), true};
   refuseOtherPayablesAccount(c, e);
   if (out.voucher.trimmed().isEmpty())
     throw AppError(kRethrowNumber, QStringLiteral("Orvanta.VoucherSave"), QStringLiteral("The voucher number is required."));

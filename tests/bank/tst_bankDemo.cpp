@@ -61,6 +61,7 @@ class TestBankDemo : public QObject {
           test::typeInto(test::find<QLineEdit>(form, QStringLiteral("txtBankBalance")), QString::fromLatin1(statement));
           seen << text("txtPreviousBalancePerBook") << text("txtBookBalance") << text("txtBookAdj")
                << text("txtDeposit") << text("txtOutstanding") << text("txtBankAdj");
+          prompts.answer(forms::vbYes);  // the typed balance is dropped
           test::click(test::find<QPushButton>(form, QStringLiteral("cmdCancel")));
         });
         test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));

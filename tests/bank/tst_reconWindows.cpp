@@ -315,6 +315,39 @@ class TestReconWindows : public QObject {
     QVERIFY(!forms::instance<bank::frmBankRecon>().IsLoaded());
   }
 
+  // Close, Esc or the close box over a typed bank balance that was not
+  // saved asks first, No the default; No keeps the window and the balance.
+  void closeAsksBeforeATypedBalanceGoes() {
+    ReconWindowFixture f;
+    const int reconRows = f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BANKRECON WHERE Period = '202403'")).toInt();
+    QStringList seen;
+    reconPickBank(QDate(2024, 3, 1), [&](QWidget* w) {
+      auto* bank = test::find<QLineEdit>(w, QStringLiteral("txtBankBalance"));
+      test::find<QTabWidget>(w, QStringLiteral("sstabRecon"))->setCurrentIndex(1);
+      test::typeInto(bank, QStringLiteral("540,394.75"));
+      f.prompts.answer(forms::vbNo);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
+      seen << QString::number(w->isVisible()) << bank->text();
+      f.prompts.answer(forms::vbNo);
+      QTest::keyClick(bank, Qt::Key_Escape);
+      seen << QString::number(w->isVisible());
+      f.prompts.answer(forms::vbYes);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
+    });
+    f.run("mnuRecon2");
+    QCOMPARE(seen, (QStringList{"1", "540,394.75", "1"}));
+    QCOMPARE(f.prompts.messages(), QStringList(3, QStringLiteral("Changes will be ignored. Do you wish to proceed?")));
+    QCOMPARE(f.prompts.last().style, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+    QVERIFY(!forms::instance<bank::frmBankRecon>().IsLoaded());
+    QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BANKRECON WHERE Period = '202403'")).toInt(), reconRows);
+
+    // Nothing typed: Close asks nothing.
+    f.prompts.clear();
+    reconPickBank(QDate(2024, 3, 1), [&](QWidget* w) { test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel"))); });
+    f.run("mnuRecon2");
+    QVERIFY(f.prompts.messages().isEmpty());
+  }
+
   // Three adjustments of 33.3333 each: the adjusted book balance comes from
   // the amounts, rounded once (from the rounded texts it would be a cent
   // more).
@@ -369,13 +402,14 @@ class TestReconWindows : public QObject {
       QVERIFY(!previous->isReadOnly());  // saved at 0.00: open again
       test::typeInto(previous, QStringLiteral("100"));
       test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtBankBalance")), QStringLiteral("100"));
-      f.prompts.answer(forms::vbOK);
+      f.prompts.answer(forms::vbOK).answer(forms::vbYes);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdSave")));
-      test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));  // the refused balances dropped
     });
     f.run("mnuRecon2");
-    QCOMPARE(f.prompts.last().text,
-             QStringLiteral("The reconciliation of March 2024 has a balance per book of 0.00. Refresh this month."));
+    QCOMPARE(f.prompts.messages().mid(f.prompts.messages().size() - 2),
+             (QStringList{"The reconciliation of March 2024 has a balance per book of 0.00. Refresh this month.",
+                          "Changes will be ignored. Do you wish to proceed?"}));
     QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BANKRECON WHERE Period = '202404'")).toInt(), 0);
   }
 };

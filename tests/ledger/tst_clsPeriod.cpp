@@ -22,7 +22,7 @@ class TestClsPeriod : public QObject {
   }
   void checkPeriodDate_data();
   void checkPeriodDate();
-  void presentMonthReadsNothing();
+  void presentMonthIsReadAtOnce();
   void errorsCarryTheLocation();
 };
 
@@ -41,8 +41,10 @@ void TestClsPeriod::checkPeriodDate_data() {
   QTest::addColumn<int>("expected");
   const QStringList none;
   const QStringList marchAP{"AP:202403"};
-  QTest::newRow("first of the month") << QDate(2024, 3, 1) << 0 << marchAP << 0;
-  QTest::newRow("day before the last") << QDate(2024, 3, 30) << 0 << marchAP << 0;
+  // The present month is read like any other: closed before its end, it is closed.
+  QTest::newRow("first of the month, closed") << QDate(2024, 3, 1) << 0 << marchAP << 2;
+  QTest::newRow("day before the last, closed") << QDate(2024, 3, 30) << 0 << marchAP << 2;
+  QTest::newRow("present month, open") << QDate(2024, 3, 15) << 0 << none << 1;
   QTest::newRow("last day, open") << QDate(2024, 3, 31) << 0 << none << 1;
   QTest::newRow("last day, present month closed") << QDate(2024, 3, 31) << 0 << marchAP << 2;
   QTest::newRow("previous month open") << QDate(2024, 2, 29) << 0 << none << 1;
@@ -74,20 +76,19 @@ void TestClsPeriod::checkPeriodDate() {
   QCOMPARE(date, before);
 }
 
-// Inside the present month the answer comes without the database: with no
-// connection at all it still answers 0; a month closed a moment ago is seen
-// at once (nothing is cached).
-void TestClsPeriod::presentMonthReadsNothing() {
-  QCOMPARE(clsPeriod().CheckPeriodDate(QDate(2024, 3, 1), 0), 0);
-  QCOMPARE(clsPeriod().CheckPeriodDate(QDate(2024, 3, 30), 1), 0);
+// A month closed a moment ago is seen at once (nothing is cached), the
+// present month too; the refusal names the book and the month.
+void TestClsPeriod::presentMonthIsReadAtOnce() {
   test::TestDatabase db;
   db::setDBConnection(&db.conn());
+  runtime::setToday(QDate(2024, 1, 20));
   clsPeriod period;
   QCOMPARE(period.CheckPeriodDate(QDate(2024, 1, 10), 0), 1);
   closeMonth(db.conn(), "AP", "202401");
   QCOMPARE(period.CheckPeriodDate(QDate(2024, 1, 10), 0), 2);
-  runtime::setToday(QDate(2024, 1, 20));
-  QCOMPARE(period.CheckPeriodDate(QDate(2024, 1, 10), 0), 0);
+  QCOMPARE(clsPeriod::ClosedMessage(QDate(2024, 1, 10), 0), QStringLiteral("The AP book is closed for January 2024 (202401)."));
+  QCOMPARE(clsPeriod::ClosedMessage(QDate(2024, 12, 1), 1), QStringLiteral("The CD book is closed for December 2024 (202412)."));
+  runtime::setToday(std::nullopt);
 }
 
 void TestClsPeriod::errorsCarryTheLocation() {

@@ -114,7 +114,7 @@ void TestVoucherSave::refusedSaveWritesNothing_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<bool>("notice");
   QTest::addColumn<bool>("onReopen");  // the reopening refuses it too
-  const QString closed = QStringLiteral("This report month is already closed. Please use current date.");
+  const QString closed = QStringLiteral("The AP book is closed for March 2026 (202603).");
   QTest::newRow("new, month closed") << "closed" << "" << closed << true << false;
   QTest::newRow("new, journal does not tally") << "" << "unbalanced" << "Total Debit and Total Credit do not tally."
                                                << false << false;

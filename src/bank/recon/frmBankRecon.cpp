@@ -1,5 +1,6 @@
 #include "bank/recon/frmBankRecon.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -156,6 +157,13 @@ void frmBankRecon::buildControls(QWidget* w) {
   on(ui_.cmdRefresh, &QPushButton::clicked, QStringLiteral("cmdRefresh_Click"), [this] { LoadReconDetails(true); });
   on(ui_.cmdSave, &QPushButton::clicked, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
   on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { Unload(); });
+  // Esc presses "&Close", through the question (a dialog's own Esc would
+  // hide it without asking).
+  auto* esc = new QAction(w);
+  esc->setShortcut(QKeySequence(Qt::Key_Escape));
+  esc->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  w->addAction(esc);
+  on(esc, &QAction::triggered, QStringLiteral("cmdCancel_Click"), [this] { Unload(); });
   on(ui_.cmdOutstanding, &QPushButton::clicked, QStringLiteral("cmdOutstanding_Click"),
      [this] { ui::PrintOutstandingChecks(period_, account_, QString()); });
   on(ui_.cmdDepositInTransit, &QPushButton::clicked, QStringLiteral("cmdDepositInTransit_Click"),
@@ -173,6 +181,25 @@ void frmBankRecon::Form_Load() {
 }
 
 void frmBankRecon::Form_Unload() { recon_.reset(); }
+
+void frmBankRecon::keepSavedEntries() {
+  savedBank_ = typedAmount(ui_.txtBankBalance->text());
+  savedPrevious_ = typedAmount(ui_.txtPreviousBalancePerBook->text());
+}
+
+bool frmBankRecon::entriesUnsaved() const {
+  if (typedAmount(ui_.txtBankBalance->text()) != savedBank_) return true;
+  return !ui_.txtPreviousBalancePerBook->isReadOnly() &&
+         typedAmount(ui_.txtPreviousBalancePerBook->text()) != savedPrevious_;
+}
+
+void frmBankRecon::Form_QueryUnload(bool& cancel) {
+  if (!recon_ || !entriesUnsaved()) return;
+  if (forms::MsgBox(QStringLiteral("Changes will be ignored. Do you wish to proceed?"),
+                    forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                    QStringLiteral("Warning.")) != forms::vbYes)
+    cancel = true;
+}
 
 void frmBankRecon::LoadReconDetails(bool refresh) {
   // "&Refresh" keeps a bank balance the user typed.
@@ -213,6 +240,8 @@ void frmBankRecon::LoadReconDetails(bool refresh) {
   forms::LockTextBox(ui_.txtPreviousBalancePerBook, !open);
   if (open) ui_.txtPreviousBalancePerBook->clear();
   if (r.BalancePerBank == Currency()) ui_.txtBankBalance->clear();
+  // A refresh keeps a typed balance, still unsaved.
+  if (!refresh) keepSavedEntries();
   ShowAdjusted();
 }
 
@@ -281,6 +310,7 @@ void frmBankRecon::cmdSave_Click() {
     forms::MsgBox(e.description(), forms::vbExclamation);
     return;
   }
+  keepSavedEntries();
   savedAt_ = r.LastEdited;
   savedBy_ = r.LastEditedBy;
   ui_.lblLastEdited->setText(reconLastEditedText(savedAt_, savedBy_));

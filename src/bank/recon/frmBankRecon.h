@@ -39,6 +39,9 @@ class frmBankRecon : public forms::Form {
   void buildControls(QWidget* window) override;
   void Form_Load() override;
   void Form_Unload() override;
+  // Closing (the Close button, Esc, the close box) asks before a typed
+  // balance that was not saved is dropped.
+  void Form_QueryUnload(bool& cancel) override;
 
  private:
   void LoadReconDetails(bool refresh);
@@ -46,6 +49,9 @@ class frmBankRecon : public forms::Form {
   void ShowAdjusted();
   void AmountField_Validate(QLineEdit* box, bool& cancel);
   void cmdSave_Click();
+  // The balances the boxes hold as saved (or loaded): what Close compares.
+  void keepSavedEntries();
+  bool entriesUnsaved() const;
 
   struct Controls {
     QLineEdit *txtPeriod = nullptr, *txtBank = nullptr;
@@ -64,6 +70,7 @@ class frmBankRecon : public forms::Form {
   QDateTime savedAt_;  // when the month on file was last saved; none when never
   QString savedBy_;
   std::unique_ptr<clsBankRecon> recon_;
+  std::optional<Currency> savedBank_, savedPrevious_;
 };
 
 // An amount typed by a user: blanks and thousands commas allowed, at most

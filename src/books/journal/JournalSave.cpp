@@ -13,8 +13,6 @@ namespace orv::books::journal {
 
 namespace {
 
-const QString kClosedMonth = QStringLiteral("This month is already closed. Please use a different date.");
-
 const database::JournalBook& bookOf(const QString& code) {
   const database::JournalBook* b = database::journalBook(code);
   if (!b) throw AppError(kRethrowNumber, QStringLiteral("Orvanta.JournalSave"),
@@ -55,7 +53,8 @@ SavedBatch saveBatch(db::Connection& c, const BatchEntry& e) {
     QString oldPeriod;
     if (!out.batch.isEmpty()) oldPeriod = lockUnchanged(c, book, e).period;
     for (const QString& p : {oldPeriod, period})
-      if (!p.isEmpty() && !database::isMonthOpen(c, book.Code(), p)) throw BatchRefusal{kClosedMonth};
+      if (!p.isEmpty() && !database::isMonthOpen(c, book.Code(), p))
+        throw BatchRefusal{database::closedMonthMessage(book.Code(), p)};
 
     // The numbers: a new batch draws its own; a JV batch without a printed
     // number keeps its batch number and draws only the printed one.
@@ -97,7 +96,8 @@ void removeBatch(db::Connection& c, const BatchEntry& e) {
   try {
     db::Transaction t(c);
     const database::BatchState s = lockUnchanged(c, book, e);
-    if (!database::isMonthOpen(c, book.Code(), s.period)) throw BatchRefusal{kClosedMonth};
+    if (!database::isMonthOpen(c, book.Code(), s.period))
+      throw BatchRefusal{database::closedMonthMessage(book.Code(), s.period)};
     const QString payer = database::ownVoucherPayer(c, book, e.batch);
     if (!payer.isEmpty())
       throw BatchRefusal{QStringLiteral("Batch %1 cannot be %2: its voucher %3 is paid by %4.")

@@ -16,6 +16,7 @@
 #include "app/module1.h"
 #include "books/journal/JournalSave.h"
 #include "books/journal/data/JournalBatches.h"
+#include "database/Periods.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "payables/clsVoucher.h"
@@ -58,7 +59,6 @@ enum Col : qint16 {
 
 const QString kNew = QStringLiteral("NEW");
 const QString kThis = QStringLiteral("THIS");
-const QString kEntryClosedMonth = QStringLiteral("This month is already closed. Please use a different date.");
 
 const database::JournalBook& openBook() {
   const database::JournalBook* b = database::journalBook(app::BookCode);
@@ -451,7 +451,7 @@ void frmJournEntry::grdAccounts_AfterValidate() {
 
 void frmJournEntry::dtpBatchDate_Validate(bool& cancel) {
   if (app::IsBookOpen(openBook().Code(), GetPeriod())) return;
-  MsgBox(kEntryClosedMonth, vbInformation);
+  MsgBox(database::closedMonthMessage(openBook().Code(), GetPeriod()), vbInformation);
   cancel = true;
 }
 
@@ -481,7 +481,7 @@ void frmJournEntry::cmdOption0_Click() {
   ui::ctlGrid* g = ui_.grdAccounts;
   FillSubsidiaryColumn();
   if (!app::IsBookOpen(openBook().Code(), GetPeriod())) {
-    MsgBox(kEntryClosedMonth, vbInformation);
+    MsgBox(database::closedMonthMessage(openBook().Code(), GetPeriod()), vbInformation);
     return;
   }
   for (qint16 r = 1; r < g->Rows(); ++r)

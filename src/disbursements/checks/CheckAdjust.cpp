@@ -12,8 +12,6 @@ namespace orv::disbursements {
 
 namespace {
 
-const QString kClosedMonth = QStringLiteral("This month is already closed. Please use a different date.");
-
 struct LockedCheck {
   database::CheckState state;
   Currency amount;
@@ -96,7 +94,7 @@ AdjustedCheck voidCheck(db::Connection& c, const VoidEntry& e) {
   const QString number = s.checkNo.trimmed();
   if (!e.date.isValid()) throw CheckAdjustRefusal{QStringLiteral("Please enter a valid date.")};
   if (!database::isMonthOpen(c, QStringLiteral("JV"), e.date.toString(QStringLiteral("yyyyMM"))))
-    throw CheckAdjustRefusal{kClosedMonth};
+    throw CheckAdjustRefusal{database::closedMonthMessage(QStringLiteral("JV"), e.date.toString(QStringLiteral("yyyyMM")))};
   if (!e.linkBatch.trimmed().isEmpty()) {
     out.document = e.linkBatch.trimmed();
     if (!linkableBatch(c, s.bankID, out.document))
@@ -148,7 +146,7 @@ AdjustedCheck staleCheck(db::Connection& c, const StaleEntry& e) {
   const database::CheckState& s = locked.state;
   if (!e.date.isValid()) throw CheckAdjustRefusal{QStringLiteral("Please enter a valid date.")};
   if (!database::isMonthOpen(c, QStringLiteral("AP"), e.date.toString(QStringLiteral("yyyyMM"))))
-    throw CheckAdjustRefusal{kClosedMonth};
+    throw CheckAdjustRefusal{database::closedMonthMessage(QStringLiteral("AP"), e.date.toString(QStringLiteral("yyyyMM")))};
   const QString bankAccount =
       c.Scalar(QStringLiteral("SELECT Acct FROM BANK WHERE BankID = ?"), db::Params{s.bankID}).toString().trimmed();
   if (bankAccount.isEmpty())

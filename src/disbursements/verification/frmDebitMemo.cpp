@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,6 +44,21 @@ using forms::MsgBox;
 namespace {
 
 enum DMPage : int { dmVouchers = 0, dmTax, dmInvoice, dmAccounts };
+
+// Enter in the particulars moves on (EnterMovesOn) and breaks no line.
+class DMEnterNoBreak : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 const QString kDMAmountTooLarge = QStringLiteral("Amount to Pay should not be greater than APV Balance!");
 
@@ -128,7 +144,6 @@ void frmDebitMemo::buildControls(QWidget* w) {
   header->addWidget(ui_.txtCVPayee, 3, 1, 1, 2);
   label(QStringLiteral("Bank Acct"), 0, 3);
   ui_.txtBank = forms::NewControl<QLineEdit>(frame, "txtBank");
-  forms::LockTextBox(ui_.txtBank, true);
   header->addWidget(ui_.txtBank, 0, 4);
   ui_.cmdCashInBank = forms::NewButton(frame, "cmdCashInBank", QStringLiteral("..."));
   header->addWidget(ui_.cmdCashInBank, 0, 5);
@@ -202,16 +217,18 @@ void frmDebitMemo::buildControls(QWidget* w) {
   ui_.validation->onValidate(ui_.dtpCVDate, [this](bool& cancel) { dtpCVDate_Validate(cancel); });
   ui_.validation->onValidate(ui_.txtVendorID, [this](bool& cancel) { txtVendorID_Validate(cancel); });
   ui_.validation->onValidate(ui_.txtCVAmount, [this](bool& cancel) { txtCVAmount_Validate(cancel); });
+  ui_.validation->onValidate(ui_.txtBank, [this](bool& cancel) { txtBank_Validate(cancel); });
+  // A click on "..." checks nothing first; Tab onto it checks the field it
+  // follows, as leaving any field does.
   for (QPushButton* b : {ui_.cmdOption1, ui_.cmdOption2, ui_.cmdVoucher, ui_.cmdVendID, ui_.cmdCashInBank})
     ui_.validation->setCausesValidation(b, false);
-  // The look-up buttons take no focus: Tab goes from field to field, each
-  // checked as it is left.
-  for (QPushButton* b : {ui_.cmdVoucher, ui_.cmdVendID, ui_.cmdCashInBank}) b->setFocusPolicy(Qt::NoFocus);
 
-  // Enter moves on.
-  for (QLineEdit* e : {ui_.txtCVNO, ui_.txtVendorID, ui_.txtCVPayee, ui_.txtCVAmount})
-    on(e, &QLineEdit::returnPressed, QString::fromLatin1(e->objectName().toLatin1() + "_KeyPress"),
-       [] { forms::SendKeys(QStringLiteral("{TAB}")); });
+  // Enter moves on to the next input (over "..."), from the particulars too
+  // (which then take no line break) and from the date.
+  for (QLineEdit* e : {ui_.txtCVNO, ui_.txtVendorID, ui_.txtCVPayee, ui_.txtBank, ui_.txtCVAmount})
+    forms::EnterMovesOn(e);
+  ui_.txtCVParticular->installEventFilter(new DMEnterNoBreak(ui_.txtCVParticular));
+  forms::EnterMovesOn(ui_.txtCVParticular);
   on(ui_.txtCVAmount, &QLineEdit::editingFinished, QStringLiteral("txtCVAmount_LostFocus"), [this] {
     if (!dmIsNumber(ui_.txtCVAmount->text())) ui_.txtCVAmount->setText(FormatAmount(Currency()));
   });
@@ -414,6 +431,32 @@ void frmDebitMemo::cmdCashInBank_Click() {
   BankID = qint16(bank.BankID());
 }
 
+// Leaving the bank box: the bank chosen, as shown, stays; anything else
+// (a code typed, the box emptied, no bank yet) offers the bank list. A
+// list left without a choice keeps a typed text in the box; over an empty
+// box it leaves the memo without a bank, which the save refuses.
+void frmDebitMemo::txtBank_Validate(bool& cancel) {
+  const QString typed = ui_.txtBank->text().trimmed();
+  if (BankID != 0 && !typed.isEmpty()) {
+    bank::clsBank current;
+    current.Search(QString::number(BankID));
+    if (current.Found() && typed.compare(current.Description().trimmed(), Qt::CaseInsensitive) == 0) return;
+  }
+  bank::clsBank bank;
+  if (!bank.Validate(typed)) {
+    if (typed.isEmpty()) {
+      BankID = 0;
+      BankAcct.clear();
+    } else {
+      cancel = true;
+    }
+    return;
+  }
+  ui_.txtBank->setText(bank.Description());
+  BankAcct = bank.AccountCode().trimmed();
+  BankID = qint16(bank.BankID());
+}
+
 void frmDebitMemo::txtVendorID_Validate(bool& cancel) {
   const QString typed = ui_.txtVendorID->text().trimmed();
   if (!LoadedVendorID.isEmpty() && LoadedVendorID == typed) return;
@@ -492,7 +535,7 @@ void frmDebitMemo::txtCVAmount_Validate(bool& cancel) {
 
 void frmDebitMemo::dtpCVDate_Validate(bool& cancel) {
   if (ledger::clsPeriod().CheckPeriodDate(ui_.dtpCVDate->date(), 1) == 2) {
-    MsgBox(QStringLiteral("This month is already closed. Please use current date."), forms::vbInformation);
+    MsgBox(ledger::clsPeriod::ClosedMessage(ui_.dtpCVDate->date(), 1), forms::vbInformation);
     cancel = true;
   }
 }

@@ -67,6 +67,7 @@ class frmDebitMemo : public forms::Form {
   void cmdVendID_Click();
   void startForPayee(const QString& vendorID, bool& cancel);
   void txtCVAmount_Validate(bool& cancel);
+  void txtBank_Validate(bool& cancel);
   void dtpCVDate_Validate(bool& cancel);
   void tabVoucher_Click();
 

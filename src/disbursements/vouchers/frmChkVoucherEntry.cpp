@@ -34,6 +34,7 @@
 #include "payables/VoucherLines.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/EntryPrint.h"
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
@@ -65,7 +66,6 @@ using forms::vbYesNoCancel;
 
 namespace {
 
-const QString kCVEntryClosedMonth = QStringLiteral("This month is already closed. Please use current date.");
 const QString kCVEntryNotTally = QStringLiteral("Total Debit and and Total Credit do not tally!");
 const QString kCVEntryInvalidCheckNo = QStringLiteral("Invalid check number.");
 
@@ -498,10 +498,13 @@ void frmChkVoucherEntry::Form_Load() {
   t->setTabEnabled(pgCheck, true);
   t->setTabEnabled(pgJournal, true);
   if (!readOnly_.isEmpty()) setReadOnly(readOnly_);
+  loadedPrint_ = forms::EntryPrint(window());
 }
 
+// "&Close", Esc and the close box ask before work typed since the voucher
+// opened is dropped; a voucher left as it opened closes without a question.
 void frmChkVoucherEntry::Form_QueryUnload(bool& cancel) {
-  if (TransType_.isEmpty() || !readOnly_.isEmpty()) return;
+  if (TransType_.isEmpty() || !readOnly_.isEmpty() || forms::EntryPrint(window()) == loadedPrint_) return;
   if (MsgBox(QStringLiteral("Changes will not be saved. Do you want to ignore the changes and close this window?"),
              vbYesNo + vbQuestion + vbDefaultButton2) == vbNo)
     cancel = true;
@@ -1470,7 +1473,7 @@ void frmChkVoucherEntry::txtCVNO_Validate(bool& cancel) {
 
 void frmChkVoucherEntry::dtpCVDate_Validate(bool& cancel) {
   if (ledger::clsPeriod().CheckPeriodDate(ui_.dtpCVDate->date(), 1) == 2) {
-    MsgBox(kCVEntryClosedMonth, vbInformation);
+    MsgBox(ledger::clsPeriod::ClosedMessage(ui_.dtpCVDate->date(), 1), vbInformation);
     cancel = true;
     return;
   }
@@ -1509,7 +1512,7 @@ void frmChkVoucherEntry::SaveVoucherAndValidate(bool print) {
 bool frmChkVoucherEntry::checkVoucher() {
   const auto& p = Parameters();
   if (ledger::clsPeriod().CheckPeriodDate(ui_.dtpCVDate->date(), 1) == 2) {
-    MsgBox(kCVEntryClosedMonth, vbInformation);
+    MsgBox(ledger::clsPeriod::ClosedMessage(ui_.dtpCVDate->date(), 1), vbInformation);
     return false;
   }
   if (ui_.txtCVAmount->text().trimmed().isEmpty() || Value(ui_.txtCVAmount->text()) <= Currency()) {
@@ -1695,9 +1698,7 @@ void frmChkVoucherEntry::cmdOption3_Click() {
   RefreshExpenseTotals();
 }
 
-void frmChkVoucherEntry::cmdOption2_Click() {
-  TransType_.clear();
-  Unload();
-}
+// "&Close" asks before unsaved work goes, as Esc and the close box do.
+void frmChkVoucherEntry::cmdOption2_Click() { Unload(); }
 
 }  // namespace orv::disbursements

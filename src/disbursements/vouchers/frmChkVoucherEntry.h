@@ -201,6 +201,7 @@ class frmChkVoucherEntry : public forms::Form {
   QString storedCVNo_;
   qint64 rowVersion_ = 0;
   QString printed_, year_, month_, series_;
+  QString loadedPrint_;  // the entries as the voucher opened (forms::EntryPrint)
   QString readOnly_;  // why the voucher may no longer change; "" when it may
   int quiet_ = 0;     // the form's own changes of the payables list
   // The category the vouchers paid gave; another one in the box is the

@@ -12,8 +12,12 @@
 //   whole closing and leaves GL as it was.
 // - The month lock keeps a clerk's save and the closing apart: a save either
 //   commits before the closing reads the month or is refused after it.
+// - A closing names its steps (WorkSteps) for the window's progress; the
+//   user may stop it between two steps, before its commit: the closing's
+//   transaction then rolls back whole.
 #include "books/journal/data/BegBalances.h"
 #include "database/Periods.h"
+#include "database/WorkSteps.h"
 #include "ledger/data/LedgerBalances.h"
 #include "ledger/data/LedgerData.h"
 #include "platform/db/Procedures.h"
@@ -138,11 +142,22 @@ void proveLedgerStillBalances(Connection& c, const char* procedure, const QStrin
   }
 }
 
+// The steps a closing names, in order (the last one commits).
+constexpr int kClosingSteps = 6;
+const QString kClosingStepWait = QStringLiteral("Waiting for the month's saves to finish");
+const QString kClosingStepCopy = QStringLiteral("Copying the month's lines to the ledger");
+const QString kClosingStepCheck = QStringLiteral("Checking the accounts and that each document balances");
+const QString kClosingStepBalances = QStringLiteral("Updating the account balances");
+const QString kClosingStepProve = QStringLiteral("Proving that the ledger balances");
+const QString kClosingStepSave = QStringLiteral("Saving");
+
 void closeBookMonth(Connection& c, const char* procedure, const ClosingSource& s, const QString& period,
                     const QVariant& user) {
   const QString book = QString::fromLatin1(s.book);
+  WorkSteps::step(procedure, kClosingStepWait, 1, kClosingSteps);
   lockMonthForClosing(c, book, period);
   lockLedger(c);
+  WorkSteps::step(procedure, kClosingStepCopy, 2, kClosingSteps);
   removeLedgerSlice(c, book, period);
   const int rows = c.Execute(
       QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, DocType, DocDate, SeqNo, Code, Dept, SubCode, "
@@ -158,11 +173,15 @@ void closeBookMonth(Connection& c, const char* procedure, const ClosingSource& s
                              "Credit, PostedBy, PostedDate) VALUES (?, ?, '', 0, '', '', 'MONTH CLOSED', 0, 0, ?, %1)")
                   .arg(c.dialect().now()),
               Params{period, book, user});
+  WorkSteps::step(procedure, kClosingStepCheck, 3, kClosingSteps);
   proveLedgerSlice(c, procedure, book, period, book == QLatin1String("AP") ? QStringLiteral("Voucher")
                                                : book == QLatin1String("CD") ? QStringLiteral("Check voucher")
                                                                              : QStringLiteral("Batch"));
+  WorkSteps::step(procedure, kClosingStepBalances, 4, kClosingSteps);
   addSummedLedgerSlice(c, period);
+  WorkSteps::step(procedure, kClosingStepProve, 5, kClosingSteps);
   proveLedgerStillBalances(c, procedure, period);
+  WorkSteps::lastStep(kClosingStepSave, kClosingSteps);
 }
 
 // sp_PostAPtoGL(period[, user]): closes the AP month.
@@ -226,6 +245,7 @@ Recordset spPostBegBaltoGL(Connection& c, const QVariantList& args) {
   const char* self = "sp_PostBegBaltoGL";
   const QString period = closingPeriod(c, self, arg(args, 0));
   const QString bb = QStringLiteral("BB");
+  WorkSteps::step(self, kClosingStepWait, 1, kClosingSteps);
   lockLedger(c);
   QStringList books;
   for (Recordset r = c.OpenRecordset(
@@ -238,6 +258,7 @@ Recordset spPostBegBaltoGL(Connection& c, const QVariantList& args) {
     if (!storedPeriodTotals(c, book, period).balanced())
       refuse(self, QStringLiteral("Beginning balances of %1 %2 do not balance.").arg(book, period));
   }
+  WorkSteps::step(self, kClosingStepCopy, 2, kClosingSteps);
   removeLedgerSlice(c, bb, period);
   c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, DocType, SeqNo, Code, Dept, Description, "
                            "Debit, Credit, PostedBy, PostedDate) "
@@ -246,9 +267,13 @@ Recordset spPostBegBaltoGL(Connection& c, const QVariantList& args) {
                            "WHERE Period = ? AND (Debit <> 0 OR Credit <> 0)")
                 .arg(c.dialect().now()),
             Params{period, bb, bb + period, closingUser(args, 1), period});
+  WorkSteps::step(self, kClosingStepCheck, 3, kClosingSteps);
   proveLedgerSlice(c, self, bb, period, QStringLiteral("Beginning balances"));
+  WorkSteps::step(self, kClosingStepBalances, 4, kClosingSteps);
   addSummedLedgerSlice(c, period);
+  WorkSteps::step(self, kClosingStepProve, 5, kClosingSteps);
   proveLedgerStillBalances(c, self, period);
+  WorkSteps::lastStep(kClosingStepSave, kClosingSteps);
   return {};
 }
 

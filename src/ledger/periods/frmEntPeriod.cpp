@@ -18,6 +18,7 @@
 #include "app/module1.h"
 #include "database/Periods.h"
 #include "ledger/PeriodDialogs.h"
+#include "ledger/periods/ClosingProgress.h"
 #include "ledger/periods/PeriodReports.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "masters/accounts/clsGLGroup.h"
@@ -54,6 +55,11 @@ QDate entPeriodStart(const QString& period, const QDate& otherwise) {
 
 QString entPeriodEndText(const QString& period) {
   return app::GetPeriodEndDate(period).toString(QStringLiteral("dd MMM yyyy"));
+}
+
+// "March 2026 (202603)".
+QString entPeriodMonthText(const QString& period) {
+  return QStringLiteral("%1 (%2)").arg(app::GetPeriodEndDate(period).toString(QStringLiteral("MMMM yyyy")), period);
 }
 
 }  // namespace
@@ -270,11 +276,16 @@ void frmEntPeriod::closeStep() {
                             "to proceed?"),
              forms::vbYesNo | forms::vbQuestion, QStringLiteral("Warning")) != forms::vbYes)
     return;
-  {
-    forms::Hourglass busy;
-    const char* procedure = option_ == 21 ? "sp_PostAPtoGL" : option_ == 22 ? "sp_PostCDBtoGL" : "sp_PostBegBaltoGL";
-    DBConnection().Call(QString::fromLatin1(procedure), {app::SelectedPeriod, app::UserCode});
-  }
+  const char* procedure = option_ == 21 ? "sp_PostAPtoGL" : option_ == 22 ? "sp_PostCDBtoGL" : "sp_PostBegBaltoGL";
+  const QString what = option_ == 23 ? QStringLiteral("Beginning balances, %1").arg(entPeriodMonthText(app::SelectedPeriod))
+                                     : QStringLiteral("%1 book, %2")
+                                           .arg(option_ == 21 ? QStringLiteral("AP") : QStringLiteral("CD"),
+                                                entPeriodMonthText(app::SelectedPeriod));
+  if (!runWithClosingProgress(option_ == 23 ? QStringLiteral("Posting Beginning Balances") : QStringLiteral("Closing"),
+                              what, [&] {
+                                DBConnection().Call(QString::fromLatin1(procedure), {app::SelectedPeriod, app::UserCode});
+                              }))
+    return;
   MsgBox(kEntPeriodClosed, forms::vbExclamation);
 }
 
@@ -286,10 +297,10 @@ void frmEntPeriod::PostGLPeriod() {
                  .arg(entPeriodEndText(period)),
              forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation")) != forms::vbYes)
     return;
-  {
-    forms::Hourglass busy;
-    DBConnection().Call(QStringLiteral("sp_PostGLtoGL"), {period, app::BookCode, app::UserCode});
-  }
+  if (!runWithClosingProgress(QStringLiteral("Closing"),
+                              QStringLiteral("%1 book, %2").arg(app::BookCode.trimmed().toUpper(), entPeriodMonthText(period)),
+                              [&] { DBConnection().Call(QStringLiteral("sp_PostGLtoGL"), {period, app::BookCode, app::UserCode}); }))
+    return;
   MsgBox(QStringLiteral("The month has been closed. You must rerun the Financial Preparation to update the Reports."),
          forms::vbInformation);
 }

@@ -24,11 +24,13 @@ ui::LookupQueries taxCodeQueries() {
         QStringLiteral("SELECT %1 FROM WTAXCODE WHERE TaxCode = ?").arg(columns()),
         db::Params{ui::TrimCode(code)});
   };
+  // The candidates: the codes whose description holds the text, or whose
+  // code begins with it (a code typed finds its own row too).
   q.count = [d](const QString& text) {
     return app::DBConnection()
-        .OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM WTAXCODE WHERE %1")
-                           .arg(d.likeInsensitive(QStringLiteral("TaxDesc"))),
-                       db::Params{u'%' + db::Dialect::escapeLike(text) + u'%'})
+        .OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM WTAXCODE WHERE %1 OR %2")
+                           .arg(d.likeInsensitive(QStringLiteral("TaxDesc")), d.likeInsensitive(QStringLiteral("TaxCode"))),
+                       db::Params{u'%' + db::Dialect::escapeLike(text) + u'%', db::Dialect::escapeLike(text) + u'%'})
         .Int(0);
   };
   q.kind = ui::PickKind::TaxCodes;
@@ -36,9 +38,10 @@ ui::LookupQueries taxCodeQueries() {
   // The code, the description, the percent as a number ("2.5").
   q.query = QStringLiteral("SELECT TaxCode AS \"Code\", TaxDesc AS \"Description\","
                            " CAST(TaxPercent AS DOUBLE PRECISION) / 10000 AS \"Percentage\"%1"
-                           " FROM WTAXCODE WHERE %2 ORDER BY TaxDesc, TaxCode")
+                           " FROM WTAXCODE WHERE %2 OR %3 ORDER BY TaxDesc, TaxCode")
                 .arg(app::Parameters().EnableMultipleTaxCodes() ? QStringLiteral(", GLCode AS \"GLCode\"") : QString(),
-                     d.likeInsensitive(QStringLiteral("TaxDesc"), QStringLiteral("'%##%'")));
+                     d.likeInsensitive(QStringLiteral("TaxDesc"), QStringLiteral("'%##%'")),
+                     d.likeInsensitive(QStringLiteral("TaxCode"), QStringLiteral("'##%'")));
   return q;
 }
 

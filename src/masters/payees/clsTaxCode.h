@@ -7,7 +7,8 @@
 namespace orv::masters {
 
 // The withholding-tax code look-up: exact on the code; the "WITHHOLDING Tax
-// CODES" pick list offers the codes whose description contains the text.
+// CODES" pick list offers the codes whose description contains the text or
+// whose code begins with it.
 class clsTaxCode {
  public:
   // The code's own account when the hospital uses several tax codes and the

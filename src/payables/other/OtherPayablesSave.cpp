@@ -14,11 +14,9 @@ namespace orv::payables {
 
 namespace {
 
-const QString kOtherClosedMonth = QStringLiteral("This report month is already closed. Please use current date.");
-
 void otherRequireOpenMonth(db::Connection& c, const QString& period) {
   if (!period.isEmpty() && !database::isMonthOpen(c, QStringLiteral("AP"), period))
-    throw VoucherRefusal{kOtherClosedMonth, true};
+    throw VoucherRefusal{database::closedMonthMessage(QStringLiteral("AP"), period), true};
 }
 
 // A new number typed by the clerk: still free once the counters' lock is

@@ -520,7 +520,7 @@ void frmAPOthers::LoadReferences() {
 
 void frmAPOthers::dtpInvDate_Validate(bool& cancel) {
   if (ledger::clsPeriod().CheckPeriodDate(ui_.dtpInvDate->date(), 0) == 2) {
-    MsgBox(QStringLiteral("This report month is already closed. Please use current date."), forms::vbInformation);
+    MsgBox(ledger::clsPeriod::ClosedMessage(ui_.dtpInvDate->date(), 0), forms::vbInformation);
     cancel = true;
     return;
   }

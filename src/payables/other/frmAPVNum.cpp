@@ -269,7 +269,7 @@ void frmAPVNum::cboTerms_Validate() {
 
 void frmAPVNum::dtpInvDate_Validate(bool& cancel) {
   if (ledger::clsPeriod().CheckPeriodDate(ui_.dtpInvDate->date(), 0) == 2) {
-    MsgBox(QStringLiteral("This report month is already closed. Please use current date."), forms::vbInformation);
+    MsgBox(ledger::clsPeriod::ClosedMessage(ui_.dtpInvDate->date(), 0), forms::vbInformation);
     cancel = true;
     return;
   }

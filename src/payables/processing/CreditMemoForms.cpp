@@ -209,7 +209,7 @@ void displayMemoInvoiceTotal(const MemoWindowControls& ui, const MemoInvoiceColu
 
 bool memoDateRefused(const MemoWindowControls& ui) {
   if (ledger::clsPeriod().CheckPeriodDate(ui.dtpInvDate->date(), 0) != 2) return false;
-  forms::MsgBox(QStringLiteral("This report month is already closed. Please use current date."), forms::vbInformation);
+  forms::MsgBox(ledger::clsPeriod::ClosedMessage(ui.dtpInvDate->date(), 0), forms::vbInformation);
   return true;
 }
 

@@ -20,7 +20,6 @@ namespace {
 using payables::VoucherRefusal;
 
 const QString kMemoNotTally = QStringLiteral("Total Debit and and Total Credit do not tally!");
-const QString kMemoClosedMonth = QStringLiteral("This report month is already closed. Please use current date.");
 
 bool isMemoNumber(const QString& voucher) { return voucher.trimmed().startsWith(QLatin1String("CM")); }
 
@@ -71,7 +70,8 @@ void lockLoadedMemo(db::Connection& c, const CreditMemoEntry& m) {
   if (!memoReturn(c, m.voucher).isEmpty())
     throw VoucherRefusal{QStringLiteral("Credit Memo number was made from a return to supplier. Cancel it and credit "
                                         "the return again to change it.")};
-  if (!database::isMonthOpen(c, QStringLiteral("AP"), s.period)) throw VoucherRefusal{kMemoClosedMonth, true};
+  if (!database::isMonthOpen(c, QStringLiteral("AP"), s.period))
+    throw VoucherRefusal{database::closedMonthMessage(QStringLiteral("AP"), s.period), true};
 }
 
 // The lines and documents the memo names: every amount has an account.
@@ -219,7 +219,8 @@ QString saveCreditMemo(db::Connection& c, const CreditMemoEntry& memo) {
   m.voucher = memoNumber(c, m);
   if (!isMemoNumber(m.voucher)) throw VoucherRefusal{QStringLiteral("Credit Memo Number must begin with \"CM\".")};
   const QString period = app::GetPeriod(m.voucherDate);
-  if (!database::isMonthOpen(c, QStringLiteral("AP"), period)) throw VoucherRefusal{kMemoClosedMonth, true};
+  if (!database::isMonthOpen(c, QStringLiteral("AP"), period))
+    throw VoucherRefusal{database::closedMonthMessage(QStringLiteral("AP"), period), true};
 
   // The codes it stores stay on file until it commits (a delete waits).
   QStringList accounts, centres;

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -75,6 +77,17 @@ bool FocusValidation::validateActive() {
 // window, before Qt hands the focus to the control under the mouse.
 bool FocusValidation::eventFilter(QObject* watched, QEvent* event) {
   if (busy_ || !window_) return false;
+  // Tab from a field: noted for the focus move it makes at once (see
+  // focusChanged), and forgotten once that key is handled.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (key->key() == Qt::Key_Tab && w && w->window() == window_ && fieldOf(w)) {
+      tabFrom_ = fieldOf(w);
+      QMetaObject::invokeMethod(this, [this] { tabFrom_.clear(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
   // A button pressed by its access key is clicked where it stands, the focus
   // staying in the field: the field being left is validated first, and a
   // refusal drops the key.
@@ -119,7 +132,14 @@ void FocusValidation::focusChanged(QWidget* old, QWidget* now) {
   QPointer<QWidget> passed = passedTarget_;
   passedTarget_.clear();
   refusedTarget_.clear();
-  if (!field || fieldOf(now) == field || !causesValidation(now)) return;
+  // A browse button ("...") that causes no validation, so that a click on it
+  // checks nothing first, still checks the field Tab leaves for it: the
+  // field is left by the keyboard as any other.
+  const auto* browse = qobject_cast<const QAbstractButton*>(now);
+  const bool tabbedOntoBrowse =
+      field && tabFrom_ == field && browse && browse->text() == QLatin1String("...");
+  tabFrom_.clear();
+  if (!field || fieldOf(now) == field || (!causesValidation(now) && !tabbedOntoBrowse)) return;
   if (passed && (passed == now || passed->isAncestorOf(now))) return;
   if (!runHandler(field)) {
     refusedTarget_ = now;

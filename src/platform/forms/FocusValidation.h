@@ -15,6 +15,8 @@ namespace orv::forms {
 // control that does not cause validation (a Cancel or Close button) takes
 // the focus without running it. A button pressed by its access key (which
 // leaves the focus where it is) validates the field first the same way.
+// Tab from a field onto a browse button ("...") that causes no validation
+// still validates the field, as Tab out of any field does.
 // Handlers run guarded under the name
 // "<field>_Validate"; a handler that fails keeps the focus in its field.
 class FocusValidation : public QObject {
@@ -50,6 +52,7 @@ class FocusValidation : public QObject {
   QSet<QWidget*> exempt_;
   QPointer<QWidget> passedTarget_;   // validated by the click now arriving
   QPointer<QWidget> refusedTarget_;  // refused the focus just now
+  QPointer<QWidget> tabFrom_;        // the field a Tab being handled leaves
   bool busy_ = false;
 };
 

@@ -155,9 +155,9 @@ void TestJournalEntry::departmentAndClosedMonth() {
   f.verifyPrompts();
   QCOMPARE(f.prompts.messages(),
            QStringList({QStringLiteral("Please select a department for account 1030."),
-                        QStringLiteral("This month is already closed. Please use a different date."),
-                        QStringLiteral("This month is already closed. Please use a different date."),
-                        QStringLiteral("This month is already closed. Please use a different date."),
+                        QStringLiteral("The JV book is closed for February 2026 (202602)."),
+                        QStringLiteral("The JV book is closed for February 2026 (202602)."),
+                        QStringLiteral("The JV book is closed for February 2026 (202602)."),
                         QStringLiteral("Changes will be ignored! Do you really wish to Exit?")}));
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%'")), 1);
 }

@@ -334,7 +334,7 @@ void TestJournalSave::editsAndClosedMonthOfOtherUsers() {
   other->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES (?, 'CR', 'MONTH CLOSED')"),
                  Params{day.toString(QStringLiteral("yyyyMM"))});
   QCOMPARE(failureOf([&] { books::journal::saveBatch(f.c(), entry("CR", day, lines)); }),
-           QStringLiteral("This month is already closed. Please use a different date."));
+           QStringLiteral("The CR book is closed for March 2026 (202603)."));
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CRB WHERE Batch NOT LIKE 'DS-%'")), 1);
 }
 

@@ -119,7 +119,7 @@ void TestCheckAdjust::voidRefusals() {
   f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, SeqNo, Code, Description, Debit, Credit) "
                                "VALUES ('202603', 'JV', 0, '', 'MONTH CLOSED', 0, 0)"));
   QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(open)); }),
-           QStringLiteral("This month is already closed. Please use a different date."));
+           QStringLiteral("The JV book is closed for March 2026 (202603)."));
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JV WHERE BatchType = 'SC'")), 0);
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Batch IS NOT NULL")), 0);
 
@@ -188,7 +188,7 @@ void TestCheckAdjust::staleRefusals() {
   f.c().Execute(QStringLiteral("UPDATE BANK SET Acct = '1021' WHERE BankID = ?"), {test::kChecksBDO});
   f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, SeqNo, Code, Description, Debit, Credit) "
                                "VALUES ('202603', 'AP', 0, '', 'MONTH CLOSED', 0, 0)"));
-  QCOMPARE(stale("S0002"), QStringLiteral("This month is already closed. Please use a different date."));
+  QCOMPARE(stale("S0002"), QStringLiteral("The AP book is closed for March 2026 (202603)."));
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM AP")), vouchers);
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Batch IS NOT NULL")), 0);
 }

@@ -246,7 +246,7 @@ void TestDebitMemoSave::refusals_data() {
   QTest::newRow("amount without an account") << "noaccount" << "Line 4 has an amount but no account.";
   QTest::newRow("no bank") << "nobank" << "Please select a bank.";
   QTest::newRow("zero amount") << "zero" << "The amount must be greater than zero.";
-  QTest::newRow("closed month") << "closed" << "This month is already closed. Please use current date.";
+  QTest::newRow("closed month") << "closed" << "The CD book is closed for March 2026 (202603).";
   QTest::newRow("unknown payable") << "unknown" << "Voucher «V9» is not on file.";
   QTest::newRow("overpaid") << "overpaid" << "Voucher «V3» would be overpaid by 0.01.";
 }

@@ -3,6 +3,8 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QTabWidget>
 
 #include "DebitMemoSupport.h"
@@ -99,6 +101,7 @@ class TestDebitMemoWindow : public QObject {
   void payeeOfALoadedMemoChangesInPlace();
   void taxRowWithoutATaxAuthority();
   void ignoreAndClose();
+  void headerByKeyboard();
 };
 
 // The clerk's whole path: the payee's vouchers with the balance before the
@@ -334,7 +337,7 @@ void TestDebitMemoWindow::ignoreAndClose() {
     date->setFocus(Qt::OtherFocusReason);
     date->setDate(QDate(2026, 2, 27));
     v.ctl("txtVendorID")->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(lastMessage(f), QStringLiteral("This month is already closed. Please use current date."));
+    QCOMPARE(lastMessage(f), QStringLiteral("The CD book is closed for February 2026 (202602)."));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(date));
     date->setDate(QDate(2026, 3, 12));
     fill(v, "txtVendorID", QStringLiteral("S0002"));
@@ -353,6 +356,57 @@ void TestDebitMemoWindow::ignoreAndClose() {
     QVERIFY(!window || !window->isVisible());
     QCOMPARE(int(f.prompts.seen().size()), asked);
   });
+}
+
+// The header by keyboard alone: Enter moves from the number over "..." to
+// the date, from the date to the payee code, from the payee to the bank box;
+// leaving the empty bank box offers the bank list; Enter moves on from the
+// particulars, which take no line break; Tab stops on each "...".
+void TestDebitMemoWindow::headerByKeyboard() {
+  VerificationFixture f;
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  QStringList seen;
+  writeDebitMemo(f, [&](const VerificationWindow& v) {
+    const auto at = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    auto* number = v.ctl<QLineEdit>("txtCVNO");
+    test::typeInto(number, QStringLiteral("NEW"));
+    QTest::keyClick(number, Qt::Key_Return);
+    QTRY_COMPARE(at(), QStringLiteral("dtpCVDate"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(at(), QStringLiteral("txtVendorID"));
+    test::typeInto(QApplication::focusWidget(), QStringLiteral("s0002"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(at(), QStringLiteral("txtCVPayee"));
+    seen << v.text("txtCVPayee");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(at(), QStringLiteral("txtBank"));
+    bool offered = false;
+    const QPointer<QTimer> watch = test::watchModal([win = v.w](QWidget* list) { return list != win; },
+                                                    [&offered](QWidget* list) {
+                                                      offered = true;
+                                                      const QPointer<QWidget> open(list);
+                                                      test::clickRow(list, 0);
+                                                      test::click(list->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
+                                                      if (open && open->isVisible()) open->close();
+                                                    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    test::stopWatch(watch);
+    QApplication::setActiveWindow(v.w);
+    QVERIFY(QTest::qWaitForWindowActive(v.w));
+    QVERIFY(offered);
+    seen << v.text("txtBank").left(3);
+    QTRY_COMPARE(at(), QStringLiteral("cmdCashInBank"));  // Tab reaches "..."
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(at(), QStringLiteral("txtCVAmount"));
+    auto* particulars = v.ctl<QPlainTextEdit>("txtCVParticular");
+    particulars->setFocus();
+    QTest::keyClicks(particulars, QStringLiteral("Memo for March"));
+    QTest::keyClick(particulars, Qt::Key_Return);
+    QTRY_VERIFY(!particulars->hasFocus());
+    seen << particulars->toPlainText();
+  });
+  QCOMPARE(seen, (QStringList{test::kMemoPayee, QStringLiteral("BDO"), QStringLiteral("Memo for March")}));
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 ORV_TEST_CLASS(TestDebitMemoWindow)

@@ -120,6 +120,11 @@ struct CheckVoucherWindow {
     return ctl<ui::ctlGrid>(grid)->GetText(qint16(row), qint16(col));
   }
   void click(const char* button) const { QTest::mouseClick(ctl<QPushButton>(button), Qt::LeftButton); }
+  // "&Close" over work not saved: Yes to "Changes will not be saved…".
+  void closeDropping(ScriptedPrompts& prompts) const {
+    prompts.answer(forms::vbYes);
+    click("cmdOption2");
+  }
   // The rows of a list, columns from 1 joined by "|" (the journal, the
   // payables to pay).
   QStringList rows(const char* list, int firstCol = 1) const {

@@ -224,7 +224,7 @@ void TestCheckVoucherEntry::changeAmountToPay() {
              toPay == QLatin1String("500.00")
                  ? QStringLiteral("FULL PAYMENT FOR APV NO. V1; FULL PAYMENT FOR APV NO. V2.")
                  : QStringLiteral("FULL PAYMENT FOR APV NO. V1; PARTIAL PAYMENT FOR APV NO. V2."));
-    v.click("cmdOption2");
+    v.closeDropping(f.prompts);
   });
   entryForm().NewEntryAP();
   ORV_VERIFY_PROMPTS(f.prompts);
@@ -341,7 +341,7 @@ void TestCheckVoucherEntry::finishedVouchersOpenReadOnly() {
       QCOMPARE(v.rows("lvwAccounts").size(), 3);
       QCOMPARE(v.text("txtCVAmount"), app::FormatAmount(c.OpenRecordset(QStringLiteral("SELECT CVAmt FROM CDB WHERE CVNo = '0000004'")).Money(0)));
     }
-    v.click("cmdOption2");
+    v.click("cmdOption2");  // read-only: nothing to lose
   });
   entryForm().EditEntry(QStringLiteral("0000004"), 0, false);
   ORV_VERIFY_PROMPTS(f.prompts);
@@ -353,7 +353,7 @@ void TestCheckVoucherEntry::saveRefusals_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("title");
   const QString app = forms::applicationTitle();
-  QTest::newRow("1 month closed") << "closed" << "This month is already closed. Please use current date." << app;
+  QTest::newRow("1 month closed") << "closed" << "The CD book is closed for March 2026 (202603)." << app;
   QTest::newRow("2 no amount") << "zero" << "The CV amount must be greater than zero." << app;
   QTest::newRow("3 no department") << "dept" << "Please select a department for account 6150." << app;
   QTest::newRow("4 no bank") << "nobank" << "Please enter an account for line #3." << app;
@@ -415,7 +415,7 @@ void TestCheckVoucherEntry::saveRefusals() {
     QVERIFY(w->isVisible());
     if (fault == QLatin1String("taken")) QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104522"));
     else if (fault != QLatin1String("nobank")) QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104521"));
-    v.click("cmdOption2");
+    v.closeDropping(f.prompts);
   });
   entryForm().NewEntryExpense();
   ORV_VERIFY_PROMPTS(f.prompts);
@@ -425,7 +425,8 @@ void TestCheckVoucherEntry::saveRefusals() {
 
 // Next moves to the next usable page: a payables voucher without the
 // withholding setting skips that page, "Tax Payment" hides it. The close
-// box asks while the voucher is being written; No keeps everything.
+// box and "&Close" ask while the voucher is being written, No the default;
+// No keeps everything.
 void TestCheckVoucherEntry::pagesAndClosing() {
   CheckVoucherFormFixture f;
   f.addPayable(QStringLiteral("V1"), Currency(1500));
@@ -446,9 +447,17 @@ void TestCheckVoucherEntry::pagesAndClosing() {
     QCOMPARE(f.prompts.last().style, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
     QVERIFY(w->isVisible());
     QCOMPARE(v.text("txtVendorID"), QStringLiteral("S0002"));
-    v.click("cmdOption2");  // "&Close" asks nothing
+    f.prompts.answer(vbNo);
+    v.click("cmdOption2");  // "&Close" asks as well
+    QVERIFY(w->isVisible());
+    QCOMPARE(v.text("txtVendorID"), QStringLiteral("S0002"));
+    f.prompts.answer(vbYes);
+    v.click("cmdOption2");
   });
   entryForm().NewEntryAP();
+  QCOMPARE(f.prompts.messages(),
+           QStringList(3, QStringLiteral("Changes will not be saved. Do you want to ignore the changes and close this window?")));
+  QVERIFY(!entryForm().IsLoaded());
   ORV_VERIFY_PROMPTS(f.prompts);
 
   f.prompts.clear();
@@ -463,7 +472,7 @@ void TestCheckVoucherEntry::pagesAndClosing() {
     QVERIFY(!tabs->isTabVisible(2));
     v.click("cmdNext2");
     QCOMPARE(tabs->currentIndex(), 3);
-    v.click("cmdOption2");
+    v.closeDropping(f.prompts);
   });
   entryForm().NewEntryExpense();
   ORV_VERIFY_PROMPTS(f.prompts);
@@ -591,13 +600,14 @@ void TestCheckVoucherEntry::typedCVNumbers() {
     f.prompts.answer(vbOK);
     v.fill("txtCVNO", QStringLiteral("45"));
     QCOMPARE(QApplication::focusWidget(), v.ctl("txtCVNO"));
-    v.click("cmdOption2");
+    v.closeDropping(f.prompts);
   });
   entryForm().NewEntryExpense();
   QCOMPARE(f.prompts.messages(),
-           QStringList{"The check number 000045 was assigned to ALLIED BIOMEDICAL ENGINEERING SERVICES last "
-                       "12 Mar 2026. Please select another."});
-  QCOMPARE(f.prompts.last().icon(), int(forms::vbInformation));
+           (QStringList{"The check number 000045 was assigned to ALLIED BIOMEDICAL ENGINEERING SERVICES last "
+                        "12 Mar 2026. Please select another.",
+                        "Changes will not be saved. Do you want to ignore the changes and close this window?"}));
+  QCOMPARE(f.prompts.seen().first().icon(), int(forms::vbInformation));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
@@ -628,7 +638,7 @@ void TestCheckVoucherEntry::payeeRefused() {
     QCOMPARE(f.prompts.last().icon(), icon);
     QCOMPARE(QApplication::focusWidget(), v.ctl("txtVendorID"));
     QCOMPARE(v.rows("lvwVoucher"), QStringList());
-    v.click("cmdOption2");
+    v.closeDropping(f.prompts);
   });
   entryForm().NewEntryAP();
   ORV_VERIFY_PROMPTS(f.prompts);
@@ -652,7 +662,7 @@ void TestCheckVoucherEntry::changedMeanwhile() {
     QCOMPARE(test::checkVoucherRows(c), stored);
     QVERIFY(w->isVisible());
     QCOMPARE(v.gridText("grdAccounts", 1, 4), QStringLiteral("2,000.00"));
-    v.click("cmdOption2");
+    v.closeDropping(f.prompts);
   });
   entryForm().EditEntry(QStringLiteral("0000004"), 0, false);
   ORV_VERIFY_PROMPTS(f.prompts);

@@ -109,7 +109,7 @@ void TestCheckVoucherRace::secondSaveWaitsThenIsJudged_data() {
   QTest::newRow("posted meanwhile") << "post" << "edit" << "can no longer change: Posted.";
   QTest::newRow("cancelled meanwhile") << "cancel" << "edit" << "can no longer change: Cancelled.";
   QTest::newRow("edited meanwhile") << "edit" << "edit" << "This voucher was changed by another user. Close it and open it again.";
-  QTest::newRow("month closed meanwhile") << "close" << "edit" << "This month is already closed. Please use current date.";
+  QTest::newRow("month closed meanwhile") << "close" << "edit" << "The CD book is closed for March 2026 (202603).";
 }
 
 // The first clerk's work is still open when the second saves: the second

@@ -173,7 +173,7 @@ void TestCheckVoucherSave::refusalsWriteNothing_data() {
   QTest::newRow("a used check number") << "usedcheck" << "Check Number 104501 was already used by CV No. 0000001 last ";
   QTest::newRow("a letters check number") << "badcheck" << "Invalid check number.";
   QTest::newRow("a typed CV number taken") << "takencv" << "The check number 0000003 was assigned to METRO MEDICAL SUPPLY CORPORATION last ";
-  QTest::newRow("a closed month") << "closed" << "This month is already closed. Please use current date.";
+  QTest::newRow("a closed month") << "closed" << "The CD book is closed for March 2026 (202603).";
   QTest::newRow("a bank line short of the amount") << "short" << "Total Debit and and Total Credit do not tally!";
   QTest::newRow("a check amount other than the CV's") << "check" << "Total Debit and and Total Credit do not tally!";
   QTest::newRow("a zero amount") << "zero" << "The CV amount must be greater than zero.";

@@ -402,7 +402,8 @@ void TestClosing::randomClosingsKeepTheProof() {
 }
 
 // A month closed (also the present month, before its last day) refuses a
-// voucher's save in the data layer; reopened, it takes it.
+// voucher's date and its save in the data layer, with one text; reopened, it
+// takes it.
 void TestClosing::closedMonthRefusedByTheDataLayer() {
   test::TestDatabase db(test::TestDatabase::Demo);
   db::Connection& c = db.conn();
@@ -410,8 +411,8 @@ void TestClosing::closedMonthRefusedByTheDataLayer() {
   app::ResetGlobalVariables();
   app::Parameters().LoadParameters();
   const payables::VoucherEntry e = closingDemoVoucher(QDate(2026, 3, 10));
-  // The present month, closed before its last day: the form's date test
-  // answers 0 there, so the data layer is what refuses.
+  // The present month, closed before its last day: the date test reads the
+  // ledger for it too.
   runtime::setToday(QDate(2026, 3, 15));
   c.Execute(QStringLiteral("DELETE FROM APDT WHERE Period = '202603'"));
   c.Call(QStringLiteral("sp_PostAPtoGL"), {QStringLiteral("202603"), QStringLiteral("E0002")});
@@ -424,8 +425,9 @@ void TestClosing::closedMonthRefusedByTheDataLayer() {
     message = r.text;
   }
   QDate day = e.voucherDate;
-  QCOMPARE(ledger::clsPeriod().CheckPeriodDate(day, 0), 0);
-  QCOMPARE(message, QStringLiteral("This report month is already closed. Please use current date."));
+  QCOMPARE(ledger::clsPeriod().CheckPeriodDate(day, 0), 2);
+  QCOMPARE(message, QStringLiteral("The AP book is closed for March 2026 (202603)."));
+  QCOMPARE(ledger::clsPeriod::ClosedMessage(day, 0), message);
   QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM AP WHERE Period = '202603'")).toInt(), 3);  // the demo's
   c.Call(QStringLiteral("sp_UnpostBook"), {QStringLiteral("202603"), QStringLiteral("AP")});
   QVERIFY(!payables::saveVoucher(c, e).voucher.isEmpty());
@@ -732,8 +734,7 @@ void TestLedgerDemo::closedMonthRefusesAnEditUntilReopened() {
   // A new voucher of the month.
   const payables::VoucherEntry e = closingDemoVoucher(day);
   const int before = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt();
-  QCOMPARE(closingRefusal([&] { payables::saveVoucher(c, e); }),
-           QStringLiteral("This report month is already closed. Please use current date."));
+  QCOMPARE(closingRefusal([&] { payables::saveVoucher(c, e); }), QString(closedText).replace(QStringLiteral("JV"), QStringLiteral("AP")));
   QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt(), before);
 
   c.Call(QStringLiteral("sp_UnpostBook"), {month, QStringLiteral("AP")});

@@ -2,6 +2,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include "app/clsParameters.h"
 #include "app/modBooks.h"
 #include "app/module1.h"
+#include "database/WorkSteps.h"
 #include "ledger/PeriodDialogs.h"
 #include "ledger/clsPeriod.h"
 #include "ledger/periods/Register.h"
@@ -88,6 +90,7 @@ class TestPeriodDialog : public QObject {
   void opening();
   void cancelAfterMovingThePicker();
   void closingTheAPMonth();
+  void closingShowsItsStepsAndStops();
   void journalBookClosingAndReopening();
   void reopenRefusesBadBooks();
   void currentPeriodChangesOneBook();
@@ -215,6 +218,57 @@ void TestPeriodDialog::closingTheAPMonth() {
   QCOMPARE(f.sys("APPeriod"), QStringLiteral("202602"));
   QCOMPARE(ledger::clsPeriod().CheckPeriodDate(QDate(2026, 2, 10), 0), 2);
   QCOMPARE(ledger::clsPeriod().CheckPeriodDate(QDate(2026, 2, 10), 4), 1);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The closing shows a progress dialog naming the book, the month and each
+// step; Cancel stops it before its commit (nothing kept, the clerk told),
+// and the commit itself offers no Cancel. Run again, it closes the month.
+void TestPeriodDialog::closingShowsItsStepsAndStops() {
+  PeriodDialogFixture f;
+  QStringList seen;
+  bool stopAtThree = true;
+  database::WorkSteps::Watch watch([&](const QString&, int index, int, bool) {
+    QProgressDialog* p = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("frmProgress")) p = qobject_cast<QProgressDialog*>(w);
+    if (!p) {
+      seen << QStringLiteral("no progress");
+      return true;
+    }
+    QPushButton* cancel = p->findChild<QPushButton*>();
+    seen << QStringLiteral("%1|%2|%3").arg(p->windowTitle(), p->labelText(), cancel ? "Cancel" : "-");
+    if (index == 3 && stopAtThree && cancel) cancel->click();
+    return true;
+  });
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    auto* ok = test::find<QPushButton>(w, QStringLiteral("cmdOption0"));
+    test::click(ok);
+    QCOMPARE(f.glRows("AP", "202602"), 0);
+    stopAtThree = false;
+    test::click(ok);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ui::BookContext ap;
+  ap.code = QStringLiteral("AP");
+  QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuInv7"), ap, nullptr));
+  const QString what = QStringLiteral("Closing|AP book, February 2026 (202602)\n");
+  const QStringList steps{"Waiting for the month's saves to finish (step 1 of 6)…|Cancel",
+                          "Copying the month's lines to the ledger (step 2 of 6)…|Cancel",
+                          "Checking the accounts and that each document balances (step 3 of 6)…|Cancel"};
+  QStringList expected;
+  for (const QString& s : steps) expected << what + s;
+  QCOMPARE(seen.mid(0, 3), expected);
+  QCOMPARE(seen.size(), 4 + 6);  // stopped as step 4 began; then the whole closing
+  QCOMPARE(seen.last(), QStringLiteral("Closing|AP book, February 2026 (202602)\nSaving (step 6 of 6)…|-"));
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Transactions on the current period can no longer be edited after closing. Do you wish to proceed?",
+                        "The closing was stopped. Nothing was changed.",
+                        "Transactions on the current period can no longer be edited after closing. Do you wish to proceed?",
+                        "The month has been closed."}));
+  QCOMPARE(f.prompts.seen()[1].icon(), int(forms::vbInformation));
+  QVERIFY(f.glRows("AP", "202602") > 0);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

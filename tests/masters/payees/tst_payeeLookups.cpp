@@ -184,7 +184,10 @@ void TestPayeeLookups::protocol_data() {
   QTest::newRow("payee, none") << "payee" << "G0001" << "ZZZ" << "" << "" << QStringList() << false << "G0001";
   QTest::newRow("tax, none") << "tax" << "WI100" << "ZZZ" << "" << "" << QStringList() << false << "WI100";
   QTest::newRow("type, none") << "type" << "10" << "ZZZ" << "" << "" << QStringList() << false << "10";
-  QTest::newRow("tax, part of a code") << "tax" << "WI100" << "WC15" << "" << "" << QStringList() << false << "WI100";
+  // A code's beginning finds the code as its description would.
+  QTest::newRow("tax, part of a code") << "tax" << "WI100" << "wc15" << "select 1" << taxes
+                                       << QStringList{QStringLiteral("WC158|Purchase of goods - corporate supplier")}
+                                       << true << "WC158";
   QTest::newRow("type, not a number") << "type" << "10" << "abc" << "" << "" << QStringList() << false << "10";
   QTest::newRow("payee, inactive by code") << "payee" << "G0001" << "G0005" << "" << "" << QStringList() << true
                                            << "G0005";
@@ -259,6 +262,7 @@ void TestPayeeLookups::searchTextIsOnlyText_data() {
   QTest::newRow("payee, narrowed") << "payee" << "luzon" << "LUZON P" << "1";
   QTest::newRow("tax, condition") << "tax" << "goods" << "X' OR '1'='1" << "0";
   QTest::newRow("tax, narrowed") << "tax" << "goods" << "GOODS - CORP" << "1";
+  QTest::newRow("tax, a code typed") << "tax" << "goods" << "WI010" << "1";
   QTest::newRow("type, condition") << "type" << "med" << "X' OR '1'='1" << "0";
   QTest::newRow("type, narrowed") << "type" << "med" << "MEDICINES" << "1";
 }

@@ -112,7 +112,7 @@ void TestVoucherEntry::storedVoucherRefusals_data() {
   QTest::newRow("save: paid") << true << "paid" << paid;
   QTest::newRow("save: posted") << true << "posted" << posted;
   QTest::newRow("save: cancelled") << true << "cancelled" << cancelled;
-  QTest::newRow("save: month closed") << true << "closed" << "This report month is already closed. Please use current date.";
+  QTest::newRow("save: month closed") << true << "closed" << "The AP book is closed for March 2026 (202603).";
 }
 
 // A stored voucher that may no longer change. Marked before it is reopened,
@@ -147,7 +147,10 @@ void TestVoucherEntry::storedVoucherRefusals() {
   test::markVoucher(*other, marks, test::kFirstNew);
   const QStringList before = voucherRows(f.db.conn());
   f.prompts.clear();
-  f.prompts.answer(vbYes).answer(vbOK);  // overwrite? then the refusal
+  // Overwrite? then the refusal; a closed month is refused by the form's own
+  // date check, before the question.
+  if (marks != QLatin1String("closed")) f.prompts.answer(vbYes);
+  f.prompts.answer(vbOK);
   f.click("cmdOption0");
   QCOMPARE(f.prompts.messages().last(), message);
   ORV_VERIFY_PROMPTS(f.prompts);

@@ -17,6 +17,7 @@ class TestCreditMemoEntry : public QObject {
   void saveChecksInOrder();
   void numberBoxRefusesWhatCannotChange();
   void invoicesOfTheQEVClient();
+  void enterAfterTheVendorMovesOn();
 };
 
 // From the AP window: 12 is read as 000012 and refused at the save; a CM
@@ -149,7 +150,7 @@ void TestCreditMemoEntry::numberBoxRefusesWhatCannotChange() {
                         "Credit Memo number was already posted! Please enter another.",
                         "Credit Memo number was made from a return to supplier. Cancel it and credit the return again "
                         "to change it.",
-                        "This report month is already closed. Please use current date."}));
+                        "The AP book is closed for February 2026 (202602)."}));
   QCOMPARE(focus, (QStringList{"AP0001", "txtVoucher", "txtVoucher", "txtVoucher", "txtVoucher", "dtpInvDate"}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
@@ -185,6 +186,28 @@ void TestCreditMemoEntry::invoicesOfTheQEVClient() {
   QCOMPARE(seen, (QStringList{"no refs", "03/01/2026", "350.50", "350.50"}));
   QCOMPARE(f.prompts.messages(), QStringList{"Credit memo successfully saved as CM000310."});
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT count(*) FROM INVOICE WHERE APVoucher = 'CM000310'")).toInt(), 2);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Enter after the Vendor ID goes to the particulars, over "..." (which Tab
+// still reaches); Tab in the References grid moves cell by cell.
+void TestCreditMemoEntry::enterAfterTheVendorMovesOn() {
+  MemoFormFixture f;
+  QStringList seen;
+  f.inMemoWindow([&] {
+    const auto at = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    auto* vendor = f.w.ctl<QLineEdit>("txtVendorID");
+    vendor->setFocus();
+    QTest::keyClicks(vendor, QStringLiteral("S0001"));
+    QTest::keyClick(vendor, Qt::Key_Return);
+    QTRY_COMPARE(at(), QStringLiteral("txtDescription"));
+    QTest::qWait(20);
+    seen << at() << f.w.ctl<QLineEdit>("txtPayee")->text().left(5);
+    vendor->setFocus();
+    QTest::keyClick(vendor, Qt::Key_Tab);
+    seen << at();
+  });
+  QCOMPARE(seen, (QStringList{"txtDescription", "LUZON", "cmdVendID"}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

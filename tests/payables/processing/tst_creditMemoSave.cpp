@@ -189,7 +189,7 @@ void TestCreditMemoSave::refusalsWriteNothing() {
        },
        QStringLiteral("The Account %1 must be equal to Voucher Amount.").arg(app::APAcct)},
       {"closed month", [](CreditMemoEntry& m) { m.voucherDate = QDate(2026, 2, 20); },
-       QStringLiteral("This report month is already closed. Please use current date.")},
+       QStringLiteral("The AP book is closed for February 2026 (202602).")},
       {"account gone", [](CreditMemoEntry& m) { m.lines[1].code = QStringLiteral("9999"); },
        QStringLiteral("Account 9999 is no longer on file.")},
       {"particulars with a NUL", [](CreditMemoEntry& m) { m.particular = QStringLiteral("Short\0 delivery"); },

@@ -555,7 +555,7 @@ void frmAPVEntryPurchase::SetDueDate() {
 void frmAPVEntryPurchase::dtpInvDate_Validate(bool& cancel) {
   const QDate date = ui_.dtpInvDate->date();
   if (ledger::clsPeriod().CheckPeriodDate(date, 0) == 2) {
-    MsgBox(QStringLiteral("This report month is already closed. Please use current date."), vbInformation);
+    MsgBox(ledger::clsPeriod::ClosedMessage(date, 0), vbInformation);
     cancel = true;
     return;
   }
@@ -1613,7 +1613,7 @@ bool frmAPVEntryPurchase::checkVoucher() {
     return false;
   }
   if (ledger::clsPeriod().CheckPeriodDate(ui_.dtpInvDate->date(), 0) == 2) {
-    MsgBox(QStringLiteral("This period is already closed. Please use current date."), vbInformation);
+    MsgBox(ledger::clsPeriod::ClosedMessage(ui_.dtpInvDate->date(), 0), vbInformation);
     return false;
   }
   return true;
