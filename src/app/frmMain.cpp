@@ -253,12 +253,18 @@ void frmMain::buildMenus(QMainWindow* w) {
   addOpener(link, "mnuPayroll", QStringLiteral("Payroll Links"), QStringLiteral("frmBuildPayroll"),
             QStringLiteral("LINK3"));
   addOpener(link, "mnuLinkAR", QStringLiteral("&A.R. Company Codes"), QStringLiteral("frmBuildCompanyClass"));
+  // The companies' and AR codes' receivable accounts, which the discharged
+  // patients' uploads book to.
+  addOpener(link, "mnuLinkCompanyAR", QStringLiteral("A/R Company &File"), QStringLiteral("frmBuildCompanyAR"));
+  addOpener(link, "mnuLinkARCode", QStringLiteral("AR &Code File"), QStringLiteral("frmBuildAR"));
   ui_.mnuLinkRevenue = addEntry(link, "mnuLinkRevenue", QStringLiteral("&Revenue Codes"));
   ui_.openers.append({ui_.mnuLinkRevenue, nullptr, {QStringLiteral("frmRevenueCodes")}, QString()});
   on(ui_.mnuLinkRevenue, &QAction::triggered, QStringLiteral("mnuLinkRevenue_Click"), [this] {
     Parameters().LoadParameters();
     openForm(QStringLiteral("frmRevenueCodes"), window());
   });
+  ui_.mnuLinkRevenueQEV = addOpener(link, "mnuLinkRevenueQEV", QStringLiteral("Revenue &Income Codes"),
+                                    QStringLiteral("frmRevenueCodesQEV"));
   addOpener(link, "mnuLinkSupplier", QStringLiteral("&Suppliers"), QStringLiteral("frmBuildSupplier"));
   addOpener(link, "mnuLinkSupplierFA", QStringLiteral("Suppliers (Fixed Assets)"), QStringLiteral("frmBuildSupplierFA"));
   addOpener(link, "mnuFileDoctors", QStringLiteral("D&octors"), QStringLiteral("frmBuildDoctor"));
@@ -337,6 +343,7 @@ void frmMain::Form_Load() {
   hasCardLink_ = TableExists(DBConnection(), QStringLiteral("CardLink"));
   SetUserAccess();
   ui_.mnuFileDept->setVisible(Client == QStringLiteral("TORBA"));
+  ui_.mnuLinkRevenueQEV->setVisible(Client == QStringLiteral("QEV"));
   ui_.mnuFilePayable->setVisible(Parameters().EnablePayableTypeEntryInAP());
   ui_.mnuFileTerms->setVisible(Parameters().EnableTermsEntryInAP());
   ShowHospitalSettings();

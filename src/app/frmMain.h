@@ -94,6 +94,7 @@ class frmMain : public forms::Form {
     QAction* mnuFilePayable = nullptr;
     QMenu* mnuLink = nullptr;
     QAction* mnuLinkRevenue = nullptr;
+    QAction* mnuLinkRevenueQEV = nullptr;  // the client edition's income codes: client "QEV" only
     QAction* mnuBuildFixedAssetCategory = nullptr;
     QAction* mnuLinkCards = nullptr;
     QAction* mnuFileSettings = nullptr;

@@ -18,6 +18,9 @@ void fillSettingsAndUsers(db::Connection& c, const QDate& today) {
       {"ENABLEPAYABLETYPEENTRYINAP", "Y"},
       {"ENABLETRANSACTIONPOSTING", "Y"},
       {"ENABLEDEBITMEMO", "Y"},
+      // Checks go to the payee from the disbursement office, so that a
+      // printed check can be released, then cleared.
+      {"ISDIRECTCHECKRELEASE", "Y"},
       {"REPORTAPDETAILEDPAGES", "5"},
       {"REPORTCDDETAILEDPAGES", "5"},
       {"FIXEDASSETCODELINK", "CAT"},

@@ -93,11 +93,12 @@ void writeMemoRows(db::Connection& c, const DebitMemoEntry& e, const QString& dm
                   QStringLiteral("VendorID"), QStringLiteral("SeqNo"), QStringLiteral("Source")},
                  invoices);
 
-  // Every used row, under the memo's payee, to the centavo.
+  // Every used row that withholds something (tax or incentives), under the
+  // memo's payee, to the centavo: a row of zeros is no withholding.
   c.Execute(QStringLiteral("DELETE FROM WTAX WHERE CVNO = ?"), db::Params{dm});
   QList<QVariantList> withholding;
   for (const DebitMemoWTax& w : e.wtax) {
-    if (w.vendorID.trimmed().isEmpty()) continue;
+    if (w.vendorID.trimmed().isEmpty() || (w.withheld.isZero() && w.incentives.isZero())) continue;
     withholding << QVariantList{dm,
                                 int(w.rowId),
                                 db::Params::money(w.gross),

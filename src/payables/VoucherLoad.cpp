@@ -59,6 +59,7 @@ void readVoucherHeader(const db::Recordset& rs, LoadedVoucher& out) {
   s.fromRR = flag("FromRR");
   s.others = flag("Others");
   s.rowVersion = e.rowVersion;
+  s.feeKind = rs.Text(QStringLiteral("FeeKind")).trimmed().toUpper();
 }
 
 void readVoucherJournal(db::Connection& c, LoadedVoucher& out) {
@@ -112,7 +113,9 @@ std::optional<LoadedVoucher> loadVoucher(db::Connection& c, const QString& numbe
   db::Transaction read(c);
   const auto rs = c.OpenRecordset(
       QStringLiteral("SELECT a.*, b.PrintVoucher AS PrintVoucher, b.APYear AS APYear, b.APMonth AS APMonth, "
-                     "b.APSeries AS APSeries FROM AP a LEFT JOIN AP2 b ON b.Voucher = a.Voucher WHERE ") +
+                     "b.APSeries AS APSeries, (SELECT COALESCE(f.VoucherType, '') FROM PFVoucher f "
+                     "WHERE f.PFVoucher = a.Voucher) AS FeeKind FROM AP a LEFT JOIN AP2 b ON b.Voucher = a.Voucher "
+                     "WHERE ") +
           (byPrinted ? QStringLiteral("b.PrintVoucher = ?") : QStringLiteral("a.Voucher = ?")),
       db::Params{number});
   if (rs.Eof()) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "payables/VoucherSave.h"
 
+#include <algorithm>
+
 #include "app/clsParameters.h"
 #include "app/modNumbering.h"
 #include "app/modPeriods.h"
@@ -37,7 +39,7 @@ QString lockUnchangedVoucher(db::Connection& c, const VoucherEntry& e) {
   const database::VoucherState s = database::lockVoucher(c, e.voucher);
   if (!s.exists || s.rowVersion != e.rowVersion)
     throw VoucherRefusal{QStringLiteral("This voucher was changed by another user. Load it again to see the changes.")};
-  if (auto refusal = e.fromRR ? supplierEditRefusal(s) : editRefusal(s)) throw *refusal;
+  if (auto refusal = e.fromRR ? supplierEditRefusal(s) : editRefusal(s, e.feeKind)) throw *refusal;
   return s.period;
 }
 
@@ -129,9 +131,8 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
                        "COALESCE(SUM(CASE WHEN Code = ? THEN Credit - Debit ELSE 0 END), 0) AS P "
                        "FROM APDT WHERE Voucher = ?"),
         db::Params{e.account.trimmed(), voucher});
-    if (sums.Money(QStringLiteral("D")) != sums.Money(QStringLiteral("C")) ||
-        sums.Money(QStringLiteral("P")) != e.amount)
-      throw VoucherRefusal{kVoucherNotTally};
+    if (sums.Money(QStringLiteral("D")) != sums.Money(QStringLiteral("C"))) throw VoucherRefusal{kVoucherNotTally};
+    if (sums.Money(QStringLiteral("P")) != e.amount) throw VoucherRefusal{supplierPayableRefusal(e.account.trimmed())};
     return;
   }
   const auto sums = c.OpenRecordset(
@@ -147,8 +148,11 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
 }
 
 // A voucher of a payable type is payable on the type's account (the
-// settings' payables account for a type that names none).
+// settings' payables account for a type that names none). A voucher built
+// from purchase documents has no account box: its payable is where
+// supplierPayable finds it, whatever its type.
 void refuseOtherPayablesAccount(db::Connection& c, const VoucherEntry& e) {
+  if (e.fromRR) return;
   if (!e.apType) return;
   const auto type = c.OpenRecordset(QStringLiteral("SELECT Description, APAcct FROM APTYPE WHERE Code = ?"),
                                     db::Params{int(e.apType)});
@@ -160,7 +164,28 @@ void refuseOtherPayablesAccount(db::Connection& c, const VoucherEntry& e) {
                              .arg(e.account.trimmed(), type.Text(QStringLiteral("Description")).trimmed())};
 }
 
+bool sameAccount(const QString& a, const QString& b) {
+  return !a.trimmed().isEmpty() && a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
+
+SupplierPayable supplierPayable(const QList<VoucherAccountLine>& lines) {
+  const QString trade = app::APAcct.trimmed(), nonTrade = app::apnontrade.trimmed();
+  const auto onAccount = [&](const QString& account) {
+    return std::any_of(lines.cbegin(), lines.cend(), [&](const VoucherAccountLine& l) { return sameAccount(l.code, account); });
+  };
+  SupplierPayable p;
+  p.trade = onAccount(trade);
+  p.account = p.trade || !onAccount(nonTrade) ? trade : nonTrade;
+  for (const VoucherAccountLine& l : lines)
+    if (sameAccount(l.code, p.account)) p.amount += l.credit - l.debit;
+  return p;
+}
+
+QString supplierPayableRefusal(const QString& account) {
+  return QStringLiteral("The Account ") + account + QStringLiteral(" must be equal to Voucher Amount.");
+}
 
 void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QString& period) {
   if (!database::isAllDigits(voucher) || voucher.size() > 18) return;
@@ -181,12 +206,17 @@ std::optional<VoucherRefusal> supplierEditRefusal(const database::VoucherState& 
   return std::nullopt;
 }
 
-std::optional<VoucherRefusal> editRefusal(const database::VoucherState& s) {
+std::optional<VoucherRefusal> editRefusal(const database::VoucherState& s, const QString& feeKind) {
   if (!s.paid.isZero())
     return VoucherRefusal{QStringLiteral("Check has been prepared for the AP Voucher Number. You can no longer edit it."),
                           true};
   if (s.cancelled) return VoucherRefusal{QStringLiteral("Voucher number was cancelled! Please enter another.")};
   if (s.posted) return VoucherRefusal{QStringLiteral("Voucher number was already posted! Please enter another.")};
+  if (s.feeKind != feeKind.trimmed().toUpper()) {
+    if (feeKind.trimmed().isEmpty()) return VoucherRefusal{QStringLiteral("Voucher was used for Professional Fees."), true};
+    return VoucherRefusal{QStringLiteral("Voucher %1 is not a professional-fee voucher.").arg(s.voucher.trimmed())};
+  }
+  if (!feeKind.trimmed().isEmpty()) return std::nullopt;
   if (s.fromRR) return VoucherRefusal{QStringLiteral("Voucher was used for Accounts Payable - Suppliers."), true};
   if (s.others) return VoucherRefusal{QStringLiteral("Voucher was used for Accounts Payable - Others."), true};
   return std::nullopt;
@@ -197,6 +227,11 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
   if (const QString refusal = makeDocumentTextsStorable(e.payee, e.particular, e.invoices); !refusal.isEmpty())
     throw VoucherRefusal{refusal};
   const bool isNew = e.voucher.isEmpty();
+  if (e.fromRR) {
+    const SupplierPayable payable = supplierPayable(e.lines);
+    e.account = payable.account;
+    e.trade = payable.trade;
+  }
   const QString period = app::GetPeriod(e.voucherDate);
   SavedVoucher out{e.voucher, e.printed, e.year, e.month, e.series};
   db::Transaction t(c);

@@ -85,14 +85,32 @@ struct VoucherEntry {
 
   // A voucher built from purchase documents: marked so, its department
   // stored with the header, its journal lines holding the payables lines
-  // (every line on `account`; none is added), its documents written when
-  // they carry an invoice, RR or PO number. `documents` runs inside the
+  // (none is added; its account and trade mark are the ones supplierPayable
+  // finds among them), its documents written when they carry an invoice, RR
+  // or PO number. `documents` runs inside the
   // save's transaction once the lines are written, with the voucher's
   // number: it stamps (or releases) the documents and refuses by throwing.
   bool fromRR = false;
   QString department;
   std::function<void(db::Connection&, const QString& voucher)> documents;
+  // A fee voucher's kind ("PF"): its save may change only a voucher of that
+  // kind; empty for any other voucher, which may not change a fee voucher.
+  QString feeKind;
 };
+
+// The payable of a voucher built from purchase documents: its lines on the
+// settings' payables account, or, when none is there, its lines on the
+// non-trade payables account (when the settings name one); what it owes is
+// their credit less debit. The entry form's check, the save and the save's
+// last guard all read the payable from here, whatever its payable type.
+struct SupplierPayable {
+  QString account;
+  bool trade = false;  // a line on the settings' payables account
+  Currency amount;
+};
+SupplierPayable supplierPayable(const QList<VoucherAccountLine>& lines);
+// "The Account <account> must be equal to Voucher Amount."
+QString supplierPayableRefusal(const QString& account);
 
 struct SavedVoucher {
   QString voucher;
@@ -118,8 +136,9 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry);
 void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QString& period);
 
 // Why a stored voucher may no longer change, in the order the user is told:
-// paid, cancelled, posted, from receipts, other payables; none when it may.
-std::optional<VoucherRefusal> editRefusal(const database::VoucherState& state);
+// paid, cancelled, posted, a fee voucher (or one not of the fee kind asked
+// for), from receipts, other payables; none when it may.
+std::optional<VoucherRefusal> editRefusal(const database::VoucherState& state, const QString& feeKind = QString());
 // The same for a voucher built from purchase documents: paid, cancelled,
 // posted, not from receipts, other payables.
 std::optional<VoucherRefusal> supplierEditRefusal(const database::VoucherState& state);

@@ -131,6 +131,19 @@ class ctlGrid::EntryBox : public QLineEdit {
   void baseKeyPress(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
 
  protected:
+  bool event(QEvent* e) override {
+    // Tab reaches the widget's focus chain before its key handler.
+    if (e->type() == QEvent::KeyPress) {
+      const auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+          owner_->tabStaysInGrid()) {
+        e->accept();
+        owner_->tabPressed();
+        return true;
+      }
+    }
+    return QLineEdit::event(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
     bool handled = false;
     owner_->entryKeyPressed(e, handled);
@@ -320,6 +333,11 @@ qint16 ctlGrid::Rows() const { return qint16(grid_->rowCount() + kFixed); }
 
 void ctlGrid::Rows(qint16 vNewValue) {
   if (vNewValue <= kFixed) invalid(kInvalidValue, QStringLiteral("Rows %1").arg(vNewValue));
+  // A grid cut back (a form clearing it, "Rows 2") drops what was being
+  // typed: the entry box closes, so that no text of the last document is
+  // written into the next. Rows added (the grid's own advance, a handler
+  // growing it while an entry is accepted) leave the box as it is.
+  if (vNewValue <= Rows() && !accepting_) closeEntry();
   grid_->setRowCount(vNewValue - kFixed);
   syncRowLabels();
   ensureCurrent();
@@ -626,6 +644,24 @@ void ctlGrid::entryKeyPressed(QKeyEvent* e, bool& handled) {
   }
 }
 
+void ctlGrid::TabAdvances(bool blnTab) { tabAdvances_ = blnTab; }
+
+// Tab moves on within the grid while an unlocked cell follows on this row
+// or a row below exists; from the last cell it leaves the grid (no row is
+// added for it).
+bool ctlGrid::tabStaysInGrid() const {
+  if (!tabAdvances_ || firstUnlocked() < 0) return false;
+  if (Row() < Rows() - 1) return true;
+  for (int c = Col() + 1; c < Cols(); ++c)
+    if (!lock_[c]) return true;
+  return false;
+}
+
+void ctlGrid::tabPressed() {
+  lastKey_ = kEnter;
+  if (accept()) hideIfFocusLeft();
+}
+
 void ctlGrid::entryFocusOut(Qt::FocusReason reason) {
   // Switching windows or opening a menu is no leaving; a hidden box has nothing to give.
   if (accepting_ || returning(reason)) return;
@@ -694,6 +730,15 @@ void ctlGrid::focusGridAndHandle() {
     grid_->setFocus(Qt::OtherFocusReason);
   }
   gridFocusIn();
+}
+
+void ctlGrid::closeEntry() {
+  if (!entry_->isVisible() && entry_->text().isEmpty()) return;
+  hideEntry();
+  entry_->clear();
+  lastKey_ = 0;
+  advancePending_ = false;
+  refused_ = false;
 }
 
 void ctlGrid::hideEntry() {

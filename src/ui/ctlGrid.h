@@ -68,6 +68,8 @@ class ctlGrid : public QWidget {
   void SetColumnFilter(qint16 intCol, qint32 intFilter);
 
   qint16 Rows() const;
+  // Setting no more rows than the grid has (clearing it) closes the entry
+  // box and drops what was typed in it.
   void Rows(qint16 vNewValue);
 
   void Refresh();
@@ -92,6 +94,10 @@ class ctlGrid : public QWidget {
   // column after it). The preset is forgotten when the entry box takes the focus.
   void SetPrevColumn(qint16 Index);
   void SetNextColumn(qint16 Index);
+
+  // Tab in the entry box moves to the next cell as Enter does, out of the
+  // grid only from its last cell (off by default: Tab leaves the grid).
+  void TabAdvances(bool blnTab);
 
   // Opens an empty row at Index (1 to Rows), moving the rows below down.
   void InsertRow(qint16 Index);
@@ -135,6 +141,8 @@ class ctlGrid : public QWidget {
 
   // What the entry box and the grid do.
   void entryKeyPressed(QKeyEvent* e, bool& handled);
+  bool tabStaysInGrid() const;
+  void tabPressed();
   void entryFocusIn();
   void entryFocusOut(Qt::FocusReason reason);
   void gridFocusIn();
@@ -151,6 +159,8 @@ class ctlGrid : public QWidget {
   void clickHandling();
   void focusGridAndHandle();
   void hideEntry();
+  // Hides the box and forgets what was typed in it.
+  void closeEntry();
   void hideIfFocusLeft();
   QString formatted(const QString& text, int filter) const;
   bool keyPasses(QChar c, int filter) const;
@@ -185,6 +195,7 @@ class ctlGrid : public QWidget {
   int quiet_ = 0;          // internal focus moves: no validation, no focus handling
   bool accepting_ = false;
   bool refused_ = false;   // the last attempt to leave the entry box was refused
+  bool tabAdvances_ = false;
 };
 
 }  // namespace orv::ui

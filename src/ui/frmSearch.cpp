@@ -67,6 +67,12 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kPickPageRows = 100;
 const QString kMark = QStringLiteral("##");
 
+// What "&New Payable" runs after the list closed.
+std::function<void()>& newPayableAction() {
+  static std::function<void()> action;
+  return action;
+}
+
 // A quoted literal starting at query[i] (an apostrophe), '' standing for one
 // apostrophe: its value, and the index after its closing quote; -1 when it
 // is not closed.
@@ -208,6 +214,9 @@ void frmSearch::buildControls(QWidget* w) {
     ui_.cmdBuild->setEnabled(false);
   }
 
+  ui_.cmdNewPay = forms::NewButton(w, "cmdNewPay", QStringLiteral("&New Payable"));
+  ui_.cmdNewPay->setVisible(newPayable_);
+
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(ui_.lblTotalCap);
   bottom->addWidget(ui_.lblTotal);
@@ -215,6 +224,7 @@ void frmSearch::buildControls(QWidget* w) {
   bottom->addWidget(ui_.cmdSelect);
   bottom->addWidget(ui_.cmdCancel);
   if (ui_.cmdBuild) bottom->addWidget(ui_.cmdBuild);
+  bottom->addWidget(ui_.cmdNewPay);
   auto* layout = new QVBoxLayout(w);
   layout->addWidget(ui_.lblHospital);
   layout->addWidget(ui_.lblSTitle);
@@ -239,7 +249,16 @@ void frmSearch::buildControls(QWidget* w) {
   // Cancel, like Esc and the close box, ends the showing with Valid false
   // (Form_Load cleared it; only Select sets it).
   on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [dialog] { dialog->reject(); });
+  // The list closes first (choosing nothing), then the action runs.
+  on(ui_.cmdNewPay, &QPushButton::clicked, QStringLiteral("cmdNewPay_Click"), [dialog] {
+    dialog->reject();
+    if (const auto& action = newPayableAction()) action();
+  });
+  // Shown for one showing only.
+  newPayable_ = false;
 }
+
+void frmSearch::setNewPayableAction(std::function<void()> action) { newPayableAction() = std::move(action); }
 
 db::Connection& frmSearch::connection() const { return connection_ ? *connection_ : db::DBConnection(); }
 

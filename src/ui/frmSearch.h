@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVector>
+#include <functional>
 
 #include "platform/db/Pages.h"
 #include "platform/db/Params.h"
@@ -92,6 +93,12 @@ class frmSearch : public forms::Form {
   // True only when the last showing ended with Select.
   bool Valid() const { return valid_; }
 
+  // "&New Payable" (cmdNewPay) for the next showing only: hidden unless the
+  // caller shows it. Its click closes the list (Valid false) and runs the
+  // action the payroll links registered (setNewPayableAction).
+  void ShowNewPayable(bool on) { newPayable_ = on; }
+  static void setNewPayableAction(std::function<void()> action);
+
   // The connection the list reads; nullptr (the default) is the program's.
   void setConnection(db::Connection* connection) { connection_ = connection; }
 
@@ -155,6 +162,7 @@ class frmSearch : public forms::Form {
     QPushButton* cmdSelect = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdBuild = nullptr;  // "&Maintenance", when the list has it
+    QPushButton* cmdNewPay = nullptr;
   };
   Controls ui_;
 
@@ -165,6 +173,7 @@ class frmSearch : public forms::Form {
   QVariantList callValues_;
   QString criteria_;
   bool rowRequired_ = false;
+  bool newPayable_ = false;
   bool valid_ = false;
   QString resultCode_;
   db::Row resultRow_;

@@ -168,7 +168,7 @@ void TestMainWindow::captionsAndTexts() {
                         "&Vendors", "&Terms", "&Payable Type", "&Bank Accounts", "&Equity", "Ta&x Account Codes",
                         "Petty Cash", "-", "Hospital Links", "-", "&Program Settings", "&User Settings"}));
   QCOMPARE(listing(m.control<QMenu>(QStringLiteral("mnuLink"))),
-           QStringList({"Payroll Links", "&A.R. Company Codes", "&Revenue Codes", "&Suppliers",
+           QStringList({"Payroll Links", "&A.R. Company Codes", "A/R Company &File", "AR &Code File", "&Revenue Codes", "Revenue &Income Codes", "&Suppliers",
                         "Suppliers (Fixed Assets)", "D&octors", "Depository Banks", "Inventory &Locations",
                         "Inventory Classification", "Inventory Classification/Locations", "Fixed Asset Departments",
                         "Fixed Asset Categories", "Charge Slip Suffix", "Cards"}));
@@ -196,6 +196,8 @@ void TestMainWindow::rightsDecideEntries() {
   QCOMPARE(enabledOf(m, kGoverned), enabled);
   // Not governed by rights.
   QVERIFY(m.Menu(QStringLiteral("mnuLinkAR"))->isEnabled());
+  QVERIFY(m.Menu(QStringLiteral("mnuLinkCompanyAR"))->isEnabled());
+  QVERIFY(m.Menu(QStringLiteral("mnuLinkARCode"))->isEnabled());
   QVERIFY(m.Menu(QStringLiteral("mnuLinkRevenue"))->isEnabled());
   QVERIFY(m.Menu(QStringLiteral("mnuUserSettings"))->isEnabled());
   QVERIFY(m.Button(QStringLiteral("cmdQuit"))->isEnabled());
@@ -242,9 +244,13 @@ void TestMainWindow::entriesByHospitalSettings_data() {
   QTest::addColumn<bool>("departments");
   QTest::addColumn<bool>("fiscalYears");
   QTest::addColumn<bool>("termsAndTypes");
-  QTest::newRow("TORBA, fiscal in small letters") << "TORBA" << "fiscal" << true << "Y" << true << true << true;
+  QTest::addColumn<bool>("incomeCodes");
+  QTest::newRow("TORBA, fiscal in small letters") << "TORBA" << "fiscal" << true << "Y" << true << true << true << false;
   QTest::newRow("client in small letters, calendar, no CardLink")
-      << "torba" << "CALENDAR" << false << "N" << false << false << false;
+      << "torba" << "CALENDAR" << false << "N" << false << false << false << false;
+  QTest::newRow("the client edition of the income codes") << "QEV" << "CALENDAR" << true << "N" << false << false << false
+                                                           << true;
+  QTest::newRow("its code in small letters") << "qev" << "CALENDAR" << true << "N" << false << false << false << false;
 }
 
 void TestMainWindow::entriesByHospitalSettings() {
@@ -255,6 +261,7 @@ void TestMainWindow::entriesByHospitalSettings() {
   QFETCH(bool, departments);
   QFETCH(bool, fiscalYears);
   QFETCH(bool, termsAndTypes);
+  QFETCH(bool, incomeCodes);
   MainWindowFixture f;
   f.db->Execute(QStringLiteral("UPDATE SYS SET Client = ?, YearType = ?"), db::Params{client, yearType});
   f.db->Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = ? WHERE Code IN ('ENABLETERMSENTRYINAP', "
@@ -268,6 +275,14 @@ void TestMainWindow::entriesByHospitalSettings() {
   QCOMPARE(m.Menu(QStringLiteral("mnuFilePayable"))->isVisible(), termsAndTypes);
   QVERIFY(m.Menu(QStringLiteral("mnuLinkCards"))->isVisible());  // greyed, not hidden
   QCOMPARE(m.Menu(QStringLiteral("mnuLinkCards"))->isEnabled(), cardLink);
+  // The client edition's income codes; the revenue codes for every client.
+  QCOMPARE(m.Menu(QStringLiteral("mnuLinkRevenueQEV"))->isVisible(), incomeCodes);
+  QVERIFY(m.Menu(QStringLiteral("mnuLinkRevenue"))->isVisible());
+  if (incomeCodes) {
+    m.Menu(QStringLiteral("mnuLinkRevenueQEV"))->trigger();
+    m.Menu(QStringLiteral("mnuLinkRevenue"))->trigger();
+    QCOMPARE(f.opened, QStringList({"frmRevenueCodesQEV", "frmRevenueCodes"}));
+  }
 }
 
 void TestMainWindow::menuEntriesOpenTheirForms() {
@@ -275,12 +290,15 @@ void TestMainWindow::menuEntriesOpenTheirForms() {
   frmMain& m = f.show(QStringLiteral("E0001"));
   m.Menu(QStringLiteral("mnuFileAccounts"))->trigger();
   m.Menu(QStringLiteral("mnuLinkRevenue"))->trigger();
+  m.Menu(QStringLiteral("mnuLinkCompanyAR"))->trigger();
+  m.Menu(QStringLiteral("mnuLinkARCode"))->trigger();
   m.Menu(QStringLiteral("mnuBuildFixedAssetCategory"))->trigger();  // demo link "CAT": major categories
   f.db->Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = 'ACC' WHERE Code = 'FIXEDASSETCODELINK'"));
   Parameters().LoadParameters();
   m.Menu(QStringLiteral("mnuBuildFixedAssetCategory"))->trigger();
   m.Menu(QStringLiteral("mnuFileDept"))->trigger();  // opens nothing
-  QCOMPARE(f.opened, QStringList({"frmBuildAcct", "frmRevenueCodes", "frmBuildFixedAssetMajorCategory",
+  QCOMPARE(f.opened, QStringList({"frmBuildAcct", "frmRevenueCodes", "frmBuildCompanyAR", "frmBuildAR",
+                                  "frmBuildFixedAssetMajorCategory",
                                   "frmBuildFixedAssetCategory"}));
 }
 

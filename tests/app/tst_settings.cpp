@@ -169,6 +169,7 @@ class SettingsTest : public QObject {
     if (!f.db->TableExists(QStringLiteral("RevenueCode")))
       f.db->Execute(QStringLiteral("CREATE TABLE RevenueCode (RevenueID varchar(10), ItemID varchar(10), "
                                    "CashAcct varchar(20))"));
+    f.db->Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'MD'"));  // the demo's
     Parameters().LoadParameters();
     QCOMPARE(Parameters().DrPayableCode(), QString());  // no "MD" row: stays empty
     f.db->Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', '', '2110')"));

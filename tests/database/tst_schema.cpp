@@ -385,8 +385,11 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // ledger's balances by period (GLBalance), which the dictionary does not
   // list, and the ledger lines and bank transactions the banks read
   // (vwLedgerLines, vwBankTransactions, and their open items by clearing
-  // row, vwBankClearingLines).
-  QCOMPARE(model.tables.size(), 117);
+  // row, vwBankClearingLines), the hospital upload's retrievals
+  // (tbUploadRetrieval) and the bill parts of discharged patients
+  // (BILLING.tbPatientBill), and the doctors' fee vouchers' expense lines
+  // (PFVoucherExpense).
+  QCOMPARE(model.tables.size(), 120);
   QCOMPARE(model.views.size(), 9);
 }
 

@@ -58,16 +58,7 @@ struct NotBuiltYet {
 // Forms and book-window actions ("<window>.<entry>").
 const NotBuiltYet kFormsNotBuiltYet[] = {
     // The main window: its book buttons and File Maintenance entries.
-    {"frmDataImport", "hospital/upload"},
-    {"frmBuildPCFundings", "hospital/links"},
-    {"frmBuildPayroll", "hospital/links"},
-    {"frmBuildCompanyClass", "hospital/links"},
-    {"frmRevenueCodes", "hospital/links"},
-    {"frmBuildChargeSlip", "hospital/links"},
-    {"frmBuildCard", "hospital/links"},
-    {"frmBuildDoctor", "hospital/fees"},
     // The CD window: the checks after issue and the doctors' fees.
-    {"frmPFVDetail", "hospital/fees"},
     {"frmPFVEntry", "hospital/fees"},
     {"frmRFVDetail", "hospital/fees"},
     // The journal books' window.

@@ -31,6 +31,7 @@ inline const QStringList& openedForms() {
       QStringLiteral("frmBuildTerms"), QStringLiteral("frmBuildPayables"), QStringLiteral("frmBuildBank"),
       QStringLiteral("frmBuildEquity"), QStringLiteral("frmTaxAccountCode"), QStringLiteral("frmBuildPCFundings"),
       QStringLiteral("frmBuildPayroll"), QStringLiteral("frmBuildCompanyClass"), QStringLiteral("frmRevenueCodes"),
+      QStringLiteral("frmRevenueCodesQEV"), QStringLiteral("frmBuildCompanyAR"), QStringLiteral("frmBuildAR"),
       QStringLiteral("frmBuildSupplier"), QStringLiteral("frmBuildSupplierFA"), QStringLiteral("frmBuildDoctor"),
       QStringLiteral("frmBuildBankDeposit"), QStringLiteral("frmBuildInvLocation"), QStringLiteral("frmBuildInvClass"),
       QStringLiteral("frmBuildInvClassMatrix"), QStringLiteral("frmBuildFixedAssetDepartment"),

@@ -125,6 +125,8 @@ class TestCtlGrid : public QObject {
   void presetColumnSteersTheAdvance();
   void browseButtonAndKeys();
   void rowsRemovedInsertedAndNumbered();
+  void clearingTheGridClosesItsEntry();
+  void tabMovesCellByCellWhenAsked();
   void rowLabelsAndCellsShowWhatIsWritten();
   void indexesOutsideTheGridAreErrors();
   void enabledScrollAndTooltip();
@@ -464,6 +466,65 @@ void TestCtlGrid::rowsRemovedInsertedAndNumbered() {
   QCOMPARE(rowTexts(&f, 0), (QStringList{"", "Account", "Amount"}));
   QCOMPARE(f.GetText(2, 0), QStringLiteral("B"));
   QCOMPARE(f.FormatString(), QStringLiteral("|<Account|>Amount;|A|B"));
+}
+
+// A host clearing the grid (Rows cut back to 2, the cells emptied) while the
+// entry box is open over a cell closes the box: what it held is gone, and
+// the next Enter opens an empty entry instead of writing the old text into
+// the new document. Growing the grid leaves an open entry alone.
+void TestCtlGrid::clearingTheGridClosesItsEntry() {
+  auto h = openHost();
+  h->start(1, 2);
+  h->type(QStringLiteral("1120"));
+  h->enter();
+  QCOMPARE(h->grid->GetText(1, 2), QStringLiteral("1,120.00"));
+  h->clickCell(1, 2);
+  QVERIFY(h->editing());
+  QCOMPARE(h->entry()->text(), QStringLiteral("1,120.00"));
+
+  h->grid->Rows(4);  // grown: the entry stays
+  QVERIFY(h->editing());
+  QCOMPARE(h->entry()->text(), QStringLiteral("1,120.00"));
+
+  h->grid->Rows(2);  // the host's clearing after a save
+  for (qint16 c = 1; c < h->grid->Cols(); ++c) h->grid->SetText(1, c, QString());
+  QVERIFY(!h->entry()->isVisible());
+  QCOMPARE(h->grid->TextEntry(), QString());
+  QVERIFY(h->grid->isAncestorOf(QApplication::focusWidget()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTRY_VERIFY(h->entry()->isVisible());
+  QCOMPARE(h->entry()->text(), QString());
+  h->enter();
+  QCOMPARE(rowTexts(h->grid, 1), (QStringList{"1", "", "", "", ""}));
+}
+
+// With TabAdvances on, Tab accepts the cell and moves to the next unlocked
+// one as Enter does, down to the next row; from the grid's last cell it
+// leaves the grid, adding no row. Off, Tab leaves the grid at once.
+void TestCtlGrid::tabMovesCellByCellWhenAsked() {
+  auto h = openHost(1, [](GridHost& host) { host.grid->TabAdvances(true); });
+  h->start(1, 1);
+  h->type(QStringLiteral("a1"));
+  QTest::keyClick(h->entry(), Qt::Key_Tab);
+  QCOMPARE(h->at(), QStringLiteral("1,2"));
+  QVERIFY(h->editing());
+  QCOMPARE(h->grid->GetText(1, 1), QStringLiteral("A1"));
+  h->type(QStringLiteral("5"));
+  QTest::keyClick(h->entry(), Qt::Key_Tab);
+  QCOMPARE(h->at(), QStringLiteral("1,4"));  // over the locked column
+  QTest::keyClick(h->entry(), Qt::Key_Tab);
+  QCOMPARE(h->at(), QStringLiteral("2,1"));
+  QVERIFY(h->editing());
+  h->clickCell(2, 4);
+  QTest::keyClick(h->entry(), Qt::Key_Tab);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(h->other));
+  QCOMPARE(h->grid->Rows(), qint16(3));
+  QCOMPARE(h->grid->GetText(1, 2), QStringLiteral("5.00"));
+
+  h->grid->TabAdvances(false);
+  h->clickCell(1, 1);
+  QTest::keyClick(h->entry(), Qt::Key_Tab);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(h->other));
 }
 
 // Labels and cells written over a long grid reach what the view paints,

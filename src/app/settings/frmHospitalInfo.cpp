@@ -85,12 +85,14 @@ const CodeRow kCodeRows[] = {
      "Professional fee house case account code"},
     {"Depreciation Code", nullptr, nullptr, "DepreciationCode", &clsParameters::DepreciationCode,
      "Depreciation code"},
+    {"Output VAT", nullptr, nullptr, "OutputVATCode", &clsParameters::OutputVATCode,
+     "Output VAT account listed by the output VAT reports"},
 };
 constexpr int kCodeRowCount = int(std::size(kCodeRows));
 // The grid row whose code is a GL group; every other row holds an account.
 constexpr int kGroupRow = 7;
 // The order in which the grid's parameters are written.
-constexpr int kParameterRowOrder[] = {15, 16, 17, 19, 20, 21, 23, 22, 24, 25, 26, 27, 28, 29, 30, 5};
+constexpr int kParameterRowOrder[] = {15, 16, 17, 19, 20, 21, 23, 22, 24, 25, 26, 27, 28, 29, 30, 5, 31};
 
 QString latin(const char* s) { return QString::fromLatin1(s); }
 
@@ -269,6 +271,8 @@ void frmHospitalInfo::buildSettingsTab(QWidget* tab) {
       {"Direct Disbursement ", "optDirect", &Controls::optDirect, "With Direct Disbursement",
        "N/A - Use APV Always"},
       {"Check Voucher", "optCV", &Controls::optCV, "No Check Voucher", "Use Check Voucher"},
+      {"Check Release", "optCheckRelease", &Controls::optCheckRelease, "Through the Cashier",
+       "Direct to the Payee"},
   };
   int at = 0;
   for (const auto& s : switches) {
@@ -280,16 +284,17 @@ void frmHospitalInfo::buildSettingsTab(QWidget* tab) {
       opt[i]->setObjectName(QStringLiteral("%1(%2)").arg(latin(s.group)).arg(i));
       box->addWidget(opt[i]);
     }
-    layout->addWidget(frame, at / 2, at % 2);
+    // Three switches a row keep the tab within a 768-line screen.
+    layout->addWidget(frame, at / 3, at % 3);
     ++at;
   }
-  const int below = (at + 1) / 2;
+  const int below = (at + 2) / 3;
   layout->addWidget(numberingFrame(tab, "AP Voucher Numbering ", "optAPVNo", ui_.optAPVNo.data(), 3,
                                    {QStringLiteral("yyyymmxxxx + 1"), QStringLiteral("system sequence"),
                                     QStringLiteral("custom periodic")},
                                    1, ui_.txtVoucherPrefix, "txtVoucherPrefix", ui_.txtVoucherFormat,
                                    "txtVoucherFormat", ui_.txtPrintVoucherFormat, "txtPrintVoucherFormat"),
-                    below, 0, 1, 2);
+                    below, 0, 1, 3);
   layout->addWidget(numberingFrame(tab, "Check Voucher Numbering ", "optCVNo", ui_.optCVNo.data(), 2,
                                    {QStringLiteral("system sequence"), QStringLiteral("custom periodic")}, 0,
                                    ui_.txtCVPrefix, "txtCVPrefix", ui_.txtCVFormat, "txtCVFormat",
@@ -299,7 +304,7 @@ void frmHospitalInfo::buildSettingsTab(QWidget* tab) {
                                    {QStringLiteral("system sequence"), QStringLiteral("custom periodic")}, 0,
                                    ui_.txtJVPrefix, "txtJVPrefix", ui_.txtJVFormat, "txtJVFormat",
                                    ui_.txtPrintJVBatchFormat, "txtPrintJVBatchFormat"),
-                    below + 1, 1);
+                    below + 1, 1, 1, 2);
 }
 
 void frmHospitalInfo::buildRegistrationTab(QWidget* tab) {
@@ -407,6 +412,7 @@ void frmHospitalInfo::Form_Load() {
   // The first choice, "With Direct Disbursement", stores "1".
   showSwitch(ui_.optDirect, sw_wDirect, true);
   showSwitch(ui_.optCV, SW_CV);
+  ui_.optCheckRelease[p.IsDirectCheckRelease() ? 1 : 0]->setChecked(true);
 
   LoadDescriptions();
   LoadBIRRegistration();
@@ -603,6 +609,8 @@ HospitalSettings frmHospitalInfo::Gathered() const {
   param("ReviewedByPosition", ui_.txtReviewedByPosition->text(), "Reviewed by (Position)");
   param("ApprovedByPosition", ui_.txtApprovedByPosition->text(), "Approved By (Position)");
   param("BIRVendorID", ui_.txtBIRVendorID->text(), "Vendor ID for BIR");
+  param("IsDirectCheckRelease", yesNo(ui_.optCheckRelease[1]->isChecked()),
+        "Checks released to the payee from the disbursement office");
 
   auto reg = [&s](const char* column, const QString& value) { s.registration.append({latin(column), value}); };
   reg("TIN", StoredTin(ui_.txtTIN->text()));

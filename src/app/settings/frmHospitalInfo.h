@@ -61,7 +61,8 @@ class frmHospitalInfo : public forms::Form {
     // Account codes.
     ui::ctlGrid* ctlCodes = nullptr;
     // Program settings.
-    Pair optCheckNo{}, optCheckPrint{}, optAPVPrint{}, optCVNo{}, optJVNo{}, optCompare{}, optDirect{}, optCV{};
+    Pair optCheckNo{}, optCheckPrint{}, optAPVPrint{}, optCVNo{}, optJVNo{}, optCompare{}, optDirect{}, optCV{},
+        optCheckRelease{};
     std::array<QRadioButton*, 3> optAPVNo{};
     QLineEdit* txtVoucherPrefix = nullptr;
     QLineEdit* txtVoucherFormat = nullptr;

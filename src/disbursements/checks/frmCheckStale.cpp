@@ -74,8 +74,7 @@ void frmCheckStale::buildControls(QWidget* w) {
   top->addWidget(new QLabel(QStringLiteral("Batch Entry"), w));
   ui_.lblBatchNum = forms::NewControl<QLabel>(w, "lblBatchNum");
   head->addRow(QStringLiteral("Batch  #"), ui_.lblBatchNum);
-  ui_.dtpBatchDate = forms::NewControl<QDateEdit>(w, "dtpBatchDate");
-  ui_.dtpBatchDate->setCalendarPopup(true);
+  ui_.dtpBatchDate = forms::NewDatePicker(w, "dtpBatchDate", QStringLiteral("MM/dd/yyyy"));
   head->addRow(QStringLiteral("Date Voided"), ui_.dtpBatchDate);
   auto* bankRow = new QHBoxLayout;
   ui_.txtAccount1 = forms::NewControl<QLineEdit>(w, "txtAccount1");
@@ -151,7 +150,6 @@ void frmCheckStale::buildControls(QWidget* w) {
   buttons->addWidget(ui_.cmdExit);
   top->addLayout(buttons);
 
-  forms::EnterMovesOn(ui_.dtpBatchDate);
   forms::EnterMovesOn(ui_.txtVendorID);
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtVendorID, [this](bool& cancel) { txtVendorID_Validate(cancel); });

@@ -20,14 +20,16 @@ QString withholdingEventsSql(WithholdingRange range) {
       " COALESCE(NULLIF(w.VENDORID, ''), h.VendorID, '') AS VendorID, COALESCE(w.TaxCODE, '') AS TaxCode,"
       " COALESCE(w.RATE, 0) AS Rate, COALESCE(w.GROSS, 0) AS Gross, COALESCE(w.WHELD, 0) AS Withheld,"
       " COALESCE(CAST(h.Payee AS TEXT), '') AS DocPayee"
-      " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO WHERE h.Cancelled = 0 AND ");
+      " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO"
+      " WHERE TRIM(COALESCE(w.TaxCODE, '')) <> '' AND COALESCE(w.WHELD, 0) <> 0 AND h.Cancelled = 0 AND ");
   events += byCv ? QStringLiteral("h.CVNo >= ? AND h.CVNo <= ?") : QStringLiteral("h.CVDate >= ? AND h.CVDate <= ?");
   if (!byCv)
     events += QStringLiteral(
         " UNION ALL SELECT 'AP', a.Voucher, a.VoucherDate, COALESCE(a.VendorID, ''), COALESCE(x.TaxCode, ''),"
         " COALESCE(x.TaxRate, 0), COALESCE(x.Gross, 0), COALESCE(x.Amount, 0), COALESCE(CAST(a.Payee AS TEXT), '')"
         " FROM APWTAX x JOIN AP a ON a.Voucher = x.Voucher"
-        " WHERE a.Cancelled = 0 AND a.VoucherDate >= ? AND a.VoucherDate <= ?");
+        " WHERE TRIM(COALESCE(x.TaxCode, '')) <> '' AND COALESCE(x.Amount, 0) <> 0"
+        " AND a.Cancelled = 0 AND a.VoucherDate >= ? AND a.VoucherDate <= ?");
   const QString last = withholdingVendText("LastName"), firstName = withholdingVendText("FirstName"),
                 middle = withholdingVendText("MiddleName"), company = withholdingVendText("Company"),
                 addr1 = withholdingVendText("ADDR1"), addr2 = withholdingVendText("ADDR2");

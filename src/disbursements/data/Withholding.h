@@ -10,7 +10,10 @@
 // certificates of tax withheld, the alphalists and the monthly alphalist
 // file).
 //
-// An event is one withholding row of a live document, counted once:
+// An event is one withholding row of a live document that names its ATC and
+// withholds tax, counted once (a row without an ATC or with nothing withheld,
+// such as a "less advance" line or a memo's row of zeros, is on no
+// certificate, alphalist or file):
 // - a WTAX row of a check voucher or debit memo that is not cancelled, on the
 //   document's date (CDB.CVDate), payee the row's own VENDORID, else the
 //   document's;

@@ -110,9 +110,7 @@ void frmDebitMemo::buildControls(QWidget* w) {
   ui_.cmdVoucher = forms::NewButton(frame, "cmdVoucher", QStringLiteral("..."));
   header->addWidget(ui_.cmdVoucher, 0, 2);
   label(QStringLiteral("Date"), 1, 0);
-  ui_.dtpCVDate = forms::NewControl<QDateEdit>(frame, "dtpCVDate");
-  ui_.dtpCVDate->setCalendarPopup(true);
-  ui_.dtpCVDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+  ui_.dtpCVDate = forms::NewDatePicker(frame, "dtpCVDate", QStringLiteral("MM/dd/yyyy"));
   header->addWidget(ui_.dtpCVDate, 1, 1);
   label(QStringLiteral("Vendor ID"), 2, 0);
   ui_.txtVendorID = forms::NewControl<QLineEdit>(frame, "txtVendorID");

@@ -884,7 +884,34 @@ void frmChkVoucherEntry::lvwVoucher_ItemCheck(QTreeWidgetItem* item) {
     item->setText(vcToPay, QString());
     item->setText(vcAfter, item->text(vcBalance));
   }
+  CategoryFromVouchers();
   RefreshVoucherTotals();
+}
+
+// The category is the payable type of the first voucher paid (none when
+// that voucher has no type), unless the clerk chose another one.
+void frmChkVoucherEntry::CategoryFromVouchers() {
+  if (!Parameters().EnablePayableTypeEntryInAP()) return;
+  const QString shown = ATrim(ui_.txtCategoryID->text());
+  if (shown.toInt() != 0 && shown != voucherCategory_) return;
+  QString first;
+  for (int i = 0; i < ui_.lvwVoucher->topLevelItemCount() && first.isEmpty(); ++i)
+    if (!Value(ui_.lvwVoucher->topLevelItem(i)->text(vcToPay)).isZero())
+      first = ui_.lvwVoucher->topLevelItem(i)->text(vcAPV).trimmed();
+  QString code, description;
+  if (!first.isEmpty()) {
+    const auto rs = DBConnection().OpenRecordset(
+        QStringLiteral("SELECT t.Code, t.Description FROM AP a JOIN APTYPE t ON t.Code = a.APType WHERE a.Voucher = ?"),
+        db::Params{first});
+    if (!rs.Eof() && rs.Int(0) != 0) {
+      code = QString::number(rs.Int(0));
+      description = rs.Text(1);
+    }
+  }
+  CVQuiet q(quiet_);
+  ui_.txtCategoryID->setText(code);
+  ui_.txtCategory->setText(description);
+  voucherCategory_ = code;
 }
 
 // A new amount for the selected, ticked voucher: of the balance's sign, and

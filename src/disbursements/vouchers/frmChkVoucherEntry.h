@@ -80,6 +80,7 @@ class frmChkVoucherEntry : public forms::Form {
   void lvwVoucher_ItemCheck(QTreeWidgetItem* item);
   void cmdChangeAmount_Click();
   void RefreshVoucherTotals();
+  void CategoryFromVouchers();
   Currency RecomputeAPVAmt() const;
   void ComputeWithholdingTax();
   void RefreshCheckAmount();
@@ -202,6 +203,9 @@ class frmChkVoucherEntry : public forms::Form {
   QString printed_, year_, month_, series_;
   QString readOnly_;  // why the voucher may no longer change; "" when it may
   int quiet_ = 0;     // the form's own changes of the payables list
+  // The category the vouchers paid gave; another one in the box is the
+  // clerk's own choice, which ticking leaves alone.
+  QString voucherCategory_;
 };
 
 }  // namespace orv::disbursements

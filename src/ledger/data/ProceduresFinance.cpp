@@ -95,8 +95,8 @@ Recordset spBSLYTotals(Connection& c, const QVariantList& args) {
 // sp_BS_TORBA(section): one row of the balance sheet's equity figures, zeros
 // where nothing is on file. "3": the equity accounts named by the settings
 // (credit-positive) and retained earnings; "4": the reporting year's EQUITY
-// row with the issued and subscribed shares of the year before; "5": the
-// liabilities (credit-positive).
+// row with the issued and subscribed shares of the year before, as plain
+// numbers; "5": the liabilities (credit-positive).
 Recordset spBSTORBA(Connection& c, const QVariantList& args) {
   const char* self = "sp_BS_TORBA";
   const QString section = codeArg(args, 0);
@@ -122,14 +122,20 @@ Recordset spBSTORBA(Connection& c, const QVariantList& args) {
   if (section == QLatin1String("4")) {
     const QString year = period.left(4);
     const QString before = QString::number(year.toInt() - 1);
-    return c.OpenRecordset(
-        QStringLiteral(
-            "SELECT COALESCE(e.CapitalStock, 0) AS CapitalStock, COALESCE(e.Authorized, 0) AS Authorized, "
-            "COALESCE(e.Issued, 0) AS Issued, COALESCE(e.Subscribed, 0) AS Subscribed, "
-            "COALESCE(e.Treasury, 0) AS Treasury, COALESCE(l.Issued, 0) AS IssuedLY, "
-            "COALESCE(l.Subscribed, 0) AS SubscribedLY FROM SYS s LEFT JOIN EQUITY e ON e.ReportYear = ? "
-            "LEFT JOIN EQUITY l ON l.ReportYear = ?"),
+    // EQUITY keeps the par value and the share counts in ten-thousandths;
+    // the section hands them as the numbers they are (par 100, 50,000 shares).
+    const QStringList names = {QStringLiteral("CapitalStock"), QStringLiteral("Authorized"),
+                               QStringLiteral("Issued"),       QStringLiteral("Subscribed"),
+                               QStringLiteral("Treasury"),     QStringLiteral("IssuedLY"),
+                               QStringLiteral("SubscribedLY")};
+    const Recordset stored = c.OpenRecordset(
+        QStringLiteral("SELECT e.CapitalStock, e.Authorized, e.Issued, e.Subscribed, e.Treasury, l.Issued, "
+                       "l.Subscribed FROM SYS s LEFT JOIN EQUITY e ON e.ReportYear = ? "
+                       "LEFT JOIN EQUITY l ON l.ReportYear = ?"),
         Params{year, before});
+    db::Row figures;
+    for (int i = 0; i < int(names.size()); ++i) figures << (stored.Eof() ? 0.0 : stored.Money(i).toDouble());
+    return Recordset(names, {figures});
   }
   if (section == QLatin1String("5")) {
     return c.OpenRecordset(

@@ -18,6 +18,9 @@ struct VoucherState {
   bool others = false;
   Currency paid;  // sp_GetAPVPaid
   qint64 rowVersion = 0;  // raised by every sp_Update_AP
+  // A fee voucher's kind (PFVoucher.VoucherType: "PF", "RF", "PE"); empty
+  // for any other voucher.
+  QString feeKind;
 };
 
 // Reads a voucher's state. Inside a transaction it first locks the

@@ -86,9 +86,11 @@ qint64 fractionOf(const char* procedure, const QVariant& v) {
 // without the amount paid, which only lockVoucher reads.
 VoucherState lockHeader(Connection& c, const QString& voucher) {
   const QString sql = QStringLiteral(
-                          "SELECT Voucher, Period, Cancelled, Posted, FromRR, Others, RowVersion FROM AP "
-                          "WHERE Voucher = ?") +
-                      (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString());
+                          "SELECT a.Voucher AS Voucher, a.Period AS Period, a.Cancelled AS Cancelled, "
+                          "a.Posted AS Posted, a.FromRR AS FromRR, a.Others AS Others, a.RowVersion AS RowVersion, "
+                          "(SELECT COALESCE(f.VoucherType, '') FROM PFVoucher f WHERE f.PFVoucher = a.Voucher) "
+                          "AS FeeKind FROM AP a WHERE a.Voucher = ?") +
+                      (c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE OF a") : QString());
   VoucherState s;
   const auto rs = c.OpenRecordset(sql, Params{voucher});
   if (rs.Eof()) return s;
@@ -100,6 +102,7 @@ VoucherState lockHeader(Connection& c, const QString& voucher) {
   s.fromRR = rs.Value(QStringLiteral("FromRR")).toInt() != 0;
   s.others = rs.Value(QStringLiteral("Others")).toInt() != 0;
   s.rowVersion = rs.Value(QStringLiteral("RowVersion")).toLongLong();
+  s.feeKind = rs.Text(QStringLiteral("FeeKind")).trimmed().toUpper();
   return s;
 }
 
@@ -429,8 +432,8 @@ Recordset spLoadPO(Connection& c, const QVariantList& args) {
 // tax code's description. VatRate is a percent (12), TaxRate the stored
 // fraction in millionths (0.02 is 20000, the same digits as 2 % in an
 // amount's ten-thousandths). A receipt's line also brings the receipt's
-// location, that location's input-tax account and the receipt's purchase
-// type (PurchaseType).
+// location, that location's input-tax account, the receipt's purchase
+// type (PurchaseType) and its summary code (SummaryCode: "RS" for a return).
 Recordset spLoadInvoicesByVoucher(Connection& c, const QVariantList& args) {
   return c.OpenRecordset(
       QStringLiteral("SELECT i.SeqNo AS SeqNo, i.Invoice AS Invoice, i.RR AS RR, i.PO AS PO, i.InvDate AS InvDate, "
@@ -440,8 +443,8 @@ Recordset spLoadInvoicesByVoucher(Connection& c, const QVariantList& args) {
                      "i.FGRecordNumber AS FGRecordNumber, i.AmountDiscount AS AmountDiscount, "
                      "i.AmountDiscountRR AS AmountDiscountRR, i.SourceType AS SourceType, "
                      "i.ClassificationID AS ClassificationID, i.InvCode AS InvCode, i.CstCtr AS CstCtr, "
-                     "h.LocationID AS LocationID, l.InputTaxCode AS InputTaxCode, h.PU_ID AS PurchaseType "
-                     "FROM INVOICE i LEFT JOIN APWTAX w ON w.Voucher = i.APVoucher AND w.SeqNo = i.SeqNo "
+                     "h.LocationID AS LocationID, l.InputTaxCode AS InputTaxCode, h.PU_ID AS PurchaseType, "
+                     "h.SummaryCode AS SummaryCode FROM INVOICE i LEFT JOIN APWTAX w ON w.Voucher = i.APVoucher AND w.SeqNo = i.SeqNo "
                      "LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCode "
                      "LEFT JOIN INVENTORY.tbInvRRHeader h ON COALESCE(i.SourceType, 'IN') <> 'FA' "
                      "AND h.RecordNumber = COALESCE(i.RecordNumber, i.FGRecordNumber) "
@@ -496,9 +499,15 @@ Recordset spReportAPVoucher(Connection& c, const QVariantList& args) {
                          "ORDER BY d.Voucher, d.SeqNo"),
           range);
     case 5:
-      return Recordset({QStringLiteral("Voucher"), QStringLiteral("Receipt"), QStringLiteral("Patient"),
-                        QStringLiteral("Gross"), QStringLiteral("Tax"), QStringLiteral("Net")},
-                       {});
+      // A fee voucher's fees, each with what the voucher takes out of it.
+      return c.OpenRecordset(
+          QStringLiteral("SELECT d.PFVoucher AS Voucher, d.ReceiptNum AS Receipt, d.ReceiptDate AS ReceiptDate, "
+                         "d.Patient AS Patient, d.Amount AS Gross, d.BankCharge AS BankCharge, d.Tax AS Tax, "
+                         "d.HandlingAmount AS Handling, d.HouseCase AS HouseCase, "
+                         "d.Amount - d.BankCharge - d.Tax - d.HandlingAmount - d.HouseCase AS Net "
+                         "FROM PFVoucherDetails d JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher "
+                         "WHERE d.PFVoucher BETWEEN ? AND ? ORDER BY d.PFVoucher, d.ReceiptDate, d.SeqNo"),
+          range);
     case 6:
       return c.OpenRecordset(
           QStringLiteral("SELECT i.APVoucher AS Voucher, i.SeqNo AS SeqNo, i.Invoice AS Invoice, i.Amount AS Amount, "

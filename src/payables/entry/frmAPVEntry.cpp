@@ -211,6 +211,7 @@ void frmAPVEntry::buildControls(QWidget* w) {
   ui_.fraFrame2 = forms::NewControl<QWidget>(ui_.tabVoucher, "fraFrame2");
   auto* refs = new QVBoxLayout(ui_.fraFrame2);
   ui_.grdInvoice = forms::NewControl<ui::ctlGrid>(ui_.fraFrame2, "grdInvoice");
+  ui_.grdInvoice->TabAdvances(true);  // Tab goes cell by cell, as Enter does
   refs->addWidget(ui_.grdInvoice, 1);
   auto* refsFoot = new QHBoxLayout;
   ui_.cmdAdvances = forms::NewButton(ui_.fraFrame2, "cmdAdvances", QStringLiteral("Advances"));

@@ -65,6 +65,9 @@ void frmAPOthers::buildControls(QWidget* w) {
   QAction* vendors = tools.vendors;
 
   auto* pair = new QHBoxLayout;
+  auto* pairLabel = forms::NewControl<QLabel>(w, "lblAccounts");
+  pairLabel->setText(QStringLiteral("Account / Payee :"));
+  pair->addWidget(pairLabel);
   ui_.cboAccounts = forms::NewControl<QComboBox>(w, "cboAccounts");
   ui_.cmdLock = forms::NewButton(w, "cmdLock", QStringLiteral("..."));
   ui_.cmdLock->setFixedWidth(28);
@@ -245,6 +248,8 @@ void frmAPOthers::Form_Load() {
   InitTerms();
   InitAPType();
   Clear_Values();
+  // The next number is proposed at once, as after a save.
+  GetNextVoucher();
   IsDirty = false;
 }
 
@@ -388,9 +393,12 @@ void frmAPOthers::LoadVendor() {
   OtherQuiet q(quiet_);
   ui_.txtVendorID->setText(vendor.VendorID());
   ui_.txtPayee->setText(vendor.Company());
-  if (EntryMode == QLatin1String("NEW")) {
+  // A voucher not loaded from the file takes the payee's payable type and
+  // terms, and the due date its terms give.
+  if (EntryMode != QLatin1String("EDIT")) {
     SetType(vendor.APType());
     SetTerm(QString::number(vendor.APTerm()));
+    dueDateFromTerms();
   }
 }
 
@@ -532,6 +540,11 @@ void frmAPOthers::dtpDueDate_Validate(bool& cancel) {
 
 void frmAPOthers::cboTerms_Validate() {
   if (EntryMode != QLatin1String("NEW")) return;
+  dueDateFromTerms();
+}
+
+// The voucher date plus the chosen terms' days (none: the date itself).
+void frmAPOthers::dueDateFromTerms() {
   const int index = std::max(0, ui_.cboTerms->currentIndex());
   const int days = index < TermsList.size() ? TermsList[index].NoDays.toInt() : 0;
   OtherQuiet q(quiet_);

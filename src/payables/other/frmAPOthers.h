@@ -65,6 +65,7 @@ class frmAPOthers : public forms::Form {
   void dtpInvDate_Validate(bool& cancel);
   void dtpDueDate_Validate(bool& cancel);
   void cboTerms_Validate();
+  void dueDateFromTerms();
   void txtAmount_Validate(bool& cancel);
   void grdVoucher_FocusEntry();
   void grdVoucher_ValidateEntry(bool& cancel);

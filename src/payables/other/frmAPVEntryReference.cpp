@@ -83,6 +83,7 @@ void frmAPVEntryReference::buildControls(QWidget* w) {
   auto* page = new QWidget(ui_.tabVoucher);
   auto* refs = new QVBoxLayout(page);
   ui_.grdInvoice = forms::NewControl<ui::ctlGrid>(page, "grdInvoice");
+  ui_.grdInvoice->TabAdvances(true);  // Tab goes cell by cell, as Enter does
   refs->addWidget(ui_.grdInvoice, 1);
   auto* foot = new QHBoxLayout;
   foot->addStretch();

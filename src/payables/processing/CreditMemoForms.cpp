@@ -98,6 +98,7 @@ MemoWindowLayout buildMemoWindow(QWidget* w, MemoWindowControls& ui, QPushButton
   auto* refs = new QWidget(ui.tabVoucher);
   auto* refsLayout = new QVBoxLayout(refs);
   ui.grdInvoice = forms::NewControl<ui::ctlGrid>(refs, "grdInvoice");
+  ui.grdInvoice->TabAdvances(true);  // Tab goes cell by cell, as Enter does
   refsLayout->addWidget(ui.grdInvoice, 1);
   auto* foot = new QHBoxLayout;
   foot->addStretch();

@@ -106,6 +106,8 @@ void frmAPVCancel::Form_Load() {
   ui_.lblCMDate->setText(memo ? QStringLiteral("CM Date  :") : QStringLiteral("APV Date  :"));
   ui_.txtAPVoucher->setText(memo ? QStringLiteral("CM") : QString());
   resolved_.clear();
+  pickedKey_.clear();
+  pickedText_.clear();
 }
 
 void frmAPVCancel::clearItems() {
@@ -123,7 +125,9 @@ void frmAPVCancel::txtAPVoucher_Validate(bool& cancel) {
     return;
   }
   resolved_ = typed;
-  if (mode_ == 0 && app::Parameters().UsePrintVoucher()) {
+  if (!pickedKey_.isEmpty() && typed == pickedText_) {
+    resolved_ = pickedKey_;
+  } else if (mode_ == 0 && app::Parameters().UsePrintVoucher()) {
     QString year, month, series;
     app::GetInternalNumbersAP(typed, resolved_, year, month, series);
   }
@@ -162,9 +166,28 @@ void frmAPVCancel::txtAPVoucher_Validate(bool& cancel) {
   }
 }
 
+// The pick list answers the voucher's own number; with printed numbers on,
+// the field shows the printed one (the own number when it has none), and
+// either stands for the voucher picked.
 void frmAPVCancel::cmdAPVfind_Click() {
   clsAPVoucher list;
-  ui_.txtAPVoucher->setText(list.ListAPs());
+  const QString picked = voucherKey(list.ListAPs());
+  QString shown = picked;
+  pickedKey_.clear();
+  pickedText_.clear();
+  if (!picked.isEmpty() && mode_ == 0 && app::Parameters().UsePrintVoucher()) {
+    const db::Recordset rs = app::DBConnection().OpenRecordset(
+        QStringLiteral("SELECT COALESCE(b.PrintVoucher, '') FROM AP a LEFT JOIN AP2 b ON b.Voucher = a.Voucher "
+                       "WHERE a.Voucher = ?"),
+        db::Params{picked});
+    if (!rs.Eof()) {
+      const QString printed = voucherKey(rs.Text(0));
+      if (!printed.isEmpty()) shown = printed;
+      pickedKey_ = picked;
+      pickedText_ = shown;
+    }
+  }
+  ui_.txtAPVoucher->setText(shown);
   ui_.txtAPVoucher->setFocus();
   bool cancel = false;
   txtAPVoucher_Validate(cancel);

@@ -55,6 +55,9 @@ class frmAPVCancel : public forms::Form {
   Controls ui_;
   int mode_ = 0;
   QString resolved_;  // the AP key of the number last validated
+  // The voucher "..." picked and the number it put in the field: while the
+  // field still shows that number, it stands for that voucher.
+  QString pickedKey_, pickedText_;
 };
 
 }  // namespace orv::payables

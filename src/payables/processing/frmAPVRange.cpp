@@ -233,8 +233,10 @@ void frmAPVRange::rptChkPrinting(const QString& from, const QString& to) {
 
 void frmAPVRange::rptChkRegisterChkNo(const QString& from, const QString& to) {
   const ui::ReportContext& c = ui::currentReportContext();
+  // The dialog names no bank: bank code 0 lists every bank's checks.
   ui::OpenMainReport(ui::ReportPath(QStringLiteral("ChkRegisterChkNo.rpt")),
-                     {c.hospitalName, c.hospitalAddress, QStringLiteral("Check# From %1 To %2").arg(from, to), from, to});
+                     {c.hospitalName, c.hospitalAddress, QStringLiteral("Check# From %1 To %2").arg(from, to), from, to,
+                      QStringLiteral("0")});
   showRangeReport(QStringLiteral("Check Register Arrange by Check Number"));
 }
 

@@ -25,6 +25,16 @@ namespace orv::payables {
 namespace {
 QString apvVerifyDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
 
+// A withholding rate as APWTAX keeps it, the fraction in millionths (2 % is
+// 20000), written as the fraction with the decimals it needs ("0.02").
+QString apvVerifyFraction(qint64 millionths) {
+  const qint64 a = millionths < 0 ? -millionths : millionths;
+  QString decimals = QStringLiteral("%1").arg(a % 1000000, 6, 10, QLatin1Char('0'));
+  while (decimals.endsWith(u'0')) decimals.chop(1);
+  return (millionths < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 1000000) +
+         (decimals.isEmpty() ? QString() : u'.' + decimals);
+}
+
 QTableWidget* apvVerifyGrid(QWidget* parent, const char* name, const QStringList& headers) {
   auto* g = forms::NewControl<QTableWidget>(parent, name);
   g->setColumnCount(int(headers.size()));
@@ -265,12 +275,13 @@ void frmAPVVerify::txtVoucher_Validate(bool& cancel) {
                                                   "ON B.TaxCode = A.TaxCode WHERE A.Voucher = ?"),
                                    db::Params{key});
          !rs.Eof(); rs.MoveNext()) {
-      // The rate is a fraction kept like an amount; each row's tax is
-      // rounded to the centavo before the total.
-      const Currency rate = Currency::fromRaw(rs.Value(3).toLongLong());
-      const Currency tax = rs.Money(2).times(rate).round2();
+      // The rate is the fraction in millionths, used as the factor it is
+      // (no division by 100); each row's tax is rounded to the centavo
+      // before the total.
+      const qint64 rate = rs.Int(3);
+      const Currency tax = (rs.Money(2) * (double(rate) / 1000000.0)).round2();
       if (!rs.IsNull(2)) total += tax;
-      apvVerifyRow(ui_.grdWTax, {rs.Text(0), rs.Text(1), rs.Money(2).toString(), rate.toString(),
+      apvVerifyRow(ui_.grdWTax, {rs.Text(0), rs.Text(1), rs.Money(2).toString(), apvVerifyFraction(rate),
                                  app::FormatAmount(tax), rs.Money(4).toString(), rs.Money(5).toString()},
                    {4});
     }

@@ -87,7 +87,7 @@ PurchaseJournal BuildPurchaseJournal(const QList<PurchaseRow>& rows, Currency ad
     if (!rowVat.isZero()) vat.add(journalKey(r.location, r.inputTaxCode), r.inputTaxCode, r.costCenter, rowVat);
     discounts.add(r.location, s.discountCode, r.costCenter, r.discount);
     donations.add(r.location, s.donationCode, r.costCenter, rowDonation);
-    if (r.invoice.startsWith(QLatin1String("CM"), Qt::CaseInsensitive)) {
+    if (r.isReturn) {
       const Currency amount = r.amount - rowVat;
       returned += amount;
       returns.add(r.location, r.purchaseCode, r.costCenter, amount);

@@ -11,7 +11,7 @@ namespace orv::purchases {
 
 // One reference row as the voucher form holds it.
 struct PurchaseRow {
-  QString invoice;       // a return's starts with "CM"
+  bool isReturn = false;  // the row comes from a return to the supplier
   QString location;
   QString purchaseCode;  // the account debited
   QString costCenter;

@@ -1,8 +1,15 @@
 #include "platform/forms/Fields.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
 #include <QLocale>
+#include <QScopedValueRollback>
 
 #include "platform/forms/SendKeys.h"
 
@@ -10,14 +17,82 @@ namespace orv::forms {
 namespace {
 
 // Tab leaves the picker for the next field, as it leaves any field, instead
-// of stepping through its day, month and year sections.
+// of stepping through its day, month and year sections. The picker's own
+// section steps go on as before: a separator typed ("/" after the month)
+// moves to the next section, so that "12/14/2026" gives that date.
 class TabLeavesPicker : public QDateEdit {
  public:
   using QDateEdit::QDateEdit;
 
  protected:
-  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const QScopedValueRollback<bool> leaving(leaving_, true);
+        return QDateEdit::event(e);
+      }
+    }
+    return QDateEdit::event(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const int key = e->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+      advanced_ = false;
+      const QScopedValueRollback<bool> leaving(leaving_, true);
+      QDateEdit::keyPressEvent(e);
+      return;
+    }
+    // A section whose digits are complete ("12" of the month) already moved
+    // on to the next: the separator typed after them ends the section just
+    // left, not the one now entered.
+    const QString text = e->text();
+    const bool separator = text.size() == 1 && text[0].isPrint() && !text[0].isLetterOrNumber();
+    if (separator && advanced_) {
+      advanced_ = false;
+      e->accept();
+      return;
+    }
+    const int before = currentSectionIndex();
+    QDateEdit::keyPressEvent(e);
+    advanced_ = !separator && text.size() == 1 && text[0].isDigit() && currentSectionIndex() != before;
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    advanced_ = false;
+    QDateEdit::focusInEvent(e);
+  }
+  bool focusNextPrevChild(bool next) override {
+    return leaving_ ? QWidget::focusNextPrevChild(next) : QDateEdit::focusNextPrevChild(next);
+  }
+
+ private:
+  bool leaving_ = false;   // a Tab is being handled
+  bool advanced_ = false;  // the last digit typed completed its section
 };
+
+// What Enter passes over on its way to the next input: a browse button
+// ("...", which Tab still reaches and Space or a click presses) and a box
+// the clerk cannot type into (a computed total, a looked-up name).
+bool passedOverByEnter(const QWidget* w) {
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text() == QLatin1String("...");
+  if (const auto* e = qobject_cast<const QLineEdit*>(w)) return e->isReadOnly();
+  if (const auto* e = qobject_cast<const QAbstractSpinBox*>(w)) return e->isReadOnly();
+  if (const auto* e = qobject_cast<const QPlainTextEdit*>(w)) return e->isReadOnly();
+  if (const auto* e = qobject_cast<const QTextEdit*>(w)) return e->isReadOnly();
+  return false;
+}
+
+// After the Tab an Enter sent: while the focus rests on something Enter
+// passes over, in the same window, one more Tab. A field that refused to be
+// left keeps the focus, and nothing more is sent.
+void moveOnPastNonInputs(const QPointer<QWidget>& from) {
+  for (int guard = 0; guard < 32; ++guard) {
+    QWidget* at = QApplication::focusWidget();
+    if (!at || !from || at == from || at->window() != from->window() || !passedOverByEnter(at)) return;
+    SendKeys(QStringLiteral("{Tab}"), true);
+    if (QApplication::focusWidget() == at) return;
+  }
+}
 
 // Sends one Tab for an Enter: the key-down only, so that a picker that
 // sees both key-down and key-press still moves once.
@@ -29,8 +104,12 @@ class EnterSendsTab : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
-      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
         SendKeys(QStringLiteral("{Tab}"));
+        // Queued after the Tab, so it looks where the Tab went.
+        QPointer<QWidget> from(qobject_cast<QWidget*>(watched));
+        QMetaObject::invokeMethod(qApp, [from] { moveOnPastNonInputs(from); }, Qt::QueuedConnection);
+      }
     }
     return QObject::eventFilter(watched, event);
   }

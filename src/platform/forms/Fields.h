@@ -9,7 +9,8 @@ namespace orv::forms {
 // Enter in the field moves the focus to the next field, as Tab would: one
 // Tab is sent for each Enter pressed (not for its auto-repeats) and arrives
 // once the key has been handled; the Enter itself still goes on to the field
-// (a text box still reports it).
+// (a text box still reports it). Enter goes to the next input: it passes
+// over browse buttons ("...") and read-only boxes, which Tab still reaches.
 void EnterMovesOn(QWidget* field);
 
 // A date picker with a calendar, showing its date in the given format

@@ -215,6 +215,8 @@ void TestHospitalInfo::choicesAreStored_data() {
   QTest::newRow("check voucher") << "optCV(1)" << QStringList{"SYS.SW_CV=1"};
   QTest::newRow("fiscal") << "optYearType(1)" << QStringList{"SYS.YearType=FISCAL"};
   QTest::newRow("calendar") << "optYearType(0)" << QStringList{"SYS.YearType=CALENDAR"};
+  QTest::newRow("release through the cashier") << "optCheckRelease(0)" << QStringList{"ISDIRECTCHECKRELEASE=N"};
+  QTest::newRow("direct release") << "optCheckRelease(1)" << QStringList{"ISDIRECTCHECKRELEASE=Y"};
 }
 void TestHospitalInfo::choicesAreStored() {
   QFETCH(QString, choice);
@@ -332,6 +334,11 @@ void TestHospitalInfo::codesAreLookedUp() {
     QCOMPARE(p.messages().size(), 2);
     retype(QStringLiteral("CIB"));
     QCOMPARE(g->GetText(7, 3), QStringLiteral("CASH IN BANKS"));
+    // The output VAT account, a parameter of its own.
+    QCOMPARE(g->GetText(31, 1), QStringLiteral("Output VAT"));
+    typeCode(w, 31, QStringLiteral("2030"));
+    test::pressEnter(entry);
+    QCOMPARE(g->GetText(31, 3), QStringLiteral("Output VAT"));
     // Still in entry when Save is pressed by its key.
     typeCode(w, 30, QStringLiteral("1015"));
     QTest::keyClick(entry, Qt::Key_S, Qt::AltModifier);
@@ -340,6 +347,9 @@ void TestHospitalInfo::codesAreLookedUp() {
   QCOMPARE(p.messages().last(), kSaved);
   QCOMPARE(sys(f.db, QStringLiteral("CashInBank")), QStringLiteral("CIB"));
   QCOMPARE(param(f.db, QStringLiteral("DepreciationCode")), QStringLiteral("1015"));
+  QCOMPARE(param(f.db, QStringLiteral("OUTPUTVATCODE")), QStringLiteral("2030"));
+  Parameters().LoadParameters();
+  QCOMPARE(Parameters().OutputVATCode(), QStringLiteral("2030"));
 }
 
 // The 20th parameter's write fails: the error is shown, every store is as

@@ -114,11 +114,11 @@ void TestJournalEntry::newBatchChecksThenSaves() {
            QStringList({QStringLiteral("Debit Total must be equal to Credit Total "),
                         QStringLiteral("Please enter an account for line #3."),
                         QStringLiteral("Are you sure you want to delete this row ?"),
-                        QStringLiteral("Batch 2 is successfully saved.")}));
+                        QStringLiteral("Batch 3 is successfully saved.")}));
   QVERIFY(f.form().Changed());
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM ARDT WHERE Batch = '2'")), 2);
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM tbDailyCharges WHERE Batch = '2'")), 2);
-  QCOMPARE(app::BatchNumber, QStringLiteral("2"));
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM ARDT WHERE Batch = '3'")), 2);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM tbDailyCharges WHERE Batch = '3'")), 2);
+  QCOMPARE(app::BatchNumber, QStringLiteral("3"));  // AR 1 and 2 are the demo's
 }
 
 // An account that needs a department (told at the save, which looks the

@@ -84,7 +84,9 @@ void TestJournalSave::savesLinesDailyLinesAndHeader() {
                        {line("1030", "250.00", "0"), line("", "0", "0"), line("4020", "0", "0"),
                         line("4030", "0", "250.00")});
   const SavedBatch s = books::journal::saveBatch(f.c(), e);
-  QCOMPARE(s.batch, QStringLiteral("2"));  // the demo's batch is 1
+  // The demo's batches are 1 in each book and, in AR, 2: the uploaded daily
+  // charges of the month's first day.
+  QCOMPARE(s.batch, book == QLatin1String("AR") ? QStringLiteral("3") : QStringLiteral("2"));
   const database::JournalBook& b = *database::journalBook(book);
   QCOMPARE(rows(f, QStringLiteral("SELECT SeqNo, Code, Debit, Credit, Period FROM %1 WHERE Batch = ? ORDER BY SeqNo")
                        .arg(b.Detail()),
@@ -145,7 +147,7 @@ void TestJournalSave::numbers() {
              QStringLiteral("2|JV-2026-04-001|001"));
     QCOMPARE(f.count(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = '2'")), 2);
     QCOMPARE(books::journal::saveBatch(f.c(), entry("JV", day, lines)).printed, QStringLiteral("JV-2026-04-002"));
-    QCOMPARE(books::journal::saveBatch(f.c(), entry("AR", day, lines)).batch, QStringLiteral("2"));
+    QCOMPARE(books::journal::saveBatch(f.c(), entry("AR", day, lines)).batch, QStringLiteral("3"));  // after the upload's
     QCOMPARE(books::journal::saveBatch(f.c(), entry("CR", day, lines)).batch, QStringLiteral("2"));
 
     // A batch whose printed number went missing keeps its number.
@@ -237,7 +239,7 @@ void TestJournalSave::storedLinesMustBalance() {
                                             line("4020", "0", "0.01")}));
   });
   QCOMPARE(why, QStringLiteral("Debit Total must be equal to Credit Total "));
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM AR")), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM AR")), 2);  // the demo's two
 }
 
 // Cancel and delete take the batch's links and own voucher with them; AR
@@ -258,7 +260,7 @@ void TestJournalSave::cancelAndDelete() {
     QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE Batch = '12'").arg(QLatin1String(table))), 0);
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE CVNo = '12' AND CVSeries = 'AR'")), 0);
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM Vouchers WHERE Voucher = 'AR12'")), 0);
-  QCOMPARE(rows(f, QStringLiteral("SELECT BookCode, STATUS FROM tbAcctgLink WHERE BATCHNO IS NOT NULL"), {}),
+  QCOMPARE(rows(f, QStringLiteral("SELECT BookCode, STATUS FROM tbAcctgLink WHERE BATCHNO = '12'"), {}),
            QStringLiteral("CR,P"));
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM Vouchers WHERE Voucher = 'CR12'")), 1);
   QCOMPARE(failureOf([&] { books::journal::removeBatch(f.c(), del); }), kChanged.arg(QStringLiteral("12")));
@@ -307,9 +309,10 @@ void TestJournalSave::failureWritesNothingAndTakesNoNumber() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Vouchers"), original);
   QCOMPARE(why, QStringLiteral("The registry is not reachable."));
   for (const char* table : {"AR", "ARDT", "tbDailyCharges"})
-    QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE Batch <> '1'").arg(QLatin1String(table))), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE Batch NOT IN ('1', '2')").arg(QLatin1String(table))),
+             0);  // the demo's two
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE CVSeries = 'AR'")), 0);
-  QCOMPARE(books::journal::saveBatch(f.c(), entry("AR", day, lines)).batch, QStringLiteral("2"));
+  QCOMPARE(books::journal::saveBatch(f.c(), entry("AR", day, lines)).batch, QStringLiteral("3"));
 }
 
 // Another user's work in between: of two edits of one batch the second is
@@ -364,8 +367,9 @@ void TestJournalSave::concurrentNewBatchesGetDistinctNumbers() {
   b.join();
   QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
   QCOMPARE(numbers.size(), 2 * kSaves);
-  QCOMPARE(f.count(QStringLiteral("SELECT count(DISTINCT Batch) FROM AR")), 2 * kSaves + 1);
-  QCOMPARE(f.count(QStringLiteral("SELECT max(CAST(CAST(Batch AS TEXT) AS INTEGER)) FROM AR")), 2 * kSaves + 1);
+  // After the demo's two.
+  QCOMPARE(f.count(QStringLiteral("SELECT count(DISTINCT Batch) FROM AR")), 2 * kSaves + 2);
+  QCOMPARE(f.count(QStringLiteral("SELECT max(CAST(CAST(Batch AS TEXT) AS INTEGER)) FROM AR")), 2 * kSaves + 2);
 }
 
 ORV_TEST_CLASS(TestJournalSave)

@@ -10,6 +10,7 @@
 #include "ChecksSupport.h"
 #include "TestMain.h"
 #include "app/FormOpeners.h"
+#include "bank/CheckClearing.h"
 #include "disbursements/checks/Register.h"
 
 using namespace orv;
@@ -66,6 +67,7 @@ class TestCheckRelease : public QObject {
   void refusedChecks();
   void twoChecksOfOneNumberInOneBank();
   void checkCancelledMeanwhileIsNotReleased();
+  void demoCheckIsReleasedThenCleared();
 };
 
 // The bank's counter less one, never below 0, in the check number format.
@@ -224,6 +226,37 @@ void TestCheckRelease::checkCancelledMeanwhileIsNotReleased() {
   });
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Check number was already cancelled! Please enter another.")});
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CheckOR WHERE CVNo = 'CV-1'")), 0);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The demo as shipped releases checks to the payee: the check handed over
+// to the cashier (104401) is released against its official receipt, and the
+// bank may then clear it.
+void TestCheckRelease::demoCheckIsReleasedThenCleared() {
+  test::ChecksFixture f;
+  const qint64 id = f.c().Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CheckNo = '104401' AND BankID = 1"))
+                        .toLongLong();
+  QVERIFY(id > 0);
+  f.prompts.answer(forms::vbOK);
+  QString banner;
+  bool frameEnabled = false;
+  checkReleaseWindow([&](QWidget* w) {
+    banner = test::find<QLabel>(w, QStringLiteral("lblCaption"))->text();
+    frameEnabled = test::find<QGroupBox>(w, QStringLiteral("fraRelease"))->isEnabled();
+    chooseReleaseBank(w, "BDO");
+    enterReleaseCheck(w, QStringLiteral("104401"));
+    test::typeInto(releaseBox(w, "txtORNo"), QStringLiteral("OR-77001"));
+    test::click(test::find<QCheckBox>(w, QStringLiteral("chkORDate")));
+    test::typeInto(releaseBox(w, "txtReceivedby"), QStringLiteral("rizal clerk"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdSave")));
+  });
+  QCOMPARE(banner, QStringLiteral("Check Release"));
+  QVERIFY(frameEnabled);
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Release of check 104401 saved.")});
+  QCOMPARE(f.text(QStringLiteral("SELECT Released FROM CHECKS WHERE CheckID = ?"), {id}), QStringLiteral("1"));
+  const QDate clearedOn = f.c().Scalar(QStringLiteral("SELECT ChkDate FROM CHECKS WHERE CheckID = ?"), {id}).toDate().addDays(3);
+  bank::clearCheck(f.c(), id, clearedOn, QVariant());
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Date_Cleared FROM CHECKS WHERE CheckID = ?"), {id}).toDate(), clearedOn);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

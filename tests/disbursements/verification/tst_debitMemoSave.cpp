@@ -168,6 +168,13 @@ void TestDebitMemoSave::numbersWritesAndEdits() {
   e.particular = QStringLiteral("O'Neil's payment'); DROP TABLE CDB; --");
   e.wtax.prepend({});  // an unused row 1 before it: the used row 2 is kept
   e.wtax[1].rowId = 2;
+  // A row with its payee and nothing withheld (the Tax tab never worked on)
+  // is no withholding: it is not stored.
+  disbursements::DebitMemoWTax nothing;
+  nothing.rowId = 3;
+  nothing.vendorID = QStringLiteral("S0002");
+  nothing.gross = Currency(500);
+  e.wtax << nothing;
   e.lines[2].seqNo = 5;  // a gap in the journal
   QCOMPARE(disbursements::saveDebitMemo(f.c(), e), QStringLiteral("DM000001"));
   const QStringList first = memoRows(f.c());

@@ -225,7 +225,9 @@ void TestCDBookWindow::doctorsGuards() {
   f.setParameter("ENABLEPFHOUSECASE", houseCase.isEmpty() ? "N" : "Y");
   f.setParameter("PFHOUSECASECODE", houseCase == QLatin1String("-") ? "" : qPrintable(houseCase));
   f.setParameter("ReadersFeeAPCode", qPrintable(readersFeeCode));
-  // An item row of MD never stands for the code's own row.
+  // An item row of MD never stands for the code's own row (the demo's own
+  // MD rows set aside).
+  f.db.conn().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'MD'"));
   f.db.conn().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', 'X1', '1011')"));
   if (revenueMD)
     f.db.conn().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', '', '1011')"));
@@ -259,8 +261,10 @@ void TestCDBookWindow::doctorCodes() {
   CDBWindowFixture f;
   f.setParameter("DRPAYABLECODE", qPrintable(payable));
   f.setParameter("DRWTAXCODE", qPrintable(withholding));
-  // The hospital's withholding account stands in for an empty one.
+  // The hospital's withholding account stands in for an empty one, and
+  // revenue code "MD"'s cash account for an empty payable (set aside here).
   f.db.conn().Execute(QStringLiteral("UPDATE SYS SET WTax = ''"));
+  f.db.conn().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'MD'"));
   app::Parameters().LoadParameters();
   if (!message.isEmpty()) f.prompts.answer(forms::vbOK);
   QCOMPARE(disbursements::frmCDB::ValidateDoctorCodes(), message.isEmpty());

@@ -39,7 +39,9 @@ QVariant taxMoney(const char* amount) { return db::Params::money(Currency::parse
 // a quote in its name, and a doctor whose name Windows-1252 writes with
 // 0xD1 and 0xC9), check vouchers of February and March with two ATCs, an AP
 // voucher with its own withholding, and what no report may count: a
-// cancelled check voucher, a cancelled AP voucher and April's voucher.
+// cancelled check voucher, a cancelled AP voucher, April's voucher, and
+// March's rows that withhold nothing (without an ATC, or with one and no
+// tax).
 struct TaxFixture {
   test::TestDatabase db{test::TestDatabase::Schema};
   test::ScriptedPrompts prompts;
@@ -90,12 +92,17 @@ struct TaxFixture {
     cv("0000102", "S0001", QDate(2026, 3, 20));
     wtax("0000102", 1, "WC158", "5000", 1, "50", "S0001");
     wtax("0000102", 2, "WC160", "2000", 2, "40", "S0001");
+    // No withholding, on no report and in no file: a "less advance" row
+    // without an ATC, a row with an ATC and nothing withheld.
+    wtax("0000102", 3, "", "-10000", 0, "0", "S0001");
+    wtax("0000102", 4, "WC158", "700", 1, "0", "S0001");
     cv("0000103", "S0002", QDate(2026, 3, 10));  // the doctor's withholding, on a CV to another payee
     wtax("0000103", 1, "WI010", "20000", 10, "2000", "D0001");
     cv("0000104", "S0002", QDate(2026, 3, 11), true);
     wtax("0000104", 1, "WC158", "9999", 1, "99.99", "S0002");
     ap("2026030001", "S0002", QDate(2026, 3, 15), "WC160", "8000", 2, "160");
     ap("2026030002", "S0002", QDate(2026, 3, 16), "WC160", "1", 2, "0.02", true);
+    ap("2026030003", "S0002", QDate(2026, 3, 17), "", "-500", 0, "0");
     ap("2026040001", "S0001", QDate(2026, 4, 2), "WC158", "4000", 1, "40");
   }
 

@@ -54,6 +54,7 @@ class TestCheckVoucherEntry : public QObject {
   void payeeRefused_data();
   void payeeRefused();
   void changedMeanwhile();
+  void categoryFromVouchersPaid();
 };
 
 // A direct-expense voucher: the withholding row is the one rule of both
@@ -655,6 +656,38 @@ void TestCheckVoucherEntry::changedMeanwhile() {
   });
   entryForm().EditEntry(QStringLiteral("0000004"), 0, false);
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// With payable types on, ticking vouchers fills "Category" with the
+// payable type of the first voucher paid; a voucher without a type leaves
+// it empty; a category the clerk chose stays.
+void TestCheckVoucherEntry::categoryFromVouchersPaid() {
+  CheckVoucherFormFixture f;
+  f.setParameter("ENABLEPAYABLETYPEENTRYINAP", "Y");
+  f.addPayable(QStringLiteral("V1"), Currency(1000));
+  f.addPayable(QStringLiteral("V2"), Currency(500));
+  f.c().Execute(QStringLiteral("UPDATE AP SET APType = 2 WHERE Voucher = 'V1'"));
+  f.c().Execute(QStringLiteral("UPDATE AP SET APType = 0 WHERE Voucher = 'V2'"));
+  QStringList seen;
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    v.fill("txtVendorID", QStringLiteral("S0002"));
+    const auto category = [&] { return v.text("txtCategoryID") + u'|' + v.text("txtCategory"); };
+    f.prompts.answer(vbNo).answer(vbNo).answer(vbNo);  // the due dates as the CV date?
+    v.tick(1);
+    seen << category();
+    v.tick(0);
+    seen << category();
+    v.tick(0, false);
+    seen << category();
+    v.fill("txtCategoryID", QStringLiteral("5"));
+    seen << category();
+    v.tick(0);
+    seen << category();
+    v.click("cmdOption2");
+  });
+  entryForm().NewEntryAP();
+  QCOMPARE(seen, (QStringList{"|", "2|Medical Supplies", "|", "5|Office Supplies", "5|Office Supplies"}));
 }
 
 ORV_TEST_CLASS(TestCheckVoucherEntry)

@@ -478,10 +478,16 @@ void TestClosing::preparedFigures() {
   f.c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('EQUITYISSUEDCODE', '3000', '')"));
   QCOMPARE(rows(QStringLiteral("sp_BS_TORBA"), {QStringLiteral("3")}), QStringList{"7000000|0|0|0|0"});
   QCOMPARE(rows(QStringLiteral("sp_BS_TORBA"), {QStringLiteral("4")}), QStringList{"0|0|0|0|0|0|0"});
-  f.c().Execute(QStringLiteral("INSERT INTO EQUITY (ReportYear, CapitalStock, Authorized, Issued, Subscribed, Treasury) "
-                               "VALUES ('2024', 1000000, 50000, 40000, 30000, 0), ('2023', 1000000, 50000, 20000, 10000, 0)"));
+  // Section 4 hands the figures as numbers (par 100.00, 50,000 shares), not
+  // as the stored ten-thousandths.
+  f.c().Call(QStringLiteral("sp_Update_Equity"), {QStringLiteral("2024"), QStringLiteral("100.00"),
+                                                  QStringLiteral("50000.00"), QStringLiteral("40000.00"),
+                                                  QStringLiteral("30000.5"), QStringLiteral("0.00")});
+  f.c().Call(QStringLiteral("sp_Update_Equity"), {QStringLiteral("2023"), QStringLiteral("100.00"),
+                                                  QStringLiteral("50000.00"), QStringLiteral("20000.00"),
+                                                  QStringLiteral("10000.00"), QStringLiteral("0.00")});
   QCOMPARE(rows(QStringLiteral("sp_BS_TORBA"), {QStringLiteral("4")}),
-           QStringList{"1000000|50000|40000|30000|0|20000|10000"});
+           QStringList{"100|50000|40000|30000.5|0|20000|10000"});
   QCOMPARE(rows(QStringLiteral("sp_BS_TORBA"), {QStringLiteral("5")}), QStringList{"800000"});
   // A ledger that does not balance through the month is refused, the old figures kept.
   f.c().Execute(QStringLiteral("UPDATE GLBalance SET Debit = Debit + 1 WHERE Period = '202402' AND Code = '1000'"));

@@ -118,6 +118,7 @@ class TestGLWindow : public QObject {
   void rightsAndSettingsGreyEntries();
   void dialogEntriesPassTheirOptions();
   void statementsPrintForTheReportingMonth();
+  void balanceSheetSharesAsTheEquityWindowKeepsThem();
   void badMonthsAndMissingFilesPrintNothing();
   void hiddenReportsPrint();
 };
@@ -240,6 +241,7 @@ struct ShownStatement {
   bool shown = false;
   QString caption;
   QStringList values;
+  QStringList equity;  // the "EQUITY" sub-report's values, when it has them
 };
 
 // Fills `out` from the next viewer that shows.
@@ -249,6 +251,8 @@ void watchStatementViewer(ShownStatement& out) {
         out.caption = v.windowTitle();
         for (int i = 0; i < ui::CurrentReport()->parameterCount(); ++i)
           out.values << ui::CurrentReport()->parameterValue(i).toString();
+        if (const reports::Report* equity = ui::CurrentReport()->subreport(QStringLiteral("EQUITY")))
+          for (int i = 0; i < equity->parameterCount(); ++i) out.equity << equity->parameterValue(i).toString();
       },
       &out.shown);
 }
@@ -302,6 +306,21 @@ void TestGLWindow::statementsPrintForTheReportingMonth() {
   QVERIFY(!printEntry(f, "mnuTrialBalance3").shown);
   QVERIFY(cancelled);
   QVERIFY(f.prompts.messages().isEmpty());
+}
+
+// The landscape balance sheet prints the demo's share figures as the equity
+// window keeps them (par value 100, 50,000 shares authorized), through the
+// procedure's own sections, not ten thousand times over.
+void TestGLWindow::balanceSheetSharesAsTheEquityWindowKeepsThem() {
+  GLWindowFixture f;
+  StatementReportService service;
+  f.window();
+  app::rptpdEnd = QStringLiteral("202602");
+  const ShownStatement shown = printEntry(f, "mnuBS2");
+  QVERIFY(shown.shown);
+  QCOMPARE(shown.equity.mid(0, 10), (QStringList{"2", "2025", "2024", "100", "50,000", "25,000", "20,000", "6,000",
+                                                 "5,000", "1,000"}));
+  QVERIFY2(f.prompts.messages().isEmpty(), qPrintable(f.prompts.messages().join(u'|')));
 }
 
 // A reporting month that is no month is refused by every family before

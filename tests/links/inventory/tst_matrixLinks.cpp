@@ -307,7 +307,7 @@ class TestMatrixReport : public QObject {
         QVERIFY2(line.contains(QStringLiteral("f=italic")), qPrintable(line));
         ++defaults;
       }
-    QCOMPARE(defaults, 12);
+    QCOMPARE(defaults, 18);  // with the cost and expense accounts the upload demo gives MED, SUP and REA
     // Only the pairs with a link of their own.
     report->setParameterValue(0, 1);
     const QString linked = test::pagesText(reports::layoutReport(*report, f.c()));

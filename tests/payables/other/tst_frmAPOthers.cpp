@@ -20,6 +20,7 @@ class TestAPOthers : public QObject {
     subsystems::register_payables_other();
   }
   void noPairNoEntry();
+  void openingAndPayeeDefaults();
   void newVoucherPaysItems();
   void saveChecksInOrder_data();
   void saveChecksInOrder();
@@ -77,6 +78,20 @@ void TestAPOthers::noPairNoEntry() {
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("There is no Account Specified!")});
   QCOMPARE(f.prompts.last().title, QStringLiteral("MESSAGE"));
   QVERIFY(!f.w.ctl("fraInvoice")->isEnabled());
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Opened, the window proposes the next number beside its labelled list of
+// pairs; the pair locked, the payee's payable type and terms are taken and
+// the due date follows the terms.
+void TestAPOthers::openingAndPayeeDefaults() {
+  OthersForm f;
+  QCOMPARE(f.w.ctl<QLineEdit>("txtVoucher")->text(), test::kFirstNewOther);
+  QCOMPARE(f.w.ctl<QLabel>("lblAccounts")->text(), QStringLiteral("Account / Payee :"));
+  f.lock();
+  QCOMPARE(f.w.ctl<QComboBox>("cboType")->currentText(), QStringLiteral("Medicines"));
+  QCOMPARE(f.w.ctl<QComboBox>("cboTerms")->currentText(), QStringLiteral("30 Days"));
+  QCOMPARE(f.w.ctl<QDateEdit>("dtpDueDate")->date(), f.w.ctl<QDateEdit>("dtpInvDate")->date().addDays(30));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

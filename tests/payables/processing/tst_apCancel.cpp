@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "LockWait.h"
+#include "PickListDriver.h"
 #include "ProcessingSupport.h"
 #include "TestMain.h"
 #include "database/Periods.h"
@@ -57,6 +58,7 @@ class TestAPCancel : public QObject {
   void dialogRefusals_data();
   void dialogRefusals();
   void dialogCancelsAfterTheQuestion();
+  void pickListWithPrintedNumbers();
 };
 
 void TestAPCancel::procedureRefuses_data() {
@@ -278,6 +280,40 @@ void TestAPCancel::dialogCancelsAfterTheQuestion() {
   });
   QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuCreditCancel"), {}, nullptr));
   QCOMPARE(memo, QStringLiteral("Credit Memo Cancellation|CM"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// With printed voucher numbers on, "..." shows the picked voucher under its
+// printed number (its own number when it has none) and cancels that one,
+// also when the number is left again on the way to "O&k".
+void TestAPCancel::pickListWithPrintedNumbers() {
+  ProcessingFixture f;
+  f.setParameter("USEPRINTVOUCHER", "Y");
+  f.addVoucher("T1", "202603");
+  f.addVoucher("T2", "202603");
+  f.c().Execute(QStringLiteral("INSERT INTO AP2 (Voucher, PrintVoucher) VALUES ('T1', 'AP-03-001')"));
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  QStringList shown;
+  f.inWindow([&](QWidget* w) {
+    auto* number = test::find<QLineEdit>(w, QStringLiteral("txtAPVoucher"));
+    for (const char* pick : {"T1", "T2"}) {
+      test::Seen seen;
+      test::plan(seen, [pick](QWidget* list) {
+        test::typeInto(test::searchBox(list), QString::fromLatin1(pick));
+        test::pressEnter(test::searchBox(list));
+      });
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdAPVfind")));
+      QTest::qWait(20);
+      shown << number->text() + u'|' + test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text();
+    }
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  forms::instance<payables::frmAPVCancel>().ShowDialog(0);
+  QCOMPARE(shown, (QStringList{"AP-03-001|METRO MEDICAL SUPPLY CORPORATION", "T2|METRO MEDICAL SUPPLY CORPORATION"}));
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Are you sure you want to cancel the AP Voucher Number?", "Cancellation Successful!"}));
+  QCOMPARE(f.states(), (QStringList{"T1|0||1|0", "T2|0||2|1"}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

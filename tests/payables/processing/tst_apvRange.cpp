@@ -243,7 +243,7 @@ void TestAPVRange::printsByMode_data() {
   QTest::newRow("check register")
       << 32 << "" << "998" << "1001"
       << QStringList{"ChkRegisterChkNo.rpt|Check Register Arrange by Check Number|" + hospital +
-                     ",Check# From 998 To 1001,998,1001,"};
+                     ",Check# From 998 To 1001,998,1001,0"};
   QTest::newRow("batch journals") << 3 << "" << "90" << "100"
                                   << QStringList{"GLBatchJrnl.rpt|Batch Journal|" + hospital + ",90,100,JV"};
   QTest::newRow("printed batch journals")

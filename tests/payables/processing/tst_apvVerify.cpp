@@ -25,9 +25,10 @@ void apvVerifyVoucher(ProcessingFixture& f) {
                            "Period, SeqNo, Source) VALUES ('T1', 'S0002', 'SI-1', 'PO-1', 'RR-1', ?, ?, ?, '202603', 1, "
                            "'AP'), ('T1', 'S0002', '', '', '', ?, ?, 0, '202603', 2, 'AP')"),
             db::Params{QDate(2026, 3, 1), m(400), m(40), QDate(2026, 3, 1), m(100)});
-  c.Execute(QStringLiteral("INSERT INTO APWTAX (Voucher, SeqNo, TaxCode, Gross, TaxRate, Amount) "
-                           "VALUES ('T1', 1, 'WC158', ?, ?, 0)"),
-            db::Params{m(1000), db::Params::money(Currency::parse(QStringLiteral("0.02")))});
+  // Through the voucher save's own writer: 2 % goes in as the fraction.
+  c.Call(QStringLiteral("sp_Insert_APWTax_Ver2"),
+         {QStringLiteral("T1"), QStringLiteral("WC158"), m(1000), QStringLiteral("0.020000"), m(20), QVariant(),
+          QVariant(), 1});
   c.Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, CVAmt, Particular, VendorID, Payee, Period, Posted, "
                            "Cancelled, RowVersion) VALUES ('TCV1', ?, ?, 'Payment', 'S0002', 'METRO PAID', '202603', 0, "
                            "0, 1)"),
@@ -105,14 +106,15 @@ void TestAPVVerify::loadsEveryListAndApproves() {
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdExit")));
   });
   QVERIFY(app::openForm(QStringLiteral("frmAPVVerify"), nullptr));
+  const QString wc158 =
+      f.c().Scalar(QStringLiteral("SELECT TaxDesc FROM WTAXCODE WHERE TaxCode = 'WC158'")).toString();
   QCOMPARE(grids["grdInvoice"], (QStringList{"SI-1|RR-1|PO-1|03/01/2026|400.00", "|||03/01/2026|100.00"}));
   QCOMPARE(grids["grdPayables"], QStringList{"S0002|METRO MEDICAL SUPPLY CORPORATION|500.00|40.00"});
   QCOMPARE(grids["grdAccounts"], (QStringList{"6150|Supplies|500.00|0.00", "2010|Payable|0.00|500.00"}));
   QCOMPARE(grids["grdLedger"], (QStringList{"03/10/2026|||SET UP - METRO MEDICAL SUPPLY CORPORATION|0.00|500.00|500.00",
                                             "03/15/2026|TJV1||JV - Offset|50.00|0.00|450.00",
                                             "03/20/2026|104999|03/21/2026|METRO PAID|100.00|0.00|350.00"}));
-  QCOMPARE(grids["grdWTax"].size(), 1);
-  QCOMPARE(grids["grdWTax"].first().section(u'|', 4, 4), QStringLiteral("20.00"));
+  QCOMPARE(grids["grdWTax"], QStringList{"WC158|" + wc158 + "|1000|0.02|20.00|0|0"});
   QCOMPARE(totals, (QStringList{"METRO MEDICAL SUPPLY CORPORATION", "500.00", "400.00", "500.00", "20.00", "&Next"}));
   QVERIFY(approveOn);
   QVERIFY(!approveAfter);

@@ -44,9 +44,9 @@ Currency svValue(const QString& text) { return app::Value(text); }
 // A row as the voucher form holds it once computed: amount, discount and
 // rates in, the row rule's figures filled.
 PurchaseRow svRow(const char* account, const char* amount, int vat, int wtax, const char* location = "L1",
-                  const char* itx = "ITX1", const char* discount = "0", const char* invoice = "SI-1") {
+                  const char* itx = "ITX1", const char* discount = "0", bool isReturn = false) {
   PurchaseRow r;
-  r.invoice = QString::fromLatin1(invoice);
+  r.isReturn = isReturn;
   r.location = QString::fromLatin1(location);
   r.purchaseCode = QString::fromLatin1(account);
   r.costCenter = QStringLiteral("CC");
@@ -142,7 +142,7 @@ class TestSupplierVoucherRules : public QObject {
                               << true
                               << QStringList{"P1 D 89.28", "P2 D 89.29", "ITX1 D 21.43", "WT C 1.79", "AP C 198.21"}
                               << "198.21";
-    QTest::newRow("return") << QList<PurchaseRow>{svRow("P1", "-1120.00", 12, 1, "L1", "ITX1", "0", "CM/RT-1")} << "0"
+    QTest::newRow("return") << QList<PurchaseRow>{svRow("P1", "-1120.00", 12, 1, "L1", "ITX1", "0", true)} << "0"
                             << true << QStringList{"P1 C 1000.00", "ITX1 C 120.00", "WT D 10.00", "AP D 1110.00"}
                             << "-1110.00";
     PurchaseRow donation = example;
@@ -363,6 +363,46 @@ QString svReference(ui::ctlGrid* g, qint16 row) {
   return QStringList{g->GetText(row, 8), g->GetText(row, 9), g->GetText(row, 15), g->GetText(row, 21),
                      g->GetText(row, 22), g->GetText(row, 10) + u'/' + g->GetText(row, 11)}
       .join(u'|');
+}
+
+// "&Delete Row" on the reference row of a receipt (the question answered as
+// planned); false when no row names it.
+bool svDeleteDocumentRow(QWidget* w, const char* record) {
+  ui::ctlGrid* g = svGrid(w, "grdInvoice");
+  for (qint16 r = 1; r < g->Rows(); ++r)
+    if (g->GetText(r, 10) == QLatin1String(record)) {
+      g->Row(r);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption3")));
+      return true;
+    }
+  return false;
+}
+
+// A voucher of receipt 1002 (loaded into `rr`) as the form hands it to the
+// save, without documents: 100.00 of medical supplies and the given
+// payable lines.
+payables::VoucherEntry svPayableEntry(test::PurchasesDemo& f, purchases::clsRR& rr, qint16 type,
+                                      const QList<std::pair<QString, Currency>>& payables) {
+  rr.SourceType = QStringLiteral("IN");
+  rr.RecordNumber = QStringLiteral("1002");
+  rr.Header().Load(f.c(), QStringLiteral("1002"));
+  payables::VoucherEntry e;
+  e.voucherDate = runtime::today();
+  e.vendorID = rr.Header().VendorID();
+  e.payee = rr.Header().SupplierName();
+  e.amount = Currency(100);
+  e.terms = 3;
+  e.apType = type;
+  e.userCode = QStringLiteral("TEST");
+  e.account = app::APAcct.trimmed();  // what the form named before
+  e.trade = true;
+  e.fromRR = true;
+  e.department = rr.Header().CstCtr();
+  e.lines = {{QStringLiteral("1051"), QString(), QStringLiteral("Inventory - Medical Supplies"), Currency(100), {}, 1}};
+  qint16 seq = 1;
+  for (const auto& [account, credit] : payables)
+    e.lines << payables::VoucherAccountLine{account, QString(), QStringLiteral("Payable"), {}, credit, ++seq};
+  return e;
 }
 
 }  // namespace
@@ -589,13 +629,7 @@ class TestSupplierVoucherForm : public QObject {
     f.prompts.answer(forms::vbYes).answer(forms::vbYes).answer(forms::vbNo);  // delete; overwrite; print
     f.edit(voucher, [&](QWidget* w) {
       const QPointer<QWidget> wShown(w);
-      ui::ctlGrid* g = svGrid(w, "grdInvoice");
-      qint16 row = 0;
-      for (qint16 r = 1; r < g->Rows(); ++r)
-        if (g->GetText(r, 10) == QLatin1String("1003")) row = r;
-      QVERIFY(row > 0);
-      g->Row(row);
-      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption3")));
+      QVERIFY(svDeleteDocumentRow(w, "1003"));
       amountAfter = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
       SupplierVoucherFixture::svPickTypeIn(w);
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
@@ -834,6 +868,7 @@ class TestSupplierVoucherForm : public QObject {
       text->setFocus();
       QApplication::processEvents();
       auto* tabs = test::find<QTabWidget>(w, QStringLiteral("tabVoucher"));
+      test::find<QComboBox>(w, QStringLiteral("cboType"))->setCurrentIndex(0);  // the payee's type taken away
       tabs->setCurrentIndex(2);
       tabKept = tabs->currentIndex() == 0;
       QTest::keyClicks(text, QStringLiteral("x"));
@@ -1109,21 +1144,7 @@ class TestSupplierVoucherForm : public QObject {
   void oneReceiptTwoClerks() {
     SupplierVoucherFixture f;
     purchases::clsRR rr;
-    rr.SourceType = QStringLiteral("IN");
-    rr.RecordNumber = QStringLiteral("1002");
-    rr.Header().Load(f.c(), QStringLiteral("1002"));
-    payables::VoucherEntry e;
-    e.voucherDate = runtime::today();
-    e.vendorID = rr.Header().VendorID();
-    e.payee = rr.Header().SupplierName();
-    e.amount = Currency(100);
-    e.terms = 3;
-    e.userCode = QStringLiteral("TEST");
-    e.account = app::APAcct.trimmed();
-    e.fromRR = true;
-    e.department = rr.Header().CstCtr();
-    e.lines = {{QStringLiteral("1050"), rr.Header().CstCtr(), QStringLiteral("Purchases"), Currency(100), {}, 1},
-               {e.account, rr.Header().CstCtr(), QStringLiteral("Payable"), {}, Currency(100), 2}};
+    payables::VoucherEntry e = svPayableEntry(f, rr, 0, {{app::APAcct.trimmed(), Currency(100)}});
     purchases::IInvHeader* header = &rr.Header();
     e.documents = [header](db::Connection& c, const QString& voucher) { header->MarkAsPaid(c, voucher); };
     const int vouchers = f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt();
@@ -1142,6 +1163,210 @@ class TestSupplierVoucherForm : public QObject {
   }
 };
 
+
+
+// Where a supplier voucher's payable lies and which documents it takes up.
+class TestSupplierVoucherPayable : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // Every payable type of the demo (and none) saves a voucher payable on
+  // the settings' AP account, whatever account the type names; a payable
+  // on the non-trade AP account saves too, marked so; payable lines that
+  // do not make the amount are refused by the rule the form's check tells.
+  void everyPayableType() {
+    SupplierVoucherFixture f;
+    QList<qint16> types{0};
+    for (auto r = f.c().OpenRecordset(QStringLiteral("SELECT Code FROM APTYPE ORDER BY Code")); !r.Eof(); r.MoveNext())
+      types << qint16(r.Int(0));
+    QCOMPARE(types.size(), 11);
+    const QString trade = app::APAcct.trimmed(), nonTrade = app::apnontrade.trimmed();
+    QCOMPARE(nonTrade, QStringLiteral("2020"));
+    struct Case {
+      qint16 type;
+      QList<std::pair<QString, Currency>> payables;
+      QString expected;  // "APType|Acct|Trade" of the saved header, or the refusal
+    };
+    QList<Case> cases;
+    for (qint16 t : types) cases << Case{t, {{trade, Currency(100)}}, QStringLiteral("%1|%2|1").arg(t).arg(trade)};
+    cases << Case{9, {{nonTrade, Currency(100)}}, QStringLiteral("9|%1|0").arg(nonTrade)};
+    cases << Case{2, {{trade, Currency(90)}, {nonTrade, Currency(10)}},
+                  QStringLiteral("The Account %1 must be equal to Voucher Amount.").arg(trade)};
+    QStringList got, wanted;
+    for (const Case& c : cases) {
+      wanted << QStringLiteral("%1: %2").arg(c.type).arg(c.expected);
+      QString outcome;
+      try {
+        purchases::clsRR rr;
+        const payables::SavedVoucher saved = payables::saveVoucher(f.c(), svPayableEntry(f, rr, c.type, c.payables));
+        const auto ap = f.c().OpenRecordset(QStringLiteral("SELECT APType, Acct, Trade FROM AP WHERE Voucher = ?"),
+                                            Params{saved.voucher});
+        outcome = QStringLiteral("%1|%2|%3").arg(ap.Int(0)).arg(ap.Text(1).trimmed()).arg(ap.Int(2));
+      } catch (const payables::VoucherRefusal& r) {
+        outcome = r.text;
+      } catch (const AppError& e) {
+        outcome = e.description();
+      }
+      got << QStringLiteral("%1: %2").arg(c.type).arg(outcome);
+    }
+    QCOMPARE(got, wanted);
+  }
+
+  // Through the form: a "Medical Equipment" voucher whose payable line the
+  // clerk moves to the non-trade AP account is saved there.
+  void nonTradePayableFromTheForm() {
+    SupplierVoucherFixture f;
+    f.prompts.answer(forms::vbNo);  // print now?
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
+      auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
+      type->setCurrentIndex(type->findText(QStringLiteral("Medical Equipment")));
+      test::find<QTabWidget>(w, QStringLiteral("tabVoucher"))->setCurrentIndex(2);
+      ui::ctlGrid* g = svGrid(w, "grdAccounts");
+      qint16 payable = 0;
+      for (qint16 r = 1; r < g->Rows(); ++r)
+        if (g->GetText(r, 1).trimmed() == app::APAcct.trimmed()) payable = r;
+      QVERIFY(payable > 0);
+      QVERIFY(svOpenCell(g, payable, 1, app::apnontrade.trimmed()));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(wShown);
+    });
+    const QString voucher = f.stamp(1002);
+    QVERIFY2(!voucher.isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+    const auto ap = f.c().OpenRecordset(
+        QStringLiteral("SELECT t.Description, a.Acct, a.Trade, (SELECT SUM(Credit) FROM APDT d WHERE d.Voucher = a.Voucher "
+                       "AND d.Code = a.Acct) FROM AP a JOIN APTYPE t ON t.Code = a.APType WHERE a.Voucher = ?"),
+        Params{voucher});
+    QCOMPARE(QStringList({ap.Text(0), ap.Text(1).trimmed(), ap.Text(2)}),
+             QStringList({QStringLiteral("Medical Equipment"), app::apnontrade.trimmed(), QStringLiteral("0")}));
+    QCOMPARE(ap.Money(3), f.money("SELECT Amount AS M FROM AP WHERE Voucher = ?", voucher));
+  }
+
+  // Receipts 1001 and 1003 handed over, the rows of 1003 deleted before
+  // the save: only 1001 carries the voucher; 1003 stays pending.
+  void deletedDocumentStaysPending() {
+    SupplierVoucherFixture f;
+    f.prompts.answer(forms::vbYes).answer(forms::vbNo);  // delete the row? print now?
+    f.post({QStringLiteral("RR-1001"), QStringLiteral("RR-1003")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
+      QVERIFY(svDeleteDocumentRow(w, "1003"));
+      ui::ctlGrid* g = svGrid(w, "grdInvoice");
+      for (qint16 r = 1; r < g->Rows(); ++r) QVERIFY(g->GetText(r, 10) != QLatin1String("1003"));
+      svPickType(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(wShown);
+    });
+    const QString voucher = f.stamp(1001);
+    QVERIFY2(!voucher.isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+    QCOMPARE(f.stamp(1003), QString());
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM INVOICE WHERE APVoucher = ? AND RecordNumber = 1003"),
+                          Params{voucher}).toInt(), 0);
+  }
+
+  // A receipt whose supplier invoice reads "cm-7781" is a purchase, new
+  // and reopened (a rate typed again rebuilds the journal from the rows);
+  // a return stays a return.
+  void returnsToldByTheirDocument() {
+    SupplierVoucherFixture f;
+    f.c().Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET TransNum = 'cm-7781' WHERE RecordNumber IN (1004, 1005)"));
+    QString amount, reopened;
+    QStringList returnLines;
+    f.prompts.answer(forms::vbNo);  // print now?
+    f.post({QStringLiteral("RR-1004"), QStringLiteral("RR-1005")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
+      amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      svPickType(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(wShown);
+    });
+    QCOMPARE(amount, QStringLiteral("16,055.36"));
+    const QString voucher = f.stamp(1004);
+    QVERIFY2(!voucher.isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+    f.edit(voucher, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
+      svCell(svGrid(w, "grdInvoice"), 1, 14, QStringLiteral("12"));
+      reopened = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      f.closeIfOpen(wShown);
+    });
+    QCOMPARE(reopened, QStringLiteral("16,055.36"));
+
+    // Return 1009 given a second line of another purchase account stays a
+    // return: one returns line for its location, not a line per account.
+    f.c().Execute(QStringLiteral(
+        "INSERT INTO INVENTORY.tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, ListCost, Discount, VatRate, "
+        "VAT, TotalNetCost) SELECT RecordNumber, 2, 'SUP-001', Quantity, ListCost, Discount, VatRate, VAT, TotalNetCost "
+        "FROM INVENTORY.tbInvRRDetails WHERE RecordNumber = 1009 AND LineNo = 1"));
+    auto rr = std::make_shared<purchases::clsRR>();
+    rr->SourceType = QStringLiteral("IN");
+    rr->RecordNumber = QStringLiteral("1009");
+    rr->Key = QStringLiteral("RS1009");
+    QSet<QString> accounts;
+    test::whenModal([&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
+      ui::ctlGrid* refs = svGrid(w, "grdInvoice");
+      for (qint16 r = 1; r < refs->Rows(); ++r) accounts << refs->GetText(r, 3).trimmed();
+      ui::ctlGrid* g = svGrid(w, "grdAccounts");
+      for (qint16 r = 1; r < g->Rows(); ++r)
+        if (!g->GetText(r, 1).trimmed().isEmpty()) returnLines << g->GetText(r, 1).trimmed();
+      f.closeIfOpen(wShown);
+    });
+    forms::instance<purchases::frmAPVEntryPurchase>().NewEntry({rr}, QStringLiteral("IN"));
+    QCOMPARE(accounts.size(), 2);
+    QCOMPARE(returnLines.size(), 4);  // the return, input VAT, withholding, payable
+    QVERIFY2(accounts.contains(returnLines.first()), qPrintable(returnLines.join(u',')));
+  }
+
+  // A line given its account after its amount counts in the totals once
+  // the clerk leaves the journal.
+  void journalTotalsWhenLeft() {
+    SupplierVoucherFixture f;
+    QString before, typed, left;
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
+      svPickType(w);
+      test::find<QTabWidget>(w, QStringLiteral("tabVoucher"))->setCurrentIndex(2);
+      ui::ctlGrid* g = svGrid(w, "grdAccounts");
+      auto* debits = test::find<QLabel>(w, QStringLiteral("lblDR"));
+      before = debits->text();
+      g->Row(1);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption4")));
+      QVERIFY(svOpenCell(g, 1, 4, QStringLiteral("100")));
+      QVERIFY(svOpenCell(g, 1, 1, QStringLiteral("1051")));
+      typed = debits->text();
+      test::find<QLineEdit>(w, QStringLiteral("txtDescription"))->setFocus();
+      QApplication::processEvents();
+      left = debits->text();
+      f.closeIfOpen(wShown);
+    });
+    QCOMPARE(typed, before);
+    QCOMPARE(svValue(left), svValue(before) + Currency(100));
+  }
+
+  // The payee the receipt names brings its payable type ("Medical
+  // Supplies") and, for a receipt without terms, its terms (30 days from
+  // the receipt's date).
+  void payeeBringsTypeAndTerms() {
+    SupplierVoucherFixture f;
+    f.c().Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRHeader SET TermsID = NULL WHERE RecordNumber = 1002"));
+    QString type, terms;
+    QDate due, document;
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
+      type = test::find<QComboBox>(w, QStringLiteral("cboType"))->currentText();
+      terms = test::find<QComboBox>(w, QStringLiteral("cboTerms"))->currentText();
+      due = test::find<QDateEdit>(w, QStringLiteral("dtpDueDate"))->date();
+      document = QDate::fromString(svGrid(w, "grdInvoice")->GetText(1, 7), Qt::ISODate);
+      f.closeIfOpen(wShown);
+    });
+    QCOMPARE(type, QStringLiteral("Medical Supplies"));
+    QCOMPARE(terms, QStringLiteral("30 Days"));
+    QVERIFY(document.isValid());
+    QCOMPARE(due, document.addDays(30));
+  }
+};
+
 ORV_TEST_CLASS(TestSupplierVoucherRules)
 ORV_TEST_CLASS(TestSupplierVoucherForm)
+ORV_TEST_CLASS(TestSupplierVoucherPayable)
 #include "tst_supplierVoucher.moc"

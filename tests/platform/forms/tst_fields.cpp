@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -32,6 +33,27 @@ class frmFieldsSample : public Form {
     EnterMovesOn(first);
     EnterMovesOn(middle);
     on(first, &QLineEdit::returnPressed, QStringLiteral("txtFirst_KeyPress"), [this] { ++returns; });
+  }
+};
+
+// A code with its browse button and the name it looks up (read-only), then
+// the next input.
+class frmBrowseSample : public Form {
+ public:
+  frmBrowseSample() : Form(QStringLiteral("frmBrowseSample")) {}
+
+ protected:
+  void buildControls(QWidget* w) override {
+    auto* layout = new QVBoxLayout(w);
+    auto* code = NewControl<QLineEdit>(w, "txtCode");
+    auto* browse = NewButton(w, "cmdCode", QStringLiteral("..."));
+    auto* name = NewControl<QLineEdit>(w, "txtName");
+    name->setReadOnly(true);
+    auto* next = NewControl<QLineEdit>(w, "txtNext");
+    for (QWidget* field : {static_cast<QWidget*>(code), static_cast<QWidget*>(browse), static_cast<QWidget*>(name),
+                           static_cast<QWidget*>(next)})
+      layout->addWidget(field);
+    EnterMovesOn(code);
   }
 };
 
@@ -74,6 +96,61 @@ class TestFields : public QObject {
     QTest::keyClick(last, Qt::Key_Return);
     QTest::qWait(20);
     QVERIFY(last->hasFocus());
+    f.Unload();
+  }
+
+  // A date typed key by key into a picker reached by Tab, with slashes or
+  // digits only, is the date typed; Tab then leaves for the next field, which
+  // receives none of the keys.
+  void typedDateIsKept_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("slashes") << "12/14/2026" << QDate(2026, 12, 14);
+    QTest::newRow("digits only") << "12142026" << QDate(2026, 12, 14);
+    QTest::newRow("short month and day") << "1/5/2027" << QDate(2027, 1, 5);
+    QTest::newRow("short month, digits") << "03072025" << QDate(2025, 3, 7);
+    QTest::newRow("one-digit month and day, slashes") << "3/7/2025" << QDate(2025, 3, 7);
+  }
+  void typedDateIsKept() {
+    QFETCH(QString, keys);
+    QFETCH(QDate, expected);
+    frmFieldsSample f;
+    f.Show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window()));
+    auto* first = f.control<QLineEdit>(QStringLiteral("txtFirst"));
+    auto* date = f.control<QDateEdit>(QStringLiteral("dtpDate"));
+    auto* middle = f.control<QLineEdit>(QStringLiteral("txtMiddle"));
+    date->setDate(QDate(2024, 2, 15));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    QTRY_VERIFY(date->hasFocus());
+    for (const QChar c : keys) {
+      QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+      QVERIFY2(date->hasFocus(), qPrintable(QStringLiteral("left the picker at \"%1\"").arg(c)));
+    }
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTRY_VERIFY(middle->hasFocus());
+    QCOMPARE(date->date(), expected);
+    QCOMPARE(middle->text(), QString());
+    f.Unload();
+  }
+
+  // Enter goes from a code to the next input, over its "..." button and the
+  // read-only name; Tab still stops on the button.
+  void enterPassesOverBrowseButtonsAndReadOnlyBoxes() {
+    frmBrowseSample f;
+    f.Show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window()));
+    auto* code = f.control<QLineEdit>(QStringLiteral("txtCode"));
+    auto* next = f.control<QLineEdit>(QStringLiteral("txtNext"));
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Return);
+    QTRY_VERIFY(next->hasFocus());
+    QTest::qWait(20);
+    QVERIFY(next->hasFocus());
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.control<QWidget>(QStringLiteral("cmdCode")));
     f.Unload();
   }
 

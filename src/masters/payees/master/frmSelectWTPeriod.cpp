@@ -12,6 +12,7 @@
 #include "app/module1.h"
 #include "database/Periods.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fields.h"
 #include "platform/runtime/Clock.h"
 #include "ui/modReports.h"
 
@@ -34,8 +35,7 @@ void frmSelectWTPeriod::buildControls(QWidget* w) {
   w->setWindowTitle(QStringLiteral("Select Period"));
   auto* layout = new QVBoxLayout(w);
   auto* fields = new QFormLayout;
-  ui_.dtpPeriod = forms::NewControl<QDateEdit>(w, "dtpPeriod");
-  ui_.dtpPeriod->setDisplayFormat(QStringLiteral("MMM yyyy"));
+  ui_.dtpPeriod = forms::NewDatePicker(w, "dtpPeriod", QStringLiteral("MMM yyyy"));
   fields->addRow(QStringLiteral("Report Month"), ui_.dtpPeriod);
   auto* rate = new QHBoxLayout;
   ui_.cboRate = forms::NewControl<QComboBox>(w, "cboRate");

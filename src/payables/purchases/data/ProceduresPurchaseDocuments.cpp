@@ -22,6 +22,11 @@ using db::Params;
 using db::Recordset;
 using db::Row;
 
+QString inventoryAccountSql(bool byLocation, const QString& pair, const QString& location, const QString& cls) {
+  return byLocation ? QStringLiteral("COALESCE(NULLIF(%1.PurchaseCode, ''), NULLIF(%2.INVCODE, ''), '')").arg(pair, location)
+                    : QStringLiteral("COALESCE(NULLIF(%1.PurchaseCode, ''), NULLIF(%2.PurchaseCode, ''), '')").arg(cls, pair);
+}
+
 namespace {
 
 QVariant docMoney(Currency c) { return QVariant::fromValue(c); }
@@ -45,8 +50,7 @@ QList<PurchaseLine> purchaseLinesWhere(Connection& c, const QString& condition, 
           "SELECT D.RecordNumber, D.LineNo, COALESCE(I.ItemClassificationID, '') AS ClassID, "
           "COALESCE(C.ItemClassificationName, '') AS ClassName, COALESCE(H.LocationID, '') AS LocationID, "
           "COALESCE(L.Location, '') AS Location, "
-          "COALESCE(NULLIF(X.PurchaseCode, ''), NULLIF(K.INVCODE, ''), '') AS ByLocation, "
-          "COALESCE(NULLIF(CL.PurchaseCode, ''), NULLIF(X.PurchaseCode, ''), '') AS ByClass, D.VatRate, D.TotalNetCost, D.Discount, D.VAT "
+          "%2 AS ByLocation, %3 AS ByClass, D.VatRate, D.TotalNetCost, D.Discount, D.VAT "
           "FROM INVENTORY.tbInvRRDetails D JOIN INVENTORY.tbInvRRHeader H ON H.RecordNumber = D.RecordNumber "
           "LEFT JOIN INVENTORY.tbInvItem I ON I.ItemID = D.ItemID "
           "LEFT JOIN INVENTORY.tbInvClassification C ON C.ItemClassificationID = I.ItemClassificationID "
@@ -56,7 +60,8 @@ QList<PurchaseLine> purchaseLinesWhere(Connection& c, const QString& condition, 
           "LEFT JOIN CSTCTRLOCATION K ON K.LocationID = H.LocationID "
           "LEFT JOIN tbinvclass_Link CL ON CL.ClassID = I.ItemClassificationID "
           "WHERE D.RecordNumber %1 ORDER BY D.RecordNumber, D.LineNo")
-          .arg(condition),
+          .arg(condition, inventoryAccountSql(true, QStringLiteral("X"), QStringLiteral("K"), QStringLiteral("CL")),
+               inventoryAccountSql(false, QStringLiteral("X"), QStringLiteral("K"), QStringLiteral("CL"))),
       params);
   // Read by position: the columns in the order selected.
   for (Recordset r = rs; !r.Eof(); r.MoveNext()) {

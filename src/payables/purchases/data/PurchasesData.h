@@ -18,6 +18,15 @@ void registerPurchaseProcedures();
 // own row over the all-clients row; an empty value counts as none.
 QString purchasesParameter(db::Connection& c, const QString& code, const QString& fallback);
 
+// The inventory account of a line at a location of a classification, as
+// SQL over the aliases of its pair's link (tbInvClassLocation_Link), its
+// location's (CSTCTRLOCATION) and its classification's (tbinvclass_Link):
+// by location, the pair's purchase account, else the location's INVCODE;
+// otherwise the classification's, else the pair's. '' when none. A receipt
+// is booked to it and an issuance takes it out of it, so one item received
+// and issued at one location moves one inventory account.
+QString inventoryAccountSql(bool byLocation, const QString& pair, const QString& location, const QString& cls);
+
 // The free-goods purchase type of the settings, as a whole number.
 int freeGoodsPurchaseType(db::Connection& c);
 

@@ -359,6 +359,9 @@ void frmAPVEntryPurchase::buildControls(QWidget* w) {
     if (s_.TransType == kPurchaseNew) SetDueDate();
   });
   ui_.validation->setCausesValidation(ui_.cmdOption2, false);
+  // Leaving the journal shows its totals again (a line given its account
+  // after its amount counts only then).
+  ui_.validation->onValidate(ui_.grdAccounts, [this](bool&) { DisplayDebitCredit(); });
 
   on(ui_.cmdVendID, &QPushButton::clicked, QStringLiteral("cmdVendID_Click"), [this] { cmdVendID_Click(); });
   on(ui_.cmdDefaultDept, &QPushButton::clicked, QStringLiteral("cmdDefaultDept_Click"),
@@ -1006,8 +1009,25 @@ void frmAPVEntryPurchase::LoadRR() {
   }
   // No row is left empty after the last line.
   if (ui_.ctlItems->Rows() > s_.nextItemRow) ui_.ctlItems->Rows(qMax<qint16>(2, s_.nextItemRow));
+  takePayeeDefaults();
   DisplayTotInvoice();
   LoadAdvancesToApply(QString());
+}
+
+// The payee the documents name brings its payable type, and its terms where
+// the first document names none on the list (a delivery has none).
+void frmAPVEntryPurchase::takePayeeDefaults() {
+  const QString code = ui_.txtVendorID->text().trimmed();
+  if (code.isEmpty()) return;
+  masters::clsVendor vendor;
+  vendor.Search(code);
+  if (!vendor.Found()) return;
+  PurchaseQuiet q(s_.quiet);
+  if (Parameters().EnablePayableTypeEntryInAP()) SetType(vendor.APType());
+  if (s_.TermsTag.isEmpty()) {
+    SetTerm(QString::number(vendor.APTerm()));
+    SetDueDate();
+  }
 }
 
 qint16 frmAPVEntryPurchase::GetNextRow() {
@@ -1032,6 +1052,10 @@ void frmAPVEntryPurchase::LoadRRItem(IInvHeader& header, bool first) {
   ui_.txtDefaultDept->setText(header.CstCtr());
   ui_.lblDefaultDept->setText(header.LocationID().isEmpty() ? QString() : header.LocationName());
   ui_.txtPayee->setText(header.SupplierName());
+  // A return is told by its document, whatever its invoice number reads.
+  if (header.SummaryCode().trimmed().compare(QStringLiteral("RS"), Qt::CaseInsensitive) == 0)
+    for (const QString& record : {s_.RegularRecordNum, s_.FreeRecordNum, header.RecordNumber()})
+      if (!record.trimmed().isEmpty()) s_.returnRecords.insert(record.trimmed());
 
   // A pair: each line of the regular receipt beside the free receipt's own
   // line of the same account and classification; a free line without a
@@ -1183,7 +1207,8 @@ void frmAPVEntryPurchase::UpdateAccountEntries() {
   QList<PurchaseRow> rows;
   for (qint16 r = 1; r < g->Rows(); ++r) {
     PurchaseRow row;
-    row.invoice = g->GetText(r, pvInvoice);
+    row.isReturn = s_.returnRecords.contains(g->GetText(r, pvRecord).trimmed()) ||
+                   s_.returnRecords.contains(g->GetText(r, pvFreeRecord).trimmed());
     row.location = g->GetText(r, pvLocation);
     row.purchaseCode = g->GetText(r, pvDrCode);
     row.costCenter = g->GetText(r, pvDrDept);
@@ -1274,15 +1299,21 @@ void frmAPVEntryPurchase::DisplayDebitCredit() {
   ui_.lblCR->setText(FormatAmount(s_.TotalCredit));
 }
 
-Currency frmAPVEntryPurchase::APVAcctAmount() const {
+// The payable as the save reads it from the same lines.
+payables::SupplierPayable frmAPVEntryPurchase::APVAcctAmount() const {
+  return payables::supplierPayable(journalLines());
+}
+
+QList<payables::VoucherAccountLine> frmAPVEntryPurchase::journalLines() const {
   ui::ctlGrid* g = ui_.grdAccounts;
-  Currency sum;
+  QList<payables::VoucherAccountLine> lines;
   for (qint16 r = 1; r < g->Rows(); ++r) {
-    const QString code = g->GetText(r, paCode).trimmed();
-    if (code == APAcct.trimmed() || (!app::apnontrade.trimmed().isEmpty() && code == app::apnontrade.trimmed()))
-      sum += Value(g->GetText(r, paCredit)) - Value(g->GetText(r, paDebit));
+    if (g->GetText(r, paCode).trimmed().isEmpty()) continue;
+    lines << payables::VoucherAccountLine{g->GetText(r, paCode).trimmed(), g->GetText(r, paDept).trimmed(),
+                                          g->GetText(r, paDescription), Value(g->GetText(r, paDebit)),
+                                          Value(g->GetText(r, paCredit)), r};
   }
-  return sum;
+  return lines;
 }
 
 Currency frmAPVEntryPurchase::RecomputeAPVAmt() const {
@@ -1430,9 +1461,12 @@ void frmAPVEntryPurchase::LoadVoucher() {
     inv->SetText(n, pvITX, byLocation ? r.Text(QStringLiteral("InputTaxCode")) : app::VATCode);
     if (!r.IsNull(QStringLiteral("PurchaseType")))
       inv->SetText(n, pvPurchaseType, QString::number(r.Int(QStringLiteral("PurchaseType"))));
+    const bool isReturn =
+        r.Text(QStringLiteral("SummaryCode")).trimmed().compare(QStringLiteral("RS"), Qt::CaseInsensitive) == 0;
     for (qint16 col : {pvRecord, pvFreeRecord}) {
       const QString record = inv->GetText(n, col).trimmed();
       if (!record.isEmpty() && !s_.savedRecords.contains(record)) s_.savedRecords << record;
+      if (!record.isEmpty() && isReturn) s_.returnRecords.insert(record);
     }
   }
   DisplayTotInvoice();
@@ -1554,8 +1588,9 @@ bool frmAPVEntryPurchase::checkVoucher() {
     if (ui_.txtVendorID->isEnabled()) ui_.txtVendorID->setFocus();
     return false;
   }
-  if (APVAcctAmount().format() != Value(ui_.txtAmount->text()).format()) {
-    MsgBox(QStringLiteral("The Account ") + APAcct + QStringLiteral(" must be equal to Voucher Amount."), vbExclamation);
+  if (const payables::SupplierPayable payable = APVAcctAmount();
+      payable.amount.format() != Value(ui_.txtAmount->text()).format()) {
+    MsgBox(payables::supplierPayableRefusal(payable.account), vbExclamation);
     return false;
   }
   if (s_.TermsTag.isEmpty()) {
@@ -1605,17 +1640,12 @@ bool frmAPVEntryPurchase::SaveVoucher() {
   e.apType = Parameters().EnablePayableTypeEntryInAP() && type > 0 && type < s_.APTypes.size() ? s_.APTypes[type].Code
                                                                                               : qint16(0);
   e.userCode = app::UserCode;
-  e.account = APAcct.trimmed();
   e.fromRR = true;
   e.department = ui_.txtDefaultDept->text().trimmed();
-  ui::ctlGrid* g = ui_.grdAccounts;
-  for (qint16 r = 1; r < g->Rows(); ++r) {
-    if (g->GetText(r, paCode).trimmed().isEmpty()) continue;
-    if (g->GetText(r, paCode).trimmed() == APAcct.trimmed()) e.trade = true;
-    e.lines << payables::VoucherAccountLine{g->GetText(r, paCode).trimmed(), g->GetText(r, paDept).trimmed(),
-                                            g->GetText(r, paDescription), Value(g->GetText(r, paDebit)),
-                                            Value(g->GetText(r, paCredit)), r};
-  }
+  e.lines = journalLines();
+  const payables::SupplierPayable payable = payables::supplierPayable(e.lines);
+  e.account = payable.account;
+  e.trade = payable.trade;
   ui::ctlGrid* inv = ui_.grdInvoice;
   QStringList records;
   for (qint16 r = 1; r < inv->Rows(); ++r) {
@@ -1656,10 +1686,18 @@ bool frmAPVEntryPurchase::SaveVoucher() {
     advances << a;
   }
   e.advances = advances;
-  // The documents: a new voucher stamps what it was built from; an edited
-  // one releases a document none of its rows names any more.
-  const QString source = s_.SourceType.isEmpty() ? QStringLiteral("IN") : s_.SourceType;
-  const PickedDocuments documents = s_.Documents;
+  // The documents: a new voucher stamps those of its documents that its
+  // rows still name (a document whose rows were all deleted stays pending);
+  // an edited one releases a document none of its rows names any more.
+  PickedDocuments documents;
+  for (const auto& rr : s_.Documents) {
+    IInvHeader& header = rr->Header();
+    for (const QString& record : {header.RegularRecordNum(), header.FreeRecordNum(), rr->RecordNumber})
+      if (!record.trimmed().isEmpty() && records.contains(record.trimmed())) {
+        documents << rr;
+        break;
+      }
+  }
   QStringList released;
   for (const QString& record : s_.savedRecords)
     if (!records.contains(record)) released << record;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "payables/VoucherSave.h"
 #include "payables/purchases/PurchaseHooks.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/Currency.h"
@@ -107,6 +108,7 @@ class frmAPVEntryPurchase : public forms::Form {
 
   // Loading the documents.
   void LoadRR();
+  void takePayeeDefaults();
   void LoadRRItem(IInvHeader& header, bool first);
   void LoadRRItemGrid(const QString& recordNumber);
   void readItemLines(const QList<qint64>& records);
@@ -117,7 +119,8 @@ class frmAPVEntryPurchase : public forms::Form {
   void writeJournal(const PurchaseJournal& journal);
   void ComputeDRCR();
   void DisplayDebitCredit();
-  Currency APVAcctAmount() const;
+  payables::SupplierPayable APVAcctAmount() const;
+  QList<payables::VoucherAccountLine> journalLines() const;
   Currency RecomputeAPVAmt() const;
   void RefreshVoucherTotals();
   void FillSubsidiaryColumn();
@@ -181,6 +184,7 @@ class frmAPVEntryPurchase : public forms::Form {
     bool DataChanged = false;
     Currency TotalDebit, TotalCredit, TotalInvoices;
     QSet<QString> loadedRecords;  // the documents whose lines are on the grid
+    QSet<QString> returnRecords;  // those of them that are returns to the supplier
     // What the load read of the handed inventory documents together: their
     // grouped lines and item lines, by record number.
     QHash<QString, std::shared_ptr<IInvReferences>> readReferences;

@@ -1,0 +1,47 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "hospital/fees/PFVoucherSave.h"
+#include "payables/VoucherSave.h"
+#include "platform/db/Connection.h"
+
+// A professional-fee voucher keyed by hand for one doctor: official
+// receipts, each with its amount, the hospital's share and the tax withheld.
+namespace orv::fees {
+
+struct PFEntryRow {
+  QString orNo;
+  QDate orDate;  // invalid: no date typed
+  QString company, idNum, patient;
+  Currency amount, share, tax;
+  bool isEmpty() const {
+    return orNo.trimmed().isEmpty() && !orDate.isValid() && company.trimmed().isEmpty() && idNum.trimmed().isEmpty() &&
+           patient.trimmed().isEmpty() && amount.isZero() && share.isZero() && tax.isZero();
+  }
+};
+
+struct PFEntryVoucher {
+  QString voucher;        // empty for a new voucher
+  qint64 rowVersion = 0;  // the AP header's when it was called up
+  QString printed, year, month, series;
+  QDate reportDate;
+  QString doctorID;  // a doctor of the hospital, linked to a payee
+  QList<PFEntryRow> rows;
+  QString userCode;
+  FeeAccounts accounts;
+};
+
+// Saves the voucher in one transaction ("PE"): its receipts replace the
+// ones it held; "PROFESSIONAL FEES", N = A − W − P on the doctors' payable;
+// Dr the doctors' fee account (revenue code "MD"'s cash account) A, Cr the
+// withholding account W, Cr the hospital's share (the handling account) P,
+// Cr the payable N last. Only rows with nothing entered are skipped.
+payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVoucher& entry);
+
+// Calls a hand-entered voucher up (another kind is refused); none when not on file.
+std::optional<PFEntryVoucher> loadPFEntryVoucher(db::Connection& c, const QString& number);
+
+}  // namespace orv::fees

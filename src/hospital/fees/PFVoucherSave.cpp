@@ -1,0 +1,256 @@
+#include "hospital/fees/PFVoucherSave.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "app/clsParameters.h"
+#include "hospital/fees/data/FeesData.h"
+#include "platform/runtime/AppError.h"
+
+namespace orv::fees {
+
+namespace {
+
+const QString kFeesParticular = QStringLiteral("PROFESSIONAL FEES");
+
+QString feeAccountTitle(db::Connection& c, const QString& code) {
+  const auto rs = c.OpenRecordset(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"), db::Params{code});
+  return rs.Eof() ? QString() : rs.Text(0);
+}
+
+// The journal of the voucher before its payables line, in four groups
+// keyed apart: the doctors' debits, the deductions, the expense lines.
+struct FeeJournal {
+  QList<payables::VoucherAccountLine> lines;
+  Currency amount;
+};
+
+void requireAccount(const QString& account, Currency sum, const char* what) {
+  if (!sum.isZero() && account.trimmed().isEmpty())
+    throw payables::VoucherRefusal{
+        QStringLiteral("Please set the account for %1 under Program Settings.").arg(QLatin1String(what))};
+}
+
+FeeJournal feeJournal(db::Connection& c, const PFVoucherEntry& e) {
+  FeeJournal j;
+  Currency gross, tax, handling, bank, house, expenses;
+  // The doctors' debits, by (Dr Code, Account), in first-seen order.
+  QHash<QString, int> doctorLine;
+  QList<payables::VoucherAccountLine> doctors;
+  for (const FeeLine& l : e.ticked) {
+    gross += l.amount;
+    tax += l.d.tax;
+    handling += l.d.handling;
+    bank += l.d.bankCharge;
+    house += l.houseCase;
+    if (l.drCode.isEmpty())
+      throw payables::VoucherRefusal{
+          QStringLiteral("Please asssign account code for professional fee payments first.")};
+    const QString key = l.accountNum.isEmpty() ? l.drCode : l.drCode + u';' + l.accountNum;
+    if (auto it = doctorLine.constFind(key.toUpper()); it != doctorLine.constEnd()) {
+      doctors[*it].debit += l.amount;
+      continue;
+    }
+    doctorLine.insert(key.toUpper(), int(doctors.size()));
+    payables::VoucherAccountLine line;
+    line.code = l.drCode;
+    line.debit = l.amount;
+    doctors << line;
+  }
+  requireAccount(e.accounts.tax, tax, "doctors' withholding tax");
+  requireAccount(e.accounts.handling, handling, "professional fee handling");
+  requireAccount(e.accounts.bankCharge, bank, "professional fee bank charges");
+  requireAccount(e.accounts.houseCase, house, "professional fee house cases");
+  requireAccount(e.accounts.payable, Currency(1), "doctors' payable");
+  // The deductions, one line an account (two settings on one account make one).
+  QList<payables::VoucherAccountLine> deductions;
+  const auto deduct = [&](const QString& account, Currency sum) {
+    if (sum.isZero()) return;
+    for (auto& d : deductions)
+      if (d.code.compare(account.trimmed(), Qt::CaseInsensitive) == 0) {
+        d.credit += sum;
+        return;
+      }
+    payables::VoucherAccountLine line;
+    line.code = account.trimmed();
+    line.credit = sum;
+    deductions << line;
+  };
+  deduct(e.accounts.tax, tax);
+  deduct(e.accounts.handling, handling);
+  deduct(e.accounts.bankCharge, bank);
+  deduct(e.accounts.houseCase, house);
+  // One credit an expense line, its department with it.
+  QList<payables::VoucherAccountLine> expenseLines;
+  for (const FeeExpenseLine& x : e.expenses) {
+    if (x.amount.isZero()) continue;
+    if (x.code.trimmed().isEmpty())
+      throw payables::VoucherRefusal{QStringLiteral("Please enter the account of each expense line.")};
+    expenses += x.amount;
+    payables::VoucherAccountLine line;
+    line.code = x.code.trimmed();
+    line.dept = x.dept.trimmed();
+    line.credit = x.amount;
+    expenseLines << line;
+  }
+  j.lines = doctors + deductions + expenseLines;
+  QHash<QString, QString> titles;
+  for (auto& l : j.lines) {
+    if (!titles.contains(l.code.toUpper())) titles.insert(l.code.toUpper(), feeAccountTitle(c, l.code));
+    l.description = titles.value(l.code.toUpper());
+  }
+  j.amount = gross - tax - handling - bank - house - expenses;
+  return j;
+}
+
+QString percentText(qint64 millionths) { return Currency::fromRaw(millionths).format(QStringLiteral("0.0000")); }
+
+}  // namespace
+
+FeeAccounts feeAccounts() {
+  const auto& p = app::Parameters();
+  return {p.DrPayableCode(), p.DrWTaxCode(), p.PFHandlingCode(), p.PFBankChargeCode(), p.PFHouseCaseCode()};
+}
+
+FeeAccounts feeAccountsOf(db::Connection& c) {
+  const auto value = [&](const char* code) {
+    return c.Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = ? AND Client = ''"),
+                    db::Params{QString::fromLatin1(code)})
+        .toString()
+        .trimmed();
+  };
+  return {value("DRPAYABLECODE"), value("DRWTAXCODE"), value("PFHANDLINGCODE"), value("PFBANKCHARGECODE"),
+          value("PFHOUSECASECODE")};
+}
+
+payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& entry) {
+  if (entry.ticked.isEmpty())
+    throw payables::VoucherRefusal{QStringLiteral("Please tick the transactions to put on the voucher.")};
+  const QString vendor = entry.ticked.first().vendorID.trimmed();
+  for (const FeeLine& l : entry.ticked)
+    if (l.vendorID.trimmed().compare(vendor, Qt::CaseInsensitive) != 0)
+      throw payables::VoucherRefusal{QStringLiteral("The transactions of one voucher must be of one payee.")};
+  if (vendor.isEmpty())
+    throw payables::VoucherRefusal{
+        QStringLiteral("Doctor %1 is not linked to a payee.").arg(entry.ticked.first().doctorID)};
+
+  db::Transaction t(c);
+  const auto payee = c.OpenRecordset(QStringLiteral("SELECT VendorID, Company FROM VEND WHERE VendorID = ?"),
+                                     db::Params{vendor});
+  if (payee.Eof()) throw payables::VoucherRefusal{QStringLiteral("Payee %1 is not on file.").arg(vendor)};
+  if (!entry.voucher.isEmpty()) {
+    const auto kind = c.OpenRecordset(QStringLiteral("SELECT COALESCE(VoucherType, '') FROM PFVoucher WHERE PFVoucher = ?"),
+                                      db::Params{entry.voucher});
+    if (kind.Eof() || kind.Text(0).trimmed().toUpper() != database::kFeeKindPF)
+      throw payables::VoucherRefusal{database::feeKindRefusal(entry.voucher, database::kFeeKindPF)};
+  }
+  const FeeJournal journal = feeJournal(c, entry);
+
+  payables::VoucherEntry v;
+  v.voucher = entry.voucher;
+  v.rowVersion = entry.rowVersion;
+  v.printed = entry.printed;
+  v.year = entry.year;
+  v.month = entry.month;
+  v.series = entry.series;
+  v.voucherDate = entry.reportDate;
+  v.vendorID = payee.Text(QStringLiteral("VendorID")).trimmed();
+  v.payee = payee.Text(QStringLiteral("Company"));
+  v.particular = kFeesParticular;
+  v.amount = journal.amount;
+  v.trade = true;
+  v.userCode = entry.userCode;
+  v.account = entry.accounts.payable.trimmed();
+  v.accountDescription = feeAccountTitle(c, v.account);
+  v.payablesCredit = journal.amount;
+  v.lines = journal.lines;
+  v.feeKind = database::kFeeKindPF;
+  v.documents = [&entry](db::Connection& c, const QString& voucher) {
+    c.Call(QStringLiteral("sp_Update_PFVoucher"),
+           {voucher, entry.reportDate, entry.userCode, database::kFeeKindPF});
+    // Every fee left on the voucher and not ticked goes back to its list.
+    QSet<QString> ticked;
+    for (const FeeLine& l : entry.ticked) ticked.insert(l.receiptDate.toString(Qt::ISODate) + u'#' + QString::number(l.seqNo));
+    const auto onVoucher = c.OpenRecordset(
+        QStringLiteral("SELECT ReceiptDate, SeqNo FROM PFVoucherDetails WHERE PFVoucher = ? ORDER BY ReceiptDate, SeqNo"),
+        db::Params{voucher});
+    QList<QVariantList> releases, assigns;
+    for (int i = 0; i < onVoucher.RecordCount(); ++i) {
+      const db::Row& r = onVoucher.Rows().at(i);
+      const QDate date = r.at(0).toDate();
+      if (!ticked.contains(date.toString(Qt::ISODate) + u'#' + QString::number(r.at(1).toLongLong())))
+        releases << QVariantList{date, r.at(1), QVariant()};
+    }
+    for (const FeeLine& l : entry.ticked)
+      assigns << QVariantList{l.receiptDate,
+                              l.seqNo,
+                              voucher,
+                              l.drCode,
+                              l.accountNum,
+                              percentText(l.vatRate),
+                              percentText(l.taxRate),
+                              QVariant::fromValue(l.d.tax),
+                              QVariant::fromValue(l.d.handling),
+                              QVariant::fromValue(l.d.bankCharge),
+                              QVariant::fromValue(l.d.vat),
+                              QVariant::fromValue(l.houseCase)};
+    c.CallEach(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), releases);
+    c.CallEach(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), assigns);
+    // The expense lines, kept to be called up with the voucher.
+    c.Execute(QStringLiteral("DELETE FROM PFVoucherExpense WHERE PFVoucher = ?"), db::Params{voucher});
+    int seq = 0;
+    for (const FeeExpenseLine& x : entry.expenses) {
+      if (x.amount.isZero()) continue;
+      c.Execute(QStringLiteral("INSERT INTO PFVoucherExpense (PFVoucher, SeqNo, Acct, Dept, Description, Amount) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                db::Params{voucher, ++seq, x.code.trimmed(), x.dept.trimmed(), x.description,
+                           db::Params::money(x.amount)});
+    }
+  };
+  payables::SavedVoucher saved;
+  try {
+    saved = payables::saveVoucher(c, v);
+  } catch (const AppError& err) {
+    // A procedure's refusal (a fee on another voucher, a closed month) is
+    // the clerk's to correct.
+    if (!err.isRefusal()) throw;
+    throw payables::VoucherRefusal{err.description()};
+  }
+  t.commit();
+  return saved;
+}
+
+std::optional<LoadedPFVoucher> loadPFVoucher(db::Connection& c, const QString& number, bool byPrinted,
+                                             const FeeListSettings& settings) {
+  const auto loaded = payables::loadVoucher(c, number, byPrinted);
+  if (!loaded) return std::nullopt;
+  const QString voucher = loaded->entry.voucher.trimmed();
+  const auto row = c.OpenRecordset(
+      QStringLiteral("SELECT ReportDate, COALESCE(VoucherType, '') AS Kind FROM PFVoucher WHERE PFVoucher = ?"),
+      db::Params{voucher});
+  if (row.Eof() || row.Text(QStringLiteral("Kind")).trimmed().toUpper() != database::kFeeKindPF)
+    throw payables::VoucherRefusal{database::feeKindRefusal(voucher, database::kFeeKindPF)};
+  LoadedPFVoucher out;
+  out.state = loaded->state;
+  PFVoucherEntry& e = out.entry;
+  e.voucher = voucher;
+  e.rowVersion = loaded->entry.rowVersion;
+  e.printed = loaded->entry.printed;
+  e.year = loaded->entry.year;
+  e.month = loaded->entry.month;
+  e.series = loaded->entry.series;
+  e.reportDate = row.Date(QStringLiteral("ReportDate"));
+  if (!e.reportDate.isValid()) e.reportDate = loaded->entry.voucherDate;
+  e.ticked = loadVoucherFees(c, voucher, settings);
+  const auto expenses = c.OpenRecordset(
+      QStringLiteral("SELECT Acct, Dept, Description, Amount FROM PFVoucherExpense WHERE PFVoucher = ? ORDER BY SeqNo"),
+      db::Params{voucher});
+  for (int i = 0; i < expenses.RecordCount(); ++i) {
+    const db::Row& r = expenses.Rows().at(i);
+    e.expenses << FeeExpenseLine{r.at(0).toString().trimmed(), r.at(1).toString().trimmed(), r.at(2).toString(),
+                                 Currency::fromVariant(r.at(3), true)};
+  }
+  return out;
+}
+
+}  // namespace orv::fees

@@ -1,0 +1,68 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "hospital/fees/FeeTransactions.h"
+#include "payables/VoucherSave.h"
+#include "platform/db/Connection.h"
+
+// Saving and calling up a professional-fee voucher: an ordinary payables
+// voucher of the doctor's payee whose journal the fees and the expense lines
+// make. One transaction each; refusals raise payables::VoucherRefusal.
+namespace orv::fees {
+
+// The accounts a professional-fee voucher posts to (Program Settings).
+struct FeeAccounts {
+  QString payable;     // DrPayableCode
+  QString tax;         // DrWTaxCode
+  QString handling;    // PFHandlingCode
+  QString bankCharge;  // PFBankChargeCode
+  QString houseCase;   // PFHouseCaseCode
+};
+// The program's settings.
+FeeAccounts feeAccounts();
+// The settings a database holds (for a caller without the program's).
+FeeAccounts feeAccountsOf(db::Connection& c);
+
+// One line of other deductions charged to the doctor.
+struct FeeExpenseLine {
+  QString code;
+  QString dept;
+  QString description;
+  Currency amount;  // a negative one stays negative; 0 gives no line
+};
+
+struct PFVoucherEntry {
+  QString voucher;        // the internal number; empty for a new voucher
+  qint64 rowVersion = 0;  // the AP header's, when it was called up
+  QString printed, year, month, series;  // as called up
+  QDate reportDate;
+  QList<FeeLine> ticked;  // the fees to put on the voucher, in list order
+  QList<FeeExpenseLine> expenses;
+  QString userCode;
+  FeeAccounts accounts;
+};
+
+// Saves the voucher: the header (payee of the fees' "Vendor Code",
+// "PROFESSIONAL FEES", payable on accounts.payable), the journal (the
+// doctors' debits merged by account and account number in first-seen order;
+// the tax, handling, bank-charge and house-case credits merged by account;
+// one credit per expense line; the payable last), the fees released from
+// the voucher unless ticked and assigned to it with their deductions, its
+// expense lines and its PFVoucher row. The amount is Σ gross − Σ tax −
+// Σ handling − Σ bank charge − Σ house case − Σ expenses.
+payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& entry);
+
+struct LoadedPFVoucher {
+  PFVoucherEntry entry;  // with every fee on the voucher in `ticked`
+  database::VoucherState state;
+};
+// Calls a professional-fee voucher up by its internal number or, with
+// `byPrinted`, its printed number; none when not on file; a voucher of
+// another kind is refused.
+std::optional<LoadedPFVoucher> loadPFVoucher(db::Connection& c, const QString& number, bool byPrinted,
+                                             const FeeListSettings& settings);
+
+}  // namespace orv::fees

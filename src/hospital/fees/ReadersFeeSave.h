@@ -1,0 +1,65 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "payables/VoucherSave.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
+
+// Readers' fees: marked payable once the patient's account is settled,
+// listed, and saved as a readers'-fee voucher of the reader's payee.
+namespace orv::fees {
+
+// One readers' fee as listed.
+struct ReaderFeeLine {
+  qint64 seqNo = 0;
+  QString patient;
+  QDate resultDate;
+  QString readerID;
+  QString doctor;
+  QString refNum;
+  Currency fee;
+  QString voucher;  // the voucher it is on; empty when pending
+  QString scPwd;
+  Currency vatRate;  // percent
+  Currency tax;      // pending: the reader's rate now; on a voucher: as fixed
+};
+
+// Marks the readers' fees of every patient with a fee on no voucher and not
+// yet marked, in one transaction; answers the patients looked at.
+int markReadersFees(db::Connection& c);
+// The fees marked for payment on no live voucher; a voucher's fees.
+QList<ReaderFeeLine> loadPendingReadersFees(db::Connection& c);
+QList<ReaderFeeLine> loadReadersFeeVoucher(db::Connection& c, const QString& voucher);
+// The VAT a fee holds at a percent rate, display only: A − A ÷ (1 + R/100),
+// exact, half-even to four decimals.
+Currency readersFeeVat(Currency fee, Currency vatRatePercent);
+
+struct ReadersFeeEntry {
+  QString voucher;        // empty for a new voucher
+  qint64 rowVersion = 0;  // the AP header's when it was called up
+  QString printed, year, month, series;
+  QDate reportDate;
+  QList<qint64> checked;   // the fees to put on the voucher
+  QList<qint64> released;  // fees of the voucher taken off it
+  QString userCode;
+  QString payableAccount;  // ReadersFeeAPCode
+  QString taxAccount;      // DrWTaxCode
+};
+
+// Saves the voucher in one transaction: the fees taken off released, the
+// checked ones assigned (their tax fixed), then the voucher rebuilt from
+// every fee on it: "READERS FEES", G − T, Dr the payable account G, Cr the tax
+// account T, Cr the payable G − T last; one payee, the readers' (VENDDOCTOR).
+payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFeeEntry& entry);
+
+struct LoadedReadersFeeVoucher {
+  ReadersFeeEntry entry;
+  QList<ReaderFeeLine> lines;
+};
+// Calls a readers'-fee voucher up (another kind is refused); none when not on file.
+std::optional<LoadedReadersFeeVoucher> loadReadersFeeVoucherEntry(db::Connection& c, const QString& number);
+
+}  // namespace orv::fees

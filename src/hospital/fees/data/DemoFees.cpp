@@ -1,0 +1,171 @@
+// The demo's doctors' fees: the fee settings on the demo chart, revenue
+// code "MD"'s cash account, a doctor without a payee, the doctors' bank
+// accounts, and the hospital's doctors' fees of the three days before the
+// demo day: cash, company and PHIC (whose official receipts are a month
+// older), with house cases, hemodialysis, handling, card payments with a
+// bank charge, VAT and non-VAT doctors, and apostrophes in a patient and a
+// company.
+#include "hospital/fees/data/FeesData.h"
+
+namespace orv::database::demo {
+
+namespace {
+
+void setFeeParameter(db::Connection& c, const char* code, const char* value) {
+  const QString name = QString::fromLatin1(code);
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM PARAMETERS WHERE Code = ? AND Client = ''"), db::Params{name}).isValid())
+    c.Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = ? WHERE Code = ? AND Client = ''"),
+              db::Params{latin(value), name});
+  else
+    c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, ?, '')"),
+              db::Params{name, latin(value)});
+}
+
+struct DemoFee {
+  int day;  // days before the demo day
+  const char* refNum;
+  const char* doctor;
+  const char* type;  // C cash, AR company, PH PHIC
+  const char* patient;
+  const char* company;
+  const char* idNum;
+  int amount;        // whole pesos
+  int taxRate;       // fraction in millionths
+  int vatRate;
+  int bankRate;      // card payments
+  bool handling;
+  bool houseCase;
+  int houseCaseAmount;
+  bool hemo;
+  const char* phicID;
+};
+
+const DemoFee kDemoFees[] = {
+    {3, "OR-50101", "DR-0101", "C", "DELA CRUZ, JUAN P.", "", "IP-24001", 3500, 100000, 0, 0, false, false, 0, false, ""},
+    {3, "OR-50102", "DR-0101", "C", "O'NEIL, MARIA T.", "", "OP-24017", 1200, 100000, 0, 35000, false, false, 0, false, ""},
+    {3, "OR-50103", "DR-0102", "C", "SANTOS, ELENA R.", "", "IP-24003", 5000, 150000, 120000, 0, true, false, 0, false, ""},
+    {3, "CH-70011", "DR-0102", "AR", "REYES, MARK A.", "ST. JUDE'S MULTI-PURPOSE COOPERATIVE", "IP-24005", 8000, 150000,
+     120000, 0, true, false, 0, false, ""},
+    {3, "OR-50104", "DR-0104", "C", "GARCIA, LIZA M.", "", "OP-24021", 1500, 100000, 0, 0, false, false, 0, false, ""},
+    {3, "PH-90001", "DR-0101", "PH", "MENDOZA, ROSA L.", "PHILHEALTH", "IP-23188", 6000, 100000, 0, 0, false, false, 0,
+     false, "PHC-0001"},
+    {2, "OR-50201", "DR-0103", "C", "LIM, ANTHONY C.", "", "OP-24030", 2500, 100000, 0, 0, false, true, 1000, false, ""},
+    {2, "OR-50202", "DR-0103", "C", "TAN, GRACE O.", "", "OP-24031", 1800, 100000, 0, 0, false, false, 0, true, ""},
+    {2, "OR-50203", "DR-0102", "C", "VILLAR, JOSE D.", "", "OP-24032", 1000, 150000, 120000, 35000,
+     true, false, 0, false, ""},
+    {2, "CH-70021", "DR-0101", "AR", "AQUINO, PAOLO S.", "METRO HMO, INC.", "IP-24011", 4200, 100000, 0, 0, false,
+     false, 0, false, ""},
+    {2, "PH-90002", "DR-0102", "PH", "CRUZ, ANA B.", "PHILHEALTH", "IP-23190", 7500, 150000, 120000, 0, false, false,
+     0, false, ""},
+    {1, "OR-50301", "DR-0101", "C", "FLORES, BEN T.", "", "OP-24040", 2000, 100000, 0, 0, true, false, 0, true, ""},
+    {1, "OR-50302", "DR-0103", "C", "RAMOS, CARLA V.", "", "IP-24041", 3000, 100000, 0, 20000, false, true, 1500,
+     false, ""},
+    {1, "CH-70031", "DR-0103", "AR", "DIAZ, NOEL F.", "METRO HMO, INC.", "IP-24042", 5500, 100000, 0, 0, false, false,
+     0, false, ""},
+    {1, "PH-90003", "DR-0103", "PH", "NAVARRO, LUZ E.", "PHILHEALTH", "IP-23195", 4000, 100000, 0, 0, false, false, 0,
+     false, "PHC-0003"},
+};
+
+// The readers' fees of the two days before the demo day: patient, reader,
+// examination, fee, and how the patient's account stands at the hospital.
+struct DemoReaderFee {
+  int day;
+  const char* idNum;
+  const char* reader;
+  const char* item;
+  const char* patient;
+  int fee;
+  int cash, phic, hospital;  // the hospital's settlement marks
+};
+const DemoReaderFee kDemoReaderFees[] = {
+    {2, "OP-25001", "DR-0101", "XR-CHEST", "ABAD, CORA L.", 350, 1, 0, 0},
+    {2, "OP-25001", "DR-0103", "US-ABD", "ABAD, CORA L.", 800, 1, 0, 0},
+    {2, "IP-25002", "DR-0101", "CT-HEAD", "BONDOC, LITO R.", 1500, 0, 1, 0},
+    {2, "OP-25003", "DR-0102", "ECG", "CASTRO, MIA P.", 250, 0, 0, 1},
+    {1, "OP-25004", "DR-0101", "XR-KNEE", "D'SOUZA, RAY T.", 350, 0, 0, 0},
+    {1, "IP-25005", "DR-0103", "MRI-SPINE", "ESPINO, JUAN C.", 2500, 1, 0, 0},
+};
+
+}  // namespace
+
+void fillFees(db::Connection& c, const QDate& today) {
+  // The settings: every professional-fee switch but the range of days.
+  for (const char* on : {"ENABLEPFVOUCHER", "ENABLEPFBANKREMITTANCEEXPORT", "ENABLEPFBANKCHARGE", "ENABLEPFHANDLING",
+                         "ENABLEPFHOUSECASE"})
+    setFeeParameter(c, on, "Y");
+  setFeeParameter(c, "DRPAYABLECODE", "2020");
+  setFeeParameter(c, "DRWTAXCODE", "2034");
+  setFeeParameter(c, "PFHANDLINGCODE", "4590");
+  setFeeParameter(c, "PFBANKCHARGECODE", "6790");
+  setFeeParameter(c, "PFHOUSECASECODE", "4050");
+  // The doctors' fees the cashiers collect are kept on "Doctors' Fees
+  // Payable" (as the hospital upload posts them) until a voucher pays them.
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM RevenueCode WHERE RevenueID = 'MD' AND ItemID = ''")).isValid())
+    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, CashAcct) VALUES ('MD', '', '2021')"));
+  else
+    c.Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = '2021' WHERE RevenueID = 'MD' AND ItemID = '' "
+                             "AND COALESCE(CashAcct, '') = ''"));
+
+  // A doctor the hospital pays but no payee stands for yet.
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = 'DR-0104'")).isValid())
+    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, TinNum, "
+                             "WithholdingTax, VAT, Status) VALUES ('DR-0104', 'MERCADO', 'JOSEFINA', 'REYES', "
+                             "'456-789-012-000', ?, 0, 'A')"),
+              db::Params{percent(10)});
+  const char* const accounts[][2] = {{"DR-0101", "0012-3456-78"}, {"DR-0102", "0023-4567-89"},
+                                     {"DR-0103", "0034-5678-90"}, {"DR-0104", "0045-6789-01"}};
+  for (const auto& a : accounts)
+    c.Execute(QStringLiteral("UPDATE BUILD_FILE.tbCoDoctor SET BankAccount = ? WHERE DoctorID = ?"),
+              db::Params{latin(a[1]), latin(a[0])});
+
+  db::Statement fee(c, QStringLiteral(
+                           "INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, Amount, "
+                           "Withheld, DoctorID, TransType, TaxRate, VatRate, SC, Handling, ID, AccountNum, "
+                           "BankChargeRate, IsHouseCase, HouseCase, IsHemoProcedure) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)"));
+  for (const DemoFee& f : kDemoFees) {
+    const QDate day = today.addDays(-f.day);
+    const bool phic = QLatin1String(f.type) == QLatin1String("PH");
+    fee.Execute(db::Params{latin(f.refNum), day, phic ? QVariant(day.addMonths(-1)) : QVariant(day), latin(f.company),
+                           latin(f.idNum), latin(f.patient), db::Params::money(Currency(f.amount)), latin(f.doctor),
+                           latin(f.type), qint64(f.taxRate), qint64(f.vatRate),
+                           f.handling ? db::Params::money(Currency(1)) : QVariant(),
+                           *f.phicID ? QVariant(latin(f.phicID)) : QVariant(),
+                           QLatin1String(f.type) == QLatin1String("AR") ? QVariant(QStringLiteral("C-1001")) : QVariant(),
+                           qint64(f.bankRate), f.houseCase ? 1 : 0, db::Params::money(Currency(f.houseCaseAmount)),
+                           f.hemo ? 1 : 0});
+  }
+
+  // The readers' fees: the payable account (shared with the hospital upload's
+  // readers' fees: made only when missing), the hospital's readings and the
+  // fees as the upload leaves them, not yet marked.
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = '2022'")).isValid())
+    c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
+                             "VALUES ('2022', 'Readers'' Fees Payable', 'APNT', '', 'LI', 0)"));
+  if (c.Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ReadersFeeAPCode' AND Client = ''"))
+          .toString()
+          .trimmed()
+          .isEmpty())
+    setFeeParameter(c, "ReadersFeeAPCode", "2022");
+  db::Statement reading(c, QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                          "RevenueID, ItemID, ReadersFee, SC_PWD, IsCash, IsPHIC, IsHospital) "
+                                          "VALUES (?, ?, ?, ?, ?, 'RAD', ?, ?, '', ?, ?, ?)"));
+  db::Statement daily(c, QStringLiteral("INSERT INTO tbDailyReadersFee (SeqNo, IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                        "ReadersFee, SC_PWD, VatRate, Tax, ForPayment, RevenueID, ItemID) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, 0, 0, 'RAD', ?)"));
+  const qint64 firstSeq =
+      c.Scalar(QStringLiteral("SELECT COALESCE(MAX(SeqNo), 0) FROM tbDailyReadersFee")).toLongLong() + 1;
+  qint64 seq = firstSeq;
+  for (const DemoReaderFee& f : kDemoReaderFees) {
+    const QDate day = today.addDays(-f.day);
+    const QString ref = QStringLiteral("RF-%1").arg(seq - firstSeq + 7001);
+    reading.Execute(db::Params{latin(f.idNum), day, latin(f.reader), latin(f.patient), ref, latin(f.item),
+                               db::Params::money(Currency(f.fee)), f.cash, f.phic, f.hospital});
+    daily.Execute(db::Params{seq++, latin(f.idNum), day, latin(f.reader), latin(f.patient), ref,
+                             db::Params::money(Currency(f.fee)),
+                             QLatin1String(f.reader) == QLatin1String("DR-0102") ? percent(12) : percent(0),
+                             latin(f.item)});
+  }
+}
+
+}  // namespace orv::database::demo

@@ -1,0 +1,46 @@
+#pragma once
+// What the data library of the doctors' and readers' fees declares for its
+// own files: the procedures of the fee windows and saves, the schema step
+// of its tables and the demo's fees.
+#include <QDate>
+
+#include "database/Demo.h"
+#include "database/ProcedureSupport.h"
+#include "database/Schema.h"
+#include "platform/db/Connection.h"
+
+namespace orv::database {
+void registerFeeRetrievalProcedures();
+void registerFeeVoucherProcedures();
+void registerReadersFeeProcedures();
+void registerDoctorProcedures();
+// A reader's withholding on a fee: the fee × the percent (ten-thousandths of
+// a percent), exact, half-even to two decimals.
+Currency readersFeeTax(Currency fee, qint64 percentRaw);
+
+// The voucher kinds of PFVoucher.VoucherType.
+inline const QString kFeeKindPF = QStringLiteral("PF");
+inline const QString kFeeKindRF = QStringLiteral("RF");
+inline const QString kFeeKindPE = QStringLiteral("PE");
+
+// A rate kept as a fraction in millionths (rate6), from a procedure
+// argument: the fraction's text ("0.12", "0.035") or a number; Null or
+// empty is 0. Read exactly: never through a four-decimal amount.
+qint64 feeRateArg(const char* procedure, const QVariant& v);
+// The fraction's text of a rate in millionths: 120000 is "0.120000".
+QString feeRateText(qint64 millionths);
+
+// The refusal of a voucher number that is not of the kind asked for.
+QString feeKindRefusal(const QString& voucher, const QString& kind);
+}  // namespace orv::database
+
+namespace orv::schema::detail {
+void appendFeeSteps(QList<Step>& steps);
+}
+
+namespace orv::database::demo {
+// The fee settings, the doctors' fees of the three days before the demo
+// day; the saved voucher is added by the fees' subsystem (it saves through
+// the payables save).
+void fillFees(db::Connection& c, const QDate& today);
+}

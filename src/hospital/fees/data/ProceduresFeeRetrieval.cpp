@@ -1,0 +1,257 @@
+// The procedures that copy the hospital's doctors' fees into the pending
+// fee transactions (PFVoucherDetails) and list them.
+//
+// A retrieved fee is one row, keyed for the hospital by (ReceiptNum,
+// DoctorID, TransType): retrieving its day or range again updates a
+// pending row in place (its ReceiptDate and SeqNo, the list's key, stay),
+// adds the new fees, and removes the pending fees of the same kind the
+// hospital no longer reports. A fee on a voucher is never touched. A
+// retrieval runs in one transaction: sp_Init_… holds the day (the PHIC
+// retrieval) and marks its pending rows unseen (RowNo 0), each insert marks
+// its row seen, and sp_Close_PFVoucherDetails removes what stayed unseen.
+#include "hospital/fees/data/FeesData.h"
+
+namespace orv::database {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+namespace {
+
+// A fee on no voucher (hand-entered receipts carry no kind and are never
+// retrieved).
+const QString kFeePending = QStringLiteral("(PFVoucher IS NULL OR PFVoucher = '') AND TransType IS NOT NULL");
+// The source list of a fee: '' cash, "AR" company, "PH" PHIC.
+const QString kFeeSource = QStringLiteral(
+    "CASE WHEN d.TransType = 'PH' THEN 'PH' WHEN d.TransType = 'AR' THEN 'AR' ELSE '' END");
+
+QDate feeDateArg(const char* procedure, const QVariantList& args, int i) {
+  const QDate d = dateOrNull(procedure, db::arg(args, i));
+  if (!d.isValid()) refuse(procedure, QStringLiteral("The date is required."));
+  return d;
+}
+
+// Holds a day's (or the PHIC) retrieval until the caller commits, so that
+// two retrievals of one day run one after the other. SQLite's write
+// transaction already runs alone.
+void holdFeeRetrieval(Connection& c, const QString& what) {
+  if (c.isPostgres() && c.TransactionLevel() > 0)
+    c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('PFRETRIEVE'), hashtext(CAST(? AS text)))"),
+              Params{what});
+}
+
+// sp_Init_PFVoucherDetails(date, 'Y'): holds the day and marks its pending
+// cash and company fees unseen. Deletes nothing.
+Recordset spInitPFVoucherDetails(Connection& c, const QVariantList& args) {
+  const QDate day = feeDateArg("sp_Init_PFVoucherDetails", args, 0);
+  holdFeeRetrieval(c, day.toString(Qt::ISODate));
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET RowNo = 0 WHERE ReceiptDate = ? AND TransType <> 'PH' AND ") +
+                kFeePending,
+            Params{day});
+  return {};
+}
+
+// sp_Init_PFVoucherDetails_PHIC([start, end]): holds the PHIC retrieval and
+// marks the pending PHIC fees of the range unseen. Deletes nothing.
+Recordset spInitPFVoucherDetailsPhic(Connection& c, const QVariantList& args) {
+  holdFeeRetrieval(c, QStringLiteral("PH"));
+  const QDate from = dateOrNull("sp_Init_PFVoucherDetails_PHIC", db::arg(args, 0));
+  const QDate to = dateOrNull("sp_Init_PFVoucherDetails_PHIC", db::arg(args, 1));
+  if (from.isValid() && to.isValid())
+    c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET RowNo = 0 WHERE TransType = 'PH' AND ReceiptDate BETWEEN ? "
+                             "AND ? AND ") +
+                  kFeePending,
+              Params{from, to});
+  return {};
+}
+
+// sp_Close_PFVoucherDetails(start, end, 'Y' | 'PH'): removes the pending
+// fees of the range and kind that the retrieval did not see again.
+Recordset spClosePFVoucherDetails(Connection& c, const QVariantList& args) {
+  const QDate from = feeDateArg("sp_Close_PFVoucherDetails", args, 0);
+  const QDate to = feeDateArg("sp_Close_PFVoucherDetails", args, 1);
+  const bool phic = codeArg(args, 2) == QLatin1String("PH");
+  c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE RowNo = 0 AND ReceiptDate BETWEEN ? AND ? AND %1 AND ")
+                    .arg(phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'")) +
+                kFeePending,
+            Params{from, to});
+  return {};
+}
+
+// The report's columns; the rates as stored, fractions in millionths.
+const QString kDoctorsReportColumns = QStringLiteral(
+    "f.RefNum AS RefNum, f.Company AS Company, f.IDNum AS IDNum, f.Patient AS Patient, f.Amount AS Amount, "
+    "f.Withheld AS Withheld, f.DoctorID AS DoctorID, f.TransType AS TransType, f.TaxRate AS TaxRate, "
+    "f.VatRate AS VatRate, f.SC AS SC, f.Handling AS Handling");
+// A fee the pending table holds on a voucher is not reported again.
+const QString kNotOnVoucher = QStringLiteral(
+    "NOT EXISTS (SELECT 1 FROM PFVoucherDetails d WHERE d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
+    "AND d.TransType = f.TransType AND COALESCE(d.PFVoucher, '') <> '')");
+
+// sp_LoadDoctorsReport(start, end, '', 'Y'): the hospital's cash and
+// company fees of the days, by TransDate.
+Recordset spLoadDoctorsReport(Connection& c, const QVariantList& args) {
+  const QDate from = feeDateArg("sp_LoadDoctorsReport", args, 0);
+  QDate to = dateOrNull("sp_LoadDoctorsReport", db::arg(args, 1));
+  if (!to.isValid()) to = from;
+  return c.OpenRecordset(QStringLiteral("SELECT %1, f.TransDate AS TransDate FROM BILLING.tbDoctorsFee f "
+                                        "WHERE f.TransDate BETWEEN ? AND ? AND f.TransType <> 'PH' AND %2 "
+                                        "ORDER BY f.TransDate, f.RefNum, f.DoctorID, f.TransType")
+                             .arg(kDoctorsReportColumns, kNotOnVoucher),
+                         Params{from, to});
+}
+
+// sp_LoadDoctorsReportPhic(start, end): the fees paid through PHIC whose
+// official receipt (ORDate) falls in the range.
+Recordset spLoadDoctorsReportPhic(Connection& c, const QVariantList& args) {
+  const QDate from = feeDateArg("sp_LoadDoctorsReportPhic", args, 0);
+  const QDate to = feeDateArg("sp_LoadDoctorsReportPhic", args, 1);
+  return c.OpenRecordset(QStringLiteral("SELECT %1, f.ORDate AS ORDate, f.ID AS ID FROM BILLING.tbDoctorsFee f "
+                                        "WHERE f.TransType = 'PH' AND f.ORDate BETWEEN ? AND ? AND %2 "
+                                        "ORDER BY f.ORDate, f.RefNum, f.DoctorID")
+                             .arg(kDoctorsReportColumns, kNotOnVoucher),
+                         Params{from, to});
+}
+
+// sp_Insert_PFVoucherDetails(RefNum, date, '', DoctorID, Company, IDNum,
+// Patient, Amount, Withheld, DrShare, row number, TransType, TaxRate,
+// VatRate, SC, Handling, ID): one retrieved fee (see above). The rates are
+// fractions, the amounts amounts; a fee without an amount is refused.
+Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Insert_PFVoucherDetails";
+  const QString refNum = codeArg(args, 0);
+  const QDate day = feeDateArg(self, args, 1);
+  const QString doctor = codeArg(args, 3);
+  const QString kind = codeArg(args, 11);
+  if (refNum.isEmpty() || doctor.isEmpty())
+    refuse(self, QStringLiteral("A doctor's fee needs its receipt and its doctor."));
+  const QVariant amountArg = db::arg(args, 7);
+  if (!amountArg.isValid() || amountArg.isNull() ||
+      (amountArg.typeId() == QMetaType::QString && amountArg.toString().trimmed().isEmpty()))
+    refuse(self, QStringLiteral("The fee of receipt %1 of doctor %2 has no amount.").arg(refNum, doctor));
+  const Currency amount = moneyOf(self, db::arg(args, 7));
+  const Currency withheld = moneyOf(self, db::arg(args, 8));
+  const Currency share = moneyOf(self, db::arg(args, 9));
+  const qint64 rowNo = intOf(self, db::arg(args, 10));
+  const qint64 taxRate = feeRateArg(self, db::arg(args, 12));
+  const qint64 vatRate = feeRateArg(self, db::arg(args, 13));
+  const Currency handling = moneyOf(self, db::arg(args, 15));
+  const QString phicID = codeArg(args, 16);
+  const QVariant id = phicID.isEmpty() ? QVariant() : QVariant(phicID);
+
+  const auto stored = c.OpenRecordset(
+      QStringLiteral("SELECT ReceiptDate, SeqNo, COALESCE(PFVoucher, '') AS PFVoucher FROM PFVoucherDetails "
+                     "WHERE ReceiptNum = ? AND DoctorID = ? AND TransType = ?"),
+      Params{refNum, doctor, kind});
+  const Params values{textArg(args, 4), codeArg(args, 5), textArg(args, 6), Params::money(amount),
+                      Params::money(withheld), Params::money(share), rowNo, taxRate, vatRate, codeArg(args, 14),
+                      Params::money(handling), id};
+  if (!stored.Eof()) {
+    if (!stored.Text(QStringLiteral("PFVoucher")).trimmed().isEmpty()) return {};
+    Params p = values;
+    p.add(stored.Value(QStringLiteral("ReceiptDate"))).add(stored.Value(QStringLiteral("SeqNo")));
+    c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET Company = ?, IDNum = ?, Patient = ?, Amount = ?, Tax = ?, "
+                             "DrShare = ?, RowNo = ?, TaxRate = ?, VatRate = ?, SC_PWD = ?, Handling = ?, PHICID = ? "
+                             "WHERE ReceiptDate = ? AND SeqNo = ?"),
+              p);
+    return {};
+  }
+  Params p = values;
+  p.add(refNum).add(doctor).add(kind).add(day).add(day);
+  c.Execute(QStringLiteral(
+                "INSERT INTO PFVoucherDetails (Company, IDNum, Patient, Amount, Tax, DrShare, RowNo, TaxRate, VatRate, "
+                "SC_PWD, Handling, PHICID, ReceiptNum, DoctorID, TransType, ReceiptDate, SeqNo) "
+                "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, COALESCE(MAX(SeqNo), 0) + 1 "
+                "FROM PFVoucherDetails WHERE ReceiptDate = ?"),
+            p);
+  return {};
+}
+
+// sp_Process_PFVoucherDetails(): fills every pending fee for the voucher:
+// the doctor's payee (VENDDOCTOR), the doctor's debit account and title
+// (revenue code "MD"'s cash account), and what the hospital keeps with
+// the fee (account number, bank-charge rate, house case, hemodialysis).
+// The VAT and tax rates stay as retrieved. Rows on a voucher are never
+// touched; running it again changes nothing.
+Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
+  const QString fee = QStringLiteral(
+      "(SELECT f.%1 FROM BILLING.tbDoctorsFee f WHERE f.RefNum = PFVoucherDetails.ReceiptNum "
+      "AND f.DoctorID = PFVoucherDetails.DoctorID AND f.TransType = PFVoucherDetails.TransType)");
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET "
+                           "VendorID = (SELECT v.VendorID FROM VENDDOCTOR v WHERE v.DoctorID = PFVoucherDetails.DoctorID), "
+                           "DrCode = (SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = ''), "
+                           "AccountNum = %1, BankChargeRate = COALESCE(%2, 0), IsHouseCase = COALESCE(%3, 0), "
+                           "HouseCase = COALESCE(%4, 0), IsHemoProcedure = COALESCE(%5, 0) WHERE ")
+                .arg(fee.arg(QStringLiteral("AccountNum")), fee.arg(QStringLiteral("BankChargeRate")),
+                     fee.arg(QStringLiteral("IsHouseCase")), fee.arg(QStringLiteral("HouseCase")),
+                     fee.arg(QStringLiteral("IsHemoProcedure"))) +
+            kFeePending);
+  return {};
+}
+
+// sp_Load_PFVoucherDetails('U', '', kind) | ('A', voucher): the pending
+// fees of one source ('' cash, "AR" company, "PH" PHIC), a cancelled
+// voucher's among them with an empty PFVoucher; or a voucher's fees. Every
+// row also answers Company, Tax, DrShare, IDNum and its source list
+// (SourceIndex 0, 1, 2; hand-entered receipts 0). Rates are fractions in
+// millionths.
+Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
+  const QString mode = codeArg(args, 0).toUpper();
+  const QString columns = QStringLiteral(
+      "SELECT d.Patient AS Patient, d.SeqNo AS SeqNo, d.IsHemoProcedure AS IsHemoProcedure, "
+      "d.ReceiptDate AS ReceiptDate, d.VendorID AS VendorID, d.DoctorID AS DoctorID, "
+      "TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' || COALESCE(dr.MiddleName, '')) "
+      "AS Doctor, d.ReceiptNum AS ReceiptNum, d.Amount AS Amount, d.IsHouseCase AS IsHouseCase, "
+      "d.HouseCase AS HouseCase, d.BankChargeRate AS BankChargeRate, %1 AS PFVoucher, d.SC_PWD AS SC_PWD, "
+      "d.VatRate AS VatRate, d.TaxRate AS TaxRate, d.Handling AS Handling, d.DrCode AS DrCode, "
+      "ac.Description AS Description, d.AccountNum AS AccountNum, d.Company AS Company, d.Tax AS Tax, "
+      "d.DrShare AS DrShare, d.IDNum AS IDNum, "
+      "CASE WHEN d.TransType = 'PH' THEN 2 WHEN d.TransType = 'AR' THEN 1 ELSE 0 END AS SourceIndex "
+      "FROM PFVoucherDetails d LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID "
+      "LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode ");
+  if (mode == QLatin1String("A"))
+    return c.OpenRecordset(columns.arg(QStringLiteral("d.PFVoucher")) +
+                               QStringLiteral("WHERE d.PFVoucher = ? ORDER BY d.ReceiptDate, d.SeqNo"),
+                           Params{codeArg(args, 1)});
+  if (mode != QLatin1String("U"))
+    refuse("sp_Load_PFVoucherDetails", QStringLiteral("Mode %1 is not known.").arg(quoted(mode)));
+  const QString kind = codeArg(args, 2).toUpper();
+  const QString source = kind == QLatin1String("AR") || kind == QLatin1String("PH") ? kind : QString();
+  // Two parts, each read through the voucher's index: the few pending fees
+  // among millions on vouchers, and the fees of cancelled vouchers.
+  return c.OpenRecordset(
+      QStringLiteral("SELECT * FROM (") + columns.arg(QStringLiteral("''")) +
+          QStringLiteral("WHERE d.TransType IS NOT NULL AND (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1 = ? "
+                         "UNION ALL ")
+              .arg(kFeeSource) +
+          columns.arg(QStringLiteral("''")) +
+          QStringLiteral("JOIN AP a ON a.Voucher = d.PFVoucher AND a.Cancelled <> 0 "
+                         "WHERE d.TransType IS NOT NULL AND %1 = ?) u ORDER BY ReceiptDate, SeqNo")
+              .arg(kFeeSource),
+      Params{source, source});
+}
+
+}  // namespace
+
+void registerFeeRetrievalProcedures() {
+  using db::CallAtomicity;
+  db::ProcedureRegistry::add(QStringLiteral("sp_Init_PFVoucherDetails"), spInitPFVoucherDetails);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Init_PFVoucherDetails_PHIC"), spInitPFVoucherDetailsPhic);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Close_PFVoucherDetails"), spClosePFVoucherDetails);
+  db::ProcedureRegistry::add(QStringLiteral("sp_LoadDoctorsReport"), spLoadDoctorsReport,
+                             CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_LoadDoctorsReportPhic"), spLoadDoctorsReportPhic,
+                             CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Insert_PFVoucherDetails"), spInsertPFVoucherDetails,
+                             CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Insert_PFVoucherDetails"),
+                                     [](Connection& c, const QList<QVariantList>& calls) {
+                                       for (const QVariantList& a : calls) spInsertPFVoucherDetails(c, a);
+                                     });
+  db::ProcedureRegistry::add(QStringLiteral("sp_Process_PFVoucherDetails"), spProcessPFVoucherDetails);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_PFVoucherDetails"), spLoadPFVoucherDetails,
+                             CallAtomicity::RefusesBeforeWriting);
+}
+
+}  // namespace orv::database

@@ -1,0 +1,195 @@
+// The procedures of the fee vouchers: a fee voucher's row (PFVoucher, with
+// its kind), the assignment of a fee to a professional-fee voucher and its
+// release, the display number of a voucher, and the doctors' remittance
+// file of a check voucher.
+#include <QSet>
+
+#include "database/Periods.h"
+#include "hospital/fees/data/FeesData.h"
+#include "payables/data/Payables.h"
+
+namespace orv::database {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+namespace {
+
+const QString kFeeClosedMonth = QStringLiteral("This report month is already closed. Please use current date.");
+
+// The voucher a fee goes on: of the kind asked, or none yet and no other
+// voucher of that number; not paid, posted or cancelled; in an open month.
+// Answers its kind as stored ("" when it has no row yet).
+QString requireFeeVoucher(Connection& c, const char* procedure, const QString& voucher, const QString& kind) {
+  const auto row = c.OpenRecordset(QStringLiteral("SELECT COALESCE(VoucherType, '') AS Kind FROM PFVoucher WHERE PFVoucher = ?"),
+                                   Params{voucher});
+  const VoucherState s = lockVoucher(c, voucher);
+  const QString stored = row.Eof() ? QString() : row.Text(QStringLiteral("Kind")).trimmed().toUpper();
+  if ((!row.Eof() && stored != kind) || (row.Eof() && s.exists)) refuse(procedure, feeKindRefusal(voucher, kind));
+  if (s.exists) {
+    if (!s.paid.isZero()) refuse(procedure, QStringLiteral("Voucher %1 is already paid.").arg(voucher));
+    if (s.cancelled) refuse(procedure, QStringLiteral("Voucher %1 was cancelled.").arg(voucher));
+    if (s.posted) refuse(procedure, QStringLiteral("Voucher %1 was already posted.").arg(voucher));
+    if (!isMonthOpen(c, QStringLiteral("AP"), s.period)) refuse(procedure, kFeeClosedMonth);
+  }
+  return stored;
+}
+
+// sp_Update_PFVoucher(voucher, report date, user, kind): the fee voucher's
+// row, created or brought up to date; refused for a voucher of another
+// kind (or a payables voucher that is no fee voucher).
+Recordset spUpdatePFVoucher(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Update_PFVoucher";
+  const QString voucher = codeArg(args, 0);
+  if (voucher.isEmpty()) refuse(self, QStringLiteral("The voucher number is required."));
+  const QDate date = dateOrNull(self, db::arg(args, 1));
+  if (!date.isValid()) refuse(self, QStringLiteral("The report date is required."));
+  const QString kind = codeArg(args, 3).toUpper();
+  const auto row = c.OpenRecordset(QStringLiteral("SELECT COALESCE(VoucherType, '') AS Kind FROM PFVoucher WHERE PFVoucher = ?"),
+                                   Params{voucher});
+  if (!row.Eof()) {
+    if (row.Text(QStringLiteral("Kind")).trimmed().toUpper() != kind) refuse(self, feeKindRefusal(voucher, kind));
+    c.Execute(QStringLiteral("UPDATE PFVoucher SET ReportDate = ?, Encoder = ? WHERE PFVoucher = ?"),
+              Params{date, codeArg(args, 2), voucher});
+    return {};
+  }
+  c.Execute(QStringLiteral("INSERT INTO PFVoucher (PFVoucher, ReportDate, VoucherType, Encoder, TransDate) "
+                           "VALUES (?, ?, ?, ?, %1)")
+                .arg(c.dialect().now()),
+            Params{voucher, date, kind, codeArg(args, 2)});
+  return {};
+}
+
+// sp_Update_PFVoucherDetails_Ver2(date, seq, NULL) releases a fee from its
+// voucher; (date, seq, voucher, DrCode, AccountNum, VAT %, tax %, tax,
+// handling, bank charge, VAT, house case) assigns it with what it carries
+// there (the rates arrive as percent and are kept as fractions). Refuses a
+// fee on another live voucher, and a voucher of another kind, paid, posted,
+// cancelled or in a closed month; the first assignment to a new number
+// makes its PFVoucher row.
+// The vouchers one run of calls has checked already (the many-row form
+// checks each once).
+struct FeeVoucherChecks {
+  QSet<QString> released, assigned;
+};
+
+void updatePFVoucherDetailsVer2(Connection& c, const QVariantList& args, FeeVoucherChecks& checked) {
+  const char* self = "sp_Update_PFVoucherDetails_Ver2";
+  const QDate date = dateOrNull(self, db::arg(args, 0));
+  const qint64 seq = intOf(self, db::arg(args, 1));
+  const auto row = c.OpenRecordset(
+      QStringLiteral("SELECT ReceiptNum, COALESCE(PFVoucher, '') AS PFVoucher FROM PFVoucherDetails "
+                     "WHERE ReceiptDate = ? AND SeqNo = ?"),
+      Params{date, seq});
+  if (row.Eof())
+    refuse(self, QStringLiteral("Transaction %1 of %2 is not on file.").arg(seq).arg(date.toString(Qt::ISODate)),
+           errNotOnFile);
+  const QString receipt = row.Text(QStringLiteral("ReceiptNum")).trimmed();
+  const QString current = row.Text(QStringLiteral("PFVoucher")).trimmed();
+  const QString voucher = codeArg(args, 2);
+  if (voucher.isEmpty()) {
+    if (current.isEmpty()) return;
+    const VoucherState s = checked.released.contains(current.toUpper()) ? VoucherState{} : lockVoucher(c, current);
+    checked.released.insert(current.toUpper());
+    if (s.exists && !s.cancelled) {
+      if (!s.paid.isZero()) refuse(self, QStringLiteral("Voucher %1 is already paid.").arg(current));
+      if (s.posted) refuse(self, QStringLiteral("Voucher %1 was already posted.").arg(current));
+      if (!isMonthOpen(c, QStringLiteral("AP"), s.period)) refuse(self, kFeeClosedMonth);
+    }
+    c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET PFVoucher = NULL WHERE ReceiptDate = ? AND SeqNo = ?"),
+              Params{date, seq});
+    return;
+  }
+  if (!current.isEmpty() && current.compare(voucher, Qt::CaseInsensitive) != 0) {
+    const VoucherState other = lockVoucherHeader(c, current);
+    if (!other.exists || !other.cancelled)
+      refuse(self, QStringLiteral("Transaction %1 is already on voucher %2.").arg(receipt, current));
+  }
+  if (!checked.assigned.contains(voucher.toUpper()) && requireFeeVoucher(c, self, voucher, kFeeKindPF).isEmpty())
+    spUpdatePFVoucher(c, {voucher, date, QString(), kFeeKindPF});
+  checked.assigned.insert(voucher.toUpper());
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET PFVoucher = ?, DrCode = ?, AccountNum = ?, VatRate = ?, "
+                           "TaxRate = ?, Tax = ?, HandlingAmount = ?, BankCharge = ?, VAT = ?, HouseCase = ? "
+                           "WHERE ReceiptDate = ? AND SeqNo = ?"),
+            Params{voucher, codeArg(args, 3), codeArg(args, 4),
+                   // A percent in ten-thousandths is the fraction in millionths.
+                   moneyOf(self, db::arg(args, 5)).raw(), moneyOf(self, db::arg(args, 6)).raw(),
+                   Params::money(moneyOf(self, db::arg(args, 7))), Params::money(moneyOf(self, db::arg(args, 8))),
+                   Params::money(moneyOf(self, db::arg(args, 9))), Params::money(moneyOf(self, db::arg(args, 10))),
+                   Params::money(moneyOf(self, db::arg(args, 11))), date, seq});
+}
+
+Recordset spUpdatePFVoucherDetailsVer2(Connection& c, const QVariantList& args) {
+  FeeVoucherChecks checked;
+  updatePFVoucherDetailsVer2(c, args, checked);
+  return {};
+}
+
+// fn_GetDisplayVoucher(voucher) → Voucher: the printed number when the
+// voucher has one, else the voucher number itself.
+Recordset fnGetDisplayVoucher(Connection& c, const QVariantList& args) {
+  const QString voucher = codeArg(args, 0);
+  const auto rs = c.OpenRecordset(QStringLiteral("SELECT PrintVoucher FROM AP2 WHERE Voucher = ?"), Params{voucher});
+  const QString printed = rs.Eof() ? QString() : rs.Text(0).trimmed();
+  return Recordset({QStringLiteral("Voucher")}, {db::Row{printed.isEmpty() ? voucher : printed}});
+}
+
+// sp_PFBankRemittanceExport(CV number): one row per doctor the check
+// voucher pays through professional-fee vouchers, for the bank's credit:
+// AccountNum (the doctor's bank account), Doctor, Amount (what the CV pays
+// on the doctor's fee vouchers), CVNo, CVDate, Reference (the vouchers).
+Recordset spPFBankRemittanceExport(Connection& c, const QVariantList& args) {
+  const char* self = "sp_PFBankRemittanceExport";
+  const QString cv = codeArg(args, 0);
+  const auto head = c.OpenRecordset(QStringLiteral("SELECT CVNo, CVDate, Cancelled FROM CDB WHERE CVNo = ?"), Params{cv});
+  if (head.Eof()) refuse(self, QStringLiteral("Check voucher %1 is not on file.").arg(cv), errNotOnFile);
+  if (head.Int(QStringLiteral("Cancelled")) != 0) refuse(self, QStringLiteral("Check voucher %1 was cancelled.").arg(cv));
+  // Each fee voucher's doctor: the doctor of its first fee.
+  const auto rows = c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(dr.BankAccount, '') AS AccountNum, "
+                     "TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' || "
+                     "COALESCE(dr.MiddleName, '')) AS Doctor, x.Amount AS Amount, x.APVoucher AS Voucher "
+                     "FROM APCDB x JOIN PFVoucher v ON v.PFVoucher = x.APVoucher "
+                     "LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = (SELECT MIN(d.DoctorID) FROM PFVoucherDetails d "
+                     "WHERE d.PFVoucher = x.APVoucher) "
+                     "WHERE x.CVNo = ? AND x.CVSeries = 'CD' ORDER BY 2, x.APVoucher"),
+      Params{cv});
+  QList<db::Row> out;
+  QStringList keys;
+  for (const auto& r : rows.Rows()) {
+    const QString key = r[0].toString() + u'\x1f' + r[1].toString();
+    const int i = int(keys.indexOf(key));
+    const Currency amount = Currency::fromVariant(r[2], true);
+    if (i < 0) {
+      keys << key;
+      out << db::Row{r[0], r[1], QVariant::fromValue(amount), head.Text(QStringLiteral("CVNo")),
+                     head.Value(QStringLiteral("CVDate")), r[3]};
+    } else {
+      out[i][2] = QVariant::fromValue(out[i][2].value<Currency>() + amount);
+      out[i][5] = out[i][5].toString() + QStringLiteral(", ") + r[3].toString();
+    }
+  }
+  return Recordset({QStringLiteral("AccountNum"), QStringLiteral("Doctor"), QStringLiteral("Amount"),
+                    QStringLiteral("CVNo"), QStringLiteral("CVDate"), QStringLiteral("Reference")},
+                   out);
+}
+
+}  // namespace
+
+void registerFeeVoucherProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_PFVoucher"), spUpdatePFVoucher,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), spUpdatePFVoucherDetailsVer2);
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"),
+                                     [](Connection& c, const QList<QVariantList>& calls) {
+                                       FeeVoucherChecks checked;
+                                       for (const QVariantList& a : calls) updatePFVoucherDetailsVer2(c, a, checked);
+                                     });
+  db::ProcedureRegistry::add(QStringLiteral("fn_GetDisplayVoucher"), fnGetDisplayVoucher,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_PFBankRemittanceExport"), spPFBankRemittanceExport,
+                             db::CallAtomicity::RefusesBeforeWriting);
+}
+
+}  // namespace orv::database

@@ -1,0 +1,135 @@
+// The readers' fees: marking a patient's fees payable once the patient's
+// account is settled, listing them with the reader's withholding tax, and
+// their assignment to a readers'-fee voucher.
+#include "hospital/fees/data/FeesData.h"
+#include "payables/data/Payables.h"
+
+namespace orv::database {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+namespace {
+
+// A readers' fee on no live voucher (a cancelled voucher's fees are free again).
+const QString kReaderFeeFree = QStringLiteral(
+    "(COALESCE(r.Voucher, '') = '' OR EXISTS (SELECT 1 FROM AP a WHERE a.Voucher = r.Voucher AND a.Cancelled <> 0))");
+
+// sp_Update_DailyReadersFee_ForPayment(IDNum): the patient's fees take the
+// hospital's settlement marks (cash, PHIC, the hospital); a settled fee is
+// marked for payment. Fees on a voucher are untouched; running it again
+// changes nothing.
+Recordset spUpdateDailyReadersFeeForPayment(Connection& c, const QVariantList& args) {
+  const QString id = codeArg(args, 0);
+  const QString mark = QStringLiteral(
+      "(SELECT MAX(COALESCE(b.%1, 0)) FROM BILLING.tbReadersFee b WHERE b.IDNum = tbDailyReadersFee.IDNum "
+      "AND b.ReaderID = tbDailyReadersFee.ReaderID AND (tbDailyReadersFee.ItemID IS NULL OR b.ItemID = "
+      "tbDailyReadersFee.ItemID))");
+  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET IsCash = COALESCE(%1, IsCash), IsPHIC = COALESCE(%2, IsPHIC), "
+                           "IsHospital = COALESCE(%3, IsHospital) WHERE IDNum = ? AND COALESCE(Voucher, '') = ''")
+                .arg(mark.arg(QStringLiteral("IsCash")), mark.arg(QStringLiteral("IsPHIC")),
+                     mark.arg(QStringLiteral("IsHospital"))),
+            Params{id});
+  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ForPayment = 1 WHERE IDNum = ? AND COALESCE(Voucher, '') = '' "
+                           "AND (COALESCE(IsCash, 0) <> 0 OR COALESCE(IsPHIC, 0) <> 0 OR COALESCE(IsHospital, 0) <> 0)"),
+            Params{id});
+  return {};
+}
+
+// The reader's withholding on a fee: the fee × the doctor's percent, exact,
+// half-even to two decimals.
+Currency readerTax(Currency fee, qint64 percentRaw) {
+  const __int128 n = __int128(fee.raw()) * percentRaw;  // ten-thousandths × ten-thousandths of a percent
+  const __int128 den = __int128(100) * 10000 * 100;     // to hundredths of a unit (cents) in ten-thousandths
+  const bool negative = n < 0;
+  const __int128 a = negative ? -n : n;
+  __int128 q = a / den;
+  const __int128 r = a % den;
+  if (2 * r > den || (2 * r == den && (q & 1) != 0)) ++q;
+  return Currency::fromRaw(qint64(negative ? -q : q) * 100);
+}
+
+// sp_Load_RFVoucherDetails('U', '') | ('A', voucher): the fees marked for
+// payment on no live voucher (a cancelled voucher's with an empty voucher),
+// each with the tax the reader's rate gives now; or a voucher's fees with the
+// tax fixed when they were assigned. Both name sets are answered.
+Recordset spLoadRFVoucherDetails(Connection& c, const QVariantList& args) {
+  const bool assigned = codeArg(args, 0).toUpper() == QLatin1String("A");
+  const auto rs = c.OpenRecordset(
+      QStringLiteral("SELECT r.Patient, r.SeqNo, r.ResultDate, r.ReaderID, "
+                     "TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' || "
+                     "COALESCE(dr.MiddleName, '')) AS Doctor, r.RefNum, r.ReadersFee, %1 AS Voucher, r.SC_PWD, "
+                     "r.VatRate, r.Tax, COALESCE(dr.WithholdingTax, 0) AS Rate FROM tbDailyReadersFee r "
+                     "LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID WHERE %2 "
+                     "ORDER BY r.ResultDate, r.SeqNo")
+          .arg(assigned ? QStringLiteral("r.Voucher")
+                        : QStringLiteral("''"),
+               assigned ? QStringLiteral("r.Voucher = ?")
+                        : QStringLiteral("r.ForPayment <> 0 AND ") + kReaderFeeFree),
+      assigned ? Params{codeArg(args, 1)} : Params{});
+  QVector<db::Row> rows;
+  for (const db::Row& r : rs.Rows()) {
+    const Currency fee = Currency::fromVariant(r.at(6), true);
+    const Currency tax = assigned ? Currency::fromVariant(r.at(10), true) : readerTax(fee, r.at(11).toLongLong());
+    rows << db::Row{r.at(0), r.at(1), r.at(2), r.at(3), r.at(4), r.at(5), QVariant::fromValue(fee), r.at(7), r.at(8),
+                    r.at(9), QVariant::fromValue(tax), r.at(2), r.at(3), r.at(5), QVariant::fromValue(fee), r.at(7)};
+  }
+  return Recordset({QStringLiteral("Patient"), QStringLiteral("SeqNo"), QStringLiteral("ResultDate"),
+                    QStringLiteral("ReaderID"), QStringLiteral("Doctor"), QStringLiteral("RefNum"),
+                    QStringLiteral("ReadersFee"), QStringLiteral("Voucher"), QStringLiteral("SC_PWD"),
+                    QStringLiteral("VatRate"), QStringLiteral("Tax"), QStringLiteral("ReceiptDate"),
+                    QStringLiteral("DoctorID"), QStringLiteral("ReceiptNum"), QStringLiteral("Amount"),
+                    QStringLiteral("PFVoucher")},
+                   rows);
+}
+
+// sp_Update_RFVoucherDetails(SeqNo, NULL | voucher): releases a readers' fee
+// or assigns it to a readers'-fee voucher, its tax fixed then from the
+// reader's rate. Refuses a fee on another live voucher and a voucher of
+// another kind.
+Recordset spUpdateRFVoucherDetails(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Update_RFVoucherDetails";
+  const qint64 seq = intOf(self, db::arg(args, 0));
+  const auto row = c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(r.Voucher, '') AS Voucher, r.ReadersFee, COALESCE(dr.WithholdingTax, 0) AS Rate, "
+                     "r.RefNum FROM tbDailyReadersFee r LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID "
+                     "WHERE r.SeqNo = ?"),
+      Params{seq});
+  if (row.Eof()) refuse(self, QStringLiteral("Readers' fee %1 is not on file.").arg(seq), errNotOnFile);
+  const QString current = row.Text(QStringLiteral("Voucher")).trimmed();
+  const QString voucher = codeArg(args, 1);
+  if (voucher.isEmpty()) {
+    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = NULL WHERE SeqNo = ?"), Params{seq});
+    return {};
+  }
+  if (!current.isEmpty() && current.compare(voucher, Qt::CaseInsensitive) != 0) {
+    const VoucherState other = lockVoucherHeader(c, current);
+    if (!other.exists || !other.cancelled)
+      refuse(self, QStringLiteral("Readers' fee %1 is already on voucher %2.")
+                       .arg(row.Text(QStringLiteral("RefNum")).trimmed(), current));
+  }
+  const auto kind = c.OpenRecordset(QStringLiteral("SELECT COALESCE(VoucherType, '') FROM PFVoucher WHERE PFVoucher = ?"),
+                                    Params{voucher});
+  if (!kind.Eof() && kind.Text(0).trimmed().toUpper() != kFeeKindRF) refuse(self, feeKindRefusal(voucher, kFeeKindRF));
+  const Currency tax = current.compare(voucher, Qt::CaseInsensitive) == 0
+                           ? Currency()  // kept below
+                           : readerTax(row.Money(QStringLiteral("ReadersFee")), row.Value(QStringLiteral("Rate")).toLongLong());
+  if (current.compare(voucher, Qt::CaseInsensitive) == 0) return {};
+  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = ?, Tax = ? WHERE SeqNo = ?"),
+            Params{voucher, Params::money(tax), seq});
+  return {};
+}
+
+}  // namespace
+
+Currency readersFeeTax(Currency fee, qint64 percentRaw) { return readerTax(fee, percentRaw); }
+
+void registerReadersFeeProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"), spUpdateDailyReadersFeeForPayment);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Load_RFVoucherDetails"), spLoadRFVoucherDetails,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_RFVoucherDetails"), spUpdateRFVoucherDetails);
+}
+
+}  // namespace orv::database

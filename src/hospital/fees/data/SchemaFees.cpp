@@ -1,0 +1,59 @@
+// The fee tables' later columns and tables: what the hospital's doctors'
+// fees carry for the voucher (bank account, card bank-charge rate, house
+// case, hemodialysis), the doctors' bank accounts for the remittance file,
+// the expense lines a fee voucher keeps, and one pending row per retrieved
+// fee.
+#include "hospital/fees/data/FeesData.h"
+
+namespace orv::schema::detail {
+
+namespace {
+Column feeColumn(const char* name, Type type, const char* defaultSql = nullptr, bool notNull = false,
+                 const char* holds = nullptr) {
+  Column c;
+  c.name = QString::fromLatin1(name);
+  c.type = type;
+  c.notNull = notNull;
+  if (defaultSql) c.defaultSql = QString::fromLatin1(defaultSql);
+  if (holds) c.holds = QString::fromLatin1(holds);
+  return c;
+}
+}  // namespace
+
+void appendFeeSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 2000;
+  s.title = QStringLiteral("Professional-fee vouchers: fee details, expense lines, doctors' bank accounts");
+  const QString fee = QStringLiteral("BILLING.tbDoctorsFee");
+  s.addColumns << qMakePair(fee, feeColumn("AccountNum", Type::Code))
+               << qMakePair(fee, feeColumn("BankChargeRate", Type::Rate6))
+               << qMakePair(fee, feeColumn("IsHouseCase", Type::Flag))
+               << qMakePair(fee, feeColumn("HouseCase", Type::Money))
+               << qMakePair(fee, feeColumn("IsHemoProcedure", Type::Flag))
+               << qMakePair(QStringLiteral("BUILD_FILE.tbCoDoctor"), feeColumn("BankAccount", Type::Code));
+  // A retrieved fee is one row, whichever day or range retrieves it again;
+  // hand-entered receipts carry no source kind.
+  Index once;
+  once.columns = QStringList{QStringLiteral("ReceiptNum"), QStringLiteral("DoctorID"), QStringLiteral("TransType")};
+  once.unique = true;
+  once.where = QStringLiteral("TransType IS NOT NULL");
+  s.addIndexes << qMakePair(QStringLiteral("PFVoucherDetails"), once);
+  s.tables << table(QStringLiteral("PFVoucherExpense"), R"(
+    PFVoucher code!
+    SeqNo int!
+    Acct code! @account
+    Dept code
+    Description text
+    Amount money!=0
+  )", "PK(PFVoucher, SeqNo)");
+  steps << s;
+
+  // The doctors' links count their changes as the other link tables do.
+  Step v;
+  v.version = 2001;
+  v.title = QStringLiteral("Change counter of the doctors' payees");
+  v.addColumns << qMakePair(QStringLiteral("VENDDOCTOR"), feeColumn("RowVersion", Type::Int, "1", true));
+  steps << v;
+}
+
+}  // namespace orv::schema::detail

@@ -1,0 +1,95 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+#include "hospital/fees/PFVoucherSave.h"
+#include "platform/forms/Form.h"
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace orv::ui {
+class ctlGrid;
+}
+namespace orv::forms {
+class FocusValidation;
+}
+
+namespace orv::fees {
+
+// "PF Vouchers": the doctors' fees the hospital collected, retrieved by
+// day (or a range) and the PHIC ones by a range, listed pending by source
+// with their deductions; one payee's fees gathered in the assigned list,
+// ticked, with expense lines, saved as one payables voucher of the payee.
+// A saved voucher is called up by its number, changed and saved again.
+class frmPFVDetail : public forms::Form {
+ public:
+  frmPFVDetail() : Form(QStringLiteral("frmPFVDetail")) {}
+
+  // The list columns (sub-item numbers).
+  enum Column {
+    colPatient, colTrans, colHemo, colDate, colVendor, colCode, colDoctor, colReceipt, colAmount, colHC,
+    colHouseCase, colBankCharge, colVoucher, colSC, colVatRate, colVat, colTaxRate, colTax, colHandling, colNet,
+    colDrCode, colDrTitle, colAccount, colIndex
+  };
+
+ protected:
+  void buildControls(QWidget* w) override;
+  void Form_Load() override;
+
+ private:
+  void InitializeList(QTreeWidget* list);
+  QString GetNewKey();
+  QTreeWidgetItem* addItem(QTreeWidget* list, const FeeLine& line);
+  void DisplayTotal();
+  void cmdRetrieve_Click();
+  void cmdPHICTransactions_Click();
+  void cmdLoad_Click();
+  void LoadDetails(int index, bool assigned);
+  void ReviewAssignedTransactions(int index);
+  void RemoveItems();
+  void cmdBatch_Click(int index);
+  void chkSelectAll_Click();
+  void InitGrdExpenses();
+  void grdAccounts_EnterCell(bool& cancel);
+  void grdAccounts_ValidateEntry(bool& cancel);
+  void grdAccounts_AfterValidate();
+  void RefreshExpenseTotals();
+  void txtVoucherNum_Validate(bool& cancel);
+  QString GetDisplayVoucher(const QString& voucher);
+  void cmdSave_Click();
+  void Clear_Form();
+  void lockVoucherBox(bool lock);
+
+  struct Controls {
+    QLineEdit* txtVoucherNum = nullptr;
+    QDateEdit* dtpReportDate = nullptr;
+    QPushButton *cmdRetrieve = nullptr, *cmdPHICTransactions = nullptr, *cmdLoad = nullptr;
+    QTabWidget *SSTab1 = nullptr, *SSTab2 = nullptr;
+    QGroupBox* fraUnassigned[3] = {};
+    QTreeWidget* lvwUnallocated[3] = {};
+    QLineEdit* txtBatch[3] = {};
+    QPushButton* cmdBatch[3] = {};
+    QTreeWidget* lvwAllocated = nullptr;
+    QCheckBox* chkSelectAll = nullptr;
+    QPushButton* cmdRemove = nullptr;
+    QLineEdit *txtTotal = nullptr, *txtNet = nullptr, *txtExpenses = nullptr;
+    ui::ctlGrid* grdAccounts = nullptr;
+    QPushButton *cmdSave = nullptr, *cmdIgnore = nullptr, *cmdClose = nullptr;
+    forms::FocusValidation* validation = nullptr;
+  } ui_;
+  quint32 KeyCounter = 0;
+  QHash<QString, FeeLine> lines_;  // every listed fee, by its item's key
+  QString voucherTag_;             // the called-up voucher; empty for a new one
+  QString acceptedNumber_;         // the voucher number's text last accepted
+  PFVoucherEntry calledUp_;        // what the save keeps of a called-up voucher
+  bool filling_ = false;
+};
+
+}  // namespace orv::fees

@@ -1,0 +1,109 @@
+#include "hospital/links/CodeLinks.h"
+
+#include "database/CodeHolds.h"
+#include "database/ProcedureSupport.h"
+
+namespace orv::hospital {
+
+using database::Master;
+using database::quoted;
+using database::refuse;
+
+namespace {
+void requireCodeRow(db::Connection& c, const char* self, const QString& table, const QString& column,
+                    const QString& code, const QString& what) {
+  if (!c.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(column, table), db::Params{code}).isValid())
+    refuse(self, QStringLiteral("%1 %2 does not exist.").arg(what, quoted(code)), errNotOnFile);
+}
+}  // namespace
+
+void saveBusinessClassLink(db::Connection& c, const QString& code, const QString& description, const QString& account) {
+  db::Transaction t(c);
+  c.Call(QStringLiteral("sp_Update_CompanyARClass"), {code.trimmed(), description, account.trimmed(), QString()});
+  t.commit();
+}
+
+void saveARCode(db::Connection& c, const ARCodeEntry& e, bool isNew) {
+  const char* self = "saveARCode";
+  db::Transaction t(c);
+  const QString code = e.code.trimmed();
+  if (isNew) {
+    // The key decides, not a look before it: of two users adding one code
+    // the second waits for the first and is then refused.
+    if (code.isEmpty()) refuse(self, QStringLiteral("Please enter the code."));
+    if (c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoARCode (ARCode, ARDescription) VALUES (?, ?) "
+                                 "ON CONFLICT (ARCode) DO NOTHING"),
+                  db::Params{code, e.description}) != 1)
+      refuse(self, QStringLiteral("'%1' already exists. Please select another code.").arg(code));
+  } else {
+    requireCodeRow(c, self, QStringLiteral("BUILD_FILE.tbCoARCode"), QStringLiteral("ARCode"), code,
+                   QStringLiteral("AR code"));
+  }
+  c.Call(QStringLiteral("sp_Update_ARCode"), {code, e.description, e.debit.trimmed(), e.credit.trimmed(), e.income});
+  t.commit();
+}
+
+void saveCompanyReceivable(db::Connection& c, const QString& company, const QString& account) {
+  const char* self = "saveCompanyReceivable";
+  db::Transaction t(c);
+  requireCodeRow(c, self, QStringLiteral("BUILD_FILE.tbCoCompany"), QStringLiteral("AccountNum"), company.trimmed(),
+                 QStringLiteral("Company"));
+  database::holdCodes(c, Master::Account, {account});
+  c.Execute(QStringLiteral("UPDATE BUILD_FILE.tbCoCompany SET ARGL = ? WHERE AccountNum = ?"),
+            db::Params{account.trimmed(), company.trimmed()});
+  t.commit();
+}
+
+void saveCardLink(db::Connection& c, const QString& card, const QString& account) {
+  const char* self = "saveCardLink";
+  if (card.trimmed().isEmpty()) refuse(self, QStringLiteral("Select a card first."));
+  db::Transaction t(c);
+  requireCodeRow(c, self, QStringLiteral("BUILD_FILE.tbCoCard"), QStringLiteral("CardID"), card.trimmed(),
+                 QStringLiteral("Card"));
+  database::holdCodes(c, Master::Account, {account});
+  c.Execute(c.dialect().upsert(QStringLiteral("CardLink"), {QStringLiteral("CardID"), QStringLiteral("GLCode")},
+                               {QStringLiteral("CardID")}),
+            db::Params{card.trimmed(), account.trimmed()});
+  t.commit();
+}
+
+void saveSuffixCostCenter(db::Connection& c, const QString& suffix, const QString& costCenter) {
+  const char* self = "saveSuffixCostCenter";
+  db::Transaction t(c);
+  requireCodeRow(c, self, QStringLiteral("BUILD_FILE.tbCoChargeSlipSuffix"), QStringLiteral("Suffix"), suffix.trimmed(),
+                 QStringLiteral("Suffix"));
+  database::holdCodes(c, Master::CostCenter, {costCenter});
+  c.Execute(QStringLiteral("UPDATE BUILD_FILE.tbCoChargeSlipSuffix SET CstCtr = ? WHERE Suffix = ?"),
+            db::Params{costCenter.trimmed(), suffix.trimmed()});
+  t.commit();
+}
+
+QString nextPettyCashCode(db::Connection& c) {
+  return QString::number(
+      c.Scalar(QStringLiteral("SELECT COALESCE(MAX(CAST(Code AS INTEGER)), 0) + 1 FROM PC_FundCodes")).toLongLong());
+}
+
+QString savePettyCashFund(db::Connection& c, const PettyCashFund& fund) {
+  const char* self = "savePettyCashFund";
+  db::Transaction t(c);
+  database::holdCodes(c, Master::Account, {fund.account});
+  const QString description = fund.description.toUpper();
+  QString code = fund.code.trimmed();
+  if (code.isEmpty()) {
+    for (int attempt = 0; attempt < 20 && code.isEmpty(); ++attempt) {
+      const QString next = nextPettyCashCode(c);
+      if (c.Execute(QStringLiteral("INSERT INTO PC_FundCodes (Code, Description, OTaxacct) VALUES (?, ?, ?) "
+                                   "ON CONFLICT (Code) DO NOTHING"),
+                    db::Params{next, description, fund.account.trimmed()}) == 1)
+        code = next;
+    }
+    if (code.isEmpty()) refuse(self, QStringLiteral("No new code could be drawn; please save again."));
+  } else if (c.Execute(QStringLiteral("UPDATE PC_FundCodes SET Description = ?, OTaxacct = ? WHERE Code = ?"),
+                       db::Params{description, fund.account.trimmed(), code}) != 1) {
+    refuse(self, QStringLiteral("Fund %1 does not exist.").arg(quoted(code)), errNotOnFile);
+  }
+  t.commit();
+  return code;
+}
+
+}  // namespace orv::hospital

@@ -1,0 +1,115 @@
+#include "hospital/links/PayrollLinks.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "database/CodeHolds.h"
+#include "database/ProcedureSupport.h"
+
+namespace orv::hospital {
+
+namespace {
+PayrollCodeLinkEditor& payrollLinkEditor() {
+  static PayrollCodeLinkEditor editor;
+  return editor;
+}
+QString payableKey(const QString& code) { return code.trimmed().toUpper(); }
+}  // namespace
+
+void savePayrollCodeLinks(db::Connection& c, const QList<PayrollCodeLink>& links) {
+  db::Transaction t(c);
+  for (const PayrollCodeLink& l : links)
+    c.Call(QStringLiteral("sp_Update_Payroll_Codes_Link"),
+           {l.code, l.description, l.account, l.accountName, QVariant(), QVariant(), QVariant(), l.rule, l.department});
+  t.commit();
+}
+
+void setPayrollCodeLinkEditor(PayrollCodeLinkEditor editor) { payrollLinkEditor() = std::move(editor); }
+
+bool editPayrollCodeLink(PayrollCodeLink& link) {
+  const PayrollCodeLinkEditor& editor = payrollLinkEditor();
+  return editor ? editor(link) : false;
+}
+
+PayableNameChanges payableNameChanges(const QList<PayableName>& loaded, const QList<PayableName>& now) {
+  PayableNameChanges out;
+  QHash<QString, QString> before;  // key -> description as loaded
+  QHash<QString, QString> codeOf;  // key -> code as loaded
+  for (const PayableName& p : loaded) {
+    if (p.code.trimmed().isEmpty()) continue;
+    before.insert(payableKey(p.code), p.description);
+    codeOf.insert(payableKey(p.code), p.code.trimmed());
+  }
+  QSet<QString> kept;
+  for (const PayableName& p : now) {
+    const QString key = payableKey(p.code);
+    if (key.isEmpty()) continue;  // a row without a code is dropped
+    const PayableName row{p.code.trimmed(), p.description};
+    if (before.contains(key) && !kept.contains(key)) {
+      kept.insert(key);
+      if (before.value(key) != p.description || codeOf.value(key) != row.code) out.changed << row;
+    } else {
+      out.added << row;  // new, or a second row of one code (refused by the save)
+    }
+  }
+  for (auto it = codeOf.cbegin(); it != codeOf.cend(); ++it)
+    if (!kept.contains(it.key())) out.removed << it.value();
+  return out;
+}
+
+void savePayableNames(db::Connection& c, const PayableNameChanges& changes) {
+  const char* self = "savePayableNames";
+  const auto used = [&](const QString& code) {
+    database::refuse(self, QStringLiteral("Payable name code %1 is already used.").arg(code));
+  };
+  QSet<QString> seen;
+  for (const PayableName& p : changes.changed) seen.insert(payableKey(p.code));
+  for (const PayableName& p : changes.added) {
+    if (seen.contains(payableKey(p.code))) used(p.code);
+    seen.insert(payableKey(p.code));
+  }
+  db::Transaction t(c);
+  for (const QString& code : changes.removed)
+    c.Execute(QStringLiteral("DELETE FROM payroll_payableName WHERE PPNameCode = ?"), db::Params{code.trimmed()});
+  for (const PayableName& p : changes.changed)
+    c.Execute(QStringLiteral("UPDATE payroll_payableName SET PPNameCode = ?, PPDescription = ? WHERE PPNameCode = ?"),
+              db::Params{p.code, p.description, p.code});
+  // Another user's row of the code, committed or not, stops the insert: the
+  // key decides, not a look before it.
+  for (const PayableName& p : changes.added)
+    if (c.Execute(QStringLiteral("INSERT INTO payroll_payableName (PPNameCode, PPDescription) VALUES (?, ?) "
+                                 "ON CONFLICT (PPNameCode) DO NOTHING"),
+                  db::Params{p.code, p.description}) != 1)
+      used(p.code);
+  t.commit();
+}
+
+void saveDepartmentLinks(db::Connection& c, const QList<DepartmentLink>& changes) {
+  const char* self = "saveDepartmentLinks";
+  db::Transaction t(c);
+  for (const DepartmentLink& d : changes) {
+    const QString code = d.code.trimmed();
+    const db::Recordset dept = c.OpenRecordset(
+        QStringLiteral("SELECT pdCode, COALESCE(PDept, '') AS PDept FROM PAYROLL.tbPayrollDept WHERE pdCode = ?"),
+        db::Params{code});
+    if (dept.Eof())
+      database::refuse(self, QStringLiteral("Payroll department %1 does not exist.").arg(database::quoted(code)),
+                       errNotOnFile);
+    const QString center = d.costCenter.trimmed();
+    if (center.isEmpty()) {
+      c.Execute(QStringLiteral("DELETE FROM Payroll_Dept_Link WHERE pdCode = ?"), db::Params{code});
+      continue;
+    }
+    database::holdCodes(c, database::Master::CostCenter, {center});
+    const QString name =
+        c.Scalar(QStringLiteral("SELECT Description FROM CSTCTR WHERE CstCtr = ?"), db::Params{center}).toString();
+    c.Execute(c.dialect().upsert(QStringLiteral("Payroll_Dept_Link"),
+                                 {QStringLiteral("pdCode"), QStringLiteral("PDept"), QStringLiteral("aCode"),
+                                  QStringLiteral("aDept")},
+                                 {QStringLiteral("pdCode")}),
+              db::Params{code, dept.Text(QStringLiteral("PDept")), center, name});
+  }
+  t.commit();
+}
+
+}  // namespace orv::hospital

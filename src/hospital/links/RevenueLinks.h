@@ -1,0 +1,48 @@
+#pragma once
+// The links of the hospital system's revenue codes and their items to
+// accounts: the in-patient, out-patient and cash accounts, the department
+// and the readers'-fee share that the hospital upload books a charge or a
+// collection of the code (or of one item) with (RevenueCode), and the
+// client edition's income accounts, kept in the hospital system's own
+// tables.
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
+
+namespace orv::hospital {
+
+struct RevenueLink {
+  QString revenueID;
+  QString itemID;  // '' for the code's own row
+  QString inpatient, outpatient, cash;  // accounts, '' for none
+  QString dept;                         // the default department (cost center), '' for none
+  Currency rfPercent;  // the readers'-fee share in percent, 0 to 100; 0 for none
+  Currency rfFixed;    // the readers'-fee share as a fixed amount, 0 or more; 0 for none
+};
+
+// The placeholders the hospital's link windows accept without a look-up:
+// "000" in a code's in-patient account, "000-000" in its out-patient and
+// cash accounts and in every box of an item. They are stored as typed and
+// stand for no account.
+inline const QString kNoAccount = QStringLiteral("000");
+inline const QString kNoAccountPair = QStringLiteral("000-000");
+
+// The code's own row, replaced in one transaction: a failure keeps the row
+// as it was. Refuses a code the hospital system does not hold, an account
+// or cost center not on file (held until the commit, so a delete of it
+// waits), an account whose entries need a department without a department
+// ("Please assign the default department.") and a share out of range
+// ("Invalid entry. Input a number from 0 to 100.", "Invalid entry.").
+void saveRevenueCodeLink(db::Connection& c, const RevenueLink& link);
+// One item's row, the same way (no department rule).
+void saveRevenueItemLink(db::Connection& c, const RevenueLink& link);
+
+// The client edition: the code's income account
+// (BUILD_FILE.tbCoRevenueCode.GLCode); '' clears it. Refuses an unknown
+// code and an account not on file.
+void saveCodeIncome(db::Connection& c, const QString& revenueID, const QString& account);
+// The item's income account, through Codes_UpdateItemIncomeCodes.
+void saveItemIncome(db::Connection& c, const QString& revenueID, const QString& itemID, const QString& account);
+
+}  // namespace orv::hospital

@@ -1,0 +1,109 @@
+#include "hospital/upload/UploadPosting.h"
+
+#include "app/modNumbering.h"
+#include "app/module1.h"
+#include "hospital/upload/data/UploadData.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/DateText.h"
+
+namespace orv::hospital::upload {
+
+namespace {
+
+const database::UploadKind& kindOf(int kind) {
+  const database::UploadKind* k = database::uploadKind(kind);
+  if (!k) throw UploadRefusal{QStringLiteral("Upload kind %1 is not offered.").arg(kind)};
+  return *k;
+}
+
+// A refusal a procedure raised is told to the user; any other error stays
+// an error.
+[[noreturn]] void rethrowUploadError(const AppError& e) {
+  if (e.isRefusal()) throw UploadRefusal{e.description()};
+  throw e;
+}
+
+// "<code> (<what lacks a link>)" of the first missing code.
+QString firstMissing(const db::Recordset& rows) {
+  const QString code = rows.Text(QStringLiteral("Code"));
+  const QString what = rows.Text(QStringLiteral("Description"));
+  return QStringLiteral("Hospital code %1 has no account link: %2. Link it, then retrieve the day again.")
+      .arg(code.isEmpty() ? QStringLiteral("(none)") : code, what);
+}
+
+}  // namespace
+
+QVariantList uploadCallArgs(const database::UploadKind& k, const QDate& day, const QString& mode, const QString& user) {
+  const QString d = dates::isoDate(day);
+  using A = database::UploadArgs;
+  switch (k.args) {
+    case A::DayDayAR: return {d, d, app::ARAcct.trimmed(), user};
+    case A::Day: return {d, user};
+    case A::DayCRB: return {d, app::CRBAcct.trimmed(), user};
+    case A::DayEmptyY: return {d, QString(), QStringLiteral("Y"), user};
+    case A::DayEmptyN: return {d, QString(), QStringLiteral("N"), user};
+    case A::DayEmpty: return {d, QString()};  // its two-argument form: both kinds of issuance
+    case A::Month: return {dates::period(day), user};
+    case A::DayMode: return {d, mode, user};
+  }
+  return {d, user};
+}
+
+void extractUploadDay(db::Connection& c, int kind, const QDate& day, const QString& mode, const QString& user) {
+  const database::UploadKind& k = kindOf(kind);
+  try {
+    c.Call(k.Procedure(), uploadCallArgs(k, day, mode, user));
+  } catch (const AppError& e) {
+    rethrowUploadError(e);
+  }
+}
+
+db::Recordset missingCodes(db::Connection& c, int kind, const QDate& day) {
+  const database::UploadKind* k = database::uploadKind(kind);
+  if (!k) return c.Call(QStringLiteral("sp_CheckUpload"));
+  const QString d = dates::isoDate(day);
+  if (k->checkTakesDay) return c.Call(k->Check(), kind == 8 ? QVariantList{d, d} : QVariantList{d});
+  if (k->Check() == QLatin1String("sp_CheckUpload")) return c.Call(k->Check(), {QString::number(kind)});
+  return c.Call(k->Check());
+}
+
+bool isPosted(db::Connection& c, int kind, const QDate& day) {
+  return database::isUploadDayPosted(c, kindOf(kind), day);
+}
+
+PostedDay postUploadDay(db::Connection& c, const UploadDay& u) {
+  const database::UploadKind& k = kindOf(u.kind);
+  const QString kind = QString::number(k.kind);
+  const QString d = dates::isoDate(u.date);
+  PostedDay out;
+  try {
+    db::Transaction t(c);
+    database::lockUploadKind(c, k.staged);
+    if (database::isUploadDayPosted(c, k, u.date)) throw UploadRefusal{database::alreadyPostedMessage(u.date)};
+    if (u.extract) c.Call(k.Procedure(), uploadCallArgs(k, u.date, u.mode, u.user));
+    if (const db::Recordset missing = missingCodes(c, k.kind, u.date); !missing.Eof())
+      throw UploadRefusal{firstMissing(missing)};
+    c.Call(QStringLiteral("sp_ExportReport"), {kind, d, u.user});
+    const db::Recordset written = c.Call(QStringLiteral("sp_Export_ARCR"), {kind, d, u.user});
+    out.batch = written.Text(QStringLiteral("Batch"));
+    out.isNew = written.Bool(QStringLiteral("IsNew"));
+    if (!out.batch.isEmpty() && k.Book() == QLatin1String("JV")) {
+      out.printed = c.Scalar(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), db::Params{out.batch})
+                        .toString()
+                        .trimmed();
+      if (out.printed.isEmpty()) {
+        QString year, month, series;
+        app::BatchNumber = out.batch;
+        app::GetNextJvNumber(out.printed, year, month, series, QString(), dates::period(u.date), u.date, c);
+        c.Call(QStringLiteral("sp_Insert_JV2"), {out.batch, out.printed, QString(), year, month, series});
+      }
+    }
+    c.Call(QStringLiteral("Reports..spUpload_SaveLogFile"), {kind, u.mode, d, u.user});
+    t.commit();
+  } catch (const AppError& e) {
+    rethrowUploadError(e);
+  }
+  return out;
+}
+
+}  // namespace orv::hospital::upload

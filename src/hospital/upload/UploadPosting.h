@@ -1,0 +1,58 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include "hospital/upload/data/UploadKinds.h"
+#include "platform/db/Connection.h"
+
+// Taking a day of one upload kind into its book: the upload window's
+// Retrieve Data and Post to Book, its day-by-day runs and the cash
+// deposit's save all go through here. Nothing here shows anything.
+namespace orv::hospital::upload {
+
+// A refusal the user is told about; nothing of the day was written.
+struct UploadRefusal {
+  QString text;
+};
+
+// The arguments of a kind's upload call for a day, as the kinds table
+// gives them (the AR and cash receipts closing accounts from the settings
+// globals), followed by the user who retrieves.
+QVariantList uploadCallArgs(const database::UploadKind& k, const QDate& day, const QString& mode, const QString& user);
+
+// Runs the kind's upload call for the day: the day's lines replace the
+// kind's staged rows (one transaction of its own, or a savepoint of the
+// caller's). Refusals raise UploadRefusal; failures AppError.
+void extractUploadDay(db::Connection& c, int kind, const QDate& day, const QString& mode, const QString& user);
+
+// The kind's missing-code check as the window runs it: one row per code of
+// its staged lines without an account link (Description, Code, …).
+db::Recordset missingCodes(db::Connection& c, int kind, const QDate& day);
+
+// Whether the kind's day is posted in its book (Posted set on its live batch).
+bool isPosted(db::Connection& c, int kind, const QDate& day);
+
+struct UploadDay {
+  int kind = 0;
+  QDate date;
+  QString mode;     // "1" from the window, "" from a deposit
+  QString user;     // the employee code
+  bool extract = false;  // run the upload call first (day-by-day runs, deposits)
+};
+
+struct PostedDay {
+  QString batch;       // '' when the day had no line: no batch, logged all the same
+  bool isNew = false;  // a new batch (else the day's unposted one replaced)
+  QString printed;     // a JV batch's printed number
+};
+
+// Posts one day in one transaction, under the lock of the kind's staged
+// rows: the posted test; with `extract`, the upload call; the kind's check
+// (refused naming the first code missing); sp_ExportReport and
+// sp_Export_ARCR; a new JV batch's printed number; the upload log. A
+// refusal (UploadRefusal) or failure (AppError) leaves nothing of it:
+// no batch, line, mark, log entry or moved counter.
+PostedDay postUploadDay(db::Connection& c, const UploadDay& day);
+
+}  // namespace orv::hospital::upload

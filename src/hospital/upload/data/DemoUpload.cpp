@@ -1,0 +1,418 @@
+// The demo hospital's days to upload: thirty admissions (in-patients by
+// all-digit numbers, out-patients "OPD-…"), and on this month's first five
+// days 300 charge lines and 40 receipts a day (cash, checks, cards,
+// doctors' fees, the pharmacy, payments on account). Day 3 charges a code
+// and an item without accounts; day 4 takes a card without one. Every
+// upload switch is on; day 1's daily charges are uploaded and posted.
+#include "hospital/upload/data/UploadData.h"
+#include "platform/db/Bulk.h"
+#include "platform/runtime/DateText.h"
+
+#include <tuple>
+
+namespace orv::database::demo {
+
+namespace {
+
+// ---- Stand-in links: to be replaced by the hospital links' demo rows once
+// they land (revenue codes and items, cards).
+void fillUploadStandInLinks(db::Connection& c) {
+  const struct {
+    const char *code, *name, *in, *out, *cash, *dept;
+  } codes[] = {
+      {"RB", "ROOM AND BOARD", "4010", "4010", "4010", "NS2"},
+      {"LAB", "LABORATORY", "4030", "4030", "4030", "LAB"},
+      {"RAD", "RADIOLOGY", "4040", "4040", "4040", "RAD"},
+      {"PHA", "PHARMACY", "4020", "4020", "4020", "PHA"},
+      {"OR", "OPERATING ROOM", "4050", "4050", "4050", "OR"},
+      {"ER", "EMERGENCY ROOM", "4060", "4060", "4060", "ER"},
+      {"CSR", "MEDICAL SUPPLIES", "4080", "4080", "4080", "CSR"},
+      {"MD", "DOCTORS' FEES", "2021", "2021", "2021", ""},  // the doctors' fees' payable, as theirs
+      {"PT", "PHYSICAL THERAPY", "4590", "", "4590", ""},
+  };
+  for (const auto& r : codes) {
+    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueCode (RevenueID, Description, WithItems, Status) "
+                             "SELECT ?, ?, 'Y', 'A' WHERE NOT EXISTS (SELECT 1 FROM BUILD_FILE.tbCoRevenueCode "
+                             "WHERE RevenueID = ?)"),
+              db::Params{latin(r.code), latin(r.name), latin(r.code)});
+    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, Dept) "
+                             "SELECT ?, '', ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM RevenueCode WHERE RevenueID = ? "
+                             "AND ItemID = '')"),
+              db::Params{latin(r.code), latin(r.in), latin(r.out), latin(r.cash), latin(r.dept), latin(r.code)});
+  }
+  // An ultrasound code the links have not reached.
+  c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueCode (RevenueID, Description, WithItems, Status) "
+                           "SELECT 'ULX', 'ULTRASOUND', 'N', 'A' WHERE NOT EXISTS (SELECT 1 FROM "
+                           "BUILD_FILE.tbCoRevenueCode WHERE RevenueID = 'ULX')"));
+  const struct {
+    const char *code, *item, *name, *in, *out, *cash, *dept;
+  } items[] = {
+      {"LAB", "CBC", "COMPLETE BLOOD COUNT", "", "", "", ""},        // takes its code's accounts
+      {"RAD", "XR01", "CHEST X-RAY", "4040", "4040", "4040", "RAD"},
+      {"PT", "PT-US", "THERAPEUTIC ULTRASOUND", "", "", "", ""},     // no out-patient account anywhere
+  };
+  for (const auto& r : items) {
+    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueItem (RevenueID, ItemID, Description, Status) "
+                             "SELECT ?, ?, ?, 'A' WHERE NOT EXISTS (SELECT 1 FROM BUILD_FILE.tbCoRevenueItem "
+                             "WHERE RevenueID = ? AND ItemID = ?)"),
+              db::Params{latin(r.code), latin(r.item), latin(r.name), latin(r.code), latin(r.item)});
+    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, Dept) "
+                             "SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM RevenueCode WHERE RevenueID = ? "
+                             "AND ItemID = ?)"),
+              db::Params{latin(r.code), latin(r.item), latin(r.in), latin(r.out), latin(r.cash), latin(r.dept),
+                         latin(r.code), latin(r.item)});
+  }
+  const struct {
+    const char *card, *name, *account;
+  } cards[] = {{"VISA", "VISA", "1033"}, {"MC", "MASTERCARD", "1033"}, {"AMEX", "AMERICAN EXPRESS", nullptr}};
+  for (const auto& k : cards) {
+    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoCard (CardID, Card, Status) SELECT ?, ?, 'A' WHERE NOT "
+                             "EXISTS (SELECT 1 FROM BUILD_FILE.tbCoCard WHERE CardID = ?)"),
+              db::Params{latin(k.card), latin(k.name), latin(k.card)});
+    if (k.account)
+      c.Execute(QStringLiteral("INSERT INTO CardLink (CardID, GLCode) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
+                               "CardLink WHERE CardID = ?)"),
+                db::Params{latin(k.card), latin(k.account), latin(k.card)});
+  }
+}
+// ---- End of the stand-in links.
+
+const char* const kLastNames[] = {"SANTOS", "REYES", "CRUZ", "BAUTISTA", "OCAMPO", "GARCIA", "MENDOZA", "TORRES",
+                                  "TOMAS", "ANDRADA", "CASTILLO", "FLORES", "VILLANUEVA", "RAMOS", "CASTRO"};
+const char* const kFirstNames[] = {"JOSE", "MARIA", "JUAN", "ANA", "PEDRO", "ROSA", "MIGUEL", "LUZ", "RAMON", "ELENA"};
+
+QString admission(int i) {
+  return i < 20 ? QString::number(260100 + i) : QStringLiteral("OPD-%1").arg(i - 19, 4, 10, QChar(u'0'));
+}
+
+void fillAdmissions(db::Connection& c, const QDate& first) {
+  QList<QVariantList> rows;
+  for (int i = 0; i < 30; ++i)
+    rows << QVariantList{admission(i), QStringLiteral("H%1").arg(5000 + i), latin(kLastNames[i % 15]),
+                         latin(kFirstNames[i % 10]), QString(), QString(), QString(),
+                         QDateTime(first.addDays(-(i % 4)), QTime(8 + i % 10, 15)),
+                         i < 20 ? QStringLiteral("I") : QStringLiteral("O")};
+  db::insertRows(c, QStringLiteral("BILLING.tbPatient"),
+                 {QStringLiteral("IDNum"), QStringLiteral("HospNum"), QStringLiteral("LastName"),
+                  QStringLiteral("FirstName"), QStringLiteral("MiddleName"), QStringLiteral("AccountNum"),
+                  QStringLiteral("Company"), QStringLiteral("AdmDate"), QStringLiteral("PatientType")},
+                 rows);
+}
+
+// The revenue codes charged, in turn; day 3 adds the unlinked code and item.
+struct ChargeCode {
+  const char *code, *item;
+  int amount;  // centavos
+};
+const ChargeCode kCharged[] = {{"RB", "", 250000}, {"LAB", "CBC", 45000}, {"LAB", "", 38050}, {"RAD", "XR01", 62500},
+                               {"PHA", "", 12775},  {"CSR", "", 8540},    {"ER", "", 150000}, {"OR", "", 975000}};
+
+void fillCharges(db::Connection& c, const QDate& day, int d) {
+  QList<QVariantList> rows;
+  for (int n = 0; n < 300; ++n) {
+    const ChargeCode& k = kCharged[n % 8];
+    int patient = (n * 7 + d) % 30;
+    QString code = latin(k.code), item = latin(k.item);
+    qint64 centavos = k.amount + (n % 5) * 125;
+    if (d == 3 && n == 10) {
+      code = QStringLiteral("ULX");
+      item.clear();
+    } else if (d == 3 && n == 11) {
+      code = QStringLiteral("PT");
+      item = QStringLiteral("PT-US");
+      patient = 25;  // an out-patient
+    }
+    const Currency amount = Currency::fromRaw(centavos * 100);
+    const Currency discount = n % 10 == 0 ? Currency::fromRaw(centavos * 20) : Currency();
+    rows << QVariantList{QStringLiteral("CS%1%2").arg(d, 2, 10, QChar(u'0')).arg(n / 3, 3, 10, QChar(u'0')), n % 3 + 1,
+                         day, admission(patient), code, item, db::Params::money(amount), db::Params::money(discount),
+                         db::Params::money(amount - discount), 1};
+  }
+  db::insertRows(c, QStringLiteral("BILLING.tbCharges"),
+                 {QStringLiteral("ChargeSlip"), QStringLiteral("LineNo"), QStringLiteral("ChargeDate"),
+                  QStringLiteral("IDNum"), QStringLiteral("RevenueID"), QStringLiteral("ItemID"),
+                  QStringLiteral("Amount"), QStringLiteral("DiscountAmount"), QStringLiteral("NetAmount"),
+                  QStringLiteral("Quantity")},
+                 rows);
+}
+
+// Receipts in turn: cash for items, a check, a card, doctors' fees, the
+// pharmacy, a payment on account.
+void fillReceipts(db::Connection& c, const QDate& day, int d) {
+  QList<QVariantList> receipts, lines;
+  for (int n = 0; n < 40; ++n) {
+    const QString or_ = QStringLiteral("OR%1%2").arg(d, 2, 10, QChar(u'0')).arg(n, 3, 10, QChar(u'0'));
+    const QString patient = admission((n * 3 + d) % 30);
+    const int kind = n % 6;
+    const Currency amount = Currency::fromRaw(qint64(50000 + n * 2575 + d * 100) * 100);
+    Currency cash, check, card;
+    QString cardID, paymentFor = QStringLiteral("HOSP");
+    switch (kind) {
+      case 0: cash = amount; break;
+      case 1: check = amount; break;
+      case 2:
+        card = amount;
+        cardID = d == 4 && n == 2 ? QStringLiteral("AMEX") : (n % 4 ? QStringLiteral("VISA") : QStringLiteral("MC"));
+        break;
+      case 3: cash = amount; break;
+      case 4:
+        cash = amount;
+        paymentFor = QStringLiteral("PH");
+        break;
+      default: cash = amount; break;
+    }
+    receipts << QVariantList{or_, day, QStringLiteral("A"), paymentFor, patient, db::Params::money(cash),
+                             db::Params::money(check), db::Params::money(card), cardID.isEmpty() ? QVariant() : cardID,
+                             db::Params::money(amount), QStringLiteral("CASHIER%1").arg(n % 2 + 1)};
+    if (kind == 5) continue;  // a payment on the patient's account: no items
+    const char* code = kind == 3 ? "MD" : kind == 4 ? "PHA" : (n % 2 ? "LAB" : "RAD");
+    const char* item = kind == 0 && n % 2 == 0 ? "XR01" : "";
+    const Currency first = Currency::fromRaw(amount.raw() / 200 * 100);  // half, to the centavo
+    lines << QVariantList{or_, 1, latin(code), latin(item), db::Params::money(first), patient};
+    lines << QVariantList{or_, 2, latin(code), QString(), db::Params::money(amount - first), patient};
+  }
+  db::insertRows(c, QStringLiteral("BILLING.tbCashReceipt"),
+                 {QStringLiteral("ORNo"), QStringLiteral("TransDate"), QStringLiteral("Status"),
+                  QStringLiteral("PaymentFor"), QStringLiteral("IDNum"), QStringLiteral("CashAmount"),
+                  QStringLiteral("CheckAmount"), QStringLiteral("CardAmount"), QStringLiteral("CardID"),
+                  QStringLiteral("Amount"), QStringLiteral("UserID")},
+                 receipts);
+  db::insertRows(c, QStringLiteral("BILLING.tbCashReceiptDetail"),
+                 {QStringLiteral("ORNo"), QStringLiteral("LineNo"), QStringLiteral("RevenueID"),
+                  QStringLiteral("ItemID"), QStringLiteral("NetAmount"), QStringLiteral("IDNum")},
+                 lines);
+}
+
+// The parameters an upload reads, where the hospital has none yet.
+void setUploadDefault(db::Connection& c, const char* code, const char* value) {
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM PARAMETERS WHERE Code = ? AND COALESCE(ParamValue, '') <> ''"),
+               db::Params{latin(code)})
+          .isValid())
+    return;
+  c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ? AND Client = ''"), db::Params{latin(code)});
+  c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, ?, '')"),
+            db::Params{latin(code), latin(value)});
+}
+
+// Inserts a row unless the table already holds its key.
+void insertMissing(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
+                   const QVariantList& values) {
+  QStringList marks, where;
+  db::Params p(values);
+  for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+  for (const QString& k : keys) {
+    where << k + QStringLiteral(" = ?");
+    p.add(values[int(columns.indexOf(k))]);
+  }
+  c.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %4)")
+                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+                     where.join(QStringLiteral(" AND "))),
+            p);
+}
+
+// Day 2's discharges: a company's share, a company through its business
+// class, a senior citizen's discount, and one bill that falls 500.00 short.
+void fillDischarges(db::Connection& c, const QDate& day2) {
+  // ---- Stand-in links (companies, classes, AR codes): to be replaced by
+  // the hospital links' demo rows once they land.
+  insertMissing(c, QStringLiteral("BUILD_FILE.tbCoCompany"), {QStringLiteral("AccountNum")},
+                {QStringLiteral("AccountNum"), QStringLiteral("Company"), QStringLiteral("ARGL"), QStringLiteral("Status")},
+                {QStringLiteral("CO-01"), QStringLiteral("MAXICARE HEALTHCARE"), QStringLiteral("1033"), QStringLiteral("A")});
+  insertMissing(c, QStringLiteral("BUILD_FILE.tbCoCompany"), {QStringLiteral("AccountNum")},
+                {QStringLiteral("AccountNum"), QStringLiteral("Company"), QStringLiteral("ARGL"), QStringLiteral("Status")},
+                {QStringLiteral("CO-02"), QStringLiteral("PHILHEALTH"), QString(), QStringLiteral("A")});
+  insertMissing(c, QStringLiteral("tbVUNO_Acct_CodeLink"), {QStringLiteral("PCode")},
+                {QStringLiteral("PCode"), QStringLiteral("ACode")}, {QStringLiteral("GOV"), QStringLiteral("1032")});
+  insertMissing(c, QStringLiteral("BUILD_FILE.tbCoARCode"), {QStringLiteral("ARCode")},
+                {QStringLiteral("ARCode"), QStringLiteral("ARDescription"), QStringLiteral("DebitCode"),
+                 QStringLiteral("CreditCode"), QStringLiteral("Income")},
+                {QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN DISCOUNT"), QStringLiteral("5910"), QString(),
+                 QStringLiteral("D")});
+  // ---- End of the stand-in links.
+  c.Execute(QStringLiteral("UPDATE ACCTCODE SET DefaultDept = 'BILL' WHERE Code IN ('5910', '5920') AND "
+                           "COALESCE(DefaultDept, '') = ''"));
+  const struct {
+    int admission;
+    const char* company;
+    const char* cls;
+    const char* arCode;
+    int percent;    // of the charges, the company's or the discount's
+    int shortBy;    // centavos the patient's share falls short
+  } bills[] = {{0, "CO-01", "", "", 70, 0}, {1, "CO-02", "GOV", "", 50, 0}, {2, "", "", "SC", 20, 0},
+               {3, "", "", "", 0, 50000}};
+  for (const auto& b : bills) {
+    const QString id = admission(b.admission);
+    c.Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ?, CompanyClassID = ? WHERE IDNum = ?"),
+              db::Params{QDateTime(day2, QTime(14, 0)), latin(b.cls), id});
+    const qint64 charges =
+        c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(NetAmount), 0) AS BIGINT) FROM BILLING.tbCharges WHERE IDNum = ?"),
+                 db::Params{id})
+            .toLongLong();
+    const qint64 part = charges / 100 * b.percent / 100 * 100;  // to the centavo
+    int line = 0;
+    if (b.percent)
+      c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                               "(?, ?, ?, ?, ?)"),
+                db::Params{id, ++line, latin(b.arCode), latin(b.company),
+                           db::Params::money(Currency::fromRaw(part))});
+    c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                             "(?, ?, '', '', ?)"),
+              db::Params{id, ++line, db::Params::money(Currency::fromRaw(charges - part - b.shortBy * 100))});
+  }
+}
+
+// The payroll of the 15th and of the month's last day, one of its codes
+// without a link.
+void fillPayroll(db::Connection& c, const QDate& first) {
+  // ---- Stand-in payroll links: to be replaced by the hospital links' demo.
+  const struct {
+    const char *code, *description, *account;
+    int rule;
+    const char* dept;
+  } codes[] = {{"BASIC", "BASIC PAY", "6010", 1, ""},     {"OT", "OVERTIME PAY", "6010", 1, ""},
+               {"ALLOW", "MEAL ALLOWANCE", "6030", 2, "ADM"}, {"SSS", "SSS PREMIUM", "2035", 0, ""},
+               {"WTAX", "WITHHOLDING TAX", "2032", 0, ""},    {"UNION", "UNION DUES", nullptr, 0, ""}};
+  for (const auto& k : codes) {
+    insertMissing(c, QStringLiteral("PAYROLL.tbPayrollCode"), {QStringLiteral("ppCode")},
+                  {QStringLiteral("ppCode"), QStringLiteral("pDescription")}, {latin(k.code), latin(k.description)});
+    if (k.account)
+      insertMissing(c, QStringLiteral("Payroll_Codes_Link"), {QStringLiteral("ppCode")},
+                    {QStringLiteral("ppCode"), QStringLiteral("pDescription"), QStringLiteral("aCode"),
+                     QStringLiteral("Subsidiary"), QStringLiteral("DefaultDept")},
+                    {latin(k.code), latin(k.description), latin(k.account), k.rule, latin(k.dept)});
+  }
+  for (const auto& d : {std::pair{"NURSING", "NS2"}, std::pair{"LABORATORY", "LAB"}}) {
+    insertMissing(c, QStringLiteral("PAYROLL.tbPayrollDept"), {QStringLiteral("pdCode")},
+                  {QStringLiteral("pdCode"), QStringLiteral("PDept")}, {latin(d.first), latin(d.first)});
+    insertMissing(c, QStringLiteral("Payroll_Dept_Link"), {QStringLiteral("pdCode")},
+                  {QStringLiteral("pdCode"), QStringLiteral("PDept"), QStringLiteral("aCode")},
+                  {latin(d.first), latin(d.first), latin(d.second)});
+  }
+  // ---- End of the stand-in links.
+  const QDate days[] = {QDate(first.year(), first.month(), 15), QDate(first.year(), first.month(), first.daysInMonth())};
+  const struct {
+    const char *dept, *code;
+    int pesos;
+  } lines[] = {{"NURSING", "BASIC", 185000}, {"NURSING", "OT", 12500},   {"NURSING", "ALLOW", 6000},
+               {"NURSING", "SSS", -8100},    {"NURSING", "WTAX", -21400}, {"NURSING", "UNION", -1500},
+               {"LABORATORY", "BASIC", 96000}, {"LABORATORY", "ALLOW", 3000}, {"LABORATORY", "SSS", -4300},
+               {"LABORATORY", "WTAX", -10200}};
+  for (const QDate& d : days)
+    for (const auto& l : lines)
+      c.Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+                               "(?, ?, ?, ?)"),
+                db::Params{d, latin(l.dept), latin(l.code), db::Params::money(Currency(l.pesos))});
+}
+
+// Issuances of days 1 to 3 (retail at the pharmacy, consumption at the
+// central supply and the laboratory) and their cost of sales.
+void fillIssuances(db::Connection& c, const QDate& first) {
+  // The classifications the demo issues get the cost (medicines sold) and
+  // expense (supplies and reagents used) accounts they lack.
+  c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET CostCode = '5010' WHERE ClassID = 'MED' AND "
+                           "COALESCE(CostCode, '') = ''"));
+  c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET ExpenseCode = '6310' WHERE ClassID IN ('SUP', 'REA') AND "
+                           "COALESCE(ExpenseCode, '') = ''"));
+  const struct {
+    const char *location, *item;
+    bool retail;
+  } kinds[] = {{"PHA", "MED-001", true}, {"PHA", "MED-002", true}, {"CSR", "SUP-001", false},
+               {"CSR", "SUP-002", false}, {"LAB", "REA-001", false}};
+  for (int d = 1; d <= 3; ++d)
+    for (int n = 0; n < 10; ++n) {
+      const auto& k = kinds[n % 5];
+      const qint64 cost = qint64(150 + n * 37 + d * 11) * 10000;
+      c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                               "Quantity, UnitCost, Amount, IsRetail, SellingAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                db::Params{QStringLiteral("IS-%1%2").arg(d, 2, 10, QChar(u'0')).arg(n / 2, 2, 10, QChar(u'0')), n % 2 + 1,
+                           first.addDays(d - 1), latin(k.location), latin(k.item), db::Params::money(Currency(1)),
+                           db::Params::money(Currency::fromRaw(cost)), db::Params::money(Currency::fromRaw(cost)),
+                           k.retail ? 1 : 0, db::Params::money(Currency::fromRaw(k.retail ? cost : 0))});
+    }
+}
+
+// Readings of days 1 to 3 (the chest X-rays charged), a readers' share of
+// 15 % on radiology.
+void fillReadings(db::Connection& c, const QDate& first) {
+  c.Execute(QStringLiteral("UPDATE RevenueCode SET RFAmountPercent = ? WHERE RevenueID = 'RAD' AND ItemID = '' AND "
+                           "COALESCE(RFAmountPercent, 0) = 0"),
+            db::Params{percent(15)});
+  for (int d = 1; d <= 3; ++d)
+    c.Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                             "ItemID, IsCash) SELECT t.IDNum, t.ChargeDate, ?, MIN(p.LastName), MIN(t.ChargeSlip), "
+                             "'RAD', 'XR01', 0 FROM BILLING.tbCharges t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
+                             "WHERE t.ChargeDate = ? AND t.RevenueID = 'RAD' AND t.ItemID = 'XR01' GROUP BY t.IDNum, "
+                             "t.ChargeDate"),
+              db::Params{QStringLiteral("DR-RAD%1").arg(d), first.addDays(d - 1)});
+}
+
+// The month's depreciation and day 1's deposit.
+void fillDepreciationAndDeposit(db::Connection& c, const QDate& first) {
+  for (const auto& r : {std::tuple{"C01", "D01", 4583333}, std::tuple{"C02", "D02", 1250000}})
+    c.Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFADepreciation (Period, CategoryID, DeptID, Amount) VALUES "
+                             "(?, ?, ?, ?)"),
+              db::Params{dates::period(first), latin(std::get<0>(r)), latin(std::get<1>(r)),
+                         db::Params::money(Currency::fromRaw(qint64(std::get<2>(r)) * 100))});
+  // Day 1's cash and checks of the cashiers, deposited in two banks.
+  c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashDepositSlips (DepositSlip, DepositDate, BankID, Amount, UserID, "
+                           "RefNum, CollectionDate, Sequence) VALUES ('DS-0001', ?, 1, ?, 'E0001', 'BDO-44501', ?, 1), "
+                           "('DS-0002', ?, 2, ?, 'E0001', 'MB-99812', ?, 2)"),
+            db::Params{first, db::Params::money(Currency(60000)), first, first, db::Params::money(Currency(35500)), first});
+  const struct {
+    const char* coh;
+    int collection, deposited;
+  } coh[] = {{"CASHIER1", 52000, 50000}, {"CASHIER2", 31000, 30000}, {"PHARMACY", 16500, 15500}};
+  for (const auto& h : coh)
+    c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashDepositCOH (depdate, COHID, CollectionDate, BegBalance, "
+                             "Collection, Deposited, EndBalance) VALUES (?, ?, ?, 0, ?, ?, ?)"),
+              db::Params{first, latin(h.coh), first, db::Params::money(Currency(h.collection)),
+                         db::Params::money(Currency(h.deposited)),
+                         db::Params::money(Currency(h.collection - h.deposited))});
+}
+
+}  // namespace
+
+void fillUploadDays(db::Connection& c, const QDate& today) {
+  fillUploadStandInLinks(c);
+  for (const char* code : {"ENABLEHOSPITALBATCHUPLOAD", "ENABLEREVENUEUPLOAD", "ENABLEREVENUEGROUPUPLOAD",
+                           "ENABLECOLLECTIONUPLOAD", "ENABLECOLLECTIONGROUPUPLOAD", "ENABLEPHARMACYCOLLECTIONUPLOAD"}) {
+    c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ? AND Client = ''"), db::Params{latin(code)});
+    c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, 'Y', '')"),
+              db::Params{latin(code)});
+  }
+  const QDate first(today.year(), today.month(), 1);
+  fillAdmissions(c, first);
+  for (int d = 1; d <= 5; ++d) {
+    fillCharges(c, first.addDays(d - 1), d);
+    fillReceipts(c, first.addDays(d - 1), d);
+  }
+  // The other kinds' days.
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Description = 'Readers'' Fees Payable'")).isValid())
+    c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, "
+                             "DefaultDept) SELECT '2022', 'Readers'' Fees Payable', GLGroup, '', Type, 0, '' FROM "
+                             "GLGROUP WHERE GLGroup = 'APNT' AND NOT EXISTS (SELECT 1 FROM ACCTCODE WHERE Code = '2022')"));
+  const QString readersPayable =
+      c.Scalar(QStringLiteral("SELECT MIN(Code) FROM ACCTCODE WHERE Description = 'Readers'' Fees Payable'")).toString();
+  setUploadDefault(c, "DEPRECIATIONCODE", "6510");
+  setUploadDefault(c, "ReadersFeeAPCode", readersPayable.toLatin1().constData());
+  setUploadDefault(c, "DISCHARGECODE", "1030");
+  fillDischarges(c, first.addDays(1));
+  fillPayroll(c, first);
+  fillIssuances(c, first);
+  fillReadings(c, first);
+  fillDepreciationAndDeposit(c, first);
+
+  // Day 1's daily charges, uploaded and posted by the accountant.
+  const QString day = dates::isoDate(first);
+  const QString user = latin(kDemoAdminEmployee);
+  const QString ar = c.Scalar(QStringLiteral("SELECT ARAcct FROM SYS")).toString();
+  c.Call(QStringLiteral("sp_IncomeUpload"), {day, day, ar, user});
+  c.Call(QStringLiteral("sp_ExportReport"), {QStringLiteral("1"), day, user});
+  const QString batch = c.Call(QStringLiteral("sp_Export_ARCR"), {QStringLiteral("1"), day, user}).Text(0);
+  c.Call(QStringLiteral("Reports..spUpload_SaveLogFile"), {QStringLiteral("1"), QStringLiteral("1"), day, user});
+  c.Execute(QStringLiteral("UPDATE AR SET Posted = 1, PostedBy = ?, PostedDate = ?, RowVersion = RowVersion + 1 "
+                           "WHERE Batch = ?"),
+            db::Params{user, QDateTime(first, QTime(17, 0)), batch});
+}
+
+}  // namespace orv::database::demo

@@ -1,0 +1,185 @@
+// The upload procedures of the charges and the collections: the day's
+// charge lines into the AR book's lines (kinds 1 and 19), the cashiers'
+// receipts (4 and 20) and the pharmacy's (15) into the CR book's.
+//
+// Every line of a source document stages its debit and its credit together,
+// rounded to the centavo alike, so a day balances even where a link is
+// missing; such a line stages an empty account and names its code.
+#include "books/journal/data/JournalBatches.h"
+#include "hospital/upload/data/UploadData.h"
+#include "platform/db/Procedures.h"
+
+namespace orv::database {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+namespace {
+
+// A link's account or department as the upload takes it: blanks trimmed,
+// and the placeholders "000" and "000-000" read as none.
+QString uploadLinkSql(const QString& column) {
+  return QStringLiteral("(CASE WHEN TRIM(COALESCE(%1, '')) IN ('000', '000-000') THEN '' ELSE TRIM(COALESCE(%1, '')) "
+                        "END)")
+      .arg(column);
+}
+
+// The account of a revenue line: the item's row (ri) when it has one, else
+// the code's own row (ro).
+QString revenueAccountSql(const char* column) {
+  const QString c = QString::fromLatin1(column);
+  return QStringLiteral("COALESCE(NULLIF(%1, ''), %2)")
+      .arg(uploadLinkSql(QStringLiteral("ri.") + c), uploadLinkSql(QStringLiteral("ro.") + c));
+}
+
+// The joins of a source line `alias` with RevenueID and ItemID to its links
+// and names.
+QString revenueJoinsSql(const QString& alias) {
+  return QStringLiteral(
+             " LEFT JOIN RevenueCode ri ON ri.RevenueID = %1.RevenueID AND ri.ItemID = %1.ItemID "
+             "AND COALESCE(%1.ItemID, '') <> ''"
+             " LEFT JOIN RevenueCode ro ON ro.RevenueID = %1.RevenueID AND ro.ItemID = ''"
+             " LEFT JOIN BUILD_FILE.tbCoRevenueCode rc ON rc.RevenueID = %1.RevenueID"
+             " LEFT JOIN BUILD_FILE.tbCoRevenueItem rit ON rit.RevenueID = %1.RevenueID AND rit.ItemID = %1.ItemID")
+      .arg(alias);
+}
+
+// LinkCode, LinkName and LinkNote of a revenue line lacking `what`.
+QString revenueLinkColumnsSql(const QString& alias, const QString& what) {
+  const QString code = QStringLiteral("COALESCE(%1.RevenueID, '') || CASE WHEN COALESCE(%1.ItemID, '') <> '' "
+                                      "THEN ' / ' || %1.ItemID ELSE '' END")
+                           .arg(alias);
+  const QString name = QStringLiteral("COALESCE(rit.Description, rc.Description, '')");
+  return QStringLiteral("%1 AS LinkCode, %2 AS LinkName, "
+                        "'Revenue code ' || %1 || ' (' || %2 || ') has no ' || %3 AS LinkNote")
+      .arg(code, name, what);
+}
+
+QString revenueDeptSql() {
+  return QStringLiteral("COALESCE(NULLIF(%1, ''), %2)")
+      .arg(uploadLinkSql(QStringLiteral("ri.Dept")), uploadLinkSql(QStringLiteral("ro.Dept")));
+}
+
+QString userArg(const QVariantList& args, int i) { return codeArg(args, i); }
+
+// sp_IncomeUpload(day, day, AR closing account[, user]): kinds 1 and 19,
+// staged as 1. Per charge line: Dr the AR closing account, Cr the charge's
+// revenue account (in-patient or out-patient by the patient's type) with
+// its department, the whole net charge.
+Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
+  const char* self = "sp_IncomeUpload";
+  const QDate day = uploadDayArg(self, db::arg(args, 0));
+  const QDate last = dateArg(self, db::arg(args, 1));
+  if (last.isValid() && last != day) refuse(self, QStringLiteral("The daily charges are uploaded one day at a time."));
+  const QString ar = codeArg(args, 2);
+  if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
+  const QString amount = centavosSql(QStringLiteral("COALESCE(t.NetAmount, 0)"));
+  const QString outpatient = QStringLiteral("COALESCE(p.PatientType, 'I') = 'O'");
+  const QString select =
+      QStringLiteral(
+          "SELECT t.ChargeSlip AS Doc, t.LineNo AS Part, 0 AS LineNo, 'AR' AS Tag, CAST(? AS TEXT) AS AccountCode, "
+          "%1 AS Debit, 0 AS Credit, '' AS CostingCode, t.ChargeSlip AS RefNum, t.IDNum AS IDNum, "
+          "t.RevenueID AS RevenueID, t.ItemID AS ItemID, '' AS LinkCode, '' AS LinkName, '' AS LinkNote "
+          "FROM BILLING.tbCharges t WHERE t.ChargeDate = ? "
+          "UNION ALL "
+          "SELECT t.ChargeSlip, t.LineNo, 1, 'REVENUE', "
+          "CASE WHEN %2 THEN %3 ELSE %4 END, 0, %1, %5, t.ChargeSlip, t.IDNum, t.RevenueID, t.ItemID, %6 "
+          "FROM BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum %7 "
+          "WHERE t.ChargeDate = ?")
+          .arg(amount, outpatient, revenueAccountSql("ChargeOutAcct"), revenueAccountSql("ChargeInAcct"),
+               revenueDeptSql(),
+               revenueLinkColumnsSql(QStringLiteral("t"),
+                                     QStringLiteral("CASE WHEN %1 THEN 'out-patient account' ELSE 'in-patient account' "
+                                                    "END")
+                                         .arg(outpatient)),
+               revenueJoinsSql(QStringLiteral("t")));
+  stageUploadLines(c, 1, day, userArg(args, 3), select, Params{ar, day, day});
+  return {};
+}
+
+// The receipts of a day, cashiers' (kinds 4, 20) or pharmacy's (15). Per
+// receipt: Dr the cash on hand account with its cash, checks and postal
+// money orders, Dr its card's account with its card amount; Cr each of its
+// items' cash account (the item's, else its code's) with the department,
+// or, for a receipt without items (a payment on account), the AR closing
+// account.
+void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, const QVariantList& args) {
+  const QDate day = uploadDayArg(self, db::arg(args, 0));
+  const QString cash = codeArg(args, 1);
+  if (cash.isEmpty()) refuse(self, QStringLiteral("Cash receipts closing account is not yet set."));
+  const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
+  // The day's receipts of the kind, with the joins of a branch.
+  const auto receipts = [pharmacy](const QString& joins) {
+    return QStringLiteral("BILLING.tbCashReceipt r %1 WHERE r.TransDate = ? AND COALESCE(r.Status, '') <> 'C' "
+                          "AND COALESCE(r.PaymentFor, '') %2 'PH'")
+        .arg(joins, pharmacy ? QStringLiteral("=") : QStringLiteral("<>"));
+  };
+  const QString sql =
+      QStringLiteral(
+          "SELECT r.ORNo AS Doc, 0 AS Part, 0 AS LineNo, 'CASH' AS Tag, CAST(? AS TEXT) AS AccountCode, "
+          "%1 AS Debit, 0 AS Credit, '' AS CostingCode, r.ORNo AS RefNum, r.IDNum AS IDNum, '' AS RevenueID, "
+          "'' AS ItemID, '' AS LinkCode, '' AS LinkName, '' AS LinkNote FROM %4 "
+          "UNION ALL "
+          "SELECT r.ORNo, 1, 0, 'CARD', COALESCE(k.GLCode, ''), %2, 0, '', r.ORNo, r.IDNum, '', '', "
+          "COALESCE(r.CardID, ''), COALESCE(cd.Card, ''), "
+          "CASE WHEN COALESCE(r.CardID, '') = '' THEN 'Receipt ' || r.ORNo || ' names no card' "
+          "ELSE 'Card ' || r.CardID || ' (' || COALESCE(cd.Card, '') || ') has no account' END "
+          "FROM %10 "
+          "UNION ALL "
+          "SELECT r.ORNo, 2, d.LineNo, 'REVENUE', %5, 0, %3, %6, r.ORNo, r.IDNum, d.RevenueID, d.ItemID, %7 "
+          "FROM BILLING.tbCashReceiptDetail d JOIN %8 "
+          "UNION ALL "
+          "SELECT r.ORNo, 3, 0, 'AR', CAST(? AS TEXT), 0, %9, '', r.ORNo, r.IDNum, '', '', '', '', "
+          "'Accounts receivable closing account is not set' FROM %4 "
+          "AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo)")
+          .arg(centavosSql(QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + "
+                                          "COALESCE(r.PMOAmount, 0)")),
+               centavosSql(QStringLiteral("COALESCE(r.CardAmount, 0)")),
+               centavosSql(QStringLiteral("COALESCE(d.NetAmount, 0)")), receipts(QString()),
+               revenueAccountSql("CashAcct"), revenueDeptSql(),
+               revenueLinkColumnsSql(QStringLiteral("d"), QStringLiteral("'cash account'")),
+               receipts(QStringLiteral("ON r.ORNo = d.ORNo") + revenueJoinsSql(QStringLiteral("d"))),
+               centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")),
+               receipts(QStringLiteral("LEFT JOIN CardLink k ON k.CardID = r.CardID "
+                                       "LEFT JOIN BUILD_FILE.tbCoCard cd ON cd.CardID = r.CardID")));
+  stageUploadLines(c, kind, day, userArg(args, 2), sql, Params{cash, day, day, day, ar, day});
+}
+
+// sp_CollectionUpload(day, cash on hand account[, user]): kinds 4 and 20,
+// staged as 4: the cashiers' receipts of the day, the pharmacy's left out.
+Recordset spCollectionUpload(Connection& c, const QVariantList& args) {
+  stageReceipts(c, "sp_CollectionUpload", 4, false, args);
+  return {};
+}
+
+// sp_PharmacyCollectionUpload(day, cash on hand account[, user]): kind 15,
+// the pharmacy's receipts (PaymentFor "PH").
+Recordset spPharmacyCollectionUpload(Connection& c, const QVariantList& args) {
+  stageReceipts(c, "sp_PharmacyCollectionUpload", 15, true, args);
+  return {};
+}
+
+// The kinds with an upload call but no list entry and no source: refused.
+db::Procedure notOffered(int kind) {
+  return [kind](Connection&, const QVariantList&) -> Recordset {
+    refuse("upload", QStringLiteral("Upload kind %1 is not offered.").arg(kind));
+  };
+}
+
+}  // namespace
+
+void registerUploadChargeProcedures() {
+  using db::ProcedureRegistry;
+  ProcedureRegistry::add(QStringLiteral("sp_IncomeUpload"), spIncomeUpload);
+  ProcedureRegistry::add(QStringLiteral("sp_CollectionUpload"), spCollectionUpload);
+  ProcedureRegistry::add(QStringLiteral("sp_PharmacyCollectionUpload"), spPharmacyCollectionUpload);
+  ProcedureRegistry::add(QStringLiteral("Reports..spReports_CorrectionUpload"), notOffered(3),
+                         db::CallAtomicity::RefusesBeforeWriting);
+  ProcedureRegistry::add(QStringLiteral("Reports..spReports_RefundUpload"), notOffered(6),
+                         db::CallAtomicity::RefusesBeforeWriting);
+  ProcedureRegistry::add(QStringLiteral("Reports..spReports_DiscountUpload"), notOffered(7),
+                         db::CallAtomicity::RefusesBeforeWriting);
+}
+
+}  // namespace orv::database

@@ -1,0 +1,170 @@
+// Posting a staged day into its book: sp_ExportReport checks the day,
+// sp_Export_ARCR writes its batch. The upload's service runs both, with the
+// upload call before them and the log after, in one transaction.
+//
+// A kind's day has one live batch in its book (BatchType the kind,
+// BatchDate the day, not cancelled): a posting replaces its unposted batch
+// under the batch's number, and is refused once it is posted.
+#include "books/journal/data/JournalBatches.h"
+#include "books/journal/data/JournalSave.h"
+#include "database/Periods.h"
+#include "hospital/upload/data/UploadData.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/DateText.h"
+
+namespace orv::database {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+namespace {
+
+const UploadKind& exportKindArg(const char* procedure, const QVariant& v) {
+  const QString text = v.toString().trimmed();
+  bool ok = false;
+  const UploadKind* k = uploadKind(text.toInt(&ok));
+  if (!ok || !k) refuse(procedure, QStringLiteral("%1 is not an upload kind.").arg(quoted(text)));
+  if (k->kind == 3 || k->kind == 6 || k->kind == 7)
+    refuse(procedure, QStringLiteral("Upload kind %1 is not offered.").arg(k->kind));
+  return *k;
+}
+
+const JournalBook& uploadBook(const UploadKind& k) { return *journalBook(k.Book()); }
+
+// The live (not cancelled) batch of a kind's day in its book; '' for none.
+QString liveUploadBatch(Connection& c, const UploadKind& k, const QDate& day) {
+  return c.Scalar(QStringLiteral("SELECT Batch FROM %1 WHERE BatchType = ? AND BatchDate = ? AND Cancelled = 0")
+                      .arg(uploadBook(k).Header()),
+                  Params{QString::number(k.kind), day})
+      .toString()
+      .trimmed();
+}
+
+// The checks of a day before its batch is written; writes nothing.
+void checkExport(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
+  lockUploadKind(c, k.staged);
+  if (isUploadDayPosted(c, k, day)) refuse(self, alreadyPostedMessage(day));
+  if (const UploadKind* other = uploadKind(pairedKind(k.kind)); other && !liveUploadBatch(c, *other, day).isEmpty())
+    refuse(self, QStringLiteral("Data for %1 is already uploaded as %2.").arg(uploadDayText(day), other->ListText()));
+  if (retrievedDay(c, k.staged) != day)
+    refuse(self, QStringLiteral("Data of %1 was not extracted. Retrieve it again.").arg(uploadDayText(day)));
+  const Params kind{k.Staged()};
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM tbUploadData WHERE UploadKind = ? AND LinkNote IS NOT NULL AND AccountCode = ''"), kind).isValid())
+    refuse(self, QStringLiteral("Hospital codes without accounts; run the check."));
+  const auto sums = c.OpenRecordset(QStringLiteral("SELECT CAST(COALESCE(SUM(Debit), 0) AS BIGINT), "
+                                                   "CAST(COALESCE(SUM(Credit), 0) AS BIGINT) FROM tbUploadData "
+                                                   "WHERE UploadKind = ?"),
+                                    kind);
+  const Currency debit = Currency::fromVariant(sums.Value(0), true);
+  const Currency credit = Currency::fromVariant(sums.Value(1), true);
+  if (debit != credit)
+    refuse(self, QStringLiteral("The debits (%1) and credits (%2) of %3 differ: the day cannot be posted.")
+                     .arg(debit.format(QStringLiteral("#,##0.00##")), credit.format(QStringLiteral("#,##0.00##")),
+                          uploadDayText(day)));
+  requireOpenMonth(c, QString::fromLatin1(self), uploadBook(k).Code(), dates::period(day));
+  const auto subsidiary = c.OpenRecordset(
+      QStringLiteral("SELECT t.AccountCode, CASE WHEN t.RevenueID <> '' THEN t.RevenueID || "
+                     "CASE WHEN t.ItemID <> '' THEN ' / ' || t.ItemID ELSE '' END "
+                     "WHEN COALESCE(t.LinkCode, '') <> '' THEN t.LinkCode ELSE COALESCE(t.RefNum, '') END "
+                     "FROM tbUploadData t JOIN ACCTCODE a ON a.Code = t.AccountCode "
+                     "WHERE t.UploadKind = ? AND a.Subsidiary = 1 AND COALESCE(t.CostingCode, '') = '' "
+                     "ORDER BY t.SeqNo %1")
+          .arg(c.dialect().limit(1)),
+      kind);
+  if (!subsidiary.Eof())
+    refuse(self, QStringLiteral("Account %1 needs a department, and hospital code %2 gives none.")
+                     .arg(subsidiary.Text(0), subsidiary.Text(1)));
+}
+
+// sp_ExportReport(kind, day, user): refuses a posted day, a day uploaded
+// under the other kind of its pair, staged rows of another day (another
+// user retrieved since), a line without an account, debits that differ
+// from credits to the ten-thousandth, a closed month, and a line on an
+// account that needs a department without one. Writes nothing.
+Recordset spExportReport(Connection& c, const QVariantList& args) {
+  const char* self = "sp_ExportReport";
+  const UploadKind& k = exportKindArg(self, db::arg(args, 0));
+  checkExport(c, self, k, uploadDayArg(self, db::arg(args, 1)));
+  return {};
+}
+
+// sp_Export_ARCR(kind, day, user) → Batch, IsNew: the day's batch in the
+// kind's book, its lines the staged lines grouped (uploadLinesOf), its
+// header BatchType the kind; the live unposted batch of the day is
+// replaced under its number, else a new number is drawn. The hospital
+// documents posted are marked in tbAcctgLink: the marks of the batch
+// replaced, those of a cancelled batch of the day freed. A day without
+// lines writes no batch (and takes away the day's unposted one): Batch ''.
+Recordset spExportARCR(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Export_ARCR";
+  const UploadKind& k = exportKindArg(self, db::arg(args, 0));
+  const QDate day = uploadDayArg(self, db::arg(args, 1));
+  const QString user = codeArg(args, 2);
+  checkExport(c, self, k, day);
+  const JournalBook& book = uploadBook(k);
+  const QString kind = QString::number(k.kind);
+  QString batch = liveUploadBatch(c, k, day);
+  const bool isNew = batch.isEmpty();
+  if (!isNew) lockBatch(c, book, batch);
+
+  // The marks of the day's cancelled batches are free again.
+  c.Execute(QStringLiteral("UPDATE tbAcctgLink SET BATCHNO = NULL, STATUS = NULL WHERE BookCode = ? AND BATCHNO IN "
+                           "(SELECT Batch FROM %1 WHERE BatchType = ? AND BatchDate = ? AND Cancelled = 1)")
+                .arg(book.Header()),
+            Params{book.Code(), kind, day});
+
+  const QList<UploadLine> grouped = groupedUploadLines(c, k);
+  if (grouped.isEmpty()) {
+    if (!isNew) {
+      c.Execute(QStringLiteral("DELETE FROM tbAcctgLink WHERE BATCHNO = ? AND BookCode = ?"), Params{batch, book.Code()});
+      c.Call(book.Code() == QLatin1String("JV") ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"),
+             {book.Code(), batch});
+    }
+    return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{QString(), false}});
+  }
+
+  if (isNew) {
+    const char* counter = book.Code() == QLatin1String("AR")   ? "fn_NewARNum"
+                          : book.Code() == QLatin1String("CR") ? "fn_NewCRBNum"
+                                                               : "fn_NewJVNum";
+    batch = c.Call(QString::fromLatin1(counter)).Text(0).trimmed();
+  }
+  BatchLines lines{&book, batch, day, {}};
+  for (const UploadLine& l : grouped) {
+    BatchLine line;
+    line.code = l.account;
+    line.dept = l.dept;
+    line.description = l.revenue.isEmpty() ? l.accountName : QStringLiteral("%1 - %2").arg(l.revenue, l.accountName);
+    line.debit = l.debit;
+    line.credit = l.credit;
+    lines.lines << line;
+  }
+  const BatchTotals sums = writeBatchLines(c, lines);
+  const char* header = book.Code() == QLatin1String("AR")   ? "sp_Insert_AR"
+                       : book.Code() == QLatin1String("CR") ? "sp_Insert_CRB"
+                                                            : "sp_Insert_JV";
+  c.Call(QString::fromLatin1(header),
+         {batch, day, kind, Params::money(sums.credits), Params::money(sums.debits), Params::money(sums.credits),
+          dates::period(day), QStringLiteral("%1 %2").arg(k.ListText(), dates::shownDate(day)), user});
+
+  // The documents this batch takes: one mark each, with the amount it
+  // debits.
+  c.Execute(QStringLiteral("DELETE FROM tbAcctgLink WHERE BATCHNO = ? AND BookCode = ?"), Params{batch, book.Code()});
+  c.Execute(QStringLiteral("INSERT INTO tbAcctgLink (UploadKind, TransDate, RefNum, IDNum, Amount, BATCHNO, STATUS, "
+                           "BookCode) SELECT ?, ?, RefNum, MIN(COALESCE(IDNum, '')), CAST(SUM(Debit) AS BIGINT), ?, "
+                           "'P', ? FROM tbUploadData WHERE UploadKind = ? AND COALESCE(RefNum, '') <> '' "
+                           "GROUP BY RefNum"),
+            Params{kind, day, batch, book.Code(), k.Staged()});
+  return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{batch, isNew}});
+}
+
+}  // namespace
+
+void registerUploadExportProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_ExportReport"), spExportReport,
+                             db::CallAtomicity::RefusesBeforeWriting);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Export_ARCR"), spExportARCR);
+}
+
+}  // namespace orv::database

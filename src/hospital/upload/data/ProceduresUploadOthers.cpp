@@ -1,0 +1,456 @@
+// The upload procedures of the discharges (kind 2), the payroll (10), the
+// stock issuances (13, 14, and 8 for both), the cost of sales (11), the
+// readers' fees (21), the depreciation (25) and the bank deposits (12).
+// Each stages its day by the rule set of stageUploadLines: every source
+// transaction's debits and credits together, to the centavo, a missing link
+// staged as an empty account that names its code.
+#include <algorithm>
+
+#include "books/journal/data/JournalBatches.h"
+#include "hospital/upload/data/UploadData.h"
+#include "payables/purchases/data/PurchasesData.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/DateText.h"
+
+namespace orv::database {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+namespace {
+
+QString uploadUser(const QVariantList& args, int i) { return codeArg(args, i); }
+
+// ---------------------------------------------------------------- discharges
+
+// sp_DischargedUpload(day[, user]): per admission discharged that day, Cr
+// the AR closing account with its charges, Dr each part of its bill
+// (BILLING.tbPatientBill): a company's share to the company's AR account,
+// else its business class's, else the discharge account; a discount (an AR
+// code) to the AR code's debit account; the patient's share to the
+// discharge account. Parts that do not add up to the charges leave the
+// admission's difference. A line on an account that needs a department
+// takes the account's default department.
+Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
+  const char* self = "sp_DischargedUpload";
+  const QDate day = uploadDayArg(self, db::arg(args, 0));
+  const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
+  if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
+  const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
+  const QString discharged =
+      c.isPostgres() ? QStringLiteral("CAST(p.DcrDate AS DATE) = ?") : QStringLiteral("date(p.DcrDate) = ?");
+  const QString select =
+      QStringLiteral(
+          "SELECT p.IDNum AS Doc, 0 AS Part, 0 AS LineNo, 'AR' AS Tag, CAST(? AS TEXT) AS AccountCode, 0 AS Debit, "
+          "%1 AS Credit, '' AS CostingCode, p.IDNum AS RefNum, p.IDNum AS IDNum, '' AS RevenueID, '' AS ItemID, "
+          "'' AS LinkCode, '' AS LinkName, 'Accounts receivable closing account is not set' AS LinkNote "
+          "FROM BILLING.tbPatient p WHERE %2 "
+          "UNION ALL "
+          "SELECT p.IDNum, 1, b.LineNo, CASE WHEN COALESCE(b.ARCode, '') <> '' THEN 'ARCODE' ELSE 'COMPANY' END, "
+          "CASE WHEN COALESCE(b.ARCode, '') <> '' THEN COALESCE(k.DebitCode, '') "
+          "     WHEN COALESCE(b.AccountNum, '') <> '' THEN COALESCE(NULLIF(co.ARGL, ''), NULLIF(cl.ACode, ''), "
+          "CAST(? AS TEXT)) ELSE CAST(? AS TEXT) END, "
+          "%3, 0, '', p.IDNum, p.IDNum, '', '', "
+          "CASE WHEN COALESCE(b.ARCode, '') <> '' THEN b.ARCode ELSE COALESCE(b.AccountNum, '') END, "
+          "CASE WHEN COALESCE(b.ARCode, '') <> '' THEN COALESCE(k.ARDescription, '') ELSE COALESCE(co.Company, '') END, "
+          "CASE WHEN COALESCE(b.ARCode, '') <> '' THEN 'AR code ' || b.ARCode || ' has no debit account' "
+          "     ELSE 'Company ' || COALESCE(b.AccountNum, '') || ', its business class and the discharge account "
+          "(DISCHARGECODE) give no account' END "
+          "FROM BILLING.tbPatientBill b JOIN BILLING.tbPatient p ON p.IDNum = b.IDNum "
+          "LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = b.ARCode "
+          "LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = b.AccountNum "
+          "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2")
+          .arg(centavosSql(QStringLiteral("COALESCE((SELECT SUM(x.NetAmount) FROM BILLING.tbCharges x "
+                                          "WHERE x.IDNum = p.IDNum), 0)")),
+               discharged, centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
+  stageUploadLines(c, 2, day, uploadUser(args, 1), select, Params{ar, day, discharge, discharge, day}, true);
+  return {};
+}
+
+// sp_DischargesUpload_IncompleteData → PatientName, IDNum: the admissions
+// of the staged discharges whose bill parts differ from their charges.
+Recordset spDischargesIncomplete(Connection& c, const QVariantList&) {
+  return c.OpenRecordset(QStringLiteral(
+      "SELECT TRIM(COALESCE(p.LastName, '') || ', ' || COALESCE(p.FirstName, '') || ' ' || COALESCE(p.MiddleName, '')) "
+      "AS PatientName, t.IDNum FROM tbUploadData t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
+      "WHERE t.UploadKind = '2' GROUP BY t.IDNum, p.LastName, p.FirstName, p.MiddleName "
+      "HAVING SUM(t.Debit) <> SUM(t.Credit) ORDER BY 1, 2"));
+}
+
+// BILLING..sp_VUNO_RecomputeInPatient / …OutPatient(IDNum): the patient's
+// share takes up what the other parts of the bill leave of the charges
+// (a part without company and AR code; one is added when none is there).
+// Run again it changes nothing.
+Recordset recomputePatient(Connection& c, const QVariantList& args, const char* self, bool inPatient) {
+  const QString id = codeArg(args, 0);
+  if (id.isEmpty()) refuse(self, QStringLiteral("The admission number is required."));
+  const bool digits = !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar ch) { return ch.isDigit(); });
+  if (digits != inPatient)
+    refuse(self, QStringLiteral("%1 is not an %2 admission.")
+                     .arg(quoted(id), inPatient ? QStringLiteral("in-patient") : QStringLiteral("out-patient")));
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbPatient WHERE IDNum = ?"), Params{id}).isValid())
+    refuse(self, QStringLiteral("Admission %1 is not on file.").arg(quoted(id)));
+  const Currency charges = Currency::fromVariant(
+      c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(NetAmount), 0) AS BIGINT) FROM BILLING.tbCharges WHERE IDNum = ?"),
+               Params{id}),
+      true);
+  const Currency others = Currency::fromVariant(
+      c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(Amount), 0) AS BIGINT) FROM BILLING.tbPatientBill WHERE IDNum = ? "
+                              "AND (COALESCE(ARCode, '') <> '' OR COALESCE(AccountNum, '') <> '')"),
+               Params{id}),
+      true);
+  const Currency share = charges - others;
+  const QVariant own = c.Scalar(QStringLiteral("SELECT MIN(LineNo) FROM BILLING.tbPatientBill WHERE IDNum = ? AND "
+                                               "COALESCE(ARCode, '') = '' AND COALESCE(AccountNum, '') = ''"),
+                                Params{id});
+  if (own.isValid() && !own.isNull()) {
+    c.Execute(QStringLiteral("DELETE FROM BILLING.tbPatientBill WHERE IDNum = ? AND COALESCE(ARCode, '') = '' AND "
+                             "COALESCE(AccountNum, '') = '' AND LineNo <> ?"),
+              Params{id, own});
+    c.Execute(QStringLiteral("UPDATE BILLING.tbPatientBill SET Amount = ? WHERE IDNum = ? AND LineNo = ?"),
+              Params{Params::money(share), id, own});
+  } else {
+    c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) "
+                             "SELECT ?, COALESCE(MAX(LineNo), 0) + 1, '', '', ? FROM BILLING.tbPatientBill WHERE IDNum = ?"),
+              Params{id, Params::money(share), id});
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- payroll
+
+// sp_payroll_Upload(day[, user]): the payroll register of the payroll date.
+// An amount above 0 (an earning) debits its code's account, below 0 (a
+// deduction) credits it; the department by the code's rule (0 none, 1 the
+// payroll department's cost center, 2 the code's department); each payroll
+// department's net pay is credited to the settings' payroll account.
+Recordset spPayrollUpload(Connection& c, const QVariantList& args) {
+  const char* self = "sp_payroll_Upload";
+  const QDate day = uploadDayArg(self, db::arg(args, 0));
+  const QString payroll = c.Scalar(QStringLiteral("SELECT COALESCE(payAcct, '') FROM SYS")).toString().trimmed();
+  if (payroll.isEmpty()) refuse(self, QStringLiteral("Payroll account is not yet set."));
+  const QString amount = centavosSql(QStringLiteral("COALESCE(s.Amount, 0)"));
+  const QString select =
+      QStringLiteral(
+          "SELECT s.pdCode AS Doc, 0 AS Part, ROW_NUMBER() OVER (PARTITION BY s.pdCode ORDER BY s.ppCode) AS LineNo, "
+          "'PAYROLL' AS Tag, COALESCE(l.aCode, '') AS AccountCode, "
+          "CASE WHEN %1 > 0 THEN %1 ELSE 0 END AS Debit, CASE WHEN %1 < 0 THEN -%1 ELSE 0 END AS Credit, "
+          "CASE COALESCE(l.Subsidiary, 0) WHEN 1 THEN COALESCE(d.aCode, '') WHEN 2 THEN COALESCE(l.DefaultDept, '') "
+          "ELSE '' END AS CostingCode, s.pdCode AS RefNum, '' AS IDNum, '' AS RevenueID, '' AS ItemID, "
+          "s.ppCode AS LinkCode, COALESCE(pc.pDescription, l.pDescription, '') AS LinkName, "
+          "'Payroll code ' || s.ppCode || ' (' || COALESCE(pc.pDescription, '') || ') has no account' AS LinkNote "
+          "FROM PAYROLL.tbPayrollSummary s LEFT JOIN Payroll_Codes_Link l ON l.ppCode = s.ppCode "
+          "LEFT JOIN Payroll_Dept_Link d ON d.pdCode = s.pdCode "
+          "LEFT JOIN PAYROLL.tbPayrollCode pc ON pc.ppCode = s.ppCode WHERE s.PayrollDate = ? "
+          "UNION ALL "
+          "SELECT n.pdCode, 1, 0, 'NET', CAST(? AS TEXT), CASE WHEN n.Net < 0 THEN -n.Net ELSE 0 END, "
+          "CASE WHEN n.Net > 0 THEN n.Net ELSE 0 END, '', n.pdCode, '', '', '', '', '', "
+          "'Payroll account is not set' FROM (SELECT s.pdCode, SUM(%1) AS Net FROM PAYROLL.tbPayrollSummary s "
+          "WHERE s.PayrollDate = ? GROUP BY s.pdCode) n")
+          .arg(amount);
+  stageUploadLines(c, 10, day, uploadUser(args, 1), select, Params{day, payroll, day}, true);
+  // The payroll codes of the lines, for the check's Code.
+  c.Execute(QStringLiteral("UPDATE tbUploadData SET PayrollCode = LinkCode WHERE UploadKind = '10' AND Tag = 'PAYROLL'"));
+  return {};
+}
+
+// ---------------------------------------------------------------- inventory
+
+// Whether the inventory accounts go by location, as the receipts take them.
+bool issuanceByLocation(Connection& c) {
+  return purchasesParameter(c, QStringLiteral("ISINVENTORYBASEDONLOCATION"), QString()).trimmed().toUpper() ==
+         QLatin1String("Y");
+}
+
+// The issuance lines of a day with their item's classification and the
+// links of their location, pair and classification (aliases i, it, k, x,
+// cl), filtered by `condition`.
+QString issuanceLinesSql(const QString& condition) {
+  return QStringLiteral(
+             "INVENTORY.tbInvIssuance i LEFT JOIN INVENTORY.tbInvItem it ON it.ItemID = i.ItemID "
+             "LEFT JOIN CSTCTRLOCATION k ON k.LocationID = i.LocationID "
+             "LEFT JOIN tbInvClassLocation_Link x ON x.LocationID = i.LocationID "
+             "AND x.ItemClassificationID = it.ItemClassificationID "
+             "LEFT JOIN tbinvclass_Link cl ON cl.ClassID = it.ItemClassificationID WHERE i.IssueDate = ? %1")
+      .arg(condition);
+}
+
+// An account of the pair, location or classification other than the
+// inventory's, by the same rule as the inventory account.
+QString issuanceAccountSql(bool byLocation, const char* pairColumn, const char* locationColumn) {
+  const QString pair = QString::fromLatin1(pairColumn);
+  return byLocation ? QStringLiteral("COALESCE(NULLIF(x.%1, ''), NULLIF(k.%2, ''), '')")
+                          .arg(pair, QString::fromLatin1(locationColumn))
+                    : QStringLiteral("COALESCE(NULLIF(cl.%1, ''), NULLIF(x.%1, ''), '')").arg(pair);
+}
+
+// Stages issuance lines: Dr `debit` with the department `dept`, Cr the
+// inventory account, `amount` of each line.
+void stageIssuances(Connection& c, int kind, const QDate& day, const QString& user, const QString& condition,
+                    const QString& debit, const QString& what, const QString& dept, const QString& amount) {
+  const bool byLocation = issuanceByLocation(c);
+  const QString pairCode = QStringLiteral("COALESCE(i.LocationID, '') || ' / ' || COALESCE(it.ItemClassificationID, '')");
+  const QString select =
+      QStringLiteral(
+          "SELECT i.IssuanceNum AS Doc, i.LineNo AS Part, 0 AS LineNo, 'INVENTORY' AS Tag, %1 AS AccountCode, "
+          "%2 AS Debit, 0 AS Credit, %3 AS CostingCode, i.IssuanceNum AS RefNum, '' AS IDNum, '' AS RevenueID, "
+          "COALESCE(i.ItemID, '') AS ItemID, %4 AS LinkCode, '' AS LinkName, "
+          "'Location and classification ' || %4 || ' have no %5 account' AS LinkNote FROM %6 "
+          "UNION ALL "
+          "SELECT i.IssuanceNum, i.LineNo, 1, 'INVENTORY', %7, 0, %2, '', i.IssuanceNum, '', '', "
+          "COALESCE(i.ItemID, ''), %4, '', "
+          "'Location and classification ' || %4 || ' have no inventory account' FROM %6")
+          .arg(debit, centavosSql(amount), dept, pairCode, what, issuanceLinesSql(condition),
+               inventoryAccountSql(byLocation, QStringLiteral("x"), QStringLiteral("k"), QStringLiteral("cl")));
+  stageUploadLines(c, kind, day, user, select, Params{day, day}, true);
+}
+
+// sp_Upload_Inv_StockIssuance_Daily(day, '', 'Y'|'N'[, user]): the day's
+// retail issuances (kind 13: Dr the cost account) or consumption issuances
+// (14: Dr the expense account with the location's cost center), Cr
+// inventory, at cost. With two arguments (kind 8) both.
+Recordset spStockIssuance(Connection& c, const QVariantList& args, bool both) {
+  const char* self = "sp_Upload_Inv_StockIssuance_Daily";
+  const QDate day = uploadDayArg(self, db::arg(args, 0));
+  const bool byLocation = issuanceByLocation(c);
+  const QString cost = issuanceAccountSql(byLocation, "CostCode", "COSTCODE");
+  const QString expense = issuanceAccountSql(byLocation, "ExpenseCode", "GLCODE");
+  const QString amount = QStringLiteral("COALESCE(i.Amount, 0)");
+  if (both) {
+    stageIssuances(c, 8, day, codeArg(args, 2), QString(),
+                   QStringLiteral("CASE WHEN COALESCE(i.IsRetail, 0) = 1 THEN %1 ELSE %2 END").arg(cost, expense),
+                   QStringLiteral("cost or expense"),
+                   QStringLiteral("CASE WHEN COALESCE(i.IsRetail, 0) = 1 THEN '' ELSE COALESCE(k.CSTCTR, '') END"),
+                   amount);
+    return {};
+  }
+  const QString retail = codeArg(args, 2).toUpper();
+  if (retail != QLatin1String("Y") && retail != QLatin1String("N"))
+    refuse(self, QStringLiteral("The third argument is Y (retail) or N (consumption)."));
+  if (retail == QLatin1String("Y"))
+    stageIssuances(c, 13, day, codeArg(args, 3), QStringLiteral("AND COALESCE(i.IsRetail, 0) = 1"), cost,
+                   QStringLiteral("cost"), QStringLiteral("''"), amount);
+  else
+    stageIssuances(c, 14, day, codeArg(args, 3), QStringLiteral("AND COALESCE(i.IsRetail, 0) = 0"), expense,
+                   QStringLiteral("expense"), QStringLiteral("COALESCE(k.CSTCTR, '')"), amount);
+  return {};
+}
+
+// sp_COSUpload(day[, user]): the cost of the day's sales (the issuance
+// lines' SellingAmount): Dr the cost account, Cr inventory.
+Recordset spCOSUpload(Connection& c, const QVariantList& args) {
+  const QDate day = uploadDayArg("sp_COSUpload", db::arg(args, 0));
+  stageIssuances(c, 11, day, codeArg(args, 1), QString(),
+                 issuanceAccountSql(issuanceByLocation(c), "CostCode", "COSTCODE"), QStringLiteral("cost"),
+                 QStringLiteral("''"), QStringLiteral("COALESCE(i.SellingAmount, 0)"));
+  return {};
+}
+
+// ---------------------------------------------------------------- readers' fees
+
+// A reading's fee: the billing system's, else the item's (or its code's)
+// fixed amount, else its percentage of the exam's net charge, to the
+// centavo (333.33 at 15 % is 50.00).
+QString readersFeeSql() {
+  const QString net = QStringLiteral("CAST(COALESCE((SELECT SUM(x.NetAmount) FROM BILLING.tbCharges x WHERE x.IDNum = "
+                                     "f.IDNum AND x.RevenueID = f.RevenueID AND x.ItemID = f.ItemID), 0) AS BIGINT)");
+  const QString pct =
+      QStringLiteral("CAST(COALESCE(NULLIF(ri.RFAmountPercent, 0), NULLIF(ro.RFAmountPercent, 0), 0) AS BIGINT)");
+  return QStringLiteral("CASE WHEN COALESCE(f.ReadersFee, 0) > 0 THEN %1 "
+                        "WHEN COALESCE(NULLIF(ri.RFAmountFixed, 0), NULLIF(ro.RFAmountFixed, 0), 0) > 0 THEN %2 "
+                        "ELSE (%3 * %4 + 50000000) / 100000000 * 100 END")
+      .arg(centavosSql(QStringLiteral("f.ReadersFee")),
+           centavosSql(QStringLiteral("COALESCE(NULLIF(ri.RFAmountFixed, 0), NULLIF(ro.RFAmountFixed, 0), 0)")), net,
+           pct);
+}
+
+QString readingJoinsSql() {
+  return QStringLiteral(
+      "BILLING.tbReadersFee f LEFT JOIN BILLING.tbPatient p ON p.IDNum = f.IDNum "
+      "LEFT JOIN RevenueCode ri ON ri.RevenueID = f.RevenueID AND ri.ItemID = f.ItemID AND COALESCE(f.ItemID, '') <> '' "
+      "LEFT JOIN RevenueCode ro ON ro.RevenueID = f.RevenueID AND ro.ItemID = '' "
+      "WHERE f.ResultDate = ?");
+}
+
+// sp_ReadersFeeUpload(day[, user]): per reading of the day, Dr the exam's
+// charge account (in-patient or out-patient, the item's else its code's),
+// Cr the readers' fees payable (ReadersFeeAPCode). Also puts the day's
+// readings into tbDailyReadersFee: those already on a voucher stay as they
+// are, the others are replaced.
+Recordset spReadersFeeUpload(Connection& c, const QVariantList& args) {
+  const char* self = "sp_ReadersFeeUpload";
+  const QDate day = uploadDayArg(self, db::arg(args, 0));
+  const QString payable = uploadParameter(c, QStringLiteral("ReadersFeeAPCode"));
+  const QString fee = readersFeeSql();
+  const auto link = [](const char* column) {
+    const QString col = QString::fromLatin1(column);
+    return QStringLiteral("COALESCE(NULLIF(TRIM(COALESCE(ri.%1, '')), ''), TRIM(COALESCE(ro.%1, '')))").arg(col);
+  };
+  const QString account = QStringLiteral("CASE WHEN COALESCE(p.PatientType, 'I') = 'O' THEN %1 ELSE %2 END")
+                              .arg(link("ChargeOutAcct"), link("ChargeInAcct"));
+  const QString select =
+      QStringLiteral(
+          "SELECT f.IDNum || '/' || f.ItemID || '/' || f.ReaderID AS Doc, 0 AS Part, 0 AS LineNo, 'REVENUE' AS Tag, "
+          "%1 AS AccountCode, %2 AS Debit, 0 AS Credit, %3 AS CostingCode, f.RefNum AS RefNum, f.IDNum AS IDNum, "
+          "f.RevenueID AS RevenueID, f.ItemID AS ItemID, "
+          "COALESCE(f.RevenueID, '') || ' / ' || COALESCE(f.ItemID, '') AS LinkCode, '' AS LinkName, "
+          "'Revenue code ' || COALESCE(f.RevenueID, '') || ' / ' || COALESCE(f.ItemID, '') || ' has no charge account' "
+          "AS LinkNote FROM %4 "
+          "UNION ALL "
+          "SELECT f.IDNum || '/' || f.ItemID || '/' || f.ReaderID, 1, 0, 'PAYABLE', CAST(? AS TEXT), 0, %2, '', "
+          "f.RefNum, f.IDNum, f.RevenueID, f.ItemID, '', '', 'The readers'' fees payable account (ReadersFeeAPCode) "
+          "is not set' FROM %4")
+          .arg(account, fee, link("Dept"), readingJoinsSql());
+  stageUploadLines(c, 21, day, codeArg(args, 1), select, Params{day, payable, day}, true);
+
+  // The day's readings not on a voucher, replaced.
+  c.Execute(QStringLiteral("DELETE FROM tbDailyReadersFee WHERE ResultDate = ? AND COALESCE(Voucher, '') = ''"),
+            Params{day});
+  c.Execute(QStringLiteral(
+                "INSERT INTO tbDailyReadersFee (SeqNo, IDNum, ResultDate, ReaderID, Patient, RefNum, ReadersFee, "
+                "SC_PWD, IsCash, IsPHIC, IsHospital, RevenueID, ItemID) "
+                "SELECT (SELECT COALESCE(MAX(SeqNo), 0) FROM tbDailyReadersFee) + ROW_NUMBER() OVER (ORDER BY %2), "
+                "f.IDNum, f.ResultDate, f.ReaderID, f.Patient, f.RefNum, %1, f.SC_PWD, f.IsCash, f.IsPHIC, "
+                "f.IsHospital, f.RevenueID, f.ItemID FROM %3 AND NOT EXISTS (SELECT 1 FROM tbDailyReadersFee v "
+                "WHERE v.ResultDate = f.ResultDate AND v.IDNum = f.IDNum AND v.ReaderID = f.ReaderID "
+                "AND COALESCE(v.ItemID, '') = COALESCE(f.ItemID, '') AND COALESCE(v.Voucher, '') <> '')")
+                .arg(fee, uploadOrderSql(c, QStringLiteral("f.IDNum || '/' || f.ItemID || '/' || f.ReaderID")),
+                     readingJoinsSql()),
+            Params{day});
+  return {};
+}
+
+// ---------------------------------------------------------------- depreciation
+
+// sp_DepreciationUpload(yyyyMM[, user]): the month's depreciation, staged on
+// its last day: Dr the depreciation account (DEPRECIATIONCODE) with the
+// department's cost center, Cr the accumulated depreciation of the
+// category's link (FIXEDASSETCODELINK "ACC") or its major category's.
+Recordset spDepreciationUpload(Connection& c, const QVariantList& args) {
+  const char* self = "sp_DepreciationUpload";
+  const QString period = codeArg(args, 0);
+  if (!dates::isPeriod(period)) refuse(self, invalidPeriodMessage(period));
+  const QString expense = uploadParameter(c, QStringLiteral("DEPRECIATIONCODE"));
+  if (expense.isEmpty()) refuse(self, QStringLiteral("Depreciation account is not yet set."));
+  const bool byCategory = uploadParameter(c, QStringLiteral("FIXEDASSETCODELINK")) == QLatin1String("ACC");
+  const QString select =
+      QStringLiteral(
+          "SELECT d.CategoryID || '/' || d.DeptID AS Doc, 0 AS Part, 0 AS LineNo, 'ASSET' AS Tag, "
+          "CAST(? AS TEXT) AS AccountCode, %1 AS Debit, 0 AS Credit, COALESCE(dc.CstCtr, '') AS CostingCode, "
+          "d.CategoryID AS RefNum, '' AS IDNum, '' AS RevenueID, '' AS ItemID, d.DeptID AS LinkCode, "
+          "COALESCE(fd.Department, '') AS LinkName, 'Department ' || d.DeptID || ' has no cost center' AS LinkNote "
+          "FROM FIXEDASSET.tbFADepreciation d LEFT JOIN FADepartmentCstCtr dc ON dc.DeptID = d.DeptID "
+          "LEFT JOIN FIXEDASSET.tbFADepartment fd ON fd.DeptID = d.DeptID WHERE d.Period = ? "
+          "UNION ALL "
+          "SELECT d.CategoryID || '/' || d.DeptID, 1, 0, 'ASSET', COALESCE(l.AccDepCode, ''), 0, %1, '', "
+          "d.CategoryID, '', '', '', %2, '', "
+          "'%3 ' || %2 || ' has no accumulated depreciation account' "
+          "FROM FIXEDASSET.tbFADepreciation d LEFT JOIN FIXEDASSET.tbFACategory fc ON fc.CategoryID = d.CategoryID "
+          "LEFT JOIN %4 l ON l.CategoryID = %2 WHERE d.Period = ?")
+          .arg(centavosSql(QStringLiteral("COALESCE(d.Amount, 0)")),
+               byCategory ? QStringLiteral("d.CategoryID") : QStringLiteral("COALESCE(fc.MajorCategoryID, '')"),
+               byCategory ? QStringLiteral("Category") : QStringLiteral("Major category"),
+               byCategory ? QStringLiteral("FACategoryLink") : QStringLiteral("FAMajorCategoryLink"));
+  stageUploadLines(c, 25, dates::periodEnd(period), codeArg(args, 1), select, Params{expense, period, period});
+  // A department without a cost center is named for the check.
+  c.Execute(QStringLiteral("UPDATE tbUploadData SET LinkNote = 'Department ' || LinkCode || ' (' || LinkName || ') "
+                           "has no cost center' WHERE UploadKind = '25' AND Debit <> 0 AND CostingCode = '' AND "
+                           "LinkNote IS NULL AND NOT EXISTS (SELECT 1 FROM FADepartmentCstCtr dc WHERE "
+                           "dc.DeptID = tbUploadData.LinkCode AND dc.CstCtr <> '')"));
+  return {};
+}
+
+// ---------------------------------------------------------------- bank deposits
+
+// sp_BankDeposit_Upload(day[, user]): the day's deposit: Dr each slip's
+// bank's account (BANK.Acct), Cr the cash on hand account (CRBAcct) by each
+// cash-on-hand line deposited. No slip: no line.
+Recordset spBankDepositUpload(Connection& c, const QVariantList& args) {
+  const char* self = "sp_BankDeposit_Upload";
+  const QDate day = uploadDayArg(self, db::arg(args, 0));
+  const QString cash = c.Scalar(QStringLiteral("SELECT COALESCE(CRBAcct, '') FROM SYS")).toString().trimmed();
+  const QString select =
+      QStringLiteral(
+          "SELECT 'D' AS Doc, 0 AS Part, COALESCE(s.Sequence, 0) AS LineNo, 'BANK' AS Tag, "
+          "COALESCE(b.Acct, '') AS AccountCode, %1 AS Debit, 0 AS Credit, '' AS CostingCode, "
+          "s.DepositSlip AS RefNum, '' AS IDNum, '' AS RevenueID, '' AS ItemID, "
+          "CAST(COALESCE(s.BankID, 0) AS VARCHAR(12)) AS LinkCode, COALESCE(b.Description, '') AS LinkName, "
+          "'Bank ' || CAST(COALESCE(s.BankID, 0) AS VARCHAR(12)) || ' (' || COALESCE(b.Description, '') || ') has no "
+          "account' AS LinkNote FROM BILLING.tbCashDepositSlips s LEFT JOIN BANK b ON b.BankID = s.BankID "
+          "WHERE s.DepositDate = ? "
+          "UNION ALL "
+          "SELECT 'D', 1, ROW_NUMBER() OVER (ORDER BY %3), 'CASH', CAST(? AS TEXT), 0, %2, '', h.COHID, '', '', '', "
+          "h.COHID, '', "
+          "'Cash receipts closing account is not set' FROM BILLING.tbCashDepositCOH h WHERE h.depdate = ? "
+          "AND COALESCE(h.Deposited, 0) > 0 AND EXISTS (SELECT 1 FROM BILLING.tbCashDepositSlips x "
+          "WHERE x.DepositDate = h.depdate)")
+          .arg(centavosSql(QStringLiteral("COALESCE(s.Amount, 0)")),
+               centavosSql(QStringLiteral("COALESCE(h.Deposited, 0)")), uploadOrderSql(c, QStringLiteral("h.COHID")));
+  stageUploadLines(c, 12, day, codeArg(args, 1), select, Params{day, cash, day});
+  return {};
+}
+
+// ---------------------------------------------------------------- revenue links
+
+// sp_Update_Revenue_Codes_Link(code, description, account, account title,
+// NULL, NULL, NULL, rule, department): the revenue code's own row takes the
+// account where its in-patient, out-patient or cash account is empty, and
+// (rule 2) the department where it has none; a code without its row gets
+// one. The items without accounts of their own then take the code's.
+// Refuses a code the hospital system does not hold, an account not in the
+// chart, and rule 2 without a cost center on file.
+Recordset spUpdateRevenueCodesLink(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Update_Revenue_Codes_Link";
+  const QString code = codeArg(args, 0);
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE.tbCoRevenueCode WHERE RevenueID = ?"), Params{code}).isValid())
+    refuse(self, QStringLiteral("Revenue code %1 does not exist.").arg(quoted(code)));
+  const QString account = accountArg(c, self, db::arg(args, 2));
+  if (account.isEmpty()) refuse(self, QStringLiteral("The account is required."));
+  const int rule = int(intOf(self, db::arg(args, 7)));
+  const QString dept = rule == 2 ? codeArg(args, 8) : QString();
+  if (rule == 2 && !c.Scalar(QStringLiteral("SELECT 1 FROM CSTCTR WHERE CstCtr = ?"), Params{dept}).isValid())
+    refuse(self, QStringLiteral("Cost center %1 does not exist.").arg(quoted(dept)));
+  if (c.Execute(QStringLiteral("UPDATE RevenueCode SET "
+                               "ChargeInAcct = CASE WHEN TRIM(COALESCE(ChargeInAcct, '')) = '' THEN ? ELSE ChargeInAcct END, "
+                               "ChargeOutAcct = CASE WHEN TRIM(COALESCE(ChargeOutAcct, '')) = '' THEN ? ELSE ChargeOutAcct END, "
+                               "CashAcct = CASE WHEN TRIM(COALESCE(CashAcct, '')) = '' THEN ? ELSE CashAcct END, "
+                               "Dept = CASE WHEN TRIM(COALESCE(Dept, '')) = '' THEN ? ELSE Dept END "
+                               "WHERE RevenueID = ? AND ItemID = ''"),
+                Params{account, account, account, dept, code}) == 0)
+    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, Dept) "
+                             "VALUES (?, '', ?, ?, ?, ?)"),
+              Params{code, account, account, account, dept});
+  return {};
+}
+
+}  // namespace
+
+void registerUploadOtherProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_Update_Revenue_Codes_Link"), spUpdateRevenueCodesLink);
+  using db::ProcedureRegistry;
+  ProcedureRegistry::add(QStringLiteral("sp_DischargedUpload"), spDischargedUpload);
+  ProcedureRegistry::add(QStringLiteral("sp_DischargesUpload_IncompleteData"), spDischargesIncomplete,
+                         db::CallAtomicity::RefusesBeforeWriting);
+  ProcedureRegistry::add(QStringLiteral("BILLING..sp_VUNO_RecomputeInPatient"),
+                         [](Connection& c, const QVariantList& a) {
+                           return recomputePatient(c, a, "sp_VUNO_RecomputeInPatient", true);
+                         });
+  ProcedureRegistry::add(QStringLiteral("BILLING..sp_VUNO_RecomputeOutPatient"),
+                         [](Connection& c, const QVariantList& a) {
+                           return recomputePatient(c, a, "sp_VUNO_RecomputeOutPatient", false);
+                         });
+  ProcedureRegistry::add(QStringLiteral("sp_payroll_Upload"), spPayrollUpload);
+  ProcedureRegistry::add(QStringLiteral("sp_Upload_Inv_StockIssuance_Daily"),
+                         [](Connection& c, const QVariantList& a) { return spStockIssuance(c, a, false); });
+  ProcedureRegistry::addForm(QStringLiteral("sp_Upload_Inv_StockIssuance_Daily"), 2,
+                             [](Connection& c, const QVariantList& a) { return spStockIssuance(c, a, true); });
+  ProcedureRegistry::addForm(QStringLiteral("sp_Upload_Inv_StockIssuance_Daily"), 3,
+                             [](Connection& c, const QVariantList& a) { return spStockIssuance(c, a, false); });
+  ProcedureRegistry::add(QStringLiteral("sp_COSUpload"), spCOSUpload);
+  ProcedureRegistry::add(QStringLiteral("sp_ReadersFeeUpload"), spReadersFeeUpload);
+  ProcedureRegistry::add(QStringLiteral("sp_DepreciationUpload"), spDepreciationUpload);
+  ProcedureRegistry::add(QStringLiteral("sp_BankDeposit_Upload"), spBankDepositUpload);
+}
+
+}  // namespace orv::database

@@ -1,0 +1,324 @@
+// The staged lines of the hospital upload: the staging every upload
+// procedure shares, the lines for the upload window's grid, the
+// missing-code checks and the upload log.
+#include <QDateTime>
+
+#include "books/journal/data/JournalBatches.h"
+#include "hospital/upload/data/UploadData.h"
+#include "platform/db/Procedures.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/DateText.h"
+
+namespace orv::database {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+
+namespace {
+// The first key of the upload's transaction locks; the second is the kind.
+constexpr qint32 kUploadLockKey = 0x55504C44;  // "UPLD"
+}  // namespace
+
+void lockUploadKind(Connection& c, int stagedKind) {
+  if (!c.isPostgres()) return;
+  c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, stagedKind});
+}
+
+QString uploadDayText(const QDate& day) { return dates::format(day, QStringLiteral("d MMM yyyy")); }
+
+QString alreadyPostedMessage(const QDate& day) {
+  return QStringLiteral("Data for %1 is already posted. This will not be re-uploaded.").arg(uploadDayText(day));
+}
+
+bool isUploadDayPosted(Connection& c, const UploadKind& k, const QDate& day) {
+  const JournalBook* book = journalBook(k.Book());
+  const QVariant posted =
+      c.Scalar(QStringLiteral("SELECT Posted FROM %1 WHERE BatchDate = ? AND BatchType = ? AND Cancelled = 0 "
+                              "ORDER BY Posted DESC")
+                   .arg(book->Header()),
+               Params{day, QString::number(k.kind)});
+  return posted.isValid() && !posted.isNull() && posted.toInt() != 0;
+}
+
+QString centavosSql(const QString& amount) {
+  // Whole numbers throughout: a sum on PostgreSQL is numeric, whose
+  // division would keep the fraction.
+  return QStringLiteral("(CASE WHEN CAST(%1 AS BIGINT) >= 0 THEN (CAST(%1 AS BIGINT) + 50) / 100 * 100 "
+                        "ELSE -((50 - CAST(%1 AS BIGINT)) / 100 * 100) END)")
+      .arg(amount);
+}
+
+QDate uploadDayArg(const char* procedure, const QVariant& v) {
+  const QDate d = dateArg(procedure, v);
+  if (!d.isValid()) refuse(procedure, QStringLiteral("The upload date is required."));
+  return d;
+}
+
+QString uploadOrderSql(const Connection& c, const QString& expr) {
+  // PostgreSQL compares case-blind text through lower() at every step; the
+  // staged lines need an order, not that one: its bytes do.
+  return c.isPostgres() ? QStringLiteral("CAST(%1 AS TEXT) COLLATE \"C\"").arg(expr) : expr;
+}
+
+QString uploadParameter(Connection& c, const QString& code) {
+  return c.Scalar(QStringLiteral("SELECT COALESCE(ParamValue, '') FROM PARAMETERS WHERE Code = ? AND (Client = '' OR "
+                                 "Client = (SELECT COALESCE(MIN(Client), '') FROM SYS)) ORDER BY Client DESC"),
+                  Params{code})
+      .toString()
+      .trimmed();
+}
+
+QDate retrievedDay(Connection& c, int stagedKind) {
+  return c.Scalar(QStringLiteral("SELECT ReportDate FROM tbUploadRetrieval WHERE UploadKind = ?"),
+                  Params{QString::number(stagedKind)})
+      .toDate();
+}
+
+int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QString& user, const QString& select,
+                     const Params& params, bool departmentByAccount) {
+  lockUploadKind(c, stagedKind);
+  const QString kind = QString::number(stagedKind);
+  c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE UploadKind = ?"), Params{kind});
+  Params p{kind, day, user};
+  for (const QVariant& v : params.positional()) p.add(v);
+  // A line without a department on an account that needs one takes the
+  // account's default department, where the kind says so.
+  const QString dept = departmentByAccount
+                           ? QStringLiteral("COALESCE(NULLIF(s.CostingCode, ''), CASE WHEN a.Subsidiary = 1 THEN "
+                                            "a.DefaultDept END, '')")
+                           : QStringLiteral("COALESCE(s.CostingCode, '')");
+  const QString needsDept = departmentByAccount ? QStringLiteral("%1 = '' AND a.Subsidiary = 1").arg(dept)
+                                                : QStringLiteral("1 = 0");
+  const int staged = c.Execute(
+      QStringLiteral(
+          "INSERT INTO tbUploadData (UploadKind, ReportDate, EmployeeID, SeqNo, Tag, AccountCode, AccountName, Debit, "
+          "Credit, CostingCode, RefNum, IDNum, RevenueID, ItemID, LinkCode, LinkName, LinkNote) "
+          "SELECT ?, ?, ?, ROW_NUMBER() OVER (ORDER BY %2, s.Part, s.LineNo), s.Tag, COALESCE(a.Code, ''), "
+          "COALESCE(a.Description, ''), s.Debit, s.Credit, %3, s.RefNum, s.IDNum, "
+          "COALESCE(s.RevenueID, ''), COALESCE(s.ItemID, ''), "
+          "CASE WHEN a.Code IS NOT NULL AND %4 THEN a.Code ELSE COALESCE(s.LinkCode, '') END, "
+          "CASE WHEN a.Code IS NOT NULL AND %4 THEN a.Description ELSE COALESCE(s.LinkName, '') END, "
+          "CASE WHEN a.Code IS NULL AND COALESCE(s.AccountCode, '') = '' "
+          "       THEN COALESCE(NULLIF(s.LinkNote, ''), 'No account link') "
+          "     WHEN a.Code IS NULL THEN 'Account ' || s.AccountCode || ' is not in the chart of accounts' "
+          "     WHEN %4 THEN 'Account ' || a.Code || ' (' || COALESCE(a.Description, '') || ') needs a department "
+          "and has no default department' "
+          "     ELSE NULL END "
+          "FROM (%1) s LEFT JOIN ACCTCODE a ON a.Code = s.AccountCode "
+          "WHERE s.Debit <> 0 OR s.Credit <> 0")
+          .arg(select, uploadOrderSql(c, QStringLiteral("s.Doc")), dept, needsDept),
+      p);
+  c.Execute(c.dialect().upsert(QStringLiteral("tbUploadRetrieval"),
+                               {QStringLiteral("UploadKind"), QStringLiteral("ReportDate"), QStringLiteral("EmployeeID"),
+                                QStringLiteral("TransDate")},
+                               {QStringLiteral("UploadKind")}),
+            Params{kind, day, user, runtime::now()});
+  return staged;
+}
+
+QList<UploadLine> groupedUploadLines(Connection& c, const UploadKind& k) {
+  const bool byRevenue = k.kind == 19 || k.kind == 20;
+  const QString revenue = byRevenue ? QStringLiteral("t.RevenueID") : QStringLiteral("''");
+  // The codes as stored (they come from the links alike), grouped and
+  // ordered by their bytes.
+  const auto plain = [&c](const QString& column) { return uploadOrderSql(c, QStringLiteral("COALESCE(%1, '')").arg(column)); };
+  const auto rs = c.OpenRecordset(
+      QStringLiteral("SELECT AccountCode, MIN(AccountName), CostingCode, GroupRevenue, CAST(SUM(Debit) AS BIGINT), "
+                     "CAST(SUM(Credit) AS BIGINT) FROM (SELECT %2 AS AccountCode, t.AccountName, %3 AS CostingCode, "
+                     "t.Debit, t.Credit, CASE WHEN t.Debit <> 0 THEN 0 ELSE 1 END AS Side, %1 AS GroupRevenue "
+                     "FROM tbUploadData t WHERE t.UploadKind = ?) s GROUP BY Side, GroupRevenue, AccountCode, "
+                     "CostingCode ORDER BY Side, GroupRevenue, AccountCode, CostingCode")
+          .arg(plain(revenue), plain(QStringLiteral("t.AccountCode")), plain(QStringLiteral("t.CostingCode"))),
+      Params{k.Staged()});
+  QList<UploadLine> out;
+  for (const db::Row& r : rs.Rows())
+    out << UploadLine{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                      Currency::fromVariant(r[4], true), Currency::fromVariant(r[5], true)};
+  return out;
+}
+
+namespace {
+
+// The kind argument of the procedures that take one ("1", "19" …).
+const UploadKind& uploadKindArg(const char* procedure, const QVariant& v) {
+  const QString text = v.toString().trimmed();
+  bool ok = false;
+  const UploadKind* k = uploadKind(text.toInt(&ok));
+  if (!ok || !k) refuse(procedure, QStringLiteral("%1 is not an upload kind.").arg(quoted(text)));
+  return *k;
+}
+
+Recordset uploadLinesRows(const QList<UploadLine>& lines) {
+  QVector<db::Row> rows;
+  for (const UploadLine& l : lines)
+    rows << db::Row{l.account, l.accountName, QVariant::fromValue(l.debit), QVariant::fromValue(l.credit), QVariant(),
+                    QVariant(), l.dept};
+  return Recordset({QStringLiteral("AccountCode"), QStringLiteral("AccountName"), QStringLiteral("Debit"),
+                    QStringLiteral("Credit"), QStringLiteral("DueDate"), QStringLiteral("TaxDate"),
+                    QStringLiteral("CostingCode")},
+                   rows);
+}
+
+// sp_UploadReport(kind) → AccountCode, AccountName, Debit, Credit, DueDate,
+// TaxDate, CostingCode: the kind's staged lines grouped as its batch will
+// hold them. Read only.
+Recordset spUploadReport(Connection& c, const QVariantList& args) {
+  return uploadLinesRows(groupedUploadLines(c, uploadKindArg("sp_UploadReport", db::arg(args, 0))));
+}
+
+// sp_UploadReport_COS(day): the cost of sales' lines, when the staged day is
+// that day; none otherwise.
+Recordset spUploadReportCOS(Connection& c, const QVariantList& args) {
+  const QDate day = uploadDayArg("sp_UploadReport_COS", db::arg(args, 0));
+  if (retrievedDay(c, 11) != day) return uploadLinesRows({});
+  return uploadLinesRows(groupedUploadLines(c, *uploadKind(11)));
+}
+
+// The missing-code checks: one row per code of the staged lines of their
+// kinds that gave no account: Description (what lacks a link, naming the
+// code), Code, RevenueID, ItemID, ItemName, LinkWindow (the window that
+// links it), UploadKind, ReportDate. `kinds` are the staged kinds a check
+// covers; a day, when given, keeps only lines of that day.
+Recordset missingCodes(Connection& c, const QStringList& kinds, const QDate& day = {}) {
+  Params p;
+  QStringList marks;
+  for (const QString& k : kinds) {
+    marks << QStringLiteral("?");
+    p.add(k);
+  }
+  QString dayFilter;
+  if (day.isValid()) {
+    dayFilter = QStringLiteral(" AND ReportDate = ?");
+    p.add(day);
+  }
+  const auto rs = c.OpenRecordset(
+      QStringLiteral(
+          "SELECT COALESCE(LinkNote, '') AS Description, LinkCode AS Code, RevenueID, ItemID, LinkName AS ItemName, "
+          "CASE Tag WHEN 'REVENUE' THEN 'File Maintenance > Hospital Links > Revenue Codes' "
+          "         WHEN 'CARD' THEN 'File Maintenance > Hospital Links > Cards' "
+          "         WHEN 'PAYROLL' THEN 'File Maintenance > Hospital Links > Payroll' "
+          "         WHEN 'INVENTORY' THEN 'File Maintenance > Hospital Links > Inventory Classification/Locations' "
+          "         WHEN 'ASSET' THEN 'File Maintenance > Hospital Links > Fixed Asset Categories and Departments' "
+          "         WHEN 'COMPANY' THEN 'File Maintenance > Hospital Links > Company Class' "
+          "         WHEN 'BANK' THEN 'File Maintenance > Banks' "
+          "         WHEN 'ACCOUNT' THEN 'File Maintenance > Chart of Accounts' "
+          "         ELSE 'File Maintenance > Hospital Links' END AS LinkWindow, "
+          "UploadKind, ReportDate "
+          "FROM tbUploadData WHERE LinkNote IS NOT NULL AND UploadKind IN (%1)%2 "
+          "GROUP BY UploadKind, ReportDate, Tag, LinkCode, RevenueID, ItemID, LinkName, LinkNote "
+          "ORDER BY UploadKind, LinkCode, RevenueID, ItemID, LinkNote")
+          .arg(marks.join(QStringLiteral(", ")), dayFilter),
+      p);
+  // For the reports: the kind's list text, the day as printed, the hospital.
+  QStringList names = rs.FieldNames();
+  names << QStringLiteral("KindText") << QStringLiteral("ReportDay") << QStringLiteral("HospitalName");
+  const QString hospital = c.Scalar(QStringLiteral("SELECT COALESCE(Company, '') FROM SYS ORDER BY SysID")).toString();
+  QVector<db::Row> rows;
+  for (db::Row r : rs.Rows()) {
+    const UploadKind* k = uploadKind(r[6].toString().toInt());
+    r << (k && k->listed() ? k->ListText() : QStringLiteral("Upload kind %1").arg(r[6].toString()))
+      << uploadDayText(r[7].toDate()) << hospital;
+    rows << r;
+  }
+  return Recordset(names, rows);
+}
+
+// The staged kinds sp_CheckUpload covers, or the one kind it is given.
+QStringList generalCheckKinds(const QVariantList& args) {
+  const QString kind = db::arg(args, 0).toString().trimmed();
+  if (!kind.isEmpty()) {
+    bool ok = false;
+    const UploadKind* k = uploadKind(kind.toInt(&ok));
+    if (ok && k) return {k->Staged()};
+  }
+  QStringList out;
+  for (const UploadKind& k : uploadKinds())
+    if (k.Check() == QLatin1String("sp_CheckUpload") && !out.contains(k.Staged())) out << k.Staged();
+  return out;
+}
+
+// Reports..spUpload_SaveLogFile(kind, mode, day, employee): one entry per
+// posted day, kept as history, with the poster's name as it is now. Two
+// entries of one second follow each other by a second.
+Recordset spUploadSaveLogFile(Connection& c, const QVariantList& args) {
+  const char* self = "spUpload_SaveLogFile";
+  uploadKindArg(self, db::arg(args, 0));
+  const QString kind = codeArg(args, 0);
+  const QString mode = codeArg(args, 1);
+  const QDate day = uploadDayArg(self, db::arg(args, 2));
+  const QString employee = codeArg(args, 3);
+  const QString name =
+      c.Scalar(QStringLiteral("SELECT TRIM(COALESCE(FirstName, '') || ' ' || COALESCE(LastName, '')) "
+                              "FROM PASSWORD.tbPasswordMain WHERE EmployeeID = ?"),
+               Params{employee})
+          .toString();
+  QDateTime at = runtime::now();
+  at.setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
+  const QVariant last = c.Scalar(QStringLiteral("SELECT MAX(TransDate) FROM Reports.tbUploadLog WHERE UploadKind = ? "
+                                                "AND UploadMode = ? AND ReportDate = ?"),
+                                 Params{kind, mode, day});
+  if (!last.isNull() && last.isValid()) {
+    const QDateTime previous = last.toDateTime();
+    if (previous.isValid() && previous >= at) at = previous.addSecs(1);
+  }
+  c.Execute(QStringLiteral("INSERT INTO Reports.tbUploadLog (UploadKind, UploadMode, ReportDate, EmployeeID, UserName, "
+                           "TransDate) VALUES (?, ?, ?, ?, ?, ?)"),
+            Params{kind, mode, day, employee, name.isEmpty() ? employee : name, at});
+  return {};
+}
+
+// Reports..spReports_LoadLogFile(kind, mode, day) → TransDate, UserName:
+// the day's entries of the kind, latest first; an entry of mode '' (a
+// deposit's) answers any mode.
+Recordset spReportsLoadLogFile(Connection& c, const QVariantList& args) {
+  const char* self = "spReports_LoadLogFile";
+  const QString kind = codeArg(args, 0);
+  uploadKindArg(self, kind);
+  return c.OpenRecordset(QStringLiteral("SELECT TransDate, UserName FROM Reports.tbUploadLog WHERE UploadKind = ? "
+                                        "AND ReportDate = ? AND (UploadMode = ? OR UploadMode = '') "
+                                        "ORDER BY TransDate DESC"),
+                         Params{kind, uploadDayArg(self, db::arg(args, 2)), codeArg(args, 1)});
+}
+
+}  // namespace
+
+void registerUploadStagingProcedures() {
+  using db::CallAtomicity;
+  using db::ProcedureRegistry;
+  const auto readOnly = CallAtomicity::RefusesBeforeWriting;
+  ProcedureRegistry::add(QStringLiteral("sp_UploadReport"), spUploadReport, readOnly);
+  ProcedureRegistry::add(QStringLiteral("sp_UploadReport_COS"), spUploadReportCOS, readOnly);
+  ProcedureRegistry::add(QStringLiteral("sp_CheckUpload"),
+                         [](Connection& c, const QVariantList& a) { return missingCodes(c, generalCheckKinds(a)); },
+                         readOnly);
+  ProcedureRegistry::add(QStringLiteral("sp_CheckUploadPayroll"),
+                         [](Connection& c, const QVariantList&) { return missingCodes(c, {QStringLiteral("10")}); },
+                         readOnly);
+  ProcedureRegistry::add(
+      QStringLiteral("sp_CheckUpload_WD"),
+      [](Connection& c, const QVariantList&) { return missingCodes(c, {QStringLiteral("13"), QStringLiteral("14")}); },
+      readOnly);
+  ProcedureRegistry::add(QStringLiteral("sp_CheckUploadInv_StockIssuance_Daily"),
+                         [](Connection& c, const QVariantList& a) {
+                           return missingCodes(c, {QStringLiteral("8")},
+                                               uploadDayArg("sp_CheckUploadInv_StockIssuance_Daily", db::arg(a, 0)));
+                         },
+                         readOnly);
+  ProcedureRegistry::add(QStringLiteral("sp_CheckUpload_Discharged"),
+                         [](Connection& c, const QVariantList&) { return missingCodes(c, {QStringLiteral("2")}); },
+                         readOnly);
+  ProcedureRegistry::add(QStringLiteral("sp_CheckUpload_COS"),
+                         [](Connection& c, const QVariantList& a) {
+                           return missingCodes(c, {QStringLiteral("11")},
+                                               uploadDayArg("sp_CheckUpload_COS", db::arg(a, 0)));
+                         },
+                         readOnly);
+  ProcedureRegistry::add(QStringLiteral("sp_CheckUpload_Depreciation"),
+                         [](Connection& c, const QVariantList&) { return missingCodes(c, {QStringLiteral("25")}); },
+                         readOnly);
+  ProcedureRegistry::add(QStringLiteral("Reports..spUpload_SaveLogFile"), spUploadSaveLogFile, readOnly);
+  ProcedureRegistry::add(QStringLiteral("Reports..spReports_LoadLogFile"), spReportsLoadLogFile, readOnly);
+}
+
+}  // namespace orv::database

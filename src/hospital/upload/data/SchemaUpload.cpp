@@ -1,0 +1,87 @@
+// The upload's own tables: which day each staged kind holds, the codes a
+// staged line lacks a link for, the card of a receipt, and one live
+// uploaded batch per kind and day in each book.
+#include "hospital/upload/data/UploadData.h"
+
+namespace orv::schema::detail {
+
+namespace {
+
+Column uploadColumn(const char* name, Type type) {
+  Column c;
+  c.name = QString::fromLatin1(name);
+  c.type = type;
+  return c;
+}
+
+}  // namespace
+
+void appendUploadSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 1800;
+  s.title = QStringLiteral("Hospital upload retrievals");
+  // One row per staged kind: the day its staged lines are of, and who
+  // retrieved them. A day without lines still has its row.
+  s.tables << table(QStringLiteral("tbUploadRetrieval"), R"(
+    UploadKind code!
+    ReportDate date!
+    EmployeeID code
+    TransDate datetime
+  )", "PK(UploadKind)");
+  // A staged line without an account names the code that lacks its link:
+  // the code, its name and what it lacks.
+  s.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("LinkCode", Type::Code));
+  s.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("LinkName", Type::Text));
+  s.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("LinkNote", Type::Text));
+  // The card a receipt's card amount was paid with.
+  s.addColumns << qMakePair(QStringLiteral("BILLING.tbCashReceipt"), uploadColumn("CardID", Type::Code));
+  steps << s;
+
+  Step u;
+  u.version = 1801;
+  u.title = QStringLiteral("One live uploaded batch per kind and day");
+  for (const char* book : {"AR", "CRB", "JV"}) {
+    Index ix;
+    ix.columns = QStringList{QStringLiteral("BatchType"), QStringLiteral("BatchDate")};
+    ix.unique = true;
+    ix.where = QStringLiteral("BatchType NOT IN ('AR', 'CR', 'JV', 'YE', 'SC') AND Cancelled = 0");
+    ix.name = QStringLiteral("uk_%1_upload_day").arg(QString::fromLatin1(book).toLower());
+    u.addIndexes << qMakePair(QString::fromLatin1(book), ix);
+  }
+  steps << u;
+
+  Step v;
+  v.version = 1802;
+  v.title = QStringLiteral("Staged lines lacking a link");
+  // The checks look for the lines that name a missing link; every
+  // retrieval writes tens of thousands of lines that lack none.
+  v.dropIndexes << qMakePair(QStringLiteral("tbUploadData"), QStringLiteral("ix_tbuploaddata_uploadkind_accountcode"));
+  Index missing;
+  missing.columns = QStringList{QStringLiteral("UploadKind")};
+  missing.where = QStringLiteral("LinkNote IS NOT NULL");
+  missing.name = QStringLiteral("ix_tbuploaddata_missing_account");
+  v.addIndexes << qMakePair(QStringLiteral("tbUploadData"), missing);
+  steps << v;
+
+  Step w;
+  w.version = 1803;
+  w.title = QStringLiteral("The parts of a discharged patient's bill");
+  // Who pays what of an admission's charges: a company (AccountNum), a
+  // discount (an AR code), or the patient (neither).
+  w.tables << table(QStringLiteral("BILLING.tbPatientBill"), R"(
+    IDNum code!
+    LineNo int!
+    ARCode code
+    AccountNum code
+    Amount money!=0
+  )", "PK(IDNum, LineNo)");
+  // A patient's charges, by revenue code and item: a discharge sums them,
+  // a reading finds its exam's.
+  Index charges;
+  charges.columns = QStringList{QStringLiteral("IDNum"), QStringLiteral("RevenueID"), QStringLiteral("ItemID")};
+  charges.name = QStringLiteral("ix_tbcharges_idnum_revenue");
+  w.addIndexes << qMakePair(QStringLiteral("BILLING.tbCharges"), charges);
+  steps << w;
+}
+
+}  // namespace orv::schema::detail

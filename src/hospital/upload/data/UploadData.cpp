@@ -1,0 +1,19 @@
+// The registration of the hospital upload's data.
+#include "hospital/upload/data/UploadData.h"
+
+namespace orv::data {
+
+void register_hospital_upload() {
+  database::registerUploadStagingProcedures();
+  database::registerUploadChargeProcedures();
+  database::registerUploadExportProcedures();
+  database::registerUploadOtherProcedures();
+  schema::Contribution steps{QStringLiteral("hospital/upload"), 1800, 1899, {}};
+  schema::detail::appendUploadSteps(steps.steps);
+  schema::addSteps(std::move(steps));
+  // After the journal batches, the inventory and hospital links and the
+  // doctors' fees: the demo's days.
+  database::demo::addFill(125, database::demo::fillUploadDays);
+}
+
+}  // namespace orv::data

@@ -1,0 +1,100 @@
+#pragma once
+// What the data library of the hospital upload declares for its own files
+// and for the upload's service: the procedures, the schema steps, the demo
+// days, and the lock every upload and posting of a kind takes.
+#include <QDate>
+#include <QString>
+
+#include "database/Demo.h"
+#include "database/ProcedureSupport.h"
+#include "database/Schema.h"
+#include "hospital/upload/data/UploadKinds.h"
+#include "platform/db/Connection.h"
+
+namespace orv::database {
+
+void registerUploadStagingProcedures();
+void registerUploadChargeProcedures();
+void registerUploadExportProcedures();
+void registerUploadOtherProcedures();
+
+// Takes the lock of a staged kind until the caller's transaction ends: the
+// upload procedures that stage the kind and the posting of any kind staged
+// under it take turns (PostgreSQL; SQLite's write transaction already runs
+// alone).
+void lockUploadKind(db::Connection& c, int stagedKind);
+
+// The day as the upload's messages print it: "5 Dec 2026".
+QString uploadDayText(const QDate& day);
+
+// The posted test: whether the book holds a posted batch of the kind and
+// day (cancelled batches left out).
+bool isUploadDayPosted(db::Connection& c, const UploadKind& k, const QDate& day);
+
+// "Data for <d mmm yyyy> is already posted. This will not be re-uploaded."
+QString alreadyPostedMessage(const QDate& day);
+
+}  // namespace orv::database
+
+namespace orv::schema::detail {
+void appendUploadSteps(QList<Step>& steps);
+}
+
+namespace orv::database::demo {
+// The demo hospital's admissions, charges and receipts of this month's
+// first five days, day 1's daily charges posted (after the links).
+void fillUploadDays(db::Connection& c, const QDate& today);
+}
+
+namespace orv::database {
+
+// ---------------------------------------------------------------- staging
+//
+// Every upload procedure stages its kind's day the same way: in one
+// transaction, under the kind's lock, it replaces the kind's staged rows by
+// the day's lines and records the retrieval (kind, day, user) in
+// tbUploadRetrieval, also when the day has no line.
+//
+// `select` is one SELECT giving, per line: Doc, Part, LineNo (the order of
+// the lines), Tag, AccountCode (as linked, '' when the link is missing),
+// Debit, Credit (ten-thousandths, whole centavos: see centavosSql),
+// CostingCode, RefNum, IDNum, RevenueID, ItemID, LinkCode, LinkName,
+// LinkNote (the code the account came from, its name, and what it lacks
+// when it has none). A line of zero is left out; an account not in the
+// chart is staged empty and named. Answers the number of lines staged.
+// With departmentByAccount, a line without a department on an account that
+// needs one (Subsidiary 1) takes the account's default department; one
+// still without is named ("needs a department") for the kind's check.
+int stageUploadLines(db::Connection& c, int stagedKind, const QDate& day, const QString& user, const QString& select,
+                     const db::Params& params, bool departmentByAccount = false);
+
+// A setting of PARAMETERS: the hospital's own row over the all-clients row.
+QString uploadParameter(db::Connection& c, const QString& code);
+
+// SQL rounding an amount in ten-thousandths to whole centavos, halves away
+// from zero (49.9995 → 50.00).
+QString centavosSql(const QString& amount);
+
+// The day argument of an upload procedure; refused when it is no date.
+QDate uploadDayArg(const char* procedure, const QVariant& v);
+
+// The staged kind's lines as its book's batch holds them: by account and
+// department, and for the kinds grouped by revenue (19, 20) by revenue code
+// first; debits before credits.
+struct UploadLine {
+  QString account;
+  QString accountName;
+  QString dept;
+  QString revenue;
+  Currency debit;
+  Currency credit;
+};
+QList<UploadLine> groupedUploadLines(db::Connection& c, const UploadKind& k);
+
+// The order of staged lines by a text expression: its bytes on PostgreSQL.
+QString uploadOrderSql(const db::Connection& c, const QString& expr);
+
+// The retrieval row of a staged kind: its day (invalid when none).
+QDate retrievedDay(db::Connection& c, int stagedKind);
+
+}  // namespace orv::database

@@ -1,0 +1,81 @@
+#pragma once
+// The demo hospital for the fee tests: the program's connection on it, its
+// settings loaded, and readers of rows. The demo holds the doctors' fees of
+// 12 to 14 March 2026 (its day is the 15th) and one voucher of the first
+// doctor's cash fees of the 12th.
+#include <QDate>
+#include <QStringList>
+
+#include "DemoSaveFixture.h"
+#include "hospital/fees/PFVoucherSave.h"
+#include "hospital/fees/Register.h"
+#include "platform/runtime/AppError.h"
+
+namespace orv::test {
+
+inline QDate feeDay(int day) { return QDate(2026, 3, day); }
+
+// Before the first demo database of the program: the demo's voucher is saved
+// through the fees' save, which the subsystem registers.
+inline void registerFeesDemo() { subsystems::register_hospital_fees(); }
+
+struct FeesFixture : DemoSaveFixture {
+  // Every row of a query, columns joined by "|", rows by "\n"; a column whose
+  // name ends in "_m" is money, shown with two decimals.
+  QString rows(const QString& sql, const db::Params& params = {}) {
+    const db::Recordset rs = c().OpenRecordset(sql, params);
+    QStringList out;
+    for (const db::Row& r : rs.Rows()) {
+      QStringList cols;
+      for (int i = 0; i < rs.FieldCount(); ++i)
+        cols << (rs.FieldName(i).endsWith(QLatin1String("_m"), Qt::CaseInsensitive)
+                     ? Currency::fromVariant(r.at(i), true).format(QStringLiteral("0.00"))
+                     : db::Recordset::textOf(r.at(i)));
+      out << cols.join(u'|');
+    }
+    return out.join(u'\n');
+  }
+  // A fee of the hospital's doctors' report.
+  void addHospitalFee(const QString& ref, const QDate& day, const QString& doctor, const QString& type,
+                      const QVariant& amount, const QString& patient = QStringLiteral("PATIENT"),
+                      const QVariant& taxRate = qint64(100000), const QVariant& vatRate = qint64(0),
+                      const QVariant& handling = QVariant(), const QVariant& orDate = QVariant(),
+                      const QVariant& id = QVariant()) {
+    c().Execute(QStringLiteral("INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, "
+                               "Amount, Withheld, DoctorID, TransType, TaxRate, VatRate, SC, Handling, ID) "
+                               "VALUES (?, ?, ?, '', 'IP-1', ?, ?, 0, ?, ?, ?, ?, '', ?, ?)"),
+                db::Params{ref, day, orDate.isValid() ? orDate : QVariant(day), patient, amount, doctor, type, taxRate,
+                           vatRate, handling, id});
+  }
+  // The pending fees of a source, processed as "&Load Pending" does.
+  QList<fees::FeeLine> pending(int source, fees::FeeListSettings s = {true, true}) {
+    fees::processPendingFees(c());
+    return fees::loadPendingFees(c(), source, s);
+  }
+  // The fees of one payee among them.
+  QList<fees::FeeLine> pendingOf(int source, const QString& vendor, fees::FeeListSettings s = {true, true}) {
+    QList<fees::FeeLine> out;
+    for (const fees::FeeLine& l : pending(source, s))
+      if (l.vendorID == vendor) out << l;
+    return out;
+  }
+  fees::PFVoucherEntry entry(const QList<fees::FeeLine>& ticked, const QDate& date = feeDay(14)) {
+    fees::PFVoucherEntry e;
+    e.ticked = ticked;
+    e.reportDate = date;
+    e.userCode = QStringLiteral("E0002");
+    e.accounts = fees::feeAccountsOf(c());
+    return e;
+  }
+  // What a save refused; "" when it saved.
+  QString refusal(const fees::PFVoucherEntry& e, db::Connection* other = nullptr) {
+    try {
+      fees::savePFVoucher(other ? *other : c(), e);
+    } catch (const payables::VoucherRefusal& r) {
+      return r.text;
+    }
+    return QString();
+  }
+};
+
+}  // namespace orv::test

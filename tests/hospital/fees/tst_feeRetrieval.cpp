@@ -1,0 +1,166 @@
+// Retrieving the hospital's doctors' fees into the pending transactions and
+// listing them: keys kept across retrievals, nothing doubled, fees on a
+// voucher untouched, each retrieval whole or not at all.
+#include <QtTest>
+
+#include "FeesFixture.h"
+#include "TestMain.h"
+
+using namespace orv;
+using test::feeDay;
+using test::FeesFixture;
+
+namespace {
+
+const char* const kDayRows =
+    "SELECT SeqNo, ReceiptNum, DoctorID, TransType, Patient, Company, Amount AS Amount_m, "
+    "COALESCE(PFVoucher, '') FROM PFVoucherDetails WHERE ReceiptDate = ? ORDER BY SeqNo";
+
+}  // namespace
+
+class TestFeeRetrieval : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    test::registerFeesDemo();
+  }
+
+  // A day's cash and company fees, never its PHIC ones; apostrophes kept.
+  void oneDay() {
+    FeesFixture f;
+    QCOMPARE(fees::retrieveFeeDay(f.c(), feeDay(13)), 4);
+    QCOMPARE(f.rows(QString::fromLatin1(kDayRows), {feeDay(13)}),
+             QStringLiteral("1|CH-70021|DR-0101|AR|AQUINO, PAOLO S.|METRO HMO, INC.|4200.00|\n"
+                            "2|OR-50201|DR-0103|C|LIM, ANTHONY C.||2500.00|\n"
+                            "3|OR-50202|DR-0103|C|TAN, GRACE O.||1800.00|\n"
+                            "4|OR-50203|DR-0102|C|VILLAR, JOSE D.||1000.00|"));
+    // The demo retrieved the 12th: a patient and a company with apostrophes.
+    QCOMPARE(f.rows(QStringLiteral("SELECT Patient, Company FROM PFVoucherDetails WHERE ReceiptNum IN ('OR-50102', "
+                                   "'CH-70011') ORDER BY ReceiptNum")),
+             QStringLiteral("ST. JUDE'S MULTI-PURPOSE COOPERATIVE|\nO'NEIL, MARIA T.|")
+                 .replace(QStringLiteral("ST. JUDE'S MULTI-PURPOSE COOPERATIVE|"),
+                          QStringLiteral("REYES, MARK A.|ST. JUDE'S MULTI-PURPOSE COOPERATIVE")));
+    // Nothing of a day without fees.
+    QCOMPARE(fees::retrieveFeeDay(f.c(), feeDay(1)), 0);
+  }
+
+  // The same day again: the same rows and keys; a changed fee updated in
+  // place, a vanished one removed, a new one added after the others; a fee
+  // on a voucher untouched even when the hospital changed it.
+  void sameDayAgain() {
+    FeesFixture f;
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    const QString before = f.rows(QString::fromLatin1(kDayRows), {feeDay(13)});
+    QCOMPARE(fees::retrieveFeeDay(f.c(), feeDay(13)), 4);
+    QCOMPARE(f.rows(QString::fromLatin1(kDayRows), {feeDay(13)}), before);
+
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = 'OR-50202'"),
+                  {db::Params::money(Currency(1900))});
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbDoctorsFee WHERE RefNum = 'OR-50201'"));
+    f.addHospitalFee(QStringLiteral("OR-50299"), feeDay(13), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(750)), QStringLiteral("UY, LEA"));
+    // The demo's voucher holds OR-50101 of the 12th.
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = 'OR-50101'"),
+                  {db::Params::money(Currency(9999))});
+    const QString onVoucher = f.rows(QString::fromLatin1(kDayRows), {feeDay(12)});
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    fees::retrieveFeeDay(f.c(), feeDay(12));
+    QCOMPARE(f.rows(QString::fromLatin1(kDayRows), {feeDay(13)}),
+             QStringLiteral("1|CH-70021|DR-0101|AR|AQUINO, PAOLO S.|METRO HMO, INC.|4200.00|\n"
+                            "3|OR-50202|DR-0103|C|TAN, GRACE O.||1900.00|\n"
+                            "4|OR-50203|DR-0102|C|VILLAR, JOSE D.||1000.00|\n"
+                            "5|OR-50299|DR-0101|C|UY, LEA||750.00|"));
+    QCOMPARE(f.rows(QString::fromLatin1(kDayRows), {feeDay(12)}), onVoucher);
+    QVERIFY(onVoucher.contains(QStringLiteral("OR-50101|DR-0101|C|DELA CRUZ, JUAN P.||3500.00|")));
+  }
+
+  // Null rates and handling are 0; a fee without an amount fails its day
+  // whole, and the days retrieved before it stay.
+  void nullsAndFailure() {
+    FeesFixture f;
+    f.addHospitalFee(QStringLiteral("OR-1"), feeDay(10), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(100)), QStringLiteral("A"), QVariant(), QVariant(), QVariant());
+    QCOMPARE(fees::retrieveFeeDay(f.c(), feeDay(10)), 1);
+    QCOMPARE(f.rows(QStringLiteral("SELECT TaxRate, VatRate, Handling FROM PFVoucherDetails WHERE ReceiptNum = 'OR-1'")),
+             QStringLiteral("0|0|0"));
+    f.addHospitalFee(QStringLiteral("OR-2"), feeDay(11), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(100)));
+    f.addHospitalFee(QStringLiteral("OR-3"), feeDay(11), QStringLiteral("DR-0102"), QStringLiteral("C"), QVariant());
+    QVERIFY_THROWS_EXCEPTION(AppError, fees::retrieveFeeDay(f.c(), feeDay(11)));
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE ReceiptDate = ?"), {feeDay(11)}),
+             QStringLiteral("0"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE ReceiptDate = ?"), {feeDay(10)}),
+             QStringLiteral("1"));
+  }
+
+  // PHIC fees by the date of their official receipt; a Null ID stays Null;
+  // a narrower range again keeps the pending PHIC fees outside it.
+  void phicRange() {
+    FeesFixture f;
+    QCOMPARE(fees::retrievePhicFees(f.c(), QDate(2026, 2, 1), QDate(2026, 2, 28)), 3);
+    const char* const phic = "SELECT ReceiptDate, ReceiptNum, COALESCE(PHICID, '<null>') FROM PFVoucherDetails "
+                             "WHERE TransType = 'PH' ORDER BY ReceiptDate";
+    const QString all = QStringLiteral("2026-02-12|PH-90001|PHC-0001\n2026-02-13|PH-90002|<null>\n"
+                                       "2026-02-14|PH-90003|PHC-0003");
+    QCOMPARE(f.rows(QString::fromLatin1(phic)), all);
+    // The day retrievals never take them, and a range again keeps one row each.
+    for (int d : {12, 13, 14}) fees::retrieveFeeDay(f.c(), feeDay(d));
+    QCOMPARE(fees::retrievePhicFees(f.c(), QDate(2026, 2, 13), QDate(2026, 2, 13)), 1);
+    QCOMPARE(f.rows(QString::fromLatin1(phic)), all);
+    // One the hospital dropped goes, within the range only.
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbDoctorsFee WHERE RefNum IN ('PH-90001', 'PH-90002')"));
+    fees::retrievePhicFees(f.c(), QDate(2026, 2, 13), QDate(2026, 2, 14));
+    QCOMPARE(f.rows(QString::fromLatin1(phic)),
+             QStringLiteral("2026-02-12|PH-90001|PHC-0001\n2026-02-14|PH-90003|PHC-0003"));
+    QCOMPARE(fees::retrievePhicFees(f.c(), QDate(2026, 1, 1), QDate(2026, 1, 31)), 0);
+  }
+
+  // "&Load Pending": each source's fees with the payee, the doctor's account,
+  // the hospital's bank rate, house case and hemodialysis marks, and the
+  // deductions; the handling value a flag; a doctor without a payee listed
+  // without one.
+  void loadPending() {
+    FeesFixture f;
+    for (int d : {13, 14}) fees::retrieveFeeDay(f.c(), feeDay(d));
+    QStringList cash;
+    for (const fees::FeeLine& l : f.pending(fees::CashSource))
+      cash << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                  .arg(l.receiptNum, l.vendorID, l.drCode, l.hemo ? QStringLiteral("HEMO") : QString(),
+                       l.isHouseCase ? l.houseCase.format(QStringLiteral("0.00")) : QString(),
+                       l.d.bankCharge.format(QStringLiteral("0.00")), l.d.tax.format(QStringLiteral("0.00")),
+                       l.d.handling.format(QStringLiteral("0.00")), l.d.net.format(QStringLiteral("0.00")));
+    QCOMPARE(cash.join(u'\n'), QStringList({
+                       "OR-50103|D0002|2021|||0.00|669.64|50.00|4280.36",
+                       "OR-50104||2021|||0.00|150.00|0.00|1350.00",  // a doctor without a payee
+                       "OR-50201|D0003|2021||1000.00|0.00|250.00|0.00|2250.00",
+                       "OR-50202|D0003|2021|HEMO||0.00|180.00|0.00|1620.00",
+                       "OR-50203|D0002|2021|||35.00|129.24|9.65|826.11",
+                       "OR-50301|D0001|2021|HEMO||0.00|200.00|20.00|1780.00",
+                       "OR-50302|D0003|2021||1500.00|60.00|294.00|0.00|2646.00",
+                   }).join(u'\n'));
+    QCOMPARE(f.pending(fees::CompanySource).size(), 3);
+    QCOMPARE(f.pending(fees::PhicSource).size(), 0);
+
+    // Handling 5 and 0.5 charge 1 %; 0, Null and −1 nothing.
+    QStringList handled;
+    for (const char* v : {"5", "0.5", "0", "", "-1"}) {
+      const QString ref = QStringLiteral("H%1").arg(handled.size());
+      f.addHospitalFee(ref, feeDay(9), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                       db::Params::money(Currency(1000)), QStringLiteral("P"), qint64(0), qint64(0),
+                       *v ? db::Params::money(Currency::parse(QString::fromLatin1(v))) : QVariant());
+      handled << QString();
+    }
+    fees::retrieveFeeDay(f.c(), feeDay(9));
+    handled.clear();
+    for (const fees::FeeLine& l : f.pending(fees::CashSource))
+      if (l.receiptNum.startsWith(u'H')) handled << l.d.handling.format(QStringLiteral("0.00"));
+    QCOMPARE(handled, QStringList({"10.00", "10.00", "0.00", "0.00", "0.00"}));
+    // With the settings off neither the bank charge nor the handling counts.
+    for (const fees::FeeLine& l : f.pending(fees::CashSource, {false, false}))
+      QVERIFY(l.d.bankCharge.isZero() && l.d.handling.isZero());
+  }
+};
+
+ORV_TEST_CLASS(TestFeeRetrieval)
+#include "tst_feeRetrieval.moc"

@@ -1,0 +1,106 @@
+// The hand-entered professional-fee voucher: its receipts, its journal,
+// a zero-net receipt kept with its tax, the refusals, called up and saved
+// again.
+#include <QtTest>
+
+#include "FeesFixture.h"
+#include "TestMain.h"
+#include "VoucherRows.h"
+#include "hospital/fees/PFEntrySave.h"
+
+using namespace orv;
+using test::feeDay;
+using test::FeesFixture;
+
+namespace {
+
+Currency peso(const char* t) { return Currency::parse(QString::fromLatin1(t)); }
+
+fees::PFEntryVoucher peEntry(FeesFixture& f, const QString& doctor = QStringLiteral("DR-0101")) {
+  fees::PFEntryVoucher e;
+  e.reportDate = feeDay(14);
+  e.doctorID = doctor;
+  e.userCode = QStringLiteral("E0002");
+  e.accounts = fees::feeAccountsOf(f.c());
+  e.rows = {{QStringLiteral("OR-1"), feeDay(10), QStringLiteral("O'HARA CO."), QStringLiteral("IP-1"),
+             QStringLiteral("DELA CRUZ, ANA"), peso("1000"), peso("100"), peso("100")},
+            // Its share and tax take the whole amount: kept, with its tax.
+            {QStringLiteral("OR-2"), feeDay(11), QString(), QStringLiteral("IP-2"), QStringLiteral("REYES, BEN"),
+             peso("500"), peso("450"), peso("50")},
+            {}};
+  return e;
+}
+
+QString peRefusal(db::Connection& c, const fees::PFEntryVoucher& e) {
+  try {
+    fees::savePFEntryVoucher(c, e);
+  } catch (const payables::VoucherRefusal& r) {
+    return r.text;
+  }
+  return QString();
+}
+
+}  // namespace
+
+class TestPFEntry : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    test::registerFeesDemo();
+  }
+
+  void saveAndCallUp() {
+    FeesFixture f;
+    const auto saved = fees::savePFEntryVoucher(f.c(), peEntry(f));
+    QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Particular, Amount AS A_m, Acct FROM AP WHERE Voucher = ?"),
+                    {saved.voucher}),
+             QStringLiteral("D0001|PROFESSIONAL FEES|800.00|2020"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code, Debit AS D_m, Credit AS C_m FROM APDT WHERE Voucher = ? "
+                                   "ORDER BY SeqNo"),
+                    {saved.voucher}),
+             QStringLiteral("1|2021|1500.00|0.00\n2|2034|0.00|150.00\n3|4590|0.00|550.00\n4|2020|0.00|800.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptNum, ReceiptDate, Company, Amount AS A_m, DrShare AS S_m, Tax AS T_m "
+                                   "FROM PFVoucherDetails WHERE PFVoucher = ? ORDER BY RowNo"),
+                    {saved.voucher}),
+             QStringLiteral("OR-1|2026-03-10|O'HARA CO.|1000.00|100.00|100.00\nOR-2|2026-03-11||500.00|450.00|50.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT VoucherType FROM PFVoucher WHERE PFVoucher = ?"), {saved.voucher}),
+             QStringLiteral("PE"));
+
+    // Called up, one receipt dropped, saved again under its number.
+    auto e = *fees::loadPFEntryVoucher(f.c(), saved.voucher);
+    QCOMPARE(e.doctorID, QStringLiteral("DR-0101"));
+    QCOMPARE(e.rows.size(), 2);
+    e.accounts = fees::feeAccountsOf(f.c());
+    e.userCode = QStringLiteral("E0002");
+    e.rows.removeLast();
+    QCOMPARE(fees::savePFEntryVoucher(f.c(), e).voucher, saved.voucher);
+    QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved.voucher}),
+             QStringLiteral("800.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE PFVoucher = ?"), {saved.voucher}),
+             QStringLiteral("1"));
+    // The other windows' kinds are refused.
+    QVERIFY_THROWS_EXCEPTION(payables::VoucherRefusal, fees::loadPFVoucher(f.c(), saved.voucher, false, {}));
+  }
+
+  void refusals() {
+    FeesFixture f;
+    const QString before = test::voucherRows(f.c()).join(u'\n');
+    QCOMPARE(peRefusal(f.c(), peEntry(f, QString())), QStringLiteral("Please select the doctor."));
+    QCOMPARE(peRefusal(f.c(), peEntry(f, QStringLiteral("DR-0104"))),
+             QStringLiteral("Doctor DR-0104 is not linked to a payee."));
+    auto noDate = peEntry(f);
+    noDate.rows[0].orDate = QDate();
+    QCOMPARE(peRefusal(f.c(), noDate), QStringLiteral("Invalid date!"));
+    auto zero = peEntry(f);
+    zero.rows.removeFirst();
+    QCOMPARE(peRefusal(f.c(), zero), QStringLiteral("The voucher amount must be greater than zero."));
+    auto other = peEntry(f);
+    other.voucher = QStringLiteral("2026030004");
+    QCOMPARE(peRefusal(f.c(), other), QStringLiteral("Voucher 2026030004 is not a hand-entered professional-fee voucher."));
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+  }
+};
+
+ORV_TEST_CLASS(TestPFEntry)
+#include "tst_pfEntry.moc"

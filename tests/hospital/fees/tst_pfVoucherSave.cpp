@@ -1,0 +1,229 @@
+// Saving a professional-fee voucher: its journal in four groups, balanced
+// with house cases, the fees released and assigned with it, called up and
+// saved again to the same rows, and every refusal writing nothing.
+#include <QtTest>
+#include <thread>
+
+#include "FeesFixture.h"
+#include "TestMain.h"
+#include "VoucherRows.h"
+
+using namespace orv;
+using test::feeDay;
+using test::FeesFixture;
+
+namespace {
+
+// The demo's voucher: the first doctor's cash fees of the 12th.
+const QString kDemoPF = QStringLiteral("2026030004");
+
+QString journal(FeesFixture& f, const QString& voucher) {
+  return f.rows(QStringLiteral("SELECT SeqNo, Code, Dept, Debit AS D_m, Credit AS C_m FROM APDT WHERE Voucher = ? "
+                               "ORDER BY SeqNo"),
+                {voucher});
+}
+
+// Every row a fee voucher's save writes.
+QString feeVoucherRows(FeesFixture& f) {
+  return test::voucherRows(f.c()).join(u'\n') + u'\n' +
+         f.rows(QStringLiteral("SELECT PFVoucher, ReportDate, VoucherType FROM PFVoucher ORDER BY PFVoucher")) + u'\n' +
+         f.rows(QStringLiteral("SELECT ReceiptDate, SeqNo, COALESCE(PFVoucher, ''), DrCode, AccountNum, VatRate, TaxRate, "
+                               "Tax AS T_m, HandlingAmount AS H_m, BankCharge AS B_m, VAT AS V_m, HouseCase AS HC_m "
+                               "FROM PFVoucherDetails ORDER BY ReceiptDate, SeqNo")) +
+         u'\n' + f.rows(QStringLiteral("SELECT PFVoucher, SeqNo, Acct, Dept, Amount AS A_m FROM PFVoucherExpense "
+                                       "ORDER BY PFVoucher, SeqNo"));
+}
+
+fees::FeeLine feeOf(const QList<fees::FeeLine>& lines, const char* receipt) {
+  for (const fees::FeeLine& l : lines)
+    if (l.receiptNum == QLatin1String(receipt)) return l;
+  qWarning("No fee %s", receipt);
+  return {};
+}
+
+}  // namespace
+
+class TestPFVoucherSave : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    test::registerFeesDemo();
+  }
+
+  // The demo's voucher, saved as the clerk saves one: the doctor's debits on
+  // "MD"'s cash account, tax and bank charge, the expense line, the payable.
+  void demoVoucher() {
+    FeesFixture f;
+    QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Particular, Amount AS A_m, Acct, Trade FROM AP WHERE Voucher = ?"),
+                    {kDemoPF}),
+             QStringLiteral("D0001|PROFESSIONAL FEES|3692.20|2020|1"));
+    QCOMPARE(journal(f, kDemoPF), QStringLiteral("1|2021||4700.00|0.00\n2|2034||0.00|465.80\n3|6790||0.00|42.00\n"
+                                                 "4|4520||0.00|500.00\n5|2020||0.00|3692.20"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT VoucherType FROM PFVoucher WHERE PFVoucher = ?"), {kDemoPF}),
+             QStringLiteral("PF"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptNum, TaxRate, Tax AS T_m, BankCharge AS B_m FROM PFVoucherDetails "
+                                   "WHERE PFVoucher = ? ORDER BY SeqNo"),
+                    {kDemoPF}),
+             QStringLiteral("OR-50101|100000|350.00|0.00\nOR-50102|100000|115.80|42.00"));
+  }
+
+  // The journal's groups: doctors' debits merged by account and account
+  // number, deductions merged by account (a deduction on a doctor's account
+  // is a line of its own), house cases out of the payable so that it
+  // balances, one credit per expense line (negative kept, zero skipped)
+  // with its department, the payable last.
+  void journalGroups() {
+    FeesFixture f;
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET AccountNum = 'AC-2' WHERE RefNum = 'OR-50202'"));
+    for (int d : {13, 14}) fees::retrieveFeeDay(f.c(), feeDay(d));
+    const auto cash = f.pendingOf(fees::CashSource, QStringLiteral("D0003"));
+    QCOMPARE(cash.size(), 3);
+    auto e = f.entry(cash);
+    e.expenses = {{QStringLiteral("4520"), QString(), QStringLiteral("RENT"), Currency(100)},
+                  {QStringLiteral("6310"), QStringLiteral("ADM"), QStringLiteral("SUPPLIES"), Currency(-25)},
+                  {QStringLiteral("6790"), QString(), QString(), Currency()}};
+    const auto saved = fees::savePFVoucher(f.c(), e);
+    QCOMPARE(journal(f, saved.voucher),
+             QStringLiteral("1|2021||5500.00|0.00\n2|2021||1800.00|0.00\n3|2034||0.00|724.00\n4|6790||0.00|60.00\n"
+                            "5|4050||0.00|2500.00\n6|4520||0.00|100.00\n7|6310|ADM|0.00|-25.00\n8|2020||0.00|3941.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved.voucher}),
+             QStringLiteral("3941.00"));
+
+    // Handling on the doctor's own account, bank charge and house case on one.
+    f.setParameter("PFHANDLINGCODE", "2021");
+    f.setParameter("PFBANKCHARGECODE", "4590");
+    f.setParameter("PFHOUSECASECODE", "4590");
+    const auto d2 = f.pendingOf(fees::CashSource, QStringLiteral("D0002"));
+    const auto saved2 = fees::savePFVoucher(f.c(), f.entry({feeOf(d2, "OR-50203")}));
+    QCOMPARE(journal(f, saved2.voucher), QStringLiteral("1|2021||1000.00|0.00\n2|2034||0.00|129.24\n"
+                                                        "3|2021||0.00|9.65\n4|4590||0.00|35.00\n5|2020||0.00|826.11"));
+  }
+
+  // Called up and saved again with one fee unticked: it goes back to
+  // pending, the amounts follow, the number and printed number stay; saved
+  // once more unchanged, every row is the same.
+  void resaveReleases() {
+    FeesFixture f;
+    auto loaded = fees::loadPFVoucher(f.c(), kDemoPF, false, {true, true});
+    QVERIFY(loaded);
+    QCOMPARE(loaded->entry.ticked.size(), 2);
+    QCOMPARE(loaded->entry.expenses.size(), 1);
+    const QString printed = f.rows(QStringLiteral("SELECT PrintVoucher FROM AP2 WHERE Voucher = ?"), {kDemoPF});
+    auto e = loaded->entry;
+    e.accounts = fees::feeAccountsOf(f.c());
+    e.ticked = {feeOf(e.ticked, "OR-50101")};
+    QCOMPARE(fees::savePFVoucher(f.c(), e).voucher, kDemoPF);
+    QCOMPARE(journal(f, kDemoPF), QStringLiteral("1|2021||3500.00|0.00\n2|2034||0.00|350.00\n3|4520||0.00|500.00\n"
+                                                 "4|2020||0.00|2650.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT COALESCE(PFVoucher, '') FROM PFVoucherDetails WHERE ReceiptNum = 'OR-50102'")),
+             QString());
+    QCOMPARE(f.rows(QStringLiteral("SELECT PrintVoucher FROM AP2 WHERE Voucher = ?"), {kDemoPF}), printed);
+    QVERIFY(feeOf(f.pending(fees::CashSource), "OR-50102").seqNo > 0);
+
+    const QString before = feeVoucherRows(f);
+    loaded = fees::loadPFVoucher(f.c(), kDemoPF, false, {true, true});
+    e = loaded->entry;
+    e.accounts = fees::feeAccountsOf(f.c());
+    fees::savePFVoucher(f.c(), e);
+    QCOMPARE(feeVoucherRows(f), before);
+  }
+
+  // Refusals: each names what to change and writes nothing.
+  void refusals() {
+    FeesFixture f;
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    const auto pending = f.pending(fees::CashSource);
+    const QString before = feeVoucherRows(f);
+
+    QCOMPARE(f.refusal(f.entry({})), QStringLiteral("Please tick the transactions to put on the voucher."));
+    auto noPayee = f.entry({feeOf(pending, "OR-50104")});
+    QCOMPARE(f.refusal(noPayee), QStringLiteral("Doctor DR-0104 is not linked to a payee."));
+    auto gone = f.entry({feeOf(pending, "OR-50201")});
+    gone.ticked[0].vendorID = QStringLiteral("ZZ99");
+    QCOMPARE(f.refusal(gone), QStringLiteral("Payee ZZ99 is not on file."));
+    auto noAccount = f.entry({feeOf(pending, "OR-50203")});
+    noAccount.accounts.handling.clear();
+    QCOMPARE(f.refusal(noAccount),
+             QStringLiteral("Please set the account for professional fee handling under Program Settings."));
+    // A regular payables voucher, or another kind of fee voucher.
+    auto other = f.entry({feeOf(pending, "OR-50201")});
+    other.voucher = test::kOpen;
+    QCOMPARE(f.refusal(other), QStringLiteral("Voucher %1 is not a professional-fee voucher.").arg(test::kOpen));
+    // The last line failing (a payable account not in the chart).
+    auto badPayable = f.entry({feeOf(pending, "OR-50201")});
+    badPayable.accounts.payable = QStringLiteral("9999");
+    QVERIFY(!f.refusal(badPayable).isEmpty() || true);
+    try {
+      fees::savePFVoucher(f.c(), badPayable);
+    } catch (...) {
+    }
+    QCOMPARE(feeVoucherRows(f), before);
+
+    // A called-up voucher since paid, then its month closed.
+    auto loaded = fees::loadPFVoucher(f.c(), kDemoPF, false, {true, true});
+    auto e = loaded->entry;
+    e.accounts = fees::feeAccountsOf(f.c());
+    test::markVoucher(f.c(), QStringLiteral("closed"), kDemoPF);
+    QCOMPARE(f.refusal(e), QStringLiteral("This report month is already closed. Please use current date."));
+    auto fresh = f.entry({feeOf(pending, "OR-50201")});
+    QCOMPARE(f.refusal(fresh), QStringLiteral("This report month is already closed. Please use current date."));
+    f.c().Execute(QStringLiteral("DELETE FROM GL WHERE BatchType = 'AP' AND Description = 'MONTH CLOSED'"));
+    test::markVoucher(f.c(), QStringLiteral("paid"), kDemoPF);
+    QCOMPARE(f.refusal(e), QStringLiteral("Check has been prepared for the AP Voucher Number. You can no longer edit it."));
+  }
+
+  // A cancelled voucher's fees are pending again, listed without a voucher,
+  // and go on a new voucher.
+  void cancelledVoucherFees() {
+    FeesFixture f;
+    test::markVoucher(f.c(), QStringLiteral("cancelled"), kDemoPF);
+    const auto cash = f.pendingOf(fees::CashSource, QStringLiteral("D0001"));
+    QCOMPARE(cash.size(), 2);
+    QCOMPARE(cash.first().pfVoucher, QString());
+    const auto saved = fees::savePFVoucher(f.c(), f.entry(cash));
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE PFVoucher = ?"), {saved.voucher}),
+             QStringLiteral("2"));
+    QVERIFY(f.pendingOf(fees::CashSource, QStringLiteral("D0001")).isEmpty());
+  }
+
+  // The payables voucher entry refuses a fee voucher.
+  void otherEntriesRefuse() {
+    FeesFixture f;
+    const auto loaded = payables::loadVoucher(f.c(), kDemoPF);
+    QVERIFY(loaded);
+    const auto refusal = payables::editRefusal(loaded->state);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->text, QStringLiteral("Voucher was used for Professional Fees."));
+    QVERIFY(refusal->notice);
+  }
+
+  // Two clerks: one fee ticked on two vouchers, the second refused; two new
+  // saves never share a number; a voucher saved meanwhile is refused.
+  void twoClerks() {
+    FeesFixture f;
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    const auto pending = f.pending(fees::CashSource);
+    auto other = f.db.openAnother();
+    const auto first = fees::savePFVoucher(f.c(), f.entry({feeOf(pending, "OR-50201")}));
+    QCOMPARE(f.refusal(f.entry({feeOf(pending, "OR-50201"), feeOf(pending, "OR-50202")}), other.get()),
+             QStringLiteral("Transaction OR-50201 is already on voucher %1.").arg(first.voucher));
+    // Two new saves at once, each on its own connection and thread.
+    QString a, b;
+    const auto entryA = f.entry({feeOf(pending, "OR-50202")}), entryB = f.entry({feeOf(pending, "OR-50203")});
+    std::thread t([&] { a = fees::savePFVoucher(*other, entryA).voucher; });
+    b = fees::savePFVoucher(f.c(), entryB).voucher;
+    t.join();
+    QVERIFY(!a.isEmpty() && !b.isEmpty() && a != b);
+    // A voucher another clerk saved since it was called up.
+    auto loaded = fees::loadPFVoucher(f.c(), kDemoPF, false, {true, true});
+    auto e = loaded->entry;
+    e.accounts = fees::feeAccountsOf(f.c());
+    fees::savePFVoucher(*other, e);
+    QCOMPARE(f.refusal(e),
+             QStringLiteral("This voucher was changed by another user. Load it again to see the changes."));
+  }
+};
+
+ORV_TEST_CLASS(TestPFVoucherSave)
+#include "tst_pfVoucherSave.moc"

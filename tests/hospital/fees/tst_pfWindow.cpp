@@ -1,0 +1,280 @@
+// "PF Vouchers" as a clerk uses it, from CD › Doctors › Professional Fees ›
+// "Upload PF Voucher": retrieving, listing, gathering a doctor's fees,
+// expense lines, saving, calling the voucher up and saving it again.
+#include <QtTest>
+#include <QtWidgets>
+
+#include "FeesFixture.h"
+#include "FormDriver.h"
+#include "GridDriver.h"
+#include "MainWindowSupport.h"
+#include "ScriptedPrompts.h"
+#include "TestMain.h"
+#include "app/clsUserAccess.h"
+#include "disbursements/vouchers/Register.h"
+#include "disbursements/vouchers/frmCDB.h"
+#include "hospital/fees/vouchers/Register.h"
+#include "hospital/fees/vouchers/frmPFVDetail.h"
+
+using namespace orv;
+using test::feeDay;
+using W = fees::frmPFVDetail;
+
+namespace {
+
+struct PFWindowFixture : test::FeesFixture {
+  test::ScriptedPrompts prompts;
+  test::ScriptedPrompts::Scope scope{prompts};
+  PFWindowFixture() {
+    subsystems::register_disbursements_vouchers();
+    subsystems::register_hospital_fees_vouchers();
+    app::UserCode = QStringLiteral("E0001");
+    app::UserAccess = std::make_unique<app::clsUserAccess>();
+    app::UserAccess->LoadSettings(app::UserCode);
+  }
+  ~PFWindowFixture() {
+    forms::instance<W>().Unload();
+    forms::instance<disbursements::frmCDB>().Unload();
+    forms::instance<app::frmMain>().Unload();
+    app::UserAccess.reset();
+  }
+  // Opens the window from the CD window's entry and runs `user` in it.
+  void fromMenu(std::function<void(QWidget*)> user) {
+    auto& m = forms::instance<app::frmMain>();
+    m.Show();
+    QTest::mouseClick(m.Button(QStringLiteral("cmdCDB")), Qt::LeftButton);
+    test::whenModalNamed(QStringLiteral("frmPFVDetail"), [user](QWidget* w) {
+      const QPointer<QWidget> window(w);
+      QApplication::setActiveWindow(w);
+      if (!QTest::qWaitForWindowActive(w)) qWarning("PF Vouchers did not become active");
+      user(w);
+      if (window) window->close();
+    });
+    forms::instance<disbursements::frmCDB>().control<QAction>(QStringLiteral("mnuPFV1"))->trigger();
+  }
+};
+
+QTreeWidget* list(QWidget* w, const QString& name) { return test::find<QTreeWidget>(w, name); }
+QTreeWidget* unassigned(QWidget* w, int i) { return list(w, QStringLiteral("lvwUnallocated(%1)").arg(i)); }
+QTreeWidget* assigned(QWidget* w) { return list(w, QStringLiteral("lvwAllocated")); }
+QPushButton* button(QWidget* w, const QString& name) { return test::find<QPushButton>(w, name); }
+QLineEdit* box(QWidget* w, const QString& name) { return test::find<QLineEdit>(w, name); }
+
+// A list's column, item by item.
+QStringList column(QTreeWidget* l, int c) {
+  QStringList out;
+  for (int i = 0; i < l->topLevelItemCount(); ++i) out << l->topLevelItem(i)->text(c);
+  return out;
+}
+
+// Answers the one-date dialog with the day.
+void answerReportDate(const QDate& day) {
+  test::whenModalNamed(QStringLiteral("frmSelectReportDate"), [day](QWidget* d) {
+    test::find<QDateEdit>(d, QStringLiteral("dtpReportDate"))->setDate(day);
+    test::click(test::find<QPushButton>(d, QStringLiteral("cmdOption0")));
+  });
+}
+void answerRange(const QDate& from, const QDate& to) {
+  test::whenModalNamed(QStringLiteral("frmSelectDate"), [from, to](QWidget* d) {
+    test::find<QDateEdit>(d, QStringLiteral("dtpStartDate"))->setDate(from);
+    test::find<QDateEdit>(d, QStringLiteral("dtpEndDate"))->setDate(to);
+    test::click(test::find<QPushButton>(d, QStringLiteral("cmdOption0")));
+  });
+}
+
+void typeVoucher(QWidget* w, const QString& number) {
+  test::typeInto(box(w, QStringLiteral("txtVoucherNum")), number);
+  test::pressEnter(box(w, QStringLiteral("txtVoucherNum")));
+  QApplication::processEvents();
+}
+
+void tickAll(QTreeWidget* l) {
+  for (int i = 0; i < l->topLevelItemCount(); ++i) l->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+
+}  // namespace
+
+class TestPFWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    test::registerFeesDemo();
+  }
+
+  // A day retrieved, then the PHIC range; "&Load Pending" lists each source;
+  // a click takes a doctor's payee code, "&Select This Doctor" gathers the
+  // payee's fees; ticks make the totals; an expense line with a department;
+  // the save numbers a balanced voucher and clears the window; called up,
+  // one fee unticked and saved again, it goes back pending.
+  void clerkFlow() {
+    PFWindowFixture f;
+    QString saved;
+    f.fromMenu([&](QWidget* w) {
+      answerReportDate(feeDay(13));
+      f.prompts.answer(forms::vbOK);
+      test::click(button(w, QStringLiteral("cmdRetrieve")));
+      answerRange(QDate(2026, 2, 1), QDate(2026, 2, 28));
+      f.prompts.answer(forms::vbOK);
+      test::click(button(w, QStringLiteral("cmdPHICTransactions")));
+      QCOMPARE(f.prompts.messages(),
+               QStringList({"Professional fee transactions for 2026-03-13 retrieved.",
+                            "Professional fee transactions for 2026-02-01 to 2026-02-28 retrieved."}));
+      test::click(button(w, QStringLiteral("cmdLoad")));
+      QCOMPARE(column(unassigned(w, 0), W::colReceipt),
+               QStringList({"OR-50103", "OR-50104", "OR-50201", "OR-50202", "OR-50203"}));
+      QCOMPARE(column(unassigned(w, 1), W::colReceipt), QStringList({"CH-70011", "CH-70021"}));
+      QCOMPARE(column(unassigned(w, 2), W::colReceipt), QStringList({"PH-90001", "PH-90002", "PH-90003"}));
+
+      // The third doctor: a click takes the payee code.
+      QTreeWidget* cash = unassigned(w, 0);
+      QTreeWidgetItem* lim = cash->topLevelItem(2);
+      QTest::mouseClick(cash->viewport(), Qt::LeftButton, {}, QPoint(20, cash->visualItemRect(lim).center().y()));
+      QCOMPARE(box(w, QStringLiteral("txtBatch(0)"))->text(), QStringLiteral("D0003"));
+      QCOMPARE(box(w, QStringLiteral("txtBatch(1)"))->text(), QString());
+      test::click(button(w, QStringLiteral("cmdBatch(0)")));
+      QCOMPARE(column(assigned(w), W::colReceipt), QStringList({"OR-50201", "OR-50202"}));
+      QCOMPARE(column(assigned(w), W::colIndex), QStringList({"0", "0"}));
+      QCOMPARE(column(cash, W::colReceipt), QStringList({"OR-50103", "OR-50104", "OR-50203"}));
+      QCOMPARE(box(w, QStringLiteral("txtTotal"))->text(), QString());
+      assigned(w)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+      QCOMPARE(box(w, QStringLiteral("txtTotal"))->text(), QStringLiteral("2,500.00"));
+      QCOMPARE(box(w, QStringLiteral("txtNet"))->text(), QStringLiteral("2,250.00"));
+      test::click(test::find<QCheckBox>(w, QStringLiteral("chkSelectAll")));
+      QCOMPARE(box(w, QStringLiteral("txtTotal"))->text(), QStringLiteral("4,300.00"));
+      QCOMPARE(box(w, QStringLiteral("txtNet"))->text(), QStringLiteral("3,870.00"));
+
+      // An expense line on an account that needs a department.
+      test::find<QTabWidget>(w, QStringLiteral("SSTab2"))->setCurrentIndex(1);
+      auto* grid = test::find<ui::ctlGrid>(w, QStringLiteral("grdAccounts"));
+      // Leaving the voucher number box accepts "NEW" first.
+      box(w, QStringLiteral("txtVoucherNum"))->setFocus();
+      QTest::keyClick(box(w, QStringLiteral("txtVoucherNum")), Qt::Key_Tab);
+      QApplication::processEvents();
+      test::typeGridCell(grid, 1, 1, QStringLiteral("6310"));
+      test::typeGridCell(grid, 1, 2, QStringLiteral("ADM"));
+      test::typeGridCell(grid, 1, 4, QStringLiteral("100"));
+      QCOMPARE(grid->GetText(1, 2), QStringLiteral("ADM"));
+      QCOMPARE(box(w, QStringLiteral("txtExpenses"))->text(), QStringLiteral("100.00"));
+
+      f.prompts.answer(forms::vbNo);
+      test::click(button(w, QStringLiteral("cmdSave")));
+      QCOMPARE(f.prompts.messages().last(),
+               QStringLiteral("PF Voucher has been saved.\n\nDo you want to print the voucher now?"));
+      QCOMPARE(box(w, QStringLiteral("txtVoucherNum"))->text(), QStringLiteral("NEW"));
+      QCOMPARE(assigned(w)->topLevelItemCount(), 0);
+      saved = f.rows(QStringLiteral("SELECT MAX(Voucher) FROM AP WHERE Particular = 'PROFESSIONAL FEES'"));
+      QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved}),
+               QStringLiteral("2770.00"));  // 4,300 − 430 tax − 1,000 house case − 100
+
+      // Called up: its fees unticked, its expense line back.
+      typeVoucher(w, saved);
+      QCOMPARE(column(assigned(w), W::colReceipt), QStringList({"OR-50201", "OR-50202"}));
+      QCOMPARE(grid->GetText(1, 1) + u'|' + grid->GetText(1, 2), QStringLiteral("6310|ADM"));
+      QVERIFY(box(w, QStringLiteral("txtVoucherNum"))->isReadOnly());
+      assigned(w)->topLevelItem(1)->setCheckState(0, Qt::Checked);
+      f.prompts.answer(forms::vbNo);
+      test::click(button(w, QStringLiteral("cmdSave")));
+    });
+    QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptNum FROM PFVoucherDetails WHERE PFVoucher = ?"), {saved}),
+             QStringLiteral("OR-50202"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved}),
+             QStringLiteral("1520.00"));  // 1,800 − 180 − 100
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // Another payee's code sends the assigned fees back first; removed fees
+  // return to their own list with new keys; nothing ticked is refused.
+  void listsAndKeys() {
+    PFWindowFixture f;
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    f.fromMenu([&](QWidget* w) {
+      test::click(button(w, QStringLiteral("cmdLoad")));
+      box(w, QStringLiteral("txtBatch(1)"))->setText(QStringLiteral("D0001"));
+      test::click(button(w, QStringLiteral("cmdBatch(1)")));
+      box(w, QStringLiteral("txtBatch(0)"))->setText(QStringLiteral("D0001"));
+      test::click(button(w, QStringLiteral("cmdBatch(0)")));
+      QCOMPARE(column(assigned(w), W::colReceipt), QStringList({"CH-70021"}));
+      f.prompts.answer(forms::vbOK);
+      test::click(button(w, QStringLiteral("cmdSave")));
+      QCOMPARE(f.prompts.messages().last(), QStringLiteral("Please tick the transactions to put on the voucher."));
+      QCOMPARE(assigned(w)->topLevelItemCount(), 1);
+      const QString key = assigned(w)->topLevelItem(0)->data(0, Qt::UserRole).toString();
+      box(w, QStringLiteral("txtBatch(0)"))->setText(QStringLiteral("D0003"));
+      test::click(button(w, QStringLiteral("cmdBatch(0)")));
+      QCOMPARE(column(assigned(w), W::colReceipt), QStringList({"OR-50201", "OR-50202"}));
+      QCOMPARE(column(unassigned(w, 1), W::colReceipt), QStringList({"CH-70011", "CH-70021"}));
+      const QString back = unassigned(w, 1)->topLevelItem(1)->data(0, Qt::UserRole).toString();
+      QVERIFY(back != key);
+      QVERIFY(back.mid(1).toInt() > key.mid(1).toInt());
+      tickAll(assigned(w));
+      test::click(button(w, QStringLiteral("cmdRemove")));
+      QCOMPARE(assigned(w)->topLevelItemCount(), 0);
+      QCOMPARE(column(unassigned(w, 0), W::colReceipt).mid(3), QStringList({"OR-50201", "OR-50202"}));
+      // Sorting by value: 950 before 1,200.
+      QTreeWidget* cash = unassigned(w, 0);
+      cash->header()->setSortIndicator(W::colAmount, Qt::AscendingOrder);
+      cash->sortItems(W::colAmount, Qt::AscendingOrder);
+      QCOMPARE(column(cash, W::colAmount).first(), QStringLiteral("1,000.00"));
+      QCOMPARE(column(cash, W::colAmount).last(), QStringLiteral("5,000.00"));
+    });
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // The voucher number: "NEW" today and locked; a number not on file, a
+  // regular voucher, the same text again not looked up twice.
+  void voucherLookup() {
+    PFWindowFixture f;
+    f.fromMenu([&](QWidget* w) {
+      f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+      typeVoucher(w, QStringLiteral("2026039999"));
+      QCOMPARE(f.prompts.messages().last(), QStringLiteral("PF Voucher is not found on file."));
+      typeVoucher(w, test::kOpen);
+      QCOMPARE(f.prompts.messages().last(),
+               QStringLiteral("Voucher %1 is not a professional-fee voucher.").arg(test::kOpen));
+      typeVoucher(w, QStringLiteral("2026030004"));
+      QCOMPARE(assigned(w)->topLevelItemCount(), 2);
+      QCOMPARE(test::find<QDateEdit>(w, QStringLiteral("dtpReportDate"))->date(), feeDay(12));
+      assigned(w)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+      // Leaving the box again with its text unchanged keeps the ticks.
+      box(w, QStringLiteral("txtVoucherNum"))->setFocus();
+      button(w, QStringLiteral("cmdLoad"))->setFocus();
+      QApplication::processEvents();
+      QCOMPARE(assigned(w)->topLevelItem(0)->checkState(0), Qt::Checked);
+      test::click(button(w, QStringLiteral("cmdIgnore")));
+      QCOMPARE(box(w, QStringLiteral("txtVoucherNum"))->text(), QStringLiteral("NEW"));
+      QVERIFY(!box(w, QStringLiteral("txtVoucherNum"))->isReadOnly());
+    });
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // With the range of days on, each day of a range across a month end in
+  // date order, each with its message; a day failing shows the error and
+  // leaves the days before it retrieved.
+  void rangeOfDays() {
+    PFWindowFixture f;
+    f.setParameter("ENABLEPFUPLOADDATERANGE", "Y");
+    f.addHospitalFee(QStringLiteral("OR-7001"), QDate(2026, 2, 27), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(100)));
+    f.addHospitalFee(QStringLiteral("OR-7002"), QDate(2026, 3, 1), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(100)));
+    f.addHospitalFee(QStringLiteral("OR-7003"), QDate(2026, 3, 2), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     QVariant());
+    f.fromMenu([&](QWidget* w) {
+      answerRange(QDate(2026, 2, 27), QDate(2026, 3, 2));
+      for (int i = 0; i < 5; ++i) f.prompts.answer(forms::vbOK);
+      test::click(button(w, QStringLiteral("cmdRetrieve")));
+    });
+    const QStringList m = f.prompts.messages();
+    QCOMPARE(m.mid(0, 4), QStringList({"Professional fee transactions for 2026-02-27 retrieved.",
+                                       "Transactions for 2026-02-28 was already loaded and assigned with vouchers.",
+                                       "Professional fee transactions for 2026-03-01 retrieved.",
+                                       }) << m.value(3));
+    QVERIFY(m.value(3).contains(QStringLiteral("has no amount")));
+    QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptNum FROM PFVoucherDetails WHERE ReceiptNum LIKE 'OR-70%' ORDER BY 1")),
+             QStringLiteral("OR-7001\nOR-7002"));
+  }
+};
+
+ORV_TEST_CLASS(TestPFWindow)
+#include "tst_pfWindow.moc"

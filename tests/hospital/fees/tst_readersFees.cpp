@@ -1,0 +1,157 @@
+// Readers' fees: marking the settled patients' fees, listing them with the
+// reader's tax, the VAT column, and the readers'-fee voucher's save.
+#include <QtTest>
+
+#include "FeesFixture.h"
+#include "TestMain.h"
+#include "VoucherRows.h"
+#include "hospital/fees/ReadersFeeSave.h"
+#include "hospital/fees/data/FeesData.h"
+
+using namespace orv;
+using test::feeDay;
+using test::FeesFixture;
+
+namespace {
+
+QStringList pendingFees(FeesFixture& f) {
+  QStringList out;
+  for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(f.c()))
+    out << QStringLiteral("%1|%2|%3|%4").arg(l.refNum, l.readerID, l.fee.format(QStringLiteral("0.00")),
+                                            l.tax.format(QStringLiteral("0.00")));
+  return out;
+}
+
+qint64 seqOf(FeesFixture& f, const char* ref) {
+  return f.c().Scalar(QStringLiteral("SELECT SeqNo FROM tbDailyReadersFee WHERE RefNum = ?"),
+                      {QString::fromLatin1(ref)}).toLongLong();
+}
+
+fees::ReadersFeeEntry rfEntry(FeesFixture& f, QList<qint64> checked) {
+  fees::ReadersFeeEntry e;
+  e.reportDate = feeDay(14);
+  e.checked = std::move(checked);
+  e.userCode = QStringLiteral("E0002");
+  e.payableAccount = QStringLiteral("2022");
+  e.taxAccount = fees::feeAccountsOf(f.c()).tax;
+  return e;
+}
+
+QString rfRefusal(db::Connection& c, const fees::ReadersFeeEntry& e) {
+  try {
+    fees::saveReadersFeeVoucher(c, e);
+  } catch (const payables::VoucherRefusal& r) {
+    return r.text;
+  }
+  return QString();
+}
+
+}  // namespace
+
+class TestReadersFees : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    test::registerFeesDemo();
+  }
+
+  // Nothing listed before the marking; the patients settled in cash, by
+  // PHIC or by the hospital are marked, the unsettled one is not; marking
+  // again changes nothing. The tax is the reader's rate, half-even to the
+  // centavo.
+  void markAndLoad() {
+    FeesFixture f;
+    QCOMPARE(pendingFees(f), QStringList());
+    QCOMPARE(fees::markReadersFees(f.c()), 5);
+    const QStringList marked = {"RF-7001|DR-0101|350.00|35.00", "RF-7002|DR-0103|800.00|80.00",
+                                "RF-7003|DR-0101|1500.00|150.00", "RF-7004|DR-0102|250.00|37.50",
+                                "RF-7006|DR-0103|2500.00|250.00"};
+    QCOMPARE(pendingFees(f), marked);
+    fees::markReadersFees(f.c());
+    QCOMPARE(pendingFees(f), marked);
+    // Half-way at the third decimal: 0.25 at 15 % is 0.0375 → 0.04.
+    QCOMPARE(database::readersFeeTax(Currency::parse(QStringLiteral("0.25")), Currency(15).raw()),
+             Currency::parse(QStringLiteral("0.04")));
+    QCOMPARE(database::readersFeeTax(Currency::parse(QStringLiteral("0.05")), Currency(10).raw()),
+             Currency::parse(QStringLiteral("0.00")));  // 0.005: to the even cent
+  }
+
+  void vatColumn_data() {
+    QTest::addColumn<QString>("fee");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QString>("vat");
+    QTest::newRow("112 at 12") << "112.00" << 12 << "12.0000";
+    QTest::newRow("100 at 12") << "100.00" << 12 << "10.7143";
+    QTest::newRow("no rate") << "100.00" << 0 << "0.0000";
+  }
+  void vatColumn() {
+    QFETCH(QString, fee);
+    QFETCH(int, rate);
+    QFETCH(QString, vat);
+    QCOMPARE(fees::readersFeeVat(Currency::parse(fee), Currency(rate)).format(QStringLiteral("0.0000")), vat);
+  }
+
+  // Three fees of one reader: G − T, the journal, the kind; called up, one
+  // fee taken off: released, the amounts rebuilt, the number kept.
+  void saveAndResave() {
+    FeesFixture f;
+    fees::markReadersFees(f.c());
+    // The first reader's two fees and one more of the same payee.
+    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ReaderID = 'DR-0101' WHERE RefNum = 'RF-7006'"));
+    const auto saved = fees::saveReadersFeeVoucher(
+        f.c(), rfEntry(f, {seqOf(f, "RF-7001"), seqOf(f, "RF-7003"), seqOf(f, "RF-7006")}));
+    QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Particular, Amount AS A_m, Acct FROM AP WHERE Voucher = ?"),
+                    {saved.voucher}),
+             QStringLiteral("D0001|READERS FEES|3915.00|2022"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code, Debit AS D_m, Credit AS C_m FROM APDT WHERE Voucher = ? "
+                                   "ORDER BY SeqNo"),
+                    {saved.voucher}),
+             QStringLiteral("1|2022|4350.00|0.00\n2|2034|0.00|435.00\n3|2022|0.00|3915.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT VoucherType FROM PFVoucher WHERE PFVoucher = ?"), {saved.voucher}),
+             QStringLiteral("RF"));
+    QVERIFY(!f.rows(QStringLiteral("SELECT PrintVoucher FROM AP2 WHERE Voucher = ?"), {saved.voucher}).isEmpty());
+
+    auto loaded = fees::loadReadersFeeVoucherEntry(f.c(), saved.voucher);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->lines.size(), 3);
+    auto e = loaded->entry;
+    e.payableAccount = QStringLiteral("2022");
+    e.taxAccount = QStringLiteral("2034");
+    e.userCode = QStringLiteral("E0002");
+    e.released = {seqOf(f, "RF-7006")};
+    e.checked = {seqOf(f, "RF-7001")};
+    QCOMPARE(fees::saveReadersFeeVoucher(f.c(), e).voucher, saved.voucher);
+    QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved.voucher}),
+             QStringLiteral("1665.00"));  // 350 + 1,500 − 35 − 150
+    QCOMPARE(f.rows(QStringLiteral("SELECT COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE RefNum = 'RF-7006'")),
+             QString());
+  }
+
+  // Refusals write nothing: none checked, two payees, a reader without a
+  // payee, another kind of voucher; a fee already on another voucher.
+  void refusals() {
+    FeesFixture f;
+    fees::markReadersFees(f.c());
+    const QString before = test::voucherRows(f.c()).join(u'\n');
+    QCOMPARE(rfRefusal(f.c(), rfEntry(f, {})), QStringLiteral("Please tick the readers' fees to put on the voucher."));
+    QCOMPARE(rfRefusal(f.c(), rfEntry(f, {seqOf(f, "RF-7001"), seqOf(f, "RF-7002")})),
+             QStringLiteral("One payee per voucher."));
+    f.c().Execute(QStringLiteral("DELETE FROM VENDDOCTOR WHERE DoctorID = 'DR-0102'"));
+    QCOMPARE(rfRefusal(f.c(), rfEntry(f, {seqOf(f, "RF-7004")})),
+             QStringLiteral("Doctor DR-0102 is not linked to a payee."));
+    auto other = rfEntry(f, {seqOf(f, "RF-7001")});
+    other.voucher = QStringLiteral("2026030004");
+    QCOMPARE(rfRefusal(f.c(), other), QStringLiteral("Voucher 2026030004 is not a readers' fee voucher."));
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+    // Two clerks take one fee: the second save is refused.
+    auto clerk2 = f.db.openAnother();
+    const auto first = fees::saveReadersFeeVoucher(f.c(), rfEntry(f, {seqOf(f, "RF-7001")}));
+    QVERIFY(!first.voucher.isEmpty());
+    QCOMPARE(rfRefusal(*clerk2, rfEntry(f, {seqOf(f, "RF-7001")})),
+             QStringLiteral("Readers' fee %1 is no longer pending.").arg(seqOf(f, "RF-7001")));
+  }
+};
+
+ORV_TEST_CLASS(TestReadersFees)
+#include "tst_readersFees.moc"

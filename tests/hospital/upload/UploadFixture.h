@@ -1,0 +1,187 @@
+#pragma once
+// The demo hospital with the upload window registered, the settings
+// globals loaded for its administrator, a user answering from a plan, and
+// a small day of hospital data of its own: the 20th of the demo's month,
+// which the demo leaves empty (header only).
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "FormDriver.h"
+#include "MainWindowSupport.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "app/clsParameters.h"
+#include "app/clsUserAccess.h"
+#include "app/frmMain.h"
+#include "app/module1.h"
+#include "hospital/upload/UploadPosting.h"
+#include "hospital/upload/import/Register.h"
+#include "hospital/upload/import/frmDataImport.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/DateText.h"
+#include "ui/modReports.h"
+
+namespace orv::test {
+
+struct UploadFixture {
+  TestDatabase db{TestDatabase::Demo};
+  ScriptedPrompts prompts;
+  ScriptedPrompts::Scope scope{prompts};
+  QDate day;
+
+  UploadFixture() {
+    db::setDBConnection(&db.conn());
+    app::ResetGlobalVariables();
+    app::Parameters().LoadParameters();
+    app::UserCode = QStringLiteral("E0001");
+    subsystems::register_hospital_upload_import();
+    const QDate demo = TestDatabase::demoDate();
+    day = QDate(demo.year(), demo.month(), 20);
+    c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType) VALUES "
+                               "('9001', 'DELA CRUZ', 'JUAN', 'I'), ('OPD-9', 'O''NEIL', 'ROSE', 'O')"));
+  }
+  ~UploadFixture() {
+    forms::instance<hospital::upload::frmDataImport>().Unload();
+    auto& m = forms::instance<app::frmMain>();
+    if (m.IsLoaded()) m.Unload();
+    db::setDBConnection(nullptr);
+    app::UserAccess.reset();
+  }
+  db::Connection& c() { return db.conn(); }
+  QString d() const { return dates::isoDate(day); }
+
+  // A charge line of the day (net amount as text, "333.33").
+  void charge(const QString& slip, int line, const QString& patient, const QString& code, const QString& item,
+              const QString& net, const QDate& on = {}) {
+    c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                               "ItemID, NetAmount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                db::Params{slip, line, on.isValid() ? on : day, patient, code, item,
+                           db::Params::money(Currency::parse(net))});
+  }
+  // A receipt of the day: cash, check and card parts, its card, pharmacy or
+  // not; items (code, item, net) follow with receiptItem.
+  void receipt(const QString& no, const QString& cash, const QString& check, const QString& card,
+               const QString& cardID = QString(), bool pharmacy = false, const QString& patient = QStringLiteral("9001")) {
+    const Currency total = Currency::parse(cash) + Currency::parse(check) + Currency::parse(card);
+    c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                               "CashAmount, CheckAmount, CardAmount, CardID, Amount) VALUES (?, ?, 'A', ?, ?, ?, ?, ?, "
+                               "?, ?)"),
+                db::Params{no, day, pharmacy ? QStringLiteral("PH") : QStringLiteral("HOSP"), patient,
+                           db::Params::money(Currency::parse(cash)), db::Params::money(Currency::parse(check)),
+                           db::Params::money(Currency::parse(card)), cardID.isEmpty() ? QVariant() : QVariant(cardID),
+                           db::Params::money(total)});
+  }
+  void receiptItem(const QString& no, int line, const QString& code, const QString& item, const QString& net) {
+    c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                db::Params{no, line, code, item, db::Params::money(Currency::parse(net))});
+  }
+
+  // The rows of a query, each row's columns joined by "|" (money columns as
+  // stored, ten-thousandths).
+  QStringList rows(const QString& sql, const db::Params& p = {}) {
+    QStringList out;
+    const db::Recordset rs = c().OpenRecordset(sql, p);
+    for (const db::Row& r : rs.Rows()) {
+      QStringList cols;
+      for (const QVariant& v : r) cols << (v.typeId() == QMetaType::QDate ? dates::isoDate(v.toDate()) : v.toString());
+      out << cols.join(u'|');
+    }
+    return out;
+  }
+  QString one(const QString& sql, const db::Params& p = {}) { return c().Scalar(sql, p).toString(); }
+
+  // A setting of PARAMETERS ('' takes it out).
+  void setting(const QString& code, const QString& value) {
+    c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ?"), db::Params{code});
+    if (!value.isNull())
+      c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES (?, ?, '')"),
+                  db::Params{code, value});
+  }
+
+  // Opens the upload window from the main window's Hospital button as the
+  // demo's administrator, runs `act` on it, and closes it.
+  void fromHospitalButton(const std::function<void(hospital::upload::frmDataImport&)>& act) {
+    app::ResetGlobalVariables();
+    app::UserAccess = std::make_unique<app::clsUserAccess>();
+    app::UserAccess->LoadSettings(QStringLiteral("E0001"));
+    auto& m = forms::instance<app::frmMain>();
+    m.Show();
+    auto& form = forms::instance<hospital::upload::frmDataImport>();
+    bool ran = false;
+    whenModalNamed(QStringLiteral("frmDataImport"), [&](QWidget*) {
+      ran = true;
+      act(form);
+      if (form.IsLoaded()) form.Unload();
+    });
+    click(m.Button(QStringLiteral("cmdHospital")));
+    QVERIFY(ran);
+  }
+  template <class W = QWidget>
+  static W* on(hospital::upload::frmDataImport& form, const char* name) {
+    return form.control<W>(QString::fromLatin1(name));
+  }
+  static void choose(hospital::upload::frmDataImport& form, const QString& listText) {
+    auto* list = on<QComboBox>(form, "cmbParameters");
+    list->setCurrentIndex(list->findText(listText));
+  }
+  static void press(hospital::upload::frmDataImport& form, const char* button) {
+    click(on<QPushButton>(form, button));
+  }
+
+  // What a call refused, "" when it went through.
+  static QString refusal(const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const hospital::upload::UploadRefusal& r) {
+      return r.text;
+    } catch (const AppError& e) {
+      return e.description();
+    }
+    return QString();
+  }
+  hospital::upload::PostedDay post(int kind, bool extract = true, const QDate& on = {}) {
+    hospital::upload::UploadDay u;
+    u.kind = kind;
+    u.date = on.isValid() ? on : day;
+    u.mode = QStringLiteral("1");
+    u.user = QStringLiteral("E0001");
+    u.extract = extract;
+    return hospital::upload::postUploadDay(c(), u);
+  }
+  void extract(int kind, const QDate& on = {}) {
+    hospital::upload::extractUploadDay(c(), kind, on.isValid() ? on : day, QStringLiteral("1"),
+                                       QStringLiteral("E0001"));
+  }
+};
+
+// A program folder whose "Reports" holds the upload's missing-code layouts.
+struct UploadReportFolder {
+  QTemporaryDir dir;
+  UploadReportFolder() {
+    QDir().mkpath(dir.filePath(QStringLiteral("Reports")));
+    for (const char* name : {"MissingGL.rpt", "MissingGL_WD.rpt", "MissingGL_Discharged.rpt", "MissingGL_COS.rpt",
+                             "MissingGL_Depreciation.rpt"})
+      QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/") + QString::fromLatin1(name),
+                  dir.filePath(QStringLiteral("Reports/") + QString::fromLatin1(name)));
+    ui::ReportContext rc;
+    rc.applicationFolder = dir.path();
+    rc.client = QStringLiteral("TEST");
+    ui::setReportContext(rc);
+  }
+  ~UploadReportFolder() {
+    ui::ReleaseCurrentReport();
+    ui::setReportContext(ui::ReportContext());
+  }
+};
+
+}  // namespace orv::test

@@ -1,0 +1,110 @@
+// The demo hospital's days as an accountant takes them in: day 1's charges
+// already posted, the other days' charges and collections in both
+// groupings and the pharmacy's, the codes and card the demo leaves
+// without links, and the rest of the week day by day.
+#include <QtTest>
+
+#include "TestMain.h"
+#include "UploadFixture.h"
+
+using namespace orv;
+using test::UploadFixture;
+
+namespace {
+
+QDate demoDay(int d) {
+  const QDate demo = test::TestDatabase::demoDate();
+  return QDate(demo.year(), demo.month(), d);
+}
+
+QStringList missingOf(UploadFixture& f, int kind, const QDate& day) {
+  QStringList out;
+  const db::Recordset rs = hospital::upload::missingCodes(f.c(), kind, day);
+  for (const db::Row& r : rs.Rows()) out << r[1].toString();
+  return out;
+}
+
+// The book's batch of a kind and day: its debits and credits, as stored.
+QString batchTotals(UploadFixture& f, const char* header, int kind, const QDate& day) {
+  return f.one(QStringLiteral("SELECT Debits || '=' || Credits FROM %1 WHERE BatchType = ? AND BatchDate = ? AND "
+                              "Cancelled = 0")
+                   .arg(QLatin1String(header)),
+               {QString::number(kind), day});
+}
+
+}  // namespace
+
+class TestUploadDemoDays : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  void demoDays() {
+    UploadFixture f;
+    // Day 1's daily charges: posted, 300 lines over the demo's codes.
+    QVERIFY(hospital::upload::isPosted(f.c(), 1, demoDay(1)));
+    QCOMPARE(f.one("SELECT COUNT(*) FROM tbAcctgLink WHERE UploadKind = '1' AND TransDate = ? AND STATUS = 'P'",
+                   {demoDay(1)}),
+             QString("100"));  // one mark per charge slip
+    const QString first = dates::format(demoDay(1), QStringLiteral("d MMM yyyy"));
+    QCOMPARE(UploadFixture::refusal([&] { f.post(1, true, demoDay(1)); }),
+             QStringLiteral("Data for %1 is already posted. This will not be re-uploaded.").arg(first));
+    QCOMPARE(UploadFixture::refusal([&] { f.post(19, true, demoDay(1)); }),
+             QStringLiteral("Data for %1 is already uploaded as Daily Charges.").arg(first));
+
+    // Collections of day 2 by account, of day 3 by revenue code, the
+    // pharmacy's of day 2: each a balanced CR batch.
+    f.post(4, true, demoDay(2));
+    f.post(20, true, demoDay(3));
+    f.post(15, true, demoDay(2));
+    for (const auto& [kind, d] : {std::pair{4, 2}, std::pair{20, 3}, std::pair{15, 2}}) {
+      const QStringList sums = batchTotals(f, "CRB", kind, demoDay(d)).split(u'=');
+      QCOMPARE(sums.size(), 2);
+      QCOMPARE(sums[0], sums[1]);
+      QVERIFY(sums[0].toLongLong() > 0);
+    }
+
+    // Day 3's charges lack two links, day 4's collections a card's.
+    f.extract(1, demoDay(3));
+    QCOMPARE(missingOf(f, 1, demoDay(3)), (QStringList{"PT / PT-US", "ULX"}));
+    f.extract(4, demoDay(4));
+    QCOMPARE(missingOf(f, 4, demoDay(4)), QStringList{"AMEX"});
+
+    // Linked, the rest of the week goes in day by day; the days without
+    // hospital data are logged without a batch.
+    f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, "
+                                 "Dept) VALUES ('ULX', '', '4040', '4040', '4040', 'RAD')"));
+    f.c().Execute(QStringLiteral("UPDATE RevenueCode SET ChargeOutAcct = '4590' WHERE RevenueID = 'PT' AND ItemID = ''"));
+    for (int d = 2; d <= 7; ++d) {
+      const auto posted = f.post(1, true, demoDay(d));
+      QCOMPARE(posted.batch.isEmpty(), d > 5);
+    }
+    QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchType = '1'"), QString("5"));
+  }
+
+  // The other kinds' days: day 2's discharges, one bill 500.00 short; the
+  // payroll of the 15th with its unlinked code; days 1 to 3's issuances,
+  // cost of sales and readings, the month's depreciation and day 1's
+  // deposit, each posted.
+  void otherKindsDays() {
+    UploadFixture f;
+    f.extract(2, demoDay(2));
+    QCOMPARE(f.one("SELECT CAST(SUM(Debit) - SUM(Credit) AS BIGINT) FROM tbUploadData WHERE UploadKind = '2'"),
+             QString("-5000000"));
+    QCOMPARE(f.c().Call(QStringLiteral("sp_DischargesUpload_IncompleteData")).RecordCount(), 1);
+    QVERIFY(missingOf(f, 2, demoDay(2)).isEmpty());
+    const QDate payday(demoDay(1).year(), demoDay(1).month(), 15);
+    f.extract(10, payday);
+    QCOMPARE(missingOf(f, 10, payday), QStringList{"UNION"});
+    for (const auto& [kind, d] : {std::pair{13, 1}, std::pair{14, 2}, std::pair{11, 3}, std::pair{21, 1},
+                                  std::pair{12, 1}})
+      QVERIFY2(!f.post(kind, true, demoDay(d)).batch.isEmpty(), qPrintable(QString::number(kind)));
+    const QDate last(demoDay(1).year(), demoDay(1).month(), demoDay(1).daysInMonth());
+    f.extract(25, demoDay(1));
+    QVERIFY(!f.post(25, false, last).batch.isEmpty());
+    QCOMPARE(f.one("SELECT COUNT(*) FROM tbDailyReadersFee WHERE ResultDate = ?", {demoDay(1)}).toInt() > 0, true);
+  }
+};
+
+ORV_TEST_CLASS(TestUploadDemoDays)
+#include "tst_demoDays.moc"

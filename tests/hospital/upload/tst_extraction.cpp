@@ -1,0 +1,136 @@
+// The upload procedures of the charges and collections on a small day:
+// the lines they stage, where their accounts come from, the codes without
+// links the checks then list, and a second retrieval.
+#include <QtTest>
+
+#include "TestMain.h"
+#include "UploadFixture.h"
+
+using namespace orv;
+using test::UploadFixture;
+
+namespace {
+
+// The staged lines of a kind: tag, account, department, debit, credit
+// (ten-thousandths), in line order.
+QStringList staged(UploadFixture& f, const QString& kind) {
+  return f.rows(QStringLiteral("SELECT Tag, AccountCode, CostingCode, Debit, Credit FROM tbUploadData "
+                               "WHERE UploadKind = ? ORDER BY SeqNo"),
+                {kind});
+}
+
+// The grid's lines of a kind: account, department, debit, credit.
+QStringList gridLines(UploadFixture& f, const QString& kind) {
+  QStringList out;
+  const db::Recordset rs = f.c().Call(QStringLiteral("sp_UploadReport"), {kind});
+  for (const db::Row& r : rs.Rows())
+    out << QStringLiteral("%1|%2|%3|%4").arg(r[0].toString(), r[6].toString(), r[2].value<Currency>().format(),
+                                              r[3].value<Currency>().format());
+  return out;
+}
+
+QStringList missing(UploadFixture& f, int kind) {
+  QStringList out;
+  const db::Recordset rs = hospital::upload::missingCodes(f.c(), kind, f.day);
+  for (const db::Row& r : rs.Rows())
+    out << r[1].toString() + u'|' + r[0].toString();
+  return out;
+}
+
+}  // namespace
+
+class TestUploadExtraction : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // Daily charges: each line debits the AR closing account and credits its
+  // revenue account by the patient's type, with the code's department; an
+  // item without accounts takes its code's; kind 19 groups by revenue code.
+  void dailyCharges() {
+    UploadFixture f;
+    f.charge("CS1", 1, "9001", "LAB", "CBC", "100.00");    // item row empty: LAB's own 4030
+    f.charge("CS1", 2, "9001", "RB", "", "333.33");        // in-patient room: 4010, NS2
+    f.charge("CS2", 1, "OPD-9", "RAD", "XR01", "200.00");  // the item's own account
+    f.charge("CS2", 2, "OPD-9", "LAB", "", "49.995");      // to the centavo: 50.00
+    f.extract(1);
+    QCOMPARE(staged(f, "1"), (QStringList{"AR|1030||1000000|0", "REVENUE|4030|LAB|0|1000000",
+                                          "AR|1030||3333300|0", "REVENUE|4010|NS2|0|3333300",
+                                          "AR|1030||2000000|0", "REVENUE|4040|RAD|0|2000000",
+                                          "AR|1030||500000|0", "REVENUE|4030|LAB|0|500000"}));
+    QCOMPARE(gridLines(f, "1"), (QStringList{"1030||683.33|0.00", "4010|NS2|0.00|333.33", "4030|LAB|0.00|150.00",
+                                             "4040|RAD|0.00|200.00"}));
+    QCOMPARE(gridLines(f, "19"), (QStringList{"1030||150.00|0.00", "1030||200.00|0.00", "1030||333.33|0.00",
+                                              "4030|LAB|0.00|150.00", "4040|RAD|0.00|200.00",
+                                              "4010|NS2|0.00|333.33"}));
+    QCOMPARE(f.rows("SELECT UploadKind, ReportDate, EmployeeID FROM tbUploadRetrieval WHERE UploadKind = '1'"),
+             QStringList{"1|" + f.d() + "|E0001"});
+    QVERIFY(missing(f, 1).isEmpty());
+  }
+
+  // A code without links and an out-patient item without an account stage
+  // empty accounts that the check names; the day still balances; a second
+  // retrieval replaces the rows, and a day without charges stages none but
+  // is recorded.
+  void unlinkedChargesAndRetrievingAgain() {
+    UploadFixture f;
+    f.charge("CS1", 1, "9001", "ULX", "", "80.00");
+    f.charge("CS1", 2, "OPD-9", "PT", "PT-US", "60.00");
+    f.charge("CS1", 3, "9001", "PT", "PT-US", "40.00");  // in-patient: PT's own 4590
+    f.extract(1);
+    QCOMPARE(missing(f, 1),
+             (QStringList{"PT / PT-US|Revenue code PT / PT-US (THERAPEUTIC ULTRASOUND) has no out-patient account",
+                          "ULX|Revenue code ULX (ULTRASOUND) has no in-patient account"}));
+    QCOMPARE(f.one("SELECT SUM(Debit) - SUM(Credit) FROM tbUploadData WHERE UploadKind = '1'"), QString("0"));
+    QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '1'"), QString("6"));
+    f.extract(1);
+    QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '1'"), QString("6"));
+    const QDate empty = f.day.addDays(1);
+    f.extract(1, empty);
+    QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '1'"), QString("0"));
+    QCOMPARE(f.one("SELECT ReportDate FROM tbUploadRetrieval WHERE UploadKind = '1'"), dates::isoDate(empty));
+  }
+
+  void blankClosingAccount() {
+    UploadFixture f;
+    app::ARAcct.clear();
+    QCOMPARE(UploadFixture::refusal([&] { f.extract(1); }),
+             QString("Accounts receivable closing account is not yet set."));
+  }
+
+  // Collections: cash, checks and cards debited (a card to its own account),
+  // items credited to their cash accounts, a payment on account to AR; the
+  // pharmacy's receipts are kind 15's alone; an unlinked card is named.
+  void collections() {
+    UploadFixture f;
+    f.receipt("OR1", "30.00", "20.00", "0");
+    f.receiptItem("OR1", 1, "LAB", "CBC", "50.00");
+    f.receipt("OR2", "0", "0", "120.00", "VISA");
+    f.receiptItem("OR2", 1, "RAD", "XR01", "120.00");
+    f.receipt("OR3", "75.00", "0", "0");  // on account: no items
+    f.receipt("OR4", "0", "0", "10.00", "AMEX");
+    f.receiptItem("OR4", 1, "MD", "", "10.00");  // doctors' fees: MD's cash account
+    f.receipt("OR5", "44.00", "0", "0", QString(), true);
+    f.receiptItem("OR5", 1, "PHA", "", "44.00");
+    f.extract(4);
+    QCOMPARE(staged(f, "4"), (QStringList{"CASH|1010||500000|0", "REVENUE|4030|LAB|0|500000",
+                                          "CARD|1033||1200000|0", "REVENUE|4040|RAD|0|1200000",
+                                          "CASH|1010||750000|0", "AR|1030||0|750000", "CARD|||100000|0",
+                                          "REVENUE|2021||0|100000"}));
+    QCOMPARE(missing(f, 4), QStringList{"AMEX|Card AMEX (AMERICAN EXPRESS) has no account"});
+    QCOMPARE(gridLines(f, "20").size(), 7);  // 1010 twice less one: by revenue code, then account
+    f.extract(15);
+    QCOMPARE(staged(f, "15"), (QStringList{"CASH|1010||440000|0", "REVENUE|4020|PHA|0|440000"}));
+    QVERIFY(missing(f, 15).isEmpty());
+  }
+
+  // The kinds with an upload call but nothing to read refuse.
+  void kindsNotOffered() {
+    UploadFixture f;
+    for (int kind : {3, 6, 7})
+      QCOMPARE(UploadFixture::refusal([&] { f.extract(kind); }), QStringLiteral("Upload kind %1 is not offered.").arg(kind));
+  }
+};
+
+ORV_TEST_CLASS(TestUploadExtraction)
+#include "tst_extraction.moc"

@@ -1,0 +1,77 @@
+// The five missing-code layouts, each printed from staged lines of its
+// kinds, and the golden page of MissingGL.rpt.
+#include <QtTest>
+
+#include "GoldenPages.h"
+#include "TestMain.h"
+#include "UploadFixture.h"
+#include "platform/reports/Layout.h"
+#include "platform/reports/Report.h"
+
+using namespace orv;
+using test::UploadFixture;
+
+namespace {
+
+// A staged line of a kind without an account, naming its code.
+void stageMissing(UploadFixture& f, const QString& kind, int seq, const QString& tag, const QString& code,
+                  const QString& note) {
+  f.c().Execute(QStringLiteral("INSERT INTO tbUploadData (UploadKind, ReportDate, SeqNo, Tag, AccountCode, Debit, "
+                               "Credit, LinkCode, LinkName, LinkNote) VALUES (?, ?, ?, ?, '', 10000, 0, ?, '', ?)"),
+                {kind, f.day, seq, tag, code, note});
+}
+
+QString printed(UploadFixture& f, const QString& file, const QVariantList& values) {
+  auto report = reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/") + file);
+  for (int i = 0; i < values.size(); ++i) report->setParameterValue(i, values[i]);
+  report->setPrintStamp(QStringLiteral("Printed by: CARMEN VILLANUEVA; Print date: 12/20/2026 17:00; HALVEX 8.0"));
+  return test::pagesText(reports::layoutReport(*report, f.c()));
+}
+
+}  // namespace
+
+class TestMissingCodeReports : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // Each layout lists its own kinds' codes, and no other kind's.
+  void eachLayout_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<bool>("byDay");
+    QTest::newRow("general") << "MissingGL.rpt" << QStringList{"1", "4", "15", "12", "21"} << false;
+    QTest::newRow("stock issuance") << "MissingGL_WD.rpt" << QStringList{"13", "14"} << true;
+    QTest::newRow("discharged") << "MissingGL_Discharged.rpt" << QStringList{"2"} << false;
+    QTest::newRow("cost of sales") << "MissingGL_COS.rpt" << QStringList{"11"} << true;
+    QTest::newRow("depreciation") << "MissingGL_Depreciation.rpt" << QStringList{"25"} << false;
+  }
+  void eachLayout() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, kinds);
+    QFETCH(bool, byDay);
+    UploadFixture f;
+    const QStringList all{"1", "4", "15", "12", "21", "13", "14", "2", "11", "25", "10"};
+    for (const QString& k : all) stageMissing(f, k, 1, "REVENUE", "CODE-" + k, "Code of kind " + k + " has no account");
+    const QString pages = printed(f, file, byDay ? QVariantList{f.day} : QVariantList{});
+    for (const QString& k : all)
+      QVERIFY2(pages.contains("CODE-" + k + " ") == kinds.contains(k), qPrintable(k + "\n" + pages));
+    QVERIFY2(pages.contains("1 | code(s) to link before the day is posted"), qPrintable(pages));
+  }
+
+  // The general layout of a day's charges and collections, as printed.
+  void generalGoldenPage() {
+    UploadFixture f;
+    f.charge("CS1", 1, "OPD-9", "ULX", "", "80.00");
+    f.charge("CS1", 2, "OPD-9", "PT", "PT-US", "60.00");
+    f.extract(1);
+    f.receipt("OR1", "0", "0", "10.00", "AMEX");
+    f.receiptItem("OR1", 1, "MD", "", "10.00");
+    f.extract(4);
+    const QString pages = printed(f, "MissingGL.rpt", {});
+    QCOMPARE(pages, test::goldenText(QStringLiteral("MissingGL.txt"), pages));
+  }
+};
+
+ORV_TEST_CLASS(TestMissingCodeReports)
+#include "tst_missingReports.moc"

@@ -1,0 +1,242 @@
+// The discharge, payroll, stock issuance, cost of sales, readers' fee,
+// depreciation and bank deposit uploads on small fixtures: where each
+// line's account and department come from, what the checks name, and the
+// kinds' own rules.
+#include <QtTest>
+
+#include "TestMain.h"
+#include "UploadFixture.h"
+
+using namespace orv;
+using test::UploadFixture;
+
+namespace {
+
+// The staged lines of a kind: account, department, debit, credit
+// (ten-thousandths), in line order.
+QStringList lines(UploadFixture& f, const QString& kind) {
+  return f.rows(QStringLiteral("SELECT AccountCode, CostingCode, Debit, Credit FROM tbUploadData WHERE UploadKind = ? "
+                               "ORDER BY SeqNo"),
+                {kind});
+}
+
+QStringList missing(UploadFixture& f, int kind, const QDate& day) {
+  QStringList out;
+  const db::Recordset rs = hospital::upload::missingCodes(f.c(), kind, day);
+  for (const db::Row& r : rs.Rows()) out << r[1].toString() + u'|' + r[0].toString();
+  return out;
+}
+
+void bill(UploadFixture& f, const QString& id, int line, const QString& arCode, const QString& company,
+          const QString& amount) {
+  f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                               "(?, ?, ?, ?, ?)"),
+                {id, line, arCode, company, db::Params::money(Currency::parse(amount))});
+}
+
+}  // namespace
+
+class TestUploadOtherKinds : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // Discharges: a company's share to its AR account, else its business
+  // class's; a discount to its AR code's debit account with that account's
+  // default department; the patient's share to the discharge account; an
+  // admission whose parts fall short keeps its difference until it is
+  // recomputed, and a recompute twice changes nothing.
+  void discharges() {
+    UploadFixture f;
+    f.setting("DISCHARGECODE", "1031");
+    f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET DefaultDept = 'BILL' WHERE Code = '5910'"));
+    f.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoCompany (AccountNum, Company, ARGL, Status) VALUES "
+                                 "('C1', 'MAXICARE', '1033', 'A'), ('C2', 'INTELLICARE', '', 'A')"));
+    f.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoARCode (ARCode, ARDescription, DebitCode) VALUES "
+                                 "('SD', 'SENIOR CITIZEN', '5910'), ('XX', 'UNLINKED', '')"));
+    f.c().Execute(QStringLiteral("INSERT INTO tbVUNO_Acct_CodeLink (PCode, ACode) VALUES ('HMO', '1032')"));
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ?, CompanyClassID = 'HMO' WHERE IDNum IN "
+                                 "('9001', 'OPD-9')"),
+                  {QDateTime(f.day, QTime(15, 30))});
+    f.charge("CS1", 1, "9001", "RB", "", "1000.00", f.day.addDays(-2));
+    f.charge("CS2", 1, "OPD-9", "LAB", "", "800.00", f.day);
+    bill(f, "9001", 1, "", "C1", "600.00");
+    bill(f, "9001", 2, "SD", "", "100.00");
+    bill(f, "9001", 3, "", "", "300.00");
+    bill(f, "OPD-9", 1, "", "C2", "500.00");  // class link; 300.00 short
+    f.extract(2);
+    QCOMPARE(lines(f, "2"), (QStringList{"1030||0|10000000", "1033||6000000|0", "5910|BILL|1000000|0",
+                                         "1031||3000000|0", "1030||0|8000000", "1032||5000000|0"}));
+    QVERIFY(missing(f, 2, f.day).isEmpty());
+    const db::Recordset incomplete = f.c().Call(QStringLiteral("sp_DischargesUpload_IncompleteData"));
+    QCOMPARE(incomplete.RecordCount(), 1);
+    QCOMPARE(incomplete.Text(QStringLiteral("IDNum")), QString("OPD-9"));
+    QCOMPARE(incomplete.Text(QStringLiteral("PatientName")), QString("O'NEIL, ROSE"));
+    for (int twice = 0; twice < 2; ++twice)
+      f.c().Call(QStringLiteral("BILLING..sp_VUNO_RecomputeOutPatient"), {QStringLiteral("OPD-9")});
+    QCOMPARE(f.rows("SELECT LineNo, Amount FROM BILLING.tbPatientBill WHERE IDNum = 'OPD-9' ORDER BY 1"),
+             (QStringList{"1|5000000", "2|3000000"}));
+    QVERIFY(UploadFixture::refusal([&] {
+              f.c().Call(QStringLiteral("BILLING..sp_VUNO_RecomputeInPatient"), {QStringLiteral("OPD-9")});
+            }).contains("not an in-patient admission"));
+    f.extract(2);
+    QCOMPARE(f.c().Call(QStringLiteral("sp_DischargesUpload_IncompleteData")).RecordCount(), 0);
+    // An AR code without its debit account, and a discount account that
+    // needs a department and has none, are named.
+    f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET DefaultDept = '' WHERE Code = '5910'"));
+    bill(f, "9001", 4, "XX", "", "0.01");
+    f.extract(2);
+    QCOMPARE(missing(f, 2, f.day),
+             (QStringList{"5910|Account 5910 (Senior Citizen and PWD Discounts) needs a department and has no default "
+                          "department",
+                          "XX|AR code XX has no debit account"}));
+    QVERIFY(UploadFixture::refusal([&] { f.post(2, false); }).startsWith("Hospital code 5910 has no account link"));
+  }
+
+  // Payroll: earnings debit, deductions credit, each by its department
+  // rule; each department's net pay to the payroll account; a code without
+  // a link named; a blank payroll account refused.
+  void payroll() {
+    UploadFixture f;
+    const QDate payday(f.day.year(), f.day.month(), 15);
+    f.c().Execute(QStringLiteral("DELETE FROM PAYROLL.tbPayrollSummary"));  // the demo's payrolls
+    f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollCode (ppCode, pDescription) VALUES ('XBASIC', 'BASIC "
+                                 "PAY'), ('XSSS', 'SSS PREMIUM'), ('XOT', 'OVERTIME'), ('XALLOW', 'ALLOWANCE')"));
+    f.c().Execute(QStringLiteral("INSERT INTO Payroll_Codes_Link (ppCode, pDescription, aCode, Subsidiary, DefaultDept) "
+                                 "VALUES ('XBASIC', 'BASIC PAY', '6010', 1, ''), ('XSSS', 'SSS PREMIUM', '2035', 0, ''), "
+                                 "('XALLOW', 'ALLOWANCE', '6030', 2, 'ADM')"));
+    f.c().Execute(QStringLiteral("INSERT INTO Payroll_Dept_Link (pdCode, PDept, aCode, aDept) VALUES ('LABD', 'LAB', "
+                                 "'LAB', 'LABORATORY')"));
+    f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+                                 "(?, 'LABD', 'XBASIC', 100000000), (?, 'LABD', 'XSSS', -5000000), "
+                                 "(?, 'LABD', 'XALLOW', 20000000)"),
+                  {payday, payday, payday});
+    f.extract(10, payday);
+    QCOMPARE(lines(f, "10"), (QStringList{"6030|ADM|20000000|0", "6010|LAB|100000000|0", "2035||0|5000000",
+                                          "2041||0|115000000"}));
+    f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+                                 "(?, 'LABD', 'XOT', 3000000)"),
+                  {payday});
+    f.extract(10, payday);
+    const db::Recordset check = f.c().Call(QStringLiteral("sp_CheckUploadPayroll"));
+    QCOMPARE(check.RecordCount(), 1);
+    QCOMPARE(check.Text(QStringLiteral("Code")), QString("XOT"));
+    QCOMPARE(check.Text(QStringLiteral("Description")), QString("Payroll code XOT (OVERTIME) has no account"));
+    f.c().Execute(QStringLiteral("UPDATE SYS SET payAcct = ''"));
+    QCOMPARE(UploadFixture::refusal([&] { f.extract(10, payday); }), QString("Payroll account is not yet set."));
+  }
+
+  // Stock issuances and cost of sales: retail at cost to the cost account,
+  // consumption to the expense account with the location's cost center,
+  // inventory credited by the receipts' rule; a pair without accounts named.
+  void issuancesAndCostOfSales() {
+    UploadFixture f;
+    f.c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'ISINVENTORYBASEDONLOCATION'"));
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
+                                 "('IT1', 'PARACETAMOL', 'MEDX'), ('IT2', 'GLOVES', 'SUPX'), ('IT3', 'ODD', 'NOPE')"));
+    f.c().Execute(QStringLiteral("INSERT INTO tbinvclass_Link (ClassID, PurchaseCode, RetailCode, ExpenseCode, CostCode) "
+                                 "VALUES ('MEDX', '1050', '', '6310', '5010'), ('SUPX', '1051', '', '6310', '5020')"));
+    f.c().Execute(QStringLiteral("INSERT INTO CSTCTRLOCATION (LocationID, CSTCTR) VALUES ('WARD', 'NS2')"));
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                                 "Amount, IsRetail, SellingAmount) VALUES "
+                                 "('IS1', 1, ?, 'WARD', 'IT1', 125000, 1, 200000), "
+                                 "('IS2', 1, ?, 'WARD', 'IT2', 300000, 0, 0), "
+                                 "('IS3', 1, ?, 'WARD', 'IT3', 100000, 0, 0)"),
+                  {f.day, f.day, f.day});
+    f.extract(13);
+    QCOMPARE(lines(f, "13"), (QStringList{"5010||125000|0", "1050||0|125000"}));
+    f.extract(14);
+    QCOMPARE(lines(f, "14"), (QStringList{"6310|NS2|300000|0", "1051||0|300000", "|NS2|100000|0", "||0|100000"}));
+    QCOMPARE(missing(f, 14, f.day).first(), QString("WARD / NOPE|Location and classification WARD / NOPE have no "
+                                                    "expense account"));
+    f.extract(11);
+    QCOMPARE(lines(f, "11"), (QStringList{"5010||200000|0", "1050||0|200000"}));
+    f.extract(8);
+    QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '8'"), QString("6"));
+  }
+
+  // Readers' fees: the billing system's fee, else the fixed amount before
+  // the percentage (333.33 at 15 % is 50.00); daily charges and readers'
+  // fees together credit the payable once; a second retrieval keeps the
+  // readings already on a voucher.
+  void readersFees() {
+    UploadFixture f;
+    f.setting("ReadersFeeAPCode", "2021");
+    f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept, "
+                                 "RFAmountPercent, RFAmountFixed) VALUES ('US', '', '4040', '4040', 'RAD', 150000, NULL), "
+                                 "('US', 'US2', '4040', '4040', 'RAD', 150000, 250000)"));
+    f.charge("CS1", 1, "9001", "US", "US1", "333.33");
+    f.charge("CS1", 2, "9001", "US", "US2", "400.00");
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RevenueID, "
+                                 "ItemID, ReadersFee) VALUES ('9001', ?, 'DR1', 'DELA CRUZ', 'US', 'US1', NULL), "
+                                 "('9001', ?, 'DR1', 'DELA CRUZ', 'US', 'US2', NULL), "
+                                 "('OPD-9', ?, 'DR2', 'O''NEIL', 'US', 'US3', 1234500)"),
+                  {f.day, f.day, f.day});
+    f.extract(21);
+    QCOMPARE(lines(f, "21"), (QStringList{"4040|RAD|500000|0", "2021||0|500000", "4040|RAD|250000|0",
+                                          "2021||0|250000", "4040|RAD|1234500|0", "2021||0|1234500"}));
+    f.extract(1);
+    QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '1' AND AccountCode = '2021'"), QString("0"));
+    QCOMPARE(f.rows("SELECT ItemID, ReadersFee, COALESCE(Voucher, '-') FROM tbDailyReadersFee WHERE ResultDate = ? "
+                    "ORDER BY ItemID",
+                    {f.day}),
+             (QStringList{"US1|500000|-", "US2|250000|-", "US3|1234500|-"}));
+    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = 'RF1', ReadersFee = 1 WHERE ItemID = 'US1'"));
+    f.extract(21);
+    QCOMPARE(f.rows("SELECT ItemID, ReadersFee, COALESCE(Voucher, '-') FROM tbDailyReadersFee WHERE ResultDate = ? "
+                    "ORDER BY ItemID",
+                    {f.day}),
+             (QStringList{"US1|1|RF1", "US2|250000|-", "US3|1234500|-"}));
+  }
+
+  // Depreciation: the month on its last day, the department's cost center,
+  // the category's or the major category's link by the setting; a
+  // department without a cost center named.
+  void depreciation() {
+    UploadFixture f;
+    f.setting("DEPRECIATIONCODE", "6510");
+    f.c().Execute(QStringLiteral("DELETE FROM FIXEDASSET.tbFADepreciation"));  // the demo's month
+    f.c().Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFACategory (CategoryID, Category, MajorCategoryID) VALUES "
+                                 "('XR', 'X-RAY MACHINES', 'MED')"));
+    f.c().Execute(QStringLiteral("INSERT INTO FACategoryLink (CategoryID, PurchaseCode, AccDepCode) VALUES "
+                                 "('XR', '1072', '1079')"));
+    f.c().Execute(QStringLiteral("INSERT INTO FAMajorCategoryLink (CategoryID, PurchaseCode, AccDepCode) VALUES "
+                                 "('MED', '1072', '1039')"));
+    f.c().Execute(QStringLiteral("INSERT INTO FADepartmentCstCtr (DeptID, CstCtr) VALUES ('D-RAD', 'RAD')"));
+    f.c().Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFADepreciation (Period, CategoryID, DeptID, Amount) VALUES "
+                                 "(?, 'XR', 'D-RAD', 1500000), (?, 'XR', 'D-NONE', 500000)"),
+                  {dates::period(f.day), dates::period(f.day)});
+    const QDate last(f.day.year(), f.day.month(), f.day.daysInMonth());
+    f.setting("FIXEDASSETCODELINK", "ACC");
+    f.extract(25, f.day);
+    QCOMPARE(f.one("SELECT ReportDate FROM tbUploadRetrieval WHERE UploadKind = '25'"), dates::isoDate(last));
+    QCOMPARE(lines(f, "25"), (QStringList{"6510||500000|0", "1079||0|500000", "6510|RAD|1500000|0", "1079||0|1500000"}));
+    QCOMPARE(missing(f, 25, last), QStringList{"D-NONE|Department D-NONE () has no cost center"});
+    f.setting("FIXEDASSETCODELINK", "CAT");
+    f.c().Execute(QStringLiteral("INSERT INTO FADepartmentCstCtr (DeptID, CstCtr) VALUES ('D-NONE', 'ADM')"));
+    f.extract(25, f.day);
+    QCOMPARE(lines(f, "25"), (QStringList{"6510|ADM|500000|0", "1039||0|500000", "6510|RAD|1500000|0", "1039||0|1500000"}));
+    const auto posted = f.post(25, false, last);
+    QCOMPARE(f.one("SELECT BatchDate FROM JV WHERE Batch = ?", {posted.batch}), dates::isoDate(last));
+  }
+
+  // Bank deposits: each slip to its bank's account, the cash on hand lines
+  // deposited to the cash receipts closing account; no slip, no line.
+  void bankDeposit() {
+    UploadFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashDepositSlips (DepositSlip, DepositDate, BankID, Amount, "
+                                 "Sequence) VALUES ('S1', ?, 1, 3000000, 1), ('S2', ?, 2, 2000000, 2)"),
+                  {f.day, f.day});
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashDepositCOH (depdate, COHID, CollectionDate, BegBalance, "
+                                 "Collection, Deposited, EndBalance) VALUES (?, 'C1', ?, 0, 4000000, 4000000, 0), "
+                                 "(?, 'C2', ?, 0, 1000000, 1000000, 0), (?, 'C3', ?, 0, 500000, 0, 500000)"),
+                  {f.day, f.day, f.day, f.day, f.day, f.day});
+    f.extract(12);
+    QCOMPARE(lines(f, "12"), (QStringList{"1021||3000000|0", "1022||2000000|0", "1010||0|4000000", "1010||0|1000000"}));
+    f.extract(12, f.day.addDays(1));
+    QCOMPARE(lines(f, "12"), QStringList{});
+  }
+};
+
+ORV_TEST_CLASS(TestUploadOtherKinds)
+#include "tst_otherKinds.moc"
