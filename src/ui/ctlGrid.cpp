@@ -75,6 +75,10 @@ class ctlGrid::Quiet {
 class ctlGrid::GridView : public QTableWidget {
  public:
   explicit GridView(ctlGrid* owner) : QTableWidget(owner), owner_(owner) {}
+  // The width the column's heading and shown cells need.
+  int neededWidth(int column) const {
+    return std::max(horizontalHeader()->sectionSizeHint(column), sizeHintForColumn(column));
+  }
 
  protected:
   void focusInEvent(QFocusEvent* e) override {
@@ -209,9 +213,47 @@ ctlGrid::~ctlGrid() {
   delete grid_;
 }
 
+void ctlGrid::FitColumnsInView() {
+  const int room = grid_->viewport()->width();
+  // Each shown column as set, or wider for its heading and cells.
+  QVector<int> width(grid_->columnCount(), 0);
+  int total = 0;
+  for (int c = 0; c < grid_->columnCount(); ++c) {
+    const int set = c < setWidth_.size() && setWidth_[c] >= 0 ? setWidth_[c] : grid_->columnWidth(c);
+    if (grid_->isColumnHidden(c) || set == 0) continue;
+    width[c] = std::max(set, grid_->neededWidth(c));
+    total += width[c];
+  }
+  // Too wide for the grid: the widest columns give up the difference, none
+  // below what its heading needs (40 pixels at least).
+  QVector<int> least(width.size(), 0);
+  for (int c = 0; c < width.size(); ++c)
+    least[c] = std::min(width[c], std::max(40, grid_->horizontalHeader()->sectionSizeHint(c)));
+  for (int over = total - room; room > 0 && over > 0;) {
+    int widest = -1;
+    for (int c = 0; c < width.size(); ++c)
+      if (width[c] > least[c] && (widest < 0 || width[c] > width[widest])) widest = c;
+    if (widest < 0) break;
+    int next = least[widest];  // down to the next widest, one step at a time
+    for (int c = 0; c < width.size(); ++c)
+      if (c != widest && width[c] < width[widest]) next = std::max(next, width[c]);
+    const int give = std::min({over, width[widest] - next, width[widest] - least[widest]});
+    width[widest] -= std::max(1, give);
+    over -= std::max(1, give);
+  }
+  for (int c = 0; c < width.size(); ++c)
+    if (width[c] > 0 && grid_->columnWidth(c) != width[c]) grid_->setColumnWidth(c, width[c]);
+}
+
+void ctlGrid::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  FitColumnsInView();
+}
+
 void ctlGrid::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   grid_->setGeometry(contentsRect());
+  FitColumnsInView();
 }
 
 // ---- Cells and settings ----------------------------------------------------
@@ -275,6 +317,7 @@ qint16 ctlGrid::Cols() const { return qint16(grid_->columnCount() + kFixed); }
 void ctlGrid::Cols(qint16 vNewValue) {
   if (vNewValue <= kFixed) invalid(kInvalidValue, QStringLiteral("Cols %1").arg(vNewValue));
   grid_->setColumnCount(vNewValue - kFixed);
+  setWidth_.resize(vNewValue - kFixed, -1);
   lock_.resize(vNewValue);
   browse_.resize(vNewValue);
   filter_.resize(vNewValue);
@@ -303,7 +346,9 @@ void ctlGrid::Rows(qint16 vNewValue) {
 qint16 ctlGrid::GetColWidth(qint16 intCol) const {
   checkColumn(intCol);
   const int px = intCol == 0 ? (grid_->verticalHeader()->isHidden() ? 0 : grid_->verticalHeader()->width())
-                             : grid_->columnWidth(intCol - kFixed);
+                             : (intCol - kFixed < setWidth_.size() && setWidth_[intCol - kFixed] >= 0
+                                    ? setWidth_[intCol - kFixed]
+                                    : grid_->columnWidth(intCol - kFixed));
   return qint16(px * kTwipsPerPixel);
 }
 
@@ -315,6 +360,8 @@ void ctlGrid::SetColWidth(qint16 intCol, qint16 intWidth) {
     grid_->verticalHeader()->setFixedWidth(px);
   } else {
     grid_->setColumnWidth(intCol - kFixed, px);
+    if (intCol - kFixed < setWidth_.size()) setWidth_[intCol - kFixed] = px;
+    FitColumnsInView();
   }
 }
 
@@ -348,6 +395,10 @@ void ctlGrid::write(int row, int col, const QString& text) {
   } else {
     it->setText(text);
   }
+  // A text wider than its column widens it, as far as the grid allows.
+  if (row > 0 && col > 0 && grid_->columnWidth(col - kFixed) > 0 &&
+      grid_->fontMetrics().horizontalAdvance(text) + 8 > grid_->columnWidth(col - kFixed))
+    FitColumnsInView();
 }
 
 void ctlGrid::SetCellBackColor(qint32 color) {
@@ -442,9 +493,13 @@ void ctlGrid::FormatString(const QString& vNewValue) {
     SetText(0, qint16(c), t);
     if (c > 0) {
       cell(0, c, true)->setTextAlignment(align_[c]);
-      if (!t.isEmpty()) grid_->setColumnWidth(c - kFixed, fm.horizontalAdvance(t) + 12);
+      if (!t.isEmpty()) {
+        grid_->setColumnWidth(c - kFixed, fm.horizontalAdvance(t) + 12);
+        if (c - kFixed < setWidth_.size()) setWidth_[c - kFixed] = fm.horizontalAdvance(t) + 12;
+      }
     }
   }
+  FitColumnsInView();
   if (semi >= 0) {
     const QStringList rows = vNewValue.mid(semi + 1).split(u'|');
     if (rows.size() > kFixed) Rows(qint16(rows.size()));

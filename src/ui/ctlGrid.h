@@ -106,6 +106,12 @@ class ctlGrid : public QWidget {
   // A colour value from its red, green and blue parts.
   static qint32 RGB(int red, int green, int blue) { return red + green * 256 + blue * 65536; }
 
+  // Keeps every shown column in view: when the columns as set are wider
+  // than the grid, the widest of them gives up the difference (down to 90
+  // pixels); as the grid grows they go back to their set widths. It runs by
+  // itself on each resize and width change.
+  void FitColumnsInView();
+
  signals:
   // The entry box is about to give up the focus holding text (or empty, in a
   // column with blank validation). Set Cancel to keep the focus there.
@@ -126,6 +132,7 @@ class ctlGrid : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   class GridView;
@@ -177,6 +184,7 @@ class ctlGrid : public QWidget {
   QVector<qint32> filter_;
   QVector<bool> blank_;
   QVector<Qt::Alignment> align_;
+  QVector<int> setWidth_;  // each data column's width as set, in pixels; -1 none set
 
   QString corner_;        // cell (0, 0)
   QString formatString_;

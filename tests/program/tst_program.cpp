@@ -1,7 +1,14 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeView>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -10,6 +17,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "FormDriver.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -19,6 +27,12 @@
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
 #include "app/module1.h"
+#include "bank/recon/frmBankRecon.h"
+#include "bank/recon/frmChkClear_2.h"
+#include "disbursements/checks/frmCheckStale.h"
+#include "disbursements/checks/frmListStaledChecks.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/DateText.h"
 
 // Every subsystem's registration function, as main() declares them.
 #define ORV_SUBSYSTEM(id) \
@@ -171,6 +185,89 @@ QStringList layoutFaults(QWidget* window, QWidget* origin, const QRect& room) {
   return out;
 }
 
+// Whether a window already takes all the width it may: its frame's work
+// area for a child window, the 1024-pixel screen for a dialog.
+bool fillsItsRoom(QWidget* window) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  if (sub && sub->mdiArea()) return sub->width() >= sub->mdiArea()->viewport()->width() - 2;
+  return window->frameGeometry().width() >= 1000;
+}
+
+// Whether a window shows what it holds: every shown text box and label as
+// wide as its text, every shown column of a list or table as wide as its
+// header and its widest cell and inside the view, the title inside the
+// window (its title bar keeps room for its buttons), toolbar buttons with
+// a caption and a tip rather than their key; the faults, one a line.
+QStringList fitFaults(QWidget* window) {
+  QStringList out;
+  const QString name = window->objectName();
+  const auto where = [&](const QWidget* w) {
+    return name + u'.' + (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+  };
+  const auto shown = [&](const QWidget* w) { return w->isVisibleTo(window) && w->width() > 0; };
+  const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+  const QString title = window->windowTitle();
+  if (!title.isEmpty() && titleFont.horizontalAdvance(title) + 110 > window->width())
+    out << name + QStringLiteral(" cuts its title \"%1\" (%2 wide)").arg(title).arg(window->width());
+  for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+    if (!shown(e) || e->echoMode() != QLineEdit::Normal || qobject_cast<QComboBox*>(e->parentWidget()) ||
+        e->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    const int room = e->contentsRect().width() - e->textMargins().left() - e->textMargins().right() - 4;
+    if (e->fontMetrics().horizontalAdvance(e->text()) > room)
+      out << where(e) + QStringLiteral(" cuts \"%1\" (%2 wide)").arg(e->text()).arg(e->width());
+  }
+  for (QLabel* l : window->findChildren<QLabel*>()) {
+    if (!shown(l) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+    QString text = l->text();
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    if (l->fontMetrics().horizontalAdvance(text) > l->contentsRect().width() + 1)
+      out << where(l) + QStringLiteral(" cuts \"%1\" (%2 wide)").arg(text).arg(l->width());
+  }
+  for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+    QHeaderView* header = nullptr;
+    if (auto* tree = qobject_cast<QTreeView*>(v)) header = tree->header();
+    else if (auto* table = qobject_cast<QTableView*>(v)) header = table->horizontalHeader();
+    if (!header || !shown(v) || !v->model() || header->isHidden()) continue;
+    const QAbstractItemModel* model = v->model();
+    const int rows = std::min(model->rowCount(), 300);
+    const int viewWidth = v->viewport()->width();
+    for (int c = 0; c < model->columnCount(); ++c) {
+      if (header->isSectionHidden(c) || header->sectionSize(c) == 0) continue;
+      const int width = header->sectionSize(c);
+      const QString heading = model->headerData(c, Qt::Horizontal).toString();
+      const QString column = where(v) + QStringLiteral(" column \"%1\"").arg(heading);
+      if (header->fontMetrics().horizontalAdvance(heading) + 8 > width)
+        out << column + QStringLiteral(" is narrower than its header (%1)").arg(width);
+      int widest = 0;
+      QString widestText;
+      for (int r = 0; r < rows; ++r) {
+        const QString text = model->index(r, c).data().toString();
+        const int w = v->fontMetrics().horizontalAdvance(text);
+        if (w > widest) widest = w, widestText = text;
+      }
+      // A tick box or a mark before the text.
+      for (int r = 0; r < rows && c == 0; ++r)
+        if (model->index(r, 0).data(Qt::CheckStateRole).isValid() ||
+            !model->index(r, 0).data(Qt::DecorationRole).isNull()) {
+          widest += 22;
+          break;
+        }
+      if (widest + 6 > width)
+        out << column + QStringLiteral(" cuts \"%1\" (%2 wide)").arg(widestText).arg(width);
+      // Out of view while the window could still grow to show it.
+      if (header->sectionViewportPosition(c) + width > viewWidth + 1 && !fillsItsRoom(window))
+        out << column + QStringLiteral(" lies out of view (at %1, %2 wide, in %3; window %4)")
+                            .arg(header->sectionViewportPosition(c)).arg(width).arg(viewWidth).arg(window->width());
+    }
+  }
+  for (QToolBar* bar : window->findChildren<QToolBar*>())
+    for (QAction* a : bar->actions())
+      if (!a->isSeparator() && a->isVisible() && !a->objectName().isEmpty() && a->text() == a->objectName())
+        out << where(bar) + u'.' + a->objectName() + QStringLiteral(" shows its key, not a caption and a tip");
+  return out;
+}
+
 }  // namespace
 
 class TestProgram : public QObject {
@@ -181,6 +278,7 @@ class TestProgram : public QObject {
   void everyReportTheSourcesOpenShips();
   void fixturesNeverTakeAShippedName();
   void everyWindowOpensVisibleInASmallFrame();
+  void everyWindowFitsItsDemoRecord();
   void theDemoHoldsTheSubsystemsDocuments();
 };
 
@@ -300,7 +398,7 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
       QStringLiteral("frmEntPeriod.cmdOption3"), QStringLiteral("frmRepYear.cmdOption(3)"),
       QStringLiteral("frmRepPrd.cmdOption(3)")};
   const auto inspect = [&](QWidget* w, QWidget* origin, const QRect& room) {
-    faults << layoutFaults(w, origin, room) << entriesWithoutTarget(w);
+    faults << layoutFaults(w, origin, room) << entriesWithoutTarget(w) << fitFaults(w);
     for (const QString& entry : withoutAction) {
       if (!entry.startsWith(w->objectName() + u'.')) continue;
       auto* b = w->findChild<QAbstractButton*>(entry.section(u'.', 1));
@@ -352,6 +450,55 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
   for (const QString& entry : withoutAction)
     QVERIFY2(checked.contains(entry) || faults.contains(entry + QStringLiteral(" is enabled but has no action")),
              qPrintable(entry + QStringLiteral(" was not seen")));
+  for (const QString& fault : faults) qWarning("%s", qPrintable(fault));  // the message below is cut
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The windows that show a demo record, each with it loaded, in the same
+// small frame: every text, column and title fits (see fitFaults), and the
+// window stays inside the frame at the size its controls need.
+void TestProgram::everyWindowFitsItsDemoRecord() {
+  ProgramSession session;
+  app::frmMain& m = session.frame();
+  m.window()->resize(1024, 720);
+  QCoreApplication::processEvents();
+  QWidget* area = m.MdiArea()->viewport();
+  QStringList faults, seen;
+  const auto look = [&](QWidget* w, bool) {
+    QVERIFY2(w, "a window did not open");
+    QCoreApplication::processEvents();
+    const bool child = qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr;
+    faults << layoutFaults(w, child ? area : w, child ? area->rect() : QRect(0, 0, 1024, 720)) << fitFaults(w);
+    seen << w->objectName();
+  };
+  db::Connection& c = session.db.conn();
+  const QString period = dates::period(runtime::today());
+  const qint64 stale = c.Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CheckNo = '104405'")).toLongLong();
+
+  // The month's reconciliation of BDO, and its non-check clearing list.
+  test::whenModal([&](QWidget* w) {
+    look(w, false);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
+  });
+  forms::instance<bank::frmBankRecon>().ShowDialog(period, QStringLiteral("1021"));
+  auto& clearing = forms::instance<bank::frmChkClear_2>();
+  clearing.ShowDialog(dates::isoDate(dates::periodEnd(period)), QStringLiteral("1021"));
+  if (clearing.IsLoaded()) look(clearing.window(), true);
+  clearing.Unload();
+  // The void list of BDO loaded, then "Void Check" on the demo's stale check.
+  auto& voids = forms::instance<disbursements::frmListStaledChecks>();
+  voids.ShowDialog(QStringLiteral("NEW"), m.window());
+  test::click(voids.control<QPushButton>(QStringLiteral("cmdLoad")));
+  look(voids.window(), true);
+  test::whenModal([&](QWidget* w) {
+    look(w, false);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  forms::instance<disbursements::frmCheckStale>().ShowVoidDialog(QString(), stale, QStringLiteral("104405"), 1,
+                                                                 QStringLiteral("BDO"), QStringLiteral("NEW"), m.window());
+  voids.Unload();
+  QCOMPARE(seen, (QStringList{"frmBankRecon", "frmChkClear_2", "frmListStaledChecks", "frmCheckStale"}));
+  for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 

@@ -14,6 +14,7 @@
 #include "bank/CheckClearing.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
@@ -109,6 +110,7 @@ void frmCheckClear::buildControls(QWidget* w) {
     });
   }
   top->setMenuBar(bar);
+  forms::FitForNames({ui_.txtPayee, ui_.txtAccount1, ui_.txtAPVNo});
 }
 
 void frmCheckClear::Form_Load() {

@@ -13,6 +13,7 @@
 #include "app/module1.h"
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fit.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::disbursements {
@@ -51,6 +52,10 @@ QWidget* addCheckInformation(QWidget* window, const std::vector<std::pair<QLineE
   for (size_t i = 0; i < boxes.size(); ++i) {
     auto* b = forms::NewControl<QLineEdit>(info, boxes[i].second);
     b->setReadOnly(true);
+    // A payee's name, or the vouchers a check pays, shows whole.
+    const QString name = b->objectName();
+    if (name == QLatin1String("txtPayee") || name == QLatin1String("txtVendor") || name == QLatin1String("txtAPVNo"))
+      forms::FitForNames({b});
     form->addRow(QString::fromLatin1(labels.at(i)), b);
     *boxes[i].first = b;
   }

@@ -20,6 +20,7 @@
 #include "masters/payees/clsVendor.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
@@ -167,6 +168,8 @@ void frmCheckStale::buildControls(QWidget* w) {
   });
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
   QObject::connect(esc, &QShortcut::activated, ui_.cmdExit, &QPushButton::click);
+  forms::FitForNames({ui_.txtBankDesc});
+  forms::FitForNames({ui_.txtVendorID, ui_.txtAccount1, ui_.txtCheckNum1}, 10);
 }
 
 void frmCheckStale::InitGrdAccounts() {

@@ -21,6 +21,7 @@
 #include "disbursements/checks/data/Checks.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
@@ -112,6 +113,7 @@ void frmChkRelease::buildControls(QWidget* w) {
   on(ui_.cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] { Unload(); });
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
   QObject::connect(esc, &QShortcut::activated, ui_.cmdClose, &QPushButton::click);
+  forms::FitForNames({ui_.txtBank});
 }
 
 void frmChkRelease::Form_Load() {

@@ -1,7 +1,13 @@
 #include "platform/forms/Fit.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -31,6 +37,24 @@ QHeaderView* columnHeader(QAbstractItemView* view) {
   return nullptr;
 }
 
+// The width the column's cells need: the shown rows as the view measures
+// them, and the text of the first 500 rows besides (rows not yet scrolled
+// into view), with room for a tick box or a mark in the first column.
+int contentWidth(QAbstractItemView* view, int column) {
+  int widest = view->sizeHintForColumn(column);
+  const QAbstractItemModel* model = view->model();
+  const QFontMetrics fm = view->fontMetrics();
+  const int rows = std::min(model->rowCount(), 500);
+  for (int r = 0; r < rows; ++r) {
+    const QModelIndex index = model->index(r, column);
+    int w = fm.horizontalAdvance(index.data().toString()) + 14;
+    if (index.data(Qt::CheckStateRole).isValid()) w += 22;
+    if (!index.data(Qt::DecorationRole).isNull()) w += 22;
+    widest = std::max(widest, w);
+  }
+  return widest;
+}
+
 }  // namespace
 
 void FitForNames(std::initializer_list<QWidget*> boxes, int chars) {
@@ -41,6 +65,37 @@ void FitForNames(std::initializer_list<QWidget*> boxes, int chars) {
   }
 }
 
+// The room a window may take: its frame's work area for a child window,
+// else the screen's.
+QSize roomFor(QWidget* window) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && sub->mdiArea())
+    return sub->mdiArea()->viewport()->size();
+  // A dialog may take a 1024 by 720 screen, or more on a larger one.
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().size().expandedTo(QSize(1024, 720)) : QSize(1024, 720);
+}
+
+// The form's window a control lies in: the widget a child window of the
+// frame holds, else the top-level window.
+QWidget* formWindowOf(QWidget* control) {
+  for (QWidget* w = control; w; w = w->parentWidget())
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) return w;
+  return control->window();
+}
+
+// Grows a window that already has its size by `extra` pixels of width, as
+// far as its room allows; its frame in the work area for a child window.
+void growWindow(QWidget* window, int extra) {
+  if (extra <= 0) return;
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  QWidget* outer = sub ? static_cast<QWidget*>(sub) : window;
+  const int room = roomFor(window).width();
+  const int width = std::min(outer->width() + extra, room);
+  if (width <= outer->width()) return;
+  outer->resize(width, outer->height());
+  if (outer->x() + width > room) outer->move(std::max(0, room - width), outer->y());
+}
+
 void FitColumns(QAbstractItemView* view) {
   QHeaderView* header = columnHeader(view);
   if (!header || !view->model()) return;
@@ -48,15 +103,52 @@ void FitColumns(QAbstractItemView* view) {
   int total = 0;
   for (int c = 0; c < columns; ++c) {
     if (header->isSectionHidden(c) || header->sectionSize(c) == 0) continue;
-    const int needed = std::max(header->isHidden() ? 0 : header->sectionSizeHint(c), view->sizeHintForColumn(c));
+    const int needed = std::max(header->isHidden() ? 0 : header->sectionSizeHint(c), contentWidth(view, c));
     if (header->sectionSize(c) < needed) header->resizeSection(c, needed);
-    total += header->sectionSize(c);
+    // A stretched last column is as wide as the room left: count its need.
+    total += std::max(header->sectionSize(c), needed);
   }
-  int chrome = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  if (auto* table = qobject_cast<QTableView*>(view); table && table->verticalHeader()->isVisible())
-    chrome += table->verticalHeader()->width();
+  int chrome = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+  if (auto* table = qobject_cast<QTableView*>(view); table && !table->verticalHeader()->isHidden())
+    chrome += table->verticalHeader()->sizeHint().width();
+  // A view on screen knows its frame and bars exactly.
+  if (view->isVisible()) chrome = std::max(chrome, view->width() - view->viewport()->width() + 2);
   const int wanted = std::min(kWidestGrid, total + chrome);
-  if (view->minimumWidth() < wanted) view->setMinimumWidth(wanted);
+  QWidget* window = formWindowOf(view);
+  // A window that has its size grows by what the view lacks; one still to
+  // be sized by its layout takes the view's need into that layout.
+  const bool child = qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;  // sized by its frame
+  if (window->testAttribute(Qt::WA_Resized) || window->isVisible() || child) {
+    if (view->isVisible() && view->width() > 0) growWindow(window, wanted - view->width());
+  } else if (view->minimumWidth() < std::min(wanted, kWidestUnsized)) {
+    view->setMinimumWidth(std::min(wanted, kWidestUnsized));
+  }
+}
+
+void FitWindowContents(QWidget* window) {
+  if (!window) return;
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+    // The entry grid keeps its own columns in view.
+    if (view->model() && !view->inherits("QListView") && !view->inherits("QCalendarView") &&
+        !view->objectName().startsWith(QLatin1String("qt_")) &&
+        !(view->parentWidget() && view->parentWidget()->inherits("orv::ui::ctlGrid")))
+      FitColumns(view);
+  // The new widths reach the layouts now, before the window takes its size.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (window->layout()) window->layout()->activate();
+  const QString title = window->windowTitle();
+  // The title bar's font, and room for its icon and three buttons.
+  const int titled = title.isEmpty()
+                         ? 0
+                         : QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 120;
+  if (window->minimumWidth() < titled) window->setMinimumWidth(std::min(titled, roomFor(window).width()));
+  // A window given its size before its controls were filled grows to what
+  // they need now, as far as its room allows.
+  if (window->testAttribute(Qt::WA_Resized) && !qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    const QSize needed = window->minimumSizeHint().expandedTo(window->minimumSize()).boundedTo(roomFor(window));
+    if (window->width() < needed.width() || window->height() < needed.height())
+      window->resize(window->size().expandedTo(needed));
+  }
 }
 
 void SetColumnTwips(QTableWidget* table, std::initializer_list<int> twips) {

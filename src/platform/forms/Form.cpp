@@ -1,5 +1,7 @@
 #include "platform/forms/Form.h"
 
+#include "platform/forms/Fit.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -123,6 +125,14 @@ class Form::Watcher : public QObject {
     RunHandler(form_->name(), QStringLiteral("Form_Unload"), [this] { form_->Form_Unload(); });
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Shown for the first time, its controls at their real sizes: the
+    // columns and the window grow to show what it holds.
+    if (watched == parent() && event->type() == QEvent::Show && !shown_) {
+      shown_ = true;
+      auto* window = static_cast<QWidget*>(parent());
+      FitWindowContents(window);
+      KeepChildInside(window);
+    }
     if (watched == parent() && event->type() == QEvent::Close) {
       bool cancel = false;
       RunHandler(form_->name(), QStringLiteral("Form_QueryUnload"), [&] { form_->Form_QueryUnload(cancel); });
@@ -136,6 +146,7 @@ class Form::Watcher : public QObject {
 
  private:
   Form* form_;
+  bool shown_ = false;
 };
 
 Form::Form(QString name) : name_(std::move(name)) {}
@@ -161,6 +172,11 @@ QWidget* Form::load(QWidget* parent) {
   if (!ok && window_) {
     delete window_.data();
     return nullptr;
+  }
+  // What Form_Load filled in shows whole: columns, lists and the title.
+  if (window_) {
+    FitWindowContents(window_);
+    KeepChildInside(window_);
   }
   return window_.data();
 }

@@ -19,6 +19,7 @@
 #include "masters/accounts/setup/frmBuildAcct_2.h"
 #include "masters/accounts/setup/frmBuildGLGroup_2.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fit.h"
 #include "ui/modReports.h"
 
 namespace orv::masters {
@@ -176,6 +177,7 @@ void frmBuildAcct::buildControls(QWidget* w) {
   split->addWidget(ui_.tvwChart);
   split->addWidget(ui_.lvwChart);
   split->setSizes({273, 321});
+  split->setStretchFactor(1, 1);  // a wider window widens the list
   layout->addWidget(split);
 
   on(ui_.tvwChart, &QTreeWidget::itemClicked, QStringLiteral("tvwChart_NodeClick"),
@@ -351,6 +353,7 @@ void frmBuildAcct::RefreshAccountList(const QString& group) {
                          QStringLiteral("A"));
   }
   ui_.lvwChart->addTopLevelItems(entries);
+  forms::FitColumns(ui_.lvwChart);
 }
 
 void frmBuildAcct::RefreshGroupList(const QString& type, const QString& cls) {
@@ -373,6 +376,7 @@ void frmBuildAcct::RefreshGroupList(const QString& type, const QString& cls) {
       entries << listEntry(db::Recordset::textOf(r[0]), db::Recordset::textOf(r[1]), QStringLiteral("level3"),
                            QStringLiteral("G"));
   ui_.lvwChart->addTopLevelItems(entries);
+  forms::FitColumns(ui_.lvwChart);
 }
 
 void frmBuildAcct::ClearAccountList() { ui_.lvwChart->clear(); }
