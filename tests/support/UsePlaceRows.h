@@ -50,6 +50,9 @@ inline bool holdCode(db::Connection& c, const database::UsePlace& place, const Q
     columns << col.name;
     values.add(v);
   }
+  // A settings code the demo already holds gives its row up first.
+  if (!namedCode.isEmpty() && t->column(QStringLiteral("Code")))
+    c.Execute(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(place.table), db::Params{namedCode});
   c.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(place.table, columns.join(QStringLiteral(", ")),
                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),

@@ -165,9 +165,9 @@ class TestPFVoucherSave : public QObject {
     auto e = loaded->entry;
     e.accounts = fees::feeAccountsOf(f.c());
     test::markVoucher(f.c(), QStringLiteral("closed"), kDemoPF);
-    QCOMPARE(f.refusal(e), QStringLiteral("This report month is already closed. Please use current date."));
+    QCOMPARE(f.refusal(e), QStringLiteral("The AP book is closed for March 2026 (202603)."));
     auto fresh = f.entry({feeOf(pending, "OR-50201")});
-    QCOMPARE(f.refusal(fresh), QStringLiteral("This report month is already closed. Please use current date."));
+    QCOMPARE(f.refusal(fresh), QStringLiteral("The AP book is closed for March 2026 (202603)."));
     f.c().Execute(QStringLiteral("DELETE FROM GL WHERE BatchType = 'AP' AND Description = 'MONTH CLOSED'"));
     test::markVoucher(f.c(), QStringLiteral("paid"), kDemoPF);
     QCOMPARE(f.refusal(e), QStringLiteral("Check has been prepared for the AP Voucher Number. You can no longer edit it."));

@@ -54,6 +54,7 @@ class TestUploadOtherKinds : public QObject {
                                  "('C1', 'MAXICARE', '1033', 'A'), ('C2', 'INTELLICARE', '', 'A')"));
     f.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoARCode (ARCode, ARDescription, DebitCode) VALUES "
                                  "('SD', 'SENIOR CITIZEN', '5910'), ('XX', 'UNLINKED', '')"));
+    f.c().Execute(QStringLiteral("DELETE FROM tbVUNO_Acct_CodeLink WHERE PCode = 'HMO'"));
     f.c().Execute(QStringLiteral("INSERT INTO tbVUNO_Acct_CodeLink (PCode, ACode) VALUES ('HMO', '1032')"));
     f.c().Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ?, CompanyClassID = 'HMO' WHERE IDNum IN "
                                  "('9001', 'OPD-9')"),
@@ -162,6 +163,7 @@ class TestUploadOtherKinds : public QObject {
   void readersFees() {
     UploadFixture f;
     f.setting("ReadersFeeAPCode", "2021");
+    f.c().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'US'"));  // the demo's own rows
     f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept, "
                                  "RFAmountPercent, RFAmountFixed) VALUES ('US', '', '4040', '4040', 'RAD', 150000, NULL), "
                                  "('US', 'US2', '4040', '4040', 'RAD', 150000, 250000)"));

@@ -166,7 +166,7 @@ void TestAccountLookup::noMatch() {
   QCOMPARE(f.prompts.messages(), QStringList{kNotFound});
   QCOMPARE(f.prompts.last().icon(), int(forms::vbExclamation));
   QCOMPARE(loaded(f.acct), before);
-  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM ACCTCODE")).toInt(), 77);
+  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM ACCTCODE")).toInt(), 78);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
@@ -217,7 +217,7 @@ void TestAccountLookup::searchSetsFoundAndValidateLeavesIt() {
 void TestAccountLookup::modeZeroListsWhatModeTwoCounts_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("expected");
-  QTest::newRow("everything") << "" << 77;
+  QTest::newRow("everything") << "" << 78;
   QTest::newRow("code prefix") << "10" << 27;
   QTest::newRow("code and title prefixes") << "p" << 6;
   QTest::newRow("title prefix, any case") << "cash IN" << 4;
@@ -272,7 +272,7 @@ void TestAccountLookup::exactRowCarriesGroupTypeClassAndBank() {
 
 void TestAccountLookup::classFilterAndUnknownMode() {
   AccountLookupsFixture f;
-  QCOMPARE(f.count(QString(), QStringLiteral("all")), qint64(77));
+  QCOMPARE(f.count(QString(), QStringLiteral("all")), qint64(78));
   QCOMPARE(f.count(QString(), QStringLiteral("D")), qint64(2));
   QCOMPARE(f.listed(QString(), QStringLiteral("D")), 2);
   QVERIFY(f.db->Call(QStringLiteral("sp_Search_Acct"), {QStringLiteral("1"), QStringLiteral("1010"), QStringLiteral("O")})

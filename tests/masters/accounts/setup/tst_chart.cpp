@@ -66,7 +66,7 @@ void TestChart::demoTree() {
   QCOMPARE(parentOf(QStringLiteral("G-DISC")), QStringLiteral("EXD"));
   QCOMPARE(node(QStringLiteral("A."))->childCount(), 0);
   QCOMPARE(node(QStringLiteral("G-COH"))->text(0), QStringLiteral("[COH] CASH ON HAND"));
-  QCOMPARE(list()->topLevelItemCount(), 76);
+  QCOMPARE(list()->topLevelItemCount(), 77);
   QVERIFY(!menu("mnuNewGroup")->isEnabled());
   QVERIFY(!menu("mnuNewAccount")->isEnabled());
 }
@@ -286,7 +286,7 @@ void TestChart::modalEntryClosesTheFramesCopy() {
   QVERIFY(app::openForm(QStringLiteral("frmBuildAcct.Modal"), nullptr));
   QVERIFY(frameCopy.isNull());
   QVERIFY(dialog);
-  QCOMPARE(accounts, 76);
+  QCOMPARE(accounts, 77);
   QVERIFY(!chart().IsLoaded());
   app::unregisterFormOpener(QStringLiteral("frmBuildAcct"));
   app::unregisterFormOpener(QStringLiteral("frmBuildAcct.Modal"));
@@ -335,8 +335,8 @@ void TestChart::reportsOnTheDemo() {
     QStringList hides;
   };
   const QList<Case> cases = {
-      {"mnuPrintList", {"Chart of Accounts", "1010", "Doctors' Fees Payable", "76 accounts"}, {}},
-      {"mnuPrint", {"[CASH] CASH AND CASH EQUIVALENTS", "[COH] CASH ON HAND", "26 groups, 76 accounts"}, {}},
+      {"mnuPrintList", {"Chart of Accounts", "1010", "Doctors' Fees Payable", "77 accounts"}, {}},
+      {"mnuPrint", {"[CASH] CASH AND CASH EQUIVALENTS", "[COH] CASH ON HAND", "26 groups, 77 accounts"}, {}},
       {"mnuPrintIncome", {"INCOME", "EXPENSE", "Room and Board", income + QStringLiteral(" income accounts"),
                           expense + QStringLiteral(" expense accounts")}, {"Cash on Hand - Cashier"}},
   };

@@ -262,6 +262,8 @@ void TestEditors::deletesFollowThePlaceLists_data() {
 void TestEditors::deletesFollowThePlaceLists() {
   QFETCH(QString, kind);
   ChartFixture f;
+  // The demo's petty-cash funds make way for the row put in their place.
+  f.c().Execute(QStringLiteral("DELETE FROM PC_FundCodes"));
   const bool accounts = kind == QStringLiteral("account");
   const QString code = accounts ? QStringLiteral("ZQ-9") : QStringLiteral("ZQG");
   if (accounts)
