@@ -61,8 +61,6 @@ const NotBuiltYet kFormsNotBuiltYet[] = {
     // The CD window: the checks after issue and the doctors' fees.
     {"frmPFVEntry", "hospital/fees"},
     {"frmRFVDetail", "hospital/fees"},
-    // The journal books' window.
-    {"frmDepositBatch", "hospital/upload"},
 };
 
 // Report files a procedure or window opens.

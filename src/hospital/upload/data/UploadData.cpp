@@ -1,6 +1,7 @@
 // The registration of the hospital upload's data.
 #include "hospital/upload/data/UploadData.h"
 
+#include "hospital/upload/data/DepositData.h"
 #include "hospital/upload/data/LookupData.h"
 
 namespace orv::data {
@@ -11,14 +12,18 @@ void register_hospital_upload() {
   database::registerUploadExportProcedures();
   database::registerUploadOtherProcedures();
   database::registerUploadLookupProcedures();
+  database::registerUploadDepositProcedures();
   schema::Contribution steps{QStringLiteral("hospital/upload"), 1800, 1899, {}};
   schema::detail::appendUploadSteps(steps.steps);
+  schema::detail::appendUploadDepositSteps(steps.steps);
   schema::addSteps(std::move(steps));
   // After the journal batches, the inventory and hospital links and the
   // doctors' fees: the demo's days.
   database::demo::addFill(125, database::demo::fillUploadDays);
   // After the days: what the billing look-ups read of them.
   database::demo::addFill(127, database::demo::fillUploadLookupRows);
+  // The cashiers' cash-on-hand points the deposit's fresh lines list.
+  database::demo::addFill(128, database::demo::fillCashOnHandPoints);
 }
 
 }  // namespace orv::data

@@ -1,0 +1,451 @@
+// The cashiers' bank deposit: its procedures, its save (one transaction
+// with the kind-12 posting) over a table of deposits, a posted day, a
+// failing posting, the window driven from the cash receipts book, and two
+// users at once.
+#include <QtTest>
+#include <thread>
+
+#include "DepositFixture.h"
+#include "LockWait.h"
+#include "ReportUiSupport.h"
+#include "LookupTestSupport.h"
+#include "TestMain.h"
+#include "hospital/upload/data/UploadData.h"
+#include "platform/reports/Report.h"
+#include "platform/runtime/Clock.h"
+
+using namespace orv;
+using hospital::upload::frmDepositBatch;
+using test::DepositFixture;
+
+namespace {
+
+using F = frmDepositBatch;
+
+QString raw(const char* amount) { return QString::number(Currency::parse(QString::fromLatin1(amount)).raw()); }
+
+// What a procedure call refused ("" when it went through).
+QString refusalOf(DepositFixture& f, const QString& procedure, const QVariantList& args) {
+  return DepositFixture::refusal([&] { f.c().Call(procedure, args); });
+}
+
+// A program folder whose "Reports" holds the deposit's layout.
+struct DepositReportFolder {
+  QTemporaryDir dir;
+  DepositReportFolder() {
+    QDir().mkpath(dir.filePath(QStringLiteral("Reports")));
+    QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/ReportDailyCashDeposit.rpt"),
+                dir.filePath(QStringLiteral("Reports/ReportDailyCashDeposit.rpt")));
+    ui::ReportContext rc;
+    rc.applicationFolder = dir.path();
+    ui::setReportContext(rc);
+  }
+  ~DepositReportFolder() {
+    ui::ReleaseCurrentReport();
+    ui::setReportContext(ui::ReportContext());
+  }
+};
+
+// Answers the bank pick list (the next "frmSearch" window) with its line.
+void pickBank(int line, QStringList* shown = nullptr) {
+  test::whenModalNamed(QStringLiteral("frmSearch"), [line, shown](QWidget* w) {
+    if (shown) *shown = test::pickListLines(w);
+    auto* list = w->findChild<QTableView*>(QStringLiteral("grdDispWindow"));
+    list->setCurrentIndex(list->model()->index(line, 0));
+    test::click(w->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
+  });
+}
+
+}  // namespace
+
+class TestDeposit : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // A new date's cash-on-hand lines: each point on file and each cashier
+  // who took cash that day, beginning with what its last saved line ended
+  // with; cancelled receipts left out. Saved lines come back as saved; 'N'
+  // gives the fresh ones again.
+  void cashOnHandLines() {
+    DepositFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, CashAmount, Amount, "
+                                 "UserID) VALUES ('X1', ?, 'A', 1205000, 1205000, 'CASHIER2'), "
+                                 "('X2', ?, 'C', 990000, 990000, 'CASHIER2'), ('X3', ?, 'A', 750000, 750000, "
+                                 "'CASHIER9')"),
+                  {f.day, f.day, f.day});
+    const auto byDate = [&](const QVariantList& args) {
+      QStringList out;
+      db::Recordset rs = f.c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), args);
+      for (; !rs.Eof(); rs.MoveNext())
+        out << QStringList{rs.Text("COHID"), rs.Text("Description"), rs.Text("CollectionDate"),
+                           rs.Money("BegBalance").format(), rs.Money("Collection").format(),
+                           rs.Money("Deposited").format(), rs.Money("EndBalance").format()}
+                   .join(u'|');
+      return out;
+    };
+    const QString d = f.d();
+    const QStringList fresh{"CASHIER1|Cashier 1 - Main Lobby|" + d + "|2000.00|0.00|0.00|2000.00",
+                            "CASHIER2|Cashier 2 - Out-Patient Wing|" + d + "|1000.00|120.50|0.00|1120.50",
+                            "CASHIER9|CASHIER9|" + d + "|0.00|75.00|0.00|75.00",
+                            "PHARMACY|Pharmacy Cashier|" + d + "|1000.00|0.00|0.00|1000.00"};
+    QCOMPARE(byDate({d}), fresh);
+    f.save("1,100.00", "CASHIER2,1000,120.50,100");
+    QCOMPARE(byDate({dates::shownDate(f.day)}),
+             QStringList{"CASHIER2|Cashier 2 - Out-Patient Wing|" + d + "|1000.00|120.50|100.00|1020.50"});
+    QCOMPARE(byDate({d, "N"}), fresh);
+  }
+
+  // The two writes refuse what the deposit cannot hold; a blank
+  // cash-on-hand row is taken and not stored.
+  void writesRefused_data() {
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("refusal");
+    const QString slip = QStringLiteral("spCash_Update_DepositSlip_Batch");
+    const QString cash = QStringLiteral("spCash_Update_DepositCOH_Batch");
+    QTest::newRow("slip of zero") << slip << QVariantList{"", "0.00", "D", "1", "E0001", "R", "D", 1, "D"}
+                                  << "The amount of a deposit slip must be more than zero.";
+    QTest::newRow("bank not on file") << slip << QVariantList{"", "5.00", "D", "1'1", "E0001", "R", "D", 1, "D"}
+                                      << QString::fromUtf8("Bank «1'1» does not exist.");
+    QTest::newRow("slip number taken") << slip << QVariantList{"DS-0001", "5.00", "D", "1", "E0001", "R", "D", 1, "D"}
+                                       << QString::fromUtf8("Deposit slip «DS-0001» is already saved.");
+    QTest::newRow("reference with an apostrophe")
+        << slip << QVariantList{"", "5.00", "D", "1", "E0001", "O'BRIEN", "D", 1, "D"} << "";
+    QTest::newRow("ending does not add up") << cash << QVariantList{"D", "CASHIER1", "10", "5", "3", "11", "D"}
+                                            << "The ending balance of Cashier 1 - Main Lobby is not its beginning "
+                                               "balance plus its collection less its deposit.";
+    QTest::newRow("more than on hand") << cash << QVariantList{"D", "CASHIER1", "10", "5", "16", "-1", "D"}
+                                       << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand.";
+    QTest::newRow("negative deposit") << cash << QVariantList{"D", "CASHIER1", "10", "5", "-1", "16", "D"}
+                                      << "The deposited amount of Cashier 1 - Main Lobby cannot be negative.";
+    QTest::newRow("amounts without a COH ID") << cash << QVariantList{"D", "", "10", "0", "0", "10", "D"}
+                                              << "A cash-on-hand line with amounts needs its COH ID.";
+    QTest::newRow("blank row") << cash << QVariantList{"D", "", "0", "0", "0", "0", ""} << "";
+  }
+  void writesRefused() {
+    QFETCH(QString, procedure);
+    QFETCH(QVariantList, args);
+    QFETCH(QString, refusal);
+    DepositFixture f;
+    for (QVariant& a : args)
+      if (a.toString() == QLatin1String("D")) a = f.d();
+    const QString before = f.one("SELECT COUNT(*) FROM BILLING.tbCashDepositSlips") + "/" +
+                           f.one("SELECT COUNT(*) FROM BILLING.tbCashDepositCOH");
+    QCOMPARE(refusalOf(f, procedure, args), refusal);
+    const QString after = f.one("SELECT COUNT(*) FROM BILLING.tbCashDepositSlips") + "/" +
+                          f.one("SELECT COUNT(*) FROM BILLING.tbCashDepositCOH");
+    if (!refusal.isEmpty() || QTest::currentDataTag() == QByteArray("blank row")) QCOMPARE(after, before);
+    else QCOMPARE(f.rows("SELECT RefNum FROM BILLING.tbCashDepositSlips WHERE DepositDate = ?", {f.day}),
+                  QStringList{"O'BRIEN"});
+  }
+
+  // Saving over a deposit already saved for the day (300.00 to the
+  // Metrobank out of the second cashier): a save that goes through replaces
+  // the slips, the lines and the day's batch (under its number); a refused
+  // one leaves all of it as it was.
+  void saves_data() {
+    QTest::addColumn<QString>("slipsIn");
+    QTest::addColumn<QString>("cashIn");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("slipsOut");
+    QTest::addColumn<QStringList>("linesOut");
+    QTest::addColumn<QStringList>("entry");
+    QTest::newRow("balanced") << "1,300.00,BDO-1,D;2,200.00,MB-2,D"
+                              << "CASHIER1,0,400,400;CASHIER2,0,150,100" << ""
+                              << QStringList{"1|" + raw("300") + "|BDO-1|D|1", "2|" + raw("200") + "|MB-2|D|2"}
+                              << QStringList{"CASHIER1|0|" + raw("400") + "|" + raw("400") + "|0",
+                                             "CASHIER2|0|" + raw("150") + "|" + raw("100") + "|" + raw("50")}
+                              << QStringList{"1021|" + raw("300") + "|0", "1022|" + raw("200") + "|0",
+                                             "1010|0|" + raw("500")};
+    QTest::newRow("a centavo off") << "1,300.01" << "CASHIER1,0,400,300" << "Deposited Amount is not equal with declared Cash On Hand."
+                                   << QStringList() << QStringList() << QStringList();
+    QTest::newRow("zero, negative and bankless slips neither counted nor saved")
+        << "1,300.00,A,D;2,0,B,D;2,-5.00,C,D;,50.00,E,D" << "CASHIER1,0,300,300" << ""
+        << QStringList{"1|" + raw("300") + "|A|D|1"} << QStringList{"CASHIER1|0|" + raw("300") + "|" + raw("300") + "|0"}
+        << QStringList{"1021|" + raw("300") + "|0", "1010|0|" + raw("300")};
+    QTest::newRow("nothing deposited: lines kept, no batch")
+        << "" << "CASHIER1,100,50,0;,0,0,0" << "" << QStringList()
+        << QStringList{"CASHIER1|" + raw("100") + "|" + raw("50") + "|0|" + raw("150")} << QStringList();
+    QTest::newRow("empty collection date is today")
+        << "1,300.00,T," << "CASHIER1,0,300,300" << "" << QStringList{"1|" + raw("300") + "|T|today|1"}
+        << QStringList{"CASHIER1|0|" + raw("300") + "|" + raw("300") + "|0"}
+        << QStringList{"1021|" + raw("300") + "|0", "1010|0|" + raw("300")};
+    QTest::newRow("deposit above cash on hand")
+        << "1,500" << "CASHIER1,100,300,500" << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand."
+        << QStringList() << QStringList() << QStringList();
+    QTest::newRow("a point entered twice")
+        << "1,100" << "CASHIER1,0,100,50;CASHIER1,0,100,50" << "Cash on hand Cashier 1 - Main Lobby of D is entered twice."
+        << QStringList() << QStringList() << QStringList();
+    QTest::newRow("bank without an account")
+        << "9,100" << "CASHIER1,0,100,100"
+        << "Hospital code 9 has no account link: Bank 9 (NO ACCOUNT) has no account. Link it, then retrieve the day "
+           "again."
+        << QStringList() << QStringList() << QStringList();
+  }
+  void saves() {
+    QFETCH(QString, slipsIn);
+    QFETCH(QString, cashIn);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, slipsOut);
+    QFETCH(QStringList, linesOut);
+    QFETCH(QStringList, entry);
+    DepositFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct, Status) VALUES (9, 'NO ACCOUNT', '', 'A')"));
+    const auto first = f.save("2,300.00,MB-1,D", "CASHIER2,0,300,300");
+    QVERIFY(first.isNew);
+    const QStringList slipsBefore = f.slips(), linesBefore = f.lines(), entryBefore = f.entryLines();
+    refusal.replace(QLatin1String(" D "), u' ' + dates::shownDate(f.day) + u' ');
+    QCOMPARE(DepositFixture::refusal([&] { f.save(slipsIn, cashIn); }), refusal);
+    if (!refusal.isEmpty()) {
+      QCOMPARE(f.slips(), slipsBefore);
+      QCOMPARE(f.lines(), linesBefore);
+      QCOMPARE(f.entryLines(), entryBefore);
+      QCOMPARE(f.logs(), QString("1"));
+      return;
+    }
+    for (QString& s : slipsOut) {
+      s.replace(QLatin1String("|D|"), u'|' + f.d() + u'|');
+      s.replace(QLatin1String("|today|"), u'|' + dates::isoDate(runtime::today()) + u'|');
+    }
+    QCOMPARE(f.slips(), slipsOut);
+    QCOMPARE(f.lines(), linesOut);
+    QCOMPARE(f.entryLines(), entry);
+    QCOMPARE(f.batches(), entry.isEmpty() ? QStringList() : QStringList{first.batch});
+    QCOMPARE(f.logs(), QString("2"));
+  }
+
+  // A posted day is refused before anything is written; a failure in the
+  // posting (here its batch lines' table gone) takes the whole save back.
+  void postedOrFailingDayWritesNothing() {
+    DepositFixture f;
+    const auto first = f.save("1,300.00,A,D", "CASHIER1,0,300,300");
+    const QStringList slips = f.slips(), lines = f.lines();
+    f.c().Execute(QStringLiteral("UPDATE CRB SET Posted = 1 WHERE Batch = ?"), {first.batch});
+    QCOMPARE(DepositFixture::refusal([&] { f.save("2,100.00,B,D", "CASHIER2,0,100,100"); }),
+             database::alreadyPostedMessage(f.day));
+    QCOMPARE(f.slips(), slips);
+    QCOMPARE(f.lines(), lines);
+
+    f.c().Execute(QStringLiteral("UPDATE CRB SET Posted = 0 WHERE Batch = ?"), {first.batch});
+    f.c().Execute(QStringLiteral("ALTER TABLE CRBDT RENAME TO CRBDT_AWAY"));
+    bool failed = false;
+    try {
+      f.save("2,100.00,B,D", "CASHIER2,0,100,100");
+    } catch (const hospital::upload::UploadRefusal&) {
+    } catch (const AppError&) {
+      failed = true;
+    }
+    QVERIFY(failed);
+    QCOMPARE(f.slips(), slips);
+    QCOMPARE(f.lines(), lines);
+    QCOMPARE(f.logs(), QString("1"));
+  }
+
+  // ---------------------------------------------------------------- the window
+
+  // Day 1's saved deposit: the question, then Yes loads it as saved, No
+  // starts the date afresh (one empty slip, the points as a new date gives
+  // them). A date without saved slips asks nothing.
+  void loadQuestion_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("slips");
+    QTest::addColumn<QString>("totals");
+    QTest::newRow("yes") << int(forms::vbYes)
+                         << QStringList{"1|BDO - CURRENT ACCOUNT 0012-3456-78|BDO-44501|D|60,000.00|DS-0001",
+                                        "2|METROBANK - CURRENT ACCOUNT 123-7-12345-6|MB-99812|D|35,500.00|DS-0002"}
+                         << "95,500.00|95,500.00";
+    QTest::newRow("no") << int(forms::vbNo) << QStringList{"|||||"} << "0.00|0.00";
+  }
+  void loadQuestion() {
+    QFETCH(int, answer);
+    QFETCH(QStringList, slips);
+    QFETCH(QString, totals);
+    DepositFixture f;
+    const QDate first(f.day.year(), f.day.month(), 1);
+    f.prompts.answer(answer);
+    QStringList cash;
+    f.fromCRBook(first, [&](frmDepositBatch& form) {
+      QCOMPARE(form.window()->windowTitle(), QString("Bank Deposit"));
+      QCOMPARE(DepositFixture::on<QLabel>(form, "lblDepositDate")->text(), dates::shownDate(first));
+      QCOMPARE(DepositFixture::on<QTabWidget>(form, "SSTab1")->currentIndex(), 0);
+      for (QString& s : slips) s.replace(QLatin1String("|D|"), u'|' + dates::shownDate(first) + u'|');
+      QCOMPARE(DepositFixture::gridRows(DepositFixture::grid(form, "grdEntry"), {1, 2, 3, 4, 5, 6}), slips);
+      QCOMPARE(DepositFixture::totals(form), totals);
+      cash = DepositFixture::gridRows(DepositFixture::grid(form, "gridCOH"), {1, 4, 5, 6, 7});
+    });
+    const auto& asked = f.prompts.seen().first();
+    QCOMPARE(asked.text, "Do you want to load the saved entries for the Deposit Date: " + dates::shownDate(first));
+    QCOMPARE(asked.title, QString("Bank Deposit"));
+    QCOMPARE(asked.style, forms::vbYesNo | forms::vbQuestion);
+    if (answer == forms::vbYes) {
+      QCOMPARE(cash, (QStringList{"CASHIER1|0.00|52,000.00|50,000.00|2,000.00", "CASHIER2|0.00|31,000.00|30,000.00|1,000.00",
+                                  "PHARMACY|0.00|16,500.00|15,500.00|1,000.00"}));
+    } else {
+      // Afresh: the day's receipts' cash by cashier, nothing deposited.
+      const QString cash1 = f.one("SELECT SUM(CashAmount) FROM BILLING.tbCashReceipt WHERE TransDate = ? AND "
+                                  "UserID = 'CASHIER1'",
+                                  {first});
+      QCOMPARE(cash.size(), 3);
+      QCOMPARE(cash[0], "CASHIER1|0.00|" + Currency::fromRaw(cash1.toLongLong()).format("#,##0.00") + "|0.00|" +
+                            Currency::fromRaw(cash1.toLongLong()).format("#,##0.00"));
+    }
+    ORV_VERIFY_PROMPTS(f.prompts);
+
+    f.prompts.clear();
+    f.fromCRBook(f.day, [&](frmDepositBatch&) {});
+    QCOMPARE(f.prompts.seen().size(), 0);
+  }
+
+  // A cashier types the day's slip: the bank by its code (or the pick list
+  // of the browse button), a reference with an apostrophe, a date that is
+  // none and a negative amount refused; the next row starts with the bank
+  // and date above and "0.00". The deposit out of the first cashier, then
+  // Save: the slip, the line and the day's batch are written, the form
+  // closes.
+  void typingAndSaving() {
+    DepositFixture f;
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
+    QPointer<QWidget> window;
+    QStringList banks;
+    f.fromCRBook(f.day, [&](frmDepositBatch& form) {
+      window = form.window();
+      ui::ctlGrid* g = DepositFixture::grid(form, "grdEntry");
+      test::typeGridCell(g, 1, F::scCode, "2");
+      QCOMPARE(g->GetText(1, F::scDescription), QString("METROBANK - CURRENT ACCOUNT 123-7-12345-6"));
+      // The browse button offers the active banks; the pick replaces the bank.
+      pickBank(0, &banks);
+      g->Row(1);
+      g->Col(F::scCode);
+      g->ShowEntry();
+      test::click(g->findChild<QPushButton*>(QStringLiteral("cmdEntry")));
+      QCOMPARE(g->GetText(1, F::scCode), QString("1"));
+      test::typeGridCell(g, 1, F::scReference, "O'BRIEN-7");
+      test::typeGridCell(g, 1, F::scCollectionDate, "13/45/2026");
+      test::typeGridCell(g, 1, F::scCollectionDate, dates::shownDate(f.day));
+      test::typeGridCell(g, 1, F::scAmount, "-5");
+      test::typeGridCell(g, 1, F::scAmount, "1250.5");
+      QCOMPARE(g->Rows(), qint16(3));
+      QCOMPARE(DepositFixture::gridRows(g, {1, 3, 4, 5}),
+               (QStringList{"1|O'BRIEN-7|" + dates::shownDate(f.day) + "|1,250.50", "1||" + dates::shownDate(f.day) + "|0.00"}));
+      DepositFixture::showTab(form, 1);
+      ui::ctlGrid* h = DepositFixture::grid(form, "gridCOH");
+      test::typeGridCell(h, 1, F::ccDeposited, "1250.50");
+      QCOMPARE(h->GetText(1, F::ccEnding), QString("749.50"));
+      QCOMPARE(DepositFixture::totals(form), QString("1,250.50|1,250.50"));
+      DepositFixture::press(form, "cmdSave_0");
+    });
+    QVERIFY(!window);
+    QCOMPARE(banks.size(), 2);  // the closed bank is not offered
+    QCOMPARE(f.prompts.messages(), (QStringList{"Please enter a valid date.", "The amount cannot be negative.",
+                                                "Deposits breakdown successfully saved."}));
+    QCOMPARE(f.slips(), QStringList{"1|" + raw("1250.50") + "|O'BRIEN-7|" + f.d() + "|1"});
+    QCOMPARE(f.lines().first(), "CASHIER1|" + raw("2000") + "|0|" + raw("1250.50") + "|" + raw("749.50"));
+    QCOMPARE(f.entryLines(), (QStringList{"1021|" + raw("1250.50") + "|0", "1010|0|" + raw("1250.50")}));
+    QCOMPARE(f.logs(), QString("1"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // An unbalanced save is refused and keeps the form with its entries;
+  // Esc (Remove Row) takes the second slip out, and the save that follows
+  // counts the slips it saves, not what was on screen before.
+  void refusedSaveKeepsTheForm() {
+    DepositFixture f;
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+    f.fromCRBook(f.day, [&](frmDepositBatch& form) {
+      ui::ctlGrid* g = DepositFixture::grid(form, "grdEntry");
+      test::typeGridCell(g, 1, F::scCode, "1");
+      test::typeGridCell(g, 1, F::scAmount, "300");
+      test::typeGridCell(g, 2, F::scAmount, "200");
+      DepositFixture::showTab(form, 1);
+      test::typeGridCell(DepositFixture::grid(form, "gridCOH"), 1, F::ccDeposited, "300");
+      DepositFixture::press(form, "cmdSave_0");
+      QVERIFY(form.IsLoaded());
+      QCOMPARE(DepositFixture::totals(form), QString("500.00|300.00"));
+      DepositFixture::showTab(form, 0);
+      g->Row(2);
+      g->Col(F::scCode);
+      QTest::keyClick(form.window(), Qt::Key_Escape);
+      // Enter on the last slip opened a third, with the bank above and 0.00.
+      QCOMPARE(DepositFixture::gridRows(g, {1, 5}), (QStringList{"1|300.00", "1|0.00"}));
+      DepositFixture::showTab(form, 1);
+      DepositFixture::press(form, "cmdSave_0");
+    });
+    QCOMPARE(f.prompts.messages(),
+             (QStringList{"Deposited Amount is not equal with declared Cash On Hand.", "Deposits breakdown successfully saved."}));
+    QCOMPARE(f.prompts.seen().first().icon(), int(forms::vbInformation));
+    // No collection date typed: collected today.
+    QCOMPARE(f.slips(), QStringList{"1|" + raw("300") + "||" + dates::isoDate(runtime::today()) + "|1"});
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // Save && Print on day 1's saved deposit: the message, then the daily
+  // deposits with the hospital, its address and the date twice.
+  void saveAndPrint() {
+    DepositFixture f;
+    DepositReportFolder folder;
+    const QDate first(f.day.year(), f.day.month(), 1);
+    f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+    bool shown = false;
+    QString caption;
+    QStringList values;
+    test::whenViewerShown(
+        [&](QDialog& v) {
+          caption = v.windowTitle();
+          reports::Report* r = ui::CurrentReport();
+          for (int i = 0; r && i < r->parameterCount(); ++i) values << r->parameterValue(i).toString();
+        },
+        &shown);
+    f.fromCRBook(first, [&](frmDepositBatch& form) {
+      DepositFixture::showTab(form, 1);
+      DepositFixture::press(form, "cmdSave_1");
+    });
+    QVERIFY(shown);
+    QCOMPARE(caption, QString("Daily Deposits"));
+    QCOMPARE(values.mid(0, 2), (QStringList{app::Company, app::Address1}));
+    QCOMPARE(f.prompts.messages().last(),
+             QString("Deposits breakdown successfully saved. Click OK for Entry  Preview."));
+    QCOMPARE(f.entryLines(first), (QStringList{"1021|" + raw("60000") + "|0", "1022|" + raw("35500") + "|0", "1010|0|" + raw("95500")}));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // ---------------------------------------------------------------- two users
+
+  // Two cashiers save one date at once: the second waits for the first and
+  // then stands whole (its slips, its lines, one batch of its lines); a
+  // deposit saved while an accountant posts kind 12 of the day waits too.
+  void twoUsers_data() {
+    QTest::addColumn<bool>("firstIsPosting");
+    QTest::newRow("two saves") << false;
+    QTest::newRow("posting, then the deposit") << true;
+  }
+  void twoUsers() {
+    QFETCH(bool, firstIsPosting);
+    DepositFixture f;
+    if (firstIsPosting) f.save("1,300.00,A,D", "CASHIER1,0,300,300");
+    QString refused;
+    bool waited = false;
+    {
+      db::Transaction t(f.c());
+      if (firstIsPosting) f.post(12);
+      else hospital::upload::saveDeposit(f.c(), f.entry("1,300.00,A,D", "CASHIER1,0,300,300"));
+      std::thread other([&] {
+        auto b = f.db.openAnother();
+        refused = DepositFixture::refusal(
+            [&] { hospital::upload::saveDeposit(*b, f.entry("2,120.00,B,D;1,30.00,C,D", "CASHIER2,0,150,150")); });
+      });
+      waited = test::waitUntilBlocked(f.db);
+      t.commit();
+      other.join();
+    }
+    QVERIFY(waited);
+    QCOMPARE(refused, QString());
+    QCOMPARE(f.slips(), (QStringList{"2|" + raw("120") + "|B|" + f.d() + "|1", "1|" + raw("30") + "|C|" + f.d() + "|2"}));
+    QCOMPARE(f.lines(), QStringList{"CASHIER2|0|" + raw("150") + "|" + raw("150") + "|0"});
+    QCOMPARE(f.batches().size(), 1);
+    QCOMPARE(f.entryLines(), (QStringList{"1021|" + raw("30") + "|0", "1022|" + raw("120") + "|0", "1010|0|" + raw("150")}));
+  }
+};
+
+ORV_TEST_CLASS(TestDeposit)
+#include "tst_deposit.moc"
