@@ -7,6 +7,7 @@
 
 #include "DepositFixture.h"
 #include "LockWait.h"
+#include "ReportGolden.h"
 #include "ReportUiSupport.h"
 #include "LookupTestSupport.h"
 #include "TestMain.h"
@@ -407,6 +408,34 @@ class TestDeposit : public QObject {
              QString("Deposits breakdown successfully saved. Click OK for Entry  Preview."));
     QCOMPARE(f.entryLines(first), (QStringList{"1021|" + raw("60000") + "|0", "1022|" + raw("35500") + "|0", "1010|0|" + raw("95500")}));
     ORV_VERIFY_PROMPTS(f.prompts);
+    // Its pages: the slips, the cash on hand, totals that agree, the entry.
+    const QString pages = test::reportPagesText(
+        f.c(), QStringLiteral(ORV_REPORTS_DIR "/ReportDailyCashDeposit.rpt"),
+        {{QString(), values.value(0)}, {QString(), values.value(1)}, {QString(), values.value(2)}, {QString(), values.value(3)}},
+        QStringLiteral("Printed by: E0001"));
+    QCOMPARE(pages, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("ReportDailyCashDeposit.txt"), pages));
+  }
+
+  // A date that is no date opens as today's; "&Ignore" drops what was
+  // typed and loads the date again.
+  void noDateAndIgnore() {
+    DepositFixture f;
+    QString shownDate, afterIgnore;
+    test::whenModalNamed(QStringLiteral("frmDepositBatch"), [&](QWidget*) {
+      auto& form = forms::instance<frmDepositBatch>();
+      shownDate = DepositFixture::on<QLabel>(form, "lblDepositDate")->text();
+      ui::ctlGrid* g = DepositFixture::grid(form, "grdEntry");
+      test::typeGridCell(g, 1, F::scCode, "1");
+      test::typeGridCell(g, 1, F::scAmount, "75");
+      DepositFixture::showTab(form, 1);
+      DepositFixture::press(form, "cmdIgnore");
+      afterIgnore = DepositFixture::gridRows(g, {1, 5}).join(u';') + u' ' + DepositFixture::totals(form);
+      form.Unload();
+    });
+    QString none;
+    forms::instance<frmDepositBatch>().ShowDialog(none);
+    QCOMPARE(shownDate, dates::shownDate(runtime::today()));
+    QCOMPARE(afterIgnore, QString("| 0.00|0.00"));
   }
 
   // ---------------------------------------------------------------- two users
