@@ -306,12 +306,16 @@ class TestDeposit : public QObject {
   // closes.
   void typingAndSaving() {
     DepositFixture f;
-    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
     QPointer<QWidget> window;
     QStringList banks;
     f.fromCRBook(f.day, [&](frmDepositBatch& form) {
       window = form.window();
       ui::ctlGrid* g = DepositFixture::grid(form, "grdEntry");
+      // A bank that matches nothing keeps the cell.
+      test::typeGridCell(g, 1, F::scCode, "ZZ");
+      QCOMPARE(g->GetText(1, F::scCode), QString());
+      QCOMPARE(g->Col(), qint16(F::scCode));
       test::typeGridCell(g, 1, F::scCode, "2");
       QCOMPARE(g->GetText(1, F::scDescription), QString("METROBANK - CURRENT ACCOUNT 123-7-12345-6"));
       // The browse button offers the active banks; the pick replaces the bank.
@@ -338,8 +342,8 @@ class TestDeposit : public QObject {
     });
     QVERIFY(!window);
     QCOMPARE(banks.size(), 2);  // the closed bank is not offered
-    QCOMPARE(f.prompts.messages(), (QStringList{"Please enter a valid date.", "The amount cannot be negative.",
-                                                "Deposits breakdown successfully saved."}));
+    QCOMPARE(f.prompts.messages(), (QStringList{"Item does not exists.", "Please enter a valid date.",
+                                                "The amount cannot be negative.", "Deposits breakdown successfully saved."}));
     QCOMPARE(f.slips(), QStringList{"1|" + raw("1250.50") + "|O'BRIEN-7|" + f.d() + "|1"});
     QCOMPARE(f.lines().first(), "CASHIER1|" + raw("2000") + "|0|" + raw("1250.50") + "|" + raw("749.50"));
     QCOMPARE(f.entryLines(), (QStringList{"1021|" + raw("1250.50") + "|0", "1010|0|" + raw("1250.50")}));
