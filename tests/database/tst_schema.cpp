@@ -387,9 +387,10 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // (vwLedgerLines, vwBankTransactions, and their open items by clearing
   // row, vwBankClearingLines), the hospital upload's retrievals
   // (tbUploadRetrieval) and the bill parts of discharged patients
-  // (BILLING.tbPatientBill), and the doctors' fee vouchers' expense lines
-  // (PFVoucherExpense).
-  QCOMPARE(model.tables.size(), 120);
+  // (BILLING.tbPatientBill), the doctors' fee vouchers' expense lines
+  // (PFVoucherExpense), and the cashiers' cash-on-hand points
+  // (BILLING.tbCashOnHand).
+  QCOMPARE(model.tables.size(), 121);
   QCOMPARE(model.views.size(), 9);
 }
 
