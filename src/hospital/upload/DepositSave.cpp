@@ -45,6 +45,19 @@ PostedDay saveDeposit(db::Connection& c, const DepositEntry& e) {
     database::lockUploadKind(c, kind.staged);
     if (database::isUploadDayPosted(c, kind, e.date)) throw UploadRefusal{database::alreadyPostedMessage(e.date)};
 
+    // A bank without its account is named here, with where to give it one.
+    for (const DepositSlipEntry& s : e.slips) {
+      if (!savedSlip(s)) continue;
+      const db::Recordset bank = c.OpenRecordset(
+          QStringLiteral("SELECT b.Description FROM BANK b WHERE CAST(b.BankID AS VARCHAR(12)) = ? AND NOT EXISTS "
+                         "(SELECT 1 FROM ACCTCODE a WHERE a.Code = b.Acct)"),
+          db::Params{s.bank.trimmed()});
+      if (!bank.Eof())
+        throw UploadRefusal{QStringLiteral("Bank %1 (%2) has no account. Give it one in File Maintenance › "
+                                           "Bank Accounts, then save again.")
+                                .arg(s.bank.trimmed(), bank.Text(0).trimmed())};
+    }
+
     c.Execute(QStringLiteral("DELETE FROM BILLING.tbCashDepositSlips WHERE DepositDate = ?"), db::Params{e.date});
     // Slips keeping their numbers go first, so a number drawn for a new
     // slip never takes one a kept slip still has to write back.

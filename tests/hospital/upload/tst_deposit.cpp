@@ -180,8 +180,7 @@ class TestDeposit : public QObject {
         << QStringList() << QStringList() << QStringList();
     QTest::newRow("bank without an account")
         << "9,100" << "CASHIER1,0,100,100"
-        << "Hospital code 9 has no account link: Bank 9 (NO ACCOUNT) has no account. Link it, then retrieve the day "
-           "again."
+        << "Bank 9 (NO ACCOUNT) has no account. Give it one in File Maintenance › Bank Accounts, then save again."
         << QStringList() << QStringList() << QStringList();
   }
   void saves() {
