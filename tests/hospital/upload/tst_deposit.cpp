@@ -215,9 +215,10 @@ class TestDeposit : public QObject {
     QCOMPARE(f.logs(), QString("2"));
   }
 
-  // A posted day is refused before anything is written; a failure in the
-  // posting (here its batch lines' table gone) takes the whole save back.
-  void postedOrFailingDayWritesNothing() {
+  // A posted day and a closed month are refused with nothing written; a
+  // failure in the posting (here its batch lines' table gone) takes the
+  // whole save back.
+  void postedClosedOrFailingDayWritesNothing() {
     DepositFixture f;
     const auto first = f.save("1,300.00,A,D", "CASHIER1,0,300,300");
     const QStringList slips = f.slips(), lines = f.lines();
@@ -228,6 +229,15 @@ class TestDeposit : public QObject {
     QCOMPARE(f.lines(), lines);
 
     f.c().Execute(QStringLiteral("UPDATE CRB SET Posted = 0 WHERE Batch = ?"), {first.batch});
+    // The CR book's month closed.
+    f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES (?, 'CR', 'MONTH CLOSED')"),
+                  {dates::period(f.day)});
+    const QString closed = DepositFixture::refusal([&] { f.save("2,100.00,B,D", "CASHIER2,0,100,100"); });
+    QVERIFY2(closed.contains("closed"), qPrintable(closed));
+    QCOMPARE(f.slips(), slips);
+    QCOMPARE(f.lines(), lines);
+    f.c().Execute(QStringLiteral("DELETE FROM GL WHERE Description = 'MONTH CLOSED'"));
+
     f.c().Execute(QStringLiteral("ALTER TABLE CRBDT RENAME TO CRBDT_AWAY"));
     bool failed = false;
     try {
