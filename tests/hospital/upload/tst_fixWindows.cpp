@@ -1,6 +1,8 @@
 // The windows that fix what a retrieval found incomplete: discharged
 // patients recomputed, missing payroll codes linked through the payroll code
 // link dialog, missing revenue codes linked; each from the upload window.
+#include <QComboBox>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -225,6 +227,57 @@ class TestUploadFixWindows : public QObject {
                     "WHERE ppCode = 'UNIF'"),
              QStringList{"UNIFORM DEDUCTION|1041|0|"});
     QCOMPARE(f.one("SELECT COUNT(*) FROM JV WHERE BatchType = '10' AND BatchDate = ?", {payday}), QString("1"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // A code with an apostrophe is data; a save refused (the department
+  // chosen was taken off the cost centers meanwhile) is shown and keeps the
+  // window with its list, and saves nothing.
+  void payrollFixRefused() {
+    UploadFixture f;
+    subsystems::register_hospital_links_payroll();
+    f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollCode (ppCode, pDescription) VALUES ('SP''L', "
+                                 "'SPECIAL LOAN')"));
+    f.c().Execute(QStringLiteral("INSERT INTO CSTCTR (CstCtr, Description) VALUES ('TMPX', 'TEMPORARY WARD')"));
+    f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+                                 "(?, 'D02', 'SP''L', 5000000)"),
+                  {f.day});
+    f.extract(10);
+    QStringList before, after;
+    bool stayed = false;
+    f.prompts.answer(forms::vbOK);
+    test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesPayroll"), [&](QWidget* w) {
+      const QPointer<QWidget> window(w);
+      before = listed(w);
+      auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
+      list->setCurrentItem(list->topLevelItem(0));
+      test::whenModalNamed(QStringLiteral("frmBuildPayroll_2"), [&](QWidget* d) {
+        auto* account = d->findChild<QLineEdit*>(QStringLiteral("txtAcct"));
+        test::typeInto(account, QStringLiteral("6030"));
+        QTest::keyClick(account, Qt::Key_Tab);
+        auto* rule = d->findChild<QComboBox*>(QStringLiteral("comDepartments"));
+        rule->setFocus(Qt::OtherFocusReason);
+        rule->setCurrentIndex(2);
+        QTest::keyClick(rule, Qt::Key_Tab);
+        auto* dept = d->findChild<QLineEdit*>(QStringLiteral("txtDept"));
+        test::typeInto(dept, QStringLiteral("TMPX"));
+        QTest::keyClick(dept, Qt::Key_Tab);
+        f.c().Execute(QStringLiteral("DELETE FROM CSTCTR WHERE CstCtr = 'TMPX'"));
+        test::click(d->findChild<QPushButton*>(QStringLiteral("cmdAccept")));
+      });
+      test::click(w->findChild<QPushButton*>(QStringLiteral("cmdFix")));
+      stayed = window && window->isVisible();
+      if (window) {
+        after = listed(window);
+        test::click(window->findChild<QPushButton*>(QStringLiteral("cmdExit")));
+      }
+    });
+    QVERIFY(app::openForm(QStringLiteral("frmDataImportMissingCodesPayroll"), nullptr));
+    QCOMPARE(before, QStringList{"SPECIAL LOAN|SP'L"});
+    QVERIFY(stayed);
+    QCOMPARE(after, before);
+    QCOMPARE(f.prompts.messages(), QStringList{"Cost center TMPX is no longer on file."});
+    QCOMPARE(f.one("SELECT COUNT(*) FROM Payroll_Codes_Link WHERE ppCode = 'SP''L'"), QString("0"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 };
