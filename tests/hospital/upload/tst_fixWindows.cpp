@@ -118,50 +118,33 @@ class TestUploadFixWindows : public QObject {
     QCOMPARE(entries, (QStringList{"second|A", "first|AB"}));  // in the check's order
   }
 
-  // From the upload window: a day of charges naming a code without
-  // accounts shows "Check for incomplete data..." beside "Check missing GL
-  // codes"; it opens the missing revenue codes, where Fix (Esc) links the
-  // chosen code's own row to the account picked (and, for an account that
-  // needs one, the department). Retrieved again, nothing is missing and the
-  // day posts.
-  void revenueLinkFromTheUploadWindow() {
+  // No button opens the missing revenue codes (Revenue Codes links them);
+  // opened by its name, Fix (Esc) links the chosen code's own row to the
+  // account picked and, for an account that needs one, the department. The
+  // day then has nothing missing.
+  void revenueLink() {
     UploadFixture f;
     f.charge("CS1", 1, "9001", "ULX", "", "80.00");
     f.charge("CS1", 2, "9001", "LAB", "", "20.00");
+    f.extract(1);
     PickedLookup account(QStringLiteral("ACCT"), QStringLiteral("4010"), QStringLiteral("Room and Board"), 1);
     PickedLookup dept(QStringLiteral("CSTCTR"), QStringLiteral("RAD"), QStringLiteral("RADIOLOGY"), 0);
-    QStringList entries, buttons;
-    const auto state = [&](frmDataImport& form) {
-      buttons << QStringLiteral("%1%2%3")
-                     .arg(int(UploadFixture::on<QPushButton>(form, "cmdUpload_1")->isEnabled()))
-                     .arg(int(UploadFixture::on<QPushButton>(form, "cmdCheck")->isVisible()))
-                     .arg(int(UploadFixture::on<QPushButton>(form, "cmdCheckIncomplete")->isVisible()));
-    };
-    f.prompts.answer(forms::vbOK).answer(forms::vbOK);
-    f.fromHospitalButton([&](frmDataImport& form) {
-      UploadFixture::choose(form, "Daily Charges");
-      auto* date = UploadFixture::on<QDateEdit>(form, "dtpReportDate1");
-      date->setDate(f.day);
-      UploadFixture::press(form, "cmdUpload_0");
-      state(form);
-      test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesRevenue"), [&](QWidget* w) {
-        entries = listed(w);
-        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
-        list->setCurrentItem(list->topLevelItem(0));
-        QTest::keyClick(w, Qt::Key_Escape);  // Esc presses "Fix incomplete data"
-      });
-      UploadFixture::press(form, "cmdCheckIncomplete");
-      UploadFixture::press(form, "cmdUpload_0");
-      state(form);
-      UploadFixture::press(form, "cmdUpload_1");
+    QStringList entries;
+    f.prompts.answer(forms::vbOK);
+    test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesRevenue"), [&](QWidget* w) {
+      entries = listed(w);
+      auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
+      list->setCurrentItem(list->topLevelItem(0));
+      QTest::keyClick(w, Qt::Key_Escape);  // Esc presses "Fix incomplete data"
     });
+    app::openForm(QStringLiteral("frmDataImportMissingCodesRevenue"), nullptr);
     QCOMPARE(entries.size(), 1);
     QVERIFY2(entries.first().endsWith("|ULX"), qPrintable(entries.first()));
-    QCOMPARE(buttons, (QStringList{"011", "100"}));
     QCOMPARE(f.rows("SELECT ChargeInAcct, ChargeOutAcct, CashAcct, Dept FROM RevenueCode WHERE RevenueID = 'ULX'"),
              QStringList{"4010|4010|4010|RAD"});
-    QCOMPARE(f.prompts.messages(), (QStringList{"Incomplete data has been fixed.", "Files were successfully saved."}));
-    QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchType = '1' AND BatchDate = ?", {f.day}), QString("1"));
+    f.extract(1);
+    QCOMPARE(hospital::upload::missingCodes(f.c(), 1, f.day).RecordCount(), 0);
+    QCOMPARE(f.prompts.messages(), QStringList{"Incomplete data has been fixed."});
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 

@@ -113,8 +113,7 @@ class TestUploadWindow : public QObject {
     });
   }
 
-  // The six buttons through the window's events, as one table; a revenue
-  // code without accounts also shows "Check for incomplete data...".
+  // The six buttons through the window's events, as one table.
   void buttonStates() {
     UploadFixture f;
     f.charge("CS1", 1, "9001", "LAB", "CBC", "100.00");
@@ -146,7 +145,7 @@ class TestUploadWindow : public QObject {
       seen << "posted " + buttons(form);
     });
     QCOMPARE(seen, (QStringList{"loaded 1000 10", "kind 1000 10", "found 0111 00 433.33|433.33|0.00",
-                                "date 1000 00 ||", "missing 0011 11", "none 1101 00 0.00|0.00|0.00",
+                                "date 1000 00 ||", "missing 0011 10", "none 1101 00 0.00|0.00|0.00",
                                 "posted 0001 00"}));
     QCOMPARE(f.prompts.messages(), (QStringList{"There is no data to upload on this date.",
                                                 "Files were successfully saved."}));

@@ -58,15 +58,6 @@ bool listedBySwitch(const database::UploadKind& k) {
 
 QString dayText(const QDate& d) { return dates::format(d, QStringLiteral("d MMM yyyy")); }
 
-// Whether a check's rows name a revenue code (charges, collections or
-// readings whose codes lack accounts).
-bool namesRevenueCodes(const db::Recordset& missing) {
-  if (missing.FieldIndex(QStringLiteral("RevenueID")) < 0) return false;
-  for (db::Recordset r = missing; !r.Eof(); r.MoveNext())
-    if (!r.Text(QStringLiteral("RevenueID")).trimmed().isEmpty()) return true;
-  return false;
-}
-
 }  // namespace
 
 // The window's activation (it covers the main window each time) and its
@@ -464,9 +455,6 @@ bool frmDataImport::IsEnablePostToBook() {
     ui_.cmdCheckIncomplete->show();
     ok = false;
   }
-  // Revenue codes without accounts can be linked on the spot, in the
-  // missing revenue codes window, as the discharges are fixed.
-  if (!ok && UploadKind != 2 && namesRevenueCodes(missing)) ui_.cmdCheckIncomplete->show();
   return ok;
 }
 
@@ -485,9 +473,7 @@ void frmDataImport::cmdCheck_Click() {
 }
 
 void frmDataImport::cmdCheckIncomplete_Click() {
-  app::openForm(UploadKind == 2 ? QStringLiteral("frmDataImportDischarges")
-                                : QStringLiteral("frmDataImportMissingCodesRevenue"),
-                window());
+  app::openForm(QStringLiteral("frmDataImportDischarges"), window());
   ui_.cmdUpload[0]->setEnabled(true);  // the day is retrieved again after a fix
 }
 
