@@ -107,24 +107,9 @@ void runReports(const char* engine) {
   };
 
   retrieve(QStringLiteral("Daily Charges"));
-  // Revenue › by Patient laid out whole and written to PDF.
-  QList<double> pdf;
-  const QString day = orv::dates::isoDate(kFirst);
-  for (int run = 0; run < kRuns; ++run) {
-    pdf << timedMs([&] {
-      orv::ui::OpenMainReport(orv::ui::ReportPath(QStringLiteral("UploadedDataDetailedDiscount_byPatient.rpt")),
-                              {QStringLiteral("1"), day, orv::app::Company, QStringLiteral("Daily Charges"),
-                               QStringLiteral("1")});
-      const orv::reports::Document doc = orv::reports::layoutReport(*orv::ui::CurrentReport(), db.conn());
-      orv::reports::renderPdf(doc, folder.filePath(QStringLiteral("byPatient.pdf")));
-    });
-    orv::ui::ReleaseCurrentReport();
-  }
-  std::printf("%s: the PDF holds %lld bytes\n", engine, qlonglong(QFileInfo(folder.filePath("byPatient.pdf")).size()));
-  report("Revenue by Patient: whole report to PDF", pdf);
-
-  // The same report from the window: the click on "by Patient" to the
-  // viewer showing its first page.
+  // Revenue › by Patient from the window, first after the retrieval as the
+  // accountant prints it: the click on "by Patient" to the viewer showing
+  // its first page.
   QList<double> firstPage;
   int pages = 0;
   for (int run = 0; run < kRuns; ++run) {
@@ -145,6 +130,22 @@ void runReports(const char* engine) {
   }
   std::printf("%s: Revenue by Patient, %d pages\n", engine, pages);
   report("Print Details > Revenue > by Patient: click to first page", firstPage);
+
+  // The same report laid out whole and written to PDF.
+  QList<double> pdf;
+  const QString day = orv::dates::isoDate(kFirst);
+  for (int run = 0; run < kRuns; ++run) {
+    pdf << timedMs([&] {
+      orv::ui::OpenMainReport(orv::ui::ReportPath(QStringLiteral("UploadedDataDetailedDiscount_byPatient.rpt")),
+                              {QStringLiteral("1"), day, orv::app::Company, QStringLiteral("Daily Charges"),
+                               QStringLiteral("1")});
+      const orv::reports::Document doc = orv::reports::layoutReport(*orv::ui::CurrentReport(), db.conn());
+      orv::reports::renderPdf(doc, folder.filePath(QStringLiteral("byPatient.pdf")));
+    });
+    orv::ui::ReleaseCurrentReport();
+  }
+  std::printf("%s: the PDF holds %lld bytes\n", engine, qlonglong(QFileInfo(folder.filePath("byPatient.pdf")).size()));
+  report("Revenue by Patient: whole report to PDF", pdf);
 
   // Collection › by Account: its viewer's CSV export.
   retrieve(QStringLiteral("Cashier Collection"));
