@@ -146,6 +146,8 @@ class TestUploadReports : public QObject {
     const QString print = QStringLiteral("cmdUpload_3"), details = QStringLiteral("cmdUpload_4");
     QTest::newRow("charges print") << "Daily Charges" << 2 << print << "" << "UploadedData.rpt"
                                    << QStringList{"1", "P", "C"} << false << false;
+    QTest::newRow("grouped charges print") << "Daily Charges (Grouped by Revenue)" << 4 << print << ""
+                                           << "UploadedData.rpt" << QStringList{"19", "P", "C"} << false << false;
     QTest::newRow("readers print") << "Readers Fee" << 1 << print << "" << "UploadedData.rpt"
                                    << QStringList{"21", "P", "C"} << false << false;
     QTest::newRow("deposit print") << "Bank Deposit" << 1 << print << "" << "UploadedData.rpt"
