@@ -15,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "FormDriver.h"
@@ -28,6 +30,7 @@
 #include "app/frmMain.h"
 #include "app/module1.h"
 #include "bank/recon/frmBankRecon.h"
+#include "bank/recon/frmCheckClear.h"
 #include "bank/recon/frmChkClear_2.h"
 #include "disbursements/checks/frmCheckStale.h"
 #include "disbursements/checks/frmListStaledChecks.h"
@@ -268,6 +271,20 @@ QStringList fitFaults(QWidget* window) {
   return out;
 }
 
+// Picks the row of the next pick list whose text holds `part`.
+void pickRowWith(const QString& part) {
+  test::whenModal([part](QWidget* w) {
+    auto* grid = test::find<QTableView>(w, QStringLiteral("grdDispWindow"));
+    for (int r = 0; grid && r < grid->model()->rowCount(); ++r)
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (!grid->model()->index(r, c).data().toString().contains(part)) continue;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(r, 0)).center());
+        test::click(test::find<QPushButton>(w, QStringLiteral("cmdSelect")));
+        return;
+      }
+  });
+}
+
 }  // namespace
 
 class TestProgram : public QObject {
@@ -497,7 +514,76 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
   forms::instance<disbursements::frmCheckStale>().ShowVoidDialog(QString(), stale, QStringLiteral("104405"), 1,
                                                                  QStringLiteral("BDO"), QStringLiteral("NEW"), m.window());
   voids.Unload();
-  QCOMPARE(seen, (QStringList{"frmBankRecon", "frmChkClear_2", "frmListStaledChecks", "frmCheckStale"}));
+
+  // A check looked up by its number, typed and left with Enter, in each of
+  // the windows that show one: Check Release (the bank chosen first from its
+  // list), Check Cancellation and Clear Check.
+  const auto typeCheck = [](QWidget* w, const char* box, const char* number) {
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* field = test::find<QLineEdit>(w, QString::fromLatin1(box));
+    test::typeInto(field, QString::fromLatin1(number));
+    test::pressEnter(field);
+    QCoreApplication::processEvents();
+  };
+  test::whenModal([&](QWidget* w) {
+    pickRowWith(QStringLiteral("BDO"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
+    typeCheck(w, "txtCheckNum", "104504");
+    QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(),
+             QStringLiteral("ALLIED BIOMEDICAL ENGINEERING SERVICES"));
+    look(w, false);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  app::openForm(QStringLiteral("frmChkRelease"), m.window());
+  test::whenModal([&](QWidget* w) {
+    typeCheck(w, "txtCheckNum", "104503");
+    QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtAPVNo"))->text(), QStringLiteral("2026020001"));
+    look(w, false);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  app::openForm(QStringLiteral("frmChkCancel"), m.window());
+  test::whenModal([&](QWidget* w) {
+    typeCheck(w, "txtCheckNo", "2200310");
+    QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(),
+             QStringLiteral("LUZON ELECTRIC DISTRIBUTION CORPORATION"));
+    look(w, false);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  auto& clear = forms::instance<bank::frmCheckClear>();
+  clear.ClearingDate = QStringLiteral("2026-02-28");
+  clear.BankID = QStringLiteral("2");
+  clear.AcctCode = QStringLiteral("1022");
+  clear.ShowModal();
+
+  // The verification windows with a voucher loaded, each page in turn.
+  const auto lookAtEveryPage = [&](QWidget* w) {
+    auto* pages = test::find<QTabWidget>(w, QStringLiteral("tabVoucher"));
+    for (int i = 0; i < pages->count(); ++i) {
+      if (!pages->isTabEnabled(i)) continue;
+      pages->setCurrentIndex(i);
+      look(w, false);
+    }
+  };
+  test::whenModal([&](QWidget* w) {
+    typeCheck(w, "txtVoucher", "2026030001");
+    QVERIFY(test::find<QTableWidget>(w, QStringLiteral("grdAccounts"))->rowCount() > 0);
+    lookAtEveryPage(w);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdExit")));
+  });
+  app::openForm(QStringLiteral("frmAPVVerify"), m.window());
+  test::whenModal([&](QWidget* w) {
+    pickRowWith(QStringLiteral("BDO"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
+    typeCheck(w, "txtCheckNum", "104503");
+    QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtCVNO"))->text(), QStringLiteral("0000003"));
+    lookAtEveryPage(w);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+  });
+  app::openForm(QStringLiteral("frmChkVoucherVerify1"), m.window());
+  seen.removeDuplicates();
+  QCOMPARE(seen, (QStringList{"frmBankRecon", "frmChkClear_2", "frmListStaledChecks", "frmCheckStale", "frmChkRelease",
+                              "frmChkCancel", "frmCheckClear", "frmAPVVerify", "frmChkVoucherVerify1"}));
   for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
