@@ -35,7 +35,7 @@ struct StatementLedger {
     const char* const accounts[][3] = {{"T1010", "Cash on hand", "AS"},   {"T2010", "Accounts payable", "LI"},
                                        {"T3010", "Capital", "EQ"},        {"T3020", "Retained earnings", "EQ"},
                                        {"T3900", "Income summary", "EQ"}, {"T4010", "Room revenue", "IN"},
-                                       {"T5010", "Salaries", "EX"}};
+                                       {"T5010", "Salaries and wages of the ward and laboratory staff", "EX"}};
     for (const auto& a : accounts)
       c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
                                  "VALUES (?, ?, '', '', ?, 0)"),
