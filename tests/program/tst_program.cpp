@@ -29,6 +29,7 @@
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
 #include "app/module1.h"
+#include "database/Numbering.h"
 #include "bank/recon/frmBankRecon.h"
 #include "bank/recon/frmCheckClear.h"
 #include "bank/recon/frmChkClear_2.h"
@@ -297,6 +298,7 @@ class TestProgram : public QObject {
   void everyWindowOpensVisibleInASmallFrame();
   void everyWindowFitsItsDemoRecord();
   void theDemoHoldsTheSubsystemsDocuments();
+  void theReadmesDemoNumbersHold();
 };
 
 void TestProgram::initTestCase() {
@@ -604,6 +606,27 @@ void TestProgram::theDemoHoldsTheSubsystemsDocuments() {
                             "SELECT Voucher, Posted FROM AP WHERE Period = '202602'"}),
            (QStringList{"DM000001|2026030002|56000000", "DM000001|2026030003|33300000", "2026030002", "2026030003",
                         "CM000001|2026030001|-11200000", "VP-0001|100000000|2021", "2026020001|1"}));
+}
+
+// The numbers the README's walk-throughs name for the demo: the demo
+// month's payables vouchers (two of the payables clerk's, the supplier
+// voucher, the doctor's fee voucher and the credit memo), so a new voucher
+// is numbered yyyyMM0005; the next drawn CV number is 000006 (000005 pays
+// VP-0001). A number the README offers as new must not be on file.
+void TestProgram::theReadmesDemoNumbersHold() {
+  TestDatabase db{TestDatabase::Demo};
+  db::Connection& c = db.conn();
+  const QString month = dates::period(TestDatabase::demoDate());
+  QCOMPARE(test::queryRows(c, {qPrintable(QStringLiteral("SELECT Voucher, VendorID FROM AP WHERE Period = '%1' "
+                                                         "ORDER BY Voucher").arg(month))}),
+           (QStringList{month + "0001|S0001", month + "0002|S0002", month + "0003|S0002", month + "0004|D0001",
+                        "CM000001|S0001"}));
+  QCOMPARE(database::nextVoucherUnderPrefix(c, month), month + QStringLiteral("0005"));
+  const QString cv = c.Call(QStringLiteral("fn_NewCVNum"), {QString()}).Text(QStringLiteral("Voucher"));
+  QCOMPARE(cv, QStringLiteral("000006"));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CDB WHERE CVNo = ?"), {cv}).toInt(), 0);
+  QCOMPARE(test::queryRows(c, {"SELECT APVoucher, Amount FROM APCDB WHERE CVNo = '000005'"}),
+           QStringList{"VP-0001|100000000"});
 }
 
 ORV_TEST_CLASS(TestProgram)
