@@ -567,19 +567,27 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
       look(w, false);
     }
   };
+  // The first voucher of the month fills every page; the supplier voucher
+  // has the longest account title.
   test::whenModal([&](QWidget* w) {
-    typeCheck(w, "txtVoucher", "2026030001");
-    QVERIFY(test::find<QTableWidget>(w, QStringLiteral("grdAccounts"))->rowCount() > 0);
-    lookAtEveryPage(w);
+    for (const auto& [voucher, payee] : {std::pair{"2026030001", "LUZON PHARMA DISTRIBUTORS, INC."},
+                                         std::pair{"2026030003", "METRO MEDICAL SUPPLY CORPORATION"}}) {
+      typeCheck(w, "txtVoucher", voucher);
+      QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(), QString::fromLatin1(payee));
+      QVERIFY(test::find<QTableWidget>(w, QStringLiteral("grdAccounts"))->rowCount() > 0);
+      lookAtEveryPage(w);
+    }
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdExit")));
   });
   app::openForm(QStringLiteral("frmAPVVerify"), m.window());
   test::whenModal([&](QWidget* w) {
     pickRowWith(QStringLiteral("BDO"));
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
-    typeCheck(w, "txtCheckNum", "104503");
-    QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtCVNO"))->text(), QStringLiteral("0000003"));
-    lookAtEveryPage(w);
+    for (const auto& [check, cv] : {std::pair{"104503", "0000003"}, std::pair{"104501", "0000001"}}) {
+      typeCheck(w, "txtCheckNum", check);
+      QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtCVNO"))->text(), QString::fromLatin1(cv));
+      lookAtEveryPage(w);
+    }
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
   });
   app::openForm(QStringLiteral("frmChkVoucherVerify1"), m.window());
