@@ -11,6 +11,7 @@ void register_hospital_upload() {
   database::registerUploadChargeProcedures();
   database::registerUploadExportProcedures();
   database::registerUploadOtherProcedures();
+  database::registerUploadReportProcedures();
   database::registerUploadLookupProcedures();
   database::registerUploadDepositProcedures();
   schema::Contribution steps{QStringLiteral("hospital/upload"), 1800, 1899, {}};
