@@ -3,7 +3,6 @@
 #include <QSet>
 
 #include "hospital/fees/data/FeesData.h"
-#include "platform/runtime/AppError.h"
 
 namespace orv::fees {
 
@@ -27,11 +26,6 @@ QList<ReaderFeeLine> readerFeeLines(const db::Recordset& rs, bool assigned) {
     out << l;
   }
   return out;
-}
-
-QString readersAccountTitle(db::Connection& c, const QString& code) {
-  const auto rs = c.OpenRecordset(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"), db::Params{code});
-  return rs.Eof() ? QString() : rs.Text(0);
 }
 
 }  // namespace
@@ -77,12 +71,7 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
   if (e.checked.isEmpty())
     throw payables::VoucherRefusal{QStringLiteral("Please tick the readers' fees to put on the voucher.")};
   db::Transaction t(c);
-  if (!e.voucher.isEmpty()) {
-    const auto kind = c.OpenRecordset(QStringLiteral("SELECT COALESCE(VoucherType, '') FROM PFVoucher WHERE PFVoucher = ?"),
-                                      db::Params{e.voucher});
-    if (kind.Eof() || kind.Text(0).trimmed().toUpper() != database::kFeeKindRF)
-      throw payables::VoucherRefusal{database::feeKindRefusal(e.voucher, database::kFeeKindRF)};
-  }
+  requireFeeVoucherKind(c, e.voucher, database::kFeeKindRF);
   if (e.payableAccount.trimmed().isEmpty() || e.taxAccount.trimmed().isEmpty())
     throw payables::VoucherRefusal{
         QStringLiteral("Please set the readers fee accounts payable code in 'Program Settings'.")};
@@ -115,46 +104,15 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
   // One payee: the readers', through their links.
   QString vendor;
   for (const QString& reader : readers) {
-    const QString payee = c.Scalar(QStringLiteral("SELECT VendorID FROM VENDDOCTOR WHERE DoctorID = ?"),
-                                   db::Params{reader}).toString().trimmed();
-    if (payee.isEmpty()) throw payables::VoucherRefusal{QStringLiteral("Doctor %1 is not linked to a payee.").arg(reader)};
+    const QString payee = doctorPayeeID(c, reader);
     if (!vendor.isEmpty() && vendor.compare(payee, Qt::CaseInsensitive) != 0)
       throw payables::VoucherRefusal{QStringLiteral("One payee per voucher.")};
     vendor = payee;
   }
-  const auto payee = c.OpenRecordset(QStringLiteral("SELECT VendorID, Company FROM VEND WHERE VendorID = ?"),
-                                     db::Params{vendor});
-  if (payee.Eof()) throw payables::VoucherRefusal{QStringLiteral("Payee %1 is not on file.").arg(vendor)};
-
-  payables::VoucherEntry v;
-  v.voucher = e.voucher;
-  v.rowVersion = e.rowVersion;
-  v.printed = e.printed;
-  v.year = e.year;
-  v.month = e.month;
-  v.series = e.series;
-  v.voucherDate = e.reportDate;
-  v.vendorID = payee.Text(QStringLiteral("VendorID")).trimmed();
-  v.payee = payee.Text(QStringLiteral("Company"));
-  v.particular = QStringLiteral("READERS FEES");
-  v.amount = gross - tax;
-  v.userCode = e.userCode;
-  v.account = e.payableAccount.trimmed();
-  v.accountDescription = readersAccountTitle(c, v.account);
-  v.payablesCredit = gross - tax;
-  payables::VoucherAccountLine debit;
-  debit.code = v.account;
-  debit.description = v.accountDescription;
-  debit.debit = gross;
-  v.lines << debit;
-  if (!tax.isZero()) {
-    payables::VoucherAccountLine credit;
-    credit.code = e.taxAccount.trimmed();
-    credit.description = readersAccountTitle(c, credit.code);
-    credit.credit = tax;
-    v.lines << credit;
-  }
-  v.feeKind = database::kFeeKindRF;
+  payables::VoucherEntry v = feeVoucherHeader(c, e, feePayee(c, vendor), QStringLiteral("READERS FEES"), gross - tax,
+                                              e.payableAccount, database::kFeeKindRF);
+  v.lines << feeAccountLine(c, v.account, gross, {});
+  if (!tax.isZero()) v.lines << feeAccountLine(c, e.taxAccount, {}, tax);
   v.documents = [&e](db::Connection& c, const QString& voucher) {
     c.Call(QStringLiteral("sp_Update_PFVoucher"), {voucher, e.reportDate, e.userCode, database::kFeeKindRF});
     QList<QVariantList> releases, assigns;
@@ -163,13 +121,7 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
     c.CallEach(QStringLiteral("sp_Update_RFVoucherDetails"), releases);
     c.CallEach(QStringLiteral("sp_Update_RFVoucherDetails"), assigns);
   };
-  payables::SavedVoucher saved;
-  try {
-    saved = payables::saveVoucher(c, v);
-  } catch (const AppError& err) {
-    if (!err.isRefusal()) throw;
-    throw payables::VoucherRefusal{err.description()};
-  }
+  const payables::SavedVoucher saved = saveFeeVoucher(c, v);
   t.commit();
   return saved;
 }
@@ -181,13 +133,7 @@ std::optional<LoadedReadersFeeVoucher> loadReadersFeeVoucherEntry(db::Connection
     throw payables::VoucherRefusal{database::feeKindRefusal(loaded->entry.voucher, database::kFeeKindRF)};
   LoadedReadersFeeVoucher out;
   ReadersFeeEntry& e = out.entry;
-  e.voucher = loaded->entry.voucher.trimmed();
-  e.rowVersion = loaded->entry.rowVersion;
-  e.printed = loaded->entry.printed;
-  e.year = loaded->entry.year;
-  e.month = loaded->entry.month;
-  e.series = loaded->entry.series;
-  e.reportDate = loaded->entry.voucherDate;
+  keepCalledUpKeys(loaded->entry, e);
   out.lines = loadReadersFeeVoucher(c, e.voucher);
   return out;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "hospital/fees/FeeVoucherHeader.h"
 #include "payables/VoucherSave.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
@@ -37,14 +38,9 @@ QList<ReaderFeeLine> loadReadersFeeVoucher(db::Connection& c, const QString& vou
 // exact, half-even to four decimals.
 Currency readersFeeVat(Currency fee, Currency vatRatePercent);
 
-struct ReadersFeeEntry {
-  QString voucher;        // empty for a new voucher
-  qint64 rowVersion = 0;  // the AP header's when it was called up
-  QString printed, year, month, series;
-  QDate reportDate;
+struct ReadersFeeEntry : FeeVoucherKeys {
   QList<qint64> checked;   // the fees to put on the voucher
   QList<qint64> released;  // fees of the voucher taken off it
-  QString userCode;
   QString payableAccount;  // ReadersFeeAPCode
   QString taxAccount;      // DrWTaxCode
 };
