@@ -58,9 +58,6 @@ struct NotBuiltYet {
 // Forms and book-window actions ("<window>.<entry>").
 const NotBuiltYet kFormsNotBuiltYet[] = {
     // The main window: its book buttons and File Maintenance entries.
-    // The CD window: the checks after issue and the doctors' fees.
-    {"frmPFVEntry", "hospital/fees"},
-    {"frmRFVDetail", "hospital/fees"},
     // The journal books' window.
     {"frmDepositBatch", "hospital/upload"},
 };

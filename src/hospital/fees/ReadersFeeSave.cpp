@@ -30,7 +30,7 @@ QList<ReaderFeeLine> readerFeeLines(const db::Recordset& rs, bool assigned) {
 
 }  // namespace
 
-int markReadersFees(db::Connection& c) {
+int markReadersFees(db::Connection& c, const MarkProgress& progress) {
   db::Transaction t(c);
   // Only patients with a fee still to mark: marking is idempotent, so the
   // marks are those of every patient.
@@ -39,9 +39,17 @@ int markReadersFees(db::Connection& c) {
       "AND (COALESCE(IsCash, 0) = 0 OR COALESCE(IsPHIC, 0) = 0 OR COALESCE(IsHospital, 0) = 0) ORDER BY IDNum"));
   QList<QVariantList> calls;
   for (const db::Row& r : ids.Rows()) calls << QVariantList{r.at(0)};
-  c.CallEach(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"), calls);
+  const int total = int(calls.size());
+  // In batches, the progress told between them.
+  constexpr int kBatch = 250;
+  for (int done = 0; done < total; done += kBatch) {
+    const QList<QVariantList> batch = calls.mid(done, kBatch);
+    if (progress) progress(done + 1, total, batch.first().first().toString());
+    c.CallEach(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"), batch);
+  }
+  if (progress && total > 0) progress(total, total, calls.last().first().toString());
   t.commit();
-  return int(calls.size());
+  return total;
 }
 
 QList<ReaderFeeLine> loadPendingReadersFees(db::Connection& c) {

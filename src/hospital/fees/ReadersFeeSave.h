@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "hospital/fees/FeeVoucherHeader.h"
@@ -29,8 +30,11 @@ struct ReaderFeeLine {
 };
 
 // Marks the readers' fees of every patient with a fee on no voucher and not
-// yet marked, in one transaction; answers the patients looked at.
-int markReadersFees(db::Connection& c);
+// yet marked, in one transaction; answers the patients looked at. The
+// progress, when given, hears of the patients as they are marked (done,
+// of all, the patient's number).
+using MarkProgress = std::function<void(int done, int total, const QString& idNum)>;
+int markReadersFees(db::Connection& c, const MarkProgress& progress = {});
 // The fees marked for payment on no live voucher; a voucher's fees.
 QList<ReaderFeeLine> loadPendingReadersFees(db::Connection& c);
 QList<ReaderFeeLine> loadReadersFeeVoucher(db::Connection& c, const QString& voucher);
