@@ -35,7 +35,7 @@ int markReadersFees(db::Connection& c, const MarkProgress& progress) {
   // Only patients with a fee still to mark: marking is idempotent, so the
   // marks are those of every patient.
   const auto ids = c.OpenRecordset(QStringLiteral(
-      "SELECT DISTINCT IDNum FROM tbDailyReadersFee WHERE COALESCE(Voucher, '') = '' AND ForPayment = 0 "
+      "SELECT DISTINCT IDNum FROM tbDailyReadersFee WHERE (Voucher IS NULL OR Voucher = '') AND ForPayment = 0 "
       "AND (COALESCE(IsCash, 0) = 0 OR COALESCE(IsPHIC, 0) = 0 OR COALESCE(IsHospital, 0) = 0) ORDER BY IDNum"));
   QList<QVariantList> calls;
   for (const db::Row& r : ids.Rows()) calls << QVariantList{r.at(0)};

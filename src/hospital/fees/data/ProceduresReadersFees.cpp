@@ -12,10 +12,6 @@ using db::Recordset;
 
 namespace {
 
-// A readers' fee on no live voucher (a cancelled voucher's fees are free again).
-const QString kReaderFeeFree = QStringLiteral(
-    "(COALESCE(r.Voucher, '') = '' OR EXISTS (SELECT 1 FROM AP a WHERE a.Voucher = r.Voucher AND a.Cancelled <> 0))");
-
 // sp_Update_DailyReadersFee_ForPayment(IDNum): the patient's fees take the
 // hospital's settlement marks (cash, PHIC, the hospital); a settled fee is
 // marked for payment. Fees on a voucher are untouched; running it again
@@ -56,18 +52,25 @@ Currency readerTax(Currency fee, qint64 percentRaw) {
 // tax fixed when they were assigned. Both name sets are answered.
 Recordset spLoadRFVoucherDetails(Connection& c, const QVariantList& args) {
   const bool assigned = codeArg(args, 0).toUpper() == QLatin1String("A");
-  const auto rs = c.OpenRecordset(
-      QStringLiteral("SELECT r.Patient, r.SeqNo, r.ResultDate, r.ReaderID, "
-                     "TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' || "
-                     "COALESCE(dr.MiddleName, '')) AS Doctor, r.RefNum, r.ReadersFee, %1 AS Voucher, r.SC_PWD, "
-                     "r.VatRate, r.Tax, COALESCE(dr.WithholdingTax, 0) AS Rate FROM tbDailyReadersFee r "
-                     "LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID WHERE %2 "
-                     "ORDER BY r.ResultDate, r.SeqNo")
-          .arg(assigned ? QStringLiteral("r.Voucher")
-                        : QStringLiteral("''"),
-               assigned ? QStringLiteral("r.Voucher = ?")
-                        : QStringLiteral("r.ForPayment <> 0 AND ") + kReaderFeeFree),
-      assigned ? Params{codeArg(args, 1)} : Params{});
+  const QString columns = QStringLiteral(
+      "SELECT r.Patient, r.SeqNo, r.ResultDate, r.ReaderID, "
+      "TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' || "
+      "COALESCE(dr.MiddleName, '')) AS Doctor, r.RefNum, r.ReadersFee, %1 AS Voucher, r.SC_PWD, "
+      "r.VatRate, r.Tax, COALESCE(dr.WithholdingTax, 0) AS Rate FROM tbDailyReadersFee r "
+      "LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID ");
+  // Pending: two parts, each read through the voucher's index: the fees on
+  // no voucher among millions on vouchers, and the fees of cancelled ones.
+  const auto rs =
+      assigned
+          ? c.OpenRecordset(columns.arg(QStringLiteral("r.Voucher")) +
+                                QStringLiteral("WHERE r.Voucher = ? ORDER BY r.ResultDate, r.SeqNo"),
+                            Params{codeArg(args, 1)})
+          : c.OpenRecordset(QStringLiteral("SELECT * FROM (") + columns.arg(QStringLiteral("''")) +
+                            QStringLiteral("WHERE (r.Voucher IS NULL OR r.Voucher = '') AND r.ForPayment <> 0 "
+                                           "UNION ALL ") +
+                            columns.arg(QStringLiteral("''")) +
+                            QStringLiteral("JOIN AP a ON a.Voucher = r.Voucher AND a.Cancelled <> 0 "
+                                           "WHERE r.ForPayment <> 0) u ORDER BY ResultDate, SeqNo"));
   QVector<db::Row> rows;
   for (const db::Row& r : rs.Rows()) {
     const Currency fee = Currency::fromVariant(r.at(6), true);
