@@ -28,6 +28,39 @@ QList<ReaderFeeLine> readerFeeLines(const db::Recordset& rs, bool assigned) {
   return out;
 }
 
+// The checked fees still pending (marked, on no live voucher), each with
+// the tax its reader's rate gives now; read by their keys, a few hundred a
+// statement, rather than the whole pending list.
+QList<ReaderFeeLine> pendingAmong(db::Connection& c, const QList<qint64>& seqNos) {
+  QList<ReaderFeeLine> out;
+  constexpr int kBatch = 400;
+  for (int from = 0; from < seqNos.size(); from += kBatch) {
+    const QList<qint64> batch = seqNos.mid(from, kBatch);
+    QStringList marks;
+    db::Params params;
+    for (qint64 s : batch) {
+      marks << QStringLiteral("?");
+      params.add(QVariant(s));
+    }
+    const auto rs = c.OpenRecordset(
+        QStringLiteral("SELECT r.SeqNo, r.ReaderID, r.ReadersFee, COALESCE(dr.WithholdingTax, 0) AS Rate FROM "
+                       "tbDailyReadersFee r LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID "
+                       "LEFT JOIN AP a ON a.Voucher = r.Voucher WHERE r.SeqNo IN (%1) AND r.ForPayment <> 0 "
+                       "AND (r.Voucher IS NULL OR r.Voucher = '' OR a.Cancelled <> 0)")
+            .arg(marks.join(u',')),
+        params);
+    for (const db::Row& r : rs.Rows()) {
+      ReaderFeeLine l;
+      l.seqNo = r.at(0).toLongLong();
+      l.readerID = r.at(1).toString().trimmed();
+      l.fee = Currency::fromVariant(r.at(2), true);
+      l.tax = database::readersFeeTax(l.fee, r.at(3).toLongLong());
+      out << l;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int markReadersFees(db::Connection& c, const MarkProgress& progress) {
@@ -87,8 +120,7 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
   // the checked ones; each with its tax (the checked ones at today's rate).
   QSet<qint64> released(e.released.begin(), e.released.end()), checked(e.checked.begin(), e.checked.end());
   QList<ReaderFeeLine> onVoucher = e.voucher.isEmpty() ? QList<ReaderFeeLine>() : loadReadersFeeVoucher(c, e.voucher);
-  QList<ReaderFeeLine> pending = readerFeeLines(
-      c.Call(QStringLiteral("sp_Load_RFVoucherDetails"), {QStringLiteral("U"), QString()}), false);
+  const QList<ReaderFeeLine> pending = pendingAmong(c, e.checked);
   Currency gross, tax;
   QSet<QString> readers;
   QSet<qint64> counted;
