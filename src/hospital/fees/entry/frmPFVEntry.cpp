@@ -17,6 +17,7 @@
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/TypedCapitals.h"
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
@@ -93,13 +94,7 @@ void frmPFVEntry::buildControls(QWidget* w) {
 
   forms::EnterMovesOn(ui_.txtVoucherNum);
   forms::EnterMovesOn(ui_.txtDoctorID);
-  on(ui_.txtVoucherNum, &QLineEdit::textEdited, QStringLiteral("txtVoucherNum_KeyPress"), [this] {
-    const QString t = ui_.txtVoucherNum->text();
-    if (t == t.toUpper()) return;
-    const int at = ui_.txtVoucherNum->cursorPosition();
-    ui_.txtVoucherNum->setText(t.toUpper());
-    ui_.txtVoucherNum->setCursorPosition(at);
-  });
+  forms::CapitalsAsTyped(ui_.txtVoucherNum);
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtVoucherNum, [this](bool& c) { txtVoucherNum_Validate(c); });
   ui_.validation->onValidate(ui_.txtDoctorID, [this](bool& c) { txtDoctorID_Validate(c); });

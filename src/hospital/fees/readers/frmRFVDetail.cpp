@@ -22,8 +22,10 @@
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/TypedCapitals.h"
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/Clock.h"
+#include "ui/ValueSortedItem.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReportPrints.h"
 
@@ -45,20 +47,7 @@ const RFListColumn kRFListColumns[frmRFVDetail::colCount] = {
 };
 
 constexpr int kKeyRole = Qt::UserRole;
-constexpr int kSortRole = Qt::UserRole + 1;
-
-// A fee line sorted by value: amounts and dates by what they are, texts by
-// their text.
-class RFListItem : public QTreeWidgetItem {
- public:
-  using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& other) const override {
-    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    const QVariant a = data(column, kSortRole), b = other.data(column, kSortRole);
-    if (a.isValid() && b.isValid()) return a.toLongLong() < b.toLongLong();
-    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-  }
-};
+constexpr int kSortRole = ui::kSortValueRole;
 
 QString keyOf(const QTreeWidgetItem* item) { return item->data(frmRFVDetail::colPatient, kKeyRole).toString(); }
 
@@ -151,14 +140,7 @@ void frmRFVDetail::buildControls(QWidget* w) {
 
   forms::EnterMovesOn(ui_.txtVoucherNum);
   forms::EnterMovesOn(ui_.txtBatch);
-  // The voucher number in capitals as it is typed.
-  on(ui_.txtVoucherNum, &QLineEdit::textEdited, QStringLiteral("txtVoucherNum_KeyPress"), [this] {
-    const QString t = ui_.txtVoucherNum->text();
-    if (t == t.toUpper()) return;
-    const int at = ui_.txtVoucherNum->cursorPosition();
-    ui_.txtVoucherNum->setText(t.toUpper());
-    ui_.txtVoucherNum->setCursorPosition(at);
-  });
+  forms::CapitalsAsTyped(ui_.txtVoucherNum);
   for (QTreeWidget* l : {ui_.lvwUnallocated, ui_.lvwAllocated})
     QObject::connect(l->header(), &QHeaderView::sectionClicked, l,
                      [l](int column) { l->sortItems(column, l->header()->sortIndicatorOrder()); });
@@ -206,7 +188,7 @@ void frmRFVDetail::InitializeList(QTreeWidget* list) {
 }
 
 QTreeWidgetItem* frmRFVDetail::addLine(QTreeWidget* list, const QString& key, const ReaderFeeLine& l, bool checkable) {
-  auto* item = new RFListItem;
+  auto* item = new ui::ValueSortedItem;
   item->setData(colPatient, kKeyRole, key);
   item->setText(colPatient, l.patient);
   item->setText(colTrans, QString::number(l.seqNo));
