@@ -33,16 +33,14 @@ void markPatients(Connection& c, const QStringList& ids) {
         "(SELECT MAX(COALESCE(b.%1, 0)) FROM BILLING.tbReadersFee b WHERE b.IDNum = tbDailyReadersFee.IDNum "
         "AND b.ReaderID = tbDailyReadersFee.ReaderID AND (tbDailyReadersFee.ItemID IS NULL OR b.ItemID = "
         "tbDailyReadersFee.ItemID))");
+    // One write a fee: its marks, and the payment mark once any is set.
+    const QString cash = mark.arg(QStringLiteral("IsCash")), phic = mark.arg(QStringLiteral("IsPHIC")),
+                  hospital = mark.arg(QStringLiteral("IsHospital"));
     c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET IsCash = COALESCE(%1, IsCash), IsPHIC = COALESCE(%2, IsPHIC), "
-                             "IsHospital = COALESCE(%3, IsHospital) WHERE IDNum IN (%4) "
-                             "AND (Voucher IS NULL OR Voucher = '')")
-                  .arg(mark.arg(QStringLiteral("IsCash")), mark.arg(QStringLiteral("IsPHIC")),
-                       mark.arg(QStringLiteral("IsHospital")), in),
-              params);
-    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ForPayment = 1 WHERE IDNum IN (%1) "
-                             "AND (Voucher IS NULL OR Voucher = '') "
-                             "AND (COALESCE(IsCash, 0) <> 0 OR COALESCE(IsPHIC, 0) <> 0 OR COALESCE(IsHospital, 0) <> 0)")
-                  .arg(in),
+                             "IsHospital = COALESCE(%3, IsHospital), ForPayment = CASE WHEN COALESCE(%1, IsCash, 0) <> 0 "
+                             "OR COALESCE(%2, IsPHIC, 0) <> 0 OR COALESCE(%3, IsHospital, 0) <> 0 THEN 1 "
+                             "ELSE ForPayment END WHERE IDNum IN (%4) AND (Voucher IS NULL OR Voucher = '')")
+                  .arg(cash, phic, hospital, in),
               params);
   }
 }
