@@ -1,8 +1,10 @@
 // The code link windows and the petty-cash funds, opened from the main
 // window's entries and driven as a user would.
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+#include <algorithm>
 
 #include "HospitalLinksFixture.h"
 #include "TestMain.h"
@@ -21,6 +23,27 @@ void openCode(QWidget* w, const QString& code, int codeColumn = 1) {
   QVERIFY2(item, qPrintable(code));
   lvw->setCurrentItem(item);
   find<QTabWidget>(w, QStringLiteral("tabAcct"))->setCurrentIndex(1);
+}
+// A column's texts from the top of the list down.
+QStringList columnTexts(QWidget* w, int column) {
+  auto* lvw = find<QTreeWidget>(w, QStringLiteral("lvwList"));
+  QStringList out;
+  for (int i = 0; i < lvw->topLevelItemCount(); ++i) out << lvw->topLevelItem(i)->text(column);
+  return out;
+}
+QStringList sortedTexts(QStringList texts, bool descending) {
+  std::sort(texts.begin(), texts.end());
+  if (descending) std::reverse(texts.begin(), texts.end());
+  return texts;
+}
+void clickHeader(QWidget* w, int column) {
+  auto* lvw = find<QTreeWidget>(w, QStringLiteral("lvwList"));
+  QTest::mouseClick(lvw->header()->viewport(), Qt::LeftButton, {},
+                    QPoint(lvw->header()->sectionViewportPosition(column) + 5, 5));
+}
+QString currentCode(QWidget* w) {
+  QTreeWidgetItem* item = find<QTreeWidget>(w, QStringLiteral("lvwList"))->currentItem();
+  return item ? item->text(1) : QStringLiteral("<none>");
 }
 QTreeWidgetItem* codeRow(QWidget* w, const QString& code) {
   auto* lvw = find<QTreeWidget>(w, QStringLiteral("lvwList"));
@@ -101,6 +124,116 @@ class TestCodeLinkWindows : public QObject {
     }
     QCOMPARE(f.prompts.messages(), QStringList{message});
     QCOMPARE(f.row(stored), value);
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // Every window of the family: opened sorted by description; every header
+  // click reverses the direction, also one that moves the sort to another
+  // column; the search selects the first description that begins with the
+  // text and keeps the selection when none does; Esc does nothing on the
+  // edit tab and closes the window from the list.
+  void sortSearchAndEscape_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("business classes") << "mnuLinkAR" << "gov" << "GOVT";
+    QTest::newRow("companies") << "mnuLinkCompanyAR" << "phili" << "C006";
+    QTest::newRow("AR codes") << "mnuLinkARCode" << "employee'" << "DEP";
+    QTest::newRow("cards") << "mnuLinkCards" << "m" << "MC";
+    QTest::newRow("charge-slip suffixes") << "mnuLinkChargeSlipSuffix" << "2nd" << "N2";
+  }
+  void sortSearchAndEscape() {
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    HospitalLinksFixture f;
+    bool closedByEsc = false;
+    f.fromMenu(qPrintable(entry), [&](QWidget* w) {
+      const QStringList descriptions = columnTexts(w, 0), codes = columnTexts(w, 1);
+      QCOMPARE(descriptions, sortedTexts(descriptions, false));
+      clickHeader(w, 0);
+      QCOMPARE(columnTexts(w, 0), sortedTexts(descriptions, true));
+      clickHeader(w, 1);
+      QCOMPARE(columnTexts(w, 1), sortedTexts(codes, false));
+      clickHeader(w, 1);
+      QCOMPARE(columnTexts(w, 1), sortedTexts(codes, true));
+      clickHeader(w, 0);
+      QCOMPARE(columnTexts(w, 0), sortedTexts(descriptions, false));
+
+      typeInto(box(w, "txtSearch"), typed);
+      QCOMPARE(currentCode(w), selected);
+      QTest::keyClicks(box(w, "txtSearch"), QStringLiteral("zzz"));
+      QCOMPARE(currentCode(w), selected);
+
+      auto* tabs = find<QTabWidget>(w, QStringLiteral("tabAcct"));
+      tabs->setCurrentIndex(1);
+      QCOMPARE(box(w, "txtCode")->text(), selected);
+      QTest::keyClick(box(w, "txtDescription"), Qt::Key_Escape);
+      QCoreApplication::processEvents();  // a press would be queued
+      QVERIFY(w->isVisible());
+      QCOMPARE(tabs->currentIndex(), 1);
+      tabs->setCurrentIndex(0);
+      const QPointer<QWidget> window(w);
+      QTest::keyClick(find<QTreeWidget>(w, QStringLiteral("lvwList")), Qt::Key_Escape);
+      QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 20000);
+      closedByEsc = true;
+    });
+    QVERIFY(closedByEsc);
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // Add and Cancel on the three windows that add codes: Add over an edited
+  // entry asks first (No keeps it); a new code is checked against the
+  // window's own table only; Cancel and leaving the tab with edits ask
+  // (No stays).
+  void addAndCancel_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("existing");   // a code of the window's own table
+    QTest::addColumn<QString>("elsewhere");  // a code only another window's table holds
+    QTest::newRow("business classes") << "mnuLinkAR" << "HMO" << "CORP" << "EMP";
+    QTest::newRow("companies") << "mnuLinkCompanyAR" << "C001" << "C002" << "SC";
+    QTest::newRow("AR codes") << "mnuLinkARCode" << "SC" << "PWD" << "C001";
+  }
+  void addAndCancel() {
+    QFETCH(QString, entry);
+    QFETCH(QString, opened);
+    QFETCH(QString, existing);
+    QFETCH(QString, elsewhere);
+    HospitalLinksFixture f;
+    const QString previous = QStringLiteral("Changes to the previuos record will not be saved!");
+    const QString ignored = QStringLiteral("Changes will be ignored! Do you wish to Cancel?");
+    f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbNo).answer(forms::vbNo)
+        .answer(forms::vbYes);
+    int tabAfter = -1;
+    f.fromMenu(qPrintable(entry), [&](QWidget* w) {
+      auto* tabs = find<QTabWidget>(w, QStringLiteral("tabAcct"));
+      openCode(w, opened);
+      typeInto(box(w, "txtDescription"), QStringLiteral("EDITED"));
+      click(button(w, "cmdOption(1)"));  // No: the entry stays
+      QCOMPARE(box(w, "txtCode")->text() + u'|' + box(w, "txtDescription")->text(), opened + QStringLiteral("|EDITED"));
+      click(button(w, "cmdOption(1)"));  // Yes: a new entry
+      QCOMPARE(box(w, "txtCode")->text() + box(w, "txtDescription")->text(), QString());
+      QVERIFY(!box(w, "txtCode")->isReadOnly() && box(w, "txtCode")->hasFocus());
+      typeAndLeave(w, "txtCode", existing.toLower());
+      QVERIFY(box(w, "txtCode")->hasFocus());
+      typeAndLeave(w, "txtCode", elsewhere);
+      QVERIFY(!box(w, "txtCode")->hasFocus());
+      typeInto(box(w, "txtDescription"), QStringLiteral("NEW ONE"));
+      click(button(w, "cmdOpt(1)"));  // No: stays
+      QCOMPARE(tabs->currentIndex(), 1);
+      tabs->setCurrentIndex(0);  // No: stays
+      QCOMPARE(tabs->currentIndex(), 1);
+      QCOMPARE(box(w, "txtDescription")->text(), QStringLiteral("NEW ONE"));
+      click(button(w, "cmdOpt(1)"));  // Yes: the list
+      tabAfter = tabs->currentIndex();
+    });
+    QCOMPARE(tabAfter, 0);
+    QCOMPARE(f.prompts.messages(),
+             QStringList({previous, previous, QStringLiteral("'%1' already exists. Please select another code.").arg(existing),
+                          ignored, ignored, ignored}));
+    QCOMPARE(f.prompts.seen().first().style, int(forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2));
+    QCOMPARE(f.prompts.seen().first().title, QStringLiteral("Warning"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 

@@ -33,6 +33,7 @@ ui::LinkSetupForm::LinkDesign codeLinkDesign(const QString& caption, const QStri
   d.codeColumn = 1;
   d.descriptionColumn = 0;
   d.savedMessage = QStringLiteral("Code updated.");
+  d.headerReversesOpeningSort = true;  // opened ascending: the first click descends
   return d;
 }
 
