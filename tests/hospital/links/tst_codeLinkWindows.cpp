@@ -1,5 +1,6 @@
 // The code link windows and the petty-cash funds, opened from the main
 // window's entries and driven as a user would.
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -234,6 +235,50 @@ class TestCodeLinkWindows : public QObject {
                           ignored, ignored, ignored}));
     QCOMPARE(f.prompts.seen().first().style, int(forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2));
     QCOMPARE(f.prompts.seen().first().title, QStringLiteral("Warning"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // An entry opens as stored now, though another user saved it after the
+  // list was filled: the class's account (the default when it lost its
+  // link), the company's account with the procedure's title, the AR code's
+  // description and income kind (one neither "I" nor "D" opens blank).
+  void entriesOpenAsStored_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("business classes") << "mnuLinkAR" << "HMO" << "DELETE FROM tbVUNO_Acct_CodeLink WHERE PCode = 'HMO'"
+                                      << "HEALTH MAINTENANCE ORGANIZATIONS|1030|?|-1";
+    QTest::newRow("companies") << "mnuLinkCompanyAR" << "C001"
+                               << "UPDATE BUILD_FILE.tbCoCompany SET ARGL = '1032' WHERE AccountNum = 'C001'"
+                               << "MAXICARE HEALTHCARE CORPORATION|1032|?|-1";
+    QTest::newRow("AR codes") << "mnuLinkARCode" << "SC"
+                              << "UPDATE BUILD_FILE.tbCoARCode SET ARDescription = 'SENIOR''S DISCOUNT', "
+                                 "DebitCode = '5920', Income = 'i' WHERE ARCode = 'SC'"
+                              << "SENIOR'S DISCOUNT|5920|?|0";
+  }
+  void entriesOpenAsStored() {
+    QFETCH(QString, entry);
+    QFETCH(QString, code);
+    QFETCH(QString, change);
+    QFETCH(QString, shown);
+    HospitalLinksFixture f;
+    QString got;
+    f.fromMenu(qPrintable(entry), [&](QWidget* w) {
+      f.db.openAnother()->Execute(change);
+      openCode(w, code);
+      const char* account = entry == QLatin1String("mnuLinkARCode") ? "txtDr" : "txtGL";
+      const char* title = entry == QLatin1String("mnuLinkARCode") ? "txtDrName" : "txtGLDesc";
+      auto* income = w->findChild<QComboBox*>(QStringLiteral("cmbIncome"));
+      got = QStringList{box(w, "txtDescription")->text(), box(w, account)->text(), box(w, title)->text(),
+                        QString::number(income ? income->currentIndex() : -1)}
+                .join(u'|');
+    });
+    // The title as the chart has it.
+    const QString account = shown.section(u'|', 1, 1);
+    shown.replace(QStringLiteral("|?|"), u'|' + f.row(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"),
+                                                        db::Params{account}) + u'|');
+    QCOMPARE(got, shown);
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
