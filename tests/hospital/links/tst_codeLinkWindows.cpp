@@ -15,16 +15,6 @@ using namespace orv;
 using namespace orv::test;
 
 namespace {
-// Opens the row of the code on the edit tab.
-void openCode(QWidget* w, const QString& code, int codeColumn = 1) {
-  auto* lvw = find<QTreeWidget>(w, QStringLiteral("lvwList"));
-  QTreeWidgetItem* item = nullptr;
-  for (int i = 0; i < lvw->topLevelItemCount(); ++i)
-    if (lvw->topLevelItem(i)->text(codeColumn) == code) item = lvw->topLevelItem(i);
-  QVERIFY2(item, qPrintable(code));
-  lvw->setCurrentItem(item);
-  find<QTabWidget>(w, QStringLiteral("tabAcct"))->setCurrentIndex(1);
-}
 // A column's texts from the top of the list down.
 QStringList columnTexts(QWidget* w, int column) {
   auto* lvw = find<QTreeWidget>(w, QStringLiteral("lvwList"));
@@ -83,7 +73,7 @@ class TestCodeLinkWindows : public QObject {
                               << QStringList{"SC"} << "EMP" << "txtCr" << "1031" << "Code updated."
                               << "SELECT CreditCode FROM BUILD_FILE.tbCoARCode WHERE ARCode = 'EMP'";
     QTest::newRow("cards") << "mnuLinkCards" << QStringList{"Description", "Code", "GL", "Account"}
-                           << QStringList{"DINERS"} << QStringList{"AMEX"} << "AMEX" << "txtGL" << "1033"
+                           << QStringList{"DINERS"} << QStringList{"AMEX", "LC"} << "AMEX" << "txtGL" << "1033"
                            << "Code updated." << "SELECT GLCode FROM CardLink WHERE CardID = 'AMEX'";
     QTest::newRow("charge-slip suffixes") << "mnuLinkChargeSlipSuffix" << QStringList{"Description", "Code", "Cost Center"}
                                           << QStringList() << QStringList{"L"} << "L" << "txtCstCtr" << "RAD"
@@ -101,6 +91,8 @@ class TestCodeLinkWindows : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, stored);
     HospitalLinksFixture f;
+    // Inactive only on a capital "I".
+    f.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoCard (CardID, Card, Status) VALUES ('LC', 'LOCAL CARD', 'i')"));
     f.prompts.answer(forms::vbOK);
     QString defaultShown, codeBoxState;
     f.fromMenu(qPrintable(entry), [&](QWidget* w) {
@@ -111,7 +103,7 @@ class TestCodeLinkWindows : public QObject {
       for (const QString& g : ghosted) QVERIFY2(ui::LinkSetupForm::isGhosted(codeRow(w, g)), qPrintable(g));
       for (const QString& p : plain) QVERIFY2(!ui::LinkSetupForm::isGhosted(codeRow(w, p)), qPrintable(p));
       if (entry == QLatin1String("mnuLinkAR")) defaultShown = codeRow(w, QStringLiteral("SC"))->text(2);
-      openCode(w, code);
+      openListEntry(w, code);
       codeBoxState = box(w, "txtCode")->isReadOnly() || !box(w, "txtCode")->isEnabled() ? QStringLiteral("locked")
                                                                                           : QStringLiteral("open");
       if (entry == QLatin1String("mnuLinkAR")) QCOMPARE(box(w, "txtGL")->text(), QStringLiteral("1030"));
@@ -209,7 +201,7 @@ class TestCodeLinkWindows : public QObject {
     int tabAfter = -1;
     f.fromMenu(qPrintable(entry), [&](QWidget* w) {
       auto* tabs = find<QTabWidget>(w, QStringLiteral("tabAcct"));
-      openCode(w, opened);
+      openListEntry(w, opened);
       typeInto(box(w, "txtDescription"), QStringLiteral("EDITED"));
       click(button(w, "cmdOption(1)"));  // No: the entry stays
       QCOMPARE(box(w, "txtCode")->text() + u'|' + box(w, "txtDescription")->text(), opened + QStringLiteral("|EDITED"));
@@ -266,7 +258,7 @@ class TestCodeLinkWindows : public QObject {
     QString got;
     f.fromMenu(qPrintable(entry), [&](QWidget* w) {
       f.db.openAnother()->Execute(change);
-      openCode(w, code);
+      openListEntry(w, code);
       const char* account = entry == QLatin1String("mnuLinkARCode") ? "txtDr" : "txtGL";
       const char* title = entry == QLatin1String("mnuLinkARCode") ? "txtDrName" : "txtGLDesc";
       auto* income = w->findChild<QComboBox*>(QStringLiteral("cmbIncome"));
@@ -288,7 +280,7 @@ class TestCodeLinkWindows : public QObject {
     HospitalLinksFixture f;
     f.prompts.answer(forms::vbOK);
     f.fromMenu("mnuLinkChargeSlipSuffix", [&](QWidget* w) {
-      openCode(w, QStringLiteral("O"));
+      openListEntry(w, QStringLiteral("O"));
       QCOMPARE(box(w, "txtCstCtr")->text(), QStringLiteral("ORS"));
       click(button(w, "cmdOpt(0)"));
       QCOMPARE(find<QTabWidget>(w, QStringLiteral("tabAcct"))->currentIndex(), 1);
@@ -302,7 +294,7 @@ class TestCodeLinkWindows : public QObject {
   // Petty cash: the next code above the highest (10 after 1, 2, 9, listed
   // in numeric order); an update keeps its code; the description in
   // capitals, an apostrophe intact; the account box shows the code and its
-  // title.
+  // title (the bare code while focused), and emptying it keeps the account.
   void pettyCash() {
     HospitalLinksFixture f;
     QStringList codes;
@@ -318,6 +310,12 @@ class TestCodeLinkWindows : public QObject {
       grid->setCurrentCell(0, 0);
       emit grid->cellDoubleClicked(0, 0);
       QCOMPARE(button(w, "Command1")->text(), QStringLiteral("Update"));
+      QCOMPARE(box(w, "txtOTax")->text(), QStringLiteral("2030 - Output VAT"));
+      box(w, "txtOTax")->setFocus(Qt::OtherFocusReason);
+      QCOMPARE(box(w, "txtOTax")->text(), QStringLiteral("2030"));  // the bare code while focused
+      QTest::keyClick(box(w, "txtOTax"), Qt::Key_Tab);  // left untouched: nothing to check
+      QCOMPARE(box(w, "txtOTax")->text(), QStringLiteral("2030 - Output VAT"));
+      typeAndLeave(w, "txtOTax", QString());  // emptied: the account stays
       QCOMPARE(box(w, "txtOTax")->text(), QStringLiteral("2030 - Output VAT"));
       typeInto(box(w, "txtDesc"), QStringLiteral("admin fund"));
       click(button(w, "Command1"));

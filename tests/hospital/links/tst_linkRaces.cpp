@@ -77,15 +77,6 @@ class OtherUser {
   QString failure_;
 };
 
-// Opens the row of the list whose code column holds `code` on the edit tab.
-void openEntry(QWidget* w, const QString& code) {
-  auto* lvw = find<QTreeWidget>(w, QStringLiteral("lvwList"));
-  for (int i = 0; i < lvw->topLevelItemCount(); ++i)
-    if (lvw->topLevelItem(i)->text(1) == code) lvw->setCurrentItem(lvw->topLevelItem(i));
-  QVERIFY2(lvw->currentItem() && lvw->currentItem()->text(1) == code, qPrintable(code));
-  find<QTabWidget>(w, QStringLiteral("tabAcct"))->setCurrentIndex(1);
-}
-
 hospital::RevenueLink raceLink(const char* in, const char* dept) {
   hospital::RevenueLink l;
   l.revenueID = QStringLiteral("LB");
@@ -185,7 +176,7 @@ class TestCodeLinkRaces : public QObject {
     f.prompts.answer(forms::vbOK);
     QString other;
     f.fromMenu("mnuLinkARCode", [&](QWidget* w) {
-      openEntry(w, QStringLiteral("SC"));
+      openListEntry(w, QStringLiteral("SC"));
       typeInto(box(w, "txtDescription"), QStringLiteral("SENIOR CITIZEN DISCOUNT (20%)"));
       typeAndLeave(w, "txtDr", QStringLiteral("5920"));
       typeAndLeave(w, "txtCr", QStringLiteral("1031"));
@@ -276,7 +267,7 @@ class TestCodeLinkRaces : public QObject {
     QString other;
     int tab = -1;
     f.fromMenu("mnuLinkCompanyAR", [&](QWidget* w) {
-      openEntry(w, QStringLiteral("C001"));
+      openListEntry(w, QStringLiteral("C001"));
       typeAndLeave(w, "txtGL", QStringLiteral("1099"));
       QCOMPARE(box(w, "txtGLDesc")->text(), QStringLiteral("RACE RECEIVABLE"));
       OtherUser them(f.db, removeUnlessUsed);
