@@ -144,6 +144,9 @@ QTreeWidget* newRevenueList(QWidget* parent, const char* name, const QStringList
   list->setHeaderLabels(headers);
   list->header()->setSectionsClickable(true);
   list->header()->setStretchLastSection(false);
+  // Columns are fitted to the rows in view (and the first rows' texts), not
+  // to a thousand rows of a code's thousands of items.
+  list->header()->setResizeContentsPrecision(0);
   for (int i = 0; i < twips.size() && i < headers.size(); ++i) {
     if (twips[i] == 0) list->setColumnHidden(i, true);
     else list->setColumnWidth(i, twips[i] / kRevenueTwipsPerPixel);
