@@ -92,17 +92,51 @@ class TestHospitalLinkRaces : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
 
-  // Two users save one code's links: the later save stands whole, never a
-  // mix of the two, and the code keeps one row.
-  void oneCodeByTwoUsers() {
+  // Two users save one link (a code's own, an item's, a payroll code's):
+  // the later save stands whole, never a mix of the two, in one row.
+  void oneLinkByTwoUsers_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("code") << 0
+                          << "SELECT ChargeInAcct, ChargeOutAcct, CashAcct, Dept, COUNT(*) FROM RevenueCode "
+                             "WHERE RevenueID = 'LB' AND ItemID = '' GROUP BY ChargeInAcct, ChargeOutAcct, CashAcct, Dept"
+                          << "4590|4590|4590|ADM|1";
+    QTest::newRow("item") << 1
+                          << "SELECT ChargeInAcct, ChargeOutAcct, CashAcct, Dept, COUNT(*) FROM RevenueCode "
+                             "WHERE RevenueID = 'LB' AND ItemID = 'LB001' GROUP BY ChargeInAcct, ChargeOutAcct, CashAcct, Dept"
+                          << "4590|4590|4590|ADM|1";
+    QTest::newRow("payroll code") << 2
+                                  << "SELECT aCode, Subsidiary, DefaultDept, COUNT(*) FROM Payroll_Codes_Link "
+                                     "WHERE ppCode = 'UNIF' GROUP BY aCode, Subsidiary, DefaultDept"
+                                  << "6010|2|ER|1";
+  }
+  void oneLinkByTwoUsers() {
+    QFETCH(int, kind);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
     HospitalLinksFixture f;
-    const auto r = hospitalHoldThenRace(
-        f, [](db::Connection& c) { hospital::saveRevenueCodeLink(c, raceLink("4030", "LAB")); },
-        [](db::Connection& c) { hospital::saveRevenueCodeLink(c, raceLink("4590", "ADM")); });
+    const auto save = [kind](const char* account, const char* dept) {
+      return [=](db::Connection& c) {
+        if (kind == 2) {
+          hospital::savePayrollCodeLinks(
+              c, {{QStringLiteral("UNIF"), QStringLiteral("UNIFORM DEDUCTION"), QString::fromLatin1(account), QString(),
+                   *dept ? 2 : 0, QString::fromLatin1(dept), QString()}});
+          return;
+        }
+        hospital::RevenueLink l = raceLink(account, dept);
+        if (kind == 1) {
+          l.itemID = QStringLiteral("LB001");
+          hospital::saveRevenueItemLink(c, l);
+        } else {
+          hospital::saveRevenueCodeLink(c, l);
+        }
+      };
+    };
+    const auto r = kind == 2 ? hospitalHoldThenRace(f, save("2032", ""), save("6010", "ER"))
+                             : hospitalHoldThenRace(f, save("4030", "LAB"), save("4590", "ADM"));
     QCOMPARE(r.first + u'|' + r.second, QStringLiteral("|"));
-    QCOMPARE(f.rows(QStringLiteral("SELECT ChargeInAcct, ChargeOutAcct, CashAcct, Dept FROM RevenueCode "
-                                   "WHERE RevenueID = 'LB' AND ItemID = ''")),
-             QStringLiteral("4590|4590|4590|ADM"));
+    QCOMPARE(f.rows(stored), expected);
   }
 
   // Two users add payable names: one code added by both is the first one's,
@@ -134,6 +168,30 @@ class TestHospitalLinkRaces : public QObject {
     }
     QCOMPARE(firstRefused + u'|' + secondRefused, QStringLiteral("|"));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM payroll_payableName")), 9);
+  }
+
+  // A cost center deleted while a payroll department is linked to it: the
+  // delete that waits finds it used; the link save that waits is refused.
+  void costCenterDeleteAgainstLinkSave() {
+    HospitalLinksFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO CSTCTR (CstCtr, Description) VALUES ('RCC', 'RACE CENTER')"));
+    const auto removeUnlessUsed = [](db::Connection& c) {
+      if (!c.Call(QStringLiteral("sp_VerifyCstCtr"), {QStringLiteral("RCC")}).Eof())
+        throw AppError(errInUse, QStringLiteral("test"), QStringLiteral("in use"));
+      c.Execute(QStringLiteral("DELETE FROM CSTCTR WHERE CstCtr = 'RCC'"));
+    };
+    const auto link = [](const char* center) {
+      return [=](db::Connection& c) {
+        hospital::saveDepartmentLinks(
+            c, {{QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QString::fromLatin1(center), QString()}});
+      };
+    };
+    const auto saveFirst = hospitalHoldThenRace(f, link("RCC"), removeUnlessUsed);
+    QCOMPARE(saveFirst.first + u'|' + saveFirst.second, QStringLiteral("|in use"));
+    hospital::saveDepartmentLinks(f.c(), {{QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QString(), QString()}});
+    const auto deleteFirst = hospitalHoldThenRace(f, removeUnlessUsed, link("RCC"));
+    QCOMPARE(deleteFirst.first + u'|' + deleteFirst.second, QStringLiteral("|Cost center RCC is no longer on file."));
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Dept_Link WHERE pdCode = 'D08'")), 0);
   }
 
   // An account deleted from the chart while a link to it is saved: the
