@@ -220,6 +220,8 @@ class TestCodeLinkWindows : public QObject {
       QCOMPARE(box(w, "txtDescription")->text(), QStringLiteral("NEW ONE"));
       click(button(w, "cmdOpt(1)"));  // Yes: the list
       tabAfter = tabs->currentIndex();
+      openListEntry(w, opened);  // an existing entry after an Add: its code stays as it is
+      QVERIFY(box(w, "txtCode")->isReadOnly());
     });
     QCOMPARE(tabAfter, 0);
     QCOMPARE(f.prompts.messages(),
