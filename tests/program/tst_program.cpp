@@ -60,12 +60,7 @@ struct NotBuiltYet {
 };
 
 // Forms and book-window actions ("<window>.<entry>").
-const NotBuiltYet kFormsNotBuiltYet[] = {
-    // The main window: its book buttons and File Maintenance entries.
-    // The CD window: the checks after issue and the doctors' fees.
-    {"frmPFVEntry", "hospital/fees"},
-    {"frmRFVDetail", "hospital/fees"},
-};
+const std::vector<NotBuiltYet> kFormsNotBuiltYet = {};
 
 // Report files a procedure or window opens.
 const std::vector<NotBuiltYet> kReportsNotBuiltYet = {};
@@ -616,8 +611,9 @@ void TestProgram::theDemoHoldsTheSubsystemsDocuments() {
 
 // The numbers the README's walk-throughs name for the demo: the demo
 // month's payables vouchers (two of the payables clerk's, the supplier
-// voucher, the doctor's fee voucher and the credit memo), so a new voucher
-// is numbered yyyyMM0005; the next drawn CV number is 000006 (000005 pays
+// voucher, the doctor's fee voucher, the readers'-fee and the hand-entered
+// fee vouchers, and the credit memo), so a new voucher is numbered
+// yyyyMM0007; the next drawn CV number is 000006 (000005 pays
 // VP-0001). A number the README offers as new must not be on file.
 void TestProgram::theReadmesDemoNumbersHold() {
   TestDatabase db{TestDatabase::Demo};
@@ -626,8 +622,8 @@ void TestProgram::theReadmesDemoNumbersHold() {
   QCOMPARE(test::queryRows(c, {qPrintable(QStringLiteral("SELECT Voucher, VendorID FROM AP WHERE Period = '%1' "
                                                          "ORDER BY Voucher").arg(month))}),
            (QStringList{month + "0001|S0001", month + "0002|S0002", month + "0003|S0002", month + "0004|D0001",
-                        "CM000001|S0001"}));
-  QCOMPARE(database::nextVoucherUnderPrefix(c, month), month + QStringLiteral("0005"));
+                        month + "0005|D0003", month + "0006|D0002", "CM000001|S0001"}));
+  QCOMPARE(database::nextVoucherUnderPrefix(c, month), month + QStringLiteral("0007"));
   const QString cv = c.Call(QStringLiteral("fn_NewCVNum"), {QString()}).Text(QStringLiteral("Voucher"));
   QCOMPARE(cv, QStringLiteral("000006"));
   QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CDB WHERE CVNo = ?"), {cv}).toInt(), 0);

@@ -77,7 +77,7 @@ const ui::BookEntry kCDBEntries[] = {
     {0, "mnuDoctors", "Doctors", 0, nullptr, SUB},
     {1, "mnuPFVoucher", "&Professional Fees", 0, nullptr, SUB, WithPFVoucher},
     {2, "mnuPFV1", "Upload PF Voucher", 0, "frmPFVDetail"},
-    {2, "mnuPFV0", "Data Entry", 0, "frmPFVEntry", HIDDEN},
+    {2, "mnuPFV0", "Data Entry", 0, "frmPFVEntry"},
     {2, "mnuPFV2", "Print PF Vouchers"},
     {2, "mnuPFSep", nullptr, 0, nullptr, HIDDEN},
     {2, "mnuReportPFMonthly", "Monthly Expanded Withholding Tax", 0, nullptr, HIDDEN},

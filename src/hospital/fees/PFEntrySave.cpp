@@ -1,29 +1,10 @@
 #include "hospital/fees/PFEntrySave.h"
 
 #include "hospital/fees/data/FeesData.h"
-#include "platform/runtime/AppError.h"
 
 namespace orv::fees {
 
-namespace {
-
 using payables::VoucherRefusal;
-
-QString entryAccountTitle(db::Connection& c, const QString& code) {
-  const auto rs = c.OpenRecordset(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"), db::Params{code});
-  return rs.Eof() ? QString() : rs.Text(0);
-}
-
-payables::VoucherAccountLine entryLine(db::Connection& c, const QString& code, Currency debit, Currency credit) {
-  payables::VoucherAccountLine l;
-  l.code = code.trimmed();
-  l.description = entryAccountTitle(c, l.code);
-  l.debit = debit;
-  l.credit = credit;
-  return l;
-}
-
-}  // namespace
 
 payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVoucher& e) {
   const QString doctor = e.doctorID.trimmed();
@@ -48,45 +29,21 @@ payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVouche
         QStringLiteral("Please set the account for professional fee handling under Program Settings.")};
 
   db::Transaction t(c);
-  if (!e.voucher.isEmpty()) {
-    const auto kind = c.OpenRecordset(QStringLiteral("SELECT COALESCE(VoucherType, '') FROM PFVoucher WHERE PFVoucher = ?"),
-                                      db::Params{e.voucher});
-    if (kind.Eof() || kind.Text(0).trimmed().toUpper() != database::kFeeKindPE)
-      throw VoucherRefusal{database::feeKindRefusal(e.voucher, database::kFeeKindPE)};
-  }
+  requireFeeVoucherKind(c, e.voucher, database::kFeeKindPE);
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), db::Params{doctor}).isValid())
     throw VoucherRefusal{QStringLiteral("Please select the doctor.")};
-  const QString vendor =
-      c.Scalar(QStringLiteral("SELECT VendorID FROM VENDDOCTOR WHERE DoctorID = ?"), db::Params{doctor}).toString().trimmed();
-  if (vendor.isEmpty()) throw VoucherRefusal{QStringLiteral("Doctor %1 is not linked to a payee.").arg(doctor)};
-  const auto payee = c.OpenRecordset(QStringLiteral("SELECT VendorID, Company FROM VEND WHERE VendorID = ?"),
-                                     db::Params{vendor});
-  if (payee.Eof()) throw VoucherRefusal{QStringLiteral("Payee %1 is not on file.").arg(vendor)};
+  const QString vendor = doctorPayeeID(c, doctor);
+  const FeePayee payee = feePayee(c, vendor);
   const QString feeAccount =
       c.Scalar(QStringLiteral("SELECT CashAcct FROM RevenueCode WHERE RevenueID = 'MD' AND ItemID = ''")).toString().trimmed();
   if (feeAccount.isEmpty())
     throw VoucherRefusal{QStringLiteral("Please asssign account code for professional fee payments first.")};
 
-  payables::VoucherEntry v;
-  v.voucher = e.voucher;
-  v.rowVersion = e.rowVersion;
-  v.printed = e.printed;
-  v.year = e.year;
-  v.month = e.month;
-  v.series = e.series;
-  v.voucherDate = e.reportDate;
-  v.vendorID = payee.Text(QStringLiteral("VendorID")).trimmed();
-  v.payee = payee.Text(QStringLiteral("Company"));
-  v.particular = QStringLiteral("PROFESSIONAL FEES");
-  v.amount = net;
-  v.userCode = e.userCode;
-  v.account = e.accounts.payable.trimmed();
-  v.accountDescription = entryAccountTitle(c, v.account);
-  v.payablesCredit = net;
-  v.lines << entryLine(c, feeAccount, amount, {});
-  if (!tax.isZero()) v.lines << entryLine(c, e.accounts.tax, {}, tax);
-  if (!share.isZero()) v.lines << entryLine(c, e.accounts.handling, {}, share);
-  v.feeKind = database::kFeeKindPE;
+  payables::VoucherEntry v = feeVoucherHeader(c, e, payee, QStringLiteral("PROFESSIONAL FEES"), net,
+                                              e.accounts.payable, database::kFeeKindPE);
+  v.lines << feeAccountLine(c, feeAccount, amount, {});
+  if (!tax.isZero()) v.lines << feeAccountLine(c, e.accounts.tax, {}, tax);
+  if (!share.isZero()) v.lines << feeAccountLine(c, e.accounts.handling, {}, share);
   v.documents = [&](db::Connection& c, const QString& voucher) {
     c.Call(QStringLiteral("sp_Update_PFVoucher"), {voucher, e.reportDate, e.userCode, database::kFeeKindPE});
     // The receipts replace the voucher's hand-entered ones.
@@ -102,13 +59,7 @@ payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVouche
                            r.idNum.trimmed(), r.patient.trimmed(), db::Params::money(r.amount),
                            db::Params::money(r.tax), db::Params::money(r.share), feeAccount, r.orDate});
   };
-  payables::SavedVoucher saved;
-  try {
-    saved = payables::saveVoucher(c, v);
-  } catch (const AppError& err) {
-    if (!err.isRefusal()) throw;
-    throw VoucherRefusal{err.description()};
-  }
+  const payables::SavedVoucher saved = saveFeeVoucher(c, v);
   t.commit();
   return saved;
 }
@@ -119,13 +70,7 @@ std::optional<PFEntryVoucher> loadPFEntryVoucher(db::Connection& c, const QStrin
   if (loaded->state.feeKind != database::kFeeKindPE)
     throw VoucherRefusal{database::feeKindRefusal(loaded->entry.voucher, database::kFeeKindPE)};
   PFEntryVoucher e;
-  e.voucher = loaded->entry.voucher.trimmed();
-  e.rowVersion = loaded->entry.rowVersion;
-  e.printed = loaded->entry.printed;
-  e.year = loaded->entry.year;
-  e.month = loaded->entry.month;
-  e.series = loaded->entry.series;
-  e.reportDate = loaded->entry.voucherDate;
+  keepCalledUpKeys(loaded->entry, e);
   const auto rs = c.OpenRecordset(
       QStringLiteral("SELECT ReceiptNum, ReceiptDate, Company, IDNum, Patient, Amount, DrShare, Tax, DoctorID "
                      "FROM PFVoucherDetails WHERE PFVoucher = ? AND TransType IS NULL ORDER BY RowNo, SeqNo"),

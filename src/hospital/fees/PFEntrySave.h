@@ -23,14 +23,9 @@ struct PFEntryRow {
   }
 };
 
-struct PFEntryVoucher {
-  QString voucher;        // empty for a new voucher
-  qint64 rowVersion = 0;  // the AP header's when it was called up
-  QString printed, year, month, series;
-  QDate reportDate;
+struct PFEntryVoucher : FeeVoucherKeys {
   QString doctorID;  // a doctor of the hospital, linked to a payee
   QList<PFEntryRow> rows;
-  QString userCode;
   FeeAccounts accounts;
 };
 

@@ -5,18 +5,12 @@
 
 #include "app/clsParameters.h"
 #include "hospital/fees/data/FeesData.h"
-#include "platform/runtime/AppError.h"
 
 namespace orv::fees {
 
 namespace {
 
 const QString kFeesParticular = QStringLiteral("PROFESSIONAL FEES");
-
-QString feeAccountTitle(db::Connection& c, const QString& code) {
-  const auto rs = c.OpenRecordset(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"), db::Params{code});
-  return rs.Eof() ? QString() : rs.Text(0);
-}
 
 // The journal of the voucher before its payables line, in four groups
 // keyed apart: the doctors' debits, the deductions, the expense lines.
@@ -135,36 +129,14 @@ payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& en
         QStringLiteral("Doctor %1 is not linked to a payee.").arg(entry.ticked.first().doctorID)};
 
   db::Transaction t(c);
-  const auto payee = c.OpenRecordset(QStringLiteral("SELECT VendorID, Company FROM VEND WHERE VendorID = ?"),
-                                     db::Params{vendor});
-  if (payee.Eof()) throw payables::VoucherRefusal{QStringLiteral("Payee %1 is not on file.").arg(vendor)};
-  if (!entry.voucher.isEmpty()) {
-    const auto kind = c.OpenRecordset(QStringLiteral("SELECT COALESCE(VoucherType, '') FROM PFVoucher WHERE PFVoucher = ?"),
-                                      db::Params{entry.voucher});
-    if (kind.Eof() || kind.Text(0).trimmed().toUpper() != database::kFeeKindPF)
-      throw payables::VoucherRefusal{database::feeKindRefusal(entry.voucher, database::kFeeKindPF)};
-  }
+  const FeePayee payee = feePayee(c, vendor);
+  requireFeeVoucherKind(c, entry.voucher, database::kFeeKindPF);
   const FeeJournal journal = feeJournal(c, entry);
 
-  payables::VoucherEntry v;
-  v.voucher = entry.voucher;
-  v.rowVersion = entry.rowVersion;
-  v.printed = entry.printed;
-  v.year = entry.year;
-  v.month = entry.month;
-  v.series = entry.series;
-  v.voucherDate = entry.reportDate;
-  v.vendorID = payee.Text(QStringLiteral("VendorID")).trimmed();
-  v.payee = payee.Text(QStringLiteral("Company"));
-  v.particular = kFeesParticular;
-  v.amount = journal.amount;
+  payables::VoucherEntry v = feeVoucherHeader(c, entry, payee, kFeesParticular, journal.amount,
+                                              entry.accounts.payable, database::kFeeKindPF);
   v.trade = true;
-  v.userCode = entry.userCode;
-  v.account = entry.accounts.payable.trimmed();
-  v.accountDescription = feeAccountTitle(c, v.account);
-  v.payablesCredit = journal.amount;
   v.lines = journal.lines;
-  v.feeKind = database::kFeeKindPF;
   v.documents = [&entry](db::Connection& c, const QString& voucher) {
     c.Call(QStringLiteral("sp_Update_PFVoucher"),
            {voucher, entry.reportDate, entry.userCode, database::kFeeKindPF});
@@ -207,15 +179,9 @@ payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& en
                            db::Params::money(x.amount)});
     }
   };
-  payables::SavedVoucher saved;
-  try {
-    saved = payables::saveVoucher(c, v);
-  } catch (const AppError& err) {
-    // A procedure's refusal (a fee on another voucher, a closed month) is
-    // the clerk's to correct.
-    if (!err.isRefusal()) throw;
-    throw payables::VoucherRefusal{err.description()};
-  }
+  // A procedure's refusal (a fee on another voucher, a closed month) is
+  // the clerk's to correct.
+  const payables::SavedVoucher saved = saveFeeVoucher(c, v);
   t.commit();
   return saved;
 }
@@ -233,12 +199,7 @@ std::optional<LoadedPFVoucher> loadPFVoucher(db::Connection& c, const QString& n
   LoadedPFVoucher out;
   out.state = loaded->state;
   PFVoucherEntry& e = out.entry;
-  e.voucher = voucher;
-  e.rowVersion = loaded->entry.rowVersion;
-  e.printed = loaded->entry.printed;
-  e.year = loaded->entry.year;
-  e.month = loaded->entry.month;
-  e.series = loaded->entry.series;
+  keepCalledUpKeys(loaded->entry, e);
   e.reportDate = row.Date(QStringLiteral("ReportDate"));
   if (!e.reportDate.isValid()) e.reportDate = loaded->entry.voucherDate;
   e.ticked = loadVoucherFees(c, voucher, settings);

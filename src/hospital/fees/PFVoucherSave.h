@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "hospital/fees/FeeTransactions.h"
+#include "hospital/fees/FeeVoucherHeader.h"
 #include "payables/VoucherSave.h"
 #include "platform/db/Connection.h"
 
@@ -34,14 +35,9 @@ struct FeeExpenseLine {
   Currency amount;  // a negative one stays negative; 0 gives no line
 };
 
-struct PFVoucherEntry {
-  QString voucher;        // the internal number; empty for a new voucher
-  qint64 rowVersion = 0;  // the AP header's, when it was called up
-  QString printed, year, month, series;  // as called up
-  QDate reportDate;
+struct PFVoucherEntry : FeeVoucherKeys {
   QList<FeeLine> ticked;  // the fees to put on the voucher, in list order
   QList<FeeExpenseLine> expenses;
-  QString userCode;
   FeeAccounts accounts;
 };
 

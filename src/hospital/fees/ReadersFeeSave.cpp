@@ -3,7 +3,6 @@
 #include <QSet>
 
 #include "hospital/fees/data/FeesData.h"
-#include "platform/runtime/AppError.h"
 
 namespace orv::fees {
 
@@ -29,25 +28,61 @@ QList<ReaderFeeLine> readerFeeLines(const db::Recordset& rs, bool assigned) {
   return out;
 }
 
-QString readersAccountTitle(db::Connection& c, const QString& code) {
-  const auto rs = c.OpenRecordset(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"), db::Params{code});
-  return rs.Eof() ? QString() : rs.Text(0);
+// The checked fees still pending (marked, on no live voucher), each with
+// the tax its reader's rate gives now; read by their keys, a few hundred a
+// statement, rather than the whole pending list.
+QList<ReaderFeeLine> pendingAmong(db::Connection& c, const QList<qint64>& seqNos) {
+  QList<ReaderFeeLine> out;
+  constexpr int kBatch = 400;
+  for (int from = 0; from < seqNos.size(); from += kBatch) {
+    const QList<qint64> batch = seqNos.mid(from, kBatch);
+    QStringList marks;
+    db::Params params;
+    for (qint64 s : batch) {
+      marks << QStringLiteral("?");
+      params.add(QVariant(s));
+    }
+    const auto rs = c.OpenRecordset(
+        QStringLiteral("SELECT r.SeqNo, r.ReaderID, r.ReadersFee, COALESCE(dr.WithholdingTax, 0) AS Rate FROM "
+                       "tbDailyReadersFee r LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID "
+                       "LEFT JOIN AP a ON a.Voucher = r.Voucher WHERE r.SeqNo IN (%1) AND r.ForPayment <> 0 "
+                       "AND (r.Voucher IS NULL OR r.Voucher = '' OR a.Cancelled <> 0)")
+            .arg(marks.join(u',')),
+        params);
+    for (const db::Row& r : rs.Rows()) {
+      ReaderFeeLine l;
+      l.seqNo = r.at(0).toLongLong();
+      l.readerID = r.at(1).toString().trimmed();
+      l.fee = Currency::fromVariant(r.at(2), true);
+      l.tax = database::readersFeeTax(l.fee, r.at(3).toLongLong());
+      out << l;
+    }
+  }
+  return out;
 }
 
 }  // namespace
 
-int markReadersFees(db::Connection& c) {
+int markReadersFees(db::Connection& c, const MarkProgress& progress) {
   db::Transaction t(c);
   // Only patients with a fee still to mark: marking is idempotent, so the
   // marks are those of every patient.
   const auto ids = c.OpenRecordset(QStringLiteral(
-      "SELECT DISTINCT IDNum FROM tbDailyReadersFee WHERE COALESCE(Voucher, '') = '' AND ForPayment = 0 "
+      "SELECT DISTINCT IDNum FROM tbDailyReadersFee WHERE (Voucher IS NULL OR Voucher = '') AND ForPayment = 0 "
       "AND (COALESCE(IsCash, 0) = 0 OR COALESCE(IsPHIC, 0) = 0 OR COALESCE(IsHospital, 0) = 0) ORDER BY IDNum"));
   QList<QVariantList> calls;
   for (const db::Row& r : ids.Rows()) calls << QVariantList{r.at(0)};
-  c.CallEach(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"), calls);
+  const int total = int(calls.size());
+  // In batches, the progress told between them.
+  constexpr int kBatch = 250;
+  for (int done = 0; done < total; done += kBatch) {
+    const QList<QVariantList> batch = calls.mid(done, kBatch);
+    if (progress) progress(done + 1, total, batch.first().first().toString());
+    c.CallEach(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"), batch);
+  }
+  if (progress && total > 0) progress(total, total, calls.last().first().toString());
   t.commit();
-  return int(calls.size());
+  return total;
 }
 
 QList<ReaderFeeLine> loadPendingReadersFees(db::Connection& c) {
@@ -77,12 +112,7 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
   if (e.checked.isEmpty())
     throw payables::VoucherRefusal{QStringLiteral("Please tick the readers' fees to put on the voucher.")};
   db::Transaction t(c);
-  if (!e.voucher.isEmpty()) {
-    const auto kind = c.OpenRecordset(QStringLiteral("SELECT COALESCE(VoucherType, '') FROM PFVoucher WHERE PFVoucher = ?"),
-                                      db::Params{e.voucher});
-    if (kind.Eof() || kind.Text(0).trimmed().toUpper() != database::kFeeKindRF)
-      throw payables::VoucherRefusal{database::feeKindRefusal(e.voucher, database::kFeeKindRF)};
-  }
+  requireFeeVoucherKind(c, e.voucher, database::kFeeKindRF);
   if (e.payableAccount.trimmed().isEmpty() || e.taxAccount.trimmed().isEmpty())
     throw payables::VoucherRefusal{
         QStringLiteral("Please set the readers fee accounts payable code in 'Program Settings'.")};
@@ -90,8 +120,7 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
   // the checked ones; each with its tax (the checked ones at today's rate).
   QSet<qint64> released(e.released.begin(), e.released.end()), checked(e.checked.begin(), e.checked.end());
   QList<ReaderFeeLine> onVoucher = e.voucher.isEmpty() ? QList<ReaderFeeLine>() : loadReadersFeeVoucher(c, e.voucher);
-  QList<ReaderFeeLine> pending = readerFeeLines(
-      c.Call(QStringLiteral("sp_Load_RFVoucherDetails"), {QStringLiteral("U"), QString()}), false);
+  const QList<ReaderFeeLine> pending = pendingAmong(c, e.checked);
   Currency gross, tax;
   QSet<QString> readers;
   QSet<qint64> counted;
@@ -115,46 +144,15 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
   // One payee: the readers', through their links.
   QString vendor;
   for (const QString& reader : readers) {
-    const QString payee = c.Scalar(QStringLiteral("SELECT VendorID FROM VENDDOCTOR WHERE DoctorID = ?"),
-                                   db::Params{reader}).toString().trimmed();
-    if (payee.isEmpty()) throw payables::VoucherRefusal{QStringLiteral("Doctor %1 is not linked to a payee.").arg(reader)};
+    const QString payee = doctorPayeeID(c, reader);
     if (!vendor.isEmpty() && vendor.compare(payee, Qt::CaseInsensitive) != 0)
       throw payables::VoucherRefusal{QStringLiteral("One payee per voucher.")};
     vendor = payee;
   }
-  const auto payee = c.OpenRecordset(QStringLiteral("SELECT VendorID, Company FROM VEND WHERE VendorID = ?"),
-                                     db::Params{vendor});
-  if (payee.Eof()) throw payables::VoucherRefusal{QStringLiteral("Payee %1 is not on file.").arg(vendor)};
-
-  payables::VoucherEntry v;
-  v.voucher = e.voucher;
-  v.rowVersion = e.rowVersion;
-  v.printed = e.printed;
-  v.year = e.year;
-  v.month = e.month;
-  v.series = e.series;
-  v.voucherDate = e.reportDate;
-  v.vendorID = payee.Text(QStringLiteral("VendorID")).trimmed();
-  v.payee = payee.Text(QStringLiteral("Company"));
-  v.particular = QStringLiteral("READERS FEES");
-  v.amount = gross - tax;
-  v.userCode = e.userCode;
-  v.account = e.payableAccount.trimmed();
-  v.accountDescription = readersAccountTitle(c, v.account);
-  v.payablesCredit = gross - tax;
-  payables::VoucherAccountLine debit;
-  debit.code = v.account;
-  debit.description = v.accountDescription;
-  debit.debit = gross;
-  v.lines << debit;
-  if (!tax.isZero()) {
-    payables::VoucherAccountLine credit;
-    credit.code = e.taxAccount.trimmed();
-    credit.description = readersAccountTitle(c, credit.code);
-    credit.credit = tax;
-    v.lines << credit;
-  }
-  v.feeKind = database::kFeeKindRF;
+  payables::VoucherEntry v = feeVoucherHeader(c, e, feePayee(c, vendor), QStringLiteral("READERS FEES"), gross - tax,
+                                              e.payableAccount, database::kFeeKindRF);
+  v.lines << feeAccountLine(c, v.account, gross, {});
+  if (!tax.isZero()) v.lines << feeAccountLine(c, e.taxAccount, {}, tax);
   v.documents = [&e](db::Connection& c, const QString& voucher) {
     c.Call(QStringLiteral("sp_Update_PFVoucher"), {voucher, e.reportDate, e.userCode, database::kFeeKindRF});
     QList<QVariantList> releases, assigns;
@@ -163,13 +161,7 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
     c.CallEach(QStringLiteral("sp_Update_RFVoucherDetails"), releases);
     c.CallEach(QStringLiteral("sp_Update_RFVoucherDetails"), assigns);
   };
-  payables::SavedVoucher saved;
-  try {
-    saved = payables::saveVoucher(c, v);
-  } catch (const AppError& err) {
-    if (!err.isRefusal()) throw;
-    throw payables::VoucherRefusal{err.description()};
-  }
+  const payables::SavedVoucher saved = saveFeeVoucher(c, v);
   t.commit();
   return saved;
 }
@@ -181,13 +173,7 @@ std::optional<LoadedReadersFeeVoucher> loadReadersFeeVoucherEntry(db::Connection
     throw payables::VoucherRefusal{database::feeKindRefusal(loaded->entry.voucher, database::kFeeKindRF)};
   LoadedReadersFeeVoucher out;
   ReadersFeeEntry& e = out.entry;
-  e.voucher = loaded->entry.voucher.trimmed();
-  e.rowVersion = loaded->entry.rowVersion;
-  e.printed = loaded->entry.printed;
-  e.year = loaded->entry.year;
-  e.month = loaded->entry.month;
-  e.series = loaded->entry.series;
-  e.reportDate = loaded->entry.voucherDate;
+  keepCalledUpKeys(loaded->entry, e);
   out.lines = loadReadersFeeVoucher(c, e.voucher);
   return out;
 }

@@ -2,8 +2,10 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
+#include "hospital/fees/FeeVoucherHeader.h"
 #include "payables/VoucherSave.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
@@ -28,8 +30,11 @@ struct ReaderFeeLine {
 };
 
 // Marks the readers' fees of every patient with a fee on no voucher and not
-// yet marked, in one transaction; answers the patients looked at.
-int markReadersFees(db::Connection& c);
+// yet marked, in one transaction; answers the patients looked at. The
+// progress, when given, hears of the patients as they are marked (done,
+// of all, the patient's number).
+using MarkProgress = std::function<void(int done, int total, const QString& idNum)>;
+int markReadersFees(db::Connection& c, const MarkProgress& progress = {});
 // The fees marked for payment on no live voucher; a voucher's fees.
 QList<ReaderFeeLine> loadPendingReadersFees(db::Connection& c);
 QList<ReaderFeeLine> loadReadersFeeVoucher(db::Connection& c, const QString& voucher);
@@ -37,14 +42,9 @@ QList<ReaderFeeLine> loadReadersFeeVoucher(db::Connection& c, const QString& vou
 // exact, half-even to four decimals.
 Currency readersFeeVat(Currency fee, Currency vatRatePercent);
 
-struct ReadersFeeEntry {
-  QString voucher;        // empty for a new voucher
-  qint64 rowVersion = 0;  // the AP header's when it was called up
-  QString printed, year, month, series;
-  QDate reportDate;
+struct ReadersFeeEntry : FeeVoucherKeys {
   QList<qint64> checked;   // the fees to put on the voucher
   QList<qint64> released;  // fees of the voucher taken off it
-  QString userCode;
   QString payableAccount;  // ReadersFeeAPCode
   QString taxAccount;      // DrWTaxCode
 };

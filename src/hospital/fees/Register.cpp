@@ -1,7 +1,9 @@
 #include "hospital/fees/Register.h"
 
 #include "database/Demo.h"
+#include "hospital/fees/PFEntrySave.h"
 #include "hospital/fees/PFVoucherSave.h"
+#include "hospital/fees/ReadersFeeSave.h"
 
 namespace orv::subsystems {
 
@@ -26,13 +28,49 @@ void fillDemoPFVoucher(db::Connection& c, const QDate& today) {
   fees::savePFVoucher(c, e);
 }
 
+// The demo's readers'-fee voucher: one settled patient's fees marked (the
+// others are left for the clerk to mark) and the reader's fee saved.
+void fillDemoRFVoucher(db::Connection& c, const QDate& today) {
+  c.Call(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"), {QStringLiteral("IP-25005")});
+  fees::ReadersFeeEntry e;
+  for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(c)) e.checked << l.seqNo;
+  if (e.checked.isEmpty()) return;
+  e.reportDate = today.addDays(-1);
+  e.userCode = QString::fromLatin1(database::demo::kDemoClerkEmployee);
+  e.payableAccount =
+      c.Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ReadersFeeAPCode' AND Client = ''"))
+          .toString()
+          .trimmed();
+  e.taxAccount = fees::feeAccountsOf(c).tax;
+  fees::saveReadersFeeVoucher(c, e);
+}
+
+// The demo's hand-entered voucher: two receipts of the second doctor, one
+// with the hospital's share.
+void fillDemoPEVoucher(db::Connection& c, const QDate& today) {
+  fees::PFEntryVoucher e;
+  e.reportDate = today.addDays(-1);
+  e.userCode = QString::fromLatin1(database::demo::kDemoClerkEmployee);
+  e.accounts = fees::feeAccountsOf(c);
+  e.doctorID = QStringLiteral("DR-0102");
+  e.rows = {{QStringLiteral("OR-61001"), today.addDays(-8), QStringLiteral("ST. JUDE'S MULTI-PURPOSE COOPERATIVE"),
+             QStringLiteral("IP-24060"), QStringLiteral("PASCUAL, NORA D."), Currency(3000), Currency(300), Currency(450)},
+            {QStringLiteral("OR-61002"), today.addDays(-7), QString(), QStringLiteral("OP-24061"),
+             QStringLiteral("QUIZON, LEO M."), Currency(1500), Currency(), Currency(225)}};
+  fees::savePFEntryVoucher(c, e);
+}
+
 }  // namespace
 
 void register_hospital_fees() {
-  // The demo's voucher goes through the voucher's save, which lives here
+  // The demo's vouchers go through the vouchers' saves, which live here
   // rather than in the data library: after the fees' settings and rows (122).
   static const bool demo = [] {
-    database::demo::addFill(123, fillDemoPFVoucher);
+    database::demo::addFill(123, [](db::Connection& c, const QDate& today) {
+      fillDemoPFVoucher(c, today);
+      fillDemoRFVoucher(c, today);
+      fillDemoPEVoucher(c, today);
+    });
     return true;
   }();
   (void)demo;

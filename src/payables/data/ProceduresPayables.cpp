@@ -499,15 +499,28 @@ Recordset spReportAPVoucher(Connection& c, const QVariantList& args) {
                          "ORDER BY d.Voucher, d.SeqNo"),
           range);
     case 5:
-      // A fee voucher's fees, each with what the voucher takes out of it.
+      // A fee voucher's fees, each with what the voucher takes out of it,
+      // by the voucher's kind: the hospital's doctors' fees (PF) net of their
+      // deductions, the receipts of a hand-entered voucher (PE) net of the
+      // hospital's share and the tax, readers' fees (RF) net of the tax.
       return c.OpenRecordset(
-          QStringLiteral("SELECT d.PFVoucher AS Voucher, d.ReceiptNum AS Receipt, d.ReceiptDate AS ReceiptDate, "
-                         "d.Patient AS Patient, d.Amount AS Gross, d.BankCharge AS BankCharge, d.Tax AS Tax, "
-                         "d.HandlingAmount AS Handling, d.HouseCase AS HouseCase, "
-                         "d.Amount - d.BankCharge - d.Tax - d.HandlingAmount - d.HouseCase AS Net "
+          QStringLiteral("SELECT d.PFVoucher AS Voucher, COALESCE(v.VoucherType, 'PF') AS Kind, d.ReceiptNum AS Receipt, "
+                         "d.ReceiptDate AS ReceiptDate, d.Patient AS Patient, COALESCE(d.Company, '') AS Company, "
+                         "d.Amount AS Gross, COALESCE(d.BankCharge, 0) AS BankCharge, COALESCE(d.Tax, 0) AS Tax, "
+                         "COALESCE(d.HandlingAmount, 0) AS Handling, COALESCE(d.HouseCase, 0) AS HouseCase, "
+                         "COALESCE(d.DrShare, 0) AS Share, CASE WHEN v.VoucherType = 'PE' "
+                         "THEN d.Amount - COALESCE(d.DrShare, 0) - COALESCE(d.Tax, 0) "
+                         "ELSE d.Amount - COALESCE(d.BankCharge, 0) - COALESCE(d.Tax, 0) - COALESCE(d.HandlingAmount, 0) "
+                         "- COALESCE(d.HouseCase, 0) END AS Net, d.RowNo AS RowNo, d.SeqNo AS SeqNo "
                          "FROM PFVoucherDetails d JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher "
-                         "WHERE d.PFVoucher BETWEEN ? AND ? ORDER BY d.PFVoucher, d.ReceiptDate, d.SeqNo"),
-          range);
+                         "WHERE d.PFVoucher BETWEEN ? AND ? "
+                         "UNION ALL "
+                         "SELECT r.Voucher, 'RF', COALESCE(r.RefNum, ''), r.ResultDate, r.Patient, '', "
+                         "COALESCE(r.ReadersFee, 0), 0, COALESCE(r.Tax, 0), 0, 0, 0, "
+                         "COALESCE(r.ReadersFee, 0) - COALESCE(r.Tax, 0), 0, r.SeqNo "
+                         "FROM tbDailyReadersFee r JOIN PFVoucher v ON v.PFVoucher = r.Voucher AND v.VoucherType = 'RF' "
+                         "WHERE r.Voucher BETWEEN ? AND ? ORDER BY 1, 4, 15"),
+          Params{first, last, first, last});
     case 6:
       return c.OpenRecordset(
           QStringLiteral("SELECT i.APVoucher AS Voucher, i.SeqNo AS SeqNo, i.Invoice AS Invoice, i.Amount AS Amount, "

@@ -89,7 +89,7 @@ class TestDoctors : public QObject {
     // A payee of another class is accepted.
     QCOMPARE(linkRefusal(f, {QStringLiteral("DR-0104"), QStringLiteral("S0001"), 0}), QString());
     const auto doctors = f.c().Call(QStringLiteral("sp_Load_Doctors"));
-    QCOMPARE(doctors.RecordCount(), 4);
+    QCOMPARE(doctors.RecordCount(), 7);
   }
 
   // From File Maintenance › Hospital Links › "D&octors": the marks, a
@@ -119,7 +119,9 @@ class TestDoctors : public QObject {
         marks << it->text(1) + u'|' + (it->checkState(0) == Qt::Checked ? u'A' : u'-') +
                      (it->font(0).bold() ? QStringLiteral("|bold") : QString());
       }
-      QCOMPARE(marks, QStringList({"DR-0102|A|bold", "DR-0104|A", "DR-0103|-", "DR-0101|A"}));
+      // By name; the demo's inactive doctor and its doctor of an inactive payee.
+      QCOMPARE(marks, QStringList({"DR-0102|A|bold", "DR-0106|A", "DR-0105|-", "DR-0107|A|bold", "DR-0104|A",
+                                   "DR-0103|-", "DR-0101|A"}));
       w.open(QStringLiteral("MERCADO"));
       prompts.answer(forms::vbOK);
       w.enter(QStringLiteral("txtVendorID"), QStringLiteral("D0003"));

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 #include "VoucherRows.h"
 #include "hospital/fees/PFEntrySave.h"
+#include "hospital/fees/ReadersFeeSave.h"
 
 using namespace orv;
 using test::feeDay;
@@ -99,6 +100,69 @@ class TestPFEntry : public QObject {
     other.voucher = QStringLiteral("2026030004");
     QCOMPARE(peRefusal(f.c(), other), QStringLiteral("Voucher 2026030004 is not a hand-entered professional-fee voucher."));
     QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+  }
+
+  // Each fee voucher is called up only by its own kind's window; the AP
+  // voucher entry edits none of them.
+  void kinds() {
+    FeesFixture f;
+    for (const char* kind : {"PF", "RF", "PE"}) {
+      const QString v = f.rows(QStringLiteral("SELECT PFVoucher FROM PFVoucher WHERE VoucherType = ?"),
+                               {QString::fromLatin1(kind)});
+      const QString k = QString::fromLatin1(kind);
+      const auto refused = [](auto&& load) {
+        try {
+          load();
+        } catch (const payables::VoucherRefusal& r) {
+          return r.text;
+        }
+        return QString();
+      };
+      QCOMPARE(refused([&] { fees::loadPFVoucher(f.c(), v, false, {}); }).isEmpty(), k == "PF");
+      QCOMPARE(refused([&] { fees::loadReadersFeeVoucherEntry(f.c(), v); }).isEmpty(), k == "RF");
+      QCOMPARE(refused([&] { fees::loadPFEntryVoucher(f.c(), v); }).isEmpty(), k == "PE");
+      const auto state = payables::loadVoucher(f.c(), v, false)->state;
+      QCOMPARE(payables::editRefusal(state, QString())->text, QStringLiteral("Voucher was used for Professional Fees."));
+    }
+  }
+
+  // Two clerks call one voucher up: the later save is refused and writes
+  // nothing; two new vouchers never share a number.
+  void twoClerks() {
+    FeesFixture f;
+    auto clerk2 = f.db.openAnother();
+    const QString pe = f.rows(QStringLiteral("SELECT PFVoucher FROM PFVoucher WHERE VoucherType = 'PE'"));
+    auto mine = *fees::loadPFEntryVoucher(f.c(), pe), theirs = *fees::loadPFEntryVoucher(*clerk2, pe);
+    for (auto* e : {&mine, &theirs}) {
+      e->accounts = fees::feeAccountsOf(f.c());
+      e->userCode = QStringLiteral("E0002");
+    }
+    mine.rows.removeLast();
+    fees::savePFEntryVoucher(f.c(), mine);
+    const QString before = test::voucherRows(f.c()).join(u'\n');
+    QCOMPARE(peRefusal(*clerk2, theirs),
+             QStringLiteral("This voucher was changed by another user. Load it again to see the changes."));
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+
+    const QString rf = f.rows(QStringLiteral("SELECT PFVoucher FROM PFVoucher WHERE VoucherType = 'RF'"));
+    auto first = fees::loadReadersFeeVoucherEntry(f.c(), rf)->entry, second = first;
+    for (auto* e : {&first, &second}) {
+      e->payableAccount = QStringLiteral("2022");
+      e->taxAccount = QStringLiteral("2034");
+      e->userCode = QStringLiteral("E0002");
+      e->checked = {f.c().Scalar(QStringLiteral("SELECT SeqNo FROM tbDailyReadersFee WHERE Voucher = ?"), {rf}).toLongLong()};
+    }
+    fees::saveReadersFeeVoucher(f.c(), first);
+    try {
+      fees::saveReadersFeeVoucher(*clerk2, second);
+      QFAIL("the second save went through");
+    } catch (const payables::VoucherRefusal& r) {
+      QCOMPARE(r.text, QStringLiteral("This voucher was changed by another user. Load it again to see the changes."));
+    }
+
+    const QString a = fees::savePFEntryVoucher(f.c(), peEntry(f)).voucher;
+    const QString b = fees::savePFEntryVoucher(*clerk2, peEntry(f)).voucher;
+    QVERIFY(!a.isEmpty() && a != b);
   }
 };
 

@@ -4,16 +4,9 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include "FeesFixture.h"
-#include "FormDriver.h"
+#include "FeeWindowFixture.h"
 #include "GridDriver.h"
-#include "MainWindowSupport.h"
-#include "ScriptedPrompts.h"
 #include "TestMain.h"
-#include "app/clsUserAccess.h"
-#include "disbursements/vouchers/Register.h"
-#include "disbursements/vouchers/frmCDB.h"
-#include "hospital/fees/vouchers/Register.h"
 #include "hospital/fees/vouchers/frmPFVDetail.h"
 
 using namespace orv;
@@ -22,50 +15,15 @@ using W = fees::frmPFVDetail;
 
 namespace {
 
-struct PFWindowFixture : test::FeesFixture {
-  test::ScriptedPrompts prompts;
-  test::ScriptedPrompts::Scope scope{prompts};
-  PFWindowFixture() {
-    subsystems::register_disbursements_vouchers();
-    subsystems::register_hospital_fees_vouchers();
-    app::UserCode = QStringLiteral("E0001");
-    app::UserAccess = std::make_unique<app::clsUserAccess>();
-    app::UserAccess->LoadSettings(app::UserCode);
-  }
-  ~PFWindowFixture() {
-    forms::instance<W>().Unload();
-    forms::instance<disbursements::frmCDB>().Unload();
-    forms::instance<app::frmMain>().Unload();
-    app::UserAccess.reset();
-  }
-  // Opens the window from the CD window's entry and runs `user` in it.
-  void fromMenu(std::function<void(QWidget*)> user) {
-    auto& m = forms::instance<app::frmMain>();
-    m.Show();
-    QTest::mouseClick(m.Button(QStringLiteral("cmdCDB")), Qt::LeftButton);
-    test::whenModalNamed(QStringLiteral("frmPFVDetail"), [user](QWidget* w) {
-      const QPointer<QWidget> window(w);
-      QApplication::setActiveWindow(w);
-      if (!QTest::qWaitForWindowActive(w)) qWarning("PF Vouchers did not become active");
-      user(w);
-      if (window) window->close();
-    });
-    forms::instance<disbursements::frmCDB>().control<QAction>(QStringLiteral("mnuPFV1"))->trigger();
-  }
+struct PFWindowFixture : test::FeeWindowFixture {
+  void fromMenu(std::function<void(QWidget*)> user) { FeeWindowFixture::fromMenu("mnuPFV1", "frmPFVDetail", user); }
 };
 
-QTreeWidget* list(QWidget* w, const QString& name) { return test::find<QTreeWidget>(w, name); }
-QTreeWidget* unassigned(QWidget* w, int i) { return list(w, QStringLiteral("lvwUnallocated(%1)").arg(i)); }
-QTreeWidget* assigned(QWidget* w) { return list(w, QStringLiteral("lvwAllocated")); }
-QPushButton* button(QWidget* w, const QString& name) { return test::find<QPushButton>(w, name); }
-QLineEdit* box(QWidget* w, const QString& name) { return test::find<QLineEdit>(w, name); }
-
-// A list's column, item by item.
-QStringList column(QTreeWidget* l, int c) {
-  QStringList out;
-  for (int i = 0; i < l->topLevelItemCount(); ++i) out << l->topLevelItem(i)->text(c);
-  return out;
-}
+QTreeWidget* unassigned(QWidget* w, int i) { return test::treeIn(w, QStringLiteral("lvwUnallocated(%1)").arg(i)); }
+QTreeWidget* assigned(QWidget* w) { return test::treeIn(w, QStringLiteral("lvwAllocated")); }
+QPushButton* button(QWidget* w, const QString& name) { return test::buttonIn(w, name); }
+QLineEdit* box(QWidget* w, const QString& name) { return test::boxIn(w, name); }
+QStringList column(QTreeWidget* l, int c) { return test::columnOf(l, c); }
 
 // Answers the one-date dialog with the day.
 void answerReportDate(const QDate& day) {
@@ -82,11 +40,7 @@ void answerRange(const QDate& from, const QDate& to) {
   });
 }
 
-void typeVoucher(QWidget* w, const QString& number) {
-  test::typeInto(box(w, QStringLiteral("txtVoucherNum")), number);
-  test::pressEnter(box(w, QStringLiteral("txtVoucherNum")));
-  QApplication::processEvents();
-}
+void typeVoucher(QWidget* w, const QString& number) { test::typeVoucherNumber(w, number); }
 
 void tickAll(QTreeWidget* l) {
   for (int i = 0; i < l->topLevelItemCount(); ++i) l->topLevelItem(i)->setCheckState(0, Qt::Checked);

@@ -56,17 +56,16 @@ class TestReadersFees : public QObject {
     test::registerFeesDemo();
   }
 
-  // Nothing listed before the marking; the patients settled in cash, by
-  // PHIC or by the hospital are marked, the unsettled one is not; marking
-  // again changes nothing. The tax is the reader's rate, half-even to the
+  // Nothing listed before the marking (the demo's voucher holds the one fee
+  // marked); the patients settled in cash, by PHIC or by the hospital are
+  // marked, the unsettled one is not; marking again changes nothing. The tax is the reader's rate, half-even to the
   // centavo.
   void markAndLoad() {
     FeesFixture f;
     QCOMPARE(pendingFees(f), QStringList());
-    QCOMPARE(fees::markReadersFees(f.c()), 5);
+    QCOMPARE(fees::markReadersFees(f.c()), 4);
     const QStringList marked = {"RF-7001|DR-0101|350.00|35.00", "RF-7002|DR-0103|800.00|80.00",
-                                "RF-7003|DR-0101|1500.00|150.00", "RF-7004|DR-0102|250.00|37.50",
-                                "RF-7006|DR-0103|2500.00|250.00"};
+                                "RF-7003|DR-0101|1500.00|150.00", "RF-7004|DR-0102|250.00|37.50"};
     QCOMPARE(pendingFees(f), marked);
     fees::markReadersFees(f.c());
     QCOMPARE(pendingFees(f), marked);
@@ -98,16 +97,16 @@ class TestReadersFees : public QObject {
     FeesFixture f;
     fees::markReadersFees(f.c());
     // The first reader's two fees and one more of the same payee.
-    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ReaderID = 'DR-0101' WHERE RefNum = 'RF-7006'"));
+    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ReaderID = 'DR-0101' WHERE RefNum = 'RF-7002'"));
     const auto saved = fees::saveReadersFeeVoucher(
-        f.c(), rfEntry(f, {seqOf(f, "RF-7001"), seqOf(f, "RF-7003"), seqOf(f, "RF-7006")}));
+        f.c(), rfEntry(f, {seqOf(f, "RF-7001"), seqOf(f, "RF-7003"), seqOf(f, "RF-7002")}));
     QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Particular, Amount AS A_m, Acct FROM AP WHERE Voucher = ?"),
                     {saved.voucher}),
-             QStringLiteral("D0001|READERS FEES|3915.00|2022"));
+             QStringLiteral("D0001|READERS FEES|2385.00|2022"));
     QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code, Debit AS D_m, Credit AS C_m FROM APDT WHERE Voucher = ? "
                                    "ORDER BY SeqNo"),
                     {saved.voucher}),
-             QStringLiteral("1|2022|4350.00|0.00\n2|2034|0.00|435.00\n3|2022|0.00|3915.00"));
+             QStringLiteral("1|2022|2650.00|0.00\n2|2034|0.00|265.00\n3|2022|0.00|2385.00"));
     QCOMPARE(f.rows(QStringLiteral("SELECT VoucherType FROM PFVoucher WHERE PFVoucher = ?"), {saved.voucher}),
              QStringLiteral("RF"));
     QVERIFY(!f.rows(QStringLiteral("SELECT PrintVoucher FROM AP2 WHERE Voucher = ?"), {saved.voucher}).isEmpty());
@@ -119,12 +118,12 @@ class TestReadersFees : public QObject {
     e.payableAccount = QStringLiteral("2022");
     e.taxAccount = QStringLiteral("2034");
     e.userCode = QStringLiteral("E0002");
-    e.released = {seqOf(f, "RF-7006")};
+    e.released = {seqOf(f, "RF-7002")};
     e.checked = {seqOf(f, "RF-7001")};
     QCOMPARE(fees::saveReadersFeeVoucher(f.c(), e).voucher, saved.voucher);
     QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved.voucher}),
              QStringLiteral("1665.00"));  // 350 + 1,500 − 35 − 150
-    QCOMPARE(f.rows(QStringLiteral("SELECT COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE RefNum = 'RF-7006'")),
+    QCOMPARE(f.rows(QStringLiteral("SELECT COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE RefNum = 'RF-7002'")),
              QString());
   }
 

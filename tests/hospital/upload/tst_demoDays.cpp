@@ -66,14 +66,14 @@ class TestUploadDemoDays : public QObject {
 
     // Day 3's charges lack two links, day 4's collections a card's.
     f.extract(1, demoDay(3));
-    QCOMPARE(missingOf(f, 1, demoDay(3)), (QStringList{"PT / PT-US", "ULX"}));
+    QCOMPARE(missingOf(f, 1, demoDay(3)), (QStringList{"PT / PT001", "VC"}));
     f.extract(4, demoDay(4));
     QCOMPARE(missingOf(f, 4, demoDay(4)), QStringList{"AMEX"});
 
     // Linked, the rest of the week goes in day by day; the days without
     // hospital data are logged without a batch.
     f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, "
-                                 "Dept) VALUES ('ULX', '', '4040', '4040', '4040', 'RAD')"));
+                                 "Dept) VALUES ('VC', '', '4040', '4040', '4040', 'RAD')"));
     f.c().Execute(QStringLiteral("UPDATE RevenueCode SET ChargeOutAcct = '4590' WHERE RevenueID = 'PT' AND ItemID = ''"));
     for (int d = 2; d <= 7; ++d) {
       const auto posted = f.post(1, true, demoDay(d));

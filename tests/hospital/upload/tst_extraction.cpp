@@ -49,10 +49,10 @@ class TestUploadExtraction : public QObject {
   // item without accounts takes its code's; kind 19 groups by revenue code.
   void dailyCharges() {
     UploadFixture f;
-    f.charge("CS1", 1, "9001", "LAB", "CBC", "100.00");    // item row empty: LAB's own 4030
+    f.charge("CS1", 1, "9001", "LB", "LB030", "100.00");   // item row empty: LB's own 4030
     f.charge("CS1", 2, "9001", "RB", "", "333.33");        // in-patient room: 4010, NS2
-    f.charge("CS2", 1, "OPD-9", "RAD", "XR01", "200.00");  // the item's own account
-    f.charge("CS2", 2, "OPD-9", "LAB", "", "49.995");      // to the centavo: 50.00
+    f.charge("CS2", 1, "OPD-9", "XR", "XR003", "200.00");  // the item's own account
+    f.charge("CS2", 2, "OPD-9", "LB", "", "49.995");       // to the centavo: 50.00
     f.extract(1);
     QCOMPARE(staged(f, "1"), (QStringList{"AR|1030||1000000|0", "REVENUE|4030|LAB|0|1000000",
                                           "AR|1030||3333300|0", "REVENUE|4010|NS2|0|3333300",
@@ -60,9 +60,9 @@ class TestUploadExtraction : public QObject {
                                           "AR|1030||500000|0", "REVENUE|4030|LAB|0|500000"}));
     QCOMPARE(gridLines(f, "1"), (QStringList{"1030||683.33|0.00", "4010|NS2|0.00|333.33", "4030|LAB|0.00|150.00",
                                              "4040|RAD|0.00|200.00"}));
-    QCOMPARE(gridLines(f, "19"), (QStringList{"1030||150.00|0.00", "1030||200.00|0.00", "1030||333.33|0.00",
-                                              "4030|LAB|0.00|150.00", "4040|RAD|0.00|200.00",
-                                              "4010|NS2|0.00|333.33"}));
+    QCOMPARE(gridLines(f, "19"), (QStringList{"1030||150.00|0.00", "1030||333.33|0.00", "1030||200.00|0.00",
+                                              "4030|LAB|0.00|150.00", "4010|NS2|0.00|333.33",
+                                              "4040|RAD|0.00|200.00"}));
     QCOMPARE(f.rows("SELECT UploadKind, ReportDate, EmployeeID FROM tbUploadRetrieval WHERE UploadKind = '1'"),
              QStringList{"1|" + f.d() + "|E0001"});
     QVERIFY(missing(f, 1).isEmpty());
@@ -74,13 +74,13 @@ class TestUploadExtraction : public QObject {
   // is recorded.
   void unlinkedChargesAndRetrievingAgain() {
     UploadFixture f;
-    f.charge("CS1", 1, "9001", "ULX", "", "80.00");
-    f.charge("CS1", 2, "OPD-9", "PT", "PT-US", "60.00");
-    f.charge("CS1", 3, "9001", "PT", "PT-US", "40.00");  // in-patient: PT's own 4590
+    f.charge("CS1", 1, "9001", "VC", "", "80.00");
+    f.charge("CS1", 2, "OPD-9", "PT", "PT001", "60.00");
+    f.charge("CS1", 3, "9001", "PT", "PT001", "40.00");  // in-patient: PT's own 4590
     f.extract(1);
     QCOMPARE(missing(f, 1),
-             (QStringList{"PT / PT-US|Revenue code PT / PT-US (THERAPEUTIC ULTRASOUND) has no out-patient account",
-                          "ULX|Revenue code ULX (ULTRASOUND) has no in-patient account"}));
+             (QStringList{"PT / PT001|Revenue code PT / PT001 (THERAPEUTIC ULTRASOUND) has no out-patient account",
+                          "VC|Revenue code VC (VACCINES) has no in-patient account"}));
     QCOMPARE(f.one("SELECT SUM(Debit) - SUM(Credit) FROM tbUploadData WHERE UploadKind = '1'"), QString("0"));
     QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '1'"), QString("6"));
     f.extract(1);
@@ -104,14 +104,14 @@ class TestUploadExtraction : public QObject {
   void collections() {
     UploadFixture f;
     f.receipt("OR1", "30.00", "20.00", "0");
-    f.receiptItem("OR1", 1, "LAB", "CBC", "50.00");
+    f.receiptItem("OR1", 1, "LB", "LB030", "50.00");
     f.receipt("OR2", "0", "0", "120.00", "VISA");
-    f.receiptItem("OR2", 1, "RAD", "XR01", "120.00");
+    f.receiptItem("OR2", 1, "XR", "XR003", "120.00");
     f.receipt("OR3", "75.00", "0", "0");  // on account: no items
     f.receipt("OR4", "0", "0", "10.00", "AMEX");
     f.receiptItem("OR4", 1, "MD", "", "10.00");  // doctors' fees: MD's cash account
     f.receipt("OR5", "44.00", "0", "0", QString(), true);
-    f.receiptItem("OR5", 1, "PHA", "", "44.00");
+    f.receiptItem("OR5", 1, "PH", "", "44.00");
     f.extract(4);
     QCOMPARE(staged(f, "4"), (QStringList{"CASH|1010||500000|0", "REVENUE|4030|LAB|0|500000",
                                           "CARD|1033||1200000|0", "REVENUE|4040|RAD|0|1200000",

@@ -57,7 +57,7 @@ class TestUploadFixWindows : public QObject {
       f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, DcrDate) VALUES "
                                    "(?, 'PATIENT', ?, ?)"),
                     {QString::fromLatin1(id), QString::fromLatin1(id), QDateTime(f.day, QTime(10, 0))});
-      f.charge(QStringLiteral("CS-") + QString::fromLatin1(id), 1, QString::fromLatin1(id), "LAB", "", "100.00");
+      f.charge(QStringLiteral("CS-") + QString::fromLatin1(id), 1, QString::fromLatin1(id), "LB", "", "100.00");
       f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) "
                                    "VALUES (?, 1, '', '', 400000)"),
                     {QString::fromLatin1(id)});
@@ -124,8 +124,8 @@ class TestUploadFixWindows : public QObject {
   // day then has nothing missing.
   void revenueLink() {
     UploadFixture f;
-    f.charge("CS1", 1, "9001", "ULX", "", "80.00");
-    f.charge("CS1", 2, "9001", "LAB", "", "20.00");
+    f.charge("CS1", 1, "9001", "VC", "", "80.00");
+    f.charge("CS1", 2, "9001", "LB", "", "20.00");
     f.extract(1);
     PickedLookup account(QStringLiteral("ACCT"), QStringLiteral("4010"), QStringLiteral("Room and Board"), 1);
     PickedLookup dept(QStringLiteral("CSTCTR"), QStringLiteral("RAD"), QStringLiteral("RADIOLOGY"), 0);
@@ -139,8 +139,8 @@ class TestUploadFixWindows : public QObject {
     });
     app::openForm(QStringLiteral("frmDataImportMissingCodesRevenue"), nullptr);
     QCOMPARE(entries.size(), 1);
-    QVERIFY2(entries.first().endsWith("|ULX"), qPrintable(entries.first()));
-    QCOMPARE(f.rows("SELECT ChargeInAcct, ChargeOutAcct, CashAcct, Dept FROM RevenueCode WHERE RevenueID = 'ULX'"),
+    QVERIFY2(entries.first().endsWith("|VC"), qPrintable(entries.first()));
+    QCOMPARE(f.rows("SELECT ChargeInAcct, ChargeOutAcct, CashAcct, Dept FROM RevenueCode WHERE RevenueID = 'VC'"),
              QStringList{"4010|4010|4010|RAD"});
     f.extract(1);
     QCOMPARE(hospital::upload::missingCodes(f.c(), 1, f.day).RecordCount(), 0);

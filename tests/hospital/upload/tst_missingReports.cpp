@@ -62,8 +62,8 @@ class TestMissingCodeReports : public QObject {
   // The general layout of a day's charges and collections, as printed.
   void generalGoldenPage() {
     UploadFixture f;
-    f.charge("CS1", 1, "OPD-9", "ULX", "", "80.00");
-    f.charge("CS1", 2, "OPD-9", "PT", "PT-US", "60.00");
+    f.charge("CS1", 1, "OPD-9", "VC", "", "80.00");
+    f.charge("CS1", 2, "OPD-9", "PT", "PT001", "60.00");
     f.extract(1);
     f.receipt("OR1", "0", "0", "10.00", "AMEX");
     f.receiptItem("OR1", 1, "MD", "", "10.00");

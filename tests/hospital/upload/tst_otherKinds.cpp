@@ -60,7 +60,7 @@ class TestUploadOtherKinds : public QObject {
                                  "('9001', 'OPD-9')"),
                   {QDateTime(f.day, QTime(15, 30))});
     f.charge("CS1", 1, "9001", "RB", "", "1000.00", f.day.addDays(-2));
-    f.charge("CS2", 1, "OPD-9", "LAB", "", "800.00", f.day);
+    f.charge("CS2", 1, "OPD-9", "LB", "", "800.00", f.day);
     bill(f, "9001", 1, "", "C1", "600.00");
     bill(f, "9001", 2, "SD", "", "100.00");
     bill(f, "9001", 3, "", "", "300.00");

@@ -15,9 +15,9 @@ using test::UploadFixture;
 namespace {
 
 void smallChargeDay(UploadFixture& f) {
-  f.charge("CS1", 1, "9001", "LAB", "CBC", "100.00");
+  f.charge("CS1", 1, "9001", "LB", "LB030", "100.00");
   f.charge("CS1", 2, "9001", "RB", "", "333.33");
-  f.charge("CS2", 1, "OPD-9", "RAD", "XR01", "200.00");
+  f.charge("CS2", 1, "OPD-9", "XR", "XR003", "200.00");
 }
 
 // What the books and the log hold of the fixture's day.
@@ -96,20 +96,20 @@ class TestUploadPosting : public QObject {
 
     // Another user has retrieved another day of the kind since.
     const QDate next = f.day.addDays(1);
-    f.charge("CS9", 1, "9001", "LAB", "", "10.00", next);
+    f.charge("CS9", 1, "9001", "LB", "", "10.00", next);
     f.extract(1, next);
     QCOMPARE(UploadFixture::refusal([&] { f.post(19, false, next.addDays(1)); }),
              QStringLiteral("Data of %1 was not extracted. Retrieve it again.")
                  .arg(dates::format(next.addDays(1), QStringLiteral("d MMM yyyy"))));
 
     // A code without an account is named.
-    f.charge("CS9", 2, "OPD-9", "ULX", "", "5.00", next);
+    f.charge("CS9", 2, "OPD-9", "VC", "", "5.00", next);
     QCOMPARE(UploadFixture::refusal([&] { f.post(1, true, next); }),
-             QString("Hospital code ULX has no account link: Revenue code ULX (ULTRASOUND) has no out-patient "
+             QString("Hospital code VC has no account link: Revenue code VC (VACCINES) has no out-patient "
                      "account. Link it, then retrieve the day again."));
 
     // The month closed in the AR book.
-    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCharges WHERE RevenueID = 'ULX'"));
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCharges WHERE RevenueID = 'VC'"));
     f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType) VALUES (?, 'AR')"), {dates::period(next)});
     QVERIFY(UploadFixture::refusal([&] { f.post(1, true, next); }).contains("closed"));
     QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchDate = ?", {next}), QString("0"));
@@ -130,7 +130,7 @@ class TestUploadPosting : public QObject {
   // log's) leaves nothing: no batch, line, mark, log entry or moved counter.
   void failureLeavesNothing() {
     UploadFixture f;
-    for (int n = 1; n <= 40; ++n) f.charge(QStringLiteral("CS%1").arg(n), 1, "9001", n % 2 ? "LAB" : "RB", "", "12.50");
+    for (int n = 1; n <= 40; ++n) f.charge(QStringLiteral("CS%1").arg(n), 1, "9001", n % 2 ? "LB" : "RB", "", "12.50");
     const DayState before = dayState(f);
     const db::Procedure* log = db::ProcedureRegistry::find(QStringLiteral("Reports..spUpload_SaveLogFile"));
     QVERIFY(log);

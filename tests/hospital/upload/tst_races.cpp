@@ -59,7 +59,7 @@ class TestUploadRaces : public QObject {
   // replaces the first one's batch: one batch, two log entries.
   void twoPostingsOfOneDay() {
     UploadFixture f;
-    f.charge("CS1", 1, "9001", "LAB", "", "10.00");
+    f.charge("CS1", 1, "9001", "LB", "", "10.00");
     f.charge("CS1", 2, "9001", "RB", "", "20.00");
     QString firstBatch;
     const auto [waited, refused] = holdThenRace(
@@ -76,7 +76,7 @@ class TestUploadRaces : public QObject {
   // is posted, and the posted batch holds the lines the posting retrieved.
   void retrievalWaitsForThePosting() {
     UploadFixture f;
-    f.charge("CS1", 1, "9001", "LAB", "", "10.00");
+    f.charge("CS1", 1, "9001", "LB", "", "10.00");
     const QDate next = f.day.addDays(1);
     f.charge("CS2", 1, "9001", "RB", "", "99.00", next);
     QString batch;
@@ -96,7 +96,7 @@ class TestUploadRaces : public QObject {
   // for the closing and is then refused; no batch stays.
   void closingAndPosting() {
     UploadFixture f;
-    f.charge("CS1", 1, "9001", "LAB", "", "10.00");
+    f.charge("CS1", 1, "9001", "LB", "", "10.00");
     const QString period = dates::period(f.day);
     const auto [waited, refused] = holdThenRace(
         f,
@@ -128,7 +128,7 @@ class TestUploadRaces : public QObject {
     f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, DcrDate) VALUES "
                                  "('9101', 'REYES', 'ANA', ?)"),
                   {QDateTime(f.day, QTime(9, 0))});
-    f.charge("CS-R", 1, "9101", "LAB", "", "400.00");
+    f.charge("CS-R", 1, "9101", "LB", "", "400.00");
     // Two lines of the patient's own share: the recompute keeps the first
     // (at 400.00) and drops the second, in two statements.
     f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) "

@@ -334,7 +334,7 @@ class TestUploadReports : public QObject {
     f.receipt("OR-2", "50.00", "0", "0", QString(), false, "OPD-9");
     f.receiptItem("OR-2", 1, "RB", "", "50.00");
     f.receipt("OR-1", "100.00", "20.50", "0");
-    f.receiptItem("OR-1", 1, "LAB", "CBC", "120.50");
+    f.receiptItem("OR-1", 1, "LB", "LB030", "120.50");
     const QString csv = folder.dir.filePath("collections.csv");
     f.prompts.saveAs(csv).answer(forms::vbOK);
     PrintShown s;

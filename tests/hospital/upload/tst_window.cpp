@@ -116,10 +116,10 @@ class TestUploadWindow : public QObject {
   // The six buttons through the window's events, as one table.
   void buttonStates() {
     UploadFixture f;
-    f.charge("CS1", 1, "9001", "LAB", "CBC", "100.00");
+    f.charge("CS1", 1, "9001", "LB", "LB030", "100.00");
     f.charge("CS1", 2, "9001", "RB", "", "333.33");
     const QDate unlinked = f.day.addDays(1), empty = f.day.addDays(2);
-    f.charge("CS2", 1, "OPD-9", "ULX", "", "80.00", unlinked);
+    f.charge("CS2", 1, "OPD-9", "VC", "", "80.00", unlinked);
     QStringList seen;
     f.fromHospitalButton([&](frmDataImport& form) {
       auto* date = UploadFixture::on<QDateEdit>(form, "dtpReportDate1");
@@ -157,7 +157,7 @@ class TestUploadWindow : public QObject {
   // Post to Book disabled and the staged rows untouched.
   void logQuestion() {
     UploadFixture f;
-    f.charge("CS1", 1, "9001", "LAB", "", "10.00");
+    f.charge("CS1", 1, "9001", "LB", "", "10.00");
     f.post(1);
     f.c().Execute(QStringLiteral("UPDATE tbUploadData SET CostingCode = 'KEPT' WHERE UploadKind = '1'"));
     f.prompts.answer(forms::vbNo);
@@ -178,7 +178,7 @@ class TestUploadWindow : public QObject {
   // day whose credits exceed its debits shows a negative difference.
   void grandTotal() {
     UploadFixture f;
-    f.charge("CS1", 1, "9001", "LAB", "", "1234.50");
+    f.charge("CS1", 1, "9001", "LB", "", "1234.50");
     QString before, after;
     f.fromHospitalButton([&](frmDataImport& form) {
       UploadFixture::choose(form, "Daily Charges");
@@ -223,9 +223,9 @@ class TestUploadWindow : public QObject {
     UploadFixture f;
     f.setting("ENABLEHOSPITALBATCHUPLOAD", "Y");
     const QDate d1 = f.day, d2 = f.day.addDays(1), d3 = f.day.addDays(2), d4 = f.day.addDays(3);
-    f.charge("CS1", 1, "9001", "LAB", "", "10.00", d1);
-    f.charge("CS3", 1, "9001", "LAB", "", "30.00", d3);
-    f.charge("CS4", 1, "OPD-9", "ULX", "", "40.00", d4);
+    f.charge("CS1", 1, "9001", "LB", "", "10.00", d1);
+    f.charge("CS3", 1, "9001", "LB", "", "30.00", d3);
+    f.charge("CS4", 1, "OPD-9", "VC", "", "40.00", d4);
     const QString posted = f.post(1, true, d1).batch;
     f.c().Execute(QStringLiteral("UPDATE AR SET Posted = 1 WHERE Batch = ?"), {posted});
     const auto text = [](const QDate& d) { return dates::format(d, QStringLiteral("d MMM yyyy")); };

@@ -278,7 +278,8 @@ void TestPayeeLookups::searchTextIsOnlyText() {
   test::answerPickList(seen, PickAnswer::Cancel, typed);
   QVERIFY(!f.host.run(text));
   QCOMPARE(seen.total, total);
-  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM VEND")).toInt(), 28);
+  // The demo's 28 payees and the doctors' fees' payee no longer active.
+  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM VEND")).toInt(), 29);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -112,6 +112,37 @@ void fillFees(db::Connection& c, const QDate& today) {
                              "WithholdingTax, VAT, Status) VALUES ('DR-0104', 'MERCADO', 'JOSEFINA', 'REYES', "
                              "'456-789-012-000', ?, 0, 'A')"),
               db::Params{percent(10)});
+  // More doctors: one no longer active, one with an apostrophe in the name,
+  // one paid through a payee no longer active.
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM VEND WHERE VendorID = 'D0005'")).isValid())
+    c.Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company, ADDR1, ADDR2, Phone, TIN, Contact, Class, APType, "
+                             "APTerm, ATC, WTXRate, VatRate, INRate, LastName, FirstName, MiddleName, VAT, Active) "
+                             "VALUES ('D0005', 'DR. ARTURO G. LEDESMA', 'Room 212, Medical Arts Building', "
+                             "'Sta. Cruz, Manila', '', '567-890-123-000', '', 'D', 0, 0, '', ?, 0, 0, 'LEDESMA', "
+                             "'ARTURO', 'GOMEZ', 'NON-VAT', 0)"),
+              db::Params{percent(10)});
+  struct MoreDoctor {
+    const char* id;
+    const char* last;
+    const char* first;
+    const char* middle;
+    const char* status;
+    const char* payee;  // "" for none
+  };
+  const MoreDoctor more[] = {{"DR-0105", "DELOS REYES", "ANTONIO", "CRUZ", "I", ""},
+                             {"DR-0106", "D'ANGELO", "MARIA", "SY", "A", "D0004"},
+                             {"DR-0107", "LEDESMA", "ARTURO", "GOMEZ", "A", "D0005"}};
+  for (const MoreDoctor& d : more) {
+    if (c.Scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), db::Params{latin(d.id)})
+            .isValid())
+      continue;
+    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, TinNum, "
+                             "WithholdingTax, VAT, Status) VALUES (?, ?, ?, ?, '', ?, 0, ?)"),
+              db::Params{latin(d.id), latin(d.last), latin(d.first), latin(d.middle), percent(10), latin(d.status)});
+    if (*d.payee)
+      c.Execute(QStringLiteral("INSERT INTO VENDDOCTOR (DoctorID, VendorID) VALUES (?, ?)"),
+                db::Params{latin(d.id), latin(d.payee)});
+  }
   const char* const accounts[][2] = {{"DR-0101", "0012-3456-78"}, {"DR-0102", "0023-4567-89"},
                                      {"DR-0103", "0034-5678-90"}, {"DR-0104", "0045-6789-01"}};
   for (const auto& a : accounts)

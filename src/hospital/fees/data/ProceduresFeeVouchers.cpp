@@ -145,14 +145,16 @@ Recordset spPFBankRemittanceExport(Connection& c, const QVariantList& args) {
   const auto head = c.OpenRecordset(QStringLiteral("SELECT CVNo, CVDate, Cancelled FROM CDB WHERE CVNo = ?"), Params{cv});
   if (head.Eof()) refuse(self, QStringLiteral("Check voucher %1 is not on file.").arg(cv), errNotOnFile);
   if (head.Int(QStringLiteral("Cancelled")) != 0) refuse(self, QStringLiteral("Check voucher %1 was cancelled.").arg(cv));
-  // Each fee voucher's doctor: the doctor of its first fee.
+  // Each fee voucher's doctor: the doctor of its first fee (a readers'-fee
+  // voucher's: its reader's).
   const auto rows = c.OpenRecordset(
       QStringLiteral("SELECT COALESCE(dr.BankAccount, '') AS AccountNum, "
                      "TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' || "
                      "COALESCE(dr.MiddleName, '')) AS Doctor, x.Amount AS Amount, x.APVoucher AS Voucher "
                      "FROM APCDB x JOIN PFVoucher v ON v.PFVoucher = x.APVoucher "
-                     "LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = (SELECT MIN(d.DoctorID) FROM PFVoucherDetails d "
-                     "WHERE d.PFVoucher = x.APVoucher) "
+                     "LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = COALESCE((SELECT MIN(d.DoctorID) "
+                     "FROM PFVoucherDetails d WHERE d.PFVoucher = x.APVoucher), (SELECT MIN(r.ReaderID) "
+                     "FROM tbDailyReadersFee r WHERE r.Voucher = x.APVoucher)) "
                      "WHERE x.CVNo = ? AND x.CVSeries = 'CD' ORDER BY 2, x.APVoucher"),
       Params{cv});
   QList<db::Row> out;

@@ -1,6 +1,8 @@
 // The readers' fees: marking a patient's fees payable once the patient's
 // account is settled, listing them with the reader's withholding tax, and
 // their assignment to a readers'-fee voucher.
+#include <QHash>
+
 #include "hospital/fees/data/FeesData.h"
 #include "payables/data/Payables.h"
 
@@ -12,28 +14,39 @@ using db::Recordset;
 
 namespace {
 
-// A readers' fee on no live voucher (a cancelled voucher's fees are free again).
-const QString kReaderFeeFree = QStringLiteral(
-    "(COALESCE(r.Voucher, '') = '' OR EXISTS (SELECT 1 FROM AP a WHERE a.Voucher = r.Voucher AND a.Cancelled <> 0))");
-
 // sp_Update_DailyReadersFee_ForPayment(IDNum): the patient's fees take the
 // hospital's settlement marks (cash, PHIC, the hospital); a settled fee is
 // marked for payment. Fees on a voucher are untouched; running it again
-// changes nothing.
+// changes nothing. Many patients are marked a few hundred a statement.
+void markPatients(Connection& c, const QStringList& ids) {
+  constexpr int kBatch = 200;
+  for (int from = 0; from < ids.size(); from += kBatch) {
+    const QStringList batch = ids.mid(from, kBatch);
+    QStringList marks;
+    Params params;
+    for (const QString& id : batch) {
+      marks << QStringLiteral("?");
+      params.add(QVariant(id));
+    }
+    const QString in = marks.join(u',');
+    const QString mark = QStringLiteral(
+        "(SELECT MAX(COALESCE(b.%1, 0)) FROM BILLING.tbReadersFee b WHERE b.IDNum = tbDailyReadersFee.IDNum "
+        "AND b.ReaderID = tbDailyReadersFee.ReaderID AND (tbDailyReadersFee.ItemID IS NULL OR b.ItemID = "
+        "tbDailyReadersFee.ItemID))");
+    // One write a fee: its marks, and the payment mark once any is set.
+    const QString cash = mark.arg(QStringLiteral("IsCash")), phic = mark.arg(QStringLiteral("IsPHIC")),
+                  hospital = mark.arg(QStringLiteral("IsHospital"));
+    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET IsCash = COALESCE(%1, IsCash), IsPHIC = COALESCE(%2, IsPHIC), "
+                             "IsHospital = COALESCE(%3, IsHospital), ForPayment = CASE WHEN COALESCE(%1, IsCash, 0) <> 0 "
+                             "OR COALESCE(%2, IsPHIC, 0) <> 0 OR COALESCE(%3, IsHospital, 0) <> 0 THEN 1 "
+                             "ELSE ForPayment END WHERE IDNum IN (%4) AND (Voucher IS NULL OR Voucher = '')")
+                  .arg(cash, phic, hospital, in),
+              params);
+  }
+}
+
 Recordset spUpdateDailyReadersFeeForPayment(Connection& c, const QVariantList& args) {
-  const QString id = codeArg(args, 0);
-  const QString mark = QStringLiteral(
-      "(SELECT MAX(COALESCE(b.%1, 0)) FROM BILLING.tbReadersFee b WHERE b.IDNum = tbDailyReadersFee.IDNum "
-      "AND b.ReaderID = tbDailyReadersFee.ReaderID AND (tbDailyReadersFee.ItemID IS NULL OR b.ItemID = "
-      "tbDailyReadersFee.ItemID))");
-  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET IsCash = COALESCE(%1, IsCash), IsPHIC = COALESCE(%2, IsPHIC), "
-                           "IsHospital = COALESCE(%3, IsHospital) WHERE IDNum = ? AND COALESCE(Voucher, '') = ''")
-                .arg(mark.arg(QStringLiteral("IsCash")), mark.arg(QStringLiteral("IsPHIC")),
-                     mark.arg(QStringLiteral("IsHospital"))),
-            Params{id});
-  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ForPayment = 1 WHERE IDNum = ? AND COALESCE(Voucher, '') = '' "
-                           "AND (COALESCE(IsCash, 0) <> 0 OR COALESCE(IsPHIC, 0) <> 0 OR COALESCE(IsHospital, 0) <> 0)"),
-            Params{id});
+  markPatients(c, {codeArg(args, 0)});
   return {};
 }
 
@@ -56,18 +69,25 @@ Currency readerTax(Currency fee, qint64 percentRaw) {
 // tax fixed when they were assigned. Both name sets are answered.
 Recordset spLoadRFVoucherDetails(Connection& c, const QVariantList& args) {
   const bool assigned = codeArg(args, 0).toUpper() == QLatin1String("A");
-  const auto rs = c.OpenRecordset(
-      QStringLiteral("SELECT r.Patient, r.SeqNo, r.ResultDate, r.ReaderID, "
-                     "TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' || "
-                     "COALESCE(dr.MiddleName, '')) AS Doctor, r.RefNum, r.ReadersFee, %1 AS Voucher, r.SC_PWD, "
-                     "r.VatRate, r.Tax, COALESCE(dr.WithholdingTax, 0) AS Rate FROM tbDailyReadersFee r "
-                     "LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID WHERE %2 "
-                     "ORDER BY r.ResultDate, r.SeqNo")
-          .arg(assigned ? QStringLiteral("r.Voucher")
-                        : QStringLiteral("''"),
-               assigned ? QStringLiteral("r.Voucher = ?")
-                        : QStringLiteral("r.ForPayment <> 0 AND ") + kReaderFeeFree),
-      assigned ? Params{codeArg(args, 1)} : Params{});
+  const QString columns = QStringLiteral(
+      "SELECT r.Patient, r.SeqNo, r.ResultDate, r.ReaderID, "
+      "TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' || "
+      "COALESCE(dr.MiddleName, '')) AS Doctor, r.RefNum, r.ReadersFee, %1 AS Voucher, r.SC_PWD, "
+      "r.VatRate, r.Tax, COALESCE(dr.WithholdingTax, 0) AS Rate FROM tbDailyReadersFee r "
+      "LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID ");
+  // Pending: two parts, each read through the voucher's index: the fees on
+  // no voucher among millions on vouchers, and the fees of cancelled ones.
+  const auto rs =
+      assigned
+          ? c.OpenRecordset(columns.arg(QStringLiteral("r.Voucher")) +
+                                QStringLiteral("WHERE r.Voucher = ? ORDER BY r.ResultDate, r.SeqNo"),
+                            Params{codeArg(args, 1)})
+          : c.OpenRecordset(QStringLiteral("SELECT * FROM (") + columns.arg(QStringLiteral("''")) +
+                            QStringLiteral("WHERE (r.Voucher IS NULL OR r.Voucher = '') AND r.ForPayment <> 0 "
+                                           "UNION ALL ") +
+                            columns.arg(QStringLiteral("''")) +
+                            QStringLiteral("JOIN AP a ON a.Voucher = r.Voucher AND a.Cancelled <> 0 "
+                                           "WHERE r.ForPayment <> 0) u ORDER BY ResultDate, SeqNo"));
   QVector<db::Row> rows;
   for (const db::Row& r : rs.Rows()) {
     const Currency fee = Currency::fromVariant(r.at(6), true);
@@ -86,38 +106,86 @@ Recordset spLoadRFVoucherDetails(Connection& c, const QVariantList& args) {
 
 // sp_Update_RFVoucherDetails(SeqNo, NULL | voucher): releases a readers' fee
 // or assigns it to a readers'-fee voucher, its tax fixed then from the
-// reader's rate. Refuses a fee on another live voucher and a voucher of
-// another kind.
-Recordset spUpdateRFVoucherDetails(Connection& c, const QVariantList& args) {
+// reader's rate. Refuses a fee not on file, a fee on another live voucher
+// and a voucher of another kind; every call is checked before any is
+// written. Many calls read their fees a few hundred a statement.
+void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
   const char* self = "sp_Update_RFVoucherDetails";
-  const qint64 seq = intOf(self, db::arg(args, 0));
-  const auto row = c.OpenRecordset(
-      QStringLiteral("SELECT COALESCE(r.Voucher, '') AS Voucher, r.ReadersFee, COALESCE(dr.WithholdingTax, 0) AS Rate, "
-                     "r.RefNum FROM tbDailyReadersFee r LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID "
-                     "WHERE r.SeqNo = ?"),
-      Params{seq});
-  if (row.Eof()) refuse(self, QStringLiteral("Readers' fee %1 is not on file.").arg(seq), errNotOnFile);
-  const QString current = row.Text(QStringLiteral("Voucher")).trimmed();
-  const QString voucher = codeArg(args, 1);
-  if (voucher.isEmpty()) {
-    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = NULL WHERE SeqNo = ?"), Params{seq});
-    return {};
+  struct Fee {
+    QString voucher, refNum;
+    Currency fee;
+    qint64 rate = 0;
+  };
+  QHash<qint64, Fee> fees;
+  QList<qint64> seqs;
+  for (const QVariantList& a : calls) seqs << intOf(self, db::arg(a, 0));
+  constexpr int kBatch = 400;
+  for (int from = 0; from < seqs.size(); from += kBatch) {
+    QStringList marks;
+    Params params;
+    for (qint64 seq : seqs.mid(from, kBatch)) {
+      marks << QStringLiteral("?");
+      params.add(QVariant(seq));
+    }
+    const auto rows = c.OpenRecordset(
+        QStringLiteral("SELECT r.SeqNo, COALESCE(r.Voucher, ''), r.ReadersFee, COALESCE(dr.WithholdingTax, 0), "
+                       "r.RefNum FROM tbDailyReadersFee r LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID "
+                       "WHERE r.SeqNo IN (%1)")
+            .arg(marks.join(u',')),
+        params);
+    for (const db::Row& r : rows.Rows())
+      fees.insert(r.at(0).toLongLong(), Fee{r.at(1).toString().trimmed(), r.at(4).toString().trimmed(),
+                                            Currency::fromVariant(r.at(2), true), r.at(3).toLongLong()});
   }
-  if (!current.isEmpty() && current.compare(voucher, Qt::CaseInsensitive) != 0) {
-    const VoucherState other = lockVoucherHeader(c, current);
-    if (!other.exists || !other.cancelled)
-      refuse(self, QStringLiteral("Readers' fee %1 is already on voucher %2.")
-                       .arg(row.Text(QStringLiteral("RefNum")).trimmed(), current));
+  QHash<QString, bool> kindOk, otherLive;
+  QList<qint64> releases;
+  QList<QPair<qint64, QString>> assigns;
+  for (int i = 0; i < calls.size(); ++i) {
+    const qint64 seq = seqs.at(i);
+    const auto fee = fees.constFind(seq);
+    if (fee == fees.constEnd()) refuse(self, QStringLiteral("Readers' fee %1 is not on file.").arg(seq), errNotOnFile);
+    const QString voucher = codeArg(calls.at(i), 1);
+    if (voucher.isEmpty()) {
+      releases << seq;
+      continue;
+    }
+    const QString& current = fee->voucher;
+    if (current.compare(voucher, Qt::CaseInsensitive) == 0) continue;  // already on it, its tax kept
+    if (!current.isEmpty()) {
+      if (!otherLive.contains(current)) {
+        const VoucherState other = lockVoucherHeader(c, current);
+        otherLive.insert(current, other.exists && !other.cancelled);
+      }
+      if (otherLive.value(current))
+        refuse(self, QStringLiteral("Readers' fee %1 is already on voucher %2.").arg(fee->refNum, current));
+    }
+    if (!kindOk.contains(voucher)) {
+      const auto kind = c.OpenRecordset(
+          QStringLiteral("SELECT COALESCE(VoucherType, '') FROM PFVoucher WHERE PFVoucher = ?"), Params{voucher});
+      kindOk.insert(voucher, kind.Eof() || kind.Text(0).trimmed().toUpper() == kFeeKindRF);
+    }
+    if (!kindOk.value(voucher)) refuse(self, feeKindRefusal(voucher, kFeeKindRF));
+    assigns << qMakePair(seq, voucher);
   }
-  const auto kind = c.OpenRecordset(QStringLiteral("SELECT COALESCE(VoucherType, '') FROM PFVoucher WHERE PFVoucher = ?"),
-                                    Params{voucher});
-  if (!kind.Eof() && kind.Text(0).trimmed().toUpper() != kFeeKindRF) refuse(self, feeKindRefusal(voucher, kFeeKindRF));
-  const Currency tax = current.compare(voucher, Qt::CaseInsensitive) == 0
-                           ? Currency()  // kept below
-                           : readerTax(row.Money(QStringLiteral("ReadersFee")), row.Value(QStringLiteral("Rate")).toLongLong());
-  if (current.compare(voucher, Qt::CaseInsensitive) == 0) return {};
-  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = ?, Tax = ? WHERE SeqNo = ?"),
-            Params{voucher, Params::money(tax), seq});
+  for (int from = 0; from < releases.size(); from += kBatch) {
+    QStringList marks;
+    Params params;
+    for (qint64 seq : releases.mid(from, kBatch)) {
+      marks << QStringLiteral("?");
+      params.add(QVariant(seq));
+    }
+    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = NULL WHERE SeqNo IN (%1)").arg(marks.join(u',')),
+              params);
+  }
+  for (const auto& [seq, voucher] : assigns) {
+    const Fee& fee = fees[seq];
+    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = ?, Tax = ? WHERE SeqNo = ?"),
+              Params{voucher, Params::money(readerTax(fee.fee, fee.rate)), seq});
+  }
+}
+
+Recordset spUpdateRFVoucherDetails(Connection& c, const QVariantList& args) {
+  updateRFVoucherDetails(c, {args});
   return {};
 }
 
@@ -127,9 +195,16 @@ Currency readersFeeTax(Currency fee, qint64 percentRaw) { return readerTax(fee, 
 
 void registerReadersFeeProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"), spUpdateDailyReadersFeeForPayment);
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"),
+                                     [](Connection& c, const QList<QVariantList>& calls) {
+                                       QStringList ids;
+                                       for (const QVariantList& a : calls) ids << codeArg(a, 0);
+                                       markPatients(c, ids);
+                                     });
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_RFVoucherDetails"), spLoadRFVoucherDetails,
                              db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_RFVoucherDetails"), spUpdateRFVoucherDetails);
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Update_RFVoucherDetails"), updateRFVoucherDetails);
 }
 
 }  // namespace orv::database

@@ -23,7 +23,9 @@
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/TypedCapitals.h"
 #include "platform/runtime/Clock.h"
+#include "ui/ValueSortedItem.h"
 #include "ui/ctlGrid.h"
 #include "ui/dialogs/frmSelectDate.h"
 #include "ui/dialogs/frmSelectPeriod.h"
@@ -54,20 +56,7 @@ const PFListColumn kPFListColumns[] = {
 enum PFExpenseColumn { exUnused, exCode, exDept, exDescription, exAmount, exSubsidiary, exTitle, exUnused7 };
 
 constexpr int kKeyRole = Qt::UserRole;
-constexpr int kSortRole = Qt::UserRole + 1;
-
-// An item sorted by value: amounts by their amounts, dates and numbers by
-// what they are, texts by their text.
-class PFListItem : public QTreeWidgetItem {
- public:
-  using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& other) const override {
-    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    const QVariant a = data(column, kSortRole), b = other.data(column, kSortRole);
-    if (a.isValid() && b.isValid()) return a.toLongLong() < b.toLongLong();
-    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-  }
-};
+constexpr int kSortRole = ui::kSortValueRole;
 
 void setAmount(QTreeWidgetItem* item, int column, Currency amount) {
   item->setText(column, app::FormatAmount(amount));
@@ -180,14 +169,7 @@ void frmPFVDetail::buildControls(QWidget* w) {
 
   forms::EnterMovesOn(ui_.txtVoucherNum);
   for (QLineEdit* b : ui_.txtBatch) forms::EnterMovesOn(b);
-  // The voucher number in capitals as it is typed.
-  on(ui_.txtVoucherNum, &QLineEdit::textEdited, QStringLiteral("txtVoucherNum_KeyPress"), [this] {
-    const QString t = ui_.txtVoucherNum->text();
-    if (t == t.toUpper()) return;
-    const int at = ui_.txtVoucherNum->cursorPosition();
-    ui_.txtVoucherNum->setText(t.toUpper());
-    ui_.txtVoucherNum->setCursorPosition(at);
-  });
+  forms::CapitalsAsTyped(ui_.txtVoucherNum);
   // A header click sorts on that column by value.
   for (QTreeWidget* l : {ui_.lvwUnallocated[0], ui_.lvwUnallocated[1], ui_.lvwUnallocated[2], ui_.lvwAllocated})
     QObject::connect(l->header(), &QHeaderView::sectionClicked, l,
@@ -269,7 +251,7 @@ QString frmPFVDetail::GetNewKey() { return QStringLiteral("K%1").arg(++KeyCounte
 
 QTreeWidgetItem* frmPFVDetail::addItem(QTreeWidget* list, const FeeLine& l) {
   const bool assigned = list == ui_.lvwAllocated;
-  auto* item = new PFListItem;
+  auto* item = new ui::ValueSortedItem;
   const QString key = GetNewKey();
   item->setData(colPatient, kKeyRole, key);
   item->setText(colPatient, l.patient);

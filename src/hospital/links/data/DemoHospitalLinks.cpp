@@ -1,8 +1,10 @@
 // The demo hospital system's codes and the links of this system, so that
 // every case the link windows show is there:
 //   - 40 revenue codes: "LB" (laboratory) with 30 items, a few linked on
-//     their own; "PT" without an out-patient account; "XR" (x-ray) with a readers'-fee share of 15 % and items,
-//     one with a fixed fee of 150.00; "MD" (doctors' fees) whose cash
+//     their own; "PT" without an out-patient account, its item "PT001"
+//     without a link of its own (the upload's unlinked item); "XR" (x-ray)
+//     with a readers'-fee share of 15 % and items, one with a fixed fee of
+//     150.00; "MD" (doctors' fees) whose cash
 //     account, 2021, is the doctors' payable; "RA" without items; "FL"
 //     inactive; "VC" and the item "LB030" without accounts; "RB" (room and
 //     board) on an account that needs a department;
@@ -197,6 +199,10 @@ void fillHospitalLinks(db::Connection& c, const QDate&) {
   link.Execute(db::Params{QStringLiteral("XR"), QStringLiteral("XR003"), QStringLiteral("4040"), QStringLiteral("4040"),
                           QStringLiteral("4040"), QStringLiteral("RAD"), QVariant(),
                           db::Params::money(Currency::parse(QStringLiteral("150.00")))});
+  // Therapeutic ultrasound: no link of its own, and its code none for
+  // out-patients.
+  item.Execute(db::Params{QStringLiteral("PT"), QStringLiteral("PT001"), QStringLiteral("THERAPEUTIC ULTRASOUND"),
+                          QStringLiteral("A"), QString()});
   n = 0;
   for (const char* name : kPharmacyItems) {
     ++n;

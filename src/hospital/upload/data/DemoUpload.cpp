@@ -1,8 +1,10 @@
 // The demo hospital's days to upload: thirty admissions (in-patients by
 // all-digit numbers, out-patients "OPD-…"), and on this month's first five
 // days 300 charge lines and 40 receipts a day (cash, checks, cards,
-// doctors' fees, the pharmacy, payments on account). Day 3 charges a code
-// and an item without accounts; day 4 takes a card without one. Every
+// doctors' fees, the pharmacy, payments on account). They charge and pay
+// the hospital links' demo rows (revenue codes and items, cards, companies,
+// business classes, AR codes), which fill before these. Day 3 charges a
+// code and an item without accounts; day 4 takes a card without one. Every
 // upload switch is on; day 1's daily charges are uploaded and posted.
 #include "hospital/upload/data/UploadData.h"
 #include "platform/db/Bulk.h"
@@ -13,69 +15,6 @@
 namespace orv::database::demo {
 
 namespace {
-
-// ---- Stand-in links: to be replaced by the hospital links' demo rows once
-// they land (revenue codes and items, cards).
-void fillUploadStandInLinks(db::Connection& c) {
-  const struct {
-    const char *code, *name, *in, *out, *cash, *dept;
-  } codes[] = {
-      {"RB", "ROOM AND BOARD", "4010", "4010", "4010", "NS2"},
-      {"LAB", "LABORATORY", "4030", "4030", "4030", "LAB"},
-      {"RAD", "RADIOLOGY", "4040", "4040", "4040", "RAD"},
-      {"PHA", "PHARMACY", "4020", "4020", "4020", "PHA"},
-      {"OR", "OPERATING ROOM", "4050", "4050", "4050", "OR"},
-      {"ER", "EMERGENCY ROOM", "4060", "4060", "4060", "ER"},
-      {"CSR", "MEDICAL SUPPLIES", "4080", "4080", "4080", "CSR"},
-      {"MD", "DOCTORS' FEES", "2021", "2021", "2021", ""},  // the doctors' fees' payable, as theirs
-      {"PT", "PHYSICAL THERAPY", "4590", "", "4590", ""},
-  };
-  for (const auto& r : codes) {
-    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueCode (RevenueID, Description, WithItems, Status) "
-                             "SELECT ?, ?, 'Y', 'A' WHERE NOT EXISTS (SELECT 1 FROM BUILD_FILE.tbCoRevenueCode "
-                             "WHERE RevenueID = ?)"),
-              db::Params{latin(r.code), latin(r.name), latin(r.code)});
-    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, Dept) "
-                             "SELECT ?, '', ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM RevenueCode WHERE RevenueID = ? "
-                             "AND ItemID = '')"),
-              db::Params{latin(r.code), latin(r.in), latin(r.out), latin(r.cash), latin(r.dept), latin(r.code)});
-  }
-  // An ultrasound code the links have not reached.
-  c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueCode (RevenueID, Description, WithItems, Status) "
-                           "SELECT 'ULX', 'ULTRASOUND', 'N', 'A' WHERE NOT EXISTS (SELECT 1 FROM "
-                           "BUILD_FILE.tbCoRevenueCode WHERE RevenueID = 'ULX')"));
-  const struct {
-    const char *code, *item, *name, *in, *out, *cash, *dept;
-  } items[] = {
-      {"LAB", "CBC", "COMPLETE BLOOD COUNT", "", "", "", ""},        // takes its code's accounts
-      {"RAD", "XR01", "CHEST X-RAY", "4040", "4040", "4040", "RAD"},
-      {"PT", "PT-US", "THERAPEUTIC ULTRASOUND", "", "", "", ""},     // no out-patient account anywhere
-  };
-  for (const auto& r : items) {
-    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueItem (RevenueID, ItemID, Description, Status) "
-                             "SELECT ?, ?, ?, 'A' WHERE NOT EXISTS (SELECT 1 FROM BUILD_FILE.tbCoRevenueItem "
-                             "WHERE RevenueID = ? AND ItemID = ?)"),
-              db::Params{latin(r.code), latin(r.item), latin(r.name), latin(r.code), latin(r.item)});
-    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, Dept) "
-                             "SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM RevenueCode WHERE RevenueID = ? "
-                             "AND ItemID = ?)"),
-              db::Params{latin(r.code), latin(r.item), latin(r.in), latin(r.out), latin(r.cash), latin(r.dept),
-                         latin(r.code), latin(r.item)});
-  }
-  const struct {
-    const char *card, *name, *account;
-  } cards[] = {{"VISA", "VISA", "1033"}, {"MC", "MASTERCARD", "1033"}, {"AMEX", "AMERICAN EXPRESS", nullptr}};
-  for (const auto& k : cards) {
-    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoCard (CardID, Card, Status) SELECT ?, ?, 'A' WHERE NOT "
-                             "EXISTS (SELECT 1 FROM BUILD_FILE.tbCoCard WHERE CardID = ?)"),
-              db::Params{latin(k.card), latin(k.name), latin(k.card)});
-    if (k.account)
-      c.Execute(QStringLiteral("INSERT INTO CardLink (CardID, GLCode) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
-                               "CardLink WHERE CardID = ?)"),
-                db::Params{latin(k.card), latin(k.account), latin(k.card)});
-  }
-}
-// ---- End of the stand-in links.
 
 const char* const kLastNames[] = {"SANTOS", "REYES", "CRUZ", "BAUTISTA", "OCAMPO", "GARCIA", "MENDOZA", "TORRES",
                                   "TOMAS", "ANDRADA", "CASTILLO", "FLORES", "VILLANUEVA", "RAMOS", "CASTRO"};
@@ -99,13 +38,15 @@ void fillAdmissions(db::Connection& c, const QDate& first) {
                  rows);
 }
 
-// The revenue codes charged, in turn; day 3 adds the unlinked code and item.
+// The hospital links' revenue codes charged, in turn (the two items have no
+// link of their own: they take their code's); day 3 adds the code without
+// links (VC) and an item of a code without an out-patient account (PT).
 struct ChargeCode {
   const char *code, *item;
   int amount;  // centavos
 };
-const ChargeCode kCharged[] = {{"RB", "", 250000}, {"LAB", "CBC", 45000}, {"LAB", "", 38050}, {"RAD", "XR01", 62500},
-                               {"PHA", "", 12775},  {"CSR", "", 8540},    {"ER", "", 150000}, {"OR", "", 975000}};
+const ChargeCode kCharged[] = {{"RB", "", 250000}, {"LB", "LB001", 45000}, {"LB", "", 38050}, {"XR", "XR001", 62500},
+                               {"PH", "", 12775},  {"MS", "", 8540},      {"ER", "", 150000}, {"OR", "", 975000}};
 
 void fillCharges(db::Connection& c, const QDate& day, int d) {
   QList<QVariantList> rows;
@@ -115,11 +56,11 @@ void fillCharges(db::Connection& c, const QDate& day, int d) {
     QString code = latin(k.code), item = latin(k.item);
     qint64 centavos = k.amount + (n % 5) * 125;
     if (d == 3 && n == 10) {
-      code = QStringLiteral("ULX");
+      code = QStringLiteral("VC");
       item.clear();
     } else if (d == 3 && n == 11) {
       code = QStringLiteral("PT");
-      item = QStringLiteral("PT-US");
+      item = QStringLiteral("PT001");
       patient = 25;  // an out-patient
     }
     const Currency amount = Currency::fromRaw(centavos * 100);
@@ -136,8 +77,9 @@ void fillCharges(db::Connection& c, const QDate& day, int d) {
                  rows);
 }
 
-// Receipts in turn: cash for items, a check, a card, doctors' fees, the
-// pharmacy, a payment on account.
+// Receipts in turn: cash for items, a check, a card (the links' VISA and
+// MASTERCARD; day 4 one on AMERICAN EXPRESS, which has no link), doctors'
+// fees, the pharmacy, a payment on account.
 void fillReceipts(db::Connection& c, const QDate& day, int d) {
   QList<QVariantList> receipts, lines;
   for (int n = 0; n < 40; ++n) {
@@ -165,8 +107,8 @@ void fillReceipts(db::Connection& c, const QDate& day, int d) {
                              db::Params::money(check), db::Params::money(card), cardID.isEmpty() ? QVariant() : cardID,
                              db::Params::money(amount), QStringLiteral("CASHIER%1").arg(n % 2 + 1)};
     if (kind == 5) continue;  // a payment on the patient's account: no items
-    const char* code = kind == 3 ? "MD" : kind == 4 ? "PHA" : (n % 2 ? "LAB" : "RAD");
-    const char* item = kind == 0 && n % 2 == 0 ? "XR01" : "";
+    const char* code = kind == 3 ? "MD" : kind == 4 ? "PH" : (n % 2 ? "LB" : "XR");
+    const char* item = kind == 0 && n % 2 == 0 ? "XR001" : "";
     const Currency first = Currency::fromRaw(amount.raw() / 200 * 100);  // half, to the centavo
     lines << QVariantList{or_, 1, latin(code), latin(item), db::Params::money(first), patient};
     lines << QVariantList{or_, 2, latin(code), QString(), db::Params::money(amount - first), patient};
@@ -194,41 +136,11 @@ void setUploadDefault(db::Connection& c, const char* code, const char* value) {
             db::Params{latin(code), latin(value)});
 }
 
-// Inserts a row unless the table already holds its key.
-void insertMissing(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
-                   const QVariantList& values) {
-  QStringList marks, where;
-  db::Params p(values);
-  for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-  for (const QString& k : keys) {
-    where << k + QStringLiteral(" = ?");
-    p.add(values[int(columns.indexOf(k))]);
-  }
-  c.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %4)")
-                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
-                     where.join(QStringLiteral(" AND "))),
-            p);
-}
-
-// Day 2's discharges: a company's share, a company through its business
-// class, a senior citizen's discount, and one bill that falls 500.00 short.
+// Day 2's discharges on the hospital links' companies, classes and AR codes:
+// a company's share (MAXICARE), a company without an account through its
+// business class (NEW HORIZON TRAVEL, a corporate account), a senior
+// citizen's discount, and one bill that falls 500.00 short.
 void fillDischarges(db::Connection& c, const QDate& day2) {
-  // ---- Stand-in links (companies, classes, AR codes): to be replaced by
-  // the hospital links' demo rows once they land.
-  insertMissing(c, QStringLiteral("BUILD_FILE.tbCoCompany"), {QStringLiteral("AccountNum")},
-                {QStringLiteral("AccountNum"), QStringLiteral("Company"), QStringLiteral("ARGL"), QStringLiteral("Status")},
-                {QStringLiteral("CO-01"), QStringLiteral("MAXICARE HEALTHCARE"), QStringLiteral("1033"), QStringLiteral("A")});
-  insertMissing(c, QStringLiteral("BUILD_FILE.tbCoCompany"), {QStringLiteral("AccountNum")},
-                {QStringLiteral("AccountNum"), QStringLiteral("Company"), QStringLiteral("ARGL"), QStringLiteral("Status")},
-                {QStringLiteral("CO-02"), QStringLiteral("PHILHEALTH"), QString(), QStringLiteral("A")});
-  insertMissing(c, QStringLiteral("tbVUNO_Acct_CodeLink"), {QStringLiteral("PCode")},
-                {QStringLiteral("PCode"), QStringLiteral("ACode")}, {QStringLiteral("GOV"), QStringLiteral("1032")});
-  insertMissing(c, QStringLiteral("BUILD_FILE.tbCoARCode"), {QStringLiteral("ARCode")},
-                {QStringLiteral("ARCode"), QStringLiteral("ARDescription"), QStringLiteral("DebitCode"),
-                 QStringLiteral("CreditCode"), QStringLiteral("Income")},
-                {QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN DISCOUNT"), QStringLiteral("5910"), QString(),
-                 QStringLiteral("D")});
-  // ---- End of the stand-in links.
   c.Execute(QStringLiteral("UPDATE ACCTCODE SET DefaultDept = 'BILL' WHERE Code IN ('5910', '5920') AND "
                            "COALESCE(DefaultDept, '') = ''"));
   const struct {
@@ -238,7 +150,7 @@ void fillDischarges(db::Connection& c, const QDate& day2) {
     const char* arCode;
     int percent;    // of the charges, the company's or the discount's
     int shortBy;    // centavos the patient's share falls short
-  } bills[] = {{0, "CO-01", "", "", 70, 0}, {1, "CO-02", "GOV", "", 50, 0}, {2, "", "", "SC", 20, 0},
+  } bills[] = {{0, "C001", "", "", 70, 0}, {1, "C015", "CORP", "", 50, 0}, {2, "", "", "SC", 20, 0},
                {3, "", "", "", 0, 50000}};
   for (const auto& b : bills) {
     const QString id = admission(b.admission);
@@ -308,17 +220,14 @@ void fillIssuances(db::Connection& c, const QDate& first) {
     }
 }
 
-// Readings of days 1 to 3 (the chest X-rays charged), a readers' share of
-// 15 % on radiology.
+// Readings of days 1 to 3 (the chest X-rays charged), at X-RAY's readers'
+// share of 15 %.
 void fillReadings(db::Connection& c, const QDate& first) {
-  c.Execute(QStringLiteral("UPDATE RevenueCode SET RFAmountPercent = ? WHERE RevenueID = 'RAD' AND ItemID = '' AND "
-                           "COALESCE(RFAmountPercent, 0) = 0"),
-            db::Params{percent(15)});
   for (int d = 1; d <= 3; ++d)
     c.Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
                              "ItemID, IsCash) SELECT t.IDNum, t.ChargeDate, ?, MIN(p.LastName), MIN(t.ChargeSlip), "
-                             "'RAD', 'XR01', 0 FROM BILLING.tbCharges t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
-                             "WHERE t.ChargeDate = ? AND t.RevenueID = 'RAD' AND t.ItemID = 'XR01' GROUP BY t.IDNum, "
+                             "'XR', 'XR001', 0 FROM BILLING.tbCharges t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
+                             "WHERE t.ChargeDate = ? AND t.RevenueID = 'XR' AND t.ItemID = 'XR001' GROUP BY t.IDNum, "
                              "t.ChargeDate"),
               db::Params{QStringLiteral("DR-RAD%1").arg(d), first.addDays(d - 1)});
 }
@@ -350,7 +259,6 @@ void fillDepreciationAndDeposit(db::Connection& c, const QDate& first) {
 }  // namespace
 
 void fillUploadDays(db::Connection& c, const QDate& today) {
-  fillUploadStandInLinks(c);
   for (const char* code : {"ENABLEHOSPITALBATCHUPLOAD", "ENABLEREVENUEUPLOAD", "ENABLEREVENUEGROUPUPLOAD",
                            "ENABLECOLLECTIONUPLOAD", "ENABLECOLLECTIONGROUPUPLOAD", "ENABLEPHARMACYCOLLECTIONUPLOAD"}) {
     c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = ? AND Client = ''"), db::Params{latin(code)});

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace orv::subsystems {
+void register_hospital_fees_readers();
+}

@@ -1,0 +1,107 @@
+// The fee vouchers on paper and to the bank: the voucher print's pages of
+// a professional-fee, a readers'-fee and a hand-entered voucher with their
+// fee lines; the doctors' bank remittance of a check voucher.
+#include <QtTest>
+
+#include "FeesFixture.h"
+#include "ReportGolden.h"
+#include "TestMain.h"
+#include "VoucherRows.h"
+#include "hospital/fees/PFEntrySave.h"
+
+using namespace orv;
+using test::feeDay;
+using test::FeesFixture;
+
+namespace {
+
+// The pages of the payables voucher print of one voucher.
+QString voucherPages(FeesFixture& f, const QString& voucher) {
+  const auto sys = f.c().OpenRecordset(QStringLiteral("SELECT Company, Address1, Postedby, VerifiedBy, ApprovedBy FROM SYS"));
+  return test::reportPagesText(
+      f.c(), QStringLiteral(ORV_REPORTS_DIR "/ReportAPVoucher.rpt"),
+      {{QStringLiteral("HospitalName"), sys.Text(0)}, {QStringLiteral("HospAddress"), sys.Text(1)},
+       {QStringLiteral("PostedBy"), sys.Text(2)}, {QStringLiteral("NotedBy"), sys.Text(3)},
+       {QStringLiteral("ApprovedBy"), sys.Text(4)}, {QStringLiteral("@Type"), 1}, {QStringLiteral("@Voucher1"), voucher},
+       {QStringLiteral("@Voucher2"), voucher}},
+      QStringLiteral("Printed by: APCLERK; Print date: 3/15/2026 9:15:00 AM"));
+}
+
+QString demoVoucher(FeesFixture& f, const char* kind) {
+  return f.rows(QStringLiteral("SELECT PFVoucher FROM PFVoucher WHERE VoucherType = ?"), {QString::fromLatin1(kind)});
+}
+
+}  // namespace
+
+class TestFeePrints : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    test::registerFeesDemo();
+  }
+
+  // The demo's three fee vouchers, each with its own fee lines: the doctors'
+  // fees with their deductions, the readers' fees with their tax, the
+  // receipts with the hospital's share; both engines print the same pages.
+  void goldenPages_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("golden");
+    QTest::addColumn<QStringList>("shows");
+    QTest::newRow("professional fees") << "PF" << "PFVoucher.txt"
+                                       << QStringList{"Bank Chg", "OR-50101", "O'NEIL, MARIA T."};
+    QTest::newRow("readers' fees") << "RF" << "RFVoucher.txt"
+                                   << QStringList{"Readers' Fee", "RF-7006", "ESPINO, JUAN C.", "2,250.00"};
+    QTest::newRow("hand-entered") << "PE" << "PEVoucher.txt"
+                                  << QStringList{"Share", "OR-61001", "ST. JUDE'S", "2,250.00", "1,275.00"};
+  }
+  void goldenPages() {
+    QFETCH(QString, kind);
+    QFETCH(QString, golden);
+    QFETCH(QStringList, shows);
+    FeesFixture f;
+    const QString voucher = demoVoucher(f, kind.toLatin1().constData());
+    QVERIFY(!voucher.isEmpty());
+    const QString pages = voucherPages(f, voucher);
+    for (const QString& s : shows) QVERIFY2(pages.contains(s), qPrintable(s + u'\n' + pages));
+    QCOMPARE(pages, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), golden, pages));
+  }
+
+  // One row per doctor the check voucher pays through fee vouchers of any
+  // kind, with the doctor's bank account; two vouchers of one doctor make
+  // one row naming both; a regular voucher on the check is left out; a
+  // check voucher not on file or cancelled is refused.
+  void remittanceExport() {
+    FeesFixture f;
+    const QString pf = demoVoucher(f, "PF"), rf = demoVoucher(f, "RF"), hand = demoVoucher(f, "PE");
+    fees::PFEntryVoucher e;
+    e.reportDate = feeDay(14);
+    e.userCode = QStringLiteral("E0002");
+    e.accounts = fees::feeAccountsOf(f.c());
+    e.doctorID = QStringLiteral("DR-0101");
+    e.rows = {{QStringLiteral("OR-1"), feeDay(10), QString(), QString(), QStringLiteral("A"), Currency(400), {}, {}}};
+    const QString pe = fees::savePFEntryVoucher(f.c(), e).voucher;
+    f.c().Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, Cancelled) VALUES ('000777', ?, 0), ('000778', ?, 1)"),
+                  {feeDay(15), feeDay(15)});
+    int seq = 0;
+    for (const auto& [voucher, amount] : QList<QPair<QString, int>>{{pf, 1000}, {hand, 2250}, {rf, 2250},
+                                                                    {test::kOpen, 500}, {pe, 400}})
+      f.c().Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, SeqNo, APVoucher, Amount) VALUES "
+                                   "('000777', 'CD', ?, ?, ?)"),
+                    {++seq, voucher, db::Params::money(Currency(amount))});
+    const auto rs = f.c().Call(QStringLiteral("sp_PFBankRemittanceExport"), {QStringLiteral("000777")});
+    QStringList out;
+    for (const db::Row& r : rs.Rows())
+      out << QStringLiteral("%1|%2|%3|%4|%5").arg(r[0].toString(), r[1].toString(),
+                                                  r[2].value<Currency>().format(QStringLiteral("0.00")),
+                                                  r[3].toString(), r[5].toString());
+    QCOMPARE(out, QStringList({"0023-4567-89|BAUTISTA, CRISTINA LOPEZ|2250.00|000777|" + hand,
+                               "0034-5678-90|NAVARRO, EMMANUEL PADILLA|2250.00|000777|" + rf,
+                               "0012-3456-78|VILLANUEVA, RAMON SANTOS|1400.00|000777|" + pf + ", " + pe}));
+    for (const char* cv : {"000778", "000999"})
+      QVERIFY_THROWS_EXCEPTION(AppError, f.c().Call(QStringLiteral("sp_PFBankRemittanceExport"), {QString::fromLatin1(cv)}));
+  }
+};
+
+ORV_TEST_CLASS(TestFeePrints)
+#include "tst_feePrints.moc"

@@ -1,0 +1,143 @@
+// "Professional Fee Voucher Entry" as a clerk uses it, from CD › Doctors ›
+// Professional Fees › "Data Entry": a voucher for a doctor picked by name,
+// its number shown, called up and corrected; bad dates, Ignore, the kinds.
+#include <QtTest>
+#include <QtWidgets>
+
+#include "FeeWindowFixture.h"
+#include "GridDriver.h"
+#include "LookupTestSupport.h"
+#include "TestMain.h"
+#include "hospital/fees/entry/frmPFVEntry.h"
+#include "ui/ctlGrid.h"
+
+using namespace orv;
+using test::feeDay;
+using PEW = fees::frmPFVEntry;
+
+namespace {
+
+struct EntryWindowFixture : test::FeeWindowFixture {
+  void fromMenu(std::function<void(QWidget*)> user) { FeeWindowFixture::fromMenu("mnuPFV0", "frmPFVEntry", user); }
+};
+
+QLineEdit* peBox(QWidget* w, const char* name) { return test::boxIn(w, QString::fromLatin1(name)); }
+QPushButton* peButton(QWidget* w, const char* name) { return test::buttonIn(w, QString::fromLatin1(name)); }
+ui::ctlGrid* peGrid(QWidget* w) { return test::find<ui::ctlGrid>(w, QStringLiteral("grdEntry")); }
+
+// Types a receipt into a grid row: company, OR number and date, patient,
+// amount, share, tax.
+void peTypeReceipt(QWidget* w, int row, const QStringList& cells) {
+  const int cols[] = {PEW::colCompany, PEW::colORNo, PEW::colORDate, PEW::colPatient, PEW::colAmount, PEW::colShare, PEW::colTax};
+  for (int i = 0; i < cells.size(); ++i)
+    if (!cells[i].isNull()) test::typeGridCell(peGrid(w), row, cols[i], cells[i]);
+}
+
+QString peSavedNumber(const QString& message) { return message.section(QStringLiteral("Voucher No. "), 1).trimmed(); }
+
+}  // namespace
+
+class TestPFEntryWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    test::registerFeesDemo();
+  }
+
+  // "new" arrives as "NEW"; the doctor picked from the list of every doctor
+  // by "..."; two receipts (the second's share and tax take its whole
+  // amount); a receipt without a date refused with the focus there; saved,
+  // its number shown; called up with one empty row after its receipts,
+  // corrected and saved again under its number.
+  void clerkFlow() {
+    EntryWindowFixture f;
+    QString number;
+    f.fromMenu([&](QWidget* w) {
+      QTest::keyClicks(peBox(w, "txtVoucherNum"), QStringLiteral("new"));
+      QCOMPARE(peBox(w, "txtVoucherNum")->text(), QStringLiteral("NEW"));
+      test::pressEnter(peBox(w, "txtVoucherNum"));
+      QApplication::processEvents();
+      test::PickListSeen seen;
+      test::answerPickList(seen, test::PickAnswer::Select, QString(), 0);
+      test::click(peButton(w, "cmdVendID"));
+      QCOMPARE(seen.caption, QStringLiteral("Doctors"));
+      QCOMPARE(seen.lines.size(), 7);
+      QCOMPARE(seen.lines.first(), QStringLiteral("BAUTISTA, CRISTINA LOPEZ|DR-0102"));
+      QCOMPARE(peBox(w, "txtDoctorID")->text(), QStringLiteral("DR-0102"));
+      QCOMPARE(peBox(w, "txtDoctor")->text(), QStringLiteral("Dr. BAUTISTA, CRISTINA LOPEZ"));
+
+      peTypeReceipt(w, 1, {"O'HARA CO.", "OR-1", "03/10/2026", "DELA CRUZ, ANA", "1000", "100", "150"});
+      QCOMPARE(peGrid(w)->GetText(1, PEW::colNet), QStringLiteral("750.00"));
+      peTypeReceipt(w, 2, {QString(), "OR-2", QString(), "REYES, BEN", "500", "450", "50"});
+      QCOMPARE(peGrid(w)->GetText(2, PEW::colNet), QStringLiteral("0.00"));
+      f.prompts.answer(forms::vbOK);
+      test::click(peButton(w, "cmdOption0"));
+      QCOMPARE(f.prompts.messages().last(), QStringLiteral("Invalid date!"));
+      QCOMPARE(peGrid(w)->Row() * 100 + peGrid(w)->Col(), 2 * 100 + PEW::colORDate);
+      test::typeGridCell(peGrid(w), 2, PEW::colORDate, QStringLiteral("3/11/2026"));
+      QCOMPARE(peGrid(w)->GetText(2, PEW::colORDate), QStringLiteral("03/11/2026"));
+      f.prompts.answer(forms::vbOK);
+      test::click(peButton(w, "cmdOption0"));
+      QVERIFY2(f.prompts.messages().last().startsWith(QStringLiteral("PF Voucher has been saved.\nVoucher No. ")),
+               qPrintable(f.prompts.messages().last()));
+      number = peSavedNumber(f.prompts.messages().last());
+      QCOMPARE(peBox(w, "txtVoucherNum")->text(), QString());
+      QCOMPARE(peGrid(w)->Rows(), qint16(2));
+
+      test::typeVoucherNumber(w, number);
+      QCOMPARE(peBox(w, "txtDoctorID")->text(), QStringLiteral("DR-0102"));
+      QCOMPARE(peGrid(w)->Rows(), qint16(4));  // the header, two receipts, one empty row
+      QCOMPARE(peGrid(w)->GetText(2, PEW::colORNo) + u'|' + peGrid(w)->GetText(2, PEW::colTax),
+               QStringLiteral("OR-2|50.00"));
+      test::typeGridCell(peGrid(w), 1, PEW::colAmount, QStringLiteral("2000"));
+      QCOMPARE(peGrid(w)->GetText(1, PEW::colNet), QStringLiteral("1,750.00"));
+      f.prompts.answer(forms::vbOK);
+      test::click(peButton(w, "cmdOption0"));
+      QCOMPARE(peSavedNumber(f.prompts.messages().last()), number);
+    });
+    QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Particular, Amount AS A_m FROM AP WHERE Voucher = ?"), {number}),
+             QStringLiteral("D0002|PROFESSIONAL FEES|1750.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptNum, Amount AS A_m, DrShare AS S_m, Tax AS T_m FROM PFVoucherDetails "
+                                   "WHERE PFVoucher = ? ORDER BY RowNo"),
+                    {number}),
+             QStringLiteral("OR-1|2000.00|100.00|150.00\nOR-2|500.00|450.00|50.00"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // A number not on file: No keeps the focus there, Yes accepts it; a
+  // voucher of another kind refused; no doctor refused; Ignore answered No
+  // keeps the entry, Yes clears it.
+  void numbersDoctorsAndIgnore() {
+    EntryWindowFixture f;
+    f.fromMenu([&](QWidget* w) {
+      f.prompts.answer(forms::vbNo);
+      test::typeVoucherNumber(w, QStringLiteral("2026039999"));
+      QCOMPARE(f.prompts.messages().last(),
+               QStringLiteral("PF Voucher is not found on file. Do you want to create a voucher with this number?"));
+      QVERIFY(peBox(w, "txtVoucherNum")->hasFocus());
+      f.prompts.answer(forms::vbOK);
+      peBox(w, "txtVoucherNum")->clear();
+      test::typeVoucherNumber(w, QStringLiteral("2026030004"));
+      QCOMPARE(f.prompts.messages().last(),
+               QStringLiteral("Voucher 2026030004 is not a hand-entered professional-fee voucher."));
+      peBox(w, "txtVoucherNum")->clear();
+      test::typeVoucherNumber(w, QStringLiteral("NEW"));
+      peTypeReceipt(w, 1, {QString(), "OR-9", "03/12/2026", "X", "100"});
+      f.prompts.answer(forms::vbOK);
+      test::click(peButton(w, "cmdOption0"));
+      QCOMPARE(f.prompts.messages().last(), QStringLiteral("Please select the doctor."));
+      f.prompts.answer(forms::vbNo);
+      test::click(peButton(w, "cmdOption1"));
+      QCOMPARE(peGrid(w)->GetText(1, PEW::colORNo), QStringLiteral("OR-9"));
+      f.prompts.answer(forms::vbYes);
+      test::click(peButton(w, "cmdOption1"));
+      QCOMPARE(peGrid(w)->GetText(1, PEW::colORNo), QString());
+      QCOMPARE(peBox(w, "txtVoucherNum")->text(), QString());
+    });
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+};
+
+ORV_TEST_CLASS(TestPFEntryWindow)
+#include "tst_pfEntryWindow.moc"
