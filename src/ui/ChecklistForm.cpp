@@ -9,6 +9,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "platform/runtime/DateText.h"
 
 namespace orv::ui {
 namespace {
@@ -149,9 +150,21 @@ void ChecklistForm::buildPostingList(QWidget* w, std::function<void()> cmdPost_C
      [this] { tickAll(posting_.chkAll->isChecked()); });
 }
 
-void ChecklistForm::setPostMode(bool post) {
+void ChecklistForm::setPostMode(bool post, const QString& documents, const QString& period) {
   postMode_ = post;
   if (posting_.cmdPost) posting_.cmdPost->setText(post ? QStringLiteral("&Post") : QStringLiteral("Un&post"));
+  QString caption = (post ? QStringLiteral("Post ") : QStringLiteral("Unpost ")) + documents;
+  if (!post && dates::isPeriod(period))
+    caption += QStringLiteral(", %1 (%2)").arg(dates::format(dates::periodStart(period), QStringLiteral("MMMM yyyy")), period);
+  if (window()) window()->setWindowTitle(caption);
+}
+
+ChecklistForm::PostingProgressText ChecklistForm::postingProgress(const QString& book, int count, const QString& one,
+                                                                   const QString& many) const {
+  return {postMode_ ? QStringLiteral("Posting") : QStringLiteral("Unposting"),
+          QStringLiteral("%1 book, %2 %3").arg(book).arg(count).arg(count == 1 ? one : many),
+          postMode_ ? QStringLiteral("The posting was stopped. Nothing was changed.")
+                    : QStringLiteral("The unposting was stopped. Nothing was changed.")};
 }
 
 void ChecklistForm::postTicked(const QString& noun, const std::function<PostingOutcome(const QStringList&)>& run,
@@ -163,6 +176,7 @@ void ChecklistForm::postTicked(const QString& noun, const std::function<PostingO
     return;
   }
   const PostingOutcome done = run(keys);
+  if (done.stopped) return;
   if (done.monthClosed)
     forms::MsgBox(QStringLiteral("Book is already closed."), forms::vbInformation);
   else

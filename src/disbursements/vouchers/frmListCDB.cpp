@@ -49,7 +49,7 @@ frmListCDB::frmListCDB() : Form(QStringLiteral("frmListCDB")) {}
 
 void frmListCDB::buildControls(QWidget* w) {
   ui_ = {};
-  w->setWindowTitle(QStringLiteral("List of Vouchers"));
+  w->setWindowTitle(QStringLiteral("Pending Check Vouchers"));
   w->resize(listCDBPixels(9585), listCDBPixels(6420));
   auto* outer = new QVBoxLayout(w);
   ui_.lvwList = forms::NewControl<QTreeWidget>(w, "lvwList");

@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include "app/WorkProgress.h"
 #include "app/module1.h"
 #include "payables/processing/VoucherPosting.h"
 #include "platform/runtime/DateText.h"
@@ -36,10 +37,17 @@ void frmChecklistAP::buildControls(QWidget* w) {
     postTicked(
         QStringLiteral("vouchers"),
         [this](const QStringList& vouchers) {
-          db::Connection& c = app::DBConnection();
-          const VoucherPostingResult done =
-              PostMode ? postVouchers(c, vouchers, app::UserCode) : unpostVouchers(c, vouchers, UnpostPeriod);
-          return PostingOutcome{done.changed, done.monthClosed};
+          PostingOutcome out;
+          const PostingProgressText text = postingProgress(QStringLiteral("AP"), int(vouchers.size()), QStringLiteral("voucher"),
+                                                               QStringLiteral("vouchers"));
+          out.stopped = !app::runWithWorkProgress(text.caption, text.what, text.stopped, [&] {
+            db::Connection& c = app::DBConnection();
+            const VoucherPostingResult done =
+                PostMode ? postVouchers(c, vouchers, app::UserCode) : unpostVouchers(c, vouchers, UnpostPeriod);
+            out.changed = done.changed;
+            out.monthClosed = done.monthClosed;
+          });
+          return out;
         },
         [this] { Load_List(); });
   });
@@ -47,7 +55,7 @@ void frmChecklistAP::buildControls(QWidget* w) {
 }
 
 void frmChecklistAP::Form_Load() {
-  setPostMode(PostMode);
+  setPostMode(PostMode, QStringLiteral("AP Vouchers"), UnpostPeriod);
   resetSort();
   // The list covers the main window.
   if (QWidget* frame = window()->parentWidget(); frame && !window()->isMinimized())
