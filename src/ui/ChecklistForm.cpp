@@ -10,25 +10,27 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/DateText.h"
+#include "ui/ListCells.h"
 
 namespace orv::ui {
 namespace {
 
 constexpr int kChecklistTwipsPerPixel = 15;
 
-// A row sorts its numeric columns by value, the others by text (dates are
-// written "yyyy-MM-dd", which sorts as a date).
-class ChecklistItem : public QTreeWidgetItem {
+// A row sorts its numeric columns by value, its dates by date, the others
+// by text.
+class ChecklistItem : public ListRow {
  public:
   ChecklistItem(const QStringList& texts, std::span<const ChecklistColumn> columns)
-      : QTreeWidgetItem(texts), columns_(columns) {}
+      : ListRow(texts), columns_(columns) {}
   bool operator<(const QTreeWidgetItem& other) const override {
     const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
     if (col >= 0 && col < int(columns_.size()) && columns_[col].numeric) {
       const qint64 a = data(col, Qt::UserRole).toLongLong(), b = other.data(col, Qt::UserRole).toLongLong();
       if (a != b) return a < b;
+      return text(col) < other.text(col);
     }
-    return text(col) < other.text(col);
+    return ListRow::operator<(other);
   }
 
  private:
@@ -91,8 +93,13 @@ void ChecklistForm::resetSort() {
 QTreeWidgetItem* ChecklistForm::newRow(const QStringList& texts) const {
   auto* item = new ChecklistItem(texts, columns_);
   if (lvwList_->property("checkBoxes").toBool()) item->setCheckState(0, Qt::Unchecked);
-  for (int c = 0; c < int(columns_.size()); ++c)
+  for (int c = 0; c < int(columns_.size()); ++c) {
     if (columns_[c].numeric) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    if (columns_[c].date && c < texts.size()) {
+      const QDate d = dates::parseDate(texts[c].trimmed());
+      if (d.isValid() || texts[c].trimmed().isEmpty()) setDateCell(item, c, d);
+    }
+  }
   return item;
 }
 

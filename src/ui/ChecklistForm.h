@@ -16,11 +16,13 @@ namespace orv::ui {
 
 // One column of a document list: its heading and its design width in
 // twips (0: hidden). A numeric column is right-aligned and sorts by the
-// value its rows keep under Qt::UserRole.
+// value its rows keep under Qt::UserRole; a date column shows its dates
+// "MM/dd/yyyy" (given as "yyyy-MM-dd" or so) and sorts by date.
 struct ChecklistColumn {
   const char* caption;
   int width;
   bool numeric = false;
+  bool date = false;
 };
 
 // The window the document lists and the posting checklists share: "List of

@@ -1,7 +1,7 @@
 #include "payables/processing/frmChecklistAP.h"
 
-#include <QApplication>
-#include <QStyle>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTreeWidget>
 
 #include "app/WorkProgress.h"
@@ -12,9 +12,33 @@
 namespace orv::payables {
 namespace {
 constexpr ui::ChecklistColumn kAPChecklistColumns[] = {{"Voucher", 2500},        {"Key", 0},
-                                                       {"Voucher Date", 1440},   {"Payee", 3440},
+                                                       {"Voucher Date", 1440, false, true},   {"Payee", 3440},
                                                        {"Amount", 2000, true},   {"Particulars", 3440},
                                                        {"FromRR", 0}};
+// The mark of a voucher made from receiving reports: a receipt slip, its
+// lines of text and its torn lower edge.
+QIcon receiptMark() {
+  QPixmap mark(16, 16);
+  mark.fill(Qt::transparent);
+  QPainter p(&mark);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath slip;
+  slip.moveTo(3, 1);
+  slip.lineTo(13, 1);
+  slip.lineTo(13, 14);
+  for (int i = 0; i < 5; ++i) {
+    slip.lineTo(12 - 2 * i, i % 2 ? 15 : 13);
+  }
+  slip.lineTo(3, 14);
+  slip.closeSubpath();
+  p.setPen(QPen(QColor(0x3c, 0x4a, 0x5a), 1));
+  p.setBrush(QColor(0xff, 0xfb, 0xe6));
+  p.drawPath(slip);
+  p.setPen(QPen(QColor(0x2f, 0x6f, 0xb3), 1.2));
+  for (const int y : {4, 7, 10}) p.drawLine(QPointF(5, y), QPointF(y == 10 ? 8.5 : 11, y));
+  return QIcon(mark);
+}
+
 }  // namespace
 
 frmChecklistAP::frmChecklistAP() : ChecklistForm(QStringLiteral("frmChecklistAP"), kAPChecklistColumns, apKey) {}
@@ -64,7 +88,7 @@ void frmChecklistAP::Form_Load() {
 }
 
 void frmChecklistAP::Load_List() {
-  const QIcon rr = QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+  static const QIcon rr = receiptMark();
   QList<QTreeWidgetItem*> rows;
   for (const PostingListRow& v : vouchersToPost(app::DBConnection(), PostMode, UnpostPeriod)) {
     QTreeWidgetItem* item =
@@ -75,6 +99,7 @@ void frmChecklistAP::Load_List() {
     if (v.fromRR) {
       item->setIcon(apVoucher, rr);
       item->setData(apVoucher, Qt::UserRole + 1, QStringLiteral("rr"));
+      item->setToolTip(apVoucher, QStringLiteral("Made from receiving reports"));
     }
     rows << item;
   }

@@ -182,7 +182,7 @@ void TestBatchLists::rowColumns() {
     QVERIFY(l->isColumnHidden(1));
     QTreeWidgetItem* last = l->topLevelItem(2);
     QCOMPARE((QStringList{last->text(0), last->text(1), last->text(2), last->text(3)}),
-             (QStringList{"PJ-01", "KJ1", "2024-03-05", "Zeta"}));
+             (QStringList{"PJ-01", "KJ1", "03/05/2024", "Zeta"}));
     QCOMPARE(l->currentItem(), l->topLevelItem(0));
   });
   app::BookCode = QStringLiteral("JV");
@@ -233,7 +233,7 @@ void TestBatchLists::headingsSort() {
   });
   QCOMPARE(byParticulars, (QStringList{"J3", "J2", "PJ-01"}));
   QCOMPARE(reversed, (QStringList{"PJ-01", "J2", "J3"}));
-  QCOMPARE(byDate, (QStringList{"2024-03-01", "2024-03-01", "2024-03-05"}));
+  QCOMPARE(byDate, (QStringList{"03/01/2024", "03/01/2024", "03/05/2024"}));
 }
 
 // New opens an empty batch, Edit the highlighted one by its batch number

@@ -153,7 +153,9 @@ void TestAPPosting::checklistListsAndPostsTheTickedRows() {
     shown = apPostingListed(w, payables::frmChecklistAP::apVoucher);
     for (int i = 0; i < l->topLevelItemCount(); ++i) {
       const QTreeWidgetItem* row = l->topLevelItem(i);
-      if (row->text(1) == QLatin1String("KT2")) rrIcon = !row->icon(0).isNull() && row->text(6) == QLatin1String("Y");
+      if (row->text(1) == QLatin1String("KT2"))
+        rrIcon = !row->icon(0).isNull() && row->text(6) == QLatin1String("Y") &&
+                 row->toolTip(0) == QLatin1String("Made from receiving reports");
       if (row->text(1) == QLatin1String("KT1")) plain = row->icon(0).isNull() && row->text(6) == QLatin1String("N");
     }
     QCOMPARE(test::find<QPushButton>(w, QStringLiteral("cmdPost"))->text(), QStringLiteral("&Post"));
