@@ -433,8 +433,8 @@ class TestSupplierVoucherForm : public QObject {
       svEnsureClosed(f.prompts, w);
     });
     QCOMPARE(references,
-             (QStringList{"15,000.00|1,500.00|1607.1429|133.9286|14866.0714|1004/1005",
-                          "1,200.00||128.5714|10.7143|1189.2857|1004/1005"}));
+             (QStringList{"15,000.00|1,500.00|1,607.1429|133.9286|14,866.0714|1004/1005",
+                          "1,200.00||128.5714|10.7143|1,189.2857|1004/1005"}));
     QCOMPARE(amount, QStringLiteral("16,055.36"));
     // The items: both receipts' lines in record and line order, no empty row after them.
     QStringList expected;
