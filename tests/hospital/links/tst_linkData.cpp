@@ -228,7 +228,7 @@ class TestLinkData : public QObject {
   void payrollCodesListed() {
     HospitalLinksFixture f;
     db::Recordset rs = f.c().Call(QStringLiteral("sp_Payroll_LoadCodes"), {QString()});
-    QCOMPARE(rs.RecordCount(), 22);  // with the upload demo's payroll codes
+    QCOMPARE(rs.RecordCount(), 20);  // the upload's demo payroll uses these
     QHash<QString, QString> byCode;
     for (; !rs.Eof(); rs.MoveNext()) {
       QStringList cols;
@@ -247,7 +247,7 @@ class TestLinkData : public QObject {
   void payrollDepartmentSearch_data() {
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("codes");
-    QTest::newRow("all") << QString() << QStringLiteral("D01 D02 D03 D04 D05 D06 D07 D08 D09 LABORATORY NURSING");
+    QTest::newRow("all") << QString() << QStringLiteral("D01 D02 D03 D04 D05 D06 D07 D08 D09");
     QTest::newRow("prefix, any case") << QStringLiteral("ra") << QStringLiteral("D04");
     QTest::newRow("percent is no wildcard") << QStringLiteral("%") << QString();
     QTest::newRow("underscore is no wildcard") << QStringLiteral("_ADIOLOGY") << QString();
@@ -368,7 +368,7 @@ class TestLinkData : public QObject {
              QStringLiteral("Cost center ZZZ is no longer on file."));
     QCOMPARE(refusalOf([&] { hospital::saveDepartmentLinks(f.c(), {{QStringLiteral("D99"), {}, QStringLiteral("ADM"), {}}}); }),
              QStringLiteral("Payroll department \u00ABD99\u00BB does not exist."));
-    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Dept_Link")), 9);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Dept_Link")), 7);
     hospital::saveDepartmentLinks(f.c(), {{QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QStringLiteral("ADM"), {}},
                                           {QStringLiteral("D01"), {}, QString(), {}}});
     QCOMPARE(f.row(QStringLiteral("SELECT PDept, aCode, aDept FROM Payroll_Dept_Link WHERE pdCode = 'D08'")),

@@ -131,7 +131,7 @@ class TestPayrollWindow : public QObject {
     f.fromMenu("mnuPayroll", [&](QWidget* w) {
       QCOMPARE(w->windowTitle(), QStringLiteral("Payroll Codes"));
       auto* list = find<QTreeWidget>(w, QStringLiteral("grdPPcode"));
-      QCOMPARE(list->topLevelItemCount(), 22);  // with the upload demo's payroll codes
+      QCOMPARE(list->topLevelItemCount(), 20);
       QTreeWidgetItem* unif = listRow(w, "grdPPcode", QStringLiteral("UNIF"));
       whenPayrollWindow(QStringLiteral("frmBuildPayroll_2"), [&](QWidget* d) {
         QCOMPARE(box(d, "txtDescription")->text(), QStringLiteral("UNIFORM DEDUCTION"));
@@ -212,7 +212,7 @@ class TestPayrollWindow : public QObject {
     f.fromMenu("mnuPayroll", [&](QWidget* w) {
       find<QTabWidget>(w, QStringLiteral("tabAcct"))->setCurrentIndex(1);
       ui::ctlGrid* g = grid(w, "grdPDcode");
-      QCOMPARE(g->Rows(), 11);  // with the upload demo's two departments
+      QCOMPARE(g->Rows(), 9);  // the 8 departments and the empty row
       QCOMPARE(g->GetText(8, 1) + u'|' + g->GetText(8, 3), QStringLiteral("D08|"));
       g->Row(1);
       click(button(w, "cmdDelPD"));
@@ -230,7 +230,7 @@ class TestPayrollWindow : public QObject {
     QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Payroll Department Link successfully saved...")});
     QCOMPARE(f.rows(QStringLiteral("SELECT pdCode, aCode, aDept FROM Payroll_Dept_Link WHERE pdCode IN ('D01', 'D08')")),
              QStringLiteral("D08|ADM|ADMINISTRATION"));
-    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Dept_Link")), 9);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Dept_Link")), 7);
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 

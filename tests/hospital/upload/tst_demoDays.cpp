@@ -95,7 +95,7 @@ class TestUploadDemoDays : public QObject {
     QVERIFY(missingOf(f, 2, demoDay(2)).isEmpty());
     const QDate payday(demoDay(1).year(), demoDay(1).month(), 15);
     f.extract(10, payday);
-    QCOMPARE(missingOf(f, 10, payday), QStringList{"UNION"});
+    QCOMPARE(missingOf(f, 10, payday), QStringList{"UNIF"});
     for (const auto& [kind, d] : {std::pair{13, 1}, std::pair{14, 2}, std::pair{11, 3}, std::pair{21, 1},
                                   std::pair{12, 1}})
       QVERIFY2(!f.post(kind, true, demoDay(d)).batch.isEmpty(), qPrintable(QString::number(kind)));

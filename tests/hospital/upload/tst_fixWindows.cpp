@@ -1,11 +1,14 @@
 // The windows that fix what a retrieval found incomplete: discharged
-// patients recomputed from the upload window, and the missing revenue
-// codes linked.
+// patients recomputed, missing payroll codes linked through the payroll code
+// link dialog, missing revenue codes linked; each from the upload window.
+#include <QComboBox>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "TestMain.h"
 #include "UploadFixture.h"
+#include "hospital/links/payroll/Register.h"
 #include "hospital/upload/import/IncompleteListForm.h"
 #include "ui/Lookups.h"
 
@@ -115,27 +118,149 @@ class TestUploadFixWindows : public QObject {
     QCOMPARE(entries, (QStringList{"second|A", "first|AB"}));  // in the check's order
   }
 
-  // Linking: the chosen code's own row takes the account picked (and, for
-  // an account that needs one, the department); retrieved again, the code
-  // is no longer missing.
+  // No button opens the missing revenue codes (Revenue Codes links them);
+  // opened by its name, Fix (Esc) links the chosen code's own row to the
+  // account picked and, for an account that needs one, the department. The
+  // day then has nothing missing.
   void revenueLink() {
     UploadFixture f;
     f.charge("CS1", 1, "9001", "ULX", "", "80.00");
+    f.charge("CS1", 2, "9001", "LAB", "", "20.00");
     f.extract(1);
     PickedLookup account(QStringLiteral("ACCT"), QStringLiteral("4010"), QStringLiteral("Room and Board"), 1);
     PickedLookup dept(QStringLiteral("CSTCTR"), QStringLiteral("RAD"), QStringLiteral("RADIOLOGY"), 0);
+    QStringList entries;
     f.prompts.answer(forms::vbOK);
     test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesRevenue"), [&](QWidget* w) {
+      entries = listed(w);
       auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
       list->setCurrentItem(list->topLevelItem(0));
       QTest::keyClick(w, Qt::Key_Escape);  // Esc presses "Fix incomplete data"
     });
     app::openForm(QStringLiteral("frmDataImportMissingCodesRevenue"), nullptr);
+    QCOMPARE(entries.size(), 1);
+    QVERIFY2(entries.first().endsWith("|ULX"), qPrintable(entries.first()));
     QCOMPARE(f.rows("SELECT ChargeInAcct, ChargeOutAcct, CashAcct, Dept FROM RevenueCode WHERE RevenueID = 'ULX'"),
              QStringList{"4010|4010|4010|RAD"});
     f.extract(1);
     QCOMPARE(hospital::upload::missingCodes(f.c(), 1, f.day).RecordCount(), 0);
     QCOMPARE(f.prompts.messages(), QStringList{"Incomplete data has been fixed."});
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // The demo's payroll of the 15th names UNIF, which has no link: "Check
+  // missing GL codes" shows the missing payroll codes. Fix with no row
+  // chosen closes the window; the link dialog accepted without an account
+  // saves nothing and says the code is still missing; with an account (Esc
+  // presses Fix) the link is saved whole, and the day retrieved again posts.
+  void payrollCodesFromTheUploadWindow() {
+    UploadFixture f;
+    subsystems::register_hospital_links_payroll();  // the payroll code link dialog
+    const QDate payday(f.day.year(), f.day.month(), 15);
+    QStringList seen;
+    bool postEnabled = true, checkShown = false;
+    const auto fix = [&](bool choose, const std::function<void(QWidget*)>& inDialog) {
+      test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesPayroll"), [&, choose](QWidget* w) {
+        seen << w->windowTitle() + u'|' + listed(w).join(u';');
+        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
+        if (!choose) {
+          test::click(w->findChild<QPushButton*>(QStringLiteral("cmdFix")));
+          return;
+        }
+        list->setCurrentItem(list->topLevelItem(0));
+        test::whenModalNamed(QStringLiteral("frmBuildPayroll_2"), inDialog);
+        QTest::keyClick(w, Qt::Key_Escape);
+      });
+    };
+    const auto field = [](QWidget* d, const char* name) {
+      return d->findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
+    f.fromHospitalButton([&](frmDataImport& form) {
+      UploadFixture::choose(form, "Payroll");
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate1")->setDate(payday);
+      UploadFixture::press(form, "cmdUpload_0");
+      postEnabled = UploadFixture::on<QPushButton>(form, "cmdUpload_1")->isEnabled();
+      checkShown = UploadFixture::on<QPushButton>(form, "cmdCheck")->isVisible();
+      fix(false, {});
+      UploadFixture::press(form, "cmdCheck");
+      fix(true, [&](QWidget* d) {
+        seen << field(d, "txtCode")->text() + u'|' + field(d, "txtDescription")->text() + u'|' +
+                    field(d, "txtAcct")->text();
+        test::click(d->findChild<QPushButton*>(QStringLiteral("cmdAccept")));
+      });
+      UploadFixture::press(form, "cmdCheck");
+      fix(true, [&](QWidget* d) {
+        test::typeInto(field(d, "txtAcct"), QStringLiteral("1041"));
+        QTest::keyClick(field(d, "txtAcct"), Qt::Key_Tab);
+        test::click(d->findChild<QPushButton*>(QStringLiteral("cmdAccept")));
+      });
+      UploadFixture::press(form, "cmdCheck");
+      UploadFixture::press(form, "cmdUpload_0");
+      seen << QString::number(UploadFixture::on<QPushButton>(form, "cmdUpload_1")->isEnabled());
+      UploadFixture::press(form, "cmdUpload_1");
+    });
+    QVERIFY(!postEnabled);
+    QVERIFY(checkShown);
+    const QString window = QStringLiteral("Data Import: Payroll|UNIFORM DEDUCTION|UNIF");
+    QCOMPARE(seen, (QStringList{window, window, "UNIF|UNIFORM DEDUCTION|", window, "1"}));
+    QCOMPARE(f.prompts.messages(), (QStringList{"No account was chosen; UNIF is still missing.",
+                                                "Incomplete data has been fixed.", "Files were successfully saved."}));
+    QCOMPARE(f.rows("SELECT pDescription, aCode, Subsidiary, COALESCE(DefaultDept, '') FROM Payroll_Codes_Link "
+                    "WHERE ppCode = 'UNIF'"),
+             QStringList{"UNIFORM DEDUCTION|1041|0|"});
+    QCOMPARE(f.one("SELECT COUNT(*) FROM JV WHERE BatchType = '10' AND BatchDate = ?", {payday}), QString("1"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // A code with an apostrophe is data; a save refused (the department
+  // chosen was taken off the cost centers meanwhile) is shown and keeps the
+  // window with its list, and saves nothing.
+  void payrollFixRefused() {
+    UploadFixture f;
+    subsystems::register_hospital_links_payroll();
+    f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollCode (ppCode, pDescription) VALUES ('SP''L', "
+                                 "'SPECIAL LOAN')"));
+    f.c().Execute(QStringLiteral("INSERT INTO CSTCTR (CstCtr, Description) VALUES ('TMPX', 'TEMPORARY WARD')"));
+    f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+                                 "(?, 'D02', 'SP''L', 5000000)"),
+                  {f.day});
+    f.extract(10);
+    QStringList before, after;
+    bool stayed = false;
+    f.prompts.answer(forms::vbOK);
+    test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesPayroll"), [&](QWidget* w) {
+      const QPointer<QWidget> window(w);
+      before = listed(w);
+      auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
+      list->setCurrentItem(list->topLevelItem(0));
+      test::whenModalNamed(QStringLiteral("frmBuildPayroll_2"), [&](QWidget* d) {
+        auto* account = d->findChild<QLineEdit*>(QStringLiteral("txtAcct"));
+        test::typeInto(account, QStringLiteral("6030"));
+        QTest::keyClick(account, Qt::Key_Tab);
+        auto* rule = d->findChild<QComboBox*>(QStringLiteral("comDepartments"));
+        rule->setFocus(Qt::OtherFocusReason);
+        rule->setCurrentIndex(2);
+        QTest::keyClick(rule, Qt::Key_Tab);
+        auto* dept = d->findChild<QLineEdit*>(QStringLiteral("txtDept"));
+        test::typeInto(dept, QStringLiteral("TMPX"));
+        QTest::keyClick(dept, Qt::Key_Tab);
+        f.c().Execute(QStringLiteral("DELETE FROM CSTCTR WHERE CstCtr = 'TMPX'"));
+        test::click(d->findChild<QPushButton*>(QStringLiteral("cmdAccept")));
+      });
+      test::click(w->findChild<QPushButton*>(QStringLiteral("cmdFix")));
+      stayed = window && window->isVisible();
+      if (window) {
+        after = listed(window);
+        test::click(window->findChild<QPushButton*>(QStringLiteral("cmdExit")));
+      }
+    });
+    QVERIFY(app::openForm(QStringLiteral("frmDataImportMissingCodesPayroll"), nullptr));
+    QCOMPARE(before, QStringList{"SPECIAL LOAN|SP'L"});
+    QVERIFY(stayed);
+    QCOMPARE(after, before);
+    QCOMPARE(f.prompts.messages(), QStringList{"Cost center TMPX is no longer on file."});
+    QCOMPARE(f.one("SELECT COUNT(*) FROM Payroll_Codes_Link WHERE ppCode = 'SP''L'"), QString("0"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 };

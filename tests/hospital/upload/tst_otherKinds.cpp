@@ -156,6 +156,68 @@ class TestUploadOtherKinds : public QObject {
     QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '8'"), QString("6"));
   }
 
+  // A receipt at a location, then the issuance of what it brought in (the
+  // same day or the next, retail or consumption): the issuance credits the
+  // inventory account the receipt debits, at the receipt's cost, so the
+  // account is back at zero, under either setting: by classification (the
+  // classification's account, else the pair's) or by location (the pair's,
+  // else the location's). The three links hold three different accounts.
+  void receiptThenIssuance_data() {
+    QTest::addColumn<QString>("byLocation");
+    QTest::addColumn<QString>("classAccount");
+    QTest::addColumn<QString>("pairAccount");
+    QTest::addColumn<int>("daysLater");
+    QTest::addColumn<bool>("retail");
+    QTest::addColumn<QString>("account");
+    QTest::newRow("by classification, same day") << "N" << "1050" << "1052" << 0 << true << "1050";
+    QTest::newRow("by classification, the pair's, next day") << "N" << "" << "1052" << 1 << false << "1052";
+    QTest::newRow("by location, the pair's, same day") << "Y" << "1050" << "1052" << 0 << false << "1052";
+    QTest::newRow("by location, the location's, next day") << "Y" << "1050" << "" << 1 << true << "1053";
+  }
+  void receiptThenIssuance() {
+    QFETCH(QString, byLocation);
+    QFETCH(QString, classAccount);
+    QFETCH(QString, pairAccount);
+    QFETCH(int, daysLater);
+    QFETCH(bool, retail);
+    QFETCH(QString, account);
+    UploadFixture f;
+    f.setting("ISINVENTORYBASEDONLOCATION", byLocation);
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
+                                 "('RX1', 'AMOXICILLIN', 'RXC')"));
+    f.c().Execute(QStringLiteral("INSERT INTO tbinvclass_Link (ClassID, PurchaseCode, ExpenseCode, CostCode) VALUES "
+                                 "('RXC', ?, '6310', '5010')"),
+                  {classAccount});
+    f.c().Execute(QStringLiteral("INSERT INTO tbInvClassLocation_Link (LocationID, ItemClassificationID, PurchaseCode, "
+                                 "ExpenseCode, CostCode) VALUES ('RXW', 'RXC', ?, '6310', '5010')"),
+                  {pairAccount});
+    f.c().Execute(QStringLiteral("INSERT INTO CSTCTRLOCATION (LocationID, CSTCTR, INVCODE, GLCODE, COSTCODE) VALUES "
+                                 "('RXW', 'PHA', '1053', '6310', '5010')"));
+    // Ten at 25.00, VAT 30.00 on top: 250.00 into inventory.
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRHeader (RecordNumber, TransNum, TransDate, LocationID, "
+                                 "Status) VALUES (9901, 'RR-9901', ?, 'RXW', 'P')"),
+                  {f.day});
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, ListCost, "
+                                 "Discount, VatRate, VAT, TotalNetCost) VALUES (9901, 1, 'RX1', 100000, 250000, 0, "
+                                 "120000, 300000, 2800000)"));
+    const db::Recordset received = f.c().Call(QStringLiteral("sp_Load_RRDetails"), {9901});
+    QCOMPARE(received.Text(QStringLiteral("PurchaseCode")), account);
+    const QDate issued = f.day.addDays(daysLater);
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                                 "Quantity, UnitCost, Amount, IsRetail, SellingAmount) VALUES ('IS-9901', 1, ?, 'RXW', "
+                                 "'RX1', 100000, 250000, 2500000, ?, 0)"),
+                  {issued, int(retail)});
+    const int kind = retail ? 13 : 14;
+    f.extract(kind, issued);
+    const QStringList staged = lines(f, QString::number(kind));
+    QCOMPARE(staged.size(), 2);
+    QCOMPARE(staged.last(), account + QStringLiteral("||0|2500000"));
+    const Currency left = received.Money(QStringLiteral("TotalNetCost")) -
+                          Currency::fromRaw(staged.last().section(u'|', 3).toLongLong());
+    QCOMPARE(left, Currency());
+    QVERIFY(missing(f, kind, issued).isEmpty());
+  }
+
   // Readers' fees: the billing system's fee, else the fixed amount before
   // the percentage (333.33 at 15 % is 50.00); daily charges and readers'
   // fees together credit the payable once; a second retrieval keeps the

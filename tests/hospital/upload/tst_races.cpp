@@ -1,7 +1,8 @@
 // Two users at once, each on a connection of their own, the second in a
 // thread of its own held up by the first one's lock: two postings of one
 // day, a retrieval of kind 19 while kind 1 is posted, a month's closing
-// while a day is posted.
+// while a day is posted, a discharge recomputed while the discharges are
+// retrieved, two users fixing one payroll code.
 #include <QtTest>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "TestMain.h"
 #include "UploadFixture.h"
 #include "database/Periods.h"
+#include "hospital/links/PayrollLinks.h"
 
 using namespace orv;
 using test::UploadFixture;
@@ -108,6 +110,67 @@ class TestUploadRaces : public QObject {
     QVERIFY2(refused.contains("closed"), qPrintable(refused));
     QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchDate = ?", {f.day}), QString("0"));
     QCOMPARE(f.one("SELECT COUNT(*) FROM Reports.tbUploadLog WHERE ReportDate = ?", {f.day}), QString("0"));
+  }
+
+  // A bill recomputed while another user retrieves the discharges of its
+  // day, in either order: the two take turns, and the retrieval stages the
+  // bill as it stood before the recompute (short by 250.00) or after it
+  // (balanced), never a part of it. Retrieved again, the day balances.
+  void recomputeAndRetrieval_data() {
+    QTest::addColumn<bool>("recomputeFirst");
+    QTest::newRow("recompute held, retrieval waits") << true;
+    QTest::newRow("retrieval held, recompute waits") << false;
+  }
+  void recomputeAndRetrieval() {
+    QFETCH(bool, recomputeFirst);
+    UploadFixture f;
+    f.setting("DISCHARGECODE", "1031");
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, DcrDate) VALUES "
+                                 "('9101', 'REYES', 'ANA', ?)"),
+                  {QDateTime(f.day, QTime(9, 0))});
+    f.charge("CS-R", 1, "9101", "LAB", "", "400.00");
+    // Two lines of the patient's own share: the recompute keeps the first
+    // (at 400.00) and drops the second, in two statements.
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) "
+                                 "VALUES ('9101', 1, '', '', 1000000), ('9101', 2, '', '', 500000)"));
+    const auto difference = [&] {
+      return f.one("SELECT CAST(SUM(Debit) - SUM(Credit) AS BIGINT) FROM tbUploadData WHERE UploadKind = '2'");
+    };
+    const auto recompute = [](db::Connection& c) {
+      c.Call(QStringLiteral("BILLING..sp_VUNO_RecomputeInPatient"), {QStringLiteral("9101")});
+    };
+    const auto retrieve = [&](db::Connection& c) {
+      hospital::upload::extractUploadDay(c, 2, f.day, QStringLiteral("1"), QStringLiteral("E0002"));
+    };
+    const auto [waited, refused] =
+        recomputeFirst ? holdThenRace(f, recompute, retrieve) : holdThenRace(f, retrieve, recompute);
+    QVERIFY(waited);
+    QCOMPARE(refused, QString());
+    QCOMPARE(difference(), recomputeFirst ? QString("0") : QString("-2500000"));
+    QCOMPARE(f.rows("SELECT LineNo, Amount FROM BILLING.tbPatientBill WHERE IDNum = '9101' ORDER BY LineNo"),
+             QStringList{"1|4000000"});
+    f.extract(2);
+    QCOMPARE(difference(), QString("0"));
+  }
+
+  // Two users fix one missing payroll code at once: the second waits for
+  // the first, and its link stands whole (account, title, rule and
+  // department together), not a mix of the two.
+  void twoFixesOfOnePayrollCode() {
+    UploadFixture f;
+    const hospital::PayrollCodeLink first{QStringLiteral("UNIF"), QStringLiteral("UNIFORM DEDUCTION"),
+                                          QStringLiteral("6030"), QString(), 2, QStringLiteral("ADM"), QString()};
+    const hospital::PayrollCodeLink second{QStringLiteral("UNIF"), QStringLiteral("UNIFORM DEDUCTION"),
+                                           QStringLiteral("1041"), QString(), 0, QString(), QString()};
+    const auto [waited, refused] =
+        holdThenRace(f, [&](db::Connection& c) { hospital::savePayrollCodeLinks(c, {first}); },
+                     [&](db::Connection& c) { hospital::savePayrollCodeLinks(c, {second}); });
+    QVERIFY(waited);
+    QCOMPARE(refused, QString());
+    QCOMPARE(f.rows("SELECT l.aCode, CASE WHEN l.ADescription = a.Description THEN 1 ELSE 0 END, l.Subsidiary, "
+                    " COALESCE(l.DefaultDept, '') "
+                    "FROM Payroll_Codes_Link l JOIN ACCTCODE a ON a.Code = l.aCode WHERE l.ppCode = 'UNIF'"),
+             QStringList{"1041|1|0|"});
   }
 };
 

@@ -10,7 +10,8 @@
 //   - 8 payroll departments (ENGINEERING unlinked) and 20 payroll codes
 //     (UNIF unlinked; the deductions on 2032 and 2035 and the other
 //     payables without a department, the earnings by payroll department,
-//     two by a department of their own);
+//     two by a department of their own); the hospital upload's demo
+//     payrolls are on these codes, for D02 and D03;
 //   - 6 payable names, one with an apostrophe.
 #include "hospital/links/data/HospitalLinksData.h"
 

@@ -261,42 +261,19 @@ void fillDischarges(db::Connection& c, const QDate& day2) {
   }
 }
 
-// The payroll of the 15th and of the month's last day, one of its codes
-// without a link.
+// The payroll of the 15th and of the month's last day, for the nursing
+// service and the laboratory, on the hospital links' payroll codes and
+// departments: earnings by payroll department (BASIC, OT), a bonus by a
+// department of its own, deductions without one, and UNIF, whose code has
+// no link yet.
 void fillPayroll(db::Connection& c, const QDate& first) {
-  // ---- Stand-in payroll links: to be replaced by the hospital links' demo.
-  const struct {
-    const char *code, *description, *account;
-    int rule;
-    const char* dept;
-  } codes[] = {{"BASIC", "BASIC PAY", "6010", 1, ""},     {"OT", "OVERTIME PAY", "6010", 1, ""},
-               {"ALLOW", "MEAL ALLOWANCE", "6030", 2, "ADM"}, {"SSS", "SSS PREMIUM", "2035", 0, ""},
-               {"WTAX", "WITHHOLDING TAX", "2032", 0, ""},    {"UNION", "UNION DUES", nullptr, 0, ""}};
-  for (const auto& k : codes) {
-    insertMissing(c, QStringLiteral("PAYROLL.tbPayrollCode"), {QStringLiteral("ppCode")},
-                  {QStringLiteral("ppCode"), QStringLiteral("pDescription")}, {latin(k.code), latin(k.description)});
-    if (k.account)
-      insertMissing(c, QStringLiteral("Payroll_Codes_Link"), {QStringLiteral("ppCode")},
-                    {QStringLiteral("ppCode"), QStringLiteral("pDescription"), QStringLiteral("aCode"),
-                     QStringLiteral("Subsidiary"), QStringLiteral("DefaultDept")},
-                    {latin(k.code), latin(k.description), latin(k.account), k.rule, latin(k.dept)});
-  }
-  for (const auto& d : {std::pair{"NURSING", "NS2"}, std::pair{"LABORATORY", "LAB"}}) {
-    insertMissing(c, QStringLiteral("PAYROLL.tbPayrollDept"), {QStringLiteral("pdCode")},
-                  {QStringLiteral("pdCode"), QStringLiteral("PDept")}, {latin(d.first), latin(d.first)});
-    insertMissing(c, QStringLiteral("Payroll_Dept_Link"), {QStringLiteral("pdCode")},
-                  {QStringLiteral("pdCode"), QStringLiteral("PDept"), QStringLiteral("aCode")},
-                  {latin(d.first), latin(d.first), latin(d.second)});
-  }
-  // ---- End of the stand-in links.
   const QDate days[] = {QDate(first.year(), first.month(), 15), QDate(first.year(), first.month(), first.daysInMonth())};
   const struct {
     const char *dept, *code;
     int pesos;
-  } lines[] = {{"NURSING", "BASIC", 185000}, {"NURSING", "OT", 12500},   {"NURSING", "ALLOW", 6000},
-               {"NURSING", "SSS", -8100},    {"NURSING", "WTAX", -21400}, {"NURSING", "UNION", -1500},
-               {"LABORATORY", "BASIC", 96000}, {"LABORATORY", "ALLOW", 3000}, {"LABORATORY", "SSS", -4300},
-               {"LABORATORY", "WTAX", -10200}};
+  } lines[] = {{"D02", "BASIC", 185000}, {"D02", "OT", 12500},    {"D02", "BONUS", 6000}, {"D02", "SSS", -8100},
+               {"D02", "WTAX", -21400},  {"D02", "UNIF", -1500},   {"D03", "BASIC", 96000}, {"D03", "BONUS", 3000},
+               {"D03", "SSS", -4300},    {"D03", "WTAX", -10200}};
   for (const QDate& d : days)
     for (const auto& l : lines)
       c.Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "

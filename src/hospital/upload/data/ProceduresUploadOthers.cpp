@@ -81,8 +81,10 @@ Recordset spDischargesIncomplete(Connection& c, const QVariantList&) {
 // BILLING..sp_VUNO_RecomputeInPatient / …OutPatient(IDNum): the patient's
 // share takes up what the other parts of the bill leave of the charges
 // (a part without company and AR code; one is added when none is there).
-// Run again it changes nothing.
+// Run again it changes nothing. It takes turns with a retrieval of the
+// discharges (their kind's lock), which so sees a bill before or after it.
 Recordset recomputePatient(Connection& c, const QVariantList& args, const char* self, bool inPatient) {
+  lockUploadKind(c, 2);
   const QString id = codeArg(args, 0);
   if (id.isEmpty()) refuse(self, QStringLiteral("The admission number is required."));
   const bool digits = !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar ch) { return ch.isDigit(); });

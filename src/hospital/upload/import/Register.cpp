@@ -3,6 +3,7 @@
 #include "app/FormOpeners.h"
 #include "hospital/upload/import/IncompleteListForm.h"
 #include "hospital/upload/import/frmDataImport.h"
+#include "hospital/upload/import/frmDataImportMissingCodesPayroll.h"
 #include "platform/forms/Form.h"
 
 namespace orv::subsystems {
@@ -17,7 +18,12 @@ void register_hospital_upload_import() {
   app::registerFormOpener(QStringLiteral("frmDataImportDischarges"), [](QWidget* frame) {
     forms::instance<hospital::upload::frmDataImportDischarges>().ShowModal(frame);
   });
-  // No window opens it; the Revenue Codes links window does the same.
+  // From "Check missing GL codes" on a payroll.
+  app::registerFormOpener(QStringLiteral("frmDataImportMissingCodesPayroll"), [](QWidget* frame) {
+    forms::instance<hospital::upload::frmDataImportMissingCodesPayroll>().ShowModal(frame);
+  });
+  // From "Check for incomplete data..." on a day whose charges, collections
+  // or readings name revenue codes without accounts.
   app::registerFormOpener(QStringLiteral("frmDataImportMissingCodesRevenue"), [](QWidget* frame) {
     forms::instance<hospital::upload::frmDataImportMissingCodesRevenue>().ShowModal(frame);
   });

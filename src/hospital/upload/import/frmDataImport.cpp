@@ -461,6 +461,7 @@ bool frmDataImport::IsEnablePostToBook() {
 void frmDataImport::cmdCheck_Click() {
   if (UploadKind == 10) {
     app::openForm(QStringLiteral("frmDataImportMissingCodesPayroll"), window());
+    ui_.cmdUpload[0]->setEnabled(true);  // the day is retrieved again after a fix
     return;
   }
   const database::UploadKind* k = database::uploadKind(UploadKind);
@@ -473,6 +474,7 @@ void frmDataImport::cmdCheck_Click() {
 
 void frmDataImport::cmdCheckIncomplete_Click() {
   app::openForm(QStringLiteral("frmDataImportDischarges"), window());
+  ui_.cmdUpload[0]->setEnabled(true);  // the day is retrieved again after a fix
 }
 
 void frmDataImport::cmdUpload_1_Click() {

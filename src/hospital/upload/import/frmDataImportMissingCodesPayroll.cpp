@@ -1,0 +1,53 @@
+#include "hospital/upload/import/frmDataImportMissingCodesPayroll.h"
+
+#include <QTreeWidget>
+
+#include "hospital/links/PayrollLinks.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Prompts.h"
+
+namespace orv::hospital::upload {
+
+frmDataImportMissingCodesPayroll::frmDataImportMissingCodesPayroll()
+    : IncompleteListForm(QStringLiteral("frmDataImportMissingCodesPayroll"), QStringLiteral("Data Import: Payroll"),
+                         QStringLiteral("Payroll codes with missing general ledger codes"),
+                         {QStringLiteral("Description"), QStringLiteral("Code")}, true) {}
+
+// The check's rows name the code and say what is missing; the list shows
+// the code's own description (the payroll file's), which the link keeps.
+// A row without a code (the payroll account itself) is not a payroll
+// code's to fix.
+void frmDataImportMissingCodesPayroll::LoadIncompleteData() {
+  const db::Recordset rs = db::DBConnection().Call(QStringLiteral("sp_CheckUploadPayroll"));
+  const bool named = rs.FieldIndex(QStringLiteral("ItemName")) >= 0;
+  for (db::Recordset r = rs; !r.Eof(); r.MoveNext()) {
+    if (r.Text(QStringLiteral("Code")).trimmed().isEmpty()) continue;
+    const QString own = named ? r.Text(QStringLiteral("ItemName")) : QString();
+    new QTreeWidgetItem(list(), {own.isEmpty() ? r.Text(QStringLiteral("Description")) : own,
+                                 r.Text(QStringLiteral("Code"))});
+  }
+}
+
+void frmDataImportMissingCodesPayroll::FixIncompleteData() {
+  if (QTreeWidgetItem* chosen = list()->currentItem(); chosen && chosen->isSelected()) {
+    PayrollCodeLink link;
+    link.code = chosen->text(1);
+    link.description = chosen->text(0);
+    if (editPayrollCodeLink(link)) {
+      // Accepted without an account the code would stay missing: nothing
+      // is saved, and the user is told so.
+      if (link.account.trimmed().isEmpty()) {
+        forms::MsgBox(QStringLiteral("No account was chosen; %1 is still missing.").arg(link.code),
+                      forms::vbExclamation);
+      } else {
+        // A refusal (an account or department gone meanwhile) is shown and
+        // keeps the window as it is.
+        savePayrollCodeLinks(db::DBConnection(), {link});
+        forms::MsgBox(QStringLiteral("Incomplete data has been fixed."), forms::vbInformation);
+      }
+    }
+  }
+  Unload();
+}
+
+}  // namespace orv::hospital::upload
