@@ -35,7 +35,17 @@ add_library(orvanta_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(orvanta_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
 target_precompile_headers(orvanta_pch PRIVATE ${_orv_gui_headers})
 
-foreach(t orvanta_pch_core orvanta_pch)
+# Test programs are compiled without optimisation: their code is thin (the
+# libraries they drive keep -O2), and optimising one test unit took more than
+# half of its compile time. A header precompiled at -O2 does not serve a unit
+# built at -O0, so the tests have their own.
+set(ORVANTA_TEST_OPT -O0)
+add_library(orvanta_pch_test STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(orvanta_pch_test PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
+target_precompile_headers(orvanta_pch_test PRIVATE ${_orv_gui_headers})
+target_compile_options(orvanta_pch_test PRIVATE ${ORVANTA_TEST_OPT})
+
+foreach(t orvanta_pch_core orvanta_pch orvanta_pch_test)
   target_compile_options(${t} PRIVATE -Wall -Wextra -Werror)
   set_target_properties(${t} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
 endforeach()
@@ -146,7 +156,8 @@ function(orvanta_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvanta_testmain)
   target_link_libraries(${name} PRIVATE Qt6::Test orvanta_testsupport ${ARG_LIBS})
-  target_precompile_headers(${name} REUSE_FROM orvanta_pch)
+  target_precompile_headers(${name} REUSE_FROM orvanta_pch_test)
+  target_compile_options(${name} PRIVATE ${ORVANTA_TEST_OPT})
   orvanta_warnings(${name})
   orvanta_compile_units(${name})
   orvanta_test_moc(${name} ${sources})

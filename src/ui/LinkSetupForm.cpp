@@ -122,7 +122,7 @@ void LinkSetupForm::buildSideControls(QWidget* w, QVBoxLayout* side) {
 void LinkSetupForm::Form_Load() {
   loadedVersion_ = 0;
   keptSearch_.clear();
-  headerDescending_ = true;
+  headerDescending_ = !link_.headerReversesOpeningSort;
   optionButton(optAdd)->setVisible(link_.hasAdd);
   SetupTabForm::Form_Load();  // filled and sorted by the first column, as optSort_Click(1) sorts
   if (optSort_[1]) optSort_[1]->setChecked(true);

@@ -23,8 +23,9 @@ namespace orv::ui {
 // On the set-up window base, with these rules of its own:
 // - the list: the first column is the one the search box matches; emptying
 //   the search box selects the first row; a click on a column header sorts
-//   by it, ascending on the first click and then the other way round on
-//   every click, whichever column; optSort_Click(0) sorts by the second
+//   by it, ascending on the first click (descending where the design has
+//   the first click reverse the opening sort) and then the other way round
+//   on every click, whichever column; optSort_Click(0) sorts by the second
 //   column, any other index by the first, ascending (the window starts so
 //   with index 1); Enter in the list opens the edit tab; a row may carry a
 //   display-only check box, be drawn ghosted or bold, or show the
@@ -65,6 +66,9 @@ class LinkSetupForm : public SetupTabForm {
     bool hasAdd = false;
     bool sortOptions = false;    // the frame "Sorting": optSort(0) "Code", optSort(1) "Desc" (chosen)
     bool clearsAfterSave = false;  // a save empties the code, the name and the first link field
+    // The first header click reverses the order the list opened in (else
+    // it sorts ascending): one direction for the list, every click flips it.
+    bool headerReversesOpeningSort = false;
   };
 
   // One record of the list: its column texts (texts beyond the design's
@@ -178,7 +182,7 @@ class LinkSetupForm : public SetupTabForm {
   QList<LinkRow> rows_;
   qint64 loadedVersion_ = 0;
   QString keptSearch_;
-  bool headerDescending_ = true;  // the next header click flips it: ascending first
+  bool headerDescending_ = true;  // the next header click flips it
 };
 
 }  // namespace orv::ui

@@ -395,8 +395,10 @@ void ctlGrid::write(int row, int col, const QString& text) {
   } else {
     it->setText(text);
   }
-  // A text wider than its column widens it, as far as the grid allows.
-  if (row > 0 && col > 0 && grid_->columnWidth(col - kFixed) > 0 &&
+  // A text wider than its column widens it, as far as the grid allows; a
+  // grid not shown yet is fitted once when it shows (a fill of many rows
+  // would otherwise measure every row again for each one).
+  if (row > 0 && col > 0 && isVisible() && grid_->columnWidth(col - kFixed) > 0 &&
       grid_->fontMetrics().horizontalAdvance(text) + 8 > grid_->columnWidth(col - kFixed))
     FitColumnsInView();
 }

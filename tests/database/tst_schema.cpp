@@ -627,10 +627,12 @@ void TestSchema::demoMasterDataHangsTogether() {
       WHERE X.W <> 1000000 OR X.E <> 1000000 OR X.T <> 1000000 OR X.L <> 1000000 OR X.S <> 1000000 OR X.G <> 1000000)");
   // The demo's check vouchers (advances and a payment on account) and its
   // payables vouchers show the payables windows; they must stand on the
-  // demo's payees and accounts. The ledger holds only the prepared month's
-  // AP and JV books, closed.
+  // demo's payees and accounts. The ledger holds only the year's opening
+  // (forwarded in its first month from the entered beginning balances) and
+  // the prepared month's AP and JV books, closed.
   row("transactions", R"(
-      SELECT count(*) FROM GL WHERE BatchType NOT IN ('AP', 'JV') OR Period <> (SELECT rptpdEnd FROM SYS))");
+      SELECT count(*) FROM GL WHERE NOT (BatchType IN ('AP', 'JV') AND Period = (SELECT rptpdEnd FROM SYS))
+        AND NOT (BatchType = 'FB' AND Period = substr((SELECT rptpdEnd FROM SYS), 1, 4) || '01'))");
   // One unposted batch per journal book (and the bank's charge and the two
   // accruals of the other payables in JVs), balanced, on the demo's accounts.
   row("journal batches", R"(

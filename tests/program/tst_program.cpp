@@ -15,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "FormDriver.h"
@@ -27,7 +29,9 @@
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
 #include "app/module1.h"
+#include "database/Numbering.h"
 #include "bank/recon/frmBankRecon.h"
+#include "bank/recon/frmCheckClear.h"
 #include "bank/recon/frmChkClear_2.h"
 #include "disbursements/checks/frmCheckStale.h"
 #include "disbursements/checks/frmListStaledChecks.h"
@@ -268,6 +272,20 @@ QStringList fitFaults(QWidget* window) {
   return out;
 }
 
+// Picks the row of the next pick list whose text holds `part`.
+void pickRowWith(const QString& part) {
+  test::whenModal([part](QWidget* w) {
+    auto* grid = test::find<QTableView>(w, QStringLiteral("grdDispWindow"));
+    for (int r = 0; grid && r < grid->model()->rowCount(); ++r)
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (!grid->model()->index(r, c).data().toString().contains(part)) continue;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(r, 0)).center());
+        test::click(test::find<QPushButton>(w, QStringLiteral("cmdSelect")));
+        return;
+      }
+  });
+}
+
 }  // namespace
 
 class TestProgram : public QObject {
@@ -280,6 +298,7 @@ class TestProgram : public QObject {
   void everyWindowOpensVisibleInASmallFrame();
   void everyWindowFitsItsDemoRecord();
   void theDemoHoldsTheSubsystemsDocuments();
+  void theReadmesDemoNumbersHold();
 };
 
 void TestProgram::initTestCase() {
@@ -497,7 +516,84 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
   forms::instance<disbursements::frmCheckStale>().ShowVoidDialog(QString(), stale, QStringLiteral("104405"), 1,
                                                                  QStringLiteral("BDO"), QStringLiteral("NEW"), m.window());
   voids.Unload();
-  QCOMPARE(seen, (QStringList{"frmBankRecon", "frmChkClear_2", "frmListStaledChecks", "frmCheckStale"}));
+
+  // A check looked up by its number, typed and left with Enter, in each of
+  // the windows that show one: Check Release (the bank chosen first from its
+  // list), Check Cancellation and Clear Check.
+  const auto typeCheck = [](QWidget* w, const char* box, const char* number) {
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* field = test::find<QLineEdit>(w, QString::fromLatin1(box));
+    test::typeInto(field, QString::fromLatin1(number));
+    test::pressEnter(field);
+    QCoreApplication::processEvents();
+  };
+  test::whenModal([&](QWidget* w) {
+    pickRowWith(QStringLiteral("BDO"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
+    typeCheck(w, "txtCheckNum", "104504");
+    QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(),
+             QStringLiteral("ALLIED BIOMEDICAL ENGINEERING SERVICES"));
+    look(w, false);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  app::openForm(QStringLiteral("frmChkRelease"), m.window());
+  test::whenModal([&](QWidget* w) {
+    typeCheck(w, "txtCheckNum", "104503");
+    QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtAPVNo"))->text(), QStringLiteral("2026020001"));
+    look(w, false);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  app::openForm(QStringLiteral("frmChkCancel"), m.window());
+  test::whenModal([&](QWidget* w) {
+    typeCheck(w, "txtCheckNo", "2200310");
+    QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(),
+             QStringLiteral("LUZON ELECTRIC DISTRIBUTION CORPORATION"));
+    look(w, false);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  auto& clear = forms::instance<bank::frmCheckClear>();
+  clear.ClearingDate = QStringLiteral("2026-02-28");
+  clear.BankID = QStringLiteral("2");
+  clear.AcctCode = QStringLiteral("1022");
+  clear.ShowModal();
+
+  // The verification windows with a voucher loaded, each page in turn.
+  const auto lookAtEveryPage = [&](QWidget* w) {
+    auto* pages = test::find<QTabWidget>(w, QStringLiteral("tabVoucher"));
+    for (int i = 0; i < pages->count(); ++i) {
+      if (!pages->isTabEnabled(i)) continue;
+      pages->setCurrentIndex(i);
+      look(w, false);
+    }
+  };
+  // The first voucher of the month fills every page; the supplier voucher
+  // has the longest account title.
+  test::whenModal([&](QWidget* w) {
+    for (const auto& [voucher, payee] : {std::pair{"2026030001", "LUZON PHARMA DISTRIBUTORS, INC."},
+                                         std::pair{"2026030003", "METRO MEDICAL SUPPLY CORPORATION"}}) {
+      typeCheck(w, "txtVoucher", voucher);
+      QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(), QString::fromLatin1(payee));
+      QVERIFY(test::find<QTableWidget>(w, QStringLiteral("grdAccounts"))->rowCount() > 0);
+      lookAtEveryPage(w);
+    }
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdExit")));
+  });
+  app::openForm(QStringLiteral("frmAPVVerify"), m.window());
+  test::whenModal([&](QWidget* w) {
+    pickRowWith(QStringLiteral("BDO"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
+    for (const auto& [check, cv] : {std::pair{"104503", "0000003"}, std::pair{"104501", "0000001"}}) {
+      typeCheck(w, "txtCheckNum", check);
+      QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtCVNO"))->text(), QString::fromLatin1(cv));
+      lookAtEveryPage(w);
+    }
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+  });
+  app::openForm(QStringLiteral("frmChkVoucherVerify1"), m.window());
+  seen.removeDuplicates();
+  QCOMPARE(seen, (QStringList{"frmBankRecon", "frmChkClear_2", "frmListStaledChecks", "frmCheckStale", "frmChkRelease",
+                              "frmChkCancel", "frmCheckClear", "frmAPVVerify", "frmChkVoucherVerify1"}));
   for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
@@ -518,6 +614,27 @@ void TestProgram::theDemoHoldsTheSubsystemsDocuments() {
                             "SELECT Voucher, Posted FROM AP WHERE Period = '202602'"}),
            (QStringList{"DM000001|2026030002|56000000", "DM000001|2026030003|33300000", "2026030002", "2026030003",
                         "CM000001|2026030001|-11200000", "VP-0001|100000000|2021", "2026020001|1"}));
+}
+
+// The numbers the README's walk-throughs name for the demo: the demo
+// month's payables vouchers (two of the payables clerk's, the supplier
+// voucher, the doctor's fee voucher and the credit memo), so a new voucher
+// is numbered yyyyMM0005; the next drawn CV number is 000006 (000005 pays
+// VP-0001). A number the README offers as new must not be on file.
+void TestProgram::theReadmesDemoNumbersHold() {
+  TestDatabase db{TestDatabase::Demo};
+  db::Connection& c = db.conn();
+  const QString month = dates::period(TestDatabase::demoDate());
+  QCOMPARE(test::queryRows(c, {qPrintable(QStringLiteral("SELECT Voucher, VendorID FROM AP WHERE Period = '%1' "
+                                                         "ORDER BY Voucher").arg(month))}),
+           (QStringList{month + "0001|S0001", month + "0002|S0002", month + "0003|S0002", month + "0004|D0001",
+                        "CM000001|S0001"}));
+  QCOMPARE(database::nextVoucherUnderPrefix(c, month), month + QStringLiteral("0005"));
+  const QString cv = c.Call(QStringLiteral("fn_NewCVNum"), {QString()}).Text(QStringLiteral("Voucher"));
+  QCOMPARE(cv, QStringLiteral("000006"));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CDB WHERE CVNo = ?"), {cv}).toInt(), 0);
+  QCOMPARE(test::queryRows(c, {"SELECT APVoucher, Amount FROM APCDB WHERE CVNo = '000005'"}),
+           QStringList{"VP-0001|100000000"});
 }
 
 ORV_TEST_CLASS(TestProgram)

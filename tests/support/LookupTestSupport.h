@@ -76,6 +76,7 @@ inline QStringList pickListLines(QWidget* w) {
 // the line `line` (0 the first).
 inline void answerPickList(PickListSeen& seen, PickAnswer answer, const QString& typed = QString(), int line = 0) {
   whenModal([&seen, answer, typed, line](QWidget* w) {
+    const QPointer<QWidget> alive(w);  // what it presses may close and delete it
     seen.shown = true;
     seen.caption = w->windowTitle();
     auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtSearchStr"));
@@ -101,7 +102,7 @@ inline void answerPickList(PickListSeen& seen, PickAnswer answer, const QString&
         break;
     }
     // A list the answer did not close fails the test instead of hanging it.
-    if (w->isVisible()) {
+    if (alive && w->isVisible()) {
       w->close();
       QFAIL("The pick list stayed open after the answer");
     }

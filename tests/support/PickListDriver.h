@@ -36,13 +36,14 @@ inline QStringList gridLines(QWidget* w) {
 // Plans `user` for the next modal window; `seen` notes what it showed first.
 inline void plan(Seen& seen, std::function<void(QWidget*)> user) {
   whenModal([&seen, user = std::move(user)](QWidget* w) {
+    const QPointer<QWidget> alive(w);  // what it presses may close and delete it
     seen.shown = true;
     seen.caption = w->windowTitle();
     seen.lines = gridLines(w);
     if (auto* total = w->findChild<QLabel*>(QStringLiteral("lblTotal"))) seen.total = total->text();
     if (auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtSearchStr"))) seen.box = box->text();
     user(w);
-    if (w->isVisible()) {
+    if (alive && w->isVisible()) {
       seen.leftOpen = true;
       click(w->findChild<QPushButton*>(QStringLiteral("cmdCancel")));
     }

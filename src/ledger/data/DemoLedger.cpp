@@ -3,9 +3,10 @@
 // prepared for the financial reports. Last month holds the payables voucher
 // of METRO MEDICAL (DR 5388) and the JV of the Metrobank month's bank
 // charge, and a journal batch of charges and staff costs in two cost
-// centers, so that each statement has departmental figures; the closings
-// and the preparation run through their procedures, as the period dialog
-// runs them.
+// centers, so that each statement has departmental figures; the year's
+// opening (the entered beginning balances, forwarded), the closings and the
+// preparation run through their procedures, as the program's windows run
+// them.
 #include "database/BankLines.h"
 #include "ledger/data/LedgerData.h"
 #include "platform/runtime/DateText.h"
@@ -60,6 +61,9 @@ void fillLedgerClosedMonth(db::Connection& c, const QDate& today) {
             db::Params{batch, batch, QString::number(booked.year()), booked.toString(QStringLiteral("MM")), batch});
   noteBankLines(c, QStringLiteral("JV"), {batch});
 
+  // The year opens on the entered beginning balances, so cash starts from
+  // what the hospital held.
+  c.Call(QStringLiteral("sp_PostForwardedBal"), {QString::number(first.year())});
   c.Call(QStringLiteral("sp_PostAPtoGL"), {period, admin});
   c.Call(QStringLiteral("sp_PostGLtoGL"), {period, QStringLiteral("JV"), admin});
   c.Execute(QStringLiteral("UPDATE SYS SET rptpdStart = ?, rptpdEnd = ?"), db::Params{period, period});

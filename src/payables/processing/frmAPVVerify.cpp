@@ -17,6 +17,7 @@
 #include "payables/processing/data/ProcessingData.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
@@ -85,9 +86,12 @@ void frmAPVVerify::buildControls(QWidget* w) {
   ui_.txtAmount = apvVerifyField(w, header, 1, 2, "txtAmount", QStringLiteral("Amount"));
   ui_.txtPayee = apvVerifyField(w, header, 2, 0, "txtPayee", QStringLiteral("Payee"));
   ui_.txtTerms = apvVerifyField(w, header, 2, 2, "txtTerms", QStringLiteral("Terms"));
-  ui_.txtDescription = apvVerifyField(w, header, 3, 0, "txtDescription", QStringLiteral("Particulars"));
   ui_.txtPayableType = apvVerifyField(w, header, 3, 2, "txtPayableType", QStringLiteral("Payable Type"));
-  ui_.txtApprovedDate = apvVerifyField(w, header, 4, 0, "txtApprovedDate", QStringLiteral("Date Approved"));
+  ui_.txtApprovedDate = apvVerifyField(w, header, 3, 0, "txtApprovedDate", QStringLiteral("Date Approved"));
+  // The particulars take the whole row: they run to a sentence.
+  ui_.txtDescription = apvVerifyField(w, header, 4, 0, "txtDescription", QStringLiteral("Particulars"));
+  header->addWidget(ui_.txtDescription, 4, 1, 1, 3);
+  forms::FitForNames({ui_.txtPayee});
   ui_.txtAmount->setAlignment(Qt::AlignRight);
   outer->addLayout(header);
 
@@ -123,6 +127,8 @@ void frmAPVVerify::buildControls(QWidget* w) {
   page(QStringLiteral("Ledger"), ui_.grdLedger, nullptr, nullptr, QString());
   page(QStringLiteral("Withholding Tax"), ui_.grdWTax, &ui_.lblWTax, "lblWTax", QStringLiteral("Total Withholding Tax"));
   outer->addWidget(ui_.tabVoucher, 1);
+  // A page brought forward shows its columns whole, the window growing for them.
+  QObject::connect(ui_.tabVoucher, &QTabWidget::currentChanged, w, [this] { fitGrids(); });
 
   auto* buttons = new QHBoxLayout;
   ui_.cmdApproveForPayment = forms::NewButton(w, "cmdApproveForPayment", QStringLiteral("&Approve for payment"));
@@ -288,6 +294,14 @@ void frmAPVVerify::txtVoucher_Validate(bool& cancel) {
     ui_.lblWTax->setText(app::FormatAmount(total));
   }
   ui_.cmdOk->setText(QStringLiteral("&Next"));
+  fitGrids();
+}
+
+// Every grid's columns as wide as their headers and widest cells (names,
+// account titles, the ledger's particulars).
+void frmAPVVerify::fitGrids() {
+  for (QTableWidget* g : {ui_.grdInvoice, ui_.grdPayables, ui_.grdAccounts, ui_.grdLedger, ui_.grdWTax})
+    forms::FitColumns(g);
 }
 
 void frmAPVVerify::cmdAPVfind_Click() {

@@ -32,6 +32,7 @@ class frmAPVVerify : public forms::Form {
   void cmdApproveForPayment_Click();
   void Clear_Values();
   void ShowNext();
+  void fitGrids();
 
   struct Controls {
     QLineEdit* txtVoucher = nullptr;

@@ -116,8 +116,9 @@ QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushBut
 // Shows the batch list or the checklist of a kind and runs `act` on it.
 void showList(BatchListKind kind, const QString& period, std::function<void(QWidget*)> act) {
   test::whenModal([act](QWidget* w) {
+    const QPointer<QWidget> alive(w);  // what it presses may close and delete it
     act(w);
-    if (w->isVisible()) test::click(button(w, "cmdClose"));
+    if (alive && w->isVisible()) test::click(button(w, "cmdClose"));
   });
   switch (kind) {
     case BatchListKind::Pending: forms::instance<frmListBatch>().ShowModal(); break;

@@ -181,22 +181,22 @@ void TestBegBalances::yearSaveReplacesTheSet() {
   f.fill("txtYear", QStringLiteral("2026"));
   QCOMPARE(f.text(1, 1), QStringLiteral("1010"));
   QCOMPARE(f.text(1, 2), QStringLiteral("Cash on Hand - Cashier"));
-  QCOMPARE(f.ctl<QLineEdit>("txtDebits")->text(), QStringLiteral("19,550,000.00"));
+  QCOMPARE(f.ctl<QLineEdit>("txtDebits")->text(), QStringLiteral("20,200,000.00"));
   QCOMPARE(f.ctl<QLineEdit>("txtDifference")->text(), QStringLiteral("0.00"));
   f.cell(1, 3, QStringLiteral("0"));           // 1010 no longer
-  f.cell(2, 3, QStringLiteral("2550000"));     // 1021 takes it
-  QCOMPARE(f.ctl<QLineEdit>("txtDebits")->text(), QStringLiteral("19,550,000.00"));
+  f.cell(2, 3, QStringLiteral("2700000"));     // 1021 takes it
+  QCOMPARE(f.ctl<QLineEdit>("txtDebits")->text(), QStringLiteral("20,200,000.00"));
   f.prompts.answer(vbOK);
   f.click("cmdOption0");
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Data for the period 2026 successfully saved.")});
   QVERIFY(!f.open());
   const QStringList set = yearSet(f.db.conn(), QStringLiteral("2026"));
-  QCOMPARE(set.size(), 9);
+  QCOMPARE(set.size(), 10);
   QVERIFY(!set.join(u',').contains(QStringLiteral("1010:")));
-  QVERIFY(set.contains(QStringLiteral("1021:2550000.00:0.00")));
+  QVERIFY(set.contains(QStringLiteral("1021:2700000.00:0.00")));
   const auto t = database::storedYearTotals(f.db.conn(), QStringLiteral("2026"));
-  QCOMPARE(t.debit, Currency(19550000));
-  QCOMPARE(t.credit, Currency(19550000));
+  QCOMPARE(t.debit, Currency(20200000));
+  QCOMPARE(t.credit, Currency(20200000));
 }
 
 void TestBegBalances::yearSaveRefused_data() {
@@ -248,7 +248,7 @@ void TestBegBalances::yearMustHaveFourDigits() {
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Please enter a four-digit year.")});
   QVERIFY(f.open());
   QCOMPARE(QApplication::focusWidget(), box);
-  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BegBalance")).toInt(), 10);
+  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BegBalance")).toInt(), 11);
 }
 
 // The year loads when it changes; over edits the user is asked first, No
@@ -296,7 +296,7 @@ void TestBegBalances::failedInsertKeepsTheOldSet() {
                              });
   f.fill("txtYear", QStringLiteral("2026"));
   f.cell(1, 3, QStringLiteral("0"));
-  f.cell(2, 3, QStringLiteral("2550000"));
+  f.cell(2, 3, QStringLiteral("2700000"));
   f.prompts.answer(vbOK);
   f.click("cmdOption0");
   db::ProcedureRegistry::add(QStringLiteral("sp_Insert_BegBalance"), original);
@@ -305,7 +305,7 @@ void TestBegBalances::failedInsertKeepsTheOldSet() {
   QVERIFY2(f.prompts.last().text.startsWith(QStringLiteral("Disk full\r\nin Orvanta.frmBegBalanceYear.SaveRoutine ")),
            qPrintable(f.prompts.last().text));
   QVERIFY(f.open());
-  QCOMPARE(f.text(2, 3), QStringLiteral("2,550,000.00"));
+  QCOMPARE(f.text(2, 3), QStringLiteral("2,700,000.00"));
   QCOMPARE(yearSet(f.db.conn(), QStringLiteral("2026")), before);
 }
 
@@ -319,11 +319,11 @@ void TestBegBalances::laterYearsTakeBalancesForwardedYearDoesNot() {
         "INSERT INTO GL (Period, BatchType, Code, Debit, Credit) VALUES ('202512', 'JV', '1010', 0, 0)"));
     f.fill("txtYear", QStringLiteral("2026"));
     f.cell(1, 3, QStringLiteral("0"));
-    f.cell(2, 3, QStringLiteral("2550000"));
+    f.cell(2, 3, QStringLiteral("2700000"));
     f.prompts.answer(vbOK);
     f.click("cmdOption0");
     QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Data for the period 2026 successfully saved.")});
-    QVERIFY(yearSet(f.db.conn(), QStringLiteral("2026")).contains(QStringLiteral("1021:2550000.00:0.00")));
+    QVERIFY(yearSet(f.db.conn(), QStringLiteral("2026")).contains(QStringLiteral("1021:2700000.00:0.00")));
   }
 
   BegBalancesFixture<frmBegBalanceYear> g;

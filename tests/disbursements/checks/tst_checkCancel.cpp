@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "ChecksSupport.h"
@@ -22,8 +23,9 @@ void checkCancelWindow(const QString& number, const std::function<void(QWidget*)
     test::typeInto(box, number);
     test::pressEnter(box);
     QApplication::processEvents();
+    const QPointer<QWidget> window(w);  // the cancellation may close and delete it
     work(w);
-    if (w->isVisible()) test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+    if (window && window->isVisible()) test::click(test::find<QPushButton>(window, QStringLiteral("cmdOption(1)")));
   });
   QVERIFY(app::openForm(QStringLiteral("frmChkCancel"), nullptr));
 }

@@ -21,8 +21,9 @@ namespace {
 // window is closed with its Close button afterwards.
 void checkReleaseWindow(const std::function<void(QWidget*)>& work) {
   test::whenModal([work](QWidget* w) {
+    const QPointer<QWidget> alive(w);  // what it presses may close and delete it
     work(w);
-    if (w->isVisible()) test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+    if (alive && w->isVisible()) test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
   });
   QVERIFY(app::openForm(QStringLiteral("frmChkRelease"), nullptr));
 }

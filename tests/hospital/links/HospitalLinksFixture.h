@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -117,6 +118,17 @@ inline void selectRow(QWidget* w, const char* list, const QString& code) {
   lvw->setFocus(Qt::MouseFocusReason);
   lvw->setCurrentItem(item);
   item->setSelected(true);
+}
+// Opens the row of the set-up list "lvwList" whose code column holds the
+// code on the edit tab ("tabAcct" 1), as a click on the row and the tab do.
+inline void openListEntry(QWidget* w, const QString& code, int codeColumn = 1) {
+  auto* lvw = find<QTreeWidget>(w, QStringLiteral("lvwList"));
+  QTreeWidgetItem* item = nullptr;
+  for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+    if (lvw->topLevelItem(i)->text(codeColumn) == code) item = lvw->topLevelItem(i);
+  QVERIFY2(item, qPrintable(code));
+  lvw->setCurrentItem(item);
+  find<QTabWidget>(w, QStringLiteral("tabAcct"))->setCurrentIndex(1);
 }
 inline QAbstractButton* button(QWidget* w, const char* name) { return find<QAbstractButton>(w, QString::fromLatin1(name)); }
 inline QLineEdit* box(QWidget* w, const char* name) { return find<QLineEdit>(w, QString::fromLatin1(name)); }

@@ -1,8 +1,11 @@
 // The code link windows and the petty-cash funds, opened from the main
 // window's entries and driven as a user would.
+#include <QComboBox>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+#include <algorithm>
 
 #include "HospitalLinksFixture.h"
 #include "TestMain.h"
@@ -12,15 +15,26 @@ using namespace orv;
 using namespace orv::test;
 
 namespace {
-// Opens the row of the code on the edit tab.
-void openCode(QWidget* w, const QString& code, int codeColumn = 1) {
+// A column's texts from the top of the list down.
+QStringList columnTexts(QWidget* w, int column) {
   auto* lvw = find<QTreeWidget>(w, QStringLiteral("lvwList"));
-  QTreeWidgetItem* item = nullptr;
-  for (int i = 0; i < lvw->topLevelItemCount(); ++i)
-    if (lvw->topLevelItem(i)->text(codeColumn) == code) item = lvw->topLevelItem(i);
-  QVERIFY2(item, qPrintable(code));
-  lvw->setCurrentItem(item);
-  find<QTabWidget>(w, QStringLiteral("tabAcct"))->setCurrentIndex(1);
+  QStringList out;
+  for (int i = 0; i < lvw->topLevelItemCount(); ++i) out << lvw->topLevelItem(i)->text(column);
+  return out;
+}
+QStringList sortedTexts(QStringList texts, bool descending) {
+  std::sort(texts.begin(), texts.end());
+  if (descending) std::reverse(texts.begin(), texts.end());
+  return texts;
+}
+void clickHeader(QWidget* w, int column) {
+  auto* lvw = find<QTreeWidget>(w, QStringLiteral("lvwList"));
+  QTest::mouseClick(lvw->header()->viewport(), Qt::LeftButton, {},
+                    QPoint(lvw->header()->sectionViewportPosition(column) + 5, 5));
+}
+QString currentCode(QWidget* w) {
+  QTreeWidgetItem* item = find<QTreeWidget>(w, QStringLiteral("lvwList"))->currentItem();
+  return item ? item->text(1) : QStringLiteral("<none>");
 }
 QTreeWidgetItem* codeRow(QWidget* w, const QString& code) {
   auto* lvw = find<QTreeWidget>(w, QStringLiteral("lvwList"));
@@ -59,7 +73,7 @@ class TestCodeLinkWindows : public QObject {
                               << QStringList{"SC"} << "EMP" << "txtCr" << "1031" << "Code updated."
                               << "SELECT CreditCode FROM BUILD_FILE.tbCoARCode WHERE ARCode = 'EMP'";
     QTest::newRow("cards") << "mnuLinkCards" << QStringList{"Description", "Code", "GL", "Account"}
-                           << QStringList{"DINERS"} << QStringList{"AMEX"} << "AMEX" << "txtGL" << "1033"
+                           << QStringList{"DINERS"} << QStringList{"AMEX", "LC"} << "AMEX" << "txtGL" << "1033"
                            << "Code updated." << "SELECT GLCode FROM CardLink WHERE CardID = 'AMEX'";
     QTest::newRow("charge-slip suffixes") << "mnuLinkChargeSlipSuffix" << QStringList{"Description", "Code", "Cost Center"}
                                           << QStringList() << QStringList{"L"} << "L" << "txtCstCtr" << "RAD"
@@ -77,6 +91,8 @@ class TestCodeLinkWindows : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, stored);
     HospitalLinksFixture f;
+    // Inactive only on a capital "I".
+    f.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoCard (CardID, Card, Status) VALUES ('LC', 'LOCAL CARD', 'i')"));
     f.prompts.answer(forms::vbOK);
     QString defaultShown, codeBoxState;
     f.fromMenu(qPrintable(entry), [&](QWidget* w) {
@@ -87,7 +103,7 @@ class TestCodeLinkWindows : public QObject {
       for (const QString& g : ghosted) QVERIFY2(ui::LinkSetupForm::isGhosted(codeRow(w, g)), qPrintable(g));
       for (const QString& p : plain) QVERIFY2(!ui::LinkSetupForm::isGhosted(codeRow(w, p)), qPrintable(p));
       if (entry == QLatin1String("mnuLinkAR")) defaultShown = codeRow(w, QStringLiteral("SC"))->text(2);
-      openCode(w, code);
+      openListEntry(w, code);
       codeBoxState = box(w, "txtCode")->isReadOnly() || !box(w, "txtCode")->isEnabled() ? QStringLiteral("locked")
                                                                                           : QStringLiteral("open");
       if (entry == QLatin1String("mnuLinkAR")) QCOMPARE(box(w, "txtGL")->text(), QStringLiteral("1030"));
@@ -104,13 +120,169 @@ class TestCodeLinkWindows : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // Every window of the family: opened sorted by description; every header
+  // click reverses the direction, also one that moves the sort to another
+  // column; the search selects the first description that begins with the
+  // text and keeps the selection when none does; Esc does nothing on the
+  // edit tab and closes the window from the list.
+  void sortSearchAndEscape_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("business classes") << "mnuLinkAR" << "gov" << "GOVT";
+    QTest::newRow("companies") << "mnuLinkCompanyAR" << "phili" << "C006";
+    QTest::newRow("AR codes") << "mnuLinkARCode" << "employee'" << "DEP";
+    QTest::newRow("cards") << "mnuLinkCards" << "m" << "MC";
+    QTest::newRow("charge-slip suffixes") << "mnuLinkChargeSlipSuffix" << "2nd" << "N2";
+  }
+  void sortSearchAndEscape() {
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    HospitalLinksFixture f;
+    bool closedByEsc = false;
+    f.fromMenu(qPrintable(entry), [&](QWidget* w) {
+      const QStringList descriptions = columnTexts(w, 0), codes = columnTexts(w, 1);
+      QCOMPARE(descriptions, sortedTexts(descriptions, false));
+      clickHeader(w, 0);
+      QCOMPARE(columnTexts(w, 0), sortedTexts(descriptions, true));
+      clickHeader(w, 1);
+      QCOMPARE(columnTexts(w, 1), sortedTexts(codes, false));
+      clickHeader(w, 1);
+      QCOMPARE(columnTexts(w, 1), sortedTexts(codes, true));
+      clickHeader(w, 0);
+      QCOMPARE(columnTexts(w, 0), sortedTexts(descriptions, false));
+
+      typeInto(box(w, "txtSearch"), typed);
+      QCOMPARE(currentCode(w), selected);
+      QTest::keyClicks(box(w, "txtSearch"), QStringLiteral("zzz"));
+      QCOMPARE(currentCode(w), selected);
+
+      auto* tabs = find<QTabWidget>(w, QStringLiteral("tabAcct"));
+      tabs->setCurrentIndex(1);
+      QCOMPARE(box(w, "txtCode")->text(), selected);
+      QTest::keyClick(box(w, "txtDescription"), Qt::Key_Escape);
+      QCoreApplication::processEvents();  // a press would be queued
+      QVERIFY(w->isVisible());
+      QCOMPARE(tabs->currentIndex(), 1);
+      tabs->setCurrentIndex(0);
+      const QPointer<QWidget> window(w);
+      QTest::keyClick(find<QTreeWidget>(w, QStringLiteral("lvwList")), Qt::Key_Escape);
+      QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 20000);
+      closedByEsc = true;
+    });
+    QVERIFY(closedByEsc);
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // Add and Cancel on the three windows that add codes: Add over an edited
+  // entry asks first (No keeps it); a new code is checked against the
+  // window's own table only; Cancel and leaving the tab with edits ask
+  // (No stays).
+  void addAndCancel_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("existing");   // a code of the window's own table
+    QTest::addColumn<QString>("elsewhere");  // a code only another window's table holds
+    QTest::newRow("business classes") << "mnuLinkAR" << "HMO" << "CORP" << "EMP";
+    QTest::newRow("companies") << "mnuLinkCompanyAR" << "C001" << "C002" << "SC";
+    QTest::newRow("AR codes") << "mnuLinkARCode" << "SC" << "PWD" << "C001";
+  }
+  void addAndCancel() {
+    QFETCH(QString, entry);
+    QFETCH(QString, opened);
+    QFETCH(QString, existing);
+    QFETCH(QString, elsewhere);
+    HospitalLinksFixture f;
+    const QString previous = QStringLiteral("Changes to the previuos record will not be saved!");
+    const QString ignored = QStringLiteral("Changes will be ignored! Do you wish to Cancel?");
+    f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbNo).answer(forms::vbNo)
+        .answer(forms::vbYes);
+    int tabAfter = -1;
+    f.fromMenu(qPrintable(entry), [&](QWidget* w) {
+      auto* tabs = find<QTabWidget>(w, QStringLiteral("tabAcct"));
+      openListEntry(w, opened);
+      typeInto(box(w, "txtDescription"), QStringLiteral("EDITED"));
+      click(button(w, "cmdOption(1)"));  // No: the entry stays
+      QCOMPARE(box(w, "txtCode")->text() + u'|' + box(w, "txtDescription")->text(), opened + QStringLiteral("|EDITED"));
+      click(button(w, "cmdOption(1)"));  // Yes: a new entry
+      QCOMPARE(box(w, "txtCode")->text() + box(w, "txtDescription")->text(), QString());
+      QVERIFY(!box(w, "txtCode")->isReadOnly() && box(w, "txtCode")->hasFocus());
+      typeAndLeave(w, "txtCode", existing.toLower());
+      QVERIFY(box(w, "txtCode")->hasFocus());
+      typeAndLeave(w, "txtCode", elsewhere);
+      QVERIFY(!box(w, "txtCode")->hasFocus());
+      typeInto(box(w, "txtDescription"), QStringLiteral("NEW ONE"));
+      click(button(w, "cmdOpt(1)"));  // No: stays
+      QCOMPARE(tabs->currentIndex(), 1);
+      tabs->setCurrentIndex(0);  // No: stays
+      QCOMPARE(tabs->currentIndex(), 1);
+      QCOMPARE(box(w, "txtDescription")->text(), QStringLiteral("NEW ONE"));
+      click(button(w, "cmdOpt(1)"));  // Yes: the list
+      tabAfter = tabs->currentIndex();
+      openListEntry(w, opened);  // an existing entry after an Add: its code stays as it is
+      QVERIFY(box(w, "txtCode")->isReadOnly());
+    });
+    QCOMPARE(tabAfter, 0);
+    QCOMPARE(f.prompts.messages(),
+             QStringList({previous, previous, QStringLiteral("'%1' already exists. Please select another code.").arg(existing),
+                          ignored, ignored, ignored}));
+    QCOMPARE(f.prompts.seen().first().style, int(forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2));
+    QCOMPARE(f.prompts.seen().first().title, QStringLiteral("Warning"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // An entry opens as stored now, though another user saved it after the
+  // list was filled: the class's account (the default when it lost its
+  // link), the company's account with the procedure's title, the AR code's
+  // description and income kind (one neither "I" nor "D" opens blank).
+  void entriesOpenAsStored_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("business classes") << "mnuLinkAR" << "HMO" << "DELETE FROM tbVUNO_Acct_CodeLink WHERE PCode = 'HMO'"
+                                      << "HEALTH MAINTENANCE ORGANIZATIONS|1030|?|-1";
+    QTest::newRow("companies") << "mnuLinkCompanyAR" << "C001"
+                               << "UPDATE BUILD_FILE.tbCoCompany SET ARGL = '1032' WHERE AccountNum = 'C001'"
+                               << "MAXICARE HEALTHCARE CORPORATION|1032|?|-1";
+    QTest::newRow("AR codes") << "mnuLinkARCode" << "SC"
+                              << "UPDATE BUILD_FILE.tbCoARCode SET ARDescription = 'SENIOR''S DISCOUNT', "
+                                 "DebitCode = '5920', Income = 'i' WHERE ARCode = 'SC'"
+                              << "SENIOR'S DISCOUNT|5920|?|0";
+  }
+  void entriesOpenAsStored() {
+    QFETCH(QString, entry);
+    QFETCH(QString, code);
+    QFETCH(QString, change);
+    QFETCH(QString, shown);
+    HospitalLinksFixture f;
+    QString got;
+    f.fromMenu(qPrintable(entry), [&](QWidget* w) {
+      f.db.openAnother()->Execute(change);
+      openListEntry(w, code);
+      const char* account = entry == QLatin1String("mnuLinkARCode") ? "txtDr" : "txtGL";
+      const char* title = entry == QLatin1String("mnuLinkARCode") ? "txtDrName" : "txtGLDesc";
+      auto* income = w->findChild<QComboBox*>(QStringLiteral("cmbIncome"));
+      got = QStringList{box(w, "txtDescription")->text(), box(w, account)->text(), box(w, title)->text(),
+                        QString::number(income ? income->currentIndex() : -1)}
+                .join(u'|');
+    });
+    // The title as the chart has it.
+    const QString account = shown.section(u'|', 1, 1);
+    shown.replace(QStringLiteral("|?|"), u'|' + f.row(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"),
+                                                        db::Params{account}) + u'|');
+    QCOMPARE(got, shown);
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // A dead cost center loaded unchanged is refused at Save; nothing is
   // written and the entry stays.
   void deadCostCenterRefused() {
     HospitalLinksFixture f;
     f.prompts.answer(forms::vbOK);
     f.fromMenu("mnuLinkChargeSlipSuffix", [&](QWidget* w) {
-      openCode(w, QStringLiteral("O"));
+      openListEntry(w, QStringLiteral("O"));
       QCOMPARE(box(w, "txtCstCtr")->text(), QStringLiteral("ORS"));
       click(button(w, "cmdOpt(0)"));
       QCOMPARE(find<QTabWidget>(w, QStringLiteral("tabAcct"))->currentIndex(), 1);
@@ -124,7 +296,7 @@ class TestCodeLinkWindows : public QObject {
   // Petty cash: the next code above the highest (10 after 1, 2, 9, listed
   // in numeric order); an update keeps its code; the description in
   // capitals, an apostrophe intact; the account box shows the code and its
-  // title.
+  // title (the bare code while focused), and emptying it keeps the account.
   void pettyCash() {
     HospitalLinksFixture f;
     QStringList codes;
@@ -140,6 +312,12 @@ class TestCodeLinkWindows : public QObject {
       grid->setCurrentCell(0, 0);
       emit grid->cellDoubleClicked(0, 0);
       QCOMPARE(button(w, "Command1")->text(), QStringLiteral("Update"));
+      QCOMPARE(box(w, "txtOTax")->text(), QStringLiteral("2030 - Output VAT"));
+      box(w, "txtOTax")->setFocus(Qt::OtherFocusReason);
+      QCOMPARE(box(w, "txtOTax")->text(), QStringLiteral("2030"));  // the bare code while focused
+      QTest::keyClick(box(w, "txtOTax"), Qt::Key_Tab);  // left untouched: nothing to check
+      QCOMPARE(box(w, "txtOTax")->text(), QStringLiteral("2030 - Output VAT"));
+      typeAndLeave(w, "txtOTax", QString());  // emptied: the account stays
       QCOMPARE(box(w, "txtOTax")->text(), QStringLiteral("2030 - Output VAT"));
       typeInto(box(w, "txtDesc"), QStringLiteral("admin fund"));
       click(button(w, "Command1"));

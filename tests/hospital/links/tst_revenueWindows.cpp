@@ -148,6 +148,30 @@ class TestRevenueWindows : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // A save the database refuses (the account typed has since left the
+  // chart) shows why, writes nothing and keeps the entry open with what was
+  // typed.
+  void refusedSaveKeepsTheEntry() {
+    HospitalLinksFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, Mast_Dept, Type, Subsidiary) "
+                                 "VALUES ('4099', 'SHORT-LIVED INCOME', '', 'IN', 0)"));
+    f.prompts.answer(forms::vbOK);
+    QString kept;
+    f.fromMenu("mnuLinkRevenue", [&](QWidget* w) {
+      selectRow(w, "lvwCodes", QStringLiteral("MD"));
+      click(button(w, "cmdEdit"));
+      typeAndLeave(w, "txtCode", QStringLiteral("4099"));
+      f.db.openAnother()->Execute(QStringLiteral("DELETE FROM ACCTCODE WHERE Code = '4099'"));
+      click(button(w, "cmdSave"));
+      kept = forms::instance<hospital::frmRevenueCodes>().OpenCode() + u'|' + box(w, "txtCode")->text() + u'|' +
+             listRow(w, "lvwCodes", QStringLiteral("MD"))->text(2);
+    });
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Account 4099 is no longer on file.")});
+    QCOMPARE(kept, QStringLiteral("MD|4099|2021"));
+    QCOMPARE(ownRow(f, "MD"), QStringLiteral("2021|2021|2021|"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // The readers'-fee boxes: a word is refused with its message and saves
   // nothing; numbers are saved (0 as none), the list showing them as typed.
   // Save updates the saved code's row though another row is selected.

@@ -164,20 +164,21 @@ struct UploadFixture {
   }
 };
 
-// A program folder whose "Reports" holds the upload's missing-code layouts.
+// A program folder whose "Reports" holds the upload's layouts: the
+// missing-code reports and the upload reports.
 struct UploadReportFolder {
   QTemporaryDir dir;
   UploadReportFolder() {
     QDir().mkpath(dir.filePath(QStringLiteral("Reports")));
-    for (const char* name : {"MissingGL.rpt", "MissingGL_WD.rpt", "MissingGL_Discharged.rpt", "MissingGL_COS.rpt",
-                             "MissingGL_Depreciation.rpt"})
-      QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/") + QString::fromLatin1(name),
-                  dir.filePath(QStringLiteral("Reports/") + QString::fromLatin1(name)));
+    const QDir shipped(QStringLiteral(ORV_REPORTS_DIR));
+    for (const QString& name : shipped.entryList({QStringLiteral("MissingGL*.rpt"), QStringLiteral("Uploaded*.rpt")}))
+      QFile::copy(shipped.filePath(name), dir.filePath(QStringLiteral("Reports/") + name));
     ui::ReportContext rc;
     rc.applicationFolder = dir.path();
     rc.client = QStringLiteral("TEST");
     ui::setReportContext(rc);
   }
+  QString file(const QString& name) const { return dir.filePath(QStringLiteral("Reports/") + name); }
   ~UploadReportFolder() {
     ui::ReleaseCurrentReport();
     ui::setReportContext(ui::ReportContext());

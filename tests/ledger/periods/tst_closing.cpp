@@ -662,10 +662,12 @@ class TestLedgerDemo : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void lastMonthClosedSoundAndPrepared();
   void closedMonthRefusesAnEditUntilReopened();
+  void everyBookClosedLeavesCashAboveZero();
 };
 
-// Checks clean, and the trial balance through the month is the live lines
-// of the two closed books summed straight from the book tables.
+// Checks clean, and the trial balance through the month is the year's
+// entered opening (forwarded) and the live lines of the two closed books,
+// summed straight from their tables; no cash account ends below zero.
 void TestLedgerDemo::lastMonthClosedSoundAndPrepared() {
   test::TestDatabase db(test::TestDatabase::Demo);
   db::Connection& c = db.conn();
@@ -682,8 +684,9 @@ void TestLedgerDemo::lastMonthClosedSoundAndPrepared() {
              "SELECT d.Code, COALESCE(d.Dept, '') AS Dept, d.Debit, d.Credit FROM AP h JOIN APDT d "
              "ON d.Voucher = h.Voucher WHERE h.Period = '%1' AND COALESCE(h.Cancelled, 0) = 0 "
              "UNION ALL SELECT d.Code, COALESCE(d.Dept, ''), d.Debit, d.Credit FROM JV h JOIN JVDT d "
-             "ON d.Batch = h.Batch WHERE h.Period = '%1' AND COALESCE(h.Cancelled, 0) = 0) x "
-             "GROUP BY Code, Dept ORDER BY Code, Dept").arg(month))});
+             "ON d.Batch = h.Batch WHERE h.Period = '%1' AND COALESCE(h.Cancelled, 0) = 0 "
+             "UNION ALL SELECT Acct, '', Debit, Credit FROM BegBalance WHERE Year = '%2' AND Code = '') x "
+             "GROUP BY Code, Dept ORDER BY Code, Dept").arg(month, month.left(4)))});
   QStringList trial;
   Currency debits, credits;
   for (auto r = c.Call(QStringLiteral("sp_TrialBalance"), {month}); !r.Eof(); r.MoveNext()) {
@@ -694,16 +697,44 @@ void TestLedgerDemo::lastMonthClosedSoundAndPrepared() {
     credits += r.Money(QStringLiteral("Credit"));
   }
   QCOMPARE(trial, books);
-  // The voucher (5,600.00), the bank charge (350.00) and the departmental
-  // batch (95,000.00).
-  QCOMPARE(debits, Currency::parse(QStringLiteral("100950")));
+  // The opening (20,200,000.00), the voucher (5,600.00), the bank charge
+  // (350.00) and the departmental batch (95,000.00).
+  QCOMPARE(debits, Currency::parse(QStringLiteral("20300950")));
   QCOMPARE(credits, debits);
 
   QCOMPARE(c.Scalar(QStringLiteral("SELECT rptpdEnd FROM SYS")).toString(), month);
   QCOMPARE(test::queryRows(c, {qPrintable(QStringLiteral(
-               "SELECT ClosingBalance FROM FinancialBalance WHERE Period = '%1' AND Code IN ('1022', '6790') "
-               "ORDER BY Code").arg(month))}),
-           (QStringList{"-3500000", "3500000"}));  // ten-thousandths
+               "SELECT Code, ClosingBalance FROM FinancialBalance WHERE Period = '%1' AND "
+               "(Code IN ('1010', '1021', '1022', '6790')) ORDER BY Code").arg(month))}),
+           (QStringList{"1010|1650000000", "1021|25000000000", "1022|4996500000", "6790|3500000"}));  // ten-thousandths
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialBalance WHERE Period = ? AND ClosingBalance < 0 "
+                                   "AND GLGroup IN ('COH', 'CIB')"),
+                    {month})
+               .toInt(),
+           0);
+}
+
+// A clerk who closes every book of last month and of this month and
+// prepares each finds no cash or bank account below zero on the balance
+// sheet: the deposits of last month leave the cashier's fund, the checks
+// the banks, and the year's opening covers them.
+void TestLedgerDemo::everyBookClosedLeavesCashAboveZero() {
+  test::TestDatabase db(test::TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  const QString admin = QStringLiteral("E0001");
+  const QString last = test::TestDatabase::demoDate().addMonths(-1).toString(QStringLiteral("yyyyMM"));
+  for (const QString& month : {last, database::nextPeriod(last)}) {
+    c.Call(QStringLiteral("sp_PostAPtoGL"), {month, admin});
+    c.Call(QStringLiteral("sp_PostCDBtoGL"), {month, admin});
+    for (const char* book : {"AR", "CR", "JV"}) c.Call(QStringLiteral("sp_PostGLtoGL"), {month, book, admin});
+    c.Call(QStringLiteral("sp_PrepareFinance"), {month});
+    QCOMPARE(database::checkLedger(c, month, month), QStringList());
+    const QStringList cash = test::queryRows(
+        c, {qPrintable(QStringLiteral("SELECT Code, ClosingBalance FROM FinancialBalance WHERE Period = '%1' AND "
+                                      "GLGroup IN ('COH', 'CIB') AND ClosingBalance <> 0 ORDER BY Code").arg(month))});
+    QVERIFY2(cash.size() >= 3, qPrintable(cash.join(u' ')));
+    for (const QString& row : cash) QVERIFY2(!row.section(u'|', 1).startsWith(u'-'), qPrintable(month + u' ' + row));
+  }
 }
 
 // The closed months refuse an edit of the JV batch and a new voucher;

@@ -35,7 +35,7 @@ struct StatementLedger {
     const char* const accounts[][3] = {{"T1010", "Cash on hand", "AS"},   {"T2010", "Accounts payable", "LI"},
                                        {"T3010", "Capital", "EQ"},        {"T3020", "Retained earnings", "EQ"},
                                        {"T3900", "Income summary", "EQ"}, {"T4010", "Room revenue", "IN"},
-                                       {"T5010", "Salaries", "EX"}};
+                                       {"T5010", "Salaries and wages of the ward and laboratory staff", "EX"}};
     for (const auto& a : accounts)
       c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
                                  "VALUES (?, ?, '', '', ?, 0)"),
@@ -297,9 +297,18 @@ void TestStatementFigures::goldenPages() {
       else report->setParameterValue(g.values[i].first, g.values[i].second);
     }
     report->setPrintStamp(QStringLiteral("Printed by: Ana Cruz; Print date: 4/2/2024 9:00:00 AM; HALVEX 8.0"));
-    const QString actual = test::pagesText(reports::layoutReport(*report, f.c()));
+    const reports::Document doc = reports::layoutReport(*report, f.c());
+    const QString actual = test::pagesText(doc);
     const QString golden = QString::fromLatin1(g.file).replace(QStringLiteral(".rpt"), QStringLiteral(".txt"));
     QCOMPARE(actual, test::goldenText(golden, actual));
+    // The viewer's group tree names the statement's sections, not their order.
+    QStringList sections;
+    for (const reports::Document::GroupNode& n : doc.groups)
+      if (n.parent < 0) sections << n.label;
+    if (QByteArray(g.file).startsWith("BS"))
+      QCOMPARE(sections, (QStringList{"ASSETS", "LIABILITIES", "EQUITY"}));
+    else if (QByteArray(g.file).startsWith("IS"))
+      QCOMPARE(sections, (QStringList{"INCOME", "EXPENSES"}));
   }
 }
 

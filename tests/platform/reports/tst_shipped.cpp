@@ -71,7 +71,9 @@ QVariant sampleValue(const QString& name, ParamType type) {
       {QStringLiteral("ReportDate"), QStringLiteral("JANUARY 31, 2024")}, {QStringLiteral("MonthEnd"), QStringLiteral("January 2024")},
       {QStringLiteral("AsOfPrevious"), QStringLiteral("As of December 2023")}, {QStringLiteral("AsOf"), QStringLiteral("As of January 2024")},
       {QStringLiteral("@Year1"), QStringLiteral("2023")}, {QStringLiteral("@Year2"), QStringLiteral("2024")},
-      {QStringLiteral("@Book"), QStringLiteral("JV")}};
+      {QStringLiteral("@Book"), QStringLiteral("JV")},
+      // The hospital upload's kind (Cashier Collection).
+      {QStringLiteral("@Kind"), QStringLiteral("4")}};
   if (known.contains(name)) return known.value(name);
   switch (type) {
     case ParamType::Number:

@@ -145,8 +145,9 @@ class TestSelectionDialogs : public QObject {
     if (refusedOffset != 99) s_->prompts.answer(orv::forms::vbOK);
     const bool ok = drive(
         [&](QWidget* w) {
+          const QPointer<QWidget> alive(w);  // what it presses may close and delete it
           click(find<QPushButton>(w, QStringLiteral("cmdOption0")));
-          if (w->isVisible()) click(find<QPushButton>(w, QStringLiteral("cmdOption1")));
+          if (alive && w->isVisible()) click(find<QPushButton>(w, QStringLiteral("cmdOption1")));
         },
         [&] { return instance<frmSelectDate>().ShowDialog(start, end, check); });
     QCOMPARE(ok, refusedOffset == 99);

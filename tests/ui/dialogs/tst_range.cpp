@@ -38,6 +38,7 @@ RangeShown run(int kind, QString from, QString to, const std::optional<QPair<QSt
   RangeShown s;
   s.ok = drive(
       [&](QWidget* w) {
+        const QPointer<QWidget> alive(w);  // what it presses may close and delete it
         s.shownFrom = box(w, 0)->text();
         s.shownTo = box(w, 1)->text();
         if (typed) {
@@ -45,7 +46,7 @@ RangeShown run(int kind, QString from, QString to, const std::optional<QPair<QSt
           if (!typed->second.isNull()) orv::test::typeInto(box(w, 1), typed->second);
         }
         click(option(w, 0));
-        if (w->isVisible()) click(option(w, 1));
+        if (alive && w->isVisible()) click(option(w, 1));
       },
       [&] { return instance<frmSelectRange>().ShowDialog(kind, from, to, voucherFormat); });
   s.from = from;

@@ -33,6 +33,7 @@ ui::LinkSetupForm::LinkDesign codeLinkDesign(const QString& caption, const QStri
   d.codeColumn = 1;
   d.descriptionColumn = 0;
   d.savedMessage = QStringLiteral("Code updated.");
+  d.headerReversesOpeningSort = true;  // opened ascending: the first click descends
   return d;
 }
 
@@ -58,7 +59,7 @@ void frmBuildCompanyClass::Form_Load() {
 }
 
 void frmBuildCompanyClass::buildLinkControls(QWidget* w, QFormLayout* rows) {
-  account_ = &addLinkField(w, rows, LinkKind::Account, QStringLiteral("GL"), "txtGL", "cmdGLBank", "txtGLDesc", 2);
+  account_ = &addLinkField(w, rows, LinkKind::Account, QStringLiteral("GL"), "txtGL", "cmdGLBank", "txtGLDesc", -1);
 }
 
 QList<ui::LinkSetupForm::LinkRow> frmBuildCompanyClass::LinkRows() {
@@ -78,6 +79,18 @@ QList<ui::LinkSetupForm::LinkRow> frmBuildCompanyClass::LinkRows() {
   return rows;
 }
 
+// The class as stored: its description and account (the default account
+// when it has none), the account's title looked up; a class no longer held
+// leaves the boxes as they were.
+void frmBuildCompanyClass::LinkLoaded(const QStringList&) {
+  const db::Recordset rs = db::DBConnection().Call(QStringLiteral("sp_Load_CompanyARClass"), {codeBox()->text()});
+  if (rs.Eof()) return;
+  descriptionBox()->setText(rs.Text(QStringLiteral("BusinessClass")));
+  QString account = rs.Text(QStringLiteral("ARGL")).trimmed();
+  if (account.isEmpty()) account = app::Parameters().DischargeCode().trimmed();
+  setLink(*account_, account, account.isEmpty() ? QString() : LinkTitle(LinkKind::Account, account));
+}
+
 qint64 frmBuildCompanyClass::SaveLink(qint64) {
   saveBusinessClassLink(db::DBConnection(), codeBox()->text(), descriptionBox()->text(), linkCode(*account_));
   return 0;
@@ -93,7 +106,7 @@ frmBuildCompanyAR::frmBuildCompanyAR()
     : LinkSetupForm(QStringLiteral("frmBuildCompanyAR"), receivableLinkDesign(QStringLiteral("A/R Company File"))) {}
 
 void frmBuildCompanyAR::buildLinkControls(QWidget* w, QFormLayout* rows) {
-  account_ = &addLinkField(w, rows, LinkKind::Account, QStringLiteral("GL"), "txtGL", "cmdGLBank", "txtGLDesc", 2);
+  account_ = &addLinkField(w, rows, LinkKind::Account, QStringLiteral("GL"), "txtGL", "cmdGLBank", "txtGLDesc", -1);
 }
 
 QList<ui::LinkSetupForm::LinkRow> frmBuildCompanyAR::LinkRows() {
@@ -104,6 +117,15 @@ QList<ui::LinkSetupForm::LinkRow> frmBuildCompanyAR::LinkRows() {
                       [](const db::Recordset& rs, LinkRow& r) {
                         r.ghosted = rs.Text(QStringLiteral("Status")) != QLatin1String("A");
                       });
+}
+
+// The company as stored: its name, account and the account's title, as the
+// procedure gives them.
+void frmBuildCompanyAR::LinkLoaded(const QStringList&) {
+  const db::Recordset rs = db::DBConnection().Call(QStringLiteral("sp_Load_CompanyARCode"), {codeBox()->text()});
+  if (rs.Eof()) return;
+  descriptionBox()->setText(rs.Text(QStringLiteral("Company")));
+  setLink(*account_, rs.Text(QStringLiteral("ARGL")), rs.Text(QStringLiteral("Description")));
 }
 
 qint64 frmBuildCompanyAR::SaveLink(qint64) {
@@ -131,8 +153,8 @@ frmBuildAR::frmBuildAR()
                     }()) {}
 
 void frmBuildAR::buildLinkControls(QWidget* w, QFormLayout* rows) {
-  debit_ = &addLinkField(w, rows, LinkKind::Account, QStringLiteral("Debit Code"), "txtDr", "cmdGLBank", "txtDrName", 2);
-  credit_ = &addLinkField(w, rows, LinkKind::Account, QStringLiteral("Credit Code"), "txtCr", "Command1", "txtCrName", 3);
+  debit_ = &addLinkField(w, rows, LinkKind::Account, QStringLiteral("Debit Code"), "txtDr", "cmdGLBank", "txtDrName", -1);
+  credit_ = &addLinkField(w, rows, LinkKind::Account, QStringLiteral("Credit Code"), "txtCr", "Command1", "txtCrName", -1);
   income_ = new QComboBox(w);
   income_->setObjectName(QStringLiteral("cmbIncome"));
   income_->addItems({QString(), QStringLiteral("INCOME"), QStringLiteral("DEDUCTION")});
@@ -143,14 +165,21 @@ void frmBuildAR::buildLinkControls(QWidget* w, QFormLayout* rows) {
 QList<ui::LinkSetupForm::LinkRow> frmBuildAR::LinkRows() {
   return ReadLinkRows(db::DBConnection().OpenRecordset(QStringLiteral(
                           "SELECT COALESCE(ARDescription, '') AS ARDescription, ARCode, COALESCE(DebitCode, '') AS DebitCode, "
-                          "COALESCE(CreditCode, '') AS CreditCode, COALESCE(Income, '') AS Income "
+                          "COALESCE(CreditCode, '') AS CreditCode "
                           "FROM BUILD_FILE.tbCoARCode ORDER BY ARDescription")),
                       {QStringLiteral("ARDescription"), QStringLiteral("ARCode"), QStringLiteral("DebitCode"),
-                       QStringLiteral("CreditCode"), QStringLiteral("Income")});
+                       QStringLiteral("CreditCode")});
 }
 
-void frmBuildAR::LinkLoaded(const QStringList& texts) {
-  const QString income = texts.value(4);
+// The code as stored, the accounts' titles as the procedure gives them (no
+// look-up); an income kind other than "I" and "D" opens blank.
+void frmBuildAR::LinkLoaded(const QStringList&) {
+  const db::Recordset rs = db::DBConnection().Call(QStringLiteral("sp_Load_ARCode"), {codeBox()->text()});
+  if (rs.Eof()) return;
+  descriptionBox()->setText(rs.Text(QStringLiteral("ARDescription")));
+  setLink(*debit_, rs.Text(QStringLiteral("DrCode")), rs.Text(QStringLiteral("DrName")));
+  setLink(*credit_, rs.Text(QStringLiteral("CrCode")), rs.Text(QStringLiteral("CrName")));
+  const QString income = rs.Text(QStringLiteral("Income"));
   Filling filling(*this);
   income_->setCurrentIndex(income == QLatin1String("I") ? 1 : income == QLatin1String("D") ? 2 : 0);
 }

@@ -8,7 +8,9 @@
 // "Charge Slip Suffix" (suffixes to cost centers). A greyed row is an
 // inactive code. Each save refuses a code the hospital system no longer
 // holds, and an account or cost center not on file, also when it was
-// loaded unchanged.
+// loaded unchanged. The business class, company and AR code windows open an
+// entry as it is stored now (another user may have saved it since the list
+// was filled).
 #include "ui/LinkSetupForm.h"
 
 class QComboBox;
@@ -23,6 +25,7 @@ class frmBuildCompanyClass : public ui::LinkSetupForm {
   void Form_Load() override;
   void buildLinkControls(QWidget* window, QFormLayout* rows) override;
   QList<LinkRow> LinkRows() override;
+  void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
   bool CodeExists(const QString& code) override;
 
@@ -37,6 +40,7 @@ class frmBuildCompanyAR : public ui::LinkSetupForm {
  protected:
   void buildLinkControls(QWidget* window, QFormLayout* rows) override;
   QList<LinkRow> LinkRows() override;
+  void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
   bool CodeExists(const QString& code) override;
 

@@ -90,7 +90,13 @@ void frmBuildPCFundings::buildControls(QWidget* w) {
   });
   new FundAccountFocus(ui_.txtOTax, [this](bool focused) { showAccount(focused); });
   ui_.validation->onValidate(ui_.txtOTax, [this](bool& cancel) {
-    if (ui_.txtOTax->text().trimmed().isEmpty()) return;  // the tag stays
+    const QString text = ui_.txtOTax->text().trimmed();
+    if (text.isEmpty()) return;  // the tag stays
+    // Left by Tab, the box already shows the account it holds as "code -
+    // title" (or the bare code): nothing was typed to check.
+    if (!accountTag_.isEmpty() &&
+        (text == accountTag_ || text == app::GetCodeAndDescription(accountTag_, QStringLiteral("acct")).trimmed()))
+      return;
     masters::clsAccount account;
     if (!account.Validate(ui_.txtOTax->text(), QStringLiteral("ALL"))) {
       cancel = true;

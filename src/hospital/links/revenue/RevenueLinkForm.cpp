@@ -1,8 +1,10 @@
 #include "hospital/links/revenue/RevenueLinkForm.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +70,21 @@ QPixmap drawRevenuePicture(const QString& key) {
 
 }  // namespace
 
-QIcon revenuePicture(const QString& key) { return QIcon(drawRevenuePicture(key)); }
+// Drawn once per key: a list of thousands of items shares the few pictures
+// (let go with the application, before the pixmaps' server).
+QIcon revenuePicture(const QString& key) {
+  static QHash<QString, QIcon>* drawn = nullptr;
+  if (!drawn) {
+    drawn = new QHash<QString, QIcon>;
+    qAddPostRoutine([] {
+      delete drawn;
+      drawn = nullptr;
+    });
+  }
+  auto it = drawn->constFind(key);
+  if (it == drawn->constEnd()) it = drawn->insert(key, QIcon(drawRevenuePicture(key)));
+  return *it;
+}
 
 void setRevenuePicture(QTreeWidgetItem* item, const QString& key) {
   item->setIcon(0, revenuePicture(key));
@@ -128,6 +144,9 @@ QTreeWidget* newRevenueList(QWidget* parent, const char* name, const QStringList
   list->setHeaderLabels(headers);
   list->header()->setSectionsClickable(true);
   list->header()->setStretchLastSection(false);
+  // Columns are fitted to the rows in view (and the first rows' texts), not
+  // to a thousand rows of a code's thousands of items.
+  list->header()->setResizeContentsPrecision(0);
   for (int i = 0; i < twips.size() && i < headers.size(); ++i) {
     if (twips[i] == 0) list->setColumnHidden(i, true);
     else list->setColumnWidth(i, twips[i] / kRevenueTwipsPerPixel);

@@ -93,7 +93,8 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
   const int staged = c.Execute(
       QStringLiteral(
           "INSERT INTO tbUploadData (UploadKind, ReportDate, EmployeeID, SeqNo, Tag, AccountCode, AccountName, Debit, "
-          "Credit, CostingCode, RefNum, IDNum, RevenueID, ItemID, LinkCode, LinkName, LinkNote) "
+          "Credit, CostingCode, RefNum, IDNum, RevenueID, ItemID, LinkCode, LinkName, LinkNote, SourceDoc, SourcePart, "
+          "SourceLine) "
           "SELECT ?, ?, ?, ROW_NUMBER() OVER (ORDER BY %2, s.Part, s.LineNo), s.Tag, COALESCE(a.Code, ''), "
           "COALESCE(a.Description, ''), s.Debit, s.Credit, %3, s.RefNum, s.IDNum, "
           "COALESCE(s.RevenueID, ''), COALESCE(s.ItemID, ''), "
@@ -104,7 +105,8 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
           "     WHEN a.Code IS NULL THEN 'Account ' || s.AccountCode || ' is not in the chart of accounts' "
           "     WHEN %4 THEN 'Account ' || a.Code || ' (' || COALESCE(a.Description, '') || ') needs a department "
           "and has no default department' "
-          "     ELSE NULL END "
+          "     ELSE NULL END, "
+          "CAST(s.Doc AS VARCHAR(200)), s.Part, s.LineNo "
           "FROM (%1) s LEFT JOIN ACCTCODE a ON a.Code = s.AccountCode "
           "WHERE s.Debit <> 0 OR s.Credit <> 0")
           .arg(select, uploadOrderSql(c, QStringLiteral("s.Doc")), dept, needsDept),

@@ -82,6 +82,17 @@ void appendUploadSteps(QList<Step>& steps) {
   charges.name = QStringLiteral("ix_tbcharges_idnum_revenue");
   w.addIndexes << qMakePair(QStringLiteral("BILLING.tbCharges"), charges);
   steps << w;
+
+  Step x;
+  x.version = 1805;
+  x.title = QStringLiteral("Staged lines keep their source line");
+  // The hospital document line a staged line comes from (a charge slip's
+  // line, a receipt's item, an issuance's line, a reading), so that the
+  // upload's detailed reports print what the line was.
+  x.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("SourceDoc", Type::Code));
+  x.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("SourcePart", Type::Int));
+  x.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("SourceLine", Type::Int));
+  steps << x;
 }
 
 }  // namespace orv::schema::detail

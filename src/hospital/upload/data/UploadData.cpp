@@ -10,6 +10,7 @@ void register_hospital_upload() {
   database::registerUploadChargeProcedures();
   database::registerUploadExportProcedures();
   database::registerUploadOtherProcedures();
+  database::registerUploadReportProcedures();
   database::registerUploadLookupProcedures();
   schema::Contribution steps{QStringLiteral("hospital/upload"), 1800, 1899, {}};
   schema::detail::appendUploadSteps(steps.steps);

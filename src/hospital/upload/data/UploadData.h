@@ -17,6 +17,7 @@ void registerUploadStagingProcedures();
 void registerUploadChargeProcedures();
 void registerUploadExportProcedures();
 void registerUploadOtherProcedures();
+void registerUploadReportProcedures();
 
 // Takes the lock of a staged kind until the caller's transaction ends: the
 // upload procedures that stage the kind and the posting of any kind staged
@@ -56,7 +57,7 @@ namespace orv::database {
 // tbUploadRetrieval, also when the day has no line.
 //
 // `select` is one SELECT giving, per line: Doc, Part, LineNo (the order of
-// the lines), Tag, AccountCode (as linked, '' when the link is missing),
+// the lines, kept as SourceDoc, SourcePart and SourceLine for the reports), Tag, AccountCode (as linked, '' when the link is missing),
 // Debit, Credit (ten-thousandths, whole centavos: see centavosSql),
 // CostingCode, RefNum, IDNum, RevenueID, ItemID, LinkCode, LinkName,
 // LinkNote (the code the account came from, its name, and what it lacks

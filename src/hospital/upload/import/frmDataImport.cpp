@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/DateText.h"
+#include "platform/signin/clsCurrentUser.h"
 #include "ui/modReports.h"
 
 namespace orv::hospital::upload {
@@ -157,12 +159,16 @@ void frmDataImport::buildControls(QWidget* w) {
 
   ui_.mnuCollection = new QMenu(QStringLiteral("Collection"), w);
   ui_.mnuCollection->setObjectName(QStringLiteral("mnuCollection"));
-  ui_.mnuCollection->addAction(QStringLiteral("by Receipt"))->setObjectName(QStringLiteral("mnuCollectionReceipt"));
-  ui_.mnuCollection->addAction(QStringLiteral("by Account"))->setObjectName(QStringLiteral("mnuCollectionAccount"));
+  QAction* mnuCollectionReceipt = ui_.mnuCollection->addAction(QStringLiteral("by Receipt"));
+  mnuCollectionReceipt->setObjectName(QStringLiteral("mnuCollectionReceipt"));
+  QAction* mnuCollectionAccount = ui_.mnuCollection->addAction(QStringLiteral("by Account"));
+  mnuCollectionAccount->setObjectName(QStringLiteral("mnuCollectionAccount"));
   ui_.mnuRevenue = new QMenu(QStringLiteral("Revenue"), w);
   ui_.mnuRevenue->setObjectName(QStringLiteral("mnuRevenue"));
-  ui_.mnuRevenue->addAction(QStringLiteral("by Patient"))->setObjectName(QStringLiteral("mnuRevenuePatient"));
-  ui_.mnuRevenue->addAction(QStringLiteral("by Account"))->setObjectName(QStringLiteral("mnuRevenueAccount"));
+  QAction* mnuRevenuePatient = ui_.mnuRevenue->addAction(QStringLiteral("by Patient"));
+  mnuRevenuePatient->setObjectName(QStringLiteral("mnuRevenuePatient"));
+  QAction* mnuRevenueAccount = ui_.mnuRevenue->addAction(QStringLiteral("by Account"));
+  mnuRevenueAccount->setObjectName(QStringLiteral("mnuRevenueAccount"));
 
   on(ui_.cmbParameters, &QComboBox::currentIndexChanged, QStringLiteral("cmbParameters_Click"),
      [this] { cmbParameters_Click(); });
@@ -174,6 +180,16 @@ void frmDataImport::buildControls(QWidget* w) {
   on(ui_.cmdUpload[1], &QPushButton::clicked, QStringLiteral("cmdUpload_1_Click"), [this] { cmdUpload_1_Click(); });
   on(ui_.cmdUpload[2], &QPushButton::clicked, QStringLiteral("cmdUpload_2_Click"), [this] { Unload(); });
   on(ui_.cmdCheck, &QPushButton::clicked, QStringLiteral("cmdCheck_Click"), [this] { cmdCheck_Click(); });
+  on(ui_.cmdUpload[3], &QPushButton::clicked, QStringLiteral("cmdUpload_3_Click"), [this] { cmdUpload_3_Click(); });
+  on(ui_.cmdUpload[4], &QPushButton::clicked, QStringLiteral("cmdUpload_4_Click"), [this] { cmdUpload_4_Click(); });
+  on(mnuCollectionReceipt, &QAction::triggered, QStringLiteral("mnuCollectionReceipt_Click"),
+     [this] { mnuCollectionReceipt_Click(); });
+  on(mnuCollectionAccount, &QAction::triggered, QStringLiteral("mnuCollectionAccount_Click"),
+     [this] { mnuCollectionAccount_Click(); });
+  on(mnuRevenuePatient, &QAction::triggered, QStringLiteral("mnuRevenuePatient_Click"),
+     [this] { mnuRevenuePatient_Click(); });
+  on(mnuRevenueAccount, &QAction::triggered, QStringLiteral("mnuRevenueAccount_Click"),
+     [this] { mnuRevenueAccount_Click(); });
   on(ui_.cmdCheckIncomplete, &QPushButton::clicked, QStringLiteral("cmdCheckIncomplete_Click"),
      [this] { cmdCheckIncomplete_Click(); });
 }
@@ -557,6 +573,119 @@ bool frmDataImport::BatchPosting() {
     forms::MsgBox(QStringLiteral("Data from %1 to %2 is successfully uploaded.").arg(dayText(first), dayText(last)),
                   forms::vbInformation, QStringLiteral("Validation"));
   return success;
+}
+
+// ---------------------------------------------------------------- printing
+//
+// The reports read the staged lines themselves: the window hands them only
+// the kind, the day, the titles and the hospital's name. An error shows the
+// "Application Error" box and the window goes on (the handlers run through
+// on()); a report file that is not there is told by the report service.
+
+namespace {
+
+const QString kMode = QStringLiteral("1");
+
+QString employeeName() { return app::CurrentUser ? app::CurrentUser->EmployeeName() : QString(); }
+
+}  // namespace
+
+QString frmDataImport::listTextOrZero() const {
+  return ui_.cmbParameters->currentIndex() >= 0 ? ui_.cmbParameters->currentText() : QStringLiteral("0");
+}
+
+void frmDataImport::cmdUpload_3_Click() {
+  const QString date = dates::isoDate(ui_.dtpReportDate1->date());
+  KindTitle = ui_.cmbParameters->currentIndex() >= 0
+                  ? ui_.cmbParameters->currentText() + QStringLiteral(" (") + date + u')'
+                  : QStringLiteral("0");
+  const QString kind = QString::number(UploadKind);
+  if (UploadKind == 7) {
+    ui::OpenMainReport(ui::ReportPath(QStringLiteral("UploadedDataDiscount.rpt")),
+                       {kind, KindTitle, employeeName(), kMode});
+  } else if (UploadKind == 11) {
+    ui::OpenMainReport(ui::ReportPath(QStringLiteral("UploadedDataCOS.rpt")), {KindTitle, app::Company, date});
+  } else {
+    ui::ReportDictionary values;
+    values.Add(QStringLiteral("@ReportType"), kind);
+    values.Add(QStringLiteral("Title"), KindTitle);
+    values.Add(QStringLiteral("HospitalName"), app::Company);
+    ui::OpenMainReport2(ui::ReportPath(QStringLiteral("UploadedData.rpt")), values);
+  }
+  ui::ShowReportViewer(false, KindTitle, false, QString(), QString(), 100, false, {});
+}
+
+void frmDataImport::cmdUpload_4_Click() {
+  KindTitle = listTextOrZero();
+  const QString date = dates::isoDate(ui_.dtpReportDate1->date());
+  switch (UploadKind) {
+    case 10:
+      ui::OpenMainReport(ui::ReportPath(QStringLiteral("UploadedDataDetailed_PAYROLL.rpt")),
+                         {date, app::Company, KindTitle, QString::number(UploadKind)});
+      ui::ShowReportViewer(true, KindTitle, false, QString(), QString(), 100, false, {});
+      return;
+    case 4:
+    case 20:
+    case 15:
+      // The entry chosen prints; closing the menu prints nothing.
+      ui_.mnuCollection->popup(QCursor::pos());
+      return;
+    case 1:
+    case 19:
+    case 2:
+      ui_.mnuRevenue->popup(QCursor::pos());
+      return;
+    case 11:
+    case 13:
+    case 14: {
+      {
+        // The pointer is back to normal once the report is filled.
+        forms::Hourglass busy;
+        ui::OpenMainReport(ui::ReportPath(UploadKind == 11 ? QStringLiteral("UploadedDataDetailedCOS.rpt")
+                                                           : QStringLiteral("UploadedDataDetailedStockIssuance.rpt")),
+                           {date, app::Company, KindTitle, QString(), date});
+      }
+      ui::ShowReportViewer(true, KindTitle, false, QString(), QString(), 100, false, {});
+      return;
+    }
+    case 21:
+      ui::OpenMainReport(ui::ReportPath(QStringLiteral("UploadedDataDetailedReadersFee.rpt")),
+                         {date, app::Company, KindTitle, kMode});
+      ui::ShowReportViewer(false, KindTitle, false, QString(), QString(), 100, false, {});
+      return;
+    default:
+      printDetailByKind(QStringLiteral("UploadedDataDetailedDiscount.rpt"), false);
+  }
+}
+
+void frmDataImport::printDetailByKind(const QString& file, bool groupTree) {
+  ui::OpenMainReport(ui::ReportPath(file), {QString::number(UploadKind), dates::isoDate(ui_.dtpReportDate1->date()),
+                                            app::Company, KindTitle, kMode});
+  ui::ShowReportViewer(groupTree, KindTitle, false, QString(), QString(), 100, false, {});
+}
+
+void frmDataImport::mnuCollectionReceipt_Click() {
+  printDetailByKind(QStringLiteral("UploadedDataDetailedDiscount_byDocument.rpt"), false);
+}
+
+void frmDataImport::mnuCollectionAccount_Click() {
+  // Captioned with the list text; the viewer also exports the listing's
+  // rows to CSV.
+  const QString listText = ui_.cmbParameters->currentText();
+  const QString kind = QString::number(UploadKind);
+  ui::OpenMainReport(ui::ReportPath(QStringLiteral("UploadedDataDetailed_Ver4.rpt")),
+                     {dates::isoDate(ui_.dtpReportDate1->date()), app::Company, listText, QString(), kind});
+  ui::ShowReportViewer(true, listText, false, QString(), QString(), 100, true,
+                       reports::ExportQuery::call(QStringLiteral("sp_UploadReportDetail"), {kind},
+                                                  {QStringLiteral("Debit"), QStringLiteral("Credit")}));
+}
+
+void frmDataImport::mnuRevenuePatient_Click() {
+  printDetailByKind(QStringLiteral("UploadedDataDetailedDiscount_byPatient.rpt"), false);
+}
+
+void frmDataImport::mnuRevenueAccount_Click() {
+  printDetailByKind(QStringLiteral("UploadedDataDetailedDiscount_byAccount.rpt"), true);
 }
 
 }  // namespace orv::hospital::upload

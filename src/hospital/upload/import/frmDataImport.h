@@ -77,6 +77,19 @@ class frmDataImport : public forms::Form {
   void cmdUpload_1_Click();
   void cmdCheck_Click();
   void cmdCheckIncomplete_Click();
+  // Printing what a retrieval extracted: Print the kind's journal entry,
+  // Print Details its detailed listing (collections and revenue through a
+  // pop-up menu of two layouts each).
+  void cmdUpload_3_Click();
+  void cmdUpload_4_Click();
+  void mnuCollectionReceipt_Click();
+  void mnuCollectionAccount_Click();
+  void mnuRevenuePatient_Click();
+  void mnuRevenueAccount_Click();
+  // The selected entry's list text, "0" without a selection.
+  QString listTextOrZero() const;
+  // A detailed layout of the five values kind, date, company, title, mode.
+  void printDetailByKind(const QString& file, bool groupTree);
   void SinglePosting();
   bool BatchPosting();
   bool IsEnablePostToBook();

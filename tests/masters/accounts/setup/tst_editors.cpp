@@ -276,8 +276,9 @@ void TestEditors::deletesFollowThePlaceLists() {
   auto onFile = [&] { return f.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 = '%2'").arg(table, code)); };
   auto pressDelete = [&] {
     auto act = [](QWidget* w) {
+      const QPointer<QWidget> alive(w);  // what it presses may close and delete it
       clickIn(w, "cmdDelete");
-      if (w->isVisible()) w->close();
+      if (alive && w->isVisible()) w->close();
     };
     if (accounts) editAccount(code, QString(), act);
     else editGroup(code, QString(), QString(), QString(), act);
@@ -320,8 +321,9 @@ void TestEditors::deleteRechecksAfterTheYes() {
   };
   prompts.answer(forms::vbYes).answer(forms::vbOK);
   editAccount(QStringLiteral("1015"), QString(), [](QWidget* w) {
+    const QPointer<QWidget> alive(w);  // what it presses may close and delete it
     clickIn(w, "cmdDelete");
-    if (w->isVisible()) w->close();
+    if (alive && w->isVisible()) w->close();
   });
   QCOMPARE(prompts.messages().last(), QStringLiteral("Cannot delete Code 1015 because it was used."));
   QCOMPARE(db->Scalar(QStringLiteral("SELECT COUNT(*) FROM ACCTCODE WHERE Code = '1015'")).toInt(), 1);

@@ -98,8 +98,9 @@ bool openVAT(const QString& range, const std::function<void(QWidget*)>& act, boo
     click(test::find<QPushButton>(w, cancel ? QStringLiteral("cmdOption(1)") : QStringLiteral("cmdOption(0)")));
   });
   if (!cancel) test::whenModalNamed(QStringLiteral("frmVATReport"), [act](QWidget* w) {
+    const QPointer<QWidget> alive(w);  // what it presses may close and delete it
     act(w);
-    if (w->isVisible()) w->close();
+    if (alive && w->isVisible()) w->close();
   });
   return vat.Open();
 }
