@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "database/Periods.h"
+#include "database/WorkSteps.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::database {
@@ -51,6 +52,18 @@ int updateListed(db::Connection& c, const QString& table, const QString& keyColu
                    params);
 }
 
+void postingStep(const char* procedure, int index, bool post) {
+  if (index >= kPostingSteps) {
+    WorkSteps::lastStep(QStringLiteral("Saving"), kPostingSteps);
+    return;
+  }
+  WorkSteps::step(procedure,
+                  index == 1 ? QStringLiteral("Waiting for the ticked documents")
+                  : post     ? QStringLiteral("Marking them posted")
+                             : QStringLiteral("Marking them unposted"),
+                  index, kPostingSteps);
+}
+
 namespace {
 
 // The UPDATE of the listed rows of a posting run. On PostgreSQL the rows were
@@ -60,9 +73,14 @@ namespace {
 // it reads just those rows rather than the whole table.
 int updateListedHeaders(db::Connection& c, const QString& table, const QString& keyColumn, const QString& list,
                         const QString& set, const QString& where, const QVariantList& setValues,
-                        const QVariantList& whereValues) {
-  if (!c.isPostgres()) return updateListed(c, table, keyColumn, set, where, setValues, list, whereValues);
+                        const QVariantList& whereValues, bool post) {
+  const char* procedure = post ? "PostBatches" : "UnpostBatches";
+  if (!c.isPostgres()) {
+    postingStep(procedure, 2, post);
+    return updateListed(c, table, keyColumn, set, where, setValues, list, whereValues);
+  }
   const QString places = lockHeaders(c, table, keyColumn, list);
+  postingStep(procedure, 2, post);
   if (places.isEmpty()) return 0;
   db::Params params(setValues);
   params.add(places);
@@ -80,10 +98,12 @@ ListedPostingResult postListed(db::Connection& c, const QString& table, const QS
   if (keys.isEmpty()) return result;
   const QString list = jsonList(keys);
   db::Transaction t(c);
+  postingStep("PostBatches", 1, true);
   result.changed = updateListedHeaders(
       c, table, keyColumn, list,
       QStringLiteral("Posted = 1, PostedBy = ?, PostedDate = %1, RowVersion = RowVersion + 1").arg(c.dialect().now()),
-      QStringLiteral("Posted = 0 AND Cancelled = 0"), {user}, {});
+      QStringLiteral("Posted = 0 AND Cancelled = 0"), {user}, {}, true);
+  postingStep("PostBatches", kPostingSteps, true);
   t.commit();
   return result;
 }
@@ -94,6 +114,7 @@ ListedPostingResult unpostListed(db::Connection& c, const QString& table, const 
   if (keys.isEmpty()) return result;
   const QString list = jsonList(keys);
   db::Transaction t(c);
+  postingStep("UnpostBatches", 1, false);
   try {
     requireOpenMonth(c, QStringLiteral("UnpostBatches"), book, period);
   } catch (const AppError&) {
@@ -106,7 +127,8 @@ ListedPostingResult unpostListed(db::Connection& c, const QString& table, const 
   const QString stillPosted = c.isPostgres() ? QStringLiteral("Posted = 1") : QStringLiteral("+Posted = 1");
   result.changed =
       updateListedHeaders(c, table, keyColumn, list, QStringLiteral("Posted = 0, RowVersion = RowVersion + 1"),
-                          stillPosted + QStringLiteral(" AND Cancelled = 0 AND Period = ?"), {}, {period});
+                          stillPosted + QStringLiteral(" AND Cancelled = 0 AND Period = ?"), {}, {period}, false);
+  postingStep("UnpostBatches", kPostingSteps, false);
   t.commit();
   return result;
 }

@@ -52,6 +52,12 @@ struct ListedPostingResult {
   int changed = 0;           // rows posted or unposted by this run
   bool monthClosed = false;  // unpost only: nothing done
 };
+// A posting run names three steps (WorkSteps) for the window's progress:
+// waiting for the listed documents (the month's lock and the rows' locks),
+// marking them, and the commit; the first two may stop the run.
+void postingStep(const char* procedure, int index, bool post);
+inline constexpr int kPostingSteps = 3;
+
 ListedPostingResult postListed(db::Connection& c, const QString& table, const QString& keyColumn,
                                const QStringList& keys, const QString& user);
 ListedPostingResult unpostListed(db::Connection& c, const QString& table, const QString& keyColumn,

@@ -9,25 +9,28 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "platform/runtime/DateText.h"
+#include "ui/ListCells.h"
 
 namespace orv::ui {
 namespace {
 
 constexpr int kChecklistTwipsPerPixel = 15;
 
-// A row sorts its numeric columns by value, the others by text (dates are
-// written "yyyy-MM-dd", which sorts as a date).
-class ChecklistItem : public QTreeWidgetItem {
+// A row sorts its numeric columns by value, its dates by date, the others
+// by text.
+class ChecklistItem : public ListRow {
  public:
   ChecklistItem(const QStringList& texts, std::span<const ChecklistColumn> columns)
-      : QTreeWidgetItem(texts), columns_(columns) {}
+      : ListRow(texts), columns_(columns) {}
   bool operator<(const QTreeWidgetItem& other) const override {
     const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
     if (col >= 0 && col < int(columns_.size()) && columns_[col].numeric) {
       const qint64 a = data(col, Qt::UserRole).toLongLong(), b = other.data(col, Qt::UserRole).toLongLong();
       if (a != b) return a < b;
+      return text(col) < other.text(col);
     }
-    return text(col) < other.text(col);
+    return ListRow::operator<(other);
   }
 
  private:
@@ -90,8 +93,13 @@ void ChecklistForm::resetSort() {
 QTreeWidgetItem* ChecklistForm::newRow(const QStringList& texts) const {
   auto* item = new ChecklistItem(texts, columns_);
   if (lvwList_->property("checkBoxes").toBool()) item->setCheckState(0, Qt::Unchecked);
-  for (int c = 0; c < int(columns_.size()); ++c)
+  for (int c = 0; c < int(columns_.size()); ++c) {
     if (columns_[c].numeric) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    if (columns_[c].date && c < texts.size()) {
+      const QDate d = dates::parseDate(texts[c].trimmed());
+      if (d.isValid() || texts[c].trimmed().isEmpty()) setDateCell(item, c, d);
+    }
+  }
   return item;
 }
 
@@ -149,9 +157,21 @@ void ChecklistForm::buildPostingList(QWidget* w, std::function<void()> cmdPost_C
      [this] { tickAll(posting_.chkAll->isChecked()); });
 }
 
-void ChecklistForm::setPostMode(bool post) {
+void ChecklistForm::setPostMode(bool post, const QString& documents, const QString& period) {
   postMode_ = post;
   if (posting_.cmdPost) posting_.cmdPost->setText(post ? QStringLiteral("&Post") : QStringLiteral("Un&post"));
+  QString caption = (post ? QStringLiteral("Post ") : QStringLiteral("Unpost ")) + documents;
+  if (!post && dates::isPeriod(period))
+    caption += QStringLiteral(", %1 (%2)").arg(dates::format(dates::periodStart(period), QStringLiteral("MMMM yyyy")), period);
+  if (window()) window()->setWindowTitle(caption);
+}
+
+ChecklistForm::PostingProgressText ChecklistForm::postingProgress(const QString& book, int count, const QString& one,
+                                                                   const QString& many) const {
+  return {postMode_ ? QStringLiteral("Posting") : QStringLiteral("Unposting"),
+          QStringLiteral("%1 book, %2 %3").arg(book).arg(count).arg(count == 1 ? one : many),
+          postMode_ ? QStringLiteral("The posting was stopped. Nothing was changed.")
+                    : QStringLiteral("The unposting was stopped. Nothing was changed.")};
 }
 
 void ChecklistForm::postTicked(const QString& noun, const std::function<PostingOutcome(const QStringList&)>& run,
@@ -163,6 +183,7 @@ void ChecklistForm::postTicked(const QString& noun, const std::function<PostingO
     return;
   }
   const PostingOutcome done = run(keys);
+  if (done.stopped) return;
   if (done.monthClosed)
     forms::MsgBox(QStringLiteral("Book is already closed."), forms::vbInformation);
   else

@@ -16,11 +16,13 @@ namespace orv::ui {
 
 // One column of a document list: its heading and its design width in
 // twips (0: hidden). A numeric column is right-aligned and sorts by the
-// value its rows keep under Qt::UserRole.
+// value its rows keep under Qt::UserRole; a date column shows its dates
+// "MM/dd/yyyy" (given as "yyyy-MM-dd" or so) and sorts by date.
 struct ChecklistColumn {
   const char* caption;
   int width;
   bool numeric = false;
+  bool date = false;
 };
 
 // The window the document lists and the posting checklists share: "List of
@@ -71,17 +73,28 @@ class ChecklistForm : public forms::Form {
   // (cmdPost, "Un&post" in unpost mode), "&Close" (cmdClose) and
   // "Select All" (chkAll); "&Post" runs cmdPost_Click.
   void buildPostingList(QWidget* window, std::function<void()> cmdPost_Click);
-  // Sets the mode and the action button's caption (at each load).
-  void setPostMode(bool post);
+  // Sets the mode, the action button's caption and the window's caption (at
+  // each load): "Post <documents>", or "Unpost <documents>, <Month yyyy>
+  // (yyyyMM)" for the period unposted; documents: "AP Vouchers" …
+  void setPostMode(bool post, const QString& documents, const QString& period = QString());
   bool postMode() const { return postMode_; }
   // What a posting run did.
   struct PostingOutcome {
     int changed = 0;
     bool monthClosed = false;  // unpost only: nothing done
+    bool stopped = false;      // the clerk stopped the run: nothing done, already told
   };
+  // The texts of a run's progress: its caption ("Posting", "Unposting"),
+  // what it names ("AP book, 3 vouchers", "AP book, 1 voucher") and what the
+  // clerk reads when the run is stopped.
+  struct PostingProgressText {
+    QString caption, what, stopped;
+  };
+  PostingProgressText postingProgress(const QString& book, int count, const QString& one, const QString& many) const;
   // "&Post" pressed: the ticked documents change together by `run`, or with
   // nothing ticked, nothing runs and the clerk is asked to choose; then the
-  // outcome is said and the list is read again by `reload`.
+  // outcome is said and the list is read again by `reload`; a run the clerk
+  // stopped keeps the list and its ticks as they were.
   void postTicked(const QString& noun, const std::function<PostingOutcome(const QStringList&)>& run,
                   const std::function<void()>& reload);
 

@@ -48,13 +48,16 @@ Picked ShowPickList(PickKind kind, const QString& caption, const QString& criter
   return showPickList(kind, caption, criteria, [&](frmSearch& f) { f.QueryCall(procedure, values); });
 }
 
-void ShowItemDoesNotExist() { forms::MsgBox(QStringLiteral("Item does not exists."), forms::vbExclamation); }
+void ShowItemDoesNotExist(const QString& text) {
+  forms::MsgBox(text.isEmpty() ? QStringLiteral("Item does not exists.") : text, forms::vbExclamation);
+}
 
 bool ValidateLookup(const LookupQueries& q, const QString& code) {
   db::Recordset rs = q.exact(code);
   if (rs.RecordCount() != 1) {
     if (q.count(code) <= 0) {
-      ShowItemDoesNotExist();
+      const QString typed = code.trimmed();
+      ShowItemDoesNotExist(q.notFound.isEmpty() || typed.isEmpty() ? QString() : q.notFound.arg(typed));
       return false;
     }
     const Picked p = q.procedure.isEmpty() ? ShowPickList(q.kind, q.caption, code, q.query)

@@ -53,6 +53,9 @@ struct LookupQueries {
   QVariantList values;
   // Loads one row into the look-up's properties.
   std::function<void(const db::Recordset& row)> load;
+  // What the clerk reads when nothing matches the text, which it names
+  // ("%1"): empty for "Item does not exists.".
+  QString notFound;
 };
 
 bool ValidateLookup(const LookupQueries& q, const QString& code);
@@ -65,8 +68,8 @@ bool SearchLookup(const LookupQueries& q, const QString& code);
 LookupQueries PrefixLookup(const QString& table, const QString& codeColumn, const QString& columns,
                            const QString& filter, const QString& caption);
 
-// "Item does not exists." (exclamation, OK).
-void ShowItemDoesNotExist();
+// "Item does not exists." (exclamation, OK), or `text` in its place.
+void ShowItemDoesNotExist(const QString& text = QString());
 
 // A code as the look-ups compare it: without blanks at either end.
 QString TrimCode(const QString& code);

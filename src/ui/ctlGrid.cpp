@@ -479,6 +479,13 @@ qint32 ctlGrid::RowPos(qint16 Index) const {
 
 QString ctlGrid::FormatString() const { return formatString_; }
 
+void ctlGrid::SetColumnRightAligned(qint16 intCol) {
+  checkColumn(intCol);
+  align_[intCol] = Qt::AlignRight | Qt::AlignVCenter;
+  for (int r = 0; r < Rows(); ++r)
+    if (QTableWidgetItem* it = cell(r, intCol, r == 0)) it->setTextAlignment(align_[intCol]);
+}
+
 void ctlGrid::FormatString(const QString& vNewValue) {
   formatString_ = vNewValue;
   const int semi = vNewValue.indexOf(u';');

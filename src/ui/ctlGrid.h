@@ -66,6 +66,8 @@ class ctlGrid : public QWidget {
   void SetColumnLock(qint16 intCol, bool blnLock);
   // 1 capitals, 2 signed number, 3 unsigned number, 4 date; others take any key.
   void SetColumnFilter(qint16 intCol, qint32 intFilter);
+  // Shows a column's cells and heading right-aligned (a column of amounts).
+  void SetColumnRightAligned(qint16 intCol);
 
   qint16 Rows() const;
   // Setting no more rows than the grid has (clearing it) closes the entry

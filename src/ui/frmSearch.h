@@ -44,7 +44,7 @@ struct SearchListSettings {
   // Widths in twips of the narrow label column and then of the query's
   // columns in order; columns beyond keep the grid's width.
   QVector<int> columnTwips{200, 4150, 1500};
-  QString totalCaption = QStringLiteral("Total Patients Listed");
+  QString totalCaption = QStringLiteral("Total Records Listed");
   // A "&Maintenance" button, shown disabled.
   bool maintenanceButton = false;
 };

@@ -459,7 +459,7 @@ void TestFrmSearch::typedCallBindsTheSearchTextAndKeepsTypes() {
 void TestFrmSearch::listSettings_data() {
   QTest::addColumn<QString>("list");
   QTest::addColumn<QString>("expected");  // name|total caption|maintenance|code returned|widths
-  QTest::newRow("generic") << "frmSearch" << "frmSearch|Total Patients Listed|none|V002|276,100";
+  QTest::newRow("generic") << "frmSearch" << "frmSearch|Total Records Listed|none|V002|276,100";
   QTest::newRow("payees") << "frmSearchVend" << "frmSearchVend|Total Records|disabled|V002|300,53";
   QTest::newRow("tax codes") << "frmSearchWTax" << "frmSearchWTax|Total Records:|none|ACE HARDWARE|100,200";
   QTest::newRow("accounts") << "frmSearchAcct" << "frmSearchAcct|Total Records|none|V002|353,80";

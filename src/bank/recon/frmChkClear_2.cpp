@@ -21,7 +21,7 @@
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
-
+#include "ui/ListCells.h"
 namespace orv::bank {
 namespace {
 
@@ -30,7 +30,12 @@ const QString kChkClearCancelQuestion = QStringLiteral("Changes will be ignored!
 
 QString chkClearAmount(const Currency& v) { return v == Currency() ? QStringLiteral("-") : v.format(QStringLiteral("#,##0.00")); }
 
-QString chkClearIso(const QVariant& v) { return v.isNull() || !v.isValid() ? QString() : v.toDate().toString(Qt::ISODate); }
+QDate chkClearDate(const QVariant& v) { return v.isNull() || !v.isValid() ? QDate() : v.toDate(); }
+
+// A row's clearing date as "yyyy-MM-dd" (empty for none): the cell's sort key.
+QString chkClearCleared(const QTreeWidgetItem* item, int column) {
+  return item->data(column, ui::kSortKeyRole).toString();
+}
 
 }  // namespace
 
@@ -112,17 +117,18 @@ void frmChkClear_2::LoadOrders() {
   ui_.lvwChecks->setSortingEnabled(false);
   ui_.lvwChecks->clear();
   for (const db::Row& r : rs.Rows()) {
-    auto* item = new QTreeWidgetItem;
+    auto* item = new ui::ListRow;
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setText(colParticular, r.value(0).toString());
     item->setToolTip(colParticular, r.value(0).toString());
-    item->setText(colDocDate, chkClearIso(r.value(1)));
+    ui::setDateCell(item, colDocDate, chkClearDate(r.value(1)));
     item->setText(colDocNo, r.value(2).toString());
-    item->setText(colOutflow, chkClearAmount(Currency::fromVariant(r.value(3), true)));
-    item->setText(colInflow, chkClearAmount(Currency::fromVariant(r.value(4), true)));
-    item->setTextAlignment(colOutflow, Qt::AlignRight | Qt::AlignVCenter);
-    item->setTextAlignment(colInflow, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(colCleared, chkClearIso(r.value(5)));
+    for (const auto& [column, value] : {std::pair{colOutflow, r.value(3)}, std::pair{colInflow, r.value(4)}}) {
+      const Currency amount = Currency::fromVariant(value, true);
+      ui::setAmountCell(item, column, amount);
+      item->setText(column, chkClearAmount(amount));
+    }
+    ui::setDateCell(item, colCleared, chkClearDate(r.value(5)));
     item->setText(colSource, r.value(6).toString());
     item->setText(colDocument, r.value(6).toString() + u'/' + r.value(7).toString());
     item->setText(colSeqNo, r.value(8).toString());
@@ -167,7 +173,7 @@ bool frmChkClear_2::AskCancel() {
 
 void frmChkClear_2::lvwChecks_ItemChanged(QTreeWidgetItem* item, int column) {
   if (filling_ || column != colTick || item->checkState(colTick) != Qt::Checked) return;
-  const QString cleared = item->text(colCleared);
+  const QString cleared = chkClearCleared(item, colCleared);
   if (cleared.isEmpty() || cleared == date_.toString(Qt::ISODate)) return;
   if (forms::MsgBox(QStringLiteral("Do you want to change the clearing date?"),
                     forms::vbYesNo | forms::vbInformation | forms::vbDefaultButton2) == forms::vbNo) {
@@ -185,7 +191,7 @@ void frmChkClear_2::cmdSave_Click() {
   for (int i = 0; i < ui_.lvwChecks->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = ui_.lvwChecks->topLevelItem(i);
     const bool ticked = item->checkState(colTick) == Qt::Checked;
-    const QString cleared = item->text(colCleared);
+    const QString cleared = chkClearCleared(item, colCleared);
     const QVariant shown = cleared.isEmpty() ? QVariant() : QVariant(QDate::fromString(cleared, Qt::ISODate));
     TransactionClearing ch{item->text(colSource), item->text(colDocNo), item->text(colSeqNo).toInt(), shown, QVariant()};
     if (ticked && cleared != day) {

@@ -9,7 +9,7 @@
 namespace orv::books::journal {
 namespace {
 constexpr ui::ChecklistColumn kBatchListColumns[] = {
-    {"Batch", 2500}, {"Key", 0}, {"Batch Date", 1440}, {"Particulars", 3440}};
+    {"Batch", 2500}, {"Key", 0}, {"Batch Date", 1440, false, true}, {"Particulars", 3440}};
 }
 
 BatchListForm::BatchListForm(QString name)

@@ -69,12 +69,15 @@ PostingResult postBatches(db::Connection& c, const QString& book, const QStringL
   const QString table = headerTable(book);
   const QString list = database::jsonList(batches);
   db::Transaction t(c);
+  database::postingStep("PostBatches", 1, true);
   database::lockHeaders(c, table, QStringLiteral("Batch"), list);
+  database::postingStep("PostBatches", 2, true);
   // A batch posted meanwhile keeps its first poster.
   result.changed = database::updateListed(c, table, QStringLiteral("Batch"),
                                 QStringLiteral("Posted = 1, PostedBy = ?, PostedDate = %1, RowVersion = RowVersion + 1")
                                     .arg(c.dialect().now()),
                                 QStringLiteral("Posted = 0") + liveOnly(book), {user}, list, {});
+  database::postingStep("PostBatches", database::kPostingSteps, true);
   t.commit();
   return result;
 }
@@ -86,6 +89,7 @@ PostingResult unpostBatches(db::Connection& c, const QString& book, const QStrin
   const QString table = headerTable(book);
   const QString list = database::jsonList(batches);
   db::Transaction t(c);
+  database::postingStep("UnpostBatches", 1, false);
   // The month may have been closed since the window asked: the check runs
   // again under the month's lock, which the closing takes exclusively.
   try {
@@ -96,8 +100,10 @@ PostingResult unpostBatches(db::Connection& c, const QString& book, const QStrin
     return result;
   }
   database::lockHeaders(c, table, QStringLiteral("Batch"), list);
+  database::postingStep("UnpostBatches", 2, false);
   result.changed = database::updateListed(c, table, QStringLiteral("Batch"), QStringLiteral("Posted = 0, RowVersion = RowVersion + 1"),
                                 QStringLiteral("Posted = 1 AND Period = ?") + liveOnly(book), {}, list, {period});
+  database::postingStep("UnpostBatches", database::kPostingSteps, false);
   t.commit();
   return result;
 }

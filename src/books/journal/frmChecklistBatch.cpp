@@ -1,5 +1,6 @@
 #include "books/journal/frmChecklistBatch.h"
 
+#include "app/WorkProgress.h"
 #include "app/modBooks.h"
 #include "app/module1.h"
 
@@ -21,7 +22,7 @@ void frmChecklistBatch::UnpostBatches(const QString& period, QWidget* parent) {
 void frmChecklistBatch::buildControls(QWidget* w) { buildPostingList(w, [this] { cmdPost_Click(); }); }
 
 void frmChecklistBatch::Form_Load() {
-  setPostMode(PostMode);
+  setPostMode(PostMode, app::BookCode.trimmed().toUpper() + QStringLiteral(" Batches"), PostPeriod);
   BatchListForm::Form_Load();
   Load_List();
 }
@@ -36,10 +37,18 @@ void frmChecklistBatch::cmdPost_Click() {
   postTicked(
       QStringLiteral("batches"),
       [this](const QStringList& batches) {
-        db::Connection& c = app::DBConnection();
-        const PostingResult done = PostMode ? postBatches(c, app::BookCode, batches, app::UserCode)
-                                            : unpostBatches(c, app::BookCode, batches, PostPeriod);
-        return PostingOutcome{done.changed, done.monthClosed};
+        PostingOutcome out;
+        const PostingProgressText text =
+            postingProgress(app::BookCode.trimmed().toUpper(), int(batches.size()), QStringLiteral("batch"),
+                            QStringLiteral("batches"));
+        out.stopped = !app::runWithWorkProgress(text.caption, text.what, text.stopped, [&] {
+          db::Connection& c = app::DBConnection();
+          const PostingResult done = PostMode ? postBatches(c, app::BookCode, batches, app::UserCode)
+                                              : unpostBatches(c, app::BookCode, batches, PostPeriod);
+          out.changed = done.changed;
+          out.monthClosed = done.monthClosed;
+        });
+        return out;
       },
       [this] { Load_List(); });
 }

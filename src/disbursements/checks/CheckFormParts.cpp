@@ -14,36 +14,9 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fit.h"
-#include "platform/runtime/DateText.h"
+#include "ui/ListCells.h"
 
 namespace orv::disbursements {
-
-namespace {
-
-// A row of a check list: a cell holding a sort key (a date as
-// "yyyy-MM-dd", an amount as its ten-thousandths) sorts by it, so dates shown
-// as "MM/dd/yyyy" and amounts with their commas keep their order.
-class CheckListRow : public QTreeWidgetItem {
- public:
-  using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& other) const override {
-    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    const QVariant mine = data(column, kCheckSortRole), theirs = other.data(column, kCheckSortRole);
-    if (mine.isValid() || theirs.isValid()) {
-      if (mine.typeId() == QMetaType::LongLong && theirs.typeId() == QMetaType::LongLong)
-        return mine.toLongLong() < theirs.toLongLong();
-      return mine.toString() < theirs.toString();
-    }
-    return QTreeWidgetItem::operator<(other);
-  }
-};
-
-}  // namespace
-
-void setCheckDateCell(QTreeWidgetItem* item, int column, const QDate& date) {
-  item->setText(column, date.isValid() ? dates::shownDate(date) : QString());
-  item->setData(column, kCheckSortRole, date.isValid() ? dates::isoDate(date) : QString());
-}
 
 QWidget* addCheckInformation(QWidget* window, const std::vector<std::pair<QLineEdit**, const char*>>& boxes,
                              const std::vector<const char*>& labels) {
@@ -101,15 +74,12 @@ CheckListControls addCheckList(QWidget* w, QVBoxLayout* top, const QStringList& 
 }
 
 QTreeWidgetItem* addCheckRow(QTreeWidget* list, const db::Recordset& rs) {
-  auto* item = new CheckListRow(list);
+  auto* item = new ui::ListRow(list);
   item->setText(0, rs.Text(QStringLiteral("CheckNo")));
   item->setText(1, rs.Text(QStringLiteral("Payee")));
-  if (!rs.IsNull(QStringLiteral("Amount"))) {
-    item->setText(2, rs.Money(QStringLiteral("Amount")).format(QStringLiteral("#,##0.00")));
-    item->setData(2, kCheckSortRole, QVariant::fromValue<qlonglong>(rs.Money(QStringLiteral("Amount")).raw()));
-  }
-  item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-  setCheckDateCell(item, 3, rs.IsNull(QStringLiteral("CHKDATE")) ? QDate() : rs.Date(QStringLiteral("CHKDATE")));
+  const bool noAmount = rs.IsNull(QStringLiteral("Amount"));
+  ui::setAmountCell(item, 2, noAmount ? Currency() : rs.Money(QStringLiteral("Amount")), noAmount);
+  ui::setDateCell(item, 3, rs.IsNull(QStringLiteral("CHKDATE")) ? QDate() : rs.Date(QStringLiteral("CHKDATE")));
   item->setText(4, rs.Text(QStringLiteral("CVNo")));
   item->setText(5, rs.Text(QStringLiteral("APVoucher")));
   item->setText(6, rs.Text(QStringLiteral("CheckID")));

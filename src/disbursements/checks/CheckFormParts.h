@@ -46,9 +46,6 @@ CheckListControls addCheckList(QWidget* window, QVBoxLayout* top, const QStringL
 // (CheckNo, Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID), the check
 // date shown as "MM/dd/yyyy"; dates and amounts sort by their value.
 QTreeWidgetItem* addCheckRow(QTreeWidget* list, const db::Recordset& rs);
-// A date cell of such a row ("MM/dd/yyyy", empty for none), sorting by date.
-void setCheckDateCell(QTreeWidgetItem* item, int column, const QDate& date);
-inline constexpr int kCheckSortRole = Qt::UserRole + 7;
 
 // Fills the bank list with every bank (by code) and selects the bank of the
 // CSHAcct setting, or the first; answers the banks' codes in list order.

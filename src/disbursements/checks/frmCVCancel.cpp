@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -13,6 +12,7 @@
 
 #include "app/modPeriods.h"
 #include "disbursements/CheckVouchers.h"
+#include "platform/runtime/DateText.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
@@ -120,7 +120,7 @@ void frmCVCancel::txtAPVoucher_Validate(bool& cancel) {
   const QDate date = rs.Date(5);
   ui_.txtPayee->setText(rs.Text(3));
   ui_.txtAmount->setText(rs.Money(4).format(QStringLiteral("#,##0.00")));
-  ui_.txtDate->setText(QLocale().toString(date, QLocale::ShortFormat));
+  ui_.txtDate->setText(date.isValid() ? dates::shownDate(date) : QString());
   ui_.txtParticular->setPlainText(rs.Text(6));
   const db::Recordset check = c.OpenRecordset(
       QStringLiteral("SELECT CheckNo FROM CHECKS WHERE CVNo = ? ORDER BY Cancelled, CheckID"), db::Params{typed});

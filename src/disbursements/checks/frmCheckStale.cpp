@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -18,6 +17,7 @@
 #include "disbursements/checks/CheckAdjust.h"
 #include "disbursements/checks/CheckFormParts.h"
 #include "masters/payees/clsVendor.h"
+#include "platform/runtime/DateText.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fit.h"
@@ -33,7 +33,7 @@ namespace {
 enum StaleGridColumn : qint16 { sgFixed, sgCode, sgDept, sgDescription, sgDebit, sgCredit, sgHidden1, sgHidden2, sgCount };
 
 QString amountText(const Currency& amount) { return amount.format(QStringLiteral("#,##0.00")); }
-QString shortDate(const QDate& d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); }
+QString shortDate(const QDate& d) { return d.isValid() ? dates::shownDate(d) : QString(); }
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "platform/forms/Fit.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/Clock.h"
+#include "ui/ListCells.h"
 
 namespace orv::disbursements {
 namespace {
@@ -158,7 +159,7 @@ void frmListStaledChecks::LoadOrders() {
     if (rs.IsNull(QStringLiteral("CheckNo"))) continue;
     const QDate checkDate = rs.IsNull(QStringLiteral("CHKDATE")) ? QDate() : rs.Date(QStringLiteral("CHKDATE"));
     QTreeWidgetItem* item = addCheckRow(ui_.lvwChecks, rs);
-    setCheckDateCell(item, slAdjusted,
+    ui::setDateCell(item, slAdjusted,
                      rs.IsNull(QStringLiteral("Date_Adjusted")) ? QDate() : rs.Date(QStringLiteral("Date_Adjusted")));
     if (edit) item->setText(slBatch, rs.Text(QStringLiteral("Batch")));
     const bool stale = database::isStaleCheck(checkDate, today);

@@ -9,8 +9,8 @@
 namespace orv::disbursements {
 namespace {
 constexpr ui::ChecklistColumn kCDBListColumns[] = {
-    {"Voucher", 2000},     {"Key", 0},          {"Voucher Date", 1440}, {"Payee", 3440},
-    {"Amount", 2000, true}, {"Particulars", 3440}, {"Check No.", 1440}, {"Check Date", 1440},
+    {"Voucher", 2000},     {"Key", 0},          {"Voucher Date", 1440, false, true}, {"Payee", 3440},
+    {"Amount", 2000, true}, {"Particulars", 3440}, {"Check No.", 1440}, {"Check Date", 1440, false, true},
     {"Paid AP", 1440, true}, {"Various Dr", 1440}};
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 
+#include "app/WorkProgress.h"
 #include "app/module1.h"
 #include "disbursements/CheckVoucherPosting.h"
 #include "disbursements/vouchers/frmChkVoucherEntry.h"
@@ -28,10 +29,18 @@ void frmChecklistCDB::buildControls(QWidget* w) {
     postTicked(
         QStringLiteral("vouchers"),
         [this](const QStringList& vouchers) {
-          db::Connection& c = app::DBConnection();
-          const CheckVoucherPostingResult done = PostMode ? postCheckVouchers(c, vouchers, app::UserCode)
-                                                          : unpostCheckVouchers(c, vouchers, UnpostPeriod);
-          return PostingOutcome{done.changed, done.monthClosed};
+          PostingOutcome out;
+          const PostingProgressText text =
+              postingProgress(QStringLiteral("CD"), int(vouchers.size()), QStringLiteral("check voucher"),
+                              QStringLiteral("check vouchers"));
+          out.stopped = !app::runWithWorkProgress(text.caption, text.what, text.stopped, [&] {
+            db::Connection& c = app::DBConnection();
+            const CheckVoucherPostingResult done = PostMode ? postCheckVouchers(c, vouchers, app::UserCode)
+                                                            : unpostCheckVouchers(c, vouchers, UnpostPeriod);
+            out.changed = done.changed;
+            out.monthClosed = done.monthClosed;
+          });
+          return out;
         },
         [this] { Load_List(); });
   });
@@ -40,7 +49,7 @@ void frmChecklistCDB::buildControls(QWidget* w) {
 }
 
 void frmChecklistCDB::Form_Load() {
-  setPostMode(PostMode);
+  setPostMode(PostMode, QStringLiteral("Check Vouchers"), UnpostPeriod);
   resetSort();
   // The list covers the main window.
   if (QWidget* frame = window()->parentWidget(); frame && !window()->isMinimized())

@@ -3,7 +3,7 @@
 
 namespace orv::disbursements {
 
-// Posting and unposting of check vouchers ("List of Vouchers" with a check
+// Posting and unposting of check vouchers ("Post Check Vouchers" with a check
 // box on each row). Post mode lists every voucher neither posted nor
 // cancelled, of all periods; unpost mode the posted, uncancelled vouchers
 // of one period. The ticked vouchers are posted or unposted together, in

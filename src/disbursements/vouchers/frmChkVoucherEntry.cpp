@@ -43,6 +43,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
+#include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReportPrints.h"
 
@@ -681,6 +682,7 @@ void frmChkVoucherEntry::InitGrdWTax() {
     g->SetColumnLock(c.col, c.locked);
   }
   g->ValidateBlank(wcATC, true);
+  for (qint16 c : {wcGross, wcVAT, wcWheld, wcNet}) g->SetColumnRightAligned(c);
   for (QLineEdit* e : {ui_.txtVAT, ui_.txtGross, ui_.txtWheld}) forms::LockTextBox(e, true);
 }
 
@@ -1097,7 +1099,7 @@ void frmChkVoucherEntry::grdWTax_EnterCell(bool& skip) {
   else if (col == wcRate) g->SetText(row, col, VendorWTXRate.toString());
   else if (col == wcVatRate) g->SetText(row, col, VendorVatRate.toString());
   else if (col == wcGross && row == 1)
-    g->SetText(row, col, (Value(ui_.txtAmountAP->text()) + Value(ui_.txtExpenses->text())).toString());
+    g->SetText(row, col, ui::gridAmountText(Value(ui_.txtAmountAP->text()) + Value(ui_.txtExpenses->text())));
 }
 
 void frmChkVoucherEntry::grdWTax_ValidateEntry(bool& cancel) {
@@ -1162,9 +1164,9 @@ void frmChkVoucherEntry::computeWTaxRow(qint16 row) {
   const Currency vat = payables::ParseRate(g->GetText(row, wcVatRate)).value_or(Currency());
   const Currency rate = payables::ParseRate(g->GetText(row, wcRate)).value_or(Currency());
   const payables::InvoiceLineAmounts line = payables::ComputeInvoiceLine(*gross, vat, rate);
-  g->SetText(row, wcVAT, line.vat.toString());
-  g->SetText(row, wcWheld, line.withheld.toString());
-  g->SetText(row, wcNet, line.net.toString());
+  g->SetText(row, wcVAT, ui::gridAmountText(line.vat));
+  g->SetText(row, wcWheld, ui::gridAmountText(line.withheld));
+  g->SetText(row, wcNet, ui::gridAmountText(line.net));
 }
 
 void frmChkVoucherEntry::ComputeTaxGross() {
@@ -1177,8 +1179,8 @@ void frmChkVoucherEntry::ComputeTaxGross() {
     vat += Value(g->GetText(r, wcVAT));
   }
   ui_.txtGross->setText(FormatAmount(gross));
-  ui_.txtVAT->setText(vat.toString());
-  ui_.txtWheld->setText(withheld.toString());
+  ui_.txtVAT->setText(ui::gridAmountText(vat));
+  ui_.txtWheld->setText(ui::gridAmountText(withheld));
   ComputeWithholdingTax();
 }
 
@@ -1196,12 +1198,12 @@ void frmChkVoucherEntry::LoadWTax(const QList<CheckVoucherWTax>& rows) {
       vat = payables::ComputeInvoiceLine(w.gross, w.vatRate, Currency()).vat;
     g->SetText(row, wcATC, w.taxCode);
     g->SetText(row, wcDescription, w.description);
-    g->SetText(row, wcGross, w.gross.toString());
+    g->SetText(row, wcGross, ui::gridAmountText(w.gross));
     g->SetText(row, wcVatRate, w.vatRate.toString());
-    g->SetText(row, wcVAT, vat.toString());
+    g->SetText(row, wcVAT, ui::gridAmountText(vat));
     g->SetText(row, wcRate, w.rate.toString());
-    g->SetText(row, wcWheld, w.withheld.toString());
-    g->SetText(row, wcNet, (w.gross - w.withheld).toString());
+    g->SetText(row, wcWheld, ui::gridAmountText(w.withheld));
+    g->SetText(row, wcNet, ui::gridAmountText(w.gross - w.withheld));
     const QString gl = app::GetGLCodeByTaxCode(w.taxCode);
     g->SetText(row, wcGL, gl);
     g->SetText(row, wcGLTitle, app::GetAcctName(gl, QString()));

@@ -13,7 +13,7 @@
 #include "app/module1.h"
 #include "disbursements/vouchers/frmChkVoucherEntry.h"
 #include "platform/forms/Controls.h"
-#include "platform/runtime/DateText.h"
+#include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::disbursements {
@@ -25,22 +25,6 @@ enum ListCDBColumn : int {
   lcCount
 };
 
-// A row sorts its amount and its count by value, the rest as text (the
-// voucher date is written "yyyy-MM-dd", which sorts as a date).
-class ListCDBItem : public QTreeWidgetItem {
- public:
-  using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& other) const override {
-    const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
-    if (col == lcAmount || col == lcPaidAP) {
-      const qint64 a = data(col, Qt::UserRole).toLongLong();
-      const qint64 b = other.data(col, Qt::UserRole).toLongLong();
-      if (a != b) return a < b;
-    }
-    return text(col) < other.text(col);
-  }
-};
-
 int listCDBPixels(int twips) { return twips / ui::ctlGrid::kTwipsPerPixel; }
 
 }  // namespace
@@ -49,7 +33,7 @@ frmListCDB::frmListCDB() : Form(QStringLiteral("frmListCDB")) {}
 
 void frmListCDB::buildControls(QWidget* w) {
   ui_ = {};
-  w->setWindowTitle(QStringLiteral("List of Vouchers"));
+  w->setWindowTitle(QStringLiteral("Pending Check Vouchers"));
   w->resize(listCDBPixels(9585), listCDBPixels(6420));
   auto* outer = new QVBoxLayout(w);
   ui_.lvwList = forms::NewControl<QTreeWidget>(w, "lvwList");
@@ -130,19 +114,18 @@ void frmListCDB::Load_List() {
   QList<QTreeWidgetItem*> rows;
   for (const clsCDB& v : pending) {
     ListedVouchers.insert(v.Key, v);
-    auto* item = new ListCDBItem;
+    // Dates, the amount and the count sort by value.
+    auto* item = new ui::ListRow;
     item->setText(lcVoucher, printed ? v.PrintCVNo : v.CVNo);
     item->setText(lcKey, v.Key);
-    item->setText(lcDate, v.CV_Date.isValid() ? dates::isoDate(v.CV_Date) : QString());
+    ui::setDateCell(item, lcDate, v.CV_Date);
     item->setText(lcPayee, v.Payee);
-    item->setText(lcAmount, app::FormatAmount(v.CVAmt));
-    item->setData(lcAmount, Qt::UserRole, v.CVAmt.raw());
-    item->setTextAlignment(lcAmount, Qt::AlignRight | Qt::AlignVCenter);
+    ui::setAmountCell(item, lcAmount, v.CVAmt);
     item->setText(lcParticulars, v.Particular);
     item->setText(lcCheckNo, v.CheckNo);
-    item->setText(lcCheckDate, v.CheckDate.isValid() ? dates::shownDate(v.CheckDate) : QString());
+    ui::setDateCell(item, lcCheckDate, v.CheckDate);
     item->setText(lcPaidAP, QString::number(v.PaidVouchers));
-    item->setData(lcPaidAP, Qt::UserRole, qint64(v.PaidVouchers));
+    item->setData(lcPaidAP, ui::kSortKeyRole, qint64(v.PaidVouchers));
     item->setText(lcVariousDr, v.IsVariousDr ? QStringLiteral("Y") : QString());
     rows << item;
   }

@@ -12,7 +12,7 @@ class QTreeWidget;
 
 namespace orv::disbursements {
 
-// "List of Vouchers": every check voucher that is neither posted nor
+// "Pending Check Vouchers": every check voucher that is neither posted nor
 // cancelled, of all periods. "&New" starts a voucher of one of three kinds,
 // "&Edit" (or a double click) opens the chosen one; the list is read again
 // after every visit to the entry form. Each row carries its CV number in a

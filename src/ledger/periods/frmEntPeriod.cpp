@@ -12,13 +12,13 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "app/WorkProgress.h"
 #include "app/clsParameters.h"
 #include "app/modBooks.h"
 #include "app/modPeriods.h"
 #include "app/module1.h"
 #include "database/Periods.h"
 #include "ledger/PeriodDialogs.h"
-#include "ledger/periods/ClosingProgress.h"
 #include "ledger/periods/PeriodReports.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "masters/accounts/clsGLGroup.h"
@@ -38,7 +38,7 @@ using forms::MsgBox;
 
 namespace {
 
-const QString kEntPeriodClosed = QStringLiteral("The month has been closed.");
+const QString kEntPeriodStopped = QStringLiteral("The closing was stopped. Nothing was changed.");
 const QString kEntPeriodInvalidPage = QStringLiteral("Invalid page number!");
 const QString kEntPeriodInvalidBook = QStringLiteral("Invalid book.");
 
@@ -270,38 +270,46 @@ void frmEntPeriod::cmdOption0_Click() {
   forms::RunHandler(name(), QString::fromLatin1(r->procedure), [&] { runPeriodReport(*r, in); });
 }
 
-// Closing the AP or CD month, or posting the month's beginning balances.
+// Closing the AP or CD month, or posting the month's beginning balances;
+// the question and the answer name the book (or the balances) and the month.
 void frmEntPeriod::closeStep() {
-  if (MsgBox(QStringLiteral("Transactions on the current period can no longer be edited after closing. Do you wish "
-                            "to proceed?"),
+  const QString month = entPeriodMonthText(app::SelectedPeriod);
+  const QString book = option_ == 21 ? QStringLiteral("AP") : QStringLiteral("CD");
+  const QString doing = option_ == 23 ? QStringLiteral("Posting the beginning balances of %1.").arg(month)
+                                      : QStringLiteral("Closing the %1 book for %2.").arg(book, month);
+  if (MsgBox(doing + QStringLiteral(" Transactions on the current period can no longer be edited after closing. Do you "
+                                    "wish to proceed?"),
              forms::vbYesNo | forms::vbQuestion, QStringLiteral("Warning")) != forms::vbYes)
     return;
   const char* procedure = option_ == 21 ? "sp_PostAPtoGL" : option_ == 22 ? "sp_PostCDBtoGL" : "sp_PostBegBaltoGL";
-  const QString what = option_ == 23 ? QStringLiteral("Beginning balances, %1").arg(entPeriodMonthText(app::SelectedPeriod))
-                                     : QStringLiteral("%1 book, %2")
-                                           .arg(option_ == 21 ? QStringLiteral("AP") : QStringLiteral("CD"),
-                                                entPeriodMonthText(app::SelectedPeriod));
-  if (!runWithClosingProgress(option_ == 23 ? QStringLiteral("Posting Beginning Balances") : QStringLiteral("Closing"),
-                              what, [&] {
-                                DBConnection().Call(QString::fromLatin1(procedure), {app::SelectedPeriod, app::UserCode});
-                              }))
+  const QString what = option_ == 23 ? QStringLiteral("Beginning balances, %1").arg(month)
+                                     : QStringLiteral("%1 book, %2").arg(book, month);
+  if (!app::runWithWorkProgress(option_ == 23 ? QStringLiteral("Posting Beginning Balances") : QStringLiteral("Closing"),
+                                what, kEntPeriodStopped, [&] {
+                                  DBConnection().Call(QString::fromLatin1(procedure), {app::SelectedPeriod, app::UserCode});
+                                }))
     return;
-  MsgBox(kEntPeriodClosed, forms::vbExclamation);
+  MsgBox(option_ == 23 ? QStringLiteral("The beginning balances of %1 have been posted.").arg(month)
+                       : QStringLiteral("The %1 book for %2 has been closed.").arg(book, month),
+         forms::vbInformation);
 }
 
 // Closing the month of the AR, CR or JV book open in the calling window.
 void frmEntPeriod::PostGLPeriod() {
   const QString period = app::SelectedPeriod;
-  if (MsgBox(QStringLiteral("About to close the month ending %1. All transactions for this period can no longer be "
-                            "editted. Are you sure?.")
-                 .arg(entPeriodEndText(period)),
+  const QString book = app::BookCode.trimmed().toUpper();
+  if (MsgBox(QStringLiteral("About to close the %1 book for the month ending %2. All transactions for this period can "
+                            "no longer be editted. Are you sure?.")
+                 .arg(book, entPeriodEndText(period)),
              forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation")) != forms::vbYes)
     return;
-  if (!runWithClosingProgress(QStringLiteral("Closing"),
-                              QStringLiteral("%1 book, %2").arg(app::BookCode.trimmed().toUpper(), entPeriodMonthText(period)),
-                              [&] { DBConnection().Call(QStringLiteral("sp_PostGLtoGL"), {period, app::BookCode, app::UserCode}); }))
+  if (!app::runWithWorkProgress(QStringLiteral("Closing"), QStringLiteral("%1 book, %2").arg(book, entPeriodMonthText(period)),
+                                kEntPeriodStopped,
+                                [&] { DBConnection().Call(QStringLiteral("sp_PostGLtoGL"), {period, app::BookCode, app::UserCode}); }))
     return;
-  MsgBox(QStringLiteral("The month has been closed. You must rerun the Financial Preparation to update the Reports."),
+  MsgBox(QStringLiteral("The %1 book for %2 has been closed. You must rerun the Financial Preparation to update the "
+                        "Reports.")
+             .arg(book, entPeriodMonthText(period)),
          forms::vbInformation);
 }
 

@@ -1,9 +1,10 @@
 #include "payables/processing/frmChecklistAP.h"
 
-#include <QApplication>
-#include <QStyle>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTreeWidget>
 
+#include "app/WorkProgress.h"
 #include "app/module1.h"
 #include "payables/processing/VoucherPosting.h"
 #include "platform/runtime/DateText.h"
@@ -11,9 +12,33 @@
 namespace orv::payables {
 namespace {
 constexpr ui::ChecklistColumn kAPChecklistColumns[] = {{"Voucher", 2500},        {"Key", 0},
-                                                       {"Voucher Date", 1440},   {"Payee", 3440},
+                                                       {"Voucher Date", 1440, false, true},   {"Payee", 3440},
                                                        {"Amount", 2000, true},   {"Particulars", 3440},
                                                        {"FromRR", 0}};
+// The mark of a voucher made from receiving reports: a receipt slip, its
+// lines of text and its torn lower edge.
+QIcon receiptMark() {
+  QPixmap mark(16, 16);
+  mark.fill(Qt::transparent);
+  QPainter p(&mark);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath slip;
+  slip.moveTo(3, 1);
+  slip.lineTo(13, 1);
+  slip.lineTo(13, 14);
+  for (int i = 0; i < 5; ++i) {
+    slip.lineTo(12 - 2 * i, i % 2 ? 15 : 13);
+  }
+  slip.lineTo(3, 14);
+  slip.closeSubpath();
+  p.setPen(QPen(QColor(0x3c, 0x4a, 0x5a), 1));
+  p.setBrush(QColor(0xff, 0xfb, 0xe6));
+  p.drawPath(slip);
+  p.setPen(QPen(QColor(0x2f, 0x6f, 0xb3), 1.2));
+  for (const int y : {4, 7, 10}) p.drawLine(QPointF(5, y), QPointF(y == 10 ? 8.5 : 11, y));
+  return QIcon(mark);
+}
+
 }  // namespace
 
 frmChecklistAP::frmChecklistAP() : ChecklistForm(QStringLiteral("frmChecklistAP"), kAPChecklistColumns, apKey) {}
@@ -36,10 +61,17 @@ void frmChecklistAP::buildControls(QWidget* w) {
     postTicked(
         QStringLiteral("vouchers"),
         [this](const QStringList& vouchers) {
-          db::Connection& c = app::DBConnection();
-          const VoucherPostingResult done =
-              PostMode ? postVouchers(c, vouchers, app::UserCode) : unpostVouchers(c, vouchers, UnpostPeriod);
-          return PostingOutcome{done.changed, done.monthClosed};
+          PostingOutcome out;
+          const PostingProgressText text = postingProgress(QStringLiteral("AP"), int(vouchers.size()), QStringLiteral("voucher"),
+                                                               QStringLiteral("vouchers"));
+          out.stopped = !app::runWithWorkProgress(text.caption, text.what, text.stopped, [&] {
+            db::Connection& c = app::DBConnection();
+            const VoucherPostingResult done =
+                PostMode ? postVouchers(c, vouchers, app::UserCode) : unpostVouchers(c, vouchers, UnpostPeriod);
+            out.changed = done.changed;
+            out.monthClosed = done.monthClosed;
+          });
+          return out;
         },
         [this] { Load_List(); });
   });
@@ -47,7 +79,7 @@ void frmChecklistAP::buildControls(QWidget* w) {
 }
 
 void frmChecklistAP::Form_Load() {
-  setPostMode(PostMode);
+  setPostMode(PostMode, QStringLiteral("AP Vouchers"), UnpostPeriod);
   resetSort();
   // The list covers the main window.
   if (QWidget* frame = window()->parentWidget(); frame && !window()->isMinimized())
@@ -56,7 +88,7 @@ void frmChecklistAP::Form_Load() {
 }
 
 void frmChecklistAP::Load_List() {
-  const QIcon rr = QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+  static const QIcon rr = receiptMark();
   QList<QTreeWidgetItem*> rows;
   for (const PostingListRow& v : vouchersToPost(app::DBConnection(), PostMode, UnpostPeriod)) {
     QTreeWidgetItem* item =
@@ -67,6 +99,7 @@ void frmChecklistAP::Load_List() {
     if (v.fromRR) {
       item->setIcon(apVoucher, rr);
       item->setData(apVoucher, Qt::UserRole + 1, QStringLiteral("rr"));
+      item->setToolTip(apVoucher, QStringLiteral("Made from receiving reports"));
     }
     rows << item;
   }

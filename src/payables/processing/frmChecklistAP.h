@@ -3,7 +3,7 @@
 
 namespace orv::payables {
 
-// Posting and unposting of AP vouchers ("List of Vouchers" with a check box
+// Posting and unposting of AP vouchers ("Post AP Vouchers" with a check box
 // on each row). Post mode lists every voucher neither posted nor cancelled,
 // of all periods; unpost mode the posted, uncancelled vouchers of one
 // period. The ticked vouchers change together in one transaction

@@ -603,7 +603,7 @@ void TestHospitalInfo::taxAuthorityPayee() {
     save(w);
   });
   ORV_VERIFY_PROMPTS(p);
-  QCOMPARE(p.messages(), (QStringList{QStringLiteral("Item does not exists."), kSaved}));
+  QCOMPARE(p.messages(), (QStringList{QStringLiteral("Item does not exists: no payee has the code ZZZ9."), kSaved}));
   QCOMPARE(param(f.db, QStringLiteral("BIRVendorID")), QString());
 }
 

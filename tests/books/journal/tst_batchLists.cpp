@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "ProgressWatch.h"
 #include "FormDriver.h"
 #include "LockWait.h"
 #include "ScriptedPrompts.h"
@@ -34,6 +35,7 @@ class TestBatchLists : public QObject {
   void nothingTicked();
   void postAllThenUnpostOne();
   void unpostRefusedOnceTheMonthCloses();
+  void unpostingShowsItsStepsAndStops();
   void failingUpdatePostsNone();
   void postAndUnpostAtOnce_data();
   void postAndUnpostAtOnce();
@@ -181,7 +183,7 @@ void TestBatchLists::rowColumns() {
     QVERIFY(l->isColumnHidden(1));
     QTreeWidgetItem* last = l->topLevelItem(2);
     QCOMPARE((QStringList{last->text(0), last->text(1), last->text(2), last->text(3)}),
-             (QStringList{"PJ-01", "KJ1", "2024-03-05", "Zeta"}));
+             (QStringList{"PJ-01", "KJ1", "03/05/2024", "Zeta"}));
     QCOMPARE(l->currentItem(), l->topLevelItem(0));
   });
   app::BookCode = QStringLiteral("JV");
@@ -232,7 +234,7 @@ void TestBatchLists::headingsSort() {
   });
   QCOMPARE(byParticulars, (QStringList{"J3", "J2", "PJ-01"}));
   QCOMPARE(reversed, (QStringList{"PJ-01", "J2", "J3"}));
-  QCOMPARE(byDate, (QStringList{"2024-03-01", "2024-03-01", "2024-03-05"}));
+  QCOMPARE(byDate, (QStringList{"03/01/2024", "03/01/2024", "03/05/2024"}));
 }
 
 // New opens an empty batch, Edit the highlighted one by its batch number
@@ -369,6 +371,36 @@ void TestBatchLists::unpostRefusedOnceTheMonthCloses() {
     test::click(button(w, "cmdPost"));
   });
   QCOMPARE(f.state("AR", "A3"), QStringLiteral("0 ORIG"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The checklist names the book and the month it unposts; the run shows its
+// steps and Cancel stops it before its commit: nothing unposted, the tick
+// kept; the second run unposts.
+void TestBatchLists::unpostingShowsItsStepsAndStops() {
+  BatchListsFixture f;
+  test::ProgressWatch progress;
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  QString title;
+  showList(BatchListKind::ToUnpost, QStringLiteral("202403"), [&](QWidget* w) {
+    title = w->windowTitle();
+    tick(w, QStringLiteral("J5"));
+    progress.stopAt = 1;
+    test::click(button(w, "cmdPost"));
+    QCOMPARE(f.state("JV", "J5"), QStringLiteral("1 ORIG"));
+    QCOMPARE(listOf(w)->topLevelItem(0)->checkState(0), Qt::Checked);
+    test::click(button(w, "cmdPost"));
+  });
+  QCOMPARE(title, QStringLiteral("Unpost JV Batches, March 2024 (202403)"));
+  const QString what = QStringLiteral("Unposting|JV book, 1 batch\n");
+  QCOMPARE(progress.seen, (QStringList{what + "Waiting for the ticked documents (step 1 of 3)…|Cancel",
+                                       what + "Marking them unposted (step 2 of 3)…|Cancel",
+                                       what + "Waiting for the ticked documents (step 1 of 3)…|Cancel",
+                                       what + "Marking them unposted (step 2 of 3)…|Cancel",
+                                       what + "Saving (step 3 of 3)…|-"}));
+  QCOMPARE(f.prompts.messages(), (QStringList{"The unposting was stopped. Nothing was changed.",
+                                              "Selected vouchers have been unposted successfully."}));
+  QCOMPARE(f.state("JV", "J5"), QStringLiteral("0 ORIG"));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -95,7 +95,8 @@ void TestCDPicker::choosesThePayeesVoucherByItsNumber() {
   QCOMPARE(unchanged, shown);
   QCOMPARE(listed, (QStringList{"KP2", "KP1"}));
   QCOMPARE(kept, listed);
-  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists.")});
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral("Item does not exists: no payee has the code NOSUCHPAYEE.")});
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -33,7 +33,7 @@ class TestCheckVoucherList : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void rowsOpenTheirOwnVoucher();
-  void amountsSortByValue();
+  void amountsAndDatesSortByValue();
   void newVoucherReloadsTheList();
   void debitMemosStayOutOfTheEntryForm();
 };
@@ -67,8 +67,10 @@ void TestCheckVoucherList::rowsOpenTheirOwnVoucher() {
     QVERIFY(first && second);
     QCOMPARE(first->text(ltVoucher), shared);
     QCOMPARE(second->text(ltVoucher), shared);
-    QCOMPARE(first->text(ltDate), QStringLiteral("2026-03-12"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Pending Check Vouchers"));
+    QCOMPARE(first->text(ltDate), QStringLiteral("03/12/2026"));
     QCOMPARE(first->text(ltAmount), QStringLiteral("1,232.14"));
+    QCOMPARE(first->textAlignment(ltAmount) & Qt::AlignRight, Qt::AlignRight);
     QCOMPARE(first->text(ltCheckNo), QStringLiteral("104521"));
     QCOMPARE(first->text(ltPaid), QStringLiteral("1"));
     QCOMPARE(first->text(ltVarious), QString());
@@ -93,8 +95,9 @@ void TestCheckVoucherList::rowsOpenTheirOwnVoucher() {
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
-// "Amount" sorts by value, ascending on the first click, then descending.
-void TestCheckVoucherList::amountsSortByValue() {
+// "Amount" sorts by value, ascending on the first click, then descending;
+// "Voucher Date", shown MM/dd/yyyy, sorts by date across years.
+void TestCheckVoucherList::amountsAndDatesSortByValue() {
   CheckVoucherFormFixture f;
   auto& c = f.c();
   f.addPayable(QStringLiteral("V1"), Currency(1500));
@@ -104,7 +107,8 @@ void TestCheckVoucherList::amountsSortByValue() {
   small.lines = {{QStringLiteral("2010"), QString(), QString(), money("217.86"), {}},
                  {QStringLiteral("2031"), QString(), QString(), {}, money("17.86")},
                  {test::kBDOAccount, QString(), QString(), {}, Currency(200)}};
-  disbursements::saveCheckVoucher(c, small);
+  const QString older = disbursements::saveCheckVoucher(c, small).cvNo;
+  c.Execute(QStringLiteral("UPDATE CDB SET CVDate = ? WHERE CVNo = ?"), db::Params{QDate(2025, 12, 31), older});
   f.inWindow([&](QWidget* w) {
     const CheckVoucherWindow list{w};
     auto* l = list.ctl<QTreeWidget>("lvwList");
@@ -123,6 +127,13 @@ void TestCheckVoucherList::amountsSortByValue() {
                       QPoint(l->header()->sectionViewportPosition(ltAmount) + 5, 5));
     QList<qint64> down = values();
     QVERIFY(std::is_sorted(down.rbegin(), down.rend()));
+    QTest::mouseClick(l->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(l->header()->sectionViewportPosition(ltDate) + 5, 5));
+    QList<QDate> dates;
+    for (const QString& t : listColumn(l, ltDate)) dates << QDate::fromString(t, QStringLiteral("MM/dd/yyyy"));
+    QVERIFY(dates.size() >= 2 && !dates.contains(QDate()));
+    QCOMPARE(listColumn(l, ltDate).first(), QStringLiteral("12/31/2025"));
+    QVERIFY(std::is_sorted(dates.begin(), dates.end()));
     list.click("cmdClose");
   });
   forms::instance<disbursements::frmListCDB>().ShowModal();

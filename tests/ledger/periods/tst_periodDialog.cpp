@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "FormDriver.h"
+#include "ProgressWatch.h"
 #include "ScriptedPrompts.h"
 #include "ShippedReports.h"
 #include "TestDb.h"
@@ -63,6 +64,10 @@ struct PeriodDialogFixture {
         .toInt();
   }
 };
+
+const QString kCloseAPQuestion = QStringLiteral(
+    "Closing the AP book for February 2026 (202602). Transactions on the current period can no longer be edited after "
+    "closing. Do you wish to proceed?");
 
 QString visibleFields(QWidget* w) {
   QStringList out;
@@ -206,11 +211,11 @@ void TestPeriodDialog::closingTheAPMonth() {
   ap.code = QStringLiteral("AP");
   QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuInv7"), ap, nullptr));
   QCOMPARE(f.prompts.messages(),
-           (QStringList{"Transactions on the current period can no longer be edited after closing. Do you wish to proceed?",
-                        "Transactions on the current period can no longer be edited after closing. Do you wish to proceed?",
-                        "The month has been closed."}));
+           (QStringList{kCloseAPQuestion,
+                        kCloseAPQuestion,
+                        "The AP book for February 2026 (202602) has been closed."}));
   QCOMPARE(f.prompts.seen()[0].title, QStringLiteral("Warning"));
-  QCOMPARE(f.prompts.seen()[2].icon(), int(forms::vbExclamation));
+  QCOMPARE(f.prompts.seen()[2].icon(), int(forms::vbInformation));
   QVERIFY(f.glRows("AP", "202602") > 0);
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT MAX(PostedBy) FROM GL WHERE BatchType = 'AP'")).toString(),
            QStringLiteral("E0002"));
@@ -226,27 +231,13 @@ void TestPeriodDialog::closingTheAPMonth() {
 // and the commit itself offers no Cancel. Run again, it closes the month.
 void TestPeriodDialog::closingShowsItsStepsAndStops() {
   PeriodDialogFixture f;
-  QStringList seen;
-  bool stopAtThree = true;
-  database::WorkSteps::Watch watch([&](const QString&, int index, int, bool) {
-    QProgressDialog* p = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("frmProgress")) p = qobject_cast<QProgressDialog*>(w);
-    if (!p) {
-      seen << QStringLiteral("no progress");
-      return true;
-    }
-    QPushButton* cancel = p->findChild<QPushButton*>();
-    seen << QStringLiteral("%1|%2|%3").arg(p->windowTitle(), p->labelText(), cancel ? "Cancel" : "-");
-    if (index == 3 && stopAtThree && cancel) cancel->click();
-    return true;
-  });
+  test::ProgressWatch progress;
+  progress.stopAt = 3;
   f.prompts.answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbYes).answer(forms::vbOK);
   test::whenModal([&](QWidget* w) {
     auto* ok = test::find<QPushButton>(w, QStringLiteral("cmdOption0"));
     test::click(ok);
     QCOMPARE(f.glRows("AP", "202602"), 0);
-    stopAtThree = false;
     test::click(ok);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
   });
@@ -259,14 +250,14 @@ void TestPeriodDialog::closingShowsItsStepsAndStops() {
                           "Checking the accounts and that each document balances (step 3 of 6)…|Cancel"};
   QStringList expected;
   for (const QString& s : steps) expected << what + s;
-  QCOMPARE(seen.mid(0, 3), expected);
-  QCOMPARE(seen.size(), 4 + 6);  // stopped as step 4 began; then the whole closing
-  QCOMPARE(seen.last(), QStringLiteral("Closing|AP book, February 2026 (202602)\nSaving (step 6 of 6)…|-"));
+  QCOMPARE(progress.seen.mid(0, 3), expected);
+  QCOMPARE(progress.seen.size(), 4 + 6);  // stopped as step 4 began; then the whole closing
+  QCOMPARE(progress.seen.last(), QStringLiteral("Closing|AP book, February 2026 (202602)\nSaving (step 6 of 6)…|-"));
   QCOMPARE(f.prompts.messages(),
-           (QStringList{"Transactions on the current period can no longer be edited after closing. Do you wish to proceed?",
+           (QStringList{kCloseAPQuestion,
                         "The closing was stopped. Nothing was changed.",
-                        "Transactions on the current period can no longer be edited after closing. Do you wish to proceed?",
-                        "The month has been closed."}));
+                        kCloseAPQuestion,
+                        "The AP book for February 2026 (202602) has been closed."}));
   QCOMPARE(f.prompts.seen()[1].icon(), int(forms::vbInformation));
   QVERIFY(f.glRows("AP", "202602") > 0);
   ORV_VERIFY_PROMPTS(f.prompts);
@@ -289,9 +280,11 @@ void TestPeriodDialog::journalBookClosingAndReopening() {
   });
   QVERIFY(ui::openForm(QStringLiteral("frmEntPeriod"), nullptr));
   QCOMPARE(f.prompts.messages(),
-           (QStringList{"About to close the month ending 29 Feb 2024. All transactions for this period can no longer "
-                        "be editted. Are you sure?.",
-                        "The month has been closed. You must rerun the Financial Preparation to update the Reports."}));
+           (QStringList{"About to close the JV book for the month ending 29 Feb 2024. All transactions for this period "
+                        "can no longer be editted. Are you sure?.",
+                        "The JV book for February 2024 (202402) has been closed. You must rerun the Financial "
+                        "Preparation to update the Reports."}));
+  QCOMPARE(f.prompts.seen()[1].icon(), int(forms::vbInformation));
   QCOMPARE(f.prompts.seen()[0].title, QStringLiteral("Confirmation"));
   QCOMPARE(f.glRows("JV", "202402"), 1);
   f.prompts.clear();

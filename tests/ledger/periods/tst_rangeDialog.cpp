@@ -336,7 +336,7 @@ void TestPeriodRangeDialog::payeeLookUps() {
   });
   ledger::showPeriodRangeDialog(35, 35);
   QCOMPARE(found, QStringLiteral("S0002"));
-  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists.")});
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists: no payee has the code ZZ9.")});
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

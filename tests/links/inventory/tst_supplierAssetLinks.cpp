@@ -84,7 +84,7 @@ class TestSupplierLinks : public QObject {
       QCOMPARE(f.row(QString::fromLatin1(kSupplierRow), {"SUP-0005"}), QStringLiteral("<none>"));
       QCOMPARE(voucherPayees(QStringLiteral("SUP-0005")), QStringList());
     });
-    QCOMPARE(f.prompts.messages(), (QStringList{"Item does not exists.", "Code updated.", "Payee U0004 does not exist.",
+    QCOMPARE(f.prompts.messages(), (QStringList{"Item does not exists: no payee has the code ZZZZ.", "Code updated.", "Payee U0004 does not exist.",
                                                 "Changes will be ignored! Do you wish to Cancel?", "Code updated."}));
     QCOMPARE(f.refusal(QStringLiteral("sp_Update_Vend_Supplier"), {"SUP-0005", "ZZZZ", 0}),
              QStringLiteral("Payee ZZZZ does not exist."));

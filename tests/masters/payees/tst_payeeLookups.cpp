@@ -150,8 +150,8 @@ Lookup TestPayeeLookups::lookup(const QString& kind) {
 
 // Each row: the look-up, what was loaded before, the text, what the user
 // does in the pick list ("" when none may open), the answer and the code
-// then loaded; a row that answers False says "Item does not exists." unless
-// the user cancelled a pick.
+// then loaded; a row that answers False says "Item does not exists." (for a
+// payee naming the code typed) unless the user cancelled a pick.
 void TestPayeeLookups::protocol_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("before");
@@ -242,7 +242,11 @@ void TestPayeeLookups::protocol() {
   QVERIFY(!l.found());  // Validate never sets Found
   if (pick.isEmpty()) {
     QVERIFY(!seen.shown);
-    if (!result) QCOMPARE(f.prompts.messages(), QStringList{kNotFound});
+    // An unknown payee is named by the code typed.
+    const QString missing = kind == QLatin1String("payee")
+                                ? QStringLiteral("Item does not exists: no payee has the code %1.").arg(text.trimmed())
+                                : kNotFound;
+    if (!result) QCOMPARE(f.prompts.messages(), QStringList{missing});
   } else {
     QVERIFY(seen.shown);
     QCOMPARE(seen.caption, caption);

@@ -131,7 +131,7 @@ void TestVoucherDialogs::referenceDialogOpens() {
   QCOMPARE(seen, expected);
   app::Client.clear();
   if (refused) {
-    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists.")});
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists: no payee has the code ZZ9.")});
     QCOMPARE(v.VoucherOption(), QString());
     return;
   }

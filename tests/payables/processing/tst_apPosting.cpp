@@ -4,6 +4,7 @@
 
 #include "LockWait.h"
 #include "ProcessingSupport.h"
+#include "ProgressWatch.h"
 #include "TestMain.h"
 #include "database/Periods.h"
 #include "payables/processing/Register.h"
@@ -42,6 +43,7 @@ class TestAPPosting : public QObject {
   void postingWaitsForAnotherUser();
   void checklistListsAndPostsTheTickedRows();
   void checklistUnpostsAPeriod();
+  void postingShowsItsStepsAndStops();
   void unpostEntryRefusesAClosedMonth();
   void listStopsAt5000();
   void postingWritesNoIndexEntries();
@@ -151,7 +153,9 @@ void TestAPPosting::checklistListsAndPostsTheTickedRows() {
     shown = apPostingListed(w, payables::frmChecklistAP::apVoucher);
     for (int i = 0; i < l->topLevelItemCount(); ++i) {
       const QTreeWidgetItem* row = l->topLevelItem(i);
-      if (row->text(1) == QLatin1String("KT2")) rrIcon = !row->icon(0).isNull() && row->text(6) == QLatin1String("Y");
+      if (row->text(1) == QLatin1String("KT2"))
+        rrIcon = !row->icon(0).isNull() && row->text(6) == QLatin1String("Y") &&
+                 row->toolTip(0) == QLatin1String("Made from receiving reports");
       if (row->text(1) == QLatin1String("KT1")) plain = row->icon(0).isNull() && row->text(6) == QLatin1String("N");
     }
     QCOMPARE(test::find<QPushButton>(w, QStringLiteral("cmdPost"))->text(), QStringLiteral("&Post"));
@@ -206,6 +210,53 @@ void TestAPPosting::checklistUnpostsAPeriod() {
            QStringList{"1 of 2 selected vouchers were unposted; the others had been unposted by another user."});
   QCOMPARE(f.states(), (QStringList{"T1|0|E0009|2|0", "T2|0|E0009|2|0", "T3|1|E0009|1|0", "T4|0||1|0"}));
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The window is captioned for what it does. A posting run shows its
+// progress, naming the book, the count and each step; Cancel stops it
+// before its commit: nothing posted, the clerk told, the ticks kept; the
+// commit offers no Cancel. Unposting names its month in the caption.
+void TestAPPosting::postingShowsItsStepsAndStops() {
+  ProcessingFixture f;
+  f.addVoucher("T1", "202603");
+  f.addVoucher("T2", "202603");
+  test::ProgressWatch progress;
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  QString title;
+  QStringList afterStop;
+  f.inWindow([&](QWidget* w) {
+    title = w->windowTitle();
+    auto* l = test::find<QTreeWidget>(w, QStringLiteral("lvwList"));
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+      if (l->topLevelItem(i)->text(1).startsWith(QLatin1String("KT"))) l->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    progress.stopAt = 1;
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
+    afterStop = apPostingListed(w);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  forms::instance<payables::frmChecklistAP>().PostBatches();
+  QCOMPARE(title, QStringLiteral("Post AP Vouchers"));
+  QCOMPARE(afterStop, (QStringList{"KT2*", "KT1*"}));
+  const QString what = QStringLiteral("Posting|AP book, 2 vouchers\n");
+  QCOMPARE(progress.seen, (QStringList{what + "Waiting for the ticked documents (step 1 of 3)…|Cancel",
+                                       what + "Marking them posted (step 2 of 3)…|Cancel",
+                                       what + "Waiting for the ticked documents (step 1 of 3)…|Cancel",
+                                       what + "Marking them posted (step 2 of 3)…|Cancel",
+                                       what + "Saving (step 3 of 3)…|-"}));
+  QCOMPARE(f.prompts.messages(), (QStringList{"The posting was stopped. Nothing was changed.",
+                                              "Selected vouchers have been posted successfully."}));
+  QCOMPARE(f.prompts.seen()[0].title, QStringLiteral("Posting"));
+  QCOMPARE(f.states(), (QStringList{"T1|1|E0002|2|0", "T2|1|E0002|2|0"}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+
+  f.prompts.clear();
+  f.inWindow([&](QWidget* w) {
+    title = w->windowTitle();
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  forms::instance<payables::frmChecklistAP>().UnpostBatches(QStringLiteral("202603"));
+  QCOMPARE(title, QStringLiteral("Unpost AP Vouchers, March 2026 (202603)"));
 }
 
 // "Unpost Vouchers" asks for the period and refuses one whose AP month is

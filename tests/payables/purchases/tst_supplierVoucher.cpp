@@ -433,8 +433,8 @@ class TestSupplierVoucherForm : public QObject {
       svEnsureClosed(f.prompts, w);
     });
     QCOMPARE(references,
-             (QStringList{"15,000.00|1,500.00|1607.1429|133.9286|14866.0714|1004/1005",
-                          "1,200.00||128.5714|10.7143|1189.2857|1004/1005"}));
+             (QStringList{"15,000.00|1,500.00|1,607.1429|133.9286|14,866.0714|1004/1005",
+                          "1,200.00||128.5714|10.7143|1,189.2857|1004/1005"}));
     QCOMPARE(amount, QStringLiteral("16,055.36"));
     // The items: both receipts' lines in record and line order, no empty row after them.
     QStringList expected;
@@ -851,7 +851,7 @@ class TestSupplierVoucherForm : public QObject {
       auto* date = test::find<QDateEdit>(w, QStringLiteral("dtpInvDate"));
       auto* dueBox = test::find<QDateEdit>(w, QStringLiteral("dtpDueDate"));
       auto* text = test::find<QLineEdit>(w, QStringLiteral("txtDescription"));
-      firstDocument = QDate::fromString(svGrid(w, "grdInvoice")->GetText(1, 7), Qt::ISODate);
+      firstDocument = QDate::fromString(svGrid(w, "grdInvoice")->GetText(1, 7), QStringLiteral("MM/dd/yyyy"));
       due = dueBox->date();
       auto leave = [&](QWidget* from, const QDate& d) {
         from->setFocus();
@@ -1030,7 +1030,7 @@ class TestSupplierVoucherForm : public QObject {
     SupplierVoucherFixture f;
     f.setParameter(QStringLiteral("ENABLEENTRYDISCOUNTENTRYINAP"), QStringLiteral("Y"));
     QStringList seen;
-    QString vatAfterDiscount;
+    QString vatAfterDiscount, taxableAfterDiscount;
     f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
       ui::ctlGrid* refs = svGrid(w, "grdInvoice");
       ui::ctlGrid* acc = svGrid(w, "grdAccounts");
@@ -1051,6 +1051,7 @@ class TestSupplierVoucherForm : public QObject {
       seen << f.prompts.messages().join(QStringLiteral(" + "));
       svRetype(refs, QStringLiteral("300"));
       vatAfterDiscount = refs->GetText(1, 15);
+      taxableAfterDiscount = refs->GetText(1, 17);
       test::find<QLineEdit>(w, QStringLiteral("txtDescription"))->setFocus();
       QApplication::processEvents();
 
@@ -1089,7 +1090,8 @@ class TestSupplierVoucherForm : public QObject {
                        "Total Debit and and Total Credit do not tally!",
                    }));
     // 2,700.00 after the discount at 12 %: taxable 2,410.7143.
-    QCOMPARE(vatAfterDiscount, QStringLiteral("289.2857"));
+    QCOMPARE(vatAfterDiscount, QStringLiteral("289.2857"));  // exact: read back as it is saved
+    QCOMPARE(taxableAfterDiscount, QStringLiteral("2,410.7143"));
     QCOMPARE(f.stamp(1002), QString());
   }
 
@@ -1356,7 +1358,7 @@ class TestSupplierVoucherPayable : public QObject {
       type = test::find<QComboBox>(w, QStringLiteral("cboType"))->currentText();
       terms = test::find<QComboBox>(w, QStringLiteral("cboTerms"))->currentText();
       due = test::find<QDateEdit>(w, QStringLiteral("dtpDueDate"))->date();
-      document = QDate::fromString(svGrid(w, "grdInvoice")->GetText(1, 7), Qt::ISODate);
+      document = QDate::fromString(svGrid(w, "grdInvoice")->GetText(1, 7), QStringLiteral("MM/dd/yyyy"));
       f.closeIfOpen(wShown);
     });
     QCOMPARE(type, QStringLiteral("Medical Supplies"));

@@ -25,7 +25,7 @@
 #include "platform/forms/TypedCapitals.h"
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/Clock.h"
-#include "ui/ValueSortedItem.h"
+#include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReportPrints.h"
 
@@ -47,7 +47,7 @@ const RFListColumn kRFListColumns[frmRFVDetail::colCount] = {
 };
 
 constexpr int kKeyRole = Qt::UserRole;
-constexpr int kSortRole = ui::kSortValueRole;
+constexpr int kSortRole = ui::kSortKeyRole;
 
 QString keyOf(const QTreeWidgetItem* item) { return item->data(frmRFVDetail::colPatient, kKeyRole).toString(); }
 
@@ -188,25 +188,25 @@ void frmRFVDetail::InitializeList(QTreeWidget* list) {
 }
 
 QTreeWidgetItem* frmRFVDetail::addLine(QTreeWidget* list, const QString& key, const ReaderFeeLine& l, bool checkable) {
-  auto* item = new ui::ValueSortedItem;
+  auto* item = new ui::ListRow;
   item->setData(colPatient, kKeyRole, key);
   item->setText(colPatient, l.patient);
   item->setText(colTrans, QString::number(l.seqNo));
-  item->setData(colTrans, kSortRole, l.seqNo);
+  item->setData(colTrans, kSortRole, qlonglong(l.seqNo));
   item->setText(colDate, l.resultDate.toString(QStringLiteral("MM/dd/yyyy")));
-  item->setData(colDate, kSortRole, l.resultDate.isValid() ? l.resultDate.toJulianDay() : 0);
+  item->setData(colDate, kSortRole, qlonglong(l.resultDate.isValid() ? l.resultDate.toJulianDay() : 0));
   item->setText(colCode, l.readerID);
   item->setText(colDoctor, l.doctor);
   item->setText(colReceipt, l.refNum);
   item->setText(colAmount, app::FormatAmount(l.fee));
-  item->setData(colAmount, kSortRole, l.fee.raw());
+  item->setData(colAmount, kSortRole, qlonglong(l.fee.raw()));
   item->setText(colVoucher, l.voucher);
   item->setText(colSC, l.scPwd);
   const Currency vat = readersFeeVat(l.fee, l.vatRate);
   item->setText(colVat, vat.toString());
-  item->setData(colVat, kSortRole, vat.raw());
+  item->setData(colVat, kSortRole, qlonglong(vat.raw()));
   item->setText(colTax, l.tax.toString());
-  item->setData(colTax, kSortRole, l.tax.raw());
+  item->setData(colTax, kSortRole, qlonglong(l.tax.raw()));
   for (int k = 0; k < colCount; ++k)
     if (kRFListColumns[k].amount) item->setTextAlignment(k, Qt::AlignRight | Qt::AlignVCenter);
   if (checkable) {

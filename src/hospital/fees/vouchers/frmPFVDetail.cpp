@@ -25,7 +25,7 @@
 #include "platform/forms/Prompts.h"
 #include "platform/forms/TypedCapitals.h"
 #include "platform/runtime/Clock.h"
-#include "ui/ValueSortedItem.h"
+#include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
 #include "ui/dialogs/frmSelectDate.h"
 #include "ui/dialogs/frmSelectPeriod.h"
@@ -56,12 +56,10 @@ const PFListColumn kPFListColumns[] = {
 enum PFExpenseColumn { exUnused, exCode, exDept, exDescription, exAmount, exSubsidiary, exTitle, exUnused7 };
 
 constexpr int kKeyRole = Qt::UserRole;
-constexpr int kSortRole = ui::kSortValueRole;
+constexpr int kSortRole = ui::kSortKeyRole;
 
-void setAmount(QTreeWidgetItem* item, int column, Currency amount) {
-  item->setText(column, app::FormatAmount(amount));
-  item->setData(column, kSortRole, amount.raw());
-}
+// Amounts, dates and numbers sort by what they are, texts by their text.
+using PFListItem = ui::ListRow;
 
 QString lineKey(const FeeLine& l) { return l.receiptDate.toString(Qt::ISODate) + u'#' + QString::number(l.seqNo); }
 
@@ -251,31 +249,31 @@ QString frmPFVDetail::GetNewKey() { return QStringLiteral("K%1").arg(++KeyCounte
 
 QTreeWidgetItem* frmPFVDetail::addItem(QTreeWidget* list, const FeeLine& l) {
   const bool assigned = list == ui_.lvwAllocated;
-  auto* item = new ui::ValueSortedItem;
+  auto* item = new PFListItem;
   const QString key = GetNewKey();
   item->setData(colPatient, kKeyRole, key);
   item->setText(colPatient, l.patient);
   item->setText(colTrans, QString::number(l.seqNo));
   item->setText(colHemo, l.hemo ? QStringLiteral("HEMO") : QString());
-  item->setText(colDate, l.receiptDate.toString(QStringLiteral("yyyy-MM-dd")));
+  ui::setDateCell(item, colDate, l.receiptDate);
   item->setText(colVendor, l.vendorID);
   item->setText(colCode, l.doctorID);
   item->setText(colDoctor, l.doctor);
   item->setText(colReceipt, l.receiptNum);
-  setAmount(item, colAmount, l.amount);
+  ui::setAmountCell(item, colAmount, l.amount);
   item->setText(colHC, l.isHouseCase ? QStringLiteral("HC") : QString());
-  setAmount(item, colHouseCase, l.houseCase);
-  setAmount(item, colBankCharge, l.d.bankCharge);
+  ui::setAmountCell(item, colHouseCase, l.houseCase);
+  ui::setAmountCell(item, colBankCharge, l.d.bankCharge);
   item->setText(colVoucher, l.pfVoucher);
   item->setText(colSC, l.scPwd);
   item->setText(colVatRate, ratePercentText(l.vatRate));
   item->setData(colVatRate, kSortRole, l.vatRate);
-  setAmount(item, colVat, l.d.vat);
+  ui::setAmountCell(item, colVat, l.d.vat);
   item->setText(colTaxRate, ratePercentText(l.taxRate));
   item->setData(colTaxRate, kSortRole, l.taxRate);
-  setAmount(item, colTax, l.d.tax);
-  setAmount(item, colHandling, l.d.handling);
-  setAmount(item, colNet, l.d.net);
+  ui::setAmountCell(item, colTax, l.d.tax);
+  ui::setAmountCell(item, colHandling, l.d.handling);
+  ui::setAmountCell(item, colNet, l.d.net);
   item->setText(colDrCode, l.drCode);
   item->setText(colDrTitle, l.drTitle);
   item->setText(colAccount, l.accountNum);

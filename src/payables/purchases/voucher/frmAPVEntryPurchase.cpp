@@ -33,6 +33,7 @@
 #include "payables/purchases/clsInvHeader.h"
 #include "payables/purchases/clsRR.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
+#include "platform/runtime/DateText.h"
 #include "platform/db/Bulk.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
@@ -42,6 +43,7 @@
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
+#include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReportPrints.h"
 
@@ -76,8 +78,8 @@ enum PurchaseAdvanceCol { adNo = 0, adVoucher, adDate, adAmount, adOutstanding, 
 const QString kPurchaseNew = QStringLiteral("NEW");
 const QString kPurchaseEdit = QStringLiteral("EDIT");
 
-QString purchaseDateText(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
-QDate purchaseDateOf(const QString& text) { return QDate::fromString(text.trimmed(), Qt::ISODate); }
+QString purchaseDateText(const QDate& d) { return d.isValid() ? dates::shownDate(d) : QString(); }
+QDate purchaseDateOf(const QString& text) { return dates::parseDate(text.trimmed()); }
 
 bool purchaseIsNumeric(const QString& text) { return payables::ParseAmount(text, true).has_value(); }
 
@@ -695,6 +697,8 @@ void frmAPVEntryPurchase::InitGridInvoice() {
     g->SetColWidth(c.col, c.width);
   }
   for (qint16 c = 1; c < pvCount; ++c) g->SetColumnLock(c, true);
+  for (qint16 c : {pvAmount, pvFree, pvDiscount, pvVAT, pvRRAmount, pvTaxable, pvWithheld, pvNet})
+    g->SetColumnRightAligned(c);
   if (Parameters().EnableEntryDiscountEntryInAP()) {
     g->SetColumnLock(pvDiscount, false);
     g->SetColumnFilter(pvDiscount, 2);
@@ -761,6 +765,7 @@ void frmAPVEntryPurchase::InitGrdAdvances() {
                       QStringLiteral("Outstanding"), QStringLiteral("Amount to apply"), QStringLiteral("Balance"),
                       QStringLiteral("Source")});
   l->setColumnHidden(adSource, true);
+  for (int c : {adAmount, adOutstanding, adApply, adBalance}) ui::alignAmountHeading(l->headerItem(), c);
 }
 
 void frmAPVEntryPurchase::grdAccounts_EnterCell(bool& cancel) {
@@ -935,10 +940,10 @@ void frmAPVEntryPurchase::GridComputeInvoiceAmount(qint16 row) {
   const Currency vat = payables::ParseRate(g->GetText(row, pvVatRate)).value_or(Currency());
   const Currency wtax = payables::ParseRate(g->GetText(row, pvTaxRate)).value_or(Currency());
   const payables::InvoiceLineAmounts a = payables::ComputeInvoiceAmount(gross, vat, wtax);
-  g->SetText(row, pvVAT, a.vat.toString());
-  g->SetText(row, pvTaxable, a.taxable.toString());
-  g->SetText(row, pvWithheld, a.withheld.toString());
-  g->SetText(row, pvNet, a.net.toString());
+  g->SetText(row, pvVAT, ui::gridAmountText(a.vat));
+  g->SetText(row, pvTaxable, ui::gridAmountText(a.taxable));
+  g->SetText(row, pvWithheld, ui::gridAmountText(a.withheld));
+  g->SetText(row, pvNet, ui::gridAmountText(a.net));
 }
 
 void frmAPVEntryPurchase::ValidateAtcColumn(QString& code, bool& cancel) {
@@ -1111,12 +1116,12 @@ void frmAPVEntryPurchase::LoadRRItem(IInvHeader& header, bool first) {
     g->SetText(row, pvDiscount, FormatAmount(discount));
     g->SetText(row, pvDiscountRR, FormatAmount(discount));
     g->SetText(row, pvVatRate, Currency::fromDouble(ref->VatRate).toString());
-    g->SetText(row, pvVAT, QStringLiteral("0"));
+    g->SetText(row, pvVAT, ui::gridAmountText(Currency()));
     g->SetText(row, pvRRAmount, FormatAmount(amount));
-    g->SetText(row, pvTaxable, amount.toString());
+    g->SetText(row, pvTaxable, ui::gridAmountText(amount));
     g->SetText(row, pvATC, header.ATC());
     g->SetText(row, pvTaxRate, QStringLiteral("1"));
-    g->SetText(row, pvNet, amount.toString());
+    g->SetText(row, pvNet, ui::gridAmountText(amount));
     g->SetText(row, pvLocation, header.LocationID());
     g->SetText(row, pvDrDept, header.CstCtr());
     g->SetText(row, pvITX, inputTax);
@@ -1438,7 +1443,7 @@ void frmAPVEntryPurchase::LoadVoucher() {
       inv->SetText(n, pvFreeRecord, r.Text(QStringLiteral("FGRecordNumber")));
     optionalMoney("AmountDiscount", pvDiscount);
     optionalMoney("AmountDiscountRR", pvDiscountRR);
-    inv->SetText(n, pvVAT, vatAmount.toString());
+    inv->SetText(n, pvVAT, ui::gridAmountText(vatAmount));
     QString rate;
     if (!r.IsNull(QStringLiteral("VatRate"))) {
       rate = r.Money(QStringLiteral("VatRate")).toString();
@@ -1490,6 +1495,7 @@ void frmAPVEntryPurchase::LoadAdvancesToApply(const QString& voucher) {
     if (!r.IsNull(QStringLiteral("CVDate"))) it->setText(adDate, purchaseDateText(r.Date(QStringLiteral("CVDate"))));
     const Currency balance = r.Money(QStringLiteral("Balance"));
     const Currency apply = r.IsNull(QStringLiteral("AmountToApply")) ? Currency() : r.Money(QStringLiteral("AmountToApply"));
+    for (int c : {adAmount, adOutstanding, adApply, adBalance}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     it->setText(adAmount, FormatAmount(r.Money(QStringLiteral("Amount"))));
     it->setText(adOutstanding, FormatAmount(balance));
     it->setText(adSource, r.Text(QStringLiteral("DocSource")));

@@ -1,4 +1,4 @@
-#include "ledger/periods/ClosingProgress.h"
+#include "app/WorkProgress.h"
 
 #include <QProgressDialog>
 
@@ -7,9 +7,10 @@
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
 
-namespace orv::ledger::periods {
+namespace orv::app {
 
-bool runWithClosingProgress(const QString& caption, const QString& what, const std::function<void()>& work) {
+bool runWithWorkProgress(const QString& caption, const QString& what, const QString& stoppedMessage,
+                         const std::function<void()>& work) {
   bool stopped = false;
   {
     forms::Hourglass busy;
@@ -29,9 +30,8 @@ bool runWithClosingProgress(const QString& caption, const QString& what, const s
       stopped = true;
     }
   }
-  if (stopped)
-    forms::MsgBox(QStringLiteral("The closing was stopped. Nothing was changed."), forms::vbInformation, caption);
+  if (stopped) forms::MsgBox(stoppedMessage, forms::vbInformation, caption);
   return !stopped;
 }
 
-}  // namespace orv::ledger::periods
+}  // namespace orv::app
