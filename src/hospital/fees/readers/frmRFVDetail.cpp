@@ -193,13 +193,11 @@ QTreeWidgetItem* frmRFVDetail::addLine(QTreeWidget* list, const QString& key, co
   item->setText(colPatient, l.patient);
   item->setText(colTrans, QString::number(l.seqNo));
   item->setData(colTrans, kSortRole, qlonglong(l.seqNo));
-  item->setText(colDate, l.resultDate.toString(QStringLiteral("MM/dd/yyyy")));
-  item->setData(colDate, kSortRole, qlonglong(l.resultDate.isValid() ? l.resultDate.toJulianDay() : 0));
+  ui::setDateCell(item, colDate, l.resultDate);
   item->setText(colCode, l.readerID);
   item->setText(colDoctor, l.doctor);
   item->setText(colReceipt, l.refNum);
-  item->setText(colAmount, app::FormatAmount(l.fee));
-  item->setData(colAmount, kSortRole, qlonglong(l.fee.raw()));
+  ui::setAmountCell(item, colAmount, l.fee);
   item->setText(colVoucher, l.voucher);
   item->setText(colSC, l.scPwd);
   const Currency vat = readersFeeVat(l.fee, l.vatRate);
