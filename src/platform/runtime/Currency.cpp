@@ -302,4 +302,28 @@ QString Currency::format(const QString& pattern) const {
   return prefix + (showMinus ? QStringLiteral("-") : QString()) + body + suffix;
 }
 
+namespace money {
+
+QString limitText() { return kMoneyLimit.format(QStringLiteral("#,##0.00")); }
+
+QString refusal(const QString& what, Currency amount, bool centavos) {
+  const QString prefix = what.isEmpty() ? QString() : what + QStringLiteral(": ");
+  if (amount.raw() > kMoneyLimit.raw() || amount.raw() < -kMoneyLimit.raw()) {
+    return prefix + QStringLiteral("%1 is more than the largest amount the program takes (%2).")
+                        .arg(amount.format(QStringLiteral("#,##0.00##")), limitText());
+  }
+  if (centavos && amount.round2() != amount) {
+    return prefix + QStringLiteral("%1 has more than two decimals; amounts are kept to the centavo.")
+                        .arg(amount.format(QStringLiteral("#,##0.00##")));
+  }
+  return {};
+}
+
+QString notANumber(const QString& what, const QString& text) {
+  const QString prefix = what.isEmpty() ? QString() : what + QStringLiteral(": ");
+  return prefix + QStringLiteral("%1 is not a number.").arg(text);
+}
+
+}  // namespace money
+
 }  // namespace orv

@@ -34,6 +34,8 @@ class TestRuntime : public QObject {
   void fitToSize_data();
   void fitToSize();
   void storableText();
+  void moneyLimit_data();
+  void moneyLimit();
 };
 
 void TestRuntime::parse_data() {
@@ -317,4 +319,27 @@ void TestRuntime::storableText() {
 }
 
 ORV_TEST_CLASS(TestRuntime)
+void TestRuntime::moneyLimit_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("centavos");
+  QTest::addColumn<QString>("refusal");
+  const QString past = QStringLiteral(" is more than the largest amount the program takes (999,999,999,999.99).");
+  QTest::newRow("the limit itself") << "999,999,999,999.99" << true << "";
+  QTest::newRow("its negative") << "-999999999999.99" << true << "";
+  QTest::newRow("a centavo past") << "1000000000000.00" << true << "Slip: 1,000,000,000,000.00" + past;
+  QTest::newRow("a hundredth of a centavo past") << "999999999999.9901" << false << "Slip: 999,999,999,999.9901" + past;
+  QTest::newRow("the books' edge") << "922337203685477.5807" << true << "Slip: 922,337,203,685,477.5807" + past;
+  QTest::newRow("half a centavo") << "1000.005" << true
+                                  << "Slip: 1,000.005 has more than two decimals; amounts are kept to the centavo.";
+  QTest::newRow("four decimals where they are kept") << "1607.1429" << false << "";
+}
+
+void TestRuntime::moneyLimit() {
+  QFETCH(QString, typed);
+  QFETCH(bool, centavos);
+  QFETCH(QString, refusal);
+  QCOMPARE(money::refusal(QStringLiteral("Slip"), Currency::parse(typed), centavos), refusal);
+  QCOMPARE(money::notANumber(QStringLiteral("Amount"), QStringLiteral("12abc")), QStringLiteral("Amount: 12abc is not a number."));
+}
+
 #include "tst_runtime.moc"
