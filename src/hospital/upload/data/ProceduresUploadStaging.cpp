@@ -115,6 +115,9 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
                ? QStringLiteral("COALESCE(NULLIF(s.Dept%1, ''), %2)").arg(QString::fromLatin1(column), otherwise)
                : otherwise;
   };
+  // A day's lines are numbered in their order by one sort of tens of
+  // thousands of wide rows: on PostgreSQL in memory, not on disk.
+  if (c.isPostgres()) c.Execute(QStringLiteral("SET LOCAL work_mem = '64MB'"));
   const int staged = c.Execute(
       QStringLiteral(
           "INSERT INTO tbUploadData (UploadKind, ReportDate, EmployeeID, SeqNo, Tag, AccountCode, AccountName, Debit, "
