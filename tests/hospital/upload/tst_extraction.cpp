@@ -187,6 +187,18 @@ class TestUploadExtraction : public QObject {
     QCOMPARE(UploadFixture::refusal([&] { f.post(1, false); }), QString());
   }
 
+  // Rounding to the centavo holds at both ends of what an amount column
+  // holds: the largest and the smallest stage rounded, without overflow.
+  void extremeAmountsStage() {
+    UploadFixture f;
+    f.charge("CS1", 1, "9001", "LB", "LB030", "922337203685477.5807");
+    f.charge("CS2", 1, "9001", "LB", "LB030", "-922337203685477.5807");
+    f.extract(1);
+    QCOMPARE(staged(f, "1"), (QStringList{"AR|1030||9223372036854775800|0", "REVENUE|4030|LAB|0|9223372036854775800",
+                                          "AR|1030||-9223372036854775800|0",
+                                          "REVENUE|4030|LAB|0|-9223372036854775800"}));
+  }
+
   // The kinds with an upload call but nothing to read refuse.
   void kindsNotOffered() {
     UploadFixture f;
