@@ -23,6 +23,13 @@ constexpr qint32 kUploadLockKey = 0x55504C44;  // "UPLD"
 void lockUploadKind(Connection& c, int stagedKind) {
   if (!c.isPostgres()) return;
   c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, stagedKind});
+  // The rest of the upload's transaction reads and writes a day: tens of
+  // thousands of rows, through the day's indexes. Its statements run in
+  // this process alone (starting parallel workers cost far more than their
+  // share of such a statement: 0.2-0.6 s against 20 ms on a busy server),
+  // and the sort that numbers a day's wide staged lines stays in memory.
+  c.Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+  c.Execute(QStringLiteral("SET LOCAL work_mem = '64MB'"));
 }
 
 QString uploadDayText(const QDate& day) { return dates::format(day, QStringLiteral("d MMM yyyy")); }
@@ -115,9 +122,6 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
                ? QStringLiteral("COALESCE(NULLIF(s.Dept%1, ''), %2)").arg(QString::fromLatin1(column), otherwise)
                : otherwise;
   };
-  // A day's lines are numbered in their order by one sort of tens of
-  // thousands of wide rows: on PostgreSQL in memory, not on disk.
-  if (c.isPostgres()) c.Execute(QStringLiteral("SET LOCAL work_mem = '64MB'"));
   const int staged = c.Execute(
       QStringLiteral(
           "INSERT INTO tbUploadData (UploadKind, ReportDate, EmployeeID, SeqNo, Tag, AccountCode, AccountName, Debit, "

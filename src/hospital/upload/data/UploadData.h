@@ -22,7 +22,8 @@ void registerUploadReportProcedures();
 // Takes the lock of a staged kind until the caller's transaction ends: the
 // upload procedures that stage the kind and the posting of any kind staged
 // under it take turns (PostgreSQL; SQLite's write transaction already runs
-// alone).
+// alone). On PostgreSQL the rest of that transaction also runs without
+// parallel workers and with room to sort a day's lines in memory.
 void lockUploadKind(db::Connection& c, int stagedKind);
 
 // The day as the upload's messages print it: "5 Dec 2026".
