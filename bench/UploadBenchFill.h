@@ -1,9 +1,11 @@
 #pragma once
 // The hospital upload's benchmark day (header only): seven days of a
 // 400-bed hospital beside the demo, from the 20th of its month: 20,000
-// charge lines a day over 1,200 admissions, 150 revenue codes with 3,000
-// items, 2,500 receipts a day; on the first day the other kinds' sources.
-// bench_upload and bench_upload_reports both run over it.
+// charge lines a day over 1,200 admissions, 400 revenue codes over twenty
+// departments with 6,000 items (a third of them without links of their
+// own, falling back to their code's), 2,500 receipts a day; on the first
+// day the other kinds' sources. bench_upload and bench_upload_reports both
+// run over it.
 #include <QDate>
 #include <QDateTime>
 
@@ -16,8 +18,9 @@ namespace orv::bench {
 constexpr int kDays = 7;
 constexpr int kCharges = 20000;
 constexpr int kAdmissions = 1200;
-constexpr int kCodes = 150;
-constexpr int kItemsPerCode = 20;
+constexpr int kCodes = 400;
+constexpr int kItemsPerCode = 15;
+constexpr int kDepartments = 20;
 constexpr int kReceipts = 2500;
 const QDate kFirst(2026, 3, 20);  // days the demo leaves empty
 
@@ -28,20 +31,31 @@ inline void uploadBenchFill(orv::db::Connection& c) {
       "INSERT INTO BUILD_FILE.tbCoRevenueCode (RevenueID, Description, WithItems, Status) "
       "SELECT 'R' || CAST(100 + i AS VARCHAR(10)), 'REVENUE ' || CAST(i AS VARCHAR(10)), 'Y', 'A' FROM BenchNumbers "
       "WHERE i < %1").arg(kCodes));
-  // The codes' own rows spread over the revenue accounts, each with its
-  // department; half the items have accounts of their own.
+  // Twenty departments; the codes' own rows spread over the revenue
+  // accounts and the departments; the items named in the hospital's file,
+  // two in three with accounts and a department of their own.
+  c.Execute(QStringLiteral("INSERT INTO CSTCTR (CstCtr, Description) SELECT 'BD' || CAST(10 + i AS VARCHAR(10)), "
+                           "'BENCH DEPARTMENT' FROM BenchNumbers WHERE i < %1")
+                .arg(kDepartments));
   c.Execute(QStringLiteral(
       "INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, Dept) "
       "SELECT 'R' || CAST(100 + i AS VARCHAR(10)), '', CASE i % 4 WHEN 0 THEN '4030' WHEN 1 THEN '4040' WHEN 2 "
-      "THEN '4050' ELSE '4060' END, '4080', '4020', CASE i % 4 WHEN 0 THEN 'LAB' WHEN 1 THEN 'RAD' WHEN 2 THEN 'OR' "
-      "ELSE 'ER' END FROM BenchNumbers WHERE i < %1").arg(kCodes));
+      "THEN '4050' ELSE '4060' END, '4080', '4020', 'BD' || CAST(10 + i % %2 AS VARCHAR(10)) "
+      "FROM BenchNumbers WHERE i < %1").arg(kCodes).arg(kDepartments));
+  c.Execute(QStringLiteral(
+      "INSERT INTO BUILD_FILE.tbCoRevenueItem (RevenueID, ItemID, Description, Status) "
+      "SELECT 'R' || CAST(100 + i / %1 AS VARCHAR(10)), 'I' || CAST(i % %1 AS VARCHAR(10)), "
+      "'ITEM ' || CAST(i AS VARCHAR(10)), 'A' FROM BenchNumbers WHERE i < %2")
+                .arg(kItemsPerCode)
+                .arg(kCodes * kItemsPerCode));
   c.Execute(QStringLiteral(
       "INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, Dept) "
       "SELECT 'R' || CAST(100 + i / %1 AS VARCHAR(10)), 'I' || CAST(i % %1 AS VARCHAR(10)), "
-      "CASE WHEN i % 2 = 0 THEN '4070' ELSE '' END, CASE WHEN i % 2 = 0 THEN '4070' ELSE '' END, '', "
-      "CASE WHEN i % 2 = 0 THEN 'ICU' ELSE '' END FROM BenchNumbers WHERE i < %2")
+      "CASE WHEN i % 3 = 0 THEN '' ELSE '4070' END, CASE WHEN i % 3 = 0 THEN '' ELSE '4070' END, '', "
+      "CASE WHEN i % 3 = 0 THEN '' ELSE 'BD' || CAST(10 + i % %3 AS VARCHAR(10)) END FROM BenchNumbers WHERE i < %2")
                 .arg(kItemsPerCode)
-                .arg(kCodes * kItemsPerCode));
+                .arg(kCodes * kItemsPerCode)
+                .arg(kDepartments));
   c.Execute(QStringLiteral(
       "INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType) "
       "SELECT 'B' || CAST(100000 + i AS VARCHAR(10)), 'PATIENT', CAST(i AS VARCHAR(10)), "

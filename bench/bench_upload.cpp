@@ -1,6 +1,6 @@
 // The hospital upload over a 400-bed hospital's days: 20,000 charge lines a
-// day over 1,200 admissions, 150 revenue codes with 3,000 items, 2,500
-// receipts a day, seven days, on SQLite and, when ORVANTA_TEST_PG names a
+// day over 1,200 admissions, 400 revenue codes over twenty departments with
+// 6,000 items, 2,500 receipts a day, seven days, on SQLite and, when ORVANTA_TEST_PG names a
 // server, on PostgreSQL. Through the upload window:
 //   - Daily Charges: "&Retrieve Data" from the click to the grid, totals and
 //     check shown, and "Post to Book" from the click to the day committed

@@ -10,7 +10,8 @@
 //     (under 2 s);
 //   - the cashiers' deposit of the day, 40 slips and 25 cash-on-hand lines,
 //     saved with its kind-12 upload (saveDeposit, one transaction; under
-//     500 ms), then saved again (its slips, lines and batch replaced).
+//     500 ms), then saved again (its slips, lines and batch replaced); the
+//     same with 3,000 slips (under 1,000 ms).
 // Each timing runs ORV_BENCH_RUNS times (5). Run by hand; see bench/README.md.
 #include <QApplication>
 #include <QComboBox>
@@ -73,8 +74,8 @@ bool chooseEntry(frmDataImport& form, const char* menuName, const char* entry) {
 }
 
 // The day's deposit: 25 cashiers' cash-on-hand lines, each depositing its
-// collection, the total spread over 40 slips in two banks.
-orv::hospital::upload::DepositEntry dayDeposit() {
+// collection, the total spread over `slips` slips in two banks.
+orv::hospital::upload::DepositEntry dayDeposit(int slips) {
   orv::hospital::upload::DepositEntry e;
   e.date = kFirst;
   e.user = QStringLiteral("E0001");
@@ -89,13 +90,13 @@ orv::hospital::upload::DepositEntry dayDeposit() {
     total += h.deposited;
     e.cash << h;
   }
-  const qint64 each = total.raw() / 40 / 100 * 100;
-  for (int i = 0; i < 40; ++i) {
+  const qint64 each = total.raw() / slips / 100 * 100;
+  for (int i = 0; i < slips; ++i) {
     orv::hospital::upload::DepositSlipEntry s;
     s.bank = i % 2 ? QStringLiteral("2") : QStringLiteral("1");
     s.reference = QStringLiteral("REF-%1").arg(i + 1);
     s.collectionDate = kFirst;
-    s.amount = orv::Currency::fromRaw(i + 1 < 40 ? each : total.raw() - each * 39);
+    s.amount = orv::Currency::fromRaw(i + 1 < slips ? each : total.raw() - each * (slips - 1));
     s.row = i + 1;
     e.slips << s;
   }
@@ -216,15 +217,17 @@ void runReports(const char* engine) {
   for (int i = 0; i < 25; ++i)
     c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashOnHand (COHID, Description, Status) VALUES (?, ?, 'A')"),
               orv::db::Params{QStringLiteral("BCASH%1").arg(10 + i), QStringLiteral("BENCH CASHIER %1").arg(i)});
-  const auto deposit = dayDeposit();
-  QList<double> firstSave, saveAgain;
-  for (int run = 0; run < kRuns; ++run) {
-    c.Execute(QStringLiteral("DELETE FROM CRBDT WHERE Batch IN (SELECT Batch FROM CRB WHERE BatchType = '12' AND "
-                             "BatchDate = ?)"),
-              orv::db::Params{kFirst});
-    c.Execute(QStringLiteral("DELETE FROM CRB WHERE BatchType = '12' AND BatchDate = ?"), orv::db::Params{kFirst});
-    firstSave << timedMs([&] { orv::hospital::upload::saveDeposit(c, deposit); });
-    saveAgain << timedMs([&] { orv::hospital::upload::saveDeposit(c, deposit); });
+  QList<double> firstSave, saveAgain, bigFirst, bigAgain;
+  for (const int slips : {40, 3000}) {
+    const auto deposit = dayDeposit(slips);
+    for (int run = 0; run < kRuns; ++run) {
+      c.Execute(QStringLiteral("DELETE FROM CRBDT WHERE Batch IN (SELECT Batch FROM CRB WHERE BatchType = '12' AND "
+                               "BatchDate = ?)"),
+                orv::db::Params{kFirst});
+      c.Execute(QStringLiteral("DELETE FROM CRB WHERE BatchType = '12' AND BatchDate = ?"), orv::db::Params{kFirst});
+      (slips == 40 ? firstSave : bigFirst) << timedMs([&] { orv::hospital::upload::saveDeposit(c, deposit); });
+      (slips == 40 ? saveAgain : bigAgain) << timedMs([&] { orv::hospital::upload::saveDeposit(c, deposit); });
+    }
   }
   std::printf("%s: the deposit's batch holds %s lines\n", engine,
               qPrintable(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CRBDT d JOIN CRB h ON h.Batch = d.Batch WHERE "
@@ -233,6 +236,8 @@ void runReports(const char* engine) {
                              .toString()));
   report("deposit of 40 slips and 25 cash-on-hand lines saved with its upload (a new batch)", firstSave);
   report("the same deposit saved again (its batch replaced)", saveAgain);
+  report("deposit of 3,000 slips and 25 cash-on-hand lines saved with its upload (a new batch)", bigFirst);
+  report("the same 3,000 slips saved again (its batch replaced)", bigAgain);
 
   orv::ui::setReportContext(orv::ui::ReportContext());
   orv::db::setDBConnection(nullptr);

@@ -1,9 +1,13 @@
 #include "hospital/upload/DepositSave.h"
 
+#include <QMap>
+
+#include "hospital/upload/data/DepositData.h"
 #include "hospital/upload/data/UploadData.h"
 #include "platform/db/Params.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::hospital::upload {
 
@@ -13,7 +17,45 @@ namespace {
 
 constexpr int kDepositKind = 12;
 
-QVariant dateOrToday(const QDate& d) { return d.isValid() ? d : runtime::today(); }
+QDate dateOrToday(const QDate& d) { return d.isValid() ? d : runtime::today(); }
+
+void refuseIf(const QString& refusal) {
+  if (!refusal.isEmpty()) throw UploadRefusal{refusal};
+}
+
+// A code (slip number, bank, COH ID) takes no control character, tab nor
+// line break; a reference no control character.
+void requireCode(const QString& field, const QString& code) {
+  if (!text::isStorable(code) || code.contains(u'\t')) throw UploadRefusal{text::unstorableMessage(field)};
+}
+void requireText(const QString& field, const QString& value) {
+  if (!text::isStorable(value)) throw UploadRefusal{text::unstorableMessage(field)};
+}
+
+// What the books can hold and the clerk can see, before anything is added
+// up: each slip's amount and each line's amounts within the money limit and
+// to the centavo, each text storable; the first that is not is refused,
+// naming its slip (by its grid row) or point.
+void checkEntry(const DepositEntry& e) {
+  requireCode(QStringLiteral("The employee code"), e.user.trimmed());
+  for (const DepositSlipEntry& s : e.slips) {
+    const QString slip = QStringLiteral("the deposit slip on row %1").arg(s.row);
+    requireCode(QStringLiteral("The slip number of ") + slip, s.slip.trimmed());
+    requireCode(QStringLiteral("The bank of ") + slip, s.bank.trimmed());
+    requireText(QStringLiteral("The reference of ") + slip, s.reference);
+    refuseIf(money::refusal(QStringLiteral("Deposit slip on row %1").arg(s.row), s.amount));
+  }
+  for (int i = 0; i < e.cash.size(); ++i) {
+    const DepositCashEntry& h = e.cash.at(i);
+    const QString id = h.cohId.trimmed();
+    requireCode(QStringLiteral("The COH ID of the cash-on-hand line on row %1").arg(i + 1), id);
+    const QString what = id.isEmpty() ? QStringLiteral("Cash on hand on row %1").arg(i + 1)
+                                      : QStringLiteral("Cash on hand %1").arg(id);
+    refuseIf(money::refusal(what + QStringLiteral(", beginning"), h.beginning));
+    refuseIf(money::refusal(what + QStringLiteral(", collection"), h.collection));
+    refuseIf(money::refusal(what + QStringLiteral(", deposited"), h.deposited));
+  }
+}
 
 }  // namespace
 
@@ -35,7 +77,10 @@ Currency depositedFromCash(const DepositEntry& e) {
 }
 
 PostedDay saveDeposit(db::Connection& c, const DepositEntry& e) {
-  if (depositedBySlips(e) != depositedFromCash(e)) throw UploadRefusal{kDepositNotBalanced};
+  checkEntry(e);
+  const Currency bySlips = depositedBySlips(e);
+  refuseIf(money::refusal(QStringLiteral("The deposit slips' total"), bySlips));
+  if (bySlips != depositedFromCash(e)) throw UploadRefusal{kDepositNotBalanced};
   const database::UploadKind& kind = *database::uploadKind(kDepositKind);
   PostedDay posted;
   try {
@@ -46,38 +91,40 @@ PostedDay saveDeposit(db::Connection& c, const DepositEntry& e) {
     if (database::isUploadDayPosted(c, kind, e.date)) throw UploadRefusal{database::alreadyPostedMessage(e.date)};
 
     // A bank without its account is named here, with where to give it one.
-    for (const DepositSlipEntry& s : e.slips) {
-      if (!savedSlip(s)) continue;
+    QStringList named;
+    for (const DepositSlipEntry& s : e.slips)
+      if (savedSlip(s) && !named.contains(s.bank.trimmed())) named << s.bank.trimmed();
+    if (!named.isEmpty()) {
       const db::Recordset bank = c.OpenRecordset(
-          QStringLiteral("SELECT b.Description FROM BANK b WHERE CAST(b.BankID AS VARCHAR(12)) = ? AND NOT EXISTS "
-                         "(SELECT 1 FROM ACCTCODE a WHERE a.Code = b.Acct)"),
-          db::Params{s.bank.trimmed()});
-      if (!bank.Eof())
-        throw UploadRefusal{QStringLiteral("Bank %1 (%2) has no account. Give it one in File Maintenance › "
-                                           "Bank Accounts, then save again.")
-                                .arg(s.bank.trimmed(), bank.Text(0).trimmed())};
+          QStringLiteral("SELECT CAST(b.BankID AS VARCHAR(12)), b.Description FROM BANK b WHERE NOT EXISTS "
+                         "(SELECT 1 FROM ACCTCODE a WHERE a.Code = b.Acct)"));
+      QMap<QString, QString> bankless;
+      for (const db::Row& r : bank.Rows()) bankless.insert(r.value(0).toString().trimmed(), r.value(1).toString());
+      for (const QString& id : named)
+        if (bankless.contains(id))
+          throw UploadRefusal{QStringLiteral("Bank %1 (%2) has no account. Give it one in File Maintenance › "
+                                             "Bank Accounts, then save again.")
+                                  .arg(id, bankless.value(id).trimmed())};
     }
 
     c.Execute(QStringLiteral("DELETE FROM BILLING.tbCashDepositSlips WHERE DepositDate = ?"), db::Params{e.date});
-    // Slips keeping their numbers go first, so a number drawn for a new
-    // slip never takes one a kept slip still has to write back.
-    for (const bool kept : {true, false})
-      for (const DepositSlipEntry& s : e.slips) {
-        if (!savedSlip(s) || s.slip.trimmed().isEmpty() != !kept) continue;
-        const QVariant collected = dateOrToday(s.collectionDate);
-        c.Call(QStringLiteral("spCash_Update_DepositSlip_Batch"),
-               {s.slip.trimmed(), db::Params::money(s.amount), e.date, s.bank.trimmed(), e.user, s.reference,
-                collected, s.row, collected});
-      }
+    QList<database::DepositSlipRow> slips;
+    for (const DepositSlipEntry& s : e.slips) {
+      if (!savedSlip(s)) continue;
+      const QDate collected = dateOrToday(s.collectionDate);
+      slips << database::DepositSlipRow{s.slip.trimmed(), s.bank.trimmed(), e.user, s.reference, collected, s.amount,
+                                        s.row};
+    }
+    database::writeDepositSlips(c, e.date, slips);
 
     c.Execute(QStringLiteral("DELETE FROM BILLING.tbCashDepositCOH WHERE depdate = ?"), db::Params{e.date});
+    QList<database::DepositCashRow> lines;
     for (const DepositCashEntry& h : e.cash) {
       if (!savedCash(h)) continue;
-      c.Call(QStringLiteral("spCash_Update_DepositCOH_Batch"),
-             {e.date, h.cohId.trimmed(), db::Params::money(h.beginning), db::Params::money(h.collection),
-              db::Params::money(h.deposited), db::Params::money(h.beginning + h.collection - h.deposited),
-              dateOrToday(h.collectionDate)});
+      lines << database::DepositCashRow{h.cohId.trimmed(), dateOrToday(h.collectionDate), h.beginning, h.collection,
+                                        h.deposited, h.beginning + h.collection - h.deposited};
     }
+    database::writeDepositCash(c, e.date, lines);
 
     UploadDay day;
     day.kind = kDepositKind;

@@ -52,9 +52,12 @@ Currency depositedFromCash(const DepositEntry& e);
 // date's slips and lines are replaced (spCash_Update_DepositSlip_Batch,
 // spCash_Update_DepositCOH_Batch), then the date is posted as kind 12
 // (postUploadDay: extracted, mode ''). A date without slips saves its lines
-// and posts no batch (the day is logged). A refusal (UploadRefusal: the
-// totals, a posted day, a closed month, a bank without its account, a line
-// the procedures refuse) or a failure (AppError) writes nothing.
+// and posts no batch (the day is logged). A refusal (UploadRefusal: an
+// amount past the money limit or with more than two decimals, a text that
+// cannot be stored, each naming its slip or line; the totals, a posted day,
+// a closed month, a bank without its account, a point neither on file nor a
+// cashier of the date, a line the procedures refuse) or a failure
+// (AppError) writes nothing.
 PostedDay saveDeposit(db::Connection& c, const DepositEntry& e);
 
 }  // namespace orv::hospital::upload

@@ -59,13 +59,26 @@ struct UploadFixture {
   db::Connection& c() { return db.conn(); }
   QString d() const { return dates::isoDate(day); }
 
-  // A charge line of the day (net amount as text, "333.33").
+  // A charge line of the day (net amount as text, "333.33"; a null text
+  // leaves it Null).
   void charge(const QString& slip, int line, const QString& patient, const QString& code, const QString& item,
               const QString& net, const QDate& on = {}) {
     c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
                                "ItemID, NetAmount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 db::Params{slip, line, on.isValid() ? on : day, patient, code, item,
-                           db::Params::money(Currency::parse(net))});
+                           net.isNull() ? QVariant() : db::Params::money(Currency::parse(net))});
+  }
+  // A charge line with a line discount, as the billing system writes it:
+  // the amount, the discount's type and amount, and the net they leave.
+  void discountedCharge(const QString& slip, int line, const QString& patient, const QString& code,
+                        const QString& item, const QString& amount, const QString& discountType,
+                        const QString& discount) {
+    const Currency gross = Currency::parse(amount), off = Currency::parse(discount);
+    c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                               "ItemID, Amount, DiscountType, DiscountAmount, NetAmount) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?, ?)"),
+                db::Params{slip, line, day, patient, code, item, db::Params::money(gross), discountType,
+                           db::Params::money(off), db::Params::money(gross - off)});
   }
   // A receipt of the day: cash, check and card parts, its card, pharmacy or
   // not; items (code, item, net) follow with receiptItem.
@@ -84,6 +97,20 @@ struct UploadFixture {
     c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount) "
                                "VALUES (?, ?, ?, ?, ?)"),
                 db::Params{no, line, code, item, db::Params::money(Currency::parse(net))});
+  }
+
+  // The day's payroll: BASIC PAY (XBASIC: account 6010, the payroll
+  // department's cost center) paid in department NOLNK (NEW WING), which
+  // has no cost-center link.
+  void payrollDepartmentWithoutItsLink() {
+    c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollCode (ppCode, pDescription) VALUES ('XBASIC', 'BASIC "
+                               "PAY')"));
+    c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollDept (pdCode, PDept) VALUES ('NOLNK', 'NEW WING')"));
+    c().Execute(QStringLiteral("INSERT INTO Payroll_Codes_Link (ppCode, pDescription, aCode, Subsidiary, DefaultDept) "
+                               "VALUES ('XBASIC', 'BASIC PAY', '6010', 1, '')"));
+    c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+                               "(?, 'NOLNK', 'XBASIC', 100000000)"),
+                db::Params{day});
   }
 
   // The rows of a query, each row's columns joined by "|" (money columns as

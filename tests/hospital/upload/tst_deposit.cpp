@@ -252,6 +252,106 @@ class TestDeposit : public QObject {
     QCOMPARE(f.logs(), QString("1"));
   }
 
+  // What the books cannot hold or the clerk cannot see is refused before
+  // anything is written, naming its slip or line: amounts past the money
+  // limit (the largest the 64-bit count holds among them), a third or
+  // fourth decimal, a character that cannot be stored, a point that is
+  // neither on file nor a cashier of the date. The limit itself saves and
+  // posts as it is.
+  void saveRefusesWhatTheBooksCannotHold_data() {
+    QTest::addColumn<QString>("slipsIn");
+    QTest::addColumn<QString>("cashIn");
+    QTest::addColumn<QString>("refusal");
+    const QString past = QStringLiteral(" is more than the largest amount the program takes (999,999,999,999.99).");
+    const QString decimals = QStringLiteral(" has more than two decimals; amounts are kept to the centavo.");
+    QTest::newRow("at the limit") << "1,999999999999.99" << "CASHIER1,0,999999999999.99,999999999999.99" << "";
+    QTest::newRow("a centavo past the limit")
+        << "1,1000000000000.00" << "CASHIER1,0,1000000000000,1000000000000"
+        << "Deposit slip on row 1: 1,000,000,000,000.00" + past;
+    QTest::newRow("the largest the count holds")
+        << "1,100;1,922337203685477.5807" << "CASHIER1,0,100,100"
+        << "Deposit slip on row 2: 922,337,203,685,477.5807" + past;
+    QTest::newRow("cash on hand that large") << "1,100" << "CASHIER1,922337203685477.5807,0,100"
+                                             << "Cash on hand CASHIER1, beginning: 922,337,203,685,477.5807" + past;
+    QTest::newRow("three decimals") << "1,1000.005" << "CASHIER1,0,1000.005,1000.005"
+                                    << "Deposit slip on row 1: 1,000.005" + decimals;
+    QTest::newRow("four decimals") << "1,1000.0051" << "CASHIER1,0,1000.0051,1000.0051"
+                                   << "Deposit slip on row 1: 1,000.0051" + decimals;
+    QTest::newRow("four decimals on a line") << "1,100" << "CASHIER1,0,100.0001,100"
+                                             << "Cash on hand CASHIER1, collection: 100.0001" + decimals;
+    QTest::newRow("NUL in a reference") << QString("1,100,BDO") + QChar(0) + "1" << "CASHIER1,0,100,100"
+                                        << "The reference of the deposit slip on row 1 holds a character that "
+                                           "cannot be stored.";
+    QTest::newRow("tab in a COH ID") << "1,100" << "CASHIER1,0,50,50;CASH\tIER2,0,50,50"
+                                     << "The COH ID of the cash-on-hand line on row 2 holds a character that "
+                                        "cannot be stored.";
+    QTest::newRow("a point neither on file nor a cashier")
+        << "1,100" << "CASHIER7,0,100,100"
+        << QString::fromUtf8("Cash on hand «CASHIER7» is not on file, and no cashier of that code took receipts or "
+                             "held cash on D.");
+  }
+  void saveRefusesWhatTheBooksCannotHold() {
+    QFETCH(QString, slipsIn);
+    QFETCH(QString, cashIn);
+    QFETCH(QString, refusal);
+    DepositFixture f;
+    refusal.replace(QLatin1String(" D."), u' ' + dates::shownDate(f.day) + u'.');
+    QCOMPARE(DepositFixture::refusal([&] { f.save(slipsIn, cashIn); }), refusal);
+    if (!refusal.isEmpty()) {
+      QCOMPARE(f.slips(), QStringList());
+      QCOMPARE(f.lines(), QStringList());
+      QCOMPARE(f.batches(), QStringList());
+      return;
+    }
+    const QString limit = QString::number(kMoneyLimit.raw());
+    QCOMPARE(f.slips(), QStringList{"1|" + limit + "||" + f.d() + "|1"});
+    QCOMPARE(f.entryLines(), (QStringList{"1021|" + limit + "|0", "1010|0|" + limit}));
+  }
+
+  // A point's collection is what the day's collection uploads debit to cash
+  // on hand for its receipts: cash, checks and postal money orders, each
+  // receipt to the centavo; receipts without a cashier are counted under a
+  // point of their own, which saves and reads back by its name. What the
+  // points collected adds up to the cash debited by the cashiers' and the
+  // pharmacy's collection uploads.
+  void collectionIsWhatTheUploadDebits() {
+    DepositFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, CashAmount, "
+                                 "CheckAmount, PMOAmount, Amount, UserID) VALUES "
+                                 "('Y1', ?, 'A', 'HOSP', 1000000, 2500000, 100000, 3600000, 'CASHIER2'), "
+                                 "('Y2', ?, 'A', 'PH', 0, 400000, 0, 400000, 'CASHIER2'), "
+                                 "('Y3', ?, 'A', 'HOSP', 200005, 0, 0, 200005, ''), "
+                                 "('Y4', ?, 'A', 'PH', 50000, 0, 0, 50000, NULL), "
+                                 "('Y5', ?, 'C', 'HOSP', 990000, 0, 0, 990000, NULL)"),
+                  {f.day, f.day, f.day, f.day, f.day});
+    QStringList collected;
+    Currency total;
+    for (db::Recordset rs = f.c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), {f.d()}); !rs.Eof(); rs.MoveNext()) {
+      collected << rs.Text("COHID") + "|" + rs.Text("Description") + "|" + rs.Money("Collection").format();
+      total += rs.Money("Collection");
+    }
+    QCOMPARE(collected, (QStringList{"CASHIER1|Cashier 1 - Main Lobby|0.00",
+                                     "CASHIER2|Cashier 2 - Out-Patient Wing|400.00",
+                                     "NOCASHIER|No cashier|25.00", "PHARMACY|Pharmacy Cashier|0.00"}));
+    Currency debited;
+    for (const int kind : {4, 15}) {
+      f.extract(kind);
+      debited += Currency::fromVariant(
+          f.c().Scalar(QStringLiteral("SELECT CAST(SUM(Debit) AS BIGINT) FROM tbUploadData WHERE UploadKind = ? AND "
+                                      "Tag = 'CASH'"),
+                       {QString::number(kind)}),
+          true);
+    }
+    QCOMPARE(total.format(), debited.format());
+
+    f.save("1,425.00", "CASHIER2,0,400,400;NOCASHIER,0,25,25");
+    QCOMPARE(f.lines(), (QStringList{"CASHIER2|0|" + raw("400") + "|" + raw("400") + "|0",
+                                     "NOCASHIER|0|" + raw("25") + "|" + raw("25") + "|0"}));
+    db::Recordset saved = f.c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), {f.d()});
+    saved.MoveNext();
+    QCOMPARE(saved.Text("Description"), QString("No cashier"));
+  }
+
   // ---------------------------------------------------------------- the window
 
   // Day 1's saved deposit: the question, then Yes loads it as saved, No

@@ -5,6 +5,7 @@
 
 #include "TestMain.h"
 #include "UploadFixture.h"
+#include "hospital/upload/ChargeGaps.h"
 
 using namespace orv;
 using test::UploadFixture;
@@ -122,6 +123,80 @@ class TestUploadExtraction : public QObject {
     f.extract(15);
     QCOMPARE(staged(f, "15"), (QStringList{"CASH|1010||440000|0", "REVENUE|4020|PHA|0|440000"}));
     QVERIFY(missing(f, 15).isEmpty());
+  }
+
+  // A receipt is rounded as one document: its items of half a centavo
+  // credit what its debits hold, the last item taking what the rounding of
+  // the others left, so the day balances and posts.
+  void subCentavoItemsBalance_data() {
+    QTest::addColumn<QString>("cash");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("cash over two half-centavo items")
+        << "53.33" << "0" << QStringList{"26.665", "26.665"}
+        << QStringList{"CASH|1010||533300|0", "REVENUE|4030|LAB|0|266700", "REVENUE|4030|LAB|0|266600"};
+    QTest::newRow("cash and card, each half a centavo")
+        << "26.665" << "26.665" << QStringList{"26.665", "26.665"}
+        << QStringList{"CASH|1010||266700|0", "CARD|1033||266600|0", "REVENUE|4030|LAB|0|266700",
+                       "REVENUE|4030|LAB|0|266600"};
+    QTest::newRow("three thirds") << "100.00" << "0" << QStringList{"33.3333", "33.3333", "33.3334"}
+                                  << QStringList{"CASH|1010||1000000|0", "REVENUE|4030|LAB|0|333300",
+                                                 "REVENUE|4030|LAB|0|333400", "REVENUE|4030|LAB|0|333300"};
+  }
+  void subCentavoItemsBalance() {
+    QFETCH(QString, cash);
+    QFETCH(QString, card);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, lines);
+    UploadFixture f;
+    f.receipt("OR1", cash, "0", card, card == "0" ? QString() : QStringLiteral("VISA"));
+    for (int i = 0; i < items.size(); ++i) f.receiptItem("OR1", i + 1, "LB", "LB030", items[i]);
+    f.extract(4);
+    QCOMPARE(staged(f, "4"), lines);
+    QCOMPARE(UploadFixture::refusal([&] { f.post(4, false); }), QString());
+    QCOMPARE(f.one("SELECT COUNT(*) FROM CRB WHERE BatchType = '4' AND BatchDate = ?", {f.day}), QString("1"));
+  }
+
+  // A line discount leaves the net, which is what the upload books.
+  // Charges without a net amount are left out and charges of patients not
+  // on file go to the in-patient account; neither holds the day back, and
+  // both are counted for the window's message.
+  void chargesWithoutFullData() {
+    UploadFixture f;
+    f.discountedCharge("CS1", 1, "9001", "LB", "LB030", "125.00", "SC", "25.00");
+    f.charge("CS1", 2, "9001", "LB", "LB030", QString());
+    f.charge("CS2", 1, "GONE-1", "RB", "", "300.00");  // not on file: in-patient 4010
+    f.charge("CS2", 2, "OPD-9", "LB", "", QString());
+    f.charge("CS3", 1, "OPD-9", "XR", "XR003", "200.00");
+    f.extract(1);
+    QCOMPARE(staged(f, "1"), (QStringList{"AR|1030||1000000|0", "REVENUE|4030|LAB|0|1000000",
+                                          "AR|1030||3000000|0", "REVENUE|4010|NS2|0|3000000",
+                                          "AR|1030||2000000|0", "REVENUE|4040|RAD|0|2000000"}));
+    const hospital::upload::ChargeGaps gaps = hospital::upload::chargeGaps(f.c(), f.day);
+    QCOMPARE(gaps.withoutNet, 2);
+    QCOMPARE(gaps.patientNotOnFile, 1);
+    QCOMPARE(hospital::upload::chargeGapsMessage(gaps),
+             QString("2 charges have no net amount and are left out; 1 charge of a patient not on file is booked as "
+                     "in-patient."));
+    QCOMPARE(hospital::upload::chargeGapsMessage({1, 0}), QString("1 charge has no net amount and is left out."));
+    QCOMPARE(hospital::upload::chargeGapsMessage({0, 2}),
+             QString("2 charges of patients not on file are booked as in-patient."));
+    QCOMPARE(hospital::upload::chargeGapsMessage(hospital::upload::chargeGaps(f.c(), f.day.addDays(1))), QString());
+    QVERIFY(missing(f, 1).isEmpty());
+    QCOMPARE(UploadFixture::refusal([&] { f.post(1, false); }), QString());
+  }
+
+  // Rounding to the centavo holds at both ends of what an amount column
+  // holds: the largest and the smallest stage rounded, without overflow.
+  void extremeAmountsStage() {
+    UploadFixture f;
+    f.charge("CS1", 1, "9001", "LB", "LB030", "922337203685477.5807");
+    f.charge("CS2", 1, "9001", "LB", "LB030", "-922337203685477.5807");
+    f.extract(1);
+    QCOMPARE(staged(f, "1"), (QStringList{"AR|1030||9223372036854775800|0", "REVENUE|4030|LAB|0|9223372036854775800",
+                                          "AR|1030||-9223372036854775800|0",
+                                          "REVENUE|4030|LAB|0|-9223372036854775800"}));
   }
 
   // The kinds with an upload call but nothing to read refuse.

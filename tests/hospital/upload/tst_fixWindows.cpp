@@ -267,6 +267,37 @@ class TestUploadFixWindows : public QObject {
     QCOMPARE(f.one("SELECT COUNT(*) FROM Payroll_Codes_Link WHERE ppCode = 'SP''L'"), QString("0"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
+
+  // A payroll department without its cost-center link is listed by its
+  // name and code; Fix on it opens no payroll code link, saves nothing, and
+  // says where the department is linked.
+  void payrollDepartmentIsNotACode() {
+    UploadFixture f;
+    subsystems::register_hospital_links_payroll();
+    f.payrollDepartmentWithoutItsLink();
+    f.extract(10);
+    QStringList shown;
+    bool stayed = false;
+    f.prompts.answer(forms::vbOK);
+    test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesPayroll"), [&](QWidget* w) {
+      const QPointer<QWidget> window(w);
+      shown = listed(w);
+      auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
+      list->setCurrentItem(list->topLevelItem(0));
+      test::click(w->findChild<QPushButton*>(QStringLiteral("cmdFix")));
+      stayed = window && window->isVisible();
+      if (window) test::click(window->findChild<QPushButton*>(QStringLiteral("cmdExit")));
+    });
+    QVERIFY(app::openForm(QStringLiteral("frmDataImportMissingCodesPayroll"), nullptr));
+    QCOMPARE(shown, QStringList{"NEW WING|NOLNK"});
+    QVERIFY(stayed);
+    QCOMPARE(f.prompts.messages(),
+             QStringList{"NOLNK is a payroll department, not a payroll code: link it to its cost center in File "
+                         "Maintenance › Hospital Links › Payroll Links › Departments, then retrieve the payroll "
+                         "again."});
+    QCOMPARE(f.one("SELECT COUNT(*) FROM Payroll_Codes_Link WHERE ppCode IN ('NOLNK', '6010')"), QString("0"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
 };
 
 ORV_TEST_CLASS(TestUploadFixWindows)

@@ -59,6 +59,24 @@ class TestMissingCodeReports : public QObject {
     QVERIFY2(pages.contains("1 | code(s) to link before the day is posted"), qPrintable(pages));
   }
 
+  // After the codes, the general layout lists the retrieved day's charges
+  // without a net amount or of a patient not on file, by charge slip; a
+  // day without such charges prints none of it.
+  void chargesWithoutFullData() {
+    UploadFixture f;
+    f.charge("CS7", 1, "9001", "LB", "LB030", QString());
+    f.charge("CS8", 2, "GONE-1", "RB", "", "300.00");
+    f.charge("CS9", 1, "9001", "VC", "", "80.00");
+    f.extract(1);
+    const QString pages = printed(f, "MissingGL.rpt", {});
+    QVERIFY2(pages.contains("VC "), qPrintable(pages));
+    QVERIFY2(pages.contains("CS7 | 1 | No net amount: left out"), qPrintable(pages));
+    QVERIFY2(pages.contains("CS8 | 2 | Patient GONE-1 is not on file: booked as in-patient"), qPrintable(pages));
+    QVERIFY2(!pages.contains("CS9 |"), qPrintable(pages));
+    f.extract(1, f.day.addDays(1));
+    QVERIFY(!printed(f, "MissingGL.rpt", {}).contains("without full hospital data"));
+  }
+
   // The general layout of a day's charges and collections, as printed.
   void generalGoldenPage() {
     UploadFixture f;

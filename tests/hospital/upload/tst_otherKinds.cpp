@@ -127,6 +127,27 @@ class TestUploadOtherKinds : public QObject {
     QCOMPARE(UploadFixture::refusal([&] { f.extract(10, payday); }), QString("Payroll account is not yet set."));
   }
 
+  // A code whose department is the payroll department's cost center, paid
+  // in a department without that link: the check names the department (and
+  // the code that asks for it), not the code's account, and where it is
+  // linked.
+  void payrollDepartmentWithoutItsLink() {
+    UploadFixture f;
+    f.c().Execute(QStringLiteral("DELETE FROM PAYROLL.tbPayrollSummary"));
+    f.payrollDepartmentWithoutItsLink();
+    f.extract(10);
+    const db::Recordset check = f.c().Call(QStringLiteral("sp_CheckUploadPayroll"));
+    QCOMPARE(check.RecordCount(), 1);
+    QCOMPARE(check.Text(QStringLiteral("Code")), QString("NOLNK"));
+    QCOMPARE(check.Text(QStringLiteral("ItemName")), QString("NEW WING"));
+    QCOMPARE(check.Text(QStringLiteral("Description")),
+             QString("Payroll department NOLNK has no cost center link; payroll code XBASIC (BASIC PAY) takes its "
+                     "department from it"));
+    QCOMPARE(check.Text(QStringLiteral("LinkWindow")),
+             QString("File Maintenance > Hospital Links > Payroll Links > Departments"));
+    QVERIFY(UploadFixture::refusal([&] { f.post(10, false); }).startsWith("Hospital code NOLNK has no account link"));
+  }
+
   // Stock issuances and cost of sales: retail at cost to the cost account,
   // consumption to the expense account with the location's cost center,
   // inventory credited by the receipts' rule; a pair without accounts named.
@@ -251,6 +272,36 @@ class TestUploadOtherKinds : public QObject {
                     "ORDER BY ItemID",
                     {f.day}),
              (QStringList{"US1|1|RF1", "US2|250000|-", "US3|1234500|-"}));
+    // The clerk's mark for payment stays on a reading retrieved again; a
+    // reading gone from the hospital's list goes with its mark.
+    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ForPayment = 1 WHERE ItemID IN ('US2', 'US3')"));
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbReadersFee WHERE ItemID = 'US3'"));
+    f.extract(21);
+    QCOMPARE(f.rows("SELECT ItemID, ForPayment FROM tbDailyReadersFee WHERE ResultDate = ? ORDER BY ItemID", {f.day}),
+             (QStringList{"US1|0", "US2|1"}));
+  }
+
+  // The placeholders "000" and "000-000" in an item's links read as no
+  // link, for the readers' fees as for the daily charges: the code's own
+  // accounts and department.
+  void placeholderAccounts() {
+    UploadFixture f;
+    f.setting("ReadersFeeAPCode", "2021");
+    f.c().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'US'"));
+    f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept) VALUES "
+                                 "('US', '', '4040', '4050', 'RAD'), ('US', 'US4', '000-000', ' 000 ', '000')"));
+    f.charge("CS1", 1, "9001", "US", "US4", "100.00");
+    f.charge("CS1", 2, "OPD-9", "US", "US4", "50.00");
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RevenueID, "
+                                 "ItemID, ReadersFee) VALUES ('9001', ?, 'DR1', 'DELA CRUZ', 'US', 'US4', 1000000), "
+                                 "('OPD-9', ?, 'DR2', 'O''NEIL', 'US', 'US4', 500000)"),
+                  {f.day, f.day});
+    f.extract(21);
+    QCOMPARE(lines(f, "21"), (QStringList{"4040|RAD|1000000|0", "2021||0|1000000", "4050|RAD|500000|0", "2021||0|500000"}));
+    f.extract(1);
+    QCOMPARE(f.rows("SELECT AccountCode, CostingCode FROM tbUploadData WHERE UploadKind = '1' AND Credit <> 0 "
+                    "ORDER BY SeqNo"),
+             (QStringList{"4040|RAD", "4050|RAD"}));
   }
 
   // Depreciation: the month on its last day, the department's cost center,

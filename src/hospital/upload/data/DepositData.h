@@ -5,12 +5,42 @@
 // of the cash-on-hand points, and the demo's points.
 #include <QDate>
 #include <QList>
+#include <QString>
 
 #include "database/Schema.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
 
 namespace orv::database {
 void registerUploadDepositProcedures();
+
+// The cash-on-hand point of the receipts without a cashier (UserID empty):
+// their cash is counted, and deposited, under it.
+inline const QString kNoCashierPoint = QStringLiteral("NOCASHIER");
+inline const QString kNoCashierName = QStringLiteral("No cashier");
+
+// A slip and a cash-on-hand line of a deposit date, as they are written.
+struct DepositSlipRow {
+  QString slip;  // '' draws the next number
+  QString bank;
+  QString user;
+  QString reference;
+  QDate collected;  // invalid: none
+  Currency amount;
+  qint64 row = 0;  // its order on the date
+};
+struct DepositCashRow {
+  QString cohId;
+  QDate collected;  // invalid: the deposit date
+  Currency beginning, collection, deposited, ending;
+};
+
+// Write a deposit date's slips and cash-on-hand lines (the caller has taken
+// away the date's rows it replaces), each checked as the two procedures
+// check one, the first refused naming its slip or point; then all of them
+// in a few statements. What is refused writes nothing.
+void writeDepositSlips(db::Connection& c, const QDate& day, const QList<DepositSlipRow>& rows);
+void writeDepositCash(db::Connection& c, const QDate& day, const QList<DepositCashRow>& rows);
 }
 
 namespace orv::schema::detail {

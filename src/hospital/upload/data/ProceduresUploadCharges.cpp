@@ -17,22 +17,6 @@ using db::Recordset;
 
 namespace {
 
-// A link's account or department as the upload takes it: blanks trimmed,
-// and the placeholders "000" and "000-000" read as none.
-QString uploadLinkSql(const QString& column) {
-  return QStringLiteral("(CASE WHEN TRIM(COALESCE(%1, '')) IN ('000', '000-000') THEN '' ELSE TRIM(COALESCE(%1, '')) "
-                        "END)")
-      .arg(column);
-}
-
-// The account of a revenue line: the item's row (ri) when it has one, else
-// the code's own row (ro).
-QString revenueAccountSql(const char* column) {
-  const QString c = QString::fromLatin1(column);
-  return QStringLiteral("COALESCE(NULLIF(%1, ''), %2)")
-      .arg(uploadLinkSql(QStringLiteral("ri.") + c), uploadLinkSql(QStringLiteral("ro.") + c));
-}
-
 // The joins of a source line `alias` with RevenueID and ItemID to its links
 // and names.
 QString revenueJoinsSql(const QString& alias) {
@@ -56,10 +40,7 @@ QString revenueLinkColumnsSql(const QString& alias, const QString& what) {
       .arg(code, name, what);
 }
 
-QString revenueDeptSql() {
-  return QStringLiteral("COALESCE(NULLIF(%1, ''), %2)")
-      .arg(uploadLinkSql(QStringLiteral("ri.Dept")), uploadLinkSql(QStringLiteral("ro.Dept")));
-}
+QString revenueDeptSql() { return revenueAccountSql("Dept"); }
 
 QString userArg(const QVariantList& args, int i) { return codeArg(args, i); }
 
@@ -115,6 +96,17 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
                           "AND COALESCE(r.PaymentFor, '') %2 'PH'")
         .arg(joins, pharmacy ? QStringLiteral("=") : QStringLiteral("<>"));
   };
+  // A receipt is rounded as one document: each line takes the centavos of
+  // the running total up to it less those of the running total before it,
+  // so its debits (cash, checks and money orders, then the card) and its
+  // items' credits each add up to their whole rounded once, and the last
+  // line takes what the rounding of the others left (53.33 over two items
+  // of 26.665: 26.67 and 26.66).
+  const QString cashPart =
+      QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + COALESCE(r.PMOAmount, 0)");
+  const QString itemsSoFar =
+      QStringLiteral("SUM(COALESCE(d.NetAmount, 0)) OVER (PARTITION BY d.ORNo ORDER BY d.LineNo ROWS UNBOUNDED "
+                     "PRECEDING)");
   const QString sql =
       QStringLiteral(
           "SELECT r.ORNo AS Doc, 0 AS Part, 0 AS LineNo, 'CASH' AS Tag, CAST(? AS TEXT) AS AccountCode, "
@@ -133,10 +125,9 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
           "SELECT r.ORNo, 3, 0, 'AR', CAST(? AS TEXT), 0, %9, '', r.ORNo, r.IDNum, '', '', '', '', "
           "'Accounts receivable closing account is not set' FROM %4 "
           "AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo)")
-          .arg(centavosSql(QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + "
-                                          "COALESCE(r.PMOAmount, 0)")),
-               centavosSql(QStringLiteral("COALESCE(r.CardAmount, 0)")),
-               centavosSql(QStringLiteral("COALESCE(d.NetAmount, 0)")), receipts(QString()),
+          .arg(centavosSql(cashPart), documentCentavosSql(cashPart + QStringLiteral(" + COALESCE(r.CardAmount, 0)"), cashPart),
+               documentCentavosSql(itemsSoFar, itemsSoFar + QStringLiteral(" - COALESCE(d.NetAmount, 0)")),
+               receipts(QString()),
                revenueAccountSql("CashAcct"), revenueDeptSql(),
                revenueLinkColumnsSql(QStringLiteral("d"), QStringLiteral("'cash account'")),
                receipts(QStringLiteral("ON r.ORNo = d.ORNo") + revenueJoinsSql(QStringLiteral("d"))),
@@ -160,6 +151,34 @@ Recordset spPharmacyCollectionUpload(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// sp_CheckUpload_Charges([day]) → Gap, ChargeSlip, LineNo, IDNum, RevenueID,
+// ItemID, Description, ReportDay: the charges of the day (by default the
+// day the daily charges were last retrieved for) the upload takes without
+// the hospital's full data: Gap N, no net amount (left out); P, a patient
+// not in the patient table (booked on the in-patient account). Neither
+// stops the day. Read only.
+Recordset spCheckUploadCharges(Connection& c, const QVariantList& args) {
+  QDate day = dateArg("sp_CheckUpload_Charges", db::arg(args, 0));
+  if (!day.isValid()) day = retrievedDay(c, 1);
+  if (!day.isValid()) day = QDate(1900, 1, 1);
+  const Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT CASE WHEN t.NetAmount IS NULL THEN 'N' ELSE 'P' END AS Gap, t.ChargeSlip, t.LineNo, "
+                     "COALESCE(t.IDNum, '') AS IDNum, COALESCE(t.RevenueID, '') AS RevenueID, "
+                     "COALESCE(t.ItemID, '') AS ItemID, "
+                     "CASE WHEN t.NetAmount IS NULL THEN 'No net amount: left out' "
+                     "ELSE 'Patient ' || COALESCE(t.IDNum, '') || ' is not on file: booked as in-patient' END "
+                     "AS Description FROM BILLING.tbCharges t WHERE t.ChargeDate = ? AND (t.NetAmount IS NULL OR "
+                     "NOT EXISTS (SELECT 1 FROM BILLING.tbPatient p WHERE p.IDNum = t.IDNum)) "
+                     "ORDER BY %1, t.LineNo")
+          .arg(uploadOrderSql(c, QStringLiteral("t.ChargeSlip"))),
+      Params{day});
+  QStringList names = rs.FieldNames();
+  names << QStringLiteral("ReportDay");
+  QVector<db::Row> rows;
+  for (db::Row r : rs.Rows()) rows << (r << uploadDayText(day));
+  return Recordset(names, rows);
+}
+
 // The kinds with an upload call but no list entry and no source: refused.
 db::Procedure notOffered(int kind) {
   return [kind](Connection&, const QVariantList&) -> Recordset {
@@ -174,6 +193,8 @@ void registerUploadChargeProcedures() {
   ProcedureRegistry::add(QStringLiteral("sp_IncomeUpload"), spIncomeUpload);
   ProcedureRegistry::add(QStringLiteral("sp_CollectionUpload"), spCollectionUpload);
   ProcedureRegistry::add(QStringLiteral("sp_PharmacyCollectionUpload"), spPharmacyCollectionUpload);
+  ProcedureRegistry::add(QStringLiteral("sp_CheckUpload_Charges"), spCheckUploadCharges,
+                         db::CallAtomicity::RefusesBeforeWriting);
   ProcedureRegistry::add(QStringLiteral("Reports..spReports_CorrectionUpload"), notOffered(3),
                          db::CallAtomicity::RefusesBeforeWriting);
   ProcedureRegistry::add(QStringLiteral("Reports..spReports_RefundUpload"), notOffered(6),

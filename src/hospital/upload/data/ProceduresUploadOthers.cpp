@@ -141,17 +141,25 @@ Recordset spPayrollUpload(Connection& c, const QVariantList& args) {
           "CASE COALESCE(l.Subsidiary, 0) WHEN 1 THEN COALESCE(d.aCode, '') WHEN 2 THEN COALESCE(l.DefaultDept, '') "
           "ELSE '' END AS CostingCode, s.pdCode AS RefNum, '' AS IDNum, '' AS RevenueID, '' AS ItemID, "
           "s.ppCode AS LinkCode, COALESCE(pc.pDescription, l.pDescription, '') AS LinkName, "
-          "'Payroll code ' || s.ppCode || ' (' || COALESCE(pc.pDescription, '') || ') has no account' AS LinkNote "
+          "'Payroll code ' || s.ppCode || ' (' || COALESCE(pc.pDescription, '') || ') has no account' AS LinkNote, "
+          "CASE WHEN %2 THEN 'PAYDEPT' ELSE '' END AS DeptTag, CASE WHEN %2 THEN s.pdCode ELSE '' END AS DeptLinkCode, "
+          "CASE WHEN %2 THEN COALESCE(pd.PDept, d.PDept, '') ELSE '' END AS DeptLinkName, "
+          "CASE WHEN %2 THEN 'Payroll department ' || s.pdCode || ' has no cost center link; payroll code ' || "
+          "s.ppCode || ' (' || COALESCE(pc.pDescription, l.pDescription, '') || ') takes its department from it' "
+          "ELSE '' END AS DeptLinkNote "
           "FROM PAYROLL.tbPayrollSummary s LEFT JOIN Payroll_Codes_Link l ON l.ppCode = s.ppCode "
           "LEFT JOIN Payroll_Dept_Link d ON d.pdCode = s.pdCode "
-          "LEFT JOIN PAYROLL.tbPayrollCode pc ON pc.ppCode = s.ppCode WHERE s.PayrollDate = ? "
+          "LEFT JOIN PAYROLL.tbPayrollCode pc ON pc.ppCode = s.ppCode "
+          "LEFT JOIN PAYROLL.tbPayrollDept pd ON pd.pdCode = s.pdCode WHERE s.PayrollDate = ? "
           "UNION ALL "
           "SELECT n.pdCode, 1, 0, 'NET', CAST(? AS TEXT), CASE WHEN n.Net < 0 THEN -n.Net ELSE 0 END, "
           "CASE WHEN n.Net > 0 THEN n.Net ELSE 0 END, '', n.pdCode, '', '', '', '', '', "
-          "'Payroll account is not set' FROM (SELECT s.pdCode, SUM(%1) AS Net FROM PAYROLL.tbPayrollSummary s "
-          "WHERE s.PayrollDate = ? GROUP BY s.pdCode) n")
-          .arg(amount);
-  stageUploadLines(c, 10, day, uploadUser(args, 1), select, Params{day, payroll, day}, true);
+          "'Payroll account is not set', '', '', '', '' FROM (SELECT s.pdCode, SUM(%1) AS Net FROM "
+          "PAYROLL.tbPayrollSummary s WHERE s.PayrollDate = ? GROUP BY s.pdCode) n")
+          .arg(amount, QStringLiteral("(COALESCE(l.Subsidiary, 0) = 1 AND COALESCE(d.aCode, '') = '')"));
+  // A line whose code takes the payroll department's cost center, of a
+  // department without that link, names the department (and the code).
+  stageUploadLines(c, 10, day, uploadUser(args, 1), select, Params{day, payroll, day}, true, true);
   // The payroll codes of the lines, for the check's Code.
   c.Execute(QStringLiteral("UPDATE tbUploadData SET PayrollCode = LinkCode WHERE UploadKind = '10' AND Tag = 'PAYROLL'"));
   return {};
@@ -285,10 +293,8 @@ Recordset spReadersFeeUpload(Connection& c, const QVariantList& args) {
   const QDate day = uploadDayArg(self, db::arg(args, 0));
   const QString payable = uploadParameter(c, QStringLiteral("ReadersFeeAPCode"));
   const QString fee = readersFeeSql();
-  const auto link = [](const char* column) {
-    const QString col = QString::fromLatin1(column);
-    return QStringLiteral("COALESCE(NULLIF(TRIM(COALESCE(ri.%1, '')), ''), TRIM(COALESCE(ro.%1, '')))").arg(col);
-  };
+  // The exam's links read as the daily charges read them.
+  const auto link = [](const char* column) { return revenueAccountSql(column); };
   const QString account = QStringLiteral("CASE WHEN COALESCE(p.PatientType, 'I') = 'O' THEN %1 ELSE %2 END")
                               .arg(link("ChargeOutAcct"), link("ChargeInAcct"));
   const QString select =
@@ -306,7 +312,12 @@ Recordset spReadersFeeUpload(Connection& c, const QVariantList& args) {
           .arg(account, fee, link("Dept"), readingJoinsSql());
   stageUploadLines(c, 21, day, codeArg(args, 1), select, Params{day, payable, day}, true);
 
-  // The day's readings not on a voucher, replaced.
+  // The day's readings not on a voucher, replaced; a reading marked for
+  // payment that is still there keeps its mark.
+  const Recordset marked = c.OpenRecordset(
+      QStringLiteral("SELECT IDNum, ReaderID, COALESCE(ItemID, '') FROM tbDailyReadersFee WHERE ResultDate = ? AND "
+                     "COALESCE(Voucher, '') = '' AND ForPayment <> 0"),
+      Params{day});
   c.Execute(QStringLiteral("DELETE FROM tbDailyReadersFee WHERE ResultDate = ? AND COALESCE(Voucher, '') = ''"),
             Params{day});
   c.Execute(QStringLiteral(
@@ -320,6 +331,10 @@ Recordset spReadersFeeUpload(Connection& c, const QVariantList& args) {
                 .arg(fee, uploadOrderSql(c, QStringLiteral("f.IDNum || '/' || f.ItemID || '/' || f.ReaderID")),
                      readingJoinsSql()),
             Params{day});
+  for (const db::Row& r : marked.Rows())
+    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ForPayment = 1 WHERE ResultDate = ? AND IDNum = ? AND "
+                             "ReaderID = ? AND COALESCE(ItemID, '') = ? AND COALESCE(Voucher, '') = ''"),
+              Params{day, r.value(0), r.value(1), r.value(2)});
   return {};
 }
 

@@ -23,6 +23,13 @@ constexpr qint32 kUploadLockKey = 0x55504C44;  // "UPLD"
 void lockUploadKind(Connection& c, int stagedKind) {
   if (!c.isPostgres()) return;
   c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, stagedKind});
+  // The rest of the upload's transaction reads and writes a day: tens of
+  // thousands of rows, through the day's indexes. Its statements run in
+  // this process alone (starting parallel workers cost far more than their
+  // share of such a statement: 0.2-0.6 s against 20 ms on a busy server),
+  // and the sort that numbers a day's wide staged lines stays in memory.
+  c.Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+  c.Execute(QStringLiteral("SET LOCAL work_mem = '64MB'"));
 }
 
 QString uploadDayText(const QDate& day) { return dates::format(day, QStringLiteral("d MMM yyyy")); }
@@ -47,10 +54,28 @@ bool isUploadDayPosted(Connection& c, const UploadKind& k, const QDate& day) {
 
 QString centavosSql(const QString& amount) {
   // Whole numbers throughout: a sum on PostgreSQL is numeric, whose
-  // division would keep the fraction.
-  return QStringLiteral("(CASE WHEN CAST(%1 AS BIGINT) >= 0 THEN (CAST(%1 AS BIGINT) + 50) / 100 * 100 "
-                        "ELSE -((50 - CAST(%1 AS BIGINT)) / 100 * 100) END)")
+  // division would keep the fraction. The whole centavos and the rounding of
+  // what is left are taken apart, so no amount the column holds overflows
+  // on its way (the largest rounds down: its last two digits are 07).
+  return QStringLiteral("(CAST(%1 AS BIGINT) / 100 * 100 + CASE WHEN CAST(%1 AS BIGINT) % 100 >= 50 THEN 100 "
+                        "WHEN CAST(%1 AS BIGINT) % 100 <= -50 THEN -100 ELSE 0 END)")
       .arg(amount);
+}
+
+QString documentCentavosSql(const QString& upTo, const QString& before) {
+  return QStringLiteral("(%1 - %2)").arg(centavosSql(upTo), centavosSql(before));
+}
+
+QString uploadLinkSql(const QString& column) {
+  return QStringLiteral("(CASE WHEN TRIM(COALESCE(%1, '')) IN ('000', '000-000') THEN '' ELSE TRIM(COALESCE(%1, '')) "
+                        "END)")
+      .arg(column);
+}
+
+QString revenueAccountSql(const char* column) {
+  const QString c = QString::fromLatin1(column);
+  return QStringLiteral("COALESCE(NULLIF(%1, ''), %2)")
+      .arg(uploadLinkSql(QStringLiteral("ri.") + c), uploadLinkSql(QStringLiteral("ro.") + c));
 }
 
 QDate uploadDayArg(const char* procedure, const QVariant& v) {
@@ -80,7 +105,7 @@ QDate retrievedDay(Connection& c, int stagedKind) {
 }
 
 int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QString& user, const QString& select,
-                     const Params& params, bool departmentByAccount) {
+                     const Params& params, bool departmentByAccount, bool sourceNamesDepartment) {
   lockUploadKind(c, stagedKind);
   const QString kind = QString::number(stagedKind);
   c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE UploadKind = ?"), Params{kind});
@@ -94,26 +119,36 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
                            : QStringLiteral("COALESCE(s.CostingCode, '')");
   const QString needsDept = departmentByAccount ? QStringLiteral("%1 = '' AND a.Subsidiary = 1").arg(dept)
                                                 : QStringLiteral("1 = 0");
+  // Where the source names what should have given the department, the line
+  // names that instead of the account.
+  const auto named = [&](const char* column, const QString& otherwise) {
+    return sourceNamesDepartment
+               ? QStringLiteral("COALESCE(NULLIF(s.Dept%1, ''), %2)").arg(QString::fromLatin1(column), otherwise)
+               : otherwise;
+  };
   const int staged = c.Execute(
       QStringLiteral(
           "INSERT INTO tbUploadData (UploadKind, ReportDate, EmployeeID, SeqNo, Tag, AccountCode, AccountName, Debit, "
           "Credit, CostingCode, RefNum, IDNum, RevenueID, ItemID, LinkCode, LinkName, LinkNote, SourceDoc, SourcePart, "
           "SourceLine) "
-          "SELECT ?, ?, ?, ROW_NUMBER() OVER (ORDER BY %2, s.Part, s.LineNo), s.Tag, COALESCE(a.Code, ''), "
+          "SELECT ?, ?, ?, ROW_NUMBER() OVER (ORDER BY %2, s.Part, s.LineNo), "
+          "CASE WHEN a.Code IS NOT NULL AND %4 THEN %5 ELSE s.Tag END, COALESCE(a.Code, ''), "
           "COALESCE(a.Description, ''), s.Debit, s.Credit, %3, s.RefNum, s.IDNum, "
           "COALESCE(s.RevenueID, ''), COALESCE(s.ItemID, ''), "
-          "CASE WHEN a.Code IS NOT NULL AND %4 THEN a.Code ELSE COALESCE(s.LinkCode, '') END, "
-          "CASE WHEN a.Code IS NOT NULL AND %4 THEN a.Description ELSE COALESCE(s.LinkName, '') END, "
+          "CASE WHEN a.Code IS NOT NULL AND %4 THEN %6 ELSE COALESCE(s.LinkCode, '') END, "
+          "CASE WHEN a.Code IS NOT NULL AND %4 THEN %7 ELSE COALESCE(s.LinkName, '') END, "
           "CASE WHEN a.Code IS NULL AND COALESCE(s.AccountCode, '') = '' "
           "       THEN COALESCE(NULLIF(s.LinkNote, ''), 'No account link') "
           "     WHEN a.Code IS NULL THEN 'Account ' || s.AccountCode || ' is not in the chart of accounts' "
-          "     WHEN %4 THEN 'Account ' || a.Code || ' (' || COALESCE(a.Description, '') || ') needs a department "
-          "and has no default department' "
+          "     WHEN %4 THEN %8 "
           "     ELSE NULL END, "
           "CAST(s.Doc AS VARCHAR(200)), s.Part, s.LineNo "
           "FROM (%1) s LEFT JOIN ACCTCODE a ON a.Code = s.AccountCode "
           "WHERE s.Debit <> 0 OR s.Credit <> 0")
-          .arg(select, uploadOrderSql(c, QStringLiteral("s.Doc")), dept, needsDept),
+          .arg(select, uploadOrderSql(c, QStringLiteral("s.Doc")), dept, needsDept, named("Tag", QStringLiteral("s.Tag")),
+               named("LinkCode", QStringLiteral("a.Code")), named("LinkName", QStringLiteral("a.Description")),
+               named("LinkNote", QStringLiteral("'Account ' || a.Code || ' (' || COALESCE(a.Description, '') || ') "
+                                                "needs a department and has no default department'"))),
       p);
   c.Execute(c.dialect().upsert(QStringLiteral("tbUploadRetrieval"),
                                {QStringLiteral("UploadKind"), QStringLiteral("ReportDate"), QStringLiteral("EmployeeID"),
@@ -210,6 +245,7 @@ Recordset missingCodes(Connection& c, const QStringList& kinds, const QDate& day
           "CASE Tag WHEN 'REVENUE' THEN 'File Maintenance > Hospital Links > Revenue Codes' "
           "         WHEN 'CARD' THEN 'File Maintenance > Hospital Links > Cards' "
           "         WHEN 'PAYROLL' THEN 'File Maintenance > Hospital Links > Payroll' "
+          "         WHEN 'PAYDEPT' THEN 'File Maintenance > Hospital Links > Payroll Links > Departments' "
           "         WHEN 'INVENTORY' THEN 'File Maintenance > Hospital Links > Inventory Classification/Locations' "
           "         WHEN 'ASSET' THEN 'File Maintenance > Hospital Links > Fixed Asset Categories and Departments' "
           "         WHEN 'COMPANY' THEN 'File Maintenance > Hospital Links > Company Class' "

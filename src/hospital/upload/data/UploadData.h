@@ -22,7 +22,8 @@ void registerUploadReportProcedures();
 // Takes the lock of a staged kind until the caller's transaction ends: the
 // upload procedures that stage the kind and the posting of any kind staged
 // under it take turns (PostgreSQL; SQLite's write transaction already runs
-// alone).
+// alone). On PostgreSQL the rest of that transaction also runs without
+// parallel workers and with room to sort a day's lines in memory.
 void lockUploadKind(db::Connection& c, int stagedKind);
 
 // The day as the upload's messages print it: "5 Dec 2026".
@@ -68,8 +69,13 @@ namespace orv::database {
 // With departmentByAccount, a line without a department on an account that
 // needs one (Subsidiary 1) takes the account's default department; one
 // still without is named ("needs a department") for the kind's check.
+// With sourceNamesDepartment the select also gives DeptTag, DeptLinkCode,
+// DeptLinkName and DeptLinkNote: what should have given such a line its
+// department (a payroll department without its cost center), which the
+// line then names in place of the account ('' where the source names
+// nothing).
 int stageUploadLines(db::Connection& c, int stagedKind, const QDate& day, const QString& user, const QString& select,
-                     const db::Params& params, bool departmentByAccount = false);
+                     const db::Params& params, bool departmentByAccount = false, bool sourceNamesDepartment = false);
 
 // A setting of PARAMETERS: the hospital's own row over the all-clients row.
 QString uploadParameter(db::Connection& c, const QString& code);
@@ -77,6 +83,18 @@ QString uploadParameter(db::Connection& c, const QString& code);
 // SQL rounding an amount in ten-thousandths to whole centavos, halves away
 // from zero (49.9995 → 50.00).
 QString centavosSql(const QString& amount);
+
+// SQL of the centavos a line of a document takes when the document is
+// rounded as one: those of the running total up to the line (`upTo`) less
+// those of the running total before it (`before`).
+QString documentCentavosSql(const QString& upTo, const QString& before);
+
+// A revenue code link's account or department as the upload takes it:
+// blanks trimmed, the placeholders "000" and "000-000" read as none.
+QString uploadLinkSql(const QString& column);
+// The account (or Dept) of a revenue line: the item's link (alias ri) when
+// it gives one, else its code's own (ro), each as uploadLinkSql reads it.
+QString revenueAccountSql(const char* column);
 
 // The day argument of an upload procedure; refused when it is no date.
 QDate uploadDayArg(const char* procedure, const QVariant& v);

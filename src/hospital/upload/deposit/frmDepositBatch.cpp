@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
 #include "ui/ctlGrid.h"
@@ -476,6 +477,11 @@ void frmDepositBatch::cmdSave_Click(int index) {
     saveDeposit(db::DBConnection(), e);
   } catch (const UploadRefusal& r) {
     MsgBox(r.text, forms::vbInformation);
+    return;
+  } catch (const AppError& err) {
+    // Any refusal is told as it stands, and the deposit stays to be mended.
+    if (!err.isRefusal()) throw;
+    MsgBox(err.description(), forms::vbInformation);
     return;
   }
   if (index == 1) {

@@ -23,13 +23,24 @@ void frmDataImportMissingCodesPayroll::LoadIncompleteData() {
   for (db::Recordset r = rs; !r.Eof(); r.MoveNext()) {
     if (r.Text(QStringLiteral("Code")).trimmed().isEmpty()) continue;
     const QString own = named ? r.Text(QStringLiteral("ItemName")) : QString();
-    new QTreeWidgetItem(list(), {own.isEmpty() ? r.Text(QStringLiteral("Description")) : own,
-                                 r.Text(QStringLiteral("Code"))});
+    auto* item = new QTreeWidgetItem(list(), {own.isEmpty() ? r.Text(QStringLiteral("Description")) : own,
+                                              r.Text(QStringLiteral("Code"))});
+    // Where the row is linked: a payroll department's row is not a code's.
+    item->setData(0, Qt::UserRole, r.Text(QStringLiteral("LinkWindow")));
   }
 }
 
+const QString kNotAPayrollCode = QStringLiteral(
+    "%1 is a payroll department, not a payroll code: link it to its cost center in File Maintenance › Hospital "
+    "Links › Payroll Links › Departments, then retrieve the payroll again.");
+
 void frmDataImportMissingCodesPayroll::FixIncompleteData() {
   if (QTreeWidgetItem* chosen = list()->currentItem(); chosen && chosen->isSelected()) {
+    if (chosen->data(0, Qt::UserRole).toString().endsWith(QLatin1String("Departments"))) {
+      // Nothing is saved; the list stays for another row.
+      forms::MsgBox(kNotAPayrollCode.arg(chosen->text(1)), forms::vbExclamation);
+      return;
+    }
     PayrollCodeLink link;
     link.code = chosen->text(1);
     link.description = chosen->text(0);
