@@ -43,7 +43,7 @@ void checkEntry(const DepositEntry& e) {
     requireCode(QStringLiteral("The slip number of ") + slip, s.slip.trimmed());
     requireCode(QStringLiteral("The bank of ") + slip, s.bank.trimmed());
     requireText(QStringLiteral("The reference of ") + slip, s.reference);
-    refuseIf(money::refusal(QStringLiteral("Deposit slip on row %1").arg(s.row), s.amount));
+    refuseIf(moneyRefusal(QStringLiteral("Deposit slip on row %1").arg(s.row), s.amount));
   }
   for (int i = 0; i < e.cash.size(); ++i) {
     const DepositCashEntry& h = e.cash.at(i);
@@ -51,9 +51,9 @@ void checkEntry(const DepositEntry& e) {
     requireCode(QStringLiteral("The COH ID of the cash-on-hand line on row %1").arg(i + 1), id);
     const QString what = id.isEmpty() ? QStringLiteral("Cash on hand on row %1").arg(i + 1)
                                       : QStringLiteral("Cash on hand %1").arg(id);
-    refuseIf(money::refusal(what + QStringLiteral(", beginning"), h.beginning));
-    refuseIf(money::refusal(what + QStringLiteral(", collection"), h.collection));
-    refuseIf(money::refusal(what + QStringLiteral(", deposited"), h.deposited));
+    refuseIf(moneyRefusal(what + QStringLiteral(", beginning"), h.beginning));
+    refuseIf(moneyRefusal(what + QStringLiteral(", collection"), h.collection));
+    refuseIf(moneyRefusal(what + QStringLiteral(", deposited"), h.deposited));
   }
 }
 
@@ -79,7 +79,7 @@ Currency depositedFromCash(const DepositEntry& e) {
 PostedDay saveDeposit(db::Connection& c, const DepositEntry& e) {
   checkEntry(e);
   const Currency bySlips = depositedBySlips(e);
-  refuseIf(money::refusal(QStringLiteral("The deposit slips' total"), bySlips));
+  refuseIf(moneyRefusal(QStringLiteral("The deposit slips' total"), bySlips));
   if (bySlips != depositedFromCash(e)) throw UploadRefusal{kDepositNotBalanced};
   const database::UploadKind& kind = *database::uploadKind(kDepositKind);
   PostedDay posted;

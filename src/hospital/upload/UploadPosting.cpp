@@ -1,5 +1,7 @@
 #include "hospital/upload/UploadPosting.h"
 
+#include "hospital/upload/ChargeGaps.h"
+
 #include "app/modNumbering.h"
 #include "app/module1.h"
 #include "books/journal/data/JournalBatches.h"
@@ -109,20 +111,7 @@ QString missingCodesNote(const db::Recordset& missing) {
 
 QString chargeNotes(db::Connection& c, int kind, const QDate& day) {
   if (kind != 1 && kind != 19) return QString();
-  const db::Recordset counts = c.OpenRecordset(
-      QStringLiteral("SELECT SUM(CASE WHEN t.NetAmount IS NULL THEN 1 ELSE 0 END), "
-                     "SUM(CASE WHEN t.NetAmount IS NOT NULL AND t.NetAmount <> 0 AND p.IDNum IS NULL THEN 1 ELSE 0 "
-                     "END) FROM BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
-                     "WHERE t.ChargeDate = ?"),
-      db::Params{day});
-  const int noNet = counts.Value(0).toInt();
-  const int notOnFile = counts.Value(1).toInt();
-  QStringList notes;
-  if (noNet == 1) notes << QStringLiteral("1 charge has no net amount and is left out");
-  if (noNet > 1) notes << QStringLiteral("%1 charges have no net amount and are left out").arg(noNet);
-  if (notOnFile == 1) notes << QStringLiteral("1 charge of a patient not on file is booked as in-patient");
-  if (notOnFile > 1) notes << QStringLiteral("%1 charges of patients not on file are booked as in-patient").arg(notOnFile);
-  return notes.isEmpty() ? QString() : notes.join(QStringLiteral("; ")) + u'.';
+  return chargeGapsMessage(chargeGaps(c, day));
 }
 
 QString savedMessage(int kind, const QDate& day, const QString& batch) {

@@ -155,7 +155,8 @@ Recordset spPharmacyCollectionUpload(Connection& c, const QVariantList& args) {
 // ItemID, Description, ReportDay: the charges of the day (by default the
 // day the daily charges were last retrieved for) the upload takes without
 // the hospital's full data: Gap N, no net amount (left out); P, a patient
-// not in the patient table (booked on the in-patient account). Neither
+// not in the patient table (booked on the in-patient account; a zero net
+// books nothing, so it is not listed). Neither
 // stops the day. Read only.
 Recordset spCheckUploadCharges(Connection& c, const QVariantList& args) {
   QDate day = dateArg("sp_CheckUpload_Charges", db::arg(args, 0));
@@ -168,7 +169,7 @@ Recordset spCheckUploadCharges(Connection& c, const QVariantList& args) {
                      "CASE WHEN t.NetAmount IS NULL THEN 'No net amount: left out' "
                      "ELSE 'Patient ' || COALESCE(t.IDNum, '') || ' is not on file: booked as in-patient' END "
                      "AS Description FROM BILLING.tbCharges t WHERE t.ChargeDate = ? AND (t.NetAmount IS NULL OR "
-                     "NOT EXISTS (SELECT 1 FROM BILLING.tbPatient p WHERE p.IDNum = t.IDNum)) "
+                     "(t.NetAmount <> 0 AND NOT EXISTS (SELECT 1 FROM BILLING.tbPatient p WHERE p.IDNum = t.IDNum))) "
                      "ORDER BY %1, t.LineNo")
           .arg(uploadOrderSql(c, QStringLiteral("t.ChargeSlip"))),
       Params{day});

@@ -178,7 +178,7 @@ void writeDepositSlips(Connection& c, const QDate& day, const QList<DepositSlipR
   for (const DepositSlipRow& s : rows) {
     const QString what = QStringLiteral("Deposit slip on row %1").arg(s.row);
     if (s.amount <= Currency()) refuse(self, QStringLiteral("The amount of a deposit slip must be more than zero."));
-    const QString past = money::refusal(what, s.amount);
+    const QString past = moneyRefusal(what, s.amount);
     if (!past.isEmpty()) refuse(self, past);
     bool numeric = false;
     const qint64 bankId = s.bank.trimmed().toLongLong(&numeric);
@@ -268,7 +268,7 @@ void writeDepositCash(Connection& c, const QDate& day, const QList<DepositCashRo
     for (const auto& [label, amount] : {std::pair{"beginning", h.beginning}, std::pair{"collection", h.collection},
                                         std::pair{"deposited", h.deposited}, std::pair{"ending", h.ending}}) {
       const QString past =
-          money::refusal(QStringLiteral("Cash on hand %1, %2").arg(shown, QString::fromLatin1(label)), amount);
+          moneyRefusal(QStringLiteral("Cash on hand %1, %2").arg(shown, QString::fromLatin1(label)), amount);
       if (!past.isEmpty()) refuse(self, past);
     }
     if (!known.contains(key) && !active.contains(key))
