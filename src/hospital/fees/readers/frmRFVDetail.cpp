@@ -382,12 +382,12 @@ void frmRFVDetail::cmdSave_Click() {
     MsgBox(r.text, r.notice ? forms::vbInformation : forms::vbExclamation);
     return;
   }
-  if (MsgBox(QStringLiteral("RF Voucher has been saved.\n\nDo you want to print the voucher now?"),
-             forms::vbYesNo + forms::vbInformation) == forms::vbYes) {
-    const QString number =
-        app::Parameters().UsePrintVoucher() && !saved.printed.isEmpty() ? saved.printed : saved.voucher;
+  const QString number =
+      app::Parameters().UsePrintVoucher() && !saved.printed.isEmpty() ? saved.printed : saved.voucher;
+  if (MsgBox(QStringLiteral("RF Voucher has been saved.\nVoucher No. %1\n\nDo you want to print the voucher now?")
+                 .arg(number),
+             forms::vbYesNo + forms::vbInformation) == forms::vbYes)
     ui::rptAPVoucher(number, number);
-  }
   Clear_Form();
 }
 
