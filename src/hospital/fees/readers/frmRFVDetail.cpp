@@ -127,6 +127,9 @@ void frmRFVDetail::buildControls(QWidget* w) {
   // Room for every control: the window is never laid out narrower.
   w->setMinimumSize(820, 520);
   w->resize(904, 561);
+  // Its lists scroll rather than widen it past the 1024 pixels every window
+  // keeps to.
+  w->setMaximumWidth(1024);
 
   // "Revoke Entry" has nothing to do: shown greyed.
   ui_.mnuUnassigned = new QMenu(QStringLiteral("Unassigned"), w);

@@ -217,9 +217,11 @@ void frmPFVDetail::Form_Load() {
   }
   InitGrdExpenses();
   Clear_Form();
-  // The window covers the main window, within the screen's room.
+  // The window covers the main window, within the screen's room; its lists
+  // scroll rather than widen it past the main window.
   if (QWidget* frame = window()->parentWidget()) {
     const QRect room = frame->window()->geometry();
+    window()->setMaximumWidth(std::max(room.width(), window()->minimumWidth()));
     window()->resize(room.size().expandedTo(window()->minimumSize()).boundedTo(room.size()));
     window()->move(room.topLeft());
   }
