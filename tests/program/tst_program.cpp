@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
@@ -9,6 +10,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -266,6 +268,16 @@ QStringList fitFaults(QWidget* window) {
 }
 
 // Picks the row of the next pick list whose text holds `part`.
+// Types a number into a window's box and leaves it with Enter.
+void typeAndLeave(QWidget* w, const char* box, const char* number) {
+  QApplication::setActiveWindow(w);
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  auto* field = test::find<QLineEdit>(w, QString::fromLatin1(box));
+  test::typeInto(field, QString::fromLatin1(number));
+  test::pressEnter(field);
+  QCoreApplication::processEvents();
+}
+
 void pickRowWith(const QString& part) {
   test::whenModal([part](QWidget* w) {
     auto* grid = test::find<QTableView>(w, QStringLiteral("grdDispWindow"));
@@ -290,6 +302,7 @@ class TestProgram : public QObject {
   void fixturesNeverTakeAShippedName();
   void everyWindowOpensVisibleInASmallFrame();
   void everyWindowFitsItsDemoRecord();
+  void feeWindowsFitWithTheirFees();
   void theDemoHoldsTheSubsystemsDocuments();
   void theReadmesDemoNumbersHold();
 };
@@ -513,18 +526,10 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
   // A check looked up by its number, typed and left with Enter, in each of
   // the windows that show one: Check Release (the bank chosen first from its
   // list), Check Cancellation and Clear Check.
-  const auto typeCheck = [](QWidget* w, const char* box, const char* number) {
-    QApplication::setActiveWindow(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    auto* field = test::find<QLineEdit>(w, QString::fromLatin1(box));
-    test::typeInto(field, QString::fromLatin1(number));
-    test::pressEnter(field);
-    QCoreApplication::processEvents();
-  };
   test::whenModal([&](QWidget* w) {
     pickRowWith(QStringLiteral("BDO"));
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
-    typeCheck(w, "txtCheckNum", "104504");
+    typeAndLeave(w, "txtCheckNum", "104504");
     QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(),
              QStringLiteral("ALLIED BIOMEDICAL ENGINEERING SERVICES"));
     look(w, false);
@@ -532,14 +537,14 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
   });
   app::openForm(QStringLiteral("frmChkRelease"), m.window());
   test::whenModal([&](QWidget* w) {
-    typeCheck(w, "txtCheckNum", "104503");
+    typeAndLeave(w, "txtCheckNum", "104503");
     QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtAPVNo"))->text(), QStringLiteral("2026020001"));
     look(w, false);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
   });
   app::openForm(QStringLiteral("frmChkCancel"), m.window());
   test::whenModal([&](QWidget* w) {
-    typeCheck(w, "txtCheckNo", "2200310");
+    typeAndLeave(w, "txtCheckNo", "2200310");
     QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(),
              QStringLiteral("LUZON ELECTRIC DISTRIBUTION CORPORATION"));
     look(w, false);
@@ -565,7 +570,7 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
   test::whenModal([&](QWidget* w) {
     for (const auto& [voucher, payee] : {std::pair{"2026030001", "LUZON PHARMA DISTRIBUTORS, INC."},
                                          std::pair{"2026030003", "METRO MEDICAL SUPPLY CORPORATION"}}) {
-      typeCheck(w, "txtVoucher", voucher);
+      typeAndLeave(w, "txtVoucher", voucher);
       QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(), QString::fromLatin1(payee));
       QVERIFY(test::find<QTableWidget>(w, QStringLiteral("grdAccounts"))->rowCount() > 0);
       lookAtEveryPage(w);
@@ -577,7 +582,7 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
     pickRowWith(QStringLiteral("BDO"));
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
     for (const auto& [check, cv] : {std::pair{"104503", "0000003"}, std::pair{"104501", "0000001"}}) {
-      typeCheck(w, "txtCheckNum", check);
+      typeAndLeave(w, "txtCheckNum", check);
       QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtCVNO"))->text(), QString::fromLatin1(cv));
       lookAtEveryPage(w);
     }
@@ -587,6 +592,62 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
   seen.removeDuplicates();
   QCOMPARE(seen, (QStringList{"frmBankRecon", "frmChkClear_2", "frmListStaledChecks", "frmCheckStale", "frmChkRelease",
                               "frmChkCancel", "frmCheckClear", "frmAPVVerify", "frmChkVoucherVerify1"}));
+  for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The doctors' and readers' fee windows with the demo's fees, in the same
+// small frame: the pending doctors' fees on each tab, one payee's gathered
+// and ticked, both lower pages; the demo's readers' voucher called up, the
+// readers' fees marked and listed. Their lists are wider than the frame and
+// scroll: on a screen wider than the frame (the wide-screen run of this
+// test) the windows still keep to 1024 by 720.
+void TestProgram::feeWindowsFitWithTheirFees() {
+  ProgramSession session;
+  app::frmMain& m = session.frame();
+  m.window()->resize(1024, 720);
+  QCoreApplication::processEvents();
+  QStringList faults, seen;
+  const auto look = [&](QWidget* w) {
+    QCoreApplication::processEvents();
+    faults << layoutFaults(w, w, QRect(0, 0, 1024, 720)) << fitFaults(w);
+    seen << w->objectName();
+  };
+  const auto everyPage = [&](QWidget* w, const char* tabs) {
+    auto* pages = test::find<QTabWidget>(w, QString::fromLatin1(tabs));
+    for (int i = 0; i < pages->count(); ++i) {
+      pages->setCurrentIndex(i);
+      look(w);
+    }
+  };
+  test::whenModal([&](QWidget* w) {
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdLoad")));
+    auto* cash = test::find<QTreeWidget>(w, QStringLiteral("lvwUnallocated(0)"));
+    QVERIFY(cash->topLevelItemCount() > 0);
+    everyPage(w, "SSTab1");
+    QString payee;  // the vendor code column
+    for (int i = 0; i < cash->topLevelItemCount() && payee.isEmpty(); ++i) payee = cash->topLevelItem(i)->text(4);
+    test::find<QLineEdit>(w, QStringLiteral("txtBatch(0)"))->setText(payee);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdBatch(0)")));
+    test::click(test::find<QCheckBox>(w, QStringLiteral("chkSelectAll")));
+    QVERIFY(test::find<QTreeWidget>(w, QStringLiteral("lvwAllocated"))->topLevelItemCount() > 0);
+    everyPage(w, "SSTab2");
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  app::openForm(QStringLiteral("frmPFVDetail"), m.window());
+  test::whenModal([&](QWidget* w) {
+    typeAndLeave(w, "txtVoucherNum", "2026030005");
+    QVERIFY(test::find<QTreeWidget>(w, QStringLiteral("lvwAllocated"))->topLevelItemCount() > 0);
+    session.prompts.answer(forms::vbOK);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdRetrieve")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdLoad")));
+    QVERIFY(test::find<QTreeWidget>(w, QStringLiteral("lvwUnallocated"))->topLevelItemCount() > 0);
+    look(w);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  app::openForm(QStringLiteral("frmRFVDetail"), m.window());
+  seen.removeDuplicates();
+  QCOMPARE(seen, (QStringList{"frmPFVDetail", "frmRFVDetail"}));
   for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -93,6 +94,34 @@ enum CVWTaxCol : qint16 {
 bool cvIsNumber(const QString& text) { return payables::ParseAmount(text, true).has_value(); }
 
 int cvPixels(int twips) { return twips / ui::ctlGrid::kTwipsPerPixel; }
+
+// The payee's live vouchers with a balance that wait for approval before a
+// check voucher can pay them, in the order the list would show them.
+QStringList vouchersAwaitingApproval(db::Connection& c, const QString& payee) {
+  QSet<QString> unapproved;
+  const auto rs = c.OpenRecordset(
+      QStringLiteral("SELECT Voucher FROM AP WHERE VendorID = ? AND Cancelled = 0 AND ApprovedDate IS NULL"),
+      db::Params{payee});
+  for (const db::Row& r : rs.Rows()) unapproved.insert(r.value(0).toString().trimmed().toUpper());
+  QStringList out;
+  if (unapproved.isEmpty()) return out;
+  // The balances as the payables book sees them, approved or not.
+  for (auto r = c.Call(QStringLiteral("sp_Load_VouchersToPay"), {payee, QStringLiteral("AP")}); !r.Eof(); r.MoveNext()) {
+    const QString voucher = r.Text(QStringLiteral("APVoucher")).trimmed();
+    if (!r.Money(QStringLiteral("APVBalance")).isZero() && unapproved.contains(voucher.toUpper())) out << voucher;
+  }
+  return out;
+}
+
+// "No APVoucher to pay.", with the vouchers that only wait for approval.
+QString nothingToPayMessage(const QString& payee, const QStringList& unapproved) {
+  if (unapproved.isEmpty()) return QStringLiteral("No APVoucher to pay. Please enter another!");
+  const bool one = unapproved.size() == 1;
+  return QStringLiteral("No APVoucher to pay. %1 has %2 %3 not approved yet (%4): approve %5 in AP \u203A Verify AP "
+                        "Voucher.")
+      .arg(payee, QString::number(unapproved.size()), one ? QStringLiteral("voucher") : QStringLiteral("vouchers"),
+           unapproved.join(QStringLiteral(", ")), one ? QStringLiteral("it") : QStringLiteral("them"));
+}
 
 // Letters typed into the payee code become capitals.
 class CVUpperCase : public QObject {
@@ -814,7 +843,9 @@ bool frmChkVoucherEntry::LoadVouchers(const QString& cvNo) {
     ui_.lvwVoucher->clear();
     if (app::sw_wDirect != QLatin1String("1")) {
       ui_.fraVoucher->setEnabled(false);
-      MsgBox(QStringLiteral("No APVoucher to pay. Please enter another!"));
+      const QString payee = ATrim(ui_.txtVendorID->text());
+      MsgBox(nothingToPayMessage(ui_.txtCVPayee->text().trimmed().isEmpty() ? payee : ui_.txtCVPayee->text().trimmed(),
+                                 vouchersAwaitingApproval(DBConnection(), payee)));
       return false;
     }
     return true;
@@ -1538,6 +1569,7 @@ bool frmChkVoucherEntry::checkVoucher() {
   }
   if (p.EnablePayableTypeEntryInAP() && ui_.txtCategoryID->text().trimmed().isEmpty()) {
     MsgBox(QStringLiteral("Please select a category."), vbExclamation);
+    ui_.txtCategoryID->setFocus();
     return false;
   }
   if (Value(ui_.txtCVAmount->text()).round2() != Value(ui_.txtCheckAmount->text()).round2()) {
@@ -1549,10 +1581,15 @@ bool frmChkVoucherEntry::checkVoucher() {
     MsgBox(QStringLiteral("Bank Account is blank."), vbExclamation, QStringLiteral("CDB"));
     return false;
   }
-  // A dated check carries its date.
-  if (BankID != 0 && DatedCheck && !dates::parseDate(ui_.txtCheckDate->text().trimmed()).isValid()) {
-    MsgBox(QStringLiteral("Invalid date!"), vbExclamation);
-    return false;
+  // A dated check carries its date: the CV date unless another was typed.
+  if (BankID != 0 && DatedCheck) {
+    if (ui_.txtCheckDate->text().trimmed().isEmpty()) ui_.txtCheckDate->setText(dates::shownDate(ui_.dtpCVDate->date()));
+    if (!dates::parseDate(ui_.txtCheckDate->text().trimmed()).isValid()) {
+      MsgBox(QStringLiteral("Check Date: Invalid date!"), vbExclamation);
+      ui_.tabVoucher->setCurrentIndex(pgCheck);
+      ui_.txtCheckDate->setFocus();
+      return false;
+    }
   }
   Currency debits, credits;
   for (int i = 0; i < j->topLevelItemCount(); ++i) {

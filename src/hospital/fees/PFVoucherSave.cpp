@@ -28,12 +28,11 @@ void requireAccount(const QString& account, Currency sum, const char* what) {
 
 FeeJournal feeJournal(db::Connection& c, const PFVoucherEntry& e) {
   FeeJournal j;
-  Currency gross, tax, handling, bank, house, expenses;
+  Currency tax, handling, bank, house, expenses;
   // The doctors' debits, by (Dr Code, Account), in first-seen order.
   QHash<QString, int> doctorLine;
   QList<payables::VoucherAccountLine> doctors;
   for (const FeeLine& l : e.ticked) {
-    gross += l.amount;
     tax += l.d.tax;
     handling += l.d.handling;
     bank += l.d.bankCharge;
@@ -94,13 +93,19 @@ FeeJournal feeJournal(db::Connection& c, const PFVoucherEntry& e) {
     if (!titles.contains(l.code.toUpper())) titles.insert(l.code.toUpper(), feeAccountTitle(c, l.code));
     l.description = titles.value(l.code.toUpper());
   }
-  j.amount = gross - tax - handling - bank - house - expenses;
+  j.amount = feesPayable(e.ticked) - expenses;
   return j;
 }
 
 QString percentText(qint64 millionths) { return Currency::fromRaw(millionths).format(QStringLiteral("0.0000")); }
 
 }  // namespace
+
+Currency feesPayable(const QList<FeeLine>& fees) {
+  Currency sum;
+  for (const FeeLine& l : fees) sum += l.d.net - l.houseCase;
+  return sum;
+}
 
 FeeAccounts feeAccounts() {
   const auto& p = app::Parameters();

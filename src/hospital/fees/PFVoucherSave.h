@@ -35,6 +35,12 @@ struct FeeExpenseLine {
   Currency amount;  // a negative one stays negative; 0 gives no line
 };
 
+// What the fees pay their doctor: each fee's net (the fee less its bank
+// charge, tax and handling) less its house case, which stays with the
+// hospital. The window's "Net :" and the voucher's amount (this less the
+// expense lines) are both this sum.
+Currency feesPayable(const QList<FeeLine>& fees);
+
 struct PFVoucherEntry : FeeVoucherKeys {
   QList<FeeLine> ticked;  // the fees to put on the voucher, in list order
   QList<FeeExpenseLine> expenses;

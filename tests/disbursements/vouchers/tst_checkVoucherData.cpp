@@ -7,7 +7,6 @@
 
 using namespace orv;
 using test::CheckVoucherFixture;
-using test::money;
 
 namespace {
 
@@ -296,7 +295,7 @@ void TestCheckVoucherData::singleRecordAndPickLists() {
   QCOMPARE(w.Text(QStringLiteral("TaxCode")), QStringLiteral("WC160"));
   QCOMPARE(w.Text(QStringLiteral("Description")), QStringLiteral("Purchase of services - corporate supplier"));
   QCOMPARE(w.Text(QStringLiteral("Payee")), QStringLiteral("METRO MEDICAL SUPPLY CORPORATION"));
-  QCOMPARE(w.Money(QStringLiteral("Wheld")), money("17.8571"));
+  QCOMPARE(w.Money(QStringLiteral("Wheld")), test::money("17.8571"));
   QCOMPARE(w.Money(QStringLiteral("Rate")), Currency(2));
 }
 

@@ -14,7 +14,6 @@ using forms::vbOK;
 using forms::vbYes;
 using test::CheckVoucherFormFixture;
 using test::CheckVoucherWindow;
-using test::money;
 
 namespace {
 
@@ -80,13 +79,16 @@ void TestCheckVoucherEntry::expenseVoucherSavedAndReopened() {
     QCOMPARE(v.text("txtWheld"), QStringLiteral("17.86"));
     QCOMPARE(v.text("txtCVAmount"), QStringLiteral("982.14"));
     QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104521"));
-    v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+    // The check date box never had the focus: the save dates the check
+    // on the CV date.
+    QCOMPARE(v.text("txtCheckDate"), QString());
     QCOMPARE(v.text("txtCheckAmount"), QStringLiteral("982.14"));
     QCOMPARE(v.rows("lvwAccounts").size(), 3);
     f.prompts.answer(vbOK);
     v.click("cmdOption0");
   });
   entryForm().NewEntryExpense();
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT ChkDate FROM CHECKS WHERE CVNo = '000005'")).toDate(), QDate(2026, 3, 12));
   QCOMPARE(f.prompts.messages().join(u'\n'), QStringLiteral("Voucher successfully saved as 000005."));
   ORV_VERIFY_PROMPTS(f.prompts);
   QVERIFY(!entryForm().IsLoaded());
@@ -282,7 +284,7 @@ void TestCheckVoucherEntry::typedLinesOnGeneratedAccountsStay() {
   e.particular = QStringLiteral("PARTIAL PAYMENT FOR APV NO. V1.");  // as the form words it
   e.lines.insert(2, {QStringLiteral("2010"), QString(), QStringLiteral("Less advance"), {}, Currency(100)});
   e.lines.insert(3, {test::kBDOAccount, QString(), QStringLiteral("Bank charge"), Currency(5), {}});
-  e.amount = e.checkAmount = e.lines.last().credit = money("1137.14");
+  e.amount = e.checkAmount = e.lines.last().credit = test::money("1137.14");
   for (const int generated : {0, 4, 5}) e.lines[generated].description = app::GetAcctName(e.lines[generated].code, QString());
   disbursements::saveCheckVoucher(c, e);
   const QStringList saved = test::checkVoucherRows(c);
@@ -352,21 +354,22 @@ void TestCheckVoucherEntry::saveRefusals_data() {
   QTest::addColumn<QString>("fault");
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("focus");  // the box the refusal brings forward, where it names one
   const QString app = forms::applicationTitle();
-  QTest::newRow("1 month closed") << "closed" << "The CD book is closed for March 2026 (202603)." << app;
-  QTest::newRow("2 no amount") << "zero" << "The CV amount must be greater than zero." << app;
-  QTest::newRow("3 no department") << "dept" << "Please select a department for account 6150." << app;
-  QTest::newRow("4 no bank") << "nobank" << "Please enter an account for line #3." << app;
-  QTest::newRow("5 no category") << "category" << "Please select a category." << app;
+  QTest::newRow("1 month closed") << "closed" << "The CD book is closed for March 2026 (202603)." << app << "";
+  QTest::newRow("2 no amount") << "zero" << "The CV amount must be greater than zero." << app << "";
+  QTest::newRow("3 no department") << "dept" << "Please select a department for account 6150." << app << "";
+  QTest::newRow("4 no bank") << "nobank" << "Please enter an account for line #3." << app << "";
+  QTest::newRow("5 no category") << "category" << "Please select a category." << app << "txtCategoryID";
   QTest::newRow("6 check amount") << "check" << "CV amount and total check amount do not tally! Please check."
-                                  << "CDB";
-  QTest::newRow("7 bank blank") << "bankblank" << "Bank Account is blank." << "CDB";
-  QTest::newRow("10 no payee") << "payee" << "Please select the vendor for this voucher." << app;
-  QTest::newRow("11 tax account") << "taxaccount" << "Tax account is not allowed on the Expenses entry." << app;
-  QTest::newRow("12 tax payment") << "taxpayment" << "Withhlding tax entry should be empty for tax payments." << app;
-  QTest::newRow("check date") << "nodate" << "Invalid date!" << app;
+                                  << "CDB" << "";
+  QTest::newRow("7 bank blank") << "bankblank" << "Bank Account is blank." << "CDB" << "";
+  QTest::newRow("10 no payee") << "payee" << "Please select the vendor for this voucher." << app << "";
+  QTest::newRow("11 tax account") << "taxaccount" << "Tax account is not allowed on the Expenses entry." << app << "";
+  QTest::newRow("12 tax payment") << "taxpayment" << "Withhlding tax entry should be empty for tax payments." << app << "";
+  QTest::newRow("check date") << "baddate" << "Check Date: Invalid date!" << app << "txtCheckDate";
   QTest::newRow("check number taken meanwhile")
-      << "taken" << "Check Number 104521 was already used by CV No. 000005 last 03/13/2026." << app;
+      << "taken" << "Check Number 104521 was already used by CV No. 000005 last 03/13/2026." << app << "";
 }
 
 // Each check refuses with its message and title; nothing is written, no
@@ -375,6 +378,7 @@ void TestCheckVoucherEntry::saveRefusals() {
   QFETCH(QString, fault);
   QFETCH(QString, message);
   QFETCH(QString, title);
+  QFETCH(QString, focus);
   CheckVoucherFormFixture f;
   auto& c = f.c();
   if (fault == QLatin1String("category")) f.setParameter("ENABLEPAYABLETYPEENTRYINAP", "Y");
@@ -398,7 +402,7 @@ void TestCheckVoucherEntry::saveRefusals() {
     }
     if (fault != QLatin1String("nobank")) {
       v.chooseBank(QStringLiteral("1"));
-      if (fault != QLatin1String("nodate")) v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
+      v.fill("txtCheckDate", QStringLiteral("03/13/2026"));
     }
     if (fault == QLatin1String("closed")) f.closeMonth();
     if (fault == QLatin1String("dept")) v.ctl<ui::ctlGrid>("grdAccounts")->SetText(1, 2, QString());
@@ -406,6 +410,9 @@ void TestCheckVoucherEntry::saveRefusals() {
     if (fault == QLatin1String("bankblank")) v.ctl<QLineEdit>("txtBank")->clear();
     if (fault == QLatin1String("taxpayment")) v.ctl<QCheckBox>("chkTaxPayment")->setChecked(true);
     if (fault == QLatin1String("taken")) disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V1")));
+    if (fault == QLatin1String("baddate")) v.ctl<QLineEdit>("txtCheckDate")->setText(QStringLiteral("02/30/2026"));
+    // The clerk looks at another page before saving.
+    if (!focus.isEmpty()) v.ctl<QTabWidget>("tabVoucher")->setCurrentIndex(1);
     before = test::checkVoucherRows(c) + test::queryRows(c, {"SELECT CVNo, CheckNo FROM SYS", "SELECT CheckNo FROM BANK"});
     f.prompts.clear();
     f.prompts.answer(vbOK);
@@ -413,6 +420,10 @@ void TestCheckVoucherEntry::saveRefusals() {
     QCOMPARE(f.prompts.messages(), QStringList{message});
     QCOMPARE(f.prompts.last().title, title);
     QVERIFY(w->isVisible());
+    if (!focus.isEmpty()) {
+      QCOMPARE(QApplication::focusWidget(), v.ctl(qPrintable(focus)));
+      QVERIFY(v.ctl(qPrintable(focus))->isVisible());
+    }
     if (fault == QLatin1String("taken")) QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104522"));
     else if (fault != QLatin1String("nobank")) QCOMPARE(v.text("txtCheckNo"), QStringLiteral("104521"));
     v.closeDropping(f.prompts);
@@ -620,6 +631,20 @@ void TestCheckVoucherEntry::payeeRefused_data() {
                             << int(forms::vbCritical);
   QTest::newRow("nothing to pay") << "DELETE FROM AP WHERE VendorID = 'S0002'"
                                   << "No APVoucher to pay. Please enter another!" << 0;
+  // Vouchers that only wait for approval are named, with where to approve
+  // them; a cancelled one is not.
+  QTest::newRow("not approved yet")
+      << "UPDATE AP SET ApprovedDate = NULL WHERE VendorID = 'S0002';"
+         "UPDATE AP SET Cancelled = 1 WHERE Voucher = '2026030003'"
+      << "No APVoucher to pay. METRO MEDICAL SUPPLY CORPORATION has 2 vouchers not approved yet (V1, 2026030002): "
+         "approve them in AP › Verify AP Voucher."
+      << 0;
+  QTest::newRow("one not approved yet")
+      << "UPDATE AP SET ApprovedDate = NULL WHERE Voucher = '2026030002';"
+         "UPDATE AP SET Cancelled = 1 WHERE Voucher IN ('V1', '2026030003')"
+      << "No APVoucher to pay. METRO MEDICAL SUPPLY CORPORATION has 1 voucher not approved yet (2026030002): "
+         "approve it in AP › Verify AP Voucher."
+      << 0;
 }
 
 // A payee that cannot be paid keeps the focus in the payee box.
@@ -629,7 +654,7 @@ void TestCheckVoucherEntry::payeeRefused() {
   QFETCH(int, icon);
   CheckVoucherFormFixture f;
   f.addPayable(QStringLiteral("V1"), Currency(1000));
-  f.c().Execute(setup);
+  for (const QString& statement : setup.split(u';')) f.c().Execute(statement);
   f.inWindow([&](QWidget* w) {
     const CheckVoucherWindow v{w};
     f.prompts.answer(vbOK);

@@ -8,7 +8,6 @@
 using namespace orv;
 using test::CheckVoucherFormFixture;
 using test::CheckVoucherWindow;
-using test::money;
 
 namespace {
 
@@ -102,10 +101,10 @@ void TestCheckVoucherList::amountsAndDatesSortByValue() {
   auto& c = f.c();
   f.addPayable(QStringLiteral("V1"), Currency(1500));
   auto small = test::payment(QStringLiteral("V1"));
-  small.payments.first().amount = money("217.86");
+  small.payments.first().amount = test::money("217.86");
   small.amount = small.checkAmount = Currency(200);
-  small.lines = {{QStringLiteral("2010"), QString(), QString(), money("217.86"), {}},
-                 {QStringLiteral("2031"), QString(), QString(), {}, money("17.86")},
+  small.lines = {{QStringLiteral("2010"), QString(), QString(), test::money("217.86"), {}},
+                 {QStringLiteral("2031"), QString(), QString(), {}, test::money("17.86")},
                  {test::kBDOAccount, QString(), QString(), {}, Currency(200)}};
   const QString older = disbursements::saveCheckVoucher(c, small).cvNo;
   c.Execute(QStringLiteral("UPDATE CDB SET CVDate = ? WHERE CVNo = ?"), db::Params{QDate(2025, 12, 31), older});

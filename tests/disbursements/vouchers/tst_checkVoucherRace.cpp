@@ -10,7 +10,6 @@
 
 using namespace orv;
 using test::CheckVoucherFixture;
-using test::money;
 using disbursements::CheckVoucherEntry;
 using disbursements::CheckVoucherRefusal;
 

@@ -7,7 +7,6 @@
 
 using namespace orv;
 using test::CheckVoucherFixture;
-using test::money;
 using disbursements::CheckVoucherEntry;
 using disbursements::CheckVoucherRefusal;
 
@@ -63,7 +62,7 @@ void TestCheckVoucherSave::savesAndReopens() {
   QCOMPARE(check.Text(0), QStringLiteral("104521"));
   QCOMPARE(check.Value(1).toDate(), QDate(2026, 3, 13));
   QCOMPARE(check.Value(2).toDate(), QDate(2026, 3, 12));
-  QCOMPARE(check.Money(3), money("1232.14"));
+  QCOMPARE(check.Money(3), test::money("1232.14"));
   QCOMPARE(c.Scalar(QStringLiteral("SELECT CVDate FROM CDB WHERE CVNo = '000005'")).toDate(), QDate(2026, 3, 12));
   QCOMPARE(cvCounters(c), (QStringList{"6|104522", "1|104522", "2|2200315", "3|5001"}));
 
@@ -76,7 +75,7 @@ void TestCheckVoucherSave::savesAndReopens() {
   QCOMPARE(loaded->entry.checkNo, QStringLiteral("104521"));
   QVERIFY(loaded->entry.checkID > 0);
   QCOMPARE(loaded->entry.wtax.size(), 1);
-  QCOMPARE(loaded->entry.wtax[0].withheld, money("17.86"));
+  QCOMPARE(loaded->entry.wtax[0].withheld, test::money("17.86"));
   QCOMPARE(loaded->details[1].IsAuto, QString());
   QCOMPARE(loaded->details[0].IsAuto, QStringLiteral("Y"));
   const auto again = disbursements::saveCheckVoucher(c, loaded->entry);
@@ -91,7 +90,7 @@ void TestCheckVoucherSave::savesAndReopens() {
   CheckVoucherEntry e = loaded->entry;
   e.payments << disbursements::CheckVoucherPayment{QStringLiteral("V2"), Currency(100), QStringLiteral("2010")};
   e.lines[0].debit = Currency(1100);
-  e.lines[3].credit = e.amount = e.checkAmount = money("1332.14");
+  e.lines[3].credit = e.amount = e.checkAmount = test::money("1332.14");
   disbursements::saveCheckVoucher(c, e);
   QCOMPARE(c.Call(QStringLiteral("fn_GetCountPaidVouchers"), {QStringLiteral("000005")}).Value(0).toInt(), 2);
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CHECKS WHERE CVNo = '000005'")), 1);
@@ -195,7 +194,7 @@ void TestCheckVoucherSave::refusalsWriteNothing() {
   CheckVoucherEntry e = test::payment(QStringLiteral("V1"));
   e.payments[0].amount = Currency(800);
   e.lines[0].debit = Currency(800);
-  e.lines[3].credit = e.amount = e.checkAmount = money("1032.14");
+  e.lines[3].credit = e.amount = e.checkAmount = test::money("1032.14");
   const bool edit = how == QLatin1String("changed") || how == QLatin1String("posted") || how == QLatin1String("released");
   if (edit) {
     const auto saved = disbursements::saveCheckVoucher(c, e);
@@ -206,7 +205,7 @@ void TestCheckVoucherSave::refusalsWriteNothing() {
   }
   if (how == QLatin1String("overpay")) {
     e.payments[0].amount = e.lines[0].debit = Currency(1000);
-    e.lines[3].credit = e.amount = e.checkAmount = money("1232.14");
+    e.lines[3].credit = e.amount = e.checkAmount = test::money("1232.14");
   }
   if (how == QLatin1String("usedcheck")) e.checkNo = QStringLiteral("104501");
   if (how == QLatin1String("badcheck")) e.checkNo = QStringLiteral("ABC");
@@ -216,8 +215,8 @@ void TestCheckVoucherSave::refusalsWriteNothing() {
     e.typedCVNo = QStringLiteral("3");
   }
   if (how == QLatin1String("closed")) f.closeMonth();
-  if (how == QLatin1String("short")) e.lines[3].credit = money("1032.13"), e.lines[1].debit = money("249.99");
-  if (how == QLatin1String("check")) e.checkAmount = money("1032.15");
+  if (how == QLatin1String("short")) e.lines[3].credit = test::money("1032.13"), e.lines[1].debit = test::money("249.99");
+  if (how == QLatin1String("check")) e.checkAmount = test::money("1032.15");
   if (how == QLatin1String("zero")) e.amount = Currency();
   if (how == QLatin1String("nulparticular")) e.particular = QStringLiteral("Payment\nof\0 invoices");
   if (how == QLatin1String("nulpayee")) e.checkPayee = QStringLiteral("METRO\0");
@@ -266,8 +265,8 @@ void TestCheckVoucherSave::withholdingRowsKeepTheirPlaces() {
   CheckVoucherEntry e = test::payment(QStringLiteral("V1"));
   e.wtax << disbursements::CheckVoucherWTax{2, QStringLiteral("WC158"), {}, {}, {}, {}, Currency(1), {}}
          << disbursements::CheckVoucherWTax{3, QStringLiteral("WC158"), {}, Currency(100), {}, {}, Currency(1), Currency(1)};
-  e.lines[2].credit = money("18.86");
-  e.lines[3].credit = e.amount = e.checkAmount = money("1231.14");
+  e.lines[2].credit = test::money("18.86");
+  e.lines[3].credit = e.amount = e.checkAmount = test::money("1231.14");
   const auto saved = disbursements::saveCheckVoucher(c, e);
   QCOMPARE(saved.cvNo, QStringLiteral("000005"));
   QCOMPARE(test::queryRows(c, {"SELECT ROWID, TaxCODE, WHELD FROM WTAX WHERE CVNO = '000005' ORDER BY ROWID"}),

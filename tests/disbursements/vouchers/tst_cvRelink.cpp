@@ -17,7 +17,6 @@
 
 using namespace orv;
 using test::CheckVoucherFixture;
-using test::money;
 using disbursements::CheckVoucherPayment;
 using disbursements::CheckVoucherRefusal;
 using disbursements::CheckVoucherRelink;
@@ -191,7 +190,7 @@ void TestCheckVoucherRelink::creditInUseIsRefused() {
   disbursements::CheckVoucherEntry other = test::payment(QStringLiteral("V3"), QStringLiteral("104522"));
   other.typedCVNo = QStringLiteral("000124");
   other.payments[0].amount = Currency(600);
-  other.payments << CheckVoucherPayment{QStringLiteral("123CV"), money("-400"), QStringLiteral("2010")};
+  other.payments << CheckVoucherPayment{QStringLiteral("123CV"), test::money("-400"), QStringLiteral("2010")};
   const auto saved = disbursements::saveCheckVoucher(c, other);
   const QStringList before = f.rows();
   QCOMPARE(relinkOutcome(c, f.relink(QStringLiteral("V1=1000/2010"))),

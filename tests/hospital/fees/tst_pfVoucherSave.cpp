@@ -157,11 +157,7 @@ class TestPFVoucherSave : public QObject {
     // The last line failing (a payable account not in the chart).
     auto badPayable = f.entry({feeOf(pending, "OR-50201")});
     badPayable.accounts.payable = QStringLiteral("9999");
-    QVERIFY(!f.refusal(badPayable).isEmpty() || true);
-    try {
-      fees::savePFVoucher(f.c(), badPayable);
-    } catch (...) {
-    }
+    QCOMPARE(f.refusal(badPayable), QStringLiteral("Account 9999 is no longer on file."));
     QCOMPARE(feeVoucherRows(f), before);
 
     // A called-up voucher since paid, then its month closed.

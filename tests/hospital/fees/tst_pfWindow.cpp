@@ -7,6 +7,7 @@
 #include "FeeWindowFixture.h"
 #include "GridDriver.h"
 #include "TestMain.h"
+#include "app/clsParameters.h"
 #include "hospital/fees/vouchers/frmPFVDetail.h"
 
 using namespace orv;
@@ -91,12 +92,15 @@ class TestPFWindow : public QObject {
       QCOMPARE(column(assigned(w), W::colIndex), QStringList({"0", "0"}));
       QCOMPARE(column(cash, W::colReceipt), QStringList({"OR-50103", "OR-50104", "OR-50203"}));
       QCOMPARE(box(w, QStringLiteral("txtTotal"))->text(), QString());
+      // "Net :" is what the voucher pays: the house case (1,000.00 on
+      // OR-50201) is the hospital's; the Net column keeps each fee's net.
       assigned(w)->topLevelItem(0)->setCheckState(0, Qt::Checked);
       QCOMPARE(box(w, QStringLiteral("txtTotal"))->text(), QStringLiteral("2,500.00"));
-      QCOMPARE(box(w, QStringLiteral("txtNet"))->text(), QStringLiteral("2,250.00"));
+      QCOMPARE(box(w, QStringLiteral("txtNet"))->text(), QStringLiteral("1,250.00"));
+      QCOMPARE(assigned(w)->topLevelItem(0)->text(W::colNet), QStringLiteral("2,250.00"));
       test::click(test::find<QCheckBox>(w, QStringLiteral("chkSelectAll")));
       QCOMPARE(box(w, QStringLiteral("txtTotal"))->text(), QStringLiteral("4,300.00"));
-      QCOMPARE(box(w, QStringLiteral("txtNet"))->text(), QStringLiteral("3,870.00"));
+      QCOMPARE(box(w, QStringLiteral("txtNet"))->text(), QStringLiteral("2,870.00"));
 
       // An expense line on an account that needs a department.
       test::find<QTabWidget>(w, QStringLiteral("SSTab2"))->setCurrentIndex(1);
@@ -111,20 +115,30 @@ class TestPFWindow : public QObject {
       QCOMPARE(grid->GetText(1, 2), QStringLiteral("ADM"));
       QCOMPARE(box(w, QStringLiteral("txtExpenses"))->text(), QStringLiteral("100.00"));
 
+      const QString description = grid->GetText(1, 3);
+      QVERIFY(description.endsWith(QStringLiteral(" - ADMINISTRATION")) && !description.startsWith(u' '));
+
       f.prompts.answer(forms::vbNo);
       test::click(button(w, QStringLiteral("cmdSave")));
+      saved = f.rows(QStringLiteral("SELECT MAX(Voucher) FROM AP WHERE Particular = 'PROFESSIONAL FEES'"));
       QCOMPARE(f.prompts.messages().last(),
-               QStringLiteral("PF Voucher has been saved.\n\nDo you want to print the voucher now?"));
+               QStringLiteral("PF Voucher has been saved.\nVoucher No. %1\n\nDo you want to print the voucher now?")
+                   .arg(app::Parameters().UsePrintVoucher()
+                            ? f.rows(QStringLiteral("SELECT PrintVoucher FROM AP2 WHERE Voucher = ?"), {saved})
+                            : saved));
       QCOMPARE(box(w, QStringLiteral("txtVoucherNum"))->text(), QStringLiteral("NEW"));
       QCOMPARE(assigned(w)->topLevelItemCount(), 0);
-      saved = f.rows(QStringLiteral("SELECT MAX(Voucher) FROM AP WHERE Particular = 'PROFESSIONAL FEES'"));
       QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved}),
                QStringLiteral("2770.00"));  // 4,300 − 430 tax − 1,000 house case − 100
 
-      // Called up: its fees unticked, its expense line back.
+      // Called up: its fees unticked, its expense line back; the department
+      // typed again builds the description from the account's title.
       typeVoucher(w, saved);
       QCOMPARE(column(assigned(w), W::colReceipt), QStringList({"OR-50201", "OR-50202"}));
       QCOMPARE(grid->GetText(1, 1) + u'|' + grid->GetText(1, 2), QStringLiteral("6310|ADM"));
+      QCOMPARE(grid->GetText(1, 3), description);
+      test::typeGridCell(grid, 1, 2, QStringLiteral("ADM"));
+      QCOMPARE(grid->GetText(1, 3), description);
       QVERIFY(box(w, QStringLiteral("txtVoucherNum"))->isReadOnly());
       assigned(w)->topLevelItem(1)->setCheckState(0, Qt::Checked);
       f.prompts.answer(forms::vbNo);
@@ -141,6 +155,9 @@ class TestPFWindow : public QObject {
   // return to their own list with new keys; nothing ticked is refused.
   void listsAndKeys() {
     PFWindowFixture f;
+    // A fee of 950.00: by its text it would sort after 5,000.00.
+    f.addHospitalFee(QStringLiteral("OR-50299"), feeDay(13), QStringLiteral("DR-0102"), QStringLiteral("C"),
+                     db::Params::money(Currency(950)));
     fees::retrieveFeeDay(f.c(), feeDay(13));
     f.fromMenu([&](QWidget* w) {
       test::click(button(w, QStringLiteral("cmdLoad")));
@@ -164,13 +181,19 @@ class TestPFWindow : public QObject {
       tickAll(assigned(w));
       test::click(button(w, QStringLiteral("cmdRemove")));
       QCOMPARE(assigned(w)->topLevelItemCount(), 0);
-      QCOMPARE(column(unassigned(w, 0), W::colReceipt).mid(3), QStringList({"OR-50201", "OR-50202"}));
-      // Sorting by value: 950 before 1,200.
+      const QStringList cashReceipts = column(unassigned(w, 0), W::colReceipt);
+      QCOMPARE(cashReceipts.mid(cashReceipts.size() - 2), QStringList({"OR-50201", "OR-50202"}));
+      // Sorting by value: 950.00 before 1,000.00 (by text it comes last).
       QTreeWidget* cash = unassigned(w, 0);
+      const QStringList byValue = {"950.00", "1,000.00", "1,500.00", "1,800.00", "2,500.00", "5,000.00"};
       cash->header()->setSortIndicator(W::colAmount, Qt::AscendingOrder);
       cash->sortItems(W::colAmount, Qt::AscendingOrder);
-      QCOMPARE(column(cash, W::colAmount).first(), QStringLiteral("1,000.00"));
-      QCOMPARE(column(cash, W::colAmount).last(), QStringLiteral("5,000.00"));
+      QCOMPARE(column(cash, W::colAmount), byValue);
+      cash->header()->setSortIndicator(W::colAmount, Qt::DescendingOrder);
+      cash->sortItems(W::colAmount, Qt::DescendingOrder);
+      QStringList reversed = byValue;
+      std::reverse(reversed.begin(), reversed.end());
+      QCOMPARE(column(cash, W::colAmount), reversed);
     });
     ORV_VERIFY_PROMPTS(f.prompts);
   }

@@ -6,6 +6,7 @@
 
 #include "FeeWindowFixture.h"
 #include "TestMain.h"
+#include "app/clsParameters.h"
 #include "hospital/fees/readers/frmRFVDetail.h"
 
 using namespace orv;
@@ -86,11 +87,14 @@ class TestRFWindow : public QObject {
       test::click(test::find<QCheckBox>(w, QStringLiteral("chkSelectAll")));
       f.prompts.answer(forms::vbNo);
       test::click(rfButton(w, "cmdSave"));
+      saved = f.rows(QStringLiteral("SELECT MAX(Voucher) FROM AP WHERE Particular = 'READERS FEES'"));
       QCOMPARE(f.prompts.messages().last(),
-               QStringLiteral("RF Voucher has been saved.\n\nDo you want to print the voucher now?"));
+               QStringLiteral("RF Voucher has been saved.\nVoucher No. %1\n\nDo you want to print the voucher now?")
+                   .arg(app::Parameters().UsePrintVoucher()
+                            ? f.rows(QStringLiteral("SELECT PrintVoucher FROM AP2 WHERE Voucher = ?"), {saved})
+                            : saved));
       QCOMPARE(rfBox(w, "txtVoucherNum")->text(), QStringLiteral("NEW"));
       QCOMPARE(rfAssigned(w)->topLevelItemCount() + rfUnassigned(w)->topLevelItemCount(), 0);
-      saved = f.rows(QStringLiteral("SELECT MAX(Voucher) FROM AP WHERE Particular = 'READERS FEES'"));
       QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Amount AS A_m FROM AP WHERE Voucher = ?"), {saved}),
                QStringLiteral("D0001|1665.00"));  // 1,850 − 185
 

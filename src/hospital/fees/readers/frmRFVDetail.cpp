@@ -127,6 +127,9 @@ void frmRFVDetail::buildControls(QWidget* w) {
   // Room for every control: the window is never laid out narrower.
   w->setMinimumSize(820, 520);
   w->resize(904, 561);
+  // Its lists scroll rather than widen it past the 1024 pixels every window
+  // keeps to.
+  w->setMaximumWidth(1024);
 
   // "Revoke Entry" has nothing to do: shown greyed.
   ui_.mnuUnassigned = new QMenu(QStringLiteral("Unassigned"), w);
@@ -382,12 +385,12 @@ void frmRFVDetail::cmdSave_Click() {
     MsgBox(r.text, r.notice ? forms::vbInformation : forms::vbExclamation);
     return;
   }
-  if (MsgBox(QStringLiteral("RF Voucher has been saved.\n\nDo you want to print the voucher now?"),
-             forms::vbYesNo + forms::vbInformation) == forms::vbYes) {
-    const QString number =
-        app::Parameters().UsePrintVoucher() && !saved.printed.isEmpty() ? saved.printed : saved.voucher;
+  const QString number =
+      app::Parameters().UsePrintVoucher() && !saved.printed.isEmpty() ? saved.printed : saved.voucher;
+  if (MsgBox(QStringLiteral("RF Voucher has been saved.\nVoucher No. %1\n\nDo you want to print the voucher now?")
+                 .arg(number),
+             forms::vbYesNo + forms::vbInformation) == forms::vbYes)
     ui::rptAPVoucher(number, number);
-  }
   Clear_Form();
 }
 

@@ -217,9 +217,11 @@ void frmPFVDetail::Form_Load() {
   }
   InitGrdExpenses();
   Clear_Form();
-  // The window covers the main window, within the screen's room.
+  // The window covers the main window, within the screen's room; its lists
+  // scroll rather than widen it past the main window.
   if (QWidget* frame = window()->parentWidget()) {
     const QRect room = frame->window()->geometry();
+    window()->setMaximumWidth(std::max(room.width(), window()->minimumWidth()));
     window()->resize(room.size().expandedTo(window()->minimumSize()).boundedTo(room.size()));
     window()->move(room.topLeft());
   }
@@ -294,17 +296,19 @@ QTreeWidgetItem* frmPFVDetail::addItem(QTreeWidget* list, const FeeLine& l) {
 
 // ---------------------------------------------------------------- totals and lists
 
+// The net is what the ticked fees pay, as the save computes it: the house
+// cases are taken off (the list's Net column keeps each fee's own net).
 void frmPFVDetail::DisplayTotal() {
-  Currency gross, net;
+  Currency gross;
+  QList<FeeLine> ticked;
   for (int i = 0; i < ui_.lvwAllocated->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = ui_.lvwAllocated->topLevelItem(i);
     if (item->checkState(colPatient) != Qt::Checked) continue;
-    const FeeLine& l = lines_[item->data(colPatient, kKeyRole).toString()];
-    gross += l.amount;
-    net += l.d.net;
+    ticked << lines_.value(item->data(colPatient, kKeyRole).toString());
+    gross += ticked.last().amount;
   }
   ui_.txtTotal->setText(app::FormatAmount(gross));
-  ui_.txtNet->setText(app::FormatAmount(net));
+  ui_.txtNet->setText(app::FormatAmount(feesPayable(ticked)));
 }
 
 void frmPFVDetail::chkSelectAll_Click() {
@@ -567,11 +571,20 @@ void frmPFVDetail::txtVoucherNum_Validate(bool& cancel) {
   qint16 row = 1;
   for (const FeeExpenseLine& x : loaded->entry.expenses) {
     if (row >= g->Rows()) g->Rows(qint16(row + 1));
+    // The account's title and department setting, as typing the code sets
+    // them: a department entered again builds its description from them.
+    masters::clsAccount account;
+    account.Search(x.code, QStringLiteral("ALL"));
     g->SetText(row, exCode, x.code);
     g->SetText(row, exDept, x.dept);
     g->SetText(row, exDescription, x.description);
     g->SetText(row, exAmount, app::FormatAmount(x.amount));
-    g->SetText(row, exSubsidiary, x.dept.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    if (account.Found()) {
+      g->SetText(row, exSubsidiary, QString::number(account.Subsidiary()));
+      g->SetText(row, exTitle, account.AccountTitle());
+    } else {
+      g->SetText(row, exSubsidiary, x.dept.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    }
     ++row;
   }
   RefreshExpenseTotals();
@@ -616,11 +629,11 @@ void frmPFVDetail::cmdSave_Click() {
     MsgBox(r.text, r.notice ? forms::vbInformation : forms::vbExclamation);
     return;
   }
-  if (MsgBox(QStringLiteral("PF Voucher has been saved.\n\nDo you want to print the voucher now?"),
-             forms::vbYesNo + forms::vbInformation) == forms::vbYes) {
-    const QString number = app::Parameters().UsePrintVoucher() ? GetDisplayVoucher(saved.voucher) : saved.voucher;
+  const QString number = app::Parameters().UsePrintVoucher() ? GetDisplayVoucher(saved.voucher) : saved.voucher;
+  if (MsgBox(QStringLiteral("PF Voucher has been saved.\nVoucher No. %1\n\nDo you want to print the voucher now?")
+                 .arg(number),
+             forms::vbYesNo + forms::vbInformation) == forms::vbYes)
     ui::rptAPVoucher(number, number);
-  }
   Clear_Form();
 }
 
