@@ -34,9 +34,14 @@ struct PFEntryVoucher : FeeVoucherKeys {
 // Dr the doctors' fee account (revenue code "MD"'s cash account) A, Cr the
 // withholding account W, Cr the hospital's share (the handling account) P,
 // Cr the payable N last. Only rows with nothing entered are skipped.
+// Refused, naming the receipt: a text that cannot be stored, an amount past
+// the money limit or finer than the centavo, and a receipt (doctor, OR
+// number) already on another hand-entered voucher that is not cancelled.
 payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVoucher& entry);
 
-// Calls a hand-entered voucher up (another kind is refused); none when not on file.
-std::optional<PFEntryVoucher> loadPFEntryVoucher(db::Connection& c, const QString& number);
+// Calls a hand-entered voucher up by its internal number or, with
+// `byPrinted`, its printed one (another kind is refused); none when not on
+// file.
+std::optional<PFEntryVoucher> loadPFEntryVoucher(db::Connection& c, const QString& number, bool byPrinted = false);
 
 }  // namespace orv::fees
