@@ -29,7 +29,9 @@ struct PFEntryVoucher : FeeVoucherKeys {
   FeeAccounts accounts;
 };
 
-// Saves the voucher in one transaction ("PE"): its receipts replace the
+// Saves the voucher in one transaction ("PE"): a new one takes the next
+// payables number of its report month (and printed number), as every AP
+// voucher does, so no two AP vouchers share a number; its receipts replace the
 // ones it held; "PROFESSIONAL FEES", N = A − W − P on the doctors' payable;
 // Dr the doctors' fee account (revenue code "MD"'s cash account) A, Cr the
 // withholding account W, Cr the hospital's share (the handling account) P,
