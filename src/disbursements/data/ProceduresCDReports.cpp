@@ -286,7 +286,8 @@ const QString kDoctorName = QStringLiteral(
 
 // sp_Report_PFVoucher(report date): the professional-fee vouchers of the day
 // with their transactions, by doctor. A fee's net is what its voucher pays
-// for it: the VAT stays in it, the house case comes out.
+// for it: the VAT stays in it, the house case comes out, and so does the
+// hospital's share of a hand-entered receipt (Share; 0 on the other kinds).
 Recordset spReportPFVoucher(Connection& c, const QVariantList& args) {
   const QDate day = cdReportDate("sp_Report_PFVoucher", arg(args, 0));
   return c.OpenRecordset(
@@ -294,12 +295,14 @@ Recordset spReportPFVoucher(Connection& c, const QVariantList& args) {
           "SELECT v.PFVoucher AS PFVoucher, v.ReportDate AS ReportDate, d.DoctorID AS DoctorID, %1 AS DoctorName,"
           " d.ReceiptDate AS ReceiptDate, d.ReceiptNum AS ReceiptNum, d.Patient AS Patient, d.Company AS Company,"
           " d.Amount AS Amount, d.BankCharge AS BankCharge, d.VAT AS VAT, d.Tax AS Tax, d.HandlingAmount AS Handling,"
-          " d.HouseCase AS HouseCase, d.Amount - d.BankCharge - d.Tax - d.HandlingAmount - d.HouseCase AS Net"
+          " d.HouseCase AS HouseCase, %2 AS Share,"
+          " d.Amount - d.BankCharge - d.Tax - d.HandlingAmount - d.HouseCase - %2 AS Net"
           " FROM PFVoucher v JOIN PFVoucherDetails d ON d.PFVoucher = v.PFVoucher"
           " LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID LEFT JOIN VEND p ON p.VendorID = d.VendorID"
           " WHERE v.ReportDate = ? AND COALESCE(v.VoucherType, 'PF') <> 'RF'"
           " ORDER BY v.PFVoucher, d.ReceiptDate, d.SeqNo")
-          .arg(kDoctorName.arg(QStringLiteral("d.DoctorID"))),
+          .arg(kDoctorName.arg(QStringLiteral("d.DoctorID")),
+               QStringLiteral("CASE WHEN v.VoucherType = 'PE' THEN COALESCE(d.DrShare, 0) ELSE 0 END")),
       Params{day});
 }
 

@@ -1,19 +1,80 @@
 #include "hospital/fees/PFEntrySave.h"
 
 #include "hospital/fees/data/FeesData.h"
+#include "platform/runtime/StoredText.h"
+
+#include <algorithm>
 
 namespace orv::fees {
 
 using payables::VoucherRefusal;
 
+namespace {
+
+// A receipt as a refusal names it: its OR number, else (none, or one that
+// cannot be shown) its row.
+QString receiptName(const PFEntryRow& r, int row) {
+  const QString orNo = r.orNo.trimmed();
+  return orNo.isEmpty() || !text::isStorable(orNo) ? QStringLiteral("row %1").arg(row)
+                                                   : QStringLiteral("receipt %1").arg(orNo);
+}
+
+// Refuses a receipt's text that cannot be stored and an amount past the
+// money limit or finer than the centavo, naming the receipt and the column.
+void requireStorableReceipt(const PFEntryRow& r, int row) {
+  const QString name = receiptName(r, row);
+  const struct {
+    const char* column;
+    const QString& text;
+  } texts[] = {{"OR No.", r.orNo}, {"Name of Company", r.company}, {"ID No.", r.idNum}, {"Patient", r.patient}};
+  for (const auto& t : texts)
+    if (!text::isStorable(t.text))
+      throw VoucherRefusal{text::unstorableMessage(QStringLiteral("%1 of %2").arg(QString::fromLatin1(t.column), name))};
+  const struct {
+    const char* column;
+    Currency amount;
+  } amounts[] = {{"Amount", r.amount}, {"% Amt.", r.share}, {"W/Tax", r.tax}};
+  for (const auto& a : amounts) {
+    const QString refused = money::refusal(QStringLiteral("%1 of %2").arg(QString::fromLatin1(a.column), name), a.amount);
+    if (!refused.isEmpty()) throw VoucherRefusal{refused};
+  }
+}
+
+// Refuses a receipt of the doctor already on another live hand-entered
+// voucher, naming that voucher as the clerk sees it (its printed number
+// when it has one).
+void requireReceiptsFree(db::Connection& c, const QString& doctor, const QString& voucher, const QList<PFEntryRow>& rows) {
+  for (const PFEntryRow& r : rows) {
+    const QString orNo = r.orNo.trimmed();
+    if (orNo.isEmpty()) continue;
+    const auto rs = c.OpenRecordset(
+        QStringLiteral("SELECT d.PFVoucher, COALESCE(p.PrintVoucher, '') AS Printed FROM PFVoucherDetails d "
+                       "JOIN AP a ON a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 "
+                       "LEFT JOIN AP2 p ON p.Voucher = d.PFVoucher "
+                       "WHERE d.TransType IS NULL AND d.DoctorID = ? AND d.ReceiptNum = ? AND d.PFVoucher <> ? "
+                       "ORDER BY d.PFVoucher"),
+        db::Params{doctor, orNo, voucher});
+    if (rs.Eof()) continue;
+    const QString printed = rs.Text(QStringLiteral("Printed")).trimmed();
+    throw VoucherRefusal{QStringLiteral("Receipt %1 of doctor %2 is already on voucher %3.")
+                             .arg(orNo, doctor,
+                                  printed.isEmpty() ? rs.Text(QStringLiteral("PFVoucher")).trimmed() : printed)};
+  }
+}
+
+}  // namespace
+
 payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVoucher& e) {
   const QString doctor = e.doctorID.trimmed();
   if (doctor.isEmpty()) throw VoucherRefusal{QStringLiteral("Please select the doctor.")};
+  if (!text::isStorable(doctor)) throw VoucherRefusal{text::unstorableMessage(QStringLiteral("Doctor ID"))};
   QList<PFEntryRow> rows;
   Currency amount, tax, share;
-  for (const PFEntryRow& r : e.rows) {
+  for (int i = 0; i < e.rows.size(); ++i) {
+    const PFEntryRow& r = e.rows.at(i);
     if (r.isEmpty()) continue;
     if (!r.orDate.isValid()) throw VoucherRefusal{QStringLiteral("Invalid date!")};
+    requireStorableReceipt(r, i + 1);
     rows << r;
     amount += r.amount;
     tax += r.tax;
@@ -28,8 +89,20 @@ payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVouche
     throw VoucherRefusal{
         QStringLiteral("Please set the account for professional fee handling under Program Settings.")};
 
+  if (const QString refused = money::refusal(QStringLiteral("The voucher amount"), amount); !refused.isEmpty())
+    throw VoucherRefusal{refused};
+
   db::Transaction t(c);
   requireFeeVoucherKind(c, e.voucher, database::kFeeKindPE);
+  // The receipts draw their days' sequence numbers as a day's retrieval
+  // does: each day is held first, in date order, so the two never draw the
+  // same number.
+  QList<QDate> days;
+  for (const PFEntryRow& r : rows)
+    if (!days.contains(r.orDate)) days << r.orDate;
+  std::sort(days.begin(), days.end());
+  for (const QDate& d : days) database::holdFeeRetrieval(c, d.toString(Qt::ISODate));
+  requireReceiptsFree(c, doctor, e.voucher.trimmed(), rows);
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), db::Params{doctor}).isValid())
     throw VoucherRefusal{QStringLiteral("Please select the doctor.")};
   const QString vendor = doctorPayeeID(c, doctor);
@@ -64,8 +137,8 @@ payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVouche
   return saved;
 }
 
-std::optional<PFEntryVoucher> loadPFEntryVoucher(db::Connection& c, const QString& number) {
-  const auto loaded = payables::loadVoucher(c, number, false);
+std::optional<PFEntryVoucher> loadPFEntryVoucher(db::Connection& c, const QString& number, bool byPrinted) {
+  const auto loaded = payables::loadVoucher(c, number, byPrinted);
   if (!loaded) return std::nullopt;
   if (loaded->state.feeKind != database::kFeeKindPE)
     throw VoucherRefusal{database::feeKindRefusal(loaded->entry.voucher, database::kFeeKindPE)};

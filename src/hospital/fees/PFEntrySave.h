@@ -29,14 +29,21 @@ struct PFEntryVoucher : FeeVoucherKeys {
   FeeAccounts accounts;
 };
 
-// Saves the voucher in one transaction ("PE"): its receipts replace the
+// Saves the voucher in one transaction ("PE"): a new one takes the next
+// payables number of its report month (and printed number), as every AP
+// voucher does, so no two AP vouchers share a number; its receipts replace the
 // ones it held; "PROFESSIONAL FEES", N = A − W − P on the doctors' payable;
 // Dr the doctors' fee account (revenue code "MD"'s cash account) A, Cr the
 // withholding account W, Cr the hospital's share (the handling account) P,
 // Cr the payable N last. Only rows with nothing entered are skipped.
+// Refused, naming the receipt: a text that cannot be stored, an amount past
+// the money limit or finer than the centavo, and a receipt (doctor, OR
+// number) already on another hand-entered voucher that is not cancelled.
 payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVoucher& entry);
 
-// Calls a hand-entered voucher up (another kind is refused); none when not on file.
-std::optional<PFEntryVoucher> loadPFEntryVoucher(db::Connection& c, const QString& number);
+// Calls a hand-entered voucher up by its internal number or, with
+// `byPrinted`, its printed one (another kind is refused); none when not on
+// file.
+std::optional<PFEntryVoucher> loadPFEntryVoucher(db::Connection& c, const QString& number, bool byPrinted = false);
 
 }  // namespace orv::fees

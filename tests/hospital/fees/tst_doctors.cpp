@@ -86,6 +86,12 @@ class TestDoctors : public QObject {
     QCOMPARE(linkRefusal(f, {QStringLiteral("DR-9999"), QStringLiteral("D0001"), 0}),
              QStringLiteral("Doctor DR-9999 does not exist."));
     QVERIFY(!linkRefusal(f, {QStringLiteral("DR-0104"), QStringLiteral("NOPE"), 0}).isEmpty());
+    // A code that cannot be stored is refused by its field, before any look-up.
+    const QString nul = QStringLiteral("D00") + QChar(0) + QStringLiteral("1");
+    QCOMPARE(linkRefusal(f, {QStringLiteral("DR-0104"), nul, 0}),
+             QStringLiteral("Vendor ID holds a character that cannot be stored."));
+    QCOMPARE(linkRefusal(f, {QStringLiteral("DR-01") + QChar(0), QStringLiteral("D0001"), 0}),
+             QStringLiteral("Code holds a character that cannot be stored."));
     // A payee of another class is accepted.
     QCOMPARE(linkRefusal(f, {QStringLiteral("DR-0104"), QStringLiteral("S0001"), 0}), QString());
     const auto doctors = f.c().Call(QStringLiteral("sp_Load_Doctors"));

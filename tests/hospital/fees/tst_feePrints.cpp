@@ -3,10 +3,13 @@
 // fee lines; the doctors' bank remittance of a check voucher.
 #include <QtTest>
 
+#include "FeeWindowFixture.h"
 #include "FeesFixture.h"
 #include "ReportGolden.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
+#include "app/clsParameters.h"
+#include "app/module1.h"
 #include "hospital/fees/PFEntrySave.h"
 
 using namespace orv;
@@ -67,6 +70,33 @@ class TestFeePrints : public QObject {
     QCOMPARE(pages, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), golden, pages));
   }
 
+  // "Print PF Vouchers" of a day holding the demo's three fee vouchers: the
+  // fee voucher and the hand-entered one, a page each, the readers' fees left
+  // out; every row's net is what its voucher pays for it (the hand-entered
+  // one's share in its own column), so the hand-entered page's net total is
+  // its voucher's amount.
+  void dailyPrint() {
+    FeesFixture f;
+    const QString pe = demoVoucher(f, "PE");
+    f.c().Execute(QStringLiteral("UPDATE PFVoucher SET ReportDate = ?"), {feeDay(14)});
+    const auto sys = f.c().OpenRecordset(QStringLiteral("SELECT Company, Address1 FROM SYS"));
+    const QString pages = test::reportPagesText(
+        f.c(), QStringLiteral(ORV_REPORTS_DIR "/ReportPFVoucher.rpt"),
+        {{QStringLiteral("HospitalName"), sys.Text(0)}, {QStringLiteral("HospitalAddress"), sys.Text(1)},
+         {QStringLiteral("@ReportDate"), feeDay(14)}},
+        QStringLiteral("Printed by: APCLERK; Print date: 3/15/2026 9:15:00 AM"));
+    QCOMPARE(pages.count(QStringLiteral("PROFESSIONAL FEE VOUCHER")), 2);
+    QVERIFY2(!pages.contains(QStringLiteral("RF-7006")), qPrintable(pages));
+    const QString amount =
+        app::FormatAmount(Currency::fromVariant(f.c().Scalar(QStringLiteral("SELECT Amount FROM AP WHERE Voucher = ?"), {pe}), true));
+    const QString page = pages.section(QStringLiteral("Voucher: | ") + pe, 1);
+    const QString totals = page.section(QStringLiteral("\nTotal | "), 1).section(u'\n', 0, 0);
+    QCOMPARE(totals.section(QStringLiteral(" | "), -1), amount);
+    QCOMPARE(pages, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("PFVoucherDay.txt"), pages));
+  }
+
+  void remittanceFromTheBook();
+
   // One row per doctor the check voucher pays through fee vouchers of any
   // kind, with the doctor's bank account; two vouchers of one doctor make
   // one row naming both; a regular voucher on the check is left out; a
@@ -102,6 +132,71 @@ class TestFeePrints : public QObject {
       QVERIFY_THROWS_EXCEPTION(AppError, f.c().Call(QStringLiteral("sp_PFBankRemittanceExport"), {QString::fromLatin1(cv)}));
   }
 };
+
+// From the CD book: "Bank Remittance Export" picks a check voucher from the
+// payee's list, shows one row per doctor it pays, and saves them as a file.
+void TestFeePrints::remittanceFromTheBook() {
+  test::FeeWindowFixture f;
+  const QString pf = demoVoucher(f, "PF"), pe = demoVoucher(f, "PE");
+  f.c().Call(QStringLiteral("sp_Update_Parameters"),
+             {QStringLiteral("ENABLEPFBANKREMITTANCEEXPORT"), QStringLiteral("Y"), QString()});
+  app::Parameters().LoadParameters();
+  f.c().Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, VendorID, Payee, Particular, CVAmt, Period, Cancelled, "
+                               "Posted) VALUES ('000777', ?, 'D0001', 'DOCTORS', 'PROFESSIONAL FEES', ?, '202603', 0, 0)"),
+                {feeDay(15), db::Params::money(Currency(3250))});
+  int seq = 0;
+  for (const auto& [voucher, amount] : QList<QPair<QString, int>>{{pf, 1000}, {pe, 2250}})
+    f.c().Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, SeqNo, APVoucher, Amount) VALUES "
+                                 "('000777', 'CD', ?, ?, ?)"),
+                  {++seq, voucher, db::Params::money(Currency(amount))});
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("remittance.csv"));
+  QStringList shown;
+  auto& m = forms::instance<app::frmMain>();
+  m.Show();
+  QTest::mouseClick(m.Button(QStringLiteral("cmdCDB")), Qt::LeftButton);
+  test::whenModalNamed(QStringLiteral("frmSelectCDB"), [&](QWidget* w) {
+    test::typeInto(test::boxIn(w, QStringLiteral("txtVendor")), QStringLiteral("D0001"));
+    test::pressEnter(test::boxIn(w, QStringLiteral("txtVendor")));
+    QTRY_VERIFY(!test::boxIn(w, QStringLiteral("txtVendor"))->hasFocus());  // Enter moves on, posted
+    auto* list = test::treeIn(w, QStringLiteral("lvwList"));
+    QVERIFY(list);
+    const auto found = list->findItems(QStringLiteral("000777"), Qt::MatchExactly, 0);
+    QVERIFY2(found.size() == 1, qPrintable(test::columnOf(list, 0).join(u',')));
+    list->setCurrentItem(found.first());
+    found.first()->setSelected(true);
+    test::whenModalNamed(QStringLiteral("frmExportGrid"), [&](QWidget* g) {
+      auto* grid = test::find<QTableView>(g, QStringLiteral("grdData"));
+      QVERIFY(grid);
+      for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 3; ++c) cells << grid->model()->index(r, c).data().toString();
+        shown << cells.join(u'|');
+      }
+      f.prompts.saveAs(file).answer(forms::vbOK);
+      test::click(test::buttonIn(g, QStringLiteral("cmdSaveAs")));
+      test::click(test::buttonIn(g, QStringLiteral("cmdClose")));
+    });
+    test::click(test::buttonIn(w, QStringLiteral("cmdSelect")));
+  });
+  QAction* a = forms::instance<disbursements::frmCDB>().control<QAction>(QStringLiteral("mnuBankRemittanceExport"));
+  QVERIFY(a && a->isVisible() && a->isEnabled());
+  a->trigger();
+  QCOMPARE(shown, QStringList({"0023-4567-89|BAUTISTA, CRISTINA LOPEZ|2250",
+                               "0012-3456-78|VILLANUEVA, RAMON SANTOS|1000"}));
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("You saved the data into ") + file});
+  QFile csv(file);
+  QVERIFY(csv.open(QIODevice::ReadOnly));
+  QCOMPARE(QString::fromLatin1(csv.readAll()),
+           QStringLiteral("\"AccountNum\",\"Doctor\",\"Amount\",\"CVNo\",\"CVDate\",\"Reference\"\r\n"
+                          "\"0023-4567-89\",\"BAUTISTA, CRISTINA LOPEZ\",2250.00,\"000777\",2026-03-15,\"%1\"\r\n"
+                          "\"0012-3456-78\",\"VILLANUEVA, RAMON SANTOS\",1000.00,\"000777\",2026-03-15,\"%2\"")
+               .arg(pe, pf));
+  f.c().Call(QStringLiteral("sp_Update_Parameters"),
+             {QStringLiteral("ENABLEPFBANKREMITTANCEEXPORT"), QStringLiteral("N"), QString()});
+  app::Parameters().LoadParameters();
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
 
 ORV_TEST_CLASS(TestFeePrints)
 #include "tst_feePrints.moc"

@@ -2,6 +2,9 @@
 // a zero-net receipt kept with its tax, the refusals, called up and saved
 // again.
 #include <QtTest>
+#include <functional>
+#include <limits>
+#include <thread>
 
 #include "FeesFixture.h"
 #include "TestMain.h"
@@ -102,6 +105,112 @@ class TestPFEntry : public QObject {
     QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
   }
 
+  // What a receipt may hold: amounts within the money limit and to the
+  // centavo, texts that can be stored; each refusal names the receipt (its
+  // row when its OR number cannot name it) and the column.
+  void receiptValues() {
+    FeesFixture f;
+    const QString before = test::voucherRows(f.c()).join(u'\n');
+    const QString nul = QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+    const struct {
+      const char* name;
+      std::function<void(fees::PFEntryRow&)> change;
+      QString refusal;
+    } cases[] = {
+        {"amount past the books' edge",
+         [](auto& r) { r.amount = Currency::fromRaw(std::numeric_limits<qint64>::max()); },
+         "Amount of receipt OR-1: 922,337,203,685,477.5807 is more than the largest amount the program takes "
+         "(999,999,999,999.99)."},
+        {"amount just past the limit", [](auto& r) { r.amount = peso("1000000000000"); },
+         "Amount of receipt OR-1: 1,000,000,000,000.00 is more than the largest amount the program takes "
+         "(999,999,999,999.99)."},
+        {"share of a tenth of a centavo", [](auto& r) { r.share = peso("100.005"); },
+         "% Amt. of receipt OR-1: 100.005 has more than two decimals; amounts are kept to the centavo."},
+        {"tax of a tenth of a centavo", [](auto& r) { r.tax = peso("0.0001"); },
+         "W/Tax of receipt OR-1: 0.0001 has more than two decimals; amounts are kept to the centavo."},
+        {"patient", [&](auto& r) { r.patient = nul; }, "Patient of receipt OR-1 holds a character that cannot be stored."},
+        {"company", [&](auto& r) { r.company = nul; },
+         "Name of Company of receipt OR-1 holds a character that cannot be stored."},
+        {"ID", [&](auto& r) { r.idNum = nul; }, "ID No. of receipt OR-1 holds a character that cannot be stored."},
+        {"OR number", [&](auto& r) { r.orNo = nul; }, "OR No. of row 1 holds a character that cannot be stored."},
+    };
+    for (const auto& c : cases) {
+      auto e = peEntry(f);
+      c.change(e.rows[0]);
+      QCOMPARE(peRefusal(f.c(), e) + u'|' + QLatin1String(c.name), c.refusal + u'|' + QLatin1String(c.name));
+    }
+    // Two receipts, each within the limit, past it together; at the limit
+    // itself the receipt is taken.
+    auto top = peEntry(f);
+    top.rows[0].amount = kMoneyLimit;
+    QCOMPARE(peRefusal(f.c(), top),
+             QStringLiteral("The voucher amount: 1,000,000,000,499.99 is more than the largest amount the program "
+                            "takes (999,999,999,999.99)."));
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+    top.rows.removeLast();
+    top.rows.removeLast();
+    QCOMPARE(peRefusal(f.c(), top), QString());
+    QVERIFY(test::voucherRows(f.c()).join(u'\n') != before);
+  }
+
+  // A receipt of a doctor is paid once: on another voucher that is not
+  // cancelled it is refused, naming that voucher; the voucher's own re-save,
+  // another doctor's receipt of that number and a cancelled voucher's
+  // receipt are not.
+  void receiptPaidOnce() {
+    FeesFixture f;
+    const QString first = fees::savePFEntryVoucher(f.c(), peEntry(f)).voucher;
+    auto again = peEntry(f);
+    again.rows = {{QStringLiteral("OR-9"), feeDay(12), QString(), QString(), QStringLiteral("X"), peso("10"), {}, {}},
+                  {QStringLiteral(" OR-2 "), feeDay(13), QString(), QString(), QStringLiteral("Y"), peso("20"), {}, {}}};
+    const QString before = test::voucherRows(f.c()).join(u'\n');
+    QCOMPARE(peRefusal(f.c(), again),
+             QStringLiteral("Receipt OR-2 of doctor DR-0101 is already on voucher %1.").arg(first));
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+    auto resaved = *fees::loadPFEntryVoucher(f.c(), first);
+    resaved.accounts = fees::feeAccountsOf(f.c());
+    resaved.userCode = QStringLiteral("E0002");
+    QCOMPARE(peRefusal(f.c(), resaved), QString());
+    QCOMPARE(peRefusal(f.c(), peEntry(f, QStringLiteral("DR-0102"))), QString());
+    f.c().Execute(QStringLiteral("UPDATE AP SET Cancelled = 1 WHERE Voucher = ?"), {first});
+    QCOMPARE(peRefusal(f.c(), again), QString());
+  }
+
+  // A hand-entered save and the day's retrieval each draw the day's next
+  // receipt sequence; run together, many rounds, both always save.
+  void saveBesideRetrieval() {
+    FeesFixture f;
+    auto other = f.db.openAnother();
+    for (int round = 0; round < 20; ++round) {
+      f.addHospitalFee(QStringLiteral("OR-77%1").arg(round, 2, 10, QLatin1Char('0')), feeDay(13),
+                       QStringLiteral("DR-0102"), QStringLiteral("C"), db::Params::money(Currency(100 + round)));
+      auto e = peEntry(f);
+      e.rows = {{QStringLiteral("OR-88%1").arg(round, 2, 10, QLatin1Char('0')), feeDay(13), QString(), QString(),
+                 QStringLiteral("X"), peso("10"), {}, {}}};
+      QString retrieval;
+      std::thread t([&] {
+        try {
+          fees::retrieveFeeDay(*other, feeDay(13));
+        } catch (const AppError& err) {
+          retrieval = err.description();
+        }
+      });
+      QString saved;
+      try {
+        saved = peRefusal(f.c(), e);
+      } catch (const AppError& err) {
+        saved = err.description();
+      }
+      t.join();
+      QCOMPARE(QStringLiteral("round %1: ").arg(round) + retrieval + u'|' + saved,
+               QStringLiteral("round %1: |").arg(round));
+    }
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE ReceiptDate = ? AND "
+                                   "(ReceiptNum LIKE 'OR-77%' OR ReceiptNum LIKE 'OR-88%')"),
+                    {feeDay(13)}),
+             QStringLiteral("40"));
+  }
+
   // Each fee voucher is called up only by its own kind's window; the AP
   // voucher entry edits none of them.
   void kinds() {
@@ -161,7 +270,7 @@ class TestPFEntry : public QObject {
     }
 
     const QString a = fees::savePFEntryVoucher(f.c(), peEntry(f)).voucher;
-    const QString b = fees::savePFEntryVoucher(*clerk2, peEntry(f)).voucher;
+    const QString b = fees::savePFEntryVoucher(*clerk2, peEntry(f, QStringLiteral("DR-0102"))).voucher;
     QVERIFY(!a.isEmpty() && a != b);
   }
 };

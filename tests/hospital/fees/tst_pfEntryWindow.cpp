@@ -8,6 +8,7 @@
 #include "GridDriver.h"
 #include "LookupTestSupport.h"
 #include "TestMain.h"
+#include "app/clsParameters.h"
 #include "hospital/fees/entry/frmPFVEntry.h"
 #include "ui/ctlGrid.h"
 
@@ -105,6 +106,54 @@ class TestPFEntryWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // With printed voucher numbers: the number the save shows calls the
+  // voucher up; a number not on file saved as a new voucher takes the next
+  // number, named by the save; the receipt of a voucher typed again on a
+  // new one is refused, naming the voucher, and nothing is saved.
+  void printedNumbers() {
+    EntryWindowFixture f;
+    f.c().Call(QStringLiteral("sp_Update_Parameters"), {QStringLiteral("UsePrintVoucher"), QStringLiteral("Y"), QString()});
+    const auto peVouchers = [&] { return f.rows(QStringLiteral("SELECT count(*) FROM PFVoucher WHERE VoucherType = 'PE'")); };
+    const QString pesBefore = peVouchers();
+    QString shown, internal;
+    const auto enterReceipt = [&](QWidget* w) {
+      test::typeInto(peBox(w, "txtDoctorID"), QStringLiteral("DR-0101"));
+      test::pressEnter(peBox(w, "txtDoctorID"));
+      peTypeReceipt(w, 1, {QString(), "OR-55001", "03/12/2026", "DELA CRUZ, ANA", "1000", "0", "100"});
+      f.prompts.answer(forms::vbOK);
+      test::click(peButton(w, "cmdOption0"));
+    };
+    f.fromMenu([&](QWidget* w) {
+      f.prompts.answer(forms::vbYes);
+      test::typeVoucherNumber(w, QStringLiteral("APD99-999-26"));
+      QCOMPARE(f.prompts.messages().last(),
+               QStringLiteral("PF Voucher is not found on file. Save it as a new voucher? It takes the next voucher "
+                              "number."));
+      enterReceipt(w);
+      shown = peSavedNumber(f.prompts.messages().last());
+      internal = f.rows(QStringLiteral("SELECT Voucher FROM AP2 WHERE PrintVoucher = ?"), {shown});
+      QVERIFY2(!internal.isEmpty() && internal != shown, qPrintable(shown + u'|' + internal));
+
+      const int asked = f.prompts.messages().size();
+      test::typeVoucherNumber(w, shown);
+      QCOMPARE(f.prompts.messages().size(), asked);
+      QCOMPARE(peBox(w, "txtDoctorID")->text(), QStringLiteral("DR-0101"));
+      QCOMPARE(peGrid(w)->GetText(1, PEW::colORNo), QStringLiteral("OR-55001"));
+      f.prompts.answer(forms::vbOK);
+      test::click(peButton(w, "cmdOption0"));
+      QCOMPARE(peSavedNumber(f.prompts.messages().last()), shown);
+
+      test::typeVoucherNumber(w, QStringLiteral("NEW"));
+      enterReceipt(w);
+      QCOMPARE(f.prompts.messages().last(),
+               QStringLiteral("Receipt OR-55001 of doctor DR-0101 is already on voucher %1.").arg(shown));
+    });
+    QCOMPARE(peVouchers(), QString::number(pesBefore.toInt() + 1));
+    f.c().Call(QStringLiteral("sp_Update_Parameters"), {QStringLiteral("UsePrintVoucher"), QStringLiteral("N"), QString()});
+    app::Parameters().LoadParameters();
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // A number not on file: No keeps the focus there, Yes accepts it; a
   // voucher of another kind refused; no doctor refused; Ignore answered No
   // keeps the entry, Yes clears it.
@@ -114,7 +163,8 @@ class TestPFEntryWindow : public QObject {
       f.prompts.answer(forms::vbNo);
       test::typeVoucherNumber(w, QStringLiteral("2026039999"));
       QCOMPARE(f.prompts.messages().last(),
-               QStringLiteral("PF Voucher is not found on file. Do you want to create a voucher with this number?"));
+               QStringLiteral("PF Voucher is not found on file. Save it as a new voucher? It takes the next voucher "
+                              "number."));
       QVERIFY(peBox(w, "txtVoucherNum")->hasFocus());
       f.prompts.answer(forms::vbOK);
       peBox(w, "txtVoucherNum")->clear();

@@ -30,6 +30,12 @@ qint64 feeRateArg(const char* procedure, const QVariant& v);
 // The fraction's text of a rate in millionths: 120000 is "0.120000".
 QString feeRateText(qint64 millionths);
 
+// Holds the retrieval of a day (its ISO date) or of the PHIC fees ("PH")
+// until the caller's transaction ends: whatever draws a day's receipt
+// sequence (SeqNo) takes it first. PostgreSQL only; SQLite's write
+// transaction already runs alone.
+void holdFeeRetrieval(db::Connection& c, const QString& what);
+
 // The refusal of a voucher number that is not of the kind asked for.
 QString feeKindRefusal(const QString& voucher, const QString& kind);
 

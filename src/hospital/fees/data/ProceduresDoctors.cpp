@@ -1,6 +1,7 @@
 // The doctors file: the hospital's doctors with the payee each is paid
 // through (VENDDOCTOR), and the save of one doctor's link.
 #include "hospital/fees/data/FeesData.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::database {
 
@@ -26,9 +27,13 @@ Recordset spLoadDoctors(Connection& c, const QVariantList&) {
 // sp_Update_Vend_Doctor(doctor, payee, row version): the doctor's one
 // payee, of any class; '' removes the link. Refuses a doctor the hospital
 // does not hold and a payee not on file; a link another user saved since
-// it was loaded is refused by its counter.
+// it was loaded is refused by its counter, a code that cannot be stored by
+// its field.
 Recordset spUpdateVendDoctor(Connection& c, const QVariantList& args) {
   const char* self = "sp_Update_Vend_Doctor";
+  // Named as the doctors file labels them, before any look-up sends them.
+  text::requireStorable(QStringLiteral("Code"), db::arg(args, 0).toString());
+  text::requireStorable(QStringLiteral("Vendor ID"), db::arg(args, 1).toString());
   const QString doctor = codeArg(args, 0);
   if (doctor.isEmpty()) refuse(self, QStringLiteral("The doctor code is required."));
   if (!c.Scalar(QStringLiteral("SELECT DoctorID FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), Params{doctor}).isValid())

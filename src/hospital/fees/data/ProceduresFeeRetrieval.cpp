@@ -32,6 +32,8 @@ QDate feeDateArg(const char* procedure, const QVariantList& args, int i) {
   return d;
 }
 
+}  // namespace
+
 // Holds a day's (or the PHIC) retrieval until the caller commits, so that
 // two retrievals of one day run one after the other. SQLite's write
 // transaction already runs alone.
@@ -40,6 +42,8 @@ void holdFeeRetrieval(Connection& c, const QString& what) {
     c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('PFRETRIEVE'), hashtext(CAST(? AS text)))"),
               Params{what});
 }
+
+namespace {
 
 // sp_Init_PFVoucherDetails(date, 'Y'): holds the day and marks its pending
 // cash and company fees unseen. Deletes nothing.

@@ -182,7 +182,9 @@ void frmPFVEntry::txtVoucherNum_Validate(bool& cancel) {
   std::optional<PFEntryVoucher> loaded;
   try {
     forms::Hourglass busy;
-    loaded = loadPFEntryVoucher(db::DBConnection(), typed);
+    // The number the window shows after a save: the printed one when the
+    // vouchers are numbered for print.
+    loaded = loadPFEntryVoucher(db::DBConnection(), typed, app::Parameters().UsePrintVoucher());
   } catch (const payables::VoucherRefusal& r) {
     MsgBox(r.text, r.notice ? forms::vbInformation : forms::vbExclamation);
     cancel = true;
@@ -190,8 +192,9 @@ void frmPFVEntry::txtVoucherNum_Validate(bool& cancel) {
   }
   if (!loaded) {
     // A number not on file is saved as a new voucher, numbered by the
-    // payables numbering; what is shown stays.
-    if (MsgBox(QStringLiteral("PF Voucher is not found on file. Do you want to create a voucher with this number?"),
+    // payables numbering; what is shown stays until the save names it.
+    if (MsgBox(QStringLiteral("PF Voucher is not found on file. Save it as a new voucher? It takes the next voucher "
+                              "number."),
                forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2) != forms::vbYes) {
       cancel = true;
       return;
