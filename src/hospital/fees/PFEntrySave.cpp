@@ -35,7 +35,7 @@ void requireStorableReceipt(const PFEntryRow& r, int row) {
     Currency amount;
   } amounts[] = {{"Amount", r.amount}, {"% Amt.", r.share}, {"W/Tax", r.tax}};
   for (const auto& a : amounts) {
-    const QString refused = money::refusal(QStringLiteral("%1 of %2").arg(QString::fromLatin1(a.column), name), a.amount);
+    const QString refused = moneyRefusal(QStringLiteral("%1 of %2").arg(QString::fromLatin1(a.column), name), a.amount);
     if (!refused.isEmpty()) throw VoucherRefusal{refused};
   }
 }
@@ -89,7 +89,7 @@ payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVouche
     throw VoucherRefusal{
         QStringLiteral("Please set the account for professional fee handling under Program Settings.")};
 
-  if (const QString refused = money::refusal(QStringLiteral("The voucher amount"), amount); !refused.isEmpty())
+  if (const QString refused = moneyRefusal(QStringLiteral("The voucher amount"), amount); !refused.isEmpty())
     throw VoucherRefusal{refused};
 
   db::Transaction t(c);
