@@ -1,6 +1,7 @@
 // The writes of the link tables under their change counters, and the codes
 // a link may name (ProcedureSupport.h, "link rows").
 #include "database/ProcedureSupport.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::database {
 namespace {
@@ -37,9 +38,10 @@ bool insertLinkRow(db::Connection& c, const LinkRowWrite& w) {
   return c.Execute(sql, db::Params(values)) == 1;
 }
 
-// Writes the columns over the stored row (at `version` when given); true
+// Writes the columns over the stored row (at `version` when given; only
+// while it links nothing, every column empty, when `unlinkedOnly`); true
 // when a row was written.
-bool updateLinkRow(db::Connection& c, const LinkRowWrite& w, std::optional<qint64> version) {
+bool updateLinkRow(db::Connection& c, const LinkRowWrite& w, std::optional<qint64> version, bool unlinkedOnly = false) {
   QStringList sets;
   for (const QString& col : w.columns) sets << QStringLiteral("%1 = COALESCE(?, %1)").arg(col);
   sets << QStringLiteral("RowVersion = RowVersion + 1");
@@ -50,6 +52,8 @@ bool updateLinkRow(db::Connection& c, const LinkRowWrite& w, std::optional<qint6
     where += QStringLiteral(" AND RowVersion = ?");
     params.add(QVariant(*version));
   }
+  if (unlinkedOnly)
+    for (const QString& col : w.columns) where += QStringLiteral(" AND COALESCE(%1, '') = ''").arg(col);
   return c.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(w.table, sets.join(QStringLiteral(", ")), where),
                    params) == 1;
 }
@@ -58,9 +62,11 @@ bool updateLinkRow(db::Connection& c, const LinkRowWrite& w, std::optional<qint6
 
 qint64 writeLinkRow(db::Connection& c, const char* procedure, const LinkRowWrite& w, std::optional<qint64> version) {
   if (version && *version == 0) {
-    // A new link: another user's link of the same record wins.
-    if (!insertLinkRow(c, w)) refuse(procedure, kChangedByAnotherUser);
-    return 1;
+    // A new link: another user's link of the same record wins. A row that
+    // links nothing (its codes all empty) is no link: it takes this one.
+    if (insertLinkRow(c, w)) return 1;
+    if (!updateLinkRow(c, w, std::nullopt, true)) refuse(procedure, kChangedByAnotherUser);
+    return linkRowVersion(c, w.table, w.keyColumns, w.keys);
   }
   if (version) {
     if (!updateLinkRow(c, w, version)) refuse(procedure, kChangedByAnotherUser);
@@ -108,14 +114,16 @@ QVariant linkedCodeArg(db::Connection& c, const char* procedure, LinkedCode kind
   if (code.isEmpty()) return QStringLiteral("");
   if (code.compare(stored.trimmed(), Qt::CaseInsensitive) == 0) return stored.trimmed();
   const char* sql = "SELECT Code FROM ACCTCODE WHERE Code = ?";
-  QString unknown = QStringLiteral("Account %1 does not exist.");
+  QString what = QStringLiteral("Account");
   if (kind == LinkedCode::CostCenter) {
     sql = "SELECT CSTCTR FROM CSTCTR WHERE CSTCTR = ?";
-    unknown = QStringLiteral("Cost center %1 does not exist.");
+    what = QStringLiteral("Cost center");
   } else if (kind == LinkedCode::Payee) {
     sql = "SELECT VendorID FROM VEND WHERE VendorID = ?";
-    unknown = QStringLiteral("Payee %1 does not exist.");
+    what = QStringLiteral("Payee");
   }
+  if (!text::isStorableCode(code)) refuse(procedure, text::unstorableMessage(what));
+  const QString unknown = what + QStringLiteral(" %1 does not exist.");
   const QVariant onFile = c.Scalar(QString::fromLatin1(sql), db::Params{code});
   if (!onFile.isValid()) refuse(procedure, unknown.arg(code));
   return onFile.toString().trimmed();  // as the master file spells it

@@ -134,8 +134,9 @@ inline db::Recordset codeRow(qint64 code) { return db::Recordset({QStringLiteral
 // to accounts, a cost center or a payee, one row a record. Each row carries
 // a change counter, RowVersion, 1 for a new row and one more at every
 // write. A link window sends the counter it loaded: 0 when the record had
-// no row (a new link), n for the row as loaded at n; a save of a link
-// another user wrote meanwhile is refused. The program's own writers (a
+// no row (a new link; a row that links nothing, its codes all empty, counts
+// as none), n for the row as loaded at n; a save of a link another user
+// wrote meanwhile is refused. The program's own writers (a
 // purchase voucher recording a missing account) send none (Null) and write
 // over what is stored, raising the counter too.
 

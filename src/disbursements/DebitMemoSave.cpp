@@ -146,9 +146,30 @@ void requireMemoTally(db::Connection& c, const DebitMemoEntry& e, const QString&
   if (!ok || bank != amount) throw CheckVoucherRefusal{kDMNotTally};
 }
 
+// The memo's texts, each refused naming its field when it holds a
+// character that cannot be stored (only the particulars take line breaks).
+void requireMemoTextsStorable(const DebitMemoEntry& e) {
+  const auto require = [](const QString& field, const QString& value, bool lineBreaks = false) {
+    if (!text::isStorable(value, lineBreaks)) throw CheckVoucherRefusal{text::unstorableMessage(field)};
+  };
+  require(QStringLiteral("Particulars"), e.particular, true);
+  require(QStringLiteral("Payee"), e.payee);
+  for (const DebitMemoLine& l : e.lines) {
+    require(QStringLiteral("The account of line %1").arg(l.seqNo), l.code);
+    require(QStringLiteral("The department of line %1").arg(l.seqNo), l.dept);
+    require(QStringLiteral("The description of line %1").arg(l.seqNo), l.description);
+  }
+  for (const DebitMemoInvoice& i : e.invoices) {
+    require(QStringLiteral("The invoice of row %1").arg(i.seqNo), i.invoice);
+    require(QStringLiteral("The RR of row %1").arg(i.seqNo), i.rr);
+    require(QStringLiteral("The PO of row %1").arg(i.seqNo), i.po);
+  }
+}
+
 }  // namespace
 
 QString saveDebitMemo(db::Connection& c, const DebitMemoEntry& e) {
+  requireMemoTextsStorable(e);
   const bool isNew = e.dmNo.trimmed().isEmpty();
   const QString period = app::GetPeriod(e.date);
   if (!e.date.isValid()) throw CheckVoucherRefusal{QStringLiteral("Invalid date!")};

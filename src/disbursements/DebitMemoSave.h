@@ -71,7 +71,9 @@ struct DebitMemoEntry {
 // The refusal of a number that is not a debit memo.
 extern const QString kNotADebitMemo;
 
-// Saves the memo in one transaction. The locks first, in the order every
+// Saves the memo in one transaction. A text holding a character that cannot
+// be stored is refused first, naming its field ("Payee holds a character
+// that cannot be stored."). Then the locks, in the order every
 // save of the book takes them: the counters, the stored memo (an edit:
 // refused when it changed since it was loaded, or may no longer change),
 // the vouchers paid in voucher order. A new memo then draws its number

@@ -151,6 +151,10 @@ LinkSetupForm::LinkField& LinkSetupForm::addLinkField(QWidget* w, QFormLayout* r
   forms::EnterMovesOn(f->code);
   watchEdits(f->code);
   LinkField* field = f.get();
+  // An emptied code has no title: it is dropped at once, not when the box is left.
+  QObject::connect(f->code, &QLineEdit::textEdited, f->title, [field](const QString& text) {
+    if (text.trimmed().isEmpty()) field->title->clear();
+  });
   validation()->onValidate(f->code, [this, field](bool& cancel) { linkValidate(*field, cancel); });
   const QString click = QString::fromLatin1(buttonName) + QStringLiteral("_Click");
   // A payee's "..." only takes the focus: leaving the payee field looks it up.
@@ -269,6 +273,10 @@ void LinkSetupForm::ListRowAdded(QTreeWidgetItem* item, int index) {
   }
 }
 
+qint64 LinkSetupForm::rowVersionOf(const QTreeWidgetItem* item) {
+  return item ? item->data(0, kLinkVersionRole).toLongLong() : 0;
+}
+
 QTreeWidgetItem* LinkSetupForm::selectedRow() const {
   const QList<QTreeWidgetItem*> selected = list()->selectedItems();
   return selected.isEmpty() ? nullptr : selected.first();
@@ -312,7 +320,7 @@ bool LinkSetupForm::CheckFields() {
 }
 
 void LinkSetupForm::Save_Routine() {
-  keptSearch_ = description_->text().left(10);
+  keptSearch_ = link_.keepsSearchAfterSave ? searchBox()->text() : description_->text().left(10);
   const qint64 sent = CodeTag() == QStringLiteral("NEW") ? 0 : loadedVersion_;
   loadedVersion_ = SaveLink(sent);
   for (const auto& f : fields_) f->accepted = linkCode(*f);

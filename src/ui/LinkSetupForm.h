@@ -40,7 +40,8 @@ namespace orv::ui {
 //   list), a cost center ("CSTCTR"; its "..." looks up the field's text) or
 //   a payee ("VEND", every class; its "..." only takes the focus, which
 //   looks up the field being left); a code the look-up does not take keeps
-//   the focus with the look-up's own message;
+//   the focus with the look-up's own message; a field the user empties
+//   drops its title at once;
 // - Add (windows that have it): the code is typed, in capitals, and checked
 //   when the user leaves it (NewCodeLeft: by default, a code the window
 //   already holds is refused with "'<code>' already exists. Please select
@@ -50,7 +51,7 @@ namespace orv::ui {
 //   one save call with the link's change counter (0 when the record had no
 //   link row or is new), shows the window's message, fills the list again
 //   and puts the first ten characters of the record's name in the search
-//   box;
+//   box (or, where the design says so, what the search box held);
 // - the user's edits, never the window's own filling, count as changes:
 //   Cancel, Add and leaving the edit tab ask before dropping them.
 class LinkSetupForm : public SetupTabForm {
@@ -66,6 +67,9 @@ class LinkSetupForm : public SetupTabForm {
     bool hasAdd = false;
     bool sortOptions = false;    // the frame "Sorting": optSort(0) "Code", optSort(1) "Desc" (chosen)
     bool clearsAfterSave = false;  // a save empties the code, the name and the first link field
+    // After a save the search box holds what it held before (else the first
+    // ten characters of the saved record's name).
+    bool keepsSearchAfterSave = false;
     // The first header click reverses the order the list opened in (else
     // it sorts ascending): one direction for the list, every click flips it.
     bool headerReversesOpeningSort = false;
@@ -151,6 +155,8 @@ class LinkSetupForm : public SetupTabForm {
   void setLoadedVersion(qint64 version) { loadedVersion_ = version; }
   // The row chosen in the list, nullptr when none is.
   QTreeWidgetItem* selectedRow() const;
+  // The change counter a list row was filled with (0: no link row).
+  static qint64 rowVersionOf(const QTreeWidgetItem* item);
 
   void Form_Load() override;
   void TabShown(int index) override;

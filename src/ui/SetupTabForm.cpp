@@ -241,8 +241,9 @@ void SetupTabForm::buildControls(QWidget* w) {
   base_.side->addStretch();
   body->addLayout(base_.side);
 
-  // Close, Cancel and Help leave without saving: the box being left is not checked.
-  for (QPushButton* b : {base_.cmdOption[optClose], base_.cmdOption[optHelp], base_.cmdOpt[1]})
+  // Close, Add, Cancel and Help leave the entry without saving it: the box
+  // being left is not checked (Add asks about unsaved changes itself).
+  for (QPushButton* b : {base_.cmdOption[optClose], base_.cmdOption[optAdd], base_.cmdOption[optHelp], base_.cmdOpt[1]})
     base_.validation->setCausesValidation(b, false);
   new Keys(this, w);
 
@@ -354,8 +355,11 @@ void SetupTabForm::tabAcct_Click(int index) {
         Filling filling(*this);
         found = LoadFile(code);
       }
+      // An entry opened from the list is that record's, whatever was
+      // pressed before: it is no longer a new one.
       if (found) {
         codeTag_ = QStringLiteral("EDIT");
+        adding_ = false;
         if (design_.newCodeText.isEmpty()) LockCodeBox(true);
       }
       changed_ = false;

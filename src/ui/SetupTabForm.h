@@ -39,8 +39,9 @@ namespace orv::ui {
 //   the selection, or selects the first row where the design says so);
 //   Down in the search box moves on;
 // - opening the edit tab loads the selected row (LoadFile) and clears the
-//   changed flag; leaving it with unsaved changes asks "Changes will be
-//   ignored! Do you wish to Cancel?", and No keeps the entry;
+//   changed flag; a record so opened is edited, also after Add; leaving
+//   it with unsaved changes asks "Changes will be ignored! Do you wish to
+//   Cancel?", and No keeps the entry;
 // - Add asks "Changes to the previuos record will not be saved!" when the
 //   entry was changed, then clears every field (ClearFields) and starts a new
 //   record: the code box's tag becomes "NEW" and the box shows the design's
@@ -53,7 +54,7 @@ namespace orv::ui {
 // - Cancel fills the list again and shows it;
 // - Enter in a box given to forms::EnterMovesOn moves to the next field; Esc
 //   presses "&Close" on the list and "&Cancel" on the edit tab (or nothing
-//   there, where the design says so); "&Close",
+//   there, where the design says so); "&Close", "&Add",
 //   "&Cancel" and "&Help" run no leave checks of the box being left.
 // Edits of the boxes registered with watchEdits set the changed flag; the
 // window's own filling of them does not.
@@ -99,6 +100,8 @@ class SetupTabForm : public forms::Form {
 
   SetupTabForm(QString name, Design design);
 
+  // Whether the entry shown is a new record: set by Add, cleared by Save,
+  // Cancel and by opening a record from the list.
   bool Adding() const { return adding_; }
   bool Changed() const { return changed_; }
   // "EDIT" for a record loaded from the list, "NEW" for one being added.

@@ -185,13 +185,17 @@ double Val(const QString& text) {
 }
 
 // A layout is named by its file's name alone: a name with a folder in it
-// ("/", "\\", "..") could reach a file outside the report folders.
+// ("/", "\\", "..") could reach a file outside the report folders. So is
+// the client's folder: a client code from the database that is no bare
+// name is not followed, the shared layouts print instead.
 QString ReportPath(const QString& fileName) {
   try {
     text::requireBareFileName(QStringLiteral("The report file ") + fileName, fileName);
     const ReportContext& c = g_context;
-    const QString client = joinFolder(c.applicationFolder, QStringLiteral("Reports_") + c.client + u'/' + fileName);
-    if (QFileInfo(client).isFile()) return client;
+    if (text::isBareFileName(c.client)) {
+      const QString client = joinFolder(c.applicationFolder, QStringLiteral("Reports_") + c.client + u'/' + fileName);
+      if (QFileInfo(client).isFile()) return client;
+    }
     const QString shared = joinFolder(c.applicationFolder, QStringLiteral("Reports/") + fileName);
     if (QFileInfo(shared).isFile()) return shared;
     return joinFolder(c.applicationFolder, fileName);

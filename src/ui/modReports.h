@@ -85,6 +85,9 @@ void LayOutCurrentReport(db::Connection& c);
 std::shared_ptr<const reports::Document> TakeLaidOutReport();
 
 // The report operations, in the order callers use them.
+// ReportPath: the layout in "Reports_<client>", else "Reports", else the
+// application folder. A client code that is no bare name ("/", "\\", "..")
+// is not followed: its layouts are looked for in "Reports" on.
 QString ReportPath(const QString& fileName);
 void OpenMainReport(const QString& path, const QVariantList& values);
 void OpenMainReport1(const QString& database, const QString& path, const QVariantList& values);

@@ -80,6 +80,15 @@ void ReportServiceTest::folderOrder() {
     test::placeReport(app.path(), QStringLiteral("Reports_"), QStringLiteral("Typed.rpt"), QStringLiteral("X.rpt"));
     QCOMPARE(ReportPath(QStringLiteral("X.rpt")), app.path() + QStringLiteral("/Reports_/X.rpt"));
   }
+  {
+    // A client code that leads out of the report folders is not followed:
+    // the layout planted where it leads is never used, the shared one prints.
+    AppFolder app{QStringLiteral("/../Outside")};
+    QDir(app.path()).mkpath(QStringLiteral("Reports_"));
+    test::placeReport(app.path(), QStringLiteral("Outside"), QStringLiteral("Typed.rpt"), QStringLiteral("Z.rpt"));
+    test::placeReport(app.path(), QStringLiteral("Reports"), QStringLiteral("Typed.rpt"), QStringLiteral("Z.rpt"));
+    QCOMPARE(ReportPath(QStringLiteral("Z.rpt")), app.path() + QStringLiteral("/Reports/Z.rpt"));
+  }
 }
 
 void ReportServiceTest::missingFiles() {

@@ -169,6 +169,7 @@ class TestSetupTabForm : public QObject {
   void discardQuestions();
   void refusalKeepsTheEntry();
   void leaveChecks();
+  void addThenOpen();
 };
 
 // Close, Add, Delete, Print, Help: Close on the list, Add on the edit tab;
@@ -347,6 +348,25 @@ void TestSetupTabForm::leaveChecks() {
   test::click(f.cancel());
   QCOMPARE(f.prompts.messages().size(), 2);
   QCOMPARE(f.tabs()->currentIndex(), int(SetupTabForm::tabList));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Add leaves the box being left unchecked (its entry is dropped anyway); a
+// record opened from the list after Add is edited, not added.
+void TestSetupTabForm::addThenOpen() {
+  SetupTabFormFixture f;
+  f.open("Medicines");
+  f.box("txtCheck")->setFocus();
+  QTest::keyClicks(f.box("txtCheck"), QStringLiteral("bad"));
+  f.prompts.answer(forms::vbYes);
+  test::click(f.option(SetupTabForm::optAdd));
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Changes to the previuos record will not be saved!")});
+  QCOMPARE(f.form.CodeTag(), QStringLiteral("NEW"));
+  QVERIFY(f.form.Adding());
+  f.clickTab(SetupTabForm::tabList);
+  f.open("Rentals");
+  QCOMPARE(f.form.CodeTag(), QStringLiteral("EDIT"));
+  QVERIFY(!f.form.Adding());
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -2,12 +2,15 @@
 
 #include "database/CodeHolds.h"
 #include "database/ProcedureSupport.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::hospital {
 
 using database::Master;
 using database::quoted;
 using database::refuse;
+using text::requireStorable;
+using text::requireStorableCode;
 
 namespace {
 void requireCodeRow(db::Connection& c, const char* self, const QString& table, const QString& column,
@@ -18,6 +21,9 @@ void requireCodeRow(db::Connection& c, const char* self, const QString& table, c
 }  // namespace
 
 void saveBusinessClassLink(db::Connection& c, const QString& code, const QString& description, const QString& account) {
+  requireStorableCode(QStringLiteral("Code"), code);
+  requireStorable(QStringLiteral("Description"), description);
+  requireStorableCode(QStringLiteral("GL"), account);
   db::Transaction t(c);
   c.Call(QStringLiteral("sp_Update_CompanyARClass"), {code.trimmed(), description, account.trimmed(), QString()});
   t.commit();
@@ -25,6 +31,10 @@ void saveBusinessClassLink(db::Connection& c, const QString& code, const QString
 
 void saveARCode(db::Connection& c, const ARCodeEntry& e, bool isNew) {
   const char* self = "saveARCode";
+  requireStorableCode(QStringLiteral("Code"), e.code);
+  requireStorable(QStringLiteral("Description"), e.description);
+  requireStorableCode(QStringLiteral("Debit Code"), e.debit);
+  requireStorableCode(QStringLiteral("Credit Code"), e.credit);
   db::Transaction t(c);
   const QString code = e.code.trimmed();
   if (isNew) {
@@ -45,6 +55,8 @@ void saveARCode(db::Connection& c, const ARCodeEntry& e, bool isNew) {
 
 void saveCompanyReceivable(db::Connection& c, const QString& company, const QString& account) {
   const char* self = "saveCompanyReceivable";
+  requireStorableCode(QStringLiteral("Code"), company);
+  requireStorableCode(QStringLiteral("GL"), account);
   db::Transaction t(c);
   requireCodeRow(c, self, QStringLiteral("BUILD_FILE.tbCoCompany"), QStringLiteral("AccountNum"), company.trimmed(),
                  QStringLiteral("Company"));
@@ -57,6 +69,8 @@ void saveCompanyReceivable(db::Connection& c, const QString& company, const QStr
 void saveCardLink(db::Connection& c, const QString& card, const QString& account) {
   const char* self = "saveCardLink";
   if (card.trimmed().isEmpty()) refuse(self, QStringLiteral("Select a card first."));
+  requireStorableCode(QStringLiteral("Code"), card);
+  requireStorableCode(QStringLiteral("GL"), account);
   db::Transaction t(c);
   requireCodeRow(c, self, QStringLiteral("BUILD_FILE.tbCoCard"), QStringLiteral("CardID"), card.trimmed(),
                  QStringLiteral("Card"));
@@ -69,6 +83,8 @@ void saveCardLink(db::Connection& c, const QString& card, const QString& account
 
 void saveSuffixCostCenter(db::Connection& c, const QString& suffix, const QString& costCenter) {
   const char* self = "saveSuffixCostCenter";
+  requireStorableCode(QStringLiteral("Code"), suffix);
+  requireStorableCode(QStringLiteral("Cost Center"), costCenter);
   db::Transaction t(c);
   requireCodeRow(c, self, QStringLiteral("BUILD_FILE.tbCoChargeSlipSuffix"), QStringLiteral("Suffix"), suffix.trimmed(),
                  QStringLiteral("Suffix"));
@@ -85,6 +101,9 @@ QString nextPettyCashCode(db::Connection& c) {
 
 QString savePettyCashFund(db::Connection& c, const PettyCashFund& fund) {
   const char* self = "savePettyCashFund";
+  requireStorableCode(QStringLiteral("Funding Code"), fund.code);
+  requireStorable(QStringLiteral("Description"), fund.description);
+  requireStorableCode(QStringLiteral("Input Code"), fund.account);
   db::Transaction t(c);
   database::holdCodes(c, Master::Account, {fund.account});
   const QString description = fund.description.toUpper();

@@ -6,7 +6,9 @@
 // first: "Account <code> is no longer on file.", "Cost center <code> is no
 // longer on file."). A record the hospital system no longer holds is
 // refused ("Business class «<code>» does not exist.", "Company «<code>» …",
-// "Suffix «<code>» …", "Card «<code>» …"); nothing is then written.
+// "Suffix «<code>» …", "Card «<code>» …"); nothing is then written. A text
+// that cannot be stored is refused naming its box ("<box> holds a character
+// that cannot be stored."); a code or an account takes no tab or line break.
 #include <QString>
 
 #include "platform/db/Connection.h"

@@ -5,6 +5,7 @@
 
 #include "database/CodeHolds.h"
 #include "database/ProcedureSupport.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::hospital {
 
@@ -17,6 +18,13 @@ QString payableKey(const QString& code) { return code.trimmed().toUpper(); }
 }  // namespace
 
 void savePayrollCodeLinks(db::Connection& c, const QList<PayrollCodeLink>& links) {
+  for (const PayrollCodeLink& l : links) {
+    text::requireStorableCode(QStringLiteral("Payroll code"), l.code);
+    text::requireStorable(QStringLiteral("Payroll description"), l.description);
+    text::requireStorableCode(QStringLiteral("Accounting code"), l.account);
+    text::requireStorable(QStringLiteral("Accounting description"), l.accountName);
+    text::requireStorableCode(QStringLiteral("Department"), l.department);
+  }
   db::Transaction t(c);
   for (const PayrollCodeLink& l : links)
     c.Call(QStringLiteral("sp_Update_Payroll_Codes_Link"),
@@ -47,7 +55,8 @@ PayableNameChanges payableNameChanges(const QList<PayableName>& loaded, const QL
     const PayableName row{p.code.trimmed(), p.description};
     if (before.contains(key) && !kept.contains(key)) {
       kept.insert(key);
-      if (before.value(key) != p.description || codeOf.value(key) != row.code) out.changed << row;
+      if (before.value(key) != p.description || codeOf.value(key) != row.code)
+        out.changed << PayableName{row.code, row.description, codeOf.value(key)};
     } else {
       out.added << row;  // new, or a second row of one code (refused by the save)
     }
@@ -62,6 +71,11 @@ void savePayableNames(db::Connection& c, const PayableNameChanges& changes) {
   const auto used = [&](const QString& code) {
     database::refuse(self, QStringLiteral("Payable name code %1 is already used.").arg(code));
   };
+  for (const QList<PayableName>* rows : {&changes.added, &changes.changed})
+    for (const PayableName& p : *rows) {
+      text::requireStorableCode(QStringLiteral("Payable name code"), p.code);
+      text::requireStorable(QStringLiteral("Payable name description"), p.description);
+    }
   QSet<QString> seen;
   for (const PayableName& p : changes.changed) seen.insert(payableKey(p.code));
   for (const PayableName& p : changes.added) {
@@ -72,8 +86,10 @@ void savePayableNames(db::Connection& c, const PayableNameChanges& changes) {
   for (const QString& code : changes.removed)
     c.Execute(QStringLiteral("DELETE FROM payroll_payableName WHERE PPNameCode = ?"), db::Params{code.trimmed()});
   for (const PayableName& p : changes.changed)
-    c.Execute(QStringLiteral("UPDATE payroll_payableName SET PPNameCode = ?, PPDescription = ? WHERE PPNameCode = ?"),
-              db::Params{p.code, p.description, p.code});
+    if (c.Execute(QStringLiteral("UPDATE payroll_payableName SET PPNameCode = ?, PPDescription = ? WHERE PPNameCode = ?"),
+                  db::Params{p.code, p.description, p.loadedCode.isEmpty() ? p.code : p.loadedCode}) != 1)
+      database::refuse(self, QStringLiteral("Payable name code %1 was deleted by another user; it was not saved.")
+                                 .arg(p.code));
   // Another user's row of the code, committed or not, stops the insert: the
   // key decides, not a look before it.
   for (const PayableName& p : changes.added)
@@ -86,6 +102,7 @@ void savePayableNames(db::Connection& c, const PayableNameChanges& changes) {
 
 void saveDepartmentLinks(db::Connection& c, const QList<DepartmentLink>& changes) {
   const char* self = "saveDepartmentLinks";
+  for (const DepartmentLink& d : changes) text::requireStorableCode(QStringLiteral("Cost Center"), d.costCenter);
   db::Transaction t(c);
   for (const DepartmentLink& d : changes) {
     const QString code = d.code.trimmed();

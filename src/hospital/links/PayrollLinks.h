@@ -26,7 +26,8 @@ struct PayrollCodeLink {
 
 // The links, in order, through sp_Update_Payroll_Codes_Link, in one
 // transaction: a refusal of one saves none. An empty account with rule 0
-// removes a code's link.
+// removes a code's link. A text that cannot be stored is refused naming its
+// field; the codes take no tab or line break.
 void savePayrollCodeLinks(db::Connection& c, const QList<PayrollCodeLink>& links);
 
 // Shows the payroll code link dialog on the link; true when the user
@@ -41,6 +42,7 @@ bool editPayrollCodeLink(PayrollCodeLink& link);
 struct PayableName {
   QString code;
   QString description;
+  QString loadedCode{};  // a changed row: its code as loaded (it may differ in case)
 };
 
 // What a save of the payable names changes, by code: the codes removed
@@ -57,8 +59,11 @@ struct PayableNameChanges {
 // regard to case and blanks at either end.
 PayableNameChanges payableNameChanges(const QList<PayableName>& loaded, const QList<PayableName>& now);
 // Writes the changes in one transaction. Refuses a code added twice or
-// already on file ("Payable name code <code> is already used."); nothing is
-// then written.
+// already on file ("Payable name code <code> is already used."), and a
+// changed row another user removed meanwhile ("Payable name code <code> was
+// deleted by another user; it was not saved."); nothing is then written.
+// Codes and descriptions must be storable; a code takes no tab or line
+// break.
 void savePayableNames(db::Connection& c, const PayableNameChanges& changes);
 
 // A payroll department's cost center; an empty cost center removes the

@@ -2,6 +2,7 @@
 
 #include "database/CodeHolds.h"
 #include "database/ProcedureSupport.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::hospital {
 
@@ -22,6 +23,14 @@ void checkRevenueShare(const char* self, const RevenueLink& link) {
   if (link.rfPercent < Currency() || link.rfPercent > Currency(100))
     database::refuse(self, QStringLiteral("Invalid entry. Input a number from 0 to 100."));
   if (link.rfFixed < Currency()) database::refuse(self, QStringLiteral("Invalid entry."));
+}
+
+// The boxes' codes: no control character, tab or line break.
+void requireRevenueCodesStorable(const RevenueLink& link) {
+  text::requireStorableCode(QStringLiteral("Inpatient"), link.inpatient);
+  text::requireStorableCode(QStringLiteral("Outpatient"), link.outpatient);
+  text::requireStorableCode(QStringLiteral("Cash"), link.cash);
+  text::requireStorableCode(QStringLiteral("Department"), link.dept);
 }
 
 QVariant revenueShareOrNull(Currency v) { return v.isZero() ? QVariant() : db::Params::money(v); }
@@ -50,9 +59,25 @@ void requireRevenueCode(db::Connection& c, const char* self, const QString& code
 
 }  // namespace
 
+QString misplacedNoAccount(RevenueCodeBox box, const QString& code) {
+  const QString typed = code.trimmed();
+  const bool inpatient = box == RevenueCodeBox::Inpatient;
+  if (typed != (inpatient ? kNoAccountPair : kNoAccount)) return {};
+  const QString name = box == RevenueCodeBox::Inpatient    ? QStringLiteral("Inpatient")
+                       : box == RevenueCodeBox::Outpatient ? QStringLiteral("Outpatient")
+                                                           : QStringLiteral("Cash");
+  return QStringLiteral("\"%1\" is not allowed in the %2 box; \"%3\" stands for no account there.")
+      .arg(typed, name, inpatient ? kNoAccount : kNoAccountPair);
+}
+
 void saveRevenueCodeLink(db::Connection& c, const RevenueLink& link) {
   const char* self = "saveRevenueCodeLink";
+  requireRevenueCodesStorable(link);
   checkRevenueShare(self, link);
+  for (const auto& [box, code] : {std::pair{RevenueCodeBox::Inpatient, link.inpatient},
+                                  std::pair{RevenueCodeBox::Outpatient, link.outpatient},
+                                  std::pair{RevenueCodeBox::Cash, link.cash}})
+    if (const QString refusal = misplacedNoAccount(box, code); !refusal.isEmpty()) database::refuse(self, refusal);
   db::Transaction t(c);
   requireRevenueCode(c, self, link.revenueID);
   // "000" only stands for no account in the in-patient box, "000-000" only
@@ -74,6 +99,7 @@ void saveRevenueCodeLink(db::Connection& c, const RevenueLink& link) {
 
 void saveRevenueItemLink(db::Connection& c, const RevenueLink& link) {
   const char* self = "saveRevenueItemLink";
+  requireRevenueCodesStorable(link);
   checkRevenueShare(self, link);
   const QString item = link.itemID.trimmed();
   if (item.isEmpty()) database::refuse(self, QStringLiteral("Please select an item first."));
@@ -94,6 +120,7 @@ void saveRevenueItemLink(db::Connection& c, const RevenueLink& link) {
 
 void saveCodeIncome(db::Connection& c, const QString& revenueID, const QString& account) {
   const char* self = "saveCodeIncome";
+  text::requireStorableCode(QStringLiteral("Acct. Code"), account);
   db::Transaction t(c);
   requireRevenueCode(c, self, revenueID);
   database::holdCodes(c, Master::Account, {account});
@@ -103,6 +130,7 @@ void saveCodeIncome(db::Connection& c, const QString& revenueID, const QString& 
 }
 
 void saveItemIncome(db::Connection& c, const QString& revenueID, const QString& itemID, const QString& account) {
+  text::requireStorableCode(QStringLiteral("Acct. Code"), account);
   db::Transaction t(c);
   c.Call(QStringLiteral("Codes_UpdateItemIncomeCodes"), {revenueID, itemID, account});
   t.commit();

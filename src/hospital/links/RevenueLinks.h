@@ -28,12 +28,22 @@ struct RevenueLink {
 inline const QString kNoAccount = QStringLiteral("000");
 inline const QString kNoAccountPair = QStringLiteral("000-000");
 
+// A code's account boxes. The placeholder of the other boxes is refused in
+// one ("\"000\" is not allowed in the Outpatient box; \"000-000\" stands for
+// no account there."): the refusal, or empty when the code is no such
+// placeholder.
+enum class RevenueCodeBox { Inpatient, Outpatient, Cash };
+QString misplacedNoAccount(RevenueCodeBox box, const QString& code);
+
 // The code's own row, replaced in one transaction: a failure keeps the row
 // as it was. Refuses a code the hospital system does not hold, an account
 // or cost center not on file (held until the commit, so a delete of it
 // waits), an account whose entries need a department without a department
-// ("Please assign the default department.") and a share out of range
-// ("Invalid entry. Input a number from 0 to 100.", "Invalid entry.").
+// ("Please assign the default department."), a share out of range
+// ("Invalid entry. Input a number from 0 to 100.", "Invalid entry."), a
+// placeholder in a box that does not take it (misplacedNoAccount) and a
+// code that cannot be stored ("Inpatient holds a character that cannot be
+// stored."; no tab or line break either).
 void saveRevenueCodeLink(db::Connection& c, const RevenueLink& link);
 // One item's row, the same way (no department rule).
 void saveRevenueItemLink(db::Connection& c, const RevenueLink& link);

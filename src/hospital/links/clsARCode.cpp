@@ -12,16 +12,17 @@ ui::LookupQueries arCodeQueries() {
   q.exact = [](const QString& code) {
     return db::DBConnection().OpenRecordset(
         QStringLiteral("SELECT ARCode, ARDescription FROM BUILD_FILE.tbCoARCode WHERE ARCode = ?"),
-        db::Params{code});
+        db::Params{code.trimmed()});
   };
   q.count = [](const QString& text) {
     db::Connection& c = db::DBConnection();
     return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS RecCount FROM BUILD_FILE.tbCoARCode WHERE ") +
                                c.dialect().startsWith(QStringLiteral("ARDescription")),
-                           db::Params{db::Dialect::startsWithPattern(text)})
+                           db::Params{db::Dialect::startsWithPattern(text.trimmed())})
         .Int(0);
   };
   q.caption = QStringLiteral("AR Codes");
+  q.notFound = QStringLiteral("Item does not exists: no AR code has the code %1.");
   // The description first, the code second: the list hands back the code.
   q.query = QStringLiteral("SELECT ARDescription AS \"Description\", ARCode AS \"Code\" FROM BUILD_FILE.tbCoARCode WHERE ") +
             db::DBConnection().dialect().startsWith(QStringLiteral("ARDescription"), QStringLiteral("'##%'")) +
@@ -37,7 +38,7 @@ bool clsARCode::Validate(const QString& code) {
       Code_ = rs.Text(QStringLiteral("ARCode"));
       Description_ = rs.Text(QStringLiteral("ARDescription"));
     };
-    return ui::ValidateLookup(q, code);
+    return ui::ValidateLookup(q, code.trimmed());
   }
   ORV_CATCH_RETHROW("clsARCode", "Validate")
 }

@@ -6,7 +6,9 @@ namespace orv::hospital {
 // The AR code look-up: one of the hospital system's AR codes
 // (BUILD_FILE.tbCoARCode), found from a typed code, with the pick list "AR
 // Codes" over the codes whose description begins with the text (a text
-// matched literally: % and _ are no wildcards). Validate never changes
+// matched literally: % and _ are no wildcards), the typed text taken
+// without blanks at either end; a text that matches nothing is refused with
+// "Item does not exists: no AR code has the code <code>.". Validate never changes
 // Found; Search loads only when exactly one row has the code, else leaves
 // Code and Description as they were. The inventory and fixed-asset supplier
 // links use Search and Found.

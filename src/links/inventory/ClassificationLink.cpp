@@ -1,11 +1,17 @@
 #include "links/inventory/ClassificationLink.h"
 
 #include "database/ProcedureSupport.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::links {
 
 qint64 saveClassificationLink(db::Connection& c, const ClassificationLink& link) {
   const char* self = "saveClassificationLink";
+  text::requireStorable(QStringLiteral("Description"), link.description);
+  const QString given[] = {link.purchase, link.retail, link.expense, link.cost};
+  const QString labels[] = {QStringLiteral("GL/Purchase"), QStringLiteral("GL/Withdraw Retail"),
+                            QStringLiteral("GL/Withdraw Expense"), QStringLiteral("GL/Cost")};
+  for (int i = 0; i < 4; ++i) text::requireStorableCode(labels[i], given[i]);
   db::Transaction t(c);
   const QString classID = link.classID.trimmed();
   if (classID.isEmpty()) database::refuse(self, QStringLiteral("Please select a record from the list first."));
@@ -19,7 +25,6 @@ qint64 saveClassificationLink(db::Connection& c, const ClassificationLink& link)
   const QStringList stored =
       database::storedLinkRow(c, QStringLiteral("tbinvclass_Link"), {QStringLiteral("ClassID")}, {classID}, columns);
   QVariantList accounts;
-  const QString given[] = {link.purchase, link.retail, link.expense, link.cost};
   for (int i = 0; i < 4; ++i)
     accounts << database::linkedCodeArg(c, self, database::LinkedCode::Account, given[i].trimmed(), stored.value(i));
   database::LinkRowWrite w{QStringLiteral("tbinvclass_Link"), {QStringLiteral("ClassID")}, {classID}, columns, accounts};

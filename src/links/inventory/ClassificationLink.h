@@ -20,7 +20,9 @@ struct ClassificationLink {
 // description and empty Code and CodeDesc; a later one changes the four
 // accounts only. Refuses a classification the inventory system does not
 // hold, an account not in the chart unless the link already holds it, and
-// a link another user saved since it was loaded.
+// a link another user saved since it was loaded. A text that cannot be
+// stored is refused naming its box ("GL/Purchase holds a character that
+// cannot be stored."); an account takes no tab or line break.
 qint64 saveClassificationLink(db::Connection& c, const ClassificationLink& link);
 
 }  // namespace orv::links

@@ -27,6 +27,13 @@ void requireStorable(const QString& field, const QString& text, bool lineBreaks)
     throw AppError(errRefused, QStringLiteral("Orvanta.text.requireStorable"), unstorableMessage(field));
 }
 
+bool isStorableCode(const QString& code) { return !code.contains(u'\t') && isStorable(code, false); }
+
+void requireStorableCode(const QString& field, const QString& code) {
+  if (!isStorableCode(code))
+    throw AppError(errRefused, QStringLiteral("Orvanta.text.requireStorable"), unstorableMessage(field));
+}
+
 QString singleLine(const QString& text) {
   QString out = text;
   out.replace(QLatin1String("\r\n"), QLatin1String(" "));

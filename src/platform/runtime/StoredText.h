@@ -16,6 +16,12 @@ QString unstorableMessage(const QString& field);
 // Refuses (errRefused, the message above) a text that cannot be stored.
 void requireStorable(const QString& field, const QString& text, bool lineBreaks = false);
 
+// A code (the key other rows find a record by): storable, and without a tab
+// or a line break either. requireStorableCode refuses one that is not, with
+// the message above.
+bool isStorableCode(const QString& code);
+void requireStorableCode(const QString& field, const QString& code);
+
 // A single-line field's text on one line: each tab and each line break
 // (CR LF, CR or LF) becomes one space.
 QString singleLine(const QString& text);

@@ -249,6 +249,10 @@ void TestDebitMemoSave::refusals_data() {
   QTest::newRow("closed month") << "closed" << "The CD book is closed for March 2026 (202603).";
   QTest::newRow("unknown payable") << "unknown" << "Voucher «V9» is not on file.";
   QTest::newRow("overpaid") << "overpaid" << "Voucher «V3» would be overpaid by 0.01.";
+  const QString unstorable = QStringLiteral(" holds a character that cannot be stored.");
+  QTest::newRow("NUL in the particulars") << "nulParticulars" << QStringLiteral("Particulars") + unstorable;
+  QTest::newRow("NUL in the payee") << "nulPayee" << QStringLiteral("Payee") + unstorable;
+  QTest::newRow("NUL in a line's description") << "nulLine" << QStringLiteral("The description of line 1") + unstorable;
 }
 
 // What the save refuses, with nothing written and no number drawn.
@@ -282,6 +286,10 @@ void TestDebitMemoSave::refusals() {
     e.lines[2].credit = amountOf("2283.94");
     e.amount = e.lines[2].credit;
   }
+  const QString nul = QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+  if (change == "nulParticulars") e.particular = nul;
+  if (change == "nulPayee") e.payee = nul;
+  if (change == "nulLine") e.lines[0].description = nul;
   QCOMPARE(memoOutcome(f.c(), e), message);
   QCOMPARE(memoRows(f.c()), before);
 }

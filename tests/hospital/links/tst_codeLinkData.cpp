@@ -7,6 +7,8 @@
 #include "LockWait.h"
 #include "TestMain.h"
 #include "hospital/links/CodeLinks.h"
+#include "hospital/links/PayrollLinks.h"
+#include "hospital/links/RevenueLinks.h"
 #include "hospital/links/clsARCode.h"
 #include "ui/frmSearch.h"
 
@@ -37,8 +39,9 @@ class TestCodeLinkData : public QObject {
   // Search loads only one exact row and otherwise keeps what it held;
   // Validate finds an exact code without asking, offers the codes whose
   // description begins with the text (in description order; every code for
-  // an empty text), takes the code picked, says "Item does not exists." when
-  // nothing begins with it, and never changes Found.
+  // an empty text), takes the code picked, names the code typed when
+  // nothing begins with it, and never changes Found. Blanks around the
+  // typed code do not count.
   void arCodeLookup() {
     HospitalLinksFixture f;
     f.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoARCode (ARCode, ARDescription) VALUES "
@@ -69,8 +72,68 @@ class TestCodeLinkData : public QObject {
     QCOMPARE(rows, QStringList{QStringLiteral("100% SHARE")});
     f.prompts.answer(forms::vbOK);
     QVERIFY(!ar.Validate(QStringLiteral("1_")));  // nor is _
-    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists.")});
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists: no AR code has the code 1_.")});
+    // The typed code without blanks at either end.
+    ar.Search(QStringLiteral(" PWD "));
+    QVERIFY(ar.Found());
+    QCOMPARE(ar.Code(), QStringLiteral("PWD"));
+    QVERIFY(ar.Validate(QStringLiteral("EMP  ")));
+    QCOMPARE(ar.Code(), QStringLiteral("EMP"));
+    rows.clear();
+    whenARList(&rows, [](QWidget* w) { click(button(w, "cmdCancel")); });
+    QVERIFY(!ar.Validate(QStringLiteral(" 100% ")));
+    QCOMPARE(rows, QStringList{QStringLiteral("100% SHARE")});
     ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // A text that cannot be stored is refused before anything is written,
+  // naming its box; a code takes no tab or line break either, where a
+  // description keeps its tab.
+  void unstorableTexts_data() {
+    QTest::addColumn<int>("save");
+    QTest::addColumn<QString>("refusal");
+    const QString nul = QStringLiteral(" holds a character that cannot be stored.");
+    QTest::newRow("AR code with a tab") << 0 << QStringLiteral("Code") + nul;
+    QTest::newRow("AR description with a NUL") << 1 << QStringLiteral("Description") + nul;
+    QTest::newRow("AR credit with a line break") << 2 << QStringLiteral("Credit Code") + nul;
+    QTest::newRow("business class account") << 3 << QStringLiteral("GL") + nul;
+    QTest::newRow("suffix cost center") << 4 << QStringLiteral("Cost Center") + nul;
+    QTest::newRow("payable name code with a tab") << 5 << QStringLiteral("Payable name code") + nul;
+    QTest::newRow("payroll description with a NUL") << 6 << QStringLiteral("Payroll description") + nul;
+    QTest::newRow("revenue cash account") << 7 << QStringLiteral("Cash") + nul;
+    QTest::newRow("description with a tab is stored") << 8 << QString();
+  }
+  void unstorableTexts() {
+    QFETCH(int, save);
+    QFETCH(QString, refusal);
+    HospitalLinksFixture f;
+    db::Connection& c = f.c();
+    const QString nul = QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+    const QString before = f.rows(QStringLiteral("SELECT ARCode, ARDescription, CreditCode FROM BUILD_FILE.tbCoARCode "
+                                                 "ORDER BY ARCode"));
+    const std::function<void()> saves[] = {
+        [&] { hospital::saveARCode(c, {QStringLiteral("V\tT"), QStringLiteral("VETERANS"), "5910", "1030", ""}, true); },
+        [&] { hospital::saveARCode(c, {QStringLiteral("SC"), nul, "5910", "1030", ""}, false); },
+        [&] { hospital::saveARCode(c, {QStringLiteral("SC"), QStringLiteral("SC"), "5910", QStringLiteral("10\n30"), ""}, false); },
+        [&] { hospital::saveBusinessClassLink(c, "SC", "SENIOR", QStringLiteral("10") + QChar(0x1b)); },
+        [&] { hospital::saveSuffixCostCenter(c, "O", QStringLiteral("OR\r")); },
+        [&] { hospital::savePayableNames(c, hospital::payableNameChanges({}, {{QStringLiteral("A\tB"), "NAME"}})); },
+        [&] { hospital::savePayrollCodeLinks(c, {{QStringLiteral("UNIF"), nul, "1041", "", 0, "", ""}}); },
+        [&] {
+          hospital::RevenueLink l;
+          l.revenueID = QStringLiteral("RB");
+          l.cash = QStringLiteral("40") + QChar(0) + QStringLiteral("10");
+          hospital::saveRevenueCodeLink(c, l);
+        },
+        [&] { hospital::saveARCode(c, {QStringLiteral("SC"), QStringLiteral("SENIOR\tCITIZEN"), "5910", "1030", "D"}, false); },
+    };
+    QCOMPARE(refusalOf(saves[save]), refusal);
+    if (refusal.isEmpty())
+      QCOMPARE(f.row(QStringLiteral("SELECT ARDescription FROM BUILD_FILE.tbCoARCode WHERE ARCode = 'SC'")),
+               QStringLiteral("SENIOR\tCITIZEN"));
+    else
+      QCOMPARE(f.rows(QStringLiteral("SELECT ARCode, ARDescription, CreditCode FROM BUILD_FILE.tbCoARCode ORDER BY ARCode")),
+               before);
   }
 
   // The saves: each refuses a record the hospital system does not hold and

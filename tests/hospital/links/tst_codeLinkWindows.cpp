@@ -2,6 +2,7 @@
 // window's entries and driven as a user would.
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -229,6 +230,65 @@ class TestCodeLinkWindows : public QObject {
                           ignored, ignored, ignored}));
     QCOMPARE(f.prompts.seen().first().style, int(forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2));
     QCOMPARE(f.prompts.seen().first().title, QStringLiteral("Warning"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // The AR code file after Add: Add leaves an unknown account typed
+  // unchecked and keeps the income report shown; an existing code then
+  // opened from the list is edited, not added: its changed credit account is
+  // saved; after the save the search box holds what it held.
+  void arCodeEditAfterAdd() {
+    HospitalLinksFixture f;
+    f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+    int incomeAfterAdd = -1;
+    QString searchAfterSave, selectedAfterSave;
+    f.fromMenu("mnuLinkARCode", [&](QWidget* w) {
+      openListEntry(w, QStringLiteral("MISC"));
+      auto* income = find<QComboBox>(w, QStringLiteral("cmbIncome"));
+      QCOMPARE(income->currentIndex(), 1);
+      typeInto(box(w, "txtCr"), QStringLiteral("9999"));
+      click(button(w, "cmdOption(1)"));  // Yes: the typed account is dropped unchecked
+      QCOMPARE(box(w, "txtCode")->text() + box(w, "txtCr")->text(), QString());
+      incomeAfterAdd = income->currentIndex();
+      find<QTabWidget>(w, QStringLiteral("tabAcct"))->setCurrentIndex(0);
+      typeInto(box(w, "txtSearch"), QStringLiteral("employee d"));
+      find<QTabWidget>(w, QStringLiteral("tabAcct"))->setCurrentIndex(1);
+      QCOMPARE(box(w, "txtCode")->text(), QStringLiteral("EMP"));
+      typeAndLeave(w, "txtCr", QStringLiteral("1031"));
+      click(button(w, "cmdOpt(0)"));
+      searchAfterSave = box(w, "txtSearch")->text();
+      selectedAfterSave = currentCode(w);
+    });
+    QCOMPARE(incomeAfterAdd, 1);
+    QCOMPARE(f.prompts.messages(),
+             QStringList({QStringLiteral("Changes to the previuos record will not be saved!"), QStringLiteral("Code updated.")}));
+    QCOMPARE(f.row(QStringLiteral("SELECT CreditCode, Income FROM BUILD_FILE.tbCoARCode WHERE ARCode = 'EMP'")),
+             QStringLiteral("1031|D"));
+    QCOMPARE(searchAfterSave + u'|' + selectedAfterSave, QStringLiteral("employee d|EMP"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // Charge-slip suffixes: a cost center no longer on file (the demo's "O")
+  // is marked on load; an emptied cost-center box drops its title at once.
+  void chargeSlipTitles() {
+    HospitalLinksFixture f;
+    QStringList titles;
+    f.fromMenu("mnuLinkChargeSlipSuffix", [&](QWidget* w) {
+      openListEntry(w, QStringLiteral("O"));
+      titles << box(w, "txtCstCtrDesc")->text();
+      find<QTabWidget>(w, QStringLiteral("tabAcct"))->setCurrentIndex(0);
+      openListEntry(w, QStringLiteral("L"));
+      titles << box(w, "txtCstCtrDesc")->text();
+      QLineEdit* center = box(w, "txtCstCtr");
+      center->setFocus(Qt::OtherFocusReason);
+      center->selectAll();
+      QTest::keyClick(center, Qt::Key_Delete);
+      QVERIFY(center->hasFocus());
+      titles << box(w, "txtCstCtrDesc")->text();
+    });
+    QCOMPARE(titles.value(0), QStringLiteral("<< Invalid Code >>"));
+    QVERIFY(!titles.value(1).isEmpty() && titles.value(1) != titles.value(0));
+    QCOMPARE(titles.value(2), QString());
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 

@@ -112,10 +112,15 @@ class TestLinkData : public QObject {
     const QString kept = QStringLiteral("4010|4010|4010|NS2|NULL|NULL");
     QTest::newRow("placeholders as typed") << revenueLink(rb, {}, "000", "000-000", "000-000", "NS2") << QString()
                                            << QStringLiteral("000|000-000|000-000|NS2|NULL|NULL");
-    QTest::newRow("000 only in the in-patient box") << revenueLink(rb, {}, "4010", "000", "", "NS2")
-                                                    << QStringLiteral("Account 000 is no longer on file.") << kept;
-    QTest::newRow("000-000 not in the in-patient box") << revenueLink(rb, {}, "000-000", "", "", "NS2")
-                                                       << QStringLiteral("Account 000-000 is no longer on file.") << kept;
+    QTest::newRow("000 only in the in-patient box")
+        << revenueLink(rb, {}, "4010", "000", "", "NS2")
+        << QStringLiteral("\"000\" is not allowed in the Outpatient box; \"000-000\" stands for no account there.") << kept;
+    QTest::newRow("000 not in the cash box")
+        << revenueLink(rb, {}, "4010", "", " 000", "NS2")
+        << QStringLiteral("\"000\" is not allowed in the Cash box; \"000-000\" stands for no account there.") << kept;
+    QTest::newRow("000-000 not in the in-patient box")
+        << revenueLink(rb, {}, "000-000", "", "", "NS2")
+        << QStringLiteral("\"000-000\" is not allowed in the Inpatient box; \"000\" stands for no account there.") << kept;
     QTest::newRow("an account needing a department") << revenueLink(rb, {}, "4020", "4010", "", "")
                                                      << QStringLiteral("Please assign the default department.") << kept;
     QTest::newRow("with its department") << revenueLink(rb, {}, "4020", "4010", "", "ADM") << QString()
@@ -354,6 +359,29 @@ class TestLinkData : public QObject {
                                          "COOP|EMPLOYEES' CREDIT COOPERATIVE;HDMF|PAG-IBIG FUND (HOUSING);"
                                          "MED'C|MEDICARE;SSS|SOCIAL SECURITY SYSTEM"));
     QVERIFY(hospital::payableNameChanges(loaded, loaded).isEmpty());
+    // A code whose case changed is the same row; a changed row another user
+    // removed meanwhile is refused, and nothing of the save is written.
+    const QString housing = QStringLiteral("PAG-IBIG FUND (HOUSING)");
+    const hospital::PayableName bdo{QStringLiteral("BDO2"), QStringLiteral("PAYROLL ACCOUNT - BDO")};
+    const hospital::PayableName medicare{QStringLiteral("MED'C"), QStringLiteral("MEDICARE")};
+    QCOMPARE(refusalOf([&] {
+               hospital::savePayableNames(f.c(), hospital::payableNameChanges({{QStringLiteral("HDMF"), housing}, bdo, medicare},
+                                                                              {{QStringLiteral("hdmf"), housing}, bdo, medicare}));
+             }),
+             QString());
+    QCOMPARE(f.row(QStringLiteral("SELECT PPNameCode FROM payroll_payableName WHERE PPDescription = ?"), db::Params{housing}),
+             QStringLiteral("hdmf"));
+    f.c().Execute(QStringLiteral("DELETE FROM payroll_payableName WHERE PPNameCode = 'MED''C'"));
+    const QString kept = f.rows(all);
+    QCOMPARE(refusalOf([&] {
+               hospital::savePayableNames(
+                   f.c(), hospital::payableNameChanges(
+                              {{QStringLiteral("hdmf"), housing}, bdo, medicare},
+                              {{QStringLiteral("hdmf"), QStringLiteral("PAG-IBIG")}, bdo,
+                               {QStringLiteral("MED'C"), QStringLiteral("MEDICARE PLUS")}}));
+             }),
+             QStringLiteral("Payable name code MED'C was deleted by another user; it was not saved."));
+    QCOMPARE(f.rows(all), kept);
   }
 
   // Department links by key: a link added, one removed by an emptied cost

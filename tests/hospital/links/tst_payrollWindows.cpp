@@ -203,6 +203,52 @@ class TestPayrollWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // Yes to the question drops the edits also when the new search finds
+  // nothing: the grid shows the rows as filled and Save writes none of the
+  // edits. A changed name another user removed meanwhile is refused, the
+  // entry kept. The code list keeps the order of the header clicked when it
+  // is filled again.
+  void droppedEditsAndKeptOrder() {
+    HospitalLinksFixture f;
+    const QString before = f.rows(kPayables);
+    f.prompts.answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbYes);
+    QString shownAfterYes, keptAfterRefusal;
+    QStringList firstCodes;
+    f.fromMenu("mnuPayroll", [&](QWidget* w) {
+      auto* tabs = find<QTabWidget>(w, QStringLiteral("tabAcct"));
+      tabs->setCurrentIndex(2);
+      box(w, "txtNsearch")->setText(QStringLiteral("p"));
+      ui::ctlGrid* g = grid(w, "grdPNcode");
+      setCell(g, 1, 2, QStringLiteral("PAG-IBIG (EDITED)"));
+      box(w, "txtNsearch")->setText(QStringLiteral("zzz"));  // Yes: the edit goes
+      shownAfterYes = gridRows(g, 2);
+      click(button(w, "cmdPN"));
+      box(w, "txtNsearch")->setText(QStringLiteral("p"));
+      setCell(g, 1, 2, QStringLiteral("PAG-IBIG"));
+      f.db.openAnother()->Execute(QStringLiteral("DELETE FROM payroll_payableName WHERE PPNameCode = 'HDMF'"));
+      click(button(w, "cmdPN"));
+      keptAfterRefusal = g->GetText(1, 1) + u'|' + g->GetText(1, 2);
+
+      tabs->setCurrentIndex(0);  // Yes: the refused edit goes
+      auto* list = find<QTreeWidget>(w, QStringLiteral("grdPPcode"));
+      QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(list->header()->sectionViewportPosition(0) + 5, 5));
+      firstCodes << list->topLevelItem(0)->text(0);
+      tabs->setCurrentIndex(1);
+      tabs->setCurrentIndex(0);
+      firstCodes << list->topLevelItem(0)->text(0);
+    });
+    QCOMPARE(shownAfterYes, QStringLiteral("HDMF|PAG-IBIG FUND;BDO|PAYROLL ACCOUNT - BDO;PHIC|PHILHEALTH"));
+    QCOMPARE(keptAfterRefusal, QStringLiteral("HDMF|PAG-IBIG"));
+    QCOMPARE(f.prompts.messages(),
+             QStringList({QStringLiteral("Changes will be ignored! Do you wish to Cancel?"),
+                          QStringLiteral("Payable Names successfully saved..."),
+                          QStringLiteral("Payable name code HDMF was deleted by another user; it was not saved."),
+                          QStringLiteral("Changes will be ignored! Do you wish to Cancel?")}));
+    QCOMPARE(f.rows(kPayables), QString(before).remove(QStringLiteral("HDMF|PAG-IBIG FUND;")));
+    QCOMPARE(firstCodes, QStringList({QStringLiteral("WTAX"), QStringLiteral("WTAX")}));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // Departments: a cost center typed into its cell is looked up, the
   // description copied; "Remove Row" clears the current department's cost
   // center; Save writes the changed departments only.

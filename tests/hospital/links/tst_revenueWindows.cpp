@@ -98,23 +98,31 @@ class TestRevenueWindows : public QObject {
   }
 
   // The boxes' checks: "000" only in the in-patient box and "000-000" only
-  // in the other two pass without a look-up and are stored as typed; "000"
-  // in the out-patient box goes to the look-up, which keeps the focus. The
-  // saved row shows the boxes, its picture by its with-items flag.
+  // in the other two pass without a look-up and are stored as typed; the
+  // other box's placeholder is refused as not allowed there, keeping the
+  // focus. The saved row shows the boxes, its picture by its with-items
+  // flag.
   void placeholdersStoredAsTyped() {
     HospitalLinksFixture f;
-    f.prompts.answer(forms::vbOK);
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
     f.fromMenu("mnuLinkRevenue", [&](QWidget* w) {
       selectRow(w, "lvwCodes", QStringLiteral("RB"));
       click(button(w, "cmdEdit"));
       QCOMPARE(find<QGroupBox>(w, QStringLiteral("fraOptions"))->title(), QStringLiteral("RB - ROOM AND BOARD"));
       QCOMPARE(box(w, "txtDesc")->text(), QStringLiteral("Room and Board"));
+      typeAndLeave(w, "txtCode", QStringLiteral("000-000"));
+      QVERIFY(box(w, "txtCode")->hasFocus());
       typeAndLeave(w, "txtCode", QStringLiteral("000"));
       QVERIFY(!box(w, "txtCode")->hasFocus());
       typeAndLeave(w, "txtCode2", QStringLiteral("000"));
       QVERIFY(box(w, "txtCode2")->hasFocus());
-      QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists.")});
       typeAndLeave(w, "txtCode2", QStringLiteral("000-000"));
+      typeAndLeave(w, "txtCode3", QStringLiteral("000"));
+      QVERIFY(box(w, "txtCode3")->hasFocus());
+      QCOMPARE(f.prompts.messages(),
+               QStringList({QStringLiteral("\"000-000\" is not allowed in the Inpatient box; \"000\" stands for no account there."),
+                            QStringLiteral("\"000\" is not allowed in the Outpatient box; \"000-000\" stands for no account there."),
+                            QStringLiteral("\"000\" is not allowed in the Cash box; \"000-000\" stands for no account there.")}));
       typeAndLeave(w, "txtCode3", QStringLiteral("000-000"));
       click(button(w, "cmdSave"));
       QCOMPARE(picture(w, "lvwCodes", QStringLiteral("RB")), QStringLiteral("close"));
@@ -200,6 +208,37 @@ class TestRevenueWindows : public QObject {
     const db::Recordset rs = f.c().OpenRecordset(QStringLiteral(
         "SELECT RFAmountPercent, RFAmountFixed FROM RevenueCode WHERE RevenueID = 'XR' AND ItemID = ''"));
     QCOMPARE(rs.Money(0).format() + u'|' + rs.Money(1).format(), QStringLiteral("12.50|1500.00"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // A share is a plain number from 0 to 100: "1e2", "inf", "nan" and the
+  // like are refused as a word is, never taken as no share.
+  void sharesArePlainNumbers() {
+    HospitalLinksFixture f;
+    const QStringList refused{QStringLiteral("1e2"), QStringLiteral("inf"), QStringLiteral("nan"),
+                              QStringLiteral("-INF"), QStringLiteral("0x10"), QStringLiteral("1.5.0"),
+                              QStringLiteral("100.01")};
+    for (int i = 0; i < refused.size(); ++i) f.prompts.answer(forms::vbOK);
+    QStringList stayed, moved;
+    f.fromMenu("mnuLinkRevenue", [&](QWidget* w) {
+      selectRow(w, "lvwCodes", QStringLiteral("XR"));
+      click(button(w, "cmdEdit"));
+      find<QTabWidget>(w, QStringLiteral("tabOptions"))->setCurrentIndex(1);
+      for (const QString& typed : refused + QStringList{QStringLiteral(".5"), QStringLiteral("100")}) {
+        typeAndLeave(w, "txtRFAmountPercent", typed);
+        (box(w, "txtRFAmountPercent")->hasFocus() ? stayed : moved) << typed;
+      }
+      click(button(w, "cmdSave"));
+    });
+    QCOMPARE(stayed, refused);
+    QCOMPARE(moved, QStringList({QStringLiteral(".5"), QStringLiteral("100")}));
+    QCOMPARE(f.prompts.messages(),
+             QStringList(QList<QString>(refused.size(), QStringLiteral("Invalid entry. Input a number from 0 to 100."))));
+    QCOMPARE(f.c()
+                 .OpenRecordset(QStringLiteral("SELECT RFAmountPercent FROM RevenueCode WHERE RevenueID = 'XR' AND ItemID = ''"))
+                 .Money(0)
+                 .format(),
+             QStringLiteral("100.00"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 

@@ -125,6 +125,16 @@ struct LinksFixture {
   }
 };
 
+// What a call refused, "" when it went through.
+inline QString refusalOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const AppError& e) {
+    return e.description();
+  }
+  return QString();
+}
+
 // The list of a set-up window.
 inline QTreeWidget* linkList(SetupWindow& w) { return w.get<QTreeWidget>(QStringLiteral("lvwList")); }
 

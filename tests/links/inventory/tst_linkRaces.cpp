@@ -13,16 +13,6 @@ using test::LinksFixture;
 
 namespace {
 
-// What a call refused, "" when it went through.
-QString raceRefusal(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const AppError& e) {
-    return e.description();
-  }
-  return QString();
-}
-
 // The first user writes inside a transaction and holds it until the second
 // user's save, in its own thread, waits for the lock; then commits. Answers
 // what each was refused.
@@ -31,10 +21,10 @@ QPair<QString, QString> holdThenRace(LinksFixture& f, const std::function<void(d
   QString firstRefused, secondRefused;
   {
     db::Transaction t(f.c());
-    firstRefused = raceRefusal([&] { first(f.c()); });
+    firstRefused = test::refusalOf([&] { first(f.c()); });
     std::thread other([&] {
       auto b = f.db.openAnother();
-      secondRefused = raceRefusal([&] { second(*b); });
+      secondRefused = test::refusalOf([&] { second(*b); });
     });
     const bool waited = test::waitUntilBlocked(f.db);
     t.commit();

@@ -121,6 +121,25 @@ class TestLocationLinks : public QObject {
                                                                QVariant(), QVariant(), QVariant(), 1}),
              QString());
     QCOMPARE(f.row(QString::fromLatin1(kLocationRow), {"OPR"}), QStringLiteral("ORS|1050||||||1060|2"));
+    // A code holding a tab, a line break or a NUL is refused naming it,
+    // before any look-up.
+    QCOMPARE(f.refusal(QStringLiteral("sp_Update_CSTCTRLOC"), {"OPR", "OR\tS", "", "", "", "", "", "", "", 2}),
+             QStringLiteral("Cost center holds a character that cannot be stored."));
+    QCOMPARE(f.refusal(QStringLiteral("sp_Update_Vend_Supplier"), {QStringLiteral("SUP\n-0005"), "S0005", 0}),
+             QStringLiteral("Supplier holds a character that cannot be stored."));
+    QCOMPARE(f.refusal(QStringLiteral("sp_Update_Vend_Supplier"), {"SUP-0005", QStringLiteral("S0") + QChar(0) + "05", 0}),
+             QStringLiteral("Payee holds a character that cannot be stored."));
+    QCOMPARE(test::refusalOf([&] {
+               links::saveClassificationLink(f.c(), {QStringLiteral("LIN"), QStringLiteral("LINEN"), QStringLiteral("10\t54"),
+                                                     {}, {}, {}, 0});
+             }),
+             QStringLiteral("GL/Purchase holds a character that cannot be stored."));
+    QCOMPARE(test::refusalOf([&] {
+               links::saveClassificationLink(f.c(), {QStringLiteral("LIN"), QStringLiteral("LIN") + QChar(0),
+                                                     QStringLiteral("1054"), {}, {}, {}, 0});
+             }),
+             QStringLiteral("Description holds a character that cannot be stored."));
+    QCOMPARE(f.row(QString::fromLatin1(kLocationRow), {"OPR"}), QStringLiteral("ORS|1050||||||1060|2"));
   }
 };
 

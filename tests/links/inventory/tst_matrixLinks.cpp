@@ -241,6 +241,31 @@ class TestMatrixLinks : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // Delete removes the pair as it was shown: a pair another user saved
+  // since is refused and stays as saved; so is a pair that had no link of
+  // its own when shown and has one now. Without a counter the pair goes.
+  void deleteRefusesAPairSavedSince() {
+    LinksFixture f;
+    const qint64 shown = f.c()
+                             .Scalar(QStringLiteral("SELECT RowVersion FROM tbInvClassLocation_Link WHERE LocationID = 'PHA' "
+                                                    "AND ItemClassificationID = 'MED'"))
+                             .toLongLong();
+    f.fromMenu<links::frmBuildInvClassMatrix>("mnuLinkInvClassificationLocation", [&](SetupWindow& w) {
+      chooseRow(w, QStringLiteral("PHA"), QStringLiteral("MED"));
+      f.db.openAnother()->Call(QStringLiteral("sp_Insert_InvClassLocation"),
+                               {"PHA", "MED", "1053", "4080", "", "5030", shown});
+      f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+      test::click(w.button(QStringLiteral("cmdOption(2)")));
+    });
+    QCOMPARE(f.prompts.messages(),
+             (QStringList{QStringLiteral("Are you sure you want to unlink this code?"), test::kLinkChanged}));
+    QCOMPARE(f.row(QString::fromLatin1(kPairRow), {"PHA", "MED"}), QStringLiteral("1053|4080||5030|%1").arg(shown + 1));
+    QCOMPARE(f.refusal(QStringLiteral("sp_Delete_InvClassLocation"), {"PHA", "MED", 0}), test::kLinkChanged);
+    QCOMPARE(f.refusal(QStringLiteral("sp_Delete_InvClassLocation"), {"PHA", "MED", QVariant()}), QString());
+    QCOMPARE(f.row(QString::fromLatin1(kPairRow), {"PHA", "MED"}), QStringLiteral("<none>"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // "&Print": the report with the single value 0, in the viewer with the
   // group tree, at 100 %, whatever row is chosen.
   void print() {

@@ -125,6 +125,43 @@ class TestSupplierLinks : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // A supplier whose link row holds no payee counts as unlinked: Add links
+  // it, the row's counter going on.
+  void addOverAnEmptyLink() {
+    LinksFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO VENDSUPPLIER (SupplierID, VendorID) VALUES ('SUP-0005', '')"));
+    f.fromMenu<links::frmBuildSupplier>("mnuLinkSupplier", [&](SetupWindow& w) {
+      w.add();
+      w.enter(QStringLiteral("txtCode"), QStringLiteral("SUP-0005"));
+      w.enter(QStringLiteral("txtVendorID"), QStringLiteral("S0005"));
+      f.prompts.answer(forms::vbOK);
+      w.save();
+    });
+    QCOMPARE(f.prompts.messages(), QStringList{"Code updated."});
+    QCOMPARE(f.row(QString::fromLatin1(kSupplierRow), {"SUP-0005"}), QStringLiteral("S0005|2"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // A payee merged into another while a supplier's link is open: the
+  // window's untouched save is refused, and the supplier stays with the
+  // payee the merge kept.
+  void mergeAgainstAnOpenWindow() {
+    LinksFixture f;
+    const QString merged = f.row(QStringLiteral("SELECT VendorID FROM VENDSUPPLIER WHERE SupplierID = 'SUP-0001'"));
+    const QString kept = merged == QLatin1String("S0005") ? QStringLiteral("S0006") : QStringLiteral("S0005");
+    f.fromMenu<links::frmBuildSupplier>("mnuLinkSupplier", [&](SetupWindow& w) {
+      test::openRow(w, 1, QStringLiteral("SUP-0001"));
+      QCOMPARE(test::fieldText(w, "txtVendorID"), merged);
+      f.db.openAnother()->Call(QStringLiteral("sp_Maintenance_MergeVendors"), {merged, kept});
+      f.prompts.answer(forms::vbOK);
+      w.save();
+      QCOMPARE(w.tabs()->currentIndex(), int(ui::SetupTabForm::tabEdit));
+    });
+    QCOMPARE(f.prompts.messages(), QStringList{test::kLinkChanged});
+    QCOMPARE(f.row(QStringLiteral("SELECT VendorID FROM VENDSUPPLIER WHERE SupplierID = 'SUP-0001'")), kept);
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // The fixed-asset suppliers: only those listed can be linked; the
   // delivery vouchers read the link.
   void fixedAssetSuppliers() {

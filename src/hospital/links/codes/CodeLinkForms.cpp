@@ -34,6 +34,7 @@ ui::LinkSetupForm::LinkDesign codeLinkDesign(const QString& caption, const QStri
   d.descriptionColumn = 0;
   d.savedMessage = QStringLiteral("Code updated.");
   d.headerReversesOpeningSort = true;  // opened ascending: the first click descends
+  d.keepsSearchAfterSave = true;
   return d;
 }
 
@@ -184,11 +185,6 @@ void frmBuildAR::LinkLoaded(const QStringList&) {
   income_->setCurrentIndex(income == QLatin1String("I") ? 1 : income == QLatin1String("D") ? 2 : 0);
 }
 
-void frmBuildAR::ClearLinkExtras() {
-  Filling filling(*this);
-  income_->setCurrentIndex(0);
-}
-
 qint64 frmBuildAR::SaveLink(qint64) {
   const int i = income_->currentIndex();
   saveARCode(db::DBConnection(),
@@ -262,6 +258,11 @@ frmBuildChargeSlip::frmBuildChargeSlip()
 void frmBuildChargeSlip::buildLinkControls(QWidget* w, QFormLayout* rows) {
   center_ = &addLinkField(w, rows, LinkKind::CostCenter, QStringLiteral("Cost Center"), "txtCstCtr", "cmdCstCtr",
                           "txtCstCtrDesc", 2);
+}
+
+// A cost center not on file (or none) is marked as such beside the code.
+void frmBuildChargeSlip::LinkLoaded(const QStringList&) {
+  if (center_->title->text().isEmpty()) center_->title->setText(QStringLiteral("<< Invalid Code >>"));
 }
 
 void frmBuildChargeSlip::Form_Load() {

@@ -10,7 +10,7 @@
 // holds, and an account or cost center not on file, also when it was
 // loaded unchanged. The business class, company and AR code windows open an
 // entry as it is stored now (another user may have saved it since the list
-// was filled).
+// was filled). Add on the AR code file keeps the income report shown.
 #include "ui/LinkSetupForm.h"
 
 class QComboBox;
@@ -56,7 +56,6 @@ class frmBuildAR : public ui::LinkSetupForm {
   void buildLinkControls(QWidget* window, QFormLayout* rows) override;
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
-  void ClearLinkExtras() override;
   qint64 SaveLink(qint64 rowVersion) override;
   bool CodeExists(const QString& code) override;
 
@@ -88,6 +87,7 @@ class frmBuildChargeSlip : public ui::LinkSetupForm {
   void Form_Load() override;
   void buildLinkControls(QWidget* window, QFormLayout* rows) override;
   QList<LinkRow> LinkRows() override;
+  void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
 
  private:

@@ -157,8 +157,12 @@ void frmBuildPayroll::Form_Load() {
   InitgrdPDCode();
   InitgrdPNCode();
   for (QString& s : searchKept_) s.clear();
+  sortColumn_ = 0;
+  sortOrder_ = 0;
+  sorted_ = false;
   payablesLoaded_.clear();
   departmentsLoaded_.clear();
+  departmentRows_.clear();
   FillGrdPP();
   FillGrdPD();
   FillGrdPN();
@@ -215,31 +219,34 @@ void frmBuildPayroll::FillGrdPP() {
     items << item;
   }
   ui_.grdPPcode->addTopLevelItems(items);
+  if (sorted_) sortCodes();
 }
 
+void frmBuildPayroll::sortCodes() {
+  ui_.grdPPcode->sortItems(sortColumn_, sortOrder_ == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+// A search that finds nothing shows the rows as last filled: the grid as it
+// was, without the edits the user chose to drop when the search changed.
 void frmBuildPayroll::FillGrdPD(bool emptied) {
   const QString search = app::ATrim(ui_.txtDsearch->text());
   db::Recordset rs = db::DBConnection().Call(QStringLiteral("sp_Payroll_LoadDept"), {search});
   searchKept_[tabDepartments] = ui_.txtDsearch->text();
-  ui::ctlGrid* g = ui_.grdPDcode;
-  if (rs.Eof() && emptied) {
-    g->Rows(2);
-    for (qint16 col = 1; col < 5; ++col) g->SetText(1, col, QString());
+  if (!rs.Eof() || emptied) {
+    departmentRows_.clear();
     departmentsLoaded_.clear();
   }
-  // A search that finds nothing leaves the grid (and what it was filled with).
-  if (rs.Eof()) return;
-  g->Rows(2);
-  g->Rows(qint16(rs.RecordCount() + 1));
-  departmentsLoaded_.clear();
-  qint16 r = 1;
-  for (; !rs.Eof(); rs.MoveNext(), ++r) {
-    g->SetText(r, 1, rs.Text(QStringLiteral("pdCode")));
-    g->SetText(r, 2, rs.Text(QStringLiteral("PDept")));
-    g->SetText(r, 3, rs.Text(QStringLiteral("aCode")));
-    g->SetText(r, 4, rs.Text(QStringLiteral("aDept")));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    departmentRows_ << QStringList{rs.Text(QStringLiteral("pdCode")), rs.Text(QStringLiteral("PDept")),
+                                   rs.Text(QStringLiteral("aCode")), rs.Text(QStringLiteral("aDept"))};
     departmentsLoaded_.insert(rs.Text(QStringLiteral("pdCode")), rs.Text(QStringLiteral("aCode")));
   }
+  ui::ctlGrid* g = ui_.grdPDcode;
+  g->Rows(2);
+  for (qint16 col = 1; col < 5; ++col) g->SetText(1, col, QString());
+  g->Rows(qint16(std::max<qsizetype>(1, departmentRows_.size()) + 1));
+  for (qsizetype i = 0; i < departmentRows_.size(); ++i)
+    for (qint16 col = 1; col < 5; ++col) g->SetText(qint16(i + 1), col, departmentRows_[i].value(col - 1));
 }
 
 void frmBuildPayroll::FillGrdPN(bool emptied) {
@@ -250,22 +257,17 @@ void frmBuildPayroll::FillGrdPN(bool emptied) {
           c.dialect().startsWith(QStringLiteral("PPDescription")) + QStringLiteral(" ORDER BY PPDescription, PPNameCode"),
       db::Params{db::Dialect::startsWithPattern(search)});
   searchKept_[tabPayables] = ui_.txtNsearch->text();
-  ui::ctlGrid* g = ui_.grdPNcode;
-  if (rs.Eof() && emptied) {
-    g->Rows(2);
-    g->SetText(1, 1, QString());
-    g->SetText(1, 2, QString());
-    payablesLoaded_.clear();
-  }
-  if (rs.Eof()) return;
-  g->Rows(2);
-  g->Rows(qint16(rs.RecordCount() + 1));
-  payablesLoaded_.clear();
-  qint16 r = 1;
-  for (; !rs.Eof(); rs.MoveNext(), ++r) {
-    g->SetText(r, 1, rs.Text(QStringLiteral("PPNameCode")));
-    g->SetText(r, 2, rs.Text(QStringLiteral("PPDescription")));
+  if (!rs.Eof() || emptied) payablesLoaded_.clear();
+  for (; !rs.Eof(); rs.MoveNext())
     payablesLoaded_ << PayableName{rs.Text(QStringLiteral("PPNameCode")), rs.Text(QStringLiteral("PPDescription"))};
+  ui::ctlGrid* g = ui_.grdPNcode;
+  g->Rows(2);
+  g->SetText(1, 1, QString());
+  g->SetText(1, 2, QString());
+  g->Rows(qint16(std::max<qsizetype>(1, payablesLoaded_.size()) + 1));
+  for (qsizetype i = 0; i < payablesLoaded_.size(); ++i) {
+    g->SetText(qint16(i + 1), 1, payablesLoaded_[i].code);
+    g->SetText(qint16(i + 1), 2, payablesLoaded_[i].description);
   }
 }
 
@@ -373,7 +375,8 @@ void frmBuildPayroll::DisplayEntry(QTreeWidgetItem* item) {
 void frmBuildPayroll::grdPPcode_ColumnClick(int column) {
   sortColumn_ = column;
   sortOrder_ = 1 - sortOrder_;
-  ui_.grdPPcode->sortItems(column, sortOrder_ == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+  sorted_ = true;
+  sortCodes();
 }
 
 void frmBuildPayroll::cmdPsave_Click() {

@@ -41,8 +41,10 @@ class frmBuildPayroll : public forms::Form {
 
  private:
   void FillGrdPP();
-  // A fill that finds no rows leaves the grid as it was, except after a save
-  // (emptied: the grid then shows one empty row).
+  // Sorts the code list by the header last clicked, in its direction.
+  void sortCodes();
+  // A fill that finds no rows shows the rows as last filled (edits dropped),
+  // except after a save (emptied: the grid then shows one empty row).
   void FillGrdPD(bool emptied = false);
   void FillGrdPN(bool emptied = false);
   void InitgrdPDCode();
@@ -84,9 +86,11 @@ class frmBuildPayroll : public forms::Form {
   int nextTab_ = tabCodes;
   int sortColumn_ = 0;
   int sortOrder_ = 0;  // 0 ascending, 1 descending: every header click flips it
+  bool sorted_ = false;  // a header was clicked: the list keeps that order when filled again
   QString searchKept_[3];  // each search text as last filled
   QList<PayableName> payablesLoaded_;
   QMap<QString, QString> departmentsLoaded_;  // pdCode -> cost center as filled
+  QList<QStringList> departmentRows_;         // the rows as filled: code, name, cost center, its name
   bool switching_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -229,6 +230,11 @@ void RevenueLinkForm::boxValidate(Box box, bool& cancel) {
   QLineEdit* code = link_.code[box];
   const QString text = code->text();
   if (text.trimmed().isEmpty()) return;
+  if (const QString refusal = Refused(box, text); !refusal.isEmpty()) {
+    forms::MsgBox(refusal, forms::vbExclamation);
+    cancel = true;
+    return;
+  }
   const QString placeholder = Placeholder(box);
   if (!placeholder.isEmpty() && text == placeholder) return;
   if (box == boxDept) {
@@ -270,15 +276,15 @@ void RevenueLinkForm::browseClick(Box box) {
 }
 
 namespace {
-// A share as typed: a number, else nullopt.
+// A share as typed: a plain number (digits, thousands commas, one decimal
+// point, a sign), else nullopt: "1e2", "inf" and "nan" are no share.
 std::optional<Currency> revenueShareOf(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return Currency();
-  bool ok = false;
   QString plain = t;
   plain.remove(u',');
-  plain.toDouble(&ok);
-  if (!ok) return std::nullopt;
+  static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)$"));
+  if (!number.match(plain).hasMatch()) return std::nullopt;
   return app::Value(t);
 }
 }  // namespace

@@ -63,6 +63,12 @@ class RevenueLinkForm : public forms::Form {
                          const QList<int>& twips);
   // The texts a box accepts without a look-up (none: "").
   virtual QString Placeholder(Box box) const = 0;
+  // The refusal of a text a box does not take ("" when it takes it).
+  virtual QString Refused(Box box, const QString& text) const {
+    (void)box;
+    (void)text;
+    return {};
+  }
 
   // Edit Entry: the boxes take a row's texts, the titles are looked up.
   void fillBoxes(const QString& caption, const QStringList& codes, const QString& percent, const QString& fixed,

@@ -41,6 +41,15 @@ QString frmRevenueCodes::Placeholder(Box box) const {
   return kNoAccountPair;
 }
 
+// "000" belongs to the in-patient box, "000-000" to the other two.
+QString frmRevenueCodes::Refused(Box box, const QString& text) const {
+  if (box == boxDept) return {};
+  return misplacedNoAccount(box == boxInpatient    ? RevenueCodeBox::Inpatient
+                            : box == boxOutpatient ? RevenueCodeBox::Outpatient
+                                                   : RevenueCodeBox::Cash,
+                            text);
+}
+
 void frmRevenueCodes::buildControls(QWidget* w) {
   ui_ = {};
   w->setWindowTitle(QStringLiteral("Revenue Codes"));

@@ -22,6 +22,7 @@ class frmRevenueCodes : public RevenueLinkForm {
   void buildControls(QWidget* w) override;
   void Form_Load() override;
   QString Placeholder(Box box) const override;
+  QString Refused(Box box, const QString& text) const override;
 
  private:
   void cmdEdit_Click();

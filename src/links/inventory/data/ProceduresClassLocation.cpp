@@ -129,17 +129,20 @@ Recordset spReportInvClassLocation(Connection& c, const QVariantList& args) {
   return orderedPairs(c, classLocationSql(inventoryLinksByLocation(c), true, linkedOnly));
 }
 
-// sp_Delete_InvClassLocation(location, classification): removes the
-// accounts of that one pair; the pair's accounts are then the defaults
-// again. The links of the classification itself are not touched.
+// sp_Delete_InvClassLocation(location, classification, row version):
+// removes the accounts of that one pair; the pair's accounts are then the
+// defaults again. The links of the classification itself are not touched.
+// The counter is the pair's as shown (0: it had no link of its own): a pair
+// another user saved since is refused; Null removes whatever is stored.
 Recordset spDeleteInvClassLocation(Connection& c, const QVariantList& args) {
   const char* self = "sp_Delete_InvClassLocation";
   const QString location = codeArg(args, 0);
   const QString classification = codeArg(args, 1);
   if (location.isEmpty() || classification.isEmpty())
     refuse(self, QStringLiteral("The location and the classification are required."));
-  c.Execute(QStringLiteral("DELETE FROM tbInvClassLocation_Link WHERE LocationID = ? AND ItemClassificationID = ?"),
-            Params{location, classification});
+  deleteLinkRow(c, self, QStringLiteral("tbInvClassLocation_Link"),
+                {QStringLiteral("LocationID"), QStringLiteral("ItemClassificationID")}, {location, classification},
+                rowVersionArg(db::arg(args, 2)));
   return Recordset();
 }
 

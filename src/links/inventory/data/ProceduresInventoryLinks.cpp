@@ -8,6 +8,7 @@
 // already holds it (a link to an account or cost center since removed is
 // written back unchanged).
 #include "links/inventory/data/InventoryLinksData.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::database {
 
@@ -25,6 +26,7 @@ QString linkedRecordArg(Connection& c, const char* procedure, const QVariantList
                         const QString& column, const QString& what) {
   const QString code = codeArg(args, 0);
   if (code.isEmpty()) refuse(procedure, QStringLiteral("The %1 code is required.").arg(what.toLower()));
+  if (!text::isStorableCode(code)) refuse(procedure, text::unstorableMessage(what));
   if (!c.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(column, table), Params{code}).isValid())
     refuse(procedure, QStringLiteral("%1 %2 does not exist.").arg(what, code));
   return code;

@@ -287,7 +287,9 @@ void frmBuildInvClassMatrix::Delete_Routine() {
                     forms::vbYesNo | forms::vbCritical | forms::vbDefaultButton1,
                     QStringLiteral("Inventory Classification Link")) != forms::vbYes)
     return;
-  db::DBConnection().Call(QStringLiteral("sp_Delete_InvClassLocation"), {row->text(0).trimmed(), row->text(2).trimmed()});
+  // The pair as shown: one another user saved since is refused.
+  db::DBConnection().Call(QStringLiteral("sp_Delete_InvClassLocation"),
+                          {row->text(0).trimmed(), row->text(2).trimmed(), rowVersionOf(row)});
   UpdateList();
   updateDeleteState();
 }

@@ -25,15 +25,19 @@ using db::Recordset;
 // are written again on their next run). The PARAMETERS row "BIRVendorID"
 // is handled apart, being a value and not a column. The documents' printed
 // names (AP.Payee, CDB.Payee, CHECKS.Payee) are what was printed, and stay.
+// A row with a change counter (RowVersion) has it raised by the merge, as
+// by every writer: a window that loaded the row before the merge cannot
+// save the merged payee back over it.
 struct PayeeUse {
   const char* table;
   const char* column;
   bool workRows;
+  bool versioned = false;
 };
 constexpr PayeeUse kPayeeUses[] = {
-    {"AP", "VendorID", false},
+    {"AP", "VendorID", false, true},
     {"INVOICE", "VendorID", false},
-    {"CDB", "VendorID", false},
+    {"CDB", "VendorID", false, true},
     {"WTAX", "VENDORID", false},
     {"Vouchers", "VendorID", false},
     {"GL", "SubCode", false},
@@ -41,9 +45,9 @@ constexpr PayeeUse kPayeeUses[] = {
     {"ARDT", "SubCode", false},
     {"CRBDT", "SubCode", false},
     {"ACCTCODE", "VendorID", false},
-    {"VENDDOCTOR", "VendorID", false},
-    {"VENDSUPPLIER", "VendorID", false},
-    {"VENDSUPPLIERFA", "VendorID", false},
+    {"VENDDOCTOR", "VendorID", false, true},
+    {"VENDSUPPLIER", "VendorID", false, true},
+    {"VENDSUPPLIERFA", "VendorID", false, true},
     {"PFVoucherDetails", "VendorID", false},
     {"PRINT_2307", "VendorID", true},
     {"tbVATPurchases", "VendorID", true},
@@ -130,7 +134,9 @@ Recordset spMergeVendors(Connection& c, const QVariantList& args) {
 
   const QString retainCode = r.Text(QStringLiteral("VendorID"));
   for (const PayeeUse& u : kPayeeUses)
-    c.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(QLatin1String(u.table), QLatin1String(u.column)),
+    c.Execute(QStringLiteral("UPDATE %1 SET %2 = ?%3 WHERE %2 = ?")
+                  .arg(QLatin1String(u.table), QLatin1String(u.column),
+                       u.versioned ? QStringLiteral(", RowVersion = RowVersion + 1") : QString()),
               Params{retainCode, merge});
   c.Execute(QStringLiteral("UPDATE PARAMETERS SET ParamValue = ? WHERE Code = ? AND TRIM(ParamValue) = ?"),
             Params{retainCode, kBIRVendor, merge});
