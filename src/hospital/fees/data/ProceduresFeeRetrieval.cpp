@@ -149,10 +149,16 @@ Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
                       Params::money(handling), id};
   if (!stored.Eof()) {
     if (!stored.Text(QStringLiteral("PFVoucher")).trimmed().isEmpty()) return {};
+    // A fee the hospital moved to another date moves with it, under the
+    // next number of that date, so that its old date's retrieval no longer
+    // counts it as gone.
     Params p = values;
+    p.add(day).add(day).add(day);
     p.add(stored.Value(QStringLiteral("ReceiptDate"))).add(stored.Value(QStringLiteral("SeqNo")));
     c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET Company = ?, IDNum = ?, Patient = ?, Amount = ?, Tax = ?, "
-                             "DrShare = ?, RowNo = ?, TaxRate = ?, VatRate = ?, SC_PWD = ?, Handling = ?, PHICID = ? "
+                             "DrShare = ?, RowNo = ?, TaxRate = ?, VatRate = ?, SC_PWD = ?, Handling = ?, PHICID = ?, "
+                             "SeqNo = CASE WHEN ReceiptDate = ? THEN SeqNo ELSE (SELECT COALESCE(MAX(s.SeqNo), 0) + 1 "
+                             "FROM PFVoucherDetails s WHERE s.ReceiptDate = ?) END, ReceiptDate = ? "
                              "WHERE ReceiptDate = ? AND SeqNo = ?"),
               p);
     return {};
