@@ -82,10 +82,13 @@ const QString kDoctorsReportColumns = QStringLiteral(
     "f.RefNum AS RefNum, f.Company AS Company, f.IDNum AS IDNum, f.Patient AS Patient, f.Amount AS Amount, "
     "f.Withheld AS Withheld, f.DoctorID AS DoctorID, f.TransType AS TransType, f.TaxRate AS TaxRate, "
     "f.VatRate AS VatRate, f.SC AS SC, f.Handling AS Handling");
-// A fee the pending table holds on a voucher is not reported again.
+// A fee the pending table holds on a voucher is not reported again. Read
+// as a value, fee by fee through the fees' unique index (one row at most):
+// as NOT EXISTS, PostgreSQL may join the report to every fee ever put on a
+// voucher.
 const QString kNotOnVoucher = QStringLiteral(
-    "NOT EXISTS (SELECT 1 FROM PFVoucherDetails d WHERE d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
-    "AND d.TransType = f.TransType AND COALESCE(d.PFVoucher, '') <> '')");
+    "COALESCE((SELECT d.PFVoucher FROM PFVoucherDetails d WHERE d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
+    "AND d.TransType = f.TransType), '') = ''");
 
 // sp_LoadDoctorsReport(start, end, '', 'Y'): the hospital's cash and
 // company fees of the days, by TransDate.
@@ -228,9 +231,11 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
     refuse(self, QStringLiteral("The fee of receipt %1 of doctor %2 has no amount.").arg(refNum, doctor));
   }
 
-  const QString sameFee = QStringLiteral(
-      "p.ReceiptNum = r.RefNum AND p.DoctorID = r.DoctorID AND p.TransType = r.TransType AND "
-      "(p.PFVoucher IS NULL OR p.PFVoucher = '')");
+  // Each statement reaches the fees already held through the pending ones
+  // or the range's dates, never through every fee on a voucher.
+  const QString pending = QStringLiteral("(p.PFVoucher IS NULL OR p.PFVoucher = '')");
+  const QString sameFee =
+      QStringLiteral("p.ReceiptNum = r.RefNum AND p.DoctorID = r.DoctorID AND p.TransType = r.TransType AND ") + pending;
   // Pending fees the hospital moved to another date, numbered after the
   // fees of their new date (before the new fees are).
   c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET ReceiptDate = x.Day, SeqNo = x.NewSeq FROM ("
@@ -240,28 +245,31 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
                 report + QStringLiteral("JOIN PFVoucherDetails p ON ") + sameFee + QStringLiteral(" ") +
                 kLastSeqOfDates +
                 QStringLiteral("WHERE p.ReceiptDate <> r.Day) x "
-                               "WHERE PFVoucherDetails.ReceiptDate = x.OldDate AND PFVoucherDetails.SeqNo = x.OldSeq"),
+                               "WHERE PFVoucherDetails.ReceiptDate = x.OldDate AND PFVoucherDetails.SeqNo = x.OldSeq "
+                               "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '')"),
             twice);
-  // The pending fees seen again: the report's values in place.
-  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET Company = r.Company, IDNum = r.IDNum, Patient = r.Patient, "
-                           "Amount = r.Amount, Tax = r.Withheld, DrShare = 0, RowNo = r.RowNo, TaxRate = r.TaxRate, "
-                           "VatRate = r.VatRate, SC_PWD = r.SC, Handling = r.Handling, PHICID = r.PHICID FROM ") +
-                report +
-                QStringLiteral("WHERE PFVoucherDetails.ReceiptNum = r.RefNum AND PFVoucherDetails.DoctorID = r.DoctorID "
-                               "AND PFVoucherDetails.TransType = r.TransType AND (PFVoucherDetails.PFVoucher IS NULL "
-                               "OR PFVoucherDetails.PFVoucher = '')"),
-            range);
+  // The pending fees seen again, now all within the range's dates: the
+  // report's values in place.
+  const int updated = c.Execute(
+      QStringLiteral("UPDATE PFVoucherDetails SET Company = r.Company, IDNum = r.IDNum, Patient = r.Patient, "
+                     "Amount = r.Amount, Tax = r.Withheld, DrShare = 0, RowNo = r.RowNo, TaxRate = r.TaxRate, "
+                     "VatRate = r.VatRate, SC_PWD = r.SC, Handling = r.Handling, PHICID = r.PHICID FROM ") +
+          report +
+          QStringLiteral("WHERE PFVoucherDetails.ReceiptDate BETWEEN ? AND ? AND PFVoucherDetails.ReceiptNum = r.RefNum "
+                         "AND PFVoucherDetails.DoctorID = r.DoctorID AND PFVoucherDetails.TransType = r.TransType "
+                         "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '')"),
+      twice);
   // The new fees, after their date's.
-  c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
-                           "Company, IDNum, Patient, Amount, Tax, DrShare, TaxRate, VatRate, SC_PWD, Handling, PHICID) "
-                           "SELECT r.Day, COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo), "
-                           "r.RowNo, r.RefNum, r.DoctorID, r.TransType, r.Company, r.IDNum, r.Patient, r.Amount, "
-                           "r.Withheld, 0, r.TaxRate, r.VatRate, r.SC, r.Handling, r.PHICID FROM ") +
-                report + kLastSeqOfDates +
-                QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM PFVoucherDetails p WHERE p.ReceiptNum = r.RefNum AND "
-                               "p.DoctorID = r.DoctorID AND p.TransType = r.TransType)"),
-            twice);
-  return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Retrieved FROM ") + report, range);
+  const int added = c.Execute(
+      QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
+                     "Company, IDNum, Patient, Amount, Tax, DrShare, TaxRate, VatRate, SC_PWD, Handling, PHICID) "
+                     "SELECT r.Day, COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo), "
+                     "r.RowNo, r.RefNum, r.DoctorID, r.TransType, r.Company, r.IDNum, r.Patient, r.Amount, "
+                     "r.Withheld, 0, r.TaxRate, r.VatRate, r.SC, r.Handling, r.PHICID FROM ") +
+          report + kLastSeqOfDates +
+          QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM PFVoucherDetails p WHERE ") + sameFee + QStringLiteral(")"),
+      twice);
+  return Recordset({QStringLiteral("Retrieved")}, {db::Row{updated + added}});
 }
 
 // sp_Process_PFVoucherDetails(): fills every pending fee for the voucher:
