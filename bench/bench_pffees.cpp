@@ -9,7 +9,8 @@
 //   - a month's PHIC range;
 //   - "&Load Pending" of 30,000 pending fees (processed, listed with their
 //     deductions by source);
-//   - a save of 500 fees and 5 expense lines (goal: 300 ms).
+//   - a save of 500 fees and 5 expense lines (goal: 150 ms), the statements
+//     it sends and the engine's floor for the rows it writes.
 // Each timing runs ORV_BENCH_RUNS times (10). Run by hand; see
 // bench/README.md.
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include "app/module1.h"
 #include "hospital/fees/PFVoucherSave.h"
 #include "hospital/fees/Register.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Connection.h"
 
 using namespace orv;
@@ -162,7 +164,7 @@ void runFees(const char* engine) {
   QList<fees::FeeLine> mine;
   for (const fees::FeeLine& l : fees::loadPendingFees(c, fees::CashSource, settings))
     if (l.vendorID == QLatin1String("BV1000")) mine << l;
-  QList<double> save;
+  QList<double> save, statements, floor;
   for (int r = 0; r < kRuns && (r + 1) * 500 <= mine.size(); ++r) {
     fees::PFVoucherEntry e;
     e.ticked = mine.mid(r * 500, 500);
@@ -171,9 +173,49 @@ void runFees(const char* engine) {
     e.accounts = fees::feeAccounts();
     for (int x = 0; x < 5; ++x)
       e.expenses << fees::FeeExpenseLine{QStringLiteral("4520"), QString(), QStringLiteral("RENT"), Currency(10 + x)};
-    save << timedMs([&] { fees::savePFVoucher(c, e); });
+    const quint64 sent = c.StatementsSent();
+    QString voucher;
+    save << timedMs([&] { voucher = fees::savePFVoucher(c, e).voucher; });
+    statements << double(c.StatementsSent() - sent);
+    // The engine's floor for the same rows: the 500 fees written again as
+    // they stand, one statement (PostgreSQL) or one prepared statement a
+    // fee (SQLite), and the voucher's header, printed-number, journal and
+    // expense rows inserted again under another number; one transaction.
+    const auto copy = [&](const char* table, const char* key) {
+      const auto rs = c.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(key)),
+                                      db::Params{voucher});
+      QList<QVariantList> rows;
+      const int at = rs.FieldIndex(QString::fromLatin1(key));
+      const int printedAt = rs.FieldIndex(QStringLiteral("PrintVoucher"));
+      for (db::Row row : rs.Rows()) {
+        row[at] = QStringLiteral("FLOOR");
+        if (printedAt >= 0) row[printedAt] = QStringLiteral("FLOOR");
+        rows << QVariantList(row.begin(), row.end());
+      }
+      return qMakePair(rs.FieldNames(), rows);
+    };
+    const auto header = copy("AP", "Voucher"), printed = copy("AP2", "Voucher"), lines = copy("APDT", "Voucher"),
+               expenses = copy("PFVoucherExpense", "PFVoucher");
+    QList<QVariantList> feeRows;
+    for (const fees::FeeLine& l : e.ticked) feeRows << QVariantList{l.receiptDate, l.seqNo, voucher};
+    floor << timedMs([&] {
+      db::Transaction tx(c);
+      db::updateRows(c, QStringLiteral("PFVoucherDetails"), {QStringLiteral("ReceiptDate"), QStringLiteral("SeqNo")},
+                     {QStringLiteral("PFVoucher")}, feeRows);
+      db::insertRows(c, QStringLiteral("AP"), header.first, header.second);
+      db::insertRows(c, QStringLiteral("AP2"), printed.first, printed.second);
+      db::insertRows(c, QStringLiteral("APDT"), lines.first, lines.second);
+      db::insertRows(c, QStringLiteral("PFVoucherExpense"), expenses.first, expenses.second);
+      tx.commit();
+    });
+    db::Transaction tidy(c);
+    for (const char* t : {"PFVoucherExpense WHERE PFVoucher", "APDT WHERE Voucher", "AP2 WHERE Voucher", "AP WHERE Voucher"})
+      c.Execute(QStringLiteral("DELETE FROM %1 = 'FLOOR'").arg(QLatin1String(t)));
+    tidy.commit();
   }
   reportMs("a save of 500 fees and 5 expense lines", save);
+  std::printf("  statements sent per save: median %.0f\n", percentile(statements, 0.5));
+  reportMs("the floor: the same rows written in one transaction", floor);
   db::setDBConnection(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ListCells.h"
 
+#include <QTableWidgetItem>
 #include <QTreeWidget>
 
 #include "platform/runtime/DateText.h"
@@ -46,6 +47,11 @@ void setAmountCell(QTreeWidgetItem* item, int column, const Currency& amount, bo
   item->setText(column, null ? QString() : amount.rounded(2).format(QStringLiteral("#,##0.00")));
   item->setData(column, kSortKeyRole, QVariant::fromValue<qlonglong>(null ? 0 : amount.raw()));
   item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void setAmountCell(QTableWidgetItem* item, const Currency& amount) {
+  item->setText(amount.rounded(2).format(QStringLiteral("#,##0.00")));
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QString gridAmountText(const Currency& amount) { return amount.format(QStringLiteral("#,##0.00##")); }

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QTreeWidgetItem>
 
+class QTableWidgetItem;
+
 #include "platform/runtime/Currency.h"
 
 // The cells of the program's lists (QTreeWidget rows) as every list shows
@@ -25,6 +27,9 @@ class ListRow : public QTreeWidgetItem {
 void setDateCell(QTreeWidgetItem* item, int column, const QDate& date);
 // An amount cell, right-aligned; `null` leaves it empty (sorting as 0).
 void setAmountCell(QTreeWidgetItem* item, int column, const Currency& amount, bool null = false);
+// The same in a table list (QTableWidget): grouped, two decimals,
+// right-aligned.
+void setAmountCell(QTableWidgetItem* item, const Currency& amount);
 // An amount as an entry grid (ctlGrid) shows it: grouped, two decimals, or
 // up to four when it has them, so that the cell read back is the amount
 // exact ("1,000.00", "107.1429").

@@ -5,6 +5,7 @@
 
 #include "app/clsParameters.h"
 #include "hospital/fees/data/FeesData.h"
+#include "platform/db/Bulk.h"
 
 namespace orv::fees {
 
@@ -170,14 +171,15 @@ payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& en
     c.CallEach(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), assigns);
     // The expense lines, kept to be called up with the voucher.
     c.Execute(QStringLiteral("DELETE FROM PFVoucherExpense WHERE PFVoucher = ?"), db::Params{voucher});
-    int seq = 0;
-    for (const FeeExpenseLine& x : entry.expenses) {
-      if (x.amount.isZero()) continue;
-      c.Execute(QStringLiteral("INSERT INTO PFVoucherExpense (PFVoucher, SeqNo, Acct, Dept, Description, Amount) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"),
-                db::Params{voucher, ++seq, x.code.trimmed(), x.dept.trimmed(), x.description,
-                           db::Params::money(x.amount)});
-    }
+    QList<QVariantList> expenses;
+    for (const FeeExpenseLine& x : entry.expenses)
+      if (!x.amount.isZero())
+        expenses << QVariantList{voucher, int(expenses.size() + 1), x.code.trimmed(), x.dept.trimmed(), x.description,
+                                 db::Params::money(x.amount)};
+    db::insertRows(c, QStringLiteral("PFVoucherExpense"),
+                   {QStringLiteral("PFVoucher"), QStringLiteral("SeqNo"), QStringLiteral("Acct"), QStringLiteral("Dept"),
+                    QStringLiteral("Description"), QStringLiteral("Amount")},
+                   expenses);
   };
   // A procedure's refusal (a fee on another voucher, a closed month) is
   // the clerk's to correct.

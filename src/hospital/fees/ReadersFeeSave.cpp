@@ -61,6 +61,25 @@ QList<ReaderFeeLine> pendingAmong(db::Connection& c, const QList<qint64>& seqNos
   return out;
 }
 
+// A checked fee that is no longer pending: where it went, by its reference.
+QString notPendingRefusal(db::Connection& c, qint64 seqNo) {
+  const auto fee = c.OpenRecordset(
+      QStringLiteral("SELECT RefNum, COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE SeqNo = ?"), db::Params{seqNo});
+  if (fee.Eof()) return QStringLiteral("Readers' fee %1 is not on file.").arg(seqNo);
+  const QString ref = fee.Text(0).trimmed(), voucher = fee.Text(1).trimmed();
+  if (!voucher.isEmpty()) return QStringLiteral("Readers' fee %1 is already on voucher %2.").arg(ref, voucher);
+  return QStringLiteral("Readers' fee %1 is no longer pending.").arg(ref);
+}
+
+// A fee released from a voucher that does not hold it.
+QString notOnVoucherRefusal(db::Connection& c, qint64 seqNo) {
+  const QString ref = c.Scalar(QStringLiteral("SELECT RefNum FROM tbDailyReadersFee WHERE SeqNo = ?"), db::Params{seqNo})
+                          .toString()
+                          .trimmed();
+  if (ref.isEmpty()) return QStringLiteral("Readers' fee %1 is not on file.").arg(seqNo);
+  return QStringLiteral("Readers' fee %1 is not on this voucher.").arg(ref);
+}
+
 }  // namespace
 
 int markReadersFees(db::Connection& c, const MarkProgress& progress) {
@@ -119,7 +138,7 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
   // The fees the voucher will hold: those on it now, less the released, and
   // the checked ones; each with its tax (the checked ones at today's rate).
   QSet<qint64> released(e.released.begin(), e.released.end()), checked(e.checked.begin(), e.checked.end());
-  QList<ReaderFeeLine> onVoucher = e.voucher.isEmpty() ? QList<ReaderFeeLine>() : loadReadersFeeVoucher(c, e.voucher);
+  const QList<ReaderFeeLine> onVoucher = e.voucher.isEmpty() ? QList<ReaderFeeLine>() : loadReadersFeeVoucher(c, e.voucher);
   const QList<ReaderFeeLine> pending = pendingAmong(c, e.checked);
   Currency gross, tax;
   QSet<QString> readers;
@@ -139,8 +158,7 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
       counted.insert(l.seqNo);
     }
   for (qint64 s : e.checked)
-    if (!counted.contains(s))
-      throw payables::VoucherRefusal{QStringLiteral("Readers' fee %1 is no longer pending.").arg(s)};
+    if (!counted.contains(s)) throw payables::VoucherRefusal{notPendingRefusal(c, s)};
   // One payee: the readers', through their links.
   QString vendor;
   for (const QString& reader : readers) {
@@ -153,7 +171,13 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
                                               e.payableAccount, database::kFeeKindRF);
   v.lines << feeAccountLine(c, v.account, gross, {});
   if (!tax.isZero()) v.lines << feeAccountLine(c, e.taxAccount, {}, tax);
-  v.documents = [&e](db::Connection& c, const QString& voucher) {
+  v.documents = [&e, &onVoucher](db::Connection& c, const QString& voucher) {
+    // Only the voucher's own fees are released from it (checked once the
+    // voucher is locked and known unchanged since it was called up).
+    QSet<qint64> own;
+    for (const ReaderFeeLine& l : onVoucher) own.insert(l.seqNo);
+    for (qint64 s : e.released)
+      if (!own.contains(s)) throw payables::VoucherRefusal{notOnVoucherRefusal(c, s)};
     c.Call(QStringLiteral("sp_Update_PFVoucher"), {voucher, e.reportDate, e.userCode, database::kFeeKindRF});
     QList<QVariantList> releases, assigns;
     for (qint64 s : e.released) releases << QVariantList{s, QVariant()};

@@ -2,9 +2,13 @@
 
 #include "app/modNumbering.h"
 #include "app/module1.h"
+#include "books/journal/data/JournalBatches.h"
+#include "database/Periods.h"
 #include "hospital/upload/data/UploadData.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/DateText.h"
+
+#include <QSet>
 
 namespace orv::hospital::upload {
 
@@ -69,6 +73,66 @@ db::Recordset missingCodes(db::Connection& c, int kind, const QDate& day) {
 
 bool isPosted(db::Connection& c, int kind, const QDate& day) {
   return database::isUploadDayPosted(c, kindOf(kind), day);
+}
+
+QString uploadedAsPair(db::Connection& c, int kind, const QDate& day) {
+  const database::UploadKind* other = database::uploadKind(database::pairedKind(kind));
+  if (!other) return QString();
+  const database::JournalBook* book = database::journalBook(other->Book());
+  const bool live = c.Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE BatchType = ? AND BatchDate = ? AND Cancelled = 0")
+                                 .arg(book->Header()),
+                             db::Params{QString::number(other->kind), day})
+                        .isValid();
+  return live ? database::alreadyUploadedAsMessage(day, other->ListText()) : QString();
+}
+
+QString closedMonth(db::Connection& c, int kind, const QDate& day) {
+  const database::UploadKind* k = database::uploadKind(kind);
+  if (!k || !day.isValid()) return QString();
+  const QString period = dates::period(day);
+  return database::isMonthOpen(c, k->Book(), period) ? QString() : database::closedMonthMessage(k->Book(), period);
+}
+
+QString missingCodesNote(const db::Recordset& missing) {
+  const qsizetype code = missing.FieldNames().indexOf(QStringLiteral("Code"));
+  QSet<QString> codes;
+  int rows = 0;
+  for (const db::Row& r : missing.Rows()) {
+    ++rows;
+    codes.insert(code < 0 ? QString::number(rows) : r.value(code).toString().trimmed());
+  }
+  if (codes.isEmpty()) return QString();
+  return codes.size() == 1 ? QStringLiteral("1 code has no account: Check missing GL codes lists it.")
+                           : QStringLiteral("%1 codes have no account: Check missing GL codes lists them.")
+                                 .arg(codes.size());
+}
+
+QString chargeNotes(db::Connection& c, int kind, const QDate& day) {
+  if (kind != 1 && kind != 19) return QString();
+  const db::Recordset counts = c.OpenRecordset(
+      QStringLiteral("SELECT SUM(CASE WHEN t.NetAmount IS NULL THEN 1 ELSE 0 END), "
+                     "SUM(CASE WHEN t.NetAmount IS NOT NULL AND t.NetAmount <> 0 AND p.IDNum IS NULL THEN 1 ELSE 0 "
+                     "END) FROM BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
+                     "WHERE t.ChargeDate = ?"),
+      db::Params{day});
+  const int noNet = counts.Value(0).toInt();
+  const int notOnFile = counts.Value(1).toInt();
+  QStringList notes;
+  if (noNet == 1) notes << QStringLiteral("1 charge has no net amount and is left out");
+  if (noNet > 1) notes << QStringLiteral("%1 charges have no net amount and are left out").arg(noNet);
+  if (notOnFile == 1) notes << QStringLiteral("1 charge of a patient not on file is booked as in-patient");
+  if (notOnFile > 1) notes << QStringLiteral("%1 charges of patients not on file are booked as in-patient").arg(notOnFile);
+  return notes.isEmpty() ? QString() : notes.join(QStringLiteral("; ")) + u'.';
+}
+
+QString savedMessage(int kind, const QDate& day, const QString& batch) {
+  const database::UploadKind* k = database::uploadKind(kind);
+  if (!k) return QStringLiteral("Files were successfully saved.");
+  if (batch.isEmpty())
+    return QStringLiteral("Files were successfully saved. The day has no lines: no batch was written to the %1 book.")
+        .arg(k->Book());
+  return QStringLiteral("Files were successfully saved. Posted to the %1 book as batch %2 of %3.")
+      .arg(k->Book(), batch, database::uploadDayText(day));
 }
 
 PostedDay postUploadDay(db::Connection& c, const UploadDay& u) {

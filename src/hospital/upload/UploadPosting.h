@@ -33,6 +33,28 @@ db::Recordset missingCodes(db::Connection& c, int kind, const QDate& day);
 // Whether the kind's day is posted in its book (Posted set on its live batch).
 bool isPosted(db::Connection& c, int kind, const QDate& day);
 
+// What the window tells about a retrieved day, beside its lines. Each is ""
+// when there is nothing to tell.
+//
+// The day is uploaded under the other kind of its pair (1 and 19, 4 and
+// 20): the posting's refusal, "Data for 2 Dec 2026 is already uploaded as
+// Daily Charges.".
+QString uploadedAsPair(db::Connection& c, int kind, const QDate& day);
+// The month of the day is closed in the kind's book: the posting's refusal,
+// "The AR book is closed for December 2026 (202612).".
+QString closedMonth(db::Connection& c, int kind, const QDate& day);
+// The codes a check found: "2 codes have no account: Check missing GL codes
+// lists them.".
+QString missingCodesNote(const db::Recordset& missing);
+// The daily charges' lines the retrieval left out or booked by a guess:
+// "3 charges have no net amount and are left out; 2 charges of patients
+// not on file are booked as in-patient.". Kinds 1 and 19 only.
+QString chargeNotes(db::Connection& c, int kind, const QDate& day);
+
+// "Files were successfully saved." with the book and batch the day went
+// to: "… Posted to the AR book as batch 3 of 2 Dec 2026.".
+QString savedMessage(int kind, const QDate& day, const QString& batch);
+
 struct UploadDay {
   int kind = 0;
   QDate date;

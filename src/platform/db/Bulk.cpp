@@ -134,6 +134,37 @@ void insertRows(Connection& c, const QString& table, const QStringList& columns,
   }
 }
 
+void updateRows(Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
+                const QList<QVariantList>& rows) {
+  if (rows.isEmpty()) return;
+  const QStringList all = keys + columns;
+  QStringList sets, matches;
+  qsizetype at = 0;
+  if (c.isPostgres() && rows.size() >= kJsonRowsFrom && std::all_of(all.begin(), all.end(), plainColumn)) {
+    QStringList names;
+    for (const QString& column : all) names << column.toLower();
+    for (const QString& column : columns) sets << QStringLiteral("%1 = v.%1").arg(column);
+    for (const QString& key : keys) matches << QStringLiteral("t.%1 = v.%1").arg(key);
+    const QString sql = QStringLiteral("UPDATE %1 AS t SET %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json)) "
+                                       "AS v WHERE %3")
+                            .arg(table, sets.join(QStringLiteral(", ")), matches.join(QStringLiteral(" AND ")));
+    for (; at < rows.size(); at += kJsonRowsPerStatement) {
+      const qsizetype many = std::min(kJsonRowsPerStatement, rows.size() - at);
+      const std::optional<QString> text = rowsAsJson(c, names, rows, at, many);
+      if (!text) break;  // a value JSON does not carry: the rest row by row
+      c.Execute(sql, Params{*text});
+    }
+    if (at >= rows.size()) return;
+  }
+  sets.clear();
+  matches.clear();
+  for (const QString& column : columns) sets << column + QStringLiteral(" = ?");
+  for (const QString& key : keys) matches << key + QStringLiteral(" = ?");
+  Statement update(c, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                          .arg(table, sets.join(QStringLiteral(", ")), matches.join(QStringLiteral(" AND "))));
+  for (; at < rows.size(); ++at) update.Execute(Params(rows[at].mid(keys.size()) + rows[at].mid(0, keys.size())));
+}
+
 QVariant valuesParam(const QStringList& values) {
   return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
 }

@@ -22,6 +22,15 @@ class Connection;
 // go in together, the caller checks each row before it writes them.
 void insertRows(Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
 
+// Updates rows found by their key: each row holds the key columns' values
+// then the set columns', in those orders. On PostgreSQL, from eight rows, a
+// thousand rows to a statement as one bound JSON text read into the table's
+// row type (UPDATE … FROM; columns named plainly); otherwise one prepared
+// statement run a row. A key that finds no row changes nothing: the caller
+// has read and checked (and on PostgreSQL locked) the rows it updates.
+void updateRows(Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
+                const QList<QVariantList>& rows);
+
 // The values among `values` that a case-blind code column of a table holds
 // (SQLite NOCASE, PostgreSQL citext), each as given, matched as the column
 // compares: one statement whatever the number of values, none for no

@@ -4,7 +4,11 @@
 // 12 to 14 March 2026 (its day is the 15th) and one voucher of the first
 // doctor's cash fees of the 12th.
 #include <QDate>
+#include <QPair>
 #include <QStringList>
+#include <functional>
+#include <latch>
+#include <thread>
 
 #include "DemoSaveFixture.h"
 #include "hospital/fees/PFVoucherSave.h"
@@ -14,6 +18,38 @@
 namespace orv::test {
 
 inline QDate feeDay(int day) { return QDate(2026, 3, day); }
+
+// What a save (a callable answering the saved voucher) refused; "" when it
+// saved, its number then in `saved`. Any other failure as "error: …", so
+// that a clerk's thread never throws.
+template <class Save>
+QString saveAnswer(Save&& save, QString* saved = nullptr) {
+  try {
+    const QString voucher = save().voucher;
+    if (saved) *saved = voucher;
+  } catch (const payables::VoucherRefusal& r) {
+    return r.text;
+  } catch (const AppError& err) {
+    return QStringLiteral("error: ") + err.description();
+  }
+  return QString();
+}
+
+// Two clerks' saves started at the same moment, the first on a thread of
+// its own (each clerk on a connection of its own); what each answered. The
+// saves must not throw.
+inline QPair<QString, QString> atOnce(const std::function<QString()>& first, const std::function<QString()>& second) {
+  QString a, b;
+  std::latch go(2);
+  std::thread clerk([&] {
+    go.arrive_and_wait();
+    a = first();
+  });
+  go.arrive_and_wait();
+  b = second();
+  clerk.join();
+  return {a, b};
+}
 
 // Before the first demo database of the program: the demo's voucher is saved
 // through the fees' save, which the subsystem registers.

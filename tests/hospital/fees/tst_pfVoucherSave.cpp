@@ -41,6 +41,10 @@ fees::FeeLine feeOf(const QList<fees::FeeLine>& lines, const char* receipt) {
   return {};
 }
 
+QString attempt(db::Connection& c, const fees::PFVoucherEntry& e, QString* saved = nullptr) {
+  return test::saveAnswer([&] { return fees::savePFVoucher(c, e); }, saved);
+}
+
 }  // namespace
 
 class TestPFVoucherSave : public QObject {
@@ -222,6 +226,42 @@ class TestPFVoucherSave : public QObject {
     fees::savePFVoucher(*other, e);
     QCOMPARE(f.refusal(e),
              QStringLiteral("This voucher was changed by another user. Load it again to see the changes."));
+  }
+
+  // Two clerks at once, each on its own connection and thread: one saves
+  // the demo's voucher again with a pending fee ticked, the other a new
+  // voucher with the same fee. Every round exactly one of them takes it; the
+  // other is told where it went, and every voucher's debits are its fees'.
+  void oneFeeTwoClerks() {
+    FeesFixture f;
+    const int rounds = f.c().isPostgres() ? 40 : 5;
+    for (int i = 0; i < rounds; ++i)
+      f.addHospitalFee(QStringLiteral("OR-9%1").arg(i, 3, 10, QLatin1Char('0')), feeDay(14), QStringLiteral("DR-0101"),
+                       QStringLiteral("C"), db::Params::money(Currency(100 + i)));
+    fees::retrieveFeeDay(f.c(), feeDay(14));
+    QList<fees::FeeLine> race;
+    for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, QStringLiteral("D0001")))
+      if (l.receiptNum.startsWith(QLatin1String("OR-9"))) race << l;
+    QCOMPARE(race.size(), rounds);
+    auto other = f.db.openAnother();
+    for (const fees::FeeLine& fee : race) {
+      auto resave = fees::loadPFVoucher(f.c(), kDemoPF, false, {true, true})->entry;
+      resave.accounts = fees::feeAccountsOf(f.c());
+      resave.ticked << fee;
+      const auto fresh = f.entry({fee});
+      QString saved;
+      const auto [a, b] = test::atOnce([&] { return attempt(*other, resave); },
+                                       [&] { return attempt(f.c(), fresh, &saved); });
+      const QString winner = a.isEmpty() ? kDemoPF : saved;
+      QVERIFY2(a.isEmpty() != b.isEmpty(), qPrintable(a + u'/' + b));
+      QCOMPARE(a.isEmpty() ? b : a, QStringLiteral("Transaction %1 is already on voucher %2.").arg(fee.receiptNum, winner));
+      QCOMPARE(f.rows(QStringLiteral("SELECT PFVoucher FROM PFVoucherDetails WHERE ReceiptNum = ?"), {fee.receiptNum}),
+               winner);
+    }
+    QCOMPARE(f.rows(QStringLiteral("SELECT v.PFVoucher FROM PFVoucher v WHERE v.VoucherType = 'PF' AND "
+                                   "(SELECT SUM(d.Debit) FROM APDT d WHERE d.Voucher = v.PFVoucher) <> "
+                                   "(SELECT SUM(x.Amount) FROM PFVoucherDetails x WHERE x.PFVoucher = v.PFVoucher)")),
+             QString());
   }
 };
 

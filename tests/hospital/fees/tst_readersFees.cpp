@@ -37,13 +37,28 @@ fees::ReadersFeeEntry rfEntry(FeesFixture& f, QList<qint64> checked) {
   return e;
 }
 
-QString rfRefusal(db::Connection& c, const fees::ReadersFeeEntry& e) {
+QString rfRefusal(db::Connection& c, const fees::ReadersFeeEntry& e, QString* saved = nullptr) {
+  return test::saveAnswer([&] { return fees::saveReadersFeeVoucher(c, e); }, saved);
+}
+
+// What a procedure call refused; "" when it ran.
+QString callRefusal(db::Connection& c, const char* procedure, const QVariantList& args) {
   try {
-    fees::saveReadersFeeVoucher(c, e);
-  } catch (const payables::VoucherRefusal& r) {
-    return r.text;
+    c.Call(QString::fromLatin1(procedure), args);
+  } catch (const AppError& err) {
+    return err.description();
   }
   return QString();
+}
+
+// A called-up voucher as the window saves it again, every fee on it checked.
+fees::ReadersFeeEntry resaveEntry(FeesFixture& f, const QString& voucher) {
+  const auto loaded = fees::loadReadersFeeVoucherEntry(f.c(), voucher);
+  auto e = rfEntry(f, {});
+  static_cast<fees::FeeVoucherKeys&>(e) = loaded->entry;
+  e.userCode = QStringLiteral("E0002");
+  for (const fees::ReaderFeeLine& l : loaded->lines) e.checked << l.seqNo;
+  return e;
 }
 
 }  // namespace
@@ -143,12 +158,114 @@ class TestReadersFees : public QObject {
     other.voucher = QStringLiteral("2026030004");
     QCOMPARE(rfRefusal(f.c(), other), QStringLiteral("Voucher 2026030004 is not a readers' fee voucher."));
     QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
-    // Two clerks take one fee: the second save is refused.
+    // Two clerks take one fee: the second save is refused, naming the fee
+    // and where it went.
     auto clerk2 = f.db.openAnother();
     const auto first = fees::saveReadersFeeVoucher(f.c(), rfEntry(f, {seqOf(f, "RF-7001")}));
     QVERIFY(!first.voucher.isEmpty());
     QCOMPARE(rfRefusal(*clerk2, rfEntry(f, {seqOf(f, "RF-7001")})),
-             QStringLiteral("Readers' fee %1 is no longer pending.").arg(seqOf(f, "RF-7001")));
+             QStringLiteral("Readers' fee RF-7001 is already on voucher %1.").arg(first.voucher));
+  }
+
+  // A save releases only the fees of the voucher it saves: another
+  // voucher's fee, listed as taken off, is refused and stays where it is.
+  void releasesOnlyItsOwnFees() {
+    FeesFixture f;
+    fees::markReadersFees(f.c());
+    const qint64 f1 = seqOf(f, "RF-7001"), f3 = seqOf(f, "RF-7003");
+    const QString v1 = fees::saveReadersFeeVoucher(f.c(), rfEntry(f, {f1})).voucher;
+    const QString v2 = fees::saveReadersFeeVoucher(f.c(), rfEntry(f, {f3})).voucher;
+    test::markVoucher(f.c(), QStringLiteral("paid"), v1);
+    const QString before = test::voucherRows(f.c()).join(u'\n');
+    auto resave = resaveEntry(f, v2);
+    resave.released = {f1};
+    auto fresh = rfEntry(f, {seqOf(f, "RF-7004")});
+    fresh.released = {f1};
+    for (const auto& e : {resave, fresh})
+      QCOMPARE(rfRefusal(f.c(), e), QStringLiteral("Readers' fee RF-7001 is not on this voucher."));
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+    QCOMPARE(f.rows(QStringLiteral("SELECT Voucher FROM tbDailyReadersFee WHERE SeqNo = ?"), {f1}), v1);
+  }
+
+  // The assignment procedure refuses what the professional fees' refuses:
+  // a release from a voucher paid, posted or in a closed month; a voucher
+  // of another kind, a payables voucher that is no fee voucher, and one
+  // paid, posted, cancelled or in a closed month. Nothing is written.
+  void procedureRefusals() {
+    FeesFixture f;
+    fees::markReadersFees(f.c());
+    const qint64 f1 = seqOf(f, "RF-7001"), f3 = seqOf(f, "RF-7003");
+    const QString v1 = fees::saveReadersFeeVoucher(f.c(), rfEntry(f, {f1})).voucher;
+    const QString paid = QStringLiteral("Voucher %1 is already paid.").arg(v1),
+                  posted = QStringLiteral("Voucher %1 was already posted.").arg(v1),
+                  closed = QStringLiteral("This report month is already closed. Please use current date.");
+    struct Case {
+      const char* marks;
+      qint64 fee;
+      QString voucher;  // empty: a release
+      QString refusal;
+    };
+    const QList<Case> cases = {
+        {"paid", f1, {}, paid},
+        {"posted", f1, {}, posted},
+        {"closed", f1, {}, closed},
+        {"paid", f3, v1, paid},
+        {"posted", f3, v1, posted},
+        {"closed", f3, v1, closed},
+        {"cancelled", f3, v1, QStringLiteral("Voucher %1 was cancelled.").arg(v1)},
+        {"", f3, test::kOpen, QStringLiteral("Voucher %1 is not a readers' fee voucher.").arg(test::kOpen)},
+        {"", f3, QStringLiteral("2026030004"), QStringLiteral("Voucher 2026030004 is not a readers' fee voucher.")},
+    };
+    for (const Case& k : cases) {
+      f.c().BeginTrans();
+      test::markVoucher(f.c(), QString::fromLatin1(k.marks), v1);
+      const QString refusal =
+          callRefusal(f.c(), "sp_Update_RFVoucherDetails", {k.fee, k.voucher.isEmpty() ? QVariant() : k.voucher});
+      f.c().RollbackTrans();
+      QCOMPARE(refusal, k.refusal);
+    }
+    QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE SeqNo IN (?, ?) "
+                                   "ORDER BY SeqNo"),
+                    {f1, f3}),
+             QStringLiteral("%1|%2\n%3|").arg(f1).arg(v1).arg(f3));
+    // A cancelled voucher's fee is free to go.
+    test::markVoucher(f.c(), QStringLiteral("cancelled"), v1);
+    QCOMPARE(callRefusal(f.c(), "sp_Update_RFVoucherDetails", {f1, QVariant()}), QString());
+  }
+
+  // Two clerks at once, each on its own connection and thread: one saves
+  // the called-up voucher again with a pending fee added, the other a new
+  // voucher with the same fee. Every round exactly one of them takes it; the
+  // other is told where it went, and every voucher's amount is its fees'.
+  void oneFeeTwoClerks() {
+    FeesFixture f;
+    fees::markReadersFees(f.c());
+    const int rounds = f.c().isPostgres() ? 40 : 5;
+    for (int i = 0; i < rounds; ++i)
+      f.c().Execute(QStringLiteral("INSERT INTO tbDailyReadersFee (SeqNo, IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                   "ReadersFee, SC_PWD, VatRate, Tax, ForPayment) VALUES (?, 'IP-9', ?, 'DR-0101', "
+                                   "'PATIENT', ?, ?, '', 0, 0, 1)"),
+                    {9001 + i, feeDay(14), QStringLiteral("RF-%1").arg(9001 + i), db::Params::money(Currency(100 + i))});
+    const QString v1 = fees::saveReadersFeeVoucher(f.c(), rfEntry(f, {seqOf(f, "RF-7001")})).voucher;
+    auto other = f.db.openAnother();
+    for (int i = 0; i < rounds; ++i) {
+      auto resave = resaveEntry(f, v1);
+      resave.checked << 9001 + i;
+      const auto fresh = rfEntry(f, {9001 + i});
+      QString saved;
+      const auto [a, b] = test::atOnce([&] { return rfRefusal(*other, resave); },
+                                       [&] { return rfRefusal(f.c(), fresh, &saved); });
+      const QString winner = a.isEmpty() ? v1 : saved;
+      QVERIFY2(a.isEmpty() != b.isEmpty(), qPrintable(a + u'/' + b));
+      QCOMPARE(a.isEmpty() ? b : a,
+               QStringLiteral("Readers' fee RF-%1 is already on voucher %2.").arg(9001 + i).arg(winner));
+      QCOMPARE(f.rows(QStringLiteral("SELECT Voucher FROM tbDailyReadersFee WHERE SeqNo = ?"), {9001 + i}), winner);
+    }
+    // Each readers'-fee voucher's gross (its first line) is its fees'.
+    QCOMPARE(f.rows(QStringLiteral("SELECT d.Voucher FROM APDT d JOIN PFVoucher p ON p.PFVoucher = d.Voucher AND "
+                                   "p.VoucherType = 'RF' WHERE d.SeqNo = 1 AND d.Debit <> (SELECT SUM(r.ReadersFee) "
+                                   "FROM tbDailyReadersFee r WHERE r.Voucher = d.Voucher)")),
+             QString());
   }
 };
 

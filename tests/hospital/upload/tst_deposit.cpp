@@ -429,6 +429,55 @@ class TestDeposit : public QObject {
     QCOMPARE(pages, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("ReportDailyCashDeposit.txt"), pages));
   }
 
+  // A date whose month is closed in the CR book is told as the window
+  // opens, in the posting's own words; both Save buttons stay greyed and
+  // the saved deposit still shows.
+  void closedMonthOnOpen() {
+    DepositFixture f;
+    const QDate first(f.day.year(), f.day.month(), 1);
+    f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES (?, 'CR', 'MONTH CLOSED')"),
+                  {dates::period(first)});
+    f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+    QString saves, total;
+    f.fromCRBook(first, [&](frmDepositBatch& form) {
+      for (const char* b : {"cmdSave_0", "cmdSave_1"})
+        saves += DepositFixture::on<QPushButton>(form, b)->isEnabled() ? u'1' : u'0';
+      total = DepositFixture::totals(form);
+    });
+    QCOMPARE(saves, QString("00"));
+    QCOMPARE(total, QString("95,500.00|95,500.00"));
+    QCOMPARE(f.prompts.messages().last(),
+             QStringLiteral("The CR book is closed for %1 (%2).")
+                 .arg(dates::format(first, QStringLiteral("MMMM yyyy")), dates::period(first)));
+    ORV_VERIFY_PROMPTS(f.prompts);
+    // The month opened again: both Save buttons are there.
+    f.c().Execute(QStringLiteral("DELETE FROM GL WHERE BatchType = 'CR' AND Period = ?"), {dates::period(first)});
+    f.prompts.answer(forms::vbYes);
+    f.fromCRBook(first, [&](frmDepositBatch& form) {
+      QVERIFY(DepositFixture::on<QPushButton>(form, "cmdSave_0")->isEnabled());
+    });
+  }
+
+  // The heading's grey shade lies exactly behind its caption, two pixels
+  // right and down, in the same font, drawn first.
+  void headingShade() {
+    DepositFixture f;
+    f.fromCRBook(f.day, [&](frmDepositBatch& form) {
+      auto* caption = DepositFixture::on<QLabel>(form, "lblTitle_0");
+      auto* shade = DepositFixture::on<QLabel>(form, "lblTitle_1");
+      QCOMPARE(shade->text(), caption->text());
+      QCOMPARE(shade->font(), caption->font());
+      QCOMPARE(shade->fontInfo().pointSize(), caption->fontInfo().pointSize());
+      QCOMPARE(shade->mapTo(form.window(), QPoint(0, 0)), caption->mapTo(form.window(), QPoint(2, 2)));
+      QCOMPARE(shade->size(), caption->size());
+      QCOMPARE(shade->contentsRect(), caption->contentsRect());
+      QVERIFY(caption->width() >= caption->sizeHint().width());
+      const QObjectList stack = caption->parentWidget()->children();
+      QVERIFY(stack.indexOf(shade) < stack.indexOf(caption));
+      QVERIFY(shade->palette().color(QPalette::WindowText) != caption->palette().color(QPalette::WindowText));
+    });
+  }
+
   // A date that is no date opens as today's; "&Ignore" drops what was
   // typed and loads the date again.
   void noDateAndIgnore() {

@@ -91,8 +91,11 @@ class TestUploadFixWindows : public QObject {
     QCOMPARE(before, (QStringList{"-180.00", "1", "0.00"}));  // Post stays as the check left it
     QCOMPARE(inWindow, (QStringList{"PATIENT, 007|007", "PATIENT, O'NEIL|O'NEIL", "PATIENT, OPD-1|OPD-1"}));
     QVERIFY(stayed);
-    QCOMPARE(f.prompts.messages(), (QStringList{"No patient is ticked.", "Incomplete data has been fixed.",
-                                                "Files were successfully saved."}));
+    QCOMPARE(f.prompts.messages(),
+             (QStringList{"No patient is ticked.", "Incomplete data has been fixed.",
+                          QStringLiteral("Files were successfully saved. Posted to the AR book as batch %1 of %2.")
+                              .arg(f.one("SELECT Batch FROM AR WHERE BatchType = '2' AND BatchDate = ?", {f.day}),
+                                   dates::format(f.day, QStringLiteral("d MMM yyyy")))}));
     QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchType = '2' AND BatchDate = ?", {f.day}), QString("1"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
@@ -204,8 +207,9 @@ class TestUploadFixWindows : public QObject {
     QVERIFY(checkShown);
     const QString window = QStringLiteral("Data Import: Payroll|UNIFORM DEDUCTION|UNIF");
     QCOMPARE(seen, (QStringList{window, window, "UNIF|UNIFORM DEDUCTION|", window, "1"}));
-    QCOMPARE(f.prompts.messages(), (QStringList{"No account was chosen; UNIF is still missing.",
-                                                "Incomplete data has been fixed.", "Files were successfully saved."}));
+    QCOMPARE(f.prompts.messages().mid(0, 2),
+             (QStringList{"No account was chosen; UNIF is still missing.", "Incomplete data has been fixed."}));
+    QVERIFY(f.prompts.messages().value(2).startsWith("Files were successfully saved. Posted to the JV book as batch "));
     QCOMPARE(f.rows("SELECT pDescription, aCode, Subsidiary, COALESCE(DefaultDept, '') FROM Payroll_Codes_Link "
                     "WHERE ppCode = 'UNIF'"),
              QStringList{"UNIFORM DEDUCTION|1041|0|"});

@@ -9,6 +9,8 @@
 #include "UploadFixture.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportView.h"
+#include "hospital/upload/data/UploadData.h"
+#include "platform/db/Procedures.h"
 
 using namespace orv;
 using hospital::upload::frmDataImport;
@@ -147,8 +149,11 @@ class TestUploadWindow : public QObject {
     QCOMPARE(seen, (QStringList{"loaded 1000 10", "kind 1000 10", "found 0111 00 433.33|433.33|0.00",
                                 "date 1000 00 ||", "missing 0011 10", "none 1101 00 0.00|0.00|0.00",
                                 "posted 0001 00"}));
-    QCOMPARE(f.prompts.messages(), (QStringList{"There is no data to upload on this date.",
-                                                "Files were successfully saved."}));
+    QCOMPARE(f.prompts.messages(),
+             (QStringList{"There is no data to upload on this date.",
+                          QStringLiteral("Files were successfully saved. Posted to the AR book as batch %1 of %2.")
+                              .arg(f.one("SELECT Batch FROM AR WHERE BatchDate = ? AND BatchType = '1'", {f.day}),
+                                   dates::format(f.day, QStringLiteral("d MMM yyyy")))}));
     QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchDate = ? AND BatchType = '1'", {f.day}), QString("1"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
@@ -229,6 +234,7 @@ class TestUploadWindow : public QObject {
     const QString posted = f.post(1, true, d1).batch;
     f.c().Execute(QStringLiteral("UPDATE AR SET Posted = 1 WHERE Batch = ?"), {posted});
     const auto text = [](const QDate& d) { return dates::format(d, QStringLiteral("d MMM yyyy")); };
+    QString vcLacks;
     f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
     f.fromHospitalButton([&](frmDataImport& form) {
       UploadFixture::choose(form, "Daily Charges");
@@ -239,6 +245,18 @@ class TestUploadWindow : public QObject {
       QCOMPARE(UploadFixture::on<QLabel>(form, "lblStatus")->text(), QString());
       UploadFixture::on<QDateEdit>(form, "dtpReportDate2")->setDate(d4);
       UploadFixture::press(form, "cmdUpload_0");
+      // Stopped at d4 by its code without an account: the window is as a
+      // retrieval of d4 leaves it, d4's lines staged and shown, nothing of
+      // d4 booked.
+      QCOMPARE(UploadFixture::on<QDateEdit>(form, "dtpReportDate1")->date(), d4);
+      QCOMPARE(buttons(form), QString("0011 10"));
+      QCOMPARE(totals(form), QString("40.00|40.00|0.00"));
+      QCOMPARE(UploadFixture::on<QLabel>(form, "lblStatus")->text(),
+               QString("1 code has no account: Check missing GL codes lists it."));
+      QCOMPARE(f.rows("SELECT DISTINCT RefNum FROM tbUploadData WHERE UploadKind = '1'"), QStringList{"CS4"});
+      QCOMPARE(database::retrievedDay(f.c(), 1), d4);
+      vcLacks = f.one("SELECT MIN(LinkNote) FROM tbUploadData WHERE UploadKind = '1' AND LinkCode = 'VC'");
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate1")->setDate(d1);
       UploadFixture::on<QDateEdit>(form, "dtpReportDate2")->setDate(d1.addDays(-1));
       UploadFixture::press(form, "cmdUpload_0");
     });
@@ -246,14 +264,184 @@ class TestUploadWindow : public QObject {
              (QStringList{QStringLiteral("Data for %1 is already posted. This will not be re-uploaded.").arg(text(d1)),
                           QStringLiteral("Data from %1 to %2 is successfully uploaded.").arg(text(d1), text(d3)),
                           QStringLiteral("Data for %1 is already posted. This will not be re-uploaded.").arg(text(d1)),
-                          QStringLiteral("There is an issue uploading data for %1. Please review.").arg(text(d4)),
+                          QStringLiteral("There is an issue uploading data for %1. Please review: Hospital code VC "
+                                         "has no account link: %2. Link it, then retrieve the day again.")
+                              .arg(text(d4), vcLacks),
                           QString("The end date is before the start date.")}));
     // d2 had nothing: logged, no batch; d3 posted by the first run and
     // refused as posted? No: unposted, so the second run replaced it.
     QCOMPARE(f.rows("SELECT BatchDate FROM AR WHERE BatchType = '1' AND BatchDate >= ? ORDER BY 1", {d1}),
              (QStringList{dates::isoDate(d1), dates::isoDate(d3)}));
+    QCOMPARE(f.one("SELECT COUNT(*) FROM Reports.tbUploadLog WHERE UploadKind = '1' AND ReportDate = ?", {d4}),
+             QString("0"));
     QCOMPARE(f.one("SELECT COUNT(*) FROM Reports.tbUploadLog WHERE UploadKind = '1' AND ReportDate = ?", {d2}),
              QString("2"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // Enter on "&Retrieve Data", then Enter again: the day is shown with the
+  // focus on "Post to Book", so the second Enter posts it (never Exit), and
+  // the message names the book and the batch.
+  void enterRetrievesThenPosts() {
+    UploadFixture f;
+    f.charge("CS1", 1, "9001", "LB", "LB030", "100.00");
+    bool open = false;
+    f.prompts.answer(forms::vbOK);
+    f.fromHospitalButton([&](frmDataImport& form) {
+      UploadFixture::choose(form, "Daily Charges");
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate1")->setDate(f.day);
+      auto* retrieve = UploadFixture::on<QPushButton>(form, "cmdUpload_0");
+      retrieve->setFocus();
+      QTest::keyClick(retrieve, Qt::Key_Return);
+      QTRY_VERIFY(!retrieve->isEnabled());
+      QWidget* focused = form.window()->focusWidget();
+      QCOMPARE(focused, UploadFixture::on<QWidget>(form, "cmdUpload_1"));
+      QTest::keyClick(focused, Qt::Key_Return);
+      QTRY_COMPARE(f.prompts.messages().size(), 1);
+      open = form.IsLoaded() && form.window()->isVisible();
+    });
+    QVERIFY(open);
+    const QString batch = f.one("SELECT Batch FROM AR WHERE BatchDate = ? AND BatchType = '1'", {f.day});
+    QVERIFY(!batch.isEmpty());
+    QCOMPARE(f.prompts.messages(),
+             QStringList{QStringLiteral("Files were successfully saved. Posted to the AR book as batch %1 of %2.")
+                             .arg(batch, dates::format(f.day, QStringLiteral("d MMM yyyy")))});
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // What the status line says of a retrieved day: its codes without an
+  // account, the charges left out (no net) or guessed (patient not on
+  // file); a closed month greys Post to Book and leaves the printing.
+  void dayNotes() {
+    UploadFixture f;
+    const QDate other = f.day.addDays(1);
+    f.charge("CS1", 1, "OPD-9", "VC", "", "80.00");
+    f.charge("CS1", 2, "9001", "ZZ", "", "5.00");
+    f.charge("CS2", 1, "GHOST", "LB", "LB030", "20.00");
+    f.charge("CS2", 2, "GHOST", "LB", "LB030", "30.00");
+    f.charge("CS3", 1, "9001", "LB", "LB030", "10.00", other);
+    f.charge("CS4", 1, "GHOST", "LB", "LB030", "10.00", other);
+    for (int line : {3, 4, 5})
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                   "ItemID, NetAmount) VALUES ('CS2', ?, ?, '9001', 'LB', 'LB030', NULL)"),
+                    db::Params{line, f.day});
+    QStringList seen;
+    f.fromHospitalButton([&](frmDataImport& form) {
+      auto* status = UploadFixture::on<QLabel>(form, "lblStatus");
+      auto* date = UploadFixture::on<QDateEdit>(form, "dtpReportDate1");
+      UploadFixture::choose(form, "Daily Charges");
+      date->setDate(f.day);
+      UploadFixture::press(form, "cmdUpload_0");
+      seen << buttons(form) + " " + status->text();
+      date->setDate(other);
+      seen << "date " + status->text();
+      UploadFixture::press(form, "cmdUpload_0");
+      seen << buttons(form) + " " + status->text();
+      f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES (?, 'AR', 'MONTH CLOSED')"),
+                    {dates::period(other)});
+      date->setDate(f.day);
+      date->setDate(other);
+      UploadFixture::press(form, "cmdUpload_0");
+      seen << buttons(form) + " " + status->text();
+      QCOMPARE(form.window()->focusWidget(), UploadFixture::on<QWidget>(form, "mshList_1"));
+    });
+    const QString closed = QStringLiteral("The AR book is closed for %1 (%2).")
+                               .arg(dates::format(other, QStringLiteral("MMMM yyyy")), dates::period(other));
+    QCOMPARE(seen, (QStringList{"0011 10 2 codes have no account: Check missing GL codes lists them.  3 charges have "
+                                "no net amount and are left out; 2 charges of patients not on file are booked as "
+                                "in-patient.",
+                                "date ",
+                                "0111 00 1 charge of a patient not on file is booked as in-patient.",
+                                "0011 00 " + closed + "  1 charge of a patient not on file is booked as in-patient."}));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // "Daily Charges (Grouped by Revenue)": each line shows its revenue code;
+  // headings and titles whole, amounts right-aligned with thousands
+  // separators; the kind list is as wide as its longest entry.
+  void groupedGrid() {
+    UploadFixture f;
+    f.setting("ENABLEREVENUEGROUPUPLOAD", "Y");
+    f.setting("ENABLECOLLECTIONGROUPUPLOAD", "Y");
+    f.charge("CS1", 1, "9001", "LB", "LB030", "1234.50");
+    f.charge("CS1", 2, "9001", "RB", "", "333.33");
+    QStringList lines;
+    f.fromHospitalButton([&](frmDataImport& form) {
+      auto* list = UploadFixture::on<QComboBox>(form, "cmbParameters");
+      int longest = 0;
+      for (int i = 0; i < list->count(); ++i)
+        longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+      QVERIFY2(list->width() >= longest + 20, qPrintable(QString::number(list->width())));
+      QVERIFY(!list->geometry().intersects(UploadFixture::on<QCheckBox>(form, "chkBatchPosting")->geometry()));
+      UploadFixture::choose(form, "Daily Charges (Grouped by Revenue)");
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate1")->setDate(f.day);
+      UploadFixture::press(form, "cmdUpload_0");
+      auto* grid = UploadFixture::on<QTableWidget>(form, "mshList_1");
+      const int revenue = grid->columnCount() - 1;
+      QCOMPARE(grid->horizontalHeaderItem(revenue)->text(), QString("RevenueCode"));
+      for (int col = 1; col < grid->columnCount(); ++col) {
+        const QString heading = grid->horizontalHeaderItem(col)->text();
+        QVERIFY2(grid->columnWidth(col) >= grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading),
+                 qPrintable(heading));
+        for (int row = 0; row < grid->rowCount(); ++row)
+          if (QTableWidgetItem* cell = grid->item(row, col))
+            QVERIFY2(grid->columnWidth(col) >= grid->fontMetrics().horizontalAdvance(cell->text()),
+                     qPrintable(cell->text()));
+      }
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int col : {3, 4})
+          QCOMPARE(grid->item(row, col)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+        lines << QStringLiteral("%1|%2|%3").arg(grid->item(row, revenue)->text(), grid->item(row, 3)->text(),
+                                                 grid->item(row, 4)->text());
+      }
+    });
+    QCOMPARE(lines, (QStringList{"LB|1,234.50|0.00", "RB|333.33|0.00", "LB|0.00|1,234.50", "RB|0.00|333.33"}));
+  }
+
+  // A day-by-day run of a kind grouped by revenue skips a day uploaded
+  // under its pair, with the pair's message, and goes on. An error that is
+  // no refusal ends the run without leaving "Saving…" on the status line.
+  void dayByDayPairAndError() {
+    UploadFixture f;
+    f.setting("ENABLEHOSPITALBATCHUPLOAD", "Y");
+    f.setting("ENABLEREVENUEGROUPUPLOAD", "Y");
+    const QDate d1 = f.day, d2 = f.day.addDays(1), d3 = f.day.addDays(2);
+    f.charge("CS1", 1, "9001", "LB", "LB030", "10.00", d1);
+    f.charge("CS2", 1, "9001", "LB", "LB030", "20.00", d2);
+    f.charge("CS3", 1, "9001", "LB", "LB030", "30.00", d3);
+    f.post(1, true, d1);
+    const auto text = [](const QDate& d) { return dates::format(d, QStringLiteral("d MMM yyyy")); };
+    const QString logCall = QStringLiteral("Reports..spUpload_SaveLogFile");
+    const db::Procedure logging = *db::ProcedureRegistry::find(logCall);
+    const db::CallAtomicity atomicity = db::ProcedureRegistry::atomicity(logCall);
+    QString status;
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
+    f.fromHospitalButton([&](frmDataImport& form) {
+      UploadFixture::choose(form, "Daily Charges (Grouped by Revenue)");
+      UploadFixture::on<QCheckBox>(form, "chkBatchPosting")->setChecked(true);
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate1")->setDate(d1);
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate2")->setDate(d2);
+      UploadFixture::press(form, "cmdUpload_0");
+      db::ProcedureRegistry::add(
+          logCall, [](db::Connection&, const QVariantList&) -> db::Recordset {
+            throw AppError(5, QStringLiteral("Reports"), QStringLiteral("The log is full."));
+          });
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate1")->setDate(d3);
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate2")->setDate(d3);
+      UploadFixture::press(form, "cmdUpload_0");
+      db::ProcedureRegistry::add(logCall, logging, atomicity);
+      status = UploadFixture::on<QLabel>(form, "lblStatus")->text();
+    });
+    db::ProcedureRegistry::add(logCall, logging, atomicity);
+    const QStringList messages = f.prompts.messages();
+    QCOMPARE(messages.mid(0, 2),
+             (QStringList{QStringLiteral("Data for %1 is already uploaded as Daily Charges.").arg(text(d1)),
+                          QStringLiteral("Data from %1 to %2 is successfully uploaded.").arg(text(d1), text(d2))}));
+    QVERIFY2(messages.value(2).contains("The log is full."), qPrintable(messages.value(2)));
+    QCOMPARE(f.prompts.seen().value(2).title, QString("Application Error"));
+    QCOMPARE(status, QString());
+    QCOMPARE(f.rows("SELECT BatchType, BatchDate FROM AR WHERE BatchDate >= ? ORDER BY BatchDate", {d1}),
+             (QStringList{"1|" + dates::isoDate(d1), "19|" + dates::isoDate(d2)}));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 

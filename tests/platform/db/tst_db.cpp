@@ -35,6 +35,7 @@ class TestDb : public QObject {
   void engineErrorTextIsKept();
   void repeatedStatementsStayCorrect();
   void manyRowsStoreWhatOneRowStores();
+  void updateRowsByKey();
 };
 
 namespace {
@@ -365,6 +366,34 @@ void TestDb::manyRowsStoreWhatOneRowStores() {
   QCOMPARE(rs.Rows()[1].value(20).toString(), QString());  // SubCode: empty text, not Null
   QVERIFY(!rs.Rows()[1].value(20).isNull());
   QCOMPARE(Currency::fromRaw(rs.Rows()[5].value(16).toLongLong()), Currency::parse("-922337203685477.5808"));
+}
+
+// Rows updated by their key store what one UPDATE a row stores, in a batch
+// (a statement, on PostgreSQL) as row by row: money at its limits, dates,
+// Null, quoted text; a key matching no row changes nothing, and the rows
+// not named keep their values.
+void TestDb::updateRowsByKey() {
+  TestDatabase db;
+  const QStringList keys{"Period", "Code"}, columns{"Description", "Debit", "DocDate"};
+  for (int i = 0; i < 12; ++i) insertGl(db.conn(), QStringLiteral("C%1").arg(i), Currency(i));
+  QList<QVariantList> rows;
+  for (int i = 0; i < 10; ++i)
+    rows << QVariantList{QStringLiteral("202601"), QStringLiteral("c%1").arg(i), QStringLiteral("O'Brien \"%1\"").arg(i),
+                         Params::money(i % 2 ? Currency::parse("922337203685477.5807") : Currency::parse("-0.0001")),
+                         i % 3 ? QVariant(QDate(2024, 2, 29)) : Params::null()};
+  rows << QVariantList{QStringLiteral("202601"), QStringLiteral("NONE"), QStringLiteral("x"), Params::money(Currency(1)),
+                       Params::null()};
+  const QString read = QStringLiteral("SELECT Code, COALESCE(Description, '<null>'), Debit, DocDate FROM GL ORDER BY Code");
+  orv::db::Transaction tx(db.conn());
+  orv::db::updateRows(db.conn(), QStringLiteral("GL"), keys, columns, rows);
+  const QString batched = db->OpenRecordset(read).GetString(QStringLiteral("|"), QStringLiteral("\n"), QStringLiteral("<null>"));
+  tx.rollback();
+  for (const QVariantList& row : rows) orv::db::updateRows(db.conn(), QStringLiteral("GL"), keys, columns, {row});
+  const QString alone = db->OpenRecordset(read).GetString(QStringLiteral("|"), QStringLiteral("\n"), QStringLiteral("<null>"));
+  QCOMPARE(batched, alone);
+  QVERIFY(alone.contains(QStringLiteral("C1|O'Brien \"1\"|9223372036854775807|2024-02-29\n")));
+  QVERIFY(alone.contains(QStringLiteral("C3|O'Brien \"3\"|9223372036854775807|<null>\n")));
+  QVERIFY(alone.contains(QStringLiteral("C10|<null>|100000|<null>\nC11|<null>|110000|<null>\n")));
 }
 
 ORV_TEST_CLASS(TestDb)

@@ -32,6 +32,21 @@ QString feeRateText(qint64 millionths);
 
 // The refusal of a voucher number that is not of the kind asked for.
 QString feeKindRefusal(const QString& voucher, const QString& kind);
+
+// What the assignment procedures of both kinds of fee require, each refusal
+// raised as the procedure's (refuse):
+// the voucher a fee goes on: of the kind asked, or none yet and no other
+// voucher of that number; not paid, posted or cancelled; in an open month.
+// Answers its kind as stored ("" when it has no row yet). The voucher stays
+// locked (lockVoucher).
+QString requireFeeVoucher(db::Connection& c, const char* procedure, const QString& voucher, const QString& kind);
+// The voucher a fee is released from: when live, not paid, not posted and in
+// an open month (a cancelled or deleted voucher's fees are free).
+void requireReleasable(db::Connection& c, const char* procedure, const QString& voucher);
+// " FOR UPDATE" (" FOR UPDATE OF alias") on PostgreSQL inside a
+// transaction, to end a SELECT whose rows stay locked until it ends; nothing
+// on SQLite, whose write transaction holds the whole database.
+QString lockedRows(const db::Connection& c, const QString& alias = {});
 }  // namespace orv::database
 
 namespace orv::schema::detail {

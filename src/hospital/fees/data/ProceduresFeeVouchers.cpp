@@ -2,11 +2,14 @@
 // its kind), the assignment of a fee to a professional-fee voucher and its
 // release, the display number of a voucher, and the doctors' remittance
 // file of a check voucher.
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 
 #include "database/Periods.h"
 #include "hospital/fees/data/FeesData.h"
 #include "payables/data/Payables.h"
+#include "platform/db/Bulk.h"
 
 namespace orv::database {
 
@@ -18,9 +21,8 @@ namespace {
 
 const QString kFeeClosedMonth = QStringLiteral("This report month is already closed. Please use current date.");
 
-// The voucher a fee goes on: of the kind asked, or none yet and no other
-// voucher of that number; not paid, posted or cancelled; in an open month.
-// Answers its kind as stored ("" when it has no row yet).
+}  // namespace
+
 QString requireFeeVoucher(Connection& c, const char* procedure, const QString& voucher, const QString& kind) {
   const auto row = c.OpenRecordset(QStringLiteral("SELECT COALESCE(VoucherType, '') AS Kind FROM PFVoucher WHERE PFVoucher = ?"),
                                    Params{voucher});
@@ -35,6 +37,21 @@ QString requireFeeVoucher(Connection& c, const char* procedure, const QString& v
   }
   return stored;
 }
+
+void requireReleasable(Connection& c, const char* procedure, const QString& voucher) {
+  const VoucherState s = lockVoucher(c, voucher);
+  if (!s.exists || s.cancelled) return;
+  if (!s.paid.isZero()) refuse(procedure, QStringLiteral("Voucher %1 is already paid.").arg(voucher));
+  if (s.posted) refuse(procedure, QStringLiteral("Voucher %1 was already posted.").arg(voucher));
+  if (!isMonthOpen(c, QStringLiteral("AP"), s.period)) refuse(procedure, kFeeClosedMonth);
+}
+
+QString lockedRows(const Connection& c, const QString& alias) {
+  if (!c.isPostgres() || c.TransactionLevel() == 0) return {};
+  return alias.isEmpty() ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR UPDATE OF ") + alias;
+}
+
+namespace {
 
 // sp_Update_PFVoucher(voucher, report date, user, kind): the fee voucher's
 // row, created or brought up to date; refused for a voucher of another
@@ -65,64 +82,108 @@ Recordset spUpdatePFVoucher(Connection& c, const QVariantList& args) {
 // voucher; (date, seq, voucher, DrCode, AccountNum, VAT %, tax %, tax,
 // handling, bank charge, VAT, house case) assigns it with what it carries
 // there (the rates arrive as percent and are kept as fractions). Refuses a
-// fee on another live voucher, and a voucher of another kind, paid, posted,
-// cancelled or in a closed month; the first assignment to a new number
-// makes its PFVoucher row.
-// The vouchers one run of calls has checked already (the many-row form
-// checks each once).
-struct FeeVoucherChecks {
-  QSet<QString> released, assigned;
-};
+// fee on another live voucher, a release from a voucher paid, posted or in a
+// closed month, and a voucher of another kind (or a payables voucher that is
+// no fee voucher), paid, posted, cancelled or in a closed month; the first
+// assignment to a new number makes its PFVoucher row.
+//
+// Many calls are one step: the fees read a few hundred a statement in key
+// order and, on PostgreSQL, locked until the transaction ends, so that two
+// saves taking one fee take it one after the other and the later one sees
+// where the earlier put it; every call checked in order, as if each had run
+// alone; then the fees written, the releases and the assignments each in
+// few statements (db::updateRows).
+const QStringList kFeeKey{QStringLiteral("ReceiptDate"), QStringLiteral("SeqNo")};
+const QStringList kFeeAssigned{QStringLiteral("PFVoucher"),      QStringLiteral("DrCode"),  QStringLiteral("AccountNum"),
+                               QStringLiteral("VatRate"),        QStringLiteral("TaxRate"), QStringLiteral("Tax"),
+                               QStringLiteral("HandlingAmount"), QStringLiteral("BankCharge"), QStringLiteral("VAT"),
+                               QStringLiteral("HouseCase")};
 
-void updatePFVoucherDetailsVer2(Connection& c, const QVariantList& args, FeeVoucherChecks& checked) {
+void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls) {
   const char* self = "sp_Update_PFVoucherDetails_Ver2";
-  const QDate date = dateOrNull(self, db::arg(args, 0));
-  const qint64 seq = intOf(self, db::arg(args, 1));
-  const auto row = c.OpenRecordset(
-      QStringLiteral("SELECT ReceiptNum, COALESCE(PFVoucher, '') AS PFVoucher FROM PFVoucherDetails "
-                     "WHERE ReceiptDate = ? AND SeqNo = ?"),
-      Params{date, seq});
-  if (row.Eof())
-    refuse(self, QStringLiteral("Transaction %1 of %2 is not on file.").arg(seq).arg(date.toString(Qt::ISODate)),
-           errNotOnFile);
-  const QString receipt = row.Text(QStringLiteral("ReceiptNum")).trimmed();
-  const QString current = row.Text(QStringLiteral("PFVoucher")).trimmed();
-  const QString voucher = codeArg(args, 2);
-  if (voucher.isEmpty()) {
-    if (current.isEmpty()) return;
-    const VoucherState s = checked.released.contains(current.toUpper()) ? VoucherState{} : lockVoucher(c, current);
-    checked.released.insert(current.toUpper());
-    if (s.exists && !s.cancelled) {
-      if (!s.paid.isZero()) refuse(self, QStringLiteral("Voucher %1 is already paid.").arg(current));
-      if (s.posted) refuse(self, QStringLiteral("Voucher %1 was already posted.").arg(current));
-      if (!isMonthOpen(c, QStringLiteral("AP"), s.period)) refuse(self, kFeeClosedMonth);
+  struct Fee {
+    QString receipt, voucher;
+  };
+  using Key = QPair<QDate, qint64>;
+  QList<Key> keys;
+  for (const QVariantList& a : calls) keys << Key{dateOrNull(self, db::arg(a, 0)), intOf(self, db::arg(a, 1))};
+  QList<Key> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  QHash<Key, Fee> fees;
+  constexpr int kBatch = 200;
+  for (qsizetype from = 0; from < sorted.size(); from += kBatch) {
+    QStringList terms;
+    Params params;
+    for (const Key& k : sorted.mid(from, kBatch)) {
+      terms << QStringLiteral("(ReceiptDate = ? AND SeqNo = ?)");
+      params.add(k.first).add(QVariant(k.second));
     }
-    c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET PFVoucher = NULL WHERE ReceiptDate = ? AND SeqNo = ?"),
-              Params{date, seq});
-    return;
+    auto rows = c.OpenRecordset(
+        QStringLiteral("SELECT ReceiptDate, SeqNo, ReceiptNum, COALESCE(PFVoucher, '') FROM PFVoucherDetails WHERE %1 "
+                       "ORDER BY ReceiptDate, SeqNo")
+                .arg(terms.join(QStringLiteral(" OR "))) +
+            lockedRows(c),
+        params);
+    for (; !rows.Eof(); rows.MoveNext())
+      fees.insert(Key{rows.Date(0), rows.Int(1)}, Fee{rows.Text(2).trimmed(), rows.Text(3).trimmed()});
   }
-  if (!current.isEmpty() && current.compare(voucher, Qt::CaseInsensitive) != 0) {
-    const VoucherState other = lockVoucherHeader(c, current);
-    if (!other.exists || !other.cancelled)
-      refuse(self, QStringLiteral("Transaction %1 is already on voucher %2.").arg(receipt, current));
+  // Each voucher checked once: released from, assigned to, found holding a fee.
+  QSet<QString> releasable, assignable;
+  QHash<QString, bool> live;
+  QHash<Key, QVariantList> writes;  // the last call of each fee
+  QList<Key> order;
+  for (int i = 0; i < calls.size(); ++i) {
+    const QVariantList& args = calls.at(i);
+    const Key& key = keys.at(i);
+    const auto fee = fees.find(key);
+    if (fee == fees.end())
+      refuse(self, QStringLiteral("Transaction %1 of %2 is not on file.").arg(key.second).arg(key.first.toString(Qt::ISODate)),
+             errNotOnFile);
+    const QString current = fee->voucher;
+    const QString voucher = codeArg(args, 2);
+    if (voucher.isEmpty()) {
+      if (current.isEmpty()) continue;
+      if (!releasable.contains(current.toUpper())) requireReleasable(c, self, current);
+      releasable.insert(current.toUpper());
+      fee->voucher.clear();
+      if (!writes.contains(key)) order << key;
+      writes.insert(key, QVariantList{key.first, key.second, QVariant()});
+      continue;
+    }
+    if (!current.isEmpty() && current.compare(voucher, Qt::CaseInsensitive) != 0) {
+      if (!live.contains(current.toUpper())) {
+        const VoucherState other = lockVoucherHeader(c, current);
+        live.insert(current.toUpper(), !other.exists || !other.cancelled);
+      }
+      if (live.value(current.toUpper()))
+        refuse(self, QStringLiteral("Transaction %1 is already on voucher %2.").arg(fee->receipt, current));
+    }
+    if (!assignable.contains(voucher.toUpper()) && requireFeeVoucher(c, self, voucher, kFeeKindPF).isEmpty())
+      spUpdatePFVoucher(c, {voucher, key.first, QString(), kFeeKindPF});
+    assignable.insert(voucher.toUpper());
+    fee->voucher = voucher;
+    if (!writes.contains(key)) order << key;
+    writes.insert(key, QVariantList{key.first, key.second, voucher, codeArg(args, 3), codeArg(args, 4),
+                                    // A percent in ten-thousandths is the fraction in millionths.
+                                    moneyOf(self, db::arg(args, 5)).raw(), moneyOf(self, db::arg(args, 6)).raw(),
+                                    Params::money(moneyOf(self, db::arg(args, 7))),
+                                    Params::money(moneyOf(self, db::arg(args, 8))),
+                                    Params::money(moneyOf(self, db::arg(args, 9))),
+                                    Params::money(moneyOf(self, db::arg(args, 10))),
+                                    Params::money(moneyOf(self, db::arg(args, 11)))});
   }
-  if (!checked.assigned.contains(voucher.toUpper()) && requireFeeVoucher(c, self, voucher, kFeeKindPF).isEmpty())
-    spUpdatePFVoucher(c, {voucher, date, QString(), kFeeKindPF});
-  checked.assigned.insert(voucher.toUpper());
-  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET PFVoucher = ?, DrCode = ?, AccountNum = ?, VatRate = ?, "
-                           "TaxRate = ?, Tax = ?, HandlingAmount = ?, BankCharge = ?, VAT = ?, HouseCase = ? "
-                           "WHERE ReceiptDate = ? AND SeqNo = ?"),
-            Params{voucher, codeArg(args, 3), codeArg(args, 4),
-                   // A percent in ten-thousandths is the fraction in millionths.
-                   moneyOf(self, db::arg(args, 5)).raw(), moneyOf(self, db::arg(args, 6)).raw(),
-                   Params::money(moneyOf(self, db::arg(args, 7))), Params::money(moneyOf(self, db::arg(args, 8))),
-                   Params::money(moneyOf(self, db::arg(args, 9))), Params::money(moneyOf(self, db::arg(args, 10))),
-                   Params::money(moneyOf(self, db::arg(args, 11))), date, seq});
+  QList<QVariantList> releases, assigns;
+  for (const Key& key : order) {
+    const QVariantList& w = writes[key];
+    (w.size() == 3 ? releases : assigns) << w;
+  }
+  db::updateRows(c, QStringLiteral("PFVoucherDetails"), kFeeKey, {QStringLiteral("PFVoucher")}, releases);
+  db::updateRows(c, QStringLiteral("PFVoucherDetails"), kFeeKey, kFeeAssigned, assigns);
 }
 
 Recordset spUpdatePFVoucherDetailsVer2(Connection& c, const QVariantList& args) {
-  FeeVoucherChecks checked;
-  updatePFVoucherDetailsVer2(c, args, checked);
+  updatePFVoucherDetailsVer2(c, {args});
   return {};
 }
 
@@ -183,11 +244,7 @@ void registerFeeVoucherProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_PFVoucher"), spUpdatePFVoucher,
                              db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), spUpdatePFVoucherDetailsVer2);
-  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"),
-                                     [](Connection& c, const QList<QVariantList>& calls) {
-                                       FeeVoucherChecks checked;
-                                       for (const QVariantList& a : calls) updatePFVoucherDetailsVer2(c, a, checked);
-                                     });
+  db::ProcedureRegistry::addManyRows(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), updatePFVoucherDetailsVer2);
   db::ProcedureRegistry::add(QStringLiteral("fn_GetDisplayVoucher"), fnGetDisplayVoucher,
                              db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_PFBankRemittanceExport"), spPFBankRemittanceExport,

@@ -2,6 +2,8 @@
 // account is settled, listing them with the reader's withholding tax, and
 // their assignment to a readers'-fee voucher.
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 
 #include "hospital/fees/data/FeesData.h"
 #include "payables/data/Payables.h"
@@ -106,9 +108,14 @@ Recordset spLoadRFVoucherDetails(Connection& c, const QVariantList& args) {
 
 // sp_Update_RFVoucherDetails(SeqNo, NULL | voucher): releases a readers' fee
 // or assigns it to a readers'-fee voucher, its tax fixed then from the
-// reader's rate. Refuses a fee not on file, a fee on another live voucher
-// and a voucher of another kind; every call is checked before any is
-// written. Many calls read their fees a few hundred a statement.
+// reader's rate. Refuses a fee not on file, a fee on another live voucher, a
+// release from a voucher paid, posted or in a closed month, and a voucher of
+// another kind (or a payables voucher that is no fee voucher), paid, posted,
+// cancelled or in a closed month; every call is checked, in order, before
+// any is written. Many calls read their fees a few hundred a statement, in
+// key order and, on PostgreSQL, locked until the transaction ends: two saves
+// taking one fee take it one after the other, and the later one sees where
+// the earlier put it.
 void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
   const char* self = "sp_Update_RFVoucherDetails";
   struct Fee {
@@ -119,55 +126,64 @@ void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
   QHash<qint64, Fee> fees;
   QList<qint64> seqs;
   for (const QVariantList& a : calls) seqs << intOf(self, db::arg(a, 0));
+  QList<qint64> sorted = seqs;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
   constexpr int kBatch = 400;
-  for (int from = 0; from < seqs.size(); from += kBatch) {
+  for (qsizetype from = 0; from < sorted.size(); from += kBatch) {
     QStringList marks;
     Params params;
-    for (qint64 seq : seqs.mid(from, kBatch)) {
+    for (qint64 seq : sorted.mid(from, kBatch)) {
       marks << QStringLiteral("?");
       params.add(QVariant(seq));
     }
     const auto rows = c.OpenRecordset(
         QStringLiteral("SELECT r.SeqNo, COALESCE(r.Voucher, ''), r.ReadersFee, COALESCE(dr.WithholdingTax, 0), "
                        "r.RefNum FROM tbDailyReadersFee r LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID "
-                       "WHERE r.SeqNo IN (%1)")
-            .arg(marks.join(u',')),
+                       "WHERE r.SeqNo IN (%1) ORDER BY r.SeqNo")
+                .arg(marks.join(u',')) +
+            lockedRows(c, QStringLiteral("r")),
         params);
     for (const db::Row& r : rows.Rows())
       fees.insert(r.at(0).toLongLong(), Fee{r.at(1).toString().trimmed(), r.at(4).toString().trimmed(),
                                             Currency::fromVariant(r.at(2), true), r.at(3).toLongLong()});
   }
-  QHash<QString, bool> kindOk, otherLive;
-  QList<qint64> releases;
-  QList<QPair<qint64, QString>> assigns;
+  // Each voucher checked once: released from, assigned to, found holding a fee.
+  QSet<QString> releasable, assignable;
+  QHash<QString, bool> otherLive;
+  QHash<qint64, QString> writes;  // the voucher each fee ends on ("" released)
+  QList<qint64> order;
   for (int i = 0; i < calls.size(); ++i) {
     const qint64 seq = seqs.at(i);
-    const auto fee = fees.constFind(seq);
-    if (fee == fees.constEnd()) refuse(self, QStringLiteral("Readers' fee %1 is not on file.").arg(seq), errNotOnFile);
+    const auto fee = fees.find(seq);
+    if (fee == fees.end()) refuse(self, QStringLiteral("Readers' fee %1 is not on file.").arg(seq), errNotOnFile);
     const QString voucher = codeArg(calls.at(i), 1);
+    const QString current = fee->voucher;
     if (voucher.isEmpty()) {
-      releases << seq;
-      continue;
-    }
-    const QString& current = fee->voucher;
-    if (current.compare(voucher, Qt::CaseInsensitive) == 0) continue;  // already on it, its tax kept
-    if (!current.isEmpty()) {
-      if (!otherLive.contains(current)) {
-        const VoucherState other = lockVoucherHeader(c, current);
-        otherLive.insert(current, other.exists && !other.cancelled);
+      if (current.isEmpty()) continue;
+      if (!releasable.contains(current.toUpper())) requireReleasable(c, self, current);
+      releasable.insert(current.toUpper());
+    } else {
+      if (current.compare(voucher, Qt::CaseInsensitive) == 0) continue;  // already on it, its tax kept
+      if (!current.isEmpty()) {
+        if (!otherLive.contains(current.toUpper())) {
+          const VoucherState other = lockVoucherHeader(c, current);
+          otherLive.insert(current.toUpper(), other.exists && !other.cancelled);
+        }
+        if (otherLive.value(current.toUpper()))
+          refuse(self, QStringLiteral("Readers' fee %1 is already on voucher %2.").arg(fee->refNum, current));
       }
-      if (otherLive.value(current))
-        refuse(self, QStringLiteral("Readers' fee %1 is already on voucher %2.").arg(fee->refNum, current));
+      if (!assignable.contains(voucher.toUpper())) requireFeeVoucher(c, self, voucher, kFeeKindRF);
+      assignable.insert(voucher.toUpper());
     }
-    if (!kindOk.contains(voucher)) {
-      const auto kind = c.OpenRecordset(
-          QStringLiteral("SELECT COALESCE(VoucherType, '') FROM PFVoucher WHERE PFVoucher = ?"), Params{voucher});
-      kindOk.insert(voucher, kind.Eof() || kind.Text(0).trimmed().toUpper() == kFeeKindRF);
-    }
-    if (!kindOk.value(voucher)) refuse(self, feeKindRefusal(voucher, kFeeKindRF));
-    assigns << qMakePair(seq, voucher);
+    fee->voucher = voucher;
+    if (!writes.contains(seq)) order << seq;
+    writes.insert(seq, voucher);
   }
-  for (int from = 0; from < releases.size(); from += kBatch) {
+  QList<qint64> releases;
+  for (qint64 seq : order)
+    if (writes.value(seq).isEmpty()) releases << seq;
+  for (qsizetype from = 0; from < releases.size(); from += kBatch) {
     QStringList marks;
     Params params;
     for (qint64 seq : releases.mid(from, kBatch)) {
@@ -177,7 +193,9 @@ void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
     c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = NULL WHERE SeqNo IN (%1)").arg(marks.join(u',')),
               params);
   }
-  for (const auto& [seq, voucher] : assigns) {
+  for (qint64 seq : order) {
+    const QString& voucher = writes[seq];
+    if (voucher.isEmpty()) continue;
     const Fee& fee = fees[seq];
     c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = ?, Tax = ? WHERE SeqNo = ?"),
               Params{voucher, Params::money(readerTax(fee.fee, fee.rate)), seq});

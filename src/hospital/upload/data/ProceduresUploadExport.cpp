@@ -46,7 +46,7 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
   lockUploadKind(c, k.staged);
   if (isUploadDayPosted(c, k, day)) refuse(self, alreadyPostedMessage(day));
   if (const UploadKind* other = uploadKind(pairedKind(k.kind)); other && !liveUploadBatch(c, *other, day).isEmpty())
-    refuse(self, QStringLiteral("Data for %1 is already uploaded as %2.").arg(uploadDayText(day), other->ListText()));
+    refuse(self, alreadyUploadedAsMessage(day, other->ListText()));
   if (retrievedDay(c, k.staged) != day)
     refuse(self, QStringLiteral("Data of %1 was not extracted. Retrieve it again.").arg(uploadDayText(day)));
   const Params kind{k.Staged()};

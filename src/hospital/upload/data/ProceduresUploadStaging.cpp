@@ -31,6 +31,10 @@ QString alreadyPostedMessage(const QDate& day) {
   return QStringLiteral("Data for %1 is already posted. This will not be re-uploaded.").arg(uploadDayText(day));
 }
 
+QString alreadyUploadedAsMessage(const QDate& day, const QString& pairListText) {
+  return QStringLiteral("Data for %1 is already uploaded as %2.").arg(uploadDayText(day), pairListText);
+}
+
 bool isUploadDayPosted(Connection& c, const UploadKind& k, const QDate& day) {
   const JournalBook* book = journalBook(k.Book());
   const QVariant posted =
@@ -151,30 +155,36 @@ const UploadKind& uploadKindArg(const char* procedure, const QVariant& v) {
   return *k;
 }
 
-Recordset uploadLinesRows(const QList<UploadLine>& lines) {
+// The kinds grouped by revenue add each line's revenue code, last.
+Recordset uploadLinesRows(const QList<UploadLine>& lines, bool byRevenue) {
   QVector<db::Row> rows;
-  for (const UploadLine& l : lines)
-    rows << db::Row{l.account, l.accountName, QVariant::fromValue(l.debit), QVariant::fromValue(l.credit), QVariant(),
-                    QVariant(), l.dept};
-  return Recordset({QStringLiteral("AccountCode"), QStringLiteral("AccountName"), QStringLiteral("Debit"),
+  for (const UploadLine& l : lines) {
+    db::Row row{l.account, l.accountName, QVariant::fromValue(l.debit), QVariant::fromValue(l.credit), QVariant(),
+                QVariant(), l.dept};
+    if (byRevenue) row << l.revenue;
+    rows << row;
+  }
+  QStringList names{QStringLiteral("AccountCode"), QStringLiteral("AccountName"), QStringLiteral("Debit"),
                     QStringLiteral("Credit"), QStringLiteral("DueDate"), QStringLiteral("TaxDate"),
-                    QStringLiteral("CostingCode")},
-                   rows);
+                    QStringLiteral("CostingCode")};
+  if (byRevenue) names << QStringLiteral("RevenueCode");
+  return Recordset(names, rows);
 }
 
 // sp_UploadReport(kind) → AccountCode, AccountName, Debit, Credit, DueDate,
-// TaxDate, CostingCode: the kind's staged lines grouped as its batch will
-// hold them. Read only.
+// TaxDate, CostingCode (and RevenueCode for 19 and 20): the kind's staged
+// lines grouped as its batch will hold them. Read only.
 Recordset spUploadReport(Connection& c, const QVariantList& args) {
-  return uploadLinesRows(groupedUploadLines(c, uploadKindArg("sp_UploadReport", db::arg(args, 0))));
+  const UploadKind& k = uploadKindArg("sp_UploadReport", db::arg(args, 0));
+  return uploadLinesRows(groupedUploadLines(c, k), k.kind == 19 || k.kind == 20);
 }
 
 // sp_UploadReport_COS(day): the cost of sales' lines, when the staged day is
 // that day; none otherwise.
 Recordset spUploadReportCOS(Connection& c, const QVariantList& args) {
   const QDate day = uploadDayArg("sp_UploadReport_COS", db::arg(args, 0));
-  if (retrievedDay(c, 11) != day) return uploadLinesRows({});
-  return uploadLinesRows(groupedUploadLines(c, *uploadKind(11)));
+  if (retrievedDay(c, 11) != day) return uploadLinesRows({}, false);
+  return uploadLinesRows(groupedUploadLines(c, *uploadKind(11)), false);
 }
 
 // The missing-code checks: one row per code of the staged lines of their

@@ -34,6 +34,8 @@ bool isUploadDayPosted(db::Connection& c, const UploadKind& k, const QDate& day)
 
 // "Data for <d mmm yyyy> is already posted. This will not be re-uploaded."
 QString alreadyPostedMessage(const QDate& day);
+// "Data for <d mmm yyyy> is already uploaded as <the pair's list text>."
+QString alreadyUploadedAsMessage(const QDate& day, const QString& pairListText);
 
 }  // namespace orv::database
 

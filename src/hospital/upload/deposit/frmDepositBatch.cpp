@@ -17,6 +17,7 @@
 #include "app/module1.h"
 #include "bank/clsBank.h"
 #include "hospital/upload/DepositSave.h"
+#include "hospital/upload/UploadPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
@@ -33,6 +34,8 @@ using forms::MsgBox;
 namespace {
 
 const QString kCaption = QStringLiteral("Bank Deposit");
+// The upload kind a deposit is posted as (its cash receipts batch).
+constexpr int kDepositKind = 12;
 const QString kSaved = QStringLiteral("Deposits breakdown successfully saved.");
 // Two blanks before "Preview", as the cashiers know it.
 const QString kSavedPreview = QStringLiteral("Deposits breakdown successfully saved. Click OK for Entry  Preview.");
@@ -61,19 +64,31 @@ void frmDepositBatch::buildControls(QWidget* w) {
   w->setWindowTitle(kCaption);
   auto* layout = new QVBoxLayout(w);
 
-  // The heading is two labels of one caption, the second a shade behind.
+  // The heading is two labels of one caption in one font: the grey one is
+  // its shade, exactly behind it two pixels right and down, so that the two
+  // read as one title.
   auto* heading = new QGridLayout;
   QFont big = w->font();
   big.setPointSize(16);
   big.setBold(true);
-  ui_.lblTitle_0 = forms::NewControl<QLabel>(w, "lblTitle_0");
-  ui_.lblTitle_1 = forms::NewControl<QLabel>(w, "lblTitle_1");
+  auto* title = new QWidget(w);
+  ui_.lblTitle_1 = forms::NewControl<QLabel>(title, "lblTitle_1");
+  ui_.lblTitle_0 = forms::NewControl<QLabel>(title, "lblTitle_0");
   for (QLabel* l : {ui_.lblTitle_1, ui_.lblTitle_0}) {
     l->setText(QStringLiteral("D e p o s i t   E n t r y"));
     l->setFont(big);
-    heading->addWidget(l, 0, 0, Qt::AlignLeft);
+    l->setMargin(0);
+    l->setContentsMargins(0, 0, 0, 0);
   }
-  ui_.lblTitle_1->setStyleSheet(QStringLiteral("color: gray; margin-left: 2px; margin-top: 2px;"));
+  QPalette shade = ui_.lblTitle_1->palette();
+  shade.setColor(QPalette::WindowText, Qt::gray);
+  ui_.lblTitle_1->setPalette(shade);
+  const QSize captionSize = ui_.lblTitle_0->sizeHint();
+  ui_.lblTitle_0->setGeometry(QRect(QPoint(0, 0), captionSize));
+  ui_.lblTitle_1->setGeometry(QRect(QPoint(2, 2), captionSize));
+  ui_.lblTitle_0->raise();
+  title->setFixedSize(captionSize + QSize(2, 2));
+  heading->addWidget(title, 0, 0, Qt::AlignLeft);
   ui_.lblDate = forms::NewControl<QLabel>(w, "lblDate");
   ui_.lblDate->setText(QStringLiteral("Deposit Date"));
   ui_.lblDepositDate = forms::NewControl<QLabel>(w, "lblDepositDate");
@@ -191,6 +206,13 @@ void frmDepositBatch::Form_Load() {
   if (!dates::parseDate(depositDate_.trimmed()).isValid()) depositDate_ = dates::isoDate(runtime::today());
   ui_.lblDepositDate->setText(dates::shownDate(dates::parseDate(depositDate_)));
   Load();
+  // A date whose month is closed in the cash receipts book is shown and
+  // printed as saved, never saved again: told once, Save greyed.
+  const QString closed = closedMonth(db::DBConnection(), kDepositKind, dates::parseDate(depositDate_));
+  if (!closed.isEmpty()) {
+    for (QPushButton* b : ui_.cmdSave) b->setEnabled(false);
+    MsgBox(closed, forms::vbInformation);
+  }
 }
 
 void frmDepositBatch::Initgrid() {

@@ -26,6 +26,7 @@
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/DateText.h"
 #include "platform/signin/clsCurrentUser.h"
+#include "ui/ListCells.h"
 #include "ui/modReports.h"
 
 namespace orv::hospital::upload {
@@ -210,6 +211,7 @@ void frmDataImport::Form_Load() {
         ui_.cmbParameters->addItem(k.ListText(), QStringLiteral("K%1").arg(k.kind));
     ui_.cmbParameters->setCurrentIndex(-1);
   }
+  fitKindList();
   ui_.cmdUpload[0]->setEnabled(true);
   for (int i : {1, 3, 4}) ui_.cmdUpload[i]->setEnabled(false);
   {
@@ -222,6 +224,14 @@ void frmDataImport::Form_Load() {
   ui_.cmdCheck->show();
   ui_.cmdCheckIncomplete->hide();
   ClearForm();
+}
+
+// The kind list as wide as its longest entry, Batch Posting beside it.
+void frmDataImport::fitKindList() {
+  QComboBox* list = ui_.cmbParameters;
+  list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  list->resize(std::max(px(3435), list->sizeHint().width()), list->height());
+  ui_.chkBatchPosting->move(std::max(px(3735), list->geometry().right() + px(180)), ui_.chkBatchPosting->y());
 }
 
 void frmDataImport::Form_Activate() {
@@ -248,6 +258,9 @@ void frmDataImport::ResizeControls(const QString& container, int designWidth, in
     ui_.Frame1->resize(px(std::max(W - designWidth + 10695, 1500)), ui_.Frame1->height());
     ui_.stabData->resize(px(std::max(W - designWidth + 10665, 3000)), px(std::max(H - designHeight + 4635, 1500)));
     for (QPushButton* b : ui_.cmdUpload) b->move(px(std::max(W - (designWidth - 10890), 0)), b->y());
+    // The status line stays under the details, as wide as the window.
+    ui_.lblStatus->setGeometry(px(225), px(std::max(H - (designHeight - 6390), 0)), px(std::max(W - 450, 1500)),
+                               px(300));
     ResizeControls(ui_.stabData->objectName(), 10665, 4635);
     return;
   }
@@ -302,6 +315,8 @@ void frmDataImport::Initialize_Grids() {
   ui_.txtDebit->clear();
   ui_.txtCredit->clear();
   ui_.txtDifference->clear();
+  ui_.lblStatus->clear();
+  ui_.lblStatus->setToolTip(QString());
 }
 
 void frmDataImport::Initialize_Details() {
@@ -377,41 +392,7 @@ bool frmDataImport::IsExtractData(short mode, const QString& dateText, bool& dat
     // the same transaction.
     if (batch) return true;
     extractUploadDay(c, UploadKind, day, QString::number(mode), app::UserCode);
-    UploadQuery = UploadKind == 11 ? QStringLiteral("sp_UploadReport_COS") : QStringLiteral("sp_UploadReport");
-    const db::Recordset rows =
-        c.Call(UploadQuery, {UploadKind == 11 ? dateText : QString::number(UploadKind)});
-    if (rows.Eof()) {
-      forms::MsgBox(QStringLiteral("There is no data to upload on this date."), forms::vbInformation,
-                    QStringLiteral("Message"));
-      ui_.txtDebit->setText(QStringLiteral("0.00"));
-      ui_.txtCredit->setText(QStringLiteral("0.00"));
-      ui_.txtDifference->setText(QStringLiteral("0.00"));
-    } else {
-      QTableWidget* g = ui_.mshList_1;
-      g->clear();
-      g->setColumnCount(rows.FieldCount() + 1);
-      QStringList headers{QString()};
-      headers << rows.FieldNames();
-      g->setHorizontalHeaderLabels(headers);
-      g->setRowCount(rows.RecordCount());
-      int r = 0;
-      for (const db::Row& row : rows.Rows()) {
-        for (int col = 0; col < row.size(); ++col) {
-          const QVariant& v = row[col];
-          QString text;
-          if (v.userType() == qMetaTypeId<Currency>())
-            text = v.value<Currency>().format(QStringLiteral("0.00"));
-          else if (v.typeId() == QMetaType::QDate)
-            text = dates::shownDate(v.toDate());
-          else
-            text = v.toString();
-          g->setItem(r, col + 1, new QTableWidgetItem(text));
-        }
-        ++r;
-      }
-      ComputeGrandTotal();
-      dataFound = true;
-    }
+    LoadDayLines(dateText, dataFound);
     ui_.cmdUpload[0]->setEnabled(!dataFound);
     ui_.cmdUpload[1]->setEnabled(dataFound);
     ui_.cmdUpload[3]->setEnabled(dataFound);
@@ -422,6 +403,48 @@ bool frmDataImport::IsExtractData(short mode, const QString& dateText, bool& dat
     forms::ShowApplicationError(e.description(), name(), QStringLiteral("IsExtractData"), __LINE__);
   }
   return false;
+}
+
+void frmDataImport::LoadDayLines(const QString& dateText, bool& dataFound) {
+  db::Connection& c = db::DBConnection();
+  UploadQuery = UploadKind == 11 ? QStringLiteral("sp_UploadReport_COS") : QStringLiteral("sp_UploadReport");
+  const db::Recordset rows = c.Call(UploadQuery, {UploadKind == 11 ? dateText : QString::number(UploadKind)});
+  if (rows.Eof()) {
+    forms::MsgBox(QStringLiteral("There is no data to upload on this date."), forms::vbInformation,
+                  QStringLiteral("Message"));
+    ui_.txtDebit->setText(QStringLiteral("0.00"));
+    ui_.txtCredit->setText(QStringLiteral("0.00"));
+    ui_.txtDifference->setText(QStringLiteral("0.00"));
+    return;
+  }
+  QTableWidget* g = ui_.mshList_1;
+  g->clear();
+  g->setColumnCount(rows.FieldCount() + 1);
+  QStringList headers{QString()};
+  headers << rows.FieldNames();
+  g->setHorizontalHeaderLabels(headers);
+  g->setRowCount(rows.RecordCount());
+  int r = 0;
+  for (const db::Row& row : rows.Rows()) {
+    for (int col = 0; col < row.size(); ++col) {
+      const QVariant& v = row[col];
+      auto* cell = new QTableWidgetItem;
+      if (v.userType() == qMetaTypeId<Currency>()) {
+        ui::setAmountCell(cell, v.value<Currency>());
+        if (r == 0) g->horizontalHeaderItem(col + 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      } else if (v.typeId() == QMetaType::QDate) {
+        cell->setText(dates::shownDate(v.toDate()));
+      } else {
+        cell->setText(v.toString());
+      }
+      g->setItem(r, col + 1, cell);
+    }
+    ++r;
+  }
+  ComputeGrandTotal();
+  // Headings, codes and account titles whole.
+  g->resizeColumnsToContents();
+  dataFound = true;
 }
 
 void frmDataImport::cmdUpload_0_Click() {
@@ -453,8 +476,32 @@ void frmDataImport::SinglePosting() {
     ui_.cmdUpload[1]->setEnabled(false);
     return;
   }
+  ShowRetrievedDay();
+}
+
+// After a day's lines are shown: Print Details, the missing-code check,
+// what the window tells about the day (a closed month greys Post to Book),
+// and the focus on what comes next (never on Exit, which Enter would
+// press).
+void frmDataImport::ShowRetrievedDay() {
   EnablePrintDetails();
   IsEnablePostToBook();
+  db::Connection& c = db::DBConnection();
+  const QString closed = closedMonth(c, UploadKind, reportDay());
+  if (!closed.isEmpty()) ui_.cmdUpload[1]->setEnabled(false);
+  QStringList notes;
+  for (const QString& note : {closed, missingNote_, chargeNotes(c, UploadKind, reportDay())})
+    if (!note.isEmpty()) notes << note;
+  ui_.lblStatus->setText(notes.join(QStringLiteral("  ")));
+  ui_.lblStatus->setToolTip(notes.join(u'\n'));
+  if (ui_.cmdUpload[1]->isEnabled())
+    ui_.cmdUpload[1]->setFocus();
+  else if (ui_.mshList_1->rowCount() > 0)
+    ui_.mshList_1->setFocus();
+  else if (ui_.cmdUpload[0]->isEnabled())
+    ui_.cmdUpload[0]->setFocus();
+  else
+    ui_.cmbParameters->setFocus();
 }
 
 bool frmDataImport::IsEnablePostToBook() {
@@ -462,6 +509,7 @@ bool frmDataImport::IsEnablePostToBook() {
   ui_.cmdCheck->hide();
   bool ok = true;
   const db::Recordset missing = missingCodes(db::DBConnection(), UploadKind, reportDay());
+  missingNote_ = missingCodesNote(missing);
   if (!missing.Eof()) {
     ok = false;
     ui_.cmdUpload[1]->setEnabled(false);
@@ -508,6 +556,8 @@ void frmDataImport::cmdUpload_1_Click() {
 bool frmDataImport::SaveBook(const QString& dateText, short& mode) {
   const bool batch = batchRun();
   missingCodeRefusal_ = false;
+  refusal_.clear();
+  PostedDay posted;
   try {
     forms::Hourglass busy;
     UploadDay day;
@@ -516,8 +566,9 @@ bool frmDataImport::SaveBook(const QString& dateText, short& mode) {
     day.mode = QString::number(mode);
     day.user = app::UserCode;
     day.extract = batch;
-    postUploadDay(db::DBConnection(), day);
+    posted = postUploadDay(db::DBConnection(), day);
   } catch (const UploadRefusal& r) {
+    refusal_ = r.text;
     missingCodeRefusal_ = r.text.startsWith(QLatin1String("Hospital code "));
     if (!(batch && missingCodeRefusal_)) forms::MsgBox(r.text, forms::vbExclamation);
     return false;
@@ -525,7 +576,8 @@ bool frmDataImport::SaveBook(const QString& dateText, short& mode) {
   ui_.cmdUpload[1]->setEnabled(false);
   ui_.cmdUpload[3]->setEnabled(false);
   if (!batch)
-    forms::MsgBox(QStringLiteral("Files were successfully saved."), forms::vbInformation, QStringLiteral("Message"));
+    forms::MsgBox(savedMessage(UploadKind, dates::parseDate(dateText), posted.batch), forms::vbInformation,
+                  QStringLiteral("Message"));
   ClearForm();
   return true;
 }
@@ -544,35 +596,72 @@ bool frmDataImport::BatchPosting() {
     return false;
   }
   bool success = true;
-  for (QDate d = first; d <= last; d = d.addDays(1)) {
-    ReportDateText = dates::isoDate(d);
-    if (IsPosted(ReportDateText)) {
-      forms::MsgBox(QStringLiteral("Data for %1 is already posted. This will not be re-uploaded.").arg(dayText(d)),
-                    forms::vbInformation, QStringLiteral("Validation"));
-      continue;
-    }
-    window()->repaint();
-    ui_.lblStatus->setText(QStringLiteral("Extracting... ") + ReportDateText);
-    bool dataFound = false;
-    if (!IsExtractData(UploadMode, ReportDateText, dataFound)) {
-      success = false;
-      break;
-    }
-    ui_.lblStatus->setText(QStringLiteral("Saving... ") + ReportDateText);
-    ui_.lblStatus->repaint();
-    if (!SaveBook(ReportDateText, UploadMode)) {
-      if (missingCodeRefusal_)
-        forms::MsgBox(QStringLiteral("There is an issue uploading data for %1. Please review.").arg(dayText(d)),
+  try {
+    for (QDate d = first; d <= last; d = d.addDays(1)) {
+      ReportDateText = dates::isoDate(d);
+      if (IsPosted(ReportDateText)) {
+        forms::MsgBox(QStringLiteral("Data for %1 is already posted. This will not be re-uploaded.").arg(dayText(d)),
                       forms::vbInformation, QStringLiteral("Validation"));
-      success = false;
-      break;
+        continue;
+      }
+      // A day uploaded under the other kind of its pair is skipped the same
+      // way.
+      if (const QString pair = uploadedAsPair(db::DBConnection(), UploadKind, d); !pair.isEmpty()) {
+        forms::MsgBox(pair, forms::vbInformation, QStringLiteral("Validation"));
+        continue;
+      }
+      window()->repaint();
+      ui_.lblStatus->setText(QStringLiteral("Extracting... ") + ReportDateText);
+      bool dataFound = false;
+      if (!IsExtractData(UploadMode, ReportDateText, dataFound)) {
+        success = false;
+        break;
+      }
+      ui_.lblStatus->setText(QStringLiteral("Saving... ") + ReportDateText);
+      ui_.lblStatus->repaint();
+      if (!SaveBook(ReportDateText, UploadMode)) {
+        ui_.lblStatus->clear();
+        if (missingCodeRefusal_) StopAtMissingCodes(d);
+        return false;
+      }
     }
+  } catch (...) {
+    // An error ends the run: its progress does not stay on the status line.
+    ui_.lblStatus->clear();
+    throw;
   }
   ui_.lblStatus->clear();
   if (success)
     forms::MsgBox(QStringLiteral("Data from %1 to %2 is successfully uploaded.").arg(dayText(first), dayText(last)),
                   forms::vbInformation, QStringLiteral("Validation"));
   return success;
+}
+
+// The run stopped at a day with codes that have no account. The posting's
+// refusal took the day's staged lines with it: the day is retrieved again
+// and shown as a retrieval of that day shows it (its lines, Post to Book
+// greyed, Check missing GL codes and its report on that day), then the
+// clerk is told which code stopped the run.
+void frmDataImport::StopAtMissingCodes(const QDate& day) {
+  {
+    const QSignalBlocker quiet(ui_.dtpReportDate1);
+    ui_.dtpReportDate1->setDate(day);
+  }
+  ReportDateText = dates::isoDate(day);
+  bool dataFound = false;
+  try {
+    forms::Hourglass busy;
+    extractUploadDay(db::DBConnection(), UploadKind, day, QString::number(UploadMode), app::UserCode);
+    LoadDayLines(ReportDateText, dataFound);
+  } catch (const UploadRefusal& r) {
+    forms::MsgBox(r.text, forms::vbExclamation);
+    return;
+  }
+  ui_.cmdUpload[0]->setEnabled(!dataFound);
+  ui_.cmdUpload[3]->setEnabled(dataFound);
+  ShowRetrievedDay();
+  forms::MsgBox(QStringLiteral("There is an issue uploading data for %1. Please review: %2").arg(dayText(day), refusal_),
+                forms::vbInformation, QStringLiteral("Validation"));
 }
 
 // ---------------------------------------------------------------- printing

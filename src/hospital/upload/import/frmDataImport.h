@@ -90,6 +90,12 @@ class frmDataImport : public forms::Form {
   QString listTextOrZero() const;
   // A detailed layout of the five values kind, date, company, title, mode.
   void printDetailByKind(const QString& file, bool groupTree);
+  void fitKindList();
+  // Fills the grid and totals with the staged lines of the day (the kind's
+  // grid query); no line: the message, totals 0.00, the grid as it was.
+  void LoadDayLines(const QString& dateText, bool& dataFound);
+  void ShowRetrievedDay();
+  void StopAtMissingCodes(const QDate& day);
   void SinglePosting();
   bool BatchPosting();
   bool IsEnablePostToBook();
@@ -108,6 +114,8 @@ class frmDataImport : public forms::Form {
   short UploadMode = 0;
   QString UploadQuery;
   bool missingCodeRefusal_ = false;  // the last SaveBook was refused for a missing code
+  QString refusal_;                  // the text of the last SaveBook's refusal
+  QString missingNote_;              // what the last missing-code check found
 };
 
 }  // namespace orv::hospital::upload
