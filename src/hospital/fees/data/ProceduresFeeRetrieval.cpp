@@ -177,22 +177,22 @@ Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
 
 // The doctors' report of a day ('Y', by TransDate) or of the PHIC range
 // ('PH', by ORDate) as the pending rows take it: the date each fee is
-// pending under (Day), its number in the report's order (RowNo), codes
-// trimmed, Null texts, rates and amounts written as '' and 0. Binds the
-// range.
-QString feeReportRows(bool phic) {
+// pending under (Day), its number in the report's order (RowNo), Null
+// texts, rates and amounts as '' and 0. `range` selects the rows.
+QString feeReportRows(bool phic, const QString& range) {
   return QStringLiteral(
-             "SELECT f.%1 AS Day, TRIM(f.RefNum) AS RefNum, TRIM(f.DoctorID) AS DoctorID, "
-             "TRIM(f.TransType) AS TransType, COALESCE(f.Company, '') AS Company, "
-             "COALESCE(TRIM(f.IDNum), '') AS IDNum, COALESCE(f.Patient, '') AS Patient, f.Amount AS Amount, "
-             "COALESCE(f.Withheld, 0) AS Withheld, COALESCE(f.TaxRate, 0) AS TaxRate, "
-             "COALESCE(f.VatRate, 0) AS VatRate, COALESCE(TRIM(f.SC), '') AS SC, "
+             "SELECT f.%1 AS Day, f.RefNum AS RefNum, f.DoctorID AS DoctorID, f.TransType AS TransType, "
+             "COALESCE(f.Company, '') AS Company, COALESCE(TRIM(f.IDNum), '') AS IDNum, "
+             "COALESCE(f.Patient, '') AS Patient, f.Amount AS Amount, COALESCE(f.Withheld, 0) AS Withheld, "
+             "COALESCE(f.TaxRate, 0) AS TaxRate, COALESCE(f.VatRate, 0) AS VatRate, COALESCE(TRIM(f.SC), '') AS SC, "
              "COALESCE(f.Handling, 0) AS Handling, %2 AS PHICID, "
              "ROW_NUMBER() OVER (ORDER BY f.%1, f.RefNum, f.DoctorID, f.TransType) AS RowNo "
-             "FROM BILLING.tbDoctorsFee f WHERE f.%1 BETWEEN ? AND ? AND %3 AND %4")
+             "FROM BILLING.tbDoctorsFee f WHERE %3 AND %4")
       .arg(phic ? QStringLiteral("ORDate") : QStringLiteral("TransDate"),
            phic ? QStringLiteral("NULLIF(TRIM(f.ID), '')") : QStringLiteral("CAST(NULL AS VARCHAR(20))"),
-           phic ? QStringLiteral("f.TransType = 'PH'") : QStringLiteral("f.TransType <> 'PH'"), kNotOnVoucher);
+           range.arg(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")))
+      .arg((phic ? QStringLiteral("f.TransType = 'PH' AND ") : QStringLiteral("f.TransType <> 'PH' AND ")) +
+           kNotOnVoucher);
 }
 
 // The last number of each date of the range, for the rows a retrieval adds
@@ -209,67 +209,70 @@ const QString kLastSeqOfDates = QStringLiteral(
 // fees in the report's order; a fee on a voucher is never touched. Answers
 // the report's rows (Retrieved). A fee without an amount, receipt or doctor
 // is refused before anything is written.
+//
+// The report is read once into a table of the connection's own
+// (FeeReport), keyed like the hospital's fees: the rows just retrieved are
+// unknown to the planner's statistics, and a join it guessed at one row
+// would read the whole report again for each pending fee.
 Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   const char* self = "sp_Retrieve_PFVoucherDetails";
   const QDate from = feeDateArg(self, args, 0);
   const QDate to = feeDateArg(self, args, 1);
   const bool phic = codeArg(args, 2) == QLatin1String("PH");
-  const QString report = QStringLiteral("(") + feeReportRows(phic) + QStringLiteral(") r ");
   const Params range{from, to};
-  const Params twice{from, to, from, to};
 
-  const auto faulty = c.OpenRecordset(
-      QStringLiteral("SELECT r.RefNum, r.DoctorID, r.Amount FROM ") + report +
-          QStringLiteral("WHERE r.RefNum = '' OR r.DoctorID = '' OR r.Amount IS NULL ORDER BY r.RowNo ") +
-          c.dialect().limit(1),
-      range);
+  c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS FeeReport AS ") +
+            feeReportRows(true, QStringLiteral("%1 IS NULL AND 1 = 0")));
+  c.Execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_FeeReport ON FeeReport (RefNum, DoctorID, TransType)"));
+  c.Execute(QStringLiteral("DELETE FROM FeeReport"));
+  c.Execute(QStringLiteral("INSERT INTO FeeReport ") + feeReportRows(phic, QStringLiteral("%1 BETWEEN ? AND ?")),
+            range);
+  if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE FeeReport"));
+
+  const auto faulty = c.OpenRecordset(QStringLiteral("SELECT RefNum, DoctorID FROM FeeReport WHERE TRIM(RefNum) = '' "
+                                                     "OR TRIM(DoctorID) = '' OR Amount IS NULL ORDER BY RowNo ") +
+                                      c.dialect().limit(1));
   if (!faulty.Eof()) {
-    const QString refNum = faulty.Text(QStringLiteral("RefNum"));
-    const QString doctor = faulty.Text(QStringLiteral("DoctorID"));
+    const QString refNum = faulty.Text(QStringLiteral("RefNum")).trimmed();
+    const QString doctor = faulty.Text(QStringLiteral("DoctorID")).trimmed();
     if (refNum.isEmpty() || doctor.isEmpty())
       refuse(self, QStringLiteral("A doctor's fee needs its receipt and its doctor."));
     refuse(self, QStringLiteral("The fee of receipt %1 of doctor %2 has no amount.").arg(refNum, doctor));
   }
 
   // Each statement reaches the fees already held through the pending ones
-  // or the range's dates, never through every fee on a voucher.
-  const QString pending = QStringLiteral("(p.PFVoucher IS NULL OR p.PFVoucher = '')");
-  const QString sameFee =
-      QStringLiteral("p.ReceiptNum = r.RefNum AND p.DoctorID = r.DoctorID AND p.TransType = r.TransType AND ") + pending;
+  // or the report's keys, never through every fee on a voucher.
+  const QString sameFee = QStringLiteral(
+      "p.ReceiptNum = r.RefNum AND p.DoctorID = r.DoctorID AND p.TransType = r.TransType AND "
+      "(p.PFVoucher IS NULL OR p.PFVoucher = '')");
   // Pending fees the hospital moved to another date, numbered after the
   // fees of their new date (before the new fees are).
   c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET ReceiptDate = x.Day, SeqNo = x.NewSeq FROM ("
                            "SELECT p.ReceiptDate AS OldDate, p.SeqNo AS OldSeq, r.Day AS Day, "
                            "COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo) AS NewSeq "
-                           "FROM ") +
-                report + QStringLiteral("JOIN PFVoucherDetails p ON ") + sameFee + QStringLiteral(" ") +
-                kLastSeqOfDates +
+                           "FROM FeeReport r JOIN PFVoucherDetails p ON ") +
+                sameFee + QStringLiteral(" ") + kLastSeqOfDates +
                 QStringLiteral("WHERE p.ReceiptDate <> r.Day) x "
-                               "WHERE PFVoucherDetails.ReceiptDate = x.OldDate AND PFVoucherDetails.SeqNo = x.OldSeq "
-                               "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '')"),
-            twice);
-  // The pending fees seen again, now all within the range's dates: the
-  // report's values in place.
-  const int updated = c.Execute(
-      QStringLiteral("UPDATE PFVoucherDetails SET Company = r.Company, IDNum = r.IDNum, Patient = r.Patient, "
-                     "Amount = r.Amount, Tax = r.Withheld, DrShare = 0, RowNo = r.RowNo, TaxRate = r.TaxRate, "
-                     "VatRate = r.VatRate, SC_PWD = r.SC, Handling = r.Handling, PHICID = r.PHICID FROM ") +
-          report +
-          QStringLiteral("WHERE PFVoucherDetails.ReceiptDate BETWEEN ? AND ? AND PFVoucherDetails.ReceiptNum = r.RefNum "
-                         "AND PFVoucherDetails.DoctorID = r.DoctorID AND PFVoucherDetails.TransType = r.TransType "
-                         "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '')"),
-      twice);
+                               "WHERE PFVoucherDetails.ReceiptDate = x.OldDate AND PFVoucherDetails.SeqNo = x.OldSeq"),
+            range);
+  // The pending fees seen again: the report's values in place.
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET Company = r.Company, IDNum = r.IDNum, Patient = r.Patient, "
+                           "Amount = r.Amount, Tax = r.Withheld, DrShare = 0, RowNo = r.RowNo, TaxRate = r.TaxRate, "
+                           "VatRate = r.VatRate, SC_PWD = r.SC, Handling = r.Handling, PHICID = r.PHICID "
+                           "FROM FeeReport r WHERE PFVoucherDetails.ReceiptNum = r.RefNum "
+                           "AND PFVoucherDetails.DoctorID = r.DoctorID AND PFVoucherDetails.TransType = r.TransType "
+                           "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '')"));
   // The new fees, after their date's.
-  const int added = c.Execute(
-      QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
-                     "Company, IDNum, Patient, Amount, Tax, DrShare, TaxRate, VatRate, SC_PWD, Handling, PHICID) "
-                     "SELECT r.Day, COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo), "
-                     "r.RowNo, r.RefNum, r.DoctorID, r.TransType, r.Company, r.IDNum, r.Patient, r.Amount, "
-                     "r.Withheld, 0, r.TaxRate, r.VatRate, r.SC, r.Handling, r.PHICID FROM ") +
-          report + kLastSeqOfDates +
-          QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM PFVoucherDetails p WHERE ") + sameFee + QStringLiteral(")"),
-      twice);
-  return Recordset({QStringLiteral("Retrieved")}, {db::Row{updated + added}});
+  c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
+                           "Company, IDNum, Patient, Amount, Tax, DrShare, TaxRate, VatRate, SC_PWD, Handling, PHICID) "
+                           "SELECT r.Day, COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo), "
+                           "r.RowNo, r.RefNum, r.DoctorID, r.TransType, r.Company, r.IDNum, r.Patient, r.Amount, "
+                           "r.Withheld, 0, r.TaxRate, r.VatRate, r.SC, r.Handling, r.PHICID FROM FeeReport r ") +
+                kLastSeqOfDates +
+                QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM PFVoucherDetails p WHERE ") + sameFee +
+                QStringLiteral(")"),
+            range);
+  return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Retrieved FROM FeeReport"));
 }
 
 // sp_Process_PFVoucherDetails(): fills every pending fee for the voucher:
