@@ -75,18 +75,14 @@ QList<FeeLine> feeLines(const db::Recordset& rs, const FeeListSettings& s) {
 
 int retrieveFeeDay(db::Connection& c, const QDate& day) {
   db::Transaction t(c);
-  c.Call(QStringLiteral("sp_Init_PFVoucherDetails"), {day, QStringLiteral("Y")});
   const int retrieved = retrievedFees(c.Call(QStringLiteral("sp_Retrieve_PFVoucherDetails"), {day, day, QStringLiteral("Y")}));
-  c.Call(QStringLiteral("sp_Close_PFVoucherDetails"), {day, day, QStringLiteral("Y")});
   t.commit();
   return retrieved;
 }
 
 int retrievePhicFees(db::Connection& c, const QDate& from, const QDate& to) {
   db::Transaction t(c);
-  c.Call(QStringLiteral("sp_Init_PFVoucherDetails_PHIC"), {from, to});
   const int retrieved = retrievedFees(c.Call(QStringLiteral("sp_Retrieve_PFVoucherDetails"), {from, to, QStringLiteral("PH")}));
-  c.Call(QStringLiteral("sp_Close_PFVoucherDetails"), {from, to, QStringLiteral("PH")});
   t.commit();
   return retrieved;
 }

@@ -6,10 +6,10 @@
 // pending row in place (its ReceiptDate and SeqNo, the list's key, stay),
 // adds the new fees, and removes the pending fees of the same kind the
 // hospital no longer reports. A fee on a voucher is never touched. A
-// retrieval runs in one transaction: sp_Init_… holds the day (the PHIC
-// retrieval) and marks its pending rows unseen (RowNo 0), the report's
-// rows written (sp_Retrieve_PFVoucherDetails at once, or
-// sp_Insert_PFVoucherDetails one by one) mark theirs seen, and
+// retrieval runs in one transaction, holding the day (the PHIC retrieval)
+// until it commits: sp_Retrieve_PFVoucherDetails does it whole, set-based;
+// one by one, sp_Init_… marks the pending rows unseen (RowNo 0), each
+// sp_Insert_PFVoucherDetails marks its row seen, and
 // sp_Close_PFVoucherDetails removes what stayed unseen.
 #include "hospital/fees/data/FeesData.h"
 
@@ -201,9 +201,11 @@ const QString kLastSeqOfDates = QStringLiteral(
     "LEFT JOIN (SELECT ReceiptDate, MAX(SeqNo) AS LastSeq FROM PFVoucherDetails WHERE ReceiptDate BETWEEN ? AND ? "
     "GROUP BY ReceiptDate) m ON m.ReceiptDate = r.Day ");
 
-// sp_Retrieve_PFVoucherDetails(start, end, 'Y' | 'PH'): writes the doctors'
-// report of the range into the pending fees at once, as
-// sp_Insert_PFVoucherDetails does each of its rows: a pending fee takes the
+// sp_Retrieve_PFVoucherDetails(start, end, 'Y' | 'PH'): the whole
+// retrieval of a day (or the PHIC range) in place of sp_Init_…, the
+// inserts and sp_Close_…: holds the day (the PHIC retrieval) as sp_Init_…
+// does, writes the doctors' report at once, and removes the pending fees of
+// the range and kind the report no longer holds. A pending fee takes the
 // report's values in place (moved to its new date, under that date's next
 // number, when the hospital moved it), a new fee is added after its date's
 // fees in the report's order; a fee on a voucher is never touched. Answers
@@ -220,6 +222,7 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   const QDate to = feeDateArg(self, args, 1);
   const bool phic = codeArg(args, 2) == QLatin1String("PH");
   const Params range{from, to};
+  holdFeeRetrieval(c, phic ? QStringLiteral("PH") : from.toString(Qt::ISODate));
 
   c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS FeeReport AS ") +
             feeReportRows(true, QStringLiteral("%1 IS NULL AND 1 = 0")));
@@ -255,13 +258,25 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
                 QStringLiteral("WHERE p.ReceiptDate <> r.Day) x "
                                "WHERE PFVoucherDetails.ReceiptDate = x.OldDate AND PFVoucherDetails.SeqNo = x.OldSeq"),
             range);
-  // The pending fees seen again: the report's values in place.
-  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET Company = r.Company, IDNum = r.IDNum, Patient = r.Patient, "
-                           "Amount = r.Amount, Tax = r.Withheld, DrShare = 0, RowNo = r.RowNo, TaxRate = r.TaxRate, "
-                           "VatRate = r.VatRate, SC_PWD = r.SC, Handling = r.Handling, PHICID = r.PHICID "
-                           "FROM FeeReport r WHERE PFVoucherDetails.ReceiptNum = r.RefNum "
+  // The pending fees seen again: the report's values in place, written
+  // where they changed.
+  static const QList<QPair<QString, QString>> kReported{
+      {QStringLiteral("Company"), QStringLiteral("r.Company")},   {QStringLiteral("IDNum"), QStringLiteral("r.IDNum")},
+      {QStringLiteral("Patient"), QStringLiteral("r.Patient")},   {QStringLiteral("Amount"), QStringLiteral("r.Amount")},
+      {QStringLiteral("Tax"), QStringLiteral("r.Withheld")},      {QStringLiteral("DrShare"), QStringLiteral("0")},
+      {QStringLiteral("RowNo"), QStringLiteral("r.RowNo")},       {QStringLiteral("TaxRate"), QStringLiteral("r.TaxRate")},
+      {QStringLiteral("VatRate"), QStringLiteral("r.VatRate")},   {QStringLiteral("SC_PWD"), QStringLiteral("r.SC")},
+      {QStringLiteral("Handling"), QStringLiteral("r.Handling")}, {QStringLiteral("PHICID"), QStringLiteral("r.PHICID")}};
+  const QString differs = c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ");
+  QStringList set, changed;
+  for (const auto& [column, value] : kReported) {
+    set << column + QStringLiteral(" = ") + value;
+    changed << QStringLiteral("PFVoucherDetails.") + column + differs + value;
+  }
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET %1 FROM FeeReport r WHERE PFVoucherDetails.ReceiptNum = r.RefNum "
                            "AND PFVoucherDetails.DoctorID = r.DoctorID AND PFVoucherDetails.TransType = r.TransType "
-                           "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '')"));
+                           "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '') AND (%2)")
+                .arg(set.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR "))));
   // The new fees, after their date's.
   c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
                            "Company, IDNum, Patient, Amount, Tax, DrShare, TaxRate, VatRate, SC_PWD, Handling, PHICID) "
@@ -271,6 +286,13 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
                 kLastSeqOfDates +
                 QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM PFVoucherDetails p WHERE ") + sameFee +
                 QStringLiteral(")"),
+            range);
+  // The pending fees of the range and kind the hospital no longer reports.
+  c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE ReceiptDate BETWEEN ? AND ? AND %1 AND "
+                           "(PFVoucher IS NULL OR PFVoucher = '') AND NOT EXISTS (SELECT 1 FROM FeeReport r WHERE "
+                           "r.RefNum = PFVoucherDetails.ReceiptNum AND r.DoctorID = PFVoucherDetails.DoctorID AND "
+                           "r.TransType = PFVoucherDetails.TransType)")
+                .arg(phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'")),
             range);
   return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Retrieved FROM FeeReport"));
 }
