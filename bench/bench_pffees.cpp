@@ -147,6 +147,17 @@ void runFees(const char* engine) {
       for (int s = 0; s < 3; ++s) fees::loadPendingFees(c, s, settings);
     });
   reportMs(qPrintable(QStringLiteral("\"&Load Pending\" of %1 fees").arg(pending)), load);
+  // Its two halves: the processing (nothing left to change after the first
+  // run) and the three lists.
+  QList<double> process, lists;
+  for (int r = 0; r < kRuns; ++r) {
+    process << timedMs([&] { fees::processPendingFees(c); });
+    lists << timedMs([&] {
+      for (int s = 0; s < 3; ++s) fees::loadPendingFees(c, s, settings);
+    });
+  }
+  reportMs("  of which the processing", process);
+  reportMs("  of which the three lists", lists);
   // 500 fees of one payee and 5 expense lines a voucher.
   c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET VendorID = 'BV1000' WHERE TransType = 'C' AND "
                            "COALESCE(PFVoucher, '') = ''"));

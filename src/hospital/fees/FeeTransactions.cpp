@@ -26,35 +26,6 @@ QVariant feeCell(const db::Recordset& rs, int i, const char* field) {
   return k < 0 ? QVariant() : rs.Rows().at(i).at(k);
 }
 
-// The report's rows as the insert takes them: the rates as fraction texts,
-// the row's place in this retrieval, the date asked for (or the receipt's).
-QList<QVariantList> feeInsertCalls(const db::Recordset& report, const QDate& day, bool phic) {
-  QList<QVariantList> calls;
-  qint64 row = 0;
-  for (int i = 0; i < report.RecordCount(); ++i) {
-    const auto value = [&](const char* f) { return feeCell(report, i, f); };
-    const QVariant amount = value("Amount");
-    calls << QVariantList{value("RefNum"),
-                          phic ? value("ORDate") : QVariant(day),
-                          QString(),
-                          value("DoctorID"),
-                          value("Company").toString(),
-                          value("IDNum"),
-                          value("Patient").toString(),
-                          amount.isNull() ? QVariant() : QVariant::fromValue(Currency::fromVariant(amount, true)),
-                          QVariant::fromValue(Currency::fromVariant(value("Withheld"), true)),
-                          QVariant::fromValue(Currency()),
-                          ++row,
-                          value("TransType"),
-                          database::feeRateText(value("TaxRate").toLongLong()),
-                          database::feeRateText(value("VatRate").toLongLong()),
-                          value("SC"),
-                          QVariant::fromValue(Currency::fromVariant(value("Handling"), true)),
-                          phic ? value("ID") : QVariant()};
-  }
-  return calls;
-}
-
 FeeLine feeLineAt(const db::Recordset& rs, int i, const FeeListSettings& s) {
   const auto value = [&](const char* f) { return feeCell(rs, i, f); };
   const auto text = [&](const char* f) { return value(f).toString(); };
@@ -90,6 +61,9 @@ FeeLine feeLineAt(const db::Recordset& rs, int i, const FeeListSettings& s) {
   return l;
 }
 
+// The count of the report's rows that a retrieval wrote.
+int retrievedFees(const db::Recordset& rs) { return rs.Eof() ? 0 : rs.Value(QStringLiteral("Retrieved")).toInt(); }
+
 QList<FeeLine> feeLines(const db::Recordset& rs, const FeeListSettings& s) {
   QList<FeeLine> out;
   out.reserve(rs.RecordCount());
@@ -101,22 +75,16 @@ QList<FeeLine> feeLines(const db::Recordset& rs, const FeeListSettings& s) {
 
 int retrieveFeeDay(db::Connection& c, const QDate& day) {
   db::Transaction t(c);
-  c.Call(QStringLiteral("sp_Init_PFVoucherDetails"), {day, QStringLiteral("Y")});
-  const db::Recordset report = c.Call(QStringLiteral("sp_LoadDoctorsReport"), {day, day, QString(), QStringLiteral("Y")});
-  c.CallEach(QStringLiteral("sp_Insert_PFVoucherDetails"), feeInsertCalls(report, day, false));
-  c.Call(QStringLiteral("sp_Close_PFVoucherDetails"), {day, day, QStringLiteral("Y")});
+  const int retrieved = retrievedFees(c.Call(QStringLiteral("sp_Retrieve_PFVoucherDetails"), {day, day, QStringLiteral("Y")}));
   t.commit();
-  return report.RecordCount();
+  return retrieved;
 }
 
 int retrievePhicFees(db::Connection& c, const QDate& from, const QDate& to) {
   db::Transaction t(c);
-  c.Call(QStringLiteral("sp_Init_PFVoucherDetails_PHIC"), {from, to});
-  const db::Recordset report = c.Call(QStringLiteral("sp_LoadDoctorsReportPhic"), {from, to});
-  c.CallEach(QStringLiteral("sp_Insert_PFVoucherDetails"), feeInsertCalls(report, QDate(), true));
-  c.Call(QStringLiteral("sp_Close_PFVoucherDetails"), {from, to, QStringLiteral("PH")});
+  const int retrieved = retrievedFees(c.Call(QStringLiteral("sp_Retrieve_PFVoucherDetails"), {from, to, QStringLiteral("PH")}));
   t.commit();
-  return report.RecordCount();
+  return retrieved;
 }
 
 void processPendingFees(db::Connection& c) { c.Call(QStringLiteral("sp_Process_PFVoucherDetails")); }

@@ -116,6 +116,47 @@ class TestFeeRetrieval : public QObject {
     QCOMPARE(fees::retrievePhicFees(f.c(), QDate(2026, 1, 1), QDate(2026, 1, 31)), 0);
   }
 
+  // A pending fee whose date the hospital moved follows it when the new
+  // date is retrieved: one row, its receipt key and what was set on it
+  // kept, numbered after the new date's fees; retrieving the old date (or
+  // PHIC range) again then leaves it in the pending list.
+  void movedDate() {
+    FeesFixture f;
+    const char* const moved = "SELECT ReceiptDate, SeqNo, ReceiptNum, DoctorID, TransType, VendorID, Amount AS Amount_m "
+                              "FROM PFVoucherDetails WHERE ReceiptNum = ?";
+    for (int d : {13, 14}) fees::retrieveFeeDay(f.c(), feeDay(d));
+    const int last14 = f.rows(QStringLiteral("SELECT MAX(SeqNo) FROM PFVoucherDetails WHERE ReceiptDate = ?"),
+                              {feeDay(14)})
+                           .toInt();
+    f.c().Execute(QStringLiteral("UPDATE PFVoucherDetails SET VendorID = 'D0009' WHERE ReceiptNum = 'OR-50202'"));
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransDate = ?, Amount = ? WHERE RefNum = 'OR-50202'"),
+                  {feeDay(14), db::Params::money(Currency(1850))});
+    const QString onFourteenth = QStringLiteral("2026-03-14|%1|OR-50202|DR-0103|C|D0009|1850.00").arg(last14 + 1);
+    fees::retrieveFeeDay(f.c(), feeDay(14));
+    QCOMPARE(f.rows(QString::fromLatin1(moved), {QStringLiteral("OR-50202")}), onFourteenth);
+    // The old day again: its other fees keep their numbers, the moved one stays.
+    QCOMPARE(fees::retrieveFeeDay(f.c(), feeDay(13)), 3);
+    QCOMPARE(f.rows(QString::fromLatin1(moved), {QStringLiteral("OR-50202")}), onFourteenth);
+    QCOMPARE(f.rows(QString::fromLatin1(kDayRows), {feeDay(13)}),
+             QStringLiteral("1|CH-70021|DR-0101|AR|AQUINO, PAOLO S.|METRO HMO, INC.|4200.00|\n"
+                            "2|OR-50201|DR-0103|C|LIM, ANTHONY C.||2500.00|\n"
+                            "4|OR-50203|DR-0102|C|VILLAR, JOSE D.||1000.00|"));
+    QStringList listed;
+    for (const fees::FeeLine& l : f.pending(fees::CashSource))
+      if (l.receiptNum == QLatin1String("OR-50202")) listed << l.receiptDate.toString(Qt::ISODate);
+    QCOMPARE(listed, QStringList{QStringLiteral("2026-03-14")});
+
+    // A PHIC fee whose receipt date moved out of its range, the same.
+    fees::retrievePhicFees(f.c(), QDate(2026, 2, 1), QDate(2026, 2, 28));
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET ORDate = ? WHERE RefNum = 'PH-90002'"),
+                  {QDate(2026, 3, 2)});
+    QCOMPARE(fees::retrievePhicFees(f.c(), QDate(2026, 3, 1), QDate(2026, 3, 31)), 1);
+    QCOMPARE(fees::retrievePhicFees(f.c(), QDate(2026, 2, 1), QDate(2026, 2, 28)), 2);
+    QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptDate, ReceiptNum FROM PFVoucherDetails WHERE TransType = 'PH' "
+                                   "ORDER BY ReceiptDate")),
+             QStringLiteral("2026-02-12|PH-90001\n2026-02-14|PH-90003\n2026-03-02|PH-90002"));
+  }
+
   // "&Load Pending": each source's fees with the payee, the doctor's account,
   // the hospital's bank rate, house case and hemodialysis marks, and the
   // deductions; the handling value a flag; a doctor without a payee listed

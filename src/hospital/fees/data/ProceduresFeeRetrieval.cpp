@@ -6,9 +6,11 @@
 // pending row in place (its ReceiptDate and SeqNo, the list's key, stay),
 // adds the new fees, and removes the pending fees of the same kind the
 // hospital no longer reports. A fee on a voucher is never touched. A
-// retrieval runs in one transaction: sp_Init_… holds the day (the PHIC
-// retrieval) and marks its pending rows unseen (RowNo 0), each insert marks
-// its row seen, and sp_Close_PFVoucherDetails removes what stayed unseen.
+// retrieval runs in one transaction, holding the day (the PHIC retrieval)
+// until it commits: sp_Retrieve_PFVoucherDetails does it whole, set-based;
+// one by one, sp_Init_… marks the pending rows unseen (RowNo 0), each
+// sp_Insert_PFVoucherDetails marks its row seen, and
+// sp_Close_PFVoucherDetails removes what stayed unseen.
 #include "hospital/fees/data/FeesData.h"
 
 namespace orv::database {
@@ -22,10 +24,6 @@ namespace {
 // A fee on no voucher (hand-entered receipts carry no kind and are never
 // retrieved).
 const QString kFeePending = QStringLiteral("(PFVoucher IS NULL OR PFVoucher = '') AND TransType IS NOT NULL");
-// The source list of a fee: '' cash, "AR" company, "PH" PHIC.
-const QString kFeeSource = QStringLiteral(
-    "CASE WHEN d.TransType = 'PH' THEN 'PH' WHEN d.TransType = 'AR' THEN 'AR' ELSE '' END");
-
 QDate feeDateArg(const char* procedure, const QVariantList& args, int i) {
   const QDate d = dateOrNull(procedure, db::arg(args, i));
   if (!d.isValid()) refuse(procedure, QStringLiteral("The date is required."));
@@ -88,10 +86,13 @@ const QString kDoctorsReportColumns = QStringLiteral(
     "f.RefNum AS RefNum, f.Company AS Company, f.IDNum AS IDNum, f.Patient AS Patient, f.Amount AS Amount, "
     "f.Withheld AS Withheld, f.DoctorID AS DoctorID, f.TransType AS TransType, f.TaxRate AS TaxRate, "
     "f.VatRate AS VatRate, f.SC AS SC, f.Handling AS Handling");
-// A fee the pending table holds on a voucher is not reported again.
+// A fee the pending table holds on a voucher is not reported again. Read
+// as a value, fee by fee through the fees' unique index (one row at most):
+// as NOT EXISTS, PostgreSQL may join the report to every fee ever put on a
+// voucher.
 const QString kNotOnVoucher = QStringLiteral(
-    "NOT EXISTS (SELECT 1 FROM PFVoucherDetails d WHERE d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
-    "AND d.TransType = f.TransType AND COALESCE(d.PFVoucher, '') <> '')");
+    "COALESCE((SELECT d.PFVoucher FROM PFVoucherDetails d WHERE d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
+    "AND d.TransType = f.TransType), '') = ''");
 
 // sp_LoadDoctorsReport(start, end, '', 'Y'): the hospital's cash and
 // company fees of the days, by TransDate.
@@ -153,10 +154,16 @@ Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
                       Params::money(handling), id};
   if (!stored.Eof()) {
     if (!stored.Text(QStringLiteral("PFVoucher")).trimmed().isEmpty()) return {};
+    // A fee the hospital moved to another date moves with it, under the
+    // next number of that date, so that its old date's retrieval no longer
+    // counts it as gone.
     Params p = values;
+    p.add(day).add(day).add(day);
     p.add(stored.Value(QStringLiteral("ReceiptDate"))).add(stored.Value(QStringLiteral("SeqNo")));
     c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET Company = ?, IDNum = ?, Patient = ?, Amount = ?, Tax = ?, "
-                             "DrShare = ?, RowNo = ?, TaxRate = ?, VatRate = ?, SC_PWD = ?, Handling = ?, PHICID = ? "
+                             "DrShare = ?, RowNo = ?, TaxRate = ?, VatRate = ?, SC_PWD = ?, Handling = ?, PHICID = ?, "
+                             "SeqNo = CASE WHEN ReceiptDate = ? THEN SeqNo ELSE (SELECT COALESCE(MAX(s.SeqNo), 0) + 1 "
+                             "FROM PFVoucherDetails s WHERE s.ReceiptDate = ?) END, ReceiptDate = ? "
                              "WHERE ReceiptDate = ? AND SeqNo = ?"),
               p);
     return {};
@@ -172,6 +179,128 @@ Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// The doctors' report of a day ('Y', by TransDate) or of the PHIC range
+// ('PH', by ORDate) as the pending rows take it: the date each fee is
+// pending under (Day), its number in the report's order (RowNo), Null
+// texts, rates and amounts as '' and 0. `range` selects the rows.
+QString feeReportRows(bool phic, const QString& range) {
+  return QStringLiteral(
+             "SELECT f.%1 AS Day, f.RefNum AS RefNum, f.DoctorID AS DoctorID, f.TransType AS TransType, "
+             "COALESCE(f.Company, '') AS Company, COALESCE(TRIM(f.IDNum), '') AS IDNum, "
+             "COALESCE(f.Patient, '') AS Patient, f.Amount AS Amount, COALESCE(f.Withheld, 0) AS Withheld, "
+             "COALESCE(f.TaxRate, 0) AS TaxRate, COALESCE(f.VatRate, 0) AS VatRate, COALESCE(TRIM(f.SC), '') AS SC, "
+             "COALESCE(f.Handling, 0) AS Handling, %2 AS PHICID, "
+             "ROW_NUMBER() OVER (ORDER BY f.%1, f.RefNum, f.DoctorID, f.TransType) AS RowNo "
+             "FROM BILLING.tbDoctorsFee f WHERE %3 AND %4")
+      .arg(phic ? QStringLiteral("ORDate") : QStringLiteral("TransDate"),
+           phic ? QStringLiteral("NULLIF(TRIM(f.ID), '')") : QStringLiteral("CAST(NULL AS VARCHAR(20))"),
+           range.arg(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")))
+      .arg((phic ? QStringLiteral("f.TransType = 'PH' AND ") : QStringLiteral("f.TransType <> 'PH' AND ")) +
+           kNotOnVoucher);
+}
+
+// The last number of each date of the range, for the rows a retrieval adds
+// to a date.
+const QString kLastSeqOfDates = QStringLiteral(
+    "LEFT JOIN (SELECT ReceiptDate, MAX(SeqNo) AS LastSeq FROM PFVoucherDetails WHERE ReceiptDate BETWEEN ? AND ? "
+    "GROUP BY ReceiptDate) m ON m.ReceiptDate = r.Day ");
+
+// sp_Retrieve_PFVoucherDetails(start, end, 'Y' | 'PH'): the whole
+// retrieval of a day (or the PHIC range) in place of sp_Init_…, the
+// inserts and sp_Close_…: holds the day (the PHIC retrieval) as sp_Init_…
+// does, writes the doctors' report at once, and removes the pending fees of
+// the range and kind the report no longer holds. A pending fee takes the
+// report's values in place (moved to its new date, under that date's next
+// number, when the hospital moved it), a new fee is added after its date's
+// fees in the report's order; a fee on a voucher is never touched. Answers
+// the report's rows (Retrieved). A fee without an amount, receipt or doctor
+// is refused before anything is written.
+//
+// The report is read once into a table of the connection's own
+// (FeeReport), keyed like the hospital's fees: the rows just retrieved are
+// unknown to the planner's statistics, and a join it guessed at one row
+// would read the whole report again for each pending fee.
+Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Retrieve_PFVoucherDetails";
+  const QDate from = feeDateArg(self, args, 0);
+  const QDate to = feeDateArg(self, args, 1);
+  const bool phic = codeArg(args, 2) == QLatin1String("PH");
+  const Params range{from, to};
+  holdFeeRetrieval(c, phic ? QStringLiteral("PH") : from.toString(Qt::ISODate));
+
+  c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS FeeReport AS ") +
+            feeReportRows(true, QStringLiteral("%1 IS NULL AND 1 = 0")));
+  c.Execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_FeeReport ON FeeReport (RefNum, DoctorID, TransType)"));
+  c.Execute(QStringLiteral("DELETE FROM FeeReport"));
+  c.Execute(QStringLiteral("INSERT INTO FeeReport ") + feeReportRows(phic, QStringLiteral("%1 BETWEEN ? AND ?")),
+            range);
+  if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE FeeReport"));
+
+  const auto faulty = c.OpenRecordset(QStringLiteral("SELECT RefNum, DoctorID FROM FeeReport WHERE TRIM(RefNum) = '' "
+                                                     "OR TRIM(DoctorID) = '' OR Amount IS NULL ORDER BY RowNo ") +
+                                      c.dialect().limit(1));
+  if (!faulty.Eof()) {
+    const QString refNum = faulty.Text(QStringLiteral("RefNum")).trimmed();
+    const QString doctor = faulty.Text(QStringLiteral("DoctorID")).trimmed();
+    if (refNum.isEmpty() || doctor.isEmpty())
+      refuse(self, QStringLiteral("A doctor's fee needs its receipt and its doctor."));
+    refuse(self, QStringLiteral("The fee of receipt %1 of doctor %2 has no amount.").arg(refNum, doctor));
+  }
+
+  // Each statement reaches the fees already held through the pending ones
+  // or the report's keys, never through every fee on a voucher.
+  const QString sameFee = QStringLiteral(
+      "p.ReceiptNum = r.RefNum AND p.DoctorID = r.DoctorID AND p.TransType = r.TransType AND "
+      "(p.PFVoucher IS NULL OR p.PFVoucher = '')");
+  // Pending fees the hospital moved to another date, numbered after the
+  // fees of their new date (before the new fees are).
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET ReceiptDate = x.Day, SeqNo = x.NewSeq FROM ("
+                           "SELECT p.ReceiptDate AS OldDate, p.SeqNo AS OldSeq, r.Day AS Day, "
+                           "COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo) AS NewSeq "
+                           "FROM FeeReport r JOIN PFVoucherDetails p ON ") +
+                sameFee + QStringLiteral(" ") + kLastSeqOfDates +
+                QStringLiteral("WHERE p.ReceiptDate <> r.Day) x "
+                               "WHERE PFVoucherDetails.ReceiptDate = x.OldDate AND PFVoucherDetails.SeqNo = x.OldSeq"),
+            range);
+  // The pending fees seen again: the report's values in place, written
+  // where they changed.
+  static const QList<QPair<QString, QString>> kReported{
+      {QStringLiteral("Company"), QStringLiteral("r.Company")},   {QStringLiteral("IDNum"), QStringLiteral("r.IDNum")},
+      {QStringLiteral("Patient"), QStringLiteral("r.Patient")},   {QStringLiteral("Amount"), QStringLiteral("r.Amount")},
+      {QStringLiteral("Tax"), QStringLiteral("r.Withheld")},      {QStringLiteral("DrShare"), QStringLiteral("0")},
+      {QStringLiteral("RowNo"), QStringLiteral("r.RowNo")},       {QStringLiteral("TaxRate"), QStringLiteral("r.TaxRate")},
+      {QStringLiteral("VatRate"), QStringLiteral("r.VatRate")},   {QStringLiteral("SC_PWD"), QStringLiteral("r.SC")},
+      {QStringLiteral("Handling"), QStringLiteral("r.Handling")}, {QStringLiteral("PHICID"), QStringLiteral("r.PHICID")}};
+  const QString differs = c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ");
+  QStringList set, changed;
+  for (const auto& [column, value] : kReported) {
+    set << column + QStringLiteral(" = ") + value;
+    changed << QStringLiteral("PFVoucherDetails.") + column + differs + value;
+  }
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET %1 FROM FeeReport r WHERE PFVoucherDetails.ReceiptNum = r.RefNum "
+                           "AND PFVoucherDetails.DoctorID = r.DoctorID AND PFVoucherDetails.TransType = r.TransType "
+                           "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '') AND (%2)")
+                .arg(set.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR "))));
+  // The new fees, after their date's.
+  c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
+                           "Company, IDNum, Patient, Amount, Tax, DrShare, TaxRate, VatRate, SC_PWD, Handling, PHICID) "
+                           "SELECT r.Day, COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo), "
+                           "r.RowNo, r.RefNum, r.DoctorID, r.TransType, r.Company, r.IDNum, r.Patient, r.Amount, "
+                           "r.Withheld, 0, r.TaxRate, r.VatRate, r.SC, r.Handling, r.PHICID FROM FeeReport r ") +
+                kLastSeqOfDates +
+                QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM PFVoucherDetails p WHERE ") + sameFee +
+                QStringLiteral(")"),
+            range);
+  // The pending fees of the range and kind the hospital no longer reports.
+  c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE ReceiptDate BETWEEN ? AND ? AND %1 AND "
+                           "(PFVoucher IS NULL OR PFVoucher = '') AND NOT EXISTS (SELECT 1 FROM FeeReport r WHERE "
+                           "r.RefNum = PFVoucherDetails.ReceiptNum AND r.DoctorID = PFVoucherDetails.DoctorID AND "
+                           "r.TransType = PFVoucherDetails.TransType)")
+                .arg(phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'")),
+            range);
+  return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Retrieved FROM FeeReport"));
+}
+
 // sp_Process_PFVoucherDetails(): fills every pending fee for the voucher:
 // the doctor's payee (VENDDOCTOR), the doctor's debit account and title
 // (revenue code "MD"'s cash account), and what the hospital keeps with
@@ -179,18 +308,30 @@ Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
 // The VAT and tax rates stay as retrieved. Rows on a voucher are never
 // touched; running it again changes nothing.
 Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
-  const QString fee = QStringLiteral(
-      "(SELECT f.%1 FROM BILLING.tbDoctorsFee f WHERE f.RefNum = PFVoucherDetails.ReceiptNum "
-      "AND f.DoctorID = PFVoucherDetails.DoctorID AND f.TransType = PFVoucherDetails.TransType)");
-  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET "
-                           "VendorID = (SELECT v.VendorID FROM VENDDOCTOR v WHERE v.DoctorID = PFVoucherDetails.DoctorID), "
-                           "DrCode = (SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = ''), "
-                           "AccountNum = %1, BankChargeRate = COALESCE(%2, 0), IsHouseCase = COALESCE(%3, 0), "
-                           "HouseCase = COALESCE(%4, 0), IsHemoProcedure = COALESCE(%5, 0) WHERE ")
-                .arg(fee.arg(QStringLiteral("AccountNum")), fee.arg(QStringLiteral("BankChargeRate")),
-                     fee.arg(QStringLiteral("IsHouseCase")), fee.arg(QStringLiteral("HouseCase")),
-                     fee.arg(QStringLiteral("IsHemoProcedure"))) +
-            kFeePending);
+  // One statement, joined by keys; a row whose values stand is not written.
+  static const QStringList kFilled{QStringLiteral("VendorID"),       QStringLiteral("DrCode"),
+                                   QStringLiteral("AccountNum"),     QStringLiteral("BankChargeRate"),
+                                   QStringLiteral("IsHouseCase"),    QStringLiteral("HouseCase"),
+                                   QStringLiteral("IsHemoProcedure")};
+  const QString differs = c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ");
+  QStringList set, changed;
+  for (const QString& col : kFilled) {
+    set << QStringLiteral("%1 = x.%1").arg(col);
+    changed << QStringLiteral("PFVoucherDetails.") + col + differs + QStringLiteral("x.") + col;
+  }
+  c.Execute(QStringLiteral(
+                "UPDATE PFVoucherDetails SET %1 FROM (SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, "
+                "v.VendorID AS VendorID, "
+                "(SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = '') AS DrCode, "
+                "f.AccountNum AS AccountNum, COALESCE(f.BankChargeRate, 0) AS BankChargeRate, "
+                "COALESCE(f.IsHouseCase, 0) AS IsHouseCase, COALESCE(f.HouseCase, 0) AS HouseCase, "
+                "COALESCE(f.IsHemoProcedure, 0) AS IsHemoProcedure "
+                "FROM PFVoucherDetails d LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID "
+                "LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID "
+                "AND f.TransType = d.TransType "
+                "WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND d.TransType IS NOT NULL) x "
+                "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo AND (%2)")
+                .arg(set.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR "))));
   return {};
 }
 
@@ -221,19 +362,21 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   if (mode != QLatin1String("U"))
     refuse("sp_Load_PFVoucherDetails", QStringLiteral("Mode %1 is not known.").arg(quoted(mode)));
   const QString kind = codeArg(args, 2).toUpper();
-  const QString source = kind == QLatin1String("AR") || kind == QLatin1String("PH") ? kind : QString();
-  // Two parts, each read through the voucher's index: the few pending fees
-  // among millions on vouchers, and the fees of cancelled vouchers.
+  const QString source = kind == QLatin1String("AR") || kind == QLatin1String("PH")
+                             ? QStringLiteral("d.TransType = '%1'").arg(kind)
+                             : QStringLiteral("d.TransType NOT IN ('AR', 'PH')");
+  // One read of two parts: the few pending fees among millions on vouchers
+  // (through the voucher's index), and the fees of the cancelled vouchers,
+  // found from the vouchers. The source's SourceIndex heads the order so
+  // that no index walk in key order can stand in for the sort: in key order
+  // SQLite reads every fee of every voucher to find a cancelled one's.
   return c.OpenRecordset(
       QStringLiteral("SELECT * FROM (") + columns.arg(QStringLiteral("''")) +
-          QStringLiteral("WHERE d.TransType IS NOT NULL AND (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1 = ? "
-                         "UNION ALL ")
-              .arg(kFeeSource) +
-          columns.arg(QStringLiteral("''")) +
-          QStringLiteral("JOIN AP a ON a.Voucher = d.PFVoucher AND a.Cancelled <> 0 "
-                         "WHERE d.TransType IS NOT NULL AND %1 = ?) u ORDER BY ReceiptDate, SeqNo")
-              .arg(kFeeSource),
-      Params{source, source});
+          QStringLiteral("WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1 UNION ALL ").arg(source) +
+          columns.arg(QStringLiteral("''"))
+              .replace(QStringLiteral("FROM PFVoucherDetails d "),
+                       QStringLiteral("FROM AP a JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher ")) +
+          QStringLiteral("WHERE a.Cancelled <> 0 AND %1) u ORDER BY SourceIndex, ReceiptDate, SeqNo").arg(source));
 }
 
 }  // namespace
@@ -253,6 +396,7 @@ void registerFeeRetrievalProcedures() {
                                      [](Connection& c, const QList<QVariantList>& calls) {
                                        for (const QVariantList& a : calls) spInsertPFVoucherDetails(c, a);
                                      });
+  db::ProcedureRegistry::add(QStringLiteral("sp_Retrieve_PFVoucherDetails"), spRetrievePFVoucherDetails);
   db::ProcedureRegistry::add(QStringLiteral("sp_Process_PFVoucherDetails"), spProcessPFVoucherDetails);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_PFVoucherDetails"), spLoadPFVoucherDetails,
                              CallAtomicity::RefusesBeforeWriting);
