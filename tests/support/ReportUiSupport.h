@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QPointer>
+#include <filesystem>
 #include <functional>
 
 #include "ModalWatch.h"
@@ -14,6 +15,23 @@
 #include "ui/modReports.h"
 
 namespace orv::test {
+
+// Copies the layouts of `from` that match `filters` into the folder `to`
+// (made when missing). A plain copy: QFile::copy writes each file through a
+// temporary one and waits for the disk, which for the two hundred shipped
+// layouts is most of a test's own time.
+inline void copyLayouts(const QString& from, const QString& to,
+                        const QStringList& filters = {QStringLiteral("*.rpt")}) {
+  QDir().mkpath(to);
+  const std::filesystem::path target = to.toStdString();
+  for (const QString& f : QDir(from).entryList(filters, QDir::Files)) {
+    std::error_code e;
+    std::filesystem::copy_file((from + u'/' + f).toStdString(), target / f.toStdString(),
+                               std::filesystem::copy_options::overwrite_existing, e);
+    if (e) QTest::qFail(qPrintable(QStringLiteral("Cannot copy the layout %1: %2").arg(f, QString::fromStdString(e.message()))),
+                        __FILE__, __LINE__);
+  }
+}
 
 #ifdef ORV_UI_FIXTURES
 // A layout of the report tests' own fixtures (ORV_UI_FIXTURES names their

@@ -166,9 +166,7 @@ struct BookReportsFixture {
   explicit BookReportsFixture(const QString& book = QStringLiteral("JV")) {
     db::setDBConnection(&db.conn());
     seedBooks(db.conn());
-    QDir().mkpath(dir.filePath(QStringLiteral("Reports")));
-    for (const QString& f : QDir(QStringLiteral(ORV_REPORTS_DIR)).entryList({QStringLiteral("*.rpt")}))
-      QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/") + f, reportFile(f));
+    test::copyLayouts(QStringLiteral(ORV_REPORTS_DIR), dir.filePath(QStringLiteral("Reports")));
     ui::ReportContext c;
     c.applicationFolder = dir.path();
     c.client = QStringLiteral("TEST");

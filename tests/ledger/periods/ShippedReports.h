@@ -15,9 +15,7 @@ namespace orv::test {
 struct ShippedReportFolder {
   QTemporaryDir dir;
   ShippedReportFolder() {
-    QDir().mkpath(dir.filePath(QStringLiteral("Reports")));
-    for (const QString& f : QDir(QStringLiteral(ORV_REPORTS_DIR)).entryList({QStringLiteral("*.rpt")}))
-      QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/") + f, dir.filePath(QStringLiteral("Reports/") + f));
+    copyLayouts(QStringLiteral(ORV_REPORTS_DIR), dir.filePath(QStringLiteral("Reports")));
     ui::ReportContext c;
     c.applicationFolder = dir.path();
     c.client = QStringLiteral("TEST");

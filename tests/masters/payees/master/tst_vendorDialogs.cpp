@@ -64,9 +64,7 @@ struct VendorDialogsFixture {
     db::setDBConnection(&db.conn());
     test::seedVendorDocuments(db.conn());
     test::seedRegistration(db.conn());
-    QDir().mkpath(dir.filePath(QStringLiteral("Reports")));
-    for (const QString& f : QDir(QStringLiteral(ORV_REPORTS_DIR)).entryList({QStringLiteral("*.rpt")}))
-      QFile::copy(QStringLiteral(ORV_REPORTS_DIR "/") + f, dir.filePath(QStringLiteral("Reports/") + f));
+    test::copyLayouts(QStringLiteral(ORV_REPORTS_DIR), dir.filePath(QStringLiteral("Reports")));
     ui::ReportContext c;
     c.applicationFolder = dir.path();
     c.client = QStringLiteral("TEST");
