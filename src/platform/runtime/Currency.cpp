@@ -302,15 +302,13 @@ QString Currency::format(const QString& pattern) const {
   return prefix + (showMinus ? QStringLiteral("-") : QString()) + body + suffix;
 }
 
-namespace money {
+QString moneyLimitText() { return kMoneyLimit.format(QStringLiteral("#,##0.00")); }
 
-QString limitText() { return kMoneyLimit.format(QStringLiteral("#,##0.00")); }
-
-QString refusal(const QString& what, Currency amount, bool centavos) {
+QString moneyRefusal(const QString& what, Currency amount, bool centavos) {
   const QString prefix = what.isEmpty() ? QString() : what + QStringLiteral(": ");
   if (amount.raw() > kMoneyLimit.raw() || amount.raw() < -kMoneyLimit.raw()) {
     return prefix + QStringLiteral("%1 is more than the largest amount the program takes (%2).")
-                        .arg(amount.format(QStringLiteral("#,##0.00##")), limitText());
+                        .arg(amount.format(QStringLiteral("#,##0.00##")), moneyLimitText());
   }
   if (centavos && amount.round2() != amount) {
     return prefix + QStringLiteral("%1 has more than two decimals; amounts are kept to the centavo.")
@@ -323,7 +321,5 @@ QString notANumber(const QString& what, const QString& text) {
   const QString prefix = what.isEmpty() ? QString() : what + QStringLiteral(": ");
   return prefix + QStringLiteral("%1 is not a number.").arg(text);
 }
-
-}  // namespace money
 
 }  // namespace orv

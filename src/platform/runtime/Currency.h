@@ -78,18 +78,16 @@ class Currency {
 // 64-bit count, so every amount a window or a save accepts can be added up.
 inline constexpr Currency kMoneyLimit = Currency::fromRaw(9'999'999'999'999'900);
 
-namespace money {
 // The refusal of an amount typed, pasted or saved: empty when `amount` may be
 // taken; else the one text naming `what` (a column heading, a box's label, a
 // line) and the amount. `centavos` refuses a third or fourth decimal, for
 // amounts kept to the centavo (slips, cash on hand, receipts, fees, checks).
-QString refusal(const QString& what, Currency amount, bool centavos = true);
+QString moneyRefusal(const QString& what, Currency amount, bool centavos = true);
 // "<what>: <text> is not a number." for text that reached an amount or a
 // number cell and is not one.
 QString notANumber(const QString& what, const QString& text);
 // The limit as shown in the texts: "999,999,999,999.99".
-QString limitText();
-}  // namespace money
+QString moneyLimitText();
 
 }  // namespace orv
 

@@ -338,8 +338,8 @@ void TestRuntime::moneyLimit() {
   QFETCH(QString, typed);
   QFETCH(bool, centavos);
   QFETCH(QString, refusal);
-  QCOMPARE(money::refusal(QStringLiteral("Slip"), Currency::parse(typed), centavos), refusal);
-  QCOMPARE(money::notANumber(QStringLiteral("Amount"), QStringLiteral("12abc")), QStringLiteral("Amount: 12abc is not a number."));
+  QCOMPARE(orv::moneyRefusal(QStringLiteral("Slip"), orv::Currency::parse(typed), centavos), refusal);
+  QCOMPARE(orv::notANumber(QStringLiteral("Amount"), QStringLiteral("12abc")), QStringLiteral("Amount: 12abc is not a number."));
 }
 
 #include "tst_runtime.moc"
