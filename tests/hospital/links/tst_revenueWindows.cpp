@@ -113,7 +113,7 @@ class TestRevenueWindows : public QObject {
       QVERIFY(!box(w, "txtCode")->hasFocus());
       typeAndLeave(w, "txtCode2", QStringLiteral("000"));
       QVERIFY(box(w, "txtCode2")->hasFocus());
-      QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists.")});
+      QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists: no account has the code 000.")});
       typeAndLeave(w, "txtCode2", QStringLiteral("000-000"));
       typeAndLeave(w, "txtCode3", QStringLiteral("000-000"));
       click(button(w, "cmdSave"));
@@ -346,7 +346,7 @@ class TestIncomeCodeWindows : public QObject {
       click(button(w, "cmdList"));
     });
     QCOMPARE(f.prompts.messages(), QStringList({QStringLiteral("RADIOLOGY - OTHERS does not have other Items."),
-                                                QStringLiteral("Item does not exists.")}));
+                                                QStringLiteral("Item does not exists: no account has the code 9999.")}));
     QCOMPARE(f.rows(QStringLiteral("SELECT RevenueID, GLCode FROM BUILD_FILE.tbCoRevenueCode "
                                    "WHERE RevenueID IN ('LB', 'MD') ORDER BY RevenueID")),
              QStringLiteral("LB|;MD|2021"));
