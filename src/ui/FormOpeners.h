@@ -27,6 +27,11 @@ QStringList registeredFormNames();
 // Runs the form's opener; false when there is none.
 bool openForm(const QString& formName, QWidget* frame);
 
+// F10 in `field` opens the form named `formName` over the field's window (a
+// payee code's F10 opens the payee file); a failure is shown as the handler
+// "<field>_KeyDown" of `hostForm`.
+void openFormOnF10(QWidget* field, const QString& formName, const QString& hostForm);
+
 // What an entry of a book window runs when it is more than showing a form
 // (the closing of a month, a report, the posting of the window's batches):
 // registered by any part of the program under "<window>.<entry>"
@@ -37,6 +42,10 @@ using BookAction = std::function<void(const BookContext& book, QWidget* parent)>
 void registerBookAction(const QString& name, BookAction action);
 void unregisterBookAction(const QString& name);
 bool hasBookAction(const QString& name);
+// The names registered again while they held an action (the later one
+// replaced the earlier): each entry has one owner, so the program's own
+// registration leaves this empty.
+QStringList bookActionsRegisteredTwice();
 // Runs the action; false when there is none.
 bool runBookAction(const QString& name, const BookContext& book, QWidget* parent);
 

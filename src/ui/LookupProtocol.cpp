@@ -52,12 +52,17 @@ void ShowItemDoesNotExist(const QString& text) {
   forms::MsgBox(text.isEmpty() ? QStringLiteral("Item does not exists.") : text, forms::vbExclamation);
 }
 
+QString itemDoesNotExistText(const QString& thing, const QString& code) {
+  const QString typed = code.trimmed();
+  if (thing.isEmpty() || typed.isEmpty()) return QStringLiteral("Item does not exists.");
+  return QStringLiteral("Item does not exists: no %1 has the code %2.").arg(thing, typed);
+}
+
 bool ValidateLookup(const LookupQueries& q, const QString& code) {
   db::Recordset rs = q.exact(code);
   if (rs.RecordCount() != 1) {
     if (q.count(code) <= 0) {
-      const QString typed = code.trimmed();
-      ShowItemDoesNotExist(q.notFound.isEmpty() || typed.isEmpty() ? QString() : q.notFound.arg(typed));
+      ShowItemDoesNotExist(itemDoesNotExistText(q.thing, code));
       return false;
     }
     const Picked p = q.procedure.isEmpty() ? ShowPickList(q.kind, q.caption, code, q.query)

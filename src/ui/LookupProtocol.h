@@ -53,9 +53,10 @@ struct LookupQueries {
   QVariantList values;
   // Loads one row into the look-up's properties.
   std::function<void(const db::Recordset& row)> load;
-  // What the clerk reads when nothing matches the text, which it names
-  // ("%1"): empty for "Item does not exists.".
-  QString notFound;
+  // What the codes name ("payee", "account"): a text that matches nothing
+  // is refused naming it and the code (itemDoesNotExistText); empty for the
+  // plain "Item does not exists.".
+  QString thing;
 };
 
 bool ValidateLookup(const LookupQueries& q, const QString& code);
@@ -70,6 +71,10 @@ LookupQueries PrefixLookup(const QString& table, const QString& codeColumn, cons
 
 // "Item does not exists." (exclamation, OK), or `text` in its place.
 void ShowItemDoesNotExist(const QString& text = QString());
+// The refusal of a typed code that matches nothing, one wording for every
+// window: "Item does not exists: no account has the code 9999." (`thing`
+// "account", `code` "9999"); "Item does not exists." when either is empty.
+QString itemDoesNotExistText(const QString& thing, const QString& code);
 
 // A code as the look-ups compare it: without blanks at either end.
 QString TrimCode(const QString& code);

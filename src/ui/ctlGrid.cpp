@@ -11,10 +11,12 @@
 #include <QTableWidget>
 #include <QToolTip>
 
+#include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/DateText.h"
+#include "ui/AmountEntry.h"
 
 namespace orv::ui {
 namespace {
@@ -321,6 +323,7 @@ void ctlGrid::Cols(qint16 vNewValue) {
   lock_.resize(vNewValue);
   browse_.resize(vNewValue);
   filter_.resize(vNewValue);
+  money_.resize(vNewValue);
   blank_.resize(vNewValue);
   align_.resize(vNewValue);
   for (auto& a : align_)
@@ -445,6 +448,11 @@ void ctlGrid::SetColumnLock(qint16 intCol, bool blnLock) {
 void ctlGrid::SetColumnFilter(qint16 intCol, qint32 intFilter) {
   checkColumn(intCol);
   filter_[intCol] = intFilter;
+}
+
+void ctlGrid::SetMoneyColumn(qint16 intCol, bool blnCentavos) {
+  checkColumn(intCol);
+  money_[intCol] = blnCentavos ? 2 : 1;
 }
 
 void ctlGrid::ValidateBlank(qint16 intCol, bool blnAllow) {
@@ -593,6 +601,7 @@ void ctlGrid::ShowEntry(const QString& strShowText) {
     entry_->setGeometry(at.x(), at.y(), r.width(), r.height());
   }
   entry_->setText(strShowText.isEmpty() ? GetText(Row(), qint16(col)) : strShowText);
+  clearRefusedKey(entry_);
   entry_->show();
   entry_->raise();
   refused_ = false;
@@ -639,13 +648,20 @@ void ctlGrid::entryKeyPressed(QKeyEvent* e, bool& handled) {
   if (text.isEmpty()) return;
   const QChar c = text.at(0);
   lastKey_ = qint16(c.unicode());
-  if (c.unicode() <= 32) return;
+  if (c.unicode() <= 32) {
+    clearRefusedKey(entry_);
+    return;
+  }
   const int filter = filter_.value(Col());
   if (!keyPasses(c, filter)) {
+    // A comma in a number is the thousands separator: dropped without a
+    // word. Any other key the column does not take is heard and seen.
+    if (!((filter == 2 || filter == 3) && c == u',')) refuseKey(entry_);
     handled = true;
     e->accept();
     return;
   }
+  clearRefusedKey(entry_);
   if (filter == 1 && text != text.toUpper()) {
     QKeyEvent upper(e->type(), e->key(), e->modifiers(), text.toUpper(), e->isAutoRepeat(), ushort(e->count()));
     entry_->baseKeyPress(&upper);
@@ -699,6 +715,7 @@ bool ctlGrid::accept(bool leaving) {
   } reset{accepting_};
 
   const int col = Col();
+  if (numberRefused(col)) return false;
   if (!entry_->text().isEmpty() || blank_.value(col)) {
     bool cancel = false;
     emit ValidateEntry(cancel);
@@ -715,6 +732,20 @@ bool ctlGrid::accept(bool leaving) {
     accepting_ = false;
     focusGridAndHandle();
   }
+  return true;
+}
+
+// Text in a number column that is no number (pasted, or handed to the box by
+// the host), or an amount the column does not take, is refused naming the
+// column: the cell keeps what it had and the box keeps the focus.
+bool ctlGrid::numberRefused(int col) {
+  const int filter = filter_.value(col);
+  if (col < kFixed || (filter != 2 && filter != 3)) return false;
+  const QString refusal = typedAmountRefusal(GetText(0, qint16(col)), entry_->text(), money_.value(col) > 0,
+                                             money_.value(col) == 2);
+  if (refusal.isEmpty()) return false;
+  forms::MsgBox(refusal, forms::vbExclamation);
+  entry_->selectAll();
   return true;
 }
 

@@ -68,6 +68,10 @@ class ctlGrid : public QWidget {
   void SetColumnFilter(qint16 intCol, qint32 intFilter);
   // Shows a column's cells and heading right-aligned (a column of amounts).
   void SetColumnRightAligned(qint16 intCol);
+  // Marks a number column (filter 2 or 3) as one of amounts: an entry past
+  // the program's money limit is refused, and with blnCentavos one with
+  // more than two decimals. The grid knows no more of amounts than this.
+  void SetMoneyColumn(qint16 intCol, bool blnCentavos = true);
 
   qint16 Rows() const;
   // Setting no more rows than the grid has (clearing it) closes the entry
@@ -166,6 +170,7 @@ class ctlGrid : public QWidget {
   void hideIfFocusLeft();
   QString formatted(const QString& text, int filter) const;
   bool keyPasses(QChar c, int filter) const;
+  bool numberRefused(int col);
 
   // Checks and helpers.
   void checkColumn(int col) const;
@@ -184,6 +189,7 @@ class ctlGrid : public QWidget {
   QVector<bool> lock_;
   QVector<bool> browse_;
   QVector<qint32> filter_;
+  QVector<qint8> money_;  // 0 no amounts, 1 amounts, 2 amounts to the centavo
   QVector<bool> blank_;
   QVector<Qt::Alignment> align_;
   QVector<int> setWidth_;  // each data column's width as set, in pixels; -1 none set

@@ -31,6 +31,8 @@
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
 #include "app/module1.h"
+#include "payables/purchases/voucher/frmAPVEntryPurchase.h"
+#include "ui/FormOpeners.h"
 #include "database/Numbering.h"
 #include "bank/recon/frmBankRecon.h"
 #include "bank/recon/frmCheckClear.h"
@@ -298,6 +300,8 @@ class TestProgram : public QObject {
  private slots:
   void initTestCase();
   void everyNameTheWindowsLookUpIsRegistered();
+  void everyBookEntryHasOneOwner();
+  void escInAnEntryWindowIsItsCancelButton();
   void everyReportTheSourcesOpenShips();
   void fixturesNeverTakeAShippedName();
   void everyWindowOpensVisibleInASmallFrame();
@@ -305,6 +309,7 @@ class TestProgram : public QObject {
   void feeWindowsFitWithTheirFees();
   void theDemoHoldsTheSubsystemsDocuments();
   void theReadmesDemoNumbersHold();
+  void f10InEveryPayeeCodeOpensThePayees();
 };
 
 void TestProgram::initTestCase() {
@@ -360,6 +365,94 @@ void TestProgram::everyNameTheWindowsLookUpIsRegistered() {
 
 // Every report file named in the sources ships in reports/, save those still
 // to be built; each of those is still named and still missing.
+// Each book window's entry is registered by one part of the program: none
+// works only because another part registered the same name after it.
+void TestProgram::everyBookEntryHasOneOwner() {
+  const QStringList twice = ui::bookActionsRegisteredTwice().filter(QRegularExpression(QStringLiteral("^frmGeneral\\.")));
+  QCOMPARE(twice, QStringList());
+  for (const char* entry : {"frmGeneral.mnuReport1", "frmGeneral.mnuReport2", "frmGeneral.mnuReportAdjustmentAP"})
+    QVERIFY2(ui::hasBookAction(QString::fromLatin1(entry)), entry);
+}
+
+// Every dialog-based entry window, a key typed into it, then Esc: the window
+// does what its cancel button does (asks its question and stays when the
+// question is answered No, or closes when the button just closes); Esc never
+// throws typed work away where the button would have asked.
+void TestProgram::escInAnEntryWindowIsItsCancelButton() {
+  const struct {
+    const char* form;
+    const char* cancel;  // the button Esc stands for
+  } windows[] = {
+      {"frmPFVEntry", "cmdOption2"},       {"frmPFVDetail", "cmdClose"},
+      {"frmRFVDetail", "cmdClose"},
+      {"frmAPVEntry", "cmdOption2"},       {"frmAPOthers", "cmdOption2"},
+      {"frmAPVEntryReference", "cmdOption2"}, {"frmAPVNum", "cmdOption2"},
+      {"frmVouchersPayableBegin", "cmdClose"}, {"frmCreditMemoEntry", "cmdOption2"},
+      {"frmDebitMemo", "cmdOption2"},      {"frmJournEntryVP", "cmdOption2"},
+      {"frmBegBalancePeriod", "cmdOption2"}, {"frmBegBalanceYear", "cmdOption2"},
+      {"frmChkVoucherVP3", "cmdOption2"},    {"frmRevenueCodes", "cmdClose"},
+  };
+  ProgramSession session;
+  app::frmMain& m = session.frame();
+  // What one way out did: "asked", and "open" or "closed".
+  const auto run = [&](const QString& name, const std::function<void(QWidget*)>& leave) {
+    QString outcome = QStringLiteral("not shown");
+    session.prompts.clear();
+    QTimer poll;
+    poll.setInterval(10);
+    bool done = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (done || !w || !w->isVisible()) return;
+      done = true;
+      if (w->objectName() != name) {
+        outcome = QStringLiteral("opened %1 first").arg(w->objectName());
+        if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+        return;
+      }
+      // A key typed where the window puts the focus, or into its first box.
+      auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      if (!box || box->isReadOnly() || !w->isAncestorOf(box))
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+          if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+            box = e;
+            break;
+          }
+      if (box) {
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("7"));
+      }
+      const QPointer<QWidget> window(w);
+      leave(w);
+      QCoreApplication::processEvents();
+      outcome = QStringLiteral("%1%2").arg(session.prompts.seen().isEmpty() ? QString() : QStringLiteral("asked, "),
+                                          window && window->isVisible() ? QStringLiteral("open")
+                                                                         : QStringLiteral("closed"));
+      if (window && window->isVisible()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->reject();
+        else window->close();
+      }
+    });
+    poll.start();
+    app::openForm(name, m.window());
+    poll.stop();
+    return outcome;
+  };
+  QStringList differ;
+  for (const auto& wnd : windows) {
+    const QString name = QString::fromLatin1(wnd.form);
+    const QString byEsc = run(name, [](QWidget* w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape); });
+    const QString byButton = run(name, [&](QWidget* w) {
+      auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(wnd.cancel));
+      if (b) b->click();
+    });
+    qInfo("%s: Esc %s; %s %s", wnd.form, qPrintable(byEsc), wnd.cancel, qPrintable(byButton));
+    if (byEsc != byButton || byEsc == QLatin1String("not shown"))
+      differ << QStringLiteral("%1: Esc %2, %3 %4").arg(name, byEsc, QString::fromLatin1(wnd.cancel), byButton);
+  }
+  QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u'\n')));
+}
+
 void TestProgram::everyReportTheSourcesOpenShips() {
   static const QRegularExpression fileName(QStringLiteral(R"re("([A-Za-z0-9_ ]+\.rpt)")re"));
   QMap<QString, QString> named;  // file -> the first source naming it
@@ -690,6 +783,51 @@ void TestProgram::theReadmesDemoNumbersHold() {
   QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CDB WHERE CVNo = ?"), {cv}).toInt(), 0);
   QCOMPARE(test::queryRows(c, {"SELECT APVoucher, Amount FROM APCDB WHERE CVNo = '000005'"}),
            QStringList{"VP-0001|100000000"});
+  // The readers' fees payable, as the upload's and the fees' pages give it.
+  QCOMPARE(test::queryRows(c, {"SELECT p.ParamValue, a.Description FROM PARAMETERS p JOIN ACCTCODE a "
+                               "ON a.Code = p.ParamValue WHERE p.Code = 'ReadersFeeAPCode' AND p.Client = ''"}),
+           QStringList{"2022|Readers' Fees Payable"});
+}
+
+// F10 in the payee code of each of the seven voucher windows that list it
+// opens the payee file over that window. (Last: it stands in for the payee
+// file's opener.)
+void TestProgram::f10InEveryPayeeCodeOpensThePayees() {
+  ProgramSession session;
+  app::frmMain& m = session.frame();
+  QStringList opened;
+  app::registerFormOpener(QStringLiteral("frmBuildVendors"),
+                          [&opened](QWidget* over) { opened << (over ? over->objectName() : QStringLiteral("?")); });
+  // (The supplier memo, opened through its returns pick list, has its own
+  // F10 check in the processing tests.)
+  const QStringList byName = {"frmAPVEntry", "frmCreditMemoEntry", "frmAPOthers", "frmAPVNum", "frmAPVEntryReference"};
+  QStringList expected;
+  const auto pressF10 = [&](const QString& form, const std::function<void()>& open) {
+    expected << form;
+    QTimer poll;
+    poll.setInterval(10);
+    bool done = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (done || !w || !w->isVisible() || w->objectName() != form) return;
+      done = true;
+      if (auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtVendorID"))) {
+        box->setEnabled(true);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F10);
+      }
+      if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+      else w->close();
+    });
+    poll.start();
+    open();
+    poll.stop();
+    if (!done) opened << form + QStringLiteral(" not shown");
+  };
+  for (const QString& form : byName) pressF10(form, [&] { app::openForm(form, m.window()); });
+  pressF10(QStringLiteral("frmAPVEntryPurchase"),
+           [&] { forms::instance<purchases::frmAPVEntryPurchase>().ShowModal(m.window()); });
+  QCOMPARE(opened, expected);
 }
 
 ORV_TEST_CLASS(TestProgram)

@@ -3,8 +3,11 @@
 #include <functional>
 #include <memory>
 
+#include "ScriptedPrompts.h"
 #include "TestMain.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Currency.h"
+#include "ui/AmountEntry.h"
 #include "ui/ctlGrid.h"
 
 using orv::AppError;
@@ -115,6 +118,9 @@ class TestCtlGrid : public QObject {
  private slots:
   void keyFiltersAndAcceptedText_data();
   void keyFiltersAndAcceptedText();
+  void refusedKeysAreHeardAndSeen();
+  void numberColumnsRefuseWhatIsNoNumber_data();
+  void numberColumnsRefuseWhatIsNoNumber();
   void enterAdvancesOverLockedColumnsAndAddsRowsOnlyAtTheEnd();
   void validateEntryRefusesOrRewrites();
   void emptyEntryValidatesOnlyWithBlankValidation();
@@ -145,13 +151,13 @@ void TestCtlGrid::keyFiltersAndAcceptedText_data() {
   QTest::newRow("2: grouped") << 2 << "1234.5" << "1234.5" << "1,234.50";
   QTest::newRow("2: negative") << 2 << "-0.5" << "-0.5" << "-0.50";
   QTest::newRow("2: letters refused") << 2 << "1a2b" << "12" << "12.00";
-  QTest::newRow("2: not a number kept") << 2 << "12-3" << "12-3" << "12-3";
+  QTest::newRow("2: commas dropped") << 2 << "1,000" << "1000" << "1,000.00";
   QTest::newRow("3: no minus") << 3 << "-12.25" << "12.25" << "12.25";
   QTest::newRow("3: plus passes") << 3 << "+7" << "+7" << "7.00";
   QTest::newRow("4: date") << 4 << "1/5/2024" << "1/5/2024" << "01/05/2024";
   QTest::newRow("4: letters refused, short year") << 4 << "12x/31/y24" << "12/31/24" << "12/31/2024";
   QTest::newRow("4: not a date kept") << 4 << "13/45/2024" << "13/45/2024" << "13/45/2024";
-  QTest::newRow("space passes every filter") << 3 << "1 2" << "1 2" << "1 2";
+  QTest::newRow("space passes every filter") << 4 << "1 2" << "1 2" << "1 2";
   QTest::newRow("0: anything") << 0 << "abc.-" << "abc.-" << "abc.-";
 }
 
@@ -168,6 +174,87 @@ void TestCtlGrid::keyFiltersAndAcceptedText() {
   host->enter();
   QCOMPARE(host->grid->GetText(1, 1), cell);
   QCOMPARE(host->at(), QStringLiteral("1,2"));
+}
+
+// "1O000" with the letter O: the O is refused aloud and the cell marked
+// until the next key it takes; a comma drops without a word.
+void TestCtlGrid::refusedKeysAreHeardAndSeen() {
+  auto host = openHost(2);
+  host->start();
+  host->type(QStringLiteral("1O"));
+  QCOMPARE(host->entry()->text(), QStringLiteral("1"));
+  QVERIFY(orv::ui::keyRefused(host->entry()));
+  QVERIFY(!host->entry()->styleSheet().isEmpty());
+  host->type(QStringLiteral("0"));
+  QVERIFY(!orv::ui::keyRefused(host->entry()));
+  QVERIFY(host->entry()->styleSheet().isEmpty());
+  host->type(QStringLiteral(",000"));
+  QVERIFY(!orv::ui::keyRefused(host->entry()));
+  QCOMPARE(host->entry()->text(), QStringLiteral("10000"));
+  // A refused key in a date column too; the next cell opens unmarked.
+  host->enter();
+  host->clickCell(1, 4);
+  host->type(QStringLiteral("x"));
+  QVERIFY(orv::ui::keyRefused(host->entry()));
+  host->clickCell(1, 1);
+  QVERIFY(!orv::ui::keyRefused(host->entry()));
+  QCOMPARE(host->grid->GetText(1, 1), QStringLiteral("10,000.00"));
+}
+
+// Text that reaches a number column other than by its keys (pasted, handed
+// to the box by the host) is refused naming the column when it is no number
+// or an amount the column does not take; the cell keeps what it had.
+void TestCtlGrid::numberColumnsRefuseWhatIsNoNumber_data() {
+  QTest::addColumn<int>("money");  // 0 plain numbers, 1 amounts, 2 to the centavo
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("refusal");
+  QTest::addColumn<QString>("cell");
+
+  QTest::newRow("letters") << 0 << "12abc" << "Amount: 12abc is not a number." << "5.00";
+  QTest::newRow("exponent") << 0 << "1e9" << "Amount: 1e9 is not a number." << "5.00";
+  QTest::newRow("two signs") << 0 << "12-3" << "Amount: 12-3 is not a number." << "5.00";
+  QTest::newRow("spaced digits") << 1 << "1 2" << "Amount: 1 2 is not a number." << "5.00";
+  QTest::newRow("plain number, no limit") << 0 << "1234567890123.5" << "" << "1,234,567,890,123.50";
+  QTest::newRow("the limit") << 2 << "999,999,999,999.99" << "" << "999,999,999,999.99";
+  QTest::newRow("past the limit")
+      << 2 << "1000000000000" << orv::moneyRefusal(QStringLiteral("Amount"), orv::Currency::fromUnits(1000000000000LL))
+      << "5.00";
+  QTest::newRow("far past the money type")
+      << 1 << "99999999999999999999"
+      << QStringLiteral("Amount: 99999999999999999999 is more than the largest amount the program takes "
+                        "(999,999,999,999.99).")
+      << "5.00";
+  QTest::newRow("third decimal, centavos")
+      << 2 << "10.125" << QStringLiteral("Amount: 10.125 has more than two decimals; amounts are kept to the centavo.")
+      << "5.00";
+  QTest::newRow("four decimals in a rate") << 1 << "10.125" << "" << "10.13";
+}
+
+void TestCtlGrid::numberColumnsRefuseWhatIsNoNumber() {
+  QFETCH(int, money);
+  QFETCH(QString, text);
+  QFETCH(QString, refusal);
+  QFETCH(QString, cell);
+  orv::test::ScriptedPrompts prompts;
+  orv::test::ScriptedPrompts::Scope scope(prompts);
+  auto host = openHost(1, [money](GridHost& h) {
+    if (money) h.grid->SetMoneyColumn(2, money == 2);
+  });
+  host->grid->SetText(1, 2, QStringLiteral("5.00"));
+  host->start(1, 2);
+  if (!refusal.isEmpty()) prompts.answer(orv::forms::vbOK);
+  // As a paste would: the text lands in the box whole.
+  host->entry()->selectAll();
+  host->entry()->insert(text);
+  host->enter();
+  QCOMPARE(prompts.messages(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+  QCOMPARE(host->grid->GetText(1, 2), cell);
+  if (!refusal.isEmpty()) {
+    QVERIFY(host->editing());
+    QCOMPARE(host->at(), QStringLiteral("1,2"));
+    QVERIFY(!host->log.contains(QStringLiteral("ValidateEntry 1,2")));
+  }
+  ORV_VERIFY_PROMPTS(prompts);
 }
 
 void TestCtlGrid::enterAdvancesOverLockedColumnsAndAddsRowsOnlyAtTheEnd() {

@@ -60,14 +60,15 @@ const ui::BookEntry kJournalEntries[] = {
 
 // The entries the window runs itself, each registered as its action.
 const char* const kBatchListEntries[] = {"mnuEnter_0", "mnuEnter_2"};
+// The report entries this window prints itself. The detailed, summary and
+// adjustment reports ("mnuReport1", "mnuReport2", "mnuReportAdjustmentAP")
+// are the ledger's actions: it prints the book's own edition through
+// runBookReport or opens its period dialog.
 const char* const kReportEntries[] = {"mnuReport0",
-                                      "mnuReport1",
-                                      "mnuReport2",
                                       "mnuReportARSummaryCharges",
                                       "mnuReportARSummaryDischarges",
                                       "mnuReportAnalysisAccount",
                                       "mnuReportJournalBook",
-                                      "mnuReportAdjustmentAP",
                                       "mnuVerify_Cash",
                                       "mnuReportARPatients"};
 

@@ -44,6 +44,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
+#include "ui/AmountEntry.h"
 #include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReportPrints.h"
@@ -416,6 +417,7 @@ void frmChkVoucherEntry::buildControls(QWidget* w) {
   validate(ui_.txtCheckNo, &frmChkVoucherEntry::txtCheckNo_Validate);
   validate(ui_.txtCheckDate, &frmChkVoucherEntry::txtCheckDate_Validate);
   validate(ui_.txtCheckAmount, &frmChkVoucherEntry::txtCheckAmount_Validate);
+  for (QLineEdit* box : {ui_.txtCVAmount, ui_.txtCheckAmount}) ui::AmountBox(box, QStringLiteral("Amount"));
   ui_.validation->setCausesValidation(ui_.cmdOption2, false);
 
   auto gotFocus = [this, w](QWidget* field, const char* handler, void (frmChkVoucherEntry::*fn)()) {
@@ -740,6 +742,7 @@ void frmChkVoucherEntry::InitGrdExpenses() {
     g->SetColumnLock(c.col, c.locked);
   }
   g->ValidateBlank(ecDept, true);
+  g->SetMoneyColumn(ecAmount);
 }
 
 // Why the voucher may no longer change is shown, and nothing takes input.
@@ -991,6 +994,10 @@ void frmChkVoucherEntry::RefreshCheckAmount() {
 }
 
 void frmChkVoucherEntry::txtCVAmount_Validate(bool& cancel) {
+  if (!ui::AmountBoxTakes(ui_.txtCVAmount)) {
+    cancel = true;
+    return;
+  }
   const QString text = ui_.txtCVAmount->text();
   if (!text.trimmed().isEmpty() && !cvIsNumber(text)) {
     MsgBox(QStringLiteral("Invalid amount!"));
@@ -1482,7 +1489,10 @@ void frmChkVoucherEntry::txtCheckAmount_GotFocus() {
 }
 
 void frmChkVoucherEntry::txtCheckAmount_Validate(bool& cancel) {
-  (void)cancel;
+  if (!ui::AmountBoxTakes(ui_.txtCheckAmount)) {
+    cancel = true;
+    return;
+  }
   const QString text = ui_.txtCheckAmount->text();
   if (cvIsNumber(text)) ui_.txtCheckAmount->setText(FormatAmount(Value(text)));
   if (Value(ui_.txtCVAmount->text()).isZero()) ui_.txtCVAmount->setText(ui_.txtCheckAmount->text());

@@ -22,7 +22,7 @@ ui::LookupQueries arCodeQueries() {
         .Int(0);
   };
   q.caption = QStringLiteral("AR Codes");
-  q.notFound = QStringLiteral("Item does not exists: no AR code has the code %1.");
+  q.thing = QStringLiteral("AR code");
   // The description first, the code second: the list hands back the code.
   q.query = QStringLiteral("SELECT ARDescription AS \"Description\", ARCode AS \"Code\" FROM BUILD_FILE.tbCoARCode WHERE ") +
             db::DBConnection().dialect().startsWith(QStringLiteral("ARDescription"), QStringLiteral("'##%'")) +

@@ -56,6 +56,7 @@ bool clsAccount::Validate(const QString& Code, const QString& Class) {
     q.count = [&](const QString& text) { return sp_Search(2, text, Class).Int(QStringLiteral("RecCount")); };
     q.kind = ui::PickKind::Accounts;
     q.caption = QStringLiteral("Account Codes");
+    q.thing = QStringLiteral("account");
     q.procedure = QStringLiteral("sp_Search_Acct");
     q.values = {QStringLiteral("0"), ui::frmSearch::SearchText(), Class};
     return ui::ValidateLookup(q, Code);

@@ -68,7 +68,7 @@ bool clsVendor::Validate(const QString& Code, const QString& Class) {
     q.procedure = QStringLiteral("sp_Search_Vend");
     q.values = {QStringLiteral("0"), ui::frmSearch::SearchText(), Class};
     q.load = [this](const db::Recordset& rs) { load(rs); };
-    q.notFound = QStringLiteral("Item does not exists: no payee has the code %1.");
+    q.thing = QStringLiteral("payee");
     return ui::ValidateLookup(q, Code);
   }
   ORV_CATCH_RETHROW("clsVendor", "Validate")

@@ -37,6 +37,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
+#include "ui/AmountEntry.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReportPrints.h"
 
@@ -104,23 +105,6 @@ class UpperNoQuote : public QObject {
     }
     return QObject::eventFilter(o, e);
   }
-};
-
-// F10 in the payee code opens the payee file.
-class F10Opens : public QObject {
- public:
-  F10Opens(QObject* parent, QWidget* window) : QObject(parent), window_(window) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F10) {
-      forms::RunHandler(QStringLiteral("frmAPVEntry"), QStringLiteral("txtVendorID_KeyDown"),
-                        [this] { app::openForm(QStringLiteral("frmBuildVendors"), window_); });
-      return true;
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QWidget* window_;
 };
 
 struct Quiet {
@@ -277,13 +261,14 @@ void frmAPVEntry::buildControls(QWidget* w) {
   auto* upper = new UpperNoQuote(w);
   ui_.txtVoucher->installEventFilter(upper);
   ui_.txtVendorID->installEventFilter(upper);
-  ui_.txtVendorID->installEventFilter(new F10Opens(w, w));
+  ui::openFormOnF10(ui_.txtVendorID, QStringLiteral("frmBuildVendors"), name());
 
   // Validation when a field is left; "&Ignore" and "&Close" do not validate.
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtVoucher, [this](bool& c) { txtVoucher_Validate(c); });
   ui_.validation->onValidate(ui_.dtpInvDate, [this](bool& c) { dtpInvDate_Validate(c); });
   ui_.validation->onValidate(ui_.txtAmount, [this](bool& c) { txtAmount_Validate(c); });
+  ui::AmountBox(ui_.txtAmount, QStringLiteral("Amount"));
   ui_.validation->onValidate(ui_.txtVendorID, [this](bool& c) { txtVendorID_Validate(c); });
   ui_.validation->onValidate(ui_.cboType, [this](bool&) { cboType_Validate(); });
   ui_.validation->onValidate(ui_.cboTerms, [this](bool&) { cboTerms_Validate(); });
@@ -454,6 +439,7 @@ void frmAPVEntry::InitGridInvoice() {
     g->SetColumnLock(c.col, c.locked);
   }
   g->SetColumnBrowse(icATC, true);
+  g->SetMoneyColumn(icAmount);
 }
 
 void frmAPVEntry::InitGrdAccounts() {
@@ -475,6 +461,8 @@ void frmAPVEntry::InitGrdAccounts() {
     g->SetColumnFilter(acDescription, 1);
     g->SetColumnFilter(acDebit, 2);
     g->SetColumnFilter(acCredit, 2);
+    g->SetMoneyColumn(acDebit);
+    g->SetMoneyColumn(acCredit);
     g->ValidateBlank(acDept, true);
     const bool all = g == ui_.grdAccounts2;
     for (qint16 c = 1; c < acCount; ++c)
@@ -598,6 +586,10 @@ void frmAPVEntry::dtpInvDate_Validate(bool& cancel) {
 }
 
 void frmAPVEntry::txtAmount_Validate(bool& cancel) {
+  if (!ui::AmountBoxTakes(ui_.txtAmount)) {
+    cancel = true;
+    return;
+  }
   const QString text = ui_.txtAmount->text();
   if (text.trimmed().isEmpty()) {
     ui_.txtAmount->setText(FormatAmount(Currency()));

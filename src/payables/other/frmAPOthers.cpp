@@ -31,6 +31,7 @@
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
+#include "ui/AmountEntry.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::payables {
@@ -176,12 +177,7 @@ void frmAPOthers::buildControls(QWidget* w) {
     forms::EnterMovesOn(field);
   otherCodeField(ui_.txtVoucher);
   otherCodeField(ui_.txtVendorID);
-  auto* f10 = new QAction(ui_.txtVendorID);
-  f10->setShortcut(QKeySequence(Qt::Key_F10));
-  f10->setShortcutContext(Qt::WidgetShortcut);
-  ui_.txtVendorID->addAction(f10);
-  on(f10, &QAction::triggered, QStringLiteral("txtVendorID_KeyDown"),
-     [w] { app::openForm(QStringLiteral("frmBuildVendors"), w); });
+  ui::openFormOnF10(ui_.txtVendorID, QStringLiteral("frmBuildVendors"), name());
   // Enter in the pair list locks the pair chosen.
   otherOnEnter(ui_.cboAccounts, [this] {
     forms::RunHandler(name(), QStringLiteral("cboAccounts_KeyDown"), [this] {
@@ -197,6 +193,7 @@ void frmAPOthers::buildControls(QWidget* w) {
   ui_.validation->onValidate(ui_.dtpDueDate, [this](bool& c) { dtpDueDate_Validate(c); });
   ui_.validation->onValidate(ui_.cboTerms, [this](bool&) { cboTerms_Validate(); });
   ui_.validation->onValidate(ui_.txtAmount, [this](bool& c) { txtAmount_Validate(c); });
+  ui::AmountBox(ui_.txtAmount, QStringLiteral("Amount"));
   for (QPushButton* b : {ui_.cmdOption1, ui_.cmdOption2, ui_.cmdOption3, ui_.cmdOption4})
     ui_.validation->setCausesValidation(b, false);
 
@@ -295,6 +292,7 @@ void frmAPOthers::InitGridVoucher() {
     g->SetColumnLock(c.col, c.col != ocPay && c.col != 0);
   }
   g->SetColumnFilter(ocPay, 2);
+  g->SetMoneyColumn(ocPay);
 }
 
 void frmAPOthers::InitGrdAccounts() {
@@ -313,6 +311,8 @@ void frmAPOthers::InitGrdAccounts() {
     g->SetColWidth(c.col, c.width);
     if (c.filter) g->SetColumnFilter(c.col, c.filter);
   }
+  g->SetMoneyColumn(olDebit);
+  g->SetMoneyColumn(olCredit);
 }
 
 void frmAPOthers::InitTerms() {
@@ -552,6 +552,10 @@ void frmAPOthers::dueDateFromTerms() {
 }
 
 void frmAPOthers::txtAmount_Validate(bool& cancel) {
+  if (!ui::AmountBoxTakes(ui_.txtAmount)) {
+    cancel = true;
+    return;
+  }
   const QString text = ui_.txtAmount->text();
   if (text.trimmed().isEmpty()) return;
   const auto amount = ParseAmount(text, true);

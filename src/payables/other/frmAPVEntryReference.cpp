@@ -109,6 +109,7 @@ void frmAPVEntryReference::buildControls(QWidget* w) {
 
   forms::EnterMovesOn(ui_.txtVoucher);
   otherCodeField(ui_.txtVoucher);
+  ui::openFormOnF10(ui_.txtVendorID, QStringLiteral("frmBuildVendors"), name());
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtVoucher, [this](bool& c) { txtVoucher_Validate(c); });
   for (QPushButton* b : {ui_.cmdOption1, ui_.cmdOption2, ui_.cmdOption3, ui_.cmdOption4})
@@ -168,6 +169,7 @@ void frmAPVEntryReference::InitGridInvoice() {
     g->SetColWidth(c.col, c.width);
   }
   g->SetColumnFilter(rcAmount, 2);
+  g->SetMoneyColumn(rcAmount);
   g->SetColumnLock(rcSeq, true);
   g->SetColumnLock(rcWithheld, true);
 }

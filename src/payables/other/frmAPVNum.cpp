@@ -105,12 +105,7 @@ void frmAPVNum::buildControls(QWidget* w) {
   otherCodeField(ui_.txtVoucher);
   otherCodeField(ui_.txtVendorID);
   otherCodeField(ui_.txtAPAcct);
-  auto* f10 = new QAction(ui_.txtVendorID);
-  f10->setShortcut(QKeySequence(Qt::Key_F10));
-  f10->setShortcutContext(Qt::WidgetShortcut);
-  ui_.txtVendorID->addAction(f10);
-  on(f10, &QAction::triggered, QStringLiteral("txtVendorID_KeyDown"),
-     [w] { app::openForm(QStringLiteral("frmBuildVendors"), w); });
+  ui::openFormOnF10(ui_.txtVendorID, QStringLiteral("frmBuildVendors"), name());
 
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtVoucher, [this](bool& c) { txtVoucher_Validate(c); });

@@ -117,6 +117,8 @@ void frmVouchersPayableBegin::InitializeGrid() {
     g->SetColWidth(c.col, c.width);
     if (c.filter) g->SetColumnFilter(c.col, c.filter);
   }
+  g->SetMoneyColumn(bcDebit);
+  g->SetMoneyColumn(bcCredit);
   g->SetColumnLock(bcBalance, true);
   g->SetColumnLock(bcHidden, true);
 }

@@ -148,28 +148,9 @@ void memoCodeField(QLineEdit* box) {
   });
 }
 
-namespace {
-
-class MemoF10 : public QObject {
- public:
-  MemoF10(QWidget* box, QString formName) : QObject(box), formName_(std::move(formName)) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F10) {
-      QWidget* window = static_cast<QWidget*>(parent())->window();
-      forms::RunHandler(formName_, QStringLiteral("txtVendorID_KeyDown"),
-                        [window] { app::openForm(QStringLiteral("frmBuildVendors"), window); });
-      return true;
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QString formName_;
-};
-
-}  // namespace
-
-void memoVendorF10(QLineEdit* box, const QString& formName) { box->installEventFilter(new MemoF10(box, formName)); }
+void memoVendorF10(QLineEdit* box, const QString& formName) {
+  ui::openFormOnF10(box, QStringLiteral("frmBuildVendors"), formName);
+}
 
 bool memoInvoiceNumberRefused(const MemoWindowControls& ui, const QString& text) {
   QString trimmedRight = text;

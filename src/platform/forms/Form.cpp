@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <optional>
@@ -153,7 +154,30 @@ Form::Form(QString name) : name_(std::move(name)) {}
 
 Form::~Form() { delete window_.data(); }
 
-QWidget* Form::createWindow(QWidget* parent) { return new QDialog(parent); }
+namespace {
+
+// A form's dialog window. Esc that no button of the window takes (a cancel
+// button answers it through its shortcut before it gets here) closes the
+// window as its close box does: the form's Form_QueryUnload is asked first,
+// so a window holding unsaved work asks its own question.
+class FormDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+      e->accept();
+      close();
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+};
+
+}  // namespace
+
+QWidget* Form::createWindow(QWidget* parent) { return new FormDialog(parent); }
 
 QWidget* Form::load(QWidget* parent) {
   if (window_) Unload();

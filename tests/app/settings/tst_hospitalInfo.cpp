@@ -323,7 +323,7 @@ void TestHospitalInfo::codesAreLookedUp() {
     const QString payable = g->GetText(2, 2);
     typeCode(w, 2, QStringLiteral("ZZZ9"));
     save(w);
-    QCOMPARE(p.messages(), QStringList{QStringLiteral("Item does not exists.")});
+    QCOMPARE(p.messages(), QStringList{QStringLiteral("Item does not exists: no account has the code ZZZ9.")});
     QVERIFY(w->isVisible());
     QVERIFY(entry->hasFocus());
     QCOMPARE(snapshot(f.db), before);

@@ -10,6 +10,7 @@
 #include "TestMain.h"
 #include "app/clsParameters.h"
 #include "hospital/fees/entry/frmPFVEntry.h"
+#include "ui/AmountEntry.h"
 #include "ui/ctlGrid.h"
 
 using namespace orv;
@@ -185,6 +186,46 @@ class TestPFEntryWindow : public QObject {
       QCOMPARE(peGrid(w)->GetText(1, PEW::colORNo), QString());
       QCOMPARE(peBox(w, "txtVoucherNum")->text(), QString());
     });
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // A withholding typed "45O" (letter O): the O is refused aloud and the cell
+  // marked until the 0 that follows, so the tax is 450.00 and the net
+  // 4,050.00. Esc with the receipt typed asks as "&Close" does: No keeps the
+  // entry and the window, Yes closes it.
+  void typedAmountsAndEsc() {
+    EntryWindowFixture f;
+    QStringList seen;
+    bool closedByEsc = false;
+    f.fromMenu([&](QWidget* w) {
+      test::typeVoucherNumber(w, QStringLiteral("NEW"));
+      peTypeReceipt(w, 1, {"O'HARA CO.", "OR-7", "03/10/2026", "DELA CRUZ, ANA", "4500"});
+      ui::ctlGrid* g = peGrid(w);
+      g->Row(1);
+      g->Col(PEW::colTax);
+      g->ShowEntry();
+      auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+      entry->selectAll();
+      QTest::keyClicks(entry, QStringLiteral("45O"));
+      seen << entry->text() << (ui::keyRefused(entry) ? "marked" : "not marked");
+      QTest::keyClicks(entry, QStringLiteral("0"));
+      seen << (ui::keyRefused(entry) ? "marked" : "not marked");
+      QTest::keyClick(entry, Qt::Key_Return);
+      seen << g->GetText(1, PEW::colTax) << g->GetText(1, PEW::colNet);
+      const QPointer<QWidget> window(w);
+      f.prompts.answer(forms::vbNo);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QApplication::processEvents();
+      seen << (window && window->isVisible() ? "open" : "closed") << g->GetText(1, PEW::colORNo);
+      f.prompts.answer(forms::vbYes);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QApplication::processEvents();
+      closedByEsc = !window || !window->isVisible();
+    });
+    QCOMPARE(seen, (QStringList{"45", "marked", "not marked", "450.00", "4,050.00", "open", "OR-7"}));
+    QVERIFY(closedByEsc);
+    QCOMPARE(f.prompts.messages(), (QStringList{"Changes will be ignored! Do you wish to proceed?",
+                                                "Changes will be ignored! Do you wish to proceed?"}));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 };

@@ -385,7 +385,7 @@ class TestIncomeCodeWindows : public QObject {
       click(button(w, "cmdList"));
     });
     QCOMPARE(f.prompts.messages(), QStringList({QStringLiteral("RADIOLOGY - OTHERS does not have other Items."),
-                                                QStringLiteral("Item does not exists.")}));
+                                                QStringLiteral("Item does not exists: no account has the code 9999.")}));
     QCOMPARE(f.rows(QStringLiteral("SELECT RevenueID, GLCode FROM BUILD_FILE.tbCoRevenueCode "
                                    "WHERE RevenueID IN ('LB', 'MD') ORDER BY RevenueID")),
              QStringLiteral("LB|;MD|2021"));

@@ -14,6 +14,7 @@
 #include "hospital/upload/data/UploadData.h"
 #include "platform/reports/Report.h"
 #include "platform/runtime/Clock.h"
+#include "ui/AmountEntry.h"
 
 using namespace orv;
 using hospital::upload::frmDepositBatch;
@@ -458,6 +459,58 @@ class TestDeposit : public QObject {
     QCOMPARE(f.entryLines(), (QStringList{"1021|" + raw("1250.50") + "|0", "1010|0|" + raw("1250.50")}));
     QCOMPARE(f.logs(), QString("1"));
     ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // An amount typed wrong on a slip or a cash-on-hand line: the letter O in
+  // "1O000" is refused aloud (10,000.00, not 1,000.00); pasted text that is no
+  // number, and an amount past the centavo or the limit, are refused naming
+  // the column, and the cell keeps what it had.
+  void amountsTypedWrong() {
+    DepositFixture f;
+    const QString notANumber = QStringLiteral("Amount: 12abc is not a number.");
+    const QString centavo =
+        QStringLiteral("Deposited Amount: 10.125 has more than two decimals; amounts are kept to the centavo.");
+    const QString limit = QStringLiteral("Amount: 1,000,000,000,000.00 is more than the largest amount the program "
+                                         "takes (999,999,999,999.99).");
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
+    QStringList seen;
+    f.fromCRBook(f.day, [&](frmDepositBatch& form) {
+      ui::ctlGrid* g = DepositFixture::grid(form, "grdEntry");
+      auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+      test::typeGridCell(g, 1, F::scCode, "2");
+      g->Row(1);
+      g->Col(F::scAmount);
+      g->ShowEntry();
+      entry->selectAll();
+      QTest::keyClicks(entry, QStringLiteral("1O"));
+      seen << (ui::keyRefused(entry) ? "marked" : "not marked");
+      QTest::keyClicks(entry, QStringLiteral("0,000"));
+      seen << (ui::keyRefused(entry) ? "marked" : "not marked");
+      QTest::keyClick(entry, Qt::Key_Return);
+      seen << g->GetText(1, F::scAmount);
+      // Pasted, and past the limit.
+      for (const char* text : {"12abc", "1000000000000"}) {
+        g->Row(1);
+        g->Col(F::scAmount);
+        g->ShowEntry();
+        entry->selectAll();
+        entry->insert(QString::fromLatin1(text));
+        QTest::keyClick(entry, Qt::Key_Return);
+        seen << g->GetText(1, F::scAmount);
+      }
+      DepositFixture::showTab(form, 1);
+      ui::ctlGrid* h = DepositFixture::grid(form, "gridCOH");
+      test::typeGridCell(h, 1, F::ccDeposited, "10.125");
+      seen << h->GetText(1, F::ccDeposited);
+      // Put right, the amount is taken.
+      auto* cash = h->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+      cash->selectAll();
+      QTest::keyClicks(cash, QStringLiteral("10.12"));
+      QTest::keyClick(cash, Qt::Key_Return);
+      seen << h->GetText(1, F::ccDeposited);
+    });
+    QCOMPARE(seen, (QStringList{"marked", "not marked", "10,000.00", "10,000.00", "10,000.00", "0.00", "10.12"}));
+    QCOMPARE(f.prompts.messages(), (QStringList{notANumber, limit, centavo}));
   }
 
   // An unbalanced save is refused and keeps the form with its entries;

@@ -57,6 +57,22 @@ class TestMissingCodeReports : public QObject {
     for (const QString& k : all)
       QVERIFY2(pages.contains("CODE-" + k + " ") == kinds.contains(k), qPrintable(k + "\n" + pages));
     QVERIFY2(pages.contains("1 | code(s) to link before the day is posted"), qPrintable(pages));
+    // On paper the count stands apart from its words ("1 code(s)", never
+    // "1code(s)"): the right-aligned count ends a blank's width before them.
+    auto report = reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/") + file);
+    if (byDay) report->setParameterValue(0, f.day);
+    const reports::Document doc = reports::layoutReport(*report, f.c());
+    int seen = 0;
+    for (const reports::Page& p : doc.pages)
+      for (const reports::DrawItem& words : p.items) {
+        if (doc.textOf(p, words) != QLatin1String("code(s) to link before the day is posted")) continue;
+        for (const reports::DrawItem& count : p.items)
+          if (&count != &words && qAbs(count.y - words.y) < 0.01f && doc.textOf(p, count) == QLatin1String("1")) {
+            QVERIFY2(count.x + count.w + 1.5f <= words.x, qPrintable(file));
+            ++seen;
+          }
+      }
+    QVERIFY(seen > 0);
   }
 
   // After the codes, the general layout lists the retrieved day's charges

@@ -20,7 +20,6 @@ Q_DECLARE_METATYPE(orv::test::PickAnswer)
 
 namespace {
 
-const QString kNotFound = QStringLiteral("Item does not exists.");
 
 // The demo chart, and one account whose code has letters.
 struct AccountLookupsFixture {
@@ -163,7 +162,9 @@ void TestAccountLookup::noMatch() {
   const QString before = loaded(f.acct);
   f.prompts.answer(forms::vbOK);
   QVERIFY(!f.host.run(code));
-  QCOMPARE(f.prompts.messages(), QStringList{kNotFound});
+  // The code as typed is named, as the payee look-ups do.
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral("Item does not exists: no account has the code %1.").arg(code.trimmed())});
   QCOMPARE(f.prompts.last().icon(), int(forms::vbExclamation));
   QCOMPARE(loaded(f.acct), before);
   QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM ACCTCODE")).toInt(), 78);

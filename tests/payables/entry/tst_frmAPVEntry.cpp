@@ -5,6 +5,7 @@
 #include "VoucherRows.h"
 #include "TestMain.h"
 #include "payables/data/Payables.h"
+#include "ui/AmountEntry.h"
 
 #include <atomic>
 #include <thread>
@@ -22,6 +23,7 @@ class TestVoucherEntry : public QObject {
   void saveNewAndReopen();
   void amountsRefused_data();
   void amountsRefused();
+  void amountKeysRefusedAloud();
   void storedVoucherRefusals_data();
   void storedVoucherRefusals();
   void withholdingAccountTakesDebitsOnly();
@@ -78,18 +80,50 @@ void TestVoucherEntry::saveNewAndReopen() {
 
 void TestVoucherEntry::amountsRefused_data() {
   QTest::addColumn<QString>("typed");
-  for (const char* t : {"abc", "1.23456", "-5", "1,000,000,000,000"}) QTest::newRow(t) << t;
+  QTest::addColumn<QString>("message");
+  QTest::newRow("letters") << "12abc" << "Amount: 12abc is not a number.";
+  QTest::newRow("exponent") << "1e9" << "Amount: 1e9 is not a number.";
+  QTest::newRow("third decimal")
+      << "1.235" << "Amount: 1.235 has more than two decimals; amounts are kept to the centavo.";
+  QTest::newRow("past the limit")
+      << "1,000,000,000,000"
+      << "Amount: 1,000,000,000,000.00 is more than the largest amount the program takes (999,999,999,999.99).";
+  QTest::newRow("negative") << "-5" << "Invalid amount.";
 }
 
-// The voucher amount keeps the focus on what is no amount.
+// The voucher amount keeps the focus on what is no amount (pasted: keys
+// that are no amount's never reach the box).
 void TestVoucherEntry::amountsRefused() {
   QFETCH(QString, typed);
+  QFETCH(QString, message);
   EntryFixture f;
   f.open();
   f.prompts.answer(vbOK);
-  f.fill("txtAmount", typed);
-  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Invalid amount.")});
-  QCOMPARE(QApplication::focusWidget(), f.ctl("txtAmount"));
+  auto* box = f.ctl<QLineEdit>("txtAmount");
+  box->setFocus(Qt::OtherFocusReason);
+  box->selectAll();
+  box->insert(typed);
+  QTest::keyClick(box, Qt::Key_Tab);
+  QCOMPARE(f.prompts.messages(), QStringList{message});
+  QCOMPARE(QApplication::focusWidget(), box);
+  QCOMPARE(box->text(), typed);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A key an amount does not take is refused aloud and marks the box until
+// the next key it takes: "4O5" (letter O) is 45.00.
+void TestVoucherEntry::amountKeysRefusedAloud() {
+  EntryFixture f;
+  f.open();
+  auto* box = f.ctl<QLineEdit>("txtAmount");
+  box->setFocus(Qt::OtherFocusReason);
+  box->selectAll();
+  QTest::keyClicks(box, QStringLiteral("4O"));
+  QVERIFY(ui::keyRefused(box));
+  QTest::keyClicks(box, QStringLiteral("5"));
+  QVERIFY(!ui::keyRefused(box));
+  QTest::keyClick(box, Qt::Key_Tab);
+  QCOMPARE(box->text(), QStringLiteral("45.00"));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

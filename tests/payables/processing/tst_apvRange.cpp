@@ -89,7 +89,7 @@ struct RangeFixture : ProcessingFixture {
                 db::Params{QString::fromLatin1(b.batch), QString::fromLatin1(b.printed)});
       c.Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, BatchDate, Description, Debit, "
                                "Credit) VALUES (?, 1, '202603', '5020', 'ADM', ?, 'Supplies', ?, 0), "
-                               "(?, 2, '202603', '2010', '', ?, '', 0, ?)"),
+                               "(?, 2, '202603', '2010', '', ?, 'accounts payable - TRADE ', 0, ?)"),
                 db::Params{QString::fromLatin1(b.batch), QDate(2026, 3, b.day), db::Params::money(Currency(300)),
                            QString::fromLatin1(b.batch), QDate(2026, 3, b.day), db::Params::money(Currency(300))});
     }
@@ -310,11 +310,13 @@ void TestAPVRange::openedFromBothWindows() {
   QCOMPARE(captions, (QStringList{"AP Voucher Range", "Batch Number Range"}));
 }
 
-// The batch journals of a range across a change in the count of digits,
-// and the check register of every bank's checks, cancelled ones marked and
-// out of the total.
+// The batch journals of a range across a change in the count of digits
+// (a line whose description repeats its account's title prints the title
+// once; the preparer the settings name signs), and the check register of
+// every bank's checks, cancelled ones marked and out of the total.
 void TestAPVRange::goldenPages() {
   RangeFixture f;
+  f.c().Execute(QStringLiteral("UPDATE SYS SET PreparedBy = 'LIZA D. GARCIA'"));
   const QString dir = QStringLiteral(ORV_REPORTS_DIR "/");
   const QString journals = test::reportPagesText(
       f.c(), dir + QStringLiteral("GLBatchJrnl.rpt"),
@@ -324,6 +326,16 @@ void TestAPVRange::goldenPages() {
   QCOMPARE(journals, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("GLBatchJrnl.txt"), journals));
   QVERIFY(journals.contains(QStringLiteral("Reclass of batch 90")) &&
           journals.contains(QStringLiteral("Reclass of batch 100")));
+  QVERIFY(journals.contains(QStringLiteral("2010 | Accounts Payable - Trade | 300.00\n")));
+  QCOMPARE(journals.count(QStringLiteral("\nLIZA D. GARCIA\n")), 2);
+  // No preparer named: the encoder's code, as before.
+  f.c().Execute(QStringLiteral("UPDATE SYS SET PreparedBy = ''"));
+  QVERIFY(test::reportPagesText(
+              f.c(), dir + QStringLiteral("GLBatchJrnl.rpt"),
+              {{QString(), QStringLiteral("H")}, {QString(), QStringLiteral("A")}, {QString(), QStringLiteral("90")},
+               {QString(), QStringLiteral("90")}, {QString(), QStringLiteral("JV")}},
+              kStamp)
+              .contains(QStringLiteral("\nE0002\n")));
   const QString checks = test::reportPagesText(
       f.c(), dir + QStringLiteral("ChkRegisterChkNo.rpt"),
       {{QString(), QStringLiteral("ST. RAPHAEL GENERAL HOSPITAL")}, {QString(), QStringLiteral("MAIN STREET")},

@@ -136,7 +136,7 @@ class TestEntityDialogs : public QObject {
           click(option(w, 1));
         },
         [&] { return f.ShowDialogAccount(start, end, code, name); }));
-    QCOMPARE(s_->prompts.messages(), QStringList{kNoItem});
+    QCOMPARE(s_->prompts.messages(), QStringList{QStringLiteral("Item does not exists: no account has the code 9999.")});
     QCOMPARE(QStringList({start, end, code, name}), QStringList({"a", "b", "c", "d"}));
 
     QVERIFY(drive(
@@ -252,7 +252,8 @@ class TestEntityDialogs : public QObject {
         },
         [&] { return instance<frmSelectPeriodAccountCstCtr>().ShowDialog(s, e, account, dept); });
     QCOMPARE(got, 1);
-    QCOMPARE(s_->prompts.messages(), QStringList({kNoItem, kNoItem}));
+    QCOMPARE(s_->prompts.messages(),
+             QStringList({kNoItem, QStringLiteral("Item does not exists: no account has the code 0000.")}));
     QCOMPARE(account, QStringLiteral("D'ORO"));
     QCOMPARE(dept, QString());
   }

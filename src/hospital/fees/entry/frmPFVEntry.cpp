@@ -113,7 +113,9 @@ void frmPFVEntry::buildControls(QWidget* w) {
     ui_.txtVoucherNum->setFocus();
   });
   on(ui_.cmdOption2, &QPushButton::clicked, QStringLiteral("cmdOption2_Click"), [this] {
-    if (askIgnore()) Unload();
+    if (!askIgnore()) return;
+    leaveAsked_ = true;
+    Unload();
   });
   on(ui_.cmdOption3, &QPushButton::clicked, QStringLiteral("cmdOption3_Click"), [this] {
     if (MsgBox(QStringLiteral("Do you really wish to delete row?"), forms::vbYesNo + forms::vbQuestion, kWarning) ==
@@ -125,6 +127,7 @@ void frmPFVEntry::buildControls(QWidget* w) {
 }
 
 void frmPFVEntry::Form_Load() {
+  leaveAsked_ = false;
   app::Parameters().LoadParameters();
   Initgrid();
   Clear_Values();
@@ -148,6 +151,7 @@ void frmPFVEntry::Initgrid() {
   }
   g->SetColumnFilter(colORDate, 4);
   for (qint16 c : {colAmount, colShare, colTax}) g->SetColumnFilter(c, 2);
+  for (qint16 c : {colAmount, colTax}) g->SetMoneyColumn(c);
   for (qint16 c : {colNet, colIDNum, colSeqNo}) g->SetColumnLock(c, true);
 }
 
@@ -160,6 +164,24 @@ void frmPFVEntry::Clear_Values() {
   acceptedNumber_.clear();
   ui_.grdEntry->Rows(2);
   ui_.grdEntry->RemoveRow(1);
+}
+
+// The close box and Esc leave a typed entry only as Close does: asked first.
+void frmPFVEntry::Form_QueryUnload(bool& cancel) {
+  if (leaveAsked_ || !holdsEntry()) return;
+  if (askIgnore()) leaveAsked_ = true;
+  else cancel = true;
+}
+
+bool frmPFVEntry::holdsEntry() const {
+  if (!ui_.txtVoucherNum->text().trimmed().isEmpty() || !ui_.txtDoctorID->text().trimmed().isEmpty() ||
+      !ui_.grdEntry->TextEntry().trimmed().isEmpty())
+    return true;
+  const ui::ctlGrid* g = ui_.grdEntry;
+  for (qint16 r = 1; r < g->Rows(); ++r)
+    for (qint16 c = 1; c < g->Cols(); ++c)
+      if (!g->GetText(r, c).trimmed().isEmpty()) return true;
+  return false;
 }
 
 bool frmPFVEntry::askIgnore() {

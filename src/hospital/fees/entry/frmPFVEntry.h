@@ -32,6 +32,7 @@ class frmPFVEntry : public forms::Form {
  protected:
   void buildControls(QWidget* w) override;
   void Form_Load() override;
+  void Form_QueryUnload(bool& cancel) override;
 
  private:
   void Initgrid();
@@ -45,6 +46,7 @@ class frmPFVEntry : public forms::Form {
   void grdEntry_AfterValidate();
   void cmdOption0_Click();
   bool askIgnore();
+  bool holdsEntry() const;
 
   struct Controls {
     QLineEdit *txtVoucherNum = nullptr, *txtDoctorID = nullptr, *txtDoctor = nullptr;
@@ -57,6 +59,7 @@ class frmPFVEntry : public forms::Form {
   } ui_;
   PFEntryVoucher calledUp_;  // the numbers of a called-up voucher
   QString acceptedNumber_;   // the voucher number's text last accepted
+  bool leaveAsked_ = false;  // Close asked already: the window goes without asking again
 };
 
 }  // namespace orv::fees

@@ -457,6 +457,7 @@ void frmPFVDetail::InitGrdExpenses() {
   g->SetColumnFilter(exCode, 1);
   g->SetColumnFilter(exDescription, 1);
   g->SetColumnFilter(exAmount, 2);
+  g->SetMoneyColumn(exAmount);
   g->SetColumnLock(exDescription, app::Client != QLatin1String("TELM"));
   g->SetColumnLock(exSubsidiary, true);
   g->SetColumnLock(exTitle, true);

@@ -244,6 +244,7 @@ void frmDepositBatch::Initgrid() {
       if (c == 0) continue;
       g->SetColumnLock(col, !cols[c].editable);
       g->SetColumnFilter(col, cols[c].filter);
+      if (cols[c].filter == 2) g->SetMoneyColumn(col);
       g->SetColumnBrowse(col, cols[c].browse);
     }
     clearRow(g, 1);

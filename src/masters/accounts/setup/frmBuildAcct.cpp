@@ -112,7 +112,7 @@ void frmBuildAcct::ShowModally(QWidget* parent) {
 }
 
 QWidget* frmBuildAcct::createWindow(QWidget* parent) {
-  if (modal_) return new QDialog(parent);
+  if (modal_) return Form::createWindow(parent);
   auto* w = new QWidget;
   app::frmMain::AddChild(w);
   return w;

@@ -34,7 +34,8 @@ QString batchOfPrinted(db::Connection& c, const QString& number) {
 // sp_Report_BatchJournal(book, from, to): the batches of the book whose
 // numbers lie in the range (JV: printed numbers resolved to their batches),
 // one row per line with the header's columns, by batch and line. A batch
-// without lines gives one row without a line.
+// without lines gives one row without a line. PreparedBy is the preparer the
+// settings name for printed documents.
 db::Recordset spReportBatchJournal(db::Connection& c, const QVariantList& args) {
   const char* name = "sp_Report_BatchJournal";
   const JournalBook* book = journalBook(codeArg(args, 0));
@@ -50,7 +51,7 @@ db::Recordset spReportBatchJournal(db::Connection& c, const QVariantList& args) 
   return c.OpenRecordset(
       QStringLiteral("SELECT h.Batch, %1 AS PrintJVBatch, h.BatchDate, h.BatchType, h.Particular, h.Encoder, "
                      "h.Cancelled, h.Debits, h.Credits, d.SeqNo, d.Code, a.Description AS Title, d.Dept, "
-                     "d.Description, d.Debit, d.Credit "
+                     "d.Description, d.Debit, d.Credit, (SELECT MAX(PreparedBy) FROM SYS) AS PreparedBy "
                      "FROM %2 h LEFT JOIN %3 d ON d.Batch = h.Batch LEFT JOIN ACCTCODE a ON a.Code = d.Code %4"
                      "WHERE %5 ORDER BY length(h.Batch), h.Batch, d.SeqNo")
           .arg(jv ? QStringLiteral("COALESCE(p.PrintJVBatch, '')") : QStringLiteral("''"), book->Header(),

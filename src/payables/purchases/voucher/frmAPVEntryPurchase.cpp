@@ -43,6 +43,7 @@
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
+#include "ui/AmountEntry.h"
 #include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReportPrints.h"
@@ -357,6 +358,7 @@ void frmAPVEntryPurchase::buildControls(QWidget* w) {
   ui_.validation->onValidate(ui_.txtVendorID, [this](bool& c) { txtVendorID_Validate(c); });
   ui_.validation->onValidate(ui_.txtDefaultDept, [this](bool& c) { txtDefaultDept_Validate(c); });
   ui_.validation->onValidate(ui_.txtAmount, [this](bool& c) { txtAmount_Validate(c); });
+  ui::AmountBox(ui_.txtAmount, QStringLiteral("Amount"));
   ui_.validation->onValidate(ui_.cboTerms, [this](bool&) {
     if (s_.TransType == kPurchaseNew) SetDueDate();
   });
@@ -627,6 +629,10 @@ void frmAPVEntryPurchase::cmdDefaultDept_Click() {
 }
 
 void frmAPVEntryPurchase::txtAmount_Validate(bool& cancel) {
+  if (!ui::AmountBoxTakes(ui_.txtAmount)) {
+    cancel = true;
+    return;
+  }
   const QString t = ui_.txtAmount->text().trimmed();
   if (t.isEmpty()) return;
   const auto amount = payables::ParseAmount(t, true);
@@ -702,6 +708,7 @@ void frmAPVEntryPurchase::InitGridInvoice() {
   if (Parameters().EnableEntryDiscountEntryInAP()) {
     g->SetColumnLock(pvDiscount, false);
     g->SetColumnFilter(pvDiscount, 2);
+    g->SetMoneyColumn(pvDiscount);
   }
   g->SetColumnLock(pvVatRate, false);
   g->SetColumnLock(pvTaxRate, false);
@@ -733,6 +740,8 @@ void frmAPVEntryPurchase::InitGrdAccounts() {
     if (c.filter) g->SetColumnFilter(c.col, c.filter);
   }
   g->ValidateBlank(paDept, true);
+  g->SetMoneyColumn(paDebit);
+  g->SetMoneyColumn(paCredit);
   for (qint16 c = 1; c < paCount; ++c) g->SetColumnLock(c, c == paDescription || c == paSubsidiary || c == paTitle);
 }
 

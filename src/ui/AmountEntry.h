@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// Amounts typed by a clerk, in an entry grid's number columns and in the
+// windows' amount boxes: one check and one way of telling a refused key.
+namespace orv::ui {
+
+// What refuses the typed `text` under `what` (a column heading, a box's
+// label): empty when it may be taken (empty text is the host's to judge).
+// Text that is not a number (commas grouping the digits are fine) is
+// refused with orv::notANumber; with `money` set, an amount past the
+// program's limit, or with more than two decimals when `centavos` is set,
+// with moneyRefusal.
+QString typedAmountRefusal(const QString& what, const QString& text, bool money = true, bool centavos = true);
+
+// A key the box does not take: the computer beeps and the box is marked (a
+// red frame) until the next key it takes.
+void refuseKey(QWidget* box);
+void clearRefusedKey(QWidget* box);
+bool keyRefused(const QWidget* box);
+
+// Makes `box` an amount box named `what` in its refusals: it takes digits,
+// one point, a sign and the commas of grouped digits; any other key is
+// refused as above. `centavos`: kept to the centavo.
+void AmountBox(QLineEdit* box, const QString& what, bool centavos = true);
+
+// The check an amount box's validation runs first: the box's text as
+// typedAmountRefusal judges it. A refusal is told in a message box and the
+// focus stays in the box with its text selected; false then.
+bool AmountBoxTakes(QLineEdit* box);
+
+}  // namespace orv::ui
