@@ -120,7 +120,7 @@ class TestBankSetup : public QObject {
     QVERIFY(!w.get<QCheckBox>(QStringLiteral("chkActive"))->isChecked());
     f.prompts.answer(forms::vbOK);  // "Item does not exists."
     w.enter(QStringLiteral("txtGLBank"), QStringLiteral("zz-no-such"));
-    QCOMPARE(f.prompts.last().text, QStringLiteral("Item does not exists."));
+    QCOMPARE(f.prompts.last().text, QStringLiteral("Item does not exists: no account has the code zz-no-such."));
     QVERIFY(w.get(QStringLiteral("txtGLBank"))->hasFocus());
     w.type(QStringLiteral("txtGLBank"), QString());
     w.save();

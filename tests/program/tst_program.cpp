@@ -391,6 +391,7 @@ void TestProgram::escInAnEntryWindowIsItsCancelButton() {
       {"frmDebitMemo", "cmdOption2"},      {"frmJournEntryVP", "cmdOption2"},
       {"frmBegBalancePeriod", "cmdOption2"}, {"frmBegBalanceYear", "cmdOption2"},
       {"frmChkVoucherVP3", "cmdOption2"},    {"frmRevenueCodes", "cmdClose"},
+      {"frmJournEntry", "cmdOption1"},
   };
   ProgramSession session;
   app::frmMain& m = session.frame();

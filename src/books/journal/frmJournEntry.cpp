@@ -225,6 +225,7 @@ void frmJournEntry::buildControls(QWidget* w) {
 // ---------------------------------------------------------------- opening
 
 void frmJournEntry::Form_Load() {
+  leaving_ = false;
   const database::JournalBook& book = openBook();
   hasSubCode_ = app::DBConnection().ColumnExists(book.Detail(), QStringLiteral("SUBCODE"));
   InitGrdAccounts();
@@ -250,6 +251,21 @@ void frmJournEntry::Form_Load() {
 }
 
 void frmJournEntry::Form_Unload() {}
+
+// Esc and the close box leave the batch only as Close does: asked first.
+void frmJournEntry::Form_QueryUnload(bool& cancel) {
+  if (leaving_ || UnloadingByCode()) return;
+  if (askToLeave()) leaving_ = true;
+  else cancel = true;
+}
+
+bool frmJournEntry::askToLeave() {
+  if (MsgBox(QStringLiteral("Changes will be ignored! Do you really wish to Exit?"), vbYesNo | vbQuestion,
+             QStringLiteral("Warning")) == vbYes)
+    return true;
+  ui_.grdAccounts->setFocus();
+  return false;
+}
 
 bool frmJournEntry::isNew() const { return DisplayBatch == kNew || batch_.isEmpty(); }
 
@@ -458,11 +474,9 @@ void frmJournEntry::dtpBatchDate_Validate(bool& cancel) {
 // ---------------------------------------------------------------- buttons
 
 void frmJournEntry::cmdOption1_Click() {
-  if (MsgBox(QStringLiteral("Changes will be ignored! Do you really wish to Exit?"), vbYesNo | vbQuestion,
-             QStringLiteral("Warning")) == vbYes)
-    Unload();
-  else
-    ui_.grdAccounts->setFocus();
+  if (!askToLeave()) return;
+  leaving_ = true;
+  Unload();
 }
 
 void frmJournEntry::cmdOption2_Click() { ui_.grdAccounts->InsertRow(ui_.grdAccounts->Row()); }
@@ -558,6 +572,7 @@ void frmJournEntry::Save_Routine() {
     JVSeries = saved.series;
   }
   changed_ = true;
+  leaving_ = true;
   Unload();
   MsgBox(QStringLiteral("Batch %1 is successfully saved.").arg(jv ? saved.printed : saved.batch), vbInformation);
 }
@@ -581,6 +596,7 @@ void frmJournEntry::cmdOption6_Click() {
     return;
   }
   changed_ = true;
+  leaving_ = true;
   Unload();
 }
 

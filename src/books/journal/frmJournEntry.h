@@ -48,9 +48,11 @@ class frmJournEntry : public forms::Form {
   void buildControls(QWidget* window) override;
   void Form_Load() override;
   void Form_Unload() override;
+  void Form_QueryUnload(bool& cancel) override;
 
  private:
   void InitGrdAccounts();
+  bool askToLeave();
   void ClearValues();
   void InitBatchTypes();
   void SetBatchType(const QString& type);
@@ -104,6 +106,8 @@ class frmJournEntry : public forms::Form {
   QString dailyTable_;
   bool hasSubCode_ = false;
   bool changed_ = false;
+  // Set once the window is leaving on purpose (saved, deleted, Close answered).
+  bool leaving_ = false;
 };
 
 }  // namespace orv::books::journal

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <optional>
+#include <utility>
 
 #include "platform/db/Connection.h"
 #include "platform/forms/Prompts.h"
@@ -245,7 +246,10 @@ void Form::Show(QWidget* parent) {
 
 void Form::Unload() {
   if (!window_) return;
-  if (window_->close() && window_) delete window_.data();
+  const bool was = std::exchange(unloadingByCode_, true);
+  const bool closed = window_->close();
+  unloadingByCode_ = was;
+  if (closed && window_) delete window_.data();
 }
 
 }  // namespace orv::forms

@@ -89,6 +89,10 @@ class Form {
   }
 
  protected:
+  // True while the program itself unloads the form (Unload()), false when the
+  // user closes it (the close box, Esc): a question before dropping typed
+  // work belongs to the user's way out only.
+  bool UnloadingByCode() const { return unloadingByCode_; }
   // The window: a QDialog unless overridden (the frame window, MDI children).
   virtual QWidget* createWindow(QWidget* parent);
   virtual void buildControls(QWidget* window) = 0;
@@ -136,6 +140,7 @@ class Form {
 
   QString name_;
   QPointer<QWidget> window_;
+  bool unloadingByCode_ = false;
 };
 
 // The single instance of a form class, created on first use and kept for

@@ -148,6 +148,8 @@ class TestPFEntryWindow : public QObject {
       enterReceipt(w);
       QCOMPARE(f.prompts.messages().last(),
                QStringLiteral("Receipt OR-55001 of doctor DR-0101 is already on voucher %1.").arg(shown));
+      // The refused entry is still typed: the close box asks before it goes.
+      f.prompts.answer(forms::vbYes);
     });
     QCOMPARE(peVouchers(), QString::number(pesBefore.toInt() + 1));
     f.c().Call(QStringLiteral("sp_Update_Parameters"), {QStringLiteral("UsePrintVoucher"), QStringLiteral("N"), QString()});

@@ -101,7 +101,7 @@ class TestLocationLinks : public QObject {
       QCOMPARE(f.row(QString::fromLatin1(kLocationRow), {"RAD"}),
                QStringLiteral("RAD|1053|4040|6310||4590|4590|1060|2"));
     });
-    QCOMPARE(f.prompts.messages(), (QStringList{"Code updated.", "Item does not exists.", "Code updated."}));
+    QCOMPARE(f.prompts.messages(), (QStringList{"Code updated.", "Item does not exists: no account has the code 9999.", "Code updated."}));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 

@@ -168,7 +168,7 @@ void frmPFVEntry::Clear_Values() {
 
 // The close box and Esc leave a typed entry only as Close does: asked first.
 void frmPFVEntry::Form_QueryUnload(bool& cancel) {
-  if (leaveAsked_ || !holdsEntry()) return;
+  if (leaveAsked_ || UnloadingByCode() || !holdsEntry()) return;
   if (askIgnore()) leaveAsked_ = true;
   else cancel = true;
 }

@@ -237,9 +237,16 @@ void VendorProceduresTest::everyUseIsFoundAndMoved() {
     c.Call(kMerge, {QStringLiteral("V0001"), QStringLiteral("V0002")});
     const db::Recordset after = c.OpenRecordset(select);
     QVERIFY2(after.RecordCount() == 1, qPrintable(label));
-    for (int i = 0; i < names.size(); ++i)
+    // The payee moves; a row's version is raised, so that a window holding
+    // the row from before the merge cannot write the old payee back.
+    for (int i = 0; i < names.size(); ++i) {
+      if (names[i].compare(QStringLiteral("RowVersion"), Qt::CaseInsensitive) == 0) {
+        QVERIFY2(after.Rows()[0][i].toLongLong() > before[i].toLongLong(), qPrintable(label + QStringLiteral(" RowVersion")));
+        continue;
+      }
       QVERIFY2(after.Rows()[0][i].toString() == (names[i] == column ? QStringLiteral("V0002") : before[i].toString()),
                qPrintable(label + QStringLiteral(" column ") + names[i]));
+    }
     QCOMPARE(c.Call(kVerify, {QStringLiteral("V0001")}).RecordCount(), 0);
     c.Call(kMerge, {QStringLiteral("V0001"), QStringLiteral("V0002")});  // a re-run: nothing left to move
     c.Call(kDelete, {QStringLiteral("V0001")});

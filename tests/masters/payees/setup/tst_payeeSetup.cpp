@@ -30,7 +30,6 @@ namespace {
 const QString kComplete = QStringLiteral("Please complete the data before saving.");
 const QString kChanged = QStringLiteral("This record was changed by another user. Cancel to see the changes.");
 const QString kExists = QStringLiteral("Tax Account Code already exists!");
-const QString kNotFound = QStringLiteral("Item does not exists.");
 const QString kPercent = QStringLiteral("Percentage must be a number from 0 to 100.");
 const QString kDays = QStringLiteral("Number of days must be a whole number from 0 to 999.");
 
@@ -155,7 +154,7 @@ void TestPayeeSetup::payableTypeAccounts() {
   QCOMPARE(w.get(QStringLiteral("txtAP"))->text(), QStringLiteral("2020"));  // the bare code while in the box
   f.prompts.answer(forms::vbOK);
   w.enter(QStringLiteral("txtAP"), QStringLiteral("9999"));
-  QCOMPARE(f.prompts.messages(), QStringList{kNotFound});
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Item does not exists: no account has the code 9999.")});
   QCOMPARE(QApplication::focusWidget(), w.get(QStringLiteral("txtAP")));
   f.prompts.answer(forms::vbOK);
   w.save();  // the check runs before the save, which does nothing
