@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "CallRefusal.h"
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
@@ -157,15 +158,5 @@ struct HospitalReportFolder {
     ui::setReportContext(ui::ReportContext());
   }
 };
-
-// What a call refused, "" when it went through.
-inline QString refusalOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const AppError& e) {
-    return e.description();
-  }
-  return QString();
-}
 
 }  // namespace orv::test

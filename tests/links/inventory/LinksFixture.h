@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "CallRefusal.h"
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
 #include "SetupWindowDriver.h"
@@ -124,16 +125,6 @@ struct LinksFixture {
     QVERIFY2(ran, entry);
   }
 };
-
-// What a call refused, "" when it went through.
-inline QString refusalOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const AppError& e) {
-    return e.description();
-  }
-  return QString();
-}
 
 // The list of a set-up window.
 inline QTreeWidget* linkList(SetupWindow& w) { return w.get<QTreeWidget>(QStringLiteral("lvwList")); }
