@@ -8,8 +8,9 @@
 #  - moc runs only for targets that declare Q_OBJECT (or Q_GADGET);
 #  - the precompiled headers hold the Qt headers the code really uses, not the
 #    module umbrellas: a core one (QtCore and QtSql) for the libraries without
-#    widgets, and a widgets one (tests use it too: QtTest defines a macro per
-#    folder, so it cannot be precompiled once for all);
+#    widgets, and a widgets one; the tests' own adds the QtTest and QtWidgets
+#    umbrellas every test includes (QtTest's per-folder macros, which no test
+#    uses, are undefined so that one header serves every folder);
 #  - the default build carries no debug information (see the top CMakeLists).
 
 set(ORVANTA_UNITY_BATCH 8 CACHE STRING "Sources per unity compile unit (0 turns unity builds off)")
@@ -39,10 +40,16 @@ target_precompile_headers(orvanta_pch PRIVATE ${_orv_gui_headers})
 # libraries they drive keep -O2), and optimising one test unit took more than
 # half of its compile time. A header precompiled at -O2 does not serve a unit
 # built at -O0, so the tests have their own.
-set(ORVANTA_TEST_OPT -O0)
+# Parsing the QtTest and QtWidgets umbrellas was a fifth of a test program's
+# compile: the tests' header holds them. Qt's test module defines the test's
+# source and build folders for QFINDTESTDATA and QTEST_MAIN, a different value
+# in each folder, which would make the header unusable from any folder but its
+# own; neither is used here (every test program shares TestMain.cpp), so both
+# are undefined, in the header's compile and in every test's.
+set(ORVANTA_TEST_OPT -O0 -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 add_library(orvanta_pch_test STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(orvanta_pch_test PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
-target_precompile_headers(orvanta_pch_test PRIVATE ${_orv_gui_headers})
+target_link_libraries(orvanta_pch_test PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Test)
+target_precompile_headers(orvanta_pch_test PRIVATE ${_orv_gui_headers} <QtTest> <QtWidgets>)
 target_compile_options(orvanta_pch_test PRIVATE ${ORVANTA_TEST_OPT})
 
 foreach(t orvanta_pch_core orvanta_pch orvanta_pch_test)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <condition_variable>
 #include <deque>
@@ -149,6 +150,110 @@ QString copyStrategy(db::Connection& admin) {
   return fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
 }
 
+// A PostgreSQL template also holds what puts a copy back as it was made, so
+// that a test's copy serves the next test of its process instead of being
+// dropped and copied again (a copy, a drop and a connection cost the server
+// about a tenth of a second, most of what a short test costs there). In the
+// schema orv_test, which the program never reads:
+//  - every table notes, by a statement trigger, that a statement wrote it
+//    (orv_test.changed; not unique, so that writers never wait on each
+//    other there); DDL on anything but temporary objects notes 0, and such
+//    a copy is dropped;
+//  - a copy of each table's rows, and each sequence's position;
+//  - orv_test.restore(): empties the tables written and those that refer to
+//    them, puts the rows back, resets the sequences that moved, forgets the
+//    notes and has the session's pending statistics reported; false when the
+//    copy cannot be put back.
+void prepareRestore(db::Connection& c) {
+  c.Execute(QStringLiteral(R"sql(
+CREATE SCHEMA orv_test;
+CREATE UNLOGGED TABLE orv_test.changed (rel oid NOT NULL);
+CREATE INDEX ON orv_test.changed (rel);
+CREATE TABLE orv_test.kept (rel oid PRIMARY KEY, copy text NOT NULL);
+CREATE TABLE orv_test.seqs (seq oid PRIMARY KEY, last_value bigint NOT NULL, is_called boolean NOT NULL);
+CREATE FUNCTION orv_test.note() RETURNS trigger LANGUAGE plpgsql AS $f$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM orv_test.changed WHERE rel = TG_RELID) THEN
+    INSERT INTO orv_test.changed VALUES (TG_RELID);
+  END IF;
+  RETURN NULL;
+END $f$;
+CREATE FUNCTION orv_test.note_ddl() RETURNS event_trigger LANGUAGE plpgsql AS $f$
+BEGIN
+  IF EXISTS (SELECT 1 FROM pg_event_trigger_ddl_commands()
+             WHERE schema_name IS NULL OR schema_name NOT LIKE 'pg\_temp%') THEN
+    INSERT INTO orv_test.changed VALUES (0);
+  END IF;
+END $f$;
+CREATE FUNCTION orv_test.note_drop() RETURNS event_trigger LANGUAGE plpgsql AS $f$
+BEGIN
+  IF EXISTS (SELECT 1 FROM pg_event_trigger_dropped_objects() WHERE NOT is_temporary) THEN
+    INSERT INTO orv_test.changed VALUES (0);
+  END IF;
+END $f$;
+CREATE FUNCTION orv_test.restore() RETURNS boolean LANGUAGE plpgsql AS $f$
+DECLARE
+  rels oid[];
+  more oid[];
+  r record;
+BEGIN
+  PERFORM set_config('lock_timeout', '2s', true);
+  IF EXISTS (SELECT 1 FROM orv_test.changed WHERE rel = 0) THEN
+    RETURN false;
+  END IF;
+  SELECT array_agg(DISTINCT rel) INTO rels FROM orv_test.changed;
+  IF rels IS NOT NULL THEN
+    LOOP
+      SELECT array_agg(DISTINCT conrelid) INTO more FROM pg_constraint
+       WHERE contype = 'f' AND confrelid = ANY (rels) AND NOT conrelid = ANY (rels);
+      EXIT WHEN more IS NULL;
+      rels := rels || more;
+    END LOOP;
+    PERFORM set_config('session_replication_role', 'replica', true);
+    EXECUTE 'TRUNCATE ' || (SELECT string_agg(x::regclass::text, ', ') FROM unnest(rels) AS x);
+    FOR r IN SELECT k.rel, k.copy FROM orv_test.kept AS k WHERE k.rel = ANY (rels) LOOP
+      EXECUTE format('INSERT INTO %s OVERRIDING SYSTEM VALUE SELECT * FROM orv_test.%I', r.rel::regclass, r.copy);
+    END LOOP;
+    PERFORM set_config('session_replication_role', 'origin', true);
+    TRUNCATE orv_test.changed;
+  END IF;
+  FOR r IN SELECT s.seq, s.last_value, s.is_called FROM orv_test.seqs AS s
+            WHERE pg_sequence_last_value(s.seq) IS DISTINCT FROM CASE WHEN s.is_called THEN s.last_value END LOOP
+    PERFORM setval(r.seq, r.last_value, r.is_called);
+  END LOOP;
+  -- The session's statistics not yet reported (which a transaction's own
+  -- figures include from PostgreSQL 15 on) go before the next test begins.
+  IF to_regproc('pg_stat_force_next_flush') IS NOT NULL THEN
+    PERFORM pg_stat_force_next_flush();
+  END IF;
+  RETURN true;
+END $f$;
+DO $d$
+DECLARE
+  t record;
+  n bigint;
+BEGIN
+  FOR t IN SELECT c.oid FROM pg_class AS c JOIN pg_namespace AS s ON s.oid = c.relnamespace
+            WHERE c.relkind = 'r' AND s.nspname NOT IN ('pg_catalog', 'information_schema', 'orv_test')
+              AND s.nspname NOT LIKE 'pg\_%' LOOP
+    EXECUTE format('CREATE TRIGGER orv_test_note AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %s '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION orv_test.note()', t.oid::regclass);
+    EXECUTE format('SELECT count(*) FROM (SELECT 1 FROM %s LIMIT 1) AS x', t.oid::regclass) INTO n;
+    IF n > 0 THEN
+      EXECUTE format('CREATE TABLE orv_test.%I AS SELECT * FROM %s', 'rows_' || t.oid, t.oid::regclass);
+      INSERT INTO orv_test.kept VALUES (t.oid, 'rows_' || t.oid);
+    END IF;
+  END LOOP;
+  FOR t IN SELECT c.oid FROM pg_class AS c JOIN pg_namespace AS s ON s.oid = c.relnamespace
+            WHERE c.relkind = 'S' AND s.nspname <> 'orv_test' LOOP
+    EXECUTE format('INSERT INTO orv_test.seqs SELECT %s, last_value, is_called FROM %s', t.oid, t.oid::regclass);
+  END LOOP;
+END $d$;
+CREATE EVENT TRIGGER orv_test_ddl ON ddl_command_end EXECUTE FUNCTION orv_test.note_ddl();
+CREATE EVENT TRIGGER orv_test_drop ON sql_drop EXECUTE FUNCTION orv_test.note_drop();
+)sql"));
+}
+
 QString postgresTemplate(TestDatabase::Content content) {
   auto& templates = postgresTemplates();
   if (templates.contains(content)) return templates[content];
@@ -185,6 +290,7 @@ QString postgresTemplate(TestDatabase::Content content) {
       info.database = part;
       auto c = db::Connection::open(info);
       fill(*c, content);
+      prepareRestore(*c);
     }
     admin->Execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(part, name));
   }
@@ -308,9 +414,111 @@ PostgresCopies* postgresCopies(bool make) {
   return copies;
 }
 
+// What the statements of a test did to its PostgreSQL copy, as far as the
+// copy's connection is concerned, told by every statement any connection of
+// the process sends to it (db::setStatementObserver). The rows written are
+// put back by orv_test.restore() (the server knows which); what the
+// statements cannot tell it is the session's own state (temporary tables,
+// settings, session locks: the connection is then not handed on) and what
+// no restore puts back (statistics, other sessions, configuration, large
+// objects: the copy is then dropped).
+StatementEffect effectOf(const QString& sql) {
+  static const QRegularExpression firstWords(QStringLiteral("^[\\s(]*([A-Za-z]+)(?:\\s+([A-Za-z]+))?"));
+  static const QRegularExpression sequences(QStringLiteral("\\b(nextval|setval)\\s*\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression session(QStringLiteral("\\bpg_(try_)?advisory_(lock|unlock)(_shared|_all)?\\s*\\("),
+                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression lasting(
+      QStringLiteral("\\b(pg_terminate_backend|pg_cancel_backend|set_config|pg_reload_conf|lo_\\w+|dblink\\w*|"
+                     "pg_notify)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression writes(QStringLiteral("\\b(insert|update|delete|merge)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const auto m = firstWords.match(sql);
+  const QString word = m.captured(1).toUpper(), next = m.captured(2).toUpper();
+  auto inQuery = [&](StatementEffect plain) {
+    if (lasting.match(sql).hasMatch()) return StatementEffect::Lasting;
+    if (session.match(sql).hasMatch()) return StatementEffect::Session;
+    if (sequences.match(sql).hasMatch()) return StatementEffect::Rows;
+    return plain;
+  };
+  if (word == QLatin1String("BEGIN") || word == QLatin1String("COMMIT") || word == QLatin1String("END") ||
+      word == QLatin1String("ROLLBACK") || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE") ||
+      word == QLatin1String("SHOW") || word == QLatin1String("LOCK"))
+    return StatementEffect::None;
+  static const QRegularExpression into(QStringLiteral("\\binto\\b"), QRegularExpression::CaseInsensitiveOption);
+  if (word == QLatin1String("SELECT") && into.match(sql).hasMatch()) return StatementEffect::Lasting;  // a new table
+  if (word == QLatin1String("SELECT") || word == QLatin1String("VALUES") || word == QLatin1String("TABLE"))
+    return inQuery(StatementEffect::None);
+  if (word == QLatin1String("WITH"))
+    return inQuery(writes.match(sql).hasMatch() ? StatementEffect::Rows : StatementEffect::None);
+  if (word == QLatin1String("EXPLAIN"))
+    return sql.contains(QLatin1String("ANALYZE"), Qt::CaseInsensitive) ? StatementEffect::Lasting : StatementEffect::None;
+  if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE") ||
+      word == QLatin1String("MERGE") || word == QLatin1String("TRUNCATE"))
+    return inQuery(StatementEffect::Rows);
+  if (word == QLatin1String("SET"))
+    return next == QLatin1String("LOCAL") || next == QLatin1String("TRANSACTION") ? StatementEffect::None
+                                                                                  : StatementEffect::Session;
+  // A temporary table, its index, its statistics, or its drop (a drop of
+  // anything else the server notes itself); prepared statements, cursors,
+  // notifications.
+  if ((word == QLatin1String("CREATE") &&
+       (next == QLatin1String("TEMP") || next == QLatin1String("TEMPORARY") || next == QLatin1String("LOCAL") ||
+        next == QLatin1String("INDEX") || next == QLatin1String("UNIQUE"))) ||
+      word == QLatin1String("DROP") || word == QLatin1String("ANALYZE") || word == QLatin1String("PREPARE") ||
+      word == QLatin1String("DEALLOCATE") || word == QLatin1String("DECLARE") || word == QLatin1String("CLOSE") ||
+      word == QLatin1String("FETCH") || word == QLatin1String("LISTEN") || word == QLatin1String("UNLISTEN") ||
+      word == QLatin1String("DISCARD") || word == QLatin1String("RESET"))
+    return StatementEffect::Session;
+  return StatementEffect::Lasting;
+}
+
+std::mutex g_effectsMutex;
+QHash<QString, StatementEffect> g_effects;
+
+void noteEffects(const db::ConnectionInfo& info, const QString& sql) {
+  if (info.engine != db::Engine::PostgreSQL || info.database.isEmpty()) return;
+  const StatementEffect e = effectOf(sql);
+  if (e == StatementEffect::None) return;
+  std::lock_guard<std::mutex> lock(g_effectsMutex);
+  StatementEffect& had = g_effects[info.database.toLower()];
+  had = std::max(had, e);
+}
+
+StatementEffect effectsOn(const QString& database) {
+  std::lock_guard<std::mutex> lock(g_effectsMutex);
+  return g_effects.value(database.toLower(), StatementEffect::None);
+}
+
+void forgetEffects(const QString& database) {
+  std::lock_guard<std::mutex> lock(g_effectsMutex);
+  g_effects.remove(database.toLower());
+}
+
+struct SpareCopy {
+  QString name, from;
+  std::unique_ptr<db::Connection> conn;
+};
+
+SpareCopy& spare() {
+  static SpareCopy s;
+  return s;
+}
+
+void dropSpare() {
+  SpareCopy& s = spare();
+  s.conn.reset();
+  if (!s.name.isEmpty())
+    if (PostgresCopies* copies = postgresCopies(false)) copies->drop(s.name);
+  s.name.clear();
+  s.from.clear();
+}
+
 void cleanUp() {
   // The templates stay for the program's other test classes; the copies
   // still to drop are dropped.
+  dropSpare();
   if (PostgresCopies* copies = postgresCopies(false)) copies->stop();
   postgresTemplates().clear();
   scratch().reset();
@@ -325,6 +533,8 @@ void ensureCleanUp() {
 }
 
 }  // namespace
+
+StatementEffect statementEffect(const QString& sql) { return effectOf(sql); }
 
 db::Engine engine() {
   return qEnvironmentVariable("ORVANTA_TEST_ENGINE").compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0
@@ -349,6 +559,20 @@ TestDatabase::TestDatabase(Content content) {
     if (content != Empty) copySqlite(sqliteTemplate(content), info_.file);
   } else {
     const QString tpl = content == Empty ? QStringLiteral("template0") : postgresTemplate(content);
+    db::setStatementObserver(noteEffects);
+    from_ = tpl;
+    SpareCopy& s = spare();
+    if (!s.name.isEmpty() && s.from == tpl) {
+      dropName_ = s.name;
+      conn_ = std::move(s.conn);
+      s.name.clear();
+      s.from.clear();
+      info_ = postgresAdmin();
+      info_.database = dropName_;
+      if (conn_) return;
+      conn_ = db::Connection::open(info_);
+      return;
+    }
     dropName_ = postgresCopies(true)->take(tpl);
     if (dropName_.isEmpty()) {
       // Made here, so that the engine's error reaches the test.
@@ -377,6 +601,20 @@ std::unique_ptr<db::Connection> TestDatabase::openAnother() const {
 }
 
 TestDatabase::~TestDatabase() {
+  // A PostgreSQL copy put back as it was made goes on to the next test.
+  try {
+    const StatementEffect effects = dropName_.isEmpty() ? StatementEffect::Lasting : effectsOn(dropName_);
+    if (from_ != QLatin1String("template0") && effects != StatementEffect::Lasting && conn_ &&
+        conn_->TransactionLevel() == 0 && !conn_->ConnectionLost() &&
+        conn_->Scalar(QStringLiteral("SELECT orv_test.restore() AS restored")).toBool()) {
+      forgetEffects(dropName_);
+      if (effects == StatementEffect::Session) conn_.reset();
+      dropSpare();
+      spare() = SpareCopy{dropName_, from_, std::move(conn_)};
+      return;
+    }
+  } catch (...) {
+  }
   conn_.reset();
   try {
     if (!dropName_.isEmpty()) postgresCopies(true)->drop(dropName_);

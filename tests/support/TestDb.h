@@ -18,7 +18,16 @@ QString engineName();
 // ORVANTA_TEST_PG names a server ("host=… port=… user=…").
 bool engineAvailable();
 
-// A fresh database for one test, dropped when this object goes.
+// What a statement may leave behind in a PostgreSQL test database: nothing;
+// rows (put back when the test ends); the state of its session (the
+// connection is closed); or what no restore puts back (the copy is dropped).
+// A copy put back, or only read, is handed on to the next test of the same
+// content in the process, instead of a new copy.
+enum class StatementEffect { None, Rows, Session, Lasting };
+StatementEffect statementEffect(const QString& sql);
+
+// A fresh database for one test, dropped when this object goes (on
+// PostgreSQL: handed on unchanged, see above).
 class TestDatabase {
  public:
   enum Content { Empty, Schema, Demo };
@@ -46,6 +55,7 @@ class TestDatabase {
   db::ConnectionInfo info_;
   std::unique_ptr<db::Connection> conn_;
   QString dropName_;
+  QString from_;  // PostgreSQL: the template copied
   QString dir_;
 };
 

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -28,6 +29,7 @@ namespace orv::db {
 namespace {
 
 QAtomicInt g_connectionCounter;
+std::atomic<StatementObserver> g_observer{nullptr};
 
 const QString kConnectionSource = QStringLiteral("Orvanta.Connection");
 
@@ -237,9 +239,17 @@ void Connection::openSqlite(bool createFiles) {
 }
 
 void Connection::startPostgresSession() {
+  struct Starting {
+    bool& flag;
+    explicit Starting(bool& f) : flag(f) { flag = true; }
+    ~Starting() { flag = false; }
+  } starting(startingSession_);
   run(QStringLiteral("SET statement_timeout = %1").arg(kCommandTimeoutSeconds * 1000));
   run(QStringLiteral("SET client_min_messages = warning"));
 }
+
+void setStatementObserver(StatementObserver observer) { g_observer.store(observer); }
+StatementObserver statementObserver() { return g_observer.load(); }
 
 bool Connection::serverLost() const {
   if (info_.engine != Engine::PostgreSQL) return false;
@@ -305,9 +315,15 @@ void Connection::fail(const QSqlError& e, const QString& sql) {
   throw AppError(errDatabase, kConnectionSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
 }
 
+void Connection::noteSent(const QString& sql) {
+  ++sent_;
+  if (StatementObserver observe = g_observer.load(std::memory_order_relaxed); observe && !startingSession_)
+    observe(info_, sql);
+}
+
 void Connection::run(const QString& sql) {
   ensureConnected();
-  ++sent_;
+  noteSent(sql);
   QSqlQuery q(db_);
   if (!q.exec(sql)) fail(q.lastError(), sql);
 }
@@ -349,7 +365,7 @@ void Connection::bindAll(QSqlQuery& q, const Params& params) {
 }
 
 void Connection::exec(QSqlQuery& q, const QString& sql) {
-  ++sent_;
+  noteSent(sql);
   if (!q.exec()) fail(q.lastError(), sql);
 }
 
@@ -392,7 +408,7 @@ int Connection::Execute(const QString& sql, const Params& params) {
   ensureConnected();
   if (params.isEmpty()) {
     if (changesSchema(sql)) dropCachedStatements();
-    ++sent_;
+    noteSent(sql);
     QSqlQuery q(db_);
     if (!q.exec(sql)) fail(q.lastError(), sql);
     return q.numRowsAffected();

@@ -124,6 +124,9 @@ class Connection {
   // The statements sent to the engine since the connection opened, each a
   // round trip on PostgreSQL (transaction control and savepoints included).
   quint64 StatementsSent() const { return sent_; }
+  // Whether a statement found the server gone (PostgreSQL); the next
+  // statement outside a transaction opens the connection again.
+  bool ConnectionLost() const { return lost_; }
 
   // A stored procedure or server function by name ("sp_X", "dbo.fn_Y",
   // "BILLING..spZ"), run atomically; its rows (possibly none).
@@ -151,6 +154,7 @@ class Connection {
   void exec(QSqlQuery& q, const QString& sql);
   [[noreturn]] void fail(const QSqlError& e, const QString& sql);
   void run(const QString& sql);  // no parameters, no rows
+  void noteSent(const QString& sql);  // counts it and tells the observer
   void openSqlite(bool createFiles);
   void openPostgres();
   void startPostgresSession();
@@ -174,6 +178,7 @@ class Connection {
   int level_ = 0;
   quint64 sent_ = 0;
   bool lost_ = false;  // PostgreSQL: the server went away
+  bool startingSession_ = false;  // the session settings of an opening
   std::map<QString, std::unique_ptr<QSqlQuery>> statements_;
 };
 
@@ -205,6 +210,17 @@ class Transaction {
   bool done_ = false;
 };
 
+}  // namespace orv::db
+
+namespace orv::db {
+// Told of each statement a connection sends, before it is sent, with the
+// connection's parameters: every statement of every connection of the
+// process, from any thread, except the settings a connection gives its own
+// session when it opens. Statements sent on the driver's handle (qt())
+// directly are not seen. One observer at most; nullptr removes it.
+using StatementObserver = void (*)(const ConnectionInfo& info, const QString& sql);
+void setStatementObserver(StatementObserver observer);
+StatementObserver statementObserver();
 }  // namespace orv::db
 
 namespace orv::db {

@@ -36,6 +36,10 @@ class TestDb : public QObject {
   void repeatedStatementsStayCorrect();
   void manyRowsStoreWhatOneRowStores();
   void updateRowsByKey();
+  void statementsAreObserved();
+  void whatChangesADatabase_data();
+  void whatChangesADatabase();
+  void onlyAnUnchangedDatabaseIsHandedOn();
 };
 
 namespace {
@@ -394,6 +398,149 @@ void TestDb::updateRowsByKey() {
   QVERIFY(alone.contains(QStringLiteral("C1|O'Brien \"1\"|9223372036854775807|2024-02-29\n")));
   QVERIFY(alone.contains(QStringLiteral("C3|O'Brien \"3\"|9223372036854775807|<null>\n")));
   QVERIFY(alone.contains(QStringLiteral("C10|<null>|100000|<null>\nC11|<null>|110000|<null>\n")));
+}
+
+namespace {
+QStringList g_observed;
+orv::db::StatementObserver g_next = nullptr;
+void observe(const orv::db::ConnectionInfo& info, const QString& sql) {
+  g_observed << info.database + u'|' + sql;
+  if (g_next) g_next(info, sql);
+}
+}  // namespace
+
+// The observer is told of every statement sent, by every way of sending one,
+// with the database it goes to, but not of the settings a connection gives
+// its own session when it opens.
+void TestDb::statementsAreObserved() {
+  TestDatabase db;
+  g_observed.clear();
+  g_next = orv::db::statementObserver();
+  orv::db::setStatementObserver(observe);
+  auto restore = qScopeGuard([] { orv::db::setStatementObserver(g_next); });
+  auto other = db.openAnother();
+  other->Scalar(QStringLiteral("SELECT 1"));
+  other->Execute(QStringLiteral("DELETE FROM GL WHERE Code = ?"), Params{QStringLiteral("X")});
+  other->Execute(QStringLiteral("DELETE FROM GL WHERE Code = 'Y'"));
+  other->BeginTrans();
+  orv::db::Statement(*other, QStringLiteral("DELETE FROM GL WHERE Code = ?")).Execute(Params{QStringLiteral("Z")});
+  other->RollbackTrans();
+  const QString name = db.info().engine == orv::db::Engine::PostgreSQL ? db.info().database : QString();
+  QStringList sent;
+  for (const QString& o : g_observed) {
+    QCOMPARE(o.section(u'|', 0, 0), name);
+    sent << o.section(u'|', 1);
+  }
+  QVERIFY2(!sent.join(u' ').contains(QLatin1String("statement_timeout")), qPrintable(sent.join(u'\n')));
+  const QStringList wanted{QStringLiteral("SELECT 1"), QStringLiteral("DELETE FROM GL WHERE Code = ?"),
+                           QStringLiteral("DELETE FROM GL WHERE Code = 'Y'"), QStringLiteral("BEGIN"),
+                           QStringLiteral("DELETE FROM GL WHERE Code = ?"), QStringLiteral("ROLLBACK")};
+  QStringList seen = sent;
+  seen.removeIf([&](const QString& s) { return !wanted.contains(s) && !s.startsWith(QLatin1String("BEGIN")); });
+  for (QString& s : seen)
+    if (s.startsWith(QLatin1String("BEGIN"))) s = QStringLiteral("BEGIN");
+  QCOMPARE(seen, wanted);
+}
+
+void TestDb::whatChangesADatabase_data() {
+  using E = orv::test::StatementEffect;
+  QTest::addColumn<QString>("sql");
+  QTest::addColumn<int>("effect");
+  const QList<std::pair<const char*, E>> cases{
+      {"SELECT Code FROM GL WHERE Code = ?", E::None},
+      {"  select count(*) from AP for update", E::None},
+      {"(SELECT 1) UNION (SELECT 2)", E::None},
+      {"WITH t AS (SELECT 1 AS a) SELECT a FROM t", E::None},
+      {"EXPLAIN SELECT 1", E::None},
+      {"BEGIN IMMEDIATE", E::None},
+      {"ROLLBACK TO SAVEPOINT sp1", E::None},
+      {"RELEASE SAVEPOINT sp1", E::None},
+      {"SET LOCAL work_mem = '64MB'", E::None},
+      {"LOCK TABLE GL IN SHARE MODE", E::None},
+      {"SELECT pg_advisory_xact_lock(7)", E::None},
+      {"INSERT INTO GL (Code) VALUES (?)", E::Rows},
+      {"update AP set Remarks = ''", E::Rows},
+      {"DELETE FROM GL", E::Rows},
+      {"TRUNCATE GL", E::Rows},
+      {"WITH gone AS (DELETE FROM GL RETURNING *) SELECT count(*) FROM gone", E::Rows},
+      {"SELECT nextval('gl_glid_seq')", E::Rows},
+      {"CREATE TEMP TABLE t (a int)", E::Session},
+      {"CREATE INDEX ON t (a)", E::Session},
+      {"DROP TABLE IF EXISTS t", E::Session},
+      {"ANALYZE t", E::Session},
+      {"SET statement_timeout = 5000", E::Session},
+      {"SELECT pg_advisory_lock(7)", E::Session},
+      {"SELECT pg_try_advisory_lock(7)", E::Session},
+      {"SELECT * INTO copied FROM GL", E::Lasting},
+      {"SELECT pg_terminate_backend(123)", E::Lasting},
+      {"SELECT set_config('work_mem', '1MB', false)", E::Lasting},
+      {"EXPLAIN ANALYZE SELECT 1", E::Lasting},
+      {"CREATE TABLE t (a int)", E::Lasting},
+      {"ALTER TABLE GL ADD COLUMN x int", E::Lasting},
+      {"DO $$ BEGIN END $$", E::Lasting},
+      {"PRAGMA foreign_keys = ON", E::Lasting},
+  };
+  for (const auto& [sql, effect] : cases) QTest::newRow(sql) << QString::fromLatin1(sql) << int(effect);
+}
+
+void TestDb::whatChangesADatabase() {
+  QFETCH(QString, sql);
+  QFETCH(int, effect);
+  QCOMPARE(int(orv::test::statementEffect(sql)), effect);
+}
+
+// A PostgreSQL test database goes on to the next test of its process as it
+// was copied: rows written by any connection put back (sequences too), a
+// connection with a session state of its own closed; a copy that no restore
+// puts back (a table's index dropped) or whose connection was left inside a
+// transaction is dropped.
+void TestDb::onlyAnUnchangedDatabaseIsHandedOn() {
+  if (orv::test::engine() != orv::db::Engine::PostgreSQL) QSKIP("SQLite test databases are copied files");
+  const QString preparer = QStringLiteral("SELECT COALESCE(MAX(PreparedBy::text), '<none>') FROM SYS");
+  QString name, prepared;
+  qlonglong firstId = 0;
+  {
+    TestDatabase a;
+    prepared = a->Scalar(preparer).toString();
+    name = a.info().database;
+  }
+  {
+    TestDatabase b;
+    QCOMPARE(b.info().database, name);
+    auto other = b.openAnother();
+    other->Execute(QStringLiteral("UPDATE SYS SET PreparedBy = 'changed'"));
+    firstId = other->Scalar(QStringLiteral("INSERT INTO GL (Period, BatchType, Code) VALUES ('202601', 'JV', 'X') "
+                                           "RETURNING GLID"))
+                  .toLongLong();
+  }
+  {
+    TestDatabase c;
+    QCOMPARE(c.info().database, name);
+    QCOMPARE(c->Scalar(preparer).toString(), prepared);
+    QCOMPARE(c->Scalar(QStringLiteral("SELECT count(*) FROM GL")).toInt(), 0);
+    QCOMPARE(c->Scalar(QStringLiteral("INSERT INTO GL (Period, BatchType, Code) VALUES ('202601', 'JV', 'Y') "
+                                      "RETURNING GLID"))
+                 .toLongLong(),
+             firstId);
+    c->Execute(QStringLiteral("CREATE TEMP TABLE scratch (a int)"));
+  }
+  {
+    TestDatabase d;
+    QCOMPARE(d.info().database, name);
+    QVERIFY(d->Scalar(QStringLiteral("SELECT to_regclass('pg_temp.scratch') IS NULL")).toBool());
+    d->Execute(QStringLiteral("DROP INDEX ix_gl_subcode"));
+  }
+  {
+    TestDatabase e;
+    QVERIFY(e.info().database != name);
+    QVERIFY(!e->Scalar(QStringLiteral("SELECT to_regclass('ix_gl_subcode') IS NULL")).toBool());
+    name = e.info().database;
+    e->BeginTrans();
+    e->Scalar(QStringLiteral("SELECT 1"));
+  }
+  TestDatabase f;
+  QVERIFY(f.info().database != name);
+  QCOMPARE(f->TransactionLevel(), 0);
 }
 
 ORV_TEST_CLASS(TestDb)
