@@ -675,7 +675,7 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
   test::whenModal([&](QWidget* w) {
     pickRowWith(QStringLiteral("BDO"));
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
-    for (const auto& [check, cv] : {std::pair{"104503", "0000003"}, std::pair{"104501", "0000001"}}) {
+    for (const auto& [check, cv] : {std::pair{"104503", "000003"}, std::pair{"104501", "000001"}}) {
       typeAndLeave(w, "txtCheckNum", check);
       QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtCVNO"))->text(), QString::fromLatin1(cv));
       lookAtEveryPage(w);
@@ -769,7 +769,8 @@ void TestProgram::theDemoHoldsTheSubsystemsDocuments() {
 // voucher, the doctor's fee voucher, the readers'-fee and the hand-entered
 // fee vouchers, and the credit memo), so a new voucher is numbered
 // yyyyMM0007; the next drawn CV number is 000006 (000005 pays
-// VP-0001). A number the README offers as new must not be on file.
+// VP-0001), and the demo's own check vouchers have its six digits. A number
+// the README offers as new must not be on file.
 void TestProgram::theReadmesDemoNumbersHold() {
   TestDatabase db{TestDatabase::Demo};
   db::Connection& c = db.conn();
@@ -782,6 +783,16 @@ void TestProgram::theReadmesDemoNumbersHold() {
   const QString cv = c.Call(QStringLiteral("fn_NewCVNum"), {QString()}).Text(QStringLiteral("Voucher"));
   QCOMPARE(cv, QStringLiteral("000006"));
   QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CDB WHERE CVNo = ?"), {cv}).toInt(), 0);
+  // Every check voucher the demo numbers by digits, wherever it is named,
+  // has the width the program draws.
+  QStringList otherWidth;
+  for (const QString& number : test::queryRows(
+           c, {"SELECT CVNo FROM CDB UNION SELECT CVNo FROM CDB2 UNION SELECT CVNo FROM CDBDT "
+               "UNION SELECT CVNo FROM CHECKS WHERE CVNo <> '' UNION SELECT CVNO FROM WTAX "
+               "UNION SELECT CVNo FROM ADVANCES UNION SELECT CVNo FROM APCDB WHERE CVSeries = 'CD' "
+               "UNION SELECT Batch FROM GL WHERE BatchType = 'CD'"}))
+    if (database::isAllDigits(number) && number.size() != cv.size()) otherWidth << number;
+  QVERIFY2(otherWidth.isEmpty(), qPrintable(otherWidth.join(u' ')));
   QCOMPARE(test::queryRows(c, {"SELECT APVoucher, Amount FROM APCDB WHERE CVNo = '000005'"}),
            QStringList{"VP-0001|100000000"});
   // The readers' fees payable, as the upload's and the fees' pages give it.
