@@ -376,12 +376,15 @@ void TestProgram::everyBookEntryHasOneOwner() {
 
 // Every dialog-based entry window, a key typed into it, then Esc: the window
 // does what its cancel button does (asks its question and stays when the
-// question is answered No, or closes when the button just closes); Esc never
-// throws typed work away where the button would have asked.
+// question is answered No, closes when the button just closes, or stays when
+// the button works on the window's rows); Esc never throws typed work away
+// where the button would have asked. A window opened from a list is opened
+// from the list, on its first row.
 void TestProgram::escInAnEntryWindowIsItsCancelButton() {
   const struct {
     const char* form;
     const char* cancel;  // the button Esc stands for
+    const char* through = nullptr;  // the list it is opened from (its first row, cmdPost)
   } windows[] = {
       {"frmPFVEntry", "cmdOption2"},       {"frmPFVDetail", "cmdClose"},
       {"frmRFVDetail", "cmdClose"},
@@ -391,20 +394,45 @@ void TestProgram::escInAnEntryWindowIsItsCancelButton() {
       {"frmDebitMemo", "cmdOption2"},      {"frmJournEntryVP", "cmdOption2"},
       {"frmBegBalancePeriod", "cmdOption2"}, {"frmBegBalanceYear", "cmdOption2"},
       {"frmChkVoucherVP3", "cmdOption2"},    {"frmRevenueCodes", "cmdClose"},
-      {"frmJournEntry", "cmdOption1"},
+      {"frmJournEntry", "cmdOption1"},     {"frmDepositBatch", "cmdRemRow"},
+      {"frmCreditMemoEntrySupplier", "cmdOption2", "frmRSHeader"},
   };
   ProgramSession session;
   app::frmMain& m = session.frame();
+  // The journal batch entry is opened from its book: the JV book is open.
+  auto* jv = m.window()->findChild<QAbstractButton*>(QStringLiteral("cmdJV"));
+  QVERIFY(jv);
+  jv->click();
   // What one way out did: "asked", and "open" or "closed".
-  const auto run = [&](const QString& name, const std::function<void(QWidget*)>& leave) {
+  const auto run = [&](const QString& name, const QString& through, const std::function<void(QWidget*)>& leave) {
     QString outcome = QStringLiteral("not shown");
     session.prompts.clear();
     QTimer poll;
     poll.setInterval(10);
-    bool done = false;
+    bool done = false, listUsed = false;
+    int waits = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       QWidget* w = QApplication::activeModalWidget();
-      if (done || !w || !w->isVisible()) return;
+      if (!w || !w->isVisible()) return;
+      // The list the window is opened from: its first row is credited, and
+      // the list is closed once the window is done with.
+      if (!through.isEmpty() && w->objectName() == through) {
+        auto* post = w->findChild<QPushButton*>(QStringLiteral("cmdPost"));
+        if (!done && (!post || !post->isEnabled())) {
+          done = true;
+          outcome = QStringLiteral("nothing listed in %1").arg(through);
+        }
+        if (done) static_cast<QDialog*>(w)->reject();
+        else if (!listUsed) {
+          listUsed = true;
+          QTimer::singleShot(0, post, &QPushButton::click);
+        }
+        return;
+      }
+      if (done) return;
+      // Keys reach a window the clerk can type into: the active one. (A
+      // window's own shortcuts, as a cancel button's Esc, answer only there.)
+      if (QApplication::activeWindow() != w && ++waits < 200) return;
       done = true;
       if (w->objectName() != name) {
         outcome = QStringLiteral("opened %1 first").arg(w->objectName());
@@ -435,15 +463,16 @@ void TestProgram::escInAnEntryWindowIsItsCancelButton() {
       }
     });
     poll.start();
-    app::openForm(name, m.window());
+    app::openForm(through.isEmpty() ? name : through, m.window());
     poll.stop();
     return outcome;
   };
   QStringList differ;
   for (const auto& wnd : windows) {
     const QString name = QString::fromLatin1(wnd.form);
-    const QString byEsc = run(name, [](QWidget* w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape); });
-    const QString byButton = run(name, [&](QWidget* w) {
+    const QString through = QString::fromLatin1(wnd.through);
+    const QString byEsc = run(name, through, [](QWidget* w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape); });
+    const QString byButton = run(name, through, [&](QWidget* w) {
       auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(wnd.cancel));
       if (b) b->click();
     });
