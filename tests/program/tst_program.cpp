@@ -824,6 +824,20 @@ void TestProgram::theReadmesDemoNumbersHold() {
   QVERIFY2(otherWidth.isEmpty(), qPrintable(otherWidth.join(u' ')));
   QCOMPARE(test::queryRows(c, {"SELECT APVoucher, Amount FROM APCDB WHERE CVNo = '000005'"}),
            QStringList{"VP-0001|100000000"});
+  // The first doctor's fee voucher is paid by check once approved: until
+  // then a new check voucher lists nothing to pay for the doctor's payee.
+  const QString feeVoucher = month + QStringLiteral("0004");
+  const auto toPay = [&] {
+    QStringList out;
+    for (auto r = c.Call(QStringLiteral("sp_Load_VouchersToPay"), {QStringLiteral("D0001"), QString()}); !r.Eof();
+         r.MoveNext())
+      out << r.Text(QStringLiteral("APVoucher")) + u'|' + r.Money(QStringLiteral("APVBalance")).format();
+    return out;
+  };
+  QCOMPARE(toPay(), QStringList());
+  c.Execute(QStringLiteral("UPDATE AP SET ApprovedDate = ?, ApprovedBy = 'E0002' WHERE Voucher = ?"),
+            {QDateTime(TestDatabase::demoDate(), QTime(9, 0)), feeVoucher});
+  QCOMPARE(toPay(), QStringList{feeVoucher + QStringLiteral("|3692.20")});
   // The readers' fees payable, as the upload's and the fees' pages give it.
   QCOMPARE(test::queryRows(c, {"SELECT p.ParamValue, a.Description FROM PARAMETERS p JOIN ACCTCODE a "
                                "ON a.Code = p.ParamValue WHERE p.Code = 'ReadersFeeAPCode' AND p.Client = ''"}),
