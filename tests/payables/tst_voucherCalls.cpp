@@ -78,7 +78,7 @@ QVariantList voucherCallsInvoice(const char* number, const QVariant& date, int s
           QStringLiteral("IN"), 12.0, QString(), QString(), QString()};
 }
 
-QVariantList voucherCallsAdvance(Currency amount, int seq, const char* cv = "0000001") {
+QVariantList voucherCallsAdvance(Currency amount, int seq, const char* cv = "000001") {
   return {QString::fromLatin1(cv), test::kOpen, QVariant::fromValue(amount), seq, QStringLiteral("1150")};
 }
 

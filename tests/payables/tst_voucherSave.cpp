@@ -71,7 +71,7 @@ void TestVoucherSave::saveLoadRoundTrip() {
   e.lines.insert(2, {QStringLiteral("1040"), QString(), QStringLiteral("Advance CV-0002"), Currency(), Currency(500)});
   e.lines << payables::VoucherAccountLine{};  // no account: not written
   e.amount = e.payablesCredit = Currency(808);
-  e.advances = QList<app::clsDocumentAmount>{{QStringLiteral("0000002"), QStringLiteral("CV-0002"), Currency(500)}};
+  e.advances = QList<app::clsDocumentAmount>{{QStringLiteral("000002"), QStringLiteral("CV-0002"), Currency(500)}};
 
   const payables::SavedVoucher saved = payables::saveVoucher(c, e);
   QCOMPARE(saved.voucher, test::kFirstNew);
@@ -162,7 +162,7 @@ void TestVoucherSave::refusedSaveWritesNothing() {
   if (change == QLatin1String("unbalanced")) e.payablesCredit = Currency(1100);
   if (change == QLatin1String("nul")) e.invoices[0].invoice = QStringLiteral("INV\0001");
   if (change == QLatin1String("advance"))
-    e.advances = QList<app::clsDocumentAmount>{{QStringLiteral("0000001"), QStringLiteral("CV-0001"), Currency(15000)}};
+    e.advances = QList<app::clsDocumentAmount>{{QStringLiteral("000001"), QStringLiteral("CV-0001"), Currency(15000)}};
   test::markVoucher(*f.db.openAnother(), marks, test::kFirstNew);
   const QStringList rows = test::voucherRows(c);
   const QStringList numbers = counters(c);

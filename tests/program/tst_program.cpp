@@ -376,12 +376,15 @@ void TestProgram::everyBookEntryHasOneOwner() {
 
 // Every dialog-based entry window, a key typed into it, then Esc: the window
 // does what its cancel button does (asks its question and stays when the
-// question is answered No, or closes when the button just closes); Esc never
-// throws typed work away where the button would have asked.
+// question is answered No, closes when the button just closes, or stays when
+// the button works on the window's rows); Esc never throws typed work away
+// where the button would have asked. A window opened from a list is opened
+// from the list, on its first row.
 void TestProgram::escInAnEntryWindowIsItsCancelButton() {
   const struct {
     const char* form;
     const char* cancel;  // the button Esc stands for
+    const char* through = nullptr;  // the list it is opened from (its first row, cmdPost)
   } windows[] = {
       {"frmPFVEntry", "cmdOption2"},       {"frmPFVDetail", "cmdClose"},
       {"frmRFVDetail", "cmdClose"},
@@ -391,20 +394,45 @@ void TestProgram::escInAnEntryWindowIsItsCancelButton() {
       {"frmDebitMemo", "cmdOption2"},      {"frmJournEntryVP", "cmdOption2"},
       {"frmBegBalancePeriod", "cmdOption2"}, {"frmBegBalanceYear", "cmdOption2"},
       {"frmChkVoucherVP3", "cmdOption2"},    {"frmRevenueCodes", "cmdClose"},
-      {"frmJournEntry", "cmdOption1"},
+      {"frmJournEntry", "cmdOption1"},     {"frmDepositBatch", "cmdRemRow"},
+      {"frmCreditMemoEntrySupplier", "cmdOption2", "frmRSHeader"},
   };
   ProgramSession session;
   app::frmMain& m = session.frame();
+  // The journal batch entry is opened from its book: the JV book is open.
+  auto* jv = m.window()->findChild<QAbstractButton*>(QStringLiteral("cmdJV"));
+  QVERIFY(jv);
+  jv->click();
   // What one way out did: "asked", and "open" or "closed".
-  const auto run = [&](const QString& name, const std::function<void(QWidget*)>& leave) {
+  const auto run = [&](const QString& name, const QString& through, const std::function<void(QWidget*)>& leave) {
     QString outcome = QStringLiteral("not shown");
     session.prompts.clear();
     QTimer poll;
     poll.setInterval(10);
-    bool done = false;
+    bool done = false, listUsed = false;
+    int waits = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       QWidget* w = QApplication::activeModalWidget();
-      if (done || !w || !w->isVisible()) return;
+      if (!w || !w->isVisible()) return;
+      // The list the window is opened from: its first row is credited, and
+      // the list is closed once the window is done with.
+      if (!through.isEmpty() && w->objectName() == through) {
+        auto* post = w->findChild<QPushButton*>(QStringLiteral("cmdPost"));
+        if (!done && (!post || !post->isEnabled())) {
+          done = true;
+          outcome = QStringLiteral("nothing listed in %1").arg(through);
+        }
+        if (done) static_cast<QDialog*>(w)->reject();
+        else if (!listUsed) {
+          listUsed = true;
+          QTimer::singleShot(0, post, &QPushButton::click);
+        }
+        return;
+      }
+      if (done) return;
+      // Keys reach a window the clerk can type into: the active one. (A
+      // window's own shortcuts, as a cancel button's Esc, answer only there.)
+      if (QApplication::activeWindow() != w && ++waits < 200) return;
       done = true;
       if (w->objectName() != name) {
         outcome = QStringLiteral("opened %1 first").arg(w->objectName());
@@ -435,15 +463,16 @@ void TestProgram::escInAnEntryWindowIsItsCancelButton() {
       }
     });
     poll.start();
-    app::openForm(name, m.window());
+    app::openForm(through.isEmpty() ? name : through, m.window());
     poll.stop();
     return outcome;
   };
   QStringList differ;
   for (const auto& wnd : windows) {
     const QString name = QString::fromLatin1(wnd.form);
-    const QString byEsc = run(name, [](QWidget* w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape); });
-    const QString byButton = run(name, [&](QWidget* w) {
+    const QString through = QString::fromLatin1(wnd.through);
+    const QString byEsc = run(name, through, [](QWidget* w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape); });
+    const QString byButton = run(name, through, [&](QWidget* w) {
       auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(wnd.cancel));
       if (b) b->click();
     });
@@ -675,7 +704,7 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
   test::whenModal([&](QWidget* w) {
     pickRowWith(QStringLiteral("BDO"));
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
-    for (const auto& [check, cv] : {std::pair{"104503", "0000003"}, std::pair{"104501", "0000001"}}) {
+    for (const auto& [check, cv] : {std::pair{"104503", "000003"}, std::pair{"104501", "000001"}}) {
       typeAndLeave(w, "txtCheckNum", check);
       QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtCVNO"))->text(), QString::fromLatin1(cv));
       lookAtEveryPage(w);
@@ -769,7 +798,8 @@ void TestProgram::theDemoHoldsTheSubsystemsDocuments() {
 // voucher, the doctor's fee voucher, the readers'-fee and the hand-entered
 // fee vouchers, and the credit memo), so a new voucher is numbered
 // yyyyMM0007; the next drawn CV number is 000006 (000005 pays
-// VP-0001). A number the README offers as new must not be on file.
+// VP-0001), and the demo's own check vouchers have its six digits. A number
+// the README offers as new must not be on file.
 void TestProgram::theReadmesDemoNumbersHold() {
   TestDatabase db{TestDatabase::Demo};
   db::Connection& c = db.conn();
@@ -782,8 +812,32 @@ void TestProgram::theReadmesDemoNumbersHold() {
   const QString cv = c.Call(QStringLiteral("fn_NewCVNum"), {QString()}).Text(QStringLiteral("Voucher"));
   QCOMPARE(cv, QStringLiteral("000006"));
   QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM CDB WHERE CVNo = ?"), {cv}).toInt(), 0);
+  // Every check voucher the demo numbers by digits, wherever it is named,
+  // has the width the program draws.
+  QStringList otherWidth;
+  for (const QString& number : test::queryRows(
+           c, {"SELECT CVNo FROM CDB UNION SELECT CVNo FROM CDB2 UNION SELECT CVNo FROM CDBDT "
+               "UNION SELECT CVNo FROM CHECKS WHERE CVNo <> '' UNION SELECT CVNO FROM WTAX "
+               "UNION SELECT CVNo FROM ADVANCES UNION SELECT CVNo FROM APCDB WHERE CVSeries = 'CD' "
+               "UNION SELECT Batch FROM GL WHERE BatchType = 'CD'"}))
+    if (database::isAllDigits(number) && number.size() != cv.size()) otherWidth << number;
+  QVERIFY2(otherWidth.isEmpty(), qPrintable(otherWidth.join(u' ')));
   QCOMPARE(test::queryRows(c, {"SELECT APVoucher, Amount FROM APCDB WHERE CVNo = '000005'"}),
            QStringList{"VP-0001|100000000"});
+  // The first doctor's fee voucher is paid by check once approved: until
+  // then a new check voucher lists nothing to pay for the doctor's payee.
+  const QString feeVoucher = month + QStringLiteral("0004");
+  const auto toPay = [&] {
+    QStringList out;
+    for (auto r = c.Call(QStringLiteral("sp_Load_VouchersToPay"), {QStringLiteral("D0001"), QString()}); !r.Eof();
+         r.MoveNext())
+      out << r.Text(QStringLiteral("APVoucher")) + u'|' + r.Money(QStringLiteral("APVBalance")).format();
+    return out;
+  };
+  QCOMPARE(toPay(), QStringList());
+  c.Execute(QStringLiteral("UPDATE AP SET ApprovedDate = ?, ApprovedBy = 'E0002' WHERE Voucher = ?"),
+            {QDateTime(TestDatabase::demoDate(), QTime(9, 0)), feeVoucher});
+  QCOMPARE(toPay(), QStringList{feeVoucher + QStringLiteral("|3692.20")});
   // The readers' fees payable, as the upload's and the fees' pages give it.
   QCOMPARE(test::queryRows(c, {"SELECT p.ParamValue, a.Description FROM PARAMETERS p JOIN ACCTCODE a "
                                "ON a.Code = p.ParamValue WHERE p.Code = 'ReadersFeeAPCode' AND p.Client = ''"}),

@@ -50,7 +50,7 @@ void fillPostedCheckVoucher(db::Connection& c, const QDate& today) {
 
 void fillCheckVoucher(db::Connection& c, const QDate& today) {
   fillPostedCheckVoucher(c, today);
-  const QString cv = QStringLiteral("0000004");
+  const QString cv = QStringLiteral("000004");
   const QString payee = QStringLiteral("ALLIED BIOMEDICAL ENGINEERING SERVICES");
   const QDate date(today.year(), today.month(), std::min(today.day(), 12));
   const QString period = dates::period(date);

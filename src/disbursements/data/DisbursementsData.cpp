@@ -15,7 +15,7 @@ void register_disbursements() {
   schema::detail::appendDisbursementSteps(steps.steps);
   schema::detail::appendCheckVoucherSteps(steps.steps);
   schema::addSteps(std::move(steps));
-  // After the payables' demo rows (their check vouchers are 0000001 to 0000003).
+  // After the payables' demo rows (their check vouchers are 000001 to 000003).
   database::demo::addFill(95, database::demo::fillCheckVoucher);
 }
 

@@ -152,7 +152,7 @@ void fillPayables(db::Connection& c, const QDate& today) {
   const DemoVoucher open{"S0001", 2, 1, 3, "Medicines, SI 24117 and SI 24132, less advance CV-0001",
                          {{"SI-24117", 33600, 12, 3600, "WC158", 1, 300}, {"SI-24132", 8960, 12, 960, "WC158", 1, 80}},
                          {{"1050", 38000, 0}, {"1060", 4560, 0}, {kAdvancesAccount, 0, 10000}},
-                         {{"0000001", "CV-0001", 10000}}};
+                         {{"000001", "CV-0001", 10000}}};
   const DemoVoucher posted{"S0002", 5, 2, 3, "Medical supplies, DR 5521",
                            {{"DR-5521", 11200, 12, 1200, "WC158", 1, 100}},
                            {{"1051", 10000, 0}, {"1060", 1200, 0}},
@@ -169,7 +169,7 @@ void fillPayables(db::Connection& c, const QDate& today) {
   // The payment on account CV-0003 pays last month's voucher; the rest stays
   // a credit to apply.
   c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES (?, 'CD', ?, ?, 1)"),
-            db::Params{QStringLiteral("0000003"), paid, db::Params::money(pesos(5550))});
+            db::Params{QStringLiteral("000003"), paid, db::Params::money(pesos(5550))});
   refreshAllCDOpenAmounts(c);
 }
 

@@ -14,11 +14,11 @@ void fillVouchers(db::Connection& c, const QDate& today) {
     int daysAgo;
     int amount;
   } vouchers[] = {
-      {"0000001", "CV-0001", "S0001", "LUZON PHARMA DISTRIBUTORS, INC.", "Advance payment for medicines, PO 2026-014",
+      {"000001", "CV-0001", "S0001", "LUZON PHARMA DISTRIBUTORS, INC.", "Advance payment for medicines, PO 2026-014",
        "1040", "104501", 40, 20000},
-      {"0000002", "CV-0002", "S0001", "LUZON PHARMA DISTRIBUTORS, INC.", "Advance payment for IV fluids, PO 2026-021",
+      {"000002", "CV-0002", "S0001", "LUZON PHARMA DISTRIBUTORS, INC.", "Advance payment for IV fluids, PO 2026-021",
        "1040", "104502", 25, 15000},
-      {"0000003", "CV-0003", "S0002", "METRO MEDICAL SUPPLY CORPORATION", "Payment on account", "2010", "104503", 10,
+      {"000003", "CV-0003", "S0002", "METRO MEDICAL SUPPLY CORPORATION", "Payment on account", "2010", "104503", 10,
        30000},
   };
   db::Statement cdb(c, QStringLiteral("INSERT INTO CDB (CVNo, CVDate, CVAmt, Particular, VendorID, Payee, Period, BankID,"

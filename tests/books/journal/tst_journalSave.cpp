@@ -284,13 +284,13 @@ void TestJournalSave::ownVoucherPaidElsewhereStays() {
   const auto lines = QList<database::BatchLine>{line("6110", "80", "0", "ADM"), line("2010", "0", "80")};
   const SavedBatch jv = books::journal::saveBatch(f.c(), entry("JV", day, lines));
   const QString own = QStringLiteral("JV") + jv.batch;
-  f.c().Call(QStringLiteral("sp_Insert_APCDB"), {own, QStringLiteral("0000003"), QStringLiteral("80.00"), QStringLiteral("2010")});
+  f.c().Call(QStringLiteral("sp_Insert_APCDB"), {own, QStringLiteral("000003"), QStringLiteral("80.00"), QStringLiteral("2010")});
   const BatchEntry cancel = reopened(f, entry("JV", day, lines), jv);
   QCOMPARE(failureOf([&] { books::journal::removeBatch(f.c(), cancel); }),
-           QStringLiteral("Batch %1 cannot be cancelled: its voucher %2 is paid by CD 0000003.").arg(jv.printed, own));
+           QStringLiteral("Batch %1 cannot be cancelled: its voucher %2 is paid by CD 000003.").arg(jv.printed, own));
   BatchEntry edit = cancel;
   edit.lines = {line("6110", "80", "0", "ADM"), line("1021", "0", "80")};
-  QVERIFY(failureOf([&] { books::journal::saveBatch(f.c(), edit); }).contains(QStringLiteral("is paid by CD 0000003")));
+  QVERIFY(failureOf([&] { books::journal::saveBatch(f.c(), edit); }).contains(QStringLiteral("is paid by CD 000003")));
   QCOMPARE(f.count(QStringLiteral("SELECT Cancelled FROM JV WHERE Batch = ?"), Params{jv.batch}), 0);
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM Vouchers WHERE Voucher = ?"), Params{own}), 1);
 }

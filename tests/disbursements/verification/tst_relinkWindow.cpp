@@ -275,11 +275,11 @@ void TestRelinkWindow::creditsListReloads() {
   test::whenModal([&](QWidget* w) {
     before = lines(w);
     auto* list = w->findChild<QTableWidget*>(QStringLiteral("lvwList"));
-    const int row = int(before.indexOf(QRegularExpression(QStringLiteral("^0000003\\|.*"))));
+    const int row = int(before.indexOf(QRegularExpression(QStringLiteral("^000003\\|.*"))));
     QVERIFY2(row >= 0, qPrintable(before.join(u'\n')));
     test::whenModal([&](QWidget* relink) {
       const VerificationWindow v{relink};
-      QCOMPARE(v.text("txtCVNO"), QStringLiteral("0000003"));
+      QCOMPARE(v.text("txtCVNO"), QStringLiteral("000003"));
       const QStringList rows = v.rows("grdVoucher");
       const int v9 = int(rows.indexOf(QRegularExpression(QStringLiteral("^T\\|V9\\|.*")))) + 1;
       QVERIFY2(v9 > 0, qPrintable(rows.join(u'\n')));
@@ -295,8 +295,8 @@ void TestRelinkWindow::creditsListReloads() {
   credits.VendorID(QStringLiteral("S0002"));
   app::APAcct = QStringLiteral("2010");
   QVERIFY(app::openForm(QStringLiteral("frmApplyCreditsList"), nullptr));
-  QVERIFY2(before.contains(QStringLiteral("0000003|24,450.00")), qPrintable(before.join(u'\n')));
-  QVERIFY2(after.contains(QStringLiteral("0000003|14,450.00")), qPrintable(after.join(u'\n')));
+  QVERIFY2(before.contains(QStringLiteral("000003|24,450.00")), qPrintable(before.join(u'\n')));
+  QVERIFY2(after.contains(QStringLiteral("000003|14,450.00")), qPrintable(after.join(u'\n')));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

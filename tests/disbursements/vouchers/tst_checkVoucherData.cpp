@@ -117,7 +117,7 @@ void TestCheckVoucherData::writersRefuse_data() {
   zero[5] = QVariant::fromValue(Currency());
   QTest::newRow("check: zero amount") << "header" << "sp_Insert_Checks" << zero << "The check amount must be greater than zero.";
   QTest::newRow("check: used number") << "header" << "sp_Insert_Checks" << cvCheckArgs(cv, 1, "104501")
-                                      << "Check Number 104501 was already used by CV No. 0000001 last ";
+                                      << "Check Number 104501 was already used by CV No. 000001 last ";
   QTest::newRow("check: a second live check") << "header check" << "sp_Insert_Checks" << cvCheckArgs(cv, 1, "778")
                                               << "Check voucher «CV7» already has a check.";
   QTest::newRow("check: released") << "header check released" << "sp_Insert_Checks" << cvCheckArgs(cv, 1, "778", -1)
@@ -149,7 +149,7 @@ void TestCheckVoucherData::writersRefuse() {
   if (args.size() == 11 && args[9].toInt() == -1)
     args[9] = c.Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CVNo = 'CV7'"));
   if (args.size() == 11 && args[9].toInt() == -2)
-    args[9] = c.Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CVNo = '0000001'"));
+    args[9] = c.Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CVNo = '000001'"));
   const auto before = c.Scalar(QStringLiteral("SELECT (SELECT count(*) FROM CDBDT) + (SELECT count(*) FROM CHECKS) + "
                                               "(SELECT count(*) FROM CDB2)")).toInt();
   const QString refusal = cvDataRefusal(c, procedure, args);
@@ -212,7 +212,7 @@ void TestCheckVoucherData::listHasOneRowPerVoucher() {
   QCOMPARE(list[1].PrintCVNo, QStringLiteral("CV-0001"));
   // Posted and cancelled vouchers leave the pending list; the posted list has them.
   c.Execute(QStringLiteral("UPDATE CDB SET Posted = 1 WHERE CVNo = 'CV1'"));
-  c.Execute(QStringLiteral("UPDATE CDB SET Cancelled = 1 WHERE CVNo = '0000001'"));
+  c.Execute(QStringLiteral("UPDATE CDB SET Cancelled = 1 WHERE CVNo = '000001'"));
   QCOMPARE(disbursements::clsCheckVoucher(c).GetPendingCheckVouchers().size(), 7);
   QCOMPARE(disbursements::clsCheckVoucher(c).GetPostedCheckVouchers(QStringLiteral("202601")).size(), 1);
   QCOMPARE(disbursements::clsCheckVoucher(c).GetCheckVouchers(QStringLiteral("S0001")).size(), 1);
@@ -272,8 +272,8 @@ void TestCheckVoucherData::singleRecordAndPickLists() {
   auto& c = f.c();
   disbursements::clsCheckVoucher q(c);
   QVERIFY(!q.GetVoucherByNumber(QStringLiteral("NONE")));
-  c.Execute(QStringLiteral("UPDATE CDB SET Cancelled = 1, CVDate = NULL WHERE CVNo = '0000002'"));
-  const auto r = q.GetVoucherByNumber(QStringLiteral("0000002"));
+  c.Execute(QStringLiteral("UPDATE CDB SET Cancelled = 1, CVDate = NULL WHERE CVNo = '000002'"));
+  const auto r = q.GetVoucherByNumber(QStringLiteral("000002"));
   QVERIFY(r);
   QVERIFY(r->Cancelled);
   QCOMPARE(r->CheckNo, QString());
@@ -283,12 +283,12 @@ void TestCheckVoucherData::singleRecordAndPickLists() {
   const auto search = c.Call(QStringLiteral("sp_SearchCV"));
   QStringList found;
   for (auto s = search; !s.Eof(); s.MoveNext()) found << s.Text(0) + u'/' + s.Text(5);
-  QCOMPARE(found, (QStringList{"0000004/104504", "M000005/104404", "M000004/104403", "M000003/104402", "M000002/104401",
-                             "0000003/104503", "0000001/104501"}));
+  QCOMPARE(found, (QStringList{"000004/104504", "M000005/104404", "M000004/104403", "M000003/104402", "M000002/104401",
+                             "000003/104503", "000001/104501"}));
   c.Execute(QStringLiteral("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT) "
-                           "VALUES ('0000003', 3, 10000000, 20000, 178571, 'S0002', 'WC160', 120000, 1071429), "
-                           "('0000003', 1, 0, 0, 0, 'S0002', 'WC158', 0, 0)"));
-  auto w = c.Call(QStringLiteral("sp_Load_WTax"), {QStringLiteral("0000003")});
+                           "VALUES ('000003', 3, 10000000, 20000, 178571, 'S0002', 'WC160', 120000, 1071429), "
+                           "('000003', 1, 0, 0, 0, 'S0002', 'WC158', 0, 0)"));
+  auto w = c.Call(QStringLiteral("sp_Load_WTax"), {QStringLiteral("000003")});
   QCOMPARE(w.RecordCount(), 2);
   QCOMPARE(w.Value(QStringLiteral("RowID")).toInt(), 1);
   w.MoveNext();

@@ -307,15 +307,15 @@ void TestCheckVoucherEntry::typedLinesOnGeneratedAccountsStay() {
 void TestCheckVoucherEntry::finishedVouchersOpenReadOnly_data() {
   QTest::addColumn<QString>("mark");
   QTest::addColumn<QString>("label");
-  QTest::newRow("posted") << "UPDATE CDB SET Posted = 1 WHERE CVNo = '0000004'" << "View Only: Posted";
-  QTest::newRow("cancelled") << "UPDATE CDB SET Cancelled = 1 WHERE CVNo = '0000004'" << "View Only: Cancelled";
-  QTest::newRow("released") << "UPDATE CHECKS SET Released = 1 WHERE CVNo = '0000004'" << "View Only: Check released";
-  QTest::newRow("cleared") << "UPDATE CHECKS SET Date_Cleared = Date_Prepared WHERE CVNo = '0000004'"
+  QTest::newRow("posted") << "UPDATE CDB SET Posted = 1 WHERE CVNo = '000004'" << "View Only: Posted";
+  QTest::newRow("cancelled") << "UPDATE CDB SET Cancelled = 1 WHERE CVNo = '000004'" << "View Only: Cancelled";
+  QTest::newRow("released") << "UPDATE CHECKS SET Released = 1 WHERE CVNo = '000004'" << "View Only: Check released";
+  QTest::newRow("cleared") << "UPDATE CHECKS SET Date_Cleared = Date_Prepared WHERE CVNo = '000004'"
                            << "View Only: Check cleared";
-  QTest::newRow("voided or staled") << "UPDATE CHECKS SET Date_Adjusted = Date_Prepared WHERE CVNo = '0000004'"
+  QTest::newRow("voided or staled") << "UPDATE CHECKS SET Date_Adjusted = Date_Prepared WHERE CVNo = '000004'"
                                     << "View Only: Check voided or staled";
   QTest::newRow("month closed") << "" << "View Only: Month closed";
-  QTest::newRow("check cancelled only") << "UPDATE CHECKS SET Cancelled = 1 WHERE CVNo = '0000004'"
+  QTest::newRow("check cancelled only") << "UPDATE CHECKS SET Cancelled = 1 WHERE CVNo = '000004'"
                                         << "Edit Voucher";
 }
 
@@ -341,11 +341,11 @@ void TestCheckVoucherEntry::finishedVouchersOpenReadOnly() {
     QCOMPARE(v.text("txtBank").isEmpty(), !viewOnly);
     if (viewOnly) {
       QCOMPARE(v.rows("lvwAccounts").size(), 3);
-      QCOMPARE(v.text("txtCVAmount"), app::FormatAmount(c.OpenRecordset(QStringLiteral("SELECT CVAmt FROM CDB WHERE CVNo = '0000004'")).Money(0)));
+      QCOMPARE(v.text("txtCVAmount"), app::FormatAmount(c.OpenRecordset(QStringLiteral("SELECT CVAmt FROM CDB WHERE CVNo = '000004'")).Money(0)));
     }
     v.click("cmdOption2");  // read-only: nothing to lose
   });
-  entryForm().EditEntry(QStringLiteral("0000004"), 0, false);
+  entryForm().EditEntry(QStringLiteral("000004"), 0, false);
   ORV_VERIFY_PROMPTS(f.prompts);
   QCOMPARE(test::checkVoucherRows(c), stored);
 }
@@ -510,7 +510,7 @@ void TestCheckVoucherEntry::checkNumbers() {
     QCOMPARE(QApplication::focusWidget(), v.ctl("txtCheckNo"));
     f.prompts.answer(vbOK);
     v.fill("txtCheckNo", QStringLiteral("104504"));  // the demo voucher's check
-    QCOMPARE(f.prompts.messages().last(), QStringLiteral("Check Number 104504 was already used by CV No. 0000004 last %1.")
+    QCOMPARE(f.prompts.messages().last(), QStringLiteral("Check Number 104504 was already used by CV No. 000004 last %1.")
                                               .arg(dates::shownDate(c.Scalar(QStringLiteral("SELECT ChkDate FROM CHECKS WHERE CheckNo = '104504'")).toDate())));
     QCOMPARE(f.prompts.last().title, QStringLiteral("Disbursement Voucher"));
     f.prompts.answer(vbYes);  // undated, unnumbered?
@@ -676,7 +676,7 @@ void TestCheckVoucherEntry::changedMeanwhile() {
   auto& c = f.c();
   f.inWindow([&](QWidget* w) {
     const CheckVoucherWindow v{w};
-    const auto other = disbursements::loadCheckVoucher(c, QStringLiteral("0000004"));
+    const auto other = disbursements::loadCheckVoucher(c, QStringLiteral("000004"));
     disbursements::saveCheckVoucher(c, other->entry);
     const QStringList stored = test::checkVoucherRows(c);
     v.cell("grdAccounts", 1, 4, QStringLiteral("2000"));
@@ -689,7 +689,7 @@ void TestCheckVoucherEntry::changedMeanwhile() {
     QCOMPARE(v.gridText("grdAccounts", 1, 4), QStringLiteral("2,000.00"));
     v.closeDropping(f.prompts);
   });
-  entryForm().EditEntry(QStringLiteral("0000004"), 0, false);
+  entryForm().EditEntry(QStringLiteral("000004"), 0, false);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

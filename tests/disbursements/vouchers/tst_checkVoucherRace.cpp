@@ -68,6 +68,7 @@ void TestCheckVoucherRace::twoClerksNeverShareNumbers() {
   CheckVoucherFixture f;
   f.setParameter("USEPRINTCVNO", "Y");
   f.setParameter("PRINTCVNOFORMAT", "CV-MM-###");
+  const QStringList before = test::queryRows(f.c(), {"SELECT CVNo FROM CDB"});
   std::mutex m;
   QStringList failures;
   auto clerk = [&](db::Connection& own, int first) {
@@ -92,10 +93,22 @@ void TestCheckVoucherRace::twoClerksNeverShareNumbers() {
   clerk(f.c(), 100);
   other.join();
   QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
-  const auto n = f.c().OpenRecordset(QStringLiteral(
-      "SELECT count(*), count(DISTINCT d.CVNo), count(DISTINCT b.PrintCVNo), count(DISTINCT k.CheckNo) FROM CDB d "
-      "JOIN CDB2 b ON b.CVNo = d.CVNo JOIN CHECKS k ON k.CVNo = d.CVNo WHERE length(d.CVNo) = 6"));
-  for (int i = 0; i < 4; ++i) QCOMPARE(n.Value(i).toInt(), 2 * kEach);
+  // The clerks' vouchers: those on file now that were not before.
+  QSet<QString> cvs, printed, checks;
+  int saved = 0;
+  for (const QString& row : test::queryRows(f.c(), {"SELECT d.CVNo, b.PrintCVNo, k.CheckNo FROM CDB d JOIN CDB2 b "
+                                                    "ON b.CVNo = d.CVNo JOIN CHECKS k ON k.CVNo = d.CVNo"})) {
+    const QStringList v = row.split(u'|');
+    if (before.contains(v[0])) continue;
+    ++saved;
+    cvs << v[0];
+    printed << v[1];
+    checks << v[2];
+  }
+  QCOMPARE(saved, 2 * kEach);
+  QCOMPARE(cvs.size(), 2 * kEach);
+  QCOMPARE(printed.size(), 2 * kEach);
+  QCOMPARE(checks.size(), 2 * kEach);
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT CheckNo FROM BANK WHERE BankID = 1")).toInt(), 104521 + 2 * kEach);
 }
 

@@ -169,9 +169,9 @@ void TestCheckVoucherSave::refusalsWriteNothing_data() {
   QTest::addColumn<QString>("how");
   QTest::addColumn<QString>("message");
   QTest::newRow("overpaid") << "overpay" << "Voucher «V1» would be overpaid by 100.00.";
-  QTest::newRow("a used check number") << "usedcheck" << "Check Number 104501 was already used by CV No. 0000001 last ";
+  QTest::newRow("a used check number") << "usedcheck" << "Check Number 104501 was already used by CV No. 000001 last ";
   QTest::newRow("a letters check number") << "badcheck" << "Invalid check number.";
-  QTest::newRow("a typed CV number taken") << "takencv" << "The check number 0000003 was assigned to METRO MEDICAL SUPPLY CORPORATION last ";
+  QTest::newRow("a typed CV number taken") << "takencv" << "The check number 000003 was assigned to METRO MEDICAL SUPPLY CORPORATION last ";
   QTest::newRow("a closed month") << "closed" << "The CD book is closed for March 2026 (202603).";
   QTest::newRow("a bank line short of the amount") << "short" << "Total Debit and and Total Credit do not tally!";
   QTest::newRow("a check amount other than the CV's") << "check" << "Total Debit and and Total Credit do not tally!";
@@ -211,7 +211,6 @@ void TestCheckVoucherSave::refusalsWriteNothing() {
   if (how == QLatin1String("badcheck")) e.checkNo = QStringLiteral("ABC");
   if (how == QLatin1String("takencv")) {
     f.setParameter("ENABLEMANUALENTRYCVNUMBER", "Y");
-    f.setParameter("CVFORMAT", "0000000");
     e.typedCVNo = QStringLiteral("3");
   }
   if (how == QLatin1String("closed")) f.closeMonth();

@@ -85,12 +85,12 @@ struct Month : test::EntryFixture {
 
   // One voucher: an invoice at 12 % VAT and 1 % withholding, debiting
   // inventory and input VAT; with `advance`, that much of the demo's advance
-  // 0000001 is applied.
+  // 000001 is applied.
   QString enter(const char* vendor, const QDate& date, const char* invoice, int net, const QString& particulars,
                 const char* advance = nullptr) {
     payables::advancesDialogHook = [advance](const QString&, const QString&, const QString&,
                                              QList<app::clsDocumentAmount>& chosen) {
-      chosen = {{QStringLiteral("0000001"), QStringLiteral("CV-0001"), amountOf(advance)}};
+      chosen = {{QStringLiteral("000001"), QStringLiteral("CV-0001"), amountOf(advance)}};
       return true;
     };
     open();

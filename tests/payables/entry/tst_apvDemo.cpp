@@ -62,7 +62,7 @@ void TestPayablesDemo::booksHangTogether() {
   QStringList open;
   for (auto r = credits; !r.Eof(); r.MoveNext())
     open << r.Text(QStringLiteral("Document")) + u' ' + r.Money(QStringLiteral("Debit")).toString();
-  QCOMPARE(open, QStringList{QStringLiteral("0000003 24450")});
+  QCOMPARE(open, QStringList{QStringLiteral("000003 24450")});
 }
 
 // The clerk reopens the open voucher: its two invoices, its advance row and

@@ -238,7 +238,7 @@ void TestVoucherEntryCases::dueDateFollowsTheVoucherDate() {
 void TestVoucherEntryCases::advancesLowerTheAmount() {
   EntryFixture f;
   const auto hook = payables::advancesDialogHook;
-  QList<app::clsDocumentAmount> choice{{QStringLiteral("0000001"), QStringLiteral("CV-0001"), Currency(500)}};
+  QList<app::clsDocumentAmount> choice{{QStringLiteral("000001"), QStringLiteral("CV-0001"), Currency(500)}};
   payables::advancesDialogHook = [&choice](const QString&, const QString&, const QString&,
                                            QList<app::clsDocumentAmount>& chosen) {
     chosen = choice;
@@ -282,7 +282,7 @@ void TestVoucherEntryCases::advancesLowerTheAmount() {
   QStringList lines;
   for (auto r = apdt; !r.Eof(); r.MoveNext()) lines << r.Text(0) + u' ' + r.Money(1).toString() + u' ' + r.Money(2).toString();
   QCOMPARE(lines, (QStringList{"1050 1000 0", "1060 120 0", "1040 0 500", "2031 0 10", "2010 0 610"}));
-  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM ADVANCES WHERE Voucher = ? AND CVNo = '0000001'"),
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM ADVANCES WHERE Voucher = ? AND CVNo = '000001'"),
                     db::Params{test::kFirstNew})
                .toInt(),
            1);

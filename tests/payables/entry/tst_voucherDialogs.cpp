@@ -354,10 +354,10 @@ void TestVoucherDialogs::creditsList() {
   QVERIFY(app::openForm(QStringLiteral("frmApplyCreditsList"), nullptr));
   QCOMPARE(caption, QString());
   const QString date = dates::shownDate(test::TestDatabase::demoDate().addDays(-10));
-  QCOMPARE(first, QStringList{"1|CD|0000003|104503|" + date + "|Payment on account|30,000.00|"});
+  QCOMPARE(first, QStringList{"1|CD|000003|104503|" + date + "|Payment on account|30,000.00|"});
   QCOMPARE(afterNotSaved, first);
-  QCOMPARE(afterSaved, QStringList{"1|CD|0000003|104503|" + date + "|Payment on account|10,000.00|"});
-  QCOMPARE(opened, (QStringList{"0000003", "0000003"}));
+  QCOMPARE(afterSaved, QStringList{"1|CD|000003|104503|" + date + "|Payment on account|10,000.00|"});
+  QCOMPARE(opened, (QStringList{"000003", "000003"}));
   payables::creditRelinkHook = nullptr;
 }
 

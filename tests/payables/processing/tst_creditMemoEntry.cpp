@@ -120,7 +120,7 @@ void TestCreditMemoEntry::numberBoxRefusesWhatCannotChange() {
   auto& c = f.c();
   const char* const numbers[] = {"CM000501", "CM000502", "CM000503", "CM000504"};
   for (const char* n : numbers) QCOMPARE(test::memoSaveRefusal(c, test::manualMemo(c, QString::fromLatin1(n), Currency(10))), QString());
-  c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES ('0000003', 'CD', "
+  c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES ('000003', 'CD', "
                            "'CM000501', 100000, 9)"));
   c.Execute(QStringLiteral("UPDATE AP SET Cancelled = 1, Posted = 1 WHERE Voucher = 'CM000502'"));
   c.Execute(QStringLiteral("UPDATE AP SET Posted = 1 WHERE Voucher = 'CM000503'"));

@@ -227,7 +227,7 @@ void TestCreditMemoSave::editsAreCheckedAgain() {
     QString refusal;
   };
   const Case cases[] = {
-      {"INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES ('0000003', 'CD', '%1', 10000, 9)",
+      {"INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES ('000003', 'CD', '%1', 10000, 9)",
        QStringLiteral("Check has been prepared for the Credit Memo Number. You can no longer edit it.")},
       {"UPDATE AP SET Posted = 1 WHERE Voucher = '%1'",
        QStringLiteral("Credit Memo number was already posted! Please enter another.")},

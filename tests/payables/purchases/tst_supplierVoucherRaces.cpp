@@ -108,7 +108,7 @@ class TestSupplierVoucherRaces : public QObject {
   // leaves nothing written.
   void oneAdvanceAppliedTwice() {
     test::PurchasesDemo f;
-    const QString cv = QStringLiteral("0000002");  // CV-0002: 15,000.00, nothing applied yet
+    const QString cv = QStringLiteral("000002");  // CV-0002: 15,000.00, nothing applied yet
     const Currency left(15000);
     auto entry = [&] {
       payables::VoucherEntry e = raceEntry(QStringLiteral("S0001"), Currency(20000));
