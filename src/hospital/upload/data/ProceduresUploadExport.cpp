@@ -52,26 +52,43 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
   const Params kind{k.Staged()};
   if (c.Scalar(QStringLiteral("SELECT 1 FROM tbUploadData WHERE UploadKind = ? AND LinkNote IS NOT NULL AND AccountCode = ''"), kind).isValid())
     refuse(self, QStringLiteral("Hospital codes without accounts; run the check."));
-  const auto sums = c.OpenRecordset(QStringLiteral("SELECT CAST(COALESCE(SUM(Debit), 0) AS BIGINT), "
-                                                   "CAST(COALESCE(SUM(Credit), 0) AS BIGINT) FROM tbUploadData "
-                                                   "WHERE UploadKind = ?"),
-                                    kind);
-  const Currency debit = Currency::fromVariant(sums.Value(0), true);
-  const Currency credit = Currency::fromVariant(sums.Value(1), true);
+  // One read of the day's lines: each account's debits and credits, whether
+  // any of its lines goes without a department, and whether it needs one.
+  // The accounts are joined after the grouping: a day has tens of thousands
+  // of lines over a few dozen accounts.
+  const auto accounts = c.OpenRecordset(
+      QStringLiteral("SELECT g.AccountCode, g.Debit, g.Credit, g.Undepartmented, COALESCE(a.Subsidiary, 0) FROM "
+                     "(SELECT AccountCode, CAST(SUM(Debit) AS BIGINT) AS Debit, CAST(SUM(Credit) AS BIGINT) AS Credit, "
+                     "MAX(CASE WHEN COALESCE(CostingCode, '') = '' THEN 1 ELSE 0 END) AS Undepartmented "
+                     "FROM tbUploadData WHERE UploadKind = ? GROUP BY AccountCode) g "
+                     "LEFT JOIN ACCTCODE a ON a.Code = g.AccountCode"),
+      kind);
+  Currency debit, credit;
+  Params lacking = kind;
+  QStringList marks;
+  for (const db::Row& r : accounts.Rows()) {
+    debit += Currency::fromVariant(r[1], true);
+    credit += Currency::fromVariant(r[2], true);
+    if (r[3].toInt() == 1 && r[4].toInt() == 1) {
+      lacking.add(r[0]);
+      marks << QStringLiteral("?");
+    }
+  }
   if (debit != credit)
     refuse(self, QStringLiteral("The debits (%1) and credits (%2) of %3 differ: the day cannot be posted.")
                      .arg(debit.format(QStringLiteral("#,##0.00##")), credit.format(QStringLiteral("#,##0.00##")),
                           uploadDayText(day)));
   requireOpenMonth(c, QString::fromLatin1(self), uploadBook(k).Code(), dates::period(day));
+  if (marks.isEmpty()) return;
+  // The first line on such an account without a department names it.
   const auto subsidiary = c.OpenRecordset(
       QStringLiteral("SELECT t.AccountCode, CASE WHEN t.RevenueID <> '' THEN t.RevenueID || "
                      "CASE WHEN t.ItemID <> '' THEN ' / ' || t.ItemID ELSE '' END "
                      "WHEN COALESCE(t.LinkCode, '') <> '' THEN t.LinkCode ELSE COALESCE(t.RefNum, '') END "
-                     "FROM tbUploadData t JOIN ACCTCODE a ON a.Code = t.AccountCode "
-                     "WHERE t.UploadKind = ? AND a.Subsidiary = 1 AND COALESCE(t.CostingCode, '') = '' "
-                     "ORDER BY t.SeqNo %1")
-          .arg(c.dialect().limit(1)),
-      kind);
+                     "FROM tbUploadData t WHERE t.UploadKind = ? AND t.AccountCode IN (%1) "
+                     "AND COALESCE(t.CostingCode, '') = '' ORDER BY t.SeqNo %2")
+          .arg(marks.join(QStringLiteral(", ")), c.dialect().limit(1)),
+      lacking);
   if (!subsidiary.Eof())
     refuse(self, QStringLiteral("Account %1 needs a department, and hospital code %2 gives none.")
                      .arg(subsidiary.Text(0), subsidiary.Text(1)));
