@@ -93,19 +93,6 @@ void appendUploadSteps(QList<Step>& steps) {
   x.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("SourcePart", Type::Int));
   x.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("SourceLine", Type::Int));
   steps << x;
-
-  Step y;
-  y.version = 1806;
-  y.title = QStringLiteral("Staged lines keyed by their kind as plain text");
-  // A retrieval writes a day's tens of thousands of lines into the key of
-  // (kind, day, line). The kind is a number the program writes ("1", "19"
-  // …), which has no case; on PostgreSQL a case-blind column compares
-  // through lower() at every step of the key's descent, a third of the
-  // write. SQLite's case-blind text compares bytes for digits alike.
-  y.apply = [](db::Connection& c) {
-    if (c.isPostgres()) c.Execute(QStringLiteral("ALTER TABLE tbUploadData ALTER COLUMN UploadKind TYPE text"));
-  };
-  steps << y;
 }
 
 }  // namespace orv::schema::detail
