@@ -126,6 +126,37 @@ class TestUploadPosting : public QObject {
     QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchDate = ?", {f.day}), QString("0"));
   }
 
+  // A line on an account that needs a department (4010 in the demo; 4030
+  // made so here), left without one, stops the day, naming the first such
+  // line's hospital code; a line on an account that needs none (4040, the
+  // AR side) goes without one.
+  void lineWithoutNeededDepartment_data() {
+    QTest::addColumn<QStringList>("blanked");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("first by line, not by account")
+        << QStringList{"4040", "4030", "4010"}
+        << "Account 4030 needs a department, and hospital code LB / LB030 gives none.";
+    QTest::newRow("one code") << QStringList{"4010"} << "Account 4010 needs a department, and hospital code RB gives none.";
+    QTest::newRow("needs none") << QStringList{"4040"} << QString();
+  }
+  void lineWithoutNeededDepartment() {
+    QFETCH(QStringList, blanked);
+    QFETCH(QString, said);
+    UploadFixture f;
+    smallChargeDay(f);
+    f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET Subsidiary = 1 WHERE Code = '4030'"));
+    f.extract(1);
+    for (const QString& account : blanked)
+      f.c().Execute(QStringLiteral("UPDATE tbUploadData SET CostingCode = '' WHERE UploadKind = '1' AND AccountCode = ?"),
+                    {account});
+    if (said.isEmpty()) {
+      QVERIFY(!f.post(1, false).batch.isEmpty());
+      return;
+    }
+    QCOMPARE(UploadFixture::refusal([&] { f.post(1, false); }), said);
+    QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchDate = ?", {f.day}), QString("0"));
+  }
+
   // A failure after the batch, its lines and marks are written (here the
   // log's) leaves nothing: no batch, line, mark, log entry or moved counter.
   void failureLeavesNothing() {
