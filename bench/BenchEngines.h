@@ -46,6 +46,17 @@ inline void makeNumbers(db::Connection& c, qint64 count) {
                            " FROM N WHERE i < %1) SELECT i FROM N").arg(count - 1));
 }
 
+// ORV_BENCH_EXPLAIN=<ms>: on PostgreSQL, the plan of every statement slower
+// than that, with its times, goes to the server's log (auto_explain).
+inline void logSlowPlans(db::Connection& c) {
+  if (!c.isPostgres() || !qEnvironmentVariableIsSet("ORV_BENCH_EXPLAIN")) return;
+  c.Execute(QStringLiteral("LOAD 'auto_explain'"));
+  c.Execute(QStringLiteral("SET auto_explain.log_min_duration = %1").arg(envInt("ORV_BENCH_EXPLAIN", 100)));
+  c.Execute(QStringLiteral("SET auto_explain.log_analyze = on"));
+  c.Execute(QStringLiteral("SET auto_explain.log_buffers = on"));
+  c.Execute(QStringLiteral("SET auto_explain.log_nested_statements = on"));
+}
+
 // Chooses the engine for the test databases; false (and says so) when it
 // has no server.
 inline bool useEngine(const char* engineName) {

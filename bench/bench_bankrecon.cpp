@@ -191,15 +191,7 @@ void benchEngine(const char* engineName) {
   // session (the server's default is on), to see its part in the times.
   if (c.isPostgres() && qEnvironmentVariable("ORV_BENCH_JIT") == QLatin1String("off"))
     c.Execute(QStringLiteral("SET jit = off"));
-  // ORV_BENCH_EXPLAIN=<ms>: on PostgreSQL, the plan of every statement
-  // slower than that, with its times, goes to the server's log.
-  if (c.isPostgres() && qEnvironmentVariableIsSet("ORV_BENCH_EXPLAIN")) {
-    c.Execute(QStringLiteral("LOAD 'auto_explain'"));
-    c.Execute(QStringLiteral("SET auto_explain.log_min_duration = %1").arg(benchEnv("ORV_BENCH_EXPLAIN", 100)));
-    c.Execute(QStringLiteral("SET auto_explain.log_analyze = on"));
-    c.Execute(QStringLiteral("SET auto_explain.log_buffers = on"));
-    c.Execute(QStringLiteral("SET auto_explain.log_nested_statements = on"));
-  }
+  orv::bench::logSlowPlans(c);
   const QString period = kLastMonth.toString(QStringLiteral("yyyyMM"));
   const QDate monthEnd = kLastMonth.addMonths(1).addDays(-1);
 

@@ -117,6 +117,7 @@ void runFees(const char* engine) {
   std::printf("%s: %d doctors, %d days of %d fees, %d earlier fees on %d vouchers filled in %.1f s\n", engine, kDoctors,
               kDays, kPerDay, kEarlier, kEarlier / 20, fill.elapsed() / 1000.0);
   db::setDBConnection(&c);
+  logSlowPlans(c);
   app::ResetGlobalVariables();
   app::Parameters().LoadParameters();
   app::UserCode = QStringLiteral("E0001");
@@ -149,15 +150,22 @@ void runFees(const char* engine) {
   reportMs(qPrintable(QStringLiteral("\"&Load Pending\" of %1 fees").arg(pending)), load);
   // Its two halves: the processing (nothing left to change after the first
   // run) and the three lists.
-  QList<double> process, lists;
+  QList<double> process, lists, reads;
   for (int r = 0; r < kRuns; ++r) {
     process << timedMs([&] { fees::processPendingFees(c); });
     lists << timedMs([&] {
       for (int s = 0; s < 3; ++s) fees::loadPendingFees(c, s, settings);
     });
+    // The lists' statements and the driver's rows alone, without the lines
+    // made of them.
+    reads << timedMs([&] {
+      for (int s = 0; s < 3; ++s)
+        c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("U"), QString(), fees::feeSourceKind(s)});
+    });
   }
   reportMs("  of which the processing", process);
   reportMs("  of which the three lists", lists);
+  reportMs("    of which their statements and rows", reads);
   // 500 fees of one payee and 5 expense lines a voucher.
   c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET VendorID = 'BV1000' WHERE TransType = 'C' AND "
                            "COALESCE(PFVoucher, '') = ''"));

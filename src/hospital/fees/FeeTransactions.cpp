@@ -1,5 +1,7 @@
 #include "hospital/fees/FeeTransactions.h"
 
+#include <array>
+
 #include "app/clsParameters.h"
 #include "hospital/fees/data/FeesData.h"
 
@@ -20,42 +22,48 @@ FeeListSettings feeListSettings() {
 
 namespace {
 
-// A cell of row i by its field's name (Null when the field is absent).
-QVariant feeCell(const db::Recordset& rs, int i, const char* field) {
-  const int k = rs.FieldIndex(QString::fromLatin1(field));
-  return k < 0 ? QVariant() : rs.Rows().at(i).at(k);
-}
+// The fields a fee line is read from, found once for a whole list (-1: the
+// field is absent and its cell reads as Null).
+enum FeeField {
+  fReceiptDate, fSeqNo, fPatient, fHemo, fVendorID, fDoctorID, fDoctor, fReceiptNum, fAmount, fIsHouseCase,
+  fHouseCase, fBankChargeRate, fPFVoucher, fSC, fVatRate, fTaxRate, fHandling, fDrCode, fDescription, fAccountNum,
+  fCompany, fIDNum, fTax, fDrShare, fSourceIndex, fFieldCount
+};
+constexpr const char* kFeeFields[fFieldCount] = {
+    "ReceiptDate", "SeqNo", "Patient", "IsHemoProcedure", "VendorID", "DoctorID", "Doctor", "ReceiptNum", "Amount",
+    "IsHouseCase", "HouseCase", "BankChargeRate", "PFVoucher", "SC_PWD", "VatRate", "TaxRate", "Handling", "DrCode",
+    "Description", "AccountNum", "Company", "IDNum", "Tax", "DrShare", "SourceIndex"};
 
-FeeLine feeLineAt(const db::Recordset& rs, int i, const FeeListSettings& s) {
-  const auto value = [&](const char* f) { return feeCell(rs, i, f); };
-  const auto text = [&](const char* f) { return value(f).toString(); };
-  const auto money = [&](const char* f) { return Currency::fromVariant(value(f), true); };
+FeeLine feeLineAt(const db::Row& row, const std::array<int, fFieldCount>& at, const FeeListSettings& s) {
+  const auto value = [&](FeeField f) { return at[f] < 0 ? QVariant() : row.at(at[f]); };
+  const auto text = [&](FeeField f) { return value(f).toString(); };
+  const auto money = [&](FeeField f) { return Currency::fromVariant(value(f), true); };
   FeeLine l;
-  l.receiptDate = value("ReceiptDate").toDate();
-  l.seqNo = value("SeqNo").toLongLong();
-  l.patient = text("Patient");
-  l.hemo = value("IsHemoProcedure").toInt() != 0;
-  l.vendorID = text("VendorID").trimmed();
-  l.doctorID = text("DoctorID").trimmed();
-  l.doctor = text("Doctor");
-  l.receiptNum = text("ReceiptNum");
-  l.amount = money("Amount");
-  l.isHouseCase = value("IsHouseCase").toInt() != 0;
-  l.houseCase = money("HouseCase");
-  l.bankChargeRate = value("BankChargeRate").toLongLong();
-  l.pfVoucher = text("PFVoucher").trimmed();
-  l.scPwd = text("SC_PWD");
-  l.vatRate = value("VatRate").toLongLong();
-  l.taxRate = value("TaxRate").toLongLong();
-  l.handling = money("Handling") > Currency();
-  l.drCode = text("DrCode").trimmed();
-  l.drTitle = text("Description");
-  l.accountNum = text("AccountNum").trimmed();
-  l.company = text("Company");
-  l.idNum = text("IDNum");
-  l.storedTax = money("Tax");
-  l.drShare = money("DrShare");
-  l.source = int(value("SourceIndex").toLongLong());
+  l.receiptDate = value(fReceiptDate).toDate();
+  l.seqNo = value(fSeqNo).toLongLong();
+  l.patient = text(fPatient);
+  l.hemo = value(fHemo).toInt() != 0;
+  l.vendorID = text(fVendorID).trimmed();
+  l.doctorID = text(fDoctorID).trimmed();
+  l.doctor = text(fDoctor);
+  l.receiptNum = text(fReceiptNum);
+  l.amount = money(fAmount);
+  l.isHouseCase = value(fIsHouseCase).toInt() != 0;
+  l.houseCase = money(fHouseCase);
+  l.bankChargeRate = value(fBankChargeRate).toLongLong();
+  l.pfVoucher = text(fPFVoucher).trimmed();
+  l.scPwd = text(fSC);
+  l.vatRate = value(fVatRate).toLongLong();
+  l.taxRate = value(fTaxRate).toLongLong();
+  l.handling = money(fHandling) > Currency();
+  l.drCode = text(fDrCode).trimmed();
+  l.drTitle = text(fDescription);
+  l.accountNum = text(fAccountNum).trimmed();
+  l.company = text(fCompany);
+  l.idNum = text(fIDNum);
+  l.storedTax = money(fTax);
+  l.drShare = money(fDrShare);
+  l.source = int(value(fSourceIndex).toLongLong());
   l.d = computeFeeDeductions({l.amount, l.bankChargeRate, l.vatRate, l.taxRate, l.handling}, s.bankChargeOn,
                              s.handlingOn);
   return l;
@@ -67,7 +75,9 @@ int retrievedFees(const db::Recordset& rs) { return rs.Eof() ? 0 : rs.Value(QStr
 QList<FeeLine> feeLines(const db::Recordset& rs, const FeeListSettings& s) {
   QList<FeeLine> out;
   out.reserve(rs.RecordCount());
-  for (int i = 0; i < rs.RecordCount(); ++i) out << feeLineAt(rs, i, s);
+  std::array<int, fFieldCount> at{};
+  for (int f = 0; f < fFieldCount; ++f) at[f] = rs.FieldIndex(QString::fromLatin1(kFeeFields[f]));
+  for (const db::Row& row : rs.Rows()) out << feeLineAt(row, at, s);
   return out;
 }
 

@@ -182,21 +182,36 @@ Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
 // The doctors' report of a day ('Y', by TransDate) or of the PHIC range
 // ('PH', by ORDate) as the pending rows take it: the date each fee is
 // pending under (Day), its number in the report's order (RowNo), Null
-// texts, rates and amounts as '' and 0. `range` selects the rows.
-QString feeReportRows(bool phic, const QString& range) {
+// texts, rates and amounts as '' and 0, and the key of the fee's pending
+// row when it has one (PendDate, PendSeq). A fee on a voucher is left
+// out. `range` selects the rows.
+//
+// The fee's row is found by the fees' unique index, one probe a fee (on
+// PostgreSQL a lateral read, which the planner cannot turn into a hash of
+// every fee ever retrieved); every later statement reaches the pending
+// rows by their own key, cheaper to compare than the case-blind keys.
+QString feeReportRows(const Connection& c, bool phic, const QString& range) {
+  const QString feeRow =
+      c.isPostgres()
+          ? QStringLiteral("LEFT JOIN LATERAL (SELECT d.ReceiptDate, d.SeqNo, d.PFVoucher FROM PFVoucherDetails d "
+                           "WHERE d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID AND d.TransType = f.TransType "
+                           "LIMIT 1) d ON TRUE")
+          : QStringLiteral("LEFT JOIN PFVoucherDetails d ON d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
+                           "AND d.TransType = f.TransType");
   return QStringLiteral(
              "SELECT f.%1 AS Day, f.RefNum AS RefNum, f.DoctorID AS DoctorID, f.TransType AS TransType, "
              "COALESCE(f.Company, '') AS Company, COALESCE(TRIM(f.IDNum), '') AS IDNum, "
              "COALESCE(f.Patient, '') AS Patient, f.Amount AS Amount, COALESCE(f.Withheld, 0) AS Withheld, "
              "COALESCE(f.TaxRate, 0) AS TaxRate, COALESCE(f.VatRate, 0) AS VatRate, COALESCE(TRIM(f.SC), '') AS SC, "
              "COALESCE(f.Handling, 0) AS Handling, %2 AS PHICID, "
-             "ROW_NUMBER() OVER (ORDER BY f.%1, f.RefNum, f.DoctorID, f.TransType) AS RowNo "
-             "FROM BILLING.tbDoctorsFee f WHERE %3 AND %4")
+             "ROW_NUMBER() OVER (ORDER BY f.%1, f.RefNum, f.DoctorID, f.TransType) AS RowNo, "
+             "d.ReceiptDate AS PendDate, d.SeqNo AS PendSeq "
+             "FROM BILLING.tbDoctorsFee f %3 WHERE %4 AND %5")
       .arg(phic ? QStringLiteral("ORDate") : QStringLiteral("TransDate"),
-           phic ? QStringLiteral("NULLIF(TRIM(f.ID), '')") : QStringLiteral("CAST(NULL AS VARCHAR(20))"),
+           phic ? QStringLiteral("NULLIF(TRIM(f.ID), '')") : QStringLiteral("CAST(NULL AS VARCHAR(20))"), feeRow,
            range.arg(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")))
       .arg((phic ? QStringLiteral("f.TransType = 'PH' AND ") : QStringLiteral("f.TransType <> 'PH' AND ")) +
-           kNotOnVoucher);
+           QStringLiteral("COALESCE(d.PFVoucher, '') = ''"));
 }
 
 // The last number of each date of the range, for the rows a retrieval adds
@@ -217,9 +232,9 @@ const QString kLastSeqOfDates = QStringLiteral(
 // is refused before anything is written.
 //
 // The report is read once into a table of the connection's own
-// (FeeReport), keyed like the hospital's fees: the rows just retrieved are
-// unknown to the planner's statistics, and a join it guessed at one row
-// would read the whole report again for each pending fee.
+// (FeeReport) with the key of each fee's pending row: the rows just
+// retrieved are unknown to the planner's statistics, and a join it guessed
+// at one row would read the whole report again for each pending fee.
 Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   const char* self = "sp_Retrieve_PFVoucherDetails";
   const QDate from = feeDateArg(self, args, 0);
@@ -229,10 +244,19 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   holdFeeRetrieval(c, phic ? QStringLiteral("PH") : from.toString(Qt::ISODate));
 
   c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS FeeReport AS ") +
-            feeReportRows(true, QStringLiteral("%1 IS NULL AND 1 = 0")));
-  c.Execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_FeeReport ON FeeReport (RefNum, DoctorID, TransType)"));
-  c.Execute(QStringLiteral("DELETE FROM FeeReport"));
-  c.Execute(QStringLiteral("INSERT INTO FeeReport ") + feeReportRows(phic, QStringLiteral("%1 BETWEEN ? AND ?")),
+            feeReportRows(c, true, QStringLiteral("%1 IS NULL AND 1 = 0")));
+  c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FeeReport_pending ON FeeReport (PendDate, PendSeq)"));
+  if (c.isPostgres()) {
+    // A few large statements: compiling them costs more than it saves, and
+    // the report's sort fits in memory. The table of a connection is never
+    // vacuumed: it is emptied whole.
+    c.Execute(QStringLiteral("SET LOCAL jit = off"));
+    c.Execute(QStringLiteral("SET LOCAL work_mem = '64MB'"));
+    c.Execute(QStringLiteral("TRUNCATE FeeReport"));
+  } else {
+    c.Execute(QStringLiteral("DELETE FROM FeeReport"));
+  }
+  c.Execute(QStringLiteral("INSERT INTO FeeReport ") + feeReportRows(c, phic, QStringLiteral("%1 BETWEEN ? AND ?")),
             range);
   if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE FeeReport"));
 
@@ -247,20 +271,18 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
     refuse(self, QStringLiteral("The fee of receipt %1 of doctor %2 has no amount.").arg(refNum, doctor));
   }
 
-  // Each statement reaches the fees already held through the pending ones
-  // or the report's keys, never through every fee on a voucher.
-  const QString sameFee = QStringLiteral(
-      "p.ReceiptNum = r.RefNum AND p.DoctorID = r.DoctorID AND p.TransType = r.TransType AND "
-      "(p.PFVoucher IS NULL OR p.PFVoucher = '')");
-  // Pending fees the hospital moved to another date, numbered after the
-  // fees of their new date (before the new fees are).
-  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET ReceiptDate = x.Day, SeqNo = x.NewSeq FROM ("
-                           "SELECT p.ReceiptDate AS OldDate, p.SeqNo AS OldSeq, r.Day AS Day, "
-                           "COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo) AS NewSeq "
-                           "FROM FeeReport r JOIN PFVoucherDetails p ON ") +
-                sameFee + QStringLiteral(" ") + kLastSeqOfDates +
-                QStringLiteral("WHERE p.ReceiptDate <> r.Day) x "
-                               "WHERE PFVoucherDetails.ReceiptDate = x.OldDate AND PFVoucherDetails.SeqNo = x.OldSeq"),
+  // Each statement reaches the pending fees by their key as the report
+  // found them, and writes a fee only while it is still pending. The
+  // pending fees keep that key until the moves, which come after the
+  // statements that use it.
+  const QString pending = QStringLiteral("(PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '')");
+  const QString samePending = QStringLiteral(
+      "PFVoucherDetails.ReceiptDate = r.PendDate AND PFVoucherDetails.SeqNo = r.PendSeq AND ") + pending;
+  // The pending fees of the range and kind the hospital no longer reports.
+  c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE ReceiptDate BETWEEN ? AND ? AND %1 AND %2 AND NOT "
+                           "EXISTS (SELECT 1 FROM FeeReport r WHERE r.PendDate = PFVoucherDetails.ReceiptDate AND "
+                           "r.PendSeq = PFVoucherDetails.SeqNo)")
+                .arg(phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'"), pending),
             range);
   // The pending fees seen again: the report's values in place, written
   // where they changed.
@@ -277,26 +299,24 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
     set << column + QStringLiteral(" = ") + value;
     changed << QStringLiteral("PFVoucherDetails.") + column + differs + value;
   }
-  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET %1 FROM FeeReport r WHERE PFVoucherDetails.ReceiptNum = r.RefNum "
-                           "AND PFVoucherDetails.DoctorID = r.DoctorID AND PFVoucherDetails.TransType = r.TransType "
-                           "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '') AND (%2)")
-                .arg(set.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR "))));
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET %1 FROM FeeReport r WHERE %2 AND (%3)")
+                .arg(set.join(QStringLiteral(", ")), samePending, changed.join(QStringLiteral(" OR "))));
+  // Pending fees the hospital moved to another date, numbered after the
+  // fees of their new date (before the new fees are).
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET ReceiptDate = r.Day, SeqNo = r.NewSeq FROM ("
+                           "SELECT r.PendDate AS PendDate, r.PendSeq AS PendSeq, r.Day AS Day, "
+                           "COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo) AS NewSeq "
+                           "FROM FeeReport r ") +
+                kLastSeqOfDates +
+                QStringLiteral("WHERE r.PendDate IS NOT NULL AND r.PendDate <> r.Day) r WHERE ") + samePending,
+            range);
   // The new fees, after their date's.
   c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
                            "Company, IDNum, Patient, Amount, Tax, DrShare, TaxRate, VatRate, SC_PWD, Handling, PHICID) "
                            "SELECT r.Day, COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo), "
                            "r.RowNo, r.RefNum, r.DoctorID, r.TransType, r.Company, r.IDNum, r.Patient, r.Amount, "
                            "r.Withheld, 0, r.TaxRate, r.VatRate, r.SC, r.Handling, r.PHICID FROM FeeReport r ") +
-                kLastSeqOfDates +
-                QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM PFVoucherDetails p WHERE ") + sameFee +
-                QStringLiteral(")"),
-            range);
-  // The pending fees of the range and kind the hospital no longer reports.
-  c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE ReceiptDate BETWEEN ? AND ? AND %1 AND "
-                           "(PFVoucher IS NULL OR PFVoucher = '') AND NOT EXISTS (SELECT 1 FROM FeeReport r WHERE "
-                           "r.RefNum = PFVoucherDetails.ReceiptNum AND r.DoctorID = PFVoucherDetails.DoctorID AND "
-                           "r.TransType = PFVoucherDetails.TransType)")
-                .arg(phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'")),
+                kLastSeqOfDates + QStringLiteral("WHERE r.PendDate IS NULL"),
             range);
   return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Retrieved FROM FeeReport"));
 }

@@ -54,6 +54,17 @@ void appendFeeSteps(QList<Step>& steps) {
   v.title = QStringLiteral("Change counter of the doctors' payees");
   v.addColumns << qMakePair(QStringLiteral("VENDDOCTOR"), feeColumn("RowVersion", Type::Int, "1", true));
   steps << v;
+
+  // The PHIC retrieval reads the hospital's PHIC fees by the date of their
+  // official receipt; among years of fees, those of a month.
+  Step w;
+  w.version = 2002;
+  w.title = QStringLiteral("The hospital's PHIC fees by receipt date");
+  Index byReceipt;
+  byReceipt.columns = QStringList{QStringLiteral("ORDate")};
+  byReceipt.where = QStringLiteral("TransType = 'PH'");
+  w.addIndexes << qMakePair(QStringLiteral("BILLING.tbDoctorsFee"), byReceipt);
+  steps << w;
 }
 
 }  // namespace orv::schema::detail
