@@ -13,7 +13,7 @@
 #    uses, are undefined so that one header serves every folder);
 #  - the default build carries no debug information (see the top CMakeLists).
 
-set(ORVANTA_UNITY_BATCH 8 CACHE STRING "Sources per unity compile unit (0 turns unity builds off)")
+set(ORVANTA_UNITY_BATCH 16 CACHE STRING "Sources per unity compile unit (0 turns unity builds off)")
 
 set(_orv_core_headers
   <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet> <QPair> <QVariant> <QVariantList>
