@@ -130,8 +130,12 @@ int closingRows(Connection& c, const QString& book, const QString& period) {
 // copied into a table shaped like it (the same columns, types and indexes,
 // read from the catalog), then the month's rows of each book, and of the
 // month at once, added to it from GL by one INSERT ... SELECT in a
-// transaction of its own, as a closing commits them. Each run's rows are
-// deleted before the next, as the closings' runs follow a reopening.
+// transaction of its own, as a closing commits them, and in the order the
+// closings wrote them (GLID: document order). Read as the planner likes
+// (through (Period, Code, Dept) on PostgreSQL, by account), the same rows go
+// into the indexes a third or more faster, which no closing can do. Each
+// run's rows are deleted before the next, as the closings' runs follow a
+// reopening.
 struct ClosingFloor {
   QList<double> ap, cd, jv, together, month;
 };
@@ -180,7 +184,8 @@ ClosingFloor closingFloor(Connection& c, const QString& period) {
   const auto insert = [&](const QString& where, const Params& params) {
     return closingTimed([&] {
       orv::db::Transaction tx(c);
-      c.Execute(QStringLiteral("INSERT INTO BenchGLFloor (%1) SELECT %1 FROM GL WHERE %2").arg(kFloorColumns, where),
+      c.Execute(QStringLiteral("INSERT INTO BenchGLFloor (%1) SELECT %1 FROM GL WHERE %2 ORDER BY GLID")
+                    .arg(kFloorColumns, where),
                 params);
       tx.commit();
     });
