@@ -5,7 +5,9 @@
 // (100,000 lines), 50,000 check-voucher lines and 50,000 JV lines. Times the
 // closing of each of the 37th month's three books, a re-run and a reopening,
 // and the trial balance over the 36 months and through the 37th, with the
-// query plans. Everything is filled set-based in the engine. On SQLite and,
+// query plans; and the engine's floor for the month's rows (the same rows
+// inserted from GL into a bare copy of it with its indexes) beside the
+// closings. Everything is filled set-based in the engine. On SQLite and,
 // when ORVANTA_TEST_PG names a server, on PostgreSQL. Run by hand; see
 // bench/README.md.
 //
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
@@ -121,6 +124,91 @@ void closingSlicePlans(Connection& c, const QString& slicePeriod) {
 int closingRows(Connection& c, const QString& book, const QString& period) {
   return c.Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = ? AND Period = ?"), Params{book, period})
       .toInt();
+}
+
+// The engine's floor for the rows a closing writes: GL without the month
+// copied into a table shaped like it (the same columns, types and indexes,
+// read from the catalog), then the month's rows of each book, and of the
+// month at once, added to it from GL by one INSERT ... SELECT in a
+// transaction of its own, as a closing commits them, and in the order the
+// closings wrote them (GLID: document order). Read as the planner likes
+// (through (Period, Code, Dept) on PostgreSQL, by account), the same rows go
+// into the indexes a third or more faster, which no closing can do. Each
+// run's rows are deleted before the next, as the closings' runs follow a
+// reopening.
+struct ClosingFloor {
+  QList<double> ap, cd, jv, together, month;
+};
+
+const QString kFloorColumns = QStringLiteral(
+    "Period, BatchType, Batch, DocType, DocDate, SeqNo, Code, Dept, SubCode, Description, Debit, Credit, PostedBy, "
+    "PostedDate");
+
+void closingMakeFloorTable(Connection& c, const QString& period) {
+  c.Execute(QStringLiteral("DROP TABLE IF EXISTS BenchGLFloor"));
+  if (c.isPostgres()) {
+    c.Execute(QStringLiteral("CREATE TABLE BenchGLFloor (LIKE GL INCLUDING ALL)"));
+  } else {
+    // The table's and its indexes' own statements, renamed (triggers left out).
+    QStringList ddl;
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE tbl_name = 'GL' AND "
+                                                 "type IN ('table', 'index') AND sql IS NOT NULL ORDER BY type DESC"));
+         !r.Eof(); r.MoveNext()) {
+      QString sql = r.Text(QStringLiteral("sql"));
+      if (r.Text(QStringLiteral("type")) == QLatin1String("table"))
+        sql.replace(QRegularExpression(QStringLiteral("^CREATE TABLE\\s+\"?GL\"?"), QRegularExpression::CaseInsensitiveOption),
+                    QStringLiteral("CREATE TABLE BenchGLFloor"));
+      else
+        sql.replace(QRegularExpression(QStringLiteral("^CREATE (UNIQUE )?INDEX\\s+\"?(\\w+)\"?\\s+ON\\s+\"?GL\"?"),
+                                       QRegularExpression::CaseInsensitiveOption),
+                    QStringLiteral("CREATE \\1INDEX bench_floor_\\2 ON BenchGLFloor"));
+      ddl << sql;
+    }
+    for (const QString& sql : ddl) c.Execute(sql);
+  }
+  c.Execute(QStringLiteral("INSERT INTO BenchGLFloor (%1) SELECT %1 FROM GL WHERE Period <> ?").arg(kFloorColumns),
+            Params{period});
+  c.Execute(QStringLiteral("ANALYZE BenchGLFloor"));
+  const QString indexes =
+      c.isPostgres()
+          ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE tablename = lower(?)")
+          : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ?");
+  std::printf("  floor: %lld rows of GL without %s copied into BenchGLFloor (%d indexes; GL %d)\n",
+              static_cast<long long>(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM BenchGLFloor")).toLongLong()),
+              qPrintable(period), c.Scalar(indexes, Params{QStringLiteral("BenchGLFloor")}).toInt(),
+              c.Scalar(indexes, Params{QStringLiteral("GL")}).toInt());
+}
+
+ClosingFloor closingFloor(Connection& c, const QString& period) {
+  closingMakeFloorTable(c, period);
+  const auto insert = [&](const QString& where, const Params& params) {
+    return closingTimed([&] {
+      orv::db::Transaction tx(c);
+      c.Execute(QStringLiteral("INSERT INTO BenchGLFloor (%1) SELECT %1 FROM GL WHERE %2 ORDER BY GLID")
+                    .arg(kFloorColumns, where),
+                params);
+      tx.commit();
+    });
+  };
+  const auto book = [&](const char* b) {
+    return insert(QStringLiteral("BatchType = ? AND Period = ?"), Params{QString::fromLatin1(b), period});
+  };
+  const auto clear = [&] { c.Execute(QStringLiteral("DELETE FROM BenchGLFloor WHERE Period = ?"), Params{period}); };
+  ClosingFloor f;
+  for (int run = 0; run < kRuns; ++run) {
+    const double a = book("AP"), b = book("CD"), j = book("JV");
+    f.ap << a, f.cd << b, f.jv << j, f.together << a + b + j;
+    clear();
+    f.month << insert(QStringLiteral("Period = ?"), Params{period});
+    clear();
+  }
+  c.Execute(QStringLiteral("DROP TABLE BenchGLFloor"));
+  return f;
+}
+
+void closingRatio(const char* what, const QList<double>& closing, const QList<double>& floor) {
+  const double a = closingPercentile(closing, 0.5), b = closingPercentile(floor, 0.5);
+  std::printf("  %-44s closing %8.1f ms, floor %8.1f ms: %.2fx\n", what, a, b, b > 0 ? a / b : 0.0);
 }
 
 // The first 12 closed months as a journal for `ledger`, its balances against
@@ -264,6 +352,17 @@ void closingEngine(const char* engineName) {
   const QStringList after = orv::database::checkLedger(c, period, period);
   std::printf("  balances of %s after the closings: %s\n", qPrintable(period),
               after.isEmpty() ? "sound" : qPrintable(after.value(0)));
+  const ClosingFloor floor = closingFloor(c, period);
+  closingReport("floor: AP's rows into a GL-shaped table", floor.ap);
+  closingReport("floor: CD's rows", floor.cd);
+  closingReport("floor: JV's rows", floor.jv);
+  closingReport("floor: the three books one after another", floor.together);
+  closingReport("floor: the month's rows in one statement", floor.month);
+  closingRatio("close AP against its floor", ap, floor.ap);
+  closingRatio("close CD against its floor", cd, floor.cd);
+  closingRatio("close JV against its floor", jv, floor.jv);
+  closingRatio("the three closings against theirs", together, floor.together);
+  std::fflush(stdout);
   QList<double> range, through;
   int rangeRows = 0, throughRows = 0;
   for (int run = 0; run < std::max(kRuns, 20); ++run) {

@@ -25,9 +25,7 @@ QString ledgerBalanceLast(db::Connection& c) {
 // get a row too (the closing's proofs read them; the balances never take
 // them), and N counts each pair's lines with an amount.
 void fillLedgerSliceSums(db::Connection& c, const QString& batchType, const QString& period) {
-  c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LedgerSliceSums AS "
-                           "SELECT Code, Dept, Debit AS D, Credit AS C, SeqNo AS N FROM GL WHERE 1 = 0"));
-  c.Execute(QStringLiteral("DELETE FROM LedgerSliceSums"));
+  emptyLedgerSliceSums(c);
   // SQLite would read the slice through (Period, Code, Dept) to spare the
   // grouping a sort, i.e. every book's rows of the month; through (BatchType,
   // Period) it reads the slice alone and sorts its few thousand groups.
@@ -36,7 +34,7 @@ void fillLedgerSliceSums(db::Connection& c, const QString& batchType, const QStr
                            "FROM GL%1 WHERE BatchType = ? AND Period = ? GROUP BY Code, Dept")
                 .arg(c.isPostgres() ? QString() : QStringLiteral(" INDEXED BY ix_gl_batchtype_period")),
             Params{batchType, period});
-  if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE LedgerSliceSums"));
+  analyzeLedgerSliceSums(c);
 }
 
 // Adds sign × the sums in LedgerSliceSums to the balances of their pairs
@@ -114,6 +112,16 @@ void removeLedgerSlice(db::Connection& c, const QString& batchType, const QStrin
 
 void addLedgerSlice(db::Connection& c, const QString& batchType, const QString& period) {
   applyLedgerSlice(c, batchType, period, 1);
+}
+
+void emptyLedgerSliceSums(db::Connection& c) {
+  c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LedgerSliceSums AS "
+                           "SELECT Code, Dept, Debit AS D, Credit AS C, SeqNo AS N FROM GL WHERE 1 = 0"));
+  c.Execute(QStringLiteral("DELETE FROM LedgerSliceSums"));
+}
+
+void analyzeLedgerSliceSums(db::Connection& c) {
+  if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE LedgerSliceSums"));
 }
 
 void sumLedgerSlice(db::Connection& c, const QString& batchType, const QString& period) {

@@ -34,6 +34,11 @@ void addLedgerSlice(db::Connection& c, const QString& batchType, const QString& 
 // addSummedLedgerSlice adds those sums to the balances.
 void sumLedgerSlice(db::Connection& c, const QString& batchType, const QString& period);
 void addSummedLedgerSlice(db::Connection& c, const QString& period);
+// For a writer that sums the slice from the rows its own insert returns:
+// emptyLedgerSliceSums leaves LedgerSliceSums empty for that insert, and
+// analyzeLedgerSliceSums gives the planner its figures once it is filled.
+void emptyLedgerSliceSums(db::Connection& c);
+void analyzeLedgerSliceSums(db::Connection& c);
 
 // The month of the balances that stands for a period: the latest on or
 // before it (the balances of a month after the ledger's last are those of

@@ -15,6 +15,9 @@
 // - A closing names its steps (WorkSteps) for the window's progress; the
 //   user may stop it between two steps, before its commit: the closing's
 //   transaction then rolls back whole.
+#include <functional>
+#include <optional>
+
 #include "books/journal/data/BegBalances.h"
 #include "database/Periods.h"
 #include "database/WorkSteps.h"
@@ -93,23 +96,20 @@ void refuseFirstUnpostableLine(Connection& c, const char* procedure, const QStri
   refuse(procedure, QStringLiteral("%1 %2: account %3 is a master account.").arg(docWord, doc, code));
 }
 
-// The proofs of a slice just written, before the balances take it; they
-// leave the slice's sums in LedgerSliceSums (sumLedgerSlice) for the
-// balances. The accounts are looked up once a pair; only a slice with a line
-// to refuse is read line by line, to name the first.
-void proveLedgerSlice(Connection& c, const char* procedure, const QString& batchType, const QString& period,
-                      const QString& docWord) {
-  sumLedgerSlice(c, batchType, period);
-  if (c.Scalar(QStringLiteral("SELECT 1 FROM LedgerSliceSums s LEFT JOIN ACCTCODE a ON a.Code = s.Code "
-                              "WHERE s.N > 0 AND (s.Code = '' OR a.Code IS NULL OR "
-                              "UPPER(COALESCE(a.Mast_Dept, '')) = 'MAS') LIMIT 1"))
-          .isValid())
-    refuseFirstUnpostableLine(c, procedure, batchType, period, docWord);
-  // Every line of a document carries its header's number as written, so on
-  // PostgreSQL the lines are grouped by that text as it stands: grouping by
-  // the citext number sorted the whole slice, folding both sides at each
-  // comparison (a second for a 100,000-line month).
-  const Recordset unbalanced = c.OpenRecordset(
+// A document of a slice whose lines do not balance.
+struct UnbalancedDocument {
+  QString number;
+  qint64 debit = 0, credit = 0;
+};
+
+// The slice's first document that does not balance, read from GL. Every
+// line of a document carries its header's number as written, so on
+// PostgreSQL the lines are grouped by that text as it stands: grouping by
+// the citext number sorted the whole slice, folding both sides at each
+// comparison (a second for a 100,000-line month).
+std::optional<UnbalancedDocument> firstUnbalancedDocument(Connection& c, const QString& batchType,
+                                                          const QString& period) {
+  const Recordset r = c.OpenRecordset(
       c.isPostgres()
           ? QStringLiteral("SELECT Batch::text AS Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL "
                            "WHERE BatchType = ? AND Period = ? GROUP BY Batch::text "
@@ -117,16 +117,39 @@ void proveLedgerSlice(Connection& c, const char* procedure, const QString& batch
           : QStringLiteral("SELECT Batch, SUM(Debit) AS D, SUM(Credit) AS C FROM GL WHERE BatchType = ? AND Period = ? "
                            "GROUP BY Batch HAVING SUM(Debit) <> SUM(Credit) ORDER BY Batch"),
       Params{batchType, period});
-  if (!unbalanced.Eof())
+  if (r.Eof()) return std::nullopt;
+  return UnbalancedDocument{r.Text(QStringLiteral("Batch")), r.Int(QStringLiteral("D")), r.Int(QStringLiteral("C"))};
+}
+
+// The proofs of a slice just written, its sums in LedgerSliceSums, before
+// the balances take it: every line with an amount names a posting account
+// (the accounts looked up once a pair; only a slice with a line to refuse
+// is read line by line, to name the first), every document balances (the
+// first that does not from `unbalanced`), and so does the slice.
+void proveSummedSlice(Connection& c, const char* procedure, const QString& batchType, const QString& period,
+                      const QString& docWord, const std::function<std::optional<UnbalancedDocument>()>& unbalanced) {
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM LedgerSliceSums s LEFT JOIN ACCTCODE a ON a.Code = s.Code "
+                              "WHERE s.N > 0 AND (s.Code = '' OR a.Code IS NULL OR "
+                              "UPPER(COALESCE(a.Mast_Dept, '')) = 'MAS') LIMIT 1"))
+          .isValid())
+    refuseFirstUnpostableLine(c, procedure, batchType, period, docWord);
+  if (const std::optional<UnbalancedDocument> u = unbalanced())
     refuse(procedure, QStringLiteral("%1 %2 does not balance (Dr %3, Cr %4).")
-                          .arg(docWord, unbalanced.Text(QStringLiteral("Batch")),
-                               closingAmount(unbalanced.Int(QStringLiteral("D"))),
-                               closingAmount(unbalanced.Int(QStringLiteral("C")))));
+                          .arg(docWord, u->number, closingAmount(u->debit), closingAmount(u->credit)));
   const qint64 total =
       c.Scalar(QStringLiteral("SELECT COALESCE(SUM(D) - SUM(C), 0) FROM LedgerSliceSums")).toLongLong();
   if (total != 0)
     refuse(procedure, QStringLiteral("The rows posted for %1 do not balance (difference %2).")
                           .arg(period, closingAmount(total)));
+}
+
+// The proofs of a slice read back from GL; they leave the slice's sums in
+// LedgerSliceSums (sumLedgerSlice) for the balances.
+void proveLedgerSlice(Connection& c, const char* procedure, const QString& batchType, const QString& period,
+                      const QString& docWord) {
+  sumLedgerSlice(c, batchType, period);
+  proveSummedSlice(c, procedure, batchType, period, docWord,
+                   [&] { return firstUnbalancedDocument(c, batchType, period); });
 }
 
 // After the balances took the slice: the ledger still balances through the
@@ -159,24 +182,69 @@ void closeBookMonth(Connection& c, const char* procedure, const ClosingSource& s
   lockLedger(c);
   WorkSteps::step(procedure, kClosingStepCopy, 2, kClosingSteps);
   removeLedgerSlice(c, book, period);
-  const int rows = c.Execute(
+  const QString docWord = book == QLatin1String("AP")   ? QStringLiteral("Voucher")
+                          : book == QLatin1String("CD") ? QStringLiteral("Check voucher")
+                                                        : QStringLiteral("Batch");
+  // The lines go in document order. On PostgreSQL the number is citext, and
+  // sorting by it folded both sides at every comparison; sorting by the
+  // number folded once a line under the database's collation (what citext
+  // compares) gives the same order.
+  const QString insert =
       QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, DocType, DocDate, SeqNo, Code, Dept, SubCode, "
                      "Description, Debit, Credit, PostedBy, PostedDate) "
                      "SELECT ?, ?, h.%1, %2, h.%3, d.SeqNo, COALESCE(d.Code, ''), COALESCE(d.Dept, ''), %4, "
                      "d.Description, d.Debit, d.Credit, ?, %5 FROM %6 h JOIN %7 d ON d.%1 = h.%1 "
-                     "WHERE h.Period = ? AND COALESCE(h.Cancelled, 0) = 0 ORDER BY h.%1, d.SeqNo")
+                     "WHERE h.Period = ? AND COALESCE(h.Cancelled, 0) = 0 ORDER BY %8, d.SeqNo")
           .arg(QLatin1String(s.key), QLatin1String(s.docType), QLatin1String(s.date), QLatin1String(s.subCode),
-               c.dialect().now(), QLatin1String(s.header), QLatin1String(s.lines)),
-      Params{period, book, user, period});
+               c.dialect().now(), QLatin1String(s.header), QLatin1String(s.lines),
+               c.isPostgres() ? QStringLiteral("lower(h.%1::text)").arg(QLatin1String(s.key))
+                              : QStringLiteral("h.%1").arg(QLatin1String(s.key)));
+  const Params params{period, book, user, period};
+  // PostgreSQL: the slice's sums by pair and its first unbalanced document
+  // are taken from the rows the insert returns, in the same statement. Read
+  // back from GL, the slice was planned blind (its month had no rows when GL
+  // was last analysed) and read through (Period, Code, Dept), every book's
+  // rows of the month. The pairs are grouped by their codes as written, then
+  // case-blind as GL's keys compare (lower() is citext's folding), a pair
+  // spelled as its first line.
+  int rows = 0;
+  bool summed = false;
+  std::optional<UnbalancedDocument> unbalanced;
+  if (c.isPostgres()) {
+    emptyLedgerSliceSums(c);
+    const Recordset r = c.OpenRecordset(
+        QStringLiteral(
+            "WITH w AS (%1 RETURNING GLID, Batch, Code, Dept, Debit, Credit), "
+            "s AS (INSERT INTO LedgerSliceSums (Code, Dept, D, C, N) SELECT (array_agg(Code ORDER BY First))[1], "
+            "(array_agg(Dept ORDER BY First))[1], SUM(D), SUM(C), SUM(N) FROM (SELECT MIN(GLID) AS First, "
+            "Code::text AS Code, Dept::text AS Dept, SUM(Debit) AS D, SUM(Credit) AS C, "
+            "SUM(CASE WHEN Debit <> 0 OR Credit <> 0 THEN 1 ELSE 0 END) AS N FROM w "
+            "GROUP BY Code::text, Dept::text) t GROUP BY lower(Code), lower(Dept)) "
+            "SELECT (SELECT COUNT(*) FROM w) AS Written, u.Batch AS Batch, u.D AS D, u.C AS C "
+            "FROM (SELECT 1 AS One) o LEFT JOIN (SELECT Batch::text AS Batch, SUM(Debit) AS D, SUM(Credit) AS C "
+            "FROM w GROUP BY Batch::text HAVING SUM(Debit) <> SUM(Credit) "
+            "ORDER BY lower(Batch::text) COLLATE \"C\" LIMIT 1) u ON TRUE")
+            .arg(insert),
+        params);
+    rows = int(r.Int(QStringLiteral("Written")));
+    summed = rows > 0;
+    if (!r.IsNull(QStringLiteral("Batch")))
+      unbalanced = UnbalancedDocument{r.Text(QStringLiteral("Batch")), r.Int(QStringLiteral("D")),
+                                      r.Int(QStringLiteral("C"))};
+    if (summed) analyzeLedgerSliceSums(c);
+  } else {
+    rows = c.Execute(insert, params);
+  }
   if (rows <= 0)
     c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, SeqNo, Code, Dept, Description, Debit, "
                              "Credit, PostedBy, PostedDate) VALUES (?, ?, '', 0, '', '', 'MONTH CLOSED', 0, 0, ?, %1)")
                   .arg(c.dialect().now()),
               Params{period, book, user});
   WorkSteps::step(procedure, kClosingStepCheck, 3, kClosingSteps);
-  proveLedgerSlice(c, procedure, book, period, book == QLatin1String("AP") ? QStringLiteral("Voucher")
-                                               : book == QLatin1String("CD") ? QStringLiteral("Check voucher")
-                                                                             : QStringLiteral("Batch"));
+  if (summed)
+    proveSummedSlice(c, procedure, book, period, docWord, [&] { return unbalanced; });
+  else
+    proveLedgerSlice(c, procedure, book, period, docWord);
   WorkSteps::step(procedure, kClosingStepBalances, 4, kClosingSteps);
   addSummedLedgerSlice(c, period);
   WorkSteps::step(procedure, kClosingStepProve, 5, kClosingSteps);

@@ -142,6 +142,7 @@ class TestClosing : public QObject {
   void refusalsWriteNothing_data();
   void refusalsWriteNothing();
   void balancesFollowClosingAndReopening();
+  void caseBlindNumbersAndCodes();
   void beginningBalances();
   void randomClosingsKeepTheProof();
   void closedMonthRefusedByTheDataLayer();
@@ -291,6 +292,37 @@ void TestClosing::balancesFollowClosingAndReopening() {
     if (r.startsWith(QLatin1String("202403")) && !r.endsWith(QLatin1String("|0|0|0|0"))) nonZeroAfter << r;
   QCOMPARE(nonZeroAfter, marchOnly);
   QVERIFY(database::checkLedger(f.c(), QStringLiteral("202401"), QStringLiteral("202403")).isEmpty());
+}
+
+// Document numbers and codes that differ only in case: the lines are written
+// in the numbers' case-blind order (which a byte order would break: "B2"
+// before "a3"), and one account and department spelled two ways is one
+// pair of the balances; an unbalanced document among them is named as
+// written.
+void TestClosing::caseBlindNumbersAndCodes() {
+  ClosingFixture f;
+  f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, Type, Mast_Dept, GLGroup) "
+                               "VALUES ('CASHX', 'Cash in vault', 'AS', '', 'AS')"));
+  for (const QString& book : {QStringLiteral("AP"), QStringLiteral("JV")}) {
+    f.doc(book, QStringLiteral("c1"), QDate(2024, 3, 2), {"CASHX:OPD:1:0", "2000::0:1"});
+    f.doc(book, QStringLiteral("B2"), QDate(2024, 3, 3), {"cashx:opd:5:0", "2000::0:5"});
+    f.doc(book, QStringLiteral("a3"), QDate(2024, 3, 4), {"Cashx:Opd:10:0", "2000::0:10"});
+    f.close(book, QStringLiteral("202403"));
+    QCOMPARE(test::queryRows(f.c(), {qPrintable(QStringLiteral("SELECT Batch, SeqNo FROM GL WHERE BatchType = '%1' "
+                                                               "ORDER BY GLID").arg(book))}),
+             (QStringList{"a3|1", "a3|2", "B2|1", "B2|2", "c1|1", "c1|2"}));
+  }
+  const QStringList pairs = test::queryRows(
+      f.c(), {"SELECT UPPER(Code), UPPER(Dept), Debit, Credit, MonthDebit, MonthCredit FROM GLBalance "
+              "WHERE Period = '202403' ORDER BY UPPER(Code), UPPER(Dept)"});
+  QCOMPARE(pairs, (QStringList{"2000||0|320000|0|320000", "CASHX|OPD|320000|0|320000|0"}));
+  QVERIFY(database::checkLedger(f.c(), QStringLiteral("202403"), QStringLiteral("202403")).isEmpty());
+  QCOMPARE(f.trialBalance(QStringLiteral("202403")).size(), 2);
+  f.doc(QStringLiteral("CD"), QStringLiteral("k1"), QDate(2024, 3, 5), {"CASHX:OPD:4:0", "2000::0:4"});
+  f.doc(QStringLiteral("CD"), QStringLiteral("Kx2"), QDate(2024, 3, 6), {"cashx::3:0", "2000::0:2"});
+  QCOMPARE(f.refusal([&] { f.close(QStringLiteral("CD"), QStringLiteral("202403")); }),
+           QStringLiteral("Check voucher Kx2 does not balance (Dr 3.00, Cr 2.00)."));
+  QCOMPARE(f.glRows(QStringLiteral("BatchType = 'CD'")), QStringList());
 }
 
 // The month's beginning balances post as BB rows (no book month closes);
