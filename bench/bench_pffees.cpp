@@ -108,6 +108,26 @@ void fillFeesBench(db::Connection& c) {
   c.Execute(QStringLiteral("ANALYZE"));
 }
 
+// What PostgreSQL's statistics count of the fees on no voucher (a null
+// PFVoucher; the bench's pending fees have one).
+QString pendingEstimate(db::Connection& c) {
+  return c.Scalar(QStringLiteral("SELECT CAST(CAST(s.null_frac * t.reltuples AS bigint) AS text) FROM pg_stats s "
+                                 "JOIN pg_class t ON t.relname = s.tablename WHERE s.tablename = 'pfvoucherdetails' "
+                                 "AND s.attname = 'pfvoucher' AND t.relkind = 'r'"))
+      .toString();
+}
+
+// On PostgreSQL, prints how many pending fees the planner's statistics
+// count; ORV_BENCH_ANALYZE=1 takes them again first, as a server whose
+// statistics of the table are current would plan. The bench's fill took them
+// with no fee pending, and its 30,000 pending fees are too few of 2,000,000
+// for autovacuum to take them again.
+void pendingStatistics(db::Connection& c) {
+  if (!c.isPostgres()) return;
+  if (qEnvironmentVariableIntValue("ORV_BENCH_ANALYZE") == 1) c.Execute(QStringLiteral("ANALYZE PFVoucherDetails"));
+  std::printf("  pending fees counted at %s by the planner's statistics\n", qPrintable(pendingEstimate(c)));
+}
+
 void runFees(const char* engine) {
   test::TestDatabase db(test::TestDatabase::Demo);
   db::Connection& c = db.conn();
@@ -140,6 +160,7 @@ void runFees(const char* engine) {
   c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE TransType = 'PH' AND ReceiptDate > ?"),
             db::Params{kFirstDay.addDays(-28)});
   const int pending = c.Scalar(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE COALESCE(PFVoucher, '') = ''")).toInt();
+  pendingStatistics(c);
   QList<double> load;
   const fees::FeeListSettings settings{true, true};
   for (int r = 0; r < kRuns; ++r)

@@ -329,6 +329,10 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
 // touched; running it again changes nothing.
 Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   // One statement, joined by keys; a row whose values stand is not written.
+  // On PostgreSQL the rows written are read as pending too: when its
+  // statistics count thousands of pending fees, it would otherwise read the
+  // whole table to hash its keys (1.1 s of 2,000,000 fees). SQLite reaches
+  // each row by its key.
   static const QStringList kFilled{QStringLiteral("VendorID"),       QStringLiteral("DrCode"),
                                    QStringLiteral("AccountNum"),     QStringLiteral("BankChargeRate"),
                                    QStringLiteral("IsHouseCase"),    QStringLiteral("HouseCase"),
@@ -350,8 +354,11 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
                 "LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID "
                 "AND f.TransType = d.TransType "
                 "WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND d.TransType IS NOT NULL) x "
-                "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo AND (%2)")
-                .arg(set.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR "))));
+                "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo%3 AND (%2)")
+                .arg(set.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")),
+                     c.isPostgres() ? QStringLiteral(" AND (PFVoucherDetails.PFVoucher IS NULL OR "
+                                                     "PFVoucherDetails.PFVoucher = '')")
+                                    : QString()));
   return {};
 }
 
