@@ -466,7 +466,8 @@ StatementEffect effectOf(const QString& sql) {
   if ((word == QLatin1String("CREATE") &&
        (next == QLatin1String("TEMP") || next == QLatin1String("TEMPORARY") || next == QLatin1String("LOCAL") ||
         next == QLatin1String("INDEX") || next == QLatin1String("UNIQUE"))) ||
-      word == QLatin1String("DROP") || word == QLatin1String("ANALYZE") || word == QLatin1String("PREPARE") ||
+      word == QLatin1String("DROP") || word == QLatin1String("ANALYZE") || word == QLatin1String("VACUUM") ||
+      word == QLatin1String("PREPARE") ||
       word == QLatin1String("DEALLOCATE") || word == QLatin1String("DECLARE") || word == QLatin1String("CLOSE") ||
       word == QLatin1String("FETCH") || word == QLatin1String("LISTEN") || word == QLatin1String("UNLISTEN") ||
       word == QLatin1String("DISCARD") || word == QLatin1String("RESET"))

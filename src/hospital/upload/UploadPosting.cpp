@@ -37,6 +37,21 @@ QString firstMissing(const db::Recordset& rows) {
       .arg(code.isEmpty() ? QStringLiteral("(none)") : code, what);
 }
 
+// A retrieval replaces its kind's staged lines. On PostgreSQL the lines it
+// deleted stay in the staged table until the server's own vacuum comes round
+// (a minute apart at best), and every read of the table walks them: a clerk
+// catching up a week retrieves and posts day after day well within that
+// minute, each day slower than the one before. The table is vacuumed once the
+// retrieval has committed (never inside a transaction, which it cannot be);
+// it is housekeeping, so its failure does not fail the retrieval.
+void vacuumStagedLines(db::Connection& c) {
+  if (!c.isPostgres() || c.TransactionLevel() > 0) return;
+  try {
+    c.Execute(QStringLiteral("VACUUM tbUploadData"));
+  } catch (const AppError&) {
+  }
+}
+
 }  // namespace
 
 QVariantList uploadCallArgs(const database::UploadKind& k, const QDate& day, const QString& mode, const QString& user) {
@@ -62,6 +77,7 @@ void extractUploadDay(db::Connection& c, int kind, const QDate& day, const QStri
   } catch (const AppError& e) {
     rethrowUploadError(e);
   }
+  vacuumStagedLines(c);
 }
 
 db::Recordset missingCodes(db::Connection& c, int kind, const QDate& day) {
@@ -156,6 +172,7 @@ PostedDay postUploadDay(db::Connection& c, const UploadDay& u) {
   } catch (const AppError& e) {
     rethrowUploadError(e);
   }
+  if (u.extract) vacuumStagedLines(c);
   return out;
 }
 

@@ -468,6 +468,7 @@ void TestDb::whatChangesADatabase_data() {
       {"CREATE INDEX ON t (a)", E::Session},
       {"DROP TABLE IF EXISTS t", E::Session},
       {"ANALYZE t", E::Session},
+      {"VACUUM tbUploadData", E::Session},
       {"SET statement_timeout = 5000", E::Session},
       {"SELECT pg_advisory_lock(7)", E::Session},
       {"SELECT pg_try_advisory_lock(7)", E::Session},
