@@ -5,6 +5,7 @@
 // deliveries CA-0001 and CA-0002).
 #include <QString>
 
+#include "CallRefusal.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "app/clsParameters.h"
@@ -44,16 +45,5 @@ struct PurchasesDemo {
   // The voucher the demo's supplier voucher of receipt 1006 carries.
   QString demoVoucher() { return stamp(1006); }
 };
-
-// The message of what a call refused; "" when it went through.
-template <class Fn>
-QString refusalOf(Fn fn) {
-  try {
-    fn();
-  } catch (const AppError& e) {
-    return e.description();
-  }
-  return QString();
-}
 
 }  // namespace orv::test
