@@ -298,6 +298,36 @@ class TestUploadFixWindows : public QObject {
     QCOMPARE(f.one("SELECT COUNT(*) FROM Payroll_Codes_Link WHERE ppCode IN ('NOLNK', '6010')"), QString("0"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
+
+  // A code whose account needs a department it does not get is listed by
+  // the code; Fix saves no link (never the account as a code) and says
+  // where the department is given.
+  void payrollAccountWithoutItsDepartment() {
+    UploadFixture f;
+    subsystems::register_hospital_links_payroll();
+    f.payrollDepartmentWithoutItsLink();
+    f.c().Execute(QStringLiteral("UPDATE Payroll_Codes_Link SET Subsidiary = 0 WHERE ppCode = 'XBASIC'"));
+    f.extract(10);
+    QStringList shown;
+    f.prompts.answer(forms::vbOK);
+    test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesPayroll"), [&](QWidget* w) {
+      const QPointer<QWidget> window(w);
+      shown = listed(w);
+      auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
+      list->setCurrentItem(list->topLevelItem(0));
+      test::click(w->findChild<QPushButton*>(QStringLiteral("cmdFix")));
+      if (window) test::click(window->findChild<QPushButton*>(QStringLiteral("cmdExit")));
+    });
+    QVERIFY(app::openForm(QStringLiteral("frmDataImportMissingCodesPayroll"), nullptr));
+    QCOMPARE(shown, QStringList{"BASIC PAY|XBASIC"});
+    QCOMPARE(f.prompts.messages(),
+             QStringList{"Account 6010 (Salaries and Wages) needs a department and has no default department; payroll "
+                         "code XBASIC (BASIC PAY) takes its department from the account: fix it in File Maintenance › "
+                         "Chart of Accounts, then retrieve the payroll again."});
+    QCOMPARE(f.rows("SELECT ppCode, aCode, Subsidiary FROM Payroll_Codes_Link WHERE ppCode IN ('XBASIC', '6010')"),
+             QStringList{"XBASIC|6010|0"});
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
 };
 
 ORV_TEST_CLASS(TestUploadFixWindows)

@@ -148,6 +148,43 @@ class TestUploadOtherKinds : public QObject {
     QVERIFY(UploadFixture::refusal([&] { f.post(10, false); }).startsWith("Hospital code NOLNK has no account link"));
   }
 
+  // Whatever the code's rule, a line that gets no department names what is
+  // missing and where it is fixed, and never an account as a payroll code:
+  // the payroll department's link (rule 1), or the department of the
+  // account the code takes it from (rule 0, or rule 2 without a department
+  // of its own; 6010 needs one and has no default).
+  void payrollCheckNamesWhatIsMissing_data() {
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("row");
+    const QString account = QStringLiteral(
+        "XBASIC|BASIC PAY|Account 6010 (Salaries and Wages) needs a department and has no default department; payroll "
+        "code XBASIC (BASIC PAY) %1|File Maintenance > Chart of Accounts");
+    QTest::newRow("0: the account's") << 0 << account.arg("takes its department from the account");
+    QTest::newRow("1: the payroll department's")
+        << 1
+        << QStringLiteral("NOLNK|NEW WING|Payroll department NOLNK has no cost center link; payroll code XBASIC (BASIC "
+                          "PAY) takes its department from it|File Maintenance > Hospital Links > Payroll Links > "
+                          "Departments");
+    QTest::newRow("2: none of its own") << 2 << account.arg("has no department of its own");
+  }
+  void payrollCheckNamesWhatIsMissing() {
+    QFETCH(int, rule);
+    QFETCH(QString, row);
+    UploadFixture f;
+    f.c().Execute(QStringLiteral("DELETE FROM PAYROLL.tbPayrollSummary"));
+    f.payrollDepartmentWithoutItsLink();
+    f.c().Execute(QStringLiteral("UPDATE Payroll_Codes_Link SET Subsidiary = ? WHERE ppCode = 'XBASIC'"),
+                  db::Params{rule});
+    f.extract(10);
+    QStringList rows;
+    for (db::Recordset r = f.c().Call(QStringLiteral("sp_CheckUploadPayroll")); !r.Eof(); r.MoveNext())
+      rows << QStringList{r.Text(QStringLiteral("Code")), r.Text(QStringLiteral("ItemName")),
+                          r.Text(QStringLiteral("Description")), r.Text(QStringLiteral("LinkWindow"))}
+                  .join(u'|');
+    QCOMPARE(rows, QStringList{row});
+    QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '10' AND PayrollCode = '6010'"), QString("0"));
+  }
+
   // Stock issuances and cost of sales: retail at cost to the cost account,
   // consumption to the expense account with the location's cost center,
   // inventory credited by the receipts' rule; a pair without accounts named.

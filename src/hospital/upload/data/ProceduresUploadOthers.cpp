@@ -142,26 +142,39 @@ Recordset spPayrollUpload(Connection& c, const QVariantList& args) {
           "ELSE '' END AS CostingCode, s.pdCode AS RefNum, '' AS IDNum, '' AS RevenueID, '' AS ItemID, "
           "s.ppCode AS LinkCode, COALESCE(pc.pDescription, l.pDescription, '') AS LinkName, "
           "'Payroll code ' || s.ppCode || ' (' || COALESCE(pc.pDescription, '') || ') has no account' AS LinkNote, "
-          "CASE WHEN %2 THEN 'PAYDEPT' ELSE '' END AS DeptTag, CASE WHEN %2 THEN s.pdCode ELSE '' END AS DeptLinkCode, "
-          "CASE WHEN %2 THEN COALESCE(pd.PDept, d.PDept, '') ELSE '' END AS DeptLinkName, "
+          "CASE WHEN %2 THEN 'PAYDEPT' ELSE 'ACCOUNT' END AS DeptTag, "
+          "CASE WHEN %2 THEN s.pdCode ELSE s.ppCode END AS DeptLinkCode, "
+          "CASE WHEN %2 THEN COALESCE(pd.PDept, d.PDept, '') ELSE COALESCE(pc.pDescription, l.pDescription, '') END "
+          "AS DeptLinkName, "
           "CASE WHEN %2 THEN 'Payroll department ' || s.pdCode || ' has no cost center link; payroll code ' || "
           "s.ppCode || ' (' || COALESCE(pc.pDescription, l.pDescription, '') || ') takes its department from it' "
-          "ELSE '' END AS DeptLinkNote "
+          "ELSE 'Account ' || COALESCE(l.aCode, '') || ' (' || COALESCE(ac.Description, '') || ') needs a department "
+          "and has no default department; payroll code ' || s.ppCode || ' (' || "
+          "COALESCE(pc.pDescription, l.pDescription, '') || ') ' || "
+          "CASE WHEN COALESCE(l.Subsidiary, 0) = 2 THEN 'has no department of its own' "
+          "ELSE 'takes its department from the account' END END AS DeptLinkNote "
           "FROM PAYROLL.tbPayrollSummary s LEFT JOIN Payroll_Codes_Link l ON l.ppCode = s.ppCode "
+          "LEFT JOIN ACCTCODE ac ON ac.Code = l.aCode "
           "LEFT JOIN Payroll_Dept_Link d ON d.pdCode = s.pdCode "
           "LEFT JOIN PAYROLL.tbPayrollCode pc ON pc.ppCode = s.ppCode "
           "LEFT JOIN PAYROLL.tbPayrollDept pd ON pd.pdCode = s.pdCode WHERE s.PayrollDate = ? "
           "UNION ALL "
           "SELECT n.pdCode, 1, 0, 'NET', CAST(? AS TEXT), CASE WHEN n.Net < 0 THEN -n.Net ELSE 0 END, "
           "CASE WHEN n.Net > 0 THEN n.Net ELSE 0 END, '', n.pdCode, '', '', '', '', '', "
-          "'Payroll account is not set', '', '', '', '' FROM (SELECT s.pdCode, SUM(%1) AS Net FROM "
+          "'Payroll account is not set', 'ACCOUNT', '', '', 'Account ' || CAST(? AS TEXT) || ' (the payroll account) needs a "
+          "department and has no default department' FROM (SELECT s.pdCode, SUM(%1) AS Net FROM "
           "PAYROLL.tbPayrollSummary s WHERE s.PayrollDate = ? GROUP BY s.pdCode) n")
           .arg(amount, QStringLiteral("(COALESCE(l.Subsidiary, 0) = 1 AND COALESCE(d.aCode, '') = '')"));
-  // A line whose code takes the payroll department's cost center, of a
-  // department without that link, names the department (and the code).
-  stageUploadLines(c, 10, day, uploadUser(args, 1), select, Params{day, payroll, day}, true, true);
+  // A line on an account that needs a department and gets none says what
+  // is missing, never naming the account as a payroll code: a code that
+  // takes the payroll department's cost center, of a department without
+  // that link, names the department (and the code), fixed among the payroll
+  // departments; any other rule names the code and the account that has no
+  // default department, fixed in the chart of accounts.
+  stageUploadLines(c, 10, day, uploadUser(args, 1), select, Params{day, payroll, payroll, day}, true, true);
   // The payroll codes of the lines, for the check's Code.
-  c.Execute(QStringLiteral("UPDATE tbUploadData SET PayrollCode = LinkCode WHERE UploadKind = '10' AND Tag = 'PAYROLL'"));
+  c.Execute(QStringLiteral("UPDATE tbUploadData SET PayrollCode = LinkCode WHERE UploadKind = '10' AND SourcePart = 0 "
+                           "AND Tag IN ('PAYROLL', 'ACCOUNT')"));
   return {};
 }
 

@@ -27,8 +27,16 @@ void frmDataImportMissingCodesPayroll::LoadIncompleteData() {
                                               r.Text(QStringLiteral("Code"))});
     // Where the row is linked: a payroll department's row is not a code's.
     item->setData(0, Qt::UserRole, r.Text(QStringLiteral("LinkWindow")));
+    item->setData(1, Qt::UserRole, r.Text(QStringLiteral("Description")));
   }
 }
+
+const QString kPayrollCodesWindow = QStringLiteral("File Maintenance > Hospital Links > Payroll");
+
+const QString kNotTheCodesLink = QStringLiteral("%1: fix it in %2, then retrieve the payroll again.");
+
+// The check names windows with ">"; the messages with "›".
+static QString payrollFixPath(QString path) { return path.replace(QLatin1String(" > "), QStringLiteral(" › ")); }
 
 const QString kNotAPayrollCode = QStringLiteral(
     "%1 is a payroll department, not a payroll code: link it to its cost center in File Maintenance › Hospital "
@@ -36,9 +44,17 @@ const QString kNotAPayrollCode = QStringLiteral(
 
 void frmDataImportMissingCodesPayroll::FixIncompleteData() {
   if (QTreeWidgetItem* chosen = list()->currentItem(); chosen && chosen->isSelected()) {
-    if (chosen->data(0, Qt::UserRole).toString().endsWith(QLatin1String("Departments"))) {
+    const QString where = chosen->data(0, Qt::UserRole).toString();
+    if (where.endsWith(QLatin1String("Departments"))) {
       // Nothing is saved; the list stays for another row.
       forms::MsgBox(kNotAPayrollCode.arg(chosen->text(1)), forms::vbExclamation);
+      return;
+    }
+    if (where != kPayrollCodesWindow) {
+      // What is missing is not the code's link (an account without the
+      // department the line needs): the code's link is not touched.
+      forms::MsgBox(kNotTheCodesLink.arg(chosen->data(1, Qt::UserRole).toString(), payrollFixPath(where)),
+                    forms::vbExclamation);
       return;
     }
     PayrollCodeLink link;
