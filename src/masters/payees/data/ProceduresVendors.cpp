@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "database/Periods.h"
+#include "database/WithholdingBase.h"
 #include "masters/payees/data/PayeeClass.h"
 #include "masters/payees/data/PayeesData.h"
 #include "database/ProcedureSupport.h"
@@ -405,15 +406,16 @@ Recordset spReportAPVPerVendor(Connection& c, const QVariantList& args) {
 // ten-thousandths: the two integers are compared, and RatePct is the
 // percent as an amount (a money column's ten-thousandths). Gross is the
 // invoice line's amount with VAT; TaxBase the amount the tax was computed
-// on: Gross less the VAT of the voucher's invoice line of the same number.
+// on (database/WithholdingBase.h). A row that names no ATC and withholds
+// nothing (an applied advance) is left out.
 Recordset spReportAPWTax(Connection& c, const QVariantList& args) {
   const QString period = codeArg(args, 0), rateText = codeArg(args, 1);
   QString sql = QStringLiteral(
-      "SELECT w.TaxRate AS RatePct, a.VendorID, v.Company, v.TIN, w.TaxCode AS ATC, a.Voucher, a.VoucherDate,"
-      " w.Gross, w.Gross - COALESCE((SELECT MAX(i.AmountVAT) FROM INVOICE i WHERE i.APVoucher = w.Voucher"
-      " AND i.Source = 'AP' AND i.SeqNo = w.SeqNo), 0) AS TaxBase, w.Amount AS Withheld"
-      " FROM APWTAX w JOIN AP a ON a.Voucher = w.Voucher LEFT JOIN VEND v ON v.VendorID = a.VendorID"
-      " WHERE a.Period = ? AND COALESCE(a.Cancelled, 0) = 0");
+                    "SELECT w.TaxRate AS RatePct, a.VendorID, v.Company, v.TIN, w.TaxCode AS ATC, a.Voucher,"
+                    " a.VoucherDate, w.Gross, %1 AS TaxBase, w.Amount AS Withheld"
+                    " FROM APWTAX w JOIN AP a ON a.Voucher = w.Voucher LEFT JOIN VEND v ON v.VendorID = a.VendorID"
+                    " WHERE a.Period = ? AND COALESCE(a.Cancelled, 0) = 0 AND %2")
+                    .arg(apWithholdingBaseSql(QStringLiteral("w")), apWithholdingCountsSql(QStringLiteral("w")));
   Params p{period};
   if (!rateText.isEmpty()) {
     sql += QStringLiteral(" AND w.TaxRate = ?");
