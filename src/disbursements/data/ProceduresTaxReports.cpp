@@ -80,8 +80,8 @@ QList<CertificateLine> certificateLines(const QList<WithholdingDay>& days, const
     } else if (d.firstDocument < l.payee.firstDocument) {
       l.payee.firstDocument = d.firstDocument;
     }
-    l.month[(d.day.month() - 1) % 3] += d.gross;
-    l.total += d.gross;
+    l.month[(d.day.month() - 1) % 3] += d.base;
+    l.total += d.base;
     l.withheld += d.withheld;
   }
   QList<CertificateLine> out;
@@ -140,7 +140,8 @@ bool taxCvRangeInOrder(const QString& first, const QString& last) {
 // one Form 2307 run into PRINT_2307 under its key, one per payee, quarter
 // and ATC over the live check vouchers numbered first to last (the
 // withholding they carry, WTAX), with the income payments of months 1 to 3
-// of the quarter and the tax withheld. A run again under the same key
+// of the quarter (the amounts the tax was computed on, net of VAT) and the
+// tax withheld. A run again under the same key
 // replaces the key's rows; other keys' rows are never touched. Refuses an
 // empty key and a first voucher after the last.
 Recordset spRetrieveForm2307CheckVoucherRange(Connection& c, const QVariantList& args) {
@@ -185,10 +186,11 @@ Recordset spReport2307Quarter(Connection& c, const QVariantList& args) {
 
 // ---------------------------------------------------------------- alphalists
 
-// One line of an alphalist: a payee's income payments under one ATC and rate.
+// One line of an alphalist: a payee's income payments (the tax bases)
+// under one ATC and rate.
 struct AlphalistLine {
   WithholdingDay payee;
-  Currency gross, withheld;
+  Currency income, withheld;
 };
 
 // The days summed per payee, ATC and rate, by payee name, then ATC.
@@ -197,7 +199,7 @@ QList<AlphalistLine> alphalistLines(const QList<WithholdingDay>& days) {
   for (const WithholdingDay& d : days) {
     AlphalistLine& l = lines[{d.payeeName.toUpper(), d.vendorId.toUpper(), d.taxCode.toUpper(), d.rate}];
     if (!l.payee.day.isValid()) l.payee = d;
-    l.gross += d.gross;
+    l.income += d.base;
     l.withheld += d.withheld;
   }
   QList<AlphalistLine> out;
@@ -213,7 +215,7 @@ Recordset alphalistRecordset(const QList<AlphalistLine>& lines) {
     const WithholdingDay& p = l.payee;
     // The rate in ten-thousandths, as a money column is: format=money prints 2.00.
     rows << db::Row{++seq,     p.vendorId, p.payeeTin,       p.payeeName,         p.payeeClass,
-                    p.taxCode, p.taxDesc,  QVariant(p.rate), l.gross.raw(),       l.withheld.raw()};
+                    p.taxCode, p.taxDesc,  QVariant(p.rate), l.income.raw(),      l.withheld.raw()};
   }
   return Recordset({"SeqNo", "VendorID", "TIN", "PayeeName", "PayeeClass", "TaxCode", "TaxDesc", "Rate", "Gross",
                     "Withheld"},
@@ -312,9 +314,9 @@ Recordset spReportAlphalistMonthlyFile(Connection& c, const QVariantList& args) 
                     comma + alphalistFileText(l.payee.payeeName),
                     comma + l.payee.taxCode.toUpper(),
                     comma + alphalistFileAmount(Currency::fromRaw(l.payee.rate)),
-                    comma + alphalistFileAmount(l.gross),
+                    comma + alphalistFileAmount(l.income),
                     comma + alphalistFileAmount(l.withheld)};
-    income += l.gross;
+    income += l.income;
     withheld += l.withheld;
   }
   rows << db::Row{QStringLiteral("C1601E"), comma + agent.tin, comma + agent.branch, comma + month,

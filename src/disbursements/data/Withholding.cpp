@@ -1,6 +1,8 @@
 // The withholding events and their sums per payee, ATC, rate and day.
 #include "disbursements/data/Withholding.h"
 
+#include "database/WithholdingBase.h"
+
 namespace orv::database {
 
 namespace {
@@ -16,20 +18,26 @@ QString withholdingVendText(const char* column) {
 QString withholdingEventsSql(WithholdingRange range) {
   const bool byCv = range == WithholdingRange::ByCheckVoucher;
   QString events = QStringLiteral(
-      "SELECT 'CD' AS Source, h.CVNo AS Document, h.CVDate AS EventDate,"
-      " COALESCE(NULLIF(w.VENDORID, ''), h.VendorID, '') AS VendorID, COALESCE(w.TaxCODE, '') AS TaxCode,"
-      " COALESCE(w.RATE, 0) AS Rate, COALESCE(w.GROSS, 0) AS Gross, COALESCE(w.WHELD, 0) AS Withheld,"
-      " COALESCE(CAST(h.Payee AS TEXT), '') AS DocPayee"
-      " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO"
-      " WHERE TRIM(COALESCE(w.TaxCODE, '')) <> '' AND COALESCE(w.WHELD, 0) <> 0 AND h.Cancelled = 0 AND ");
+                       "SELECT 'CD' AS Source, h.CVNo AS Document, h.CVDate AS EventDate,"
+                       " COALESCE(NULLIF(w.VENDORID, ''), h.VendorID, '') AS VendorID,"
+                       " TRIM(COALESCE(CAST(w.TaxCODE AS TEXT), '')) AS OwnCode, COALESCE(w.RATE, 0) AS Rate,"
+                       " %1 AS Base, COALESCE(w.WHELD, 0) AS Withheld, COALESCE(CAST(h.Payee AS TEXT), '') AS DocPayee"
+                       " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO"
+                       " WHERE COALESCE(w.WHELD, 0) <> 0 AND h.Cancelled = 0 AND ")
+                       .arg(cdWithholdingBaseSql(QStringLiteral("w")));
   events += byCv ? QStringLiteral("h.CVNo >= ? AND h.CVNo <= ?") : QStringLiteral("h.CVDate >= ? AND h.CVDate <= ?");
   if (!byCv)
     events += QStringLiteral(
-        " UNION ALL SELECT 'AP', a.Voucher, a.VoucherDate, COALESCE(a.VendorID, ''), COALESCE(x.TaxCode, ''),"
-        " COALESCE(x.TaxRate, 0), COALESCE(x.Gross, 0), COALESCE(x.Amount, 0), COALESCE(CAST(a.Payee AS TEXT), '')"
-        " FROM APWTAX x JOIN AP a ON a.Voucher = x.Voucher"
-        " WHERE TRIM(COALESCE(x.TaxCode, '')) <> '' AND COALESCE(x.Amount, 0) <> 0"
-        " AND a.Cancelled = 0 AND a.VoucherDate >= ? AND a.VoucherDate <= ?");
+                  " UNION ALL SELECT 'AP', a.Voucher, a.VoucherDate, COALESCE(a.VendorID, ''),"
+                  " TRIM(COALESCE(CAST(x.TaxCode AS TEXT), '')), COALESCE(x.TaxRate, 0), %1, COALESCE(x.Amount, 0),"
+                  " COALESCE(CAST(a.Payee AS TEXT), '')"
+                  " FROM APWTAX x JOIN AP a ON a.Voucher = x.Voucher"
+                  " WHERE COALESCE(x.Amount, 0) <> 0 AND a.Cancelled = 0 AND a.VoucherDate >= ? AND a.VoucherDate <= ?")
+                  .arg(apWithholdingBaseSql(QStringLiteral("x")));
+  // The ATC an event is filed under: its own, else its payee's.
+  const QString filed = QStringLiteral(
+      "SELECT r.*, CASE WHEN r.OwnCode <> '' THEN r.OwnCode ELSE TRIM(COALESCE(CAST(p.ATC AS TEXT), '')) END AS TaxCode"
+      " FROM (%1) r LEFT JOIN VEND p ON p.VendorID = r.VendorID").arg(events);
   const QString last = withholdingVendText("LastName"), firstName = withholdingVendText("FirstName"),
                 middle = withholdingVendText("MiddleName"), company = withholdingVendText("Company"),
                 addr1 = withholdingVendText("ADDR1"), addr2 = withholdingVendText("ADDR2");
@@ -41,12 +49,12 @@ QString withholdingEventsSql(WithholdingRange range) {
       QStringLiteral("CASE WHEN %2 = '' THEN %1 WHEN %1 = '' THEN %2 ELSE %1 || ', ' || %2 END").arg(addr1, addr2);
   return QStringLiteral(
              "(SELECT e.Source, e.Document, e.EventDate, e.VendorID, e.TaxCode,"
-             " COALESCE(CAST(t.TaxDesc AS TEXT), '') AS TaxDesc, e.Rate, e.Gross, e.Withheld,"
+             " COALESCE(CAST(t.TaxDesc AS TEXT), '') AS TaxDesc, e.Rate, e.Base, e.Withheld,"
              " %1 AS PayeeName, %2 AS PayeeTIN, %3 AS PayeeAddress, %4 AS PayeeZip, %5 AS PayeeClass"
              " FROM (%6) e LEFT JOIN VEND v ON v.VendorID = e.VendorID"
-             " LEFT JOIN WTAXCODE t ON t.TaxCode = e.TaxCode)")
+             " LEFT JOIN WTAXCODE t ON t.TaxCode = e.TaxCode WHERE e.TaxCode <> '')")
       .arg(name, withholdingVendText("TIN"), address, withholdingVendText("ZIP"), withholdingVendText("Class"),
-           events);
+           filed);
 }
 
 QList<WithholdingDay> withholdingDays(db::Connection& c, WithholdingRange range, const QString& first,
@@ -61,7 +69,7 @@ QList<WithholdingDay> withholdingDays(db::Connection& c, WithholdingRange range,
   params.add(payeeClass);
   params.add(payeeClass);
   const db::Recordset rs = c.OpenRecordset(
-      QStringLiteral("SELECT e.VendorID, e.PayeeName, e.TaxCode, e.Rate, e.EventDate, SUM(e.Gross), SUM(e.Withheld),"
+      QStringLiteral("SELECT e.VendorID, e.PayeeName, e.TaxCode, e.Rate, e.EventDate, SUM(e.Base), SUM(e.Withheld),"
                      " MIN(e.Document), MAX(e.PayeeTIN), MAX(e.PayeeAddress), MAX(e.PayeeZip), MAX(e.PayeeClass),"
                      " MAX(e.TaxDesc) FROM %1 e WHERE (? = '' OR e.PayeeClass = ?)"
                      " GROUP BY e.VendorID, e.PayeeName, e.TaxCode, e.Rate, e.EventDate")
@@ -76,7 +84,7 @@ QList<WithholdingDay> withholdingDays(db::Connection& c, WithholdingRange range,
     d.taxCode = r.Text(2).trimmed();
     d.rate = r.Int(3);
     d.day = r.Date(4);
-    d.gross = r.Money(5);
+    d.base = r.Money(5);
     d.withheld = r.Money(6);
     d.firstDocument = r.Text(7);
     d.payeeTin = r.Text(8);

@@ -10,15 +10,20 @@
 // certificates of tax withheld, the alphalists and the monthly alphalist
 // file).
 //
-// An event is one withholding row of a live document that names its ATC and
-// withholds tax, counted once (a row without an ATC or with nothing withheld,
-// such as a "less advance" line or a memo's row of zeros, is on no
-// certificate, alphalist or file):
+// An event is one withholding row of a live document that withholds tax,
+// counted once, under the ATC the row names, else its payee's (VEND.ATC): a
+// debit memo's withholding grid has no ATC, and the memo's tax is still on
+// the payee's certificate and alphalist lines. A row with nothing withheld
+// (a "less advance" line, a row of zeros), or without an ATC of its own or
+// of its payee's, is on no certificate, alphalist or file:
 // - a WTAX row of a check voucher or debit memo that is not cancelled, on the
 //   document's date (CDB.CVDate), payee the row's own VENDORID, else the
 //   document's;
 // - an APWTAX row of an AP voucher that is not cancelled, on the voucher's
 //   date (AP.VoucherDate), payee the voucher's.
+// The income paid an event reports is the amount its tax was computed on,
+// the base every withholding paper prints (database/WithholdingBase.h): the
+// gross less the VAT the document took out of it.
 // Prepared (unposted) documents count. A check voucher that pays an AP
 // voucher does not carry the voucher's withholding again (it writes its own
 // WTAX rows only for tax it withholds itself), so the two sources never
@@ -35,7 +40,7 @@ enum class WithholdingRange {
 // A derived table of the events: Source ('CD' or 'AP'), Document, EventDate,
 // VendorID, TaxCode, TaxDesc, Rate (percent, in ten-thousandths: WTAX.RATE
 // is a percent of four decimals, APWTAX.TaxRate a fraction of six, the same
-// integer), Gross and Withheld (money), and the payee's PayeeName ("LAST,
+// integer), Base and Withheld (money), and the payee's PayeeName ("LAST,
 // FIRST MIDDLE" for a person, else the payee's name, else the document's
 // payee), PayeeTIN (as stored), PayeeAddress (the two lines joined by ", "),
 // PayeeZip and PayeeClass ("A" supplier, "D" doctor).
@@ -49,7 +54,7 @@ struct WithholdingDay {
   QString taxCode, taxDesc;
   qint64 rate = 0;  // percent in ten-thousandths
   QDate day;
-  Currency gross, withheld;
+  Currency base, withheld;  // the income paid (the tax base) and the tax
   QString firstDocument;
 };
 QList<WithholdingDay> withholdingDays(db::Connection& c, WithholdingRange range, const QString& first,

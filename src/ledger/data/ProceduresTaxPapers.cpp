@@ -2,6 +2,7 @@
 // voucher or a check voucher made, with the payee's TIN, the tax code
 // (ATC) and its nature of payment, the tax base, the rate and the tax
 // withheld, the working paper the monthly remittance is prepared from.
+#include "database/WithholdingBase.h"
 #include "ledger/data/LedgerData.h"
 #include "platform/db/Procedures.h"
 
@@ -14,12 +15,17 @@ using db::Recordset;
 
 // sp_Report_WTaxDetail(period, account, payee, scope[, kind]) → ATC,
 // Nature, VendorID, Supplier, TIN, DocNo, DocDate, Base, Rate, Withheld,
-// Account: the withholdings of the month's live vouchers and check vouchers,
-// by tax code, payee and document. The scope "ALL" takes every tax code,
-// else the codes booked on the account given (a code without an account
-// books on the settings' withholding account); a payee code keeps that
-// payee's. The kind "COMMISSION" keeps the codes whose nature names a
-// commission, or with the scope "OTHERS" every other code.
+// Account: the withholdings of the month's live vouchers, check vouchers and
+// debit memos, by tax code, payee and document. Base is the amount the tax
+// was computed on (database/WithholdingBase.h), so Base x Rate is the tax
+// withheld. A row that names no ATC and withholds nothing (an applied
+// advance) is left out; the rows that withhold tax without an ATC (a debit
+// memo's withholding grid has none) come last, under an ATC of "". The
+// scope "ALL" takes every tax code, else the codes booked on the account
+// given (a code without an account, and a row without a code, books on the
+// settings' withholding account); a payee code keeps that payee's. The kind
+// "COMMISSION" keeps the codes whose nature names a commission, or with the
+// scope "OTHERS" every other code.
 Recordset spReportWTaxDetail(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_WTaxDetail";
   const QString period = ledgerPeriodArg(self, args, 0);
@@ -29,23 +35,26 @@ Recordset spReportWTaxDetail(Connection& c, const QVariantList& args) {
   const QString wtaxAccount = QStringLiteral("(SELECT y.WTax FROM SYS y ORDER BY y.SysID LIMIT 1)");
   const QString sql = QStringLiteral(
       "SELECT x.* FROM ("
-      "SELECT COALESCE(w.TaxCODE, '') AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(h.VendorID, '') AS VendorID,"
+      "SELECT TRIM(COALESCE(w.TaxCODE, '')) AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(h.VendorID, '') AS VendorID,"
       " COALESCE(v.Company, h.Payee, '') AS Supplier, COALESCE(v.TIN, '') AS TIN, h.CVNo AS DocNo, h.CVDate AS DocDate,"
-      " w.GROSS AS Base, w.RATE AS Rate, w.WHELD AS Withheld, COALESCE(NULLIF(t.GLCode, ''), %1) AS Account"
+      " %2 AS Base, w.RATE AS Rate, w.WHELD AS Withheld, COALESCE(NULLIF(t.GLCode, ''), %1) AS Account"
       " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCODE"
       " LEFT JOIN VEND v ON v.VendorID = h.VendorID"
-      " WHERE h.Period = ? AND h.Cancelled = 0 AND (? = '' OR h.VendorID = ?)"
+      " WHERE h.Period = ? AND h.Cancelled = 0 AND (? = '' OR h.VendorID = ?) AND %4"
       " UNION ALL "
-      "SELECT COALESCE(w.TaxCode, '') AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(h.VendorID, '') AS VendorID,"
+      "SELECT TRIM(COALESCE(w.TaxCode, '')) AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(h.VendorID, '') AS VendorID,"
       " COALESCE(v.Company, h.Payee, '') AS Supplier, COALESCE(v.TIN, '') AS TIN, h.Voucher AS DocNo,"
-      " h.VoucherDate AS DocDate, w.Gross AS Base, w.TaxRate AS Rate, w.Amount AS Withheld,"
+      " h.VoucherDate AS DocDate, %3 AS Base, w.TaxRate AS Rate, w.Amount AS Withheld,"
       " COALESCE(NULLIF(t.GLCode, ''), %1) AS Account"
       " FROM APWTAX w JOIN AP h ON h.Voucher = w.Voucher LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCode"
       " LEFT JOIN VEND v ON v.VendorID = h.VendorID"
-      " WHERE h.Period = ? AND h.Cancelled = 0 AND (? = '' OR h.VendorID = ?)) x"
+      " WHERE h.Period = ? AND h.Cancelled = 0 AND (? = '' OR h.VendorID = ?) AND %5) x"
       " WHERE (? = 1 OR x.Account = ?)"
       " AND (? = 0 OR (CASE WHEN UPPER(x.Nature) LIKE '%COMMISSION%' THEN 1 ELSE 0 END) = ?)"
-      " ORDER BY x.ATC, x.VendorID, x.DocDate, x.DocNo").arg(wtaxAccount);
+      " ORDER BY CASE WHEN x.ATC = '' THEN 1 ELSE 0 END, x.ATC, x.VendorID, x.DocDate, x.DocNo")
+                          .arg(wtaxAccount, cdWithholdingBaseSql(QStringLiteral("w")),
+                               apWithholdingBaseSql(QStringLiteral("w")), cdWithholdingCountsSql(QStringLiteral("w")),
+                               apWithholdingCountsSql(QStringLiteral("w")));
   return c.OpenRecordset(sql, Params{period, payee, payee, period, payee, payee, QVariant(all ? 1 : 0), account,
                                      QVariant(commissions ? 1 : 0), QVariant(scope == QLatin1String("OTHERS") ? 0 : 1)});
 }

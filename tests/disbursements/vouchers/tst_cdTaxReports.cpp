@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "AccountRows.h"
 #include "FormDriver.h"
 #include "ReportGolden.h"
 #include "ReportUiSupport.h"
@@ -15,6 +16,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "disbursements/vouchers/Register.h"
+#include "payables/VoucherLines.h"
 #include "ledger/PeriodDialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/reports/Report.h"
@@ -132,6 +134,110 @@ struct TaxFixture {
   int printRowCount() { return c().Scalar(QStringLiteral("SELECT COUNT(*) FROM PRINT_2307")).toInt(); }
 };
 
+// A month of withholding, booked and closed into the ledger: an AP voucher
+// of two VAT invoices withholding 1 % of each net of VAT (one an amount that
+// rounds) with an applied advance on its grid; a check voucher withholding
+// 2 % of a VAT amount; a debit memo withholding 1 % with no ATC (its grid
+// has none) from a payee whose own ATC is WC158; a cancelled check voucher.
+// Each row's VAT and tax are what the windows compute.
+struct BookedTaxFixture {
+  test::TestDatabase db{test::TestDatabase::Schema};
+  db::Connection& c() { return db.conn(); }
+  void exec(const char* sql, const db::Params& p = {}) { c().Execute(QString::fromUtf8(sql), p); }
+  static QVariant money(const Currency& amount) { return db::Params::money(amount); }
+  static Currency pesos(const char* amount) { return Currency::parse(QString::fromLatin1(amount)); }
+
+  // A document's lines "code:debit:credit".
+  void lines(const char* table, const char* key, const char* no, const QList<QPair<const char*, Currency>>& rows) {
+    int seq = 0;
+    for (const auto& [code, amount] : rows)
+      c().Execute(QStringLiteral("INSERT INTO %1 (%2, SeqNo, Code, Dept, Description, Debit, Credit, Period) "
+                                 "VALUES (?, ?, ?, '', '', ?, ?, '202603')")
+                      .arg(QLatin1String(table), QLatin1String(key)),
+                  db::Params{QString::fromLatin1(no), ++seq, QString::fromLatin1(code),
+                             money(amount > Currency() ? amount : Currency()),
+                             money(amount < Currency() ? -amount : Currency())});
+  }
+  void cd(const char* no, const char* vendor, int day, const Currency& amount, bool cancelled = false) {
+    exec("INSERT INTO CDB (CVNo, VendorID, Payee, CVDate, CVAmt, Particular, Period, BankID, Cancelled) "
+         "VALUES (?, ?, 'PAYEE', ?, ?, 'Payment', '202603', 1, ?)",
+         {QString::fromLatin1(no), QString::fromLatin1(vendor), QDate(2026, 3, day), money(amount), cancelled ? 1 : 0});
+  }
+  void wtax(const char* cv, const char* vendor, const char* code, const Currency& gross, int rate,
+            const payables::InvoiceLineAmounts& a) {
+    exec("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT) "
+         "VALUES (?, 1, ?, ?, ?, ?, ?, 120000, ?)",
+         {QString::fromLatin1(cv), money(gross), rate * 10000, money(a.withheld), QString::fromLatin1(vendor),
+          *code ? QVariant(QString::fromLatin1(code)) : QVariant(), money(a.vat)});
+  }
+
+  BookedTaxFixture() {
+    test::addAccounts(c(), {"1021|Cash in Bank - BDO|AS", "1060|Input VAT|AS", "1250|Advances to Suppliers|AS",
+                            "2010|Accounts Payable - Trade|LI", "2031|Withholding Tax Payable - Expanded|LI",
+                            "5100|Medical Supplies|EX", "6150|Repairs and Maintenance|EX"});
+    exec("UPDATE SYS SET APAcct = '2010', WTax = '2031', VATCode = '1060'");
+    exec("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES ('202603', ?, ?)", {QDate(2026, 3, 1), QDate(2026, 3, 31)});
+    exec("INSERT INTO BANK (BankID, Description, Acct, Status) VALUES (1, 'BDO - Current', '1021', 'A')");
+    exec("INSERT INTO WTAXCODE (TaxCode, TaxDesc, TaxPercent, GLCode) VALUES"
+         " ('WC158', 'Income payments to suppliers of goods', 10000, '2031'),"
+         " ('WC160', 'Income payments to suppliers of services', 20000, '2031')");
+    exec("INSERT INTO VEND (VendorID, Company, Class, TIN, ATC) VALUES"
+         " ('S0001', 'LUZON PHARMA DISTRIBUTORS, INC.', 'A', '123-456-789-000', 'WC158'),"
+         " ('S0002', 'ALLIED BIOMEDICAL SERVICES', 'A', '222-333-444-000', 'WC160')");
+
+    // The voucher: two invoices, then the advance applied.
+    const Currency g1 = pesos("11200"), g2 = pesos("1234.56"), advance = pesos("10000");
+    const auto i1 = payables::ComputeInvoiceLine(g1, Currency(12), Currency(1));
+    const auto i2 = payables::ComputeInvoiceLine(g2, Currency(12), Currency(1));
+    const Currency payable = g1 + g2 - i1.withheld - i2.withheld - advance;
+    exec("INSERT INTO AP (Voucher, VendorID, Payee, VoucherDate, Amount, Particular, Period, Cancelled) "
+         "VALUES ('2026030001', 'S0001', 'LUZON PHARMA', ?, ?, 'Medicines', '202603', 0)",
+         {QDate(2026, 3, 5), money(payable)});
+    const struct {
+      int seq;
+      const char *invoice, *code;
+      Currency gross, vat, withheld;
+      int rate;
+    } rows[] = {{1, "SI-1", "WC158", g1, i1.vat, i1.withheld, 1},
+                {2, "SI-2", "WC158", g2, i2.vat, i2.withheld, 1},
+                {3, "ADVANCES", "", -advance, Currency(), Currency(), 0}};
+    for (const auto& r : rows) {
+      exec("INSERT INTO INVOICE (APVoucher, Source, SeqNo, VendorID, Invoice, InvDate, Amount, AmountVAT, Period) "
+           "VALUES ('2026030001', 'AP', ?, 'S0001', ?, ?, ?, ?, '202603')",
+           {r.seq, QString::fromLatin1(r.invoice), QDate(2026, 3, 5), money(r.gross), money(r.vat)});
+      exec("INSERT INTO APWTAX (Voucher, SeqNo, TaxCode, Gross, TaxRate, Amount) VALUES ('2026030001', ?, ?, ?, ?, ?)",
+           {r.seq, QString::fromLatin1(r.code), money(r.gross), r.rate * 10000, money(r.withheld)});
+    }
+    lines("APDT", "Voucher", "2026030001",
+          {{"5100", i1.taxable + i2.taxable}, {"1060", i1.vat + i2.vat}, {"1250", -advance},
+           {"2031", -(i1.withheld + i2.withheld)}, {"2010", -payable}});
+
+    // The check voucher, the debit memo and a cancelled check voucher.
+    const auto s = payables::ComputeInvoiceLine(g1, Currency(12), Currency(2));
+    cd("0000001", "S0002", 10, g1 - s.withheld);
+    wtax("0000001", "S0002", "WC160", g1, 2, s);
+    lines("CDBDT", "CVNo", "0000001", {{"6150", s.taxable}, {"1060", s.vat}, {"2031", -s.withheld}, {"1021", s.withheld - g1}});
+    const Currency part = pesos("5600");
+    const auto m = payables::ComputeInvoiceLine(part, Currency(12), Currency(1));
+    cd("DM000001", "S0001", 12, part - m.withheld);
+    wtax("DM000001", "S0001", "", part, 1, m);
+    lines("CDBDT", "CVNo", "DM000001", {{"2010", part}, {"2031", -m.withheld}, {"1021", m.withheld - part}});
+    cd("0000002", "S0002", 14, g1 - s.withheld, true);
+    wtax("0000002", "S0002", "WC160", g1, 2, s);
+    lines("CDBDT", "CVNo", "0000002", {{"6150", g1}, {"2031", -s.withheld}, {"1021", s.withheld - g1}});
+
+    c().Call(QStringLiteral("sp_PostAPtoGL"), {QStringLiteral("202603"), QStringLiteral("E0001")});
+    c().Call(QStringLiteral("sp_PostCDBtoGL"), {QStringLiteral("202603"), QStringLiteral("E0001")});
+  }
+
+  // What the ledger's withholding account took in the month.
+  Currency ledgerWithheld() {
+    db::Recordset rs = c().OpenRecordset(
+        QStringLiteral("SELECT COALESCE(SUM(Credit - Debit), 0) FROM GL WHERE Code = '2031' AND Period = '202603'"));
+    return rs.Money(0);
+  }
+};
+
 // The report service over the shipped layouts (or an empty folder).
 struct TaxReportSetup {
   explicit TaxReportSetup(const QString& folder = QStringLiteral(ORV_REPORTS_DIR)) {
@@ -241,6 +347,7 @@ class TestCDTaxReports : public QObject {
   void alphalistFileNames();
   void goldenPages();
   void monthReportsGoToThePeriodDialog();
+  void papersPrintTheTaxBase();
 };
 
 // Every report counts each live withholding once, CVs by their date and AP
@@ -538,6 +645,99 @@ void TestCDTaxReports::monthReportsGoToThePeriodDialog() {
   ledger::setPeriodDialogOpener({});
   QCOMPARE(opened, (QStringList{"40/0/", "41/0/", "35/0/", "36/0/", "37/0/", "38/0/", "39/0/"}));
   QVERIFY(f.prompts.seen().isEmpty());
+}
+
+namespace {
+
+const QString kTaxGroup = QStringLiteral("#,##0.00");
+
+// Base x rate = tax withheld: whether a whole base withholds the tax on a
+// line, to the centavo as the document rounded it.
+bool withholdsOnBase(const Currency& base, qint64 ratePercentRaw, const Currency& withheld) {
+  const __int128 exact = __int128(base.raw()) * ratePercentRaw;  // withheld x 10^6
+  const __int128 diff = exact - __int128(withheld.raw()) * 1000000;
+  return (diff < 0 ? -diff : diff) <= __int128(50) * 1000000;  // half a centavo
+}
+
+}  // namespace
+
+// Every withholding paper prints the amount the tax was computed on (the
+// gross less its VAT), so base x rate is the tax on every line; the
+// applied advance is on none of them; the debit memo's tax, without an
+// ATC, prints last on the working paper under its own heading and reaches
+// the certificates, the alphalist and the file under its payee's ATC; and
+// each paper's tax is what the ledger's withholding account took.
+void TestCDTaxReports::papersPrintTheTaxBase() {
+  BookedTaxFixture f;
+  const Currency ledger = f.ledgerWithheld();
+  QCOMPARE(ledger, Currency::parse(QStringLiteral("361.02")));
+
+  // The working paper: each line, the memo's last.
+  QStringList paper;
+  Currency paperTax;
+  for (auto r = f.c().Call(QStringLiteral("sp_Report_WTaxDetail"), {"202603", "", "", "ALL"}); !r.Eof(); r.MoveNext()) {
+    paper << r.Text(QStringLiteral("ATC")) + u' ' + r.Text(QStringLiteral("DocNo")) + u' ' +
+                 r.Money(QStringLiteral("Base")).format(kTaxGroup) + u' ' + r.Money(QStringLiteral("Withheld")).format(kTaxGroup);
+    QVERIFY2(withholdsOnBase(r.Money(QStringLiteral("Base")), r.Int(QStringLiteral("Rate")), r.Money(QStringLiteral("Withheld"))),
+             qPrintable(paper.last()));
+    paperTax += r.Money(QStringLiteral("Withheld"));
+  }
+  QCOMPARE(paper.size(), 4);
+  QCOMPARE(paper.last(), QStringLiteral(" DM000001 5,000.00 50.00"));
+  QStringList coded = paper.mid(0, 3);
+  coded.sort();
+  QCOMPARE(coded, (QStringList{"WC158 2026030001 1,102.29 11.02", "WC158 2026030001 10,000.00 100.00",
+                               "WC160 0000001 10,000.00 200.00"}));
+  QCOMPARE(paperTax, ledger);
+  const QString printed = test::reportPagesText(
+      f.c(), QStringLiteral(ORV_REPORTS_DIR "/WTax.rpt"),
+      {{QString(), "HOSP"}, {QString(), "ADDR"}, {QString(), "March 2026"}, {QString(), "202603"}, {QString(), ""},
+       {QString(), ""}, {QString(), "ALL"}},
+      kTaxStamp);
+  for (const char* line : {"\nDebit memos (no ATC)\n", "\nTotal debit memos (no ATC) | 5,000.00 | 50.00\n",
+                           "\nTotal | 26,102.29 | 361.02\n"})
+    QVERIFY2(printed.contains(QString::fromLatin1(line)), qPrintable(printed));
+
+  // The AP withholding schedule of every rate: the voucher's two invoices.
+  int scheduled = 0;
+  for (auto r = f.c().Call(QStringLiteral("sp_Report_APWTax"), {"202603", ""}); !r.Eof(); r.MoveNext(), ++scheduled)
+    QVERIFY2(withholdsOnBase(r.Money(QStringLiteral("TaxBase")), r.Int(QStringLiteral("RatePct")),
+                             r.Money(QStringLiteral("Withheld"))),
+             qPrintable(r.Text(QStringLiteral("Voucher"))));
+  QCOMPARE(scheduled, 2);
+
+  // The alphalist and the file: the memo's 5,000.00 under S0001's WC158.
+  QStringList alphalist;
+  Currency listed;
+  for (auto r = f.c().Call(QStringLiteral("sp_Report_Alphalist"), {"2026-03-01", "2026-03-31", ""}); !r.Eof(); r.MoveNext()) {
+    alphalist << r.Text(QStringLiteral("VendorID")) + u' ' + r.Text(QStringLiteral("TaxCode")) + u' ' +
+                     r.Money(QStringLiteral("Gross")).format(kTaxGroup) + u' ' + r.Money(QStringLiteral("Withheld")).format(kTaxGroup);
+    listed += r.Money(QStringLiteral("Withheld"));
+  }
+  QCOMPARE(alphalist, (QStringList{"S0002 WC160 10,000.00 200.00", "S0001 WC158 16,102.29 161.02"}));
+  QCOMPARE(listed, ledger);
+  QStringList file;
+  for (auto r = f.c().Call(QStringLiteral("sp_Report_Alphalist_Monthly_FILE"), {"2026-03-01", "2026-03-31"}); !r.Eof();
+       r.MoveNext())
+    if (r.Text(0) != QLatin1String("H1601E"))
+      file << (r.Text(0) == QLatin1String("C1601E") ? r.Text(4) + r.Text(5) : r.Text(5) + r.Text(6) + r.Text(7) + r.Text(8));
+  QCOMPARE(file, (QStringList{",WC160,2.00,10000.00,200.00", ",WC158,1.00,16102.29,161.02", ",26102.29,361.02"}));
+
+  // The certificates: by check voucher (the memo's and the CV's), by dates.
+  f.c().Call(QStringLiteral("sp_Retrieve_Form2307_CheckVoucherRange"), {"0000001", "DM000001", "K1"});
+  QStringList certified;
+  for (auto r = f.c().OpenRecordset(QStringLiteral("SELECT VendorID, TaxCode, TotalAmount, TaxWithheld FROM PRINT_2307 "
+                                                   "WHERE BatchKey = 'K1' ORDER BY VendorID"));
+       !r.Eof(); r.MoveNext())
+    certified << r.Text(0) + u' ' + r.Text(1) + u' ' + r.Money(2).format(kTaxGroup) + u' ' + r.Money(3).format(kTaxGroup);
+  QCOMPARE(certified, (QStringList{"S0001 WC158 5,000.00 50.00", "S0002 WC160 10,000.00 200.00"}));
+  Currency certificates, income;
+  for (auto r = f.c().Call(QStringLiteral("sp_Report_2307"), {"2026-03-01", "2026-03-31"}); !r.Eof(); r.MoveNext()) {
+    certificates += r.Money(QStringLiteral("TaxWithheld"));
+    income += r.Money(QStringLiteral("TotalAmount"));
+  }
+  QCOMPARE(certificates, ledger);
+  QCOMPARE(income, Currency::parse(QStringLiteral("26102.29")));
 }
 
 ORV_TEST_CLASS(TestCDTaxReports)

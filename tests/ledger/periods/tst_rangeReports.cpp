@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "AccountRows.h"
 #include "GoldenPages.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -74,14 +75,10 @@ struct RangeFixture {
   }
 
   RangeFixture() {
-    for (const char* row : {"1010|Cash in Bank - Metrobank|AS", "1300|Input VAT|AS", "1500|Hospital Equipment|AS",
+    test::addAccounts(c(), {"1010|Cash in Bank - Metrobank|AS", "1300|Input VAT|AS", "1500|Hospital Equipment|AS",
                             "1510|Furniture and Fixtures|AS", "2010|Accounts Payable - Trade|LI",
                             "2031|Withholding Tax Payable|LI", "5100|Medical Supplies Expense|EX",
-                            "5200|Repairs and Maintenance|EX", "5300|Light and Water|EX"}) {
-      const QStringList f = QString::fromLatin1(row).split(u'|');
-      exec("INSERT INTO ACCTCODE (Code, Description, Type, Mast_Dept, GLGroup) VALUES (?, ?, ?, '', ?)",
-           {f[0], f[1], f[2], f[2]});
-    }
+                            "5200|Repairs and Maintenance|EX", "5300|Light and Water|EX"});
     exec("INSERT INTO CSTCTR (CstCtr, Description) VALUES ('OPD', 'Outpatient Department'), ('LAB', 'Laboratory')");
     exec("INSERT INTO VEND (VendorID, Company, TIN) VALUES ('S0001', 'LUZON PHARMA DISTRIBUTORS, INC.', "
          "'123-456-789-000'), ('S0002', 'METRO MEDICAL SUPPLY CORPORATION', '222-333-444-000'), "

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "database/Periods.h"
+#include "database/WithholdingBase.h"
 #include "masters/payees/data/PayeeClass.h"
 #include "masters/payees/data/PayeesData.h"
 #include "database/ProcedureSupport.h"
@@ -405,15 +406,16 @@ Recordset spReportAPVPerVendor(Connection& c, const QVariantList& args) {
 // ten-thousandths: the two integers are compared, and RatePct is the
 // percent as an amount (a money column's ten-thousandths). Gross is the
 // invoice line's amount with VAT; TaxBase the amount the tax was computed
-// on: Gross less the VAT of the voucher's invoice line of the same number.
+// on (database/WithholdingBase.h). A row that names no ATC and withholds
+// nothing (an applied advance) is left out.
 Recordset spReportAPWTax(Connection& c, const QVariantList& args) {
   const QString period = codeArg(args, 0), rateText = codeArg(args, 1);
   QString sql = QStringLiteral(
-      "SELECT w.TaxRate AS RatePct, a.VendorID, v.Company, v.TIN, w.TaxCode AS ATC, a.Voucher, a.VoucherDate,"
-      " w.Gross, w.Gross - COALESCE((SELECT MAX(i.AmountVAT) FROM INVOICE i WHERE i.APVoucher = w.Voucher"
-      " AND i.Source = 'AP' AND i.SeqNo = w.SeqNo), 0) AS TaxBase, w.Amount AS Withheld"
-      " FROM APWTAX w JOIN AP a ON a.Voucher = w.Voucher LEFT JOIN VEND v ON v.VendorID = a.VendorID"
-      " WHERE a.Period = ? AND COALESCE(a.Cancelled, 0) = 0");
+                    "SELECT w.TaxRate AS RatePct, a.VendorID, v.Company, v.TIN, w.TaxCode AS ATC, a.Voucher,"
+                    " a.VoucherDate, w.Gross, %1 AS TaxBase, w.Amount AS Withheld"
+                    " FROM APWTAX w JOIN AP a ON a.Voucher = w.Voucher LEFT JOIN VEND v ON v.VendorID = a.VendorID"
+                    " WHERE a.Period = ? AND COALESCE(a.Cancelled, 0) = 0 AND %2")
+                    .arg(apWithholdingBaseSql(QStringLiteral("w")), apWithholdingCountsSql(QStringLiteral("w")));
   Params p{period};
   if (!rateText.isEmpty()) {
     sql += QStringLiteral(" AND w.TaxRate = ?");
@@ -434,12 +436,21 @@ QString roundedToCentavo(const Connection& c, const QString& x) {
 }
 
 // Prepares an employee's VAT purchases of the periods [first, last]:
-// replaces the employee's rows of tbVATPurchaseLines (the invoices) and
-// tbVATPurchases (one row per payee), in this one transaction.
+// replaces the employee's rows of tbVATPurchaseLines (the invoices and
+// credit memos) and tbVATPurchases (one row per payee), in this one
+// transaction.
 //  - The invoices: INVOICE rows with VAT (AmountVAT <> 0) of live documents
 //    whose book period is in the range: source AP, an AP voucher not
-//    cancelled; source CD, a check voucher or debit memo not cancelled.
-//    The payee is the invoice's, else its document's.
+//    cancelled and not a credit memo; source CD, a check voucher or debit
+//    memo not cancelled. The payee is the invoice's, else its document's.
+//  - The credit memos (AP vouchers numbered "CM", not cancelled, of the
+//    range), one line each, against purchases: the memo's input tax is what
+//    its journal moved on the input VAT account (the settings' VATCode, and
+//    the accounts under it, as the input tax paper reads it), whatever its
+//    supplier documents say, since a memo's window books its VAT only as a
+//    journal line; its purchase is its amount (negative) less that tax. A
+//    memo that moves no input VAT is no purchase with VAT. Its invoice is
+//    its first document's number, its date the memo's.
 //  - Per payee: PurchaseAmount = sum of (Amount - AmountVAT), InputTax =
 //    sum of AmountVAT, each rounded to the centavo as the file writes it,
 //    so the file's lines, its header totals and both reports agree.
@@ -450,6 +461,8 @@ QString roundedToCentavo(const Connection& c, const QString& x) {
 //    supplier and its TIN when not empty.
 //  - Rows are numbered by registered name, then payee code.
 void prepareVAT(Connection& c, const QString& employee, const QString& first, const QString& last, const QDate& end) {
+  const QString inputVat =
+      c.Scalar(QStringLiteral("SELECT VATCode FROM SYS ORDER BY SysID LIMIT 1")).toString().trimmed();
   c.Execute(QStringLiteral("DELETE FROM tbVATPurchaseLines WHERE EmployeeID = ?"), Params{employee});
   c.Execute(QStringLiteral("DELETE FROM tbVATPurchases WHERE EmployeeID = ?"), Params{employee});
   c.Execute(QStringLiteral(
@@ -461,14 +474,22 @@ void prepareVAT(Connection& c, const QString& employee, const QString& first, co
                 "   i.InvDate, i.SeqNo, i.Amount, i.AmountVAT"
                 "  FROM INVOICE i JOIN AP a ON a.Voucher = i.APVoucher"
                 "  WHERE i.Source = 'AP' AND i.AmountVAT <> 0 AND COALESCE(a.Cancelled, 0) = 0"
-                "   AND a.Period BETWEEN ? AND ?"
+                "   AND a.Voucher NOT LIKE 'CM%' AND a.Period BETWEEN ? AND ?"
                 "  UNION ALL"
                 "  SELECT COALESCE(NULLIF(i.VendorID, ''), d.VendorID), i.Source, i.APVoucher, i.Invoice, i.InvDate,"
                 "   i.SeqNo, i.Amount, i.AmountVAT"
                 "  FROM INVOICE i JOIN CDB d ON d.CVNo = i.APVoucher"
                 "  WHERE i.Source = 'CD' AND i.AmountVAT <> 0 AND COALESCE(d.Cancelled, 0) = 0"
-                "   AND d.Period BETWEEN ? AND ?) x"),
-            Params{employee, first, last, first, last});
+                "   AND d.Period BETWEEN ? AND ?"
+                "  UNION ALL"
+                "  SELECT a.VendorID, 'AP', a.Voucher,"
+                "   COALESCE((SELECT MIN(f.Invoice) FROM INVOICE f WHERE f.APVoucher = a.Voucher AND f.Source = 'AP'), ''),"
+                "   a.VoucherDate, 0, a.Amount, m.Tax"
+                "  FROM AP a JOIN (SELECT j.Voucher, CAST(SUM(j.Debit - j.Credit) AS BIGINT) AS Tax FROM APDT j"
+                "   WHERE j.Code LIKE ? AND ? <> '' GROUP BY j.Voucher) m ON m.Voucher = a.Voucher"
+                "  WHERE a.Voucher LIKE 'CM%' AND COALESCE(a.Cancelled, 0) = 0 AND a.Period BETWEEN ? AND ?"
+                "   AND m.Tax <> 0) x"),
+            Params{employee, first, last, first, last, inputVat + u'%', inputVat, first, last});
   const QString doctor = QStringLiteral(
       "(SELECT MIN(k.DoctorID) FROM VENDDOCTOR l JOIN BUILD_FILE.tbCoDoctor k ON k.DoctorID = l.DoctorID"
       " WHERE k.Status = 'A' AND l.VendorID = v.VendorID)");

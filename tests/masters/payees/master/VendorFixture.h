@@ -70,6 +70,12 @@ inline void seedVendorDocuments(db::Connection& c) {
   invoice("APV-0004", "AP", 1, "SI-401", "1120", "120");
   invoice("APV-0005", "AP", 1, "PF-1", "20000", "2142.8571");
   invoice("APV-0006", "AP", 1, "PF-2", "5000", "535.7143");
+  // The credit memo's journal reverses its VAT on the input VAT account.
+  c.Execute(QStringLiteral("UPDATE SYS SET VATCode = '1060'"));
+  c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Dept, Description, Debit, Credit, Period) VALUES"
+                           " ('CM-0001', 1, '2010', '', '', ?, 0, '202401'), ('CM-0001', 2, '5100', '', '', 0, ?, '202401'),"
+                           " ('CM-0001', 3, '1060', '', '', 0, ?, '202401')"),
+            Params{amount("560"), amount("500"), amount("60")});
   c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES"
                            " ('CV-0002', 'CD', 'APV-0001', ?, 1), ('CV-0003', 'CD', 'APV-0001', ?, 1)"),
             Params{amount("5000"), amount("1000")});

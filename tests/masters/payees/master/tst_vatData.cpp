@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "AccountRows.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "VendorFixture.h"
@@ -42,6 +43,7 @@ class VATDataTest : public QObject {
   void quarterDates();
   void monthAndQuarterFiles();
   void preparationReplacesOnlyItsEmployee();
+  void inputTaxFollowsTheLedger();
   void refusalsAndFileName();
 };
 
@@ -130,6 +132,66 @@ void VATDataTest::preparationReplacesOnlyItsEmployee() {
   }
   QVERIFY_THROWS_EXCEPTION(AppError, c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202413")}));
   QCOMPARE(preparedRows(c, QStringLiteral("E0001")).size(), 4);
+}
+
+// The month's input tax is what the ledger's input VAT account took from
+// the payables book: a voucher's VAT, less each credit memo's VAT as its
+// journal reversed it, whether the memo's document carries no VAT (the
+// manual memo window has no VAT column: its VAT is a journal line) or
+// carries it (a return's memo); a cancelled memo and a memo that reverses
+// no VAT change nothing. The prepared purchases are net of that VAT.
+void VATDataTest::inputTaxFollowsTheLedger() {
+  test::TestDatabase db;
+  auto& c = db.conn();
+  const auto money = [](const char* amount) { return db::Params::money(Currency::parse(QString::fromLatin1(amount))); };
+  test::addAccounts(c, {"1050|Medicines|AS", "1060|Input VAT|AS", "2010|Accounts Payable - Trade|LI"});
+  c.Execute(QStringLiteral("UPDATE SYS SET APAcct = '2010', VATCode = '1060'"));
+  c.Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES ('202603', ?, ?)"),
+            {QDate(2026, 3, 1), QDate(2026, 3, 31)});
+  c.Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company, TIN, ADDR1, Active) VALUES "
+                           "('S0001', 'LUZON PHARMA DISTRIBUTORS, INC.', '123-456-789-000', 'Manila', 1)"));
+  // Voucher or memo: its amount (a memo's negative), one document (amount,
+  // VAT) and its journal "code:debit:credit".
+  const auto document = [&](const char* no, const char* amount, const char* docAmount, const char* docVat,
+                            const QStringList& journal, bool cancelled = false) {
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Payee, VoucherDate, Amount, Particular, Period, Cancelled) "
+                             "VALUES (?, 'S0001', 'LUZON PHARMA', ?, ?, '', '202603', ?)"),
+              {QString::fromLatin1(no), QDate(2026, 3, 10), money(amount), cancelled ? 1 : 0});
+    c.Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, Source, SeqNo, VendorID, Invoice, InvDate, Amount, AmountVAT, "
+                             "Period) VALUES (?, 'AP', 1, 'S0001', ?, ?, ?, ?, '202603')"),
+              {QString::fromLatin1(no), QStringLiteral("SI-") + QString::fromLatin1(no), QDate(2026, 3, 2), money(docAmount),
+               money(docVat)});
+    int seq = 0;
+    for (const QString& line : journal)
+      c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Dept, Description, Debit, Credit, Period) "
+                               "VALUES (?, ?, ?, '', '', ?, ?, '202603')"),
+                {QString::fromLatin1(no), ++seq, line.section(u':', 0, 0),
+                 db::Params::money(Currency::parse(line.section(u':', 1, 1))),
+                 db::Params::money(Currency::parse(line.section(u':', 2, 2)))});
+  };
+  document("2026030001", "11200", "11200", "1200", {"1050:10000:0", "1060:1200:0", "2010:0:11200"});
+  document("CM000001", "-1120", "1120", "0", {"2010:1120:0", "1050:0:1000", "1060:0:120"});
+  document("CM000002", "-560", "500", "60", {"2010:560:0", "1050:0:500", "1060:0:60"});
+  document("CM000003", "-2240", "2240", "240", {"2010:2240:0", "1050:0:2000", "1060:0:240"}, true);
+  document("CM000004", "-300", "300", "0", {"2010:300:0", "1050:0:300"});
+  c.Call(QStringLiteral("sp_PostAPtoGL"), {QStringLiteral("202603"), QStringLiteral("E0001")});
+  const Currency ledger =
+      c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit - Credit), 0) FROM GL WHERE Code = '1060' AND "
+                                     "Period = '202603' AND BatchType = 'AP'"))
+          .Money(0);
+  QCOMPARE(ledger, Currency(1020));
+
+  c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202603"), QString()});
+  const QList<PayeeRow> rows = preparedRows(c, QStringLiteral("E0002"));
+  QCOMPARE(rows.size(), 1);
+  QCOMPARE(rows[0].Amount2, ledger);
+  QCOMPARE(rows[0].Amount1, Currency(8500));
+  QStringList memos;
+  for (auto rs = c.OpenRecordset(QStringLiteral("SELECT APVoucher, Invoice, PurchaseAmount, InputTax FROM tbVATPurchaseLines "
+                                                "WHERE EmployeeID = 'E0002' AND APVoucher LIKE 'CM%' ORDER BY APVoucher"));
+       !rs.Eof(); rs.MoveNext())
+    memos << rs.Text(0) + u' ' + rs.Text(1) + u' ' + rs.Money(2).format() + u' ' + rs.Money(3).format();
+  QCOMPARE(memos, (QStringList{"CM000001 SI-CM000001 -1000.00 -120.00", "CM000002 SI-CM000002 -500.00 -60.00"}));
 }
 
 void VATDataTest::refusalsAndFileName() {
