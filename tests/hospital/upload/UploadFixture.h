@@ -113,6 +113,25 @@ struct UploadFixture {
                 db::Params{day});
   }
 
+  // One exam (US / US1, a readers' share of 15 %, payable to 2021) of
+  // patient 9001 charged on two days and read on each by another reader:
+  // on the day 1,000.00 over two slips (600.00 and 400.00), read by DR1;
+  // the next day 400.00, read by DR2.
+  void examReadOnTwoDays() {
+    setting("ReadersFeeAPCode", "2021");
+    c().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'US'"));
+    c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept, "
+                               "RFAmountPercent) VALUES ('US', '', '4040', '4040', 'RAD', 150000)"));
+    const QDate next = day.addDays(1);
+    charge("CS1", 1, "9001", "US", "US1", "600.00");
+    charge("CS2", 1, "9001", "US", "US1", "400.00");
+    charge("CS3", 1, "9001", "US", "US1", "400.00", next);
+    c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                               "RevenueID, ItemID) VALUES ('9001', ?, 'DR1', 'DELA CRUZ', 'CS1', 'US', 'US1'), "
+                               "('9001', ?, 'DR2', 'DELA CRUZ', 'CS3', 'US', 'US1')"),
+                db::Params{day, next});
+  }
+
   // The rows of a query, each row's columns joined by "|" (money columns as
   // stored, ten-thousandths).
   QStringList rows(const QString& sql, const db::Params& p = {}) {

@@ -96,9 +96,25 @@ class TestUploadDemoDays : public QObject {
     const QDate payday(demoDay(1).year(), demoDay(1).month(), 15);
     f.extract(10, payday);
     QCOMPARE(missingOf(f, 10, payday), QStringList{"UNIF"});
-    for (const auto& [kind, d] : {std::pair{13, 1}, std::pair{14, 2}, std::pair{11, 3}, std::pair{21, 1},
-                                  std::pair{12, 1}})
+    for (const auto& [kind, d] : {std::pair{13, 1}, std::pair{11, 1}, std::pair{14, 2}, std::pair{11, 3},
+                                  std::pair{21, 1}, std::pair{12, 1}})
       QVERIFY2(!f.post(kind, true, demoDay(d)).batch.isEmpty(), qPrintable(QString::number(kind)));
+    // Day 1's retail issuances and their cost of sales: 1,088.00 of
+    // medicines out of inventory into their cost, once.
+    QCOMPARE(f.rows("SELECT d.Code, CAST(SUM(d.Debit) - SUM(d.Credit) AS BIGINT) FROM JVDT d JOIN JV h ON h.Batch = "
+                    "d.Batch WHERE h.BatchDate = ? AND h.BatchType IN ('13', '11') AND h.Cancelled = 0 GROUP BY d.Code "
+                    "ORDER BY d.Code",
+                    {demoDay(1)}),
+             (QStringList{"1050|-10880000", "5010|10880000"}));
+    // Day 2's 15 readings: 15 % of each patient's X-rays of that day
+    // (23,847.50 in all), each fee to the centavo.
+    f.extract(21, demoDay(2));
+    QCOMPARE(f.rows("SELECT AccountCode, CAST(SUM(Debit) AS BIGINT), CAST(SUM(Credit) AS BIGINT) FROM tbUploadData "
+                    "WHERE UploadKind = '21' GROUP BY AccountCode HAVING SUM(Debit) <> 0"),
+             QStringList{"4040|35771400|0"});
+    QCOMPARE(f.one("SELECT COUNT(*) || '|' || CAST(SUM(Credit) AS BIGINT) FROM tbUploadData WHERE UploadKind = '21' AND "
+                   "Credit <> 0"),
+             QString("15|35771400"));
     const QDate last(demoDay(1).year(), demoDay(1).month(), demoDay(1).daysInMonth());
     f.extract(25, demoDay(1));
     QVERIFY(!f.post(25, false, last).batch.isEmpty());

@@ -94,6 +94,37 @@ class TestUploadOtherKinds : public QObject {
     QVERIFY(UploadFixture::refusal([&] { f.post(2, false); }).startsWith("Hospital code 5910 has no account link"));
   }
 
+  // A charge slip's lines of the day are rounded as one document (two lines
+  // of 26.665: 26.67 and 26.66), and the discharge credits the admission
+  // with its slips as the daily charges booked them: slips of 26.665,
+  // 26.665 and 2 × 26.665 (106.66 in all) book 106.67 on either side, the
+  // patient's share recomputed takes that, and the AR closing account of
+  // the day nets to zero.
+  void chargeSlipsAsTheDischargeCreditsThem() {
+    UploadFixture f;
+    f.setting("DISCHARGECODE", "1031");
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ? WHERE IDNum = '9001'"),
+                  {QDateTime(f.day, QTime(15, 30))});
+    f.charge("CS1", 1, "9001", "RB", "", "26.665");
+    f.charge("CS2", 1, "9001", "RB", "", "26.665");
+    f.charge("CS3", 1, "9001", "LB", "", "26.665");
+    f.charge("CS3", 2, "9001", "LB", "", "26.665");
+    bill(f, "9001", 1, "", "", "106.66");
+    f.extract(1);
+    QCOMPARE(f.rows("SELECT Debit FROM tbUploadData WHERE UploadKind = '1' AND Debit <> 0 ORDER BY SeqNo"),
+             (QStringList{"266700", "266700", "266700", "266600"}));
+    QVERIFY(!f.post(1, false).batch.isEmpty());
+    f.extract(2);
+    QCOMPARE(f.c().Call(QStringLiteral("sp_DischargesUpload_IncompleteData")).RecordCount(), 1);
+    f.c().Call(QStringLiteral("BILLING..sp_VUNO_RecomputeInPatient"), {QStringLiteral("9001")});
+    QCOMPARE(f.one("SELECT Amount FROM BILLING.tbPatientBill WHERE IDNum = '9001'"), QString("1066700"));
+    QVERIFY(!f.post(2).batch.isEmpty());
+    QCOMPARE(f.one("SELECT CAST(SUM(d.Debit) - SUM(d.Credit) AS BIGINT) FROM ARDT d JOIN AR h ON h.Batch = d.Batch "
+                   "WHERE h.BatchDate = ? AND h.Cancelled = 0 AND d.Code = '1030'",
+                   {f.day}),
+             QString("0"));
+  }
+
   // Payroll: earnings debit, deductions credit, each by its department
   // rule; each department's net pay to the payroll account; a code without
   // a link named; a blank payroll account refused.
@@ -185,16 +216,18 @@ class TestUploadOtherKinds : public QObject {
     QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '10' AND PayrollCode = '6010'"), QString("0"));
   }
 
-  // Stock issuances and cost of sales: retail at cost to the cost account,
-  // consumption to the expense account with the location's cost center,
-  // inventory credited by the receipts' rule; a pair without accounts named.
+  // Stock issuances and cost of sales: retail at cost to the retail
+  // account, consumption to the expense account with the location's cost
+  // center, inventory credited by the receipts' rule; the cost of sales
+  // takes the retail lines' cost from the retail account to the cost
+  // account; a pair without accounts named.
   void issuancesAndCostOfSales() {
     UploadFixture f;
     f.c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'ISINVENTORYBASEDONLOCATION'"));
     f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
                                  "('IT1', 'PARACETAMOL', 'MEDX'), ('IT2', 'GLOVES', 'SUPX'), ('IT3', 'ODD', 'NOPE')"));
     f.c().Execute(QStringLiteral("INSERT INTO tbinvclass_Link (ClassID, PurchaseCode, RetailCode, ExpenseCode, CostCode) "
-                                 "VALUES ('MEDX', '1050', '', '6310', '5010'), ('SUPX', '1051', '', '6310', '5020')"));
+                                 "VALUES ('MEDX', '1050', '1054', '6310', '5010'), ('SUPX', '1051', '', '6310', '5020')"));
     f.c().Execute(QStringLiteral("INSERT INTO CSTCTRLOCATION (LocationID, CSTCTR) VALUES ('WARD', 'NS2')"));
     f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
                                  "Amount, IsRetail, SellingAmount) VALUES "
@@ -203,15 +236,43 @@ class TestUploadOtherKinds : public QObject {
                                  "('IS3', 1, ?, 'WARD', 'IT3', 100000, 0, 0)"),
                   {f.day, f.day, f.day});
     f.extract(13);
-    QCOMPARE(lines(f, "13"), (QStringList{"5010||125000|0", "1050||0|125000"}));
+    QCOMPARE(lines(f, "13"), (QStringList{"1054||125000|0", "1050||0|125000"}));
     f.extract(14);
     QCOMPARE(lines(f, "14"), (QStringList{"6310|NS2|300000|0", "1051||0|300000", "|NS2|100000|0", "||0|100000"}));
     QCOMPARE(missing(f, 14, f.day).first(), QString("WARD / NOPE|Location and classification WARD / NOPE have no "
                                                     "expense account"));
     f.extract(11);
-    QCOMPARE(lines(f, "11"), (QStringList{"5010||200000|0", "1050||0|200000"}));
+    QCOMPARE(lines(f, "11"), (QStringList{"5010||125000|0", "1054||0|125000"}));
     f.extract(8);
     QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '8'"), QString("6"));
+  }
+
+  // One day's issuances posted under every kind the window offers (retail,
+  // consumption, cost of sales): each line's cost leaves inventory once, the
+  // retail lines' cost is the cost of sales once and the consumption's an
+  // expense once, whatever the selling amounts; the retail account is left
+  // at zero. Kind 8 stages the day's retail and consumption lines alike.
+  void issuancesPostedUnderEveryKind() {
+    UploadFixture f;
+    f.setting("ISINVENTORYBASEDONLOCATION", "N");
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
+                                 "('IT1', 'PARACETAMOL', 'MEDX'), ('IT2', 'GLOVES', 'SUPX')"));
+    f.c().Execute(QStringLiteral("INSERT INTO tbinvclass_Link (ClassID, PurchaseCode, RetailCode, ExpenseCode, CostCode) "
+                                 "VALUES ('MEDX', '1050', '1054', '6310', '5010'), ('SUPX', '1050', '1054', '6310', "
+                                 "'5010')"));
+    f.c().Execute(QStringLiteral("INSERT INTO CSTCTRLOCATION (LocationID, CSTCTR) VALUES ('WARD', 'NS2')"));
+    // Retail: cost 100.00, sold for 150.00; consumption: cost 40.00, 60.00.
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                                 "Amount, IsRetail, SellingAmount) VALUES ('IS1', 1, ?, 'WARD', 'IT1', 1000000, 1, "
+                                 "1500000), ('IS1', 2, ?, 'WARD', 'IT2', 400000, 0, 600000)"),
+                  {f.day, f.day});
+    for (int kind : {13, 14, 11}) QVERIFY(!f.post(kind).batch.isEmpty());
+    QCOMPARE(f.rows("SELECT d.Code, CAST(SUM(d.Debit) - SUM(d.Credit) AS BIGINT) FROM JVDT d JOIN JV h ON h.Batch = "
+                    "d.Batch WHERE h.BatchDate = ? AND h.Cancelled = 0 GROUP BY d.Code ORDER BY d.Code",
+                    {f.day}),
+             (QStringList{"1050|-1400000", "1054|0", "5010|1000000", "6310|400000"}));
+    f.extract(8);
+    QCOMPARE(lines(f, "8"), (QStringList{"1054||1000000|0", "1050||0|1000000", "6310|NS2|400000|0", "1050||0|400000"}));
   }
 
   // A receipt at a location, then the issuance of what it brought in (the
@@ -243,11 +304,11 @@ class TestUploadOtherKinds : public QObject {
     f.setting("ISINVENTORYBASEDONLOCATION", byLocation);
     f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
                                  "('RX1', 'AMOXICILLIN', 'RXC')"));
-    f.c().Execute(QStringLiteral("INSERT INTO tbinvclass_Link (ClassID, PurchaseCode, ExpenseCode, CostCode) VALUES "
-                                 "('RXC', ?, '6310', '5010')"),
+    f.c().Execute(QStringLiteral("INSERT INTO tbinvclass_Link (ClassID, PurchaseCode, RetailCode, ExpenseCode, "
+                                 "CostCode) VALUES ('RXC', ?, '1054', '6310', '5010')"),
                   {classAccount});
     f.c().Execute(QStringLiteral("INSERT INTO tbInvClassLocation_Link (LocationID, ItemClassificationID, PurchaseCode, "
-                                 "ExpenseCode, CostCode) VALUES ('RXW', 'RXC', ?, '6310', '5010')"),
+                                 "RetailCode, ExpenseCode, CostCode) VALUES ('RXW', 'RXC', ?, '1054', '6310', '5010')"),
                   {pairAccount});
     f.c().Execute(QStringLiteral("INSERT INTO CSTCTRLOCATION (LocationID, CSTCTR, INVCODE, GLCODE, COSTCODE) VALUES "
                                  "('RXW', 'PHA', '1053', '6310', '5010')"));
@@ -316,6 +377,20 @@ class TestUploadOtherKinds : public QObject {
     f.extract(21);
     QCOMPARE(f.rows("SELECT ItemID, ForPayment FROM tbDailyReadersFee WHERE ResultDate = ? ORDER BY ItemID", {f.day}),
              (QStringList{"US1|0", "US2|1"}));
+  }
+
+  // A reading's percentage is of its patient's charges of the exam dated
+  // on the reading's day, on every slip of that day: the same exam charged
+  // and read on two days pays each day 15 % of that day's charge.
+  void readersFeeOfTheDaysCharge() {
+    UploadFixture f;
+    f.examReadOnTwoDays();
+    f.extract(21);
+    QCOMPARE(lines(f, "21"), (QStringList{"4040|RAD|1500000|0", "2021||0|1500000"}));
+    f.extract(21, f.day.addDays(1));
+    QCOMPARE(lines(f, "21"), (QStringList{"4040|RAD|600000|0", "2021||0|600000"}));
+    QCOMPARE(f.rows("SELECT ReaderID, ReadersFee FROM tbDailyReadersFee WHERE IDNum = '9001' ORDER BY ReaderID"),
+             (QStringList{"DR1|1500000", "DR2|600000"}));
   }
 
   // The placeholders "000" and "000-000" in an item's links read as no

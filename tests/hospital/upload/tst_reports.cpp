@@ -253,6 +253,32 @@ class TestUploadReports : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // Print Details of Readers Fee shows as each reading's charge the base
+  // its fee was taken of: the exam's charges of the reading's day (1,000.00
+  // and 400.00 of an exam charged on two days, 1,400.00 in all).
+  void readersFeeCharge() {
+    UploadFixture f;
+    test::UploadReportFolder folder;
+    f.examReadOnTwoDays();
+    PrintShown first, next;
+    f.fromHospitalButton([&](frmDataImport& form) {
+      for (auto [day, s] : {std::pair{f.day, &first}, std::pair{f.day.addDays(1), &next}}) {
+        retrieve(f, form, "Readers Fee", day);
+        catchPrint(*s);
+        UploadFixture::press(form, "cmdUpload_4");
+      }
+    });
+    QVERIFY(first.shown && next.shown);
+    for (const auto& [s, charge, fee] :
+         {std::tuple{&first, "1,000.00", "150.00"}, std::tuple{&next, "400.00", "60.00"}}) {
+      const QStringList rows = s->pages.split(u'\n').filter(QStringLiteral("DELA CRUZ"));
+      QCOMPARE(rows.size(), 1);
+      QVERIFY2(rows[0].contains(QStringLiteral(" | %1 | %2 | 15.00 |").arg(charge, fee)), qPrintable(rows[0]));
+    }
+    QVERIFY(!first.pages.contains(QStringLiteral("1,400.00")));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // Closing a pop-up menu prints nothing; Print Details puts back the plain
   // list text as the title after Print had put the day in it.
   void closingTheMenu() {

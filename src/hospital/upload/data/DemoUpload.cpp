@@ -202,6 +202,11 @@ void fillIssuances(db::Connection& c, const QDate& first) {
                            "COALESCE(CostCode, '') = ''"));
   c.Execute(QStringLiteral("UPDATE tbinvclass_Link SET ExpenseCode = '6310' WHERE ClassID IN ('SUP', 'REA') AND "
                            "COALESCE(ExpenseCode, '') = ''"));
+  // The pharmacy sells its medicines from its own stock: their retail
+  // account there is their inventory account, so a retail issuance moves
+  // nothing and the cost of sales takes the medicines sold out of inventory.
+  c.Execute(QStringLiteral("UPDATE tbInvClassLocation_Link SET RetailCode = PurchaseCode WHERE LocationID = 'PHA' AND "
+                           "ItemClassificationID = 'MED' AND COALESCE(RetailCode, '') = ''"));
   const struct {
     const char *location, *item;
     bool retail;

@@ -15,6 +15,19 @@ using db::Connection;
 using db::Params;
 using db::Recordset;
 
+QString chargeLineCentavosSql() {
+  const QString soFar = QStringLiteral(
+      "SUM(COALESCE(t.NetAmount, 0)) OVER (PARTITION BY t.ChargeDate, t.ChargeSlip, t.IDNum ORDER BY t.LineNo "
+      "ROWS UNBOUNDED PRECEDING)");
+  return documentCentavosSql(soFar, soFar + QStringLiteral(" - COALESCE(t.NetAmount, 0)"));
+}
+
+QString admissionChargesSql(const QString& admission) {
+  return QStringLiteral("CAST(COALESCE((SELECT SUM(s.Centavos) FROM (SELECT %1 AS Centavos FROM BILLING.tbCharges t "
+                        "WHERE t.IDNum = %2) s), 0) AS BIGINT)")
+      .arg(chargeLineCentavosSql(), admission);
+}
+
 namespace {
 
 // The joins of a source line `alias` with RevenueID and ItemID to its links
@@ -47,7 +60,10 @@ QString userArg(const QVariantList& args, int i) { return codeArg(args, i); }
 // sp_IncomeUpload(day, day, AR closing account[, user]): kinds 1 and 19,
 // staged as 1. Per charge line: Dr the AR closing account, Cr the charge's
 // revenue account (in-patient or out-patient by the patient's type) with
-// its department, the whole net charge.
+// its department, the whole net charge. A charge slip's lines of the day
+// are rounded as one document, as a receipt is (two lines of 26.665: 26.67
+// and 26.66), so the discharge credits an admission's charges with exactly
+// what its slips debited.
 Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   const char* self = "sp_IncomeUpload";
   const QDate day = uploadDayArg(self, db::arg(args, 0));
@@ -55,7 +71,7 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   if (last.isValid() && last != day) refuse(self, QStringLiteral("The daily charges are uploaded one day at a time."));
   const QString ar = codeArg(args, 2);
   if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
-  const QString amount = centavosSql(QStringLiteral("COALESCE(t.NetAmount, 0)"));
+  const QString amount = chargeLineCentavosSql();
   const QString outpatient = QStringLiteral("COALESCE(p.PatientType, 'I') = 'O'");
   const QString select =
       QStringLiteral(

@@ -25,7 +25,8 @@ QString uploadUser(const QVariantList& args, int i) { return codeArg(args, i); }
 // ---------------------------------------------------------------- discharges
 
 // sp_DischargedUpload(day[, user]): per admission discharged that day, Cr
-// the AR closing account with its charges, Dr each part of its bill
+// the AR closing account with its charges (its charge slips as the daily
+// charges rounded them), Dr each part of its bill
 // (BILLING.tbPatientBill): a company's share to the company's AR account,
 // else its business class's, else the discharge account; a discount (an AR
 // code) to the AR code's debit account; the patient's share to the
@@ -61,9 +62,8 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
           "LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = b.ARCode "
           "LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = b.AccountNum "
           "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2")
-          .arg(centavosSql(QStringLiteral("COALESCE((SELECT SUM(x.NetAmount) FROM BILLING.tbCharges x "
-                                          "WHERE x.IDNum = p.IDNum), 0)")),
-               discharged, centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
+          .arg(admissionChargesSql(QStringLiteral("p.IDNum")), discharged,
+               centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
   stageUploadLines(c, 2, day, uploadUser(args, 1), select, Params{ar, day, discharge, discharge, day}, true);
   return {};
 }
@@ -79,7 +79,8 @@ Recordset spDischargesIncomplete(Connection& c, const QVariantList&) {
 }
 
 // BILLING..sp_VUNO_RecomputeInPatient / …OutPatient(IDNum): the patient's
-// share takes up what the other parts of the bill leave of the charges
+// share takes up what the other parts of the bill leave of the charges (as
+// the discharge credits them)
 // (a part without company and AR code; one is added when none is there).
 // Run again it changes nothing. It takes turns with a retrieval of the
 // discharges (their kind's lock), which so sees a bill before or after it.
@@ -94,9 +95,7 @@ Recordset recomputePatient(Connection& c, const QVariantList& args, const char* 
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbPatient WHERE IDNum = ?"), Params{id}).isValid())
     refuse(self, QStringLiteral("Admission %1 is not on file.").arg(quoted(id)));
   const Currency charges = Currency::fromVariant(
-      c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(NetAmount), 0) AS BIGINT) FROM BILLING.tbCharges WHERE IDNum = ?"),
-               Params{id}),
-      true);
+      c.Scalar(QStringLiteral("SELECT ") + admissionChargesSql(QStringLiteral("?")), Params{id}), true);
   const Currency others = Currency::fromVariant(
       c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(Amount), 0) AS BIGINT) FROM BILLING.tbPatientBill WHERE IDNum = ? "
                               "AND (COALESCE(ARCode, '') <> '' OR COALESCE(AccountNum, '') <> '')"),
@@ -208,65 +207,91 @@ QString issuanceAccountSql(bool byLocation, const char* pairColumn, const char* 
                     : QStringLiteral("COALESCE(NULLIF(cl.%1, ''), NULLIF(x.%1, ''), '')").arg(pair);
 }
 
-// Stages issuance lines: Dr `debit` with the department `dept`, Cr the
-// inventory account, `amount` of each line.
+// The accounts of an issuance line, each by the rule of the inventory
+// account: the goods leave inventory once, at cost, and their cost is an
+// expense once.
+//   - A consumption issuance (kind 14) moves the goods from inventory to
+//     the expense account, with the location's cost center.
+//   - A retail issuance (kind 13) moves them from inventory to the retail
+//     account (RetailCode): the stock the location sells from.
+//   - The cost of sales (kind 11) takes the retail issuances' cost from the
+//     retail account to the cost account (CostCode).
+// So a day posted under every kind books each line once on each side, at
+// its cost (Amount); the selling amount is not booked. Kind 8 stages 13 and
+// 14 together.
+struct IssuanceSide {
+  QString account;  // SQL
+  QString what;     // its name in a missing link's note
+};
+
+// Stages issuance lines: Dr `debit` with the department `dept`, Cr
+// `credit`, the cost of each line.
 void stageIssuances(Connection& c, int kind, const QDate& day, const QString& user, const QString& condition,
-                    const QString& debit, const QString& what, const QString& dept, const QString& amount) {
-  const bool byLocation = issuanceByLocation(c);
+                    const IssuanceSide& debit, const QString& dept, const IssuanceSide& credit) {
   const QString pairCode = QStringLiteral("COALESCE(i.LocationID, '') || ' / ' || COALESCE(it.ItemClassificationID, '')");
+  const QString note = QStringLiteral("'Location and classification ' || %1 || ' have no %2 account'");
   const QString select =
       QStringLiteral(
           "SELECT i.IssuanceNum AS Doc, i.LineNo AS Part, 0 AS LineNo, 'INVENTORY' AS Tag, %1 AS AccountCode, "
           "%2 AS Debit, 0 AS Credit, %3 AS CostingCode, i.IssuanceNum AS RefNum, '' AS IDNum, '' AS RevenueID, "
-          "COALESCE(i.ItemID, '') AS ItemID, %4 AS LinkCode, '' AS LinkName, "
-          "'Location and classification ' || %4 || ' have no %5 account' AS LinkNote FROM %6 "
+          "COALESCE(i.ItemID, '') AS ItemID, %4 AS LinkCode, '' AS LinkName, %5 AS LinkNote FROM %6 "
           "UNION ALL "
           "SELECT i.IssuanceNum, i.LineNo, 1, 'INVENTORY', %7, 0, %2, '', i.IssuanceNum, '', '', "
-          "COALESCE(i.ItemID, ''), %4, '', "
-          "'Location and classification ' || %4 || ' have no inventory account' FROM %6")
-          .arg(debit, centavosSql(amount), dept, pairCode, what, issuanceLinesSql(condition),
-               inventoryAccountSql(byLocation, QStringLiteral("x"), QStringLiteral("k"), QStringLiteral("cl")));
+          "COALESCE(i.ItemID, ''), %4, '', %8 FROM %6")
+          .arg(debit.account, centavosSql(QStringLiteral("COALESCE(i.Amount, 0)")), dept, pairCode,
+               note.arg(pairCode, debit.what), issuanceLinesSql(condition), credit.account,
+               note.arg(pairCode, credit.what));
   stageUploadLines(c, kind, day, user, select, Params{day, day}, true);
 }
 
+IssuanceSide inventorySide(bool byLocation) {
+  return {inventoryAccountSql(byLocation, QStringLiteral("x"), QStringLiteral("k"), QStringLiteral("cl")),
+          QStringLiteral("inventory")};
+}
+IssuanceSide retailSide(bool byLocation) {
+  return {issuanceAccountSql(byLocation, "RetailCode", "RetailCode"), QStringLiteral("retail")};
+}
+
+const QString kRetailLines = QStringLiteral("AND COALESCE(i.IsRetail, 0) = 1");
+
 // sp_Upload_Inv_StockIssuance_Daily(day, '', 'Y'|'N'[, user]): the day's
-// retail issuances (kind 13: Dr the cost account) or consumption issuances
-// (14: Dr the expense account with the location's cost center), Cr
-// inventory, at cost. With two arguments (kind 8) both.
+// retail issuances (kind 13: Dr the retail account) or consumption
+// issuances (14: Dr the expense account with the location's cost center),
+// Cr inventory, at cost. With two arguments (kind 8) both.
 Recordset spStockIssuance(Connection& c, const QVariantList& args, bool both) {
   const char* self = "sp_Upload_Inv_StockIssuance_Daily";
   const QDate day = uploadDayArg(self, db::arg(args, 0));
   const bool byLocation = issuanceByLocation(c);
-  const QString cost = issuanceAccountSql(byLocation, "CostCode", "COSTCODE");
-  const QString expense = issuanceAccountSql(byLocation, "ExpenseCode", "GLCODE");
-  const QString amount = QStringLiteral("COALESCE(i.Amount, 0)");
+  const IssuanceSide retail = retailSide(byLocation), inventory = inventorySide(byLocation);
+  const IssuanceSide expense{issuanceAccountSql(byLocation, "ExpenseCode", "GLCODE"), QStringLiteral("expense")};
+  const QString costCenter = QStringLiteral("COALESCE(k.CSTCTR, '')");
   if (both) {
+    const QString isRetail = QStringLiteral("COALESCE(i.IsRetail, 0) = 1");
     stageIssuances(c, 8, day, codeArg(args, 2), QString(),
-                   QStringLiteral("CASE WHEN COALESCE(i.IsRetail, 0) = 1 THEN %1 ELSE %2 END").arg(cost, expense),
-                   QStringLiteral("cost or expense"),
-                   QStringLiteral("CASE WHEN COALESCE(i.IsRetail, 0) = 1 THEN '' ELSE COALESCE(k.CSTCTR, '') END"),
-                   amount);
+                   {QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(isRetail, retail.account, expense.account),
+                    QStringLiteral("retail or expense")},
+                   QStringLiteral("CASE WHEN %1 THEN '' ELSE %2 END").arg(isRetail, costCenter), inventory);
     return {};
   }
-  const QString retail = codeArg(args, 2).toUpper();
-  if (retail != QLatin1String("Y") && retail != QLatin1String("N"))
+  const QString kind = codeArg(args, 2).toUpper();
+  if (kind != QLatin1String("Y") && kind != QLatin1String("N"))
     refuse(self, QStringLiteral("The third argument is Y (retail) or N (consumption)."));
-  if (retail == QLatin1String("Y"))
-    stageIssuances(c, 13, day, codeArg(args, 3), QStringLiteral("AND COALESCE(i.IsRetail, 0) = 1"), cost,
-                   QStringLiteral("cost"), QStringLiteral("''"), amount);
+  if (kind == QLatin1String("Y"))
+    stageIssuances(c, 13, day, codeArg(args, 3), kRetailLines, retail, QStringLiteral("''"), inventory);
   else
     stageIssuances(c, 14, day, codeArg(args, 3), QStringLiteral("AND COALESCE(i.IsRetail, 0) = 0"), expense,
-                   QStringLiteral("expense"), QStringLiteral("COALESCE(k.CSTCTR, '')"), amount);
+                   costCenter, inventory);
   return {};
 }
 
-// sp_COSUpload(day[, user]): the cost of the day's sales (the issuance
-// lines' SellingAmount): Dr the cost account, Cr inventory.
+// sp_COSUpload(day[, user]): the cost of the day's retail issuances: Dr the
+// cost account, Cr the retail account they were issued to, at cost.
 Recordset spCOSUpload(Connection& c, const QVariantList& args) {
   const QDate day = uploadDayArg("sp_COSUpload", db::arg(args, 0));
-  stageIssuances(c, 11, day, codeArg(args, 1), QString(),
-                 issuanceAccountSql(issuanceByLocation(c), "CostCode", "COSTCODE"), QStringLiteral("cost"),
-                 QStringLiteral("''"), QStringLiteral("COALESCE(i.SellingAmount, 0)"));
+  const bool byLocation = issuanceByLocation(c);
+  stageIssuances(c, 11, day, codeArg(args, 1), kRetailLines,
+                 {issuanceAccountSql(byLocation, "CostCode", "COSTCODE"), QStringLiteral("cost")}, QStringLiteral("''"),
+                 retailSide(byLocation));
   return {};
 }
 
@@ -274,10 +299,14 @@ Recordset spCOSUpload(Connection& c, const QVariantList& args) {
 
 // A reading's fee: the billing system's, else the item's (or its code's)
 // fixed amount, else its percentage of the exam's net charge, to the
-// centavo (333.33 at 15 % is 50.00).
+// centavo (333.33 at 15 % is 50.00). The exam's net charge is the
+// patient's charge lines of the exam's code and item dated on the reading's
+// result date, on whatever slips: the same exam charged on another day is
+// another reading's.
 QString readersFeeSql() {
   const QString net = QStringLiteral("CAST(COALESCE((SELECT SUM(x.NetAmount) FROM BILLING.tbCharges x WHERE x.IDNum = "
-                                     "f.IDNum AND x.RevenueID = f.RevenueID AND x.ItemID = f.ItemID), 0) AS BIGINT)");
+                                     "f.IDNum AND x.RevenueID = f.RevenueID AND x.ItemID = f.ItemID AND "
+                                     "x.ChargeDate = f.ResultDate), 0) AS BIGINT)");
   const QString pct =
       QStringLiteral("CAST(COALESCE(NULLIF(ri.RFAmountPercent, 0), NULLIF(ro.RFAmountPercent, 0), 0) AS BIGINT)");
   return QStringLiteral("CASE WHEN COALESCE(f.ReadersFee, 0) > 0 THEN %1 "

@@ -89,6 +89,15 @@ QString centavosSql(const QString& amount);
 // those of the running total before it (`before`).
 QString documentCentavosSql(const QString& upTo, const QString& before);
 
+// SQL of the centavos a charge line (alias t of BILLING.tbCharges) books:
+// its charge slip's lines of its day, of one admission, are rounded as one
+// document in line order.
+QString chargeLineCentavosSql();
+// SQL of an admission's charges as the daily charges book them: the sum of
+// its charge slips, each rounded as one document. `admission` is the SQL of
+// the admission's number (a column or a parameter).
+QString admissionChargesSql(const QString& admission);
+
 // A revenue code link's account or department as the upload takes it:
 // blanks trimmed, the placeholders "000" and "000-000" read as none.
 QString uploadLinkSql(const QString& column);
