@@ -145,9 +145,9 @@ void runReaders(const char* engine) {
   // 1,000 fees of one reader a voucher.
   c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ReaderID = 'RD10001' WHERE SeqNo > ? AND ForPayment <> 0"),
             db::Params{kSeqBase + kEarlier});
-  QList<qint64> mine;
+  QList<fees::ReaderFeeLine> mine;
   for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(c))
-    if (l.readerID == QLatin1String("RD10001")) mine << l.seqNo;
+    if (l.readerID == QLatin1String("RD10001")) mine << l;
   QList<double> rf;
   for (int r = 0; r < kRuns && (r + 1) * 1000 <= mine.size(); ++r) {
     fees::ReadersFeeEntry e;

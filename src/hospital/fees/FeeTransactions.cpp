@@ -27,12 +27,12 @@ namespace {
 enum FeeField {
   fReceiptDate, fSeqNo, fPatient, fHemo, fVendorID, fDoctorID, fDoctor, fReceiptNum, fAmount, fIsHouseCase,
   fHouseCase, fBankChargeRate, fPFVoucher, fSC, fVatRate, fTaxRate, fHandling, fDrCode, fDescription, fAccountNum,
-  fCompany, fIDNum, fTax, fDrShare, fSourceIndex, fFieldCount
+  fCompany, fIDNum, fTax, fDrShare, fSourceIndex, fTransType, fFieldCount
 };
 constexpr const char* kFeeFields[fFieldCount] = {
     "ReceiptDate", "SeqNo", "Patient", "IsHemoProcedure", "VendorID", "DoctorID", "Doctor", "ReceiptNum", "Amount",
     "IsHouseCase", "HouseCase", "BankChargeRate", "PFVoucher", "SC_PWD", "VatRate", "TaxRate", "Handling", "DrCode",
-    "Description", "AccountNum", "Company", "IDNum", "Tax", "DrShare", "SourceIndex"};
+    "Description", "AccountNum", "Company", "IDNum", "Tax", "DrShare", "SourceIndex", "TransType"};
 
 FeeLine feeLineAt(const db::Row& row, const std::array<int, fFieldCount>& at, const FeeListSettings& s) {
   const auto value = [&](FeeField f) { return at[f] < 0 ? QVariant() : row.at(at[f]); };
@@ -47,6 +47,7 @@ FeeLine feeLineAt(const db::Row& row, const std::array<int, fFieldCount>& at, co
   l.doctorID = text(fDoctorID).trimmed();
   l.doctor = text(fDoctor);
   l.receiptNum = text(fReceiptNum);
+  l.transType = text(fTransType).trimmed();
   l.amount = money(fAmount);
   l.isHouseCase = value(fIsHouseCase).toInt() != 0;
   l.houseCase = money(fHouseCase);

@@ -28,6 +28,8 @@ struct FeeLine {
   QString doctorID;
   QString doctor;
   QString receiptNum;
+  QString transType;  // its kind as retrieved (TransType); with the receipt
+                      // and the doctor, the fee the hospital reported
   Currency amount;
   bool isHouseCase = false;
   Currency houseCase;

@@ -86,4 +86,17 @@ payables::SavedVoucher saveFeeVoucher(db::Connection& c, const payables::Voucher
   }
 }
 
+payables::SavedVoucher runFeeSave(db::Connection& c, const std::function<payables::SavedVoucher()>& save) {
+  const bool outermost = c.TransactionLevel() == 0;
+  for (int attempt = 0;; ++attempt) {
+    try {
+      return save();
+    } catch (const AppError& err) {
+      if (err.number() != errLockConflict) throw;
+      if (outermost && attempt == 0) continue;
+      throw payables::VoucherRefusal{kFeeSaveConflict};
+    }
+  }
+}
+
 }  // namespace orv::fees

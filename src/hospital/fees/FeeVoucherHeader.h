@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <functional>
 
 #include "payables/VoucherSave.h"
 #include "platform/db/Connection.h"
@@ -48,5 +49,15 @@ QString feeAccountTitle(db::Connection& c, const QString& code);
 // payables::saveVoucher, a procedure's refusal (a closed month, a fee on
 // another voucher) raised as the clerk's to correct.
 payables::SavedVoucher saveFeeVoucher(db::Connection& c, const payables::VoucherEntry& v);
+
+// Runs a fee save (`save`, which opens its transaction, builds the voucher,
+// saves it and commits). When the server breaks the transaction off for a
+// deadlock or a serialization failure, the save runs once more from its
+// start, when its transaction was the outermost one (inside a caller's
+// there is nothing to start again); broken off again, or inside a caller's
+// transaction, the clerk reads kFeeSaveConflict, never the server's words.
+payables::SavedVoucher runFeeSave(db::Connection& c, const std::function<payables::SavedVoucher()>& save);
+inline const QString kFeeSaveConflict =
+    QStringLiteral("Another clerk was saving the same fees; nothing was saved. Save again.");
 
 }  // namespace orv::fees

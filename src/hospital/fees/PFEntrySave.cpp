@@ -64,7 +64,7 @@ void requireReceiptsFree(db::Connection& c, const QString& doctor, const QString
 
 }  // namespace
 
-payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVoucher& e) {
+static payables::SavedVoucher savePFEntryVoucherOnce(db::Connection& c, const PFEntryVoucher& e) {
   const QString doctor = e.doctorID.trimmed();
   if (doctor.isEmpty()) throw VoucherRefusal{QStringLiteral("Please select the doctor.")};
   if (!text::isStorable(doctor)) throw VoucherRefusal{text::unstorableMessage(QStringLiteral("Doctor ID"))};
@@ -102,6 +102,14 @@ payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVouche
     if (!days.contains(r.orDate)) days << r.orDate;
   std::sort(days.begin(), days.end());
   for (const QDate& d : days) database::holdFeeRetrieval(c, d.toString(Qt::ISODate));
+  // Each receipt is held too (after the days, in OR-number order: one
+  // doctor a voucher), so that two saves of one receipt on different dates
+  // check for it one after the other and the later one sees the earlier.
+  QStringList receipts;
+  for (const PFEntryRow& r : rows)
+    if (const QString orNo = r.orNo.trimmed().toLower(); !orNo.isEmpty() && !receipts.contains(orNo)) receipts << orNo;
+  std::sort(receipts.begin(), receipts.end());
+  for (const QString& orNo : receipts) database::holdFeeReceipt(c, doctor, orNo);
   requireReceiptsFree(c, doctor, e.voucher.trimmed(), rows);
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), db::Params{doctor}).isValid())
     throw VoucherRefusal{QStringLiteral("Please select the doctor.")};
@@ -135,6 +143,10 @@ payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVouche
   const payables::SavedVoucher saved = saveFeeVoucher(c, v);
   t.commit();
   return saved;
+}
+
+payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVoucher& e) {
+  return runFeeSave(c, [&] { return savePFEntryVoucherOnce(c, e); });
 }
 
 std::optional<PFEntryVoucher> loadPFEntryVoucher(db::Connection& c, const QString& number, bool byPrinted) {

@@ -123,7 +123,7 @@ FeeAccounts feeAccountsOf(db::Connection& c) {
           value("PFHOUSECASECODE")};
 }
 
-payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& entry) {
+static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVoucherEntry& entry) {
   if (entry.ticked.isEmpty())
     throw payables::VoucherRefusal{QStringLiteral("Please tick the transactions to put on the voucher.")};
   const QString vendor = entry.ticked.first().vendorID.trimmed();
@@ -171,9 +171,13 @@ payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& en
                               QVariant::fromValue(l.d.handling),
                               QVariant::fromValue(l.d.bankCharge),
                               QVariant::fromValue(l.d.vat),
-                              QVariant::fromValue(l.houseCase)};
-    c.CallEach(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), releases);
-    c.CallEach(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), assigns);
+                              QVariant::fromValue(l.houseCase),
+                              // The fee as listed: refused if its key now holds another.
+                              l.receiptNum.trimmed(),
+                              l.doctorID,
+                              l.transType};
+    // One call: the fees locked in one pass, in key order.
+    c.CallEach(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), releases + assigns);
     // The expense lines, kept to be called up with the voucher.
     c.Execute(QStringLiteral("DELETE FROM PFVoucherExpense WHERE PFVoucher = ?"), db::Params{voucher});
     QList<QVariantList> expenses;
@@ -191,6 +195,10 @@ payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& en
   const payables::SavedVoucher saved = saveFeeVoucher(c, v);
   t.commit();
   return saved;
+}
+
+payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& entry) {
+  return runFeeSave(c, [&] { return savePFVoucherOnce(c, entry); });
 }
 
 std::optional<LoadedPFVoucher> loadPFVoucher(db::Connection& c, const QString& number, bool byPrinted,

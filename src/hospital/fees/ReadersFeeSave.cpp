@@ -1,5 +1,6 @@
 #include "hospital/fees/ReadersFeeSave.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "hospital/fees/data/FeesData.h"
@@ -13,6 +14,8 @@ QList<ReaderFeeLine> readerFeeLines(const db::Recordset& rs, bool assigned) {
   for (auto r = rs; !r.Eof(); r.MoveNext()) {
     ReaderFeeLine l;
     l.seqNo = r.Int(QStringLiteral("SeqNo"));
+    l.idNum = r.Text(QStringLiteral("IDNum")).trimmed();
+    l.itemID = r.Text(QStringLiteral("ItemID")).trimmed();
     l.patient = r.Text(QStringLiteral("Patient"));
     l.resultDate = r.Date(QStringLiteral("ResultDate"));
     l.readerID = r.Text(QStringLiteral("ReaderID")).trimmed();
@@ -43,7 +46,8 @@ QList<ReaderFeeLine> pendingAmong(db::Connection& c, const QList<qint64>& seqNos
       params.add(QVariant(s));
     }
     const auto rs = c.OpenRecordset(
-        QStringLiteral("SELECT r.SeqNo, r.ReaderID, r.ReadersFee, COALESCE(dr.WithholdingTax, 0) AS Rate FROM "
+        QStringLiteral("SELECT r.SeqNo, r.ReaderID, r.ReadersFee, COALESCE(dr.WithholdingTax, 0) AS Rate, "
+                       "r.IDNum, COALESCE(r.ItemID, '') FROM "
                        "tbDailyReadersFee r LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID "
                        "LEFT JOIN AP a ON a.Voucher = r.Voucher WHERE r.SeqNo IN (%1) AND r.ForPayment <> 0 "
                        "AND (r.Voucher IS NULL OR r.Voucher = '' OR a.Cancelled <> 0)")
@@ -55,17 +59,37 @@ QList<ReaderFeeLine> pendingAmong(db::Connection& c, const QList<qint64>& seqNos
       l.readerID = r.at(1).toString().trimmed();
       l.fee = Currency::fromVariant(r.at(2), true);
       l.tax = database::readersFeeTax(l.fee, r.at(3).toLongLong());
+      l.idNum = r.at(4).toString().trimmed();
+      l.itemID = r.at(5).toString().trimmed();
       out << l;
     }
   }
   return out;
 }
 
-// A checked fee that is no longer pending: where it went, by its reference.
-QString notPendingRefusal(db::Connection& c, qint64 seqNo) {
-  const auto fee = c.OpenRecordset(
-      QStringLiteral("SELECT RefNum, COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE SeqNo = ?"), db::Params{seqNo});
-  if (fee.Eof()) return QStringLiteral("Readers' fee %1 is not on file.").arg(seqNo);
+// Whether a fee read is the reading listed: its patient, item and reader.
+bool sameReading(const ReaderFeeLine& read, const ReaderFeeLine& listed) {
+  const auto same = [](const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+  };
+  return same(read.idNum, listed.idNum) && same(read.itemID, listed.itemID) && same(read.readerID, listed.readerID);
+}
+
+QString movedRefusal(const ReaderFeeLine& listed) { return database::readersFeeMovedRefusal(listed.refNum.trimmed()); }
+
+// A checked fee that is no longer pending: where it went, by its reference;
+// its number holding another reading (or none), that the list is old.
+QString notPendingRefusal(db::Connection& c, const ReaderFeeLine& listed) {
+  const auto fee = c.OpenRecordset(QStringLiteral("SELECT RefNum, COALESCE(Voucher, ''), IDNum, COALESCE(ItemID, ''), "
+                                                  "ReaderID FROM tbDailyReadersFee WHERE SeqNo = ?"),
+                                   db::Params{listed.seqNo});
+  ReaderFeeLine read;
+  if (!fee.Eof()) {
+    read.idNum = fee.Text(2);
+    read.itemID = fee.Text(3);
+    read.readerID = fee.Text(4);
+  }
+  if (fee.Eof() || !sameReading(read, listed)) return movedRefusal(listed);
   const QString ref = fee.Text(0).trimmed(), voucher = fee.Text(1).trimmed();
   if (!voucher.isEmpty()) return QStringLiteral("Readers' fee %1 is already on voucher %2.").arg(ref, voucher);
   return QStringLiteral("Readers' fee %1 is no longer pending.").arg(ref);
@@ -127,7 +151,7 @@ Currency readersFeeVat(Currency fee, Currency vatRatePercent) {
   return fee - Currency::fromRaw(qint64(negative ? -q : q));
 }
 
-payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFeeEntry& e) {
+static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const ReadersFeeEntry& e) {
   if (e.checked.isEmpty())
     throw payables::VoucherRefusal{QStringLiteral("Please tick the readers' fees to put on the voucher.")};
   db::Transaction t(c);
@@ -137,9 +161,15 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
         QStringLiteral("Please set the readers fee accounts payable code in 'Program Settings'.")};
   // The fees the voucher will hold: those on it now, less the released, and
   // the checked ones; each with its tax (the checked ones at today's rate).
-  QSet<qint64> released(e.released.begin(), e.released.end()), checked(e.checked.begin(), e.checked.end());
+  QSet<qint64> released(e.released.begin(), e.released.end());
+  QHash<qint64, ReaderFeeLine> checked;
+  QList<qint64> checkedSeqs;
+  for (const ReaderFeeLine& l : e.checked) {
+    checked.insert(l.seqNo, l);
+    checkedSeqs << l.seqNo;
+  }
   const QList<ReaderFeeLine> onVoucher = e.voucher.isEmpty() ? QList<ReaderFeeLine>() : loadReadersFeeVoucher(c, e.voucher);
-  const QList<ReaderFeeLine> pending = pendingAmong(c, e.checked);
+  const QList<ReaderFeeLine> pending = pendingAmong(c, checkedSeqs);
   Currency gross, tax;
   QSet<QString> readers;
   QSet<qint64> counted;
@@ -152,13 +182,14 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
     }
   for (const ReaderFeeLine& l : pending)
     if (checked.contains(l.seqNo) && !counted.contains(l.seqNo)) {
+      if (!sameReading(l, checked.value(l.seqNo))) throw payables::VoucherRefusal{movedRefusal(checked.value(l.seqNo))};
       gross += l.fee;
       tax += l.tax;
       readers.insert(l.readerID.toUpper());
       counted.insert(l.seqNo);
     }
-  for (qint64 s : e.checked)
-    if (!counted.contains(s)) throw payables::VoucherRefusal{notPendingRefusal(c, s)};
+  for (const ReaderFeeLine& l : e.checked)
+    if (!counted.contains(l.seqNo)) throw payables::VoucherRefusal{notPendingRefusal(c, l)};
   // One payee: the readers', through their links.
   QString vendor;
   for (const QString& reader : readers) {
@@ -181,13 +212,19 @@ payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFee
     c.Call(QStringLiteral("sp_Update_PFVoucher"), {voucher, e.reportDate, e.userCode, database::kFeeKindRF});
     QList<QVariantList> releases, assigns;
     for (qint64 s : e.released) releases << QVariantList{s, QVariant()};
-    for (qint64 s : e.checked) assigns << QVariantList{s, voucher};
-    c.CallEach(QStringLiteral("sp_Update_RFVoucherDetails"), releases);
-    c.CallEach(QStringLiteral("sp_Update_RFVoucherDetails"), assigns);
+    // Each fee as listed: refused, under its lock, if its number now holds another reading.
+    for (const ReaderFeeLine& l : e.checked)
+      assigns << QVariantList{l.seqNo, voucher, l.idNum, l.itemID, l.readerID, l.refNum.trimmed()};
+    // One call: the fees locked in one pass, in number order.
+    c.CallEach(QStringLiteral("sp_Update_RFVoucherDetails"), releases + assigns);
   };
   const payables::SavedVoucher saved = saveFeeVoucher(c, v);
   t.commit();
   return saved;
+}
+
+payables::SavedVoucher saveReadersFeeVoucher(db::Connection& c, const ReadersFeeEntry& e) {
+  return runFeeSave(c, [&] { return saveReadersFeeVoucherOnce(c, e); });
 }
 
 std::optional<LoadedReadersFeeVoucher> loadReadersFeeVoucherEntry(db::Connection& c, const QString& number) {

@@ -17,6 +17,8 @@ namespace orv::fees {
 // One readers' fee as listed.
 struct ReaderFeeLine {
   qint64 seqNo = 0;
+  QString idNum;   // the patient's number, with the item and the reader
+  QString itemID;  // the reading the hospital reported
   QString patient;
   QDate resultDate;
   QString readerID;
@@ -43,7 +45,10 @@ QList<ReaderFeeLine> loadReadersFeeVoucher(db::Connection& c, const QString& vou
 Currency readersFeeVat(Currency fee, Currency vatRatePercent);
 
 struct ReadersFeeEntry : FeeVoucherKeys {
-  QList<qint64> checked;   // the fees to put on the voucher
+  // The fees to put on the voucher, as listed: the upload numbers a day's
+  // pending fees anew, so a fee whose number now holds another reading is
+  // refused ("… is no longer where the list shows it …").
+  QList<ReaderFeeLine> checked;
   QList<qint64> released;  // fees of the voucher taken off it
   QString payableAccount;  // ReadersFeeAPCode
   QString taxAccount;      // DrWTaxCode

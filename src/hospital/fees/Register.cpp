@@ -33,7 +33,7 @@ void fillDemoPFVoucher(db::Connection& c, const QDate& today) {
 void fillDemoRFVoucher(db::Connection& c, const QDate& today) {
   c.Call(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"), {QStringLiteral("IP-25005")});
   fees::ReadersFeeEntry e;
-  for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(c)) e.checked << l.seqNo;
+  e.checked = fees::loadPendingReadersFees(c);
   if (e.checked.isEmpty()) return;
   e.reportDate = today.addDays(-1);
   e.userCode = QString::fromLatin1(database::demo::kDemoClerkEmployee);

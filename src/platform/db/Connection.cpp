@@ -312,6 +312,8 @@ void Connection::fail(const QSqlError& e, const QString& sql) {
     throw AppError(errConnectionLost, kConnectionSource, level_ > 0 ? kLostInTransaction : kLost);
   }
   if (text.isEmpty()) text = QStringLiteral("The database reported an error without a description.");
+  if (info_.engine == Engine::PostgreSQL && (state == QLatin1String("40P01") || state == QLatin1String("40001")))
+    throw AppError(errLockConflict, kConnectionSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
   throw AppError(errDatabase, kConnectionSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
 }
 

@@ -36,6 +36,11 @@ enum ErrorNumber : long {
   // The database server's connection was lost: the user reads the plain
   // text (never an error box or a location); the statement goes to the log.
   errConnectionLost = kObjectErrorBase + 6,
+  // The server broke a transaction off to resolve a deadlock or a
+  // serialization failure (PostgreSQL 40P01, 40001): nothing it wrote stays,
+  // and the same work may succeed when run again from its start. The
+  // description keeps the server's words and the statement, for the log.
+  errLockConflict = kObjectErrorBase + 7,
 
   // Refusals: the request cannot be done as asked, and the description is
   // the message the user reads (a validation message, never an error box).

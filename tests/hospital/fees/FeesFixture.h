@@ -5,6 +5,7 @@
 // doctor's cash fees of the 12th.
 #include <QDate>
 #include <QPair>
+#include <QTest>
 #include <QStringList>
 #include <functional>
 #include <latch>
@@ -49,6 +50,14 @@ inline QPair<QString, QString> atOnce(const std::function<QString()>& first, con
   b = second();
   clerk.join();
   return {a, b};
+}
+
+// The two cases of a fee the clerk's list shows whose place has since gone to
+// another fee: its own moved elsewhere, or removed (column "moved").
+inline void movedOrRemovedRows() {
+  QTest::addColumn<bool>("moved");
+  QTest::newRow("moved") << true;
+  QTest::newRow("removed") << false;
 }
 
 // Before the first demo database of the program: the demo's voucher is saved

@@ -176,21 +176,32 @@ class TestPFEntry : public QObject {
     QCOMPARE(peRefusal(f.c(), again), QString());
   }
 
-  // A hand-entered save and the day's retrieval each draw the day's next
-  // receipt sequence; run together, many rounds, both always save.
+  // A hand-entered save and a retrieval of its day (the day's, or a PHIC
+  // range holding it) each draw the day's next receipt sequence; run
+  // together, many rounds, both always save.
+  void saveBesideRetrieval_data() {
+    QTest::addColumn<bool>("phic");
+    QTest::newRow("day") << false;
+    QTest::newRow("PHIC range") << true;
+  }
   void saveBesideRetrieval() {
+    QFETCH(bool, phic);
     FeesFixture f;
     auto other = f.db.openAnother();
     for (int round = 0; round < 20; ++round) {
       f.addHospitalFee(QStringLiteral("OR-77%1").arg(round, 2, 10, QLatin1Char('0')), feeDay(13),
-                       QStringLiteral("DR-0102"), QStringLiteral("C"), db::Params::money(Currency(100 + round)));
+                       QStringLiteral("DR-0102"), phic ? QStringLiteral("PH") : QStringLiteral("C"),
+                       db::Params::money(Currency(100 + round)));
       auto e = peEntry(f);
       e.rows = {{QStringLiteral("OR-88%1").arg(round, 2, 10, QLatin1Char('0')), feeDay(13), QString(), QString(),
                  QStringLiteral("X"), peso("10"), {}, {}}};
       QString retrieval;
       std::thread t([&] {
         try {
-          fees::retrieveFeeDay(*other, feeDay(13));
+          if (phic)
+            fees::retrievePhicFees(*other, feeDay(11), feeDay(14));
+          else
+            fees::retrieveFeeDay(*other, feeDay(13));
         } catch (const AppError& err) {
           retrieval = err.description();
         }
@@ -209,6 +220,32 @@ class TestPFEntry : public QObject {
                                    "(ReceiptNum LIKE 'OR-77%' OR ReceiptNum LIKE 'OR-88%')"),
                     {feeDay(13)}),
              QStringLiteral("40"));
+  }
+
+  // Two clerks save one doctor's receipt at once on new vouchers, under
+  // different OR dates: every round exactly one voucher holds it and the
+  // other clerk is told where it is.
+  void oneReceiptTwoClerks() {
+    FeesFixture f;
+    auto other = f.db.openAnother();
+    const int rounds = f.c().isPostgres() ? 20 : 3;
+    for (int round = 0; round < rounds; ++round) {
+      const QString orNo = QStringLiteral("OR-R%1").arg(round, 2, 10, QLatin1Char('0'));
+      auto mine = peEntry(f), theirs = peEntry(f);
+      mine.rows = {{orNo, feeDay(10), QString(), QString(), QStringLiteral("X"), peso("1000"), {}, peso("100")}};
+      theirs.rows = {{orNo, feeDay(11), QString(), QString(), QStringLiteral("X"), peso("1000"), {}, peso("100")}};
+      QString a, b;
+      const auto [ra, rb] =
+          test::atOnce([&] { return test::saveAnswer([&] { return fees::savePFEntryVoucher(*other, mine); }, &a); },
+                       [&] { return test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), theirs); }, &b); });
+      QVERIFY2(ra.isEmpty() != rb.isEmpty(), qPrintable(QStringLiteral("round %1: %2 / %3").arg(round).arg(ra, rb)));
+      QCOMPARE(ra.isEmpty() ? rb : ra,
+               QStringLiteral("Receipt %1 of doctor DR-0101 is already on voucher %2.").arg(orNo, ra.isEmpty() ? a : b));
+      QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails d JOIN AP v ON v.Voucher = d.PFVoucher "
+                                     "AND COALESCE(v.Cancelled, 0) = 0 WHERE d.TransType IS NULL AND d.ReceiptNum = ?"),
+                      {orNo}),
+               QStringLiteral("1"));
+    }
   }
 
   // Each fee voucher is called up only by its own kind's window; the AP
@@ -259,7 +296,7 @@ class TestPFEntry : public QObject {
       e->payableAccount = QStringLiteral("2022");
       e->taxAccount = QStringLiteral("2034");
       e->userCode = QStringLiteral("E0002");
-      e->checked = {f.c().Scalar(QStringLiteral("SELECT SeqNo FROM tbDailyReadersFee WHERE Voucher = ?"), {rf}).toLongLong()};
+      e->checked = fees::loadReadersFeeVoucher(f.c(), rf);
     }
     fees::saveReadersFeeVoucher(f.c(), first);
     try {

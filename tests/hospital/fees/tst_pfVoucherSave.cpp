@@ -198,6 +198,88 @@ class TestPFVoucherSave : public QObject {
     QVERIFY(refusal->notice);
   }
 
+  // A list loaded before the hospital moved OR-X1 to another day or removed
+  // it: retrieved again, the day's next fee (another doctor's) takes the key
+  // the list shows for OR-X1. Saving OR-X1 as listed is refused, writes
+  // nothing, and leaves both fees pending; under its lock the assignment
+  // refuses it too.
+  void listedFeeGone_data() { test::movedOrRemovedRows(); }
+  void listedFeeGone() {
+    QFETCH(bool, moved);
+    FeesFixture f;
+    f.addHospitalFee(QStringLiteral("OR-X1"), feeDay(10), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(1000)));
+    fees::retrieveFeeDay(f.c(), feeDay(10));
+    const fees::FeeLine listed = feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0001")), "OR-X1");
+    if (moved)
+      f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransDate = ? WHERE RefNum = 'OR-X1'"), {feeDay(11)});
+    else
+      f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbDoctorsFee WHERE RefNum = 'OR-X1'"));
+    f.addHospitalFee(QStringLiteral("OR-Y1"), feeDay(10), QStringLiteral("DR-0102"), QStringLiteral("C"),
+                     db::Params::money(Currency(7777)));
+    for (int d : {10, 11}) fees::retrieveFeeDay(f.c(), feeDay(d));
+    f.pending(fees::CashSource);
+    const db::Params key{listed.receiptDate, listed.seqNo};
+    QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptNum FROM PFVoucherDetails WHERE ReceiptDate = ? AND SeqNo = ?"), key),
+             QStringLiteral("OR-Y1"));
+    const QString before = feeVoucherRows(f);
+    const QString refusal =
+        QStringLiteral("Transaction OR-X1 is no longer where the list shows it: load the pending fees again.");
+    QCOMPARE(f.refusal(f.entry({listed})), refusal);
+    QCOMPARE(feeVoucherRows(f), before);
+    QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptNum FROM PFVoucherDetails WHERE ReceiptNum IN ('OR-X1', 'OR-Y1') "
+                                   "AND COALESCE(PFVoucher, '') = '' ORDER BY ReceiptNum")),
+             moved ? QStringLiteral("OR-X1\nOR-Y1") : QStringLiteral("OR-Y1"));
+    try {
+      db::Transaction t(f.c());
+      f.c().Call(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"),
+                 {listed.receiptDate, listed.seqNo, kDemoPF, listed.drCode, QString(), 0, 0, 0, 0, 0, 0, 0,
+                  listed.receiptNum, listed.doctorID, listed.transType});
+      QFAIL("the assignment went through");
+    } catch (const AppError& err) {
+      QCOMPARE(err.description(), refusal);
+    }
+  }
+
+  // Two clerks re-save their vouchers at once, crosswise: A takes its first
+  // fee off V1 and adds G, which is on B's V2; B takes its first fee off V2.
+  // Every round G stays on exactly one live voucher, and each clerk reads
+  // the save's success or a plain refusal.
+  void crosswiseResaves() {
+    FeesFixture f;
+    const int rounds = f.c().isPostgres() ? 20 : 3;
+    for (int i = 0; i < rounds; ++i)
+      for (const char* p : {"A", "B", "G", "H"})
+        f.addHospitalFee(QStringLiteral("OR-%1%2").arg(QLatin1String(p)).arg(i, 2, 10, QLatin1Char('0')), feeDay(10),
+                         QStringLiteral("DR-0101"), QStringLiteral("C"), db::Params::money(Currency(100 + i)));
+    fees::retrieveFeeDay(f.c(), feeDay(10));
+    const auto pending = f.pendingOf(fees::CashSource, QStringLiteral("D0001"));
+    auto other = f.db.openAnother();
+    const auto resave = [&](const QString& voucher) {
+      auto e = fees::loadPFVoucher(f.c(), voucher, false, {true, true})->entry;
+      e.accounts = fees::feeAccountsOf(f.c());
+      e.ticked.removeFirst();
+      return e;
+    };
+    for (int i = 0; i < rounds; ++i) {
+      const auto fee = [&](const char* p) {
+        return feeOf(pending, qPrintable(QStringLiteral("OR-%1%2").arg(QLatin1String(p)).arg(i, 2, 10, QLatin1Char('0'))));
+      };
+      const QString v1 = fees::savePFVoucher(f.c(), f.entry({fee("A"), fee("H")})).voucher;
+      const QString v2 = fees::savePFVoucher(f.c(), f.entry({fee("B"), fee("G")})).voucher;
+      auto a = resave(v1), b = resave(v2);
+      a.ticked << fee("G");
+      const auto [ra, rb] = test::atOnce([&] { return attempt(*other, a); }, [&] { return attempt(f.c(), b); });
+      const QStringList plain{QString(), fees::kFeeSaveConflict,
+                              QStringLiteral("Transaction %1 is already on voucher %2.").arg(fee("G").receiptNum, v2)};
+      QVERIFY2(plain.contains(ra) && plain.contains(rb), qPrintable(QStringLiteral("round %1: %2 / %3").arg(i).arg(ra, rb)));
+      QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher "
+                                     "AND COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptNum = ?"),
+                      {fee("G").receiptNum}),
+               QStringLiteral("1"));
+    }
+  }
+
   // Two clerks: one fee ticked on two vouchers, the second refused; two new
   // saves never share a number; a voucher saved meanwhile is refused.
   void twoClerks() {

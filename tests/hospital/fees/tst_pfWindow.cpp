@@ -151,6 +151,36 @@ class TestPFWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // A list loaded before the hospital moved OR-X1 to the next day: both
+  // days retrieved again, another doctor's new fee takes OR-X1's place.
+  // Saving OR-X1 from the list says so and puts no fee on a voucher.
+  void oldListRefused() {
+    PFWindowFixture f;
+    f.addHospitalFee(QStringLiteral("OR-X1"), feeDay(10), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(1000)));
+    fees::retrieveFeeDay(f.c(), feeDay(10));
+    f.fromMenu([&](QWidget* w) {
+      test::click(button(w, QStringLiteral("cmdLoad")));
+      f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransDate = ? WHERE RefNum = 'OR-X1'"), {feeDay(11)});
+      f.addHospitalFee(QStringLiteral("OR-Y1"), feeDay(10), QStringLiteral("DR-0102"), QStringLiteral("C"),
+                       db::Params::money(Currency(7777)));
+      for (int d : {10, 11}) fees::retrieveFeeDay(f.c(), feeDay(d));
+      box(w, QStringLiteral("txtBatch(0)"))->setText(QStringLiteral("D0001"));
+      test::click(button(w, QStringLiteral("cmdBatch(0)")));
+      const int at = int(column(assigned(w), W::colReceipt).indexOf(QStringLiteral("OR-X1")));
+      QVERIFY(at >= 0);
+      assigned(w)->topLevelItem(at)->setCheckState(0, Qt::Checked);
+      f.prompts.answer(forms::vbOK);
+      test::click(button(w, QStringLiteral("cmdSave")));
+      QCOMPARE(f.prompts.messages().last(),
+               QStringLiteral("Transaction OR-X1 is no longer where the list shows it: load the pending fees again."));
+    });
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE ReceiptNum IN ('OR-X1', 'OR-Y1') AND "
+                                   "COALESCE(PFVoucher, '') <> ''")),
+             QStringLiteral("0"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // Another payee's code sends the assigned fees back first; removed fees
   // return to their own list with new keys; nothing ticked is refused.
   void listsAndKeys() {

@@ -27,10 +27,25 @@ qint64 seqOf(FeesFixture& f, const char* ref) {
                       {QString::fromLatin1(ref)}).toLongLong();
 }
 
-fees::ReadersFeeEntry rfEntry(FeesFixture& f, QList<qint64> checked) {
+// A fee as the window lists it: its number and its reading.
+fees::ReaderFeeLine listed(FeesFixture& f, qint64 seqNo) {
+  const auto rs = f.c().OpenRecordset(QStringLiteral("SELECT IDNum, COALESCE(ItemID, ''), ReaderID, RefNum FROM "
+                                                     "tbDailyReadersFee WHERE SeqNo = ?"),
+                                      {seqNo});
+  fees::ReaderFeeLine l;
+  l.seqNo = seqNo;
+  if (rs.Eof()) return l;
+  l.idNum = rs.Text(0).trimmed();
+  l.itemID = rs.Text(1).trimmed();
+  l.readerID = rs.Text(2).trimmed();
+  l.refNum = rs.Text(3).trimmed();
+  return l;
+}
+
+fees::ReadersFeeEntry rfEntry(FeesFixture& f, const QList<qint64>& checked) {
   fees::ReadersFeeEntry e;
   e.reportDate = feeDay(14);
-  e.checked = std::move(checked);
+  for (qint64 s : checked) e.checked << listed(f, s);
   e.userCode = QStringLiteral("E0002");
   e.payableAccount = QStringLiteral("2022");
   e.taxAccount = fees::feeAccountsOf(f.c()).tax;
@@ -57,7 +72,7 @@ fees::ReadersFeeEntry resaveEntry(FeesFixture& f, const QString& voucher) {
   auto e = rfEntry(f, {});
   static_cast<fees::FeeVoucherKeys&>(e) = loaded->entry;
   e.userCode = QStringLiteral("E0002");
-  for (const fees::ReaderFeeLine& l : loaded->lines) e.checked << l.seqNo;
+  e.checked = loaded->lines;
   return e;
 }
 
@@ -134,7 +149,7 @@ class TestReadersFees : public QObject {
     e.taxAccount = QStringLiteral("2034");
     e.userCode = QStringLiteral("E0002");
     e.released = {seqOf(f, "RF-7002")};
-    e.checked = {seqOf(f, "RF-7001")};
+    e.checked = {listed(f, seqOf(f, "RF-7001"))};
     QCOMPARE(fees::saveReadersFeeVoucher(f.c(), e).voucher, saved.voucher);
     QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved.voucher}),
              QStringLiteral("1665.00"));  // 350 + 1,500 − 35 − 150
@@ -233,6 +248,40 @@ class TestReadersFees : public QObject {
     QCOMPARE(callRefusal(f.c(), "sp_Update_RFVoucherDetails", {f1, QVariant()}), QString());
   }
 
+  // The upload numbers a day's pending readings anew: a list loaded before
+  // names RF-7001 by a number that now holds RF-7003 (RF-7001 moved to
+  // another number, or gone). Saving the list's fee is refused and writes
+  // nothing; under its lock the assignment refuses it too.
+  void listedFeeRenumbered_data() { test::movedOrRemovedRows(); }
+  void listedFeeRenumbered() {
+    QFETCH(bool, moved);
+    FeesFixture f;
+    fees::markReadersFees(f.c());
+    fees::ReaderFeeLine fee;
+    for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(f.c()))
+      if (l.refNum.trimmed() == QLatin1String("RF-7001")) fee = l;
+    QVERIFY(fee.seqNo != 0);
+    const qint64 other = seqOf(f, "RF-7003");
+    if (moved)
+      f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET SeqNo = 99999 WHERE SeqNo = ?"), {fee.seqNo});
+    else
+      f.c().Execute(QStringLiteral("DELETE FROM tbDailyReadersFee WHERE SeqNo = ?"), {fee.seqNo});
+    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET SeqNo = ? WHERE SeqNo = ?"), {fee.seqNo, other});
+    const QString before = test::voucherRows(f.c()).join(u'\n');
+    fees::ReadersFeeEntry e = rfEntry(f, {});
+    e.checked = {fee};
+    const QString refusal =
+        QStringLiteral("Readers' fee RF-7001 is no longer where the list shows it: load the pending fees again.");
+    QCOMPARE(rfRefusal(f.c(), e), refusal);
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+    const QString v = fees::saveReadersFeeVoucher(f.c(), rfEntry(f, {seqOf(f, "RF-7004")})).voucher;
+    QCOMPARE(callRefusal(f.c(), "sp_Update_RFVoucherDetails",
+                         {fee.seqNo, v, fee.idNum, fee.itemID, fee.readerID, fee.refNum}),
+             refusal);
+    QCOMPARE(f.rows(QStringLiteral("SELECT COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE SeqNo = ?"), {fee.seqNo}),
+             QString());
+  }
+
   // Two clerks at once, each on its own connection and thread: one saves
   // the called-up voucher again with a pending fee added, the other a new
   // voucher with the same fee. Every round exactly one of them takes it; the
@@ -250,7 +299,7 @@ class TestReadersFees : public QObject {
     auto other = f.db.openAnother();
     for (int i = 0; i < rounds; ++i) {
       auto resave = resaveEntry(f, v1);
-      resave.checked << 9001 + i;
+      resave.checked << listed(f, 9001 + i);
       const auto fresh = rfEntry(f, {9001 + i});
       QString saved;
       const auto [a, b] = test::atOnce([&] { return rfRefusal(*other, resave); },

@@ -1,5 +1,8 @@
 #include <QtTest>
+#include <mutex>
+#include <thread>
 
+#include "LockWait.h"
 #include "TestMain.h"
 
 #include "TestDb.h"
@@ -33,6 +36,7 @@ class TestDb : public QObject {
   void procedureCallsAreAtomicAndCaseBlind();
   void catalogAnswers();
   void engineErrorTextIsKept();
+  void deadlockIsALockConflict();
   void repeatedStatementsStayCorrect();
   void manyRowsStoreWhatOneRowStores();
   void updateRowsByKey();
@@ -269,6 +273,45 @@ void TestDb::engineErrorTextIsKept() {
     QVERIFY2(e.description().contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive), qPrintable(e.description()));
     QCOMPARE(e.number(), long(orv::errDatabase));
   }
+}
+
+// A transaction the server breaks off for a deadlock is told apart from
+// other failures, so that a save may run it again; the server's words stay
+// in the description, for the log. PostgreSQL only: SQLite's write
+// transaction runs alone.
+void TestDb::deadlockIsALockConflict() {
+  TestDatabase db;
+  if (!db->isPostgres()) QSKIP("PostgreSQL only: SQLite's write transaction runs alone");
+  auto other = db.openAnother();
+  QStringList said;  // what each failure said, for the log
+  std::mutex saying;
+  const auto lock = [&](orv::db::Connection& c, int key) -> long {
+    try {
+      c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(7, ?)"), Params{key});
+    } catch (const AppError& e) {
+      c.RollbackTrans();
+      const std::lock_guard guard(saying);
+      said << e.description();
+      return e.number();
+    }
+    return 0;
+  };
+  db->BeginTrans();
+  other->BeginTrans();
+  lock(db.conn(), 1);
+  lock(*other, 2);
+  long theirs = -1;
+  std::thread t([&] { theirs = lock(*other, 1); });
+  QVERIFY(orv::test::waitUntilBlocked(db));
+  const long mine = lock(db.conn(), 2);
+  t.join();
+  // The one broken off rolled back; the other got its lock.
+  QCOMPARE(QList<long>({mine, theirs}).count(long(orv::errLockConflict)), 1);
+  QCOMPARE(mine + theirs, long(orv::errLockConflict));
+  QCOMPARE(said.size(), 1);
+  QVERIFY2(said.first().contains(QStringLiteral("deadlock"), Qt::CaseInsensitive), qPrintable(said.first()));
+  for (orv::db::Connection* c : {&db.conn(), other.get()})
+    if (c->TransactionLevel() > 0) c->RollbackTrans();
 }
 
 // Statements are prepared once and reused: one left after its first row

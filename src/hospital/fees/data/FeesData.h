@@ -35,6 +35,17 @@ QString feeRateText(qint64 millionths);
 // sequence (SeqNo) takes it first. PostgreSQL only; SQLite's write
 // transaction already runs alone.
 void holdFeeRetrieval(db::Connection& c, const QString& what);
+// Holds every day of a range the same way, in date order.
+void holdFeeRetrievalDays(db::Connection& c, const QDate& from, const QDate& to);
+// Holds a doctor's hand-entered receipt (DoctorID and OR number, compared
+// without regard to case) until the caller's transaction ends, so that two
+// saves of one receipt check for it one after the other. Taken after the
+// days, in doctor and OR-number order. PostgreSQL only, as above.
+void holdFeeReceipt(db::Connection& c, const QString& doctor, const QString& orNo);
+
+// The refusal of a readers' fee (its reference) whose number no longer
+// holds the reading the clerk's list showed.
+QString readersFeeMovedRefusal(const QString& refNum);
 
 // The refusal of a voucher number that is not of the kind asked for.
 QString feeKindRefusal(const QString& voucher, const QString& kind);
@@ -49,6 +60,13 @@ QString requireFeeVoucher(db::Connection& c, const char* procedure, const QStrin
 // The voucher a fee is released from: when live, not paid, not posted and in
 // an open month (a cancelled or deleted voucher's fees are free).
 void requireReleasable(db::Connection& c, const char* procedure, const QString& voucher);
+// Whether another voucher holding a fee still keeps it: on file (`missing`
+// answers for a voucher not on file) and not cancelled. Read as committed,
+// without the voucher's lock: a save holds its own voucher and then its fees,
+// so waiting here on another voucher would wait crosswise on a save that
+// waits for these fees. A cancellation is never undone, so a voucher read as
+// cancelled stays so; one read as live while being cancelled is refused.
+bool feeVoucherLive(db::Connection& c, const QString& voucher, bool missing);
 // " FOR UPDATE" (" FOR UPDATE OF alias") on PostgreSQL inside a
 // transaction, to end a SELECT whose rows stay locked until it ends; nothing
 // on SQLite, whose write transaction holds the whole database.

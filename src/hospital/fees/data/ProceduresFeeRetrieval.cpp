@@ -41,6 +41,22 @@ void holdFeeRetrieval(Connection& c, const QString& what) {
               Params{what});
 }
 
+void holdFeeRetrievalDays(Connection& c, const QDate& from, const QDate& to) {
+  if (!c.isPostgres() || c.TransactionLevel() == 0 || !from.isValid() || !to.isValid() || to < from) return;
+  // One statement, the days taken in the order of the series; each day's
+  // key is its ISO date's, as holdFeeRetrieval takes it.
+  c.Execute(QStringLiteral("SELECT COUNT(pg_advisory_xact_lock(hashtext('PFRETRIEVE'), "
+                           "hashtext(to_char(CAST(? AS date) + g.n, 'YYYY-MM-DD')))) "
+                           "FROM generate_series(0, CAST(? AS integer)) AS g(n)"),
+            Params{from, from.daysTo(to)});
+}
+
+void holdFeeReceipt(Connection& c, const QString& doctor, const QString& orNo) {
+  if (c.isPostgres() && c.TransactionLevel() > 0)
+    c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('PFRECEIPT'), hashtext(lower(CAST(? AS text))))"),
+              Params{doctor.trimmed() + u'|' + orNo.trimmed()});
+}
+
 namespace {
 
 // sp_Init_PFVoucherDetails(date, 'Y'): holds the day and marks its pending
@@ -54,12 +70,14 @@ Recordset spInitPFVoucherDetails(Connection& c, const QVariantList& args) {
   return {};
 }
 
-// sp_Init_PFVoucherDetails_PHIC([start, end]): holds the PHIC retrieval and
-// marks the pending PHIC fees of the range unseen. Deletes nothing.
+// sp_Init_PFVoucherDetails_PHIC([start, end]): holds the PHIC retrieval,
+// then the days of the range (whose numbers its fees draw), and marks the
+// pending PHIC fees of the range unseen. Deletes nothing.
 Recordset spInitPFVoucherDetailsPhic(Connection& c, const QVariantList& args) {
   holdFeeRetrieval(c, QStringLiteral("PH"));
   const QDate from = dateOrNull("sp_Init_PFVoucherDetails_PHIC", db::arg(args, 0));
   const QDate to = dateOrNull("sp_Init_PFVoucherDetails_PHIC", db::arg(args, 1));
+  holdFeeRetrievalDays(c, from, to);
   if (from.isValid() && to.isValid())
     c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET RowNo = 0 WHERE TransType = 'PH' AND ReceiptDate BETWEEN ? "
                              "AND ? AND ") +
@@ -241,7 +259,11 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   const QDate to = feeDateArg(self, args, 1);
   const bool phic = codeArg(args, 2) == QLatin1String("PH");
   const Params range{from, to};
-  holdFeeRetrieval(c, phic ? QStringLiteral("PH") : from.toString(Qt::ISODate));
+  // The PHIC retrieval holds its own run first, then (as a day's does) each
+  // day whose numbers it draws, in date order, as every writer of a day's
+  // numbers takes them.
+  if (phic) holdFeeRetrieval(c, QStringLiteral("PH"));
+  holdFeeRetrievalDays(c, from, to);
 
   c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS FeeReport AS ") +
             feeReportRows(c, true, QStringLiteral("%1 IS NULL AND 1 = 0")));
@@ -365,9 +387,9 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
 // sp_Load_PFVoucherDetails('U', '', kind) | ('A', voucher): the pending
 // fees of one source ('' cash, "AR" company, "PH" PHIC), a cancelled
 // voucher's among them with an empty PFVoucher; or a voucher's fees. Every
-// row also answers Company, Tax, DrShare, IDNum and its source list
-// (SourceIndex 0, 1, 2; hand-entered receipts 0). Rates are fractions in
-// millionths.
+// row also answers Company, Tax, DrShare, IDNum, its source list
+// (SourceIndex 0, 1, 2; hand-entered receipts 0) and its TransType. Rates
+// are fractions in millionths.
 Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   const QString mode = codeArg(args, 0).toUpper();
   const QString columns = QStringLiteral(
@@ -379,8 +401,8 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
       "d.VatRate AS VatRate, d.TaxRate AS TaxRate, d.Handling AS Handling, d.DrCode AS DrCode, "
       "ac.Description AS Description, d.AccountNum AS AccountNum, d.Company AS Company, d.Tax AS Tax, "
       "d.DrShare AS DrShare, d.IDNum AS IDNum, "
-      "CASE WHEN d.TransType = 'PH' THEN 2 WHEN d.TransType = 'AR' THEN 1 ELSE 0 END AS SourceIndex "
-      "FROM PFVoucherDetails d LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID "
+      "CASE WHEN d.TransType = 'PH' THEN 2 WHEN d.TransType = 'AR' THEN 1 ELSE 0 END AS SourceIndex, "
+      "d.TransType AS TransType FROM PFVoucherDetails d LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID "
       "LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode ");
   if (mode == QLatin1String("A"))
     return c.OpenRecordset(columns.arg(QStringLiteral("d.PFVoucher")) +

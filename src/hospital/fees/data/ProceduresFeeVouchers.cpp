@@ -46,6 +46,12 @@ void requireReleasable(Connection& c, const char* procedure, const QString& vouc
   if (!isMonthOpen(c, QStringLiteral("AP"), s.period)) refuse(procedure, kFeeClosedMonth);
 }
 
+bool feeVoucherLive(Connection& c, const QString& voucher, bool missing) {
+  const auto rs = c.OpenRecordset(QStringLiteral("SELECT COALESCE(Cancelled, 0) FROM AP WHERE Voucher = ?"),
+                                  Params{voucher});
+  return rs.Eof() ? missing : rs.Value(0).toInt() == 0;
+}
+
 QString lockedRows(const Connection& c, const QString& alias) {
   if (!c.isPostgres() || c.TransactionLevel() == 0) return {};
   return alias.isEmpty() ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR UPDATE OF ") + alias;
@@ -80,8 +86,12 @@ Recordset spUpdatePFVoucher(Connection& c, const QVariantList& args) {
 
 // sp_Update_PFVoucherDetails_Ver2(date, seq, NULL) releases a fee from its
 // voucher; (date, seq, voucher, DrCode, AccountNum, VAT %, tax %, tax,
-// handling, bank charge, VAT, house case) assigns it with what it carries
-// there (the rates arrive as percent and are kept as fractions). Refuses a
+// handling, bank charge, VAT, house case[, receipt, doctor, kind]) assigns
+// it with what it carries there (the rates arrive as percent and are kept
+// as fractions). The key of a pending fee is reused once the fee moves to
+// another date or is removed, so an assignment that names the fee as its
+// list showed it (ReceiptNum, DoctorID, TransType) is refused unless the
+// row under the key is still that fee. Refuses a
 // fee on another live voucher, a release from a voucher paid, posted or in a
 // closed month, and a voucher of another kind (or a payables voucher that is
 // no fee voucher), paid, posted, cancelled or in a closed month; the first
@@ -102,7 +112,7 @@ const QStringList kFeeAssigned{QStringLiteral("PFVoucher"),      QStringLiteral(
 void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls) {
   const char* self = "sp_Update_PFVoucherDetails_Ver2";
   struct Fee {
-    QString receipt, voucher;
+    QString receipt, voucher, doctor, kind;
   };
   using Key = QPair<QDate, qint64>;
   QList<Key> keys;
@@ -120,13 +130,15 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
       params.add(k.first).add(QVariant(k.second));
     }
     auto rows = c.OpenRecordset(
-        QStringLiteral("SELECT ReceiptDate, SeqNo, ReceiptNum, COALESCE(PFVoucher, '') FROM PFVoucherDetails WHERE %1 "
+        QStringLiteral("SELECT ReceiptDate, SeqNo, ReceiptNum, COALESCE(PFVoucher, ''), DoctorID, "
+                       "COALESCE(TransType, '') FROM PFVoucherDetails WHERE %1 "
                        "ORDER BY ReceiptDate, SeqNo")
                 .arg(terms.join(QStringLiteral(" OR "))) +
             lockedRows(c),
         params);
     for (; !rows.Eof(); rows.MoveNext())
-      fees.insert(Key{rows.Date(0), rows.Int(1)}, Fee{rows.Text(2).trimmed(), rows.Text(3).trimmed()});
+      fees.insert(Key{rows.Date(0), rows.Int(1)}, Fee{rows.Text(2).trimmed(), rows.Text(3).trimmed(),
+                                                       rows.Text(4).trimmed(), rows.Text(5).trimmed()});
   }
   // Each voucher checked once: released from, assigned to, found holding a fee.
   QSet<QString> releasable, assignable;
@@ -137,6 +149,14 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
     const QVariantList& args = calls.at(i);
     const Key& key = keys.at(i);
     const auto fee = fees.find(key);
+    const QString listed = codeArg(args, 12);
+    if (!listed.isEmpty()) {
+      const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+      if (fee == fees.end() || !same(fee->receipt, listed) || !same(fee->doctor, codeArg(args, 13)) ||
+          !same(fee->kind, codeArg(args, 14)))
+        refuse(self, QStringLiteral("Transaction %1 is no longer where the list shows it: load the pending fees again.")
+                         .arg(listed));
+    }
     if (fee == fees.end())
       refuse(self, QStringLiteral("Transaction %1 of %2 is not on file.").arg(key.second).arg(key.first.toString(Qt::ISODate)),
              errNotOnFile);
@@ -152,10 +172,7 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
       continue;
     }
     if (!current.isEmpty() && current.compare(voucher, Qt::CaseInsensitive) != 0) {
-      if (!live.contains(current.toUpper())) {
-        const VoucherState other = lockVoucherHeader(c, current);
-        live.insert(current.toUpper(), !other.exists || !other.cancelled);
-      }
+      if (!live.contains(current.toUpper())) live.insert(current.toUpper(), feeVoucherLive(c, current, true));
       if (live.value(current.toUpper()))
         refuse(self, QStringLiteral("Transaction %1 is already on voucher %2.").arg(fee->receipt, current));
     }

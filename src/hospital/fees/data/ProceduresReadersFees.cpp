@@ -68,14 +68,16 @@ Currency readerTax(Currency fee, qint64 percentRaw) {
 // sp_Load_RFVoucherDetails('U', '') | ('A', voucher): the fees marked for
 // payment on no live voucher (a cancelled voucher's with an empty voucher),
 // each with the tax the reader's rate gives now; or a voucher's fees with the
-// tax fixed when they were assigned. Both name sets are answered.
+// tax fixed when they were assigned. Both name sets are answered, and each
+// fee's reading (IDNum, ItemID).
 Recordset spLoadRFVoucherDetails(Connection& c, const QVariantList& args) {
   const bool assigned = codeArg(args, 0).toUpper() == QLatin1String("A");
   const QString columns = QStringLiteral(
       "SELECT r.Patient, r.SeqNo, r.ResultDate, r.ReaderID, "
       "TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' || "
       "COALESCE(dr.MiddleName, '')) AS Doctor, r.RefNum, r.ReadersFee, %1 AS Voucher, r.SC_PWD, "
-      "r.VatRate, r.Tax, COALESCE(dr.WithholdingTax, 0) AS Rate FROM tbDailyReadersFee r "
+      "r.VatRate, r.Tax, COALESCE(dr.WithholdingTax, 0) AS Rate, r.IDNum, COALESCE(r.ItemID, '') AS ItemID "
+      "FROM tbDailyReadersFee r "
       "LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID ");
   // Pending: two parts, each read through the voucher's index: the fees on
   // no voucher among millions on vouchers, and the fees of cancelled ones.
@@ -95,21 +97,25 @@ Recordset spLoadRFVoucherDetails(Connection& c, const QVariantList& args) {
     const Currency fee = Currency::fromVariant(r.at(6), true);
     const Currency tax = assigned ? Currency::fromVariant(r.at(10), true) : readerTax(fee, r.at(11).toLongLong());
     rows << db::Row{r.at(0), r.at(1), r.at(2), r.at(3), r.at(4), r.at(5), QVariant::fromValue(fee), r.at(7), r.at(8),
-                    r.at(9), QVariant::fromValue(tax), r.at(2), r.at(3), r.at(5), QVariant::fromValue(fee), r.at(7)};
+                    r.at(9), QVariant::fromValue(tax), r.at(2), r.at(3), r.at(5), QVariant::fromValue(fee), r.at(7),
+                    r.at(12), r.at(13)};
   }
   return Recordset({QStringLiteral("Patient"), QStringLiteral("SeqNo"), QStringLiteral("ResultDate"),
                     QStringLiteral("ReaderID"), QStringLiteral("Doctor"), QStringLiteral("RefNum"),
                     QStringLiteral("ReadersFee"), QStringLiteral("Voucher"), QStringLiteral("SC_PWD"),
                     QStringLiteral("VatRate"), QStringLiteral("Tax"), QStringLiteral("ReceiptDate"),
                     QStringLiteral("DoctorID"), QStringLiteral("ReceiptNum"), QStringLiteral("Amount"),
-                    QStringLiteral("PFVoucher")},
+                    QStringLiteral("PFVoucher"), QStringLiteral("IDNum"), QStringLiteral("ItemID")},
                    rows);
 }
 
-// sp_Update_RFVoucherDetails(SeqNo, NULL | voucher): releases a readers' fee
-// or assigns it to a readers'-fee voucher, its tax fixed then from the
-// reader's rate. Refuses a fee not on file, a fee on another live voucher, a
-// release from a voucher paid, posted or in a closed month, and a voucher of
+// sp_Update_RFVoucherDetails(SeqNo, NULL | voucher[, IDNum, ItemID,
+// ReaderID, RefNum]): releases a readers' fee or assigns it to a
+// readers'-fee voucher, its tax fixed then from the reader's rate. The
+// upload numbers a day's pending fees anew, so an assignment that names the
+// reading its list showed (patient, item, reader) is refused unless the fee
+// of that number is still that reading. Refuses a fee not on file, a fee on
+// another live voucher (read without its lock: feeVoucherLive), a release from a voucher paid, posted or in a closed month, and a voucher of
 // another kind (or a payables voucher that is no fee voucher), paid, posted,
 // cancelled or in a closed month; every call is checked, in order, before
 // any is written. Many calls read their fees a few hundred a statement, in
@@ -122,6 +128,7 @@ void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
     QString voucher, refNum;
     Currency fee;
     qint64 rate = 0;
+    QString idNum, itemID, readerID;
   };
   QHash<qint64, Fee> fees;
   QList<qint64> seqs;
@@ -139,14 +146,17 @@ void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
     }
     const auto rows = c.OpenRecordset(
         QStringLiteral("SELECT r.SeqNo, COALESCE(r.Voucher, ''), r.ReadersFee, COALESCE(dr.WithholdingTax, 0), "
-                       "r.RefNum FROM tbDailyReadersFee r LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID "
+                       "r.RefNum, r.IDNum, COALESCE(r.ItemID, ''), r.ReaderID FROM tbDailyReadersFee r "
+                       "LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID "
                        "WHERE r.SeqNo IN (%1) ORDER BY r.SeqNo")
                 .arg(marks.join(u',')) +
             lockedRows(c, QStringLiteral("r")),
         params);
     for (const db::Row& r : rows.Rows())
       fees.insert(r.at(0).toLongLong(), Fee{r.at(1).toString().trimmed(), r.at(4).toString().trimmed(),
-                                            Currency::fromVariant(r.at(2), true), r.at(3).toLongLong()});
+                                            Currency::fromVariant(r.at(2), true), r.at(3).toLongLong(),
+                                            r.at(5).toString().trimmed(), r.at(6).toString().trimmed(),
+                                            r.at(7).toString().trimmed()});
   }
   // Each voucher checked once: released from, assigned to, found holding a fee.
   QSet<QString> releasable, assignable;
@@ -156,6 +166,13 @@ void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
   for (int i = 0; i < calls.size(); ++i) {
     const qint64 seq = seqs.at(i);
     const auto fee = fees.find(seq);
+    if (calls.at(i).size() > 2) {
+      const QVariantList& a = calls.at(i);
+      const auto same = [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive) == 0; };
+      if (fee == fees.end() || !same(fee->idNum, codeArg(a, 2)) || !same(fee->itemID, codeArg(a, 3)) ||
+          !same(fee->readerID, codeArg(a, 4)))
+        refuse(self, readersFeeMovedRefusal(codeArg(a, 5)));
+    }
     if (fee == fees.end()) refuse(self, QStringLiteral("Readers' fee %1 is not on file.").arg(seq), errNotOnFile);
     const QString voucher = codeArg(calls.at(i), 1);
     const QString current = fee->voucher;
@@ -166,10 +183,8 @@ void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
     } else {
       if (current.compare(voucher, Qt::CaseInsensitive) == 0) continue;  // already on it, its tax kept
       if (!current.isEmpty()) {
-        if (!otherLive.contains(current.toUpper())) {
-          const VoucherState other = lockVoucherHeader(c, current);
-          otherLive.insert(current.toUpper(), other.exists && !other.cancelled);
-        }
+        if (!otherLive.contains(current.toUpper()))
+          otherLive.insert(current.toUpper(), feeVoucherLive(c, current, false));
         if (otherLive.value(current.toUpper()))
           refuse(self, QStringLiteral("Readers' fee %1 is already on voucher %2.").arg(fee->refNum, current));
       }
@@ -210,6 +225,10 @@ Recordset spUpdateRFVoucherDetails(Connection& c, const QVariantList& args) {
 }  // namespace
 
 Currency readersFeeTax(Currency fee, qint64 percentRaw) { return readerTax(fee, percentRaw); }
+
+QString readersFeeMovedRefusal(const QString& refNum) {
+  return QStringLiteral("Readers' fee %1 is no longer where the list shows it: load the pending fees again.").arg(refNum);
+}
 
 void registerReadersFeeProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"), spUpdateDailyReadersFeeForPayment);

@@ -370,7 +370,7 @@ void frmRFVDetail::cmdSave_Click() {
   e.released.clear();
   for (int i = 0; i < ui_.lvwAllocated->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = ui_.lvwAllocated->topLevelItem(i);
-    if (item->checkState(colPatient) == Qt::Checked) e.checked << lines_.value(keyOf(item)).seqNo;
+    if (item->checkState(colPatient) == Qt::Checked) e.checked << lines_.value(keyOf(item));
   }
   // The fees taken off the called-up voucher go back to no voucher.
   for (int i = 0; i < ui_.lvwUnallocated->topLevelItemCount(); ++i) {
