@@ -198,7 +198,9 @@ QString pagesOf(db::Connection& c, const QString& entry, const QStringList& answ
 // account never applied, a memo's credit owed to the payee, a cancelled
 // voucher and a cancelled check voucher, and a payment after March; on 2021
 // a fee voucher paid in full by a check voucher that also pays a 2010
-// voucher and leaves 300.00 on a registered credit.
+// voucher and leaves 300.00 on a registered credit, and a voucher brought
+// over from before the system, its beginning balance on 2021 (the year's
+// opening of the account).
 struct TwoAccounts {
   test::TestDatabase db{test::TestDatabase::Schema};
   db::Connection& c = db.conn();
@@ -237,6 +239,15 @@ struct TwoAccounts {
              true);
     document("DM000001", "S1", QDate(2026, 3, 28), {{"5100", 150, 0}, {"2010", 0, 150}}, {{"DM000001", -150, "2010"}});
     document("000104", "S1", QDate(2026, 4, 5), {{"2010", 400, 0}, {"1021", 0, 400}}, {{"2026020001", 400, "2010"}});
+    // Brought over: no lines in the books, a beginning balance instead.
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, Amount, Payee, Period, Acct)"
+                             " VALUES ('VP-0009', 'S1', ?, ?, 'ALPHA MEDICAL SUPPLY', '202601', '')"),
+              db::Params{QDate(2026, 1, 1), db::Params::money(Currency::fromUnits(500))});
+    c.Execute(QStringLiteral("INSERT INTO VouchersPayable (Voucher, ReportDate, Source, SeqNo, Particulars, Debit, Credit,"
+                             " Acct) VALUES ('VP-0009', ?, 'BB', 1, 'Brought over', 0, ?, '2021')"),
+              db::Params{QDate(2025, 12, 31), db::Params::money(Currency::fromUnits(500))});
+    c.Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES ('2026', '2021', '', 0, ?)"),
+              db::Params{db::Params::money(Currency::fromUnits(500))});
     // The credits registered under their own numbers.
     for (const auto& [credit, document] : {std::pair{"000103CV", "000103"}, std::pair{"DM000001", "DM000001"}})
       c.Execute(QStringLiteral("INSERT INTO Vouchers (Voucher, Source, DocNum, VendorID, VoucherDate)"
@@ -277,12 +288,16 @@ struct TwoAccounts {
                 db::Params{no, k.item, db::Params::money(Currency::fromUnits(k.amount)), k.account, ++seq});
   }
 
-  // The account's balance in the books on the day, the test's own sum: the
-  // credits less the debits of the lines of every book's live documents
-  // dated by then; with a payee, of the payables and disbursement documents
-  // of that payee.
+  // The account's balance in the books on the day, the test's own sum: its
+  // opening of the year and the credits less the debits of the lines of
+  // every book's live documents dated by then; with a payee, of the payables
+  // and disbursement documents of that payee (openings have none).
   qint64 ledger(const QString& account, const QDate& day, const QString& vendor = QString()) {
     qint64 total = 0;
+    if (vendor.isEmpty())
+      total += c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Credit - Debit), 0) FROM BegBalance WHERE Year = ? AND Acct = ?"),
+                        db::Params{QString::number(day.year()), account})
+                   .toLongLong();
     for (const char* book : {"APDT d JOIN AP h ON h.Voucher = d.Voucher WHERE h.VoucherDate",
                              "CDBDT d JOIN CDB h ON h.CVNo = d.CVNo WHERE h.CVDate",
                              "JVDT d JOIN JV h ON h.Batch = d.Batch WHERE h.BatchDate",
