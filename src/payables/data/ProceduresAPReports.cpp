@@ -152,8 +152,10 @@ QString caseBlindKey(const Connection& c, const QString& column) {
 // then (unappliedItemsSql), a line each with its amount in Unapplied. The
 // aging columns and Unapplied of a row add up to its balance. Each row names
 // its payables account (Account, AccountTitle), so that an account's rows
-// add up to its balance in the books on that day. By account, payee, the
-// vouchers before the other items, then number. The payments of every
+// add up to its balance in the books on that day. By account, payee (its
+// name on file, so that a voucher entered under an older name stays with
+// the payee's other items), the vouchers before the other items, then
+// number. The payments of every
 // voucher are summed in one pass over the links, not voucher by voucher.
 Recordset spReportAPAging(Connection& c, const QVariantList& args) {
   const QString month = arg(args, 0).toString().trimmed();
@@ -175,17 +177,19 @@ Recordset spReportAPAging(Connection& c, const QVariantList& args) {
           " CASE WHEN x.Kind = 0 AND x.Due < ? THEN x.Balance ELSE 0 END AS Over90,"
           " CASE WHEN x.Kind = 1 THEN x.Balance ELSE 0 END AS Unapplied FROM ("
           "SELECT * FROM (SELECT 0 AS Kind, %9 AS Account, a.VendorID AS VendorID, a.Payee AS Payee,"
+          " COALESCE(av.Company, a.Payee) AS PayeeKey,"
           " a.Voucher AS Voucher, %1 AS VoucherNo, COALESCE(iv.Invoices, '') AS Invoices,"
           " a.VoucherDate AS VoucherDate, a.DueDate AS DueDate, COALESCE(a.DueDate, a.VoucherDate) AS Due,"
           " %3 - COALESCE(pd.Paid, 0) AS Balance FROM AP a LEFT JOIN AP2 b ON b.Voucher = a.Voucher"
+          " LEFT JOIN VEND av ON av.VendorID = a.VendorID"
           " LEFT JOIN %2 iv ON iv.Voucher = a.Voucher LEFT JOIN %4 pd ON pd.Item = a.Voucher"
           " WHERE a.Cancelled = 0 AND a.VoucherDate <= ?%8) xv"
-          " UNION ALL SELECT 1, u.Account, u.VendorID, u.Payee, u.Document, u.Shown, u.Label, u.ReportDate, NULL,"
-          " u.ReportDate, u.Balance FROM %10 u) x LEFT JOIN ACCTCODE t ON t.Code = x.Account"
+          " UNION ALL SELECT 1, u.Account, u.VendorID, u.Payee, u.Payee, u.Document, u.Shown, u.Label, u.ReportDate,"
+          " NULL, u.ReportDate, u.Balance FROM %10 u) x LEFT JOIN ACCTCODE t ON t.Code = x.Account"
           " WHERE x.Balance <> 0 ORDER BY %11, %5, %6, x.Kind, %7")
           .arg(kShown, invoicesByVoucherSql(c), openingSql(QStringLiteral("a")),
                paidByItemSql(linkDateSql(QStringLiteral("p")) + QStringLiteral(" <= ?")),
-               caseBlindKey(c, QStringLiteral("x.Payee")), caseBlindKey(c, QStringLiteral("x.VendorID")),
+               caseBlindKey(c, QStringLiteral("x.PayeeKey")), caseBlindKey(c, QStringLiteral("x.VendorID")),
                caseBlindKey(c, QStringLiteral("x.Voucher")), c.isPostgres() ? QStringLiteral(" OFFSET 0") : QString(),
                voucherAccountSql(QStringLiteral("a")))
           .arg(unappliedItemsSql(), caseBlindKey(c, QStringLiteral("x.Account"))),

@@ -495,6 +495,15 @@ void TestAPReports::payablesTieToTheirAccounts() {
   QCOMPARE(unapplied, (QStringList{"2010|Accounts Payable - Trade|S1|CV-0102|Unapplied payment|-500",
                                    "2010|Accounts Payable - Trade|S1|DM000001|Unapplied credit|150",
                                    "2021|Doctors' Fees Payable|S2|000103CV|Unapplied payment|-300"}));
+  // A payee renamed since its vouchers were entered keeps its rows together
+  // under each account (the report's payee group is not split).
+  f.c.Execute(QStringLiteral("UPDATE VEND SET Company = 'ZETA MEDICAL SUPPLY' WHERE VendorID = 'S1'"));
+  QStringList groups;
+  for (auto r = f.c.Call(QStringLiteral("sp_Report_APAging"), {QDate(2026, 3, 31)}); !r.Eof(); r.MoveNext()) {
+    const QString group = r.Text(QStringLiteral("Account")) + u'|' + r.Text(QStringLiteral("VendorID"));
+    if (groups.isEmpty() || groups.last() != group) groups << group;
+  }
+  QCOMPARE(groups, (QStringList{"2010|S2", "2010|S1", "2021|S2", "2021|S1"}));
 
   // The schedules: every payee, trade or not, one payee (the subsidiary
   // ledger).
