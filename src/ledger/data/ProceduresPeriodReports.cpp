@@ -112,12 +112,17 @@ Recordset spReportMonthBookSummary(Connection& c, const QVariantList& args) {
       Params{period});
 }
 
-// sp_Report_APSchedule(period, type) → VendorID, Supplier, Voucher,
-// VoucherDate, Particular, Amount, Paid, Balance, Days: the vouchers left unpaid
-// at the month's end (payments dated by then), by payee and number. The
-// type "TRADE" keeps the trade vouchers, "NON-TRADE" the others, anything
-// else all; a payee code (third, optional) keeps that payee's. Days is the
-// voucher's age at the month's end.
+// sp_Report_APSchedule(period, type) → Account, AccountTitle, VendorID,
+// Supplier, Voucher, VoucherDate, Particular, Amount, Paid, Balance, Days,
+// Unapplied: the vouchers left unpaid at the month's end (payments dated by
+// then), then each payee's payments and credits not applied to a voucher by
+// then (unappliedItemsSql: Amount 0, Paid what was paid, the balance also
+// in Unapplied), by payables account, payee, the vouchers first, and
+// number; an account's rows add up to its balance at the month's end. The
+// type "TRADE" keeps the trade vouchers and the other items on the
+// settings' payables account, "NON-TRADE" the others, anything else all; a
+// payee code (third, optional) keeps that payee's. Days is the item's age
+// at the month's end.
 Recordset spReportAPSchedule(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_APSchedule";
   const QString period = ledgerPeriodArg(self, args, 0);
@@ -126,23 +131,30 @@ Recordset spReportAPSchedule(Connection& c, const QVariantList& args) {
   const QString payee = codeArg(args, 2);
   const QDate end = bank::recon::periodEnd(period);
   // Payments count when their document is dated by the month's end.
-  const QString paidBy = paidByItemSql(QStringLiteral(
-      "COALESCE((SELECT x.CVDate FROM CDB x WHERE x.CVNo = p.CVNo AND p.CVSeries = 'CD'),"
-      " (SELECT x.BatchDate FROM JV x WHERE x.Batch = p.CVNo AND p.CVSeries = 'JV'),"
-      " (SELECT x.BatchDate FROM AR x WHERE x.Batch = p.CVNo AND p.CVSeries = 'AR'),"
-      " (SELECT x.BatchDate FROM CRB x WHERE x.Batch = p.CVNo AND p.CVSeries = 'CR')) <= ?"));
+  const QString paidBy = paidByItemSql(linkDateSql(QStringLiteral("p")) + QStringLiteral(" <= ?"));
+  const auto days = [&c](const QString& date) {
+    return c.isPostgres() ? QStringLiteral("(CAST(? AS DATE) - %1)").arg(date)
+                          : QStringLiteral("CAST(julianday(?) - julianday(%1) AS INTEGER)").arg(date);
+  };
   return c.OpenRecordset(
-      QStringLiteral("SELECT x.* FROM (SELECT COALESCE(a.VendorID, '') AS VendorID,"
+      QStringLiteral("SELECT x.Account, COALESCE(t.Description, '') AS AccountTitle, x.VendorID, x.Supplier, x.Voucher,"
+                     " x.VoucherDate, x.Particular, x.Amount, x.Paid, x.Balance, x.Days,"
+                     " CASE WHEN x.Kind = 1 THEN x.Balance ELSE 0 END AS Unapplied FROM ("
+                     "SELECT 0 AS Kind, %4 AS Account, COALESCE(a.VendorID, '') AS VendorID,"
                      " COALESCE(v.Company, a.Payee, '') AS Supplier, a.Voucher AS Voucher,"
                      " a.VoucherDate AS VoucherDate, COALESCE(a.Particular, '') AS Particular, %1 AS Amount,"
                      " COALESCE(pd.Paid, 0) AS Paid, %1 - COALESCE(pd.Paid, 0) AS Balance, %3 AS Days"
                      " FROM AP a LEFT JOIN VEND v ON v.VendorID = a.VendorID LEFT JOIN %2 pd ON pd.Item = a.Voucher"
-                     " WHERE a.Cancelled = 0 AND a.Period <= ? AND (? < 0 OR a.Trade = ?) AND (? = '' OR a.VendorID = ?)) x"
-                     " WHERE x.Balance <> 0 ORDER BY x.VendorID, x.Voucher")
-          .arg(openingSql(QStringLiteral("a")), paidBy,
-               c.isPostgres() ? QStringLiteral("(CAST(? AS DATE) - a.VoucherDate)")
-                              : QStringLiteral("CAST(julianday(?) - julianday(a.VoucherDate) AS INTEGER)")),
-      Params{end, end, period, trade, trade, payee, payee});
+                     " WHERE a.Cancelled = 0 AND a.Period <= ? AND (? < 0 OR a.Trade = ?) AND (? = '' OR a.VendorID = ?)"
+                     " UNION ALL SELECT 1, u.Account, u.VendorID, u.Payee, u.Shown, u.ReportDate,"
+                     " CASE WHEN u.Particulars <> '' THEN u.Label || ': ' || u.Particulars ELSE u.Label END, 0,"
+                     " -u.Balance, u.Balance, %5 FROM %6 u CROSS JOIN SYS y"
+                     " WHERE y.SysID = 1 AND (? < 0 OR (CASE WHEN u.Account = y.APAcct THEN 1 ELSE 0 END) = ?)"
+                     " AND (? = '' OR u.VendorID = ?)) x LEFT JOIN ACCTCODE t ON t.Code = x.Account"
+                     " WHERE x.Balance <> 0 ORDER BY x.Account, x.VendorID, x.Kind, x.Voucher")
+          .arg(openingSql(QStringLiteral("a")), paidBy, days(QStringLiteral("a.VoucherDate")),
+               voucherAccountSql(QStringLiteral("a")), days(QStringLiteral("u.ReportDate")), unappliedItemsSql()),
+      Params{end, end, period, trade, trade, payee, payee, end, end, end, trade, trade, payee, payee});
 }
 
 // sp_Report_AccountMovement(period, pattern) → Book, DocNo, DocDate, Payee,

@@ -143,19 +143,19 @@ QString caseBlindKey(const Connection& c, const QString& column) {
   return c.isPostgres() ? QStringLiteral("lower(CAST(%1 AS TEXT))").arg(column) : column;
 }
 
-// The date of the paying document of the APCDB row p.
-const QString kPaidOn = QStringLiteral(
-    "(CASE p.CVSeries WHEN 'CD' THEN (SELECT pd.CVDate FROM CDB pd WHERE pd.CVNo = p.CVNo)"
-    " WHEN 'JV' THEN (SELECT pj.BatchDate FROM JV pj WHERE pj.Batch = p.CVNo)"
-    " WHEN 'AR' THEN (SELECT pa.BatchDate FROM AR pa WHERE pa.Batch = p.CVNo)"
-    " WHEN 'CR' THEN (SELECT pr.BatchDate FROM CRB pr WHERE pr.Batch = p.CVNo) END)");
-
 // sp_Report_APAging(as of): the day, or a month "yyyyMM" standing for its
-// last day (the schedule with aging of a month). Every voucher dated up to the day that is not
-// cancelled, at its balance on that day (payments dated later do not
-// count), spread by days past due (the due date, else the voucher date):
-// current (not yet due), 1-30, 31-60, 61-90 and over 90 days. The buckets of
-// a row add up to its balance. By payee, then number. The payments of every
+// last day (the schedule with aging of a month). Every voucher dated up to
+// the day that is not cancelled, at its balance on that day (payments dated
+// later do not count), spread by days past due (the due date, else the
+// voucher date): current (not yet due), 1-30, 31-60, 61-90 and over 90
+// days; then each payee's payments and credits not applied to a voucher by
+// then (unappliedItemsSql), a line each with its amount in Unapplied. The
+// aging columns and Unapplied of a row add up to its balance. Each row names
+// its payables account (Account, AccountTitle), so that an account's rows
+// add up to its balance in the books on that day. By account, payee (its
+// name on file, so that a voucher entered under an older name stays with
+// the payee's other items), the vouchers before the other items, then
+// number. The payments of every
 // voucher are summed in one pass over the links, not voucher by voucher.
 Recordset spReportAPAging(Connection& c, const QVariantList& args) {
   const QString month = arg(args, 0).toString().trimmed();
@@ -168,24 +168,33 @@ Recordset spReportAPAging(Connection& c, const QVariantList& args) {
   if (c.isPostgres()) c.Execute(QStringLiteral("SET LOCAL jit = off"));
   return c.OpenRecordset(
       QStringLiteral(
-          "SELECT x.VendorID, x.Payee, x.Voucher, x.VoucherNo, x.Invoices, x.VoucherDate, x.DueDate, x.Balance,"
-          " CASE WHEN x.Due >= ? THEN x.Balance ELSE 0 END AS Current0,"
-          " CASE WHEN x.Due < ? AND x.Due >= ? THEN x.Balance ELSE 0 END AS Days30,"
-          " CASE WHEN x.Due < ? AND x.Due >= ? THEN x.Balance ELSE 0 END AS Days60,"
-          " CASE WHEN x.Due < ? AND x.Due >= ? THEN x.Balance ELSE 0 END AS Days90,"
-          " CASE WHEN x.Due < ? THEN x.Balance ELSE 0 END AS Over90 FROM ("
-          "SELECT a.VendorID AS VendorID, a.Payee AS Payee, a.Voucher AS Voucher, %1 AS VoucherNo,"
-          " COALESCE(iv.Invoices, '') AS Invoices,"
+          "SELECT x.Account, COALESCE(t.Description, '') AS AccountTitle, x.VendorID, x.Payee, x.Voucher, x.VoucherNo,"
+          " x.Invoices, x.VoucherDate, x.DueDate, x.Balance,"
+          " CASE WHEN x.Kind = 0 AND x.Due >= ? THEN x.Balance ELSE 0 END AS Current0,"
+          " CASE WHEN x.Kind = 0 AND x.Due < ? AND x.Due >= ? THEN x.Balance ELSE 0 END AS Days30,"
+          " CASE WHEN x.Kind = 0 AND x.Due < ? AND x.Due >= ? THEN x.Balance ELSE 0 END AS Days60,"
+          " CASE WHEN x.Kind = 0 AND x.Due < ? AND x.Due >= ? THEN x.Balance ELSE 0 END AS Days90,"
+          " CASE WHEN x.Kind = 0 AND x.Due < ? THEN x.Balance ELSE 0 END AS Over90,"
+          " CASE WHEN x.Kind = 1 THEN x.Balance ELSE 0 END AS Unapplied FROM ("
+          "SELECT * FROM (SELECT 0 AS Kind, %9 AS Account, a.VendorID AS VendorID, a.Payee AS Payee,"
+          " COALESCE(av.Company, a.Payee) AS PayeeKey,"
+          " a.Voucher AS Voucher, %1 AS VoucherNo, COALESCE(iv.Invoices, '') AS Invoices,"
           " a.VoucherDate AS VoucherDate, a.DueDate AS DueDate, COALESCE(a.DueDate, a.VoucherDate) AS Due,"
           " %3 - COALESCE(pd.Paid, 0) AS Balance FROM AP a LEFT JOIN AP2 b ON b.Voucher = a.Voucher"
+          " LEFT JOIN VEND av ON av.VendorID = a.VendorID"
           " LEFT JOIN %2 iv ON iv.Voucher = a.Voucher LEFT JOIN %4 pd ON pd.Item = a.Voucher"
-          " WHERE a.Cancelled = 0 AND a.VoucherDate <= ?%8) x"
-          " WHERE x.Balance <> 0 ORDER BY %5, %6, %7")
-          .arg(kShown, invoicesByVoucherSql(c), openingSql(QStringLiteral("a")), paidByItemSql(kPaidOn + QStringLiteral(" <= ?")),
-               caseBlindKey(c, QStringLiteral("x.Payee")), caseBlindKey(c, QStringLiteral("x.VendorID")),
-               caseBlindKey(c, QStringLiteral("x.Voucher")), c.isPostgres() ? QStringLiteral(" OFFSET 0") : QString()),
+          " WHERE a.Cancelled = 0 AND a.VoucherDate <= ?%8) xv"
+          " UNION ALL SELECT 1, u.Account, u.VendorID, u.Payee, u.Payee, u.Document, u.Shown, u.Label, u.ReportDate,"
+          " NULL, u.ReportDate, u.Balance FROM %10 u) x LEFT JOIN ACCTCODE t ON t.Code = x.Account"
+          " WHERE x.Balance <> 0 ORDER BY %11, %5, %6, x.Kind, %7")
+          .arg(kShown, invoicesByVoucherSql(c), openingSql(QStringLiteral("a")),
+               paidByItemSql(linkDateSql(QStringLiteral("p")) + QStringLiteral(" <= ?")),
+               caseBlindKey(c, QStringLiteral("x.PayeeKey")), caseBlindKey(c, QStringLiteral("x.VendorID")),
+               caseBlindKey(c, QStringLiteral("x.Voucher")), c.isPostgres() ? QStringLiteral(" OFFSET 0") : QString(),
+               voucherAccountSql(QStringLiteral("a")))
+          .arg(unappliedItemsSql(), caseBlindKey(c, QStringLiteral("x.Account"))),
       Params{asOf, asOf, asOf.addDays(-30), asOf.addDays(-30), asOf.addDays(-60), asOf.addDays(-60),
-             asOf.addDays(-90), asOf.addDays(-90), asOf, asOf});
+             asOf.addDays(-90), asOf.addDays(-90), asOf, asOf, asOf, asOf});
 }
 
 // The journal lines of the live vouchers dated in a range (credit memos

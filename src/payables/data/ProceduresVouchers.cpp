@@ -61,6 +61,69 @@ QString beginningBalancesSql(const QString& voucherCondition) {
       .arg(voucherCondition);
 }
 
+QString linkDateSql(const QString& link) {
+  return QStringLiteral(
+             "(CASE %1.CVSeries WHEN 'CD' THEN (SELECT pd.CVDate FROM CDB pd WHERE pd.CVNo = %1.CVNo)"
+             " WHEN 'JV' THEN (SELECT pj.BatchDate FROM JV pj WHERE pj.Batch = %1.CVNo)"
+             " WHEN 'AR' THEN (SELECT pa.BatchDate FROM AR pa WHERE pa.Batch = %1.CVNo)"
+             " WHEN 'CR' THEN (SELECT pr.BatchDate FROM CRB pr WHERE pr.Batch = %1.CVNo) END)")
+      .arg(link);
+}
+
+QString voucherAccountSql(const QString& ap) {
+  return QStringLiteral(
+             "COALESCE((SELECT vb.Acct FROM VouchersPayable vb WHERE vb.Voucher = %1.Voucher AND vb.Source = 'BB'"
+             " AND vb.Acct <> '' ORDER BY vb.SeqNo LIMIT 1), NULLIF(%1.Acct, ''),"
+             " (SELECT vs.APAcct FROM SYS vs WHERE vs.SysID = 1))")
+      .arg(ap);
+}
+
+namespace {
+// The accounts a payables item can be on: the settings' two, the payable
+// types', the vouchers' and their beginning balances', and the links'.
+const QString kPayablesAccounts = QStringLiteral(
+    "(SELECT s1.APAcct AS Code FROM SYS s1 WHERE s1.SysID = 1"
+    " UNION SELECT s2.apnontrade FROM SYS s2 WHERE s2.SysID = 1"
+    " UNION SELECT t.APAcct FROM APTYPE t"
+    " UNION SELECT a.Acct FROM AP a"
+    " UNION SELECT b.Acct FROM VouchersPayable b WHERE b.Source = 'BB'"
+    " UNION SELECT k.ACCT FROM APCDB k)");
+}  // namespace
+
+QString unappliedItemsSql() {
+  return QStringLiteral(
+             "(SELECT w.*, CASE WHEN w.Balance < 0 THEN 'Unapplied payment' ELSE 'Unapplied credit' END AS Label FROM ("
+             // The CD documents: their lines on each payables account less
+             // the links they made to that account's items.
+             "SELECT o.Account AS Account, COALESCE(d.VendorID, '') AS VendorID,"
+             " COALESCE(ve.Company, d.Payee, '') AS Payee, d.CVNo AS Document,"
+             " CASE WHEN COALESCE(d2.PrintCVNo, '') <> '' THEN d2.PrintCVNo ELSE d.CVNo END AS Shown,"
+             " d.CVDate AS ReportDate, COALESCE(d.Particular, '') AS Particulars, CAST(-o.OpenAmount AS BIGINT) AS Balance"
+             " FROM (SELECT m.CVNo AS CVNo, m.Account AS Account, CAST(SUM(m.Amount) AS BIGINT) AS OpenAmount FROM ("
+             "SELECT ol.CVNo AS CVNo, ol.Code AS Account, ol.Debit - ol.Credit AS Amount FROM CDBDT ol"
+             " WHERE ol.Code IN (SELECT pa.Code FROM %1 pa WHERE pa.Code <> '')"
+             " UNION ALL SELECT ok.CVNo, CASE WHEN x.Voucher IS NULL THEN COALESCE(NULLIF(ok.ACCT, ''), ks.APAcct)"
+             " ELSE %2 END, -ok.Amount"
+             " FROM APCDB ok LEFT JOIN AP x ON x.Voucher = ok.APVoucher CROSS JOIN SYS ks"
+             " WHERE ks.SysID = 1 AND ok.CVSeries = 'CD') m GROUP BY m.CVNo, m.Account) o"
+             " JOIN CDB d ON d.CVNo = o.CVNo LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo"
+             " LEFT JOIN VEND ve ON ve.VendorID = d.VendorID"
+             " WHERE o.OpenAmount <> 0 AND d.Cancelled = 0 AND d.CVDate <= ?"
+             " UNION ALL"
+             // The registry vouchers: what was linked to them by then.
+             " SELECT r.Account, COALESCE(rv.VendorID, ''), COALESCE(rve.Company, rd.Payee, ''), r.Item, r.Item,"
+             " rv.VoucherDate, COALESCE(rd.Particular, ''), CAST(-r.Paid AS BIGINT)"
+             " FROM (SELECT p.APVoucher AS Item, COALESCE(NULLIF(p.ACCT, ''), rs.APAcct) AS Account,"
+             " CAST(SUM(p.Amount) AS BIGINT) AS Paid FROM APCDB p CROSS JOIN SYS rs"
+             " WHERE rs.SysID = 1 AND %3 AND %4 <= ? AND NOT EXISTS (SELECT 1 FROM AP rx WHERE rx.Voucher = p.APVoucher)"
+             " GROUP BY p.APVoucher, COALESCE(NULLIF(p.ACCT, ''), rs.APAcct)) r"
+             " LEFT JOIN Vouchers rv ON rv.Voucher = r.Item LEFT JOIN VEND rve ON rve.VendorID = rv.VendorID"
+             " LEFT JOIN CDB rd ON rd.CVNo = rv.DocNum AND rv.Source = 'CD'"
+             " WHERE r.Paid <> 0) w)")
+      .arg(kPayablesAccounts, voucherAccountSql(QStringLiteral("x")), liveLinkSql(QStringLiteral("p")),
+           linkDateSql(QStringLiteral("p")));
+}
+
 namespace {
 // What the open amount of a CD document adds up, both forms of it: its
 // lines on the account (alias ol), less the links it made (alias ok).

@@ -44,8 +44,36 @@ QString paidByItemSql(const QString& also = QString());
 // Particulars, Debit, Credit.
 db::Recordset voucherMovements(db::Connection& c, const QString& voucher, const QDate& upTo);
 
+// A scalar expression: the date of the paying document of the APCDB row of
+// alias `link` (its check voucher's, or its batch's).
+QString linkDateSql(const QString& link);
+
 // A scalar expression: the opening of the AP voucher of alias `ap`.
 QString openingSql(const QString& ap);
+// A scalar expression: the payables account of the AP voucher of alias
+// `ap`: the account of its beginning-balance lines when it has them, else
+// its own account, else the settings' payables account.
+QString voucherAccountSql(const QString& ap);
+
+// What a payee has on the payables accounts besides its AP vouchers, left
+// open on a day: a derived table of columns Account, VendorID, Payee,
+// Document (the check voucher or memo, or the registry voucher), Shown (its
+// number as printed), ReportDate, Particulars, Label ("Unapplied payment"
+// or "Unapplied credit") and Balance (a 64-bit integer, what is owed to the
+// payee: below zero for a payment not yet applied), one row per item and
+// account whose balance is not zero:
+//   - each live CD document dated up to the day, on each payables account
+//     it has lines or links on: its lines' net there (debit less credit)
+//     less the links it made to items of that account (the open amount the
+//     credits to apply list);
+//   - each registry voucher (an item no AP voucher carries), on each account
+//     of its links: what the live documents dated up to the day linked to it.
+// A link to an AP voucher is on the voucher's account (voucherAccountSql),
+// any other on its own (the settings' payables account when it names none),
+// so that with the AP vouchers' balances on their accounts each payables
+// account adds up to its lines in the books. The day is bound twice: the
+// table's text holds two `?`.
+QString unappliedItemsSql();
 // The same for many AP vouchers at once: a statement of columns Voucher
 // and Opening (a 64-bit integer), one row per voucher whose number meets
 // `voucherCondition` (a condition on it, as "IN (...)") and that has

@@ -63,7 +63,7 @@ const Entry* find(const QString& entry) {
 // them as amounts.
 QStringList moneyColumns(const QString& procedure) {
   if (procedure == QLatin1String("sp_Report_APAging"))
-    return {"Balance", "Current0", "Days30", "Days60", "Days90", "Over90"};
+    return {"Balance", "Current0", "Days30", "Days60", "Days90", "Over90", "Unapplied"};
   if (procedure == QLatin1String("sp_Report_APApproved")) return {"Amount", "Paid", "Balance"};
   if (procedure == QLatin1String("sp_Report_APDetailedCrossTab")) return {"Amount"};
   if (procedure == QLatin1String("sp_Report_APAnalysisAccount")) return {"Debit", "Credit", "Net"};

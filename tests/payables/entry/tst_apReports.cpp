@@ -39,6 +39,7 @@ class TestAPReports : public QObject {
   void valuesPassed();
   void everyPageOfTheNine();
   void agingCountsPaymentsUpToTheDay();
+  void payablesTieToTheirAccounts();
   void fromTheBookWindow();
   void exportsThroughTheViewer();
 };
@@ -77,9 +78,12 @@ struct Month : test::EntryFixture {
 
   Month() {
     auto& c = db.conn();
-    // Only this month's documents: the demo's own payables rows go.
-    for (const char* table : {"APCDB", "ADVANCES", "APWTAX", "INVOICE", "APDT", "AP2", "AP", "VouchersPayable"})
+    // Only this month's documents: the demo's own payables rows go, and the
+    // registered credits and payables lines of its check vouchers (the
+    // advance's stay).
+    for (const char* table : {"APCDB", "ADVANCES", "APWTAX", "INVOICE", "APDT", "AP2", "AP", "VouchersPayable", "Vouchers"})
       c.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    c.Execute(QStringLiteral("DELETE FROM CDBDT WHERE Code LIKE '20%'"));
   }
   ~Month() { payables::advancesDialogHook = hook; }
 
@@ -138,19 +142,27 @@ struct Month : test::EntryFixture {
     forms::instance<payables::frmAPVEntry>().Unload();
   }
 
-  // A payment of `amount` on the voucher by a check voucher of that day.
-  void pay(const QString& cvNo, const QString& voucher, const char* amount, const QDate& day) {
+  // A payment of `amount` on the voucher by a check voucher of that day,
+  // with its lines (the payables account against the bank); not `applied`,
+  // a payment to the voucher's payee on account.
+  void pay(const QString& cvNo, const QString& voucher, const char* amount, const QDate& day, bool applied = true) {
     auto& c = db.conn();
     const QString vendor = c.Scalar(QStringLiteral("SELECT VendorID FROM AP WHERE Voucher = ?"), {voucher}).toString();
+    const QString period = day.toString(QStringLiteral("yyyyMM"));
     c.Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, CVAmt, VendorID, Payee, Period, Particular)"
                              " VALUES (?, ?, ?, ?, 'PAYEE', ?, 'Part payment')"),
-              db::Params{cvNo, day, db::Params::money(amountOf(amount)), vendor, day.toString(QStringLiteral("yyyyMM"))});
-    c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT) VALUES (?, 'CD', ?, ?, '2010')"),
-              db::Params{cvNo, voucher, db::Params::money(amountOf(amount))});
+              db::Params{cvNo, day, db::Params::money(amountOf(amount)), vendor, period});
+    c.Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Debit, Credit, Period) VALUES (?, 1, '2010', ?, 0, ?),"
+                             " (?, 2, '1021', 0, ?, ?)"),
+              db::Params{cvNo, db::Params::money(amountOf(amount)), period, cvNo, db::Params::money(amountOf(amount)),
+                         period});
+    if (applied)
+      c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT) VALUES (?, 'CD', ?, ?, '2010')"),
+                db::Params{cvNo, voucher, db::Params::money(amountOf(amount))});
   }
 
   // Two payees, an advance, an edit, an approval, a cancellation, a part
-  // payment, and a credit memo the registers leave out.
+  // payment, a payment on account, and a credit memo the registers leave out.
   void build() {
     const QString a = enter("S0001", QDate(2026, 3, 2), "INV-1001", 1000, QStringLiteral("O'Brien's medicines"));
     const QString b = enter("S0002", QDate(2026, 3, 5), "MS-5520", 2500, QStringLiteral("Surgical gloves"));
@@ -162,6 +174,7 @@ struct Month : test::EntryFixture {
                  db::Params{QDateTime(QDate(2026, 3, 13), QTime(9, 30)), a, b});
     conn.Execute(QStringLiteral("UPDATE AP SET Cancelled = 1 WHERE Voucher = ?"), {d});
     pay(QStringLiteral("0000100"), b, "1000", QDate(2026, 3, 20));
+    pay(QStringLiteral("0000101"), a, "250", QDate(2026, 3, 28), false);
     conn.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, Amount, Payee, Period, Trade)"
                                 " VALUES ('CM00001', 'S0002', ?, ?, 'METRO MEDICAL SUPPLY CORPORATION', '202603', 1)"),
                  db::Params{QDate(2026, 3, 25), db::Params::money(amountOf("-336"))});
@@ -177,6 +190,146 @@ QString pagesOf(db::Connection& c, const QString& entry, const QStringList& answ
   const QString text = test::pagesText(reports::layoutReport(*ui::CurrentReport(), c));
   ui::ReleaseCurrentReport();
   return text;
+}
+
+// Two payees on two payables accounts, the trade account of the settings
+// (2010) and doctors' fees (2021), each document written with its lines in
+// the books: on 2010 an open voucher, a voucher paid in part, a payment on
+// account never applied, a memo's credit owed to the payee, a cancelled
+// voucher and a cancelled check voucher, and a payment after March; on 2021
+// a fee voucher paid in full by a check voucher that also pays a 2010
+// voucher and leaves 300.00 on a registered credit, and a voucher brought
+// over from before the system, its beginning balance on 2021 (the year's
+// opening of the account).
+struct TwoAccounts {
+  test::TestDatabase db{test::TestDatabase::Schema};
+  db::Connection& c = db.conn();
+
+  struct Line {
+    const char* code;
+    int debit;
+    int credit;
+  };
+  struct Link {
+    const char* item;
+    int amount;
+    const char* account;
+  };
+
+  TwoAccounts() {
+    c.Execute(QStringLiteral("UPDATE SYS SET APAcct = '2010', apnontrade = '2020' WHERE SysID = 1"));
+    for (const auto& [code, title] : {std::pair{"2010", "Accounts Payable - Trade"}, std::pair{"2021", "Doctors' Fees Payable"},
+                                      std::pair{"1021", "Cash in Bank"}, std::pair{"1050", "Inventory - Medicines"},
+                                      std::pair{"5100", "Professional Fees"}})
+      c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description) VALUES (?, ?)"),
+                db::Params{QString::fromLatin1(code), QString::fromLatin1(title)});
+    c.Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company) VALUES ('S1', 'ALPHA MEDICAL SUPPLY'),"
+                             " ('S2', 'DR. BEA CRUZ')"));
+    voucher("2026020001", "S1", QDate(2026, 2, 10), QDate(2026, 3, 12), 1000, "", "1050");
+    voucher("2026030001", "S1", QDate(2026, 3, 5), QDate(), 2000, "", "1050");
+    voucher("2026030002", "S2", QDate(2026, 3, 1), QDate(), 3000, "2021", "5100");
+    voucher("2026030003", "S2", QDate(2026, 3, 3), QDate(), 700, "", "5100");
+    voucher("2026030004", "S1", QDate(2026, 3, 8), QDate(), 400, "", "1050", true);
+    document("000101", "S1", QDate(2026, 3, 10), {{"2010", 800, 0}, {"1021", 0, 800}}, {{"2026030001", 800, "2010"}});
+    document("000102", "S1", QDate(2026, 3, 20), {{"2010", 500, 0}, {"1021", 0, 500}}, {});
+    c.Execute(QStringLiteral("INSERT INTO CDB2 (CVNo, PrintCVNo) VALUES ('000102', 'CV-0102')"));
+    document("000103", "S2", QDate(2026, 3, 25), {{"2021", 3300, 0}, {"2010", 200, 0}, {"1021", 0, 3500}},
+             {{"2026030002", 3000, "2021"}, {"2026030003", 200, "2010"}, {"000103CV", 300, "2021"}});
+    document("000105", "S2", QDate(2026, 3, 15), {{"2010", 100, 0}, {"1021", 0, 100}}, {{"2026030003", 100, "2010"}},
+             true);
+    document("DM000001", "S1", QDate(2026, 3, 28), {{"5100", 150, 0}, {"2010", 0, 150}}, {{"DM000001", -150, "2010"}});
+    document("000104", "S1", QDate(2026, 4, 5), {{"2010", 400, 0}, {"1021", 0, 400}}, {{"2026020001", 400, "2010"}});
+    // Brought over: no lines in the books, a beginning balance instead.
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, Amount, Payee, Period, Acct)"
+                             " VALUES ('VP-0009', 'S1', ?, ?, 'ALPHA MEDICAL SUPPLY', '202601', '')"),
+              db::Params{QDate(2026, 1, 1), db::Params::money(Currency::fromUnits(500))});
+    c.Execute(QStringLiteral("INSERT INTO VouchersPayable (Voucher, ReportDate, Source, SeqNo, Particulars, Debit, Credit,"
+                             " Acct) VALUES ('VP-0009', ?, 'BB', 1, 'Brought over', 0, ?, '2021')"),
+              db::Params{QDate(2025, 12, 31), db::Params::money(Currency::fromUnits(500))});
+    c.Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES ('2026', '2021', '', 0, ?)"),
+              db::Params{db::Params::money(Currency::fromUnits(500))});
+    // The credits registered under their own numbers.
+    for (const auto& [credit, document] : {std::pair{"000103CV", "000103"}, std::pair{"DM000001", "DM000001"}})
+      c.Execute(QStringLiteral("INSERT INTO Vouchers (Voucher, Source, DocNum, VendorID, VoucherDate)"
+                               " SELECT ?, 'CD', CVNo, VendorID, CVDate FROM CDB WHERE CVNo = ?"),
+                db::Params{credit, document});
+  }
+
+  // A voucher payable on `account` ('' for the settings' account).
+  void voucher(const char* no, const char* vendor, const QDate& date, const QDate& due, int amount, const char* account,
+               const char* debit, bool cancelled = false) {
+    const QString period = date.toString(QStringLiteral("yyyyMM"));
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, DueDate, Amount, Payee, Period, Trade, Acct,"
+                             " Cancelled) SELECT ?, VendorID, ?, ?, ?, Company, ?, ?, ?, ? FROM VEND WHERE VendorID = ?"),
+              db::Params{no, date, due.isValid() ? QVariant(due) : QVariant(), db::Params::money(Currency::fromUnits(amount)),
+                         period, QString::fromLatin1(account).isEmpty() ? 1 : 0, account, cancelled ? 1 : 0, vendor});
+    const QString payable = QString::fromLatin1(account).isEmpty() ? QStringLiteral("2010") : QString::fromLatin1(account);
+    c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Debit, Credit, Period) VALUES (?, 1, ?, ?, 0, ?),"
+                             " (?, 2, ?, 0, ?, ?)"),
+              db::Params{no, debit, db::Params::money(Currency::fromUnits(amount)), period, no, payable,
+                         db::Params::money(Currency::fromUnits(amount)), period});
+  }
+
+  // A check voucher or memo with its lines and the links it made.
+  void document(const char* no, const char* vendor, const QDate& date, std::initializer_list<Line> lines,
+                std::initializer_list<Link> links, bool cancelled = false) {
+    const QString period = date.toString(QStringLiteral("yyyyMM"));
+    c.Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, VendorID, Payee, Period, Particular, Cancelled)"
+                             " SELECT ?, ?, VendorID, Company, ?, 'Payment', ? FROM VEND WHERE VendorID = ?"),
+              db::Params{no, date, period, cancelled ? 1 : 0, vendor});
+    int seq = 0;
+    for (const Line& l : lines)
+      c.Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Debit, Credit, Period) VALUES (?, ?, ?, ?, ?, ?)"),
+                db::Params{no, ++seq, l.code, db::Params::money(Currency::fromUnits(l.debit)),
+                           db::Params::money(Currency::fromUnits(l.credit)), period});
+    seq = 0;
+    for (const Link& k : links)
+      c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT, SeqNo) VALUES (?, 'CD', ?, ?, ?, ?)"),
+                db::Params{no, k.item, db::Params::money(Currency::fromUnits(k.amount)), k.account, ++seq});
+  }
+
+  // The account's balance in the books on the day, the test's own sum: its
+  // opening of the year and the credits less the debits of the lines of
+  // every book's live documents dated by then; with a payee, of the payables
+  // and disbursement documents of that payee (openings have none).
+  qint64 ledger(const QString& account, const QDate& day, const QString& vendor = QString()) {
+    qint64 total = 0;
+    if (vendor.isEmpty())
+      total += c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Credit - Debit), 0) FROM BegBalance WHERE Year = ? AND Acct = ?"),
+                        db::Params{QString::number(day.year()), account})
+                   .toLongLong();
+    for (const char* book : {"APDT d JOIN AP h ON h.Voucher = d.Voucher WHERE h.VoucherDate",
+                             "CDBDT d JOIN CDB h ON h.CVNo = d.CVNo WHERE h.CVDate",
+                             "JVDT d JOIN JV h ON h.Batch = d.Batch WHERE h.BatchDate",
+                             "ARDT d JOIN AR h ON h.Batch = d.Batch WHERE h.BatchDate",
+                             "CRBDT d JOIN CRB h ON h.Batch = d.Batch WHERE h.BatchDate"}) {
+      const bool byPayee = QByteArray(book).startsWith("APDT") || QByteArray(book).startsWith("CDBDT");
+      if (!vendor.isEmpty() && !byPayee) continue;
+      total += c.Scalar(QStringLiteral("SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM %1 <= ? AND h.Cancelled = 0"
+                                       " AND d.Code = ?%2")
+                            .arg(QLatin1String(book), vendor.isEmpty() ? QString() : QStringLiteral(" AND h.VendorID = ?")),
+                        vendor.isEmpty() ? db::Params{day, account} : db::Params{day, account, vendor})
+                   .toLongLong();
+    }
+    return total;
+  }
+  // The same for each of the two accounts, those not zero.
+  QMap<QString, qint64> ledgers(const QDate& day, const QStringList& accounts = {"2010", "2021"},
+                                const QString& vendor = QString()) {
+    QMap<QString, qint64> out;
+    for (const QString& a : accounts)
+      if (const qint64 v = ledger(a, day, vendor)) out.insert(a, v);
+    return out;
+  }
+};
+
+// The rows' Balance summed by Account (as the reports' account subtotals
+// sum them), those not zero.
+QMap<QString, qint64> byAccount(const db::Recordset& rs) {
+  QMap<QString, qint64> out;
+  for (auto r = rs; !r.Eof(); r.MoveNext()) out[r.Text(QStringLiteral("Account")).trimmed()] += r.Money(QStringLiteral("Balance")).raw();
+  for (auto it = out.begin(); it != out.end();) it = it.value() == 0 ? out.erase(it) : std::next(it);
+  return out;
 }
 
 }  // namespace
@@ -312,6 +465,67 @@ void TestAPReports::agingCountsPaymentsUpToTheDay() {
       rows << f.join(u'|');
     }
     QCOMPARE(rows, QStringList{QString::fromLatin1(k.row)});
+  }
+}
+
+// Each payables account's rows on the aging, on any day, and on the
+// schedules at a month's end add up to the account's balance in the books:
+// the payments and credits not applied to a voucher are lines of their
+// own, in Unapplied, under the account they are on.
+void TestAPReports::payablesTieToTheirAccounts() {
+  TwoAccounts f;
+  const QStringList buckets{"Current0", "Days30", "Days60", "Days90", "Over90", "Unapplied"};
+  for (const QDate& day : {QDate(2026, 2, 28), QDate(2026, 3, 15), QDate(2026, 3, 31), QDate(2026, 4, 30)}) {
+    const db::Recordset aging = f.c.Call(QStringLiteral("sp_Report_APAging"), {day});
+    QCOMPARE(byAccount(aging), f.ledgers(day));
+    for (auto r = aging; !r.Eof(); r.MoveNext()) {
+      Currency spread;
+      for (const QString& b : buckets) spread += r.Money(b);
+      QCOMPARE(spread, r.Money(QStringLiteral("Balance")));
+    }
+  }
+  // The month's last day for a month; the lines not applied to a voucher.
+  QStringList unapplied;
+  for (auto r = f.c.Call(QStringLiteral("sp_Report_APAging"), {QStringLiteral("202603")}); !r.Eof(); r.MoveNext())
+    if (!r.Money(QStringLiteral("Unapplied")).isZero())
+      unapplied << QStringList{r.Text(QStringLiteral("Account")), r.Text(QStringLiteral("AccountTitle")),
+                               r.Text(QStringLiteral("VendorID")), r.Text(QStringLiteral("VoucherNo")),
+                               r.Text(QStringLiteral("Invoices")), r.Money(QStringLiteral("Unapplied")).toString()}
+                       .join(u'|');
+  QCOMPARE(unapplied, (QStringList{"2010|Accounts Payable - Trade|S1|CV-0102|Unapplied payment|-500",
+                                   "2010|Accounts Payable - Trade|S1|DM000001|Unapplied credit|150",
+                                   "2021|Doctors' Fees Payable|S2|000103CV|Unapplied payment|-300"}));
+  // A payee renamed since its vouchers were entered keeps its rows together
+  // under each account (the report's payee group is not split).
+  f.c.Execute(QStringLiteral("UPDATE VEND SET Company = 'ZETA MEDICAL SUPPLY' WHERE VendorID = 'S1'"));
+  QStringList groups;
+  for (auto r = f.c.Call(QStringLiteral("sp_Report_APAging"), {QDate(2026, 3, 31)}); !r.Eof(); r.MoveNext()) {
+    const QString group = r.Text(QStringLiteral("Account")) + u'|' + r.Text(QStringLiteral("VendorID"));
+    if (groups.isEmpty() || groups.last() != group) groups << group;
+  }
+  QCOMPARE(groups, (QStringList{"2010|S2", "2010|S1", "2021|S2", "2021|S1"}));
+
+  // The schedules: every payee, trade or not, one payee (the subsidiary
+  // ledger).
+  const struct {
+    const char* period;
+    const char* type;
+    const char* vendor;
+    QStringList accounts;
+  } cases[] = {
+      {"202602", "ALL", "", {"2010", "2021"}},    {"202603", "ALL", "", {"2010", "2021"}},
+      {"202604", "ALL", "", {"2010", "2021"}},    {"202603", "TRADE", "", {"2010"}},
+      {"202603", "NON-TRADE", "", {"2021"}},      {"202603", "ALL", "S2", {"2010", "2021"}},
+  };
+  for (const auto& k : cases) {
+    const QDate end = QDate::fromString(QString::fromLatin1(k.period) + QStringLiteral("01"), QStringLiteral("yyyyMMdd"))
+                          .addMonths(1)
+                          .addDays(-1);
+    const db::Recordset schedule = f.c.Call(QStringLiteral("sp_Report_APSchedule"),
+                                            {QString::fromLatin1(k.period), QString::fromLatin1(k.type),
+                                             QString::fromLatin1(k.vendor)});
+    QVERIFY2(byAccount(schedule) == f.ledgers(end, k.accounts, QString::fromLatin1(k.vendor)),
+             qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(k.period), QLatin1String(k.type), QLatin1String(k.vendor))));
   }
 }
 
