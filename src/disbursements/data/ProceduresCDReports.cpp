@@ -286,23 +286,31 @@ const QString kDoctorName = QStringLiteral(
 
 // sp_Report_PFVoucher(report date): the professional-fee vouchers of the day
 // with their transactions, by doctor. A fee's net is what its voucher pays
-// for it: the VAT stays in it, the house case comes out, and so does the
-// hospital's share of a hand-entered receipt (Share; 0 on the other kinds).
+// for it, so that each row adds up across its columns: the fee less its bank
+// charge, tax, handling, house case (the hospital's) and the hospital's share
+// of a hand-entered receipt (Share; 0 on the other kinds). The VAT stays in
+// the net. Each row carries its voucher's expense lines' total (Expenses)
+// and its amount (VoucherAmount: the fees' nets less the expense lines, as
+// the voucher's save computes it).
 Recordset spReportPFVoucher(Connection& c, const QVariantList& args) {
   const QDate day = cdReportDate("sp_Report_PFVoucher", arg(args, 0));
+  const QString share = QStringLiteral("CASE WHEN v.VoucherType = 'PE' THEN COALESCE(%1.DrShare, 0) ELSE 0 END");
+  const QString net = QStringLiteral("%1.Amount - %1.BankCharge - %1.Tax - %1.HandlingAmount - %1.HouseCase - ") + share;
+  const QString expenses =
+      QStringLiteral("COALESCE((SELECT SUM(e.Amount) FROM PFVoucherExpense e WHERE e.PFVoucher = v.PFVoucher), 0)");
   return c.OpenRecordset(
       QStringLiteral(
           "SELECT v.PFVoucher AS PFVoucher, v.ReportDate AS ReportDate, d.DoctorID AS DoctorID, %1 AS DoctorName,"
           " d.ReceiptDate AS ReceiptDate, d.ReceiptNum AS ReceiptNum, d.Patient AS Patient, d.Company AS Company,"
           " d.Amount AS Amount, d.BankCharge AS BankCharge, d.VAT AS VAT, d.Tax AS Tax, d.HandlingAmount AS Handling,"
-          " d.HouseCase AS HouseCase, %2 AS Share,"
-          " d.Amount - d.BankCharge - d.Tax - d.HandlingAmount - d.HouseCase - %2 AS Net"
+          " d.HouseCase AS HouseCase, %2 AS Share, %3 AS Net, %4 AS Expenses,"
+          " (SELECT SUM(%5) FROM PFVoucherDetails x WHERE x.PFVoucher = v.PFVoucher) - %4 AS VoucherAmount"
           " FROM PFVoucher v JOIN PFVoucherDetails d ON d.PFVoucher = v.PFVoucher"
           " LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID LEFT JOIN VEND p ON p.VendorID = d.VendorID"
           " WHERE v.ReportDate = ? AND COALESCE(v.VoucherType, 'PF') <> 'RF'"
           " ORDER BY v.PFVoucher, d.ReceiptDate, d.SeqNo")
           .arg(kDoctorName.arg(QStringLiteral("d.DoctorID")),
-               QStringLiteral("CASE WHEN v.VoucherType = 'PE' THEN COALESCE(d.DrShare, 0) ELSE 0 END")),
+               share.arg(QStringLiteral("d")), net.arg(QStringLiteral("d")), expenses, net.arg(QStringLiteral("x"))),
       Params{day});
 }
 

@@ -33,7 +33,7 @@ void requireStorableReceipt(const PFEntryRow& r, int row) {
   const struct {
     const char* column;
     Currency amount;
-  } amounts[] = {{"Amount", r.amount}, {"% Amt.", r.share}, {"W/Tax", r.tax}};
+  } amounts[] = {{"Amount", r.amount}, {"% Amt.", r.share}, {"W/Tax", r.tax}, {"Net Amt.", r.amount - r.share - r.tax}};
   for (const auto& a : amounts) {
     const QString refused = moneyRefusal(QStringLiteral("%1 of %2").arg(QString::fromLatin1(a.column), name), a.amount);
     if (!refused.isEmpty()) throw VoucherRefusal{refused};
@@ -89,8 +89,15 @@ static payables::SavedVoucher savePFEntryVoucherOnce(db::Connection& c, const PF
     throw VoucherRefusal{
         QStringLiteral("Please set the account for professional fee handling under Program Settings.")};
 
-  if (const QString refused = moneyRefusal(QStringLiteral("The voucher amount"), amount); !refused.isEmpty())
-    throw VoucherRefusal{refused};
+  // Each total is a line of the journal, the net its payable.
+  const struct {
+    const char* what;
+    Currency total;
+  } totals[] = {{"The Amount total", amount}, {"The % Amt. total", share}, {"The W/Tax total", tax},
+                {"The voucher amount", net}};
+  for (const auto& t : totals)
+    if (const QString refused = moneyRefusal(QString::fromLatin1(t.what), t.total); !refused.isEmpty())
+      throw VoucherRefusal{refused};
 
   db::Transaction t(c);
   requireFeeVoucherKind(c, e.voucher, database::kFeeKindPE);

@@ -36,9 +36,11 @@ struct PFEntryVoucher : FeeVoucherKeys {
 // Dr the doctors' fee account (revenue code "MD"'s cash account) A, Cr the
 // withholding account W, Cr the hospital's share (the handling account) P,
 // Cr the payable N last. Only rows with nothing entered are skipped.
-// Refused, naming the receipt: a text that cannot be stored, an amount past
-// the money limit or finer than the centavo, and a receipt (doctor, OR
-// number) already on another hand-entered voucher that is not cancelled.
+// Refused, naming the receipt: a text that cannot be stored, an amount or
+// a net past the money limit or finer than the centavo, and a receipt
+// (doctor, OR number) already on another hand-entered voucher that is not
+// cancelled; naming the total, a column's total or the voucher amount past
+// the limit.
 payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVoucher& entry);
 
 // Calls a hand-entered voucher up by its internal number or, with

@@ -6,6 +6,7 @@
 #include "app/clsParameters.h"
 #include "hospital/fees/data/FeesData.h"
 #include "platform/db/Bulk.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::fees {
 
@@ -28,7 +29,7 @@ void requireAccount(const QString& account, Currency sum, const char* what) {
 
 FeeJournal feeJournal(db::Connection& c, const PFVoucherEntry& e) {
   FeeJournal j;
-  Currency tax, handling, bank, house, expenses;
+  Currency tax, handling, bank, house;
   // The doctors' debits, by (Dr Code, Account), in first-seen order.
   QHash<QString, int> doctorLine;
   QList<payables::VoucherAccountLine> doctors;
@@ -80,7 +81,6 @@ FeeJournal feeJournal(db::Connection& c, const PFVoucherEntry& e) {
     if (x.amount.isZero()) continue;
     if (x.code.trimmed().isEmpty())
       throw payables::VoucherRefusal{QStringLiteral("Please enter the account of each expense line.")};
-    expenses += x.amount;
     payables::VoucherAccountLine line;
     line.code = x.code.trimmed();
     line.dept = x.dept.trimmed();
@@ -93,8 +93,33 @@ FeeJournal feeJournal(db::Connection& c, const PFVoucherEntry& e) {
     if (!titles.contains(l.code.toUpper())) titles.insert(l.code.toUpper(), feeAccountTitle(c, l.code));
     l.description = titles.value(l.code.toUpper());
   }
-  j.amount = feesPayable(e.ticked) - expenses;
+  j.amount = pfVoucherAmount(e.ticked, e.expenses);
   return j;
+}
+
+// Refuses, naming the Deductions tab's line (its row) and column, an
+// expense amount past the money limit or finer than the centavo, a text of
+// a line with an amount that cannot be stored, a total of the lines past the
+// limit, and a voucher amount past it. A negative line is a deduction given
+// back and stays allowed.
+void requireExpenseLines(const PFVoucherEntry& e) {
+  const auto refuseIf = [](const QString& refused) {
+    if (!refused.isEmpty()) throw payables::VoucherRefusal{refused};
+  };
+  Currency total;
+  for (int i = 0; i < e.expenses.size(); ++i) {
+    const FeeExpenseLine& x = e.expenses.at(i);
+    const QString line = QStringLiteral("expense line %1").arg(i + 1);
+    refuseIf(moneyRefusal(QStringLiteral("Amount of ") + line, x.amount));
+    if (x.amount.isZero()) continue;
+    if (!text::isStorableCode(x.code)) refuseIf(text::unstorableMessage(QStringLiteral("Code of ") + line));
+    if (!text::isStorableCode(x.dept)) refuseIf(text::unstorableMessage(QStringLiteral("Department of ") + line));
+    if (!text::isStorable(x.description))
+      refuseIf(text::unstorableMessage(QStringLiteral("Description of ") + line));
+    total += x.amount;
+    refuseIf(moneyRefusal(QStringLiteral("The expense lines' total"), total));
+  }
+  refuseIf(moneyRefusal(QStringLiteral("The voucher amount"), pfVoucherAmount(e.ticked, e.expenses)));
 }
 
 QString percentText(qint64 millionths) { return Currency::fromRaw(millionths).format(QStringLiteral("0.0000")); }
@@ -105,6 +130,12 @@ Currency feesPayable(const QList<FeeLine>& fees) {
   Currency sum;
   for (const FeeLine& l : fees) sum += l.d.net - l.houseCase;
   return sum;
+}
+
+Currency pfVoucherAmount(const QList<FeeLine>& ticked, const QList<FeeExpenseLine>& expenses) {
+  Currency amount = feesPayable(ticked);
+  for (const FeeExpenseLine& x : expenses) amount -= x.amount;
+  return amount;
 }
 
 FeeAccounts feeAccounts() {
@@ -133,6 +164,7 @@ static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVouch
   if (vendor.isEmpty())
     throw payables::VoucherRefusal{
         QStringLiteral("Doctor %1 is not linked to a payee.").arg(entry.ticked.first().doctorID)};
+  requireExpenseLines(entry);
 
   db::Transaction t(c);
   const FeePayee payee = feePayee(c, vendor);

@@ -37,9 +37,13 @@ struct FeeExpenseLine {
 
 // What the fees pay their doctor: each fee's net (the fee less its bank
 // charge, tax and handling) less its house case, which stays with the
-// hospital. The window's "Net :" and the voucher's amount (this less the
-// expense lines) are both this sum.
+// hospital. The window's "Net :" shows this sum.
 Currency feesPayable(const QList<FeeLine>& fees);
+
+// The voucher's amount: what the fees pay (feesPayable) less the expense
+// lines of the Deductions tab (a negative line adds to it). The window shows
+// it beside "Net :" and the save writes it as the payable.
+Currency pfVoucherAmount(const QList<FeeLine>& ticked, const QList<FeeExpenseLine>& expenses);
 
 struct PFVoucherEntry : FeeVoucherKeys {
   QList<FeeLine> ticked;  // the fees to put on the voucher, in list order
@@ -54,7 +58,11 @@ struct PFVoucherEntry : FeeVoucherKeys {
 // one credit per expense line; the payable last), the fees released from
 // the voucher unless ticked and assigned to it with their deductions, its
 // expense lines and its PFVoucher row. The amount is Σ gross − Σ tax −
-// Σ handling − Σ bank charge − Σ house case − Σ expenses.
+// Σ handling − Σ bank charge − Σ house case − Σ expenses (pfVoucherAmount).
+// Refused before anything is written, naming the expense line and column:
+// an expense amount past the money limit or finer than the centavo, a text
+// of a line that cannot be stored; a total of the lines or a voucher amount
+// past the limit.
 payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& entry);
 
 struct LoadedPFVoucher {

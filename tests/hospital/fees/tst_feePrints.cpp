@@ -11,6 +11,8 @@
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "hospital/fees/PFEntrySave.h"
+#include "platform/reports/Layout.h"
+#include "platform/reports/Report.h"
 
 using namespace orv;
 using test::feeDay;
@@ -70,29 +72,87 @@ class TestFeePrints : public QObject {
     QCOMPARE(pages, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), golden, pages));
   }
 
-  // "Print PF Vouchers" of a day holding the demo's three fee vouchers: the
-  // fee voucher and the hand-entered one, a page each, the readers' fees left
-  // out; every row's net is what its voucher pays for it (the hand-entered
-  // one's share in its own column), so the hand-entered page's net total is
-  // its voucher's amount.
+  // "Print PF Vouchers" of a day holding the demo's fee vouchers and one of a
+  // house case: the fee vouchers and the hand-entered one, a page each, the
+  // readers' fees left out. Every row adds up across the columns printed
+  // under the headings (fee less bank charge, tax, handling, house case and
+  // share is the net), each voucher's expense lines are taken off its net
+  // total, and the amount printed is its voucher's amount.
   void dailyPrint() {
     FeesFixture f;
-    const QString pe = demoVoucher(f, "PE");
+    const QString pf = demoVoucher(f, "PF"), pe = demoVoucher(f, "PE");
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    auto e = f.entry(f.pendingOf(fees::CashSource, QStringLiteral("D0003")));
+    e.expenses = {{QStringLiteral("4520"), QString(), QStringLiteral("RENT"), Currency(10)}};
+    const QString houseCase = fees::savePFVoucher(f.c(), e).voucher;
     f.c().Execute(QStringLiteral("UPDATE PFVoucher SET ReportDate = ?"), {feeDay(14)});
     const auto sys = f.c().OpenRecordset(QStringLiteral("SELECT Company, Address1 FROM SYS"));
-    const QString pages = test::reportPagesText(
-        f.c(), QStringLiteral(ORV_REPORTS_DIR "/ReportPFVoucher.rpt"),
-        {{QStringLiteral("HospitalName"), sys.Text(0)}, {QStringLiteral("HospitalAddress"), sys.Text(1)},
-         {QStringLiteral("@ReportDate"), feeDay(14)}},
-        QStringLiteral("Printed by: APCLERK; Print date: 3/15/2026 9:15:00 AM"));
-    QCOMPARE(pages.count(QStringLiteral("PROFESSIONAL FEE VOUCHER")), 2);
-    QVERIFY2(!pages.contains(QStringLiteral("RF-7006")), qPrintable(pages));
-    const QString amount =
-        app::FormatAmount(Currency::fromVariant(f.c().Scalar(QStringLiteral("SELECT Amount FROM AP WHERE Voucher = ?"), {pe}), true));
-    const QString page = pages.section(QStringLiteral("Voucher: | ") + pe, 1);
-    const QString totals = page.section(QStringLiteral("\nTotal | "), 1).section(u'\n', 0, 0);
-    QCOMPARE(totals.section(QStringLiteral(" | "), -1), amount);
-    QCOMPARE(pages, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("PFVoucherDay.txt"), pages));
+    auto report = reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/ReportPFVoucher.rpt"));
+    report->setParameterValue(QStringLiteral("HospitalName"), sys.Text(0));
+    report->setParameterValue(QStringLiteral("HospitalAddress"), sys.Text(1));
+    report->setParameterValue(QStringLiteral("@ReportDate"), feeDay(14));
+    report->setPrintStamp(QStringLiteral("Printed by: APCLERK; Print date: 3/15/2026 9:15:00 AM"));
+    const reports::Document doc = reports::layoutReport(*report, f.c());
+    QStringList pages;
+    for (int i = 0; i < doc.pageCount(); ++i) pages << doc.pageText(i);
+    const QString text = pages.join(QStringLiteral("\n----- page break -----\n")) + u'\n';
+    QCOMPARE(pages.size(), 3);
+    QVERIFY2(!text.contains(QStringLiteral("RF-7006")), qPrintable(text));
+
+    // The texts of each page's rows by the heading they print under (the
+    // same x), a row by its y.
+    const QStringList headings = {"PF", "Bank Chg.", "W/Tax", "Handling", "House Case", "Share", "Net", "VAT in Net"};
+    const QRegularExpression item(QStringLiteral("^p(\\d+) text x=(\\S+) y=(\\S+) w=\\S+ h=\\S+ f=\\S* (.*)$"));
+    QMap<int, QHash<QString, QString>> columnAt;  // page → x → heading
+    QMap<int, QMap<QString, QHash<QString, QString>>> rows;  // page → y → heading or label → text
+    const QStringList dump = doc.dump().split(u'\n');
+    for (const QString& l : dump)
+      if (const auto m = item.match(l); m.hasMatch() && headings.contains(m.captured(4)))
+        columnAt[m.captured(1).toInt()].insert(m.captured(2), m.captured(4));
+    for (const QString& l : dump) {
+      const auto m = item.match(l);
+      if (!m.hasMatch()) continue;
+      const int page = m.captured(1).toInt();
+      auto& row = rows[page][m.captured(3)];
+      if (headings.contains(m.captured(4))) continue;
+      if (const QString heading = columnAt[page].value(m.captured(2)); !heading.isEmpty()) row.insert(heading, m.captured(4));
+      else row.insert(QStringLiteral("label"), row.value(QStringLiteral("label")) + m.captured(4));
+    }
+    QStringList vouchers;
+    for (int page = 1; page <= pages.size(); ++page) {
+      const QString voucher = pages[page - 1].section(QStringLiteral("Voucher: | "), 1).section(u' ', 0, 0);
+      vouchers << voucher;
+      QCOMPARE(columnAt[page].size(), headings.size());
+      Currency total, expenses, printedAmount;
+      int receipts = 0;
+      for (const auto& row : std::as_const(rows[page])) {
+        if (!row.contains(QStringLiteral("Net"))) continue;
+        const Currency net = app::Value(row.value(QStringLiteral("Net")));
+        const QString label = row.value(QStringLiteral("label"));
+        if (label.startsWith(QStringLiteral("Less:"))) {
+          expenses += net;
+        } else if (label == QLatin1String("Voucher Amount")) {
+          printedAmount = net;
+        } else {
+          Currency across = app::Value(row.value(QStringLiteral("PF")));
+          for (const QString& h : headings.mid(1, 5)) across -= app::Value(row.value(h));
+          QVERIFY2(across == net, qPrintable(voucher + u' ' + label));
+          if (label == QLatin1String("Total")) total = net;
+          else ++receipts;
+        }
+      }
+      QVERIFY(receipts > 0);
+      QCOMPARE(total - expenses, printedAmount);
+      QCOMPARE(app::FormatAmount(printedAmount),
+               app::FormatAmount(Currency::fromVariant(
+                   f.c().Scalar(QStringLiteral("SELECT Amount FROM AP WHERE Voucher = ?"), {voucher}), true)));
+    }
+    QCOMPARE(vouchers, QStringList({pf, pe, houseCase}));
+    // The house case and the expense lines print: the demo's 500.00 line, the
+    // 10.00 one; LIM's fee of 2,500.00 less 250.00 tax and 1,000.00 house case.
+    for (const char* shown : {"Less: | 4520 | ", "House Case", "| 2,500.00 | 250.00 | 1,000.00 | 1,250.00"})
+      QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(shown + (u'\n' + text)));
+    QCOMPARE(text, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("PFVoucherDay.txt"), text));
   }
 
   void remittanceFromTheBook();

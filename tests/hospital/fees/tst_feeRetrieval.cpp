@@ -45,6 +45,30 @@ class TestFeeRetrieval : public QObject {
     QCOMPARE(fees::retrieveFeeDay(f.c(), feeDay(1)), 0);
   }
 
+  // "&Load Pending" fills each pending fee again with what changed since the
+  // last press: a doctor linked to a payee, the hospital's house case of a
+  // fee; a fee on a voucher keeps what it was saved with.
+  void processingFollowsChanges() {
+    FeesFixture f;
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    const auto shown = [&](const char* receipt) {
+      for (const fees::FeeLine& l : f.pending(fees::CashSource))
+        if (l.receiptNum == QLatin1String(receipt))
+          return QStringLiteral("%1|%2|%3").arg(l.vendorID).arg(int(l.isHouseCase)).arg(l.houseCase.format(QStringLiteral("0.00")));
+      return QStringLiteral("not listed");
+    };
+    QCOMPARE(shown("OR-50104") + u' ' + shown("OR-50202"), QStringLiteral("|0|0.00 D0003|0|0.00"));
+    const QString onVoucher = QStringLiteral(
+        "SELECT VendorID, IsHouseCase, HouseCase AS H_m FROM PFVoucherDetails WHERE ReceiptNum = 'OR-50101'");
+    const QString saved = f.rows(onVoucher);
+    f.c().Execute(QStringLiteral("INSERT INTO VENDDOCTOR (DoctorID, VendorID) VALUES ('DR-0104', 'D0002')"));
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET IsHouseCase = 1, HouseCase = ? WHERE RefNum IN "
+                                 "('OR-50202', 'OR-50101')"),
+                  {db::Params::money(Currency(300))});
+    QCOMPARE(shown("OR-50104") + u' ' + shown("OR-50202"), QStringLiteral("D0002|0|0.00 D0003|1|300.00"));
+    QCOMPARE(f.rows(onVoucher), saved);
+  }
+
   // The same day again: the same rows and keys; a changed fee updated in
   // place, a vanished one removed, a new one added after the others; a fee
   // on a voucher untouched even when the hospital changed it.

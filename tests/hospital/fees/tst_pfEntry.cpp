@@ -133,20 +133,49 @@ class TestPFEntry : public QObject {
          "Name of Company of receipt OR-1 holds a character that cannot be stored."},
         {"ID", [&](auto& r) { r.idNum = nul; }, "ID No. of receipt OR-1 holds a character that cannot be stored."},
         {"OR number", [&](auto& r) { r.orNo = nul; }, "OR No. of row 1 holds a character that cannot be stored."},
+        {"net past the limit, a negative tax",
+         [](auto& r) {
+           r.amount = kMoneyLimit;
+           r.share = {};
+           r.tax = -kMoneyLimit;
+         },
+         "Net Amt. of receipt OR-1: 1,999,999,999,999.98 is more than the largest amount the program takes "
+         "(999,999,999,999.99)."},
     };
     for (const auto& c : cases) {
       auto e = peEntry(f);
       c.change(e.rows[0]);
       QCOMPARE(peRefusal(f.c(), e) + u'|' + QLatin1String(c.name), c.refusal + u'|' + QLatin1String(c.name));
     }
-    // Two receipts, each within the limit, past it together; at the limit
-    // itself the receipt is taken.
+    // Two receipts, each within the limit, past it together: the journal's
+    // lines (a column's total) and the payable (the net); at the limit itself
+    // the receipt is taken.
+    const Currency half = peso("600000000000"), third = peso("300000000000");
+    const struct {
+      const char* name;
+      Currency amount[2], share[2], tax[2];
+      QString refusal;
+    } totals[] = {
+        {"amounts", {kMoneyLimit, peso("500")}, {peso("100"), peso("450")}, {peso("100"), peso("50")},
+         "The Amount total: 1,000,000,000,499.99"},
+        {"shares", {peso("10"), peso("10")}, {-half, -half}, {}, "The % Amt. total: -1,200,000,000,000.00"},
+        {"taxes", {peso("10"), peso("10")}, {}, {-half, -half}, "The W/Tax total: -1,200,000,000,000.00"},
+        {"nets", {half, third}, {}, {-third, -third}, "The voucher amount: 1,500,000,000,000.00"},
+    };
+    for (const auto& t : totals) {
+      auto e = peEntry(f);
+      for (int i = 0; i < 2; ++i) {
+        e.rows[i].amount = t.amount[i];
+        e.rows[i].share = t.share[i];
+        e.rows[i].tax = t.tax[i];
+      }
+      QCOMPARE(peRefusal(f.c(), e) + u'|' + QLatin1String(t.name),
+               t.refusal + QStringLiteral(" is more than the largest amount the program takes (999,999,999,999.99).|") +
+                   QLatin1String(t.name));
+    }
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
     auto top = peEntry(f);
     top.rows[0].amount = kMoneyLimit;
-    QCOMPARE(peRefusal(f.c(), top),
-             QStringLiteral("The voucher amount: 1,000,000,000,499.99 is more than the largest amount the program "
-                            "takes (999,999,999,999.99)."));
-    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
     top.rows.removeLast();
     top.rows.removeLast();
     QCOMPARE(peRefusal(f.c(), top), QString());

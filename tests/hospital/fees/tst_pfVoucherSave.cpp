@@ -2,11 +2,13 @@
 // with house cases, the fees released and assigned with it, called up and
 // saved again to the same rows, and every refusal writing nothing.
 #include <QtTest>
+#include <functional>
 #include <thread>
 
 #include "FeesFixture.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
+#include "app/module1.h"
 
 using namespace orv;
 using test::feeDay;
@@ -171,6 +173,60 @@ class TestPFVoucherSave : public QObject {
     f.c().Execute(QStringLiteral("DELETE FROM GL WHERE BatchType = 'AP' AND Description = 'MONTH CLOSED'"));
     test::markVoucher(f.c(), QStringLiteral("paid"), kDemoPF);
     QCOMPARE(f.refusal(e), QStringLiteral("Check has been prepared for the AP Voucher Number. You can no longer edit it."));
+  }
+
+  // What an expense line may hold, as the Deductions tab's row: an amount
+  // within the money limit and to the centavo, texts that can be stored;
+  // the lines' total and the voucher amount within the limit too. Each
+  // refusal names the line and the column and writes nothing; a negative
+  // line is a deduction given back and is taken.
+  void expenseValues() {
+    FeesFixture f;
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    const fees::FeeLine fee = feeOf(f.pending(fees::CashSource), "OR-50201");
+    const QString before = feeVoucherRows(f);
+    const QString nul = QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+    const QString past = QStringLiteral(" is more than the largest amount the program takes (999,999,999,999.99).");
+    const Currency payable = fees::feesPayable({fee});
+    const struct {
+      const char* name;
+      std::function<void(fees::FeeExpenseLine&)> change;
+      QString refusal;
+    } cases[] = {
+        {"past the books' edge", [](auto& x) { x.amount = Currency::parse(QStringLiteral("922337203685477.58")); },
+         "Amount of expense line 2: 922,337,203,685,477.58" + past},
+        {"just past the limit", [](auto& x) { x.amount = Currency::parse(QStringLiteral("1000000000000")); },
+         "Amount of expense line 2: 1,000,000,000,000.00" + past},
+        {"past the limit, negative", [](auto& x) { x.amount = -Currency::parse(QStringLiteral("1000000000000")); },
+         "Amount of expense line 2: -1,000,000,000,000.00" + past},
+        {"a tenth of a centavo", [](auto& x) { x.amount = Currency::parse(QStringLiteral("1000.005")); },
+         "Amount of expense line 2: 1,000.005 has more than two decimals; amounts are kept to the centavo."},
+        {"code", [&](auto& x) { x.code = nul; }, "Code of expense line 2 holds a character that cannot be stored."},
+        {"department", [&](auto& x) { x.dept = nul; },
+         "Department of expense line 2 holds a character that cannot be stored."},
+        {"description", [&](auto& x) { x.description = nul; },
+         "Description of expense line 2 holds a character that cannot be stored."},
+        {"the lines' total", [](auto& x) { x.amount = kMoneyLimit; },
+         "The expense lines' total: 1,000,000,000,099.99" + past},
+        {"the voucher amount", [](auto& x) { x.amount = -kMoneyLimit; },
+         "The voucher amount: " + app::FormatAmount(payable - Currency(100) + kMoneyLimit) + past},
+    };
+    for (const auto& c : cases) {
+      auto e = f.entry({fee});
+      e.expenses = {{QStringLiteral("4520"), QString(), QStringLiteral("RENT"), Currency(100)},
+                    {QStringLiteral("6790"), QString(), QStringLiteral("OTHERS"), Currency(10)}};
+      c.change(e.expenses[1]);
+      QCOMPARE(f.refusal(e) + u'|' + QLatin1String(c.name), c.refusal + u'|' + QLatin1String(c.name));
+    }
+    QCOMPARE(feeVoucherRows(f), before);
+    // A negative line within the limit, and a text on a line of no amount
+    // (no line is written for it).
+    auto e = f.entry({fee});
+    e.expenses = {{QStringLiteral("4520"), QString(), QStringLiteral("RENT"), Currency(-100)},
+                  {QStringLiteral("6790"), QString(), nul, Currency()}};
+    const auto saved = fees::savePFVoucher(f.c(), e);
+    QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved.voucher}),
+             (payable + Currency(100)).format(QStringLiteral("0.00")));
   }
 
   // A cancelled voucher's fees are pending again, listed without a voucher,

@@ -181,6 +181,52 @@ class TestPFWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // Beside "Net :" the voucher's amount: the ticked fees' net less the
+  // Deductions tab's lines, following each tick and each line typed; the
+  // voucher is saved with the amount the box showed.
+  void voucherAmountBox() {
+    PFWindowFixture f;
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    QString shown;
+    f.fromMenu([&](QWidget* w) {
+      test::click(button(w, QStringLiteral("cmdLoad")));
+      box(w, QStringLiteral("txtBatch(0)"))->setText(QStringLiteral("D0003"));
+      test::click(button(w, QStringLiteral("cmdBatch(0)")));
+      test::click(test::find<QCheckBox>(w, QStringLiteral("chkSelectAll")));
+      QLineEdit* amount = box(w, QStringLiteral("txtVoucherAmount"));
+      QVERIFY(amount && amount->isReadOnly());
+      QCOMPARE(box(w, QStringLiteral("txtNet"))->text() + u'|' + amount->text(), QStringLiteral("2,870.00|2,870.00"));
+
+      test::find<QTabWidget>(w, QStringLiteral("SSTab2"))->setCurrentIndex(1);
+      auto* grid = test::find<ui::ctlGrid>(w, QStringLiteral("grdAccounts"));
+      box(w, QStringLiteral("txtVoucherNum"))->setFocus();
+      QTest::keyClick(box(w, QStringLiteral("txtVoucherNum")), Qt::Key_Tab);
+      QApplication::processEvents();
+      test::typeGridCell(grid, 1, 1, QStringLiteral("4520"));
+      test::typeGridCell(grid, 1, 4, QStringLiteral("10"));
+      QCOMPARE(box(w, QStringLiteral("txtNet"))->text() + u'|' + amount->text(), QStringLiteral("2,870.00|2,860.00"));
+      // A negative line gives back; a line typed over replaces its amount.
+      test::typeGridCell(grid, 2, 1, QStringLiteral("6790"));
+      test::typeGridCell(grid, 2, 4, QStringLiteral("-5"));
+      QCOMPARE(amount->text(), QStringLiteral("2,865.00"));
+      test::typeGridCell(grid, 1, 4, QStringLiteral("20"));
+      QCOMPARE(box(w, QStringLiteral("txtExpenses"))->text() + u'|' + amount->text(), QStringLiteral("15.00|2,855.00"));
+      // A fee unticked: the house case of OR-50201 stays off.
+      assigned(w)->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+      QCOMPARE(box(w, QStringLiteral("txtNet"))->text() + u'|' + amount->text(), QStringLiteral("1,250.00|1,235.00"));
+      assigned(w)->topLevelItem(1)->setCheckState(0, Qt::Checked);
+      shown = amount->text();
+      f.prompts.answer(forms::vbNo);
+      test::click(button(w, QStringLiteral("cmdSave")));
+      QCOMPARE(amount->text(), QString());
+    });
+    QCOMPARE(shown, QStringLiteral("2,855.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = "
+                                   "(SELECT MAX(Voucher) FROM AP WHERE Particular = 'PROFESSIONAL FEES')")),
+             QStringLiteral("2855.00"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // Another payee's code sends the assigned fees back first; removed fees
   // return to their own list with new keys; nothing ticked is refused.
   void listsAndKeys() {

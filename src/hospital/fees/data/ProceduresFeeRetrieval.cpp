@@ -350,37 +350,62 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
 // The VAT and tax rates stay as retrieved. Rows on a voucher are never
 // touched; running it again changes nothing.
 Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
-  // One statement, joined by keys; a row whose values stand is not written.
-  // On PostgreSQL the rows written are read as pending too: when its
-  // statistics count thousands of pending fees, it would otherwise read the
-  // whole table to hash its keys (1.1 s of 2,000,000 fees). SQLite reaches
-  // each row by its key.
-  static const QStringList kFilled{QStringLiteral("VendorID"),       QStringLiteral("DrCode"),
-                                   QStringLiteral("AccountNum"),     QStringLiteral("BankChargeRate"),
-                                   QStringLiteral("IsHouseCase"),    QStringLiteral("HouseCase"),
-                                   QStringLiteral("IsHemoProcedure")};
+  // Each filled column and what it takes, from the doctor's payee (v), the
+  // hospital's fee (f) and the revenue code.
+  static const QList<QPair<QString, QString>> kFilled{
+      {QStringLiteral("VendorID"), QStringLiteral("v.VendorID")},
+      {QStringLiteral("DrCode"),
+       QStringLiteral("(SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = '')")},
+      {QStringLiteral("AccountNum"), QStringLiteral("f.AccountNum")},
+      {QStringLiteral("BankChargeRate"), QStringLiteral("COALESCE(f.BankChargeRate, 0)")},
+      {QStringLiteral("IsHouseCase"), QStringLiteral("COALESCE(f.IsHouseCase, 0)")},
+      {QStringLiteral("HouseCase"), QStringLiteral("COALESCE(f.HouseCase, 0)")},
+      {QStringLiteral("IsHemoProcedure"), QStringLiteral("COALESCE(f.IsHemoProcedure, 0)")}};
   const QString differs = c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ");
-  QStringList set, changed;
-  for (const QString& col : kFilled) {
-    set << QStringLiteral("%1 = x.%1").arg(col);
-    changed << QStringLiteral("PFVoucherDetails.") + col + differs + QStringLiteral("x.") + col;
+  QStringList columns, set, changed;
+  for (const auto& [column, value] : kFilled) {
+    columns << value + QStringLiteral(" AS ") + column;
+    set << QStringLiteral("%1 = x.%1").arg(column);
+    changed << (c.isPostgres() ? QStringLiteral("d.") : QStringLiteral("PFVoucherDetails.")) + column + differs +
+                   (c.isPostgres() ? value : QStringLiteral("x.") + column);
   }
-  c.Execute(QStringLiteral(
-                "UPDATE PFVoucherDetails SET %1 FROM (SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, "
-                "v.VendorID AS VendorID, "
-                "(SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = '') AS DrCode, "
-                "f.AccountNum AS AccountNum, COALESCE(f.BankChargeRate, 0) AS BankChargeRate, "
-                "COALESCE(f.IsHouseCase, 0) AS IsHouseCase, COALESCE(f.HouseCase, 0) AS HouseCase, "
-                "COALESCE(f.IsHemoProcedure, 0) AS IsHemoProcedure "
-                "FROM PFVoucherDetails d LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID "
-                "LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID "
-                "AND f.TransType = d.TransType "
-                "WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND d.TransType IS NOT NULL) x "
-                "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo%3 AND (%2)")
-                .arg(set.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")),
-                     c.isPostgres() ? QStringLiteral(" AND (PFVoucherDetails.PFVoucher IS NULL OR "
-                                                     "PFVoucherDetails.PFVoucher = '')")
-                                    : QString()));
+  // What each pending fee is to hold. On PostgreSQL the hospital's fee is
+  // found by its key, a probe a fee: hashing its case-blind keys to join the
+  // report as a set took longer than the probes (0.45 s against 0.28 s for
+  // 30,000 pending fees of 300,000 reported).
+  const QString hospitalFee =
+      c.isPostgres()
+          ? QStringLiteral("LEFT JOIN LATERAL (SELECT f.AccountNum, f.BankChargeRate, f.IsHouseCase, f.HouseCase, "
+                           "f.IsHemoProcedure FROM BILLING.tbDoctorsFee f WHERE f.RefNum = d.ReceiptNum AND "
+                           "f.DoctorID = d.DoctorID AND f.TransType = d.TransType LIMIT 1) f ON TRUE ")
+          : QStringLiteral("LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID "
+                           "AND f.TransType = d.TransType ");
+  const QString filled = QStringLiteral(
+                             "SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 "
+                             "FROM PFVoucherDetails d LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %2"
+                             "WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND d.TransType IS NOT NULL")
+                             .arg(columns.join(QStringLiteral(", ")), hospitalFee);
+  if (c.isPostgres()) {
+    // The fees whose values change are found first, in one read of the
+    // pending fees planned as what it is (tens of thousands of rows: the
+    // doctors' payees joined as a set); then only those rows are written,
+    // reached by their keys and still pending. Joined to the table in one
+    // statement, the read was planned for the two rows the key join is
+    // estimated at, probing the payees once a fee too. Compiling the
+    // statement costs more than it saves.
+    c.Execute(QStringLiteral("SET LOCAL jit = off"));
+    c.Execute(QStringLiteral("WITH x AS MATERIALIZED (%1 AND (%2)) UPDATE PFVoucherDetails SET %3 FROM x "
+                             "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo "
+                             "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '')")
+                  .arg(filled, changed.join(QStringLiteral(" OR ")), set.join(QStringLiteral(", "))));
+    return {};
+  }
+  // SQLite: one statement joined by keys, reaching each row by its key; a
+  // row whose values stand is not written.
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET %1 FROM (%2) x "
+                           "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo "
+                           "AND (%3)")
+                .arg(set.join(QStringLiteral(", ")), filled, changed.join(QStringLiteral(" OR "))));
   return {};
 }
 
@@ -419,13 +444,28 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   // found from the vouchers. The source's SourceIndex heads the order so
   // that no index walk in key order can stand in for the sort: in key order
   // SQLite reads every fee of every voucher to find a cancelled one's.
-  return c.OpenRecordset(
+  const QString sql =
       QStringLiteral("SELECT * FROM (") + columns.arg(QStringLiteral("''")) +
-          QStringLiteral("WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1 UNION ALL ").arg(source) +
-          columns.arg(QStringLiteral("''"))
-              .replace(QStringLiteral("FROM PFVoucherDetails d "),
-                       QStringLiteral("FROM AP a JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher ")) +
-          QStringLiteral("WHERE a.Cancelled <> 0 AND %1) u ORDER BY SourceIndex, ReceiptDate, SeqNo").arg(source));
+      QStringLiteral("WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1 UNION ALL ").arg(source) +
+      columns.arg(QStringLiteral("''"))
+          .replace(QStringLiteral("FROM PFVoucherDetails d "),
+                   QStringLiteral("FROM AP a JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher ")) +
+      QStringLiteral("WHERE a.Cancelled <> 0 AND %1) u ORDER BY SourceIndex, ReceiptDate, SeqNo").arg(source);
+  if (!c.isPostgres()) return c.OpenRecordset(sql);
+  // A list is some thousands of rows read through indexes in tens of
+  // milliseconds: starting parallel workers for it cost far more (0.3-0.6 s
+  // a list on a busy server), and its sort of wide rows stays in memory.
+  // The call runs in a transaction (its own, or its caller's): the settings
+  // are put back before the rows are handed over, so that a caller's
+  // transaction does not keep them.
+  const Recordset before = c.OpenRecordset(QStringLiteral(
+      "SELECT current_setting('max_parallel_workers_per_gather') AS Workers, current_setting('work_mem') AS WorkMem"));
+  c.Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+  c.Execute(QStringLiteral("SET LOCAL work_mem = '32MB'"));
+  Recordset rs = c.OpenRecordset(sql);
+  c.Scalar(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', ?, true), set_config('work_mem', ?, true)"),
+           Params{before.Text(QStringLiteral("Workers")), before.Text(QStringLiteral("WorkMem"))});
+  return rs;
 }
 
 }  // namespace

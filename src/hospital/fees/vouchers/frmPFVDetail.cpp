@@ -125,7 +125,8 @@ void frmPFVDetail::buildControls(QWidget* w) {
   ui_.cmdRemove = forms::NewButton(assignedPage, "cmdRemove", QStringLiteral("&Remove Selected"));
   ui_.txtTotal = forms::NewControl<QLineEdit>(assignedPage, "txtTotal");
   ui_.txtNet = forms::NewControl<QLineEdit>(assignedPage, "txtNet");
-  for (QLineEdit* t : {ui_.txtTotal, ui_.txtNet}) {
+  ui_.txtVoucherAmount = forms::NewControl<QLineEdit>(assignedPage, "txtVoucherAmount");
+  for (QLineEdit* t : {ui_.txtTotal, ui_.txtNet, ui_.txtVoucherAmount}) {
     t->setReadOnly(true);
     t->setAlignment(Qt::AlignRight);
   }
@@ -136,6 +137,8 @@ void frmPFVDetail::buildControls(QWidget* w) {
   totals->addWidget(ui_.txtTotal);
   totals->addWidget(new QLabel(QStringLiteral("Net :"), assignedPage));
   totals->addWidget(ui_.txtNet);
+  totals->addWidget(new QLabel(QStringLiteral("Voucher Amount :"), assignedPage));
+  totals->addWidget(ui_.txtVoucherAmount);
   assigned->addLayout(totals);
   ui_.SSTab2->addTab(assignedPage, QStringLiteral("Assigned Transactions"));
   auto* expensePage = new QWidget(ui_.SSTab2);
@@ -296,19 +299,31 @@ QTreeWidgetItem* frmPFVDetail::addItem(QTreeWidget* list, const FeeLine& l) {
 
 // ---------------------------------------------------------------- totals and lists
 
+// The ticked fees of the assigned list, in list order.
+QList<FeeLine> frmPFVDetail::tickedLines() const {
+  QList<FeeLine> ticked;
+  for (int i = 0; i < ui_.lvwAllocated->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = ui_.lvwAllocated->topLevelItem(i);
+    if (item->checkState(colPatient) == Qt::Checked) ticked << lines_.value(item->data(colPatient, kKeyRole).toString());
+  }
+  return ticked;
+}
+
 // The net is what the ticked fees pay, as the save computes it: the house
 // cases are taken off (the list's Net column keeps each fee's own net).
 void frmPFVDetail::DisplayTotal() {
   Currency gross;
-  QList<FeeLine> ticked;
-  for (int i = 0; i < ui_.lvwAllocated->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = ui_.lvwAllocated->topLevelItem(i);
-    if (item->checkState(colPatient) != Qt::Checked) continue;
-    ticked << lines_.value(item->data(colPatient, kKeyRole).toString());
-    gross += ticked.last().amount;
-  }
+  const QList<FeeLine> ticked = tickedLines();
+  for (const FeeLine& l : ticked) gross += l.amount;
   ui_.txtTotal->setText(app::FormatAmount(gross));
   ui_.txtNet->setText(app::FormatAmount(feesPayable(ticked)));
+  DisplayVoucherAmount();
+}
+
+// What the voucher will be saved with: the ticked fees' net less the
+// Deductions tab's lines, computed as the save computes it.
+void frmPFVDetail::DisplayVoucherAmount() {
+  ui_.txtVoucherAmount->setText(app::FormatAmount(pfVoucherAmount(tickedLines(), expenseLines())));
 }
 
 void frmPFVDetail::chkSelectAll_Click() {
@@ -506,6 +521,16 @@ void frmPFVDetail::RefreshExpenseTotals() {
   Currency total;
   for (qint16 r = 1; r < ui_.grdAccounts->Rows(); ++r) total += app::Value(ui_.grdAccounts->GetText(r, exAmount));
   ui_.txtExpenses->setText(app::FormatAmount(total));
+  DisplayVoucherAmount();
+}
+
+// The Deductions tab's lines, one a grid row.
+QList<FeeExpenseLine> frmPFVDetail::expenseLines() const {
+  QList<FeeExpenseLine> lines;
+  for (qint16 r = 1; r < ui_.grdAccounts->Rows(); ++r)
+    lines << FeeExpenseLine{ui_.grdAccounts->GetText(r, exCode).trimmed(), ui_.grdAccounts->GetText(r, exDept).trimmed(),
+                            ui_.grdAccounts->GetText(r, exDescription), app::Value(ui_.grdAccounts->GetText(r, exAmount))};
+  return lines;
 }
 
 // ---------------------------------------------------------------- the voucher number
@@ -611,17 +636,8 @@ void frmPFVDetail::cmdSave_Click() {
   e.reportDate = ui_.dtpReportDate->date();
   e.userCode = app::UserCode;
   e.accounts = feeAccounts();
-  e.ticked.clear();
-  for (int i = 0; i < ui_.lvwAllocated->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = ui_.lvwAllocated->topLevelItem(i);
-    if (item->checkState(colPatient) == Qt::Checked) e.ticked << lines_.value(item->data(colPatient, kKeyRole).toString());
-  }
-  e.expenses.clear();
-  for (qint16 r = 1; r < ui_.grdAccounts->Rows(); ++r)
-    e.expenses << FeeExpenseLine{ui_.grdAccounts->GetText(r, exCode).trimmed(),
-                                 ui_.grdAccounts->GetText(r, exDept).trimmed(),
-                                 ui_.grdAccounts->GetText(r, exDescription),
-                                 app::Value(ui_.grdAccounts->GetText(r, exAmount))};
+  e.ticked = tickedLines();
+  e.expenses = expenseLines();
   payables::SavedVoucher saved;
   try {
     forms::Hourglass busy;
@@ -648,6 +664,7 @@ void frmPFVDetail::Clear_Form() {
   for (QLineEdit* b : ui_.txtBatch) b->clear();
   ui_.txtTotal->clear();
   ui_.txtNet->clear();
+  ui_.txtVoucherAmount->clear();
   ui_.txtExpenses->clear();
   for (QTreeWidget* l : ui_.lvwUnallocated) l->clear();
   ui_.lvwAllocated->clear();

@@ -48,6 +48,9 @@ class frmPFVDetail : public forms::Form {
   QString GetNewKey();
   QTreeWidgetItem* addItem(QTreeWidget* list, const FeeLine& line);
   void DisplayTotal();
+  void DisplayVoucherAmount();
+  QList<FeeLine> tickedLines() const;
+  QList<FeeExpenseLine> expenseLines() const;
   void cmdRetrieve_Click();
   void cmdPHICTransactions_Click();
   void cmdLoad_Click();
@@ -79,7 +82,7 @@ class frmPFVDetail : public forms::Form {
     QTreeWidget* lvwAllocated = nullptr;
     QCheckBox* chkSelectAll = nullptr;
     QPushButton* cmdRemove = nullptr;
-    QLineEdit *txtTotal = nullptr, *txtNet = nullptr, *txtExpenses = nullptr;
+    QLineEdit *txtTotal = nullptr, *txtNet = nullptr, *txtVoucherAmount = nullptr, *txtExpenses = nullptr;
     ui::ctlGrid* grdAccounts = nullptr;
     QPushButton *cmdSave = nullptr, *cmdIgnore = nullptr, *cmdClose = nullptr;
     forms::FocusValidation* validation = nullptr;
