@@ -159,7 +159,7 @@ void TestJournalSave::numbers() {
     lost.series.clear();
     const SavedBatch mended = books::journal::saveBatch(f.c(), reopened(f, entry("JV", day, lines), lost));
     QCOMPARE(QStringList({mended.batch, mended.printed}).join(u'|'), QStringLiteral("2|JV-2026-04-003"));
-    QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%'")), 3);
+    QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%' AND Batch NOT LIKE 'RA-%'")), 3);
     QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV2 WHERE Batch = '2'")), 1);
   }
   {
@@ -221,8 +221,8 @@ void TestJournalSave::overpayingWritesNothing() {
     books::journal::saveBatch(f.c(), entry("JV", day, {line("2010", "300.01", "0", "", "V200"), line("1021", "0", "300.01")}));
   });
   QCOMPARE(why, QStringLiteral("Voucher \u00abV200\u00bb would be overpaid by 0.01."));
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%'")), 1);
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JVDT WHERE Batch <> '1' AND Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%'")), 0);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%' AND Batch NOT LIKE 'RA-%'")), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JVDT WHERE Batch <> '1' AND Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%' AND Batch NOT LIKE 'RA-%'")), 0);
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE CVSeries = 'JV' AND CVNo <> '1'")), 0);
   QCOMPARE(f.count(QStringLiteral("SELECT JVBatch FROM SYS")), counter);
   // Exactly what is owed passes.
