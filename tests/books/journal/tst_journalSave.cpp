@@ -239,7 +239,8 @@ void TestJournalSave::storedLinesMustBalance() {
                                             line("4020", "0", "0.01")}));
   });
   QCOMPARE(why, QStringLiteral("Debit Total must be equal to Credit Total "));
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM AR")), 2);  // the demo's two
+  // The demo's two (and its doctors' fees charged, "DA-…").
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM AR WHERE Batch NOT LIKE 'DA-%'")), 2);
 }
 
 // Cancel and delete take the batch's links and own voucher with them; AR
@@ -309,8 +310,9 @@ void TestJournalSave::failureWritesNothingAndTakesNoNumber() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Vouchers"), original);
   QCOMPARE(why, QStringLiteral("The registry is not reachable."));
   for (const char* table : {"AR", "ARDT", "tbDailyCharges"})
-    QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE Batch NOT IN ('1', '2')").arg(QLatin1String(table))),
-             0);  // the demo's two
+    QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE Batch NOT IN ('1', '2') AND Batch NOT LIKE 'DA-%'")
+                         .arg(QLatin1String(table))),
+             0);  // the demo's two, and its doctors' fees charged
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE CVSeries = 'AR'")), 0);
   QCOMPARE(books::journal::saveBatch(f.c(), entry("AR", day, lines)).batch, QStringLiteral("3"));
 }
@@ -335,7 +337,7 @@ void TestJournalSave::editsAndClosedMonthOfOtherUsers() {
                  Params{day.toString(QStringLiteral("yyyyMM"))});
   QCOMPARE(failureOf([&] { books::journal::saveBatch(f.c(), entry("CR", day, lines)); }),
            QStringLiteral("The CR book is closed for March 2026 (202603)."));
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CRB WHERE Batch NOT LIKE 'DS-%'")), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CRB WHERE Batch NOT LIKE 'DS-%' AND Batch NOT LIKE 'DF-%'")), 1);
 }
 
 // Two users each save 100 new batches at the same time: every number once,
@@ -367,9 +369,9 @@ void TestJournalSave::concurrentNewBatchesGetDistinctNumbers() {
   b.join();
   QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
   QCOMPARE(numbers.size(), 2 * kSaves);
-  // After the demo's two.
-  QCOMPARE(f.count(QStringLiteral("SELECT count(DISTINCT Batch) FROM AR")), 2 * kSaves + 2);
-  QCOMPARE(f.count(QStringLiteral("SELECT max(CAST(CAST(Batch AS TEXT) AS INTEGER)) FROM AR")), 2 * kSaves + 2);
+  // After the demo's two (its doctors' fees charged, "DA-…", aside).
+  QCOMPARE(f.count(QStringLiteral("SELECT count(DISTINCT Batch) FROM AR WHERE Batch NOT LIKE 'DA-%'")), 2 * kSaves + 2);
+  QCOMPARE(f.count(QStringLiteral("SELECT max(CAST(CAST(Batch AS TEXT) AS INTEGER)) FROM AR WHERE Batch NOT LIKE 'DA-%'")), 2 * kSaves + 2);
 }
 
 ORV_TEST_CLASS(TestJournalSave)
