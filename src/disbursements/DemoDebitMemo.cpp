@@ -1,8 +1,9 @@
 // The demo's debit memo: a pending memo of the demo month on BDO (bank 1)
 // paying METRO MEDICAL's two open vouchers of the month: the supplier
 // voucher of the syringes (DR 6188) in full, and part of the posted voucher
-// of DR 5521 with 1 % withheld on it, written through the memo's save as a
-// clerk's save writes it. It is a step of the program's demo (registered
+// of DR 5521, written through the memo's save as a clerk's save writes it.
+// Both vouchers withheld their tax on the whole invoice, so the memo
+// withholds nothing more. It is a step of the program's demo (registered
 // with the disbursements subsystem), taken after the payables, the check
 // vouchers, the bank's month and the supplier voucher.
 #include "database/Demo.h"
@@ -36,23 +37,12 @@ void fillDemoDebitMemo(db::Connection& c, const QDate& today) {
   e.bankID = 1;
   e.bankAccount = QStringLiteral("1021");
   const Currency part(5600);
-  // 5,600.00 of DR 5521 with VAT: 600.00 of VAT, 1 % of the 5,000.00 net
-  // withheld. The supplier voucher withheld its tax itself.
-  DebitMemoWTax w;
-  w.rowId = 1;
-  w.vendorID = e.vendorID;
-  w.gross = part;
-  w.rate = Currency(1);
-  w.vatRate = Currency(12);
-  computeDebitMemoWTax(w);
-  e.wtax = {w};
   const Currency paid = part + fullAmount;
-  e.amount = paid - w.withheld;
+  e.amount = paid;
   e.particular = QStringLiteral("PARTIAL PAYMENT FOR APV NO. %1; FULL PAYMENT FOR APV NO. %2.").arg(partVoucher, fullVoucher);
   e.payments = {{partVoucher, part, QStringLiteral("2010")}, {fullVoucher, fullAmount, QStringLiteral("2010")}};
   e.lines = {{1, QStringLiteral("2010"), QString(), QStringLiteral("Accounts Payable - Trade"), paid, {}},
-             {2, QStringLiteral("2031"), QString(), QStringLiteral("Withholding Tax Payable - Expanded"), {}, w.withheld},
-             {3, QStringLiteral("1021"), QString(), QStringLiteral("Cash in Bank - BDO Current Account"), {}, e.amount}};
+             {2, QStringLiteral("1021"), QString(), QStringLiteral("Cash in Bank - BDO Current Account"), {}, paid}};
   e.invoices = {{1, QStringLiteral("DR-5521"), QString(), QString(), QDate(today.year(), today.month(), 5), part},
                 {2, QStringLiteral("DR-6188"), QStringLiteral("RR-1010"), QStringLiteral("PO-0322"),
                  QDate(today.year(), today.month(), 6), fullAmount}};

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <functional>
 #include <QtWidgets>
 
 #include "FormDriver.h"
@@ -21,21 +22,95 @@ using db::Params;
 // The demo's Metrobank month as the README walks through it: last month's
 // reconciliation opened from the CD window after the bank charge is cleared
 // on the month's last day, the statement's balance typed.
-class TestBankDemo : public QObject {
-  Q_OBJECT
- private slots:
-  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+namespace {
 
-  void demoMonthReconciles() {
-    test::TestDatabase db(test::TestDatabase::Demo);
-    test::ScriptedPrompts prompts;
-    test::ScriptedPrompts::Scope scope{prompts};
+// Opens "Bank Reconciliation Entry" from the CD window for a month and the
+// bank whose name starts so, lets `type` work the form, and answers what
+// its boxes show then: the previous balance per book, the balance per book,
+// the adjusted book balance, the deposits in transit, the outstanding
+// checks and the adjusted bank balance. The form is closed, a typed balance
+// dropped.
+QStringList reconcileShowing(test::ScriptedPrompts& prompts, const QDate& month, const char* bank,
+                             const std::function<void(QWidget*)>& type) {
+  QStringList seen;
+  test::whenModal([&](QWidget* w) {
+    test::find<QDateEdit>(w, QStringLiteral("dtpReportDate"))->setDate(month);
+    test::whenModal([&](QWidget* list) {
+      auto* view = test::find<QTableView>(list, QStringLiteral("grdDispWindow"));
+      for (int r = 0; view && r < view->model()->rowCount(); ++r)
+        if (view->model()->index(r, 0).data().toString().startsWith(QString::fromLatin1(bank)))
+          view->setCurrentIndex(view->model()->index(r, 0));
+      test::click(test::find<QPushButton>(list, QStringLiteral("cmdSelect")));
+    });
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
+    test::whenModal([&](QWidget* form) {
+      const auto text = [&](const char* box) { return test::find<QLineEdit>(form, QString::fromLatin1(box))->text(); };
+      type(form);
+      seen << text("txtPreviousBalancePerBook") << text("txtBookBalance") << text("txtBookAdj") << text("txtDeposit")
+           << text("txtOutstanding") << text("txtBankAdj");
+      prompts.answer(forms::vbYes);  // a typed balance is dropped
+      test::click(test::find<QPushButton>(form, QStringLiteral("cmdCancel")));
+    });
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+  });
+  ui::runBookAction(QStringLiteral("frmCDB.mnuRecon2"), {}, nullptr);
+  return seen;
+}
+
+struct DemoRecon {
+  test::TestDatabase db{test::TestDatabase::Demo};
+  test::ScriptedPrompts prompts;
+  test::ScriptedPrompts::Scope scope{prompts};
+  DemoRecon() {
     db::setDBConnection(&db.conn());
     runtime::setToday(test::TestDatabase::demoDate());
     app::UserCode = QStringLiteral("E0001");
     app::Parameters().LoadParameters();
     subsystems::register_bank();
     subsystems::register_bank_recon();
+  }
+  ~DemoRecon() {
+    runtime::setToday(std::nullopt);
+    db::setDBConnection(nullptr);
+  }
+};
+
+}  // namespace
+
+class TestBankDemo : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // While no earlier month is saved the previous balance per book is the
+  // clerk's to type, and the balance per book follows it; once the month
+  // before is saved, the box shows that month's balance, closed to entry.
+  void previousBookBalanceTypedWhileNoneIsSaved() {
+    DemoRecon f;
+    const QDate built = test::TestDatabase::demoDate();
+    const QDate started = QDate(built.year(), built.month(), 1).addMonths(-2);  // BDO's starting month
+    bool open = false;
+    QStringList seen = reconcileShowing(f.prompts, started.addMonths(-1), "BDO", [&](QWidget* form) {
+      auto* previous = test::find<QLineEdit>(form, QStringLiteral("txtPreviousBalancePerBook"));
+      open = previous->isEnabled() && !previous->isReadOnly() && previous->text().isEmpty();
+      test::typeInto(previous, QStringLiteral("2,512,345.67"));
+      test::typeInto(test::find<QLineEdit>(form, QStringLiteral("txtBankBalance")), QStringLiteral("1.00"));
+    });
+    QVERIFY(open);
+    QCOMPARE(seen.mid(0, 3), (QStringList{"2,512,345.67", "2,512,345.67", "2,512,345.67"}));
+    seen = reconcileShowing(f.prompts, started.addMonths(1), "BDO", [&](QWidget* form) {
+      auto* previous = test::find<QLineEdit>(form, QStringLiteral("txtPreviousBalancePerBook"));
+      open = previous->isEnabled() && !previous->isReadOnly();
+      test::typeInto(test::find<QLineEdit>(form, QStringLiteral("txtBankBalance")), QStringLiteral("1.00"));
+    });
+    QVERIFY(!open);
+    QCOMPARE(seen.value(0), QStringLiteral("2,500,000.00"));
+  }
+
+  void demoMonthReconciles() {
+    DemoRecon f;
+    test::TestDatabase& db = f.db;
+    test::ScriptedPrompts& prompts = f.prompts;
     const QDate today = test::TestDatabase::demoDate();
     const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
     const QDate last = first.addMonths(1).addDays(-1);
@@ -44,29 +119,9 @@ class TestBankDemo : public QObject {
     // Uncleared, the charge is the difference.
     QStringList seen;
     const auto reconcile = [&](const char* statement) {
-      test::whenModal([&, statement](QWidget* w) {
-        test::find<QDateEdit>(w, QStringLiteral("dtpReportDate"))->setDate(first);
-        test::whenModal([](QWidget* list) {
-          auto* view = test::find<QTableView>(list, QStringLiteral("grdDispWindow"));
-          for (int r = 0; view && r < view->model()->rowCount(); ++r)
-            if (view->model()->index(r, 0).data().toString().startsWith(QStringLiteral("METROBANK")))
-              view->setCurrentIndex(view->model()->index(r, 0));
-          test::click(test::find<QPushButton>(list, QStringLiteral("cmdSelect")));
-        });
-        test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
-        test::whenModal([&, statement](QWidget* form) {
-          const auto text = [&](const char* box) {
-            return test::find<QLineEdit>(form, QString::fromLatin1(box))->text();
-          };
-          test::typeInto(test::find<QLineEdit>(form, QStringLiteral("txtBankBalance")), QString::fromLatin1(statement));
-          seen << text("txtPreviousBalancePerBook") << text("txtBookBalance") << text("txtBookAdj")
-               << text("txtDeposit") << text("txtOutstanding") << text("txtBankAdj");
-          prompts.answer(forms::vbYes);  // the typed balance is dropped
-          test::click(test::find<QPushButton>(form, QStringLiteral("cmdCancel")));
-        });
-        test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+      seen = reconcileShowing(prompts, first, "METROBANK", [&](QWidget* form) {
+        test::typeInto(test::find<QLineEdit>(form, QStringLiteral("txtBankBalance")), QString::fromLatin1(statement));
       });
-      ui::runBookAction(QStringLiteral("frmCDB.mnuRecon2"), {}, nullptr);
     };
     reconcile("540,394.75");
     QCOMPARE(seen.mid(3), (QStringList{"12,345.10", "65,727.04", "487,012.81"}));
@@ -77,8 +132,6 @@ class TestBankDemo : public QObject {
     reconcile("540,394.75");
     QCOMPARE(seen, (QStringList{"500,000.00", seen.value(1), "487,362.81", "12,345.10", "65,377.04", "487,362.81"}));
     QVERIFY(QStringList({"487,712.81", "487,362.81"}).contains(seen.value(1)));
-    runtime::setToday(std::nullopt);
-    db::setDBConnection(nullptr);
   }
 };
 

@@ -634,11 +634,13 @@ void TestSchema::demoMasterDataHangsTogether() {
   row("transactions", R"(
       SELECT count(*) FROM GL WHERE NOT (BatchType IN ('AP', 'JV') AND Period = (SELECT rptpdEnd FROM SYS))
         AND NOT (BatchType = 'FB' AND Period = substr((SELECT rptpdEnd FROM SYS), 1, 4) || '01'))");
-  // One unposted batch per journal book (and the bank's charge and the two
-  // accruals of the other payables in JVs), balanced, on the demo's accounts.
+  // One unposted batch per journal book (and the bank's charge, the two
+  // accruals of the other payables and the fees taken up: readers' fees in
+  // JVs, doctors' fees in AR and CR), balanced, on the demo's accounts.
   row("journal batches", R"(
-      SELECT (SELECT count(*) FROM JV WHERE Posted = 0 AND Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%') * 100 + (SELECT count(*) FROM AR WHERE Posted = 0) * 10
-        + (SELECT count(*) FROM CRB WHERE Posted = 0) - 111)");
+      SELECT (SELECT count(*) FROM JV WHERE Posted = 0 AND Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'RA-%') * 100
+        + (SELECT count(*) FROM AR WHERE Posted = 0 AND Batch NOT LIKE 'DA-%') * 10
+        + (SELECT count(*) FROM CRB WHERE Posted = 0 AND Batch NOT LIKE 'DF-%') - 111)");
   row("journal lines unbalanced or on unknown accounts", R"(
       SELECT (SELECT count(*) FROM (SELECT Batch FROM JVDT GROUP BY Batch HAVING sum(Debit) <> sum(Credit)) X)
         + (SELECT count(*) FROM (SELECT Batch FROM ARDT GROUP BY Batch HAVING sum(Debit) <> sum(Credit)) Y)

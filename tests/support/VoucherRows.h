@@ -13,10 +13,10 @@ namespace orv::test {
 
 // The demo holds four vouchers with lines, three of them in its month
 // (2026030001, 0002 and the supplier voucher 0003), and the line-less
-// vouchers-payable header VP-0001: the first new voucher of the demo month
-// is 0004.
+// vouchers-payable headers VP-0001 to VP-0005: the first new voucher of the
+// demo month is 0004.
 inline constexpr int kDemoVouchers = 4;
-inline constexpr int kDemoHeaders = 1;
+inline constexpr int kDemoHeaders = 5;
 inline const QString kFirstNew = QStringLiteral("2026030004");
 // Last month's voucher paid by a check voucher, this month's open and posted ones.
 inline const QString kPaid = QStringLiteral("2026020001");

@@ -4,7 +4,12 @@
 // cleared), five posted deposits (the first four cleared, the fifth in
 // transit) and a bank charge of 350.00 in an unposted JV, not yet cleared.
 // Clearing the charge on the month's last day and typing the statement's
-// 540,394.75 brings both adjusted balances to 487,362.81.
+// 540,394.75 brings both adjusted balances to 487,362.81. BDO (account 1021)
+// starts the same way, its month before last reconciled at its opening
+// balance of 2,500,000.00, so that its first month reconciled in the
+// program starts from the books too.
+#include <utility>
+
 #include "bank/data/BankData.h"
 #include "platform/runtime/DateText.h"
 
@@ -60,10 +65,11 @@ void fillBankMonth(db::Connection& c, const QDate& today) {
   const QDate before = first.addDays(-1);
   const QString period = dates::period(first);
   const QString tag = first.toString(QStringLiteral("yyMM"));
-  c.Execute(QStringLiteral("INSERT INTO BANKRECON (Period, GLBank, BalancePerBook, PreviousBalancePerBook, ReportDate,"
-                           " LastEdited, LastEditedBy) VALUES (?, '1022', ?, ?, ?, ?, ?)"),
-            db::Params{dates::period(before), demoMonthMoney("500000.00"), demoMonthMoney("500000.00"), before,
-                       QDateTime(before, QTime(17, 0)), latin(kDemoAdminEmployee)});
+  for (const auto& [account, balance] : {std::pair{"1021", "2500000.00"}, std::pair{"1022", "500000.00"}})
+    c.Execute(QStringLiteral("INSERT INTO BANKRECON (Period, GLBank, BalancePerBook, PreviousBalancePerBook, ReportDate,"
+                             " LastEdited, LastEditedBy) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+              db::Params{dates::period(before), latin(account), demoMonthMoney(balance), demoMonthMoney(balance), before,
+                         QDateTime(before, QTime(17, 0)), latin(kDemoAdminEmployee)});
   for (int n = 1; n <= 10; ++n) {
     const QString cv = QStringLiteral("CV-%1-%2").arg(tag).arg(n, 2, 10, QLatin1Char('0'));
     const QString check = QString::number(2200300 + n);

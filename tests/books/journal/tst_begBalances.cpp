@@ -191,7 +191,7 @@ void TestBegBalances::yearSaveReplacesTheSet() {
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Data for the period 2026 successfully saved.")});
   QVERIFY(!f.open());
   const QStringList set = yearSet(f.db.conn(), QStringLiteral("2026"));
-  QCOMPARE(set.size(), 10);
+  QCOMPARE(set.size(), 11);
   QVERIFY(!set.join(u',').contains(QStringLiteral("1010:")));
   QVERIFY(set.contains(QStringLiteral("1021:2700000.00:0.00")));
   const auto t = database::storedYearTotals(f.db.conn(), QStringLiteral("2026"));
@@ -248,7 +248,7 @@ void TestBegBalances::yearMustHaveFourDigits() {
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Please enter a four-digit year.")});
   QVERIFY(f.open());
   QCOMPARE(QApplication::focusWidget(), box);
-  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BegBalance")).toInt(), 11);
+  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BegBalance")).toInt(), 12);
 }
 
 // The year loads when it changes; over edits the user is asked first, No

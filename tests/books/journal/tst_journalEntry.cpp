@@ -12,6 +12,8 @@
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 #include "app/modBooks.h"
+#include "books/journal/data/JournalBatches.h"
+#include "books/journal/data/JournalSave.h"
 #include "books/journal/frmJournEntry.h"
 #include "ui/ctlGrid.h"
 
@@ -64,6 +66,28 @@ struct EntryFixture : Fixture {
   void verifyPrompts() {
     QString why;
     QVERIFY2(prompts.verify(&why), qPrintable(why));
+  }
+  // The demo's JV batch 1 saved again with its credit on the payables
+  // account and no voucher named: the batch's own voucher ("JV1").
+  void creditPayablesOnBatchOne() {
+    const QDate date = c().Scalar(QStringLiteral("SELECT BatchDate FROM JV WHERE Batch = '1'")).toDate();
+    database::BatchLines b{database::journalBook(QStringLiteral("JV")), QStringLiteral("1"), date, {}};
+    for (auto r = c().OpenRecordset(QStringLiteral("SELECT Code, Dept, Description, Debit, Credit FROM JVDT "
+                                                   "WHERE Batch = '1' ORDER BY SeqNo"));
+         !r.Eof(); r.MoveNext()) {
+      database::BatchLine l;
+      l.code = r.Text(0).trimmed();
+      l.dept = r.Text(1).trimmed();
+      l.description = r.Text(2).trimmed();
+      l.debit = r.Money(3);
+      l.credit = r.Money(4);
+      if (!l.credit.isZero()) {
+        l.code = QStringLiteral("2010");
+        l.isPayables = true;
+      }
+      b.lines << l;
+    }
+    database::writeBatchLines(c(), b);
   }
 };
 
@@ -159,7 +183,7 @@ void TestJournalEntry::departmentAndClosedMonth() {
                         QStringLiteral("The JV book is closed for February 2026 (202602)."),
                         QStringLiteral("The JV book is closed for February 2026 (202602)."),
                         QStringLiteral("Changes will be ignored! Do you really wish to Exit?")}));
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%'")), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%' AND Batch NOT LIKE 'RA-%'")), 1);
 }
 
 // "THIS" on a payables line of a new batch becomes the new batch's own
@@ -201,6 +225,7 @@ void TestJournalEntry::payablesLineOfThisBatch() {
 // a new one.
 void TestJournalEntry::ownVoucherLineReopensAndCancelKeepsTheLine() {
   EntryFixture f("JV");
+  f.creditPayablesOnBatchOne();
   QStringList seen;
   QStringList lineBefore, lineAfter;
   const auto line = [&](int row) {
@@ -243,6 +268,7 @@ void TestJournalEntry::ownVoucherLineReopensAndCancelKeepsTheLine() {
 // it. A batch another user removed since the list showed it does not open.
 void TestJournalEntry::editCancelAndChangedBatch() {
   EntryFixture f("JV");
+  f.creditPayablesOnBatchOne();
   f.prompts.answer(vbNo).answer(vbYes);
   test::whenModal([&](QWidget*) {
     QCOMPARE(f.ctl<QLabel>("lblLabel14")->text(), QStringLiteral("1"));

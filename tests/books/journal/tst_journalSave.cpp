@@ -159,7 +159,7 @@ void TestJournalSave::numbers() {
     lost.series.clear();
     const SavedBatch mended = books::journal::saveBatch(f.c(), reopened(f, entry("JV", day, lines), lost));
     QCOMPARE(QStringList({mended.batch, mended.printed}).join(u'|'), QStringLiteral("2|JV-2026-04-003"));
-    QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%'")), 3);
+    QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%' AND Batch NOT LIKE 'RA-%'")), 3);
     QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV2 WHERE Batch = '2'")), 1);
   }
   {
@@ -221,8 +221,8 @@ void TestJournalSave::overpayingWritesNothing() {
     books::journal::saveBatch(f.c(), entry("JV", day, {line("2010", "300.01", "0", "", "V200"), line("1021", "0", "300.01")}));
   });
   QCOMPARE(why, QStringLiteral("Voucher \u00abV200\u00bb would be overpaid by 0.01."));
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%'")), 1);
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JVDT WHERE Batch <> '1' AND Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%'")), 0);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV WHERE Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%' AND Batch NOT LIKE 'RA-%'")), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JVDT WHERE Batch <> '1' AND Batch NOT LIKE 'BC-%' AND Batch NOT LIKE 'ACR-%' AND Batch NOT LIKE 'DP-%' AND Batch NOT LIKE 'RA-%'")), 0);
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE CVSeries = 'JV' AND CVNo <> '1'")), 0);
   QCOMPARE(f.count(QStringLiteral("SELECT JVBatch FROM SYS")), counter);
   // Exactly what is owed passes.
@@ -239,7 +239,8 @@ void TestJournalSave::storedLinesMustBalance() {
                                             line("4020", "0", "0.01")}));
   });
   QCOMPARE(why, QStringLiteral("Debit Total must be equal to Credit Total "));
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM AR")), 2);  // the demo's two
+  // The demo's two (and its doctors' fees charged, "DA-…").
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM AR WHERE Batch NOT LIKE 'DA-%'")), 2);
 }
 
 // Cancel and delete take the batch's links and own voucher with them; AR
@@ -309,8 +310,9 @@ void TestJournalSave::failureWritesNothingAndTakesNoNumber() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Insert_Vouchers"), original);
   QCOMPARE(why, QStringLiteral("The registry is not reachable."));
   for (const char* table : {"AR", "ARDT", "tbDailyCharges"})
-    QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE Batch NOT IN ('1', '2')").arg(QLatin1String(table))),
-             0);  // the demo's two
+    QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM %1 WHERE Batch NOT IN ('1', '2') AND Batch NOT LIKE 'DA-%'")
+                         .arg(QLatin1String(table))),
+             0);  // the demo's two, and its doctors' fees charged
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE CVSeries = 'AR'")), 0);
   QCOMPARE(books::journal::saveBatch(f.c(), entry("AR", day, lines)).batch, QStringLiteral("3"));
 }
@@ -335,7 +337,7 @@ void TestJournalSave::editsAndClosedMonthOfOtherUsers() {
                  Params{day.toString(QStringLiteral("yyyyMM"))});
   QCOMPARE(failureOf([&] { books::journal::saveBatch(f.c(), entry("CR", day, lines)); }),
            QStringLiteral("The CR book is closed for March 2026 (202603)."));
-  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CRB WHERE Batch NOT LIKE 'DS-%'")), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM CRB WHERE Batch NOT LIKE 'DS-%' AND Batch NOT LIKE 'DF-%'")), 1);
 }
 
 // Two users each save 100 new batches at the same time: every number once,
@@ -367,9 +369,9 @@ void TestJournalSave::concurrentNewBatchesGetDistinctNumbers() {
   b.join();
   QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
   QCOMPARE(numbers.size(), 2 * kSaves);
-  // After the demo's two.
-  QCOMPARE(f.count(QStringLiteral("SELECT count(DISTINCT Batch) FROM AR")), 2 * kSaves + 2);
-  QCOMPARE(f.count(QStringLiteral("SELECT max(CAST(CAST(Batch AS TEXT) AS INTEGER)) FROM AR")), 2 * kSaves + 2);
+  // After the demo's two (its doctors' fees charged, "DA-…", aside).
+  QCOMPARE(f.count(QStringLiteral("SELECT count(DISTINCT Batch) FROM AR WHERE Batch NOT LIKE 'DA-%'")), 2 * kSaves + 2);
+  QCOMPARE(f.count(QStringLiteral("SELECT max(CAST(CAST(Batch AS TEXT) AS INTEGER)) FROM AR WHERE Batch NOT LIKE 'DA-%'")), 2 * kSaves + 2);
 }
 
 ORV_TEST_CLASS(TestJournalSave)

@@ -35,6 +35,7 @@ class TestCheckAdjust : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void voidReversesTheCheckVoucher();
+  void demoStaleCheckOfTheOldBooksVoids();
   void voidLinksAnExistingBatch();
   void voidRefusals();
   void staleOwesThePayeeAgain();
@@ -191,6 +192,22 @@ void TestCheckAdjust::staleRefusals() {
   QCOMPARE(stale("S0002"), QStringLiteral("The AP book is closed for March 2026 (202603)."));
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM AP")), vouchers);
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Batch IS NOT NULL")), 0);
+}
+
+// The demo's stale check 104405 belongs to the old books (its voucher in
+// no month of the books): voided in the demo month, the reversal puts the
+// check back on the bank and takes it off the supplies, and its month
+// closes into a ledger that balances.
+void TestCheckAdjust::demoStaleCheckOfTheOldBooksVoids() {
+  test::ChecksFixture f;
+  const qint64 id = f.c().Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE BankID = 1 AND CheckNo = '104405'"))
+                        .toLongLong();
+  const disbursements::AdjustedCheck done = disbursements::voidCheck(f.c(), voidOf(id));
+  QCOMPARE(f.rows(QStringLiteral("SELECT Code, Debit, Credit FROM JVDT WHERE Batch = ? ORDER BY SeqNo"), {done.document}),
+           (QStringList{"1021|7250000|0", "6310|0|7250000"}));
+  f.c().Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202603"), QStringLiteral("JV"), QStringLiteral("E0001")});
+  QCOMPARE(f.rows(QStringLiteral("SELECT SUM(Debit) - SUM(Credit) FROM GL WHERE Batch = ?"), {done.document}),
+           QStringList{"0"});
 }
 
 ORV_TEST_CLASS(TestCheckAdjust)

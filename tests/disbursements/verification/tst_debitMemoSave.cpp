@@ -424,9 +424,10 @@ void TestDebitMemoSave::editAgainstEdit() {
 }
 
 // The demo's step: a pending memo of the demo month on bank 1 paying part
-// of METRO MEDICAL's posted voucher, 1 % withheld on the net of VAT, and
-// the supplier voucher in full; it loads as any memo, lists as pending and
-// leaves the supplier voucher with nothing to pay.
+// of METRO MEDICAL's posted voucher and the supplier voucher in full, with
+// nothing withheld (each voucher withheld on its whole invoice); it loads as
+// any memo, lists as pending and leaves the supplier voucher with nothing
+// to pay.
 void TestDebitMemoSave::demoMemo() {
   VerificationFixture f;
   {
@@ -438,13 +439,14 @@ void TestDebitMemoSave::demoMemo() {
   const auto memo = disbursements::loadDebitMemo(f.c(), QStringLiteral("DM000001"));
   QVERIFY(memo && memo->refusal.isEmpty());
   QCOMPARE(memo->entry.bankID, qint16(1));
-  QCOMPARE(memo->entry.amount, amountOf("8880"));
+  QCOMPARE(memo->entry.amount, amountOf("8930"));
   QCOMPARE(memo->entry.payments.size(), 2);
   QCOMPARE(memo->entry.payments[0].apVoucher, test::kPosted);
   QCOMPARE(memo->entry.payments[0].amount, Currency(5600));
   QCOMPARE(memo->entry.payments[1].apVoucher, QStringLiteral("2026030003"));
   QCOMPARE(memo->entry.payments[1].amount, Currency(3330));
-  QCOMPARE(memo->entry.wtax[0].withheld, Currency(50));
+  QVERIFY(memo->entry.wtax.isEmpty());
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM WTAX WHERE CVNO = 'DM000001'")).toInt(), 0);
   QCOMPARE(app::GetAPVPaid(QStringLiteral("2026030003")), Currency(3330));
   QCOMPARE(app::GetAPVPaid(test::kPosted), Currency(5600));
   QCOMPARE(f.c().Call(QStringLiteral("sp_List_PendingVouchers"), {QStringLiteral("DM")}).Text(QStringLiteral("CVNo")),

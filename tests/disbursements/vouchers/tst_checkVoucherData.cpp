@@ -283,7 +283,7 @@ void TestCheckVoucherData::singleRecordAndPickLists() {
   const auto search = c.Call(QStringLiteral("sp_SearchCV"));
   QStringList found;
   for (auto s = search; !s.Eof(); s.MoveNext()) found << s.Text(0) + u'/' + s.Text(5);
-  QCOMPARE(found, (QStringList{"000004/104504", "M000005/104404", "M000004/104403", "M000003/104402", "M000002/104401",
+  QCOMPARE(found, (QStringList{"000004/104504", "M000005/104406", "M000004/104403", "M000003/104402", "M000002/104401",
                              "000003/104503", "000001/104501"}));
   c.Execute(QStringLiteral("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT) "
                            "VALUES ('000003', 3, 10000000, 20000, 178571, 'S0002', 'WC160', 120000, 1071429), "

@@ -40,8 +40,11 @@ struct OtherFixture {
     app::ResetGlobalVariables();
     app::UserCode = QStringLiteral("E0002");
     c().Call(QStringLiteral("sp_Update_AcctVend"), {kOtherAcct, kOtherPayee});
-    // The tests count the beginning lines of their own vouchers only.
-    c().Execute(QStringLiteral("DELETE FROM VouchersPayable WHERE Voucher = 'VP-0001'"));
+    // The tests count the beginning lines of their own vouchers only, and
+    // the open items of their own batches (the demo's accrual of the
+    // electricity, batch 1, is one on 2040).
+    c().Execute(QStringLiteral("DELETE FROM VouchersPayable WHERE Voucher LIKE 'VP-%'"));
+    c().Execute(QStringLiteral("UPDATE JV SET Cancelled = 1 WHERE Batch = '1'"));
   }
   ~OtherFixture() {
     runtime::setToday(std::nullopt);

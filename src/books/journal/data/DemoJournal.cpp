@@ -1,8 +1,8 @@
 // The demo's journal batches, one unposted batch in each book, entered as
 // the batch entry form saves them: the month's accrual of the electric bill
-// (JV; its payables line names no voucher, so the batch makes a voucher of
-// its own), a day's charges to in-patients (AR) and that day's collections
-// (CR).
+// (JV; the bill is not in yet, so the cost waits on the accrued expenses
+// until the supplier's voucher takes it up), a day's charges to in-patients
+// (AR) and that day's collections (CR).
 #include "books/journal/data/JournalData.h"
 #include "books/journal/data/JournalSave.h"
 #include "platform/runtime/DateText.h"
@@ -57,7 +57,7 @@ void fillJournals(db::Connection& c, const QDate& today) {
   saveBatch(c, "JV", "JV", day, "Accrual of electricity for the month",
             {{"6110", "ADM", "Electricity", 18000, 0},
              {"6110", "LAB", "Electricity", 12000, 0},
-             {"2010", "", "Accounts Payable - Trade", 0, 30000}});
+             {"2040", "", "Accrued Expenses Payable", 0, 30000}});
   saveBatch(c, "AR", "AR", day, "In-patient charges of the day",
             {{"1030", "", "Accounts Receivable - In-Patients", 25500, 0},
              {"4010", "NS2", "Room and Board - NURSING STATION - 2ND FLOOR WARDS", 0, 12000},

@@ -3,10 +3,11 @@
 // them), written through the check voucher procedures in the order the
 // check voucher's save writes them, then brought to their states through
 // the checks' own writes: one handed over to the cashier, one received by
-// the cashier, one released against the payee's receipt, one cancelled,
-// and one dated seven months back, still outstanding (a stale check to
-// void or stale). Last, a manual check of the bank, as the outstanding
-// checks window saves it.
+// the cashier, one released against the payee's receipt, one cancelled and
+// written again for its voucher, and one dated seven months back, still
+// outstanding (a stale check to void or stale). Last, a manual check of the
+// bank written before the books were taken over, as the outstanding checks
+// window saves it.
 #include "disbursements/checks/data/ChecksData.h"
 #include "database/Demo.h"
 #include "platform/runtime/DateText.h"
@@ -60,12 +61,18 @@ void fillChecks(db::Connection& c, const QDate& today) {
   qint64 ids[5] = {};
   for (int i = 0; i < 4; ++i) ids[i] = writeDemoCheckVoucher(c, checks[i], date);
   // Seven months back, posted, never cleared: past the six months a check
-  // stays good.
+  // stays good. It was written in the old books, before the year the ledger
+  // opens, and brought over with its check still out: like a manual check
+  // it belongs to no month of the books (period 000000), since the old
+  // books closed it and the bank's opening balance already takes it off.
   const QDate old = date.addMonths(-7);
   ids[4] = writeDemoCheckVoucher(c, checks[4], old);
-  c.Execute(QStringLiteral("UPDATE CDB SET Posted = 1, PostedBy = ?, PostedDate = ? WHERE CVNo = ?"),
-            db::Params{QString::fromLatin1(kDemoClerkEmployee), QDateTime(old.addDays(1), QTime(9, 0)),
-                       QString::fromLatin1(checks[4].cv)});
+  const QString oldCv = QString::fromLatin1(checks[4].cv);
+  c.Execute(QStringLiteral("UPDATE CDB SET Posted = 1, PostedBy = ?, PostedDate = ?, Period = '000000' WHERE CVNo = ?"),
+            db::Params{QString::fromLatin1(kDemoClerkEmployee), QDateTime(old.addDays(1), QTime(9, 0)), oldCv});
+  for (const char* table : {"CDBDT", "CHECKS"})
+    c.Execute(QStringLiteral("UPDATE %1 SET Period = '000000' WHERE CVNo = ?").arg(QLatin1String(table)),
+              db::Params{oldCv});
 
   // Handed over to the cashier.
   c.Execute(QStringLiteral("UPDATE CHECKS SET Transfer = 'A' WHERE CheckID = ?"), db::Params{ids[0]});
@@ -81,12 +88,19 @@ void fillChecks(db::Connection& c, const QDate& today) {
          {QString::fromLatin1(checks[3].checkNo), QString::fromLatin1(checks[3].cv), 1, QString::fromLatin1(checks[3].amount),
           QString::fromLatin1(kDemoClerkEmployee), QStringLiteral("Written out for the wrong amount"), ids[3]});
 
-  // A manual check of the bank, written by hand before the system.
+  // The voucher is paid by a check written again for the right amount.
+  c.Call(QStringLiteral("sp_Insert_Checks"), {QString::fromLatin1(checks[3].cv), QStringLiteral("1021"),
+                                              QStringLiteral("104406"), date, QString::fromLatin1(checks[3].payee),
+                                              checkDemoMoney(checks[3].amount), dates::period(date), date, 1, 0,
+                                              QString::fromLatin1(kDemoClerkEmployee)});
+
+  // A manual check of the bank, written by hand before the system, in the
+  // last days of the old books: the bank's opening balance is after it.
+  const QDate handWritten = QDate(today.addMonths(-1).year(), 1, 1).addDays(-10);
   c.Execute(QStringLiteral("INSERT INTO CHECKS (CheckNo, CVNo, Payee, GLBank, BankID, Amount, Period, ChkDate, "
                            "Date_Prepared, Date_Cleared, Encoder, Posted) "
                            "VALUES ('100950', '', 'MANILA WATER COMPANY', '1021', 1, ?, '000000', ?, ?, NULL, ?, 1)"),
-            db::Params{checkDemoMoney("2310.00"), date.addDays(-3), date.addDays(-3),
-                       QString::fromLatin1(kDemoClerkEmployee)});
+            db::Params{checkDemoMoney("2310.00"), handWritten, handWritten, QString::fromLatin1(kDemoClerkEmployee)});
 
   // A staled check goes back to the payee as a payable: the non-trade
   // payables account takes it.

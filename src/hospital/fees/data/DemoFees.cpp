@@ -4,8 +4,13 @@
 // demo day: cash, company and PHIC (whose official receipts are a month
 // older), with house cases, hemodialysis, handling, card payments with a
 // bank charge, VAT and non-VAT doctors, and apostrophes in a patient and a
-// company.
+// company. Then the books' side of those fees: the doctors' fees taken up on
+// Doctors' Fees Payable as the cashiers collected or charged them, the
+// readers' fees on Readers' Fees Payable as the readings were done, so that
+// the fee vouchers draw on what the ledger holds.
+#include "database/BankLines.h"
 #include "hospital/fees/data/FeesData.h"
+#include "platform/runtime/DateText.h"
 
 namespace orv::database::demo {
 
@@ -86,7 +91,89 @@ const DemoReaderFee kDemoReaderFees[] = {
     {1, "IP-25005", "DR-0103", "MRI-SPINE", "ESPINO, JUAN C.", 2500, 1, 0, 0},
 };
 
+struct AccrualLine {
+  QString code;
+  QString description;
+  Currency debit, credit;
+};
+
+// A journal batch of a typed number (the drawn numbers stay the demo's),
+// unposted, as the hospital upload leaves its batches: "CRB", "AR" or "JV".
+void accrualBatch(db::Connection& c, const QString& table, const QString& batch, const QDate& date,
+                  const QString& particular, const QList<AccrualLine>& lines) {
+  const QString period = dates::period(date);
+  const QString type = table == QLatin1String("CRB") ? QStringLiteral("CR") : table;
+  Currency total;
+  for (const AccrualLine& l : lines) total += l.debit;
+  const QVariant amount = db::Params::money(total);
+  c.Execute(QStringLiteral("INSERT INTO %1 (Batch, BatchDate, BatchType, Debits, Credits, Total, Period, Particular, "
+                           "Encoder, Posted, Cancelled, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)")
+                .arg(table),
+            db::Params{batch, date, type, amount, amount, amount, period, particular, latin(kDemoClerkEmployee),
+                       date.startOfDay()});
+  int seq = 0;
+  for (const AccrualLine& l : lines)
+    c.Execute(QStringLiteral("INSERT INTO %1DT (Batch, SeqNo, Period, Code, Dept, BatchDate, Description, Debit, Credit) "
+                             "VALUES (?, ?, ?, ?, '', ?, ?, ?, ?)")
+                  .arg(table),
+              db::Params{batch, ++seq, period, l.code, date, l.description, db::Params::money(l.debit),
+                         db::Params::money(l.credit)});
+  noteBankLines(c, type, {batch});
+}
+
 }  // namespace
+
+void fillFeeAccruals(db::Connection& c, const QDate&) {
+  const QString doctors = QStringLiteral("2021");
+  // The doctors' fees by day and kind: the hospital's (cash, company, PHIC)
+  // and the receipts of the hand-entered vouchers (a company's, else cash).
+  QMap<QDate, QMap<QString, Currency>> days;
+  for (auto r = c.OpenRecordset(QStringLiteral(
+           "SELECT TransDate, TransType, SUM(Amount) FROM BILLING.tbDoctorsFee GROUP BY TransDate, TransType "
+           "UNION ALL SELECT d.ReceiptDate, CASE WHEN COALESCE(d.Company, '') = '' THEN 'C' ELSE 'AR' END, "
+           "SUM(d.Amount) FROM PFVoucherDetails d JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher "
+           "WHERE v.VoucherType = 'PE' GROUP BY d.ReceiptDate, CASE WHEN COALESCE(d.Company, '') = '' THEN 'C' "
+           "ELSE 'AR' END"));
+       !r.Eof(); r.MoveNext())
+    days[r.Value(0).toDate()][r.Text(1).trimmed()] += r.Money(2);
+  for (auto day = days.cbegin(); day != days.cend(); ++day) {
+    const QString tag = day.key().toString(QStringLiteral("yyyyMMdd"));
+    const Currency cash = day->value(QStringLiteral("C"));
+    if (!cash.isZero())
+      accrualBatch(c, QStringLiteral("CRB"), QStringLiteral("DF-") + tag, day.key(),
+                   QStringLiteral("Doctors' fees collected by the cashiers"),
+                   {{QStringLiteral("1010"), QStringLiteral("Cash on Hand - Cashier"), cash, {}},
+                    {doctors, QStringLiteral("Doctors' Fees Payable"), {}, cash}});
+    const Currency companies = day->value(QStringLiteral("AR")), phic = day->value(QStringLiteral("PH"));
+    if (companies.isZero() && phic.isZero()) continue;
+    QList<AccrualLine> lines;
+    if (!companies.isZero())
+      lines << AccrualLine{QStringLiteral("1033"), QStringLiteral("Accounts Receivable - HMOs and Companies"),
+                           companies, {}};
+    if (!phic.isZero())
+      lines << AccrualLine{QStringLiteral("1032"), QStringLiteral("Accounts Receivable - PhilHealth"), phic, {}};
+    lines << AccrualLine{doctors, QStringLiteral("Doctors' Fees Payable"), {}, companies + phic};
+    accrualBatch(c, QStringLiteral("AR"), QStringLiteral("DA-") + tag, day.key(),
+                 QStringLiteral("Doctors' fees charged to companies and PhilHealth"), lines);
+  }
+
+  // The readers' fees of each day's readings: the readers' share of the
+  // radiology fees, owed to the readers.
+  const QString readers =
+      c.Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ReadersFeeAPCode' AND Client = ''"))
+          .toString()
+          .trimmed();
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT ResultDate, SUM(ReadersFee) FROM tbDailyReadersFee "
+                                               "GROUP BY ResultDate ORDER BY ResultDate"));
+       !r.Eof(); r.MoveNext()) {
+    const QDate day = r.Value(0).toDate();
+    const Currency fees = r.Money(1);
+    accrualBatch(c, QStringLiteral("JV"), QStringLiteral("RA-") + day.toString(QStringLiteral("yyyyMMdd")), day,
+                 QStringLiteral("Readers' fees of the day's readings"),
+                 {{QStringLiteral("4040"), QStringLiteral("Radiology Fees - readers' share"), fees, {}},
+                  {readers, QStringLiteral("Readers' Fees Payable"), {}, fees}});
+  }
+}
 
 void fillFees(db::Connection& c, const QDate& today) {
   // The settings: every professional-fee switch but the range of days.

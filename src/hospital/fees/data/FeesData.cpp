@@ -52,6 +52,7 @@ void register_hospital_fees() {
   // After the payables vouchers, whose chart, payees and doctors it uses,
   // and the hospital upload's days (its revenue code "MD" stands).
   database::demo::addFill(122, database::demo::fillFees);
+  database::demo::addFill(124, database::demo::fillFeeAccruals);
   database::UseList::contribute(QStringLiteral("account"), {{"Professional-fee expense lines", "PFVoucherExpense", "Acct"}});
   database::UseList::contribute(QStringLiteral("cost center"),
                                 {{"Professional-fee expense lines", "PFVoucherExpense", "Dept"}});

@@ -82,4 +82,9 @@ namespace orv::database::demo {
 // day; the saved voucher is added by the fees' subsystem (it saves through
 // the payables save).
 void fillFees(db::Connection& c, const QDate& today);
+// The books' side of the fees, after the fee vouchers: each day's doctors'
+// fees the cashiers collected or charged (the hand-entered receipts
+// included) taken up on the doctors' fees payable, and each day's readers'
+// fees on the readers' fees payable, as the hospital upload books them.
+void fillFeeAccruals(db::Connection& c, const QDate& today);
 }

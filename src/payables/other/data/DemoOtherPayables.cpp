@@ -7,7 +7,13 @@
 //     batches ACR-0001 and ACR-0002;
 //   - a vouchers-payable header VP-0001 of the Doctors' Fees Payable
 //     account (DR. RAMON S. VILLANUEVA's professional fees brought over
-//     from the old books), with two beginning-balance lines.
+//     from the old books), with two beginning-balance lines;
+//   - the payees' opening vouchers behind the payables accounts' opening
+//     balances (VP-0002 to VP-0005: two suppliers on the trade payables,
+//     two service companies on the non-trade payables), so that the AP
+//     reports hold what the ledger opens with.
+// Every beginning line is dated before the year the ledger opens, whose
+// entered beginning balances carry what the headers still owe.
 // The batches and the header take typed numbers, so the numbers the
 // program draws next stay those of the rest of the demo.
 #include "database/BankLines.h"
@@ -54,21 +60,39 @@ void fillOtherPayables(db::Connection& c, const QDate& today) {
     noteBankLines(c, QStringLiteral("JV"), {batch});
   }
 
-  // The header of a voucher of the old books and its beginning balances.
-  const QString voucher = QStringLiteral("VP-0001");
-  const QDate opened(today.year(), 1, 1);  // the books were taken over at the start of the year
-  c.Call(QStringLiteral("sp_Update_AP"),
-         {QStringLiteral("D0001"), voucher, opened, QVariant(), opened,
-          QStringLiteral("Professional fees brought over from the old books"), QStringLiteral("0"),
-          QStringLiteral("DR. RAMON S. VILLANUEVA"), dates::period(opened), latin(kDemoClerkEmployee), 1, 0, 1,
-          QStringLiteral("2021")});
-  const QDate cutOff = monthStart.addDays(-1);
-  c.Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
-         {voucher, 1, QStringLiteral("0"), QStringLiteral("42500.00"), QStringLiteral("2021"),
-          monthStart.addMonths(-2), QStringLiteral("BEGINNING BALANCE")});
-  c.Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
-         {voucher, 2, QStringLiteral("12500.00"), QStringLiteral("0"), QStringLiteral("2021"), cutOff,
-          QStringLiteral("Paid before the cut-over")});
+  // The headers of the vouchers of the old books and their beginning
+  // balances, taken over at the start of the year.
+  const QDate opened(today.year(), 1, 1);
+  const QDate cutOff = opened.addDays(-1);
+  const struct {
+    const char *voucher, *vendor, *payee, *account, *particular, *owed, *paid;
+    int monthsBack;  // when the old books took it up, before the cut-over
+  } headers[] = {
+      {"VP-0001", "D0001", "DR. RAMON S. VILLANUEVA", "2021", "Professional fees brought over from the old books",
+       "42500.00", "12500.00", 2},
+      {"VP-0002", "S0003", "PACIFIC DIAGNOSTICS PHILIPPINES, INC.", "2010", "Laboratory reagents owed at the cut-over",
+       "550000.00", "0", 2},
+      {"VP-0003", "S0004", "VISAYAS IMAGING SUPPLIES CO.", "2010", "X-ray films and supplies owed at the cut-over",
+       "400000.00", "0", 1},
+      {"VP-0004", "U0005", "GUARDIAN SECURITY AGENCY, INC.", "2020", "Security services owed at the cut-over",
+       "180000.00", "0", 1},
+      {"VP-0005", "U0004", "BAYANIHAN LAUNDRY SERVICES", "2020", "Laundry services owed at the cut-over",
+       "120000.00", "0", 1},
+  };
+  for (const auto& h : headers) {
+    const QString voucher = latin(h.voucher);
+    c.Call(QStringLiteral("sp_Update_AP"),
+           {latin(h.vendor), voucher, opened, QVariant(), opened, latin(h.particular), QStringLiteral("0"),
+            latin(h.payee), dates::period(opened), latin(kDemoClerkEmployee),
+            QLatin1String(h.account) == QLatin1String("2020") ? 0 : 1, 0, 1, latin(h.account)});
+    c.Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
+           {voucher, 1, QStringLiteral("0"), latin(h.owed), latin(h.account), opened.addMonths(-h.monthsBack),
+            QStringLiteral("BEGINNING BALANCE")});
+    if (Currency::parse(latin(h.paid)).isZero()) continue;
+    c.Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
+           {voucher, 2, latin(h.paid), QStringLiteral("0"), latin(h.account), cutOff,
+            QStringLiteral("Paid before the cut-over")});
+  }
 }
 
 }  // namespace orv::database::demo
