@@ -85,13 +85,7 @@ struct ClosedDemo {
   QHash<QString, Currency> agingByAccount() {
     QHash<QString, Currency> out;
     for (auto r = c.Call(QStringLiteral("sp_Report_APAging"), {month}); !r.Eof(); r.MoveNext()) {
-      QString account = r.HasField(QStringLiteral("Acct")) ? r.Text(QStringLiteral("Acct")).trimmed() : QString();
-      if (account.isEmpty())
-        account = c.Scalar(QStringLiteral("SELECT Acct FROM AP WHERE Voucher = ?"),
-                           db::Params{r.Text(QStringLiteral("Voucher")).trimmed()})
-                      .toString()
-                      .trimmed();
-      out[account] += r.Money(QStringLiteral("Balance"));
+      out[r.Text(QStringLiteral("Account")).trimmed()] += r.Money(QStringLiteral("Balance"));
     }
     return out;
   }
@@ -142,7 +136,6 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
   // fees payable are the vouchers (and the payments not yet applied) the
   // aging lists on each.
   const QHash<QString, Currency> aging = d.agingByAccount();
-  QEXPECT_FAIL("", "waits for the AP aging's unapplied payments and subtotals per payables account", Continue);
   QCOMPARE(aging.value(QStringLiteral("2010")), -d.balance(QStringLiteral("2010")));
 
   // The fee accounts: what the fee vouchers still owe on each, and the fees
@@ -177,7 +170,6 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
   // purchase documents.
   c.Call(QStringLiteral("spLoad_VATMonthly"), {kAdmin, d.month, QString()});
   const Currency inputTax = d.sum(c.Call(QStringLiteral("spReport_VAT"), {kAdmin}), QStringLiteral("InputTax"));
-  QEXPECT_FAIL("", "waits for VAT purchases following the credit memos' VAT", Continue);
   QCOMPARE(inputTax, -d.credited(QStringLiteral("1060")));
 
   // The expanded withholding: the working paper, the certificates and the
