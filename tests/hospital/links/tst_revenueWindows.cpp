@@ -176,7 +176,7 @@ class TestRevenueWindows : public QObject {
              listRow(w, "lvwCodes", QStringLiteral("MD"))->text(2);
       click(button(w, "cmdIgnore"));
     });
-    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Account 4099 is no longer on file.")});
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Account 4099 is not on file.")});
     QCOMPARE(kept, QStringLiteral("MD|4099|2021"));
     QCOMPARE(ownRow(f, "MD"), QStringLiteral("2021|2021|2021|"));
     ORV_VERIFY_PROMPTS(f.prompts);

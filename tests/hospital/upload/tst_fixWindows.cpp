@@ -263,7 +263,7 @@ class TestUploadFixWindows : public QObject {
     QCOMPARE(before, QStringList{"SPECIAL LOAN|SP'L"});
     QVERIFY(stayed);
     QCOMPARE(after, before);
-    QCOMPARE(f.prompts.messages(), QStringList{"Cost center TMPX is no longer on file."});
+    QCOMPARE(f.prompts.messages(), QStringList{"Cost center TMPX is not on file."});
     QCOMPARE(f.one("SELECT COUNT(*) FROM Payroll_Codes_Link WHERE ppCode = 'SP''L'"), QString("0"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
