@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "database/InUse.h"
 #include "database/ProcedureSupport.h"
 
 namespace orv::database {
@@ -28,6 +29,17 @@ const MasterFile& fileOf(Master kind) {
   for (const MasterFile& f : kMasterFiles)
     if (f.kind == kind) return f;
   return kMasterFiles[0];
+}
+
+// The refusal of a code its master file does not hold. A code still stored
+// somewhere (a link, a document, the ledger) was on file when that was
+// written and has left since: "no longer on file". Otherwise nothing tells
+// that it ever was: "not on file" (a code typed that never existed, or one
+// removed before anything stored it).
+QString notOnFile(db::Connection& c, const MasterFile& f, const QString& code) {
+  const bool stored = !UseList::of(QLatin1String(f.useKind)).find(c, code).Eof();
+  return QStringLiteral("%1 %2 is %3 on file.")
+      .arg(QLatin1String(f.label), code, stored ? QStringLiteral("no longer") : QStringLiteral("not"));
 }
 
 }  // namespace
@@ -60,7 +72,7 @@ void holdCodes(db::Connection& c, Master kind, const QStringList& codes) {
   for (; !rs.Eof(); rs.MoveNext()) found.insert(rs.Text(0).trimmed().toUpper());
   for (const QString& code : wanted)
     if (!found.contains(code.toUpper()))
-      refuse("holdCodes", QStringLiteral("%1 %2 is no longer on file.").arg(QLatin1String(f.label), code), errNotOnFile);
+      refuse("holdCodes", notOnFile(c, f, code), errNotOnFile);
 }
 
 bool lockForDelete(db::Connection& c, Master kind, const QString& code) {

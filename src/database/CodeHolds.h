@@ -14,9 +14,10 @@ enum class Master { Payee, Account, GLGroup, CostCenter, Period };
 // PostgreSQL each code's master row is read FOR KEY SHARE: a delete, which
 // locks the row FOR UPDATE before it looks for uses (lockForDelete), waits
 // until the writer commits and then finds the code used; a delete that
-// committed first has taken the row, and the code is refused with
-// "<kind> <code> is no longer on file." (errNotOnFile), so nothing is
-// written that points at a missing code. SQLite's write transaction
+// committed first has taken the row, and the code is refused (errNotOnFile),
+// so nothing is written that points at a missing code: "<kind> <code> is no
+// longer on file." when something still stores the code (it was on file
+// and has left), else "<kind> <code> is not on file.". SQLite's write transaction
 // (BEGIN IMMEDIATE) already runs alone; the codes are checked the same way.
 // Empty codes are skipped, codes compare without regard to case. A period
 // needs no row of its own (a month without one is valid): its row, when

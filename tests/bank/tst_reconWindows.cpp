@@ -226,6 +226,8 @@ class TestReconWindows : public QObject {
     lvw->sortByColumn(bank::frmChkClear_2::colDocument, Qt::AscendingOrder);
     QCOMPARE(rows(), (QStringList{"CR-05 -", "JV-CHG x"}));
 
+    // A tick changed since the load: leaving asks, No (the default) stays.
+    item(QStringLiteral("JV-CHG"))->setCheckState(0, Qt::Unchecked);
     f.prompts.answer(forms::vbNo);
     form.window()->close();
     QVERIFY(form.IsLoaded());
@@ -235,6 +237,7 @@ class TestReconWindows : public QObject {
     const QString question = QStringLiteral("Changes will be ignored! Do you wish to cancel?");
     QCOMPARE(f.prompts.messages(), (QStringList{"Do you want to change the clearing date?", question, question,
                                                 question, question}));
+    QCOMPARE(f.prompts.last().style, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
     QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'CR-04'")),
              QStringLiteral("2024-03-26"));
   }

@@ -104,7 +104,7 @@ void TestCodeHolds::deleteAgainstVoucherSave_data() {
 // A voucher save and the delete of a code it stores, at once: whichever
 // holds the code first, the other waits for it. Save first: the delete then
 // finds the code used and leaves it. Delete first: the save is refused (the
-// code is no longer on file) and writes nothing; a period needs no row of
+// code is not on file) and writes nothing; a period needs no row of
 // its own, so that save goes on. Either way no voucher names a missing code.
 void TestCodeHolds::deleteAgainstVoucherSave() {
   QFETCH(QString, kind);
@@ -159,7 +159,7 @@ void TestCodeHolds::deleteAgainstVoucherSave() {
     QCOMPARE(count(k.master), 1);
     QVERIFY(count(k.stored) > 0);
   } else if (k.rowRequired) {
-    QVERIFY2(outcome.endsWith(QStringLiteral("%1 is no longer on file. (not on file)").arg(k.code)), qPrintable(outcome));
+    QVERIFY2(outcome.endsWith(QStringLiteral("%1 is not on file. (not on file)").arg(k.code)), qPrintable(outcome));
     QCOMPARE(count(k.master), 0);
     QCOMPARE(count(k.stored), 0);
     QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM AP")).toInt(), vouchersBefore);

@@ -293,6 +293,79 @@ void pickRowWith(const QString& part) {
   });
 }
 
+// Opens an entry window (from the list `through` when named, on its first
+// row; by `open` when given), types a key where it puts the focus or into
+// its first box when `type` is set, and leaves it by `leave`. What that did:
+// "asked, " when a question came, then "open" or "closed" (or "not shown",
+// "opened <window> first", "nothing listed in <list>"); the questions are
+// in the session's prompts.
+QString leaveEntryWindow(ProgramSession& session, app::frmMain& m, const QString& name, const QString& through,
+                         bool type, const std::function<void(QWidget*)>& leave,
+                         const std::function<void()>& open = {}) {
+  QString outcome = QStringLiteral("not shown");
+  session.prompts.clear();
+  QTimer poll;
+  poll.setInterval(10);
+  bool done = false, listUsed = false;
+  int waits = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    // The list the window is opened from: its first row is credited, and
+    // the list is closed once the window is done with.
+    if (!through.isEmpty() && w->objectName() == through) {
+      auto* post = w->findChild<QPushButton*>(QStringLiteral("cmdPost"));
+      if (!done && (!post || !post->isEnabled())) {
+        done = true;
+        outcome = QStringLiteral("nothing listed in %1").arg(through);
+      }
+      if (done) static_cast<QDialog*>(w)->reject();
+      else if (!listUsed) {
+        listUsed = true;
+        QTimer::singleShot(0, post, &QPushButton::click);
+      }
+      return;
+    }
+    if (done) return;
+    // Keys reach a window the clerk can type into: the active one. (A
+    // window's own shortcuts, as a cancel button's Esc, answer only there.)
+    if (QApplication::activeWindow() != w && ++waits < 200) return;
+    done = true;
+    if (w->objectName() != name) {
+      outcome = QStringLiteral("opened %1 first").arg(w->objectName());
+      if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+      return;
+    }
+    // A key typed where the window puts the focus, or into its first box.
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box || box->isReadOnly() || !w->isAncestorOf(box))
+      for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+          box = e;
+          break;
+        }
+    if (box && type) {
+      box->setFocus();
+      QTest::keyClicks(box, QStringLiteral("7"));
+    }
+    const QPointer<QWidget> window(w);
+    leave(w);
+    QCoreApplication::processEvents();
+    outcome = QStringLiteral("%1%2").arg(session.prompts.seen().isEmpty() ? QString() : QStringLiteral("asked, "),
+                                        window && window->isVisible() ? QStringLiteral("open")
+                                                                       : QStringLiteral("closed"));
+    if (window && window->isVisible()) {
+      if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->reject();
+      else window->close();
+    }
+  });
+  poll.start();
+  if (open) open();
+  else app::openForm(through.isEmpty() ? name : through, m.window());
+  poll.stop();
+  return outcome;
+}
+
 }  // namespace
 
 class TestProgram : public QObject {
@@ -302,6 +375,7 @@ class TestProgram : public QObject {
   void everyNameTheWindowsLookUpIsRegistered();
   void everyBookEntryHasOneOwner();
   void escInAnEntryWindowIsItsCancelButton();
+  void questionsBeforeDroppingWorkDefaultToNo();
   void everyReportTheSourcesOpenShips();
   void fixturesNeverTakeAShippedName();
   void everyWindowOpensVisibleInASmallFrame();
@@ -405,67 +479,7 @@ void TestProgram::escInAnEntryWindowIsItsCancelButton() {
   jv->click();
   // What one way out did: "asked", and "open" or "closed".
   const auto run = [&](const QString& name, const QString& through, const std::function<void(QWidget*)>& leave) {
-    QString outcome = QStringLiteral("not shown");
-    session.prompts.clear();
-    QTimer poll;
-    poll.setInterval(10);
-    bool done = false, listUsed = false;
-    int waits = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w || !w->isVisible()) return;
-      // The list the window is opened from: its first row is credited, and
-      // the list is closed once the window is done with.
-      if (!through.isEmpty() && w->objectName() == through) {
-        auto* post = w->findChild<QPushButton*>(QStringLiteral("cmdPost"));
-        if (!done && (!post || !post->isEnabled())) {
-          done = true;
-          outcome = QStringLiteral("nothing listed in %1").arg(through);
-        }
-        if (done) static_cast<QDialog*>(w)->reject();
-        else if (!listUsed) {
-          listUsed = true;
-          QTimer::singleShot(0, post, &QPushButton::click);
-        }
-        return;
-      }
-      if (done) return;
-      // Keys reach a window the clerk can type into: the active one. (A
-      // window's own shortcuts, as a cancel button's Esc, answer only there.)
-      if (QApplication::activeWindow() != w && ++waits < 200) return;
-      done = true;
-      if (w->objectName() != name) {
-        outcome = QStringLiteral("opened %1 first").arg(w->objectName());
-        if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
-        return;
-      }
-      // A key typed where the window puts the focus, or into its first box.
-      auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-      if (!box || box->isReadOnly() || !w->isAncestorOf(box))
-        for (QLineEdit* e : w->findChildren<QLineEdit*>())
-          if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
-            box = e;
-            break;
-          }
-      if (box) {
-        box->setFocus();
-        QTest::keyClicks(box, QStringLiteral("7"));
-      }
-      const QPointer<QWidget> window(w);
-      leave(w);
-      QCoreApplication::processEvents();
-      outcome = QStringLiteral("%1%2").arg(session.prompts.seen().isEmpty() ? QString() : QStringLiteral("asked, "),
-                                          window && window->isVisible() ? QStringLiteral("open")
-                                                                         : QStringLiteral("closed"));
-      if (window && window->isVisible()) {
-        if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->reject();
-        else window->close();
-      }
-    });
-    poll.start();
-    app::openForm(through.isEmpty() ? name : through, m.window());
-    poll.stop();
-    return outcome;
+    return leaveEntryWindow(session, m, name, through, true, leave);
   };
   QStringList differ;
   for (const auto& wnd : windows) {
@@ -481,6 +495,51 @@ void TestProgram::escInAnEntryWindowIsItsCancelButton() {
       differ << QStringLiteral("%1: Esc %2, %3 %4").arg(name, byEsc, QString::fromLatin1(wnd.cancel), byButton);
   }
   QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u'\n')));
+}
+
+// The entry windows that ask before typed work is dropped: a key typed,
+// then Esc: the window's own question, with No as its default button (Esc
+// then Enter keeps the work), and the window stays. Left with nothing
+// typed, the window asks nothing and closes.
+void TestProgram::questionsBeforeDroppingWorkDefaultToNo() {
+  const struct {
+    const char* form;
+    const char* question;
+    const char* title;
+  } windows[] = {
+      {"frmPFVEntry", "Changes will be ignored! Do you wish to proceed?", "Warning!"},
+      {"frmJournEntry", "Changes will be ignored! Do you really wish to Exit?", "Warning"},
+      {"frmAPVEntryPurchase", "Changes will be ignored! Do you wish to proceed?", "Warning!"},
+  };
+  ProgramSession session;
+  app::frmMain& m = session.frame();
+  // The journal batch entry is opened from its book: the JV book is open.
+  auto* jv = m.window()->findChild<QAbstractButton*>(QStringLiteral("cmdJV"));
+  QVERIFY(jv);
+  jv->click();
+  const auto esc = [](QWidget* w) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+  };
+  QStringList wrong;
+  for (const auto& wnd : windows) {
+    const QString name = QString::fromLatin1(wnd.form);
+    std::function<void()> open;
+    if (name == QLatin1String("frmAPVEntryPurchase"))
+      open = [&] { forms::instance<purchases::frmAPVEntryPurchase>().ShowModal(m.window()); };
+    const QString typed = leaveEntryWindow(session, m, name, QString(), true, esc, open);
+    QStringList asked;
+    for (const forms::PromptRecord& p : session.prompts.seen())
+      asked << QStringLiteral("%1 [%2] %3").arg(p.text, p.title).arg(p.style);
+    const QString expected = QStringLiteral("%1 [%2] %3")
+                                 .arg(QString::fromLatin1(wnd.question), QString::fromLatin1(wnd.title))
+                                 .arg(forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+    if (typed != QLatin1String("asked, open") || asked != QStringList{expected})
+      wrong << QStringLiteral("%1 typed: %2 (%3)").arg(name, typed, asked.join(QStringLiteral("; ")));
+    const QString untouched = leaveEntryWindow(session, m, name, QString(), false, esc, open);
+    if (untouched != QLatin1String("closed"))
+      wrong << QStringLiteral("%1 untouched: %2 (%3)").arg(name, untouched, session.prompts.messages().join(u';'));
+  }
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 void TestProgram::everyReportTheSourcesOpenShips() {

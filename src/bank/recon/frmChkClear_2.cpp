@@ -166,9 +166,10 @@ bool frmChkClear_2::Unsaved() const {
   return false;
 }
 
+// No, the default, keeps the ticks.
 bool frmChkClear_2::AskCancel() {
-  return forms::MsgBox(kChkClearCancelQuestion, forms::vbYesNo | forms::vbQuestion, QStringLiteral("Warning")) !=
-         forms::vbNo;
+  return forms::MsgBox(kChkClearCancelQuestion, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                       QStringLiteral("Warning")) == forms::vbYes;
 }
 
 void frmChkClear_2::lvwChecks_ItemChanged(QTreeWidgetItem* item, int column) {
@@ -215,14 +216,14 @@ void frmChkClear_2::cmdSave_Click() {
 }
 
 void frmChkClear_2::cmdCancel_Click() {
-  if (!AskCancel()) return;
+  if (Unsaved() && !AskCancel()) return;
   leaving_ = true;
   Unload();
 }
 
 // The close box asks as Cancel does.
 void frmChkClear_2::Form_QueryUnload(bool& cancel) {
-  if (leaving_) return;
+  if (leaving_ || !Unsaved()) return;
   if (!AskCancel()) cancel = true;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorNumbers.h"
+#include "ui/EntryState.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::books::journal {
@@ -248,6 +249,7 @@ void frmJournEntry::Form_Load() {
     DisplayDebitCredit();
     DisplayAccounts();
   }
+  shownState_ = entryState();
 }
 
 void frmJournEntry::Form_Unload() {}
@@ -259,9 +261,16 @@ void frmJournEntry::Form_QueryUnload(bool& cancel) {
   else cancel = true;
 }
 
+QString frmJournEntry::entryState() const {
+  return ui::EntryState({ui_.txtParticular, ui_.dtpBatchDate, ui_.cboBatchType, ui_.grdAccounts});
+}
+
+// Asks only when the batch differs from what was opened (a new batch:
+// empty); No, the default, keeps it.
 bool frmJournEntry::askToLeave() {
-  if (MsgBox(QStringLiteral("Changes will be ignored! Do you really wish to Exit?"), vbYesNo | vbQuestion,
-             QStringLiteral("Warning")) == vbYes)
+  if (entryState() == shownState_) return true;
+  if (MsgBox(QStringLiteral("Changes will be ignored! Do you really wish to Exit?"),
+             vbYesNo | vbQuestion | forms::vbDefaultButton2, QStringLiteral("Warning")) == vbYes)
     return true;
   ui_.grdAccounts->setFocus();
   return false;

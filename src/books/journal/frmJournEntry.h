@@ -53,6 +53,7 @@ class frmJournEntry : public forms::Form {
  private:
   void InitGrdAccounts();
   bool askToLeave();
+  QString entryState() const;
   void ClearValues();
   void InitBatchTypes();
   void SetBatchType(const QString& type);
@@ -106,6 +107,7 @@ class frmJournEntry : public forms::Form {
   QString dailyTable_;
   bool hasSubCode_ = false;
   bool changed_ = false;
+  QString shownState_;  // the batch as opened
   // Set once the window is leaving on purpose (saved, deleted, Close answered).
   bool leaving_ = false;
 };

@@ -78,6 +78,7 @@ void frmChkReceive::emptyList() {
   ui_.cmdList->setEnabled(false);
   loadedBank_ = -1;
   loadedDate_ = QDate();
+  loadedTicks_.clear();
 }
 
 void frmChkReceive::LoadBankAccounts() { bankCodes_ = fillBankList(ui_.cmbAccount); }
@@ -107,6 +108,7 @@ void frmChkReceive::LoadOrders() {
   }
   ui_.lvwChecks->setSortingEnabled(true);
   forms::FitColumns(ui_.lvwChecks);
+  loadedTicks_ = tickState();
 }
 
 void frmChkReceive::txtSearch_Change() {
@@ -141,9 +143,24 @@ void frmChkReceive::cmdList_Click() {
                        100, false, {});
 }
 
+// The ticks as they stand, one mark a row by its check's id.
+QString frmChkReceive::tickState() const {
+  QStringList marks;
+  for (int i = 0; i < ui_.lvwChecks->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = ui_.lvwChecks->topLevelItem(i);
+    marks << item->text(kRecvID) + (item->checkState(kRecvNumber) == Qt::Checked ? u'+' : u'-');
+  }
+  marks.sort();
+  return marks.join(u' ');
+}
+
+// Asks only when a tick differs from the list as loaded; No, the default,
+// keeps them.
 void frmChkReceive::cmdCancel_Click() {
-  if (forms::MsgBox(QStringLiteral("Changes will be ignored! Do you wish to cancel?"),
-                    forms::vbYesNo + forms::vbQuestion, QStringLiteral("Warning")) == forms::vbNo)
+  if (tickState() != loadedTicks_ &&
+      forms::MsgBox(QStringLiteral("Changes will be ignored! Do you wish to cancel?"),
+                    forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                    QStringLiteral("Warning")) != forms::vbYes)
     return;
   Unload();
 }

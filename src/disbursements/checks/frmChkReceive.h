@@ -34,6 +34,7 @@ class frmChkReceive : public forms::Form {
   void cmdList_Click();
   void cmdCancel_Click();
   void emptyList();
+  QString tickState() const;
 
   struct Controls {
     QComboBox* cmbAccount = nullptr;
@@ -45,6 +46,7 @@ class frmChkReceive : public forms::Form {
   QString receiveDate_;
   QList<int> bankCodes_;
   int loadedBank_ = -1;  // the bank of the last load; -1 none
+  QString loadedTicks_;  // tickState() as loaded
   QDate loadedDate_;
   QString loadedBankName_;
   bool sortAscending_ = true;

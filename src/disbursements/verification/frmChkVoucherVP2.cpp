@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -124,6 +125,10 @@ void frmChkVoucherVP2::buildControls(QWidget* w) {
     if (ui_.validation->validateActive() && !TransType_.isEmpty()) ui_.tabVoucher->setFocus();
   });
 
+  // F1 in the number, in manual mode: the pending check vouchers to pick from.
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), ui_.txtCVNO, nullptr, nullptr, Qt::WidgetShortcut);
+  on(f1, &QShortcut::activated, QStringLiteral("txtCVNo_KeyDown"), [this] { txtCVNo_KeyDown(); });
+
   on(ui_.grdVoucher, &ui::ctlGrid::ValidateEntry, QStringLiteral("grdVoucher_ValidateEntry"),
      [this](bool& cancel) { grdVoucher_ValidateEntry(cancel); });
   on(ui_.grdVoucher, &ui::ctlGrid::AfterValidate, QStringLiteral("grdVoucher_AfterValidate"),
@@ -220,6 +225,15 @@ void frmChkVoucherVP2::Clear_Values() {
 }
 
 // True refuses the number (manual mode keeps the focus in the box).
+// Only a number still to be typed takes a pick: a loaded check voucher keeps
+// its number until Ignore.
+void frmChkVoucherVP2::txtCVNo_KeyDown() {
+  if (!IsManualEntry_ || ui_.txtCVNO->isReadOnly()) return;
+  clsCheckVoucher vouchers;
+  const QString picked = vouchers.ListPending();
+  if (!picked.isEmpty()) ui_.txtCVNO->setText(picked);
+}
+
 bool frmChkVoucherVP2::CVNO_Validate() {
   const QString cv = ui_.txtCVNO->text().trimmed();
   const auto rs = DBConnection().OpenRecordset(QStringLiteral("SELECT Cancelled FROM CDB WHERE CVNo = ?"), db::Params{cv});

@@ -50,6 +50,7 @@ class frmChkVoucherVP2 : public forms::Form {
 
  private:
   bool CVNO_Validate();
+  void txtCVNo_KeyDown();
   void LoadCV(const QString& cvNo);
   void LoadVouchers();
   void LoadPayableAmount(const QString& cvNo);

@@ -1467,7 +1467,7 @@ void frmChkVoucherEntry::txtCheckDate_Validate(bool& cancel) {
   const QString typed = ui_.txtCheckDate->text().trimmed();
   const QDate d = dates::parseDate(typed);
   if (!d.isValid()) {
-    MsgBox(QStringLiteral("Invalid date!"), vbExclamation);
+    MsgBox(QStringLiteral("Check Date: Invalid date!"), vbExclamation);
     cancel = true;
     return;
   }

@@ -136,7 +136,7 @@ QString savedMessage(int kind, const QDate& day, const QString& batch) {
   if (batch.isEmpty())
     return QStringLiteral("Files were successfully saved. The day has no lines: no batch was written to the %1 book.")
         .arg(k->Book());
-  return QStringLiteral("Files were successfully saved. Posted to the %1 book as batch %2 of %3.")
+  return QStringLiteral("Files were successfully saved. Posted to the %1 book as batch %2, dated %3.")
       .arg(k->Book(), batch, database::uploadDayText(day));
 }
 

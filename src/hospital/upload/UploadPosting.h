@@ -52,7 +52,7 @@ QString missingCodesNote(const db::Recordset& missing);
 QString chargeNotes(db::Connection& c, int kind, const QDate& day);
 
 // "Files were successfully saved." with the book and batch the day went
-// to: "… Posted to the AR book as batch 3 of 2 Dec 2026.".
+// to: "… Posted to the AR book as batch 3, dated 2 Dec 2026.".
 QString savedMessage(int kind, const QDate& day, const QString& batch);
 
 struct UploadDay {

@@ -252,9 +252,7 @@ void frmAPOthers::Form_Load() {
 
 void frmAPOthers::Form_QueryUnload(bool& cancel) {
   // The close box and Esc ask as "&Close" does.
-  if (IsDirty && MsgBox(QStringLiteral("Changes will be ignored! Do you wish to proceed?"),
-                        forms::vbYesNo + forms::vbQuestion, kOthersWarning) != forms::vbYes)
-    cancel = true;
+  if (!confirmIgnore()) cancel = true;
 }
 
 void frmAPOthers::edited() {
@@ -829,7 +827,8 @@ bool frmAPOthers::Save_Routine(bool hasAPLine) {
 
 bool frmAPOthers::confirmIgnore() {
   return !IsDirty || MsgBox(QStringLiteral("Changes will be ignored! Do you wish to proceed?"),
-                            forms::vbYesNo + forms::vbQuestion, kOthersWarning) == forms::vbYes;
+                            forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, kOthersWarning) ==
+                                forms::vbYes;
 }
 
 // No returns to the entry as it was.

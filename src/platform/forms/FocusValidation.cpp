@@ -5,11 +5,29 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWindow>
 
 #include "platform/forms/Form.h"
 
 namespace orv::forms {
+namespace {
+
+// The tab widget whose page holds the field, within the window.
+QTabWidget* pagesAround(QWidget* field, QWidget* window) {
+  for (QWidget* w = field ? field->parentWidget() : nullptr; w && w != window; w = w->parentWidget())
+    if (auto* pages = qobject_cast<QTabWidget*>(w)) return pages;
+  return nullptr;
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab: the keys that turn a tab widget's page
+// from a box on it.
+bool turnsPage(const QKeyEvent* key) {
+  return (key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
+}
+
+}  // namespace
 
 FocusValidation::FocusValidation(QWidget* window, QString formName)
     : QObject(window), window_(window), form_(std::move(formName)) {
@@ -75,36 +93,76 @@ bool FocusValidation::validateActive() {
 // A click that would move the focus out of a field validates it first, so
 // that a refusal also stops the click. The click is caught as it reaches the
 // window, before Qt hands the focus to the control under the mouse.
+// Turning the page of a tab widget the field stands on (a click on another
+// tab, its access key, Ctrl+Tab) would hide the field
+// without moving the focus first: the field is validated before, and a
+// refusal keeps the page and the focus.
 bool FocusValidation::eventFilter(QObject* watched, QEvent* event) {
   if (busy_ || !window_) return false;
+  // Validates the field before the focus goes towards `target` (the pages
+  // being turned): true when it passed, the move then not validating it
+  // again; false when refused, the focus staying in the field.
+  const auto leaveFor = [this](QWidget* field, QWidget* target) {
+    if (runHandler(field)) {
+      passedTarget_ = target;
+      return true;
+    }
+    refocus(field);
+    return false;
+  };
+  // A click on another tab at `at` (in the bar); false when refused.
+  const auto turnPageByClick = [&](QTabBar* bar, const QPoint& at) {
+    const int tab = bar->tabAt(at);
+    QWidget* field = fieldOf(QApplication::focusWidget());
+    QWidget* pages = bar->parentWidget();
+    if (tab < 0 || tab == bar->currentIndex() || !field || !pages || !pages->isAncestorOf(field) ||
+        !causesValidation(bar))
+      return true;
+    return leaveFor(field, pages);
+  };
   // Tab from a field: noted for the focus move it makes at once (see
   // focusChanged), and forgotten once that key is handled.
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     auto* w = qobject_cast<QWidget*>(watched);
-    if (key->key() == Qt::Key_Tab && w && w->window() == window_ && fieldOf(w)) {
+    if (!w || w->window() != window_ || !fieldOf(w)) return false;
+    if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ControlModifier)) {
       tabFrom_ = fieldOf(w);
       QMetaObject::invokeMethod(this, [this] { tabFrom_.clear(); }, Qt::QueuedConnection);
+      return false;
     }
-    return false;
+    // Ctrl+Tab turns the page the field stands on: the field is validated
+    // first, and a refusal drops the key.
+    QTabWidget* pages = pagesAround(fieldOf(w), window_);
+    if (!pages || !turnsPage(key)) return false;
+    return !leaveFor(fieldOf(w), pages);
   }
   // A button pressed by its access key is clicked where it stands, the focus
   // staying in the field: the field being left is validated first, and a
   // refusal drops the key.
+  // A tab's access key turns its page the same way.
   if (event->type() == QEvent::Shortcut) {
-    auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (!button || button->window() != window_) return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!qobject_cast<QAbstractButton*>(target) && !qobject_cast<QTabBar*>(target)) return false;
+    if (target->window() != window_) return false;
     QWidget* field = fieldOf(QApplication::focusWidget());
-    if (!field || fieldOf(button) == field || !causesValidation(button)) return false;
+    if (!field || fieldOf(target) == field || !causesValidation(target)) return false;
+    if (qobject_cast<QTabBar*>(target))
+      return target->parentWidget()->isAncestorOf(field) && !leaveFor(field, target->parentWidget());
     if (runHandler(field)) return false;
     refocus(field);
     return true;
   }
   if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
   if (watched != window_->windowHandle()) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    // A click delivered straight to a tab (the test library's widget
+    // clicks) is checked as one through the window.
+    if (auto* bar = qobject_cast<QTabBar*>(w); bar && bar->window() == window_)
+      return passedTarget_ != bar->parentWidget() && !turnPageByClick(bar, mouse->position().toPoint());
     // A click delivered straight to a control got the focus before this
     // filter saw it: when that focus move was just refused, drop the click.
-    auto* w = qobject_cast<QWidget*>(watched);
     if (w && refusedTarget_ && (w == refusedTarget_ || refusedTarget_->isAncestorOf(w))) {
       refusedTarget_.clear();
       return true;
@@ -112,8 +170,9 @@ bool FocusValidation::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   refusedTarget_.clear();
-  const auto* mouse = static_cast<QMouseEvent*>(event);
   QWidget* target = window_->childAt(mouse->position().toPoint());
+  for (QWidget* w = target; w && w != window_; w = w->parentWidget())
+    if (auto* bar = qobject_cast<QTabBar*>(w)) return !turnPageByClick(bar, bar->mapFrom(window_, mouse->position().toPoint()));
   while (target && target != window_ && !(target->focusPolicy() & Qt::ClickFocus)) target = target->parentWidget();
   if (!target || target == window_ || !target->isEnabled()) return false;
   QWidget* field = fieldOf(QApplication::focusWidget());

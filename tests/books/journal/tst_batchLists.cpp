@@ -255,8 +255,9 @@ void TestBatchLists::newAndEditOpenTheEntry() {
     });
     test::click(::button(w, button));
   };
-  // Close asks before leaving the entry; the cancel asks first.
-  f.prompts.answer(forms::vbYes).answer(forms::vbYes).answer(forms::vbYes).answer(forms::vbOK);
+  // Close leaves an untouched batch, new or opened, without a question; the
+  // cancel asks first.
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
   showList(BatchListKind::Pending, {}, [&](QWidget* w) {
     entry(w, -1, "cmdNew");
     entry(w, 2, "cmdEdit");
@@ -270,9 +271,7 @@ void TestBatchLists::newAndEditOpenTheEntry() {
   QCOMPARE(afterCancel, (QStringList{"J2", "PJ-01"}));
   QCOMPARE(f.db->Scalar(QStringLiteral("SELECT Cancelled FROM JV WHERE Batch = 'J3'")).toInt(), 1);
   QCOMPARE(f.prompts.messages(),
-           (QStringList{"Changes will be ignored! Do you really wish to Exit?",
-                        "Changes will be ignored! Do you really wish to Exit?",
-                        "Are you sure you want to cancel this batch ?",
+           (QStringList{"Are you sure you want to cancel this batch ?",
                         "Batch J2 was changed by another user. Close it and open it again."}));
   QCOMPARE(afterPosted, QStringList{QStringLiteral("PJ-01")});
 

@@ -81,6 +81,7 @@ class TestCheckReceipt : public QObject {
   }
   void loadTickAndSave();
   void anotherBankEmptiesTheList();
+  void cancelAsksOnlyOverChangedTicks();
   void listPrintsTheTickedRows();
   void twoPrintsAtOnce();
 };
@@ -131,6 +132,41 @@ void TestCheckReceipt::anotherBankEmptiesTheList() {
   QCOMPARE(f.marks(), (QStringList{QStringLiteral("000601|1||"), QStringLiteral("000602|1|A|2026-03-12"),
                                    QStringLiteral("000603|1|A|2026-03-11"), QStringLiteral("000604|1||"),
                                    QStringLiteral("000602|2|A|2026-03-12")}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "&Cancel" (Esc too) leaves a list as loaded without a question; over a
+// tick changed since, it asks, No (the default) keeping the ticks; Yes
+// leaves without saving.
+void TestCheckReceipt::cancelAsksOnlyOverChangedTicks() {
+  ReceiptFixture f;
+  const QStringList before = f.marks();
+  auto load = [&] {
+    auto& form = openReceipt();
+    form.control<QComboBox>(QStringLiteral("cmbAccount"))->setCurrentIndex(0);
+    test::click(form.control<QPushButton>(QStringLiteral("cmdLoad")));
+    return &form;
+  };
+  disbursements::frmChkReceive* form = load();
+  test::click(form->control<QPushButton>(QStringLiteral("cmdCancel")));
+  QVERIFY(!form->IsLoaded());
+  QCOMPARE(f.prompts.seen().size(), 0);
+
+  form = load();
+  auto* list = form->control<QTreeWidget>(QStringLiteral("lvwChecks"));
+  list->findItems(QStringLiteral("000601"), Qt::MatchExactly).value(0)->setCheckState(0, Qt::Checked);
+  f.prompts.answer(forms::vbNo);
+  QApplication::setActiveWindow(form->window());
+  QVERIFY(QTest::qWaitForWindowActive(form->window()));
+  QTest::keyClick(list, Qt::Key_Escape);
+  QVERIFY(form->IsLoaded());
+  QCOMPARE(list->findItems(QStringLiteral("000601"), Qt::MatchExactly).value(0)->checkState(0), Qt::Checked);
+  f.prompts.answer(forms::vbYes);
+  test::click(form->control<QPushButton>(QStringLiteral("cmdCancel")));
+  QVERIFY(!form->IsLoaded());
+  QCOMPARE(f.prompts.messages(), QStringList(2, QStringLiteral("Changes will be ignored! Do you wish to cancel?")));
+  QCOMPARE(f.prompts.last().style, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+  QCOMPARE(f.marks(), before);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

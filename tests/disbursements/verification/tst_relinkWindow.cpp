@@ -48,6 +48,7 @@ class TestRelinkWindow : public QObject {
   void readOnlyVouchers_data();
   void readOnlyVouchers();
   void manualMode();
+  void f1InManualModeListsThePending();
   void creditsListReloads();
 };
 
@@ -250,6 +251,61 @@ void TestRelinkWindow::manualMode() {
   QCOMPARE(f.prompts.messages(),
            (QStringList{QStringLiteral("CV Number was cancelled! Please enter another."),
                         QStringLiteral("Changes will not be saved. Do you want to ignore the changes?")}));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Manual mode, which nothing in the program opens: F1 in the number shows
+// the pending check vouchers; Cancel leaves the box as it was, a pick puts
+// its number there and Enter loads it. Once loaded, the number stays.
+void TestRelinkWindow::f1InManualModeListsThePending() {
+  VerificationFixture f;
+  const QString cv = f.saveCV();
+  auto& form = forms::instance<disbursements::frmChkVoucherVP2>();
+  form.IsManualEntry(true);
+  QStringList lists;  // the caption of each pick list shown
+  // The pick list over the window, when it comes: `user` drives it.
+  const auto whenListed = [&](std::function<void(QWidget*)> user) {
+    return test::watchModal([](QWidget* w) { return w->objectName() == QLatin1String("frmSearchVoucher"); },
+                            [&lists, user = std::move(user)](QWidget* list) {
+                              lists << list->windowTitle();
+                              user(list);
+                            });
+  };
+  test::whenModal([&](QWidget* w) {
+    const VerificationWindow v{w};
+    auto* number = v.ctl<QLineEdit>("txtCVNO");
+    const auto pressF1 = [&] {
+      QApplication::setActiveWindow(w);
+      number->setFocus();
+      QTest::keyClick(number, Qt::Key_F1);
+    };
+    whenListed([](QWidget* list) { QTest::keyClick(list, Qt::Key_Escape); });
+    pressF1();
+    QCOMPARE(number->text(), QString());
+    whenListed([&](QWidget* list) {
+      const QStringList lines = test::gridLines(list);
+      qsizetype row = 0;
+      while (row < lines.size() && !lines[row].startsWith(cv + u'|')) ++row;
+      QVERIFY2(row < lines.size(), qPrintable(lines.join(u'\n')));
+      test::clickRow(list, int(row));
+      test::click(list->findChild<QPushButton*>(QStringLiteral("cmdSelect")));
+    });
+    pressF1();
+    QCOMPARE(number->text(), cv);
+    QApplication::setActiveWindow(w);
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_Return);
+    QCOMPARE(v.text("lblTransType"), QStringLiteral("Edit Voucher"));
+    const QPointer<QTimer> late = whenListed([](QWidget* list) { QTest::keyClick(list, Qt::Key_Escape); });
+    pressF1();
+    QTest::qWait(50);
+    test::stopWatch(late);
+    QCOMPARE(number->text(), cv);
+    v.click("cmdOption2");
+  });
+  form.ShowModal();
+  form.IsManualEntry(false);
+  QCOMPARE(lists, (QStringList{QStringLiteral("Check Vouchers"), QStringLiteral("Check Vouchers")}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

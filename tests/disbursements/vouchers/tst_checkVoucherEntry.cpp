@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QTabBar>
 
 #include "CheckVoucherForms.h"
 #include "TestMain.h"
@@ -46,6 +47,7 @@ class TestCheckVoucherEntry : public QObject {
   void saveRefusals_data();
   void saveRefusals();
   void pagesAndClosing();
+  void refusedCheckDateKeepsItsPage();
   void checkNumbers();
   void taxesOfTwoAccountsBalance();
   void printAfterTheSave();
@@ -560,6 +562,41 @@ void TestCheckVoucherEntry::taxesOfTwoAccountsBalance() {
   ORV_VERIFY_PROMPTS(f.prompts);
   QCOMPARE(entryFormJournal(c, QStringLiteral("000005")),
            (QStringList{"2010||2000|0", "2031||0|17.86", "2034||0|17.86", "1021||0|1964.28"}));
+}
+
+// A check date refused as its box is left for the "Journal Entries" tab:
+// the message names the box, the page stays, and the correction typed next
+// reaches the box; corrected, the click turns the page.
+void TestCheckVoucherEntry::refusedCheckDateKeepsItsPage() {
+  CheckVoucherFormFixture f;
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    v.enterExpenseVoucher();
+    auto* tabs = v.ctl<QTabWidget>("tabVoucher");
+    auto* date = v.ctl<QLineEdit>("txtCheckDate");
+    v.showPageOf(date);
+    const int checkPage = tabs->currentIndex();
+    int journal = 0;
+    while (journal < tabs->count() && tabs->tabText(journal) != QLatin1String("Journal Entries")) ++journal;
+    date->setFocus(Qt::OtherFocusReason);
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("13/45/2026"));
+    QTabBar* bar = tabs->tabBar();
+    f.prompts.answer(vbOK);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(journal).center());
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Check Date: Invalid date!")});
+    QCOMPARE(tabs->currentIndex(), checkPage);
+    QCOMPARE(QApplication::focusWidget(), date);
+    date->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("03/13/2026"));
+    QCOMPARE(date->text(), QStringLiteral("03/13/2026"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(journal).center());
+    QCOMPARE(tabs->currentIndex(), journal);
+    v.closeDropping(f.prompts);
+  });
+  entryForm().NewEntryExpense();
+  QVERIFY(!entryForm().IsLoaded());
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 // "Save && Print": the voucher is committed before the check prints, so a

@@ -159,7 +159,7 @@ class TestPFVoucherSave : public QObject {
     // The last line failing (a payable account not in the chart).
     auto badPayable = f.entry({feeOf(pending, "OR-50201")});
     badPayable.accounts.payable = QStringLiteral("9999");
-    QCOMPARE(f.refusal(badPayable), QStringLiteral("Account 9999 is no longer on file."));
+    QCOMPARE(f.refusal(badPayable), QStringLiteral("Account 9999 is not on file."));
     QCOMPARE(feeVoucherRows(f), before);
 
     // A called-up voucher since paid, then its month closed.

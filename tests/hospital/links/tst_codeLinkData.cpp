@@ -149,7 +149,7 @@ class TestCodeLinkData : public QObject {
     QCOMPARE(refusalOf([&] { hospital::saveCompanyReceivable(f.c(), "C999", "1033"); }),
              QStringLiteral("Company \u00ABC999\u00BB does not exist."));
     QCOMPARE(refusalOf([&] { hospital::saveCompanyReceivable(f.c(), "C015", "1099"); }),
-             QStringLiteral("Account 1099 is no longer on file."));
+             QStringLiteral("Account 1099 is not on file."));
     hospital::saveCompanyReceivable(f.c(), "C001", "");
     QCOMPARE(f.row(QStringLiteral("SELECT ARGL FROM BUILD_FILE.tbCoCompany WHERE AccountNum = 'C001'")), QString());
     QCOMPARE(refusalOf([&] { hospital::saveCardLink(f.c(), "", "1033"); }), QStringLiteral("Select a card first."));
@@ -176,7 +176,7 @@ class TestCodeLinkData : public QObject {
     hospital::saveARCode(f.c(), {"VET", "VETERAN'S DISCOUNT", "5910", "1030", "D"}, true);
     hospital::saveARCode(f.c(), {"SC", "SENIOR CITIZEN DISCOUNT (20%)", "5910", "1030", ""}, false);
     QCOMPARE(refusalOf([&] { hospital::saveARCode(f.c(), {"EMP", "EMPLOYEE", "5999", "1030", ""}, false); }),
-             QStringLiteral("Account 5999 is no longer on file."));
+             QStringLiteral("Account 5999 is not on file."));
     const db::Recordset rs = f.c().Call(QStringLiteral("sp_Load_ARCode"), {QStringLiteral("VET")});
     QCOMPARE(rs.Text(QStringLiteral("ARDescription")) + u'|' + rs.Text(QStringLiteral("DrName")) + u'|' +
                  rs.Text(QStringLiteral("Income")),

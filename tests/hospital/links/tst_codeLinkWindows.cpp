@@ -233,6 +233,23 @@ class TestCodeLinkWindows : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // An account typed that was never on file, left unchecked by "&Add"
+  // answered No: Save's refusal says it is not on file (not "no longer").
+  void saveRefusesACodeNeverOnFile() {
+    HospitalLinksFixture f;
+    f.prompts.answer(forms::vbNo).answer(forms::vbOK);
+    f.fromMenu("mnuLinkARCode", [&](QWidget* w) {
+      openListEntry(w, QStringLiteral("MISC"));
+      typeInto(box(w, "txtCr"), QStringLiteral("9999"));
+      click(button(w, "cmdOption(1)"));
+      QCOMPARE(box(w, "txtCr")->text(), QStringLiteral("9999"));
+      click(button(w, "cmdOpt(0)"));
+    });
+    QCOMPARE(f.prompts.messages(), QStringList({QStringLiteral("Changes to the previuos record will not be saved!"),
+                                                QStringLiteral("Account 9999 is not on file.")}));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // The AR code file after Add: Add leaves an unknown account typed
   // unchecked and keeps the income report shown; an existing code then
   // opened from the list is edited, not added: its changed credit account is

@@ -126,7 +126,7 @@ class TestLinkData : public QObject {
     QTest::newRow("with its department") << revenueLink(rb, {}, "4020", "4010", "", "ADM") << QString()
                                          << QStringLiteral("4020|4010||ADM|NULL|NULL");
     QTest::newRow("an unknown cost center") << revenueLink(rb, {}, "4010", "", "", "ZZZ")
-                                            << QStringLiteral("Cost center ZZZ is no longer on file.") << kept;
+                                            << QStringLiteral("Cost center ZZZ is not on file.") << kept;
     QTest::newRow("shares") << revenueLink(rb, {}, "4010", "4010", "4010", "NS2", "12.5", "1500") << QString()
                             << QStringLiteral("4010|4010|4010|NS2|12.50|1500.00");
     QTest::newRow("zero shares are none") << revenueLink(rb, {}, "4010", "4010", "4010", "NS2", "0", "0") << QString()
@@ -193,7 +193,7 @@ class TestLinkData : public QObject {
     QCOMPARE(refusalOf([&] { hospital::saveRevenueItemLink(f.c(), revenueLink("LB", "LB999", "4030", "", "", "")); }),
              QStringLiteral("Item \u00ABLB999\u00BB of revenue code \u00ABLB\u00BB does not exist."));
     QCOMPARE(refusalOf([&] { hospital::saveRevenueItemLink(f.c(), revenueLink("LB", "LB002", "000", "", "", "")); }),
-             QStringLiteral("Account 000 is no longer on file."));
+             QStringLiteral("Account 000 is not on file."));
     QCOMPARE(revenueRow(f, QStringLiteral("LB"), QStringLiteral("LB002")), QStringLiteral("<none>"));
   }
 
@@ -214,14 +214,14 @@ class TestLinkData : public QObject {
     hospital::saveCodeIncome(f.c(), QStringLiteral("LB"), QString());
     QCOMPARE(codeIncome("LB"), QString());
     QCOMPARE(refusalOf([&] { hospital::saveCodeIncome(f.c(), QStringLiteral("XR"), QStringLiteral("40'40")); }),
-             QStringLiteral("Account 40'40 is no longer on file."));
+             QStringLiteral("Account 40'40 is not on file."));
     QCOMPARE(codeIncome("XR"), QStringLiteral("4040"));
     hospital::saveItemIncome(f.c(), QStringLiteral("LB"), QStringLiteral("LB001"), QStringLiteral("4590"));
     QCOMPARE(itemIncome("LB001"), QStringLiteral("4590"));
     hospital::saveItemIncome(f.c(), QStringLiteral("LB"), QStringLiteral("LB003"), QString());
     QCOMPARE(itemIncome("LB003"), QString());
     QCOMPARE(refusalOf([&] { hospital::saveItemIncome(f.c(), QStringLiteral("LB"), QStringLiteral("LB001"), "9999"); }),
-             QStringLiteral("Account 9999 is no longer on file."));
+             QStringLiteral("Account 9999 is not on file."));
     QCOMPARE(refusalOf([&] { hospital::saveItemIncome(f.c(), QStringLiteral("XR"), QStringLiteral("LB001"), "4040"); }),
              QStringLiteral("Item \u00ABLB001\u00BB of revenue code \u00ABXR\u00BB does not exist."));
     QCOMPARE(itemIncome("LB001"), QStringLiteral("4590"));
@@ -292,12 +292,12 @@ class TestLinkData : public QObject {
     QTest::newRow("removed") << call("WTAX", "", 0, "") << QString() << QStringLiteral("<none>");
     QTest::newRow("rule out of range") << call("WTAX", "2032", 3, "")
                                        << QStringLiteral("The department rule must be 0, 1 or 2.") << QString();
-    QTest::newRow("unknown account") << call("WTAX", "2099", 0, "") << QStringLiteral("Account 2099 is no longer on file.")
+    QTest::newRow("unknown account") << call("WTAX", "2099", 0, "") << QStringLiteral("Account 2099 is not on file.")
                                      << QString();
     QTest::newRow("rule 2 without department") << call("WTAX", "2032", 2, "")
                                                << QStringLiteral("Please assign the default department.") << QString();
     QTest::newRow("unknown department") << call("WTAX", "2032", 2, "ZZZ")
-                                        << QStringLiteral("Cost center ZZZ is no longer on file.") << QString();
+                                        << QStringLiteral("Cost center ZZZ is not on file.") << QString();
     QTest::newRow("a rule without an account") << call("WTAX", "", 1, "")
                                                << QStringLiteral("Please assign the account of payroll code WTAX.")
                                                << QString();
@@ -393,7 +393,7 @@ class TestLinkData : public QObject {
                hospital::saveDepartmentLinks(f.c(), {{QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QStringLiteral("ADM"), {}},
                                                      {QStringLiteral("D01"), {}, QStringLiteral("ZZZ"), {}}});
              }),
-             QStringLiteral("Cost center ZZZ is no longer on file."));
+             QStringLiteral("Cost center ZZZ is not on file."));
     QCOMPARE(refusalOf([&] { hospital::saveDepartmentLinks(f.c(), {{QStringLiteral("D99"), {}, QStringLiteral("ADM"), {}}}); }),
              QStringLiteral("Payroll department \u00ABD99\u00BB does not exist."));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Dept_Link")), 7);

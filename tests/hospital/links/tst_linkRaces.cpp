@@ -190,7 +190,7 @@ class TestHospitalLinkRaces : public QObject {
     QCOMPARE(saveFirst.first + u'|' + saveFirst.second, QStringLiteral("|in use"));
     hospital::saveDepartmentLinks(f.c(), {{QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QString(), QString()}});
     const auto deleteFirst = hospitalHoldThenRace(f, removeUnlessUsed, link("RCC"));
-    QCOMPARE(deleteFirst.first + u'|' + deleteFirst.second, QStringLiteral("|Cost center RCC is no longer on file."));
+    QCOMPARE(deleteFirst.first + u'|' + deleteFirst.second, QStringLiteral("|Cost center RCC is not on file."));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Dept_Link WHERE pdCode = 'D08'")), 0);
   }
 
@@ -213,7 +213,7 @@ class TestHospitalLinkRaces : public QObject {
 
     hospital::saveRevenueCodeLink(f.c(), raceLink("4030", "LAB"));
     const auto deleteFirst = hospitalHoldThenRace(f, removeUnlessUsed, link);
-    QCOMPARE(deleteFirst.first + u'|' + deleteFirst.second, QStringLiteral("|Account 4099 is no longer on file."));
+    QCOMPARE(deleteFirst.first + u'|' + deleteFirst.second, QStringLiteral("|Account 4099 is not on file."));
     QCOMPARE(f.row(QStringLiteral("SELECT ChargeInAcct FROM RevenueCode WHERE RevenueID = 'LB' AND ItemID = ''")),
              QStringLiteral("4030"));
   }
@@ -336,7 +336,7 @@ class TestCodeLinkRaces : public QObject {
     });
     QCOMPARE(other, QString());
     QCOMPARE(tab, 1);
-    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Account 1099 is no longer on file.")});
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Account 1099 is not on file.")});
     QCOMPARE(f.row(QStringLiteral("SELECT ARGL FROM BUILD_FILE.tbCoCompany WHERE AccountNum = 'C001'")), before);
     ORV_VERIFY_PROMPTS(f.prompts);
 

@@ -149,6 +149,7 @@ class TestRevenueWindows : public QObject {
       QCOMPARE(box(w, "txtDesc3")->text(), QString());
       click(button(w, "cmdSave"));
       QCOMPARE(forms::instance<hospital::frmRevenueCodes>().OpenCode(), QStringLiteral("RB"));
+      click(button(w, "cmdIgnore"));
     });
     QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Please assign the default department.")});
     QCOMPARE(f.prompts.last().style, int(forms::vbOKOnly));
@@ -173,10 +174,74 @@ class TestRevenueWindows : public QObject {
       click(button(w, "cmdSave"));
       kept = forms::instance<hospital::frmRevenueCodes>().OpenCode() + u'|' + box(w, "txtCode")->text() + u'|' +
              listRow(w, "lvwCodes", QStringLiteral("MD"))->text(2);
+      click(button(w, "cmdIgnore"));
     });
-    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Account 4099 is no longer on file.")});
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Account 4099 is not on file.")});
     QCOMPARE(kept, QStringLiteral("MD|4099|2021"));
     QCOMPARE(ownRow(f, "MD"), QStringLiteral("2021|2021|2021|"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // An entry being edited, changed in an account box or a readers'-fee
+  // box: "&Close Window" and Esc ask before dropping it, No (the default)
+  // keeping it as typed, Yes closing without a save. Unchanged, the window
+  // closes at once.
+  void leavingAChangedEntryAsks_data() {
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<bool>("readersFee");
+    QTest::newRow("Close, accounts") << "cmdClose" << false;
+    QTest::newRow("Esc, accounts") << "Esc" << false;
+    QTest::newRow("Close, readers' fee") << "cmdClose" << true;
+    QTest::newRow("Esc, readers' fee") << "Esc" << true;
+    QTest::newRow("Close, unchanged") << "cmdClose" << false;
+  }
+  void leavingAChangedEntryAsks() {
+    QFETCH(QString, leave);
+    QFETCH(bool, readersFee);
+    const bool unchanged = QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("unchanged"));
+    HospitalLinksFixture f;
+    const QString before = ownRow(f, "VC");
+    if (!unchanged) f.prompts.answer(forms::vbNo).answer(forms::vbYes);
+    QString keptAfterNo;
+    bool closed = false;
+    f.fromMenu("mnuLinkRevenue", [&](QWidget* w) {
+      const QPointer<QWidget> window(w);
+      const auto goOut = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        if (leave == QLatin1String("Esc")) QTest::keyClick(focus && w->isAncestorOf(focus) ? focus : w, Qt::Key_Escape);
+        else click(button(w, "cmdClose"));
+        QCoreApplication::processEvents();
+      };
+      selectRow(w, "lvwCodes", QStringLiteral("VC"));
+      click(button(w, "cmdEdit"));
+      if (readersFee) {
+        find<QTabWidget>(w, QStringLiteral("tabOptions"))->setCurrentIndex(1);
+        typeInto(box(w, "txtRFAmountFixed"), QStringLiteral("150"));
+      } else if (!unchanged) {
+        for (const char* code : {"txtCode", "txtCode2", "txtCode3"}) typeAndLeave(w, code, QStringLiteral("4080"));
+        typeInto(box(w, "txtDept"), QStringLiteral("CSR"));
+      }
+      if (!unchanged) {
+        goOut();
+        QVERIFY(window && window->isVisible());
+        keptAfterNo = forms::instance<hospital::frmRevenueCodes>().OpenCode() + u'|' +
+                      box(w, readersFee ? "txtRFAmountFixed" : "txtDept")->text();
+      }
+      goOut();
+      closed = !window || !window->isVisible();
+    });
+    QVERIFY(closed);
+    if (unchanged) {
+      QCOMPARE(f.prompts.seen().size(), 0);
+    } else {
+      QCOMPARE(keptAfterNo, readersFee ? QStringLiteral("VC|150") : QStringLiteral("VC|CSR"));
+      QCOMPARE(f.prompts.messages(), QStringList(2, QStringLiteral("Changes will be ignored! Do you wish to Cancel?")));
+      for (const forms::PromptRecord& p : f.prompts.seen()) {
+        QCOMPARE(p.title, QStringLiteral("Warning"));
+        QCOMPARE(p.style, forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2);
+      }
+    }
+    QCOMPARE(ownRow(f, "VC"), before);
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 

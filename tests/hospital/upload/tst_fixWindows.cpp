@@ -93,7 +93,7 @@ class TestUploadFixWindows : public QObject {
     QVERIFY(stayed);
     QCOMPARE(f.prompts.messages(),
              (QStringList{"No patient is ticked.", "Incomplete data has been fixed.",
-                          QStringLiteral("Files were successfully saved. Posted to the AR book as batch %1 of %2.")
+                          QStringLiteral("Files were successfully saved. Posted to the AR book as batch %1, dated %2.")
                               .arg(f.one("SELECT Batch FROM AR WHERE BatchType = '2' AND BatchDate = ?", {f.day}),
                                    dates::format(f.day, QStringLiteral("d MMM yyyy")))}));
     QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchType = '2' AND BatchDate = ?", {f.day}), QString("1"));
@@ -263,7 +263,7 @@ class TestUploadFixWindows : public QObject {
     QCOMPARE(before, QStringList{"SPECIAL LOAN|SP'L"});
     QVERIFY(stayed);
     QCOMPARE(after, before);
-    QCOMPARE(f.prompts.messages(), QStringList{"Cost center TMPX is no longer on file."});
+    QCOMPARE(f.prompts.messages(), QStringList{"Cost center TMPX is not on file."});
     QCOMPARE(f.one("SELECT COUNT(*) FROM Payroll_Codes_Link WHERE ppCode = 'SP''L'"), QString("0"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <QHeaderView>
+#include <QTableWidget>
+
 #include "ReportUiSupport.h"
 #include "TestMain.h"
 #include "UploadFixture.h"
@@ -41,6 +44,18 @@ QString totals(frmDataImport& form) {
   return QStringLiteral("%1|%2|%3")
       .arg(UploadFixture::on<QLineEdit>(form, "txtDebit")->text(), UploadFixture::on<QLineEdit>(form, "txtCredit")->text(),
            UploadFixture::on<QLineEdit>(form, "txtDifference")->text());
+}
+
+// The grid's headings drawn narrower than their text.
+QStringList cutHeadings(frmDataImport& form) {
+  auto* grid = UploadFixture::on<QTableWidget>(form, "mshList_1");
+  QStringList out;
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
+    if (grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 8 > grid->columnWidth(c))
+      out << heading.trimmed();
+  }
+  return out;
 }
 
 const QString kSwitches[] = {"ENABLEREVENUEUPLOAD", "ENABLEREVENUEGROUPUPLOAD", "ENABLECOLLECTIONUPLOAD",
@@ -151,10 +166,42 @@ class TestUploadWindow : public QObject {
                                 "posted 0001 00"}));
     QCOMPARE(f.prompts.messages(),
              (QStringList{"There is no data to upload on this date.",
-                          QStringLiteral("Files were successfully saved. Posted to the AR book as batch %1 of %2.")
+                          QStringLiteral("Files were successfully saved. Posted to the AR book as batch %1, dated %2.")
                               .arg(f.one("SELECT Batch FROM AR WHERE BatchDate = ? AND BatchType = '1'", {f.day}),
                                    dates::format(f.day, QStringLiteral("d MMM yyyy")))}));
     QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchDate = ? AND BatchType = '1'", {f.day}), QString("1"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
+  // After a post the focus is on the first date, so that the next Enter
+  // goes nowhere near Exit; the empty grid's headings are whole before a
+  // retrieval and after the post; a new date enables Retrieve Data.
+  void afterAPostTheDateTakesTheFocus() {
+    UploadFixture f;
+    f.charge("CS1", 1, "9001", "LB", "LB030", "100.00");
+    QStringList cut;
+    f.fromHospitalButton([&](frmDataImport& form) {
+      QWidget* w = form.window();
+      QApplication::setActiveWindow(w);
+      QVERIFY(QTest::qWaitForWindowActive(w));
+      cut << cutHeadings(form);
+      UploadFixture::choose(form, "Daily Charges");
+      auto* date = UploadFixture::on<QDateEdit>(form, "dtpReportDate1");
+      date->setDate(f.day);
+      UploadFixture::press(form, "cmdUpload_0");
+      f.prompts.answer(forms::vbOK);
+      UploadFixture::press(form, "cmdUpload_1");
+      cut << cutHeadings(form);
+      QCOMPARE(buttons(form), QString("0001 00"));
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY2(focus && (focus == date || date->isAncestorOf(focus)),
+               focus ? qPrintable(focus->objectName()) : "nothing has the focus");
+      QTest::keyClick(focus, Qt::Key_Up);
+      QCOMPARE(buttons(form), QString("1000 00"));
+      QTest::keyClick(focus, Qt::Key_Return);
+      QVERIFY2(form.IsLoaded() && w->isVisible(), "Enter after the post closed the window");
+    });
+    QCOMPARE(cut, QStringList());
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
@@ -304,7 +351,7 @@ class TestUploadWindow : public QObject {
     const QString batch = f.one("SELECT Batch FROM AR WHERE BatchDate = ? AND BatchType = '1'", {f.day});
     QVERIFY(!batch.isEmpty());
     QCOMPARE(f.prompts.messages(),
-             QStringList{QStringLiteral("Files were successfully saved. Posted to the AR book as batch %1 of %2.")
+             QStringList{QStringLiteral("Files were successfully saved. Posted to the AR book as batch %1, dated %2.")
                              .arg(batch, dates::format(f.day, QStringLiteral("d MMM yyyy")))});
     ORV_VERIFY_PROMPTS(f.prompts);
   }

@@ -330,7 +330,8 @@ void TestAPOthers::failedSaveKeepsEntry() {
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
-// Any edit makes Ignore and Close ask; No goes back to the entry unchanged.
+// Any edit makes Ignore and Close ask, No being the default; No goes back to
+// the entry unchanged.
 void TestAPOthers::ignoreNoKeepsEntry() {
   OthersForm f;
   f.lock();
@@ -341,6 +342,8 @@ void TestAPOthers::ignoreNoKeepsEntry() {
   f.w.click("cmdOption2");
   QCOMPARE(f.prompts.messages(), (QStringList{QStringLiteral("Changes will be ignored! Do you wish to proceed?"),
                                               QStringLiteral("Changes will be ignored! Do you wish to proceed?")}));
+  for (const forms::PromptRecord& p : f.prompts.seen())  // Esc then Enter keeps the entry
+    QCOMPARE(p.style, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
   QVERIFY(f.w.form().IsLoaded());
   QCOMPARE(f.w.ctl<QLineEdit>("txtDescription")->text(), QStringLiteral("O'Neil's accrual"));
   QCOMPARE(f.w.ctl<QLineEdit>("txtVoucher")->text(), QStringLiteral("000321"));

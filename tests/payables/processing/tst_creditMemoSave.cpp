@@ -191,7 +191,7 @@ void TestCreditMemoSave::refusalsWriteNothing() {
       {"closed month", [](CreditMemoEntry& m) { m.voucherDate = QDate(2026, 2, 20); },
        QStringLiteral("The AP book is closed for February 2026 (202602).")},
       {"account gone", [](CreditMemoEntry& m) { m.lines[1].code = QStringLiteral("9999"); },
-       QStringLiteral("Account 9999 is no longer on file.")},
+       QStringLiteral("Account 9999 is not on file.")},
       {"particulars with a NUL", [](CreditMemoEntry& m) { m.particular = QStringLiteral("Short\0 delivery"); },
        QStringLiteral("Particulars holds a character that cannot be stored.")},
       {"a document's RR number with a NUL",

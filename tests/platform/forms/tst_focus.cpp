@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -55,6 +57,37 @@ struct EntryWindow {
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     txtCode->setFocus();
+  }
+};
+
+// txtDate, on the first of two tab pages, refuses to be left empty; the
+// second page holds txtOther.
+struct PagedWindow {
+  QWidget w;
+  QTabWidget* tabs = new QTabWidget(&w);
+  QLineEdit* txtDate = new QLineEdit;
+  QLineEdit* txtOther = new QLineEdit;
+  FocusValidation* validation = new FocusValidation(&w, QStringLiteral("frmPaged"));
+
+  PagedWindow() {
+    w.setObjectName(QStringLiteral("frmPaged"));
+    txtDate->setObjectName(QStringLiteral("txtDate"));
+    for (auto [box, caption] : {std::pair{txtDate, "&Payment"}, std::pair{txtOther, "&Journal Entries"}}) {
+      auto* page = new QWidget;
+      (new QVBoxLayout(page))->addWidget(box);
+      tabs->addTab(page, QString::fromLatin1(caption));
+    }
+    (new QVBoxLayout(&w))->addWidget(tabs);
+    validation->onValidate(txtDate, [this](bool& cancel) {
+      if (txtDate->text().isEmpty()) {
+        MsgBox(QStringLiteral("Date: Invalid date!"), vbExclamation);
+        cancel = true;
+      }
+    });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    txtDate->setFocus();
   }
 };
 
@@ -152,6 +185,46 @@ class FocusTest : public QObject {
     click(e.cmdOK);
     QCOMPARE(e.okClicks, 1);
     QCOMPARE(e.validations, 2);  // once, not again when the focus arrives
+  }
+
+  // Turning the page a refused field stands on, by a click on the other
+  // tab (through the window or straight to the tab bar), its access key or
+  // Ctrl+Tab: the page stays and so does the focus, so that
+  // the correction typed next reaches the field; corrected, the same
+  // gesture turns the page.
+  void refusalKeepsThePage_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"click through the window", "click on the tab bar", "access key", "Ctrl+Tab"})
+      QTest::newRow(how) << QString::fromLatin1(how);
+  }
+  void refusalKeepsThePage() {
+    QFETCH(QString, how);
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(vbOK);
+    PagedWindow e;
+    const auto turn = [&] {
+      QTabBar* bar = e.tabs->tabBar();
+      const QPoint tab = bar->tabRect(1).center();
+      if (how == QLatin1String("click through the window"))
+        QTest::mouseClick(e.w.windowHandle(), Qt::LeftButton, {}, bar->mapTo(&e.w, tab));
+      else if (how == QLatin1String("click on the tab bar"))
+        QTest::mouseClick(bar, Qt::LeftButton, {}, tab);
+      else if (how == QLatin1String("access key"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::AltModifier);
+      else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    };
+    turn();
+    QCOMPARE(e.tabs->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), e.txtDate);
+    ORV_VERIFY_PROMPTS(p);
+    QCOMPARE(p.messages(), QStringList{QStringLiteral("Date: Invalid date!")});
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("03/12/2026"));
+    QCOMPARE(e.txtDate->text(), QStringLiteral("03/12/2026"));
+    turn();
+    QCOMPARE(e.tabs->currentIndex(), 1);
+    QCOMPARE(p.seen().size(), 1);
   }
 
   void failingValidateShowsTheErrorAndKeepsTheFocus() {

@@ -21,6 +21,7 @@
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
+#include "ui/EntryState.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::fees {
@@ -108,12 +109,12 @@ void frmPFVEntry::buildControls(QWidget* w) {
   on(ui_.cmdOption0, &QPushButton::clicked, QStringLiteral("cmdOption0_Click"), [this] { cmdOption0_Click(); });
   on(ui_.cmdOption1, &QPushButton::clicked, QStringLiteral("cmdOption1_Click"), [this] {
     // No returns to the entry as it stands.
-    if (!askIgnore()) return;
+    if (!mayDrop()) return;
     Clear_Values();
     ui_.txtVoucherNum->setFocus();
   });
   on(ui_.cmdOption2, &QPushButton::clicked, QStringLiteral("cmdOption2_Click"), [this] {
-    if (!askIgnore()) return;
+    if (!mayDrop()) return;
     leaveAsked_ = true;
     Unload();
   });
@@ -164,29 +165,26 @@ void frmPFVEntry::Clear_Values() {
   acceptedNumber_.clear();
   ui_.grdEntry->Rows(2);
   ui_.grdEntry->RemoveRow(1);
+  shownState_ = entryState();
 }
 
 // The close box and Esc leave a typed entry only as Close does: asked first.
 void frmPFVEntry::Form_QueryUnload(bool& cancel) {
-  if (leaveAsked_ || UnloadingByCode() || !holdsEntry()) return;
-  if (askIgnore()) leaveAsked_ = true;
+  if (leaveAsked_ || UnloadingByCode()) return;
+  if (mayDrop()) leaveAsked_ = true;
   else cancel = true;
 }
 
-bool frmPFVEntry::holdsEntry() const {
-  if (!ui_.txtVoucherNum->text().trimmed().isEmpty() || !ui_.txtDoctorID->text().trimmed().isEmpty() ||
-      !ui_.grdEntry->TextEntry().trimmed().isEmpty())
-    return true;
-  const ui::ctlGrid* g = ui_.grdEntry;
-  for (qint16 r = 1; r < g->Rows(); ++r)
-    for (qint16 c = 1; c < g->Cols(); ++c)
-      if (!g->GetText(r, c).trimmed().isEmpty()) return true;
-  return false;
+QString frmPFVEntry::entryState() const {
+  return ui::EntryState({ui_.txtVoucherNum, ui_.txtDoctorID, ui_.dtpReportDate, ui_.grdEntry});
 }
 
-bool frmPFVEntry::askIgnore() {
-  return MsgBox(QStringLiteral("Changes will be ignored! Do you wish to proceed?"), forms::vbYesNo + forms::vbQuestion,
-                kWarning) == forms::vbYes;
+// Asks only when the entry differs from what was cleared, saved or called
+// up; No, the default, keeps it.
+bool frmPFVEntry::mayDrop() {
+  if (entryState() == shownState_) return true;
+  return MsgBox(QStringLiteral("Changes will be ignored! Do you wish to proceed?"),
+                forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, kWarning) == forms::vbYes;
 }
 
 // ---------------------------------------------------------------- the voucher and the doctor
@@ -229,6 +227,7 @@ void frmPFVEntry::txtVoucherNum_Validate(bool& cancel) {
   acceptedNumber_ = typed;
   if (loaded->reportDate.isValid()) ui_.dtpReportDate->setDate(loaded->reportDate);
   LoadAllocatedTrans(*loaded);
+  shownState_ = entryState();
 }
 
 void frmPFVEntry::LoadAllocatedTrans(const PFEntryVoucher& v) {

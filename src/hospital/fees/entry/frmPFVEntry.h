@@ -45,8 +45,8 @@ class frmPFVEntry : public forms::Form {
   void grdEntry_ValidateEntry(bool& cancel);
   void grdEntry_AfterValidate();
   void cmdOption0_Click();
-  bool askIgnore();
-  bool holdsEntry() const;
+  QString entryState() const;
+  bool mayDrop();
 
   struct Controls {
     QLineEdit *txtVoucherNum = nullptr, *txtDoctorID = nullptr, *txtDoctor = nullptr;
@@ -59,6 +59,7 @@ class frmPFVEntry : public forms::Form {
   } ui_;
   PFEntryVoucher calledUp_;  // the numbers of a called-up voucher
   QString acceptedNumber_;   // the voucher number's text last accepted
+  QString shownState_;       // the entry as last cleared, saved or called up
   bool leaveAsked_ = false;  // Close asked already: the window goes without asking again
 };
 

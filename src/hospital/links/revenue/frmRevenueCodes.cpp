@@ -19,6 +19,7 @@
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/Text.h"
+#include "ui/EntryState.h"
 #include "ui/modReports.h"
 
 namespace orv::hospital {
@@ -89,7 +90,9 @@ void frmRevenueCodes::buildControls(QWidget* w) {
   on(ui_.cmdIgnore, &QPushButton::clicked, QStringLiteral("cmdIgnore_Click"), [this] { cmdIgnore_Click(); });
   on(ui_.cmdList, &QPushButton::clicked, QStringLiteral("cmdList_Click"), [this] { cmdList_Click(); });
   on(ui_.cmdPrint, &QPushButton::clicked, QStringLiteral("cmdPrint_Click"), [this] { cmdPrint_Click(); });
-  on(ui_.cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] { Unload(); });
+  on(ui_.cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] {
+    if (mayLeave()) Unload();
+  });
 }
 
 void frmRevenueCodes::Form_Load() {
@@ -133,7 +136,27 @@ void frmRevenueCodes::cmdEdit_Click() {
   fillBoxes(openCode_ + QStringLiteral(" - ") + row->text(rcDescription),
             {row->text(rcInpatient), row->text(rcOutpatient), row->text(rcCash), row->text(rcDept)},
             row->text(rcPercent), row->text(rcFixed), false);
+  openedState_ = entryState();
   link_.code[boxInpatient]->setFocus(Qt::OtherFocusReason);
+}
+
+// The close box and Esc leave an edited entry only as Close does: asked first.
+void frmRevenueCodes::Form_QueryUnload(bool& cancel) {
+  if (!UnloadingByCode() && !mayLeave()) cancel = true;
+}
+
+QString frmRevenueCodes::entryState() const {
+  return ui::EntryState({link_.code[boxInpatient], link_.code[boxOutpatient], link_.code[boxCash], link_.code[boxDept],
+                         link_.txtRFAmountPercent, link_.txtRFAmountFixed});
+}
+
+// Asks only when the entry open for editing differs from the code's row;
+// No, the default, keeps it.
+bool frmRevenueCodes::mayLeave() {
+  if (openCode_.isEmpty() || entryState() == openedState_) return true;
+  return forms::MsgBox(QStringLiteral("Changes will be ignored! Do you wish to Cancel?"),
+                       forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+                       QStringLiteral("Warning")) == forms::vbYes;
 }
 
 bool frmRevenueCodes::ValidateDepartment() {

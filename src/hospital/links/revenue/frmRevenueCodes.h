@@ -23,6 +23,7 @@ class frmRevenueCodes : public RevenueLinkForm {
   void Form_Load() override;
   QString Placeholder(Box box) const override;
   QString Refused(Box box, const QString& text) const override;
+  void Form_QueryUnload(bool& cancel) override;
 
  private:
   void cmdEdit_Click();
@@ -33,6 +34,8 @@ class frmRevenueCodes : public RevenueLinkForm {
   bool ValidateDepartment();
   void Save();
   void browsing();
+  QString entryState() const;
+  bool mayLeave();
 
   struct Controls {
     QPushButton* cmdEdit = nullptr;
@@ -43,6 +46,7 @@ class frmRevenueCodes : public RevenueLinkForm {
     QPushButton* cmdClose = nullptr;
   } ui_;
   QString openCode_;
+  QString openedState_;  // the entry as Edit Entry filled it
 };
 
 }  // namespace orv::hospital

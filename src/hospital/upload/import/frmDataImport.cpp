@@ -327,7 +327,10 @@ void frmDataImport::Initialize_Details() {
   g->setColumnCount(int(headers.size()));
   g->setHorizontalHeaderLabels(headers);
   const int widths[] = {400, 1200, 2000, 1300, 1300, 1250, 1250, 1000};
-  for (int i = 0; i < 8; ++i) g->setColumnWidth(i, px(widths[i]));
+  // Each heading whole, however the screen's font draws it.
+  const QFontMetrics font = g->horizontalHeader()->fontMetrics();
+  for (int i = 0; i < 8; ++i)
+    g->setColumnWidth(i, std::max(px(widths[i]), font.horizontalAdvance(headers[i]) + px(240)));
 }
 
 void frmDataImport::ClearForm() { Initialize_Grids(); }
@@ -579,6 +582,8 @@ bool frmDataImport::SaveBook(const QString& dateText, short& mode) {
     forms::MsgBox(savedMessage(UploadKind, dates::parseDate(dateText), posted.batch), forms::vbInformation,
                   QStringLiteral("Message"));
   ClearForm();
+  // The next day starts from its date: Enter must not reach Exit.
+  if (!batch) ui_.dtpReportDate1->setFocus(Qt::OtherFocusReason);
   return true;
 }
 

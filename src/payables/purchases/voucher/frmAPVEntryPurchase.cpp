@@ -459,7 +459,8 @@ void frmAPVEntryPurchase::Form_QueryUnload(bool& cancel) {
 
 bool frmAPVEntryPurchase::confirmDiscard() {
   return !s_.DataChanged || MsgBox(QStringLiteral("Changes will be ignored! Do you wish to proceed?"),
-                                   vbYesNo + vbQuestion, QStringLiteral("Warning!")) == vbYes;
+                                   vbYesNo + vbQuestion + forms::vbDefaultButton2,
+                                   QStringLiteral("Warning!")) == vbYes;
 }
 
 void frmAPVEntryPurchase::changed() {
