@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <limits>
 
 #include "platform/forms/Prompts.h"
@@ -16,29 +17,23 @@ constexpr const char* kRefusedKey = "orvKeyRefused";
 constexpr const char* kAmountWhat = "orvAmountWhat";
 constexpr const char* kAmountCentavos = "orvAmountCentavos";
 
-// Keys of an amount box: anything else typed is refused.
+// Keys of an amount box: every key goes into the text, so what the clerk
+// sees is what leaving the box judges. A key that is no part of a number is
+// heard, and the box stays framed red while its text is no number.
 class AmountKeys : public QObject {
  public:
-  using QObject::QObject;
+  explicit AmountKeys(QLineEdit* box) : QObject(box) {
+    connect(box, &QLineEdit::textChanged, this, [box] { markAmountText(box); });
+  }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
-    auto* box = static_cast<QLineEdit*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
-    if (text.isEmpty() || text.at(0).unicode() <= 32 || key->modifiers().testFlag(Qt::ControlModifier)) {
-      clearRefusedKey(box);
-      return false;
-    }
-    const QChar c = text.at(0);
-    const bool point = c == u'.' && !box->text().contains(u'.');
-    if (c.isDigit() || point || c == u'-' || c == u'+' || c == u',') {
-      clearRefusedKey(box);
-      return false;
-    }
-    refuseKey(box);
-    return true;
+    if (text.isEmpty() || key->modifiers().testFlag(Qt::ControlModifier)) return false;
+    if (!amountKey(text.at(0))) QApplication::beep();
+    return false;
   }
 };
 
@@ -47,6 +42,10 @@ class AmountKeys : public QObject {
 QString typedAmountRefusal(const QString& what, const QString& text, bool money, bool centavos) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return {};
+  // Digits with one point, a sign before them and commas only among the
+  // digits before the point.
+  static const QRegularExpression number(QStringLiteral("^[+-]?(?:[0-9,]*[0-9][0-9,]*(?:\\.[0-9]*)?|\\.[0-9]+)$"));
+  if (!number.match(t).hasMatch()) return orv::notANumber(what, t);
   Currency amount;
   try {
     amount = Currency::parse(t);
@@ -66,8 +65,21 @@ QString typedAmountRefusal(const QString& what, const QString& text, bool money,
   return money ? orv::moneyRefusal(what, amount, centavos) : QString();
 }
 
+bool amountKey(QChar c) {
+  return (c.isDigit() && c.unicode() < 128) || c == u'.' || c == u'-' || c == u'+' || c == u',';
+}
+
+void markAmountText(QLineEdit* box) {
+  if (typedAmountRefusal(QString(), box->text(), false).isEmpty()) clearRefusedKey(box);
+  else if (!keyRefused(box)) markRefused(box);
+}
+
 void refuseKey(QWidget* box) {
   QApplication::beep();
+  markRefused(box);
+}
+
+void markRefused(QWidget* box) {
   if (box->property(kRefusedKey).toBool()) return;
   box->setProperty(kRefusedKey, true);
   box->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid red; background: #ffe4e4; }"));
@@ -85,6 +97,7 @@ void AmountBox(QLineEdit* box, const QString& what, bool centavos) {
   box->setProperty(kAmountWhat, what);
   box->setProperty(kAmountCentavos, centavos);
   box->installEventFilter(new AmountKeys(box));
+  markAmountText(box);
 }
 
 bool AmountBoxTakes(QLineEdit* box) {

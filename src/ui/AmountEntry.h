@@ -19,12 +19,22 @@ QString typedAmountRefusal(const QString& what, const QString& text, bool money 
 // A key the box does not take: the computer beeps and the box is marked (a
 // red frame) until the next key it takes.
 void refuseKey(QWidget* box);
+// The red frame alone.
+void markRefused(QWidget* box);
 void clearRefusedKey(QWidget* box);
 bool keyRefused(const QWidget* box);
 
-// Makes `box` an amount box named `what` in its refusals: it takes digits,
-// one point, a sign and the commas of grouped digits; any other key is
-// refused as above. `centavos`: kept to the centavo.
+// Whether a typed character can be part of an amount: digits, the point,
+// a sign and the commas of grouped digits.
+bool amountKey(QChar c);
+// Frames a box holding typed text that is no number red, as long as it
+// holds it; the frame goes when the text is a number (or empty) again.
+void markAmountText(QLineEdit* box);
+
+// Makes `box` an amount box named `what` in its refusals. Every key typed
+// stays in its text (a comma groups the digits); a key that is no part of a
+// number beeps and the box is framed red while its text is no number, and
+// AmountBoxTakes refuses it. `centavos`: kept to the centavo.
 void AmountBox(QLineEdit* box, const QString& what, bool centavos = true);
 
 // The check an amount box's validation runs first: the box's text as

@@ -56,6 +56,17 @@ QDate typedDate(const QString& text) {
   return QDate(year, n[0], n[1]);
 }
 
+// An amount as a number or money column shows it: thousands commas and two
+// decimals, up to four when it has them; text that is no number as it is.
+QString amountText(const QString& text) {
+  if (text.trimmed().isEmpty()) return text;
+  try {
+    return Currency::parse(text).format(QStringLiteral("#,##0.00##"));
+  } catch (const AppError&) {
+    return text;
+  }
+}
+
 // Focus that goes to another window or a menu and comes back.
 bool returning(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason; }
 
@@ -192,6 +203,10 @@ ctlGrid::ctlGrid(QWidget* parent) : QWidget(parent) {
   button_->hide();
 
   connect(button_, &QPushButton::clicked, this, [this] { browseClicked(); });
+  connect(entry_, &QLineEdit::textChanged, this, [this] {
+    const int filter = filter_.value(Col());
+    if (entry_->isVisible() && (filter == 2 || filter == 3)) markAmountText(entry_);
+  });
   // The user scrolls (bar or wheel) while typing: the entry is accepted
   // first, and a refused one keeps the grid where it was. Any scroll then
   // hides the box, which no longer sits over its cell.
@@ -216,35 +231,14 @@ ctlGrid::~ctlGrid() {
 }
 
 void ctlGrid::FitColumnsInView() {
-  const int room = grid_->viewport()->width();
-  // Each shown column as set, or wider for its heading and cells.
-  QVector<int> width(grid_->columnCount(), 0);
-  int total = 0;
+  // Each shown column as set, or wider for its heading and its widest cell;
+  // none is narrowed to keep the last ones in view: the grid scrolls sideways.
   for (int c = 0; c < grid_->columnCount(); ++c) {
     const int set = c < setWidth_.size() && setWidth_[c] >= 0 ? setWidth_[c] : grid_->columnWidth(c);
     if (grid_->isColumnHidden(c) || set == 0) continue;
-    width[c] = std::max(set, grid_->neededWidth(c));
-    total += width[c];
+    const int width = std::max(set, grid_->neededWidth(c));
+    if (grid_->columnWidth(c) != width) grid_->setColumnWidth(c, width);
   }
-  // Too wide for the grid: the widest columns give up the difference, none
-  // below what its heading needs (40 pixels at least).
-  QVector<int> least(width.size(), 0);
-  for (int c = 0; c < width.size(); ++c)
-    least[c] = std::min(width[c], std::max(40, grid_->horizontalHeader()->sectionSizeHint(c)));
-  for (int over = total - room; room > 0 && over > 0;) {
-    int widest = -1;
-    for (int c = 0; c < width.size(); ++c)
-      if (width[c] > least[c] && (widest < 0 || width[c] > width[widest])) widest = c;
-    if (widest < 0) break;
-    int next = least[widest];  // down to the next widest, one step at a time
-    for (int c = 0; c < width.size(); ++c)
-      if (c != widest && width[c] < width[widest]) next = std::max(next, width[c]);
-    const int give = std::min({over, width[widest] - next, width[widest] - least[widest]});
-    width[widest] -= std::max(1, give);
-    over -= std::max(1, give);
-  }
-  for (int c = 0; c < width.size(); ++c)
-    if (width[c] > 0 && grid_->columnWidth(c) != width[c]) grid_->setColumnWidth(c, width[c]);
 }
 
 void ctlGrid::showEvent(QShowEvent* e) {
@@ -255,7 +249,6 @@ void ctlGrid::showEvent(QShowEvent* e) {
 void ctlGrid::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   grid_->setGeometry(contentsRect());
-  FitColumnsInView();
 }
 
 // ---- Cells and settings ----------------------------------------------------
@@ -388,6 +381,11 @@ void ctlGrid::SetText(qint16 intRow, qint16 intCol, const QString& strText) {
 // fill of many rows would do once per row.
 void ctlGrid::write(int row, int col, const QString& text) {
   QTableWidgetItem* it = cell(row, col, false);
+  const QString shown = row > 0 && col > 0 && money_.value(col) ? amountText(text) : text;
+  if (shown != text) {
+    write(row, col, shown);
+    return;
+  }
   if (!it) {
     cell(row, col, true, &text);
   } else if (row > 0 && col == 0) {
@@ -398,9 +396,9 @@ void ctlGrid::write(int row, int col, const QString& text) {
   } else {
     it->setText(text);
   }
-  // A text wider than its column widens it, as far as the grid allows; a
-  // grid not shown yet is fitted once when it shows (a fill of many rows
-  // would otherwise measure every row again for each one).
+  // A text wider than its column widens it; a grid not shown yet is fitted
+  // once when it shows (a fill of many rows would otherwise measure every
+  // row again for each one).
   if (row > 0 && col > 0 && isVisible() && grid_->columnWidth(col - kFixed) > 0 &&
       grid_->fontMetrics().horizontalAdvance(text) + 8 > grid_->columnWidth(col - kFixed))
     FitColumnsInView();
@@ -448,11 +446,16 @@ void ctlGrid::SetColumnLock(qint16 intCol, bool blnLock) {
 void ctlGrid::SetColumnFilter(qint16 intCol, qint32 intFilter) {
   checkColumn(intCol);
   filter_[intCol] = intFilter;
+  // Numbers line up by their last digit.
+  if (intFilter == 2 || intFilter == 3) SetColumnRightAligned(intCol);
 }
 
 void ctlGrid::SetMoneyColumn(qint16 intCol, bool blnCentavos) {
   checkColumn(intCol);
   money_[intCol] = blnCentavos ? 2 : 1;
+  SetColumnRightAligned(intCol);
+  for (int r = 1; r < Rows(); ++r)
+    if (QTableWidgetItem* it = cell(r, intCol, false)) write(r, intCol, it->text());
 }
 
 void ctlGrid::ValidateBlank(qint16 intCol, bool blnAllow) {
@@ -653,10 +656,16 @@ void ctlGrid::entryKeyPressed(QKeyEvent* e, bool& handled) {
     return;
   }
   const int filter = filter_.value(Col());
+  if (filter == 2 || filter == 3) {
+    // Nothing typed in a number is dropped: what the clerk sees is what
+    // leaving the cell judges. A key that is no part of a number is heard,
+    // and the box stays framed red while its text is no number (the text
+    // change marks it); a comma groups the digits.
+    if (!keyPasses(c, filter) && c != u',') QApplication::beep();
+    return;
+  }
   if (!keyPasses(c, filter)) {
-    // A comma in a number is the thousands separator: dropped without a
-    // word. Any other key the column does not take is heard and seen.
-    if (!((filter == 2 || filter == 3) && c == u',')) refuseKey(entry_);
+    refuseKey(entry_);
     handled = true;
     e->accept();
     return;
@@ -723,7 +732,7 @@ bool ctlGrid::accept(bool leaving) {
   }
   refused_ = false;
   const int writeCol = Col();
-  if (writeCol >= kFixed) cell(Row(), writeCol, true)->setText(formatted(entry_->text(), filter_.value(writeCol)));
+  if (writeCol >= kFixed) write(Row(), writeCol, formatted(entry_->text(), filter_.value(writeCol)));
   entry_->clear();
   emit AfterValidate();
   if (lastKey_ == kEnter) {
@@ -741,8 +750,10 @@ bool ctlGrid::accept(bool leaving) {
 bool ctlGrid::numberRefused(int col) {
   const int filter = filter_.value(col);
   if (col < kFixed || (filter != 2 && filter != 3)) return false;
-  const QString refusal = typedAmountRefusal(GetText(0, qint16(col)), entry_->text(), money_.value(col) > 0,
-                                             money_.value(col) == 2);
+  const QString heading = GetText(0, qint16(col));
+  QString refusal = typedAmountRefusal(heading, entry_->text(), money_.value(col) > 0, money_.value(col) == 2);
+  if (refusal.isEmpty() && filter == 3 && Currency::parseLenient(entry_->text()) < Currency())
+    refusal = QStringLiteral("%1: %2 is less than zero.").arg(heading, entry_->text().trimmed());
   if (refusal.isEmpty()) return false;
   forms::MsgBox(refusal, forms::vbExclamation);
   entry_->selectAll();
@@ -750,13 +761,7 @@ bool ctlGrid::numberRefused(int col) {
 }
 
 QString ctlGrid::formatted(const QString& text, int filter) const {
-  if (filter == 2 || filter == 3) {
-    try {
-      return Currency::parse(text).format(QStringLiteral("#,##0.00"));
-    } catch (const AppError&) {
-      return text;
-    }
-  }
+  if (filter == 2 || filter == 3) return amountText(text);
   if (filter == 4) {
     const QDate d = typedDate(text);
     return d.isValid() ? dates::shownDate(d) : text;

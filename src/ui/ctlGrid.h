@@ -64,13 +64,16 @@ class ctlGrid : public QWidget {
 
   void SetColumnBrowse(qint16 intCol, bool blnBrowse);
   void SetColumnLock(qint16 intCol, bool blnLock);
-  // 1 capitals, 2 signed number, 3 unsigned number, 4 date; others take any key.
+  // 1 capitals, 2 signed number, 3 unsigned number, 4 date; others take any
+  // key. A number column is right-aligned.
   void SetColumnFilter(qint16 intCol, qint32 intFilter);
   // Shows a column's cells and heading right-aligned (a column of amounts).
   void SetColumnRightAligned(qint16 intCol);
-  // Marks a number column (filter 2 or 3) as one of amounts: an entry past
-  // the program's money limit is refused, and with blnCentavos one with
-  // more than two decimals. The grid knows no more of amounts than this.
+  // Marks a column as one of amounts: right-aligned, and what is written in
+  // it shown with thousands commas and two decimals (up to four when the
+  // amount has them). In a number column (filter 2 or 3) an entry past the
+  // program's money limit is refused, and with blnCentavos one with more
+  // than two decimals. The grid knows no more of amounts than this.
   void SetMoneyColumn(qint16 intCol, bool blnCentavos = true);
 
   qint16 Rows() const;
@@ -112,10 +115,10 @@ class ctlGrid : public QWidget {
   // A colour value from its red, green and blue parts.
   static qint32 RGB(int red, int green, int blue) { return red + green * 256 + blue * 65536; }
 
-  // Keeps every shown column in view: when the columns as set are wider
-  // than the grid, the widest of them gives up the difference (down to 90
-  // pixels); as the grid grows they go back to their set widths. It runs by
-  // itself on each resize and width change.
+  // Widens every shown column to its heading and its widest cell (never
+  // below its set width), so that each cell shows its text whole; a grid
+  // too narrow for its columns scrolls sideways. It runs by itself when the
+  // grid shows and when a wider text is written.
   void FitColumnsInView();
 
  signals:

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
@@ -58,6 +60,26 @@ void frmReportViewer::Form_Load() {
     return;
   }
   ui_.rptViewer->setZoom(ZoomLevel_);
+  fitPage();
+}
+
+// The window opens wide enough to show the page's width whole at the zoom
+// asked for; where the screen is too narrow for that, it takes the screen's
+// width and the page is shown at the zoom that fits it, which the toolbar
+// says.
+void frmReportViewer::fitPage() {
+  QWidget* w = window();
+  // The screen's room, as every dialog takes it: 1024 by 720 at least.
+  const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  const QSize room = screen ? screen->availableGeometry().size().expandedTo(QSize(1024, 720)) : QSize(1024, 720);
+  const int needed = ui_.rptViewer->widthFor(ZoomLevel_);
+  const int height = std::min(w->height(), room.height());
+  if (needed <= room.width()) {
+    w->resize(needed, height);
+    return;
+  }
+  w->resize(room.width(), height);
+  ui_.rptViewer->setZoom(ui_.rptViewer->zoomToFit(room.width(), ZoomLevel_));
 }
 
 void frmReportViewer::Form_Unload() {

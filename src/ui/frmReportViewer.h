@@ -39,6 +39,7 @@ class frmReportViewer : public forms::Form {
   void Form_Unload() override;
 
  private:
+  void fitPage();
   void mnu_export_Click();
   void mnuCSV_Click();
   // The file to write, with `extension` added to a name typed without one;

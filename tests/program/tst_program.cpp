@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +34,7 @@
 #include "app/module1.h"
 #include "payables/purchases/voucher/frmAPVEntryPurchase.h"
 #include "ui/FormOpeners.h"
+#include "ui/ctlGrid.h"
 #include "database/Numbering.h"
 #include "bank/recon/frmBankRecon.h"
 #include "bank/recon/frmCheckClear.h"
@@ -174,7 +176,10 @@ QStringList layoutFaults(QWidget* window, QWidget* origin, const QRect& room) {
     out << name + QStringLiteral(" is %1x%2, smaller than its controls need (%3x%4)")
                       .arg(window->width()).arg(window->height())
                       .arg(window->minimumSizeHint().width()).arg(window->minimumSizeHint().height());
-  if (!room.contains(placed)) out << name + QStringLiteral(" lies outside the frame's work area");
+  if (!room.contains(placed))
+    out << name + QStringLiteral(" lies outside the frame's work area (at %1,%2, %3x%4 in %5x%6)")
+                      .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())
+                      .arg(room.width()).arg(room.height());
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
     if (b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_")) || !b->isVisibleTo(window))
       continue;
@@ -231,6 +236,7 @@ QStringList fitFaults(QWidget* window) {
     else if (auto* table = qobject_cast<QTableView*>(v)) header = table->horizontalHeader();
     if (!header || !shown(v) || !v->model() || header->isHidden()) continue;
     const QAbstractItemModel* model = v->model();
+    const bool entryGrid = v->parentWidget() && v->parentWidget()->inherits("orv::ui::ctlGrid");
     const int rows = std::min(model->rowCount(), 300);
     const int viewWidth = v->viewport()->width();
     for (int c = 0; c < model->columnCount(); ++c) {
@@ -256,8 +262,9 @@ QStringList fitFaults(QWidget* window) {
         }
       if (widest + 6 > width)
         out << column + QStringLiteral(" cuts \"%1\" (%2 wide)").arg(widestText).arg(width);
-      // Out of view while the window could still grow to show it.
-      if (header->sectionViewportPosition(c) + width > viewWidth + 1 && !fillsItsRoom(window))
+      // Out of view while the window could still grow to show it; an entry
+      // grid scrolls sideways instead.
+      if (header->sectionViewportPosition(c) + width > viewWidth + 1 && !fillsItsRoom(window) && !entryGrid)
         out << column + QStringLiteral(" lies out of view (at %1, %2 wide, in %3; window %4)")
                             .arg(header->sectionViewportPosition(c)).arg(width).arg(viewWidth).arg(window->width());
     }
@@ -267,6 +274,34 @@ QStringList fitFaults(QWidget* window) {
       if (!a->isSeparator() && a->isVisible() && !a->objectName().isEmpty() && a->text() == a->objectName())
         out << where(bar) + u'.' + a->objectName() + QStringLiteral(" shows its key, not a caption and a tip");
   return out;
+}
+
+// Fills the first row of every entry grid of the window with the longest
+// texts it may hold: the largest amount in its amount (right-aligned)
+// columns, a long account title in the others. Returns what puts the row
+// back as it was.
+std::function<void()> fillEntryGrids(QWidget* window) {
+  struct Cell {
+    QPointer<ui::ctlGrid> grid;
+    qint16 col;
+    QString text;
+  };
+  std::vector<Cell> was;
+  for (ui::ctlGrid* g : window->findChildren<ui::ctlGrid*>()) {
+    auto* table = g->findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+    for (qint16 c = 1; table && c < g->Cols(); ++c) {
+      if (table->isColumnHidden(c - 1) || table->columnWidth(c - 1) == 0) continue;
+      const QTableWidgetItem* heading = table->horizontalHeaderItem(c - 1);
+      const bool amount = heading && (heading->textAlignment() & Qt::AlignRight);
+      was.push_back({g, c, g->GetText(1, c)});
+      g->SetText(1, c, amount ? QStringLiteral("999,999,999,999.99")
+                              : QStringLiteral("ACCRUED EXPENSES PAYABLE - PROFESSIONAL FEES OF DOCTORS"));
+    }
+  }
+  return [was] {
+    for (const Cell& cell : was)
+      if (cell.grid) cell.grid->SetText(1, cell.col, cell.text);
+  };
 }
 
 // Picks the row of the next pick list whose text holds `part`.
@@ -587,7 +622,9 @@ void TestProgram::fixturesNeverTakeAShippedName() {
 // Every registered window opens, in a frame of 1024x720, at the size its
 // controls need and inside the frame (a modal one inside the screen of that
 // size), with its buttons in view; no enabled button or menu entry of it,
-// nor of the frame, is without a target.
+// nor of the frame, is without a target; and every entry grid, its first
+// row filled with the largest amounts and long titles, shows each cell
+// whole (see fitFaults).
 void TestProgram::everyWindowOpensVisibleInASmallFrame() {
   ProgramSession session;
   app::frmMain& m = session.frame();
@@ -605,7 +642,11 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
       QStringLiteral("frmEntPeriod.cmdOption3"), QStringLiteral("frmRepYear.cmdOption(3)"),
       QStringLiteral("frmRepPrd.cmdOption(3)")};
   const auto inspect = [&](QWidget* w, QWidget* origin, const QRect& room) {
+    // Every entry grid with a row of its longest texts shows each whole.
+    const auto putBack = fillEntryGrids(w);
+    QCoreApplication::processEvents();
     faults << layoutFaults(w, origin, room) << entriesWithoutTarget(w) << fitFaults(w);
+    putBack();
     for (const QString& entry : withoutAction) {
       if (!entry.startsWith(w->objectName() + u'.')) continue;
       auto* b = w->findChild<QAbstractButton*>(entry.section(u'.', 1));

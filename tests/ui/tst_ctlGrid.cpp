@@ -118,7 +118,9 @@ class TestCtlGrid : public QObject {
  private slots:
   void keyFiltersAndAcceptedText_data();
   void keyFiltersAndAcceptedText();
-  void refusedKeysAreHeardAndSeen();
+  void typedNumbersAreNeverTakenAsAnother_data();
+  void typedNumbersAreNeverTakenAsAnother();
+  void refusedDateKeysAreHeardAndSeen();
   void numberColumnsRefuseWhatIsNoNumber_data();
   void numberColumnsRefuseWhatIsNoNumber();
   void enterAdvancesOverLockedColumnsAndAddsRowsOnlyAtTheEnd();
@@ -147,12 +149,10 @@ void TestCtlGrid::keyFiltersAndAcceptedText_data() {
   QTest::addColumn<QString>("cell");
 
   QTest::newRow("1: capitals") << 1 << "acct-1x b" << "ACCT-1X B" << "ACCT-1X B";
-  QTest::newRow("2: one point") << 2 << "12.5." << "12.5" << "12.50";
   QTest::newRow("2: grouped") << 2 << "1234.5" << "1234.5" << "1,234.50";
+  QTest::newRow("2: four decimals shown") << 2 << "0.1255" << "0.1255" << "0.1255";
   QTest::newRow("2: negative") << 2 << "-0.5" << "-0.5" << "-0.50";
-  QTest::newRow("2: letters refused") << 2 << "1a2b" << "12" << "12.00";
-  QTest::newRow("2: commas dropped") << 2 << "1,000" << "1000" << "1,000.00";
-  QTest::newRow("3: no minus") << 3 << "-12.25" << "12.25" << "12.25";
+  QTest::newRow("2: commas group the digits") << 2 << "1,000" << "1,000" << "1,000.00";
   QTest::newRow("3: plus passes") << 3 << "+7" << "+7" << "7.00";
   QTest::newRow("4: date") << 4 << "1/5/2024" << "1/5/2024" << "01/05/2024";
   QTest::newRow("4: letters refused, short year") << 4 << "12x/31/y24" << "12/31/24" << "12/31/2024";
@@ -176,29 +176,80 @@ void TestCtlGrid::keyFiltersAndAcceptedText() {
   QCOMPARE(host->at(), QStringLiteral("1,2"));
 }
 
-// "1O000" with the letter O: the O is refused aloud and the cell marked
-// until the next key it takes; a comma drops without a word.
-void TestCtlGrid::refusedKeysAreHeardAndSeen() {
+// A key that is no part of a number stays in the box as typed, and leaving
+// the cell by Enter, Tab or a click refuses the entry naming the column: the
+// box keeps the typed text and the focus, the cell what it had. The box is
+// framed red for as long as its text is no number; put right, it is taken.
+void TestCtlGrid::typedNumbersAreNeverTakenAsAnother_data() {
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("leave");  // Enter, Tab or a click on another cell
+  QTest::addColumn<QString>("refusal");
+
+  QTest::newRow("letter O, Enter") << 2 << "1O000" << "enter" << "Amount: 1O000 is not a number.";
+  QTest::newRow("letter O, Tab") << 2 << "1O000" << "tab" << "Amount: 1O000 is not a number.";
+  QTest::newRow("letter O, click") << 2 << "1O000" << "click" << "Amount: 1O000 is not a number.";
+  QTest::newRow("a second point") << 2 << "12.5." << "enter" << "Amount: 12.5. is not a number.";
+  QTest::newRow("a comma after the point") << 2 << "1.5,0" << "enter" << "Amount: 1.5,0 is not a number.";
+  QTest::newRow("minus, unsigned column") << 3 << "-12.25" << "enter" << "Amount: -12.25 is less than zero.";
+}
+
+void TestCtlGrid::typedNumbersAreNeverTakenAsAnother() {
+  QFETCH(int, filter);
+  QFETCH(QString, keys);
+  QFETCH(QString, leave);
+  QFETCH(QString, refusal);
+  orv::test::ScriptedPrompts prompts;
+  orv::test::ScriptedPrompts::Scope scope(prompts);
+  auto host = openHost(1, [filter](GridHost& h) { h.grid->SetColumnFilter(2, filter); });
+  host->grid->SetText(1, 2, QStringLiteral("5.00"));
+  host->start(1, 2);
+  QStringList marks;
+  for (const QChar k : keys) {
+    host->type(QString(k));
+    marks << (orv::ui::keyRefused(host->entry()) ? QStringLiteral("x") : QStringLiteral("-"));
+  }
+  QCOMPARE(host->entry()->text(), keys);
+  prompts.answer(orv::forms::vbOK);
+  if (leave == QLatin1String("enter")) host->enter();
+  else if (leave == QLatin1String("tab")) QTest::keyClick(host->entry(), Qt::Key_Tab);
+  else host->clickCell(2, 1);
+  QCOMPARE(prompts.messages(), QStringList{refusal});
+  QVERIFY(host->editing());
+  QCOMPARE(host->at(), QStringLiteral("1,2"));
+  QCOMPARE(host->entry()->text(), keys);
+  QCOMPARE(host->grid->GetText(1, 2), QStringLiteral("5.00"));
+  QVERIFY(!host->log.contains(QStringLiteral("ValidateEntry 1,2")));
+  if (filter == 2) {
+    // Marked from the first key that makes it no number to the end.
+    const int first = marks.indexOf(QStringLiteral("x"));
+    QVERIFY(first > 0);
+    QCOMPARE(marks.mid(first), QStringList(marks.size() - first, QStringLiteral("x")));
+  }
+  // Put right, the entry is taken and the frame goes.
+  host->entry()->selectAll();
+  host->type(QStringLiteral("10,000"));
+  QVERIFY(!orv::ui::keyRefused(host->entry()));
+  host->enter();
+  QCOMPARE(host->grid->GetText(1, 2), QStringLiteral("10,000.00"));
+  ORV_VERIFY_PROMPTS(prompts);
+}
+
+// A key a date column does not take is refused aloud and the cell marked
+// until the next key it takes; the next cell opens unmarked.
+void TestCtlGrid::refusedDateKeysAreHeardAndSeen() {
   auto host = openHost(2);
-  host->start();
-  host->type(QStringLiteral("1O"));
-  QCOMPARE(host->entry()->text(), QStringLiteral("1"));
+  host->start(1, 4);
+  host->type(QStringLiteral("x"));
+  QCOMPARE(host->entry()->text(), QString());
   QVERIFY(orv::ui::keyRefused(host->entry()));
   QVERIFY(!host->entry()->styleSheet().isEmpty());
-  host->type(QStringLiteral("0"));
+  host->type(QStringLiteral("1"));
   QVERIFY(!orv::ui::keyRefused(host->entry()));
   QVERIFY(host->entry()->styleSheet().isEmpty());
-  host->type(QStringLiteral(",000"));
-  QVERIFY(!orv::ui::keyRefused(host->entry()));
-  QCOMPARE(host->entry()->text(), QStringLiteral("10000"));
-  // A refused key in a date column too; the next cell opens unmarked.
-  host->enter();
-  host->clickCell(1, 4);
   host->type(QStringLiteral("x"));
-  QVERIFY(orv::ui::keyRefused(host->entry()));
   host->clickCell(1, 1);
   QVERIFY(!orv::ui::keyRefused(host->entry()));
-  QCOMPARE(host->grid->GetText(1, 1), QStringLiteral("10,000.00"));
 }
 
 // Text that reaches a number column other than by its keys (pasted, handed
@@ -227,7 +278,7 @@ void TestCtlGrid::numberColumnsRefuseWhatIsNoNumber_data() {
   QTest::newRow("third decimal, centavos")
       << 2 << "10.125" << QStringLiteral("Amount: 10.125 has more than two decimals; amounts are kept to the centavo.")
       << "5.00";
-  QTest::newRow("four decimals in a rate") << 1 << "10.125" << "" << "10.13";
+  QTest::newRow("four decimals in a rate") << 1 << "10.125" << "" << "10.125";
 }
 
 void TestCtlGrid::numberColumnsRefuseWhatIsNoNumber() {
@@ -480,6 +531,7 @@ void TestCtlGrid::browseButtonAndKeys() {
   QCOMPARE(host->log, (QStringList{"KeyDownF1", "KeyDownCtrl1", "KeyDownCtrl2"}));
 
   // In the grid itself: any key opens the box; Ctrl+B still reaches the host.
+  host->entry()->clear();  // the letters typed are no amount
   QTest::keyClick(host->entry(), Qt::Key_Tab);
   host->grid->setFocus();
   QVERIFY(!host->entry()->isVisible());

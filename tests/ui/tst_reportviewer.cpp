@@ -1,6 +1,9 @@
+#include <QComboBox>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
-#include <QPrinter>
 #include <QtTest>
 
 #include "ReportUiSupport.h"
@@ -89,6 +92,7 @@ class ReportViewerTest : public QObject {
   void exportToCsv();
   void exportErrorsKeepWindowOpen();
   void printsOnThePrinterChosenAtTheOpening();
+  void opensWideEnoughForThePageOrFitsItsWidth();
 };
 
 void ReportViewerTest::showsPagesAndReleasesReport() {
@@ -264,6 +268,54 @@ void ReportViewerTest::printsOnThePrinterChosenAtTheOpening() {
   QVERIFY(readAll(pdf).startsWith("%PDF"));
   QCOMPARE(CurrentReport(), nullptr);
   ORV_VERIFY_PROMPTS(prompts);
+}
+
+// The viewer opens wide enough to show a page's width whole at 100 %; a
+// landscape page wider than the 1024-pixel screen is fitted to the screen's
+// width instead, the toolbar saying the zoom, and no column lies off the
+// right edge.
+void ReportViewerTest::opensWideEnoughForThePageOrFitsItsWidth() {
+  ViewerFixture f;
+  struct Seen {
+    int zoom = 0, windowWidth = 0, pageWidth = 0, roomWidth = 0;
+    QString zoomShown;
+    bool sideBar = true;
+  };
+  const auto look = [](Seen& seen) {
+    return [&seen](QDialog& v) {
+      QApplication::processEvents();
+      reports::ReportView* view = viewOf(v);
+      auto* scroll = view->findChild<QScrollArea*>();
+      seen.zoom = view->zoom();
+      seen.zoomShown = view->findChild<QComboBox*>(QStringLiteral("cboZoom"))->currentText();
+      seen.windowWidth = v.width();
+      seen.pageWidth = view->findChild<QWidget*>(QStringLiteral("page"))->width();
+      seen.roomWidth = scroll->viewport()->width();
+      seen.sideBar = scroll->horizontalScrollBar()->isVisible();
+    };
+  };
+  // A page narrower than the screen, with its group tree: 100 %.
+  Seen narrow;
+  test::whenViewerShown(look(narrow));
+  show(true, QStringLiteral("Payees"), false);
+  QCOMPARE(narrow.zoom, 100);
+  QCOMPARE(narrow.zoomShown, QStringLiteral("100%"));
+  QVERIFY2(narrow.pageWidth <= narrow.roomWidth && !narrow.sideBar,
+           qPrintable(QStringLiteral("page %1 in %2").arg(narrow.pageWidth).arg(narrow.roomWidth)));
+
+  // Letter landscape: fitted to the width of the screen.
+  OpenMainReport(test::uiFixture(QStringLiteral("Landscape.rpt")), {});
+  Seen wide;
+  test::whenViewerShown(look(wide));
+  show(false, QStringLiteral("Landscape"), false);
+  QVERIFY2(wide.zoom >= 80 && wide.zoom < 100, qPrintable(QString::number(wide.zoom)));
+  QCOMPARE(wide.zoomShown, QStringLiteral("%1%").arg(wide.zoom));
+  QVERIFY2(wide.windowWidth <= 1024, qPrintable(QString::number(wide.windowWidth)));
+  QVERIFY2(wide.pageWidth <= wide.roomWidth && !wide.sideBar,
+           qPrintable(QStringLiteral("page %1 in %2").arg(wide.pageWidth).arg(wide.roomWidth)));
+  // Nearly all the room it has: one point more would not fit.
+  QVERIFY2(wide.pageWidth * (wide.zoom + 1) / wide.zoom > wide.roomWidth,
+           qPrintable(QStringLiteral("page %1 in %2").arg(wide.pageWidth).arg(wide.roomWidth)));
 }
 
 ORV_TEST_CLASS(ReportViewerTest)

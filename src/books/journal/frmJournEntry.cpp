@@ -298,7 +298,10 @@ void frmJournEntry::InitGrdAccounts() {
     g->SetColWidth(c.col, c.width);
   }
   for (qint16 c : {jcCode, jcDept, jcDescription}) g->SetColumnFilter(c, 1);
-  for (qint16 c : {jcDebit, jcCredit}) g->SetColumnFilter(c, 2);
+  for (qint16 c : {jcDebit, jcCredit}) {
+    g->SetColumnFilter(c, 2);
+    g->SetMoneyColumn(c);
+  }
   g->SetColumnBrowse(jcCode, true);
   for (qint16 c = 1; c < jcCount; ++c)
     g->SetColumnLock(c, c == jcVoucher || c == jcDescription || c == jcOption || c == jcSubCode || c == jcSubsidiary);

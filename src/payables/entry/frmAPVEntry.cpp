@@ -439,7 +439,7 @@ void frmAPVEntry::InitGridInvoice() {
     g->SetColumnLock(c.col, c.locked);
   }
   g->SetColumnBrowse(icATC, true);
-  g->SetMoneyColumn(icAmount);
+  for (qint16 c : {icAmount, icVAT, icTaxable, icWithheld, icNet}) g->SetMoneyColumn(c);
 }
 
 void frmAPVEntry::InitGrdAccounts() {

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,6 +19,10 @@
 #include "platform/reports/Render.h"
 
 namespace orv::reports {
+namespace {
+constexpr int kTreeWidth = 200;  // the group tree's share of the splitter as it opens
+constexpr int kZoomLeast = 10;
+}  // namespace
 
 class ReportView::Canvas : public QWidget {
  public:
@@ -28,13 +33,16 @@ class ReportView::Canvas : public QWidget {
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
   }
-  double dotsPerMm() const { return logicalDpiX() / 25.4 * view_->zoom_ / 100.0; }
-  void resizeToPage() {
+  QSizeF paper() const {
     const Document* d = view_->doc_.get();
-    const QSizeF mm = d ? d->paper : QSizeF(216, 279);
-    const double k = dotsPerMm();
-    setFixedSize(int(mm.width() * k) + 1, int(mm.height() * k) + 1);
+    return d ? d->paper : QSizeF(216, 279);
   }
+  // The page's size on screen at `percent`.
+  QSize pageAt(int percent) const {
+    const double k = logicalDpiX() / 25.4 * percent / 100.0;
+    return QSize(int(paper().width() * k) + 1, int(paper().height() * k) + 1);
+  }
+  void resizeToPage() { setFixedSize(pageAt(view_->zoom_)); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -104,7 +112,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
   split_->addWidget(tree_);
   split_->addWidget(scroll_);
   split_->setStretchFactor(1, 1);
-  split_->setSizes({200, 800});
+  split_->setSizes({kTreeWidth, 800});
   layout->addWidget(split_, 1);
   setGroupTreeVisible(false);
   refresh();
@@ -154,10 +162,32 @@ void ReportView::showPage(int index) {
 }
 
 void ReportView::setZoom(int percent) {
-  zoom_ = std::clamp(percent, 10, 800);
-  const int at = zoomBox_->findData(zoom_);
-  if (at >= 0) zoomBox_->setCurrentIndex(at);
+  zoom_ = std::clamp(percent, kZoomLeast, 800);
+  int at = zoomBox_->findData(zoom_);
+  if (at < 0) {
+    at = 0;
+    while (at < zoomBox_->count() && zoomBox_->itemData(at).toInt() < zoom_) ++at;
+    zoomBox_->insertItem(at, QStringLiteral("%1%").arg(zoom_), zoom_);
+  }
+  zoomBox_->setCurrentIndex(at);
   refresh();
+}
+
+int ReportView::widthFor(int percent) const {
+  // The scroll area's frame, its vertical bar (a page is taller than the
+  // window), and a little slack so that no horizontal bar appears.
+  const int around = 2 * scroll_->frameWidth() + scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_) + 4;
+  const int tree = tree_->isHidden() ? 0 : kTreeWidth + split_->handleWidth();
+  return canvas_->pageAt(std::clamp(percent, kZoomLeast, 800)).width() + around + tree;
+}
+
+int ReportView::zoomToFit(int width, int percent) const {
+  int z = std::clamp(percent, kZoomLeast, 800);
+  const int besides = widthFor(z) - canvas_->pageAt(z).width();
+  const int page100 = canvas_->pageAt(100).width();
+  if (page100 > 0) z = std::min(z, (width - besides) * 100 / page100 + 1);
+  while (z > kZoomLeast && canvas_->pageAt(z).width() + besides > width) --z;
+  return std::max(z, kZoomLeast);
 }
 
 void ReportView::refresh() {

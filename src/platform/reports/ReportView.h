@@ -34,8 +34,16 @@ class ReportView : public QWidget {
   int pageCount() const;
   int currentPage() const { return page_; }  // 0-based
   void showPage(int index);
+  // A zoom the toolbar's list does not offer joins it, so the toolbar
+  // always says the zoom shown.
   void setZoom(int percent);
   int zoom() const { return zoom_; }
+  // The width the control needs to show a page's width whole at `percent`
+  // (the group tree, when shown, beside it).
+  int widthFor(int percent) const;
+  // The largest zoom, at most `percent`, at which a page's width shows whole
+  // in a control `width` pixels wide.
+  int zoomToFit(int width, int percent) const;
 
   // Asks for a printer (through the prompt service) and prints every page;
   // false when the user cancelled.

@@ -98,6 +98,7 @@ class TestJournalEntry : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void newBatchChecksThenSaves();
+  void aLetterInAnAmountIsRefusedAsTyped();
   void departmentAndClosedMonth();
   void payablesLineOfThisBatch();
   void ownVoucherLineReopensAndCancelKeepsTheLine();
@@ -143,6 +144,30 @@ void TestJournalEntry::newBatchChecksThenSaves() {
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM ARDT WHERE Batch = '3'")), 2);
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM tbDailyCharges WHERE Batch = '3'")), 2);
   QCOMPARE(app::BatchNumber, QStringLiteral("3"));  // AR 1 and 2 are the demo's
+}
+
+// "1O00" (letter O) typed as a JV line's debit stays as typed and Enter
+// refuses it naming the column: the cell keeps the typed text and the
+// focus, never taking 100.00; put right, it is taken.
+void TestJournalEntry::aLetterInAnAmountIsRefusedAsTyped() {
+  EntryFixture f("JV");
+  QStringList seen;
+  f.prompts.answer(vbOK);
+  test::whenModal([&](QWidget*) {
+    f.cell(1, 1, QStringLiteral("1030"));
+    f.cell(1, 5, QStringLiteral("1O00"));
+    auto* entry = f.grid()->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    seen << (entry->hasFocus() ? entry->text() : QStringLiteral("(left)")) << f.text(1, 5);
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("1,000"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    seen << f.text(1, 5) << f.ctl<QLabel>("lblTotals0")->text();
+    f.form().Unload();
+  });
+  f.form().Add();
+  QCOMPARE(seen, (QStringList{"1O00", "", "1,000.00", "1,000.00"}));
+  QCOMPARE(f.prompts.messages(), QStringList{"Debit: 1O00 is not a number."});
+  f.verifyPrompts();
 }
 
 // An account that needs a department (told at the save, which looks the

@@ -191,10 +191,12 @@ class TestPFEntryWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
-  // A withholding typed "45O" (letter O): the O is refused aloud and the cell
-  // marked until the 0 that follows, so the tax is 450.00 and the net
-  // 4,050.00. Esc with the receipt typed asks as "&Close" does: No keeps the
-  // entry and the window, Yes closes it.
+  // A hand-entered receipt's Amount typed "5O00" and its W/Tax "45O" (letter
+  // O): each stays as typed, framed red, and Enter refuses it naming the
+  // column, the cell keeping the typed text and the focus (never 500.00 or
+  // 45.00); put right, the tax is 450.00 and the net 4,050.00. Esc with the
+  // receipt typed asks as "&Close" does: No keeps the entry and the window,
+  // Yes closes it.
   void typedAmountsAndEsc() {
     EntryWindowFixture f;
     QStringList seen;
@@ -203,16 +205,23 @@ class TestPFEntryWindow : public QObject {
       test::typeVoucherNumber(w, QStringLiteral("NEW"));
       peTypeReceipt(w, 1, {"O'HARA CO.", "OR-7", "03/10/2026", "DELA CRUZ, ANA", "4500"});
       ui::ctlGrid* g = peGrid(w);
-      g->Row(1);
-      g->Col(PEW::colTax);
-      g->ShowEntry();
       auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
-      entry->selectAll();
-      QTest::keyClicks(entry, QStringLiteral("45O"));
-      seen << entry->text() << (ui::keyRefused(entry) ? "marked" : "not marked");
-      QTest::keyClicks(entry, QStringLiteral("0"));
-      seen << (ui::keyRefused(entry) ? "marked" : "not marked");
-      QTest::keyClick(entry, Qt::Key_Return);
+      for (const auto& [col, typed, right] : {std::tuple{PEW::colAmount, "5O00", "4500"}, std::tuple{PEW::colTax, "45O", "450"}}) {
+        g->Row(1);
+        g->Col(col);
+        g->ShowEntry();
+        const QString before = g->GetText(1, col);
+        entry->selectAll();
+        f.prompts.answer(forms::vbOK);
+        QTest::keyClicks(entry, QString::fromLatin1(typed));
+        seen << (ui::keyRefused(entry) ? "marked" : "not marked");
+        QTest::keyClick(entry, Qt::Key_Return);
+        seen << (entry->hasFocus() ? entry->text() : QStringLiteral("(left)"))
+             << (g->GetText(1, col) == before ? "kept" : g->GetText(1, col));
+        entry->selectAll();
+        QTest::keyClicks(entry, QString::fromLatin1(right));
+        QTest::keyClick(entry, Qt::Key_Return);
+      }
       seen << g->GetText(1, PEW::colTax) << g->GetText(1, PEW::colNet);
       const QPointer<QWidget> window(w);
       f.prompts.answer(forms::vbNo);
@@ -224,10 +233,13 @@ class TestPFEntryWindow : public QObject {
       QApplication::processEvents();
       closedByEsc = !window || !window->isVisible();
     });
-    QCOMPARE(seen, (QStringList{"45", "marked", "not marked", "450.00", "4,050.00", "open", "OR-7"}));
+    QCOMPARE(seen, (QStringList{"marked", "5O00", "kept", "marked", "45O", "kept", "450.00", "4,050.00", "open",
+                                "OR-7"}));
     QVERIFY(closedByEsc);
-    QCOMPARE(f.prompts.messages(), (QStringList{"Changes will be ignored! Do you wish to proceed?",
-                                                "Changes will be ignored! Do you wish to proceed?"}));
+    QCOMPARE(f.prompts.messages(),
+             (QStringList{"Amount: 5O00 is not a number.", "W/Tax: 45O is not a number.",
+                          "Changes will be ignored! Do you wish to proceed?",
+                          "Changes will be ignored! Do you wish to proceed?"}));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 };

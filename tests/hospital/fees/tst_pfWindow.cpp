@@ -111,6 +111,13 @@ class TestPFWindow : public QObject {
       QApplication::processEvents();
       test::typeGridCell(grid, 1, 1, QStringLiteral("6310"));
       test::typeGridCell(grid, 1, 2, QStringLiteral("ADM"));
+      // "1O0" (letter O) stays as typed and is refused, never taken as 10.00.
+      f.prompts.answer(forms::vbOK);
+      test::typeGridCell(grid, 1, 4, QStringLiteral("1O0"));
+      QCOMPARE(f.prompts.messages().last(), QStringLiteral("Amount: 1O0 is not a number."));
+      QCOMPARE(grid->findChild<QLineEdit*>(QStringLiteral("txtEntry"))->text(), QStringLiteral("1O0"));
+      QCOMPARE(grid->GetText(1, 4), QString());
+      QCOMPARE(box(w, QStringLiteral("txtExpenses"))->text(), QString());
       test::typeGridCell(grid, 1, 4, QStringLiteral("100"));
       QCOMPARE(grid->GetText(1, 2), QStringLiteral("ADM"));
       QCOMPARE(box(w, QStringLiteral("txtExpenses"))->text(), QStringLiteral("100.00"));

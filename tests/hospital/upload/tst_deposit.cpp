@@ -461,10 +461,11 @@ class TestDeposit : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
-  // An amount typed wrong on a slip or a cash-on-hand line: the letter O in
-  // "1O000" is refused aloud (10,000.00, not 1,000.00); pasted text that is no
-  // number, and an amount past the centavo or the limit, are refused naming
-  // the column, and the cell keeps what it had.
+  // An amount typed wrong on a slip or a cash-on-hand line: "1O000" with the
+  // letter O stays as typed, framed red, and Enter refuses it naming the
+  // column (never 1,000.00), the box keeping the typed text; pasted text that
+  // is no number, and an amount past the centavo or the limit, are refused
+  // the same way, and the cell keeps what it had.
   void amountsTypedWrong() {
     DepositFixture f;
     const QString notANumber = QStringLiteral("Amount: 12abc is not a number.");
@@ -472,7 +473,7 @@ class TestDeposit : public QObject {
         QStringLiteral("Deposited Amount: 10.125 has more than two decimals; amounts are kept to the centavo.");
     const QString limit = QStringLiteral("Amount: 1,000,000,000,000.00 is more than the largest amount the program "
                                          "takes (999,999,999,999.99).");
-    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
     QStringList seen;
     f.fromCRBook(f.day, [&](frmDepositBatch& form) {
       ui::ctlGrid* g = DepositFixture::grid(form, "grdEntry");
@@ -482,9 +483,16 @@ class TestDeposit : public QObject {
       g->Col(F::scAmount);
       g->ShowEntry();
       entry->selectAll();
+      const QString before = g->GetText(1, F::scAmount);
       QTest::keyClicks(entry, QStringLiteral("1O"));
       seen << (ui::keyRefused(entry) ? "marked" : "not marked");
-      QTest::keyClicks(entry, QStringLiteral("0,000"));
+      QTest::keyClicks(entry, QStringLiteral("000"));
+      seen << (ui::keyRefused(entry) ? "marked" : "not marked");
+      QTest::keyClick(entry, Qt::Key_Return);
+      seen << (g->GetText(1, F::scAmount) == before ? "kept" : g->GetText(1, F::scAmount))
+           << (entry->hasFocus() ? entry->text() : QStringLiteral("(left)"));
+      entry->selectAll();
+      QTest::keyClicks(entry, QStringLiteral("10,000"));
       seen << (ui::keyRefused(entry) ? "marked" : "not marked");
       QTest::keyClick(entry, Qt::Key_Return);
       seen << g->GetText(1, F::scAmount);
@@ -509,8 +517,10 @@ class TestDeposit : public QObject {
       QTest::keyClick(cash, Qt::Key_Return);
       seen << h->GetText(1, F::ccDeposited);
     });
-    QCOMPARE(seen, (QStringList{"marked", "not marked", "10,000.00", "10,000.00", "10,000.00", "0.00", "10.12"}));
-    QCOMPARE(f.prompts.messages(), (QStringList{notANumber, limit, centavo}));
+    QCOMPARE(seen, (QStringList{"marked", "marked", "kept", "1O000", "not marked", "10,000.00", "10,000.00",
+                                "10,000.00", "0.00", "10.12"}));
+    QCOMPARE(f.prompts.messages(),
+             (QStringList{QStringLiteral("Amount: 1O000 is not a number."), notANumber, limit, centavo}));
   }
 
   // An unbalanced save is refused and keeps the form with its entries;

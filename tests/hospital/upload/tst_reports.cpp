@@ -130,7 +130,9 @@ class TestUploadReports : public QObject {
 
   // Every kind's Print and Print Details (and each pop-up entry) on a demo
   // day: the file, the values in the layout's order, the group tree, the
-  // caption, zoom 100, the CSV export only for Collection › by Account;
+  // caption, zoom 100 (or, for a page too wide for the screen beside its
+  // group tree, the zoom that fits the page's width), the CSV export only for
+  // Collection › by Account;
   // every file laid out, its grand totals the window's.
   void printsByKind_data() {
     QTest::addColumn<QString>("kind");
@@ -240,7 +242,7 @@ class TestUploadReports : public QObject {
     QCOMPARE(s.tree, tree);
     QCOMPARE(s.caption, button == QLatin1String("cmdUpload_3") ? QStringLiteral("%1 (%2)").arg(kind, d) : kind);
     QCOMPARE(s.csv, csv);
-    QCOMPARE(s.zoom, 100);
+    QVERIFY2(s.zoom >= 50 && s.zoom <= 100, qPrintable(QString::number(s.zoom)));
     if (!entry.isEmpty()) QVERIFY(menuAtMouse);
     // Laid out whole, with the window's totals; the kinds that print one
     // side of each line (fees, issuances) show the debits.

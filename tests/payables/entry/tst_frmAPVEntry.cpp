@@ -23,7 +23,7 @@ class TestVoucherEntry : public QObject {
   void saveNewAndReopen();
   void amountsRefused_data();
   void amountsRefused();
-  void amountKeysRefusedAloud();
+  void typedLettersInAmountsAreRefused();
   void storedVoucherRefusals_data();
   void storedVoucherRefusals();
   void withholdingAccountTakesDebitsOnly();
@@ -39,8 +39,8 @@ void TestVoucherEntry::saveNewAndReopen() {
   f.open();
   f.enterVoucher();
   QCOMPARE(f.ctl<QLineEdit>("txtAmount")->text(), QStringLiteral("1,110.00"));
-  QCOMPARE(f.text("grdInvoice", 1, 9), QStringLiteral("120"));
-  QCOMPARE(f.text("grdInvoice", 1, 12), QStringLiteral("10"));
+  QCOMPARE(f.text("grdInvoice", 1, 9), QStringLiteral("120.00"));
+  QCOMPARE(f.text("grdInvoice", 1, 12), QStringLiteral("10.00"));
   QCOMPARE(f.text("grdAccounts2", 1, 1), QStringLiteral("2031"));
   f.prompts.answer(vbNo);  // print now?
   f.click("cmdOption0");
@@ -91,8 +91,8 @@ void TestVoucherEntry::amountsRefused_data() {
   QTest::newRow("negative") << "-5" << "Invalid amount.";
 }
 
-// The voucher amount keeps the focus on what is no amount (pasted: keys
-// that are no amount's never reach the box).
+// The voucher amount keeps the focus on what is no amount (pasted here;
+// typed below).
 void TestVoucherEntry::amountsRefused() {
   QFETCH(QString, typed);
   QFETCH(QString, message);
@@ -110,9 +110,11 @@ void TestVoucherEntry::amountsRefused() {
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
-// A key an amount does not take is refused aloud and marks the box until
-// the next key it takes: "4O5" (letter O) is 45.00.
-void TestVoucherEntry::amountKeysRefusedAloud() {
+// A letter typed in an amount stays where the clerk sees it and is refused
+// on leaving, never taken as another number: "4O5" (letter O) in the
+// voucher's amount, "1O000" in an invoice line's. The box or cell keeps the
+// typed text and the focus until it is put right.
+void TestVoucherEntry::typedLettersInAmountsAreRefused() {
   EntryFixture f;
   f.open();
   auto* box = f.ctl<QLineEdit>("txtAmount");
@@ -121,9 +123,35 @@ void TestVoucherEntry::amountKeysRefusedAloud() {
   QTest::keyClicks(box, QStringLiteral("4O"));
   QVERIFY(ui::keyRefused(box));
   QTest::keyClicks(box, QStringLiteral("5"));
+  QVERIFY(ui::keyRefused(box));
+  f.prompts.answer(vbOK);
+  QTest::keyClick(box, Qt::Key_Tab);
+  QCOMPARE(f.prompts.messages(), QStringList{"Amount: 4O5 is not a number."});
+  QCOMPARE(QApplication::focusWidget(), box);
+  QCOMPARE(box->text(), QStringLiteral("4O5"));
+  box->selectAll();
+  QTest::keyClicks(box, QStringLiteral("1,120"));
   QVERIFY(!ui::keyRefused(box));
   QTest::keyClick(box, Qt::Key_Tab);
-  QCOMPARE(box->text(), QStringLiteral("45.00"));
+  QCOMPARE(box->text(), QStringLiteral("1,120.00"));
+
+  f.prompts.clear();
+  QString line, typed, refusal;
+  f.enterVoucher(QStringLiteral("Medicines"), [&] {
+    f.prompts.answer(vbOK);
+    f.cell("grdInvoice", 1, 7, QStringLiteral("1O000"));
+    auto* entry = f.ctl<ui::ctlGrid>("grdInvoice")->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    line = f.text("grdInvoice", 1, 7);
+    typed = entry->hasFocus() ? entry->text() : QStringLiteral("(left)");
+    refusal = f.prompts.messages().value(0);
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("1120"));
+    QTest::keyClick(entry, Qt::Key_Return);
+  });
+  QCOMPARE(refusal, QStringLiteral("Amount: 1O000 is not a number."));
+  QCOMPARE(typed, QStringLiteral("1O000"));
+  QCOMPARE(line, QStringLiteral("1,120.00"));
+  QCOMPARE(f.text("grdInvoice", 1, 7), QStringLiteral("1,120.00"));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
