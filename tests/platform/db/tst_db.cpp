@@ -1,3 +1,5 @@
+#include <atomic>
+#include <QThread>
 #include <QtTest>
 #include <mutex>
 #include <thread>
@@ -446,8 +448,11 @@ void TestDb::updateRowsByKey() {
 namespace {
 QStringList g_observed;
 orv::db::StatementObserver g_next = nullptr;
+// Only the test's own statements: the test support's thread that makes and
+// drops the PostgreSQL copies sends its own meanwhile.
+std::atomic<QThread*> g_observing = nullptr;
 void observe(const orv::db::ConnectionInfo& info, const QString& sql) {
-  g_observed << info.database + u'|' + sql;
+  if (QThread::currentThread() == g_observing.load()) g_observed << info.database + u'|' + sql;
   if (g_next) g_next(info, sql);
 }
 }  // namespace
@@ -459,8 +464,12 @@ void TestDb::statementsAreObserved() {
   TestDatabase db;
   g_observed.clear();
   g_next = orv::db::statementObserver();
+  g_observing = QThread::currentThread();
   orv::db::setStatementObserver(observe);
-  auto restore = qScopeGuard([] { orv::db::setStatementObserver(g_next); });
+  auto restore = qScopeGuard([] {
+    orv::db::setStatementObserver(g_next);
+    g_observing = nullptr;
+  });
   auto other = db.openAnother();
   other->Scalar(QStringLiteral("SELECT 1"));
   other->Execute(QStringLiteral("DELETE FROM GL WHERE Code = ?"), Params{QStringLiteral("X")});
