@@ -26,6 +26,23 @@ QStringList listed(QWidget* w) {
   return out;
 }
 
+// Opens "Data Import: Payroll", presses Fix on its first row, then Exit
+// if it is still open (told through `stayed`); the rows it listed.
+QStringList fixFirstPayrollRow(bool* stayed = nullptr) {
+  QStringList shown;
+  test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesPayroll"), [&](QWidget* w) {
+    const QPointer<QWidget> window(w);
+    shown = listed(w);
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
+    list->setCurrentItem(list->topLevelItem(0));
+    test::click(w->findChild<QPushButton*>(QStringLiteral("cmdFix")));
+    if (stayed) *stayed = window && window->isVisible();
+    if (window) test::click(window->findChild<QPushButton*>(QStringLiteral("cmdExit")));
+  });
+  if (!app::openForm(QStringLiteral("frmDataImportMissingCodesPayroll"), nullptr)) return {QStringLiteral("(not opened)")};
+  return shown;
+}
+
 // A look-up that answers one row, as a user picking it from the list would.
 struct PickedLookup {
   QString name;
@@ -276,20 +293,9 @@ class TestUploadFixWindows : public QObject {
     subsystems::register_hospital_links_payroll();
     f.payrollDepartmentWithoutItsLink();
     f.extract(10);
-    QStringList shown;
-    bool stayed = false;
     f.prompts.answer(forms::vbOK);
-    test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesPayroll"), [&](QWidget* w) {
-      const QPointer<QWidget> window(w);
-      shown = listed(w);
-      auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
-      list->setCurrentItem(list->topLevelItem(0));
-      test::click(w->findChild<QPushButton*>(QStringLiteral("cmdFix")));
-      stayed = window && window->isVisible();
-      if (window) test::click(window->findChild<QPushButton*>(QStringLiteral("cmdExit")));
-    });
-    QVERIFY(app::openForm(QStringLiteral("frmDataImportMissingCodesPayroll"), nullptr));
-    QCOMPARE(shown, QStringList{"NEW WING|NOLNK"});
+    bool stayed = false;
+    QCOMPARE(fixFirstPayrollRow(&stayed), QStringList{"NEW WING|NOLNK"});
     QVERIFY(stayed);
     QCOMPARE(f.prompts.messages(),
              QStringList{"NOLNK is a payroll department, not a payroll code: link it to its cost center in File "
@@ -308,18 +314,8 @@ class TestUploadFixWindows : public QObject {
     f.payrollDepartmentWithoutItsLink();
     f.c().Execute(QStringLiteral("UPDATE Payroll_Codes_Link SET Subsidiary = 0 WHERE ppCode = 'XBASIC'"));
     f.extract(10);
-    QStringList shown;
     f.prompts.answer(forms::vbOK);
-    test::whenModalNamed(QStringLiteral("frmDataImportMissingCodesPayroll"), [&](QWidget* w) {
-      const QPointer<QWidget> window(w);
-      shown = listed(w);
-      auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvwList"));
-      list->setCurrentItem(list->topLevelItem(0));
-      test::click(w->findChild<QPushButton*>(QStringLiteral("cmdFix")));
-      if (window) test::click(window->findChild<QPushButton*>(QStringLiteral("cmdExit")));
-    });
-    QVERIFY(app::openForm(QStringLiteral("frmDataImportMissingCodesPayroll"), nullptr));
-    QCOMPARE(shown, QStringList{"BASIC PAY|XBASIC"});
+    QCOMPARE(fixFirstPayrollRow(), QStringList{"BASIC PAY|XBASIC"});
     QCOMPARE(f.prompts.messages(),
              QStringList{"Account 6010 (Salaries and Wages) needs a department and has no default department; payroll "
                          "code XBASIC (BASIC PAY) takes its department from the account: fix it in File Maintenance › "
