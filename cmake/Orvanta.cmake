@@ -37,7 +37,7 @@ target_link_libraries(orvanta_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sq
 target_precompile_headers(orvanta_pch PRIVATE ${_orv_gui_headers})
 
 # Test programs are compiled without optimisation: their code is thin (the
-# libraries they drive keep -O2), and optimising one test unit took more than
+# libraries they drive keep the release level), and optimising one test unit took more than
 # half of its compile time. A header precompiled at -O2 does not serve a unit
 # built at -O0, so the tests have their own.
 # Parsing the QtTest and QtWidgets umbrellas was a fifth of a test program's
@@ -246,4 +246,31 @@ function(orvanta_write_subsystem_list)
     string(APPEND text "ORV_DATA_LIBRARY(${id})\n")
   endforeach()
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/DataLibraries.inc CONTENT "${text}")
+endfunction()
+
+# orvanta_link_closure(target out): the project's libraries `target` links,
+# directly or through others, with `target` itself.
+function(orvanta_link_closure target out)
+  set(seen)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(NOT libs)
+      continue()
+    endif()
+    foreach(l IN LISTS libs)
+      if(TARGET ${l} AND l MATCHES "^orvanta_")
+        get_target_property(type ${l} TYPE)
+        if(type STREQUAL "STATIC_LIBRARY")
+          list(APPEND queue ${l})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
 endfunction()

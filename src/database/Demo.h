@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <functional>
 
 #include "platform/db/Connection.h"
@@ -17,6 +18,10 @@ namespace orv::database::demo {
 // balances 80, the payables vouchers 90 (numbers are drawn in this order).
 using Fill = std::function<void(db::Connection&, const QDate& today)>;
 void addFill(int rank, Fill fill);
+// The ranks of the parts added so far, in the order they were added: which
+// demo this program builds (the parts of the windows' libraries are added only
+// where those libraries are).
+QList<int> fillRanks();
 
 // Helpers of the fill tables: a Latin-1 literal, and a whole percentage as a
 // rate column stores it.

@@ -17,6 +17,12 @@ std::vector<std::pair<int, Fill>>& fills() {
 
 void addFill(int rank, Fill fill) { fills().emplace_back(rank, std::move(fill)); }
 
+QList<int> fillRanks() {
+  QList<int> ranks;
+  for (const auto& f : fills()) ranks << f.first;
+  return ranks;
+}
+
 void fillCore(db::Connection& c, const QDate& today) {
   const QString period = dates::period(today);
   c.Execute(QStringLiteral(

@@ -15,6 +15,7 @@
 
 #include "LockWait.h"
 #include "database/Database.h"
+#include "database/Demo.h"
 #include "database/Schema.h"
 
 #define ORV_DATA_LIBRARY(id) \
@@ -84,19 +85,76 @@ QString programStamp(bool withBuild) {
   return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex().left(withBuild ? 10 : 8));
 }
 
-// SQLite: the program's templates are files beside the test program, shared
-// by its test classes (each a process of its own) as the PostgreSQL ones
-// are: built once per build of the program under a lock file by the first
-// process that needs them, in a folder of their own that is renamed when
-// whole, and kept. A newer build drops the folders of the older ones.
+// What a template is made by: the code of the archives that make it
+// (TemplateArchives.inc), which every test program of a build links, and the
+// schema steps and demo parts the program has added (the windows' libraries
+// add parts where they are linked). A program linked after each of those
+// archives shares the build's templates of the same steps and parts; a
+// program older than one of them (a partial build) makes its own. Building
+// the demo hospital's template takes the server about a second, for each of
+// some forty programs.
+struct TemplateOwner {
+  QString name;   // "build-..." when shared, else the program's
+  QString build;  // changes with each build of what makes the templates
+  bool shared = false;
+};
+
+const TemplateOwner& templateOwner() {
+  static const TemplateOwner owner = [] {
+    static const char* const archives[] = {
+#include "TemplateArchives.inc"
+    };
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    QByteArray key;
+    bool linkedAfterAll = true;
+    for (const char* a : archives) {
+      const QFileInfo f(QString::fromUtf8(a));
+      if (!f.exists() || f.lastModified() > exe.lastModified()) linkedAfterAll = false;
+      key += a + QByteArray("|") + QByteArray::number(f.size()) + '|' +
+             QByteArray::number(f.lastModified().toMSecsSinceEpoch()) + '\n';
+    }
+    TemplateOwner o;
+    if (linkedAfterAll) {
+      const QByteArray root = QByteArrayLiteral(ORV_TEST_TEMPLATE_ROOT);
+      o.name = QStringLiteral("build-") +
+               QString::fromLatin1(QCryptographicHash::hash(root, QCryptographicHash::Md5).toHex().left(8));
+      o.build = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex().left(10));
+      o.shared = true;
+    } else {
+      o.name = exe.completeBaseName();
+      o.build = programStamp(true);
+    }
+    return o;
+  }();
+  return owner;
+}
+
+// The steps and parts a template of `content` is made of, as a short stamp.
+QString recipeStamp(TestDatabase::Content content) {
+  QByteArray key = contentTag(content).toLatin1();
+  if (content != TestDatabase::Empty)
+    for (const schema::Step& step : schema::steps()) key += ' ' + QByteArray::number(step.version);
+  if (content == TestDatabase::Demo)
+    for (int rank : database::demo::fillRanks()) key += " d" + QByteArray::number(rank);
+  return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex().left(6));
+}
+
+// SQLite: the templates are files in the build's test-templates folder when
+// shared, else beside the test program, shared by the test classes (each a
+// process of its own) as the PostgreSQL ones are: built once per build under
+// a lock file by the first process that needs them, in a folder of their own
+// that is renamed when whole, and kept. A newer build drops the folders of
+// the older ones.
 QString sqliteTemplate(TestDatabase::Content content) {
   static QHash<int, QString> built;
   if (built.contains(content)) return built[content];
-  QDir root(QCoreApplication::applicationDirPath() + QStringLiteral("/test-templates"));
+  const TemplateOwner& owner = templateOwner();
+  QDir root(owner.shared ? QStringLiteral(ORV_TEST_TEMPLATE_ROOT)
+                         : QCoreApplication::applicationDirPath() + QStringLiteral("/test-templates"));
   if (!root.mkpath(QStringLiteral("."))) qFatal("Cannot make the folder %s", qPrintable(root.path()));
-  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  const QString program = owner.name;
   const QString tag = contentTag(content);
-  const QString folder = QStringLiteral("%1-%2-%3").arg(program, programStamp(true), tag);
+  const QString folder = QStringLiteral("%1-%2%3-%4").arg(program, owner.build, recipeStamp(content), tag);
   const QString file = root.filePath(folder + QStringLiteral("/template.db"));
   QLockFile lock(root.filePath(program + QStringLiteral(".lock")));
   // Never taken as stale while its holder lives, however long the build.
@@ -106,7 +164,7 @@ QString sqliteTemplate(TestDatabase::Content content) {
     for (const QString& older :
          root.entryList({program + QStringLiteral("-*-") + tag, program + QStringLiteral("-*-") + tag + QStringLiteral(".part")},
                         QDir::Dirs))
-      if (older != folder) QDir(root.filePath(older)).removeRecursively();
+      if (!older.startsWith(program + u'-' + owner.build)) QDir(root.filePath(older)).removeRecursively();
     const QString part = folder + QStringLiteral(".part");
     QDir(root.filePath(part)).removeRecursively();
     root.mkpath(part);
@@ -257,8 +315,10 @@ CREATE EVENT TRIGGER orv_test_drop ON sql_drop EXECUTE FUNCTION orv_test.note_dr
 QString postgresTemplate(TestDatabase::Content content) {
   auto& templates = postgresTemplates();
   if (templates.contains(content)) return templates[content];
-  const QString program = QStringLiteral("orv_tpl_%1_").arg(programStamp(false));
-  const QString name = program + programStamp(true) + QLatin1Char('_') + contentTag(content);
+  const TemplateOwner& owner = templateOwner();
+  const QString program = QStringLiteral("orv_tpl_%1_").arg(
+      owner.shared ? owner.name.mid(6) : programStamp(false));
+  const QString name = program + owner.build + recipeStamp(content) + QLatin1Char('_') + contentTag(content);
   auto admin = db::Connection::open(postgresAdmin());
   const qint64 lockKey = qint64(qHash(name)) & 0x7fffffff;
   admin->OpenRecordset(QStringLiteral("SELECT 1 AS locked FROM (SELECT pg_advisory_lock(?)) AS l"), db::Params{lockKey});
@@ -266,11 +326,11 @@ QString postgresTemplate(TestDatabase::Content content) {
       !admin->OpenRecordset(QStringLiteral("SELECT 1 AS found FROM pg_database WHERE datname = ?"), db::Params{name})
            .Eof();
   if (!built) {
-    // Older builds' templates of this program, of the same content.
+    // Older builds' templates of this program (or build), of the same content.
     QStringList older;
     for (auto r = admin->OpenRecordset(
-             QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ? AND datname <> ?"),
-             db::Params{program + QStringLiteral("%_") + contentTag(content), name});
+             QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ? AND datname NOT LIKE ?"),
+             db::Params{program + QStringLiteral("%_") + contentTag(content), program + owner.build + u'%'});
          !r.Eof(); r.MoveNext())
       older << r.Text(0);
     for (const QString& n : older) {
