@@ -37,9 +37,9 @@ target_link_libraries(orvanta_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sq
 target_precompile_headers(orvanta_pch PRIVATE ${_orv_gui_headers})
 
 # Test programs are compiled without optimisation: their code is thin (the
-# libraries they drive keep the release level), and optimising one test unit took more than
-# half of its compile time. A header precompiled at -O2 does not serve a unit
-# built at -O0, so the tests have their own.
+# libraries they drive keep the release level), and optimising one test unit
+# took more than half of its compile time. A header precompiled with
+# optimisation does not serve a unit built at -O0, so the tests have their own.
 # Parsing the QtTest and QtWidgets umbrellas was a fifth of a test program's
 # compile: the tests' header holds them. Qt's test module defines the test's
 # source and build folders for QFINDTESTDATA and QTEST_MAIN, a different value
