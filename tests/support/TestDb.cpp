@@ -94,8 +94,9 @@ QString programStamp(bool withBuild) {
 // the demo hospital's template takes the server about a second, for each of
 // some forty programs.
 struct TemplateOwner {
-  QString name;   // "build-..." when shared, else the program's
-  QString build;  // changes with each build of what makes the templates
+  QString name;    // "build-<id>" when shared, else the program's
+  QString server;  // the server's templates: <id> when shared, else the program's stamp
+  QString build;   // changes with each build of what makes the templates
   bool shared = false;
 };
 
@@ -116,12 +117,13 @@ const TemplateOwner& templateOwner() {
     TemplateOwner o;
     if (linkedAfterAll) {
       const QByteArray root = QByteArrayLiteral(ORV_TEST_TEMPLATE_ROOT);
-      o.name = QStringLiteral("build-") +
-               QString::fromLatin1(QCryptographicHash::hash(root, QCryptographicHash::Md5).toHex().left(8));
+      o.server = QString::fromLatin1(QCryptographicHash::hash(root, QCryptographicHash::Md5).toHex().left(8));
+      o.name = QStringLiteral("build-") + o.server;
       o.build = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex().left(10));
       o.shared = true;
     } else {
       o.name = exe.completeBaseName();
+      o.server = programStamp(false);
       o.build = programStamp(true);
     }
     return o;
@@ -316,8 +318,7 @@ QString postgresTemplate(TestDatabase::Content content) {
   auto& templates = postgresTemplates();
   if (templates.contains(content)) return templates[content];
   const TemplateOwner& owner = templateOwner();
-  const QString program = QStringLiteral("orv_tpl_%1_").arg(
-      owner.shared ? owner.name.mid(6) : programStamp(false));
+  const QString program = QStringLiteral("orv_tpl_%1_").arg(owner.server);
   const QString name = program + owner.build + recipeStamp(content) + QLatin1Char('_') + contentTag(content);
   auto admin = db::Connection::open(postgresAdmin());
   const qint64 lockKey = qint64(qHash(name)) & 0x7fffffff;
