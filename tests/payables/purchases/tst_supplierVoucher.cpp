@@ -395,7 +395,6 @@ payables::VoucherEntry svPayableEntry(test::PurchasesDemo& f, purchases::clsRR& 
   e.apType = type;
   e.userCode = QStringLiteral("TEST");
   e.account = app::APAcct.trimmed();  // what the form named before
-  e.trade = true;
   e.fromRR = true;
   e.department = rr.Header().CstCtr();
   e.lines = {{QStringLiteral("1051"), QString(), QStringLiteral("Inventory - Medical Supplies"), Currency(100), {}, 1}};
