@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -470,52 +471,69 @@ class TestPFVoucherSave : public QObject {
       return feeVoucherRows(f) + u'\n' +
              f.rows(QStringLiteral("SELECT SeqNo, COALESCE(Voucher, ''), Tax AS T_m FROM tbDailyReadersFee ORDER BY SeqNo"));
     };
-    for (const auto& k : cases)
-      for (int deadlocks : {2, 1}) {
-        const QString name = QStringLiteral("%1, %2 deadlock(s)").arg(QLatin1String(k.name)).arg(deadlocks);
-        const QString before = everyRow();
-        holder->BeginTrans();
-        holder->Execute(k.feeRow);
-        // The holder's transaction, which a save waiting for the fee row waits for.
-        const QString xid = holder->Scalar(QStringLiteral(
-            "SELECT CAST(transactionid AS text) FROM pg_locks WHERE pid = pg_backend_pid() AND "
-            "locktype = 'transactionid' AND granted")).toString();
-        QString answer, saved;
-        std::thread save([&] { answer = test::saveAnswer([&] { return k.save(*clerk); }, &saved); });
-        QString failed;
-        try {
-          for (int i = 0; i < deadlocks; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            while (watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
-                                                  "locktype = 'transactionid' AND CAST(transactionid AS text) = ?"),
-                                   {xid})
-                       .toInt() == 0) {
-              if (clock.elapsed() > 20000) throw AppError(0, QString(), QStringLiteral("the save never waited"));
-              QThread::msleep(2);
-            }
-            // Granted once the server has broken the save off; given back
-            // at once, the fee row kept.
-            holder->Execute(QStringLiteral("SAVEPOINT asked"));
-            holder->Execute(k.heldRow);
-            holder->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT asked"));
+    // One round: the holder takes the fee row, the clerk saves, and each time
+    // the save waits for the fee row the holder asks for the held row. The
+    // holder is granted it once the server has broken the save off, and gives
+    // it back at once, keeping the fee row until the round ends. Answers the
+    // save's refusal ("" when it saved), its voucher in `saved`.
+    const auto round = [&](const auto& k, int deadlocks, QString* saved) {
+      holder->BeginTrans();
+      holder->Execute(k.feeRow);
+      // The holder's transaction, which a save waiting for the fee row waits for.
+      const QString xid = holder->Scalar(QStringLiteral(
+          "SELECT CAST(transactionid AS text) FROM pg_locks WHERE pid = pg_backend_pid() AND "
+          "locktype = 'transactionid' AND granted")).toString();
+      QString answer;
+      std::atomic<bool> done{false};
+      std::thread save([&] {
+        answer = test::saveAnswer([&] { return k.save(*clerk); }, saved);
+        done = true;
+      });
+      QString failed;
+      try {
+        for (int i = 0; i < deadlocks; ++i) {
+          QElapsedTimer clock;
+          clock.start();
+          while (!done && watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
+                                                         "locktype = 'transactionid' AND "
+                                                         "CAST(transactionid AS text) = ?"),
+                                          {xid})
+                                  .toInt() == 0) {
+            if (clock.elapsed() > 20000) throw AppError(0, QString(), QStringLiteral("the save never waited"));
+            QThread::msleep(2);
           }
-        } catch (const AppError& err) {
-          failed = err.description();
+          if (done) break;
+          holder->Execute(QStringLiteral("SAVEPOINT asked"));
+          holder->Execute(k.heldRow);
+          holder->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT asked"));
         }
-        holder->RollbackTrans();
-        save.join();
-        QVERIFY2(failed.isEmpty(), qPrintable(name + QStringLiteral(": ") + failed));
-        if (deadlocks == 2) {
-          QCOMPARE(answer + u'|' + name, fees::kFeeSaveConflict + u'|' + name);
-          QCOMPARE(everyRow(), before);
-          continue;
-        }
-        QCOMPARE(answer + u'|' + name, QStringLiteral("|") + name);
-        QCOMPARE(f.rows(QStringLiteral("SELECT SUM(Debit) AS D_m, SUM(Credit) AS C_m FROM APDT WHERE Voucher = ?"),
-                        {saved}) + u'|' + name,
-                 k.debits + u'|' + k.debits + u'|' + name);
+      } catch (const AppError& err) {
+        failed = err.description();
       }
+      holder->RollbackTrans();
+      save.join();
+      return failed.isEmpty() ? answer : QStringLiteral("holder: ") + failed;
+    };
+    for (const auto& k : cases) {
+      const QString name = QLatin1String(k.name);
+      const QString before = everyRow();
+      QString saved;
+      QCOMPARE(round(k, 2, &saved) + u'|' + name, fees::kFeeSaveConflict + u'|' + name);
+      QCOMPARE(everyRow(), before);
+      // Once. Between the server breaking the first run off and the holder
+      // taking the row it asked for, the second run may take that row first
+      // and be broken off too: nothing is written then, and the round is run
+      // again.
+      QString answer = round(k, 1, &saved);
+      for (int again = 0; answer == fees::kFeeSaveConflict && again < 5; ++again) {
+        QCOMPARE(everyRow(), before);
+        answer = round(k, 1, &saved);
+      }
+      QCOMPARE(answer + u'|' + name, QStringLiteral("|") + name);
+      QCOMPARE(f.rows(QStringLiteral("SELECT SUM(Debit) AS D_m, SUM(Credit) AS C_m FROM APDT WHERE Voucher = ?"),
+                      {saved}) + u'|' + name,
+               k.debits + u'|' + k.debits + u'|' + name);
+    }
   }
 
   // Two clerks: one fee ticked on two vouchers, the second refused; two new
