@@ -203,10 +203,14 @@ static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVouch
                               QVariant::fromValue(l.d.bankCharge),
                               QVariant::fromValue(l.d.vat),
                               QVariant::fromValue(l.houseCase),
-                              // The fee as listed: refused if its key now holds another.
+                              // The fee as listed: refused if its key now holds another,
+                              // or if the figures the deductions came from changed.
                               l.receiptNum.trimmed(),
                               l.doctorID,
-                              l.transType};
+                              l.transType,
+                              QVariant::fromValue(l.amount),
+                              percentText(l.bankChargeRate),
+                              l.handling ? 1 : 0};
     // One call: the fees locked in one pass, in key order.
     c.CallEach(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), releases + assigns);
     // The expense lines, kept to be called up with the voucher.

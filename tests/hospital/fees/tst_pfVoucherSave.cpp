@@ -1,7 +1,10 @@
 // Saving a professional-fee voucher: its journal in four groups, balanced
 // with house cases, the fees released and assigned with it, called up and
 // saved again to the same rows, and every refusal writing nothing.
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -9,6 +12,8 @@
 #include "TestMain.h"
 #include "VoucherRows.h"
 #include "app/module1.h"
+#include "hospital/fees/PFEntrySave.h"
+#include "hospital/fees/ReadersFeeSave.h"
 
 using namespace orv;
 using test::feeDay;
@@ -297,6 +302,62 @@ class TestPFVoucherSave : public QObject {
     }
   }
 
+  // A list loaded before the hospital changed a fee: retrieved and processed
+  // again, the pending fee holds the new figures under the same key. Saving
+  // it from the old list is refused for a changed amount, rate, handling or
+  // house case, and writes nothing; a changed account number moves no money:
+  // that save goes through and the fee keeps the number the processing set.
+  // From the list loaded again the voucher, its journal and its fee row pay
+  // the fee as it stands.
+  void listedFeeChanged() {
+    FeesFixture f;
+    const struct {
+      const char* receipt;
+      const char* column;
+      QVariant value;
+    } cases[] = {
+        {"OR-CA1", "Amount", db::Params::money(Currency(1500))},
+        {"OR-CA2", "Amount", db::Params::money(Currency(600))},
+        {"OR-CA3", "TaxRate", qint64(150000)},
+        {"OR-CA4", "VatRate", qint64(0)},
+        {"OR-CA5", "Handling", db::Params::money(Currency(25))},
+        {"OR-CA6", "BankChargeRate", qint64(20000)},
+        {"OR-CA7", "HouseCase", db::Params::money(Currency(100))},
+        {"OR-CA8", "AccountNum", QStringLiteral("AC-NEW")},  // last: it saves
+    };
+    for (const auto& k : cases)
+      f.addHospitalFee(QString::fromLatin1(k.receipt), feeDay(13), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                       db::Params::money(Currency(1000)), QStringLiteral("PATIENT"), qint64(100000), qint64(120000));
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    const auto listed = f.pendingOf(fees::CashSource, QStringLiteral("D0001"));
+    for (const auto& k : cases)
+      f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET %1 = ? WHERE RefNum = ?").arg(QLatin1String(k.column)),
+                    {k.value, QString::fromLatin1(k.receipt)});
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    f.pending(fees::CashSource);
+    const QString before = feeVoucherRows(f);
+    for (const auto& k : cases) {
+      const QString refused = qstrcmp(k.receipt, "OR-CA8") == 0
+                                  ? QString()
+                                  : QStringLiteral("The fee of %1 changed since the list was loaded: load the pending "
+                                                   "fees again.")
+                                        .arg(QLatin1String(k.receipt));
+      QCOMPARE(f.refusal(f.entry({feeOf(listed, k.receipt)})) + u'|' + QLatin1String(k.column),
+               refused + u'|' + QLatin1String(k.column));
+      if (!refused.isEmpty()) QCOMPARE(feeVoucherRows(f), before);
+    }
+    QCOMPARE(f.rows(QStringLiteral("SELECT AccountNum FROM PFVoucherDetails WHERE ReceiptNum = 'OR-CA8'")),
+             QStringLiteral("AC-NEW"));
+
+    // Loaded again: 1,500.00 less 10 % on its VAT-exclusive 1,339.29.
+    const auto saved = fees::savePFVoucher(f.c(), f.entry({feeOf(f.pending(fees::CashSource), "OR-CA1")}));
+    QCOMPARE(journal(f, saved.voucher), QStringLiteral("1|2021||1500.00|0.00\n2|2034||0.00|133.93\n3|2020||0.00|1366.07"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT a.Amount AS A_m, d.Amount AS F_m, d.Tax AS T_m FROM AP a JOIN PFVoucherDetails d "
+                                   "ON d.PFVoucher = a.Voucher WHERE a.Voucher = ?"),
+                    {saved.voucher}),
+             QStringLiteral("1366.07|1500.00|133.93"));
+  }
+
   // Two clerks re-save their vouchers at once, crosswise: A takes its first
   // fee off V1 and adds G, which is on B's V2; B takes its first fee off V2.
   // Every round G stays on exactly one live voucher, and each clerk reads
@@ -333,6 +394,145 @@ class TestPFVoucherSave : public QObject {
                                      "AND COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptNum = ?"),
                       {fee("G").receiptNum}),
                QStringLiteral("1"));
+    }
+  }
+
+  // A fee save that the server breaks off for a deadlock runs once more from
+  // its start. Another connection holds the fee row the save needs, then,
+  // once the save waits for it, asks for a row the save holds by then (the
+  // payee's for a new voucher, the voucher's for one saved again), and the
+  // server breaks the save off. Twice: the clerk is told to save again and
+  // nothing is written. Once: the second run saves, with its journal.
+  void deadlockedSaves() {
+    FeesFixture f;
+    if (!f.c().isPostgres()) QSKIP("PostgreSQL only: SQLite's write transaction runs alone");
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    fees::markReadersFees(f.c());
+    const auto pending = f.pending(fees::CashSource);
+
+    auto resavePF = fees::loadPFVoucher(f.c(), kDemoPF, false, {true, true})->entry;
+    resavePF.accounts = fees::feeAccountsOf(f.c());
+    fees::PFEntryVoucher handEntered;
+    handEntered.reportDate = feeDay(14);
+    handEntered.doctorID = QStringLiteral("DR-0101");
+    handEntered.userCode = QStringLiteral("E0002");
+    handEntered.accounts = fees::feeAccountsOf(f.c());
+    handEntered.rows = {{QStringLiteral("OR-H1"), feeDay(10), QString(), QStringLiteral("IP-1"), QStringLiteral("PATIENT"),
+                         Currency(1000), Currency(), Currency(100)}};
+    const QString pe = fees::savePFEntryVoucher(f.c(), handEntered).voucher;
+    auto resavePE = *fees::loadPFEntryVoucher(f.c(), pe);
+    resavePE.accounts = handEntered.accounts;
+    resavePE.userCode = handEntered.userCode;
+    fees::ReadersFeeEntry readers;
+    readers.reportDate = feeDay(14);
+    readers.userCode = QStringLiteral("E0002");
+    readers.payableAccount = QStringLiteral("2022");
+    readers.taxAccount = resavePF.accounts.tax;
+    for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(f.c()))
+      if (l.refNum == QLatin1String("RF-7001")) readers.checked << l;
+    QCOMPARE(readers.checked.size(), 1);
+    const auto newPF = f.entry({feeOf(pending, "OR-50201")});
+    const QString payeeOfDR0101 = QStringLiteral("(SELECT VendorID FROM VENDDOCTOR WHERE DoctorID = 'DR-0101')");
+
+    const struct {
+      const char* name;
+      std::function<payables::SavedVoucher(db::Connection&)> save;
+      QString feeRow, heldRow;
+      QString debits;  // the journal's, once saved
+    } cases[] = {
+        {"professional fees, new voucher",
+         [&](db::Connection& c) { return fees::savePFVoucher(c, newPF); },
+         QStringLiteral("SELECT 1 FROM PFVoucherDetails WHERE ReceiptNum = 'OR-50201' FOR UPDATE"),
+         QStringLiteral("SELECT 1 FROM VEND WHERE VendorID = 'D0003' FOR UPDATE"), QStringLiteral("2500.00")},
+        {"professional fees, saved again", [&](db::Connection& c) { return fees::savePFVoucher(c, resavePF); },
+         QStringLiteral("SELECT 1 FROM PFVoucherDetails WHERE ReceiptNum = 'OR-50101' FOR UPDATE"),
+         QStringLiteral("SELECT 1 FROM AP WHERE Voucher = '%1' FOR UPDATE").arg(kDemoPF), QStringLiteral("4700.00")},
+        {"hand-entered, saved again", [&](db::Connection& c) { return fees::savePFEntryVoucher(c, resavePE); },
+         QStringLiteral("SELECT 1 FROM PFVoucherDetails WHERE PFVoucher = '%1' FOR UPDATE").arg(pe),
+         QStringLiteral("SELECT 1 FROM AP WHERE Voucher = '%1' FOR UPDATE").arg(pe), QStringLiteral("1000.00")},
+        {"readers' fees, new voucher", [&](db::Connection& c) { return fees::saveReadersFeeVoucher(c, readers); },
+         QStringLiteral("SELECT 1 FROM tbDailyReadersFee WHERE RefNum = 'RF-7001' FOR UPDATE"),
+         QStringLiteral("SELECT 1 FROM VEND WHERE VendorID = %1 FOR UPDATE").arg(payeeOfDR0101),
+         QStringLiteral("350.00")},
+    };
+
+    auto clerk = f.db.openAnother();
+    auto holder = f.db.openAnother();
+    auto watcher = f.db.openAnother();
+    // The server looks for a deadlock once a wait is this old, in the
+    // waiting session: the clerk's, which waits first, so that the save is
+    // the one broken off. Only a superuser may shorten it; the default
+    // (a second) works too, more slowly.
+    try {
+      clerk->Execute(QStringLiteral("SET deadlock_timeout = '300ms'"));
+    } catch (const AppError&) {
+    }
+    const auto everyRow = [&] {
+      return feeVoucherRows(f) + u'\n' +
+             f.rows(QStringLiteral("SELECT SeqNo, COALESCE(Voucher, ''), Tax AS T_m FROM tbDailyReadersFee ORDER BY SeqNo"));
+    };
+    // One round: the holder takes the fee row, the clerk saves, and each time
+    // the save waits for the fee row the holder asks for the held row. The
+    // holder is granted it once the server has broken the save off, and gives
+    // it back at once, keeping the fee row until the round ends. Answers the
+    // save's refusal ("" when it saved), its voucher in `saved`.
+    const auto round = [&](const auto& k, int deadlocks, QString* saved) {
+      holder->BeginTrans();
+      holder->Execute(k.feeRow);
+      // The holder's transaction, which a save waiting for the fee row waits for.
+      const QString xid = holder->Scalar(QStringLiteral(
+          "SELECT CAST(transactionid AS text) FROM pg_locks WHERE pid = pg_backend_pid() AND "
+          "locktype = 'transactionid' AND granted")).toString();
+      QString answer;
+      std::atomic<bool> done{false};
+      std::thread save([&] {
+        answer = test::saveAnswer([&] { return k.save(*clerk); }, saved);
+        done = true;
+      });
+      QString failed;
+      try {
+        for (int i = 0; i < deadlocks; ++i) {
+          QElapsedTimer clock;
+          clock.start();
+          while (!done && watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
+                                                         "locktype = 'transactionid' AND "
+                                                         "CAST(transactionid AS text) = ?"),
+                                          {xid})
+                                  .toInt() == 0) {
+            if (clock.elapsed() > 20000) throw AppError(0, QString(), QStringLiteral("the save never waited"));
+            QThread::msleep(2);
+          }
+          if (done) break;
+          holder->Execute(QStringLiteral("SAVEPOINT asked"));
+          holder->Execute(k.heldRow);
+          holder->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT asked"));
+        }
+      } catch (const AppError& err) {
+        failed = err.description();
+      }
+      holder->RollbackTrans();
+      save.join();
+      return failed.isEmpty() ? answer : QStringLiteral("holder: ") + failed;
+    };
+    for (const auto& k : cases) {
+      const QString name = QLatin1String(k.name);
+      const QString before = everyRow();
+      QString saved;
+      QCOMPARE(round(k, 2, &saved) + u'|' + name, fees::kFeeSaveConflict + u'|' + name);
+      QCOMPARE(everyRow(), before);
+      // Once. Between the server breaking the first run off and the holder
+      // taking the row it asked for, the second run may take that row first
+      // and be broken off too: nothing is written then, and the round is run
+      // again.
+      QString answer = round(k, 1, &saved);
+      for (int again = 0; answer == fees::kFeeSaveConflict && again < 5; ++again) {
+        QCOMPARE(everyRow(), before);
+        answer = round(k, 1, &saved);
+      }
+      QCOMPARE(answer + u'|' + name, QStringLiteral("|") + name);
+      QCOMPARE(f.rows(QStringLiteral("SELECT SUM(Debit) AS D_m, SUM(Credit) AS C_m FROM APDT WHERE Voucher = ?"),
+                      {saved}) + u'|' + name,
+               k.debits + u'|' + k.debits + u'|' + name);
     }
   }
 

@@ -158,29 +158,48 @@ class TestPFWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
-  // A list loaded before the hospital moved OR-X1 to the next day: both
-  // days retrieved again, another doctor's new fee takes OR-X1's place.
-  // Saving OR-X1 from the list says so and puts no fee on a voucher.
+  // A list loaded before the hospital moved OR-X1 to the next day (another
+  // doctor's new fee takes its place once both days are retrieved again), or
+  // changed its amount. Saving OR-X1 from the list says so, puts no fee on
+  // a voucher, and leaves the list as it was, OR-X1 still ticked.
+  void oldListRefused_data() {
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("moved") << true
+                           << "Transaction OR-X1 is no longer where the list shows it: load the pending fees again.";
+    QTest::newRow("amount changed") << false
+                                    << "The fee of OR-X1 changed since the list was loaded: load the pending fees again.";
+  }
   void oldListRefused() {
+    QFETCH(bool, moved);
+    QFETCH(QString, refusal);
     PFWindowFixture f;
     f.addHospitalFee(QStringLiteral("OR-X1"), feeDay(10), QStringLiteral("DR-0101"), QStringLiteral("C"),
                      db::Params::money(Currency(1000)));
     fees::retrieveFeeDay(f.c(), feeDay(10));
     f.fromMenu([&](QWidget* w) {
       test::click(button(w, QStringLiteral("cmdLoad")));
-      f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransDate = ? WHERE RefNum = 'OR-X1'"), {feeDay(11)});
-      f.addHospitalFee(QStringLiteral("OR-Y1"), feeDay(10), QStringLiteral("DR-0102"), QStringLiteral("C"),
-                       db::Params::money(Currency(7777)));
+      if (moved) {
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransDate = ? WHERE RefNum = 'OR-X1'"), {feeDay(11)});
+        f.addHospitalFee(QStringLiteral("OR-Y1"), feeDay(10), QStringLiteral("DR-0102"), QStringLiteral("C"),
+                         db::Params::money(Currency(7777)));
+      } else {
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = 'OR-X1'"),
+                      {db::Params::money(Currency(1500))});
+      }
       for (int d : {10, 11}) fees::retrieveFeeDay(f.c(), feeDay(d));
       box(w, QStringLiteral("txtBatch(0)"))->setText(QStringLiteral("D0001"));
       test::click(button(w, QStringLiteral("cmdBatch(0)")));
-      const int at = int(column(assigned(w), W::colReceipt).indexOf(QStringLiteral("OR-X1")));
+      const QStringList receipts = column(assigned(w), W::colReceipt);
+      const int at = int(receipts.indexOf(QStringLiteral("OR-X1")));
       QVERIFY(at >= 0);
       assigned(w)->topLevelItem(at)->setCheckState(0, Qt::Checked);
       f.prompts.answer(forms::vbOK);
       test::click(button(w, QStringLiteral("cmdSave")));
-      QCOMPARE(f.prompts.messages().last(),
-               QStringLiteral("Transaction OR-X1 is no longer where the list shows it: load the pending fees again."));
+      QCOMPARE(f.prompts.messages().last(), refusal);
+      QCOMPARE(column(assigned(w), W::colReceipt), receipts);
+      QCOMPARE(assigned(w)->topLevelItem(at)->checkState(0), Qt::Checked);
+      QCOMPARE(assigned(w)->topLevelItem(at)->text(W::colAmount), QStringLiteral("1,000.00"));
     });
     QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE ReceiptNum IN ('OR-X1', 'OR-Y1') AND "
                                    "COALESCE(PFVoucher, '') <> ''")),

@@ -157,6 +157,29 @@ class TestReadersFees : public QObject {
              QString());
   }
 
+  // A fee computed again after the list was loaded (the upload re-posts its
+  // day): the voucher pays the fee as it stands, never the listed figure.
+  void paysTheFeeAsItStands() {
+    FeesFixture f;
+    fees::markReadersFees(f.c());
+    auto e = rfEntry(f, {});
+    for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(f.c()))
+      if (l.refNum == QLatin1String("RF-7001")) e.checked << l;
+    QCOMPARE(e.checked.size(), 1);
+    QCOMPARE(e.checked.first().fee, Currency(350));
+    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ReadersFee = ? WHERE RefNum = 'RF-7001'"),
+                  {db::Params::money(Currency(400))});
+    const auto saved = fees::saveReadersFeeVoucher(f.c(), e);
+    QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code, Debit AS D_m, Credit AS C_m FROM APDT WHERE Voucher = ? "
+                                   "ORDER BY SeqNo"),
+                    {saved.voucher}),
+             QStringLiteral("1|2022|400.00|0.00\n2|2034|0.00|40.00\n3|2022|0.00|360.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved.voucher}),
+             QStringLiteral("360.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Tax AS T_m FROM tbDailyReadersFee WHERE RefNum = 'RF-7001'")),
+             QStringLiteral("40.00"));
+  }
+
   // Refusals write nothing: none checked, two payees, a reader without a
   // payee, another kind of voucher; a fee already on another voucher.
   void refusals() {

@@ -86,12 +86,18 @@ Recordset spUpdatePFVoucher(Connection& c, const QVariantList& args) {
 
 // sp_Update_PFVoucherDetails_Ver2(date, seq, NULL) releases a fee from its
 // voucher; (date, seq, voucher, DrCode, AccountNum, VAT %, tax %, tax,
-// handling, bank charge, VAT, house case[, receipt, doctor, kind]) assigns
-// it with what it carries there (the rates arrive as percent and are kept
-// as fractions). The key of a pending fee is reused once the fee moves to
-// another date or is removed, so an assignment that names the fee as its
-// list showed it (ReceiptNum, DoctorID, TransType) is refused unless the
-// row under the key is still that fee. Refuses a
+// handling, bank charge, VAT, house case[, receipt, doctor, kind[, amount,
+// bank-charge %, handling on]]) assigns it with what it carries there (the
+// rates arrive as percent and are kept as fractions). The fee keeps its own
+// AccountNum, which the processing of the pending fees keeps up to date: the
+// one given is not written over it. The key of a pending fee is reused once
+// the fee moves to another date or is removed, so an assignment that names
+// the fee as its list showed it (ReceiptNum, DoctorID, TransType) is refused
+// unless the row under the key is still that fee; and the retrieval updates
+// a pending fee in place, so one that also gives the figures its list showed
+// (amount, the three rates, whether it has handling, its house case) is
+// refused unless the row still holds them: the deductions given were
+// computed from those figures, and the voucher pays them. Refuses a
 // fee on another live voucher, a release from a voucher paid, posted or in a
 // closed month, and a voucher of another kind (or a payables voucher that is
 // no fee voucher), paid, posted, cancelled or in a closed month; the first
@@ -104,8 +110,8 @@ Recordset spUpdatePFVoucher(Connection& c, const QVariantList& args) {
 // alone; then the fees written, the releases and the assignments each in
 // few statements (db::updateRows).
 const QStringList kFeeKey{QStringLiteral("ReceiptDate"), QStringLiteral("SeqNo")};
-const QStringList kFeeAssigned{QStringLiteral("PFVoucher"),      QStringLiteral("DrCode"),  QStringLiteral("AccountNum"),
-                               QStringLiteral("VatRate"),        QStringLiteral("TaxRate"), QStringLiteral("Tax"),
+const QStringList kFeeAssigned{QStringLiteral("PFVoucher"),      QStringLiteral("DrCode"),
+                               QStringLiteral("VatRate"),        QStringLiteral("TaxRate"),    QStringLiteral("Tax"),
                                QStringLiteral("HandlingAmount"), QStringLiteral("BankCharge"), QStringLiteral("VAT"),
                                QStringLiteral("HouseCase")};
 
@@ -113,6 +119,9 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
   const char* self = "sp_Update_PFVoucherDetails_Ver2";
   struct Fee {
     QString receipt, voucher, doctor, kind;
+    Currency amount, houseCase;
+    qint64 vatRate = 0, taxRate = 0, bankChargeRate = 0;  // fractions in millionths
+    bool handling = false;
   };
   using Key = QPair<QDate, qint64>;
   QList<Key> keys;
@@ -131,14 +140,18 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
     }
     auto rows = c.OpenRecordset(
         QStringLiteral("SELECT ReceiptDate, SeqNo, ReceiptNum, COALESCE(PFVoucher, ''), DoctorID, "
-                       "COALESCE(TransType, '') FROM PFVoucherDetails WHERE %1 "
+                       "COALESCE(TransType, ''), Amount, HouseCase, COALESCE(VatRate, 0), COALESCE(TaxRate, 0), "
+                       "COALESCE(BankChargeRate, 0), Handling FROM PFVoucherDetails WHERE %1 "
                        "ORDER BY ReceiptDate, SeqNo")
                 .arg(terms.join(QStringLiteral(" OR "))) +
             lockedRows(c),
         params);
     for (; !rows.Eof(); rows.MoveNext())
-      fees.insert(Key{rows.Date(0), rows.Int(1)}, Fee{rows.Text(2).trimmed(), rows.Text(3).trimmed(),
-                                                       rows.Text(4).trimmed(), rows.Text(5).trimmed()});
+      fees.insert(Key{rows.Date(0), rows.Int(1)},
+                  Fee{rows.Text(2).trimmed(), rows.Text(3).trimmed(), rows.Text(4).trimmed(), rows.Text(5).trimmed(),
+                      Currency::fromVariant(rows.Value(6), true), Currency::fromVariant(rows.Value(7), true),
+                      rows.Value(8).toLongLong(), rows.Value(9).toLongLong(), rows.Value(10).toLongLong(),
+                      Currency::fromVariant(rows.Value(11), true) > Currency()});
   }
   // Each voucher checked once: released from, assigned to, found holding a fee.
   QSet<QString> releasable, assignable;
@@ -155,6 +168,14 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
       if (fee == fees.end() || !same(fee->receipt, listed) || !same(fee->doctor, codeArg(args, 13)) ||
           !same(fee->kind, codeArg(args, 14)))
         refuse(self, QStringLiteral("Transaction %1 is no longer where the list shows it: load the pending fees again.")
+                         .arg(listed));
+      // A percent in ten-thousandths is the fraction in millionths.
+      if (args.size() > 15 &&
+          (fee->amount != moneyOf(self, db::arg(args, 15)) || fee->vatRate != moneyOf(self, db::arg(args, 5)).raw() ||
+           fee->taxRate != moneyOf(self, db::arg(args, 6)).raw() ||
+           fee->bankChargeRate != moneyOf(self, db::arg(args, 16)).raw() ||
+           fee->handling != (intOf(self, db::arg(args, 17)) != 0) || fee->houseCase != moneyOf(self, db::arg(args, 11))))
+        refuse(self, QStringLiteral("The fee of %1 changed since the list was loaded: load the pending fees again.")
                          .arg(listed));
     }
     if (fee == fees.end())
@@ -181,7 +202,7 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
     assignable.insert(voucher.toUpper());
     fee->voucher = voucher;
     if (!writes.contains(key)) order << key;
-    writes.insert(key, QVariantList{key.first, key.second, voucher, codeArg(args, 3), codeArg(args, 4),
+    writes.insert(key, QVariantList{key.first, key.second, voucher, codeArg(args, 3),
                                     // A percent in ten-thousandths is the fraction in millionths.
                                     moneyOf(self, db::arg(args, 5)).raw(), moneyOf(self, db::arg(args, 6)).raw(),
                                     Params::money(moneyOf(self, db::arg(args, 7))),
