@@ -111,10 +111,10 @@ void TestCheckLookup::pickListKeepsTheTypedNumber() {
   });
   clsSearchCheck picked;
   QVERIFY(picked.Validate(QStringLiteral("000555")));
-  QCOMPARE(hospital, QStringLiteral("St. Raphael General Hospital"));
   QCOMPARE(afterTyping, seen.lines);
   QCOMPARE(picked.CheckNo, QStringLiteral("000555"));
   QCOMPARE(picked.CVNo, QStringLiteral("CV-1"));
+  QCOMPARE(hospital, QStringLiteral("St. Raphael General Hospital"));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
