@@ -1,6 +1,8 @@
 // The arguments of stored procedures as the callers send them: amounts,
-// dates and whole numbers, each refused with a message naming the value.
+// dates and whole numbers, each refused with a message naming the value;
+// and the typing of the rows they give back.
 #include "database/ProcedureSupport.h"
+#include "database/TypedRows.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::database {
@@ -43,6 +45,29 @@ qint64 intOf(const char* procedure, const QVariant& v) {
   const qint64 n = v.toString().trimmed().toLongLong(&ok);
   if (!ok) refuse(procedure, QStringLiteral("%1 is not a whole number.").arg(quoted(v.toString())));
   return n;
+}
+
+QVariant dateValue(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return QVariant();
+  const int type = v.metaType().id();
+  if (type == QMetaType::QDate || type == QMetaType::QDateTime) return v;
+  const QString s = v.toString().trimmed();
+  if (s.size() <= 10) return QDate::fromString(s, Qt::ISODate);
+  return QDateTime::fromString(s, Qt::ISODate);
+}
+
+db::Recordset typedRows(const db::Recordset& rs, const QStringList& money, const QStringList& dates) {
+  QVector<db::Row> rows = rs.Rows();
+  QVector<int> m, d;
+  for (const QString& n : money) m << rs.FieldIndex(n);
+  for (const QString& n : dates) d << rs.FieldIndex(n);
+  for (db::Row& row : rows) {
+    for (int i : m)
+      if (i >= 0 && !row[i].isNull()) row[i] = QVariant::fromValue(Currency::fromVariant(row[i], true));
+    for (int i : d)
+      if (i >= 0) row[i] = dateValue(row[i]);
+  }
+  return db::Recordset(rs.FieldNames(), rows);
 }
 
 }  // namespace orv::database

@@ -207,7 +207,7 @@ void SetupTabForm::buildControls(QWidget* w) {
   auto* editPage = new QWidget;
   auto* editLayout = new QVBoxLayout(editPage);
   base_.fraFrame4 = forms::NewControl<QGroupBox>(editPage, "fraFrame4");
-  base_.fraFrame4->setTitle(QStringLiteral("File"));
+  base_.fraFrame4->setTitle(design_.frameCaption);
   auto* rows = new QFormLayout(base_.fraFrame4);
   base_.txtCode = forms::NewControl<QLineEdit>(base_.fraFrame4, "txtCode");
   rows->addRow(design_.codeLabel, base_.txtCode);
@@ -443,7 +443,7 @@ void SetupTabForm::cmdSave_Click() {
   }
   changed_ = false;
   if (codeTag_ == QStringLiteral("EDIT") && rowVersion_) ++*rowVersion_;
-  forms::MsgBox(SavedMessage(), forms::vbInformation);
+  if (const QString saved = SavedMessage(); !saved.isEmpty()) forms::MsgBox(saved, forms::vbInformation);
   AfterSave();
 }
 
@@ -454,8 +454,18 @@ void SetupTabForm::AfterSave() {
   adding_ = false;
 }
 
+// What was cancelled is gone from the boxes too: opening the edit tab again
+// without choosing a row shows an empty entry, never the cancelled one as
+// if it were a record on file.
 void SetupTabForm::cmdCancel_Click() {
   if (changed_ && !base_.txtCode->text().trimmed().isEmpty() && !confirmDiscard(kDiscardCancel)) return;
+  {
+    Filling filling(*this);
+    ClearFields();
+    base_.txtCode->clear();
+  }
+  codeTag_.clear();
+  rowVersion_.reset();
   changed_ = false;
   UpdateList();
   showTab(tabList);

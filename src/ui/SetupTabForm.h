@@ -27,9 +27,10 @@ namespace orv::ui {
 // The set-up window of a small master file (payable types, payment terms,
 // tax codes, periods, fiscal years, cost centers): a "List" tab with a
 // search box and a list of the file's records, an edit tab with the record's
-// boxes in the frame "File" and "&Save"/"&Cancel" (cmdOpt), and beside the
-// tabs the column of buttons cmdOption: "&Close" (0), "&Add" (1),
-// "&Delete" (2), "&Print" (3), "&Help" (4), enabled by the tab in front.
+// boxes in a frame (the design's caption, "File" unless it says otherwise)
+// and "&Save"/"&Cancel" (cmdOpt), and beside the tabs the column of buttons
+// cmdOption: "&Close" (0), "&Add" (1), "&Delete" (2), "&Print" (3),
+// "&Help" (4), enabled by the tab in front.
 //
 // The flows every such window shares live here:
 // - the list: filled from ListRows(), each row with an "active" or
@@ -51,7 +52,8 @@ namespace orv::ui {
 //   is shown as a message and leaves the entry as it is; after a save of a
 //   new record a further blank one is prepared, the list is filled again and
 //   shown;
-// - Cancel fills the list again and shows it;
+// - Cancel drops the entry (every box emptied, no record loaded or being
+//   added, as when the window opened), fills the list again and shows it;
 // - Enter in a box given to forms::EnterMovesOn moves to the next field; Esc
 //   presses "&Close" on the list and "&Cancel" on the edit tab (or nothing
 //   there, where the design says so); "&Close", "&Add",
@@ -72,6 +74,7 @@ class SetupTabForm : public forms::Form {
     QString caption;                           // the window's title
     QString heading;                           // the heading label
     QString editTab = QStringLiteral("Edit");  // the edit tab's caption
+    QString frameCaption = QStringLiteral("File");  // the edit tab's frame of boxes
     QString searchLabel = QStringLiteral("Search");
     QString codeLabel = QStringLiteral("Code");
     QList<Column> columns;
@@ -111,7 +114,7 @@ class SetupTabForm : public forms::Form {
 
  protected:
   // --- what each window supplies
-  // Adds the window's boxes to the frame "File", below the code box.
+  // Adds the window's boxes to the edit tab's frame, below the code box.
   virtual void buildEditControls(QWidget* window, QFormLayout* rows) = 0;
   virtual QList<ListRow> ListRows() = 0;
   // Loads the record of the code into the boxes; false when there is none
@@ -123,6 +126,7 @@ class SetupTabForm : public forms::Form {
   virtual bool CheckFields() = 0;
   // The save itself: one stored-procedure call.
   virtual void Save_Routine() = 0;
+  // The message shown after a save; empty: none.
   virtual QString SavedMessage() const = 0;
   // The field that takes the focus after Add.
   virtual QWidget* FirstField() const = 0;

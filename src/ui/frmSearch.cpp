@@ -18,6 +18,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "platform/forms/Text.h"
 #include "platform/runtime/AppError.h"
 #include "ui/SearchRowsModel.h"
 
@@ -182,6 +183,7 @@ void frmSearch::buildControls(QWidget* w) {
 
   ui_.txtSearchStr = new QLineEdit(w);
   ui_.txtSearchStr->setObjectName(QStringLiteral("txtSearchStr"));
+  ui_.txtSearchStr->setReadOnly(settings_.searchBoxReadOnly);
   auto* keys = new SearchBoxKeys(ui_.txtSearchStr);
 
   ui_.fraDispWinFrame = new QGroupBox(QStringLiteral("Records List"), w);
@@ -267,7 +269,7 @@ void frmSearch::Form_Load() {
   valid_ = false;
   resultCode_.clear();
   resultRow_.clear();
-  ui_.lblHospital->setText(connection().Scalar(QStringLiteral("SELECT Company FROM SYS")).toString());
+  ui_.lblHospital->setText(forms::ProperCase(connection().Scalar(QStringLiteral("SELECT Company FROM SYS")).toString()));
   window()->setWindowTitle(caption_);
   ui_.lblSTitle->setText(caption_);
   RefreshGrid();

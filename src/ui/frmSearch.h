@@ -47,6 +47,9 @@ struct SearchListSettings {
   QString totalCaption = QStringLiteral("Total Records Listed");
   // A "&Maintenance" button, shown disabled.
   bool maintenanceButton = false;
+  // The search box only shows the highlighted row: the rows stay those of
+  // the caller's criteria, so the row chosen is always one of them.
+  bool searchBoxReadOnly = false;
 };
 
 // The pick list of the look-ups: shows the rows of the caller's query,

@@ -75,6 +75,10 @@ void initGrid(ui::ctlGrid* g, qint16 count, std::initializer_list<ColumnSpec> sp
   }
 }
 
+void setMoneyColumns(ui::ctlGrid* g, const Columns& c) {
+  for (qint16 col : {c.debit, c.credit}) g->SetMoneyColumn(col);
+}
+
 void clearGrid(ui::ctlGrid* g) {
   g->Rows(2);
   g->RemoveRow(1);
@@ -88,8 +92,10 @@ void loadLines(ui::ctlGrid* g, const Columns& c, db::Recordset& rs, const QStrin
     g->SetText(row, c.code, rs.Text(codeField));
     if (c.dept >= 0) g->SetText(row, c.dept, rs.Text(QStringLiteral("Dept")));
     g->SetText(row, c.description, rs.Text(QStringLiteral("Description")));
-    g->SetText(row, c.debit, FormatAmount(rs.Money(QStringLiteral("Debit"))));
-    g->SetText(row, c.credit, FormatAmount(rs.Money(QStringLiteral("Credit"))));
+    // As stored: a row kept past the centavo shows its decimals, and a save
+    // refuses it rather than writing a rounded amount unseen.
+    g->SetText(row, c.debit, rs.Money(QStringLiteral("Debit")).format(QStringLiteral("#,##0.00##")));
+    g->SetText(row, c.credit, rs.Money(QStringLiteral("Credit")).format(QStringLiteral("#,##0.00##")));
   }
 }
 

@@ -55,11 +55,15 @@ struct ColumnSpec {
 // key filters and locks given (also used by the JV application's grids).
 void initGrid(ui::ctlGrid* g, qint16 count, std::initializer_list<ColumnSpec> specs);
 
+// The debit and credit columns hold amounts, as a journal batch's do: an
+// entry past the centavo or the money limit is refused.
+void setMoneyColumns(ui::ctlGrid* g, const Columns& c);
+
 // One blank line.
 void clearGrid(ui::ctlGrid* g);
 
 // Fills the grid from a load procedure's rows (codeField: the account's
-// field), amounts in the regional number format.
+// field), amounts as stored.
 void loadLines(ui::ctlGrid* g, const Columns& c, db::Recordset& rs, const QString& codeField);
 
 // Totals of the lines that have an account, shown in the three boxes.

@@ -105,6 +105,7 @@ void frmBegBalancePeriod::InitGridAccounts() {
                     {kPeriodCols.credit, "Credit", 1470, 2, false},
                     {kPeriodCols.subsidiary, "", 0, 0, true},
                     {kPeriodCols.title, "", 0, 0, true}});
+  begbal::setMoneyColumns(ui_.grdAccounts, kPeriodCols);
   ui_.grdAccounts->ValidateBlank(kPeriodCols.dept, true);
 }
 

@@ -85,6 +85,7 @@ void frmBegBalanceYear::InitGridAccounts() {
                     {kYearCols.credit, "Credit", 1470, 2, false},
                     {kYearCols.subsidiary, "", 0, 0, true},
                     {kYearCols.title, "", 0, 0, true}});
+  begbal::setMoneyColumns(ui_.grdAccounts, kYearCols);
 }
 
 void frmBegBalanceYear::Clear_Values() {

@@ -1,5 +1,7 @@
 #include "disbursements/checks/clsSearchCheck.h"
 
+#include <algorithm>
+
 #include "payables/frmSearchVoucher.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
@@ -13,6 +15,7 @@ ui::SearchListSettings searchCheckSettings() {
   s.resultColumn = 2;
   s.columnTwips = {200, 2750, 1000, 1250, 1250, 1500};
   s.totalCaption = QStringLiteral("Total Records");
+  s.searchBoxReadOnly = true;
   return s;
 }
 
@@ -40,7 +43,11 @@ bool clsSearchCheck::Validate(const QString& typedNumber) {
     if (!list.Valid()) return false;
     bool ok = false;
     const qint64 key = list.ResultCode().trimmed().toLongLong(&ok);
-    if (!ok) return false;
+    // The check taken is one of those the number designates.
+    const int id = rs.FieldIndex(QStringLiteral("CheckID"));
+    const bool offered = std::any_of(rs.Rows().cbegin(), rs.Rows().cend(),
+                                     [&](const db::Row& r) { return r.value(id).toLongLong() == key; });
+    if (!ok || !offered) return false;
     takeByKey(key);
     return CheckID != 0;
   }

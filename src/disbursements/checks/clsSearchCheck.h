@@ -6,7 +6,8 @@
 namespace orv::disbursements {
 
 // The pick list of the checks that share a typed number: number, key
-// (CheckID), bank, payee, amount, date; hands back the key.
+// (CheckID), bank, payee, amount, date; hands back the key. Its search box
+// is read-only: the list holds only the checks of the typed number.
 class frmSearchCheck : public ui::frmSearch {
  public:
   frmSearchCheck();

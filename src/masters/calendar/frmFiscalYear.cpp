@@ -19,9 +19,11 @@ using namespace calendar;
 namespace {
 
 ui::SetupTabForm::Design fiscalYearDesign() {
-  return CalendarDesign(
+  ui::SetupTabForm::Design d = CalendarDesign(
       QStringLiteral("Fiscal Years"), QStringLiteral("Fiscal Year"),
       {{QStringLiteral("Year"), 900}, {QStringLiteral("Start Date"), 1700}, {QStringLiteral("End Date"), 1700}});
+  d.frameCaption = QStringLiteral("Periods");
+  return d;
 }
 
 }  // namespace
@@ -43,11 +45,11 @@ void frmFiscalYear::buildEditControls(QWidget* w, QFormLayout* rows) {
 
 void frmFiscalYear::Form_Load() {
   validation()->onValidate(codeBox(), [this](bool& cancel) { txtPeriod_Validate(cancel); });
-  // A text that is no date is reported when its box is left; the focus
-  // moves on all the same.
+  // A text that is no date, an empty box included, is reported when its
+  // box is left; the focus moves on all the same.
   for (QLineEdit* box : {ui_.txtStart, ui_.txtEnd})
     validation()->onValidate(box, [box](bool&) {
-      if (!box->text().trimmed().isEmpty() && !BoxDate(box).isValid())
+      if (!BoxDate(box).isValid())
         forms::MsgBox(QStringLiteral("Please enter a valid date."), forms::vbInformation);
     });
   validation()->setCausesValidation(optionButton(optAdd), false);

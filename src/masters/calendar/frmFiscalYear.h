@@ -23,7 +23,7 @@ class frmFiscalYear : public ui::SetupTabForm {
   void ClearFields() override;
   bool CheckFields() override;
   void Save_Routine() override;
-  QString SavedMessage() const override { return QStringLiteral("Fiscal year saved."); }
+  QString SavedMessage() const override { return {}; }  // a save shows no message
   QWidget* FirstField() const override;
   void Delete_Routine() override;
   void AfterSave() override;

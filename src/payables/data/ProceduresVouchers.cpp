@@ -7,6 +7,7 @@
 
 #include "payables/data/PayablesData.h"
 #include "database/ProcedureSupport.h"
+#include "database/TypedRows.h"
 #include "payables/data/VoucherBalances.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Connection.h"
@@ -206,31 +207,6 @@ QString amountText(Currency c) {
   return c.format(c.raw() % 100 == 0 ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.0000"));
 }
 
-QVariant asDate(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return QVariant();
-  const int type = v.metaType().id();
-  if (type == QMetaType::QDate || type == QMetaType::QDateTime) return v;
-  const QString s = v.toString().trimmed();
-  if (s.size() <= 10) return QDate::fromString(s, Qt::ISODate);
-  return QDateTime::fromString(s, Qt::ISODate);
-}
-
-// The rows with the money columns as Currency and the date columns as dates,
-// whatever the engine gave.
-Recordset typed(const Recordset& rs, const QStringList& money, const QStringList& dates) {
-  QVector<db::Row> rows = rs.Rows();
-  QVector<int> m, d;
-  for (const QString& n : money) m << rs.FieldIndex(n);
-  for (const QString& n : dates) d << rs.FieldIndex(n);
-  for (db::Row& row : rows) {
-    for (int i : m)
-      if (i >= 0 && !row[i].isNull()) row[i] = QVariant::fromValue(Currency::fromVariant(row[i], true));
-    for (int i : d)
-      if (i >= 0) row[i] = asDate(row[i]);
-  }
-  return Recordset(rs.FieldNames(), rows);
-}
-
 // The invoice numbers of AP vouchers, joined by ", " in their order.
 QMap<QString, QString> invoiceLists(Connection& c, const QString& where, const Params& params) {
   QMap<QString, QString> out;
@@ -276,7 +252,7 @@ int flagArgument(const QVariant& v, const char* procedure) {
 // the one the pick list aligns right. By number.
 Recordset spListPendingVouchers(Connection& c, const QVariantList& args) {
   if (args.isEmpty()) {
-    return typed(c.OpenRecordset(QStringLiteral(
+    return typedRows(c.OpenRecordset(QStringLiteral(
                      "SELECT d.CVNo AS \"CVNo\", d.Payee AS \"Payee\", d.CVDate AS \"CVDate\", d.CVAmt AS \"CVAmt\","
                      " COALESCE(d2.PrintCVNo, '') AS \"PrintCVNo\" FROM CDB d LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo"
                      " WHERE d.Cancelled = 0 AND d.Posted = 0 ORDER BY d.CVNo")),
@@ -284,14 +260,14 @@ Recordset spListPendingVouchers(Connection& c, const QVariantList& args) {
   }
   if (args.first().toString().trimmed().compare(QLatin1String("DM"), Qt::CaseInsensitive) == 0) {
     // ('DM') → the pending debit memos: numbered "DM", without a check.
-    return typed(c.OpenRecordset(QStringLiteral(
+    return typedRows(c.OpenRecordset(QStringLiteral(
                      "SELECT d.CVNo AS \"CVNo\", d.Payee AS \"Payee\", d.CVDate AS \"CVDate\", d.CVAmt AS \"CVAmt\""
                      " FROM CDB d WHERE d.Cancelled = 0 AND d.Posted = 0 AND d.CVNo LIKE 'DM%'"
                      " AND NOT EXISTS (SELECT 1 FROM CHECKS k WHERE k.CVNo = d.CVNo) ORDER BY d.CVNo")),
                  {QStringLiteral("CVAmt")}, {QStringLiteral("CVDate")});
   }
   const int fromReceipts = flagArgument(args.first(), "sp_List_PendingVouchers");
-  return typed(c.OpenRecordset(QStringLiteral(
+  return typedRows(c.OpenRecordset(QStringLiteral(
                    "SELECT a.Voucher AS \"Voucher\", a.Payee AS \"Payee\", a.VoucherDate AS \"VoucherDate\","
                    " a.Amount AS \"Amount\", COALESCE(a2.PrintVoucher, '') AS \"PrintVoucher\""
                    " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher"
@@ -305,7 +281,7 @@ Recordset spListPendingVouchers(Connection& c, const QVariantList& args) {
 // on file. The number is trimmed.
 Recordset spLoadAP(Connection& c, const QVariantList& args) {
   const QString voucher = codeArg(args, 0);
-  const Recordset rs = typed(
+  const Recordset rs = typedRows(
       c.OpenRecordset(QStringLiteral("SELECT a.*, COALESCE(a2.PrintVoucher, '') AS PrintVoucher, t.Description AS APTypeDesc"
                                      " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher"
                                      " LEFT JOIN APTYPE t ON t.Code = a.APType WHERE a.Voucher = ?"),
@@ -320,7 +296,7 @@ Recordset spLoadAP(Connection& c, const QVariantList& args) {
 // sp_SearchAP() → every AP voucher, newest first: Voucher, PrintVoucher,
 // VoucherDate, Payee, Amount, Status ("Cancelled", "Posted", "Approved" or "").
 Recordset spSearchAP(Connection& c, const QVariantList&) {
-  return typed(c.OpenRecordset(QStringLiteral(
+  return typedRows(c.OpenRecordset(QStringLiteral(
                    "SELECT a.Voucher AS \"Voucher\", COALESCE(a2.PrintVoucher, '') AS \"PrintVoucher\","
                    " a.VoucherDate AS \"VoucherDate\", a.Payee AS \"Payee\", a.Amount AS \"Amount\","
                    " CASE WHEN a.Cancelled <> 0 THEN 'Cancelled' WHEN a.Posted <> 0 THEN 'Posted'"
@@ -481,7 +457,7 @@ Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
     if (balance.isZero() && l.own.isZero()) continue;
     const QString list = invoices.value(key);
     rows << db::Row{r.value(0), list, QVariant::fromValue(opening), QVariant::fromValue(balance),
-                    QVariant::fromValue(l.own), asDate(r.value(4)), asDate(r.value(5)),
+                    QVariant::fromValue(l.own), dateValue(r.value(4)), dateValue(r.value(5)),
                     QVariant(r.value(6).toInt() != 0), list, r.value(7), r.value(8), r.value(9)};
   }
   return Recordset(names, rows);
@@ -529,7 +505,7 @@ Recordset advancesOf(Connection& c, const QString& payee, const QString& voucher
   }
   sql += QStringLiteral(" ORDER BY CASE WHEN d.CVDate IS NULL THEN 1 ELSE 0 END, d.CVDate, d.CVNo");
   if (account.isEmpty()) return Recordset();
-  return typed(c.OpenRecordset(sql, params),
+  return typedRows(c.OpenRecordset(sql, params),
                {QStringLiteral("Amount"), QStringLiteral("Balance"), QStringLiteral("AmountToApply")},
                {QStringLiteral("CVDate")});
 }
@@ -690,7 +666,7 @@ Recordset spListAPCreditsToApply(Connection& c, const QVariantList& args) {
   // spend longer compiling it than running it; the procedure's own
   // transaction ends the setting.
   if (c.isPostgres()) c.Execute(QStringLiteral("SET LOCAL jit = off"));
-  const Recordset rs = typed(c.OpenRecordset(sql, stored ? Params{} : Params{account}), {QStringLiteral("Amount")},
+  const Recordset rs = typedRows(c.OpenRecordset(sql, stored ? Params{} : Params{account}), {QStringLiteral("Amount")},
                              {QStringLiteral("ReportDate")});
   QVector<db::Row> rows;
   for (const db::Row& r : rs.Rows()) {

@@ -172,6 +172,9 @@ class TestBegBalances : public QObject {
   void periodSaveReplacesOnlyItsBookAndMonth();
   void periodBookAndDepartment();
   void periodMonthChangeAsksOverEdits();
+  void amountsKeptToTheCentavo_data();
+  void amountsKeptToTheCentavo();
+  void storedPastTheCentavoIsShownAndRefused();
 };
 
 // A balanced set over a year that has one: afterwards the year holds exactly
@@ -500,6 +503,75 @@ void TestBegBalances::periodMonthChangeAsksOverEdits() {
   f.month(QDate(2026, 4, 1));
   QCOMPARE(f.text(1, 4), QStringLiteral("40.00"));
   QCOMPARE(f.ctl<QLineEdit>("txtDebits")->text(), QStringLiteral("40.00"));
+}
+
+namespace {
+// Types an amount on a line of account 1010 of an empty set; answers the
+// refusal and gives what the line's amount cells hold afterwards.
+template <class F>
+QStringList typeAmount(const char* field, const QString& key, int debitCol, int column, const QString& typed,
+                       QStringList& messages) {
+  BegBalancesFixture<F> f;
+  f.fill(field, key);
+  f.cell(1, 1, QStringLiteral("1010"));
+  f.prompts.answer(vbOK);
+  f.cell(1, debitCol + column, typed);
+  messages = f.prompts.messages();
+  return {f.text(1, debitCol), f.text(1, debitCol + 1)};
+}
+}  // namespace
+
+void TestBegBalances::amountsKeptToTheCentavo_data() {
+  QTest::addColumn<bool>("byPeriod");
+  QTest::addColumn<int>("column");  // 0 debit, 1 credit
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("refusal");
+  const QString centavo = QStringLiteral(" has more than two decimals; amounts are kept to the centavo.");
+  QTest::newRow("period, third decimal") << true << 0 << "100.555" << "Debit: 100.555" + centavo;
+  QTest::newRow("period, past the limit")
+      << true << 1 << "1000000000000" << moneyRefusal(QStringLiteral("Credit"), Currency::fromUnits(1000000000000LL));
+  QTest::newRow("year, third decimal") << false << 1 << "0.001" << "Credit: 0.001" + centavo;
+  QTest::newRow("year, past the limit")
+      << false << 0 << "1000000000000" << moneyRefusal(QStringLiteral("Debit"), Currency::fromUnits(1000000000000LL));
+}
+
+// Both windows take amounts as a journal batch does: past the centavo or the
+// money limit the entry is refused, naming the column, and the cell keeps
+// what it had.
+void TestBegBalances::amountsKeptToTheCentavo() {
+  QFETCH(bool, byPeriod);
+  QFETCH(int, column);
+  QFETCH(QString, typed);
+  QFETCH(QString, refusal);
+  QStringList messages;
+  const QStringList cells =
+      byPeriod ? typeAmount<frmBegBalancePeriod>("txtBook", QStringLiteral("JV"), 4, column, typed, messages)
+               : typeAmount<frmBegBalanceYear>("txtYear", QStringLiteral("2027"), 3, column, typed, messages);
+  QCOMPARE(messages, QStringList{refusal});
+  QCOMPARE(cells, (QStringList{QString(), QString()}));
+}
+
+// A set stored past the centavo before the windows refused it shows its
+// decimals, and saving it unchanged is refused: nothing is rounded unseen.
+void TestBegBalances::storedPastTheCentavoIsShownAndRefused() {
+  BegBalancesFixture<frmBegBalancePeriod> f;
+  auto& c = f.db.conn();
+  for (const char* acct : {"1010", "3010"})
+    c.Execute(QStringLiteral("INSERT INTO BEGBALDT (Year, Period, BatchType, Acct, Dept, Debit, Credit) "
+                             "VALUES ('2026', '202603', 'JV', ?, '', ?, ?)"),
+              db::Params{QString::fromLatin1(acct),
+                         db::Params::money(acct[0] == '1' ? Currency::fromRaw(1005550) : Currency()),
+                         db::Params::money(acct[0] == '1' ? Currency() : Currency::fromRaw(1005550))});
+  const QStringList before = periodRows(c);
+  f.fill("txtBook", QStringLiteral("JV"));
+  QCOMPARE(f.text(1, 4), QStringLiteral("100.555"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral("Debit of account 1010: 100.555 has more than two decimals; amounts are kept to "
+                                      "the centavo.")});
+  QVERIFY(f.open());
+  QCOMPARE(periodRows(c), before);
 }
 
 ORV_TEST_CLASS(TestBegBalances)

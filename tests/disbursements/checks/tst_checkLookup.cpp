@@ -14,6 +14,7 @@ class TestCheckLookup : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void validateTakesOneOrOffersThePickList();
   void listChecks();
+  void pickListKeepsTheTypedNumber();
   void demoChecksStandInTheirStates();
 };
 
@@ -41,6 +42,14 @@ void TestCheckLookup::validateTakesOneOrOffersThePickList() {
   QCOMPARE(picked.CheckID, metro);
   QCOMPARE(picked.CVNo, QStringLiteral("CV-2"));
   QCOMPARE(picked.BankID, QStringLiteral("2"));
+  // Each line shows its amount as money and its date as MM/dd/yyyy.
+  QCOMPARE(seen.lines.size(), 2);
+  for (const QString& line : seen.lines) {
+    const QStringList cells = line.split(u'|');
+    QCOMPARE(cells.value(0), QStringLiteral("000555"));
+    QCOMPARE(cells.value(4), QStringLiteral("1,500.00"));
+    QCOMPARE(cells.value(5), QStringLiteral("03/10/2026"));
+  }
 
   test::Seen cancelled;
   test::plan(cancelled, [](QWidget* w) { test::click(w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))); });
@@ -68,11 +77,45 @@ void TestCheckLookup::listChecks() {
   QCOMPARE(clsSearchCheck().ListChecks(), QStringLiteral("000888"));
   QCOMPARE(seen.caption, QStringLiteral("Checks"));
   QVERIFY(!seen.lines.join(u'\n').contains(QStringLiteral("000999")));
+  const QStringList line = seen.lines.filter(QStringLiteral("000888")).value(0).split(u'|');
+  QCOMPARE(line.mid(3, 3), (QStringList{"O'NEIL TRADING", "1,500.00", "03/10/2026"}));
 
   test::Seen cancelled;
   test::plan(cancelled, [](QWidget* w) { test::click(w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))); });
   QCOMPARE(clsSearchCheck().ListChecks(), QString());
   QVERIFY(cancelled.shown);
+}
+
+// The pick list of a number shared by two checks offers only those two:
+// typing another number into its search box changes nothing, so the check
+// taken carries the number typed in the window. The hospital's name shows
+// in proper case.
+void TestCheckLookup::pickListKeepsTheTypedNumber() {
+  test::ChecksFixture f;
+  f.addCheck(QStringLiteral("CV-7"), QStringLiteral("000777"), test::kChecksBDO);
+  f.addCheck(QStringLiteral("CV-1"), QStringLiteral("000555"), test::kChecksBDO);
+  f.addCheck(QStringLiteral("CV-2"), QStringLiteral("000555"), test::kChecksMetro);
+  f.c().Execute(QStringLiteral("UPDATE SYS SET Company = 'ST. RAPHAEL GENERAL HOSPITAL'"));
+
+  test::Seen seen;
+  QString hospital;
+  QStringList afterTyping;
+  test::plan(seen, [&](QWidget* w) {
+    hospital = w->findChild<QLabel*>(QStringLiteral("lblHospital"))->text();
+    QLineEdit* box = test::searchBox(w);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("000777"));
+    afterTyping = test::gridLines(w);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  clsSearchCheck picked;
+  QVERIFY(picked.Validate(QStringLiteral("000555")));
+  QCOMPARE(afterTyping, seen.lines);
+  QCOMPARE(picked.CheckNo, QStringLiteral("000555"));
+  QCOMPARE(picked.CVNo, QStringLiteral("CV-1"));
+  QCOMPARE(hospital, QStringLiteral("St. Raphael General Hospital"));
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 ORV_TEST_CLASS(TestCheckLookup)

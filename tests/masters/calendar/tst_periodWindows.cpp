@@ -1,3 +1,4 @@
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -75,13 +76,15 @@ struct WindowFixture {
     QTest::keyClick(box(name), Qt::Key_Tab);
   }
   void save() { test::click(button("cmdOpt(0)")); }
-  // A save that goes through, and its message.
+  // A save that goes through, and its message (the fiscal years show none).
   void saved() {
-    prompts.answer(forms::vbOK);
+    const qsizetype before = prompts.messages().size();
+    if constexpr (std::is_same_v<F, frmPeriod>) prompts.answer(forms::vbOK);
     save();
-    QCOMPARE(prompts.last().text, savedMessage);
+    const QStringList message =
+        std::is_same_v<F, frmPeriod> ? QStringList{QStringLiteral("Period saved.")} : QStringList{};
+    QCOMPARE(prompts.messages().mid(before), message);
   }
-  QString savedMessage = std::is_same_v<F, frmPeriod> ? QStringLiteral("Period saved.") : QStringLiteral("Fiscal year saved.");
   // The stored row: period, dates as shown, counter ("" for Null).
   QStringList period(const QString& p) {
     const db::Recordset rs = db->OpenRecordset(
@@ -109,6 +112,7 @@ class TestPeriodWindows : public QObject {
   void duplicatesWhileAdding();
   void closeBoxCancelsAdding();
   void fiscalYears();
+  void cancelDropsTheEntry();
 };
 
 // Entering the empty date boxes of February 2024 proposes its first and
@@ -317,6 +321,51 @@ void TestPeriodWindows::fiscalYears() {
   test::click(f.button("cmdOption(2)"));
   QCOMPARE(f.prompts.last().text, QStringLiteral("Are you sure you want to delete Period '2024' ?"));
   QCOMPARE(f.listed(), QStringList{QStringLiteral("2025")});
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+namespace {
+// Add, a key and its dates, Cancel (Yes); then the edit tab again without a
+// row chosen: the boxes are empty, and Save refuses the missing key instead
+// of saving the cancelled entry as an edit of a record on file.
+template <class F>
+void addCancelReopenSave(const QString& key, const QString& missingKey) {
+  WindowFixture<F> f;
+  const QStringList listed = f.listed();
+  f.add();
+  f.typeAndLeave("txtCode", key);
+  f.typeAndLeave("txtStart", QStringLiteral("01/01/2030"));
+  f.typeAndLeave("txtEnd", QStringLiteral("01/31/2030"));
+  f.prompts.answer(forms::vbYes);
+  test::click(f.button("cmdOpt(1)"));
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Changes will be ignored! Do you wish to Cancel?")});
+  QCOMPARE(f.listed(), listed);
+  test::chooseTab(f.w, 1);
+  for (const char* name : {"txtCode", "txtStart", "txtEnd"}) QVERIFY2(f.box(name)->text().isEmpty(), name);
+  f.prompts.answer(forms::vbOK);
+  f.save();
+  QCOMPARE(f.prompts.last().text, missingKey);
+  test::click(f.button("cmdOpt(1)"));
+  QCOMPARE(f.listed(), listed);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+}  // namespace
+
+// Cancel drops what it cancelled, in both windows. The fiscal years' frame
+// is captioned "Periods", and leaving an empty date box says so.
+void TestPeriodWindows::cancelDropsTheEntry() {
+  addCancelReopenSave<frmPeriod>(QStringLiteral("203001"),
+                                 QStringLiteral("Please enter the period as yyyymm, with a month from 01 to 12."));
+  addCancelReopenSave<frmFiscalYear>(QStringLiteral("2030"), QStringLiteral("Please enter the fiscal year."));
+
+  YearFixture f;
+  QCOMPARE(test::find<QGroupBox>(f.w, QStringLiteral("fraFrame4"))->title(), QStringLiteral("Periods"));
+  f.add();
+  f.typeAndLeave("txtCode", QStringLiteral("2031"));
+  f.prompts.answer(forms::vbOK);
+  QTest::keyClick(f.box("txtStart"), Qt::Key_Tab);
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Please enter a valid date.")});
+  QVERIFY(f.box("txtEnd")->hasFocus());
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -65,7 +65,8 @@ struct BalanceSet {
 };
 
 // The one writer of both sets: the account must be on file and not a master
-// account, the amounts not negative; a line of two zeros stores nothing.
+// account, the amounts not negative, within the money limit and to the
+// centavo; a line of two zeros stores nothing.
 // The line is inserted or replaced.
 void writeBalanceLine(Connection& c, const char* procedure, const BalanceSet& set, const QString& account,
                       const QString& dept, const Currency& debit, const Currency& credit) {
@@ -76,6 +77,10 @@ void writeBalanceLine(Connection& c, const char* procedure, const BalanceSet& se
     refuse(procedure, QStringLiteral("Account %1 is a master account; it takes no balance.").arg(account));
   if (debit < Currency() || credit < Currency())
     refuse(procedure, QStringLiteral("Amounts must not be negative (account %1).").arg(account));
+  for (const auto& [side, amount] : {std::pair{"Debit", debit}, std::pair{"Credit", credit}})
+    if (const QString past = moneyRefusal(QStringLiteral("%1 of account %2").arg(QLatin1String(side), account), amount);
+        !past.isEmpty())
+      refuse(procedure, past);
   if (debit.isZero() && credit.isZero()) return;
   // Held until the save commits, so that a delete of the account or the
   // department waits for it and then finds them used.

@@ -3,6 +3,7 @@
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "database/ProcedureSupport.h"
+#include "database/TypedRows.h"
 #include "disbursements/checks/data/Checks.h"
 #include "payables/data/Payables.h"
 #include "payables/data/VoucherBalances.h"
@@ -19,6 +20,11 @@ using db::Recordset;
 
 // The columns of a check that its look-up rows carry, from CHECKS C.
 const QString kCheckLookupColumns = QStringLiteral("C.CheckNo, C.CVNo, C.BankID, C.CheckID");
+
+// The amount and date of the check pick lists, typed so that the lists show
+// them as amounts and dates on both engines.
+const QStringList kCheckListMoney{QStringLiteral("Amount")};
+const QStringList kCheckListDates{QStringLiteral("Check Date")};
 
 // sp_Search_Check(mode, text):
 //   '4' → one row per check whose number is the text: CheckNo, CVNo,
@@ -37,12 +43,14 @@ Recordset spSearchCheck(Connection& c, const QVariantList& args) {
                            Params{text});
   }
   if (mode == QLatin1String("0")) {
-    return c.OpenRecordset(
-        QStringLiteral("SELECT C.CheckNo AS \"Check No\", C.CheckID AS \"Key\", B.Description AS \"Bank\", "
-                       "C.Payee, C.Amount, C.ChkDate AS \"Check Date\", C.CVNo AS \"CV No\", "
-                       "C.Cancelled FROM CHECKS C LEFT JOIN BANK B ON B.BankID = C.BankID "
-                       "WHERE C.CheckNo = ? ORDER BY C.BankID, C.CheckID"),
-        Params{text});
+    return typedRows(
+        c.OpenRecordset(
+            QStringLiteral("SELECT C.CheckNo AS \"Check No\", C.CheckID AS \"Key\", B.Description AS \"Bank\", "
+                           "C.Payee, C.Amount, C.ChkDate AS \"Check Date\", C.CVNo AS \"CV No\", "
+                           "C.Cancelled FROM CHECKS C LEFT JOIN BANK B ON B.BankID = C.BankID "
+                           "WHERE C.CheckNo = ? ORDER BY C.BankID, C.CheckID"),
+            Params{text}),
+        kCheckListMoney, kCheckListDates);
   }
   if (mode == QLatin1String("3")) {
     bool ok = false;
@@ -57,10 +65,11 @@ Recordset spSearchCheck(Connection& c, const QVariantList& args) {
 // sp_SearchChecks: the checks not cancelled, newest first: the number, the
 // bank, CV, payee, amount and check date, then the key (CheckID).
 Recordset spSearchChecks(Connection& c, const QVariantList&) {
-  return c.OpenRecordset(QStringLiteral(
+  return typedRows(c.OpenRecordset(QStringLiteral(
       "SELECT C.CheckNo AS \"Check No\", B.Description AS \"Bank\", C.CVNo AS \"CV No\", C.Payee, C.Amount, "
       "C.ChkDate AS \"Check Date\", C.CheckID AS \"Key\" FROM CHECKS C LEFT JOIN BANK B ON B.BankID = C.BankID "
-      "WHERE C.Cancelled = 0 ORDER BY C.ChkDate DESC, C.CheckID DESC"));
+      "WHERE C.Cancelled = 0 ORDER BY C.ChkDate DESC, C.CheckID DESC")),
+                   kCheckListMoney, kCheckListDates);
 }
 
 // The vouchers each CV of the listed checks pays, joined by "; ", from one
