@@ -68,7 +68,7 @@ class TestPFVoucherSave : public QObject {
     FeesFixture f;
     QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Particular, Amount AS A_m, Acct, Trade FROM AP WHERE Voucher = ?"),
                     {kDemoPF}),
-             QStringLiteral("D0001|PROFESSIONAL FEES|3692.20|2020|1"));
+             QStringLiteral("D0001|PROFESSIONAL FEES|3692.20|2020|0"));  // owed on 2020: not trade
     QCOMPARE(journal(f, kDemoPF), QStringLiteral("1|2021||4700.00|0.00\n2|2034||0.00|465.80\n3|6790||0.00|42.00\n"
                                                  "4|4520||0.00|500.00\n5|2020||0.00|3692.20"));
     QCOMPARE(f.rows(QStringLiteral("SELECT VoucherType FROM PFVoucher WHERE PFVoucher = ?"), {kDemoPF}),
