@@ -6,9 +6,9 @@
 
 #include "app/module1.h"
 #include "masters/accounts/clsAccount.h"
-#include "payables/VoucherLines.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
+#include "ui/AmountEntry.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::disbursements {
@@ -58,13 +58,21 @@ QTreeWidgetItem* addStoredCVJournalLine(QTreeWidget* l, const clsCDBDT& d) {
 }
 
 bool askCVAmountToPay(QTreeWidgetItem* item, int toPayCol, int balanceCol, int afterCol) {
-  const std::optional<QString> answer =
-      forms::InputBox(QStringLiteral("Enter amount to pay."), QString(), item->text(toPayCol));
-  if (!answer || answer->trimmed().isEmpty()) return false;
-  const std::optional<Currency> amount = payables::ParseAmount(answer->trimmed(), true);
-  if (!amount) {
-    forms::MsgBox(QStringLiteral("Invalid amount!"));
-    return false;
+  // Text that is no amount (a mistyped digit, past the limit, past the
+  // centavo) is refused as the amount boxes refuse it, and the box comes
+  // back with the text as typed, to be corrected.
+  QString offered = item->text(toPayCol);
+  std::optional<Currency> amount;
+  while (!amount) {
+    const std::optional<QString> answer = forms::InputBox(QStringLiteral("Enter amount to pay."), QString(), offered);
+    if (!answer || answer->trimmed().isEmpty()) return false;
+    const QString refusal = ui::typedAmountRefusal(QStringLiteral("Amount to pay"), *answer);
+    if (refusal.isEmpty()) {
+      amount = Currency::parse(answer->trimmed());
+    } else {
+      forms::MsgBox(refusal, forms::vbExclamation);
+      offered = *answer;
+    }
   }
   const Currency balance = app::Value(item->text(balanceCol));
   if (amount->isZero() || (balance > Currency()) != (*amount > Currency())) {

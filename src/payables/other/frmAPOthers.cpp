@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,19 +123,21 @@ void frmAPOthers::buildControls(QWidget* w) {
   label("Payable Type", 4, 0);
   ui_.cboType = forms::NewControl<QComboBox>(f, "cboType");
   header->addWidget(ui_.cboType, 4, 1);
-  // The "Totals" frame.
-  auto* totals = new QHBoxLayout;
-  ui_.txtDebits = forms::NewControl<QLineEdit>(f, "txtDebits");
-  ui_.txtCredits = forms::NewControl<QLineEdit>(f, "txtCredits");
-  ui_.txtDifference = forms::NewControl<QLineEdit>(f, "txtDifference");
+  // The journal's totals, in their own frame.
+  auto* fraTotals = new QGroupBox(QStringLiteral("Totals"), f);
+  fraTotals->setObjectName(QStringLiteral("fraTotals"));
+  auto* totals = new QHBoxLayout(fraTotals);
+  ui_.txtDebits = forms::NewControl<QLineEdit>(fraTotals, "txtDebits");
+  ui_.txtCredits = forms::NewControl<QLineEdit>(fraTotals, "txtCredits");
+  ui_.txtDifference = forms::NewControl<QLineEdit>(fraTotals, "txtDifference");
   for (auto [box, text] : {std::pair{ui_.txtDebits, "Debits"}, std::pair{ui_.txtCredits, "Credits"},
                            std::pair{ui_.txtDifference, "Difference"}}) {
-    totals->addWidget(new QLabel(QString::fromLatin1(text), f));
+    totals->addWidget(new QLabel(QString::fromLatin1(text), fraTotals));
     box->setAlignment(Qt::AlignRight);
     box->setReadOnly(true);
     totals->addWidget(box);
   }
-  header->addLayout(totals, 5, 0, 1, 4);
+  header->addWidget(fraTotals, 5, 0, 1, 4);
 
   ui_.fraEntry = forms::NewControl<QWidget>(w, "fraEntry");
   left->addWidget(ui_.fraEntry, 1);

@@ -184,28 +184,48 @@ void TestCheckVoucherEntry::payablesToPay() {
 void TestCheckVoucherEntry::changeAmountToPay_data() {
   QTest::addColumn<QVariant>("answer");  // text typed, or none for Cancel
   QTest::addColumn<QString>("message");
+  QTest::addColumn<QVariant>("retyped");  // typed in the box opened again with the refused text
   QTest::addColumn<QString>("toPay");
   QTest::addColumn<QString>("cvAmount");
-  QTest::newRow("the balance") << QVariant(QStringLiteral("500")) << QString() << "500.00" << "1,500.00";
-  QTest::newRow("part") << QVariant(QStringLiteral("120.50")) << QString() << "120.50" << "1,120.50";
+  const QVariant none;
+  QTest::newRow("the balance") << QVariant(QStringLiteral("500")) << QString() << none << "500.00" << "1,500.00";
+  QTest::newRow("part") << QVariant(QStringLiteral("120.50")) << QString() << none << "120.50" << "1,120.50";
   QTest::newRow("a centavo more") << QVariant(QStringLiteral("500.01"))
-                                  << "Amount to Pay should not be greater than APV Balance." << "500.00" << "1,500.00";
+                                  << "Amount to Pay should not be greater than APV Balance." << none << "500.00"
+                                  << "1,500.00";
   QTest::newRow("wrong sign") << QVariant(QStringLiteral("-5"))
-                              << "The amount to pay must have the sign of the APV balance." << "500.00" << "1,500.00";
+                              << "The amount to pay must have the sign of the APV balance." << none << "500.00"
+                              << "1,500.00";
   QTest::newRow("zero") << QVariant(QStringLiteral("0"))
-                        << "The amount to pay must have the sign of the APV balance." << "500.00" << "1,500.00";
-  QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << "Invalid amount!" << "500.00" << "1,500.00";
-  QTest::newRow("empty") << QVariant(QString()) << QString() << "500.00" << "1,500.00";
-  QTest::newRow("cancel") << QVariant() << QString() << "500.00" << "1,500.00";
+                        << "The amount to pay must have the sign of the APV balance." << none << "500.00"
+                        << "1,500.00";
+  QTest::newRow("a letter for a digit") << QVariant(QStringLiteral("12,5O0.00"))
+                                        << "Amount to pay: 12,5O0.00 is not a number."
+                                        << QVariant(QStringLiteral("120.50")) << "120.50" << "1,120.50";
+  QTest::newRow("past the centavo") << QVariant(QStringLiteral("120.505"))
+                                    << "Amount to pay: 120.505 has more than two decimals; amounts are kept to the "
+                                       "centavo."
+                                    << QVariant(QStringLiteral("120.50")) << "120.50" << "1,120.50";
+  QTest::newRow("past the limit, then cancelled")
+      << QVariant(QStringLiteral("1,000,000,000,000"))
+      << "Amount to pay: 1,000,000,000,000.00 is more than the largest amount the program takes "
+         "(999,999,999,999.99)."
+      << QVariant() << "500.00" << "1,500.00";
+  QTest::newRow("empty") << QVariant(QString()) << QString() << none << "500.00" << "1,500.00";
+  QTest::newRow("cancel") << none << QString() << none << "500.00" << "1,500.00";
 }
 
 // "Change amount to pay" on a ticked voucher: of the balance's sign and no
-// more than it; Cancel or nothing typed changes nothing.
+// more than it; Cancel or nothing typed changes nothing. Text that is no
+// amount is refused as the amount boxes refuse it, and the box opens again
+// with the text as typed.
 void TestCheckVoucherEntry::changeAmountToPay() {
   QFETCH(QVariant, answer);
   QFETCH(QString, message);
+  QFETCH(QVariant, retyped);
   QFETCH(QString, toPay);
   QFETCH(QString, cvAmount);
+  const bool reopens = message.startsWith(QLatin1String("Amount to pay:"));
   CheckVoucherFormFixture f;
   f.addPayable(QStringLiteral("V1"), Currency(1000));
   f.addPayable(QStringLiteral("V2"), Currency(500));
@@ -217,10 +237,17 @@ void TestCheckVoucherEntry::changeAmountToPay() {
     v.tick(1);
     v.select("lvwVoucher", 1);
     f.prompts.clear();
-    f.prompts.input(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
+    auto typed = [](const QVariant& t) { return t.isValid() ? std::optional<QString>(t.toString()) : std::nullopt; };
+    f.prompts.input(typed(answer));
     if (!message.isEmpty()) f.prompts.answer(vbOK);
+    if (reopens) f.prompts.input(typed(retyped));
     v.click("cmdChangeAmount");
     QCOMPARE(f.prompts.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (reopens) {
+      QCOMPARE(f.prompts.seen().size(), 3);
+      QCOMPARE(f.prompts.seen().at(2).text, QStringLiteral("Enter amount to pay."));
+      QCOMPARE(f.prompts.seen().at(2).defaultValue, answer.toString());
+    }
     QCOMPARE(v.item("lvwVoucher", 1)->text(8), toPay);
     QCOMPARE(v.text("txtCVAmount"), cvAmount);
     QCOMPARE(v.item("lvwVoucher", 1)->checkState(0), Qt::Checked);

@@ -15,7 +15,9 @@
 #include "disbursements/vouchers/frmCDB.h"
 #include "hospital/fees/entry/Register.h"
 #include "hospital/fees/readers/Register.h"
+#include "hospital/fees/readers/frmRFVDetail.h"
 #include "hospital/fees/vouchers/Register.h"
+#include "hospital/fees/vouchers/frmPFVDetail.h"
 
 namespace orv::test {
 
@@ -37,6 +39,15 @@ struct FeeWindowFixture : FeesFixture {
     forms::instance<app::frmMain>().Unload();
     app::UserAccess.reset();
   }
+  // A window the test left open: the fee voucher windows are unloaded by
+  // the program (holding ticked fees they would ask first); the entry window
+  // is closed as a clerk closes it, its tests answering its question.
+  static void closeLeftOpen(QWidget* window, const char* form) {
+    const QString name = QString::fromLatin1(form);
+    if (name == QLatin1String("frmPFVDetail")) forms::instance<fees::frmPFVDetail>().Unload();
+    else if (name == QLatin1String("frmRFVDetail")) forms::instance<fees::frmRFVDetail>().Unload();
+    else window->close();
+  }
   // Opens the window from the CD window's entry and runs `user` in it; the
   // window is closed after, unless `user` closed it.
   void fromMenu(const char* entry, const char* form, std::function<void(QWidget*)> user) {
@@ -48,7 +59,7 @@ struct FeeWindowFixture : FeesFixture {
       QApplication::setActiveWindow(w);
       if (!QTest::qWaitForWindowActive(w)) qWarning("%s did not become active", form);
       user(w);
-      if (window) window->close();
+      if (window) closeLeftOpen(window, form);
     });
     QAction* a = forms::instance<disbursements::frmCDB>().control<QAction>(QString::fromLatin1(entry));
     QVERIFY2(a && a->isVisible() && a->isEnabled(), entry);

@@ -6,6 +6,7 @@
 #include "FeeWindowFixture.h"
 #include "FeesFixture.h"
 #include "ReportGolden.h"
+#include "RunTogether.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
 #include "app/clsParameters.h"
@@ -74,10 +75,11 @@ class TestFeePrints : public QObject {
 
   // "Print PF Vouchers" of a day holding the demo's fee vouchers and one of a
   // house case: the fee vouchers and the hand-entered one, a page each, the
-  // readers' fees left out. Every row adds up across the columns printed
-  // under the headings (fee less bank charge, tax, handling, house case and
-  // share is the net), each voucher's expense lines are taken off its net
-  // total, and the amount printed is its voucher's amount.
+  // readers' fees left out. The headings print whole and apart; every row
+  // adds up across the columns printed under the headings (fee less bank
+  // charge, tax, handling, house case and share is the net), each voucher's
+  // expense lines are taken off its net total, and the amount printed is its
+  // voucher's amount.
   void dailyPrint() {
     FeesFixture f;
     const QString pf = demoVoucher(f, "PF"), pe = demoVoucher(f, "PE");
@@ -98,6 +100,14 @@ class TestFeePrints : public QObject {
     const QString text = pages.join(QStringLiteral("\n----- page break -----\n")) + u'\n';
     QCOMPARE(pages.size(), 3);
     QVERIFY2(!text.contains(QStringLiteral("RF-7006")), qPrintable(text));
+    // Every heading printed whole, and no two closer than a space.
+    for (int page = 0; page < doc.pageCount(); ++page) {
+      QVERIFY2(pages[page].contains(QStringLiteral("\nReceipt Date | Receipt No. | Patient | Company | PF | Bank Chg. | "
+                                                   "W/Tax | Handling | House Case | Share | Net | VAT in Net\n")),
+               qPrintable(pages[page]));
+      const QStringList joined = test::runTogether(doc, page, 1.0f);
+      QVERIFY2(joined.isEmpty(), qPrintable(joined.join(QStringLiteral(", "))));
+    }
 
     // The texts of each page's rows by the heading they print under (the
     // same x), a row by its y.

@@ -327,6 +327,38 @@ class TestPFWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // A called-up voucher with a fee ticked: Esc asks before dropping the
+  // tick, No (the default) keeping the window and the tick; with the tick
+  // taken back, the fees only sorted by a heading (the amount) are the
+  // voucher as called up, and "&Close" closes unasked.
+  void closeAsksOnlyOverChanges() {
+    PFWindowFixture f;
+    bool closed = false;
+    f.fromMenu([&](QWidget* w) {
+      const QPointer<QWidget> window(w);
+      typeVoucher(w, QStringLiteral("2026030004"));
+      QHeaderView* headings = assigned(w)->header();
+      QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
+                        QPoint(headings->sectionViewportPosition(W::colAmount) + 5, headings->height() / 2));
+      QCOMPARE(column(assigned(w), W::colReceipt), QStringList({"OR-50102", "OR-50101"}));
+      QTreeWidgetItem* fee = assigned(w)->topLevelItem(0);
+      fee->setCheckState(0, Qt::Checked);
+      f.prompts.answer(forms::vbNo);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QApplication::processEvents();
+      QVERIFY(window && window->isVisible());
+      QCOMPARE(fee->checkState(0), Qt::Checked);
+      fee->setCheckState(0, Qt::Unchecked);
+      test::click(button(w, QStringLiteral("cmdClose")));
+      QApplication::processEvents();
+      closed = !window || !window->isVisible();
+    });
+    QVERIFY(closed);
+    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Changes will be ignored! Do you wish to proceed?")});
+    QCOMPARE(f.prompts.last().style, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // With the range of days on, each day of a range across a month end in
   // date order, each with its message; a day failing shows the error and
   // leaves the days before it retrieved.

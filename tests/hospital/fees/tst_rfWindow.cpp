@@ -146,6 +146,39 @@ class TestRFWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // A reader's fees gathered: "&Close" asks before dropping them, No (the
+  // default) keeping the window and the fees; the close box asks the same
+  // and Yes closes. Loading the fees alone asks nothing (the end of
+  // clerkFlow: after a save nothing is asked either).
+  void closeAsksBeforeDroppingFees() {
+    RFWindowFixture f;
+    bool closed = false;
+    f.fromMenu([&](QWidget* w) {
+      const QPointer<QWidget> window(w);
+      f.prompts.answer(forms::vbOK);
+      test::click(rfButton(w, "cmdRetrieve"));
+      test::click(rfButton(w, "cmdLoad"));
+      rfClickLine(rfUnassigned(w), 2);
+      test::click(rfButton(w, "cmdBatch"));
+      rfAssigned(w)->topLevelItem(1)->setCheckState(0, Qt::Checked);
+      f.prompts.answer(forms::vbNo);
+      test::click(rfButton(w, "cmdClose"));
+      QApplication::processEvents();
+      QVERIFY(window && window->isVisible());
+      QCOMPARE(rfColumn(rfAssigned(w), RFW::colReceipt), QStringList({"RF-7001", "RF-7003"}));
+      QCOMPARE(rfAssigned(w)->topLevelItem(1)->checkState(0), Qt::Checked);
+      f.prompts.answer(forms::vbYes);
+      w->close();
+      QApplication::processEvents();
+      closed = !window || !window->isVisible();
+    });
+    QVERIFY(closed);
+    const QString ask = QStringLiteral("Changes will be ignored! Do you wish to proceed?");
+    QCOMPARE(f.prompts.messages().mid(1), QStringList({ask, ask}));
+    QCOMPARE(f.prompts.last().style, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // Nothing left to mark: the marking says nothing.
   void nothingToMark() {
     RFWindowFixture f;

@@ -1,3 +1,4 @@
+#include <QGroupBox>
 #include <QtTest>
 #include <functional>
 #include <mutex>
@@ -92,6 +93,20 @@ void TestAPOthers::openingAndPayeeDefaults() {
   QCOMPARE(f.w.ctl<QComboBox>("cboType")->currentText(), QStringLiteral("Medicines"));
   QCOMPARE(f.w.ctl<QComboBox>("cboTerms")->currentText(), QStringLiteral("30 Days"));
   QCOMPARE(f.w.ctl<QDateEdit>("dtpDueDate")->date(), f.w.ctl<QDateEdit>("dtpInvDate")->date().addDays(30));
+  // The journal's totals stand in the header, in one frame captioned
+  // "Totals", each box after its label.
+  auto* totals = qobject_cast<QGroupBox*>(f.w.ctl("txtDebits")->parentWidget());
+  QVERIFY(totals);
+  QCOMPARE(totals->title(), QStringLiteral("Totals"));
+  QVERIFY(f.w.ctl("fraInvoice")->isAncestorOf(totals));
+  QVERIFY(totals->isVisibleTo(f.w.ctl("fraInvoice")));
+  QStringList inFrame;
+  for (int i = 0; i < totals->layout()->count(); ++i) {
+    QWidget* child = totals->layout()->itemAt(i)->widget();
+    if (auto* l = qobject_cast<QLabel*>(child)) inFrame << l->text();
+    else inFrame << child->objectName();
+  }
+  QCOMPARE(inFrame, (QStringList{"Debits", "txtDebits", "Credits", "txtCredits", "Difference", "txtDifference"}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

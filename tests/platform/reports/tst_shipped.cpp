@@ -1,9 +1,8 @@
 #include <QDir>
-#include <QFontMetricsF>
-#include <QImage>
 #include <QtTest>
 
 #include "TestDb.h"
+#include "RunTogether.h"
 #include "TestMain.h"
 #include "platform/reports/Layout.h"
 #include "platform/reports/Render.h"
@@ -133,48 +132,6 @@ void fill(Report& r) {
   for (int i = 0; i < r.parameterCount(); ++i) r.setParameterValue(i, sampleValue(r.parameterName(i), r.parameterType(i)));
 }
 
-// Texts of a page printed against each other: two texts on one printed
-// line with no gap between their glyphs (their extents by the font and the
-// alignment), where a letter or digit of one meets a letter or digit of the
-// other, as "7" and "lines" read "7lines" on the paper. Each as "7|lines".
-QStringList runTogether(const Document& doc, int page) {
-  QImage points(1, 1, QImage::Format_RGB32);  // 72 dots an inch: advances in points
-  points.setDotsPerMeterX(int(72 / 0.0254));
-  points.setDotsPerMeterY(int(72 / 0.0254));
-  struct Drawn {
-    float y, start, end;
-    QString text;
-  };
-  std::vector<Drawn> drawn;
-  for (const DrawItem& d : doc.pages[size_t(page)].items) {
-    if ((d.kind != DrawItem::Text && d.kind != DrawItem::PageText) || !d.textLen) continue;
-    const QString text = doc.shownText(page, d);
-    const FontDef def = doc.fonts.value(d.font);
-    QFont font(def.family);
-    font.setPointSizeF(def.size);
-    font.setBold(def.bold);
-    font.setItalic(def.italic);
-    const float width = float(QFontMetricsF(font, &points).horizontalAdvance(text) * 25.4 / 72);
-    float start = d.x;
-    if (d.align & Qt::AlignRight) start = d.x + d.w - width;
-    else if (d.align & Qt::AlignHCenter) start = d.x + (d.w - width) / 2;
-    drawn.push_back({d.y, start, start + width, text});
-  }
-  std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
-    if (std::abs(a.y - b.y) > 0.5f) return a.y < b.y;
-    return a.start < b.start;
-  });
-  QStringList out;
-  for (size_t i = 1; i < drawn.size(); ++i) {
-    const Drawn &a = drawn[i - 1], &b = drawn[i];
-    if (std::abs(a.y - b.y) > 0.5f || b.start - a.end >= 0.5f) continue;
-    const QString left = a.text.trimmed(), right = b.text.trimmed();
-    if (!left.isEmpty() && !right.isEmpty() && left.back().isLetterOrNumber() && right.front().isLetterOrNumber())
-      out << left + u'|' + right;
-  }
-  return out;
-}
-
 // A shipped layout read from the report folder.
 Report shippedReport(const char* file) {
   QFile f(QStringLiteral(ORV_REPORTS_DIR "/") + QString::fromLatin1(file));
@@ -237,7 +194,7 @@ void ShippedLayoutsTest::everyLayoutRuns() {
       QVERIFY2(!doc.pageText(0).isEmpty(), qPrintable(l.name));
       // No count printed against the word after it ("7lines").
       for (int page = 0; page < doc.pageCount(); ++page) {
-        const QStringList joined = runTogether(doc, page);
+        const QStringList joined = test::runTogether(doc, page);
         QVERIFY2(joined.isEmpty(), qPrintable(l.name + QStringLiteral(": ") + joined.join(QStringLiteral(", "))));
       }
       renderPdf(doc, dir.filePath(QStringLiteral("layout.pdf")));

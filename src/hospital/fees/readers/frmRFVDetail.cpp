@@ -25,6 +25,7 @@
 #include "platform/forms/TypedCapitals.h"
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/Clock.h"
+#include "ui/EntryState.h"
 #include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReportPrints.h"
@@ -162,7 +163,9 @@ void frmRFVDetail::buildControls(QWidget* w) {
   on(ui_.chkSelectAll, &QCheckBox::clicked, QStringLiteral("chkSelectAll_Click"), [this] { chkSelectAll_Click(); });
   on(ui_.cmdSave, &QPushButton::clicked, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
   on(ui_.cmdIgnore, &QPushButton::clicked, QStringLiteral("cmdIgnore_Click"), [this] { Clear_Form(); });
-  on(ui_.cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] { Unload(); });
+  on(ui_.cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] {
+    if (ui::MayDropEntry(entryState(), shownState_)) Unload();
+  });
 }
 
 void frmRFVDetail::Form_Load() {
@@ -171,6 +174,18 @@ void frmRFVDetail::Form_Load() {
   InitializeList(ui_.lvwUnallocated);
   InitializeList(ui_.lvwAllocated);
   Clear_Form();
+}
+
+// The close box and Esc leave changed ticks or fees only as Close does:
+// asked first.
+void frmRFVDetail::Form_QueryUnload(bool& cancel) {
+  if (!UnloadingByCode() && !ui::MayDropEntry(entryState(), shownState_)) cancel = true;
+}
+
+// What Close would drop: the voucher, its date, and the fees gathered with
+// their ticks.
+QString frmRFVDetail::entryState() const {
+  return ui::EntryState({ui_.txtVoucherNum, ui_.txtReportDate, ui_.lvwAllocated});
 }
 
 void frmRFVDetail::InitializeList(QTreeWidget* list) {
@@ -332,6 +347,7 @@ void frmRFVDetail::txtVoucherNum_Validate(bool& cancel) {
   if (calledUp_.reportDate.isValid()) ui_.txtReportDate->setDate(calledUp_.reportDate);
   forms::LockTextBox(ui_.txtVoucherNum, true);
   LoadDetails(loaded->lines);
+  shownState_ = entryState();
 }
 
 void frmRFVDetail::LoadDetails(const QList<ReaderFeeLine>& lines) {
@@ -408,6 +424,7 @@ void frmRFVDetail::Clear_Form() {
   ui_.txtVoucherNum->setFocus();
   forms::LockTextBox(ui_.txtVoucherNum, false);
   forms::LockDatePicker(ui_.txtReportDate, false);
+  shownState_ = entryState();
 }
 
 }  // namespace orv::fees

@@ -36,6 +36,7 @@ class frmRFVDetail : public forms::Form {
  protected:
   void buildControls(QWidget* w) override;
   void Form_Load() override;
+  void Form_QueryUnload(bool& cancel) override;
 
  private:
   void InitializeList(QTreeWidget* list);
@@ -51,6 +52,7 @@ class frmRFVDetail : public forms::Form {
   void cmdSave_Click();
   void Clear_Form();
   void showProgress(bool on);
+  QString entryState() const;
 
   struct Controls {
     QLineEdit* txtVoucherNum = nullptr;
@@ -71,6 +73,7 @@ class frmRFVDetail : public forms::Form {
   QHash<QString, ReaderFeeLine> lines_;  // every listed fee, by its line's key
   ReadersFeeEntry calledUp_;             // the numbers of a called-up voucher
   QString acceptedNumber_;               // the voucher number's text last accepted
+  QString shownState_;                   // the entry as cleared, saved or called up
 };
 
 }  // namespace orv::fees

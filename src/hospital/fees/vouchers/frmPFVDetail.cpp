@@ -25,6 +25,7 @@
 #include "platform/forms/Prompts.h"
 #include "platform/forms/TypedCapitals.h"
 #include "platform/runtime/Clock.h"
+#include "ui/EntryState.h"
 #include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
 #include "ui/dialogs/frmSelectDate.h"
@@ -197,7 +198,9 @@ void frmPFVDetail::buildControls(QWidget* w) {
   on(ui_.cmdRemove, &QPushButton::clicked, QStringLiteral("cmdRemove_Click"), [this] { RemoveItems(); });
   on(ui_.cmdSave, &QPushButton::clicked, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
   on(ui_.cmdIgnore, &QPushButton::clicked, QStringLiteral("cmdIgnore_Click"), [this] { Clear_Form(); });
-  on(ui_.cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] { Unload(); });
+  on(ui_.cmdClose, &QPushButton::clicked, QStringLiteral("cmdClose_Click"), [this] {
+    if (ui::MayDropEntry(entryState(), shownState_)) Unload();
+  });
   on(ui_.grdAccounts, &ui::ctlGrid::EnterCell, QStringLiteral("grdAccounts_EnterCell"),
      [this](bool& cancel) { grdAccounts_EnterCell(cancel); }, KeepAnswer);
   on(ui_.grdAccounts, &ui::ctlGrid::ValidateEntry, QStringLiteral("grdAccounts_ValidateEntry"),
@@ -228,6 +231,18 @@ void frmPFVDetail::Form_Load() {
     window()->resize(room.size().expandedTo(window()->minimumSize()).boundedTo(room.size()));
     window()->move(room.topLeft());
   }
+}
+
+// The close box and Esc leave changed ticks, fees or expense lines only as
+// Close does: asked first.
+void frmPFVDetail::Form_QueryUnload(bool& cancel) {
+  if (!UnloadingByCode() && !ui::MayDropEntry(entryState(), shownState_)) cancel = true;
+}
+
+// What Close would drop: the voucher, its date, the fees gathered with
+// their ticks and the expense lines.
+QString frmPFVDetail::entryState() const {
+  return ui::EntryState({ui_.txtVoucherNum, ui_.dtpReportDate, ui_.lvwAllocated, ui_.grdAccounts});
 }
 
 void frmPFVDetail::InitializeList(QTreeWidget* list) {
@@ -615,6 +630,7 @@ void frmPFVDetail::txtVoucherNum_Validate(bool& cancel) {
   }
   RefreshExpenseTotals();
   DisplayTotal();
+  shownState_ = entryState();
 }
 
 QString frmPFVDetail::GetDisplayVoucher(const QString& voucher) {
@@ -677,6 +693,7 @@ void frmPFVDetail::Clear_Form() {
   lockVoucherBox(false);
   ui_.SSTab2->setCurrentIndex(0);
   filling_ = false;
+  shownState_ = entryState();
 }
 
 }  // namespace orv::fees

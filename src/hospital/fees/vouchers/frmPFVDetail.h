@@ -42,6 +42,7 @@ class frmPFVDetail : public forms::Form {
  protected:
   void buildControls(QWidget* w) override;
   void Form_Load() override;
+  void Form_QueryUnload(bool& cancel) override;
 
  private:
   void InitializeList(QTreeWidget* list);
@@ -69,6 +70,7 @@ class frmPFVDetail : public forms::Form {
   void cmdSave_Click();
   void Clear_Form();
   void lockVoucherBox(bool lock);
+  QString entryState() const;
 
   struct Controls {
     QLineEdit* txtVoucherNum = nullptr;
@@ -92,6 +94,7 @@ class frmPFVDetail : public forms::Form {
   QString voucherTag_;             // the called-up voucher; empty for a new one
   QString acceptedNumber_;         // the voucher number's text last accepted
   PFVoucherEntry calledUp_;        // what the save keeps of a called-up voucher
+  QString shownState_;             // the entry as cleared, saved or called up
   bool filling_ = false;
 };
 
