@@ -1,5 +1,6 @@
 // The settings row of SYS and the settings globals filled from it.
 #include "app/module1.h"
+#include "app/PayablesAccount.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::app {
@@ -32,6 +33,16 @@ void ResetGlobalVariables() {
     for (const auto& [global, column] : columns) *global = rs.Text(QString::fromLatin1(column));
   }
   ORV_CATCH_RETHROW("module1", "ResetGlobalVariables")
+}
+
+QString VoucherPayablesAccount(const QString& acct) {
+  const QString own = acct.trimmed();
+  return own.isEmpty() ? APAcct.trimmed() : own;
+}
+
+bool IsTradeAccount(const QString& acct) {
+  const QString trade = APAcct.trimmed();
+  return !trade.isEmpty() && VoucherPayablesAccount(acct).compare(trade, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace orv::app

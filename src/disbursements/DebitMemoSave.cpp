@@ -310,9 +310,13 @@ QList<DebitMemoLine> debitMemoJournal(const DebitMemoJournalInput& in, const QLi
   };
   payables(in.apAcct, in.trade);
   payables(in.apNonTrade, in.nonTrade);
+  QStringList generated{in.apAcct, in.apNonTrade, in.wtaxAcct, in.bankAcct};
+  for (const auto& [account, total] : in.otherPayables) {
+    payables(account, total);
+    generated << account;
+  }
   if (!in.withheld.isZero()) add(in.wtaxAcct, Currency(), in.withheld);
   add(in.bankAcct, Currency(), in.amount);
-  const QStringList generated{in.apAcct, in.apNonTrade, in.wtaxAcct, in.bankAcct};
   for (const DebitMemoLine& l : current) {
     if (l.code.trimmed().isEmpty() || generated.contains(l.code.trimmed())) continue;
     DebitMemoLine kept = l;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 #include "disbursements/CheckVoucherSave.h"
 #include "platform/db/Connection.h"
@@ -129,12 +130,14 @@ DebitMemoTab debitMemoTabAction(const DebitMemoTabState& s);
 void computeDebitMemoWTax(DebitMemoWTax& row);
 
 // The journal a new memo's "Account Entries" tab generates: the trade and
-// the non-trade payables (a negative total on the credit side), the tax
-// withheld, the bank. Lines on other accounts in `current` are kept after
+// the non-trade payables, then those of the vouchers on other payables
+// accounts (a negative total on the credit side), the tax withheld, the
+// bank. Lines on other accounts in `current` are kept after
 // them; generated accounts' old lines are replaced.
 struct DebitMemoJournalInput {
   QString apAcct, apNonTrade, wtaxAcct, bankAcct;
   Currency trade, nonTrade, withheld, amount;
+  QList<std::pair<QString, Currency>> otherPayables;  // account, what its vouchers are paid
 };
 QList<DebitMemoLine> debitMemoJournal(const DebitMemoJournalInput& in, const QList<DebitMemoLine>& current);
 

@@ -43,7 +43,6 @@ void readVoucherHeader(const db::Recordset& rs, LoadedVoucher& out) {
   e.terms = qint16(rs.Value(QStringLiteral("TermsID")).toInt());
   if (!rs.IsNull(QStringLiteral("DueDate"))) e.dueDate = rs.Date(QStringLiteral("DueDate"));
   e.apType = qint16(rs.Value(QStringLiteral("APType")).toInt());
-  e.trade = rs.Value(QStringLiteral("Trade")).toInt() != 0;
   e.transDate = enteredDate(rs);
   e.userCode = rs.Text(QStringLiteral("Encoder"));
   e.account = rs.Text(QStringLiteral("Acct"));

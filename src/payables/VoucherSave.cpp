@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/clsParameters.h"
+#include "app/PayablesAccount.h"
 #include "app/modNumbering.h"
 #include "app/modPeriods.h"
 #include "app/modStatements.h"
@@ -229,7 +230,6 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
   if (e.fromRR) {
     const SupplierPayable payable = supplierPayable(e.lines);
     e.account = payable.account;
-    e.trade = payable.trade;
   }
   const QString period = app::GetPeriod(e.voucherDate);
   SavedVoucher out{e.voucher, e.printed, e.year, e.month, e.series};
@@ -280,7 +280,7 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
   header.payee = e.payee;
   header.period = period;
   header.userCode = e.userCode;
-  header.trade = e.trade;
+  header.trade = app::IsTradeAccount(e.account);
   header.apType = e.apType;
   header.account = e.account;
   header.transDate = e.transDate;

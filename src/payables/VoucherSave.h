@@ -70,7 +70,6 @@ struct VoucherEntry {
   qint16 terms = 0;   // 0: none
   QDate dueDate;      // none when invalid
   qint16 apType = 0;  // 0: none
-  bool trade = false;
   QDate transDate;    // when it was first entered; none for a new voucher
   QString userCode;
   // The payables line, written last.
@@ -85,8 +84,8 @@ struct VoucherEntry {
 
   // A voucher built from purchase documents: marked so, its department
   // stored with the header, its journal lines holding the payables lines
-  // (none is added; its account and trade mark are the ones supplierPayable
-  // finds among them), its documents written when they carry an invoice, RR
+  // (none is added; its account is the one supplierPayable finds among
+  // them), its documents written when they carry an invoice, RR
   // or PO number. `documents` runs inside the
   // save's transaction once the lines are written, with the voucher's
   // number: it stamps (or releases) the documents and refuses by throwing.

@@ -40,7 +40,6 @@ inline payables::VoucherEntry medicines(db::Connection& c) {
   e.terms = qint16(c.Scalar(QStringLiteral("SELECT min(TermsID) FROM TERMS")).toInt());
   e.dueDate = QDate(2026, 4, 9);
   e.apType = qint16(c.Scalar(QStringLiteral("SELECT Code FROM APTYPE WHERE Description = 'Medicines'")).toInt());
-  e.trade = true;
   e.userCode = QStringLiteral("E0002");
   e.account = QStringLiteral("2010");
   e.accountDescription = QStringLiteral("Accounts payable - trade");

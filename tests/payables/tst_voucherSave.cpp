@@ -17,7 +17,7 @@ namespace {
 QStringList parts(const VoucherEntry& e) {
   QStringList out{QStringList{e.vendorID, e.payee, e.particular, e.amount.toString(), e.voucherDate.toString(Qt::ISODate),
                               QString::number(e.terms), e.dueDate.toString(Qt::ISODate), QString::number(e.apType),
-                              e.trade ? QStringLiteral("trade") : QStringLiteral("non-trade"), e.userCode}
+                              e.userCode}
                       .join(u'|'),
                   QStringList{e.account, e.accountDescription, e.payablesDebit.toString(), e.payablesCredit.toString()}
                       .join(u'|')};

@@ -27,12 +27,23 @@ void lockVoucherRow(db::Connection& c, const QString& voucher) {
 
 QString ownVoucher(const QString& batch) { return database::ownVoucher(jvBook(), batch); }
 
+QMap<QString, Currency> payablesByAccount(db::Connection& c, const QString& batch) {
+  QMap<QString, Currency> out;
+  for (auto rs = c.OpenRecordset(
+           QStringLiteral("SELECT d.Code, CAST(SUM(COALESCE(d.Debit, 0) - COALESCE(d.Credit, 0)) AS BIGINT) FROM JVDT d "
+                          "WHERE d.Batch = ? AND d.Code IN (SELECT s.APAcct FROM SYS s WHERE s.SysID = 1 "
+                          "UNION SELECT s.apnontrade FROM SYS s WHERE s.SysID = 1 UNION SELECT t.APAcct FROM APTYPE t "
+                          "UNION SELECT a.Acct FROM AP a) GROUP BY d.Code ORDER BY d.Code"),
+           db::Params{batch});
+       !rs.Eof(); rs.MoveNext())
+    if (!rs.Money(1).isZero()) out[rs.Text(0).trimmed()] += rs.Money(1);
+  return out;
+}
+
 Currency payablesOf(db::Connection& c, const QString& batch) {
-  return Currency::fromVariant(
-      c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(COALESCE(Debit, 0) - COALESCE(Credit, 0)), 0) AS BIGINT) FROM JVDT "
-                              "WHERE Batch = ? AND Code = ?"),
-               db::Params{batch, app::APAcct}),
-      true);
+  Currency total;
+  for (const Currency& amount : payablesByAccount(c, batch)) total += amount;
+  return total;
 }
 
 QString applicationOf(db::Connection& c, const QString& batch) {
@@ -47,14 +58,17 @@ QString applicationOf(db::Connection& c, const QString& batch) {
 
 Position positionOf(db::Connection& c, const QString& voucher) {
   Position p;
-  auto ap = c.OpenRecordset(QStringLiteral("SELECT a.Trade AS Trade, %1 AS Opening, %2 AS Paid FROM AP a WHERE a.Voucher = ?")
-                                .arg(database::openingSql(QStringLiteral("a")), database::paidSql(QStringLiteral("a.Voucher"))),
-                            db::Params{voucher});
+  auto ap = c.OpenRecordset(
+      QStringLiteral("SELECT a.Trade AS Trade, %1 AS Opening, %2 AS Paid, %3 AS Account FROM AP a WHERE a.Voucher = ?")
+          .arg(database::openingSql(QStringLiteral("a")), database::paidSql(QStringLiteral("a.Voucher")),
+               database::voucherAccountSql(QStringLiteral("a"))),
+      db::Params{voucher});
   if (!ap.Eof()) {
     p.found = true;
     p.trade = ap.Int(0) != 0;
     p.opening = ap.Money(1);
     p.paid = ap.Money(2);
+    p.account = ap.Text(3).trimmed();
     return p;
   }
   const QString creating = QStringLiteral("p.CVSeries = v.Source AND p.CVNo = v.DocNum");
@@ -65,6 +79,7 @@ Position positionOf(db::Connection& c, const QString& voucher) {
   if (!reg.Eof()) {
     p.found = true;
     p.trade = true;  // registry vouchers are carried on the trade account
+    p.account = app::APAcct.trimmed();
     p.opening = reg.Money(0);
     p.paid = reg.Money(1);
   }
@@ -88,8 +103,11 @@ void saveApplication(db::Connection& c, const ApplicationEntry& e) {
   order.removeDuplicates();
   for (const QString& v : order) lockVoucherRow(c, v);
 
-  // "APPLY": a posted batch may be applied; it keeps its lines.
+  // "APPLY": a posted batch may be applied; it keeps its lines. Each voucher
+  // is paid on its own payables account; what the vouchers leave of the
+  // batch's amount on an account goes to the batch's own voucher there.
   c.Call(QStringLiteral("sp_Init_APCDB"), {batch, QStringLiteral("JV"), kApply});
+  QMap<QString, Currency> left = payablesByAccount(c, batch);
   for (const ApplicationLine& l : e.lines) {
     const Position p = positionOf(c, l.voucher);
     if (!p.found) throw PaymentRefusal{QStringLiteral("APV %1 is not on file.").arg(l.voucher)};
@@ -97,15 +115,20 @@ void saveApplication(db::Connection& c, const ApplicationEntry& e) {
       throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 is more than its balance.").arg(l.voucher)};
     if (l.amount < Currency() && -l.amount > p.paid)
       throw PaymentRefusal{QStringLiteral("The amount to pay on APV %1 is more than what was paid on it.").arg(l.voucher)};
-    c.Call(QStringLiteral("sp_Insert_APCDB"), {l.voucher, batch, QVariant::fromValue(l.amount),
-                                               p.trade ? app::APAcct : app::apnontrade, QStringLiteral("JV"), 0, kApply});
+    c.Call(QStringLiteral("sp_Insert_APCDB"),
+           {l.voucher, batch, QVariant::fromValue(l.amount), p.account, QStringLiteral("JV"), 0, kApply});
+    left[p.account] -= l.amount;
   }
-  if (e.payablesAmount != e.total) {
-    c.Call(QStringLiteral("sp_Insert_APCDB"), {ownVoucher(batch), batch, QVariant::fromValue(e.payablesAmount - e.total),
-                                               app::APAcct, QStringLiteral("JV"), 0, kApply});
+  bool own = false;
+  for (auto it = left.cbegin(); it != left.cend(); ++it) {
+    if (it.value().isZero()) continue;
+    c.Call(QStringLiteral("sp_Insert_APCDB"),
+           {ownVoucher(batch), batch, QVariant::fromValue(it.value()), it.key(), QStringLiteral("JV"), 0, kApply});
+    own = true;
+  }
+  if (own)
     c.Call(QStringLiteral("sp_Insert_Vouchers"), {ownVoucher(batch), QStringLiteral("JV"), batch, QString(),
                                                   e.batchDate.isValid() ? QVariant(e.batchDate) : QVariant()});
-  }
   t.commit();
 }
 

@@ -5,6 +5,7 @@
 // shows anything.
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include "platform/db/Connection.h"
@@ -20,7 +21,11 @@ struct PaymentRefusal {
 // The batch's own voucher: what the listed vouchers do not take.
 QString ownVoucher(const QString& batch);
 
-// The batch's net amount on the payables account.
+// The batch's net amount (debit less credit) on each payables account it
+// has lines on: the settings' trade and non-trade accounts, the payable
+// types' and the vouchers' own.
+QMap<QString, Currency> payablesByAccount(db::Connection& c, const QString& batch);
+// Their sum: the batch's payables amount.
 Currency payablesOf(db::Connection& c, const QString& batch);
 
 // The batch's payments as stored, in one text: compared at save with what
@@ -28,11 +33,13 @@ Currency payablesOf(db::Connection& c, const QString& batch);
 QString applicationOf(db::Connection& c, const QString& batch);
 
 // Where a voucher stands, apart from this batch: its opening, what live
-// documents paid on it, and whether it is a trade voucher. A registry
-// voucher's opening is the link of the document that made it.
+// documents paid on it, whether it is a trade voucher and the payables
+// account it is owed on. A registry voucher's opening is the link of the
+// document that made it.
 struct Position {
   bool found = false;
   bool trade = false;
+  QString account;
   Currency opening;
   Currency paid;
   Currency balance() const { return opening - paid; }
@@ -52,7 +59,6 @@ struct ApplicationEntry {
   Currency payablesAmount;  // its payables amount when loaded
   QString application;      // applicationOf when loaded
   QDate batchDate;
-  Currency total;  // what the lines apply
   QList<ApplicationLine> lines;
 };
 

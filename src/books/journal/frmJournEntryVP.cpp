@@ -413,7 +413,6 @@ void frmJournEntryVP::cmdOption0_Click() {
 bool frmJournEntryVP::SaveVoucher() {
   auto& c = DBConnection();
   const QString batch = batch_;
-  const Currency total = cents(RecomputeAPVAmt());
   bool refused = false;
   const bool ran = forms::RunHandler(name(), QStringLiteral("SaveVoucher"), [&] {
     try {
@@ -442,7 +441,6 @@ bool frmJournEntryVP::SaveVoucher() {
       entry.payablesAmount = payablesAmount_;
       entry.application = application_;
       entry.batchDate = batchDate_;
-      entry.total = total;
       entry.lines = lines;
       saveApplication(c, entry);
     } catch (const PaymentRefusal& r) {

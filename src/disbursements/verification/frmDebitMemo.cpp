@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/clsParameters.h"
+#include "app/PayablesAccount.h"
 #include "app/modLookups.h"
 #include "app/module1.h"
 #include "bank/clsBank.h"
@@ -308,7 +309,8 @@ void frmDebitMemo::InitGrdVoucher() {
              {{vcNone, "", 0, false}, {vcKind, "*", 300, true}, {vcAPV, "APV No.", 0, true},
               {vcInvoice, "Invoice", 1440, true}, {vcAPVDate, "APV Date", 1335, true},
               {vcOrig, "Orig. Amount", 1590, true}, {vcBalance, "APV Balance", 1505, true},
-              {vcToPay, "Amount to pay", 1640, false}, {vcAfter, "Balance", 1640, true}, {vcTrade, "Trade", 0, true}});
+              {vcToPay, "Amount to pay", 1640, false}, {vcAfter, "Balance", 1640, true}, {vcTrade, "Trade", 0, true},
+              {vcAcct, "", 0, true}});
   ui_.grdVoucher->SetColumnFilter(vcToPay, 2);
 }
 
@@ -627,6 +629,7 @@ bool frmDebitMemo::LoadVouchers(bool tell) {
     const bool isTrade = trade.isNull() || trade.toInt() != 0;
     g->SetText(row, vcTrade, isTrade ? QStringLiteral("Y") : QStringLiteral("N"));
     g->SetText(row, vcKind, isTrade ? QStringLiteral("T") : QStringLiteral("NT"));
+    g->SetText(row, vcAcct, app::VoucherPayablesAccount(r.Text(QStringLiteral("Acct"))));
   }
   g->Rows(qint16(std::max<int>(row + 1, 2)));
   g->Row(1);
@@ -646,14 +649,17 @@ Currency frmDebitMemo::RecomputeAPVAmt() const {
   return total;
 }
 
-Currency frmDebitMemo::ComputeAPTrade() const {
-  Currency total;
-  for (qint16 r = 1; r < ui_.grdVoucher->Rows(); ++r)
-    if (ui_.grdVoucher->GetText(r, vcTrade) == QLatin1String("Y")) total += Value(ui_.grdVoucher->GetText(r, vcToPay));
-  return total;
+QMap<QString, Currency> frmDebitMemo::PaidByAccount() const {
+  QMap<QString, Currency> out;
+  for (const QString& a : {app::APAcct.trimmed(), app::apnontrade.trimmed()})
+    if (!a.isEmpty()) out.insert(a, Currency());
+  const ui::ctlGrid* g = ui_.grdVoucher;
+  for (qint16 r = 1; r < g->Rows(); ++r) {
+    const Currency amount = Value(g->GetText(r, vcToPay));
+    if (!amount.isZero()) out[g->GetText(r, vcAcct).trimmed()] += amount;
+  }
+  return out;
 }
-
-Currency frmDebitMemo::ComputeAPNonTrade() const { return RecomputeAPVAmt() - ComputeAPTrade(); }
 
 Currency frmDebitMemo::RecomputeAcct(const QString& code) const {
   Currency total;
@@ -929,8 +935,11 @@ void frmDebitMemo::FillAccountEntries() {
                              Value(g->GetText(r, acDebit)), Value(g->GetText(r, acCredit))};
     extra.insert(code, {g->GetText(r, acSubsidiary), g->GetText(r, acTitle)});
   }
-  const DebitMemoJournalInput in{app::APAcct.trimmed(), app::apnontrade.trimmed(), app::WTax.trimmed(), BankAcct,
-                                 ComputeAPTrade(), ComputeAPNonTrade(), TotalWithheld, Value(ui_.txtCVAmount->text())};
+  QMap<QString, Currency> paid = PaidByAccount();
+  DebitMemoJournalInput in{app::APAcct.trimmed(), app::apnontrade.trimmed(), app::WTax.trimmed(), BankAcct,
+                           paid.take(app::APAcct.trimmed()), paid.take(app::apnontrade.trimmed()), TotalWithheld,
+                           Value(ui_.txtCVAmount->text()), {}};
+  for (auto it = paid.cbegin(); it != paid.cend(); ++it) in.otherPayables << std::pair{it.key(), it.value()};
   const QList<DebitMemoLine> lines = debitMemoJournal(in, current);
   emptyGrid(g);
   g->Rows(qint16(lines.size() + 1));
@@ -1111,18 +1120,22 @@ void frmDebitMemo::cmdOption0_Click() {
       MsgBox(QStringLiteral("Line %1 has an amount but no account.").arg(r), forms::vbExclamation);
       return;
     }
-  // 4 and 5. The payables lines, like with like.
-  if (ComputeAPTrade() != RecomputeAcct(app::APAcct.trimmed())) {
-    MsgBox(QStringLiteral("Total of A/P Trade under vouchers must be equal to Account ") + app::APAcct.trimmed() +
-               QStringLiteral(" under account entries."),
-           forms::vbExclamation);
-    return;
-  }
-  if (ComputeAPNonTrade() != RecomputeAcct(app::apnontrade.trimmed())) {
-    MsgBox(QStringLiteral("Total of A/P Non-trade under vouchers must be equal to Account ") +
-               app::apnontrade.trimmed() + QStringLiteral(" under account entries."),
-           forms::vbExclamation);
-    return;
+  // 4 and 5. The payables lines, like with like: each account's lines equal
+  // what the vouchers on it are paid, the trade account first.
+  {
+    QMap<QString, Currency> paid = PaidByAccount();
+    const QString trade = app::APAcct.trimmed();
+    QList<std::pair<QString, Currency>> order;
+    if (paid.contains(trade)) order << std::pair{trade, paid.take(trade)};
+    for (auto it = paid.cbegin(); it != paid.cend(); ++it) order << std::pair{it.key(), it.value()};
+    for (const auto& [account, amount] : order)
+      if (amount != RecomputeAcct(account)) {
+        MsgBox(QStringLiteral("Total of A/P %1 under vouchers must be equal to Account ")
+                       .arg(account == trade ? QStringLiteral("Trade") : QStringLiteral("Non-trade")) +
+                   account + QStringLiteral(" under account entries."),
+               forms::vbExclamation);
+        return;
+      }
   }
   // 6. A bank chosen.
   if (BankID == 0) {
@@ -1165,9 +1178,7 @@ DebitMemoEntry frmDebitMemo::entryFromForm() const {
   for (qint16 r = 1; r < v->Rows(); ++r) {
     const Currency amount = Value(v->GetText(r, vcToPay));
     if (amount.isZero()) continue;
-    const bool trade = v->GetText(r, vcTrade) == QLatin1String("Y");
-    e.payments << CheckVoucherPayment{v->GetText(r, vcAPV).trimmed(), amount,
-                                      trade ? app::APAcct.trimmed() : app::apnontrade.trimmed()};
+    e.payments << CheckVoucherPayment{v->GetText(r, vcAPV).trimmed(), amount, v->GetText(r, vcAcct).trimmed()};
   }
   const ui::ctlGrid* a = ui_.grdAccounts;
   for (qint16 r = 1; r < a->Rows(); ++r)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QString>
 
 #include "disbursements/DebitMemoSave.h"
@@ -35,15 +36,16 @@ class frmDebitMemo : public forms::Form {
   QString TransType() const { return TransType_; }
   bool HasSaved() const { return HasSaved_; }
 
-  enum VoucherCol : int { vcNone = 0, vcKind, vcAPV, vcInvoice, vcAPVDate, vcOrig, vcBalance, vcToPay, vcAfter, vcTrade, vcCount };
+  enum VoucherCol : int { vcNone = 0, vcKind, vcAPV, vcInvoice, vcAPVDate, vcOrig, vcBalance, vcToPay, vcAfter, vcTrade, vcAcct, vcCount };
   enum WTaxCol : int { wcNone = 0, wcCode, wcPayee, wcGross, wcRate, wcWheld, wcVAT, wcVatRate, wcIncentives, wcInRate, wcCount };
   enum InvoiceCol : int { icNone = 0, icInvoice, icRR, icPO, icDate, icAmount, icCount };
   enum AccountCol : int { acNone = 0, acCode, acDept, acDescription, acDebit, acCredit, acSubsidiary, acTitle, acCount };
 
   // The sums the save compares.
   Currency RecomputeAPVAmt() const;
-  Currency ComputeAPTrade() const;
-  Currency ComputeAPNonTrade() const;
+  // What the vouchers are paid on each payables account (a voucher is paid
+  // on its own), the settings' trade and non-trade accounts always listed.
+  QMap<QString, Currency> PaidByAccount() const;
   Currency RecomputeAcct(const QString& code) const;
 
  protected:

@@ -173,7 +173,6 @@ static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVouch
 
   payables::VoucherEntry v = feeVoucherHeader(c, entry, payee, kFeesParticular, journal.amount,
                                               entry.accounts.payable, database::kFeeKindPF);
-  v.trade = true;
   v.lines = journal.lines;
   v.documents = [&entry](db::Connection& c, const QString& voucher) {
     c.Call(QStringLiteral("sp_Update_PFVoucher"),

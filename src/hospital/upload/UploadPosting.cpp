@@ -94,14 +94,8 @@ bool isPosted(db::Connection& c, int kind, const QDate& day) {
 }
 
 QString uploadedAsPair(db::Connection& c, int kind, const QDate& day) {
-  const database::UploadKind* other = database::uploadKind(database::pairedKind(kind));
-  if (!other) return QString();
-  const database::JournalBook* book = database::journalBook(other->Book());
-  const bool live = c.Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE BatchType = ? AND BatchDate = ? AND Cancelled = 0")
-                                 .arg(book->Header()),
-                             db::Params{QString::number(other->kind), day})
-                        .isValid();
-  return live ? database::alreadyUploadedAsMessage(day, other->ListText()) : QString();
+  const database::UploadKind* k = database::uploadKind(kind);
+  return k ? database::uploadedAsOverlap(c, *k, day) : QString();
 }
 
 QString closedMonth(db::Connection& c, int kind, const QDate& day) {
@@ -128,6 +122,14 @@ QString missingCodesNote(const db::Recordset& missing) {
 QString chargeNotes(db::Connection& c, int kind, const QDate& day) {
   if (kind != 1 && kind != 19) return QString();
   return chargeGapsMessage(chargeGaps(c, day));
+}
+
+QString differenceNote(int kind, const Currency& difference) {
+  const QString amount = difference.abs().format(QStringLiteral("#,##0.00"));
+  if (amount == QLatin1String("0.00")) return QString();
+  const QString note = QStringLiteral("Debits and credits differ by %1").arg(amount);
+  return kind == 2 ? note + QStringLiteral(": Check for incomplete data... lists the patients whose bills do not add up.")
+                   : note + u'.';
 }
 
 QString savedMessage(int kind, const QDate& day, const QString& batch) {

@@ -5,6 +5,7 @@
 
 #include "hospital/upload/data/UploadKinds.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
 
 // Taking a day of one upload kind into its book: the upload window's
 // Retrieve Data and Post to Book, its day-by-day runs and the cash
@@ -36,9 +37,9 @@ bool isPosted(db::Connection& c, int kind, const QDate& day);
 // What the window tells about a retrieved day, beside its lines. Each is ""
 // when there is nothing to tell.
 //
-// The day is uploaded under the other kind of its pair (1 and 19, 4 and
-// 20): the posting's refusal, "Data for 2 Dec 2026 is already uploaded as
-// Daily Charges.".
+// The day is uploaded under a kind that stages some of the same rows (1
+// and 19, 4 and 20, 8 beside 13 and 14): the posting's refusal, "Data for
+// 2 Dec 2026 is already uploaded as Daily Charges.".
 QString uploadedAsPair(db::Connection& c, int kind, const QDate& day);
 // The month of the day is closed in the kind's book: the posting's refusal,
 // "The AR book is closed for December 2026 (202612).".
@@ -50,6 +51,11 @@ QString missingCodesNote(const db::Recordset& missing);
 // "3 charges have no net amount and are left out; 2 charges of patients
 // not on file are booked as in-patient.". Kinds 1 and 19 only.
 QString chargeNotes(db::Connection& c, int kind, const QDate& day);
+// A day whose debits and credits differ to the centavo cannot be posted:
+// "Debits and credits differ by 500.00.", and for the discharges, whose
+// incomplete bills are listed, "…: Check for incomplete data... lists the
+// patients whose bills do not add up.". "" when they agree.
+QString differenceNote(int kind, const Currency& difference);
 
 // "Files were successfully saved." with the book and batch the day went
 // to: "… Posted to the AR book as batch 3, dated 2 Dec 2026.".

@@ -231,6 +231,24 @@ void appendVoucherEntrySteps(QList<Step>& steps) {
                    << qMakePair(QStringLiteral("INVOICE"), QStringLiteral("ix_invoice_rr"))
                    << qMakePair(QStringLiteral("INVOICE"), QStringLiteral("ix_invoice_recordnumber"));
   steps << lean;
+
+  // A voucher is trade exactly when its payables account is the settings'
+  // one: the AP schedule's Trade and Non-Trade prints read the flag and
+  // total by account. Flags saved otherwise (every professional-fee voucher
+  // as trade, other payables by their lines) follow the account again.
+  // Credit memos keep theirs: it comes from their lines.
+  Step trade;
+  trade.version = 903;
+  trade.title = QStringLiteral("Trade flags from the vouchers' payables accounts");
+  trade.apply = [](db::Connection& c) {
+    const QString isTrade =
+        QStringLiteral("CASE WHEN %1 = (SELECT s.APAcct FROM SYS s WHERE s.SysID = 1) THEN 1 ELSE 0 END")
+            .arg(database::voucherAccountSql(QStringLiteral("AP")));
+    c.Execute(QStringLiteral("UPDATE AP SET Trade = %1 WHERE Voucher NOT LIKE 'CM%' AND Trade <> %1"
+                             " AND EXISTS (SELECT 1 FROM SYS s WHERE s.SysID = 1 AND COALESCE(s.APAcct, '') <> '')")
+                  .arg(isTrade));
+  };
+  steps << trade;
 }
 
 // The AP book's reports: the approved vouchers by approval day, the lines of

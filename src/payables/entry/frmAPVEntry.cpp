@@ -1168,8 +1168,7 @@ void frmAPVEntry::cmdOption4_Click() {
 // ---------------------------------------------------------------- saving
 
 void frmAPVEntry::cmdOption0_Click() {
-  bool isTrade = false;
-  if (!checkVoucher(isTrade)) return;
+  if (!checkVoucher()) return;
   {
     forms::Hourglass busy;
     if (!tag_.isEmpty() &&
@@ -1180,7 +1179,7 @@ void frmAPVEntry::cmdOption0_Click() {
       return;
     }
   }
-  if (Save_Routine(isTrade)) {
+  if (Save_Routine()) {
     Clear_Values();
     ui_.tabVoucher->setCurrentIndex(0);
     ui_.txtVoucher->setFocus();
@@ -1189,7 +1188,7 @@ void frmAPVEntry::cmdOption0_Click() {
 }
 
 // The checks before the save, in order; the first that fails says why.
-bool frmAPVEntry::checkVoucher(bool& isTrade) {
+bool frmAPVEntry::checkVoucher() {
   const auto& p = Parameters();
   ui::ctlGrid* g = ui_.grdAccounts;
   const CodesOnFile codes = readLineCodes();
@@ -1264,7 +1263,6 @@ bool frmAPVEntry::checkVoucher(bool& isTrade) {
   }
 
   Currency debits, credits;
-  isTrade = false;
   for (qint16 r = 1; r < g->Rows(); ++r) {
     if (Value(g->GetText(r, acSubsidiary)) == Currency(1) && g->GetText(r, acDept).isEmpty()) {
       MsgBox(QStringLiteral("Please select a department for account ") + g->GetText(r, acCode) + u'.', vbInformation);
@@ -1279,7 +1277,6 @@ bool frmAPVEntry::checkVoucher(bool& isTrade) {
   }
   debits += Value(ui_.txtDebits->text());
   credits += Value(ui_.txtCredits->text());
-  isTrade = ui_.txtAPAcct->text() == APAcct;
   if (debits != credits) {
     MsgBox(kNotTally, vbExclamation);
     g->setFocus();
@@ -1289,7 +1286,7 @@ bool frmAPVEntry::checkVoucher(bool& isTrade) {
 }
 
 // The voucher as the form holds it.
-VoucherEntry frmAPVEntry::entryFromForm(bool isTrade) const {
+VoucherEntry frmAPVEntry::entryFromForm() const {
   const auto& p = Parameters();
   VoucherEntry e;
   e.voucher = tag_;
@@ -1308,7 +1305,6 @@ VoucherEntry frmAPVEntry::entryFromForm(bool isTrade) const {
   if (p.EnableDueDateEntryInAP()) e.dueDate = ui_.dtpDueDate->date();
   const int type = ui_.cboType->currentIndex();
   if (p.EnablePayableTypeEntryInAP() && type > 0 && type < APTypeList.size()) e.apType = APTypeList[type].Code;
-  e.trade = isTrade;
   e.transDate = originalTransDate_;
   e.userCode = app::UserCode;
   e.account = ui_.txtAPAcct->text();
@@ -1342,13 +1338,13 @@ VoucherEntry frmAPVEntry::entryFromForm(bool isTrade) const {
 // Saves the voucher the form holds. True once committed (a failed print
 // afterwards is reported and the voucher stays saved); false after a
 // refusal or an error, with nothing written and the entry left on the form.
-bool frmAPVEntry::Save_Routine(bool isTrade) {
+bool frmAPVEntry::Save_Routine() {
   const auto& p = Parameters();
   SavedVoucher saved;
   bool refused = false;
   const bool ran = forms::RunHandler(name(), QStringLiteral("Save_Routine"), [&] {
     try {
-      saved = saveVoucher(DBConnection(), entryFromForm(isTrade));
+      saved = saveVoucher(DBConnection(), entryFromForm());
     } catch (const VoucherRefusal& r) {
       MsgBox(r.text, r.notice ? vbInformation : vbExclamation);
       refused = true;

@@ -119,9 +119,9 @@ class frmAPVEntry : public forms::Form {
 
   // Buttons and saving.
   void cmdOption0_Click();
-  bool checkVoucher(bool& isTrade);
-  VoucherEntry entryFromForm(bool isTrade) const;
-  bool Save_Routine(bool isTrade);
+  bool checkVoucher();
+  VoucherEntry entryFromForm() const;
+  bool Save_Routine();
   void cmdOption1_Click();
   void cmdOption3_Click();
   void cmdOption4_Click();

@@ -1,5 +1,6 @@
 #include "payables/other/OtherPayablesSave.h"
 
+#include "app/PayablesAccount.h"
 #include "app/modNumbering.h"
 #include "app/modStatements.h"
 #include "app/module1.h"
@@ -90,7 +91,7 @@ QString saveOtherVoucher(db::Connection& c, const OtherVoucherEntry& entry) {
   otherRequireOpenMonth(c, period);
 
   app::UpdateAPArgs h = otherHeaderArgs(e, voucher, period);
-  h.trade = e.hasAPLine;
+  h.trade = app::IsTradeAccount(e.account);
   app::Execute(app::Query_Update_AP(h), c);
 
   // The journal: each line's grid row is its number.
@@ -145,7 +146,7 @@ void saveVoucherHeader(db::Connection& c, const VoucherHeaderEntry& e) {
   }
   otherRequireOpenMonth(c, period);
   app::UpdateAPArgs h = otherHeaderArgs(e, voucher, period);
-  h.trade = true;
+  h.trade = app::IsTradeAccount(e.account);
   app::Execute(app::Query_Update_AP(h), c);
   if (e.isNew) advanceVoucherCounters(c, voucher, period);
   t.commit();

@@ -55,7 +55,6 @@ struct OtherHeaderFields {
 
 struct OtherVoucherEntry : OtherHeaderFields {
   bool proposed = false;  // a new voucher still holding the number proposed to it
-  bool hasAPLine = false;
   QList<OtherJournalLine> lines;
   QList<OtherItemPaid> items;
   int itemRows = 2;  // the open-items list's row count, header row included

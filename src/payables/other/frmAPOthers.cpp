@@ -713,22 +713,21 @@ void frmAPOthers::cmdOption0_Click() {
     txtVoucher_Validate(cancel);
     if (cancel) return;
   }
-  bool hasAPLine = false;
-  if (!checkVoucher(hasAPLine)) return;
+  if (!checkVoucher()) return;
   if (EntryMode == QLatin1String("EDIT") &&
       MsgBox(QStringLiteral("APVoucher already exists! Do you wish to overwrite?"), forms::vbYesNo + forms::vbQuestion,
              kOthersWarning) != forms::vbYes) {
     ui_.grdAccounts->setFocus();
     return;
   }
-  if (!Save_Routine(hasAPLine)) return;
+  if (!Save_Routine()) return;
   Clear_Values();
   GetNextVoucher();
   ui_.tabVoucher->setCurrentIndex(0);
 }
 
 // The save's checks in their order; the first that fails is told.
-bool frmAPOthers::checkVoucher(bool& hasAPLine) {
+bool frmAPOthers::checkVoucher() {
   ui::ctlGrid* g = ui_.grdAccounts;
   auto refuse = [](const QString& text, int icon, QWidget* focus) {
     MsgBox(text, icon);
@@ -765,11 +764,9 @@ bool frmAPOthers::checkVoucher(bool& hasAPLine) {
   if (ui_.cboTerms->currentIndex() <= 0)
     return refuse(QStringLiteral("Select the Terms for this voucher."), forms::vbInformation, nullptr);
   Currency debits, credits;
-  hasAPLine = false;
   for (qint16 r = 1; r < g->Rows(); ++r) {
     debits += Value(g->GetText(r, olDebit));
     credits += Value(g->GetText(r, olCredit));
-    if (g->GetText(r, olCode) == APAcct) hasAPLine = true;
   }
   if (debits != credits)
     return refuse(QStringLiteral("Total Debit and and Total Credit do not tally!"), forms::vbExclamation, g);
@@ -778,7 +775,7 @@ bool frmAPOthers::checkVoucher(bool& hasAPLine) {
 
 // Hands the voucher to its save. True once committed; after a refusal or an
 // error nothing is written and the entry stays as it was.
-bool frmAPOthers::Save_Routine(bool hasAPLine) {
+bool frmAPOthers::Save_Routine() {
   OtherVoucherEntry e;
   e.voucher = ui_.txtVoucher->text();
   e.isNew = EntryMode != QLatin1String("EDIT");
@@ -794,7 +791,6 @@ bool frmAPOthers::Save_Routine(bool hasAPLine) {
   e.apType = TypeList.value(ui_.cboType->currentIndex()).Code;
   e.account = LockedAccount;
   e.userCode = app::UserCode;
-  e.hasAPLine = hasAPLine;
   for (qint16 r = 1; r < ui_.grdAccounts->Rows(); ++r)
     e.lines << OtherJournalLine{r, ui_.grdAccounts->GetText(r, olCode).trimmed(),
                                 ui_.grdAccounts->GetText(r, olDescription), Value(ui_.grdAccounts->GetText(r, olDebit)),

@@ -79,8 +79,8 @@ class frmAPOthers : public forms::Form {
   Currency APVAcctAmount() const;
 
   void cmdOption0_Click();
-  bool checkVoucher(bool& hasAPLine);
-  bool Save_Routine(bool hasAPLine);
+  bool checkVoucher();
+  bool Save_Routine();
   void cmdOption1_Click();
   void cmdOption2_Click();
   void cmdOption3_Click();

@@ -75,7 +75,7 @@ Currency toCentavo(Currency amount) { return amount.round2(); }
 PurchaseJournal BuildPurchaseJournal(const QList<PurchaseRow>& rows, Currency advances,
                                      const PurchaseJournalSettings& s) {
   JournalEntryTable purchases, returns, vat, discounts, donations;
-  Currency freeGoods, withheld, discount, donation, regular, returned, vatTotal;
+  Currency freeGoods, withheld, discount, regularDiscount, donation, regular, returned, vatTotal;
   for (const PurchaseRow& r : rows) {
     const Currency rowVat = r.inputTaxCode.trimmed().isEmpty() ? Currency() : r.vat;
     const Currency rowDonation = r.purchaseType == s.donationPurchaseType ? r.net : Currency();
@@ -90,11 +90,13 @@ PurchaseJournal BuildPurchaseJournal(const QList<PurchaseRow>& rows, Currency ad
     if (r.isReturn) {
       const Currency amount = r.amount - rowVat;
       returned += amount;
-      returns.add(r.location, r.purchaseCode, r.costCenter, amount);
+      // Without discount accounts each row's own line carries its discount
+      // off: a return's, its return line.
+      returns.add(r.location, r.purchaseCode, r.costCenter, s.discountAccounts ? amount : amount - r.discount);
     } else {
       const Currency amount = r.amount - rowVat + r.freeGoods;
       regular += amount;
-      // Without discount accounts the purchase lines carry the discount off.
+      regularDiscount += r.discount;
       purchases.add(journalKey(r.purchaseCode, r.costCenter), r.purchaseCode, r.costCenter,
                     s.discountAccounts ? amount : amount - r.discount);
     }
@@ -103,9 +105,13 @@ PurchaseJournal BuildPurchaseJournal(const QList<PurchaseRow>& rows, Currency ad
   PurchaseJournal j;
   j.payable = toCentavo(regular) + toCentavo(returned) + toCentavo(vatTotal) - toCentavo(withheld) -
               toCentavo(discount) - toCentavo(freeGoods) - toCentavo(advances) - toCentavo(donation);
+  // Without discount accounts the purchase and the return lines together
+  // carry the whole discount off, as the payable does.
+  const Currency returnDiscount = toCentavo(discount) - toCentavo(regularDiscount);
   journalTableLines(j, PurchaseGroup::Purchases, purchases, false,
-                    s.discountAccounts ? std::nullopt : std::optional(toCentavo(regular) - toCentavo(discount)));
-  journalTableLines(j, PurchaseGroup::Returns, returns, false);
+                    s.discountAccounts ? std::nullopt : std::optional(toCentavo(regular) - toCentavo(regularDiscount)));
+  journalTableLines(j, PurchaseGroup::Returns, returns, false,
+                    s.discountAccounts ? std::nullopt : std::optional(toCentavo(returned) - returnDiscount));
   journalTableLines(j, PurchaseGroup::InputVAT, vat, false);
   if (!toCentavo(freeGoods).isZero())
     journalLine(j, PurchaseGroup::FreeGoods, s.freeGoodsCode, s.department, -toCentavo(freeGoods));

@@ -61,11 +61,16 @@ struct JvApplicationFixture {
   }
 
   void voucher(const char* no, const char* payee, int amount, bool trade) {
+    voucher(no, payee, amount, trade ? "2010" : "2020");
+  }
+  // A voucher owed on any payables account: trade only on 2010.
+  void voucher(const char* no, const char* payee, int amount, const char* account) {
+    const bool trade = QLatin1String(account) == QLatin1String("2010");
     db->Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, Amount, Period, Trade, ApprovedDate, Acct) "
                                "VALUES (?, ?, ?, ?, '202603', ?, ?, ?)"),
                 db::Params{QString::fromLatin1(no), QString::fromLatin1(payee), QDate(2026, 3, 2),
                            db::Params::money(Currency(amount)), trade ? 1 : 0, QDateTime(QDate(2026, 3, 3), QTime(9, 0)),
-                           trade ? QStringLiteral("2010") : QStringLiteral("2020")});
+                           QString::fromLatin1(account)});
   }
   struct Line {
     const char* code;
@@ -151,7 +156,7 @@ struct JvApplicationFixture {
   QStringList links(const char* batchNo = "000101") {
     QStringList out;
     auto rs = db->OpenRecordset(QStringLiteral("SELECT APVoucher, Amount, ACCT FROM APCDB WHERE CVNo = ? AND CVSeries = 'JV' "
-                                               "ORDER BY APVoucher"),
+                                               "ORDER BY APVoucher, ACCT"),
                                 db::Params{QString::fromLatin1(batchNo)});
     for (; !rs.Eof(); rs.MoveNext())
       out << QStringLiteral("%1 %2 %3").arg(rs.Text(0), rs.Money(1).format(), rs.Text(2));
@@ -187,6 +192,7 @@ class TestJvApplication : public QObject {
   void batchRefused_data();
   void batchRefused();
   void applicationShownAndReplaced();
+  void feeVoucherPaidOnItsAccount();
   void amountsRefused_data();
   void amountsRefused();
   void batchWithoutPayablesClearsItsApplication();
@@ -246,8 +252,10 @@ void TestJvApplication::applicationShownAndReplaced() {
   QCOMPARE(f.ctl<QLineEdit>("txtTotal")->text(), QStringLiteral("1,000.00"));
   f.save();
   QVERIFY(f.prompts.seen().isEmpty());
-  QCOMPARE(f.links(), (QStringList{QStringLiteral("JV000101 200.00 2010"), QStringLiteral("V0001 700.00 2010"),
-                                   QStringLiteral("V0002 300.00 2020")}));
+  // The non-trade voucher is paid on its own account, which the batch does
+  // not move: the batch's own voucher holds the difference there.
+  QCOMPARE(f.links(), (QStringList{QStringLiteral("JV000101 500.00 2010"), QStringLiteral("JV000101 -300.00 2020"),
+                                   QStringLiteral("V0001 700.00 2010"), QStringLiteral("V0002 300.00 2020")}));
   QCOMPARE(f.db->Scalar(QStringLiteral("SELECT Source FROM Vouchers WHERE Voucher = 'JV000101'")).toString(),
            QStringLiteral("JV"));
   QCOMPARE(f.ctl<QLineEdit>("txtBatch")->text(), QString());
@@ -264,7 +272,23 @@ void TestJvApplication::applicationShownAndReplaced() {
   f.cell(2, kToPay, QStringLiteral("200"));
   f.save();
   QVERIFY(f.prompts.seen().isEmpty());
-  QCOMPARE(f.links(), (QStringList{QStringLiteral("V0001 1000.00 2010"), QStringLiteral("V0002 200.00 2020")}));
+  QCOMPARE(f.links(), (QStringList{QStringLiteral("JV000101 200.00 2010"), QStringLiteral("JV000101 -200.00 2020"),
+                                   QStringLiteral("V0001 1000.00 2010"), QStringLiteral("V0002 200.00 2020")}));
+}
+
+// A batch debiting a doctor's fee payable (2021, not trade) applied to a
+// fee voucher owed there: its amount is the batch's payables amount, and
+// the voucher is paid on 2021; nothing is left to the batch's own voucher.
+void TestJvApplication::feeVoucherPaidOnItsAccount() {
+  JvApplicationFixture f;
+  f.voucher("F0001", "S0001", 800, "2021");
+  f.batch("000102", {{"2021", 400, 0}, {"1021", 0, 400}});
+  f.load(QStringLiteral("000102"));
+  QCOMPARE(f.ctl<QLineEdit>("txtVPAmount")->text(), QStringLiteral("400.00"));
+  f.pick(1, "S0001", "F0001", QStringLiteral("400"));
+  f.save();
+  QVERIFY2(f.prompts.seen().isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+  QCOMPARE(f.links("000102"), QStringList{QStringLiteral("F0001 400.00 2021")});
 }
 
 void TestJvApplication::amountsRefused_data() {

@@ -36,12 +36,16 @@ struct VerificationFixture : DemoSaveFixture {
   // An approved AP voucher of the payee on the trade account 2010, or on
   // the non-trade 2020.
   void addPayable(const QString& voucher, Currency amount, bool trade = true) {
+    addPayableOn(voucher, amount, trade ? QStringLiteral("2010") : QStringLiteral("2020"));
+  }
+  // The same on any payables account, trade only on 2010.
+  void addPayableOn(const QString& voucher, Currency amount, const QString& account) {
     c().Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, DueDate, Amount, Payee, Period, Acct, "
                                "Trade, Posted, Cancelled, Paid, ApprovedDate, RowVersion) "
                                "VALUES (?, 'S0002', ?, ?, ?, 'METRO MEDICAL SUPPLY CORPORATION', '202603', ?, ?, 0, 0, "
                                "0, ?, 1)"),
-                db::Params{voucher, QDate(2026, 3, 2), QDate(2026, 3, 30), db::Params::money(amount),
-                           trade ? QStringLiteral("2010") : QStringLiteral("2020"), trade ? 1 : 0, QDate(2026, 3, 3)});
+                db::Params{voucher, QDate(2026, 3, 2), QDate(2026, 3, 30), db::Params::money(amount), account,
+                           account == QLatin1String("2010") ? 1 : 0, QDate(2026, 3, 3)});
   }
 
   // CV 000123 to S0002 by check 104521 on bank 1: V1 1,000.00 on the trade

@@ -133,7 +133,7 @@ void TestDebitMemoSave::journalGeneration() {
     return out;
   };
   disbursements::DebitMemoJournalInput in{QStringLiteral("2010"), QStringLiteral("2020"), QStringLiteral("2031"),
-                                          QStringLiteral("1021"), Currency(10000), {}, Currency(200), Currency(9800)};
+                                          QStringLiteral("1021"), Currency(10000), {}, Currency(200), Currency(9800), {}};
   QCOMPARE(shown(disbursements::debitMemoJournal(in, {})),
            QStringList({"1 2010|10000.00|0.00", "2 2031|0.00|200.00", "3 1021|0.00|9800.00"}));
 
@@ -154,6 +154,14 @@ void TestDebitMemoSave::journalGeneration() {
   in.withheld = Currency();
   in.amount = Currency(300);
   QCOMPARE(shown(disbursements::debitMemoJournal(in, {})), QStringList({"1 2010|0.00|300.00", "2 1021|0.00|300.00"}));
+
+  // A voucher owed on another payables account (a doctor's fee payable):
+  // its line after the settings' two.
+  in.trade = Currency(1000);
+  in.otherPayables = {{QStringLiteral("2021"), Currency(400)}};
+  in.amount = Currency(1400);
+  QCOMPARE(shown(disbursements::debitMemoJournal(in, {})),
+           QStringList({"1 2010|1000.00|0.00", "2 2021|400.00|0.00", "3 1021|0.00|1400.00"}));
 }
 
 // A new memo draws DM000001, the next DM000002 (the counter keeps the

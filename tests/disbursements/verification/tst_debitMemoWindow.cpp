@@ -102,6 +102,7 @@ class TestDebitMemoWindow : public QObject {
   void taxRowWithoutATaxAuthority();
   void ignoreAndClose();
   void headerByKeyboard();
+  void eachVoucherPaidOnItsAccount();
 };
 
 // The clerk's whole path: the payee's vouchers with the balance before the
@@ -407,6 +408,43 @@ void TestDebitMemoWindow::headerByKeyboard() {
   });
   QCOMPARE(seen, (QStringList{test::kMemoPayee, QStringLiteral("BDO"), QStringLiteral("Memo for March")}));
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A memo paying a trade voucher and a doctor's fee voucher owed on the fee
+// payable 2021 (not trade): the journal generated debits each voucher's own
+// account, the check asks those lines to match, and each link is on it.
+void TestDebitMemoWindow::eachVoucherPaidOnItsAccount() {
+  VerificationFixture f;
+  f.addPayable(QStringLiteral("V1"), Currency(1500));
+  f.addPayableOn(QStringLiteral("F1"), Currency(800), QStringLiteral("2021"));
+  QStringList generated, refused;
+  writeDebitMemo(f, [&](const VerificationWindow& v) {
+    fill(v, "txtCVNO", QStringLiteral("NEW"));
+    fill(v, "txtVendorID", QStringLiteral("S0002"));
+    pickBank(v);
+    v.cell("grdVoucher", voucherRow(v, QStringLiteral("V1")), 7, QStringLiteral("1500"));
+    v.cell("grdVoucher", voucherRow(v, QStringLiteral("F1")), 7, QStringLiteral("400"));
+    fill(v, "txtCVAmount", QStringLiteral("1900"));
+    showTab(v, 3);
+    for (const QString& r : v.rows("grdAccounts")) generated << r.section(u'|', 0, 0) + u'|' + r.section(u'|', 3, 4);
+    // The fee payable's line moved to the non-trade account is refused.
+    v.cell("grdAccounts", 2, 1, QStringLiteral("2020"));
+    v.click("cmdOption0");
+    refused << lastMessage(f);
+    v.cell("grdAccounts", 2, 1, QStringLiteral("2021"));
+    v.click("cmdOption0");
+    refused << lastMessage(f);
+  });
+  QCOMPARE(generated, QStringList({"2010|1,500.00|", "2021|400.00|", "1021||1,900.00"}));
+  QCOMPARE(refused, QStringList({"Total of A/P Non-trade under vouchers must be equal to Account 2020 under account "
+                                 "entries.",
+                                 "Debit memo successfully saved as DM000001."}));
+  QStringList links;
+  for (auto r = f.c().OpenRecordset(QStringLiteral("SELECT APVoucher, Amount, ACCT FROM APCDB WHERE CVNo = 'DM000001' "
+                                                   "ORDER BY APVoucher"));
+       !r.Eof(); r.MoveNext())
+    links << r.Text(0) + u'|' + r.Money(1).format() + u'|' + r.Text(2).trimmed();
+  QCOMPARE(links, QStringList({"F1|400.00|2021", "V1|1500.00|2010"}));
 }
 
 ORV_TEST_CLASS(TestDebitMemoWindow)

@@ -305,23 +305,51 @@ class TestUploadFixWindows : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
-  // A code whose account needs a department it does not get is listed by
-  // the code; Fix saves no link (never the account as a code) and says
-  // where the department is given.
+  // An account that needs a department and gets none: a code's account
+  // is listed by the code, the payroll account (the departments' net pay,
+  // which has no code) by the account, its code empty. Fix saves no link
+  // (never the account as a code) and says where the department is given;
+  // the posting's refusal names the account.
+  void payrollAccountWithoutItsDepartment_data() {
+    QTest::addColumn<bool>("payrollAccount");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("fix");
+    QTest::newRow("a code's account")
+        << false << "BASIC PAY|XBASIC"
+        << "Account 6010 (Salaries and Wages) needs a department and has no default department; payroll code XBASIC "
+           "(BASIC PAY) takes its department from the account: fix it in File Maintenance › Chart of Accounts, then "
+           "retrieve the payroll again.";
+    QTest::newRow("the payroll account")
+        << true << "Payroll account 2041 (Accrued Salaries and Wages)|"
+        << "Account 2041 (the payroll account) needs a department and has no default department: fix it in File "
+           "Maintenance › Chart of Accounts, then retrieve the payroll again.";
+  }
   void payrollAccountWithoutItsDepartment() {
+    QFETCH(bool, payrollAccount);
+    QFETCH(QString, listed);
+    QFETCH(QString, fix);
     UploadFixture f;
     subsystems::register_hospital_links_payroll();
-    f.payrollDepartmentWithoutItsLink();
-    f.c().Execute(QStringLiteral("UPDATE Payroll_Codes_Link SET Subsidiary = 0 WHERE ppCode = 'XBASIC'"));
+    if (payrollAccount) {
+      // Every code's line has its department; two departments' net pay
+      // goes to 2041, which now needs one.
+      f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET Subsidiary = 1, DefaultDept = NULL WHERE Code = '2041'"));
+      f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+                                   "(?, 'D01', 'RATA', 5000000), (?, 'D02', 'RATA', 3000000)"),
+                    {f.day, f.day});
+    } else {
+      f.payrollDepartmentWithoutItsLink();
+      f.c().Execute(QStringLiteral("UPDATE Payroll_Codes_Link SET Subsidiary = 0 WHERE ppCode = 'XBASIC'"));
+    }
+    const QString links = QStringLiteral("SELECT ppCode, aCode, Subsidiary FROM Payroll_Codes_Link ORDER BY ppCode");
+    const QStringList before = f.rows(links);
     f.extract(10);
     f.prompts.answer(forms::vbOK);
-    QCOMPARE(fixFirstPayrollRow(), QStringList{"BASIC PAY|XBASIC"});
-    QCOMPARE(f.prompts.messages(),
-             QStringList{"Account 6010 (Salaries and Wages) needs a department and has no default department; payroll "
-                         "code XBASIC (BASIC PAY) takes its department from the account: fix it in File Maintenance › "
-                         "Chart of Accounts, then retrieve the payroll again."});
-    QCOMPARE(f.rows("SELECT ppCode, aCode, Subsidiary FROM Payroll_Codes_Link WHERE ppCode IN ('XBASIC', '6010')"),
-             QStringList{"XBASIC|6010|0"});
+    QCOMPARE(fixFirstPayrollRow(), QStringList{listed});
+    QCOMPARE(f.prompts.messages(), QStringList{fix});
+    QCOMPARE(f.rows(links), before);
+    const QString refused = UploadFixture::refusal([&] { f.post(10); });
+    QVERIFY2(refused.contains(fix.left(fix.indexOf(u':'))), qPrintable(refused));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 };

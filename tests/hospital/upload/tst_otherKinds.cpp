@@ -247,12 +247,35 @@ class TestUploadOtherKinds : public QObject {
     QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '8'"), QString("6"));
   }
 
-  // One day's issuances posted under every kind the window offers (retail,
-  // consumption, cost of sales): each line's cost leaves inventory once, the
-  // retail lines' cost is the cost of sales once and the consumption's an
-  // expense once, whatever the selling amounts; the retail account is left
-  // at zero. Kind 8 stages the day's retail and consumption lines alike.
+  // One day's issuances posted under the kinds that stage them: retail
+  // (13), consumption (14), or both at once (8), then cost of sales (11).
+  // Each line's cost leaves inventory once, the retail lines' cost is the
+  // cost of sales once and the consumption's an expense once, whatever the
+  // selling amounts; the retail account is left at zero. Once a day is
+  // posted under 13 or 14, 8 is refused for it, and the other way round,
+  // writing nothing.
+  void issuancesPostedUnderEveryKind_data() {
+    QTest::addColumn<QList<int>>("posted");
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<QString>("uploadedAs");
+    QTest::addColumn<QStringList>("ledger");
+    const QStringList whole{"1050|-1400000", "1054|0", "5010|1000000", "6310|400000"};
+    QTest::newRow("retail, consumption, cost of sales; then both")
+        << QList<int>{13, 14, 11} << 8 << "Inventory Stock Issuance (Retail)" << whole;
+    QTest::newRow("consumption; then both")
+        << QList<int>{14} << 8 << "Inventory Stock Issuance (Consumption)"
+        << QStringList{"1050|-400000", "6310|400000"};
+    QTest::newRow("both, cost of sales; then retail")
+        << QList<int>{8, 11} << 13 << "Inventory Stock Issuance (Retail and Consumption)" << whole;
+    QTest::newRow("both; then consumption")
+        << QList<int>{8} << 14 << "Inventory Stock Issuance (Retail and Consumption)"
+        << QStringList{"1050|-1400000", "1054|1000000", "6310|400000"};
+  }
   void issuancesPostedUnderEveryKind() {
+    QFETCH(QList<int>, posted);
+    QFETCH(int, refused);
+    QFETCH(QString, uploadedAs);
+    QFETCH(QStringList, ledger);
     UploadFixture f;
     f.setting("ISINVENTORYBASEDONLOCATION", "N");
     f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
@@ -266,13 +289,18 @@ class TestUploadOtherKinds : public QObject {
                                  "Amount, IsRetail, SellingAmount) VALUES ('IS1', 1, ?, 'WARD', 'IT1', 1000000, 1, "
                                  "1500000), ('IS1', 2, ?, 'WARD', 'IT2', 400000, 0, 600000)"),
                   {f.day, f.day});
-    for (int kind : {13, 14, 11}) QVERIFY(!f.post(kind).batch.isEmpty());
-    QCOMPARE(f.rows("SELECT d.Code, CAST(SUM(d.Debit) - SUM(d.Credit) AS BIGINT) FROM JVDT d JOIN JV h ON h.Batch = "
+    const auto ledgerNow = [&] {
+      return f.rows("SELECT d.Code, CAST(SUM(d.Debit) - SUM(d.Credit) AS BIGINT) FROM JVDT d JOIN JV h ON h.Batch = "
                     "d.Batch WHERE h.BatchDate = ? AND h.Cancelled = 0 GROUP BY d.Code ORDER BY d.Code",
-                    {f.day}),
-             (QStringList{"1050|-1400000", "1054|0", "5010|1000000", "6310|400000"}));
-    f.extract(8);
-    QCOMPARE(lines(f, "8"), (QStringList{"1054||1000000|0", "1050||0|1000000", "6310|NS2|400000|0", "1050||0|400000"}));
+                    {f.day});
+    };
+    for (int kind : posted) QVERIFY(!f.post(kind).batch.isEmpty());
+    QCOMPARE(ledgerNow(), ledger);
+    const QString refusal = QStringLiteral("Data for %1 is already uploaded as %2.")
+                                .arg(f.day.toString(QStringLiteral("d MMM yyyy")), uploadedAs);
+    QCOMPARE(hospital::upload::uploadedAsPair(f.c(), refused, f.day), refusal);
+    QCOMPARE(UploadFixture::refusal([&] { f.post(refused); }), refusal);
+    QCOMPARE(ledgerNow(), ledger);
   }
 
   // A receipt at a location, then the issuance of what it brought in (the

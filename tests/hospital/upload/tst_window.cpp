@@ -356,6 +356,32 @@ class TestUploadWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // The demo's discharges of day 2, one bill 500.00 short: Enter on
+  // "&Retrieve Data" leaves the focus on the grid, not on "Post to Book",
+  // and the status line says why; a second Enter posts nothing.
+  void unbalancedDayFocusesTheGrid() {
+    UploadFixture f;
+    const QDate second(f.day.year(), f.day.month(), 2);
+    QString status;
+    f.fromHospitalButton([&](frmDataImport& form) {
+      UploadFixture::choose(form, "Discharged Patient");
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate1")->setDate(second);
+      auto* retrieve = UploadFixture::on<QPushButton>(form, "cmdUpload_0");
+      retrieve->setFocus();
+      QTest::keyClick(retrieve, Qt::Key_Return);
+      QTRY_VERIFY(!retrieve->isEnabled());
+      QCOMPARE(UploadFixture::on<QLineEdit>(form, "txtDifference")->text(), QString("-500.00"));
+      QWidget* focused = form.window()->focusWidget();
+      QCOMPARE(focused, UploadFixture::on<QWidget>(form, "mshList_1"));
+      status = UploadFixture::on<QLabel>(form, "lblStatus")->text();
+      QTest::keyClick(focused, Qt::Key_Return);
+    });
+    QCOMPARE(status, QString("Debits and credits differ by 500.00: Check for incomplete data... lists the patients "
+                             "whose bills do not add up."));
+    QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchType = '2'"), QString("0"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // What the status line says of a retrieved day: its codes without an
   // account, the charges left out (no net) or guessed (patient not on
   // file); a closed month greys Post to Book and leaves the printing.

@@ -125,8 +125,9 @@ void TestAPOthers::newVoucherPaysItems() {
   f.prompts.answer(forms::vbOK);
   f.w.click("cmdOption0");
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Voucher successfully saved as 000123.")});
+  // Not trade: the voucher is on 2040, not on the settings' payables account.
   QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Others, Acct, Trade, Period FROM AP WHERE Voucher = '000123'")),
-           QStringList{QStringLiteral("S0001|1|2040|1|202603")});
+           QStringList{QStringLiteral("S0001|1|2040|0|202603")});
   QCOMPARE(f.c().OpenRecordset(QStringLiteral("SELECT Amount FROM AP WHERE Voucher = '000123'")).Money(0), Currency(1300));
   QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code FROM APDT WHERE Voucher = '000123' ORDER BY SeqNo")),
            (QStringList{"1|2040", QStringLiteral("2|") + app::APAcct}));
@@ -369,7 +370,6 @@ void TestAPOthers::twoClerksNeverShareNumbers() {
       e.payee = QStringLiteral("LUZON");
       e.amount = Currency(1);
       e.account = kOtherAcct;
-      e.hasAPLine = true;
       e.lines = {{1, kOtherAcct, QStringLiteral("x"), Currency(1), Currency()},
                  {2, QStringLiteral("2010"), QStringLiteral("y"), Currency(), Currency(1)}};
       e.items = {{1, QStringLiteral("JV OA"), QStringLiteral("JV"), QStringLiteral("OA"), QDate(2026, 3, 2), Currency(1)}};

@@ -26,7 +26,6 @@ payables::OtherVoucherEntry racingOtherVoucher(const QString& number, const QStr
   e.amount = Currency(100);
   e.account = kOtherAcct;
   e.userCode = QStringLiteral("E0002");
-  e.hasAPLine = true;
   e.lines = {{1, kOtherAcct, QStringLiteral("accrual paid"), Currency(100), Currency()},
              {2, QStringLiteral("2010"), QStringLiteral("payable"), Currency(), Currency(100)}};
   e.items = {{1, QStringLiteral("JV OR"), QStringLiteral("JV"), QStringLiteral("OR"), QDate(2026, 3, 2), Currency(100)}};

@@ -161,6 +161,15 @@ class TestSupplierVoucherRules : public QObject {
     QTest::newRow("discount accounts off") << QList<PurchaseRow>{discounted} << "0" << false
                                            << QStringList{"P1 D 900.00", "ITX1 D 108.00", "WT C 9.00", "AP C 999.00"}
                                            << "999.00";
+    // Without discount accounts each row's discount comes off its own line:
+    // a return's off its return line, not off the largest purchase line.
+    const PurchaseRow returned = svRow("P2", "-560.00", 12, 1, "L1", "ITX1", "-56", true);
+    QTest::newRow("return discount, accounts off")
+        << QList<PurchaseRow>{discounted, returned} << "0" << false
+        << QStringList{"P1 D 900.00", "P2 C 450.00", "ITX1 D 54.00", "WT C 4.50", "AP C 499.50"} << "499.50";
+    QTest::newRow("return alone, accounts off") << QList<PurchaseRow>{returned} << "0" << false
+                                                << QStringList{"P2 C 450.00", "ITX1 C 54.00", "WT D 4.50", "AP D 499.50"}
+                                                << "-499.50";
     // One location, two input-tax accounts: a VAT line each; a row without
     // one keeps its VAT in its purchase line.
     QTest::newRow("input-tax accounts")
@@ -395,7 +404,6 @@ payables::VoucherEntry svPayableEntry(test::PurchasesDemo& f, purchases::clsRR& 
   e.apType = type;
   e.userCode = QStringLiteral("TEST");
   e.account = app::APAcct.trimmed();  // what the form named before
-  e.trade = true;
   e.fromRR = true;
   e.department = rr.Header().CstCtr();
   e.lines = {{QStringLiteral("1051"), QString(), QStringLiteral("Inventory - Medical Supplies"), Currency(100), {}, 1}};
@@ -1343,6 +1351,71 @@ class TestSupplierVoucherPayable : public QObject {
     });
     QCOMPARE(typed, before);
     QCOMPARE(svValue(left), svValue(before) + Currency(100));
+  }
+
+  // With discount accounts off, each reference row's discount comes off
+  // its own journal line, a return's off its return line: a receipt with a
+  // return, and a return alone, saved from the form.
+  void discountsOffTheirOwnLines() {
+    const struct {
+      const char* name;
+      QStringList keys;  // the documents handed over
+    } cases[] = {{"receipt and return", {"RR1003", "RS1009"}}, {"return alone", {"RS1009"}}};
+    for (const auto& k : cases) {
+      SupplierVoucherFixture f;
+      f.setParameter(QStringLiteral("ENABLEDISCOUNTACCOUNTSINAP"), QStringLiteral("N"));
+      f.setParameter(QStringLiteral("ENABLEENTRYDISCOUNTENTRYINAP"), QStringLiteral("Y"));
+      // Return 1009 with its amounts below zero, as a return's rows are.
+      f.c().Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRDetails SET Quantity = -Quantity, VAT = -VAT, "
+                                   "TotalNetCost = -TotalNetCost WHERE RecordNumber = 1009"));
+      purchases::PickedDocuments documents;
+      for (const QString& key : k.keys) {
+        auto rr = std::make_shared<purchases::clsRR>();
+        rr->SourceType = QStringLiteral("IN");
+        rr->RecordNumber = key.mid(2);
+        rr->Key = key;
+        documents << rr;
+      }
+      // Each purchase account's debits and credits: what its rows come to
+      // after their discounts and VAT (a return's on the credit side).
+      QMap<QString, QString> expected;
+      f.prompts.answer(forms::vbNo);  // print now?
+      test::whenModal([&](QWidget* w) {
+        const QPointer<QWidget> wShown(w);
+        ui::ctlGrid* g = svGrid(w, "grdInvoice");
+        QMap<QString, std::pair<Currency, Currency>> sides;
+        for (qint16 r = 1; r < g->Rows(); ++r) {
+          const bool isReturn = g->GetText(r, 10) == QLatin1String("1009");
+          // A tenth of the amount off, of its sign.
+          svCell(g, r, 12, (svValue(g->GetText(r, 8)) / 10).round2().toString());
+          const Currency taxable = svValue(g->GetText(r, 17));
+          auto& side = sides[g->GetText(r, 3).trimmed()];
+          (isReturn ? side.second : side.first) += isReturn ? -taxable : taxable;
+        }
+        for (auto it = sides.cbegin(); it != sides.cend(); ++it)
+          expected[it.key()] = it.value().first.format() + u'|' + it.value().second.format();
+        svPickType(w);
+        test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+        f.closeIfOpen(wShown);
+      });
+      forms::instance<purchases::frmAPVEntryPurchase>().NewEntry(documents, QStringLiteral("IN"));
+      const QString voucher = f.stamp(1009);
+      QVERIFY2(!voucher.isEmpty(), qPrintable(QString::fromLatin1(k.name) + u' ' + f.prompts.messages().join(u'\n')));
+      QMap<QString, QString> saved;
+      for (auto r = f.c().OpenRecordset(QStringLiteral("SELECT Code, SUM(Debit), SUM(Credit) FROM APDT WHERE Voucher = ? "
+                                                       "GROUP BY Code"),
+                                        Params{voucher});
+           !r.Eof(); r.MoveNext())
+        if (expected.contains(r.Text(0).trimmed()))
+          saved[r.Text(0).trimmed()] = r.Money(1).format() + u'|' + r.Money(2).format();
+      const auto shown = [](const QMap<QString, QString>& m) {
+        QStringList out;
+        for (auto it = m.cbegin(); it != m.cend(); ++it) out << it.key() + u' ' + it.value();
+        return out.join(u',');
+      };
+      QVERIFY2(saved == expected, qPrintable(QStringLiteral("%1: saved %2, expected %3")
+                                                 .arg(QLatin1String(k.name), shown(saved), shown(expected))));
+    }
   }
 
   // The payee the receipt names brings its payable type ("Medical

@@ -29,7 +29,6 @@ payables::VoucherEntry raceEntry(const QString& vendor = QStringLiteral("S0001")
   e.userCode = QStringLiteral("E0002");
   e.account = QStringLiteral("2010");
   e.fromRR = true;
-  e.trade = true;
   e.department = QStringLiteral("PHA");
   e.lines = {{QStringLiteral("1050"), QStringLiteral("PHA"), QStringLiteral("Purchases"), amount, {}, 1},
              {e.account, QString(), QStringLiteral("Payable"), {}, amount, 2}};

@@ -45,8 +45,7 @@ QString liveUploadBatch(Connection& c, const UploadKind& k, const QDate& day) {
 void checkExport(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
   lockUploadKind(c, k.staged);
   if (isUploadDayPosted(c, k, day)) refuse(self, alreadyPostedMessage(day));
-  if (const UploadKind* other = uploadKind(pairedKind(k.kind)); other && !liveUploadBatch(c, *other, day).isEmpty())
-    refuse(self, alreadyUploadedAsMessage(day, other->ListText()));
+  if (const QString overlap = uploadedAsOverlap(c, k, day); !overlap.isEmpty()) refuse(self, overlap);
   if (retrievedDay(c, k.staged) != day)
     refuse(self, QStringLiteral("Data of %1 was not extracted. Retrieve it again.").arg(uploadDayText(day)));
   const Params kind{k.Staged()};
@@ -95,7 +94,7 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
 }
 
 // sp_ExportReport(kind, day, user): refuses a posted day, a day uploaded
-// under the other kind of its pair, staged rows of another day (another
+// under a kind that stages some of the same rows, staged rows of another day (another
 // user retrieved since), a line without an account, debits that differ
 // from credits to the ten-thousandth, a closed month, and a line on an
 // account that needs a department without one. Writes nothing.

@@ -160,7 +160,9 @@ Recordset spPayrollUpload(Connection& c, const QVariantList& args) {
           "UNION ALL "
           "SELECT n.pdCode, 1, 0, 'NET', CAST(? AS TEXT), CASE WHEN n.Net < 0 THEN -n.Net ELSE 0 END, "
           "CASE WHEN n.Net > 0 THEN n.Net ELSE 0 END, '', n.pdCode, '', '', '', '', '', "
-          "'Payroll account is not set', 'ACCOUNT', '', '', 'Account ' || CAST(? AS TEXT) || ' (the payroll account) needs a "
+          "'Payroll account is not set', 'ACCOUNT', '', 'Payroll account ' || CAST(? AS TEXT) || ' (' || "
+          "COALESCE((SELECT Description FROM ACCTCODE WHERE Code = ?), '') || ')', "
+          "'Account ' || CAST(? AS TEXT) || ' (the payroll account) needs a "
           "department and has no default department' FROM (SELECT s.pdCode, SUM(%1) AS Net FROM "
           "PAYROLL.tbPayrollSummary s WHERE s.PayrollDate = ? GROUP BY s.pdCode) n")
           .arg(amount, QStringLiteral("(COALESCE(l.Subsidiary, 0) = 1 AND COALESCE(d.aCode, '') = '')"));
@@ -169,8 +171,10 @@ Recordset spPayrollUpload(Connection& c, const QVariantList& args) {
   // takes the payroll department's cost center, of a department without
   // that link, names the department (and the code), fixed among the payroll
   // departments; any other rule names the code and the account that has no
-  // default department, fixed in the chart of accounts.
-  stageUploadLines(c, 10, day, uploadUser(args, 1), select, Params{day, payroll, payroll, day}, true, true);
+  // default department, fixed in the chart of accounts. A department's net
+  // pay has no code: its line is named as the payroll account, code empty.
+  stageUploadLines(c, 10, day, uploadUser(args, 1), select, Params{day, payroll, payroll, payroll, payroll, day}, true,
+                   true);
   // The payroll codes of the lines, for the check's Code.
   c.Execute(QStringLiteral("UPDATE tbUploadData SET PayrollCode = LinkCode WHERE UploadKind = '10' AND SourcePart = 0 "
                            "AND Tag IN ('PAYROLL', 'ACCOUNT')"));

@@ -38,8 +38,17 @@ QString alreadyPostedMessage(const QDate& day) {
   return QStringLiteral("Data for %1 is already posted. This will not be re-uploaded.").arg(uploadDayText(day));
 }
 
-QString alreadyUploadedAsMessage(const QDate& day, const QString& pairListText) {
-  return QStringLiteral("Data for %1 is already uploaded as %2.").arg(uploadDayText(day), pairListText);
+QString uploadedAsOverlap(Connection& c, const UploadKind& k, const QDate& day) {
+  for (int kind : overlappingKinds(k.kind)) {
+    const UploadKind* other = uploadKind(kind);
+    const bool live = c.Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE BatchType = ? AND BatchDate = ? AND Cancelled = 0")
+                                   .arg(journalBook(other->Book())->Header()),
+                               Params{QString::number(other->kind), day})
+                          .isValid();
+    if (live)
+      return QStringLiteral("Data for %1 is already uploaded as %2.").arg(uploadDayText(day), uploadedAsText(*other));
+  }
+  return QString();
 }
 
 bool isUploadDayPosted(Connection& c, const UploadKind& k, const QDate& day) {
@@ -120,12 +129,19 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
   const QString needsDept = departmentByAccount ? QStringLiteral("%1 = '' AND a.Subsidiary = 1").arg(dept)
                                                 : QStringLiteral("1 = 0");
   // Where the source names what should have given the department, the line
-  // names that instead of the account.
+  // names that instead of the account. A source that names the line without
+  // a code (DeptLinkName given, DeptLinkCode '') keeps the code empty: the
+  // account is no code of the source's.
   const auto named = [&](const char* column, const QString& otherwise) {
     return sourceNamesDepartment
                ? QStringLiteral("COALESCE(NULLIF(s.Dept%1, ''), %2)").arg(QString::fromLatin1(column), otherwise)
                : otherwise;
   };
+  const QString linkCode =
+      sourceNamesDepartment
+          ? QStringLiteral("COALESCE(NULLIF(s.DeptLinkCode, ''), CASE WHEN COALESCE(s.DeptLinkName, '') <> '' THEN '' "
+                           "ELSE a.Code END)")
+          : QStringLiteral("a.Code");
   const int staged = c.Execute(
       QStringLiteral(
           "INSERT INTO tbUploadData (UploadKind, ReportDate, EmployeeID, SeqNo, Tag, AccountCode, AccountName, Debit, "
@@ -146,7 +162,7 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
           "FROM (%1) s LEFT JOIN ACCTCODE a ON a.Code = s.AccountCode "
           "WHERE s.Debit <> 0 OR s.Credit <> 0")
           .arg(select, uploadOrderSql(c, QStringLiteral("s.Doc")), dept, needsDept, named("Tag", QStringLiteral("s.Tag")),
-               named("LinkCode", QStringLiteral("a.Code")), named("LinkName", QStringLiteral("a.Description")),
+               linkCode, named("LinkName", QStringLiteral("a.Description")),
                named("LinkNote", QStringLiteral("'Account ' || a.Code || ' (' || COALESCE(a.Description, '') || ') "
                                                 "needs a department and has no default department'"))),
       p);

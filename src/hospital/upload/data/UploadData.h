@@ -35,8 +35,10 @@ bool isUploadDayPosted(db::Connection& c, const UploadKind& k, const QDate& day)
 
 // "Data for <d mmm yyyy> is already posted. This will not be re-uploaded."
 QString alreadyPostedMessage(const QDate& day);
-// "Data for <d mmm yyyy> is already uploaded as <the pair's list text>."
-QString alreadyUploadedAsMessage(const QDate& day, const QString& pairListText);
+// The refusal of a day with a live (not cancelled) batch under a kind that
+// stages some of the same rows (overlappingKinds): "Data for <d mmm yyyy> is
+// already uploaded as <that kind's uploadedAsText>."; "" for none.
+QString uploadedAsOverlap(db::Connection& c, const UploadKind& k, const QDate& day);
 
 }  // namespace orv::database
 

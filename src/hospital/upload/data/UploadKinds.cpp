@@ -50,14 +50,21 @@ const UploadKind* uploadKind(int kind) {
   return nullptr;
 }
 
-int pairedKind(int kind) {
+QList<int> overlappingKinds(int kind) {
   switch (kind) {
-    case 1: return 19;
-    case 19: return 1;
-    case 4: return 20;
-    case 20: return 4;
-    default: return 0;
+    case 1: return {19};
+    case 19: return {1};
+    case 4: return {20};
+    case 20: return {4};
+    case 8: return {13, 14};
+    case 13:
+    case 14: return {8};
+    default: return {};
   }
+}
+
+QString uploadedAsText(const UploadKind& k) {
+  return k.kind == 8 ? QStringLiteral("Inventory Stock Issuance (Retail and Consumption)") : k.ListText();
 }
 
 }  // namespace orv::database

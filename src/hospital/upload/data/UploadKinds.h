@@ -57,9 +57,13 @@ struct UploadKind {
 const QList<UploadKind>& uploadKinds();
 // The kind of a number; nullptr for a number no kind has.
 const UploadKind* uploadKind(int kind);
-// The other kind of a pair that stages the same rows (1 and 19, 4 and 20);
-// 0 for a kind without one.
-int pairedKind(int kind);
+// The kinds that stage some of the same rows, so that a day is posted under
+// one of them only: 1 and 19, 4 and 20, and 8 (both issuances) beside 13
+// (retail) and 14 (consumption). Empty for a kind without one.
+QList<int> overlappingKinds(int kind);
+// How a refusal names the kind a day is already uploaded as: its list text;
+// kind 8, which has none, by the issuances it stages.
+QString uploadedAsText(const UploadKind& k);
 // The report that prints the missing codes with no kind retrieved yet.
 inline QString defaultMissingReport() { return QStringLiteral("MissingGL.rpt"); }
 

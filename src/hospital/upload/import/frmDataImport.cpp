@@ -492,12 +492,15 @@ void frmDataImport::ShowRetrievedDay() {
   db::Connection& c = db::DBConnection();
   const QString closed = closedMonth(c, UploadKind, reportDay());
   if (!closed.isEmpty()) ui_.cmdUpload[1]->setEnabled(false);
+  // A day whose debits and credits differ is refused by Post to Book, so
+  // Enter must not land there.
+  const QString unbalanced = differenceNote(UploadKind, Currency::parseLenient(ui_.txtDifference->text()));
   QStringList notes;
-  for (const QString& note : {closed, missingNote_, chargeNotes(c, UploadKind, reportDay())})
+  for (const QString& note : {closed, unbalanced, missingNote_, chargeNotes(c, UploadKind, reportDay())})
     if (!note.isEmpty()) notes << note;
   ui_.lblStatus->setText(notes.join(QStringLiteral("  ")));
   ui_.lblStatus->setToolTip(notes.join(u'\n'));
-  if (ui_.cmdUpload[1]->isEnabled())
+  if (ui_.cmdUpload[1]->isEnabled() && unbalanced.isEmpty())
     ui_.cmdUpload[1]->setFocus();
   else if (ui_.mshList_1->rowCount() > 0)
     ui_.mshList_1->setFocus();

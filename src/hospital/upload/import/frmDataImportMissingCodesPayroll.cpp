@@ -15,13 +15,12 @@ frmDataImportMissingCodesPayroll::frmDataImportMissingCodesPayroll()
 
 // The check's rows name the code and say what is missing; the list shows
 // the code's own description (the payroll file's), which the link keeps.
-// A row without a code (the payroll account itself) is not a payroll
-// code's to fix.
+// The payroll account's own row (the net pay's) has no code: it is listed
+// by the account, and fixed in the chart of accounts, not here.
 void frmDataImportMissingCodesPayroll::LoadIncompleteData() {
   const db::Recordset rs = db::DBConnection().Call(QStringLiteral("sp_CheckUploadPayroll"));
   const bool named = rs.FieldIndex(QStringLiteral("ItemName")) >= 0;
   for (db::Recordset r = rs; !r.Eof(); r.MoveNext()) {
-    if (r.Text(QStringLiteral("Code")).trimmed().isEmpty()) continue;
     const QString own = named ? r.Text(QStringLiteral("ItemName")) : QString();
     auto* item = new QTreeWidgetItem(list(), {own.isEmpty() ? r.Text(QStringLiteral("Description")) : own,
                                               r.Text(QStringLiteral("Code"))});

@@ -61,7 +61,8 @@ void fillOtherPayables(db::Connection& c, const QDate& today) {
   }
 
   // The headers of the vouchers of the old books and their beginning
-  // balances, taken over at the start of the year.
+  // balances, taken over at the start of the year; those owed on the
+  // settings' payables account (2010) are trade.
   const QDate opened(today.year(), 1, 1);
   const QDate cutOff = opened.addDays(-1);
   const struct {
@@ -84,7 +85,7 @@ void fillOtherPayables(db::Connection& c, const QDate& today) {
     c.Call(QStringLiteral("sp_Update_AP"),
            {latin(h.vendor), voucher, opened, QVariant(), opened, latin(h.particular), QStringLiteral("0"),
             latin(h.payee), dates::period(opened), latin(kDemoClerkEmployee),
-            QLatin1String(h.account) == QLatin1String("2020") ? 0 : 1, 0, 1, latin(h.account)});
+            QLatin1String(h.account) == QLatin1String("2010") ? 1 : 0, 0, 1, latin(h.account)});
     c.Call(QStringLiteral("sp_Insert_VouchersPayableBegin"),
            {voucher, 1, QStringLiteral("0"), latin(h.owed), latin(h.account), opened.addMonths(-h.monthsBack),
             QStringLiteral("BEGINNING BALANCE")});

@@ -1661,7 +1661,6 @@ bool frmAPVEntryPurchase::SaveVoucher() {
   e.lines = journalLines();
   const payables::SupplierPayable payable = payables::supplierPayable(e.lines);
   e.account = payable.account;
-  e.trade = payable.trade;
   ui::ctlGrid* inv = ui_.grdInvoice;
   QStringList records;
   for (qint16 r = 1; r < inv->Rows(); ++r) {

@@ -1,0 +1,145 @@
+#include <QRegularExpression>
+#include <QtTest>
+#include <algorithm>
+
+#include "TestDb.h"
+#include "TestMain.h"
+#include "app/clsParameters.h"
+#include "app/module1.h"
+#include "database/Schema.h"
+#include "disbursements/Register.h"
+#include "hospital/fees/Register.h"
+#include "payables/processing/Register.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/DateText.h"
+
+using namespace orv;
+
+namespace {
+
+// The whole demo hospital (its professional-fee, readers'-fee and
+// hand-entered vouchers, debit memo and fee check included), its last two
+// months posted to the general ledger in every book.
+struct PostedDemo {
+  test::TestDatabase db{test::TestDatabase::Demo};
+  db::Connection& c = db.conn();
+  QString month;
+
+  PostedDemo() {
+    const QDate built = test::TestDatabase::demoDate();
+    month = dates::period(built);
+    runtime::setToday(QDate(built.year(), built.month(), 1).addMonths(1).addDays(1));
+    db::setDBConnection(&c);
+    app::ResetGlobalVariables();
+    app::UserCode = QStringLiteral("E0001");
+    app::Parameters().LoadParameters();
+    for (const QString& period : {dates::period(built.addMonths(-1)), month}) {
+      for (const char* posting : {"sp_PostAPtoGL", "sp_PostCDBtoGL"})
+        c.Call(QString::fromLatin1(posting), {period, app::UserCode});
+      for (const char* book : {"AR", "CR", "JV"})
+        c.Call(QStringLiteral("sp_PostGLtoGL"), {period, QString::fromLatin1(book), app::UserCode});
+    }
+  }
+  ~PostedDemo() {
+    runtime::setToday(std::nullopt);
+    db::setDBConnection(nullptr);
+  }
+
+  // A print of the schedule, its balances summed by payables account.
+  QMap<QString, Currency> schedule(const char* type) {
+    QMap<QString, Currency> out;
+    for (auto r = c.Call(QStringLiteral("sp_Report_APSchedule"), {month, QString::fromLatin1(type)}); !r.Eof();
+         r.MoveNext())
+      out[r.Text(QStringLiteral("Account")).trimmed()] += r.Money(QStringLiteral("Balance"));
+    return out;
+  }
+  // What the ledger owes on an account at the month's end (credit less
+  // debit of its lines of the year).
+  Currency owed(const QString& account) {
+    return c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Credit), 0) - COALESCE(SUM(Debit), 0) FROM GL "
+                                          "WHERE Code = ? AND Period >= ? AND Period <= ?"),
+                           db::Params{account, month.left(4) + QStringLiteral("01"), month})
+        .Money(0);
+  }
+};
+
+}  // namespace
+
+// The AP schedule's three prints of the demo's month, account by account:
+// the Trade print holds the settings' payables account alone and the
+// Non-Trade print every other one, so that Trade and Non-Trade add up to
+// All, and the trade and non-trade accounts print at their ledger balances.
+class TestAPScheduleTies : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    // The documents these subsystems save into the demo.
+    subsystems::register_payables_processing();
+    subsystems::register_disbursements();
+    subsystems::register_hospital_fees();
+  }
+  void eachPrintTotalsItsAccounts();
+  void storedFlagsFollowTheAccount();
+};
+
+void TestAPScheduleTies::eachPrintTotalsItsAccounts() {
+  PostedDemo d;
+  const QString trade = app::APAcct.trimmed(), nonTrade = app::apnontrade.trimmed();
+  const QMap<QString, Currency> all = d.schedule("ALL"), tradePrint = d.schedule("TRADE"),
+                                nonTradePrint = d.schedule("NON-TRADE");
+  QVERIFY(all.contains(trade));
+  QVERIFY(all.contains(nonTrade));
+  QStringList accounts = all.keys() + tradePrint.keys() + nonTradePrint.keys();
+  accounts.removeDuplicates();
+  // The settings' two payables accounts are wholly on vouchers; the fee
+  // payables also hold fees not yet on a voucher, so only their prints are
+  // compared with each other.
+  const QStringList onVouchers{trade, nonTrade};
+  for (const QString& account : accounts) {
+    const Currency balance = d.owed(account);
+    const bool isTrade = account == trade;
+    const QString shown = QStringLiteral("%1: all %2, trade %3, non-trade %4, ledger %5")
+                              .arg(account, all.value(account).toString(), tradePrint.value(account).toString(),
+                                   nonTradePrint.value(account).toString(), balance.toString());
+    QVERIFY2(tradePrint.value(account) == (isTrade ? all.value(account) : Currency()), qPrintable(shown));
+    QVERIFY2(nonTradePrint.value(account) == (isTrade ? Currency() : all.value(account)), qPrintable(shown));
+    if (onVouchers.contains(account)) QVERIFY2(all.value(account) == balance, qPrintable(shown));
+  }
+}
+
+// Flags stored before every save followed the account (here every one
+// turned over) are set again from each voucher's payables account by the
+// schema step that corrects them; credit memos keep theirs.
+void TestAPScheduleTies::storedFlagsFollowTheAccount() {
+  test::TestDatabase db{test::TestDatabase::Demo};
+  db::Connection& c = db.conn();
+  const auto flags = [&c] {
+    QStringList out;
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT Voucher, Trade FROM AP ORDER BY Voucher")); !r.Eof(); r.MoveNext())
+      out << r.Text(0).trimmed() + u'|' + r.Text(1);
+    return out;
+  };
+  const QStringList saved = flags();
+  QVERIFY(saved.size() > 5);
+  c.Execute(QStringLiteral("UPDATE AP SET Trade = 1 - Trade"));
+  const QStringList memos = flags().filter(QRegularExpression(QStringLiteral("^CM")));
+  const auto step = std::find_if(schema::steps().cbegin(), schema::steps().cend(),
+                                 [](const schema::Step& s) { return s.version == 903; });
+  QVERIFY(step != schema::steps().cend() && step->apply);
+  step->apply(c);
+  QStringList expected;
+  for (auto r = c.OpenRecordset(
+           QStringLiteral("SELECT a.Voucher, CASE WHEN COALESCE(NULLIF(a.Acct, ''), s.APAcct) = s.APAcct THEN 1 ELSE 0 "
+                          "END FROM AP a CROSS JOIN SYS s WHERE s.SysID = 1 AND a.Voucher NOT LIKE 'CM%' ORDER BY a.Voucher"));
+       !r.Eof(); r.MoveNext())
+    expected << r.Text(0).trimmed() + u'|' + r.Text(1);
+  QStringList got = flags();
+  for (const QString& m : memos) got.removeOne(m);
+  QCOMPARE(got, expected);
+  // The demo's own vouchers were saved so already.
+  for (const QString& v : expected) QVERIFY2(saved.contains(v), qPrintable(v));
+}
+
+ORV_TEST_CLASS(TestAPScheduleTies)
+#include "tst_apScheduleTies.moc"
