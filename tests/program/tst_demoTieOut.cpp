@@ -5,6 +5,7 @@
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "bank/clsBankRecon.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
@@ -25,78 +26,203 @@ namespace {
 const QString kAdmin = QStringLiteral("E0001");
 
 QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
+QString latin1(const char* s) { return QString::fromLatin1(s); }
+QVariant m(const char* amount) { return db::Params::money(Currency::parse(latin1(amount))); }
 
-// The month-end an accountant works: the demo built on the 15th of March,
-// then, on the 2nd of April, February and March closed in every book as the
-// README closes them, and March prepared.
-struct ClosedDemo {
+// The books at two month-ends an accountant works. The demo built on the
+// 15th, then, on the 2nd of the next month, February and that month closed
+// in every book as the README closes them, each bank's reconciliation
+// saved, and the month prepared. Then a month of our own, after it: an AP
+// voucher with two VAT invoices and withholding, part paid by a check and
+// by a debit memo with withholding, a voucher on the non-trade account and
+// one on the trade account both paid by one check voucher, a payment on
+// account, a credit memo, an old voucher left unpaid, an expense check
+// voucher with VAT and withholding, and a cancelled check voucher; closed
+// in every book and reconciled too.
+struct ClosedBooks {
   test::TestDatabase db{test::TestDatabase::Demo};
   db::Connection& c = db.conn();
-  QDate first, last;
-  QString month, year;
+  // The demo's month (0) and ours (1): their first and last days.
+  QDate first[2], last[2];
 
-  ClosedDemo() {
+  ClosedBooks() {
     const QDate built = test::TestDatabase::demoDate();
-    first = QDate(built.year(), built.month(), 1);
-    last = first.addMonths(1).addDays(-1);
-    month = dates::period(first);
-    year = month.left(4);
-    runtime::setToday(last.addDays(2));
+    first[0] = QDate(built.year(), built.month(), 1);
+    first[1] = first[0].addMonths(1);
+    for (int i : {0, 1}) last[i] = first[i].addMonths(1).addDays(-1);
+    runtime::setToday(last[0].addDays(2));
     db::setDBConnection(&c);
     app::UserCode = kAdmin;
     app::Parameters().LoadParameters();
-    for (const QString& m : {dates::period(first.addMonths(-1)), month}) {
-      c.Call(QStringLiteral("sp_PostAPtoGL"), {m, kAdmin});
-      c.Call(QStringLiteral("sp_PostCDBtoGL"), {m, kAdmin});
-      for (const char* book : {"AR", "CR", "JV"}) c.Call(QStringLiteral("sp_PostGLtoGL"), {m, latin1(book), kAdmin});
-    }
-    c.Execute(QStringLiteral("UPDATE SYS SET rptpdStart = ?, rptpdEnd = ?"), db::Params{month, month});
-    c.Call(QStringLiteral("sp_PrepareFinance"), {month});
+    close(first[0].addMonths(-1));
+    close(first[0]);
+    c.Execute(QStringLiteral("UPDATE SYS SET rptpdStart = ?, rptpdEnd = ?"), db::Params{period(0), period(0)});
+    c.Call(QStringLiteral("sp_PrepareFinance"), {period(0)});
+    runtime::setToday(last[1].addDays(2));
+    addOurMonth();
+    close(first[1]);
   }
-  ~ClosedDemo() {
+  ~ClosedBooks() {
     runtime::setToday(std::nullopt);
     db::setDBConnection(nullptr);
   }
-  static QString latin1(const char* s) { return QString::fromLatin1(s); }
+
+  QString period(int i) const { return dates::period(first[i]); }
+
+  // Closes the month in every book, then saves each bank's reconciliation.
+  void close(const QDate& month) {
+    const QString p = dates::period(month);
+    c.Call(QStringLiteral("sp_PostAPtoGL"), {p, kAdmin});
+    c.Call(QStringLiteral("sp_PostCDBtoGL"), {p, kAdmin});
+    for (const char* book : {"AR", "CR", "JV"}) c.Call(QStringLiteral("sp_PostGLtoGL"), {p, latin1(book), kAdmin});
+    for (auto b = c.OpenRecordset(QStringLiteral("SELECT Acct FROM BANK ORDER BY BankID")); !b.Eof(); b.MoveNext()) {
+      bank::clsBankRecon recon;
+      recon.Refresh(b.Text(0).trimmed(), p);
+      recon.Save();
+    }
+  }
+
+  // A journal line: "code:debit:credit".
+  void line(const char* table, const char* key, const QString& doc, int seq, const char* text) {
+    const QStringList f = latin1(text).split(u':');
+    c.Execute(QStringLiteral("INSERT INTO %1 (%2, SeqNo, Code, Dept, Description, Debit, Credit) VALUES (?, ?, ?, '', '', ?, ?)")
+                  .arg(latin1(table), latin1(key)),
+              db::Params{doc, seq, f[0], db::Params::money(Currency::parse(f[1])),
+                         db::Params::money(Currency::parse(f[2]))});
+  }
+  void voucher(const char* no, const char* vendor, int day, int dueDays, const char* account, const char* amount,
+               const QStringList& journal) {
+    const QDate date = first[1].addDays(day - 1);
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Payee, VoucherDate, DueDate, Amount, Particular, Period,"
+                             " Trade, Acct, ApprovedDate) VALUES (?, ?, (SELECT Company FROM VEND WHERE VendorID = ?),"
+                             " ?, ?, ?, ?, ?, ?, ?, ?)"),
+              db::Params{latin1(no), latin1(vendor), latin1(vendor), date, date.addDays(dueDays), m(amount),
+                         QStringLiteral("Voucher ") + latin1(no), period(1),
+                         latin1(account) == QLatin1String("2010") ? 1 : 0, latin1(account), date});
+    int seq = 0;
+    for (const QString& l : journal) line("APDT", "Voucher", latin1(no), ++seq, qPrintable(l));
+  }
+  void invoice(const char* voucher, int seq, const char* amount, const char* vat, const char* withheld = nullptr) {
+    c.Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, Source, SeqNo, VendorID, Invoice, InvDate, Amount, AmountVAT,"
+                             " Period) SELECT Voucher, 'AP', ?, VendorID, ?, VoucherDate, ?, ?, Period FROM AP WHERE Voucher = ?"),
+              db::Params{seq, QStringLiteral("SI-%1-%2").arg(latin1(voucher)).arg(seq), m(amount), m(vat), latin1(voucher)});
+    if (!withheld) return;
+    c.Execute(QStringLiteral("INSERT INTO APWTAX (Voucher, SeqNo, TaxCode, Gross, TaxRate, Amount) VALUES (?, ?, 'WC158', ?,"
+                             " 10000, ?)"),
+              db::Params{latin1(voucher), seq, m(amount), m(withheld)});
+  }
+  // A check voucher (with a check of its amount on the first bank) or a
+  // debit memo (no check); the vouchers it pays "voucher:account:amount".
+  void disbursement(const char* no, const char* vendor, int day, const char* amount, const QStringList& journal,
+                    const QStringList& pays = {}, bool cancelled = false) {
+    const QDate date = first[1].addDays(day - 1);
+    const bool check = !Currency::parse(latin1(amount)).isZero();
+    c.Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, CVAmt, VendorID, Payee, Particular, Period, Cancelled, BankID)"
+                             " VALUES (?, ?, ?, ?, (SELECT Company FROM VEND WHERE VendorID = ?), ?, ?, ?, ?)"),
+              db::Params{latin1(no), date, m(amount), latin1(vendor), latin1(vendor), QStringLiteral("Paid ") + latin1(no),
+                         period(1), cancelled ? 1 : 0, check ? QVariant(1) : QVariant()});
+    int seq = 0;
+    for (const QString& l : journal) line("CDBDT", "CVNo", latin1(no), ++seq, qPrintable(l));
+    seq = 0;
+    for (const QString& link : pays) {
+      const QStringList f = link.split(u':');
+      c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT, SeqNo) VALUES (?, 'CD', ?, ?, ?, ?)"),
+                db::Params{latin1(no), f[0], db::Params::money(Currency::parse(f[2])), f[1], ++seq});
+    }
+    if (check)
+      c.Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period, Cancelled)"
+                               " SELECT CVNo, (SELECT Acct FROM BANK WHERE BankID = 1), ?, CVDate, Payee, CVAmt, 1, Period,"
+                               " Cancelled FROM CDB WHERE CVNo = ?"),
+                db::Params{QStringLiteral("99%1").arg(day, 4, 10, QChar(u'0')), latin1(no)});
+  }
+  void addOurMonth() {
+    voucher("TV0001", "S0001", 2, 28, "2010", "16650",
+            {"1050:15000:0", "1060:1800:0", "2031:0:150", "2010:0:16650"});
+    invoice("TV0001", 1, "11200", "1200", "100");
+    invoice("TV0001", 2, "5600", "600", "50");
+    voucher("TV0002", "S0002", 3, -50, "2020", "1500", {"1054:1500:0", "2020:0:1500"});
+    voucher("TV0003", "S0002", 4, 30, "2010", "4000", {"1051:4000:0", "2010:0:4000"});
+    voucher("TV0004", "S0005", 5, -120, "2010", "2240", {"1054:2000:0", "1060:240:0", "2010:0:2240"});
+    invoice("TV0004", 1, "2240", "240");
+    voucher("CMT00001", "S0001", 6, 0, "2010", "-1120", {"2010:1120:0", "1050:0:1000", "1060:0:120"});
+    disbursement("TC0001", "S0001", 10, "6000", {"2010:6000:0", "1021:0:6000"}, {"TV0001:2010:6000"});
+    disbursement("TC0002", "S0002", 11, "2500", {"2010:2500:0", "1021:0:2500"});
+    disbursement("TC0003", "S0002", 12, "5500", {"2010:4000:0", "2020:1500:0", "1021:0:5500"},
+                 {"TV0003:2010:4000", "TV0002:2020:1500"});
+    disbursement("TC0004", "S0005", 13, "11100", {"1054:10000:0", "1060:1200:0", "2031:0:100", "1021:0:11100"});
+    c.Execute(QStringLiteral("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT)"
+                             " VALUES ('TC0004', 1, ?, 10000, ?, 'S0005', 'WC158', 120000, ?)"),
+              db::Params{m("11200"), m("100"), m("1200")});
+    disbursement("DMT0001", "S0001", 15, "0", {"2010:1000:0", "2031:0:10", "1050:0:990"}, {"TV0001:2010:1000"});
+    c.Execute(QStringLiteral("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT)"
+                             " VALUES ('DMT0001', 1, ?, 10000, ?, 'S0001', '', 0, 0)"),
+              db::Params{m("1000"), m("10")});
+    disbursement("TC0005", "S0001", 16, "700", {"2010:700:0", "1021:0:700"}, {"TV0001:2010:700"}, true);
+    database::refreshCDOpenAmounts(c, {"TC0001", "TC0002", "TC0003", "TC0004", "DMT0001", "TC0005"});
+  }
 
   // The ledger's balance of an account at the month's end (debit positive),
   // summed from its lines of the year.
-  Currency balance(const QString& code) {
-    return c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit), 0) - COALESCE(SUM(Credit), 0) FROM GL "
-                                          "WHERE Code = ? AND Period >= ? AND Period <= ?"),
-                           db::Params{code, year + QStringLiteral("01"), month})
-        .Money(0);
+  Currency balance(const QString& code, int i) {
+    return money(QStringLiteral("SELECT COALESCE(SUM(Debit), 0) - COALESCE(SUM(Credit), 0) FROM GL "
+                                "WHERE Code = ? AND Period >= ? AND Period <= ?"),
+                 {code, period(i).left(4) + QStringLiteral("01"), period(i)});
   }
-  // What the month's lines of its books moved an account by (credit
+  // What the month's lines of the books moved an account by (credit
   // positive, as a liability grows).
-  Currency credited(const QString& code) {
-    return c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Credit), 0) - COALESCE(SUM(Debit), 0) FROM GL "
-                                          "WHERE Code = ? AND Period = ? AND BatchType IN ('AP', 'CD', 'AR', 'CR', 'JV')"),
-                           db::Params{code, month})
-        .Money(0);
+  Currency credited(const QString& code, int i, const QString& books = QStringLiteral("'AP', 'CD', 'AR', 'CR', 'JV'")) {
+    return money(QStringLiteral("SELECT COALESCE(SUM(Credit), 0) - COALESCE(SUM(Debit), 0) FROM GL "
+                                "WHERE Code = ? AND Period = ? AND BatchType IN (%1)")
+                     .arg(books),
+                 {code, period(i)});
   }
-  Currency sum(const db::Recordset& rows, const QString& column) {
+  // The fees the books have taken up on a fee account by the month's end
+  // that no voucher pays yet: the doctors' on 2021, the readers' on 2022.
+  Currency waiting(const QString& code, int i) {
+    if (code == QLatin1String("2021"))
+      return money(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbDoctorsFee WHERE TransDate <= ?"),
+                   {last[i]}) -
+             money(QStringLiteral("SELECT COALESCE(SUM(x.Amount), 0) FROM PFVoucherDetails x "
+                                  "JOIN AP a ON a.Voucher = x.PFVoucher JOIN PFVoucher v ON v.PFVoucher = x.PFVoucher "
+                                  "WHERE a.Cancelled = 0 AND a.VoucherDate <= ? AND COALESCE(v.VoucherType, 'PF') = 'PF'"),
+                   {last[i]});
+    if (code == QLatin1String("2022"))
+      return money(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0) FROM tbDailyReadersFee r "
+                                  "WHERE ResultDate <= ? AND NOT EXISTS (SELECT 1 FROM AP a "
+                                  "WHERE a.Voucher = r.Voucher AND a.Cancelled = 0 AND a.VoucherDate <= ?)"),
+                   {last[i], last[i]});
+    return Currency();
+  }
+  Currency money(const QString& sql, const db::Params& p = {}) { return c.OpenRecordset(sql, p).Money(0); }
+  static Currency sum(const db::Recordset& rows, const QString& column, const QString& account = QString()) {
     Currency total;
-    for (auto r = rows; !r.Eof(); r.MoveNext()) total += r.Money(column);
+    for (auto r = rows; !r.Eof(); r.MoveNext())
+      if (account.isEmpty() || r.Text(QStringLiteral("Account")).trimmed() == account) total += r.Money(column);
     return total;
   }
-  // The AP aging of the month's end, its balances summed by the payables
-  // account each line is owed on.
-  QHash<QString, Currency> agingByAccount() {
-    QHash<QString, Currency> out;
-    for (auto r = c.Call(QStringLiteral("sp_Report_APAging"), {month}); !r.Eof(); r.MoveNext()) {
-      out[r.Text(QStringLiteral("Account")).trimmed()] += r.Money(QStringLiteral("Balance"));
-    }
-    return out;
-  }
-  Currency scalarMoney(const QString& sql, const db::Params& p = {}) { return c.OpenRecordset(sql, p).Money(0); }
 };
+
+ClosedBooks* books = nullptr;
+
+// Which of the aging's columns a line's balance belongs in at the day: an
+// item other than a voucher is unapplied, a voucher is aged by its due date
+// (else its date).
+QString agingColumn(const QDate& due, const QDate& asOf, bool voucher) {
+  if (!voucher) return QStringLiteral("Unapplied");
+  const qint64 late = due.daysTo(asOf);
+  if (late <= 0) return QStringLiteral("Current0");
+  if (late <= 30) return QStringLiteral("Days30");
+  if (late <= 60) return QStringLiteral("Days60");
+  if (late <= 90) return QStringLiteral("Days90");
+  return QStringLiteral("Over90");
+}
 
 }  // namespace
 
-// The demo's books at a month-end: every paper an accountant files or ties
-// against the ledger agrees with the ledger to the centavo, each ledger figure
-// summed here from the ledger's own lines.
+// Every paper an accountant files or ties against the ledger agrees with it
+// to the centavo, account by account, at the demo's month-end and at the end
+// of a month of our own; each ledger figure is summed here from the
+// ledger's own lines.
 class TestDemoTieOut : public QObject {
   Q_OBJECT
  private slots:
@@ -105,96 +231,176 @@ class TestDemoTieOut : public QObject {
 #define ORV_SUBSYSTEM(id) orv::subsystems::register_##id();
 #include "Subsystems.inc"
 #undef ORV_SUBSYSTEM
+    books = new ClosedBooks;
   }
+  void cleanupTestCase() {
+    delete books;
+    books = nullptr;
+  }
+  void everyPaperTiesToTheLedger_data();
   void everyPaperTiesToTheLedger();
 };
 
+void TestDemoTieOut::everyPaperTiesToTheLedger_data() {
+  QTest::addColumn<int>("month");
+  QTest::addColumn<QString>("paper");
+  QTest::addColumn<QString>("account");
+  const auto row = [](int month, const char* paper, const char* account) {
+    QTest::addRow("%s %s %s", month == 0 ? "demo" : "our month", paper, account)
+        << month << latin1(paper) << latin1(account);
+  };
+  for (int month : {0, 1}) {
+    row(month, "trial balance", "every account");
+    for (const char* account : {"2010", "2020", "2021", "2022"}) {
+      row(month, "aging", account);
+      for (const char* print : {"schedule", "schedule TRADE", "schedule NON-TRADE"}) row(month, print, account);
+    }
+    for (const char* account : {"1021", "1022", "1023"}) row(month, "bank reconciliation", account);
+    row(month, "VAT purchases", "1060");
+    row(month, "expanded withholding", "2031");
+    row(month, "fee withholding", "2034");
+  }
+  // The credits to apply are listed as they stand, so at the last month-end.
+  for (const char* account : {"2010", "2020"}) row(1, "credits to apply", account);
+}
+
 void TestDemoTieOut::everyPaperTiesToTheLedger() {
-  ClosedDemo d;
+  QFETCH(int, month);
+  QFETCH(QString, paper);
+  QFETCH(QString, account);
+  ClosedBooks& d = *books;
   db::Connection& c = d.c;
+  const QString period = d.period(month);
+  const QDate first = d.first[month], last = d.last[month];
 
-  // The trial balance through the month: the ledger's lines of the year,
-  // account by account and department by department.
-  QMap<QString, Currency> ledger, trial;
-  for (auto r = c.OpenRecordset(QStringLiteral("SELECT Code, COALESCE(Dept, ''), SUM(Debit) - SUM(Credit) FROM GL "
-                                               "WHERE Period >= ? AND Period <= ? GROUP BY Code, COALESCE(Dept, '')"),
-                                db::Params{d.year + QStringLiteral("01"), d.month});
-       !r.Eof(); r.MoveNext())
-    if (!r.Money(2).isZero()) ledger[r.Text(0).trimmed() + u'|' + r.Text(1).trimmed()] = r.Money(2);
-  Currency debits, credits;
-  for (auto r = c.Call(QStringLiteral("sp_TrialBalance"), {d.month}); !r.Eof(); r.MoveNext()) {
-    const Currency net = r.Money(QStringLiteral("Debit")) - r.Money(QStringLiteral("Credit"));
-    if (!net.isZero())
-      trial[r.Text(QStringLiteral("Code")).trimmed() + u'|' + r.Text(QStringLiteral("Dept")).trimmed()] = net;
-    debits += r.Money(QStringLiteral("Debit"));
-    credits += r.Money(QStringLiteral("Credit"));
-  }
-  QCOMPARE(trial, ledger);
-  QCOMPARE(debits, credits);
-
-  // The AP aging, account by account: the trade payables and the doctors'
-  // fees payable are the vouchers (and the payments not yet applied) the
-  // aging lists on each.
-  const QHash<QString, Currency> aging = d.agingByAccount();
-  QCOMPARE(aging.value(QStringLiteral("2010")), -d.balance(QStringLiteral("2010")));
-
-  // The fee accounts: what the fee vouchers still owe on each, and the fees
-  // the books have taken up that no voucher pays yet.
-  const Currency doctorsWaiting =
-      d.scalarMoney(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbDoctorsFee WHERE TransDate <= ?"),
-                    db::Params{d.last}) -
-      d.scalarMoney(QStringLiteral("SELECT COALESCE(SUM(x.Amount), 0) FROM PFVoucherDetails x "
-                                   "JOIN AP a ON a.Voucher = x.PFVoucher JOIN PFVoucher v ON v.PFVoucher = x.PFVoucher "
-                                   "WHERE a.Cancelled = 0 AND COALESCE(v.VoucherType, 'PF') = 'PF'"));
-  QCOMPARE(aging.value(QStringLiteral("2021")) + doctorsWaiting, -d.balance(QStringLiteral("2021")));
-  const Currency readersWaiting =
-      d.scalarMoney(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0) FROM tbDailyReadersFee r "
-                                   "WHERE ResultDate <= ? AND NOT EXISTS (SELECT 1 FROM AP a "
-                                   "WHERE a.Voucher = r.Voucher AND a.Cancelled = 0)"),
-                    db::Params{d.last});
-  QCOMPARE(aging.value(QStringLiteral("2022")) + readersWaiting, -d.balance(QStringLiteral("2022")));
-
-  // Each bank's reconciliation, February's saved first, adjusted to what
-  // the ledger holds on its cash account.
-  for (auto b = c.OpenRecordset(QStringLiteral("SELECT Acct FROM BANK ORDER BY BankID")); !b.Eof(); b.MoveNext()) {
-    const QString account = b.Text(0).trimmed();
-    bank::clsBankRecon before;
-    before.Refresh(account, dates::period(d.first.addMonths(-1)));
-    before.Save();
-    bank::clsBankRecon recon;
-    recon.Refresh(account, d.month);
-    QVERIFY2(recon.BalancePerBook + recon.Adjustments.Total() == d.balance(account), qPrintable(account));
+  if (paper == QLatin1String("trial balance")) {
+    // The printed trial balance: each account's ending balance and the
+    // month's debits and credits, from the ledger's lines.
+    QMap<QString, QString> ledger, printed;
+    for (auto r = c.OpenRecordset(
+             QStringLiteral("SELECT Code, SUM(Debit) - SUM(Credit), SUM(CASE WHEN Period = ? THEN Debit ELSE 0 END),"
+                            " SUM(CASE WHEN Period = ? THEN Credit ELSE 0 END) FROM GL WHERE Period >= ? AND Period <= ?"
+                            " GROUP BY Code"),
+             db::Params{period, period, period.left(4) + QStringLiteral("01"), period});
+         !r.Eof(); r.MoveNext())
+      if (!r.Money(1).isZero() || !r.Money(2).isZero() || !r.Money(3).isZero())
+        ledger[r.Text(0).trimmed()] = r.Money(1).format() + u' ' + r.Money(2).format() + u' ' + r.Money(3).format();
+    Currency debits, credits;
+    for (auto r = c.Call(QStringLiteral("sp_Report_TrialBalance"), {period}); !r.Eof(); r.MoveNext()) {
+      printed[r.Text(QStringLiteral("Code")).trimmed()] = r.Money(QStringLiteral("Ending")).format() + u' ' +
+                                                          r.Money(QStringLiteral("MonthDebit")).format() + u' ' +
+                                                          r.Money(QStringLiteral("MonthCredit")).format();
+      debits += r.Money(QStringLiteral("EndDebit"));
+      credits += r.Money(QStringLiteral("EndCredit"));
+    }
+    QCOMPARE(printed, ledger);
+    QCOMPARE(debits.format(), credits.format());
+    return;
   }
 
-  // VAT purchases: the month's input tax as the ledger booked it from the
-  // purchase documents.
-  c.Call(QStringLiteral("spLoad_VATMonthly"), {kAdmin, d.month, QString()});
-  const Currency inputTax = d.sum(c.Call(QStringLiteral("spReport_VAT"), {kAdmin}), QStringLiteral("InputTax"));
-  QCOMPARE(inputTax, -d.credited(QStringLiteral("1060")));
-
-  // The expanded withholding: the working paper, the certificates and the
-  // monthly file each hold what 2031 took in the month.
-  const Currency withheld = d.credited(QStringLiteral("2031"));
-  QVERIFY(!withheld.isZero());
-  QCOMPARE(d.sum(c.Call(QStringLiteral("sp_Report_WTaxDetail"), {d.month, QStringLiteral("2031"), QString(),
-                                                                 QStringLiteral("ALL")}),
-                 QStringLiteral("Withheld")),
-           withheld);
-  QCOMPARE(d.sum(c.Call(QStringLiteral("sp_Report_2307"), {iso(d.first), iso(d.last)}), QStringLiteral("TaxWithheld")),
-           withheld);
-  Currency filed;
-  for (auto r = c.Call(QStringLiteral("sp_Report_Alphalist_Monthly_FILE"), {iso(d.first), iso(d.last)}); !r.Eof();
-       r.MoveNext())
-    if (r.Text(0).startsWith(QStringLiteral("C1601E")))
-      filed = Currency::parse(r.Text(5).remove(u',').trimmed());
-  QCOMPARE(filed, withheld);
-
-  // The doctors' and the readers' fee withholding together: 2034.
-  const Currency doctors =
-      d.sum(c.Call(QStringLiteral("sp_Report_PFWithholding"), {d.first, d.last}), QStringLiteral("Tax"));
-  const Currency readers = d.sum(c.Call(QStringLiteral("sp_Report_RFVouchers"), {d.first, d.last}), QStringLiteral("Tax"));
-  QVERIFY(!readers.isZero());
-  QCOMPARE(doctors + readers, d.credited(QStringLiteral("2034")));
+  // What is owed on a payables account: its balance, and the fees on it no
+  // voucher pays yet.
+  const Currency owed = -d.balance(account, month) - d.waiting(account, month);
+  if (paper == QLatin1String("aging")) {
+    // The total of each column, the lines put in the column their due date
+    // calls for.
+    QMap<QString, Currency> columns, expected;
+    const QStringList names{"Current0", "Days30", "Days60", "Days90", "Over90", "Unapplied"};
+    for (auto r = c.Call(QStringLiteral("sp_Report_APAging"), {period}); !r.Eof(); r.MoveNext()) {
+      if (r.Text(QStringLiteral("Account")).trimmed() != account) continue;
+      for (const QString& n : names) columns[n] += r.Money(n);
+      const bool voucher =
+          c.Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ?"), {r.Text(QStringLiteral("Voucher"))}).isValid();
+      const QDate due = r.IsNull(QStringLiteral("DueDate")) ? r.Date(QStringLiteral("VoucherDate"))
+                                                                    : r.Date(QStringLiteral("DueDate"));
+      expected[agingColumn(due, last, voucher)] += r.Money(QStringLiteral("Balance"));
+    }
+    Currency total;
+    for (const QString& n : names) {
+      total += columns.value(n);
+      if (columns.value(n).isZero()) columns.remove(n);
+    }
+    QCOMPARE(columns, expected);
+    QCOMPARE(total.format(), owed.format());
+  } else if (paper.startsWith(QLatin1String("schedule"))) {
+    // All the items; the trade items, on the settings' payables account;
+    // the others, on every other account.
+    const QString type = paper.section(u' ', 1);
+    const bool trade = account == QLatin1String("2010");
+    const Currency expected = type.isEmpty() || (type == QLatin1String("TRADE")) == trade ? owed : Currency();
+    QCOMPARE(ClosedBooks::sum(c.Call(QStringLiteral("sp_Report_APSchedule"), {period, type}), QStringLiteral("Balance"),
+                              account)
+                 .format(),
+             expected.format());
+  } else if (paper == QLatin1String("bank reconciliation")) {
+    const db::Recordset r = c.Call(QStringLiteral("sp_Report_BankRecon"), {period, account});
+    QVERIFY(!r.Eof());
+    QCOMPARE(r.Money(QStringLiteral("AdjustedBook")).format(), d.balance(account, month).format());
+  } else if (paper == QLatin1String("VAT purchases")) {
+    // The month's input tax as the payables and disbursement books moved
+    // the input VAT account.
+    c.Call(QStringLiteral("spLoad_VATMonthly"), {kAdmin, period, QString()});
+    QCOMPARE(ClosedBooks::sum(c.Call(QStringLiteral("spReport_VAT"), {kAdmin}), QStringLiteral("InputTax")).format(),
+             (-d.credited(account, month, QStringLiteral("'AP', 'CD'"))).format());
+  } else if (paper == QLatin1String("expanded withholding")) {
+    // The working paper (each line's tax its base times its rate, to the
+    // centavo), the certificates and the monthly file each hold what the
+    // account took in the month.
+    const Currency withheld = d.credited(account, month);
+    QVERIFY(!withheld.isZero());
+    const db::Recordset detail =
+        c.Call(QStringLiteral("sp_Report_WTaxDetail"), {period, account, QString(), QStringLiteral("ALL")});
+    for (auto r = detail; !r.Eof(); r.MoveNext()) {
+      // The rate is a fraction in millionths; half a centavo is 50.
+      const qint64 tax = r.Money(QStringLiteral("Base")).raw() * r.Value(QStringLiteral("Rate")).toLongLong();
+      QVERIFY2(qAbs(tax - r.Money(QStringLiteral("Withheld")).raw() * 1000000) <= 50 * qint64(1000000),
+               qPrintable(r.Text(QStringLiteral("DocNo"))));
+    }
+    QCOMPARE(ClosedBooks::sum(detail, QStringLiteral("Withheld")).format(), withheld.format());
+    QCOMPARE(ClosedBooks::sum(c.Call(QStringLiteral("sp_Report_2307"), {iso(first), iso(last)}),
+                              QStringLiteral("TaxWithheld"))
+                 .format(),
+             withheld.format());
+    Currency filed;
+    for (auto r = c.Call(QStringLiteral("sp_Report_Alphalist_Monthly_FILE"), {iso(first), iso(last)}); !r.Eof();
+         r.MoveNext())
+      if (r.Text(0).startsWith(QStringLiteral("C1601E"))) filed = Currency::parse(r.Text(5).remove(u',').trimmed());
+    QCOMPARE(filed.format(), withheld.format());
+  } else if (paper == QLatin1String("fee withholding")) {
+    // The doctors' and the readers' fee withholding together.
+    const Currency doctors =
+        ClosedBooks::sum(c.Call(QStringLiteral("sp_Report_PFWithholding"), {first, last}), QStringLiteral("Tax"));
+    const Currency readers =
+        ClosedBooks::sum(c.Call(QStringLiteral("sp_Report_RFVouchers"), {first, last}), QStringLiteral("Tax"));
+    QCOMPARE((doctors + readers).format(), d.credited(account, month).format());
+  } else if (paper == QLatin1String("credits to apply")) {
+    // Each check voucher or debit memo left open on the account: its
+    // ledger lines there less what it paid on the account's vouchers (a
+    // link to a voucher is on the voucher's account).
+    QMap<QString, Currency> listed, ledger;
+    for (auto r = c.Call(QStringLiteral("sp_List_AP_CreditsToApply"), {account}); !r.Eof(); r.MoveNext()) {
+      const QString doc = r.Text(QStringLiteral("Document")).trimmed();
+      if (c.Scalar(QStringLiteral("SELECT 1 FROM Vouchers WHERE Voucher = ? AND DocNum = ?"),
+                   {r.Text(QStringLiteral("Voucher")), doc})
+              .isValid())
+        continue;  // a payee's credit kept as a voucher of its own
+      listed[doc] += r.Money(QStringLiteral("Debit")) - r.Money(QStringLiteral("Credit"));
+    }
+    for (auto r = c.OpenRecordset(
+             QStringLiteral(
+                 "SELECT g.Batch, SUM(g.Debit - g.Credit) - COALESCE((SELECT SUM(k.Amount) FROM APCDB k"
+                 " LEFT JOIN AP a ON a.Voucher = k.APVoucher WHERE k.CVSeries = 'CD' AND k.CVNo = g.Batch"
+                 " AND CASE WHEN a.Voucher IS NULL THEN COALESCE(NULLIF(k.ACCT, ''), y.APAcct)"
+                 " ELSE COALESCE(NULLIF(a.Acct, ''), y.APAcct) END = ?), 0)"
+                 " FROM GL g CROSS JOIN SYS y WHERE y.SysID = 1 AND g.BatchType = 'CD' AND g.Code = ?"
+                 " GROUP BY g.Batch, y.APAcct"),
+             db::Params{account, account});
+         !r.Eof(); r.MoveNext())
+      if (!r.Money(1).isZero()) ledger[r.Text(0).trimmed()] = r.Money(1);
+    QCOMPARE(listed, ledger);
+  } else {
+    QFAIL("no such paper");
+  }
 }
 
 ORV_TEST_CLASS(TestDemoTieOut)

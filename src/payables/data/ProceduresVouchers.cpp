@@ -127,34 +127,48 @@ QString unappliedItemsSql() {
 
 namespace {
 // What the open amount of a CD document adds up, both forms of it: its
-// lines on the account (alias ol), less the links it made (alias ok).
+// lines on the account (alias ol), less the links it made (alias ok) to
+// items of that account.
 const QString kCdLineAmount = QStringLiteral("ol.Debit - ol.Credit");
 const QString kCdLinkAmount = QStringLiteral("ok.Amount");
 const QString kCdLinks = QStringLiteral("ok.CVSeries = 'CD'");
+
+// The account a CD link (alias ok) is on: the account of the AP voucher it
+// pays, else its own, else the settings' payables account (as the unapplied
+// items count it).
+QString cdLinkAccountSql() {
+  return QStringLiteral(
+             "CASE WHEN EXISTS (SELECT 1 FROM AP lx WHERE lx.Voucher = ok.APVoucher)"
+             " THEN (SELECT %1 FROM AP lx WHERE lx.Voucher = ok.APVoucher)"
+             " ELSE COALESCE(NULLIF(ok.ACCT, ''), (SELECT ls.APAcct FROM SYS ls WHERE ls.SysID = 1)) END")
+      .arg(voucherAccountSql(QStringLiteral("lx")));
+}
 }  // namespace
 
 QString cdOpenAmountSql(const QString& cv, const QString& account) {
   return QStringLiteral(
              "CAST(COALESCE((SELECT SUM(%3) FROM CDBDT ol WHERE ol.CVNo = %1 AND ol.Code = %2), 0)"
-             " - COALESCE((SELECT SUM(%4) FROM APCDB ok WHERE %5 AND ok.CVNo = %1), 0) AS BIGINT)")
-      .arg(cv, account, kCdLineAmount, kCdLinkAmount, kCdLinks);
+             " - COALESCE((SELECT SUM(%4) FROM APCDB ok WHERE %5 AND ok.CVNo = %1 AND %6 = %2), 0) AS BIGINT)")
+      .arg(cv, account, kCdLineAmount, kCdLinkAmount, kCdLinks, cdLinkAccountSql());
 }
 
 // The lines and the links each summed by document in one pass (the indexes
 // of the account's lines and of the CD links hold the amounts), then joined.
+// The account is bound twice.
 QString cdOpenAmountsSql(const QString& account) {
   return QStringLiteral(
              "(SELECT n.CVNo AS Document, CAST(n.Net - COALESCE(k.Linked, 0) AS BIGINT) AS OpenAmount"
              " FROM (SELECT ol.CVNo AS CVNo, SUM(%2) AS Net FROM CDBDT ol WHERE ol.Code = %1 GROUP BY ol.CVNo) n"
-             " LEFT JOIN (SELECT ok.CVNo AS CVNo, SUM(%3) AS Linked FROM APCDB ok WHERE %4 GROUP BY ok.CVNo) k"
+             " LEFT JOIN (SELECT ok.CVNo AS CVNo, SUM(%3) AS Linked FROM APCDB ok WHERE %4 AND %5 = %1"
+             " GROUP BY ok.CVNo) k"
              " ON k.CVNo = n.CVNo WHERE n.Net - COALESCE(k.Linked, 0) <> 0)")
-      .arg(account, kCdLineAmount, kCdLinkAmount, kCdLinks);
+      .arg(account, kCdLineAmount, kCdLinkAmount, kCdLinks, cdLinkAccountSql());
 }
 
 Currency cdOpenAmount(db::Connection& c, const QString& cvNo, const QString& account) {
   return Currency::fromVariant(
       c.Scalar(QStringLiteral("SELECT %1").arg(cdOpenAmountSql(QStringLiteral("?"), QStringLiteral("?"))),
-               db::Params{cvNo.trimmed(), account.trimmed(), cvNo.trimmed()}),
+               db::Params{cvNo.trimmed(), account.trimmed(), cvNo.trimmed(), account.trimmed()}),
       true);
 }
 
@@ -666,7 +680,7 @@ Recordset spListAPCreditsToApply(Connection& c, const QVariantList& args) {
   // spend longer compiling it than running it; the procedure's own
   // transaction ends the setting.
   if (c.isPostgres()) c.Execute(QStringLiteral("SET LOCAL jit = off"));
-  const Recordset rs = typedRows(c.OpenRecordset(sql, stored ? Params{} : Params{account}), {QStringLiteral("Amount")},
+  const Recordset rs = typedRows(c.OpenRecordset(sql, stored ? Params{} : Params{account, account}), {QStringLiteral("Amount")},
                              {QStringLiteral("ReportDate")});
   QVector<db::Row> rows;
   for (const db::Row& r : rs.Rows()) {

@@ -301,6 +301,14 @@ void appendAPReportSteps(QList<Step>& steps) {
   open.addIndexes << qMakePair(QStringLiteral("CDB"), openOnes);
   open.apply = [](db::Connection& c) { database::refreshAllCDOpenAmounts(c); };
   steps << open;
+
+  // The open amounts once counted every link of a document against the
+  // account, whichever account the voucher it paid is on: worked out again.
+  Step reopen;
+  reopen.version = 902;
+  reopen.title = QStringLiteral("Check vouchers' open amounts by the account of each link");
+  reopen.apply = [](db::Connection& c) { database::refreshAllCDOpenAmounts(c); };
+  steps << reopen;
 }
 
 }  // namespace orv::schema::detail

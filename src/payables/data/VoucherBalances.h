@@ -83,7 +83,8 @@ QString beginningBalancesSql(const QString& voucherCondition);
 // A scalar subquery: the open amount of the CD document whose number is the
 // SQL expression `cv`: its lines' net on the payables account (Debit less
 // Credit; the account is the SQL expression `account`) less the links it
-// made to vouchers. Positive: a payment not yet applied.
+// made to items on that account (a link is on the account of the AP voucher
+// it pays, as in unappliedItemsSql). Positive: a payment not yet applied.
 QString cdOpenAmountSql(const QString& cv, const QString& account);
 // The same for every CD document with a line on the account at once, for a
 // list that joins it once instead of running the scalar form for each

@@ -468,6 +468,22 @@ void TestVoucherProcedures::creditsToApply() {
   f.link("CD", "TM1", "TM1CV", "-400");
   f.cv("TD4", "S0001", "0", kDay.addDays(4));
   f.link("CD", "TD4", "TM1CV", "150");
+  // One check voucher paying a voucher on each payables account leaves
+  // nothing open on either: each account's links are taken off its own lines.
+  f.ap("TA2", "S0001", "4000", kDay, QString(), QStringLiteral("Acct = '2010'"));
+  f.ap("TA3", "S0001", "1500", kDay, QString(), QStringLiteral("Acct = '2020'"));
+  f.cv("TD5", "S0001", "5500", kDay.addDays(5), QStringLiteral("2010"));
+  f.c().Execute(QStringLiteral("UPDATE CDBDT SET Debit = ? WHERE CVNo = 'TD5'"), db::Params{db::Params::money(money("4000"))});
+  f.c().Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Debit, Credit) VALUES ('TD5', 2, '2020', ?, 0)"),
+                db::Params{db::Params::money(money("1500"))});
+  f.link("CD", "TD5", "TA2", "4000");
+  f.link("CD", "TD5", "TA3", "1500");
+  for (const char* account : {"2010", "2020"}) {
+    QCOMPARE(database::cdOpenAmount(f.c(), QStringLiteral("TD5"), QString::fromLatin1(account)), Currency());
+    const db::Recordset listed = f.c().Call(QStringLiteral("sp_List_AP_CreditsToApply"), {QString::fromLatin1(account)});
+    QVERIFY2(!ours(listed, {"Document"}).contains(QStringLiteral("TD5")), account);
+  }
+  QCOMPARE(Currency::fromVariant(f.c().Scalar(QStringLiteral("SELECT APOpen FROM CDB WHERE CVNo = 'TD5'")), true), Currency());
   const db::Recordset rs = f.c().Call(QStringLiteral("sp_List_AP_CreditsToApply"), {QStringLiteral("2010")});
   QCOMPARE(rs.FieldNames(), (QStringList{"Source", "Document", "Voucher", "ReportDate", "Particulars", "Debit", "Credit"}));
   QCOMPARE(ours(rs, {"Document", "Voucher", "ReportDate", "Debit", "Credit"}),

@@ -435,14 +435,31 @@ QString roundedToCentavo(const Connection& c, const QString& x) {
            d.intDiv(QStringLiteral("(50 - %1)").arg(x), QStringLiteral("100")));
 }
 
+// The accounts a check voucher's or debit memo's journal moves besides its
+// purchase: the payables accounts (the settings' two, the payable types',
+// the vouchers'), the withholding accounts (the settings' two, the tax
+// codes') and the cash accounts (the settings' and the banks').
+constexpr char kNotPurchaseAccounts[] =
+    "SELECT e.Code FROM (SELECT s.APAcct AS Code FROM SYS s UNION SELECT s.apnontrade FROM SYS s"
+    " UNION SELECT s.WTax FROM SYS s UNION SELECT s.EWTax FROM SYS s UNION SELECT s.CSHAcct FROM SYS s"
+    " UNION SELECT t.APAcct FROM APTYPE t UNION SELECT a.Acct FROM AP a UNION SELECT w.GLCode FROM WTAXCODE w"
+    " UNION SELECT b.Acct FROM BANK b) e WHERE e.Code IS NOT NULL AND e.Code <> ''";
+
 // Prepares an employee's VAT purchases of the periods [first, last]:
 // replaces the employee's rows of tbVATPurchaseLines (the invoices and
 // credit memos) and tbVATPurchases (one row per payee), in this one
 // transaction.
-//  - The invoices: INVOICE rows with VAT (AmountVAT <> 0) of live documents
-//    whose book period is in the range: source AP, an AP voucher not
-//    cancelled and not a credit memo; source CD, a check voucher or debit
-//    memo not cancelled. The payee is the invoice's, else its document's.
+//  - The invoices: INVOICE rows with VAT (AmountVAT <> 0) of the AP vouchers
+//    whose book period is in the range, not cancelled and not credit memos.
+//    The payee is the invoice's, else its voucher's.
+//  - The check vouchers and debit memos of the range, not cancelled, whose
+//    journal moves the input VAT account (and those under it), one line
+//    each under the document's payee, since their saves write no VAT on
+//    their documents: the input tax is that movement; the purchase is what
+//    the journal books on the other accounts, those of payables,
+//    withholding and cash aside (kNotPurchaseAccounts), so a check voucher
+//    that only pays a voucher is no purchase of its own. Its invoice is its
+//    first document's number, its date the document's.
 //  - The credit memos (AP vouchers numbered "CM", not cancelled, of the
 //    range), one line each, against purchases: the memo's input tax is what
 //    its journal moved on the input VAT account (the settings' VATCode, and
@@ -476,11 +493,17 @@ void prepareVAT(Connection& c, const QString& employee, const QString& first, co
                 "  WHERE i.Source = 'AP' AND i.AmountVAT <> 0 AND COALESCE(a.Cancelled, 0) = 0"
                 "   AND a.Voucher NOT LIKE 'CM%' AND a.Period BETWEEN ? AND ?"
                 "  UNION ALL"
-                "  SELECT COALESCE(NULLIF(i.VendorID, ''), d.VendorID), i.Source, i.APVoucher, i.Invoice, i.InvDate,"
-                "   i.SeqNo, i.Amount, i.AmountVAT"
-                "  FROM INVOICE i JOIN CDB d ON d.CVNo = i.APVoucher"
-                "  WHERE i.Source = 'CD' AND i.AmountVAT <> 0 AND COALESCE(d.Cancelled, 0) = 0"
-                "   AND d.Period BETWEEN ? AND ?"
+                "  SELECT k.VendorID, 'CD', k.CVNo,"
+                "   COALESCE((SELECT MIN(f.Invoice) FROM INVOICE f WHERE f.APVoucher = k.CVNo AND f.Source = 'CD'), ''),"
+                "   k.CVDate, 0, k.Net + k.Tax, k.Tax FROM ("
+                "   SELECT d.CVNo AS CVNo, COALESCE(d.VendorID, '') AS VendorID, d.CVDate AS CVDate,"
+                "    CAST(SUM(CASE WHEN j.Code LIKE ? THEN j.Debit - j.Credit ELSE 0 END) AS BIGINT) AS Tax,"
+                "    CAST(SUM(CASE WHEN j.Code LIKE ? OR j.Code IN (%1) THEN 0 ELSE j.Debit - j.Credit END) AS BIGINT)"
+                "     AS Net"
+                "   FROM CDB d JOIN CDBDT j ON j.CVNo = d.CVNo"
+                "   WHERE COALESCE(d.Cancelled, 0) = 0 AND d.Period BETWEEN ? AND ? AND ? <> ''"
+                "   GROUP BY d.CVNo, d.VendorID, d.CVDate) k"
+                "  WHERE k.Tax <> 0"
                 "  UNION ALL"
                 "  SELECT a.VendorID, 'AP', a.Voucher,"
                 "   COALESCE((SELECT MIN(f.Invoice) FROM INVOICE f WHERE f.APVoucher = a.Voucher AND f.Source = 'AP'), ''),"
@@ -488,8 +511,10 @@ void prepareVAT(Connection& c, const QString& employee, const QString& first, co
                 "  FROM AP a JOIN (SELECT j.Voucher, CAST(SUM(j.Debit - j.Credit) AS BIGINT) AS Tax FROM APDT j"
                 "   WHERE j.Code LIKE ? AND ? <> '' GROUP BY j.Voucher) m ON m.Voucher = a.Voucher"
                 "  WHERE a.Voucher LIKE 'CM%' AND COALESCE(a.Cancelled, 0) = 0 AND a.Period BETWEEN ? AND ?"
-                "   AND m.Tax <> 0) x"),
-            Params{employee, first, last, first, last, inputVat + u'%', inputVat, first, last});
+                "   AND m.Tax <> 0) x")
+                .arg(QLatin1String(kNotPurchaseAccounts)),
+            Params{employee, first, last, inputVat + u'%', inputVat + u'%', first, last, inputVat, inputVat + u'%',
+                   inputVat, first, last});
   const QString doctor = QStringLiteral(
       "(SELECT MIN(k.DoctorID) FROM VENDDOCTOR l JOIN BUILD_FILE.tbCoDoctor k ON k.DoctorID = l.DoctorID"
       " WHERE k.Status = 'A' AND l.VendorID = v.VendorID)");

@@ -15,8 +15,8 @@ inline QVariant amount(const char* text) { return db::Params::money(Currency::pa
 //    them beside a zero-VAT invoice), a cancelled one, a credit memo; a
 //    payment by a live check voucher and one by a cancelled one;
 //  - DELA PEÑA (V0002, a 12-digit TIN with dashes, a comma, quotes, "&"
-//    and "Ñ" in its name): a check voucher's invoice (source CD) whose VAT
-//    ends in half a centavo;
+//    and "Ñ" in its name): a check voucher whose input VAT (its journal's,
+//    as its invoice shows it) ends in half a centavo;
 //  - NO TIN SUPPLY (V0003): no TIN, no address, a voucher of February;
 //  - a doctor (D0001), whose linked doctor gives the names and the TIN, a
 //    voucher of March, and a voucher of April (outside the quarter);
@@ -76,6 +76,12 @@ inline void seedVendorDocuments(db::Connection& c) {
                            " ('CM-0001', 1, '2010', '', '', ?, 0, '202401'), ('CM-0001', 2, '5100', '', '', 0, ?, '202401'),"
                            " ('CM-0001', 3, '1060', '', '', 0, ?, '202401')"),
             Params{amount("560"), amount("500"), amount("60")});
+  // The check voucher's journal books its VAT on the input VAT account, its
+  // bank's cash account paying the whole.
+  c.Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct) VALUES (1, 'CITY BANK', '1010')"));
+  c.Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Debit, Credit) VALUES"
+                           " ('CV-0001', 1, '5100', ?, 0), ('CV-0001', 2, '1060', ?, 0), ('CV-0001', 3, '1010', 0, ?)"),
+            Params{amount("5000"), amount("600.005"), amount("5600.005")});
   c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES"
                            " ('CV-0002', 'CD', 'APV-0001', ?, 1), ('CV-0003', 'CD', 'APV-0001', ?, 1)"),
             Params{amount("5000"), amount("1000")});

@@ -135,21 +135,29 @@ void VATDataTest::preparationReplacesOnlyItsEmployee() {
 }
 
 // The month's input tax is what the ledger's input VAT account took from
-// the payables book: a voucher's VAT, less each credit memo's VAT as its
-// journal reversed it, whether the memo's document carries no VAT (the
-// manual memo window has no VAT column: its VAT is a journal line) or
-// carries it (a return's memo); a cancelled memo and a memo that reverses
-// no VAT change nothing. The prepared purchases are net of that VAT.
+// the payables and disbursement books: a voucher's VAT, less each credit
+// memo's VAT as its journal reversed it, whether the memo's document carries
+// no VAT (the manual memo window has no VAT column: its VAT is a journal
+// line) or carries it (a return's memo); a cancelled memo and a memo that
+// reverses no VAT change nothing. A check voucher or debit memo counts by
+// its journal under its own payee: an expense check voucher's VAT, a debit
+// memo's typed VAT line; a check voucher that only pays a voucher adds
+// nothing (the voucher counts once) and a cancelled one nothing. The
+// prepared purchases are net of that VAT, and of payables, withholding and
+// cash.
 void VATDataTest::inputTaxFollowsTheLedger() {
   test::TestDatabase db;
   auto& c = db.conn();
   const auto money = [](const char* amount) { return db::Params::money(Currency::parse(QString::fromLatin1(amount))); };
-  test::addAccounts(c, {"1050|Medicines|AS", "1060|Input VAT|AS", "2010|Accounts Payable - Trade|LI"});
-  c.Execute(QStringLiteral("UPDATE SYS SET APAcct = '2010', VATCode = '1060'"));
+  test::addAccounts(c, {"1010|Cash in Bank|AS", "1050|Medicines|AS", "1060|Input VAT|AS", "2010|Accounts Payable - Trade|LI",
+                        "2110|Withholding Tax Payable|LI", "5100|Supplies Expense|EX"});
+  c.Execute(QStringLiteral("UPDATE SYS SET APAcct = '2010', VATCode = '1060', WTax = '2110'"));
+  c.Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct) VALUES (1, 'CITY BANK', '1010')"));
   c.Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES ('202603', ?, ?)"),
             {QDate(2026, 3, 1), QDate(2026, 3, 31)});
   c.Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company, TIN, ADDR1, Active) VALUES "
-                           "('S0001', 'LUZON PHARMA DISTRIBUTORS, INC.', '123-456-789-000', 'Manila', 1)"));
+                           "('S0001', 'LUZON PHARMA DISTRIBUTORS, INC.', '123-456-789-000', 'Manila', 1),"
+                           " ('S0002', 'VISAYAS OFFICE SUPPLY', '222-333-444-000', 'Cebu', 1)"));
   // Voucher or memo: its amount (a memo's negative), one document (amount,
   // VAT) and its journal "code:debit:credit".
   const auto document = [&](const char* no, const char* amount, const char* docAmount, const char* docVat,
@@ -174,18 +182,48 @@ void VATDataTest::inputTaxFollowsTheLedger() {
   document("CM000002", "-560", "500", "60", {"2010:560:0", "1050:0:500", "1060:0:60"});
   document("CM000003", "-2240", "2240", "240", {"2010:2240:0", "1050:0:2000", "1060:0:240"}, true);
   document("CM000004", "-300", "300", "0", {"2010:300:0", "1050:0:300"});
+  // A check voucher or debit memo of the payee, its journal and the
+  // vouchers it pays "voucher:amount".
+  const auto disbursement = [&](const char* no, const char* vendor, const QStringList& journal,
+                                const QStringList& pays = {}, bool cancelled = false) {
+    c.Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, CVAmt, VendorID, Payee, Period, Cancelled) "
+                             "VALUES (?, ?, 0, ?, 'PAYEE', '202603', ?)"),
+              {QString::fromLatin1(no), QDate(2026, 3, 20), QString::fromLatin1(vendor), cancelled ? 1 : 0});
+    int seq = 0;
+    for (const QString& line : journal)
+      c.Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Debit, Credit) VALUES (?, ?, ?, ?, ?)"),
+                {QString::fromLatin1(no), ++seq, line.section(u':', 0, 0),
+                 db::Params::money(Currency::parse(line.section(u':', 1, 1))),
+                 db::Params::money(Currency::parse(line.section(u':', 2, 2)))});
+    for (const QString& link : pays)
+      c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo) VALUES (?, 'CD', ?, ?, 1)"),
+                {QString::fromLatin1(no), link.section(u':', 0, 0), db::Params::money(Currency::parse(link.section(u':', 1, 1)))});
+  };
+  disbursement("CV000001", "S0002", {"5100:10000:0", "1060:1200:0", "2110:0:100", "1010:0:11100"});
+  disbursement("DM000001", "S0002", {"2010:1120:0", "5100:0:1000", "1060:0:120"});
+  disbursement("CV000002", "S0001", {"2010:11200:0", "2110:0:100", "1010:0:11100"}, {"2026030001:11200"});
+  disbursement("CV000003", "S0002", {"5100:1000:0", "1060:120:0", "1010:0:1120"}, {}, true);
   c.Call(QStringLiteral("sp_PostAPtoGL"), {QStringLiteral("202603"), QStringLiteral("E0001")});
+  c.Call(QStringLiteral("sp_PostCDBtoGL"), {QStringLiteral("202603")});
   const Currency ledger =
       c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit - Credit), 0) FROM GL WHERE Code = '1060' AND "
-                                     "Period = '202603' AND BatchType = 'AP'"))
+                                     "Period = '202603' AND BatchType IN ('AP', 'CD')"))
           .Money(0);
-  QCOMPARE(ledger, Currency(1020));
+  QCOMPARE(ledger, Currency(2100));
 
-  c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202603"), QString()});
-  const QList<PayeeRow> rows = preparedRows(c, QStringLiteral("E0002"));
-  QCOMPARE(rows.size(), 1);
-  QCOMPARE(rows[0].Amount2, ledger);
-  QCOMPARE(rows[0].Amount1, Currency(8500));
+  for (const QVariantList& load : {QVariantList{QStringLiteral("spLoad_VATMonthly"), QStringLiteral("202603")},
+                                   QVariantList{QStringLiteral("spLoad_VATQuarterly"), 2026, 1}}) {
+    QVariantList args{QStringLiteral("E0002")};
+    args << load.mid(1) << QString();
+    c.Call(load[0].toString(), args);
+    const QList<PayeeRow> rows = preparedRows(c, QStringLiteral("E0002"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].Amount2 + rows[1].Amount2, ledger);
+    QCOMPARE(QStringList({rows[0].TIN, rows[0].Amount1.format(), rows[0].Amount2.format()}),
+             QStringList({"123-456-789-000", "8500.00", "1020.00"}));
+    QCOMPARE(QStringList({rows[1].TIN, rows[1].Amount1.format(), rows[1].Amount2.format()}),
+             QStringList({"222-333-444-000", "9000.00", "1080.00"}));
+  }
   QStringList memos;
   for (auto rs = c.OpenRecordset(QStringLiteral("SELECT APVoucher, Invoice, PurchaseAmount, InputTax FROM tbVATPurchaseLines "
                                                 "WHERE EmployeeID = 'E0002' AND APVoucher LIKE 'CM%' ORDER BY APVoucher"));
