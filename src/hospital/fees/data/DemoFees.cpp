@@ -286,8 +286,13 @@ void fillFees(db::Connection& c, const QDate& today) {
     if (!days.contains(day)) days << day;
   }
   for (const QDate& day : days) postDemoReadings(c, day);
-  // The VAT-registered reader's fees carry the VAT they hold.
-  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET VatRate = ? WHERE ReaderID = 'DR-0102'"), db::Params{percent(12)});
+  // The fees listed in the order the readings came (numbered as their
+  // slips, 7001 …, clear of the fees the upload numbers from 1); the
+  // VAT-registered reader's carry the VAT they hold.
+  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET SeqNo = CAST(SUBSTR(RefNum, 4) AS INTEGER), VatRate = CASE "
+                           "WHEN ReaderID = 'DR-0102' THEN ? ELSE VatRate END WHERE RevenueID = 'RAD' AND RefNum LIKE "
+                           "'RF-7%'"),
+            db::Params{percent(12)});
 }
 
 }  // namespace orv::database::demo
