@@ -113,15 +113,21 @@ struct UploadFixture {
                 db::Params{day});
   }
 
+  // Revenue code US on 4040 (department RAD) with a readers' share of 15 %,
+  // the readers' fees payable to 2021.
+  void ultrasoundReadersShare() {
+    setting("ReadersFeeAPCode", "2021");
+    c().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'US'"));
+    c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept, "
+                               "RFAmountPercent) VALUES ('US', '', '4040', '4040', 'RAD', 150000)"));
+  }
+
   // One exam (US / US1, a readers' share of 15 %, payable to 2021) of
   // patient 9001 charged on two days and read on each by another reader:
   // on the day 1,000.00 over two slips (600.00 and 400.00), read by DR1;
   // the next day 400.00, read by DR2.
   void examReadOnTwoDays() {
-    setting("ReadersFeeAPCode", "2021");
-    c().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'US'"));
-    c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept, "
-                               "RFAmountPercent) VALUES ('US', '', '4040', '4040', 'RAD', 150000)"));
+    ultrasoundReadersShare();
     const QDate next = day.addDays(1);
     charge("CS1", 1, "9001", "US", "US1", "600.00");
     charge("CS2", 1, "9001", "US", "US1", "400.00");
@@ -130,6 +136,45 @@ struct UploadFixture {
                                "RevenueID, ItemID) VALUES ('9001', ?, 'DR1', 'DELA CRUZ', 'CS1', 'US', 'US1'), "
                                "('9001', ?, 'DR2', 'DELA CRUZ', 'CS3', 'US', 'US1')"),
                 db::Params{day, next});
+  }
+
+  // Readings of exams at US's readers' share of 15 % (payable to 2021) on
+  // the day and the next, each exam's lines and readings (reader, day 0 or
+  // 1, the billing system's fee):
+  //   9001 US1: 500.00 on the day and a line without a date; DR1 on day 1;
+  //   9001 US2: 100.00 and 33.333 on the day, 40.00 on day 1; DR1 and DR2
+  //             on the day, DR3 on day 1;
+  //   9001 US4: 200.00 on the day; DR1 and DR2 (fee 50.00) on the day;
+  //   OPD-9 US3: a return of -200.00 on the day; DR1 on the day;
+  //   OPD-9 US5: a return of -333.33 on day 1; DR2 on day 1;
+  //   OPD-9, no item: 100.00 on the day and 80.00 on day 1; DR1 on the day.
+  void readingsOfTwoDays() {
+    ultrasoundReadersShare();
+    const QDate next = day.addDays(1);
+    charge("CS1", 1, "9001", "US", "US1", "500.00");
+    charge("CS1", 2, "9001", "US", "US2", "100.00");
+    charge("CS2", 1, "9001", "US", "US2", "33.333");
+    charge("CS3", 1, "9001", "US", "US2", "40.00", next);
+    charge("CS1", 3, "9001", "US", "US4", "200.00");
+    charge("CS4", 1, "OPD-9", "US", "US3", "-200.00");
+    charge("CS5", 1, "OPD-9", "US", "US5", "-333.33", next);
+    charge("CS4", 2, "OPD-9", "US", QString(), "100.00");
+    charge("CS5", 2, "OPD-9", "US", QString(), "80.00", next);
+    c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, IDNum, RevenueID, ItemID, NetAmount) "
+                               "VALUES ('CS6', 1, '9001', 'US', 'US1', 9990000)"));
+    const struct {
+      const char *id, *item, *reader;
+      int onDay;
+      qint64 fee;
+    } readings[] = {{"9001", "US1", "DR1", 1, 0},  {"9001", "US2", "DR1", 0, 0},  {"9001", "US2", "DR2", 0, 0},
+                    {"9001", "US2", "DR3", 1, 0},  {"9001", "US4", "DR1", 0, 0},  {"9001", "US4", "DR2", 0, 500000},
+                    {"OPD-9", "US3", "DR1", 0, 0}, {"OPD-9", "US5", "DR2", 1, 0}, {"OPD-9", "", "DR1", 0, 0}};
+    for (const auto& r : readings)
+      c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                 "RevenueID, ItemID, ReadersFee) VALUES (?, ?, ?, 'PATIENT', ?, 'US', ?, ?)"),
+                  db::Params{QString::fromLatin1(r.id), day.addDays(r.onDay), QString::fromLatin1(r.reader),
+                             QStringLiteral("RF-%1-%2").arg(QLatin1String(r.item), QLatin1String(r.reader)),
+                             QString::fromLatin1(r.item), r.fee ? QVariant(r.fee) : QVariant()});
   }
 
   // The rows of a query, each row's columns joined by "|" (money columns as

@@ -120,6 +120,39 @@ class TestUploadDemoDays : public QObject {
     QVERIFY(!f.post(25, false, last).batch.isEmpty());
     QCOMPARE(f.one("SELECT COUNT(*) FROM tbDailyReadersFee WHERE ResultDate = ?", {demoDay(1)}).toInt() > 0, true);
   }
+
+  // Every demo day with readings (the upload's days and the fees' two days
+  // before the demo day), each exam code the check names linked, posted as
+  // "Readers Fee": each day's readers' fees are in the ledger once, the
+  // demo's own batch of a day replaced under its number.
+  void readersFeesOnceADay() {
+    UploadFixture f;
+    const QString payable = f.one("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ReadersFeeAPCode' AND Client = ''");
+    const db::Recordset days = f.c().OpenRecordset(
+        QStringLiteral("SELECT DISTINCT ResultDate FROM BILLING.tbReadersFee ORDER BY ResultDate"));
+    QCOMPARE(days.RecordCount(), 5);
+    for (const db::Row& r : days.Rows()) {
+      const QDate day = r[0].toDate();
+      const QString batch = f.one("SELECT Batch FROM JV WHERE BatchType = '21' AND BatchDate = ?", {day});
+      f.extract(21, day);
+      QSet<QString> codes;
+      for (const QString& code : missingOf(f, 21, day)) codes << code.section(QStringLiteral(" / "), 0, 0);
+      for (const QString& code : codes)
+        f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept) "
+                                     "VALUES (?, '', '4040', '4040', 'RAD')"),
+                      {code});
+      const QString posted = f.post(21, true, day).batch;
+      if (!batch.isEmpty()) QCOMPARE(posted, batch);
+      QCOMPARE(f.one("SELECT CAST(SUM(d.Credit) - SUM(d.Debit) AS BIGINT) FROM JVDT d JOIN JV h ON h.Batch = d.Batch "
+                     "WHERE h.BatchDate = ? AND h.Cancelled = 0 AND d.Code = ?",
+                     {day, payable}),
+               f.one("SELECT CAST(SUM(ReadersFee) AS BIGINT) FROM tbDailyReadersFee WHERE ResultDate = ?", {day}));
+    }
+    // The fees' days: 2,900.00 and 2,850.00.
+    QCOMPARE(f.one("SELECT CAST(SUM(ReadersFee) AS BIGINT) FROM tbDailyReadersFee WHERE ResultDate >= ?",
+                   {test::TestDatabase::demoDate().addDays(-2)}),
+             QString("57500000"));
+  }
 };
 
 ORV_TEST_CLASS(TestUploadDemoDays)

@@ -421,6 +421,48 @@ class TestUploadOtherKinds : public QObject {
              (QStringList{"DR1|1500000", "DR2|600000"}));
   }
 
+  // Each charge line of an exam counts once, for the exam's readings of the
+  // first result date on or after its charge date, shared equally among
+  // that day's readings, each fee rounded on its own (half away from zero):
+  // the same fees and ledger whichever day is posted first, or posted again.
+  void readersFeeBase() {
+    const QStringList fees{
+        // the day
+        "9001|US2|DR1|100000", "9001|US2|DR2|100000",  // 133.333 read by two: 10.00 each
+        "9001|US4|DR1|150000", "9001|US4|DR2|500000",  // the billing's 50.00 keeps its share
+        "OPD-9||DR1|150000",                           // 80.00 of the next day not taken
+        "OPD-9|US3|DR1|-300000",                       // a return: -30.00
+        // the next day
+        "9001|US1|DR1|750000",    // charged the day before; the line without a date counts nowhere
+        "9001|US2|DR3|60000",     // the 40.00 of its own day only
+        "OPD-9|US5|DR2|-500000"};  // -333.33 at 15 %: -50.00
+    const QStringList ledger{"0|2021|-700000", "0|4040|700000", "1|2021|-310000", "1|4040|310000"};
+    for (const bool dayFirst : {true, false}) {
+      UploadFixture f;
+      f.readingsOfTwoDays();
+      const QDate next = f.day.addDays(1);
+      for (const QDate& d : dayFirst ? QList<QDate>{f.day, next} : QList<QDate>{next, f.day})
+        QVERIFY(!f.post(21, true, d).batch.isEmpty());
+      f.post(21, true, dayFirst ? f.day : next);  // posted again
+      QCOMPARE(f.rows("SELECT IDNum, ItemID, ReaderID, ReadersFee FROM tbDailyReadersFee WHERE ResultDate IN (?, ?) "
+                      "ORDER BY ResultDate, IDNum, ItemID, ReaderID",
+                      {f.day, next}),
+               fees);
+      QCOMPARE(f.rows("SELECT CASE WHEN h.BatchDate = ? THEN 0 ELSE 1 END, d.Code, CAST(SUM(d.Debit) - "
+                      "SUM(d.Credit) AS BIGINT) FROM JVDT d JOIN JV h ON h.Batch = d.Batch WHERE h.BatchType = '21' "
+                      "AND h.Cancelled = 0 AND h.BatchDate IN (?, ?) GROUP BY h.BatchDate, d.Code ORDER BY 1, 2",
+                      {f.day, f.day, next}),
+               ledger);
+      if (!dayFirst) continue;
+      // The line charged after its exam's last reading waits for the next.
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, RevenueID, ItemID) "
+                                   "VALUES ('OPD-9', ?, 'DR3', 'US', '')"),
+                    {f.day.addDays(3)});
+      f.extract(21, f.day.addDays(3));
+      QCOMPARE(lines(f, "21"), (QStringList{"4040|RAD|120000|0", "2021||0|120000"}));
+    }
+  }
+
   // The placeholders "000" and "000-000" in an item's links read as no
   // link, for the readers' fees as for the daily charges: the code's own
   // accounts and department.

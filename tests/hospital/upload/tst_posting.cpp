@@ -210,7 +210,9 @@ class TestUploadPosting : public QObject {
     const auto second = f.post(21, false);
     QVERIFY(second.batch != first.batch);
     QVERIFY(second.printed != first.printed);
-    QCOMPARE(f.rows("SELECT COALESCE(BATCHNO, '-') FROM tbAcctgLink WHERE UploadKind = '21' ORDER BY 1"),
+    QCOMPARE(f.rows("SELECT COALESCE(BATCHNO, '-') FROM tbAcctgLink WHERE UploadKind = '21' AND TransDate = ? "
+                    "ORDER BY 1",
+                    {f.day}),
              (QStringList{"-", second.batch}));
   }
 };

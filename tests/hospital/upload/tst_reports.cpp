@@ -255,13 +255,14 @@ class TestUploadReports : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
-  // Print Details of Readers Fee shows as each reading's charge the base
-  // its fee was taken of: the exam's charges of the reading's day (1,000.00
-  // and 400.00 of an exam charged on two days, 1,400.00 in all).
+  // Print Details of Readers Fee shows as each reading's charge its share of
+  // the exam's lines its fee was taken of, to the centavo: 133.333 read by
+  // two is 66.67 each (10.00 at 15 %), the billing system's fee beside a
+  // share of its own; an exam charged the day before its reading.
   void readersFeeCharge() {
     UploadFixture f;
     test::UploadReportFolder folder;
-    f.examReadOnTwoDays();
+    f.readingsOfTwoDays();
     PrintShown first, next;
     f.fromHospitalButton([&](frmDataImport& form) {
       for (auto [day, s] : {std::pair{f.day, &first}, std::pair{f.day.addDays(1), &next}}) {
@@ -271,13 +272,16 @@ class TestUploadReports : public QObject {
       }
     });
     QVERIFY(first.shown && next.shown);
-    for (const auto& [s, charge, fee] :
-         {std::tuple{&first, "1,000.00", "150.00"}, std::tuple{&next, "400.00", "60.00"}}) {
-      const QStringList rows = s->pages.split(u'\n').filter(QStringLiteral("DELA CRUZ"));
-      QCOMPARE(rows.size(), 1);
-      QVERIFY2(rows[0].contains(QStringLiteral(" | %1 | %2 | 15.00 |").arg(charge, fee)), qPrintable(rows[0]));
+    for (const auto& [s, code, charge, fee, share, count] :
+         {std::tuple{&first, "US / US2", "66.67", "10.00", "15.00", 2},
+          std::tuple{&first, "US / US4", "100.00", "50.00", "50.00", 1},
+          std::tuple{&first, "US / US3", "-200.00", "-30.00", "15.00", 1},
+          std::tuple{&next, "US / US1", "500.00", "75.00", "15.00", 1}}) {
+      const QStringList rows =
+          s->pages.split(u'\n').filter(QStringLiteral("| %1 |").arg(QLatin1String(code))).filter(QLatin1String(fee));
+      QCOMPARE(rows.size(), count);
+      QVERIFY2(rows[0].contains(QStringLiteral(" | %1 | %2 | %3 |").arg(charge, fee, share)), qPrintable(rows[0]));
     }
-    QVERIFY(!first.pages.contains(QStringLiteral("1,400.00")));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 

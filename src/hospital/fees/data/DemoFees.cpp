@@ -6,9 +6,10 @@
 // bank charge, VAT and non-VAT doctors, and apostrophes in a patient and a
 // company. Then the books' side of those fees: the doctors' fees taken up on
 // Doctors' Fees Payable as the cashiers collected or charged them, the
-// readers' fees on Readers' Fees Payable as the readings were done, so that
-// the fee vouchers draw on what the ledger holds.
+// readers' fees on Readers' Fees Payable as the hospital upload posts the
+// readings, so that the fee vouchers draw on what the ledger holds.
 #include "database/BankLines.h"
+#include "database/Periods.h"
 #include "hospital/fees/data/FeesData.h"
 #include "platform/runtime/DateText.h"
 
@@ -121,6 +122,26 @@ void accrualBatch(db::Connection& c, const QString& table, const QString& batch,
   noteBankLines(c, type, {batch});
 }
 
+// A day of the hospital's readings posted as the hospital upload posts
+// "Readers Fee" (kind 21): the readings retrieved into the readers' fees and
+// the day's batch written and logged. The batch keeps a typed number (the
+// drawn numbers stay the demo's): an empty batch of the kind's day is there
+// first, and the posting replaces it under its number. A day of a month the
+// journal book has closed (a demo made on the month's first days) is only
+// retrieved.
+void postDemoReadings(db::Connection& c, const QDate& day) {
+  const QString kind = QStringLiteral("21"), user = latin(kDemoClerkEmployee), d = dates::isoDate(day);
+  c.Call(QStringLiteral("sp_ReadersFeeUpload"), {d, user});
+  if (!isMonthOpen(c, QStringLiteral("JV"), dates::period(day))) return;
+  c.Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Debits, Credits, Total, Period, Particular, "
+                           "Encoder, Posted, Cancelled, TransDate) VALUES (?, ?, ?, 0, 0, 0, ?, '', ?, 0, 0, ?)"),
+            db::Params{QStringLiteral("RA-") + day.toString(QStringLiteral("yyyyMMdd")), day, kind, dates::period(day),
+                       user, day.startOfDay()});
+  c.Call(QStringLiteral("sp_ExportReport"), {kind, d, user});
+  c.Call(QStringLiteral("sp_Export_ARCR"), {kind, d, user});
+  c.Call(QStringLiteral("Reports..spUpload_SaveLogFile"), {kind, QStringLiteral("1"), d, user});
+}
+
 }  // namespace
 
 void fillFeeAccruals(db::Connection& c, const QDate&) {
@@ -155,23 +176,6 @@ void fillFeeAccruals(db::Connection& c, const QDate&) {
     lines << AccrualLine{doctors, QStringLiteral("Doctors' Fees Payable"), {}, companies + phic};
     accrualBatch(c, QStringLiteral("AR"), QStringLiteral("DA-") + tag, day.key(),
                  QStringLiteral("Doctors' fees charged to companies and PhilHealth"), lines);
-  }
-
-  // The readers' fees of each day's readings: the readers' share of the
-  // radiology fees, owed to the readers.
-  const QString readers =
-      c.Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ReadersFeeAPCode' AND Client = ''"))
-          .toString()
-          .trimmed();
-  for (auto r = c.OpenRecordset(QStringLiteral("SELECT ResultDate, SUM(ReadersFee) FROM tbDailyReadersFee "
-                                               "GROUP BY ResultDate ORDER BY ResultDate"));
-       !r.Eof(); r.MoveNext()) {
-    const QDate day = r.Value(0).toDate();
-    const Currency fees = r.Money(1);
-    accrualBatch(c, QStringLiteral("JV"), QStringLiteral("RA-") + day.toString(QStringLiteral("yyyyMMdd")), day,
-                 QStringLiteral("Readers' fees of the day's readings"),
-                 {{QStringLiteral("4040"), QStringLiteral("Radiology Fees - readers' share"), fees, {}},
-                  {readers, QStringLiteral("Readers' Fees Payable"), {}, fees}});
   }
 }
 
@@ -255,8 +259,10 @@ void fillFees(db::Connection& c, const QDate& today) {
   }
 
   // The readers' fees: the payable account (shared with the hospital upload's
-  // readers' fees: made only when missing), the hospital's readings and the
-  // fees as the upload leaves them, not yet marked.
+  // readers' fees: made only when missing), the readings' revenue code
+  // linked, the hospital's readings, and each day's readers' fees posted as
+  // the hospital upload posts them (JV batch RA-yyyyMMdd, a posting of
+  // "Readers Fee" again replaces it), not yet marked.
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = '2022'")).isValid())
     c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
                              "VALUES ('2022', 'Readers'' Fees Payable', 'APNT', '', 'LI', 0)"));
@@ -265,26 +271,28 @@ void fillFees(db::Connection& c, const QDate& today) {
           .trimmed()
           .isEmpty())
     setFeeParameter(c, "ReadersFeeAPCode", "2022");
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM RevenueCode WHERE RevenueID = 'RAD' AND ItemID = ''")).isValid())
+    c.Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, Dept) "
+                             "VALUES ('RAD', '', '4040', '4040', '4040', 'RAD')"));
   db::Statement reading(c, QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
                                           "RevenueID, ItemID, ReadersFee, SC_PWD, IsCash, IsPHIC, IsHospital) "
                                           "VALUES (?, ?, ?, ?, ?, 'RAD', ?, ?, '', ?, ?, ?)"));
-  db::Statement daily(c, QStringLiteral("INSERT INTO tbDailyReadersFee (SeqNo, IDNum, ResultDate, ReaderID, Patient, RefNum, "
-                                        "ReadersFee, SC_PWD, VatRate, Tax, ForPayment, RevenueID, ItemID) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, 0, 0, 'RAD', ?)"));
-  // Numbered from 7001, clear of the fees the upload numbers from 1.
-  const qint64 firstSeq = std::max<qint64>(
-      7001, c.Scalar(QStringLiteral("SELECT COALESCE(MAX(SeqNo), 0) FROM tbDailyReadersFee")).toLongLong() + 1);
-  qint64 seq = firstSeq;
+  QList<QDate> days;
+  int ref = 7001;  // RF-7001 …
   for (const DemoReaderFee& f : kDemoReaderFees) {
     const QDate day = today.addDays(-f.day);
-    const QString ref = QStringLiteral("RF-%1").arg(seq - firstSeq + 7001);  // RF-7001 …
-    reading.Execute(db::Params{latin(f.idNum), day, latin(f.reader), latin(f.patient), ref, latin(f.item),
-                               db::Params::money(Currency(f.fee)), f.cash, f.phic, f.hospital});
-    daily.Execute(db::Params{seq++, latin(f.idNum), day, latin(f.reader), latin(f.patient), ref,
-                             db::Params::money(Currency(f.fee)),
-                             QLatin1String(f.reader) == QLatin1String("DR-0102") ? percent(12) : percent(0),
-                             latin(f.item)});
+    reading.Execute(db::Params{latin(f.idNum), day, latin(f.reader), latin(f.patient), QStringLiteral("RF-%1").arg(ref++),
+                               latin(f.item), db::Params::money(Currency(f.fee)), f.cash, f.phic, f.hospital});
+    if (!days.contains(day)) days << day;
   }
+  for (const QDate& day : days) postDemoReadings(c, day);
+  // The fees listed in the order the readings came (numbered as their
+  // slips, 7001 …, clear of the fees the upload numbers from 1); the
+  // VAT-registered reader's carry the VAT they hold.
+  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET SeqNo = CAST(SUBSTR(RefNum, 4) AS INTEGER), VatRate = CASE "
+                           "WHEN ReaderID = 'DR-0102' THEN ? ELSE VatRate END WHERE RevenueID = 'RAD' AND RefNum LIKE "
+                           "'RF-7%'"),
+            db::Params{percent(12)});
 }
 
 }  // namespace orv::database::demo

@@ -79,12 +79,12 @@ void appendFeeSteps(QList<Step>& steps);
 
 namespace orv::database::demo {
 // The fee settings, the doctors' fees of the three days before the demo
-// day; the saved voucher is added by the fees' subsystem (it saves through
-// the payables save).
+// day, the readings of the two days before it, each day posted as the
+// hospital upload posts its readers' fees; the saved voucher is added by
+// the fees' subsystem (it saves through the payables save).
 void fillFees(db::Connection& c, const QDate& today);
-// The books' side of the fees, after the fee vouchers: each day's doctors'
-// fees the cashiers collected or charged (the hand-entered receipts
-// included) taken up on the doctors' fees payable, and each day's readers'
-// fees on the readers' fees payable, as the hospital upload books them.
+// The books' side of the doctors' fees, after the fee vouchers: each day's
+// doctors' fees the cashiers collected or charged (the hand-entered
+// receipts included) taken up on the doctors' fees payable.
 void fillFeeAccruals(db::Connection& c, const QDate& today);
 }

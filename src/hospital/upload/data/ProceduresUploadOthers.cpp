@@ -301,32 +301,57 @@ Recordset spCOSUpload(Connection& c, const QVariantList& args) {
 
 // ---------------------------------------------------------------- readers' fees
 
+// An exam is a patient's revenue code and item (an empty item and a missing
+// one alike); %1 and %2 are two rows of it.
+QString sameExamSql(const char* a, const char* b) {
+  return QStringLiteral("%2.IDNum = %1.IDNum AND %2.RevenueID = %1.RevenueID AND COALESCE(%2.ItemID, '') = "
+                        "COALESCE(%1.ItemID, '')")
+      .arg(QLatin1String(a), QLatin1String(b));
+}
+
+// The readings with what their fees are taken of. Each charge line of an
+// exam counts once, for the exam's readings of the first result date on or
+// after its charge date (a line dated after the exam's last reading waits
+// for the next); a reading day's lines (ExamBase) are shared equally among
+// all the exam's readings of that day (ExamReaders), however each is paid.
+QString readingsSql() {
+  return QStringLiteral(
+             "(SELECT r.*, (SELECT CAST(COALESCE(SUM(x.NetAmount), 0) AS BIGINT) FROM BILLING.tbCharges x "
+             "WHERE %1 AND x.ChargeDate <= r.ResultDate AND NOT EXISTS (SELECT 1 FROM BILLING.tbReadersFee g "
+             "WHERE %2 AND g.ResultDate >= x.ChargeDate AND g.ResultDate < r.ResultDate)) AS ExamBase, "
+             "(SELECT COUNT(*) FROM BILLING.tbReadersFee g WHERE %2 AND g.ResultDate = r.ResultDate) AS ExamReaders "
+             "FROM BILLING.tbReadersFee r)")
+      .arg(sameExamSql("r", "x"), sameExamSql("r", "g"));
+}
+
 // A reading's fee: the billing system's, else the item's (or its code's)
-// fixed amount, else its percentage of the exam's net charge, to the
-// centavo (333.33 at 15 % is 50.00). The exam's net charge is the
-// patient's charge lines of the exam's code and item dated on the reading's
-// result date, on whatever slips: the same exam charged on another day is
-// another reading's.
+// fixed amount, else its percentage of its share of the day's lines, each
+// reading rounded on its own to the centavo, half away from zero (333.33 at
+// 15 % is 50.00, -200.00 is -30.00).
 QString readersFeeSql() {
-  const QString net = QStringLiteral("CAST(COALESCE((SELECT SUM(x.NetAmount) FROM BILLING.tbCharges x WHERE x.IDNum = "
-                                     "f.IDNum AND x.RevenueID = f.RevenueID AND x.ItemID = f.ItemID AND "
-                                     "x.ChargeDate = f.ResultDate), 0) AS BIGINT)");
   const QString pct =
       QStringLiteral("CAST(COALESCE(NULLIF(ri.RFAmountPercent, 0), NULLIF(ro.RFAmountPercent, 0), 0) AS BIGINT)");
+  // Ten-thousandths × ten-thousandths of a percent, to ten-thousandths cut
+  // toward zero, which leaves the centavo's rounding as it is. A reading
+  // without a revenue code is of no exam: nothing.
+  const QString share =
+      QStringLiteral("COALESCE(f.ExamBase * %1 / (NULLIF(CAST(f.ExamReaders AS BIGINT), 0) * 1000000), 0)").arg(pct);
   return QStringLiteral("CASE WHEN COALESCE(f.ReadersFee, 0) > 0 THEN %1 "
                         "WHEN COALESCE(NULLIF(ri.RFAmountFixed, 0), NULLIF(ro.RFAmountFixed, 0), 0) > 0 THEN %2 "
-                        "ELSE (%3 * %4 + 50000000) / 100000000 * 100 END")
+                        "ELSE %3 END")
       .arg(centavosSql(QStringLiteral("f.ReadersFee")),
-           centavosSql(QStringLiteral("COALESCE(NULLIF(ri.RFAmountFixed, 0), NULLIF(ro.RFAmountFixed, 0), 0)")), net,
-           pct);
+           centavosSql(QStringLiteral("COALESCE(NULLIF(ri.RFAmountFixed, 0), NULLIF(ro.RFAmountFixed, 0), 0)")),
+           centavosSql(share));
 }
 
 QString readingJoinsSql() {
   return QStringLiteral(
-      "BILLING.tbReadersFee f LEFT JOIN BILLING.tbPatient p ON p.IDNum = f.IDNum "
-      "LEFT JOIN RevenueCode ri ON ri.RevenueID = f.RevenueID AND ri.ItemID = f.ItemID AND COALESCE(f.ItemID, '') <> '' "
-      "LEFT JOIN RevenueCode ro ON ro.RevenueID = f.RevenueID AND ro.ItemID = '' "
-      "WHERE f.ResultDate = ?");
+             "%1 f LEFT JOIN BILLING.tbPatient p ON p.IDNum = f.IDNum "
+             "LEFT JOIN RevenueCode ri ON ri.RevenueID = f.RevenueID AND ri.ItemID = f.ItemID AND COALESCE(f.ItemID, '') "
+             "<> '' "
+             "LEFT JOIN RevenueCode ro ON ro.RevenueID = f.RevenueID AND ro.ItemID = '' "
+             "WHERE f.ResultDate = ?")
+      .arg(readingsSql());
 }
 
 // sp_ReadersFeeUpload(day[, user]): per reading of the day, Dr the exam's
