@@ -232,10 +232,12 @@ QStringList layoutFaults(QWidget* window) {
 }
 
 // Whether a window already takes all the width it may: its frame's work
-// area for a child window, its screen for any other, or the widest it is
-// made to keep to.
+// area for a child window, its screen for any other. The doctors' and the
+// readers' fee windows keep to the main window and to 1024 pixels, their
+// lists scrolling.
 bool fillsItsRoom(QWidget* window) {
-  if (window->width() >= window->maximumWidth()) return true;
+  static const QStringList keptNarrow = {QStringLiteral("frmPFVDetail"), QStringLiteral("frmRFVDetail")};
+  if (keptNarrow.contains(window->objectName()) && window->width() >= window->maximumWidth()) return true;
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
   if (sub && sub->mdiArea()) return sub->width() >= sub->mdiArea()->viewport()->width() - 2;
   const QRect framed = framedOnScreen(window);
