@@ -18,11 +18,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "FormDriver.h"
+#include "GridDriver.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -37,6 +40,9 @@
 #include "ui/ctlGrid.h"
 #include "database/Numbering.h"
 #include "bank/recon/frmBankRecon.h"
+#include "books/journal/frmGeneral.h"
+#include "books/journal/frmJournEntry.h"
+#include "payables/CreditRelinkHook.h"
 #include "bank/recon/frmCheckClear.h"
 #include "bank/recon/frmChkClear_2.h"
 #include "disbursements/checks/frmCheckStale.h"
@@ -162,14 +168,49 @@ QStringList entriesWithoutTarget(QWidget* window) {
   return out;
 }
 
-// Whether a window is shown at a usable size within `room` (in the
-// coordinates of `origin`) and every button it shows lies inside both; the
-// faults, one a line.
-QStringList layoutFaults(QWidget* window, QWidget* origin, const QRect& room) {
+// The room a top-level window has on its screen: the screen's work area,
+// and never less than the 1024 by 720 every window is made to fit.
+QRect screenRoom(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen->availableGeometry();
+  return QRect(area.topLeft(), area.size().expandedTo(QSize(1024, 720)));
+}
+
+// A top-level window on its screen, its frame included: the frame the
+// platform draws, and at least the title bar and the border the style gives
+// a window (offscreen draws no title bar).
+QRect framedOnScreen(const QWidget* window) {
+  const QRect inner = window->geometry();
+  const QRect drawn = window->frameGeometry();
+  const QStyle* style = window->style();
+  const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+  const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  return drawn.united(inner.adjusted(-border, -title - border, border, border));
+}
+
+// The main window on a screen of 1024 by 720, its frame included: its
+// top-left corner at the screen's, the frame 1024 by 720.
+void frameAt1024By720(QWidget* frame) {
+  const QRect framed = framedOnScreen(frame);
+  frame->resize(QSize(1024, 720) - (framed.size() - frame->size()));
+  frame->move(frame->pos() + (frame->screen()->availableGeometry().topLeft() - framedOnScreen(frame).topLeft()));
+  QCoreApplication::processEvents();
+}
+
+// Whether a window is shown at a usable size, wholly inside its room (a
+// child window in its frame's work area; any other, its frame included, on
+// its screen), with every button it shows inside both; the faults, one a
+// line.
+QStringList layoutFaults(QWidget* window) {
   QStringList out;
   const QString name = window->objectName();
-  QWidget* outer = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
-  const QRect placed(outer->mapTo(origin, QPoint(0, 0)), outer->size());
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  QWidget* area = sub && sub->mdiArea() ? sub->mdiArea()->viewport() : nullptr;
+  const QRect room = area ? area->rect() : screenRoom(window);
+  const auto placedAt = [&](const QWidget* w) {
+    return QRect(area ? w->mapTo(area, QPoint(0, 0)) : w->mapToGlobal(QPoint(0, 0)), w->size());
+  };
+  const QRect placed = area ? placedAt(sub) : framedOnScreen(window);
   if (!window->isVisible()) out << name + QStringLiteral(" is not shown");
   if (window->height() < window->minimumSizeHint().height() || window->width() < window->minimumSizeHint().width() ||
       window->height() < 60)
@@ -177,34 +218,41 @@ QStringList layoutFaults(QWidget* window, QWidget* origin, const QRect& room) {
                       .arg(window->width()).arg(window->height())
                       .arg(window->minimumSizeHint().width()).arg(window->minimumSizeHint().height());
   if (!room.contains(placed))
-    out << name + QStringLiteral(" lies outside the frame's work area (at %1,%2, %3x%4 in %5x%6)")
+    out << name + QStringLiteral(" lies outside its room (at %1,%2, %3x%4 in %5,%6 %7x%8)")
                       .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())
-                      .arg(room.width()).arg(room.height());
+                      .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
     if (b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_")) || !b->isVisibleTo(window))
       continue;
-    const QRect at(b->mapTo(origin, QPoint(0, 0)), b->size());
     const QRect inWindow(b->mapTo(window, QPoint(0, 0)), b->size());
-    if (!room.contains(at) || !window->rect().contains(inWindow))
+    if (!room.contains(placedAt(b)) || !window->rect().contains(inWindow))
       out << name + u'.' + b->objectName() + QStringLiteral(" lies outside the visible area");
   }
   return out;
 }
 
 // Whether a window already takes all the width it may: its frame's work
-// area for a child window, the 1024-pixel screen for a dialog.
+// area for a child window, its screen for any other. The doctors' and the
+// readers' fee windows keep to the main window and to 1024 pixels, their
+// lists scrolling.
 bool fillsItsRoom(QWidget* window) {
+  static const QStringList keptNarrow = {QStringLiteral("frmPFVDetail"), QStringLiteral("frmRFVDetail")};
+  if (keptNarrow.contains(window->objectName()) && window->width() >= window->maximumWidth()) return true;
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
   if (sub && sub->mdiArea()) return sub->width() >= sub->mdiArea()->viewport()->width() - 2;
-  return window->frameGeometry().width() >= 1000;
+  const QRect framed = framedOnScreen(window);
+  return framed.width() >= screenRoom(window).width() - 2;
 }
 
 // Whether a window shows what it holds: every shown text box and label as
 // wide as its text, every shown column of a list or table as wide as its
 // header and its widest cell and inside the view, the title inside the
 // window (its title bar keeps room for its buttons), toolbar buttons with
-// a caption and a tip rather than their key; the faults, one a line.
-QStringList fitFaults(QWidget* window) {
+// a caption and a tip rather than their key; the faults, one a line. An
+// entry grid scrolls sideways, unless its window is one that grows to show
+// every column of its grids (`grids`).
+enum class EntryGrids { Scroll, Grow };
+QStringList fitFaults(QWidget* window, EntryGrids grids = EntryGrids::Scroll) {
   QStringList out;
   const QString name = window->objectName();
   const auto where = [&](const QWidget* w) {
@@ -227,7 +275,7 @@ QStringList fitFaults(QWidget* window) {
     if (!shown(l) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
     QString text = l->text();
     text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    if (l->fontMetrics().horizontalAdvance(text) > l->contentsRect().width() + 1)
+    if (l->fontMetrics().horizontalAdvance(text) > l->contentsRect().width())
       out << where(l) + QStringLiteral(" cuts \"%1\" (%2 wide)").arg(text).arg(l->width());
   }
   for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
@@ -236,7 +284,8 @@ QStringList fitFaults(QWidget* window) {
     else if (auto* table = qobject_cast<QTableView*>(v)) header = table->horizontalHeader();
     if (!header || !shown(v) || !v->model() || header->isHidden()) continue;
     const QAbstractItemModel* model = v->model();
-    const bool entryGrid = v->parentWidget() && v->parentWidget()->inherits("orv::ui::ctlGrid");
+    const bool entryGrid = v->parentWidget() && v->parentWidget()->inherits("orv::ui::ctlGrid") &&
+                           grids == EntryGrids::Scroll;
     const int rows = std::min(model->rowCount(), 300);
     const int viewWidth = v->viewport()->width();
     for (int c = 0; c < model->columnCount(); ++c) {
@@ -304,7 +353,44 @@ std::function<void()> fillEntryGrids(QWidget* window) {
   };
 }
 
-// Picks the row of the next pick list whose text holds `part`.
+// What keeps a window from showing whole (see layoutFaults and fitFaults),
+// on each page of each of its tabs in turn, every entry grid's first row
+// holding the longest texts it may hold; the window is then put back as it
+// was.
+QStringList wholeWindowFaults(QWidget* window) {
+  const auto putBack = fillEntryGrids(window);
+  QStringList out;
+  const auto check = [&] {
+    QCoreApplication::processEvents();
+    out << layoutFaults(window) << fitFaults(window);
+  };
+  check();
+  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    const int was = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == was || !tabs->isTabEnabled(i)) continue;
+      tabs->setCurrentIndex(i);
+      check();
+    }
+    tabs->setCurrentIndex(was);
+  }
+  putBack();
+  QCoreApplication::processEvents();
+  out.removeDuplicates();
+  return out;
+}
+
+// Closes a modal window as its close box does; a question about dropping
+// changes is answered Yes.
+void closeModal(ProgramSession& session, QWidget* w) {
+  const QPointer<QWidget> window(w);
+  window->close();
+  QCoreApplication::processEvents();
+  if (!window || !window->isVisible()) return;
+  session.prompts.answer(forms::vbYes);
+  window->close();
+}
+
 // Types a number into a window's box and leaves it with Enter.
 void typeAndLeave(QWidget* w, const char* box, const char* number) {
   QApplication::setActiveWindow(w);
@@ -315,6 +401,7 @@ void typeAndLeave(QWidget* w, const char* box, const char* number) {
   QCoreApplication::processEvents();
 }
 
+// Picks the row of the next pick list whose text holds `part`.
 void pickRowWith(const QString& part) {
   test::whenModal([part](QWidget* w) {
     auto* grid = test::find<QTableView>(w, QStringLiteral("grdDispWindow"));
@@ -620,18 +707,16 @@ void TestProgram::fixturesNeverTakeAShippedName() {
 }
 
 // Every registered window opens, in a frame of 1024x720, at the size its
-// controls need and inside the frame (a modal one inside the screen of that
-// size), with its buttons in view; no enabled button or menu entry of it,
-// nor of the frame, is without a target; and every entry grid, its first
-// row filled with the largest amounts and long titles, shows each cell
-// whole (see fitFaults).
+// controls need and inside the frame (a modal one, its frame included,
+// inside the screen), with its buttons in view; no enabled button or menu
+// entry of it, nor of the frame, is without a target; and on every tab
+// page, every entry grid's first row filled with the largest amounts and
+// long titles, each text and cell shows whole (see wholeWindowFaults). The
+// journal batch entry opens over its book, as the book's window opens it.
 void TestProgram::everyWindowOpensVisibleInASmallFrame() {
   ProgramSession session;
   app::frmMain& m = session.frame();
-  m.window()->resize(1024, 720);
-  QCoreApplication::processEvents();
-  QWidget* area = m.MdiArea()->viewport();
-  const QRect room = area->rect();
+  frameAt1024By720(m.window());
   QStringList faults = entriesWithoutTarget(m.window());
   QStringList checked;
   // Buttons without an action in these windows: greyed.
@@ -641,12 +726,8 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
       QStringLiteral("frmPeriod.cmdOption(3)"), QStringLiteral("frmPeriod.cmdOption(4)"),
       QStringLiteral("frmEntPeriod.cmdOption3"), QStringLiteral("frmRepYear.cmdOption(3)"),
       QStringLiteral("frmRepPrd.cmdOption(3)")};
-  const auto inspect = [&](QWidget* w, QWidget* origin, const QRect& room) {
-    // Every entry grid with a row of its longest texts shows each whole.
-    const auto putBack = fillEntryGrids(w);
-    QCoreApplication::processEvents();
-    faults << layoutFaults(w, origin, room) << entriesWithoutTarget(w) << fitFaults(w);
-    putBack();
+  const auto inspect = [&](QWidget* w) {
+    faults << wholeWindowFaults(w) << entriesWithoutTarget(w);
     for (const QString& entry : withoutAction) {
       if (!entry.startsWith(w->objectName() + u'.')) continue;
       auto* b = w->findChild<QAbstractButton*>(entry.section(u'.', 1));
@@ -660,7 +741,7 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
       QWidget* w = sub->widget();
       if (!w || w->objectName() == QStringLiteral("frmCenter")) continue;
       QCoreApplication::processEvents();
-      inspect(w, area, room);
+      inspect(w);
       checked << name;
     }
     for (QMdiSubWindow* sub : m.MdiArea()->subWindowList())
@@ -675,7 +756,7 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
       QWidget* w = QApplication::activeModalWidget();
       if (!w || !w->isVisible()) return;
       if (!checked.contains(name)) {
-        inspect(w, w, QRect(0, 0, 1024, 720));
+        inspect(w);
         checked << name;
       }
       // A window that asks before it closes is rejected as Esc would.
@@ -691,9 +772,13 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
     open(QString::fromLatin1(book), [&] { m.Menu(QString::fromLatin1(book))->trigger(); });
   for (const QString& name : ui::registeredFormNames()) {
     if (name == QStringLiteral("frmAP") || name == QStringLiteral("frmGeneral")) continue;
-    open(name, [&] { app::openForm(name, m.window()); });
+    open(name, [&] {
+      if (name == QLatin1String("frmJournEntry")) m.window()->findChild<QAbstractButton*>(QStringLiteral("cmdJV"))->click();
+      app::openForm(name, m.window());
+    });
   }
-  for (const char* must : {"mnuAP", "mnuJV", "frmBuildVendors", "frmBuildAcct", "frmBuildCstCtr", "frmTaxAccountCode"})
+  for (const char* must : {"mnuAP", "mnuJV", "frmBuildVendors", "frmBuildAcct", "frmBuildCstCtr", "frmTaxAccountCode",
+                           "frmJournEntry"})
     QVERIFY2(checked.contains(QString::fromLatin1(must)), must);
   for (const QString& entry : withoutAction)
     QVERIFY2(checked.contains(entry) || faults.contains(entry + QStringLiteral(" is enabled but has no action")),
@@ -702,21 +787,22 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
-// The windows that show a demo record, each with it loaded, in the same
-// small frame: every text, column and title fits (see fitFaults), and the
-// window stays inside the frame at the size its controls need.
+// The windows that show a demo record, each opened as the program opens it
+// (from its book or its list) with the record loaded, in the same small
+// frame: on every tab page, every entry grid filled with its longest texts,
+// each text, column and title fits and the window lies inside its room at
+// the size its controls need (see wholeWindowFaults). The deposit window,
+// a slip typed in, keeps every column of its grids in view as far as the
+// screen allows.
 void TestProgram::everyWindowFitsItsDemoRecord() {
   ProgramSession session;
   app::frmMain& m = session.frame();
-  m.window()->resize(1024, 720);
-  QCoreApplication::processEvents();
-  QWidget* area = m.MdiArea()->viewport();
+  frameAt1024By720(m.window());
   QStringList faults, seen;
-  const auto look = [&](QWidget* w, bool) {
+  const auto look = [&](QWidget* w) {
     QVERIFY2(w, "a window did not open");
     QCoreApplication::processEvents();
-    const bool child = qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr;
-    faults << layoutFaults(w, child ? area : w, child ? area->rect() : QRect(0, 0, 1024, 720)) << fitFaults(w);
+    faults << wholeWindowFaults(w);
     seen << w->objectName();
   };
   db::Connection& c = session.db.conn();
@@ -725,21 +811,21 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
 
   // The month's reconciliation of BDO, and its non-check clearing list.
   test::whenModal([&](QWidget* w) {
-    look(w, false);
+    look(w);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel")));
   });
   forms::instance<bank::frmBankRecon>().ShowDialog(period, QStringLiteral("1021"));
   auto& clearing = forms::instance<bank::frmChkClear_2>();
   clearing.ShowDialog(dates::isoDate(dates::periodEnd(period)), QStringLiteral("1021"));
-  if (clearing.IsLoaded()) look(clearing.window(), true);
+  if (clearing.IsLoaded()) look(clearing.window());
   clearing.Unload();
   // The void list of BDO loaded, then "Void Check" on the demo's stale check.
   auto& voids = forms::instance<disbursements::frmListStaledChecks>();
   voids.ShowDialog(QStringLiteral("NEW"), m.window());
   test::click(voids.control<QPushButton>(QStringLiteral("cmdLoad")));
-  look(voids.window(), true);
+  look(voids.window());
   test::whenModal([&](QWidget* w) {
-    look(w, false);
+    look(w);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
   });
   forms::instance<disbursements::frmCheckStale>().ShowVoidDialog(QString(), stale, QStringLiteral("104405"), 1,
@@ -755,14 +841,14 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
     typeAndLeave(w, "txtCheckNum", "104504");
     QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(),
              QStringLiteral("ALLIED BIOMEDICAL ENGINEERING SERVICES"));
-    look(w, false);
+    look(w);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
   });
   app::openForm(QStringLiteral("frmChkRelease"), m.window());
   test::whenModal([&](QWidget* w) {
     typeAndLeave(w, "txtCheckNum", "104503");
     QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtAPVNo"))->text(), QStringLiteral("2026020001"));
-    look(w, false);
+    look(w);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
   });
   app::openForm(QStringLiteral("frmChkCancel"), m.window());
@@ -770,7 +856,7 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
     typeAndLeave(w, "txtCheckNo", "2200310");
     QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(),
              QStringLiteral("LUZON ELECTRIC DISTRIBUTION CORPORATION"));
-    look(w, false);
+    look(w);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
   });
   auto& clear = forms::instance<bank::frmCheckClear>();
@@ -779,16 +865,7 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
   clear.AcctCode = QStringLiteral("1022");
   clear.ShowModal();
 
-  // The verification windows with a voucher loaded, each page in turn.
-  const auto lookAtEveryPage = [&](QWidget* w) {
-    auto* pages = test::find<QTabWidget>(w, QStringLiteral("tabVoucher"));
-    for (int i = 0; i < pages->count(); ++i) {
-      if (!pages->isTabEnabled(i)) continue;
-      pages->setCurrentIndex(i);
-      look(w, false);
-    }
-  };
-  // The first voucher of the month fills every page; the supplier voucher
+  // The verification windows with a voucher loaded: the first voucher of the month fills every page; the supplier voucher
   // has the longest account title.
   test::whenModal([&](QWidget* w) {
     for (const auto& [voucher, payee] : {std::pair{"2026030001", "LUZON PHARMA DISTRIBUTORS, INC."},
@@ -796,7 +873,7 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
       typeAndLeave(w, "txtVoucher", voucher);
       QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text(), QString::fromLatin1(payee));
       QVERIFY(test::find<QTableWidget>(w, QStringLiteral("grdAccounts"))->rowCount() > 0);
-      lookAtEveryPage(w);
+      look(w);
     }
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdExit")));
   });
@@ -807,14 +884,80 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
     for (const auto& [check, cv] : {std::pair{"104503", "000003"}, std::pair{"104501", "000001"}}) {
       typeAndLeave(w, "txtCheckNum", check);
       QCOMPARE(test::find<QLineEdit>(w, QStringLiteral("txtCVNO"))->text(), QString::fromLatin1(cv));
-      lookAtEveryPage(w);
+      look(w);
     }
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
   });
   app::openForm(QStringLiteral("frmChkVoucherVerify1"), m.window());
+
+  // The entry windows with their documents: the JV book's first batch, the
+  // first pending check voucher from the check vouchers' list, the supplier
+  // voucher, the relinking of the check voucher that pays the vouchers
+  // payable, and the memo of the first return to supplier from its list.
+  m.window()->findChild<QAbstractButton*>(QStringLiteral("cmdJV"))->click();
+  test::whenModal([&](QWidget* w) {
+    look(w);
+    closeModal(session, w);
+  });
+  QVERIFY(forms::instance<books::journal::frmJournEntry>().Edit(QStringLiteral("1"), m.window()));
+  m.MdiArea()->closeAllSubWindows();
+  // The list's first row, chosen, then what its button opens.
+  const auto throughList = [&](const char* list, const char* view, const char* button) {
+    test::whenModal([&, view, button](QWidget* w) {
+      auto* rows = test::find<QAbstractItemView>(w, QString::fromLatin1(view));
+      QVERIFY(rows && rows->model() && rows->model()->rowCount() > 0);
+      rows->setCurrentIndex(rows->model()->index(0, 0));
+      test::whenModal([&](QWidget* entry) {
+        look(entry);
+        closeModal(session, entry);
+      });
+      test::click(test::find<QPushButton>(w, QString::fromLatin1(button)));
+      closeModal(session, w);
+    });
+    app::openForm(QString::fromLatin1(list), m.window());
+  };
+  throughList("frmListCDB", "lvwList", "cmdEdit");
+  test::whenModal([&](QWidget* w) {
+    look(w);
+    closeModal(session, w);
+  });
+  forms::instance<purchases::frmAPVEntryPurchase>().Edit(QStringLiteral("2026030003"), m.window());
+  test::whenModal([&](QWidget* w) {
+    look(w);
+    closeModal(session, w);
+  });
+  payables::creditRelinkHook(QStringLiteral("000005"));
+  throughList("frmRSHeader", "grdReturns", "cmdPost");
+
+  // The day's deposit from the cash receipts book, on the server's day, a
+  // slip entered by its bank's code: the bank's name widens its column, and
+  // the window grows to keep the amount in view.
+  m.window()->findChild<QAbstractButton*>(QStringLiteral("cmdCRB"))->click();
+  test::whenModal([&](QWidget* date) {
+    QCOMPARE(date->objectName(), QStringLiteral("frmSelectReportDate"));
+    test::whenModal([&](QWidget* w) {
+      auto* slips = test::find<ui::ctlGrid>(w, QStringLiteral("grdEntry"));
+      test::typeGridCell(slips, 1, 1, QStringLiteral("2"));
+      test::typeGridCell(slips, 1, 3, QStringLiteral("DS-2026-000123456"));
+      test::typeGridCell(slips, 1, 5, QStringLiteral("1234567.89"));
+      QCOMPARE(slips->GetText(1, 2), QStringLiteral("METROBANK - CURRENT ACCOUNT 123-7-12345-6"));
+      QCoreApplication::processEvents();
+      faults << fitFaults(w, EntryGrids::Grow);
+      look(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+    });
+    test::click(test::find<QPushButton>(date, QStringLiteral("cmdOption0")));
+  });
+  QAction* deposit = forms::instance<books::journal::frmGeneral>().control<QAction>(QStringLiteral("deposit"));
+  QVERIFY(deposit && deposit->isEnabled());
+  deposit->trigger();
+  m.MdiArea()->closeAllSubWindows();
+
   seen.removeDuplicates();
   QCOMPARE(seen, (QStringList{"frmBankRecon", "frmChkClear_2", "frmListStaledChecks", "frmCheckStale", "frmChkRelease",
-                              "frmChkCancel", "frmCheckClear", "frmAPVVerify", "frmChkVoucherVerify1"}));
+                              "frmChkCancel", "frmCheckClear", "frmAPVVerify", "frmChkVoucherVerify1", "frmJournEntry",
+                              "frmChkVoucherEntry", "frmAPVEntryPurchase", "frmChkVoucherVP2",
+                              "frmCreditMemoEntrySupplier", "frmDepositBatch"}));
   for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
@@ -828,33 +971,25 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
 void TestProgram::feeWindowsFitWithTheirFees() {
   ProgramSession session;
   app::frmMain& m = session.frame();
-  m.window()->resize(1024, 720);
-  QCoreApplication::processEvents();
+  frameAt1024By720(m.window());
   QStringList faults, seen;
   const auto look = [&](QWidget* w) {
     QCoreApplication::processEvents();
-    faults << layoutFaults(w, w, QRect(0, 0, 1024, 720)) << fitFaults(w);
+    faults << wholeWindowFaults(w);
     seen << w->objectName();
-  };
-  const auto everyPage = [&](QWidget* w, const char* tabs) {
-    auto* pages = test::find<QTabWidget>(w, QString::fromLatin1(tabs));
-    for (int i = 0; i < pages->count(); ++i) {
-      pages->setCurrentIndex(i);
-      look(w);
-    }
   };
   test::whenModal([&](QWidget* w) {
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdLoad")));
     auto* cash = test::find<QTreeWidget>(w, QStringLiteral("lvwUnallocated(0)"));
     QVERIFY(cash->topLevelItemCount() > 0);
-    everyPage(w, "SSTab1");
+    look(w);
     QString payee;  // the vendor code column
     for (int i = 0; i < cash->topLevelItemCount() && payee.isEmpty(); ++i) payee = cash->topLevelItem(i)->text(4);
     test::find<QLineEdit>(w, QStringLiteral("txtBatch(0)"))->setText(payee);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdBatch(0)")));
     test::click(test::find<QCheckBox>(w, QStringLiteral("chkSelectAll")));
     QVERIFY(test::find<QTreeWidget>(w, QStringLiteral("lvwAllocated"))->topLevelItemCount() > 0);
-    everyPage(w, "SSTab2");
+    look(w);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
   });
   app::openForm(QStringLiteral("frmPFVDetail"), m.window());

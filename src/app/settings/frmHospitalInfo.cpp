@@ -23,6 +23,7 @@
 #include "masters/payees/clsVendor.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "ui/ctlGrid.h"
@@ -251,6 +252,9 @@ QGroupBox* frmHospitalInfo::numberingFrame(QWidget* parent, const char* caption,
   grid->addWidget(format, sequenceChoice, 3);
   grid->addWidget(new QLabel(QStringLiteral("Format :"), frame), count - 1, 1);
   grid->addWidget(periodic, count - 1, 2, 1, 2);
+  // A prefix, a number's format and a printed format each show whole.
+  forms::FitForNames({prefix, format}, 8);
+  forms::FitForNames({periodic}, 12);
   return frame;
 }
 

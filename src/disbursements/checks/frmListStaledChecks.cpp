@@ -73,9 +73,6 @@ bool frmListStaledChecks::ShowDialog(const QString& mode, QWidget* parent) {
 void frmListStaledChecks::buildControls(QWidget* w) {
   ui_ = {};
   w->setWindowTitle(QStringLiteral("List of Posted Checks"));
-  // Its list scrolls rather than widen it past the 1024 pixels every window
-  // keeps to, on a wider screen too.
-  w->setMaximumWidth(1024);
   auto* top = new QVBoxLayout(w);
   top->addWidget(new QLabel(QStringLiteral("Checks"), w));
   const CheckListControls list =

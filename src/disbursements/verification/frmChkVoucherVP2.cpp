@@ -69,7 +69,10 @@ void frmChkVoucherVP2::buildControls(QWidget* w) {
   ui_.txtVPAmount = forms::NewControl<QLineEdit>(frame, "txtVPAmount");
   header->addWidget(ui_.txtVPAmount, 2, 2);
   ui_.txtCheck = field(QStringLiteral("Check No"), "txtCheck", 2, 3);
-  ui_.txtCVParticular = field(QStringLiteral("Particulars"), "txtCVParticular", 3, 0);
+  // The particulars take the rest of their row: they explain the voucher.
+  header->addWidget(new QLabel(QStringLiteral("Particulars"), frame), 3, 0);
+  ui_.txtCVParticular = forms::NewControl<QLineEdit>(frame, "txtCVParticular");
+  header->addWidget(ui_.txtCVParticular, 3, 1, 1, 4);
   for (QLineEdit* e : {ui_.txtCVAmount, ui_.txtVPAmount}) e->setAlignment(Qt::AlignRight);
 
   ui_.tabVoucher = forms::NewControl<QTabWidget>(w, "tabVoucher");

@@ -21,6 +21,7 @@
 #include "masters/payees/clsVendor.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/Currency.h"
@@ -412,6 +413,7 @@ void frmBuildCstCtr::Refresh_grdRated() {
   for (int r = 0; r < rs.RecordCount(); ++r)
     for (int c = 0; c < 4; ++c)
       ui_.grdRated->setItem(r, c + 1, new QTableWidgetItem(db::Recordset::textOf(rs.Rows()[r].value(c))));
+  forms::FitColumns(ui_.grdRated);
 }
 
 void frmBuildCstCtr::cmdCompany_Click() {

@@ -65,14 +65,34 @@ void FitForNames(std::initializer_list<QWidget*> boxes, int chars) {
   }
 }
 
+// The frame around a top-level window: the frame the platform draws, and
+// at least the title bar and border the style gives a window (a window not
+// yet shown, or a platform that draws no title bar, tells of less).
+QMargins frameAround(const QWidget* window) {
+  const QRect drawn = window->frameGeometry();
+  const QRect inner = window->geometry();
+  const QStyle* style = window->style();
+  const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+  const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  return {std::max(border, inner.left() - drawn.left()), std::max(title + border, inner.top() - drawn.top()),
+          std::max(border, drawn.right() - inner.right()), std::max(border, drawn.bottom() - inner.bottom())};
+}
+
+// Where a top-level window may lie, its frame included: the screen's work
+// area. A window may take a 1024 by 720 screen, or more on a larger one.
+QRect screenArea(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return QRect(0, 0, 1024, 720);
+  const QRect area = screen->availableGeometry();
+  return QRect(area.topLeft(), area.size().expandedTo(QSize(1024, 720)));
+}
+
 // The room a window may take: its frame's work area for a child window,
-// else the screen's.
+// else the screen's less the window's own frame.
 QSize roomFor(QWidget* window) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && sub->mdiArea())
     return sub->mdiArea()->viewport()->size();
-  // A dialog may take a 1024 by 720 screen, or more on a larger one.
-  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry().size().expandedTo(QSize(1024, 720)) : QSize(1024, 720);
+  return screenArea(window).size().shrunkBy(frameAround(window));
 }
 
 // The form's window a control lies in: the widget a child window of the
@@ -93,7 +113,8 @@ void growWindow(QWidget* window, int extra) {
   const int width = std::min(outer->width() + extra, room);
   if (width <= outer->width()) return;
   outer->resize(width, outer->height());
-  if (outer->x() + width > room) outer->move(std::max(0, room - width), outer->y());
+  if (!sub) KeepWindowOnScreen(window);
+  else if (outer->x() + width > room) outer->move(std::max(0, room - width), outer->y());
 }
 
 void FitColumns(QAbstractItemView* view) {
@@ -113,7 +134,7 @@ void FitColumns(QAbstractItemView* view) {
     chrome += table->verticalHeader()->sizeHint().width();
   // A view on screen knows its frame and bars exactly.
   if (view->isVisible()) chrome = std::max(chrome, view->width() - view->viewport()->width() + 2);
-  const int wanted = std::min(kWidestGrid, total + chrome);
+  const int wanted = total + chrome;
   QWidget* window = formWindowOf(view);
   // A window that has its size grows by what the view lacks; one still to
   // be sized by its layout takes the view's need into that layout.
@@ -149,6 +170,20 @@ void FitWindowContents(QWidget* window) {
     if (window->width() < needed.width() || window->height() < needed.height())
       window->resize(window->size().expandedTo(needed));
   }
+}
+
+void KeepWindowOnScreen(QWidget* window) {
+  if (!window || !window->isWindow()) return;
+  const QRect area = screenArea(window);
+  const QRect framed = window->geometry().marginsAdded(frameAround(window));
+  // The right and bottom edges first: a window larger than the screen keeps
+  // its title bar in view.
+  QPoint shift;
+  if (framed.right() > area.right()) shift.setX(area.right() - framed.right());
+  if (framed.left() + shift.x() < area.left()) shift.setX(area.left() - framed.left());
+  if (framed.bottom() > area.bottom()) shift.setY(area.bottom() - framed.bottom());
+  if (framed.top() + shift.y() < area.top()) shift.setY(area.top() - framed.top());
+  if (!shift.isNull()) window->move(window->pos() + shift);
 }
 
 void SetColumnTwips(QTableWidget* table, std::initializer_list<int> twips) {

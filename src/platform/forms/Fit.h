@@ -13,9 +13,6 @@ namespace orv::forms {
 // enough for the names and numbers they show, grid columns as wide as their
 // header and their widest cell, and grids wide enough for every column.
 
-// The widest a grid grows to so that its window still fits a 1024-pixel
-// screen; wider content scrolls.
-inline constexpr int kWidestGrid = 960;
 // The widest a grid asks its layout for in a window still to be sized, so
 // that the buttons and boxes beside it fit too.
 inline constexpr int kWidestUnsized = 800;
@@ -27,14 +24,19 @@ void FitForNames(std::initializer_list<QWidget*> boxes, int chars = 40);
 // Every shown column of a list or table at least as wide as its header and
 // its widest cell (never narrower than it is); then the window grows so
 // that the view shows all its columns, as far as the screen (or the frame's
-// work area) allows: a window already sized grows, one still to be sized
-// asks its layout for the room. Call it after the rows load.
+// work area) allows, wider content scrolling: a window already sized grows,
+// one still to be sized asks its layout for the room. Call it after the
+// rows load.
 void FitColumns(QAbstractItemView* view);
 
 // What a window does once its Form_Load has filled it: FitColumns on every
 // list and table it holds, and room for its title beside the title bar's
 // buttons.
 void FitWindowContents(QWidget* window);
+
+// Moves a top-level window so that it lies on its screen with its frame
+// (the title bar kept in view when the window is larger than the screen).
+void KeepWindowOnScreen(QWidget* window);
 
 // A table's columns from widths in twips (15 to a pixel), 0 hiding one.
 void SetColumnTwips(QTableWidget* table, std::initializer_list<int> twips);

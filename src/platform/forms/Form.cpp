@@ -128,12 +128,14 @@ class Form::Watcher : public QObject {
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     // Shown for the first time, its controls at their real sizes: the
-    // columns and the window grow to show what it holds.
+    // columns and the window grow to show what it holds, and the window
+    // keeps to its frame or its screen.
     if (watched == parent() && event->type() == QEvent::Show && !shown_) {
       shown_ = true;
       auto* window = static_cast<QWidget*>(parent());
       FitWindowContents(window);
       KeepChildInside(window);
+      KeepWindowOnScreen(window);
     }
     if (watched == parent() && event->type() == QEvent::Close) {
       bool cancel = false;

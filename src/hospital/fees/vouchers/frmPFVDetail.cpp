@@ -228,8 +228,9 @@ void frmPFVDetail::Form_Load() {
   if (QWidget* frame = window()->parentWidget()) {
     const QRect room = frame->window()->geometry();
     window()->setMaximumWidth(std::max(room.width(), window()->minimumWidth()));
-    window()->resize(room.size().expandedTo(window()->minimumSize()).boundedTo(room.size()));
-    window()->move(room.topLeft());
+    // Placed as the main window is, inside its frame: the two frames match.
+    window()->setGeometry(
+        QRect(room.topLeft(), room.size().expandedTo(window()->minimumSize()).boundedTo(room.size())));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/module1.h"
@@ -20,6 +22,7 @@
 #include "hospital/upload/UploadPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
@@ -50,6 +53,28 @@ QDate cellDate(const QString& text) { return dates::parseDate(text.trimmed()); }
 void clearRow(ui::ctlGrid* g, int row) {
   for (int col = 1; col < g->Cols(); ++col) g->SetText(qint16(row), qint16(col), QString());
 }
+
+// Grows the window to keep every column of a grid in view, as far as the
+// screen allows (past that the grid scrolls sideways): when the grid shows,
+// and each time a bank's name or an amount widens a column. It runs once
+// the widening is done, on a window that has its size.
+class GrowForColumns : public QObject {
+ public:
+  explicit GrowForColumns(QTableView* view) : QObject(view), view_(view) {
+    view->installEventFilter(this);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &GrowForColumns::fit, Qt::QueuedConnection);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show) QMetaObject::invokeMethod(this, &GrowForColumns::fit, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  void fit() {
+    if (view_->isVisible()) forms::FitColumns(view_);
+  }
+  QTableView* view_;
+};
 
 }  // namespace
 
@@ -131,6 +156,8 @@ void frmDepositBatch::buildControls(QWidget* w) {
   cashLayout->addLayout(saveButtons);
   ui_.SSTab1->addTab(cashTab, QStringLiteral("Cash on Hand Breakdown"));
   layout->addWidget(ui_.SSTab1, 1);
+  for (ui::ctlGrid* g : {ui_.grdEntry, ui_.gridCOH})
+    if (auto* view = g->findChild<QTableView*>()) new GrowForColumns(view);
 
   // The totals, each behind a read-only caption box, and the row buttons.
   auto* bottom = new QHBoxLayout;
