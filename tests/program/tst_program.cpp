@@ -990,6 +990,7 @@ void TestProgram::feeWindowsFitWithTheirFees() {
     test::click(test::find<QCheckBox>(w, QStringLiteral("chkSelectAll")));
     QVERIFY(test::find<QTreeWidget>(w, QStringLiteral("lvwAllocated"))->topLevelItemCount() > 0);
     look(w);
+    session.prompts.answer(forms::vbYes);  // drop the ticked fees
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
   });
   app::openForm(QStringLiteral("frmPFVDetail"), m.window());
