@@ -180,8 +180,10 @@ static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const
       readers.insert(l.readerID.toUpper());
       counted.insert(l.seqNo);
     }
+  QHash<qint64, ReaderFeeLine> booked;  // the checked fees as this voucher books them
   for (const ReaderFeeLine& l : pending)
     if (checked.contains(l.seqNo) && !counted.contains(l.seqNo)) {
+      booked.insert(l.seqNo, l);
       if (!sameReading(l, checked.value(l.seqNo))) throw payables::VoucherRefusal{movedRefusal(checked.value(l.seqNo))};
       gross += l.fee;
       tax += l.tax;
@@ -202,7 +204,7 @@ static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const
                                               e.payableAccount, database::kFeeKindRF);
   v.lines << feeAccountLine(c, v.account, gross, {});
   if (!tax.isZero()) v.lines << feeAccountLine(c, e.taxAccount, {}, tax);
-  v.documents = [&e, &onVoucher](db::Connection& c, const QString& voucher) {
+  v.documents = [&e, &onVoucher, &booked](db::Connection& c, const QString& voucher) {
     // Only the voucher's own fees are released from it (checked once the
     // voucher is locked and known unchanged since it was called up).
     QSet<qint64> own;
@@ -212,9 +214,13 @@ static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const
     c.Call(QStringLiteral("sp_Update_PFVoucher"), {voucher, e.reportDate, e.userCode, database::kFeeKindRF});
     QList<QVariantList> releases, assigns;
     for (qint64 s : e.released) releases << QVariantList{s, QVariant()};
-    // Each fee as listed: refused, under its lock, if its number now holds another reading.
-    for (const ReaderFeeLine& l : e.checked)
-      assigns << QVariantList{l.seqNo, voucher, l.idNum, l.itemID, l.readerID, l.refNum.trimmed()};
+    // Each fee as listed: refused, under its lock, if its number now holds
+    // another reading, or if it no longer comes to what the voucher books.
+    for (const ReaderFeeLine& l : e.checked) {
+      const ReaderFeeLine& b = booked[l.seqNo];
+      assigns << QVariantList{l.seqNo, voucher, l.idNum, l.itemID, l.readerID, l.refNum.trimmed(),
+                              QVariant::fromValue(b.fee), QVariant::fromValue(b.tax)};
+    }
     // One call: the fees locked in one pass, in number order.
     c.CallEach(QStringLiteral("sp_Update_RFVoucherDetails"), releases + assigns);
   };

@@ -1,8 +1,10 @@
 // Readers' fees: marking the settled patients' fees, listing them with the
 // reader's tax, the VAT column, and the readers'-fee voucher's save.
 #include <QtTest>
+#include <thread>
 
 #include "FeesFixture.h"
+#include "LockWait.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
 #include "hospital/fees/ReadersFeeSave.h"
@@ -178,6 +180,40 @@ class TestReadersFees : public QObject {
              QStringLiteral("360.00"));
     QCOMPARE(f.rows(QStringLiteral("SELECT Tax AS T_m FROM tbDailyReadersFee WHERE RefNum = 'RF-7001'")),
              QStringLiteral("40.00"));
+  }
+
+  // The upload changes a pending fee while a save is taking it: the save,
+  // having read the fee before the upload committed, waits for the fee's lock
+  // and finds another amount there. It is refused, writing nothing, rather
+  // than booking one amount and taxing another; saved again, it books the fee
+  // as it now stands.
+  void feeChangedWhileSaving() {
+    FeesFixture f;
+    if (!f.c().isPostgres()) QSKIP("PostgreSQL only: SQLite's write transaction runs alone");
+    fees::markReadersFees(f.c());
+    const auto e = rfEntry(f, {seqOf(f, "RF-7001")});
+    const QString before = test::voucherRows(f.c()).join(u'\n');
+    auto clerk = f.db.openAnother();
+    auto upload = f.db.openAnother();
+    upload->BeginTrans();
+    upload->Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ReadersFee = ? WHERE RefNum = 'RF-7001'"),
+                    {db::Params::money(Currency(400))});
+    QString answer;
+    std::thread save([&] { answer = rfRefusal(*clerk, e); });
+    const bool waited = test::waitUntilBlocked(f.db);
+    upload->CommitTrans();
+    save.join();
+    QVERIFY(waited);
+    QCOMPARE(answer, database::readersFeeChangedRefusal(QStringLiteral("RF-7001")));
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+    QCOMPARE(f.rows(QStringLiteral("SELECT COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE RefNum = 'RF-7001'")),
+             QString());
+    QString saved;
+    QCOMPARE(rfRefusal(*clerk, e, &saved), QString());
+    QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code, Debit AS D_m, Credit AS C_m FROM APDT WHERE Voucher = ? "
+                                   "ORDER BY SeqNo"),
+                    {saved}),
+             QStringLiteral("1|2022|400.00|0.00\n2|2034|0.00|40.00\n3|2022|0.00|360.00"));
   }
 
   // Refusals write nothing: none checked, two payees, a reader without a

@@ -46,6 +46,9 @@ void holdFeeReceipt(db::Connection& c, const QString& doctor, const QString& orN
 // The refusal of a readers' fee (its reference) whose number no longer
 // holds the reading the clerk's list showed.
 QString readersFeeMovedRefusal(const QString& refNum);
+// A pending readers' fee whose amount or tax the upload changed while a save
+// was taking it.
+QString readersFeeChangedRefusal(const QString& refNum);
 
 // The refusal of a voucher number that is not of the kind asked for.
 QString feeKindRefusal(const QString& voucher, const QString& kind);
