@@ -409,6 +409,35 @@ Recordset spReadersFeeUpload(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// sp_Report_UploadedReadersFee(day): the day's staged readers' fees for the
+// detailed print, by reader: each reading with its patient, exam, fee,
+// account and its share of the exam's lines (Charge, to the centavo), taken
+// as the upload takes them. Read only.
+Recordset spReportUploadedReadersFee(Connection& c, const QVariantList& args) {
+  const QDate day = uploadDayArg("sp_Report_UploadedReadersFee", db::arg(args, 0));
+  const QString name = QStringLiteral("COALESCE(NULLIF(TRIM(COALESCE(%1.LastName, '') || CASE WHEN "
+                                      "COALESCE(%1.FirstName, '') <> '' THEN ', ' || %1.FirstName ELSE '' END), ''), %2)");
+  return c.OpenRecordset(
+      QStringLiteral(
+          "SELECT COALESCE(f.ReaderID, '') AS ReaderID, %1 AS ReaderName, COALESCE(t.IDNum, '') AS IDNum, "
+          "%2 AS Patient, COALESCE(t.RefNum, '') AS RefNum, "
+          "COALESCE(t.RevenueID, '') || CASE WHEN COALESCE(t.ItemID, '') <> '' THEN ' / ' || t.ItemID ELSE '' END "
+          "AS Code, COALESCE(NULLIF(rit.Description, ''), rc.Description, '') AS Exam, COALESCE(%3, 0) AS Charge, "
+          "CAST(t.Debit AS BIGINT) AS Fee, COALESCE(t.AccountCode, '') AS AccountCode "
+          "FROM tbUploadData t JOIN tbUploadRetrieval r ON r.UploadKind = t.UploadKind "
+          "LEFT JOIN %4 f ON f.IDNum || '/' || f.ItemID || '/' || f.ReaderID = t.SourceDoc "
+          "AND f.ResultDate = r.ReportDate "
+          "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = f.ReaderID "
+          "LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
+          "LEFT JOIN BUILD_FILE.tbCoRevenueItem rit ON rit.RevenueID = t.RevenueID AND rit.ItemID = t.ItemID "
+          "LEFT JOIN BUILD_FILE.tbCoRevenueCode rc ON rc.RevenueID = t.RevenueID "
+          "WHERE t.UploadKind = '21' AND r.ReportDate = ? AND t.Debit <> 0 ORDER BY ReaderID, t.SeqNo")
+          .arg(name.arg(QStringLiteral("d"), QStringLiteral("f.ReaderID, '(reader not on file)'")),
+               name.arg(QStringLiteral("p"), QStringLiteral("f.Patient, ''")),
+               centavosSql(QStringLiteral("f.ExamBase / NULLIF(CAST(f.ExamReaders AS BIGINT), 0)")), readingsSql()),
+      Params{day});
+}
+
 // ---------------------------------------------------------------- depreciation
 
 // sp_DepreciationUpload(yyyyMM[, user]): the month's depreciation, staged on
@@ -537,6 +566,8 @@ void registerUploadOtherProcedures() {
                              [](Connection& c, const QVariantList& a) { return spStockIssuance(c, a, false); });
   ProcedureRegistry::add(QStringLiteral("sp_COSUpload"), spCOSUpload);
   ProcedureRegistry::add(QStringLiteral("sp_ReadersFeeUpload"), spReadersFeeUpload);
+  ProcedureRegistry::add(QStringLiteral("sp_Report_UploadedReadersFee"), spReportUploadedReadersFee,
+                         db::CallAtomicity::RefusesBeforeWriting);
   ProcedureRegistry::add(QStringLiteral("sp_DepreciationUpload"), spDepreciationUpload);
   ProcedureRegistry::add(QStringLiteral("sp_BankDeposit_Upload"), spBankDepositUpload);
 }
