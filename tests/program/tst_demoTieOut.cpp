@@ -477,17 +477,17 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
     // On each day the aging of the account adds up to the ledger by then;
     // on the days before the payment on account was applied, to what it
     // printed those days.
+    QStringList wrong;
     for (int day : d.agingDays) {
       const QDate date = first.addDays(day - 1);
-      const Currency printed = d.agingTotal(date, account);
-      QVERIFY2(printed == d.owedOn(date, account),
-               qPrintable(QStringLiteral("day %1: %2 against %3")
-                              .arg(day)
-                              .arg(printed.format(), d.owedOn(date, account).format())));
+      const Currency printed = d.agingTotal(date, account), ledger = d.owedOn(date, account);
       const QString key = QStringLiteral("%1 %2").arg(day).arg(account);
-      if (d.agingBeforeApplication.contains(key))
-        QCOMPARE(printed.format(), d.agingBeforeApplication.value(key).format());
+      if (printed != ledger || printed != d.agingBeforeApplication.value(key, printed))
+        wrong << QStringLiteral("day %1: %2, ledger %3, printed before %4")
+                     .arg(day)
+                     .arg(printed.format(), ledger.format(), d.agingBeforeApplication.value(key, printed).format());
     }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     return;
   }
 
