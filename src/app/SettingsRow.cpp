@@ -1,6 +1,7 @@
 // The settings row of SYS and the settings globals filled from it.
 #include "app/module1.h"
 #include "app/PayablesAccount.h"
+#include "database/PayablesLines.h"
 #include "platform/runtime/AppError.h"
 
 namespace orv::app {
@@ -43,6 +44,20 @@ QString VoucherPayablesAccount(const QString& acct) {
 bool IsTradeAccount(const QString& acct) {
   const QString trade = APAcct.trimmed();
   return !trade.isEmpty() && VoucherPayablesAccount(acct).compare(trade, Qt::CaseInsensitive) == 0;
+}
+
+QStringList PayablesAccountsMoved(db::Connection& c, const QStringList& codes) {
+  QStringList payables;
+  for (auto rs = c.OpenRecordset(database::payablesLineAccountsSql()); !rs.Eof(); rs.MoveNext())
+    payables << rs.Text(0).trimmed();
+  QStringList out;
+  for (const QString& code : codes) {
+    const QString own = code.trimmed();
+    if (own.isEmpty() || !payables.contains(own, Qt::CaseInsensitive) || out.contains(own, Qt::CaseInsensitive))
+      continue;
+    out << own;
+  }
+  return out;
 }
 
 }  // namespace orv::app

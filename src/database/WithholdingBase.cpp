@@ -8,8 +8,8 @@ QString cdWithholdingBaseSql(const QString& w) {
 
 QString apWithholdingBaseSql(const QString& w) {
   return QStringLiteral(
-             "(COALESCE(%1.Gross, 0) - COALESCE((SELECT MAX(vi.AmountVAT) FROM INVOICE vi WHERE vi.APVoucher = "
-             "%1.Voucher AND vi.Source = 'AP' AND vi.SeqNo = %1.SeqNo), 0))")
+             "(COALESCE(%1.Gross, 0) - COALESCE((SELECT MAX(COALESCE(vi.AmountVAT, 0) + COALESCE(vi.AmountDiscount, 0))"
+             " FROM INVOICE vi WHERE vi.APVoucher = %1.Voucher AND vi.Source = 'AP' AND vi.SeqNo = %1.SeqNo), 0))")
       .arg(w);
 }
 

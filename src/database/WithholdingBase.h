@@ -3,9 +3,9 @@
 // once for every paper that prints withholding: the withholding working
 // papers, the AP withholding schedules, the certificates of tax withheld,
 // the alphalists and the monthly alphalist file. Each window computes the
-// tax on the gross less the VAT it takes out of it and keeps the gross, so
-// the base is the gross less that VAT, and base x rate is the tax withheld
-// as the document rounded it.
+// tax on the gross less its discount and the VAT it takes out of it and
+// keeps the gross, so the base is the gross less that discount and that
+// VAT, and base x rate is the tax withheld as the document rounded it.
 //
 // Which withholding a paper prints, also defined once: a row counts when it
 // names its ATC or withholds tax. A row with neither (an applied advance,
@@ -20,8 +20,10 @@ namespace orv::database {
 QString cdWithholdingBaseSql(const QString& wtax);
 
 // An AP voucher's row of APWTAX, under the alias given: its gross (the
-// invoice line's amount with VAT) less the VAT of the voucher's invoice line
-// of the same number (INVOICE.AmountVAT, source AP).
+// invoice line's amount with VAT, before its discount) less the discount
+// and the VAT of the voucher's invoice line of the same number
+// (INVOICE.AmountDiscount, a supplier's invoice or return, and
+// INVOICE.AmountVAT, source AP).
 QString apWithholdingBaseSql(const QString& apwtax);
 
 // Whether the row under the alias names its ATC or withholds tax: WTAX

@@ -5,6 +5,10 @@
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "bank/clsBankRecon.h"
+#include "disbursements/CheckVoucherRelink.h"
+#include "disbursements/checks/CheckAdjust.h"
+#include "payables/VoucherSave.h"
+#include "payables/processing/CreditMemoSave.h"
 #include "payables/data/VoucherBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Clock.h"
@@ -37,13 +41,23 @@ QVariant m(const char* amount) { return db::Params::money(Currency::parse(latin1
 // by a debit memo with withholding, a voucher on the non-trade account and
 // one on the trade account both paid by one check voucher, a payment on
 // account, a credit memo, an old voucher left unpaid, an expense check
-// voucher with VAT and withholding, and a cancelled check voucher; closed
-// in every book and reconciled too.
+// voucher with VAT and withholding, and a cancelled check voucher; then,
+// through the saves the windows call, a credit memo against a non-trade
+// voucher, a supplier invoice and a return with discounts, a payment on
+// account applied to a later voucher (its rest kept as the payee's credit),
+// a payment applied to a voucher of the next month, and a check voided with
+// part of it on account; and a payee's credit kept on the non-trade
+// account. Closed in every book and reconciled too.
 struct ClosedBooks {
   test::TestDatabase db{test::TestDatabase::Demo};
   db::Connection& c = db.conn();
   // The demo's month (0) and ours (1): their first and last days.
   QDate first[2], last[2];
+  // The days of our month the aging is read on, and what it held on each
+  // account before the payment on account was applied.
+  QList<int> agingDays;
+  QMap<QString, Currency> agingBeforeApplication;  // "day account" -> total
+  QString memo, supplierVoucher;
 
   ClosedBooks() {
     const QDate built = test::TestDatabase::demoDate();
@@ -54,6 +68,7 @@ struct ClosedBooks {
     db::setDBConnection(&c);
     app::UserCode = kAdmin;
     app::Parameters().LoadParameters();
+    app::ResetGlobalVariables();
     close(first[0].addMonths(-1));
     close(first[0]);
     c.Execute(QStringLiteral("UPDATE SYS SET rptpdStart = ?, rptpdEnd = ?"), db::Params{period(0), period(0)});
@@ -93,11 +108,12 @@ struct ClosedBooks {
   void voucher(const char* no, const char* vendor, int day, int dueDays, const char* account, const char* amount,
                const QStringList& journal) {
     const QDate date = first[1].addDays(day - 1);
+    const QString voucherPeriod = dates::period(date);
     c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Payee, VoucherDate, DueDate, Amount, Particular, Period,"
                              " Trade, Acct, ApprovedDate) VALUES (?, ?, (SELECT Company FROM VEND WHERE VendorID = ?),"
                              " ?, ?, ?, ?, ?, ?, ?, ?)"),
               db::Params{latin1(no), latin1(vendor), latin1(vendor), date, date.addDays(dueDays), m(amount),
-                         QStringLiteral("Voucher ") + latin1(no), period(1),
+                         QStringLiteral("Voucher ") + latin1(no), voucherPeriod,
                          latin1(account) == QLatin1String("2010") ? 1 : 0, latin1(account), date});
     int seq = 0;
     for (const QString& l : journal) line("APDT", "Voucher", latin1(no), ++seq, qPrintable(l));
@@ -158,7 +174,135 @@ struct ClosedBooks {
                              " VALUES ('DMT0001', 1, ?, 10000, ?, 'S0001', '', 0, 0)"),
               db::Params{m("1000"), m("10")});
     disbursement("TC0005", "S0001", 16, "700", {"2010:700:0", "1021:0:700"}, {"TV0001:2010:700"}, true);
-    database::refreshCDOpenAmounts(c, {"TC0001", "TC0002", "TC0003", "TC0004", "DMT0001", "TC0005"});
+    // A payee's credit kept as a voucher of its own on the non-trade account.
+    disbursement("TC0006", "S0002", 14, "800", {"2020:800:0", "1021:0:800"}, {"CVTC0006:2020:800"});
+    c.Execute(QStringLiteral("INSERT INTO Vouchers (Voucher, Source, DocNum, VendorID, VoucherDate)"
+                             " VALUES ('CVTC0006', 'CD', 'TC0006', 'S0002', ?)"),
+              db::Params{first[1].addDays(13)});
+    // A check of 3,000.00 paying 1,000.00 of TV0001, the rest on account,
+    // voided on the 25th; a payment of 1,500.00 on the 20th.
+    disbursement("TC0007", "S0001", 17, "3000", {"2010:3000:0", "1021:0:3000"}, {"TV0001:2010:1000"});
+    disbursement("TC0008", "S0005", 20, "1500", {"2010:1500:0", "1021:0:1500"});
+    // A non-trade voucher the memo reduces, a trade voucher the payment on
+    // account of the 11th pays, and one of the next month.
+    voucher("TV0006", "S0002", 7, 30, "2020", "2480", {"1054:2480:0", "2020:0:2480"});
+    voucher("TV0007", "S0002", 12, 30, "2010", "3000", {"1051:3000:0", "2010:0:3000"});
+    voucher("TV0008", "S0005", last[1].day() + 3, 30, "2010", "1500", {"1051:1500:0", "2010:0:1500"});
+    database::refreshCDOpenAmounts(c, {"TC0001", "TC0002", "TC0003", "TC0004", "DMT0001", "TC0005", "TC0006",
+                                       "TC0007", "TC0008"});
+    step("the credit memo", [&] { saveMemo(); });
+    step("the supplier voucher", [&] { saveSupplierVoucher(); });
+
+    // The aging before the payment of the 11th is applied to the voucher of
+    // the 12th, then the application, with the rest kept as a credit.
+    agingDays = {8, 11, 12, 24, 25, last[1].day()};
+    for (int day : {11, 12})
+      for (const char* account : {"2010", "2020"})
+        agingBeforeApplication[QStringLiteral("%1 %2").arg(day).arg(latin1(account))] =
+            agingTotal(first[1].addDays(day - 1), latin1(account));
+    step("the application", [&] {
+      relink("TC0002", {{QStringLiteral("TV0007"), Currency(2000), QStringLiteral("2010")}});
+      relink("TC0008", {{QStringLiteral("TV0008"), Currency(1500), QStringLiteral("2010")}});
+    });
+    step("the void", [&] {
+      disbursements::VoidEntry v;
+      v.checkID = c.Scalar(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CVNo = 'TC0007'")).toLongLong();
+      v.date = first[1].addDays(24);
+      v.particular = QStringLiteral("Check voided");
+      v.userCode = kAdmin;
+      disbursements::voidCheck(c, v);
+    });
+  }
+  // A save the fixture cannot do without: its refusal ends the test.
+  template <class F>
+  static void step(const char* what, F save) {
+    QString refusal;
+    try {
+      save();
+      return;
+    } catch (const payables::VoucherRefusal& r) {
+      refusal = r.text;
+    } catch (const disbursements::CheckVoucherRefusal& r) {
+      refusal = r.text;
+    } catch (const disbursements::CheckAdjustRefusal& r) {
+      refusal = r.text;
+    } catch (const AppError& e) {
+      refusal = e.description();
+    }
+    qFatal("%s refused: %s", what, qPrintable(refusal));
+  }
+  // The header a window fills: the payee's code and name, the day of our
+  // month (due that day), the particulars and the clerk.
+  template <class Entry>
+  void fillHeader(Entry& e, const char* vendor, int day, const char* particular) {
+    e.voucherDate = e.dueDate = first[1].addDays(day - 1);
+    e.vendorID = latin1(vendor);
+    e.payee = c.Scalar(QStringLiteral("SELECT Company FROM VEND WHERE VendorID = ?"), {e.vendorID}).toString();
+    e.particular = latin1(particular);
+    e.userCode = kAdmin;
+  }
+  // A credit memo of 1,120.00 on the non-trade account against TV0006.
+  void saveMemo() {
+    processing::CreditMemoEntry e;
+    fillHeader(e, "S0002", 8, "Short delivery on TV0006");
+    e.reference = QStringLiteral("TV0006");
+    e.amount = Currency::parse(QStringLiteral("1120"));
+    e.lines = {{QStringLiteral("2020"), QString(), QString(), e.amount, Currency(), 1},
+               {QStringLiteral("1054"), QString(), QString(), Currency(), Currency(1000), 2},
+               {QStringLiteral("1060"), QString(), QString(), Currency(), Currency(120), 3}};
+    memo = processing::saveCreditMemo(c, e);
+  }
+  // A supplier voucher: an invoice of 11,200.00 less 560.00 and a return of
+  // -1,344.00 less -67.20, VAT 12 % and 1 % withheld on what is left.
+  void saveSupplierVoucher() {
+    payables::VoucherEntry e;
+    fillHeader(e, "S0001", 9, "Discounted delivery");
+    e.amount = Currency::parse(QStringLiteral("9279.60"));
+    e.fromRR = true;
+    const auto money = [](const char* a) { return Currency::parse(latin1(a)); };
+    e.lines = {{QStringLiteral("1050"), QString(), QString(), money("8360"), Currency(), 1},
+               {QStringLiteral("1060"), QString(), QString(), money("1003.20"), Currency(), 2},
+               {QStringLiteral("2031"), QString(), QString(), Currency(), money("83.60"), 3},
+               {QStringLiteral("2010"), QString(), QString(), Currency(), money("9279.60"), 4}};
+    const auto line = [&](qint16 seq, const char* invoice, const char* amount, const char* discount, const char* vat,
+                          const char* withheld) {
+      payables::VoucherInvoiceLine l;
+      l.seqNo = seq;
+      l.invoice = latin1(invoice);
+      l.invDate = e.voucherDate;
+      l.taxCode = QStringLiteral("WC158");
+      l.amount = money(amount);
+      l.amountDiscount = money(discount);
+      l.amountVAT = money(vat);
+      l.vatRate = Currency(12);
+      l.taxRate = Currency(1);
+      l.withheld = money(withheld);
+      l.sourceType = QStringLiteral("IN");
+      return l;
+    };
+    e.invoices = {line(1, "SI-7001", "11200", "560", "1140", "95"),
+                  line(2, "RT-7001", "-1344", "-67.20", "-136.80", "-11.40")};
+    supplierVoucher = payables::saveVoucher(c, e).voucher;
+  }
+  void relink(const char* cv, const QList<disbursements::CheckVoucherPayment>& links) {
+    disbursements::CheckVoucherRelink r;
+    r.cvNo = latin1(cv);
+    r.rowVersion = c.Scalar(QStringLiteral("SELECT COALESCE(RowVersion, 0) FROM CDB WHERE CVNo = ?"), {r.cvNo})
+                       .toLongLong();
+    r.links = links;
+    disbursements::relinkCheckVoucher(c, r);
+  }
+  // The aging's total of an account on a day.
+  Currency agingTotal(const QDate& day, const QString& account) {
+    return sum(c.Call(QStringLiteral("sp_Report_APAging"), {day}), QStringLiteral("Balance"), account);
+  }
+  // What is owed on an account on a day of our month (credit positive): at
+  // the month's end less what the month's lines dated after the day moved.
+  Currency owedOn(const QDate& day, const QString& account) {
+    return -balance(account, 1) -
+           money(QStringLiteral("SELECT COALESCE(SUM(Credit), 0) - COALESCE(SUM(Debit), 0) FROM GL"
+                                " WHERE Code = ? AND Period = ? AND DocDate > ?"),
+                 {account, period(1), day});
   }
 
   // The ledger's balance of an account at the month's end (debit positive),
@@ -260,8 +404,13 @@ void TestDemoTieOut::everyPaperTiesToTheLedger_data() {
     row(month, "expanded withholding", "2031");
     row(month, "fee withholding", "2034");
   }
-  // The credits to apply are listed as they stand, so at the last month-end.
-  for (const char* account : {"2010", "2020"}) row(1, "credits to apply", account);
+  // The credits to apply and the pay lists are listed as they stand, so at
+  // the last month-end; the aging of our month's days.
+  for (const char* account : {"2010", "2020"}) {
+    row(1, "credits to apply", account);
+    row(1, "aging by day", account);
+  }
+  for (const char* payee : {"S0001", "S0002", "S0005"}) row(1, "pay list", payee);
 }
 
 void TestDemoTieOut::everyPaperTiesToTheLedger() {
@@ -295,6 +444,50 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
     }
     QCOMPARE(printed, ledger);
     QCOMPARE(debits.format(), credits.format());
+    return;
+  }
+
+  if (paper == QLatin1String("pay list")) {
+    // Each item a payee's pay list offers is on the account the aging
+    // places it on, at the aging's balance, and trade exactly when that is
+    // the settings' payables account.
+    const QString payee = account;
+    QMap<QString, QString> aging, offered;
+    for (auto r = c.Call(QStringLiteral("sp_Report_APAging"), {last}); !r.Eof(); r.MoveNext())
+      if (r.Text(QStringLiteral("VendorID")).trimmed() == payee)
+        aging[r.Text(QStringLiteral("Voucher")).trimmed()] =
+            r.Text(QStringLiteral("Account")).trimmed() + u' ' + r.Money(QStringLiteral("Balance")).format();
+    for (auto r = c.Call(QStringLiteral("sp_Load_VouchersToPay"), {payee, QStringLiteral("JV")}); !r.Eof();
+         r.MoveNext()) {
+      const QString item = r.Text(QStringLiteral("APVoucher")).trimmed();
+      const QString acct = r.Text(QStringLiteral("Acct")).trimmed();
+      offered[item] = acct + u' ' + r.Money(QStringLiteral("APVBalance")).format();
+      QCOMPARE(r.Value(QStringLiteral("Trade")).toBool(), acct == QLatin1String("2010"));
+      QCOMPARE(offered[item], aging.value(item));
+    }
+    if (payee == QLatin1String("S0002")) {
+      QCOMPARE(offered.value(QStringLiteral("TV0006")), QStringLiteral("2020 2480.00"));
+      QCOMPARE(offered.value(d.memo), QStringLiteral("2020 -1120.00"));
+      QCOMPARE(offered.value(QStringLiteral("CVTC0006")), QStringLiteral("2020 -800.00"));
+      QCOMPARE(offered.value(QStringLiteral("CVTC0002")), QStringLiteral("2010 -500.00"));
+    }
+    return;
+  }
+  if (paper == QLatin1String("aging by day")) {
+    // On each day the aging of the account adds up to the ledger by then;
+    // on the days before the payment on account was applied, to what it
+    // printed those days.
+    QStringList wrong;
+    for (int day : d.agingDays) {
+      const QDate date = first.addDays(day - 1);
+      const Currency printed = d.agingTotal(date, account), ledger = d.owedOn(date, account);
+      const QString key = QStringLiteral("%1 %2").arg(day).arg(account);
+      if (printed != ledger || printed != d.agingBeforeApplication.value(key, printed))
+        wrong << QStringLiteral("day %1: %2, ledger %3, printed before %4")
+                     .arg(day)
+                     .arg(printed.format(), ledger.format(), d.agingBeforeApplication.value(key, printed).format());
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     return;
   }
 
@@ -342,6 +535,13 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
     c.Call(QStringLiteral("spLoad_VATMonthly"), {kAdmin, period, QString()});
     QCOMPARE(ClosedBooks::sum(c.Call(QStringLiteral("spReport_VAT"), {kAdmin}), QStringLiteral("InputTax")).format(),
              (-d.credited(account, month, QStringLiteral("'AP', 'CD'"))).format());
+    // Each line's purchase is what its input tax (12 %) was computed on.
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT APVoucher, PurchaseAmount, InputTax FROM tbVATPurchaseLines"
+                                                 " WHERE EmployeeID = ?"),
+                                  {kAdmin});
+         !r.Eof(); r.MoveNext())
+      QVERIFY2(qAbs(r.Money(1).raw() * 12 - r.Money(2).raw() * 100) <= 50 * 100,
+               qPrintable(r.Text(0) + u' ' + r.Money(1).format() + u' ' + r.Money(2).format()));
   } else if (paper == QLatin1String("expanded withholding")) {
     // The working paper (each line's tax its base times its rate, to the
     // centavo), the certificates and the monthly file each hold what the
@@ -357,15 +557,21 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
                qPrintable(r.Text(QStringLiteral("DocNo"))));
     }
     QCOMPARE(ClosedBooks::sum(detail, QStringLiteral("Withheld")).format(), withheld.format());
-    QCOMPARE(ClosedBooks::sum(c.Call(QStringLiteral("sp_Report_2307"), {iso(first), iso(last)}),
-                              QStringLiteral("TaxWithheld"))
-                 .format(),
-             withheld.format());
-    Currency filed;
+    // The certificates and the monthly file report as income what the
+    // working paper's lines were taxed on.
+    const Currency income = ClosedBooks::sum(detail, QStringLiteral("Base"));
+    const db::Recordset certificates = c.Call(QStringLiteral("sp_Report_2307"), {iso(first), iso(last)});
+    QCOMPARE(ClosedBooks::sum(certificates, QStringLiteral("TaxWithheld")).format(), withheld.format());
+    QCOMPARE(ClosedBooks::sum(certificates, QStringLiteral("TotalAmount")).format(), income.format());
+    Currency filed, filedIncome;
     for (auto r = c.Call(QStringLiteral("sp_Report_Alphalist_Monthly_FILE"), {iso(first), iso(last)}); !r.Eof();
          r.MoveNext())
-      if (r.Text(0).startsWith(QStringLiteral("C1601E"))) filed = Currency::parse(r.Text(5).remove(u',').trimmed());
+      if (r.Text(0).startsWith(QStringLiteral("C1601E"))) {
+        filedIncome = Currency::parse(r.Text(4).remove(u',').trimmed());
+        filed = Currency::parse(r.Text(5).remove(u',').trimmed());
+      }
     QCOMPARE(filed.format(), withheld.format());
+    QCOMPARE(filedIncome.format(), income.format());
   } else if (paper == QLatin1String("fee withholding")) {
     // The doctors' and the readers' fee withholding together.
     const Currency doctors =
@@ -374,30 +580,36 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
         ClosedBooks::sum(c.Call(QStringLiteral("sp_Report_RFVouchers"), {first, last}), QStringLiteral("Tax"));
     QCOMPARE((doctors + readers).format(), d.credited(account, month).format());
   } else if (paper == QLatin1String("credits to apply")) {
-    // Each check voucher or debit memo left open on the account: its
-    // ledger lines there less what it paid on the account's vouchers (a
-    // link to a voucher is on the voucher's account).
+    // Each check voucher or debit memo left open on the account, with the
+    // payee's credit it keeps as a voucher of its own there: its ledger
+    // lines there less what it paid on the account's AP vouchers (a link
+    // to a voucher is on the voucher's account). A document whose check was
+    // voided leaves nothing: its void took its lines and links back.
     QMap<QString, Currency> listed, ledger;
-    for (auto r = c.Call(QStringLiteral("sp_List_AP_CreditsToApply"), {account}); !r.Eof(); r.MoveNext()) {
-      const QString doc = r.Text(QStringLiteral("Document")).trimmed();
-      if (c.Scalar(QStringLiteral("SELECT 1 FROM Vouchers WHERE Voucher = ? AND DocNum = ?"),
-                   {r.Text(QStringLiteral("Voucher")), doc})
-              .isValid())
-        continue;  // a payee's credit kept as a voucher of its own
-      listed[doc] += r.Money(QStringLiteral("Debit")) - r.Money(QStringLiteral("Credit"));
-    }
+    for (auto r = c.Call(QStringLiteral("sp_List_AP_CreditsToApply"), {account}); !r.Eof(); r.MoveNext())
+      listed[r.Text(QStringLiteral("Document")).trimmed()] +=
+          r.Money(QStringLiteral("Debit")) - r.Money(QStringLiteral("Credit"));
     for (auto r = c.OpenRecordset(
              QStringLiteral(
                  "SELECT g.Batch, SUM(g.Debit - g.Credit) - COALESCE((SELECT SUM(k.Amount) FROM APCDB k"
-                 " LEFT JOIN AP a ON a.Voucher = k.APVoucher WHERE k.CVSeries = 'CD' AND k.CVNo = g.Batch"
-                 " AND CASE WHEN a.Voucher IS NULL THEN COALESCE(NULLIF(k.ACCT, ''), y.APAcct)"
-                 " ELSE COALESCE(NULLIF(a.Acct, ''), y.APAcct) END = ?), 0)"
+                 " JOIN AP a ON a.Voucher = k.APVoucher WHERE k.CVSeries = 'CD' AND k.CVNo = g.Batch"
+                 " AND COALESCE(NULLIF(a.Acct, ''), y.APAcct) = ?), 0)"
                  " FROM GL g CROSS JOIN SYS y WHERE y.SysID = 1 AND g.BatchType = 'CD' AND g.Code = ?"
+                 " AND NOT EXISTS (SELECT 1 FROM CHECKS v WHERE v.CVNo = g.Batch AND v.AdjustBook = 'JV')"
                  " GROUP BY g.Batch, y.APAcct"),
              db::Params{account, account});
          !r.Eof(); r.MoveNext())
       if (!r.Money(1).isZero()) ledger[r.Text(0).trimmed()] = r.Money(1);
     QCOMPARE(listed, ledger);
+    QVERIFY(!listed.contains(QStringLiteral("TC0007")));
+    // Nor can what it paid on account be applied.
+    QString refusal;
+    try {
+      d.relink("TC0007", {{QStringLiteral("TV0007"), Currency(1000), QStringLiteral("2010")}});
+    } catch (const disbursements::CheckVoucherRefusal& r) {
+      refusal = r.text;
+    }
+    QCOMPARE(refusal, QStringLiteral("Check voucher TC0007 can no longer change: Check voided or staled."));
   } else {
     QFAIL("no such paper");
   }

@@ -154,7 +154,12 @@ Recordset spReportAPSchedule(Connection& c, const QVariantList& args) {
                      " WHERE x.Balance <> 0 ORDER BY x.Account, x.VendorID, x.Kind, x.Voucher")
           .arg(openingSql(QStringLiteral("a")), paidBy, days(QStringLiteral("a.VoucherDate")),
                voucherAccountSql(QStringLiteral("a")), days(QStringLiteral("u.ReportDate")), unappliedItemsSql()),
-      Params{end, end, period, trade, trade, payee, payee, end, end, end, trade, trade, payee, payee});
+      [&] {
+        Params p{end, end, period, trade, trade, payee, payee, end};
+        for (int i = 0; i < kUnappliedItemsDays; ++i) p.add(end);
+        p.add(QVariant(trade)).add(QVariant(trade)).add(payee).add(payee);
+        return p;
+      }());
 }
 
 // sp_Report_AccountMovement(period, pattern) → Book, DocNo, DocDate, Payee,

@@ -193,8 +193,12 @@ Recordset spReportAPAging(Connection& c, const QVariantList& args) {
                caseBlindKey(c, QStringLiteral("x.Voucher")), c.isPostgres() ? QStringLiteral(" OFFSET 0") : QString(),
                voucherAccountSql(QStringLiteral("a")))
           .arg(unappliedItemsSql(), caseBlindKey(c, QStringLiteral("x.Account"))),
-      Params{asOf, asOf, asOf.addDays(-30), asOf.addDays(-30), asOf.addDays(-60), asOf.addDays(-60),
-             asOf.addDays(-90), asOf.addDays(-90), asOf, asOf, asOf, asOf});
+      [&] {
+        Params p{asOf, asOf, asOf.addDays(-30), asOf.addDays(-30), asOf.addDays(-60), asOf.addDays(-60),
+                 asOf.addDays(-90), asOf.addDays(-90), asOf, asOf};
+        for (int i = 0; i < kUnappliedItemsDays; ++i) p.add(asOf);
+        return p;
+      }());
 }
 
 // The journal lines of the live vouchers dated in a range (credit memos

@@ -91,11 +91,26 @@ const QString kPayablesAccounts = QStringLiteral(
     " UNION SELECT k.ACCT FROM APCDB k)");
 }  // namespace
 
+QString voidedCheckVoucherSql(const QString& cv, const QString& byDay) {
+  return QStringLiteral(
+             "EXISTS (SELECT 1 FROM CHECKS vk WHERE vk.CVNo = %1 AND vk.Cancelled = 0 AND vk.AdjustBook = 'JV'"
+             " AND vk.Date_Adjusted IS NOT NULL%2"
+             " AND EXISTS (SELECT 1 FROM JV vj WHERE vj.Batch = vk.Batch AND COALESCE(vj.Cancelled, 0) = 0))")
+      .arg(cv, byDay.isEmpty() ? QString() : QStringLiteral(" AND vk.Date_Adjusted <= ") + byDay);
+}
+
+QString registryAccountSql(const QString& registry) {
+  return QStringLiteral(
+             "COALESCE((SELECT MIN(NULLIF(rk.ACCT, '')) FROM APCDB rk WHERE rk.APVoucher = %1.Voucher"
+             " AND rk.CVSeries = %1.Source AND rk.CVNo = %1.DocNum), (SELECT rs.APAcct FROM SYS rs WHERE rs.SysID = 1))")
+      .arg(registry);
+}
+
 QString unappliedItemsSql() {
   return QStringLiteral(
              "(SELECT w.*, CASE WHEN w.Balance < 0 THEN 'Unapplied payment' ELSE 'Unapplied credit' END AS Label FROM ("
              // The CD documents: their lines on each payables account less
-             // the links they made to that account's items.
+             // the links they made to that account's items dated by the day.
              "SELECT o.Account AS Account, COALESCE(d.VendorID, '') AS VendorID,"
              " COALESCE(ve.Company, d.Payee, '') AS Payee, d.CVNo AS Document,"
              " CASE WHEN COALESCE(d2.PrintCVNo, '') <> '' THEN d2.PrintCVNo ELSE d.CVNo END AS Shown,"
@@ -105,11 +120,13 @@ QString unappliedItemsSql() {
              " WHERE ol.Code IN (SELECT pa.Code FROM %1 pa WHERE pa.Code <> '')"
              " UNION ALL SELECT ok.CVNo, CASE WHEN x.Voucher IS NULL THEN COALESCE(NULLIF(ok.ACCT, ''), ks.APAcct)"
              " ELSE %2 END, -ok.Amount"
-             " FROM APCDB ok LEFT JOIN AP x ON x.Voucher = ok.APVoucher CROSS JOIN SYS ks"
-             " WHERE ks.SysID = 1 AND ok.CVSeries = 'CD') m GROUP BY m.CVNo, m.Account) o"
+             " FROM APCDB ok LEFT JOIN AP x ON x.Voucher = ok.APVoucher LEFT JOIN Vouchers xr ON xr.Voucher = ok.APVoucher"
+             " CROSS JOIN SYS ks"
+             " WHERE ks.SysID = 1 AND ok.CVSeries = 'CD'"
+             " AND COALESCE(x.VoucherDate, xr.VoucherDate, ?) <= ?) m GROUP BY m.CVNo, m.Account) o"
              " JOIN CDB d ON d.CVNo = o.CVNo LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo"
              " LEFT JOIN VEND ve ON ve.VendorID = d.VendorID"
-             " WHERE o.OpenAmount <> 0 AND d.Cancelled = 0 AND d.CVDate <= ?"
+             " WHERE o.OpenAmount <> 0 AND d.Cancelled = 0 AND d.CVDate <= ? AND NOT %5"
              " UNION ALL"
              // The registry vouchers: what was linked to them by then.
              " SELECT r.Account, COALESCE(rv.VendorID, ''), COALESCE(rve.Company, rd.Payee, ''), r.Item, r.Item,"
@@ -120,9 +137,9 @@ QString unappliedItemsSql() {
              " GROUP BY p.APVoucher, COALESCE(NULLIF(p.ACCT, ''), rs.APAcct)) r"
              " LEFT JOIN Vouchers rv ON rv.Voucher = r.Item LEFT JOIN VEND rve ON rve.VendorID = rv.VendorID"
              " LEFT JOIN CDB rd ON rd.CVNo = rv.DocNum AND rv.Source = 'CD'"
-             " WHERE r.Paid <> 0) w)")
+             " WHERE r.Paid <> 0 AND (rv.VoucherDate IS NULL OR rv.VoucherDate <= ?)) w)")
       .arg(kPayablesAccounts, voucherAccountSql(QStringLiteral("x")), liveLinkSql(QStringLiteral("p")),
-           linkDateSql(QStringLiteral("p")));
+           linkDateSql(QStringLiteral("p")), voidedCheckVoucherSql(QStringLiteral("d.CVNo"), QStringLiteral("?")));
 }
 
 namespace {
@@ -342,7 +359,9 @@ bool isBookCode(const QString& text) {
 // → APVoucher, Invoice, APVAmount, APVBalance, AmtToPay, APVDate, DueDate,
 //   Trade, InvoiceList, Payee, Acct, PrintVoucher.
 // Items: the payee's live AP vouchers not adjusted by a JV batch, and its
-// registry vouchers other than the document's own. A CD document pays only
+// registry vouchers other than the document's own, each on its own account
+// (registryAccountSql) and trade when that is the settings' payables
+// account. A CD document pays only
 // approved vouchers, except those it already pays. APVAmount is the
 // opening, APVBalance the balance before this document, AmtToPay this
 // document's links. Only rows with a balance or an amount to pay, by due
@@ -392,13 +411,14 @@ Recordset spLoadVouchersToPay(Connection& c, const QVariantList& args) {
       " COALESCE(a2.PrintVoucher, '') AS PrintVoucher"
       " FROM AP a LEFT JOIN AP2 a2 ON a2.Voucher = a.Voucher"
       " WHERE %1 AND a.Cancelled = 0 AND COALESCE(a.BATCH, '') = ''"
-      " UNION ALL SELECT v.Voucher, 1, 0, 1, v.VoucherDate, v.VoucherDate, 1, COALESCE(e.Company, ''),"
-      " (SELECT s.APAcct FROM SYS s LIMIT 1), ''"
+      " UNION ALL SELECT v.Voucher, 1, 0, 1, v.VoucherDate, v.VoucherDate,"
+      " CASE WHEN %3 = (SELECT s.APAcct FROM SYS s WHERE s.SysID = 1) THEN 1 ELSE 0 END, COALESCE(e.Company, ''),"
+      " %3, ''"
       " FROM Vouchers v LEFT JOIN VEND e ON e.VendorID = v.VendorID"
       " WHERE %2 AND NOT (COALESCE(v.Source, '') = ? AND COALESCE(v.DocNum, '') = ?)"
       " AND NOT EXISTS (SELECT 1 FROM AP x WHERE x.Voucher = v.Voucher)"
       ") t ORDER BY CASE WHEN t.DueDate IS NULL THEN 1 ELSE 0 END, t.DueDate, t.APVoucher")
-      .arg(apWhose, registryWhose);
+      .arg(apWhose, registryWhose, registryAccountSql(QStringLiteral("v")));
   const Recordset items = c.OpenRecordset(itemsSql, params);
 
   // Their links summed by item: this document's (all of them, and how
@@ -650,9 +670,10 @@ Recordset spInsertAdvances(Connection& c, const QVariantList& args) {
 // Voucher (its check number, else the document number), ReportDate,
 // Particulars, Debit, Credit (one of them Null): the live CD documents with
 // a line on the account whose open amount is not zero (a payment not yet
-// applied is a Debit), and the registry vouchers of CD documents whose
-// balance is not zero (a credit of the payee not yet used is a Credit).
-// By date, then document. Read only.
+// applied is a Debit), and the registry vouchers of CD documents on the
+// account (registryAccountSql) whose balance is not zero (a credit of the
+// payee not yet used is a Credit). A document whose check was voided offers
+// nothing. By date, then document. Read only.
 Recordset spListAPCreditsToApply(Connection& c, const QVariantList& args) {
   const QString account = codeArg(args, 0);
   // The open amounts kept in the headers when they are for this account,
@@ -660,9 +681,10 @@ Recordset spListAPCreditsToApply(Connection& c, const QVariantList& args) {
   const bool stored =
       c.Scalar(QStringLiteral("SELECT 1 FROM SYS WHERE SysID = 1 AND APOpenAcct = ?"), Params{account}).isValid();
   const QString openDocuments =
-      stored ? QStringLiteral(" d.APOpen AS Amount FROM CDB d WHERE d.APOpen <> 0 AND d.Cancelled = 0")
-             : QStringLiteral(" o.OpenAmount AS Amount FROM CDB d JOIN %1 o ON o.Document = d.CVNo WHERE d.Cancelled = 0")
-                   .arg(cdOpenAmountsSql(QStringLiteral("?")));
+      (stored ? QStringLiteral(" d.APOpen AS Amount FROM CDB d WHERE d.APOpen <> 0 AND d.Cancelled = 0")
+              : QStringLiteral(" o.OpenAmount AS Amount FROM CDB d JOIN %1 o ON o.Document = d.CVNo WHERE d.Cancelled = 0")
+                    .arg(cdOpenAmountsSql(QStringLiteral("?")))) +
+      QStringLiteral(" AND NOT ") + voidedCheckVoucherSql(QStringLiteral("d.CVNo"));
   const QString checkNo = QStringLiteral(
       "COALESCE((SELECT MIN(k.CheckNo) FROM CHECKS k WHERE k.CVNo = %1 AND k.Cancelled = 0 AND k.CheckNo <> ''), %1)");
   const QString sql =
@@ -673,14 +695,17 @@ Recordset spListAPCreditsToApply(Connection& c, const QVariantList& args) {
           " SELECT v.DocNum, v.Voucher, v.VoucherDate, d.Particular, %3"
           " FROM Vouchers v JOIN CDB d ON d.CVNo = v.DocNum AND d.Cancelled = 0"
           " WHERE v.Source = 'CD' AND NOT EXISTS (SELECT 1 FROM AP x WHERE x.Voucher = v.Voucher)"
+          " AND %4 = ? AND NOT %5"
           ") t WHERE t.Amount <> 0"
           " ORDER BY CASE WHEN t.ReportDate IS NULL THEN 1 ELSE 0 END, t.ReportDate, t.Document, t.Voucher")
-          .arg(checkNo.arg(QStringLiteral("d.CVNo")), openDocuments, paidSql(QStringLiteral("v.Voucher")));
+          .arg(checkNo.arg(QStringLiteral("d.CVNo")), openDocuments, paidSql(QStringLiteral("v.Voucher")),
+               registryAccountSql(QStringLiteral("v")), voidedCheckVoucherSql(QStringLiteral("d.CVNo")));
   // PostgreSQL puts the statement's cost far above what it takes and would
   // spend longer compiling it than running it; the procedure's own
   // transaction ends the setting.
   if (c.isPostgres()) c.Execute(QStringLiteral("SET LOCAL jit = off"));
-  const Recordset rs = typedRows(c.OpenRecordset(sql, stored ? Params{} : Params{account, account}), {QStringLiteral("Amount")},
+  const Recordset rs = typedRows(c.OpenRecordset(sql, stored ? Params{account} : Params{account, account, account}),
+                                 {QStringLiteral("Amount")},
                              {QStringLiteral("ReportDate")});
   QVector<db::Row> rows;
   for (const db::Row& r : rs.Rows()) {

@@ -1,5 +1,8 @@
 // Payables: voucher headers and lines, supplier documents, withholding and
 // advances of vouchers, other payables and the payable ledger of vouchers.
+#include <QDebug>
+
+#include "database/PayablesLines.h"
 #include "payables/data/PayablesData.h"
 #include "payables/data/VoucherBalances.h"
 
@@ -249,6 +252,36 @@ void appendVoucherEntrySteps(QList<Step>& steps) {
                   .arg(isTrade));
   };
   steps << trade;
+
+  // A credit memo is on the payables account its journal moves, trade
+  // exactly when that is the settings' one; memos were saved on the
+  // settings' account whatever their lines, and trade only by a line there.
+  // A memo whose lines move two payables accounts is left as it is and
+  // named in the log for the accountant to correct.
+  Step memos;
+  memos.version = 904;
+  memos.title = QStringLiteral("Credit memos on the payables account of their lines");
+  memos.apply = [](db::Connection& c) {
+    const QString moved = QStringLiteral(
+                              "FROM APDT md WHERE md.Voucher = AP.Voucher AND (md.Debit <> 0 OR md.Credit <> 0)"
+                              " AND md.Code IN (%1)")
+                              .arg(database::payablesLineAccountsSql());
+    const QString one = QStringLiteral("(SELECT MIN(md.Code) %1)").arg(moved);
+    const QString count = QStringLiteral("(SELECT COUNT(DISTINCT md.Code) %1)").arg(moved);
+    c.Execute(QStringLiteral("UPDATE AP SET Acct = %1,"
+                             " Trade = CASE WHEN %1 = (SELECT s.APAcct FROM SYS s WHERE s.SysID = 1) THEN 1 ELSE 0 END"
+                             " WHERE Voucher LIKE 'CM%' AND %2 = 1")
+                  .arg(one, count));
+    QStringList twice;
+    for (auto r = c.OpenRecordset(
+             QStringLiteral("SELECT Voucher FROM AP WHERE Voucher LIKE 'CM%' AND %1 > 1 ORDER BY Voucher").arg(count));
+         !r.Eof(); r.MoveNext())
+      twice << r.Text(0).trimmed();
+    if (!twice.isEmpty())
+      qWarning().noquote() << "Credit memos whose lines move two payables accounts, left on their account:"
+                           << twice.join(QStringLiteral(", "));
+  };
+  steps << memos;
 }
 
 // The AP book's reports: the approved vouchers by approval day, the lines of

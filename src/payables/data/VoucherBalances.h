@@ -64,16 +64,34 @@ QString voucherAccountSql(const QString& ap);
 // account whose balance is not zero:
 //   - each live CD document dated up to the day, on each payables account
 //     it has lines or links on: its lines' net there (debit less credit)
-//     less the links it made to items of that account (the open amount the
-//     credits to apply list);
-//   - each registry voucher (an item no AP voucher carries), on each account
-//     of its links: what the live documents dated up to the day linked to it.
-// A link to an AP voucher is on the voucher's account (voucherAccountSql),
+//     less the links it made to items of that account dated up to the day
+//     (a payment applied later to a voucher of a later day is still
+//     unapplied on the earlier day); none from the day its check was voided
+//     (voidedCheckVoucherSql): the void's batch takes its lines and its
+//     links back;
+//   - each registry voucher (an item no AP voucher carries) dated up to the
+//     day, on each account of its links: what the live documents dated up
+//     to the day linked to it.
+// A link counts on a day only when both its documents are dated by then. A
+// link to an AP voucher is on the voucher's account (voucherAccountSql),
 // any other on its own (the settings' payables account when it names none),
 // so that with the AP vouchers' balances on their accounts each payables
-// account adds up to its lines in the books. The day is bound twice: the
-// table's text holds two `?`.
+// account adds up to its lines in the books. The day is bound
+// kUnappliedItemsDays times: the table's text holds that many `?`.
 QString unappliedItemsSql();
+inline constexpr int kUnappliedItemsDays = 6;
+
+// The condition that the CD document whose number is the SQL expression `cv`
+// has a check voided by a live JV batch (CHECKS.AdjustBook 'JV'), by the day
+// `byDay` (an SQL expression; "" for any day). From then the document leaves
+// nothing on the payables accounts: the void's batch reverses its lines and
+// its links.
+QString voidedCheckVoucherSql(const QString& cv, const QString& byDay = QString());
+
+// A scalar expression: the payables account of the registry voucher of alias
+// `registry` (table Vouchers): the account of the link its document made to
+// it, else the settings' payables account, as the aging places it.
+QString registryAccountSql(const QString& registry);
 // The same for many AP vouchers at once: a statement of columns Voucher
 // and Opening (a 64-bit integer), one row per voucher whose number meets
 // `voucherCondition` (a condition on it, as "IN (...)") and that has

@@ -1,5 +1,6 @@
 #include "payables/processing/CreditMemoSave.h"
 
+#include "app/PayablesAccount.h"
 #include "app/modNumbering.h"
 #include "app/modPeriods.h"
 #include "app/modStatements.h"
@@ -8,6 +9,7 @@
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "payables/VoucherLines.h"
+#include "payables/data/VoucherBalances.h"
 #include "payables/data/VoucherWriting.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
 #include "platform/runtime/AppError.h"
@@ -85,10 +87,10 @@ void refuseLinesWithoutAccount(const CreditMemoEntry& m) {
   }
 }
 
-// What was written: the lines balance, and those on the payables account
-// net the memo amount.
-void checkWrittenMemo(db::Connection& c, const CreditMemoEntry& m, const QString& voucher) {
-  const QString apAcct = app::APAcct.trimmed();
+// What was written: the lines balance, and those on the memo's payables
+// account net the memo amount.
+void checkWrittenMemo(db::Connection& c, const CreditMemoEntry& m, const QString& voucher, const QString& account) {
+  const QString apAcct = app::VoucherPayablesAccount(account);
   const auto sums = c.OpenRecordset(
       QStringLiteral("SELECT COALESCE(SUM(Debit), 0) AS D, COALESCE(SUM(Credit), 0) AS C, "
                      "COALESCE(SUM(CASE WHEN Code = ? THEN Debit - Credit ELSE 0 END), 0) AS P, "
@@ -126,6 +128,38 @@ void stampReturns(db::Connection& c, const QStringList& returns, const QString& 
   }
 }
 
+// The payables account the memo's journal moves ("" when it moves none:
+// the settings' one, as for every voucher). Refused: lines on two payables
+// accounts, and a memo against a voucher owed on another payables account.
+QString memoPayablesAccount(db::Connection& c, const CreditMemoEntry& m) {
+  QStringList codes;
+  for (const CreditMemoLine& l : m.lines)
+    if (!l.debit.isZero() || !l.credit.isZero()) codes << l.code;
+  const QStringList moved = app::PayablesAccountsMoved(c, codes);
+  if (moved.size() > 1)
+    throw VoucherRefusal{QStringLiteral("A credit memo is on one payables account; its lines move both %1 and %2.")
+                             .arg(moved.at(0), moved.at(1))};
+  const QString account = moved.isEmpty() ? QString() : moved.first();
+  const QString against = m.reference.trimmed();
+  if (against.isEmpty()) return account;
+  // The voucher by its own number, else by its printed one.
+  auto voucher = c.OpenRecordset(
+      QStringLiteral("SELECT %1 FROM AP a WHERE a.Voucher = ?").arg(database::voucherAccountSql(QStringLiteral("a"))),
+      db::Params{against});
+  if (voucher.Eof())
+    voucher = c.OpenRecordset(QStringLiteral("SELECT %1 FROM AP2 b JOIN AP a ON a.Voucher = b.Voucher"
+                                             " WHERE b.PrintVoucher = ? AND b.PrintVoucher <> ''")
+                                  .arg(database::voucherAccountSql(QStringLiteral("a"))),
+                              db::Params{against});
+  if (voucher.Eof()) return account;
+  const QString owed = voucher.Text(0).trimmed();
+  const QString own = app::VoucherPayablesAccount(account);
+  if (owed.compare(own, Qt::CaseInsensitive) != 0)
+    throw VoucherRefusal{QStringLiteral("Voucher %1 is owed on payables account %2; this credit memo moves %3.")
+                             .arg(against, owed, own)};
+  return account;
+}
+
 }  // namespace
 
 qint64 creditMemoSequence(const QString& voucher) {
@@ -147,10 +181,7 @@ std::optional<VoucherRefusal> memoEditRefusal(const database::VoucherState& s) {
 void WriteCreditMemo(db::Connection& c, const CreditMemoEntry& m) {
   const QString voucher = m.voucher.trimmed();
   const QString period = app::GetPeriod(m.voucherDate);
-  const QString apAcct = app::APAcct.trimmed();
-  bool trade = false;
-  for (const CreditMemoLine& l : m.lines)
-    if (!apAcct.isEmpty() && l.code.trimmed().compare(apAcct, Qt::CaseInsensitive) == 0) trade = true;
+  const QString account = memoPayablesAccount(c, m);
 
   app::UpdateAPArgs header;
   header.vendorID = m.vendorID;
@@ -163,7 +194,8 @@ void WriteCreditMemo(db::Connection& c, const CreditMemoEntry& m) {
   header.payee = m.payee;
   header.period = period;
   header.userCode = m.userCode;
-  header.trade = trade;
+  header.trade = app::IsTradeAccount(account);
+  header.account = account;
   header.apType = m.apType;
   header.reference = m.reference.trimmed();
   app::Execute(app::Query_Update_AP(header), c);
@@ -204,7 +236,7 @@ void WriteCreditMemo(db::Connection& c, const CreditMemoEntry& m) {
     documents << app::Query_Insert_Invoice(row).values;
   }
   c.CallEach(QStringLiteral("sp_Insert_Invoice"), documents);
-  checkWrittenMemo(c, m, voucher);
+  checkWrittenMemo(c, m, voucher, account);
 }
 
 QString saveCreditMemo(db::Connection& c, const CreditMemoEntry& memo) {

@@ -71,9 +71,13 @@ struct CreditMemoEntry {
 
 // Writes the memo under memo.voucher inside the caller's transaction:
 // header (sp_Update_AP, the amount negated, the reference as the
-// document's reference), its lines (under one VoucherWriting) and its
-// documents replace what was stored, then the written lines are checked:
-// they balance and the lines on the payables account net the memo amount.
+// document's reference, on the payables account its lines move and trade
+// exactly when that is the settings' one), its lines (under one
+// VoucherWriting) and its documents replace what was stored, then the
+// written lines are checked: they balance and the lines on the memo's
+// payables account net the memo amount. Refused (VoucherRefusal): lines on
+// two payables accounts, and a reference to a voucher owed on another
+// payables account than the memo's.
 void WriteCreditMemo(db::Connection& c, const CreditMemoEntry& memo);
 
 // Checks and saves the memo in one transaction; answers the number stored.

@@ -80,6 +80,7 @@ class TestAPScheduleTies : public QObject {
     subsystems::register_hospital_fees();
   }
   void eachPrintTotalsItsAccounts();
+  void storedMemosFollowTheirLines();
   void storedFlagsFollowTheAccount();
 };
 
@@ -139,6 +140,50 @@ void TestAPScheduleTies::storedFlagsFollowTheAccount() {
   QCOMPARE(got, expected);
   // The demo's own vouchers were saved so already.
   for (const QString& v : expected) QVERIFY2(saved.contains(v), qPrintable(v));
+}
+
+// Credit memos stored on the settings' account whatever their lines are
+// placed by the schema step on the payables account their lines move; one
+// whose lines move two payables accounts stays as it was.
+void TestAPScheduleTies::storedMemosFollowTheirLines() {
+  test::TestDatabase db{test::TestDatabase::Demo};
+  db::Connection& c = db.conn();
+  const QString trade = c.Scalar(QStringLiteral("SELECT APAcct FROM SYS WHERE SysID = 1")).toString().trimmed();
+  const QString nonTrade = c.Scalar(QStringLiteral("SELECT apnontrade FROM SYS WHERE SysID = 1")).toString().trimmed();
+  QVERIFY(!trade.isEmpty() && !nonTrade.isEmpty() && trade != nonTrade);
+  struct Memo {
+    const char* number;
+    QStringList lines;  // "code:debit:credit"
+    const char* expected;  // Acct|Trade after the step
+  };
+  const Memo memos[] = {
+      {"CM900001", {nonTrade + ":500:0", "1054:0:500"}, "%2|0"},
+      {"CM900002", {trade + ":500:0", "1054:0:500"}, "%1|1"},
+      {"CM900003", {trade + ":60:0", nonTrade + ":40:0", "1050:0:100"}, "|0"},
+  };
+  for (const Memo& m : memos) {
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Payee, VoucherDate, Amount, Period, Trade, Acct)"
+                             " VALUES (?, 'S0002', 'METRO', ?, ?, '202601', 0, '')"),
+              {QString::fromLatin1(m.number), QDate(2026, 1, 20), db::Params::money(Currency(-500))});
+    int seq = 0;
+    for (const QString& l : m.lines) {
+      const QStringList f = l.split(u':');
+      c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Dept, Description, Debit, Credit)"
+                               " VALUES (?, ?, ?, '', '', ?, ?)"),
+                {QString::fromLatin1(m.number), ++seq, f[0], db::Params::money(Currency::parse(f[1])),
+                 db::Params::money(Currency::parse(f[2]))});
+    }
+  }
+  const auto step = std::find_if(schema::steps().cbegin(), schema::steps().cend(),
+                                 [](const schema::Step& s) { return s.version == 904; });
+  QVERIFY(step != schema::steps().cend() && step->apply);
+  step->apply(c);
+  for (const Memo& m : memos)
+    QCOMPARE(c.OpenRecordset(QStringLiteral("SELECT COALESCE(Acct, '') || '|' || CAST(Trade AS TEXT) FROM AP"
+                                            " WHERE Voucher = ?"),
+                             {QString::fromLatin1(m.number)})
+                 .Text(0),
+             QString::fromLatin1(m.expected).replace(QStringLiteral("%1"), trade).replace(QStringLiteral("%2"), nonTrade));
 }
 
 ORV_TEST_CLASS(TestAPScheduleTies)

@@ -172,6 +172,12 @@ void TestCreditMemoSave::refusalsWriteNothing() {
   test::clearMemos(c);
   c.Execute(QStringLiteral("UPDATE SYS SET CreditMemo = 7"));
   f.closeAPMonth(QStringLiteral("202602"));
+  const QString tradeVoucher =
+      c.Scalar(QStringLiteral("SELECT MIN(Voucher) FROM AP WHERE Voucher NOT LIKE 'CM%' AND Trade = 1"
+                              " AND COALESCE(Acct, '') IN ('', ?)"),
+               {app::APAcct})
+          .toString();
+  QVERIFY(!tradeVoucher.isEmpty() && !app::apnontrade.isEmpty());
   struct Case {
     const char* name;
     std::function<void(CreditMemoEntry&)> change;
@@ -192,6 +198,20 @@ void TestCreditMemoSave::refusalsWriteNothing() {
        QStringLiteral("The AP book is closed for February 2026 (202602).")},
       {"account gone", [](CreditMemoEntry& m) { m.lines[1].code = QStringLiteral("9999"); },
        QStringLiteral("Account 9999 is not on file.")},
+      {"two payables accounts",
+       [](CreditMemoEntry& m) {
+         m.lines[0].debit = Currency(60);
+         m.lines << processing::CreditMemoLine{app::apnontrade, QString(), QString(), Currency(40), Currency(), 3};
+       },
+       QStringLiteral("A credit memo is on one payables account; its lines move both %1 and %2.")
+           .arg(app::APAcct, app::apnontrade)},
+      {"against a voucher on another payables account",
+       [&](CreditMemoEntry& m) {
+         m.reference = tradeVoucher;
+         m.lines[0].code = app::apnontrade;
+       },
+       QStringLiteral("Voucher %1 is owed on payables account %2; this credit memo moves %3.")
+           .arg(tradeVoucher, app::APAcct, app::apnontrade)},
       {"particulars with a NUL", [](CreditMemoEntry& m) { m.particular = QStringLiteral("Short\0 delivery"); },
        QStringLiteral("Particulars holds a character that cannot be stored.")},
       {"a document's RR number with a NUL",

@@ -451,7 +451,9 @@ constexpr char kNotPurchaseAccounts[] =
 // transaction.
 //  - The invoices: INVOICE rows with VAT (AmountVAT <> 0) of the AP vouchers
 //    whose book period is in the range, not cancelled and not credit memos.
-//    The payee is the invoice's, else its voucher's.
+//    The payee is the invoice's, else its voucher's. The amount is the
+//    invoice's less its discount (a supplier's invoice or return), what the
+//    VAT was computed on.
 //  - The check vouchers and debit memos of the range, not cancelled, whose
 //    journal moves the input VAT account (and those under it), one line
 //    each under the document's payee, since their saves write no VAT on
@@ -488,7 +490,7 @@ void prepareVAT(Connection& c, const QString& employee, const QString& first, co
                 " SELECT ?, ROW_NUMBER() OVER (ORDER BY x.VendorID, x.InvDate, x.APVoucher, x.SeqNo), x.VendorID,"
                 " x.Source, x.APVoucher, x.Invoice, x.InvDate, x.Amount - x.AmountVAT, x.AmountVAT FROM ("
                 "  SELECT COALESCE(NULLIF(i.VendorID, ''), a.VendorID) AS VendorID, i.Source, i.APVoucher, i.Invoice,"
-                "   i.InvDate, i.SeqNo, i.Amount, i.AmountVAT"
+                "   i.InvDate, i.SeqNo, i.Amount - COALESCE(i.AmountDiscount, 0) AS Amount, i.AmountVAT"
                 "  FROM INVOICE i JOIN AP a ON a.Voucher = i.APVoucher"
                 "  WHERE i.Source = 'AP' AND i.AmountVAT <> 0 AND COALESCE(a.Cancelled, 0) = 0"
                 "   AND a.Voucher NOT LIKE 'CM%' AND a.Period BETWEEN ? AND ?"
