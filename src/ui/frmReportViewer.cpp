@@ -2,12 +2,11 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Prompts.h"
 #include "platform/reports/Layout.h"
 #include "platform/reports/Render.h"
@@ -69,9 +68,9 @@ void frmReportViewer::Form_Load() {
 // says.
 void frmReportViewer::fitPage() {
   QWidget* w = window();
-  // The screen's room, as every dialog takes it: 1024 by 720 at least.
-  const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-  const QSize room = screen ? screen->availableGeometry().size().expandedTo(QSize(1024, 720)) : QSize(1024, 720);
+  // The screen's room, as every dialog takes it (1024 by 720 at least),
+  // less the window's own frame.
+  const QSize room = forms::WindowRoom(w);
   const int needed = ui_.rptViewer->widthFor(ZoomLevel_);
   const int height = std::min(w->height(), room.height());
   if (needed <= room.width()) {

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -38,6 +39,7 @@
 #include "payables/purchases/voucher/frmAPVEntryPurchase.h"
 #include "ui/FormOpeners.h"
 #include "ui/ctlGrid.h"
+#include "ui/modReports.h"
 #include "database/Numbering.h"
 #include "bank/recon/frmBankRecon.h"
 #include "books/journal/frmGeneral.h"
@@ -47,6 +49,8 @@
 #include "bank/recon/frmChkClear_2.h"
 #include "disbursements/checks/frmCheckStale.h"
 #include "disbursements/checks/frmListStaledChecks.h"
+#include "disbursements/vouchers/frmChecklistCDB.h"
+#include "ledger/PeriodDialogs.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
 
@@ -503,6 +507,8 @@ class TestProgram : public QObject {
   void everyWindowOpensVisibleInASmallFrame();
   void everyWindowFitsItsDemoRecord();
   void feeWindowsFitWithTheirFees();
+  void coveringWindowsFitAMaximisedFrame();
+  void dialogsOpenOverTheirOpener();
   void theDemoHoldsTheSubsystemsDocuments();
   void theReadmesDemoNumbersHold();
   void f10InEveryPayeeCodeOpensThePayees();
@@ -824,6 +830,13 @@ void TestProgram::everyWindowFitsItsDemoRecord() {
   voids.ShowDialog(QStringLiteral("NEW"), m.window());
   test::click(voids.control<QPushButton>(QStringLiteral("cmdLoad")));
   look(voids.window());
+  // The bank's checks shown whole, the window as tall as they need.
+  auto* checks = voids.control<QTreeWidget>(QStringLiteral("lvwChecks"));
+  QVERIFY(checks->topLevelItemCount() > 10);
+  if (checks->verticalScrollBar()->isVisible() &&
+      framedOnScreen(voids.window()).height() < screenRoom(voids.window()).height() - 2)
+    faults << QStringLiteral("frmListStaledChecks scrolls its %1 checks at %2 px high")
+                  .arg(checks->topLevelItemCount()).arg(voids.window()->height());
   test::whenModal([&](QWidget* w) {
     look(w);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
@@ -1007,6 +1020,125 @@ void TestProgram::feeWindowsFitWithTheirFees() {
   app::openForm(QStringLiteral("frmRFVDetail"), m.window());
   seen.removeDuplicates();
   QCOMPARE(seen, (QStringList{"frmPFVDetail", "frmRFVDetail"}));
+  for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The shipped layouts, found in the source tree's report folder while the
+// test prints.
+struct ProgramReportFolder {
+  ProgramReportFolder() {
+    ui::ReportContext c;
+    c.applicationFolder = sourceDir("reports");
+    ui::setReportContext(c);
+  }
+  ~ProgramReportFolder() {
+    ui::ReleaseCurrentReport();
+    ui::setReportContext(ui::ReportContext());
+  }
+};
+
+// The windows that lie over the main window (the check vouchers' list and
+// posting list, the PF vouchers, the upload) and a report viewer, with the
+// main window maximised: each lies on the screen with its frame, every
+// button in view, wherever the main window stands.
+void TestProgram::coveringWindowsFitAMaximisedFrame() {
+  ProgramSession session;
+  ProgramReportFolder layouts;
+  app::frmMain& m = session.frame();
+  m.window()->showMaximized();
+  QCoreApplication::processEvents();
+  QStringList faults, seen;
+  const auto look = [&](QWidget* w) {
+    QCoreApplication::processEvents();
+    faults << layoutFaults(w);
+    seen << w->objectName();
+  };
+  const auto lookAndClose = [&](QWidget* w) {
+    look(w);
+    closeModal(session, w);
+  };
+  for (const char* form : {"frmListCDB", "frmPFVDetail", "frmDataImport"}) {
+    test::whenModal(lookAndClose);
+    app::openForm(QString::fromLatin1(form), m.window());
+  }
+  test::whenModal(lookAndClose);
+  forms::instance<disbursements::frmChecklistCDB>().PostBatches(m.window());
+  // The AP schedule's period, then its viewer.
+  test::whenModal([&](QWidget* period) {
+    test::whenModal(lookAndClose);
+    test::click(test::find<QPushButton>(period, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(period, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(8, 2, QStringLiteral("AP Schedule"));
+  seen.removeDuplicates();
+  qInfo("%s | %s", qPrintable(seen.join(u' ')), qPrintable(session.prompts.messages().join(u'|')));
+  QCOMPARE(seen, (QStringList{"frmListCDB", "frmPFVDetail", "frmDataImport", "frmChecklistCDB", "frmReportViewer"}));
+  for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Dialogs and pick lists open over the window that opens them: centred on
+// it, their frame kept on the screen; a report viewer over the dialog that
+// prints it, and above it. The main window stands away from the screen's
+// corner.
+void TestProgram::dialogsOpenOverTheirOpener() {
+  ProgramSession session;
+  ProgramReportFolder layouts;
+  app::frmMain& m = session.frame();
+  frameAt1024By720(m.window());
+  m.window()->move(m.window()->pos() + QPoint(120, 30));
+  QApplication::setActiveWindow(m.window());
+  QCoreApplication::processEvents();
+  QStringList faults, seen;
+  // Where a window opened over `opener` lies: centred on it, moved back
+  // onto the screen where that leaves it partly off.
+  const auto over = [&](QWidget* w, QWidget* opener) {
+    QCoreApplication::processEvents();
+    seen << w->objectName();
+    const QRect room = screenRoom(w);
+    const QRect framed = framedOnScreen(w);
+    QRect expected = framed;
+    expected.moveCenter(framedOnScreen(opener).center());
+    if (expected.right() > room.right()) expected.moveRight(room.right());
+    if (expected.left() < room.left()) expected.moveLeft(room.left());
+    if (expected.bottom() > room.bottom()) expected.moveBottom(room.bottom());
+    if (expected.top() < room.top()) expected.moveTop(room.top());
+    if ((framed.topLeft() - expected.topLeft()).manhattanLength() > 4)
+      faults << QStringLiteral("%1 lies at %2,%3, not over %4 (%5,%6)")
+                    .arg(w->objectName()).arg(framed.x()).arg(framed.y()).arg(opener->objectName())
+                    .arg(expected.x()).arg(expected.y());
+  };
+  // Check Release and the bank list its "..." opens.
+  test::whenModal([&](QWidget* w) {
+    over(w, m.window());
+    test::whenModal([&](QWidget* list) {
+      over(list, w);
+      test::click(test::find<QPushButton>(list, QStringLiteral("cmdCancel")));
+    });
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  app::openForm(QStringLiteral("frmChkRelease"), m.window());
+  // The AP schedule's period dialog, chosen in the main window, and the
+  // viewer its OK opens, above it.
+  QApplication::setActiveWindow(m.window());
+  test::whenModal([&](QWidget* period) {
+    over(period, m.window());
+    test::whenModal([&](QWidget* viewer) {
+      over(viewer, period);
+      if (QApplication::activeModalWidget() != viewer || viewer->parentWidget() != period)
+        faults << QStringLiteral("the viewer is not above the period dialog");
+      faults << layoutFaults(viewer);
+      viewer->close();
+    });
+    test::click(test::find<QPushButton>(period, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(period, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(8, 2, QStringLiteral("AP Schedule"));
+  seen.removeDuplicates();
+  qInfo("%s | %s", qPrintable(seen.join(u' ')), qPrintable(session.prompts.messages().join(u'|')));
+  QCOMPARE(seen, (QStringList{"frmChkRelease", "frmSearch", "frmEntPeriod", "frmReportViewer"}));
   for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }

@@ -170,7 +170,9 @@ void frmListStaledChecks::LoadOrders() {
                                      : (posted ? QStringLiteral("Posted check") : QString()));
   }
   ui_.lvwChecks->setSortingEnabled(true);
+  // The window grows to show the bank's checks, in width and in height.
   forms::FitColumns(ui_.lvwChecks);
+  forms::FitRows(ui_.lvwChecks);
 }
 
 void frmListStaledChecks::lvwChecks_Click() {

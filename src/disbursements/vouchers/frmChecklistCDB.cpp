@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 
+#include "platform/forms/Fit.h"
 #include "app/WorkProgress.h"
 #include "app/module1.h"
 #include "disbursements/CheckVoucherPosting.h"
@@ -53,7 +54,7 @@ void frmChecklistCDB::Form_Load() {
   resetSort();
   // The list covers the main window.
   if (QWidget* frame = window()->parentWidget(); frame && !window()->isMinimized())
-    window()->setGeometry(frame->window()->geometry());
+    forms::CoverWindow(window(), frame);
   Load_List();
 }
 

@@ -12,6 +12,7 @@
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "disbursements/vouchers/frmChkVoucherEntry.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Controls.h"
 #include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
@@ -100,7 +101,7 @@ void frmListCDB::buildControls(QWidget* w) {
 void frmListCDB::Form_Load() {
   // The window covers the main window, as the book windows' lists do.
   if (QWidget* frame = window()->parentWidget(); frame && !window()->isMinimized())
-    window()->setGeometry(frame->window()->geometry());
+    forms::CoverWindow(window(), frame);
   sortColumn_ = -1;
   descending_ = true;
   Load_List();

@@ -11,6 +11,7 @@
 
 #include "disbursements/vouchers/frmChkVoucherEntry.h"
 #include "masters/payees/clsVendor.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
 #include "platform/forms/FocusValidation.h"
@@ -99,7 +100,7 @@ void frmSelectCDB::Form_Load() {
   resetSort();
   // The dialog covers the main window.
   if (QWidget* frame = window()->parentWidget(); frame && !window()->isMinimized())
-    window()->setGeometry(frame->window()->geometry());
+    forms::CoverWindow(window(), frame);
 }
 
 void frmSelectCDB::Load_List() { showVouchers(clsCheckVoucher().GetCheckVouchers(FilterVendorID)); }

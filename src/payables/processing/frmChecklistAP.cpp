@@ -7,6 +7,7 @@
 #include "app/WorkProgress.h"
 #include "app/module1.h"
 #include "payables/processing/VoucherPosting.h"
+#include "platform/forms/Fit.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::payables {
@@ -83,7 +84,7 @@ void frmChecklistAP::Form_Load() {
   resetSort();
   // The list covers the main window.
   if (QWidget* frame = window()->parentWidget(); frame && !window()->isMinimized())
-    window()->setGeometry(frame->window()->geometry());
+    forms::CoverWindow(window(), frame);
   Load_List();
 }
 

@@ -186,6 +186,57 @@ void KeepWindowOnScreen(QWidget* window) {
   if (!shift.isNull()) window->move(window->pos() + shift);
 }
 
+QSize WindowRoom(QWidget* window) { return screenArea(window).size().shrunkBy(frameAround(window)); }
+
+void CoverWindow(QWidget* window, QWidget* over) {
+  if (!window || !over) return;
+  QWidget* main = over->window();
+  const QRect area = screenArea(window);
+  // Where the main window stands with its frame, inside the work area.
+  const QRect framed = main->geometry().marginsAdded(frameAround(main)).intersected(area);
+  const QMargins own = frameAround(window);
+  QRect inner = framed.isEmpty() ? area.marginsRemoved(own) : framed.marginsRemoved(own);
+  inner.setSize(inner.size().expandedTo(window->minimumSize()).boundedTo(area.size().shrunkBy(own)));
+  window->setGeometry(inner);
+  KeepWindowOnScreen(window);
+}
+
+void PlaceOverOpener(QWidget* window) {
+  if (!window || !window->isWindow()) return;
+  // The window it was opened from: its parent, else the modal window or
+  // the active window of the moment.
+  QWidget* opener = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  for (QWidget* candidate : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+    if (!opener && candidate && candidate != window) opener = candidate;
+  const QMargins own = frameAround(window);
+  const QRect framed = window->geometry().marginsAdded(own);
+  const QRect over = opener && opener->isVisible() ? opener->geometry().marginsAdded(frameAround(opener))
+                                                   : screenArea(window);
+  QRect placed = framed;
+  placed.moveCenter(over.center());
+  window->move(placed.topLeft() + QPoint(own.left(), own.top()));
+  KeepWindowOnScreen(window);
+}
+
+void FitRows(QAbstractItemView* view) {
+  if (!view || !view->model()) return;
+  QWidget* window = formWindowOf(view);
+  if (!window->isWindow() || !(window->testAttribute(Qt::WA_Resized) || window->isVisible())) return;
+  const int rows = view->model()->rowCount();
+  if (rows == 0) return;
+  int rowHeight = view->sizeHintForRow(0);
+  if (rowHeight <= 0) rowHeight = view->fontMetrics().height() + 4;
+  int chrome = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+  if (QHeaderView* header = columnHeader(view); header && !header->isHidden()) chrome += header->sizeHint().height();
+  const int wanted = std::min(rows, 500) * rowHeight + chrome;
+  const int lacking = wanted - view->height();
+  if (lacking <= 0) return;
+  const int height = std::min(window->height() + lacking, WindowRoom(window).height());
+  if (height <= window->height()) return;
+  window->resize(window->width(), height);
+  KeepWindowOnScreen(window);
+}
+
 void SetColumnTwips(QTableWidget* table, std::initializer_list<int> twips) {
   int c = 0;
   for (int t : twips) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -37,6 +38,24 @@ void FitWindowContents(QWidget* window);
 // Moves a top-level window so that it lies on its screen with its frame
 // (the title bar kept in view when the window is larger than the screen).
 void KeepWindowOnScreen(QWidget* window);
+
+// The size a top-level window may take on its screen: the screen's work
+// area (1024 by 720 at least) less the window's own frame.
+QSize WindowRoom(QWidget* window);
+
+// A top-level window laid over `over` (the main window): its frame on
+// `over`'s frame, as far as the screen's work area allows, wherever `over`
+// stands (maximised, moved, larger than the screen).
+void CoverWindow(QWidget* window, QWidget* over);
+
+// A top-level window not yet placed, centred over the window that opens it
+// (its parent, else the active window), its frame kept on screen.
+void PlaceOverOpener(QWidget* window);
+
+// A list shows the rows it holds: a window that has its size grows in
+// height, as far as its room allows, until the view needs no scrolling.
+// Call it after the rows load.
+void FitRows(QAbstractItemView* view);
 
 // A table's columns from widths in twips (15 to a pixel), 0 hiding one.
 void SetColumnTwips(QTableWidget* table, std::initializer_list<int> twips);

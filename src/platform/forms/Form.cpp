@@ -135,6 +135,9 @@ class Form::Watcher : public QObject {
       auto* window = static_cast<QWidget*>(parent());
       FitWindowContents(window);
       KeepChildInside(window);
+      // A dialog or pick list that no code placed opens over the window
+      // that opens it, never at the screen's corner.
+      if (window->isWindow() && !window->testAttribute(Qt::WA_Moved)) PlaceOverOpener(window);
       KeepWindowOnScreen(window);
     }
     if (watched == parent() && event->type() == QEvent::Close) {

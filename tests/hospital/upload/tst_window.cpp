@@ -382,6 +382,50 @@ class TestUploadWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // Tab from the report date reaches Retrieve Data first; every Tab stop
+  // shows where the focus is: the read-only totals are no stops, and the
+  // list is one only while it holds rows, its current row then shown.
+  void tabFromTheReportDate() {
+    UploadFixture f;
+    const QDate second(f.day.year(), f.day.month(), 2);
+    QStringList stops;
+    QString listed;
+    f.fromHospitalButton([&](frmDataImport& form) {
+      UploadFixture::choose(form, "Discharged Patient");
+      auto* date = UploadFixture::on<QDateEdit>(form, "dtpReportDate1");
+      date->setDate(second);
+      QApplication::setActiveWindow(form.window());
+      const auto cycle = [&] {
+        QStringList out;
+        date->setFocus();
+        for (int i = 0; i < 40 && out.size() < 12; ++i) {
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          QWidget* at = QApplication::focusWidget();
+          while (at && at->objectName().isEmpty()) at = at->parentWidget();
+          if (!at || at == date || (!out.isEmpty() && out.last() == at->objectName())) continue;
+          if (at->objectName() == QLatin1String("dtpReportDate1")) break;
+          QString stop = at->objectName();
+          if (auto* box = qobject_cast<QLineEdit*>(at); box && box->isReadOnly()) stop += QStringLiteral(" (read-only)");
+          if (auto* view = qobject_cast<QAbstractItemView*>(at); view && !view->currentIndex().isValid())
+            stop += QStringLiteral(" (no current row)");
+          out << stop;
+        }
+        return out;
+      };
+      stops = cycle();
+      auto* retrieve = UploadFixture::on<QPushButton>(form, "cmdUpload_0");
+      retrieve->setFocus();
+      QTest::keyClick(retrieve, Qt::Key_Return);
+      QTRY_VERIFY(!retrieve->isEnabled());
+      listed = cycle().join(u' ');
+    });
+    QVERIFY(!stops.isEmpty());
+    QCOMPARE(stops.first(), QString("cmdUpload_0"));
+    QVERIFY2(!stops.join(u' ').contains(QStringLiteral("txt")), qPrintable(stops.join(u' ')));
+    QVERIFY2(!stops.contains(QStringLiteral("mshList_1")), qPrintable(stops.join(u' ')));
+    QVERIFY2(listed.contains(QStringLiteral("mshList_1")) && !listed.contains(QStringLiteral("(")), qPrintable(listed));
+  }
+
   // What the status line says of a retrieved day: its codes without an
   // account, the charges left out (no net) or guessed (patient not on
   // file); a closed month greys Post to Book and leaves the printing.

@@ -18,6 +18,7 @@
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "platform/db/Connection.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
@@ -226,11 +227,8 @@ void frmPFVDetail::Form_Load() {
   // The window covers the main window, within the screen's room; its lists
   // scroll rather than widen it past the main window.
   if (QWidget* frame = window()->parentWidget()) {
-    const QRect room = frame->window()->geometry();
-    window()->setMaximumWidth(std::max(room.width(), window()->minimumWidth()));
-    // Placed as the main window is, inside its frame: the two frames match.
-    window()->setGeometry(
-        QRect(room.topLeft(), room.size().expandedTo(window()->minimumSize()).boundedTo(room.size())));
+    forms::CoverWindow(window(), frame);
+    window()->setMaximumWidth(std::max(window()->width(), window()->minimumWidth()));
   }
 }
 

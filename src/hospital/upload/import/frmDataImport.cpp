@@ -21,6 +21,7 @@
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Currency.h"
@@ -193,6 +194,28 @@ void frmDataImport::buildControls(QWidget* w) {
      [this] { mnuRevenueAccount_Click(); });
   on(ui_.cmdCheckIncomplete, &QPushButton::clicked, QStringLiteral("cmdCheckIncomplete_Click"),
      [this] { cmdCheckIncomplete_Click(); });
+
+  // Tab leads from the dates to the buttons, Retrieve Data first, then to
+  // the list and its checks. The totals are read, not typed: no Tab stop.
+  const QList<QWidget*> tabs = {ui_.cmbParameters, ui_.chkBatchPosting, ui_.dtpReportDate1, ui_.dtpReportDate2,
+                                ui_.cmdUpload[0],  ui_.cmdUpload[1],     ui_.cmdUpload[4],   ui_.cmdUpload[3],
+                                ui_.cmdUpload[2],  ui_.mshList_1,        ui_.cmdCheck,       ui_.cmdCheckIncomplete};
+  for (qsizetype i = 1; i < tabs.size(); ++i) QWidget::setTabOrder(tabs[i - 1], tabs[i]);
+  for (QLineEdit* box : {ui_.txtDebit, ui_.txtCredit, ui_.txtDifference}) box->setFocusPolicy(Qt::ClickFocus);
+  // The list is a Tab stop only while it holds rows, and shows where the
+  // focus is: its current row, the first when none is.
+  const auto listTabStop = [list = ui_.mshList_1] {
+    list->setFocusPolicy(list->rowCount() > 0 ? Qt::StrongFocus : Qt::ClickFocus);
+  };
+  listTabStop();
+  QObject::connect(ui_.mshList_1->model(), &QAbstractItemModel::rowsInserted, w, listTabStop);
+  QObject::connect(ui_.mshList_1->model(), &QAbstractItemModel::rowsRemoved, w, listTabStop);
+  QObject::connect(ui_.mshList_1->model(), &QAbstractItemModel::modelReset, w, listTabStop);
+  forms::WhenFocused(ui_.mshList_1, [list = ui_.mshList_1] {
+    if (list->rowCount() == 0 || list->currentIndex().isValid()) return;
+    for (int c = 0; c < list->columnCount(); ++c)
+      if (!list->isColumnHidden(c) && list->columnWidth(c) > 0) return list->setCurrentCell(0, c);
+  });
 }
 
 void frmDataImport::Form_Load() {
@@ -238,8 +261,8 @@ void frmDataImport::Form_Activate() {
   QWidget* w = window();
   QWidget* frame = w ? w->parentWidget() : nullptr;
   if (!frame) return;
-  const QRect main = frame->window()->geometry();
-  if (w->geometry() != main) w->setGeometry(main);
+  // Laid over the main window as it stands, inside the screen's work area.
+  forms::CoverWindow(w, frame);
 }
 
 void frmDataImport::Form_Resize() {
