@@ -9,6 +9,7 @@
 #include "database/Periods.h"
 #include "payables/VoucherLines.h"
 #include "payables/data/VoucherWriting.h"
+#include "payables/processing/ReturnMemo.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/StoredText.h"
@@ -234,6 +235,7 @@ QString saveCreditMemo(db::Connection& c, const CreditMemoEntry& memo) {
   database::holdCodes(c, database::Master::CostCenter, centres);
 
   refuseTakenReturns(c, m.returns);
+  refuseReturnsAboveReceipt(c, m.returns);
 
   // The return and its companion are stamped once: only where empty.
   if (!m.returns.isEmpty()) stampReturns(c, m.returns, m.voucher);
