@@ -129,7 +129,6 @@ ReturnMemo loadReturnMemo(db::Connection& c, const QString& record) {
 
 void refuseReturnsAboveReceipt(db::Connection& c, const QStringList& returns) {
   const int freeGoods = purchaseTypeSetting(app::Parameters().FreeGoodsPurchaseType(), 3);
-  const QString lock = c.isPostgres() && c.TransactionLevel() > 0 ? QStringLiteral(" FOR UPDATE") : QString();
   for (const QString& record : returns) {
     const qint64 number = record.trimmed().toLongLong();
     const auto h = c.OpenRecordset(QStringLiteral("SELECT SupplierID, PONumber FROM INVENTORY.tbInvRRHeader "
@@ -138,14 +137,12 @@ void refuseReturnsAboveReceipt(db::Connection& c, const QStringList& returns) {
     if (h.Eof()) continue;  // a free-goods return pays nothing back
     const QString supplier = h.Text(0).trimmed(), invoice = h.Text(1).trimmed();
     if (invoice.isEmpty()) continue;
-    // The receipts of the invoice, held until the memo commits: two clerks
-    // crediting returns of one receipt count each other's in turn.
-    const auto receipts = c.OpenRecordset(QStringLiteral("SELECT RecordNumber FROM INVENTORY.tbInvRRHeader "
-                                                         "WHERE SupplierID = ? AND TransNum = ? AND SummaryCode = 'PU' "
-                                                         "AND CorrectionEntry = 0 AND PU_ID <> ? ORDER BY RecordNumber") +
-                                              lock,
-                                          db::Params{supplier, invoice, freeGoods});
-    if (receipts.Eof()) continue;  // no receipt on file to measure it by
+    const bool receipt = c.Scalar(QStringLiteral("SELECT 1 FROM INVENTORY.tbInvRRHeader WHERE SupplierID = ? AND "
+                                                 "TransNum = ? AND SummaryCode = 'PU' AND CorrectionEntry = 0 AND "
+                                                 "PU_ID <> ?"),
+                                  db::Params{supplier, invoice, freeGoods})
+                             .isValid();
+    if (!receipt) continue;  // no receipt on file to measure it by
     const QString costs = QStringLiteral(
         "SELECT COALESCE(SUM(D.TotalNetCost), 0) FROM INVENTORY.tbInvRRDetails D "
         "JOIN INVENTORY.tbInvRRHeader H ON H.RecordNumber = D.RecordNumber WHERE H.SupplierID = ? AND H.PU_ID <> ? AND ");

@@ -1,6 +1,8 @@
 #include <QtTest>
+#include <thread>
 
 #include "CreditMemoSupport.h"
+#include "LockWait.h"
 #include "ReportGolden.h"
 #include "TestMain.h"
 #include "payables/processing/ReturnMemo.h"
@@ -17,6 +19,20 @@ QStringList returnLines(const QList<processing::CreditMemoLine>& lines) {
     out << QStringLiteral("%1 %2 %3").arg(l.code, l.debit.isZero() ? QStringLiteral("C") : QStringLiteral("D"),
                                           (l.debit.isZero() ? l.credit : l.debit).toString());
   return out;
+}
+// Return 1090 of the demo's receipt 1006 (invoice DR-5521): return 1007's
+// lines, `times` as many.
+void addReturnOf1006(db::Connection& c, int times) {
+  c.Execute(QStringLiteral(
+      "INSERT INTO INVENTORY.tbInvRRHeader (RecordNumber, SupplierID, SummaryCode, TransNum, TransDate, InvoiceDate, "
+      "PONumber, RRNumber, DocNum, LocationID, PU_ID, TermsID, Status, CorrectionEntry, Remarks) SELECT 1090, "
+      "SupplierID, SummaryCode, 'RT-0090', TransDate, InvoiceDate, PONumber, 'RS-1090', 'RT-0090', LocationID, PU_ID, "
+      "TermsID, Status, CorrectionEntry, Remarks FROM INVENTORY.tbInvRRHeader WHERE RecordNumber = 1007"));
+  c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, ListCost, "
+                           "Discount, VatRate, VAT, TotalNetCost) SELECT 1090, LineNo, ItemID, Quantity * ?, ListCost, "
+                           "Discount * ?, VatRate, VAT * ?, TotalNetCost * ? FROM INVENTORY.tbInvRRDetails "
+                           "WHERE RecordNumber = 1007"),
+            db::Params{times, times, times, times});
 }
 QString loadRefusal(db::Connection& c, const QString& record) {
   try {
@@ -37,6 +53,7 @@ class TestReturnMemo : public QObject {
   void printedWithItsReturn();
   void returnsUpToWhatWasReceived_data();
   void returnsUpToWhatWasReceived();
+  void twoClerksOnOneReceipt();
 };
 
 // The demo's return 1007 with its free-goods companion 1008: the document
@@ -157,16 +174,7 @@ void TestReturnMemo::returnsUpToWhatWasReceived() {
   test::ProcessingFixture f;
   auto& c = f.c();
   test::clearMemos(c);
-  c.Execute(QStringLiteral(
-      "INSERT INTO INVENTORY.tbInvRRHeader (RecordNumber, SupplierID, SummaryCode, TransNum, TransDate, InvoiceDate, "
-      "PONumber, RRNumber, DocNum, LocationID, PU_ID, TermsID, Status, CorrectionEntry, Remarks) SELECT 1090, "
-      "SupplierID, SummaryCode, 'RT-0090', TransDate, InvoiceDate, PONumber, 'RS-1090', 'RT-0090', LocationID, PU_ID, "
-      "TermsID, Status, CorrectionEntry, Remarks FROM INVENTORY.tbInvRRHeader WHERE RecordNumber = 1007"));
-  c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, ListCost, "
-                           "Discount, VatRate, VAT, TotalNetCost) SELECT 1090, LineNo, ItemID, Quantity * ?, ListCost, "
-                           "Discount * ?, VatRate, VAT * ?, TotalNetCost * ? FROM INVENTORY.tbInvRRDetails "
-                           "WHERE RecordNumber = 1007"),
-            db::Params{times, times, times, times});
+  addReturnOf1006(c, times);
   if (earlier) QCOMPARE(test::memoSaveRefusal(c, loadReturnMemo(c, QStringLiteral("1007")).entry), QString());
   const int memos = c.Scalar(QStringLiteral("SELECT count(*) FROM AP")).toInt();
   QString saved;
@@ -176,6 +184,29 @@ void TestReturnMemo::returnsUpToWhatWasReceived() {
                .toString()
                .trimmed(),
            saved);
+}
+
+// Two clerks crediting two returns of receipt 1006 at once, each within
+// what it received and together above it (11,100.00 and 150.00 of
+// 11,200.00): the second save waits for the first and is refused.
+void TestReturnMemo::twoClerksOnOneReceipt() {
+  test::ProcessingFixture f;
+  auto& c = f.c();
+  test::clearMemos(c);
+  addReturnOf1006(c, 74);
+  const processing::CreditMemoEntry small = loadReturnMemo(c, QStringLiteral("1007")).entry;
+  db::Transaction held(c);
+  QCOMPARE(test::memoSaveRefusal(c, loadReturnMemo(c, QStringLiteral("1090")).entry), QString());
+  QString refusal;
+  std::thread other([&] {
+    auto b = f.db.openAnother();
+    refusal = test::memoSaveRefusal(*b, small);
+  });
+  QVERIFY(test::waitUntilBlocked(f.db));
+  held.commit();
+  other.join();
+  QCOMPARE(refusal, QStringLiteral("Return (Record Number: 1007) cannot be credited: the returns of invoice DR-5521 "
+                                   "come to 11,250.00, more than the 11,200.00 received."));
 }
 
 ORV_TEST_CLASS(TestReturnMemo)
