@@ -270,6 +270,16 @@ struct SupplierVoucherFixture : test::PurchasesDemo {
     prompts.answer(forms::vbYes);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
   }
+  // Saves a delivery's voucher as shown: the first terms when the delivery
+  // names none, a payable type; the window closed unless the save closed it.
+  void saveDelivery(QWidget* v) {
+    const QPointer<QWidget> shown(v);
+    auto* terms = test::find<QComboBox>(v, QStringLiteral("cboTerms"));
+    if (terms->currentIndex() < 0) terms->setCurrentIndex(0);
+    svPickTypeIn(v);
+    test::click(test::find<QPushButton>(v, QStringLiteral("cmdOption0")));
+    closeIfOpen(shown);
+  }
   static void svPickTypeIn(QWidget* w) {
     auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
     if (type->isVisible()) type->setCurrentIndex(1);
@@ -1126,7 +1136,6 @@ class TestSupplierVoucherForm : public QObject {
     int items = 0;
     f.prompts.answer(forms::vbNo);  // print now?
     test::whenModal([&](QWidget* v) {
-      const QPointer<QWidget> vShown(v);
       ui::ctlGrid* g = svGrid(v, "ctlItems");
       for (qint16 r = 1; r < g->Rows(); ++r)
         if (!g->GetText(r, 3).isEmpty()) ++items;
@@ -1135,11 +1144,7 @@ class TestSupplierVoucherForm : public QObject {
       for (qint16 r = 1; r < refs->Rows(); ++r)
         if (!refs->GetText(r, 0).isEmpty()) svCell(refs, r, 20, QStringLiteral("0"));
       // Nor terms: the clerk picks them.
-      auto* terms = test::find<QComboBox>(v, QStringLiteral("cboTerms"));
-      if (terms->currentIndex() < 0) terms->setCurrentIndex(0);
-      SupplierVoucherFixture::svPickTypeIn(v);
-      test::click(test::find<QPushButton>(v, QStringLiteral("cmdOption0")));
-      f.closeIfOpen(vShown);
+      f.saveDelivery(v);
     });
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
     QVERIFY(items > 0);
@@ -1173,14 +1178,7 @@ class TestSupplierVoucherForm : public QObject {
     QWidget* w = SupplierVoucherFixture::deliveries(QStringLiteral("FA01"));
     SupplierVoucherFixture::tick(w, QStringLiteral("CA-0001"));
     f.prompts.answer(forms::vbNo);  // print now?
-    test::whenModal([&](QWidget* v) {
-      const QPointer<QWidget> vShown(v);
-      auto* terms = test::find<QComboBox>(v, QStringLiteral("cboTerms"));
-      if (terms->currentIndex() < 0) terms->setCurrentIndex(0);
-      SupplierVoucherFixture::svPickTypeIn(v);
-      test::click(test::find<QPushButton>(v, QStringLiteral("cmdOption0")));
-      f.closeIfOpen(vShown);
-    });
+    test::whenModal([&](QWidget* v) { f.saveDelivery(v); });
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
     const QString voucher = f.deliveryStamp(QStringLiteral("CA-0001")).trimmed();
     QVERIFY2(!voucher.isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
