@@ -7,6 +7,8 @@
 #include "bank/clsBankRecon.h"
 #include "disbursements/CheckVoucherRelink.h"
 #include "disbursements/checks/CheckAdjust.h"
+#include "hospital/fees/PFVoucherSave.h"
+#include "hospital/fees/ReadersFeeSave.h"
 #include "payables/VoucherSave.h"
 #include "payables/processing/CreditMemoSave.h"
 #include "payables/data/VoucherBalances.h"
@@ -75,6 +77,7 @@ struct ClosedBooks {
     c.Call(QStringLiteral("sp_PrepareFinance"), {period(0)});
     runtime::setToday(last[1].addDays(2));
     addOurMonth();
+    addOurFees();
     close(first[1]);
   }
   ~ClosedBooks() {
@@ -303,6 +306,67 @@ struct ClosedBooks {
            money(QStringLiteral("SELECT COALESCE(SUM(Credit), 0) - COALESCE(SUM(Debit), 0) FROM GL"
                                 " WHERE Code = ? AND Period = ? AND DocDate > ?"),
                  {account, period(1), day});
+  }
+
+  // Our month's doctors' and readers' fees, through the fee vouchers' own
+  // saves and the AP cancel: two cash fees of one doctor received on the
+  // 5th (2,000.00 and 5,500.00, 10 % withheld) and taken up on Doctors'
+  // Fees Payable, both put on a voucher that is cancelled, the 2,000.00 fee
+  // paid again on a voucher of its own and the 5,500.00 one left pending;
+  // two settled readers' fees of one reader on a voucher that is cancelled,
+  // one paid again and the other left pending.
+  void addOurFees() {
+    const QDate received = first[1].addDays(4);
+    const QString user = QStringLiteral("E0002");
+    int ref = 0;
+    for (const char* amount : {"2000", "5500"})
+      c.Execute(QStringLiteral("INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, "
+                               "Amount, Withheld, DoctorID, TransType, TaxRate, VatRate, SC) VALUES (?, ?, ?, '', "
+                               "'OP-27001', 'PATIENT', ?, 0, 'DR-0101', 'C', 100000, 0, '')"),
+                db::Params{QStringLiteral("OR-7000%1").arg(++ref), received, received, m(amount)});
+    c.Execute(QStringLiteral("INSERT INTO CRB (Batch, BatchDate, BatchType, Debits, Credits, Total, Period, Particular, "
+                             "Encoder, Posted, Cancelled, TransDate) VALUES ('DF-OURS', ?, 'CR', ?, ?, ?, ?, "
+                             "'Doctors'' fees collected by the cashiers', ?, 0, 0, ?)"),
+              db::Params{received, m("7500"), m("7500"), m("7500"), period(1), user, received.startOfDay()});
+    line("CRBDT", "Batch", QStringLiteral("DF-OURS"), 1, "1010:7500:0");
+    line("CRBDT", "Batch", QStringLiteral("DF-OURS"), 2, "2021:0:7500");
+    c.Execute(QStringLiteral("UPDATE CRBDT SET Period = ?, BatchDate = ? WHERE Batch = 'DF-OURS'"),
+              db::Params{period(1), received});
+
+    fees::retrieveFeeDay(c, received);
+    fees::processPendingFees(c);
+    fees::PFVoucherEntry pf;
+    pf.reportDate = received.addDays(1);
+    pf.userCode = user;
+    pf.accounts = fees::feeAccountsOf(c);
+    for (const fees::FeeLine& l : fees::loadPendingFees(c, fees::CashSource, {true, true}))
+      if (l.receiptNum.startsWith(QLatin1String("OR-7000"))) pf.ticked << l;
+    QCOMPARE_EQ(pf.ticked.size(), 2);
+    c.Call(QStringLiteral("sp_APVCancel"), {fees::savePFVoucher(c, pf).voucher});
+    pf.ticked.clear();
+    for (const fees::FeeLine& l : fees::loadPendingFees(c, fees::CashSource, {true, true}))
+      if (l.receiptNum == QLatin1String("OR-70001")) pf.ticked << l;
+    QCOMPARE_EQ(pf.ticked.size(), 1);
+    pf.reportDate = received.addDays(2);
+    fees::savePFVoucher(c, pf);
+
+    for (const char* patient : {"IP-25002", "OP-25001"})
+      c.Call(QStringLiteral("sp_Update_DailyReadersFee_ForPayment"), {latin1(patient)});
+    fees::ReadersFeeEntry rf;
+    rf.reportDate = received.addDays(1);
+    rf.userCode = user;
+    rf.payableAccount = QStringLiteral("2022");
+    rf.taxAccount = pf.accounts.tax;
+    for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(c))
+      if (l.readerID == QLatin1String("DR-0101")) rf.checked << l;
+    QCOMPARE_EQ(rf.checked.size(), 2);
+    c.Call(QStringLiteral("sp_APVCancel"), {fees::saveReadersFeeVoucher(c, rf).voucher});
+    rf.checked.clear();
+    for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(c))
+      if (l.readerID == QLatin1String("DR-0101") && l.fee == Currency(1500)) rf.checked << l;
+    QCOMPARE_EQ(rf.checked.size(), 1);
+    rf.reportDate = received.addDays(2);
+    fees::saveReadersFeeVoucher(c, rf);
   }
 
   // The ledger's balance of an account at the month's end (debit positive),

@@ -284,6 +284,12 @@ const QString kDoctorName = QStringLiteral(
     "COALESCE(NULLIF(TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' ||"
     " COALESCE(dr.MiddleName, '')), ','), p.Company, %1)");
 
+// Whether the fee voucher a column names is live: a cancelled voucher's fees
+// keep its number until another voucher takes them, and count on no paper.
+QString liveFeeVoucherSql(const QString& voucher) {
+  return QStringLiteral("NOT EXISTS (SELECT 1 FROM AP ca WHERE ca.Voucher = %1 AND ca.Cancelled <> 0)").arg(voucher);
+}
+
 // sp_Report_PFVoucher(report date): the professional-fee vouchers of the day
 // with their transactions, by doctor. A fee's net is what its voucher pays
 // for it, so that each row adds up across its columns: the fee less its bank
@@ -291,7 +297,7 @@ const QString kDoctorName = QStringLiteral(
 // of a hand-entered receipt (Share; 0 on the other kinds). The VAT stays in
 // the net. Each row carries its voucher's expense lines' total (Expenses)
 // and its amount (VoucherAmount: the fees' nets less the expense lines, as
-// the voucher's save computes it).
+// the voucher's save computes it). A cancelled voucher is left out.
 Recordset spReportPFVoucher(Connection& c, const QVariantList& args) {
   const QDate day = cdReportDate("sp_Report_PFVoucher", arg(args, 0));
   const QString share = QStringLiteral("CASE WHEN v.VoucherType = 'PE' THEN COALESCE(%1.DrShare, 0) ELSE 0 END");
@@ -307,16 +313,17 @@ Recordset spReportPFVoucher(Connection& c, const QVariantList& args) {
           " (SELECT SUM(%5) FROM PFVoucherDetails x WHERE x.PFVoucher = v.PFVoucher) - %4 AS VoucherAmount"
           " FROM PFVoucher v JOIN PFVoucherDetails d ON d.PFVoucher = v.PFVoucher"
           " LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID LEFT JOIN VEND p ON p.VendorID = d.VendorID"
-          " WHERE v.ReportDate = ? AND COALESCE(v.VoucherType, 'PF') <> 'RF'"
+          " WHERE v.ReportDate = ? AND COALESCE(v.VoucherType, 'PF') <> 'RF' AND %6"
           " ORDER BY v.PFVoucher, d.ReceiptDate, d.SeqNo")
           .arg(kDoctorName.arg(QStringLiteral("d.DoctorID")),
-               share.arg(QStringLiteral("d")), net.arg(QStringLiteral("d")), expenses, net.arg(QStringLiteral("x"))),
+               share.arg(QStringLiteral("d")), net.arg(QStringLiteral("d")), expenses, net.arg(QStringLiteral("x")),
+               liveFeeVoucherSql(QStringLiteral("v.PFVoucher"))),
       Params{day});
 }
 
 // sp_Report_PFWithholding(first day, last day): per doctor, the professional
-// fees of vouchered transactions received in the range and the tax withheld,
-// with the fees of each of the range's first three months apart.
+// fees of transactions on live vouchers received in the range and the tax
+// withheld, with the fees of each of the range's first three months apart.
 Recordset spReportPFWithholding(Connection& c, const QVariantList& args) {
   const auto [from, to] = cdReportRange("sp_Report_PFWithholding", arg(args, 0), arg(args, 1));
   const QDate m2 = QDate(from.year(), from.month(), 1).addMonths(1), m3 = m2.addMonths(1);
@@ -329,9 +336,9 @@ Recordset spReportPFWithholding(Connection& c, const QVariantList& args) {
           " SUM(d.Amount) AS Gross, SUM(d.Tax) AS Tax"
           " FROM PFVoucherDetails d LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID"
           " LEFT JOIN VEND p ON p.VendorID = d.VendorID"
-          " WHERE COALESCE(d.PFVoucher, '') <> '' AND d.ReceiptDate BETWEEN ? AND ?"
+          " WHERE COALESCE(d.PFVoucher, '') <> '' AND %2 AND d.ReceiptDate BETWEEN ? AND ?"
           " GROUP BY d.DoctorID ORDER BY 2, 1")
-          .arg(kDoctorName.arg(QStringLiteral("d.DoctorID"))),
+          .arg(kDoctorName.arg(QStringLiteral("d.DoctorID")), liveFeeVoucherSql(QStringLiteral("d.PFVoucher"))),
       Params{m2, m2, m3, m3, from, to});
 }
 
@@ -354,12 +361,13 @@ Recordset spReportRFVoucher(Connection& c, const QVariantList& args) {
   return c.OpenRecordset(rfSql(QStringLiteral("r.Voucher = ?")), Params{arg(args, 0).toString().trimmed()});
 }
 
-// sp_Report_RFVouchers(first day, last day): the readers'-fee vouchers dated
-// in the range.
+// sp_Report_RFVouchers(first day, last day): the live readers'-fee vouchers
+// dated in the range.
 Recordset spReportRFVouchers(Connection& c, const QVariantList& args) {
   const auto [from, to] = cdReportRange("sp_Report_RFVouchers", arg(args, 0), arg(args, 1));
   return c.OpenRecordset(
-      rfSql(QStringLiteral("COALESCE(r.Voucher, '') <> '' AND COALESCE(a.VoucherDate, v.ReportDate) BETWEEN ? AND ?")),
+      rfSql(QStringLiteral("COALESCE(r.Voucher, '') <> '' AND COALESCE(a.Cancelled, 0) = 0"
+                           " AND COALESCE(a.VoucherDate, v.ReportDate) BETWEEN ? AND ?")),
       Params{from, to});
 }
 

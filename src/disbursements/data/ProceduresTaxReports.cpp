@@ -12,6 +12,7 @@
 #include "platform/db/Bulk.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/DateText.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::database {
 
@@ -244,9 +245,10 @@ Recordset spReportAlphalistAnnual(Connection& c, const QVariantList& args) {
 
 // ---------------------------------------------------------------- the file
 
-// A text of the file: upper case, a quote doubled.
+// A text of the file: on one line (a line break or tab a space, as every
+// tax file writes its records), upper case, a quote doubled.
 QString alphalistFileText(const QString& text) {
-  QString t = text.trimmed().toUpper();
+  QString t = text::singleLine(text).trimmed().toUpper();
   t.replace(u'"', QStringLiteral("\"\""));
   return u'"' + t + u'"';
 }
@@ -294,7 +296,7 @@ Recordset spReportAlphalistMonthlyFile(Connection& c, const QVariantList& args) 
     if (name.isEmpty() && !reg.Text(2).trimmed().isEmpty())
       name = reg.Text(2).trimmed() + QStringLiteral(", ") +
              (reg.Text(3).trimmed() + u' ' + reg.Text(4).trimmed()).trimmed();
-    rdo = reg.Text(5).trimmed();
+    rdo = text::singleLine(reg.Text(5)).trimmed();
   }
   const QString month = QDate::fromString(first, Qt::ISODate).toString(QStringLiteral("MM/yyyy"));
   const QString comma = QStringLiteral(",");

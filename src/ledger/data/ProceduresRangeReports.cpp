@@ -10,6 +10,7 @@
 // Amounts come back as money columns (ten-thousandths); what is paid on a
 // voucher follows the one rule of VoucherBalances.h.
 #include "database/Periods.h"
+#include "database/WithholdingBase.h"
 #include "ledger/data/LedgerBalances.h"
 #include "ledger/data/LedgerData.h"
 #include "payables/data/VoucherBalances.h"
@@ -161,8 +162,11 @@ Recordset spReportChkRegisterVendor(Connection& c, const QVariantList& args) {
 // sp_Report_WTaxAlphaList(first, last, account) → VendorID, Supplier, TIN,
 // ATC, Nature, Rate, Gross, Withheld: the tax withheld by the live check
 // vouchers and debit memos of the months, one row per payee, ATC and rate,
-// in alphabetical order of the payees. With an account given, only the
-// documents with a line on it (the withholding-tax account) count.
+// in alphabetical order of the payees. Gross is the income the tax was
+// computed on (the withholding base every paper takes: the gross less its
+// VAT); a row with neither ATC nor tax is on no paper. With an account
+// given, only the documents with a line on it (the withholding-tax account)
+// count.
 Recordset spReportWTaxAlphaList(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_WTaxAlphaList";
   const QString first = ledgerPeriodArg(self, args, 0), last = ledgerPeriodArg(self, args, 1);
@@ -172,16 +176,17 @@ Recordset spReportWTaxAlphaList(Connection& c, const QVariantList& args) {
                      "SELECT COALESCE(NULLIF(w.VENDORID, ''), h.VendorID) AS VendorID,"
                      " MAX(COALESCE(v.Company, h.Payee)) AS Supplier, MAX(COALESCE(v.TIN, '')) AS TIN,"
                      " COALESCE(w.TaxCODE, '') AS ATC, MAX(COALESCE(t.TaxDesc, '')) AS Nature,"
-                     " COALESCE(w.RATE, 0) AS Rate, SUM(w.GROSS) AS Gross, SUM(w.WHELD) AS Withheld"
+                     " COALESCE(w.RATE, 0) AS Rate, SUM(%2) AS Gross, SUM(w.WHELD) AS Withheld"
                      " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO"
                      " LEFT JOIN VEND v ON v.VendorID = COALESCE(NULLIF(w.VENDORID, ''), h.VendorID)"
                      " LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCODE"
-                     " WHERE h.Cancelled = 0 AND h.Period >= ? AND h.Period <= ?"
+                     " WHERE h.Cancelled = 0 AND h.Period >= ? AND h.Period <= ? AND %3"
                      " AND (? = '' OR EXISTS (SELECT 1 FROM CDBDT d WHERE d.CVNo = h.CVNo AND d.Code = ?))"
                      " GROUP BY COALESCE(NULLIF(w.VENDORID, ''), h.VendorID), COALESCE(w.TaxCODE, ''),"
                      " COALESCE(w.RATE, 0)) x"
                      " ORDER BY %1, x.VendorID, x.ATC, x.Rate")
-          .arg(rangeReportNameKey(c, QStringLiteral("x.Supplier"))),
+          .arg(rangeReportNameKey(c, QStringLiteral("x.Supplier")), cdWithholdingBaseSql(QStringLiteral("w")),
+               cdWithholdingCountsSql(QStringLiteral("w"))),
       Params{first, last, account, account});
 }
 

@@ -11,6 +11,7 @@
 #include "payables/VoucherLines.h"
 #include "payables/data/VoucherBalances.h"
 #include "payables/data/VoucherWriting.h"
+#include "payables/processing/ReturnMemo.h"
 #include "payables/purchases/data/PurchaseDocuments.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/StoredText.h"
@@ -266,6 +267,7 @@ QString saveCreditMemo(db::Connection& c, const CreditMemoEntry& memo) {
   database::holdCodes(c, database::Master::CostCenter, centres);
 
   refuseTakenReturns(c, m.returns);
+  refuseReturnsAboveReceipt(c, m.returns);
 
   // The return and its companion are stamped once: only where empty.
   if (!m.returns.isEmpty()) stampReturns(c, m.returns, m.voucher);

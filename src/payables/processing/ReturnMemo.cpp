@@ -127,6 +127,41 @@ ReturnMemo loadReturnMemo(db::Connection& c, const QString& record) {
   return m;
 }
 
+void refuseReturnsAboveReceipt(db::Connection& c, const QStringList& returns) {
+  const int freeGoods = purchaseTypeSetting(app::Parameters().FreeGoodsPurchaseType(), 3);
+  for (const QString& record : returns) {
+    const qint64 number = record.trimmed().toLongLong();
+    const auto h = c.OpenRecordset(QStringLiteral("SELECT SupplierID, PONumber FROM INVENTORY.tbInvRRHeader "
+                                                  "WHERE RecordNumber = ? AND SummaryCode = 'RS' AND PU_ID <> ?"),
+                                   db::Params{number, freeGoods});
+    if (h.Eof()) continue;  // a free-goods return pays nothing back
+    const QString supplier = h.Text(0).trimmed(), invoice = h.Text(1).trimmed();
+    if (invoice.isEmpty()) continue;
+    const bool receipt = c.Scalar(QStringLiteral("SELECT 1 FROM INVENTORY.tbInvRRHeader WHERE SupplierID = ? AND "
+                                                 "TransNum = ? AND SummaryCode = 'PU' AND CorrectionEntry = 0 AND "
+                                                 "PU_ID <> ?"),
+                                  db::Params{supplier, invoice, freeGoods})
+                             .isValid();
+    if (!receipt) continue;  // no receipt on file to measure it by
+    const QString costs = QStringLiteral(
+        "SELECT COALESCE(SUM(D.TotalNetCost), 0) FROM INVENTORY.tbInvRRDetails D "
+        "JOIN INVENTORY.tbInvRRHeader H ON H.RecordNumber = D.RecordNumber WHERE H.SupplierID = ? AND H.PU_ID <> ? AND ");
+    const Currency received =
+        c.OpenRecordset(costs + QStringLiteral("H.TransNum = ? AND H.SummaryCode = 'PU' AND H.CorrectionEntry = 0"),
+                        db::Params{supplier, freeGoods, invoice})
+            .Money(0);
+    const Currency returned =
+        c.OpenRecordset(costs + QStringLiteral("H.PONumber = ? AND H.SummaryCode = 'RS' "
+                                               "AND (H.RecordNumber = ? OR COALESCE(H.Voucher, '') <> '')"),
+                        db::Params{supplier, freeGoods, invoice, number})
+            .Money(0);
+    if (returned > received)
+      throw VoucherRefusal{QStringLiteral("Return (Record Number: %1) cannot be credited: the returns of invoice %2 "
+                                          "come to %3, more than the %4 received.")
+                               .arg(record.trimmed(), invoice, app::FormatAmount(returned), app::FormatAmount(received))};
+  }
+}
+
 QList<CreditMemoLine> returnMemoLines(db::Connection& c, const ReturnMemo& m, Currency* amountOut) {
   const auto& p = app::Parameters();
   const CreditMemoDocument d = m.entry.documents.value(0);

@@ -28,6 +28,16 @@ struct ReturnMemo {
 // file.") with payables::VoucherRefusal.
 ReturnMemo loadReturnMemo(db::Connection& c, const QString& record);
 
+// Refuses (payables::VoucherRefusal, naming both figures) a return that,
+// with the returns of its receipt already credited, gives back more than
+// the receipt received: the item costs of the supplier's returns whose
+// PONumber is the receipt's invoice (TransNum) against the receipts'.
+// Free goods count on neither side; a return naming no receipt on file is
+// not measured. Inside the memo's save, after it holds the counters (so two
+// clerks' saves count each other's returns in turn) and before its returns
+// are stamped.
+void refuseReturnsAboveReceipt(db::Connection& c, const QStringList& returns);
+
 // The journal lines of a return memo from its document row: the payables
 // (or donation) account, discount and free goods debited, each item group
 // credited, input VAT credited. The line on the payables account is the

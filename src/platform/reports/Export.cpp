@@ -159,8 +159,18 @@ class XlsxWriter : public TableWriter {
     const lxw_error e = workbook_close(book_);
     book_ = nullptr;
     if (e != LXW_NO_ERROR) cannotWrite(path_, QString::fromLatin1(lxw_strerror(e)));
-    if (QFile::exists(path_) && !QFile::remove(path_)) cannotWrite(path_, QStringLiteral("the file is in use"));
-    if (!QFile::copy(work_, path_)) cannotWrite(path_, QStringLiteral("the file cannot be created"));
+    // The workbook replaces the file in one step, as the CSV export does: a
+    // copy that fails leaves the earlier file as it was.
+    QFile work(work_);
+    if (!work.open(QIODevice::ReadOnly)) cannotWrite(path_, work.errorString());
+    QSaveFile out(path_);
+    if (!out.open(QIODevice::WriteOnly)) cannotWrite(path_, out.errorString());
+    while (!work.atEnd()) {
+      const QByteArray chunk = work.read(1 << 16);
+      if (chunk.isEmpty() && work.error() != QFileDevice::NoError) cannotWrite(path_, work.errorString());
+      if (out.write(chunk) != chunk.size()) cannotWrite(path_, out.errorString());
+    }
+    if (!out.commit()) cannotWrite(path_, out.errorString());
   }
 
  private:

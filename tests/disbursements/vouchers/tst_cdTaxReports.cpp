@@ -343,6 +343,7 @@ class TestCDTaxReports : public QObject {
   void taxPrints();
   void form2307RowsGo();
   void alphalistFile();
+  void alphalistFileRecordsOnOneLine();
   void alphalistFileNames_data();
   void alphalistFileNames();
   void goldenPages();
@@ -568,6 +569,29 @@ void TestCDTaxReports::alphalistFile() {
   save(QDate(2026, 3, 1));
   QVERIFY(f.prompts.messages().value(0).startsWith(QStringLiteral("The character \"\u0141\"")));
   QVERIFY(!QFile::exists(other));
+}
+
+// A payee's name with a line break and a tab: its record stays on one
+// line, the break and the tab each a space.
+void TestCDTaxReports::alphalistFileRecordsOnOneLine() {
+  TaxFixture f;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("breaks.dat"));
+  f.exec("UPDATE VEND SET Company = ? WHERE VendorID = 'S0002'",
+         {QString::fromUtf8("DELA \"JR\", CRUZ\r\nPE\u00d1A Jos\u00e9\tX")});
+  f.prompts.saveAs(path).answer(forms::vbOK);
+  taxAnswerMonth(QDate(2026, 3, 1), [](QWidget* w) {
+    click(find<QPushButton>(w, QStringLiteral("cmdDownload")));
+    click(find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  runTaxEntry("mnuReportAlphalistMonthlyFile");
+  const QStringList lines = QString::fromLatin1(taxFileBytes(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  QStringList kinds;
+  for (const QString& l : lines) kinds << l.left(6);
+  QCOMPARE(kinds, (QStringList{"H1601E", "D1601E", "D1601E", "D1601E", "D1601E", "C1601E"}));
+  QVERIFY2(lines.filter(QString::fromUtf8(",\"DELA \"\"JR\"\", CRUZ PE\u00d1A JOS\u00c9 X\",")).size() == 1,
+           qPrintable(lines.join(u'\n')));
+  for (const QString& l : lines) QVERIFY2(!l.contains(u'\r') && !l.contains(u'\n') && !l.contains(u'\t'), qPrintable(l));
 }
 
 void TestCDTaxReports::alphalistFileNames_data() {

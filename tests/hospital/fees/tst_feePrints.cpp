@@ -165,6 +165,40 @@ class TestFeePrints : public QObject {
     QCOMPARE(text, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("PFVoucherDay.txt"), text));
   }
 
+  // A cancelled fee voucher is on no paper: its fees left pending, or paid
+  // again on another voucher, count once, on the live one. The demo's
+  // voucher of the 12th (OR-50101 3,500.00 and OR-50102 1,200.00, 10 %
+  // withheld: 350.00 and 115.80 after its bank charge) cancelled and
+  // OR-50101 paid again; the demo's readers'-fee voucher cancelled.
+  void cancelledVouchersOffThePapers() {
+    FeesFixture f;
+    const QString pf = demoVoucher(f, "PF"), rf = demoVoucher(f, "RF");
+    const auto procedure = [&](const char* name, const QVariantList& args, const QStringList& columns) {
+      QStringList out;
+      for (auto r = f.c().Call(QString::fromLatin1(name), args); !r.Eof(); r.MoveNext()) {
+        QStringList cells;
+        for (const QString& col : columns) cells << r.Text(col).trimmed();
+        out << cells.join(u'|');
+      }
+      return out;
+    };
+    const QVariantList march{feeDay(1), feeDay(31)};
+    const QStringList doctor{"DoctorID", "Gross", "Tax"};
+    QVERIFY(procedure("sp_Report_PFWithholding", march, doctor).contains(QStringLiteral("DR-0101|47000000|4658000")));
+    for (const QString& v : {pf, rf}) f.c().Call(QStringLiteral("sp_APVCancel"), {v});
+    QList<fees::FeeLine> again;
+    for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, QStringLiteral("D0001")))
+      if (l.receiptNum.trimmed() == QLatin1String("OR-50101")) again << l;
+    QCOMPARE(again.size(), 1);
+    const QString paidAgain = fees::savePFVoucher(f.c(), f.entry(again, feeDay(12))).voucher;
+
+    const QStringList withholding = procedure("sp_Report_PFWithholding", march, doctor);
+    QVERIFY2(withholding.contains(QStringLiteral("DR-0101|35000000|3500000")), qPrintable(withholding.join(u'\n')));
+    QCOMPARE(procedure("sp_Report_PFVoucher", {feeDay(12)}, {"PFVoucher", "VoucherAmount"}),
+             QStringList{paidAgain + QStringLiteral("|31500000")});
+    QCOMPARE(procedure("sp_Report_RFVouchers", march, {"Voucher"}), QStringList());
+  }
+
   void remittanceFromTheBook();
 
   // One row per doctor the check voucher pays through fee vouchers of any

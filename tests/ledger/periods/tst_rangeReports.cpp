@@ -174,6 +174,7 @@ class TestRangeReports : public QObject {
   void voucherRegisterChoices();
   void rangeAsChosen();
   void accountDetailAcrossTheYearEnd();
+  void withholdingAlphalistOnTheBase();
 };
 
 // Each layout of the period-range dialog over the three months, every page
@@ -281,6 +282,24 @@ void TestRangeReports::accountDetailAcrossTheYearEnd() {
   QCOMPARE(detail("202312", "202401"), (QStringList{"202312  0", "202312 AP -1000", "202401 AP -12200", "202401 AP -62200"}));
   QCOMPARE(detail("202401", "202401"), (QStringList{"202401  0", "202401 FB -1000", "202401 AP -12200", "202401 AP -62200"}));
   QCOMPARE(detail("202402", "202402").first(), QStringLiteral("202402  -62200"));
+}
+
+// The alphalist's income is the base the tax was computed on: a VAT
+// invoice of 11,200.00 at 2 % withheld 200.00 on 10,000.00; an applied
+// advance (no ATC, no tax) is on no paper.
+void TestRangeReports::withholdingAlphalistOnTheBase() {
+  RangeFixture f;
+  f.checkVoucher("0000005", "S0002", "METRO MEDICAL SUPPLY CORPORATION", QDate(2024, 3, 12), "11000",
+                 {"5100:OPD:10000:0", "1300::1200:0", "2031::0:200", "1010::0:11000"},
+                 "000105");
+  f.exec("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT) "
+         "VALUES ('0000005', 1, ?, 20000, ?, 'S0002', 'WC158', 120000, ?), "
+         "('0000005', 2, ?, 0, 0, 'S0002', '', 0, 0)",
+         {RangeFixture::money("11200"), RangeFixture::money("200"), RangeFixture::money("1200"),
+          RangeFixture::money("-500")});
+  QCOMPARE(f.rows("sp_Report_WTaxAlphaList", {"202403", "202403", "2031"}),
+           QStringList{"S0002|METRO MEDICAL SUPPLY CORPORATION|222-333-444-000|WC158|"
+                       "Income payments to suppliers of goods|20000|100000000|2000000"});
 }
 
 ORV_TEST_CLASS(TestRangeReports)

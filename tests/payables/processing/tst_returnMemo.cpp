@@ -1,6 +1,8 @@
 #include <QtTest>
+#include <thread>
 
 #include "CreditMemoSupport.h"
+#include "LockWait.h"
 #include "ReportGolden.h"
 #include "TestMain.h"
 #include "payables/processing/ReturnMemo.h"
@@ -17,6 +19,20 @@ QStringList returnLines(const QList<processing::CreditMemoLine>& lines) {
     out << QStringLiteral("%1 %2 %3").arg(l.code, l.debit.isZero() ? QStringLiteral("C") : QStringLiteral("D"),
                                           (l.debit.isZero() ? l.credit : l.debit).toString());
   return out;
+}
+// Return 1090 of the demo's receipt 1006 (invoice DR-5521): return 1007's
+// lines, `times` as many.
+void addReturnOf1006(db::Connection& c, int times) {
+  c.Execute(QStringLiteral(
+      "INSERT INTO INVENTORY.tbInvRRHeader (RecordNumber, SupplierID, SummaryCode, TransNum, TransDate, InvoiceDate, "
+      "PONumber, RRNumber, DocNum, LocationID, PU_ID, TermsID, Status, CorrectionEntry, Remarks) SELECT 1090, "
+      "SupplierID, SummaryCode, 'RT-0090', TransDate, InvoiceDate, PONumber, 'RS-1090', 'RT-0090', LocationID, PU_ID, "
+      "TermsID, Status, CorrectionEntry, Remarks FROM INVENTORY.tbInvRRHeader WHERE RecordNumber = 1007"));
+  c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, ListCost, "
+                           "Discount, VatRate, VAT, TotalNetCost) SELECT 1090, LineNo, ItemID, Quantity * ?, ListCost, "
+                           "Discount * ?, VatRate, VAT * ?, TotalNetCost * ? FROM INVENTORY.tbInvRRDetails "
+                           "WHERE RecordNumber = 1007"),
+            db::Params{times, times, times, times});
 }
 QString loadRefusal(db::Connection& c, const QString& record) {
   try {
@@ -35,6 +51,9 @@ class TestReturnMemo : public QObject {
   void returnWithCompanionBalancesAndSaves();
   void kindsOfReturns();
   void printedWithItsReturn();
+  void returnsUpToWhatWasReceived_data();
+  void returnsUpToWhatWasReceived();
+  void twoClerksOnOneReceipt();
 };
 
 // The demo's return 1007 with its free-goods companion 1008: the document
@@ -127,6 +146,67 @@ void TestReturnMemo::printedWithItsReturn() {
                                                QStringLiteral("Printed by: E0002; Print date: 03/12/2026 09:00"));
   QVERIFY2(actual.contains(QStringLiteral("RS-1007")) && actual.contains(QStringLiteral("DR-5521")), qPrintable(actual));
   QCOMPARE(actual, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("CreditMemoReturn.txt"), actual));
+}
+
+void TestReturnMemo::returnsUpToWhatWasReceived_data() {
+  QTest::addColumn<int>("earlier");  // the item costs of return 1007, as many times its own, credited first; 0 none
+  QTest::addColumn<int>("times");    // those of return 1090 of the same invoice
+  QTest::addColumn<QString>("refusal");
+  QTest::newRow("one return above its receipt")
+      << 0 << 75
+      << "Return (Record Number: 1090) cannot be credited: the returns of invoice DR-5521 come to 11,250.00, "
+         "more than the 11,200.00 received.";
+  QTest::newRow("with a return credited before") << 1 << 74
+                                                 << "Return (Record Number: 1090) cannot be credited: the returns of "
+                                                    "invoice DR-5521 come to 11,250.00, more than the 11,200.00 received.";
+  QTest::newRow("up to what was received") << 1 << 73 << "";
+}
+
+// The demo's receipt 1006 (invoice DR-5521) received 11,200.00; its return
+// 1007 gives back 150.00 (its free-goods companion 1008 counts on neither
+// side). A return 1090 of the same invoice, credited alone or after 1007,
+// is refused when the returns come to more than was received, naming both
+// figures, and nothing is written; up to it, it is credited.
+void TestReturnMemo::returnsUpToWhatWasReceived() {
+  QFETCH(int, earlier);
+  QFETCH(int, times);
+  QFETCH(QString, refusal);
+  test::ProcessingFixture f;
+  auto& c = f.c();
+  test::clearMemos(c);
+  addReturnOf1006(c, times);
+  if (earlier) QCOMPARE(test::memoSaveRefusal(c, loadReturnMemo(c, QStringLiteral("1007")).entry), QString());
+  const int memos = c.Scalar(QStringLiteral("SELECT count(*) FROM AP")).toInt();
+  QString saved;
+  QCOMPARE(test::memoSaveRefusal(c, loadReturnMemo(c, QStringLiteral("1090")).entry, &saved), refusal);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM AP")).toInt(), memos + (refusal.isEmpty() ? 1 : 0));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COALESCE(Voucher, '') FROM INVENTORY.tbInvRRHeader WHERE RecordNumber = 1090"))
+               .toString()
+               .trimmed(),
+           saved);
+}
+
+// Two clerks crediting two returns of receipt 1006 at once, each within
+// what it received and together above it (11,100.00 and 150.00 of
+// 11,200.00): the second save waits for the first and is refused.
+void TestReturnMemo::twoClerksOnOneReceipt() {
+  test::ProcessingFixture f;
+  auto& c = f.c();
+  test::clearMemos(c);
+  addReturnOf1006(c, 74);
+  const processing::CreditMemoEntry small = loadReturnMemo(c, QStringLiteral("1007")).entry;
+  db::Transaction held(c);
+  QCOMPARE(test::memoSaveRefusal(c, loadReturnMemo(c, QStringLiteral("1090")).entry), QString());
+  QString refusal;
+  std::thread other([&] {
+    auto b = f.db.openAnother();
+    refusal = test::memoSaveRefusal(*b, small);
+  });
+  QVERIFY(test::waitUntilBlocked(f.db));
+  held.commit();
+  other.join();
+  QCOMPARE(refusal, QStringLiteral("Return (Record Number: 1007) cannot be credited: the returns of invoice DR-5521 "
+                                   "come to 11,250.00, more than the 11,200.00 received."));
 }
 
 ORV_TEST_CLASS(TestReturnMemo)

@@ -136,13 +136,24 @@ class TestPurchaseProcedures : public QObject {
   }
 
   // A delivery's lines: the account by the category setting, the rate from
-  // the delivery's VAT and cost (0 without cost), its discount on the first
-  // line only.
+  // the delivery's VAT and cost (0 without cost), each line's share of the
+  // VAT (the last line with a cost takes the centavos left: 1,000.00 of VAT
+  // on three lines of 100.00 is 333.33, 333.33, 333.34), its discount on
+  // the first line only.
   void deliveryLines() {
     PurchasesDemo d;
-    const QStringList cols{"ClassificationID", "Account", "VatRate", "Discount", "Quantity", "UnitCost", "DeptID"};
+    const QStringList cols{"ClassificationID", "Account", "VatRate", "Discount", "Quantity", "UnitCost", "DeptID", "VAT"};
     QCOMPARE(recordsRows(d.c(), "sp_GetFixedAssetRrDetails", {"CA-0001"}, cols),
-             (QStringList{"C01|1072|12|5000.00|1|150000.00|D01", "C01|1072|12|0.00|2|50000.00|D01"}));
+             (QStringList{"C01|1072|12|5000.00|1|150000.00|D01|18000", "C01|1072|12|0.00|2|50000.00|D01|12000"}));
+    d.c().Execute(QStringLiteral("UPDATE FIXEDASSET.tbFACADetail SET Quantity = ?, UnitCost = ? WHERE CANum = 'CA-0002'"),
+                  {db::Params::money(Currency(1)), db::Params::money(Currency(100))});
+    d.c().Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFACADetail (CANum, LineNo, Item, Quantity, UnitCost, "
+                                 "CategoryID, DeptID) VALUES ('CA-0002', 3, 'LAMP', ?, ?, 'C02', 'D02')"),
+                  {db::Params::money(Currency(1)), db::Params::money(Currency(100))});
+    d.c().Execute(QStringLiteral("UPDATE FIXEDASSET.tbFACAHeader SET TotalCost = ?, VAT = ? WHERE CANum = 'CA-0002'"),
+                  {db::Params::money(Currency(300)), db::Params::money(Currency(1000))});
+    QCOMPARE(recordsRows(d.c(), "sp_GetFixedAssetRrDetails", {"CA-0002"}, {"VAT"}),
+             (QStringList{"333.33", "333.33", "333.34"}));
     d.c().Execute(QStringLiteral("UPDATE FACategoryLink SET PurchaseCode = '1073' WHERE CategoryID = 'C01'"));
     d.c().Execute(QStringLiteral("UPDATE FIXEDASSET.tbFACAHeader SET TotalCost = 0 WHERE CANum = 'CA-0001'"));
     d.setParameter(QStringLiteral("FIXEDASSETCODELINK"), QStringLiteral("ACC"));
@@ -308,7 +319,9 @@ class TestPurchaseDocuments : public QObject {
     QCOMPARE(h.CstCtr(), QStringLiteral("LAB"));
     QCOMPARE(h.InputTaxCode(), QString());
     QCOMPARE(h.References().Count(), 1);
-    QCOMPARE(h.References().Item(1)->Amount, Currency(250000));
+    // The lines' cost with the delivery's VAT and discount (taken off again
+    // on the voucher): 250,000.00 + 30,000.00 + 5,000.00.
+    QCOMPARE(h.References().Item(1)->Amount, Currency(285000));
     QCOMPARE(h.References().Item(1)->Discount, Currency(5000));
     QCOMPARE(h.References().Item(1)->VatRate, 12.0);
     purchases::clsFAHeader other;

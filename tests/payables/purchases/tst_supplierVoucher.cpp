@@ -222,6 +222,19 @@ struct SupplierVoucherFixture : test::PurchasesDemo {
     (void)QTest::qWaitForWindowActive(w);
     return w;
   }
+  // The deliveries' list shown, the supplier typed in and Enter pressed.
+  static QWidget* deliveries(const QString& supplier) {
+    auto& list = forms::instance<purchases::frmRRHeaderFA>();
+    list.Show();
+    QWidget* w = list.window();
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowActive(w);
+    auto* box = test::find<QLineEdit>(w, QStringLiteral("txtSupplierID"));
+    test::typeInto(box, supplier);
+    test::pressEnter(box);
+    QApplication::processEvents();
+    return w;
+  }
   static void tick(QWidget* list, const QString& rr) {
     auto* l = list->findChild<QTreeWidget*>(QStringLiteral("lvwHeader"));
     for (int i = 0; i < l->topLevelItemCount(); ++i)
@@ -256,6 +269,16 @@ struct SupplierVoucherFixture : test::PurchasesDemo {
     if (!w || !w->isVisible()) return;
     prompts.answer(forms::vbYes);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+  }
+  // Saves a delivery's voucher as shown: the first terms when the delivery
+  // names none, a payable type; the window closed unless the save closed it.
+  void saveDelivery(QWidget* v) {
+    const QPointer<QWidget> shown(v);
+    auto* terms = test::find<QComboBox>(v, QStringLiteral("cboTerms"));
+    if (terms->currentIndex() < 0) terms->setCurrentIndex(0);
+    svPickTypeIn(v);
+    test::click(test::find<QPushButton>(v, QStringLiteral("cmdOption0")));
+    closeIfOpen(shown);
   }
   static void svPickTypeIn(QWidget* w) {
     auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
@@ -1108,20 +1131,11 @@ class TestSupplierVoucherForm : public QObject {
   // numbers.
   void deliverySaved() {
     SupplierVoucherFixture f;
-    auto& list = forms::instance<purchases::frmRRHeaderFA>();
-    list.Show();
-    QWidget* w = list.window();
-    QApplication::setActiveWindow(w);
-    (void)QTest::qWaitForWindowActive(w);
-    auto* supplier = test::find<QLineEdit>(w, QStringLiteral("txtSupplierID"));
-    test::typeInto(supplier, QStringLiteral("FA02"));
-    test::pressEnter(supplier);
-    QApplication::processEvents();
+    QWidget* w = SupplierVoucherFixture::deliveries(QStringLiteral("FA02"));
     SupplierVoucherFixture::tick(w, QStringLiteral("CA-0002"));
     int items = 0;
     f.prompts.answer(forms::vbNo);  // print now?
     test::whenModal([&](QWidget* v) {
-      const QPointer<QWidget> vShown(v);
       ui::ctlGrid* g = svGrid(v, "ctlItems");
       for (qint16 r = 1; r < g->Rows(); ++r)
         if (!g->GetText(r, 3).isEmpty()) ++items;
@@ -1130,11 +1144,7 @@ class TestSupplierVoucherForm : public QObject {
       for (qint16 r = 1; r < refs->Rows(); ++r)
         if (!refs->GetText(r, 0).isEmpty()) svCell(refs, r, 20, QStringLiteral("0"));
       // Nor terms: the clerk picks them.
-      auto* terms = test::find<QComboBox>(v, QStringLiteral("cboTerms"));
-      if (terms->currentIndex() < 0) terms->setCurrentIndex(0);
-      SupplierVoucherFixture::svPickTypeIn(v);
-      test::click(test::find<QPushButton>(v, QStringLiteral("cmdOption0")));
-      f.closeIfOpen(vShown);
+      f.saveDelivery(v);
     });
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
     QVERIFY(items > 0);
@@ -1146,6 +1156,52 @@ class TestSupplierVoucherForm : public QObject {
         Params{voucher});
     QVERIFY(rows.Int(QStringLiteral("N")) > 0);
     QCOMPARE(rows.Int(QStringLiteral("FA")), rows.Int(QStringLiteral("N")));
+  }
+
+  // A delivery of 250,000.00 (its lines' cost) with 30,000.00 VAT and a
+  // 5,000.00 discount, its supplier's payee withholding 1 %: the voucher
+  // takes them as from a receipt. By hand: its row 285,000.00 (cost, VAT
+  // and the discount not yet off), less the discount 280,000.00 (what the
+  // deliveries list says the voucher pays), VAT 280,000.00 × 12/112 =
+  // 30,000.00, taxable 250,000.00, withheld 2,500.00; the input VAT
+  // 30,000.00, the payable 277,500.00, and (the demo's discount accounts on)
+  // the asset 255,000.00 with the discount's 5,000.00 credited apart: its
+  // cost of 250,000.00.
+  void deliveryAtItsCostBeforeVat() {
+    SupplierVoucherFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO VENDSUPPLIERFA (SupplierID, VendorID) VALUES ('FA01', 'S0001')"));
+    f.c().Execute(QStringLiteral("UPDATE VEND SET ATC = 'WC158' WHERE VendorID = 'S0001'"));
+    QCOMPARE(f.c().Call(QStringLiteral("sp_GetFixedAssetDeliveriesForApBySupplier"), {"FA01"})
+                 .Money(QStringLiteral("TotalCost"))
+                 .format(),
+             QStringLiteral("280000.00"));
+    QWidget* w = SupplierVoucherFixture::deliveries(QStringLiteral("FA01"));
+    SupplierVoucherFixture::tick(w, QStringLiteral("CA-0001"));
+    f.prompts.answer(forms::vbNo);  // print now?
+    test::whenModal([&](QWidget* v) { f.saveDelivery(v); });
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
+    const QString voucher = f.deliveryStamp(QStringLiteral("CA-0001")).trimmed();
+    QVERIFY2(!voucher.isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+    const auto money = [&](const char* sql) {
+      QStringList out;
+      for (auto r = f.c().OpenRecordset(QString::fromLatin1(sql), Params{voucher}); !r.Eof(); r.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < r.FieldCount(); ++i)
+          cells << (i == 0 && r.FieldCount() > 1 && QString::fromLatin1(sql).startsWith(QLatin1String("SELECT Code"))
+                        ? r.Text(i).trimmed()
+                        : r.Money(i).format());
+        out << cells.join(u'|');
+      }
+      return out;
+    };
+    QCOMPARE(money("SELECT Amount, AmountDiscount, AmountVAT FROM INVOICE WHERE APVoucher = ?"),
+             QStringList{"285000.00|5000.00|30000.00"});
+    QCOMPARE(money("SELECT Amount FROM APWTAX WHERE Voucher = ?"), QStringList{"2500.00"});
+    QCOMPARE(money("SELECT Amount FROM AP WHERE Voucher = ?"), QStringList{"277500.00"});
+    const QStringList journal =
+        money("SELECT Code, SUM(Debit), SUM(Credit) FROM APDT WHERE Voucher = ? GROUP BY Code ORDER BY Code");
+    QCOMPARE(journal, (QStringList{"1060|30000.00|0.00", "1072|255000.00|0.00", "2010|0.00|277500.00",
+                                   "2031|0.00|2500.00", "5090|0.00|5000.00"}));
   }
 
   // Two clerks, one receipt: the second save waits for the first one's

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <unistd.h>
 
 #include "ReportFixtures.h"
 #include "TestDb.h"
@@ -6,6 +7,7 @@
 #include "platform/reports/Export.h"
 #include "platform/reports/Layout.h"
 #include "platform/reports/Report.h"
+#include "platform/runtime/AppError.h"
 
 using namespace orv;
 using namespace orv::reports;
@@ -46,6 +48,8 @@ class ReportExportTest : public QObject {
   void queryToXlsx();
   void reportToCsvAndXlsx();
   void unfinishedExportLeavesFileAlone();
+  void failedReplaceKeepsTheFile_data();
+  void failedReplaceKeepsTheFile();
 };
 
 void ReportExportTest::queryToCsv() {
@@ -128,6 +132,54 @@ void ReportExportTest::unfinishedExportLeavesFileAlone() {
       w->row({Cell::ofText(QStringLiteral("half"))});
     }  // dropped: a failure midway
     QCOMPARE(readAll(path), QByteArray("earlier export"));
+  }
+}
+
+void ReportExportTest::failedReplaceKeepsTheFile_data() {
+  QTest::addColumn<QString>("where");
+  QTest::newRow("folder missing") << "missing";
+  QTest::newRow("a folder by the file's name") << "folder";
+  QTest::newRow("read-only folder") << "read-only";
+}
+
+// An .xlsx export that cannot replace the file: the file (or what holds its
+// name) stays as it was, and the message gives the system's reason, for a
+// CSV and an .xlsx export alike.
+void ReportExportTest::failedReplaceKeepsTheFile() {
+  QFETCH(QString, where);
+  if (where == QLatin1String("read-only") && ::geteuid() == 0) QSKIP("the superuser writes in a read-only folder");
+  QTemporaryDir dir;
+  for (const QString& name : {QStringLiteral("keep.csv"), QStringLiteral("keep.xlsx")}) {
+    QString path = dir.filePath(name);
+    if (where == QLatin1String("missing")) {
+      path = dir.filePath(QStringLiteral("gone/") + name);
+    } else if (where == QLatin1String("folder")) {
+      QVERIFY(QDir(dir.path()).mkpath(name + QStringLiteral("/inside")));
+    } else {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("earlier export");
+      f.close();
+      QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    QString message;
+    try {
+      auto w = writerFor(path);
+      w->header({QStringLiteral("A")});
+      w->row({Cell::ofText(QStringLiteral("new"))});
+      w->finish();
+    } catch (const AppError& e) {
+      message = e.description();
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString prefix = QStringLiteral("Cannot write %1: ").arg(path);
+    QVERIFY2(message.startsWith(prefix), qPrintable(message));
+    const QString reason = message.mid(prefix.size());
+    QVERIFY2(!reason.isEmpty() && !reason.contains(QLatin1String("in use")) &&
+                 !reason.contains(QLatin1String("cannot be created")),
+             qPrintable(message));
+    if (where == QLatin1String("folder")) QVERIFY(QFileInfo::exists(dir.filePath(name + QStringLiteral("/inside"))));
+    if (where == QLatin1String("read-only")) QCOMPARE(readAll(path), QByteArray("earlier export"));
   }
 }
 

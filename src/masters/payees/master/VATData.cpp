@@ -1,5 +1,7 @@
 #include "masters/payees/master/VATData.h"
 
+#include "platform/runtime/StoredText.h"
+
 namespace orv::masters::vat {
 
 namespace {
@@ -24,7 +26,7 @@ QString CleanTIN(const QString& text) { return kQuote + digitsOf(text) + kQuote;
 
 QString CleanName(const QString& text, int length) {
   QString out;
-  for (const QChar ch : text) {
+  for (const QChar ch : text::singleLine(text)) {
     const QChar up = ch.toUpper();  // one character to one: "ß" stays "ß"
     if (kept(up.unicode())) out += up;
   }

@@ -15,7 +15,8 @@ namespace orv::masters::vat {
 
 // The digits of a text, in order, between double quotes ("" for none).
 QString CleanTIN(const QString& text);
-// Each character upper-cased by itself ("ß" stays one character) and kept
+// The text on one line (a line break or tab is a space, as in every tax
+// file), each character upper-cased by itself ("ß" stays one character) and kept
 // when it is a blank, an ASCII digit, A to Z or an accented Latin letter
 // (codes 192-214, 216-246, 248-255); cut to `length` characters and put
 // between double quotes.

@@ -261,10 +261,14 @@ Recordset spGetFixedAssetDeliveriesForApBySupplier(Connection& c, const QVariant
       Params{codeArg(args, 0)});
 }
 
-// sp_GetFixedAssetRrDetails(delivery): its lines; Account by the category
-// link (FixedAssetCodeLink "ACC") or the major category's; VatRate = the
-// delivery's VAT × 100 / TotalCost (0 without cost); the delivery's
-// discount on its first line.
+// sp_GetFixedAssetRrDetails(delivery): its lines, each at its cost before
+// VAT (Quantity × UnitCost, as TotalCost and the deliveries list count it);
+// Account by the category link (FixedAssetCodeLink "ACC") or the major
+// category's; VatRate = the delivery's VAT × 100 / TotalCost (0 without
+// cost); VAT the line's share of the delivery's VAT (its cost × VAT /
+// TotalCost, to the centavo, the last line with a cost taking what is left,
+// so that the shares add up to the VAT); the delivery's discount on its
+// first line.
 Recordset spGetFixedAssetRrDetails(Connection& c, const QVariantList& args) {
   const bool byCategory =
       purchasesParameter(c, QStringLiteral("FIXEDASSETCODELINK"), QStringLiteral("CAT")).trimmed().toUpper() ==
@@ -282,21 +286,37 @@ Recordset spGetFixedAssetRrDetails(Connection& c, const QVariantList& args) {
       Params{codeArg(args, 0)});
   QVector<Row> rows;
   bool first = true;
+  Currency shared;
+  int lastWithCost = -1;
   for (Recordset r = rs; !r.Eof(); r.MoveNext()) {
-    const Currency cost = r.Money(QStringLiteral("TotalCost"));
-    const double rate = cost.isZero() ? 0.0 : r.Money(QStringLiteral("VAT")).toDouble() * 100.0 / cost.toDouble();
+    const Currency cost = r.Money(QStringLiteral("TotalCost")), vat = r.Money(QStringLiteral("VAT"));
+    const double rate = cost.isZero() ? 0.0 : vat.toDouble() * 100.0 / cost.toDouble();
+    const Currency lineCost =
+        r.IsNull(QStringLiteral("Quantity")) || r.IsNull(QStringLiteral("UnitCost"))
+            ? Currency()
+            : r.Money(QStringLiteral("UnitCost")) * r.Money(QStringLiteral("Quantity")).toDouble();
+    const Currency share =
+        cost.isZero() ? Currency()
+                      : Currency::fromRaw(qint64(__int128(lineCost.raw()) * vat.raw() / cost.raw())).round2();
+    if (!lineCost.isZero()) lastWithCost = int(rows.size());
+    shared += share;
     rows << Row{r.Value(QStringLiteral("CategoryID")), r.Text(QStringLiteral("Category")),
                 r.IsNull(QStringLiteral("Quantity")) ? QVariant() : QVariant(r.Money(QStringLiteral("Quantity")).toDouble()),
                 r.IsNull(QStringLiteral("UnitCost")) ? QVariant() : docMoney(r.Money(QStringLiteral("UnitCost"))),
                 docMoney(first ? r.Money(QStringLiteral("Discount")) : Currency()), r.Text(QStringLiteral("Account")).trimmed(),
                 rate, r.Value(QStringLiteral("IVNum")), r.Value(QStringLiteral("TransDate")), r.Value(QStringLiteral("Item")),
-                r.Value(QStringLiteral("DeptID"))};
+                r.Value(QStringLiteral("DeptID")), docMoney(share)};
     first = false;
+  }
+  if (lastWithCost >= 0) {
+    const Currency vat = Recordset(rs).Money(QStringLiteral("VAT"));
+    Row& last = rows[lastWithCost];
+    last[11] = docMoney(last[11].value<Currency>() + vat - shared);
   }
   return Recordset({QStringLiteral("ClassificationID"), QStringLiteral("Classification"), QStringLiteral("Quantity"),
                     QStringLiteral("UnitCost"), QStringLiteral("Discount"), QStringLiteral("Account"),
                     QStringLiteral("VatRate"), QStringLiteral("TransNum"), QStringLiteral("TransDate"),
-                    QStringLiteral("Item"), QStringLiteral("DeptID")},
+                    QStringLiteral("Item"), QStringLiteral("DeptID"), QStringLiteral("VAT")},
                    rows);
 }
 

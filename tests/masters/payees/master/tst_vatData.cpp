@@ -60,6 +60,8 @@ void VATDataTest::cleaning_data() {
                                  << QStringLiteral("\"\"");
   QTest::newRow("other scripts") << QString::fromUtf8("Ωmega ١٢ Ⅻ ｆ") << 50 << QStringLiteral("\"MEGA   \"")
                                  << QStringLiteral("\"\"");
+  QTest::newRow("line breaks and tabs: a space") << QStringLiteral("dela Cruz\r\nJuan\tJr\nIII") << 50
+                                               << QStringLiteral("\"DELA CRUZ JUAN JR III\"") << QStringLiteral("\"\"");
   QTest::newRow("cut") << QStringLiteral("abcdefghij") << 4 << QStringLiteral("\"ABCD\"") << QStringLiteral("\"\"");
   QTest::newRow("tin dashes") << QStringLiteral("123-456 789-000") << 30 << QStringLiteral("\"123456 789000\"")
                               << QStringLiteral("\"123456789000\"");
