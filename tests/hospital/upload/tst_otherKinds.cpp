@@ -512,6 +512,44 @@ class TestUploadOtherKinds : public QObject {
       f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = 'RF1' WHERE ReaderID = ?"),
                     {QString::fromLatin1(reader)});
     };
+    // The list's fees of R1 and R2, and whether each day's payable is
+    // credited with exactly its fee rows.
+    const auto listedFees = [&] {
+      QStringList out;
+      const db::Recordset list = f.c().OpenRecordset(
+          QStringLiteral("SELECT ResultDate, ReaderID, ReadersFee, COALESCE(Voucher, '') FROM tbDailyReadersFee "
+                         "WHERE ReaderID IN ('R1', 'R2') ORDER BY 1, 2"));
+      for (const db::Row& r : list.Rows())
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(f.day.daysTo(QDate::fromString(r[0].toString().left(10), Qt::ISODate)))
+                   .arg(r[1].toString(), r[2].toString(), r[3].toString());
+      return out;
+    };
+    const auto listEqualsBatches = [&] {
+      QMap<QDate, qint64> listed, booked;
+      for (const db::Row& r : f.c().OpenRecordset(QStringLiteral("SELECT ResultDate, ReadersFee FROM "
+                                                                 "tbDailyReadersFee WHERE ReaderID IN ('R1', 'R2')"))
+                                  .Rows())
+        listed[QDate::fromString(r[0].toString().left(10), Qt::ISODate)] += r[1].toLongLong();
+      for (const db::Row& r :
+           f.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, CAST(SUM(d.Credit) - SUM(d.Debit) AS BIGINT) FROM "
+                                              "JVDT d JOIN JV h ON h.Batch = d.Batch WHERE h.BatchType = '21' AND "
+                                              "h.Cancelled = 0 AND d.Code = '2021' AND h.BatchDate >= ? AND "
+                                              "h.BatchDate <= ? GROUP BY h.BatchDate"),
+                               {on(-2), on(2)})
+               .Rows())
+        booked[r[0].toDate()] += r[1].toLongLong();
+      listed.removeIf([](const auto& d) { return d.value() == 0; });
+      booked.removeIf([](const auto& d) { return d.value() == 0; });
+      return listed == booked;
+    };
+    // A retrieval alone changes neither the list nor the ledger.
+    const auto retrieve = [&](int d) {
+      const QStringList before = listedFees();
+      f.extract(21, on(d));
+      QCOMPARE(listedFees(), before);
+      QVERIFY(listEqualsBatches());
+    };
     switch (scenario) {
       case 0:
       case 1:  // 200.00 charged on day -2, read by R2 on day 0 and put to the book; R1's reading of day -1 comes late
@@ -528,7 +566,7 @@ class TestUploadOtherKinds : public QObject {
       case 2:  // day 0 only retrieved when day -1 goes to the book
         charge("CS1", on(-2), "200.00");
         read("R2", on(0));
-        f.extract(21, on(0));
+        retrieve(0);
         read("R1", on(-1));
         post(-1);
         post(0);
@@ -567,7 +605,7 @@ class TestUploadOtherKinds : public QObject {
         read("R2", on(0));
         post(0);
         netOf("CS1", "800.00");
-        f.extract(21, on(0));
+        retrieve(0);
         break;
       case 7:  // 75.00 paid on 500.00, the charge raised, then lowered, the day put to the book each time
         charge("CS1", on(0), "500.00");
@@ -587,26 +625,8 @@ class TestUploadOtherKinds : public QObject {
         post(0);
         break;
     }
-    QStringList got;
-    QMap<QDate, qint64> listed, booked;
-    const db::Recordset list = f.c().OpenRecordset(QStringLiteral(
-        "SELECT ResultDate, ReaderID, ReadersFee, COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE ReaderID IN "
-        "('R1', 'R2') ORDER BY 1, 2"));
-    for (const db::Row& r : list.Rows()) {
-      const QDate day = QDate::fromString(r[0].toString().left(10), Qt::ISODate);
-      got << QStringLiteral("%1|%2|%3|%4").arg(f.day.daysTo(day)).arg(r[1].toString(), r[2].toString(), r[3].toString());
-      listed[day] += r[2].toLongLong();
-    }
-    QCOMPARE(got, fees);
-    const db::Recordset ledger = f.c().OpenRecordset(
-        QStringLiteral("SELECT h.BatchDate, CAST(SUM(d.Credit) - SUM(d.Debit) AS BIGINT) FROM JVDT d JOIN JV h ON "
-                       "h.Batch = d.Batch WHERE h.BatchType = '21' AND h.Cancelled = 0 AND d.Code = '2021' AND "
-                       "h.BatchDate >= ? AND h.BatchDate <= ? GROUP BY h.BatchDate"),
-        {on(-2), on(2)});
-    for (const db::Row& r : ledger.Rows()) booked[r[0].toDate()] += r[1].toLongLong();
-    listed.removeIf([](const auto& d) { return d.value() == 0; });
-    booked.removeIf([](const auto& d) { return d.value() == 0; });
-    QCOMPARE(booked, listed);
+    QCOMPARE(listedFees(), fees);
+    QVERIFY(listEqualsBatches());
   }
 
   // The placeholders "000" and "000-000" in an item's links read as no
