@@ -131,7 +131,11 @@ void appendUploadSteps(QList<Step>& steps) {
     ExamReaders int!=0         -- the readings sharing them
     Share money!=0
     Fee money!=0
-  )", "PK(SeqNo)");
+  )", R"(
+    PK(SeqNo)
+    IX(IDNum, RevenueID)
+    IX(PaidSeqNo)
+  )");
   y.tables << table(QStringLiteral("tbUploadReadersFeeCharge"), R"(
     ChargeSlip code!
     LineNo int!
@@ -140,7 +144,10 @@ void appendUploadSteps(QList<Step>& steps) {
     RevenueID code
     ItemID code
     NetAmount money!=0
-  )", "PK(ChargeSlip, LineNo)");
+  )", R"(
+    PK(ChargeSlip, LineNo)
+    IX(IDNum, RevenueID)
+  )");
   // A fee's share of its exam's lines: a fee on a voucher keeps it when the
   // day is posted again.
   y.addColumns << qMakePair(QStringLiteral("tbDailyReadersFee"), uploadColumn("ChargeShare", Type::Money));
