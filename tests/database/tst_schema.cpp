@@ -388,9 +388,12 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // row, vwBankClearingLines), the hospital upload's retrievals
   // (tbUploadRetrieval) and the bill parts of discharged patients
   // (BILLING.tbPatientBill), the doctors' fee vouchers' expense lines
-  // (PFVoucherExpense), and the cashiers' cash-on-hand points
-  // (BILLING.tbCashOnHand).
-  QCOMPARE(model.tables.size(), 121);
+  // (PFVoucherExpense), the cashiers' cash-on-hand points
+  // (BILLING.tbCashOnHand), and the readers' fees' charge lines kept with
+  // the day that counted them (tbReadersFeeCharge) with the staged
+  // readings and lines of a retrieved day (tbUploadReadersFee,
+  // tbUploadReadersFeeCharge).
+  QCOMPARE(model.tables.size(), 124);
   QCOMPARE(model.views.size(), 9);
 }
 

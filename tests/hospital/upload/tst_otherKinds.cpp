@@ -6,6 +6,7 @@
 
 #include "TestMain.h"
 #include "UploadFixture.h"
+#include "hospital/upload/data/UploadData.h"
 
 using namespace orv;
 using test::UploadFixture;
@@ -367,8 +368,9 @@ class TestUploadOtherKinds : public QObject {
 
   // Readers' fees: the billing system's fee, else the fixed amount before
   // the percentage (333.33 at 15 % is 50.00); daily charges and readers'
-  // fees together credit the payable once; a second retrieval keeps the
-  // readings already on a voucher.
+  // fees together credit the payable once; the readers' fees list is
+  // written by the day's Post to Book, not by a retrieval; posting again
+  // keeps the readings already on a voucher, booked as they were paid.
   void readersFees() {
     UploadFixture f;
     f.setting("ReadersFeeAPCode", "2021");
@@ -388,21 +390,20 @@ class TestUploadOtherKinds : public QObject {
                                           "2021||0|250000", "4040|RAD|1234500|0", "2021||0|1234500"}));
     f.extract(1);
     QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '1' AND AccountCode = '2021'"), QString("0"));
-    QCOMPARE(f.rows("SELECT ItemID, ReadersFee, COALESCE(Voucher, '-') FROM tbDailyReadersFee WHERE ResultDate = ? "
-                    "ORDER BY ItemID",
-                    {f.day}),
-             (QStringList{"US1|500000|-", "US2|250000|-", "US3|1234500|-"}));
-    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = 'RF1', ReadersFee = 1 WHERE ItemID = 'US1'"));
-    f.extract(21);
-    QCOMPARE(f.rows("SELECT ItemID, ReadersFee, COALESCE(Voucher, '-') FROM tbDailyReadersFee WHERE ResultDate = ? "
-                    "ORDER BY ItemID",
-                    {f.day}),
-             (QStringList{"US1|1|RF1", "US2|250000|-", "US3|1234500|-"}));
-    // The clerk's mark for payment stays on a reading retrieved again; a
+    const QString list = QStringLiteral("SELECT ItemID, ReadersFee, COALESCE(Voucher, '-') FROM tbDailyReadersFee "
+                                        "WHERE ResultDate = ? ORDER BY ItemID");
+    QCOMPARE(f.rows(list, {f.day}), QStringList{});
+    f.post(21, false);
+    QCOMPARE(f.rows(list, {f.day}), (QStringList{"US1|500000|-", "US2|250000|-", "US3|1234500|-"}));
+    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = 'RF1', ReadersFee = 400000 WHERE ItemID = 'US1'"));
+    f.post(21);
+    QCOMPARE(f.rows(list, {f.day}), (QStringList{"US1|400000|RF1", "US2|250000|-", "US3|1234500|-"}));
+    QCOMPARE(lines(f, "21").first(), QString("4040|RAD|400000|0"));
+    // The clerk's mark for payment stays on a reading posted again; a
     // reading gone from the hospital's list goes with its mark.
     f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ForPayment = 1 WHERE ItemID IN ('US2', 'US3')"));
     f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbReadersFee WHERE ItemID = 'US3'"));
-    f.extract(21);
+    f.post(21);
     QCOMPARE(f.rows("SELECT ItemID, ForPayment FROM tbDailyReadersFee WHERE ResultDate = ? ORDER BY ItemID", {f.day}),
              (QStringList{"US1|0", "US2|1"}));
   }
@@ -413,9 +414,9 @@ class TestUploadOtherKinds : public QObject {
   void readersFeeOfTheDaysCharge() {
     UploadFixture f;
     f.examReadOnTwoDays();
-    f.extract(21);
+    f.post(21);
     QCOMPARE(lines(f, "21"), (QStringList{"4040|RAD|1500000|0", "2021||0|1500000"}));
-    f.extract(21, f.day.addDays(1));
+    f.post(21, true, f.day.addDays(1));
     QCOMPARE(lines(f, "21"), (QStringList{"4040|RAD|600000|0", "2021||0|600000"}));
     QCOMPARE(f.rows("SELECT ReaderID, ReadersFee FROM tbDailyReadersFee WHERE IDNum = '9001' ORDER BY ReaderID"),
              (QStringList{"DR1|1500000", "DR2|600000"}));
@@ -461,6 +462,171 @@ class TestUploadOtherKinds : public QObject {
       f.extract(21, f.day.addDays(3));
       QCOMPARE(lines(f, "21"), (QStringList{"4040|RAD|120000|0", "2021||0|120000"}));
     }
+  }
+
+  // Each charge line booked once whatever order the hospital enters its
+  // rows in and the days are put to the book, and each day's list always
+  // what its batch books: one X-ray of patient 9001 (US / US1, 15 %),
+  // readers R1 and R2, days counted from the fixture's day (0). Every case
+  // ends with each day's payable credited with exactly its fee rows.
+  void readersFeeWhicheverOrder_data() {
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<QStringList>("fees");  // day|reader|fee|voucher, by day and reader
+    QTest::newRow("late reading before a day posted in its book") << 0 << QStringList{"-1|R1|0|", "0|R2|300000|"};
+    QTest::newRow("late reading before a day only written") << 1 << QStringList{"-1|R1|0|", "0|R2|300000|"};
+    QTest::newRow("late reading before a day only retrieved") << 2 << QStringList{"-1|R1|300000|", "0|R2|0|"};
+    QTest::newRow("charge entered late before a posted reading day")
+        << 3 << QStringList{"0|R2|300000|", "2|R1|150000|"};
+    QTest::newRow("the line of a cancelled batch") << 4 << QStringList{"-1|R1|300000|", "0|R2|0|"};
+    QTest::newRow("reading added beside a paid one") << 5 << QStringList{"0|R1|0|", "0|R2|300000|RF1"};
+    QTest::newRow("a retrieval alone changes nothing") << 6 << QStringList{"0|R2|300000|"};
+    QTest::newRow("posted again with its fee paid") << 7 << QStringList{"0|R2|750000|RF1"};
+    QTest::newRow("a reading and a charge stamped with a time") << 8 << QStringList{"0|R2|300000|"};
+  }
+  void readersFeeWhicheverOrder() {
+    QFETCH(int, scenario);
+    QFETCH(QStringList, fees);
+    UploadFixture f;
+    f.ultrasoundReadersShare();
+    const auto on = [&](int d) { return f.day.addDays(d); };
+    const auto charge = [&](const char* slip, const QVariant& at, const char* net) {
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                   "ItemID, NetAmount) VALUES (?, 1, ?, '9001', 'US', 'US1', ?)"),
+                    {QString::fromLatin1(slip), at, db::Params::money(Currency::parse(QString::fromLatin1(net)))});
+    };
+    const auto read = [&](const char* reader, const QVariant& at) {
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                   "RevenueID, ItemID) VALUES ('9001', ?, ?, 'DELA CRUZ', 'XR-1', 'US', 'US1')"),
+                    {at, QString::fromLatin1(reader)});
+    };
+    const auto netOf = [&](const char* slip, const char* net) {
+      f.c().Execute(QStringLiteral("UPDATE BILLING.tbCharges SET NetAmount = ? WHERE ChargeSlip = ?"),
+                    {db::Params::money(Currency::parse(QString::fromLatin1(net))), QString::fromLatin1(slip)});
+    };
+    const auto post = [&](int d) { QCOMPARE(UploadFixture::refusal([&] { f.post(21, true, on(d)); }), QString()); };
+    const auto postInBook = [&](int d) {
+      f.c().Execute(QStringLiteral("UPDATE JV SET Posted = 1 WHERE BatchType = '21' AND BatchDate = ? AND Cancelled = 0"),
+                    {on(d)});
+    };
+    const auto pay = [&](const char* reader) {
+      f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = 'RF1' WHERE ReaderID = ?"),
+                    {QString::fromLatin1(reader)});
+    };
+    // The list's fees of R1 and R2, and whether each day's payable is
+    // credited with exactly its fee rows.
+    const auto listedFees = [&] {
+      QStringList out;
+      const db::Recordset list = f.c().OpenRecordset(
+          QStringLiteral("SELECT ResultDate, ReaderID, ReadersFee, COALESCE(Voucher, '') FROM tbDailyReadersFee "
+                         "WHERE ReaderID IN ('R1', 'R2') ORDER BY 1, 2"));
+      for (const db::Row& r : list.Rows())
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(f.day.daysTo(QDate::fromString(r[0].toString().left(10), Qt::ISODate)))
+                   .arg(r[1].toString(), r[2].toString(), r[3].toString());
+      return out;
+    };
+    const auto listEqualsBatches = [&] {
+      QMap<QDate, qint64> listed, booked;
+      for (const db::Row& r : f.c().OpenRecordset(QStringLiteral("SELECT ResultDate, ReadersFee FROM "
+                                                                 "tbDailyReadersFee WHERE ReaderID IN ('R1', 'R2')"))
+                                  .Rows())
+        listed[QDate::fromString(r[0].toString().left(10), Qt::ISODate)] += r[1].toLongLong();
+      for (const db::Row& r :
+           f.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, CAST(SUM(d.Credit) - SUM(d.Debit) AS BIGINT) FROM "
+                                              "JVDT d JOIN JV h ON h.Batch = d.Batch WHERE h.BatchType = '21' AND "
+                                              "h.Cancelled = 0 AND d.Code = '2021' AND h.BatchDate >= ? AND "
+                                              "h.BatchDate <= ? GROUP BY h.BatchDate"),
+                               {on(-2), on(2)})
+               .Rows())
+        booked[r[0].toDate()] += r[1].toLongLong();
+      listed.removeIf([](const auto& d) { return d.value() == 0; });
+      booked.removeIf([](const auto& d) { return d.value() == 0; });
+      return listed == booked;
+    };
+    // A retrieval alone changes neither the list nor the ledger.
+    const auto retrieve = [&](int d) {
+      const QStringList before = listedFees();
+      f.extract(21, on(d));
+      QCOMPARE(listedFees(), before);
+      QVERIFY(listEqualsBatches());
+    };
+    switch (scenario) {
+      case 0:
+      case 1:  // 200.00 charged on day -2, read by R2 on day 0 and put to the book; R1's reading of day -1 comes late
+        charge("CS1", on(-2), "200.00");
+        read("R2", on(0));
+        post(0);
+        if (scenario == 0) postInBook(0);
+        read("R1", on(-1));
+        post(-1);
+        if (scenario == 1) post(0);
+        QCOMPARE(UploadFixture::refusal([&] { f.post(21, true, on(0)); }),
+                 scenario == 0 ? database::alreadyPostedMessage(on(0)) : QString());
+        break;
+      case 2:  // day 0 only retrieved when day -1 goes to the book
+        charge("CS1", on(-2), "200.00");
+        read("R2", on(0));
+        retrieve(0);
+        read("R1", on(-1));
+        post(-1);
+        post(0);
+        break;
+      case 3:  // day 0 posted in its book; a charge of day -1 entered after it goes to day 2
+        charge("CS1", on(0), "200.00");
+        read("R2", on(0));
+        read("R1", on(2));
+        post(0);
+        postInBook(0);
+        charge("CS2", on(-1), "100.00");
+        post(2);
+        break;
+      case 4:  // day 0's batch cancelled: its line is free for day -1
+        charge("CS1", on(-2), "200.00");
+        read("R2", on(0));
+        post(0);
+        f.c().Call(QStringLiteral("sp_Cancel_Batch"),
+                   {QStringLiteral("JV"), f.one("SELECT Batch FROM JV WHERE BatchType = '21' AND BatchDate = ? AND "
+                                                "Cancelled = 0",
+                                                {on(0)})});
+        read("R1", on(-1));
+        post(-1);
+        post(0);
+        break;
+      case 5:  // R2's 30.00 paid, then R1 reads the same exam that day: 45.00 never booked
+        charge("CS1", on(0), "200.00");
+        read("R2", on(0));
+        post(0);
+        pay("R2");
+        read("R1", on(0));
+        post(0);
+        break;
+      case 6:  // the charge raised and the day retrieved again, not put to the book
+        charge("CS1", on(0), "200.00");
+        read("R2", on(0));
+        post(0);
+        netOf("CS1", "800.00");
+        retrieve(0);
+        break;
+      case 7:  // 75.00 paid on 500.00, the charge raised, then lowered, the day put to the book each time
+        charge("CS1", on(0), "500.00");
+        read("R2", on(0));
+        post(0);
+        pay("R2");
+        netOf("CS1", "800.00");
+        post(0);
+        QCOMPARE(f.one("SELECT CAST(SUM(Debit) AS BIGINT) FROM tbUploadData WHERE UploadKind = '21'"), QString("750000"));
+        netOf("CS1", "200.00");
+        post(0);
+        break;
+      case 8:  // read at 14:30, charged at 16:00 the same day; put to the book twice
+        charge("CS1", QDateTime(on(0), QTime(16, 0)), "200.00");
+        read("R2", QDateTime(on(0), QTime(14, 30)));
+        post(0);
+        post(0);
+        break;
+    }
+    QCOMPARE(listedFees(), fees);
+    QVERIFY(listEqualsBatches());
   }
 
   // The placeholders "000" and "000-000" in an item's links read as no

@@ -258,11 +258,15 @@ class TestUploadReports : public QObject {
   // Print Details of Readers Fee shows as each reading's charge its share of
   // the exam's lines its fee was taken of, to the centavo: 133.333 read by
   // two is 66.67 each (10.00 at 15 %), the billing system's fee beside a
-  // share of its own; an exam charged the day before its reading.
+  // share of its own; an exam charged the day before its reading; a reading
+  // of an exam without a charge, its fee 0.00, listed all the same.
   void readersFeeCharge() {
     UploadFixture f;
     test::UploadReportFolder folder;
     f.readingsOfTwoDays();
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                 "RevenueID, ItemID) VALUES ('OPD-9', ?, 'DR3', 'PATIENT', 'RF-US6', 'US', 'US6')"),
+                  {f.day});
     PrintShown first, next;
     f.fromHospitalButton([&](frmDataImport& form) {
       for (auto [day, s] : {std::pair{f.day, &first}, std::pair{f.day.addDays(1), &next}}) {
@@ -272,15 +276,16 @@ class TestUploadReports : public QObject {
       }
     });
     QVERIFY(first.shown && next.shown);
-    for (const auto& [s, code, charge, fee, share, count] :
-         {std::tuple{&first, "US / US2", "66.67", "10.00", "15.00", 2},
-          std::tuple{&first, "US / US4", "100.00", "50.00", "50.00", 1},
-          std::tuple{&first, "US / US3", "-200.00", "-30.00", "15.00", 1},
-          std::tuple{&next, "US / US1", "500.00", "75.00", "15.00", 1}}) {
-      const QStringList rows =
-          s->pages.split(u'\n').filter(QStringLiteral("| %1 |").arg(QLatin1String(code))).filter(QLatin1String(fee));
-      QCOMPARE(rows.size(), count);
-      QVERIFY2(rows[0].contains(QStringLiteral(" | %1 | %2 | %3 |").arg(charge, fee, share)), qPrintable(rows[0]));
+    // The cells of a row: its charge, fee and share; a reading of no charge
+    // shows its fee alone (blank charge, no share).
+    for (const auto& [s, code, cells, count] :
+         {std::tuple{&first, "US / US2", " | 66.67 | 10.00 | 15.00 |", 2},
+          std::tuple{&first, "US / US4", " | 100.00 | 50.00 | 50.00 |", 1},
+          std::tuple{&first, "US / US3", " | -200.00 | -30.00 | 15.00 |", 1},
+          std::tuple{&next, "US / US1", " | 500.00 | 75.00 | 15.00 |", 1},
+          std::tuple{&first, "US / US6", " | ULTRASOUND | 0.00 | 4040", 1}}) {
+      const QStringList rows = s->pages.split(u'\n').filter(QStringLiteral("| %1 |").arg(QLatin1String(code)));
+      QVERIFY2(rows.filter(QLatin1String(cells)).size() == count, qPrintable(rows.join(u'\n')));
     }
     ORV_VERIFY_PROMPTS(f.prompts);
   }

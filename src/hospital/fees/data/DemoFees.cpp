@@ -11,6 +11,7 @@
 #include "database/BankLines.h"
 #include "database/Periods.h"
 #include "hospital/fees/data/FeesData.h"
+#include "hospital/upload/data/UploadData.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::database::demo {
@@ -127,12 +128,15 @@ void accrualBatch(db::Connection& c, const QString& table, const QString& batch,
 // the day's batch written and logged. The batch keeps a typed number (the
 // drawn numbers stay the demo's): an empty batch of the kind's day is there
 // first, and the posting replaces it under its number. A day of a month the
-// journal book has closed (a demo made on the month's first days) is only
-// retrieved.
+// journal book has closed (a demo made on the month's first days) has its
+// fees listed without a batch.
 void postDemoReadings(db::Connection& c, const QDate& day) {
   const QString kind = QStringLiteral("21"), user = latin(kDemoClerkEmployee), d = dates::isoDate(day);
   c.Call(QStringLiteral("sp_ReadersFeeUpload"), {d, user});
-  if (!isMonthOpen(c, QStringLiteral("JV"), dates::period(day))) return;
+  if (!isMonthOpen(c, QStringLiteral("JV"), dates::period(day))) {
+    bookReadersFeeDay(c, day, QString());
+    return;
+  }
   c.Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Debits, Credits, Total, Period, Particular, "
                            "Encoder, Posted, Cancelled, TransDate) VALUES (?, ?, ?, 0, 0, 0, ?, '', ?, 0, 0, ?)"),
             db::Params{QStringLiteral("RA-") + day.toString(QStringLiteral("yyyyMMdd")), day, kind, dates::period(day),

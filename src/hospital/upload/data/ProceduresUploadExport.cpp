@@ -112,6 +112,7 @@ Recordset spExportReport(Connection& c, const QVariantList& args) {
 // documents posted are marked in tbAcctgLink: the marks of the batch
 // replaced, those of a cancelled batch of the day freed. A day without
 // lines writes no batch (and takes away the day's unposted one): Batch ''.
+// The readers' fees (kind 21) also write the day's readers' fees list.
 Recordset spExportARCR(Connection& c, const QVariantList& args) {
   const char* self = "sp_Export_ARCR";
   const UploadKind& k = exportKindArg(self, db::arg(args, 0));
@@ -137,6 +138,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
       c.Call(book.Code() == QLatin1String("JV") ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"),
              {book.Code(), batch});
     }
+    if (k.kind == 21) bookReadersFeeDay(c, day, QString());
     return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{QString(), false}});
   }
 
@@ -172,6 +174,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
                            "'P', ? FROM tbUploadData WHERE UploadKind = ? AND COALESCE(RefNum, '') <> '' "
                            "GROUP BY RefNum"),
             Params{kind, day, batch, book.Code(), k.Staged()});
+  if (k.kind == 21) bookReadersFeeDay(c, day, batch);
   return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{batch, isNew}});
 }
 

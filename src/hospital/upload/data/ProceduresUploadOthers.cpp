@@ -300,6 +300,39 @@ Recordset spCOSUpload(Connection& c, const QVariantList& args) {
 }
 
 // ---------------------------------------------------------------- readers' fees
+//
+// A reading's fee is taken of its share of its exam's charge lines, and
+// each line is counted by one reading day, whatever order the hospital
+// enters its rows in and the days are put to the book:
+//   - a line a day counted when it was put to the book stays that day's
+//     while the day's batch is live, posted in its book or not
+//     (tbReadersFeeCharge); a day whose fees came to nothing holds its
+//     lines too, without a batch. A cancelled batch's lines are free again;
+//   - a free line goes to the exam's first reading day on or after its
+//     charge date that can still be put to the book (not posted); until
+//     there is one it waits, and a line without a charge date counts for
+//     none.
+// A reading whose fee is on a voucher keeps that fee and its share; the
+// day's other readings of the exam share equally what is left of the
+// exam's lines that day.
+//
+// The retrieval stages the day's readings with their shares and fees
+// (tbUploadReadersFee) and the lines they count (tbUploadReadersFeeCharge)
+// beside the batch's lines; only the day's "Post to Book" writes them into
+// the readers' fees list and the day's hold on its lines
+// (bookReadersFeeDay), so the list is always what the day's batch books.
+
+const QString kReadersKind = QStringLiteral("21");
+
+QString readersBatchHeader() { return journalBook(uploadKind(21)->Book())->Header(); }
+
+// A hospital date column's day, to compare with another's: the date itself
+// on PostgreSQL, its text's date on SQLite (which keeps a time of day too).
+// A column compared with a day takes the day's range instead, [day, next),
+// so its index serves.
+QString dayOfSql(const Connection& c, const QString& column) {
+  return c.isPostgres() ? QStringLiteral("CAST(%1 AS DATE)").arg(column) : QStringLiteral("date(%1)").arg(column);
+}
 
 // An exam is a patient's revenue code and item (an empty item and a missing
 // one alike); %1 and %2 are two rows of it.
@@ -309,23 +342,9 @@ QString sameExamSql(const char* a, const char* b) {
       .arg(QLatin1String(a), QLatin1String(b));
 }
 
-// The readings with what their fees are taken of. Each charge line of an
-// exam counts once, for the exam's readings of the first result date on or
-// after its charge date (a line dated after the exam's last reading waits
-// for the next); a reading day's lines (ExamBase) are shared equally among
-// all the exam's readings of that day (ExamReaders), however each is paid.
-QString readingsSql() {
-  return QStringLiteral(
-             "(SELECT r.*, (SELECT CAST(COALESCE(SUM(x.NetAmount), 0) AS BIGINT) FROM BILLING.tbCharges x "
-             "WHERE %1 AND x.ChargeDate <= r.ResultDate AND NOT EXISTS (SELECT 1 FROM BILLING.tbReadersFee g "
-             "WHERE %2 AND g.ResultDate >= x.ChargeDate AND g.ResultDate < r.ResultDate)) AS ExamBase, "
-             "(SELECT COUNT(*) FROM BILLING.tbReadersFee g WHERE %2 AND g.ResultDate = r.ResultDate) AS ExamReaders "
-             "FROM BILLING.tbReadersFee r)")
-      .arg(sameExamSql("r", "x"), sameExamSql("r", "g"));
-}
-
-// A reading's fee: the billing system's, else the item's (or its code's)
-// fixed amount, else its percentage of its share of the day's lines, each
+// A reading's fee (alias f of tbUploadReadersFee, its links ri and ro): the
+// billing system's, else the item's (or its code's) fixed amount, else its
+// percentage of its share of the lines (ExamBase among ExamReaders), each
 // reading rounded on its own to the centavo, half away from zero (333.33 at
 // 15 % is 50.00, -200.00 is -30.00).
 QString readersFeeSql() {
@@ -344,97 +363,163 @@ QString readersFeeSql() {
            centavosSql(share));
 }
 
-QString readingJoinsSql() {
+// The staged readings of a day (alias f) with their patient (p) and links.
+QString stagedReadingJoinsSql() {
   return QStringLiteral(
-             "%1 f LEFT JOIN BILLING.tbPatient p ON p.IDNum = f.IDNum "
-             "LEFT JOIN RevenueCode ri ON ri.RevenueID = f.RevenueID AND ri.ItemID = f.ItemID AND COALESCE(f.ItemID, '') "
-             "<> '' "
-             "LEFT JOIN RevenueCode ro ON ro.RevenueID = f.RevenueID AND ro.ItemID = '' "
-             "WHERE f.ResultDate = ?")
-      .arg(readingsSql());
+      "tbUploadReadersFee f LEFT JOIN BILLING.tbPatient p ON p.IDNum = f.IDNum "
+      "LEFT JOIN RevenueCode ri ON ri.RevenueID = f.RevenueID AND ri.ItemID = f.ItemID AND COALESCE(f.ItemID, '') <> '' "
+      "LEFT JOIN RevenueCode ro ON ro.RevenueID = f.RevenueID AND ro.ItemID = '' "
+      "WHERE f.ResultDate = ?");
+}
+
+// The exam's charge account of a staged reading (in-patient or
+// out-patient), read as the daily charges read it.
+QString readingAccountSql() {
+  return QStringLiteral("CASE WHEN COALESCE(p.PatientType, 'I') = 'O' THEN %1 ELSE %2 END")
+      .arg(revenueAccountSql("ChargeOutAcct"), revenueAccountSql("ChargeInAcct"));
+}
+
+QString readingDocSql() {
+  return QStringLiteral("COALESCE(f.IDNum, '') || '/' || COALESCE(f.ItemID, '') || '/' || COALESCE(f.ReaderID, '')");
+}
+
+// Stages the day's readings, the lines they count and each reading's share
+// and fee. Writes only the staging tables.
+void stageReadings(Connection& c, const QDate& day) {
+  const QDate next = day.addDays(1);
+  const QString header = readersBatchHeader();
+  c.Execute(QStringLiteral("DELETE FROM tbUploadReadersFee"));
+  c.Execute(QStringLiteral("DELETE FROM tbUploadReadersFeeCharge"));
+  const QString columns = QStringLiteral(
+      "INSERT INTO tbUploadReadersFee (SeqNo, ResultDate, IDNum, ReaderID, Patient, RefNum, RevenueID, ItemID, "
+      "ReadersFee, SC_PWD, IsCash, IsPHIC, IsHospital, PaidSeqNo) ");
+  // The day's readings, each with its fee on a voucher when it has one.
+  c.Execute(columns + QStringLiteral(
+                          "SELECT ROW_NUMBER() OVER (ORDER BY %1), ?, r.IDNum, r.ReaderID, r.Patient, r.RefNum, "
+                          "r.RevenueID, r.ItemID, r.ReadersFee, r.SC_PWD, r.IsCash, r.IsPHIC, r.IsHospital, "
+                          "(SELECT MIN(v.SeqNo) FROM tbDailyReadersFee v WHERE v.IDNum = r.IDNum AND "
+                          "v.ReaderID = r.ReaderID AND COALESCE(v.ItemID, '') = COALESCE(r.ItemID, '') AND "
+                          "v.ResultDate >= ? AND v.ResultDate < ? AND COALESCE(v.Voucher, '') <> '') "
+                          "FROM BILLING.tbReadersFee r WHERE r.ResultDate >= ? AND r.ResultDate < ?")
+                          .arg(uploadOrderSql(c, QStringLiteral("r.IDNum || '/' || r.ItemID || '/' || r.ReaderID"))),
+            Params{day, day, next, day, next});
+  // A fee on a voucher whose reading the hospital no longer lists is still
+  // the day's: it stays booked as it was paid.
+  c.Execute(columns + QStringLiteral(
+                          "SELECT (SELECT COALESCE(MAX(SeqNo), 0) FROM tbUploadReadersFee) + ROW_NUMBER() OVER "
+                          "(ORDER BY v.SeqNo), ?, v.IDNum, v.ReaderID, v.Patient, v.RefNum, v.RevenueID, v.ItemID, "
+                          "NULL, v.SC_PWD, v.IsCash, v.IsPHIC, v.IsHospital, v.SeqNo FROM tbDailyReadersFee v "
+                          "WHERE v.ResultDate >= ? AND v.ResultDate < ? AND COALESCE(v.Voucher, '') <> '' AND "
+                          "NOT EXISTS (SELECT 1 FROM tbUploadReadersFee s WHERE s.PaidSeqNo = v.SeqNo)"),
+            Params{day, day, next});
+
+  // The lines the day counts: those it holds, and, while the day can still
+  // be put to the book, the free lines whose day it is (no reading day of
+  // the exam still open between the line's charge date and this day).
+  const QString held = QStringLiteral("(m.Batch = '' OR EXISTS (SELECT 1 FROM %1 hb WHERE hb.Batch = m.Batch AND "
+                                      "hb.Cancelled = 0))")
+                           .arg(header);
+  Params lines{day, day};
+  QString free;
+  if (!isUploadDayPosted(c, *uploadKind(21), day)) {
+    free = QStringLiteral(
+               " OR (m.ChargeSlip IS NULL AND x.ChargeDate < ? AND NOT EXISTS (SELECT 1 FROM BILLING.tbReadersFee g "
+               "WHERE %1 AND g.ResultDate >= %2 AND g.ResultDate < ? AND NOT EXISTS (SELECT 1 FROM %3 h WHERE "
+               "h.BatchType = '21' AND h.BatchDate = %4 AND h.Cancelled = 0 AND h.Posted <> 0)))")
+               .arg(sameExamSql("x", "g"), dayOfSql(c, QStringLiteral("x.ChargeDate")), header,
+                    dayOfSql(c, QStringLiteral("g.ResultDate")));
+    lines.add(next);
+    lines.add(day);
+  }
+  c.Execute(QStringLiteral(
+                "INSERT INTO tbUploadReadersFeeCharge (ChargeSlip, LineNo, ResultDate, IDNum, RevenueID, ItemID, "
+                "NetAmount) SELECT x.ChargeSlip, x.LineNo, ?, e.IDNum, e.RevenueID, e.ItemID, "
+                "CAST(COALESCE(x.NetAmount, 0) AS BIGINT) FROM (SELECT DISTINCT IDNum, RevenueID, "
+                "COALESCE(ItemID, '') AS ItemID FROM tbUploadReadersFee WHERE RevenueID IS NOT NULL) e "
+                "JOIN BILLING.tbCharges x ON x.IDNum = e.IDNum AND x.RevenueID = e.RevenueID AND "
+                "COALESCE(x.ItemID, '') = e.ItemID "
+                "LEFT JOIN tbReadersFeeCharge m ON m.ChargeSlip = x.ChargeSlip AND m.LineNo = x.LineNo AND %1 "
+                "WHERE m.ResultDate = ?%2")
+                .arg(held, free),
+            lines);
+
+  // Each reading's exam: its lines and its readings.
+  const char* self = "tbUploadReadersFee";
+  c.Execute(QStringLiteral("UPDATE tbUploadReadersFee SET ExamBase = (SELECT CAST(COALESCE(SUM(l.NetAmount), 0) AS "
+                           "BIGINT) FROM tbUploadReadersFeeCharge l WHERE %1), ExamReaders = (SELECT COUNT(*) FROM "
+                           "tbUploadReadersFee g WHERE %2)")
+                .arg(sameExamSql(self, "l"), sameExamSql(self, "g")));
+  // A fee on a voucher keeps its amount and its share (one paid before
+  // shares were kept: an equal share of the exam's lines).
+  const QString paid = QStringLiteral("(SELECT v.%1 FROM tbDailyReadersFee v WHERE v.SeqNo = tbUploadReadersFee.PaidSeqNo)");
+  c.Execute(QStringLiteral("UPDATE tbUploadReadersFee SET Fee = COALESCE(%1, 0), Share = COALESCE(%2, "
+                           "ExamBase / NULLIF(ExamReaders, 0), 0) WHERE PaidSeqNo IS NOT NULL")
+                .arg(paid.arg(QStringLiteral("ReadersFee")), paid.arg(QStringLiteral("ChargeShare"))));
+  // The exam's other readings of the day share what is left.
+  c.Execute(QStringLiteral("UPDATE tbUploadReadersFee SET ExamBase = ExamBase - (SELECT CAST(COALESCE(SUM(g.Share), 0) "
+                           "AS BIGINT) FROM tbUploadReadersFee g WHERE %1 AND g.PaidSeqNo IS NOT NULL), ExamReaders = "
+                           "(SELECT COUNT(*) FROM tbUploadReadersFee g WHERE %1 AND g.PaidSeqNo IS NULL) "
+                           "WHERE PaidSeqNo IS NULL")
+                .arg(sameExamSql(self, "g")));
+  c.Execute(QStringLiteral("UPDATE tbUploadReadersFee SET Share = COALESCE(ExamBase / NULLIF(ExamReaders, 0), 0), "
+                           "Fee = (SELECT %1 FROM %2 AND f.SeqNo = tbUploadReadersFee.SeqNo) WHERE PaidSeqNo IS NULL")
+                .arg(readersFeeSql(), stagedReadingJoinsSql()),
+            Params{day});
 }
 
 // sp_ReadersFeeUpload(day[, user]): per reading of the day, Dr the exam's
 // charge account (in-patient or out-patient, the item's else its code's),
-// Cr the readers' fees payable (ReadersFeeAPCode). Also puts the day's
-// readings into tbDailyReadersFee: those already on a voucher stay as they
-// are, the others are replaced.
+// Cr the readers' fees payable (ReadersFeeAPCode), with the fee; a fee on a
+// voucher at its voucher's amount. The readers' fees list is left as it
+// is: the day's "Post to Book" writes it (bookReadersFeeDay).
 Recordset spReadersFeeUpload(Connection& c, const QVariantList& args) {
   const char* self = "sp_ReadersFeeUpload";
   const QDate day = uploadDayArg(self, db::arg(args, 0));
+  lockUploadKind(c, 21);
   const QString payable = uploadParameter(c, QStringLiteral("ReadersFeeAPCode"));
-  const QString fee = readersFeeSql();
-  // The exam's links read as the daily charges read them.
-  const auto link = [](const char* column) { return revenueAccountSql(column); };
-  const QString account = QStringLiteral("CASE WHEN COALESCE(p.PatientType, 'I') = 'O' THEN %1 ELSE %2 END")
-                              .arg(link("ChargeOutAcct"), link("ChargeInAcct"));
+  stageReadings(c, day);
   const QString select =
       QStringLiteral(
-          "SELECT f.IDNum || '/' || f.ItemID || '/' || f.ReaderID AS Doc, 0 AS Part, 0 AS LineNo, 'REVENUE' AS Tag, "
-          "%1 AS AccountCode, %2 AS Debit, 0 AS Credit, %3 AS CostingCode, f.RefNum AS RefNum, f.IDNum AS IDNum, "
-          "f.RevenueID AS RevenueID, f.ItemID AS ItemID, "
+          "SELECT %4 AS Doc, 0 AS Part, 0 AS LineNo, 'REVENUE' AS Tag, %1 AS AccountCode, f.Fee AS Debit, 0 AS Credit, "
+          "%2 AS CostingCode, f.RefNum AS RefNum, f.IDNum AS IDNum, f.RevenueID AS RevenueID, f.ItemID AS ItemID, "
           "COALESCE(f.RevenueID, '') || ' / ' || COALESCE(f.ItemID, '') AS LinkCode, '' AS LinkName, "
           "'Revenue code ' || COALESCE(f.RevenueID, '') || ' / ' || COALESCE(f.ItemID, '') || ' has no charge account' "
-          "AS LinkNote FROM %4 "
+          "AS LinkNote FROM %3 "
           "UNION ALL "
-          "SELECT f.IDNum || '/' || f.ItemID || '/' || f.ReaderID, 1, 0, 'PAYABLE', CAST(? AS TEXT), 0, %2, '', "
-          "f.RefNum, f.IDNum, f.RevenueID, f.ItemID, '', '', 'The readers'' fees payable account (ReadersFeeAPCode) "
-          "is not set' FROM %4")
-          .arg(account, fee, link("Dept"), readingJoinsSql());
+          "SELECT %4, 1, 0, 'PAYABLE', CAST(? AS TEXT), 0, f.Fee, '', f.RefNum, f.IDNum, f.RevenueID, f.ItemID, '', '', "
+          "'The readers'' fees payable account (ReadersFeeAPCode) is not set' FROM %3")
+          .arg(readingAccountSql(), revenueAccountSql("Dept"), stagedReadingJoinsSql(), readingDocSql());
   stageUploadLines(c, 21, day, codeArg(args, 1), select, Params{day, payable, day}, true);
-
-  // The day's readings not on a voucher, replaced; a reading marked for
-  // payment that is still there keeps its mark.
-  const Recordset marked = c.OpenRecordset(
-      QStringLiteral("SELECT IDNum, ReaderID, COALESCE(ItemID, '') FROM tbDailyReadersFee WHERE ResultDate = ? AND "
-                     "COALESCE(Voucher, '') = '' AND ForPayment <> 0"),
-      Params{day});
-  c.Execute(QStringLiteral("DELETE FROM tbDailyReadersFee WHERE ResultDate = ? AND COALESCE(Voucher, '') = ''"),
-            Params{day});
-  c.Execute(QStringLiteral(
-                "INSERT INTO tbDailyReadersFee (SeqNo, IDNum, ResultDate, ReaderID, Patient, RefNum, ReadersFee, "
-                "SC_PWD, IsCash, IsPHIC, IsHospital, RevenueID, ItemID) "
-                "SELECT (SELECT COALESCE(MAX(SeqNo), 0) FROM tbDailyReadersFee) + ROW_NUMBER() OVER (ORDER BY %2), "
-                "f.IDNum, f.ResultDate, f.ReaderID, f.Patient, f.RefNum, %1, f.SC_PWD, f.IsCash, f.IsPHIC, "
-                "f.IsHospital, f.RevenueID, f.ItemID FROM %3 AND NOT EXISTS (SELECT 1 FROM tbDailyReadersFee v "
-                "WHERE v.ResultDate = f.ResultDate AND v.IDNum = f.IDNum AND v.ReaderID = f.ReaderID "
-                "AND COALESCE(v.ItemID, '') = COALESCE(f.ItemID, '') AND COALESCE(v.Voucher, '') <> '')")
-                .arg(fee, uploadOrderSql(c, QStringLiteral("f.IDNum || '/' || f.ItemID || '/' || f.ReaderID")),
-                     readingJoinsSql()),
-            Params{day});
-  for (const db::Row& r : marked.Rows())
-    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ForPayment = 1 WHERE ResultDate = ? AND IDNum = ? AND "
-                             "ReaderID = ? AND COALESCE(ItemID, '') = ? AND COALESCE(Voucher, '') = ''"),
-              Params{day, r.value(0), r.value(1), r.value(2)});
   return {};
 }
 
-// sp_Report_UploadedReadersFee(day): the day's staged readers' fees for the
-// detailed print, by reader: each reading with its patient, exam, fee,
-// account and its share of the exam's lines (Charge, to the centavo), taken
-// as the upload takes them. Read only.
+// sp_Report_UploadedReadersFee(day): the retrieved day's readings for the
+// detailed print, by reader: each reading once with its patient, exam, fee
+// (0.00 too), account and its share of the exam's lines (Charge, to the
+// centavo), as the upload takes them. Read only.
 Recordset spReportUploadedReadersFee(Connection& c, const QVariantList& args) {
   const QDate day = uploadDayArg("sp_Report_UploadedReadersFee", db::arg(args, 0));
   const QString name = QStringLiteral("COALESCE(NULLIF(TRIM(COALESCE(%1.LastName, '') || CASE WHEN "
                                       "COALESCE(%1.FirstName, '') <> '' THEN ', ' || %1.FirstName ELSE '' END), ''), %2)");
   return c.OpenRecordset(
       QStringLiteral(
-          "SELECT COALESCE(f.ReaderID, '') AS ReaderID, %1 AS ReaderName, COALESCE(t.IDNum, '') AS IDNum, "
-          "%2 AS Patient, COALESCE(t.RefNum, '') AS RefNum, "
-          "COALESCE(t.RevenueID, '') || CASE WHEN COALESCE(t.ItemID, '') <> '' THEN ' / ' || t.ItemID ELSE '' END "
-          "AS Code, COALESCE(NULLIF(rit.Description, ''), rc.Description, '') AS Exam, COALESCE(%3, 0) AS Charge, "
-          "CAST(t.Debit AS BIGINT) AS Fee, COALESCE(t.AccountCode, '') AS AccountCode "
-          "FROM tbUploadData t JOIN tbUploadRetrieval r ON r.UploadKind = t.UploadKind "
-          "LEFT JOIN %4 f ON f.IDNum || '/' || f.ItemID || '/' || f.ReaderID = t.SourceDoc "
-          "AND f.ResultDate = r.ReportDate "
+          "SELECT COALESCE(f.ReaderID, '') AS ReaderID, %1 AS ReaderName, COALESCE(f.IDNum, '') AS IDNum, "
+          "%2 AS Patient, COALESCE(f.RefNum, '') AS RefNum, "
+          "COALESCE(f.RevenueID, '') || CASE WHEN COALESCE(f.ItemID, '') <> '' THEN ' / ' || f.ItemID ELSE '' END "
+          "AS Code, COALESCE(NULLIF(rit.Description, ''), rc.Description, '') AS Exam, %3 AS Charge, "
+          "CAST(f.Fee AS BIGINT) AS Fee, %4 AS AccountCode "
+          "FROM tbUploadReadersFee f JOIN tbUploadRetrieval r ON r.UploadKind = '21' AND r.ReportDate = f.ResultDate "
           "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = f.ReaderID "
-          "LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
-          "LEFT JOIN BUILD_FILE.tbCoRevenueItem rit ON rit.RevenueID = t.RevenueID AND rit.ItemID = t.ItemID "
-          "LEFT JOIN BUILD_FILE.tbCoRevenueCode rc ON rc.RevenueID = t.RevenueID "
-          "WHERE t.UploadKind = '21' AND r.ReportDate = ? AND t.Debit <> 0 ORDER BY ReaderID, t.SeqNo")
+          "LEFT JOIN BILLING.tbPatient p ON p.IDNum = f.IDNum "
+          "LEFT JOIN RevenueCode ri ON ri.RevenueID = f.RevenueID AND ri.ItemID = f.ItemID AND "
+          "COALESCE(f.ItemID, '') <> '' "
+          "LEFT JOIN RevenueCode ro ON ro.RevenueID = f.RevenueID AND ro.ItemID = '' "
+          "LEFT JOIN BUILD_FILE.tbCoRevenueItem rit ON rit.RevenueID = f.RevenueID AND rit.ItemID = f.ItemID "
+          "LEFT JOIN BUILD_FILE.tbCoRevenueCode rc ON rc.RevenueID = f.RevenueID "
+          "WHERE f.ResultDate = ? ORDER BY ReaderID, f.SeqNo")
           .arg(name.arg(QStringLiteral("d"), QStringLiteral("f.ReaderID, '(reader not on file)'")),
-               name.arg(QStringLiteral("p"), QStringLiteral("f.Patient, ''")),
-               centavosSql(QStringLiteral("f.ExamBase / NULLIF(CAST(f.ExamReaders AS BIGINT), 0)")), readingsSql()),
+               name.arg(QStringLiteral("p"), QStringLiteral("f.Patient, ''")), centavosSql(QStringLiteral("f.Share")),
+               readingAccountSql()),
       Params{day});
 }
 
@@ -542,6 +627,45 @@ Recordset spUpdateRevenueCodesLink(Connection& c, const QVariantList& args) {
 }
 
 }  // namespace
+
+void bookReadersFeeDay(Connection& c, const QDate& day, const QString& batch) {
+  const QDate next = day.addDays(1);
+  // The day's fees not on a voucher, replaced by the staged ones; a reading
+  // marked for payment that is still there keeps its mark. A fee on a
+  // voucher stays as it is, and keeps the share it was paid on.
+  const QString pending = QStringLiteral("ResultDate >= ? AND ResultDate < ? AND COALESCE(Voucher, '') = ''");
+  const Recordset marked = c.OpenRecordset(
+      QStringLiteral("SELECT IDNum, ReaderID, COALESCE(ItemID, '') FROM tbDailyReadersFee WHERE %1 AND ForPayment <> 0")
+          .arg(pending),
+      Params{day, next});
+  c.Execute(QStringLiteral("DELETE FROM tbDailyReadersFee WHERE %1").arg(pending), Params{day, next});
+  c.Execute(QStringLiteral("INSERT INTO tbDailyReadersFee (SeqNo, IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                           "ReadersFee, ChargeShare, SC_PWD, IsCash, IsPHIC, IsHospital, RevenueID, ItemID) "
+                           "SELECT (SELECT COALESCE(MAX(SeqNo), 0) FROM tbDailyReadersFee) + ROW_NUMBER() OVER "
+                           "(ORDER BY f.SeqNo), f.IDNum, f.ResultDate, f.ReaderID, f.Patient, f.RefNum, f.Fee, f.Share, "
+                           "f.SC_PWD, f.IsCash, f.IsPHIC, f.IsHospital, f.RevenueID, f.ItemID FROM tbUploadReadersFee f "
+                           "WHERE f.ResultDate = ? AND f.PaidSeqNo IS NULL"),
+            Params{day});
+  for (const db::Row& r : marked.Rows())
+    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ForPayment = 1 WHERE %1 AND IDNum = ? AND ReaderID = ? AND "
+                             "COALESCE(ItemID, '') = ?")
+                  .arg(pending),
+              Params{day, next, r.value(0), r.value(1), r.value(2)});
+  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ChargeShare = (SELECT f.Share FROM tbUploadReadersFee f WHERE "
+                           "f.PaidSeqNo = tbDailyReadersFee.SeqNo AND f.ResultDate = ?) WHERE ChargeShare IS NULL AND "
+                           "SeqNo IN (SELECT PaidSeqNo FROM tbUploadReadersFee WHERE ResultDate = ?)"),
+            Params{day, day});
+  // The lines the day now holds: those it counted, taken from a cancelled
+  // batch's day where one held them; its others are free again.
+  c.Execute(QStringLiteral("DELETE FROM tbReadersFeeCharge WHERE ResultDate = ?"), Params{day});
+  c.Execute(QStringLiteral("DELETE FROM tbReadersFeeCharge WHERE EXISTS (SELECT 1 FROM tbUploadReadersFeeCharge s "
+                           "WHERE s.ChargeSlip = tbReadersFeeCharge.ChargeSlip AND s.LineNo = tbReadersFeeCharge.LineNo "
+                           "AND s.ResultDate = ?)"),
+            Params{day});
+  c.Execute(QStringLiteral("INSERT INTO tbReadersFeeCharge (ChargeSlip, LineNo, ResultDate, Batch) SELECT ChargeSlip, "
+                           "LineNo, ResultDate, ? FROM tbUploadReadersFeeCharge WHERE ResultDate = ?"),
+            Params{batch, day});
+}
 
 void registerUploadOtherProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_Revenue_Codes_Link"), spUpdateRevenueCodesLink);

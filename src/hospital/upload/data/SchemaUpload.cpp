@@ -93,6 +93,83 @@ void appendUploadSteps(QList<Step>& steps) {
   x.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("SourcePart", Type::Int));
   x.addColumns << qMakePair(QStringLiteral("tbUploadData"), uploadColumn("SourceLine", Type::Int));
   steps << x;
+
+  Step y;
+  y.version = 1806;
+  y.title = QStringLiteral("The charge lines each day's readers' fees counted");
+  // Each charge line a day's readers' fees were taken of, kept with the day
+  // while its batch is live (Batch '' for a day whose fees came to nothing
+  // and wrote no batch): no other day counts it again.
+  y.tables << table(QStringLiteral("tbReadersFeeCharge"), R"(
+    ChargeSlip code!
+    LineNo int!
+    ResultDate date!
+    Batch code!=''
+  )", R"(
+    PK(ChargeSlip, LineNo)
+    IX(ResultDate)
+  )");
+  // The retrieved day's readings with their shares and fees, and the
+  // charge lines they were taken of: what its "Post to Book" writes into
+  // the readers' fees list and keeps with the day.
+  y.tables << table(QStringLiteral("tbUploadReadersFee"), R"(
+    SeqNo int!
+    ResultDate date!
+    IDNum code
+    ReaderID code
+    Patient text
+    RefNum code
+    RevenueID code
+    ItemID code
+    ReadersFee money           -- the billing system's
+    SC_PWD code
+    IsCash flag
+    IsPHIC flag
+    IsHospital flag
+    PaidSeqNo int              -- its fee on a voucher (tbDailyReadersFee.SeqNo)
+    ExamBase money!=0          -- the exam's lines it shares in
+    ExamReaders int!=0         -- the readings sharing them
+    Share money!=0
+    Fee money!=0
+  )", R"(
+    PK(SeqNo)
+    IX(IDNum, RevenueID)
+    IX(PaidSeqNo)
+  )");
+  y.tables << table(QStringLiteral("tbUploadReadersFeeCharge"), R"(
+    ChargeSlip code!
+    LineNo int!
+    ResultDate date!
+    IDNum code
+    RevenueID code
+    ItemID code
+    NetAmount money!=0
+  )", R"(
+    PK(ChargeSlip, LineNo)
+    IX(IDNum, RevenueID)
+  )");
+  // A fee's share of its exam's lines: a fee on a voucher keeps it when the
+  // day is posted again.
+  y.addColumns << qMakePair(QStringLiteral("tbDailyReadersFee"), uploadColumn("ChargeShare", Type::Money));
+  // A day's fees, read and replaced by its posting.
+  Index feeDay;
+  feeDay.columns = QStringList{QStringLiteral("ResultDate")};
+  feeDay.name = QStringLiteral("ix_tbdailyreadersfee_resultdate");
+  y.addIndexes << qMakePair(QStringLiteral("tbDailyReadersFee"), feeDay);
+  // The days already in the book hold the lines they counted: the first
+  // reading day of the exam on or after each line's charge date.
+  y.apply = [](db::Connection& c) {
+    const QString day = c.isPostgres() ? QStringLiteral("CAST(%1 AS DATE)") : QStringLiteral("date(%1)");
+    c.Execute(QStringLiteral(
+                  "INSERT INTO tbReadersFeeCharge (ChargeSlip, LineNo, ResultDate, Batch) "
+                  "SELECT l.ChargeSlip, l.LineNo, h.BatchDate, h.Batch FROM (SELECT x.ChargeSlip, x.LineNo, "
+                  "(SELECT MIN(%1) FROM BILLING.tbReadersFee g WHERE g.IDNum = x.IDNum AND g.RevenueID = x.RevenueID "
+                  "AND COALESCE(g.ItemID, '') = COALESCE(x.ItemID, '') AND g.ResultDate >= %2) AS ReadDay "
+                  "FROM BILLING.tbCharges x WHERE x.ChargeDate IS NOT NULL) l "
+                  "JOIN JV h ON h.BatchType = '21' AND h.Cancelled = 0 AND h.BatchDate = l.ReadDay")
+                  .arg(day.arg(QStringLiteral("g.ResultDate")), day.arg(QStringLiteral("x.ChargeDate"))));
+  };
+  steps << y;
 }
 
 }  // namespace orv::schema::detail

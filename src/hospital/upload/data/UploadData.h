@@ -40,6 +40,13 @@ QString alreadyPostedMessage(const QDate& day);
 // already uploaded as <that kind's uploadedAsText>."; "" for none.
 QString uploadedAsOverlap(db::Connection& c, const UploadKind& k, const QDate& day);
 
+// The readers' fees' part of a day's "Post to Book" (kind 21), in its
+// transaction, once its batch is written (`batch`, '' when the day wrote
+// none): the day's staged fees replace its fees not on a voucher in the
+// readers' fees list, and the day holds the charge lines they were taken
+// of, with its batch, so that no other day counts them.
+void bookReadersFeeDay(db::Connection& c, const QDate& day, const QString& batch);
+
 }  // namespace orv::database
 
 namespace orv::schema::detail {
