@@ -76,8 +76,10 @@ struct ClosedBooks {
     c.Execute(QStringLiteral("UPDATE SYS SET rptpdStart = ?, rptpdEnd = ?"), db::Params{period(0), period(0)});
     c.Call(QStringLiteral("sp_PrepareFinance"), {period(0)});
     runtime::setToday(last[1].addDays(2));
-    addOurMonth();
+    // The fees first: the payables month takes its aging of the days before
+    // its late application once every document of those days is on file.
     addOurFees();
+    addOurMonth();
     close(first[1]);
   }
   ~ClosedBooks() {
