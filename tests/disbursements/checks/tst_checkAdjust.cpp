@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "books/journal/JournalSave.h"
 #include "disbursements/checks/CheckAdjust.h"
+#include "payables/VoucherSave.h"
 #include "platform/runtime/AppError.h"
 
 using namespace orv;
@@ -216,8 +217,8 @@ void TestCheckAdjust::demoStaleCheckOfTheOldBooksVoids() {
 // own batch, an ordinary batch linked as the void and the staling voucher
 // cannot be cancelled through the JV window's cancel or AP Voucher
 // Cancellation, and the void's batch is saved again only while its lines on
-// the bank's account still debit the check's amount. Each refusal names the
-// check and its bank and writes nothing.
+// the bank's account still debit the check's amount, and so is the staling
+// voucher. Each refusal names the check and its bank and writes nothing.
 void TestCheckAdjust::adjustingDocumentStands() {
   test::ChecksFixture f;
   f.setParameter("STALECHECKSAPCODE", "2020");
@@ -311,6 +312,27 @@ void TestCheckAdjust::adjustingDocumentStands() {
   books::journal::BatchEntry retold = opened(own.document);
   retold.particular = QStringLiteral("VOID OF CHECK #000901, WRONG PAYEE");
   QCOMPARE(refusal([&] { books::journal::saveBatch(f.c(), retold); }), QStringLiteral("done"));
+
+  // The same for the staling voucher as the voucher form saves it.
+  payables::VoucherEntry staling = payables::loadVoucher(f.c(), stale.document)->entry;
+  const payables::VoucherEntry asLoaded = staling;
+  for (payables::VoucherAccountLine& l : staling.lines)
+    if (l.code == QLatin1String("1021")) l.debit = Currency(4000);
+  staling.lines << payables::VoucherAccountLine{QStringLiteral("6150"), QStringLiteral("ADM"), QStringLiteral("Fee"),
+                                                Currency(900), {}, 0};
+  const auto saveStaling = [&](const payables::VoucherEntry& v) {
+    try {
+      payables::saveVoucher(f.c(), v);
+      return QStringLiteral("done");
+    } catch (const payables::VoucherRefusal& r) {
+      return r.text;
+    }
+  };
+  QCOMPARE(saveStaling(staling),
+           QStringLiteral("Voucher %1 cannot be saved: it staled check 000903 of %2, so its lines on 1021 must still "
+                          "debit the check's 4,900.00.")
+               .arg(stale.document, bdo));
+  QCOMPARE(saveStaling(asLoaded), QStringLiteral("done"));
 }
 
 ORV_TEST_CLASS(TestCheckAdjust)
