@@ -1,5 +1,7 @@
 #include "bank/CheckClearing.h"
 
+#include "bank/data/CheckStates.h"
+
 #include "database/BankLines.h"
 #include "database/Schema.h"
 
@@ -64,16 +66,16 @@ void clearCheckAtOnce(db::Connection& c, qint64 checkId, const QDate& cleared, c
           "WITH k AS (SELECT K.CheckID, K.CheckNo, K.CVNo, K.GLBank, K.Date_Adjusted,"
           " CASE WHEN K.Date_Cleared IS DISTINCT FROM CAST(? AS DATE) THEN 1 WHEN K.Cancelled <> 0 THEN 2"
           " WHEN K.Date_Adjusted IS NOT NULL THEN 3"
-          " WHEN CAST(? AS DATE) IS NOT NULL AND K.CVNo <> '' AND K.ORDate IS NULL THEN 4"
+          " WHEN CAST(? AS DATE) IS NOT NULL AND NOT %1 THEN 4"
           " WHEN CAST(? AS DATE) < K.ChkDate THEN 5 ELSE 0 END AS Refusal"
-          " FROM (SELECT K.*, (SELECT O.ORDate FROM CheckOR O WHERE O.CVNo = K.CVNo AND O.CheckNo = K.CheckNo"
-          " AND O.BankID = K.BankID LIMIT 1) AS ORDate FROM CHECKS K WHERE K.CheckID = ? FOR UPDATE OF K) K),"
+          " FROM (SELECT K.* FROM CHECKS K WHERE K.CheckID = ? FOR UPDATE OF K) K),"
           " u AS (UPDATE CHECKS SET Date_Cleared = CAST(? AS DATE) FROM k WHERE CHECKS.CheckID = k.CheckID"
           " AND k.Refusal = 0 RETURNING CHECKS.CVNo, CHECKS.GLBank),"
           " b AS (UPDATE BankClearing C SET Date_Cleared = CAST(? AS DATE) FROM u WHERE C.DocSource = 'CD'"
           " AND C.DocNum = u.CVNo AND C.SeqNo IN (SELECT L.SeqNo FROM CDBDT L WHERE L.CVNo = u.CVNo"
           " AND L.Code = u.GLBank AND L.Credit > 0))"
-          " SELECT CheckNo, Date_Adjusted, Refusal FROM k"),
+          " SELECT CheckNo, Date_Adjusted, Refusal FROM k")
+          .arg(checkReleasedSql(QStringLiteral("K"))),
       {was, date, date, checkId, date, date});
   if (rs.Eof()) refuseMissingCheck();
   refuseCheckClearing(rs.Int(QStringLiteral("Refusal")), rs.Text(QStringLiteral("CheckNo")),
@@ -136,8 +138,9 @@ void clearCheck(db::Connection& c, qint64 checkId, const QVariant& date, const Q
   const db::Recordset lock =
       c.OpenRecordset(QStringLiteral("SELECT CheckID FROM CHECKS WHERE CheckID = ?") + forUpdate(c), {checkId});
   const db::Recordset rs = c.OpenRecordset(
-      QStringLiteral("SELECT CheckNo, Cancelled, CHKDATE, ORDate, CVNo, Date_Cleared, Date_Adjusted FROM ChecksAll"
-                     " WHERE CheckID = ?"),
+      QStringLiteral("SELECT K.CheckNo, K.Cancelled, K.ChkDate AS CHKDATE, K.Date_Cleared, K.Date_Adjusted,"
+                     " CASE WHEN %1 THEN 1 ELSE 0 END AS Released FROM CHECKS K WHERE K.CheckID = ?")
+          .arg(checkReleasedSql(QStringLiteral("K"))),
       {checkId});
   if (lock.Eof() || rs.Eof()) refuseMissingCheck();
   const QDate adjusted = clearingDateOf(rs.Value(QStringLiteral("Date_Adjusted")));
@@ -146,9 +149,7 @@ void clearCheck(db::Connection& c, qint64 checkId, const QVariant& date, const Q
   if (clearingDateOf(rs.Value(QStringLiteral("Date_Cleared"))) != clearingDateOf(shown)) refusal = kChangedMeanwhile;
   else if (rs.Int(QStringLiteral("Cancelled")) != 0) refusal = kCancelled;
   else if (adjusted.isValid()) refusal = kAdjusted;
-  // A manual check (no voucher) counts as released.
-  else if (cleared.isValid() && !rs.Text(QStringLiteral("CVNo")).isEmpty() && rs.IsNull(QStringLiteral("ORDate")))
-    refusal = kNotReleased;
+  else if (cleared.isValid() && rs.Int(QStringLiteral("Released")) == 0) refusal = kNotReleased;
   else if (cleared.isValid() && checkDate.isValid() && cleared < checkDate) refusal = kBeforeCheckDate;
   refuseCheckClearing(refusal, rs.Text(QStringLiteral("CheckNo")), adjusted);
   c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = ? WHERE CheckID = ?"),

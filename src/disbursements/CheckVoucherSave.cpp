@@ -1,5 +1,7 @@
 #include "disbursements/CheckVoucherSave.h"
 
+#include <QHash>
+
 #include "app/clsParameters.h"
 #include "app/modNumbering.h"
 #include "app/modPeriods.h"
@@ -230,6 +232,28 @@ SavedCheckVoucher saveCheckVoucher(db::Connection& c, const CheckVoucherEntry& e
     for (const CheckVoucherPayment& pay : e.payments)
       if (!pay.amount.isZero()) paid << pay.apVoucher;
     database::lockVouchersInOrder(c, paid);
+  }
+  // An AP voucher is paid on its own payables account, as the pay list
+  // offers it: a list loaded before the voucher's account changed is refused.
+  {
+    QStringList vouchers;
+    for (const CheckVoucherPayment& pay : e.payments)
+      if (!pay.amount.isZero()) vouchers << pay.apVoucher.trimmed();
+    QHash<QString, QString> owedOn;
+    if (!vouchers.isEmpty())
+      for (db::Recordset r = c.OpenRecordset(QStringLiteral("SELECT a.Voucher, %1 FROM AP a WHERE a.Voucher %2")
+                                                 .arg(database::voucherAccountSql(QStringLiteral("a")),
+                                                      db::valuesInSql(c)),
+                                             db::Params{db::valuesParam(vouchers)});
+           !r.Eof(); r.MoveNext())
+        owedOn.insert(r.Text(0).trimmed().toUpper(), r.Text(1).trimmed());
+    for (const CheckVoucherPayment& pay : e.payments) {
+      const auto owed = owedOn.constFind(pay.apVoucher.trimmed().toUpper());
+      if (pay.amount.isZero() || owed == owedOn.cend()) continue;
+      if (owed->compare(pay.account.trimmed(), Qt::CaseInsensitive) != 0)
+        throw CheckVoucherRefusal{QStringLiteral("Voucher %1 is payable on %2, not on %3.")
+                                      .arg(pay.apVoucher.trimmed(), *owed, pay.account.trimmed())};
+    }
   }
 
   // The numbers.

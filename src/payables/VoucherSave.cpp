@@ -8,6 +8,7 @@
 #include "app/modPeriods.h"
 #include "app/modStatements.h"
 #include "app/module1.h"
+#include "bank/data/CheckStates.h"
 #include "database/CodeHolds.h"
 #include "database/Numbering.h"
 #include "database/Periods.h"
@@ -247,6 +248,12 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
     const QString oldPeriod = lockUnchangedVoucher(c, e);
     if (!database::isMonthOpen(c, QStringLiteral("AP"), oldPeriod))
       throw VoucherRefusal{database::closedMonthMessage(QStringLiteral("AP"), oldPeriod), true};
+    // A voucher that a check stands staled by keeps the check's amount on
+    // the check's account, which the reconciliation leaves out with it.
+    QList<bank::AccountAmount> booked;
+    for (const VoucherAccountLine& l : e.lines) booked << bank::AccountAmount{l.code, l.debit - l.credit};
+    const QString staled = bank::adjustedCheckSaveRefusal(c, QStringLiteral("AP"), out.voucher, out.voucher, booked);
+    if (!staled.isEmpty()) throw VoucherRefusal{staled};
     // An edited voucher keeps its printed number; one without gets one.
     if (out.printed.trimmed().isEmpty())
       app::GetNextPrintVoucher(out.printed, out.year, out.month, out.series, e.voucherDate, out.voucher, c);

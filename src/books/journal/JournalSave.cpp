@@ -4,6 +4,7 @@
 #include "app/modPeriods.h"
 #include "app/modStatements.h"
 #include "app/module1.h"
+#include "bank/data/CheckStates.h"
 #include "database/CodeHolds.h"
 #include "database/Periods.h"
 #include "platform/runtime/AppError.h"
@@ -51,7 +52,15 @@ SavedBatch saveBatch(db::Connection& c, const BatchEntry& e) {
   try {
     db::Transaction t(c);
     QString oldPeriod;
-    if (!out.batch.isEmpty()) oldPeriod = lockUnchanged(c, book, e).period;
+    if (!out.batch.isEmpty()) {
+      oldPeriod = lockUnchanged(c, book, e).period;
+      // A batch that a check stands voided by keeps the check's amount on
+      // the check's account, which the reconciliation leaves out with it.
+      QList<bank::AccountAmount> booked;
+      for (const database::BatchLine& l : e.lines) booked << bank::AccountAmount{l.code, l.debit - l.credit};
+      const QString voided = bank::adjustedCheckSaveRefusal(c, book.Code(), out.batch, e.display, booked);
+      if (!voided.isEmpty()) throw BatchRefusal{voided};
+    }
     for (const QString& p : {oldPeriod, period})
       if (!p.isEmpty() && !database::isMonthOpen(c, book.Code(), p))
         throw BatchRefusal{database::closedMonthMessage(book.Code(), p)};

@@ -3,6 +3,7 @@
 #include "app/clsParameters.h"
 #include "app/modLookups.h"
 #include "books/journal/JournalSave.h"
+#include "books/journal/data/JournalBatches.h"
 #include "database/Periods.h"
 #include "disbursements/checks/data/Checks.h"
 #include "payables/VoucherSave.h"
@@ -97,6 +98,10 @@ AdjustedCheck voidCheck(db::Connection& c, const VoidEntry& e) {
     throw CheckAdjustRefusal{database::closedMonthMessage(QStringLiteral("JV"), e.date.toString(QStringLiteral("yyyyMM")))};
   if (!e.linkBatch.trimmed().isEmpty()) {
     out.document = e.linkBatch.trimmed();
+    // The batch's row first: a cancellation or save of it under way ends
+    // before the batch is looked at, and none starts until the check is
+    // marked voided by it.
+    database::lockBatch(c, *database::journalBook(QStringLiteral("JV")), out.document);
     if (!linkableBatch(c, s.bankID, out.document))
       throw CheckAdjustRefusal{
           QStringLiteral("Batch %1 is not a live journal voucher of this bank, or it already adjusts a check.")

@@ -10,6 +10,7 @@
 // it has one. Nothing here writes.
 #include <QDate>
 
+#include "bank/data/CheckStates.h"
 #include "database/ProcedureSupport.h"
 #include "disbursements/data/DisbursementsData.h"
 #include "platform/db/Connection.h"
@@ -167,19 +168,15 @@ Recordset spReportChecksForRelease(Connection& c, const QVariantList& args) {
       Params{cdReportBank("sp_Report_ChecksForRelease", arg(args, 1)), asOf});
 }
 
-// A check's release (CheckOR o) on or before a day.
-const QString kReleasedBy = QStringLiteral(
-    "EXISTS (SELECT 1 FROM CheckOR o WHERE o.CVNo = k.CVNo AND o.CheckNo = k.CheckNo AND o.BankID = k.BankID"
-    " AND o.ORDate IS NOT NULL AND o.ORDate <= ?)");
-
 // sp_Report_UnreleasedChecks(bank, as of): the bank's live checks dated by
-// the day and not released by then, oldest first.
+// the day and not released by then (a manual check counts as released, as
+// for the clearing), oldest first.
 Recordset spReportUnreleasedChecks(Connection& c, const QVariantList& args) {
   const QDate asOf = cdReportDate("sp_Report_UnreleasedChecks", arg(args, 1));
   return c.OpenRecordset(
       QStringLiteral("SELECT %1%2 WHERE k.BankID = ? AND k.Cancelled = 0 AND k.CheckNo <> '' AND k.ChkDate <= ?"
                      " AND NOT %3 ORDER BY k.ChkDate, k.CheckNo")
-          .arg(kCheckColumns, kCheckFrom, kReleasedBy),
+          .arg(kCheckColumns, kCheckFrom, bank::checkReleasedSql(QStringLiteral("k"), true)),
       Params{cdReportBank("sp_Report_UnreleasedChecks", arg(args, 0)), asOf, asOf});
 }
 

@@ -57,6 +57,49 @@ app::UpdateAPArgs otherHeaderArgs(const OtherHeaderFields& e, const QString& vou
   return h;
 }
 
+// The window's checks of what the voucher holds, in its order: an amount, a
+// total of the items paid that is the amount (when it pays any), the
+// payables account credited with the amount, lines that balance; then each
+// item paid an open item of the voucher's liability account.
+void requireOtherVoucherTallies(db::Connection& c, const OtherVoucherEntry& e) {
+  if (e.amount.isZero()) throw VoucherRefusal{QStringLiteral("Please enter Voucher Amount.")};
+  Currency items;
+  for (const OtherItemPaid& i : e.items) items += i.amount;
+  if (!items.isZero() && items != e.amount)
+    throw VoucherRefusal{QStringLiteral("The total of invoices must be equal to the amount of the AP Voucher.")};
+  Currency payables, debits, credits;
+  for (const OtherJournalLine& l : e.lines) {
+    if (l.code.trimmed().compare(app::APAcct.trimmed(), Qt::CaseInsensitive) == 0) payables += l.credit - l.debit;
+    debits += l.debit;
+    credits += l.credit;
+  }
+  if (payables != e.amount)
+    throw VoucherRefusal{QStringLiteral("The Account ") + app::APAcct + QStringLiteral(" must be equal to Voucher Amount.")};
+  if (debits != credits) throw VoucherRefusal{QStringLiteral("Total Debit and and Total Credit do not tally!")};
+  for (const OtherItemPaid& i : e.items)
+    if (!i.amount.isZero() && !database::isOtherItemOf(c, e.account, i.batchType, i.batchNum))
+      throw VoucherRefusal{QStringLiteral("Item %1 is not an open item of account %2.")
+                               .arg(i.reference.trimmed().isEmpty() ? i.batchType + u' ' + i.batchNum
+                                                                    : i.reference.trimmed(),
+                                    e.account.trimmed())};
+}
+
+// The account the journal owes the payee on (database::otherPayablesOwedAccount).
+QString owedAccountOf(const OtherVoucherEntry& e) {
+  QList<database::AccountNet> journal;
+  for (const OtherJournalLine& l : e.lines) {
+    if (l.code.trimmed().isEmpty()) continue;
+    bool merged = false;
+    for (database::AccountNet& a : journal)
+      if (a.account.compare(l.code.trimmed(), Qt::CaseInsensitive) == 0) {
+        a.credit += l.credit - l.debit;
+        merged = true;
+      }
+    if (!merged) journal << database::AccountNet{l.code.trimmed(), l.credit - l.debit};
+  }
+  return database::otherPayablesOwedAccount(journal, e.amount);
+}
+
 }  // namespace
 
 QString takenMeanwhileText(const QString& voucher) {
@@ -82,30 +125,33 @@ QString saveOtherVoucher(db::Connection& c, const OtherVoucherEntry& entry) {
   } else {
     const database::VoucherState s = otherLockAsLoaded(c, voucher, e.rowVersion);
     if (!s.others) throw VoucherRefusal{QStringLiteral("Voucher was used for Accounts Payable Trade."), true};
-    const QString stored =
-        c.Scalar(QStringLiteral("SELECT COALESCE(Acct, '') FROM AP WHERE Voucher = ?"), db::Params{voucher}).toString();
+    const QString stored = c.Scalar(QStringLiteral("SELECT COALESCE(NULLIF(OthersAcct, ''), Acct, '') FROM AP "
+                                                   "WHERE Voucher = ?"),
+                                    db::Params{voucher})
+                               .toString();
     if (stored.trimmed().compare(e.account.trimmed(), Qt::CaseInsensitive) != 0)
       throw VoucherRefusal{QStringLiteral("Voucher was used for %1 account.").arg(stored.trimmed()), true};
     otherRequireOpenMonth(c, s.period);
   }
   otherRequireOpenMonth(c, period);
+  requireOtherVoucherTallies(c, e);
 
+  // Owed on the account its journal credits the payee on; the liability
+  // whose items it pays kept beside it.
   app::UpdateAPArgs h = otherHeaderArgs(e, voucher, period);
-  h.trade = app::IsTradeAccount(e.account);
+  h.account = owedAccountOf(e);
+  h.trade = app::IsTradeAccount(h.account);
   app::Execute(app::Query_Update_AP(h), c);
+  c.Execute(QStringLiteral("UPDATE AP SET OthersAcct = ? WHERE Voucher = ?"), db::Params{e.account.trimmed(), voucher});
 
   // The journal: each line's grid row is its number.
   app::Execute(app::Query_Delete_APDT(voucher), c);
   QList<QVariantList> journal;
-  Currency debits, credits;
   for (const OtherJournalLine& l : e.lines) {
     if (l.code.trimmed().isEmpty()) continue;
     journal << app::Query_Insert_APDT({voucher, l.code, QString(), l.description, l.debit, l.credit, period, l.row})
                    .values;
-    debits += l.debit;
-    credits += l.credit;
   }
-  if (debits != credits) throw VoucherRefusal{QStringLiteral("Total Debit and and Total Credit do not tally!")};
   c.CallEach(QStringLiteral("sp_Insert_APDT"), journal);
 
   // The items paid: a supplier-document row and an item row each, numbered

@@ -49,7 +49,7 @@ struct OtherHeaderFields {
   qint16 terms = 0;
   QDate dueDate;
   qint16 apType = 0;
-  QString account;  // the liability account
+  QString account;  // the liability account (an other-payables voucher pays its items)
   QString userCode;
 };
 
@@ -65,6 +65,12 @@ struct OtherVoucherEntry : OtherHeaderFields {
 // number must still be free. An edited voucher is locked and must be the
 // version loaded, still an other-payables voucher of the same account, not
 // paid, cancelled or posted. The stored and the new month must be open.
+// What the window checks is refused here too: no amount, items paid that do
+// not total the amount, the settings' payables account not credited with
+// the amount, lines that do not balance, and an item that is not an open
+// item of the liability account (named). The voucher is owed on the account
+// its journal credits the payee on (AP.Acct, the trade flag by it); the
+// liability (`account`) is kept in AP.OthersAcct and on its items.
 QString saveOtherVoucher(db::Connection& c, const OtherVoucherEntry& entry);
 
 // A vouchers-payable header: an AP voucher without journal lines, payable on

@@ -431,7 +431,8 @@ void frmAPOthers::txtVoucher_Validate(bool& cancel) {
     return;
   }
   const auto rs = DBConnection().OpenRecordset(
-      QStringLiteral("SELECT Cancelled, Posted, Others, Acct, RowVersion FROM AP WHERE Voucher = ?"),
+      QStringLiteral("SELECT Cancelled, Posted, Others, COALESCE(NULLIF(OthersAcct, ''), Acct) AS Acct, RowVersion "
+                     "FROM AP WHERE Voucher = ?"),
       db::Params{otherRTrim(number)});
   if (rs.Eof()) {
     EntryMode = QStringLiteral("NEW");
@@ -748,7 +749,7 @@ bool frmAPOthers::checkVoucher() {
                   forms::vbExclamation, g);
   if (!otherIsNumeric(ui_.txtVoucher->text()))
     return refuse(QStringLiteral("Invalid Voucher Number. "), forms::vbExclamation, ui_.txtVoucher);
-  if (ui_.txtAmount->text().trimmed().isEmpty())
+  if (ui_.txtAmount->text().trimmed().isEmpty() || Value(ui_.txtAmount->text()).isZero())
     return refuse(QStringLiteral("Please enter Voucher Amount."), forms::vbExclamation, ui_.txtAmount);
   if (ui_.txtVendorID->text().trimmed().isEmpty())
     return refuse(QStringLiteral("Please enter vendor code."), forms::vbExclamation, ui_.txtVendorID);

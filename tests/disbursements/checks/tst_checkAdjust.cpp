@@ -2,7 +2,9 @@
 
 #include "AdjustSupport.h"
 #include "TestMain.h"
+#include "books/journal/JournalSave.h"
 #include "disbursements/checks/CheckAdjust.h"
+#include "payables/VoucherSave.h"
 #include "platform/runtime/AppError.h"
 
 using namespace orv;
@@ -40,6 +42,7 @@ class TestCheckAdjust : public QObject {
   void voidRefusals();
   void staleOwesThePayeeAgain();
   void staleRefusals();
+  void adjustingDocumentStands();
 };
 
 // Amounts are compared as stored, in ten-thousandths.
@@ -208,6 +211,128 @@ void TestCheckAdjust::demoStaleCheckOfTheOldBooksVoids() {
   f.c().Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202603"), QStringLiteral("JV"), QStringLiteral("E0001")});
   QCOMPARE(f.rows(QStringLiteral("SELECT SUM(Debit) - SUM(Credit) FROM GL WHERE Batch = ?"), {done.document}),
            QStringList{"0"});
+}
+
+// While a check stands voided or staled, its document stands too: the void's
+// own batch, an ordinary batch linked as the void and the staling voucher
+// cannot be cancelled through the JV window's cancel or AP Voucher
+// Cancellation, and the void's batch is saved again only while its lines on
+// the bank's account still debit the check's amount, and so is the staling
+// voucher. Each refusal names the check and its bank and writes nothing.
+void TestCheckAdjust::adjustingDocumentStands() {
+  test::ChecksFixture f;
+  f.setParameter("STALECHECKSAPCODE", "2020");
+  const qint64 voided = test::addExampleCV(f);
+  const qint64 linked = test::addExampleCV(f, QStringLiteral("CV-8"), QStringLiteral("000902"));
+  const qint64 staled = test::addExampleCV(f, QStringLiteral("CV-7"), QStringLiteral("000903"));
+  const QString ordinary = test::addJournalBatch(f, "1021", "2010", 4900);
+  const disbursements::AdjustedCheck own = disbursements::voidCheck(f.c(), voidOf(voided));
+  disbursements::voidCheck(f.c(), voidOf(linked, ordinary));
+  const disbursements::AdjustedCheck stale = disbursements::staleCheck(
+      f.c(), {staled, QDate(2026, 3, 12), QString(), QStringLiteral("S0002"), QStringLiteral("E0002")});
+  const QString bdo = QStringLiteral("BDO - CURRENT ACCOUNT 0012-3456-78");
+
+  // The batch as the JV window opens it.
+  const auto opened = [&](const QString& batch) {
+    books::journal::BatchEntry e;
+    e.book = QStringLiteral("JV");
+    e.batch = batch;
+    const db::Recordset h = f.c().OpenRecordset(
+        QStringLiteral("SELECT j.BatchDate, j.BatchType, j.Particular, j2.PrintJVBatch, j2.JVYear, j2.JVMonth, "
+                       "j2.JVSeries FROM JV j JOIN JV2 j2 ON j2.Batch = j.Batch WHERE j.Batch = ?"),
+        {batch});
+    e.batchDate = h.Date(0);
+    e.batchType = h.Text(1);
+    e.particular = h.Text(2);
+    e.display = e.printed = h.Text(3).trimmed();
+    e.year = h.Text(4);
+    e.month = h.Text(5);
+    e.series = h.Text(6);
+    e.userCode = QStringLiteral("E0002");
+    e.rowVersion = books::journal::currentVersion(f.c(), e.book, batch);
+    for (db::Recordset r = f.c().OpenRecordset(
+             QStringLiteral("SELECT Code, Description, Debit, Credit FROM JVDT WHERE Batch = ? ORDER BY SeqNo"), {batch});
+         !r.Eof(); r.MoveNext()) {
+      database::BatchLine l;
+      l.code = r.Text(0).trimmed();
+      l.description = r.Text(1);
+      l.debit = r.Money(2);
+      l.credit = r.Money(3);
+      e.lines << l;
+    }
+    return e;
+  };
+  const auto refusal = [](auto&& act) {
+    try {
+      act();
+      return QStringLiteral("done");
+    } catch (const books::journal::BatchRefusal& r) {
+      return r.text;
+    } catch (const AppError& e) {
+      return e.description();
+    }
+  };
+
+  const struct {
+    QString document;
+    std::function<void()> cancel;
+    QString refusal;
+  } cancels[] = {
+      {own.document, [&] { books::journal::removeBatch(f.c(), opened(own.document)); },
+       QStringLiteral("Batch %1 cannot be cancelled: it voided check 000901 of %2.").arg(own.printed, bdo)},
+      {ordinary, [&] { books::journal::removeBatch(f.c(), opened(ordinary)); },
+       QStringLiteral("Batch %1 cannot be cancelled: it voided check 000902 of %2.")
+           .arg(opened(ordinary).display, bdo)},
+      {stale.document,
+       [&] { f.c().Call(QStringLiteral("sp_APVCancel"), {stale.document, QStringLiteral("E0002")}); },
+       QStringLiteral("Voucher %1 cannot be cancelled: it staled check 000903 of %2.").arg(stale.document, bdo)},
+  };
+  for (const auto& k : cancels) QCOMPARE(refusal(k.cancel), k.refusal);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JV WHERE Cancelled <> 0")), 0);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM AP WHERE Cancelled <> 0")), 0);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE Date_Adjusted IS NOT NULL AND Batch IN (?, ?, ?)"),
+                   {own.document, ordinary, stale.document}),
+           3);
+
+  // The void's bank line of 4,900.00 made 4,000.00 (the difference moved to
+  // another account) is refused; the same lines with new particulars save.
+  books::journal::BatchEntry moved = opened(own.document);
+  for (database::BatchLine& l : moved.lines) {
+    if (l.code == QLatin1String("1021")) l.debit = Currency(4000);
+    if (l.code == QLatin1String("2031")) l.debit = Currency(1000);
+  }
+  const QStringList before = f.rows(QStringLiteral("SELECT Code, Debit, Credit FROM JVDT WHERE Batch = ? ORDER BY SeqNo"),
+                                    {own.document});
+  QCOMPARE(refusal([&] { books::journal::saveBatch(f.c(), moved); }),
+           QStringLiteral("Batch %1 cannot be saved: it voided check 000901 of %2, so its lines on 1021 must still "
+                          "debit the check's 4,900.00.")
+               .arg(own.printed, bdo));
+  QCOMPARE(f.rows(QStringLiteral("SELECT Code, Debit, Credit FROM JVDT WHERE Batch = ? ORDER BY SeqNo"), {own.document}),
+           before);
+  books::journal::BatchEntry retold = opened(own.document);
+  retold.particular = QStringLiteral("VOID OF CHECK #000901, WRONG PAYEE");
+  QCOMPARE(refusal([&] { books::journal::saveBatch(f.c(), retold); }), QStringLiteral("done"));
+
+  // The same for the staling voucher as the voucher form saves it.
+  payables::VoucherEntry staling = payables::loadVoucher(f.c(), stale.document)->entry;
+  const payables::VoucherEntry asLoaded = staling;
+  for (payables::VoucherAccountLine& l : staling.lines)
+    if (l.code == QLatin1String("1021")) l.debit = Currency(4000);
+  staling.lines << payables::VoucherAccountLine{QStringLiteral("6150"), QStringLiteral("ADM"), QStringLiteral("Fee"),
+                                                Currency(900), {}, 0};
+  const auto saveStaling = [&](const payables::VoucherEntry& v) {
+    try {
+      payables::saveVoucher(f.c(), v);
+      return QStringLiteral("done");
+    } catch (const payables::VoucherRefusal& r) {
+      return r.text;
+    }
+  };
+  QCOMPARE(saveStaling(staling),
+           QStringLiteral("Voucher %1 cannot be saved: it staled check 000903 of %2, so its lines on 1021 must still "
+                          "debit the check's 4,900.00.")
+               .arg(stale.document, bdo));
+  QCOMPARE(saveStaling(asLoaded), QStringLiteral("done"));
 }
 
 ORV_TEST_CLASS(TestCheckAdjust)

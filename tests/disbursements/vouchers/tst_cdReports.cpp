@@ -286,7 +286,8 @@ void TestCDReports::endorsementProposalAndHospital() {
 }
 
 // The lists of checks take the bank's checks by their state on the day:
-// handed over and not released; issued and not released by the day;
+// handed over and not released; issued and not released by the day (a
+// manual check is released);
 // released in the range; dated after the day; cancelled, voided or staled
 // in the range; and the endorsement takes every bank's checks of a number.
 void TestCDReports::checkListsSelectTheirChecks() {
@@ -300,6 +301,11 @@ void TestCDReports::checkListsSelectTheirChecks() {
   const QString bdo = QStringLiteral("104521|") + bank1;
   QCOMPARE(cdRows(c, "sp_Report_ChecksForRelease", {"2026-03-13", "1"}, cols), QStringList{});
   QCOMPARE(cdRows(c, "sp_Report_ChecksForRelease", {"2026-03-14", "1"}, cols), QStringList{bdo});
+  // A manual check (no CV, no receipt) counts as released, as the clearing
+  // takes it: never on the unreleased list.
+  c.Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period) "
+                           "VALUES ('', '1021', '099001', ?, 'MANILA WATER COMPANY', ?, 1, '000000')"),
+            db::Params{QDate(2026, 3, 2), db::Params::money(Currency(1500))});
   QCOMPARE(cdRows(c, "sp_Report_UnreleasedChecks", {"1", "2026-03-20"}, cols), QStringList{bdo});
   c.Execute(QStringLiteral("INSERT INTO CheckOR (CVNo, CheckNo, BankID, ORNo, ORDate, Receivedby) VALUES (?, '104521', 1,"
                            " 'OR-88', ?, 'J. DELA CRUZ')"),

@@ -2,6 +2,8 @@
 
 #include "CheckVoucherSupport.h"
 #include "TestMain.h"
+#include "database/Schema.h"
+#include "payables/other/OtherPayablesSave.h"
 #include "VoucherRows.h"
 #include "platform/runtime/AppError.h"
 
@@ -43,6 +45,7 @@ class TestCheckVoucherSave : public QObject {
   void withholdingRowsKeepTheirPlaces();
   void demoFeesCheck();
   void payeesKeepOneLine();
+  void otherPayablesPaidOnTheirPayablesAccount();
 };
 
 // A new voucher writes its six tables, numbered from the counters; loaded
@@ -291,6 +294,90 @@ void TestCheckVoucherSave::demoFeesCheck() {
                                    "WHERE a.APVoucher = 'VP-0001'",
                                    "SELECT CheckNo FROM BANK WHERE BankID = 1"}),
            (QStringList{"VP-0001|100000000|2021|D0001|0|104521|100000000", "104522"}));
+}
+
+// An other-payables voucher clearing the demo's accrual ACR-0001 (2032,
+// 18,450.00, owed to G0001) is owed on the account its journal credits the
+// payee on, 2010, as a voucher filed before under 2032 is corrected by the
+// schema step. The pay list offers it on 2010, a check voucher built on a
+// list that offered 2032 is refused, and the check voucher paying
+// 10,000.00 of it as the list offers leaves 2032 at nothing and 2010 owing
+// 8,450.00; the aging per account is what the ledger lines say.
+void TestCheckVoucherSave::otherPayablesPaidOnTheirPayablesAccount() {
+  using test::money;
+  CheckVoucherFixture f;
+  auto& c = f.c();
+  const QString accrual = QStringLiteral("ACR-0001");
+  const QDate accrued = c.Scalar(QStringLiteral("SELECT BatchDate FROM JV WHERE Batch = ?"), {accrual}).toDate();
+  payables::OtherVoucherEntry o;
+  o.voucher = QStringLiteral("OP-0001");
+  o.voucherDate = accrued.addDays(9);
+  o.dueDate = o.voucherDate;
+  o.vendorID = QStringLiteral("G0001");
+  o.payee = QStringLiteral("BUREAU OF INTERNAL REVENUE");
+  o.particular = QStringLiteral("Remittance of withholding tax on compensation");
+  o.amount = money("18450");
+  o.terms = 1;
+  o.apType = 1;
+  o.account = QStringLiteral("2032");
+  o.userCode = QStringLiteral("E0002");
+  o.lines = {{1, QStringLiteral("2032"), QStringLiteral("Withholding tax"), o.amount, {}},
+             {2, QStringLiteral("2010"), QStringLiteral("Accounts payable"), {}, o.amount}};
+  o.items = {{1, QStringLiteral("JV ACR-0001"), QStringLiteral("JV"), accrual, accrued, o.amount}};
+  const QString voucher = payables::saveOtherVoucher(c, o);
+  const auto header = [&] {
+    const db::Recordset r =
+        c.OpenRecordset(QStringLiteral("SELECT Acct, OthersAcct, Trade FROM AP WHERE Voucher = ?"), {voucher});
+    return QStringList{r.Text(0).trimmed(), r.Text(1).trimmed(), r.Text(2)}.join(u'|');
+  };
+  QCOMPARE(header(), QStringLiteral("2010|2032|1"));
+  // As the save filed it before: the step takes the account from the journal.
+  c.Execute(QStringLiteral("UPDATE AP SET Acct = '2032', OthersAcct = NULL, Trade = 0 WHERE Voucher = ?"), {voucher});
+  const auto step = std::find_if(schema::steps().cbegin(), schema::steps().cend(),
+                                 [](const schema::Step& s) { return s.version == 1400; });
+  QVERIFY(step != schema::steps().cend() && step->apply);
+  step->apply(c);
+  QCOMPARE(header(), QStringLiteral("2010|2032|1"));
+
+  c.Execute(QStringLiteral("UPDATE AP SET ApprovedDate = VoucherDate WHERE Voucher = ?"), {voucher});  // approved
+  QString offered;
+  for (auto r = c.Call(QStringLiteral("sp_Load_VouchersToPay"), {o.vendorID, QStringLiteral("NEW")}); !r.Eof();
+       r.MoveNext())
+    if (r.Text(QStringLiteral("APVoucher")).trimmed() == voucher) offered = r.Text(QStringLiteral("Acct")).trimmed();
+  QCOMPARE(offered, QStringLiteral("2010"));
+
+  CheckVoucherEntry e = test::payment(voucher);
+  e.cvDate = o.voucherDate;
+  e.vendorID = o.vendorID;
+  e.payee = e.checkPayee = o.payee;
+  e.amount = e.checkAmount = money("10000");
+  e.wtax.clear();
+  const auto payOn = [&](const QString& account) {
+    e.payments = {{voucher, e.amount, account}};
+    e.lines = {{account, QString(), QStringLiteral("Payable"), e.amount, {}},
+               {test::kBDOAccount, QString(), QStringLiteral("BDO"), {}, e.amount}};
+  };
+  payOn(QStringLiteral("2032"));
+  QCOMPARE(cvSaveRefusal(c, e), QStringLiteral("Voucher %1 is payable on 2010, not on 2032.").arg(voucher));
+  payOn(offered);
+  QCOMPARE(cvSaveRefusal(c, e), QString());
+
+  // The books: the documents' lines per account (credit − debit), and the
+  // aging of the payee per account at the month's end.
+  QMap<QString, QString> ledger, aging;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT Code, SUM(Credit) - SUM(Debit) FROM vwLedgerLines "
+                                               "WHERE Code IN ('2010', '2032') AND (DocNo IN (?, ?) OR Book = 'CD' "
+                                               "AND DocNo IN (SELECT CVNo FROM CDB WHERE VendorID = ?)) GROUP BY Code"),
+                                {accrual, voucher, o.vendorID});
+       !r.Eof(); r.MoveNext())
+    ledger[r.Text(0).trimmed()] = r.Money(1).format();
+  for (auto r = c.Call(QStringLiteral("sp_Report_APAging"), {QDate(accrued.year(), accrued.month(), 1).addMonths(1).addDays(-1)});
+       !r.Eof(); r.MoveNext())
+    if (r.Text(QStringLiteral("VendorID")).trimmed() == o.vendorID)
+      aging[r.Text(QStringLiteral("Account")).trimmed()] = r.Money(QStringLiteral("Balance")).format();
+  QCOMPARE(ledger, (QMap<QString, QString>{{QStringLiteral("2010"), QStringLiteral("8450.00")},
+                                            {QStringLiteral("2032"), QStringLiteral("0.00")}}));
+  QCOMPARE(aging, (QMap<QString, QString>{{QStringLiteral("2010"), QStringLiteral("8450.00")}}));
 }
 
 ORV_TEST_CLASS(TestCheckVoucherSave)

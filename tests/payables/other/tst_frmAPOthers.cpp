@@ -140,9 +140,11 @@ void TestAPOthers::newVoucherPaysItems() {
   f.prompts.answer(forms::vbOK);
   f.w.click("cmdOption0");
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Voucher successfully saved as 000123.")});
-  // Not trade: the voucher is on 2040, not on the settings' payables account.
-  QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Others, Acct, Trade, Period FROM AP WHERE Voucher = '000123'")),
-           QStringList{QStringLiteral("S0001|1|2040|0|202603")});
+  // Owed on the payables account its journal credits (trade), the
+  // liability whose items it pays kept beside it.
+  QCOMPARE(f.rows(QStringLiteral("SELECT VendorID, Others, Acct, OthersAcct, Trade, Period FROM AP "
+                                 "WHERE Voucher = '000123'")),
+           QStringList{QStringLiteral("S0001|1|2010|2040|1|202603")});
   QCOMPARE(f.c().OpenRecordset(QStringLiteral("SELECT Amount FROM AP WHERE Voucher = '000123'")).Money(0), Currency(1300));
   QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code FROM APDT WHERE Voucher = '000123' ORDER BY SeqNo")),
            (QStringList{"1|2040", QStringLiteral("2|") + app::APAcct}));
@@ -168,6 +170,7 @@ void TestAPOthers::saveChecksInOrder_data() {
                                        "be blank!";
   QTest::newRow("letters") << "number A12" << "Invalid Voucher Number. ";
   QTest::newRow("no amount") << "no amount" << "Please enter Voucher Amount.";
+  QTest::newRow("zero amount") << "amount 0" << "Please enter Voucher Amount.";
   QTest::newRow("no payee") << "no payee" << "Please enter vendor code.";
   QTest::newRow("total differs") << "amount 1200" << "The total of invoices must be equal to the amount of the AP Voucher.";
   QTest::newRow("payables line differs") << "credit 1200" << "The Account 2010 must be equal to Voucher Amount.";
@@ -195,6 +198,8 @@ void TestAPOthers::saveChecksInOrder() {
     f.w.ctl<QLineEdit>("txtAmount")->clear();
   } else if (breakIt == QLatin1String("no payee")) {
     f.w.ctl<QLineEdit>("txtVendorID")->clear();
+  } else if (breakIt == QLatin1String("amount 0")) {
+    f.w.ctl<QLineEdit>("txtAmount")->setText(QStringLiteral("0.00"));
   } else if (breakIt == QLatin1String("amount 1200")) {
     f.w.ctl<QLineEdit>("txtAmount")->setText(QStringLiteral("1,200.00"));
   } else if (breakIt == QLatin1String("credit 1200")) {

@@ -1,6 +1,7 @@
 // Two users on one other-payables voucher at once: each on a connection of
 // its own, the second in a thread of its own.
 #include <QtTest>
+#include <functional>
 #include <thread>
 
 #include "LockWait.h"
@@ -69,6 +70,57 @@ class TestOtherPayablesRaces : public QObject {
     QCOMPARE(f.rows(QStringLiteral("SELECT Payee, Particular FROM AP WHERE Voucher = 'OP-1'")),
              QStringList{QStringLiteral("LUZON POWER|accrual\npaid")});
     QCOMPARE(f.rows(QStringLiteral("SELECT Invoice FROM INVOICE WHERE APVoucher = 'OP-1'")), QStringList{QString(39, u'J')});
+  }
+
+  // Not a race either: the save refuses what the window would, naming the
+  // item, and writes nothing: no amount, an amount of 9,000.00 for items of
+  // 2,000.00, the payables account not credited with the amount, lines that
+  // do not balance, a batch that does not exist, an item of another account.
+  void saveRefusesWhatTheWindowWould() {
+    test::OtherFixture f;
+    f.item("OR", QDate(2026, 3, 2), "2000");
+    f.item("OX", QDate(2026, 3, 2), "100", QStringLiteral("2032"));
+    const struct {
+      const char* name;
+      std::function<void(payables::OtherVoucherEntry&)> breakIt;
+      QString refusal;
+    } cases[] = {
+        {"no amount", [](auto& e) { e.amount = Currency(); }, QStringLiteral("Please enter Voucher Amount.")},
+        {"total differs",
+         [](auto& e) {
+           e.amount = Currency(9000);
+           e.items[0].amount = Currency(2000);
+           e.lines[0].debit = e.lines[1].credit = Currency(9000);
+         },
+         QStringLiteral("The total of invoices must be equal to the amount of the AP Voucher.")},
+        {"payables line", [](auto& e) { e.lines[1].code = QStringLiteral("2020"); },
+         QStringLiteral("The Account 2010 must be equal to Voucher Amount.")},
+        {"not tally", [](auto& e) { e.lines[0].debit = Currency(150); },
+         QStringLiteral("Total Debit and and Total Credit do not tally!")},
+        {"no such batch",
+         [](auto& e) {
+           e.items[0].reference = QStringLiteral("JV ZZ");
+           e.items[0].batchNum = QStringLiteral("ZZ");
+         },
+         QStringLiteral("Item JV ZZ is not an open item of account 2040.")},
+        {"another account's item",
+         [](auto& e) {
+           e.items[0].reference = QStringLiteral("JV OX");
+           e.items[0].batchNum = QStringLiteral("OX");
+         },
+         QStringLiteral("Item JV OX is not an open item of account 2040.")},
+    };
+    const int vouchers = f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt();
+    for (const auto& k : cases) {
+      payables::OtherVoucherEntry e = racingOtherVoucher(QStringLiteral("OP-9"), QStringLiteral("accrual paid"));
+      k.breakIt(e);
+      QVERIFY2(test::saveRefusal([&] { payables::saveOtherVoucher(f.c(), e); }) == k.refusal, k.name);
+    }
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM AP")).toInt(), vouchers);
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM APOTHERS")).toInt(), 0);
+    QCOMPARE(test::saveRefusal(
+                 [&] { payables::saveOtherVoucher(f.c(), racingOtherVoucher(QStringLiteral("OP-9"), QString())); }),
+             QString());
   }
 
   // Two clerks save their edits of one loaded voucher: one edit is kept

@@ -14,6 +14,7 @@
 #include <QMap>
 
 #include "database/BankLines.h"
+#include "bank/data/CheckStates.h"
 #include "books/journal/data/JournalBatches.h"
 #include "books/journal/data/JournalSave.h"
 #include "payables/data/Payables.h"
@@ -213,7 +214,8 @@ Recordset spInsertJV2(Connection& c, const QVariantList& args) {
 // an AR or CR batch loses its lines, header and daily lines, and the
 // hospital transactions taken into it (its book and number) are freed.
 // Refuses: a batch not on file, cancelled or posted; a closed month; a batch
-// whose own voucher another live document pays.
+// whose own voucher another live document pays; a JV batch that a check
+// stands voided by (the void is taken back from the checks' side).
 Recordset removeBatch(Connection& c, const QVariantList& args, const char* name, bool cancel) {
   const JournalBook& book = bookArg(name, arg(args, 0));
   const QString batch = arg(args, 1).toString().trimmed();
@@ -225,6 +227,12 @@ Recordset removeBatch(Connection& c, const QVariantList& args, const char* name,
   if (!s.exists || s.cancelled) refuse(name, QStringLiteral("Batch %1 is not on file.").arg(quoted(batch)));
   if (s.posted) refuse(name, QStringLiteral("Batch %1 is posted.").arg(quoted(batch)));
   requireOpenMonth(c, QString::fromLatin1(name), book.Code(), s.period);
+  if (cancel) {
+    const QString printed = db::Recordset::textOf(
+        c.Scalar(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), Params{batch})).trimmed();
+    const QString voided = bank::adjustedCheckCancelRefusal(c, book.Code(), batch, printed);
+    if (!voided.isEmpty()) refuse(name, voided);
+  }
   const QString own = ownVoucher(book, batch);
   const QString payer = ownVoucherPayer(c, book, batch);
   if (!payer.isEmpty())

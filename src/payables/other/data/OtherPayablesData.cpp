@@ -7,6 +7,7 @@ namespace orv::data {
 void register_payables_other() {
   database::registerOtherPayablesProcedures();
   schema::Contribution steps{QStringLiteral("payables/other"), 1400, 1499, {}};
+  schema::detail::appendOtherPayablesSteps(steps.steps);
   schema::addSteps(std::move(steps));
   // After the purchases' part: its numbers stay as they were.
   database::demo::addFill(101, database::demo::fillOtherPayables);

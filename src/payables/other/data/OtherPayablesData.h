@@ -28,7 +28,26 @@ struct BeginningBalanceLine {
 // transaction.
 void insertBeginningLines(db::Connection& c, const QString& voucher, const QString& account,
                           const QList<BeginningBalanceLine>& lines);
+
+// A journal's net credit (credit − debit) on one account.
+struct AccountNet {
+  QString account;
+  Currency credit;
+};
+// The account an other-payables voucher's journal owes the payee on: the
+// account whose net credit is the voucher's amount (the payables line the
+// window requires), else the one of the largest net credit; empty when the
+// journal credits no account on balance (the settings' payables account).
+QString otherPayablesOwedAccount(const QList<AccountNet>& journal, Currency amount);
+
+// Whether a document of a book (an item's BatchType and BatchNum) is an open
+// item of the account: a live document whose lines credit it on balance.
+bool isOtherItemOf(db::Connection& c, const QString& account, const QString& batchType, const QString& batchNum);
 }  // namespace orv::database
+
+namespace orv::schema::detail {
+void appendOtherPayablesSteps(QList<Step>& steps);
+}  // namespace orv::schema::detail
 
 namespace orv::database::demo {
 void fillOtherPayables(db::Connection& c, const QDate& today);

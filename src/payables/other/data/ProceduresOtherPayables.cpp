@@ -32,6 +32,30 @@ QString otherItemsSql(const QString& where) {
       .arg(where);
 }
 
+}  // namespace
+
+QString otherPayablesOwedAccount(const QList<AccountNet>& journal, Currency amount) {
+  QString largest;
+  Currency most;
+  for (const AccountNet& l : journal) {
+    if (!amount.isZero() && l.credit == amount) return l.account.trimmed();
+    if (l.credit > most) {
+      most = l.credit;
+      largest = l.account.trimmed();
+    }
+  }
+  return largest;
+}
+
+bool isOtherItemOf(Connection& c, const QString& account, const QString& batchType, const QString& batchNum) {
+  return c.Scalar(QStringLiteral("SELECT 1 FROM (%1) i")
+                      .arg(otherItemsSql(QStringLiteral("L.Code = ? AND L.Book = ? AND L.DocNo = ?"))),
+                  Params{account.trimmed(), batchType.trimmed(), batchNum.trimmed()})
+      .isValid();
+}
+
+namespace {
+
 // What the live other-payables vouchers paid on each item of an account:
 // columns ACCT, BATCHTYPE, BATCHNUM, Paid; `where` filters APOTHERS (alias o).
 QString otherPaidSql(const QString& where) {

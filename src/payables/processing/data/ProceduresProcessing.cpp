@@ -1,3 +1,4 @@
+#include "bank/data/CheckStates.h"
 #include "database/ProcedureSupport.h"
 #include "payables/data/Payables.h"
 #include "payables/data/VoucherBalances.h"
@@ -11,7 +12,8 @@ namespace {
 
 // Cancels a voucher or credit memo: re-checked under the voucher's row lock
 // (the lock every payment takes), so that a voucher is never both cancelled
-// and paid; then flagged, its receipts, deliveries or return released.
+// and paid, nor cancelled while a check stands staled by it; then flagged,
+// its receipts, deliveries or return released.
 db::Recordset spAPVCancel(db::Connection& c, const QVariantList& args) {
   const QString key = payables::voucherKey(textArg(args, 0));
   const VoucherState s = lockVoucher(c, key);
@@ -23,6 +25,8 @@ db::Recordset spAPVCancel(db::Connection& c, const QVariantList& args) {
       c.Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = ?"), db::Params{s.voucher}).toString().trimmed();
   if (!batch.isEmpty())
     refuse("sp_APVCancel", QStringLiteral("This voucher was already adjusted using JV # %1.").arg(batch));
+  const QString staled = bank::adjustedCheckCancelRefusal(c, QStringLiteral("AP"), s.voucher, s.voucher);
+  if (!staled.isEmpty()) refuse("sp_APVCancel", staled);
   requireOpenMonth(c, QStringLiteral("sp_APVCancel"), QStringLiteral("AP"), s.period);
   if (c.Execute(QStringLiteral("UPDATE AP SET Cancelled = 1, RowVersion = RowVersion + 1 "
                                "WHERE Voucher = ? AND Cancelled = 0"),

@@ -1,0 +1,66 @@
+#include "bank/data/CheckStates.h"
+
+#include <QMap>
+
+namespace orv::bank {
+
+QString checkReleasedSql(const QString& k, bool byDay) {
+  return QStringLiteral("(COALESCE(%1.CVNo, '') = '' OR EXISTS (SELECT 1 FROM CheckOR o WHERE o.CVNo = %1.CVNo"
+                        " AND o.CheckNo = %1.CheckNo AND o.BankID = %1.BankID AND o.ORDate IS NOT NULL%2))")
+      .arg(k, byDay ? QStringLiteral(" AND o.ORDate <= ?") : QString());
+}
+
+QList<AdjustedByDocument> checksAdjustedBy(db::Connection& c, const QString& book, const QString& document) {
+  QList<AdjustedByDocument> out;
+  const db::Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT k.CheckNo, COALESCE(b.Description, ''), COALESCE(k.GLBank, ''), k.Amount FROM CHECKS k"
+                     " LEFT JOIN BANK b ON b.BankID = k.BankID WHERE k.Batch = ? AND k.AdjustBook = ?"
+                     " AND k.Cancelled = 0 AND k.Date_Adjusted IS NOT NULL ORDER BY k.CheckNo, k.CheckID"),
+      db::Params{document.trimmed(), book});
+  for (db::Recordset r = rs; !r.Eof(); r.MoveNext())
+    out << AdjustedByDocument{r.Text(0).trimmed(), r.Text(1).trimmed(), r.Text(2).trimmed(), r.Money(3)};
+  return out;
+}
+
+namespace {
+
+QString adjustingVerb(const QString& book) {
+  return book == QLatin1String("AP") ? QStringLiteral("staled") : QStringLiteral("voided");
+}
+
+QString documentKind(const QString& book) {
+  return book == QLatin1String("AP") ? QStringLiteral("Voucher") : QStringLiteral("Batch");
+}
+
+}  // namespace
+
+QString adjustedCheckCancelRefusal(db::Connection& c, const QString& book, const QString& document,
+                                   const QString& shown) {
+  const QList<AdjustedByDocument> checks = checksAdjustedBy(c, book, document);
+  if (checks.isEmpty()) return {};
+  const AdjustedByDocument& k = checks.first();
+  return QStringLiteral("%1 %2 cannot be cancelled: it %3 check %4 of %5.")
+      .arg(documentKind(book), shown.trimmed().isEmpty() ? document.trimmed() : shown.trimmed(), adjustingVerb(book),
+           k.checkNo, k.bank);
+}
+
+QString adjustedCheckSaveRefusal(db::Connection& c, const QString& book, const QString& document,
+                                 const QString& shown, const QList<AccountAmount>& lines) {
+  const QList<AdjustedByDocument> checks = checksAdjustedBy(c, book, document);
+  if (checks.isEmpty()) return {};
+  // What the checks of each account come to, against what the lines book.
+  QMap<QString, Currency> owed, booked;
+  for (const AdjustedByDocument& k : checks) owed[k.account.toUpper()] += k.amount;
+  for (const AccountAmount& l : lines) booked[l.account.trimmed().toUpper()] += l.net;
+  for (const AdjustedByDocument& k : checks) {
+    if (booked.value(k.account.toUpper()) == owed.value(k.account.toUpper())) continue;
+    return QStringLiteral("%1 %2 cannot be saved: it %3 check %4 of %5, so its lines on %6 must still debit the "
+                          "check's %7.")
+        .arg(documentKind(book), shown.trimmed().isEmpty() ? document.trimmed() : shown.trimmed(),
+             adjustingVerb(book), k.checkNo, k.bank, k.account,
+             owed.value(k.account.toUpper()).rounded(2).format(QStringLiteral("#,##0.00")));
+  }
+  return {};
+}
+
+}  // namespace orv::bank

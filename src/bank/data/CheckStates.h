@@ -1,0 +1,55 @@
+#pragma once
+// What the books outside the bank must know of its checks: when a check
+// counts as released, and which checks a document took off the books.
+//
+// - A check is released once its official receipt (CheckOR) is dated. A
+//   manual check, written outside the program and entered without a check
+//   voucher, has no receipt: it counts as released from the start. The
+//   clearing and the check reports both read this rule.
+// - A voided check stands voided by its JV batch (CHECKS.Batch, AdjustBook
+//   "JV"), a staled one by its payables voucher (AdjustBook "AP"). The
+//   reconciliation leaves out both the check and that document's lines on
+//   the check's account, so while the check stands adjusted the document can
+//   neither be cancelled nor book another amount on that account.
+#include <QList>
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
+
+namespace orv::bank {
+
+// A condition on the CHECKS row under the alias `k`: the check is released.
+// With `byDay` only a receipt dated by a day counts, the day being the next
+// value bound after the condition's place in the statement.
+QString checkReleasedSql(const QString& k, bool byDay = false);
+
+// A live check that a document voided or staled.
+struct AdjustedByDocument {
+  QString checkNo;
+  QString bank;     // the bank's name
+  QString account;  // the account it was drawn on (CHECKS.GLBank)
+  Currency amount;
+};
+
+// The live checks the document adjusted in its book ("JV": voided by the
+// batch, "AP": staled by the voucher), by number.
+QList<AdjustedByDocument> checksAdjustedBy(db::Connection& c, const QString& book, const QString& document);
+
+// The refusal of cancelling the document while a check stands adjusted by
+// it ("Batch 8 cannot be cancelled: it voided check 104807 of BDO."); empty
+// when none does. `shown` is the document as the clerk knows it.
+QString adjustedCheckCancelRefusal(db::Connection& c, const QString& book, const QString& document,
+                                   const QString& shown);
+
+// The refusal of saving the document with lines (account, debit − credit)
+// that no longer debit each check it adjusted by the check's amount on the
+// check's account; empty when they still do.
+struct AccountAmount {
+  QString account;
+  Currency net;  // debit − credit
+};
+QString adjustedCheckSaveRefusal(db::Connection& c, const QString& book, const QString& document,
+                                 const QString& shown, const QList<AccountAmount>& lines);
+
+}  // namespace orv::bank
