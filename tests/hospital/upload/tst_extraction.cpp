@@ -204,15 +204,7 @@ class TestUploadExtraction : public QObject {
                                  "500000, 0, 0, 500000)"),
                   {stamp});
     f.receiptItem("OR1", 1, "LB", "LB030", "50.00");
-    f.setting("ISINVENTORYBASEDONLOCATION", "N");
-    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
-                                 "('IT1', 'PARACETAMOL', 'MEDX')"));
-    f.c().Execute(QStringLiteral("INSERT INTO tbinvclass_Link (ClassID, PurchaseCode, RetailCode, ExpenseCode, CostCode) "
-                                 "VALUES ('MEDX', '1050', '1054', '6310', '5010')"));
-    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, "
-                                 "ItemID, Amount, IsRetail, SellingAmount) VALUES ('IS1', 1, ?, 'WARD', 'IT1', "
-                                 "1400000, 1, 0)"),
-                  {stamp});
+    f.retailIssuance(1400000, stamp);
     const struct {
       int kind;
       QStringList lines;

@@ -88,15 +88,7 @@ class TestUploadRaces : public QObject {
     QFETCH(int, second);
     QFETCH(QString, uploadedAs);
     UploadFixture f;
-    f.setting("ISINVENTORYBASEDONLOCATION", "N");
-    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
-                                 "('IT1', 'PARACETAMOL', 'MEDX')"));
-    f.c().Execute(QStringLiteral("INSERT INTO tbinvclass_Link (ClassID, PurchaseCode, RetailCode, ExpenseCode, CostCode) "
-                                 "VALUES ('MEDX', '1050', '1054', '6310', '5010')"));
-    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, "
-                                 "ItemID, Amount, IsRetail, SellingAmount) VALUES ('IS1', 1, ?, 'WARD', 'IT1', "
-                                 "1400000, 1, 2000000)"),
-                  {f.day});
+    f.retailIssuance(1400000, f.day);
     const auto [waited, refused] =
         holdThenRace(f, [&](db::Connection& c) { hospital::upload::postUploadDay(c, dayOf(f, first, true)); },
                      [&](db::Connection& c) { hospital::upload::postUploadDay(c, dayOf(f, second, true)); });

@@ -90,15 +90,16 @@ Recordset spUpdatePFVoucher(Connection& c, const QVariantList& args) {
 // bank-charge %, handling on]]) assigns it with what it carries there (the
 // rates arrive as percent and are kept as fractions). The fee keeps its own
 // DrCode and AccountNum, which the processing of the pending fees keeps up
-// to date: those given are not written over them. The key of a pending fee is reused once
-// the fee moves to another date or is removed, so an assignment that names
-// the fee as its list showed it (ReceiptNum, DoctorID, TransType) is refused
-// unless the row under the key is still that fee; and the retrieval updates
-// a pending fee in place, so one that also gives the figures its list showed
-// (amount, the three rates, whether it has handling, its house case, the
-// doctor's debit account given as DrCode) is refused unless the row still
-// holds them: the deductions given were
-// computed from those figures, and the voucher pays them. Refuses a
+// to date: those given are not written over them. The key of a pending fee
+// is reused once the fee moves to another date or is removed, so an
+// assignment that names the fee as its list showed it (ReceiptNum,
+// DoctorID, TransType) is refused unless the row under the key is still that
+// fee; and the retrieval updates a pending fee in place, so one that also
+// gives the figures its list showed (amount, the three rates, whether it has
+// handling, its house case, and the doctor's debit account given as DrCode)
+// is refused unless the row still holds them: the deductions given were
+// computed from those figures, and the voucher pays them. The listed amount
+// is needed, and is refused past the money limit. Refuses a
 // fee on another live voucher, a release from a voucher paid, posted or in a
 // closed month, and a voucher of another kind (or a payables voucher that is
 // no fee voucher), paid, posted, cancelled or in a closed month; the first
