@@ -8,22 +8,38 @@
 namespace orv::database {
 
 // An amount: Currency, a number, or the text the callers send ("0.00").
+// A value that is no amount the program can hold (text, NaN, a number past
+// the range of an amount) is refused naming it, as sent.
 Currency moneyOf(const char* procedure, const QVariant& v) {
-  if (v.isNull()) return {};
+  if (v.isNull() || !v.isValid()) return {};
   if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
-  if (v.typeId() == QMetaType::QString) {
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty()) return {};
-    try {
-      return Currency::parse(t);
-    } catch (const AppError&) {
-      refuse(procedure, QStringLiteral("%1 is not an amount.").arg(quoted(t)));
+  const QString sent = v.toString().trimmed();
+  if (v.typeId() == QMetaType::QString && sent.isEmpty()) return {};
+  try {
+    switch (v.typeId()) {
+      case QMetaType::QString:
+        return Currency::parse(sent);
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Long:
+      case QMetaType::LongLong:
+      case QMetaType::Short:
+        return Currency::fromUnits(v.toLongLong());
+      default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok) return Currency::fromDouble(d);
+      }
     }
+  } catch (const AppError&) {
   }
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  if (!ok) refuse(procedure, QStringLiteral("%1 is not an amount.").arg(quoted(v.toString())));
-  return Currency::fromDouble(d);
+  refuse(procedure, QStringLiteral("%1 is not an amount.").arg(quoted(sent)));
+}
+
+Currency neededMoneyOf(const char* procedure, const QVariant& v, const QString& what) {
+  if (v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+    refuse(procedure, QStringLiteral("%1 is missing.").arg(what));
+  return moneyOf(procedure, v);
 }
 
 // A date: QDate, QDateTime or one of the texts the callers send; Null or

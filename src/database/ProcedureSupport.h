@@ -32,6 +32,26 @@ inline QString codeArg(const QVariantList& args, int i) { return trimmed(db::arg
 // Argument i as text, as sent ("" when missing).
 inline QString textArg(const QVariantList& args, int i) { return db::arg(args, i).toString(); }
 
+// ---------------------------------------------------------------- hospital dates
+//
+// The hospital system may stamp a time of day on its dates, which SQLite
+// keeps as text ("2026-12-09T14:30:00", never equal to the day's
+// "2026-12-09"). A hospital date column is compared with days as a range
+// over them, the same on both engines, which keeps the column's index in
+// use; a copy into a date column of ours takes the day.
+
+// "(column >= ? AND column < ?)": the column within days, bound with dayBounds.
+inline QString withinDaysSql(const QString& column) { return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column); }
+// What withinDaysSql binds for the days `from` to `to` (the one day `from`
+// when `to` is not given): the first day and the day after the last.
+inline QVariantList dayBounds(const QDate& from, const QDate& to = {}) {
+  return {from, (to.isValid() ? to : from).addDays(1)};
+}
+// SQL of the day of a hospital date column (Null stays Null).
+inline QString dayOfSql(const db::Connection& c, const QString& column) {
+  return c.isPostgres() ? QStringLiteral("CAST(%1 AS DATE)").arg(column) : QStringLiteral("date(%1)").arg(column);
+}
+
 // The refusal of a save of a record another user saved since it was loaded.
 inline const QString kChangedByAnotherUser =
     QStringLiteral("This record was changed by another user. Cancel to see the changes.");
@@ -174,8 +194,13 @@ QVariant linkedCodeArg(db::Connection& c, const char* procedure, LinkedCode kind
                        const QString& stored);
 
 // An amount argument: Currency, a number, or the text the callers send
-// ("0.00"); Null or empty is 0. Anything else is refused.
+// ("0.00"); Null or empty is 0. Anything else (text that is no amount, NaN,
+// a number past the range of an amount) is refused: "«value» is not an
+// amount."
 Currency moneyOf(const char* procedure, const QVariant& v);
+// An amount argument the call cannot go without: as moneyOf, Null or empty
+// refused as "<what> is missing."
+Currency neededMoneyOf(const char* procedure, const QVariant& v, const QString& what);
 // A date argument: QDate, QDateTime or a date's text; Null or empty is none.
 QDate dateOrNull(const char* procedure, const QVariant& v);
 // A whole-number argument; Null or empty is 0.

@@ -190,6 +190,9 @@ static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVouch
       if (!ticked.contains(date.toString(Qt::ISODate) + u'#' + QString::number(r.at(1).toLongLong())))
         releases << QVariantList{date, r.at(1), QVariant()};
     }
+    // The doctor's debit account and the account number are the fee's own
+    // (the processing of the pending fees sets them): the listed debit
+    // account, which the journal debits, is compared under the fee's lock.
     for (const FeeLine& l : entry.ticked)
       assigns << QVariantList{l.receiptDate,
                               l.seqNo,
@@ -204,7 +207,8 @@ static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVouch
                               QVariant::fromValue(l.d.vat),
                               QVariant::fromValue(l.houseCase),
                               // The fee as listed: refused if its key now holds another,
-                              // or if the figures the deductions came from changed.
+                              // or if the figures the deductions and the journal came
+                              // from changed.
                               l.receiptNum.trimmed(),
                               l.doctorID,
                               l.transType,

@@ -184,7 +184,12 @@ static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const
   for (const ReaderFeeLine& l : pending)
     if (checked.contains(l.seqNo) && !counted.contains(l.seqNo)) {
       booked.insert(l.seqNo, l);
-      if (!sameReading(l, checked.value(l.seqNo))) throw payables::VoucherRefusal{movedRefusal(checked.value(l.seqNo))};
+      const ReaderFeeLine& listed = checked.value(l.seqNo);
+      if (!sameReading(l, listed)) throw payables::VoucherRefusal{movedRefusal(listed)};
+      // The voucher pays the fee the clerk saw: one the upload has since
+      // computed again is listed anew first.
+      if (l.fee != listed.fee)
+        throw payables::VoucherRefusal{database::feeChangedRefusal(listed.refNum.trimmed())};
       gross += l.fee;
       tax += l.tax;
       readers.insert(l.readerID.toUpper());
@@ -215,11 +220,12 @@ static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const
     QList<QVariantList> releases, assigns;
     for (qint64 s : e.released) releases << QVariantList{s, QVariant()};
     // Each fee as listed: refused, under its lock, if its number now holds
-    // another reading, or if it no longer comes to what the voucher books.
+    // another reading, if its fee is no longer the listed one, or if its tax
+    // no longer comes to what the voucher books.
     for (const ReaderFeeLine& l : e.checked) {
       const ReaderFeeLine& b = booked[l.seqNo];
       assigns << QVariantList{l.seqNo, voucher, l.idNum, l.itemID, l.readerID, l.refNum.trimmed(),
-                              QVariant::fromValue(b.fee), QVariant::fromValue(b.tax)};
+                              QVariant::fromValue(l.fee), QVariant::fromValue(b.tax)};
     }
     // One call: the fees locked in one pass, in number order.
     c.CallEach(QStringLiteral("sp_Update_RFVoucherDetails"), releases + assigns);

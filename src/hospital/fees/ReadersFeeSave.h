@@ -47,7 +47,9 @@ Currency readersFeeVat(Currency fee, Currency vatRatePercent);
 struct ReadersFeeEntry : FeeVoucherKeys {
   // The fees to put on the voucher, as listed: the upload numbers a day's
   // pending fees anew, so a fee whose number now holds another reading is
-  // refused ("… is no longer where the list shows it …").
+  // refused ("… is no longer where the list shows it …"), and one whose fee
+  // is no longer the listed one too ("The fee of … changed since the list
+  // was loaded …"), before the save or under the fee's lock alike.
   QList<ReaderFeeLine> checked;
   QList<qint64> released;  // fees of the voucher taken off it
   QString payableAccount;  // ReadersFeeAPCode

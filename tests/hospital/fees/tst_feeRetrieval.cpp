@@ -69,6 +69,33 @@ class TestFeeRetrieval : public QObject {
     QCOMPARE(f.rows(onVoucher), saved);
   }
 
+  // The hospital stamps a time of day on a fee's date (a cash fee's
+  // TransDate, a PHIC fee's ORDate): the fee is its day's, pending under the
+  // day, and retrieving again finds it there: one row, its number kept.
+  void datesWithATimeOfDay() {
+    FeesFixture f;
+    const QDateTime stamp(feeDay(20), QTime(14, 30));
+    f.addHospitalFee(QStringLiteral("OR-T1"), feeDay(20), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(1000)));
+    f.addHospitalFee(QStringLiteral("PH-T1"), feeDay(20), QStringLiteral("DR-0101"), QStringLiteral("PH"),
+                     db::Params::money(Currency(700)), QStringLiteral("PATIENT"), qint64(100000), qint64(0), QVariant(),
+                     stamp, QStringLiteral("PHIC-T1"));
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransDate = ? WHERE RefNum IN ('OR-T1', 'PH-T1')"),
+                  {stamp});
+    const QString rows = QStringLiteral("SELECT ReceiptDate, SeqNo, ReceiptNum FROM PFVoucherDetails WHERE ReceiptNum "
+                                        "IN ('OR-T1', 'PH-T1') ORDER BY ReceiptNum");
+    QString first;
+    for (int round = 0; round < 2; ++round) {
+      QCOMPARE(fees::retrieveFeeDay(f.c(), feeDay(20)), 1);
+      QCOMPARE(fees::retrievePhicFees(f.c(), feeDay(20), feeDay(20)), 1);
+      const QString now = f.rows(rows);
+      QCOMPARE(now.section(u'|', 0, 0), QStringLiteral("2026-03-20"));
+      QCOMPARE(now.section(u'\n', 1).section(u'|', 0, 0), QStringLiteral("2026-03-20"));
+      if (round == 0) first = now;
+      QCOMPARE(now, first);
+    }
+  }
+
   // The same day again: the same rows and keys; a changed fee updated in
   // place, a vanished one removed, a new one added after the others; a fee
   // on a voucher untouched even when the hospital changed it.

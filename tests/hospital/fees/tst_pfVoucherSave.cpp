@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include "FeesFixture.h"
@@ -14,6 +15,7 @@
 #include "app/module1.h"
 #include "hospital/fees/PFEntrySave.h"
 #include "hospital/fees/ReadersFeeSave.h"
+#include "hospital/fees/data/FeesData.h"
 
 using namespace orv;
 using test::feeDay;
@@ -304,8 +306,9 @@ class TestPFVoucherSave : public QObject {
 
   // A list loaded before the hospital changed a fee: retrieved and processed
   // again, the pending fee holds the new figures under the same key. Saving
-  // it from the old list is refused for a changed amount, rate, handling or
-  // house case, and writes nothing; a changed account number moves no money:
+  // it from the old list is refused for a changed amount, rate, handling,
+  // house case or doctor's debit account (set again by the processing), and
+  // writes nothing, the new debit account kept; a changed account number moves no money:
   // that save goes through and the fee keeps the number the processing set.
   // From the list loaded again the voucher, its journal and its fee row pay
   // the fee as it stands.
@@ -323,18 +326,25 @@ class TestPFVoucherSave : public QObject {
         {"OR-CA5", "Handling", db::Params::money(Currency(25))},
         {"OR-CA6", "BankChargeRate", qint64(20000)},
         {"OR-CA7", "HouseCase", db::Params::money(Currency(100))},
+        {"OR-CA9", "DrCode", QStringLiteral("2099")},  // the processing's: set on the pending fee
         {"OR-CA8", "AccountNum", QStringLiteral("AC-NEW")},  // last: it saves
     };
+    const auto hospitals = [](const char* column) { return qstrcmp(column, "DrCode") != 0; };
     for (const auto& k : cases)
       f.addHospitalFee(QString::fromLatin1(k.receipt), feeDay(13), QStringLiteral("DR-0101"), QStringLiteral("C"),
                        db::Params::money(Currency(1000)), QStringLiteral("PATIENT"), qint64(100000), qint64(120000));
     fees::retrieveFeeDay(f.c(), feeDay(13));
     const auto listed = f.pendingOf(fees::CashSource, QStringLiteral("D0001"));
     for (const auto& k : cases)
-      f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET %1 = ? WHERE RefNum = ?").arg(QLatin1String(k.column)),
-                    {k.value, QString::fromLatin1(k.receipt)});
+      if (hospitals(k.column))
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET %1 = ? WHERE RefNum = ?").arg(QLatin1String(k.column)),
+                      {k.value, QString::fromLatin1(k.receipt)});
     fees::retrieveFeeDay(f.c(), feeDay(13));
     f.pending(fees::CashSource);
+    for (const auto& k : cases)
+      if (!hospitals(k.column))
+        f.c().Execute(QStringLiteral("UPDATE PFVoucherDetails SET %1 = ? WHERE ReceiptNum = ?").arg(QLatin1String(k.column)),
+                      {k.value, QString::fromLatin1(k.receipt)});
     const QString before = feeVoucherRows(f);
     for (const auto& k : cases) {
       const QString refused = qstrcmp(k.receipt, "OR-CA8") == 0
@@ -348,6 +358,8 @@ class TestPFVoucherSave : public QObject {
     }
     QCOMPARE(f.rows(QStringLiteral("SELECT AccountNum FROM PFVoucherDetails WHERE ReceiptNum = 'OR-CA8'")),
              QStringLiteral("AC-NEW"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT DrCode FROM PFVoucherDetails WHERE ReceiptNum = 'OR-CA9'")),
+             QStringLiteral("2099"));
 
     // Loaded again: 1,500.00 less 10 % on its VAT-exclusive 1,339.29.
     const auto saved = fees::savePFVoucher(f.c(), f.entry({feeOf(f.pending(fees::CashSource), "OR-CA1")}));
@@ -356,6 +368,79 @@ class TestPFVoucherSave : public QObject {
                                    "ON d.PFVoucher = a.Voucher WHERE a.Voucher = ?"),
                     {saved.voucher}),
              QStringLiteral("1366.07|1500.00|133.93"));
+  }
+
+  // The assignment procedures of both kinds of fee refuse an amount they
+  // cannot take, naming it as sent (the largest whole number, 1e300, NaN,
+  // text), an amount they need given as Null or empty as missing, and the
+  // professional fee's listed amount past the money limit as such; each
+  // call writes nothing.
+  void moneyArgumentsRefused() {
+    FeesFixture f;
+    f.addHospitalFee(QStringLiteral("OR-M1"), feeDay(13), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(1000)));
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    const fees::FeeLine pf = feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0001")), "OR-M1");
+    const auto percent = [](qint64 millionths) { return Currency::fromRaw(millionths).format(QStringLiteral("0.0000")); };
+    const QVariantList pfCall{pf.receiptDate, pf.seqNo, kDemoPF, pf.drCode, pf.accountNum, percent(pf.vatRate),
+                              percent(pf.taxRate), QVariant::fromValue(pf.d.tax), QVariant::fromValue(pf.d.handling),
+                              QVariant::fromValue(pf.d.bankCharge), QVariant::fromValue(pf.d.vat),
+                              QVariant::fromValue(pf.houseCase), pf.receiptNum, pf.doctorID, pf.transType,
+                              QVariant::fromValue(pf.amount), percent(pf.bankChargeRate), pf.handling ? 1 : 0};
+    fees::markReadersFees(f.c());
+    const auto rf = f.c().OpenRecordset(QStringLiteral("SELECT SeqNo, IDNum, ItemID, ReaderID, ReadersFee FROM "
+                                                       "tbDailyReadersFee WHERE RefNum = 'RF-7001'"));
+    const Currency rfFee = Currency::fromVariant(rf.Value(4), true);
+    const QVariantList rfCall{rf.Value(0), QStringLiteral("2026030099"), rf.Value(1), rf.Value(2), rf.Value(3),
+                              QStringLiteral("RF-7001"), QVariant::fromValue(rfFee),
+                              QVariant::fromValue(database::readersFeeTax(rfFee, Currency(10).raw()))};
+    const QVariant largest = std::numeric_limits<qint64>::max();
+    const QVariant huge = 1e300, nan = std::numeric_limits<double>::quiet_NaN();
+    const QString limit =
+        QStringLiteral("The fee of OR-M1: 1,000,000,000,000.00 is more than the largest amount the program takes "
+                       "(999,999,999,999.99).");
+    const struct {
+      const char* procedure;
+      int arg;
+      QVariant value;
+      QString refusal;
+    } cases[] = {
+        {"sp_Update_PFVoucherDetails_Ver2", 7, largest, "«9223372036854775807» is not an amount."},
+        {"sp_Update_PFVoucherDetails_Ver2", 7, huge, "«1e+300» is not an amount."},
+        {"sp_Update_PFVoucherDetails_Ver2", 7, nan, "«nan» is not an amount."},
+        {"sp_Update_PFVoucherDetails_Ver2", 11, QStringLiteral("ten"), "«ten» is not an amount."},
+        {"sp_Update_PFVoucherDetails_Ver2", 15, QVariant(), "The fee of OR-M1 is missing."},
+        {"sp_Update_PFVoucherDetails_Ver2", 15, QStringLiteral(" "), "The fee of OR-M1 is missing."},
+        {"sp_Update_PFVoucherDetails_Ver2", 15, QStringLiteral("1,000,000,000,000.00"), limit},
+        {"sp_Update_PFVoucherDetails_Ver2", 15, largest, "«9223372036854775807» is not an amount."},
+        {"sp_Update_RFVoucherDetails", 6, largest, "«9223372036854775807» is not an amount."},
+        {"sp_Update_RFVoucherDetails", 6, huge, "«1e+300» is not an amount."},
+        {"sp_Update_RFVoucherDetails", 6, nan, "«nan» is not an amount."},
+        {"sp_Update_RFVoucherDetails", 6, QStringLiteral("350.OO"), "«350.OO» is not an amount."},
+        {"sp_Update_RFVoucherDetails", 6, QVariant(), "The fee of RF-7001 is missing."},
+        {"sp_Update_RFVoucherDetails", 7, QString(), "The tax of RF-7001 is missing."},
+    };
+    const auto written = [&] {
+      return feeVoucherRows(f) + u'\n' +
+             f.rows(QStringLiteral("SELECT SeqNo, COALESCE(Voucher, ''), Tax AS T_m FROM tbDailyReadersFee ORDER BY SeqNo"));
+    };
+    const QString before = written();
+    for (const auto& k : cases) {
+      const bool pfCase = qstrcmp(k.procedure, "sp_Update_PFVoucherDetails_Ver2") == 0;
+      QVariantList args = pfCase ? pfCall : rfCall;
+      args[k.arg] = k.value;
+      QString refusal;
+      try {
+        f.c().Call(QString::fromLatin1(k.procedure), args);
+      } catch (const AppError& err) {
+        refusal = err.description();
+      }
+      QCOMPARE(refusal + u'|' + QString::number(k.arg), k.refusal + u'|' + QString::number(k.arg));
+    }
+    QCOMPARE(written(), before);
+    // The calls as sent go through.
+    f.c().Call(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), pfCall);
+    QCOMPARE(f.rows(QStringLiteral("SELECT PFVoucher FROM PFVoucherDetails WHERE ReceiptNum = 'OR-M1'")), kDemoPF);
   }
 
   // Two clerks re-save their vouchers at once, crosswise: A takes its first

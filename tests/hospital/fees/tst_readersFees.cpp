@@ -9,6 +9,7 @@
 #include "VoucherRows.h"
 #include "hospital/fees/ReadersFeeSave.h"
 #include "hospital/fees/data/FeesData.h"
+#include "hospital/upload/UploadPosting.h"
 
 using namespace orv;
 using test::feeDay;
@@ -31,8 +32,8 @@ qint64 seqOf(FeesFixture& f, const char* ref) {
 
 // A fee as the window lists it: its number and its reading.
 fees::ReaderFeeLine listed(FeesFixture& f, qint64 seqNo) {
-  const auto rs = f.c().OpenRecordset(QStringLiteral("SELECT IDNum, COALESCE(ItemID, ''), ReaderID, RefNum FROM "
-                                                     "tbDailyReadersFee WHERE SeqNo = ?"),
+  const auto rs = f.c().OpenRecordset(QStringLiteral("SELECT IDNum, COALESCE(ItemID, ''), ReaderID, RefNum, ReadersFee "
+                                                     "FROM tbDailyReadersFee WHERE SeqNo = ?"),
                                       {seqNo});
   fees::ReaderFeeLine l;
   l.seqNo = seqNo;
@@ -41,6 +42,7 @@ fees::ReaderFeeLine listed(FeesFixture& f, qint64 seqNo) {
   l.itemID = rs.Text(1).trimmed();
   l.readerID = rs.Text(2).trimmed();
   l.refNum = rs.Text(3).trimmed();
+  l.fee = Currency::fromVariant(rs.Value(4), true);
   return l;
 }
 
@@ -159,34 +161,66 @@ class TestReadersFees : public QObject {
              QString());
   }
 
-  // A fee computed again after the list was loaded (the upload re-posts its
-  // day): the voucher pays the fee as it stands, never the listed figure.
-  void paysTheFeeAsItStands() {
+  // A fee computed again after the list was loaded: the hospital raises the
+  // exam's charge and the day is put to the book again, the reading keeping
+  // its number. The list's save is refused, writing nothing; from the list
+  // loaded again the voucher pays the fee as it now stands.
+  void refusesAFeeTheUploadChanged() {
     FeesFixture f;
+    const QDate day = feeDay(16);
+    f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept, "
+                                 "RFAmountPercent) VALUES ('RAD', 'XR-HAND', '4040', '4040', 'RAD', 150000)"));
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                 "ItemID, NetAmount) VALUES ('CS-7101', 1, ?, 'OP-25001', 'RAD', 'XR-HAND', ?)"),
+                  {day, db::Params::money(Currency(2000))});
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                 "RevenueID, ItemID, IsCash) VALUES ('OP-25001', ?, 'DR-0101', 'ABAD, CORA L.', "
+                                 "'RF-7101', 'RAD', 'XR-HAND', 1)"),
+                  {day});
+    const auto putToTheBook = [&] {
+      hospital::upload::UploadDay u;
+      u.kind = 21;
+      u.date = day;
+      u.mode = QStringLiteral("1");
+      u.user = QStringLiteral("E0002");
+      u.extract = true;
+      hospital::upload::postUploadDay(f.c(), u);
+    };
+    putToTheBook();
     fees::markReadersFees(f.c());
     auto e = rfEntry(f, {});
     for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(f.c()))
-      if (l.refNum == QLatin1String("RF-7001")) e.checked << l;
+      if (l.refNum == QLatin1String("RF-7101")) e.checked << l;
     QCOMPARE(e.checked.size(), 1);
-    QCOMPARE(e.checked.first().fee, Currency(350));
-    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ReadersFee = ? WHERE RefNum = 'RF-7001'"),
-                  {db::Params::money(Currency(400))});
+    QCOMPARE(e.checked.first().fee, Currency(300));
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbCharges SET NetAmount = ? WHERE ChargeSlip = 'CS-7101'"),
+                  {db::Params::money(Currency(4000))});
+    putToTheBook();
+    QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, ReadersFee AS F_m FROM tbDailyReadersFee WHERE RefNum = 'RF-7101'")),
+             QStringLiteral("%1|600.00").arg(e.checked.first().seqNo));
+    const QString before = test::voucherRows(f.c()).join(u'\n');
+    QCOMPARE(rfRefusal(f.c(), e),
+             QStringLiteral("The fee of RF-7101 changed since the list was loaded: load the pending fees again."));
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+    QCOMPARE(f.rows(QStringLiteral("SELECT COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE RefNum = 'RF-7101'")),
+             QString());
+
+    e.checked.clear();
+    for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(f.c()))
+      if (l.refNum == QLatin1String("RF-7101")) e.checked << l;
     const auto saved = fees::saveReadersFeeVoucher(f.c(), e);
     QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code, Debit AS D_m, Credit AS C_m FROM APDT WHERE Voucher = ? "
                                    "ORDER BY SeqNo"),
                     {saved.voucher}),
-             QStringLiteral("1|2022|400.00|0.00\n2|2034|0.00|40.00\n3|2022|0.00|360.00"));
-    QCOMPARE(f.rows(QStringLiteral("SELECT Amount AS A_m FROM AP WHERE Voucher = ?"), {saved.voucher}),
-             QStringLiteral("360.00"));
-    QCOMPARE(f.rows(QStringLiteral("SELECT Tax AS T_m FROM tbDailyReadersFee WHERE RefNum = 'RF-7001'")),
-             QStringLiteral("40.00"));
+             QStringLiteral("1|2022|600.00|0.00\n2|2034|0.00|60.00\n3|2022|0.00|540.00"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Tax AS T_m FROM tbDailyReadersFee WHERE RefNum = 'RF-7101'")),
+             QStringLiteral("60.00"));
   }
 
   // The upload changes a pending fee while a save is taking it: the save,
   // having read the fee before the upload committed, waits for the fee's lock
-  // and finds another amount there. It is refused, writing nothing, rather
-  // than booking one amount and taxing another; saved again, it books the fee
-  // as it now stands.
+  // and finds another amount there. It is refused as a fee changed since the
+  // list was loaded, writing nothing, and so is the same list saved again.
   void feeChangedWhileSaving() {
     FeesFixture f;
     if (!f.c().isPostgres()) QSKIP("PostgreSQL only: SQLite's write transaction runs alone");
@@ -204,16 +238,13 @@ class TestReadersFees : public QObject {
     upload->CommitTrans();
     save.join();
     QVERIFY(waited);
-    QCOMPARE(answer, database::readersFeeChangedRefusal(QStringLiteral("RF-7001")));
+    const QString changed = database::feeChangedRefusal(QStringLiteral("RF-7001"));
+    QCOMPARE(answer, changed);
     QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
     QCOMPARE(f.rows(QStringLiteral("SELECT COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE RefNum = 'RF-7001'")),
              QString());
-    QString saved;
-    QCOMPARE(rfRefusal(*clerk, e, &saved), QString());
-    QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Code, Debit AS D_m, Credit AS C_m FROM APDT WHERE Voucher = ? "
-                                   "ORDER BY SeqNo"),
-                    {saved}),
-             QStringLiteral("1|2022|400.00|0.00\n2|2034|0.00|40.00\n3|2022|0.00|360.00"));
+    QCOMPARE(rfRefusal(*clerk, e), changed);
+    QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
   }
 
   // Refusals write nothing: none checked, two payees, a reader without a

@@ -113,6 +113,20 @@ struct UploadFixture {
                 db::Params{day});
   }
 
+  // A retail issuance (IS1: PARACETAMOL, classification MEDX: inventory
+  // 1050, retail 1054) at a cost in ten-thousandths, issued `issued` (a day,
+  // or a day with a time), the inventory accounts by classification.
+  void retailIssuance(qint64 cost, const QVariant& issued) {
+    setting("ISINVENTORYBASEDONLOCATION", "N");
+    c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
+                               "('IT1', 'PARACETAMOL', 'MEDX')"));
+    c().Execute(QStringLiteral("INSERT INTO tbinvclass_Link (ClassID, PurchaseCode, RetailCode, ExpenseCode, CostCode) "
+                               "VALUES ('MEDX', '1050', '1054', '6310', '5010')"));
+    c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                               "Amount, IsRetail, SellingAmount) VALUES ('IS1', 1, ?, 'WARD', 'IT1', ?, 1, 0)"),
+                db::Params{issued, cost});
+  }
+
   // Revenue code US on 4040 (department RAD) with a readers' share of 15 %,
   // the readers' fees payable to 2021.
   void ultrasoundReadersShare() {

@@ -1,6 +1,7 @@
 // The upload procedures of the charges and collections on a small day:
 // the lines they stage, where their accounts come from, the codes without
-// links the checks then list, and a second retrieval.
+// links the checks then list, a second retrieval, and dates stamped with a
+// time of day.
 #include <QtTest>
 
 #include "TestMain.h"
@@ -185,6 +186,39 @@ class TestUploadExtraction : public QObject {
     QCOMPARE(hospital::upload::chargeGapsMessage(hospital::upload::chargeGaps(f.c(), f.day.addDays(1))), QString());
     QVERIFY(missing(f, 1).isEmpty());
     QCOMPARE(UploadFixture::refusal([&] { f.post(1, false); }), QString());
+  }
+
+  // The hospital system stamps a time of day on its dates: a charge, a
+  // receipt and an issuance at 14:30 are the day's, for each kind that
+  // reads them, retrieved and retrieved again; the charge without a net
+  // amount is the day's gap.
+  void datesWithATimeOfDay() {
+    UploadFixture f;
+    const QDateTime stamp(f.day, QTime(14, 30));
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                 "ItemID, NetAmount) VALUES ('CS1', 1, ?, '9001', 'LB', 'LB030', 1000000), "
+                                 "('CS1', 2, ?, '9001', 'LB', 'LB030', NULL)"),
+                  {stamp, stamp});
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                                 "CashAmount, CheckAmount, CardAmount, Amount) VALUES ('OR1', ?, 'A', 'HOSP', '9001', "
+                                 "500000, 0, 0, 500000)"),
+                  {stamp});
+    f.receiptItem("OR1", 1, "LB", "LB030", "50.00");
+    f.retailIssuance(1400000, stamp);
+    const struct {
+      int kind;
+      QStringList lines;
+    } kinds[] = {
+        {1, {"AR|1030||1000000|0", "REVENUE|4030|LAB|0|1000000"}},
+        {4, {"CASH|1010||500000|0", "REVENUE|4030|LAB|0|500000"}},
+        {13, {"INVENTORY|1054||1400000|0", "INVENTORY|1050||0|1400000"}},
+    };
+    for (int round = 0; round < 2; ++round)
+      for (const auto& k : kinds) {
+        f.extract(k.kind);
+        QCOMPARE(staged(f, QString::number(k.kind)), k.lines);
+      }
+    QCOMPARE(hospital::upload::chargeGaps(f.c(), f.day).withoutNet, 1);
   }
 
   // Rounding to the centavo holds at both ends of what an amount column

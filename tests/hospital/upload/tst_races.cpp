@@ -1,6 +1,7 @@
 // Two users at once, each on a connection of their own, the second in a
 // thread of its own held up by the first one's lock: two postings of one
-// day, a retrieval of kind 19 while kind 1 is posted, a month's closing
+// day, two overlapping issuance kinds of one day, a retrieval of kind 19
+// while kind 1 is posted, a month's closing
 // while a day is posted, a discharge recomputed while the discharges are
 // retrieved, two users fixing one payroll code.
 #include <QtTest>
@@ -70,6 +71,36 @@ class TestUploadRaces : public QObject {
     QCOMPARE(f.rows("SELECT Batch FROM AR WHERE BatchDate = ? AND BatchType = '1'", {f.day}), QStringList{firstBatch});
     QCOMPARE(f.one("SELECT COUNT(*) FROM ARDT WHERE Batch = ?", {firstBatch}), QString("3"));
     QCOMPARE(f.one("SELECT COUNT(*) FROM Reports.tbUploadLog WHERE ReportDate = ?", {f.day}), QString("2"));
+  }
+
+  // Retail issuances (13) and both kinds at once (8) posted for one day by
+  // two users at once: the second waits for the first, then sees its batch
+  // and is refused; inventory is relieved once.
+  void overlappingIssuancesPostedAtOnce_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("uploadedAs");
+    QTest::newRow("8 held, 13 waits") << 8 << 13 << "Inventory Stock Issuance (Retail and Consumption)";
+    QTest::newRow("13 held, 8 waits") << 13 << 8 << "Inventory Stock Issuance (Retail)";
+  }
+  void overlappingIssuancesPostedAtOnce() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, uploadedAs);
+    UploadFixture f;
+    f.retailIssuance(1400000, f.day);
+    const auto [waited, refused] =
+        holdThenRace(f, [&](db::Connection& c) { hospital::upload::postUploadDay(c, dayOf(f, first, true)); },
+                     [&](db::Connection& c) { hospital::upload::postUploadDay(c, dayOf(f, second, true)); });
+    QVERIFY(waited);
+    QCOMPARE(refused, QStringLiteral("Data for %1 is already uploaded as %2.")
+                          .arg(f.day.toString(QStringLiteral("d MMM yyyy")), uploadedAs));
+    QCOMPARE(f.rows("SELECT BatchType FROM JV WHERE BatchDate = ? AND Cancelled = 0", {f.day}),
+             QStringList{QString::number(first)});
+    QCOMPARE(f.one("SELECT CAST(SUM(d.Credit) - SUM(d.Debit) AS BIGINT) FROM JVDT d JOIN JV h ON h.Batch = d.Batch "
+                   "WHERE h.BatchDate = ? AND h.Cancelled = 0 AND d.Code = '1050'",
+                   {f.day}),
+             QString("1400000"));
   }
 
   // A retrieval of kind 19 (staged as kind 1) waits while kind 1 of the day

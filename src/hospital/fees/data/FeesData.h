@@ -46,9 +46,13 @@ void holdFeeReceipt(db::Connection& c, const QString& doctor, const QString& orN
 // The refusal of a readers' fee (its reference) whose number no longer
 // holds the reading the clerk's list showed.
 QString readersFeeMovedRefusal(const QString& refNum);
-// A pending readers' fee whose amount or tax the upload changed while a save
-// was taking it.
+// A pending readers' fee whose tax changed while a save was taking it (the
+// reader's rate).
 QString readersFeeChangedRefusal(const QString& refNum);
+// A pending fee, professional or readers' (its receipt or reference), whose
+// figures differ from those its list showed: "The fee of <ref> changed since
+// the list was loaded: load the pending fees again."
+QString feeChangedRefusal(const QString& ref);
 
 // The refusal of a voucher number that is not of the kind asked for.
 QString feeKindRefusal(const QString& voucher, const QString& kind);

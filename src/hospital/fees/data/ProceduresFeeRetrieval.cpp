@@ -118,11 +118,12 @@ Recordset spLoadDoctorsReport(Connection& c, const QVariantList& args) {
   const QDate from = feeDateArg("sp_LoadDoctorsReport", args, 0);
   QDate to = dateOrNull("sp_LoadDoctorsReport", db::arg(args, 1));
   if (!to.isValid()) to = from;
-  return c.OpenRecordset(QStringLiteral("SELECT %1, f.TransDate AS TransDate FROM BILLING.tbDoctorsFee f "
-                                        "WHERE f.TransDate BETWEEN ? AND ? AND f.TransType <> 'PH' AND %2 "
+  return c.OpenRecordset(QStringLiteral("SELECT %1, %3 AS TransDate FROM BILLING.tbDoctorsFee f "
+                                        "WHERE %4 AND f.TransType <> 'PH' AND %2 "
                                         "ORDER BY f.TransDate, f.RefNum, f.DoctorID, f.TransType")
-                             .arg(kDoctorsReportColumns, kNotOnVoucher),
-                         Params{from, to});
+                             .arg(kDoctorsReportColumns, kNotOnVoucher, dayOfSql(c, QStringLiteral("f.TransDate")),
+                                  withinDaysSql(QStringLiteral("f.TransDate"))),
+                         dayBounds(from, to));
 }
 
 // sp_LoadDoctorsReportPhic(start, end): the fees paid through PHIC whose
@@ -130,11 +131,12 @@ Recordset spLoadDoctorsReport(Connection& c, const QVariantList& args) {
 Recordset spLoadDoctorsReportPhic(Connection& c, const QVariantList& args) {
   const QDate from = feeDateArg("sp_LoadDoctorsReportPhic", args, 0);
   const QDate to = feeDateArg("sp_LoadDoctorsReportPhic", args, 1);
-  return c.OpenRecordset(QStringLiteral("SELECT %1, f.ORDate AS ORDate, f.ID AS ID FROM BILLING.tbDoctorsFee f "
-                                        "WHERE f.TransType = 'PH' AND f.ORDate BETWEEN ? AND ? AND %2 "
+  return c.OpenRecordset(QStringLiteral("SELECT %1, %3 AS ORDate, f.ID AS ID FROM BILLING.tbDoctorsFee f "
+                                        "WHERE f.TransType = 'PH' AND %4 AND %2 "
                                         "ORDER BY f.ORDate, f.RefNum, f.DoctorID")
-                             .arg(kDoctorsReportColumns, kNotOnVoucher),
-                         Params{from, to});
+                             .arg(kDoctorsReportColumns, kNotOnVoucher, dayOfSql(c, QStringLiteral("f.ORDate")),
+                                  withinDaysSql(QStringLiteral("f.ORDate"))),
+                         dayBounds(from, to));
 }
 
 // sp_Insert_PFVoucherDetails(RefNum, date, '', DoctorID, Company, IDNum,
@@ -217,7 +219,7 @@ QString feeReportRows(const Connection& c, bool phic, const QString& range) {
           : QStringLiteral("LEFT JOIN PFVoucherDetails d ON d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
                            "AND d.TransType = f.TransType");
   return QStringLiteral(
-             "SELECT f.%1 AS Day, f.RefNum AS RefNum, f.DoctorID AS DoctorID, f.TransType AS TransType, "
+             "SELECT %6 AS Day, f.RefNum AS RefNum, f.DoctorID AS DoctorID, f.TransType AS TransType, "
              "COALESCE(f.Company, '') AS Company, COALESCE(TRIM(f.IDNum), '') AS IDNum, "
              "COALESCE(f.Patient, '') AS Patient, f.Amount AS Amount, COALESCE(f.Withheld, 0) AS Withheld, "
              "COALESCE(f.TaxRate, 0) AS TaxRate, COALESCE(f.VatRate, 0) AS VatRate, COALESCE(TRIM(f.SC), '') AS SC, "
@@ -229,7 +231,8 @@ QString feeReportRows(const Connection& c, bool phic, const QString& range) {
            phic ? QStringLiteral("NULLIF(TRIM(f.ID), '')") : QStringLiteral("CAST(NULL AS VARCHAR(20))"), feeRow,
            range.arg(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")))
       .arg((phic ? QStringLiteral("f.TransType = 'PH' AND ") : QStringLiteral("f.TransType <> 'PH' AND ")) +
-           QStringLiteral("COALESCE(d.PFVoucher, '') = ''"));
+               QStringLiteral("COALESCE(d.PFVoucher, '') = ''"),
+           dayOfSql(c, phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")));
 }
 
 // The last number of each date of the range, for the rows a retrieval adds
@@ -278,8 +281,8 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   } else {
     c.Execute(QStringLiteral("DELETE FROM FeeReport"));
   }
-  c.Execute(QStringLiteral("INSERT INTO FeeReport ") + feeReportRows(c, phic, QStringLiteral("%1 BETWEEN ? AND ?")),
-            range);
+  c.Execute(QStringLiteral("INSERT INTO FeeReport ") + feeReportRows(c, phic, withinDaysSql(QStringLiteral("%1"))),
+            dayBounds(from, to));
   if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE FeeReport"));
 
   const auto faulty = c.OpenRecordset(QStringLiteral("SELECT RefNum, DoctorID FROM FeeReport WHERE TRIM(RefNum) = '' "

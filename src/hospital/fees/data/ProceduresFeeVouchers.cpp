@@ -89,15 +89,17 @@ Recordset spUpdatePFVoucher(Connection& c, const QVariantList& args) {
 // handling, bank charge, VAT, house case[, receipt, doctor, kind[, amount,
 // bank-charge %, handling on]]) assigns it with what it carries there (the
 // rates arrive as percent and are kept as fractions). The fee keeps its own
-// AccountNum, which the processing of the pending fees keeps up to date: the
-// one given is not written over it. The key of a pending fee is reused once
-// the fee moves to another date or is removed, so an assignment that names
-// the fee as its list showed it (ReceiptNum, DoctorID, TransType) is refused
-// unless the row under the key is still that fee; and the retrieval updates
-// a pending fee in place, so one that also gives the figures its list showed
-// (amount, the three rates, whether it has handling, its house case) is
-// refused unless the row still holds them: the deductions given were
-// computed from those figures, and the voucher pays them. Refuses a
+// DrCode and AccountNum, which the processing of the pending fees keeps up
+// to date: those given are not written over them. The key of a pending fee
+// is reused once the fee moves to another date or is removed, so an
+// assignment that names the fee as its list showed it (ReceiptNum,
+// DoctorID, TransType) is refused unless the row under the key is still that
+// fee; and the retrieval updates a pending fee in place, so one that also
+// gives the figures its list showed (amount, the three rates, whether it has
+// handling, its house case, and the doctor's debit account given as DrCode)
+// is refused unless the row still holds them: the deductions given were
+// computed from those figures, and the voucher pays them. The listed amount
+// is needed, and is refused past the money limit. Refuses a
 // fee on another live voucher, a release from a voucher paid, posted or in a
 // closed month, and a voucher of another kind (or a payables voucher that is
 // no fee voucher), paid, posted, cancelled or in a closed month; the first
@@ -110,7 +112,7 @@ Recordset spUpdatePFVoucher(Connection& c, const QVariantList& args) {
 // alone; then the fees written, the releases and the assignments each in
 // few statements (db::updateRows).
 const QStringList kFeeKey{QStringLiteral("ReceiptDate"), QStringLiteral("SeqNo")};
-const QStringList kFeeAssigned{QStringLiteral("PFVoucher"),      QStringLiteral("DrCode"),
+const QStringList kFeeAssigned{QStringLiteral("PFVoucher"),
                                QStringLiteral("VatRate"),        QStringLiteral("TaxRate"),    QStringLiteral("Tax"),
                                QStringLiteral("HandlingAmount"), QStringLiteral("BankCharge"), QStringLiteral("VAT"),
                                QStringLiteral("HouseCase")};
@@ -122,6 +124,7 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
     Currency amount, houseCase;
     qint64 vatRate = 0, taxRate = 0, bankChargeRate = 0;  // fractions in millionths
     bool handling = false;
+    QString drCode;
   };
   using Key = QPair<QDate, qint64>;
   QList<Key> keys;
@@ -141,7 +144,7 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
     auto rows = c.OpenRecordset(
         QStringLiteral("SELECT ReceiptDate, SeqNo, ReceiptNum, COALESCE(PFVoucher, ''), DoctorID, "
                        "COALESCE(TransType, ''), Amount, HouseCase, COALESCE(VatRate, 0), COALESCE(TaxRate, 0), "
-                       "COALESCE(BankChargeRate, 0), Handling FROM PFVoucherDetails WHERE %1 "
+                       "COALESCE(BankChargeRate, 0), Handling, COALESCE(DrCode, '') FROM PFVoucherDetails WHERE %1 "
                        "ORDER BY ReceiptDate, SeqNo")
                 .arg(terms.join(QStringLiteral(" OR "))) +
             lockedRows(c),
@@ -151,7 +154,7 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
                   Fee{rows.Text(2).trimmed(), rows.Text(3).trimmed(), rows.Text(4).trimmed(), rows.Text(5).trimmed(),
                       Currency::fromVariant(rows.Value(6), true), Currency::fromVariant(rows.Value(7), true),
                       rows.Value(8).toLongLong(), rows.Value(9).toLongLong(), rows.Value(10).toLongLong(),
-                      Currency::fromVariant(rows.Value(11), true) > Currency()});
+                      Currency::fromVariant(rows.Value(11), true) > Currency(), rows.Text(12).trimmed()});
   }
   // Each voucher checked once: released from, assigned to, found holding a fee.
   QSet<QString> releasable, assignable;
@@ -169,14 +172,19 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
           !same(fee->kind, codeArg(args, 14)))
         refuse(self, QStringLiteral("Transaction %1 is no longer where the list shows it: load the pending fees again.")
                          .arg(listed));
-      // A percent in ten-thousandths is the fraction in millionths.
-      if (args.size() > 15 &&
-          (fee->amount != moneyOf(self, db::arg(args, 15)) || fee->vatRate != moneyOf(self, db::arg(args, 5)).raw() ||
-           fee->taxRate != moneyOf(self, db::arg(args, 6)).raw() ||
-           fee->bankChargeRate != moneyOf(self, db::arg(args, 16)).raw() ||
-           fee->handling != (intOf(self, db::arg(args, 17)) != 0) || fee->houseCase != moneyOf(self, db::arg(args, 11))))
-        refuse(self, QStringLiteral("The fee of %1 changed since the list was loaded: load the pending fees again.")
-                         .arg(listed));
+      if (args.size() > 15) {
+        const Currency amount = neededMoneyOf(self, db::arg(args, 15), QStringLiteral("The fee of %1").arg(listed));
+        if (const QString past = moneyRefusal(QStringLiteral("The fee of %1").arg(listed), amount, false);
+            !past.isEmpty())
+          refuse(self, past);
+        // A percent in ten-thousandths is the fraction in millionths.
+        if (fee->amount != amount || fee->vatRate != moneyOf(self, db::arg(args, 5)).raw() ||
+            fee->taxRate != moneyOf(self, db::arg(args, 6)).raw() ||
+            fee->bankChargeRate != moneyOf(self, db::arg(args, 16)).raw() ||
+            fee->handling != (intOf(self, db::arg(args, 17)) != 0) ||
+            fee->houseCase != moneyOf(self, db::arg(args, 11)) || !same(fee->drCode, codeArg(args, 3)))
+          refuse(self, feeChangedRefusal(listed));
+      }
     }
     if (fee == fees.end())
       refuse(self, QStringLiteral("Transaction %1 of %2 is not on file.").arg(key.second).arg(key.first.toString(Qt::ISODate)),
@@ -202,7 +210,7 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
     assignable.insert(voucher.toUpper());
     fee->voucher = voucher;
     if (!writes.contains(key)) order << key;
-    writes.insert(key, QVariantList{key.first, key.second, voucher, codeArg(args, 3),
+    writes.insert(key, QVariantList{key.first, key.second, voucher,
                                     // A percent in ten-thousandths is the fraction in millionths.
                                     moneyOf(self, db::arg(args, 5)).raw(), moneyOf(self, db::arg(args, 6)).raw(),
                                     Params::money(moneyOf(self, db::arg(args, 7))),

@@ -114,10 +114,12 @@ Recordset spLoadRFVoucherDetails(Connection& c, const QVariantList& args) {
 // readers'-fee voucher, its tax fixed then from the reader's rate. The
 // upload numbers a day's pending fees anew, so an assignment that names the
 // reading its list showed (patient, item, reader) is refused unless the fee
-// of that number is still that reading. An assignment that gives the fee and
-// tax its voucher books is refused unless the locked fee still comes to
-// them (an upload may change a pending fee between the save's reading of it
-// and its lock). Refuses a fee not on file, a fee on
+// of that number is still that reading. An assignment that gives the fee its
+// list showed and the tax its voucher books (both needed, and amounts) is
+// refused unless the locked fee is still that fee (the upload may change a
+// pending fee after the list was loaded, or between the save's reading of it
+// and its lock) and its tax at the reader's rate still that tax. Refuses a
+// fee not on file, a fee on
 // another live voucher (read without its lock: feeVoucherLive), a release from a voucher paid, posted or in a closed month, and a voucher of
 // another kind (or a payables voucher that is no fee voucher), paid, posted,
 // cancelled or in a closed month; every call is checked, in order, before
@@ -179,10 +181,15 @@ void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
     if (fee == fees.end()) refuse(self, QStringLiteral("Readers' fee %1 is not on file.").arg(seq), errNotOnFile);
     const QString voucher = codeArg(calls.at(i), 1);
     const QString current = fee->voucher;
-    if (calls.at(i).size() > 7 && current.compare(voucher, Qt::CaseInsensitive) != 0 &&
-        (Currency::fromVariant(calls.at(i).at(6), true) != fee->fee ||
-         Currency::fromVariant(calls.at(i).at(7), true) != readerTax(fee->fee, fee->rate)))
-      refuse(self, readersFeeChangedRefusal(fee->refNum));
+    if (calls.at(i).size() > 7) {
+      const QString ref = codeArg(calls.at(i), 5).isEmpty() ? fee->refNum : codeArg(calls.at(i), 5);
+      const Currency listed = neededMoneyOf(self, calls.at(i).at(6), QStringLiteral("The fee of %1").arg(ref));
+      const Currency tax = neededMoneyOf(self, calls.at(i).at(7), QStringLiteral("The tax of %1").arg(ref));
+      if (current.compare(voucher, Qt::CaseInsensitive) != 0) {
+        if (listed != fee->fee) refuse(self, feeChangedRefusal(ref));
+        if (tax != readerTax(fee->fee, fee->rate)) refuse(self, readersFeeChangedRefusal(fee->refNum));
+      }
+    }
     if (voucher.isEmpty()) {
       if (current.isEmpty()) continue;
       if (!releasable.contains(current.toUpper())) requireReleasable(c, self, current);
@@ -235,6 +242,10 @@ Currency readersFeeTax(Currency fee, qint64 percentRaw) { return readerTax(fee, 
 
 QString readersFeeMovedRefusal(const QString& refNum) {
   return QStringLiteral("Readers' fee %1 is no longer where the list shows it: load the pending fees again.").arg(refNum);
+}
+
+QString feeChangedRefusal(const QString& ref) {
+  return QStringLiteral("The fee of %1 changed since the list was loaded: load the pending fees again.").arg(ref);
 }
 
 QString readersFeeChangedRefusal(const QString& refNum) {

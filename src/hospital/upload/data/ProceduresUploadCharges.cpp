@@ -78,20 +78,20 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
           "SELECT t.ChargeSlip AS Doc, t.LineNo AS Part, 0 AS LineNo, 'AR' AS Tag, CAST(? AS TEXT) AS AccountCode, "
           "%1 AS Debit, 0 AS Credit, '' AS CostingCode, t.ChargeSlip AS RefNum, t.IDNum AS IDNum, "
           "t.RevenueID AS RevenueID, t.ItemID AS ItemID, '' AS LinkCode, '' AS LinkName, '' AS LinkNote "
-          "FROM BILLING.tbCharges t WHERE t.ChargeDate = ? "
+          "FROM BILLING.tbCharges t WHERE %8 "
           "UNION ALL "
           "SELECT t.ChargeSlip, t.LineNo, 1, 'REVENUE', "
           "CASE WHEN %2 THEN %3 ELSE %4 END, 0, %1, %5, t.ChargeSlip, t.IDNum, t.RevenueID, t.ItemID, %6 "
           "FROM BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum %7 "
-          "WHERE t.ChargeDate = ?")
+          "WHERE %8")
           .arg(amount, outpatient, revenueAccountSql("ChargeOutAcct"), revenueAccountSql("ChargeInAcct"),
                revenueDeptSql(),
                revenueLinkColumnsSql(QStringLiteral("t"),
                                      QStringLiteral("CASE WHEN %1 THEN 'out-patient account' ELSE 'in-patient account' "
                                                     "END")
                                          .arg(outpatient)),
-               revenueJoinsSql(QStringLiteral("t")));
-  stageUploadLines(c, 1, day, userArg(args, 3), select, Params{ar, day, day});
+               revenueJoinsSql(QStringLiteral("t")), withinDaysSql(QStringLiteral("t.ChargeDate")));
+  stageUploadLines(c, 1, day, userArg(args, 3), select, QVariantList{ar} << dayBounds(day) << dayBounds(day));
   return {};
 }
 
@@ -108,9 +108,9 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
   const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
   // The day's receipts of the kind, with the joins of a branch.
   const auto receipts = [pharmacy](const QString& joins) {
-    return QStringLiteral("BILLING.tbCashReceipt r %1 WHERE r.TransDate = ? AND COALESCE(r.Status, '') <> 'C' "
+    return QStringLiteral("BILLING.tbCashReceipt r %1 WHERE %3 AND COALESCE(r.Status, '') <> 'C' "
                           "AND COALESCE(r.PaymentFor, '') %2 'PH'")
-        .arg(joins, pharmacy ? QStringLiteral("=") : QStringLiteral("<>"));
+        .arg(joins, pharmacy ? QStringLiteral("=") : QStringLiteral("<>"), withinDaysSql(QStringLiteral("r.TransDate")));
   };
   // A receipt is rounded as one document: each line takes the centavos of
   // the running total up to it less those of the running total before it,
@@ -150,7 +150,8 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
                centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")),
                receipts(QStringLiteral("LEFT JOIN CardLink k ON k.CardID = r.CardID "
                                        "LEFT JOIN BUILD_FILE.tbCoCard cd ON cd.CardID = r.CardID")));
-  stageUploadLines(c, kind, day, userArg(args, 2), sql, Params{cash, day, day, day, ar, day});
+  const QVariantList days = dayBounds(day);
+  stageUploadLines(c, kind, day, userArg(args, 2), sql, QVariantList{cash} << days << days << days << ar << days);
 }
 
 // sp_CollectionUpload(day, cash on hand account[, user]): kinds 4 and 20,
@@ -184,11 +185,11 @@ Recordset spCheckUploadCharges(Connection& c, const QVariantList& args) {
                      "COALESCE(t.ItemID, '') AS ItemID, "
                      "CASE WHEN t.NetAmount IS NULL THEN 'No net amount: left out' "
                      "ELSE 'Patient ' || COALESCE(t.IDNum, '') || ' is not on file: booked as in-patient' END "
-                     "AS Description FROM BILLING.tbCharges t WHERE t.ChargeDate = ? AND (t.NetAmount IS NULL OR "
+                     "AS Description FROM BILLING.tbCharges t WHERE %2 AND (t.NetAmount IS NULL OR "
                      "(t.NetAmount <> 0 AND NOT EXISTS (SELECT 1 FROM BILLING.tbPatient p WHERE p.IDNum = t.IDNum))) "
                      "ORDER BY %1, t.LineNo")
-          .arg(uploadOrderSql(c, QStringLiteral("t.ChargeSlip"))),
-      Params{day});
+          .arg(uploadOrderSql(c, QStringLiteral("t.ChargeSlip")), withinDaysSql(QStringLiteral("t.ChargeDate"))),
+      dayBounds(day));
   QStringList names = rs.FieldNames();
   names << QStringLiteral("ReportDay");
   QVector<db::Row> rows;

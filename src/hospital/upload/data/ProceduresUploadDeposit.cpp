@@ -49,10 +49,11 @@ Recordset collectedByCashier(Connection& c, const QDate& day) {
   return c.OpenRecordset(
       QStringLiteral("SELECT Point, CAST(SUM(Amount) AS BIGINT) FROM (SELECT COALESCE(NULLIF(TRIM(COALESCE(r.UserID, "
                      "'')), ''), CAST(? AS TEXT)) AS Point, %1 AS Amount FROM BILLING.tbCashReceipt r WHERE "
-                     "r.TransDate = ? AND COALESCE(r.Status, '') <> 'C') x GROUP BY Point")
+                     "%2 AND COALESCE(r.Status, '') <> 'C') x GROUP BY Point")
           .arg(centavosSql(QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + "
-                                          "COALESCE(r.PMOAmount, 0)"))),
-      Params{kNoCashierPoint, day});
+                                          "COALESCE(r.PMOAmount, 0)")),
+               withinDaysSql(QStringLiteral("r.TransDate"))),
+      QVariantList{kNoCashierPoint} << dayBounds(day));
 }
 
 // The points holding cash before a date: each point's ending balance on its

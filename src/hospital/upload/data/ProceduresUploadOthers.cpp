@@ -39,8 +39,7 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
   const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
   if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
   const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
-  const QString discharged =
-      c.isPostgres() ? QStringLiteral("CAST(p.DcrDate AS DATE) = ?") : QStringLiteral("date(p.DcrDate) = ?");
+  const QString discharged = withinDaysSql(QStringLiteral("p.DcrDate"));
   const QString select =
       QStringLiteral(
           "SELECT p.IDNum AS Doc, 0 AS Part, 0 AS LineNo, 'AR' AS Tag, CAST(? AS TEXT) AS AccountCode, 0 AS Debit, "
@@ -64,7 +63,8 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
           "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2")
           .arg(admissionChargesSql(QStringLiteral("p.IDNum")), discharged,
                centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
-  stageUploadLines(c, 2, day, uploadUser(args, 1), select, Params{ar, day, discharge, discharge, day}, true);
+  stageUploadLines(c, 2, day, uploadUser(args, 1), select,
+                   QVariantList{ar} << dayBounds(day) << discharge << discharge << dayBounds(day), true);
   return {};
 }
 
@@ -156,7 +156,7 @@ Recordset spPayrollUpload(Connection& c, const QVariantList& args) {
           "LEFT JOIN ACCTCODE ac ON ac.Code = l.aCode "
           "LEFT JOIN Payroll_Dept_Link d ON d.pdCode = s.pdCode "
           "LEFT JOIN PAYROLL.tbPayrollCode pc ON pc.ppCode = s.ppCode "
-          "LEFT JOIN PAYROLL.tbPayrollDept pd ON pd.pdCode = s.pdCode WHERE s.PayrollDate = ? "
+          "LEFT JOIN PAYROLL.tbPayrollDept pd ON pd.pdCode = s.pdCode WHERE %3 "
           "UNION ALL "
           "SELECT n.pdCode, 1, 0, 'NET', CAST(? AS TEXT), CASE WHEN n.Net < 0 THEN -n.Net ELSE 0 END, "
           "CASE WHEN n.Net > 0 THEN n.Net ELSE 0 END, '', n.pdCode, '', '', '', '', '', "
@@ -164,8 +164,9 @@ Recordset spPayrollUpload(Connection& c, const QVariantList& args) {
           "COALESCE((SELECT Description FROM ACCTCODE WHERE Code = ?), '') || ')', "
           "'Account ' || CAST(? AS TEXT) || ' (the payroll account) needs a "
           "department and has no default department' FROM (SELECT s.pdCode, SUM(%1) AS Net FROM "
-          "PAYROLL.tbPayrollSummary s WHERE s.PayrollDate = ? GROUP BY s.pdCode) n")
-          .arg(amount, QStringLiteral("(COALESCE(l.Subsidiary, 0) = 1 AND COALESCE(d.aCode, '') = '')"));
+          "PAYROLL.tbPayrollSummary s WHERE %3 GROUP BY s.pdCode) n")
+          .arg(amount, QStringLiteral("(COALESCE(l.Subsidiary, 0) = 1 AND COALESCE(d.aCode, '') = '')"),
+               withinDaysSql(QStringLiteral("s.PayrollDate")));
   // A line on an account that needs a department and gets none says what
   // is missing, never naming the account as a payroll code: a code that
   // takes the payroll department's cost center, of a department without
@@ -173,7 +174,8 @@ Recordset spPayrollUpload(Connection& c, const QVariantList& args) {
   // departments; any other rule names the code and the account that has no
   // default department, fixed in the chart of accounts. A department's net
   // pay has no code: its line is named as the payroll account, code empty.
-  stageUploadLines(c, 10, day, uploadUser(args, 1), select, Params{day, payroll, payroll, payroll, payroll, day}, true,
+  stageUploadLines(c, 10, day, uploadUser(args, 1), select,
+                   QVariantList{} << dayBounds(day) << payroll << payroll << payroll << payroll << dayBounds(day), true,
                    true);
   // The payroll codes of the lines, for the check's Code.
   c.Execute(QStringLiteral("UPDATE tbUploadData SET PayrollCode = LinkCode WHERE UploadKind = '10' AND SourcePart = 0 "
@@ -198,8 +200,8 @@ QString issuanceLinesSql(const QString& condition) {
              "LEFT JOIN CSTCTRLOCATION k ON k.LocationID = i.LocationID "
              "LEFT JOIN tbInvClassLocation_Link x ON x.LocationID = i.LocationID "
              "AND x.ItemClassificationID = it.ItemClassificationID "
-             "LEFT JOIN tbinvclass_Link cl ON cl.ClassID = it.ItemClassificationID WHERE i.IssueDate = ? %1")
-      .arg(condition);
+             "LEFT JOIN tbinvclass_Link cl ON cl.ClassID = it.ItemClassificationID WHERE %2 %1")
+      .arg(condition, withinDaysSql(QStringLiteral("i.IssueDate")));
 }
 
 // An account of the pair, location or classification other than the
@@ -245,7 +247,7 @@ void stageIssuances(Connection& c, int kind, const QDate& day, const QString& us
           .arg(debit.account, centavosSql(QStringLiteral("COALESCE(i.Amount, 0)")), dept, pairCode,
                note.arg(pairCode, debit.what), issuanceLinesSql(condition), credit.account,
                note.arg(pairCode, credit.what));
-  stageUploadLines(c, kind, day, user, select, Params{day, day}, true);
+  stageUploadLines(c, kind, day, user, select, QVariantList{} << dayBounds(day) << dayBounds(day), true);
 }
 
 IssuanceSide inventorySide(bool byLocation) {

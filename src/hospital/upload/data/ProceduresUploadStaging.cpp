@@ -2,6 +2,7 @@
 // procedure shares, the lines for the upload window's grid, the
 // missing-code checks and the upload log.
 #include <QDateTime>
+#include <algorithm>
 
 #include "books/journal/data/JournalBatches.h"
 #include "hospital/upload/data/UploadData.h"
@@ -22,7 +23,12 @@ constexpr qint32 kUploadLockKey = 0x55504C44;  // "UPLD"
 
 void lockUploadKind(Connection& c, int stagedKind) {
   if (!c.isPostgres()) return;
-  c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, stagedKind});
+  // Kinds that stage some of the same rows (the issuances: 8 for both, 13
+  // and 14) take one lock, the lowest of their numbers: a posting of one
+  // then sees the other's batch, written or not yet begun, never half.
+  int key = stagedKind;
+  for (int other : overlappingKinds(stagedKind)) key = std::min(key, other);
+  c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, key});
   // The rest of the upload's transaction reads and writes a day: tens of
   // thousands of rows, through the day's indexes. Its statements run in
   // this process alone (starting parallel workers cost far more than their

@@ -21,8 +21,9 @@ void registerUploadReportProcedures();
 
 // Takes the lock of a staged kind until the caller's transaction ends: the
 // upload procedures that stage the kind and the posting of any kind staged
-// under it take turns (PostgreSQL; SQLite's write transaction already runs
-// alone). On PostgreSQL the rest of that transaction also runs without
+// under it take turns, as do kinds staging some of the same rows
+// (overlappingKinds: 8, 13 and 14 share one lock) (PostgreSQL; SQLite's
+// write transaction already runs alone). On PostgreSQL the rest of that transaction also runs without
 // parallel workers and with room to sort a day's lines in memory.
 void lockUploadKind(db::Connection& c, int stagedKind);
 
