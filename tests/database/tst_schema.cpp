@@ -388,9 +388,10 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // row, vwBankClearingLines), the hospital upload's retrievals
   // (tbUploadRetrieval) and the bill parts of discharged patients
   // (BILLING.tbPatientBill), the doctors' fee vouchers' expense lines
-  // (PFVoucherExpense), and the cashiers' cash-on-hand points
-  // (BILLING.tbCashOnHand).
-  QCOMPARE(model.tables.size(), 121);
+  // (PFVoucherExpense), the cashiers' cash-on-hand points
+  // (BILLING.tbCashOnHand), and the year-end closes and the changes since
+  // (YearEndState).
+  QCOMPARE(model.tables.size(), 122);
   QCOMPARE(model.views.size(), 9);
 }
 
