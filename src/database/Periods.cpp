@@ -42,6 +42,17 @@ QString invalidPeriodMessage(const QString& period) {
   return QStringLiteral("Period %1%2%3 is not valid.").arg(QChar(0xAB), period, QChar(0xBB));
 }
 
+QString noPeriodMessage(const QString& period) {
+  const QString p = period.trimmed();
+  const QDate d = isValidPeriod(p) ? dates::periodStart(p) : QDate();
+  return QStringLiteral("No period is set up for %1.")
+      .arg(d.isValid() ? dates::format(d, QStringLiteral("MMMM yyyy")) : p);
+}
+
+bool isPeriodSetUp(db::Connection& c, const QString& period) {
+  return c.Scalar(QStringLiteral("SELECT 1 FROM PERIODS WHERE Period = ?"), db::Params{period.trimmed()}).isValid();
+}
+
 QString closedMonthMessage(const QString& book, const QString& period) {
   return QStringLiteral("The %1 book is closed for %2.").arg(book.trimmed().toUpper(), monthText(period.trimmed()));
 }
@@ -68,8 +79,18 @@ void requireOpenMonth(db::Connection& c, const QString& procedure, const QString
     throw AppError(errRefused, AppError::location(QStringLiteral("database"), procedure), closedMonthMessage(book, p));
 }
 
+void requirePeriodSetUp(db::Connection& c, const QString& procedure, const QString& period) {
+  const QString p = period.trimmed();
+  if (p.isEmpty() || isPeriodSetUp(c, p)) return;
+  throw AppError(errRefused, AppError::location(QStringLiteral("database"), procedure), noPeriodMessage(p));
+}
+
 void requireOpenMonths(db::Connection& c, const QString& procedure, const QString& book, const QString& oldPeriod,
                        const QString& newPeriod) {
+  // A document is dated only in a month that has its period: it could never
+  // be closed otherwise. (Its old month is not asked: a document dated
+  // there before may still be moved out.)
+  requirePeriodSetUp(c, procedure, newPeriod);
   // The lower period first, so that two saves lock the same months in the same order.
   const QString a = oldPeriod.trimmed(), b = newPeriod.trimmed();
   const bool oldFirst = a <= b;

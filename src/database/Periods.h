@@ -11,9 +11,21 @@ QString invalidPeriodMessage(const QString& period);
 // Six ASCII digits with a month from 01 to 12.
 bool isValidPeriod(const QString& period);
 
+// "No period is set up for <Month yyyy>.": a month without its PERIODS row.
+QString noPeriodMessage(const QString& period);
+// Whether the month has its row in PERIODS.
+bool isPeriodSetUp(db::Connection& c, const QString& period);
+
+// Refuses a month without its row in PERIODS (noPeriodMessage): a document
+// dated there could never be closed. An empty period is skipped. Every save
+// of a dated document passes through it (requireOpenMonths, for the
+// document's new month; the upload's posting of a day).
+void requirePeriodSetUp(db::Connection& c, const QString& procedure, const QString& period);
+
 // The one closed-month check of the data layer. Every procedure that writes
 // a book document calls it, inside its transaction, with the document's old
-// period (an edit) and its new one; an empty period is skipped. A month of a
+// period (an edit) and its new one (requireOpenMonths, which also refuses a
+// new month without its period); an empty period is skipped. A month of a
 // book is closed once GL holds a row of that book (BatchType) and period.
 // A closed month is refused with an AppError naming the book and the month,
 // whose source is "Orvanta.database.<procedure>".

@@ -56,6 +56,16 @@ inline QString dayOfSql(const db::Connection& c, const QString& column) {
 inline const QString kChangedByAnotherUser =
     QStringLiteral("This record was changed by another user. Cancel to see the changes.");
 
+// The one rule every reader of the billing system's official receipts
+// (BILLING.tbCashReceipt) keeps for a cancelled receipt: its Status is 'C'.
+// The collection uploads, the cash-on-hand points and the cashier and
+// patient reports all read it so; CancelDate only tells when a receipt was
+// cancelled and decides nothing. A condition over the receipt's alias that
+// holds for a receipt that is not cancelled.
+inline QString receiptNotCancelledSql(const QString& alias) {
+  return QStringLiteral("COALESCE(%1.Status, '') <> 'C'").arg(alias);
+}
+
 // ---------------------------------------------------------------- set-up saves
 //
 // The saves of small master files (payable types, terms, tax codes, banks).

@@ -62,24 +62,32 @@ void TestNumberingFunctions::closedMonthIsRefused() {
   run(c, QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES ('202403', 'AP', 'MONTH CLOSED');"
                         "INSERT INTO GL (Period, BatchType) VALUES ('202404', 'CD');"
                         "INSERT INTO GL (Period, BatchType) VALUES ('202405', 'BB')"));
+  for (int month = 2; month <= 5; ++month)
+    c.Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"),
+              db::Params{QStringLiteral("20240%1").arg(month), QDate(2024, month, 1),
+                         QDate(2024, month, 1).addMonths(1).addDays(-1)});
   const QString closed = QStringLiteral("The AP book is closed for March 2024 (202403).");
+  const QString none = QStringLiteral("No period is set up for June 2024.");
   db::Transaction t(c);
   const struct {
-    const char *oldPeriod, *newPeriod, *error;
+    const char *oldPeriod, *newPeriod;
+    const QString* error;
   } cases[] = {
-      {"", "202403", "closed"},        // a new document in a closed month
-      {"202403", "202402", "closed"},  // moved out of a closed month
-      {"202402", "202403", "closed"},  // moved into one
-      {"202402", "202404", ""},        // another book's closing
-      {"", "202405", ""},              // beginning balances close no book
-      {"202402", "202402", ""},
+      {"", "202403", &closed},        // a new document in a closed month
+      {"202403", "202402", &closed},  // moved out of a closed month
+      {"202402", "202403", &closed},  // moved into one
+      {"202402", "202404", nullptr},  // another book's closing
+      {"", "202405", nullptr},        // beginning balances close no book
+      {"202402", "202402", nullptr},
+      {"", "202406", &none},          // a month without its period
+      {"202406", "202402", nullptr},  // moved out of one
   };
   for (const auto& k : cases) {
     const QString error = errorOf([&] {
       database::requireOpenMonths(c, QStringLiteral("sp_Test"), QStringLiteral("ap"), QString::fromLatin1(k.oldPeriod),
                                   QString::fromLatin1(k.newPeriod));
     });
-    QCOMPARE(error, *k.error ? closed : QString());
+    QCOMPARE(error, k.error ? *k.error : QString());
   }
   try {
     database::requireOpenMonth(c, QStringLiteral("sp_Test"), QStringLiteral("AP"), QStringLiteral("202403"));

@@ -389,11 +389,12 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // (tbUploadRetrieval) and the bill parts of discharged patients
   // (BILLING.tbPatientBill), the doctors' fee vouchers' expense lines
   // (PFVoucherExpense), the cashiers' cash-on-hand points
-  // (BILLING.tbCashOnHand), and the readers' fees' charge lines kept with
+  // (BILLING.tbCashOnHand), the readers' fees' charge lines kept with
   // the day that counted them (tbReadersFeeCharge) with the staged
   // readings and lines of a retrieved day (tbUploadReadersFee,
-  // tbUploadReadersFeeCharge).
-  QCOMPARE(model.tables.size(), 124);
+  // tbUploadReadersFeeCharge), and the year-end closes and the changes
+  // since (YearEndState).
+  QCOMPARE(model.tables.size(), 125);
   QCOMPARE(model.views.size(), 9);
 }
 

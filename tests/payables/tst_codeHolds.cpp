@@ -104,8 +104,8 @@ void TestCodeHolds::deleteAgainstVoucherSave_data() {
 // A voucher save and the delete of a code it stores, at once: whichever
 // holds the code first, the other waits for it. Save first: the delete then
 // finds the code used and leaves it. Delete first: the save is refused (the
-// code is not on file) and writes nothing; a period needs no row of
-// its own, so that save goes on. Either way no voucher names a missing code.
+// code is not on file; a period gone, its month has no period) and writes
+// nothing. Either way no voucher names a missing code.
 void TestCodeHolds::deleteAgainstVoucherSave() {
   QFETCH(QString, kind);
   QFETCH(bool, saveFirst);
@@ -164,9 +164,9 @@ void TestCodeHolds::deleteAgainstVoucherSave() {
     QCOMPARE(count(k.stored), 0);
     QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM AP")).toInt(), vouchersBefore);
   } else {
-    QCOMPARE(outcome, QStringLiteral("saved"));
+    QCOMPARE(outcome, QStringLiteral("No period is set up for June 2026. (other)"));
     QCOMPARE(count(k.master), 0);
-    QCOMPARE(count(k.stored), 1);
+    QCOMPARE(count(k.stored), 0);
   }
 }
 

@@ -121,8 +121,7 @@ PostedDay saveDeposit(db::Connection& c, const DepositEntry& e) {
     QList<database::DepositCashRow> lines;
     for (const DepositCashEntry& h : e.cash) {
       if (!savedCash(h)) continue;
-      lines << database::DepositCashRow{h.cohId.trimmed(), dateOrToday(h.collectionDate), h.beginning, h.collection,
-                                        h.deposited, h.beginning + h.collection - h.deposited};
+      lines << database::DepositCashRow{h.cohId.trimmed(), dateOrToday(h.collectionDate), h.deposited};
     }
     database::writeDepositCash(c, e.date, lines);
 

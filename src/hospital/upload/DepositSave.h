@@ -23,7 +23,10 @@ struct DepositSlipEntry {
   int row = 0;
 };
 
-// A cash-on-hand line; ending = beginning + collection - deposited.
+// A cash-on-hand line as the window shows it; ending = beginning +
+// collection - deposited. The save takes only its point, collection date and
+// deposit: the beginning and collection it books are computed again from
+// the saved lines and the receipts under the save's lock.
 struct DepositCashEntry {
   QString cohId;           // '' on a blank row
   QDate collectionDate;    // invalid: collected today
@@ -56,7 +59,8 @@ Currency depositedFromCash(const DepositEntry& e);
 // amount past the money limit or with more than two decimals, a text that
 // cannot be stored, each naming its slip or line; the totals, a posted day,
 // a closed month, a bank without its account, a point neither on file nor a
-// cashier of the date, a line the procedures refuse) or a failure
+// cashier of the date, a point deposited beyond the cash it holds, a line
+// the procedures refuse) or a failure
 // (AppError) writes nothing.
 PostedDay saveDeposit(db::Connection& c, const DepositEntry& e);
 

@@ -12,6 +12,8 @@
 //   whole closing and leaves GL as it was.
 // - The month lock keeps a clerk's save and the closing apart: a save either
 //   commits before the closing reads the month or is refused after it.
+// - A closing or reopening of a month of a year whose year-end close has run
+//   marks the year as changed (YearEnds.h); it refuses nothing for it.
 // - A closing names its steps (WorkSteps) for the window's progress; the
 //   user may stop it between two steps, before its commit: the closing's
 //   transaction then rolls back whole.
@@ -23,6 +25,7 @@
 #include "database/WorkSteps.h"
 #include "ledger/data/LedgerBalances.h"
 #include "ledger/data/LedgerData.h"
+#include "ledger/data/YearEnds.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/Currency.h"
 
@@ -64,12 +67,11 @@ QVariant closingUser(const QVariantList& args, int i) {
   return user.isEmpty() ? QVariant() : QVariant(user);
 }
 
-// C-a: six digits, a month, and a row of PERIODS.
+// Six digits, a month, and a row of PERIODS.
 QString closingPeriod(Connection& c, const char* procedure, const QVariant& v) {
   const QString period = v.toString().trimmed();
-  if (!isValidPeriod(period) ||
-      !c.Scalar(QStringLiteral("SELECT 1 FROM PERIODS WHERE Period = ?"), Params{period}).isValid())
-    refuse(procedure, invalidPeriodMessage(period));
+  if (!isValidPeriod(period)) refuse(procedure, invalidPeriodMessage(period));
+  if (!isPeriodSetUp(c, period)) refuse(procedure, noPeriodMessage(period));
   return period;
 }
 
@@ -249,6 +251,7 @@ void closeBookMonth(Connection& c, const char* procedure, const ClosingSource& s
   addSummedLedgerSlice(c, period);
   WorkSteps::step(procedure, kClosingStepProve, 5, kClosingSteps);
   proveLedgerStillBalances(c, procedure, period);
+  noteClosedYearChanged(c, period);
   WorkSteps::lastStep(kClosingStepSave, kClosingSteps);
 }
 
@@ -303,6 +306,7 @@ Recordset spUnpostBook(Connection& c, const QVariantList& args) {
   lockLedger(c);
   removeLedgerSlice(c, book, period);
   proveLedgerStillBalances(c, self, period);
+  noteClosedYearChanged(c, period);
   return {};
 }
 

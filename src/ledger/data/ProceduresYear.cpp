@@ -16,10 +16,15 @@
 //   difference into the retained-earnings account; a re-run replaces them.
 // - Both hold the year (PostgreSQL: an advisory lock) and write GL through
 //   the balances by period. A change to a closed year is brought in by
-//   running both again.
+//   running both again; YearEndState remembers that it is due (YearEnds.h):
+//   a closing or reopening of a month of a year whose close has run sets
+//   Changed; the close clears it and, when it was set, sets ForwardDue; the
+//   forwarding of the next year clears ForwardDue once Changed is clear.
 #include "books/journal/data/BegBalances.h"
+#include "database/Periods.h"
 #include "ledger/data/LedgerBalances.h"
 #include "ledger/data/LedgerData.h"
+#include "ledger/data/YearEnds.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/Currency.h"
 
@@ -73,6 +78,7 @@ Recordset spPostForwardedBal(Connection& c, const QVariantList& args) {
   const QString start = ledgerYearStart(c, year);
   const QString prevStart = ledgerYearStart(c, before), prevEnd = previousPeriod(start);
   const QString fb = QStringLiteral("FB");
+  if (!isPeriodSetUp(c, start)) refuse(self, noPeriodMessage(start));
   lockLedgerYear(c, year);
   lockBegBalanceYear(c, year);
   lockLedger(c);
@@ -110,6 +116,9 @@ Recordset spPostForwardedBal(Connection& c, const QVariantList& args) {
     refuse(self, QStringLiteral("Opening balances of %1 do not balance by %2. Has the year-end close of %3 run?")
                      .arg(year, yearAmount(diff), before));
   addLedgerSlice(c, fb, start);
+  // The close of the year before, run again since its year changed, is now
+  // forwarded.
+  c.Execute(QStringLiteral("UPDATE YearEndState SET ForwardDue = 0 WHERE Year = ? AND Changed = 0"), Params{before});
   if (history) {
     c.Execute(QStringLiteral("DELETE FROM BegBalance WHERE Year = ? AND Code = ?"), Params{year, fb});
     c.Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) "
@@ -168,10 +177,55 @@ Recordset spYearEndClose(Connection& c, const QVariantList& args) {
                      Params::money(Currency::fromRaw(net < 0 ? -net : 0)),
                      Params::money(Currency::fromRaw(net > 0 ? net : 0)), yc, end});
   addLedgerSlice(c, yc, end);
+  // The close has run: a later change of the year is told. Run again after
+  // a change, it stands, and the next year's forwarding is due.
+  if (c.Execute(QStringLiteral("UPDATE YearEndState SET ForwardDue = CASE WHEN Changed <> 0 OR ForwardDue <> 0 "
+                               "THEN 1 ELSE 0 END, Changed = 0 WHERE Year = ?"),
+                Params{year}) == 0)
+    c.Execute(QStringLiteral("INSERT INTO YearEndState (Year, Changed, ForwardDue) VALUES (?, 0, 0)"), Params{year});
   return {};
 }
 
 }  // namespace
+
+QString yearEndChangedMessage(const QString& year) {
+  return QStringLiteral("The year-end close of %1 was run before this change: run Year-End Closing and Forward "
+                        "Balances again.")
+      .arg(year);
+}
+
+QString ledgerYearOf(Connection& c, const QString& period) {
+  const int y = period.left(4).toInt();
+  for (const int year : {y, y - 1, y + 1}) {
+    const QString start = ledgerYearStart(c, QString::number(year));
+    if (start <= period && period <= ledgerYearEnd(start)) return QString::number(year);
+  }
+  return period.left(4);
+}
+
+void noteClosedYearChanged(Connection& c, const QString& period) {
+  c.Execute(QStringLiteral("UPDATE YearEndState SET Changed = 1 WHERE Year = ?"), Params{ledgerYearOf(c, period)});
+}
+
+namespace {
+bool yearEndDue(Connection& c, const QString& year) {
+  return c.Scalar(QStringLiteral("SELECT 1 FROM YearEndState WHERE Year = ? AND (Changed <> 0 OR ForwardDue <> 0)"),
+                  Params{year})
+      .isValid();
+}
+}  // namespace
+
+QString yearEndChangedAfter(Connection& c, const QString& period) {
+  const QString year = ledgerYearOf(c, period);
+  return yearEndDue(c, year) ? yearEndChangedMessage(year) : QString();
+}
+
+QString yearEndStatementNote(Connection& c, const QString& period) {
+  const QString year = ledgerYearOf(c, period);
+  for (const QString& y : {year, QString::number(year.toInt() - 1)})
+    if (yearEndDue(c, y)) return yearEndChangedMessage(y);
+  return QString();
+}
 
 void registerYearProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_PostForwardedBal"), spPostForwardedBal);

@@ -22,6 +22,19 @@ void appendLedgerBalanceSteps(QList<Step>& steps) {
     IX(Code, Dept, Period)
   )");
   steps << s;
+
+  Step y;
+  y.version = 1101;
+  y.title = QStringLiteral("Year-end closes and the changes since");
+  // One row per year whose year-end close has run: Changed, a month of the
+  // year closed or reopened since; ForwardDue, the close run again since
+  // then and the next year's forwarding not yet.
+  y.tables << table(QStringLiteral("YearEndState"), R"(
+    Year code!
+    Changed int!=0
+    ForwardDue int!=0
+  )", "PK(Year)");
+  steps << y;
 }
 
 }  // namespace orv::schema::detail

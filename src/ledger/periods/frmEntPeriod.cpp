@@ -19,6 +19,7 @@
 #include "app/module1.h"
 #include "database/Periods.h"
 #include "ledger/PeriodDialogs.h"
+#include "ledger/data/YearEnds.h"
 #include "ledger/periods/PeriodReports.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "masters/accounts/clsGLGroup.h"
@@ -292,6 +293,15 @@ void frmEntPeriod::closeStep() {
   MsgBox(option_ == 23 ? QStringLiteral("The beginning balances of %1 have been posted.").arg(month)
                        : QStringLiteral("The %1 book for %2 has been closed.").arg(book, month),
          forms::vbInformation);
+  if (option_ != 23) tellChangedYearEnd(app::SelectedPeriod);
+}
+
+// After a closing or reopening: a month of a year whose year-end close has
+// run was changed, so the close and the next year's forwarded balances no
+// longer stand.
+void frmEntPeriod::tellChangedYearEnd(const QString& period) {
+  const QString changed = database::yearEndChangedAfter(DBConnection(), period);
+  if (!changed.isEmpty()) MsgBox(changed, forms::vbExclamation);
 }
 
 // Closing the month of the AR, CR or JV book open in the calling window.
@@ -311,6 +321,7 @@ void frmEntPeriod::PostGLPeriod() {
                         "Reports.")
              .arg(book, entPeriodMonthText(period)),
          forms::vbInformation);
+  tellChangedYearEnd(period);
 }
 
 void frmEntPeriod::UpdatePrd() {
@@ -335,6 +346,7 @@ void frmEntPeriod::UnPostBook() {
     DBConnection().Call(QStringLiteral("sp_UnpostBook"), {app::SelectedPeriod, book, app::UserCode});
   }
   MsgBox(QStringLiteral("The month has been opened."), forms::vbInformation);
+  tellChangedYearEnd(app::SelectedPeriod);
 }
 
 void frmEntPeriod::ReportPreparation() {

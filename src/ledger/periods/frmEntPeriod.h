@@ -55,6 +55,7 @@ class frmEntPeriod : public forms::Form {
   void PostGLPeriod();
   void UpdatePrd();
   void UnPostBook();
+  void tellChangedYearEnd(const QString& period);
   void ReportPreparation();
 
   struct Controls {

@@ -1,6 +1,7 @@
 #include "ledger/statements/StatementReports.h"
 
 #include "app/module1.h"
+#include "ledger/data/YearEnds.h"
 #include "ledger/statements/frmGL.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "masters/accounts/clsGLGroup.h"
@@ -440,6 +441,11 @@ void runStatement(const StatementReport& report) {
         ui::OpenMainReport(path, run.values);
       }
       if (!run.subReport.isEmpty()) ui::OpenSubReport(run.subReport, run.subValues);
+      // A statement of a month whose year, or the year before, changed since
+      // its year-end close says so on every page.
+      if (report.reportingMonth)
+        if (reports::Report* shown = ui::CurrentReport())
+          shown->setNote(database::yearEndStatementNote(db::DBConnection(), in.months.P));
     }
     ui::ShowReportViewer(run.groupTree, run.caption, false, QString(), QString(), 100, false, {});
   });

@@ -407,6 +407,9 @@ struct Pos {
   bool operator<(const Pos& o) const { return page < o.page || (page == o.page && y < o.y - 1e-9); }
 };
 
+// The height of a report's note line (mm).
+constexpr double kNoteHeight = 6;
+
 class Layouter {
  public:
   Layouter(Report& r, db::Connection& c) : main_(r), conn_(c), measure_(r.definition().fonts) {
@@ -666,6 +669,18 @@ class Layouter {
     doc_.pages.push_back(std::move(p));
     pageOpen_ = true;
     y_ = margins_.top();
+    if (!main_.note().isEmpty() && !doc_.fonts.isEmpty()) {
+      // The report's note, one line across the page in the default font.
+      DrawItem d;
+      d.kind = DrawItem::Text;
+      d.band = quint8(BandKind::PageHeader);
+      d.x = float(margins_.left());
+      d.y = float(y_);
+      d.w = float(doc_.paper.width() - margins_.left() - margins_.right());
+      d.h = float(kNoteHeight);
+      push(lastPage(), d, main_.note());
+      y_ += kNoteHeight;
+    }
     pageBodyTop_ = y_;
     resetScope(mainFrame, QStringLiteral("page"));
     if (first)

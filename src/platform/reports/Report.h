@@ -66,6 +66,10 @@ class Report {
   const QString& printStamp() const { return stamp_; }
   void setHospitalName(const QString& s) { hospital_ = s; }
   const QString& hospitalName() const { return hospital_; }
+  // A line the program puts at the top of every page, above the layout's
+  // own bands (a warning that the figures may not stand); empty: none.
+  void setNote(const QString& s) { note_ = s; }
+  const QString& note() const { return note_; }
 
   // Values in the type the field holds.
   static QVariant convert(ParamType type, const QVariant& v);
@@ -77,6 +81,7 @@ class Report {
   std::map<QString, std::unique_ptr<Report>> subs_;
   QString stamp_;
   QString hospital_;
+  QString note_;
 };
 
 }  // namespace orv::reports

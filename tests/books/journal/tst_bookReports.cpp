@@ -110,10 +110,10 @@ void seedBooks(db::Connection& c) {
               db::Params{QString::fromLatin1(l.batch), l.seq, l.date.toString(QStringLiteral("yyyyMM")),
                          QString::fromLatin1(l.code), l.date, QString::fromLatin1(l.description), money(l.debit),
                          money(l.credit), QString::fromLatin1(l.sub)});
-  c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, CancelDate, PaymentFrom, IDNum, UserID,"
-                           " Amount) VALUES ('OR-1001', ?, NULL, 'JUAN DELA CRUZ', 'ID-1', 'CASH1', ?),"
-                           " ('OR-1002', ?, NULL, 'MARIA SANTOS', 'ID-2', 'CASH1', ?),"
-                           " ('OR-1003', ?, ?, 'PEDRO REYES', 'ID-2', 'CASH1', ?)"),
+  c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, CancelDate, Status, PaymentFrom, IDNum,"
+                           " UserID, Amount) VALUES ('OR-1001', ?, NULL, 'A', 'JUAN DELA CRUZ', 'ID-1', 'CASH1', ?),"
+                           " ('OR-1002', ?, NULL, 'A', 'MARIA SANTOS', 'ID-2', 'CASH1', ?),"
+                           " ('OR-1003', ?, ?, 'C', 'PEDRO REYES', 'ID-2', 'CASH1', ?)"),
             db::Params{QDate(2024, 1, 10), money("500"), QDate(2024, 1, 10), money("300"), QDate(2024, 1, 10),
                        QDate(2024, 1, 10), money("90")});
   c.Execute(QStringLiteral("INSERT INTO tbAcctgLink (UploadKind, TransDate, RefNum, Amount, BATCHNO, STATUS) VALUES"

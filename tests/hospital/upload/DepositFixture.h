@@ -94,6 +94,42 @@ struct DepositFixture : UploadFixture {
                {on.isValid() ? on : day});
   }
 
+  // Takes the demo's receipts, slips and cash-on-hand lines away, so that
+  // the points hold only what a test gives them.
+  void withoutDemoCash() {
+    for (const char* table : {"BILLING.tbCashReceiptDetail", "BILLING.tbCashReceipt", "BILLING.tbCashDepositSlips",
+                              "BILLING.tbCashDepositCOH"})
+      c().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+  }
+  // A cash receipt of a cashier (no items: a payment on account of patient
+  // 9001), its status and cancel date as the billing system wrote them.
+  void cashReceipt(const QString& no, const QDate& on, const QString& cashier, const QString& cash,
+                   const QString& status = QStringLiteral("A"), const QDate& cancelled = {}) {
+    const QVariant amount = db::Params::money(Currency::parse(cash));
+    c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, CancelDate, PaymentFor, "
+                               "IDNum, UserID, CashAmount, Amount) VALUES (?, ?, ?, ?, 'HOSP', '9001', ?, ?, ?)"),
+                db::Params{no, on, status, cancelled.isValid() ? QVariant(cancelled) : QVariant(), cashier, amount,
+                           amount});
+  }
+  // What the points hold after a date: the date's saved lines, else its
+  // fresh ones, ended.
+  Currency drawers(const QDate& on) {
+    Currency held;
+    for (db::Recordset rs = c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on)}); !rs.Eof();
+         rs.MoveNext())
+      held += rs.Money("EndBalance");
+    return held;
+  }
+  // Cash on hand (1010) in the cash receipts book through a date: every
+  // live batch's lines on it.
+  Currency cashInBooks(const QDate& on) {
+    return Currency::fromVariant(
+        c().Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(d.Debit - d.Credit), 0) AS BIGINT) FROM CRBDT d JOIN CRB h "
+                                  "ON h.Batch = d.Batch WHERE d.Code = '1010' AND h.Cancelled = 0 AND h.BatchDate <= ?"),
+                   {on}),
+        true);
+  }
+
   // Opens the cash receipts book from the main window as the demo's
   // administrator, presses its "deposit" button, chooses the date in the
   // date dialog, and runs `act` on the deposit window (the window is closed

@@ -66,11 +66,12 @@ class TestDeposit : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
 
   // A new date's cash-on-hand lines: each point on file and each cashier
-  // who took cash that day, beginning with what its last saved line ended
+  // who took cash since, beginning with what its last saved line ended
   // with; cancelled receipts left out. Saved lines come back as saved; 'N'
   // gives the fresh ones again.
   void cashOnHandLines() {
     DepositFixture f;
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCashReceipt"));
     f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, CashAmount, Amount, "
                                  "UserID) VALUES ('X1', ?, 'A', 1205000, 1205000, 'CASHIER2'), "
                                  "('X2', ?, 'C', 990000, 990000, 'CASHIER2'), ('X3', ?, 'A', 750000, 750000, "
@@ -87,14 +88,14 @@ class TestDeposit : public QObject {
       return out;
     };
     const QString d = f.d();
-    const QStringList fresh{"CASHIER1|Cashier 1 - Main Lobby|" + d + "|2000.00|0.00|0.00|2000.00",
-                            "CASHIER2|Cashier 2 - Out-Patient Wing|" + d + "|1000.00|120.50|0.00|1120.50",
+    const QStringList fresh{"CASHIER1|Cashier 1 - Main Lobby|" + d + "|693.00|0.00|0.00|693.00",
+                            "CASHIER2|Cashier 2 - Out-Patient Wing|" + d + "|320.00|120.50|0.00|440.50",
                             "CASHIER9|CASHIER9|" + d + "|0.00|75.00|0.00|75.00",
-                            "PHARMACY|Pharmacy Cashier|" + d + "|1000.00|0.00|0.00|1000.00"};
+                            "PHARMACY|Pharmacy Cashier|" + d + "|0.00|0.00|0.00|0.00"};
     QCOMPARE(byDate({d}), fresh);
     f.save("1,100.00", "CASHIER2,1000,120.50,100");
     QCOMPARE(byDate({dates::shownDate(f.day)}),
-             QStringList{"CASHIER2|Cashier 2 - Out-Patient Wing|" + d + "|1000.00|120.50|100.00|1020.50"});
+             QStringList{"CASHIER2|Cashier 2 - Out-Patient Wing|" + d + "|320.00|120.50|100.00|340.50"});
     QCOMPARE(byDate({d, "N"}), fresh);
   }
 
@@ -114,14 +115,12 @@ class TestDeposit : public QObject {
                                        << QString::fromUtf8("Deposit slip «DS-0001» is already saved.");
     QTest::newRow("reference with an apostrophe")
         << slip << QVariantList{"", "5.00", "D", "1", "E0001", "O'BRIEN", "D", 1, "D"} << "";
-    QTest::newRow("ending does not add up") << cash << QVariantList{"D", "CASHIER1", "10", "5", "3", "11", "D"}
-                                            << "The ending balance of Cashier 1 - Main Lobby is not its beginning "
-                                               "balance plus its collection less its deposit.";
-    QTest::newRow("more than on hand") << cash << QVariantList{"D", "CASHIER1", "10", "5", "16", "-1", "D"}
-                                       << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand.";
+    QTest::newRow("a raised beginning makes no room")
+        << cash << QVariantList{"D", "CASHIER1", "100000000", "0", "99999999", "1", "D"}
+        << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand.";
     QTest::newRow("negative deposit") << cash << QVariantList{"D", "CASHIER1", "10", "5", "-1", "16", "D"}
                                       << "The deposited amount of Cashier 1 - Main Lobby cannot be negative.";
-    QTest::newRow("amounts without a COH ID") << cash << QVariantList{"D", "", "10", "0", "0", "10", "D"}
+    QTest::newRow("a deposit without a COH ID") << cash << QVariantList{"D", "", "0", "0", "10", "-10", "D"}
                                               << "A cash-on-hand line with amounts needs its COH ID.";
     QTest::newRow("blank row") << cash << QVariantList{"D", "", "0", "0", "0", "0", ""} << "";
   }
@@ -143,9 +142,11 @@ class TestDeposit : public QObject {
   }
 
   // Saving over a deposit already saved for the day (300.00 to the
-  // Metrobank out of the second cashier): a save that goes through replaces
-  // the slips, the lines and the day's batch (under its number); a refused
-  // one leaves all of it as it was.
+  // Metrobank out of the second cashier), the first cashier holding 400.00
+  // and the second 300.00, both taken that day: a save that goes through
+  // replaces the slips, the lines (their beginning and collection as the
+  // receipts give them, whatever the entry says) and the day's batch (under
+  // its number); a refused one leaves all of it as it was.
   void saves_data() {
     QTest::addColumn<QString>("slipsIn");
     QTest::addColumn<QString>("cashIn");
@@ -157,25 +158,30 @@ class TestDeposit : public QObject {
                               << "CASHIER1,0,400,400;CASHIER2,0,150,100" << ""
                               << QStringList{"1|" + raw("300") + "|BDO-1|D|1", "2|" + raw("200") + "|MB-2|D|2"}
                               << QStringList{"CASHIER1|0|" + raw("400") + "|" + raw("400") + "|0",
-                                             "CASHIER2|0|" + raw("150") + "|" + raw("100") + "|" + raw("50")}
+                                             "CASHIER2|0|" + raw("300") + "|" + raw("100") + "|" + raw("200")}
                               << QStringList{"1021|" + raw("300") + "|0", "1022|" + raw("200") + "|0",
                                              "1010|0|" + raw("500")};
     QTest::newRow("a centavo off") << "1,300.01" << "CASHIER1,0,400,300" << "Deposited Amount is not equal with declared Cash On Hand."
                                    << QStringList() << QStringList() << QStringList();
     QTest::newRow("zero, negative and bankless slips neither counted nor saved")
         << "1,300.00,A,D;2,0,B,D;2,-5.00,C,D;,50.00,E,D" << "CASHIER1,0,300,300" << ""
-        << QStringList{"1|" + raw("300") + "|A|D|1"} << QStringList{"CASHIER1|0|" + raw("300") + "|" + raw("300") + "|0"}
+        << QStringList{"1|" + raw("300") + "|A|D|1"}
+        << QStringList{"CASHIER1|0|" + raw("400") + "|" + raw("300") + "|" + raw("100")}
         << QStringList{"1021|" + raw("300") + "|0", "1010|0|" + raw("300")};
     QTest::newRow("nothing deposited: lines kept, no batch")
         << "" << "CASHIER1,100,50,0;,0,0,0" << "" << QStringList()
-        << QStringList{"CASHIER1|" + raw("100") + "|" + raw("50") + "|0|" + raw("150")} << QStringList();
+        << QStringList{"CASHIER1|0|" + raw("400") + "|0|" + raw("400")} << QStringList();
     QTest::newRow("empty collection date is today")
         << "1,300.00,T," << "CASHIER1,0,300,300" << "" << QStringList{"1|" + raw("300") + "|T|today|1"}
-        << QStringList{"CASHIER1|0|" + raw("300") + "|" + raw("300") + "|0"}
+        << QStringList{"CASHIER1|0|" + raw("400") + "|" + raw("300") + "|" + raw("100")}
         << QStringList{"1021|" + raw("300") + "|0", "1010|0|" + raw("300")};
     QTest::newRow("deposit above cash on hand")
         << "1,500" << "CASHIER1,100,300,500" << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand."
         << QStringList() << QStringList() << QStringList();
+    QTest::newRow("a raised beginning makes no room")
+        << "1,500" << "CASHIER1,10000000,0,500"
+        << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand." << QStringList() << QStringList()
+        << QStringList();
     QTest::newRow("a point entered twice")
         << "1,100" << "CASHIER1,0,100,50;CASHIER1,0,100,50" << "Cash on hand Cashier 1 - Main Lobby of D is entered twice."
         << QStringList() << QStringList() << QStringList();
@@ -192,6 +198,9 @@ class TestDeposit : public QObject {
     QFETCH(QStringList, linesOut);
     QFETCH(QStringList, entry);
     DepositFixture f;
+    f.withoutDemoCash();
+    f.cashReceipt("S1", f.day, "CASHIER1", "400.00");
+    f.cashReceipt("S2", f.day, "CASHIER2", "300.00");
     f.c().Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct, Status) VALUES (9, 'NO ACCOUNT', '', 'A')"));
     const auto first = f.save("2,300.00,MB-1,D", "CASHIER2,0,300,300");
     QVERIFY(first.isNew);
@@ -257,8 +266,8 @@ class TestDeposit : public QObject {
   // anything is written, naming its slip or line: amounts past the money
   // limit (the largest the 64-bit count holds among them), a third or
   // fourth decimal, a character that cannot be stored, a point that is
-  // neither on file nor a cashier of the date. The limit itself saves and
-  // posts as it is.
+  // neither on file nor a cashier of the date. The limit itself, held by the
+  // first cashier, saves and posts as it is.
   void saveRefusesWhatTheBooksCannotHold_data() {
     QTest::addColumn<QString>("slipsIn");
     QTest::addColumn<QString>("cashIn");
@@ -296,6 +305,8 @@ class TestDeposit : public QObject {
     QFETCH(QString, cashIn);
     QFETCH(QString, refusal);
     DepositFixture f;
+    f.withoutDemoCash();
+    f.cashReceipt("L1", f.day, "CASHIER1", "999999999999.99");
     refusal.replace(QLatin1String(" D."), u' ' + dates::shownDate(f.day) + u'.');
     QCOMPARE(DepositFixture::refusal([&] { f.save(slipsIn, cashIn); }), refusal);
     if (!refusal.isEmpty()) {
@@ -317,6 +328,7 @@ class TestDeposit : public QObject {
   // pharmacy's collection uploads.
   void collectionIsWhatTheUploadDebits() {
     DepositFixture f;
+    f.withoutDemoCash();
     f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, CashAmount, "
                                  "CheckAmount, PMOAmount, Amount, UserID) VALUES "
                                  "('Y1', ?, 'A', 'HOSP', 1000000, 2500000, 100000, 3600000, 'CASHIER2'), "
@@ -353,6 +365,89 @@ class TestDeposit : public QObject {
     QCOMPARE(saved.Text("Description"), QString("No cashier"));
   }
 
+  // A cashier's collections of three days, each uploaded, and deposits
+  // saved on the first and the third day only: the third day's deposit
+  // takes the second day's cash too, and every day the points hold what
+  // the books hold in cash on hand (1010). The save works each point's
+  // beginning and collection out itself: figures raised in the entry make
+  // no room for a larger deposit and are not stored.
+  void drawersHoldTheBooksCash() {
+    DepositFixture f;
+    f.withoutDemoCash();
+    const Currency before = f.cashInBooks(f.day.addDays(-1));
+    const struct {
+      int day;
+      const char* collected;
+      const char* slips;  // "" saves no deposit that day
+      const char* cash;
+      const char* held;
+    } days[] = {{0, "1000.00", "1,600.00", "CASHIER1,10000000,5,600", "400.00"},
+                {1, "250.00", "", "", "650.00"},
+                {2, "100.00", "1,650.00", "CASHIER1,0,0,650", "100.00"}};
+    for (const auto& d : days) {
+      const QDate on = f.day.addDays(d.day);
+      f.cashReceipt(QStringLiteral("OR-%1").arg(d.day), on, QStringLiteral("CASHIER1"), QString::fromLatin1(d.collected));
+      f.post(4, true, on);
+      if (d.day == 0)
+        QCOMPARE(DepositFixture::refusal([&] { f.save("1,10000600", "CASHIER1,10000000,1000,10000600", on); }),
+                 QString("Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand."));
+      if (*d.slips) f.save(QString::fromLatin1(d.slips), QString::fromLatin1(d.cash), on);
+      QCOMPARE(f.drawers(on).format(), QString::fromLatin1(d.held));
+      QCOMPARE((f.cashInBooks(on) - before).format(), QString::fromLatin1(d.held));
+    }
+    QCOMPARE(f.lines(f.day), QStringList{"CASHIER1|0|" + raw("1000") + "|" + raw("600") + "|" + raw("400")});
+    QCOMPARE(f.lines(f.day.addDays(2)),
+             QStringList{"CASHIER1|" + raw("400") + "|" + raw("350") + "|" + raw("650") + "|" + raw("100")});
+  }
+
+  // A deposit's batch goes only with its slips and lines: deleting it in
+  // the cash receipts book is refused naming the deposit, and nothing
+  // moves; saving the date without slips takes all of it away at once.
+  void depositBatchGoesOnlyWithItsDeposit() {
+    DepositFixture f;
+    const auto posted = f.save("1,300.00,A,D", "CASHIER1,0,300,300");
+    const QStringList slips = f.slips(), lines = f.lines();
+    QCOMPARE(DepositFixture::refusal(
+                 [&] { f.c().Call(QStringLiteral("sp_Delete_Batch"), {QStringLiteral("CR"), posted.batch}); }),
+             QStringLiteral("Batch %1 is the bank deposit of %2: change or empty that deposit in the Bank Deposit "
+                            "window (saving it without slips takes its batch away).")
+                 .arg(posted.batch, dates::shownDate(f.day)));
+    QCOMPARE(f.batches(), QStringList{posted.batch});
+    QCOMPARE(f.slips(), slips);
+    QCOMPARE(f.lines(), lines);
+    f.save("", "CASHIER1,0,0,0");
+    QCOMPARE(f.batches(), QStringList());
+    QCOMPARE(f.slips(), QStringList());
+    QCOMPARE(f.one("SELECT SUM(Deposited) FROM BILLING.tbCashDepositCOH WHERE depdate = ?", {f.day}), QString("0"));
+  }
+
+  // A cancelled receipt is one of status 'C' for every reader: the
+  // collection upload books it nowhere, the drawers do not count it, the
+  // cashier check calls it cancelled and finds nothing amiss, the patients'
+  // report takes no payment from it. A 'C' without a cancel date is
+  // cancelled; a cancel date on a receipt of another status is not.
+  void oneRuleForACancelledReceipt() {
+    DepositFixture f;
+    f.withoutDemoCash();
+    const QString cashier = QStringLiteral("CASHIER1");
+    f.cashReceipt("K1", f.day, cashier, "100.00");
+    f.cashReceipt("K2", f.day, cashier, "200.00", "C");
+    f.cashReceipt("K3", f.day, cashier, "400.00", "A", f.day);
+    f.cashReceipt("K4", f.day, cashier, "800.00", "C", f.day);
+    f.post(4);
+    QCOMPARE(f.rows("SELECT RefNum, Amount FROM tbAcctgLink WHERE RefNum LIKE 'K%' ORDER BY RefNum"),
+             (QStringList{"K1|" + raw("100"), "K3|" + raw("400")}));
+    QCOMPARE(f.drawers(f.day).format(), QString("500.00"));
+    QStringList checked;
+    const QString period = dates::period(f.day);
+    for (db::Recordset rs = f.c().Call(QStringLiteral("sp_Report_VerifyCashier"), {period, period}); !rs.Eof();
+         rs.MoveNext())
+      checked << rs.Text("ORNo") + "|" + rs.Text("Cancelled") + "|" + rs.Text("Remark");
+    QCOMPARE(checked, (QStringList{"K1|0|", "K2|1|", "K3|0|", "K4|1|"}));
+    db::Recordset patients = f.c().Call(QStringLiteral("sp_Report_ARPatients"), {f.d(), f.d()});
+    QCOMPARE(patients.Money("Payments").format(), QString("500.00"));
+  }
+
   // ---------------------------------------------------------------- the window
 
   // Day 1's saved deposit: the question, then Yes loads it as saved, No
@@ -363,9 +458,9 @@ class TestDeposit : public QObject {
     QTest::addColumn<QStringList>("slips");
     QTest::addColumn<QString>("totals");
     QTest::newRow("yes") << int(forms::vbYes)
-                         << QStringList{"1|BDO - CURRENT ACCOUNT 0012-3456-78|BDO-44501|D|60,000.00|DS-0001",
-                                        "2|METROBANK - CURRENT ACCOUNT 123-7-12345-6|MB-99812|D|35,500.00|DS-0002"}
-                         << "95,500.00|95,500.00";
+                         << QStringList{"1|BDO - CURRENT ACCOUNT 0012-3456-78|BDO-44501|D|20,000.00|DS-0001",
+                                        "2|METROBANK - CURRENT ACCOUNT 123-7-12345-6|MB-99812|D|12,000.00|DS-0002"}
+                         << "32,000.00|32,000.00";
     QTest::newRow("no") << int(forms::vbNo) << QStringList{"|||||"} << "0.00|0.00";
   }
   void loadQuestion() {
@@ -390,8 +485,7 @@ class TestDeposit : public QObject {
     QCOMPARE(asked.title, QString("Bank Deposit"));
     QCOMPARE(asked.style, forms::vbYesNo | forms::vbQuestion);
     if (answer == forms::vbYes) {
-      QCOMPARE(cash, (QStringList{"CASHIER1|0.00|52,000.00|50,000.00|2,000.00", "CASHIER2|0.00|31,000.00|30,000.00|1,000.00",
-                                  "PHARMACY|0.00|16,500.00|15,500.00|1,000.00"}));
+      QCOMPARE(cash, (QStringList{"CASHIER1|0.00|12,693.00|12,000.00|693.00", "CASHIER2|0.00|20,320.00|20,000.00|320.00"}));
     } else {
       // Afresh: the day's receipts' cash by cashier, nothing deposited.
       const QString cash1 = f.one("SELECT SUM(CashAmount) FROM BILLING.tbCashReceipt WHERE TransDate = ? AND "
@@ -446,7 +540,8 @@ class TestDeposit : public QObject {
       DepositFixture::showTab(form, 1);
       ui::ctlGrid* h = DepositFixture::grid(form, "gridCOH");
       test::typeGridCell(h, 1, F::ccDeposited, "1250.50");
-      QCOMPARE(h->GetText(1, F::ccEnding), QString("749.50"));
+      // Day 1's 693.00 left and days 2 to 5's receipts, less the deposit.
+      QCOMPARE(h->GetText(1, F::ccEnding), QString("50,344.50"));
       QCOMPARE(DepositFixture::totals(form), QString("1,250.50|1,250.50"));
       DepositFixture::press(form, "cmdSave_0");
     });
@@ -455,7 +550,8 @@ class TestDeposit : public QObject {
     QCOMPARE(f.prompts.messages(), (QStringList{"Item does not exists.", "Please enter a valid date.",
                                                 "The amount cannot be negative.", "Deposits breakdown successfully saved."}));
     QCOMPARE(f.slips(), QStringList{"1|" + raw("1250.50") + "|O'BRIEN-7|" + f.d() + "|1"});
-    QCOMPARE(f.lines().first(), "CASHIER1|" + raw("2000") + "|0|" + raw("1250.50") + "|" + raw("749.50"));
+    QCOMPARE(f.lines().first(),
+             "CASHIER1|" + raw("693") + "|" + raw("50902") + "|" + raw("1250.50") + "|" + raw("50344.50"));
     QCOMPARE(f.entryLines(), (QStringList{"1021|" + raw("1250.50") + "|0", "1010|0|" + raw("1250.50")}));
     QCOMPARE(f.logs(), QString("1"));
     ORV_VERIFY_PROMPTS(f.prompts);
@@ -582,7 +678,7 @@ class TestDeposit : public QObject {
     QCOMPARE(values.mid(0, 2), (QStringList{app::Company, app::Address1}));
     QCOMPARE(f.prompts.messages().last(),
              QString("Deposits breakdown successfully saved. Click OK for Entry  Preview."));
-    QCOMPARE(f.entryLines(first), (QStringList{"1021|" + raw("60000") + "|0", "1022|" + raw("35500") + "|0", "1010|0|" + raw("95500")}));
+    QCOMPARE(f.entryLines(first), (QStringList{"1021|" + raw("20000") + "|0", "1022|" + raw("12000") + "|0", "1010|0|" + raw("32000")}));
     ORV_VERIFY_PROMPTS(f.prompts);
     // Its pages: the slips, the cash on hand, totals that agree, the entry.
     const QString pages = test::reportPagesText(
@@ -608,7 +704,7 @@ class TestDeposit : public QObject {
       total = DepositFixture::totals(form);
     });
     QCOMPARE(saves, QString("00"));
-    QCOMPARE(total, QString("95,500.00|95,500.00"));
+    QCOMPARE(total, QString("32,000.00|32,000.00"));
     QCOMPARE(f.prompts.messages().last(),
              QStringLiteral("The CR book is closed for %1 (%2).")
                  .arg(dates::format(first, QStringLiteral("MMMM yyyy")), dates::period(first)));
@@ -695,7 +791,8 @@ class TestDeposit : public QObject {
     QVERIFY(waited);
     QCOMPARE(refused, QString());
     QCOMPARE(f.slips(), (QStringList{"2|" + raw("120") + "|B|" + f.d() + "|1", "1|" + raw("30") + "|C|" + f.d() + "|2"}));
-    QCOMPARE(f.lines(), QStringList{"CASHIER2|0|" + raw("150") + "|" + raw("150") + "|0"});
+    QCOMPARE(f.lines(),
+             QStringList{"CASHIER2|" + raw("320") + "|" + raw("81480") + "|" + raw("150") + "|" + raw("81650")});
     QCOMPARE(f.batches().size(), 1);
     QCOMPARE(f.entryLines(), (QStringList{"1021|" + raw("30") + "|0", "1022|" + raw("120") + "|0", "1010|0|" + raw("150")}));
   }

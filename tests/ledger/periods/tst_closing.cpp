@@ -12,7 +12,9 @@
 #include "app/module1.h"
 #include "ledger/clsPeriod.h"
 #include "database/Periods.h"
+#include "books/journal/JournalSave.h"
 #include "ledger/data/LedgerBalances.h"
+#include "ledger/data/YearEnds.h"
 #include "payables/VoucherSave.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
@@ -146,6 +148,7 @@ class TestClosing : public QObject {
   void beginningBalances();
   void randomClosingsKeepTheProof();
   void closedMonthRefusedByTheDataLayer();
+  void monthWithoutAPeriodTakesNothing();
   void preparedFigures();
 };
 
@@ -208,7 +211,7 @@ void TestClosing::refusalsWriteNothing_data() {
   QTest::newRow("no account") << "CR" << QStringList{"::10:0", "2000::0:10"} << "202403"
                               << "Batch D9 line 1 has an amount and no account.";
   QTest::newRow("month 13") << "AP" << good << "202413" << "Period «202413» is not valid.";
-  QTest::newRow("month not in PERIODS") << "AP" << good << "202503" << "Period «202503» is not valid.";
+  QTest::newRow("month not in PERIODS") << "AP" << good << "202503" << "No period is set up for March 2025.";
   QTest::newRow("AP through the journal closing") << "GL:AP" << good << "202403" << "Use the closing of the AP or CD book.";
   QTest::newRow("reopen empty book") << "UN:" << good << "202403" << "Enter the book to open: AP, CD, AR, CR or JV.";
   QTest::newRow("reopen GL") << "UN:GL" << good << "202403" << "Enter the book to open: AP, CD, AR, CR or JV.";
@@ -467,6 +470,50 @@ void TestClosing::closedMonthRefusedByTheDataLayer() {
   db::setDBConnection(nullptr);
 }
 
+// A month without its period takes nothing: a journal batch and a payables
+// voucher dated in it are refused naming the month, and so are its closing
+// and the forwarding of its year; nothing is written.
+void TestClosing::monthWithoutAPeriodTakesNothing() {
+  test::TestDatabase db(test::TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  db::setDBConnection(&c);
+  app::ResetGlobalVariables();
+  app::Parameters().LoadParameters();
+  const QDate day(2035, 1, 5);
+  books::journal::BatchEntry batch;
+  batch.book = QStringLiteral("JV");
+  batch.batchDate = day;
+  batch.batchType = QStringLiteral("JV");
+  batch.particular = QStringLiteral("Accrual");
+  batch.userCode = QStringLiteral("E0002");
+  for (const bool debit : {true, false}) {
+    database::BatchLine l;
+    l.code = debit ? QStringLiteral("5010") : QStringLiteral("1010");
+    (debit ? l.debit : l.credit) = Currency(100);
+    batch.lines << l;
+  }
+  const auto written = [&] {
+    return c.Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM JV) + (SELECT COUNT(*) FROM AP) + "
+                                   "(SELECT COUNT(*) FROM GL) + (SELECT COUNT(*) FROM GLBalance)"))
+        .toString();
+  };
+  const QString before = written();
+  const std::function<void()> steps[] = {
+      [&] {
+        try {
+          books::journal::saveBatch(c, batch);
+        } catch (const books::journal::BatchRefusal& r) {
+          throw AppError(errRefused, QStringLiteral("saveBatch"), r.text);
+        }
+      },
+      [&] { payables::saveVoucher(c, closingDemoVoucher(day)); },
+      [&] { c.Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("203501"), QStringLiteral("JV")}); },
+      [&] { c.Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2035")}); }};
+  for (const auto& step : steps) QCOMPARE(closingRefusal(step), QStringLiteral("No period is set up for January 2035."));
+  QCOMPARE(written(), before);
+  db::setDBConnection(nullptr);
+}
+
 // The prepared month of a hand fixture: the year's forwarded opening, the
 // month's and the year's movements, the closing balance; the balance-sheet
 // totals and equity figures read from it; a re-run gives the same rows.
@@ -538,6 +585,7 @@ class TestYearSteps : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void forwardCloseAndForwardAgain();
+  void changeToAClosedYearIsTold();
 };
 
 void TestYearSteps::forwardCloseAndForwardAgain() {
@@ -591,6 +639,61 @@ void TestYearSteps::forwardCloseAndForwardAgain() {
                                    "ORDER BY Acct"}),
            (QStringList{"1000|600000|0", "1100|700000|0", "3000|0|1300000"}));
   QVERIFY(database::checkLedger(f.c(), QStringLiteral("202301"), QStringLiteral("202401")).isEmpty());
+}
+
+// A change to a year whose year-end close has run is told after the closing
+// or reopening, and on the statements of that year and the next, until the
+// close and then the next year's forwarding have run again; then the
+// opening of the next year holds the change. Two ways: December reopened
+// for an accrual of 10.00 and closed again; December closed after the
+// close (its 70.00 of income left out of it).
+void TestYearSteps::changeToAClosedYearIsTold() {
+  const QString told = QStringLiteral(
+      "The year-end close of 2023 was run before this change: run Year-End Closing and Forward Balances again.");
+  for (const bool outOfOrder : {false, true}) {
+    ClosingFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES "
+                                 "('2023', '1000', '', 1000000, 0), ('2023', '3000', '', 0, 1000000)"));
+    f.doc(QStringLiteral("JV"), QStringLiteral("J1"), QDate(2023, 5, 3), {"5000::40:0", "1000::0:40"});
+    f.doc(QStringLiteral("AR"), QStringLiteral("R1"), QDate(2023, 12, 3), {"1100::70:0", "4000::0:70"});
+    f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2023")});
+    f.close(QStringLiteral("JV"), QStringLiteral("202305"));
+    if (!outOfOrder) f.close(QStringLiteral("AR"), QStringLiteral("202312"));
+    const auto close = [&] { f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2024"), QStringLiteral("3000")}); };
+    const auto forward = [&] { f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2024")}); };
+    const auto notes = [&] {
+      QStringList out;
+      for (const char* period : {"202312", "202306", "202402", "202502"})
+        out << database::yearEndStatementNote(f.c(), QString::fromLatin1(period));
+      return out;
+    };
+    const QStringList none{"", "", "", ""}, stale{told, told, told, ""};
+    close();
+    forward();
+    QCOMPARE(database::yearEndChangedAfter(f.c(), QStringLiteral("202305")), QString());
+    QCOMPARE(notes(), none);
+    if (outOfOrder) {
+      f.close(QStringLiteral("AR"), QStringLiteral("202312"));
+    } else {
+      f.reopen(QStringLiteral("AR"), QStringLiteral("202312"));
+      QCOMPARE(database::yearEndChangedAfter(f.c(), QStringLiteral("202312")), told);
+      f.doc(QStringLiteral("AR"), QStringLiteral("R2"), QDate(2023, 12, 28), {"1100::10:0", "4000::0:10"});
+      f.close(QStringLiteral("AR"), QStringLiteral("202312"));
+    }
+    QCOMPARE(database::yearEndChangedAfter(f.c(), QStringLiteral("202312")), told);
+    QCOMPARE(database::yearEndChangedAfter(f.c(), QStringLiteral("202401")), QString());
+    QCOMPARE(notes(), stale);
+    // The close alone leaves the next year's opening behind.
+    close();
+    QCOMPARE(notes(), stale);
+    forward();
+    QCOMPARE(notes(), none);
+    QCOMPARE(test::queryRows(f.c(), {"SELECT Code, Debit, Credit FROM GL WHERE BatchType = 'FB' AND Period = '202401' "
+                                     "ORDER BY Code"}),
+             (QStringList{"1000|600000|0", outOfOrder ? "1100|700000|0" : "1100|800000|0",
+                          outOfOrder ? "3000|0|1300000" : "3000|0|1400000"}));
+    QVERIFY(database::checkLedger(f.c(), QStringLiteral("202301"), QStringLiteral("202401")).isEmpty());
+  }
 }
 
 ORV_TEST_CLASS(TestYearSteps)

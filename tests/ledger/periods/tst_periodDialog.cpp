@@ -493,7 +493,8 @@ void TestPeriodDialog::yearField() {
 }
 
 // OK with the year never visited posts nothing; forwarded balances of 2026
-// pass "2026", the year-end close of 2026 passes 2027 and closes 2026.
+// pass "2026", the year-end close of 2026 passes 2027 and closes 2026; a
+// month of 2026 reopened after it says the close no longer stands.
 void TestPeriodDialog::yearSteps() {
   PeriodDialogFixture f;
   f.c().Execute(QStringLiteral("UPDATE SYS SET RetainedEarning = (SELECT MIN(Code) FROM ACCTCODE WHERE Type = 'EQ' "
@@ -543,6 +544,22 @@ void TestPeriodDialog::yearSteps() {
                                               "Post successful! Press OK to continue."}));
   QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = 'FB' AND Period = '202701' "
                                       "AND Batch = 'FB2027'")).toInt() > 0);
+  // Reopening February of the closed year is told after its own message.
+  f.prompts.clear();
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2026, 2, 1));
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtEntity")), QStringLiteral("JV"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(52, 0, QString());
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Are you sure you want to open JV Book for month ending 28 Feb 2026?",
+                        "The month has been opened.",
+                        "The year-end close of 2026 was run before this change: run Year-End Closing and Forward "
+                        "Balances again."}));
+  QCOMPARE(f.prompts.seen()[2].icon(), int(forms::vbExclamation));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -118,6 +118,7 @@ class TestGLWindow : public QObject {
   void rightsAndSettingsGreyEntries();
   void dialogEntriesPassTheirOptions();
   void statementsPrintForTheReportingMonth();
+  void statementsTellAChangedYearEnd();
   void balanceSheetSharesAsTheEquityWindowKeepsThem();
   void badMonthsAndMissingFilesPrintNothing();
   void hiddenReportsPrint();
@@ -242,6 +243,7 @@ struct ShownStatement {
   QString caption;
   QStringList values;
   QStringList equity;  // the "EQUITY" sub-report's values, when it has them
+  QString note;        // the line it prints above every page
 };
 
 // Fills `out` from the next viewer that shows.
@@ -249,6 +251,7 @@ void watchStatementViewer(ShownStatement& out) {
   test::whenViewerShown(
       [&out](QDialog& v) {
         out.caption = v.windowTitle();
+        out.note = ui::CurrentReport()->note();
         for (int i = 0; i < ui::CurrentReport()->parameterCount(); ++i)
           out.values << ui::CurrentReport()->parameterValue(i).toString();
         if (const reports::Report* equity = ui::CurrentReport()->subreport(QStringLiteral("EQUITY")))
@@ -306,6 +309,30 @@ void TestGLWindow::statementsPrintForTheReportingMonth() {
   QVERIFY(!printEntry(f, "mnuTrialBalance3").shown);
   QVERIFY(cancelled);
   QVERIFY(f.prompts.messages().isEmpty());
+}
+
+// The year 2025 changed since its year-end close: the statements of the
+// demo's prepared month, in the next year, print the line that says so;
+// once the close and the forwarding have run again, they print none.
+void TestGLWindow::statementsTellAChangedYearEnd() {
+  GLWindowFixture f;
+  StatementReportService service;
+  f.window();
+  app::rptpdEnd = QStringLiteral("202602");
+  app::sw_Compare = QStringLiteral("0");
+  f.db.conn().Execute(QStringLiteral("INSERT INTO YearEndState (Year, Changed, ForwardDue) VALUES ('2025', 1, 0)"));
+  const QString told = QStringLiteral(
+      "The year-end close of 2025 was run before this change: run Year-End Closing and Forward Balances again.");
+  for (const char* entry : {"mnuBSOriginal", "mnuISRep0", "mnuTrialBalance2"}) {
+    const ShownStatement shown = printEntry(f, entry);
+    QVERIFY2(shown.shown, entry);
+    QCOMPARE(shown.note, told);
+  }
+  f.db.conn().Execute(QStringLiteral("UPDATE YearEndState SET Changed = 0"));
+  const ShownStatement shown = printEntry(f, "mnuBSOriginal");
+  QVERIFY(shown.shown);
+  QCOMPARE(shown.note, QString());
+  QVERIFY2(f.prompts.messages().isEmpty(), qPrintable(f.prompts.messages().join(u'|')));
 }
 
 // The landscape balance sheet prints the demo's share figures as the equity

@@ -30,7 +30,13 @@ using HeaderWindow = test::OtherWindow<payables::frmAPVNum>;
 
 struct HeaderForm : test::OtherFixture {
   HeaderWindow w{prompts};
-  HeaderForm() { w.open(); }
+  HeaderForm() {
+    // The month the opening headers are dated in, set up as a hospital
+    // sets up its periods: no document is dated in a month without one.
+    c().Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES ('200407', ?, ?)"),
+                db::Params{QDate(2004, 7, 1), QDate(2004, 7, 31)});
+    w.open();
+  }
   ~HeaderForm() { w.close(); }
   void fillNew(const QString& number) {
     w.fill("txtVoucher", number);

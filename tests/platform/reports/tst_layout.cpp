@@ -42,6 +42,7 @@ class ReportLayoutTest : public QObject {
   void repointLocations();
   void missingFieldNamesFileAndLine();
   void textsDrawnWhereDrawTextPutsThem();
+  void noteHeadsEveryPage();
 };
 
 void ReportLayoutTest::twoPageRegisterToPdf() {
@@ -90,6 +91,24 @@ void ReportLayoutTest::twoPageRegisterToPdf() {
 // A long document is drawn in parts on threads and the parts joined: the
 // joined file has every page, in order, each reading as the one-part file's
 // (pages on both sides of each part's end checked).
+// A report's note is the first line of every page, above the layout's own
+// bands, which move down to make room for it.
+void ReportLayoutTest::noteHeadsEveryPage() {
+  TestDatabase db(TestDatabase::Schema);
+  test::createRegisterRows(db.conn());
+  auto plain = registerReport();
+  const Document without = layoutReport(*plain, db.conn());
+  auto r = registerReport();
+  const QString note = QStringLiteral("These figures may not stand.");
+  r->setNote(note);
+  const Document doc = layoutReport(*r, db.conn());
+  QVERIFY(doc.pageCount() >= 2);
+  for (int i = 0; i < doc.pageCount(); ++i)
+    QVERIFY2(doc.pageText(i).startsWith(note + u'\n'), qPrintable(doc.pageText(i)));
+  QVERIFY(doc.pageText(0).mid(note.size() + 1).startsWith(without.pageText(0).left(40)));
+  QVERIFY(!without.pageText(0).contains(note));
+}
+
 void ReportLayoutTest::pdfDrawnInPartsReadsAsOne() {
   Document doc;
   doc.title = QStringLiteral("Ledger (1 0 R) \\ parts");

@@ -206,6 +206,26 @@ Recordset spInsertJV2(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// A cashiers' bank deposit (a CR batch of type 12 whose date has deposit
+// slips in the billing database) is changed only where its slips and
+// drawer lines are kept with it, in the Bank Deposit window: deleting the
+// batch alone would leave the slips deposited and the drawers short, and
+// the date's lines are what later dates' drawers begin from. (The deposit's
+// own save of a date without slips takes its slips away first, then its
+// batch.)
+void refuseDepositBatch(Connection& c, const char* name, const JournalBook& book, const QString& batch,
+                        const QDate& date) {
+  if (QLatin1String(book.code) != QLatin1String("CR") || !date.isValid()) return;
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM CRB h WHERE h.Batch = ? AND h.BatchType = '12' AND "
+                               "EXISTS (SELECT 1 FROM BILLING.tbCashDepositSlips s WHERE s.DepositDate = ?)"),
+                Params{batch, date})
+           .isValid())
+    return;
+  refuse(name, QStringLiteral("Batch %1 is the bank deposit of %2: change or empty that deposit in the Bank Deposit "
+                              "window (saving it without slips takes its batch away).")
+                   .arg(batch, dates::shownDate(date)));
+}
+
 // sp_Cancel_Batch(book, batch) for the JV book, sp_Delete_Batch(book, batch)
 // for the AR and CR books. Either takes the batch's payables links and its
 // own registry voucher away with it: a cancelled or deleted batch pays
@@ -215,7 +235,8 @@ Recordset spInsertJV2(Connection& c, const QVariantList& args) {
 // hospital transactions taken into it (its book and number) are freed.
 // Refuses: a batch not on file, cancelled or posted; a closed month; a batch
 // whose own voucher another live document pays; a JV batch that a check
-// stands voided by (the void is taken back from the checks' side).
+// stands voided by (the void is taken back from the checks' side); a CR
+// batch that is a cashiers' bank deposit (refuseDepositBatch).
 Recordset removeBatch(Connection& c, const QVariantList& args, const char* name, bool cancel) {
   const JournalBook& book = bookArg(name, arg(args, 0));
   const QString batch = arg(args, 1).toString().trimmed();
@@ -233,6 +254,7 @@ Recordset removeBatch(Connection& c, const QVariantList& args, const char* name,
     const QString voided = bank::adjustedCheckCancelRefusal(c, book.Code(), batch, printed);
     if (!voided.isEmpty()) refuse(name, voided);
   }
+  if (!cancel) refuseDepositBatch(c, name, book, batch, s.batchDate);
   const QString own = ownVoucher(book, batch);
   const QString payer = ownVoucherPayer(c, book, batch);
   if (!payer.isEmpty())

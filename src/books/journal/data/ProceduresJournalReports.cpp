@@ -162,7 +162,8 @@ Recordset spReportBatchRegister(Connection& c, const QVariantList& args) {
 // the hospital's official receipts dated in the months, each against what
 // the cash receipts book took of it (the hospital transactions of CR batches,
 // tbAcctgLink, by receipt number), by cashier, day and receipt. A cancelled
-// receipt collects nothing. Remark: "NOT BOOKED" (collected, nothing in the
+// receipt (receiptNotCancelledSql: Status 'C', the upload's own rule)
+// collects nothing. Remark: "NOT BOOKED" (collected, nothing in the
 // book), "CANCELLED BUT BOOKED", "DIFFERENCE" (booked another amount), or
 // empty when the two agree.
 Recordset spReportVerifyCashier(Connection& c, const QVariantList& args) {
@@ -176,12 +177,13 @@ Recordset spReportVerifyCashier(Connection& c, const QVariantList& args) {
           "      WHEN x.Cancelled = 0 AND x.Booked = 0 AND x.Collected <> 0 THEN 'NOT BOOKED'"
           "      WHEN x.Collected <> x.Booked THEN 'DIFFERENCE' ELSE '' END AS Remark"
           " FROM (SELECT COALESCE(r.UserID, '') AS Cashier, r.TransDate AS ORDate, r.ORNo, r.PaymentFrom,"
-          "   CASE WHEN r.CancelDate IS NULL THEN 0 ELSE 1 END AS Cancelled,"
-          "   CASE WHEN r.CancelDate IS NULL THEN COALESCE(r.Amount, 0) ELSE 0 END AS Collected,"
+          "   CASE WHEN %1 THEN 0 ELSE 1 END AS Cancelled,"
+          "   CASE WHEN %1 THEN COALESCE(r.Amount, 0) ELSE 0 END AS Collected,"
           "   COALESCE((SELECT SUM(l.Amount) FROM tbAcctgLink l"
           "     WHERE l.RefNum = r.ORNo AND EXISTS (SELECT 1 FROM CRB k WHERE k.Batch = l.BATCHNO)), 0) AS Booked"
           "  FROM BILLING.tbCashReceipt r WHERE r.TransDate BETWEEN ? AND ?) x"
-          " ORDER BY x.Cashier, x.ORDate, x.ORNo"),
+          " ORDER BY x.Cashier, x.ORDate, x.ORNo")
+          .arg(receiptNotCancelledSql(QStringLiteral("r"))),
       Params{dates::periodStart(first), dates::periodEnd(last)});
 }
 
@@ -202,11 +204,12 @@ Recordset spReportARPatients(Connection& c, const QVariantList& args) {
           " FROM (SELECT IDNum, COALESCE(Amount, 0) AS Charges, COALESCE(DiscountAmount, 0) AS Discounts,"
           "        0 AS Payments FROM BILLING.tbCharges WHERE ChargeDate BETWEEN ? AND ?"
           "       UNION ALL"
-          "       SELECT IDNum, 0, 0, COALESCE(Amount, 0) FROM BILLING.tbCashReceipt"
-          "        WHERE TransDate BETWEEN ? AND ? AND CancelDate IS NULL) x"
+          "       SELECT r.IDNum, 0, 0, COALESCE(r.Amount, 0) FROM BILLING.tbCashReceipt r"
+          "        WHERE r.TransDate BETWEEN ? AND ? AND %1) x"
           " LEFT JOIN BILLING.tbPatient p ON p.IDNum = x.IDNum"
           " GROUP BY COALESCE(p.PatientType, ''), x.IDNum"
-          " ORDER BY COALESCE(p.PatientType, ''), MAX(p.LastName), MAX(p.FirstName), x.IDNum"),
+          " ORDER BY COALESCE(p.PatientType, ''), MAX(p.LastName), MAX(p.FirstName), x.IDNum")
+          .arg(receiptNotCancelledSql(QStringLiteral("r"))),
       Params{from, to, from, to});
 }
 

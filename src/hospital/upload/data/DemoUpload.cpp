@@ -244,21 +244,30 @@ void fillDepreciationAndDeposit(db::Connection& c, const QDate& first) {
                              "(?, ?, ?, ?)"),
               db::Params{dates::period(first), latin(std::get<0>(r)), latin(std::get<1>(r)),
                          db::Params::money(Currency::fromRaw(qint64(std::get<2>(r)) * 100))});
-  // Day 1's cash and checks of the cashiers, deposited in two banks.
+  // Day 1's cash and checks of the two cashiers (what their receipts of the
+  // day brought to cash on hand: 12,693.00 and 20,320.00), 32,000.00 of it
+  // deposited in two banks.
   c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashDepositSlips (DepositSlip, DepositDate, BankID, Amount, UserID, "
                            "RefNum, CollectionDate, Sequence) VALUES ('DS-0001', ?, 1, ?, 'E0001', 'BDO-44501', ?, 1), "
                            "('DS-0002', ?, 2, ?, 'E0001', 'MB-99812', ?, 2)"),
-            db::Params{first, db::Params::money(Currency(60000)), first, first, db::Params::money(Currency(35500)), first});
+            db::Params{first, db::Params::money(Currency(20000)), first, first, db::Params::money(Currency(12000)), first});
   const struct {
     const char* coh;
-    int collection, deposited;
-  } coh[] = {{"CASHIER1", 52000, 50000}, {"CASHIER2", 31000, 30000}, {"PHARMACY", 16500, 15500}};
-  for (const auto& h : coh)
+    int deposited;
+  } coh[] = {{"CASHIER1", 12000}, {"CASHIER2", 20000}};
+  for (const auto& h : coh) {
+    const Currency collected = Currency::fromVariant(
+        c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(COALESCE(CashAmount, 0) + COALESCE(CheckAmount, 0) + "
+                                "COALESCE(PMOAmount, 0)), 0) AS BIGINT) FROM BILLING.tbCashReceipt WHERE TransDate = ? "
+                                "AND UserID = ?"),
+                 db::Params{first, latin(h.coh)}),
+        true);
     c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashDepositCOH (depdate, COHID, CollectionDate, BegBalance, "
                              "Collection, Deposited, EndBalance) VALUES (?, ?, ?, 0, ?, ?, ?)"),
-              db::Params{first, latin(h.coh), first, db::Params::money(Currency(h.collection)),
+              db::Params{first, latin(h.coh), first, db::Params::money(collected),
                          db::Params::money(Currency(h.deposited)),
-                         db::Params::money(Currency(h.collection - h.deposited))});
+                         db::Params::money(collected - Currency(h.deposited))});
+  }
 }
 
 }  // namespace

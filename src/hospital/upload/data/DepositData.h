@@ -32,13 +32,17 @@ struct DepositSlipRow {
 struct DepositCashRow {
   QString cohId;
   QDate collected;  // invalid: the deposit date
-  Currency beginning, collection, deposited, ending;
+  Currency deposited;
 };
 
 // Write a deposit date's slips and cash-on-hand lines (the caller has taken
 // away the date's rows it replaces), each checked as the two procedures
 // check one, the first refused naming its slip or point; then all of them
-// in a few statements. What is refused writes nothing.
+// in a few statements. What is refused writes nothing. A line's beginning
+// and collection are never taken from the caller: they are computed from
+// the points' saved lines and the receipts as they stand (what the point's
+// last line before the date ended with, and every receipt of its cashier
+// since, up to the date), and a deposit above them is refused.
 void writeDepositSlips(db::Connection& c, const QDate& day, const QList<DepositSlipRow>& rows);
 void writeDepositCash(db::Connection& c, const QDate& day, const QList<DepositCashRow>& rows);
 }

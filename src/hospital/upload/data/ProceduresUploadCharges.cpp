@@ -108,9 +108,9 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
   const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
   // The day's receipts of the kind, with the joins of a branch.
   const auto receipts = [pharmacy](const QString& joins) {
-    return QStringLiteral("BILLING.tbCashReceipt r %1 WHERE %3 AND COALESCE(r.Status, '') <> 'C' "
-                          "AND COALESCE(r.PaymentFor, '') %2 'PH'")
-        .arg(joins, pharmacy ? QStringLiteral("=") : QStringLiteral("<>"), withinDaysSql(QStringLiteral("r.TransDate")));
+    return QStringLiteral("BILLING.tbCashReceipt r %1 WHERE %3 AND %4 AND COALESCE(r.PaymentFor, '') %2 'PH'")
+        .arg(joins, pharmacy ? QStringLiteral("=") : QStringLiteral("<>"), withinDaysSql(QStringLiteral("r.TransDate")),
+             receiptNotCancelledSql(QStringLiteral("r")));
   };
   // A receipt is rounded as one document: each line takes the centavos of
   // the running total up to it less those of the running total before it,

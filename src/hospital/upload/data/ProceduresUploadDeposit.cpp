@@ -5,10 +5,10 @@
 // taken the date's rows away, inside its save's transaction.
 #include <QMap>
 #include <QSet>
-#include <utility>
 
 #include "database/ProcedureSupport.h"
 #include "hospital/upload/data/DepositData.h"
+#include "hospital/upload/data/UploadData.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/DateText.h"
@@ -40,65 +40,85 @@ Recordset spCashDepositSlipsByDate(Connection& c, const QVariantList& a) {
       Params{day});
 }
 
-// What each cashier's receipts of a date brought to cash on hand: per
-// receipt (cancelled ones left out) its cash, checks and postal money
-// orders, to the centavo, as the collection upload debits them; a receipt
-// without a cashier counts under the "No cashier" point. Answers UserID
-// (trimmed, or the point's ID) and the amount.
-Recordset collectedByCashier(Connection& c, const QDate& day) {
-  return c.OpenRecordset(
-      QStringLiteral("SELECT Point, CAST(SUM(Amount) AS BIGINT) FROM (SELECT COALESCE(NULLIF(TRIM(COALESCE(r.UserID, "
-                     "'')), ''), CAST(? AS TEXT)) AS Point, %1 AS Amount FROM BILLING.tbCashReceipt r WHERE "
-                     "%2 AND COALESCE(r.Status, '') <> 'C') x GROUP BY Point")
-          .arg(centavosSql(QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + "
-                                          "COALESCE(r.PMOAmount, 0)")),
-               withinDaysSql(QStringLiteral("r.TransDate"))),
-      QVariantList{kNoCashierPoint} << dayBounds(day));
-}
-
-// The points holding cash before a date: each point's ending balance on its
-// last saved date before it.
-Recordset heldBefore(Connection& c, const QDate& day) {
-  return c.OpenRecordset(
+// What each point holds before a date and has collected since, keyed by
+// its COH ID in capitals. Its beginning is what its last saved line before
+// the date ended with; its collection what every receipt its cashier took
+// after that line, up to and including the date, brought to cash on hand
+// (every receipt up to the date when it has no saved line): per receipt
+// (cancelled ones left out) its cash, checks and postal money orders, to
+// the centavo, as the collection uploads debit them; a receipt without a
+// cashier counts under the "No cashier" point. A day without a saved
+// deposit thus hands its cash on to the next one, and what the points hold
+// is always what the books hold in cash on hand.
+struct PointCash {
+  QString id;  // as the lines or the receipts spell it
+  Currency beginning, collection;
+};
+QMap<QString, PointCash> cashOfPoints(Connection& c, const QDate& day) {
+  QMap<QString, PointCash> points;
+  const Recordset held = c.OpenRecordset(
       QStringLiteral("SELECT h.COHID, SUM(h.EndBalance) FROM BILLING.tbCashDepositCOH h WHERE h.depdate = "
                      "(SELECT MAX(x.depdate) FROM BILLING.tbCashDepositCOH x WHERE x.COHID = h.COHID AND "
                      "x.depdate < ?) GROUP BY h.COHID"),
       Params{day});
+  for (const db::Row& r : held.Rows()) {
+    const QString id = r.value(0).toString().trimmed();
+    PointCash& p = points[id.toUpper()];
+    if (p.id.isEmpty()) p.id = id;
+    p.beginning += Currency::fromVariant(r.value(1), true);
+  }
+  const Recordset collected = c.OpenRecordset(
+      QStringLiteral("SELECT x.Point, CAST(SUM(x.Amount) AS BIGINT) FROM (SELECT UPPER(COALESCE(NULLIF(TRIM("
+                     "COALESCE(r.UserID, '')), ''), CAST(? AS TEXT))) AS Point, %3 AS TransDay, %1 AS Amount "
+                     "FROM BILLING.tbCashReceipt r WHERE r.TransDate < ? AND %2) x "
+                     "LEFT JOIN (SELECT UPPER(h.COHID) AS Point, MAX(h.depdate) AS Last FROM BILLING.tbCashDepositCOH h "
+                     "WHERE h.depdate < ? GROUP BY UPPER(h.COHID)) s ON s.Point = x.Point "
+                     "WHERE s.Last IS NULL OR x.TransDay > s.Last GROUP BY x.Point")
+          .arg(centavosSql(QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + "
+                                          "COALESCE(r.PMOAmount, 0)")),
+               receiptNotCancelledSql(QStringLiteral("r")), dayOfSql(c, QStringLiteral("r.TransDate"))),
+      // A receipt stamped with a time of day counts for its day.
+      Params{kNoCashierPoint, day.addDays(1), day});
+  for (const db::Row& r : collected.Rows()) {
+    const QString id = r.value(0).toString().trimmed();
+    PointCash& p = points[id.toUpper()];
+    if (p.id.isEmpty()) p.id = id;
+    p.collection += Currency::fromVariant(r.value(1), true);
+  }
+  return points;
 }
 
 // The fresh cash-on-hand lines of a date: one per point, the points on file
-// and any other that collected that day or still holds cash. Each begins
-// with what its last saved line of an earlier date ended with, collects
-// what the day's receipts its cashier took brought to cash on hand,
-// deposits nothing yet.
+// and any other that collected since its last line or still holds cash,
+// each with its beginning and collection (cashOfPoints), nothing deposited
+// yet.
 Recordset freshCashOnHand(Connection& c, const QDate& day) {
   struct Point {
-    QString description;
+    QString id, description;
     Currency beginning, collection;
   };
   QMap<QString, Point> points;
   const Recordset onFile = c.OpenRecordset(
       QStringLiteral("SELECT COHID, Description FROM BILLING.tbCashOnHand WHERE COALESCE(Status, 'A') <> 'I'"));
-  for (const db::Row& r : onFile.Rows()) points[r.value(0).toString().trimmed()].description = r.value(1).toString();
-  const Recordset held = heldBefore(c, day);
-  for (const db::Row& r : held.Rows()) {
-    const Currency end = Currency::fromVariant(r.value(1), true);
+  for (const db::Row& r : onFile.Rows()) {
     const QString id = r.value(0).toString().trimmed();
-    if (!end.isZero() || points.contains(id)) points[id].beginning = end;
+    points[id.toUpper()] = Point{id, r.value(1).toString(), {}, {}};
   }
-  const Recordset collectedBy = collectedByCashier(c, day);
-  for (const db::Row& r : collectedBy.Rows()) {
-    const Currency collected = Currency::fromVariant(r.value(1), true);
-    const QString id = r.value(0).toString().trimmed();
-    if (!collected.isZero() || points.contains(id)) points[id].collection = collected;
+  const QMap<QString, PointCash> cash = cashOfPoints(c, day);
+  for (auto it = cash.cbegin(); it != cash.cend(); ++it) {
+    if (it->beginning.isZero() && it->collection.isZero() && !points.contains(it.key())) continue;
+    Point& p = points[it.key()];
+    if (p.id.isEmpty()) p.id = it->id;
+    p.beginning = it->beginning;
+    p.collection = it->collection;
   }
   QVector<db::Row> rows;
   for (auto it = points.cbegin(); it != points.cend(); ++it) {
     if (it.key().isEmpty()) continue;
     const Point& p = it.value();
     QString description = p.description;
-    if (description.trimmed().isEmpty()) description = it.key() == kNoCashierPoint ? kNoCashierName : it.key();
-    rows << db::Row{it.key(),
+    if (description.trimmed().isEmpty()) description = it.key() == kNoCashierPoint ? kNoCashierName : p.id;
+    rows << db::Row{p.id,
                     description,
                     dates::isoDate(day),
                     p.beginning.raw(),
@@ -229,15 +249,16 @@ void writeDepositCash(Connection& c, const QDate& day, const QList<DepositCashRo
   for (const DepositCashRow& h : rows) {
     const QString id = h.cohId.trimmed();
     if (id.isEmpty()) {
-      if (h.beginning.isZero() && h.collection.isZero() && h.deposited.isZero() && h.ending.isZero()) continue;
+      if (h.deposited.isZero()) continue;
       refuse(self, QStringLiteral("A cash-on-hand line with amounts needs its COH ID."));
     }
     kept << h;
     if (!ids.contains(id)) ids << id;
   }
   if (kept.isEmpty()) return;
-  // The points' names, and which of the points not on file are cashiers
-  // with receipts on the date or points still holding cash.
+  // The points' names, and what each holds and has collected (cashOfPoints):
+  // a point not on file must be a cashier with receipts since its last line
+  // or a point still holding cash.
   QMap<QString, QString> names;
   QSet<QString> known;
   const Recordset points = c.OpenRecordset(
@@ -248,16 +269,13 @@ void writeDepositCash(Connection& c, const QDate& day, const QList<DepositCashRo
     known.insert(id.toUpper());
     names[id.toUpper()] = r.value(1).toString().trimmed();
   }
-  QSet<QString> active;
-  const Recordset collected = collectedByCashier(c, day), held = heldBefore(c, day);
-  for (const db::Row& r : collected.Rows()) active.insert(r.value(0).toString().trimmed().toUpper());
-  for (const db::Row& r : held.Rows())
-    if (!Currency::fromVariant(r.value(1), true).isZero()) active.insert(r.value(0).toString().trimmed().toUpper());
+  const QMap<QString, PointCash> cash = cashOfPoints(c, day);
+  // A point has one line a date: its beginning and collection are counted
+  // once.
   QSet<QString> entered;
-  const Recordset saved = c.OpenRecordset(
-      QStringLiteral("SELECT COHID, CollectionDate FROM BILLING.tbCashDepositCOH WHERE depdate = ?"), Params{day});
-  for (const db::Row& r : saved.Rows())
-    entered.insert(r.value(0).toString().trimmed().toUpper() + u'|' + dates::isoDate(r.value(1).toDate()));
+  const Recordset saved =
+      c.OpenRecordset(QStringLiteral("SELECT COHID FROM BILLING.tbCashDepositCOH WHERE depdate = ?"), Params{day});
+  for (const db::Row& r : saved.Rows()) entered.insert(r.value(0).toString().trimmed().toUpper());
 
   QList<QVariantList> values;
   for (const DepositCashRow& h : kept) {
@@ -266,35 +284,28 @@ void writeDepositCash(Connection& c, const QDate& day, const QList<DepositCashRo
     const QDate collected = h.collected.isValid() ? h.collected : day;
     QString shown = names.value(key);
     if (shown.isEmpty()) shown = key == kNoCashierPoint ? kNoCashierName : id;
-    for (const auto& [label, amount] : {std::pair{"beginning", h.beginning}, std::pair{"collection", h.collection},
-                                        std::pair{"deposited", h.deposited}, std::pair{"ending", h.ending}}) {
-      const QString past =
-          moneyRefusal(QStringLiteral("Cash on hand %1, %2").arg(shown, QString::fromLatin1(label)), amount);
-      if (!past.isEmpty()) refuse(self, past);
-    }
-    if (!known.contains(key) && !active.contains(key))
+    const QString past = moneyRefusal(QStringLiteral("Cash on hand %1, deposited").arg(shown), h.deposited);
+    if (!past.isEmpty()) refuse(self, past);
+    const PointCash held = cash.value(key);
+    if (!known.contains(key) && held.beginning.isZero() && held.collection.isZero())
       refuse(self, QStringLiteral("Cash on hand %1 is not on file, and no cashier of that code took receipts or "
                                   "held cash on %2.")
                        .arg(quoted(id), dates::shownDate(day)));
     if (h.deposited < Currency())
       refuse(self, QStringLiteral("The deposited amount of %1 cannot be negative.").arg(shown));
-    if (h.ending != h.beginning + h.collection - h.deposited)
-      refuse(self, QStringLiteral("The ending balance of %1 is not its beginning balance plus its collection less its "
-                                  "deposit.")
-                       .arg(shown));
-    if (h.ending < Currency())
+    const Currency ending = held.beginning + held.collection - h.deposited;
+    if (ending < Currency())
       refuse(self, QStringLiteral("Deposited amount of %1 is more than its cash on hand.").arg(shown));
-    const QString line = key + u'|' + dates::isoDate(collected);
-    if (entered.contains(line))
+    if (entered.contains(key))
       refuse(self, QStringLiteral("Cash on hand %1 of %2 is entered twice.").arg(shown, dates::shownDate(collected)));
-    entered.insert(line);
+    entered.insert(key);
     values << QVariantList{day,
                            id,
                            collected,
-                           Params::money(h.beginning),
-                           Params::money(h.collection),
+                           Params::money(held.beginning),
+                           Params::money(held.collection),
                            Params::money(h.deposited),
-                           Params::money(h.ending)};
+                           Params::money(ending)};
   }
   db::insertRows(c, QStringLiteral("BILLING.tbCashDepositCOH"),
                  {QStringLiteral("depdate"), QStringLiteral("COHID"), QStringLiteral("CollectionDate"),
@@ -327,21 +338,19 @@ Recordset spCashUpdateDepositSlipBatch(Connection& c, const QVariantList& a) {
 
 // spCash_Update_DepositCOH_Batch(deposit date, COH ID, beginning,
 // collection, deposited, ending, collection date): stores one cash-on-hand
-// line of the date. A line without a COH ID and without amounts (a blank
-// grid row) is accepted and not stored. Refuses a point neither on file nor
-// a cashier with receipts or cash held on the date, amounts past the money
-// limit or that do not add up (ending = beginning + collection -
-// deposited), a negative deposit, more deposited than the point holds, and
-// a point entered twice for one collection date.
+// line of the date. The beginning, collection and ending it is given are
+// not taken: the line's are computed from the saved lines and the receipts
+// (writeDepositCash). A line without a COH ID and without a deposit (a
+// blank grid row) is accepted and not stored. Refuses a point neither on
+// file nor a cashier with receipts or cash held, a deposit past the money
+// limit, negative or more than the point holds, and a point entered twice
+// on the date.
 Recordset spCashUpdateDepositCOHBatch(Connection& c, const QVariantList& a) {
   const char* self = "spCash_Update_DepositCOH_Batch";
   const QDate day = depositDateArg(self, db::arg(a, 0));
   DepositCashRow h;
   h.cohId = codeArg(a, 1);
-  h.beginning = moneyOf(self, db::arg(a, 2));
-  h.collection = moneyOf(self, db::arg(a, 3));
   h.deposited = moneyOf(self, db::arg(a, 4));
-  h.ending = moneyOf(self, db::arg(a, 5));
   h.collected = dateOrNull(self, db::arg(a, 6));
   writeDepositCash(c, day, {h});
   return {};

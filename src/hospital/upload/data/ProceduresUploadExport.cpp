@@ -77,6 +77,7 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
     refuse(self, QStringLiteral("The debits (%1) and credits (%2) of %3 differ: the day cannot be posted.")
                      .arg(debit.format(QStringLiteral("#,##0.00##")), credit.format(QStringLiteral("#,##0.00##")),
                           uploadDayText(day)));
+  requirePeriodSetUp(c, QString::fromLatin1(self), dates::period(day));
   requireOpenMonth(c, QString::fromLatin1(self), uploadBook(k).Code(), dates::period(day));
   if (marks.isEmpty()) return;
   // The first line on such an account without a department names it.
