@@ -6,6 +6,7 @@
 
 #include "TestMain.h"
 #include "UploadFixture.h"
+#include "books/journal/JournalSave.h"
 #include "hospital/upload/data/UploadData.h"
 
 using namespace orv;
@@ -627,6 +628,61 @@ class TestUploadOtherKinds : public QObject {
     }
     QCOMPARE(listedFees(), fees);
     QVERIFY(listEqualsBatches());
+  }
+
+  // A readers' fees day's batch cancelled in the JV book as the batch window
+  // cancels it: refused, nothing changed, while a fee of the day is on a
+  // live voucher; once that voucher is cancelled, the day's fees still to be
+  // paid go with the batch and its line is free, so the payable holds
+  // nothing for the day and no fee can be paid of it; the day put to the
+  // book again counts the line again.
+  void readersFeeDayCancelled() {
+    UploadFixture f;
+    f.ultrasoundReadersShare();
+    f.charge("CS1", 1, "9001", "US", "US1", "200.00");
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                 "RevenueID, ItemID) VALUES ('9001', ?, 'R1', 'DELA CRUZ', 'XR-1', 'US', 'US1'), "
+                                 "('9001', ?, 'R2', 'DELA CRUZ', 'XR-2', 'US', 'US1')"),
+                  {f.day, f.day});
+    QVERIFY(!f.post(21).batch.isEmpty());
+    // The day as the list, the payable and the held line show it.
+    const auto state = [&] {
+      return f.rows("SELECT ReaderID, ReadersFee, COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE ResultDate = ? "
+                    "ORDER BY ReaderID",
+                    {f.day}) +
+             f.rows("SELECT CAST(COALESCE(SUM(d.Credit) - SUM(d.Debit), 0) AS BIGINT) FROM JVDT d JOIN JV h ON "
+                    "h.Batch = d.Batch WHERE h.BatchType = '21' AND h.BatchDate = ? AND h.Cancelled = 0 AND "
+                    "d.Code = '2021'",
+                    {f.day}) +
+             f.rows("SELECT ChargeSlip FROM tbReadersFeeCharge WHERE ChargeSlip = 'CS1'");
+    };
+    const auto cancel = [&] {
+      const db::Recordset h = f.c().OpenRecordset(
+          QStringLiteral("SELECT Batch, RowVersion FROM JV WHERE BatchType = '21' AND BatchDate = ? AND Cancelled = 0"),
+          {f.day});
+      books::journal::BatchEntry e;
+      e.book = QStringLiteral("JV");
+      e.batch = e.display = h.Text(0);
+      e.rowVersion = h.Value(1).toLongLong();
+      try {
+        books::journal::removeBatch(f.c(), e);
+      } catch (const books::journal::BatchRefusal& r) {
+        return r.text;
+      }
+      return QString();
+    };
+    const QStringList booked{"R1|150000|", "R2|150000|RF1", "300000", "CS1"};
+    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = 'RF1' WHERE ReaderID = 'R2'"));
+    QCOMPARE(state(), booked);
+    QCOMPARE(cancel(), QStringLiteral("Readers' fee XR-2 of %1 is on voucher RF1: cancel the voucher before the "
+                                      "day's batch.")
+                           .arg(f.day.toString(QStringLiteral("MM/dd/yyyy"))));
+    QCOMPARE(state(), booked);
+    f.c().Execute(QStringLiteral("INSERT INTO AP (Voucher, Cancelled) VALUES ('RF1', 1)"));
+    QCOMPARE(cancel(), QString());
+    QCOMPARE(state(), (QStringList{"0"}));
+    QCOMPARE(f.post(21).batch.isEmpty(), false);
+    QCOMPARE(state(), (QStringList{"R1|150000|", "R2|150000|", "300000", "CS1"}));
   }
 
   // The placeholders "000" and "000-000" in an item's links read as no

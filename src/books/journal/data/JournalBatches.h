@@ -43,6 +43,16 @@ struct BatchState {
 // SQLite's write transaction already holds the database.
 BatchState lockBatch(db::Connection& c, const JournalBook& book, const QString& batch);
 
+// What another subsystem keeps of its own batches in a book, taken away with
+// a batch's cancel (JV) or delete (AR, CR): each removal registered is
+// called inside that transaction once the batch is locked and the journal's
+// own refusals have passed, before the journal writes anything. It answers
+// a refusal ('' for none), having written nothing, or takes away what it
+// keeps of the batch and answers ''.
+using BatchRemoval = QString (*)(db::Connection& c, const JournalBook& book, const BatchState& batch);
+// Registers one under a name (registered again, it replaces the first).
+void addBatchRemoval(const QString& name, BatchRemoval removal);
+
 // A batch's own payables voucher: the book code followed by the number.
 inline QString ownVoucher(const JournalBook& book, const QString& batch) { return book.Code() + batch.trimmed(); }
 

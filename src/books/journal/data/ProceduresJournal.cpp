@@ -64,6 +64,22 @@ BatchState lockBatch(db::Connection& c, const JournalBook& book, const QString& 
   return s;
 }
 
+namespace {
+QList<QPair<QString, BatchRemoval>>& batchRemovals() {
+  static QList<QPair<QString, BatchRemoval>> removals;
+  return removals;
+}
+}  // namespace
+
+void addBatchRemoval(const QString& name, BatchRemoval removal) {
+  for (auto& r : batchRemovals())
+    if (r.first == name) {
+      r.second = removal;
+      return;
+    }
+  batchRemovals().append({name, removal});
+}
+
 Currency moneyArg(const char* procedure, const QVariant& v) {
   if (v.isNull()) return {};
   if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
@@ -236,7 +252,8 @@ void refuseDepositBatch(Connection& c, const char* name, const JournalBook& book
 // Refuses: a batch not on file, cancelled or posted; a closed month; a batch
 // whose own voucher another live document pays; a JV batch that a check
 // stands voided by (the void is taken back from the checks' side); a CR
-// batch that is a cashiers' bank deposit (refuseDepositBatch).
+// batch that is a cashiers' bank deposit (refuseDepositBatch); what a
+// registered batch removal (addBatchRemoval) refuses.
 Recordset removeBatch(Connection& c, const QVariantList& args, const char* name, bool cancel) {
   const JournalBook& book = bookArg(name, arg(args, 0));
   const QString batch = arg(args, 1).toString().trimmed();
@@ -260,6 +277,9 @@ Recordset removeBatch(Connection& c, const QVariantList& args, const char* name,
   if (!payer.isEmpty())
     refuse(name, QStringLiteral("Batch %1 cannot be %2: its voucher %3 is paid by %4.")
                        .arg(batch, cancel ? QStringLiteral("cancelled") : QStringLiteral("deleted"), own, payer));
+  // What other subsystems keep of the batch goes with it, or refuses it.
+  for (const auto& r : batchRemovals())
+    if (const QString refusal = r.second(c, book, s); !refusal.isEmpty()) refuse(name, refusal);
   c.Execute(QStringLiteral("DELETE FROM APCDB WHERE CVNo = ? AND CVSeries = ?"), Params{batch, book.Code()});
   c.Execute(QStringLiteral("DELETE FROM Vouchers WHERE Voucher = ? AND DocNum = ?"), Params{own, batch});
   if (cancel) {

@@ -135,6 +135,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
   const QList<UploadLine> grouped = groupedUploadLines(c, k);
   if (grouped.isEmpty()) {
     if (!isNew) {
+      const ReadersDayReplacing ownDay;  // the day's list is written below
       c.Execute(QStringLiteral("DELETE FROM tbAcctgLink WHERE BATCHNO = ? AND BookCode = ?"), Params{batch, book.Code()});
       c.Call(book.Code() == QLatin1String("JV") ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"),
              {book.Code(), batch});

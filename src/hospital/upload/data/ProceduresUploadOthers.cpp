@@ -669,7 +669,55 @@ void bookReadersFeeDay(Connection& c, const QDate& day, const QString& batch) {
             Params{batch, day});
 }
 
+namespace {
+
+thread_local int readersDayReplacing = 0;
+
+// The cancel (or delete) of a readers' fees day's batch, from the journal:
+// refused while a fee of the day is on a live (not cancelled) voucher, for
+// that fee's payment stays booked by the batch; otherwise the day's fees
+// still to be paid (on no voucher, or on a cancelled one) go with the batch
+// and the lines it held are free again, so that the list and the ledger
+// agree. Putting the day to the book again brings them back.
+QString releaseReadersFeeDay(Connection& c, const JournalBook& book, const BatchState& s) {
+  if (readersDayReplacing > 0 || book.Code() != uploadKind(21)->Book()) return {};
+  const QString type =
+      c.Scalar(QStringLiteral("SELECT BatchType FROM %1 WHERE Batch = ?").arg(book.Header()), Params{s.batch})
+          .toString()
+          .trimmed();
+  if (type != kReadersKind) return {};
+  const QDate day = s.batchDate;
+  const Params range{day, day.addDays(1)};
+  // The day's fees locked first: a voucher's save taking one of them waits,
+  // then finds it gone.
+  if (c.isPostgres() && c.TransactionLevel() > 0)
+    c.Execute(QStringLiteral("SELECT SeqNo FROM tbDailyReadersFee WHERE ResultDate >= ? AND ResultDate < ? FOR UPDATE"),
+              range);
+  const QString onVoucher = QStringLiteral("COALESCE(r.Voucher, '') <> '' AND NOT EXISTS (SELECT 1 FROM AP a WHERE "
+                                           "a.Voucher = r.Voucher AND COALESCE(a.Cancelled, 0) <> 0)");
+  const Recordset paid = c.OpenRecordset(
+      QStringLiteral("SELECT r.RefNum, r.Voucher FROM tbDailyReadersFee r WHERE r.ResultDate >= ? AND "
+                     "r.ResultDate < ? AND %1 ORDER BY r.SeqNo %2")
+          .arg(onVoucher, c.dialect().limit(1)),
+      range);
+  if (!paid.Eof())
+    return QStringLiteral("Readers' fee %1 of %2 is on voucher %3: cancel the voucher before the day's batch.")
+        .arg(paid.Text(0).trimmed(), dates::shownDate(day), paid.Text(1).trimmed());
+  c.Execute(QStringLiteral("DELETE FROM tbDailyReadersFee WHERE ResultDate >= ? AND ResultDate < ? AND NOT EXISTS "
+                           "(SELECT 1 FROM tbDailyReadersFee r WHERE r.SeqNo = tbDailyReadersFee.SeqNo AND %1)")
+                .arg(onVoucher),
+            range);
+  c.Execute(QStringLiteral("DELETE FROM tbReadersFeeCharge WHERE Batch = ?"), Params{s.batch});
+  return {};
+}
+
+}  // namespace
+
+ReadersDayReplacing::ReadersDayReplacing() { ++readersDayReplacing; }
+ReadersDayReplacing::~ReadersDayReplacing() { --readersDayReplacing; }
+
 void registerUploadOtherProcedures() {
+  addBatchRemoval(QStringLiteral("readers' fees"), releaseReadersFeeDay);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_Revenue_Codes_Link"), spUpdateRevenueCodesLink);
   using db::ProcedureRegistry;
   ProcedureRegistry::add(QStringLiteral("sp_DischargedUpload"), spDischargedUpload);

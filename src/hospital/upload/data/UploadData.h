@@ -48,6 +48,17 @@ QString uploadedAsOverlap(db::Connection& c, const UploadKind& k, const QDate& d
 // of, with its batch, so that no other day counts them.
 void bookReadersFeeDay(db::Connection& c, const QDate& day, const QString& batch);
 
+// While one lives, the cancel of a readers' fees day's batch leaves the
+// day's list alone: the day's "Post to Book" taking away its own batch
+// (a day without lines) writes the list itself.
+class ReadersDayReplacing {
+ public:
+  ReadersDayReplacing();
+  ~ReadersDayReplacing();
+  ReadersDayReplacing(const ReadersDayReplacing&) = delete;
+  ReadersDayReplacing& operator=(const ReadersDayReplacing&) = delete;
+};
+
 }  // namespace orv::database
 
 namespace orv::schema::detail {
