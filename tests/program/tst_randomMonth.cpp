@@ -18,6 +18,9 @@
 #include "disbursements/checks/CheckAdjust.h"
 #include "disbursements/checks/CheckRelease.h"
 #include "bank/CheckClearing.h"
+#include "hospital/fees/PFVoucherSave.h"
+#include "hospital/fees/ReadersFeeSave.h"
+#include "hospital/upload/UploadPosting.h"
 #include "payables/VoucherSave.h"
 #include "payables/processing/CreditMemoSave.h"
 #include "payables/processing/VoucherApproval.h"
@@ -45,7 +48,8 @@ namespace tieout = test::tieout;
 namespace {
 
 const QString kUser = QStringLiteral("E0001");
-const QStringList kPayees{"S0001", "S0002", "U0001", "U0005"};
+// The suppliers paid, and the readers' payees (their fee vouchers paid too).
+const QStringList kPayees{"S0001", "S0002", "U0001", "U0005", "D0001", "D0003"};
 const QStringList kPayables{"2010", "2020", "2021", "2022"};
 
 QString text(const Currency& m) { return m.format(QStringLiteral("#,##0.00")); }
@@ -53,6 +57,17 @@ QString day(const QDate& d) { return d.toString(QStringLiteral("d MMM")); }
 // To the centavo, halves away from zero.
 Currency centavos(qint64 raw) { return Currency::fromRaw(raw).round2(); }
 
+// The known faults a long run steers clear of while they are being mended
+// (ORVANTA_RANDOM_SPARE, names between commas), so that it finds the
+// others: "memo-off-trade" (a credit memo against a voucher off the trade
+// account), "late-application" (a payment dated before a voucher it pays),
+// "void-on-account" (a check voided or staled with a payment on account),
+// "cancel-after-void" (a voucher cancelled once a voided check paid it),
+// "readers-batch-cancel" (a day's readers' batch cancelled, its fees left
+// payable), "void-withheld" (a check voided whose voucher withheld tax).
+bool spare(const char* fault) {
+  return qEnvironmentVariable("ORVANTA_RANDOM_SPARE").split(u',').contains(QLatin1String(fault));
+}
 // What a step's save refused; the step is logged with it and the rules
 // are checked all the same (nothing may have been written).
 struct Refused {
@@ -68,6 +83,7 @@ struct Month {
   std::mt19937_64 draw;
   QDate first, last, today;
   QStringList played;  // the steps, as a person replays them
+  QMap<QString, int> kinds, refusals;  // the steps played and refused, by kind
   QString step;        // the step being played, as it is logged
 
   explicit Month(quint64 s) : seed(s), draw(s) {
@@ -76,6 +92,7 @@ struct Month {
     first = demoMonth.addMonths(1);
     last = first.addMonths(1).addDays(-1);
     db::setDBConnection(&c);
+    app::ResetGlobalVariables();
     app::UserCode = kUser;
     app::Parameters().LoadParameters();
     // The months before are closed in every book, as an accountant leaves
@@ -86,6 +103,8 @@ struct Month {
     today = first;
     // The month is the current one of every book.
     for (qint16 option : {51, 61, 71}) ledger::setCurrentPeriod(c, option, period());
+    c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType) VALUES "
+                             "('RM-01', 'RANDOM', 'ONE', 'I'), ('RM-02', 'RANDOM', 'TWO', 'O')"));
   }
   ~Month() {
     runtime::setToday(std::nullopt);
@@ -117,7 +136,8 @@ struct Month {
     if (rows.isEmpty()) return std::nullopt;
     return rows[between(0, int(rows.size()) - 1)];
   }
-  QString payee() { return kPayees[between(0, int(kPayees.size()) - 1)]; }
+  QString payee() { return kPayees[between(0, 3)]; }
+  QString anyPayee() { return kPayees[between(0, int(kPayees.size()) - 1)]; }
   QString payeeName(const QString& vendor) {
     return c.Scalar(QStringLiteral("SELECT Company FROM VEND WHERE VendorID = ?"), {vendor}).toString();
   }
@@ -174,13 +194,14 @@ bool monthClosedIn(Month& m, const char* book) {
 struct Open {
   QString voucher, account;
   Currency balance;
+  QDate date;
 };
 QList<Open> openVouchers(Month& m, const QString& vendor) {
   QList<Open> out;
   for (auto r = m.c.Call(QStringLiteral("sp_Load_VouchersToPay"), {vendor, QStringLiteral("NEW")}); !r.Eof(); r.MoveNext())
     if (r.Money(QStringLiteral("APVBalance")) > Currency())
       out << Open{r.Text(QStringLiteral("APVoucher")).trimmed(), r.Text(QStringLiteral("Acct")).trimmed(),
-                  r.Money(QStringLiteral("APVBalance"))};
+                  r.Money(QStringLiteral("APVBalance")), r.Date(QStringLiteral("APVDate"))};
   return out;
 }
 QList<Open> someOf(Month& m, QList<Open> open, int most) {
@@ -191,6 +212,15 @@ QList<Open> someOf(Month& m, QList<Open> open, int most) {
     out << o;
   }
   return out;
+}
+
+// The date of a payment of the vouchers: any, or, sparing late
+// applications, none before the last of them.
+QDate paymentDay(Month& m, const QList<Open>& paid) {
+  QDate d = m.someDay();
+  if (spare("late-application"))
+    for (const Open& o : paid) d = std::max(d, o.date);
+  return d;
 }
 
 QString bankAccount(Month& m, int bank) {
@@ -262,6 +292,7 @@ void creditMemo(Month& m) {
                          {m.period()});
   if (!v) return;
   const QString voucher = v->at(0).toString(), vendor = v->at(1).toString(), account = v->at(2).toString().trimmed();
+  if (spare("memo-off-trade") && account != QLatin1String("2010")) return;
   Currency balance;
   for (const Open& o : openVouchers(m, vendor))
     if (o.voucher == voucher) balance = o.balance;
@@ -283,7 +314,10 @@ void creditMemo(Month& m) {
 
 // AP Voucher Cancellation of a voucher of the month.
 void cancelVoucher(Month& m) {
-  const auto v = m.oneOf(QStringLiteral("SELECT Voucher FROM AP WHERE Period = ? AND Cancelled = 0 ORDER BY Voucher"),
+  const auto v = m.oneOf(QStringLiteral("SELECT Voucher FROM AP a WHERE Period = ? AND Cancelled = 0 %1 ORDER BY Voucher")
+                             .arg(spare("cancel-after-void") ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM APCDB k "
+                                                                              "WHERE k.APVoucher = a.Voucher)")
+                                                             : QString()),
                          {m.period()});
   if (!v) return;
   m.is(QStringLiteral("cancel voucher %1").arg(v->at(0).toString()));
@@ -293,12 +327,12 @@ void cancelVoucher(Month& m) {
 // A check voucher of a payee paying some of its vouchers, each in part or
 // whole, on their own accounts, and at times a payment on account.
 void checkVoucher(Month& m) {
-  const QString vendor = m.payee();
+  const QString vendor = m.anyPayee();
   const QList<Open> paid = someOf(m, openVouchers(m, vendor), 3);
-  const Currency onAccount = paid.isEmpty() || m.chance(25) ? m.amount(20000) : Currency();
+  const Currency onAccount = (paid.isEmpty() && m.chance(70)) || m.chance(20) ? m.amount(20000) : Currency();
   const int bank = m.between(1, 2);
   disbursements::CheckVoucherEntry e;
-  e.cvDate = m.someDay();
+  e.cvDate = paymentDay(m, paid);
   e.vendorID = vendor;
   e.payee = m.payeeName(vendor);
   e.particular = QStringLiteral("Payment to %1").arg(vendor);
@@ -321,20 +355,37 @@ void checkVoucher(Month& m) {
     e.lines << disbursements::CheckVoucherLine{i.key(), QString(), QStringLiteral("Payable"), i.value(), {}};
     e.amount += i.value();
   }
+  // At times a service paid on the spot too: its VAT, and 2 % withheld
+  // on the amount less its VAT.
+  QString service;
+  if (m.chance(25)) {
+    const Currency gross = m.amount(10000), vat = centavos(gross.raw() * 12 / 112);
+    const Currency withheld = centavos((gross - vat).raw() * 2 / 100);
+    e.lines << disbursements::CheckVoucherLine{QStringLiteral("6150"), QStringLiteral("ADM"), QStringLiteral("Service"),
+                                               gross - vat, {}}
+            << disbursements::CheckVoucherLine{QStringLiteral("1060"), QString(), QStringLiteral("Input VAT"), vat, {}}
+            << disbursements::CheckVoucherLine{QStringLiteral("2031"), QString(), QStringLiteral("Withheld"), {}, withheld};
+    e.wtax << disbursements::CheckVoucherWTax{1, QStringLiteral("WC160"), QString(), gross, Currency(12), vat, Currency(2),
+                                              withheld};
+    e.amount += gross - withheld;
+    service = QStringLiteral("; a service of %1, VAT %2, %3 withheld").arg(text(gross), text(vat), text(withheld));
+  }
   e.lines << disbursements::CheckVoucherLine{e.bankAccount, QString(), QStringLiteral("Bank"), {}, e.amount};
   e.checkAmount = e.amount;
-  m.is(QStringLiteral("check voucher of %1 dated %2 on bank %3, check %4: pays %5; on account %6")
-           .arg(vendor, day(e.cvDate)).arg(bank).arg(e.checkNo, pays.join(QStringLiteral(", ")), text(onAccount)));
+  m.is(QStringLiteral("check voucher of %1 dated %2 on bank %3, check %4: pays %5; on account %6%7")
+           .arg(vendor, day(e.cvDate))
+           .arg(bank)
+           .arg(e.checkNo, pays.join(QStringLiteral(", ")), text(onAccount), service));
   m.step += QStringLiteral(" = ") + disbursements::saveCheckVoucher(m.c, e).cvNo;
 }
 
 // A debit memo of a payee paying some of its vouchers straight from a bank.
 void debitMemo(Month& m) {
-  const QString vendor = m.payee();
+  const QString vendor = m.anyPayee();
   const QList<Open> paid = someOf(m, openVouchers(m, vendor), 2);
   if (paid.isEmpty()) return;
   disbursements::DebitMemoEntry e;
-  e.date = m.someDay();
+  e.date = paymentDay(m, paid);
   e.vendorID = vendor;
   e.payee = m.payeeName(vendor);
   e.particular = QStringLiteral("Debited by the bank");
@@ -363,7 +414,7 @@ void debitMemo(Month& m) {
 // same account (the check voucher relinked).
 void applyLater(Month& m) {
   const auto cv = m.oneOf(
-      QStringLiteral("SELECT h.CVNo, h.VendorID, h.RowVersion, d.Code, SUM(d.Debit - d.Credit) - COALESCE((SELECT "
+      QStringLiteral("SELECT h.CVNo, h.VendorID, h.RowVersion, d.Code, h.CVDate, SUM(d.Debit - d.Credit) - COALESCE((SELECT "
                      "SUM(k.Amount) FROM APCDB k WHERE k.CVNo = h.CVNo AND k.CVSeries = 'CD' AND k.ACCT = d.Code), 0) "
                      "FROM CDB h JOIN CDBDT d ON d.CVNo = h.CVNo WHERE h.Cancelled = 0 AND h.Period = ? AND "
                      "h.CVNo NOT LIKE 'DM%' AND d.Code IN ('2010', '2020') GROUP BY h.CVNo, h.VendorID, h.RowVersion, d.Code "
@@ -372,10 +423,10 @@ void applyLater(Month& m) {
       {m.period()});
   if (!cv) return;
   const QString cvNo = cv->at(0).toString(), vendor = cv->at(1).toString(), account = cv->at(3).toString().trimmed();
-  const Currency unapplied = Currency::fromRaw(cv->at(4).toLongLong());
+  const Currency unapplied = Currency::fromRaw(cv->at(5).toLongLong());
   QList<Open> same;
   for (const Open& o : openVouchers(m, vendor))
-    if (o.account == account) same << o;
+    if (o.account == account && (!spare("late-application") || o.date <= cv->at(4).toDate())) same << o;
   if (same.isEmpty()) return;
   const Open to = same[m.between(0, int(same.size()) - 1)];
   disbursements::CheckVoucherRelink r;
@@ -420,8 +471,15 @@ void clearCheck(Month& m) {
     throw Refused{e.description()};
   }
 }
+// A check whose voucher left nothing on account, when such voids are spared.
+const char* kNothingOnAccount =
+    "k.Date_Cleared IS NULL AND (SELECT COALESCE(SUM(d.Debit - d.Credit), 0) FROM CDBDT d WHERE d.CVNo = h.CVNo AND "
+    "d.Code IN ('2010', '2020')) = (SELECT COALESCE(SUM(l.Amount), 0) FROM APCDB l WHERE l.CVNo = h.CVNo AND "
+    "l.CVSeries = 'CD')";
 void voidCheck(Month& m) {
-  const auto k = someCheck(m, "k.Date_Cleared IS NULL");
+  QString condition = QLatin1String(spare("void-on-account") ? kNothingOnAccount : "k.Date_Cleared IS NULL");
+  if (spare("void-withheld")) condition += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM WTAX w WHERE w.CVNO = h.CVNo)");
+  const auto k = someCheck(m, qPrintable(condition));
   if (!k) return;
   disbursements::VoidEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Void"), kUser,
                              QString()};
@@ -429,7 +487,7 @@ void voidCheck(Month& m) {
   m.step += QStringLiteral(" = ") + disbursements::voidCheck(m.c, e).document;
 }
 void staleCheck(Month& m) {
-  const auto k = someCheck(m, "k.Date_Cleared IS NULL");
+  const auto k = someCheck(m, spare("void-on-account") ? kNothingOnAccount : "k.Date_Cleared IS NULL");
   if (!k) return;
   disbursements::StaleEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Stale"),
                               k->at(3).toString(), kUser};
@@ -446,7 +504,7 @@ void jvApplication(Month& m) {
   const Open& o = open[0];
   books::journal::BatchEntry b;
   b.book = QStringLiteral("JV");
-  b.batchDate = m.someDay();
+  b.batchDate = paymentDay(m, open);
   b.batchType = QStringLiteral("JV");
   b.particular = QStringLiteral("Offset of %1").arg(o.voucher);
   b.userCode = kUser;
@@ -474,10 +532,129 @@ void closeMonth(Month& m) {
   ledger::prepareFinance(m.c, m.period());
 }
 void reopenBook(Month& m) {
-  const QString book = QString::fromLatin1(tieout::kBooks[m.between(0, 4)].code);
-  if (!monthClosedIn(m, qPrintable(book))) return;
+  QStringList closed;
+  for (const tieout::Book& b : tieout::kBooks)
+    if (monthClosedIn(m, b.code)) closed << QString::fromLatin1(b.code);
+  if (closed.isEmpty()) return;
+  const QString book = closed[m.between(0, int(closed.size()) - 1)];
   m.is(QStringLiteral("open %1 again in the %2 book").arg(m.period(), book));
   m.c.Call(QStringLiteral("sp_UnpostBook"), {m.period(), book, kUser});
+}
+
+// ---------------------------------------------------------------- the hospital
+
+// The hospital's rows are written as its own system writes them: X-rays
+// (a readers' share of 15 %, payable on 2022) of two patients of our own,
+// charged and read on any day, late ones included.
+const QStringList kExams{"XR001", "XR002"};
+const QStringList kPatients{"RM-01", "RM-02"};
+const QStringList kReaders{"DR-0101", "DR-0103"};
+
+void hospitalCharge(Month& m) {
+  const QDate on = m.someDay();
+  const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)];
+  const Currency net = m.chance(10) ? -m.amount(500) : m.amount(3000);
+  const QString slip = QStringLiteral("RS-%1").arg(m.played.size() + 1);
+  m.is(QStringLiteral("the hospital charges %1 %2 on %3: %4 (slip %5)").arg(patient, exam, day(on), text(net), slip));
+  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                             "NetAmount) VALUES (?, 1, ?, ?, 'XR', ?, ?)"),
+              {slip, on, patient, exam, db::Params::money(net)});
+}
+// A reading of an exam charged (or, at times, of one not charged yet).
+void hospitalReading(Month& m) {
+  const QDate on = m.someDay();
+  QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)];
+  if (const auto charged = m.oneOf(QStringLiteral("SELECT DISTINCT IDNum, ItemID FROM BILLING.tbCharges WHERE IDNum LIKE "
+                                                  "'RM-%' ORDER BY IDNum, ItemID"));
+      charged && m.chance(85)) {
+    patient = charged->at(0).toString();
+    exam = charged->at(1).toString();
+  }
+  const QString reader = kReaders[m.between(0, 1)];
+  if (m.c.Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
+                 {patient, exam, reader})
+          .isValid())
+    return;
+  m.is(QStringLiteral("the hospital enters %1's reading of %2 %3 on %4").arg(reader, patient, exam, day(on)));
+  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                             "ItemID) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?)"),
+              {patient, on, reader, QStringLiteral("RF-%1").arg(m.played.size() + 1), exam});
+}
+// A day of Daily Charges or Readers Fee retrieved and put to the book
+// ("Post to Book"), in any order, again too.
+void postHospitalDay(Month& m) {
+  hospital::upload::UploadDay u;
+  u.kind = m.chance(50) ? 1 : 21;
+  u.date = m.first.addDays(m.between(0, int(m.first.daysTo(m.today))));
+  // Mostly a day the hospital wrote rows on.
+  const QString days = u.kind == 1 ? QStringLiteral("SELECT DISTINCT ChargeDate FROM BILLING.tbCharges WHERE IDNum LIKE "
+                                                    "'RM-%' AND ChargeDate <= ? ORDER BY 1")
+                                   : QStringLiteral("SELECT DISTINCT ResultDate FROM BILLING.tbReadersFee WHERE IDNum LIKE "
+                                                    "'RM-%' AND ResultDate <= ? ORDER BY 1");
+  if (const auto d = m.oneOf(days, {m.today}); d && m.chance(80)) u.date = d->at(0).toDate();
+  u.mode = QStringLiteral("1");
+  u.user = kUser;
+  u.extract = true;
+  m.is(QStringLiteral("put %1 of %2 to the book").arg(day(u.date), u.kind == 1 ? QStringLiteral("Daily Charges")
+                                                                               : QStringLiteral("Readers Fee")));
+  const auto posted = hospital::upload::postUploadDay(m.c, u);
+  m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+}
+// A day's readers' batch cancelled in the JV book.
+void cancelReadersBatch(Month& m) {
+  if (spare("readers-batch-cancel")) return;
+  const auto b = m.oneOf(QStringLiteral("SELECT Batch, BatchDate, RowVersion FROM JV WHERE BatchType = '21' AND Cancelled = 0 "
+                                        "AND BatchDate >= ? ORDER BY Batch"),
+                         {m.first});
+  if (!b) return;
+  books::journal::BatchEntry e;
+  e.book = QStringLiteral("JV");
+  e.batch = b->at(0).toString();
+  e.display = e.batch;
+  e.rowVersion = b->at(2).toLongLong();
+  e.batchDate = b->at(1).toDate();
+  e.userCode = kUser;
+  m.is(QStringLiteral("cancel the readers' batch %1 of %2").arg(e.batch, day(e.batchDate)));
+  books::journal::removeBatch(m.c, e);
+}
+
+// The readers' fees marked for payment and a reader's pending ones put on a
+// readers' fee voucher; or such a voucher saved again with a fee taken off.
+void readersFeeVoucher(Month& m) {
+  fees::markReadersFees(m.c);
+  const QList<fees::ReaderFeeLine> pending = fees::loadPendingReadersFees(m.c);
+  if (pending.isEmpty()) return;
+  const QString reader = pending[m.between(0, int(pending.size()) - 1)].readerID;
+  fees::ReadersFeeEntry e;
+  e.reportDate = m.someDay();
+  e.userCode = kUser;
+  e.payableAccount = QStringLiteral("2022");
+  e.taxAccount = fees::feeAccountsOf(m.c).tax;
+  QStringList listed;
+  for (const fees::ReaderFeeLine& l : pending)
+    if (l.readerID == reader && m.chance(80)) {
+      e.checked << l;
+      listed << l.refNum + u' ' + text(l.fee);
+    }
+  if (e.checked.isEmpty()) return;
+  m.is(QStringLiteral("readers' fee voucher of %1 dated %2: %3").arg(reader, day(e.reportDate), listed.join(QStringLiteral(", "))));
+  m.step += QStringLiteral(" = ") + fees::saveReadersFeeVoucher(m.c, e).voucher;
+}
+void readersFeeVoucherAgain(Month& m) {
+  const auto v = m.oneOf(QStringLiteral("SELECT DISTINCT r.Voucher FROM tbDailyReadersFee r JOIN AP a ON a.Voucher = r.Voucher "
+                                        "WHERE a.Cancelled = 0 AND a.Period = ? ORDER BY r.Voucher"),
+                         {m.period()});
+  if (!v) return;
+  auto loaded = fees::loadReadersFeeVoucherEntry(m.c, v->at(0).toString());
+  if (!loaded || loaded->lines.size() < 2) return;
+  fees::ReadersFeeEntry e = loaded->entry;
+  const fees::ReaderFeeLine off = loaded->lines[m.between(0, int(loaded->lines.size()) - 1)];
+  e.released << off.seqNo;
+  for (const fees::ReaderFeeLine& l : loaded->lines)
+    if (l.seqNo != off.seqNo) e.checked << l;
+  e.userCode = kUser;
+  m.is(QStringLiteral("readers' fee voucher %1 saved again without %2").arg(e.voucher, off.refNum));
+  fees::saveReadersFeeVoucher(m.c, e);
 }
 
 struct StepKind {
@@ -490,7 +667,10 @@ const StepKind kSteps[] = {
     {"check voucher", 8, checkVoucher},    {"debit memo", 2, debitMemo},       {"later application", 3, applyLater},
     {"JV application", 2, jvApplication},  {"check release", 3, releaseCheck}, {"check clearing", 3, clearCheck},
     {"check voiding", 1, voidCheck},       {"check staling", 1, staleCheck},   {"closing", 1, closeMonth},
-    {"reopening", 2, reopenBook},
+    {"reopening", 2, reopenBook},          {"hospital charge", 4, hospitalCharge},
+    {"hospital reading", 4, hospitalReading}, {"hospital day put to the book", 4, postHospitalDay},
+    {"readers' batch cancelled", 1, cancelReadersBatch}, {"readers' fee voucher", 2, readersFeeVoucher},
+    {"readers' fee voucher saved again", 1, readersFeeVoucherAgain},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -665,6 +845,67 @@ Verdict reconciliationIsTheAccount(Month& m) {
   return std::nullopt;
 }
 
+// Each day's written readers' batch books exactly the day's fee rows.
+Verdict readersBatchIsItsFees(Month& m) {
+  for (auto b = m.c.OpenRecordset(QStringLiteral("SELECT h.Batch, h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0) FROM JV h "
+                                                 "LEFT JOIN JVDT d ON d.Batch = h.Batch AND d.Code = '2022' WHERE "
+                                                 "h.BatchType = '21' AND h.Cancelled = 0 AND h.BatchDate >= ? "
+                                                 "GROUP BY h.Batch, h.BatchDate ORDER BY h.Batch"),
+                                  {m.first});
+       !b.Eof(); b.MoveNext())
+    if (auto v = differ(QStringLiteral("readers' batch %1 of %2 on 2022 / its fee rows").arg(b.Text(0), day(b.Date(1))),
+                        b.Money(2),
+                        m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0) FROM tbDailyReadersFee "
+                                                         "WHERE ResultDate = ?"),
+                                          {b.Date(1)})
+                            .Money(0)))
+      return v;
+  return std::nullopt;
+}
+
+// Each charge line is counted once by the readers' fees: an exam's fees
+// of every day are at most its readers' share of its charges (a centavo a
+// reading for the rounding).
+Verdict chargeLinesCountedOnce(Month& m) {
+  for (const QString& patient : kPatients)
+    for (const QString& exam : kExams) {
+      const Currency charged = m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges "
+                                                                "WHERE IDNum = ? AND ItemID = ? AND NetAmount > 0"),
+                                                 {patient, exam})
+                                   .Money(0);
+      const db::Recordset fees = m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0), COUNT(*) FROM "
+                                                                  "tbDailyReadersFee WHERE IDNum = ? AND ItemID = ?"),
+                                                   {patient, exam});
+      const Currency most = centavos(charged.raw() * 15 / 100) + Currency::fromRaw(100 * fees.Int(1));
+      if (fees.Money(0) > most)
+        return Broken{QStringLiteral("readers' fees of %1 %2 / 15 % of its charges").arg(patient, exam), text(fees.Money(0)),
+                      text(most)};
+    }
+  return std::nullopt;
+}
+
+// A readers' fee voucher's amount is what its journal owes the reader,
+// and both are its fee rows less their tax; its journal takes the fees
+// off 2022 in full.
+Verdict feeVoucherIsItsFees(Month& m) {
+  for (auto r = m.c.OpenRecordset(
+           QStringLiteral("SELECT a.Voucher, a.Amount, SUM(r.ReadersFee), SUM(r.Tax), (SELECT COALESCE(SUM(d.Debit), 0) FROM "
+                          "APDT d WHERE d.Voucher = a.Voucher AND d.Code = '2022'), (SELECT COALESCE(SUM(d.Credit), 0) FROM "
+                          "APDT d WHERE d.Voucher = a.Voucher AND d.Code = a.Acct AND d.SeqNo = (SELECT MAX(l.SeqNo) FROM "
+                          "APDT l WHERE l.Voucher = a.Voucher)) FROM AP a JOIN tbDailyReadersFee r ON r.Voucher = a.Voucher "
+                          "WHERE a.Cancelled = 0 GROUP BY a.Voucher, a.Amount, a.Acct ORDER BY a.Voucher"));
+       !r.Eof(); r.MoveNext()) {
+    const QString v = r.Text(0);
+    if (auto x = differ(QStringLiteral("readers' fee voucher %1: amount / fees less tax").arg(v), r.Money(1), r.Money(2) - r.Money(3)))
+      return x;
+    if (auto x = differ(QStringLiteral("readers' fee voucher %1: payable line / amount").arg(v), r.Money(5), r.Money(1)))
+      return x;
+    if (auto x = differ(QStringLiteral("readers' fee voucher %1: 2022 debited / its fees").arg(v), r.Money(4), r.Money(2)))
+      return x;
+  }
+  return std::nullopt;
+}
+
 struct Rule {
   const char* name;
   Verdict (*check)(Month&);
@@ -678,6 +919,9 @@ const Rule kRules[] = {
     {"VAT purchases = input VAT", vatIsTheInputTax},
     {"withholding = its account", withholdingIsTheAccount},
     {"bank reconciliation = account", reconciliationIsTheAccount},
+    {"readers' batch = fee rows", readersBatchIsItsFees},
+    {"each charge line counted once by the readers' fees", chargeLinesCountedOnce},
+    {"fee voucher = its journal's payable = its fee rows", feeVoucherIsItsFees},
 };
 
 // ---------------------------------------------------------------- playing
@@ -704,6 +948,8 @@ QString refusalOf(const std::function<void()>& play) {
     return r.text;
   } catch (const books::journal::PaymentRefusal& r) {
     return r.text;
+  } catch (const hospital::upload::UploadRefusal& r) {
+    return r.text;
   } catch (const AppError& e) {
     if (!e.isRefusal()) throw;
     return e.description();
@@ -727,7 +973,7 @@ QString playMonth(quint64 seed, int steps) {
     return true;
   };
   for (int i = 1; i <= steps; ++i) {
-    if (m.chance(30) && m.today < m.last) m.today = m.today.addDays(m.between(1, 2));
+    if (m.chance(30)) m.today = std::min(m.last, m.today.addDays(m.between(1, 2)));
     runtime::setToday(m.today);
     int at = m.between(1, total);
     const StepKind* kind = kSteps;
@@ -742,6 +988,8 @@ QString playMonth(quint64 seed, int steps) {
       break;
     }
     if (m.step.isEmpty()) continue;  // nothing of the kind to do yet
+    ++m.kinds[QLatin1String(kind->name)];
+    if (!refusal.isEmpty()) ++m.refusals[QLatin1String(kind->name)];
     m.played << QStringLiteral("%1. [%2] %3%4")
                     .arg(i)
                     .arg(day(m.today), m.step, refusal.isEmpty() ? QString() : QStringLiteral(" - refused: ") + refusal);
@@ -755,7 +1003,16 @@ QString playMonth(quint64 seed, int steps) {
         break;
       }
   }
-  if (broken.isEmpty()) return QString();
+  if (broken.isEmpty()) {
+    // What was played: by kind, refusals after a slash.
+    QStringList summary;
+    for (auto k = m.kinds.cbegin(); k != m.kinds.cend(); ++k)
+      summary << QStringLiteral("%1 %2/%3").arg(k.key()).arg(k.value()).arg(m.refusals.value(k.key()));
+    qInfo("seed %llu on %s: %s", static_cast<unsigned long long>(seed), qPrintable(test::engineName()),
+          qPrintable(summary.join(QStringLiteral(", "))));
+    if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_VERBOSE")) qInfo("%s", qPrintable(m.played.join(u'\n')));
+    return QString();
+  }
   return QStringLiteral("seed %1 on %2 (replay: ORVANTA_RANDOM_SEED=%1): %3\nsteps played:\n  %4")
       .arg(seed)
       .arg(test::engineName(), broken, m.played.join(QStringLiteral("\n  ")));
@@ -777,10 +1034,11 @@ class TestRandomMonth : public QObject {
 };
 
 // The seeds played: ORVANTA_RANDOM_SEED's alone, ORVANTA_RANDOM_MONTHS
-// from ORVANTA_RANDOM_FIRST, else a few fixed ones.
+// from ORVANTA_RANDOM_FIRST, else a few fixed ones whose months play every
+// kind of step but the voiding (a minute in all on both engines).
 void TestRandomMonth::monthKeepsTheBooksRules_data() {
   QTest::addColumn<quint64>("seed");
-  QList<quint64> seeds{1, 2, 3};
+  QList<quint64> seeds{8, 10, 13, 26};
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED")) {
     seeds = {qEnvironmentVariable("ORVANTA_RANDOM_SEED").toULongLong()};
   } else if (const int n = envInt("ORVANTA_RANDOM_MONTHS", 0); n > 0) {
