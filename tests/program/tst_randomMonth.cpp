@@ -84,6 +84,7 @@ struct Month {
   QDate first, last, today;
   QStringList played;  // the steps, as a person replays them
   QMap<QString, int> kinds, refusals;  // the steps played and refused, by kind
+  QMap<QDate, Currency> charged;       // each day's charges when Daily Charges last took it
   QString step;        // the step being played, as it is logged
 
   explicit Month(quint64 s) : seed(s), draw(s) {
@@ -404,9 +405,19 @@ void debitMemo(Month& m) {
     e.lines << disbursements::DebitMemoLine{++seq, i.key(), QString(), QStringLiteral("Payable"), i.value(), {}};
     e.amount += i.value();
   }
+  // At times 1 % withheld on what it pays, the bank debiting the rest.
+  Currency withheld;
+  if (m.chance(30)) {
+    withheld = centavos(e.amount.raw() / 100);
+    e.lines << disbursements::DebitMemoLine{++seq, QStringLiteral("2031"), QString(), QStringLiteral("Withheld"), {}, withheld};
+    e.wtax << disbursements::DebitMemoWTax{1, vendor, e.payee, e.amount, Currency(1), withheld, {}, {}, {}, {}};
+    e.amount -= withheld;
+  }
   e.lines << disbursements::DebitMemoLine{++seq, e.bankAccount, QString(), QStringLiteral("Bank"), {}, e.amount};
-  m.is(QStringLiteral("debit memo of %1 dated %2 on bank %3: pays %4")
-           .arg(vendor, day(e.date)).arg(e.bankID).arg(pays.join(QStringLiteral(", "))));
+  m.is(QStringLiteral("debit memo of %1 dated %2 on bank %3: pays %4, %5 withheld")
+           .arg(vendor, day(e.date))
+           .arg(e.bankID)
+           .arg(pays.join(QStringLiteral(", ")), text(withheld)));
   m.step += QStringLiteral(" = ") + disbursements::saveDebitMemo(m.c, e);
 }
 
@@ -599,6 +610,11 @@ void postHospitalDay(Month& m) {
                                                                                : QStringLiteral("Readers Fee")));
   const auto posted = hospital::upload::postUploadDay(m.c, u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+  if (u.kind == 1)
+    m.charged[u.date] = m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges WHERE "
+                                                         "ChargeDate = ?"),
+                                          {u.date})
+                            .Money(0);
 }
 // A day's readers' batch cancelled in the JV book.
 void cancelReadersBatch(Month& m) {
@@ -845,6 +861,27 @@ Verdict reconciliationIsTheAccount(Month& m) {
   return std::nullopt;
 }
 
+// Daily Charges books each day's charge lines once: a day's live batch
+// credits the revenue with the day's charges as they stood when it was
+// last put to the book (a line the hospital enters later waits for the
+// day to be put to the book again).
+Verdict chargesBookedOnce(Month& m) {
+  for (auto b = m.c.OpenRecordset(QStringLiteral("SELECT h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0), COUNT(DISTINCT "
+                                                 "h.Batch) FROM AR h JOIN ARDT d ON d.Batch = h.Batch AND d.Code = '4040' "
+                                                 "WHERE h.BatchType = '1' AND h.Cancelled = 0 AND h.BatchDate >= ? GROUP BY "
+                                                 "h.BatchDate ORDER BY h.BatchDate"),
+                                  {m.first});
+       !b.Eof(); b.MoveNext()) {
+    if (b.Int(2) != 1)
+      return Broken{QStringLiteral("Daily Charges batches of %1").arg(day(b.Date(0))), QString::number(b.Int(2)),
+                    QStringLiteral("1")};
+    if (auto v = differ(QStringLiteral("Daily Charges of %1: 4040 credited / the day's charges").arg(day(b.Date(0))),
+                        b.Money(1), m.charged.value(b.Date(0))))
+      return v;
+  }
+  return std::nullopt;
+}
+
 // Each day's written readers' batch books exactly the day's fee rows.
 Verdict readersBatchIsItsFees(Month& m) {
   for (auto b = m.c.OpenRecordset(QStringLiteral("SELECT h.Batch, h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0) FROM JV h "
@@ -919,6 +956,7 @@ const Rule kRules[] = {
     {"VAT purchases = input VAT", vatIsTheInputTax},
     {"withholding = its account", withholdingIsTheAccount},
     {"bank reconciliation = account", reconciliationIsTheAccount},
+    {"Daily Charges book each charge line once", chargesBookedOnce},
     {"readers' batch = fee rows", readersBatchIsItsFees},
     {"each charge line counted once by the readers' fees", chargeLinesCountedOnce},
     {"fee voucher = its journal's payable = its fee rows", feeVoucherIsItsFees},
@@ -1035,10 +1073,10 @@ class TestRandomMonth : public QObject {
 
 // The seeds played: ORVANTA_RANDOM_SEED's alone, ORVANTA_RANDOM_MONTHS
 // from ORVANTA_RANDOM_FIRST, else a few fixed ones whose months play every
-// kind of step but the voiding (a minute in all on both engines).
+// kind of step (a minute in all on both engines).
 void TestRandomMonth::monthKeepsTheBooksRules_data() {
   QTest::addColumn<quint64>("seed");
-  QList<quint64> seeds{8, 10, 13, 26};
+  QList<quint64> seeds{10, 26, 36, 38};
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED")) {
     seeds = {qEnvironmentVariable("ORVANTA_RANDOM_SEED").toULongLong()};
   } else if (const int n = envInt("ORVANTA_RANDOM_MONTHS", 0); n > 0) {
