@@ -64,7 +64,8 @@ Currency centavos(qint64 raw) { return Currency::fromRaw(raw).round2(); }
 // "void-on-account" (a check voided or staled with a payment on account),
 // "cancel-after-void" (a voucher cancelled once a voided check paid it),
 // "readers-batch-cancel" (a day's readers' batch cancelled, its fees left
-// payable), "void-withheld" (a check voided whose voucher withheld tax).
+// payable), "void-withheld" (a check voided whose voucher withheld tax),
+// "retrieve-only" (a day of readers' fees retrieved and not put to the book).
 bool spare(const char* fault) {
   return qEnvironmentVariable("ORVANTA_RANDOM_SPARE").split(u',').contains(QLatin1String(fault));
 }
@@ -536,8 +537,9 @@ void jvApplication(Month& m) {
 }
 
 // The month closed in every book (each bank's reconciliation saved) and
-// its statements prepared; or a book of it opened again.
+// its statements prepared, from the 20th on; or a book of it opened again.
 void closeMonth(Month& m) {
+  if (m.today.day() < 20) return;  // the month is closed at its end
   m.is(QStringLiteral("close %1 in every book and prepare the statements").arg(m.period()));
   tieout::closeEveryBook(m.c, m.period(), kUser);
   ledger::prepareFinance(m.c, m.period());
@@ -616,6 +618,16 @@ void postHospitalDay(Month& m) {
                                           {u.date})
                             .Money(0);
 }
+// A day of Readers Fee only retrieved ("Retrieve Data"), not put to the book.
+void retrieveReadersDay(Month& m) {
+  if (spare("retrieve-only")) return;
+  const auto d = m.oneOf(QStringLiteral("SELECT DISTINCT ResultDate FROM BILLING.tbReadersFee WHERE IDNum LIKE 'RM-%' AND "
+                                        "ResultDate <= ? ORDER BY 1"),
+                         {m.today});
+  if (!d) return;
+  m.is(QStringLiteral("retrieve %1 of Readers Fee").arg(day(d->at(0).toDate())));
+  hospital::upload::extractUploadDay(m.c, 21, d->at(0).toDate(), QStringLiteral("1"), kUser);
+}
 // A day's readers' batch cancelled in the JV book.
 void cancelReadersBatch(Month& m) {
   if (spare("readers-batch-cancel")) return;
@@ -682,11 +694,11 @@ const StepKind kSteps[] = {
     {"AP voucher", 14, apVoucher},         {"credit memo", 3, creditMemo},     {"cancellation", 2, cancelVoucher},
     {"check voucher", 8, checkVoucher},    {"debit memo", 2, debitMemo},       {"later application", 3, applyLater},
     {"JV application", 2, jvApplication},  {"check release", 3, releaseCheck}, {"check clearing", 3, clearCheck},
-    {"check voiding", 1, voidCheck},       {"check staling", 1, staleCheck},   {"closing", 1, closeMonth},
-    {"reopening", 2, reopenBook},          {"hospital charge", 4, hospitalCharge},
+    {"check voiding", 1, voidCheck},       {"check staling", 1, staleCheck},   {"closing", 2, closeMonth},
+    {"reopening", 3, reopenBook},          {"hospital charge", 4, hospitalCharge},
     {"hospital reading", 4, hospitalReading}, {"hospital day put to the book", 4, postHospitalDay},
     {"readers' batch cancelled", 1, cancelReadersBatch}, {"readers' fee voucher", 2, readersFeeVoucher},
-    {"readers' fee voucher saved again", 1, readersFeeVoucherAgain},
+    {"readers' fee voucher saved again", 1, readersFeeVoucherAgain}, {"readers' day retrieved only", 2, retrieveReadersDay},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -1076,7 +1088,7 @@ class TestRandomMonth : public QObject {
 // kind of step (a minute in all on both engines).
 void TestRandomMonth::monthKeepsTheBooksRules_data() {
   QTest::addColumn<quint64>("seed");
-  QList<quint64> seeds{10, 26, 36, 38};
+  QList<quint64> seeds{11, 12, 14, 29};
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED")) {
     seeds = {qEnvironmentVariable("ORVANTA_RANDOM_SEED").toULongLong()};
   } else if (const int n = envInt("ORVANTA_RANDOM_MONTHS", 0); n > 0) {
@@ -1089,7 +1101,7 @@ void TestRandomMonth::monthKeepsTheBooksRules_data() {
 
 void TestRandomMonth::monthKeepsTheBooksRules() {
   QFETCH(quint64, seed);
-  const QString broken = playMonth(seed, envInt("ORVANTA_RANDOM_STEPS", 40));
+  const QString broken = playMonth(seed, envInt("ORVANTA_RANDOM_STEPS", 60));
   if (!broken.isEmpty()) QFAIL(qPrintable(broken));
 }
 
