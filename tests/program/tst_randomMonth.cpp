@@ -80,7 +80,6 @@ struct Refused {
 struct Month {
   test::TestDatabase db{test::TestDatabase::Demo};
   db::Connection& c = db.conn();
-  quint64 seed;
   std::mt19937_64 draw;
   QDate first, last, today;
   QStringList played;  // the steps, as a person replays them
@@ -88,7 +87,7 @@ struct Month {
   QMap<QDate, Currency> charged;       // each day's charges when Daily Charges last took it
   QString step;        // the step being played, as it is logged
 
-  explicit Month(quint64 s) : seed(s), draw(s) {
+  explicit Month(quint64 seed) : draw(seed) {
     const QDate built = test::TestDatabase::demoDate();
     const QDate demoMonth(built.year(), built.month(), 1);
     first = demoMonth.addMonths(1);
