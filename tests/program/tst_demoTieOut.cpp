@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "BooksTieOut.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/clsParameters.h"
@@ -90,17 +91,7 @@ struct ClosedBooks {
   QString period(int i) const { return dates::period(first[i]); }
 
   // Closes the month in every book, then saves each bank's reconciliation.
-  void close(const QDate& month) {
-    const QString p = dates::period(month);
-    c.Call(QStringLiteral("sp_PostAPtoGL"), {p, kAdmin});
-    c.Call(QStringLiteral("sp_PostCDBtoGL"), {p, kAdmin});
-    for (const char* book : {"AR", "CR", "JV"}) c.Call(QStringLiteral("sp_PostGLtoGL"), {p, latin1(book), kAdmin});
-    for (auto b = c.OpenRecordset(QStringLiteral("SELECT Acct FROM BANK ORDER BY BankID")); !b.Eof(); b.MoveNext()) {
-      bank::clsBankRecon recon;
-      recon.Refresh(b.Text(0).trimmed(), p);
-      recon.Save();
-    }
-  }
+  void close(const QDate& month) { test::tieout::closeEveryBook(c, dates::period(month), kAdmin); }
 
   // A journal line: "code:debit:credit".
   void line(const char* table, const char* key, const QString& doc, int seq, const char* text) {
@@ -387,45 +378,12 @@ struct ClosedBooks {
                  {code, period(i)});
   }
   // The fees the books have taken up on a fee account by the month's end
-  // that no voucher pays yet: the doctors' on 2021, the readers' on 2022.
-  Currency waiting(const QString& code, int i) {
-    if (code == QLatin1String("2021"))
-      return money(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbDoctorsFee WHERE TransDate <= ?"),
-                   {last[i]}) -
-             money(QStringLiteral("SELECT COALESCE(SUM(x.Amount), 0) FROM PFVoucherDetails x "
-                                  "JOIN AP a ON a.Voucher = x.PFVoucher JOIN PFVoucher v ON v.PFVoucher = x.PFVoucher "
-                                  "WHERE a.Cancelled = 0 AND a.VoucherDate <= ? AND COALESCE(v.VoucherType, 'PF') = 'PF'"),
-                   {last[i]});
-    if (code == QLatin1String("2022"))
-      return money(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0) FROM tbDailyReadersFee r "
-                                  "WHERE ResultDate <= ? AND NOT EXISTS (SELECT 1 FROM AP a "
-                                  "WHERE a.Voucher = r.Voucher AND a.Cancelled = 0 AND a.VoucherDate <= ?)"),
-                   {last[i], last[i]});
-    return Currency();
-  }
+  // that no voucher pays yet.
+  Currency waiting(const QString& code, int i) { return test::tieout::feesWaiting(c, code, last[i]); }
   Currency money(const QString& sql, const db::Params& p = {}) { return c.OpenRecordset(sql, p).Money(0); }
-  static Currency sum(const db::Recordset& rows, const QString& column, const QString& account = QString()) {
-    Currency total;
-    for (auto r = rows; !r.Eof(); r.MoveNext())
-      if (account.isEmpty() || r.Text(QStringLiteral("Account")).trimmed() == account) total += r.Money(column);
-    return total;
-  }
 };
 
 ClosedBooks* books = nullptr;
-
-// Which of the aging's columns a line's balance belongs in at the day: an
-// item other than a voucher is unapplied, a voucher is aged by its due date
-// (else its date).
-QString agingColumn(const QDate& due, const QDate& asOf, bool voucher) {
-  if (!voucher) return QStringLiteral("Unapplied");
-  const qint64 late = due.daysTo(asOf);
-  if (late <= 0) return QStringLiteral("Current0");
-  if (late <= 30) return QStringLiteral("Days30");
-  if (late <= 60) return QStringLiteral("Days60");
-  if (late <= 90) return QStringLiteral("Days90");
-  return QStringLiteral("Over90");
-}
 
 }  // namespace
 
@@ -572,7 +530,7 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
           c.Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ?"), {r.Text(QStringLiteral("Voucher"))}).isValid();
       const QDate due = r.IsNull(QStringLiteral("DueDate")) ? r.Date(QStringLiteral("VoucherDate"))
                                                                     : r.Date(QStringLiteral("DueDate"));
-      expected[agingColumn(due, last, voucher)] += r.Money(QStringLiteral("Balance"));
+      expected[test::tieout::agingColumn(due, last, voucher)] += r.Money(QStringLiteral("Balance"));
     }
     Currency total;
     for (const QString& n : names) {
@@ -587,7 +545,7 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
     const QString type = paper.section(u' ', 1);
     const bool trade = account == QLatin1String("2010");
     const Currency expected = type.isEmpty() || (type == QLatin1String("TRADE")) == trade ? owed : Currency();
-    QCOMPARE(ClosedBooks::sum(c.Call(QStringLiteral("sp_Report_APSchedule"), {period, type}), QStringLiteral("Balance"),
+    QCOMPARE(test::tieout::sumColumn(c.Call(QStringLiteral("sp_Report_APSchedule"), {period, type}), QStringLiteral("Balance"),
                               account)
                  .format(),
              expected.format());
@@ -599,7 +557,7 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
     // The month's input tax as the payables and disbursement books moved
     // the input VAT account.
     c.Call(QStringLiteral("spLoad_VATMonthly"), {kAdmin, period, QString()});
-    QCOMPARE(ClosedBooks::sum(c.Call(QStringLiteral("spReport_VAT"), {kAdmin}), QStringLiteral("InputTax")).format(),
+    QCOMPARE(test::tieout::sumColumn(c.Call(QStringLiteral("spReport_VAT"), {kAdmin}), QStringLiteral("InputTax")).format(),
              (-d.credited(account, month, QStringLiteral("'AP', 'CD'"))).format());
     // Each line's purchase is what its input tax (12 %) was computed on.
     for (auto r = c.OpenRecordset(QStringLiteral("SELECT APVoucher, PurchaseAmount, InputTax FROM tbVATPurchaseLines"
@@ -616,19 +574,19 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
     QVERIFY(!withheld.isZero());
     const db::Recordset detail =
         c.Call(QStringLiteral("sp_Report_WTaxDetail"), {period, account, QString(), QStringLiteral("ALL")});
-    for (auto r = detail; !r.Eof(); r.MoveNext()) {
-      // The rate is a fraction in millionths; half a centavo is 50.
-      const qint64 tax = r.Money(QStringLiteral("Base")).raw() * r.Value(QStringLiteral("Rate")).toLongLong();
-      QVERIFY2(qAbs(tax - r.Money(QStringLiteral("Withheld")).raw() * 1000000) <= 50 * qint64(1000000),
+    for (auto r = detail; !r.Eof(); r.MoveNext())
+      QVERIFY2(test::tieout::withheldIsBaseTimesRate(r.Money(QStringLiteral("Base")),
+                                                     r.Value(QStringLiteral("Rate")).toLongLong(),
+                                                     r.Money(QStringLiteral("Withheld"))),
                qPrintable(r.Text(QStringLiteral("DocNo"))));
     }
-    QCOMPARE(ClosedBooks::sum(detail, QStringLiteral("Withheld")).format(), withheld.format());
+    QCOMPARE(test::tieout::sumColumn(detail, QStringLiteral("Withheld")).format(), withheld.format());
     // The certificates and the monthly file report as income what the
     // working paper's lines were taxed on.
-    const Currency income = ClosedBooks::sum(detail, QStringLiteral("Base"));
+    const Currency income = test::tieout::sumColumn(detail, QStringLiteral("Base"));
     const db::Recordset certificates = c.Call(QStringLiteral("sp_Report_2307"), {iso(first), iso(last)});
-    QCOMPARE(ClosedBooks::sum(certificates, QStringLiteral("TaxWithheld")).format(), withheld.format());
-    QCOMPARE(ClosedBooks::sum(certificates, QStringLiteral("TotalAmount")).format(), income.format());
+    QCOMPARE(test::tieout::sumColumn(certificates, QStringLiteral("TaxWithheld")).format(), withheld.format());
+    QCOMPARE(test::tieout::sumColumn(certificates, QStringLiteral("TotalAmount")).format(), income.format());
     Currency filed, filedIncome;
     for (auto r = c.Call(QStringLiteral("sp_Report_Alphalist_Monthly_FILE"), {iso(first), iso(last)}); !r.Eof();
          r.MoveNext())
@@ -641,9 +599,9 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
   } else if (paper == QLatin1String("fee withholding")) {
     // The doctors' and the readers' fee withholding together.
     const Currency doctors =
-        ClosedBooks::sum(c.Call(QStringLiteral("sp_Report_PFWithholding"), {first, last}), QStringLiteral("Tax"));
+        test::tieout::sumColumn(c.Call(QStringLiteral("sp_Report_PFWithholding"), {first, last}), QStringLiteral("Tax"));
     const Currency readers =
-        ClosedBooks::sum(c.Call(QStringLiteral("sp_Report_RFVouchers"), {first, last}), QStringLiteral("Tax"));
+        test::tieout::sumColumn(c.Call(QStringLiteral("sp_Report_RFVouchers"), {first, last}), QStringLiteral("Tax"));
     QCOMPARE((doctors + readers).format(), d.credited(account, month).format());
   } else if (paper == QLatin1String("credits to apply")) {
     // Each check voucher or debit memo left open on the account, with the
