@@ -147,6 +147,8 @@ class frmSearch : public forms::Form {
   void cmdSelect_Click();
   void txtSearchStr_Change();
   void grdDispWindow_RowColChange();
+  void grdDispWindow_GotFocus();
+  void txtSearchStr_Down();
   // The row Select takes for the code in the search box; -1 for none.
   int rowOfTypedCode(const QString& code) const;
   void choose(int row, const QString& code);
