@@ -142,6 +142,7 @@ class ctlGrid : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   class GridView;
@@ -163,7 +164,8 @@ class ctlGrid : public QWidget {
 
   // leaving: the focus is leaving the box (the first-entry rule applies).
   bool accept(bool leaving = true);
-  bool acceptBeforeScroll();
+  bool acceptInPlace();
+  bool buttonActsOnEntry(const QWidget* w) const;
   void advance();
   void clickHandling();
   void focusGridAndHandle();
