@@ -20,6 +20,7 @@
 #include "platform/forms/Prompts.h"
 #include "platform/forms/Text.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Currency.h"
 #include "ui/SearchRowsModel.h"
 
 namespace orv::ui::detail {
@@ -170,6 +171,10 @@ QString frmSearch::ResultText(int n) const { return SearchRowsModel::textOf(Resu
 bool frmSearch::rightAligned(int column) const {
   (void)column;
   return false;
+}
+
+bool frmSearch::holdsAmounts(int column) const {
+  return hasRows_ && ui_.rows && ui_.rows->value(0, column).metaType() == QMetaType::fromType<Currency>();
 }
 
 frmSearch::~frmSearch() = default;

@@ -136,6 +136,8 @@ class frmSearch : public forms::Form {
   void Form_Load() override;
   // Whether column (0 = the query's first) is right-aligned.
   virtual bool rightAligned(int column) const;
+  // Whether the list's column (0 = the query's first) holds amounts.
+  bool holdsAmounts(int column) const;
 
  private:
   void RefreshGrid();

@@ -249,6 +249,7 @@ void TestCheckVoucherEntry::changeAmountToPay() {
       QCOMPARE(f.prompts.seen().at(2).defaultValue, answer.toString());
     }
     QCOMPARE(v.item("lvwVoucher", 1)->text(8), toPay);
+    for (int c : {6, 7, 8, 9}) QVERIFY(v.item("lvwVoucher", 1)->textAlignment(c) & Qt::AlignRight);  // amounts
     QCOMPARE(v.text("txtCVAmount"), cvAmount);
     QCOMPARE(v.item("lvwVoucher", 1)->checkState(0), Qt::Checked);
     QCOMPARE(v.text("txtCVParticular"),

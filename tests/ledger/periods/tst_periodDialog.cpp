@@ -281,7 +281,7 @@ void TestPeriodDialog::journalBookClosingAndReopening() {
   QVERIFY(ui::openForm(QStringLiteral("frmEntPeriod"), nullptr));
   QCOMPARE(f.prompts.messages(),
            (QStringList{"About to close the JV book for the month ending 29 Feb 2024. All transactions for this period "
-                        "can no longer be editted. Are you sure?.",
+                        "can no longer be edited. Are you sure?",
                         "The JV book for February 2024 (202402) has been closed. You must rerun the Financial "
                         "Preparation to update the Reports."}));
   QCOMPARE(f.prompts.seen()[1].icon(), int(forms::vbInformation));

@@ -250,10 +250,8 @@ void TestVoucherPickList::searchTextIsAValue() {
 void TestVoucherPickList::amountColumnAlignment_data() {
   QTest::addColumn<QString>("caption");
   QTest::addColumn<bool>("right");
-  QTest::newRow("AP vouchers") << "Accounts Payable Vouchers" << false;
-  QTest::newRow("with blanks") << "  Accounts Payable Vouchers  " << false;
-  QTest::newRow("lower case") << "accounts payable vouchers" << true;
-  QTest::newRow("other") << "Vouchers" << true;
+  QTest::newRow("AP vouchers") << "Accounts Payable Vouchers" << true;
+  QTest::newRow("checks") << "Checks" << true;
 }
 
 void TestVoucherPickList::amountColumnAlignment() {
@@ -270,6 +268,8 @@ void TestVoucherPickList::amountColumnAlignment() {
   test::plan(seen, [&](QWidget* w) {
     auto* grid = w->findChild<QTableView*>(QStringLiteral("grdDispWindow"));
     alignment = grid->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt();
+    // The payee and the date keep the left.
+    for (int c : {1, 2}) QVERIFY(!(grid->model()->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight));
     for (int c = 0; c < 4; ++c) widths << grid->columnWidth(c);
   });
   pick.ShowModal();
