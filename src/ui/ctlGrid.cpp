@@ -716,7 +716,8 @@ void ctlGrid::entryFocusOut(Qt::FocusReason reason) {
 // advance. False when the entry is refused (the box keeps the focus).
 bool ctlGrid::accept(bool leaving) {
   if (accepting_) return false;
-  if (leaving && firstEntry_) {
+  quietRefusal_ = leaving && firstEntry_;
+  if (quietRefusal_) {
     firstEntry_ = false;
     return false;
   }
@@ -821,7 +822,7 @@ bool ctlGrid::eventFilter(QObject* watched, QEvent* e) {
     return false;
   if (!entry_->isVisible() || quiet_ || !buttonActsOnEntry(qobject_cast<QWidget*>(watched))) return false;
   const auto* b = static_cast<QWidget*>(watched);
-  if (type != QEvent::Shortcut && (b->focusPolicy() & Qt::ClickFocus)) return clickRefused();
+  if (type != QEvent::Shortcut && (b->focusPolicy() & Qt::ClickFocus)) return clickRefused() && !quietRefusal_;
   return !acceptInPlace();
 }
 

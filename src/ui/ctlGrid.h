@@ -208,6 +208,7 @@ class ctlGrid : public QWidget {
   int quiet_ = 0;          // internal focus moves: no validation, no focus handling
   bool accepting_ = false;
   bool refused_ = false;   // the last attempt to leave the entry box was refused
+  bool quietRefusal_ = false;  // and that refusal was the first leaving's, told nothing
   bool tabAdvances_ = false;
 };
 
