@@ -15,8 +15,6 @@ ui::SearchListSettings voucherListSettings() {
 
 frmSearchVoucher::frmSearchVoucher() : frmSearch(QStringLiteral("frmSearchVoucher"), voucherListSettings()) {}
 
-bool frmSearchVoucher::rightAligned(int column) const {
-  return column == 3 && SearchCaption().trimmed() != QLatin1String("Accounts Payable Vouchers");
-}
+bool frmSearchVoucher::rightAligned(int column) const { return holdsAmounts(column); }
 
 }  // namespace orv::payables

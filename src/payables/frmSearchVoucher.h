@@ -21,8 +21,8 @@ class frmSearchVoucher : public ui::frmSearch {
   QString ResultCode6() const { return ResultText(6); }
 
  protected:
-  // The fourth column (an amount) is right-aligned, except in the AP
-  // voucher list.
+  // Amounts are right-aligned, whichever column they stand in; texts,
+  // numbers and dates keep the left.
   bool rightAligned(int column) const override;
 };
 

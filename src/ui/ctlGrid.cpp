@@ -1,5 +1,6 @@
 #include "ui/ctlGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -212,7 +213,7 @@ ctlGrid::ctlGrid(QWidget* parent) : QWidget(parent) {
   // hides the box, which no longer sits over its cell.
   for (QScrollBar* bar : {grid_->verticalScrollBar(), grid_->horizontalScrollBar()}) {
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar] {
-      if (!acceptBeforeScroll()) bar->setSliderPosition(bar->value());
+      if (!acceptInPlace()) bar->setSliderPosition(bar->value());
     });
     connect(bar, &QScrollBar::valueChanged, this, [this] { hideEntry(); });
   }
@@ -220,9 +221,11 @@ ctlGrid::ctlGrid(QWidget* parent) : QWidget(parent) {
   setFocusProxy(grid_);
   Cols(2);
   Rows(2);
+  qApp->installEventFilter(this);
 }
 
 ctlGrid::~ctlGrid() {
+  qApp->removeEventFilter(this);
   // Focus moves while the parts go are no user's.
   ++quiet_;
   delete entry_;
@@ -713,7 +716,8 @@ void ctlGrid::entryFocusOut(Qt::FocusReason reason) {
 // advance. False when the entry is refused (the box keeps the focus).
 bool ctlGrid::accept(bool leaving) {
   if (accepting_) return false;
-  if (leaving && firstEntry_) {
+  quietRefusal_ = leaving && firstEntry_;
+  if (quietRefusal_) {
     firstEntry_ = false;
     return false;
   }
@@ -796,10 +800,36 @@ void ctlGrid::hideEntry() {
   button_->hide();
 }
 
-// A scroll asked for by the user while the entry box is open: what is in the
-// box is accepted as when leaving it (no advance), or the scroll is refused
-// and the box keeps the focus.
-bool ctlGrid::acceptBeforeScroll() {
+// A button that leaves the entry behind (closing or ignoring it) is pressed
+// whatever the box holds; every other acts on what the grid holds.
+bool ctlGrid::buttonActsOnEntry(const QWidget* w) const {
+  const auto* b = qobject_cast<const QAbstractButton*>(w);
+  if (!b || b->window() != window() || isAncestorOf(b)) return false;
+  static const QStringList leaving{QStringLiteral("Close"), QStringLiteral("Cancel"), QStringLiteral("Exit"),
+                                   QStringLiteral("Ignore")};
+  return !leaving.contains(QString(b->text()).remove(u'&').trimmed(), Qt::CaseInsensitive);
+}
+
+// A button of the window (Save, Post, …) acts only on an accepted entry. A
+// click on it takes the focus from the box first, which validates the entry:
+// after a refusal the click goes nowhere. An access key, or a click on a
+// button that takes no focus, leaves the focus where it is: the entry is
+// accepted first the same way, and a refusal drops the key or the click.
+// Either way the refusal is said once and the box keeps what was typed.
+bool ctlGrid::eventFilter(QObject* watched, QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (type != QEvent::Shortcut && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+    return false;
+  if (!entry_->isVisible() || quiet_ || !buttonActsOnEntry(qobject_cast<QWidget*>(watched))) return false;
+  const auto* b = static_cast<QWidget*>(watched);
+  if (type != QEvent::Shortcut && (b->focusPolicy() & Qt::ClickFocus)) return clickRefused() && !quietRefusal_;
+  return !acceptInPlace();
+}
+
+// The user scrolls, or presses a button by its access key, while the entry
+// box is open: what is in the box is accepted as when leaving it (no
+// advance), or the move is refused and the box keeps the focus.
+bool ctlGrid::acceptInPlace() {
   if (!entry_->isVisible() || accepting_) return true;
   lastKey_ = 0;
   if (!accept(false)) {

@@ -142,6 +142,7 @@ class ctlGrid : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   class GridView;
@@ -163,7 +164,8 @@ class ctlGrid : public QWidget {
 
   // leaving: the focus is leaving the box (the first-entry rule applies).
   bool accept(bool leaving = true);
-  bool acceptBeforeScroll();
+  bool acceptInPlace();
+  bool buttonActsOnEntry(const QWidget* w) const;
   void advance();
   void clickHandling();
   void focusGridAndHandle();
@@ -206,6 +208,7 @@ class ctlGrid : public QWidget {
   int quiet_ = 0;          // internal focus moves: no validation, no focus handling
   bool accepting_ = false;
   bool refused_ = false;   // the last attempt to leave the entry box was refused
+  bool quietRefusal_ = false;  // and that refusal was the first leaving's, told nothing
   bool tabAdvances_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/forms/Prompts.h"
 #include "platform/forms/Text.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/Currency.h"
 #include "ui/SearchRowsModel.h"
 
 namespace orv::ui::detail {
@@ -33,17 +34,22 @@ Q_DECLARE_METATYPE(orv::ui::detail::SearchTextMark)
 namespace orv::ui {
 
 // The search box's own keys: what is typed is typed in capitals, and Down
-// is reported (it moves to the list).
+// is reported (it moves to the list). Also reports the list taking the focus.
 class SearchBoxKeys : public QObject {
   Q_OBJECT
  public:
-  explicit SearchBoxKeys(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+  SearchBoxKeys(QLineEdit* box, QWidget* list) : QObject(box), box_(box), list_(list) {
+    box->installEventFilter(this);
+    list->installEventFilter(this);
+  }
 
  signals:
   void downPressed();
+  void listFocused();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == list_ && e->type() == QEvent::FocusIn) emit listFocused();
     if (watched != box_ || e->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Down) {
@@ -59,6 +65,7 @@ class SearchBoxKeys : public QObject {
 
  private:
   QLineEdit* box_;
+  QWidget* list_;
 };
 
 namespace {
@@ -166,6 +173,10 @@ bool frmSearch::rightAligned(int column) const {
   return false;
 }
 
+bool frmSearch::holdsAmounts(int column) const {
+  return hasRows_ && ui_.rows && ui_.rows->value(0, column).metaType() == QMetaType::fromType<Currency>();
+}
+
 frmSearch::~frmSearch() = default;
 
 void frmSearch::buildControls(QWidget* w) {
@@ -184,7 +195,6 @@ void frmSearch::buildControls(QWidget* w) {
   ui_.txtSearchStr = new QLineEdit(w);
   ui_.txtSearchStr->setObjectName(QStringLiteral("txtSearchStr"));
   ui_.txtSearchStr->setReadOnly(settings_.searchBoxReadOnly);
-  auto* keys = new SearchBoxKeys(ui_.txtSearchStr);
 
   ui_.fraDispWinFrame = new QGroupBox(QStringLiteral("Records List"), w);
   ui_.fraDispWinFrame->setObjectName(QStringLiteral("fraDispWinFrame"));
@@ -201,6 +211,7 @@ void frmSearch::buildControls(QWidget* w) {
   list->setWordWrap(false);
   list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+  auto* keys = new SearchBoxKeys(ui_.txtSearchStr, list);
   auto* frameLayout = new QVBoxLayout(ui_.fraDispWinFrame);
   frameLayout->addWidget(list);
 
@@ -235,8 +246,8 @@ void frmSearch::buildControls(QWidget* w) {
   layout->addLayout(bottom);
 
   on(ui_.txtSearchStr, &QLineEdit::textEdited, QStringLiteral("txtSearchStr_Change"), [this] { txtSearchStr_Change(); });
-  on(keys, &SearchBoxKeys::downPressed, QStringLiteral("txtSearchStr_KeyDown"),
-     [this] { ui_.grdDispWindow->setFocus(Qt::OtherFocusReason); });
+  on(keys, &SearchBoxKeys::downPressed, QStringLiteral("txtSearchStr_KeyDown"), [this] { txtSearchStr_Down(); });
+  on(keys, &SearchBoxKeys::listFocused, QStringLiteral("grdDispWindow_GotFocus"), [this] { grdDispWindow_GotFocus(); });
   on(ui_.txtSearchStr, &QLineEdit::returnPressed, QStringLiteral("txtSearchStr_KeyPress"), [this] {
     // A list chosen by code chooses only when it holds a row.
     if (settings_.pick == SearchListSettings::Pick::TypedCode ? hasRows_ : listLines() >= 2) cmdSelect_Click();
@@ -457,6 +468,25 @@ int frmSearch::listLines() const { return ui_.rows->rowCount() + 1; }
 void frmSearch::txtSearchStr_Change() {
   criteria_ = ui_.txtSearchStr->text();
   RefreshGrid();
+}
+
+// Down makes the first row in sight the current one, and moves to the list.
+void frmSearch::txtSearchStr_Down() {
+  QTableView* list = ui_.grdDispWindow;
+  if (hasRows_ && ui_.rows->columnCount() > 0) {
+    const int first = std::max(list->rowAt(0), 0);
+    list->setCurrentIndex(ui_.rows->index(first, std::max(list->currentIndex().column(), 0)));
+    list->selectRow(first);
+  }
+  list->setFocus(Qt::OtherFocusReason);
+}
+
+// Once the list has the focus, the search box holds the current row's code,
+// so Select takes that row even when it was current before (no move fired).
+void frmSearch::grdDispWindow_GotFocus() {
+  if (!ui_.cmdSelect->isEnabled()) return;
+  const QModelIndex i = ui_.grdDispWindow->currentIndex();
+  if (i.isValid()) ui_.txtSearchStr->setText(ui_.rows->text(i.row(), 0));
 }
 
 // Moving in the list shows the line's description in the search box; that

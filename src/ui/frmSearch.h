@@ -136,6 +136,8 @@ class frmSearch : public forms::Form {
   void Form_Load() override;
   // Whether column (0 = the query's first) is right-aligned.
   virtual bool rightAligned(int column) const;
+  // Whether the list's column (0 = the query's first) holds amounts.
+  bool holdsAmounts(int column) const;
 
  private:
   void RefreshGrid();
@@ -147,6 +149,8 @@ class frmSearch : public forms::Form {
   void cmdSelect_Click();
   void txtSearchStr_Change();
   void grdDispWindow_RowColChange();
+  void grdDispWindow_GotFocus();
+  void txtSearchStr_Down();
   // The row Select takes for the code in the search box; -1 for none.
   int rowOfTypedCode(const QString& code) const;
   void choose(int row, const QString& code);

@@ -702,7 +702,8 @@ void frmDebitMemo::grdVoucher_AfterValidate() {
   const qint16 row = g->Row();
   if (g->GetText(row, vcAPV).isEmpty() && g->GetText(row, vcToPay).isEmpty()) return;
   const bool blank = g->GetText(row, vcToPay).trimmed().isEmpty();
-  g->SetText(row, vcAfter, blank ? QString() : FormatAmount(Value(g->GetText(row, vcBalance)) - Value(g->GetText(row, vcToPay))));
+  // A cleared amount leaves the voucher's whole balance.
+  g->SetText(row, vcAfter, FormatAmount(Value(g->GetText(row, vcBalance)) - Value(g->GetText(row, vcToPay))));
   ui_.txtCVAmount->setText(FormatAmount(RecomputeAPVAmt()));
   if (!blank) GetCVParticular();
 }

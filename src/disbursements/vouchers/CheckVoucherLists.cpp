@@ -59,29 +59,28 @@ QTreeWidgetItem* addStoredCVJournalLine(QTreeWidget* l, const clsCDBDT& d) {
 
 bool askCVAmountToPay(QTreeWidgetItem* item, int toPayCol, int balanceCol, int afterCol) {
   // Text that is no amount (a mistyped digit, past the limit, past the
-  // centavo) is refused as the amount boxes refuse it, and the box comes
-  // back with the text as typed, to be corrected.
+  // centavo), an amount of the wrong sign or zero, and one past the APV
+  // balance are refused, and the box comes back with the text as typed, to
+  // be corrected.
+  const Currency balance = app::Value(item->text(balanceCol));
   QString offered = item->text(toPayCol);
   std::optional<Currency> amount;
   while (!amount) {
     const std::optional<QString> answer = forms::InputBox(QStringLiteral("Enter amount to pay."), QString(), offered);
     if (!answer || answer->trimmed().isEmpty()) return false;
+    offered = *answer;
     const QString refusal = ui::typedAmountRefusal(QStringLiteral("Amount to pay"), *answer);
-    if (refusal.isEmpty()) {
-      amount = Currency::parse(answer->trimmed());
-    } else {
+    if (!refusal.isEmpty()) {
       forms::MsgBox(refusal, forms::vbExclamation);
-      offered = *answer;
+      continue;
     }
-  }
-  const Currency balance = app::Value(item->text(balanceCol));
-  if (amount->isZero() || (balance > Currency()) != (*amount > Currency())) {
-    forms::MsgBox(QStringLiteral("The amount to pay must have the sign of the APV balance."));
-    return false;
-  }
-  if (amount->abs() > balance.abs()) {
-    forms::MsgBox(QStringLiteral("Amount to Pay should not be greater than APV Balance."));
-    return false;
+    const Currency typed = Currency::parse(answer->trimmed());
+    if (typed.isZero() || (balance > Currency()) != (typed > Currency()))
+      forms::MsgBox(QStringLiteral("The amount to pay must have the sign of the APV balance."));
+    else if (typed.abs() > balance.abs())
+      forms::MsgBox(QStringLiteral("Amount to Pay should not be greater than APV Balance."));
+    else
+      amount = typed;
   }
   item->setText(toPayCol, app::FormatAmount(*amount));
   item->setText(afterCol, app::FormatAmount(balance - *amount));

@@ -685,6 +685,7 @@ void frmChkVoucherEntry::InitGrdVoucher() {
   for (int c = 0; c < vcCount; ++c) l->setColumnWidth(c, cvPixels(widths[c]));
   l->setColumnHidden(vcPayee, !VariousDr);
   l->setColumnHidden(vcAcct, true);
+  for (int c : {vcOrig, vcBalance, vcToPay, vcAfter}) l->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void frmChkVoucherEntry::InitGrdAccounts() { initCVJournalList(ui_.lvwAccounts); }
@@ -875,6 +876,7 @@ void frmChkVoucherEntry::LoadVouchersToPay(const QString& cvNo, int& count) {
     ++count;
     auto* item = new QTreeWidgetItem(ui_.lvwVoucher);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    for (int c : {vcOrig, vcBalance, vcToPay, vcAfter}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(vcAPV, r.Text(QStringLiteral("APVoucher")).trimmed());
     item->setText(vcInvoice, r.Text(QStringLiteral("InvoiceList")));
     item->setText(vcPayee, r.Text(QStringLiteral("Payee")));

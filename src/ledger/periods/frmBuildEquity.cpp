@@ -15,6 +15,7 @@
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
+#include "ui/AmountEntry.h"
 
 namespace orv::ledger::periods {
 
@@ -57,6 +58,7 @@ void frmBuildEquity::buildControls(QWidget* w) {
   int r = 0;
   for (const auto& row : rows) {
     *row.field = forms::NewControl<QLineEdit>(ui_.fraInfo, row.name);
+    (*row.field)->setAccessibleName(QString::fromLatin1(row.label));
     grid->addWidget(new QLabel(QString::fromLatin1(row.label), ui_.fraInfo), r, 0);
     grid->addWidget(*row.field, r, 1);
     grid->addWidget(new QLabel(QString::fromLatin1(row.unit), ui_.fraInfo), r, 2);
@@ -114,19 +116,26 @@ void frmBuildEquity::txtReportYear_Validate(bool&) {
   }
 }
 
-void frmBuildEquity::figure_Validate(QLineEdit* field, bool& cancel) {
+// What refuses a figure: text that is no number, and an amount past the
+// centavo or the program's limit, as the amount boxes refuse it. Empty
+// when it may be saved (an empty field saves 0).
+QString frmBuildEquity::figureRefusal(const QLineEdit* field) {
   const QString text = field->text().trimmed();
-  if (text.isEmpty()) return;
-  bool ok = true;
+  if (text.isEmpty()) return QString();
   try {
     Currency::parse(text);
   } catch (const std::exception&) {
-    ok = false;
+    return QStringLiteral("Invalid entry.");
   }
-  if (!ok) {
-    MsgBox(QStringLiteral("Invalid entry."), forms::vbExclamation);
-    cancel = true;
-  }
+  return ui::typedAmountRefusal(field->accessibleName(), text);
+}
+
+void frmBuildEquity::figure_Validate(QLineEdit* field, bool& cancel) {
+  const QString refusal = figureRefusal(field);
+  if (refusal.isEmpty()) return;
+  MsgBox(refusal, forms::vbExclamation);
+  field->selectAll();
+  cancel = true;
 }
 
 void frmBuildEquity::cmdEdit_Click() {
@@ -152,9 +161,18 @@ void frmBuildEquity::cmdSave_Click() {
     MsgBox(QStringLiteral("Press Edit to change the figures first."), forms::vbExclamation);
     return;
   }
+  const auto figures = {ui_.txtCapitalStock, ui_.txtAuthorized, ui_.txtIssued, ui_.txtSubscribed, ui_.txtTreasury};
+  // A figure stored past the centavo before the box refused it is not saved
+  // again unseen.
+  for (QLineEdit* f : figures)
+    if (const QString refusal = figureRefusal(f); !refusal.isEmpty()) {
+      MsgBox(refusal, forms::vbExclamation);
+      f->setFocus();
+      f->selectAll();
+      return;
+    }
   QVariantList args{year()};
-  for (QLineEdit* f : {ui_.txtCapitalStock, ui_.txtAuthorized, ui_.txtIssued, ui_.txtSubscribed, ui_.txtTreasury})
-    args << QVariant::fromValue(app::Value(f->text()));
+  for (QLineEdit* f : figures) args << QVariant::fromValue(app::Value(f->text()));
   try {
     DBConnection().Call(QStringLiteral("sp_Update_Equity"), args);
   } catch (const AppError& e) {

@@ -29,6 +29,7 @@ class frmBuildEquity : public forms::Form {
   QString year() const;
   void txtReportYear_Validate(bool& cancel);
   void figure_Validate(QLineEdit* field, bool& cancel);
+  static QString figureRefusal(const QLineEdit* field);
   void cmdEdit_Click();
   void cmdSave_Click();
 

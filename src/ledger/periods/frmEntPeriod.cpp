@@ -309,7 +309,7 @@ void frmEntPeriod::PostGLPeriod() {
   const QString period = app::SelectedPeriod;
   const QString book = app::BookCode.trimmed().toUpper();
   if (MsgBox(QStringLiteral("About to close the %1 book for the month ending %2. All transactions for this period can "
-                            "no longer be editted. Are you sure?.")
+                            "no longer be edited. Are you sure?")
                  .arg(book, entPeriodEndText(period)),
              forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation")) != forms::vbYes)
     return;

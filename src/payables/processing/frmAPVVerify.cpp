@@ -214,8 +214,8 @@ void frmAPVVerify::txtVoucher_Validate(bool& cancel) {
   ui_.txtDescription->setText(h.Text(QStringLiteral("Particular")));
   const QString termsName = h.Text(QStringLiteral("TermsName"));
   ui_.txtTerms->setText(termsName.isEmpty() ? h.Text(QStringLiteral("TermsID")) : termsName);
-  const QString typeName = h.Text(QStringLiteral("TypeName"));
-  ui_.txtPayableType->setText(typeName.isEmpty() ? h.Text(QStringLiteral("APType")) : typeName);
+  // The type's name; a voucher without one (0, a fee voucher) shows nothing.
+  ui_.txtPayableType->setText(h.Text(QStringLiteral("TypeName")));
   const QDateTime approved = h.Value(QStringLiteral("ApprovedDate")).toDateTime();
   if (h.IsNull(QStringLiteral("ApprovedDate"))) {
     ui_.cmdApproveForPayment->setEnabled(true);

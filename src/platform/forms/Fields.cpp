@@ -5,11 +5,14 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <algorithm>
 
 #include "platform/forms/SendKeys.h"
 
@@ -39,35 +42,97 @@ class TabLeavesPicker : public QDateEdit {
     const int key = e->key();
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
       advanced_ = false;
+      typed_.clear();
       const QScopedValueRollback<bool> leaving(leaving_, true);
       QDateEdit::keyPressEvent(e);
       return;
     }
-    // A section whose digits are complete ("12" of the month) already moved
-    // on to the next: the separator typed after them ends the section just
-    // left, not the one now entered.
     const QString text = e->text();
-    const bool separator = text.size() == 1 && text[0].isPrint() && !text[0].isLetterOrNumber();
-    if (separator && advanced_) {
-      advanced_ = false;
-      e->accept();
+    const bool typing = text.size() == 1 && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) &&
+                        (text[0].isDigit() || isSeparator(text[0]));
+    if (!typing) {
+      // Any other key (an arrow, Backspace, Ctrl+A) ends the typing.
+      typed_.clear();
+      QDateEdit::keyPressEvent(e);
       return;
     }
-    const int before = currentSectionIndex();
-    QDateEdit::keyPressEvent(e);
-    advanced_ = !separator && text.size() == 1 && text[0].isDigit() && currentSectionIndex() != before;
+    retype(text[0]);
+    e->accept();
   }
   void focusInEvent(QFocusEvent* e) override {
     advanced_ = false;
+    typed_.clear();
     QDateEdit::focusInEvent(e);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    typed_.clear();
+    QDateEdit::mousePressEvent(e);
   }
   bool focusNextPrevChild(bool next) override {
     return leaving_ ? QWidget::focusNextPrevChild(next) : QDateEdit::focusNextPrevChild(next);
   }
 
  private:
+  static bool isSeparator(QChar c) { return c.isPrint() && !c.isLetterOrNumber() && !c.isSpace(); }
+
+  // What is typed from the moment the box is entered, or since the last
+  // other key, is typed again from the date the box held then, into its
+  // section selected whole: the section the cursor stood in, the first one
+  // when the whole text was selected. Once a separator is typed it is a
+  // whole date and starts at the first section (the month), wherever the
+  // cursor was: so "11/30/2026" typed over any date, entered by Tab, by a
+  // click anywhere or after Ctrl+A, is that date.
+  void retype(QChar c) {
+    QLineEdit* box = lineEdit();
+    if (typed_.isEmpty()) {
+      from_ = date();
+      const bool whole = box->hasSelectedText() && box->selectedText() == box->text();
+      fromSection_ = whole ? 0 : std::max(currentSectionIndex(), 0);
+    }
+    typed_ += c;
+    bool whole = false;
+    for (const QChar t : typed_) whole = whole || isSeparator(t);
+    const QDate before = date();
+    {
+      const QSignalBlocker quiet(this);
+      setDate(from_);
+      const int section = whole ? 0 : fromSection_;
+      setCurrentSectionIndex(section);
+      setSelectedSection(sectionAt(section));
+      advanced_ = false;
+      for (const QChar t : typed_) {
+        QKeyEvent k(QEvent::KeyPress, t.isDigit() ? Qt::Key_0 + t.digitValue() : int(t.unicode()), Qt::NoModifier,
+                    QString(t));
+        typeKey(&k);
+      }
+    }
+    if (date() != before) {
+      emit dateChanged(date());
+      emit dateTimeChanged(dateTime());
+    }
+  }
+  // One key into the box's sections.
+  void typeKey(QKeyEvent* e) {
+    // A section whose digits are complete ("12" of the month) already moved
+    // on to the next: the separator typed after them ends the section just
+    // left, not the one now entered.
+    const QString text = e->text();
+    const bool separator = text.size() == 1 && isSeparator(text[0]);
+    if (separator && advanced_) {
+      advanced_ = false;
+      return;
+    }
+    const int before = currentSectionIndex();
+    QDateEdit::keyPressEvent(e);
+    advanced_ = !separator && text.size() == 1 && text[0].isDigit() && currentSectionIndex() != before;
+  }
+
+ private:
   bool leaving_ = false;   // a Tab is being handled
   bool advanced_ = false;  // the last digit typed completed its section
+  QString typed_;          // typed since the box was entered or another key
+  QDate from_;             // the date the box held when that typing began
+  int fromSection_ = 0;    // and the section it began in
 };
 
 // What Enter passes over on its way to the next input: a browse button

@@ -175,6 +175,8 @@ class TestBegBalances : public QObject {
   void amountsKeptToTheCentavo_data();
   void amountsKeptToTheCentavo();
   void storedPastTheCentavoIsShownAndRefused();
+  void saveStopsAtARefusedCell_data();
+  void saveStopsAtARefusedCell();
 };
 
 // A balanced set over a year that has one: afterwards the year holds exactly
@@ -549,6 +551,53 @@ void TestBegBalances::amountsKeptToTheCentavo() {
                : typeAmount<frmBegBalanceYear>("txtYear", QStringLiteral("2027"), 3, column, typed, messages);
   QCOMPARE(messages, QStringList{refusal});
   QCOMPARE(cells, (QStringList{QString(), QString()}));
+}
+
+void TestBegBalances::saveStopsAtARefusedCell_data() {
+  QTest::addColumn<bool>("byPeriod");
+  QTest::addColumn<bool>("byKey");  // Alt+S, else a click on Save
+  QTest::newRow("period, clicked") << true << false;
+  QTest::newRow("period, Alt+S") << true << true;
+  QTest::newRow("year, clicked") << false << false;
+  QTest::newRow("year, Alt+S") << false << true;
+}
+
+// Save with a refused amount still in the cell: the refusal once, the cell
+// still being typed with what was typed, nothing saved, the window open.
+void TestBegBalances::saveStopsAtARefusedCell() {
+  QFETCH(bool, byPeriod);
+  QFETCH(bool, byKey);
+  auto run = [&](auto& f, const char* field, const QString& key, int debitCol, auto stored) {
+    const QStringList before = stored(f.db.conn());
+    f.fill(field, key);
+    f.lines({{"1010", "100", ""}, {"3010", "", "100"}}, debitCol);
+    ui::ctlGrid* g = f.grid();
+    g->Row(1);
+    g->Col(qint16(debitCol));
+    g->ShowEntry();
+    auto* entry = g->template findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("100.555"));
+    f.prompts.answer(vbOK);
+    auto* save = f.template ctl<QPushButton>("cmdOption0");
+    if (byKey) QTest::keyClick(entry, Qt::Key_S, Qt::AltModifier);
+    else QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!save->isDown());  // no press waits to come
+    QCOMPARE(f.prompts.messages(),
+             QStringList{QStringLiteral("Debit: 100.555 has more than two decimals; amounts are kept to the centavo.")});
+    QVERIFY(f.open());
+    QVERIFY(entry->isVisible() && entry->hasFocus());
+    QCOMPARE(entry->text(), QStringLiteral("100.555"));
+    QCOMPARE(f.text(1, debitCol), QStringLiteral("100.00"));
+    QCOMPARE(stored(f.db.conn()), before);
+  };
+  if (byPeriod) {
+    BegBalancesFixture<frmBegBalancePeriod> f;
+    run(f, "txtBook", QStringLiteral("JV"), 4, [](db::Connection& c) { return periodRows(c); });
+  } else {
+    BegBalancesFixture<frmBegBalanceYear> f;
+    run(f, "txtYear", QStringLiteral("2027"), 3, [](db::Connection& c) { return yearSet(c, QStringLiteral("2027")); });
+  }
 }
 
 // A set stored past the centavo before the windows refused it shows its

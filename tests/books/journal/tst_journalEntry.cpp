@@ -104,6 +104,8 @@ class TestJournalEntry : public QObject {
   void ownVoucherLineReopensAndCancelKeepsTheLine();
   void editCancelAndChangedBatch();
   void resavingAnAppliedBatchAsks();
+  void saveStopsAtARefusedCell_data();
+  void saveStopsAtARefusedCell();
 };
 
 // A new AR batch: no batch types, nothing to delete yet; the checks in
@@ -339,6 +341,56 @@ void TestJournalEntry::resavingAnAppliedBatchAsks() {
                           "Do you wish to continue?"));
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE CVNo = '1' AND CVSeries = 'JV' AND SeqNo = 0")), 1);
   QCOMPARE(f.count(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = '1'")), 1);
+}
+
+void TestJournalEntry::saveStopsAtARefusedCell_data() {
+  QTest::addColumn<bool>("byKey");  // Alt+S, else a click on Save Batch
+  QTest::newRow("clicked") << false;
+  QTest::newRow("Alt+S") << true;
+}
+
+// Save Batch with a refused amount still in the cell: the refusal once, the
+// cell still being typed, no batch saved, the window open.
+void TestJournalEntry::saveStopsAtARefusedCell() {
+  QFETCH(bool, byKey);
+  EntryFixture f("JV");
+  const qint64 batches = f.count(QStringLiteral("SELECT count(*) FROM JV"));
+  QStringList messages;
+  QString typed;
+  bool stillOpen = false;
+  f.prompts.answer(vbOK);
+  test::whenModal([&](QWidget* w) {
+    f.cell(1, 1, QStringLiteral("1010"));
+    f.cell(1, 5, QStringLiteral("100"));
+    f.cell(2, 1, QStringLiteral("3010"));
+    f.cell(2, 6, QStringLiteral("100"));
+    ui::ctlGrid* g = f.grid();
+    g->Row(1);
+    g->Col(5);
+    g->ShowEntry();
+    auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("100.555"));
+    auto* save = f.ctl<QPushButton>("cmdOption0");
+    if (byKey) QTest::keyClick(entry, Qt::Key_S, Qt::AltModifier);
+    else QTest::mouseClick(save, Qt::LeftButton);
+    messages = f.prompts.messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(!save->isDown());  // no press waits to come
+    typed = entry->isVisible() && entry->hasFocus() ? entry->text() : QString();
+    stillOpen = w->isVisible();
+    QCOMPARE(f.text(1, 5), QStringLiteral("100.00"));
+    // Leaving: the refusal again as the focus leaves the cell, then the
+    // question over the unsaved lines.
+    f.prompts.answer(vbOK).answer(vbYes);
+    f.click("cmdOption1");
+  });
+  f.form().Add();
+  QCOMPARE(messages.size(), 1);
+  QVERIFY2(messages.first().startsWith(QStringLiteral("Debit: 100.555 has more than two decimals")), qPrintable(messages.first()));
+  QVERIFY(stillOpen);
+  QCOMPARE(typed, QStringLiteral("100.555"));
+  QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM JV")), batches);
 }
 
 ORV_TEST_CLASS(TestJournalEntry)

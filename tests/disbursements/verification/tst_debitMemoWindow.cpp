@@ -136,6 +136,16 @@ void TestDebitMemoWindow::newMemoSavedReopenedAndSavedAgain() {
     QTest::keyClick(entry, Qt::Key_Return);
     v.cell("grdVoucher", v1, 7, QStringLiteral("1500"));
     QCOMPARE(v.ctl<ui::ctlGrid>("grdVoucher")->GetText(qint16(v3), 8), QStringLiteral("500.00"));
+    // A cleared amount shows the voucher's whole balance again.
+    auto* grid = v.ctl<ui::ctlGrid>("grdVoucher");
+    grid->Row(qint16(v3));
+    grid->Col(7);
+    grid->ShowEntry();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Delete);
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCOMPARE(v.ctl<ui::ctlGrid>("grdVoucher")->GetText(qint16(v3), 8), QStringLiteral("800.00"));
+    v.cell("grdVoucher", v3, 7, QStringLiteral("300"));
     QCOMPARE(v.text("txtCVAmount"), QStringLiteral("1,800.00"));
     const QString particulars = v.ctl<QPlainTextEdit>("txtCVParticular")->toPlainText();
     QVERIFY2(particulars.endsWith(u'.') && particulars.contains(QLatin1String("V1")) &&

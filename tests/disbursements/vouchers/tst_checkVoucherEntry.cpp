@@ -191,14 +191,14 @@ void TestCheckVoucherEntry::changeAmountToPay_data() {
   QTest::newRow("the balance") << QVariant(QStringLiteral("500")) << QString() << none << "500.00" << "1,500.00";
   QTest::newRow("part") << QVariant(QStringLiteral("120.50")) << QString() << none << "120.50" << "1,120.50";
   QTest::newRow("a centavo more") << QVariant(QStringLiteral("500.01"))
-                                  << "Amount to Pay should not be greater than APV Balance." << none << "500.00"
-                                  << "1,500.00";
+                                  << "Amount to Pay should not be greater than APV Balance."
+                                  << QVariant(QStringLiteral("120.50")) << "120.50" << "1,120.50";
   QTest::newRow("wrong sign") << QVariant(QStringLiteral("-5"))
-                              << "The amount to pay must have the sign of the APV balance." << none << "500.00"
-                              << "1,500.00";
-  QTest::newRow("zero") << QVariant(QStringLiteral("0"))
-                        << "The amount to pay must have the sign of the APV balance." << none << "500.00"
-                        << "1,500.00";
+                              << "The amount to pay must have the sign of the APV balance."
+                              << QVariant(QStringLiteral("120.50")) << "120.50" << "1,120.50";
+  QTest::newRow("zero, then cancelled") << QVariant(QStringLiteral("0"))
+                                        << "The amount to pay must have the sign of the APV balance." << none
+                                        << "500.00" << "1,500.00";
   QTest::newRow("a letter for a digit") << QVariant(QStringLiteral("12,5O0.00"))
                                         << "Amount to pay: 12,5O0.00 is not a number."
                                         << QVariant(QStringLiteral("120.50")) << "120.50" << "1,120.50";
@@ -217,15 +217,15 @@ void TestCheckVoucherEntry::changeAmountToPay_data() {
 
 // "Change amount to pay" on a ticked voucher: of the balance's sign and no
 // more than it; Cancel or nothing typed changes nothing. Text that is no
-// amount is refused as the amount boxes refuse it, and the box opens again
-// with the text as typed.
+// amount is refused as the amount boxes refuse it, and every refusal opens
+// the box again with the text as typed.
 void TestCheckVoucherEntry::changeAmountToPay() {
   QFETCH(QVariant, answer);
   QFETCH(QString, message);
   QFETCH(QVariant, retyped);
   QFETCH(QString, toPay);
   QFETCH(QString, cvAmount);
-  const bool reopens = message.startsWith(QLatin1String("Amount to pay:"));
+  const bool reopens = !message.isEmpty();
   CheckVoucherFormFixture f;
   f.addPayable(QStringLiteral("V1"), Currency(1000));
   f.addPayable(QStringLiteral("V2"), Currency(500));
@@ -249,6 +249,7 @@ void TestCheckVoucherEntry::changeAmountToPay() {
       QCOMPARE(f.prompts.seen().at(2).defaultValue, answer.toString());
     }
     QCOMPARE(v.item("lvwVoucher", 1)->text(8), toPay);
+    for (int c : {6, 7, 8, 9}) QVERIFY(v.item("lvwVoucher", 1)->textAlignment(c) & Qt::AlignRight);  // amounts
     QCOMPARE(v.text("txtCVAmount"), cvAmount);
     QCOMPARE(v.item("lvwVoucher", 1)->checkState(0), Qt::Checked);
     QCOMPARE(v.text("txtCVParticular"),

@@ -281,7 +281,7 @@ void TestPeriodDialog::journalBookClosingAndReopening() {
   QVERIFY(ui::openForm(QStringLiteral("frmEntPeriod"), nullptr));
   QCOMPARE(f.prompts.messages(),
            (QStringList{"About to close the JV book for the month ending 29 Feb 2024. All transactions for this period "
-                        "can no longer be editted. Are you sure?.",
+                        "can no longer be edited. Are you sure?",
                         "The JV book for February 2024 (202402) has been closed. You must rerun the Financial "
                         "Preparation to update the Reports."}));
   QCOMPARE(f.prompts.seen()[1].icon(), int(forms::vbInformation));
@@ -612,6 +612,8 @@ class TestEquity : public QObject {
     subsystems::register_ledger_periods();
   }
   void editAndSave();
+  void figuresKeptToTheCentavo_data();
+  void figuresKeptToTheCentavo();
 };
 
 void TestEquity::editAndSave() {
@@ -666,6 +668,60 @@ void TestEquity::editAndSave() {
                                    "ORDER BY ReportYear"}),
            (QStringList{"2025|1000000|9990000|5000000||0", "2026|1000000|0|5000000|0|500000"}));
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+void TestEquity::figuresKeptToTheCentavo_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("typed");  // empty: the stored figure saved unchanged
+  QTest::addColumn<QString>("refusal");
+  const QString centavo = QStringLiteral(" has more than two decimals; amounts are kept to the centavo.");
+  QTest::newRow("third decimal") << "txtCapitalStock" << "100.125" << "Capital stock: 100.125" + centavo;
+  QTest::newRow("fourth decimal") << "txtIssued" << "500.4449" << "Issued/Outstanding: 500.4449" + centavo;
+  QTest::newRow("half a centavo") << "txtSubscribed" << "0.005" << "Subscribed: 0.005" + centavo;
+  QTest::newRow("stored past the centavo") << "txtCapitalStock" << "" << "Capital stock: 100.125" + centavo;
+}
+
+// A figure past the centavo is refused as it is left and again at the save,
+// which stores nothing: a figure stored so before is not saved again unseen.
+void TestEquity::figuresKeptToTheCentavo() {
+  QFETCH(QString, field);
+  QFETCH(QString, typed);
+  QFETCH(QString, refusal);
+  PeriodDialogFixture f;
+  f.c().Execute(QStringLiteral("DELETE FROM EQUITY"));
+  if (typed.isEmpty())
+    f.c().Execute(QStringLiteral("INSERT INTO EQUITY (ReportYear, CapitalStock, Authorized, Issued, Subscribed, Treasury) "
+                                 "VALUES ('2026', 1001250, 0, 0, 0, 0)"));  // 100.125
+  const QStringList before = test::queryRows(f.c(), {"SELECT ReportYear, CapitalStock FROM EQUITY"});
+  QStringList messages;
+  test::whenModal([&](QWidget* w) {
+    auto* year = test::find<QLineEdit>(w, QStringLiteral("txtReportYear"));
+    auto* box = test::find<QLineEdit>(w, field);
+    test::typeInto(year, QStringLiteral("2026"));
+    test::pressEnter(year);
+    QApplication::processEvents();
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdEdit")));
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+    if (!typed.isEmpty()) {
+      test::typeInto(box, typed);
+      test::pressEnter(box);
+      QApplication::processEvents();
+      QVERIFY(box->hasFocus());
+    } else {
+      f.prompts.clear();
+      f.prompts.answer(forms::vbOK);
+    }
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdSave")));
+    QVERIFY(w->isVisible());
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->text(), typed.isEmpty() ? QStringLiteral("100.125") : typed);
+    messages = f.prompts.messages();
+    f.prompts.clear();
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdClose")));
+  });
+  QVERIFY(ui::openForm(QStringLiteral("frmBuildEquity"), nullptr));
+  QCOMPARE(messages, typed.isEmpty() ? QStringList{refusal} : (QStringList{refusal, refusal}));
+  QCOMPARE(test::queryRows(f.c(), {"SELECT ReportYear, CapitalStock FROM EQUITY"}), before);
 }
 
 ORV_TEST_CLASS(TestEquity)

@@ -33,6 +33,16 @@ void registerList() {
     }
     return db::Recordset({"No", "Payee", "Date", "Amount", "Printed", "Six", "Seven", "Eight"}, rows);
   });
+  // Thirty numbers 2026030001…; with a text, those beginning with it.
+  db::ProcedureRegistry::add(QStringLiteral("tst_Voucher_Numbers"), [](db::Connection&, const QVariantList& args) {
+    const QString text = db::arg(args, 0).toString();
+    QVector<db::Row> rows;
+    for (int n = 1; n <= 30; ++n) {
+      const QString no = QStringLiteral("20260300%1").arg(n, 2, 10, QLatin1Char('0'));
+      if (no.startsWith(text)) rows << db::Row{no, QStringLiteral("PAYEE %1").arg(n)};
+    }
+    return db::Recordset({"No", "Payee"}, rows);
+  });
   db::ProcedureRegistry::add(QStringLiteral("tst_Voucher_One"), [](db::Connection&, const QVariantList&) {
     return db::Recordset({"No"}, {db::Row{QStringLiteral("V-0009")}});
   });
@@ -49,6 +59,8 @@ class TestVoucherPickList : public QObject {
   }
   void select_data();
   void select();
+  void keysAndMouse_data();
+  void keysAndMouse();
   void emptyList();
   void searchTextIsAValue();
   void amountColumnAlignment_data();
@@ -133,6 +145,62 @@ void TestVoucherPickList::select() {
   QCOMPARE(pick.ResultCode1(), QString());
 }
 
+void TestVoucherPickList::keysAndMouse_data() {
+  QTest::addColumn<QString>("user");  // after "2026" is typed in the search box
+  QTest::addColumn<QString>("expected");  // ResultCode|ResultCode2
+  QTest::newRow("Down, Enter") << "down enter" << "2026030001|PAYEE 1";
+  QTest::newRow("Down, Down, Enter") << "down down enter" << "2026030002|PAYEE 2";
+  QTest::newRow("Down, Select") << "down select" << "2026030001|PAYEE 1";
+  QTest::newRow("Down, Alt+S") << "down alt-s" << "2026030001|PAYEE 1";
+  QTest::newRow("scrolled, Down, Enter") << "scroll down enter" << "2026030011|PAYEE 11";
+  QTest::newRow("click on the highlighted row, Select") << "click0 select" << "2026030001|PAYEE 1";
+  QTest::newRow("click on another row, Select") << "click2 select" << "2026030003|PAYEE 3";
+  QTest::newRow("click, Enter") << "click1 enter" << "2026030002|PAYEE 2";
+  QTest::newRow("double click") << "double1" << "2026030002|PAYEE 2";
+  QTest::newRow("list never had the focus: Enter") << "box-enter" << "2026|";
+  QTest::newRow("list never had the focus: Select") << "select" << "2026|";
+}
+
+// Once the list has had the focus, the row current when it closes is the one
+// taken; a list the user never entered hands back what was typed.
+void TestVoucherPickList::keysAndMouse() {
+  QFETCH(QString, user);
+  QFETCH(QString, expected);
+  VoucherFixture f;
+  auto& pick = forms::instance<frmSearchVoucher>();
+  pick.SearchCaption(QStringLiteral("AP Vouchers"));
+  pick.Criteria(QString());
+  pick.QueryCall(QStringLiteral("tst_Voucher_Numbers"), {frmSearchVoucher::SearchText()});
+  Seen seen;
+  test::plan(seen, [&](QWidget* w) {
+    auto* grid = w->findChild<QTableView*>(QStringLiteral("grdDispWindow"));
+    auto* select = w->findChild<QPushButton*>(QStringLiteral("cmdSelect"));
+    test::typeInto(test::searchBox(w), QStringLiteral("2026"));
+    for (const QString& step : user.split(u' ')) {
+      if (step == QLatin1String("down")) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      else if (step == QLatin1String("enter") || step == QLatin1String("box-enter"))
+        test::pressEnter(QApplication::focusWidget());
+      else if (step == QLatin1String("select")) test::click(select);
+      else if (step == QLatin1String("alt-s")) {
+        const QPointer<QWidget> alive(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!alive || !w->isVisible());  // an access key presses its button a moment later
+      }
+      else if (step == QLatin1String("scroll")) grid->scrollTo(grid->model()->index(10, 0), QAbstractItemView::PositionAtTop);
+      else if (step.startsWith(QLatin1String("click"))) test::clickRow(w, step.mid(5).toInt());
+      else if (step.startsWith(QLatin1String("double"))) {
+        test::clickRow(w, step.mid(6).toInt());
+        const QRect r = grid->visualRect(grid->model()->index(step.mid(6).toInt(), 0));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+      }
+    }
+  });
+  pick.ShowModal();
+  QVERIFY(!seen.leftOpen);
+  QVERIFY(pick.Valid());
+  QCOMPARE(pick.ResultCode() + u'|' + pick.ResultCode2(), expected);
+}
+
 void TestVoucherPickList::emptyList() {
   VoucherFixture f;
   auto& pick = forms::instance<frmSearchVoucher>();
@@ -182,10 +250,8 @@ void TestVoucherPickList::searchTextIsAValue() {
 void TestVoucherPickList::amountColumnAlignment_data() {
   QTest::addColumn<QString>("caption");
   QTest::addColumn<bool>("right");
-  QTest::newRow("AP vouchers") << "Accounts Payable Vouchers" << false;
-  QTest::newRow("with blanks") << "  Accounts Payable Vouchers  " << false;
-  QTest::newRow("lower case") << "accounts payable vouchers" << true;
-  QTest::newRow("other") << "Vouchers" << true;
+  QTest::newRow("AP vouchers") << "Accounts Payable Vouchers" << true;
+  QTest::newRow("checks") << "Checks" << true;
 }
 
 void TestVoucherPickList::amountColumnAlignment() {
@@ -202,6 +268,8 @@ void TestVoucherPickList::amountColumnAlignment() {
   test::plan(seen, [&](QWidget* w) {
     auto* grid = w->findChild<QTableView*>(QStringLiteral("grdDispWindow"));
     alignment = grid->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt();
+    // The payee and the date keep the left.
+    for (int c : {1, 2}) QVERIFY(!(grid->model()->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight));
     for (int c = 0; c < 4; ++c) widths << grid->columnWidth(c);
   });
   pick.ShowModal();

@@ -91,7 +91,7 @@ void TestAPVVerify::loadsEveryListAndApproves() {
     apvVerifyLoad(w, QStringLiteral(" t1 "));
     for (const char* g : {"grdInvoice", "grdPayables", "grdAccounts", "grdLedger", "grdWTax"})
       grids[QString::fromLatin1(g)] = apvVerifyGrid(w, g);
-    for (const char* t : {"txtPayee", "txtAmount", "lblTotInvoice", "lblTotPayables", "lblWTax", "cmdOk"})
+    for (const char* t : {"txtPayee", "txtAmount", "txtPayableType", "lblTotInvoice", "lblTotPayables", "lblWTax", "cmdOk"})
       totals << (QByteArray(t) == "cmdOk" ? test::find<QPushButton>(w, QStringLiteral("cmdOk"))->text()
                                           : apvVerifyText(w, t));
     auto* approve = test::find<QPushButton>(w, QStringLiteral("cmdApproveForPayment"));
@@ -115,7 +115,8 @@ void TestAPVVerify::loadsEveryListAndApproves() {
                                             "03/15/2026|TJV1||JV - Offset|50.00|0.00|450.00",
                                             "03/20/2026|104999|03/21/2026|METRO PAID|100.00|0.00|350.00"}));
   QCOMPARE(grids["grdWTax"], QStringList{"WC158|" + wc158 + "|1000|0.02|20.00|0|0"});
-  QCOMPARE(totals, (QStringList{"METRO MEDICAL SUPPLY CORPORATION", "500.00", "400.00", "500.00", "20.00", "&Next"}));
+  // A voucher of no payable type (0) names none.
+  QCOMPARE(totals, (QStringList{"METRO MEDICAL SUPPLY CORPORATION", "500.00", "", "400.00", "500.00", "20.00", "&Next"}));
   QVERIFY(approveOn);
   QVERIFY(!approveAfter);
   QCOMPARE(after, (QStringList{"", "0", "0", "1"}));

@@ -135,6 +135,53 @@ class TestFields : public QObject {
     f.Unload();
   }
 
+  // A whole date typed over the one shown is the date typed, however the
+  // box was entered: by Tab, by a click at the left of the month or in the
+  // day, or with its text selected by Ctrl+A.
+  void dateTypedOverAnother_data() {
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("expected");
+    const struct {
+      const char* name;
+      const char* keys;
+      QDate date;
+    } dates[] = {{"two-digit month and day", "11/30/2026", QDate(2026, 11, 30)},
+                 {"one-digit month and day", "1/5/2027", QDate(2027, 1, 5)},
+                 {"one-digit month", "3/24/2026", QDate(2026, 3, 24)},
+                 {"one-digit day", "10/7/2026", QDate(2026, 10, 7)}};
+    for (const char* entered : {"tab", "ctrl-a", "click left", "click day"})
+      for (const auto& d : dates)
+        QTest::addRow("%s, %s", entered, d.name) << QString::fromLatin1(entered) << QString::fromLatin1(d.keys) << d.date;
+  }
+  void dateTypedOverAnother() {
+    QFETCH(QString, entered);
+    QFETCH(QString, keys);
+    QFETCH(QDate, expected);
+    frmFieldsSample f;
+    f.Show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window()));
+    auto* first = f.control<QLineEdit>(QStringLiteral("txtFirst"));
+    auto* date = f.control<QDateEdit>(QStringLiteral("dtpDate"));
+    auto* box = date->findChild<QLineEdit*>();
+    date->setDate(QDate(2026, 12, 16));
+    first->setFocus();
+    if (entered == QLatin1String("tab")) {
+      QTest::keyClick(first, Qt::Key_Tab);
+    } else {
+      box->setCursorPosition(entered == QLatin1String("click day") ? 4 : 0);
+      const QPoint at = entered == QLatin1String("click day") ? box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() : QPoint(1, box->height() / 2);
+      box->setCursorPosition(0);
+      QTest::mouseClick(box, Qt::LeftButton, {}, at);
+      if (entered == QLatin1String("ctrl-a")) QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTRY_VERIFY(date->hasFocus());
+    for (const QChar c : keys) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCOMPARE(date->date(), expected);
+    f.Unload();
+  }
+
   // Enter goes from a code to the next input, over its "..." button and the
   // read-only name; Tab still stops on the button.
   void enterPassesOverBrowseButtonsAndReadOnlyBoxes() {
@@ -156,6 +203,24 @@ class TestFields : public QObject {
 
   // The picker shows English month names in its format and no date before
   // 1753.
+  // Typed into the day alone (a click in it, no separator), the digits are
+  // the day.
+  void dayTypedAlone() {
+    frmFieldsSample f;
+    f.Show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window()));
+    auto* date = f.control<QDateEdit>(QStringLiteral("dtpDate"));
+    auto* box = date->findChild<QLineEdit*>();
+    date->setDate(QDate(2026, 12, 16));
+    box->setCursorPosition(4);
+    const QPoint at = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QTest::mouseClick(box, Qt::LeftButton, {}, at);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCOMPARE(date->date(), QDate(2026, 12, 20));
+    f.Unload();
+  }
+
   void datePickerFormat() {
     QWidget parent;
     QDateEdit* picker = NewDatePicker(&parent, "dtpMonth", QStringLiteral("MMM yyyy"));
