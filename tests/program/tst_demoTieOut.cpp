@@ -290,7 +290,7 @@ struct ClosedBooks {
   }
   // The aging's total of an account on a day.
   Currency agingTotal(const QDate& day, const QString& account) {
-    return sum(c.Call(QStringLiteral("sp_Report_APAging"), {day}), QStringLiteral("Balance"), account);
+    return test::tieout::sumColumn(c.Call(QStringLiteral("sp_Report_APAging"), {day}), QStringLiteral("Balance"), account);
   }
   // What is owed on an account on a day of our month (credit positive): at
   // the month's end less what the month's lines dated after the day moved.
@@ -579,7 +579,6 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
                                                      r.Value(QStringLiteral("Rate")).toLongLong(),
                                                      r.Money(QStringLiteral("Withheld"))),
                qPrintable(r.Text(QStringLiteral("DocNo"))));
-    }
     QCOMPARE(test::tieout::sumColumn(detail, QStringLiteral("Withheld")).format(), withheld.format());
     // The certificates and the monthly file report as income what the
     // working paper's lines were taxed on.
