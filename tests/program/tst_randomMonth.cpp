@@ -813,7 +813,13 @@ Verdict creditsAreTheOpenPayments(Month& m) {
                             " AND CASE WHEN a.Voucher IS NULL THEN COALESCE(NULLIF(k.ACCT, ''), y.APAcct)"
                             " ELSE COALESCE(NULLIF(a.Acct, ''), y.APAcct) END = ?), 0)"
                             " FROM CDB h JOIN CDBDT d ON d.CVNo = h.CVNo CROSS JOIN SYS y WHERE y.SysID = 1 AND"
-                            " h.Cancelled = 0 AND d.Code = ? GROUP BY h.CVNo, y.APAcct ORDER BY h.CVNo"),
+                            " h.Cancelled = 0 AND d.Code = ?"
+                            // A check voided by a live batch leaves nothing of its
+                            // voucher on account: the void's batch takes it back.
+                            " AND NOT EXISTS (SELECT 1 FROM CHECKS vk WHERE vk.CVNo = h.CVNo AND vk.Cancelled = 0"
+                            " AND vk.AdjustBook = 'JV' AND vk.Date_Adjusted IS NOT NULL AND EXISTS (SELECT 1 FROM JV vj"
+                            " WHERE vj.Batch = vk.Batch AND COALESCE(vj.Cancelled, 0) = 0))"
+                            " GROUP BY h.CVNo, y.APAcct ORDER BY h.CVNo"),
              {account, account});
          !r.Eof(); r.MoveNext())
       if (!r.Money(1).isZero()) books[r.Text(0).trimmed()] = r.Money(1);
