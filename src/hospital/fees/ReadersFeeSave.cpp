@@ -228,7 +228,10 @@ static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const
                               QVariant::fromValue(l.fee), QVariant::fromValue(b.tax)};
     }
     // One call: the fees locked in one pass, in number order.
+    const int total = int(releases.size() + assigns.size());
+    if (e.progress) e.progress(0, total);
     c.CallEach(QStringLiteral("sp_Update_RFVoucherDetails"), releases + assigns);
+    if (e.progress) e.progress(total, total);
   };
   const payables::SavedVoucher saved = saveFeeVoucher(c, v);
   t.commit();

@@ -54,6 +54,9 @@ struct ReadersFeeEntry : FeeVoucherKeys {
   QList<qint64> released;  // fees of the voucher taken off it
   QString payableAccount;  // ReadersFeeAPCode
   QString taxAccount;      // DrWTaxCode
+  // Told how many of the fees taken off and put on the voucher are done, of
+  // how many, as the save goes; none when empty.
+  std::function<void(int done, int total)> progress;
 };
 
 // Saves the voucher in one transaction: the fees taken off released, the

@@ -9,6 +9,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/SendKeys.h"
 #include "ui/dialogs/DialogSupport.h"
@@ -81,6 +82,8 @@ void SelectionDialog::addBankRow(QWidget* w, QFormLayout* fields, QLineEdit*& tx
   txtBank = new QLineEdit(w);
   txtBank->setObjectName(QStringLiteral("txtBank"));
   txtBank->setReadOnly(true);
+  // Wide enough for a bank's whole name, not its end.
+  forms::FitForNames({txtBank});
   cmdCashInBank = forms::NewButton(w, "cmdCashInBank", QStringLiteral("..."));
   row->addWidget(txtBank);
   row->addWidget(cmdCashInBank);

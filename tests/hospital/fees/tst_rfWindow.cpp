@@ -86,7 +86,16 @@ class TestRFWindow : public QObject {
       QCOMPARE(f.prompts.messages().last(), QStringLiteral("Please tick the readers' fees to put on the voucher."));
       test::click(test::find<QCheckBox>(w, QStringLiteral("chkSelectAll")));
       f.prompts.answer(forms::vbNo);
+      // The save shows its progress: the two fees put on, the bar hidden after.
+      auto* bar = test::find<QProgressBar>(w, QStringLiteral("pBar"));
+      QStringList progress;
+      QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        progress << QStringLiteral("%1/%2%3").arg(value).arg(bar->maximum()).arg(bar->isVisible() ? "" : " hidden");
+      });
       test::click(rfButton(w, "cmdSave"));
+      QVERIFY(!progress.isEmpty());
+      QCOMPARE(progress.last(), QStringLiteral("2/2"));
+      QVERIFY(!bar->isVisible());
       saved = f.rows(QStringLiteral("SELECT MAX(Voucher) FROM AP WHERE Particular = 'READERS FEES'"));
       QCOMPARE(f.prompts.messages().last(),
                QStringLiteral("RF Voucher has been saved.\nVoucher No. %1\n\nDo you want to print the voucher now?")

@@ -417,6 +417,9 @@ class TestUploadWindow : public QObject {
       retrieve->setFocus();
       QTest::keyClick(retrieve, Qt::Key_Return);
       QTRY_VERIFY(!retrieve->isEnabled());
+      // The first column keeps its heading after the retrieval.
+      QCOMPARE(UploadFixture::on<QTableWidget>(form, "mshList_1")->horizontalHeaderItem(0)->text().trimmed(),
+               QString("Tag"));
       listed = cycle().join(u' ');
     });
     QVERIFY(!stops.isEmpty());

@@ -174,7 +174,11 @@ class TestSelectionDialogs : public QObject {
           QCOMPARE(picker(w, "dtpReportDate")->displayFormat(), QStringLiteral("MM/dd/yyyy"));
           click(option(w, 0));
           QVERIFY(w->isVisible());
-          QVERIFY(find<QLineEdit>(w, QStringLiteral("txtBank"))->isReadOnly());
+          auto* box = find<QLineEdit>(w, QStringLiteral("txtBank"));
+          QVERIFY(box->isReadOnly());
+          // A bank's long name shows whole, not only its end.
+          QVERIFY(box->fontMetrics().horizontalAdvance(QStringLiteral("METROBANK - CURRENT ACCOUNT 123-7-12345-6")) <
+                  box->contentsRect().width());
           orv::test::pickWhenListed(QStringLiteral("BPI - CURRENT"));
           click(find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
           QCOMPARE(find<QLineEdit>(w, QStringLiteral("txtBank"))->text(), QStringLiteral("BPI - CURRENT"));

@@ -393,8 +393,19 @@ void frmRFVDetail::cmdSave_Click() {
     const ReaderFeeLine& l = lines_[keyOf(ui_.lvwUnallocated->topLevelItem(i))];
     if (!l.voucher.isEmpty()) e.released << l.seqNo;
   }
+  // The progress bar shows the fees taken off and put on as the save goes.
+  e.progress = [this](int done, int total) {
+    ui_.pBar->setRange(0, std::max(total, 1));
+    ui_.pBar->setValue(std::min(done, std::max(total, 1)));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
   payables::SavedVoucher saved;
   try {
+    showProgress(true);
+    struct Hide {
+      frmRFVDetail* f;
+      ~Hide() { f->showProgress(false); }
+    } hide{this};
     forms::Hourglass busy;
     saved = saveReadersFeeVoucher(db::DBConnection(), e);
   } catch (const payables::VoucherRefusal& r) {

@@ -446,7 +446,8 @@ void frmDataImport::LoadDayLines(const QString& dateText, bool& dataFound) {
   QTableWidget* g = ui_.mshList_1;
   g->clear();
   g->setColumnCount(rows.FieldCount() + 1);
-  QStringList headers{QString()};
+  // The first column keeps its heading, as before the day was retrieved.
+  QStringList headers{QStringLiteral(" Tag ")};
   headers << rows.FieldNames();
   g->setHorizontalHeaderLabels(headers);
   g->setRowCount(rows.RecordCount());
