@@ -328,14 +328,6 @@ const QString kReadersKind = QStringLiteral("21");
 
 QString readersBatchHeader() { return journalBook(uploadKind(21)->Book())->Header(); }
 
-// A hospital date column's day, to compare with another's: the date itself
-// on PostgreSQL, its text's date on SQLite (which keeps a time of day too).
-// A column compared with a day takes the day's range instead, [day, next),
-// so its index serves.
-QString dayOfSql(const Connection& c, const QString& column) {
-  return c.isPostgres() ? QStringLiteral("CAST(%1 AS DATE)").arg(column) : QStringLiteral("date(%1)").arg(column);
-}
-
 // An exam is a patient's revenue code and item (an empty item and a missing
 // one alike); %1 and %2 are two rows of it.
 QString sameExamSql(const char* a, const char* b) {
@@ -401,9 +393,10 @@ void stageReadings(Connection& c, const QDate& day) {
                           "r.RevenueID, r.ItemID, r.ReadersFee, r.SC_PWD, r.IsCash, r.IsPHIC, r.IsHospital, "
                           "(SELECT MIN(v.SeqNo) FROM tbDailyReadersFee v WHERE v.IDNum = r.IDNum AND "
                           "v.ReaderID = r.ReaderID AND COALESCE(v.ItemID, '') = COALESCE(r.ItemID, '') AND "
-                          "v.ResultDate >= ? AND v.ResultDate < ? AND COALESCE(v.Voucher, '') <> '') "
-                          "FROM BILLING.tbReadersFee r WHERE r.ResultDate >= ? AND r.ResultDate < ?")
-                          .arg(uploadOrderSql(c, QStringLiteral("r.IDNum || '/' || r.ItemID || '/' || r.ReaderID"))),
+                          "%2 AND COALESCE(v.Voucher, '') <> '') "
+                          "FROM BILLING.tbReadersFee r WHERE %3")
+                          .arg(uploadOrderSql(c, QStringLiteral("r.IDNum || '/' || r.ItemID || '/' || r.ReaderID")),
+                               withinDaysSql(QStringLiteral("v.ResultDate")), withinDaysSql(QStringLiteral("r.ResultDate"))),
             Params{day, day, next, day, next});
   // A fee on a voucher whose reading the hospital no longer lists is still
   // the day's: it stays booked as it was paid.
@@ -411,8 +404,9 @@ void stageReadings(Connection& c, const QDate& day) {
                           "SELECT (SELECT COALESCE(MAX(SeqNo), 0) FROM tbUploadReadersFee) + ROW_NUMBER() OVER "
                           "(ORDER BY v.SeqNo), ?, v.IDNum, v.ReaderID, v.Patient, v.RefNum, v.RevenueID, v.ItemID, "
                           "NULL, v.SC_PWD, v.IsCash, v.IsPHIC, v.IsHospital, v.SeqNo FROM tbDailyReadersFee v "
-                          "WHERE v.ResultDate >= ? AND v.ResultDate < ? AND COALESCE(v.Voucher, '') <> '' AND "
-                          "NOT EXISTS (SELECT 1 FROM tbUploadReadersFee s WHERE s.PaidSeqNo = v.SeqNo)"),
+                          "WHERE %1 AND COALESCE(v.Voucher, '') <> '' AND "
+                          "NOT EXISTS (SELECT 1 FROM tbUploadReadersFee s WHERE s.PaidSeqNo = v.SeqNo)")
+                          .arg(withinDaysSql(QStringLiteral("v.ResultDate"))),
             Params{day, day, next});
 
   // The lines the day counts: those it holds, and, while the day can still
@@ -635,7 +629,7 @@ void bookReadersFeeDay(Connection& c, const QDate& day, const QString& batch) {
   // The day's fees not on a voucher, replaced by the staged ones; a reading
   // marked for payment that is still there keeps its mark. A fee on a
   // voucher stays as it is, and keeps the share it was paid on.
-  const QString pending = QStringLiteral("ResultDate >= ? AND ResultDate < ? AND COALESCE(Voucher, '') = ''");
+  const QString pending = withinDaysSql(QStringLiteral("ResultDate")) + QStringLiteral(" AND COALESCE(Voucher, '') = ''");
   const Recordset marked = c.OpenRecordset(
       QStringLiteral("SELECT IDNum, ReaderID, COALESCE(ItemID, '') FROM tbDailyReadersFee WHERE %1 AND ForPayment <> 0")
           .arg(pending),
@@ -687,25 +681,25 @@ QString releaseReadersFeeDay(Connection& c, const JournalBook& book, const Batch
           .trimmed();
   if (type != kReadersKind) return {};
   const QDate day = s.batchDate;
-  const Params range{day, day.addDays(1)};
+  const Params range(dayBounds(day));
   // The day's fees locked first: a voucher's save taking one of them waits,
   // then finds it gone.
   if (c.isPostgres() && c.TransactionLevel() > 0)
-    c.Execute(QStringLiteral("SELECT SeqNo FROM tbDailyReadersFee WHERE ResultDate >= ? AND ResultDate < ? FOR UPDATE"),
+    c.Execute(QStringLiteral("SELECT SeqNo FROM tbDailyReadersFee WHERE %1 FOR UPDATE")
+                  .arg(withinDaysSql(QStringLiteral("ResultDate"))),
               range);
   const QString onVoucher = QStringLiteral("COALESCE(r.Voucher, '') <> '' AND NOT EXISTS (SELECT 1 FROM AP a WHERE "
                                            "a.Voucher = r.Voucher AND COALESCE(a.Cancelled, 0) <> 0)");
   const Recordset paid = c.OpenRecordset(
-      QStringLiteral("SELECT r.RefNum, r.Voucher FROM tbDailyReadersFee r WHERE r.ResultDate >= ? AND "
-                     "r.ResultDate < ? AND %1 ORDER BY r.SeqNo %2")
-          .arg(onVoucher, c.dialect().limit(1)),
+      QStringLiteral("SELECT r.RefNum, r.Voucher FROM tbDailyReadersFee r WHERE %3 AND %1 ORDER BY r.SeqNo %2")
+          .arg(onVoucher, c.dialect().limit(1), withinDaysSql(QStringLiteral("r.ResultDate"))),
       range);
   if (!paid.Eof())
     return QStringLiteral("Readers' fee %1 of %2 is on voucher %3: cancel the voucher before the day's batch.")
         .arg(paid.Text(0).trimmed(), dates::shownDate(day), paid.Text(1).trimmed());
-  c.Execute(QStringLiteral("DELETE FROM tbDailyReadersFee WHERE ResultDate >= ? AND ResultDate < ? AND NOT EXISTS "
+  c.Execute(QStringLiteral("DELETE FROM tbDailyReadersFee WHERE %2 AND NOT EXISTS "
                            "(SELECT 1 FROM tbDailyReadersFee r WHERE r.SeqNo = tbDailyReadersFee.SeqNo AND %1)")
-                .arg(onVoucher),
+                .arg(onVoucher, withinDaysSql(QStringLiteral("ResultDate"))),
             range);
   c.Execute(QStringLiteral("DELETE FROM tbReadersFeeCharge WHERE Batch = ?"), Params{s.batch});
   return {};

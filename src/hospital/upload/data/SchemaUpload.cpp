@@ -159,7 +159,6 @@ void appendUploadSteps(QList<Step>& steps) {
   // The days already in the book hold the lines they counted: the first
   // reading day of the exam on or after each line's charge date.
   y.apply = [](db::Connection& c) {
-    const QString day = c.isPostgres() ? QStringLiteral("CAST(%1 AS DATE)") : QStringLiteral("date(%1)");
     c.Execute(QStringLiteral(
                   "INSERT INTO tbReadersFeeCharge (ChargeSlip, LineNo, ResultDate, Batch) "
                   "SELECT l.ChargeSlip, l.LineNo, h.BatchDate, h.Batch FROM (SELECT x.ChargeSlip, x.LineNo, "
@@ -167,7 +166,8 @@ void appendUploadSteps(QList<Step>& steps) {
                   "AND COALESCE(g.ItemID, '') = COALESCE(x.ItemID, '') AND g.ResultDate >= %2) AS ReadDay "
                   "FROM BILLING.tbCharges x WHERE x.ChargeDate IS NOT NULL) l "
                   "JOIN JV h ON h.BatchType = '21' AND h.Cancelled = 0 AND h.BatchDate = l.ReadDay")
-                  .arg(day.arg(QStringLiteral("g.ResultDate")), day.arg(QStringLiteral("x.ChargeDate"))));
+                  .arg(database::dayOfSql(c, QStringLiteral("g.ResultDate")),
+                       database::dayOfSql(c, QStringLiteral("x.ChargeDate"))));
   };
   steps << y;
 }
