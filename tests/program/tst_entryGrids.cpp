@@ -1,0 +1,247 @@
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <functional>
+
+#include "FormDriver.h"
+#include "ScriptedPrompts.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "app/FormOpeners.h"
+#include "app/clsParameters.h"
+#include "app/clsUserAccess.h"
+#include "app/frmMain.h"
+#include "app/module1.h"
+#include "ui/ctlGrid.h"
+
+// Every subsystem's registration function, as main() declares them.
+#define ORV_SUBSYSTEM(id) \
+  namespace orv::subsystems { \
+  void register_##id(); \
+  }
+#include "Subsystems.inc"
+#undef ORV_SUBSYSTEM
+
+using namespace orv;
+
+namespace {
+
+// The demo hospital's administrator in the frame window, shared by every
+// window of the table (nothing is meant to be written).
+struct GridSession {
+  test::TestDatabase db{test::TestDatabase::Demo};
+  test::ScriptedPrompts prompts;
+  test::ScriptedPrompts::Scope scope{prompts};
+  GridSession() {
+    db::setDBConnection(&db.conn());
+    app::ResetGlobalVariables();
+    app::Parameters().LoadParameters();
+    app::UserCode = QStringLiteral("E0001");
+    app::UserAccess = std::make_unique<app::clsUserAccess>();
+    app::UserAccess->LoadSettings(app::UserCode);
+    forms::instance<app::frmMain>().Show();
+  }
+  ~GridSession() {
+    auto& m = forms::instance<app::frmMain>();
+    if (m.IsLoaded()) m.Unload();
+    db::setDBConnection(nullptr);
+    app::UserAccess.reset();
+  }
+};
+
+// A window with an entry grid and a button that saves or posts: the grid
+// and the column (by its heading) a refused figure is typed into, the
+// refusal it gets, and the button. `prepare` brings the window to where its
+// grid takes entries; `open` opens it where the frame's menu does not.
+struct EntryWindow {
+  const char* form;
+  const char* grid;
+  const char* column;
+  const char* typed;
+  const char* refusal;
+  const char* button;
+  bool byKey = true;  // the button is pressed by its access key too
+  int row = 1;        // 0: the grid's last row
+  std::function<void(QWidget*)> prepare = {};
+  std::function<void(app::frmMain&)> open = {};
+};
+
+// The refusal of 100.555 in an amount column.
+#define CENTAVO(column) column ": 100.555 has more than two decimals; amounts are kept to the centavo."
+
+// Types into a box of the window and leaves it with Tab, as the clerk
+// fills a window's heading before its lines.
+void typeAndTab(QWidget* w, const char* box, const QString& text) {
+  auto* field = test::find<QLineEdit>(w, QString::fromLatin1(box));
+  if (!field) return;
+  test::typeInto(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// The first value a query finds in the demo hospital.
+QString firstOf(const char* sql) {
+  const auto rs = db::DBConnection().OpenRecordset(QString::fromLatin1(sql));
+  return rs.Eof() ? QString() : rs.Text(0);
+}
+
+// A voucher of the demo hospital typed into the window's voucher number.
+void voucherTyped(QWidget* w) {
+  typeAndTab(w, "txtVoucher", firstOf("SELECT Voucher FROM AP WHERE Cancelled = 0 ORDER BY Voucher"));
+}
+
+std::vector<EntryWindow>& entryWindows() {
+  static std::vector<EntryWindow> windows = {
+      {"frmPFVEntry", "grdEntry", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0"},
+      {"frmAPVEntry", "grdInvoice", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0"},
+      {"frmAPVEntryReference", "grdInvoice", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0", true, 1,
+       voucherTyped},
+      // Its Save has no access key; the lines loaded from elsewhere take no
+      // entry, the empty last row does.
+      {"frmVouchersPayableBegin", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdSave", false, 0,
+       voucherTyped},
+      {"frmJournEntry", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0", true, 1, {},
+       [](app::frmMain& m) {
+         // The batch entry is opened from the JV book's window.
+         if (QAbstractButton* jv = m.window()->findChild<QAbstractButton*>(QStringLiteral("cmdJV"))) jv->click();
+         app::openForm(QStringLiteral("frmJournEntry"), m.window());
+       }},
+      {"frmDepositBatch", "gridCOH", "Deposited Amount", "100.555", CENTAVO("Deposited Amount"), "cmdSave_0"},
+      {"frmDepositBatch", "gridCOH", "Deposited Amount", "100.555", CENTAVO("Deposited Amount"), "cmdSave_1", false},
+      // Alt+S there also stands for "Select This Doctor": the key only moves the focus.
+      {"frmPFVDetail", "grdAccounts", "Amount", "100.555", CENTAVO("Amount"), "cmdSave", false},
+      // Its Debit column takes any number (no centavo rule): text that is no number is refused.
+      {"frmCreditMemoEntry", "grdAccounts", "Debit", "1-2", "Debit: 1-2 is not a number.", "cmdOption0"},
+      {"frmBegBalanceYear", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0"},
+      {"frmBegBalancePeriod", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0"},
+  };
+  return windows;
+}
+
+// The key that presses a button: the letter after its "&", if any.
+int accessKey(const QAbstractButton* b) {
+  const QString text = b->text();
+  const int amp = text.indexOf(u'&');
+  return amp >= 0 && amp + 1 < text.size() ? text.at(amp + 1).toUpper().unicode() : 0;
+}
+
+// Brings forward every tab page the widget lies on.
+void bringForward(QWidget* w) {
+  for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()); tabs && tabs->indexOf(p) >= 0)
+      tabs->setCurrentWidget(p);
+}
+
+int columnHeaded(ui::ctlGrid* g, const QString& heading) {
+  for (qint16 c = 1; c < g->Cols(); ++c)
+    if (g->GetText(0, c) == heading) return c;
+  return -1;
+}
+
+}  // namespace
+
+class TestEntryGrids : public QObject {
+  Q_OBJECT
+  std::unique_ptr<GridSession> session_;
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase() { session_.reset(); }
+  void saveStopsAtARefusedCell_data();
+  void saveStopsAtARefusedCell();
+};
+
+void TestEntryGrids::initTestCase() {
+  ORV_REQUIRE_ENGINE();
+#define ORV_SUBSYSTEM(id) orv::subsystems::register_##id();
+#include "Subsystems.inc"
+#undef ORV_SUBSYSTEM
+  session_ = std::make_unique<GridSession>();
+}
+
+void TestEntryGrids::saveStopsAtARefusedCell_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<bool>("byKey");  // the button's access key, else a click
+  for (int i = 0; i < int(entryWindows().size()); ++i) {
+    const EntryWindow& e = entryWindows()[i];
+    QTest::addRow("%s, %s clicked", e.form, e.button) << i << false;
+    if (e.byKey) QTest::addRow("%s, %s by its key", e.form, e.button) << i << true;
+  }
+}
+
+// The windows with an entry grid and a button that saves: a refused figure
+// typed into a cell, then the button pressed with the entry box still open,
+// by a click and by its access key. The refusal is said once, the box keeps
+// the focus and what was typed, the button's handler never runs (nothing
+// is saved) and the window stays.
+void TestEntryGrids::saveStopsAtARefusedCell() {
+  QFETCH(int, window);
+  QFETCH(bool, byKey);
+  const EntryWindow& e = entryWindows()[window];
+  auto& prompts = session_->prompts;
+  prompts.clear();
+  auto& frame = forms::instance<app::frmMain>();
+  bool shown = false;
+  test::watchModal([&](QWidget* w) { return w->objectName() == QLatin1String(e.form); },
+                   [&](QWidget* w) {
+                     shown = true;
+                     const QPointer<QWidget> alive(w);
+                     [&] {
+                       if (e.prepare) e.prepare(w);
+                       auto* g = test::find<ui::ctlGrid>(w, QString::fromLatin1(e.grid));
+                       auto* save = test::find<QAbstractButton>(w, QString::fromLatin1(e.button));
+                       QVERIFY(g && save);
+                       bringForward(g);
+                       QVERIFY2(save->isEnabled() && save->isVisibleTo(w), "the button is not there to press");
+                       const int key = accessKey(save);
+                       QVERIFY(!byKey || key);
+                       const int col = columnHeaded(g, QString::fromLatin1(e.column));
+                       QVERIFY2(col > 0, e.column);
+                       QApplication::setActiveWindow(w);
+                       auto* table = g->findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+                       table->setFocus(Qt::TabFocusReason);
+                       QCoreApplication::processEvents();
+                       const qint16 row = qint16(e.row ? e.row : g->Rows() - 1);
+                       g->Row(row);
+                       g->Col(qint16(col));
+                       g->ShowEntry();
+                       auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+                       QVERIFY2(entry->isVisible() && entry->hasFocus(), "the cell takes no entry");
+                       const QString was = g->GetText(row, qint16(col));
+                       entry->selectAll();
+                       QTest::keyClicks(entry, QString::fromLatin1(e.typed));
+                       prompts.clear();
+                       prompts.answer(forms::vbOK);
+                       QSignalSpy pressed(save, &QAbstractButton::clicked);
+                       if (byKey) QTest::keyClick(entry, Qt::Key(key), Qt::AltModifier);
+                       else QTest::mouseClick(save, Qt::LeftButton);
+                       QCOMPARE(prompts.messages(), QStringList{QString::fromUtf8(e.refusal)});
+                       QCOMPARE(pressed.count(), 0);
+                       QVERIFY(!save->isDown());  // no press waits to come
+                       QVERIFY(alive && w->isVisible());
+                       QVERIFY(entry->isVisible() && entry->hasFocus());
+                       QCOMPARE(entry->text(), QString::fromLatin1(e.typed));
+                       QCOMPARE(g->GetText(row, qint16(col)), was);
+                       entry->setText(was);
+                     }();
+                     // Away without saving.
+                     for (int i = 0; i < 4; ++i) prompts.answer(forms::vbYes);
+                     if (alive) {
+                       if (auto* d = qobject_cast<QDialog*>(alive.data())) d->reject();
+                       if (alive && alive->isVisible()) alive->close();
+                     }
+                   },
+                   15000);
+  if (e.open) e.open(frame);
+  else app::openForm(QString::fromLatin1(e.form), frame.window());
+  QVERIFY2(shown, "the window did not open");
+}
+
+ORV_TEST_CLASS(TestEntryGrids)
+#include "tst_entryGrids.moc"
