@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,6 +20,10 @@
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
 #include "app/module1.h"
+#include "disbursements/verification/frmChkVoucherVP2.h"
+#include "disbursements/vouchers/frmChkVoucherEntry.h"
+#include "payables/purchases/voucher/frmAPVEntryPurchase.h"
+#include "books/journal/PaymentApplication.h"
 #include "ui/ctlGrid.h"
 
 // Every subsystem's registration function, as main() declares them.
@@ -96,30 +101,113 @@ void voucherTyped(QWidget* w) {
   typeAndTab(w, "txtVoucher", firstOf("SELECT Voucher FROM AP WHERE Cancelled = 0 ORDER BY Voucher"));
 }
 
+// A payee of the demo hospital with vouchers still to pay.
+QString payeeWithVouchersToPay() {
+  auto& c = db::DBConnection();
+  for (auto rs = c.OpenRecordset(QStringLiteral("SELECT DISTINCT VendorID FROM AP WHERE Cancelled = 0 ORDER BY VendorID"));
+       !rs.Eof(); rs.MoveNext())
+    for (auto r = c.Call(QStringLiteral("sp_Load_VouchersToPay"), {rs.Text(0), QStringLiteral("NEW")}); !r.Eof();
+         r.MoveNext())
+      if (!r.Money(QStringLiteral("APVBalance")).isZero()) return rs.Text(0);
+  return {};
+}
+
+// A journal batch of the demo hospital that pays vouchers.
+QString batchPayingVouchers() {
+  auto& c = db::DBConnection();
+  for (auto rs = c.OpenRecordset(QStringLiteral("SELECT Batch FROM JV WHERE Cancelled = 0 ORDER BY Batch")); !rs.Eof();
+       rs.MoveNext())
+    if (!books::journal::payablesOf(c, rs.Text(0)).isZero()) return rs.Text(0);
+  return {};
+}
+
+// Opens a window from the list that leads to it, on the list's first row;
+// the list is closed once the window is.
+void throughList(app::frmMain& m, const char* list, const char* button) {
+  test::watchModal([list](QWidget* w) { return w->objectName() == QLatin1String(list); },
+                   [button](QWidget* w) {
+                     const QPointer<QWidget> alive(w);
+                     QTimer::singleShot(0, w, [alive, button] {
+                       if (auto* b = alive->findChild<QAbstractButton*>(QString::fromLatin1(button))) b->click();
+                       if (auto* d = qobject_cast<QDialog*>(alive.data())) d->reject();
+                     });
+                   });
+  app::openForm(QString::fromLatin1(list), m.window());
+}
+
+// A new check voucher of expenses, as the pending list's New opens it.
+void newExpenseVoucher(app::frmMain& m) {
+  forms::instance<disbursements::frmChkVoucherEntry>().NewEntryExpense(m.window());
+}
+
 std::vector<EntryWindow>& entryWindows() {
   static std::vector<EntryWindow> windows = {
-      {"frmPFVEntry", "grdEntry", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0"},
-      {"frmAPVEntry", "grdInvoice", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0"},
-      {"frmAPVEntryReference", "grdInvoice", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0", true, 1,
-       voucherTyped},
-      // Its Save has no access key; the lines loaded from elsewhere take no
-      // entry, the empty last row does.
-      {"frmVouchersPayableBegin", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdSave", false, 0,
-       voucherTyped},
+      // The journal books.
       {"frmJournEntry", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0", true, 1, {},
        [](app::frmMain& m) {
          // The batch entry is opened from the JV book's window.
          if (QAbstractButton* jv = m.window()->findChild<QAbstractButton*>(QStringLiteral("cmdJV"))) jv->click();
          app::openForm(QStringLiteral("frmJournEntry"), m.window());
        }},
-      {"frmDepositBatch", "gridCOH", "Deposited Amount", "100.555", CENTAVO("Deposited Amount"), "cmdSave_0"},
-      {"frmDepositBatch", "gridCOH", "Deposited Amount", "100.555", CENTAVO("Deposited Amount"), "cmdSave_1", false},
-      // Alt+S there also stands for "Select This Doctor": the key only moves the focus.
-      {"frmPFVDetail", "grdAccounts", "Amount", "100.555", CENTAVO("Amount"), "cmdSave", false},
-      // Its Debit column takes any number (no centavo rule): text that is no number is refused.
-      {"frmCreditMemoEntry", "grdAccounts", "Debit", "1-2", "Debit: 1-2 is not a number.", "cmdOption0"},
+      {"frmJournEntryVP", "grdVoucher", "Amount to pay", "1-2", "Amount to pay: 1-2 is not a number.", "cmdOption0",
+       true, 1, [](QWidget* w) { typeAndTab(w, "txtBatch", batchPayingVouchers()); }},
       {"frmBegBalanceYear", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0"},
       {"frmBegBalancePeriod", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0"},
+      // Payables.
+      {"frmAPVEntry", "grdInvoice", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0"},
+      {"frmAPVEntryPurchase", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0", true, 1,
+       [](QWidget* w) {
+         auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
+         if (type && type->count() > 1) type->setCurrentIndex(1);
+         typeAndTab(w, "txtDefaultDept", firstOf("SELECT CstCtr FROM CSTCTR ORDER BY CstCtr"));
+       },
+       [](app::frmMain& m) { forms::instance<purchases::frmAPVEntryPurchase>().ShowModal(m.window()); }},
+      {"frmAPVEntryReference", "grdInvoice", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0", true, 1,
+       voucherTyped},
+      {"frmAPOthers", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0", true, 1,
+       [](QWidget* w) {
+         if (auto* pair = test::find<QComboBox>(w, QStringLiteral("cboAccounts"))) pair->setCurrentIndex(0);
+         test::click(test::find<QPushButton>(w, QStringLiteral("cmdLock")));
+         typeAndTab(w, "txtVoucher", QStringLiteral("9999999"));
+       }},
+      // Its Save has no access key; the lines loaded from elsewhere take no
+      // entry, the empty last row does.
+      {"frmVouchersPayableBegin", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdSave", false, 0,
+       voucherTyped},
+      // The memos' Debit columns take any number (no centavo rule): text
+      // that is no number is refused.
+      {"frmCreditMemoEntry", "grdAccounts", "Debit", "1-2", "Debit: 1-2 is not a number.", "cmdOption0"},
+      {"frmCreditMemoEntrySupplier", "grdAccounts", "Debit", "1-2", "Debit: 1-2 is not a number.", "cmdOption0", true,
+       1, {}, [](app::frmMain& m) { throughList(m, "frmRSHeader", "cmdPost"); }},
+      // Disbursements.
+      {"frmChkVoucherEntry", "grdAccounts", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0", true, 1, {},
+       newExpenseVoucher},
+      {"frmChkVoucherEntry", "grdAccounts", "Amount", "100.555", CENTAVO("Amount"), "cmdOption1", true, 1, {},
+       newExpenseVoucher},
+      {"frmChkVoucherVP2", "grdVoucher", "Amount to pay", "1-2", "Amount to pay: 1-2 is not a number.", "cmdOption0",
+       true, 1, {},
+       [](app::frmMain& m) {
+         // Relinking a check voucher's payments, as the payables credits list opens it.
+         auto& f = forms::instance<disbursements::frmChkVoucherVP2>();
+         f.IsManualEntry(false);
+         f.CVNo(firstOf("SELECT CVNo FROM APCDB WHERE CVSeries <> 'JV' ORDER BY CVNo"));
+         f.ShowModal(m.window());
+       }},
+      {"frmDebitMemo", "grdVoucher", "Amount to pay", "1-2", "Amount to pay: 1-2 is not a number.", "cmdOption0", true,
+       1, [](QWidget* w) { typeAndTab(w, "txtVendorID", payeeWithVouchersToPay()); }},
+      // The hospital's deposits and fees.
+      {"frmDepositBatch", "gridCOH", "Deposited Amount", "100.555", CENTAVO("Deposited Amount"), "cmdSave_0"},
+      {"frmDepositBatch", "gridCOH", "Deposited Amount", "100.555", CENTAVO("Deposited Amount"), "cmdSave_1", false},
+      {"frmPFVEntry", "grdEntry", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0"},
+      // Alt+S there also stands for "Select This Doctor": the key only moves the focus.
+      {"frmPFVDetail", "grdAccounts", "Amount", "100.555", CENTAVO("Amount"), "cmdSave", false},
+      // Set-up windows: codes looked up as they are left (an unknown one is
+      // refused), and the cost centers' rates.
+      {"frmHospitalInfo", "ctlCodes", "Code", "ZZZZ9", "Item does not exists: no account has the code ZZZZ9.",
+       "cmdOption(0)"},
+      {"frmBuildPayroll", "grdPDcode", "Cost Center", "ZZZZ9", "Item does not exists.", "cmdSavePD", false},
+      {"frmBuildCstCtr", "grd", "Water", "abc", "Water: abc is not a rate from 0 to 100 with at most four decimals.",
+       "cmdSaveRates"},
   };
   return windows;
 }
@@ -127,8 +215,12 @@ std::vector<EntryWindow>& entryWindows() {
 // The key that presses a button: the letter after its "&", if any.
 int accessKey(const QAbstractButton* b) {
   const QString text = b->text();
-  const int amp = text.indexOf(u'&');
-  return amp >= 0 && amp + 1 < text.size() ? text.at(amp + 1).toUpper().unicode() : 0;
+  for (int i = 0; i + 1 < text.size(); ++i) {
+    if (text.at(i) != u'&') continue;
+    if (text.at(i + 1) != u'&') return text.at(i + 1).toUpper().unicode();
+    ++i;  // "&&" shows an ampersand
+  }
+  return 0;
 }
 
 // Brings forward every tab page the widget lies on.

@@ -192,6 +192,8 @@ void frmBuildCstCtr::buildRateTabs() {
   for (QPushButton* b : {optionButton(optAdd), ui_.cmdCancelRates, ui_.cmdCancelCompanyRated})
     validation()->setCausesValidation(b, false);
 
+  on(ui_.grd, &ui::ctlGrid::ValidateEntry, QStringLiteral("grd_ValidateEntry"),
+     [this](bool& cancel) { grd_ValidateEntry(cancel); });
   on(ui_.grd, &ui::ctlGrid::AfterValidate, QStringLiteral("grd_AfterValidate"), [this] {
     setChanged(true);
     refresh_Rate();
@@ -304,6 +306,20 @@ void frmBuildCstCtr::CancelTab() {
   UpdateList();
   showTab(tabList);
   setAdding(false);
+}
+
+// A rate is refused as its cell is left, as Save would refuse it: the cell
+// keeps its rate and the clerk what was typed.
+void frmBuildCstCtr::grd_ValidateEntry(bool& cancel) {
+  const ui::ctlGrid& g = *ui_.grd;
+  const qint16 col = g.Col();
+  const bool rate = std::any_of(std::begin(kUtilities), std::end(kUtilities),
+                                [col](const Utility& u) { return u.gridColumn == col; });
+  if (!rate || parseRate(g.TextEntry())) return;
+  forms::MsgBox(QStringLiteral("%1: %2 is not a rate from 0 to 100 with at most four decimals.")
+                    .arg(g.GetText(0, col), g.TextEntry().trimmed()),
+                forms::vbExclamation);
+  cancel = true;
 }
 
 // Lays the rates grid out and fills it, one row per cost center; the

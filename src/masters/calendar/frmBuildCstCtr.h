@@ -41,6 +41,7 @@ class frmBuildCstCtr : public ui::SetupTabForm {
   void CancelTab();
   void init_grid();
   void refresh_Rate();
+  void grd_ValidateEntry(bool& cancel);
   void cmdSaveRates_Click();
   void Refresh_grdRated();
   void cmdCompany_Click();

@@ -228,8 +228,9 @@ void TestCostCenterWindow::badRates_data() {
   for (const char* t : {"abc", "-1", "150", "12.34567", "1,5"}) QTest::newRow(t) << QString::fromLatin1(t);
 }
 
-// A rate that is no number from 0 to 100 with at most 4 decimals stops the
-// save with a message naming the cost center and utility; nothing is
+// A rate that is no number from 0 to 100 with at most 4 decimals is refused
+// as its cell is left, naming the utility; the cell keeps its rate, and
+// Save with the refused text still in the cell goes nowhere: nothing is
 // written, not even the rows before it.
 void TestCostCenterWindow::badRates() {
   QFETCH(QString, typed);
@@ -238,12 +239,16 @@ void TestCostCenterWindow::badRates() {
   test::chooseTab(f.w, kRates);
   const QStringList before = f.rates(QStringLiteral("LAB"));
   f.typeRate(f.rowOf(QStringLiteral("ADM")), 3, QStringLiteral("6"));
+  const QString was = f.grid()->GetText(qint16(f.rowOf(QStringLiteral("LAB"))), 4);
+  const QString refusal =
+      QStringLiteral("Telephone: %1 is not a rate from 0 to 100 with at most four decimals.").arg(typed);
+  f.prompts.answer(forms::vbOK);
   f.typeRate(f.rowOf(QStringLiteral("LAB")), 4, typed);
+  QCOMPARE(f.prompts.messages(), QStringList{refusal});
+  QCOMPARE(f.grid()->GetText(qint16(f.rowOf(QStringLiteral("LAB"))), 4), was);
   f.prompts.answer(forms::vbOK);
   test::click(f.button("cmdSaveRates"));
-  QCOMPARE(f.prompts.messages(),
-           QStringList{QStringLiteral("The Telephone rate of cost center LAB must be a number from 0 to 100, with at "
-                                      "most 4 decimals. Nothing was saved.")});
+  QCOMPARE(f.prompts.messages(), (QStringList{refusal, refusal}));
   QCOMPARE(f.rates(QStringLiteral("ADM")).first(), QStringLiteral("5"));
   QCOMPARE(f.rates(QStringLiteral("LAB")), before);
   ORV_VERIFY_PROMPTS(f.prompts);
