@@ -693,18 +693,20 @@ void readersFeeVoucherAgain(Month& m) {
 // cashier (counted under "No cashier").
 const QStringList kCashiers{"CASHIER1", "CASHIER2", "PHARMACY", ""};
 
-// What a day's receipts bring to cash on hand as they stand (their cash,
-// checks and postal money orders, each receipt to the centavo), the
-// pharmacy's or the cashiers'.
-Currency receiptsCash(Month& m, const QDate& on, bool pharmacy) {
-  Currency total;
-  for (auto r = m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(CashAmount, 0) + COALESCE(CheckAmount, 0) + "
-                                                 "COALESCE(PMOAmount, 0) FROM BILLING.tbCashReceipt WHERE TransDate = ? "
-                                                 "AND COALESCE(Status, '') <> 'C' AND (COALESCE(PaymentFor, '') = 'PH') = ?"),
-                                  {on, pharmacy});
+// What the receipts of the days from one to another bring to cash on hand
+// as they stand (their cash, checks and postal money orders, each receipt
+// to the centavo), by day, the pharmacy's or the cashiers'.
+QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to, bool pharmacy) {
+  QMap<QDate, Currency> out;
+  for (auto r = m.c.OpenRecordset(QStringLiteral("SELECT TransDate, COALESCE(CashAmount, 0) + COALESCE(CheckAmount, 0) + "
+                                                 "COALESCE(PMOAmount, 0) FROM BILLING.tbCashReceipt WHERE TransDate >= ? "
+                                                 "AND TransDate <= ? AND COALESCE(Status, '') <> 'C' AND "
+                                                 "COALESCE(PaymentFor, '') %1 'PH'")
+                                      .arg(pharmacy ? QStringLiteral("=") : QStringLiteral("<>")),
+                                  {from, to});
        !r.Eof(); r.MoveNext())
-    total += centavos(r.Money(0).raw());
-  return total;
+    out[r.Date(0)] += centavos(r.Money(1).raw());
+  return out;
 }
 
 // A receipt of any day (late ones too): cash, a check, a postal money order
@@ -777,7 +779,7 @@ void postCollectionDay(Month& m) {
   m.is(QStringLiteral("put %1 of %2 to the book").arg(day(u.date), database::uploadKind(u.kind)->ListText()));
   const auto posted = hospital::upload::postUploadDay(m.c, u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
-  m.collected[{u.date, u.kind == 15}] = receiptsCash(m, u.date, u.kind == 15);
+  m.collected[{u.date, u.kind == 15}] = receiptsCash(m, u.date, u.date, u.kind == 15).value(u.date);
 }
 
 // The day's deposit as the Bank Deposit window saves it: the date's points
@@ -1160,29 +1162,18 @@ Verdict feeVoucherIsItsFees(Month& m) {
 // deposit took. (The saved lines alone are the points as they stood when
 // the deposit was saved: a receipt the hospital enters later, dated on or
 // before the day, waits for the next date's deposit.)
-Currency drawersAfter(Month& m, const QDate& on) {
+Currency drawersAfter(Month& m, const QDate& on, const QMap<QDate, Currency>& deposited) {
   Currency held;
   for (auto r = m.c.Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), QStringLiteral("N")}); !r.Eof();
        r.MoveNext())
     held += r.Money(QStringLiteral("EndBalance"));
-  return held - m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Deposited), 0) FROM BILLING.tbCashDepositCOH WHERE "
-                                                 "depdate = ?"),
-                                  {on})
-                    .Money(0);
+  return held - deposited.value(on);
 }
-// What the live documents of every book dated from one day to another
-// moved an account by (debit positive).
-Currency movedBetween(Month& m, const QString& code, const QDate& from, const QDate& to) {
-  Currency total;
-  for (const tieout::Book& b : tieout::kBooks)
-    total += m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0) - COALESCE(SUM(d.Credit), 0) FROM %1 h "
-                                              "JOIN %2 d ON d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 AND d.Code = ? "
-                                              "AND h.%4 >= ? AND h.%4 <= ?")
-                                   .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key),
-                                        QLatin1String(b.date)),
-                               {code, from, to})
-                 .Money(0);
-  return total;
+// Sums by day of the month (the month's rows of a query of day and amount).
+QMap<QDate, Currency> byDay(Month& m, const QString& sql, db::Params p) {
+  QMap<QDate, Currency> out;
+  for (auto r = m.c.OpenRecordset(sql, p); !r.Eof(); r.MoveNext()) out[r.Date(0)] += r.Money(1);
+  return out;
 }
 
 // The drawers hold the cash on hand of the books: for every day of the
@@ -1192,12 +1183,27 @@ Currency movedBetween(Month& m, const QString& code, const QDate& from, const QD
 // the book, or changed by the hospital since) waits in the drawers.
 Verdict drawersAreCashOnHand(Month& m) {
   const QString account = app::CRBAcct.trimmed();
-  const Currency before = drawersAfter(m, m.first.addDays(-1));
-  Currency waiting;
+  QMap<QDate, Currency> moved;
+  for (const tieout::Book& b : tieout::kBooks)
+    for (auto [d, amount] : byDay(m,
+                                  QStringLiteral("SELECT h.%4, d.Debit - d.Credit FROM %1 h JOIN %2 d ON d.%3 = h.%3 "
+                                                 "WHERE COALESCE(h.Cancelled, 0) = 0 AND d.Code = ? AND h.%4 >= ?")
+                                      .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key),
+                                           QLatin1String(b.date)),
+                                  {account, m.first})
+                               .asKeyValueRange())
+      moved[d] += amount;
+  const QMap<QDate, Currency> cashiers = receiptsCash(m, m.first, m.last, false),
+                              pharmacy = receiptsCash(m, m.first, m.last, true);
+  const QMap<QDate, Currency> deposited =
+      byDay(m, QStringLiteral("SELECT depdate, Deposited FROM BILLING.tbCashDepositCOH WHERE depdate >= ?"), {m.first});
+  const Currency before = drawersAfter(m, m.first.addDays(-1), deposited);
+  Currency books;
   for (QDate d = m.first; d <= m.today; d = d.addDays(1)) {
-    for (bool pharmacy : {false, true}) waiting += receiptsCash(m, d, pharmacy) - m.collected.value({d, pharmacy});
+    books += moved.value(d) + cashiers.value(d) - m.collected.value({d, false}) + pharmacy.value(d) -
+             m.collected.value({d, true});
     if (auto v = differ(QStringLiteral("drawers after %1 / %2 moved + receipts not booked").arg(day(d), account),
-                        drawersAfter(m, d) - before, movedBetween(m, account, m.first, d) + waiting))
+                        drawersAfter(m, d, deposited) - before, books))
       return v;
   }
   return std::nullopt;
