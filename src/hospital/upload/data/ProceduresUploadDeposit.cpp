@@ -58,17 +58,21 @@ struct PointCash {
 };
 QMap<QString, PointCash> cashOfPoints(Connection& c, const QDate& day) {
   QMap<QString, PointCash> points;
+  // Adds each row's amount (column 1) to its point's (column 0) figure.
+  const auto add = [&points](const Recordset& rows, Currency PointCash::*figure, qint64 sign) {
+    for (const db::Row& r : rows.Rows()) {
+      const QString id = r.value(0).toString().trimmed();
+      PointCash& p = points[id.toUpper()];
+      if (p.id.isEmpty()) p.id = id;
+      p.*figure += Currency::fromVariant(r.value(1), true) * sign;
+    }
+  };
   const Recordset held = c.OpenRecordset(
       QStringLiteral("SELECT h.COHID, SUM(h.EndBalance) FROM BILLING.tbCashDepositCOH h WHERE h.depdate = "
                      "(SELECT MAX(x.depdate) FROM BILLING.tbCashDepositCOH x WHERE x.COHID = h.COHID AND "
                      "x.depdate < ?) GROUP BY h.COHID"),
       Params{day});
-  for (const db::Row& r : held.Rows()) {
-    const QString id = r.value(0).toString().trimmed();
-    PointCash& p = points[id.toUpper()];
-    if (p.id.isEmpty()) p.id = id;
-    p.beginning += Currency::fromVariant(r.value(1), true);
-  }
+  add(held, &PointCash::beginning, 1);
   const Recordset collected = c.OpenRecordset(
       QStringLiteral("SELECT x.Point, CAST(SUM(x.Amount) AS BIGINT) FROM (SELECT UPPER(COALESCE(NULLIF(TRIM("
                      "COALESCE(r.UserID, '')), ''), CAST(? AS TEXT))) AS Point, %1 AS Amount "
@@ -78,22 +82,12 @@ QMap<QString, PointCash> cashOfPoints(Connection& c, const QDate& day) {
                receiptNotCancelledSql(QStringLiteral("r"))),
       // A receipt stamped with a time of day counts for its day.
       Params{kNoCashierPoint, day.addDays(1)});
-  for (const db::Row& r : collected.Rows()) {
-    const QString id = r.value(0).toString().trimmed();
-    PointCash& p = points[id.toUpper()];
-    if (p.id.isEmpty()) p.id = id;
-    p.collection += Currency::fromVariant(r.value(1), true);
-  }
+  add(collected, &PointCash::collection, 1);
   const Recordset counted = c.OpenRecordset(
       QStringLiteral("SELECT MIN(COHID), SUM(Collection) FROM BILLING.tbCashDepositCOH WHERE depdate < ? "
                      "GROUP BY UPPER(COHID)"),
       Params{day});
-  for (const db::Row& r : counted.Rows()) {
-    const QString id = r.value(0).toString().trimmed();
-    PointCash& p = points[id.toUpper()];
-    if (p.id.isEmpty()) p.id = id;
-    p.collection -= Currency::fromVariant(r.value(1), true);
-  }
+  add(counted, &PointCash::collection, -1);
   return points;
 }
 
