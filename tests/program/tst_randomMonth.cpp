@@ -56,7 +56,10 @@ const QStringList kPayables{"2010", "2020", "2021", "2022"};
 QString text(const Currency& m) { return m.format(QStringLiteral("#,##0.00")); }
 QString day(const QDate& d) { return d.toString(QStringLiteral("d MMM")); }
 // To the centavo, halves away from zero.
-Currency centavos(qint64 raw) { return Currency::fromRaw(raw).round2(); }
+Currency centavos(qint64 raw) {
+  const qint64 whole = (std::abs(raw) + 50) / 100 * 100;
+  return Currency::fromRaw(raw < 0 ? -whole : whole);
+}
 
 // The known faults a long run steers clear of while they are being mended
 // (ORVANTA_RANDOM_SPARE, names between commas), so that it finds the
@@ -893,7 +896,7 @@ const StepKind kSteps[] = {
     {"hospital receipt cancelled", 1, cancelReceipt},
     {"collection day put to the book", 3, postCollectionDay},
     {"deposit saved", 3, depositDay},
-    {"deposit taken back", 1, takeDepositBack},
+    {"deposit taken back", 2, takeDepositBack},
 };
 
 // ---------------------------------------------------------------- the rules
