@@ -28,6 +28,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
+#include "hospital/upload/DepositSave.h"
 
 #define ORV_SUBSYSTEM(id) \
   namespace orv::subsystems { \
@@ -55,7 +56,10 @@ const QStringList kPayables{"2010", "2020", "2021", "2022"};
 QString text(const Currency& m) { return m.format(QStringLiteral("#,##0.00")); }
 QString day(const QDate& d) { return d.toString(QStringLiteral("d MMM")); }
 // To the centavo, halves away from zero.
-Currency centavos(qint64 raw) { return Currency::fromRaw(raw).round2(); }
+Currency centavos(qint64 raw) {
+  const qint64 whole = (std::abs(raw) + 50) / 100 * 100;
+  return Currency::fromRaw(raw < 0 ? -whole : whole);
+}
 
 // The known faults a long run steers clear of while they are being mended
 // (ORVANTA_RANDOM_SPARE, names between commas), so that it finds the
@@ -85,6 +89,7 @@ struct Month {
   QStringList played;  // the steps, as a person replays them
   QMap<QString, int> kinds, refusals;  // the steps played and refused, by kind
   QMap<QDate, Currency> charged;       // each day's charges when Daily Charges last took it
+  QMap<std::pair<QDate, bool>, Currency> collected;  // each day's cash receipts (the pharmacy's apart) when last booked
   QString step;        // the step being played, as it is logged
 
   explicit Month(quint64 seed) : draw(seed) {
@@ -684,6 +689,195 @@ void readersFeeVoucherAgain(Month& m) {
   fees::saveReadersFeeVoucher(m.c, e);
 }
 
+// ---------------------------------------------------------------- the cashiers' receipts and deposits
+
+// The hospital's receipts are written as its cashiers' system writes them:
+// the two cashiers on file, the pharmacy's counter and a receipt without a
+// cashier (counted under "No cashier").
+const QStringList kCashiers{"CASHIER1", "CASHIER2", "PHARMACY", ""};
+
+// What the receipts of the days from one to another bring to cash on hand
+// as they stand (their cash, checks and postal money orders, each receipt
+// to the centavo), by day, the pharmacy's or the cashiers'.
+QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to, bool pharmacy) {
+  QMap<QDate, Currency> out;
+  for (auto r = m.c.OpenRecordset(QStringLiteral("SELECT TransDate, COALESCE(CashAmount, 0) + COALESCE(CheckAmount, 0) + "
+                                                 "COALESCE(PMOAmount, 0) FROM BILLING.tbCashReceipt WHERE TransDate >= ? "
+                                                 "AND TransDate <= ? AND COALESCE(Status, '') <> 'C' AND "
+                                                 "COALESCE(PaymentFor, '') %1 'PH'")
+                                      .arg(pharmacy ? QStringLiteral("=") : QStringLiteral("<>")),
+                                  {from, to});
+       !r.Eof(); r.MoveNext())
+    out[r.Date(0)] += centavos(r.Money(1).raw());
+  return out;
+}
+
+// A receipt of any day (late ones too): cash, a check, a postal money order
+// or a card, at times to the ten-thousandth as the hospital keeps them; for
+// X-rays (one or two items) or on the patient's account (none); the
+// pharmacy's at times.
+void hospitalReceipt(Month& m) {
+  const QDate on = m.someDay();
+  const QString cashier = kCashiers[m.between(0, int(kCashiers.size()) - 1)];
+  const bool pharmacy = m.chance(20);
+  const auto part = [&](int percent) {
+    if (!m.chance(percent)) return Currency();
+    return m.amount(5000) + Currency::fromRaw(m.chance(15) ? m.between(1, 99) : 0);
+  };
+  Currency cash = part(70), check = part(20), pmo = part(10), card = part(15);
+  if ((cash + check + pmo + card).isZero()) cash = m.amount(5000);
+  const Currency amount = cash + check + pmo + card;
+  const QString no = QStringLiteral("RM-OR-%1").arg(m.played.size() + 1);
+  const int items = m.chance(25) ? 0 : m.between(1, 2);
+  m.is(QStringLiteral("the hospital's %1 receipt %2 of %3 dated %4: cash %5, check %6, money order %7, card %8, %9 items")
+           .arg(pharmacy ? QStringLiteral("pharmacy") : QStringLiteral("cashier"), no,
+                cashier.isEmpty() ? QStringLiteral("no cashier") : cashier, day(on), cash.format(QStringLiteral("0.0000")),
+                check.format(QStringLiteral("0.0000")), pmo.format(QStringLiteral("0.0000")), text(card))
+           .arg(items));
+  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, UserID, "
+                             "CashAmount, CheckAmount, PMOAmount, CardAmount, CardID, Amount) VALUES (?, ?, 'A', ?, ?, ?, "
+                             "?, ?, ?, ?, ?, ?)"),
+              {no, on, pharmacy ? QStringLiteral("PH") : QStringLiteral("HOSP"), kPatients[m.between(0, 1)], cashier,
+               db::Params::money(cash), db::Params::money(check), db::Params::money(pmo), db::Params::money(card),
+               card.isZero() ? QVariant() : QVariant(QStringLiteral("VISA")), db::Params::money(amount)});
+  const Currency first = items == 2 ? m.partOf(amount) : amount;
+  for (int line = 1; line <= items; ++line)
+    m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount, "
+                               "IDNum) VALUES (?, ?, ?, ?, ?, 'RM-01')"),
+                {no, line, pharmacy ? QStringLiteral("PH") : QStringLiteral("XR"),
+                 pharmacy || line == 2 ? QString() : kExams[m.between(0, 1)],
+                 db::Params::money(line == 1 ? first : amount - first)});
+}
+
+// A receipt cancelled in the hospital's system (status "C", a cancel date);
+// at times only a cancel date written, which leaves it standing.
+void cancelReceipt(Month& m) {
+  const auto r = m.oneOf(QStringLiteral("SELECT ORNo, TransDate FROM BILLING.tbCashReceipt WHERE ORNo LIKE 'RM-OR-%' AND "
+                                        "COALESCE(Status, '') <> 'C' ORDER BY ORNo"));
+  if (!r) return;
+  const QDate on = std::max(r->at(1).toDate(), m.someDay());
+  const bool status = m.chance(80);
+  m.is(QStringLiteral("the hospital %1 receipt %2 on %3")
+           .arg(status ? QStringLiteral("cancels") : QStringLiteral("writes a cancel date only on"), r->at(0).toString(),
+                day(on)));
+  m.c.Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = ?, CancelDate = ? WHERE ORNo = ?"),
+              {status ? QStringLiteral("C") : QStringLiteral("A"), on, r->at(0).toString()});
+}
+
+// A day's Cashier Collection (by account or grouped by revenue) or Pharmacy
+// Cash Collection retrieved and put to the book, in any order, again too.
+void postCollectionDay(Month& m) {
+  hospital::upload::UploadDay u;
+  const int pick = m.between(1, 10);
+  u.kind = pick <= 6 ? 4 : pick <= 8 ? 20 : 15;
+  u.date = m.first.addDays(m.between(0, int(m.first.daysTo(m.today))));
+  if (const auto d = m.oneOf(QStringLiteral("SELECT DISTINCT TransDate FROM BILLING.tbCashReceipt WHERE ORNo LIKE 'RM-OR-%' "
+                                            "AND TransDate <= ? ORDER BY 1"),
+                             {m.today});
+      d && m.chance(85))
+    u.date = d->at(0).toDate();
+  u.mode = QStringLiteral("1");
+  u.user = kUser;
+  u.extract = true;
+  m.is(QStringLiteral("put %1 of %2 to the book").arg(day(u.date), database::uploadKind(u.kind)->ListText()));
+  const auto posted = hospital::upload::postUploadDay(m.c, u);
+  m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+  m.collected[{u.date, u.kind == 15}] = receiptsCash(m, u.date, u.date, u.kind == 15).value(u.date);
+}
+
+// The day's deposit as the Bank Deposit window saves it: the date's points
+// as it lists them (its saved lines when the clerk loads them, else each
+// point's cash afresh), some of each point's cash deposited (at times none,
+// at times a centavo more than it holds), the total on a slip or two of
+// either bank.
+hospital::upload::DepositEntry depositOf(Month& m, const QDate& on, bool load, bool empty) {
+  hospital::upload::DepositEntry e;
+  e.date = on;
+  e.user = kUser;
+  Currency total;
+  for (auto r = m.c.Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), load ? QString() : QStringLiteral("N")});
+       !r.Eof(); r.MoveNext()) {
+    hospital::upload::DepositCashEntry h;
+    h.cohId = r.Text(QStringLiteral("COHID")).trimmed();
+    h.collectionDate = on;
+    h.beginning = r.Money(QStringLiteral("BegBalance"));
+    h.collection = r.Money(QStringLiteral("Collection"));
+    const Currency held = h.beginning + h.collection;
+    if (!empty && held > Currency() && m.chance(75))
+      h.deposited = m.chance(3) ? held + Currency::fromRaw(100) : m.partOf(held);
+    total += h.deposited;
+    e.cash << h;
+  }
+  int row = 0;
+  for (Currency left = total; left > Currency();) {
+    hospital::upload::DepositSlipEntry s;
+    s.bank = QString::number(m.between(1, 2));
+    s.amount = row == 0 && m.chance(40) ? m.partOf(left) : left;
+    s.reference = QStringLiteral("SLIP-%1-%2").arg(m.played.size() + 1).arg(row + 1);
+    s.collectionDate = on;
+    s.row = ++row;
+    left -= s.amount;
+    e.slips << s;
+  }
+  return e;
+}
+QString depositText(const hospital::upload::DepositEntry& e) {
+  QStringList cash, slips;
+  for (const auto& h : e.cash) cash << h.cohId + u' ' + text(h.deposited);
+  for (const auto& s : e.slips) slips << QStringLiteral("bank %1 %2").arg(s.bank, text(s.amount));
+  return QStringLiteral("%1; slips %2").arg(cash.join(QStringLiteral(", ")),
+                                            slips.isEmpty() ? QStringLiteral("none") : slips.join(QStringLiteral(", ")));
+}
+bool depositSaved(Month& m, const QDate& on) {
+  return m.c.Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbCashDepositCOH WHERE depdate = ?"), {on}).isValid();
+}
+
+// A day's deposit saved (a day earlier than today at times, entered late),
+// or a saved one saved again.
+void depositDay(Month& m) {
+  QDate on = m.someDay();
+  if (const auto d = m.oneOf(QStringLiteral("SELECT DISTINCT depdate FROM BILLING.tbCashDepositCOH WHERE depdate >= ? "
+                                            "ORDER BY 1"),
+                             {m.first});
+      d && m.chance(25))
+    on = d->at(0).toDate();
+  const bool saved = depositSaved(m, on), load = saved && m.chance(50);
+  const auto e = depositOf(m, on, load, m.chance(5));
+  m.is(QStringLiteral("%1 deposit of %2%3: %4")
+           .arg(saved ? QStringLiteral("save again the") : QStringLiteral("save the"), day(on),
+                load ? QStringLiteral(" (its saved lines loaded)") : QString(), depositText(e)));
+  const auto posted = hospital::upload::saveDeposit(m.c, e);
+  m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+}
+
+// A deposit taken back the way the clerk takes it back: its batch deleted
+// in the CR book ("Cancel/Delete Batch"), and when that is refused, the
+// date opened in Bank Deposit, its slips and deposited amounts removed and
+// saved.
+void takeDepositBack(Month& m) {
+  const auto b = m.oneOf(QStringLiteral("SELECT Batch, BatchDate, RowVersion FROM CRB WHERE BatchType = '12' AND Cancelled "
+                                        "= 0 AND BatchDate >= ? ORDER BY Batch"),
+                         {m.first});
+  if (!b) return;
+  books::journal::BatchEntry e;
+  e.book = QStringLiteral("CR");
+  e.batch = b->at(0).toString();
+  e.display = e.batch;
+  e.rowVersion = b->at(2).toLongLong();
+  e.batchDate = b->at(1).toDate();
+  e.userCode = kUser;
+  m.is(QStringLiteral("delete the deposit's batch %1 of %2").arg(e.batch, day(e.batchDate)));
+  try {
+    books::journal::removeBatch(m.c, e);
+    return;
+  } catch (const books::journal::BatchRefusal& r) {
+    m.step += QStringLiteral(" (refused: %1)").arg(r.text);
+  }
+  const auto emptied = depositOf(m, e.batchDate, true, true);
+  m.step += QStringLiteral(", then save the deposit of %1 emptied").arg(day(e.batchDate));
+  hospital::upload::saveDeposit(m.c, emptied);
+}
+
 struct StepKind {
   const char* name;
   int weight;
@@ -698,6 +892,11 @@ const StepKind kSteps[] = {
     {"hospital reading", 4, hospitalReading}, {"hospital day put to the book", 4, postHospitalDay},
     {"readers' batch cancelled", 1, cancelReadersBatch}, {"readers' fee voucher", 2, readersFeeVoucher},
     {"readers' fee voucher saved again", 1, readersFeeVoucherAgain}, {"readers' day retrieved only", 2, retrieveReadersDay},
+    {"hospital receipt", 5, hospitalReceipt},
+    {"hospital receipt cancelled", 1, cancelReceipt},
+    {"collection day put to the book", 3, postCollectionDay},
+    {"deposit saved", 3, depositDay},
+    {"deposit taken back", 2, takeDepositBack},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -960,6 +1159,59 @@ Verdict feeVoucherIsItsFees(Month& m) {
   return std::nullopt;
 }
 
+// What the cash on hand points hold after a day: the Bank Deposit window's
+// lines of the day taken afresh (each point's cash before the day's
+// deposit, every receipt up to the day counted), less what the day's saved
+// deposit took. (The saved lines alone are the points as they stood when
+// the deposit was saved: a receipt the hospital enters later, dated on or
+// before the day, waits for the next date's deposit.)
+Currency drawersAfter(Month& m, const QDate& on, const QMap<QDate, Currency>& deposited) {
+  Currency held;
+  for (auto r = m.c.Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), QStringLiteral("N")}); !r.Eof();
+       r.MoveNext())
+    held += r.Money(QStringLiteral("EndBalance"));
+  return held - deposited.value(on);
+}
+// Sums by day of the month (the month's rows of a query of day and amount).
+QMap<QDate, Currency> byDay(Month& m, const QString& sql, db::Params p) {
+  QMap<QDate, Currency> out;
+  for (auto r = m.c.OpenRecordset(sql, p); !r.Eof(); r.MoveNext()) out[r.Date(0)] += r.Money(1);
+  return out;
+}
+
+// The drawers hold the cash on hand of the books: for every day of the
+// month so far, what the points gained since the month began is what the
+// books moved the cash on hand account by, and the cash of the receipts
+// that no collection upload has booked as they stand yet (a day not put to
+// the book, or changed by the hospital since) waits in the drawers.
+Verdict drawersAreCashOnHand(Month& m) {
+  const QString account = app::CRBAcct.trimmed();
+  QMap<QDate, Currency> moved;
+  for (const tieout::Book& b : tieout::kBooks)
+    for (auto [d, amount] : byDay(m,
+                                  QStringLiteral("SELECT h.%4, d.Debit - d.Credit FROM %1 h JOIN %2 d ON d.%3 = h.%3 "
+                                                 "WHERE COALESCE(h.Cancelled, 0) = 0 AND d.Code = ? AND h.%4 >= ?")
+                                      .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key),
+                                           QLatin1String(b.date)),
+                                  {account, m.first})
+                               .asKeyValueRange())
+      moved[d] += amount;
+  const QMap<QDate, Currency> cashiers = receiptsCash(m, m.first, m.last, false),
+                              pharmacy = receiptsCash(m, m.first, m.last, true);
+  const QMap<QDate, Currency> deposited =
+      byDay(m, QStringLiteral("SELECT depdate, Deposited FROM BILLING.tbCashDepositCOH WHERE depdate >= ?"), {m.first});
+  const Currency before = drawersAfter(m, m.first.addDays(-1), deposited);
+  Currency books;
+  for (QDate d = m.first; d <= m.today; d = d.addDays(1)) {
+    books += moved.value(d) + cashiers.value(d) - m.collected.value({d, false}) + pharmacy.value(d) -
+             m.collected.value({d, true});
+    if (auto v = differ(QStringLiteral("drawers after %1 / %2 moved + receipts not booked").arg(day(d), account),
+                        drawersAfter(m, d, deposited) - before, books))
+      return v;
+  }
+  return std::nullopt;
+}
+
 struct Rule {
   const char* name;
   Verdict (*check)(Month&);
@@ -977,6 +1229,7 @@ const Rule kRules[] = {
     {"readers' batch = fee rows", readersBatchIsItsFees},
     {"each charge line counted once by the readers' fees", chargeLinesCountedOnce},
     {"fee voucher = its journal's payable = its fee rows", feeVoucherIsItsFees},
+    {"drawers = cash on hand", drawersAreCashOnHand},
 };
 
 // ---------------------------------------------------------------- playing

@@ -71,7 +71,8 @@ class TestDeposit : public QObject {
   // gives the fresh ones again.
   void cashOnHandLines() {
     DepositFixture f;
-    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCashReceipt"));
+    // Day 1's receipts stay: its saved lines counted them.
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCashReceipt WHERE TransDate > ?"), {f.day.addDays(1 - f.day.day())});
     f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, CashAmount, Amount, "
                                  "UserID) VALUES ('X1', ?, 'A', 1205000, 1205000, 'CASHIER2'), "
                                  "('X2', ?, 'C', 990000, 990000, 'CASHIER2'), ('X3', ?, 'A', 750000, 750000, "
@@ -398,6 +399,60 @@ class TestDeposit : public QObject {
     QCOMPARE(f.lines(f.day), QStringList{"CASHIER1|0|" + raw("1000") + "|" + raw("600") + "|" + raw("400")});
     QCOMPARE(f.lines(f.day.addDays(2)),
              QStringList{"CASHIER1|" + raw("400") + "|" + raw("350") + "|" + raw("650") + "|" + raw("100")});
+  }
+
+  // The drawers keep every receipt and every deposit once, whatever order
+  // they come in. Day 1 collects 1,000.00 and deposits 600.00, day 2
+  // collects 100.00 and deposits 300.00; then the hospital may enter a
+  // receipt of day 1 late (the next date's deposit counts it) and day 1's
+  // deposit may be saved again (day 2's line is worked out again from it;
+  // refused while day 2's deposit would then take more than the point
+  // holds). Each day is put to the book again after the hospital's changes,
+  // and the drawers after day 3 hold what the books hold.
+  void drawersKeepLateReceiptsAndEarlierDeposits_data() {
+    QTest::addColumn<QString>("late");        // day 1's receipt entered after both deposits
+    QTest::addColumn<QString>("again");       // day 1's deposit saved again with this much
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("held");        // the drawers after day 3
+    QTest::addColumn<QString>("secondLine");  // day 2's line: beginning|collection|deposited|ending
+    QTest::newRow("receipt entered after its day's deposit") << "250" << "" << "" << "450.00" << "400|100|300|200";
+    QTest::newRow("earlier deposit saved again") << "" << "700" << "" << "100.00" << "300|100|300|100";
+    QTest::newRow("late receipt, then the earlier deposit saved again") << "250" << "700" << "" << "350.00"
+                                                                       << "550|100|300|350";
+    QTest::newRow("earlier deposit saved again beyond a later one")
+        << "" << "900" << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand: its deposit of %1 "
+                          "would take more than it holds."
+        << "200.00" << "400|100|300|200";
+  }
+  void drawersKeepLateReceiptsAndEarlierDeposits() {
+    QFETCH(QString, late);
+    QFETCH(QString, again);
+    QFETCH(QString, refusal);
+    QFETCH(QString, held);
+    QFETCH(QString, secondLine);
+    DepositFixture f;
+    f.withoutDemoCash();
+    const QString cashier = QStringLiteral("CASHIER1");
+    const QDate second = f.day.addDays(1), third = f.day.addDays(2);
+    const Currency before = f.cashInBooks(f.day.addDays(-1));
+    f.cashReceipt("L1", f.day, cashier, "1000");
+    f.post(4, true, f.day);
+    f.save("1,600", "CASHIER1,0,0,600", f.day);
+    f.cashReceipt("L2", second, cashier, "100");
+    f.post(4, true, second);
+    f.save("2,300", "CASHIER1,0,0,300", second);
+    if (!late.isEmpty()) {
+      f.cashReceipt("L3", f.day, cashier, late);
+      f.post(4, true, f.day);
+    }
+    if (!again.isEmpty())
+      QCOMPARE(DepositFixture::refusal([&] { f.save("1," + again, "CASHIER1,0,0," + again, f.day); }),
+               refusal.isEmpty() ? QString() : refusal.arg(dates::shownDate(second)));
+    QStringList expected;
+    for (const QString& amount : secondLine.split(u'|')) expected << raw(amount.toLatin1());
+    QCOMPARE(f.lines(second), QStringList{"CASHIER1|" + expected.join(u'|')});
+    QCOMPARE(f.drawers(third).format(), held);
+    QCOMPARE((f.cashInBooks(third) - before).format(), held);
   }
 
   // A deposit's batch goes only with its slips and lines: deleting it in

@@ -41,8 +41,11 @@ struct DepositCashRow {
 // in a few statements. What is refused writes nothing. A line's beginning
 // and collection are never taken from the caller: they are computed from
 // the points' saved lines and the receipts as they stand (what the point's
-// last line before the date ended with, and every receipt of its cashier
-// since, up to the date), and a deposit above them is refused.
+// last line before the date ended with, and every receipt of its cashier up
+// to the date that its earlier lines have not counted), and a deposit above
+// them is refused. The cash write then works out the later dates' saved
+// lines again from the date's (refused when a later deposit would take more
+// than its point then holds).
 void writeDepositSlips(db::Connection& c, const QDate& day, const QList<DepositSlipRow>& rows);
 void writeDepositCash(db::Connection& c, const QDate& day, const QList<DepositCashRow>& rows);
 }

@@ -43,48 +43,51 @@ Recordset spCashDepositSlipsByDate(Connection& c, const QVariantList& a) {
 // What each point holds before a date and has collected since, keyed by
 // its COH ID in capitals. Its beginning is what its last saved line before
 // the date ended with; its collection what every receipt its cashier took
-// after that line, up to and including the date, brought to cash on hand
-// (every receipt up to the date when it has no saved line): per receipt
-// (cancelled ones left out) its cash, checks and postal money orders, to
-// the centavo, as the collection uploads debit them; a receipt without a
-// cashier counts under the "No cashier" point. A day without a saved
-// deposit thus hands its cash on to the next one, and what the points hold
-// is always what the books hold in cash on hand.
+// up to and including the date brought to cash on hand, less what its
+// saved lines before the date counted already: per receipt (cancelled ones
+// left out) its cash, checks and postal money orders, to the centavo, as
+// the collection uploads debit them; a receipt without a cashier counts
+// under the "No cashier" point. A day without a saved deposit thus hands
+// its cash on to the next one, a receipt the hospital enters after its
+// day's deposit was saved is counted by the next date's (and one cancelled
+// after it was counted is taken off there), and what the points hold is
+// always what the books hold in cash on hand.
 struct PointCash {
   QString id;  // as the lines or the receipts spell it
   Currency beginning, collection;
 };
 QMap<QString, PointCash> cashOfPoints(Connection& c, const QDate& day) {
   QMap<QString, PointCash> points;
+  // Adds each row's amount (column 1) to its point's (column 0) figure.
+  const auto add = [&points](const Recordset& rows, Currency PointCash::*figure, qint64 sign) {
+    for (const db::Row& r : rows.Rows()) {
+      const QString id = r.value(0).toString().trimmed();
+      PointCash& p = points[id.toUpper()];
+      if (p.id.isEmpty()) p.id = id;
+      p.*figure += Currency::fromVariant(r.value(1), true) * sign;
+    }
+  };
   const Recordset held = c.OpenRecordset(
       QStringLiteral("SELECT h.COHID, SUM(h.EndBalance) FROM BILLING.tbCashDepositCOH h WHERE h.depdate = "
                      "(SELECT MAX(x.depdate) FROM BILLING.tbCashDepositCOH x WHERE x.COHID = h.COHID AND "
                      "x.depdate < ?) GROUP BY h.COHID"),
       Params{day});
-  for (const db::Row& r : held.Rows()) {
-    const QString id = r.value(0).toString().trimmed();
-    PointCash& p = points[id.toUpper()];
-    if (p.id.isEmpty()) p.id = id;
-    p.beginning += Currency::fromVariant(r.value(1), true);
-  }
+  add(held, &PointCash::beginning, 1);
   const Recordset collected = c.OpenRecordset(
       QStringLiteral("SELECT x.Point, CAST(SUM(x.Amount) AS BIGINT) FROM (SELECT UPPER(COALESCE(NULLIF(TRIM("
-                     "COALESCE(r.UserID, '')), ''), CAST(? AS TEXT))) AS Point, %3 AS TransDay, %1 AS Amount "
-                     "FROM BILLING.tbCashReceipt r WHERE r.TransDate < ? AND %2) x "
-                     "LEFT JOIN (SELECT UPPER(h.COHID) AS Point, MAX(h.depdate) AS Last FROM BILLING.tbCashDepositCOH h "
-                     "WHERE h.depdate < ? GROUP BY UPPER(h.COHID)) s ON s.Point = x.Point "
-                     "WHERE s.Last IS NULL OR x.TransDay > s.Last GROUP BY x.Point")
+                     "COALESCE(r.UserID, '')), ''), CAST(? AS TEXT))) AS Point, %1 AS Amount "
+                     "FROM BILLING.tbCashReceipt r WHERE r.TransDate < ? AND %2) x GROUP BY x.Point")
           .arg(centavosSql(QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + "
                                           "COALESCE(r.PMOAmount, 0)")),
-               receiptNotCancelledSql(QStringLiteral("r")), dayOfSql(c, QStringLiteral("r.TransDate"))),
+               receiptNotCancelledSql(QStringLiteral("r"))),
       // A receipt stamped with a time of day counts for its day.
-      Params{kNoCashierPoint, day.addDays(1), day});
-  for (const db::Row& r : collected.Rows()) {
-    const QString id = r.value(0).toString().trimmed();
-    PointCash& p = points[id.toUpper()];
-    if (p.id.isEmpty()) p.id = id;
-    p.collection += Currency::fromVariant(r.value(1), true);
-  }
+      Params{kNoCashierPoint, day.addDays(1)});
+  add(collected, &PointCash::collection, 1);
+  const Recordset counted = c.OpenRecordset(
+      QStringLiteral("SELECT MIN(COHID), SUM(Collection) FROM BILLING.tbCashDepositCOH WHERE depdate < ? "
+                     "GROUP BY UPPER(COHID)"),
+      Params{day});
+  add(counted, &PointCash::collection, -1);
   return points;
 }
 
@@ -185,6 +188,53 @@ QStringList nextSlipNumbers(Connection& c, int count, const QSet<QString>& taken
   }
 }
 
+// The shown name of a point: its description on file, "No cashier" for
+// the receipts without one, else its COH ID.
+QString pointName(const QMap<QString, QString>& names, const QString& id) {
+  const QString shown = names.value(id.toUpper());
+  if (!shown.isEmpty()) return shown;
+  return id.toUpper() == kNoCashierPoint ? kNoCashierName : id;
+}
+
+// Later dates' lines begin where a date's end: once a date's lines are
+// written (or taken away), each later date's lines, in date order, take
+// their beginning and collection again (cashOfPoints) and their ending
+// with them, so a date saved again, or taken back, reaches every deposit
+// after it. A later deposit that would then take more than its point
+// holds refuses the save.
+void restateLaterCash(Connection& c, const char* self, const QDate& day) {
+  const Recordset later = c.OpenRecordset(
+      QStringLiteral("SELECT depdate, COHID, Deposited, BegBalance, Collection, EndBalance FROM BILLING.tbCashDepositCOH "
+                     "WHERE depdate > ? ORDER BY depdate, COHID"),
+      Params{day});
+  if (later.Eof()) return;
+  QMap<QString, QString> names;
+  const Recordset onFile = c.OpenRecordset(QStringLiteral("SELECT COHID, Description FROM BILLING.tbCashOnHand"));
+  for (const db::Row& r : onFile.Rows())
+    names[r.value(0).toString().trimmed().toUpper()] = r.value(1).toString().trimmed();
+  QDate at;
+  QMap<QString, PointCash> cash;
+  for (const db::Row& r : later.Rows()) {
+    const QDate on = r.value(0).toDate();
+    if (on != at) cash = cashOfPoints(c, at = on);
+    const QString id = r.value(1).toString().trimmed();
+    const PointCash held = cash.value(id.toUpper());
+    const Currency deposited = Currency::fromVariant(r.value(2), true);
+    const Currency ending = held.beginning + held.collection - deposited;
+    if (ending < Currency())
+      refuse(self, QStringLiteral("Deposited amount of %1 is more than its cash on hand: its deposit of %2 would take "
+                                  "more than it holds.")
+                       .arg(pointName(names, id), dates::shownDate(on)));
+    if (held.beginning == Currency::fromVariant(r.value(3), true) &&
+        held.collection == Currency::fromVariant(r.value(4), true) && ending == Currency::fromVariant(r.value(5), true))
+      continue;
+    c.Execute(QStringLiteral("UPDATE BILLING.tbCashDepositCOH SET BegBalance = ?, Collection = ?, EndBalance = ? "
+                             "WHERE depdate = ? AND COHID = ?"),
+              Params{Params::money(held.beginning), Params::money(held.collection), Params::money(ending), on,
+                     r.value(1)});
+  }
+}
+
 }  // namespace
 
 void writeDepositSlips(Connection& c, const QDate& day, const QList<DepositSlipRow>& rows) {
@@ -255,7 +305,10 @@ void writeDepositCash(Connection& c, const QDate& day, const QList<DepositCashRo
     kept << h;
     if (!ids.contains(id)) ids << id;
   }
-  if (kept.isEmpty()) return;
+  if (kept.isEmpty()) {
+    restateLaterCash(c, self, day);
+    return;
+  }
   // The points' names, and what each holds and has collected (cashOfPoints):
   // a point not on file must be a cashier with receipts since its last line
   // or a point still holding cash.
@@ -282,8 +335,7 @@ void writeDepositCash(Connection& c, const QDate& day, const QList<DepositCashRo
     const QString id = h.cohId.trimmed();
     const QString key = id.toUpper();
     const QDate collected = h.collected.isValid() ? h.collected : day;
-    QString shown = names.value(key);
-    if (shown.isEmpty()) shown = key == kNoCashierPoint ? kNoCashierName : id;
+    const QString shown = pointName(names, id);
     const QString past = moneyRefusal(QStringLiteral("Cash on hand %1, deposited").arg(shown), h.deposited);
     if (!past.isEmpty()) refuse(self, past);
     const PointCash held = cash.value(key);
@@ -312,6 +364,7 @@ void writeDepositCash(Connection& c, const QDate& day, const QList<DepositCashRo
                   QStringLiteral("BegBalance"), QStringLiteral("Collection"), QStringLiteral("Deposited"),
                   QStringLiteral("EndBalance")},
                  values);
+  restateLaterCash(c, self, day);
 }
 
 namespace {
