@@ -40,6 +40,7 @@ class TestAPReports : public QObject {
   void everyPageOfTheNine();
   void agingCountsPaymentsUpToTheDay();
   void payablesTieToTheirAccounts();
+  void agingHoldsBatchPaymentsDatedBeforeTheirVoucher();
   void fromTheBookWindow();
   void exportsThroughTheViewer();
 };
@@ -526,6 +527,56 @@ void TestAPReports::payablesTieToTheirAccounts() {
                                              QString::fromLatin1(k.vendor)});
     QVERIFY2(byAccount(schedule) == f.ledgers(end, k.accounts, QString::fromLatin1(k.vendor)),
              qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(k.period), QLatin1String(k.type), QLatin1String(k.vendor))));
+  }
+}
+
+// A journal batch that pays a voucher dated after it leaves its payment
+// unapplied until the voucher's day, like a check voucher does; the batch
+// that voids a check paying such a voucher goes with its check voucher,
+// its reversing link counting for nothing before the voucher's day.
+void TestAPReports::agingHoldsBatchPaymentsDatedBeforeTheirVoucher() {
+  TwoAccounts f;
+  f.voucher("2026040001", "S1", QDate(2026, 4, 10), QDate(), 900, "", "1050");
+  const auto batch = [&](const char* no, const QDate& date, std::initializer_list<TwoAccounts::Line> lines, int paid) {
+    f.c.Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Particular, Cancelled)"
+                               " VALUES (?, ?, 'JV', ?, 'Offset', 0)"),
+                db::Params{no, date, date.toString(QStringLiteral("yyyyMM"))});
+    int seq = 0;
+    for (const TwoAccounts::Line& l : lines)
+      f.c.Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Code, Debit, Credit, Period) VALUES (?, ?, ?, ?, ?, ?)"),
+                  db::Params{no, ++seq, l.code, db::Params::money(Currency::fromUnits(l.debit)),
+                             db::Params::money(Currency::fromUnits(l.credit)), date.toString(QStringLiteral("yyyyMM"))});
+    f.c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT, SeqNo)"
+                               " VALUES (?, 'JV', '2026040001', ?, '2010', 1)"),
+                db::Params{no, db::Params::money(Currency::fromUnits(paid))});
+  };
+  batch("000201", QDate(2026, 3, 20), {{"2010", 300, 0}, {"5100", 0, 300}}, 300);
+  // A check voucher of 18 March paying the voucher, its check voided on the
+  // 22nd by a batch that reverses its lines and its link.
+  f.document("000106", "S1", QDate(2026, 3, 18), {{"2010", 250, 0}, {"1021", 0, 250}}, {{"2026040001", 250, "2010"}});
+  batch("000202", QDate(2026, 3, 22), {{"1021", 250, 0}, {"2010", 0, 250}}, -250);
+  f.c.Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, CheckNo, BankID, Amount, Cancelled, Date_Adjusted, Batch, AdjustBook)"
+                             " VALUES ('000106', '000777', 1, ?, 0, ?, '000202', 'JV')"),
+              db::Params{db::Params::money(Currency::fromUnits(250)), QDate(2026, 3, 22)});
+  const struct {
+    QDate day;
+    QStringList unapplied;  // S1's items on 2010 not applied
+  } cases[] = {
+      {QDate(2026, 3, 19), {"000106|-250"}},
+      {QDate(2026, 3, 21), {"000102|-500", "000106|-250", "000201|-300"}},
+      {QDate(2026, 3, 25), {"000102|-500", "000201|-300"}},
+      {QDate(2026, 4, 12), {"000102|-500", "DM000001|150"}},
+  };
+  for (const auto& k : cases) {
+    const db::Recordset aging = f.c.Call(QStringLiteral("sp_Report_APAging"), {k.day});
+    QCOMPARE(byAccount(aging), f.ledgers(k.day));
+    QStringList unapplied;
+    for (auto r = aging; !r.Eof(); r.MoveNext())
+      if (r.Text(QStringLiteral("VendorID")) == QLatin1String("S1") && r.Text(QStringLiteral("Account")) == QLatin1String("2010") &&
+          !r.Money(QStringLiteral("Unapplied")).isZero())
+        unapplied << r.Text(QStringLiteral("Voucher")) + u'|' + r.Money(QStringLiteral("Unapplied")).toString();
+    unapplied.sort();
+    QCOMPARE(unapplied, k.unapplied);
   }
 }
 
