@@ -110,7 +110,9 @@ QString unappliedItemsSql() {
   return QStringLiteral(
              "(SELECT w.*, CASE WHEN w.Balance < 0 THEN 'Unapplied payment' ELSE 'Unapplied credit' END AS Label FROM ("
              // The CD documents: their lines on each payables account less
-             // the links they made to that account's items dated by the day.
+             // the links they made to that account's items dated by the day
+             // (a cancelled voucher is no item: what was paid on it is on
+             // account).
              "SELECT o.Account AS Account, COALESCE(d.VendorID, '') AS VendorID,"
              " COALESCE(ve.Company, d.Payee, '') AS Payee, d.CVNo AS Document,"
              " CASE WHEN COALESCE(d2.PrintCVNo, '') <> '' THEN d2.PrintCVNo ELSE d.CVNo END AS Shown,"
@@ -122,7 +124,7 @@ QString unappliedItemsSql() {
              " ELSE %2 END, -ok.Amount"
              " FROM APCDB ok LEFT JOIN AP x ON x.Voucher = ok.APVoucher LEFT JOIN Vouchers xr ON xr.Voucher = ok.APVoucher"
              " CROSS JOIN SYS ks"
-             " WHERE ks.SysID = 1 AND ok.CVSeries = 'CD'"
+             " WHERE ks.SysID = 1 AND ok.CVSeries = 'CD' AND COALESCE(x.Cancelled, 0) = 0"
              " AND COALESCE(x.VoucherDate, xr.VoucherDate, ?) <= ?) m GROUP BY m.CVNo, m.Account) o"
              " JOIN CDB d ON d.CVNo = o.CVNo LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo"
              " LEFT JOIN VEND ve ON ve.VendorID = d.VendorID"

@@ -66,9 +66,10 @@ QString voucherAccountSql(const QString& ap);
 //     it has lines or links on: its lines' net there (debit less credit)
 //     less the links it made to items of that account dated up to the day
 //     (a payment applied later to a voucher of a later day is still
-//     unapplied on the earlier day); none from the day its check was voided
-//     (voidedCheckVoucherSql): the void's batch takes its lines and its
-//     links back;
+//     unapplied on the earlier day, and one to a voucher cancelled since
+//     its check was voided is unapplied); none from the day its check was
+//     voided (voidedCheckVoucherSql): the void's batch takes its lines and
+//     its links back;
 //   - each registry voucher (an item no AP voucher carries) dated up to the
 //     day, on each account of its links: what the live documents dated up
 //     to the day linked to it;
