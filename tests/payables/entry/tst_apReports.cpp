@@ -555,6 +555,8 @@ void TestAPReports::payablesTieToTheirAccounts() {
   }
 }
 
+namespace {
+
 // The aging of each day: each account's rows add up to its balance in the
 // books, and S1's items on 2010 not applied to a voucher are those listed.
 struct AgingDay {
@@ -574,6 +576,8 @@ void agingTiesOnDays(TwoAccounts& f, std::initializer_list<AgingDay> days) {
     QCOMPARE(unapplied, k.unapplied);
   }
 }
+
+}  // namespace
 
 // A journal batch that pays a voucher dated after it leaves its payment
 // unapplied until the voucher's day, like a check voucher does; the batch
