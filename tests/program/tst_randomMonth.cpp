@@ -992,39 +992,28 @@ Verdict scheduleIsTheAccount(Month& m) {
   return std::nullopt;
 }
 
-// The credits to apply on an account: each check voucher or debit memo
-// left open on it, its lines there less what it paid on the account's
-// vouchers (a payee's credit kept as a voucher of its own is left out).
+// The credits to apply on each payables account are the aging's items of
+// that account not applied to a voucher, on the month's last day (every
+// document played is dated by then), item by item: a payment not yet
+// applied is the list's Debit and the aging's line below zero, a payee's
+// credit the list's Credit and a line above zero. The list names a credit
+// kept as a voucher of its own by its check voucher, the aging by the
+// credit's own number.
 Verdict creditsAreTheOpenPayments(Month& m) {
-  for (const QString& account : {QStringLiteral("2010"), QStringLiteral("2020")}) {
-    QMap<QString, Currency> listed, books;
+  const db::Recordset aging = m.c.Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(m.last)});
+  for (const QString& account : kPayables) {
+    QMap<QString, Currency> listed, unapplied;
+    for (auto r = aging; !r.Eof(); r.MoveNext())
+      if (r.Text(QStringLiteral("Account")).trimmed() == account && !r.Money(QStringLiteral("Unapplied")).isZero())
+        unapplied[r.Text(QStringLiteral("Voucher")).trimmed()] += r.Money(QStringLiteral("Unapplied"));
     for (auto r = m.c.Call(QStringLiteral("sp_List_AP_CreditsToApply"), {account}); !r.Eof(); r.MoveNext()) {
-      const QString doc = r.Text(QStringLiteral("Document")).trimmed();
-      if (m.c.Scalar(QStringLiteral("SELECT 1 FROM Vouchers WHERE Voucher = ? AND DocNum = ?"),
-                     {r.Text(QStringLiteral("Voucher")), doc})
-              .isValid())
-        continue;
-      listed[doc] += r.Money(QStringLiteral("Debit")) - r.Money(QStringLiteral("Credit"));
+      const QString doc = r.Text(QStringLiteral("Document")).trimmed(), voucher = r.Text(QStringLiteral("Voucher")).trimmed();
+      const bool own = m.c.Scalar(QStringLiteral("SELECT 1 FROM Vouchers WHERE Voucher = ? AND DocNum = ?"), {voucher, doc}).isValid();
+      listed[own ? voucher : doc] += r.Money(QStringLiteral("Credit")) - r.Money(QStringLiteral("Debit"));
     }
-    for (auto r = m.c.OpenRecordset(
-             QStringLiteral("SELECT h.CVNo, SUM(d.Debit - d.Credit) - COALESCE((SELECT SUM(k.Amount) FROM APCDB k"
-                            " LEFT JOIN AP a ON a.Voucher = k.APVoucher WHERE k.CVSeries = 'CD' AND k.CVNo = h.CVNo"
-                            " AND CASE WHEN a.Voucher IS NULL THEN COALESCE(NULLIF(k.ACCT, ''), y.APAcct)"
-                            " ELSE COALESCE(NULLIF(a.Acct, ''), y.APAcct) END = ?), 0)"
-                            " FROM CDB h JOIN CDBDT d ON d.CVNo = h.CVNo CROSS JOIN SYS y WHERE y.SysID = 1 AND"
-                            " h.Cancelled = 0 AND d.Code = ?"
-                            // A check voided by a live batch leaves nothing of its
-                            // voucher on account: the void's batch takes it back.
-                            " AND NOT EXISTS (SELECT 1 FROM CHECKS vk WHERE vk.CVNo = h.CVNo AND vk.Cancelled = 0"
-                            " AND vk.AdjustBook = 'JV' AND vk.Date_Adjusted IS NOT NULL AND EXISTS (SELECT 1 FROM JV vj"
-                            " WHERE vj.Batch = vk.Batch AND COALESCE(vj.Cancelled, 0) = 0))"
-                            " GROUP BY h.CVNo, y.APAcct ORDER BY h.CVNo"),
-             {account, account});
-         !r.Eof(); r.MoveNext())
-      if (!r.Money(1).isZero()) books[r.Text(0).trimmed()] = r.Money(1);
-    for (const QString& doc : QSet<QString>(listed.keyBegin(), listed.keyEnd()) + QSet<QString>(books.keyBegin(), books.keyEnd()))
-      if (auto v = differ(QStringLiteral("credits to apply on %1, %2: listed / books").arg(account, doc), listed.value(doc),
-                          books.value(doc)))
+    for (const QString& item : QSet<QString>(listed.keyBegin(), listed.keyEnd()) + QSet<QString>(unapplied.keyBegin(), unapplied.keyEnd()))
+      if (auto v = differ(QStringLiteral("credits to apply on %1, %2: listed / aging's unapplied").arg(account, item),
+                          listed.value(item), unapplied.value(item)))
         return v;
   }
   return std::nullopt;

@@ -110,7 +110,9 @@ QString unappliedItemsSql() {
   return QStringLiteral(
              "(SELECT w.*, CASE WHEN w.Balance < 0 THEN 'Unapplied payment' ELSE 'Unapplied credit' END AS Label FROM ("
              // The CD documents: their lines on each payables account less
-             // the links they made to that account's items dated by the day.
+             // the links they made to that account's items dated by the day
+             // (a cancelled voucher is no item: what was paid on it is on
+             // account).
              "SELECT o.Account AS Account, COALESCE(d.VendorID, '') AS VendorID,"
              " COALESCE(ve.Company, d.Payee, '') AS Payee, d.CVNo AS Document,"
              " CASE WHEN COALESCE(d2.PrintCVNo, '') <> '' THEN d2.PrintCVNo ELSE d.CVNo END AS Shown,"
@@ -122,7 +124,7 @@ QString unappliedItemsSql() {
              " ELSE %2 END, -ok.Amount"
              " FROM APCDB ok LEFT JOIN AP x ON x.Voucher = ok.APVoucher LEFT JOIN Vouchers xr ON xr.Voucher = ok.APVoucher"
              " CROSS JOIN SYS ks"
-             " WHERE ks.SysID = 1 AND ok.CVSeries = 'CD'"
+             " WHERE ks.SysID = 1 AND ok.CVSeries = 'CD' AND COALESCE(x.Cancelled, 0) = 0"
              " AND COALESCE(x.VoucherDate, xr.VoucherDate, ?) <= ?) m GROUP BY m.CVNo, m.Account) o"
              " JOIN CDB d ON d.CVNo = o.CVNo LEFT JOIN CDB2 d2 ON d2.CVNo = d.CVNo"
              " LEFT JOIN VEND ve ON ve.VendorID = d.VendorID"
@@ -137,9 +139,23 @@ QString unappliedItemsSql() {
              " GROUP BY p.APVoucher, COALESCE(NULLIF(p.ACCT, ''), rs.APAcct)) r"
              " LEFT JOIN Vouchers rv ON rv.Voucher = r.Item LEFT JOIN VEND rve ON rve.VendorID = rv.VendorID"
              " LEFT JOIN CDB rd ON rd.CVNo = rv.DocNum AND rv.Source = 'CD'"
-             " WHERE r.Paid <> 0 AND (rv.VoucherDate IS NULL OR rv.VoucherDate <= ?)) w)")
+             " WHERE r.Paid <> 0 AND (rv.VoucherDate IS NULL OR rv.VoucherDate <= ?)"
+             " UNION ALL"
+             // The journal batches dated by the day: what they paid on AP
+             // vouchers dated after it. A batch that voids a check goes with
+             // its check voucher.
+             " SELECT j.Account, j.VendorID, COALESCE(je.Company, ''), j.Batch, j.Batch, j.BatchDate, '',"
+             " CAST(-SUM(j.Amount) AS BIGINT)"
+             " FROM (SELECT %6 AS Account, COALESCE(jx.VendorID, '') AS VendorID, jp.CVNo AS Batch,"
+             " %7 AS BatchDate, jp.Amount AS Amount FROM APCDB jp JOIN AP jx ON jx.Voucher = jp.APVoucher"
+             " WHERE jp.CVSeries <> 'CD' AND %8 AND jx.VoucherDate > ? AND %7 <= ?"
+             " AND NOT EXISTS (SELECT 1 FROM CHECKS jk WHERE jp.CVSeries = 'JV' AND jk.Batch = jp.CVNo"
+             " AND jk.AdjustBook = 'JV' AND jk.Cancelled = 0)) j"
+             " LEFT JOIN VEND je ON je.VendorID = j.VendorID"
+             " GROUP BY j.Account, j.VendorID, je.Company, j.Batch, j.BatchDate HAVING SUM(j.Amount) <> 0) w)")
       .arg(kPayablesAccounts, voucherAccountSql(QStringLiteral("x")), liveLinkSql(QStringLiteral("p")),
-           linkDateSql(QStringLiteral("p")), voidedCheckVoucherSql(QStringLiteral("d.CVNo"), QStringLiteral("?")));
+           linkDateSql(QStringLiteral("p")), voidedCheckVoucherSql(QStringLiteral("d.CVNo"), QStringLiteral("?")),
+           voucherAccountSql(QStringLiteral("jx")), linkDateSql(QStringLiteral("jp")), liveLinkSql(QStringLiteral("jp")));
 }
 
 namespace {

@@ -66,12 +66,17 @@ QString voucherAccountSql(const QString& ap);
 //     it has lines or links on: its lines' net there (debit less credit)
 //     less the links it made to items of that account dated up to the day
 //     (a payment applied later to a voucher of a later day is still
-//     unapplied on the earlier day); none from the day its check was voided
-//     (voidedCheckVoucherSql): the void's batch takes its lines and its
-//     links back;
+//     unapplied on the earlier day, and one to a voucher cancelled since
+//     its check was voided is unapplied); none from the day its check was
+//     voided (voidedCheckVoucherSql): the void's batch takes its lines and
+//     its links back;
 //   - each registry voucher (an item no AP voucher carries) dated up to the
 //     day, on each account of its links: what the live documents dated up
-//     to the day linked to it.
+//     to the day linked to it;
+//   - each live journal batch (JV, AR, CR) dated up to the day, on each
+//     account and payee of the AP vouchers it paid that are dated after the
+//     day: what it paid on them (its other lines are not the payee's); none
+//     of a batch that voids a check, which goes with its check voucher.
 // A link counts on a day only when both its documents are dated by then. A
 // link to an AP voucher is on the voucher's account (voucherAccountSql),
 // any other on its own (the settings' payables account when it names none),
@@ -79,7 +84,7 @@ QString voucherAccountSql(const QString& ap);
 // account adds up to its lines in the books. The day is bound
 // kUnappliedItemsDays times: the table's text holds that many `?`.
 QString unappliedItemsSql();
-inline constexpr int kUnappliedItemsDays = 6;
+inline constexpr int kUnappliedItemsDays = 8;
 
 // The condition that the CD document whose number is the SQL expression `cv`
 // has a check voided by a live JV batch (CHECKS.AdjustBook 'JV'), by the day

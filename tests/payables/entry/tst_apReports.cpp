@@ -40,6 +40,8 @@ class TestAPReports : public QObject {
   void everyPageOfTheNine();
   void agingCountsPaymentsUpToTheDay();
   void payablesTieToTheirAccounts();
+  void agingHoldsBatchPaymentsDatedBeforeTheirVoucher();
+  void agingPutsACancelledVoucherPaymentOnAccount();
   void fromTheBookWindow();
   void exportsThroughTheViewer();
 };
@@ -288,6 +290,30 @@ struct TwoAccounts {
                 db::Params{no, k.item, db::Params::money(Currency::fromUnits(k.amount)), k.account, ++seq});
   }
 
+  // A JV batch with its lines and its link paying the voucher (below zero,
+  // taking a payment back).
+  void batch(const char* no, const QDate& date, std::initializer_list<Line> lines, const char* voucher, int paid) {
+    const QString period = date.toString(QStringLiteral("yyyyMM"));
+    c.Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Particular, Cancelled)"
+                             " VALUES (?, ?, 'JV', ?, 'Offset', 0)"),
+              db::Params{no, date, period});
+    int seq = 0;
+    for (const Line& l : lines)
+      c.Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Code, Debit, Credit, Period) VALUES (?, ?, ?, ?, ?, ?)"),
+                db::Params{no, ++seq, l.code, db::Params::money(Currency::fromUnits(l.debit)),
+                           db::Params::money(Currency::fromUnits(l.credit)), period});
+    c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, ACCT, SeqNo) VALUES (?, 'JV', ?, ?, '2010', 1)"),
+              db::Params{no, voucher, db::Params::money(Currency::fromUnits(paid))});
+  }
+  // The check of a check voucher paying `amount` on the voucher, voided on
+  // the day by a batch that reverses its lines and its link.
+  void voided(const char* cv, const char* voucher, int amount, const char* batchNo, const QDate& day) {
+    batch(batchNo, day, {{"1021", amount, 0}, {"2010", 0, amount}}, voucher, -amount);
+    c.Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, CheckNo, BankID, Amount, Cancelled, Date_Adjusted, Batch, AdjustBook)"
+                             " VALUES (?, ?, 1, ?, 0, ?, ?, 'JV')"),
+              db::Params{cv, cv, db::Params::money(Currency::fromUnits(amount)), day, batchNo});
+  }
+
   // The account's balance in the books on the day, the test's own sum: its
   // opening of the year and the credits less the debits of the lines of
   // every book's live documents dated by then; with a payee, of the payables
@@ -527,6 +553,59 @@ void TestAPReports::payablesTieToTheirAccounts() {
     QVERIFY2(byAccount(schedule) == f.ledgers(end, k.accounts, QString::fromLatin1(k.vendor)),
              qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(k.period), QLatin1String(k.type), QLatin1String(k.vendor))));
   }
+}
+
+namespace {
+
+// The aging of each day: each account's rows add up to its balance in the
+// books, and S1's items on 2010 not applied to a voucher are those listed.
+struct AgingDay {
+  QDate day;
+  QStringList unapplied;
+};
+void agingTiesOnDays(TwoAccounts& f, std::initializer_list<AgingDay> days) {
+  for (const AgingDay& k : days) {
+    const db::Recordset aging = f.c.Call(QStringLiteral("sp_Report_APAging"), {k.day});
+    QCOMPARE(byAccount(aging), f.ledgers(k.day));
+    QStringList unapplied;
+    for (auto r = aging; !r.Eof(); r.MoveNext())
+      if (r.Text(QStringLiteral("VendorID")) == QLatin1String("S1") && r.Text(QStringLiteral("Account")) == QLatin1String("2010") &&
+          !r.Money(QStringLiteral("Unapplied")).isZero())
+        unapplied << r.Text(QStringLiteral("Voucher")) + u'|' + r.Money(QStringLiteral("Unapplied")).toString();
+    unapplied.sort();
+    QCOMPARE(unapplied, k.unapplied);
+  }
+}
+
+}  // namespace
+
+// A journal batch that pays a voucher dated after it leaves its payment
+// unapplied until the voucher's day, like a check voucher does; the batch
+// that voids a check paying such a voucher goes with its check voucher,
+// its reversing link counting for nothing before the voucher's day.
+void TestAPReports::agingHoldsBatchPaymentsDatedBeforeTheirVoucher() {
+  TwoAccounts f;
+  f.voucher("2026040001", "S1", QDate(2026, 4, 10), QDate(), 900, "", "1050");
+  f.batch("000201", QDate(2026, 3, 20), {{"2010", 300, 0}, {"5100", 0, 300}}, "2026040001", 300);
+  f.document("000106", "S1", QDate(2026, 3, 18), {{"2010", 250, 0}, {"1021", 0, 250}}, {{"2026040001", 250, "2010"}});
+  f.voided("000106", "2026040001", 250, "000202", QDate(2026, 3, 22));
+  agingTiesOnDays(f, {{QDate(2026, 3, 19), {"000106|-250"}},
+                      {QDate(2026, 3, 21), {"000102|-500", "000106|-250", "000201|-300"}},
+                      {QDate(2026, 3, 25), {"000102|-500", "000201|-300"}},
+                      {QDate(2026, 4, 12), {"000102|-500", "DM000001|150"}}});
+}
+
+// A voucher cancelled once the check that paid it was voided: until the
+// void's day the check voucher's payment is the payee's, on account.
+void TestAPReports::agingPutsACancelledVoucherPaymentOnAccount() {
+  TwoAccounts f;
+  f.voucher("2026030005", "S1", QDate(2026, 3, 12), QDate(), 120, "", "1050");
+  f.document("000107", "S1", QDate(2026, 3, 16), {{"2010", 120, 0}, {"1021", 0, 120}}, {{"2026030005", 120, "2010"}});
+  f.voided("000107", "2026030005", 120, "000203", QDate(2026, 3, 24));
+  f.c.Execute(QStringLiteral("UPDATE AP SET Cancelled = 1 WHERE Voucher = '2026030005'"));
+  agingTiesOnDays(f, {{QDate(2026, 3, 15), {}},
+                      {QDate(2026, 3, 19), {"000107|-120"}},
+                      {QDate(2026, 3, 25), {"000102|-500"}}});
 }
 
 // From the book window: the dialog, then the viewer with its caption and
