@@ -29,6 +29,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
 #include "hospital/upload/DepositSave.h"
+#include "hospital/fees/PFEntrySave.h"
 
 #define ORV_SUBSYSTEM(id) \
   namespace orv::subsystems { \
@@ -332,8 +333,7 @@ void cancelVoucher(Month& m) {
 
 // A check voucher of a payee paying some of its vouchers, each in part or
 // whole, on their own accounts, and at times a payment on account.
-void checkVoucher(Month& m) {
-  const QString vendor = m.anyPayee();
+void checkVoucherOf(Month& m, const QString& vendor) {
   const QList<Open> paid = someOf(m, openVouchers(m, vendor), 3);
   const Currency onAccount = (paid.isEmpty() && m.chance(70)) || m.chance(20) ? m.amount(20000) : Currency();
   const int bank = m.between(1, 2);
@@ -384,6 +384,8 @@ void checkVoucher(Month& m) {
            .arg(e.checkNo, pays.join(QStringLiteral(", ")), text(onAccount), service));
   m.step += QStringLiteral(" = ") + disbursements::saveCheckVoucher(m.c, e).cvNo;
 }
+
+void checkVoucher(Month& m) { checkVoucherOf(m, m.anyPayee()); }
 
 // A debit memo of a payee paying some of its vouchers straight from a bank.
 void debitMemo(Month& m) {
@@ -679,12 +681,17 @@ void readersFeeVoucherAgain(Month& m) {
   if (!v) return;
   auto loaded = fees::loadReadersFeeVoucherEntry(m.c, v->at(0).toString());
   if (!loaded || loaded->lines.size() < 2) return;
+  // As the window saves a voucher called up: its numbers and date kept,
+  // the accounts of Program Settings, the fees left ticked and the one
+  // taken off released.
   fees::ReadersFeeEntry e = loaded->entry;
   const fees::ReaderFeeLine off = loaded->lines[m.between(0, int(loaded->lines.size()) - 1)];
   e.released << off.seqNo;
   for (const fees::ReaderFeeLine& l : loaded->lines)
     if (l.seqNo != off.seqNo) e.checked << l;
   e.userCode = kUser;
+  e.payableAccount = app::Parameters().ReadersFeeAPCode();
+  e.taxAccount = app::Parameters().DrWTaxCode();
   m.is(QStringLiteral("readers' fee voucher %1 saved again without %2").arg(e.voucher, off.refNum));
   fees::saveReadersFeeVoucher(m.c, e);
 }
@@ -876,6 +883,234 @@ void takeDepositBack(Month& m) {
   const auto emptied = depositOf(m, e.batchDate, true, true);
   m.step += QStringLiteral(", then save the deposit of %1 emptied").arg(day(e.batchDate));
   hospital::upload::saveDeposit(m.c, emptied);
+// ---------------------------------------------------------------- doctors' fees
+
+// The doctors whose fees the month plays, each paid through a payee.
+const QStringList kDoctors{"DR-0101", "DR-0102", "DR-0103"};
+
+// A receipt of the hospital's cashiers for a doctor's fee: one "MD" line,
+// whose cash account is the doctors' fees payable. The hand-entered
+// vouchers' receipts are numbered PE-RM…, the reported fees' OR-RM….
+void writeFeeReceipt(Month& m, const QString& orNo, const QDate& on, const Currency& amount) {
+  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, CashAmount, "
+                             "CheckAmount, CardAmount, Amount, UserID) VALUES (?, ?, 'A', 'HOSP', 'RM-01', ?, 0, 0, ?, "
+                             "'CASHIER1')"),
+              {orNo, on, db::Params::money(amount), db::Params::money(amount)});
+  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount, IDNum) "
+                             "VALUES (?, 1, 'MD', '', ?, 'RM-01')"),
+              {orNo, db::Params::money(amount)});
+}
+// The day's Cashier Collection put to the book ("Post to Book"): the
+// doctors' fees collected are taken up on their payable.
+QString postCollectionDay(Month& m, const QDate& on) {
+  const auto posted = hospital::upload::postUploadDay(m.c, {4, on, QStringLiteral("1"), kUser, true});
+  return posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch;
+}
+
+// A doctor's fee the cashiers collect (an earlier day's entered late at
+// times): the receipt, the doctors' report's row as the hospital writes
+// it, and the day's collection put to the book again. While the month is
+// closed in the cash receipts book the cashiers' days wait.
+void doctorsFee(Month& m) {
+  if (monthClosedIn(m, "CR")) return;
+  const QDate on = m.someDay();
+  const QString doctor = kDoctors[m.between(0, int(kDoctors.size()) - 1)];
+  const Currency fee = m.amount(20000);
+  const qint64 taxRate = m.chance(70) ? 100000 : 150000, vatRate = m.chance(30) ? 120000 : 0;
+  const bool handling = m.chance(25);
+  const QString orNo = QStringLiteral("OR-RM%1").arg(m.played.size() + 1);
+  m.is(QStringLiteral("the cashiers collect %1's fee of %2 on %3 (%4, tax %5 %, VAT %6 %%7)")
+           .arg(doctor, text(fee), day(on), orNo)
+           .arg(taxRate / 10000)
+           .arg(vatRate / 10000)
+           .arg(handling ? QStringLiteral(", handling") : QString()));
+  writeFeeReceipt(m, orNo, on, fee);
+  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, Amount, "
+                             "Withheld, DoctorID, TransType, TaxRate, VatRate, SC, Handling) VALUES (?, ?, ?, '', 'RM-01', "
+                             "'RANDOM, ONE', ?, 0, ?, 'C', ?, ?, '', ?)"),
+              {orNo, on, on, db::Params::money(fee), doctor, taxRate, vatRate,
+               handling ? db::Params::money(Currency(1)) : QVariant()});
+  m.step += QStringLiteral(" = batch ") + postCollectionDay(m, on);
+}
+
+// A day of the doctors' fees retrieved from the hospital ("Retrieve").
+void doctorsFeeDayRetrieved(Month& m) {
+  const auto d = m.oneOf(QStringLiteral("SELECT DISTINCT TransDate FROM BILLING.tbDoctorsFee WHERE RefNum LIKE 'OR-RM%' "
+                                        "ORDER BY 1"));
+  if (!d) return;
+  m.is(QStringLiteral("retrieve the doctors' fees of %1").arg(day(d->at(0).toDate())));
+  m.step += QStringLiteral(" = %1 fees").arg(fees::retrieveFeeDay(m.c, d->at(0).toDate()));
+}
+
+QString feesListed(const QList<fees::FeeLine>& lines) {
+  QStringList listed;
+  for (const fees::FeeLine& l : lines) listed << l.receiptNum + u' ' + text(l.amount);
+  return listed.isEmpty() ? QStringLiteral("no fee") : listed.join(QStringLiteral(", "));
+}
+
+// The pending cash fees of a payee, as "&Load Pending" lists them.
+QList<fees::FeeLine> pendingFeesOf(Month& m, const QString& vendor) {
+  fees::processPendingFees(m.c);
+  QList<fees::FeeLine> out;
+  for (const fees::FeeLine& l : fees::loadPendingFees(m.c, fees::CashSource, fees::feeListSettings()))
+    if (vendor.isEmpty() || l.vendorID == vendor) out << l;
+  return out;
+}
+
+// A PF voucher of a doctor's payee: some of its pending fees ticked, and
+// at times a deduction charged to the doctor (a refund given back at times).
+void pfVoucher(Month& m) {
+  // Mostly a doctor paid through a payee (one without is refused).
+  QList<fees::FeeLine> pending = pendingFeesOf(m, QString());
+  if (m.chance(95)) pending.removeIf([](const fees::FeeLine& l) { return l.vendorID.isEmpty(); });
+  if (pending.isEmpty()) return;
+  const QString vendor = pending[m.between(0, int(pending.size()) - 1)].vendorID;
+  fees::PFVoucherEntry e;
+  for (const fees::FeeLine& l : pending)
+    if (l.vendorID == vendor && m.chance(80)) e.ticked << l;
+  if (e.ticked.isEmpty()) return;
+  e.reportDate = m.someDay();
+  e.userCode = kUser;
+  e.accounts = fees::feeAccounts();
+  QString deduction;
+  if (m.chance(25)) {
+    const Currency amount = m.chance(20) ? -m.amount(50) : m.amount(200);
+    e.expenses << fees::FeeExpenseLine{QStringLiteral("6410"), QString(), QStringLiteral("Deduction"), amount};
+    deduction = QStringLiteral(", a deduction of ") + text(amount);
+  }
+  m.is(QStringLiteral("PF voucher of %1 dated %2: %3%4").arg(vendor, day(e.reportDate), feesListed(e.ticked), deduction));
+  m.step += QStringLiteral(" = ") + fees::savePFVoucher(m.c, e).voucher;
+}
+
+// A PF voucher of the month called up and saved again as the window saves
+// it: a fee taken off, or the payee's pending fees put on too.
+void pfVoucherAgain(Month& m) {
+  const auto v = m.oneOf(QStringLiteral("SELECT v.PFVoucher FROM PFVoucher v JOIN AP a ON a.Voucher = v.PFVoucher WHERE "
+                                        "COALESCE(v.VoucherType, 'PF') = 'PF' AND a.Cancelled = 0 AND a.Period = ? "
+                                        "ORDER BY v.PFVoucher"),
+                         {m.period()});
+  if (!v) return;
+  const auto loaded = fees::loadPFVoucher(m.c, v->at(0).toString(), false, fees::feeListSettings());
+  if (!loaded || loaded->entry.ticked.isEmpty()) return;
+  fees::PFVoucherEntry e = loaded->entry;
+  e.userCode = kUser;
+  e.accounts = fees::feeAccounts();
+  QString change;
+  if (e.ticked.size() > 1 && m.chance(50)) {
+    const fees::FeeLine off = e.ticked.takeAt(m.between(0, int(e.ticked.size()) - 1));
+    change = QStringLiteral("without ") + off.receiptNum;
+  } else {
+    const QList<fees::FeeLine> more = pendingFeesOf(m, e.ticked[0].vendorID);
+    e.ticked << more;
+    change = QStringLiteral("with ") + feesListed(more);
+  }
+  m.is(QStringLiteral("PF voucher %1 saved again %2").arg(e.voucher, change));
+  fees::savePFVoucher(m.c, e);
+}
+
+// A hand-entered fee voucher of a doctor: receipts the cashiers collected
+// that no live hand-entered voucher holds (a cancelled one's), or new
+// ones collected today, each with its tax and at times the hospital's
+// share.
+void handEnteredVoucher(Month& m) {
+  fees::PFEntryVoucher e;
+  e.doctorID = kDoctors[m.between(0, int(kDoctors.size()) - 1)];
+  e.reportDate = m.someDay();
+  e.userCode = kUser;
+  e.accounts = fees::feeAccounts();
+  const auto add = [&](const QString& orNo, const QDate& on, const Currency& amount) {
+    const Currency share = m.chance(30) ? centavos(amount.raw() / 10) : Currency();
+    e.rows << fees::PFEntryRow{orNo, on, QString(), QStringLiteral("RM-01"), QStringLiteral("RANDOM, ONE"), amount, share,
+                               centavos(amount.raw() / 10)};
+  };
+  if (const auto r = m.oneOf(QStringLiteral("SELECT r.ORNo, r.TransDate, r.Amount FROM BILLING.tbCashReceipt r WHERE "
+                                            "r.ORNo LIKE 'PE-RM%' AND NOT EXISTS (SELECT 1 FROM PFVoucherDetails d JOIN AP "
+                                            "a ON a.Voucher = d.PFVoucher WHERE d.ReceiptNum = r.ORNo AND a.Cancelled = 0) "
+                                            "ORDER BY r.ORNo"));
+      r && m.chance(60))
+    add(r->at(0).toString(), r->at(1).toDate(), Currency::fromRaw(r->at(2).toLongLong()));
+  QString collected;
+  if (e.rows.isEmpty() || m.chance(30)) {
+    if (monthClosedIn(m, "CR")) return;
+    const QString orNo = QStringLiteral("PE-RM%1").arg(m.played.size() + 1);
+    const Currency amount = m.amount(20000);
+    add(orNo, m.today, amount);
+    collected = QStringLiteral(" (%1 collected today)").arg(orNo);
+  }
+  QStringList listed;
+  for (const fees::PFEntryRow& r : e.rows)
+    listed << QStringLiteral("%1 %2 share %3 tax %4").arg(r.orNo, text(r.amount), text(r.share), text(r.tax));
+  m.is(QStringLiteral("hand-entered fee voucher of %1 dated %2: %3%4")
+           .arg(e.doctorID, day(e.reportDate), listed.join(QStringLiteral(", ")), collected));
+  if (!collected.isEmpty()) {
+    const fees::PFEntryRow& r = e.rows.last();
+    writeFeeReceipt(m, r.orNo, r.orDate, r.amount);
+    m.step += QStringLiteral(" = batch ") + postCollectionDay(m, r.orDate);
+  }
+  m.step += QStringLiteral(" = ") + fees::savePFEntryVoucher(m.c, e).voucher;
+}
+
+// The fee vouchers: PF, hand-entered and readers' ones.
+const char* kFeeVoucher = "EXISTS (SELECT 1 FROM PFVoucher v WHERE v.PFVoucher = a.Voucher)";
+
+// A fee voucher approved for payment, as the verification does, and paid
+// by a check voucher of its payee (with the payee's other vouchers at
+// times).
+void feeVoucherPaid(Month& m) {
+  const auto v = m.oneOf(QStringLiteral("SELECT a.Voucher, a.VendorID, CASE WHEN a.ApprovedDate IS NULL THEN 0 ELSE 1 END "
+                                        "FROM AP a WHERE a.Cancelled = 0 AND a.Amount > 0 AND %1 ORDER BY a.Voucher")
+                             .arg(QLatin1String(kFeeVoucher)));
+  if (!v) return;
+  const QString voucher = v->at(0).toString(), vendor = v->at(1).toString();
+  QString approved;
+  if (v->at(2).toInt() == 0) {
+    m.is(QStringLiteral("approve fee voucher %1").arg(voucher));
+    payables::approveVoucher(m.c, voucher, kUser);
+    approved = m.step + QStringLiteral("; ");
+  }
+  bool open = false;
+  for (const Open& o : openVouchers(m, vendor)) open = open || o.voucher == voucher;
+  if (!open) return;  // paid already
+  try {
+    checkVoucherOf(m, vendor);
+  } catch (...) {
+    m.step.prepend(approved);
+    throw;
+  }
+  m.step.prepend(approved);
+}
+
+// A fee voucher of the month cancelled (AP Voucher Cancellation): its fees
+// free to go on another voucher.
+void cancelFeeVoucher(Month& m) {
+  const auto v = m.oneOf(QStringLiteral("SELECT Voucher FROM AP a WHERE Period = ? AND Cancelled = 0 AND %1 %2 ORDER BY Voucher")
+                             .arg(QLatin1String(kFeeVoucher),
+                                  spare("cancel-after-void") ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM APCDB k "
+                                                                              "WHERE k.APVoucher = a.Voucher)")
+                                                             : QString()),
+                         {m.period()});
+  if (!v) return;
+  m.is(QStringLiteral("cancel fee voucher %1").arg(v->at(0).toString()));
+  m.c.Call(QStringLiteral("sp_APVCancel"), {v->at(0).toString(), kUser});
+}
+
+// What waits on a fee account by the day besides the fees on vouchers:
+// the doctors' and readers' fees taken up (tieout::feesWaiting) and, on
+// the doctors' payable, the receipts collected for hand-entered vouchers
+// that no live one holds (a cancelled voucher's among them).
+Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
+  Currency rest = tieout::feesWaiting(m.c, account, asOf);
+  if (account == QLatin1String("2021"))
+    rest += m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbCashReceipt WHERE ORNo LIKE "
+                                             "'PE-RM%' AND TransDate <= ?"),
+                              {asOf})
+                .Money(0) -
+            m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Amount), 0) FROM PFVoucherDetails d JOIN AP a ON "
+                                             "a.Voucher = d.PFVoucher WHERE d.ReceiptNum LIKE 'PE-RM%' AND a.Cancelled = 0 "
+                                             "AND a.VoucherDate <= ?"),
+                              {asOf})
+                .Money(0);
+  return rest;
 }
 
 struct StepKind {
@@ -897,6 +1132,13 @@ const StepKind kSteps[] = {
     {"collection day put to the book", 3, postCollectionDay},
     {"deposit saved", 3, depositDay},
     {"deposit taken back", 2, takeDepositBack},
+    {"doctor's fee collected", 4, doctorsFee},
+    {"doctors' fees retrieved", 2, doctorsFeeDayRetrieved},
+    {"PF voucher", 3, pfVoucher},
+    {"PF voucher saved again", 1, pfVoucherAgain},
+    {"hand-entered fee voucher", 2, handEnteredVoucher},
+    {"fee voucher paid", 2, feeVoucherPaid},
+    {"fee voucher cancelled", 1, cancelFeeVoucher},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -963,7 +1205,7 @@ Verdict agingOfTheDay(Month& m, const QDate& asOf) {
   for (const QString& account : kPayables)
     if (auto v = differ(QStringLiteral("AP aging of %1 on %2 / books").arg(day(asOf), account),
                         tieout::sumColumn(aging, QStringLiteral("Balance"), account),
-                        -booksBalance(m, account, asOf) - tieout::feesWaiting(m.c, account, asOf)))
+                        -booksBalance(m, account, asOf) - waitingOn(m, account, asOf)))
       return v;
   return std::nullopt;
 }
@@ -980,7 +1222,7 @@ Verdict scheduleIsTheAccount(Month& m) {
   const db::Recordset trade = m.c.Call(QStringLiteral("sp_Report_APSchedule"), {p, QStringLiteral("TRADE")});
   const db::Recordset other = m.c.Call(QStringLiteral("sp_Report_APSchedule"), {p, QStringLiteral("NON-TRADE")});
   for (const QString& account : kPayables) {
-    const Currency owed = -booksBalance(m, account, m.last) - tieout::feesWaiting(m.c, account, m.last);
+    const Currency owed = -booksBalance(m, account, m.last) - waitingOn(m, account, m.last);
     const Currency allOf = tieout::sumColumn(all, QStringLiteral("Balance"), account);
     if (auto v = differ(QStringLiteral("AP schedule %1 All / books").arg(account), allOf, owed)) return v;
     if (auto v = differ(QStringLiteral("AP schedule %1 Trade + Non-Trade / All").arg(account),
@@ -1197,6 +1439,69 @@ Verdict drawersAreCashOnHand(Month& m) {
     if (auto v = differ(QStringLiteral("drawers after %1 / %2 moved + receipts not booked").arg(day(d), account),
                         drawersAfter(m, d, deposited) - before, books))
       return v;
+// ---------------------------------------------------------------- doctors' fees' rules
+
+// Each fee is on at most one live voucher: a doctor's reported fee (its
+// receipt, doctor and kind), a hand-entered receipt of a doctor, a
+// reader's reading of an exam.
+Verdict eachFeeOnOneVoucher(Month& m) {
+  for (const char* sql :
+       {"SELECT d.ReceiptNum || ' ' || d.DoctorID || ' ' || COALESCE(v.VoucherType, 'PF'), COUNT(*) FROM "
+        "PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher WHERE "
+        "a.Cancelled = 0 GROUP BY d.ReceiptNum, d.DoctorID, COALESCE(v.VoucherType, 'PF'), "
+        "COALESCE(d.TransType, '') HAVING COUNT(*) > 1 ORDER BY 1",
+        "SELECT r.IDNum || ' ' || r.ItemID || ' ' || r.ReaderID, COUNT(*) FROM tbDailyReadersFee r JOIN AP a ON "
+        "a.Voucher = r.Voucher WHERE a.Cancelled = 0 GROUP BY r.IDNum, r.ItemID, r.ReaderID HAVING COUNT(*) > 1 "
+        "ORDER BY 1"}) {
+    const db::Recordset r = m.c.OpenRecordset(QLatin1String(sql));
+    if (!r.Eof()) return Broken{QStringLiteral("fee %1 on live vouchers").arg(r.Text(0)), QString::number(r.Int(1)), QStringLiteral("1")};
+  }
+  return std::nullopt;
+}
+
+// The fee withholding papers (the doctors' by the fees received in the
+// month, the readers' by their vouchers' dates) hold what the month moved
+// the fees' tax account by. The doctors' paper counts a fee in the month
+// its receipt is dated: the tax of fees received before the month, on the
+// month's vouchers, is on the paper of their own month.
+Verdict feeWithholdingIsTheAccount(Month& m) {
+  const QString tax = fees::feeAccountsOf(m.c).tax;
+  const Currency papers =
+      tieout::sumColumn(m.c.Call(QStringLiteral("sp_Report_PFWithholding"), {m.first, m.last}), QStringLiteral("Tax")) +
+      tieout::sumColumn(m.c.Call(QStringLiteral("sp_Report_RFVouchers"), {m.first, m.last}), QStringLiteral("Tax"));
+  const Currency earlier =
+      m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Tax), 0) FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
+                                       "d.PFVoucher WHERE a.Cancelled = 0 AND a.Period = ? AND d.ReceiptDate < ?"),
+                        {m.period(), m.first})
+          .Money(0);
+  return differ(QStringLiteral("fee withholding papers / %1 less the tax of fees received before the month").arg(tax),
+                papers, booksCredited(m, tax, {"AP", "CD", "AR", "CR", "JV"}) - earlier);
+}
+
+// A PF or hand-entered voucher's amount is what its journal owes the
+// doctor, and both are its fees' nets less its deductions; its journal
+// credits the tax account with its fees' tax.
+Verdict pfVoucherIsItsFees(Month& m) {
+  const QString tax = fees::feeAccountsOf(m.c).tax;
+  for (auto r = m.c.OpenRecordset(
+           QStringLiteral("SELECT a.Voucher, a.Amount, SUM(d.Amount - COALESCE(d.BankCharge, 0) - COALESCE(d.Tax, 0) - "
+                          "COALESCE(d.HandlingAmount, 0) - COALESCE(d.HouseCase, 0) - CASE WHEN v.VoucherType = 'PE' THEN "
+                          "COALESCE(d.DrShare, 0) ELSE 0 END) - COALESCE((SELECT SUM(x.Amount) FROM PFVoucherExpense x "
+                          "WHERE x.PFVoucher = a.Voucher), 0), SUM(COALESCE(d.Tax, 0)), (SELECT COALESCE(SUM(l.Credit - "
+                          "l.Debit), 0) FROM APDT l WHERE l.Voucher = a.Voucher AND l.Code = ?), (SELECT "
+                          "COALESCE(SUM(l.Credit), 0) FROM APDT l WHERE l.Voucher = a.Voucher AND l.Code = a.Acct AND "
+                          "l.SeqNo = (SELECT MAX(k.SeqNo) FROM APDT k WHERE k.Voucher = a.Voucher)) FROM AP a JOIN PFVoucher "
+                          "v ON v.PFVoucher = a.Voucher JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher WHERE "
+                          "a.Cancelled = 0 AND COALESCE(v.VoucherType, 'PF') <> 'RF' GROUP BY a.Voucher, a.Amount, a.Acct "
+                          "ORDER BY a.Voucher"),
+           {tax});
+       !r.Eof(); r.MoveNext()) {
+    const QString v = r.Text(0);
+    if (auto x = differ(QStringLiteral("fee voucher %1: amount / fees' nets less deductions").arg(v), r.Money(1), r.Money(2)))
+      return x;
+    if (auto x = differ(QStringLiteral("fee voucher %1: payable line / amount").arg(v), r.Money(5), r.Money(1))) return x;
+    if (auto x = differ(QStringLiteral("fee voucher %1: %2 credited / its fees' tax").arg(v, tax), r.Money(4), r.Money(3)))
+      return x;
   }
   return std::nullopt;
 }
@@ -1219,6 +1524,9 @@ const Rule kRules[] = {
     {"each charge line counted once by the readers' fees", chargeLinesCountedOnce},
     {"fee voucher = its journal's payable = its fee rows", feeVoucherIsItsFees},
     {"drawers = cash on hand", drawersAreCashOnHand},
+    {"each fee on at most one live voucher", eachFeeOnOneVoucher},
+    {"fee withholding papers = 2034", feeWithholdingIsTheAccount},
+    {"PF and hand-entered fee voucher = its journal's payable = its fee rows", pfVoucherIsItsFees},
 };
 
 // ---------------------------------------------------------------- playing
@@ -1335,7 +1643,7 @@ class TestRandomMonth : public QObject {
 // kind of step (a minute in all on both engines).
 void TestRandomMonth::monthKeepsTheBooksRules_data() {
   QTest::addColumn<quint64>("seed");
-  QList<quint64> seeds{11, 12, 14, 29};
+  QList<quint64> seeds{11, 12, 14, 31};
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED")) {
     seeds = {qEnvironmentVariable("ORVANTA_RANDOM_SEED").toULongLong()};
   } else if (const int n = envInt("ORVANTA_RANDOM_MONTHS", 0); n > 0) {
