@@ -883,6 +883,8 @@ void takeDepositBack(Month& m) {
   const auto emptied = depositOf(m, e.batchDate, true, true);
   m.step += QStringLiteral(", then save the deposit of %1 emptied").arg(day(e.batchDate));
   hospital::upload::saveDeposit(m.c, emptied);
+}
+
 // ---------------------------------------------------------------- doctors' fees
 
 // The doctors whose fees the month plays, each paid through a payee.
@@ -904,6 +906,8 @@ void writeFeeReceipt(Month& m, const QString& orNo, const QDate& on, const Curre
 // doctors' fees collected are taken up on their payable.
 QString postCollectionDay(Month& m, const QDate& on) {
   const auto posted = hospital::upload::postUploadDay(m.c, {4, on, QStringLiteral("1"), kUser, true});
+  // What the drawers rule counts as booked by the day's collection.
+  m.collected[{on, false}] = receiptsCash(m, on, on, false).value(on);
   return posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch;
 }
 
@@ -1439,6 +1443,10 @@ Verdict drawersAreCashOnHand(Month& m) {
     if (auto v = differ(QStringLiteral("drawers after %1 / %2 moved + receipts not booked").arg(day(d), account),
                         drawersAfter(m, d, deposited) - before, books))
       return v;
+  }
+  return std::nullopt;
+}
+
 // ---------------------------------------------------------------- doctors' fees' rules
 
 // Each fee is on at most one live voucher: a doctor's reported fee (its
