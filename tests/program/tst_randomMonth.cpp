@@ -782,85 +782,74 @@ void hospitalPayroll(Month& m) {
                   {on, dept, code, db::Params::money(amount)});
 }
 
-// The upload kinds these rows feed besides Daily Charges and Readers Fee:
-// Daily Charges grouped by revenue (19, staged with 1), the discharges (2),
-// both issuances (8) beside retail (13) and consumption (14), the cost of
-// sales (11) and the payroll (10).
-const int kOtherKinds[] = {19, 2, 8, 13, 14, 11, 10};
+// The upload kinds these rows feed besides Daily Charges and Readers Fee,
+// with the days the hospital wrote their rows on and what a day comes to
+// in those rows as they stand: Daily Charges grouped by revenue (19,
+// staged with 1: the day's charges), the discharges (2: the charges of the
+// patients discharged that day), both issuances (8) beside retail (13)
+// and consumption (14), and the cost of sales (11: the retail issuances),
+// each the cost of its lines; the payroll (10: its earnings).
+struct OtherKind {
+  int kind;
+  const char* rows;  // FROM … WHERE …
+  const char* date;  // the rows' day
+  const char* amount;
+};
+const OtherKind kOtherKinds[] = {
+    {19, "BILLING.tbCharges WHERE 1 = 1", "ChargeDate", "NetAmount"},
+    {2, "BILLING.tbCharges t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE 1 = 1", "p.DcrDate", "t.NetAmount"},
+    {8, "INVENTORY.tbInvIssuance WHERE 1 = 1", "IssueDate", "Amount"},
+    {13, "INVENTORY.tbInvIssuance WHERE IsRetail = 1", "IssueDate", "Amount"},
+    {14, "INVENTORY.tbInvIssuance WHERE IsRetail = 0", "IssueDate", "Amount"},
+    {11, "INVENTORY.tbInvIssuance WHERE IsRetail = 1", "IssueDate", "Amount"},
+    {10, "PAYROLL.tbPayrollSummary WHERE Amount > 0", "PayrollDate", "Amount"},
+};
 QString kindName(int kind) {
   const database::UploadKind* k = database::uploadKind(kind);
-  return k && k->listed() ? k->ListText() : database::uploadedAsText(*k);
+  return k->listed() ? k->ListText() : database::uploadedAsText(*k);
 }
 QString bookedKey(int kind, const QDate& d) { return QStringLiteral("%1 %2").arg(kind).arg(dates::isoDate(d)); }
-
-// What a kind's day comes to in the hospital's rows as they stand: the
-// day's charges (19); the charges of the patients discharged that day (2);
-// the cost of the day's issuances, all (8), retail (13, and their cost of
-// sales, 11) or consumption (14); the earnings of the day's payroll (10).
-Currency dayFigure(Month& m, int kind, const QDate& d) {
-  QString sql;
-  switch (kind) {
-    case 19: sql = QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges WHERE ChargeDate = ?"); break;
-    case 2:
-      sql = QStringLiteral("SELECT COALESCE(SUM(t.NetAmount), 0) FROM BILLING.tbCharges t JOIN BILLING.tbPatient p ON "
-                           "p.IDNum = t.IDNum WHERE p.DcrDate = ?");
-      break;
-    case 8: sql = QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM INVENTORY.tbInvIssuance WHERE IssueDate = ?"); break;
-    case 11:
-    case 13:
-      sql = QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM INVENTORY.tbInvIssuance WHERE IssueDate = ? AND IsRetail = 1");
-      break;
-    case 14:
-      sql = QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM INVENTORY.tbInvIssuance WHERE IssueDate = ? AND IsRetail = 0");
-      break;
-    default:
-      sql = QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM PAYROLL.tbPayrollSummary WHERE PayrollDate = ? AND Amount > 0");
-  }
-  return m.c.OpenRecordset(sql, {d}).Money(0);
+Currency dayFigure(Month& m, const OtherKind& k, const QDate& d) {
+  return m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 AND %3 = ?")
+                               .arg(QLatin1String(k.amount), QLatin1String(k.rows), QLatin1String(k.date)),
+                           {d})
+      .Money(0);
 }
-
 // A day of a kind: mostly one the hospital wrote its rows on, by today.
-QDate dayOfKind(Month& m, int kind) {
+QDate dayOfKind(Month& m, const OtherKind& k) {
   const QDate any = m.first.addDays(m.between(0, int(m.first.daysTo(m.today))));
-  QString days;
-  switch (kind) {
-    case 19: days = QStringLiteral("SELECT DISTINCT ChargeDate FROM BILLING.tbCharges WHERE ChargeDate >= ? AND ChargeDate <= ?"); break;
-    case 2: days = QStringLiteral("SELECT DISTINCT DcrDate FROM BILLING.tbPatient WHERE DcrDate >= ? AND DcrDate <= ?"); break;
-    case 10:
-      days = QStringLiteral("SELECT DISTINCT PayrollDate FROM PAYROLL.tbPayrollSummary WHERE PayrollDate >= ? AND PayrollDate <= ?");
-      break;
-    default: days = QStringLiteral("SELECT DISTINCT IssueDate FROM INVENTORY.tbInvIssuance WHERE IssueDate >= ? AND IssueDate <= ?");
-  }
-  if (const auto d = m.oneOf(days + QStringLiteral(" ORDER BY 1"), {m.first, m.today}); d && m.chance(85))
-    return d->at(0).toDate();
-  return any;
+  const auto d = m.oneOf(QStringLiteral("SELECT DISTINCT %1 FROM %2 AND %1 >= ? AND %1 <= ? ORDER BY 1")
+                             .arg(QLatin1String(k.date), QLatin1String(k.rows)),
+                         {m.first, m.today});
+  return d && m.chance(85) ? d->at(0).toDate() : any;
 }
 
 // A day of another kind retrieved ("Retrieve Data") and left on the
 // window, to be put to the book later.
 void retrieveOtherDay(Month& m) {
-  const int kind = kOtherKinds[m.between(1, 6)];  // 19 is staged with Daily Charges' own retrievals
-  const QDate d = dayOfKind(m, kind);
-  m.is(QStringLiteral("retrieve %1 of %2").arg(day(d), kindName(kind)));
-  const Currency figure = dayFigure(m, kind, d);
-  hospital::upload::extractUploadDay(m.c, kind, d, QStringLiteral("1"), kUser);
-  m.retrieved[kind] = {d, figure};
+  const OtherKind& k = kOtherKinds[m.between(1, 6)];  // 19 is staged with Daily Charges' own retrievals
+  const QDate d = dayOfKind(m, k);
+  m.is(QStringLiteral("retrieve %1 of %2").arg(day(d), kindName(k.kind)));
+  const Currency figure = dayFigure(m, k, d);
+  hospital::upload::extractUploadDay(m.c, k.kind, d, QStringLiteral("1"), kUser);
+  m.retrieved[k.kind] = {d, figure};
 }
 
 // A day of another kind put to the book: the day the window holds ("Post
 // to Book" after "Retrieve Data"), or a day retrieved and posted at once
 // (a day-by-day run); in any order, again too.
 void bookOtherDay(Month& m) {
+  const OtherKind& k = kOtherKinds[m.between(0, 6)];
   hospital::upload::UploadDay u;
-  u.kind = kOtherKinds[m.between(0, 6)];
+  u.kind = k.kind;
   u.mode = QStringLiteral("1");
   u.user = kUser;
   const auto held = m.retrieved.constFind(u.kind);
   u.extract = held == m.retrieved.cend() || m.chance(40);
-  u.date = u.extract ? dayOfKind(m, u.kind) : held->first;
+  u.date = u.extract ? dayOfKind(m, k) : held->first;
   m.is(QStringLiteral("put %1 of %2 to the book%3")
            .arg(day(u.date), kindName(u.kind), u.extract ? QStringLiteral(" (retrieved and posted)") : QString()));
-  const Currency figure = u.extract ? dayFigure(m, u.kind, u.date) : held->second;
+  const Currency figure = u.extract ? dayFigure(m, k, u.date) : held->second;
   const auto posted = hospital::upload::postUploadDay(m.c, u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   m.booked[bookedKey(u.kind, u.date)] = figure;
