@@ -30,6 +30,7 @@
 #include "platform/runtime/DateText.h"
 #include "hospital/upload/DepositSave.h"
 #include "hospital/fees/PFEntrySave.h"
+#include "books/journal/BatchLists.h"
 
 #define ORV_SUBSYSTEM(id) \
   namespace orv::subsystems { \
@@ -91,6 +92,11 @@ struct Month {
   QMap<QString, int> kinds, refusals;  // the steps played and refused, by kind
   QMap<QDate, Currency> charged;       // each day's charges when Daily Charges last took it
   QMap<std::pair<QDate, bool>, Currency> collected;  // each day's cash receipts (the pharmacy's apart) when last booked
+  // The hospital's other upload kinds: what each kind's day booked when it
+  // was last put to the book ("kind day"), and the day each kind's staged
+  // lines hold with what they came to when retrieved.
+  QMap<QString, Currency> booked;
+  QMap<int, std::pair<QDate, Currency>> retrieved;
   QString step;        // the step being played, as it is logged
 
   explicit Month(quint64 seed) : draw(seed) {
@@ -1117,6 +1123,218 @@ Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
   return rest;
 }
 
+// ---------------------------------------------------------------- the hospital's other upload kinds
+
+// Stock issued as the hospital's inventory writes it: retail issuances at
+// the pharmacy, consumption at the central supply and the laboratory, at
+// cost; late ones and returns (a cost below 0) included.
+struct IssuedItem {
+  const char* location;
+  const char* item;
+  bool retail;
+};
+const IssuedItem kIssued[] = {{"PHA", "MED-001", true}, {"PHA", "MED-002", true}, {"CSR", "SUP-001", false},
+                              {"LAB", "REA-001", false}};
+// The inventory accounts of those locations (the pharmacy sells from its
+// own stock: its retail account is its inventory account).
+const char* const kInventoryAccounts = "('1050', '1051', '1052')";
+
+void hospitalIssuance(Month& m) {
+  const QDate on = m.someDay();
+  const QString number = QStringLiteral("RI-%1").arg(m.played.size() + 1);
+  struct Line {
+    const IssuedItem* item;
+    Currency cost;
+  };
+  QList<Line> lines;
+  QStringList listed;
+  for (int n = m.between(1, 3); n > 0; --n) {
+    const IssuedItem& i = kIssued[m.between(0, 3)];
+    lines << Line{&i, m.chance(10) ? -m.amount(300) : m.amount(5000)};
+    listed << QStringLiteral("%1 %2 %3").arg(QLatin1String(i.location), QLatin1String(i.item), text(lines.last().cost));
+  }
+  m.is(QStringLiteral("the hospital issues %1 on %2: %3").arg(number, day(on), listed.join(QStringLiteral(", "))));
+  int lineNo = 0;
+  for (const Line& l : lines)
+    m.c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                               "Quantity, UnitCost, Amount, IsRetail, SellingAmount) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+                {number, ++lineNo, on, QLatin1String(l.item->location), QLatin1String(l.item->item),
+                 db::Params::money(l.cost), db::Params::money(l.cost), l.item->retail ? 1 : 0,
+                 db::Params::money(l.item->retail ? l.cost : Currency())});
+}
+
+// A patient the hospital admits for an exam and discharges that day or
+// later, the bill as its billing writes it: a company's share at times,
+// the rest the patient's, at times a centavo short (its day then cannot
+// be put to the book until the bill is right).
+void hospitalDischarge(Month& m) {
+  const QDate charged = m.someDay();
+  const QDate out = std::min(m.today, charged.addDays(m.between(0, 2)));
+  const QString id = QStringLiteral("RD-%1").arg(m.played.size() + 1);
+  const Currency net = m.amount(5000);
+  const Currency company = m.chance(40) ? m.partOf(net) : Currency();
+  const Currency shortBy = m.chance(10) ? Currency::fromRaw(100) : Currency();
+  m.is(QStringLiteral("the hospital charges %1 on %2 (%3) and discharges the patient on %4: company's share %5%6")
+           .arg(id, day(charged), text(net), day(out), text(company),
+                shortBy.isZero() ? QString() : QStringLiteral(", the bill a centavo short")));
+  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate) "
+                             "VALUES (?, 'RANDOM', 'DISCHARGED', 'O', ?, ?)"),
+              {id, charged, out});
+  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                             "NetAmount) VALUES (?, 1, ?, ?, 'XR', 'XR001', ?)"),
+              {QStringLiteral("DS-%1").arg(m.played.size() + 1), charged, id, db::Params::money(net)});
+  int line = 0;
+  if (!company.isZero())
+    m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                               "(?, ?, '', 'C001', ?)"),
+                {id, ++line, db::Params::money(company)});
+  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                             "(?, ?, '', '', ?)"),
+              {id, ++line, db::Params::money(net - company - shortBy)});
+}
+
+// A payroll the hospital computes for a department: basic pay, its
+// contributions and tax withheld; a payroll computed again replaces its
+// amounts. Mostly of the 15th or the month's end.
+void hospitalPayroll(Month& m) {
+  QDate on = m.someDay();
+  const QDate usual = m.chance(50) ? QDate(m.first.year(), m.first.month(), 15) : m.last;
+  if (usual <= m.today && m.chance(70)) on = usual;
+  const QString dept = m.chance(50) ? QStringLiteral("D02") : QStringLiteral("D03");
+  const Currency basic = m.amount(30000);
+  const Currency sss = -centavos(basic.raw() * m.between(1, 10) / 100), tax = -centavos(basic.raw() * m.between(0, 15) / 100);
+  m.is(QStringLiteral("the hospital computes the payroll of %1 for %2: basic %3, SSS %4, tax %5")
+           .arg(day(on), dept, text(basic), text(sss), text(tax)));
+  for (const auto& [code, amount] : {std::pair{QStringLiteral("BASIC"), basic}, std::pair{QStringLiteral("SSS"), sss},
+                                     std::pair{QStringLiteral("WTAX"), tax}})
+    if (m.c.Execute(QStringLiteral("UPDATE PAYROLL.tbPayrollSummary SET Amount = ? WHERE PayrollDate = ? AND pdCode = ? "
+                                   "AND ppCode = ?"),
+                    {db::Params::money(amount), on, dept, code}) == 0)
+      m.c.Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+                                 "(?, ?, ?, ?)"),
+                  {on, dept, code, db::Params::money(amount)});
+}
+
+// The upload kinds these rows feed besides Daily Charges and Readers Fee,
+// with the days the hospital wrote their rows on and what a day comes to
+// in those rows as they stand: Daily Charges grouped by revenue (19,
+// staged with 1: the day's charges), the discharges (2: the charges of the
+// patients discharged that day), both issuances (8) beside retail (13)
+// and consumption (14), and the cost of sales (11: the retail issuances),
+// each the cost of its lines; the payroll (10: its earnings).
+struct OtherKind {
+  int kind;
+  const char* rows;  // FROM … WHERE …
+  const char* date;  // the rows' day
+  const char* amount;
+};
+const OtherKind kOtherKinds[] = {
+    {19, "BILLING.tbCharges WHERE 1 = 1", "ChargeDate", "NetAmount"},
+    {2, "BILLING.tbCharges t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE 1 = 1", "p.DcrDate", "t.NetAmount"},
+    {8, "INVENTORY.tbInvIssuance WHERE 1 = 1", "IssueDate", "Amount"},
+    {13, "INVENTORY.tbInvIssuance WHERE IsRetail = 1", "IssueDate", "Amount"},
+    {14, "INVENTORY.tbInvIssuance WHERE IsRetail = 0", "IssueDate", "Amount"},
+    {11, "INVENTORY.tbInvIssuance WHERE IsRetail = 1", "IssueDate", "Amount"},
+    {10, "PAYROLL.tbPayrollSummary WHERE Amount > 0", "PayrollDate", "Amount"},
+};
+QString kindName(int kind) {
+  const database::UploadKind* k = database::uploadKind(kind);
+  return k->listed() ? k->ListText() : database::uploadedAsText(*k);
+}
+QString bookedKey(int kind, const QDate& d) { return QStringLiteral("%1 %2").arg(kind).arg(dates::isoDate(d)); }
+Currency dayFigure(Month& m, const OtherKind& k, const QDate& d) {
+  return m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 AND %3 = ?")
+                               .arg(QLatin1String(k.amount), QLatin1String(k.rows), QLatin1String(k.date)),
+                           {d})
+      .Money(0);
+}
+// A day of a kind: mostly one the hospital wrote its rows on, by today.
+QDate dayOfKind(Month& m, const OtherKind& k) {
+  const QDate any = m.first.addDays(m.between(0, int(m.first.daysTo(m.today))));
+  const auto d = m.oneOf(QStringLiteral("SELECT DISTINCT %1 FROM %2 AND %1 >= ? AND %1 <= ? ORDER BY 1")
+                             .arg(QLatin1String(k.date), QLatin1String(k.rows)),
+                         {m.first, m.today});
+  return d && m.chance(85) ? d->at(0).toDate() : any;
+}
+
+// A day of another kind retrieved ("Retrieve Data") and left on the
+// window, to be put to the book later.
+void retrieveOtherDay(Month& m) {
+  const OtherKind& k = kOtherKinds[m.between(1, 6)];  // 19 is staged with Daily Charges' own retrievals
+  const QDate d = dayOfKind(m, k);
+  m.is(QStringLiteral("retrieve %1 of %2").arg(day(d), kindName(k.kind)));
+  const Currency figure = dayFigure(m, k, d);
+  hospital::upload::extractUploadDay(m.c, k.kind, d, QStringLiteral("1"), kUser);
+  m.retrieved[k.kind] = {d, figure};
+}
+
+// A day of another kind put to the book: the day the window holds ("Post
+// to Book" after "Retrieve Data"), or a day retrieved and posted at once
+// (a day-by-day run); in any order, again too.
+void bookOtherDay(Month& m) {
+  const OtherKind& k = kOtherKinds[m.between(0, 6)];
+  hospital::upload::UploadDay u;
+  u.kind = k.kind;
+  u.mode = QStringLiteral("1");
+  u.user = kUser;
+  const auto held = m.retrieved.constFind(u.kind);
+  u.extract = held == m.retrieved.cend() || m.chance(40);
+  u.date = u.extract ? dayOfKind(m, k) : held->first;
+  m.is(QStringLiteral("put %1 of %2 to the book%3")
+           .arg(day(u.date), kindName(u.kind), u.extract ? QStringLiteral(" (retrieved and posted)") : QString()));
+  const Currency figure = u.extract ? dayFigure(m, k, u.date) : held->second;
+  const auto posted = hospital::upload::postUploadDay(m.c, u);
+  m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+  m.booked[bookedKey(u.kind, u.date)] = figure;
+  if (u.kind == 19) m.charged[u.date] = figure;
+  else if (u.extract) m.retrieved[u.kind] = {u.date, figure};
+}
+
+// An upload batch of the month (Daily Charges' too) as the books list it:
+// batch, book, date, version.
+std::optional<db::Row> someUploadBatch(Month& m, const QString& condition) {
+  return m.oneOf(QStringLiteral("SELECT Batch, 'AR', BatchDate, RowVersion, BatchType FROM AR WHERE BatchType IN ('1', "
+                                "'19', '2') AND Cancelled = 0 AND BatchDate >= ? AND %1 UNION ALL SELECT Batch, 'JV', "
+                                "BatchDate, RowVersion, BatchType FROM JV WHERE BatchType IN ('8', '13', '14', '11', "
+                                "'10') AND Cancelled = 0 AND BatchDate >= ? AND %1 ORDER BY 2, 1")
+                     .arg(condition),
+                 {m.first, m.first});
+}
+
+// A day's upload batch cancelled (JV) or deleted (AR) as the batch entry
+// does, mostly one not yet posted in its book.
+void cancelUploadBatch(Month& m) {
+  const auto b = someUploadBatch(m, m.chance(90) ? QStringLiteral("Posted = 0") : QStringLiteral("1 = 1"));
+  if (!b) return;
+  books::journal::BatchEntry e;
+  e.book = b->at(1).toString();
+  e.batch = b->at(0).toString().trimmed();
+  e.display = e.book == QLatin1String("JV")
+                  ? m.c.Scalar(QStringLiteral("SELECT COALESCE(NULLIF(PrintJVBatch, ''), Batch) FROM JV2 WHERE Batch = ?"),
+                               {e.batch})
+                        .toString()
+                        .trimmed()
+                  : e.batch;
+  if (e.display.isEmpty()) e.display = e.batch;
+  e.rowVersion = b->at(3).toLongLong();
+  e.batchDate = b->at(2).toDate();
+  e.userCode = kUser;
+  m.is(QStringLiteral("%1 the %2 batch %3 of %4")
+           .arg(e.book == QLatin1String("JV") ? QStringLiteral("cancel") : QStringLiteral("delete"),
+                kindName(b->at(4).toString().toInt()), e.display, day(e.batchDate)));
+  books::journal::removeBatch(m.c, e);
+}
+
+// A day's upload batch posted in its book (the batch posting window).
+void postUploadBatch(Month& m) {
+  const auto b = someUploadBatch(m, QStringLiteral("Posted = 0"));
+  if (!b) return;
+  m.is(QStringLiteral("post the %1 batch %2 of %3 in the %4 book")
+           .arg(kindName(b->at(4).toString().toInt()), b->at(0).toString().trimmed(), day(b->at(2).toDate()),
+                b->at(1).toString()));
+  books::journal::postBatches(m.c, b->at(1).toString(), {b->at(0).toString().trimmed()}, kUser);
+}
+
 struct StepKind {
   const char* name;
   int weight;
@@ -1143,6 +1361,13 @@ const StepKind kSteps[] = {
     {"hand-entered fee voucher", 2, handEnteredVoucher},
     {"fee voucher paid", 2, feeVoucherPaid},
     {"fee voucher cancelled", 1, cancelFeeVoucher},
+    {"hospital issuance", 3, hospitalIssuance},
+    {"hospital discharge", 1, hospitalDischarge},
+    {"hospital payroll", 1, hospitalPayroll},
+    {"other upload kind retrieved", 2, retrieveOtherDay},
+    {"other upload kind put to the book", 4, bookOtherDay},
+    {"upload batch cancelled", 1, cancelUploadBatch},
+    {"upload batch posted in its book", 1, postUploadBatch},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -1312,14 +1537,15 @@ Verdict reconciliationIsTheAccount(Month& m) {
   return std::nullopt;
 }
 
-// Daily Charges books each day's charge lines once: a day's live batch
+// Daily Charges books each day's charge lines once: a day's live batch,
+// of Daily Charges or of Daily Charges grouped by revenue (never both),
 // credits the revenue with the day's charges as they stood when it was
 // last put to the book (a line the hospital enters later waits for the
 // day to be put to the book again).
 Verdict chargesBookedOnce(Month& m) {
   for (auto b = m.c.OpenRecordset(QStringLiteral("SELECT h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0), COUNT(DISTINCT "
                                                  "h.Batch) FROM AR h JOIN ARDT d ON d.Batch = h.Batch AND d.Code = '4040' "
-                                                 "WHERE h.BatchType = '1' AND h.Cancelled = 0 AND h.BatchDate >= ? GROUP BY "
+                                                 "WHERE h.BatchType IN ('1', '19') AND h.Cancelled = 0 AND h.BatchDate >= ? GROUP BY "
                                                  "h.BatchDate ORDER BY h.BatchDate"),
                                   {m.first});
        !b.Eof(); b.MoveNext()) {
@@ -1514,6 +1740,78 @@ Verdict pfVoucherIsItsFees(Month& m) {
   return std::nullopt;
 }
 
+// ---------------------------------------------------------------- the hospital's other upload kinds (rules)
+
+// What a live upload batch of the month books, by kind and day: the
+// inventory relieved (8, 13, 14) or the retail stock taken to cost (11),
+// the AR closing account's credits (2: the patient's own share is debited
+// to the same account here), the payroll's debits (10).
+QMap<QString, Currency> uploadBatchFigures(Month& m, const QString& kinds, const QString& what) {
+  QMap<QString, Currency> out;
+  for (auto r = m.c.OpenRecordset(QStringLiteral("SELECT h.BatchType, h.BatchDate, %3 FROM %1 h JOIN %2 d ON "
+                                                 "d.Batch = h.Batch CROSS JOIN SYS y WHERE y.SysID = 1 AND h.Cancelled = 0 "
+                                                 "AND h.BatchType IN %4 AND h.BatchDate >= ? GROUP BY h.BatchType, "
+                                                 "h.BatchDate, h.Batch ORDER BY h.BatchDate")
+                                      .arg(kinds == QLatin1String("('2')") ? QStringLiteral("AR") : QStringLiteral("JV"),
+                                           kinds == QLatin1String("('2')") ? QStringLiteral("ARDT") : QStringLiteral("JVDT"),
+                                           what, kinds),
+                                  {m.first});
+       !r.Eof(); r.MoveNext()) {
+    const QString key = bookedKey(r.Text(0).trimmed().toInt(), r.Date(1));
+    if (out.contains(key)) out[key + QStringLiteral(" again")] = r.Money(2);  // two live batches of a kind's day
+    else out[key] = r.Money(2);
+  }
+  return out;
+}
+Verdict batchesAreTheirDays(Month& m, const QMap<QString, Currency>& batches, const QString& what) {
+  for (auto b = batches.cbegin(); b != batches.cend(); ++b) {
+    if (b.key().endsWith(QLatin1String(" again")))
+      return Broken{QStringLiteral("live batches of %1").arg(b.key().chopped(6)), QStringLiteral("2"), QStringLiteral("1")};
+    if (auto v = differ(QStringLiteral("batch of %1: %2 / the day's rows when booked").arg(b.key(), what), b.value(),
+                        m.booked.value(b.key())))
+      return v;
+  }
+  return std::nullopt;
+}
+
+// Each issuance line's cost is credited to its inventory account by one
+// live batch at most: a day is booked as both issuances (8) or as retail
+// (13) and consumption (14), never both ways, and each batch relieves what
+// its day's lines of its kind cost when it was put to the book.
+Verdict issuanceCostRelievedOnce(Month& m) {
+  const QString relieved = QStringLiteral("COALESCE(SUM(CASE WHEN d.Code IN %1 THEN d.Credit ELSE 0 END), 0)")
+                               .arg(QLatin1String(kInventoryAccounts));
+  const QMap<QString, Currency> batches = uploadBatchFigures(m, QStringLiteral("('8', '13', '14')"), relieved);
+  for (auto b = batches.cbegin(); b != batches.cend(); ++b)
+    if (b.key().startsWith(QLatin1String("8 "))) {
+      const QString d = b.key().mid(2);
+      for (const char* other : {"13 ", "14 "})
+        if (batches.contains(QLatin1String(other) + d))
+          return Broken{QStringLiteral("issuances of %1 booked as both and as %2").arg(d, QLatin1String(other).trimmed()),
+                        QStringLiteral("2 batches"), QStringLiteral("1")};
+    }
+  return batchesAreTheirDays(m, batches, QStringLiteral("inventory credited"));
+}
+
+// The cost of sales, the discharges and the payroll: each day's live batch
+// books the day's rows as they stood when it was put to the book.
+Verdict otherUploadsAreTheirDays(Month& m) {
+  if (auto v = batchesAreTheirDays(m,
+                                   uploadBatchFigures(m, QStringLiteral("('11')"),
+                                                      QStringLiteral("COALESCE(SUM(CASE WHEN d.Code IN %1 THEN d.Credit "
+                                                                     "ELSE 0 END), 0)")
+                                                          .arg(QLatin1String(kInventoryAccounts))),
+                                   QStringLiteral("retail stock taken to cost")))
+    return v;
+  if (auto v = batchesAreTheirDays(
+          m, uploadBatchFigures(m, QStringLiteral("('2')"),
+                                QStringLiteral("COALESCE(SUM(CASE WHEN d.Code = y.ARAcct THEN d.Credit ELSE 0 END), 0)")),
+          QStringLiteral("AR closing account credited")))
+    return v;
+  return batchesAreTheirDays(m, uploadBatchFigures(m, QStringLiteral("('10')"), QStringLiteral("COALESCE(SUM(d.Debit), 0)")),
+                             QStringLiteral("payroll debited"));
+}
+
 struct Rule {
   const char* name;
   Verdict (*check)(Month&);
@@ -1535,6 +1833,8 @@ const Rule kRules[] = {
     {"each fee on at most one live voucher", eachFeeOnOneVoucher},
     {"fee withholding papers = 2034", feeWithholdingIsTheAccount},
     {"PF and hand-entered fee voucher = its journal's payable = its fee rows", pfVoucherIsItsFees},
+    {"each issuance's cost relieved once", issuanceCostRelievedOnce},
+    {"cost of sales, discharges and payroll book their day", otherUploadsAreTheirDays},
 };
 
 // ---------------------------------------------------------------- playing
