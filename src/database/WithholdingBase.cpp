@@ -21,4 +21,44 @@ QString apWithholdingCountsSql(const QString& w) {
   return QStringLiteral("(TRIM(COALESCE(%1.TaxCode, '')) <> '' OR COALESCE(%1.Amount, 0) <> 0)").arg(w);
 }
 
+QString withholdingAccountsSql() {
+  return QStringLiteral(
+      "(SELECT g.GLCode FROM WTAXCODE g WHERE g.GLCode IS NOT NULL UNION SELECT y.WTax FROM SYS y"
+      " UNION SELECT y.EWTax FROM SYS y)");
+}
+
+QString cdWithholdingVoidsSql() {
+  return QStringLiteral(
+      "(SELECT k.CVNo AS CVNo, MIN(j.Batch) AS VoidBatch, MIN(j.BatchDate) AS VoidDate, MIN(j.Period) AS VoidPeriod"
+      " FROM CHECKS k JOIN JV j ON j.Batch = k.Batch"
+      " WHERE k.AdjustBook = 'JV' AND k.Cancelled = 0 AND COALESCE(k.CVNo, '') <> '' AND j.Cancelled = 0"
+      " AND EXISTS (SELECT 1 FROM JVDT vl WHERE vl.Batch = j.Batch AND vl.Debit <> 0 AND vl.Code IN %1)"
+      " GROUP BY k.CVNo)").arg(withholdingAccountsSql());
+}
+
+QString cdWithholdingRowsSql(WithholdingSpan span) {
+  const QString voids = cdWithholdingVoidsSql();
+  if (span == WithholdingSpan::CheckVouchers)
+    return QStringLiteral(
+               "(SELECT w.CVNO, w.ROWID, w.VENDORID, w.TaxCODE, w.RATE, w.VATRATE, w.GROSS, w.VAT, w.WHELD,"
+               " h.CVDate AS EventDate, h.Period AS EventPeriod FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO"
+               " WHERE h.Cancelled = 0 AND h.CVNo >= ? AND h.CVNo <= ?"
+               " AND NOT EXISTS (SELECT 1 FROM %1 vd WHERE vd.CVNo = h.CVNo))")
+        .arg(voids);
+  const bool months = span == WithholdingSpan::Periods;
+  const QString own = months ? QStringLiteral("h.Period") : QStringLiteral("h.CVDate");
+  const QString undone = months ? QStringLiteral("vd.VoidPeriod") : QStringLiteral("vd.VoidDate");
+  return QStringLiteral(
+             "(SELECT w.CVNO, w.ROWID, w.VENDORID, w.TaxCODE, w.RATE, w.VATRATE, w.GROSS, w.VAT, w.WHELD,"
+             " h.CVDate AS EventDate, h.Period AS EventPeriod"
+             " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO LEFT JOIN %1 vd ON vd.CVNo = h.CVNo"
+             " WHERE h.Cancelled = 0 AND %2 >= ? AND %2 <= ? AND (vd.CVNo IS NULL OR %3 < ? OR %3 > ?)"
+             " UNION ALL"
+             " SELECT w.CVNO, w.ROWID, w.VENDORID, w.TaxCODE, w.RATE, w.VATRATE, -w.GROSS, -w.VAT, -w.WHELD,"
+             " vd.VoidDate, vd.VoidPeriod"
+             " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO JOIN %1 vd ON vd.CVNo = h.CVNo"
+             " WHERE h.Cancelled = 0 AND %3 >= ? AND %3 <= ? AND (%2 < ? OR %2 > ?))")
+      .arg(voids, own, undone);
+}
+
 }  // namespace orv::database

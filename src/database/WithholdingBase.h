@@ -11,6 +11,12 @@
 // names its ATC or withholds tax. A row with neither (an applied advance,
 // "less advance", kept on the voucher's grid with its negative amount) is
 // on no paper.
+//
+// And when a check voucher's withholding counts, as the withholding account
+// moved by it: in the month (or on the day) of the check voucher, and, once
+// its check is voided by a live journal batch that books the tax back (a
+// debit on a withholding account), back again in the month of that batch.
+// Where both fall in the range a paper covers, the paper shows neither.
 #include <QString>
 
 namespace orv::database {
@@ -30,5 +36,30 @@ QString apWithholdingBaseSql(const QString& apwtax);
 // (TaxCODE, WHELD) or APWTAX (TaxCode, Amount).
 QString cdWithholdingCountsSql(const QString& wtax);
 QString apWithholdingCountsSql(const QString& apwtax);
+
+// The range a paper of check voucher withholding covers, and what it binds.
+enum class WithholdingSpan {
+  Periods,        // months first..last ("yyyyMM"): first, last four times
+  Dates,          // days first..last: first, last four times
+  CheckVouchers,  // check vouchers numbered first..last: first, last
+};
+
+// A derived table of the WTAX rows of live check vouchers and debit memos
+// as the withholding account took them over the span: CVNO, ROWID,
+// VENDORID, TaxCODE, RATE, VATRATE, GROSS, VAT and WHELD as stored, and
+// EventDate (the check voucher's date) and EventPeriod (its month); for a
+// voided check's row that counts back, GROSS, VAT and WHELD negated and the
+// void's date and month. Over check voucher numbers a voided check's
+// withholding is left out (its tax and the void's both belong to it).
+QString cdWithholdingRowsSql(WithholdingSpan span);
+
+// The withholding accounts, a list for "Code IN (...)": every ATC's account
+// and the settings' withholding and expanded withholding accounts.
+QString withholdingAccountsSql();
+
+// The check vouchers whose check stands voided by a live journal batch that
+// books their withholding back: CVNo, VoidBatch, VoidDate (the batch's date)
+// and VoidPeriod (its month), one row per check voucher.
+QString cdWithholdingVoidsSql();
 
 }  // namespace orv::database

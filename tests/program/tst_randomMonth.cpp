@@ -70,8 +70,7 @@ Currency centavos(qint64 raw) {
 // "void-on-account" (a check voided or staled with a payment on account),
 // "cancel-after-void" (a voucher cancelled once a voided check paid it),
 // "readers-batch-cancel" (a day's readers' batch cancelled, its fees left
-// payable), "void-withheld" (a check voided whose voucher withheld tax),
-// "retrieve-only" (a day of readers' fees retrieved and not put to the book).
+// payable), "retrieve-only" (a day of readers' fees retrieved and not put to the book).
 bool spare(const char* fault) {
   return qEnvironmentVariable("ORVANTA_RANDOM_SPARE").split(u',').contains(QLatin1String(fault));
 }
@@ -501,9 +500,7 @@ const char* kNothingOnAccount =
     "d.Code IN ('2010', '2020')) = (SELECT COALESCE(SUM(l.Amount), 0) FROM APCDB l WHERE l.CVNo = h.CVNo AND "
     "l.CVSeries = 'CD')";
 void voidCheck(Month& m) {
-  QString condition = QLatin1String(spare("void-on-account") ? kNothingOnAccount : "k.Date_Cleared IS NULL");
-  if (spare("void-withheld")) condition += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM WTAX w WHERE w.CVNO = h.CVNo)");
-  const auto k = someCheck(m, qPrintable(condition));
+  const auto k = someCheck(m, spare("void-on-account") ? kNothingOnAccount : "k.Date_Cleared IS NULL");
   if (!k) return;
   disbursements::VoidEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Void"), kUser,
                              QString()};

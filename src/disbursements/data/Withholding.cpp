@@ -18,14 +18,14 @@ QString withholdingVendText(const char* column) {
 QString withholdingEventsSql(WithholdingRange range) {
   const bool byCv = range == WithholdingRange::ByCheckVoucher;
   QString events = QStringLiteral(
-                       "SELECT 'CD' AS Source, h.CVNo AS Document, h.CVDate AS EventDate,"
+                       "SELECT 'CD' AS Source, h.CVNo AS Document, w.EventDate AS EventDate,"
                        " COALESCE(NULLIF(w.VENDORID, ''), h.VendorID, '') AS VendorID,"
                        " TRIM(COALESCE(CAST(w.TaxCODE AS TEXT), '')) AS OwnCode, COALESCE(w.RATE, 0) AS Rate,"
                        " %1 AS Base, COALESCE(w.WHELD, 0) AS Withheld, COALESCE(CAST(h.Payee AS TEXT), '') AS DocPayee"
-                       " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO"
-                       " WHERE COALESCE(w.WHELD, 0) <> 0 AND h.Cancelled = 0 AND ")
-                       .arg(cdWithholdingBaseSql(QStringLiteral("w")));
-  events += byCv ? QStringLiteral("h.CVNo >= ? AND h.CVNo <= ?") : QStringLiteral("h.CVDate >= ? AND h.CVDate <= ?");
+                       " FROM %2 w JOIN CDB h ON h.CVNo = w.CVNO"
+                       " WHERE COALESCE(w.WHELD, 0) <> 0")
+                       .arg(cdWithholdingBaseSql(QStringLiteral("w")),
+                            cdWithholdingRowsSql(byCv ? WithholdingSpan::CheckVouchers : WithholdingSpan::Dates));
   if (!byCv)
     events += QStringLiteral(
                   " UNION ALL SELECT 'AP', a.Voucher, a.VoucherDate, COALESCE(a.VendorID, ''),"
@@ -62,7 +62,7 @@ QList<WithholdingDay> withholdingDays(db::Connection& c, WithholdingRange range,
   db::Params params;
   if (range == WithholdingRange::ByDate) {
     const QDate from = QDate::fromString(first, Qt::ISODate), to = QDate::fromString(last, Qt::ISODate);
-    params = db::Params{from, to, from, to};
+    params = db::Params{from, to, from, to, from, to, from, to, from, to};
   } else {
     params = db::Params{first, last};
   }

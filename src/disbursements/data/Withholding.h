@@ -18,7 +18,9 @@
 // of its payee's, is on no certificate, alphalist or file:
 // - a WTAX row of a check voucher or debit memo that is not cancelled, on the
 //   document's date (CDB.CVDate), payee the row's own VENDORID, else the
-//   document's;
+//   document's; once its check is voided by a batch that books the tax
+//   back, the row again negated on the void's date, both left out where
+//   both dates fall in the range (database/WithholdingBase.h);
 // - an APWTAX row of an AP voucher that is not cancelled, on the voucher's
 //   date (AP.VoucherDate), payee the voucher's.
 // The income paid an event reports is the amount its tax was computed on,
@@ -33,8 +35,8 @@ namespace orv::database {
 
 // Which events a reader takes, and the values it binds for them, in order.
 enum class WithholdingRange {
-  ByDate,          // both sources, dated first..last day: first, last, first, last
-  ByCheckVoucher,  // check vouchers numbered first..last only: first, last
+  ByDate,          // both sources, dated first..last day: first, last five times
+  ByCheckVoucher,  // check vouchers numbered first..last only, a voided check's left out: first, last
 };
 
 // A derived table of the events: Source ('CD' or 'AP'), Document, EventDate,

@@ -13,6 +13,7 @@
 #include "database/TempOutstanding.h"
 #include "bank/data/BankRecon.h"
 #include "database/Periods.h"
+#include "database/WithholdingBase.h"
 #include "ledger/data/LedgerData.h"
 #include "payables/data/VoucherBalances.h"
 #include "platform/db/Procedures.h"
@@ -220,7 +221,9 @@ Recordset spReportOutputVAT(Connection& c, const QVariantList& args) {
 // sp_Report_WTax(period, account, payee, scope) → VendorID, Supplier,
 // DocNo, DocDate, Code, Title, Amount: the tax withheld in the month (the
 // credits less debits of the month's lines on withholding accounts), by
-// payee and document. The scope "ALL" takes every withholding account the
+// payee and document; a voided check's tax counts back in its void's month
+// with the void's lines, and one voided in its own month is on neither
+// (database/WithholdingBase.h). The scope "ALL" takes every withholding account the
 // payees' tax codes name, else only the account given; a payee code keeps
 // that payee's documents.
 Recordset spReportWTax(Connection& c, const QVariantList& args) {
@@ -237,12 +240,24 @@ Recordset spReportWTax(Connection& c, const QVariantList& args) {
                             " d.Credit - d.Debit AS Amount FROM %1 h JOIN %2 d ON d.%3 = h.%3"
                             " LEFT JOIN ACCTCODE a ON a.Code = d.Code LEFT JOIN VEND v ON v.VendorID = h.VendorID"
                             " WHERE h.Period = ? AND h.Cancelled = 0 AND (? = '' OR h.VendorID = ?)"
-                            " AND (d.Code = ? OR (? = 1 AND d.Code IN (SELECT w.GLCode FROM WTAXCODE w WHERE w.GLCode IS NOT NULL"
-                            " UNION SELECT y.WTax FROM SYS y UNION SELECT y.EWTax FROM SYS y)))")
+                            " AND (d.Code = ? OR (? = 1 AND d.Code IN %5))")
                  .arg(QLatin1String(b->header), QLatin1String(b->lines), QLatin1String(b->number),
-                      QLatin1String(b->date));
+                      QLatin1String(b->date), withholdingAccountsSql());
     params.add(period).add(payee).add(payee).add(account).add(QVariant(all ? 1 : 0));
   }
+  // A check voided in its own month is on neither side; one voided in a
+  // later month counts back there with its void's lines, under its payee.
+  parts[1] += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 vd WHERE vd.CVNo = h.CVNo AND vd.VoidPeriod = h.Period)")
+                  .arg(cdWithholdingVoidsSql());
+  parts << QStringLiteral("SELECT COALESCE(h.VendorID, '') AS VendorID, COALESCE(v.Company, h.Payee, '') AS Supplier,"
+                          " j.Batch AS DocNo, j.BatchDate AS DocDate, d.Code AS Code, COALESCE(a.Description, '') AS Title,"
+                          " d.Credit - d.Debit AS Amount FROM %1 vd JOIN CDB h ON h.CVNo = vd.CVNo"
+                          " JOIN JV j ON j.Batch = vd.VoidBatch JOIN JVDT d ON d.Batch = j.Batch"
+                          " LEFT JOIN ACCTCODE a ON a.Code = d.Code LEFT JOIN VEND v ON v.VendorID = h.VendorID"
+                          " WHERE j.Period = ? AND h.Period <> j.Period AND h.Cancelled = 0 AND (? = '' OR h.VendorID = ?)"
+                          " AND (d.Code = ? OR (? = 1 AND d.Code IN %2))")
+               .arg(cdWithholdingVoidsSql(), withholdingAccountsSql());
+  params.add(period).add(payee).add(payee).add(account).add(QVariant(all ? 1 : 0));
   return c.OpenRecordset(QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
                              QStringLiteral(") x ORDER BY x.VendorID, x.DocDate, x.DocNo"),
                          params);

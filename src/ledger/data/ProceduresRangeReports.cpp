@@ -162,7 +162,9 @@ Recordset spReportChkRegisterVendor(Connection& c, const QVariantList& args) {
 // sp_Report_WTaxAlphaList(first, last, account) → VendorID, Supplier, TIN,
 // ATC, Nature, Rate, Gross, Withheld: the tax withheld by the live check
 // vouchers and debit memos of the months, one row per payee, ATC and rate,
-// in alphabetical order of the payees. Gross is the income the tax was
+// in alphabetical order of the payees; a check voided in a later month
+// counts back in the void's month, and one voided within the months on
+// neither (database/WithholdingBase.h). Gross is the income the tax was
 // computed on (the withholding base every paper takes: the gross less its
 // VAT); a row with neither ATC nor tax is on no paper. With an account
 // given, only the documents with a line on it (the withholding-tax account)
@@ -177,17 +179,17 @@ Recordset spReportWTaxAlphaList(Connection& c, const QVariantList& args) {
                      " MAX(COALESCE(v.Company, h.Payee)) AS Supplier, MAX(COALESCE(v.TIN, '')) AS TIN,"
                      " COALESCE(w.TaxCODE, '') AS ATC, MAX(COALESCE(t.TaxDesc, '')) AS Nature,"
                      " COALESCE(w.RATE, 0) AS Rate, SUM(%2) AS Gross, SUM(w.WHELD) AS Withheld"
-                     " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO"
+                     " FROM %4 w JOIN CDB h ON h.CVNo = w.CVNO"
                      " LEFT JOIN VEND v ON v.VendorID = COALESCE(NULLIF(w.VENDORID, ''), h.VendorID)"
                      " LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCODE"
-                     " WHERE h.Cancelled = 0 AND h.Period >= ? AND h.Period <= ? AND %3"
+                     " WHERE %3"
                      " AND (? = '' OR EXISTS (SELECT 1 FROM CDBDT d WHERE d.CVNo = h.CVNo AND d.Code = ?))"
                      " GROUP BY COALESCE(NULLIF(w.VENDORID, ''), h.VendorID), COALESCE(w.TaxCODE, ''),"
                      " COALESCE(w.RATE, 0)) x"
                      " ORDER BY %1, x.VendorID, x.ATC, x.Rate")
           .arg(rangeReportNameKey(c, QStringLiteral("x.Supplier")), cdWithholdingBaseSql(QStringLiteral("w")),
-               cdWithholdingCountsSql(QStringLiteral("w"))),
-      Params{first, last, account, account});
+               cdWithholdingCountsSql(QStringLiteral("w")), cdWithholdingRowsSql(WithholdingSpan::Periods)),
+      Params{first, last, first, last, first, last, first, last, account, account});
 }
 
 // sp_Report_AcctDetail(first, last, account) → Code, Title, Period,

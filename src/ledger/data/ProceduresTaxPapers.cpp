@@ -16,7 +16,10 @@ using db::Recordset;
 // sp_Report_WTaxDetail(period, account, payee, scope[, kind]) → ATC,
 // Nature, VendorID, Supplier, TIN, DocNo, DocDate, Base, Rate, Withheld,
 // Account: the withholdings of the month's live vouchers, check vouchers and
-// debit memos, by tax code, payee and document. Base is the amount the tax
+// debit memos, by tax code, payee and document; a check voided in a later
+// month counts back in the void's month, negated, under its check voucher
+// and the void's date, and one voided in its own month is on neither
+// (database/WithholdingBase.h). Base is the amount the tax
 // was computed on (database/WithholdingBase.h), so Base x Rate is the tax
 // withheld. A row that names no ATC and withholds nothing (an applied
 // advance) is left out; the rows that withhold tax without an ATC (a debit
@@ -36,11 +39,11 @@ Recordset spReportWTaxDetail(Connection& c, const QVariantList& args) {
   const QString sql = QStringLiteral(
       "SELECT x.* FROM ("
       "SELECT TRIM(COALESCE(w.TaxCODE, '')) AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(h.VendorID, '') AS VendorID,"
-      " COALESCE(v.Company, h.Payee, '') AS Supplier, COALESCE(v.TIN, '') AS TIN, h.CVNo AS DocNo, h.CVDate AS DocDate,"
+      " COALESCE(v.Company, h.Payee, '') AS Supplier, COALESCE(v.TIN, '') AS TIN, h.CVNo AS DocNo, w.EventDate AS DocDate,"
       " %2 AS Base, w.RATE AS Rate, w.WHELD AS Withheld, COALESCE(NULLIF(t.GLCode, ''), %1) AS Account"
-      " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCODE"
+      " FROM %6 w JOIN CDB h ON h.CVNo = w.CVNO LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCODE"
       " LEFT JOIN VEND v ON v.VendorID = h.VendorID"
-      " WHERE h.Period = ? AND h.Cancelled = 0 AND (? = '' OR h.VendorID = ?) AND %4"
+      " WHERE (? = '' OR h.VendorID = ?) AND %4"
       " UNION ALL "
       "SELECT TRIM(COALESCE(w.TaxCode, '')) AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(h.VendorID, '') AS VendorID,"
       " COALESCE(v.Company, h.Payee, '') AS Supplier, COALESCE(v.TIN, '') AS TIN, h.Voucher AS DocNo,"
@@ -54,9 +57,10 @@ Recordset spReportWTaxDetail(Connection& c, const QVariantList& args) {
       " ORDER BY CASE WHEN x.ATC = '' THEN 1 ELSE 0 END, x.ATC, x.VendorID, x.DocDate, x.DocNo")
                           .arg(wtaxAccount, cdWithholdingBaseSql(QStringLiteral("w")),
                                apWithholdingBaseSql(QStringLiteral("w")), cdWithholdingCountsSql(QStringLiteral("w")),
-                               apWithholdingCountsSql(QStringLiteral("w")));
-  return c.OpenRecordset(sql, Params{period, payee, payee, period, payee, payee, QVariant(all ? 1 : 0), account,
-                                     QVariant(commissions ? 1 : 0), QVariant(scope == QLatin1String("OTHERS") ? 0 : 1)});
+                               apWithholdingCountsSql(QStringLiteral("w")), cdWithholdingRowsSql(WithholdingSpan::Periods));
+  return c.OpenRecordset(sql, Params{period, period, period, period, period, period, period, period, payee, payee,
+                                     period, payee, payee, QVariant(all ? 1 : 0), account, QVariant(commissions ? 1 : 0),
+                                     QVariant(scope == QLatin1String("OTHERS") ? 0 : 1)});
 }
 
 }  // namespace

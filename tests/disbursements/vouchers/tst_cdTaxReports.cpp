@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 #include <memory>
 
 #include "AccountRows.h"
@@ -349,6 +350,8 @@ class TestCDTaxReports : public QObject {
   void goldenPages();
   void monthReportsGoToThePeriodDialog();
   void papersPrintTheTaxBase();
+  void voidedChecksFollowTheAccount_data();
+  void voidedChecksFollowTheAccount();
 };
 
 // Every report counts each live withholding once, CVs by their date and AP
@@ -762,6 +765,167 @@ void TestCDTaxReports::papersPrintTheTaxBase() {
   }
   QCOMPARE(certificates, ledger);
   QCOMPARE(income, Currency::parse(QStringLiteral("26102.29")));
+}
+
+namespace {
+
+// A check voucher of 10 March withholding 2 % of 10,000.00 (a service of
+// 11,200.00 with its VAT), booked on 2031, its check on the bank; and, when
+// asked, the check marked voided by a journal batch of the day given that
+// reverses the voucher's lines (or only its bank and expense lines), live
+// or cancelled.
+struct VoidedTaxFixture {
+  test::TestDatabase db{test::TestDatabase::Schema};
+  db::Connection& c() { return db.conn(); }
+  void exec(const char* sql, const db::Params& p = {}) { c().Execute(QString::fromUtf8(sql), p); }
+  static QVariant money(const char* amount) { return taxMoney(amount); }
+
+  VoidedTaxFixture() {
+    test::addAccounts(c(), {"1021|Cash in Bank - BDO|AS", "1060|Input VAT|AS", "2031|Withholding Tax Payable - Expanded|LI",
+                            "6150|Repairs and Maintenance|EX"});
+    exec("UPDATE SYS SET WTax = '2031', VATCode = '1060'");
+    exec("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES ('202603', ?, ?), ('202604', ?, ?)",
+         {QDate(2026, 3, 1), QDate(2026, 3, 31), QDate(2026, 4, 1), QDate(2026, 4, 30)});
+    exec("INSERT INTO BANK (BankID, Description, Acct, Status) VALUES (1, 'BDO - Current', '1021', 'A')");
+    exec("INSERT INTO WTAXCODE (TaxCode, TaxDesc, TaxPercent, GLCode) VALUES"
+         " ('WC160', 'Income payments to suppliers of services', 20000, '2031')");
+    exec("INSERT INTO VEND (VendorID, Company, Class, TIN, ATC) VALUES"
+         " ('S0002', 'ALLIED BIOMEDICAL SERVICES', 'A', '222-333-444-000', 'WC160')");
+    exec("INSERT INTO CDB (CVNo, VendorID, Payee, CVDate, CVAmt, Particular, Period, BankID, Cancelled) "
+         "VALUES ('0000001', 'S0002', 'ALLIED', ?, ?, 'Service', '202603', 1, 0)",
+         {QDate(2026, 3, 10), money("11000")});
+    exec("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT) "
+         "VALUES ('0000001', 1, ?, 20000, ?, 'S0002', 'WC160', 120000, ?)",
+         {money("11200"), money("200"), money("1200")});
+    lines("CDBDT", "CVNo", "0000001", QStringLiteral("202603"),
+          {{"6150", "10000", "0"}, {"1060", "1200", "0"}, {"2031", "0", "200"}, {"1021", "0", "11000"}});
+    exec("INSERT INTO CHECKS (CheckID, CVNo, GLBank, CheckNo, ChkDate, Payee, Amount, BankID, Period, Date_Prepared,"
+         " Posted, Cancelled) VALUES (1, '0000001', '1021', '104001', ?, 'ALLIED', ?, 1, '202603', ?, 1, 0)",
+         {QDate(2026, 3, 10), money("11000"), QDate(2026, 3, 10)});
+  }
+  // A document's lines "code, debit, credit".
+  void lines(const char* table, const char* key, const char* no, const QString& period,
+             const QList<std::array<const char*, 3>>& rows) {
+    int seq = 0;
+    for (const auto& [code, debit, credit] : rows)
+      c().Execute(QStringLiteral("INSERT INTO %1 (%2, SeqNo, Code, Dept, Description, Debit, Credit, Period) "
+                                 "VALUES (?, ?, ?, '', '', ?, ?, ?)")
+                      .arg(QLatin1String(table), QLatin1String(key)),
+                  db::Params{QString::fromLatin1(no), ++seq, QString::fromLatin1(code), money(debit), money(credit), period});
+  }
+  void voidOn(const QDate& day, bool reversesTax, bool cancelled) {
+    const QString period = day.toString(QStringLiteral("yyyyMM"));
+    exec("INSERT INTO JV (Batch, BatchDate, BatchType, Debits, Credits, Total, Period, Particular, Posted, Cancelled) "
+         "VALUES ('J000001', ?, 'SC', ?, ?, ?, ?, 'Void', 0, ?)",
+         {day, money("11200"), money("11200"), money("11200"), period, cancelled ? 1 : 0});
+    if (reversesTax)
+      lines("JVDT", "Batch", "J000001", period,
+            {{"1021", "11000", "0"}, {"2031", "200", "0"}, {"1060", "0", "1200"}, {"6150", "0", "10000"}});
+    else
+      lines("JVDT", "Batch", "J000001", period, {{"1021", "11000", "0"}, {"6150", "0", "11000"}});
+    exec("UPDATE JVDT SET BatchDate = ? WHERE Batch = 'J000001'", {day});
+    exec("UPDATE CHECKS SET Batch = 'J000001', AdjustBook = 'JV', Date_Adjusted = ?, AdjustedBy = 'E0001' WHERE CheckID = 1",
+         {day});
+  }
+
+  // What the live documents of the month moved 2031 by (credit less debit).
+  Currency ledgerWithheld(const char* period) {
+    return c()
+        .OpenRecordset(QStringLiteral(
+                           "SELECT (SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM CDBDT d JOIN CDB h ON h.CVNo = d.CVNo"
+                           " WHERE h.Cancelled = 0 AND h.Period = ? AND d.Code = '2031')"
+                           " + (SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM JVDT d JOIN JV h ON h.Batch = d.Batch"
+                           " WHERE h.Cancelled = 0 AND h.Period = ? AND d.Code = '2031')"),
+                       {QString::fromLatin1(period), QString::fromLatin1(period)})
+        .Money(0);
+  }
+  Currency total(const char* procedure, const QVariantList& args, const char* column) {
+    Currency sum;
+    for (auto r = c().Call(QString::fromLatin1(procedure), args); !r.Eof(); r.MoveNext())
+      sum += r.Money(QString::fromLatin1(column));
+    return sum;
+  }
+  Currency filed(const QString& first, const QString& last) {
+    Currency tax;
+    for (auto r = c().Call(QStringLiteral("sp_Report_Alphalist_Monthly_FILE"), {first, last}); !r.Eof(); r.MoveNext())
+      if (r.Text(0) == QLatin1String("C1601E")) tax = Currency::parse(r.Text(5).mid(1));
+    return tax;
+  }
+};
+
+}  // namespace
+
+// The withholding papers follow the withholding account: a voided check's
+// tax counts in its check voucher's month and back in its void's month, so
+// that a check voided in its own month is on no paper (no line and its
+// reversal on the working paper); a void undone, or one that leaves the tax
+// booked, takes nothing back. Each paper of each month is what the month's
+// documents moved 2031 by.
+void TestCDTaxReports::voidedChecksFollowTheAccount_data() {
+  QTest::addColumn<QDate>("voided");
+  QTest::addColumn<bool>("reversesTax");
+  QTest::addColumn<bool>("undone");
+  QTest::addColumn<QString>("march");  // the month's tax on every paper
+  QTest::addColumn<QString>("april");
+  QTest::addColumn<QStringList>("aprilLines");  // the working paper's lines of April
+  QTest::newRow("not voided") << QDate() << true << false << "200.00" << "0.00" << QStringList();
+  QTest::newRow("voided in its month") << QDate(2026, 3, 25) << true << false << "0.00" << "0.00" << QStringList();
+  QTest::newRow("voided the next month") << QDate(2026, 4, 5) << true << false << "200.00" << "-200.00"
+                                         << QStringList{"WC160 0000001 2026-04-05 -10,000.00 -200.00"};
+  QTest::newRow("void undone") << QDate(2026, 3, 25) << true << true << "200.00" << "0.00" << QStringList();
+  QTest::newRow("void leaving the tax booked") << QDate(2026, 4, 5) << false << false << "200.00" << "0.00"
+                                               << QStringList();
+}
+
+void TestCDTaxReports::voidedChecksFollowTheAccount() {
+  QFETCH(QDate, voided);
+  QFETCH(bool, reversesTax);
+  QFETCH(bool, undone);
+  QFETCH(QString, march);
+  QFETCH(QString, april);
+  QFETCH(QStringList, aprilLines);
+  VoidedTaxFixture f;
+  if (voided.isValid()) f.voidOn(voided, reversesTax, undone);
+
+  const struct {
+    const char* period;
+    QString first, last, tax;
+  } months[] = {{"202603", "2026-03-01", "2026-03-31", march}, {"202604", "2026-04-01", "2026-04-30", april}};
+  for (const auto& m : months) {
+    const Currency tax = Currency::parse(m.tax);
+    QCOMPARE(f.ledgerWithheld(m.period), tax);
+    const QString period = QString::fromLatin1(m.period);
+    const struct {
+      const char* paper;
+      Currency shown;
+    } papers[] = {
+        {"working paper", f.total("sp_Report_WTaxDetail", {period, "2031", "", "ALL"}, "Withheld")},
+        {"ledger withholding", f.total("sp_Report_WTax", {period, "2031", "", "ALL"}, "Amount")},
+        {"certificates", f.total("sp_Report_2307", {m.first, m.last}, "TaxWithheld")},
+        {"alphalist", f.total("sp_Report_Alphalist", {m.first, m.last, ""}, "Withheld")},
+        {"book's alphalist", f.total("sp_Report_WTaxAlphaList", {period, period, ""}, "Withheld")},
+        {"1601E file", f.filed(m.first, m.last)},
+    };
+    for (const auto& p : papers)
+      QVERIFY2(p.shown == tax, qPrintable(QStringLiteral("%1 of %2: %3, not %4")
+                                              .arg(QLatin1String(p.paper), period, p.shown.format(kTaxGroup), m.tax)));
+  }
+  // The working paper of April: the reversal alone, base x rate its tax.
+  QStringList lines;
+  for (auto r = f.c().Call(QStringLiteral("sp_Report_WTaxDetail"), {"202604", "", "", "ALL"}); !r.Eof(); r.MoveNext()) {
+    lines << r.Text(QStringLiteral("ATC")) + u' ' + r.Text(QStringLiteral("DocNo")) + u' ' +
+                 r.Date(QStringLiteral("DocDate")).toString(Qt::ISODate) + u' ' +
+                 r.Money(QStringLiteral("Base")).format(kTaxGroup) + u' ' + r.Money(QStringLiteral("Withheld")).format(kTaxGroup);
+    QVERIFY(withholdsOnBase(r.Money(QStringLiteral("Base")), r.Int(QStringLiteral("Rate")), r.Money(QStringLiteral("Withheld"))));
+  }
+  QCOMPARE(lines, aprilLines);
+  // The quarter nets the two months; the run by check voucher leaves a
+  // voided check's tax out, as its void takes it all back.
+  QCOMPARE(f.total("sp_Report_2307", {"2026-03-01", "2026-04-30"}, "TaxWithheld"),
+           Currency::parse(march) + Currency::parse(april));
+  f.c().Call(QStringLiteral("sp_Retrieve_Form2307_CheckVoucherRange"), {"0000001", "0000001", "K1"});
+  const bool takenBack = Currency::parse(march) + Currency::parse(april) == Currency();
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM PRINT_2307 WHERE BatchKey = 'K1'")).toInt(), takenBack ? 0 : 1);
 }
 
 ORV_TEST_CLASS(TestCDTaxReports)
