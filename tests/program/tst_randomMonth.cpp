@@ -958,6 +958,7 @@ void reopenClosedYear(Month& m) {
   if (m.chance(85)) {
     closeBookOf(m, period, book);
     done << QStringLiteral("closed again");
+    if (!database::yearEndChangedAfter(m.c, period).isEmpty()) done.last() += QStringLiteral(" (the close told stale)");
     if (m.chance(40)) {
       m.c.Call(QStringLiteral("sp_YearEndClose"), {next, app::RetainedEarning});
       done << QStringLiteral("year-end close run again");
