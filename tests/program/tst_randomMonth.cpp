@@ -31,6 +31,8 @@
 #include "hospital/upload/DepositSave.h"
 #include "hospital/fees/PFEntrySave.h"
 #include "books/journal/BatchLists.h"
+#include "bank/ManualChecks.h"
+#include "ledger/data/YearEnds.h"
 
 #define ORV_SUBSYSTEM(id) \
   namespace orv::subsystems { \
@@ -1332,6 +1334,291 @@ void postUploadBatch(Month& m) {
   books::journal::postBatches(m.c, b->at(1).toString(), {b->at(0).toString().trimmed()}, kUser);
 }
 
+// ---------------------------------------------------------------- checks undone and closed years
+
+// A live check a document stands voided (JV) or staled (AP) by, in the
+// book named or either: CheckID, CheckNo, the book, the document, GLBank.
+std::optional<db::Row> adjustedCheck(Month& m, const QString& book = QString()) {
+  return m.oneOf(QStringLiteral("SELECT CheckID, CheckNo, AdjustBook, Batch, GLBank FROM CHECKS WHERE Cancelled = 0 AND "
+                                "Date_Adjusted IS NOT NULL AND COALESCE(Batch, '') <> '' AND AdjustBook LIKE ? "
+                                "ORDER BY CheckID"),
+                 {book.isEmpty() ? QStringLiteral("%") : book});
+}
+
+// The JV window's entry of a stored batch, as it loads it.
+books::journal::BatchEntry storedBatch(Month& m, const QString& batch) {
+  books::journal::BatchEntry e;
+  const db::Recordset h = m.c.OpenRecordset(QStringLiteral("SELECT h.BatchDate, h.RowVersion, h.BatchType, h.Particular, "
+                                                           "p.PrintJVBatch, p.JVYear, p.JVMonth, p.JVSeries FROM JV h "
+                                                           "LEFT JOIN JV2 p ON p.Batch = h.Batch WHERE h.Batch = ?"),
+                                            {batch});
+  if (h.Eof()) return e;
+  e.book = QStringLiteral("JV");
+  e.batch = batch;
+  e.batchDate = h.Date(0);
+  e.rowVersion = h.Value(1).toLongLong();
+  e.batchType = h.Text(2).trimmed();
+  e.particular = h.Text(3);
+  e.display = h.Text(4).trimmed().isEmpty() ? batch : h.Text(4).trimmed();
+  e.printed = h.Text(4).trimmed();
+  e.year = h.Text(5).trimmed();
+  e.month = h.Text(6).trimmed();
+  e.series = h.Text(7).trimmed();
+  e.userCode = kUser;
+  const QString payables = m.c.Scalar(QStringLiteral("SELECT APAcct FROM SYS")).toString().trimmed();
+  for (auto r = m.c.Call(QStringLiteral("sp_Load_BatchDT"), {QStringLiteral("JV"), batch}); !r.Eof(); r.MoveNext()) {
+    database::BatchLine l;
+    l.code = r.Text(QStringLiteral("Code")).trimmed();
+    l.dept = r.Text(QStringLiteral("Dept")).trimmed();
+    l.description = r.Text(QStringLiteral("Description"));
+    l.debit = r.Money(QStringLiteral("Debit"));
+    l.credit = r.Money(QStringLiteral("Credit"));
+    l.subCode = r.Text(QStringLiteral("SubCode")).trimmed();
+    l.isPayables = l.code.compare(payables, Qt::CaseInsensitive) == 0;
+    const QString voucher = r.Text(QStringLiteral("Voucher")).trimmed();
+    l.voucher = voucher.compare(QStringLiteral("JV") + batch, Qt::CaseInsensitive) == 0 ? QString() : voucher;
+    e.lines << l;
+  }
+  return e;
+}
+
+// The document a check stands voided or staled by cancelled from its own
+// book: the batch in the JV window, the voucher in AP Voucher Cancellation.
+void cancelAdjustingDocument(Month& m) {
+  const auto k = adjustedCheck(m);
+  if (!k) return;
+  const QString check = k->at(1).toString().trimmed(), book = k->at(2).toString().trimmed(),
+                document = k->at(3).toString().trimmed();
+  if (book == QLatin1String("AP")) {
+    m.is(QStringLiteral("cancel voucher %1, which staled check %2").arg(document, check));
+    m.c.Call(QStringLiteral("sp_APVCancel"), {document, kUser});
+    return;
+  }
+  const books::journal::BatchEntry e = storedBatch(m, document);
+  if (e.batch.isEmpty()) return;
+  m.is(QStringLiteral("cancel batch %1, which voided check %2").arg(e.display, check));
+  books::journal::removeBatch(m.c, e);
+}
+
+// The batch a check stands voided by saved again in the JV window: with
+// part of its bank line moved to an expense, or with only a reclass added.
+void saveVoidingBatchAgain(Month& m) {
+  const auto k = adjustedCheck(m, QStringLiteral("JV"));
+  if (!k) return;
+  books::journal::BatchEntry e = storedBatch(m, k->at(3).toString().trimmed());
+  if (e.batch.isEmpty()) return;
+  const QString bank = k->at(4).toString().trimmed();
+  QString what;
+  if (m.chance(50)) {
+    for (database::BatchLine& l : e.lines)
+      if (l.code == bank && l.debit > Currency()) {
+        const Currency moved = m.partOf(l.debit);
+        l.debit -= moved;
+        e.lines << database::BatchLine{QStringLiteral("6410"), QString(), QStringLiteral("Charges"), moved, {}, QString(),
+                                       false, QString()};
+        what = QStringLiteral("%1 of its bank line moved to 6410").arg(text(moved));
+        break;
+      }
+  }
+  if (what.isEmpty()) {
+    const Currency amount = m.amount(2000);
+    e.lines << database::BatchLine{QStringLiteral("6150"), QStringLiteral("ADM"), QStringLiteral("Reclass"), amount, {},
+                                   QString(), false, QString()}
+            << database::BatchLine{QStringLiteral("6410"), QString(), QStringLiteral("Reclass"), {}, amount, QString(),
+                                   false, QString()};
+    what = QStringLiteral("a reclass of %1 added").arg(text(amount));
+  }
+  m.is(QStringLiteral("save batch %1, which voided check %2, again: %3").arg(e.display, k->at(1).toString().trimmed(), what));
+  books::journal::saveBatch(m.c, e);
+}
+
+// A check voided by a JV batch the clerk entered first (reversing its
+// check voucher's lines), linked to it in the void window.
+void voidByLinkedBatch(Month& m) {
+  QString condition = QLatin1String(spare("void-on-account") ? kNothingOnAccount : "k.Date_Cleared IS NULL");
+  if (spare("void-withheld")) condition += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM WTAX w WHERE w.CVNO = h.CVNo)");
+  const auto k = someCheck(m, qPrintable(condition));
+  if (!k) return;
+  const QString cv = m.c.Scalar(QStringLiteral("SELECT CVNo FROM CHECKS WHERE CheckID = ?"), {k->at(0)}).toString().trimmed();
+  books::journal::BatchEntry b;
+  b.book = QStringLiteral("JV");
+  b.batchDate = std::max(k->at(2).toDate(), m.someDay());
+  b.batchType = QStringLiteral("JV");
+  b.particular = QStringLiteral("Reversal of check %1").arg(k->at(1).toString().trimmed());
+  b.userCode = kUser;
+  b.lines = disbursements::voidLines(m.c, cv);
+  m.is(QStringLiteral("JV batch dated %1 reversing check %2, linked as its void").arg(day(b.batchDate), k->at(1).toString()));
+  const QString batch = books::journal::saveBatch(m.c, b).batch;
+  m.step += QStringLiteral(" = ") + batch;
+  try {
+    disbursements::voidCheck(m.c, {k->at(0).toLongLong(), b.batchDate, QString(), kUser, batch});
+  } catch (const disbursements::CheckAdjustRefusal&) {
+    // Not linked: the clerk cancels the batch entered for it.
+    b.batch = batch;
+    b.display = batch;
+    b.rowVersion = m.c.Scalar(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = ?"), {batch}).toLongLong();
+    books::journal::removeBatch(m.c, b);
+    throw;
+  }
+}
+
+// "Unvoid Checks": the bank's checks already voided or staled, one of them
+// voided, staled, released or cleared again.
+void adjustedCheckAgain(Month& m) {
+  const int bank = m.between(1, 2);
+  QList<std::pair<qint64, QString>> listed;
+  for (auto r = m.c.Call(QStringLiteral("sp_GetOutCheck"),
+                         {QString(), QString(), QStringLiteral("6"), QString(), QString::number(bank)});
+       !r.Eof(); r.MoveNext())
+    listed << std::pair{r.Value(QStringLiteral("CheckID")).toLongLong(), r.Text(QStringLiteral("CheckNo")).trimmed()};
+  if (listed.isEmpty()) return;
+  const auto [id, check] = listed[m.between(0, int(listed.size()) - 1)];
+  switch (m.between(0, 3)) {
+    case 0:
+      m.is(QStringLiteral("void check %1 again from the list of adjusted checks").arg(check));
+      disbursements::voidCheck(m.c, {id, m.today, QStringLiteral("Void"), kUser, QString()});
+      break;
+    case 1:
+      m.is(QStringLiteral("stale check %1 again from the list of adjusted checks").arg(check));
+      disbursements::staleCheck(m.c, {id, m.today, QStringLiteral("Stale"), m.payee(), kUser});
+      break;
+    case 2:
+      m.is(QStringLiteral("release check %1, adjusted").arg(check));
+      disbursements::releaseCheck(m.c, id, {QStringLiteral("OR-%1").arg(m.played.size() + 1), m.today, QStringLiteral("Payee")});
+      break;
+    default:
+      m.is(QStringLiteral("clear check %1, adjusted, on %2").arg(check, day(m.today)));
+      try {
+        bank::clearCheck(m.c, id, m.today, QVariant());
+      } catch (const AppError& e) {
+        throw Refused{e.description()};
+      }
+  }
+}
+
+// A manual check (written by hand) entered for a day of the month, or one
+// cleared, or unreleased in the release window.
+void manualCheck(Month& m) {
+  const int bank = m.between(1, 2);
+  const auto k = m.oneOf(QStringLiteral("SELECT CheckID, CheckNo, ChkDate FROM CHECKS WHERE BankID = ? AND COALESCE(CVNo, '') "
+                                        "= '' AND Cancelled = 0 AND Date_Cleared IS NULL AND ChkDate >= ? ORDER BY CheckID"),
+                         {bank, m.first});
+  if (!k || m.chance(40)) {
+    bank::ManualCheck e{bank, bankAccount(m, bank), nextCheckNo(m, bank), QStringLiteral("HAND-WRITTEN PAYEE"), m.amount(5000),
+                        m.someDay(), kUser};
+    m.is(QStringLiteral("manual check %1 of bank %2 dated %3: %4").arg(e.checkNo).arg(bank).arg(day(e.date), text(e.amount)));
+    try {
+      bank::saveManualCheck(m.c, e, true);
+    } catch (const AppError& x) {
+      throw Refused{x.description()};
+    }
+    return;
+  }
+  const qint64 id = k->at(0).toLongLong();
+  const QString check = k->at(1).toString().trimmed();
+  if (m.chance(50)) {
+    const QDate on = std::max(k->at(2).toDate(), m.someDay());
+    m.is(QStringLiteral("clear manual check %1 on %2").arg(check, day(on)));
+    try {
+      bank::clearCheck(m.c, id, on, QVariant());
+    } catch (const AppError& x) {
+      throw Refused{x.description()};
+    }
+    return;
+  }
+  // The release window shows the receipt on file and saves none.
+  disbursements::CheckReceipt shown;
+  if (const auto r = m.oneOf(QStringLiteral("SELECT o.ORNo, o.ORDate, o.Receivedby FROM CheckOR o JOIN CHECKS k ON "
+                                            "o.CVNo = COALESCE(k.CVNo, '') AND o.CheckNo = k.CheckNo AND o.BankID = k.BankID "
+                                            "WHERE k.CheckID = ?"),
+                             {id}))
+    shown = {r->at(0).toString().trimmed(), r->at(1).toDate(), r->at(2).toString().trimmed()};
+  m.is(QStringLiteral("unrelease manual check %1").arg(check));
+  disbursements::releaseCheck(m.c, id, {}, shown);
+}
+
+// A month of a year whose year-end close has run, opened again in a book
+// (the year closed first when it is not), a document entered or changed
+// there, and the month closed again; at times the year-end close and the
+// next year's forwarding run again after it.
+void closeBookOf(Month& m, const QString& period, const QString& book) {
+  if (book == QLatin1String("AP")) m.c.Call(QStringLiteral("sp_PostAPtoGL"), {period, kUser});
+  else if (book == QLatin1String("CD")) m.c.Call(QStringLiteral("sp_PostCDBtoGL"), {period, kUser});
+  else m.c.Call(QStringLiteral("sp_PostGLtoGL"), {period, book, kUser});
+}
+void reopenClosedYear(Month& m) {
+  const QString year = QString::number(m.first.year()), next = QString::number(m.first.year() + 1);
+  const QDate month = m.first.addMonths(-m.between(1, 2));
+  const QString period = dates::period(month);
+  const QString book = QStringList{"AP", "JV", "JV", "CD", "CR"}[m.between(0, 4)];
+  const QDate on = month.addDays(m.between(0, month.daysInMonth() - 1));
+  QStringList done;
+  if (!m.c.Scalar(QStringLiteral("SELECT 1 FROM YearEndState WHERE Year = ?"), {year}).isValid()) {
+    m.c.Call(QStringLiteral("sp_YearEndClose"), {next, app::RetainedEarning});
+    done << QStringLiteral("year-end close of %1 run").arg(year);
+  }
+  m.is(QStringLiteral("open %1 again in the %2 book").arg(period, book));
+  if (!done.isEmpty()) m.step.prepend(done.takeFirst() + QStringLiteral("; "));
+  m.c.Call(QStringLiteral("sp_UnpostBook"), {period, book, kUser});
+  // What the accountant came for.
+  QString refused;
+  try {
+    if (book == QLatin1String("JV") && m.chance(80)) {
+      books::journal::BatchEntry b;
+      const auto earlier = m.oneOf(QStringLiteral("SELECT Batch FROM JV WHERE Cancelled = 0 AND Period = ? AND Particular = "
+                                                  "'Accrual of the year' ORDER BY Batch"),
+                                   {period});
+      if (earlier && m.chance(50)) b = storedBatch(m, earlier->at(0).toString());
+      const Currency amount = m.amount(20000);
+      b.book = QStringLiteral("JV");
+      b.batchDate = earlier && !b.batch.isEmpty() ? b.batchDate : on;
+      b.batchType = QStringLiteral("JV");
+      b.particular = QStringLiteral("Accrual of the year");
+      b.userCode = kUser;
+      b.lines = {{QStringLiteral("6410"), QString(), QStringLiteral("Accrued repairs"), amount, {}, QString(), false, QString()},
+                 {QStringLiteral("2040"), QString(), QStringLiteral("Accrued repairs"), {}, amount, QString(), false, QString()}};
+      done << (b.batch.isEmpty() ? QStringLiteral("accrual of %1 dated %2").arg(text(amount), day(b.batchDate))
+                                 : QStringLiteral("accrual %1 saved again at %2").arg(b.display, text(amount)));
+      books::journal::saveBatch(m.c, b);
+    } else if (book == QLatin1String("AP") && m.chance(80)) {
+      payables::VoucherEntry e;
+      e.voucherDate = on;
+      e.vendorID = m.payee();
+      e.payee = m.payeeName(e.vendorID);
+      e.particular = QStringLiteral("Repairs of the year");
+      e.amount = m.amount(20000);
+      e.terms = 1;
+      e.dueDate = on;
+      e.apType = 8;
+      e.userCode = kUser;
+      e.account = QStringLiteral("2020");
+      e.payablesCredit = e.amount;
+      e.lines << payables::VoucherAccountLine{QStringLiteral("6410"), QString(), QStringLiteral("Repairs"), e.amount, {}};
+      done << QStringLiteral("voucher of %1 dated %2: %3").arg(e.vendorID, day(on), text(e.amount));
+      done.last() += QStringLiteral(" = ") + payables::saveVoucher(m.c, e).voucher;
+    }
+  } catch (const payables::VoucherRefusal& r) {
+    refused = r.text;
+  } catch (const books::journal::BatchRefusal& r) {
+    refused = r.text;
+  }
+  if (!refused.isEmpty()) done.last() += QStringLiteral(" (refused: %1)").arg(refused);
+  if (m.chance(85)) {
+    closeBookOf(m, period, book);
+    done << QStringLiteral("closed again");
+    if (!database::yearEndChangedAfter(m.c, period).isEmpty()) done.last() += QStringLiteral(" (the close told stale)");
+    if (m.chance(40)) {
+      m.c.Call(QStringLiteral("sp_YearEndClose"), {next, app::RetainedEarning});
+      done << QStringLiteral("year-end close run again");
+      if (m.chance(50)) {
+        m.c.Call(QStringLiteral("sp_PostForwardedBal"), {next});
+        done << QStringLiteral("%1 forwarded").arg(next);
+      }
+    }
+  }
+  if (!done.isEmpty()) m.step += QStringLiteral(": ") + done.join(QStringLiteral(", "));
+}
+
 struct StepKind {
   const char* name;
   int weight;
@@ -1365,6 +1652,12 @@ const StepKind kSteps[] = {
     {"other upload kind put to the book", 4, bookOtherDay},
     {"upload batch cancelled", 1, cancelUploadBatch},
     {"upload batch posted in its book", 1, postUploadBatch},
+    {"voiding or staling document cancelled", 2, cancelAdjustingDocument},
+    {"voiding batch saved again", 2, saveVoidingBatchAgain},
+    {"check voided by a linked batch", 1, voidByLinkedBatch},
+    {"adjusted check adjusted again", 1, adjustedCheckAgain},
+    {"manual check", 2, manualCheck},
+    {"month of a closed year reopened", 2, reopenClosedYear},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -1809,6 +2102,69 @@ Verdict otherUploadsAreTheirDays(Month& m) {
                              QStringLiteral("payroll debited"));
 }
 
+// ---------------------------------------------------------------- checks undone and closed years: rules
+
+// The schedule of each month before the one played (closed, and opened
+// again at times): All = what the books owe on each payables account.
+Verdict everyScheduleIsTheAccount(Month& m) {
+  for (QDate month = m.first.addMonths(-2); month < m.first; month = month.addMonths(1)) {
+    const QDate end = month.addMonths(1).addDays(-1);
+    const db::Recordset all = m.c.Call(QStringLiteral("sp_Report_APSchedule"), {dates::period(month), QString()});
+    for (const QString& account : kPayables)
+      if (auto v = differ(QStringLiteral("AP schedule of %1 %2 All / books").arg(dates::period(month), account),
+                          tieout::sumColumn(all, QStringLiteral("Balance"), account),
+                          -booksBalance(m, account, end) - tieout::feesWaiting(m.c, account, end)))
+        return v;
+  }
+  return std::nullopt;
+}
+
+// A year-end close that no longer stands is told: while an income or
+// expense account of the year does not net to nothing in the ledger, or
+// the next year's forwarded opening is not the year's closing balances,
+// the statements of the year (and of the next) carry the message.
+Verdict staleYearEndTold(Month& m) {
+  for (auto y = m.c.OpenRecordset(QStringLiteral("SELECT Year FROM YearEndState ORDER BY Year")); !y.Eof(); y.MoveNext()) {
+    const QString year = y.Text(0).trimmed(), start = year + QStringLiteral("01"), end = year + QStringLiteral("12");
+    const QString nextStart = QString::number(year.toInt() + 1) + QStringLiteral("01");
+    const QString told = database::yearEndChangedMessage(year);
+    const db::Recordset open = m.c.OpenRecordset(
+        QStringLiteral("SELECT g.Code, SUM(g.Debit) - SUM(g.Credit) FROM GL g JOIN ACCTCODE a ON a.Code = g.Code WHERE "
+                       "a.Type IN ('IN', 'EX') AND g.Period >= ? AND g.Period <= ? GROUP BY g.Code, g.Dept HAVING "
+                       "SUM(g.Debit) <> SUM(g.Credit) ORDER BY g.Code"),
+        {start, end});
+    if (!open.Eof() && database::yearEndStatementNote(m.c, end) != told)
+      return Broken{QStringLiteral("year-end close of %1: %2 left open, statements of %1 told").arg(year, open.Text(0).trimmed()),
+                    text(open.Money(1)), QStringLiteral("told")};
+    if (!m.c.Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = 'FB' AND Period = ?"), {nextStart}).isValid()) continue;
+    const db::Recordset off = m.c.OpenRecordset(
+        QStringLiteral("SELECT x.Code, SUM(x.Bal) FROM (SELECT g.Code, g.Dept, g.Debit - g.Credit AS Bal FROM GL g JOIN "
+                       "ACCTCODE a ON a.Code = g.Code WHERE a.Type IN ('AS', 'LI', 'EQ') AND g.Period >= ? AND g.Period <= ? "
+                       "UNION ALL SELECT Code, Dept, Credit - Debit FROM GL WHERE BatchType = 'FB' AND Period = ?) x "
+                       "GROUP BY x.Code, x.Dept HAVING SUM(x.Bal) <> 0 ORDER BY x.Code"),
+        {start, end, nextStart});
+    if (!off.Eof() && database::yearEndStatementNote(m.c, nextStart) != told)
+      return Broken{QStringLiteral("opening of %1 on %2 / closing of %3, statements of %1 told")
+                        .arg(nextStart.left(4), off.Text(0).trimmed(), year),
+                    text(off.Money(1)), QStringLiteral("told")};
+  }
+  return std::nullopt;
+}
+
+// The unreleased checks of each bank at the month's end: none the bank
+// cleared by then, and no manual check (counted as released).
+Verdict unreleasedAreNotReleased(Month& m) {
+  for (auto b = m.c.OpenRecordset(QStringLiteral("SELECT BankID FROM BANK WHERE Status = 'A' ORDER BY BankID")); !b.Eof(); b.MoveNext())
+    for (auto r = m.c.Call(QStringLiteral("sp_Report_UnreleasedChecks"), {b.Value(0), dates::isoDate(m.last)}); !r.Eof();
+         r.MoveNext()) {
+      const QDate cleared = r.Value(QStringLiteral("Date_Cleared")).toDate();
+      if (r.Text(QStringLiteral("CVNo")).trimmed().isEmpty() || (cleared.isValid() && cleared <= m.last))
+        return Broken{QStringLiteral("unreleased checks of %1 at the month's end: check %2").arg(b.Text(0), r.Text(QStringLiteral("CheckNo"))),
+                      QStringLiteral("listed"), cleared.isValid() ? QStringLiteral("cleared") : QStringLiteral("manual")};
+    }
+  return std::nullopt;
+}
+
 struct Rule {
   const char* name;
   Verdict (*check)(Month&);
@@ -1832,6 +2188,9 @@ const Rule kRules[] = {
     {"PF and hand-entered fee voucher = its journal's payable = its fee rows", pfVoucherIsItsFees},
     {"each issuance's cost relieved once", issuanceCostRelievedOnce},
     {"cost of sales, discharges and payroll book their day", otherUploadsAreTheirDays},
+    {"AP schedule of every month before: All = account", everyScheduleIsTheAccount},
+    {"a stale year-end close is told", staleYearEndTold},
+    {"unreleased checks are not released", unreleasedAreNotReleased},
 };
 
 // ---------------------------------------------------------------- playing

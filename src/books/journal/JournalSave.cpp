@@ -1,11 +1,15 @@
 #include "books/journal/JournalSave.h"
 
+#include <QMap>
+#include <algorithm>
+
 #include "app/modNumbering.h"
 #include "app/modPeriods.h"
 #include "app/modStatements.h"
 #include "app/module1.h"
 #include "bank/data/CheckStates.h"
 #include "database/CodeHolds.h"
+#include "database/PayablesLines.h"
 #include "database/Periods.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
@@ -38,6 +42,34 @@ database::BatchState lockUnchanged(db::Connection& c, const database::JournalBoo
   return s;
 }
 
+// The first payables account on which the lines differ from the batch's
+// stored lines (each line's amount, debit − credit, counted once); "" when
+// none does.
+QString changedPayablesAccount(db::Connection& c, const database::JournalBook& book, const QString& batch,
+                               const QList<database::BatchLine>& lines) {
+  QStringList payables;
+  for (auto r = c.OpenRecordset(database::payablesLineAccountsSql()); !r.Eof(); r.MoveNext())
+    payables << r.Text(0).trimmed().toUpper();
+  QMap<QString, QList<qint64>> stored, entered;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT Code, Debit, Credit FROM %1 WHERE Batch = ?").arg(book.Detail()),
+                                {batch});
+       !r.Eof(); r.MoveNext())
+    if (payables.contains(r.Text(0).trimmed().toUpper()))
+      stored[r.Text(0).trimmed().toUpper()] << (r.Money(1).round2() - r.Money(2).round2()).raw();
+  for (const database::BatchLine& l : lines)
+    if (payables.contains(l.code.trimmed().toUpper()))
+      entered[l.code.trimmed().toUpper()] << (l.debit.round2() - l.credit.round2()).raw();
+  QStringList codes = stored.keys() + entered.keys();
+  codes.sort();
+  for (const QString& code : codes) {
+    QList<qint64> was = stored.value(code), now = entered.value(code);
+    std::sort(was.begin(), was.end());
+    std::sort(now.begin(), now.end());
+    if (was != now) return code;
+  }
+  return {};
+}
+
 }  // namespace
 
 QString changedByAnotherUser(const QString& display) {
@@ -52,6 +84,7 @@ SavedBatch saveBatch(db::Connection& c, const BatchEntry& e) {
   try {
     db::Transaction t(c);
     QString oldPeriod;
+    bool keepLinks = false;
     if (!out.batch.isEmpty()) {
       oldPeriod = lockUnchanged(c, book, e).period;
       // A batch that a check stands voided by keeps the check's amount on
@@ -60,6 +93,17 @@ SavedBatch saveBatch(db::Connection& c, const BatchEntry& e) {
       for (const database::BatchLine& l : e.lines) booked << bank::AccountAmount{l.code, l.debit - l.credit};
       const QString voided = bank::adjustedCheckSaveRefusal(c, book.Code(), out.batch, e.display, booked);
       if (!voided.isEmpty()) throw BatchRefusal{voided};
+      // Its lines on the payables accounts carry the void's payment links
+      // (what it takes back of the check's payments): they stay as they
+      // are, and the save keeps the links.
+      const QList<bank::AdjustedByDocument> checks = bank::checksAdjustedBy(c, book.Code(), out.batch);
+      keepLinks = !checks.isEmpty();
+      if (keepLinks)
+        if (const QString code = changedPayablesAccount(c, book, out.batch, e.lines); !code.isEmpty())
+          throw BatchRefusal{QStringLiteral("Batch %1 cannot be saved: it voided check %2 of %3, so its lines on %4 "
+                                            "must stay as they are.")
+                                 .arg(e.display.trimmed().isEmpty() ? out.batch : e.display.trimmed(),
+                                      checks.first().checkNo, checks.first().bank, code)};
     }
     for (const QString& p : {oldPeriod, period})
       if (!p.isEmpty() && !database::isMonthOpen(c, book.Code(), p))
@@ -86,7 +130,7 @@ SavedBatch saveBatch(db::Connection& c, const BatchEntry& e) {
     database::holdCodes(c, database::Master::Payee, payees);
     database::holdCodes(c, database::Master::Period, {period});
 
-    database::BatchLines lines{&book, out.batch, e.batchDate, e.lines};
+    database::BatchLines lines{&book, out.batch, e.batchDate, e.lines, keepLinks};
     const database::BatchTotals sums = database::writeBatchLines(c, lines);
     app::Execute(app::Query_Insert_Batch({out.batch, e.batchDate, jv ? e.batchType : book.Code(), sums.credits,
                                           sums.debits, sums.credits, e.particular, e.userCode, book.Code()}),

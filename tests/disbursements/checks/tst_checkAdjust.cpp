@@ -43,6 +43,7 @@ class TestCheckAdjust : public QObject {
   void staleOwesThePayeeAgain();
   void staleRefusals();
   void adjustingDocumentStands();
+  void voidingBatchSavedAgainKeepsItsReversal();
 };
 
 // Amounts are compared as stored, in ten-thousandths.
@@ -333,6 +334,78 @@ void TestCheckAdjust::adjustingDocumentStands() {
                           "debit the check's 4,900.00.")
                .arg(stale.document, bdo));
   QCOMPARE(saveStaling(asLoaded), QStringLiteral("done"));
+}
+
+// A void's batch saved again in the JV window (its lines as the window
+// loads them, the payables account's lines marked as payables lines) keeps
+// the void's payment links as they stand: the vouchers the check paid stay
+// open, a payment on account stays taken back, and the batch owes nothing
+// of its own. A change to its lines on a payables account is refused.
+void TestCheckAdjust::voidingBatchSavedAgainKeepsItsReversal() {
+  const struct {
+    const char* name;
+    int linked;  // of the CV's 5,000.00 on 2010, what it paid on its voucher
+  } cases[] = {{"paid in full", 5000}, {"2,000.00 on account", 3000}};
+  for (const auto& k : cases) {
+    test::ChecksFixture f;
+    const qint64 id = test::addExampleCV(f);
+    f.c().Execute(QStringLiteral("UPDATE APCDB SET Amount = ? WHERE CVNo = 'CV-9'"),
+                  {db::Params::money(Currency(k.linked))});
+    const QString batch = disbursements::voidCheck(f.c(), voidOf(id)).document;
+    const QString links = QStringLiteral("SELECT SeqNo, APVoucher, Amount, ACCT FROM APCDB WHERE CVNo = ? AND "
+                                         "CVSeries = 'JV' ORDER BY SeqNo, APVoucher");
+    const QStringList reversal = f.rows(links, {batch});
+    QCOMPARE(test::paidOn(f, QStringLiteral("V-CV-9")), QStringLiteral("0.00"));
+
+    // The batch as the JV window loads and saves it.
+    books::journal::BatchEntry e;
+    e.book = QStringLiteral("JV");
+    e.batch = batch;
+    e.display = batch;
+    e.batchDate = QDate(2026, 3, 12);
+    e.batchType = QStringLiteral("SC");
+    e.particular = QStringLiteral("VOID OF CHECK #000901, RETOLD");
+    e.userCode = QStringLiteral("E0002");
+    e.rowVersion = books::journal::currentVersion(f.c(), e.book, batch);
+    const QString payables = f.c().Scalar(QStringLiteral("SELECT APAcct FROM SYS")).toString().trimmed();
+    for (db::Recordset r = f.c().Call(QStringLiteral("sp_Load_BatchDT"), {QStringLiteral("JV"), batch}); !r.Eof();
+         r.MoveNext()) {
+      database::BatchLine l;
+      l.code = r.Text(QStringLiteral("Code")).trimmed();
+      l.description = r.Text(QStringLiteral("Description"));
+      l.debit = r.Money(QStringLiteral("Debit"));
+      l.credit = r.Money(QStringLiteral("Credit"));
+      l.subCode = r.Text(QStringLiteral("SubCode")).trimmed();
+      l.voucher = r.Text(QStringLiteral("Voucher")).trimmed();
+      l.isPayables = l.code == payables;
+      e.lines << l;
+    }
+    // A line added ahead of the others moves every line's number.
+    e.lines.prepend(database::BatchLine{QStringLiteral("6150"), QStringLiteral("ADM"), QStringLiteral("Reclass"),
+                                        Currency(25), {}, QString(), false, QString()});
+    e.lines << database::BatchLine{QStringLiteral("6410"), QString(), QStringLiteral("Reclass"), {}, Currency(25),
+                                   QString(), false, QString()};
+
+    books::journal::BatchEntry changed = e;
+    for (database::BatchLine& l : changed.lines)
+      if (l.code == payables) l.credit -= Currency(1000);
+    changed.lines << database::BatchLine{QStringLiteral("6410"), QString(), QStringLiteral("Moved"), {}, Currency(1000),
+                                         QString(), false, QString()};
+    try {
+      books::journal::saveBatch(f.c(), changed);
+      QFAIL(k.name);
+    } catch (const books::journal::BatchRefusal& r) {
+      QCOMPARE(r.text, QStringLiteral("Batch %1 cannot be saved: it voided check 000901 of BDO - CURRENT ACCOUNT "
+                                      "0012-3456-78, so its lines on %2 must stay as they are.")
+                           .arg(batch, payables));
+    }
+
+    books::journal::saveBatch(f.c(), e);
+    QCOMPARE(f.rows(links, {batch}), reversal);
+    QCOMPARE(test::paidOn(f, QStringLiteral("V-CV-9")), QStringLiteral("0.00"));
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Vouchers WHERE Voucher = ?"), {QStringLiteral("JV") + batch}), 0);
+    QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JV WHERE Batch = ? AND Particular = ?"), {batch, e.particular}), 1);
+  }
 }
 
 ORV_TEST_CLASS(TestCheckAdjust)

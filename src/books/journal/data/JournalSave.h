@@ -28,6 +28,11 @@ struct BatchLines {
   QString batch;
   QDate batchDate;
   QList<BatchLine> lines;
+  // The batch's payment links and its own voucher stay as stored, and each
+  // of its lines on a payables account keeps its voucher, payee and links
+  // (matched to a stored line of the same account and amount): a batch that
+  // a check stands voided by, whose links are the void's.
+  bool keepLinks = false;
 };
 
 struct BatchTotals {
@@ -38,8 +43,9 @@ struct BatchTotals {
 // Replaces the batch's lines (numbered 1, 2, 3 … over the lines with an
 // account), its payables links (sp_Init_APCDB, sp_Insert_APCDB) with its own
 // registry voucher (sp_Insert_Vouchers) when a payables line names no other
-// voucher, and in the AR and CR books its daily lines. Then sums the stored
-// lines: debits that differ from credits are refused. Answers the sums.
+// voucher, and in the AR and CR books its daily lines (with keepLinks, the
+// links and voucher stay). Then sums the stored lines: debits that differ
+// from credits are refused. Answers the sums.
 BatchTotals writeBatchLines(db::Connection& c, const BatchLines& batch);
 
 // The first live document other than the batch itself that pays the

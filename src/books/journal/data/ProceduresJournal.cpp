@@ -14,6 +14,7 @@
 #include <QMap>
 
 #include "database/BankLines.h"
+#include "database/PayablesLines.h"
 #include "bank/data/CheckStates.h"
 #include "books/journal/data/JournalBatches.h"
 #include "books/journal/data/JournalSave.h"
@@ -327,12 +328,33 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
   // paying the same vouchers never wait on each other crosswise.
   QMap<QString, bool> vouchers;
   for (const BatchLine& l : b.lines)
-    if (l.isPayables && !l.voucher.trimmed().isEmpty() && l.voucher.trimmed().compare(own, Qt::CaseInsensitive))
+    if (!b.keepLinks && l.isPayables && !l.voucher.trimmed().isEmpty() &&
+        l.voucher.trimmed().compare(own, Qt::CaseInsensitive))
       vouchers.insert(l.voucher.trimmed().toUpper(), true);
   lockVouchersInOrder(c, vouchers.keys());
 
+  // Kept links: the stored lines on payables accounts, whose voucher, payee
+  // and links pass to the new line of the same account and amount.
+  struct Kept {
+    QString code;
+    Currency net;
+    QString voucher, subCode;
+    int seq;
+    bool taken = false;
+  };
+  QList<Kept> kept;
+  if (b.keepLinks)
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT SeqNo, Code, Debit, Credit, Voucher, SubCode FROM %1 WHERE "
+                                                 "Batch = ? AND Code IN (%2) ORDER BY SeqNo")
+                                      .arg(book.Detail(), payablesLineAccountsSql()),
+                                  Params{batch});
+         !r.Eof(); r.MoveNext())
+      kept << Kept{r.Text(1).trimmed(), r.Money(2).round2() - r.Money(3).round2(), r.Text(4).trimmed(),
+                   r.Text(5).trimmed(), int(r.Int(0))};
+  QList<std::pair<int, int>> renumbered;  // a kept line's number before and now
+
   c.Execute(QStringLiteral("DELETE FROM %1 WHERE Batch = ?").arg(book.Detail()), Params{batch});
-  c.Call(QStringLiteral("sp_Init_APCDB"), {batch, book.Code()});
+  if (!b.keepLinks) c.Call(QStringLiteral("sp_Init_APCDB"), {batch, book.Code()});
   // The lines first, then their payables links: the batch's own voucher
   // takes its payee from the stored lines.
   struct Link {
@@ -348,13 +370,28 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
   for (const BatchLine& l : b.lines) {
     if (l.code.trimmed().isEmpty()) continue;
     ++seq;
-    QString voucher = l.voucher.trimmed();
+    QString voucher = l.voucher.trimmed(), subCode = l.subCode.trimmed();
+    if (b.keepLinks) {
+      voucher.clear();
+      for (Kept& k : kept)
+        if (!k.taken && k.code.compare(l.code.trimmed(), Qt::CaseInsensitive) == 0 &&
+            k.net == l.debit.round2() - l.credit.round2()) {
+          k.taken = true;
+          voucher = k.voucher;
+          subCode = k.subCode;
+          if (k.seq != seq) renumbered << std::pair{k.seq, seq};
+          break;
+        }
+      lineRows << QVariantList{batch, period, l.code.trimmed(), l.dept.trimmed(), date, l.description.trimmed(),
+                               Params::money(l.debit.round2()), Params::money(l.credit.round2()), subCode, voucher, seq};
+      continue;
+    }
     const bool isOwn = l.isPayables && (voucher.isEmpty() || voucher.compare(own, Qt::CaseInsensitive) == 0);
     if (isOwn) voucher = own;
     if (!l.isPayables) voucher.clear();
     lineRows << QVariantList{batch, period, l.code.trimmed(), l.dept.trimmed(), date, l.description.trimmed(),
                              Params::money(l.debit.round2()), Params::money(l.credit.round2()),
-                             l.subCode.trimmed(), voucher, seq};
+                             subCode, voucher, seq};
     if (l.isPayables) links << Link{voucher, l.debit.round2() - l.credit.round2(), l.code.trimmed(), seq, isOwn};
   }
   db::insertRows(c, book.Detail(),
@@ -363,7 +400,15 @@ BatchTotals writeBatchLines(Connection& c, const BatchLines& b) {
                      .split(QStringLiteral(", ")),
                  lineRows);
   noteBankLines(c, book.Code(), {batch});
-  bool ownUsed = false;
+  // Kept links follow their lines' new numbers (through negative numbers,
+  // so that no two links share one on the way).
+  for (const auto& [was, now] : renumbered)
+    c.Execute(QStringLiteral("UPDATE APCDB SET SeqNo = ? WHERE CVNo = ? AND CVSeries = ? AND SeqNo = ?"),
+              Params{-now, batch, book.Code(), was});
+  if (!renumbered.isEmpty())
+    c.Execute(QStringLiteral("UPDATE APCDB SET SeqNo = -SeqNo WHERE CVNo = ? AND CVSeries = ? AND SeqNo < 0"),
+              Params{batch, book.Code()});
+  bool ownUsed = b.keepLinks;
   for (const Link& l : links) {
     c.Call(QStringLiteral("sp_Insert_APCDB"), {l.voucher, batch, Params::money(l.amount), l.code, book.Code(), l.seq});
     if (l.own && !ownUsed) {
