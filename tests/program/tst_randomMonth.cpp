@@ -845,19 +845,29 @@ QString saveSupplierVoucher(Month& m, const purchases::PickedDocuments& document
   return saved.section(QStringLiteral(" as "), 1).section(u'.', 0, 0);
 }
 
-// A supplier's pending receipt (with its free goods, as the list pairs
-// them) made a supplier voucher.
-void supplierVoucher(Month& m) {
-  const auto s = m.oneOf(QStringLiteral("SELECT DISTINCT SupplierID FROM INVENTORY.tbInvRRHeader WHERE SummaryCode = 'PU' "
-                                        "AND Status = 'P' AND COALESCE(Voucher, '') = '' ORDER BY SupplierID"));
+// A pending receipt (with its free goods, as the list pairs them) or
+// delivery of a supplier made a supplier voucher, as its pick list hands
+// it over: the supplier's payee found or made first.
+void voucherOfPending(Month& m, bool delivery) {
+  const auto s = m.oneOf(delivery ? QStringLiteral("SELECT DISTINCT SupplierID FROM FIXEDASSET.tbFACAHeader WHERE "
+                                                   "COALESCE(Voucher, '') = '' ORDER BY SupplierID")
+                                  : QStringLiteral("SELECT DISTINCT SupplierID FROM INVENTORY.tbInvRRHeader WHERE SummaryCode "
+                                                   "= 'PU' AND Status = 'P' AND COALESCE(Voucher, '') = '' ORDER BY SupplierID"));
   if (!s) return;
-  const auto pending = purchases::clsInventory().GetPendingRrBySupplier(s->at(0).toString().trimmed());
+  const QString supplier = s->at(0).toString().trimmed();
+  purchases::clsInventory inventory;
+  const auto pending =
+      delivery ? inventory.GetPendingRrFromFixedAssetBySupplier(supplier) : inventory.GetPendingRrBySupplier(supplier);
   if (!pending || pending->Count() == 0) return;
   const auto rr = pending->Item(m.between(1, pending->Count()));
-  m.is(QStringLiteral("supplier voucher of %1 %2 (%3)").arg(rr->SupplierID, rr->RRNumber, text(rr->Total_Cost)));
-  m.c.Call(QStringLiteral("sp_Check_VendSupplier"), {rr->SupplierID});
-  m.step += QStringLiteral(" = ") + saveSupplierVoucher(m, {rr}, QStringLiteral("IN"));
+  m.is(QStringLiteral("supplier voucher of %1 %2 of %3 (%4)")
+           .arg(delivery ? QStringLiteral("delivery") : QStringLiteral("receipt"), rr->RecordNumber, supplier,
+                text(rr->Total_Cost)));
+  m.c.Call(delivery ? QStringLiteral("sp_Check_VendSupplier_FA") : QStringLiteral("sp_Check_VendSupplier"), {supplier});
+  m.step += QStringLiteral(" = ") + saveSupplierVoucher(m, {rr}, delivery ? QStringLiteral("FA") : QStringLiteral("IN"));
 }
+void supplierVoucher(Month& m) { voucherOfPending(m, false); }
+void assetVoucher(Month& m) { voucherOfPending(m, true); }
 
 // A delivery of the fixed-asset system: its lines at cost before VAT, the
 // VAT and a discount beside them.
@@ -866,6 +876,7 @@ void assetDelivery(Month& m) {
   const QString supplier = lab ? QStringLiteral("FA01") : QStringLiteral("FA02");
   const QDate on = m.someDay();
   const QString number = QStringLiteral("CA-R%1").arg(m.played.size() + 1);
+  m.is(QStringLiteral("the fixed-asset system receives %1 from %2 on %3:").arg(number, supplier, day(on)));
   Currency cost;
   const int lines = m.between(1, 2);
   for (int n = 1; n <= lines; ++n) {
@@ -883,22 +894,8 @@ void assetDelivery(Month& m) {
                              "TotalCost, VAT, Discount) VALUES (?, ?, ?, ?, NULL, ?, ?, ?, ?)"),
               {number, supplier, QStringLiteral("INV-%1").arg(number), on, on, db::Params::money(cost), db::Params::money(vat),
                db::Params::money(discount)});
-  m.is(QStringLiteral("the fixed-asset system receives %1 from %2 on %3: cost %4, VAT %5, discount %6")
-           .arg(number, supplier, day(on), text(cost), text(vat), text(discount)));
+  m.step += QStringLiteral(" cost %1, VAT %2, discount %3").arg(text(cost), text(vat), text(discount));
 }
-// A pending delivery made a supplier voucher.
-void assetVoucher(Month& m) {
-  const auto s = m.oneOf(QStringLiteral("SELECT DISTINCT SupplierID FROM FIXEDASSET.tbFACAHeader WHERE COALESCE(Voucher, '') "
-                                        "= '' ORDER BY SupplierID"));
-  if (!s) return;
-  const auto pending = purchases::clsInventory().GetPendingRrFromFixedAssetBySupplier(s->at(0).toString().trimmed());
-  if (!pending || pending->Count() == 0) return;
-  const auto rr = pending->Item(m.between(1, pending->Count()));
-  m.is(QStringLiteral("supplier voucher of delivery %1 of %2 (%3)").arg(rr->RecordNumber, rr->SupplierID, text(rr->Total_Cost)));
-  m.c.Call(QStringLiteral("sp_Check_VendSupplier_FA"), {rr->SupplierID});
-  m.step += QStringLiteral(" = ") + saveSupplierVoucher(m, {rr}, QStringLiteral("FA"));
-}
-
 // The liabilities other-payables vouchers settle, each linked to the payee
 // it is paid to: the tax withheld on compensation (the demo's), and
 // accrued expenses of a payee the month also pays for other things.
