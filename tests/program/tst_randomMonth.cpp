@@ -859,12 +859,24 @@ void voucherOfPending(Month& m, bool delivery) {
   const auto pending =
       delivery ? inventory.GetPendingRrFromFixedAssetBySupplier(supplier) : inventory.GetPendingRrBySupplier(supplier);
   if (!pending || pending->Count() == 0) return;
-  const auto rr = pending->Item(m.between(1, pending->Count()));
-  m.is(QStringLiteral("supplier voucher of %1 %2 of %3 (%4)")
-           .arg(delivery ? QStringLiteral("delivery") : QStringLiteral("receipt"), rr->RecordNumber, supplier,
-                text(rr->Total_Cost)));
+  purchases::PickedDocuments picked{pending->Item(m.between(1, pending->Count()))};
+  // At times two of them on one voucher, the setting that lets the list
+  // tick several turned on.
+  if (pending->Count() > 1 && m.chance(40)) {
+    if (!app::Parameters().EnableMultipleRrInVoucher()) {
+      m.c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'ENABLEMULTIPLERRINVOUCHER'"));
+      m.c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('ENABLEMULTIPLERRINVOUCHER', 'Y', '')"));
+      app::Parameters().LoadParameters();
+    }
+    for (const auto& other : pending->NewEnum())
+      if (other->Key != picked[0]->Key && picked.size() < 2 && m.chance(50)) picked << other;
+  }
+  QStringList named;
+  for (const auto& rr : picked) named << rr->RecordNumber + QStringLiteral(" (") + text(rr->Total_Cost) + u')';
+  m.is(QStringLiteral("supplier voucher of %1 %2 of %3")
+           .arg(delivery ? QStringLiteral("delivery") : QStringLiteral("receipt"), named.join(QStringLiteral(", ")), supplier));
   m.c.Call(delivery ? QStringLiteral("sp_Check_VendSupplier_FA") : QStringLiteral("sp_Check_VendSupplier"), {supplier});
-  m.step += QStringLiteral(" = ") + saveSupplierVoucher(m, {rr}, delivery ? QStringLiteral("FA") : QStringLiteral("IN"));
+  m.step += QStringLiteral(" = ") + saveSupplierVoucher(m, picked, delivery ? QStringLiteral("FA") : QStringLiteral("IN"));
 }
 void supplierVoucher(Month& m) { voucherOfPending(m, false); }
 void assetVoucher(Month& m) { voucherOfPending(m, true); }
