@@ -30,6 +30,7 @@
 #include "platform/runtime/DateText.h"
 #include "FormDriver.h"
 #include "ScriptedPrompts.h"
+#include "GridDriver.h"
 #include "app/modNumbering.h"
 #include "payables/other/OtherPayablesSave.h"
 #include "payables/processing/ReturnMemo.h"
@@ -789,20 +790,8 @@ void returnMemo(Month& m) {
   m.step += QStringLiteral(" = ") + processing::saveCreditMemo(m.c, memo.entry);
 }
 
-// The supplier voucher's references: a cell typed over and accepted.
+// The supplier voucher's references: the columns the clerk types in.
 const qint16 kAtcColumn = 18, kTaxRateColumn = 20, kWithheldColumn = 21;
-void typeInCell(ui::ctlGrid* g, qint16 row, qint16 col, QString text) {
-  if (col == kTaxRateColumn) text = QStringLiteral("0");
-  if (auto* table = g->findChild<QWidget*>(QStringLiteral("grdGrid")); table && !g->isAncestorOf(QApplication::focusWidget()))
-    table->setFocus(Qt::TabFocusReason);
-  g->Row(row);
-  g->Col(col);
-  g->ShowEntry();
-  auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
-  entry->selectAll();
-  QTest::keyClicks(entry, text);
-  QTest::keyClick(entry, Qt::Key_Return);
-}
 
 // The supplier voucher's window on the documents a pick list hands over:
 // the voucher dated today or an earlier day, the first payable type and
@@ -822,11 +811,14 @@ QString saveSupplierVoucher(Month& m, const purchases::PickedDocuments& document
     // A row withholding without an ATC: the clerk types one in, or
     // takes the rate off.
     auto* refs = test::find<ui::ctlGrid>(w, QStringLiteral("grdInvoice"));
-    for (qint16 r = 1; r < refs->Rows(); ++r)
-      if (!refs->GetText(r, 0).isEmpty() && refs->GetText(r, kWithheldColumn).trimmed() != QLatin1String("0.00") &&
-          !refs->GetText(r, kWithheldColumn).trimmed().isEmpty() && refs->GetText(r, kAtcColumn).trimmed().isEmpty())
-        typeInCell(refs, r, m.chance(60) ? kAtcColumn : kTaxRateColumn,
-                   m.chance(50) ? QStringLiteral("WC158") : QStringLiteral("WC160"));
+    for (qint16 r = 1; r < refs->Rows(); ++r) {
+      const Currency withheld = Currency::parseLenient(refs->GetText(r, kWithheldColumn).remove(u',').trimmed());
+      if (withheld.isZero() || !refs->GetText(r, kAtcColumn).trimmed().isEmpty()) continue;
+      if (m.chance(60))
+        test::typeGridCell(refs, r, kAtcColumn, m.chance(50) ? QStringLiteral("WC158") : QStringLiteral("WC160"));
+      else
+        test::typeGridCell(refs, r, kTaxRateColumn, QStringLiteral("0"));
+    }
     auto* terms = test::find<QComboBox>(w, QStringLiteral("cboTerms"));
     if (terms->currentIndex() < 0) terms->setCurrentIndex(0);
     auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
