@@ -957,9 +957,13 @@ void otherVoucher(Month& m) {
   e.itemRows = row + 1;
   if (e.items.isEmpty()) return;
   e.lines = {{1, account, QStringLiteral("Settled"), e.amount, {}}, {2, QStringLiteral("2010"), QStringLiteral("Payable"), {}, e.amount}};
-  m.is(QStringLiteral("other-payables voucher of %1 on %2 dated %3: pays %4")
-           .arg(vendor, account, day(e.voucherDate), paid.join(QStringLiteral(", "))));
-  m.step += QStringLiteral(" = ") + payables::saveOtherVoucher(m.c, e);
+  const bool approve = m.chance(85);
+  m.is(QStringLiteral("other-payables voucher of %1 on %2 dated %3: pays %4%5")
+           .arg(vendor, account, day(e.voucherDate), paid.join(QStringLiteral(", ")),
+                approve ? QStringLiteral(", approved") : QString()));
+  const QString voucher = payables::saveOtherVoucher(m.c, e);
+  m.step += QStringLiteral(" = ") + voucher;
+  if (approve) payables::approveVoucher(m.c, voucher, kUser);
 }
 // A check voucher of a liability's payee, paying its vouchers as the pay
 // list offers them.
