@@ -868,7 +868,13 @@ void voucherOfPending(Month& m, bool delivery) {
   m.is(QStringLiteral("supplier voucher of %1 %2 of %3")
            .arg(delivery ? QStringLiteral("delivery") : QStringLiteral("receipt"), named.join(QStringLiteral(", ")), supplier));
   m.c.Call(delivery ? QStringLiteral("sp_Check_VendSupplier_FA") : QStringLiteral("sp_Check_VendSupplier"), {supplier});
-  m.step += QStringLiteral(" = ") + saveSupplierVoucher(m, picked, delivery ? QStringLiteral("FA") : QStringLiteral("IN"));
+  const bool approve = m.chance(85);
+  const QString voucher = saveSupplierVoucher(m, picked, delivery ? QStringLiteral("FA") : QStringLiteral("IN"));
+  m.step += QStringLiteral(" = ") + voucher;
+  if (approve) {
+    m.step += QStringLiteral(", approved");
+    payables::approveVoucher(m.c, voucher, kUser);
+  }
 }
 void supplierVoucher(Month& m) { voucherOfPending(m, false); }
 void assetVoucher(Month& m) { voucherOfPending(m, true); }
@@ -965,11 +971,13 @@ void otherVoucher(Month& m) {
   m.step += QStringLiteral(" = ") + voucher;
   if (approve) payables::approveVoucher(m.c, voucher, kUser);
 }
-// A check voucher of a liability's payee, paying its vouchers as the pay
-// list offers them.
-void otherCheckVoucher(Month& m) {
-  const auto a = m.oneOf(QStringLiteral("SELECT DISTINCT VendorID FROM AP WHERE OthersAcct IN ('2032', '2040') AND Cancelled = 0 "
-                                        "ORDER BY VendorID"));
+// A check voucher of a payee the month's supplier or other-payables
+// vouchers owe (the suppliers of the deliveries, the liabilities' payees),
+// paying its vouchers as the pay list offers them.
+void purchasesCheckVoucher(Month& m) {
+  const auto a = m.oneOf(QStringLiteral("SELECT DISTINCT VendorID FROM AP WHERE Cancelled = 0 AND Period = ? AND "
+                                        "(FromRR <> 0 OR OthersAcct IN ('2032', '2040')) ORDER BY VendorID"),
+                         {m.period()});
   if (a) checkVoucherOf(m, a->at(0).toString().trimmed());
 }
 
@@ -995,7 +1003,7 @@ const StepKind kSteps[] = {
     {"fixed-asset voucher", 2, assetVoucher},
     {"accrual", 2, accrual},
     {"other-payables voucher", 2, otherVoucher},
-    {"other-payables check voucher", 2, otherCheckVoucher},
+    {"purchases' check voucher", 3, purchasesCheckVoucher},
 };
 
 // ---------------------------------------------------------------- the rules
