@@ -750,6 +750,20 @@ class TestSupplierVoucherForm : public QObject {
     QCOMPARE(pages, test::goldenText(QStringLiteral(ORV_GOLDEN_DIR), QStringLiteral("SupplierVoucher.txt"), pages));
   }
 
+  // Receipt 1002 of 3,000.00 (VAT inside), its payee withholding 1 %:
+  // 3,000.00 / 1.12 x 1 % = 26.7857, withheld 26.79 on the invoice's
+  // withholding record as on the journal's line, and the voucher pays the
+  // rest.
+  void withholdingToTheCentavo() {
+    SupplierVoucherFixture f;
+    const QString voucher = f.saveFromPick({QStringLiteral("RR-1002")});
+    QVERIFY2(!voucher.isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+    QCOMPARE(f.money("SELECT SUM(Amount) AS M FROM APWTAX WHERE Voucher = ?", voucher), svMoney("26.79"));
+    QCOMPARE(f.money("SELECT SUM(Credit) AS M FROM APDT WHERE Voucher = ? AND Code = '2031'", voucher).format(),
+             QStringLiteral("26.79"));
+    QCOMPARE(f.money("SELECT Amount AS M FROM AP WHERE Voucher = ?", voucher), svMoney("2973.21"));
+  }
+
   // The print fails after the save committed: the clerk is told, and the
   // voucher and its stamp stay saved; the form closes as after any save.
   void printFailsAfterTheSave() {

@@ -1232,8 +1232,12 @@ void frmAPVEntryPurchase::UpdateAccountEntries() {
     row.freeGoods = Value(g->GetText(r, pvFree));
     row.discount = Value(g->GetText(r, pvDiscount));
     row.vat = Value(g->GetText(r, pvVAT));
-    row.withheld = Value(g->GetText(r, pvWithheld));
-    row.net = Value(g->GetText(r, pvNet));
+    // The tax withheld on a row is withheld in centavos: the row's
+    // withholding record (saved as rounded here) and the journal's line,
+    // their total, carry the same figures; the row's net follows it.
+    const Currency exactWithheld = Value(g->GetText(r, pvWithheld));
+    row.withheld = toCentavo(exactWithheld);
+    row.net = Value(g->GetText(r, pvNet)) + exactWithheld - row.withheld;
     bool ok = false;
     const int type = g->GetText(r, pvPurchaseType).trimmed().toInt(&ok);
     row.purchaseType = ok ? type : -1;
@@ -1676,7 +1680,7 @@ bool frmAPVEntryPurchase::SaveVoucher() {
     l.amountVAT = Value(inv->GetText(r, pvVAT));
     l.vatRate = payables::ParseRate(inv->GetText(r, pvVatRate)).value_or(Currency());
     l.taxRate = payables::ParseRate(inv->GetText(r, pvTaxRate)).value_or(Currency());
-    l.withheld = Value(inv->GetText(r, pvWithheld));
+    l.withheld = toCentavo(Value(inv->GetText(r, pvWithheld)));  // as the journal takes it
     l.recordNumber = inv->GetText(r, pvRecord).trimmed();
     l.fgRecordNumber = inv->GetText(r, pvFreeRecord).trimmed();
     l.fgAmount = Value(inv->GetText(r, pvFree));
