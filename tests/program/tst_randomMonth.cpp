@@ -74,14 +74,16 @@ Currency centavos(qint64 raw) {
   return Currency::fromRaw(raw < 0 ? -whole : whole);
 }
 
-// The known faults a long run steers clear of while they are being mended
-// (ORVANTA_RANDOM_SPARE, names between commas), so that it finds the
-// others: "memo-off-trade" (a credit memo against a voucher off the trade
+// Kinds of step a long run can leave out (ORVANTA_RANDOM_SPARE, names
+// between commas) while a fault they reach is being mended, so that it
+// finds the others. Each once reached a fault, since mended:
+// "memo-off-trade" (a credit memo against a voucher off the trade
 // account), "late-application" (a payment dated before a voucher it pays),
 // "void-on-account" (a check voided or staled with a payment on account),
 // "cancel-after-void" (a voucher cancelled once a voided check paid it),
 // "readers-batch-cancel" (a day's readers' batch cancelled, its fees left
-// payable), "retrieve-only" (a day of readers' fees retrieved and not put to the book).
+// payable), "retrieve-only" (a day of readers' fees retrieved and not put
+// to the book).
 bool spare(const char* fault) {
   return qEnvironmentVariable("ORVANTA_RANDOM_SPARE").split(u',').contains(QLatin1String(fault));
 }
@@ -1445,7 +1447,6 @@ void saveVoidingBatchAgain(Month& m) {
 // check voucher's lines), linked to it in the void window.
 void voidByLinkedBatch(Month& m) {
   QString condition = QLatin1String(spare("void-on-account") ? kNothingOnAccount : "k.Date_Cleared IS NULL");
-  if (spare("void-withheld")) condition += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM WTAX w WHERE w.CVNO = h.CVNo)");
   const auto k = someCheck(m, qPrintable(condition));
   if (!k) return;
   const QString cv = m.c.Scalar(QStringLiteral("SELECT CVNo FROM CHECKS WHERE CheckID = ?"), {k->at(0)}).toString().trimmed();
@@ -2633,11 +2634,11 @@ class TestRandomMonth : public QObject {
 };
 
 // The seeds played: ORVANTA_RANDOM_SEED's alone, ORVANTA_RANDOM_MONTHS
-// from ORVANTA_RANDOM_FIRST, else a few fixed ones whose months play every
+// from ORVANTA_RANDOM_FIRST, else six fixed ones whose months between them play every
 // kind of step (a minute in all on both engines).
 void TestRandomMonth::monthKeepsTheBooksRules_data() {
   QTest::addColumn<quint64>("seed");
-  QList<quint64> seeds{11, 12, 14, 31};
+  QList<quint64> seeds{12, 15, 31, 36, 40, 59};
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED")) {
     seeds = {qEnvironmentVariable("ORVANTA_RANDOM_SEED").toULongLong()};
   } else if (const int n = envInt("ORVANTA_RANDOM_MONTHS", 0); n > 0) {
