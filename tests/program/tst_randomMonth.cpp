@@ -104,6 +104,7 @@ struct Month {
   QMap<QString, int> kinds, refusals;  // the steps played and refused, by kind
   QMap<QDate, Currency> charged;       // each day's charges when Daily Charges last took it
   QMap<std::pair<QDate, bool>, Currency> collected;  // each day's cash receipts (the pharmacy's apart) when last booked
+  QMap<QDate, Currency> feesCollected;  // each day's doctors' fee receipts when its collection was last booked
   // The hospital's other upload kinds: what each kind's day booked when it
   // was last put to the book ("kind day"), and the day each kind's staged
   // lines hold with what they came to when retrieved.
@@ -735,6 +736,21 @@ QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to,
   return out;
 }
 
+// A day's collection booked (Cashier Collection, by account or grouped by
+// revenue, or the pharmacy's): the cash and the doctors' fees it took, as
+// the drawers and the doctors' payable count them.
+Currency doctorsFeesReceived(Month& m, const QDate& on) {
+  return m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d JOIN "
+                                          "BILLING.tbCashReceipt r ON r.ORNo = d.ORNo WHERE d.RevenueID = 'MD' AND "
+                                          "r.TransDate = ? AND COALESCE(r.Status, '') <> 'C'"),
+                           {on})
+      .Money(0);
+}
+void collectionBooked(Month& m, const QDate& on, bool pharmacy) {
+  m.collected[{on, pharmacy}] = receiptsCash(m, on, on, pharmacy).value(on);
+  if (!pharmacy) m.feesCollected[on] = doctorsFeesReceived(m, on);
+}
+
 // A receipt of any day (late ones too): cash, a check, a postal money order
 // or a card, at times to the ten-thousandth as the hospital keeps them; for
 // X-rays (one or two items) or on the patient's account (none); the
@@ -805,7 +821,7 @@ void postCollectionDay(Month& m) {
   m.is(QStringLiteral("put %1 of %2 to the book").arg(day(u.date), database::uploadKind(u.kind)->ListText()));
   const auto posted = hospital::upload::postUploadDay(m.c, u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
-  m.collected[{u.date, u.kind == 15}] = receiptsCash(m, u.date, u.date, u.kind == 15).value(u.date);
+  collectionBooked(m, u.date, u.kind == 15);
 }
 
 // The day's deposit as the Bank Deposit window saves it: the date's points
@@ -922,8 +938,7 @@ void writeFeeReceipt(Month& m, const QString& orNo, const QDate& on, const Curre
 // doctors' fees collected are taken up on their payable.
 QString postCollectionDay(Month& m, const QDate& on) {
   const auto posted = hospital::upload::postUploadDay(m.c, {4, on, QStringLiteral("1"), kUser, true});
-  // What the drawers rule counts as booked by the day's collection.
-  m.collected[{on, false}] = receiptsCash(m, on, on, false).value(on);
+  collectionBooked(m, on, false);
   return posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch;
 }
 
@@ -1117,10 +1132,14 @@ void cancelFeeVoucher(Month& m) {
 // What waits on a fee account by the day besides the fees on vouchers:
 // the doctors' and readers' fees taken up (tieout::feesWaiting) and, on
 // the doctors' payable, the receipts collected for hand-entered vouchers
-// that no live one holds (a cancelled voucher's among them).
+// that no live one holds (a cancelled voucher's among them). A doctor's
+// fee of the month is taken up only once its day's collection is booked
+// with its receipt: a receipt written after the day was booked (as the
+// other way of booking it, by account or grouped by revenue, the day
+// cannot be booked again until the same way is taken) waits for that.
 Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
   Currency rest = tieout::feesWaiting(m.c, account, asOf);
-  if (account == QLatin1String("2021"))
+  if (account == QLatin1String("2021")) {
     rest += m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbCashReceipt WHERE ORNo LIKE "
                                              "'PE-RM%' AND TransDate <= ?"),
                               {asOf})
@@ -1130,6 +1149,9 @@ Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
                                              "AND a.VoucherDate <= ?"),
                               {asOf})
                 .Money(0);
+    // The month's fee receipts as written, less what their days' bookings took.
+    for (QDate d = m.first; d <= asOf; d = d.addDays(1)) rest -= doctorsFeesReceived(m, d) - m.feesCollected.value(d);
+  }
   return rest;
 }
 
