@@ -2526,7 +2526,7 @@ const Rule kRules[] = {
     {"GL = closed books' lines", ledgerIsTheClosedBooks},
     {"AP aging = account", agingIsTheAccount},
     {"AP schedule: Trade + Non-Trade = All = account", scheduleIsTheAccount},
-    {"credits to apply = open payments", creditsAreTheOpenPayments},
+    {"credits to apply = the aging's unapplied items", creditsAreTheOpenPayments},
     {"VAT purchases = input VAT", vatIsTheInputTax},
     {"withholding = its account", withholdingIsTheAccount},
     {"bank reconciliation = account", reconciliationIsTheAccount},
