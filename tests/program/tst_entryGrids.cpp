@@ -176,8 +176,8 @@ std::vector<EntryWindow>& entryWindows() {
        voucherTyped},
       // The memos' Debit columns take any number (no centavo rule): text
       // that is no number is refused.
-      {"frmCreditMemoEntry", "grdAccounts", "Debit", "1-2", "Debit: 1-2 is not a number.", "cmdOption0"},
-      {"frmCreditMemoEntrySupplier", "grdAccounts", "Debit", "1-2", "Debit: 1-2 is not a number.", "cmdOption0", true,
+      {"frmCreditMemoEntry", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0"},
+      {"frmCreditMemoEntrySupplier", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0", true,
        1, {}, [](app::frmMain& m) { throughList(m, "frmRSHeader", "cmdPost"); }},
       // Disbursements.
       {"frmChkVoucherEntry", "grdAccounts", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0", true, 1, {},

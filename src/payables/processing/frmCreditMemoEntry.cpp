@@ -163,6 +163,9 @@ void frmCreditMemoEntry::InitGrdAccounts() {
     g->SetColWidth(c.col, c.width);
     if (c.filter) g->SetColumnFilter(c.col, c.filter);
   }
+  // Amounts to the centavo, as the memo's journal keeps them.
+  g->SetMoneyColumn(maDebit);
+  g->SetMoneyColumn(maCredit);
 }
 
 void frmCreditMemoEntry::InitTerms() {

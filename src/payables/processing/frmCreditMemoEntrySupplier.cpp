@@ -196,6 +196,9 @@ void frmCreditMemoEntrySupplier::InitGrdAccounts() {
     if (c.filter) g->SetColumnFilter(c.col, c.filter);
     g->SetColumnLock(c.col, c.col >= saSubsidiary);
   }
+  // Amounts to the centavo, as the memo's journal keeps them.
+  g->SetMoneyColumn(saDebit);
+  g->SetMoneyColumn(saCredit);
   g->ValidateBlank(saDept, true);
 }
 
