@@ -19,6 +19,7 @@ class TestOtherProcedures : public QObject {
   void insertBeginningLineRefusals();
   void insertTakesNextFreeLineNumber();
   void manyLinesWrittenAsOneAtATime();
+  void batchStaysWhileAVoucherPaysIt();
 };
 
 namespace {
@@ -150,8 +151,6 @@ void TestOtherProcedures::insertTakesNextFreeLineNumber() {
                         "3|2026-03-01|O'Hara's balance|2010"}));
 }
 
-ORV_TEST_CLASS(TestOtherProcedures)
-#include "tst_otherProcedures.moc"
 
 // The save's many-line writer stores what the procedure stores line by line
 // (numbers held by later lines and by lines just written move on), across
@@ -218,3 +217,35 @@ void TestOtherProcedures::manyLinesWrittenAsOneAtATime() {
     QCOMPARE(f.rows(stored.arg(QStringLiteral("VB"))), a);
   }
 }
+
+// A journal batch that is an item a live voucher pays is neither cancelled
+// nor deleted until the voucher is cancelled; one paid only by a cancelled
+// voucher, or by none, goes.
+void TestOtherProcedures::batchStaysWhileAVoucherPaysIt() {
+  test::OtherFixture f;
+  f.item("OA", QDate(2026, 3, 2), "1000");
+  f.item("OB", QDate(2026, 3, 3), "500");
+  f.item("OC", QDate(2026, 3, 4), "200");
+  f.voucher(QStringLiteral("V1"), {{"JV", "OA", "300"}});
+  f.voucher(QStringLiteral("V3"), {{"JV", "OB", "500"}}, true);
+  const auto cancel = [&](const char* batch) {
+    try {
+      f.c().Call(QStringLiteral("sp_Cancel_Batch"), {QStringLiteral("JV"), QString::fromLatin1(batch)});
+    } catch (const AppError& e) {
+      return e.description();
+    }
+    return QString();
+  };
+  const QString live = QStringLiteral("Batch OA is an item that other-payables voucher V1 pays: cancel the voucher before the batch.");
+  QVERIFY(cancel("OA").contains(live));
+  QCOMPARE(f.rows(QStringLiteral("SELECT Cancelled FROM JV WHERE Batch = 'OA'")), QStringList{QStringLiteral("0")});
+  QCOMPARE(cancel("OB"), QString());
+  QCOMPARE(cancel("OC"), QString());
+  f.c().Execute(QStringLiteral("UPDATE AP SET Cancelled = 1 WHERE Voucher = 'V1'"));
+  QCOMPARE(cancel("OA"), QString());
+  QCOMPARE(f.rows(QStringLiteral("SELECT Batch FROM JV WHERE Batch IN ('OA', 'OB', 'OC') AND Cancelled = 1 ORDER BY Batch")),
+           (QStringList{QStringLiteral("OA"), QStringLiteral("OB"), QStringLiteral("OC")}));
+}
+
+ORV_TEST_CLASS(TestOtherProcedures)
+#include "tst_otherProcedures.moc"

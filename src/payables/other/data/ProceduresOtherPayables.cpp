@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include "books/journal/data/JournalBatches.h"
 #include "database/ProcedureSupport.h"
 #include "payables/data/Payables.h"
 #include "platform/db/Bulk.h"
@@ -202,7 +203,25 @@ void insertBeginningLines(Connection& c, const QString& voucher, const QString& 
   writeBeginningLines(c, "sp_Insert_VouchersPayableBegin", voucher.trimmed(), account.trimmed(), lines, true);
 }
 
+namespace {
+
+// A journal batch whose lines are items a live other-payables voucher pays
+// stays: cancelled or deleted, the voucher would settle what the books no
+// longer owe.
+QString keepItemsVouchersPay(Connection& c, const JournalBook& book, const BatchState& s) {
+  const Recordset paid = c.OpenRecordset(QStringLiteral("SELECT o.VOUCHER FROM APOTHERS o JOIN AP h ON h.Voucher = o.VOUCHER "
+                                                        "WHERE o.BATCHTYPE = ? AND TRIM(o.BATCHNUM) = ? AND "
+                                                        "COALESCE(h.Cancelled, 0) = 0 ORDER BY o.VOUCHER"),
+                                         Params{book.Code(), s.batch.trimmed()});
+  if (paid.Eof()) return {};
+  return QStringLiteral("Batch %1 is an item that other-payables voucher %2 pays: cancel the voucher before the batch.")
+      .arg(s.batch.trimmed(), paid.Text(0).trimmed());
+}
+
+}  // namespace
+
 void registerOtherPayablesProcedures() {
+  addBatchRemoval(QStringLiteral("other payables' items"), keepItemsVouchersPay);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_AcctVend"), spLoadAcctVend,
                              db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_AP_Others"), spLoadAPOthers,
