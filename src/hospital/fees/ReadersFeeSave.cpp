@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "hospital/fees/data/FeesData.h"
+#include "hospital/upload/data/UploadData.h"
 
 namespace orv::fees {
 
@@ -110,9 +111,11 @@ int markReadersFees(db::Connection& c, const MarkProgress& progress) {
   db::Transaction t(c);
   // Only patients with a fee still to mark: marking is idempotent, so the
   // marks are those of every patient.
-  const auto ids = c.OpenRecordset(QStringLiteral(
-      "SELECT DISTINCT IDNum FROM tbDailyReadersFee WHERE (Voucher IS NULL OR Voucher = '') AND ForPayment = 0 "
-      "AND (COALESCE(IsCash, 0) = 0 OR COALESCE(IsPHIC, 0) = 0 OR COALESCE(IsHospital, 0) = 0) ORDER BY IDNum"));
+  const auto ids = c.OpenRecordset(
+      QStringLiteral("SELECT DISTINCT IDNum FROM tbDailyReadersFee WHERE %1 AND ForPayment = 0 "
+                     "AND (COALESCE(IsCash, 0) = 0 OR COALESCE(IsPHIC, 0) = 0 OR COALESCE(IsHospital, 0) = 0) "
+                     "ORDER BY IDNum")
+          .arg(database::readersFeePendingSql(QStringLiteral("tbDailyReadersFee"))));
   QList<QVariantList> calls;
   for (const db::Row& r : ids.Rows()) calls << QVariantList{r.at(0)};
   const int total = int(calls.size());
@@ -155,6 +158,9 @@ static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const
   if (e.checked.isEmpty())
     throw payables::VoucherRefusal{QStringLiteral("Please tick the readers' fees to put on the voucher.")};
   db::Transaction t(c);
+  // Before any other lock (the voucher's, its number's): a posting of a
+  // fee's day takes it before the day's fees and its batch number.
+  database::lockReadersFeeList(c);
   requireFeeVoucherKind(c, e.voucher, database::kFeeKindRF);
   if (e.payableAccount.trimmed().isEmpty() || e.taxAccount.trimmed().isEmpty())
     throw payables::VoucherRefusal{

@@ -80,6 +80,55 @@ fees::ReadersFeeEntry resaveEntry(FeesFixture& f, const QString& voucher) {
   return e;
 }
 
+// One X-ray read on `day`: RAD / XR-HAND at 15 % of its 2,000.00 charge,
+// read by DR-0101 (RF-7101), the patient settled in cash.
+void oneReadingDay(FeesFixture& f, const QDate& day) {
+  f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept, "
+                               "RFAmountPercent) VALUES ('RAD', 'XR-HAND', '4040', '4040', 'RAD', 150000)"));
+  f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                               "ItemID, NetAmount) VALUES ('CS-7101', 1, ?, 'OP-25001', 'RAD', 'XR-HAND', ?)"),
+                {day, db::Params::money(Currency(2000))});
+  f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                               "RevenueID, ItemID, IsCash) VALUES ('OP-25001', ?, 'DR-0101', 'ABAD, CORA L.', "
+                               "'RF-7101', 'RAD', 'XR-HAND', 1)"),
+                {day});
+}
+
+// The readers' fees day put to the book as the window does it: retrieved
+// first (extract) or from what was retrieved before.
+hospital::upload::UploadDay readersDay(const QDate& day, bool extract) {
+  hospital::upload::UploadDay u;
+  u.kind = 21;
+  u.date = day;
+  u.mode = QStringLiteral("1");
+  u.user = QStringLiteral("E0002");
+  u.extract = extract;
+  return u;
+}
+
+QString postRefusal(db::Connection& c, const QDate& day, bool extract) {
+  try {
+    hospital::upload::postUploadDay(c, readersDay(day, extract));
+  } catch (const hospital::upload::UploadRefusal& r) {
+    return r.text;
+  }
+  return QString();
+}
+
+// The rows of a reading in the list, and whether a day's list is what its
+// live batch credits to the payable (2022).
+QString readingRows(FeesFixture& f, const char* ref) {
+  return f.rows(QStringLiteral("SELECT ReadersFee AS F_m, COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE RefNum = ? "
+                               "ORDER BY SeqNo"),
+                {QString::fromLatin1(ref)});
+}
+QString listAndBatch(FeesFixture& f, const QDate& day) {
+  return f.rows(QStringLiteral("SELECT (SELECT SUM(ReadersFee) FROM tbDailyReadersFee WHERE ResultDate = ?) AS L_m, "
+                               "(SELECT SUM(d.Credit) - SUM(d.Debit) FROM JVDT d JOIN JV h ON h.Batch = d.Batch WHERE "
+                               "h.BatchType = '21' AND h.BatchDate = ? AND h.Cancelled = 0 AND d.Code = '2022') AS B_m"),
+                {day, day});
+}
+
 }  // namespace
 
 class TestReadersFees : public QObject {
@@ -168,24 +217,8 @@ class TestReadersFees : public QObject {
   void refusesAFeeTheUploadChanged() {
     FeesFixture f;
     const QDate day = feeDay(16);
-    f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept, "
-                                 "RFAmountPercent) VALUES ('RAD', 'XR-HAND', '4040', '4040', 'RAD', 150000)"));
-    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
-                                 "ItemID, NetAmount) VALUES ('CS-7101', 1, ?, 'OP-25001', 'RAD', 'XR-HAND', ?)"),
-                  {day, db::Params::money(Currency(2000))});
-    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
-                                 "RevenueID, ItemID, IsCash) VALUES ('OP-25001', ?, 'DR-0101', 'ABAD, CORA L.', "
-                                 "'RF-7101', 'RAD', 'XR-HAND', 1)"),
-                  {day});
-    const auto putToTheBook = [&] {
-      hospital::upload::UploadDay u;
-      u.kind = 21;
-      u.date = day;
-      u.mode = QStringLiteral("1");
-      u.user = QStringLiteral("E0002");
-      u.extract = true;
-      hospital::upload::postUploadDay(f.c(), u);
-    };
+    oneReadingDay(f, day);
+    const auto putToTheBook = [&] { hospital::upload::postUploadDay(f.c(), readersDay(day, true)); };
     putToTheBook();
     fees::markReadersFees(f.c());
     auto e = rfEntry(f, {});
@@ -245,6 +278,71 @@ class TestReadersFees : public QObject {
              QString());
     QCOMPARE(rfRefusal(*clerk, e), changed);
     QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
+  }
+
+  // A day's fees put to the book while a clerk saves one of them: the two
+  // take turns. The save held open, the posting waits and then books the
+  // fee as paid; the posting held open (the hospital having raised the
+  // exam's charge), the save waits and then finds the fee computed anew. A
+  // day retrieved before the save is refused at its posting until it is
+  // retrieved again. Every way the reading is in the list once and the list
+  // is what the day's batch books.
+  void saveWhileItsDayIsPosted_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("after");  // the reading's rows: fee and voucher ("V" the saved one)
+    QTest::addColumn<QString>("booked");  // the day's list and its batch's payable
+    QTest::newRow("save held, posting waits") << "save first" << "300.00|V" << "300.00|300.00";
+    QTest::newRow("posting held, save waits") << "post first" << "600.00|" << "600.00|600.00";
+    QTest::newRow("retrieved, saved, then posted") << "retrieved" << "300.00|V" << "300.00|300.00";
+  }
+  void saveWhileItsDayIsPosted() {
+    QFETCH(QString, order);
+    QFETCH(QString, after);
+    QFETCH(QString, booked);
+    FeesFixture f;
+    const bool race = order != QLatin1String("retrieved");
+    if (race && !f.c().isPostgres()) QSKIP("PostgreSQL only: SQLite's write transaction runs alone");
+    const QDate day = feeDay(16);
+    oneReadingDay(f, day);
+    hospital::upload::postUploadDay(f.c(), readersDay(day, true));
+    fees::markReadersFees(f.c());
+    const auto e = rfEntry(f, {seqOf(f, "RF-7101")});
+    auto clerk = f.db.openAnother();
+    auto upload = f.db.openAnother();
+    QString saved, refused;
+    if (order == QLatin1String("save first")) {
+      clerk->BeginTrans();
+      saved = fees::saveReadersFeeVoucher(*clerk, e).voucher;
+      std::thread post([&] { refused = postRefusal(*upload, day, true); });
+      const bool waited = test::waitUntilBlocked(f.db);
+      clerk->CommitTrans();
+      post.join();
+      QVERIFY(waited);
+      QCOMPARE(refused, QString());
+    } else if (order == QLatin1String("post first")) {
+      f.c().Execute(QStringLiteral("UPDATE BILLING.tbCharges SET NetAmount = ? WHERE ChargeSlip = 'CS-7101'"),
+                    {db::Params::money(Currency(4000))});
+      upload->BeginTrans();
+      hospital::upload::postUploadDay(*upload, readersDay(day, true));
+      std::thread save([&] { refused = rfRefusal(*clerk, e, &saved); });
+      const bool waited = test::waitUntilBlocked(f.db);
+      upload->CommitTrans();
+      save.join();
+      QVERIFY(waited);
+      QCOMPARE(refused, database::feeChangedRefusal(QStringLiteral("RF-7101")));
+    } else {
+      hospital::upload::extractUploadDay(*upload, 21, day, QStringLiteral("1"), QStringLiteral("E0002"));
+      saved = fees::saveReadersFeeVoucher(*clerk, e).voucher;
+      const QString before = listAndBatch(f, day);
+      QCOMPARE(postRefusal(*upload, day, false),
+               QStringLiteral("The readers' fees of %1 were put on or taken off a voucher since the day was "
+                              "retrieved. Retrieve it again.")
+                   .arg(day.toString(QStringLiteral("d MMM yyyy"))));
+      QCOMPARE(listAndBatch(f, day), before);
+      QCOMPARE(postRefusal(*upload, day, true), QString());
+    }
+    QCOMPARE(readingRows(f, "RF-7101"), QString(after).replace(u'V', saved));
+    QCOMPARE(listAndBatch(f, day), booked);
   }
 
   // Refusals write nothing: none checked, two payees, a reader without a

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 #include "UploadFixture.h"
 #include "books/journal/JournalSave.h"
+#include "database/Schema.h"
 #include "hospital/upload/data/UploadData.h"
 
 using namespace orv;
@@ -483,6 +484,8 @@ class TestUploadOtherKinds : public QObject {
     QTest::newRow("a retrieval alone changes nothing") << 6 << QStringList{"0|R2|300000|"};
     QTest::newRow("posted again with its fee paid") << 7 << QStringList{"0|R2|750000|RF1"};
     QTest::newRow("a reading and a charge stamped with a time") << 8 << QStringList{"0|R2|300000|"};
+    QTest::newRow("a fee on a cancelled voucher, the charge raised") << 9 << QStringList{"0|R2|1200000|"};
+    QTest::newRow("the same with the day's batch cancelled between") << 10 << QStringList{"0|R2|1200000|"};
   }
   void readersFeeWhicheverOrder() {
     QFETCH(int, scenario);
@@ -619,6 +622,21 @@ class TestUploadOtherKinds : public QObject {
         netOf("CS1", "200.00");
         post(0);
         break;
+      case 9:  // R2's 30.00 on a voucher since cancelled: still to be paid, and taken of the raised charge
+      case 10:
+        charge("CS1", on(0), "200.00");
+        read("R2", on(0));
+        post(0);
+        pay("R2");
+        f.c().Execute(QStringLiteral("INSERT INTO AP (Voucher, Cancelled) VALUES ('RF1', 1)"));
+        netOf("CS1", "800.00");
+        if (scenario == 10)
+          f.c().Call(QStringLiteral("sp_Cancel_Batch"),
+                     {QStringLiteral("JV"), f.one("SELECT Batch FROM JV WHERE BatchType = '21' AND BatchDate = ? AND "
+                                                  "Cancelled = 0",
+                                                  {on(0)})});
+        post(0);
+        break;
       case 8:  // read at 14:30, charged at 16:00 the same day; put to the book twice
         charge("CS1", QDateTime(on(0), QTime(16, 0)), "200.00");
         read("R2", QDateTime(on(0), QTime(14, 30)));
@@ -628,6 +646,50 @@ class TestUploadOtherKinds : public QObject {
     }
     QCOMPARE(listedFees(), fees);
     QVERIFY(listEqualsBatches());
+  }
+
+  // A fee paid before fees kept their share (ChargeShare empty, as an older
+  // program left it) is given, by the schema step, its equal share of the
+  // lines its day counted among the readings its day's batch booked; a
+  // reading added that day later shares only what is left, as if this
+  // program had booked the day. 200.00 at 15 %: R2 alone paid 30.00; R1 and
+  // R2 paid 15.00 each, R2's on a voucher.
+  void readersFeePaidBeforeSharesWereKept_data() {
+    QTest::addColumn<QStringList>("readers");  // read before the day was first put to the book
+    QTest::addColumn<QStringList>("fees");     // reader|fee|voucher, R3 reading later
+    QTest::newRow("paid alone") << QStringList{"R2"} << QStringList{"R2|300000|RF1", "R3|0|"};
+    QTest::newRow("paid beside another") << QStringList{"R1", "R2"}
+                                         << QStringList{"R1|75000|", "R2|150000|RF1", "R3|75000|"};
+  }
+  void readersFeePaidBeforeSharesWereKept() {
+    QFETCH(QStringList, readers);
+    QFETCH(QStringList, fees);
+    UploadFixture f;
+    f.ultrasoundReadersShare();
+    f.charge("CS1", 1, "9001", "US", "US1", "200.00");
+    const auto read = [&](const QString& reader) {
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                   "RevenueID, ItemID) VALUES ('9001', ?, ?, 'DELA CRUZ', ?, 'US', 'US1')"),
+                    {f.day, reader, QStringLiteral("XR-") + reader});
+    };
+    for (const QString& r : readers) read(r);
+    f.post(21);
+    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = 'RF1', ChargeShare = NULL WHERE ReaderID = 'R2'"));
+    const schema::Step* step = nullptr;
+    for (const schema::Step& s : schema::steps())
+      if (s.version == 1807) step = &s;
+    QVERIFY(step && step->apply);
+    step->apply(f.c());
+    read(QStringLiteral("R3"));
+    f.post(21);
+    QCOMPARE(f.rows("SELECT ReaderID, ReadersFee, COALESCE(Voucher, '') FROM tbDailyReadersFee WHERE ResultDate = ? "
+                    "ORDER BY ReaderID",
+                    {f.day}),
+             fees);
+    QCOMPARE(f.one("SELECT CAST(SUM(d.Credit) - SUM(d.Debit) AS BIGINT) FROM JVDT d JOIN JV h ON h.Batch = d.Batch "
+                   "WHERE h.BatchType = '21' AND h.BatchDate = ? AND h.Cancelled = 0 AND d.Code = '2021'",
+                   {f.day}),
+             QString("300000"));
   }
 
   // A readers' fees day's batch cancelled in the JV book as the batch window

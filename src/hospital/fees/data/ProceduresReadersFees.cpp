@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "hospital/fees/data/FeesData.h"
+#include "hospital/upload/data/UploadData.h"
 #include "payables/data/Payables.h"
 
 namespace orv::database {
@@ -18,8 +19,8 @@ namespace {
 
 // sp_Update_DailyReadersFee_ForPayment(IDNum): the patient's fees take the
 // hospital's settlement marks (cash, PHIC, the hospital); a settled fee is
-// marked for payment. Fees on a voucher are untouched; running it again
-// changes nothing. Many patients are marked a few hundred a statement.
+// marked for payment. Fees on a live voucher are untouched; running it
+// again changes nothing. Many patients are marked a few hundred a statement.
 void markPatients(Connection& c, const QStringList& ids) {
   constexpr int kBatch = 200;
   for (int from = 0; from < ids.size(); from += kBatch) {
@@ -41,8 +42,8 @@ void markPatients(Connection& c, const QStringList& ids) {
     c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET IsCash = COALESCE(%1, IsCash), IsPHIC = COALESCE(%2, IsPHIC), "
                              "IsHospital = COALESCE(%3, IsHospital), ForPayment = CASE WHEN COALESCE(%1, IsCash, 0) <> 0 "
                              "OR COALESCE(%2, IsPHIC, 0) <> 0 OR COALESCE(%3, IsHospital, 0) <> 0 THEN 1 "
-                             "ELSE ForPayment END WHERE IDNum IN (%4) AND (Voucher IS NULL OR Voucher = '')")
-                  .arg(cash, phic, hospital, in),
+                             "ELSE ForPayment END WHERE IDNum IN (%4) AND %5")
+                  .arg(cash, phic, hospital, in, readersFeePendingSql(QStringLiteral("tbDailyReadersFee"))),
               params);
   }
 }
@@ -126,9 +127,11 @@ Recordset spLoadRFVoucherDetails(Connection& c, const QVariantList& args) {
 // any is written. Many calls read their fees a few hundred a statement, in
 // key order and, on PostgreSQL, locked until the transaction ends: two saves
 // taking one fee take it one after the other, and the later one sees where
-// the earlier put it.
+// the earlier put it. The readers' fees list's lock comes first, so a day's
+// posting and the assignment take turns.
 void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
   const char* self = "sp_Update_RFVoucherDetails";
+  lockReadersFeeList(c);
   struct Fee {
     QString voucher, refNum;
     Currency fee;

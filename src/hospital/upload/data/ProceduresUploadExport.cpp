@@ -48,6 +48,8 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
   if (const QString overlap = uploadedAsOverlap(c, k, day); !overlap.isEmpty()) refuse(self, overlap);
   if (retrievedDay(c, k.staged) != day)
     refuse(self, QStringLiteral("Data of %1 was not extracted. Retrieve it again.").arg(uploadDayText(day)));
+  if (k.kind == 21)
+    if (const QString changed = readersDayChangedSinceRetrieval(c, day); !changed.isEmpty()) refuse(self, changed);
   const Params kind{k.Staged()};
   if (c.Scalar(QStringLiteral("SELECT 1 FROM tbUploadData WHERE UploadKind = ? AND LinkNote IS NOT NULL AND AccountCode = ''"), kind).isValid())
     refuse(self, QStringLiteral("Hospital codes without accounts; run the check."));

@@ -314,9 +314,10 @@ Recordset spCOSUpload(Connection& c, const QVariantList& args) {
 //     charge date that can still be put to the book (not posted); until
 //     there is one it waits, and a line without a charge date counts for
 //     none.
-// A reading whose fee is on a voucher keeps that fee and its share; the
-// day's other readings of the exam share equally what is left of the
-// exam's lines that day.
+// A reading whose fee is on a live voucher keeps that fee and its share;
+// the day's other readings of the exam (a fee on a cancelled voucher is
+// one of them: still to be paid) share equally what is left of the exam's
+// lines that day.
 //
 // The retrieval stages the day's readings with their shares and fees
 // (tbUploadReadersFee) and the lines they count (tbUploadReadersFeeCharge)
@@ -377,6 +378,9 @@ QString readingDocSql() {
   return QStringLiteral("COALESCE(f.IDNum, '') || '/' || COALESCE(f.ItemID, '') || '/' || COALESCE(f.ReaderID, '')");
 }
 
+// A fee of the list (alias v) that is paid: on a live voucher.
+QString paidReadingSql() { return QStringLiteral("NOT ") + readersFeePendingSql(QStringLiteral("v")); }
+
 // Stages the day's readings, the lines they count and each reading's share
 // and fee. Writes only the staging tables.
 void stageReadings(Connection& c, const QDate& day) {
@@ -387,26 +391,27 @@ void stageReadings(Connection& c, const QDate& day) {
   const QString columns = QStringLiteral(
       "INSERT INTO tbUploadReadersFee (SeqNo, ResultDate, IDNum, ReaderID, Patient, RefNum, RevenueID, ItemID, "
       "ReadersFee, SC_PWD, IsCash, IsPHIC, IsHospital, PaidSeqNo) ");
-  // The day's readings, each with its fee on a voucher when it has one.
+  // The day's readings, each with its fee on a live voucher when it has one.
   c.Execute(columns + QStringLiteral(
                           "SELECT ROW_NUMBER() OVER (ORDER BY %1), ?, r.IDNum, r.ReaderID, r.Patient, r.RefNum, "
                           "r.RevenueID, r.ItemID, r.ReadersFee, r.SC_PWD, r.IsCash, r.IsPHIC, r.IsHospital, "
                           "(SELECT MIN(v.SeqNo) FROM tbDailyReadersFee v WHERE v.IDNum = r.IDNum AND "
                           "v.ReaderID = r.ReaderID AND COALESCE(v.ItemID, '') = COALESCE(r.ItemID, '') AND "
-                          "%2 AND COALESCE(v.Voucher, '') <> '') "
+                          "%2 AND %4) "
                           "FROM BILLING.tbReadersFee r WHERE %3")
                           .arg(uploadOrderSql(c, QStringLiteral("r.IDNum || '/' || r.ItemID || '/' || r.ReaderID")),
-                               withinDaysSql(QStringLiteral("v.ResultDate")), withinDaysSql(QStringLiteral("r.ResultDate"))),
+                               withinDaysSql(QStringLiteral("v.ResultDate")), withinDaysSql(QStringLiteral("r.ResultDate")),
+                               paidReadingSql()),
             Params{day, day, next, day, next});
-  // A fee on a voucher whose reading the hospital no longer lists is still
-  // the day's: it stays booked as it was paid.
+  // A fee on a live voucher whose reading the hospital no longer lists is
+  // still the day's: it stays booked as it was paid.
   c.Execute(columns + QStringLiteral(
                           "SELECT (SELECT COALESCE(MAX(SeqNo), 0) FROM tbUploadReadersFee) + ROW_NUMBER() OVER "
                           "(ORDER BY v.SeqNo), ?, v.IDNum, v.ReaderID, v.Patient, v.RefNum, v.RevenueID, v.ItemID, "
                           "NULL, v.SC_PWD, v.IsCash, v.IsPHIC, v.IsHospital, v.SeqNo FROM tbDailyReadersFee v "
-                          "WHERE %1 AND COALESCE(v.Voucher, '') <> '' AND "
+                          "WHERE %1 AND %2 AND "
                           "NOT EXISTS (SELECT 1 FROM tbUploadReadersFee s WHERE s.PaidSeqNo = v.SeqNo)")
-                          .arg(withinDaysSql(QStringLiteral("v.ResultDate"))),
+                          .arg(withinDaysSql(QStringLiteral("v.ResultDate")), paidReadingSql()),
             Params{day, day, next});
 
   // The lines the day counts: those it holds, and, while the day can still
@@ -445,8 +450,8 @@ void stageReadings(Connection& c, const QDate& day) {
                            "BIGINT) FROM tbUploadReadersFeeCharge l WHERE %1), ExamReaders = (SELECT COUNT(*) FROM "
                            "tbUploadReadersFee g WHERE %2)")
                 .arg(sameExamSql(self, "l"), sameExamSql(self, "g")));
-  // A fee on a voucher keeps its amount and its share (one paid before
-  // shares were kept: an equal share of the exam's lines).
+  // A fee on a live voucher keeps its amount and its share (one without a
+  // share of its own: an equal share of the exam's lines).
   const QString paid = QStringLiteral("(SELECT v.%1 FROM tbDailyReadersFee v WHERE v.SeqNo = tbUploadReadersFee.PaidSeqNo)");
   c.Execute(QStringLiteral("UPDATE tbUploadReadersFee SET Fee = COALESCE(%1, 0), Share = COALESCE(%2, "
                            "ExamBase / NULLIF(ExamReaders, 0), 0) WHERE PaidSeqNo IS NOT NULL")
@@ -624,12 +629,39 @@ Recordset spUpdateRevenueCodesLink(Connection& c, const QVariantList& args) {
 
 }  // namespace
 
+QString readersFeePendingSql(const QString& row) {
+  return QStringLiteral("(COALESCE(%1.Voucher, '') = '' OR EXISTS (SELECT 1 FROM AP pa WHERE pa.Voucher = %1.Voucher "
+                        "AND COALESCE(pa.Cancelled, 0) <> 0))")
+      .arg(row);
+}
+
+QString readersDayChangedSinceRetrieval(Connection& c, const QDate& day) {
+  // A fee staged as paid that is no longer on a live voucher, or a fee on a
+  // live voucher the retrieval did not stage as paid.
+  const QString paid = paidReadingSql();
+  const bool changed =
+      c.Scalar(QStringLiteral("SELECT 1 FROM tbUploadReadersFee f WHERE f.ResultDate = ? AND f.PaidSeqNo IS NOT NULL "
+                              "AND NOT EXISTS (SELECT 1 FROM tbDailyReadersFee v WHERE v.SeqNo = f.PaidSeqNo AND %1) "
+                              "UNION ALL "
+                              "SELECT 1 FROM tbDailyReadersFee v WHERE %2 AND %1 AND NOT EXISTS (SELECT 1 FROM "
+                              "tbUploadReadersFee f WHERE f.PaidSeqNo = v.SeqNo AND f.ResultDate = ?)")
+                   .arg(paid, withinDaysSql(QStringLiteral("v.ResultDate"))),
+               Params{day, day, day.addDays(1), day})
+          .isValid();
+  if (!changed) return {};
+  return QStringLiteral("The readers' fees of %1 were put on or taken off a voucher since the day was retrieved. "
+                        "Retrieve it again.")
+      .arg(uploadDayText(day));
+}
+
 void bookReadersFeeDay(Connection& c, const QDate& day, const QString& batch) {
   const QDate next = day.addDays(1);
-  // The day's fees not on a voucher, replaced by the staged ones; a reading
-  // marked for payment that is still there keeps its mark. A fee on a
-  // voucher stays as it is, and keeps the share it was paid on.
-  const QString pending = withinDaysSql(QStringLiteral("ResultDate")) + QStringLiteral(" AND COALESCE(Voucher, '') = ''");
+  // The day's fees still to be paid (on no voucher or a cancelled one),
+  // replaced by the staged ones; a reading marked for payment that is still
+  // there keeps its mark. A fee on a live voucher stays as it is, and keeps
+  // the share it was paid on.
+  const QString pending = withinDaysSql(QStringLiteral("ResultDate")) + QStringLiteral(" AND ") +
+                          readersFeePendingSql(QStringLiteral("tbDailyReadersFee"));
   const Recordset marked = c.OpenRecordset(
       QStringLiteral("SELECT IDNum, ReaderID, COALESCE(ItemID, '') FROM tbDailyReadersFee WHERE %1 AND ForPayment <> 0")
           .arg(pending),
@@ -688,8 +720,7 @@ QString releaseReadersFeeDay(Connection& c, const JournalBook& book, const Batch
     c.Execute(QStringLiteral("SELECT SeqNo FROM tbDailyReadersFee WHERE %1 FOR UPDATE")
                   .arg(withinDaysSql(QStringLiteral("ResultDate"))),
               range);
-  const QString onVoucher = QStringLiteral("COALESCE(r.Voucher, '') <> '' AND NOT EXISTS (SELECT 1 FROM AP a WHERE "
-                                           "a.Voucher = r.Voucher AND COALESCE(a.Cancelled, 0) <> 0)");
+  const QString onVoucher = QStringLiteral("NOT ") + readersFeePendingSql(QStringLiteral("r"));
   const Recordset paid = c.OpenRecordset(
       QStringLiteral("SELECT r.RefNum, r.Voucher FROM tbDailyReadersFee r WHERE %3 AND %1 ORDER BY r.SeqNo %2")
           .arg(onVoucher, c.dialect().limit(1), withinDaysSql(QStringLiteral("r.ResultDate"))),

@@ -38,6 +38,10 @@ void lockUploadKind(Connection& c, int stagedKind) {
   c.Execute(QStringLiteral("SET LOCAL work_mem = '64MB'"));
 }
 
+void lockReadersFeeList(Connection& c) {
+  if (c.isPostgres()) c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, 21});
+}
+
 QString uploadDayText(const QDate& day) { return dates::format(day, QStringLiteral("d MMM yyyy")); }
 
 QString alreadyPostedMessage(const QDate& day) {

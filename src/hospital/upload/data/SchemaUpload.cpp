@@ -170,6 +170,28 @@ void appendUploadSteps(QList<Step>& steps) {
                        database::dayOfSql(c, QStringLiteral("x.ChargeDate"))));
   };
   steps << y;
+
+  Step z;
+  z.version = 1807;
+  z.title = QStringLiteral("The shares of readers' fees paid before shares were kept");
+  // A fee on a voucher from before fees kept their share takes the share its
+  // day's batch booked it on: the exam's lines its day holds, shared equally
+  // among the exam's readings the day booked (its fees in the list), as a
+  // posting of the day gives a fee it lists now.
+  z.apply = [](db::Connection& c) {
+    const QString day = database::dayOfSql(c, QStringLiteral("tbDailyReadersFee.ResultDate"));
+    const QString exam = QStringLiteral(
+        "%1.IDNum = tbDailyReadersFee.IDNum AND %1.RevenueID = tbDailyReadersFee.RevenueID AND "
+        "COALESCE(%1.ItemID, '') = COALESCE(tbDailyReadersFee.ItemID, '')");
+    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ChargeShare = COALESCE((SELECT CAST(SUM(COALESCE("
+                             "x.NetAmount, 0)) AS BIGINT) FROM tbReadersFeeCharge m JOIN BILLING.tbCharges x ON "
+                             "x.ChargeSlip = m.ChargeSlip AND x.LineNo = m.LineNo WHERE m.ResultDate = %1 AND %2) / "
+                             "(SELECT COUNT(*) FROM tbDailyReadersFee g WHERE %3 AND %4 = %1), 0) "
+                             "WHERE ChargeShare IS NULL AND COALESCE(Voucher, '') <> ''")
+                  .arg(day, exam.arg(QStringLiteral("x")), exam.arg(QStringLiteral("g")),
+                       database::dayOfSql(c, QStringLiteral("g.ResultDate"))));
+  };
+  steps << z;
 }
 
 }  // namespace orv::schema::detail

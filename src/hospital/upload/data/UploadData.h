@@ -27,6 +27,26 @@ void registerUploadReportProcedures();
 // parallel workers and with room to sort a day's lines in memory.
 void lockUploadKind(db::Connection& c, int stagedKind);
 
+// The lock of the readers' fees list until the caller's transaction ends:
+// the readers' fees kind's (lockUploadKind(21)), which a day's upload and
+// "Post to Book" take first. Every save that puts a readers' fee on a
+// voucher or takes it off takes it too, before any other of its locks, so
+// a day's posting and a voucher's save of its fees take turns: the posting
+// books a fee saved before it as paid, and a save after it finds the day's
+// fees listed anew (PostgreSQL; SQLite's write transaction runs alone).
+void lockReadersFeeList(db::Connection& c);
+
+// Whether a readers' fee (the row named `row` of tbDailyReadersFee) is still
+// to be paid: on no voucher, or on a cancelled one. Such a fee is the day's
+// to compute again when the day is put to the book, goes with the day's
+// batch when it is cancelled, and is listed for payment once marked.
+QString readersFeePendingSql(const QString& row);
+
+// The refusal of a readers' fees day put to the book from a retrieval made
+// before a fee of it went on or off a voucher (the retrieval then staged it
+// as it was): "" when the fees on live vouchers are those it staged as paid.
+QString readersDayChangedSinceRetrieval(db::Connection& c, const QDate& day);
+
 // The day as the upload's messages print it: "5 Dec 2026".
 QString uploadDayText(const QDate& day);
 
