@@ -12,8 +12,9 @@
 //   whole closing and leaves GL as it was.
 // - The month lock keeps a clerk's save and the closing apart: a save either
 //   commits before the closing reads the month or is refused after it.
-// - A closing or reopening of a month of a year whose year-end close has run
-//   marks the year as changed (YearEnds.h); it refuses nothing for it.
+// - A closing, a reopening or a posting of beginning balances marks what
+//   rests on the month's year as due again: the year's close when it has
+//   run, the later years' forwardings (YearEnds.h); it refuses nothing for it.
 // - A closing names its steps (WorkSteps) for the window's progress; the
 //   user may stop it between two steps, before its commit: the closing's
 //   transaction then rolls back whole.
@@ -345,6 +346,7 @@ Recordset spPostBegBaltoGL(Connection& c, const QVariantList& args) {
   addSummedLedgerSlice(c, period);
   WorkSteps::step(self, kClosingStepProve, 5, kClosingSteps);
   proveLedgerStillBalances(c, self, period);
+  noteClosedYearChanged(c, period);
   WorkSteps::lastStep(kClosingStepSave, kClosingSteps);
   return {};
 }

@@ -557,8 +557,8 @@ void TestPeriodDialog::yearSteps() {
   QCOMPARE(f.prompts.messages(),
            (QStringList{"Are you sure you want to open JV Book for month ending 28 Feb 2026?",
                         "The month has been opened.",
-                        "The year-end close of 2026 was run before this change: run Year-End Closing and Forward "
-                        "Balances again."}));
+                        "The year-end steps were run before this change: run again, in this order, Year-End "
+                        "Closing of 2026 and Forward Balances of 2027."}));
   QCOMPARE(f.prompts.seen()[2].icon(), int(forms::vbExclamation));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
