@@ -263,7 +263,7 @@ QString yearEndStatementNote(Connection& c, const QString& period) {
   const int year = ledgerYearOf(c, period).toInt();
   const QList<YearStep> due = yearStepsDue(c);
   for (const YearStep& s : due)
-    if (s.year.toInt() <= year) return yearStepsMessage(due);
+    if (s.year.toInt() == year || (s.close && s.year.toInt() == year - 1)) return yearStepsMessage(due);
   return QString();
 }
 

@@ -44,8 +44,10 @@ void noteClosedYearChanged(db::Connection& c, const QString& period);
 QString yearEndChangedAfter(db::Connection& c, const QString& period);
 
 // The line a statement of the month shows: the message naming every step
-// due when one of the month's year or of a year before it is; "" when all
-// stand.
+// due when the close or the forwarding of the month's year is due, or the
+// close of the year before (whose closing it opens with); "" when they
+// stand. A change before a year whose opening was forwarded marks that
+// forwarding, so the year is told however far back the change lies.
 QString yearEndStatementNote(db::Connection& c, const QString& period);
 
 }  // namespace orv::database
