@@ -169,6 +169,7 @@ class TestBegBalances : public QObject {
   void bothSavesCheckTheAccount_data();
   void bothSavesCheckTheAccount();
   void twoSavesOfOneYearLeaveOneWholeSet();
+  void twoFirstYearsAtOnceLeaveOne();
   void periodSaveReplacesOnlyItsBookAndMonth();
   void periodBookAndDepartment();
   void periodMonthChangeAsksOverEdits();
@@ -415,6 +416,35 @@ void TestBegBalances::twoSavesOfOneYearLeaveOneWholeSet() {
   QCOMPARE(yearSet(c, QStringLiteral("2026")),
            (QStringList{QStringLiteral("1030:300.00:0.00"), QStringLiteral("1050:400.00:0.00"),
                         QStringLiteral("3010:0.00:700.00")}));
+}
+
+// Two users entering the first balances of two years at once: the second
+// waits for the first, then finds its year after the first year kept and is
+// refused; one year keeps entered balances.
+void TestBegBalances::twoFirstYearsAtOnceLeaveOne() {
+  TestDatabase db;
+  db->Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description) VALUES ('1010', 'Cash'), ('3010', 'Capital')"));
+  auto& c = db.conn();
+  c.BeginTrans();
+  saveYear(c, QStringLiteral("2026"), {{"1010", 100}});
+  QString refused;
+  std::thread second([&] {
+    auto other = db.openAnother();
+    try {
+      db::Transaction t(*other);
+      saveYear(*other, QStringLiteral("2027"), {{"1010", 300}});
+      t.commit();
+    } catch (const AppError& e) {
+      refused = e.description();
+    }
+  });
+  const bool secondWaited = test::waitUntilBlocked(db);
+  c.CommitTrans();
+  second.join();
+  QVERIFY2(secondWaited, "the second save did not wait for the first");
+  QCOMPARE(refused, QStringLiteral("Beginning balances of 2027 are forwarded from 2026; correct them with a journal "
+                                   "voucher."));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(DISTINCT Year) FROM BegBalance")).toInt(), 1);
 }
 
 // Saving one book's month replaces that book's rows of that month only.
