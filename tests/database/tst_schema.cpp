@@ -393,8 +393,8 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // the day that counted them (tbReadersFeeCharge) with the staged
   // readings and lines of a retrieved day (tbUploadReadersFee,
   // tbUploadReadersFeeCharge), and the year-end closes and the changes
-  // since (YearEndState).
-  QCOMPARE(model.tables.size(), 125);
+  // since (YearEndState) with the forwardings due again (YearForwardState).
+  QCOMPARE(model.tables.size(), 126);
   QCOMPARE(model.views.size(), 9);
 }
 

@@ -2465,13 +2465,12 @@ Verdict staleYearEndTold(Month& m) {
   for (auto y = m.c.OpenRecordset(QStringLiteral("SELECT Year FROM YearEndState ORDER BY Year")); !y.Eof(); y.MoveNext()) {
     const QString year = y.Text(0).trimmed(), start = year + QStringLiteral("01"), end = year + QStringLiteral("12");
     const QString nextStart = QString::number(year.toInt() + 1) + QStringLiteral("01");
-    const QString told = database::yearEndChangedMessage(year);
     const db::Recordset open = m.c.OpenRecordset(
         QStringLiteral("SELECT g.Code, SUM(g.Debit) - SUM(g.Credit) FROM GL g JOIN ACCTCODE a ON a.Code = g.Code WHERE "
                        "a.Type IN ('IN', 'EX') AND g.Period >= ? AND g.Period <= ? GROUP BY g.Code, g.Dept HAVING "
                        "SUM(g.Debit) <> SUM(g.Credit) ORDER BY g.Code"),
         {start, end});
-    if (!open.Eof() && database::yearEndStatementNote(m.c, end) != told)
+    if (!open.Eof() && database::yearEndStatementNote(m.c, end).isEmpty())
       return Broken{QStringLiteral("year-end close of %1: %2 left open, statements of %1 told").arg(year, open.Text(0).trimmed()),
                     text(open.Money(1)), QStringLiteral("told")};
     if (!m.c.Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = 'FB' AND Period = ?"), {nextStart}).isValid()) continue;
@@ -2481,7 +2480,7 @@ Verdict staleYearEndTold(Month& m) {
                        "UNION ALL SELECT Code, Dept, Credit - Debit FROM GL WHERE BatchType = 'FB' AND Period = ?) x "
                        "GROUP BY x.Code, x.Dept HAVING SUM(x.Bal) <> 0 ORDER BY x.Code"),
         {start, end, nextStart});
-    if (!off.Eof() && database::yearEndStatementNote(m.c, nextStart) != told)
+    if (!off.Eof() && database::yearEndStatementNote(m.c, nextStart).isEmpty())
       return Broken{QStringLiteral("opening of %1 on %2 / closing of %3, statements of %1 told")
                         .arg(nextStart.left(4), off.Text(0).trimmed(), year),
                     text(off.Money(1)), QStringLiteral("told")};

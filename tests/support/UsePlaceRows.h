@@ -21,7 +21,7 @@ inline const schema::Table* declaredTable(const QString& qualified) {
 // Makes the place hold the code: the settings row takes it in its column;
 // any other table gets a new row with the code in the column, the other
 // required columns filled with plain values (and the parameter code the
-// place's condition names first). Returns false when the place's table or
+// place's condition names first, an amount it names not zero). Returns false when the place's table or
 // column is not declared.
 inline bool holdCode(db::Connection& c, const database::UsePlace& place, const QString& code) {
   const schema::Table* t = declaredTable(place.table);
@@ -37,6 +37,8 @@ inline bool holdCode(db::Connection& c, const database::UsePlace& place, const Q
     QVariant v;
     if (col.name.compare(place.column, Qt::CaseInsensitive) == 0) v = code;
     else if (!namedCode.isEmpty() && col.name.compare(QStringLiteral("Code"), Qt::CaseInsensitive) == 0) v = namedCode;
+    // An amount the condition asks for (a balance that counts only when not zero).
+    else if (col.type == schema::Type::Money && place.condition.contains(col.name, Qt::CaseInsensitive)) v = 10000;
     else if (!col.notNull || col.defaultSql || col.type == schema::Type::Identity) continue;
     else switch (col.type) {
         case schema::Type::Period: v = QStringLiteral("202401"); break;

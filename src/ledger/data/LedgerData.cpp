@@ -23,13 +23,18 @@ void register_ledger() {
   schema::addSteps(std::move(steps));
   database::demo::addFill(95, database::demo::fillLedger);
   database::demo::addFill(99, database::demo::fillLedgerClosedMonth);
+  // A use is a line: the ledger's own (GL, among the core's places), or a
+  // balance that some line still makes; the zero rows a reopened month
+  // leaves in the balances are none.
   database::UseList::contribute(QStringLiteral("account"), {
-      {"Ledger balances", "GLBalance", "Code"},
+      {"Ledger balances", "GLBalance", "Code", "Debit <> 0 OR Credit <> 0"},
       {"Parameters", "PARAMETERS", "ParamValue",
        "Code IN ('EQUITYISSUEDCODE', 'EQUITYSUBSCRIBEDCODE', 'EQUITYRECEIVABLECODE', 'EQUITYTREASURYCODE')"},
   });
-  database::UseList::contribute(QStringLiteral("cost center"), {{"ledger balances", "GLBalance", "Dept"}});
-  database::UseList::contribute(QStringLiteral("period"), {{"ledger balances", "GLBalance", "Period"}});
+  database::UseList::contribute(QStringLiteral("cost center"),
+                                {{"ledger balances", "GLBalance", "Dept", "Debit <> 0 OR Credit <> 0"}});
+  database::UseList::contribute(QStringLiteral("period"),
+                                {{"ledger balances", "GLBalance", "Period", "MonthDebit <> 0 OR MonthCredit <> 0"}});
 }
 
 }  // namespace orv::data

@@ -12,8 +12,10 @@
 //   whole closing and leaves GL as it was.
 // - The month lock keeps a clerk's save and the closing apart: a save either
 //   commits before the closing reads the month or is refused after it.
-// - A closing or reopening of a month of a year whose year-end close has run
-//   marks the year as changed (YearEnds.h); it refuses nothing for it.
+// - A closing, a reopening or a posting of beginning balances that finds or
+//   leaves a line with an amount marks what rests on the month's year as due
+//   again: the year's close when it has run, the later years' forwardings
+//   (YearEnds.h); it refuses nothing for it.
 // - A closing names its steps (WorkSteps) for the window's progress; the
 //   user may stop it between two steps, before its commit: the closing's
 //   transaction then rolls back whole.
@@ -167,6 +169,16 @@ void proveLedgerStillBalances(Connection& c, const char* procedure, const QStrin
   }
 }
 
+// Whether a slice holds a line with an amount: a closing, reopening or
+// posting that finds none before and writes none changes no figure, and
+// marks no year-end step due.
+bool sliceHasAmounts(Connection& c, const QString& batchType, const QString& period) {
+  return c.Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = ? AND Period = ? AND (Debit <> 0 OR Credit <> 0) "
+                                 "LIMIT 1"),
+                  Params{batchType, period})
+      .isValid();
+}
+
 // The steps a closing names, in order (the last one commits).
 constexpr int kClosingSteps = 6;
 const QString kClosingStepWait = QStringLiteral("Waiting for the month's saves to finish");
@@ -183,6 +195,7 @@ void closeBookMonth(Connection& c, const char* procedure, const ClosingSource& s
   lockMonthForClosing(c, book, period);
   lockLedger(c);
   WorkSteps::step(procedure, kClosingStepCopy, 2, kClosingSteps);
+  const bool had = sliceHasAmounts(c, book, period);
   removeLedgerSlice(c, book, period);
   const QString docWord = book == QLatin1String("AP")   ? QStringLiteral("Voucher")
                           : book == QLatin1String("CD") ? QStringLiteral("Check voucher")
@@ -251,7 +264,7 @@ void closeBookMonth(Connection& c, const char* procedure, const ClosingSource& s
   addSummedLedgerSlice(c, period);
   WorkSteps::step(procedure, kClosingStepProve, 5, kClosingSteps);
   proveLedgerStillBalances(c, procedure, period);
-  noteClosedYearChanged(c, period);
+  if (had || sliceHasAmounts(c, book, period)) noteClosedYearChanged(c, period);
   WorkSteps::lastStep(kClosingStepSave, kClosingSteps);
 }
 
@@ -304,9 +317,10 @@ Recordset spUnpostBook(Connection& c, const QVariantList& args) {
   const QString book = QString::fromLatin1(s->book);
   lockMonthForClosing(c, book, period);
   lockLedger(c);
+  const bool had = sliceHasAmounts(c, book, period);
   removeLedgerSlice(c, book, period);
   proveLedgerStillBalances(c, self, period);
-  noteClosedYearChanged(c, period);
+  if (had) noteClosedYearChanged(c, period);
   return {};
 }
 
@@ -331,6 +345,7 @@ Recordset spPostBegBaltoGL(Connection& c, const QVariantList& args) {
       refuse(self, QStringLiteral("Beginning balances of %1 %2 do not balance.").arg(book, period));
   }
   WorkSteps::step(self, kClosingStepCopy, 2, kClosingSteps);
+  const bool had = sliceHasAmounts(c, bb, period);
   removeLedgerSlice(c, bb, period);
   c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, DocType, SeqNo, Code, Dept, Description, "
                            "Debit, Credit, PostedBy, PostedDate) "
@@ -345,6 +360,7 @@ Recordset spPostBegBaltoGL(Connection& c, const QVariantList& args) {
   addSummedLedgerSlice(c, period);
   WorkSteps::step(self, kClosingStepProve, 5, kClosingSteps);
   proveLedgerStillBalances(c, self, period);
+  if (had || sliceHasAmounts(c, bb, period)) noteClosedYearChanged(c, period);
   WorkSteps::lastStep(kClosingStepSave, kClosingSteps);
   return {};
 }

@@ -4,22 +4,30 @@
 // Rules:
 // - A year runs from its first month (its FiscalYears row when SYS.YearType
 //   is "FISCAL", else January) for twelve months.
-// - Forwarded balances: when the year before has ledger history, the opening
-//   of every real account (AS, LI, EQ) and department is its closing balance
-//   at the end of that year (its own forwarded rows plus every movement, the
-//   year-end close included); without history, the year's entered beginning
-//   balances are the opening. The opening must balance. It becomes the
-//   year's 'FB' rows of GL, in the year's first month, and the year's 'FB'
+// - Forwarded balances: a year's opening is, for every real account (AS, LI,
+//   EQ) and department, the entered beginning balances of the first year
+//   kept (when the year is that year or a later one) plus every ledger line
+//   before the year, the year-end closes included and the earlier openings
+//   ('FB') left out. So the first year kept opens on its entered balances,
+//   to which a line of an earlier year only adds its year-end effect, and a
+//   later year opens on the closing of the year before. The opening must
+//   balance (an income or expense line of a year not closed leaves it out
+//   of balance). It becomes the year's 'FB' rows of GL, in the year's first
+//   month, and, for a year other than the first year kept, the year's 'FB'
 //   rows of BegBalance by account; both replace the earlier ones.
 // - Year-end close: every nominal account's (IN, EX) balance over the year
 //   is reversed by a 'YC' row in the year's last month, one row nets the
 //   difference into the retained-earnings account; a re-run replaces them.
 // - Both hold the year (PostgreSQL: an advisory lock) and write GL through
-//   the balances by period. A change to a closed year is brought in by
-//   running both again; YearEndState remembers that it is due (YearEnds.h):
-//   a closing or reopening of a month of a year whose close has run sets
-//   Changed; the close clears it and, when it was set, sets ForwardDue; the
-//   forwarding of the next year clears ForwardDue once Changed is clear.
+//   the balances by period. A change is brought into the years after it by
+//   running the steps again, in order; what is due is remembered
+//   (YearEnds.h): a writer into a month of a year whose close has run marks
+//   that close due (YearEndState.Changed), and every later year whose
+//   forwarding has run is marked due (YearForwardState.Due); so does a close
+//   run again that moved retained earnings. The close clears its own mark,
+//   the forwarding its own.
+#include <algorithm>
+
 #include "books/journal/data/BegBalances.h"
 #include "database/Periods.h"
 #include "ledger/data/LedgerBalances.h"
@@ -70,64 +78,75 @@ QString ledgerYearEnd(const QString& start) {
 
 QString yearAmount(qint64 raw) { return Currency::fromRaw(raw).format(QStringLiteral("#,##0.00")); }
 
+// The earliest year before `year` whose close is due, else the year before.
+QString yearToCloseBefore(Connection& c, const QString& year) {
+  const QString due = c.Scalar(QStringLiteral("SELECT MIN(Year) FROM YearEndState WHERE Changed <> 0 AND Year < ?"),
+                               Params{year})
+                          .toString()
+                          .trimmed();
+  return due.isEmpty() ? QString::number(year.toInt() - 1) : due;
+}
+
 // sp_PostForwardedBal(year): the year's opening balances.
 Recordset spPostForwardedBal(Connection& c, const QVariantList& args) {
   const char* self = "sp_PostForwardedBal";
   const QString year = yearArg(self, textArg(args, 0));
-  const QString before = QString::number(year.toInt() - 1);
   const QString start = ledgerYearStart(c, year);
-  const QString prevStart = ledgerYearStart(c, before), prevEnd = previousPeriod(start);
   const QString fb = QStringLiteral("FB");
   if (!isPeriodSetUp(c, start)) refuse(self, noPeriodMessage(start));
   lockLedgerYear(c, year);
+  lockEnteredYears(c);
   lockBegBalanceYear(c, year);
   lockLedger(c);
   removeLedgerSlice(c, fb, start);
-  const bool history = c.Scalar(QStringLiteral("SELECT 1 FROM GL WHERE Period >= ? AND Period <= ? LIMIT 1"),
-                                Params{prevStart, prevEnd})
-                           .isValid();
-  const QString now = c.dialect().now();
-  if (history) {
-    c.Execute(
-        QStringLiteral(
-            "INSERT INTO GL (Period, BatchType, Batch, DocType, SeqNo, Code, Dept, Description, Debit, Credit, "
-            "PostedDate) SELECT ?, ?, ?, ?, ROW_NUMBER() OVER (ORDER BY x.Code, x.Dept), x.Code, x.Dept, "
-            "'FORWARDED BALANCE', CASE WHEN x.Bal > 0 THEN x.Bal ELSE 0 END, CASE WHEN x.Bal < 0 THEN -x.Bal ELSE 0 END, "
-            "%1 FROM (SELECT y.Code, y.Dept, SUM(y.Bal) AS Bal FROM ("
-            "SELECT Code, Dept, Debit - Credit AS Bal FROM GLBalance WHERE Period = ? "
-            "UNION ALL SELECT Code, Dept, Credit - Debit FROM GLBalance WHERE Period = ?) y "
-            "JOIN ACCTCODE a ON a.Code = y.Code WHERE a.Type IN ('AS', 'LI', 'EQ') GROUP BY y.Code, y.Dept) x "
-            "WHERE x.Bal <> 0")
-            .arg(now),
-        Params{start, fb, fb + year, fb, balanceMonthFor(c, prevEnd), balanceMonthFor(c, previousPeriod(prevStart))});
-  } else {
-    c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, DocType, SeqNo, Code, Dept, Description, "
-                             "Debit, Credit, PostedDate) SELECT ?, ?, ?, ?, ROW_NUMBER() OVER (ORDER BY Acct), Acct, '', "
-                             "'FORWARDED BALANCE', Debit, Credit, %1 FROM BegBalance "
-                             "WHERE Year = ? AND Code = '' AND (Debit <> 0 OR Credit <> 0)")
-                  .arg(now),
-              Params{start, fb, fb + year, fb, year});
-  }
+  const QString first = firstYearKept(c);
+  const bool entered = !first.isEmpty() && first.toInt() <= year.toInt();
+  c.Execute(
+      QStringLiteral(
+          "INSERT INTO GL (Period, BatchType, Batch, DocType, SeqNo, Code, Dept, Description, Debit, Credit, "
+          "PostedDate) SELECT ?, ?, ?, ?, ROW_NUMBER() OVER (ORDER BY x.Code, x.Dept), x.Code, x.Dept, "
+          "'FORWARDED BALANCE', CASE WHEN x.Bal > 0 THEN x.Bal ELSE 0 END, CASE WHEN x.Bal < 0 THEN -x.Bal ELSE 0 END, "
+          "%1 FROM (SELECT y.Code, y.Dept, SUM(y.Bal) AS Bal FROM ("
+          "SELECT Code, Dept, Debit - Credit AS Bal FROM GLBalance WHERE Period = ? "
+          "UNION ALL SELECT Code, Dept, Credit - Debit FROM GL WHERE BatchType = ? AND Period < ? "
+          "UNION ALL SELECT Acct, '', Debit - Credit FROM BegBalance WHERE Year = ? AND Code = '') y "
+          "JOIN ACCTCODE a ON a.Code = y.Code WHERE a.Type IN ('AS', 'LI', 'EQ') GROUP BY y.Code, y.Dept) x "
+          "WHERE x.Bal <> 0")
+          .arg(c.dialect().now()),
+      Params{start, fb, fb + year, fb, balanceMonthFor(c, previousPeriod(start)), fb, start,
+             entered ? first : QStringLiteral("-")});
   const qint64 diff = c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Debit) - SUM(Credit), 0) FROM GL "
                                               "WHERE BatchType = ? AND Period = ?"),
                                Params{fb, start})
                           .toLongLong();
   if (diff != 0)
     refuse(self, QStringLiteral("Opening balances of %1 do not balance by %2. Has the year-end close of %3 run?")
-                     .arg(year, yearAmount(diff), before));
+                     .arg(year, yearAmount(diff), yearToCloseBefore(c, year)));
   addLedgerSlice(c, fb, start);
-  // The close of the year before, run again since its year changed, is now
-  // forwarded.
-  c.Execute(QStringLiteral("UPDATE YearEndState SET ForwardDue = 0 WHERE Year = ? AND Changed = 0"), Params{before});
-  if (history) {
-    c.Execute(QStringLiteral("DELETE FROM BegBalance WHERE Year = ? AND Code = ?"), Params{year, fb});
+  if (c.Execute(QStringLiteral("UPDATE YearForwardState SET Due = 0 WHERE Year = ?"), Params{year}) == 0)
+    c.Execute(QStringLiteral("INSERT INTO YearForwardState (Year, Due) VALUES (?, 0)"), Params{year});
+  c.Execute(QStringLiteral("DELETE FROM BegBalance WHERE Year = ? AND Code = ?"), Params{year, fb});
+  if (first != year)
     c.Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) "
                              "SELECT ?, Code, ?, CASE WHEN SUM(Debit - Credit) > 0 THEN SUM(Debit - Credit) ELSE 0 END, "
                              "CASE WHEN SUM(Debit - Credit) < 0 THEN -SUM(Debit - Credit) ELSE 0 END FROM GL "
                              "WHERE BatchType = ? AND Period = ? GROUP BY Code HAVING SUM(Debit - Credit) <> 0"),
               Params{year, fb, fb, start});
-  }
   return {};
+}
+
+// The year-end close's rows on real accounts (what it moved into retained
+// earnings), for telling whether a re-run changed what later years rest on.
+QStringList closeOnRealAccounts(Connection& c, const QString& end) {
+  QStringList out;
+  for (Recordset r = c.OpenRecordset(
+           QStringLiteral("SELECT g.Code, g.Dept, g.Debit, g.Credit FROM GL g JOIN ACCTCODE a ON a.Code = g.Code "
+                          "WHERE g.BatchType = 'YC' AND g.Period = ? AND a.Type IN ('AS', 'LI', 'EQ') "
+                          "ORDER BY g.Code, g.Dept"),
+           Params{end});
+       !r.Eof(); r.MoveNext())
+    out << QStringLiteral("%1|%2|%3|%4").arg(r.Text(0).toUpper(), r.Text(1).toUpper(), r.Text(2), r.Text(3));
+  return out;
 }
 
 // sp_YearEndClose(year after, retained earnings): closes the year before
@@ -150,6 +169,7 @@ Recordset spYearEndClose(Connection& c, const QVariantList& args) {
   const QString yc = QStringLiteral("YC");
   lockLedgerYear(c, year);
   lockLedger(c);
+  const QStringList movedBefore = closeOnRealAccounts(c, end);
   removeLedgerSlice(c, yc, end);
   const QString now = c.dialect().now();
   c.Execute(
@@ -177,21 +197,43 @@ Recordset spYearEndClose(Connection& c, const QVariantList& args) {
                      Params::money(Currency::fromRaw(net < 0 ? -net : 0)),
                      Params::money(Currency::fromRaw(net > 0 ? net : 0)), yc, end});
   addLedgerSlice(c, yc, end);
-  // The close has run: a later change of the year is told. Run again after
-  // a change, it stands, and the next year's forwarding is due.
-  if (c.Execute(QStringLiteral("UPDATE YearEndState SET ForwardDue = CASE WHEN Changed <> 0 OR ForwardDue <> 0 "
-                               "THEN 1 ELSE 0 END, Changed = 0 WHERE Year = ?"),
-                Params{year}) == 0)
+  // The close has run and stands: a later change of the year is told. What
+  // it moved into retained earnings changed: every later opening forwarded
+  // is due again.
+  if (c.Execute(QStringLiteral("UPDATE YearEndState SET Changed = 0, ForwardDue = 0 WHERE Year = ?"), Params{year}) == 0)
     c.Execute(QStringLiteral("INSERT INTO YearEndState (Year, Changed, ForwardDue) VALUES (?, 0, 0)"), Params{year});
+  if (closeOnRealAccounts(c, end) != movedBefore)
+    c.Execute(QStringLiteral("UPDATE YearForwardState SET Due = 1 WHERE Year > ?"), Params{year});
   return {};
 }
 
 }  // namespace
 
-QString yearEndChangedMessage(const QString& year) {
-  return QStringLiteral("The year-end close of %1 was run before this change: run Year-End Closing and Forward "
-                        "Balances again.")
-      .arg(year);
+QString yearStepsMessage(const QList<YearStep>& steps) {
+  if (steps.isEmpty()) return QString();
+  QStringList names;
+  for (const YearStep& s : steps)
+    names << (s.close ? QStringLiteral("Year-End Closing of %1") : QStringLiteral("Forward Balances of %1")).arg(s.year);
+  const QString head = QStringLiteral("The year-end steps were run before this change: ");
+  if (names.size() == 1) return head + QStringLiteral("run %1 again.").arg(names.first());
+  const QString last = names.takeLast();
+  return head + QStringLiteral("run again, in this order, %1 and %2.").arg(names.join(QStringLiteral(", ")), last);
+}
+
+QList<YearStep> yearStepsDue(Connection& c) {
+  QList<YearStep> out;
+  for (Recordset r = c.OpenRecordset(QStringLiteral("SELECT Year FROM YearEndState WHERE Changed <> 0"));
+       !r.Eof(); r.MoveNext())
+    out << YearStep{r.Text(0).trimmed(), true};
+  for (Recordset r = c.OpenRecordset(QStringLiteral("SELECT Year FROM YearForwardState WHERE Due <> 0"));
+       !r.Eof(); r.MoveNext())
+    out << YearStep{r.Text(0).trimmed(), false};
+  // A year's forwarding rests on the close of the year before it; its own
+  // close comes after it.
+  std::sort(out.begin(), out.end(), [](const YearStep& a, const YearStep& b) {
+    return a.year.toInt() * 2 + (a.close ? 1 : 0) < b.year.toInt() * 2 + (b.close ? 1 : 0);
+  });
+  return out;
 }
 
 QString ledgerYearOf(Connection& c, const QString& period) {
@@ -204,26 +246,24 @@ QString ledgerYearOf(Connection& c, const QString& period) {
 }
 
 void noteClosedYearChanged(Connection& c, const QString& period) {
-  c.Execute(QStringLiteral("UPDATE YearEndState SET Changed = 1 WHERE Year = ?"), Params{ledgerYearOf(c, period)});
+  const QString year = ledgerYearOf(c, period);
+  c.Execute(QStringLiteral("UPDATE YearEndState SET Changed = 1 WHERE Year = ?"), Params{year});
+  c.Execute(QStringLiteral("UPDATE YearForwardState SET Due = 1 WHERE Year > ?"), Params{year});
 }
-
-namespace {
-bool yearEndDue(Connection& c, const QString& year) {
-  return c.Scalar(QStringLiteral("SELECT 1 FROM YearEndState WHERE Year = ? AND (Changed <> 0 OR ForwardDue <> 0)"),
-                  Params{year})
-      .isValid();
-}
-}  // namespace
 
 QString yearEndChangedAfter(Connection& c, const QString& period) {
-  const QString year = ledgerYearOf(c, period);
-  return yearEndDue(c, year) ? yearEndChangedMessage(year) : QString();
+  const int year = ledgerYearOf(c, period).toInt();
+  const QList<YearStep> due = yearStepsDue(c);
+  for (const YearStep& s : due)
+    if (s.close ? s.year.toInt() >= year : s.year.toInt() > year) return yearStepsMessage(due);
+  return QString();
 }
 
 QString yearEndStatementNote(Connection& c, const QString& period) {
-  const QString year = ledgerYearOf(c, period);
-  for (const QString& y : {year, QString::number(year.toInt() - 1)})
-    if (yearEndDue(c, y)) return yearEndChangedMessage(y);
+  const int year = ledgerYearOf(c, period).toInt();
+  const QList<YearStep> due = yearStepsDue(c);
+  for (const YearStep& s : due)
+    if (s.year.toInt() == year || (s.close && s.year.toInt() == year - 1)) return yearStepsMessage(due);
   return QString();
 }
 

@@ -35,6 +35,33 @@ void appendLedgerBalanceSteps(QList<Step>& steps) {
     ForwardDue int!=0
   )", "PK(Year)");
   steps << y;
+
+  Step f;
+  f.version = 1102;
+  f.title = QStringLiteral("The forwardings run and those due again");
+  // One row per year whose forwarded balances have run: Due, a month before
+  // the year changed since (or a year-end close before it moved retained
+  // earnings), so that the year's opening must be forwarded again. What
+  // YearEndState.ForwardDue said of the year after is carried here, and that
+  // column is no longer read.
+  f.tables << table(QStringLiteral("YearForwardState"), R"(
+    Year code!
+    Due int!=0
+  )", "PK(Year)");
+  f.apply = [](db::Connection& c) {
+    QStringList years;
+    for (db::Recordset r = c.OpenRecordset(QStringLiteral("SELECT DISTINCT Batch FROM GL WHERE BatchType = 'FB'"));
+         !r.Eof(); r.MoveNext())
+      if (const QString year = r.Text(0).trimmed().mid(2); year.size() == 4 && !years.contains(year)) years << year;
+    for (const QString& year : years)
+      c.Execute(QStringLiteral("INSERT INTO YearForwardState (Year, Due) VALUES (?, 0)"), db::Params{year});
+    for (db::Recordset r = c.OpenRecordset(
+             QStringLiteral("SELECT Year FROM YearEndState WHERE Changed <> 0 OR ForwardDue <> 0"));
+         !r.Eof(); r.MoveNext())
+      c.Execute(QStringLiteral("UPDATE YearForwardState SET Due = 1 WHERE Year > ?"), db::Params{r.Text(0).trimmed()});
+    c.Execute(QStringLiteral("UPDATE YearEndState SET ForwardDue = 0"));
+  };
+  steps << f;
 }
 
 }  // namespace orv::schema::detail

@@ -1,37 +1,53 @@
 #pragma once
-// Whether a year's year-end close and the balances forwarded from it still
-// stand. A closing or a reopening of a month of a year whose year-end close
-// has run changes what the close took into retained earnings and what was
-// forwarded to the next year: from then on the year is told as changed,
-// after the closing and on the statements of that year and the next, until
-// Year-End Closing of the year and Forward Balances of the next are run
-// again (the close first). A closing itself tests nothing and refuses
+// Whether the year's steps still stand. A year-end close rests on the lines
+// of its year; a year's forwarded opening rests on every line before the
+// year (the closes of the years before included). A writer into a month of
+// a year (a closing, a reopening, the posting of beginning balances) marks
+// the close of that year due again when it has run, and the forwarding of
+// every later year that has run; a close run again that moved retained
+// earnings marks the later forwardings too. From then on the change is told,
+// after the closing and on the statements, naming the steps to run in
+// their order, until each has run again. A writer tests nothing and refuses
 // nothing for it.
+#include <QList>
 #include <QString>
 
 #include "platform/db/Connection.h"
 
 namespace orv::database {
 
-// "The year-end close of <year> was run before this change: run Year-End
-// Closing and Forward Balances again."
-QString yearEndChangedMessage(const QString& year);
+// One step due: the year-end close of a year, or its forwarding.
+struct YearStep {
+  QString year;
+  bool close = false;
+};
+
+// Every step due, in the order to run them: the close of a year before the
+// forwarding of the next.
+QList<YearStep> yearStepsDue(db::Connection& c);
+
+// "The year-end steps were run before this change: run Year-End Closing of
+// 2026 again." or "…: run again, in this order, Year-End Closing of 2026,
+// Forward Balances of 2027 and Forward Balances of 2028."; "" for none.
+QString yearStepsMessage(const QList<YearStep>& steps);
 
 // The year (its number) a month belongs to: a calendar year, or the fiscal
 // year holding it when SYS.YearType is "FISCAL".
 QString ledgerYearOf(db::Connection& c, const QString& period);
 
-// Called by the closing and the reopening of a month, in their transaction:
-// marks the month's year as changed when its year-end close has run.
+// Called by every writer into a month of the ledger, in its transaction:
+// marks what rests on the month's year as due (see above).
 void noteClosedYearChanged(db::Connection& c, const QString& period);
 
-// After a closing or reopening of the month: the message when the month's
-// year is changed since its year-end close ("" when not).
+// After a writer into the month: the message naming every step due when a
+// step resting on the month is ("" when none is).
 QString yearEndChangedAfter(db::Connection& c, const QString& period);
 
-// The line a statement of the month shows: the message of its year, else of
-// the year before (whose forwarded balances it opens with); "" when both
-// stand.
+// The line a statement of the month shows: the message naming every step
+// due when the close or the forwarding of the month's year is due, or the
+// close of the year before (whose closing it opens with); "" when they
+// stand. A change before a year whose opening was forwarded marks that
+// forwarding, so the year is told however far back the change lies.
 QString yearEndStatementNote(db::Connection& c, const QString& period);
 
 }  // namespace orv::database

@@ -293,12 +293,12 @@ void frmEntPeriod::closeStep() {
   MsgBox(option_ == 23 ? QStringLiteral("The beginning balances of %1 have been posted.").arg(month)
                        : QStringLiteral("The %1 book for %2 has been closed.").arg(book, month),
          forms::vbInformation);
-  if (option_ != 23) tellChangedYearEnd(app::SelectedPeriod);
+  tellChangedYearEnd(app::SelectedPeriod);
 }
 
-// After a closing or reopening: a month of a year whose year-end close has
-// run was changed, so the close and the next year's forwarded balances no
-// longer stand.
+// After a closing, a reopening or a posting of beginning balances: the
+// year-end steps that rested on the month and no longer stand, in the order
+// to run them again.
 void frmEntPeriod::tellChangedYearEnd(const QString& period) {
   const QString changed = database::yearEndChangedAfter(DBConnection(), period);
   if (!changed.isEmpty()) MsgBox(changed, forms::vbExclamation);

@@ -122,14 +122,15 @@ void frmFiscalYear::AfterSave() {
     SetupTabForm::AfterSave();
 }
 
-// Nothing else reads the fiscal years: a delete needs only the question.
+// The ledger counts its years by the fiscal years: after the question, the
+// delete is refused while the year's months hold ledger lines.
 void frmFiscalYear::Delete_Routine() {
   const QString year = SelectedCode();
   if (year.isEmpty()) return;
   if (forms::MsgBox(QStringLiteral("Are you sure you want to delete Period '%1' ?").arg(year),
                     forms::vbYesNo | forms::vbQuestion, QStringLiteral("Warning!")) != forms::vbYes)
     return;
-  app::DBConnection().Execute(QStringLiteral("DELETE FROM FiscalYears WHERE FiscalYear = ?"), db::Params{year});
+  app::DBConnection().Call(QStringLiteral("sp_Delete_FiscalYear"), {year});
   UpdateList();
 }
 

@@ -165,10 +165,11 @@ class TestBegBalances : public QObject {
   void yearMustHaveFourDigits();
   void yearReloadsOnlyWhenChanged();
   void failedInsertKeepsTheOldSet();
-  void laterYearsTakeBalancesForwardedYearDoesNot();
+  void laterYearRefusesEnteredBalances();
   void bothSavesCheckTheAccount_data();
   void bothSavesCheckTheAccount();
   void twoSavesOfOneYearLeaveOneWholeSet();
+  void twoFirstYearsAtOnceLeaveOne();
   void periodSaveReplacesOnlyItsBookAndMonth();
   void periodBookAndDepartment();
   void periodMonthChangeAsksOverEdits();
@@ -314,10 +315,11 @@ void TestBegBalances::failedInsertKeepsTheOldSet() {
   QCOMPARE(yearSet(f.db.conn(), QStringLiteral("2026")), before);
 }
 
-// A year whose year before has ledger history takes entered balances; a
-// year whose balances were forwarded is refused with a message (its opening
-// is the forwarded rows) and the set stays.
-void TestBegBalances::laterYearsTakeBalancesForwardedYearDoesNot() {
+// The first year kept (the demo's 2026, the earliest with entered
+// balances) takes them whatever the ledger holds before it; a later year,
+// whose opening is forwarded, is refused with a plain message, and nothing
+// is stored for it.
+void TestBegBalances::laterYearRefusesEnteredBalances() {
   {
     BegBalancesFixture<frmBegBalanceYear> f;
     f.db->Execute(QStringLiteral(
@@ -332,22 +334,17 @@ void TestBegBalances::laterYearsTakeBalancesForwardedYearDoesNot() {
   }
 
   BegBalancesFixture<frmBegBalanceYear> g;
-  g.db->Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES "
-                               "('2026', '1010', 'FB', ?, 0), ('2026', '3010', 'FB', 0, ?)"),
-                db::Params{db::Params::money(Currency(100)), db::Params::money(Currency(100))});
-  const QStringList before = yearSet(g.db.conn(), QStringLiteral("2026"));
-  g.fill("txtYear", QStringLiteral("2026"));
-  QCOMPARE(g.text(1, 3), QStringLiteral("100.00"));  // the forwarded rows show
-  g.cell(1, 3, QStringLiteral("200"));
-  g.cell(2, 4, QStringLiteral("200"));
+  g.fill("txtYear", QStringLiteral("2027"));
+  g.lines({{"1010", "200", ""}, {"3010", "", "200"}}, 3);
   g.prompts.answer(vbOK);
   g.click("cmdOption0");
   QCOMPARE(g.prompts.messages(), QStringList{QStringLiteral(
-                                     "Beginning balances of 2026 are forwarded from 2025; correct them with a journal "
+                                     "Beginning balances of 2027 are forwarded from 2026; correct them with a journal "
                                      "voucher.")});
   QCOMPARE(g.prompts.last().icon(), int(forms::vbExclamation));
   QVERIFY(g.open());
-  QCOMPARE(yearSet(g.db.conn(), QStringLiteral("2026")), before);
+  QCOMPARE(g.text(1, 1), QStringLiteral("1010"));
+  QVERIFY(yearSet(g.db.conn(), QStringLiteral("2027")).isEmpty());
 }
 
 void TestBegBalances::bothSavesCheckTheAccount_data() {
@@ -386,12 +383,14 @@ void TestBegBalances::bothSavesCheckTheAccount() {
     insertPeriodRow(f.db.conn(), "202603", "JV", "1010", "", 0, 50);
     run(f, [](auto& x) { x.fill("txtBook", QStringLiteral("JV")); }, 4, [](db::Connection& c) { return periodRows(c); });
   } else {
+    // The demo's first year kept, its set replaced by one with the account.
     BegBalancesFixture<frmBegBalanceYear> f;
+    f.db->Execute(QStringLiteral("DELETE FROM BegBalance WHERE Year = '2026'"));
     f.db->Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES "
-                                 "('2027', ?, '', ?, 0), ('2027', '1010', '', 0, ?)"),
+                                 "('2026', ?, '', ?, 0), ('2026', '1010', '', 0, ?)"),
                   db::Params{account, db::Params::money(Currency(50)), db::Params::money(Currency(50))});
-    run(f, [](auto& x) { x.fill("txtYear", QStringLiteral("2027")); }, 3,
-        [](db::Connection& c) { return yearSet(c, QStringLiteral("2027")); });
+    run(f, [](auto& x) { x.fill("txtYear", QStringLiteral("2026")); }, 3,
+        [](db::Connection& c) { return yearSet(c, QStringLiteral("2026")); });
   }
 }
 
@@ -417,6 +416,35 @@ void TestBegBalances::twoSavesOfOneYearLeaveOneWholeSet() {
   QCOMPARE(yearSet(c, QStringLiteral("2026")),
            (QStringList{QStringLiteral("1030:300.00:0.00"), QStringLiteral("1050:400.00:0.00"),
                         QStringLiteral("3010:0.00:700.00")}));
+}
+
+// Two users entering the first balances of two years at once: the second
+// waits for the first, then finds its year after the first year kept and is
+// refused; one year keeps entered balances.
+void TestBegBalances::twoFirstYearsAtOnceLeaveOne() {
+  TestDatabase db;
+  db->Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description) VALUES ('1010', 'Cash'), ('3010', 'Capital')"));
+  auto& c = db.conn();
+  c.BeginTrans();
+  saveYear(c, QStringLiteral("2026"), {{"1010", 100}});
+  QString refused;
+  std::thread second([&] {
+    auto other = db.openAnother();
+    try {
+      db::Transaction t(*other);
+      saveYear(*other, QStringLiteral("2027"), {{"1010", 300}});
+      t.commit();
+    } catch (const AppError& e) {
+      refused = e.description();
+    }
+  });
+  const bool secondWaited = test::waitUntilBlocked(db);
+  c.CommitTrans();
+  second.join();
+  QVERIFY2(secondWaited, "the second save did not wait for the first");
+  QCOMPARE(refused, QStringLiteral("Beginning balances of 2027 are forwarded from 2026; correct them with a journal "
+                                   "voucher."));
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(DISTINCT Year) FROM BegBalance")).toInt(), 1);
 }
 
 // Saving one book's month replaces that book's rows of that month only.

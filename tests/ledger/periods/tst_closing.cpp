@@ -11,6 +11,7 @@
 #include "app/clsParameters.h"
 #include "app/module1.h"
 #include "ledger/clsPeriod.h"
+#include "database/InUse.h"
 #include "database/Periods.h"
 #include "books/journal/JournalSave.h"
 #include "ledger/data/LedgerBalances.h"
@@ -150,6 +151,7 @@ class TestClosing : public QObject {
   void closedMonthRefusedByTheDataLayer();
   void monthWithoutAPeriodTakesNothing();
   void preparedFigures();
+  void aDeletedLineLeavesNoUse();
 };
 
 void TestClosing::closingPostsLiveLines_data() {
@@ -577,6 +579,32 @@ void TestClosing::preparedFigures() {
   QCOMPARE(test::queryRows(f.c(), {figures}), expected);
 }
 
+// A use is a line: an account, a cost center and a month are used while a
+// closed line holds them, and free again once the month is reopened and the
+// document deleted, though the balances keep their zero rows.
+void TestClosing::aDeletedLineLeavesNoUse() {
+  ClosingFixture f;
+  f.doc(QStringLiteral("JV"), QStringLiteral("J1"), QDate(2024, 2, 5), {"5000:D9:7:0", "1100::0:7"});
+  f.doc(QStringLiteral("JV"), QStringLiteral("J2"), QDate(2024, 3, 5), {"1000::2:0", "1100::0:2"});
+  f.close(QStringLiteral("JV"), QStringLiteral("202402"));
+  f.close(QStringLiteral("JV"), QStringLiteral("202403"));
+  const struct {
+    const char* kind;
+    const char* code;
+  } uses[] = {{"account", "5000"}, {"cost center", "D9"}, {"period", "202402"}};
+  const auto used = [&](const char* kind, const char* code) {
+    return !database::UseList::of(QString::fromLatin1(kind)).find(f.c(), QString::fromLatin1(code)).Eof();
+  };
+  for (const auto& u : uses) QVERIFY2(used(u.kind, u.code), u.kind);
+  f.reopen(QStringLiteral("JV"), QStringLiteral("202402"));
+  f.c().Execute(QStringLiteral("DELETE FROM JVDT WHERE Batch = 'J1'"));
+  f.c().Execute(QStringLiteral("DELETE FROM JV WHERE Batch = 'J1'"));
+  QVERIFY(f.c().Scalar(QStringLiteral("SELECT 1 FROM GLBalance WHERE Code = '5000' AND Dept = 'D9'")).isValid());
+  for (const auto& u : uses) QVERIFY2(!used(u.kind, u.code), u.kind);
+  QVERIFY(used("account", "1100"));
+  QVERIFY(used("period", "202403"));
+}
+
 ORV_TEST_CLASS(TestClosing)
 
 // The year's forwarded balances and year-end close on a hand fixture.
@@ -586,6 +614,9 @@ class TestYearSteps : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void forwardCloseAndForwardAgain();
   void changeToAClosedYearIsTold();
+  void firstYearKeptOpensOnItsEnteredBalances();
+  void changeReachesEveryLaterYear_data();
+  void changeReachesEveryLaterYear();
 };
 
 void TestYearSteps::forwardCloseAndForwardAgain() {
@@ -649,7 +680,10 @@ void TestYearSteps::forwardCloseAndForwardAgain() {
 // close (its 70.00 of income left out of it).
 void TestYearSteps::changeToAClosedYearIsTold() {
   const QString told = QStringLiteral(
-      "The year-end close of 2023 was run before this change: run Year-End Closing and Forward Balances again.");
+      "The year-end steps were run before this change: run again, in this order, Year-End Closing of 2023 and "
+      "Forward Balances of 2024.");
+  const QString forwardTold =
+      QStringLiteral("The year-end steps were run before this change: run Forward Balances of 2024 again.");
   for (const bool outOfOrder : {false, true}) {
     ClosingFixture f;
     f.c().Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES "
@@ -683,9 +717,10 @@ void TestYearSteps::changeToAClosedYearIsTold() {
     QCOMPARE(database::yearEndChangedAfter(f.c(), QStringLiteral("202312")), told);
     QCOMPARE(database::yearEndChangedAfter(f.c(), QStringLiteral("202401")), QString());
     QCOMPARE(notes(), stale);
-    // The close alone leaves the next year's opening behind.
+    // The close alone leaves the next year's opening behind: its statements
+    // are told, the closed year's no longer.
     close();
-    QCOMPARE(notes(), stale);
+    QCOMPARE(notes(), (QStringList{"", "", forwardTold, ""}));
     forward();
     QCOMPARE(notes(), none);
     QCOMPARE(test::queryRows(f.c(), {"SELECT Code, Debit, Credit FROM GL WHERE BatchType = 'FB' AND Period = '202401' "
@@ -694,6 +729,168 @@ void TestYearSteps::changeToAClosedYearIsTold() {
                           outOfOrder ? "3000|0|1300000" : "3000|0|1400000"}));
     QVERIFY(database::checkLedger(f.c(), QStringLiteral("202301"), QStringLiteral("202401")).isEmpty());
   }
+}
+
+// The ledger's sums of the real accounts' FB rows of a month, "code:amount"
+// (debit positive).
+QStringList openingRows(db::Connection& c, const char* period) {
+  QStringList out;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT Code, SUM(Debit) - SUM(Credit) FROM GL WHERE BatchType = 'FB' "
+                                               "AND Period = ? GROUP BY Code ORDER BY Code"),
+                                db::Params{QString::fromLatin1(period)});
+       !r.Eof(); r.MoveNext())
+    out << QStringLiteral("%1:%2").arg(r.Text(0), r.Money(1).toString());
+  return out;
+}
+
+// An opening worked out here from an entered set and journal lines
+// "code:dept:dr:cr": a real account (1xxx-3xxx) keeps its lines, an income
+// or expense line goes to retained earnings (3000).
+struct Opening {
+  std::map<QString, Currency> bal;
+  void add(const QStringList& lines) {
+    for (const QString& l : lines) {
+      const QStringList f = l.split(u':');
+      const QString code = f[0].at(0) >= u'4' ? QStringLiteral("3000") : f[0];
+      bal[code] += Currency::parse(f[2]) - Currency::parse(f[3]);
+    }
+  }
+  QStringList rows() const {
+    QStringList out;
+    for (const auto& [code, amount] : bal)
+      if (!amount.isZero()) out << QStringLiteral("%1:%2").arg(code, amount.toString());
+    return out;
+  }
+};
+
+// The first year kept (2024, whose opening was entered) opens on its entered
+// balances whatever the ledger holds before it: a late line of 2023 adds its
+// year-end effect once 2023 is closed (until then the opening does not
+// balance, and the close is named), and is told as a change under 2024's
+// forwarding. Entered balances of a later year (forwarded) or of an earlier
+// one are refused.
+void TestYearSteps::firstYearKeptOpensOnItsEnteredBalances() {
+  ClosingFixture f;
+  const QStringList entered{"1000::100:0", "2000::0:40", "3000::0:60"};
+  f.c().Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES "
+                               "('2024', '1000', '', 1000000, 0), ('2024', '2000', '', 0, 400000), "
+                               "('2024', '3000', '', 0, 600000)"));
+  const auto forward = [&] { f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2024")}); };
+  forward();
+  Opening expected;
+  expected.add(entered);
+  QCOMPARE(openingRows(f.c(), "202401"), expected.rows());
+  const QStringList late{"5000::3.50:0", "1000::0:3.50"};
+  f.doc(QStringLiteral("JV"), QStringLiteral("L1"), QDate(2023, 12, 31), late);
+  f.close(QStringLiteral("JV"), QStringLiteral("202312"));
+  QCOMPARE(database::yearEndChangedAfter(f.c(), QStringLiteral("202312")),
+           QStringLiteral("The year-end steps were run before this change: run Forward Balances of 2024 again."));
+  QCOMPARE(f.refusal(forward),
+           QStringLiteral("Opening balances of 2024 do not balance by -3.50. Has the year-end close of 2023 run?"));
+  f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2024"), QStringLiteral("3000")});
+  for (int run = 0; run < 2; ++run) {
+    forward();
+    expected.bal.clear();
+    expected.add(entered);
+    expected.add(late);
+    QCOMPARE(openingRows(f.c(), "202401"), expected.rows());
+  }
+  QCOMPARE(database::yearEndStatementNote(f.c(), QStringLiteral("202406")), QString());
+  // The year's own entered set stays its opening, as entered.
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM BegBalance WHERE Year = '2024' AND Code = 'FB'")).toInt(), 0);
+  const QString saveRefused[][2] = {
+      {"2025", "Beginning balances of 2025 are forwarded from 2024; correct them with a journal voucher."},
+      {"2023", "Beginning balances are entered for 2024, the first year kept; clear them there before entering those "
+               "of 2023."}};
+  for (const auto& [year, message] : saveRefused) {
+    QCOMPARE(f.refusal([&] { f.c().Call(QStringLiteral("sp_Init_BegBalance"), {year, QString()}); }), message);
+    QCOMPARE(f.refusal([&] {
+      f.c().Call(QStringLiteral("sp_Insert_BegBalance"),
+                 {year, QStringLiteral("1000"), QVariant::fromValue(Currency(5)), QVariant::fromValue(Currency()), QString()});
+    }), message);
+  }
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM BegBalance WHERE Year <> '2024'")).toInt(), 0);
+  QVERIFY(database::checkLedger(f.c(), QStringLiteral("202301"), QStringLiteral("202401")).isEmpty());
+}
+
+void TestYearSteps::changeReachesEveryLaterYear_data() {
+  QTest::addColumn<bool>("beginningBalances");
+  QTest::newRow("December closed after the close") << false;
+  QTest::newRow("beginning balances posted into December") << true;
+}
+
+// Three years closed and forwarded in turn; then 5.00 accrued in December of
+// the first (a book's month closed, or beginning balances posted). Every
+// step resting on it is told, in the order to run it, on the statements of
+// every year after; each is told until run again; run in order, the last
+// year opens on every line before it.
+void TestYearSteps::changeReachesEveryLaterYear() {
+  QFETCH(bool, beginningBalances);
+  ClosingFixture f;
+  for (int m = 1; m <= 12; ++m) {
+    const QDate d(2025, m, 1);
+    f.c().Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"),
+                  db::Params{d.toString(QStringLiteral("yyyyMM")), d, d.addMonths(1).addDays(-1)});
+  }
+  Opening expected;
+  expected.add({"1000::100:0", "3000::0:100"});
+  f.c().Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES "
+                               "('2023', '1000', '', 1000000, 0), ('2023', '3000', '', 0, 1000000)"));
+  const auto book = [&](const char* no, const QDate& on, const QStringList& lines) {
+    f.doc(QStringLiteral("JV"), QString::fromLatin1(no), on, lines);
+    f.close(QStringLiteral("JV"), on.toString(QStringLiteral("yyyyMM")));
+    expected.add(lines);
+  };
+  const auto close = [&](int year) {
+    f.c().Call(QStringLiteral("sp_YearEndClose"), {QString::number(year + 1), QStringLiteral("3000")});
+  };
+  const auto forward = [&](int year) { f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QString::number(year)}); };
+  const auto notes = [&] {
+    QStringList out;
+    for (const char* period : {"202312", "202406", "202506"})
+      out << database::yearEndStatementNote(f.c(), QString::fromLatin1(period));
+    return out;
+  };
+  forward(2023);
+  book("J1", QDate(2023, 5, 3), {"5000::40:0", "1000::0:40"});
+  close(2023);
+  forward(2024);
+  book("J2", QDate(2024, 3, 3), {"5000::10:0", "1000::0:10"});
+  close(2024);
+  forward(2025);
+  QCOMPARE(notes(), (QStringList{"", "", ""}));
+
+  const QStringList accrual{"5000::5:0", "2000::0:5"};
+  if (beginningBalances) {
+    f.c().Execute(QStringLiteral("INSERT INTO BEGBALDT (Year, Period, BatchType, Acct, Dept, Debit, Credit) VALUES "
+                                 "('2023', '202312', 'JV', '5000', '', 50000, 0), "
+                                 "('2023', '202312', 'JV', '2000', '', 0, 50000)"));
+    f.c().Call(QStringLiteral("sp_PostBegBaltoGL"), {QStringLiteral("202312")});
+    expected.add(accrual);
+  } else {
+    book("J3", QDate(2023, 12, 30), accrual);
+  }
+  const QString all = QStringLiteral(
+      "The year-end steps were run before this change: run again, in this order, Year-End Closing of 2023, "
+      "Forward Balances of 2024 and Forward Balances of 2025.");
+  QCOMPARE(database::yearEndChangedAfter(f.c(), QStringLiteral("202312")), all);
+  QCOMPARE(notes(), (QStringList{all, all, all}));
+  // Out of order, the last year's opening leaves the accrual's expense out.
+  QCOMPARE(f.refusal([&] { forward(2025); }),
+           QStringLiteral("Opening balances of 2025 do not balance by -5.00. Has the year-end close of 2023 run?"));
+  close(2023);
+  const QString rest = QStringLiteral(
+      "The year-end steps were run before this change: run again, in this order, Forward Balances of 2024 and "
+      "Forward Balances of 2025.");
+  QCOMPARE(notes(), (QStringList{"", rest, rest}));
+  forward(2024);
+  const QString last =
+      QStringLiteral("The year-end steps were run before this change: run Forward Balances of 2025 again.");
+  QCOMPARE(notes(), (QStringList{"", "", last}));
+  forward(2025);
+  QCOMPARE(notes(), (QStringList{"", "", ""}));
+  QCOMPARE(openingRows(f.c(), "202501"), expected.rows());
+  QVERIFY(database::checkLedger(f.c(), QStringLiteral("202301"), QStringLiteral("202501")).isEmpty());
 }
 
 ORV_TEST_CLASS(TestYearSteps)

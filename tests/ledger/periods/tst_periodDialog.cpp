@@ -107,6 +107,7 @@ class TestPeriodDialog : public QObject {
   void yearField();
   void yearSteps();
   void yearReports();
+  void beginningBalancesIntoAClosedYearAreTold();
 };
 
 void TestPeriodDialog::opening_data() {
@@ -557,9 +558,36 @@ void TestPeriodDialog::yearSteps() {
   QCOMPARE(f.prompts.messages(),
            (QStringList{"Are you sure you want to open JV Book for month ending 28 Feb 2026?",
                         "The month has been opened.",
-                        "The year-end close of 2026 was run before this change: run Year-End Closing and Forward "
-                        "Balances again."}));
+                        "The year-end steps were run before this change: run again, in this order, Year-End "
+                        "Closing of 2026 and Forward Balances of 2027."}));
   QCOMPARE(f.prompts.seen()[2].icon(), int(forms::vbExclamation));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Beginning balances posted into December of a closed year: after its own
+// message the dialog names the year-end steps to run again, in order (the
+// demo's 2026 opening was forwarded).
+void TestPeriodDialog::beginningBalancesIntoAClosedYearAreTold() {
+  PeriodDialogFixture f;
+  f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2026"), QStringLiteral("3020")});
+  f.c().Execute(QStringLiteral("INSERT INTO BEGBALDT (Year, Period, BatchType, Acct, Dept, Debit, Credit) VALUES "
+                               "('2025', '202512', 'JV', '6410', '', 7000000, 0), "
+                               "('2025', '202512', 'JV', '2040', '', 0, 7000000)"));
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2025, 12, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(23, 0, QString());
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Posting the beginning balances of December 2025 (202512). Transactions on the current period "
+                        "can no longer be edited after closing. Do you wish to proceed?",
+                        "The beginning balances of December 2025 (202512) have been posted.",
+                        "The year-end steps were run before this change: run again, in this order, Year-End Closing "
+                        "of 2025 and Forward Balances of 2026."}));
+  QCOMPARE(f.prompts.seen()[2].icon(), int(forms::vbExclamation));
+  QCOMPARE(f.glRows("BB", "202512"), 2);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -322,7 +322,7 @@ void TestGLWindow::statementsTellAChangedYearEnd() {
   app::sw_Compare = QStringLiteral("0");
   f.db.conn().Execute(QStringLiteral("INSERT INTO YearEndState (Year, Changed, ForwardDue) VALUES ('2025', 1, 0)"));
   const QString told = QStringLiteral(
-      "The year-end close of 2025 was run before this change: run Year-End Closing and Forward Balances again.");
+      "The year-end steps were run before this change: run Year-End Closing of 2025 again.");
   for (const char* entry : {"mnuBSOriginal", "mnuISRep0", "mnuTrialBalance2"}) {
     const ShownStatement shown = printEntry(f, entry);
     QVERIFY2(shown.shown, entry);

@@ -61,6 +61,9 @@ class TestChartProcedures : public QObject {
   void loadAccount();
   void groupSaveRules();
   void groupTypeCarriesDown();
+  void typeStaysOnItsSideUnderAClosedYear_data();
+  void typeStaysOnItsSideUnderAClosedYear();
+  void accountWithLinesIsNoMaster();
   void groupDeleteAgainstAccountSave_data();
   void groupDeleteAgainstAccountSave();
 };
@@ -198,6 +201,84 @@ void TestChartProcedures::groupSaveRules() {
     QCOMPARE(refusal(c, proc, k.args), k.refusal);
     QCOMPARE(group(c, k.args[0].toString().trimmed()), k.stored);
   }
+}
+
+void TestChartProcedures::typeStaysOnItsSideUnderAClosedYear_data() {
+  QTest::addColumn<QString>("linePeriod");  // the month of 2040's one ledger line
+  QTest::addColumn<QString>("closedYear");  // whose year-end close has run; "" none
+  QTest::addColumn<QString>("toGroup");       // 2040 moved to
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("to an expense group, the line's year closed") << "202512" << "2025" << "UTIL" << true;
+  QTest::newRow("a line before the closed year") << "202406" << "2025" << "UTIL" << true;
+  QTest::newRow("to another liability group") << "202512" << "2025" << "APNT" << false;
+  QTest::newRow("the line after the closed year") << "202601" << "2025" << "UTIL" << false;
+  QTest::newRow("no year closed") << "202512" << "" << "UTIL" << false;
+}
+
+// An account with lines in or before a year whose year-end close has run
+// stays on its side of the statements (balance sheet or income): neither
+// its own group nor its group's type moves it across; within a side, or
+// with no closed year under its lines, it moves freely.
+void TestChartProcedures::typeStaysOnItsSideUnderAClosedYear() {
+  QFETCH(QString, linePeriod);
+  QFETCH(QString, closedYear);
+  QFETCH(QString, toGroup);
+  QFETCH(bool, refused);
+  TestDatabase db(TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  c.Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Batch, Code, Dept, Debit, Credit) "
+                           "VALUES (?, 'JV', 'T1', '2040', '', 0, 400000000)"),
+            db::Params{linePeriod});
+  if (!closedYear.isEmpty())
+    c.Execute(QStringLiteral("INSERT INTO YearEndState (Year, Changed, ForwardDue) VALUES (?, 0, 0)"),
+              db::Params{closedYear});
+  const QString before = account(c, QStringLiteral("2040"));
+  const QString refusedText = QStringLiteral("Account 2040 has ledger lines in or before 2025, whose year-end close "
+                                             "has run: its type cannot change from LI to EX.");
+  QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctCode"), acctArgs(QStringLiteral("2040"), toGroup)),
+           refused ? refusedText : QString());
+  if (refused) {
+    QCOMPARE(account(c, QStringLiteral("2040")), before);
+    // Its group's type carried down is refused alike.
+    QCOMPARE(refusal(c, QStringLiteral("sp_Update_GLGroup"),
+                     {QStringLiteral("ACCR"), QStringLiteral("ACCRUED EXPENSES AND OTHER PAYABLES"), QString(),
+                      QStringLiteral("EX"), QStringLiteral("C")}),
+             refusedText);
+    QCOMPARE(group(c, QStringLiteral("ACCR")).section(u'|', 3, 3), QStringLiteral("LI"));
+  } else {
+    QCOMPARE(account(c, QStringLiteral("2040")).section(u'|', 2, 2), toGroup);
+  }
+}
+
+// An account with a line anywhere (the ledger, a book, a beginning balance)
+// is not made a master account, whose lines no closing would take; one
+// without lines may be.
+void TestChartProcedures::accountWithLinesIsNoMaster() {
+  TestDatabase db(TestDatabase::Demo);
+  db::Connection& c = db.conn();
+  const QString code = QStringLiteral("2049");
+  QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctCode"), acctArgs(code, QStringLiteral("ACCR"))), QString());
+  const QVariantList master = acctArgs(code, QStringLiteral("ACCR"), QStringLiteral("-1"), QString(), QStringLiteral("MAS"));
+  const struct {
+    const char* insert;
+    const char* where;
+  } lines[] = {
+      {"INSERT INTO GL (Period, BatchType, Batch, Code, Dept, Debit, Credit) VALUES ('202512', 'JV', 'T1', ?, '', 0, 10000)",
+       "the general ledger"},
+      {"INSERT INTO JVDT (Batch, SeqNo, Code, Dept, Debit, Credit) VALUES ('T2', 1, ?, '', 0, 0)", "journal voucher lines"},
+      {"INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES ('2031', ?, '', 10000, 0)", "beginning balances"},
+  };
+  for (const auto& l : lines) {
+    c.Execute(QString::fromLatin1(l.insert), db::Params{code});
+    QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctCode"), master),
+             QStringLiteral("Account 2049 has lines in %1: it cannot be made a master account.").arg(QLatin1String(l.where)));
+    QCOMPARE(account(c, code).section(u'|', 3, 3), QString());
+    for (const char* table : {"GL", "JVDT"})
+      c.Execute(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(QLatin1String(table)), db::Params{code});
+    c.Execute(QStringLiteral("DELETE FROM BegBalance WHERE Acct = ?"), db::Params{code});
+  }
+  QCOMPARE(refusal(c, QStringLiteral("sp_Update_AcctCode"), master), QString());
+  QCOMPARE(account(c, code).section(u'|', 3, 3), QStringLiteral("MAS"));
 }
 
 // A main group's new type and class reach its sub-groups at any depth and

@@ -112,6 +112,7 @@ class TestPeriodWindows : public QObject {
   void duplicatesWhileAdding();
   void closeBoxCancelsAdding();
   void fiscalYears();
+  void fiscalYearOfTheLedgerStays();
   void cancelDropsTheEntry();
 };
 
@@ -320,6 +321,59 @@ void TestPeriodWindows::fiscalYears() {
   f.prompts.answer(forms::vbYes);
   test::click(f.button("cmdOption(2)"));
   QCOMPARE(f.prompts.last().text, QStringLiteral("Are you sure you want to delete Period '2024' ?"));
+  QCOMPARE(f.listed(), QStringList{QStringLiteral("2025")});
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The ledger counts its years by the fiscal years: a year whose months hold
+// ledger lines keeps its dates and is not deleted, and the refusal names
+// the months; a year whose new dates would take in such months is refused
+// too. A month only marked closed holds no line.
+void TestPeriodWindows::fiscalYearOfTheLedgerStays() {
+  YearFixture f;
+  f.db->Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Code, Debit, Credit) VALUES "
+                               "('202409', 'JV', '1010', 10000, 0), ('202411', 'JV', '2010', 0, 10000)"));
+  f.db->Execute(QStringLiteral("INSERT INTO FiscalYears (FiscalYear, StartDate, EndDate) VALUES ('2025', ?, ?)"),
+                Params{QDate(2025, 1, 1), QDate(2025, 12, 31)});
+  const auto years = [&] {
+    QStringList out;
+    const db::Recordset rs =
+        f.db->OpenRecordset(QStringLiteral("SELECT FiscalYear, StartDate, EndDate FROM FiscalYears ORDER BY FiscalYear"));
+    for (const db::Row& r : rs.Rows())
+      out << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), r.value(1).toDate().toString(Qt::ISODate),
+                                            r.value(2).toDate().toString(Qt::ISODate));
+    return out;
+  };
+  const QStringList before = years();
+  const QString used = QStringLiteral("Fiscal year '%1' has ledger lines in 202409 to 202411: it cannot be %2.");
+  const struct {
+    const char* year;
+    const char* box;
+    const char* date;
+  } edits[] = {{"2024", "txtStart", "02/01/2024"}, {"2024", "txtEnd", "11/30/2024"}, {"2025", "txtStart", "09/01/2024"}};
+  for (const auto& e : edits) {
+    f.prompts.clear();
+    f.open(QString::fromLatin1(e.year));
+    f.typeAndLeave(e.box, QString::fromLatin1(e.date));
+    f.prompts.answer(forms::vbOK);
+    f.save();
+    QCOMPARE(f.prompts.messages(), QStringList{used.arg(QString::fromLatin1(e.year), QStringLiteral("changed"))});
+    f.prompts.answer(forms::vbYes);
+    test::click(f.button("cmdOpt(1)"));
+  }
+  QCOMPARE(years(), before);
+
+  f.prompts.clear();
+  f.select(QStringLiteral("2024"));
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::click(f.button("cmdOption(2)"));
+  QCOMPARE(f.prompts.messages(), (QStringList{"Are you sure you want to delete Period '2024' ?",
+                                              used.arg(QStringLiteral("2024"), QStringLiteral("deleted"))}));
+  QCOMPARE(f.listed(), (QStringList{"2024", "2025"}));
+  // Once the lines are gone (their months reopened), the year may go.
+  f.db->Execute(QStringLiteral("DELETE FROM GL WHERE Code <> ''"));
+  f.prompts.answer(forms::vbYes);
+  test::click(f.button("cmdOption(2)"));
   QCOMPARE(f.listed(), QStringList{QStringLiteral("2025")});
   ORV_VERIFY_PROMPTS(f.prompts);
 }

@@ -16,6 +16,17 @@ bool isFourDigitYear(const QString& year);
 // Holds the yearly set of `year` until the caller's transaction ends
 // (PostgreSQL: a transaction advisory lock).
 void lockBegBalanceYear(db::Connection& c, const QString& year);
+// Holds the choice of the first year kept (firstYearKept) until the
+// caller's transaction ends: taken by every save of a yearly set and by the
+// forwarding of balances, before the year itself is held.
+void lockEnteredYears(db::Connection& c);
+
+// The first year kept: the earliest year whose opening was entered as
+// beginning balances by year; "" when no year's is. Its entered set is its
+// opening (any earlier line adds to it); every later year's opening is
+// forwarded, and only this year takes an entered set.
+QString firstYearKept(db::Connection& c);
+
 // Holds the monthly set of one book and period likewise.
 void lockBegBalancePeriod(db::Connection& c, const QString& book, const QString& period);
 

@@ -5,10 +5,14 @@
 // Rules:
 // - A year's opening is its forwarded rows (origin 'FB', written by the
 //   forwarding of balances) when it has any, else its entered rows.
-// - Entered balances may be saved for any year, also one whose year before
-//   has ledger history. A year whose balances were forwarded is refused:
-//   its opening is read from the forwarded rows, so entered rows would be
-//   stored and never used; it is corrected with a journal voucher.
+// - Entered balances are the opening of the first year kept (the earliest
+//   year that has them), whatever lines the ledger holds before it. They
+//   are saved for that year, or for any year while no year has them. A
+//   later year's opening is forwarded from the year before, so entered rows
+//   of it would be stored and never used: refused, as is a year whose
+//   balances were forwarded; it is corrected with a journal voucher. An
+//   earlier year is refused too while the first year kept has its set (it
+//   would stop counting).
 // - Both sets are written by one writer (writeBalanceLine): only accounts
 //   on file that are not master accounts take a balance, never a negative
 //   amount, with the same messages. Rows arrive one at a time, so the set's
@@ -45,12 +49,25 @@ bool hasForwardedRows(Connection& c, const QString& year) {
       .isValid();
 }
 
-// Refuses entered balances for a year whose opening is its forwarded rows.
-void requireNotForwarded(const char* procedure, Connection& c, const QString& year) {
-  if (hasForwardedRows(c, year))
+// Refuses entered balances for a year whose opening is forwarded: one
+// after the first year kept, or one whose balances were forwarded; and for
+// a year before the first year kept. Holds the choice of the first year
+// kept, then the year.
+void requireEnteredYear(const char* procedure, Connection& c, const QString& year) {
+  lockEnteredYears(c);
+  lockBegBalanceYear(c, year);
+  const QString first = c.Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = '' AND Year <> ?"),
+                                 Params{year})
+                            .toString()
+                            .trimmed();
+  if (hasForwardedRows(c, year) || (!first.isEmpty() && first.toInt() < year.toInt()))
     refuse(procedure, QStringLiteral("Beginning balances of %1 are forwarded from %2; correct them with a journal "
                                      "voucher.")
                           .arg(year, QString::number(year.toInt() - 1)));
+  if (!first.isEmpty() && first.toInt() > year.toInt())
+    refuse(procedure, QStringLiteral("Beginning balances are entered for %1, the first year kept; clear them there "
+                                     "before entering those of %2.")
+                          .arg(first, year));
 }
 
 // Where a line goes: the table, the set's columns and their values, which
@@ -119,8 +136,7 @@ Recordset spLoadBegBalance(Connection& c, const QVariantList& args) {
 Recordset spInitBegBalance(Connection& c, const QVariantList& args) {
   const char* self = "sp_Init_BegBalance";
   const QString year = checkedYear(self, arg(args, 0));
-  lockBegBalanceYear(c, year);
-  requireNotForwarded(self, c, year);
+  requireEnteredYear(self, c, year);
   c.Execute(QStringLiteral("DELETE FROM BegBalance WHERE Year = ? AND Code = ?"), Params{year, kEntered});
   return {};
 }
@@ -130,8 +146,7 @@ Recordset spInitBegBalance(Connection& c, const QVariantList& args) {
 Recordset spInsertBegBalance(Connection& c, const QVariantList& args) {
   const char* self = "sp_Insert_BegBalance";
   const QString year = checkedYear(self, arg(args, 0));
-  lockBegBalanceYear(c, year);
-  requireNotForwarded(self, c, year);
+  requireEnteredYear(self, c, year);
   writeBalanceLine(c, self,
                    {QStringLiteral("BegBalance"),
                     {QStringLiteral("Year"), QStringLiteral("Code")},
@@ -224,6 +239,12 @@ bool isFourDigitYear(const QString& year) {
 
 void lockBegBalanceYear(Connection& c, const QString& year) {
   lockSet(c, QStringLiteral("orvanta.begbalance"), year.trimmed());
+}
+
+void lockEnteredYears(Connection& c) { lockSet(c, QStringLiteral("orvanta.begbalance.kept"), QStringLiteral("*")); }
+
+QString firstYearKept(Connection& c) {
+  return c.Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = ''")).toString().trimmed();
 }
 
 void lockBegBalancePeriod(Connection& c, const QString& book, const QString& period) {

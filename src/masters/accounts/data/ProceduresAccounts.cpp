@@ -1,4 +1,7 @@
 // Stored procedures of the chart of accounts, cost centers and calendar.
+#include <QDate>
+#include <utility>
+
 #include "database/CodeHolds.h"
 #include "database/InUse.h"
 #include "masters/accounts/data/AccountsData.h"
@@ -130,6 +133,77 @@ QString onFile(Connection& c, const QString& sql, const QString& key) {
   return rs.Eof() ? QString() : rs.Text(0);
 }
 
+// Which side of the statements a type lies on: the balance sheet (AS, LI,
+// EQ) or income (IN, EX); none for another.
+int statementSide(const QString& type) {
+  const QString t = type.trimmed().toUpper();
+  if (t == QLatin1String("AS") || t == QLatin1String("LI") || t == QLatin1String("EQ")) return 1;
+  if (t == QLatin1String("IN") || t == QLatin1String("EX")) return 2;
+  return 0;
+}
+
+// The latest year whose year-end close has run and its last month, the
+// ledger's year (twelve months from its FiscalYears start when SYS.YearType
+// is "FISCAL", else from January); empty when no close has run.
+std::pair<QString, QString> lastClosedYear(Connection& c) {
+  const QString year = c.Scalar(QStringLiteral("SELECT MAX(Year) FROM YearEndState")).toString().trimmed();
+  if (year.isEmpty()) return {};
+  QDate start(year.toInt(), 1, 1);
+  const QString type = c.Scalar(QStringLiteral("SELECT YearType FROM SYS")).toString().trimmed();
+  if (type.compare(QLatin1String("FISCAL"), Qt::CaseInsensitive) == 0) {
+    const QDate fiscal =
+        c.Scalar(QStringLiteral("SELECT StartDate FROM FiscalYears WHERE FiscalYear = ?"), Params{year}).toDate();
+    if (fiscal.isValid()) start = QDate(fiscal.year(), fiscal.month(), 1);
+  }
+  return {year, start.addMonths(11).toString(QStringLiteral("yyyyMM"))};
+}
+
+// The places where an account's lines are: the ledger and the books.
+struct LinePlace {
+  const char* table;
+  const char* column;
+  const char* what;
+};
+constexpr LinePlace kAccountLines[] = {
+    {"GL", "Code", "the general ledger"},      {"JVDT", "Code", "journal voucher lines"},
+    {"ARDT", "Code", "AR batch lines"},        {"CRBDT", "Code", "cash receipt lines"},
+    {"APDT", "Code", "AP voucher lines"},      {"CDBDT", "Code", "check voucher lines"},
+    {"BEGBALDT", "Acct", "beginning balances by period"}, {"BegBalance", "Acct", "beginning balances"},
+};
+
+// The first place holding a line of the account, "" when none does.
+QString accountLinesIn(Connection& c, const QString& acct) {
+  for (const LinePlace& p : kAccountLines)
+    if (c.Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(QLatin1String(p.table), QLatin1String(p.column)),
+                 Params{acct})
+            .isValid())
+      return QString::fromLatin1(p.what);
+  return QString();
+}
+
+// Refuses moving accounts between the balance sheet and income while they
+// have ledger lines in or before a year whose year-end close has run: the
+// close took (or left) them, and the years after were forwarded from them.
+// `accounts` is a query of their codes, with the one parameter `key`.
+void refuseSideChangeUnderClosedYear(Connection& c, const char* proc, const QString& accounts, const QString& key,
+                                     const QString& newType) {
+  const auto [year, end] = lastClosedYear(c);
+  if (year.isEmpty()) return;
+  const Recordset moved = c.OpenRecordset(
+      QStringLiteral("SELECT a.Code, a.Type FROM ACCTCODE a WHERE a.Code IN (%1) AND EXISTS "
+                     "(SELECT 1 FROM GL g WHERE g.Code = a.Code AND g.Period <= ?) ORDER BY a.Code")
+          .arg(accounts),
+      Params{key, end});
+  for (const db::Row& r : moved.Rows()) {
+    const QString type = r.value(1).toString().trimmed().toUpper();
+    if (statementSide(type) != statementSide(newType))
+      refuse(proc, QStringLiteral("Account %1 has ledger lines in or before %2, whose year-end close has run: its "
+                                  "type cannot change from %3 to %4.")
+                       .arg(r.value(0).toString().trimmed(), year, type.isEmpty() ? QStringLiteral("none") : type,
+                            newType.isEmpty() ? QStringLiteral("none") : newType.toUpper()));
+  }
+}
+
 // sp_Load_Acct(code) → at most one row: the account with its group's,
 // payee's and default department's names.
 Recordset spLoadAcct(Connection& c, const QVariantList& args) {
@@ -179,7 +253,25 @@ Recordset spUpdateAcctCode(Connection& c, const QVariantList& args) {
   holdCodes(c, Master::CostCenter, {dept});
 
   Params values{textArg(args, 1), group, master, subsidiary, dept, codeArg(args, 4)};
-  const bool known = exists(c, QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), acct);
+  // An account on file is held as for a delete: a writer of a line of it
+  // (which holds it) is waited for, and its line is then seen.
+  const bool known = lockForDelete(c, Master::Account, acct);
+  if (known) {
+    const Recordset stored = c.OpenRecordset(QStringLiteral("SELECT Type, Mast_Dept FROM ACCTCODE WHERE Code = ?"),
+                                             Params{acct});
+    // A line of a master account could never be closed into the ledger.
+    if (!master.isEmpty() && stored.Text(QStringLiteral("Mast_Dept")).trimmed().toUpper() != master)
+      if (const QString where = accountLinesIn(c, acct); !where.isEmpty())
+        refuse(proc, QStringLiteral("Account %1 has lines in %2: it cannot be made a master account.").arg(acct, where));
+    if (!group.isEmpty()) {
+      const Recordset t = c.OpenRecordset(
+          QStringLiteral("SELECT COALESCE(NULLIF(g.Type, ''), NULLIF(m.Type, ''), '') FROM GLGROUP g "
+                         "LEFT JOIN GLGROUP m ON m.GLGroup = g.MainGroup WHERE g.GLGroup = ?"),
+          Params{group});
+      if (!t.Eof())
+        refuseSideChangeUnderClosedYear(c, proc, QStringLiteral("?"), acct, t.Text(0).trimmed().toUpper());
+    }
+  }
   if (known) {
     c.Execute(QStringLiteral("UPDATE ACCTCODE SET Description = ?, GLGroup = ?, Mast_Dept = ?, Subsidiary = ?,"
                              " DefaultDept = ?, BudgetClassID = ? WHERE Code = ?"),
@@ -271,6 +363,9 @@ Recordset spUpdateGLGroup(Connection& c, const QVariantList& args) {
       at = up;
     }
   }
+  // The accounts of the group and of every group below it take its type.
+  refuseSideChangeUnderClosedYear(
+      c, proc, QStringLiteral("SELECT Code FROM ACCTCODE WHERE GLGroup IN (%1)").arg(below), group, type);
   Params values{textArg(args, 1), main, type, cls, group};
   if (exists(c, QStringLiteral("SELECT 1 FROM GLGROUP WHERE GLGroup = ?"), group))
     c.Execute(QStringLiteral("UPDATE GLGROUP SET Description = ?, MainGroup = ?, Type = ?, Class = ? WHERE GLGroup = ?"),

@@ -1,6 +1,7 @@
 // Stored procedures of the cost centers, the accounting periods and the
 // fiscal years: their saves and the use checks that guard their deletes.
 #include <QDate>
+#include <utility>
 
 #include "database/InUse.h"
 #include "database/Periods.h"
@@ -181,25 +182,75 @@ Recordset spUpdatePeriod(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// The fiscal year's row, held until the caller's transaction ends
+// (PostgreSQL: FOR UPDATE); Eof when it is not on file.
+Recordset lockedFiscalYear(Connection& c, const QString& year) {
+  return c.OpenRecordset(QStringLiteral("SELECT FiscalYear, StartDate, EndDate FROM FiscalYears WHERE FiscalYear = ?") +
+                             (c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                         Params{year});
+}
+
+// The first and last month from `start` to `end` that hold ledger lines;
+// empty when none does.
+std::pair<QString, QString> ledgerMonthsIn(Connection& c, const QDate& start, const QDate& end) {
+  const Recordset r = c.OpenRecordset(
+      QStringLiteral("SELECT MIN(Period), MAX(Period) FROM GL WHERE Period >= ? AND Period <= ? AND Code <> ''"),
+      Params{start.toString(QStringLiteral("yyyyMM")), end.toString(QStringLiteral("yyyyMM"))});
+  return {r.Text(0).trimmed(), r.Text(1).trimmed()};
+}
+
+// Refuses the change of a fiscal year whose months hold ledger lines: the
+// year-end steps and the statements count the ledger's years by them.
+void refuseUsedFiscalYear(const char* self, Connection& c, const QString& year, const QDate& start, const QDate& end,
+                          const QString& what) {
+  const auto [first, last] = ledgerMonthsIn(c, start, end);
+  if (first.isEmpty()) return;
+  refuse(self, QStringLiteral("Fiscal year '%1' has ledger lines in %2: it cannot be %3.")
+                   .arg(year, first == last ? first : QStringLiteral("%1 to %2").arg(first, last), what));
+}
+
 // sp_Update_FiscalYear(year, start, end, mode) adds or updates one fiscal
 // year: the year's name is not empty, the dates are valid and the start is
-// not after the end. Modes as sp_Update_Period's.
+// not after the end. Modes as sp_Update_Period's. The dates of a year whose
+// months (as stored, or as they would be) hold ledger lines do not change.
 Recordset spUpdateFiscalYear(Connection& c, const QVariantList& args) {
   const char* self = "sp_Update_FiscalYear";
   const QString year = arg(args, 0).toString().trimmed();
   if (year.isEmpty()) refuse(self, QStringLiteral("The fiscal year needs a name."));
   const auto [start, end] = checkedRange(self, args);
   const SaveMode mode = saveMode(arg(args, 3));
-  if (mode != SaveMode::New &&
+  if (mode != SaveMode::New) {
+    const Recordset stored = lockedFiscalYear(c, year);
+    if (!stored.Eof()) {
+      const QDate was = stored.Date(QStringLiteral("StartDate")), wasEnd = stored.Date(QStringLiteral("EndDate"));
+      if (was != start || wasEnd != end) {
+        refuseUsedFiscalYear(self, c, year, was, wasEnd, QStringLiteral("changed"));
+        refuseUsedFiscalYear(self, c, year, start, end, QStringLiteral("changed"));
+      }
       c.Execute(QStringLiteral("UPDATE FiscalYears SET StartDate = ?, EndDate = ? WHERE FiscalYear = ?"),
-                Params{start, end, year}) > 0)
-    return {};
+                Params{start, end, year});
+      return {};
+    }
+  }
   if (mode == SaveMode::Edit)
     refuse(self, QStringLiteral("Fiscal year '%1' was deleted by another user; it was not saved.").arg(year));
   if (!insertNew(c, QStringLiteral("FiscalYears"), QStringLiteral("FiscalYear"),
                  {QStringLiteral("FiscalYear"), QStringLiteral("StartDate"), QStringLiteral("EndDate")},
                  {year, start, end}))
     refuse(self, QStringLiteral("Code already exists!"));
+  return {};
+}
+
+// sp_Delete_FiscalYear(year) deletes one fiscal year, unless its months hold
+// ledger lines. A year no longer on file is left as it is.
+Recordset spDeleteFiscalYear(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Delete_FiscalYear";
+  const QString year = arg(args, 0).toString().trimmed();
+  const Recordset stored = lockedFiscalYear(c, year);
+  if (stored.Eof()) return {};
+  refuseUsedFiscalYear(self, c, year, stored.Date(QStringLiteral("StartDate")), stored.Date(QStringLiteral("EndDate")),
+                       QStringLiteral("deleted"));
+  c.Execute(QStringLiteral("DELETE FROM FiscalYears WHERE FiscalYear = ?"), Params{year});
   return {};
 }
 
@@ -211,6 +262,7 @@ void registerCalendarProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_VerifyPeriod"), spVerifyPeriod);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_Period"), spUpdatePeriod);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_FiscalYear"), spUpdateFiscalYear);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Delete_FiscalYear"), spDeleteFiscalYear);
 }
 
 }  // namespace orv::database
