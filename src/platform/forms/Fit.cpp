@@ -19,6 +19,10 @@ namespace orv::forms {
 
 namespace {
 
+// Set on a window once it has its place (over its opener, or as it was
+// shown).
+constexpr const char* kPlaced = "orvPlaced";
+
 class FocusHook : public QObject {
  public:
   FocusHook(QWidget* field, std::function<void()> then) : QObject(field), then_(std::move(then)) {}
@@ -183,7 +187,13 @@ void KeepWindowOnScreen(QWidget* window) {
   if (framed.left() + shift.x() < area.left()) shift.setX(area.left() - framed.left());
   if (framed.bottom() > area.bottom()) shift.setY(area.bottom() - framed.bottom());
   if (framed.top() + shift.y() < area.top()) shift.setY(area.top() - framed.top());
-  if (!shift.isNull()) window->move(window->pos() + shift);
+  if (shift.isNull()) return;
+  // A window that no code placed yet (it grows as its controls are filled
+  // or shown) stays to be placed over its opener as it is first shown: this
+  // move is no place of its own.
+  const bool placed = window->testAttribute(Qt::WA_Moved) || window->property(kPlaced).toBool();
+  window->move(window->pos() + shift);
+  if (!placed) window->setAttribute(Qt::WA_Moved, false);
 }
 
 QSize WindowRoom(QWidget* window) { return screenArea(window).size().shrunkBy(frameAround(window)); }
@@ -203,6 +213,7 @@ void CoverWindow(QWidget* window, QWidget* over) {
 
 void PlaceOverOpener(QWidget* window) {
   if (!window || !window->isWindow()) return;
+  window->setProperty(kPlaced, true);
   // The window it was opened from: its parent, else the modal window or
   // the active window of the moment.
   QWidget* opener = window->parentWidget() ? window->parentWidget()->window() : nullptr;
