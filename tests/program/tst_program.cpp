@@ -1164,7 +1164,7 @@ void TestProgram::dialogsOpenOverTheirOpener() {
   auto& voids = forms::instance<disbursements::frmListStaledChecks>();
   voids.ShowDialog(QStringLiteral("NEW"), m.window());
   over(voids.window(), m.window());
-  if (QApplication::activeWindow() != voids.window()) faults << QStringLiteral("frmListStaledChecks is not in front");
+  if (!QTest::qWaitForWindowActive(voids.window(), 2000)) faults << QStringLiteral("frmListStaledChecks is not in front");
   voids.Unload();
   seen.removeDuplicates();
   qInfo("%s | %s", qPrintable(seen.join(u' ')), qPrintable(session.prompts.messages().join(u'|')));

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 
@@ -194,6 +195,37 @@ void KeepWindowOnScreen(QWidget* window) {
   const bool placed = window->testAttribute(Qt::WA_Moved) || window->property(kPlaced).toBool();
   window->move(window->pos() + shift);
   if (!placed) window->setAttribute(Qt::WA_Moved, false);
+}
+
+namespace {
+
+class FramedWindowInRoom : public QObject {
+ public:
+  explicit FramedWindowInRoom(QWidget* window) : QObject(window) {
+    window->installEventFilter(this);
+    QTimer::singleShot(2000, this, [this] { deleteLater(); });
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Move && e->type() != QEvent::Resize) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (busy_ || !window->isVisible() || window->isMaximized() || window->isFullScreen()) return false;
+    busy_ = true;
+    const QSize room = WindowRoom(window);
+    if (window->width() > room.width() || window->height() > room.height())
+      window->resize(window->size().boundedTo(room));
+    KeepWindowOnScreen(window);
+    busy_ = false;
+    return false;
+  }
+
+ private:
+  bool busy_ = false;
+};
+
+}  // namespace
+
+void KeepFramedWindowInRoom(QWidget* window) {
+  if (window && window->isWindow()) new FramedWindowInRoom(window);
 }
 
 QSize WindowRoom(QWidget* window) { return screenArea(window).size().shrunkBy(frameAround(window)); }

@@ -165,6 +165,7 @@ class Form::Watcher : public QObject {
       // that opens it, never at the screen's corner.
       if (window->isWindow() && !window->testAttribute(Qt::WA_Moved)) PlaceOverOpener(window);
       KeepWindowOnScreen(window);
+      KeepFramedWindowInRoom(window);
     }
     if (watched == parent() && event->type() == QEvent::Close) {
       bool cancel = false;
