@@ -37,6 +37,25 @@ QPixmap picture() {
   return pixmap;
 }
 
+// Keeps the picture's child window under every other: whatever raises it
+// (the area activating it, a click) puts it back at the bottom at once,
+// before anything is drawn.
+class PictureStaysBehind : public QObject {
+ public:
+  PictureStaysBehind(QMdiSubWindow* picture, QMdiArea* area) : QObject(picture), area_(area) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::ZOrderChange && area_) {
+      auto* picture = static_cast<QMdiSubWindow*>(watched);
+      const QList<QMdiSubWindow*> stacked = area_->subWindowList(QMdiArea::StackingOrder);
+      if (!stacked.isEmpty() && stacked.first() != picture) picture->lower();
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  QPointer<QMdiArea> area_;
+};
+
 // Places the picture again whenever the frame's work area changes size
 // (the frame maximised, restored or resized).
 class CenterFollowsArea : public QObject {
@@ -99,6 +118,7 @@ void frmCenter::buildControls(QWidget* w) {
       });
     });
     area->viewport()->installEventFilter(new CenterFollowsArea(w, this));
+    sub->installEventFilter(new PictureStaysBehind(sub, area));
   }
 }
 

@@ -24,6 +24,7 @@
 #include "app/module1.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/FrameKeys.h"
 #include "platform/forms/Prompts.h"
 #include "platform/forms/Text.h"
@@ -118,7 +119,9 @@ QString frmMain::VersionText() {
 
 QWidget* frmMain::createWindow(QWidget* parent) {
   auto* w = new QMainWindow(parent);
-  w->resize(1024, 720);
+  // 1024 by 720, as far as the screen's work area allows with the window's
+  // frame (a task bar takes part of the screen).
+  w->resize(QSize(1024, 720).boundedTo(forms::WindowRoom(w)));
   return w;
 }
 

@@ -111,4 +111,20 @@ bool AmountBoxTakes(QLineEdit* box) {
   return false;
 }
 
+std::optional<Currency> askAmount(const QString& prompt, const QString& what, QString offered,
+                                  const std::function<QString(Currency, const QString&)>& refusal) {
+  for (;;) {
+    const std::optional<QString> answer = forms::InputBox(prompt, QString(), offered);
+    if (!answer || answer->trimmed().isEmpty()) return std::nullopt;
+    offered = *answer;
+    QString refused = typedAmountRefusal(what, *answer);
+    if (refused.isEmpty()) {
+      const Currency amount = Currency::parse(answer->trimmed());
+      refused = refusal ? refusal(amount, answer->trimmed()) : QString();
+      if (refused.isEmpty()) return amount;
+    }
+    forms::MsgBox(refused, forms::vbExclamation);
+  }
+}
+
 }  // namespace orv::ui

@@ -1,5 +1,9 @@
 #pragma once
 #include <QString>
+#include <functional>
+#include <optional>
+
+#include "platform/runtime/Currency.h"
 
 class QLineEdit;
 class QWidget;
@@ -41,5 +45,14 @@ void AmountBox(QLineEdit* box, const QString& what, bool centavos = true);
 // typedAmountRefusal judges it. A refusal is told in a message box and the
 // focus stays in the box with its text selected; false then.
 bool AmountBoxTakes(QLineEdit* box);
+
+// Asks for an amount in an input box offering `offered`, until one is
+// taken: the answer is judged as an amount box judges its text (refused
+// under `what`, kept to the centavo), then by `refusal`, which gives what
+// refuses the amount (the text as typed beside it), empty when it is taken.
+// Each refusal is told and the box opens again with the text as typed.
+// Cancel, or nothing typed: nullopt.
+std::optional<Currency> askAmount(const QString& prompt, const QString& what, QString offered,
+                                  const std::function<QString(Currency amount, const QString& typed)>& refusal);
 
 }  // namespace orv::ui

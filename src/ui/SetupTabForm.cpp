@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/FocusValidation.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kCodeRole = Qt::UserRole;
 constexpr int kPictureRole = Qt::UserRole + 1;
+constexpr int kSearchedRole = Qt::UserRole + 11;
 
 const char* const kOptionNames[] = {"cmdOption(0)", "cmdOption(1)", "cmdOption(2)", "cmdOption(3)", "cmdOption(4)"};
 
@@ -231,7 +233,7 @@ void SetupTabForm::buildControls(QWidget* w) {
                               QStringLiteral("&Print"), QStringLiteral("&Help")};
   for (int o = 0; o < 5; ++o) base_.cmdOption[o] = forms::NewButton(w, kOptionNames[o], captions[o]);
   for (Option o : {optAdd, optDelete, optPrint, optHelp, optClose}) {
-    if (o == optDelete && !design_.hasDelete) {
+    if (o == optDelete && !design_.hasDelete && !design_.deleteGreyed) {
       base_.cmdOption[o]->hide();
       continue;
     }
@@ -307,6 +309,7 @@ void SetupTabForm::UpdateList() {
     const ListRow& row = rows[i];
     auto* item = new ListItem(row.texts);
     item->setData(0, kCodeRole, row.code);
+    if (!row.searched.isEmpty()) item->setData(0, kSearchedRole, row.searched);
     if (row.active) {
       item->setIcon(0, *row.active ? active : inactive);
       item->setData(0, kPictureRole, *row.active ? QStringLiteral("active") : QStringLiteral("inactive"));
@@ -483,9 +486,17 @@ void SetupTabForm::txtSearch_Change() {
     lvw->scrollToItem(first);
     return;
   }
+  // The first row whose code (the first column), or another text the
+  // window searches by, begins with what is typed.
+  const auto found = [&text](const QTreeWidgetItem* item) {
+    if (item->text(0).startsWith(text, Qt::CaseInsensitive)) return true;
+    const QStringList searched = item->data(0, kSearchedRole).toStringList();
+    return std::any_of(searched.begin(), searched.end(),
+                       [&text](const QString& s) { return s.trimmed().startsWith(text, Qt::CaseInsensitive); });
+  };
   for (int i = 0; i < lvw->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = lvw->topLevelItem(i);
-    if (!item->text(0).startsWith(text, Qt::CaseInsensitive)) continue;
+    if (!found(item)) continue;
     lvw->setCurrentItem(item);
     item->setSelected(true);
     lvw->scrollToItem(item);

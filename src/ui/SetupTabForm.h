@@ -82,7 +82,8 @@ class SetupTabForm : public forms::Form {
     // empty when the user types the code (the box then opens after Add).
     QString newCodeText = QStringLiteral("NEW");
     bool legend = true;               // the "LEGEND" of the two pictures
-    bool hasDelete = true;            // "&Delete" present at all
+    bool hasDelete = true;            // "&Delete" deletes at all
+    bool deleteGreyed = false;        // without one, "&Delete" shown greyed (else hidden)
     bool deleteOnList = false;        // "&Delete" enabled while the list is shown
     bool printEnabled = false;        // "&Print" enabled: the window gives it its report
                                       // ("&Help" has no action and stays greyed)
@@ -99,6 +100,9 @@ class SetupTabForm : public forms::Form {
     QStringList texts;
     QString code;
     std::optional<bool> active;
+    // Other texts of the record the search box finds it by (a description
+    // the list does not show).
+    QStringList searched = {};
   };
 
   SetupTabForm(QString name, Design design);

@@ -80,6 +80,9 @@ struct EntryWindow {
 
 // The refusal of 100.555 in an amount column.
 #define CENTAVO(column) column ": 100.555 has more than two decimals; amounts are kept to the centavo."
+// An amount past the money limit, and its refusal.
+#define PAST_LIMIT "99999999999999999999"
+#define LIMIT(column) column ": " PAST_LIMIT " is more than the largest amount the program takes (999,999,999,999.99)."
 
 // Types into a box of the window and leaves it with Tab, as the clerk
 // fills a window's heading before its lines.
@@ -140,6 +143,17 @@ void newExpenseVoucher(app::frmMain& m) {
   forms::instance<disbursements::frmChkVoucherEntry>().NewEntryExpense(m.window());
 }
 
+// Relinking a check voucher's payments, as the payables credits list opens it.
+void relinkFirstCheckVoucher(app::frmMain& m) {
+  auto& f = forms::instance<disbursements::frmChkVoucherVP2>();
+  f.IsManualEntry(false);
+  f.CVNo(firstOf("SELECT CVNo FROM APCDB WHERE CVSeries <> 'JV' ORDER BY CVNo"));
+  f.ShowModal(m.window());
+}
+
+// A debit memo for a payee with vouchers to pay.
+void debitMemoPayee(QWidget* w) { typeAndTab(w, "txtVendorID", payeeWithVouchersToPay()); }
+
 std::vector<EntryWindow>& entryWindows() {
   static std::vector<EntryWindow> windows = {
       // The journal books.
@@ -151,6 +165,8 @@ std::vector<EntryWindow>& entryWindows() {
        }},
       {"frmJournEntryVP", "grdVoucher", "Amount to pay", "1-2", "Amount to pay: 1-2 is not a number.", "cmdOption0",
        true, 1, [](QWidget* w) { typeAndTab(w, "txtBatch", batchPayingVouchers()); }},
+      {"frmJournEntryVP", "grdVoucher", "Amount to pay", PAST_LIMIT, LIMIT("Amount to pay"), "cmdOption0", true, 1,
+       [](QWidget* w) { typeAndTab(w, "txtBatch", batchPayingVouchers()); }},
       {"frmBegBalanceYear", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0"},
       {"frmBegBalancePeriod", "grdAccounts", "Debit", "100.555", CENTAVO("Debit"), "cmdOption0"},
       // Payables.
@@ -184,17 +200,18 @@ std::vector<EntryWindow>& entryWindows() {
        newExpenseVoucher},
       {"frmChkVoucherEntry", "grdAccounts", "Amount", "100.555", CENTAVO("Amount"), "cmdOption1", true, 1, {},
        newExpenseVoucher},
+      {"frmChkVoucherEntry", "grdWTax", "Gross", "100.555", CENTAVO("Gross"), "cmdOption0", true, 1, {},
+       newExpenseVoucher},
       {"frmChkVoucherVP2", "grdVoucher", "Amount to pay", "1-2", "Amount to pay: 1-2 is not a number.", "cmdOption0",
-       true, 1, {},
-       [](app::frmMain& m) {
-         // Relinking a check voucher's payments, as the payables credits list opens it.
-         auto& f = forms::instance<disbursements::frmChkVoucherVP2>();
-         f.IsManualEntry(false);
-         f.CVNo(firstOf("SELECT CVNo FROM APCDB WHERE CVSeries <> 'JV' ORDER BY CVNo"));
-         f.ShowModal(m.window());
-       }},
+       true, 1, {}, relinkFirstCheckVoucher},
+      {"frmChkVoucherVP2", "grdVoucher", "Amount to pay", PAST_LIMIT, LIMIT("Amount to pay"), "cmdOption0", true, 1, {},
+       relinkFirstCheckVoucher},
       {"frmDebitMemo", "grdVoucher", "Amount to pay", "1-2", "Amount to pay: 1-2 is not a number.", "cmdOption0", true,
-       1, [](QWidget* w) { typeAndTab(w, "txtVendorID", payeeWithVouchersToPay()); }},
+       1, debitMemoPayee},
+      {"frmDebitMemo", "grdVoucher", "Amount to pay", PAST_LIMIT, LIMIT("Amount to pay"), "cmdOption0", true, 1,
+       debitMemoPayee},
+      {"frmDebitMemo", "grdAccounts", "Debit", PAST_LIMIT, LIMIT("Debit"), "cmdOption0", true, 1, debitMemoPayee},
+      {"frmDebitMemo", "grdWTax", "Amount", "100.555", CENTAVO("Amount"), "cmdOption0", true, 1, debitMemoPayee},
       // The hospital's deposits and fees.
       {"frmDepositBatch", "gridCOH", "Deposited Amount", "100.555", CENTAVO("Deposited Amount"), "cmdSave_0"},
       {"frmDepositBatch", "gridCOH", "Deposited Amount", "100.555", CENTAVO("Deposited Amount"), "cmdSave_1", false},
@@ -262,8 +279,8 @@ void TestEntryGrids::saveStopsAtARefusedCell_data() {
   QTest::addColumn<bool>("byKey");  // the button's access key, else a click
   for (int i = 0; i < int(entryWindows().size()); ++i) {
     const EntryWindow& e = entryWindows()[i];
-    QTest::addRow("%s, %s clicked", e.form, e.button) << i << false;
-    if (e.byKey) QTest::addRow("%s, %s by its key", e.form, e.button) << i << true;
+    QTest::addRow("%s %s, %s, %s clicked", e.form, e.column, e.typed, e.button) << i << false;
+    if (e.byKey) QTest::addRow("%s %s, %s, %s by its key", e.form, e.column, e.typed, e.button) << i << true;
   }
 }
 

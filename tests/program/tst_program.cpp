@@ -50,6 +50,7 @@
 #include "disbursements/checks/frmCheckStale.h"
 #include "disbursements/checks/frmListStaledChecks.h"
 #include "disbursements/vouchers/frmChecklistCDB.h"
+#include "payables/processing/frmAPVCancel.h"
 #include "ledger/PeriodDialogs.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
@@ -509,6 +510,7 @@ class TestProgram : public QObject {
   void feeWindowsFitWithTheirFees();
   void coveringWindowsFitAMaximisedFrame();
   void dialogsOpenOverTheirOpener();
+  void childWindowsOpenInFront();
   void theDemoHoldsTheSubsystemsDocuments();
   void theReadmesDemoNumbersHold();
   void f10InEveryPayeeCodeOpensThePayees();
@@ -1136,9 +1138,96 @@ void TestProgram::dialogsOpenOverTheirOpener() {
     test::click(test::find<QPushButton>(period, QStringLiteral("cmdOption1")));
   });
   ledger::showPeriodDialog(8, 2, QStringLiteral("AP Schedule"));
+  // AP Voucher Cancellation, and its pick list of vouchers over it.
+  test::whenModal([&](QWidget* w) {
+    over(w, m.window());
+    test::whenModal([&](QWidget* list) {
+      over(list, w);
+      test::click(test::find<QPushButton>(list, QStringLiteral("cmdCancel")));
+    });
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdAPVfind")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  forms::instance<payables::frmAPVCancel>().ShowDialog(0, m.window());
+  // A new check voucher opened from the pending check vouchers, over them.
+  test::whenModal([&](QWidget* list) {
+    test::whenModal([&](QWidget* entry) {
+      over(entry, list);
+      closeModal(session, entry);
+    });
+    test::find<QAction>(list, QStringLiteral("mnuNewPayDirect"))->trigger();
+    closeModal(session, list);
+  });
+  app::openForm(QStringLiteral("frmListCDB"), m.window());
+  // The checks to void, beside the disbursement book: over the main window,
+  // the active window.
+  auto& voids = forms::instance<disbursements::frmListStaledChecks>();
+  voids.ShowDialog(QStringLiteral("NEW"), m.window());
+  over(voids.window(), m.window());
+  if (!QTest::qWaitForWindowActive(voids.window(), 2000)) faults << QStringLiteral("frmListStaledChecks is not in front");
+  voids.Unload();
   seen.removeDuplicates();
   qInfo("%s | %s", qPrintable(seen.join(u' ')), qPrintable(session.prompts.messages().join(u'|')));
-  QCOMPARE(seen, (QStringList{"frmChkRelease", "frmSearch", "frmEntPeriod", "frmReportViewer"}));
+  QCOMPARE(seen, (QStringList{"frmChkRelease", "frmSearch", "frmEntPeriod", "frmReportViewer", "frmAPVCancel",
+                              "frmSearchVoucher", "frmChkVoucherEntry", "frmListStaledChecks"}));
+  for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The main window opens inside the screen's work area with its frame (not
+// under a task bar). Child windows of the frame open in front of the book
+// windows, inside the work area, and the picture stays behind the book
+// windows once a dialog over them has closed.
+void TestProgram::childWindowsOpenInFront() {
+  ProgramSession session;
+  app::frmMain& m = session.frame();
+  QCoreApplication::processEvents();
+  QStringList faults;
+  const QRect framed = framedOnScreen(m.window());
+  if (!screenRoom(m.window()).contains(framed))
+    faults << QStringLiteral("the main window lies at %1,%2 %3x%4, outside the work area")
+                  .arg(framed.x()).arg(framed.y()).arg(framed.width()).arg(framed.height());
+  QMdiArea* area = m.MdiArea();
+  const auto stacked = [&] { return area->subWindowList(QMdiArea::StackingOrder); };  // painted in this order
+  const auto childOf = [](QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); };
+  QMdiSubWindow* picture = nullptr;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmCenter")) picture = sub;
+  QVERIFY(picture);
+  for (const char* book : {"cmdAP", "cmdGL", "cmdCDB"})
+    m.window()->findChild<QAbstractButton*>(QString::fromLatin1(book))->click();
+  QCoreApplication::processEvents();
+  // The month's reconciliation of BDO, cancelled: the picture stays behind.
+  test::whenModal([&](QWidget* w) { test::click(test::find<QPushButton>(w, QStringLiteral("cmdCancel"))); });
+  forms::instance<bank::frmBankRecon>().ShowDialog(dates::period(runtime::today()), QStringLiteral("1021"));
+  QCoreApplication::processEvents();
+  QApplication::setActiveWindow(m.window());
+  QCoreApplication::processEvents();
+  if (stacked().indexOf(picture) != 0) faults << QStringLiteral("the picture is drawn over a book window");
+  // The frame active again later, as a window manager tells it: the area
+  // raises the window it takes as active, be it the picture.
+  picture->raise();
+  if (stacked().indexOf(picture) != 0) faults << QStringLiteral("the picture, raised, is drawn over a book window");
+  // The clearing list of BDO, a child window, opened as its date dialog has
+  // just closed (the frame not active again yet): in front, active, inside.
+  auto& clearing = forms::instance<bank::frmChkClear_2>();
+  {
+    QWidget dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    clearing.ShowDialog(dates::isoDate(dates::periodEnd(dates::period(runtime::today()))), QStringLiteral("1021"));
+  }
+  QApplication::setActiveWindow(m.window());
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = clearing.IsLoaded() ? childOf(clearing.window()) : nullptr;
+  QVERIFY(sub);
+  if (stacked().value(stacked().size() - 1) != sub || area->activeSubWindow() != sub)
+    faults << QStringLiteral("frmChkClear_2 opens behind %1")
+                  .arg(stacked().last()->widget() ? stacked().last()->widget()->objectName() : QString());
+  if (!area->viewport()->rect().contains(sub->geometry())) faults << QStringLiteral("frmChkClear_2 lies outside the frame");
+  clearing.Unload();
+  QCoreApplication::processEvents();
+  if (stacked().indexOf(picture) != 0) faults << QStringLiteral("the picture is drawn over a book window");
   for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }

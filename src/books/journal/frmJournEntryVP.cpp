@@ -181,6 +181,8 @@ void frmJournEntryVP::InitGrdVoucher() {
                     {vcToPay, "Amount to pay", 1640, 2, false},
                     {vcLeft, "Balance", 1640, 0, true},
                     {vcTrade, "Trade", 0, 0, true}});
+  // Amounts: the one typed is refused past the centavo or the money limit.
+  for (qint16 c : {vcAmount, vcBalance, vcToPay, vcLeft}) ui_.grdVoucher->SetMoneyColumn(c);
 }
 
 void frmJournEntryVP::InitGrdAccounts() {
@@ -193,6 +195,7 @@ void frmJournEntryVP::InitGrdAccounts() {
                     {acCredit, "Credit", 1830, 0, true},
                     {acSubsidiary, "", 0, 0, true},
                     {acTitle, "", 0, 0, true}});
+  for (qint16 c : {acDebit, acCredit}) ui_.grdAccounts->SetMoneyColumn(c);
 }
 
 void frmJournEntryVP::Clear_Values() {

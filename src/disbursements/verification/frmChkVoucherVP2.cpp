@@ -183,6 +183,7 @@ void frmChkVoucherVP2::InitGrdVoucher() {
   }
   // Signed: a credit of the payee (a negative balance) is paid negative.
   g->SetColumnFilter(vcToPay, 2);
+  for (qint16 c : {vcOrig, vcBalance, vcToPay, vcAfter}) g->SetMoneyColumn(c);
 }
 
 void frmChkVoucherVP2::InitGrdAccounts() {
@@ -200,6 +201,7 @@ void frmChkVoucherVP2::InitGrdAccounts() {
     g->SetColWidth(c.col, c.width);
     g->SetColumnLock(c.col, true);
   }
+  for (qint16 c : {acDebit, acCredit}) g->SetMoneyColumn(c);
 }
 
 void frmChkVoucherVP2::emptyGrid(ui::ctlGrid* g) {

@@ -312,6 +312,7 @@ void frmDebitMemo::InitGrdVoucher() {
               {vcToPay, "Amount to pay", 1640, false}, {vcAfter, "Balance", 1640, true}, {vcTrade, "Trade", 0, true},
               {vcAcct, "", 0, true}});
   ui_.grdVoucher->SetColumnFilter(vcToPay, 2);
+  for (qint16 c : {vcOrig, vcBalance, vcToPay, vcAfter}) ui_.grdVoucher->SetMoneyColumn(c);
 }
 
 void frmDebitMemo::InitGrdWTax() {
@@ -324,6 +325,7 @@ void frmDebitMemo::InitGrdWTax() {
   g->SetColumnBrowse(wcCode, true);
   g->SetColumnFilter(wcCode, 1);
   for (qint16 c : {wcGross, wcRate, wcWheld, wcIncentives}) g->SetColumnFilter(c, 2);
+  for (qint16 c : {wcGross, wcWheld, wcIncentives}) g->SetMoneyColumn(c);
 }
 
 void frmDebitMemo::InitGrdInvoice() {
@@ -331,6 +333,7 @@ void frmDebitMemo::InitGrdInvoice() {
              {{icNone, "", 250, false}, {icInvoice, "Invoice #", 2000, false}, {icRR, "RR #", 2000, false},
               {icPO, "PO #", 2000, false}, {icDate, "Date", 1800, false}, {icAmount, "Amount", 2000, false}});
   ui_.grdInvoice->SetColumnFilter(icAmount, 2);
+  ui_.grdInvoice->SetMoneyColumn(icAmount);
 }
 
 void frmDebitMemo::InitGrdAccounts() {
@@ -342,6 +345,7 @@ void frmDebitMemo::InitGrdAccounts() {
   g->SetColumnFilter(acCode, 1);
   g->SetColumnFilter(acDebit, 2);
   g->SetColumnFilter(acCredit, 2);
+  for (qint16 c : {acDebit, acCredit}) g->SetMoneyColumn(c);
   g->ValidateBlank(acDept, true);
 }
 

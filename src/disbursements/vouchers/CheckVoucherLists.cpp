@@ -63,25 +63,15 @@ bool askCVAmountToPay(QTreeWidgetItem* item, int toPayCol, int balanceCol, int a
   // balance are refused, and the box comes back with the text as typed, to
   // be corrected.
   const Currency balance = app::Value(item->text(balanceCol));
-  QString offered = item->text(toPayCol);
-  std::optional<Currency> amount;
-  while (!amount) {
-    const std::optional<QString> answer = forms::InputBox(QStringLiteral("Enter amount to pay."), QString(), offered);
-    if (!answer || answer->trimmed().isEmpty()) return false;
-    offered = *answer;
-    const QString refusal = ui::typedAmountRefusal(QStringLiteral("Amount to pay"), *answer);
-    if (!refusal.isEmpty()) {
-      forms::MsgBox(refusal, forms::vbExclamation);
-      continue;
-    }
-    const Currency typed = Currency::parse(answer->trimmed());
-    if (typed.isZero() || (balance > Currency()) != (typed > Currency()))
-      forms::MsgBox(QStringLiteral("The amount to pay must have the sign of the APV balance."));
-    else if (typed.abs() > balance.abs())
-      forms::MsgBox(QStringLiteral("Amount to Pay should not be greater than APV Balance."));
-    else
-      amount = typed;
-  }
+  const std::optional<Currency> amount = ui::askAmount(
+      QStringLiteral("Enter amount to pay."), QStringLiteral("Amount to pay"), item->text(toPayCol),
+      [balance](Currency typed, const QString&) {
+        if (typed.isZero() || (balance > Currency()) != (typed > Currency()))
+          return QStringLiteral("The amount to pay must have the sign of the APV balance.");
+        if (typed.abs() > balance.abs()) return QStringLiteral("Amount to Pay should not be greater than APV Balance.");
+        return QString();
+      });
+  if (!amount) return false;
   item->setText(toPayCol, app::FormatAmount(*amount));
   item->setText(afterCol, app::FormatAmount(balance - *amount));
   return true;

@@ -701,7 +701,7 @@ void frmChkVoucherEntry::InitGrdWTax() {
     int filter;
     bool locked;
   } cols[] = {{0, "#", 250, 0, true},           {wcATC, "ATC", 1000, 1, false},
-              {wcDescription, "Description", 2000, 0, true}, {wcGross, "Gross", 1550, 0, false},
+              {wcDescription, "Description", 2000, 0, true}, {wcGross, "Gross", 1550, 2, false},
               {wcVatRate, "%", 750, 2, false},  {wcVAT, "VAT", 1550, 0, true},
               {wcRate, "%", 750, 2, false},     {wcWheld, "Tax Withheld", 1550, 0, true},
               {wcIncentives, "Incentives", 0, 2, true}, {wcSpare, "", 0, 0, true},
@@ -714,7 +714,7 @@ void frmChkVoucherEntry::InitGrdWTax() {
     g->SetColumnLock(c.col, c.locked);
   }
   g->ValidateBlank(wcATC, true);
-  for (qint16 c : {wcGross, wcVAT, wcWheld, wcNet}) g->SetColumnRightAligned(c);
+  for (qint16 c : {wcGross, wcVAT, wcWheld, wcNet}) g->SetMoneyColumn(c);
   for (QLineEdit* e : {ui_.txtVAT, ui_.txtGross, ui_.txtWheld}) forms::LockTextBox(e, true);
 }
 
@@ -908,6 +908,8 @@ void frmChkVoucherEntry::lvwVoucher_ItemCheck(QTreeWidgetItem* item) {
   CVQuiet q(quiet_);
   item->setData(vcCheck, Qt::UserRole, ticked);
   if (ticked) {
+    // The voucher ticked is the one in hand, as a click on its row makes it.
+    ui_.lvwVoucher->setCurrentItem(item);
     if (Value(item->text(vcToPay)).isZero()) {
       item->setText(vcToPay, item->text(vcBalance));
       item->setText(vcAfter, QString());
@@ -955,11 +957,16 @@ void frmChkVoucherEntry::CategoryFromVouchers() {
   voucherCategory_ = code;
 }
 
-// A new amount for the selected, ticked voucher: of the balance's sign, and
-// no more than the balance. Cancel or an empty answer changes nothing.
+// A new amount for the ticked voucher in hand (the one just ticked, or
+// clicked since): of the balance's sign, and no more than the balance.
+// Cancel or an empty answer changes nothing; with no ticked voucher in hand
+// the clerk is told what the button needs.
 void frmChkVoucherEntry::cmdChangeAmount_Click() {
   QTreeWidgetItem* item = ui_.lvwVoucher->currentItem();
-  if (!item || !item->isSelected() || item->checkState(vcCheck) != Qt::Checked) return;
+  if (!item || item->checkState(vcCheck) != Qt::Checked) {
+    MsgBox(QStringLiteral("Tick or click the voucher whose amount to pay is to change."), vbInformation);
+    return;
+  }
   {
     CVQuiet q(quiet_);
     if (!askCVAmountToPay(item, vcToPay, vcBalance, vcAfter)) return;

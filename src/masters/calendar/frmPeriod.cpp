@@ -89,11 +89,15 @@ void frmPeriod::Form_QueryUnload(bool& cancel) {
 
 QList<ui::SetupTabForm::ListRow> frmPeriod::ListRows() {
   const db::Recordset rs = app::DBConnection().OpenRecordset(
-      QStringLiteral("SELECT Period, PD_Start, PD_END, APVoucher FROM PERIODS ORDER BY ") + sortColumn_);
+      QStringLiteral("SELECT Period, PD_Start, PD_END, APVoucher, Description FROM PERIODS ORDER BY ") + sortColumn_);
   QList<ListRow> rows;
   for (const db::Row& r : rs.Rows()) {
     const QString period = db::Recordset::textOf(r.value(0));
-    rows.append({{period, ListDate(r.value(1)), ListDate(r.value(2)), db::Recordset::textOf(r.value(3))}, period, {}});
+    // The search finds a period by its description too.
+    rows.append({{period, ListDate(r.value(1)), ListDate(r.value(2)), db::Recordset::textOf(r.value(3))},
+                 period,
+                 {},
+                 {db::Recordset::textOf(r.value(4))}});
   }
   return rows;
 }

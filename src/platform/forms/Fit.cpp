@@ -12,12 +12,17 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 
 namespace orv::forms {
 
 namespace {
+
+// Set on a window once it has its place (over its opener, or as it was
+// shown).
+constexpr const char* kPlaced = "orvPlaced";
 
 class FocusHook : public QObject {
  public:
@@ -183,7 +188,44 @@ void KeepWindowOnScreen(QWidget* window) {
   if (framed.left() + shift.x() < area.left()) shift.setX(area.left() - framed.left());
   if (framed.bottom() > area.bottom()) shift.setY(area.bottom() - framed.bottom());
   if (framed.top() + shift.y() < area.top()) shift.setY(area.top() - framed.top());
-  if (!shift.isNull()) window->move(window->pos() + shift);
+  if (shift.isNull()) return;
+  // A window that no code placed yet (it grows as its controls are filled
+  // or shown) stays to be placed over its opener as it is first shown: this
+  // move is no place of its own.
+  const bool placed = window->testAttribute(Qt::WA_Moved) || window->property(kPlaced).toBool();
+  window->move(window->pos() + shift);
+  if (!placed) window->setAttribute(Qt::WA_Moved, false);
+}
+
+namespace {
+
+class FramedWindowInRoom : public QObject {
+ public:
+  explicit FramedWindowInRoom(QWidget* window) : QObject(window) {
+    window->installEventFilter(this);
+    QTimer::singleShot(2000, this, [this] { deleteLater(); });
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Move && e->type() != QEvent::Resize) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (busy_ || !window->isVisible() || window->isMaximized() || window->isFullScreen()) return false;
+    busy_ = true;
+    const QSize room = WindowRoom(window);
+    if (window->width() > room.width() || window->height() > room.height())
+      window->resize(window->size().boundedTo(room));
+    KeepWindowOnScreen(window);
+    busy_ = false;
+    return false;
+  }
+
+ private:
+  bool busy_ = false;
+};
+
+}  // namespace
+
+void KeepFramedWindowInRoom(QWidget* window) {
+  if (window && window->isWindow()) new FramedWindowInRoom(window);
 }
 
 QSize WindowRoom(QWidget* window) { return screenArea(window).size().shrunkBy(frameAround(window)); }
@@ -203,6 +245,7 @@ void CoverWindow(QWidget* window, QWidget* over) {
 
 void PlaceOverOpener(QWidget* window) {
   if (!window || !window->isWindow()) return;
+  window->setProperty(kPlaced, true);
   // The window it was opened from: its parent, else the modal window or
   // the active window of the moment.
   QWidget* opener = window->parentWidget() ? window->parentWidget()->window() : nullptr;

@@ -39,6 +39,12 @@ void FitWindowContents(QWidget* window);
 // (the title bar kept in view when the window is larger than the screen).
 void KeepWindowOnScreen(QWidget* window);
 
+// A top-level window just shown: the frame a window manager then draws
+// around it may be larger than the style's; as the manager's first moves
+// and resizes come (in the window's first two seconds), the window is kept
+// inside the work area with its real frame, no larger than its room.
+void KeepFramedWindowInRoom(QWidget* window);
+
 // The size a top-level window may take on its screen: the screen's work
 // area (1024 by 720 at least) less the window's own frame.
 QSize WindowRoom(QWidget* window);

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <optional>
 #include <utility>
 
@@ -63,6 +65,30 @@ void bringForward(QWidget* w) {
   w->raise();
   w->activateWindow();
 }
+
+// Brings a child window of the frame forward once the frame is active
+// again: one opened while a dialog still had the focus (a dialog just
+// closed, the window manager not yet giving the frame back its focus) would
+// otherwise go behind the child the frame then makes active again.
+class ForwardWhenActive : public QObject {
+ public:
+  ForwardWhenActive(QWidget* frame, QWidget* child) : QObject(frame), child_(child) {
+    frame->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::WindowActivate) return false;
+    watched->removeEventFilter(this);
+    // After the frame has activated the child it had active.
+    QTimer::singleShot(0, this, [this] {
+      if (child_ && child_->isVisible()) bringForward(child_);
+      deleteLater();
+    });
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> child_;
+};
 }  // namespace
 
 bool startingUp() { return g_startingUp; }
@@ -139,6 +165,7 @@ class Form::Watcher : public QObject {
       // that opens it, never at the screen's corner.
       if (window->isWindow() && !window->testAttribute(Qt::WA_Moved)) PlaceOverOpener(window);
       KeepWindowOnScreen(window);
+      KeepFramedWindowInRoom(window);
     }
     if (watched == parent() && event->type() == QEvent::Close) {
       bool cancel = false;
@@ -247,6 +274,10 @@ void Form::Show(QWidget* parent) {
   w->show();
   // The frame places a new child window as it is shown: keep it in view.
   KeepChildInside(w);
+  // A window just opened is the one in front, the active one.
+  bringForward(w);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && !sub->isActiveWindow())
+    new ForwardWhenActive(sub->window(), w);
 }
 
 void Form::Unload() {

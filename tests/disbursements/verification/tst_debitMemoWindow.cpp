@@ -1,3 +1,4 @@
+#include <QTableWidget>
 #include <QtTest>
 
 #include <QDateEdit>
@@ -136,6 +137,12 @@ void TestDebitMemoWindow::newMemoSavedReopenedAndSavedAgain() {
     QTest::keyClick(entry, Qt::Key_Return);
     v.cell("grdVoucher", v1, 7, QStringLiteral("1500"));
     QCOMPARE(v.ctl<ui::ctlGrid>("grdVoucher")->GetText(qint16(v3), 8), QStringLiteral("500.00"));
+    // The amounts (original, balance, to pay, after) line up on the right.
+    auto* cells = v.ctl<ui::ctlGrid>("grdVoucher")->findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+    for (int c : {5, 6, 7, 8})
+      for (int r : {v1, v3})
+        QVERIFY2(cells->item(r - 1, c - 1) && (cells->item(r - 1, c - 1)->textAlignment() & Qt::AlignRight),
+                 qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
     // A cleared amount shows the voucher's whole balance again.
     auto* grid = v.ctl<ui::ctlGrid>("grdVoucher");
     grid->Row(qint16(v3));

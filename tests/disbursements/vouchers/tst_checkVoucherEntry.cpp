@@ -40,6 +40,7 @@ class TestCheckVoucherEntry : public QObject {
   void payablesToPay();
   void changeAmountToPay_data();
   void changeAmountToPay();
+  void changeAmountRightAfterATick();
   void payeeChangeEditsInPlace();
   void typedLinesOnGeneratedAccountsStay();
   void finishedVouchersOpenReadOnly_data();
@@ -256,6 +257,45 @@ void TestCheckVoucherEntry::changeAmountToPay() {
              toPay == QLatin1String("500.00")
                  ? QStringLiteral("FULL PAYMENT FOR APV NO. V1; FULL PAYMENT FOR APV NO. V2.")
                  : QStringLiteral("FULL PAYMENT FOR APV NO. V1; PARTIAL PAYMENT FOR APV NO. V2."));
+    v.closeDropping(f.prompts);
+  });
+  entryForm().NewEntryAP();
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// "Change amount to pay" right after a voucher is ticked by a click on its
+// box (another ticked voucher current before) acts on the voucher ticked;
+// with no ticked voucher in hand it says which row it needs.
+void TestCheckVoucherEntry::changeAmountRightAfterATick() {
+  CheckVoucherFormFixture f;
+  f.addPayable(QStringLiteral("V1"), Currency(1000));
+  f.addPayable(QStringLiteral("V2"), Currency(500));
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    v.fill("txtVendorID", QStringLiteral("S0002"));
+    auto* list = v.ctl<QTreeWidget>("lvwVoucher");
+    f.prompts.answer(vbNo);  // due date
+    v.tick(0);
+    v.select("lvwVoucher", 0);
+    // V2 ticked by a click on its box.
+    f.prompts.clear();
+    f.prompts.answer(vbNo);
+    QTreeWidgetItem* v2 = v.item("lvwVoucher", 1);
+    const QRect row = list->visualItemRect(v2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
+    QCOMPARE(v2->checkState(0), Qt::Checked);
+    f.prompts.input(QStringLiteral("200"));
+    v.click("cmdChangeAmount");
+    QCOMPARE(f.prompts.seen().size(), 2);
+    QCOMPARE(v2->text(8), QStringLiteral("200.00"));
+    QCOMPARE(v.item("lvwVoucher", 0)->text(8), QStringLiteral("1,000.00"));
+    // Nothing ticked: the button says what it needs.
+    v.tick(0, false);
+    v.tick(1, false);
+    f.prompts.clear();
+    f.prompts.answer(vbOK);
+    v.click("cmdChangeAmount");
+    QCOMPARE(f.prompts.messages(), QStringList{"Tick or click the voucher whose amount to pay is to change."});
     v.closeDropping(f.prompts);
   });
   entryForm().NewEntryAP();

@@ -43,13 +43,18 @@ class TestSupplierLinks : public QObject {
 
   // A supplier without a payee linked to one: the payee window and the next
   // purchase voucher take it at once; '' removes the link again. A payee the
-  // look-up does not find keeps the focus.
+  // look-up does not find keeps the focus. A link is never deleted: "&Delete"
+  // is shown greyed, on the list and on the entry.
   void linkAndRemove() {
     LinksFixture f;
     f.fromMenu<links::frmBuildSupplier>("mnuLinkSupplier", [&](SetupWindow& w) {
+      QAbstractButton* del = w.button(QStringLiteral("cmdOption(2)"));
+      QCOMPARE(del->text(), QStringLiteral("&Delete"));
+      QVERIFY(del->isVisible() && !del->isEnabled());
       QTreeWidgetItem* row = test::linkRow(w, 1, QStringLiteral("SUP-0005"));
       QCOMPARE(row->text(0) + u'|' + row->text(2), QStringLiteral("D'ANGELO SURGICAL TRADING|"));
       test::openRow(w, 1, QStringLiteral("SUP-0005"));
+      QVERIFY(del->isVisible() && !del->isEnabled());
       QCOMPARE(test::fieldText(w, "txtVendorID") + u'|' + test::fieldText(w, "txtVendor"), QStringLiteral("|"));
       f.prompts.answer(forms::vbOK);
       w.enter(QStringLiteral("txtVendorID"), QStringLiteral("ZZZZ"));

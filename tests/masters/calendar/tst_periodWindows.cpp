@@ -114,6 +114,7 @@ class TestPeriodWindows : public QObject {
   void fiscalYears();
   void fiscalYearOfTheLedgerStays();
   void cancelDropsTheEntry();
+  void searchFindsCodeOrDescription();
 };
 
 // Entering the empty date boxes of February 2024 proposes its first and
@@ -421,6 +422,32 @@ void TestPeriodWindows::cancelDropsTheEntry() {
   QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Please enter a valid date.")});
   QVERIFY(f.box("txtEnd")->hasFocus());
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The search box selects the first period whose code or description begins
+// with what is typed (a description the list does not show included), and
+// nothing when none does.
+void TestPeriodWindows::searchFindsCodeOrDescription() {
+  PeriodFixture f;
+  f.db->Execute(QStringLiteral("UPDATE PERIODS SET Description = 'ZEBRA MONTH' WHERE Period = '202406'"));
+  f.db->Execute(QStringLiteral("UPDATE PERIODS SET Description = '2024 MARCH' WHERE Period = '202403'"));
+  // Add, then Cancel: the list is read again, with the descriptions.
+  f.add();
+  test::click(f.button("cmdOpt(1)"));
+  QCOMPARE(f.listed(), (QStringList{"202402", "202403", "202406"}));
+  const QList<std::pair<QString, QString>> cases = {
+      {"2024", "202402"}, {"202403", "202403"}, {"ZEB", "202406"}, {"zebra m", "202406"},
+      {"2024 M", "202403"}, {"XYZ", ""}};
+  QStringList wrong;
+  for (const auto& [typed, selected] : cases) {
+    f.list()->setCurrentItem(nullptr);
+    f.list()->clearSelection();
+    test::typeInto(f.box("txtSearch"), typed);
+    QTreeWidgetItem* current = f.list()->currentItem();
+    const QString found = current && current->isSelected() ? current->text(0) : QString();
+    if (found != selected) wrong << QStringLiteral("%1 selects '%2', not '%3'").arg(typed, found, selected);
+  }
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 ORV_TEST_CLASS(TestPeriodWindows)

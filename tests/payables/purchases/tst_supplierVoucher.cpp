@@ -836,15 +836,19 @@ class TestSupplierVoucherForm : public QObject {
   }
 
   // An advance: ticked, it applies its outstanding amount; the amount can
-  // be lowered, never to 0, below 0 or above what is outstanding; Cancel
-  // changes nothing. Saved, the voucher's payable is less the advance.
+  // be lowered, never to 0, below 0 or above what is outstanding, and text
+  // that is no amount or goes past the centavo is refused as the amount
+  // boxes refuse it (9.995 is not taken as 10.00): each refusal says what is
+  // wrong and opens the box again with the text as typed; Cancel changes
+  // nothing. Saved, the voucher's payable is less the advance.
   void advanceApplied() {
     SupplierVoucherFixture f;
     QString outstanding, afterTick, payableBefore, payableAfter;
     QStringList applied;
-    f.prompts.input(QStringLiteral("0")).answer(forms::vbOK);
-    f.prompts.input(QStringLiteral("-5")).answer(forms::vbOK);
-    f.prompts.input(QStringLiteral("99,999,999.00")).answer(forms::vbOK);
+    // Refused each, the box opening again with the text as typed; then
+    // cancelled; then a part of the advance applied.
+    const QStringList refused = {"0", "-5", "1O0", "9.995", "99,999,999.00"};
+    for (const QString& typed : refused) f.prompts.input(typed).answer(forms::vbOK);
     f.prompts.input(std::nullopt);
     f.prompts.input(QStringLiteral("1,000.00"));
     f.prompts.answer(forms::vbNo);  // print now?
@@ -857,7 +861,7 @@ class TestSupplierVoucherForm : public QObject {
       a->setCheckState(0, Qt::Checked);
       afterTick = a->text(5);
       test::find<QTreeWidget>(w, QStringLiteral("lvwAdvances"))->setCurrentItem(a);
-      for (int i = 0; i < 5; ++i) {
+      for (int i = 0; i < 2; ++i) {
         test::click(test::find<QPushButton>(w, QStringLiteral("cmdChangeAmount")));
         applied << a->text(5);
       }
@@ -867,12 +871,48 @@ class TestSupplierVoucherForm : public QObject {
       f.closeIfOpen(wShown);
     });
     QCOMPARE(afterTick, outstanding);
-    QCOMPARE(applied, (QStringList{outstanding, outstanding, outstanding, outstanding, "1,000.00"}));
-    QCOMPARE(f.prompts.messages().mid(0, 3),
-             (QStringList(3, QStringLiteral("Amount to Pay should not be greater than Voucher Balance."))));
+    QCOMPARE(applied, (QStringList{outstanding, "1,000.00"}));
+    QCOMPARE(f.prompts.messages().mid(0, 5),
+             (QStringList{"Amount to apply: 0 must be more than zero.", "Amount to apply: -5 must be more than zero.",
+                          "Amount to apply: 1O0 is not a number.",
+                          "Amount to apply: 9.995 has more than two decimals; amounts are kept to the centavo.",
+                          "Amount to apply: 99,999,999.00 is more than what is outstanding on the advance (" +
+                              outstanding + ")."}));
+    QStringList offered;
+    for (const forms::PromptRecord& p : f.prompts.seen())
+      if (p.kind == forms::PromptRecord::Input) offered << p.defaultValue;
+    QCOMPARE(offered.mid(1, 5), refused);
     QCOMPARE(Currency::parse(payableBefore.remove(u',')) - Currency(1000), Currency::parse(payableAfter.remove(u',')));
     const QString voucher = f.stamp(1001);
     QCOMPARE(f.money("SELECT SUM(Amount) AS M FROM ADVANCES WHERE Voucher = ?", voucher), Currency(1000));
+  }
+
+  // "&Delete Row" is an edit like any other: a stored voucher reopened, a
+  // reference row or a journal line deleted, Close asks before the change
+  // is dropped (No keeps the window open).
+  void deletedRowAsksOnClose() {
+    SupplierVoucherFixture f;
+    const QString voucher = f.saveFromPick({QStringLiteral("RR-1002")});
+    QVERIFY(!voucher.isEmpty());
+    for (const auto& [tab, grid] : {std::pair{0, "grdInvoice"}, std::pair{2, "grdAccounts"}}) {
+      f.prompts.clear();
+      f.prompts.answer(forms::vbYes).answer(forms::vbNo).answer(forms::vbYes);  // delete; close? no; close? yes
+      bool keptOpen = false;
+      f.edit(voucher, [&, tab = tab, grid = grid](QWidget* w) {
+        const QPointer<QWidget> shown(w);
+        SupplierVoucherFixture::svPickTypeIn(w);  // another page needs one; set by code, it is no edit
+        test::find<QTabWidget>(w, QStringLiteral("tabVoucher"))->setCurrentIndex(tab);
+        svGrid(w, grid)->Row(1);
+        test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption3")));
+        test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+        keptOpen = shown && shown->isVisible();
+        if (shown && shown->isVisible()) test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+      });
+      QVERIFY2(keptOpen, grid);
+      QCOMPARE(f.prompts.messages(), (QStringList{"Do you really wish to delete row?",
+                                                  "Changes will be ignored! Do you wish to proceed?",
+                                                  "Changes will be ignored! Do you wish to proceed?"}));
+    }
   }
 
   // The header as the clerk leaves its fields: the voucher date up to the

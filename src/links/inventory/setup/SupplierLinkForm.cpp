@@ -19,6 +19,7 @@ ui::LinkSetupForm::LinkDesign supplierLinkDesign(bool fixedAsset) {
                      {QStringLiteral("Vendor ID"), 750},
                      {QStringLiteral("Vendor"), 3000}};
   d.setup.hasDelete = false;
+  d.setup.deleteGreyed = true;
   d.descriptionLabel = fixedAsset ? QStringLiteral("Description :") : QStringLiteral("Description");
   d.codeColumn = 1;
   d.descriptionColumn = 0;

@@ -908,12 +908,14 @@ void frmAPVEntryPurchase::cmdOption3_Click() {
   if (tab == 2) {
     ui_.grdAccounts->RemoveRow(ui_.grdAccounts->Row());
     DisplayDebitCredit();
+    s_.DataChanged = true;
   } else if (tab == 0 && ui_.grdInvoice->Row() >= 1) {
     // The journal follows the references that are left.
     ui_.grdInvoice->RemoveRow(ui_.grdInvoice->Row());
     DisplayTotInvoice();
     UpdateAccountEntries();
     ComputeDRCR();
+    s_.DataChanged = true;
   }
 }
 
@@ -926,14 +928,19 @@ void frmAPVEntryPurchase::cmdOption4_Click() {
 void frmAPVEntryPurchase::cmdChangeAmount_Click() {
   QTreeWidgetItem* item = ui_.lvwAdvances->currentItem();
   if (!item || item->checkState(adNo) != Qt::Checked) return;
-  const auto typed = forms::InputBox(QStringLiteral("Enter amount to apply."), QString(), item->text(adApply));
-  if (!typed) return;  // Cancel changes nothing
-  const auto amount = payables::ParseAmount(*typed);
+  // Typed as the amount boxes take amounts: each refusal says what is wrong
+  // and the box opens again with the text as typed. Cancel changes nothing.
   const Currency outstanding = Value(item->text(adOutstanding));
-  if (!amount || amount->isZero() || *amount > outstanding) {
-    MsgBox(QStringLiteral("Amount to Pay should not be greater than Voucher Balance."));
-    return;
-  }
+  const std::optional<Currency> amount = ui::askAmount(
+      QStringLiteral("Enter amount to apply."), QStringLiteral("Amount to apply"), item->text(adApply),
+      [outstanding](Currency typed, const QString& text) {
+        if (typed <= Currency()) return QStringLiteral("Amount to apply: %1 must be more than zero.").arg(text);
+        if (typed > outstanding)
+          return QStringLiteral("Amount to apply: %1 is more than what is outstanding on the advance (%2).")
+              .arg(text, FormatAmount(outstanding));
+        return QString();
+      });
+  if (!amount) return;
   PurchaseQuiet q(s_.quiet);
   item->setText(adApply, FormatAmount(*amount));
   item->setText(adBalance, FormatAmount(outstanding - *amount));
