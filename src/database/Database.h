@@ -25,7 +25,10 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Ope
 // Whether the database holds no hospital yet (a new file or server database).
 bool isEmptyHospital(db::Connection& c);
 
-// Fills an empty database with the demo hospital, as of the given day.
+// The day the demo hospital made on `today` is made as of: `today`, or in a
+// month's first three days the last day of the month before.
+QDate demoDay(const QDate& today);
+// Fills an empty database with the demo hospital, as of demoDay(today).
 void createDemoHospital(db::Connection& c, const QDate& today = runtime::today());
 
 }  // namespace orv::database

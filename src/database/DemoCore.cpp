@@ -54,11 +54,21 @@ void fillCore(db::Connection& c, const QDate& today) {
 
 }  // namespace demo
 
+QDate demoDay(const QDate& today) {
+  // The demo dates documents up to three days before its day (the doctors'
+  // fees of the three days before, their voucher dated on the first of
+  // them) and closes the month before its own, so those days must lie in
+  // its month.
+  constexpr int kDaysBack = 3;
+  return today.day() > kDaysBack ? today : QDate(today.year(), today.month(), 1).addDays(-1);
+}
+
 void createDemoHospital(db::Connection& c, const QDate& today) {
   auto fills = demo::fills();
   std::stable_sort(fills.begin(), fills.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const QDate day = demoDay(today);
   db::Transaction tx(c);
-  for (const auto& [rank, fill] : fills) fill(c, today);
+  for (const auto& [rank, fill] : fills) fill(c, day);
   tx.commit();
 }
 

@@ -42,6 +42,13 @@ Currency neededMoneyOf(const char* procedure, const QVariant& v, const QString& 
   return moneyOf(procedure, v);
 }
 
+Currency neededMoneyWithinLimit(const char* procedure, const QVariant& v, const QString& what) {
+  const Currency amount = neededMoneyOf(procedure, v, what);
+  const QString refusal = moneyRefusal(what, amount, false);
+  if (!refusal.isEmpty()) refuse(procedure, refusal);
+  return amount;
+}
+
 // A date: QDate, QDateTime or one of the texts the callers send; Null or
 // empty is none.
 QDate dateOrNull(const char* procedure, const QVariant& v) {

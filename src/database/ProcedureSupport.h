@@ -211,6 +211,9 @@ Currency moneyOf(const char* procedure, const QVariant& v);
 // An amount argument the call cannot go without: as moneyOf, Null or empty
 // refused as "<what> is missing."
 Currency neededMoneyOf(const char* procedure, const QVariant& v, const QString& what);
+// The same for an amount a clerk or an outside file gave, refused past the
+// money limit as moneyRefusal words it, naming `what`.
+Currency neededMoneyWithinLimit(const char* procedure, const QVariant& v, const QString& what);
 // A date argument: QDate, QDateTime or a date's text; Null or empty is none.
 QDate dateOrNull(const char* procedure, const QVariant& v);
 // A whole-number argument; Null or empty is 0.

@@ -40,6 +40,7 @@
 #include "ui/FormOpeners.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReports.h"
+#include "database/Database.h"
 #include "database/Numbering.h"
 #include "bank/recon/frmBankRecon.h"
 #include "books/journal/frmGeneral.h"
@@ -52,6 +53,7 @@
 #include "disbursements/vouchers/frmChecklistCDB.h"
 #include "payables/processing/frmAPVCancel.h"
 #include "ledger/PeriodDialogs.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
 
@@ -513,6 +515,8 @@ class TestProgram : public QObject {
   void childWindowsOpenInFront();
   void theDemoHoldsTheSubsystemsDocuments();
   void theReadmesDemoNumbersHold();
+  void theDemoIsMadeOnAnyDay_data();
+  void theDemoIsMadeOnAnyDay();
   void f10InEveryPayeeCodeOpensThePayees();
 };
 
@@ -1299,6 +1303,48 @@ void TestProgram::theReadmesDemoNumbersHold() {
   QCOMPARE(test::queryRows(c, {"SELECT p.ParamValue, a.Description FROM PARAMETERS p JOIN ACCTCODE a "
                                "ON a.Code = p.ParamValue WHERE p.Code = 'ReadersFeeAPCode' AND p.Client = ''"}),
            QStringList{"2022|Readers' Fees Payable"});
+}
+
+// The demo hospital is made whatever day it is made on: the first days of a
+// month (a document of a few days before would fall into the month before,
+// which the demo closes), New Year's Day, a leap day, a month's last day.
+// Its month holds the vouchers the README names, and its ledger balances.
+void TestProgram::theDemoIsMadeOnAnyDay_data() {
+  QTest::addColumn<QDate>("day");
+  for (const QDate& day : {QDate(2026, 11, 1), QDate(2026, 11, 2), QDate(2026, 11, 3), QDate(2026, 11, 4),
+                           QDate(2027, 1, 1), QDate(2028, 2, 29), QDate(2026, 4, 30)})
+    QTest::newRow(qPrintable(day.toString(Qt::ISODate))) << day;
+}
+
+void TestProgram::theDemoIsMadeOnAnyDay() {
+  QFETCH(QDate, day);
+  TestDatabase db{TestDatabase::Schema};
+  db::Connection& c = db.conn();
+  runtime::FixedToday fixed(day);
+  QString refusal;
+  try {
+    database::createDemoHospital(c, day);
+  } catch (const AppError& e) {
+    refusal = e.description();
+  } catch (...) {
+    refusal = QStringLiteral("the demo was not made");
+  }
+  QCOMPARE(refusal, QString());
+  // Its month: the day's, or in a month's first three days the month before
+  // (so that no document falls into the month it closes); nothing dated
+  // after the day.
+  const QString month = test::queryRows(c, {"SELECT APPERIOD FROM SYS"}).value(0);
+  QCOMPARE(month, dates::period(day.day() > 3 ? day : day.addMonths(-1)));
+  QCOMPARE(test::queryRows(c, {qPrintable(QStringLiteral("SELECT COUNT(*) FROM GL WHERE DocDate > '%1'")
+                                              .arg(day.toString(Qt::ISODate)))}),
+           QStringList{"0"});
+  QCOMPARE(test::queryRows(c, {qPrintable(QStringLiteral("SELECT Voucher FROM AP WHERE Period = '%1' AND Voucher NOT LIKE "
+                                                         "'CM%' ORDER BY Voucher").arg(month))}),
+           (QStringList{month + "0001", month + "0002", month + "0003", month + "0004", month + "0005",
+                        month + "0006"}));
+  QCOMPARE(test::queryRows(c, {"SELECT COUNT(*) FROM AP WHERE Voucher LIKE 'CM%'",
+                               "SELECT CAST(COALESCE(SUM(Debit - Credit), 0) AS BIGINT) FROM GL"}),
+           (QStringList{"1", "0"}));
 }
 
 // F10 in the payee code of each of the seven voucher windows that list it

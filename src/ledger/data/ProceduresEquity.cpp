@@ -20,7 +20,7 @@ Recordset spUpdateEquity(Connection& c, const QVariantList& args) {
   if (!isFourDigitYear(year)) refuse(self, QStringLiteral("Please enter a four-digit year"));
   Currency figures[5];
   for (int i = 0; i < 5; ++i) {
-    figures[i] = Currency::fromVariant(db::arg(args, i + 1), false);
+    figures[i] = moneyOf(self, db::arg(args, i + 1));
     if (figures[i] < Currency()) refuse(self, QStringLiteral("The equity figures must not be negative"));
   }
   if (figures[4] > figures[2]) refuse(self, QStringLiteral("Treasury shares cannot exceed the issued shares"));

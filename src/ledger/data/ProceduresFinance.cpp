@@ -12,6 +12,7 @@
 // - A ledger that does not balance through the month is refused.
 #include "ledger/data/LedgerBalances.h"
 #include "ledger/data/LedgerData.h"
+#include "ledger/data/StatementRows.h"
 #include "database/Periods.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/Currency.h"
@@ -92,32 +93,50 @@ Recordset spBSLYTotals(Connection& c, const QVariantList& args) {
   return financeTotalsByType(c, ledgerPeriodArg("sp_BSLYTotals", args, 0));
 }
 
-// sp_BS_TORBA(section): one row of the balance sheet's equity figures, zeros
-// where nothing is on file. "3": the equity accounts named by the settings
-// (credit-positive) and retained earnings; "4": the reporting year's EQUITY
-// row with the issued and subscribed shares of the year before, as plain
-// numbers; "5": the liabilities (credit-positive).
+// sp_BS_TORBA(section[, month]): one row of the balance sheet's equity
+// figures for the month (the reporting month of SYS when none is given),
+// zeros where nothing is on file. "3": the equity accounts named by the
+// settings and the retained earnings (with the year's net income to date),
+// "5": the liabilities, all credit-positive and live, as the balance sheet
+// reads them (year to date, pre-closing); "4": the month's year's EQUITY row
+// with the issued and subscribed shares of the year before, as plain
+// numbers.
 Recordset spBSTORBA(Connection& c, const QVariantList& args) {
   const char* self = "sp_BS_TORBA";
   const QString section = codeArg(args, 0);
-  const QString period = c.Scalar(QStringLiteral("SELECT rptpdEnd FROM SYS")).toString().trimmed();
-  auto creditOf = [&](const QString& code) {
-    if (code.isEmpty()) return qint64(0);
-    return c.Scalar(QStringLiteral("SELECT COALESCE(-SUM(ClosingBalance), 0) FROM FinancialBalance "
-                                   "WHERE Period = ? AND Code = ?"),
-                    Params{period, code})
-        .toLongLong();
-  };
-  auto money = [](qint64 raw) { return Params::money(Currency::fromRaw(raw)); };
-  if (section == QLatin1String("3")) {
-    const QString retained = c.Scalar(QStringLiteral("SELECT RetainedEarning FROM SYS")).toString().trimmed();
-    return c.OpenRecordset(
-        QStringLiteral("SELECT ? AS IssuedAmount, ? AS SubscribedAmount, ? AS ReceivableAmount, ? AS TreasuryAmount, "
-                       "? AS RetainedAmount"),
-        Params{money(creditOf(financeParameter(c, QStringLiteral("EQUITYISSUEDCODE")))),
-               money(creditOf(financeParameter(c, QStringLiteral("EQUITYSUBSCRIBEDCODE")))),
-               money(creditOf(financeParameter(c, QStringLiteral("EQUITYRECEIVABLECODE")))),
-               money(creditOf(financeParameter(c, QStringLiteral("EQUITYTREASURYCODE")))), money(creditOf(retained))});
+  const QString asked = codeArg(args, 1);
+  const QString period =
+      asked.isEmpty() ? c.Scalar(QStringLiteral("SELECT rptpdEnd FROM SYS")).toString().trimmed() : ledgerPeriodArg(self, args, 1);
+  if (section == QLatin1String("3") || section == QLatin1String("5")) {
+    StatementRows rows;
+    addYearToDate(c, rows, 1, period);
+    if (rows.selects.isEmpty()) rows.add(QStringLiteral("SELECT '' AS Code, '' AS Dept, 1 AS K, 0 AS Dr, 0 AS Cr"), {});
+    QStringList figures;
+    QVariantList params;
+    auto credit = [&](const QString& when, const QString& name) {
+      figures << QStringLiteral("CAST(COALESCE(SUM(CASE WHEN %1 THEN x.Cr - x.Dr ELSE 0 END), 0) AS bigint) AS %2").arg(when, name);
+    };
+    if (section == QLatin1String("3")) {
+      const struct {
+        const char *setting, *name;
+      } accounts[] = {{"EQUITYISSUEDCODE", "IssuedAmount"},
+                      {"EQUITYSUBSCRIBEDCODE", "SubscribedAmount"},
+                      {"EQUITYRECEIVABLECODE", "ReceivableAmount"},
+                      {"EQUITYTREASURYCODE", "TreasuryAmount"}};
+      for (const auto& a : accounts) {
+        const QString code = financeParameter(c, QString::fromLatin1(a.setting));
+        credit(QStringLiteral("? <> '' AND x.Code = ?"), QString::fromLatin1(a.name));
+        params << code << code;
+      }
+      const QString retained = c.Scalar(QStringLiteral("SELECT RetainedEarning FROM SYS")).toString().trimmed();
+      credit(QStringLiteral("? <> '' AND (x.Code = ? OR a.Type IN ('IN', 'EX'))"), QStringLiteral("RetainedAmount"));
+      params << retained << retained;
+    } else {
+      credit(QStringLiteral("a.Type = 'LI'"), QStringLiteral("Liabilities"));
+    }
+    return c.OpenRecordset(QStringLiteral("SELECT %1 FROM (%2) x LEFT JOIN ACCTCODE a ON a.Code = x.Code")
+                               .arg(figures.join(QStringLiteral(", ")), rows.byAccount()),
+                           Params(params + rows.params));
   }
   if (section == QLatin1String("4")) {
     const QString year = period.left(4);
@@ -136,12 +155,6 @@ Recordset spBSTORBA(Connection& c, const QVariantList& args) {
     db::Row figures;
     for (int i = 0; i < int(names.size()); ++i) figures << (stored.Eof() ? 0.0 : stored.Money(i).toDouble());
     return Recordset(names, {figures});
-  }
-  if (section == QLatin1String("5")) {
-    return c.OpenRecordset(
-        QStringLiteral("SELECT COALESCE(-SUM(f.ClosingBalance), 0) AS Liabilities FROM FinancialBalance f "
-                       "JOIN ACCTCODE a ON a.Code = f.Code WHERE f.Period = ? AND a.Type = 'LI'"),
-        Params{period});
   }
   refuse(self, QStringLiteral("Section %1 is not one of 3, 4 and 5.").arg(quoted(section)));
 }

@@ -263,30 +263,6 @@ Recordset spReportWTax(Connection& c, const QVariantList& args) {
                          params);
 }
 
-// sp_Report_GLGroupSchedule(period, group) → Code, Title, Opening, Debit,
-// Credit, Balance: each account of the group with its balance at the end
-// of the month before, the month's movement and its balance at the month's
-// end (debit less credit, every department), by account.
-Recordset spReportGLGroupSchedule(Connection& c, const QVariantList& args) {
-  const char* self = "sp_Report_GLGroupSchedule";
-  const QString period = ledgerPeriodArg(self, args, 0);
-  const QString group = codeArg(args, 1);
-  // Each account's latest balance row at or before the month (an account
-  // without lines in the month keeps its last one, with no movement).
-  return c.OpenRecordset(
-      QStringLiteral("SELECT a.Code AS Code, COALESCE(a.Description, '') AS Title,"
-                     " COALESCE(SUM(CASE WHEN b.Period = ? THEN b.Debit - b.MonthDebit - b.Credit + b.MonthCredit"
-                     " ELSE b.Debit - b.Credit END), 0) AS Opening,"
-                     " COALESCE(SUM(CASE WHEN b.Period = ? THEN b.MonthDebit ELSE 0 END), 0) AS Debit,"
-                     " COALESCE(SUM(CASE WHEN b.Period = ? THEN b.MonthCredit ELSE 0 END), 0) AS Credit,"
-                     " COALESCE(SUM(b.Debit - b.Credit), 0) AS Balance"
-                     " FROM ACCTCODE a LEFT JOIN (SELECT g.* FROM GLBalance g WHERE g.Period ="
-                     " (SELECT MAX(x.Period) FROM GLBalance x WHERE x.Code = g.Code AND x.Dept = g.Dept AND x.Period <= ?)) b"
-                     " ON b.Code = a.Code"
-                     " WHERE a.GLGroup = ? GROUP BY a.Code, a.Description ORDER BY a.Code"),
-      Params{period, period, period, period, group});
-}
-
 // sp_GetOutCheck(period, period end, kind), the period reports' form: the
 // caller's check list of the month in TempOutstanding, emptied first, in
 // the call's own short transaction (the table locked on PostgreSQL while
@@ -355,7 +331,6 @@ void registerPeriodReportProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_AccountMovement"), spReportAccountMovement);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_OutputVAT"), spReportOutputVAT);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_WTax"), spReportWTax);
-  db::ProcedureRegistry::add(QStringLiteral("sp_Report_GLGroupSchedule"), spReportGLGroupSchedule);
 }
 
 }  // namespace orv::database

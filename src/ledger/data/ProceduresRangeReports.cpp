@@ -248,16 +248,18 @@ Recordset spReportAcctDetail(Connection& c, const QVariantList& args) {
 // the ledger's expense accounts over the months by department and account
 // (the year-end close left out, so that a range with the close still shows
 // the year's expenses), debit less credit; pairs that come to nothing are
-// left out.
+// left out. Lines group by department as the codes compare (a code stored
+// in two cases is one cost center, shown as the cost center spells it).
 Recordset spReportGLExpenses(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_GLExpenses";
   const QString first = ledgerPeriodArg(self, args, 0), last = ledgerPeriodArg(self, args, 1);
   return c.OpenRecordset(
-      QStringLiteral("SELECT x.Dept, COALESCE(cc.Description, '') AS DeptName, x.Code, COALESCE(t.Description, '') AS Title,"
-                     " x.Amount FROM (SELECT COALESCE(g.Dept, '') AS Dept, g.Code AS Code,"
+      QStringLiteral("SELECT COALESCE(cc.CstCtr, x.Dept) AS Dept, COALESCE(cc.Description, '') AS DeptName, x.Code,"
+                     " COALESCE(t.Description, '') AS Title,"
+                     " x.Amount FROM (SELECT g.Dept AS Dept, g.Code AS Code,"
                      " SUM(g.Debit - g.Credit) AS Amount FROM GL g JOIN ACCTCODE a ON a.Code = g.Code"
                      " WHERE a.Type = 'EX' AND g.Period >= ? AND g.Period <= ? AND g.BatchType <> 'YC'"
-                     " GROUP BY COALESCE(g.Dept, ''), g.Code) x"
+                     " GROUP BY g.Dept, g.Code) x"
                      " LEFT JOIN CSTCTR cc ON cc.CstCtr = x.Dept LEFT JOIN ACCTCODE t ON t.Code = x.Code"
                      " WHERE x.Amount <> 0 ORDER BY x.Dept, x.Code"),
       Params{first, last});

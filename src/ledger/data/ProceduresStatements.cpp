@@ -19,6 +19,7 @@
 #include "database/Periods.h"
 #include "ledger/data/LedgerBalances.h"
 #include "ledger/data/LedgerData.h"
+#include "ledger/data/StatementRows.h"
 #include "platform/db/Procedures.h"
 
 namespace orv::database {
@@ -27,57 +28,6 @@ namespace {
 using db::Connection;
 using db::Params;
 using db::Recordset;
-
-// A part of a statement's UNION: rows (Code, Dept, K, Dr, Cr) whose sums
-// give one figure of each pair, K telling the figures apart.
-struct StatementRows {
-  QStringList selects;
-  QVariantList params;
-
-  void add(const QString& sql, const QVariantList& values) {
-    selects << sql;
-    params << values;
-  }
-  QString sql() const { return selects.join(QStringLiteral(" UNION ALL ")); }
-  // The rows summed by account and figure first (Dept left out), so that
-  // what joins and groups them after reads one row an account, not one a
-  // department and source.
-  QString byAccount() const {
-    return QStringLiteral("SELECT u.Code AS Code, u.K AS K, SUM(u.Dr) AS Dr, SUM(u.Cr) AS Cr FROM (%1) u GROUP BY u.Code, u.K")
-        .arg(sql());
-  }
-};
-
-const QString kStatementBalanceMonth = QStringLiteral("(SELECT MAX(Period) FROM GLBalance WHERE Period <= ?)");
-
-// The balance through the month, year to date, pre-closing, as figure k.
-void addYearToDate(Connection& c, StatementRows& rows, int k, const QString& month) {
-  if (!isValidPeriod(month)) return;
-  const QString start = fiscalYearStart(c, month);
-  const QString K = QString::number(k);
-  rows.add(QStringLiteral("SELECT Code, Dept, %1 AS K, Debit AS Dr, Credit AS Cr FROM GLBalance WHERE Period = %2")
-               .arg(K, kStatementBalanceMonth),
-           {month});
-  rows.add(QStringLiteral("SELECT Code, Dept, %1 AS K, -Debit AS Dr, -Credit AS Cr FROM GLBalance WHERE Period = %2")
-               .arg(K, kStatementBalanceMonth),
-           {previousPeriod(start)});
-  rows.add(QStringLiteral("SELECT Code, Dept, %1 AS K, -Debit AS Dr, -Credit AS Cr FROM GL WHERE BatchType = 'YC' AND Period >= ? "
-                          "AND Period <= ? AND Code <> ''")
-               .arg(K),
-           {start, month});
-}
-
-// The month's own movement, pre-closing, as figure k.
-void addMonth(StatementRows& rows, int k, const QString& month) {
-  if (!isValidPeriod(month)) return;
-  const QString K = QString::number(k);
-  rows.add(QStringLiteral("SELECT Code, Dept, %1 AS K, MonthDebit AS Dr, MonthCredit AS Cr FROM GLBalance WHERE Period = ?").arg(K),
-           {month});
-  rows.add(QStringLiteral("SELECT Code, Dept, %1 AS K, -Debit AS Dr, -Credit AS Cr FROM GL WHERE BatchType = 'YC' AND Period = ? "
-                          "AND Code <> ''")
-               .arg(K),
-           {month});
-}
 
 // Σ Dr − Cr of figure k, as a money column.
 QString statementFigure(int k, const QString& sign = QString()) {
@@ -173,9 +123,11 @@ Recordset spReportBalanceSheet(Connection& c, const QVariantList& args) {
 // year to date), LastYTDAmt (the year to date a year before). A department
 // other than '' keeps its rows only; mode "D" lists each department apart
 // (department first), any other mode sums them (Dept ''). For the retained-earnings statement,
-// mode "R" adds RetainedStart and RetainedEnd to every row: the retained
-// earnings account's balance (credit-positive) at the year's start and the
-// same plus the year's net income.
+// mode "R" adds RetainedStart, RetainedBalance, RetainedOther and
+// RetainedEnd to every row: the retained earnings account's forwarded
+// balance (credit-positive) at the year's start, its balance through the
+// month (year to date, pre-closing), the difference (the year's other
+// movements of the account) and that balance plus the year's net income.
 Recordset spReportIncomeStatement(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_IncomeStatement";
   const QString month = ledgerPeriodArg(self, args, 0);
@@ -202,10 +154,18 @@ Recordset spReportIncomeStatement(Connection& c, const QVariantList& args) {
   QVariantList params = rows.params;
   if (mode == QLatin1String("R")) {
     const QString start = fiscalYearStart(c, month);
+    // The account's balance through the month as the balance sheet reads
+    // it: the forwarded rows, then every other line of the year but the
+    // closing.
+    StatementRows year;
+    addYearToDate(c, year, 1, month);
     retained = QStringLiteral(
-        ", (SELECT CAST(COALESCE(SUM(b.Credit - b.Debit), 0) AS bigint) FROM GL b WHERE b.BatchType = 'FB' "
-        "AND b.Period = ? AND b.Code = (SELECT MAX(RetainedEarning) FROM SYS)) AS RetainedStart");
-    params.prepend(start);  // the sub-select stands before the rows' union
+                   ", (SELECT CAST(COALESCE(SUM(b.Credit - b.Debit), 0) AS bigint) FROM GL b WHERE b.BatchType = 'FB' "
+                   "AND b.Period = ? AND b.Code = (SELECT MAX(RetainedEarning) FROM SYS)) AS RetainedStart, "
+                   "(SELECT CAST(COALESCE(SUM(z.Cr - z.Dr), 0) AS bigint) FROM (%1) z "
+                   "WHERE z.Code = (SELECT MAX(RetainedEarning) FROM SYS)) AS RetainedBalance")
+                   .arg(year.sql());
+    params = QVariantList{start} + year.params + params;  // the sub-selects stand before the rows' union
   }
   params << dept << dept;
   const Recordset rs = c.OpenRecordset(
@@ -223,20 +183,53 @@ Recordset spReportIncomeStatement(Connection& c, const QVariantList& args) {
                byDept ? QStringLiteral("8, 2, 4, 6") : QStringLiteral("2, 4, 6")),
       Params(params));
   if (mode != QLatin1String("R")) return rs;
-  // The end: the start plus the year's net income to date.
+  // The year's other movements of the account (adjustments of prior
+  // periods, dividends) between the start and the balance; the end is the
+  // balance plus the year's net income to date, the balance sheet's
+  // retained earnings and net income together.
   QStringList names = rs.FieldNames();
-  names << QStringLiteral("RetainedEnd");
+  names << QStringLiteral("RetainedOther") << QStringLiteral("RetainedEnd");
   qint64 net = 0;
   const int ytd = rs.FieldIndex(QStringLiteral("NetYTDAmt"));
   for (const db::Row& r : rs.Rows()) net += r[ytd].toLongLong();
-  qint64 start = 0;
-  if (!rs.Rows().isEmpty()) start = rs.Rows().first()[rs.FieldIndex(QStringLiteral("RetainedStart"))].toLongLong();
+  qint64 start = 0, balance = 0;
+  if (!rs.Rows().isEmpty()) {
+    start = rs.Rows().first()[rs.FieldIndex(QStringLiteral("RetainedStart"))].toLongLong();
+    balance = rs.Rows().first()[rs.FieldIndex(QStringLiteral("RetainedBalance"))].toLongLong();
+  }
   QVector<db::Row> out;
   for (db::Row r : rs.Rows()) {
-    r << (start + net);
+    r << (balance - start) << (balance + net);
     out << r;
   }
   return Recordset(names, out);
+}
+
+// sp_Report_GLGroupSchedule(period, group) → Code, Title, Opening, Debit,
+// Credit, Balance: each account of the group, debit less credit, every
+// department, as the statements read it: Balance is its balance through
+// the month (year to date, pre-closing), Debit and Credit the month's own
+// lines (the closing and the forwarded rows left out), Opening the balance
+// before them (the forwarded balance in the year's first month).
+Recordset spReportGLGroupSchedule(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Report_GLGroupSchedule";
+  const QString period = ledgerPeriodArg(self, args, 0);
+  const QString group = codeArg(args, 1);
+  StatementRows rows;
+  addYearToDate(c, rows, 1, period);
+  addMonth(rows, 2, period);
+  removeForwarded(rows, 2, period);
+  QVariantList params = rows.params;
+  params << group;
+  return c.OpenRecordset(
+      QStringLiteral("SELECT a.Code AS Code, COALESCE(a.Description, '') AS Title, "
+                     "CAST(COALESCE(SUM(CASE WHEN x.K = 1 THEN x.Dr - x.Cr ELSE -(x.Dr - x.Cr) END), 0) AS bigint) AS Opening, "
+                     "CAST(COALESCE(SUM(CASE WHEN x.K = 2 THEN x.Dr ELSE 0 END), 0) AS bigint) AS Debit, "
+                     "CAST(COALESCE(SUM(CASE WHEN x.K = 2 THEN x.Cr ELSE 0 END), 0) AS bigint) AS Credit, "
+                     "%1 AS Balance FROM ACCTCODE a LEFT JOIN (%2) x ON x.Code = a.Code "
+                     "WHERE a.GLGroup = ? GROUP BY a.Code, a.Description ORDER BY a.Code")
+          .arg(statementFigure(1), rows.byAccount()),
+      Params(params));
 }
 
 // sp_Report_TrialBalance(month text) → Code, Description, Opening,
@@ -510,6 +503,7 @@ void registerStatementProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_BalanceSheet"), spReportBalanceSheet, reads);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_IncomeStatement"), spReportIncomeStatement, reads);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_TrialBalance"), spReportTrialBalance, reads);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Report_GLGroupSchedule"), spReportGLGroupSchedule, reads);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_TrialBalanceByBook"), spReportTrialBalanceByBook, reads);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_TrialBalanceByPeriod"), spReportTrialBalanceByPeriod, reads);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_TrialBalanceByYear"), spReportTrialBalanceByYear, reads);

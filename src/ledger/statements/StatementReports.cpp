@@ -84,10 +84,11 @@ StatementRun bsFormat2(const In& in) {
     r.subValues << amountText(v);
   return r;
 }
-QList<StatementCall> bsFormat2First(const In&) {
-  return {{QStringLiteral("sp_BS_TORBA"), {QStringLiteral("3")}},
-          {QStringLiteral("sp_BS_TORBA"), {QStringLiteral("4")}},
-          {QStringLiteral("sp_BS_TORBA"), {QStringLiteral("5")}}};
+// The note's figures are the page's: live, of the month its heading names.
+QList<StatementCall> bsFormat2First(const In& in) {
+  return {{QStringLiteral("sp_BS_TORBA"), {QStringLiteral("3"), in.months.P}},
+          {QStringLiteral("sp_BS_TORBA"), {QStringLiteral("4"), in.months.P}},
+          {QStringLiteral("sp_BS_TORBA"), {QStringLiteral("5"), in.months.P}}};
 }
 
 StatementRun npFinancialPosition(const In& in) {

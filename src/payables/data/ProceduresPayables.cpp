@@ -332,9 +332,7 @@ QVariantList invoiceRow(Connection& c, const QVariantList& args) {
     return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : QVariant(intOf(name, v));
   };
   const QVariant vatRate = arg(args, 18);
-  Currency vatPercent;
-  if (vatRate.typeId() == QMetaType::Double) vatPercent = Currency::fromDouble(vatRate.toDouble());
-  else vatPercent = moneyOf(name, vatRate);
+  const Currency vatPercent = moneyOf(name, vatRate);
   const QDate invDate = dateOrNull(name, arg(args, 5));
   QString sourceType = text(arg(args, 17)).trimmed();
   if (sourceType.isEmpty()) sourceType = QStringLiteral("IN");

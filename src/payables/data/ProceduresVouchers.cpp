@@ -613,8 +613,8 @@ struct AdvanceCall {
   qint64 seqNo = 0;
 };
 
-AdvanceCall advanceCall(const QVariantList& args) {
-  return {codeArg(args, 0), codeArg(args, 1), codeArg(args, 4), Currency::fromVariant(arg(args, 2), false),
+AdvanceCall advanceCall(const char* procedure, const QVariantList& args) {
+  return {codeArg(args, 0), codeArg(args, 1), codeArg(args, 4), moneyOf(procedure, arg(args, 2)),
           arg(args, 3).toLongLong()};
 }
 
@@ -623,7 +623,7 @@ void insertAdvances(Connection& c, const QList<QVariantList>& calls) {
   QList<AdvanceCall> rows;
   QStringList cvs, vouchers;
   for (const QVariantList& args : calls) {
-    rows << advanceCall(args);
+    rows << advanceCall(kName, args);
     if (!cvs.contains(rows.last().cvNo)) cvs << rows.last().cvNo;
     if (!vouchers.contains(rows.last().voucher)) vouchers << rows.last().voucher;
   }

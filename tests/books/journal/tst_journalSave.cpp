@@ -64,6 +64,7 @@ class TestJournalSave : public QObject {
   void failureWritesNothingAndTakesNoNumber();
   void editsAndClosedMonthOfOtherUsers();
   void concurrentNewBatchesGetDistinctNumbers();
+  void amountsThatAreNoAmountsAreRefusedPlainly();
 };
 
 void TestJournalSave::savesLinesDailyLinesAndHeader_data() {
@@ -372,6 +373,52 @@ void TestJournalSave::concurrentNewBatchesGetDistinctNumbers() {
   // After the demo's two (its doctors' fees charged, "DA-…", aside).
   QCOMPARE(f.count(QStringLiteral("SELECT count(DISTINCT Batch) FROM AR WHERE Batch NOT LIKE 'DA-%'")), 2 * kSaves + 2);
   QCOMPARE(f.count(QStringLiteral("SELECT max(CAST(CAST(Batch AS TEXT) AS INTEGER)) FROM AR WHERE Batch NOT LIKE 'DA-%'")), 2 * kSaves + 2);
+}
+
+// An amount argument that is no amount (past any amount's range, NaN, a
+// word) is refused by name, whichever procedure reads it, and nothing is
+// written.
+void TestJournalSave::amountsThatAreNoAmountsAreRefusedPlainly() {
+  test::TestDatabase db{test::TestDatabase::Schema};
+  const QVariant zero = QVariant::fromValue(Currency());
+  const struct {
+    const char* procedure;
+    QVariantList args;
+    int amount;
+  } calls[] = {
+      {"sp_Insert_JV", {"JVX1", QDate(2030, 1, 15), "", zero, zero, zero, "203001", "x", "E0002"}, 4},
+      {"sp_Insert_JV", {"JVX1", QDate(2030, 1, 15), "", zero, zero, zero, "203001", "x", "E0002"}, 5},
+      {"sp_Insert_BegBalance", {"2030", "1010", zero, zero, ""}, 2},
+      {"sp_Insert_BegBalance", {"2030", "1010", zero, zero, ""}, 3},
+      {"sp_Insert_BegBalDT", {"JV", "203001", "1010", "", zero, zero}, 4},
+      {"sp_Insert_BegBalDT", {"JV", "203001", "1010", "", zero, zero}, 5},
+      {"sp_Insert_Advances", {"000001", "2030010001", zero, 1, "1040"}, 2},
+      {"sp_Update_Equity", {"2030", zero, zero, zero, zero, zero}, 1},
+      {"sp_Update_Equity", {"2030", zero, zero, zero, zero, zero}, 5},
+  };
+  const struct {
+    QVariant value;
+    const char* refusal;
+  } values[] = {{1e300, "«1e+300» is not an amount."},
+                {std::numeric_limits<double>::quiet_NaN(), "«nan» is not an amount."},
+                {QStringLiteral("ten"), "«ten» is not an amount."}};
+  QStringList wrong;
+  for (const auto& call : calls)
+    for (const auto& v : values) {
+      QVariantList args = call.args;
+      args[call.amount] = v.value;
+      QString refusal;
+      try {
+        db.conn().Call(QString::fromLatin1(call.procedure), args);
+      } catch (const AppError& e) {
+        refusal = e.description();
+      }
+      if (refusal != QString::fromUtf8(v.refusal))
+        wrong << QStringLiteral("%1 #%2 %3: %4").arg(QLatin1String(call.procedure)).arg(call.amount).arg(v.value.toString(), refusal);
+    }
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+  for (const char* table : {"JV", "BegBalance", "BEGBALDT", "ADVANCES", "EQUITY"})
+    QCOMPARE(db.conn().Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
 }
 
 ORV_TEST_CLASS(TestJournalSave)

@@ -419,6 +419,10 @@ class TestPFVoucherSave : public QObject {
         {"sp_Update_RFVoucherDetails", 6, QStringLiteral("350.OO"), "«350.OO» is not an amount."},
         {"sp_Update_RFVoucherDetails", 6, QVariant(), "The fee of RF-7001 is missing."},
         {"sp_Update_RFVoucherDetails", 7, QString(), "The tax of RF-7001 is missing."},
+        {"sp_Update_RFVoucherDetails", 6, QStringLiteral("1,000,000,000,000.00"),
+         "The fee of RF-7001: 1,000,000,000,000.00 is more than the largest amount the program takes (999,999,999,999.99)."},
+        {"sp_Update_RFVoucherDetails", 7, QStringLiteral("1,000,000,000,000.00"),
+         "The tax of RF-7001: 1,000,000,000,000.00 is more than the largest amount the program takes (999,999,999,999.99)."},
     };
     const auto written = [&] {
       return feeVoucherRows(f) + u'\n' +

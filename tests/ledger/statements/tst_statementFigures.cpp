@@ -79,6 +79,24 @@ struct StatementLedger {
     c().CommitTrans();
   }
 
+  // Σ debit − credit of the journal's own lines (GL joined to the account
+  // as a), in units, where the condition holds.
+  qint64 journal(const QString& condition, const db::Params& params = {}) {
+    return c().Scalar(QStringLiteral("SELECT COALESCE(SUM(g.Debit - g.Credit), 0) FROM GL g JOIN ACCTCODE a "
+                                     "ON a.Code = g.Code WHERE ") +
+                          condition,
+                      params)
+               .toLongLong() /
+           Currency::kScale;
+  }
+  // The same over the months first..last, the year-end close left out: an
+  // account's balance as the statements read it, when first begins its
+  // fiscal year.
+  qint64 yearToDate(const QString& condition, const QString& first, const QString& last, db::Params params = {}) {
+    params.add(first).add(last);
+    return journal(condition + QStringLiteral(" AND g.BatchType <> 'YC' AND g.Period >= ? AND g.Period <= ?"), params);
+  }
+
   // A money column of the rows, summed where the filter holds.
   static qint64 units(const db::Recordset& rs, const QString& column,
                       const std::function<bool(const db::Recordset&, int)>& keep = {}) {
@@ -106,6 +124,10 @@ class TestStatementFigures : public QObject {
   void trialBalancesAndLedgerTie();
   void goldenPages();
   void anotherUsersClosingShowsWholly();
+  void retainedEarningsEndOnTheBalanceSheet();
+  void groupSchedulesAreTheirLinesOfTheJournal();
+  void landscapeEquityNoteReadsWhatThePageReads();
+  void expensesPerDepartmentGroupCodesAsTheyCompare();
 };
 
 // The balance sheet balances in both columns with the year's net income as
@@ -337,6 +359,154 @@ void TestStatementFigures::anotherUsersClosingShowsWholly() {
   QCOMPARE(F::units(after, QStringLiteral("Ending"), F::where("Code", "T1010")), 9000);
   QCOMPARE(F::units(after, QStringLiteral("Ending"), F::where("Code", "T2010")), -250);
   QCOMPARE(F::units(after, QStringLiteral("EndDebit")), F::units(after, QStringLiteral("EndCredit")));
+}
+
+// A prior-period adjustment to retained earnings by journal voucher shows
+// as its own line of the retained-earnings statement, whose end is then the
+// journal's retained earnings and net income of the year, as the balance
+// sheet holds them.
+void TestStatementFigures::retainedEarningsEndOnTheBalanceSheet() {
+  StatementLedger f;
+  using F = StatementLedger;
+  f.slice("JV", "202402", {{"T3020", "", 100, 0}, {"T1010", "", 0, 100}});
+  const QString retained = QStringLiteral("g.Code = 'T3020'"), income = QStringLiteral("a.Type IN ('IN', 'EX')");
+  const qint64 start = -f.journal(QStringLiteral("g.Code = 'T3020' AND g.BatchType = 'FB' AND g.Period = '202401'"));
+  const qint64 balance = -f.yearToDate(retained, "202401", "202403");
+  const qint64 net = -f.yearToDate(income, "202401", "202403");
+  QCOMPARE(balance - start, -100);
+  auto rs = f.c().Call(QStringLiteral("sp_Report_IncomeStatement"), {"202403", "", "", "", "R"});
+  QVERIFY(rs.RecordCount() > 0);
+  QVERIFY(rs.FieldIndex(QStringLiteral("RetainedOther")) >= 0);
+  QCOMPARE(F::units(rs, QStringLiteral("RetainedStart")) / rs.RecordCount(), start);
+  QCOMPARE(F::units(rs, QStringLiteral("RetainedOther")) / rs.RecordCount(), balance - start);
+  QCOMPARE(F::units(rs, QStringLiteral("NetYTDAmt")), net);
+  QCOMPARE(F::units(rs, QStringLiteral("RetainedEnd")) / rs.RecordCount(), balance + net);
+  auto bs = f.c().Call(QStringLiteral("sp_Report_BalanceSheet"), {"202403", "-", ""});
+  QCOMPARE(F::units(bs, QStringLiteral("Amount"), F::where("Code", "T3020")) +
+               F::units(bs, QStringLiteral("Amount"), F::where("Code", "T3900")),
+           balance + net);
+  // December, closed: the closing's credit to retained earnings is not
+  // counted again.
+  auto dec = f.c().Call(QStringLiteral("sp_Report_IncomeStatement"), {"202312", "", "", "", "R"});
+  QCOMPARE(F::units(dec, QStringLiteral("RetainedOther")) / dec.RecordCount(), 0);
+  QCOMPARE(F::units(dec, QStringLiteral("RetainedEnd")) / dec.RecordCount(),
+           -f.yearToDate(retained, "202301", "202312") - f.yearToDate(income, "202301", "202312"));
+
+  // The page prints the line and ends on the same figure.
+  auto report = reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/IS_TORBA.rpt"));
+  report->setParameterValue(QStringLiteral("@Period"), QStringLiteral("202403"));
+  report->setParameterValue(QStringLiteral("MonthName"), QStringLiteral("March"));
+  const QString page = test::pagesText(reports::layoutReport(*report, f.c()));
+  const auto amount = [](qint64 units) { return Currency::fromUnits(units).format(QStringLiteral("#,##0.00")); };
+  QVERIFY2(page.contains(QLatin1String("Other changes in retained earnings during the year")), qPrintable(page));
+  QVERIFY2(page.contains(amount(start - balance)), qPrintable(page));
+  QVERIFY2(page.contains(amount(balance + net)), qPrintable(page));
+}
+
+// An account group's schedule, every month of both years and of a July
+// fiscal year: the month's debits and credits are its own lines (the
+// forwarded balances are the first month's opening, the closing left out),
+// the balance the year to date, the opening the balance before the month.
+void TestStatementFigures::groupSchedulesAreTheirLinesOfTheJournal() {
+  StatementLedger f;
+  using F = StatementLedger;
+  f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET GLGroup = 'TCASH' WHERE Code IN ('T1010', 'T2010')"));
+  f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET GLGroup = 'TREV' WHERE Code IN ('T4010', 'T5010')"));
+  f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET GLGroup = 'TEQ' WHERE Code IN ('T3010', 'T3020')"));
+  QStringList wrong;
+  const auto check = [&](const QString& start, const QString& month) {
+    for (const char* group : {"TCASH", "TREV", "TEQ"}) {
+      auto rs = f.c().Call(QStringLiteral("sp_Report_GLGroupSchedule"), {month, QString::fromLatin1(group)});
+      QCOMPARE(rs.RecordCount(), 2);
+      for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.Text(QStringLiteral("Code"));
+        const db::Params byCode{code};
+        const qint64 balance = f.yearToDate(QStringLiteral("g.Code = ?"), start, month, byCode);
+        const qint64 debit = f.journal(QStringLiteral("g.Code = ? AND g.Period = ? AND g.BatchType NOT IN ('YC', 'FB') "
+                                                      "AND g.Debit <> 0"),
+                                       {code, month});
+        const qint64 credit = -f.journal(QStringLiteral("g.Code = ? AND g.Period = ? AND g.BatchType NOT IN ('YC', 'FB') "
+                                                        "AND g.Credit <> 0"),
+                                         {code, month});
+        const QString expected = QStringLiteral("%1 %2 %3 %4").arg(balance - debit + credit).arg(debit).arg(credit).arg(balance);
+        const QString got = QStringLiteral("%1 %2 %3 %4")
+                                .arg(rs.Money(QStringLiteral("Opening")).raw() / Currency::kScale)
+                                .arg(rs.Money(QStringLiteral("Debit")).raw() / Currency::kScale)
+                                .arg(rs.Money(QStringLiteral("Credit")).raw() / Currency::kScale)
+                                .arg(rs.Money(QStringLiteral("Balance")).raw() / Currency::kScale);
+        if (got != expected) wrong << month + u' ' + code + QStringLiteral(": ") + got + QStringLiteral(" against ") + expected;
+      }
+    }
+  };
+  for (int m = 1; m <= 15; ++m) {
+    const QDate day = QDate(2023, 1, 1).addMonths(m - 1);
+    check(day.toString(QStringLiteral("yyyy")) + QStringLiteral("01"), day.toString(QStringLiteral("yyyyMM")));
+  }
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+  // January: the forwarded balance is the opening, not the month's debit.
+  auto january = f.c().Call(QStringLiteral("sp_Report_GLGroupSchedule"), {"202401", "TCASH"});
+  QCOMPARE(F::units(january, QStringLiteral("Opening"), F::where("Code", "T1010")), 7700);
+  QCOMPARE(F::units(january, QStringLiteral("Debit"), F::where("Code", "T1010")), 0);
+
+  // A July fiscal year forwarded from the June before.
+  f.c().Execute(QStringLiteral("DELETE FROM FiscalYears"));
+  f.c().Execute(QStringLiteral("INSERT INTO FiscalYears (FiscalYear, StartDate, EndDate) VALUES ('2024', ?, ?), ('2025', ?, ?)"),
+                db::Params{QDate(2023, 7, 1), QDate(2024, 6, 30), QDate(2024, 7, 1), QDate(2025, 6, 30)});
+  f.c().Execute(QStringLiteral("UPDATE SYS SET YearType = 'FISCAL'"));
+  f.slice("FB", "202407", {{"T1010", "", 9300, 0}, {"T2010", "", 0, 150}, {"T3010", "", 0, 5000},
+                           {"T3020", "", 0, 4150}});
+  f.slice("CR", "202407", {{"T1010", "", 80, 0}, {"T4010", f.deptA, 0, 80}});
+  check(QStringLiteral("202307"), QStringLiteral("202403"));
+  check(QStringLiteral("202407"), QStringLiteral("202407"));
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+// The landscape balance sheet's capital-stock note reads the month the page
+// reads, live: a journal voucher added after the month was prepared, and a
+// closed December, read as the journal's lines give them.
+void TestStatementFigures::landscapeEquityNoteReadsWhatThePageReads() {
+  StatementLedger f;
+  f.c().Execute(QStringLiteral("UPDATE SYS SET rptpdStart = '202401', rptpdEnd = '202403'"));
+  f.c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code LIKE 'EQUITY%'"));
+  f.c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('EQUITYISSUEDCODE', 'T3010', '')"));
+  f.c().Call(QStringLiteral("sp_PrepareFinance"), {"202403"});
+  f.slice("CD", "202403", {{"T5010", f.deptA, 70, 0}, {"T2010", "", 0, 70}});
+  f.slice("JV", "202402", {{"T3020", "", 100, 0}, {"T1010", "", 0, 100}});
+  const auto credit = [](const db::Recordset& rs, const char* column) {
+    return rs.Money(QString::fromLatin1(column)).raw() / Currency::kScale;
+  };
+  const QString income = QStringLiteral("a.Type IN ('IN', 'EX')");
+  for (const char* month : {"202403", "202312"}) {
+    const QString m = QString::fromLatin1(month), start = m.left(4) + QStringLiteral("01");
+    const auto equity = f.c().Call(QStringLiteral("sp_BS_TORBA"), {"3", m});
+    QCOMPARE(credit(equity, "IssuedAmount"), -f.yearToDate(QStringLiteral("g.Code = 'T3010'"), start, m));
+    QCOMPARE(credit(equity, "RetainedAmount"),
+             -f.yearToDate(QStringLiteral("(g.Code = 'T3020' OR ") + income + u')', start, m));
+    const auto liabilities = f.c().Call(QStringLiteral("sp_BS_TORBA"), {"5", m});
+    QCOMPARE(credit(liabilities, "Liabilities"), -f.yearToDate(QStringLiteral("a.Type = 'LI'"), start, m));
+  }
+  // Without a month the reporting month's.
+  QCOMPARE(credit(f.c().Call(QStringLiteral("sp_BS_TORBA"), {"5"}), "Liabilities"),
+           -f.yearToDate(QStringLiteral("a.Type = 'LI'"), "202401", "202403"));
+}
+
+// A cost center stored in two cases on the lines is one department of the
+// expenses report, under the cost center's own code.
+void TestStatementFigures::expensesPerDepartmentGroupCodesAsTheyCompare() {
+  StatementLedger f;
+  const QString other = f.deptA.toLower() == f.deptA ? f.deptA.toUpper() : f.deptA.toLower();
+  QVERIFY(other != f.deptA);
+  f.slice("AR", "202403", {{"T5010", other, 5, 0}, {"T1010", "", 0, 5}});
+  auto rs = f.c().Call(QStringLiteral("sp_Report_GLExpenses"), {"202401", "202403"});
+  QStringList rows;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+    rows << rs.Text(QStringLiteral("Dept")) + u' ' + rs.Text(QStringLiteral("Code")) + u' ' +
+                QString::number(rs.Money(QStringLiteral("Amount")).raw() / Currency::kScale);
+  const auto expense = [&](const QString& dept) {
+    return f.yearToDate(QStringLiteral("g.Code = 'T5010' AND lower(g.Dept) = lower(?)"), "202401", "202403", {dept});
+  };
+  QCOMPARE(rows, (QStringList{f.deptA + QStringLiteral(" T5010 ") + QString::number(expense(f.deptA)),
+                              f.deptB + QStringLiteral(" T5010 ") + QString::number(expense(f.deptB))}));
 }
 
 ORV_TEST_CLASS(TestStatementFigures)

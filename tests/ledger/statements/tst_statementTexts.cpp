@@ -220,7 +220,7 @@ void TestStatementTexts::everyEntryHandsItsReportItsValues() {
   in.compareSwitch = QStringLiteral("1");
   in.months = statementPeriods(in.rptpdEnd, in.compareSwitch);
   QCOMPARE(calls("mnuBSOriginal"), (QStringList{"sp_BSTotals()", "sp_BSLYTotals(202303)"}));
-  QCOMPARE(calls("mnuBS2"), (QStringList{"sp_BS_TORBA(3)", "sp_BS_TORBA(4)", "sp_BS_TORBA(5)"}));
+  QCOMPARE(calls("mnuBS2"), (QStringList{"sp_BS_TORBA(3,202403)", "sp_BS_TORBA(4,202403)", "sp_BS_TORBA(5,202403)"}));
   // A month without its PERIODS row prints no cash payments report.
   in.answers = {QStringLiteral("209912")};
   QVERIFY(!statementReport(QStringLiteral("mnuCashPayment"))->build(in).print);

@@ -153,8 +153,7 @@ Recordset spInsertBegBalance(Connection& c, const QVariantList& args) {
                     {year, kEntered},
                     {QStringLiteral("Year"), QStringLiteral("Code")},
                     false},
-                   codeArg(args, 1), QString(), Currency::fromVariant(arg(args, 2), false),
-                   Currency::fromVariant(arg(args, 3), false));
+                   codeArg(args, 1), QString(), moneyOf(self, arg(args, 2)), moneyOf(self, arg(args, 3)));
   return {};
 }
 
@@ -194,8 +193,7 @@ Recordset spInsertBegBalDT(Connection& c, const QVariantList& args) {
                     {period.left(4), period, book},
                     {QStringLiteral("Period"), QStringLiteral("BatchType")},
                     true},
-                   codeArg(args, 2), codeArg(args, 3), Currency::fromVariant(arg(args, 4), false),
-                   Currency::fromVariant(arg(args, 5), false));
+                   codeArg(args, 2), codeArg(args, 3), moneyOf(self, arg(args, 4)), moneyOf(self, arg(args, 5)));
   return {};
 }
 

@@ -81,18 +81,7 @@ void addBatchRemoval(const QString& name, BatchRemoval removal) {
   batchRemovals().append({name, removal});
 }
 
-Currency moneyArg(const char* procedure, const QVariant& v) {
-  if (v.isNull()) return {};
-  if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
-  const QString t = v.toString().trimmed();
-  if (t.isEmpty()) return {};
-  if (v.typeId() == QMetaType::Double) return Currency::fromDouble(v.toDouble());
-  try {
-    return Currency::parse(t);
-  } catch (const AppError&) {
-    refuse(procedure, QStringLiteral("%1 is not an amount.").arg(quoted(t)));
-  }
-}
+Currency moneyArg(const char* procedure, const QVariant& v) { return moneyOf(procedure, v); }
 
 QDate dateArg(const char* procedure, const QVariant& v) {
   if (v.isNull()) return {};

@@ -186,8 +186,8 @@ void updateRFVoucherDetails(Connection& c, const QList<QVariantList>& calls) {
     const QString current = fee->voucher;
     if (calls.at(i).size() > 7) {
       const QString ref = codeArg(calls.at(i), 5).isEmpty() ? fee->refNum : codeArg(calls.at(i), 5);
-      const Currency listed = neededMoneyOf(self, calls.at(i).at(6), QStringLiteral("The fee of %1").arg(ref));
-      const Currency tax = neededMoneyOf(self, calls.at(i).at(7), QStringLiteral("The tax of %1").arg(ref));
+      const Currency listed = neededMoneyWithinLimit(self, calls.at(i).at(6), QStringLiteral("The fee of %1").arg(ref));
+      const Currency tax = neededMoneyWithinLimit(self, calls.at(i).at(7), QStringLiteral("The tax of %1").arg(ref));
       if (current.compare(voucher, Qt::CaseInsensitive) != 0) {
         if (listed != fee->fee) refuse(self, feeChangedRefusal(ref));
         if (tax != readerTax(fee->fee, fee->rate)) refuse(self, readersFeeChangedRefusal(fee->refNum));

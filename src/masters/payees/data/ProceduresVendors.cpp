@@ -232,9 +232,7 @@ bool given(const QVariantList& args, int i) { return i < args.size() && !args[i]
 QVariant columnValue(const VendColumn& col, const QVariant& v, const char* self) {
   switch (col.kind) {
     case 'r': {
-      const Currency rate = v.canConvert<Currency>() && v.userType() == qMetaTypeId<Currency>()
-                                ? v.value<Currency>()
-                                : Currency::fromVariant(v, false);
+      const Currency rate = moneyOf(self, v);
       if (rate < Currency(0) || rate > Currency(100))
         refuse(self, QStringLiteral("The %1 rate must be from 0 to 100.").arg(QLatin1String(col.label)));
       return QVariant::fromValue(rate);

@@ -9,8 +9,10 @@ void register_payables_other() {
   schema::Contribution steps{QStringLiteral("payables/other"), 1400, 1499, {}};
   schema::detail::appendOtherPayablesSteps(steps.steps);
   schema::addSteps(std::move(steps));
-  // After the purchases' part: its numbers stay as they were.
-  database::demo::addFill(101, database::demo::fillOtherPayables);
+  // Before the ledger closes the month before the demo's (rank 99): the
+  // headers are dated at the start of the year, which in a February demo is
+  // that month.
+  database::demo::addFill(98, database::demo::fillOtherPayables);
 }
 
 }  // namespace orv::data
