@@ -65,6 +65,24 @@ void appendFeeSteps(QList<Step>& steps) {
   byReceipt.where = QStringLiteral("TransType = 'PH'");
   w.addIndexes << qMakePair(QStringLiteral("BILLING.tbDoctorsFee"), byReceipt);
   steps << w;
+
+  // A paid fee whose amount the hospital has changed since: noted by the
+  // retrieval of its day (or PHIC range) and listed with the incomplete
+  // fees while the voucher that paid it stands. The program pays no
+  // difference on its own.
+  Step n;
+  n.version = 2003;
+  n.title = QStringLiteral("Paid doctors' fees the hospital has changed since");
+  n.tables << table(QStringLiteral("PFFeeNotice"), R"(
+    ReceiptNum code!
+    DoctorID code!
+    TransType code!
+    ReceiptDate date!
+  )", R"(
+    PK(ReceiptNum, DoctorID, TransType)
+    IX(ReceiptDate)
+  )");
+  steps << n;
 }
 
 }  // namespace orv::schema::detail
