@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "FeesFixture.h"
+#include "LockWait.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
 #include "app/module1.h"
@@ -414,6 +415,51 @@ class TestPFVoucherSave : public QObject {
                                      "x.ReceiptDate = ?"),
                       {day}));
     }
+  }
+
+  // A receipt saved at once on a hand-entered voucher and, retrieved, on a
+  // professional-fee voucher: the save started second waits for the first
+  // (held open until it is seen waiting), then sees the receipt paid and is
+  // refused, naming the first's voucher.
+  void receiptOnBothKindsAtOnce_data() {
+    QTest::addColumn<bool>("handFirst");
+    QTest::newRow("hand-entered first") << true;
+    QTest::newRow("retrieved first") << false;
+  }
+  void receiptOnBothKindsAtOnce() {
+    QFETCH(bool, handFirst);
+    FeesFixture f;
+    if (!f.c().isPostgres()) QSKIP("PostgreSQL only: SQLite's write transaction runs alone");
+    f.addHospitalFee(QStringLiteral("A1801"), feeDay(5), QStringLiteral("DR-0102"), QStringLiteral("C"),
+                     db::Params::money(Currency(800)));
+    fees::retrieveFeeDay(f.c(), feeDay(5));
+    const auto pf = f.entry({feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0002")), "A1801")});
+    fees::PFEntryVoucher pe;
+    pe.reportDate = feeDay(14);
+    pe.doctorID = QStringLiteral("DR-0102");
+    pe.userCode = QStringLiteral("E0002");
+    pe.accounts = fees::feeAccountsOf(f.c());
+    pe.rows = {{QStringLiteral("A1801"), feeDay(5), QString(), QString(), QStringLiteral("HAND"), Currency(800), {}, {}}};
+    const auto saveHand = [&](db::Connection& c, QString* saved) {
+      return test::saveAnswer([&] { return fees::savePFEntryVoucher(c, pe); }, saved);
+    };
+    const auto saveRetrieved = [&](db::Connection& c, QString* saved) { return attempt(c, pf, saved); };
+    auto first = f.db.openAnother();
+    auto second = f.db.openAnother();
+    QString firstVoucher, secondVoucher, answer;
+    first->BeginTrans();
+    QCOMPARE(handFirst ? saveHand(*first, &firstVoucher) : saveRetrieved(*first, &firstVoucher), QString());
+    std::thread later([&] {
+      answer = handFirst ? saveRetrieved(*second, &secondVoucher) : saveHand(*second, &secondVoucher);
+    });
+    const bool waited = test::waitUntilBlocked(f.db);
+    first->CommitTrans();
+    later.join();
+    QVERIFY(waited);
+    QCOMPARE(answer, QStringLiteral("Receipt A1801 of doctor DR-0102 is already on voucher %1.").arg(firstVoucher));
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher AND "
+                                   "COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptNum = 'A1801'")),
+             QStringLiteral("1"));
   }
 
   // The payables voucher entry refuses a fee voucher.
