@@ -208,6 +208,88 @@ class TestFeeRetrieval : public QObject {
              QStringLiteral("2026-02-12|PH-90001\n2026-02-14|PH-90003\n2026-03-02|PH-90002"));
   }
 
+  // Fees that cannot be paid as the hospital reports them are listed with
+  // the incomplete fees, saying why, on no source list, and refused if saved
+  // all the same; a receipt number or doctor code is kept as it is (it is
+  // how the fee is matched again). Names are made one line on the way in. A
+  // voucher whose amount is not above zero is refused.
+  void unpayableFees() {
+    FeesFixture f;
+    const QString dr = QStringLiteral("DR-0101"), cash = QStringLiteral("C");
+    const auto fee = [&](const QString& ref, const QDate& day, const char* amount, const QString& doctor = QString(),
+                         const QString& kind = QString()) {
+      const QString type = kind.isEmpty() ? cash : kind;
+      f.addHospitalFee(ref, day, doctor.isEmpty() ? dr : doctor, type,
+                       db::Params::money(Currency::parse(QString::fromLatin1(amount))), QStringLiteral("PATIENT"),
+                       qint64(100000), qint64(0), QVariant(), type == QLatin1String("PH") ? QVariant(day) : QVariant());
+    };
+    fee(QStringLiteral("OR-N1"), feeDay(6), "-300");
+    fee(QStringLiteral("OR-Z1"), feeDay(6), "0");
+    fee(QStringLiteral("OR-T\t1"), feeDay(6), "100");
+    fee(QStringLiteral("OR-D1"), feeDay(6), "100", QStringLiteral("DR-01\t06"));
+    fee(QStringLiteral("OR-OK"), feeDay(6), "500");
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Patient = ?, Company = ? WHERE RefNum = 'OR-OK'"),
+                  {QStringLiteral("LINE\nBREAK"), QStringLiteral("A\r\nB\tC")});
+    fee(QStringLiteral("OR-OLD"), QDate(1901, 1, 2), "100");
+    fee(QStringLiteral("OR-FAR"), QDate(2199, 12, 30), "100");
+    fee(QStringLiteral("PH-OLD"), QDate(1901, 1, 3), "100", QString(), QStringLiteral("PH"));
+    QStringList notes, all;
+    fees::retrieveFeeDay(f.c(), feeDay(6), &notes);
+    all << notes;
+    for (const QDate& d : {QDate(1901, 1, 2), QDate(2199, 12, 30)}) {
+      fees::retrieveFeeDay(f.c(), d, &notes);
+      all << notes;
+    }
+    fees::retrievePhicFees(f.c(), QDate(1901, 1, 1), QDate(1901, 1, 31), &notes);
+    all << notes;
+    // What each retrieval said, in the order of its fees.
+    const QStringList reasons{
+        "Receipt OR-D1 of doctor DR-01?06: its doctor code holds a control character; the hospital must correct it.",
+        "Receipt OR-N1 of doctor DR-0101 is -300.00: only a fee above zero is paid.",
+        "Receipt OR-T?1 of doctor DR-0101: its receipt number holds a control character; the hospital must correct it.",
+        "Receipt OR-Z1 of doctor DR-0101 is 0.00: only a fee above zero is paid.",
+        "Receipt OR-OLD of doctor DR-0101 is dated 01/02/1901. No period is set up for January 1901.",
+        "Receipt OR-FAR of doctor DR-0101 is dated 12/30/2199. No period is set up for December 2199.",
+        "Receipt PH-OLD of doctor DR-0101 is dated 01/03/1901. No period is set up for January 1901."};
+    QCOMPARE(all, reasons);
+    QStringList listed;
+    const auto incomplete = f.incomplete();
+    for (const fees::FeeLine& l : incomplete) listed << l.incomplete;
+    listed.sort();
+    QStringList sorted = reasons;
+    sorted.sort();
+    QCOMPARE(listed, sorted);
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE ReceiptNum = ? AND DoctorID = ?"),
+                    {QStringLiteral("OR-T\t1"), dr}) +
+                 f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE DoctorID = ?"),
+                        {QStringLiteral("DR-01\t06")}),
+             QStringLiteral("11"));
+    // Listed on no source; the payable one with its names on one line.
+    QStringList payable;
+    for (int source : {fees::CashSource, fees::PhicSource})
+      for (const fees::FeeLine& l : f.pending(source))
+        if (l.receiptDate == feeDay(6) || l.receiptDate.year() < 2000 || l.receiptDate.year() > 2100)
+          payable << l.receiptNum + u'|' + l.patient + u'|' + l.company;
+    QCOMPARE(payable, QStringList{QStringLiteral("OR-OK|LINE BREAK|A B C")});
+    // Saved all the same (a list loaded before), beside a fee that can be
+    // paid: refused, saying why.
+    fees::FeeLine ok;
+    for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, QStringLiteral("D0001")))
+      if (l.receiptNum == QLatin1String("OR-OK")) ok = l;
+    for (fees::FeeLine l : incomplete) {
+      l.vendorID = ok.vendorID;
+      QCOMPARE(f.refusal(f.entry({ok, l})), l.incomplete);
+    }
+    // The voucher's amount must be above zero, as a hand-entered one's.
+    for (const char* expense : {"1000", "0"}) {
+      auto e = f.entry({ok});
+      e.expenses = {{QStringLiteral("6790"), QString(), QStringLiteral("OTHER"),
+                     *expense == '0' ? fees::pfVoucherAmount(e.ticked, {}) : Currency::parse(QString::fromLatin1(expense))}};
+      QCOMPARE(f.refusal(e), QStringLiteral("The voucher amount must be greater than zero."));
+    }
+    QCOMPARE(f.refusal(f.entry({ok})), QString());
+  }
+
   // "&Load Pending": each source's fees with the payee, the doctor's account,
   // the hospital's bank rate, house case and hemodialysis marks, and the
   // deductions; the handling value a flag; a doctor without a payee listed
