@@ -5,6 +5,7 @@
 
 #include "FeesFixture.h"
 #include "TestMain.h"
+#include "hospital/upload/UploadPosting.h"
 
 using namespace orv;
 using test::feeDay;
@@ -288,6 +289,54 @@ class TestFeeRetrieval : public QObject {
       QCOMPARE(f.refusal(e), QStringLiteral("The voucher amount must be greater than zero."));
     }
     QCOMPARE(f.refusal(f.entry({ok})), QString());
+  }
+
+  // The doctors' debit account moves from 2021 to 2029 after a day's
+  // collection was booked: "&Load Pending" gives that day's fees the account
+  // its batch credited for them (booked by account: the one the fee was
+  // listed with; grouped by revenue: the batch's line of "MD"), a day not
+  // booked yet the account as it stands; one voucher debits each.
+  void debitAccountOfBookedDay_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("listedBefore");
+    QTest::newRow("by account, listed before the move") << 4 << true;
+    QTest::newRow("grouped by revenue, listed after the move") << 20 << false;
+  }
+  void debitAccountOfBookedDay() {
+    QFETCH(int, kind);
+    QFETCH(bool, listedBefore);
+    FeesFixture f;
+    for (const auto& [orNo, day] : {std::pair{QStringLiteral("OR-MD5"), feeDay(5)}, {QStringLiteral("OR-MD6"), feeDay(6)}}) {
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                                   "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES (?, ?, 'A', 'HOSP', "
+                                   "'IP-1', ?, 0, 0, ?, 'CASHIER1')"),
+                    {orNo, day, db::Params::money(Currency(1000)), db::Params::money(Currency(1000))});
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, "
+                                   "NetAmount, IDNum) VALUES (?, 1, 'MD', '', ?, 'IP-1')"),
+                    {orNo, db::Params::money(Currency(1000))});
+      f.addHospitalFee(orNo, day, QStringLiteral("DR-0101"), QStringLiteral("C"), db::Params::money(Currency(1000)));
+    }
+    const auto booked = hospital::upload::postUploadDay(f.c(), {kind, feeDay(5), QStringLiteral("1"),
+                                                               QStringLiteral("E0002"), true});
+    QVERIFY(!booked.batch.isEmpty());
+    for (int d : {5, 6}) fees::retrieveFeeDay(f.c(), feeDay(d));
+    if (listedBefore) f.pending(fees::CashSource);
+    f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, "
+                                 "DefaultDept) SELECT '2029', 'Doctors'' Fees Payable - New', GLGroup, Mast_Dept, Type, "
+                                 "0, '' FROM ACCTCODE WHERE Code = '2021'"));
+    f.c().Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = '2029' WHERE RevenueID = 'MD' AND ItemID = ''"));
+    QList<fees::FeeLine> ticked;
+    QStringList accounts;
+    for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, QStringLiteral("D0001")))
+      if (l.receiptNum.startsWith(QLatin1String("OR-MD"))) {
+        ticked << l;
+        accounts << l.receiptNum + u'|' + l.drCode;
+      }
+    QCOMPARE(accounts, QStringList({"OR-MD5|2021", "OR-MD6|2029"}));
+    const auto saved = fees::savePFVoucher(f.c(), f.entry(ticked));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Code, Debit AS D_m FROM APDT WHERE Voucher = ? AND Debit <> 0 ORDER BY SeqNo"),
+                    {saved.voucher}),
+             QStringLiteral("2021|1000.00\n2029|1000.00"));
   }
 
   // "&Load Pending": each source's fees with the payee, the doctor's account,

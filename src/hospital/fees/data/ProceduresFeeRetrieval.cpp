@@ -506,19 +506,36 @@ Recordset spNotesPFVoucherDetails(Connection& c, const QVariantList& args) {
   return Recordset({QStringLiteral("Note")}, notes);
 }
 
+// The account a fee (d) is paid from: the account its day's booked batch
+// credited for the doctors' fees (the cashiers' collection for a cash fee,
+// the day's charges for a company or PHIC one): the batch's line of revenue
+// code "MD" where the batch is grouped by revenue, else its credit line on
+// the account the fee was listed with before; a fee of a day not booked
+// (or not found there) is paid from "MD"'s cash account as it stands.
+const QString kFeeDebitAccount = QStringLiteral(
+    "COALESCE((SELECT l.Code FROM %1 b JOIN %1DT l ON l.Batch = b.Batch WHERE b.BatchType IN (%2) AND "
+    "b.BatchDate = d.ReceiptDate AND b.Cancelled = 0 AND l.Credit <> 0 AND (l.Description LIKE 'MD - %' OR "
+    "l.Code = d.DrCode) AND %3 ORDER BY CASE WHEN l.Description LIKE 'MD - %' THEN 0 ELSE 1 END, l.SeqNo LIMIT 1), "
+    "(SELECT l.Code FROM %4 b JOIN %4DT l ON l.Batch = b.Batch WHERE b.BatchType IN (%5) AND "
+    "b.BatchDate = d.ReceiptDate AND b.Cancelled = 0 AND l.Credit <> 0 AND (l.Description LIKE 'MD - %' OR "
+    "l.Code = d.DrCode) AND %6 ORDER BY CASE WHEN l.Description LIKE 'MD - %' THEN 0 ELSE 1 END, l.SeqNo LIMIT 1), "
+    "(SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = ''))")
+    .arg(QStringLiteral("CRB"), QStringLiteral("'4', '20'"), QStringLiteral("d.TransType NOT IN ('AR', 'PH')"),
+         QStringLiteral("AR"), QStringLiteral("'1', '19'"), QStringLiteral("d.TransType IN ('AR', 'PH')"));
+
 // sp_Process_PFVoucherDetails(): fills every pending fee for the voucher:
 // the doctor's payee (VENDDOCTOR), the doctor's debit account and title
-// (revenue code "MD"'s cash account), and what the hospital keeps with
-// the fee (account number, bank-charge rate, house case, hemodialysis).
-// The VAT and tax rates stay as retrieved. Rows on a voucher are never
-// touched; running it again changes nothing.
+// (kFeeDebitAccount), and what the hospital keeps with the fee (account
+// number, bank-charge rate, house case, hemodialysis). The VAT and tax
+// rates stay as retrieved. A cancelled voucher's fees are pending again and
+// take the hospital's figures as it reports them now. Rows on a live
+// voucher are never touched; running it again changes nothing.
 Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   // Each filled column and what it takes, from the doctor's payee (v), the
   // hospital's fee (f) and the revenue code.
   static const QList<QPair<QString, QString>> kFilled{
       {QStringLiteral("VendorID"), QStringLiteral("v.VendorID")},
-      {QStringLiteral("DrCode"),
-       QStringLiteral("(SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = '')")},
+      {QStringLiteral("DrCode"), kFeeDebitAccount},
       {QStringLiteral("AccountNum"), QStringLiteral("f.AccountNum")},
       {QStringLiteral("BankChargeRate"), QStringLiteral("COALESCE(f.BankChargeRate, 0)")},
       {QStringLiteral("IsHouseCase"), QStringLiteral("COALESCE(f.IsHouseCase, 0)")},
