@@ -114,10 +114,8 @@ static payables::SavedVoucher savePFEntryVoucherOnce(db::Connection& c, const PF
   // retrieved fees, check for it one after the other and the later one sees
   // the earlier.
   QStringList receipts;
-  for (const PFEntryRow& r : rows)
-    if (const QString orNo = r.orNo.trimmed().toLower(); !orNo.isEmpty() && !receipts.contains(orNo)) receipts << orNo;
-  std::sort(receipts.begin(), receipts.end());
-  for (const QString& orNo : receipts) database::holdFeeReceipt(c, orNo);
+  for (const PFEntryRow& r : rows) receipts << r.orNo;
+  database::holdFeeReceipts(c, receipts);
   requireReceiptsFree(c, doctor, e.voucher.trimmed(), rows);
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), db::Params{doctor}).isValid())
     throw VoucherRefusal{QStringLiteral("Please select the doctor.")};

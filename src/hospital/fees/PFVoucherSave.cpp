@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <algorithm>
 
 #include "app/clsParameters.h"
 #include "hospital/fees/data/FeesData.h"
@@ -173,10 +172,8 @@ static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVouch
   // The receipts first, in OR-number order, as a hand-entered save takes
   // them: one receipt's payments are checked one save after the other.
   QStringList receipts;
-  for (const FeeLine& l : entry.ticked)
-    if (const QString orNo = l.receiptNum.trimmed().toLower(); !receipts.contains(orNo)) receipts << orNo;
-  std::sort(receipts.begin(), receipts.end());
-  for (const QString& orNo : receipts) database::holdFeeReceipt(c, orNo);
+  for (const FeeLine& l : entry.ticked) receipts << l.receiptNum;
+  database::holdFeeReceipts(c, receipts);
   const FeePayee payee = feePayee(c, vendor);
   requireFeeVoucherKind(c, entry.voucher, database::kFeeKindPF);
   const FeeJournal journal = feeJournal(c, entry);

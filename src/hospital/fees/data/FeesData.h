@@ -38,12 +38,13 @@ QString feeRateText(qint64 millionths);
 void holdFeeRetrieval(db::Connection& c, const QString& what);
 // Holds every day of a range the same way, in date order.
 void holdFeeRetrievalDays(db::Connection& c, const QDate& from, const QDate& to);
-// Holds a receipt (its OR number, compared without regard to case) until
+// Holds receipts (their OR numbers, compared without regard to case) until
 // the caller's transaction ends, so that two saves paying it, hand-entered
 // or retrieved, whichever doctor, check for it one after the other. Taken
-// after the days and before the voucher's number, in OR-number order.
+// after the days and before the voucher's number, in OR-number order (the
+// function sorts them).
 // PostgreSQL only, as above.
-void holdFeeReceipt(db::Connection& c, const QString& orNo);
+void holdFeeReceipts(db::Connection& c, const QStringList& orNos);
 
 // Why a doctors' fee the hospital reports cannot be paid as it stands: what
 // the incomplete fees say of it, and what a save of it is refused with.

@@ -13,6 +13,8 @@
 // sp_Close_PFVoucherDetails removes what stayed unseen.
 #include "hospital/fees/data/FeesData.h"
 
+#include <algorithm>
+
 #include "database/Periods.h"
 #include "platform/runtime/DateText.h"
 #include "platform/runtime/StoredText.h"
@@ -55,10 +57,27 @@ void holdFeeRetrievalDays(Connection& c, const QDate& from, const QDate& to) {
             Params{from, from.daysTo(to)});
 }
 
-void holdFeeReceipt(Connection& c, const QString& orNo) {
-  if (c.isPostgres() && c.TransactionLevel() > 0)
-    c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('PFRECEIPT'), hashtext(lower(CAST(? AS text))))"),
-              Params{orNo.trimmed()});
+void holdFeeReceipts(Connection& c, const QStringList& orNos) {
+  if (!c.isPostgres() || c.TransactionLevel() == 0) return;
+  QStringList receipts;
+  for (const QString& orNo : orNos)
+    if (const QString r = orNo.trimmed().toLower(); !r.isEmpty() && !receipts.contains(r)) receipts << r;
+  std::sort(receipts.begin(), receipts.end());
+  // A few hundred a statement, taken in the order of the list.
+  constexpr int kBatch = 200;
+  for (qsizetype from = 0; from < receipts.size(); from += kBatch) {
+    const QStringList batch = receipts.mid(from, kBatch);
+    Params p;
+    QStringList rows;
+    for (const QString& r : batch) {
+      rows << QStringLiteral("(?)");
+      p.add(r);
+    }
+    c.Execute(QStringLiteral("SELECT COUNT(pg_advisory_xact_lock(hashtext('PFRECEIPT'), hashtext(lower(CAST(v.r AS "
+                             "text))))) FROM (VALUES %1) AS v(r)")
+                  .arg(rows.join(QStringLiteral(", "))),
+              p);
+  }
 }
 
 QString openFeeSql(const QString& alias) {

@@ -72,7 +72,7 @@ void appendFeeSteps(QList<Step>& steps) {
   // difference on its own.
   Step n;
   n.version = 2003;
-  n.title = QStringLiteral("Paid doctors' fees the hospital has changed since");
+  n.title = QStringLiteral("Paid doctors' fees the hospital has changed since; fees by receipt");
   n.tables << table(QStringLiteral("PFFeeNotice"), R"(
     ReceiptNum code!
     DoctorID code!
@@ -82,6 +82,11 @@ void appendFeeSteps(QList<Step>& steps) {
     PK(ReceiptNum, DoctorID, TransType)
     IX(ReceiptDate)
   )");
+  // Whether a receipt is paid already is asked of every fee listed and
+  // saved, hand-entered receipts (which carry no kind) among them.
+  Index receipt;
+  receipt.columns = QStringList{QStringLiteral("ReceiptNum"), QStringLiteral("DoctorID")};
+  n.addIndexes << qMakePair(QStringLiteral("PFVoucherDetails"), receipt);
   steps << n;
 }
 
