@@ -392,9 +392,10 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // (BILLING.tbCashOnHand), the readers' fees' charge lines kept with
   // the day that counted them (tbReadersFeeCharge) with the staged
   // readings and lines of a retrieved day (tbUploadReadersFee,
-  // tbUploadReadersFeeCharge), and the year-end closes and the changes
-  // since (YearEndState).
-  QCOMPARE(model.tables.size(), 125);
+  // tbUploadReadersFeeCharge), the year-end closes and the changes since
+  // (YearEndState), and the paid doctors' fees the hospital has changed
+  // since (PFFeeNotice).
+  QCOMPARE(model.tables.size(), 126);
   QCOMPARE(model.views.size(), 9);
 }
 
