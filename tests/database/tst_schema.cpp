@@ -392,9 +392,10 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // (BILLING.tbCashOnHand), the readers' fees' charge lines kept with
   // the day that counted them (tbReadersFeeCharge) with the staged
   // readings and lines of a retrieved day (tbUploadReadersFee,
-  // tbUploadReadersFeeCharge), and the year-end closes and the changes
-  // since (YearEndState) with the forwardings due again (YearForwardState).
-  QCOMPARE(model.tables.size(), 126);
+  // tbUploadReadersFeeCharge), the year-end closes and the changes since
+  // (YearEndState) with the forwardings due again (YearForwardState), and
+  // the paid doctors' fees the hospital has changed since (PFFeeNotice).
+  QCOMPARE(model.tables.size(), 127);
   QCOMPARE(model.views.size(), 9);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/clsParameters.h"
 #include "hospital/fees/data/FeesData.h"
+#include "platform/runtime/StoredText.h"
 
 namespace orv::fees {
 
@@ -27,12 +28,12 @@ namespace {
 enum FeeField {
   fReceiptDate, fSeqNo, fPatient, fHemo, fVendorID, fDoctorID, fDoctor, fReceiptNum, fAmount, fIsHouseCase,
   fHouseCase, fBankChargeRate, fPFVoucher, fSC, fVatRate, fTaxRate, fHandling, fDrCode, fDescription, fAccountNum,
-  fCompany, fIDNum, fTax, fDrShare, fSourceIndex, fTransType, fFieldCount
+  fCompany, fIDNum, fTax, fDrShare, fSourceIndex, fTransType, fIncomplete, fFieldCount
 };
 constexpr const char* kFeeFields[fFieldCount] = {
     "ReceiptDate", "SeqNo", "Patient", "IsHemoProcedure", "VendorID", "DoctorID", "Doctor", "ReceiptNum", "Amount",
     "IsHouseCase", "HouseCase", "BankChargeRate", "PFVoucher", "SC_PWD", "VatRate", "TaxRate", "Handling", "DrCode",
-    "Description", "AccountNum", "Company", "IDNum", "Tax", "DrShare", "SourceIndex", "TransType"};
+    "Description", "AccountNum", "Company", "IDNum", "Tax", "DrShare", "SourceIndex", "TransType", "Incomplete"};
 
 FeeLine feeLineAt(const db::Row& row, const std::array<int, fFieldCount>& at, const FeeListSettings& s) {
   const auto value = [&](FeeField f) { return at[f] < 0 ? QVariant() : row.at(at[f]); };
@@ -45,7 +46,7 @@ FeeLine feeLineAt(const db::Row& row, const std::array<int, fFieldCount>& at, co
   l.hemo = value(fHemo).toInt() != 0;
   l.vendorID = text(fVendorID).trimmed();
   l.doctorID = text(fDoctorID).trimmed();
-  l.doctor = text(fDoctor);
+  l.doctor = text::singleLine(text(fDoctor));
   l.receiptNum = text(fReceiptNum);
   l.transType = text(fTransType).trimmed();
   l.amount = money(fAmount);
@@ -65,6 +66,7 @@ FeeLine feeLineAt(const db::Row& row, const std::array<int, fFieldCount>& at, co
   l.storedTax = money(fTax);
   l.drShare = money(fDrShare);
   l.source = int(value(fSourceIndex).toLongLong());
+  l.incomplete = text(fIncomplete);
   l.d = computeFeeDeductions({l.amount, l.bankChargeRate, l.vatRate, l.taxRate, l.handling}, s.bankChargeOn,
                              s.handlingOn);
   return l;
@@ -84,25 +86,51 @@ QList<FeeLine> feeLines(const db::Recordset& rs, const FeeListSettings& s) {
 
 }  // namespace
 
-int retrieveFeeDay(db::Connection& c, const QDate& day) {
+namespace {
+
+// One retrieval of a range and kind, with what it has to say.
+int retrieveFees(db::Connection& c, const QDate& from, const QDate& to, const QString& kind, QStringList* notes) {
   db::Transaction t(c);
-  const int retrieved = retrievedFees(c.Call(QStringLiteral("sp_Retrieve_PFVoucherDetails"), {day, day, QStringLiteral("Y")}));
+  const int retrieved = retrievedFees(c.Call(QStringLiteral("sp_Retrieve_PFVoucherDetails"), {from, to, kind}));
+  if (notes) {
+    notes->clear();
+    for (auto rs = c.Call(QStringLiteral("sp_Notes_PFVoucherDetails"), {from, to, kind}); !rs.Eof(); rs.MoveNext())
+      *notes << rs.Text(0);
+  }
   t.commit();
   return retrieved;
 }
 
-int retrievePhicFees(db::Connection& c, const QDate& from, const QDate& to) {
-  db::Transaction t(c);
-  const int retrieved = retrievedFees(c.Call(QStringLiteral("sp_Retrieve_PFVoucherDetails"), {from, to, QStringLiteral("PH")}));
-  t.commit();
-  return retrieved;
+}  // namespace
+
+int retrieveFeeDay(db::Connection& c, const QDate& day, QStringList* notes) {
+  return retrieveFees(c, day, day, QStringLiteral("Y"), notes);
+}
+
+int retrievePhicFees(db::Connection& c, const QDate& from, const QDate& to, QStringList* notes) {
+  return retrieveFees(c, from, to, QStringLiteral("PH"), notes);
 }
 
 void processPendingFees(db::Connection& c) { c.Call(QStringLiteral("sp_Process_PFVoucherDetails")); }
 
 QList<FeeLine> loadPendingFees(db::Connection& c, int source, const FeeListSettings& settings) {
-  return feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("U"), QString(), feeSourceKind(source)}),
-                  settings);
+  QList<FeeLine> out;
+  for (const FeeLine& l : feeLines(
+           c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("U"), QString(), feeSourceKind(source)}),
+           settings))
+    if (l.incomplete.isEmpty()) out << l;
+  return out;
+}
+
+QList<FeeLine> loadIncompleteFees(db::Connection& c, const FeeListSettings& settings) {
+  QList<FeeLine> out;
+  for (int source : {CashSource, CompanySource, PhicSource})
+    for (const FeeLine& l : feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"),
+                                            {QStringLiteral("U"), QString(), feeSourceKind(source)}),
+                                     settings))
+      if (!l.incomplete.isEmpty()) out << l;
+  out << feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("N")}), settings);
+  return out;
 }
 
 QList<FeeLine> loadVoucherFees(db::Connection& c, const QString& voucher, const FeeListSettings& settings) {

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "hospital/fees/FeeDeductions.h"
 #include "platform/db/Connection.h"
@@ -48,6 +49,7 @@ struct FeeLine {
   Currency drShare;
   int source = CashSource;  // the list it came from
   FeeDeductions d;
+  QString incomplete;  // why it cannot be paid as it stands ("" when it can)
 };
 
 // The settings a listing computes the deductions under.
@@ -64,16 +66,18 @@ FeeListSettings feeListSettings();
 // removed; a fee on a voucher is never touched. Answers the fees the
 // hospital reported (0: nothing of the day is left to retrieve). Two
 // retrievals of one day run one after the other.
-int retrieveFeeDay(db::Connection& c, const QDate& day);
+int retrieveFeeDay(db::Connection& c, const QDate& day, QStringList* notes = nullptr);
 // The same for the fees paid through PHIC whose official receipts fall in
 // the range (the pending PHIC fees outside it are kept).
-int retrievePhicFees(db::Connection& c, const QDate& from, const QDate& to);
+int retrievePhicFees(db::Connection& c, const QDate& from, const QDate& to, QStringList* notes = nullptr);
 
 // Prepares the pending fees for listing (payee, account, what the hospital
 // keeps with each fee); fees on a voucher are not touched.
 void processPendingFees(db::Connection& c);
 // The pending fees of one source, a cancelled voucher's among them.
 QList<FeeLine> loadPendingFees(db::Connection& c, int source, const FeeListSettings& settings);
+// The fees that cannot be paid as they stand, each saying why.
+QList<FeeLine> loadIncompleteFees(db::Connection& c, const FeeListSettings& settings);
 // The fees on a voucher, each with the list it returns to.
 QList<FeeLine> loadVoucherFees(db::Connection& c, const QString& voucher, const FeeListSettings& settings);
 

@@ -40,9 +40,9 @@ void requireStorableReceipt(const PFEntryRow& r, int row) {
   }
 }
 
-// Refuses a receipt of the doctor already on another live hand-entered
-// voucher, naming that voucher as the clerk sees it (its printed number
-// when it has one).
+// Refuses a receipt of the doctor already on another live voucher,
+// hand-entered or of the fees retrieved from the hospital, naming that
+// voucher as the clerk sees it (its printed number when it has one).
 void requireReceiptsFree(db::Connection& c, const QString& doctor, const QString& voucher, const QList<PFEntryRow>& rows) {
   for (const PFEntryRow& r : rows) {
     const QString orNo = r.orNo.trimmed();
@@ -51,7 +51,7 @@ void requireReceiptsFree(db::Connection& c, const QString& doctor, const QString
         QStringLiteral("SELECT d.PFVoucher, COALESCE(p.PrintVoucher, '') AS Printed FROM PFVoucherDetails d "
                        "JOIN AP a ON a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 "
                        "LEFT JOIN AP2 p ON p.Voucher = d.PFVoucher "
-                       "WHERE d.TransType IS NULL AND d.DoctorID = ? AND d.ReceiptNum = ? AND d.PFVoucher <> ? "
+                       "WHERE d.DoctorID = ? AND d.ReceiptNum = ? AND d.PFVoucher <> ? "
                        "ORDER BY d.PFVoucher"),
         db::Params{doctor, orNo, voucher});
     if (rs.Eof()) continue;
@@ -109,14 +109,13 @@ static payables::SavedVoucher savePFEntryVoucherOnce(db::Connection& c, const PF
     if (!days.contains(r.orDate)) days << r.orDate;
   std::sort(days.begin(), days.end());
   for (const QDate& d : days) database::holdFeeRetrieval(c, d.toString(Qt::ISODate));
-  // Each receipt is held too (after the days, in OR-number order: one
-  // doctor a voucher), so that two saves of one receipt on different dates
-  // check for it one after the other and the later one sees the earlier.
+  // Each receipt is held too (after the days, in OR-number order), so that
+  // two saves of one receipt, on different dates or one of them of the
+  // retrieved fees, check for it one after the other and the later one sees
+  // the earlier.
   QStringList receipts;
-  for (const PFEntryRow& r : rows)
-    if (const QString orNo = r.orNo.trimmed().toLower(); !orNo.isEmpty() && !receipts.contains(orNo)) receipts << orNo;
-  std::sort(receipts.begin(), receipts.end());
-  for (const QString& orNo : receipts) database::holdFeeReceipt(c, doctor, orNo);
+  for (const PFEntryRow& r : rows) receipts << r.orNo;
+  database::holdFeeReceipts(c, receipts);
   requireReceiptsFree(c, doctor, e.voucher.trimmed(), rows);
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), db::Params{doctor}).isValid())
     throw VoucherRefusal{QStringLiteral("Please select the doctor.")};

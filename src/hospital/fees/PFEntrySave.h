@@ -38,8 +38,8 @@ struct PFEntryVoucher : FeeVoucherKeys {
 // Cr the payable N last. Only rows with nothing entered are skipped.
 // Refused, naming the receipt: a text that cannot be stored, an amount or
 // a net past the money limit or finer than the centavo, and a receipt
-// (doctor, OR number) already on another hand-entered voucher that is not
-// cancelled; naming the total, a column's total or the voucher amount past
+// (doctor, OR number) already on another voucher that is not cancelled,
+// hand-entered or of the fees retrieved from the hospital; naming the total, a column's total or the voucher amount past
 // the limit.
 payables::SavedVoucher savePFEntryVoucher(db::Connection& c, const PFEntryVoucher& entry);
 

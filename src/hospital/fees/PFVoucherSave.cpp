@@ -165,8 +165,15 @@ static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVouch
     throw payables::VoucherRefusal{
         QStringLiteral("Doctor %1 is not linked to a payee.").arg(entry.ticked.first().doctorID)};
   requireExpenseLines(entry);
+  if (pfVoucherAmount(entry.ticked, entry.expenses) <= Currency())
+    throw payables::VoucherRefusal{QStringLiteral("The voucher amount must be greater than zero.")};
 
   db::Transaction t(c);
+  // The receipts first, in OR-number order, as a hand-entered save takes
+  // them: one receipt's payments are checked one save after the other.
+  QStringList receipts;
+  for (const FeeLine& l : entry.ticked) receipts << l.receiptNum;
+  database::holdFeeReceipts(c, receipts);
   const FeePayee payee = feePayee(c, vendor);
   requireFeeVoucherKind(c, entry.voucher, database::kFeeKindPF);
   const FeeJournal journal = feeJournal(c, entry);

@@ -62,7 +62,9 @@ struct PFVoucherEntry : FeeVoucherKeys {
 // Refused before anything is written, naming the expense line and column:
 // an expense amount past the money limit or finer than the centavo, a text
 // of a line that cannot be stored; a total of the lines or a voucher amount
-// past the limit.
+// past the limit, or not above zero; a fee that cannot be paid as it stands
+// (database::feeHoldReason), checked under its receipt's hold, which a
+// hand-entered save of that receipt takes too.
 payables::SavedVoucher savePFVoucher(db::Connection& c, const PFVoucherEntry& entry);
 
 struct LoadedPFVoucher {

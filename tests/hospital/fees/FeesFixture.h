@@ -104,6 +104,11 @@ struct FeesFixture : DemoSaveFixture {
       if (l.vendorID == vendor) out << l;
     return out;
   }
+  // The incomplete fees, after "&Load Pending" processed them.
+  QList<fees::FeeLine> incomplete(fees::FeeListSettings s = {true, true}) {
+    fees::processPendingFees(c());
+    return fees::loadIncompleteFees(c(), s);
+  }
   fees::PFVoucherEntry entry(const QList<fees::FeeLine>& ticked, const QDate& date = feeDay(14)) {
     fees::PFVoucherEntry e;
     e.ticked = ticked;

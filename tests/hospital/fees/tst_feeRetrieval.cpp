@@ -5,6 +5,7 @@
 
 #include "FeesFixture.h"
 #include "TestMain.h"
+#include "hospital/upload/UploadPosting.h"
 
 using namespace orv;
 using test::feeDay;
@@ -206,6 +207,136 @@ class TestFeeRetrieval : public QObject {
     QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptDate, ReceiptNum FROM PFVoucherDetails WHERE TransType = 'PH' "
                                    "ORDER BY ReceiptDate")),
              QStringLiteral("2026-02-12|PH-90001\n2026-02-14|PH-90003\n2026-03-02|PH-90002"));
+  }
+
+  // Fees that cannot be paid as the hospital reports them are listed with
+  // the incomplete fees, saying why, on no source list, and refused if saved
+  // all the same; a receipt number or doctor code is kept as it is (it is
+  // how the fee is matched again). Names are made one line on the way in. A
+  // voucher whose amount is not above zero is refused.
+  void unpayableFees() {
+    FeesFixture f;
+    const QString dr = QStringLiteral("DR-0101"), cash = QStringLiteral("C");
+    const auto fee = [&](const QString& ref, const QDate& day, const char* amount, const QString& doctor = QString(),
+                         const QString& kind = QString()) {
+      const QString type = kind.isEmpty() ? cash : kind;
+      f.addHospitalFee(ref, day, doctor.isEmpty() ? dr : doctor, type,
+                       db::Params::money(Currency::parse(QString::fromLatin1(amount))), QStringLiteral("PATIENT"),
+                       qint64(100000), qint64(0), QVariant(), type == QLatin1String("PH") ? QVariant(day) : QVariant());
+    };
+    fee(QStringLiteral("OR-N1"), feeDay(6), "-300");
+    fee(QStringLiteral("OR-Z1"), feeDay(6), "0");
+    fee(QStringLiteral("OR-T\t1"), feeDay(6), "100");
+    fee(QStringLiteral("OR-D1"), feeDay(6), "100", QStringLiteral("DR-01\t06"));
+    fee(QStringLiteral("OR-OK"), feeDay(6), "500");
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Patient = ?, Company = ? WHERE RefNum = 'OR-OK'"),
+                  {QStringLiteral("LINE\nBREAK"), QStringLiteral("A\r\nB\tC")});
+    fee(QStringLiteral("OR-OLD"), QDate(1901, 1, 2), "100");
+    fee(QStringLiteral("OR-FAR"), QDate(2199, 12, 30), "100");
+    fee(QStringLiteral("PH-OLD"), QDate(1901, 1, 3), "100", QString(), QStringLiteral("PH"));
+    QStringList notes, all;
+    fees::retrieveFeeDay(f.c(), feeDay(6), &notes);
+    all << notes;
+    for (const QDate& d : {QDate(1901, 1, 2), QDate(2199, 12, 30)}) {
+      fees::retrieveFeeDay(f.c(), d, &notes);
+      all << notes;
+    }
+    fees::retrievePhicFees(f.c(), QDate(1901, 1, 1), QDate(1901, 1, 31), &notes);
+    all << notes;
+    // What each retrieval said, in the order of its fees.
+    const QStringList reasons{
+        "Receipt OR-D1 of doctor DR-01?06: its doctor code holds a control character; the hospital must correct it.",
+        "Receipt OR-N1 of doctor DR-0101 is -300.00: only a fee above zero is paid.",
+        "Receipt OR-T?1 of doctor DR-0101: its receipt number holds a control character; the hospital must correct it.",
+        "Receipt OR-Z1 of doctor DR-0101 is 0.00: only a fee above zero is paid.",
+        "Receipt OR-OLD of doctor DR-0101 is dated 01/02/1901. No period is set up for January 1901.",
+        "Receipt OR-FAR of doctor DR-0101 is dated 12/30/2199. No period is set up for December 2199.",
+        "Receipt PH-OLD of doctor DR-0101 is dated 01/03/1901. No period is set up for January 1901."};
+    QCOMPARE(all, reasons);
+    QStringList listed;
+    const auto incomplete = f.incomplete();
+    for (const fees::FeeLine& l : incomplete) listed << l.incomplete;
+    listed.sort();
+    QStringList sorted = reasons;
+    sorted.sort();
+    QCOMPARE(listed, sorted);
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE ReceiptNum = ? AND DoctorID = ?"),
+                    {QStringLiteral("OR-T\t1"), dr}) +
+                 f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE DoctorID = ?"),
+                        {QStringLiteral("DR-01\t06")}),
+             QStringLiteral("11"));
+    // Listed on no source; the payable one with its names on one line.
+    QStringList payable;
+    for (int source : {fees::CashSource, fees::PhicSource})
+      for (const fees::FeeLine& l : f.pending(source))
+        if (l.receiptDate == feeDay(6) || l.receiptDate.year() < 2000 || l.receiptDate.year() > 2100)
+          payable << l.receiptNum + u'|' + l.patient + u'|' + l.company;
+    QCOMPARE(payable, QStringList{QStringLiteral("OR-OK|LINE BREAK|A B C")});
+    // Saved all the same (a list loaded before), beside a fee that can be
+    // paid: refused, saying why.
+    fees::FeeLine ok;
+    for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, QStringLiteral("D0001")))
+      if (l.receiptNum == QLatin1String("OR-OK")) ok = l;
+    for (fees::FeeLine l : incomplete) {
+      l.vendorID = ok.vendorID;
+      QCOMPARE(f.refusal(f.entry({ok, l})), l.incomplete);
+    }
+    // The voucher's amount must be above zero, as a hand-entered one's.
+    for (const char* expense : {"1000", "0"}) {
+      auto e = f.entry({ok});
+      e.expenses = {{QStringLiteral("6790"), QString(), QStringLiteral("OTHER"),
+                     *expense == '0' ? fees::pfVoucherAmount(e.ticked, {}) : Currency::parse(QString::fromLatin1(expense))}};
+      QCOMPARE(f.refusal(e), QStringLiteral("The voucher amount must be greater than zero."));
+    }
+    QCOMPARE(f.refusal(f.entry({ok})), QString());
+  }
+
+  // The doctors' debit account moves from 2021 to 2029 after a day's
+  // collection was booked: "&Load Pending" gives that day's fees the account
+  // its batch credited for them (booked by account: the one the fee was
+  // listed with; grouped by revenue: the batch's line of "MD"), a day not
+  // booked yet the account as it stands; one voucher debits each.
+  void debitAccountOfBookedDay_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("listedBefore");
+    QTest::newRow("by account, listed before the move") << 4 << true;
+    QTest::newRow("grouped by revenue, listed after the move") << 20 << false;
+  }
+  void debitAccountOfBookedDay() {
+    QFETCH(int, kind);
+    QFETCH(bool, listedBefore);
+    FeesFixture f;
+    for (const auto& [orNo, day] : {std::pair{QStringLiteral("OR-MD5"), feeDay(5)}, {QStringLiteral("OR-MD6"), feeDay(6)}}) {
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                                   "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES (?, ?, 'A', 'HOSP', "
+                                   "'IP-1', ?, 0, 0, ?, 'CASHIER1')"),
+                    {orNo, day, db::Params::money(Currency(1000)), db::Params::money(Currency(1000))});
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, "
+                                   "NetAmount, IDNum) VALUES (?, 1, 'MD', '', ?, 'IP-1')"),
+                    {orNo, db::Params::money(Currency(1000))});
+      f.addHospitalFee(orNo, day, QStringLiteral("DR-0101"), QStringLiteral("C"), db::Params::money(Currency(1000)));
+    }
+    const auto booked = hospital::upload::postUploadDay(f.c(), {kind, feeDay(5), QStringLiteral("1"),
+                                                               QStringLiteral("E0002"), true});
+    QVERIFY(!booked.batch.isEmpty());
+    for (int d : {5, 6}) fees::retrieveFeeDay(f.c(), feeDay(d));
+    if (listedBefore) f.pending(fees::CashSource);
+    f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, "
+                                 "DefaultDept) SELECT '2029', 'Doctors'' Fees Payable - New', GLGroup, Mast_Dept, Type, "
+                                 "0, '' FROM ACCTCODE WHERE Code = '2021'"));
+    f.c().Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = '2029' WHERE RevenueID = 'MD' AND ItemID = ''"));
+    QList<fees::FeeLine> ticked;
+    QStringList accounts;
+    for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, QStringLiteral("D0001")))
+      if (l.receiptNum.startsWith(QLatin1String("OR-MD"))) {
+        ticked << l;
+        accounts << l.receiptNum + u'|' + l.drCode;
+      }
+    QCOMPARE(accounts, QStringList({"OR-MD5|2021", "OR-MD6|2029"}));
+    const auto saved = fees::savePFVoucher(f.c(), f.entry(ticked));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Code, Debit AS D_m FROM APDT WHERE Voucher = ? AND Debit <> 0 ORDER BY SeqNo"),
+                    {saved.voucher}),
+             QStringLiteral("2021|1000.00\n2029|1000.00"));
   }
 
   // "&Load Pending": each source's fees with the payee, the doctor's account,

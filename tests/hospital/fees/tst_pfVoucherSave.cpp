@@ -2,6 +2,7 @@
 // with house cases, the fees released and assigned with it, called up and
 // saved again to the same rows, and every refusal writing nothing.
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "FeesFixture.h"
+#include "LockWait.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
 #include "app/module1.h"
@@ -248,6 +250,216 @@ class TestPFVoucherSave : public QObject {
     QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails WHERE PFVoucher = ?"), {saved.voucher}),
              QStringLiteral("2"));
     QVERIFY(f.pendingOf(fees::CashSource, QStringLiteral("D0001")).isEmpty());
+  }
+
+  // A receipt is paid once, whatever the hospital changes after it is paid.
+  // Each case is a run of steps, one a line (the fees are cash fees of the
+  // 5th; "Vn" a voucher the case saved, as written in a text):
+  //   fee R DOC AMOUNT          the hospital reports a fee
+  //   recode R DOC, merge DOC INTO, amount R AMOUNT   the hospital changes it
+  //   retrieve NOTES            the 5th retrieved; what it said ('|' apart, '-' nothing)
+  //   pay PAYEE Vn              the payee's listed fees saved as a new voucher
+  //   pending PAYEE LIST        the payee's listed fees, "R AMOUNT" ', ' apart ('-' none)
+  //   incomplete R DOC REASON   the incomplete fees hold the fee, saying so
+  //   force R DOC REFUSAL       that fee saved all the same (a list loaded before)
+  //   cancel Vn
+  //   hand R DOC AMOUNT Vn|REFUSAL   a hand-entered voucher of the receipt
+  // After every step no receipt's live vouchers pay more than the hospital
+  // reports for it, and the withholding papers count each paid fee once.
+  void paidOnce_data() {
+    QTest::addColumn<QStringList>("steps");
+    const auto paidTo = [](const char* r, const char* was, const char* v, const char* now) {
+      return QStringLiteral("Receipt %1 was paid to %2 on voucher %3; the hospital now reports it for %4.")
+          .arg(QLatin1String(r), QLatin1String(was), QLatin1String(v), QLatin1String(now));
+    };
+    QTest::newRow("re-coded after payment") << QStringList{
+        "fee A1602 DR-0102 3000", "retrieve -", "pay D0002 V1", "recode A1602 DR-0106",
+        "retrieve " + paidTo("A1602", "DR-0102", "V1", "DR-0106"), "pending D0004 -",
+        "incomplete A1602 DR-0106 " + paidTo("A1602", "DR-0102", "V1", "DR-0106"),
+        "force A1602 DR-0106 " + paidTo("A1602", "DR-0102", "V1", "DR-0106"), "cancel V1",
+        "retrieve Receipt A1602 of doctor DR-0102 was on cancelled voucher V1; the hospital no longer reports it for "
+        "DR-0102.",
+        "pending D0004 A1602 3000.00", "pay D0004 V2", "pending D0002 -"};
+    QTest::newRow("merged") << QStringList{
+        "fee OR-1 DR-0103 2500", "fee OR-2 DR-0103 1800", "fee OR-3 DR-0101 700", "retrieve -", "pay D0003 V1",
+        "merge DR-0103 DR-0101",
+        "retrieve " + paidTo("OR-1", "DR-0103", "V1", "DR-0101") + "|" + paidTo("OR-2", "DR-0103", "V1", "DR-0101"),
+        "pending D0001 OR-3 700.00", "force OR-2 DR-0101 " + paidTo("OR-2", "DR-0103", "V1", "DR-0101"),
+        "pay D0001 V2", "pending D0001 -"};
+    QTest::newRow("amount raised after payment") << QStringList{
+        "fee A1601 DR-0101 2000", "retrieve -", "pay D0001 V1", "amount A1601 2600",
+        "retrieve Receipt A1601 was paid to DR-0101 on voucher V1 for 2,000.00; the hospital now reports 2,600.00.",
+        "incomplete A1601 DR-0101 Receipt A1601 was paid to DR-0101 on voucher V1 for 2,000.00; the hospital now "
+        "reports 2,600.00.",
+        "pending D0001 -", "cancel V1", "pending D0001 A1601 2600.00", "pay D0001 V2"};
+    QTest::newRow("cancelled after a merge") << QStringList{
+        "fee OR-1 DR-0103 2500", "fee OR-2 DR-0103 1800", "retrieve -", "pay D0003 V1", "merge DR-0103 DR-0101",
+        "retrieve " + paidTo("OR-1", "DR-0103", "V1", "DR-0101") + "|" + paidTo("OR-2", "DR-0103", "V1", "DR-0101"),
+        "cancel V1", "pending D0003 -",
+        "incomplete OR-1 DR-0103 Receipt OR-1 of doctor DR-0103 was on cancelled voucher V1; the hospital no longer "
+        "reports it for DR-0103.",
+        "pending D0001 OR-1 2500.00, OR-2 1800.00", "pay D0001 V2",
+        "force OR-2 DR-0103 Receipt OR-2 of doctor DR-0103 was on cancelled voucher V1; the hospital no longer "
+        "reports it for DR-0103.",
+        "pending D0003 -"};
+    QTest::newRow("hand-entered, then retrieved") << QStringList{
+        "hand A1901 DR-0102 900 V1", "fee A1901 DR-0102 900", "retrieve Receipt A1901 of doctor DR-0102 is already "
+        "on voucher V1.",
+        "pending D0002 -", "force A1901 DR-0102 Receipt A1901 of doctor DR-0102 is already on voucher V1.",
+        "cancel V1", "pending D0002 A1901 900.00", "pay D0002 V2",
+        "hand A1901 DR-0102 900 Receipt A1901 of doctor DR-0102 is already on voucher V2."};
+    QTest::newRow("retrieved, then hand-entered") << QStringList{
+        "fee A1801 DR-0102 800", "retrieve -", "pay D0002 V1",
+        "hand A1801 DR-0102 800 Receipt A1801 of doctor DR-0102 is already on voucher V1.",
+        // Another doctor's receipt of that number, which the hospital does not report, is hand-entered as before.
+        "hand A1801 DR-0101 500 V2"};
+  }
+  void paidOnce() {
+    QFETCH(QStringList, steps);
+    FeesFixture f;
+    const QDate day = feeDay(5);
+    QHash<QString, QString> vouchers;
+    const auto named = [&](QString text) {
+      for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it)
+        text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(it.key())), it.value());
+      return text;
+    };
+    const auto listed = [](const QList<fees::FeeLine>& lines) {
+      QStringList out;
+      for (const fees::FeeLine& l : lines) out << l.receiptNum + u' ' + l.amount.format(QStringLiteral("0.00"));
+      return out.isEmpty() ? QStringLiteral("-") : out.join(QStringLiteral(", "));
+    };
+    const auto incompleteFee = [&](const QString& receipt, const QString& doctor) {
+      for (const fees::FeeLine& l : f.incomplete())
+        if (l.receiptNum == receipt && l.doctorID == doctor) return l;
+      return fees::FeeLine{};
+    };
+    for (const QString& step : steps) {
+      const QString what = step.section(u' ', 0, 0), a = step.section(u' ', 1, 1), b = step.section(u' ', 2, 2),
+                    rest1 = step.section(u' ', 1), rest2 = step.section(u' ', 2), rest3 = step.section(u' ', 3),
+                    rest4 = step.section(u' ', 4);
+      if (what == QLatin1String("fee")) {
+        f.addHospitalFee(a, day, b, QStringLiteral("C"), db::Params::money(Currency::parse(step.section(u' ', 3, 3))));
+      } else if (what == QLatin1String("recode")) {
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE RefNum = ?"), {b, a});
+      } else if (what == QLatin1String("merge")) {
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE DoctorID = ?"), {b, a});
+      } else if (what == QLatin1String("amount")) {
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ?"),
+                      {db::Params::money(Currency::parse(b)), a});
+      } else if (what == QLatin1String("retrieve")) {
+        QStringList notes;
+        fees::retrieveFeeDay(f.c(), day, &notes);
+        QCOMPARE(notes.isEmpty() ? QStringLiteral("-") : notes.join(u'|'), named(rest1));
+      } else if (what == QLatin1String("pay")) {
+        const auto fees = f.pendingOf(fees::CashSource, a);
+        QVERIFY2(!fees.isEmpty(), qPrintable(step));
+        QString saved;
+        QCOMPARE(attempt(f.c(), f.entry(fees), &saved), QString());
+        vouchers.insert(b, saved);
+      } else if (what == QLatin1String("pending")) {
+        QList<fees::FeeLine> ofDay;
+        for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, a))
+          if (l.receiptDate == day) ofDay << l;
+        QCOMPARE(listed(ofDay), rest2);
+      } else if (what == QLatin1String("incomplete")) {
+        QCOMPARE(incompleteFee(a, b).incomplete, named(rest3));
+      } else if (what == QLatin1String("force")) {
+        const fees::FeeLine l = incompleteFee(a, b);
+        QVERIFY2(!l.receiptNum.isEmpty(), qPrintable(step));
+        QCOMPARE(attempt(f.c(), f.entry({l})), named(rest3));
+      } else if (what == QLatin1String("cancel")) {
+        test::markVoucher(f.c(), QStringLiteral("cancelled"), vouchers.value(a));
+      } else if (what == QLatin1String("hand")) {
+        fees::PFEntryVoucher e;
+        e.reportDate = feeDay(14);
+        e.doctorID = b;
+        e.userCode = QStringLiteral("E0002");
+        e.accounts = fees::feeAccountsOf(f.c());
+        e.rows = {{a, day, QString(), QString(), QStringLiteral("HAND"), Currency::parse(step.section(u' ', 3, 3)), {},
+                   {}}};
+        QString saved;
+        const QString answer = test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }, &saved);
+        if (rest4.startsWith(u'V') && !rest4.contains(u' ')) {
+          QCOMPARE(answer, QString());
+          vouchers.insert(rest4, saved);
+        } else {
+          QCOMPARE(answer, named(rest4));
+        }
+      } else {
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+      }
+      // No receipt paid beyond the hospital's figure: of a receipt and kind
+      // the retrieved fees, of a receipt and doctor the hospital reports any
+      // fee; and the papers count what the live vouchers pay.
+      const QString live = QStringLiteral(
+          "FROM PFVoucherDetails x JOIN AP a ON a.Voucher = x.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 "
+          "WHERE x.ReceiptDate = ? ");
+      QCOMPARE(f.rows(QStringLiteral("SELECT x.ReceiptNum, x.TransType, SUM(x.Amount) AS P_m ") + live +
+                          QStringLiteral("AND x.TransType IS NOT NULL GROUP BY x.ReceiptNum, x.TransType HAVING "
+                                         "SUM(x.Amount) > (SELECT SUM(h.Amount) FROM BILLING.tbDoctorsFee h WHERE "
+                                         "h.RefNum = x.ReceiptNum AND h.TransType = x.TransType)"),
+                      {day}) +
+                   f.rows(QStringLiteral("SELECT x.ReceiptNum, x.DoctorID, SUM(x.Amount) AS P_m ") + live +
+                          QStringLiteral("GROUP BY x.ReceiptNum, x.DoctorID HAVING SUM(x.Amount) > (SELECT "
+                                         "SUM(h.Amount) FROM BILLING.tbDoctorsFee h WHERE h.RefNum = x.ReceiptNum "
+                                         "AND h.DoctorID = x.DoctorID)"),
+                          {day}),
+               QString());
+      Currency certified;
+      for (auto r = f.c().Call(QStringLiteral("sp_Report_PFWithholding"), {day, day}); !r.Eof(); r.MoveNext())
+        certified += r.Money(QStringLiteral("Gross"));
+      QCOMPARE(certified.format(QStringLiteral("0.00")),
+               f.rows(QStringLiteral("SELECT COALESCE(SUM(x.Amount), 0) AS P_m FROM PFVoucherDetails x JOIN AP a "
+                                     "ON a.Voucher = x.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE "
+                                     "x.ReceiptDate = ?"),
+                      {day}));
+    }
+  }
+
+  // A receipt saved at once on a hand-entered voucher and, retrieved, on a
+  // professional-fee voucher: the save started second waits for the first
+  // (held open until it is seen waiting), then sees the receipt paid and is
+  // refused, naming the first's voucher.
+  void receiptOnBothKindsAtOnce_data() {
+    QTest::addColumn<bool>("handFirst");
+    QTest::newRow("hand-entered first") << true;
+    QTest::newRow("retrieved first") << false;
+  }
+  void receiptOnBothKindsAtOnce() {
+    QFETCH(bool, handFirst);
+    FeesFixture f;
+    if (!f.c().isPostgres()) QSKIP("PostgreSQL only: SQLite's write transaction runs alone");
+    f.addHospitalFee(QStringLiteral("A1801"), feeDay(5), QStringLiteral("DR-0102"), QStringLiteral("C"),
+                     db::Params::money(Currency(800)));
+    fees::retrieveFeeDay(f.c(), feeDay(5));
+    const auto pf = f.entry({feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0002")), "A1801")});
+    fees::PFEntryVoucher pe;
+    pe.reportDate = feeDay(14);
+    pe.doctorID = QStringLiteral("DR-0102");
+    pe.userCode = QStringLiteral("E0002");
+    pe.accounts = fees::feeAccountsOf(f.c());
+    pe.rows = {{QStringLiteral("A1801"), feeDay(5), QString(), QString(), QStringLiteral("HAND"), Currency(800), {}, {}}};
+    const auto saveHand = [&](db::Connection& c, QString* saved) {
+      return test::saveAnswer([&] { return fees::savePFEntryVoucher(c, pe); }, saved);
+    };
+    const auto saveRetrieved = [&](db::Connection& c, QString* saved) { return attempt(c, pf, saved); };
+    auto first = f.db.openAnother();
+    auto second = f.db.openAnother();
+    QString firstVoucher, secondVoucher, answer;
+    first->BeginTrans();
+    QCOMPARE(handFirst ? saveHand(*first, &firstVoucher) : saveRetrieved(*first, &firstVoucher), QString());
+    std::thread later([&] {
+      answer = handFirst ? saveRetrieved(*second, &secondVoucher) : saveHand(*second, &secondVoucher);
+    });
+    const bool waited = test::waitUntilBlocked(f.db);
+    first->CommitTrans();
+    later.join();
+    QVERIFY(waited);
+    QCOMPARE(answer, QStringLiteral("Receipt A1801 of doctor DR-0102 is already on voucher %1.").arg(firstVoucher));
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher AND "
+                                   "COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptNum = 'A1801'")),
+             QStringLiteral("1"));
   }
 
   // The payables voucher entry refuses a fee voucher.

@@ -207,6 +207,38 @@ class TestPFWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // A retrieval says which fees of its day cannot be paid as they stand;
+  // "&Load Pending" lists them on "Incomplete Transactions" with the reason,
+  // without a tick box, and on no source list.
+  void incompleteTransactions() {
+    PFWindowFixture f;
+    f.addHospitalFee(QStringLiteral("OR-N1"), feeDay(13), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(-300)));
+    const QString reason = QStringLiteral("Receipt OR-N1 of doctor DR-0101 is -300.00: only a fee above zero is paid.");
+    f.fromMenu([&](QWidget* w) {
+      answerReportDate(feeDay(13));
+      f.prompts.answer(forms::vbOK);
+      f.prompts.answer(forms::vbOK);
+      test::click(button(w, QStringLiteral("cmdRetrieve")));
+      QCOMPARE(f.prompts.messages(),
+               QStringList({"Professional fee transactions for 2026-03-13 retrieved.",
+                            "Fees of 2026-03-13 that cannot be paid as they stand (listed with the incomplete "
+                            "transactions):\n\n" + reason}));
+      test::click(button(w, QStringLiteral("cmdLoad")));
+      QTreeWidget* incomplete = test::treeIn(w, QStringLiteral("lvwIncomplete"));
+      QCOMPARE(incomplete->topLevelItemCount(), 1);
+      QTreeWidgetItem* item = incomplete->topLevelItem(0);
+      QCOMPARE(QStringList({item->text(W::icReceipt), item->text(W::icAmount), item->text(W::icReason)}),
+               QStringList({"OR-N1", "-300.00", reason}));
+      QVERIFY(!(item->flags() & Qt::ItemIsUserCheckable));
+      QVERIFY(!column(unassigned(w, 0), W::colReceipt).contains(QStringLiteral("OR-N1")));
+      box(w, QStringLiteral("txtBatch(0)"))->setText(QStringLiteral("D0001"));
+      test::click(button(w, QStringLiteral("cmdBatch(0)")));
+      QVERIFY(!column(assigned(w), W::colReceipt).contains(QStringLiteral("OR-N1")));
+    });
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // Beside "Net :" the voucher's amount: the ticked fees' net less the
   // Deductions tab's lines, following each tick and each line typed; the
   // voucher is saved with the amount the box showed.

@@ -3,6 +3,7 @@
 // own files: the procedures of the fee windows and saves, the schema step
 // of its tables and the demo's fees.
 #include <QDate>
+#include <QSet>
 
 #include "database/Demo.h"
 #include "database/ProcedureSupport.h"
@@ -37,11 +38,33 @@ QString feeRateText(qint64 millionths);
 void holdFeeRetrieval(db::Connection& c, const QString& what);
 // Holds every day of a range the same way, in date order.
 void holdFeeRetrievalDays(db::Connection& c, const QDate& from, const QDate& to);
-// Holds a doctor's hand-entered receipt (DoctorID and OR number, compared
-// without regard to case) until the caller's transaction ends, so that two
-// saves of one receipt check for it one after the other. Taken after the
-// days, in doctor and OR-number order. PostgreSQL only, as above.
-void holdFeeReceipt(db::Connection& c, const QString& doctor, const QString& orNo);
+// Holds receipts (their OR numbers, compared without regard to case) until
+// the caller's transaction ends, so that two saves paying it, hand-entered
+// or retrieved, whichever doctor, check for it one after the other. Taken
+// after the days and before the voucher's number, in OR-number order (the
+// function sorts them).
+// PostgreSQL only, as above.
+void holdFeeReceipts(db::Connection& c, const QStringList& orNos);
+
+// Why a doctors' fee the hospital reports cannot be paid as it stands: what
+// the incomplete fees say of it, and what a save of it is refused with.
+// feeHoldColumns() are the columns a SELECT of the fee row `d` adds for
+// feeHoldReason, which reads them (and ReceiptNum, DoctorID, TransType,
+// ReceiptDate, Amount, CancelledVoucher: the cancelled voucher it was on,
+// "" for none) at the recordset's current row. In the order asked: a
+// receipt number or doctor code holding a control character (kept as it is:
+// it is how the fee is matched again); a fee not above zero; a date in a
+// month with no period set up; a fee of a cancelled voucher the hospital no
+// longer reports for its doctor; the receipt on a live hand-entered voucher
+// of the doctor; the receipt (and kind) paid on a live voucher to another
+// doctor, when this fee would take what live vouchers pay for it past what
+// the hospital now reports. "" when it can be paid.
+QString feeHoldColumns();
+QString feeHoldReason(const db::Recordset& rs, const QSet<QString>& periods);
+// The months (yyyyMM) that have their period.
+QSet<QString> setUpPeriods(db::Connection& c);
+// A fee on no voucher or on a cancelled one (`alias` the fee row's).
+QString openFeeSql(const QString& alias);
 
 // The refusal of a readers' fee (its reference) whose number no longer
 // holds the reading the clerk's list showed.

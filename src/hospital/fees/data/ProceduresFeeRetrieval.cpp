@@ -13,6 +13,12 @@
 // sp_Close_PFVoucherDetails removes what stayed unseen.
 #include "hospital/fees/data/FeesData.h"
 
+#include <algorithm>
+
+#include "database/Periods.h"
+#include "platform/runtime/DateText.h"
+#include "platform/runtime/StoredText.h"
+
 namespace orv::database {
 
 using db::Connection;
@@ -51,10 +57,103 @@ void holdFeeRetrievalDays(Connection& c, const QDate& from, const QDate& to) {
             Params{from, from.daysTo(to)});
 }
 
-void holdFeeReceipt(Connection& c, const QString& doctor, const QString& orNo) {
-  if (c.isPostgres() && c.TransactionLevel() > 0)
-    c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('PFRECEIPT'), hashtext(lower(CAST(? AS text))))"),
-              Params{doctor.trimmed() + u'|' + orNo.trimmed()});
+void holdFeeReceipts(Connection& c, const QStringList& orNos) {
+  if (!c.isPostgres() || c.TransactionLevel() == 0) return;
+  QStringList receipts;
+  for (const QString& orNo : orNos)
+    if (const QString r = orNo.trimmed().toLower(); !r.isEmpty() && !receipts.contains(r)) receipts << r;
+  std::sort(receipts.begin(), receipts.end());
+  // A few hundred a statement, taken in the order of the list.
+  constexpr int kBatch = 200;
+  for (qsizetype from = 0; from < receipts.size(); from += kBatch) {
+    const QStringList batch = receipts.mid(from, kBatch);
+    Params p;
+    QStringList rows;
+    for (const QString& r : batch) {
+      rows << QStringLiteral("(?)");
+      p.add(r);
+    }
+    c.Execute(QStringLiteral("SELECT COUNT(pg_advisory_xact_lock(hashtext('PFRECEIPT'), hashtext(lower(CAST(v.r AS "
+                             "text))))) FROM (VALUES %1) AS v(r)")
+                  .arg(rows.join(QStringLiteral(", "))),
+              p);
+  }
+}
+
+QString openFeeSql(const QString& alias) {
+  return QStringLiteral("(%1.PFVoucher IS NULL OR %1.PFVoucher = '' OR EXISTS (SELECT 1 FROM AP oa WHERE "
+                        "oa.Voucher = %1.PFVoucher AND oa.Cancelled <> 0))")
+      .arg(alias);
+}
+
+namespace {
+
+// The fees of live vouchers (x) that pay the receipt of the fee row d to
+// another doctor under its kind, or hand-entered to its doctor: the
+// hand-entered first.
+const QString kPaidElsewhere = QStringLiteral(
+    "FROM PFVoucherDetails x JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
+    "LEFT JOIN AP2 xp ON xp.Voucher = x.PFVoucher WHERE x.ReceiptNum = d.ReceiptNum AND "
+    "((x.TransType = d.TransType AND x.DoctorID <> d.DoctorID) OR (x.TransType IS NULL AND x.DoctorID = d.DoctorID)) "
+    "ORDER BY CASE WHEN x.TransType IS NULL THEN 0 ELSE 1 END, x.PFVoucher LIMIT 1");
+
+// A code as a message shows it: each control character a "?".
+QString shownCode(const QString& code) {
+  QString out = code.trimmed();
+  for (QChar& ch : out)
+    if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) ch = u'?';
+  return out;
+}
+
+}  // namespace
+
+QString feeHoldColumns() {
+  return QStringLiteral(
+             "(SELECT COALESCE(NULLIF(TRIM(xp.PrintVoucher), ''), x.PFVoucher) %1) AS HeldVoucher, "
+             "(SELECT x.DoctorID %1) AS HeldDoctor, "
+             "(SELECT CASE WHEN x.TransType IS NULL THEN 1 ELSE 0 END %1) AS HeldByHand, "
+             "(SELECT SUM(x.Amount) FROM PFVoucherDetails x JOIN AP xa ON xa.Voucher = x.PFVoucher AND "
+             "COALESCE(xa.Cancelled, 0) = 0 WHERE x.ReceiptNum = d.ReceiptNum AND x.TransType = d.TransType AND "
+             "x.DoctorID <> d.DoctorID) AS OthersPaid, "
+             "(SELECT SUM(h.Amount) FROM BILLING.tbDoctorsFee h WHERE h.RefNum = d.ReceiptNum AND "
+             "h.TransType = d.TransType) AS Reported, "
+             "(SELECT COUNT(*) FROM BILLING.tbDoctorsFee h WHERE h.RefNum = d.ReceiptNum AND h.DoctorID = d.DoctorID "
+             "AND h.TransType = d.TransType) AS ReportedOwn")
+      .arg(kPaidElsewhere);
+}
+
+QString feeHoldReason(const Recordset& rs, const QSet<QString>& periods) {
+  const QString receipt = rs.Text(QStringLiteral("ReceiptNum")), doctor = rs.Text(QStringLiteral("DoctorID"));
+  const QString fee = QStringLiteral("Receipt %1 of doctor %2").arg(shownCode(receipt), shownCode(doctor));
+  if (!text::isStorableCode(receipt))
+    return fee + QStringLiteral(": its receipt number holds a control character; the hospital must correct it.");
+  if (!text::isStorableCode(doctor))
+    return fee + QStringLiteral(": its doctor code holds a control character; the hospital must correct it.");
+  const Currency amount = rs.Money(QStringLiteral("Amount"));
+  if (amount <= Currency())
+    return fee + QStringLiteral(" is %1: only a fee above zero is paid.").arg(amount.format(QStringLiteral("#,##0.00")));
+  const QDate day = rs.Date(QStringLiteral("ReceiptDate"));
+  if (!periods.contains(dates::period(day)))
+    return fee + QStringLiteral(" is dated %1. %2").arg(day.toString(QStringLiteral("MM/dd/yyyy")),
+                                                        noPeriodMessage(dates::period(day)));
+  const QString cancelled = rs.Text(QStringLiteral("CancelledVoucher")).trimmed();
+  if (!cancelled.isEmpty() && rs.Int(QStringLiteral("ReportedOwn")) == 0)
+    return fee + QStringLiteral(" was on cancelled voucher %1; the hospital no longer reports it for %2.")
+                     .arg(cancelled, shownCode(doctor));
+  const QString held = rs.Text(QStringLiteral("HeldVoucher")).trimmed();
+  if (held.isEmpty()) return {};
+  if (rs.Int(QStringLiteral("HeldByHand")) != 0)
+    return fee + QStringLiteral(" is already on voucher %1.").arg(held);
+  if (rs.Money(QStringLiteral("OthersPaid")) + amount <= rs.Money(QStringLiteral("Reported"))) return {};
+  return QStringLiteral("Receipt %1 was paid to %2 on voucher %3; the hospital now reports it for %4.")
+      .arg(shownCode(receipt), shownCode(rs.Text(QStringLiteral("HeldDoctor"))), held, shownCode(doctor));
+}
+
+QSet<QString> setUpPeriods(Connection& c) {
+  QSet<QString> out;
+  for (auto rs = c.OpenRecordset(QStringLiteral("SELECT Period FROM PERIODS")); !rs.Eof(); rs.MoveNext())
+    out.insert(rs.Text(0).trimmed());
+  return out;
 }
 
 namespace {
@@ -169,7 +268,8 @@ Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
       QStringLiteral("SELECT ReceiptDate, SeqNo, COALESCE(PFVoucher, '') AS PFVoucher FROM PFVoucherDetails "
                      "WHERE ReceiptNum = ? AND DoctorID = ? AND TransType = ?"),
       Params{refNum, doctor, kind});
-  const Params values{textArg(args, 4), codeArg(args, 5), textArg(args, 6), Params::money(amount),
+  const Params values{text::singleLine(textArg(args, 4)), codeArg(args, 5), text::singleLine(textArg(args, 6)),
+                      Params::money(amount),
                       Params::money(withheld), Params::money(share), rowNo, taxRate, vatRate, codeArg(args, 14),
                       Params::money(handling), id};
   if (!stored.Eof()) {
@@ -283,6 +383,15 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   }
   c.Execute(QStringLiteral("INSERT INTO FeeReport ") + feeReportRows(c, phic, withinDaysSql(QStringLiteral("%1"))),
             dayBounds(from, to));
+  // Names and descriptions on one line, as every paper and file shows them.
+  const auto broken = c.OpenRecordset(
+      QStringLiteral("SELECT RowNo, Company, Patient FROM FeeReport WHERE Company LIKE ? OR Company LIKE ? OR "
+                     "Company LIKE ? OR Patient LIKE ? OR Patient LIKE ? OR Patient LIKE ?"),
+      Params{QStringLiteral("%\t%"), QStringLiteral("%\r%"), QStringLiteral("%\n%"), QStringLiteral("%\t%"),
+             QStringLiteral("%\r%"), QStringLiteral("%\n%")});
+  for (auto r = broken; !r.Eof(); r.MoveNext())
+    c.Execute(QStringLiteral("UPDATE FeeReport SET Company = ?, Patient = ? WHERE RowNo = ?"),
+              Params{text::singleLine(r.Text(1)), text::singleLine(r.Text(2)), r.Value(0)});
   if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE FeeReport"));
 
   const auto faulty = c.OpenRecordset(QStringLiteral("SELECT RefNum, DoctorID FROM FeeReport WHERE TRIM(RefNum) = '' "
@@ -343,22 +452,109 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
                            "r.Withheld, 0, r.TaxRate, r.VatRate, r.SC, r.Handling, r.PHICID FROM FeeReport r ") +
                 kLastSeqOfDates + QStringLiteral("WHERE r.PendDate IS NULL"),
             range);
+  // The paid fees of the range and kind whose amount the hospital has
+  // changed since, noted for the incomplete fees.
+  const QString kindOf = phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'");
+  c.Execute(QStringLiteral("DELETE FROM PFFeeNotice WHERE ReceiptDate BETWEEN ? AND ? AND ") + kindOf, range);
+  Params noticed = dayBounds(from, to);
+  c.Execute(QStringLiteral("INSERT INTO PFFeeNotice (ReceiptNum, DoctorID, TransType, ReceiptDate) "
+                           "SELECT f.RefNum, f.DoctorID, f.TransType, %1 FROM BILLING.tbDoctorsFee f "
+                           "JOIN PFVoucherDetails d ON d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID AND "
+                           "d.TransType = f.TransType JOIN AP a ON a.Voucher = d.PFVoucher AND "
+                           "COALESCE(a.Cancelled, 0) = 0 WHERE %2 AND f.%3 AND d.Amount <> f.Amount AND NOT EXISTS "
+                           "(SELECT 1 FROM PFFeeNotice n WHERE n.ReceiptNum = f.RefNum AND n.DoctorID = f.DoctorID "
+                           "AND n.TransType = f.TransType)")
+                .arg(dayOfSql(c, phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")),
+                     withinDaysSql(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")), kindOf),
+            noticed);
   return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Retrieved FROM FeeReport"));
 }
 
+// The paid fees the hospital has changed since (noted by the retrievals):
+// each on its live voucher, with what the hospital now reports (Reported).
+// `where` narrows the notes (n).
+Recordset paidFeesChanged(Connection& c, const QString& select, const QString& where, const Params& params) {
+  return c.OpenRecordset(
+      select + QStringLiteral(", f.Amount AS Reported, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
+                              "PaidOn FROM PFFeeNotice n JOIN PFVoucherDetails d ON d.ReceiptNum = n.ReceiptNum AND "
+                              "d.DoctorID = n.DoctorID AND d.TransType = n.TransType JOIN AP a ON a.Voucher = "
+                              "d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 LEFT JOIN AP2 p ON p.Voucher = d.PFVoucher "
+                              "JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID AND "
+                              "f.TransType = d.TransType LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID "
+                              "LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode WHERE d.Amount <> f.Amount") +
+          where + QStringLiteral(" ORDER BY d.ReceiptDate, d.SeqNo"),
+      params);
+}
+
+QString paidFeeChangedNote(const Recordset& rs) {
+  return QStringLiteral("Receipt %1 was paid to %2 on voucher %3 for %4; the hospital now reports %5.")
+      .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))), shownCode(rs.Text(QStringLiteral("DoctorID"))),
+           rs.Text(QStringLiteral("PaidOn")).trimmed(),
+           rs.Money(QStringLiteral("Amount")).format(QStringLiteral("#,##0.00")),
+           rs.Money(QStringLiteral("Reported")).format(QStringLiteral("#,##0.00")));
+}
+
+// sp_Notes_PFVoucherDetails(start, end, 'Y' | 'PH') → Note: what a
+// retrieval of the range and kind has to say: each fee of it that cannot be
+// paid as it stands (pending, or on a cancelled voucher), and each paid fee
+// the hospital has changed since, in date order. Read only.
+Recordset spNotesPFVoucherDetails(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Notes_PFVoucherDetails";
+  const QDate from = feeDateArg(self, args, 0);
+  const QDate to = feeDateArg(self, args, 1);
+  const QString kindOf =
+      codeArg(args, 2) == QLatin1String("PH") ? QStringLiteral("d.TransType = 'PH'") : QStringLiteral("d.TransType <> 'PH'");
+  const QSet<QString> periods = setUpPeriods(c);
+  QVector<db::Row> notes;
+  for (auto rs = c.OpenRecordset(QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum, d.DoctorID AS DoctorID, "
+                                                "d.TransType AS TransType, d.ReceiptDate AS ReceiptDate, d.Amount AS "
+                                                "Amount, COALESCE(d.PFVoucher, '') AS CancelledVoucher, %1 FROM "
+                                                "PFVoucherDetails d WHERE d.ReceiptDate BETWEEN ? AND ? AND %2 AND %3 "
+                                                "ORDER BY d.ReceiptDate, d.SeqNo")
+                                     .arg(feeHoldColumns(), kindOf, openFeeSql(QStringLiteral("d"))),
+                                 Params{from, to});
+       !rs.Eof(); rs.MoveNext())
+    if (const QString reason = feeHoldReason(rs, periods); !reason.isEmpty()) notes << db::Row{reason};
+  for (auto rs = paidFeesChanged(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum, d.DoctorID AS DoctorID, "
+                                                   "d.Amount AS Amount"),
+                                 QStringLiteral(" AND n.ReceiptDate BETWEEN ? AND ? AND ") +
+                                     QString(kindOf).replace(QStringLiteral("d."), QStringLiteral("n.")),
+                                 Params{from, to});
+       !rs.Eof(); rs.MoveNext())
+    notes << db::Row{paidFeeChangedNote(rs)};
+  return Recordset({QStringLiteral("Note")}, notes);
+}
+
+// The account a fee (d) is paid from: the account its day's booked batch
+// credited for the doctors' fees (the cashiers' collection for a cash fee,
+// the day's charges for a company or PHIC one): the batch's line of revenue
+// code "MD" where the batch is grouped by revenue, else its credit line on
+// the account the fee was listed with before; a fee of a day not booked
+// (or not found there) is paid from "MD"'s cash account as it stands.
+const QString kFeeDebitAccount = QStringLiteral(
+    "COALESCE((SELECT l.Code FROM %1 b JOIN %1DT l ON l.Batch = b.Batch WHERE b.BatchType IN (%2) AND "
+    "b.BatchDate = d.ReceiptDate AND b.Cancelled = 0 AND l.Credit <> 0 AND (l.Description LIKE 'MD - %' OR "
+    "l.Code = d.DrCode) AND %3 ORDER BY CASE WHEN l.Description LIKE 'MD - %' THEN 0 ELSE 1 END, l.SeqNo LIMIT 1), "
+    "(SELECT l.Code FROM %4 b JOIN %4DT l ON l.Batch = b.Batch WHERE b.BatchType IN (%5) AND "
+    "b.BatchDate = d.ReceiptDate AND b.Cancelled = 0 AND l.Credit <> 0 AND (l.Description LIKE 'MD - %' OR "
+    "l.Code = d.DrCode) AND %6 ORDER BY CASE WHEN l.Description LIKE 'MD - %' THEN 0 ELSE 1 END, l.SeqNo LIMIT 1), "
+    "(SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = ''))")
+    .arg(QStringLiteral("CRB"), QStringLiteral("'4', '20'"), QStringLiteral("d.TransType NOT IN ('AR', 'PH')"),
+         QStringLiteral("AR"), QStringLiteral("'1', '19'"), QStringLiteral("d.TransType IN ('AR', 'PH')"));
+
 // sp_Process_PFVoucherDetails(): fills every pending fee for the voucher:
 // the doctor's payee (VENDDOCTOR), the doctor's debit account and title
-// (revenue code "MD"'s cash account), and what the hospital keeps with
-// the fee (account number, bank-charge rate, house case, hemodialysis).
-// The VAT and tax rates stay as retrieved. Rows on a voucher are never
-// touched; running it again changes nothing.
+// (kFeeDebitAccount), and what the hospital keeps with the fee (account
+// number, bank-charge rate, house case, hemodialysis). The VAT and tax
+// rates stay as retrieved. A cancelled voucher's fees are pending again and
+// take the hospital's figures as it reports them now. Rows on a live
+// voucher are never touched; running it again changes nothing.
 Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   // Each filled column and what it takes, from the doctor's payee (v), the
   // hospital's fee (f) and the revenue code.
   static const QList<QPair<QString, QString>> kFilled{
       {QStringLiteral("VendorID"), QStringLiteral("v.VendorID")},
-      {QStringLiteral("DrCode"),
-       QStringLiteral("(SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = '')")},
+      {QStringLiteral("DrCode"), kFeeDebitAccount},
       {QStringLiteral("AccountNum"), QStringLiteral("f.AccountNum")},
       {QStringLiteral("BankChargeRate"), QStringLiteral("COALESCE(f.BankChargeRate, 0)")},
       {QStringLiteral("IsHouseCase"), QStringLiteral("COALESCE(f.IsHouseCase, 0)")},
@@ -386,8 +582,31 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   const QString filled = QStringLiteral(
                              "SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 "
                              "FROM PFVoucherDetails d LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %2"
-                             "WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND d.TransType IS NOT NULL")
-                             .arg(columns.join(QStringLiteral(", ")), hospitalFee);
+                             "WHERE %3 AND d.TransType IS NOT NULL")
+                             .arg(columns.join(QStringLiteral(", ")), hospitalFee, openFeeSql(QStringLiteral("d")));
+  // A cancelled voucher's fees are pending again as the hospital reports
+  // them now: its figures, where it still reports the fee.
+  static const QList<QPair<QString, QString>> kReportedNow{
+      {QStringLiteral("Amount"), QStringLiteral("Amount")},   {QStringLiteral("Tax"), QStringLiteral("COALESCE(h.Withheld, 0)")},
+      {QStringLiteral("TaxRate"), QStringLiteral("COALESCE(h.TaxRate, 0)")},
+      {QStringLiteral("VatRate"), QStringLiteral("COALESCE(h.VatRate, 0)")},
+      {QStringLiteral("SC_PWD"), QStringLiteral("COALESCE(TRIM(h.SC), '')")},
+      {QStringLiteral("Handling"), QStringLiteral("COALESCE(h.Handling, 0)")},
+      {QStringLiteral("Company"), QStringLiteral("COALESCE(h.Company, '')")},
+      {QStringLiteral("IDNum"), QStringLiteral("COALESCE(TRIM(h.IDNum), '')")},
+      {QStringLiteral("Patient"), QStringLiteral("COALESCE(h.Patient, '')")}};
+  const QString reportedFee = QStringLiteral(
+      "FROM BILLING.tbDoctorsFee h WHERE h.RefNum = PFVoucherDetails.ReceiptNum AND h.DoctorID = "
+      "PFVoucherDetails.DoctorID AND h.TransType = PFVoucherDetails.TransType");
+  QStringList setNow, changedNow;
+  for (const auto& [column, value] : kReportedNow) {
+    const QString now = QStringLiteral("(SELECT %1 %2)").arg(value.startsWith(QLatin1String("COALESCE")) ? value : QStringLiteral("h.") + value, reportedFee);
+    setNow << column + QStringLiteral(" = ") + now;
+    changedNow << QStringLiteral("PFVoucherDetails.") + column + differs + now;
+  }
+  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET %1 WHERE TransType IS NOT NULL AND PFVoucher IN (SELECT "
+                           "a.Voucher FROM AP a WHERE a.Cancelled <> 0) AND EXISTS (SELECT 1 %2) AND (%3)")
+                .arg(setNow.join(QStringLiteral(", ")), reportedFee, changedNow.join(QStringLiteral(" OR "))));
   if (c.isPostgres()) {
     // The fees whose values change are found first, in one read of the
     // pending fees planned as what it is (tens of thousands of rows: the
@@ -399,8 +618,9 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
     c.Execute(QStringLiteral("SET LOCAL jit = off"));
     c.Execute(QStringLiteral("WITH x AS MATERIALIZED (%1 AND (%2)) UPDATE PFVoucherDetails SET %3 FROM x "
                              "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo "
-                             "AND (PFVoucherDetails.PFVoucher IS NULL OR PFVoucherDetails.PFVoucher = '')")
-                  .arg(filled, changed.join(QStringLiteral(" OR ")), set.join(QStringLiteral(", "))));
+                             "AND %4")
+                  .arg(filled, changed.join(QStringLiteral(" OR ")), set.join(QStringLiteral(", ")),
+                       openFeeSql(QStringLiteral("PFVoucherDetails"))));
     return {};
   }
   // SQLite: one statement joined by keys, reaching each row by its key; a
@@ -436,6 +656,22 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
     return c.OpenRecordset(columns.arg(QStringLiteral("d.PFVoucher")) +
                                QStringLiteral("WHERE d.PFVoucher = ? ORDER BY d.ReceiptDate, d.SeqNo"),
                            Params{codeArg(args, 1)});
+  if (mode == QLatin1String("N")) {
+    // The paid fees the hospital has changed since, each as the hospital
+    // reports it now, on the voucher that paid it, saying so.
+    const QString all = columns.arg(QStringLiteral("d.PFVoucher"));
+    Recordset rs = paidFeesChanged(c, all.left(all.indexOf(QStringLiteral(" FROM PFVoucherDetails d "))), QString(), {});
+    QStringList names = rs.FieldNames();
+    names << QStringLiteral("Incomplete");
+    QVector<db::Row> rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      db::Row row = rs.Rows().at(rs.AbsolutePosition());
+      row[rs.FieldIndex(QStringLiteral("Amount"))] = rs.Value(QStringLiteral("Reported"));
+      row << paidFeeChangedNote(rs);
+      rows << row;
+    }
+    return Recordset(names, rows);
+  }
   if (mode != QLatin1String("U"))
     refuse("sp_Load_PFVoucherDetails", QStringLiteral("Mode %1 is not known.").arg(quoted(mode)));
   const QString kind = codeArg(args, 2).toUpper();
@@ -447,14 +683,34 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   // found from the vouchers. The source's SourceIndex heads the order so
   // that no index walk in key order can stand in for the sort: in key order
   // SQLite reads every fee of every voucher to find a cancelled one's.
+  // Each with what decides whether it can be paid as it stands.
+  const auto withHolds = [&](const QString& cancelled) {
+    return columns.arg(QStringLiteral("''"))
+        .replace(QStringLiteral(" FROM PFVoucherDetails d "),
+                 QStringLiteral(", %1 AS CancelledVoucher, %2 FROM PFVoucherDetails d ").arg(cancelled, feeHoldColumns()));
+  };
   const QString sql =
-      QStringLiteral("SELECT * FROM (") + columns.arg(QStringLiteral("''")) +
+      QStringLiteral("SELECT * FROM (") + withHolds(QStringLiteral("''")) +
       QStringLiteral("WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1 UNION ALL ").arg(source) +
-      columns.arg(QStringLiteral("''"))
+      withHolds(QStringLiteral("d.PFVoucher"))
           .replace(QStringLiteral("FROM PFVoucherDetails d "),
                    QStringLiteral("FROM AP a JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher ")) +
       QStringLiteral("WHERE a.Cancelled <> 0 AND %1) u ORDER BY SourceIndex, ReceiptDate, SeqNo").arg(source);
-  if (!c.isPostgres()) return c.OpenRecordset(sql);
+  const QSet<QString> periods = setUpPeriods(c);
+  // Answered with why each fee cannot be paid as it stands (Incomplete).
+  const auto incomplete = [&periods](Recordset rs) {
+    QStringList names = rs.FieldNames();
+    names << QStringLiteral("Incomplete");
+    QVector<db::Row> rows;
+    rows.reserve(rs.RecordCount());
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+      db::Row row = rs.Rows().at(rs.AbsolutePosition());
+      row << feeHoldReason(rs, periods);
+      rows << row;
+    }
+    return Recordset(names, rows);
+  };
+  if (!c.isPostgres()) return incomplete(c.OpenRecordset(sql));
   // A list is some thousands of rows read through indexes in tens of
   // milliseconds: starting parallel workers for it cost far more (0.3-0.6 s
   // a list on a busy server), and its sort of wide rows stays in memory.
@@ -468,7 +724,7 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   Recordset rs = c.OpenRecordset(sql);
   c.Scalar(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', ?, true), set_config('work_mem', ?, true)"),
            Params{before.Text(QStringLiteral("Workers")), before.Text(QStringLiteral("WorkMem"))});
-  return rs;
+  return incomplete(rs);
 }
 
 }  // namespace
@@ -489,6 +745,8 @@ void registerFeeRetrievalProcedures() {
                                        for (const QVariantList& a : calls) spInsertPFVoucherDetails(c, a);
                                      });
   db::ProcedureRegistry::add(QStringLiteral("sp_Retrieve_PFVoucherDetails"), spRetrievePFVoucherDetails);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Notes_PFVoucherDetails"), spNotesPFVoucherDetails,
+                             CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Process_PFVoucherDetails"), spProcessPFVoucherDetails);
   db::ProcedureRegistry::add(QStringLiteral("sp_Load_PFVoucherDetails"), spLoadPFVoucherDetails,
                              CallAtomicity::RefusesBeforeWriting);

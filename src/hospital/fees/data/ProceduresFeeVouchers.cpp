@@ -134,19 +134,24 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
   QHash<Key, Fee> fees;
   constexpr int kBatch = 200;
-  for (qsizetype from = 0; from < sorted.size(); from += kBatch) {
+  // The condition that selects a batch of fees by their keys, and its values.
+  const auto byKeys = [](const QList<Key>& batch, const QString& prefix, Params& params) {
     QStringList terms;
-    Params params;
-    for (const Key& k : sorted.mid(from, kBatch)) {
-      terms << QStringLiteral("(ReceiptDate = ? AND SeqNo = ?)");
+    for (const Key& k : batch) {
+      terms << QStringLiteral("(%1ReceiptDate = ? AND %1SeqNo = ?)").arg(prefix);
       params.add(k.first).add(QVariant(k.second));
     }
+    return terms.join(QStringLiteral(" OR "));
+  };
+  for (qsizetype from = 0; from < sorted.size(); from += kBatch) {
+    Params params;
+    const QString terms = byKeys(sorted.mid(from, kBatch), QString(), params);
     auto rows = c.OpenRecordset(
         QStringLiteral("SELECT ReceiptDate, SeqNo, ReceiptNum, COALESCE(PFVoucher, ''), DoctorID, "
                        "COALESCE(TransType, ''), Amount, HouseCase, COALESCE(VatRate, 0), COALESCE(TaxRate, 0), "
                        "COALESCE(BankChargeRate, 0), Handling, COALESCE(DrCode, '') FROM PFVoucherDetails WHERE %1 "
                        "ORDER BY ReceiptDate, SeqNo")
-                .arg(terms.join(QStringLiteral(" OR "))) +
+                .arg(terms) +
             lockedRows(c),
         params);
     for (; !rows.Eof(); rows.MoveNext())
@@ -155,6 +160,29 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
                       Currency::fromVariant(rows.Value(6), true), Currency::fromVariant(rows.Value(7), true),
                       rows.Value(8).toLongLong(), rows.Value(9).toLongLong(), rows.Value(10).toLongLong(),
                       Currency::fromVariant(rows.Value(11), true) > Currency(), rows.Text(12).trimmed()});
+  }
+  // Why each fee to be assigned cannot be paid as it stands, read as its
+  // receipt's payments stand under the receipts' locks the save took.
+  QHash<Key, QString> holds;
+  {
+    QList<Key> assigned;
+    for (int i = 0; i < calls.size(); ++i)
+      if (!codeArg(calls.at(i), 2).isEmpty() && !assigned.contains(keys.at(i))) assigned << keys.at(i);
+    const QSet<QString> periods = assigned.isEmpty() ? QSet<QString>() : setUpPeriods(c);
+    for (qsizetype from = 0; from < assigned.size(); from += kBatch) {
+      Params params;
+      const QString terms = byKeys(assigned.mid(from, kBatch), QStringLiteral("d."), params);
+      for (auto rs = c.OpenRecordset(QStringLiteral("SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, d.ReceiptNum "
+                                                    "AS ReceiptNum, d.DoctorID AS DoctorID, d.TransType AS TransType, "
+                                                    "d.Amount AS Amount, CASE WHEN %1 THEN COALESCE(d.PFVoucher, '') "
+                                                    "ELSE '' END AS CancelledVoucher, %2 FROM PFVoucherDetails d "
+                                                    "WHERE d.TransType IS NOT NULL AND (%3)")
+                                         .arg(openFeeSql(QStringLiteral("d")), feeHoldColumns(), terms),
+                                     params);
+           !rs.Eof(); rs.MoveNext())
+        if (const QString reason = feeHoldReason(rs, periods); !reason.isEmpty())
+          holds.insert(Key{rs.Date(QStringLiteral("ReceiptDate")), rs.Int(QStringLiteral("SeqNo"))}, reason);
+    }
   }
   // Each voucher checked once: released from, assigned to, found holding a fee.
   QSet<QString> releasable, assignable;
@@ -205,6 +233,9 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
       if (live.value(current.toUpper()))
         refuse(self, QStringLiteral("Transaction %1 is already on voucher %2.").arg(fee->receipt, current));
     }
+    // A fee the voucher already holds stays as it was paid.
+    if (current.compare(voucher, Qt::CaseInsensitive) != 0)
+      if (const QString reason = holds.value(key); !reason.isEmpty()) refuse(self, reason);
     if (!assignable.contains(voucher.toUpper()) && requireFeeVoucher(c, self, voucher, kFeeKindPF).isEmpty())
       spUpdatePFVoucher(c, {voucher, key.first, QString(), kFeeKindPF});
     assignable.insert(voucher.toUpper());

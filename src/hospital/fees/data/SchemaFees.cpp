@@ -65,6 +65,29 @@ void appendFeeSteps(QList<Step>& steps) {
   byReceipt.where = QStringLiteral("TransType = 'PH'");
   w.addIndexes << qMakePair(QStringLiteral("BILLING.tbDoctorsFee"), byReceipt);
   steps << w;
+
+  // A paid fee whose amount the hospital has changed since: noted by the
+  // retrieval of its day (or PHIC range) and listed with the incomplete
+  // fees while the voucher that paid it stands. The program pays no
+  // difference on its own.
+  Step n;
+  n.version = 2003;
+  n.title = QStringLiteral("Paid doctors' fees the hospital has changed since; fees by receipt");
+  n.tables << table(QStringLiteral("PFFeeNotice"), R"(
+    ReceiptNum code!
+    DoctorID code!
+    TransType code!
+    ReceiptDate date!
+  )", R"(
+    PK(ReceiptNum, DoctorID, TransType)
+    IX(ReceiptDate)
+  )");
+  // Whether a receipt is paid already is asked of every fee listed and
+  // saved, hand-entered receipts (which carry no kind) among them.
+  Index receipt;
+  receipt.columns = QStringList{QStringLiteral("ReceiptNum"), QStringLiteral("DoctorID")};
+  n.addIndexes << qMakePair(QStringLiteral("PFVoucherDetails"), receipt);
+  steps << n;
 }
 
 }  // namespace orv::schema::detail

@@ -26,6 +26,7 @@
 #include "platform/forms/Prompts.h"
 #include "platform/forms/TypedCapitals.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/StoredText.h"
 #include "ui/EntryState.h"
 #include "ui/ListCells.h"
 #include "ui/ctlGrid.h"
@@ -114,6 +115,17 @@ void frmPFVDetail::buildControls(QWidget* w) {
     pageLayout->addWidget(ui_.fraUnassigned[i]);
     ui_.SSTab1->addTab(page, QString::fromLatin1(tabs[i]));
   }
+  // The fees that cannot be paid as they stand, each saying why: shown, never
+  // gathered or ticked.
+  auto* incompletePage = new QWidget(ui_.SSTab1);
+  auto* incompleteLayout = new QVBoxLayout(incompletePage);
+  ui_.lvwIncomplete = forms::NewControl<QTreeWidget>(incompletePage, "lvwIncomplete");
+  ui_.lvwIncomplete->setRootIsDecorated(false);
+  ui_.lvwIncomplete->setHeaderLabels(
+      {QStringLiteral("Date"), QStringLiteral("Receipt #"), QStringLiteral("Code"), QStringLiteral("Doctor"),
+       QStringLiteral("Patient"), QStringLiteral("Amount"), QStringLiteral("Voucher #"), QStringLiteral("Reason")});
+  incompleteLayout->addWidget(ui_.lvwIncomplete);
+  ui_.SSTab1->addTab(incompletePage, QStringLiteral("Incomplete Transactions"));
   lists->addWidget(ui_.SSTab1, 3);
 
   ui_.SSTab2 = forms::NewControl<QTabWidget>(w, "SSTab2");
@@ -362,16 +374,27 @@ void frmPFVDetail::cmdRetrieve_Click() {
        day.isValid() && day <= last; day = day.addDays(1)) {
     const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
     int rows = 0;
+    QStringList notes;
     {
       forms::Hourglass busy;
-      rows = retrieveFeeDay(db::DBConnection(), day);
+      rows = retrieveFeeDay(db::DBConnection(), day, &notes);
     }
     if (rows == 0)
       MsgBox(QStringLiteral("Transactions for %1 was already loaded and assigned with vouchers.").arg(text),
              forms::vbExclamation);
     else
       MsgBox(QStringLiteral("Professional fee transactions for %1 retrieved.").arg(text), forms::vbInformation);
+    showRetrievalNotes(text, notes);
   }
+}
+
+// What a retrieval found that cannot be paid as it stands, after its own
+// message.
+void frmPFVDetail::showRetrievalNotes(const QString& dates, const QStringList& notes) {
+  if (notes.isEmpty()) return;
+  MsgBox(QStringLiteral("Fees of %1 that cannot be paid as they stand (listed with the incomplete transactions):\n\n%2")
+             .arg(dates, notes.join(u'\n')),
+         forms::vbExclamation);
 }
 
 void frmPFVDetail::cmdPHICTransactions_Click() {
@@ -380,20 +403,44 @@ void frmPFVDetail::cmdPHICTransactions_Click() {
   if (!forms::instance<ui::dialogs::frmSelectDate>().ShowDialog(start, end, check)) return;
   const QString dates = start == end ? start : QStringLiteral("%1 to %2").arg(start, end);
   int rows = 0;
+  QStringList notes;
   {
     forms::Hourglass busy;
-    rows = retrievePhicFees(db::DBConnection(), QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate));
+    rows = retrievePhicFees(db::DBConnection(), QDate::fromString(start, Qt::ISODate),
+                            QDate::fromString(end, Qt::ISODate), &notes);
   }
   if (rows == 0)
     MsgBox(QStringLiteral("No transactions for %1 retrieved.").arg(dates), forms::vbExclamation);
   else
     MsgBox(QStringLiteral("Professional fee transactions for %1 retrieved.").arg(dates), forms::vbInformation);
+  showRetrievalNotes(dates, notes);
 }
 
 void frmPFVDetail::cmdLoad_Click() {
   forms::Hourglass busy;
   processPendingFees(db::DBConnection());
   for (int i = 0; i < 3; ++i) LoadDetails(i, false);
+  LoadIncomplete();
+}
+
+void frmPFVDetail::LoadIncomplete() {
+  QTreeWidget* list = ui_.lvwIncomplete;
+  list->clear();
+  for (const FeeLine& l : loadIncompleteFees(db::DBConnection(), feeListSettings())) {
+    auto* item = new PFListItem;
+    ui::setDateCell(item, icDate, l.receiptDate);
+    item->setText(icReceipt, text::singleLine(l.receiptNum));
+    item->setText(icCode, text::singleLine(l.doctorID));
+    item->setText(icDoctor, l.doctor);
+    item->setText(icPatient, l.patient);
+    ui::setAmountCell(item, icAmount, l.amount);
+    item->setTextAlignment(icAmount, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(icVoucher, l.pfVoucher);
+    item->setText(icReason, l.incomplete);
+    item->setToolTip(icReason, l.incomplete);
+    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+    list->addTopLevelItem(item);
+  }
 }
 
 void frmPFVDetail::LoadDetails(int index, bool assigned) {
@@ -682,6 +729,7 @@ void frmPFVDetail::Clear_Form() {
   ui_.txtVoucherAmount->clear();
   ui_.txtExpenses->clear();
   for (QTreeWidget* l : ui_.lvwUnallocated) l->clear();
+  ui_.lvwIncomplete->clear();
   ui_.lvwAllocated->clear();
   lines_.clear();
   ui_.grdAccounts->Rows(2);

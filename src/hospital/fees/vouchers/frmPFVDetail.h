@@ -38,6 +38,8 @@ class frmPFVDetail : public forms::Form {
     colHouseCase, colBankCharge, colVoucher, colSC, colVatRate, colVat, colTaxRate, colTax, colHandling, colNet,
     colDrCode, colDrTitle, colAccount, colIndex
   };
+  // The incomplete list's columns.
+  enum IncompleteColumn { icDate, icReceipt, icCode, icDoctor, icPatient, icAmount, icVoucher, icReason };
 
  protected:
   void buildControls(QWidget* w) override;
@@ -56,6 +58,8 @@ class frmPFVDetail : public forms::Form {
   void cmdPHICTransactions_Click();
   void cmdLoad_Click();
   void LoadDetails(int index, bool assigned);
+  void LoadIncomplete();
+  void showRetrievalNotes(const QString& dates, const QStringList& notes);
   void ReviewAssignedTransactions(int index);
   void RemoveItems();
   void cmdBatch_Click(int index);
@@ -79,6 +83,7 @@ class frmPFVDetail : public forms::Form {
     QTabWidget *SSTab1 = nullptr, *SSTab2 = nullptr;
     QGroupBox* fraUnassigned[3] = {};
     QTreeWidget* lvwUnallocated[3] = {};
+    QTreeWidget* lvwIncomplete = nullptr;  // the fees that cannot be paid as they stand, and why
     QLineEdit* txtBatch[3] = {};
     QPushButton* cmdBatch[3] = {};
     QTreeWidget* lvwAllocated = nullptr;
