@@ -1,8 +1,17 @@
 #include <QtTest>
 
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "BooksTieOut.h"
 #include "TestDb.h"
@@ -25,6 +34,7 @@
 #include "payables/processing/CreditMemoSave.h"
 #include "payables/processing/VoucherApproval.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateText.h"
@@ -37,6 +47,7 @@
 #include "ScriptedPrompts.h"
 #include "GridDriver.h"
 #include "app/modNumbering.h"
+#include "masters/accounts/ChartSave.h"
 #include "payables/other/OtherPayablesSave.h"
 #include "payables/processing/ReturnMemo.h"
 #include "payables/purchases/clsInventory.h"
@@ -66,6 +77,13 @@ const QString kUser = QStringLiteral("E0001");
 const QStringList kPayees{"S0001", "S0002", "U0001", "U0005", "D0001", "D0003"};
 const QStringList kPayables{"2010", "2020", "2021", "2022"};
 
+// The day of a date or a time stamp as a row holds it (SQLite hands a
+// stamp over as text).
+QDate dayOf(const QVariant& v) {
+  if (v.metaType() == QMetaType::fromType<QDateTime>()) return v.toDateTime().date();
+  if (v.metaType() == QMetaType::fromType<QDate>()) return v.toDate();
+  return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
 QString text(const Currency& m) { return m.format(QStringLiteral("#,##0.00")); }
 QString day(const QDate& d) { return d.toString(QStringLiteral("d MMM")); }
 // To the centavo, halves away from zero.
@@ -97,7 +115,10 @@ struct Refused {
 
 struct Month {
   test::TestDatabase db{test::TestDatabase::Demo};
-  db::Connection& c = db.conn();
+  // The clerk's connection: the first clerk's, or on the second clerk's
+  // thread that clerk's own (see secondClerk).
+  static thread_local db::Connection* clerk;
+  db::Connection& c() { return clerk ? *clerk : db.conn(); }
   std::mt19937_64 draw;
   QDate first, last, today;
   QStringList played;  // the steps, as a person replays them
@@ -111,25 +132,31 @@ struct Month {
   QMap<QString, Currency> booked;
   QMap<int, std::pair<QDate, Currency>> retrieved;
   QString step;        // the step being played, as it is logged
+  // What each voucher approved in the month held when it was approved:
+  // its payee and amount.
+  QMap<QString, QString> approvedAs;
+  // What the hospital changed of its fees' amounts after collecting them:
+  // the fee's day and the change.
+  QList<std::pair<QDate, Currency>> feeCorrections;
 
   explicit Month(quint64 seed) : draw(seed) {
     const QDate built = test::TestDatabase::demoDate();
     const QDate demoMonth(built.year(), built.month(), 1);
     first = demoMonth.addMonths(1);
     last = first.addMonths(1).addDays(-1);
-    db::setDBConnection(&c);
+    db::setDBConnection(&c());
     app::ResetGlobalVariables();
     app::UserCode = kUser;
     app::Parameters().LoadParameters();
     // The months before are closed in every book, as an accountant leaves
     // them when a month begins.
     runtime::setToday(first);
-    tieout::closeEveryBook(c, dates::period(demoMonth.addMonths(-1)), kUser);
-    tieout::closeEveryBook(c, dates::period(demoMonth), kUser);
+    tieout::closeEveryBook(c(), dates::period(demoMonth.addMonths(-1)), kUser);
+    tieout::closeEveryBook(c(), dates::period(demoMonth), kUser);
     today = first;
     // The month is the current one of every book.
-    for (qint16 option : {51, 61, 71}) ledger::setCurrentPeriod(c, option, period());
-    c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType) VALUES "
+    for (qint16 option : {51, 61, 71}) ledger::setCurrentPeriod(c(), option, period());
+    c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType) VALUES "
                              "('RM-01', 'RANDOM', 'ONE', 'I'), ('RM-02', 'RANDOM', 'TWO', 'O')"));
   }
   ~Month() {
@@ -157,7 +184,7 @@ struct Month {
   QDate someDay() { return chance(75) ? today : first.addDays(between(0, int(first.daysTo(today)))); }
   // One row of a query (its rows in a fixed order), none when it has none.
   std::optional<db::Row> oneOf(const QString& sql, const db::Params& p = {}) {
-    const db::Recordset rs = c.OpenRecordset(sql, p);
+    const db::Recordset rs = c().OpenRecordset(sql, p);
     const auto& rows = rs.Rows();
     if (rows.isEmpty()) return std::nullopt;
     return rows[between(0, int(rows.size()) - 1)];
@@ -165,11 +192,18 @@ struct Month {
   QString payee() { return kPayees[between(0, 3)]; }
   QString anyPayee() { return kPayees[between(0, int(kPayees.size()) - 1)]; }
   QString payeeName(const QString& vendor) {
-    return c.Scalar(QStringLiteral("SELECT Company FROM VEND WHERE VendorID = ?"), {vendor}).toString();
+    return c().Scalar(QStringLiteral("SELECT Company FROM VEND WHERE VendorID = ?"), {vendor}).toString();
+  }
+  // A day as the hospital's system stamps it: the date alone, or at times
+  // with the time of day (late in the evening too).
+  QVariant stamped(const QDate& on) {
+    if (!chance(25)) return on;
+    return QDateTime(on, QTime(chance(30) ? 23 : between(0, 23), between(0, 59), between(0, 59)));
   }
   // Names the step as it is logged; called before its save.
   void is(const QString& what) { step = what; }
 };
+thread_local db::Connection* Month::clerk = nullptr;
 
 // ---------------------------------------------------------------- the books
 
@@ -178,13 +212,13 @@ struct Month {
 // ledger's rows that no book holds (the balances brought forward).
 Currency booksBalance(Month& m, const QString& code, const QDate& asOf) {
   const QString from = QString::number(asOf.year()) + QStringLiteral("01"), to = dates::period(asOf);
-  Currency total = m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit), 0) - COALESCE(SUM(Credit), 0) FROM GL "
+  Currency total = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit), 0) - COALESCE(SUM(Credit), 0) FROM GL "
                                                     "WHERE Code = ? AND Period >= ? AND Period <= ? AND BatchType NOT IN "
                                                     "('AP', 'CD', 'AR', 'CR', 'JV')"),
                                      {code, from, to})
                        .Money(0);
   for (const tieout::Book& b : tieout::kBooks)
-    total += m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0) - COALESCE(SUM(d.Credit), 0) FROM %1 h "
+    total += m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0) - COALESCE(SUM(d.Credit), 0) FROM %1 h "
                                               "JOIN %2 d ON d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 AND d.Code = ? "
                                               "AND h.Period >= ? AND h.Period <= ? AND h.%4 <= ?")
                                    .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key),
@@ -200,7 +234,7 @@ Currency booksCredited(Month& m, const QString& code, const QStringList& books) 
   Currency total;
   for (const tieout::Book& b : tieout::kBooks)
     if (books.contains(QLatin1String(b.code)))
-      total += m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Credit), 0) - COALESCE(SUM(d.Debit), 0) FROM %1 h "
+      total += m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Credit), 0) - COALESCE(SUM(d.Debit), 0) FROM %1 h "
                                                 "JOIN %2 d ON d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 AND d.Code = ? "
                                                 "AND h.Period = ?")
                                      .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key)),
@@ -210,7 +244,7 @@ Currency booksCredited(Month& m, const QString& code, const QStringList& books) 
 }
 
 bool monthClosedIn(Month& m, const char* book) {
-  return m.c.Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = ? AND Period = ?"),
+  return m.c().Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = ? AND Period = ?"),
                     {QString::fromLatin1(book), m.period()})
       .isValid();
 }
@@ -224,7 +258,7 @@ struct Open {
 };
 QList<Open> openVouchers(Month& m, const QString& vendor) {
   QList<Open> out;
-  for (auto r = m.c.Call(QStringLiteral("sp_Load_VouchersToPay"), {vendor, QStringLiteral("NEW")}); !r.Eof(); r.MoveNext())
+  for (auto r = m.c().Call(QStringLiteral("sp_Load_VouchersToPay"), {vendor, QStringLiteral("NEW")}); !r.Eof(); r.MoveNext())
     if (r.Money(QStringLiteral("APVBalance")) > Currency())
       out << Open{r.Text(QStringLiteral("APVoucher")).trimmed(), r.Text(QStringLiteral("Acct")).trimmed(),
                   r.Money(QStringLiteral("APVBalance")), r.Date(QStringLiteral("APVDate"))};
@@ -250,15 +284,27 @@ QDate paymentDay(Month& m, const QList<Open>& paid) {
 }
 
 QString bankAccount(Month& m, int bank) {
-  return m.c.Scalar(QStringLiteral("SELECT Acct FROM BANK WHERE BankID = ?"), {bank}).toString().trimmed();
+  return m.c().Scalar(QStringLiteral("SELECT Acct FROM BANK WHERE BankID = ?"), {bank}).toString().trimmed();
 }
 QString nextCheckNo(Month& m, int bank) {
-  qint64 n = m.c.Scalar(QStringLiteral("SELECT CheckNo FROM BANK WHERE BankID = ?"), {bank}).toLongLong();
-  while (!disbursements::usedCheckNumberMessage(m.c, qint16(bank), QString::number(n)).isEmpty()) ++n;
+  qint64 n = m.c().Scalar(QStringLiteral("SELECT CheckNo FROM BANK WHERE BankID = ?"), {bank}).toLongLong();
+  while (!disbursements::usedCheckNumberMessage(m.c(), qint16(bank), QString::number(n)).isEmpty()) ++n;
   return QString::number(n);
 }
 
 // ---------------------------------------------------------------- the steps
+
+// A voucher approved for payment, as the verification does; what it held
+// then is kept for the approvals rule.
+QString voucherAsApproved(Month& m, const QString& voucher) {
+  const db::Recordset r = m.c().OpenRecordset(QStringLiteral("SELECT VendorID, Amount FROM AP WHERE Voucher = ?"), {voucher});
+  return r.Eof() ? QString() : r.Text(0).trimmed() + u' ' + text(r.Money(1));
+}
+void approveForPayment(Month& m, const QString& voucher) {
+  payables::approveVoucher(m.c(), voucher, kUser);
+  m.approvedAs[voucher] = voucherAsApproved(m, voucher);
+}
+
 
 // An AP voucher on the trade or the non-trade account: one invoice, its VAT
 // at 12 % and withholding under an ATC at times; approved for payment at
@@ -305,9 +351,9 @@ void apVoucher(Month& m) {
   m.is(QStringLiteral("AP voucher of %1 on %2 dated %3: invoice %4, VAT %5, %6 withheld%7%8")
            .arg(vendor, e.account, day(e.voucherDate), text(gross), text(vat), text(withheld),
                 withhold ? QStringLiteral(" (") + atc + u')' : QString(), approve ? QStringLiteral(", approved") : QString()));
-  const auto saved = payables::saveVoucher(m.c, e);
+  const auto saved = payables::saveVoucher(m.c(), e);
   m.step += QStringLiteral(" = ") + saved.voucher;
-  if (approve) payables::approveVoucher(m.c, saved.voucher, kUser);
+  if (approve) approveForPayment(m, saved.voucher);
 }
 
 // A credit memo against a voucher of the month still open, on the
@@ -335,7 +381,7 @@ void creditMemo(Month& m) {
              {QStringLiteral("6410"), QString(), QStringLiteral("Returned"), Currency(), e.amount, 2}};
   m.is(QStringLiteral("credit memo of %1 against %2 (%3) dated %4: %5")
            .arg(vendor, voucher, account, day(e.voucherDate), text(e.amount)));
-  m.step += QStringLiteral(" = ") + processing::saveCreditMemo(m.c, e);
+  m.step += QStringLiteral(" = ") + processing::saveCreditMemo(m.c(), e);
 }
 
 // AP Voucher Cancellation of a voucher of the month.
@@ -347,7 +393,7 @@ void cancelVoucher(Month& m) {
                          {m.period()});
   if (!v) return;
   m.is(QStringLiteral("cancel voucher %1").arg(v->at(0).toString()));
-  m.c.Call(QStringLiteral("sp_APVCancel"), {v->at(0).toString(), kUser});
+  m.c().Call(QStringLiteral("sp_APVCancel"), {v->at(0).toString(), kUser});
 }
 
 // A check voucher of a payee paying some of its vouchers, each in part or
@@ -401,7 +447,7 @@ void checkVoucherOf(Month& m, const QString& vendor) {
            .arg(vendor, day(e.cvDate))
            .arg(bank)
            .arg(e.checkNo, pays.join(QStringLiteral(", ")), text(onAccount), service));
-  m.step += QStringLiteral(" = ") + disbursements::saveCheckVoucher(m.c, e).cvNo;
+  m.step += QStringLiteral(" = ") + disbursements::saveCheckVoucher(m.c(), e).cvNo;
 }
 
 void checkVoucher(Month& m) { checkVoucherOf(m, m.anyPayee()); }
@@ -444,7 +490,7 @@ void debitMemo(Month& m) {
            .arg(vendor, day(e.date))
            .arg(e.bankID)
            .arg(pays.join(QStringLiteral(", ")), text(withheld)));
-  m.step += QStringLiteral(" = ") + disbursements::saveDebitMemo(m.c, e);
+  m.step += QStringLiteral(" = ") + disbursements::saveDebitMemo(m.c(), e);
 }
 
 // A payment on account applied later to a voucher of its payee on the
@@ -469,7 +515,7 @@ void applyLater(Month& m) {
   disbursements::CheckVoucherRelink r;
   r.cvNo = cvNo;
   r.rowVersion = cv->at(2).toLongLong();
-  for (auto k = m.c.OpenRecordset(QStringLiteral("SELECT APVoucher, Amount, ACCT FROM APCDB WHERE CVNo = ? AND CVSeries = 'CD' "
+  for (auto k = m.c().OpenRecordset(QStringLiteral("SELECT APVoucher, Amount, ACCT FROM APCDB WHERE CVNo = ? AND CVSeries = 'CD' "
                                                  "ORDER BY SeqNo"),
                                   {cvNo});
        !k.Eof(); k.MoveNext())
@@ -477,7 +523,7 @@ void applyLater(Month& m) {
   const Currency amount = m.partOf(std::min(unapplied, to.balance));
   r.links << disbursements::CheckVoucherPayment{to.voucher, amount, account};
   m.is(QStringLiteral("check voucher %1 applied to %2 (%3): %4").arg(cvNo, to.voucher, account, text(amount)));
-  disbursements::relinkCheckVoucher(m.c, r);
+  disbursements::relinkCheckVoucher(m.c(), r);
 }
 
 // A check of the month: released to the payee, cleared by the bank, voided
@@ -493,7 +539,7 @@ void releaseCheck(Month& m) {
   const auto k = someCheck(m, "COALESCE(k.Released, 0) = 0");
   if (!k) return;
   m.is(QStringLiteral("release check %1").arg(k->at(1).toString()));
-  disbursements::releaseCheck(m.c, k->at(0).toLongLong(),
+  disbursements::releaseCheck(m.c(), k->at(0).toLongLong(),
                               {QStringLiteral("OR-%1").arg(m.played.size() + 1), m.today, QStringLiteral("Payee")});
 }
 void clearCheck(Month& m) {
@@ -503,7 +549,7 @@ void clearCheck(Month& m) {
   m.is(QStringLiteral("clear check %1 on %2").arg(k->at(1).toString(), day(on)));
   // The clearing tells its refusals as failures of the bank's module.
   try {
-    bank::clearCheck(m.c, k->at(0).toLongLong(), on, QVariant());
+    bank::clearCheck(m.c(), k->at(0).toLongLong(), on, QVariant());
   } catch (const AppError& e) {
     throw Refused{e.description()};
   }
@@ -519,7 +565,7 @@ void voidCheck(Month& m) {
   disbursements::VoidEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Void"), kUser,
                              QString()};
   m.is(QStringLiteral("void check %1 on %2").arg(k->at(1).toString(), day(e.date)));
-  m.step += QStringLiteral(" = ") + disbursements::voidCheck(m.c, e).document;
+  m.step += QStringLiteral(" = ") + disbursements::voidCheck(m.c(), e).document;
 }
 void staleCheck(Month& m) {
   const auto k = someCheck(m, spare("void-on-account") ? kNothingOnAccount : "k.Date_Cleared IS NULL");
@@ -527,7 +573,7 @@ void staleCheck(Month& m) {
   disbursements::StaleEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Stale"),
                               k->at(3).toString(), kUser};
   m.is(QStringLiteral("stale check %1 on %2").arg(k->at(1).toString(), day(e.date)));
-  m.step += QStringLiteral(" = ") + disbursements::staleCheck(m.c, e).document;
+  m.step += QStringLiteral(" = ") + disbursements::staleCheck(m.c(), e).document;
 }
 
 // A JV batch that settles a payee's voucher against another account, its
@@ -547,16 +593,16 @@ void jvApplication(Month& m) {
   b.lines = {payable, {QStringLiteral("6410"), QString(), QStringLiteral("Offset"), {}, o.balance, QString(), false, QString()}};
   m.is(QStringLiteral("JV batch of %1 dated %2 applied to %3 (%4): %5")
            .arg(vendor, day(b.batchDate), o.voucher, o.account, text(o.balance)));
-  const QString batch = books::journal::saveBatch(m.c, b).batch;
+  const QString batch = books::journal::saveBatch(m.c(), b).batch;
   m.step += QStringLiteral(" = ") + batch;
   books::journal::ApplicationEntry a;
   a.batch = batch;
-  a.rowVersion = m.c.Scalar(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = ?"), {batch}).toLongLong();
-  a.payablesAmount = books::journal::payablesOf(m.c, batch);
-  a.application = books::journal::applicationOf(m.c, batch);
+  a.rowVersion = m.c().Scalar(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = ?"), {batch}).toLongLong();
+  a.payablesAmount = books::journal::payablesOf(m.c(), batch);
+  a.application = books::journal::applicationOf(m.c(), batch);
   a.batchDate = b.batchDate;
   a.lines = {{o.voucher, o.balance}};
-  books::journal::saveApplication(m.c, a);
+  books::journal::saveApplication(m.c(), a);
 }
 
 // The month closed in every book (each bank's reconciliation saved) and
@@ -564,8 +610,8 @@ void jvApplication(Month& m) {
 void closeMonth(Month& m) {
   if (m.today.day() < 20) return;  // the month is closed at its end
   m.is(QStringLiteral("close %1 in every book and prepare the statements").arg(m.period()));
-  tieout::closeEveryBook(m.c, m.period(), kUser);
-  ledger::prepareFinance(m.c, m.period());
+  tieout::closeEveryBook(m.c(), m.period(), kUser);
+  ledger::prepareFinance(m.c(), m.period());
 }
 void reopenBook(Month& m) {
   QStringList closed;
@@ -574,7 +620,7 @@ void reopenBook(Month& m) {
   if (closed.isEmpty()) return;
   const QString book = closed[m.between(0, int(closed.size()) - 1)];
   m.is(QStringLiteral("open %1 again in the %2 book").arg(m.period(), book));
-  m.c.Call(QStringLiteral("sp_UnpostBook"), {m.period(), book, kUser});
+  m.c().Call(QStringLiteral("sp_UnpostBook"), {m.period(), book, kUser});
 }
 
 // ---------------------------------------------------------------- the hospital
@@ -592,13 +638,13 @@ void hospitalCharge(Month& m) {
   const Currency net = m.chance(10) ? -m.amount(500) : m.amount(3000);
   const QString slip = QStringLiteral("RS-%1").arg(m.played.size() + 1);
   m.is(QStringLiteral("the hospital charges %1 %2 on %3: %4 (slip %5)").arg(patient, exam, day(on), text(net), slip));
-  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
                              "NetAmount) VALUES (?, 1, ?, ?, 'XR', ?, ?)"),
               {slip, on, patient, exam, db::Params::money(net)});
 }
 // A reading of an exam charged (or, at times, of one not charged yet).
 void hospitalReading(Month& m) {
-  const QDate on = m.someDay();
+  QDate on = m.someDay();
   QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)];
   if (const auto charged = m.oneOf(QStringLiteral("SELECT DISTINCT IDNum, ItemID FROM BILLING.tbCharges WHERE IDNum LIKE "
                                                   "'RM-%' ORDER BY IDNum, ItemID"));
@@ -607,12 +653,19 @@ void hospitalReading(Month& m) {
     exam = charged->at(1).toString();
   }
   const QString reader = kReaders[m.between(0, 1)];
-  if (m.c.Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
                  {patient, exam, reader})
           .isValid())
     return;
+  // Often a second reader of an exam already read (its day booked at
+  // times), on a day before the first reading's.
+  const QVariant firstRead = m.c().Scalar(QStringLiteral("SELECT MIN(ResultDate) FROM BILLING.tbReadersFee WHERE IDNum = ? "
+                                                         "AND ItemID = ?"),
+                                          {patient, exam});
+  if (const QDate before = dayOf(firstRead); before.isValid() && before > m.first && m.chance(50))
+    on = m.first.addDays(m.between(0, int(m.first.daysTo(before)) - 1));
   m.is(QStringLiteral("the hospital enters %1's reading of %2 %3 on %4").arg(reader, patient, exam, day(on)));
-  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
                              "ItemID) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?)"),
               {patient, on, reader, QStringLiteral("RF-%1").arg(m.played.size() + 1), exam});
 }
@@ -633,10 +686,10 @@ void postHospitalDay(Month& m) {
   u.extract = true;
   m.is(QStringLiteral("put %1 of %2 to the book").arg(day(u.date), u.kind == 1 ? QStringLiteral("Daily Charges")
                                                                                : QStringLiteral("Readers Fee")));
-  const auto posted = hospital::upload::postUploadDay(m.c, u);
+  const auto posted = hospital::upload::postUploadDay(m.c(), u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   if (u.kind == 1)
-    m.charged[u.date] = m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges WHERE "
+    m.charged[u.date] = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges WHERE "
                                                          "ChargeDate = ?"),
                                           {u.date})
                             .Money(0);
@@ -649,7 +702,7 @@ void retrieveReadersDay(Month& m) {
                          {m.today});
   if (!d) return;
   m.is(QStringLiteral("retrieve %1 of Readers Fee").arg(day(d->at(0).toDate())));
-  hospital::upload::extractUploadDay(m.c, 21, d->at(0).toDate(), QStringLiteral("1"), kUser);
+  hospital::upload::extractUploadDay(m.c(), 21, d->at(0).toDate(), QStringLiteral("1"), kUser);
 }
 // A day's readers' batch cancelled in the JV book.
 void cancelReadersBatch(Month& m) {
@@ -666,21 +719,21 @@ void cancelReadersBatch(Month& m) {
   e.batchDate = b->at(1).toDate();
   e.userCode = kUser;
   m.is(QStringLiteral("cancel the readers' batch %1 of %2").arg(e.batch, day(e.batchDate)));
-  books::journal::removeBatch(m.c, e);
+  books::journal::removeBatch(m.c(), e);
 }
 
 // The readers' fees marked for payment and a reader's pending ones put on a
 // readers' fee voucher; or such a voucher saved again with a fee taken off.
 void readersFeeVoucher(Month& m) {
-  fees::markReadersFees(m.c);
-  const QList<fees::ReaderFeeLine> pending = fees::loadPendingReadersFees(m.c);
+  fees::markReadersFees(m.c());
+  const QList<fees::ReaderFeeLine> pending = fees::loadPendingReadersFees(m.c());
   if (pending.isEmpty()) return;
   const QString reader = pending[m.between(0, int(pending.size()) - 1)].readerID;
   fees::ReadersFeeEntry e;
   e.reportDate = m.someDay();
   e.userCode = kUser;
   e.payableAccount = QStringLiteral("2022");
-  e.taxAccount = fees::feeAccountsOf(m.c).tax;
+  e.taxAccount = fees::feeAccountsOf(m.c()).tax;
   QStringList listed;
   for (const fees::ReaderFeeLine& l : pending)
     if (l.readerID == reader && m.chance(80)) {
@@ -689,14 +742,14 @@ void readersFeeVoucher(Month& m) {
     }
   if (e.checked.isEmpty()) return;
   m.is(QStringLiteral("readers' fee voucher of %1 dated %2: %3").arg(reader, day(e.reportDate), listed.join(QStringLiteral(", "))));
-  m.step += QStringLiteral(" = ") + fees::saveReadersFeeVoucher(m.c, e).voucher;
+  m.step += QStringLiteral(" = ") + fees::saveReadersFeeVoucher(m.c(), e).voucher;
 }
 void readersFeeVoucherAgain(Month& m) {
   const auto v = m.oneOf(QStringLiteral("SELECT DISTINCT r.Voucher FROM tbDailyReadersFee r JOIN AP a ON a.Voucher = r.Voucher "
                                         "WHERE a.Cancelled = 0 AND a.Period = ? ORDER BY r.Voucher"),
                          {m.period()});
   if (!v) return;
-  auto loaded = fees::loadReadersFeeVoucherEntry(m.c, v->at(0).toString());
+  auto loaded = fees::loadReadersFeeVoucherEntry(m.c(), v->at(0).toString());
   if (!loaded || loaded->lines.size() < 2) return;
   // As the window saves a voucher called up: its numbers and date kept,
   // the accounts of Program Settings, the fees left ticked and the one
@@ -710,7 +763,7 @@ void readersFeeVoucherAgain(Month& m) {
   e.payableAccount = app::Parameters().ReadersFeeAPCode();
   e.taxAccount = app::Parameters().DrWTaxCode();
   m.is(QStringLiteral("readers' fee voucher %1 saved again without %2").arg(e.voucher, off.refNum));
-  fees::saveReadersFeeVoucher(m.c, e);
+  fees::saveReadersFeeVoucher(m.c(), e);
 }
 
 // ---------------------------------------------------------------- the cashiers' receipts and deposits
@@ -725,12 +778,12 @@ const QStringList kCashiers{"CASHIER1", "CASHIER2", "PHARMACY", ""};
 // to the centavo), by day, the pharmacy's or the cashiers'.
 QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to, bool pharmacy) {
   QMap<QDate, Currency> out;
-  for (auto r = m.c.OpenRecordset(QStringLiteral("SELECT TransDate, COALESCE(CashAmount, 0) + COALESCE(CheckAmount, 0) + "
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT TransDate, COALESCE(CashAmount, 0) + COALESCE(CheckAmount, 0) + "
                                                  "COALESCE(PMOAmount, 0) FROM BILLING.tbCashReceipt WHERE TransDate >= ? "
-                                                 "AND TransDate <= ? AND COALESCE(Status, '') <> 'C' AND "
+                                                 "AND TransDate < ? AND COALESCE(Status, '') <> 'C' AND "
                                                  "COALESCE(PaymentFor, '') %1 'PH'")
                                       .arg(pharmacy ? QStringLiteral("=") : QStringLiteral("<>")),
-                                  {from, to});
+                                  {from, to.addDays(1)});
        !r.Eof(); r.MoveNext())
     out[r.Date(0)] += centavos(r.Money(1).raw());
   return out;
@@ -740,10 +793,10 @@ QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to,
 // revenue, or the pharmacy's): the cash and the doctors' fees it took, as
 // the drawers and the doctors' payable count them.
 Currency doctorsFeesReceived(Month& m, const QDate& on) {
-  return m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d JOIN "
+  return m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d JOIN "
                                           "BILLING.tbCashReceipt r ON r.ORNo = d.ORNo WHERE d.RevenueID = 'MD' AND "
-                                          "r.TransDate = ? AND COALESCE(r.Status, '') <> 'C'"),
-                           {on})
+                                          "r.TransDate >= ? AND r.TransDate < ? AND COALESCE(r.Status, '') <> 'C'"),
+                           {on, on.addDays(1)})
       .Money(0);
 }
 void collectionBooked(Month& m, const QDate& on, bool pharmacy) {
@@ -773,15 +826,15 @@ void hospitalReceipt(Month& m) {
                 cashier.isEmpty() ? QStringLiteral("no cashier") : cashier, day(on), cash.format(QStringLiteral("0.0000")),
                 check.format(QStringLiteral("0.0000")), pmo.format(QStringLiteral("0.0000")), text(card))
            .arg(items));
-  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, UserID, "
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, UserID, "
                              "CashAmount, CheckAmount, PMOAmount, CardAmount, CardID, Amount) VALUES (?, ?, 'A', ?, ?, ?, "
                              "?, ?, ?, ?, ?, ?)"),
-              {no, on, pharmacy ? QStringLiteral("PH") : QStringLiteral("HOSP"), kPatients[m.between(0, 1)], cashier,
+              {no, m.stamped(on), pharmacy ? QStringLiteral("PH") : QStringLiteral("HOSP"), kPatients[m.between(0, 1)], cashier,
                db::Params::money(cash), db::Params::money(check), db::Params::money(pmo), db::Params::money(card),
                card.isZero() ? QVariant() : QVariant(QStringLiteral("VISA")), db::Params::money(amount)});
   const Currency first = items == 2 ? m.partOf(amount) : amount;
   for (int line = 1; line <= items; ++line)
-    m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount, "
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount, "
                                "IDNum) VALUES (?, ?, ?, ?, ?, 'RM-01')"),
                 {no, line, pharmacy ? QStringLiteral("PH") : QStringLiteral("XR"),
                  pharmacy || line == 2 ? QString() : kExams[m.between(0, 1)],
@@ -794,12 +847,12 @@ void cancelReceipt(Month& m) {
   const auto r = m.oneOf(QStringLiteral("SELECT ORNo, TransDate FROM BILLING.tbCashReceipt WHERE ORNo LIKE 'RM-OR-%' AND "
                                         "COALESCE(Status, '') <> 'C' ORDER BY ORNo"));
   if (!r) return;
-  const QDate on = std::max(r->at(1).toDate(), m.someDay());
+  const QDate on = std::max(dayOf(r->at(1)), m.someDay());
   const bool status = m.chance(80);
   m.is(QStringLiteral("the hospital %1 receipt %2 on %3")
            .arg(status ? QStringLiteral("cancels") : QStringLiteral("writes a cancel date only on"), r->at(0).toString(),
                 day(on)));
-  m.c.Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = ?, CancelDate = ? WHERE ORNo = ?"),
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = ?, CancelDate = ? WHERE ORNo = ?"),
               {status ? QStringLiteral("C") : QStringLiteral("A"), on, r->at(0).toString()});
 }
 
@@ -811,15 +864,15 @@ void postCollectionDay(Month& m) {
   u.kind = pick <= 6 ? 4 : pick <= 8 ? 20 : 15;
   u.date = m.first.addDays(m.between(0, int(m.first.daysTo(m.today))));
   if (const auto d = m.oneOf(QStringLiteral("SELECT DISTINCT TransDate FROM BILLING.tbCashReceipt WHERE ORNo LIKE 'RM-OR-%' "
-                                            "AND TransDate <= ? ORDER BY 1"),
-                             {m.today});
+                                            "AND TransDate < ? ORDER BY 1"),
+                             {m.today.addDays(1)});
       d && m.chance(85))
-    u.date = d->at(0).toDate();
+    u.date = dayOf(d->at(0));
   u.mode = QStringLiteral("1");
   u.user = kUser;
   u.extract = true;
   m.is(QStringLiteral("put %1 of %2 to the book").arg(day(u.date), database::uploadKind(u.kind)->ListText()));
-  const auto posted = hospital::upload::postUploadDay(m.c, u);
+  const auto posted = hospital::upload::postUploadDay(m.c(), u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   collectionBooked(m, u.date, u.kind == 15);
 }
@@ -834,7 +887,7 @@ hospital::upload::DepositEntry depositOf(Month& m, const QDate& on, bool load, b
   e.date = on;
   e.user = kUser;
   Currency total;
-  for (auto r = m.c.Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), load ? QString() : QStringLiteral("N")});
+  for (auto r = m.c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), load ? QString() : QStringLiteral("N")});
        !r.Eof(); r.MoveNext()) {
     hospital::upload::DepositCashEntry h;
     h.cohId = r.Text(QStringLiteral("COHID")).trimmed();
@@ -868,7 +921,7 @@ QString depositText(const hospital::upload::DepositEntry& e) {
                                             slips.isEmpty() ? QStringLiteral("none") : slips.join(QStringLiteral(", ")));
 }
 bool depositSaved(Month& m, const QDate& on) {
-  return m.c.Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbCashDepositCOH WHERE depdate = ?"), {on}).isValid();
+  return m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbCashDepositCOH WHERE depdate = ?"), {on}).isValid();
 }
 
 // A day's deposit saved (a day earlier than today at times, entered late),
@@ -885,7 +938,7 @@ void depositDay(Month& m) {
   m.is(QStringLiteral("%1 deposit of %2%3: %4")
            .arg(saved ? QStringLiteral("save again the") : QStringLiteral("save the"), day(on),
                 load ? QStringLiteral(" (its saved lines loaded)") : QString(), depositText(e)));
-  const auto posted = hospital::upload::saveDeposit(m.c, e);
+  const auto posted = hospital::upload::saveDeposit(m.c(), e);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
 }
 
@@ -907,14 +960,14 @@ void takeDepositBack(Month& m) {
   e.userCode = kUser;
   m.is(QStringLiteral("delete the deposit's batch %1 of %2").arg(e.batch, day(e.batchDate)));
   try {
-    books::journal::removeBatch(m.c, e);
+    books::journal::removeBatch(m.c(), e);
     return;
   } catch (const books::journal::BatchRefusal& r) {
     m.step += QStringLiteral(" (refused: %1)").arg(r.text);
   }
   const auto emptied = depositOf(m, e.batchDate, true, true);
   m.step += QStringLiteral(", then save the deposit of %1 emptied").arg(day(e.batchDate));
-  hospital::upload::saveDeposit(m.c, emptied);
+  hospital::upload::saveDeposit(m.c(), emptied);
 }
 
 // ---------------------------------------------------------------- doctors' fees
@@ -926,18 +979,18 @@ const QStringList kDoctors{"DR-0101", "DR-0102", "DR-0103"};
 // whose cash account is the doctors' fees payable. The hand-entered
 // vouchers' receipts are numbered PE-RM…, the reported fees' OR-RM….
 void writeFeeReceipt(Month& m, const QString& orNo, const QDate& on, const Currency& amount) {
-  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, CashAmount, "
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, CashAmount, "
                              "CheckAmount, CardAmount, Amount, UserID) VALUES (?, ?, 'A', 'HOSP', 'RM-01', ?, 0, 0, ?, "
                              "'CASHIER1')"),
               {orNo, on, db::Params::money(amount), db::Params::money(amount)});
-  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount, IDNum) "
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount, IDNum) "
                              "VALUES (?, 1, 'MD', '', ?, 'RM-01')"),
               {orNo, db::Params::money(amount)});
 }
 // The day's Cashier Collection put to the book ("Post to Book"): the
 // doctors' fees collected are taken up on their payable.
 QString postCollectionDay(Month& m, const QDate& on) {
-  const auto posted = hospital::upload::postUploadDay(m.c, {4, on, QStringLiteral("1"), kUser, true});
+  const auto posted = hospital::upload::postUploadDay(m.c(), {4, on, QStringLiteral("1"), kUser, true});
   collectionBooked(m, on, false);
   return posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch;
 }
@@ -960,7 +1013,7 @@ void doctorsFee(Month& m) {
            .arg(vatRate / 10000)
            .arg(handling ? QStringLiteral(", handling") : QString()));
   writeFeeReceipt(m, orNo, on, fee);
-  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, Amount, "
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, Amount, "
                              "Withheld, DoctorID, TransType, TaxRate, VatRate, SC, Handling) VALUES (?, ?, ?, '', 'RM-01', "
                              "'RANDOM, ONE', ?, 0, ?, 'C', ?, ?, '', ?)"),
               {orNo, on, on, db::Params::money(fee), doctor, taxRate, vatRate,
@@ -974,7 +1027,7 @@ void doctorsFeeDayRetrieved(Month& m) {
                                         "ORDER BY 1"));
   if (!d) return;
   m.is(QStringLiteral("retrieve the doctors' fees of %1").arg(day(d->at(0).toDate())));
-  m.step += QStringLiteral(" = %1 fees").arg(fees::retrieveFeeDay(m.c, d->at(0).toDate()));
+  m.step += QStringLiteral(" = %1 fees").arg(fees::retrieveFeeDay(m.c(), d->at(0).toDate()));
 }
 
 QString feesListed(const QList<fees::FeeLine>& lines) {
@@ -985,9 +1038,9 @@ QString feesListed(const QList<fees::FeeLine>& lines) {
 
 // The pending cash fees of a payee, as "&Load Pending" lists them.
 QList<fees::FeeLine> pendingFeesOf(Month& m, const QString& vendor) {
-  fees::processPendingFees(m.c);
+  fees::processPendingFees(m.c());
   QList<fees::FeeLine> out;
-  for (const fees::FeeLine& l : fees::loadPendingFees(m.c, fees::CashSource, fees::feeListSettings()))
+  for (const fees::FeeLine& l : fees::loadPendingFees(m.c(), fees::CashSource, fees::feeListSettings()))
     if (vendor.isEmpty() || l.vendorID == vendor) out << l;
   return out;
 }
@@ -1014,7 +1067,7 @@ void pfVoucher(Month& m) {
     deduction = QStringLiteral(", a deduction of ") + text(amount);
   }
   m.is(QStringLiteral("PF voucher of %1 dated %2: %3%4").arg(vendor, day(e.reportDate), feesListed(e.ticked), deduction));
-  m.step += QStringLiteral(" = ") + fees::savePFVoucher(m.c, e).voucher;
+  m.step += QStringLiteral(" = ") + fees::savePFVoucher(m.c(), e).voucher;
 }
 
 // A PF voucher of the month called up and saved again as the window saves
@@ -1025,7 +1078,7 @@ void pfVoucherAgain(Month& m) {
                                         "ORDER BY v.PFVoucher"),
                          {m.period()});
   if (!v) return;
-  const auto loaded = fees::loadPFVoucher(m.c, v->at(0).toString(), false, fees::feeListSettings());
+  const auto loaded = fees::loadPFVoucher(m.c(), v->at(0).toString(), false, fees::feeListSettings());
   if (!loaded || loaded->entry.ticked.isEmpty()) return;
   fees::PFVoucherEntry e = loaded->entry;
   e.userCode = kUser;
@@ -1040,7 +1093,7 @@ void pfVoucherAgain(Month& m) {
     change = QStringLiteral("with ") + feesListed(more);
   }
   m.is(QStringLiteral("PF voucher %1 saved again %2").arg(e.voucher, change));
-  fees::savePFVoucher(m.c, e);
+  fees::savePFVoucher(m.c(), e);
 }
 
 // A hand-entered fee voucher of a doctor: receipts the cashiers collected
@@ -1082,11 +1135,112 @@ void handEnteredVoucher(Month& m) {
     writeFeeReceipt(m, r.orNo, r.orDate, r.amount);
     m.step += QStringLiteral(" = batch ") + postCollectionDay(m, r.orDate);
   }
-  m.step += QStringLiteral(" = ") + fees::savePFEntryVoucher(m.c, e).voucher;
+  m.step += QStringLiteral(" = ") + fees::savePFEntryVoucher(m.c(), e).voucher;
 }
 
 // The fee vouchers: PF, hand-entered and readers' ones.
 const char* kFeeVoucher = "EXISTS (SELECT 1 FROM PFVoucher v WHERE v.PFVoucher = a.Voucher)";
+
+// The hospital changes its own rows after they were used, as its system
+// does: a fee filed under the wrong doctor re-coded (a paid one at times),
+// two doctors merged into one, a fee's amount corrected (to nothing or
+// below at times).
+QString feeWhere(bool paid) {
+  return QStringLiteral("RefNum LIKE 'OR-RM%' AND %1 EXISTS (SELECT 1 FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
+                        "d.PFVoucher WHERE a.Cancelled = 0 AND d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID)")
+      .arg(paid ? QString() : QStringLiteral("NOT"));
+}
+void feeRecoded(Month& m) {
+  const auto f = m.oneOf(QStringLiteral("SELECT RefNum, DoctorID, TransType FROM BILLING.tbDoctorsFee f WHERE %1 ORDER BY "
+                                        "RefNum, DoctorID")
+                             .arg(feeWhere(m.chance(70))));
+  if (!f) return;
+  const QString from = f->at(1).toString();
+  QStringList others = kDoctors;
+  others.removeAll(from);
+  const QString to = others[m.between(0, int(others.size()) - 1)];
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbDoctorsFee WHERE RefNum = ? AND DoctorID = ? AND TransType = ?"),
+                   {f->at(0), to, f->at(2)})
+          .isValid())
+    return;
+  m.is(QStringLiteral("the hospital re-codes fee %1 from %2 to %3").arg(f->at(0).toString(), from, to));
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE RefNum = ? AND DoctorID = ? AND "
+                               "TransType = ?"),
+                {to, f->at(0), from, f->at(2)});
+}
+void doctorsMerged(Month& m) {
+  const QString from = kDoctors[m.between(0, int(kDoctors.size()) - 1)];
+  QStringList others = kDoctors;
+  others.removeAll(from);
+  const QString into = others[m.between(0, int(others.size()) - 1)];
+  const int moved = m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE DoctorID = ? AND RefNum "
+                                                 "LIKE 'OR-RM%' AND (RefNum, TransType) NOT IN (SELECT RefNum, TransType FROM "
+                                                 "BILLING.tbDoctorsFee WHERE DoctorID = ?)"),
+                                  {into, from, into});
+  if (moved == 0) return;
+  m.is(QStringLiteral("the hospital merges %1 into %2 (%3 fees)").arg(from, into).arg(moved));
+}
+void feeCorrected(Month& m) {
+  const auto f = m.oneOf(QStringLiteral("SELECT RefNum, DoctorID, TransType, Amount, TransDate FROM BILLING.tbDoctorsFee f "
+                                        "WHERE %1 ORDER BY RefNum, DoctorID")
+                             .arg(feeWhere(m.chance(70))));
+  if (!f) return;
+  const Currency was = Currency::fromRaw(f->at(3).toLongLong());
+  const Currency now = m.chance(15) ? (m.chance(50) ? Currency() : -m.amount(500))
+                                     : (m.chance(60) ? was + m.amount(2000) : m.partOf(was));
+  m.is(QStringLiteral("the hospital corrects fee %1 of %2 from %3 to %4")
+           .arg(f->at(0).toString(), f->at(1).toString(), text(was), text(now)));
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ? AND DoctorID = ? AND TransType = ?"),
+                {db::Params::money(now), f->at(0), f->at(1), f->at(2)});
+  m.feeCorrections << std::pair{dayOf(f->at(4)), now - was};
+}
+
+// A withholding code given another account in the set-up, as the
+// accountant does when the tax authority's accounts are rearranged (and
+// given it back at times): what was withheld before stays where its
+// journal booked it.
+void taxCodeAccountChanged(Month& m) {
+  const QStringList codes{"WC158", "WC160", "WI010", "WI011", "WC010"};
+  const QString code = codes[m.between(0, int(codes.size()) - 1)];
+  const QStringList accounts{"", "2031", "2034", "2032"};
+  const QString account = accounts[m.between(0, int(accounts.size()) - 1)];
+  const db::Recordset t =
+      m.c().OpenRecordset(QStringLiteral("SELECT TaxDesc, TaxPercent, COALESCE(GLCode, '') FROM WTAXCODE WHERE TaxCode = ?"), {code});
+  if (t.Eof() || t.Text(2).trimmed() == account) return;
+  m.is(QStringLiteral("tax code %1 moved from account '%2' to '%3'").arg(code, t.Text(2).trimmed(), account));
+  m.c().Call(QStringLiteral("sp_Update_TaxAcctCode"),
+             {code, t.Text(0), t.Money(1).toString(), account, 0, QVariant()});
+}
+
+// An approved voucher of the month called up by Data/Edit Entry and saved
+// with more on it, or for another payee: approved again before it is paid.
+void approvedVoucherEdited(Month& m) {
+  const auto v = m.oneOf(QStringLiteral("SELECT a.Voucher FROM AP a WHERE a.Cancelled = 0 AND a.ApprovedDate IS NOT NULL AND "
+                                        "a.Period = ? AND a.Amount > 0 AND COALESCE(a.FromRR, 0) = 0 AND COALESCE(a.Others, "
+                                        "0) = 0 AND NOT %1 ORDER BY a.Voucher")
+                             .arg(QLatin1String(kFeeVoucher)),
+                         {m.period()});
+  if (!v) return;
+  const auto loaded = payables::loadVoucher(m.c(), v->at(0).toString());
+  if (!loaded || !loaded->hasPayablesLine) return;
+  payables::VoucherEntry e = loaded->entry;
+  e.userCode = kUser;
+  if (m.chance(50)) {
+    const Currency more = m.amount(5000);
+    e.lines.prepend(payables::VoucherAccountLine{QStringLiteral("6410"), QString(), QStringLiteral("Added"), more, {}});
+    e.amount += more;
+    e.payablesCredit += more;
+    m.is(QStringLiteral("approved voucher %1 edited: %2 more").arg(e.voucher, text(more)));
+  } else {
+    QString other = m.payee();
+    if (other == e.vendorID) return;
+    m.is(QStringLiteral("approved voucher %1 edited: payee %2 for %3").arg(e.voucher, other, e.vendorID));
+    e.vendorID = other;
+    e.payee = m.payeeName(other);
+  }
+  payables::saveVoucher(m.c(), e);
+}
+
 
 // A fee voucher approved for payment, as the verification does, and paid
 // by a check voucher of its payee (with the payee's other vouchers at
@@ -1100,7 +1254,7 @@ void feeVoucherPaid(Month& m) {
   QString approved;
   if (v->at(2).toInt() == 0) {
     m.is(QStringLiteral("approve fee voucher %1").arg(voucher));
-    payables::approveVoucher(m.c, voucher, kUser);
+    approveForPayment(m, voucher);
     approved = m.step + QStringLiteral("; ");
   }
   bool open = false;
@@ -1126,7 +1280,7 @@ void cancelFeeVoucher(Month& m) {
                          {m.period()});
   if (!v) return;
   m.is(QStringLiteral("cancel fee voucher %1").arg(v->at(0).toString()));
-  m.c.Call(QStringLiteral("sp_APVCancel"), {v->at(0).toString(), kUser});
+  m.c().Call(QStringLiteral("sp_APVCancel"), {v->at(0).toString(), kUser});
 }
 
 // What waits on a fee account by the day besides the fees on vouchers:
@@ -1138,19 +1292,23 @@ void cancelFeeVoucher(Month& m) {
 // other way of booking it, by account or grouped by revenue, the day
 // cannot be booked again until the same way is taken) waits for that.
 Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
-  Currency rest = tieout::feesWaiting(m.c, account, asOf);
+  Currency rest = tieout::feesWaiting(m.c(), account, asOf);
   if (account == QLatin1String("2021")) {
-    rest += m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbCashReceipt WHERE ORNo LIKE "
+    rest += m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbCashReceipt WHERE ORNo LIKE "
                                              "'PE-RM%' AND TransDate <= ?"),
                               {asOf})
                 .Money(0) -
-            m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Amount), 0) FROM PFVoucherDetails d JOIN AP a ON "
+            m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Amount), 0) FROM PFVoucherDetails d JOIN AP a ON "
                                              "a.Voucher = d.PFVoucher WHERE d.ReceiptNum LIKE 'PE-RM%' AND a.Cancelled = 0 "
                                              "AND a.VoucherDate <= ?"),
                               {asOf})
                 .Money(0);
     // The month's fee receipts as written, less what their days' bookings took.
     for (QDate d = m.first; d <= asOf; d = d.addDays(1)) rest -= doctorsFeesReceived(m, d) - m.feesCollected.value(d);
+    // The books took up a fee as its receipt was collected: an amount the
+    // hospital corrected in its report since moves nothing in them.
+    for (const auto& [on, delta] : m.feeCorrections)
+      if (on <= asOf) rest -= delta;
   }
   return rest;
 }
@@ -1188,7 +1346,7 @@ void hospitalIssuance(Month& m) {
   m.is(QStringLiteral("the hospital issues %1 on %2: %3").arg(number, day(on), listed.join(QStringLiteral(", "))));
   int lineNo = 0;
   for (const Line& l : lines)
-    m.c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+    m.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
                                "Quantity, UnitCost, Amount, IsRetail, SellingAmount) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
                 {number, ++lineNo, on, QLatin1String(l.item->location), QLatin1String(l.item->item),
                  db::Params::money(l.cost), db::Params::money(l.cost), l.item->retail ? 1 : 0,
@@ -1209,18 +1367,18 @@ void hospitalDischarge(Month& m) {
   m.is(QStringLiteral("the hospital charges %1 on %2 (%3) and discharges the patient on %4: company's share %5%6")
            .arg(id, day(charged), text(net), day(out), text(company),
                 shortBy.isZero() ? QString() : QStringLiteral(", the bill a centavo short")));
-  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate) "
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate) "
                              "VALUES (?, 'RANDOM', 'DISCHARGED', 'O', ?, ?)"),
               {id, charged, out});
-  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
                              "NetAmount) VALUES (?, 1, ?, ?, 'XR', 'XR001', ?)"),
               {QStringLiteral("DS-%1").arg(m.played.size() + 1), charged, id, db::Params::money(net)});
   int line = 0;
   if (!company.isZero())
-    m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
                                "(?, ?, '', 'C001', ?)"),
                 {id, ++line, db::Params::money(company)});
-  m.c.Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
                              "(?, ?, '', '', ?)"),
               {id, ++line, db::Params::money(net - company - shortBy)});
 }
@@ -1239,10 +1397,10 @@ void hospitalPayroll(Month& m) {
            .arg(day(on), dept, text(basic), text(sss), text(tax)));
   for (const auto& [code, amount] : {std::pair{QStringLiteral("BASIC"), basic}, std::pair{QStringLiteral("SSS"), sss},
                                      std::pair{QStringLiteral("WTAX"), tax}})
-    if (m.c.Execute(QStringLiteral("UPDATE PAYROLL.tbPayrollSummary SET Amount = ? WHERE PayrollDate = ? AND pdCode = ? "
+    if (m.c().Execute(QStringLiteral("UPDATE PAYROLL.tbPayrollSummary SET Amount = ? WHERE PayrollDate = ? AND pdCode = ? "
                                    "AND ppCode = ?"),
                     {db::Params::money(amount), on, dept, code}) == 0)
-      m.c.Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+      m.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
                                  "(?, ?, ?, ?)"),
                   {on, dept, code, db::Params::money(amount)});
 }
@@ -1275,7 +1433,7 @@ QString kindName(int kind) {
 }
 QString bookedKey(int kind, const QDate& d) { return QStringLiteral("%1 %2").arg(kind).arg(dates::isoDate(d)); }
 Currency dayFigure(Month& m, const OtherKind& k, const QDate& d) {
-  return m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 AND %3 = ?")
+  return m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 AND %3 = ?")
                                .arg(QLatin1String(k.amount), QLatin1String(k.rows), QLatin1String(k.date)),
                            {d})
       .Money(0);
@@ -1296,7 +1454,7 @@ void retrieveOtherDay(Month& m) {
   const QDate d = dayOfKind(m, k);
   m.is(QStringLiteral("retrieve %1 of %2").arg(day(d), kindName(k.kind)));
   const Currency figure = dayFigure(m, k, d);
-  hospital::upload::extractUploadDay(m.c, k.kind, d, QStringLiteral("1"), kUser);
+  hospital::upload::extractUploadDay(m.c(), k.kind, d, QStringLiteral("1"), kUser);
   m.retrieved[k.kind] = {d, figure};
 }
 
@@ -1315,7 +1473,7 @@ void bookOtherDay(Month& m) {
   m.is(QStringLiteral("put %1 of %2 to the book%3")
            .arg(day(u.date), kindName(u.kind), u.extract ? QStringLiteral(" (retrieved and posted)") : QString()));
   const Currency figure = u.extract ? dayFigure(m, k, u.date) : held->second;
-  const auto posted = hospital::upload::postUploadDay(m.c, u);
+  const auto posted = hospital::upload::postUploadDay(m.c(), u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   m.booked[bookedKey(u.kind, u.date)] = figure;
   if (u.kind == 19) m.charged[u.date] = figure;
@@ -1342,7 +1500,7 @@ void cancelUploadBatch(Month& m) {
   e.book = b->at(1).toString();
   e.batch = b->at(0).toString().trimmed();
   e.display = e.book == QLatin1String("JV")
-                  ? m.c.Scalar(QStringLiteral("SELECT COALESCE(NULLIF(PrintJVBatch, ''), Batch) FROM JV2 WHERE Batch = ?"),
+                  ? m.c().Scalar(QStringLiteral("SELECT COALESCE(NULLIF(PrintJVBatch, ''), Batch) FROM JV2 WHERE Batch = ?"),
                                {e.batch})
                         .toString()
                         .trimmed()
@@ -1354,7 +1512,7 @@ void cancelUploadBatch(Month& m) {
   m.is(QStringLiteral("%1 the %2 batch %3 of %4")
            .arg(e.book == QLatin1String("JV") ? QStringLiteral("cancel") : QStringLiteral("delete"),
                 kindName(b->at(4).toString().toInt()), e.display, day(e.batchDate)));
-  books::journal::removeBatch(m.c, e);
+  books::journal::removeBatch(m.c(), e);
 }
 
 // A day's upload batch posted in its book (the batch posting window).
@@ -1364,7 +1522,7 @@ void postUploadBatch(Month& m) {
   m.is(QStringLiteral("post the %1 batch %2 of %3 in the %4 book")
            .arg(kindName(b->at(4).toString().toInt()), b->at(0).toString().trimmed(), day(b->at(2).toDate()),
                 b->at(1).toString()));
-  books::journal::postBatches(m.c, b->at(1).toString(), {b->at(0).toString().trimmed()}, kUser);
+  books::journal::postBatches(m.c(), b->at(1).toString(), {b->at(0).toString().trimmed()}, kUser);
 }
 
 // ---------------------------------------------------------------- checks undone and closed years
@@ -1381,7 +1539,7 @@ std::optional<db::Row> adjustedCheck(Month& m, const QString& book = QString()) 
 // The JV window's entry of a stored batch, as it loads it.
 books::journal::BatchEntry storedBatch(Month& m, const QString& batch) {
   books::journal::BatchEntry e;
-  const db::Recordset h = m.c.OpenRecordset(QStringLiteral("SELECT h.BatchDate, h.RowVersion, h.BatchType, h.Particular, "
+  const db::Recordset h = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, h.RowVersion, h.BatchType, h.Particular, "
                                                            "p.PrintJVBatch, p.JVYear, p.JVMonth, p.JVSeries FROM JV h "
                                                            "LEFT JOIN JV2 p ON p.Batch = h.Batch WHERE h.Batch = ?"),
                                             {batch});
@@ -1398,8 +1556,8 @@ books::journal::BatchEntry storedBatch(Month& m, const QString& batch) {
   e.month = h.Text(6).trimmed();
   e.series = h.Text(7).trimmed();
   e.userCode = kUser;
-  const QString payables = m.c.Scalar(QStringLiteral("SELECT APAcct FROM SYS")).toString().trimmed();
-  for (auto r = m.c.Call(QStringLiteral("sp_Load_BatchDT"), {QStringLiteral("JV"), batch}); !r.Eof(); r.MoveNext()) {
+  const QString payables = m.c().Scalar(QStringLiteral("SELECT APAcct FROM SYS")).toString().trimmed();
+  for (auto r = m.c().Call(QStringLiteral("sp_Load_BatchDT"), {QStringLiteral("JV"), batch}); !r.Eof(); r.MoveNext()) {
     database::BatchLine l;
     l.code = r.Text(QStringLiteral("Code")).trimmed();
     l.dept = r.Text(QStringLiteral("Dept")).trimmed();
@@ -1424,13 +1582,13 @@ void cancelAdjustingDocument(Month& m) {
                 document = k->at(3).toString().trimmed();
   if (book == QLatin1String("AP")) {
     m.is(QStringLiteral("cancel voucher %1, which staled check %2").arg(document, check));
-    m.c.Call(QStringLiteral("sp_APVCancel"), {document, kUser});
+    m.c().Call(QStringLiteral("sp_APVCancel"), {document, kUser});
     return;
   }
   const books::journal::BatchEntry e = storedBatch(m, document);
   if (e.batch.isEmpty()) return;
   m.is(QStringLiteral("cancel batch %1, which voided check %2").arg(e.display, check));
-  books::journal::removeBatch(m.c, e);
+  books::journal::removeBatch(m.c(), e);
 }
 
 // The batch a check stands voided by saved again in the JV window: with
@@ -1462,7 +1620,7 @@ void saveVoidingBatchAgain(Month& m) {
     what = QStringLiteral("a reclass of %1 added").arg(text(amount));
   }
   m.is(QStringLiteral("save batch %1, which voided check %2, again: %3").arg(e.display, k->at(1).toString().trimmed(), what));
-  books::journal::saveBatch(m.c, e);
+  books::journal::saveBatch(m.c(), e);
 }
 
 // A check voided by a JV batch the clerk entered first (reversing its
@@ -1471,25 +1629,52 @@ void voidByLinkedBatch(Month& m) {
   QString condition = QLatin1String(spare("void-on-account") ? kNothingOnAccount : "k.Date_Cleared IS NULL");
   const auto k = someCheck(m, qPrintable(condition));
   if (!k) return;
-  const QString cv = m.c.Scalar(QStringLiteral("SELECT CVNo FROM CHECKS WHERE CheckID = ?"), {k->at(0)}).toString().trimmed();
+  const QString cv = m.c().Scalar(QStringLiteral("SELECT CVNo FROM CHECKS WHERE CheckID = ?"), {k->at(0)}).toString().trimmed();
   books::journal::BatchEntry b;
   b.book = QStringLiteral("JV");
   b.batchDate = std::max(k->at(2).toDate(), m.someDay());
   b.batchType = QStringLiteral("JV");
   b.particular = QStringLiteral("Reversal of check %1").arg(k->at(1).toString().trimmed());
   b.userCode = kUser;
-  b.lines = disbursements::voidLines(m.c, cv);
-  m.is(QStringLiteral("JV batch dated %1 reversing check %2, linked as its void").arg(day(b.batchDate), k->at(1).toString()));
-  const QString batch = books::journal::saveBatch(m.c, b).batch;
+  b.lines = disbursements::voidLines(m.c(), cv);
+  // At times the clerk links a batch that does not reverse the check: part
+  // of it, a bank charge, or a batch of another day.
+  QString off;
+  const db::Recordset check =
+      m.c().OpenRecordset(QStringLiteral("SELECT GLBank, Amount FROM CHECKS WHERE CheckID = ?"), {k->at(0)});
+  const QString bank = check.Text(0).trimmed();
+  switch (m.chance(30) ? m.between(0, 2) : -1) {
+    case 0: {
+      const Currency part = m.partOf(check.Money(1));
+      b.lines = {{bank, QString(), QStringLiteral("Part reversed"), part, {}, QString(), false, QString()},
+                 {QStringLiteral("6790"), QString(), QStringLiteral("Part reversed"), {}, part, QString(), false, QString()}};
+      off = QStringLiteral(" (of %1 only)").arg(text(part));
+      break;
+    }
+    case 1:
+      b.lines = {{QStringLiteral("6790"), QString(), QStringLiteral("Bank charge"), Currency(300), {}, QString(), false, QString()},
+                 {bank, QString(), QStringLiteral("Bank charge"), {}, Currency(300), QString(), false, QString()}};
+      off = QStringLiteral(" (a bank charge)");
+      break;
+    case 2:
+      b.batchDate = m.last;
+      off = QStringLiteral(" (dated at the month's end)");
+      break;
+    default:
+      break;
+  }
+  m.is(QStringLiteral("JV batch dated %1 reversing check %2%3, linked as its void")
+           .arg(day(b.batchDate), k->at(1).toString(), off));
+  const QString batch = books::journal::saveBatch(m.c(), b).batch;
   m.step += QStringLiteral(" = ") + batch;
   try {
-    disbursements::voidCheck(m.c, {k->at(0).toLongLong(), b.batchDate, QString(), kUser, batch});
+    disbursements::voidCheck(m.c(), {k->at(0).toLongLong(), b.batchDate, QString(), kUser, batch});
   } catch (const disbursements::CheckAdjustRefusal&) {
     // Not linked: the clerk cancels the batch entered for it.
     b.batch = batch;
     b.display = batch;
-    b.rowVersion = m.c.Scalar(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = ?"), {batch}).toLongLong();
-    books::journal::removeBatch(m.c, b);
+    b.rowVersion = m.c().Scalar(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = ?"), {batch}).toLongLong();
+    books::journal::removeBatch(m.c(), b);
     throw;
   }
 }
@@ -1499,7 +1684,7 @@ void voidByLinkedBatch(Month& m) {
 void adjustedCheckAgain(Month& m) {
   const int bank = m.between(1, 2);
   QList<std::pair<qint64, QString>> listed;
-  for (auto r = m.c.Call(QStringLiteral("sp_GetOutCheck"),
+  for (auto r = m.c().Call(QStringLiteral("sp_GetOutCheck"),
                          {QString(), QString(), QStringLiteral("6"), QString(), QString::number(bank)});
        !r.Eof(); r.MoveNext())
     listed << std::pair{r.Value(QStringLiteral("CheckID")).toLongLong(), r.Text(QStringLiteral("CheckNo")).trimmed()};
@@ -1508,20 +1693,20 @@ void adjustedCheckAgain(Month& m) {
   switch (m.between(0, 3)) {
     case 0:
       m.is(QStringLiteral("void check %1 again from the list of adjusted checks").arg(check));
-      disbursements::voidCheck(m.c, {id, m.today, QStringLiteral("Void"), kUser, QString()});
+      disbursements::voidCheck(m.c(), {id, m.today, QStringLiteral("Void"), kUser, QString()});
       break;
     case 1:
       m.is(QStringLiteral("stale check %1 again from the list of adjusted checks").arg(check));
-      disbursements::staleCheck(m.c, {id, m.today, QStringLiteral("Stale"), m.payee(), kUser});
+      disbursements::staleCheck(m.c(), {id, m.today, QStringLiteral("Stale"), m.payee(), kUser});
       break;
     case 2:
       m.is(QStringLiteral("release check %1, adjusted").arg(check));
-      disbursements::releaseCheck(m.c, id, {QStringLiteral("OR-%1").arg(m.played.size() + 1), m.today, QStringLiteral("Payee")});
+      disbursements::releaseCheck(m.c(), id, {QStringLiteral("OR-%1").arg(m.played.size() + 1), m.today, QStringLiteral("Payee")});
       break;
     default:
       m.is(QStringLiteral("clear check %1, adjusted, on %2").arg(check, day(m.today)));
       try {
-        bank::clearCheck(m.c, id, m.today, QVariant());
+        bank::clearCheck(m.c(), id, m.today, QVariant());
       } catch (const AppError& e) {
         throw Refused{e.description()};
       }
@@ -1540,7 +1725,7 @@ void manualCheck(Month& m) {
                         m.someDay(), kUser};
     m.is(QStringLiteral("manual check %1 of bank %2 dated %3: %4").arg(e.checkNo).arg(bank).arg(day(e.date), text(e.amount)));
     try {
-      bank::saveManualCheck(m.c, e, true);
+      bank::saveManualCheck(m.c(), e, true);
     } catch (const AppError& x) {
       throw Refused{x.description()};
     }
@@ -1552,7 +1737,7 @@ void manualCheck(Month& m) {
     const QDate on = std::max(k->at(2).toDate(), m.someDay());
     m.is(QStringLiteral("clear manual check %1 on %2").arg(check, day(on)));
     try {
-      bank::clearCheck(m.c, id, on, QVariant());
+      bank::clearCheck(m.c(), id, on, QVariant());
     } catch (const AppError& x) {
       throw Refused{x.description()};
     }
@@ -1566,7 +1751,7 @@ void manualCheck(Month& m) {
                              {id}))
     shown = {r->at(0).toString().trimmed(), r->at(1).toDate(), r->at(2).toString().trimmed()};
   m.is(QStringLiteral("unrelease manual check %1").arg(check));
-  disbursements::releaseCheck(m.c, id, {}, shown);
+  disbursements::releaseCheck(m.c(), id, {}, shown);
 }
 
 // A month of a year whose year-end close has run, opened again in a book
@@ -1574,9 +1759,9 @@ void manualCheck(Month& m) {
 // there, and the month closed again; at times the year-end close and the
 // next year's forwarding run again after it.
 void closeBookOf(Month& m, const QString& period, const QString& book) {
-  if (book == QLatin1String("AP")) m.c.Call(QStringLiteral("sp_PostAPtoGL"), {period, kUser});
-  else if (book == QLatin1String("CD")) m.c.Call(QStringLiteral("sp_PostCDBtoGL"), {period, kUser});
-  else m.c.Call(QStringLiteral("sp_PostGLtoGL"), {period, book, kUser});
+  if (book == QLatin1String("AP")) m.c().Call(QStringLiteral("sp_PostAPtoGL"), {period, kUser});
+  else if (book == QLatin1String("CD")) m.c().Call(QStringLiteral("sp_PostCDBtoGL"), {period, kUser});
+  else m.c().Call(QStringLiteral("sp_PostGLtoGL"), {period, book, kUser});
 }
 void reopenClosedYear(Month& m) {
   const QString year = QString::number(m.first.year()), next = QString::number(m.first.year() + 1);
@@ -1585,13 +1770,13 @@ void reopenClosedYear(Month& m) {
   const QString book = QStringList{"AP", "JV", "JV", "CD", "CR"}[m.between(0, 4)];
   const QDate on = month.addDays(m.between(0, month.daysInMonth() - 1));
   QStringList done;
-  if (!m.c.Scalar(QStringLiteral("SELECT 1 FROM YearEndState WHERE Year = ?"), {year}).isValid()) {
-    m.c.Call(QStringLiteral("sp_YearEndClose"), {next, app::RetainedEarning});
+  if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM YearEndState WHERE Year = ?"), {year}).isValid()) {
+    m.c().Call(QStringLiteral("sp_YearEndClose"), {next, app::RetainedEarning});
     done << QStringLiteral("year-end close of %1 run").arg(year);
   }
   m.is(QStringLiteral("open %1 again in the %2 book").arg(period, book));
   if (!done.isEmpty()) m.step.prepend(done.takeFirst() + QStringLiteral("; "));
-  m.c.Call(QStringLiteral("sp_UnpostBook"), {period, book, kUser});
+  m.c().Call(QStringLiteral("sp_UnpostBook"), {period, book, kUser});
   // What the accountant came for.
   QString refused;
   try {
@@ -1611,7 +1796,7 @@ void reopenClosedYear(Month& m) {
                  {QStringLiteral("2040"), QString(), QStringLiteral("Accrued repairs"), {}, amount, QString(), false, QString()}};
       done << (b.batch.isEmpty() ? QStringLiteral("accrual of %1 dated %2").arg(text(amount), day(b.batchDate))
                                  : QStringLiteral("accrual %1 saved again at %2").arg(b.display, text(amount)));
-      books::journal::saveBatch(m.c, b);
+      books::journal::saveBatch(m.c(), b);
     } else if (book == QLatin1String("AP") && m.chance(80)) {
       payables::VoucherEntry e;
       e.voucherDate = on;
@@ -1627,7 +1812,7 @@ void reopenClosedYear(Month& m) {
       e.payablesCredit = e.amount;
       e.lines << payables::VoucherAccountLine{QStringLiteral("6410"), QString(), QStringLiteral("Repairs"), e.amount, {}};
       done << QStringLiteral("voucher of %1 dated %2: %3").arg(e.vendorID, day(on), text(e.amount));
-      done.last() += QStringLiteral(" = ") + payables::saveVoucher(m.c, e).voucher;
+      done.last() += QStringLiteral(" = ") + payables::saveVoucher(m.c(), e).voucher;
     }
   } catch (const payables::VoucherRefusal& r) {
     refused = r.text;
@@ -1638,17 +1823,91 @@ void reopenClosedYear(Month& m) {
   if (m.chance(85)) {
     closeBookOf(m, period, book);
     done << QStringLiteral("closed again");
-    if (!database::yearEndChangedAfter(m.c, period).isEmpty()) done.last() += QStringLiteral(" (the close told stale)");
+    if (!database::yearEndChangedAfter(m.c(), period).isEmpty()) done.last() += QStringLiteral(" (the close told stale)");
     if (m.chance(40)) {
-      m.c.Call(QStringLiteral("sp_YearEndClose"), {next, app::RetainedEarning});
+      m.c().Call(QStringLiteral("sp_YearEndClose"), {next, app::RetainedEarning});
       done << QStringLiteral("year-end close run again");
       if (m.chance(50)) {
-        m.c.Call(QStringLiteral("sp_PostForwardedBal"), {next});
+        m.c().Call(QStringLiteral("sp_PostForwardedBal"), {next});
         done << QStringLiteral("%1 forwarded").arg(next);
       }
     }
   }
   if (!done.isEmpty()) m.step += QStringLiteral(": ") + done.join(QStringLiteral(", "));
+}
+
+// A line found late for the year before the first year kept (its opening
+// entered as beginning balances): a journal voucher dated in that year,
+// its month closed, and the year-end close and the forwarding run again as
+// the README says.
+void lateLineBeforeFirstYear(Month& m) {
+  const QVariant first = m.c().Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = '' AND (Debit <> 0 OR "
+                                                     "Credit <> 0)"));
+  if (!first.isValid() || first.isNull()) return;
+  const int year = first.toInt() - 1;
+  const QDate month(year, m.between(1, 12), 1);
+  if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM PERIODS WHERE Period = ?"), {dates::period(month)}).isValid()) return;
+  const Currency amount = m.amount(2000);
+  books::journal::BatchEntry b;
+  b.book = QStringLiteral("JV");
+  b.batchDate = month.addDays(m.between(0, month.daysInMonth() - 1));
+  b.batchType = QStringLiteral("JV");
+  b.particular = QStringLiteral("Found late");
+  b.userCode = kUser;
+  b.lines = {{QStringLiteral("6150"), QString(), QStringLiteral("Found late"), amount, {}, QString(), false, QString()},
+             {QStringLiteral("1021"), QString(), QStringLiteral("Found late"), {}, amount, QString(), false, QString()}};
+  m.is(QStringLiteral("a journal voucher of %1 dated %2 %3, before the first year kept")
+           .arg(text(amount), day(b.batchDate), QString::number(year)));
+  const QString period = dates::period(month);
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = 'JV' AND Period = ?"), {period}).isValid())
+    m.c().Call(QStringLiteral("sp_UnpostBook"), {period, QStringLiteral("JV"), kUser});
+  m.step += QStringLiteral(" = ") + books::journal::saveBatch(m.c(), b).batch;
+  closeBookOf(m, period, QStringLiteral("JV"));
+  const QString next = QString::number(year + 1);
+  m.c().Call(QStringLiteral("sp_YearEndClose"), {next, app::RetainedEarning});
+  m.c().Call(QStringLiteral("sp_PostForwardedBal"), {next});
+  m.step += QStringLiteral(", closed, the year-end close of %1 and the forwarding to %2 run").arg(year).arg(next);
+}
+
+// The master files the closed years rest on changed as the set-up windows
+// change them: an account with lines put in a group of another type (or of
+// its own), a fiscal year added or its dates moved.
+void accountRegrouped(Month& m) {
+  const auto a = m.oneOf(QStringLiteral("SELECT a.Code, a.Description, COALESCE(a.BudgetClassID, ''), COALESCE(a.Mast_Dept, ''), "
+                                        "a.Type, COALESCE(a.Subsidiary, 0), COALESCE(a.DefaultDept, ''), COALESCE(a.VendorID, "
+                                        "''), COALESCE(a.GLGroup, '') FROM ACCTCODE a WHERE a.Code IN ('2040', '2032', '6410', "
+                                        "'6150', '1050') ORDER BY a.Code"));
+  if (!a) return;
+  const bool sameSide = m.chance(50);
+  const QString type = a->at(4).toString().trimmed().toUpper();
+  const bool sheet = type == QLatin1String("AS") || type == QLatin1String("LI") || type == QLatin1String("EQ");
+  const auto g = m.oneOf(QStringLiteral("SELECT GLGroup, Type FROM GLGROUP WHERE Type IN %1 AND GLGroup <> ? ORDER BY GLGroup")
+                             .arg(sheet == sameSide ? QStringLiteral("('AS', 'LI', 'EQ')") : QStringLiteral("('IN', 'EX')")),
+                         {a->at(8)});
+  if (!g) return;
+  masters::AccountEntry e;
+  e.isNew = false;
+  e.code = a->at(0).toString().trimmed();
+  e.description = a->at(1).toString();
+  e.budget = a->at(2).toString();
+  e.reportingOnly = a->at(3).toString();
+  e.group = g->at(0).toString().trimmed();
+  e.subsidiary = a->at(5).toString();
+  e.defaultDept = a->at(6).toString();
+  e.vendorID = a->at(7).toString();
+  m.is(QStringLiteral("account %1 (%2) put in group %3 (%4)")
+           .arg(e.code, type, e.group, g->at(1).toString().trimmed()));
+  masters::saveAccount(m.c(), e);
+}
+void fiscalYearChanged(Month& m) {
+  const int year = m.first.year() + m.between(-1, 4);
+  const QString name = QString::number(year);
+  const bool onFile = m.c().Scalar(QStringLiteral("SELECT 1 FROM FiscalYears WHERE FiscalYear = ?"), {name}).isValid();
+  const int startMonth = onFile && m.chance(50) ? m.between(1, 12) : 1;
+  const QDate start(year, startMonth, 1);
+  m.is(QStringLiteral("fiscal year %1 %2 from %3").arg(name, onFile ? QStringLiteral("moved to run") : QStringLiteral("added, running"), day(start)));
+  m.c().Call(QStringLiteral("sp_Update_FiscalYear"),
+             {name, start, start.addYears(1).addDays(-1), onFile ? QStringLiteral("EDIT") : QStringLiteral("NEW")});
 }
 
 // ---------------------------------------------------------------- purchases and other payables
@@ -1667,12 +1926,12 @@ const Stock kStock[] = {{"PHA", "MED-001"}, {"PHA", "MED-002"}, {"CSR", "SUP-001
 Currency vatInside(const Currency& amount, int percent) { return centavos(amount.raw() * percent / (100 + percent)); }
 
 qint64 nextRecord(Month& m) {
-  return std::max<qint64>(5000, m.c.Scalar(QStringLiteral("SELECT MAX(RecordNumber) FROM INVENTORY.tbInvRRHeader")).toLongLong() + 1);
+  return std::max<qint64>(5000, m.c().Scalar(QStringLiteral("SELECT MAX(RecordNumber) FROM INVENTORY.tbInvRRHeader")).toLongLong() + 1);
 }
 void writeInventoryLine(Month& m, qint64 record, int line, const QString& item, int quantity, const Currency& cost,
                         const Currency& discount, int vat) {
   const Currency net = cost * qint64(quantity) - discount;
-  m.c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, ListCost, "
+  m.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, ListCost, "
                              "Discount, VatRate, VAT, TotalNetCost) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {record, line, item, db::Params::money(Currency(quantity)), db::Params::money(cost),
                db::Params::money(discount), db::Params::money(Currency(vat)), db::Params::money(vatInside(net, vat)),
@@ -1680,7 +1939,7 @@ void writeInventoryLine(Month& m, qint64 record, int line, const QString& item, 
 }
 void writeInventoryHeader(Month& m, qint64 record, const QString& supplier, bool isReturn, const QString& document,
                           const QString& invoice, const QDate& on, const QString& location) {
-  m.c.Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRHeader (RecordNumber, SupplierID, SummaryCode, TransNum, "
+  m.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRHeader (RecordNumber, SupplierID, SummaryCode, TransNum, "
                              "TransDate, InvoiceDate, PONumber, RRNumber, DocNum, LocationID, PU_ID, TermsID, Status, "
                              "CorrectionEntry, Remarks) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 3, 'P', 0, '')"),
               {record, supplier, isReturn ? QStringLiteral("RS") : QStringLiteral("PU"), document, on, on, invoice,
@@ -1742,9 +2001,9 @@ void returnMemo(Month& m) {
   if (!r) return;
   const QString record = r->at(0).toString().trimmed();
   m.is(QStringLiteral("credit memo of return %1").arg(record));
-  const processing::ReturnMemo memo = processing::loadReturnMemo(m.c, record);
+  const processing::ReturnMemo memo = processing::loadReturnMemo(m.c(), record);
   m.step += QStringLiteral(" (%1 against %2)").arg(text(memo.entry.amount), memo.entry.reference);
-  m.step += QStringLiteral(" = ") + processing::saveCreditMemo(m.c, memo.entry);
+  m.step += QStringLiteral(" = ") + processing::saveCreditMemo(m.c(), memo.entry);
 }
 
 // The supplier voucher's references: the columns the clerk types in.
@@ -1813,8 +2072,8 @@ void voucherOfPending(Month& m, bool delivery) {
   // tick several turned on.
   if (pending->Count() > 1 && m.chance(40)) {
     if (!app::Parameters().EnableMultipleRrInVoucher()) {
-      m.c.Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'ENABLEMULTIPLERRINVOUCHER'"));
-      m.c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('ENABLEMULTIPLERRINVOUCHER', 'Y', '')"));
+      m.c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'ENABLEMULTIPLERRINVOUCHER'"));
+      m.c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('ENABLEMULTIPLERRINVOUCHER', 'Y', '')"));
       app::Parameters().LoadParameters();
     }
     for (const auto& other : pending->NewEnum())
@@ -1824,13 +2083,13 @@ void voucherOfPending(Month& m, bool delivery) {
   for (const auto& rr : picked) named << rr->RecordNumber + QStringLiteral(" (") + text(rr->Total_Cost) + u')';
   m.is(QStringLiteral("supplier voucher of %1 %2 of %3")
            .arg(delivery ? QStringLiteral("delivery") : QStringLiteral("receipt"), named.join(QStringLiteral(", ")), supplier));
-  m.c.Call(delivery ? QStringLiteral("sp_Check_VendSupplier_FA") : QStringLiteral("sp_Check_VendSupplier"), {supplier});
+  m.c().Call(delivery ? QStringLiteral("sp_Check_VendSupplier_FA") : QStringLiteral("sp_Check_VendSupplier"), {supplier});
   const bool approve = m.chance(85);
   const QString voucher = saveSupplierVoucher(m, picked, delivery ? QStringLiteral("FA") : QStringLiteral("IN"));
   m.step += QStringLiteral(" = ") + voucher;
   if (approve) {
     m.step += QStringLiteral(", approved");
-    payables::approveVoucher(m.c, voucher, kUser);
+    approveForPayment(m, voucher);
   }
 }
 void supplierVoucher(Month& m) { voucherOfPending(m, false); }
@@ -1850,14 +2109,14 @@ void assetDelivery(Month& m) {
     const int quantity = m.between(1, 5);
     const Currency unit = m.amount(80000);
     cost += unit * qint64(quantity);
-    m.c.Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFACADetail (CANum, LineNo, Item, Quantity, UnitCost, CategoryID, "
+    m.c().Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFACADetail (CANum, LineNo, Item, Quantity, UnitCost, CategoryID, "
                                "DeptID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {number, n, QStringLiteral("ASSET %1").arg(n), db::Params::money(Currency(quantity)), db::Params::money(unit),
                  lab ? QStringLiteral("C01") : QStringLiteral("C02"), lab ? QStringLiteral("D01") : QStringLiteral("D02")});
   }
   const Currency vat = m.chance(80) ? centavos(cost.raw() * 12 / 100) : Currency();
   const Currency discount = m.chance(30) ? m.partOf(cost / 10) : Currency();
-  m.c.Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFACAHeader (CANum, SupplierID, IVNum, IVDate, PONum, TransDate, "
+  m.c().Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFACAHeader (CANum, SupplierID, IVNum, IVDate, PONum, TransDate, "
                              "TotalCost, VAT, Discount) VALUES (?, ?, ?, ?, NULL, ?, ?, ?, ?)"),
               {number, supplier, QStringLiteral("INV-%1").arg(number), on, on, db::Params::money(cost), db::Params::money(vat),
                db::Params::money(discount)});
@@ -1871,8 +2130,8 @@ const QStringList kLiabilities{"2032", "2040"};
 // An accrual: a JV batch crediting a liability (an open item of it).
 void accrual(Month& m) {
   const QString account = kLiabilities[m.between(0, 1)];
-  if (m.c.Scalar(QStringLiteral("SELECT COALESCE(VendorID, '') FROM ACCTCODE WHERE Code = ?"), {account}).toString().isEmpty())
-    m.c.Call(QStringLiteral("sp_Update_AcctVend"), {account, QStringLiteral("U0005")});
+  if (m.c().Scalar(QStringLiteral("SELECT COALESCE(VendorID, '') FROM ACCTCODE WHERE Code = ?"), {account}).toString().isEmpty())
+    m.c().Call(QStringLiteral("sp_Update_AcctVend"), {account, QStringLiteral("U0005")});
   books::journal::BatchEntry b;
   b.book = QStringLiteral("JV");
   b.batchDate = m.someDay();
@@ -1883,7 +2142,7 @@ void accrual(Month& m) {
   b.lines = {{QStringLiteral("6410"), QString(), QStringLiteral("Expense"), amount, {}, QString(), false, QString()},
              {account, QString(), QStringLiteral("Accrued"), {}, amount, QString(), false, QString()}};
   m.is(QStringLiteral("JV batch accruing %1 on %2 dated %3").arg(text(amount), account, day(b.batchDate)));
-  m.step += QStringLiteral(" = ") + books::journal::saveBatch(m.c, b).batch;
+  m.step += QStringLiteral(" = ") + books::journal::saveBatch(m.c(), b).batch;
 }
 
 // An other-payables voucher of a liability linked to a payee, paying some
@@ -1903,11 +2162,11 @@ void otherVoucher(Month& m) {
   e.account = account;
   e.userCode = kUser;
   e.terms = 1;
-  e.voucher = app::GetNewAPNoByDate(e.voucherDate, m.c);
+  e.voucher = app::GetNewAPNoByDate(e.voucherDate, m.c());
   e.proposed = true;
   QStringList paid;
   qint16 row = 0;
-  for (auto r = m.c.Call(QStringLiteral("sp_Load_AP_Others"), {QString(), account}); !r.Eof(); r.MoveNext()) {
+  for (auto r = m.c().Call(QStringLiteral("sp_Load_AP_Others"), {QString(), account}); !r.Eof(); r.MoveNext()) {
     ++row;
     const Currency open = r.Money(QStringLiteral("a"));
     if (open <= Currency() || !m.chance(60)) continue;
@@ -1924,9 +2183,9 @@ void otherVoucher(Month& m) {
   m.is(QStringLiteral("other-payables voucher of %1 on %2 dated %3: pays %4%5")
            .arg(vendor, account, day(e.voucherDate), paid.join(QStringLiteral(", ")),
                 approve ? QStringLiteral(", approved") : QString()));
-  const QString voucher = payables::saveOtherVoucher(m.c, e);
+  const QString voucher = payables::saveOtherVoucher(m.c(), e);
   m.step += QStringLiteral(" = ") + voucher;
-  if (approve) payables::approveVoucher(m.c, voucher, kUser);
+  if (approve) approveForPayment(m, voucher);
 }
 // A check voucher of a payee the month's supplier or other-payables
 // vouchers owe (the suppliers of the deliveries, the liabilities' payees),
@@ -1942,6 +2201,7 @@ struct StepKind {
   const char* name;
   int weight;
   void (*play)(Month&);
+  bool window = false;  // drives a window: only the first clerk plays it
 };
 const StepKind kSteps[] = {
     {"AP voucher", 14, apVoucher},         {"credit memo", 3, creditMemo},     {"cancellation", 2, cancelVoucher},
@@ -1980,12 +2240,20 @@ const StepKind kSteps[] = {
     {"supplier receipt", 3, supplierReceipt},
     {"supplier return", 2, supplierReturn},
     {"return memo", 2, returnMemo},
-    {"supplier voucher", 3, supplierVoucher},
+    {"supplier voucher", 3, supplierVoucher, true},
     {"fixed-asset delivery", 1, assetDelivery},
-    {"fixed-asset voucher", 2, assetVoucher},
+    {"fixed-asset voucher", 2, assetVoucher, true},
     {"accrual", 2, accrual},
     {"other-payables voucher", 2, otherVoucher},
     {"purchases' check voucher", 3, purchasesCheckVoucher},
+    {"a fee re-coded by the hospital", 2, feeRecoded},
+    {"doctors merged by the hospital", 1, doctorsMerged},
+    {"a fee corrected by the hospital", 2, feeCorrected},
+    {"a tax code's account changed", 1, taxCodeAccountChanged},
+    {"approved voucher edited", 2, approvedVoucherEdited},
+    {"a late line before the first year kept", 1, lateLineBeforeFirstYear},
+    {"an account put in another group", 1, accountRegrouped},
+    {"a fiscal year added or moved", 1, fiscalYearChanged},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -2004,7 +2272,7 @@ Verdict differ(const QString& where, const Currency& paper, const Currency& book
 // Every live document of every book balances.
 Verdict documentsBalance(Month& m) {
   for (const tieout::Book& b : tieout::kBooks) {
-    const auto r = m.c.OpenRecordset(QStringLiteral("SELECT h.%3, SUM(d.Debit), SUM(d.Credit) FROM %1 h JOIN %2 d ON d.%3 = "
+    const auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.%3, SUM(d.Debit), SUM(d.Credit) FROM %1 h JOIN %2 d ON d.%3 = "
                                                     "h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 GROUP BY h.%3 "
                                                     "HAVING SUM(d.Debit) <> SUM(d.Credit) ORDER BY h.%3")
                                          .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key)));
@@ -2018,17 +2286,17 @@ Verdict documentsBalance(Month& m) {
 // The ledger holds each closed book month's lines, account by account.
 Verdict ledgerIsTheClosedBooks(Month& m) {
   for (const tieout::Book& b : tieout::kBooks) {
-    for (auto p = m.c.OpenRecordset(QStringLiteral("SELECT DISTINCT Period FROM GL WHERE BatchType = ? ORDER BY Period"),
+    for (auto p = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT Period FROM GL WHERE BatchType = ? ORDER BY Period"),
                                     {QString::fromLatin1(b.code)});
          !p.Eof(); p.MoveNext()) {
       const QString period = p.Text(0);
       QMap<QString, Currency> ledger, books;
-      for (auto r = m.c.OpenRecordset(QStringLiteral("SELECT Code, SUM(Debit) - SUM(Credit) FROM GL WHERE BatchType = ? "
+      for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Code, SUM(Debit) - SUM(Credit) FROM GL WHERE BatchType = ? "
                                                      "AND Period = ? GROUP BY Code"),
                                       {QString::fromLatin1(b.code), period});
            !r.Eof(); r.MoveNext())
         if (!r.Money(1).isZero()) ledger[r.Text(0).trimmed()] += r.Money(1);
-      for (auto r = m.c.OpenRecordset(QStringLiteral("SELECT d.Code, SUM(d.Debit) - SUM(d.Credit) FROM %1 h JOIN %2 d ON "
+      for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT d.Code, SUM(d.Debit) - SUM(d.Credit) FROM %1 h JOIN %2 d ON "
                                                      "d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 AND h.Period = ? "
                                                      "GROUP BY d.Code")
                                           .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key)),
@@ -2048,7 +2316,16 @@ Verdict ledgerIsTheClosedBooks(Month& m) {
 // (on a fee account, what the fees on vouchers leave of it: the rest
 // waits in the fee lists).
 Verdict agingOfTheDay(Month& m, const QDate& asOf) {
-  const db::Recordset aging = m.c.Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(asOf)});
+  const db::Recordset aging = m.c().Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(asOf)});
+  // Each row's age columns add up to its balance.
+  for (auto r = aging; !r.Eof(); r.MoveNext()) {
+    Currency columns;
+    for (const char* c : {"Unapplied", "Current0", "Days30", "Days60", "Days90", "Over90"})
+      columns += r.Money(QLatin1String(c));
+    if (auto v = differ(QStringLiteral("AP aging of %1: %2's columns / its balance").arg(day(asOf), r.Text(QStringLiteral("VendorID"))),
+                        columns, r.Money(QStringLiteral("Balance"))))
+      return v;
+  }
   for (const QString& account : kPayables)
     if (auto v = differ(QStringLiteral("AP aging of %1 on %2 / books").arg(day(asOf), account),
                         tieout::sumColumn(aging, QStringLiteral("Balance"), account),
@@ -2065,9 +2342,9 @@ Verdict agingIsTheAccount(Month& m) {
 // The schedule of the month: Trade + Non-Trade = All = the account.
 Verdict scheduleIsTheAccount(Month& m) {
   const QString p = m.period();
-  const db::Recordset all = m.c.Call(QStringLiteral("sp_Report_APSchedule"), {p, QString()});
-  const db::Recordset trade = m.c.Call(QStringLiteral("sp_Report_APSchedule"), {p, QStringLiteral("TRADE")});
-  const db::Recordset other = m.c.Call(QStringLiteral("sp_Report_APSchedule"), {p, QStringLiteral("NON-TRADE")});
+  const db::Recordset all = m.c().Call(QStringLiteral("sp_Report_APSchedule"), {p, QString()});
+  const db::Recordset trade = m.c().Call(QStringLiteral("sp_Report_APSchedule"), {p, QStringLiteral("TRADE")});
+  const db::Recordset other = m.c().Call(QStringLiteral("sp_Report_APSchedule"), {p, QStringLiteral("NON-TRADE")});
   for (const QString& account : kPayables) {
     const Currency owed = -booksBalance(m, account, m.last) - waitingOn(m, account, m.last);
     const Currency allOf = tieout::sumColumn(all, QStringLiteral("Balance"), account);
@@ -2076,6 +2353,11 @@ Verdict scheduleIsTheAccount(Month& m) {
                         tieout::sumColumn(trade, QStringLiteral("Balance"), account) +
                             tieout::sumColumn(other, QStringLiteral("Balance"), account),
                         allOf))
+      return v;
+    // Trade is what is payable on the trade account, Non-Trade the rest.
+    const bool tradeAccount = account == QLatin1String("2010");
+    if (auto v = differ(QStringLiteral("AP schedule %1 Trade / books").arg(account),
+                        tieout::sumColumn(trade, QStringLiteral("Balance"), account), tradeAccount ? owed : Currency()))
       return v;
   }
   return std::nullopt;
@@ -2089,15 +2371,15 @@ Verdict scheduleIsTheAccount(Month& m) {
 // kept as a voucher of its own by its check voucher, the aging by the
 // credit's own number.
 Verdict creditsAreTheOpenPayments(Month& m) {
-  const db::Recordset aging = m.c.Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(m.last)});
+  const db::Recordset aging = m.c().Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(m.last)});
   for (const QString& account : kPayables) {
     QMap<QString, Currency> listed, unapplied;
     for (auto r = aging; !r.Eof(); r.MoveNext())
       if (r.Text(QStringLiteral("Account")).trimmed() == account && !r.Money(QStringLiteral("Unapplied")).isZero())
         unapplied[r.Text(QStringLiteral("Voucher")).trimmed()] += r.Money(QStringLiteral("Unapplied"));
-    for (auto r = m.c.Call(QStringLiteral("sp_List_AP_CreditsToApply"), {account}); !r.Eof(); r.MoveNext()) {
+    for (auto r = m.c().Call(QStringLiteral("sp_List_AP_CreditsToApply"), {account}); !r.Eof(); r.MoveNext()) {
       const QString doc = r.Text(QStringLiteral("Document")).trimmed(), voucher = r.Text(QStringLiteral("Voucher")).trimmed();
-      const bool own = m.c.Scalar(QStringLiteral("SELECT 1 FROM Vouchers WHERE Voucher = ? AND DocNum = ?"), {voucher, doc}).isValid();
+      const bool own = m.c().Scalar(QStringLiteral("SELECT 1 FROM Vouchers WHERE Voucher = ? AND DocNum = ?"), {voucher, doc}).isValid();
       listed[own ? voucher : doc] += r.Money(QStringLiteral("Credit")) - r.Money(QStringLiteral("Debit"));
     }
     for (const QString& item : QSet<QString>(listed.keyBegin(), listed.keyEnd()) + QSet<QString>(unapplied.keyBegin(), unapplied.keyEnd()))
@@ -2111,14 +2393,14 @@ Verdict creditsAreTheOpenPayments(Month& m) {
 // VAT purchases: the month's input tax is what the payables and
 // disbursement books moved the input VAT account by.
 Verdict vatIsTheInputTax(Month& m) {
-  m.c.Call(QStringLiteral("spLoad_VATMonthly"), {kUser, m.period(), QString()});
-  const Currency paper = tieout::sumColumn(m.c.Call(QStringLiteral("spReport_VAT"), {kUser}), QStringLiteral("InputTax"));
+  m.c().Call(QStringLiteral("spLoad_VATMonthly"), {kUser, m.period(), QString()});
+  const Currency paper = tieout::sumColumn(m.c().Call(QStringLiteral("spReport_VAT"), {kUser}), QStringLiteral("InputTax"));
   const Currency books = -booksCredited(m, QStringLiteral("1060"), {QStringLiteral("AP"), QStringLiteral("CD")});
   // A supplier voucher keeps its documents' VAT exact to the ten-thousandth
   // while its journal takes it to the centavo (halves to even), and the
   // paper rounds each payee's sum (halves away from zero): up to a centavo
   // apart for each such voucher whose VAT is not whole centavos.
-  const qint64 exact = m.c.Scalar(QStringLiteral("SELECT COUNT(DISTINCT i.APVoucher) FROM INVOICE i JOIN AP a ON a.Voucher = "
+  const qint64 exact = m.c().Scalar(QStringLiteral("SELECT COUNT(DISTINCT i.APVoucher) FROM INVOICE i JOIN AP a ON a.Voucher = "
                                                  "i.APVoucher WHERE a.FromRR <> 0 AND a.Cancelled = 0 AND a.Period = ? AND "
                                                  "i.Source = 'AP' AND i.AmountVAT % 100 <> 0"),
                                   {m.period()})
@@ -2131,7 +2413,7 @@ Verdict vatIsTheInputTax(Month& m) {
 // and the 1601E file each hold what the account took in the month.
 Verdict withholdingIsTheAccount(Month& m) {
   const Currency withheld = booksCredited(m, QStringLiteral("2031"), {"AP", "CD", "AR", "CR", "JV"});
-  const db::Recordset detail = m.c.Call(QStringLiteral("sp_Report_WTaxDetail"),
+  const db::Recordset detail = m.c().Call(QStringLiteral("sp_Report_WTaxDetail"),
                                         {m.period(), QStringLiteral("2031"), QString(), QStringLiteral("ALL")});
   for (auto r = detail; !r.Eof(); r.MoveNext())
     if (!tieout::withheldIsBaseTimesRate(r.Money(QStringLiteral("Base")), r.Value(QStringLiteral("Rate")).toLongLong(),
@@ -2142,11 +2424,11 @@ Verdict withholdingIsTheAccount(Month& m) {
   if (auto v = differ(QStringLiteral("withholding detail / 2031"), tieout::sumColumn(detail, QStringLiteral("Withheld")), withheld))
     return v;
   if (auto v = differ(QStringLiteral("2307 / 2031"),
-                      tieout::sumColumn(m.c.Call(QStringLiteral("sp_Report_2307"), {dates::isoDate(m.first), dates::isoDate(m.last)}),
+                      tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_2307"), {dates::isoDate(m.first), dates::isoDate(m.last)}),
                                         QStringLiteral("TaxWithheld")),
                       withheld))
     return v;
-  return differ(QStringLiteral("1601E file / 2031"), tieout::filedWithholding(m.c, m.first, m.last), withheld);
+  return differ(QStringLiteral("1601E file / 2031"), tieout::filedWithholding(m.c(), m.first, m.last), withheld);
 }
 
 // A month closed in every book: each bank's saved reconciliation ends at
@@ -2154,9 +2436,9 @@ Verdict withholdingIsTheAccount(Month& m) {
 Verdict reconciliationIsTheAccount(Month& m) {
   for (const tieout::Book& b : tieout::kBooks)
     if (!monthClosedIn(m, b.code)) return std::nullopt;
-  for (auto b = m.c.OpenRecordset(QStringLiteral("SELECT Acct FROM BANK WHERE Status = 'A' ORDER BY BankID")); !b.Eof(); b.MoveNext()) {
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT Acct FROM BANK WHERE Status = 'A' ORDER BY BankID")); !b.Eof(); b.MoveNext()) {
     const QString account = b.Text(0).trimmed();
-    const db::Recordset r = m.c.Call(QStringLiteral("sp_Report_BankRecon"), {m.period(), account});
+    const db::Recordset r = m.c().Call(QStringLiteral("sp_Report_BankRecon"), {m.period(), account});
     if (r.Eof()) return Broken{QStringLiteral("reconciliation of %1 saved").arg(account), QStringLiteral("none"), QStringLiteral("one")};
     if (auto v = differ(QStringLiteral("reconciliation of %1: adjusted book / ledger").arg(account),
                         r.Money(QStringLiteral("AdjustedBook")), booksBalance(m, account, m.last)))
@@ -2171,7 +2453,7 @@ Verdict reconciliationIsTheAccount(Month& m) {
 // last put to the book (a line the hospital enters later waits for the
 // day to be put to the book again).
 Verdict chargesBookedOnce(Month& m) {
-  for (auto b = m.c.OpenRecordset(QStringLiteral("SELECT h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0), COUNT(DISTINCT "
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0), COUNT(DISTINCT "
                                                  "h.Batch) FROM AR h JOIN ARDT d ON d.Batch = h.Batch AND d.Code = '4040' "
                                                  "WHERE h.BatchType IN ('1', '19') AND h.Cancelled = 0 AND h.BatchDate >= ? GROUP BY "
                                                  "h.BatchDate ORDER BY h.BatchDate"),
@@ -2189,7 +2471,7 @@ Verdict chargesBookedOnce(Month& m) {
 
 // Each day's written readers' batch books exactly the day's fee rows.
 Verdict readersBatchIsItsFees(Month& m) {
-  for (auto b = m.c.OpenRecordset(QStringLiteral("SELECT h.Batch, h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0) FROM JV h "
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT h.Batch, h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0) FROM JV h "
                                                  "LEFT JOIN JVDT d ON d.Batch = h.Batch AND d.Code = '2022' WHERE "
                                                  "h.BatchType = '21' AND h.Cancelled = 0 AND h.BatchDate >= ? "
                                                  "GROUP BY h.Batch, h.BatchDate ORDER BY h.Batch"),
@@ -2197,7 +2479,7 @@ Verdict readersBatchIsItsFees(Month& m) {
        !b.Eof(); b.MoveNext())
     if (auto v = differ(QStringLiteral("readers' batch %1 of %2 on 2022 / its fee rows").arg(b.Text(0), day(b.Date(1))),
                         b.Money(2),
-                        m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0) FROM tbDailyReadersFee "
+                        m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0) FROM tbDailyReadersFee "
                                                          "WHERE ResultDate = ?"),
                                           {b.Date(1)})
                             .Money(0)))
@@ -2211,11 +2493,11 @@ Verdict readersBatchIsItsFees(Month& m) {
 Verdict chargeLinesCountedOnce(Month& m) {
   for (const QString& patient : kPatients)
     for (const QString& exam : kExams) {
-      const Currency charged = m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges "
+      const Currency charged = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges "
                                                                 "WHERE IDNum = ? AND ItemID = ? AND NetAmount > 0"),
                                                  {patient, exam})
                                    .Money(0);
-      const db::Recordset fees = m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0), COUNT(*) FROM "
+      const db::Recordset fees = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0), COUNT(*) FROM "
                                                                   "tbDailyReadersFee WHERE IDNum = ? AND ItemID = ?"),
                                                    {patient, exam});
       const Currency most = centavos(charged.raw() * 15 / 100) + Currency::fromRaw(100 * fees.Int(1));
@@ -2230,7 +2512,7 @@ Verdict chargeLinesCountedOnce(Month& m) {
 // and both are its fee rows less their tax; its journal takes the fees
 // off 2022 in full.
 Verdict feeVoucherIsItsFees(Month& m) {
-  for (auto r = m.c.OpenRecordset(
+  for (auto r = m.c().OpenRecordset(
            QStringLiteral("SELECT a.Voucher, a.Amount, SUM(r.ReadersFee), SUM(r.Tax), (SELECT COALESCE(SUM(d.Debit), 0) FROM "
                           "APDT d WHERE d.Voucher = a.Voucher AND d.Code = '2022'), (SELECT COALESCE(SUM(d.Credit), 0) FROM "
                           "APDT d WHERE d.Voucher = a.Voucher AND d.Code = a.Acct AND d.SeqNo = (SELECT MAX(l.SeqNo) FROM "
@@ -2256,7 +2538,7 @@ Verdict feeVoucherIsItsFees(Month& m) {
 // before the day, waits for the next date's deposit.)
 Currency drawersAfter(Month& m, const QDate& on, const QMap<QDate, Currency>& deposited) {
   Currency held;
-  for (auto r = m.c.Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), QStringLiteral("N")}); !r.Eof();
+  for (auto r = m.c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), QStringLiteral("N")}); !r.Eof();
        r.MoveNext())
     held += r.Money(QStringLiteral("EndBalance"));
   return held - deposited.value(on);
@@ -2264,7 +2546,7 @@ Currency drawersAfter(Month& m, const QDate& on, const QMap<QDate, Currency>& de
 // Sums by day of the month (the month's rows of a query of day and amount).
 QMap<QDate, Currency> byDay(Month& m, const QString& sql, db::Params p) {
   QMap<QDate, Currency> out;
-  for (auto r = m.c.OpenRecordset(sql, p); !r.Eof(); r.MoveNext()) out[r.Date(0)] += r.Money(1);
+  for (auto r = m.c().OpenRecordset(sql, p); !r.Eof(); r.MoveNext()) out[r.Date(0)] += r.Money(1);
   return out;
 }
 
@@ -2315,7 +2597,7 @@ Verdict eachFeeOnOneVoucher(Month& m) {
         "SELECT r.IDNum || ' ' || r.ItemID || ' ' || r.ReaderID, COUNT(*) FROM tbDailyReadersFee r JOIN AP a ON "
         "a.Voucher = r.Voucher WHERE a.Cancelled = 0 GROUP BY r.IDNum, r.ItemID, r.ReaderID HAVING COUNT(*) > 1 "
         "ORDER BY 1"}) {
-    const db::Recordset r = m.c.OpenRecordset(QLatin1String(sql));
+    const db::Recordset r = m.c().OpenRecordset(QLatin1String(sql));
     if (!r.Eof()) return Broken{QStringLiteral("fee %1 on live vouchers").arg(r.Text(0)), QString::number(r.Int(1)), QStringLiteral("1")};
   }
   return std::nullopt;
@@ -2327,12 +2609,12 @@ Verdict eachFeeOnOneVoucher(Month& m) {
 // its receipt is dated: the tax of fees received before the month, on the
 // month's vouchers, is on the paper of their own month.
 Verdict feeWithholdingIsTheAccount(Month& m) {
-  const QString tax = fees::feeAccountsOf(m.c).tax;
+  const QString tax = fees::feeAccountsOf(m.c()).tax;
   const Currency papers =
-      tieout::sumColumn(m.c.Call(QStringLiteral("sp_Report_PFWithholding"), {m.first, m.last}), QStringLiteral("Tax")) +
-      tieout::sumColumn(m.c.Call(QStringLiteral("sp_Report_RFVouchers"), {m.first, m.last}), QStringLiteral("Tax"));
+      tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_PFWithholding"), {m.first, m.last}), QStringLiteral("Tax")) +
+      tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_RFVouchers"), {m.first, m.last}), QStringLiteral("Tax"));
   const Currency earlier =
-      m.c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Tax), 0) FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
+      m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Tax), 0) FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
                                        "d.PFVoucher WHERE a.Cancelled = 0 AND a.Period = ? AND d.ReceiptDate < ?"),
                         {m.period(), m.first})
           .Money(0);
@@ -2344,8 +2626,8 @@ Verdict feeWithholdingIsTheAccount(Month& m) {
 // doctor, and both are its fees' nets less its deductions; its journal
 // credits the tax account with its fees' tax.
 Verdict pfVoucherIsItsFees(Month& m) {
-  const QString tax = fees::feeAccountsOf(m.c).tax;
-  for (auto r = m.c.OpenRecordset(
+  const QString tax = fees::feeAccountsOf(m.c()).tax;
+  for (auto r = m.c().OpenRecordset(
            QStringLiteral("SELECT a.Voucher, a.Amount, SUM(d.Amount - COALESCE(d.BankCharge, 0) - COALESCE(d.Tax, 0) - "
                           "COALESCE(d.HandlingAmount, 0) - COALESCE(d.HouseCase, 0) - CASE WHEN v.VoucherType = 'PE' THEN "
                           "COALESCE(d.DrShare, 0) ELSE 0 END) - COALESCE((SELECT SUM(x.Amount) FROM PFVoucherExpense x "
@@ -2376,7 +2658,7 @@ Verdict pfVoucherIsItsFees(Month& m) {
 // to the same account here), the payroll's debits (10).
 QMap<QString, Currency> uploadBatchFigures(Month& m, const QString& kinds, const QString& what) {
   QMap<QString, Currency> out;
-  for (auto r = m.c.OpenRecordset(QStringLiteral("SELECT h.BatchType, h.BatchDate, %3 FROM %1 h JOIN %2 d ON "
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchType, h.BatchDate, %3 FROM %1 h JOIN %2 d ON "
                                                  "d.Batch = h.Batch CROSS JOIN SYS y WHERE y.SysID = 1 AND h.Cancelled = 0 "
                                                  "AND h.BatchType IN %4 AND h.BatchDate >= ? GROUP BY h.BatchType, "
                                                  "h.BatchDate, h.Batch ORDER BY h.BatchDate")
@@ -2447,11 +2729,11 @@ Verdict otherUploadsAreTheirDays(Month& m) {
 Verdict everyScheduleIsTheAccount(Month& m) {
   for (QDate month = m.first.addMonths(-2); month < m.first; month = month.addMonths(1)) {
     const QDate end = month.addMonths(1).addDays(-1);
-    const db::Recordset all = m.c.Call(QStringLiteral("sp_Report_APSchedule"), {dates::period(month), QString()});
+    const db::Recordset all = m.c().Call(QStringLiteral("sp_Report_APSchedule"), {dates::period(month), QString()});
     for (const QString& account : kPayables)
       if (auto v = differ(QStringLiteral("AP schedule of %1 %2 All / books").arg(dates::period(month), account),
                           tieout::sumColumn(all, QStringLiteral("Balance"), account),
-                          -booksBalance(m, account, end) - tieout::feesWaiting(m.c, account, end)))
+                          -booksBalance(m, account, end) - tieout::feesWaiting(m.c(), account, end)))
         return v;
   }
   return std::nullopt;
@@ -2462,25 +2744,25 @@ Verdict everyScheduleIsTheAccount(Month& m) {
 // the next year's forwarded opening is not the year's closing balances,
 // the statements of the year (and of the next) carry the message.
 Verdict staleYearEndTold(Month& m) {
-  for (auto y = m.c.OpenRecordset(QStringLiteral("SELECT Year FROM YearEndState ORDER BY Year")); !y.Eof(); y.MoveNext()) {
+  for (auto y = m.c().OpenRecordset(QStringLiteral("SELECT Year FROM YearEndState ORDER BY Year")); !y.Eof(); y.MoveNext()) {
     const QString year = y.Text(0).trimmed(), start = year + QStringLiteral("01"), end = year + QStringLiteral("12");
     const QString nextStart = QString::number(year.toInt() + 1) + QStringLiteral("01");
-    const db::Recordset open = m.c.OpenRecordset(
+    const db::Recordset open = m.c().OpenRecordset(
         QStringLiteral("SELECT g.Code, SUM(g.Debit) - SUM(g.Credit) FROM GL g JOIN ACCTCODE a ON a.Code = g.Code WHERE "
                        "a.Type IN ('IN', 'EX') AND g.Period >= ? AND g.Period <= ? GROUP BY g.Code, g.Dept HAVING "
                        "SUM(g.Debit) <> SUM(g.Credit) ORDER BY g.Code"),
         {start, end});
-    if (!open.Eof() && database::yearEndStatementNote(m.c, end).isEmpty())
+    if (!open.Eof() && database::yearEndStatementNote(m.c(), end).isEmpty())
       return Broken{QStringLiteral("year-end close of %1: %2 left open, statements of %1 told").arg(year, open.Text(0).trimmed()),
                     text(open.Money(1)), QStringLiteral("told")};
-    if (!m.c.Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = 'FB' AND Period = ?"), {nextStart}).isValid()) continue;
-    const db::Recordset off = m.c.OpenRecordset(
+    if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = 'FB' AND Period = ?"), {nextStart}).isValid()) continue;
+    const db::Recordset off = m.c().OpenRecordset(
         QStringLiteral("SELECT x.Code, SUM(x.Bal) FROM (SELECT g.Code, g.Dept, g.Debit - g.Credit AS Bal FROM GL g JOIN "
                        "ACCTCODE a ON a.Code = g.Code WHERE a.Type IN ('AS', 'LI', 'EQ') AND g.Period >= ? AND g.Period <= ? "
                        "UNION ALL SELECT Code, Dept, Credit - Debit FROM GL WHERE BatchType = 'FB' AND Period = ?) x "
                        "GROUP BY x.Code, x.Dept HAVING SUM(x.Bal) <> 0 ORDER BY x.Code"),
         {start, end, nextStart});
-    if (!off.Eof() && database::yearEndStatementNote(m.c, nextStart).isEmpty())
+    if (!off.Eof() && database::yearEndStatementNote(m.c(), nextStart).isEmpty())
       return Broken{QStringLiteral("opening of %1 on %2 / closing of %3, statements of %1 told")
                         .arg(nextStart.left(4), off.Text(0).trimmed(), year),
                     text(off.Money(1)), QStringLiteral("told")};
@@ -2491,8 +2773,8 @@ Verdict staleYearEndTold(Month& m) {
 // The unreleased checks of each bank at the month's end: none the bank
 // cleared by then, and no manual check (counted as released).
 Verdict unreleasedAreNotReleased(Month& m) {
-  for (auto b = m.c.OpenRecordset(QStringLiteral("SELECT BankID FROM BANK WHERE Status = 'A' ORDER BY BankID")); !b.Eof(); b.MoveNext())
-    for (auto r = m.c.Call(QStringLiteral("sp_Report_UnreleasedChecks"), {b.Value(0), dates::isoDate(m.last)}); !r.Eof();
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT BankID FROM BANK WHERE Status = 'A' ORDER BY BankID")); !b.Eof(); b.MoveNext())
+    for (auto r = m.c().Call(QStringLiteral("sp_Report_UnreleasedChecks"), {b.Value(0), dates::isoDate(m.last)}); !r.Eof();
          r.MoveNext()) {
       const QDate cleared = r.Value(QStringLiteral("Date_Cleared")).toDate();
       if (r.Text(QStringLiteral("CVNo")).trimmed().isEmpty() || (cleared.isValid() && cleared <= m.last))
@@ -2508,10 +2790,127 @@ Verdict unreleasedAreNotReleased(Month& m) {
 Verdict otherItemsAreTheLiability(Month& m) {
   for (const QString& account : kLiabilities) {
     Currency open;
-    for (auto r = m.c.Call(QStringLiteral("sp_Load_AP_Others"), {QString(), account}); !r.Eof(); r.MoveNext())
+    for (auto r = m.c().Call(QStringLiteral("sp_Load_AP_Others"), {QString(), account}); !r.Eof(); r.MoveNext())
       open += r.Money(QStringLiteral("a"));
     if (auto v = differ(QStringLiteral("open items of %1 / books").arg(account), open, -booksBalance(m, account, m.last)))
       return v;
+  }
+  return std::nullopt;
+}
+
+// What live vouchers pay for a receipt the doctors' report lists is never
+// more than the hospital reports for it now, whatever it changed after
+// paying; and no fee voucher is of nothing or less.
+Verdict feesPaidAtMostReported(Month& m) {
+  const db::Recordset r = m.c().OpenRecordset(QStringLiteral(
+      "SELECT p.ReceiptNum, p.Paid, COALESCE(h.Reported, 0) FROM (SELECT d.ReceiptNum, SUM(d.Amount) AS Paid FROM "
+      "PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher WHERE a.Cancelled = 0 GROUP BY d.ReceiptNum) p JOIN (SELECT "
+      "RefNum, SUM(Amount) AS Reported FROM BILLING.tbDoctorsFee GROUP BY RefNum) h ON h.RefNum = p.ReceiptNum WHERE "
+      "p.Paid > 0 AND p.Paid > h.Reported ORDER BY 1"));
+  if (!r.Eof())
+    return Broken{QStringLiteral("receipt %1 paid on live vouchers / reported by the hospital").arg(r.Text(0)),
+                  text(r.Money(1)), text(r.Money(2))};
+  const db::Recordset v = m.c().OpenRecordset(QStringLiteral("SELECT a.Voucher, a.Amount FROM AP a WHERE a.Cancelled = 0 AND "
+                                                             "a.Amount <= 0 AND %1 ORDER BY 1")
+                                                  .arg(QLatin1String(kFeeVoucher)));
+  if (!v.Eof())
+    return Broken{QStringLiteral("fee voucher %1's amount").arg(v.Text(0)), text(v.Money(1)),
+                  QStringLiteral("more than 0.00")};
+  return std::nullopt;
+}
+
+// A voucher approved for payment holds what was approved: an edit since
+// took the approval back.
+Verdict approvalsAreOfWhatStands(Month& m) {
+  for (auto a = m.approvedAs.cbegin(); a != m.approvedAs.cend(); ++a) {
+    if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ? AND Cancelled = 0 AND ApprovedDate IS NOT NULL"),
+                      {a.key()})
+             .isValid())
+      continue;
+    const QString now = voucherAsApproved(m, a.key());
+    if (now != a.value()) return Broken{QStringLiteral("approved voucher %1 now / as approved").arg(a.key()), now, a.value()};
+  }
+  return std::nullopt;
+}
+
+// A check is voided or staled exactly when a live document books its
+// reversal on its bank: the batch or voucher it names holds its amount on
+// the bank's account, dated in the month of the void or stale.
+Verdict checkStatesAreTheBooks(Month& m) {
+  for (auto k = m.c().OpenRecordset(QStringLiteral(
+           "SELECT k.CheckNo, k.GLBank, k.Amount, k.Batch, k.AdjustBook, k.Date_Adjusted FROM CHECKS k WHERE k.Cancelled "
+           "= 0 AND k.Date_Adjusted IS NOT NULL ORDER BY k.CheckID"));
+       !k.Eof(); k.MoveNext()) {
+    const bool voided = k.Text(4).trimmed() == QLatin1String("JV");
+    const QString document = k.Text(3).trimmed(), bank = k.Text(1).trimmed();
+    const QString period = dates::period(k.Date(5));
+    const db::Recordset r = m.c().OpenRecordset(
+        voided ? QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0) - COALESCE(SUM(d.Credit), 0) FROM JV h JOIN JVDT d ON "
+                                "d.Batch = h.Batch WHERE h.Batch = ? AND h.Cancelled = 0 AND d.Code = ? AND h.Period = ?")
+               : QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0) - COALESCE(SUM(d.Credit), 0) FROM AP h JOIN APDT d ON "
+                                "d.Voucher = h.Voucher WHERE h.Voucher = ? AND h.Cancelled = 0 AND d.Code = ? AND h.Period = ?"),
+        {document, bank, period});
+    if (auto v = differ(QStringLiteral("check %1 %2 by %3: its reversal on %4 in %5")
+                            .arg(k.Text(0), voided ? QStringLiteral("voided") : QStringLiteral("staled"), document, bank, period),
+                        r.Money(0), k.Money(2)))
+      return v;
+  }
+  return std::nullopt;
+}
+
+// Each year's opening is the year before's closing, as the journal's own
+// lines give it, unless the program tells that a year-end close or a
+// forwarding is to be run again; the first year kept opens from its entered
+// balances, to which every line of an earlier year adds its effect (an
+// income or expense line through the retained earnings).
+Verdict openingsAreTheClosings(Month& m) {
+  const QVariant first = m.c().Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = '' AND (Debit <> 0 OR "
+                                                     "Credit <> 0)"));
+  if (!first.isValid() || first.isNull()) return std::nullopt;
+  const int kept = first.toInt();
+  for (auto y = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT Period FROM GL WHERE BatchType = 'FB' ORDER BY 1"));
+       !y.Eof(); y.MoveNext()) {
+    const QString start = y.Text(0);
+    const int year = start.left(4).toInt();
+    if (start.mid(4) != QLatin1String("01")) continue;  // a fiscal year of its own: not followed here
+    if (!database::yearEndChangedAfter(m.c(), start).isEmpty()) continue;  // told: to be run again
+    if (m.c().Scalar(QStringLiteral("SELECT 1 FROM YearEndState WHERE Year = ? AND Changed <> 0"), {QString::number(year - 1)})
+            .isValid() ||
+        m.c().Scalar(QStringLiteral("SELECT 1 FROM YearForwardState WHERE Year = ? AND Due <> 0"), {QString::number(year)})
+            .isValid())
+      continue;
+    // What the opening should hold, by account.
+    QMap<QString, Currency> expected;
+    const QString before = QString::number(year) + QStringLiteral("01");
+    if (year == kept) {
+      for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT Acct, Debit - Credit FROM BegBalance WHERE Year = ? AND Code = ''"),
+                                        {QString::number(year)});
+           !b.Eof(); b.MoveNext())
+        expected[b.Text(0).trimmed()] += b.Money(1);
+    }
+    const QString from = year == kept ? QStringLiteral("000000") : QString::number(year - 1) + QStringLiteral("01");
+    for (auto g = m.c().OpenRecordset(QStringLiteral("SELECT g.Code, a.Type, SUM(g.Debit - g.Credit) FROM GL g JOIN ACCTCODE a "
+                                                     "ON a.Code = g.Code WHERE g.Period >= ? AND g.Period < ? GROUP BY g.Code, "
+                                                     "a.Type"),
+                                      {from, before});
+         !g.Eof(); g.MoveNext()) {
+      const QString type = g.Text(1).trimmed().toUpper();
+      const bool income = type == QLatin1String("IN") || type == QLatin1String("EX");
+      expected[income ? app::RetainedEarning.trimmed() : g.Text(0).trimmed()] += g.Money(2);
+    }
+    QMap<QString, Currency> opening;
+    for (auto o = m.c().OpenRecordset(QStringLiteral("SELECT Code, SUM(Debit - Credit) FROM GL WHERE BatchType = 'FB' AND "
+                                                     "Period = ? GROUP BY Code"),
+                                      {start});
+         !o.Eof(); o.MoveNext())
+      opening[o.Text(0).trimmed()] += o.Money(1);
+    QStringList codes = expected.keys() + opening.keys();
+    codes.removeDuplicates();
+    codes.sort();
+    for (const QString& code : codes)
+      if (auto v = differ(QStringLiteral("opening of %1 in %2 / the journal's lines").arg(code).arg(year), opening.value(code),
+                          expected.value(code)))
+        return v;
   }
   return std::nullopt;
 }
@@ -2543,7 +2942,174 @@ const Rule kRules[] = {
     {"a stale year-end close is told", staleYearEndTold},
     {"unreleased checks are not released", unreleasedAreNotReleased},
     {"other payables' open items = the liability", otherItemsAreTheLiability},
+    {"a receipt's fees paid at most what the hospital reports", feesPaidAtMostReported},
+    {"an approved voucher holds what was approved", approvalsAreOfWhatStands},
+    {"a voided or staled check = a live reversal on its bank", checkStatesAreTheBooks},
+    {"each year's opening = the year before's closing", openingsAreTheClosings},
 };
+
+// ---------------------------------------------------------------- coverage
+
+// Every writer the program offers is played: the registered procedures
+// whose names say they write, and every place in the program that opens a
+// transaction (each save, cancel, post… of a service the windows call).
+// The connection tells which of them committed while the months played;
+// the writers never played with an accepted outcome over the fixed seeds
+// fail the coverage check, unless they stand below with the reason.
+namespace coverage {
+
+QMutex lock;
+QSet<QString> played;  // "sp_Name" and "src/folder/File.cpp:line"
+
+QString sourcePath(const char* file) {
+  const QString f = QString::fromUtf8(file);
+  const qsizetype at = f.lastIndexOf(QStringLiteral("/src/"));
+  return at >= 0 ? f.mid(at + 1) : f;
+}
+void observe(const db::WriteEvent& e) {
+  const QString key = e.kind == db::WriteEvent::Kind::Procedure
+                          ? db::ProcedureRegistry::normalize(e.procedure)
+                          : QStringLiteral("%1:%2").arg(sourcePath(e.file)).arg(e.line);
+  QMutexLocker hold(&lock);
+  played.insert(key);
+}
+
+// A procedure writes by its name's verb.
+bool writes(const QString& procedure) {
+  static const QRegularExpression verb(QStringLiteral(
+      "^(dbo\\.)?sp_?(Insert|Update|Delete|Cancel|Post|Unpost|Save|Close|Reopen|Approve|Void|Stale|Clear|"
+      "Release|Link|Forward|Transfer|Receive|Generate|Process|Set)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return verb.match(procedure).hasMatch();
+}
+
+// A place that opens a transaction, and the function it lies in.
+struct Site {
+  QString key, function;
+};
+QList<Site> transactionSites() {
+  static const QRegularExpression opens(QStringLiteral("\\bTransaction\\s+\\w+\\s*[({]"));
+  static const QRegularExpression defines(QStringLiteral("^[A-Za-z].*?([A-Za-z_][A-Za-z_0-9:~]*)\\s*\\("));
+  QList<Site> out;
+  const QString root = QStringLiteral(ORV_SOURCE_DIR "/src");
+  QDirIterator it(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString rel = QStringLiteral("src") + path.mid(root.size());
+    if (rel.startsWith(QLatin1String("src/platform/db/"))) continue;  // the connection's own
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    QString function;
+    for (int i = 0; i < lines.size(); ++i) {
+      if (const auto d = defines.match(lines[i]); d.hasMatch() && !lines[i].startsWith(QLatin1String("namespace")))
+        function = d.captured(1);
+      if (opens.match(lines[i]).hasMatch() && !lines[i].trimmed().startsWith(QLatin1String("//")))
+        out << Site{QStringLiteral("%1:%2").arg(rel).arg(i + 1), rel + QStringLiteral(" ") + function};
+    }
+  }
+  return out;
+}
+
+// Writers the months do not play, with the reason. A procedure by name; a
+// place by its file and function.
+const QMap<QString, QString>& notPlayed() {
+  static const QMap<QString, QString> list{
+      {QStringLiteral("sp_cancel_batch"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_cancelchkvoucher"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_cleartransaction"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_close_pfvoucherdetails"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_delete_invclasslocation"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("sp_insert_begbalance"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_insert_begbaldt"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_insert_invclasslocation"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("sp_insert_pfvoucherdetails"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_postadjustedvoucher"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_postbegbaltogl"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_update_acctcode"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_update_arcode"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("sp_update_bank"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_update_companyarclass"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("sp_update_cstctr"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_update_cstctrloc"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("sp_update_equity"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_update_facategorylink"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("sp_update_fadepartmentcstctr"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("sp_update_famajorcategorylink"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("sp_update_glgroup"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_update_parameters"), QStringLiteral("users, sign-in and the hospital's settings: move no books")},
+      {QStringLiteral("sp_update_payabletype"), QStringLiteral("payees, terms and payable types: not a step yet")},
+      {QStringLiteral("sp_update_payroll_codes_link"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("sp_update_period"), QStringLiteral("not a step yet")},
+      {QStringLiteral("sp_update_revenue_codes_link"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("sp_update_terms"), QStringLiteral("payees, terms and payable types: not a step yet")},
+      {QStringLiteral("sp_update_vend"), QStringLiteral("payees, terms and payable types: not a step yet")},
+      {QStringLiteral("sp_update_vend_doctor"), QStringLiteral("payees, terms and payable types: not a step yet")},
+      {QStringLiteral("sp_update_vend_supplier"), QStringLiteral("payees, terms and payable types: not a step yet")},
+      {QStringLiteral("sp_update_vend_supplier_fa"), QStringLiteral("payees, terms and payable types: not a step yet")},
+      {QStringLiteral("src/app/SetupTool.cpp Tool::setup"), QStringLiteral("users, sign-in and the hospital's settings: move no books")},
+      {QStringLiteral("src/app/clsUserAccess.cpp clsUserAccess::SaveSettings"), QStringLiteral("users, sign-in and the hospital's settings: move no books")},
+      {QStringLiteral("src/app/settings/HospitalSettings.cpp SaveHospitalSettings"), QStringLiteral("users, sign-in and the hospital's settings: move no books")},
+      {QStringLiteral("src/bank/CheckClearing.cpp saveTransactionClearings"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/books/journal/BalanceSave.cpp saveBalanceSet"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/books/journal/BatchLists.cpp postBatches"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/books/journal/BatchLists.cpp unpostBatches"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/books/journal/JournalSave.cpp removeBatch"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/database/ListedKeys.cpp postListed"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/database/ListedKeys.cpp unpostListed"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/disbursements/checks/CheckRelease.cpp handOverCheck"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/disbursements/checks/CheckRelease.cpp receiveChecks"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/hospital/fees/FeeTransactions.cpp retrievePhicFees"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/hospital/links/CodeLinks.cpp savePettyCashFund"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/CodeLinks.cpp saveBusinessClassLink"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/CodeLinks.cpp saveARCode"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/CodeLinks.cpp saveCompanyReceivable"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/CodeLinks.cpp saveCardLink"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/CodeLinks.cpp saveSuffixCostCenter"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/PayrollLinks.cpp saveDepartmentLinks"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/PayrollLinks.cpp savePayrollCodeLinks"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/PayrollLinks.cpp savePayableNames"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/RevenueLinks.cpp saveRevenueItemLink"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/RevenueLinks.cpp saveCodeIncome"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/RevenueLinks.cpp saveItemIncome"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/hospital/links/RevenueLinks.cpp saveRevenueCodeLink"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/links/inventory/ClassificationLink.cpp saveClassificationLink"), QStringLiteral("the hospital's and the inventory's code links: not a step yet (the month uses the demo's links)")},
+      {QStringLiteral("src/masters/accounts/ChartSave.cpp saveChartCode"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/masters/accounts/setup/ChartTypes.cpp deleteUnusedCode"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/masters/calendar/CalendarSupport.cpp RunInTransaction"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/masters/payees/PayeeMerge.cpp mergePayees"), QStringLiteral("payees, terms and payable types: not a step yet")},
+      {QStringLiteral("src/payables/other/OtherPayablesSave.cpp saveVoucherHeader"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/payables/other/OtherPayablesSave.cpp saveBeginningLines"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/payables/other/ReferencesSave.cpp saveReferences"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/payables/processing/VoucherAdjustment.cpp adjustVoucher"), QStringLiteral("not a step yet")},
+      {QStringLiteral("src/platform/signin/frmSignIn.cpp frmDemoPassword::cmdOK_Click"), QStringLiteral("users, sign-in and the hospital's settings: move no books")},
+  };
+  return list;
+}
+
+// A transaction that only reads (a document loaded whole, a list laid
+// out) writes nothing to play.
+bool readsOnly(const QString& function) {
+  const QString name = function.section(u' ', -1).section(QStringLiteral("::"), -1);
+  return name.startsWith(QLatin1String("load")) || name.startsWith(QLatin1String("read")) ||
+         name.startsWith(QLatin1String("layOut"));
+}
+
+// The writers never played, as lines of the failure.
+QStringList unplayed() {
+  QStringList out;
+  QMutexLocker hold(&lock);
+  for (const QString& name : db::ProcedureRegistry::names())
+    if (writes(name) && !played.contains(db::ProcedureRegistry::normalize(name)) && !notPlayed().contains(name))
+      out << QStringLiteral("procedure ") + name;
+  for (const Site& s : transactionSites())
+    if (!played.contains(s.key) && !notPlayed().contains(s.function) && !readsOnly(s.function))
+      out << QStringLiteral("transaction at %1 (%2)").arg(s.key, s.function);
+  out.sort();
+  return out;
+}
+
+}  // namespace coverage
 
 // ---------------------------------------------------------------- playing
 
@@ -2578,6 +3144,69 @@ QString refusalOf(const std::function<void()>& play) {
   return QString();
 }
 
+// The first clerk's step played inside a transaction left open until the
+// second clerk's step, on a connection and thread of its own, either
+// finishes or is seen waiting for a lock; then the first commits. What each
+// was refused (a lock the server broke as a deadlock, or a plain refusal,
+// is an outcome like any other) is logged; the rules are checked after
+// both. The first's refusal is returned, the log written.
+QString twoClerks(Month& m, const StepKind& first, const StepKind& second, QString& log) {
+  QString refusal, secondRefusal, secondStep, secondFailure;
+  std::atomic<bool> secondDone{false};
+  {
+    db::Transaction held(m.c());
+    refusal = refusalOf([&] { first.play(m); });
+    const QString firstStep = m.step;
+    m.step.clear();
+    db::Connection& program = db::DBConnection();
+    std::thread other([&] {
+      auto own = m.db.openAnother();
+      Month::clerk = own.get();
+      db::setDBConnection(own.get());
+      try {
+        secondRefusal = refusalOf([&] { second.play(m); });
+      } catch (const AppError& e) {
+        secondFailure = e.description();
+      }
+      secondStep = m.step;
+      Month::clerk = nullptr;
+      secondDone = true;
+    });
+    // Until the second is done or waits for the first.
+    auto watcher = m.db.openAnother();
+    QElapsedTimer clock;
+    clock.start();
+    bool waited = false;
+    while (!secondDone && clock.elapsed() < 10000) {
+      if (watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                         "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
+              .toInt() > 0) {
+        waited = true;
+        break;
+      }
+      QThread::msleep(2);
+    }
+    held.commit();
+    other.join();
+    db::setDBConnection(&program);
+    m.step = firstStep;
+    if (firstStep.isEmpty() && secondStep.isEmpty()) return QString();
+    log = QStringLiteral("%1%2 | while it is open, a second clerk: %3%4%5")
+              .arg(firstStep.isEmpty() ? QStringLiteral("(nothing)") : firstStep,
+                   refusal.isEmpty() ? QString() : QStringLiteral(" - refused: ") + refusal,
+                   secondStep.isEmpty() ? QStringLiteral("(nothing)") : secondStep,
+                   waited ? QStringLiteral(" (waited for the first)") : QString(),
+                   !secondRefusal.isEmpty() ? QStringLiteral(" - refused: ") + secondRefusal
+                   : !secondFailure.isEmpty() ? QStringLiteral(" - failed: ") + secondFailure
+                                              : QString());
+  }
+  // A failure of the second that is no refusal (a broken statement, a lost
+  // connection) is a fault, as the first's would be.
+  if (!secondFailure.isEmpty() && !secondFailure.contains(QStringLiteral("deadlock"), Qt::CaseInsensitive))
+    throw AppError(0, QStringLiteral("second clerk"), secondFailure);
+  return refusal;
+}
+
 // Plays the seed's month; the first rule broken, with the steps so far.
 QString playMonth(quint64 seed, int steps) {
   Month m(seed);
@@ -2593,14 +3222,40 @@ QString playMonth(quint64 seed, int steps) {
       }
     return true;
   };
+  const auto drawKind = [&](bool serviceOnly) {
+    for (;;) {
+      int at = m.between(1, total);
+      const StepKind* kind = kSteps;
+      while (at > kind->weight) at -= (kind++)->weight;
+      if (!serviceOnly || !kind->window) return kind;
+    }
+  };
+  const int clerks = m.c().isPostgres() ? envInt("ORVANTA_RANDOM_CLERKS", 10) : 0;
   for (int i = 1; i <= steps; ++i) {
     if (m.chance(30)) m.today = std::min(m.last, m.today.addDays(m.between(1, 2)));
     runtime::setToday(m.today);
-    int at = m.between(1, total);
-    const StepKind* kind = kSteps;
-    while (at > kind->weight) at -= (kind++)->weight;
+    const StepKind* kind = drawKind(false);
     m.step.clear();
     QString refusal;
+    if (clerks > 0 && m.chance(clerks)) {
+      // Two clerks at once: the step is played with its transaction held
+      // open while a second clerk plays another on a connection of his own.
+      const StepKind* second = drawKind(true);
+      QString log;
+      try {
+        refusal = twoClerks(m, *kind, *second, log);
+      } catch (const AppError& e) {
+        m.played << QStringLiteral("%1. [%2] %3: failed: %4").arg(i).arg(day(m.today), log, e.description());
+        broken = QStringLiteral("step %1 failed").arg(i);
+        break;
+      }
+      if (log.isEmpty()) continue;
+      ++m.kinds[QLatin1String(kind->name)];
+      ++m.kinds[QStringLiteral("two clerks at once")];
+      m.played << QStringLiteral("%1. [%2] %3").arg(i).arg(day(m.today), log);
+      if (!checkRules(QStringLiteral("after step %1").arg(i))) break;
+      continue;
+    }
     try {
       refusal = refusalOf([&] { kind->play(m); });
     } catch (const AppError& e) {
@@ -2649,9 +3304,12 @@ class TestRandomMonth : public QObject {
 #define ORV_SUBSYSTEM(id) orv::subsystems::register_##id();
 #include "Subsystems.inc"
 #undef ORV_SUBSYSTEM
+    db::setWriteObserver(coverage::observe);
   }
   void monthKeepsTheBooksRules_data();
   void monthKeepsTheBooksRules();
+  void everyWriterIsPlayed();
+  void cleanupTestCase() { db::setWriteObserver(nullptr); }
 };
 
 // The seeds played: ORVANTA_RANDOM_SEED's alone, ORVANTA_RANDOM_MONTHS
@@ -2674,6 +3332,18 @@ void TestRandomMonth::monthKeepsTheBooksRules() {
   QFETCH(quint64, seed);
   const QString broken = playMonth(seed, envInt("ORVANTA_RANDOM_STEPS", 60));
   if (!broken.isEmpty()) QFAIL(qPrintable(broken));
+}
+
+// Over the fixed seeds, every writer was played with an accepted outcome
+// at least once (on either engine: each plays the same months).
+void TestRandomMonth::everyWriterIsPlayed() {
+  if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED") || envInt("ORVANTA_RANDOM_MONTHS", 0) > 0)
+    QSKIP("only the fixed seeds are counted");
+  const QStringList missing = coverage::unplayed();
+  if (!missing.isEmpty())
+    QFAIL(qPrintable(QStringLiteral("%1 writers never played with an accepted outcome:\n  %2")
+                         .arg(missing.size())
+                         .arg(missing.join(QStringLiteral("\n  ")))));
 }
 
 ORV_TEST_CLASS(TestRandomMonth)

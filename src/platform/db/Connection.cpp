@@ -30,6 +30,7 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 std::atomic<StatementObserver> g_observer{nullptr};
+std::atomic<WriteObserver> g_writeObserver{nullptr};
 
 const QString kConnectionSource = QStringLiteral("Orvanta.Connection");
 
@@ -250,6 +251,28 @@ void Connection::startPostgresSession() {
 
 void setStatementObserver(StatementObserver observer) { g_observer.store(observer); }
 StatementObserver statementObserver() { return g_observer.load(); }
+void setWriteObserver(WriteObserver observer) { g_writeObserver.store(observer); }
+
+namespace {
+void noteProcedure(const QString& name) {
+  if (WriteObserver observe = g_writeObserver.load(std::memory_order_relaxed)) {
+    WriteEvent e;
+    e.procedure = name;
+    observe(e);
+  }
+}
+}  // namespace
+
+void Transaction::noteCommitted(const std::source_location& at) {
+  if (WriteObserver observe = g_writeObserver.load(std::memory_order_relaxed)) {
+    WriteEvent e;
+    e.kind = WriteEvent::Kind::Transaction;
+    e.file = at.file_name();
+    e.line = at.line();
+    e.function = at.function_name();
+    observe(e);
+  }
+}
 
 bool Connection::serverLost() const {
   if (info_.engine != Engine::PostgreSQL) return false;
@@ -569,6 +592,7 @@ Recordset Connection::Call(const QString& name, const QVariantList& args) {
   if (level_ > 0 && ProcedureRegistry::atomicity(name) == CallAtomicity::RefusesBeforeWriting) {
     Recordset rs = (*fn)(*this, args);
     rs.MoveFirst();
+    noteProcedure(name);
     return rs;
   }
   BeginTrans();
@@ -576,6 +600,7 @@ Recordset Connection::Call(const QString& name, const QVariantList& args) {
     Recordset rs = (*fn)(*this, args);
     CommitTrans();
     rs.MoveFirst();
+    noteProcedure(name);
     return rs;
   } catch (...) {
     try {
@@ -599,11 +624,12 @@ void Connection::CallEach(const QString& name, const QList<QVariantList>& calls)
   // caller's transaction a refusal has nothing to roll back.
   if (level_ > 0) {
     (*many)(*this, calls);
-    return;
+  } else {
+    Transaction t(*this);
+    (*many)(*this, calls);
+    t.commit();
   }
-  Transaction t(*this);
-  (*many)(*this, calls);
-  t.commit();
+  for (qsizetype i = 0; i < calls.size(); ++i) noteProcedure(name);
 }
 
 bool Connection::TableExists(const QString& table) {

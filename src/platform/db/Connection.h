@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <source_location>
 
 #include "platform/db/ConnectionInfo.h"
 #include "platform/db/Params.h"
@@ -185,7 +186,11 @@ class Connection {
 // Rolls back on scope exit unless committed: the guard every save uses.
 class Transaction {
  public:
-  explicit Transaction(Connection& c) : c_(c) { c_.BeginTrans(); }
+  // Where the transaction was opened is told to the write observer when it
+  // commits (see setWriteObserver).
+  explicit Transaction(Connection& c, std::source_location at = std::source_location::current()) : c_(c), at_(at) {
+    c_.BeginTrans();
+  }
   ~Transaction() {
     if (!done_) {
       try {
@@ -197,6 +202,7 @@ class Transaction {
   void commit() {
     c_.CommitTrans();
     done_ = true;
+    noteCommitted(at_);
   }
   void rollback() {
     c_.RollbackTrans();
@@ -206,7 +212,9 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
  private:
+  static void noteCommitted(const std::source_location& at);
   Connection& c_;
+  std::source_location at_;
   bool done_ = false;
 };
 
@@ -221,6 +229,21 @@ namespace orv::db {
 using StatementObserver = void (*)(const ConnectionInfo& info, const QString& sql);
 void setStatementObserver(StatementObserver observer);
 StatementObserver statementObserver();
+
+// Told of each write that succeeded: a stored procedure called by name
+// (Call, once for each call of CallEach) that returned, and a Transaction
+// that committed, with the place in the source where it was opened. For a
+// test that counts which writers a run reached; production sets none.
+// One observer at most, from any thread; nullptr removes it.
+struct WriteEvent {
+  enum class Kind { Procedure, Transaction } kind = Kind::Procedure;
+  QString procedure;     // Procedure: the name called
+  const char* file = "";  // Transaction: where it was opened
+  unsigned line = 0;
+  const char* function = "";
+};
+using WriteObserver = void (*)(const WriteEvent& event);
+void setWriteObserver(WriteObserver observer);
 }  // namespace orv::db
 
 namespace orv::db {
