@@ -271,8 +271,12 @@ void TestStaleList::postedTickAndTakeBack() {
                                          QStringLiteral("000907|CV-7|V-CV-7|") + staled + QStringLiteral("|stale")}));
 
   f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbYes).answer(forms::vbOK);
-  selectCheck(list, "000901");
-  test::click(unvoid);
+  // By keys first: the number typed into the search box finds the row, and
+  // Space presses "&Unvoid".
+  test::typeInto(form.control<QLineEdit>(QStringLiteral("txtSearch")), QStringLiteral("000901"));
+  QCOMPARE(list->currentItem()->text(0), QStringLiteral("000901"));
+  unvoid->setFocus();
+  QTest::keyClick(unvoid, Qt::Key_Space);
   QCOMPARE(f.text(QStringLiteral("SELECT Batch FROM CHECKS WHERE CheckID = ?"), {f.recent}), voided);
   test::click(unvoid);
   QCOMPARE(listLines(list), QStringList{QStringLiteral("000907|CV-7|V-CV-7|") + staled + QStringLiteral("|stale")});
