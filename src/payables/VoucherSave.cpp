@@ -249,10 +249,12 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
     if (!database::isMonthOpen(c, QStringLiteral("AP"), oldPeriod))
       throw VoucherRefusal{database::closedMonthMessage(QStringLiteral("AP"), oldPeriod), true};
     // A voucher that a check stands staled by keeps the check's amount on
-    // the check's account, which the reconciliation leaves out with it.
+    // the check's account, which the reconciliation leaves out with it,
+    // and stays in the month of the stale.
     QList<bank::AccountAmount> booked;
     for (const VoucherAccountLine& l : e.lines) booked << bank::AccountAmount{l.code, l.debit - l.credit};
-    const QString staled = bank::adjustedCheckSaveRefusal(c, QStringLiteral("AP"), out.voucher, out.voucher, booked);
+    const QString staled =
+        bank::adjustedCheckSaveRefusal(c, QStringLiteral("AP"), out.voucher, out.voucher, booked, e.voucherDate);
     if (!staled.isEmpty()) throw VoucherRefusal{staled};
     // An edited voucher keeps its printed number; one without gets one.
     if (out.printed.trimmed().isEmpty())

@@ -1680,17 +1680,27 @@ void voidByLinkedBatch(Month& m) {
 }
 
 // "Unvoid Checks": the bank's checks already voided or staled, one of them
-// voided, staled, released or cleared again.
+// voided, staled, released or cleared again, or its void or stale taken
+// back ("&Unvoid").
 void adjustedCheckAgain(Month& m) {
   const int bank = m.between(1, 2);
-  QList<std::pair<qint64, QString>> listed;
+  struct Listed {
+    qint64 id;
+    QString check, document;
+  };
+  QList<Listed> listed;
   for (auto r = m.c().Call(QStringLiteral("sp_GetOutCheck"),
                          {QString(), QString(), QStringLiteral("6"), QString(), QString::number(bank)});
        !r.Eof(); r.MoveNext())
-    listed << std::pair{r.Value(QStringLiteral("CheckID")).toLongLong(), r.Text(QStringLiteral("CheckNo")).trimmed()};
+    listed << Listed{r.Value(QStringLiteral("CheckID")).toLongLong(), r.Text(QStringLiteral("CheckNo")).trimmed(),
+                     r.Text(QStringLiteral("Batch")).trimmed()};
   if (listed.isEmpty()) return;
-  const auto [id, check] = listed[m.between(0, int(listed.size()) - 1)];
-  switch (m.between(0, 3)) {
+  const auto [id, check, document] = listed[m.between(0, int(listed.size()) - 1)];
+  switch (m.between(0, 4)) {
+    case 4:
+      m.is(QStringLiteral("take back the void or stale of check %1 (%2)").arg(check, document));
+      disbursements::takeBackAdjustment(m.c(), {id, document, kUser});
+      break;
     case 0:
       m.is(QStringLiteral("void check %1 again from the list of adjusted checks").arg(check));
       disbursements::voidCheck(m.c(), {id, m.today, QStringLiteral("Void"), kUser, QString()});

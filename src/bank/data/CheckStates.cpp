@@ -2,6 +2,8 @@
 
 #include <QMap>
 
+#include "platform/runtime/DateText.h"
+
 namespace orv::bank {
 
 QString checkReleasedSql(const QString& k, bool byDay) {
@@ -13,12 +15,14 @@ QString checkReleasedSql(const QString& k, bool byDay) {
 QList<AdjustedByDocument> checksAdjustedBy(db::Connection& c, const QString& book, const QString& document) {
   QList<AdjustedByDocument> out;
   const db::Recordset rs = c.OpenRecordset(
-      QStringLiteral("SELECT k.CheckNo, COALESCE(b.Description, ''), COALESCE(k.GLBank, ''), k.Amount FROM CHECKS k"
+      QStringLiteral("SELECT k.CheckNo, COALESCE(b.Description, ''), COALESCE(k.GLBank, ''), k.Amount,"
+                     " k.Date_Adjusted, k.ChkDate FROM CHECKS k"
                      " LEFT JOIN BANK b ON b.BankID = k.BankID WHERE k.Batch = ? AND k.AdjustBook = ?"
                      " AND k.Cancelled = 0 AND k.Date_Adjusted IS NOT NULL ORDER BY k.CheckNo, k.CheckID"),
       db::Params{document.trimmed(), book});
   for (db::Recordset r = rs; !r.Eof(); r.MoveNext())
-    out << AdjustedByDocument{r.Text(0).trimmed(), r.Text(1).trimmed(), r.Text(2).trimmed(), r.Money(3)};
+    out << AdjustedByDocument{r.Text(0).trimmed(), r.Text(1).trimmed(), r.Text(2).trimmed(), r.Money(3), r.Date(4),
+                              r.Date(5)};
   return out;
 }
 
@@ -39,25 +43,43 @@ QString adjustedCheckCancelRefusal(db::Connection& c, const QString& book, const
   const QList<AdjustedByDocument> checks = checksAdjustedBy(c, book, document);
   if (checks.isEmpty()) return {};
   const AdjustedByDocument& k = checks.first();
-  return QStringLiteral("%1 %2 cannot be cancelled: it %3 check %4 of %5.")
+  return QStringLiteral("%1 %2 cannot be cancelled: it %3 check %4 of %5. To take the %6 back, use \"Unvoid Checks\" "
+                        "in the disbursement book.")
       .arg(documentKind(book), shown.trimmed().isEmpty() ? document.trimmed() : shown.trimmed(), adjustingVerb(book),
-           k.checkNo, k.bank);
+           k.checkNo, k.bank, book == QLatin1String("AP") ? QStringLiteral("stale") : QStringLiteral("void"));
+}
+
+QString adjustingDateRefusal(const QDate& date, const QDate& adjusted, const QDate& checkDate) {
+  const bool inMonth = !adjusted.isValid() || (date.isValid() && date.year() == adjusted.year() &&
+                                               date.month() == adjusted.month());
+  const bool afterCheck = !checkDate.isValid() || (date.isValid() && date >= checkDate);
+  if (inMonth && afterCheck) return {};
+  const QString after = checkDate.isValid()
+                            ? QStringLiteral("on or after the check's date %1").arg(dates::shownDate(checkDate))
+                            : QString();
+  if (!adjusted.isValid()) return QStringLiteral("so it must be dated ") + after + u'.';
+  return QStringLiteral("so it must stay dated in %1%2.")
+      .arg(dates::format(adjusted, QStringLiteral("MMMM yyyy")), after.isEmpty() ? QString() : QStringLiteral(", ") + after);
 }
 
 QString adjustedCheckSaveRefusal(db::Connection& c, const QString& book, const QString& document,
-                                 const QString& shown, const QList<AccountAmount>& lines) {
+                                 const QString& shown, const QList<AccountAmount>& lines, const QDate& date) {
   const QList<AdjustedByDocument> checks = checksAdjustedBy(c, book, document);
   if (checks.isEmpty()) return {};
   // What the checks of each account come to, against what the lines book.
   QMap<QString, Currency> owed, booked;
   for (const AdjustedByDocument& k : checks) owed[k.account.toUpper()] += k.amount;
   for (const AccountAmount& l : lines) booked[l.account.trimmed().toUpper()] += l.net;
+  const QString named = shown.trimmed().isEmpty() ? document.trimmed() : shown.trimmed();
+  for (const AdjustedByDocument& k : checks)
+    if (const QString moved = adjustingDateRefusal(date, k.adjusted, k.checkDate); !moved.isEmpty())
+      return QStringLiteral("%1 %2 cannot be saved: it %3 check %4 of %5, %6")
+          .arg(documentKind(book), named, adjustingVerb(book), k.checkNo, k.bank, moved);
   for (const AdjustedByDocument& k : checks) {
     if (booked.value(k.account.toUpper()) == owed.value(k.account.toUpper())) continue;
     return QStringLiteral("%1 %2 cannot be saved: it %3 check %4 of %5, so its lines on %6 must still debit the "
                           "check's %7.")
-        .arg(documentKind(book), shown.trimmed().isEmpty() ? document.trimmed() : shown.trimmed(),
-             adjustingVerb(book), k.checkNo, k.bank, k.account,
+        .arg(documentKind(book), named, adjustingVerb(book), k.checkNo, k.bank, k.account,
              owed.value(k.account.toUpper()).rounded(2).format(QStringLiteral("#,##0.00")));
   }
   return {};

@@ -10,7 +10,10 @@
 //   "JV"), a staled one by its payables voucher (AdjustBook "AP"). The
 //   reconciliation leaves out both the check and that document's lines on
 //   the check's account, so while the check stands adjusted the document can
-//   neither be cancelled nor book another amount on that account.
+//   neither be cancelled nor book another amount on that account, nor move
+//   out of the month of the void or stale. The way back is the checks' own:
+//   "Unvoid Checks" takes the void or stale back and cancels the document.
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -30,6 +33,8 @@ struct AdjustedByDocument {
   QString bank;     // the bank's name
   QString account;  // the account it was drawn on (CHECKS.GLBank)
   Currency amount;
+  QDate adjusted;   // the day of the void or stale
+  QDate checkDate;
 };
 
 // The live checks the document adjusted in its book ("JV": voided by the
@@ -44,12 +49,20 @@ QString adjustedCheckCancelRefusal(db::Connection& c, const QString& book, const
 
 // The refusal of saving the document with lines (account, debit − credit)
 // that no longer debit each check it adjusted by the check's amount on the
-// check's account; empty when they still do.
+// check's account, or dated `date` out of the month of the void or stale or
+// before the check's date (adjustingDateRefusal); empty when it may be saved.
 struct AccountAmount {
   QString account;
   Currency net;  // debit − credit
 };
 QString adjustedCheckSaveRefusal(db::Connection& c, const QString& book, const QString& document,
-                                 const QString& shown, const QList<AccountAmount>& lines);
+                                 const QString& shown, const QList<AccountAmount>& lines, const QDate& date);
+
+// The one date rule of a document that voids or stales a check: it is dated
+// in the month of the void or stale (`adjusted`), on or after the check's
+// date. The end of the refusal's text ("…, so it must stay dated in June
+// 2026, on or after the check's date 06/01/2026."), empty when the date
+// keeps it.
+QString adjustingDateRefusal(const QDate& date, const QDate& adjusted, const QDate& checkDate);
 
 }  // namespace orv::bank

@@ -88,10 +88,11 @@ SavedBatch saveBatch(db::Connection& c, const BatchEntry& e) {
     if (!out.batch.isEmpty()) {
       oldPeriod = lockUnchanged(c, book, e).period;
       // A batch that a check stands voided by keeps the check's amount on
-      // the check's account, which the reconciliation leaves out with it.
+      // the check's account, which the reconciliation leaves out with it,
+      // and stays in the month of the void.
       QList<bank::AccountAmount> booked;
       for (const database::BatchLine& l : e.lines) booked << bank::AccountAmount{l.code, l.debit - l.credit};
-      const QString voided = bank::adjustedCheckSaveRefusal(c, book.Code(), out.batch, e.display, booked);
+      const QString voided = bank::adjustedCheckSaveRefusal(c, book.Code(), out.batch, e.display, booked, e.batchDate);
       if (!voided.isEmpty()) throw BatchRefusal{voided};
       // Its lines on the payables accounts carry the void's payment links
       // (what it takes back of the check's payments): they stay as they

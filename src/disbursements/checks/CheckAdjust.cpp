@@ -7,7 +7,10 @@
 #include "database/Periods.h"
 #include "disbursements/checks/data/Checks.h"
 #include "payables/VoucherSave.h"
+#include "payables/data/Payables.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/DateText.h"
 
 namespace orv::disbursements {
 
@@ -58,15 +61,6 @@ void markAdjusted(db::Connection& c, const database::CheckState& s, const QStrin
   }
 }
 
-// Whether the batch is a live JV batch with a line on the bank's account
-// that no check is adjusted by yet.
-bool linkableBatch(db::Connection& c, int bankID, const QString& batch) {
-  const db::Recordset rs = c.Call(QStringLiteral("sp_Search_JV_ByCode"), {QString::number(bankID)});
-  for (const db::Row& r : rs.Rows())
-    if (db::Recordset::textOf(r.value(0)).trimmed() == batch) return true;
-  return false;
-}
-
 }  // namespace
 
 QList<database::BatchLine> voidLines(db::Connection& c, const QString& cvNo) {
@@ -102,10 +96,8 @@ AdjustedCheck voidCheck(db::Connection& c, const VoidEntry& e) {
     // before the batch is looked at, and none starts until the check is
     // marked voided by it.
     database::lockBatch(c, *database::journalBook(QStringLiteral("JV")), out.document);
-    if (!linkableBatch(c, s.bankID, out.document))
-      throw CheckAdjustRefusal{
-          QStringLiteral("Batch %1 is not a live journal voucher of this bank, or it already adjusts a check.")
-              .arg(out.document)};
+    if (const QString refusal = database::voidBatchRefusal(c, e.checkID, out.document, e.date); !refusal.isEmpty())
+      throw CheckAdjustRefusal{refusal};
     out.printed = c.Scalar(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), db::Params{out.document})
                       .toString()
                       .trimmed();
@@ -175,6 +167,134 @@ AdjustedCheck staleCheck(db::Connection& c, const StaleEntry& e) {
     throw CheckAdjustRefusal{r.text};
   }
   markAdjusted(c, s, out.document, e.date, e.userCode, QStringLiteral("AP"));
+  t.commit();
+  return out;
+}
+
+namespace {
+
+// The refusals of taking back a void, told like the procedures' own.
+template <typename F>
+void orRefuse(F&& act) {
+  try {
+    act();
+  } catch (const AppError& e) {
+    if (!e.isRefusal()) throw;
+    throw CheckAdjustRefusal{e.description()};
+  }
+}
+
+// Refuses taking the void back when a voucher the void opened again is
+// paid again since: without the void's links (what the batch took back of
+// the check's payments) it would be paid beyond what it owes. The vouchers
+// are locked in their order, as every payment of them locks them.
+void refuseVoucherPaidAgain(db::Connection& c, const QString& batch, const QString& cv, const QString& check) {
+  const db::Recordset links = c.OpenRecordset(
+      QStringLiteral("SELECT APVoucher, SUM(Amount) FROM APCDB WHERE CVNo = ? AND CVSeries = 'JV' "
+                     "GROUP BY APVoucher ORDER BY APVoucher"),
+      db::Params{batch});
+  QStringList vouchers;
+  for (const db::Row& r : links.Rows()) vouchers << db::Recordset::textOf(r.value(0)).trimmed();
+  database::lockVouchersInOrder(c, vouchers);
+  for (db::Recordset r = links; !r.Eof(); r.MoveNext()) {
+    const Currency reopened = Currency() - r.Money(1);
+    if (reopened <= Currency()) continue;
+    const QString voucher = r.Text(0).trimmed();
+    const db::Recordset ap = c.OpenRecordset(
+        QStringLiteral("SELECT COALESCE(a.Cancelled, 0), ") + database::openingSql(QStringLiteral("a")) +
+            QStringLiteral(" - ") + database::paidSql(QStringLiteral("a.Voucher")) +
+            QStringLiteral(" FROM AP a WHERE a.Voucher = ?"),
+        db::Params{voucher});
+    if (ap.Eof()) continue;  // an item of the registry: what it owes is its links'
+    if (ap.Int(0) != 0)
+      throw CheckAdjustRefusal{QStringLiteral("Voucher %1, which check %2 paid, was cancelled after the void; the void "
+                                              "cannot be taken back.")
+                                   .arg(voucher, check)};
+    if (ap.Money(1) >= reopened) continue;
+    const db::Recordset payer = c.OpenRecordset(
+        QStringLiteral("SELECT p.CVSeries, p.CVNo FROM APCDB p WHERE p.APVoucher = ? AND NOT (p.CVSeries = 'JV' AND "
+                       "p.CVNo = ?) AND NOT (p.CVSeries = 'CD' AND p.CVNo = ?) AND p.Amount > 0 AND %1 "
+                       "ORDER BY p.CVSeries, p.CVNo")
+            .arg(database::liveLinkSql(QStringLiteral("p"))),
+        db::Params{voucher, batch, cv});
+    const QString by = payer.Eof() ? QStringLiteral("another document")
+                                   : payer.Text(0).trimmed() + u' ' + payer.Text(1).trimmed();
+    throw CheckAdjustRefusal{QStringLiteral("Voucher %1, which check %2 paid, was paid again by %3 after the void; "
+                                            "taking the void back would pay it twice.")
+                                 .arg(voucher, check, by)};
+  }
+}
+
+}  // namespace
+
+TakenBack takeBackAdjustment(db::Connection& c, const TakeBackEntry& e) {
+  TakenBack out;
+  db::Transaction t(c);
+  // The CV's row, then the check's, as a void or stale takes them.
+  const QString cv = db::Recordset::textOf(
+      c.Scalar(QStringLiteral("SELECT CVNo FROM CHECKS WHERE CheckID = ?"), db::Params{e.checkID})).trimmed();
+  if (!cv.isEmpty())
+    c.OpenRecordset(QStringLiteral("SELECT CVNo FROM CDB WHERE CVNo = ?") +
+                        (c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                    db::Params{cv});
+  const database::CheckState s = database::lockCheck(c, e.checkID);
+  const QString number = s.checkNo.trimmed();
+  if (!s.exists || s.cancelled) throw CheckAdjustRefusal{QStringLiteral("Check is not found on file.")};
+  if (!s.isAdjusted() || s.batch.isEmpty())
+    throw CheckAdjustRefusal{QStringLiteral("Check %1 is not voided or staled.").arg(number)};
+  if (!e.document.trimmed().isEmpty() && s.batch != e.document.trimmed())
+    throw CheckAdjustRefusal{QStringLiteral("Check %1 is now adjusted by %2. Load the list again.")
+                                 .arg(number, database::adjustingDocument(c, s))};
+  const bool staled = s.adjustBook == QLatin1String("AP");
+  const QString what = staled ? QStringLiteral("stale") : QStringLiteral("void");
+  if (s.cleared.isValid())
+    throw CheckAdjustRefusal{QStringLiteral("Check %1 was cleared on %2; its %3 cannot be taken back.")
+                                 .arg(number, dates::shownDate(s.cleared), what)};
+  out.book = s.adjustBook;
+  out.document = s.batch;
+  out.shown = database::adjustingDocument(c, s);
+  const QString cannot = QStringLiteral("; the %1 of check %2 cannot be taken back.").arg(what, number);
+  if (staled) {
+    const database::VoucherState v = database::lockVoucher(c, s.batch);
+    if (!v.exists || v.cancelled)
+      throw CheckAdjustRefusal{QStringLiteral("Voucher %1 is not on file") .arg(out.shown) + cannot};
+    if (!database::isMonthOpen(c, QStringLiteral("AP"), v.period))
+      throw CheckAdjustRefusal{database::closedMonthMessage(QStringLiteral("AP"), v.period).chopped(1) + cannot};
+    if (v.posted) throw CheckAdjustRefusal{QStringLiteral("Voucher %1 is posted").arg(out.shown) + cannot};
+    if (!v.paid.isZero()) {
+      const db::Recordset payer = c.OpenRecordset(
+          QStringLiteral("SELECT p.CVSeries, p.CVNo FROM APCDB p WHERE p.APVoucher = ? AND %1 ORDER BY p.CVSeries, "
+                         "p.CVNo")
+              .arg(database::liveLinkSql(QStringLiteral("p"))),
+          db::Params{v.voucher});
+      throw CheckAdjustRefusal{
+          QStringLiteral("Voucher %1, which staled check %2, is paid by %3; the stale cannot be taken back.")
+              .arg(out.shown, number,
+                   payer.Eof() ? QStringLiteral("another document")
+                               : payer.Text(0).trimmed() + u' ' + payer.Text(1).trimmed())};
+    }
+  } else {
+    const database::BatchState b = database::lockBatch(c, *database::journalBook(QStringLiteral("JV")), s.batch);
+    if (!b.exists || b.cancelled)
+      throw CheckAdjustRefusal{QStringLiteral("Batch %1 is not on file").arg(out.shown) + cannot};
+    if (!database::isMonthOpen(c, QStringLiteral("JV"), b.period))
+      throw CheckAdjustRefusal{database::closedMonthMessage(QStringLiteral("JV"), b.period).chopped(1) + cannot};
+    if (b.posted) throw CheckAdjustRefusal{QStringLiteral("Batch %1 is posted").arg(out.shown) + cannot};
+    refuseVoucherPaidAgain(c, s.batch, cv, number);
+  }
+  // The check first, so that its document no longer stands by it; then the
+  // document cancelled by its own book (a batch's payment links go with it).
+  c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Adjusted = NULL, Batch = NULL, AdjustBook = NULL, AdjustedBy = NULL "
+                           "WHERE CheckID = ?"),
+            db::Params{s.checkID});
+  orRefuse([&] {
+    if (staled)
+      c.Call(QStringLiteral("sp_APVCancel"), {s.batch, e.userCode});
+    else
+      c.Call(QStringLiteral("sp_Cancel_Batch"), {QStringLiteral("JV"), s.batch});
+  });
+  if (!cv.isEmpty())
+    c.Execute(QStringLiteral("UPDATE CDB SET RowVersion = COALESCE(RowVersion, 0) + 1 WHERE CVNo = ?"), db::Params{cv});
   t.commit();
   return out;
 }

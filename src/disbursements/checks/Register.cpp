@@ -24,7 +24,7 @@ void register_disbursements_checks() {
   app::registerFormOpener(QStringLiteral("frmCVCancel"),
                           [](QWidget* frame) { forms::instance<disbursements::frmCVCancel>().ShowModal(frame); });
   // The checks to void or stale, beside the CD window; "Unvoid Checks"
-  // lists those already adjusted.
+  // lists those already adjusted and takes a void or stale back.
   ui::registerBookAction(QStringLiteral("frmCDB.mnuAdjustment"), [](const ui::BookContext&, QWidget* parent) {
     forms::instance<disbursements::frmListStaledChecks>().ShowDialog(QStringLiteral("NEW"), parent);
   });

@@ -125,7 +125,9 @@ void frmChkRelease::Form_Load() {
   Clear_Form();
   app::Parameters().LoadParameters();
   const bool direct = app::Parameters().IsDirectCheckRelease();
-  ui_.lblCaption->setText(direct ? QStringLiteral("Check Release") : QStringLiteral("Check Release to Cashier"));
+  const QString caption = direct ? QStringLiteral("Check Release") : QStringLiteral("Check Release to Cashier");
+  ui_.lblCaption->setText(caption);
+  window()->setWindowTitle(caption);
   ui_.fraRelease->setEnabled(direct);
   ui_.txtBank->setFocus();
 }

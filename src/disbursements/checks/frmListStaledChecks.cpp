@@ -12,6 +12,7 @@
 
 #include "app/clsParameters.h"
 #include "app/module1.h"
+#include "disbursements/checks/CheckAdjust.h"
 #include "disbursements/checks/CheckFormParts.h"
 #include "disbursements/checks/data/Checks.h"
 #include "disbursements/checks/frmCheckStale.h"
@@ -65,9 +66,23 @@ QWidget* staleListLegendRow(QWidget* parent, const char* image, const QString& k
 }  // namespace
 
 bool frmListStaledChecks::ShowDialog(const QString& mode, QWidget* parent) {
+  const QString was = mode_;
   mode_ = mode == QLatin1String("NEW") ? mode : QStringLiteral("EDIT");
   Show(parent);
+  // Shown again in the other mode: the rows of the other list go.
+  if (was != mode_ && ui_.cmdSave) {
+    applyMode();
+    emptyList();
+  }
   return false;
+}
+
+// The adjusted checks are taken back, never voided or staled again.
+void frmListStaledChecks::applyMode() {
+  const bool edit = mode_ == QLatin1String("EDIT");
+  ui_.cmdSave->setText(edit ? QStringLiteral("&Unvoid") : QStringLiteral("&Void"));
+  ui_.cmdLink->setVisible(!edit);
+  ui_.cmdStale->setVisible(!edit);
 }
 
 void frmListStaledChecks::buildControls(QWidget* w) {
@@ -98,8 +113,12 @@ void frmListStaledChecks::buildControls(QWidget* w) {
   list.body->addLayout(options);
 
   on(ui_.cmdLoad, &QPushButton::clicked, QStringLiteral("cmdLoad_Click"), [this] { LoadOrders(); });
-  on(ui_.cmdSave, &QPushButton::clicked, QStringLiteral("cmdSave_Click"),
-     [this] { SaveRoutine(QStringLiteral("NEW"), QString()); });
+  on(ui_.cmdSave, &QPushButton::clicked, QStringLiteral("cmdSave_Click"), [this] {
+    if (mode_ == QLatin1String("EDIT"))
+      TakeBack();
+    else
+      SaveRoutine(QStringLiteral("NEW"), QString());
+  });
   on(ui_.cmdLink, &QPushButton::clicked, QStringLiteral("cmdLink_Click"), [this] { cmdLink_Click(); });
   on(ui_.cmdStale, &QPushButton::clicked, QStringLiteral("cmdStale_Click"), [this] { cmdStale_Click(); });
   on(ui_.cmdCancel, &QPushButton::clicked, QStringLiteral("cmdCancel_Click"), [this] { Unload(); });
@@ -115,6 +134,7 @@ void frmListStaledChecks::buildControls(QWidget* w) {
 }
 
 void frmListStaledChecks::Form_Load() {
+  applyMode();
   LoadBankAccounts();
   emptyList();
 }
@@ -185,11 +205,12 @@ void frmListStaledChecks::txtSearch_Change() {
   findCheckByNumber(ui_.lvwChecks, ui_.txtSearch->text());
 }
 
-QString frmListStaledChecks::SearchJVByCode(int bank) {
+// Only the batches that may stand as the check's void are offered.
+QString frmListStaledChecks::SearchJVByCode(int bank, qint64 checkID) {
   auto& f = forms::instance<payables::frmSearchVoucher>();
   f.SearchCaption(QStringLiteral("Journal Vouchers"));
   f.Criteria(QString());
-  f.QueryCall(QStringLiteral("sp_Search_JV_ByCode"), {QString::number(bank)});
+  f.QueryCall(QStringLiteral("sp_Search_JV_ByCode"), {QString::number(bank), QString::number(checkID)});
   f.ShowModal();
   return f.Valid() ? f.ResultCode().trimmed() : QString();
 }
@@ -202,6 +223,34 @@ void frmListStaledChecks::SaveRoutine(const QString& mode, const QString& batch)
   if (saved == 1) LoadOrders();
 }
 
+void frmListStaledChecks::TakeBack() {
+  QTreeWidgetItem* item = ui_.lvwChecks->currentItem();
+  if (!item || !item->isSelected() || loadedBank_ < 0) {
+    forms::MsgBox(QStringLiteral("Please select the check to unvoid."), forms::vbExclamation);
+    return;
+  }
+  const QString check = item->text(slNumber).trimmed();
+  const QString document = item->text(slBatch).trimmed();
+  if (forms::MsgBox(QStringLiteral("Take back the void or stale of check %1? Its document %2 will be cancelled.")
+                        .arg(check, document),
+                    forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2) != forms::vbYes)
+    return;
+  TakenBack done;
+  try {
+    done = takeBackAdjustment(db::DBConnection(), {item->text(slCheckID).toLongLong(), document, app::UserCode});
+  } catch (const CheckAdjustRefusal& r) {
+    forms::MsgBox(r.text, forms::vbExclamation);
+    return;
+  }
+  forms::MsgBox(done.book == QLatin1String("AP")
+                    ? QStringLiteral("Update completed. The stale of check %1 was taken back; AP voucher %2 is cancelled.")
+                          .arg(check, done.shown)
+                    : QStringLiteral("Update completed. The void of check %1 was taken back; JV batch %2 is cancelled.")
+                          .arg(check, done.shown),
+                forms::vbInformation, QString());
+  LoadOrders();
+}
+
 void frmListStaledChecks::cmdLink_Click() {
   // A row first: the batch picked is for the selected check.
   QTreeWidgetItem* item = ui_.lvwChecks->currentItem();
@@ -209,7 +258,7 @@ void frmListStaledChecks::cmdLink_Click() {
     forms::MsgBox(QStringLiteral("Please select the check to link."), forms::vbExclamation);
     return;
   }
-  const QString batch = SearchJVByCode(loadedBank_);
+  const QString batch = SearchJVByCode(loadedBank_, item->text(slCheckID).toLongLong());
   if (!batch.isEmpty()) SaveRoutine(QStringLiteral("LINK"), batch);
 }
 

@@ -13,7 +13,8 @@ namespace orv::disbursements {
 
 // "List of Posted Checks": the outstanding checks of a bank ("NEW") or those
 // already voided or staled ("EDIT"), six-month-old ones marked stale; a row
-// is voided, linked to an existing JV batch or staled through frmCheckStale.
+// is voided, linked to an existing JV batch or staled through frmCheckStale;
+// in "EDIT" its void or stale is taken back ("&Unvoid").
 // The rows keep the bank they were loaded for: another bank empties the
 // list until "&Load".
 class frmListStaledChecks : public forms::Form {
@@ -35,9 +36,11 @@ class frmListStaledChecks : public forms::Form {
   void lvwChecks_Click();
   void txtSearch_Change();
   void SaveRoutine(const QString& mode, const QString& batch);
-  QString SearchJVByCode(int bank);
+  QString SearchJVByCode(int bank, qint64 checkID);
   void cmdLink_Click();
   void cmdStale_Click();
+  void TakeBack();
+  void applyMode();
 
   struct Controls {
     QComboBox* cmbAccount = nullptr;

@@ -59,7 +59,7 @@ const ui::BookEntry kCDBEntries[] = {
     {1, "mnuChk9", "Close Period", F4},
     {1, "mnuChk10"},
     {1, "mnuAdjustment", "Void Checks"},
-    {1, "mnuAdjustmentEdit", "Unvoid Checks", 0, nullptr, HIDDEN},
+    {1, "mnuAdjustmentEdit", "Unvoid Checks"},
 
     {0, "mnuEnter", "Bank &Reconciliation", 0, nullptr, SUB},
     {1, "mnuRecon0", "&Cleared Checks Data Entry"},

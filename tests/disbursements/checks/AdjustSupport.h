@@ -2,6 +2,7 @@
 // A check voucher laid out as the void example: line 1 debits 5,000.00 to
 // the payables account (paying V1), line 2 credits 4,900.00 to the BDO bank,
 // line 3 credits 100.00 of withholding; its check 000901 of 4,900.00.
+#include "BooksTieOut.h"
 #include "ChecksSupport.h"
 #include "books/journal/JournalSave.h"
 #include "payables/data/VoucherBalances.h"
@@ -61,6 +62,37 @@ inline QString paidOn(ChecksFixture& f, const QString& voucher) {
                      db::Params{voucher})
       .Money(0)
       .format(QStringLiteral("0.00"));
+}
+
+// The two figures a void or stale must leave as they were: what the BDO
+// bank's reconciliation of the day's month differs by (book less bank, the
+// balance per bank as saved), and what the AP aging of account 2010 on the
+// day differs from the account's lines in the books by (GL of the year's
+// other batches and every live document dated by then).
+inline QString papersAgainstBooks(ChecksFixture& f, const QDate& day) {
+  auto& c = f.c();
+  bank::clsBankRecon recon;
+  recon.Refresh(QStringLiteral("1021"), dates::period(day));
+  const Currency difference = recon.BalancePerBook + recon.Adjustments.Total() -
+                              (recon.BalancePerBank + recon.DepositInTransit - recon.OutstandingCheck);
+  const QString from = QString::number(day.year()) + QStringLiteral("01"), to = dates::period(day);
+  Currency books = c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Credit), 0) - COALESCE(SUM(Debit), 0) FROM GL "
+                                                  "WHERE Code = '2010' AND Period >= ? AND Period <= ? AND BatchType "
+                                                  "NOT IN ('AP', 'CD', 'AR', 'CR', 'JV')"),
+                                   {from, to})
+                       .Money(0);
+  for (const tieout::Book& b : tieout::kBooks)
+    books += c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Credit), 0) - COALESCE(SUM(d.Debit), 0) FROM %1 h "
+                                            "JOIN %2 d ON d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 AND "
+                                            "d.Code = '2010' AND h.Period >= ? AND h.Period <= ? AND h.%4 <= ?")
+                                 .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key),
+                                      QLatin1String(b.date)),
+                             {from, to, day})
+                 .Money(0);
+  const Currency aging = tieout::sumColumn(c.Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(day)}),
+                                           QStringLiteral("Balance"), QStringLiteral("2010"));
+  return QStringLiteral("reconciliation %1, aging less books %2")
+      .arg(difference.format(QStringLiteral("0.00")), (aging - books).format(QStringLiteral("0.00")));
 }
 
 }  // namespace orv::test

@@ -20,6 +20,7 @@ class TestCheckRaces : public QObject {
   void cancelThenRelease();
   void twoReleasesOfOneCheck();
   void adjustmentsOfOneCheck();
+  void takeBacksOfOneCheck();
 };
 
 // Two cashiers save the same bank and day: the second waits for the first,
@@ -179,6 +180,37 @@ void TestCheckRaces::adjustmentsOfOneCheck() {
            QStringLiteral("Check number was already cancelled! Please enter another."));
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JV WHERE BatchType = 'SC'")), 1);
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CheckOR WHERE CVNo = 'CV-3'")), 0);
+}
+
+// Two clerks take one void back at once: the second waits, then finds the
+// check outstanding and is refused. A check voucher paying the voucher the
+// void opened again, saved at the same time as the take-back: the take-back
+// waits for it, then is refused, and the void stands.
+void TestCheckRaces::takeBacksOfOneCheck() {
+  test::ChecksFixture f;
+  const qint64 id = test::addExampleCV(f, QStringLiteral("CV-1"), QStringLiteral("000921"));
+  const QString batch = disbursements::voidCheck(f.c(), voidToday(id)).document;
+  const auto takeBack = [&](const QString& document) {
+    return [id, document](db::Connection& c) {
+      disbursements::takeBackAdjustment(c, {id, document, QStringLiteral("E0002")});
+    };
+  };
+  QCOMPARE(secondAfterFirst(f, takeBack(batch), takeBack(batch)), QStringLiteral("Check 000921 is not voided or staled."));
+  QCOMPARE(f.count(QStringLiteral("SELECT Cancelled FROM JV WHERE Batch = ?"), {batch}), 1);
+
+  const QString again = disbursements::voidCheck(f.c(), voidToday(id)).document;
+  QString payer;
+  const QString second = secondAfterFirst(
+      f,
+      [&](db::Connection& c) {
+        payer = disbursements::saveCheckVoucher(c, test::payment(QStringLiteral("V-CV-1"), QStringLiteral("000940"))).cvNo;
+      },
+      takeBack(again));
+  QCOMPARE(second, QStringLiteral("Voucher V-CV-1, which check 000921 paid, was paid again by CD %1 after the void; "
+                                  "taking the void back would pay it twice.")
+                       .arg(payer));
+  QCOMPARE(f.text(QStringLiteral("SELECT Batch FROM CHECKS WHERE CheckID = ?"), {id}), again);
+  QCOMPARE(f.count(QStringLiteral("SELECT Cancelled FROM JV WHERE Batch = ?"), {again}), 0);
 }
 
 ORV_TEST_CLASS(TestCheckRaces)

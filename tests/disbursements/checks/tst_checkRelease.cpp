@@ -99,8 +99,10 @@ void TestCheckRelease::handOverMarksOnlyTheCheckShown() {
   f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK);
   QString banner, bankAfter, payeeAfter, transferAfterNo;
   bool frameEnabled = true;
+  QString title;
   checkReleaseWindow([&](QWidget* w) {
     banner = test::find<QLabel>(w, QStringLiteral("lblCaption"))->text();
+    title = w->window()->windowTitle();
     frameEnabled = test::find<QGroupBox>(w, QStringLiteral("fraRelease"))->isEnabled();
     chooseReleaseBank(w, "BDO");
     typeAndSave(w, QStringLiteral("000555"));
@@ -110,6 +112,7 @@ void TestCheckRelease::handOverMarksOnlyTheCheckShown() {
     payeeAfter = releaseBox(w, "txtPayee")->text();
   });
   QCOMPARE(banner, QStringLiteral("Check Release to Cashier"));
+  QCOMPARE(title, banner);
   QVERIFY(!frameEnabled);
   QCOMPARE(transferAfterNo, QString());
   QCOMPARE(f.prompts.messages(), (QStringList{QStringLiteral("Confirm to transfer the handling of checks to the Cashier"),
@@ -136,10 +139,11 @@ void TestCheckRelease::directReleaseReplacesTheReceipt() {
       "SELECT O.CVNo, O.CheckNo, O.BankID, O.ORNo, O.ORDate, O.Receivedby, C.Released FROM CheckOR O "
       "JOIN CHECKS C ON C.CVNo = O.CVNo AND C.CheckNo = O.CheckNo AND C.BankID = O.BankID WHERE C.CheckID = ?");
   QStringList first, second;
-  QString banner, vouchers, shownOR;
+  QString banner, title, vouchers, shownOR;
   f.prompts.answer(forms::vbOK).answer(forms::vbOK);
   checkReleaseWindow([&](QWidget* w) {
     banner = test::find<QLabel>(w, QStringLiteral("lblCaption"))->text();
+    title = w->window()->windowTitle();
     chooseReleaseBank(w, "BDO");
     enterReleaseCheck(w, QStringLiteral("000555"));
     test::typeInto(releaseBox(w, "txtORNo"), QStringLiteral("OR-1"));
@@ -156,6 +160,7 @@ void TestCheckRelease::directReleaseReplacesTheReceipt() {
     second = f.rows(receipt, {id});
   });
   QCOMPARE(banner, QStringLiteral("Check Release"));
+  QCOMPARE(title, banner);  // the title follows the mode
   QCOMPARE(vouchers, QStringLiteral("V1, V2, V3"));
   QCOMPARE(first, QStringList{QStringLiteral("CV-1|000555|1|OR-1|2026-03-12|JUAN O'NEIL|1")});
   QCOMPARE(shownOR, QStringLiteral("JUAN O'NEIL"));
@@ -241,8 +246,10 @@ void TestCheckRelease::demoCheckIsReleasedThenCleared() {
   f.prompts.answer(forms::vbOK);
   QString banner;
   bool frameEnabled = false;
+  QString title;
   checkReleaseWindow([&](QWidget* w) {
     banner = test::find<QLabel>(w, QStringLiteral("lblCaption"))->text();
+    title = w->window()->windowTitle();
     frameEnabled = test::find<QGroupBox>(w, QStringLiteral("fraRelease"))->isEnabled();
     chooseReleaseBank(w, "BDO");
     enterReleaseCheck(w, QStringLiteral("104401"));

@@ -10,6 +10,7 @@
 #include "PickListDriver.h"
 #include "TestMain.h"
 #include "app/modLookups.h"
+#include "disbursements/checks/CheckAdjust.h"
 #include "disbursements/checks/Register.h"
 #include "disbursements/checks/frmListStaledChecks.h"
 #include "ui/BookContext.h"
@@ -86,6 +87,7 @@ class TestStaleList : public QObject {
   }
   void voidAndStaleFromTheList();
   void linkAndGating();
+  void postedTickAndTakeBack();
 };
 
 // The list marks the check on the six-month mark stale; "&Stale" follows
@@ -229,6 +231,76 @@ void TestStaleList::linkAndGating() {
   QCOMPARE(list->topLevelItemCount(), 0);
   QVERIFY(!form.control<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
   QVERIFY(!form.control<QPushButton>(QStringLiteral("cmdLink"))->isEnabled());
+  test::click(form.control<QPushButton>(QStringLiteral("cmdCancel")));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A check whose check voucher is posted carries the posted tick, whatever
+// the check's own flag says. "Unvoid Checks" lists the voided and the
+// staled check; "&Unvoid" (the only action there) asks first, and a "No"
+// leaves it; a "Yes" takes the void back, cancels its batch and reloads
+// the list without the check, which "Void Checks" lists again. A check
+// whose void can no longer be taken back is told why.
+void TestStaleList::postedTickAndTakeBack() {
+  StaleListFixture f;
+  f.setParameter("STALECHECKSAPCODE", "2020");
+  f.c().Execute(QStringLiteral("UPDATE CDB SET Posted = 1 WHERE CVNo = 'CV-9'"));
+  auto& form = openList("frmCDB.mnuAdjustment");
+  QTreeWidget* list = listOf(form);
+  const auto ticked = [&](const char* number) {
+    const QTreeWidgetItem* item = list->findItems(QString::fromLatin1(number), Qt::MatchExactly).value(0);
+    return item && item->toolTip(0) == QLatin1String("Posted check");
+  };
+  QVERIFY(ticked("000901"));
+  QVERIFY(!ticked("000908"));
+
+  const QString voided = disbursements::voidCheck(f.c(), {f.recent, QDate(2026, 3, 12), QStringLiteral("Void"),
+                                                          QStringLiteral("E0002"), QString()})
+                             .document;
+  const QString staled = disbursements::staleCheck(f.c(), {f.old, QDate(2026, 3, 12), QStringLiteral("Stale"),
+                                                           QStringLiteral("S0002"), QStringLiteral("E0002")})
+                             .document;
+  f.c().Execute(QStringLiteral("UPDATE AP SET Posted = 1 WHERE Voucher = ?"), {staled});
+  const QString printed = f.text(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), {voided});
+  openList("frmCDB.mnuAdjustmentEdit");
+  auto* unvoid = form.control<QPushButton>(QStringLiteral("cmdSave"));
+  QCOMPARE(unvoid->text(), QStringLiteral("&Unvoid"));
+  QVERIFY(form.control<QPushButton>(QStringLiteral("cmdLink"))->isHidden());
+  QVERIFY(form.control<QPushButton>(QStringLiteral("cmdStale"))->isHidden());
+  QCOMPARE(listLines(list), (QStringList{QStringLiteral("000901|CV-9|V-CV-9|") + voided + QStringLiteral("|"),
+                                         QStringLiteral("000907|CV-7|V-CV-7|") + staled + QStringLiteral("|stale")}));
+
+  f.prompts.answer(forms::vbNo).answer(forms::vbYes).answer(forms::vbOK).answer(forms::vbYes).answer(forms::vbOK);
+  // By keys first: the number typed into the search box finds the row, and
+  // Space presses "&Unvoid".
+  test::typeInto(form.control<QLineEdit>(QStringLiteral("txtSearch")), QStringLiteral("000901"));
+  QCOMPARE(list->currentItem()->text(0), QStringLiteral("000901"));
+  unvoid->setFocus();
+  QTest::keyClick(unvoid, Qt::Key_Space);
+  QCOMPARE(f.text(QStringLiteral("SELECT Batch FROM CHECKS WHERE CheckID = ?"), {f.recent}), voided);
+  test::click(unvoid);
+  QCOMPARE(listLines(list), QStringList{QStringLiteral("000907|CV-7|V-CV-7|") + staled + QStringLiteral("|stale")});
+  selectCheck(list, "000907");
+  test::click(unvoid);
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{QStringLiteral("Take back the void or stale of check 000901? Its document %1 will be cancelled.")
+                            .arg(voided),
+                        QStringLiteral("Take back the void or stale of check 000901? Its document %1 will be cancelled.")
+                            .arg(voided),
+                        QStringLiteral("Update completed. The void of check 000901 was taken back; JV batch %1 is "
+                                       "cancelled.")
+                            .arg(printed),
+                        QStringLiteral("Take back the void or stale of check 000907? Its document %1 will be cancelled.")
+                            .arg(staled),
+                        QStringLiteral("Voucher %1 is posted; the stale of check 000907 cannot be taken back.").arg(staled)}));
+  QCOMPARE(f.count(QStringLiteral("SELECT Cancelled FROM JV WHERE Batch = ?"), {voided}), 1);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE CheckID = ? AND Batch IS NULL"), {f.recent}), 1);
+  QCOMPARE(test::paidOn(f, QStringLiteral("V-CV-9")), QStringLiteral("5000.00"));
+
+  openList("frmCDB.mnuAdjustment");
+  QCOMPARE(form.control<QPushButton>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&Void"));
+  QVERIFY(!form.control<QPushButton>(QStringLiteral("cmdLink"))->isHidden());
+  QCOMPARE(listLines(list), (QStringList{QStringLiteral("000901|CV-9|V-CV-9||"), QStringLiteral("000908|CV-6|V-CV-6||")}));
   test::click(form.control<QPushButton>(QStringLiteral("cmdCancel")));
   ORV_VERIFY_PROMPTS(f.prompts);
 }

@@ -83,7 +83,7 @@ const char* const kSwitchedEntries[] = {
     "mnurpt8", "mnuCDBSundrySummary", "mnuSep3", "mnuClearedCheckDate", "mnuBankRemittanceExport",
     "mnuCancelledChecks", "mnuBIR2307"};
 const char* const kNeverShown[] = {
-    "mnuAdjustmentEdit", "mnuPFSep", "mnuReportPFMonthly", "mnuReportPFQuarterly", "mnuPFSep2",
+    "mnuPFSep", "mnuReportPFMonthly", "mnuReportPFQuarterly", "mnuPFSep2",
     "mnuReportPFCertificateMonth", "mnuReportPFCertificate", "mnurpt5", "mnuReportSummaryPostDatedChecks",
     "mnuWTax1", "mnuWTax2", "mnuWTax3", "mnuWTax4", "mnuWTax5", "mnuWTax6", "mnuWTax7", "mnuAnnual",
     "mnuAlphalistSuppliers", "mnuAlphalistDoctors", "mnuSep5", "mnuReportRepairMaintenance", "mnuWindow", "mnuHelp"};

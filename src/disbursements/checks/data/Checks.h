@@ -42,6 +42,14 @@ QString adjustingDocument(db::Connection& c, const CheckState& s);
 // change by another user are the save's to tell.
 QString checkCancelRefusal(db::Connection& c, qint64 checkID);
 
+// Why the JV batch may not stand as the void of the check dated `voidDate`,
+// or empty when it may: it must be live, adjust no other check, not be
+// cleared by the bank, be dated in the month of the void on or after the
+// check's date, in a month that has its period and is open, and its lines
+// on the check's bank account must debit the check's amount net (what the
+// batch must keep while the check stands voided by it). Reads only.
+QString voidBatchRefusal(db::Connection& c, qint64 checkID, const QString& batch, const QDate& voidDate);
+
 // The cashier's receipt of the bank's checks on the date: the marks of the
 // bank's checks received that day are cleared, then each ticked check of
 // the bank is marked (Transfer 'A', Date_Transfer the date). Run inside the

@@ -8,6 +8,7 @@
 #include "payables/data/Payables.h"
 #include "payables/data/VoucherBalances.h"
 #include "platform/db/Procedures.h"
+#include "platform/runtime/DateText.h"
 
 #include <QHash>
 
@@ -110,24 +111,36 @@ Recordset checkList(Connection& c, const QString& where, const Params& params, c
     row.insert(5, paid.contains(cv) ? QVariant(paid.value(cv)) : QVariant());
     rows << row;
   }
+  // A column of `more` given as "<expression> AS <name>" is named by its name.
+  QStringList names;
+  for (const QString& m : more) {
+    const qsizetype as = m.lastIndexOf(QLatin1String(" AS "));
+    names << (as < 0 ? m : m.mid(as + 4));
+  }
   return Recordset(QStringList{QStringLiteral("CheckNo"), QStringLiteral("Payee"), QStringLiteral("Amount"),
                                QStringLiteral("CHKDATE"), QStringLiteral("CVNo"), QStringLiteral("APVoucher"),
                                QStringLiteral("CheckID")} +
-                       more,
+                       names,
                    rows);
 }
 
+// Whether a check is posted: its check voucher is (posting the checks posts
+// their vouchers), or, for a check without one, its own flag.
+const QString kCheckPostedColumn = QStringLiteral(
+    "CASE WHEN Posted <> 0 OR EXISTS (SELECT 1 FROM CDB pd WHERE pd.CVNo = CHECKS.CVNo AND COALESCE(CHECKS.CVNo, '') <> '' "
+    "AND pd.Posted <> 0) THEN 1 ELSE 0 END AS Posted");
+
 // sp_GetOutCheck modes '5' and '6': the bank's live checks not yet cleared
 // that are still outstanding (5) or already voided or staled (6): CheckNo,
-// Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID, Date_Adjusted, Posted,
-// Batch; oldest first.
+// Payee, Amount, CHKDATE, CVNo, APVoucher, CheckID, Date_Adjusted, Posted
+// (kCheckPostedColumn), Batch; oldest first.
 Recordset checksToAdjust(Connection& c, int bank, bool adjusted) {
   return checkList(c,
                    QStringLiteral("BankID = ? AND Cancelled = 0 AND Date_Cleared IS NULL AND ") +
                        (adjusted ? QStringLiteral("(Date_Adjusted IS NOT NULL OR COALESCE(Batch, '') <> '')")
                                  : QStringLiteral("Date_Adjusted IS NULL AND COALESCE(Batch, '') = ''")),
                    Params{bank},
-                   {QStringLiteral("Date_Adjusted"), QStringLiteral("Posted"), QStringLiteral("Batch")},
+                   {QStringLiteral("Date_Adjusted"), kCheckPostedColumn, QStringLiteral("Batch")},
                    QStringLiteral("ChkDate, CheckNo, CheckID"));
 }
 
@@ -279,8 +292,9 @@ Recordset spCancelChkVoucher(Connection& c, const QVariantList& args) {
 // book[, CheckID]): records that the check was voided (book "JV", the
 // document the reversing JV batch) or staled ("AP", the new voucher). Under
 // the CV's lock, then the check's: refuses a missing, cancelled or cleared
-// check, one adjusted by another document, and a closed month of the
-// adjusting book. A void writes a reversing link into the batch for every
+// check, one adjusted by another document, a date before the check's, a JV
+// batch that may not stand as the check's void (voidBatchRefusal), and a
+// closed month of the adjusting book. A void writes a reversing link into the batch for every
 // voucher the CV paid (none for one the batch already links), so that they
 // are open again; a stale leaves the payment standing. The same document
 // again changes nothing.
@@ -323,6 +337,15 @@ Recordset spPostStaledCheck(Connection& c, const QVariantList& args) {
   if (s.cleared.isValid())
     refuse(proc, QStringLiteral("Check %1 was cleared on %2; it cannot be voided or staled.")
                      .arg(number, s.cleared.toString(QStringLiteral("yyyy-MM-dd"))));
+  const QDate checkDate =
+      c.OpenRecordset(QStringLiteral("SELECT ChkDate FROM CHECKS WHERE CheckID = ?"), Params{id}).Date(0);
+  if (checkDate.isValid() && date < checkDate)
+    refuse(proc, QStringLiteral("Check %1 is dated %2; it cannot be voided or staled before then.")
+                     .arg(number, dates::shownDate(checkDate)));
+  // A batch stands as the void only while it books the check back on the
+  // bank in the month of the void (new or linked alike).
+  if (book == QLatin1String("JV"))
+    if (const QString refusal = voidBatchRefusal(c, id, document, date); !refusal.isEmpty()) refuse(proc, refusal);
   requireOpenMonth(c, QString::fromLatin1(proc), book, date.toString(QStringLiteral("yyyyMM")));
   c.Execute(QStringLiteral("UPDATE CHECKS SET Date_Adjusted = ?, Batch = ?, AdjustBook = ?, AdjustedBy = ? "
                            "WHERE CheckID = ?"),
@@ -349,17 +372,35 @@ Recordset spPostStaledCheck(Connection& c, const QVariantList& args) {
   return {};
 }
 
-// sp_Search_JV_ByCode(bank): the live JV batches with a line on the bank's
-// cash account that adjust no check yet, newest first: Batch,
-// PrintJVBatch, BatchDate, Particular, Amount.
+// sp_Search_JV_ByCode(bank[, CheckID]): the live JV batches with a line on
+// the bank's cash account that adjust no check yet, newest first: Batch,
+// PrintJVBatch, BatchDate, Particular, Amount. With a check, only the
+// batches that may stand as its void dated by their own date
+// (voidBatchRefusal): those whose lines on the account debit the check's
+// amount net, read first, then each tested in full.
 Recordset spSearchJVByCode(Connection& c, const QVariantList& args) {
-  return c.OpenRecordset(
-      QStringLiteral("SELECT j.Batch, j2.PrintJVBatch, j.BatchDate, j.Particular, j.Total AS Amount FROM JV j "
-                     "LEFT JOIN JV2 j2 ON j2.Batch = j.Batch WHERE COALESCE(j.Cancelled, 0) = 0 "
-                     "AND EXISTS (SELECT 1 FROM JVDT d JOIN BANK b ON b.Acct = d.Code WHERE d.Batch = j.Batch "
-                     "AND b.BankID = ?) AND NOT EXISTS (SELECT 1 FROM CHECKS k WHERE k.Batch = j.Batch "
-                     "AND k.AdjustBook = 'JV' AND k.Cancelled = 0) ORDER BY j.BatchDate DESC, j.Batch DESC"),
-      Params{codeArg(args, 0).toInt()});
+  const QString columns = QStringLiteral(
+      "SELECT j.Batch, j2.PrintJVBatch, j.BatchDate, j.Particular, j.Total AS Amount FROM JV j "
+      "LEFT JOIN JV2 j2 ON j2.Batch = j.Batch WHERE COALESCE(j.Cancelled, 0) = 0 "
+      "AND NOT EXISTS (SELECT 1 FROM CHECKS k WHERE k.Batch = j.Batch AND k.AdjustBook = 'JV' AND k.Cancelled = 0) ");
+  const QString order = QStringLiteral(" ORDER BY j.BatchDate DESC, j.Batch DESC");
+  bool ok = false;
+  const qint64 checkID = codeArg(args, 1).toLongLong(&ok);
+  if (!ok || checkID == 0)
+    return c.OpenRecordset(columns + QStringLiteral("AND EXISTS (SELECT 1 FROM JVDT d JOIN BANK b ON b.Acct = d.Code "
+                                                    "WHERE d.Batch = j.Batch AND b.BankID = ?)") +
+                               order,
+                           Params{codeArg(args, 0).toInt()});
+  const Recordset found = c.OpenRecordset(
+      columns + QStringLiteral("AND j.Batch IN (SELECT d.Batch FROM JVDT d JOIN BANK b ON b.Acct = d.Code "
+                               "JOIN CHECKS k ON k.BankID = b.BankID WHERE b.BankID = ? AND k.CheckID = ? "
+                               "GROUP BY d.Batch, k.Amount HAVING SUM(d.Debit) - SUM(d.Credit) = k.Amount)") +
+          order,
+      Params{codeArg(args, 0).toInt(), checkID});
+  QVector<db::Row> rows;
+  for (Recordset r = found; !r.Eof(); r.MoveNext())
+    if (voidBatchRefusal(c, checkID, r.Text(0).trimmed(), r.Date(2)).isEmpty()) rows << found.Rows().at(r.AbsolutePosition());
+  return Recordset(found.FieldNames(), rows);
 }
 
 }  // namespace
@@ -383,6 +424,58 @@ QString adjustingDocument(Connection& c, const CheckState& s) {
   const QString printed = Recordset::textOf(
       c.Scalar(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), Params{s.batch})).trimmed();
   return printed.isEmpty() ? s.batch : printed;
+}
+
+QString voidBatchRefusal(Connection& c, qint64 checkID, const QString& batch, const QDate& voidDate) {
+  const Recordset k = c.OpenRecordset(
+      QStringLiteral("SELECT k.CheckNo, k.ChkDate, k.Amount, COALESCE(b.Acct, '') FROM CHECKS k "
+                     "LEFT JOIN BANK b ON b.BankID = k.BankID WHERE k.CheckID = ?"),
+      Params{checkID});
+  if (k.Eof()) return QStringLiteral("Check is not found on file.");
+  const QString check = k.Text(0).trimmed();
+  const Recordset j = c.OpenRecordset(
+      QStringLiteral("SELECT j.BatchDate, COALESCE(j.Cancelled, 0), COALESCE(j2.PrintJVBatch, '') FROM JV j "
+                     "LEFT JOIN JV2 j2 ON j2.Batch = j.Batch WHERE j.Batch = ?"),
+      Params{batch});
+  if (j.Eof() || j.Int(1) != 0)
+    return QStringLiteral("Batch %1 is not a live journal voucher; it cannot void check %2.").arg(batch, check);
+  const QString shown = j.Text(2).trimmed().isEmpty() ? batch : j.Text(2).trimmed();
+  const Recordset other = c.OpenRecordset(
+      QStringLiteral("SELECT CheckNo FROM CHECKS WHERE Batch = ? AND AdjustBook = 'JV' AND Cancelled = 0 "
+                     "AND CheckID <> ? ORDER BY CheckNo"),
+      Params{batch, checkID});
+  if (!other.Eof())
+    return QStringLiteral("Batch %1 already voided check %2; it cannot void check %3.")
+        .arg(shown, other.Text(0).trimmed(), check);
+  const QDate batchDate = j.Date(0);
+  const QDate checkDate = k.Date(1);
+  if (!batchDate.isValid() || !voidDate.isValid() || batchDate.year() != voidDate.year() ||
+      batchDate.month() != voidDate.month() || (checkDate.isValid() && batchDate < checkDate))
+    return QStringLiteral("Batch %1 is dated %2: a void of check %3 dated %4 must be dated in %5%6.")
+        .arg(shown, batchDate.isValid() ? dates::shownDate(batchDate) : QStringLiteral("nowhere"), check,
+             dates::shownDate(voidDate), voidDate.isValid() ? dates::format(voidDate, QStringLiteral("MMMM yyyy")) : QString(),
+             checkDate.isValid() ? QStringLiteral(", on or after the check's date ") + dates::shownDate(checkDate)
+                                 : QString());
+  const QString period = dates::period(batchDate);
+  if (!isPeriodSetUp(c, period)) return noPeriodMessage(period);
+  if (!isMonthOpen(c, QStringLiteral("JV"), period)) return closedMonthMessage(QStringLiteral("JV"), period);
+  const QString account = k.Text(3).trimmed();
+  const Currency net = c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit), 0) - COALESCE(SUM(Credit), 0) "
+                                                      "FROM JVDT WHERE Batch = ? AND Code = ?"),
+                                       Params{batch, account})
+                           .Money(0);
+  if (account.isEmpty() || net != k.Money(2))
+    return QStringLiteral("Batch %1 debits %2 net on %3: a void of check %4 must debit the check's %5 there.")
+        .arg(shown, net.rounded(2).format(QStringLiteral("#,##0.00")), account.isEmpty() ? QStringLiteral("the bank") : account,
+             check, k.Money(2).rounded(2).format(QStringLiteral("#,##0.00")));
+  const Recordset cleared = c.OpenRecordset(
+      QStringLiteral("SELECT MIN(Date_Cleared) FROM BankClearing WHERE DocSource = 'JV' AND DocNum = ? "
+                     "AND Date_Cleared IS NOT NULL"),
+      Params{batch});
+  if (!cleared.IsNull(0))
+    return QStringLiteral("Batch %1 was cleared by the bank on %2; it cannot void check %3.")
+        .arg(shown, dates::shownDate(cleared.Date(0)), check);
+  return {};
 }
 
 QString checkCancelRefusal(Connection& c, qint64 checkID) {
