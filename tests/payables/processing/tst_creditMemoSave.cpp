@@ -178,6 +178,12 @@ void TestCreditMemoSave::refusalsWriteNothing() {
                {app::APAcct})
           .toString();
   QVERIFY(!tradeVoucher.isEmpty() && !app::apnontrade.isEmpty());
+  // A voucher owed on the non-trade payables account.
+  const QString nonTradeVoucher = QStringLiteral("NT-0001");
+  c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Payee, VoucherDate, Period, Amount, Trade, Acct, Posted, "
+                           "Cancelled, Paid, RowVersion) VALUES (?, 'S0001', 'LUZON', ?, '202603', 1000000, 0, ?, 0, 0, "
+                           "0, 1)"),
+            db::Params{nonTradeVoucher, QDate(2026, 3, 5), app::apnontrade});
   struct Case {
     const char* name;
     std::function<void(CreditMemoEntry&)> change;
@@ -212,6 +218,20 @@ void TestCreditMemoSave::refusalsWriteNothing() {
        },
        QStringLiteral("Voucher %1 is owed on payables account %2; this credit memo moves %3.")
            .arg(tradeVoucher, app::APAcct, app::apnontrade)},
+      {"against a trade voucher, moving no payables account",
+       [&](CreditMemoEntry& m) {
+         m.reference = tradeVoucher;
+         m.lines[0].code = QStringLiteral("1060");
+       },
+       QStringLiteral("Voucher %1 is owed on payables account %2; this credit memo moves no payables account.")
+           .arg(tradeVoucher, app::APAcct)},
+      {"against a non-trade voucher, moving no payables account",
+       [&](CreditMemoEntry& m) {
+         m.reference = nonTradeVoucher;
+         m.lines[0].code = QStringLiteral("1060");
+       },
+       QStringLiteral("Voucher %1 is owed on payables account %2; this credit memo moves no payables account.")
+           .arg(nonTradeVoucher, app::apnontrade)},
       {"particulars with a NUL", [](CreditMemoEntry& m) { m.particular = QStringLiteral("Short\0 delivery"); },
        QStringLiteral("Particulars holds a character that cannot be stored.")},
       {"a document's RR number with a NUL",
