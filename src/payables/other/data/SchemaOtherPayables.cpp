@@ -5,6 +5,29 @@
 
 namespace orv::schema::detail {
 
+namespace {
+
+QString settingsPayables(db::Connection& c) {
+  return c.Scalar(QStringLiteral("SELECT COALESCE(APAcct, '') FROM SYS WHERE SysID = 1")).toString().trimmed();
+}
+
+// Where a voucher's journal owes the payee: the account it credits ("" when
+// it credits none), the account the voucher is owed on (that one, else the
+// settings' payables account) and whether that is trade.
+struct Owed {
+  QString journal, account;
+  bool trade = false;
+};
+Owed owedOn(const QList<database::AccountNet>& journal, Currency amount, const QString& payables) {
+  Owed o;
+  o.journal = database::otherPayablesOwedAccount(journal, amount);
+  o.account = o.journal.isEmpty() ? payables : o.journal;
+  o.trade = !payables.isEmpty() && o.account.compare(payables, Qt::CaseInsensitive) == 0;
+  return o;
+}
+
+}  // namespace
+
 // An other-payables voucher is owed on the account its journal owes the
 // payee on (the settings' payables account, as the window requires), like
 // every other voucher; the liability whose items it pays is kept apart in
@@ -34,16 +57,12 @@ void appendOtherPayablesSteps(QList<Step>& steps) {
       amounts[voucher] = r.Money(2);
       journals[voucher] << database::AccountNet{r.Text(3).trimmed(), r.Money(4)};
     }
-    const QString payables = c.Scalar(QStringLiteral("SELECT COALESCE(APAcct, '') FROM SYS WHERE SysID = 1"))
-                                 .toString()
-                                 .trimmed();
+    const QString payables = settingsPayables(c);
     for (auto it = journals.cbegin(); it != journals.cend(); ++it) {
-      const QString owed = database::otherPayablesOwedAccount(it.value(), amounts.value(it.key()));
-      const QString account = owed.isEmpty() ? payables : owed;
-      const bool trade = !payables.isEmpty() && account.compare(payables, Qt::CaseInsensitive) == 0;
+      const Owed o = owedOn(it.value(), amounts.value(it.key()), payables);
       c.Execute(QStringLiteral("UPDATE AP SET OthersAcct = ?, Acct = ?, Trade = ?, RowVersion = RowVersion + 1"
                                " WHERE Voucher = ?"),
-                db::Params{stored.value(it.key()), owed, trade ? 1 : 0, it.key()});
+                db::Params{stored.value(it.key()), o.journal, o.trade ? 1 : 0, it.key()});
     }
   };
   steps << s;
@@ -85,15 +104,11 @@ void appendOtherPayablesSteps(QList<Step>& steps) {
       amounts[r.Text(0)] = r.Money(1);
       if (!r.IsNull(2)) journal << database::AccountNet{r.Text(2).trimmed(), r.Money(3)};
     }
-    const QString payables = c.Scalar(QStringLiteral("SELECT COALESCE(APAcct, '') FROM SYS WHERE SysID = 1"))
-                                 .toString()
-                                 .trimmed();
+    const QString payables = settingsPayables(c);
     for (auto it = journals.cbegin(); it != journals.cend(); ++it) {
-      const QString owed = database::otherPayablesOwedAccount(it.value(), amounts.value(it.key()));
-      const QString account = owed.isEmpty() ? payables : owed;
-      const bool trade = !payables.isEmpty() && account.compare(payables, Qt::CaseInsensitive) == 0;
+      const Owed o = owedOn(it.value(), amounts.value(it.key()), payables);
       c.Execute(QStringLiteral("UPDATE AP SET Acct = ?, Trade = ?, RowVersion = RowVersion + 1 WHERE Voucher = ?"),
-                db::Params{account, trade ? 1 : 0, it.key()});
+                db::Params{o.account, o.trade ? 1 : 0, it.key()});
     }
   };
   steps << told;
