@@ -189,6 +189,8 @@ void WriteCreditMemo(db::Connection& c, const CreditMemoEntry& m) {
   const QString voucher = m.voucher.trimmed();
   const QString period = app::GetPeriod(m.voucherDate);
   const QString account = memoPayablesAccount(c, m);
+  // Approved for other terms, the memo waits for approval again.
+  const database::VoucherApproval approval = database::readVoucherApproval(c, voucher);
 
   app::UpdateAPArgs header;
   header.vendorID = m.vendorID;
@@ -244,6 +246,7 @@ void WriteCreditMemo(db::Connection& c, const CreditMemoEntry& m) {
   }
   c.CallEach(QStringLiteral("sp_Insert_Invoice"), documents);
   checkWrittenMemo(c, m, voucher, account);
+  database::clearChangedApproval(c, voucher, approval);
 }
 
 QString saveCreditMemo(db::Connection& c, const CreditMemoEntry& memo) {

@@ -43,6 +43,7 @@ class TestCreditMemoSave : public QObject {
   void recordAsWritten();
   void refusalsWriteNothing();
   void editsAreCheckedAgain();
+  void approvalHoldsForWhatWasApproved();
   void returnIsStampedOnce();
   void twoClerksAtOnce();
   void demoSteps();
@@ -254,6 +255,27 @@ void TestCreditMemoSave::refusalsWriteNothing() {
     QCOMPARE(memoRows(c), 0);
     QCOMPARE(memoCounter(c).toInt(), 7);
   }
+}
+
+// An approved memo saved again as it was keeps its approval; saved with
+// another account on a line it waits for approval again.
+void TestCreditMemoSave::approvalHoldsForWhatWasApproved() {
+  ProcessingFixture f;
+  auto& c = f.c();
+  test::clearMemos(c);
+  QString number;
+  QCOMPARE(memoSaveRefusal(c, manualMemo(c, QString(), Currency(100)), &number), QString());
+  c.Execute(QStringLiteral("UPDATE AP SET ApprovedDate = ?, ApprovedBy = 'ADMIN' WHERE Voucher = ?"),
+            db::Params{QDate(2026, 3, 11), number});
+  const auto approver = [&] {
+    return c.Scalar(QStringLiteral("SELECT ApprovedBy FROM AP WHERE Voucher = ?"), db::Params{number}).toString();
+  };
+  QCOMPARE(memoSaveRefusal(c, processing::loadCreditMemo(c, number)->entry), QString());
+  QCOMPARE(approver(), QStringLiteral("ADMIN"));
+  processing::CreditMemoEntry m = processing::loadCreditMemo(c, number)->entry;
+  m.lines[1].code = QStringLiteral("1051");
+  QCOMPARE(memoSaveRefusal(c, m), QString());
+  QCOMPARE(approver(), QString());
 }
 
 // A memo loaded for editing is refused when another user paid, posted,
