@@ -5,6 +5,7 @@
 #include "FormDriver.h"
 #include "PurchasesFixture.h"
 #include "TestMain.h"
+#include "database/WithholdingBase.h"
 #include "app/modLookups.h"
 #include "masters/accounts/clsAccount.h"
 #include "payables/VoucherLines.h"
@@ -1209,6 +1210,13 @@ class TestSupplierVoucherForm : public QObject {
     QCOMPARE(money("SELECT Amount, AmountDiscount, AmountVAT FROM INVOICE WHERE APVoucher = ?"),
              QStringList{"280000.00|5000.00|30000.00"});
     QCOMPARE(money("SELECT Amount FROM APWTAX WHERE Voucher = ?"), QStringList{"2500.00"});
+    // The tax papers' base of that withholding: the asset's cost, 1 % of it withheld.
+    QCOMPARE(Currency::fromVariant(f.c().Scalar(QStringLiteral("SELECT %1 FROM APWTAX w WHERE w.Voucher = ?")
+                                                    .arg(database::apWithholdingBaseSql(QStringLiteral("w"))),
+                                                Params{voucher}),
+                                   true)
+                 .format(),
+             QStringLiteral("250000.00"));
     QCOMPARE(money("SELECT Amount FROM AP WHERE Voucher = ?"), QStringList{"272500.00"});
     const QStringList journal =
         money("SELECT Code, SUM(Debit), SUM(Credit) FROM APDT WHERE Voucher = ? GROUP BY Code ORDER BY Code");
