@@ -156,9 +156,12 @@ QString Tool::askRequired(const QString& prompt, const QString& pattern, const Q
 }
 
 QString Tool::askNewSecret(const QString& prompt, const QString& what) {
+  // The last try's fault is the one told at the end.
+  bool tooShort = false;
   for (int i = 0; i < kTries; ++i) {
     const QString secret = ask(prompt, false);
-    if (secret.size() < kAdminCodeMinLength) {
+    tooShort = secret.size() < kAdminCodeMinLength;
+    if (tooShort) {
       t_.error(QStringLiteral("The %1 must have at least %2 characters.").arg(what).arg(kAdminCodeMinLength));
       continue;
     }
@@ -168,6 +171,10 @@ QString Tool::askNewSecret(const QString& prompt, const QString& what) {
     }
     return secret;
   }
+  if (tooShort)
+    fail(QStringLiteral("The %1 was too short (at least %2 characters); nothing was changed.")
+             .arg(what)
+             .arg(kAdminCodeMinLength));
   fail(QStringLiteral("The %1 was not typed alike twice; nothing was changed.").arg(what));
 }
 
@@ -280,7 +287,9 @@ int Tool::deactivate(const QString& userID) {
   if (c_->Execute(QStringLiteral("UPDATE PASSWORD.tbPasswordMain SET Active = 0 WHERE UserID = ?"),
                   db::Params{userID}) == 0)
     fail(QStringLiteral("No user has the user ID %1.").arg(userID));
-  t_.say(QStringLiteral("The user %1 is deactivated and can no longer sign in.").arg(userID));
+  t_.say(QStringLiteral("The user %1 is deactivated and can no longer sign in; sessions already open go on until "
+                        "they sign out.")
+             .arg(userID));
   return 0;
 }
 

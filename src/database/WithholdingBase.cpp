@@ -8,7 +8,8 @@ QString cdWithholdingBaseSql(const QString& w) {
 
 QString apWithholdingBaseSql(const QString& w) {
   return QStringLiteral(
-             "(COALESCE(%1.Gross, 0) - COALESCE((SELECT MAX(COALESCE(vi.AmountVAT, 0) + COALESCE(vi.AmountDiscount, 0))"
+             "(COALESCE(%1.Gross, 0) - COALESCE((SELECT MAX(COALESCE(vi.AmountVAT, 0) + CASE WHEN vi.SourceType = 'FA'"
+             " THEN 0 ELSE COALESCE(vi.AmountDiscount, 0) END)"
              " FROM INVOICE vi WHERE vi.APVoucher = %1.Voucher AND vi.Source = 'AP' AND vi.SeqNo = %1.SeqNo), 0))")
       .arg(w);
 }

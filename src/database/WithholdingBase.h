@@ -29,7 +29,8 @@ QString cdWithholdingBaseSql(const QString& wtax);
 // invoice line's amount with VAT, before its discount) less the discount
 // and the VAT of the voucher's invoice line of the same number
 // (INVOICE.AmountDiscount, a supplier's invoice or return, and
-// INVOICE.AmountVAT, source AP).
+// INVOICE.AmountVAT, source AP). A fixed-asset delivery's tax is on its
+// cost, its discount off only what is owed: its VAT alone comes off.
 QString apWithholdingBaseSql(const QString& apwtax);
 
 // Whether the row under the alias names its ATC or withholds tax: WTAX

@@ -15,6 +15,7 @@
 #include "payables/VoucherLines.h"
 #include "payables/data/VoucherWriting.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/DateText.h"
 #include "platform/runtime/StoredText.h"
 
 namespace orv::payables {
@@ -223,6 +224,35 @@ std::optional<VoucherRefusal> editRefusal(const database::VoucherState& s, const
   return std::nullopt;
 }
 
+namespace {
+
+// The journal lines the save writes for the entry, as an approval sees them.
+QList<database::ApprovedLine> approvedLinesOf(const VoucherEntry& e) {
+  QList<database::ApprovedLine> out;
+  for (const VoucherAccountLine& l : e.lines)
+    if (!l.code.trimmed().isEmpty()) out << database::ApprovedLine{l.code, l.dept, l.debit, l.credit};
+  if (!e.fromRR) out << database::ApprovedLine{e.account, QString(), e.payablesDebit, e.payablesCredit};
+  return out;
+}
+
+}  // namespace
+
+std::optional<database::VoucherApproval> approvalLostBy(db::Connection& c, const VoucherEntry& e) {
+  if (e.voucher.trimmed().isEmpty()) return std::nullopt;
+  const database::VoucherApproval a = database::readVoucherApproval(c, e.voucher);
+  if (!a.approved) return std::nullopt;
+  if (database::approvedTerms(e.vendorID, e.amount, approvedLinesOf(e)) == a.terms)
+    return std::nullopt;
+  return a;
+}
+
+QString approvalLostQuestion(const QString& shownVoucher, const database::VoucherApproval& a) {
+  return QStringLiteral("Voucher %1 was approved for payment on %2 by %3.\n\nSaving a new payee, amount or "
+                        "account lines takes that approval away: no check pays the voucher until it is approved "
+                        "again (AP \u203A Verify AP Voucher).\n\nSave the changes?")
+      .arg(shownVoucher.trimmed(), dates::shownDate(a.date.date()), a.by.isEmpty() ? QStringLiteral("?") : a.by);
+}
+
 SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
   VoucherEntry e = entry;
   if (const QString refusal = makeDocumentTextsStorable(e.payee, e.particular, e.invoices); !refusal.isEmpty())
@@ -235,6 +265,7 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
   const QString period = app::GetPeriod(e.voucherDate);
   SavedVoucher out{e.voucher, e.printed, e.year, e.month, e.series};
   db::Transaction t(c);
+  database::VoucherApproval approval;
   if (isNew) {
     out.voucher = app::GetNewAPNoByDate(e.voucherDate, c);
     if (voucherExists(c, out.voucher))
@@ -246,6 +277,7 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
     app::GetNextPrintVoucher(out.printed, out.year, out.month, out.series, e.voucherDate, out.voucher, c);
   } else {
     const QString oldPeriod = lockUnchangedVoucher(c, e);
+    approval = database::readVoucherApproval(c, out.voucher);
     if (!database::isMonthOpen(c, QStringLiteral("AP"), oldPeriod))
       throw VoucherRefusal{database::closedMonthMessage(QStringLiteral("AP"), oldPeriod), true};
     // A voucher that a check stands staled by keeps the check's amount on
@@ -303,6 +335,7 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
     c.Call(QStringLiteral("sp_Insert_AP2"), {out.voucher, out.printed, QString(), out.year, out.month, out.series});
     writeVoucherLines(c, e, out.voucher, period);
   }
+  out.approvalWithdrawn = database::clearChangedApproval(c, out.voucher, approval);
   if (isNew) advanceVoucherCounters(c, out.voucher, period);
   t.commit();
   return out;

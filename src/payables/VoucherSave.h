@@ -114,6 +114,7 @@ QString supplierPayableRefusal(const QString& account);
 struct SavedVoucher {
   QString voucher;
   QString printed, year, month, series;
+  bool approvalWithdrawn = false;  // an approved voucher saved with a new payee, amount or lines
 };
 
 // Saves the voucher in one transaction. A new voucher draws its internal
@@ -125,9 +126,20 @@ struct SavedVoucher {
 // withholding and the advances (each takes no more than its advance has
 // left) replace what was stored, and the counters move forward for a number
 // this save drew. What was written must balance and its payables line equal
-// the voucher amount. Refusals raise VoucherRefusal, failures AppError;
+// the voucher amount. An approved voucher whose payee, amount or journal
+// lines the save changes loses its approval: it waits to be approved again
+// before a check pays it. Refusals raise VoucherRefusal, failures AppError;
 // either way nothing stays written and no number is used up.
 SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry);
+
+// What the edit window tells before the save: the approval of the stored
+// voucher that saving the entry would take away (its payee, amount or
+// journal lines differ from what was approved); none when the voucher is
+// new or unapproved, or the entry keeps what was approved.
+std::optional<database::VoucherApproval> approvalLostBy(db::Connection& c, const VoucherEntry& entry);
+// "Voucher X was approved for payment on <date> by <user>. …": the question
+// the edit window asks before such a save.
+QString approvalLostQuestion(const QString& shownVoucher, const database::VoucherApproval& approval);
 
 // Moves the voucher counters forward (never back) past an all-digit number
 // a new voucher's save drew: SYS.Voucher and, under sw_APVNo "0", the

@@ -143,25 +143,34 @@ class SetupToolTest : public QObject {
     QVERIFY(h.adminCodeIs(kCode));
   }
 
-  // Given up halfway (the input ends, or the password never matches):
-  // nothing is written, and the tool says so with a failing exit.
+  // Given up halfway (the input ends, or the password never matches, or is
+  // too short to the last try): nothing is written, and the tool says why
+  // with a failing exit.
   void setupGivenUpWritesNothing_data() {
     QTest::addColumn<QStringList>("answers");
-    QTest::newRow("input ends") << (kNewHospital + QStringList{kPassword, kPassword, kCode});
+    QTest::addColumn<QString>("says");
+    QTest::newRow("input ends") << (kNewHospital + QStringList{kPassword, kPassword, kCode})
+                                << QStringLiteral("nothing was changed");
     QTest::newRow("passwords differ") << (kNewHospital + QStringList{kPassword, QStringLiteral("a"), kPassword,
                                                                      QStringLiteral("b"), kPassword,
-                                                                     QStringLiteral("c")});
+                                                                     QStringLiteral("c")})
+                                      << QStringLiteral("The password was not typed alike twice; nothing was changed.");
+    QTest::newRow("password too short")
+        << (kNewHospital + QStringList{QStringLiteral("short"), kPassword, QStringLiteral("b"), QStringLiteral("7chars!")})
+        << QStringLiteral("The password was too short (at least 8 characters); nothing was changed.");
     QTest::newRow("client code with a slash") << QStringList{QStringLiteral("H"), QStringLiteral("../x"),
-                                                             QStringLiteral("a b"), QStringLiteral("a/b")};
+                                                             QStringLiteral("a b"), QStringLiteral("a/b")}
+                                              << QStringLiteral("nothing was changed");
   }
   void setupGivenUpWritesNothing() {
     QFETCH(QStringList, answers);
+    QFETCH(QString, says);
     Hospital h(test::TestDatabase::Empty);
     Session s;
     s.answers = answers;
     QCOMPARE(h.run({QStringLiteral("--setup")}, s), 1);
     QVERIFY(s.err.last().startsWith(QStringLiteral("orvanta: ")));
-    QVERIFY(s.err.last().contains(QStringLiteral("nothing was changed")));
+    QVERIFY2(s.err.last().contains(says), qPrintable(s.err.last()));
     QVERIFY(database::isEmptyHospital(h.db.conn()));
     QCOMPARE(h.db->Scalar(QStringLiteral("SELECT count(*) FROM PASSWORD.tbPasswordMain")).toInt(), 0);
   }
@@ -191,7 +200,8 @@ class SetupToolTest : public QObject {
         {{QStringLiteral("--set-password"), QStringLiteral("NOBODY")}, {},
          1, QStringLiteral("orvanta: No user has the user ID NOBODY.")},
         {{QStringLiteral("--deactivate"), QStringLiteral("lsantos")}, {},
-         0, QStringLiteral("The user lsantos is deactivated and can no longer sign in.")},
+         0, QStringLiteral("The user lsantos is deactivated and can no longer sign in; sessions already open go on "
+                           "until they sign out.")},
         {{QStringLiteral("--deactivate"), QStringLiteral("' OR '1'='1")}, {},
          1, QStringLiteral("orvanta: No user has the user ID ' OR '1'='1.")},
         {{QStringLiteral("--set-admin-code")}, {QStringLiteral("yes"), kCode, kCode},

@@ -52,7 +52,66 @@ class TestVoucherSave : public QObject {
   void refusedSaveWritesNothing();
   void notOnFile();
   void taxAccountsOfTheLines();
+  void approvalHoldsForWhatWasApproved_data();
+  void approvalHoldsForWhatWasApproved();
 };
+
+void TestVoucherSave::approvalHoldsForWhatWasApproved_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<bool>("kept");
+  QTest::newRow("particulars and due date") << "particulars" << true;
+  QTest::newRow("lines in another order") << "reordered" << true;
+  QTest::newRow("payee") << "payee" << false;
+  QTest::newRow("amount") << "amount" << false;
+  QTest::newRow("account of a line") << "account" << false;
+}
+
+// An approval for payment holds for the payee, amount and journal lines it
+// was given on: a save that changes any of them takes it away, so the
+// check voucher's pay list leaves the voucher out until it is approved
+// again; the edit window hears it before the save (approvalLostBy). Other
+// changes keep it.
+void TestVoucherSave::approvalHoldsForWhatWasApproved() {
+  QFETCH(QString, change);
+  QFETCH(bool, kept);
+  SaveFixture f;
+  auto& c = f.c();
+  const QString v = payables::saveVoucher(c, medicines(c)).voucher;
+  c.Execute(QStringLiteral("UPDATE AP SET ApprovedDate = ?, ApprovedBy = 'ADMIN' WHERE Voucher = ?"),
+            db::Params{QDateTime(QDate(2026, 3, 11), QTime(9, 30)), v});
+  VoucherEntry e = payables::loadVoucher(c, v)->entry;
+  if (change == QLatin1String("particulars")) {
+    e.particular = QStringLiteral("medicines, delivered late");
+    e.dueDate = QDate(2026, 4, 30);
+  } else if (change == QLatin1String("reordered")) {
+    std::swap(e.lines[0], e.lines[1]);
+  } else if (change == QLatin1String("payee")) {
+    e.vendorID = QStringLiteral("S0002");
+    e.payee = QStringLiteral("METRO MEDICAL SUPPLY CORPORATION");
+  } else if (change == QLatin1String("amount")) {
+    e.lines[2].credit = Currency(20);
+    e.amount = e.payablesCredit = Currency(1100);
+  } else {
+    e.lines[0].code = QStringLiteral("5010");
+  }
+  const auto lost = payables::approvalLostBy(c, e);
+  QCOMPARE(bool(lost), !kept);
+  if (lost) {
+    QCOMPARE(lost->by, QStringLiteral("ADMIN"));
+    QCOMPARE(payables::approvalLostQuestion(v, *lost).section(u'\n', 0, 0),
+             QStringLiteral("Voucher %1 was approved for payment on 03/11/2026 by ADMIN.").arg(v));
+  }
+  QCOMPARE(payables::saveVoucher(c, e).approvalWithdrawn, !kept);
+  const auto stored = c.OpenRecordset(QStringLiteral("SELECT ApprovedDate, ApprovedBy FROM AP WHERE Voucher = ?"),
+                                      db::Params{v});
+  QCOMPARE(!stored.IsNull(QStringLiteral("ApprovedDate")), kept);
+  QCOMPARE(stored.Text(QStringLiteral("ApprovedBy")).trimmed(), kept ? QStringLiteral("ADMIN") : QString());
+  QStringList offered;
+  for (auto r = c.Call(QStringLiteral("sp_Load_VouchersToPay"), {e.vendorID, QString(), QStringLiteral("CV"), "0"});
+       !r.Eof(); r.MoveNext())
+    offered << r.Text(QStringLiteral("APVoucher")).trimmed();
+  QCOMPARE(offered.contains(v), kept);
+}
 
 // A new voucher with two supplier documents and an advance is numbered
 // yyyyMM0003 with its printed number, written whole and counted; loaded

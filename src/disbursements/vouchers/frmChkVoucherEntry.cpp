@@ -96,22 +96,52 @@ bool cvIsNumber(const QString& text) { return payables::ParseAmount(text, true).
 
 int cvPixels(int twips) { return twips / ui::ctlGrid::kTwipsPerPixel; }
 
+// A voucher or credit memo of the payee that waits for approval, with its
+// balance (a credit memo's is below zero).
+struct AwaitingApproval {
+  QString voucher;
+  Currency balance;
+};
+
 // The payee's live vouchers with a balance that wait for approval before a
-// check voucher can pay them, in the order the list would show them.
-QStringList vouchersAwaitingApproval(db::Connection& c, const QString& payee) {
+// check voucher can pay them (or, a credit memo, take it off what it pays),
+// in the order the list would show them.
+QList<AwaitingApproval> vouchersAwaitingApproval(db::Connection& c, const QString& payee) {
   QSet<QString> unapproved;
   const auto rs = c.OpenRecordset(
       QStringLiteral("SELECT Voucher FROM AP WHERE VendorID = ? AND Cancelled = 0 AND ApprovedDate IS NULL"),
       db::Params{payee});
   for (const db::Row& r : rs.Rows()) unapproved.insert(r.value(0).toString().trimmed().toUpper());
-  QStringList out;
+  QList<AwaitingApproval> out;
   if (unapproved.isEmpty()) return out;
   // The balances as the payables book sees them, approved or not.
   for (auto r = c.Call(QStringLiteral("sp_Load_VouchersToPay"), {payee, QStringLiteral("AP")}); !r.Eof(); r.MoveNext()) {
     const QString voucher = r.Text(QStringLiteral("APVoucher")).trimmed();
-    if (!r.Money(QStringLiteral("APVBalance")).isZero() && unapproved.contains(voucher.toUpper())) out << voucher;
+    const Currency balance = r.Money(QStringLiteral("APVBalance"));
+    if (!balance.isZero() && unapproved.contains(voucher.toUpper())) out << AwaitingApproval{voucher, balance};
   }
   return out;
+}
+
+QStringList numbersOf(const QList<AwaitingApproval>& items) {
+  QStringList out;
+  for (const AwaitingApproval& a : items) out << a.voucher;
+  return out;
+}
+
+// What the pay list says of the payee's credit memos that wait for
+// approval: they are not taken off what the check pays until approved.
+// Empty when none waits.
+QString creditMemosAwaitingText(const QString& payee, const QList<AwaitingApproval>& awaiting) {
+  QStringList memos;
+  for (const AwaitingApproval& a : awaiting)
+    if (a.balance < Currency()) memos << QStringLiteral("%1 (%2)").arg(a.voucher, FormatAmount(a.balance));
+  if (memos.isEmpty()) return {};
+  const bool one = memos.size() == 1;
+  return QStringLiteral("%1 has %2 %3 not approved yet (%4): not taken off what this check pays until approved in "
+                        "AP \u203A Verify AP Voucher.")
+      .arg(payee, QString::number(memos.size()), one ? QStringLiteral("credit memo") : QStringLiteral("credit memos"),
+           memos.join(QStringLiteral(", ")));
 }
 
 // "No APVoucher to pay.", with the vouchers that only wait for approval.
@@ -275,6 +305,9 @@ void frmChkVoucherEntry::buildControls(QWidget* w) {
     ui_.lvwVoucher->setRootIsDecorated(false);
     ui_.lvwVoucher->setAllColumnsShowFocus(true);
     fv->addWidget(ui_.lvwVoucher, 1);
+    ui_.lblAwaitingApproval = forms::NewControl<QLabel>(page, "lblAwaitingApproval");
+    ui_.lblAwaitingApproval->setWordWrap(true);
+    ui_.lblAwaitingApproval->setVisible(false);
     auto* amount = new QHBoxLayout;
     amount->addStretch();
     amount->addWidget(new QLabel(QStringLiteral("Amount"), ui_.fraVoucher));
@@ -282,6 +315,7 @@ void frmChkVoucherEntry::buildControls(QWidget* w) {
     amount->addWidget(ui_.txtAmountAP);
     fv->addLayout(amount);
     v->addWidget(ui_.fraVoucher, 1);
+    v->addWidget(ui_.lblAwaitingApproval);
     auto* foot = new QHBoxLayout;
     ui_.cmdChangeAmount = forms::NewButton(page, "cmdChangeAmount", QStringLiteral("Change amount to pay"));
     foot->addWidget(ui_.cmdChangeAmount);
@@ -554,6 +588,8 @@ void frmChkVoucherEntry::Clear_Values(bool keepJournal) {
   ui_.txtCVParticular->clear();
   ui_.txtCVPayee->clear();
   ui_.lvwVoucher->clear();
+  ui_.lblAwaitingApproval->clear();
+  ui_.lblAwaitingApproval->setVisible(false);
   if (!keepJournal) ui_.lvwAccounts->clear();
   ui_.txtGross->clear();
   ui_.txtWheld->clear();
@@ -842,14 +878,19 @@ void frmChkVoucherEntry::cmdVendID_Click() {
 bool frmChkVoucherEntry::LoadVouchers(const QString& cvNo) {
   int count = 0;
   LoadVouchersToPay(cvNo, count);
+  const QString payee = ATrim(ui_.txtVendorID->text());
+  const QString payeeName = ui_.txtCVPayee->text().trimmed().isEmpty() ? payee : ui_.txtCVPayee->text().trimmed();
+  const QList<AwaitingApproval> awaiting =
+      VariousDr || payee.isEmpty() ? QList<AwaitingApproval>() : vouchersAwaitingApproval(DBConnection(), payee);
+  const QString memos = creditMemosAwaitingText(payeeName, awaiting);
+  ui_.lblAwaitingApproval->setText(memos);
+  ui_.lblAwaitingApproval->setVisible(!memos.isEmpty());
   if (count == 0) {
     CVQuiet q(quiet_);
     ui_.lvwVoucher->clear();
     if (app::sw_wDirect != QLatin1String("1")) {
       ui_.fraVoucher->setEnabled(false);
-      const QString payee = ATrim(ui_.txtVendorID->text());
-      MsgBox(nothingToPayMessage(ui_.txtCVPayee->text().trimmed().isEmpty() ? payee : ui_.txtCVPayee->text().trimmed(),
-                                 vouchersAwaitingApproval(DBConnection(), payee)));
+      MsgBox(nothingToPayMessage(payeeName, numbersOf(awaiting)));
       return false;
     }
     return true;

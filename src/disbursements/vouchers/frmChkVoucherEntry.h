@@ -153,6 +153,7 @@ class frmChkVoucherEntry : public forms::Form {
     QTabWidget* tabVoucher = nullptr;
     QWidget* fraVoucher = nullptr;
     QTreeWidget* lvwVoucher = nullptr;
+    QLabel* lblAwaitingApproval = nullptr;  // the payee's credit memos not approved yet
     QLineEdit* txtAmountAP = nullptr;
     QPushButton* cmdChangeAmount = nullptr;
     ui::ctlGrid* grdAccounts = nullptr;

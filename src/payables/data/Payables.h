@@ -1,4 +1,6 @@
 #pragma once
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,5 +41,28 @@ VoucherState lockVoucherHeader(db::Connection& c, const QString& voucher);
 // transaction: one statement a table; SQLite's write transaction already
 // holds the database. The numbers are compared without regard to case.
 void lockVouchersInOrder(db::Connection& c, const QStringList& vouchers);
+
+// One journal line of a voucher as its approval saw it.
+struct ApprovedLine {
+  QString code, dept;
+  Currency debit, credit;
+};
+// What an approval for payment vouches for: the payee, the amount and the
+// journal lines (in any order). A change of any of them needs a new
+// approval before a check pays the voucher.
+QString approvedTerms(const QString& vendorID, Currency amount, const QList<ApprovedLine>& lines);
+
+// A stored voucher's approval and the terms it was given on.
+struct VoucherApproval {
+  bool approved = false;
+  QDateTime date;
+  QString by;
+  QString terms;  // approvedTerms of the stored voucher; empty when unapproved
+};
+VoucherApproval readVoucherApproval(db::Connection& c, const QString& voucher);
+// For a save that read `before` under its lock and has now written the
+// voucher: an approval whose terms the save changed is taken away (the
+// voucher waits for approval again). True when it was.
+bool clearChangedApproval(db::Connection& c, const QString& voucher, const VoucherApproval& before);
 
 }  // namespace orv::database

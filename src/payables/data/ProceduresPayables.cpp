@@ -112,7 +112,8 @@ VoucherState lockHeader(Connection& c, const QString& voucher) {
 // (the last four absent). Creates the header or replaces an existing one's
 // values. A new row is unposted, not cancelled and unpaid, entered at
 // TransDate (or now), version 1. An existing row keeps its entry time,
-// posting, cancellation, approval and adjustment marks and its FromRR mark
+// posting, cancellation and adjustment marks, its approval unless its payee
+// or amount changes (then it waits for approval again), and its FromRR mark
 // (argument 15 = 1 sets it); its version goes up by one, so that a save
 // that read an older version can tell that someone changed it since.
 // Argument 16 is the department of a voucher from receipts, otherwise the
@@ -173,13 +174,16 @@ Recordset spUpdateAP(Connection& c, const QVariantList& args) {
   }
   if (old.cancelled) refuse(name, QStringLiteral("Voucher %1 is cancelled.").arg(quoted(voucher)));
   if (old.posted) refuse(name, QStringLiteral("Voucher %1 is posted.").arg(quoted(voucher)));
-  if (!old.paid.isZero()) {
-    const auto stored = c.OpenRecordset(QStringLiteral("SELECT VendorID, Amount FROM AP WHERE Voucher = ?"),
-                                        Params{voucher});
-    if (key(stored.Text(QStringLiteral("VendorID"))).compare(vendorID, Qt::CaseInsensitive) != 0 ||
-        stored.Money(QStringLiteral("Amount")) != amount)
-      refuse(name, QStringLiteral("Voucher %1 is already paid.").arg(quoted(voucher)));
-  }
+  const auto stored = c.OpenRecordset(QStringLiteral("SELECT VendorID, Amount FROM AP WHERE Voucher = ?"),
+                                      Params{voucher});
+  const bool payeeOrAmountChanged =
+      key(stored.Text(QStringLiteral("VendorID"))).trimmed().compare(vendorID.trimmed(), Qt::CaseInsensitive) != 0 ||
+      stored.Money(QStringLiteral("Amount")) != amount;
+  if (!old.paid.isZero() && payeeOrAmountChanged)
+    refuse(name, QStringLiteral("Voucher %1 is already paid.").arg(quoted(voucher)));
+  // An approval for payment holds for the payee and amount it was given on.
+  const QString approvalSql = payeeOrAmountChanged ? QStringLiteral(", ApprovedDate = NULL, ApprovedBy = NULL")
+                                                   : QString();
   QString departmentSql = QStringLiteral("Dept");
   QString referenceSql = QStringLiteral("Reference");
   if (fromRR) departmentSql = QStringLiteral("?");
@@ -188,8 +192,8 @@ Recordset spUpdateAP(Connection& c, const QVariantList& args) {
   c.Execute(QStringLiteral("UPDATE AP SET VendorID = ?, VoucherDate = ?, TermsID = ?, Terms = ?, DueDate = ?, "
                            "Particular = ?, Amount = ?, Payee = ?, Period = ?, Encoder = ?, Trade = ?, APType = ?, "
                            "Others = ?, Acct = ?, FromRR = CASE WHEN ? = 1 THEN 1 ELSE FromRR END, Dept = %1, "
-                           "Reference = %2, RowVersion = COALESCE(RowVersion, 0) + 1 WHERE Voucher = ?")
-                .arg(departmentSql, referenceSql),
+                           "Reference = %2, RowVersion = COALESCE(RowVersion, 0) + 1%3 WHERE Voucher = ?")
+                .arg(departmentSql, referenceSql, approvalSql),
             values);
   return {};
 }

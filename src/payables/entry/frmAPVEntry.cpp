@@ -1344,7 +1344,17 @@ bool frmAPVEntry::Save_Routine() {
   bool refused = false;
   const bool ran = forms::RunHandler(name(), QStringLiteral("Save_Routine"), [&] {
     try {
-      saved = saveVoucher(DBConnection(), entryFromForm());
+      const VoucherEntry entry = entryFromForm();
+      // An approved voucher changed waits for approval again: the clerk
+      // hears so first, and may keep it as approved by not saving.
+      if (const auto approval = approvalLostBy(DBConnection(), entry)) {
+        const QString shown = p.UsePrintVoucher() && !entry.printed.trimmed().isEmpty() ? entry.printed : entry.voucher;
+        if (MsgBox(approvalLostQuestion(shown, *approval), vbYesNo + vbQuestion + forms::vbDefaultButton2) != vbYes) {
+          refused = true;
+          return;
+        }
+      }
+      saved = saveVoucher(DBConnection(), entry);
     } catch (const VoucherRefusal& r) {
       MsgBox(r.text, r.notice ? vbInformation : vbExclamation);
       refused = true;

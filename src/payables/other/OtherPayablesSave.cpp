@@ -119,11 +119,13 @@ QString saveOtherVoucher(db::Connection& c, const OtherVoucherEntry& entry) {
   const QString period = app::GetPeriod(e.voucherDate);
   QString voucher = e.voucher.trimmed();
   db::Transaction t(c);
+  database::VoucherApproval approval;
   if (e.isNew) {
     if (e.proposed) voucher = app::GetNewAPNoByDate(e.voucherDate, c);
     otherRequireFreeNumber(c, voucher);
   } else {
     const database::VoucherState s = otherLockAsLoaded(c, voucher, e.rowVersion);
+    approval = database::readVoucherApproval(c, voucher);
     if (!s.others) throw VoucherRefusal{QStringLiteral("Voucher was used for Accounts Payable Trade."), true};
     const QString stored = c.Scalar(QStringLiteral("SELECT COALESCE(NULLIF(OthersAcct, ''), Acct, '') FROM AP "
                                                    "WHERE Voucher = ?"),
@@ -173,6 +175,8 @@ QString saveOtherVoucher(db::Connection& c, const OtherVoucherEntry& entry) {
   c.Execute(QStringLiteral("DELETE FROM VAT WHERE VOUCHER = ?"), db::Params{voucher});
   c.Execute(QStringLiteral("INSERT INTO VAT (VOUCHER, ROWID, GROSS, VRATE, VAT) VALUES (?, ?, ?, 0, 0)"),
             db::Params{voucher, e.itemRows, db::Params::money(e.amount)});
+  // Approved for another payee, amount or journal: approved again first.
+  database::clearChangedApproval(c, voucher, approval);
   if (e.isNew) advanceVoucherCounters(c, voucher, period);
   t.commit();
   return voucher;

@@ -70,7 +70,11 @@ struct OtherVoucherEntry : OtherHeaderFields {
 // the amount, lines that do not balance, and an item that is not an open
 // item of the liability account (named). The voucher is owed on the account
 // its journal credits the payee on (AP.Acct, the trade flag by it); the
-// liability (`account`) is kept in AP.OthersAcct and on its items.
+// liability (`account`) is kept in AP.OthersAcct and on its items. Each
+// item's journal batch is held (its header row locked for share) from its
+// check to the commit, so that a cancel of the batch waits for the save or
+// the save for the cancel. An approved voucher saved with another payee,
+// amount or journal lines waits for approval again.
 QString saveOtherVoucher(db::Connection& c, const OtherVoucherEntry& entry);
 
 // A vouchers-payable header: an AP voucher without journal lines, payable on

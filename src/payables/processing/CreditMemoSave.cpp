@@ -131,7 +131,9 @@ void stampReturns(db::Connection& c, const QStringList& returns, const QString& 
 
 // The payables account the memo's journal moves ("" when it moves none:
 // the settings' one, as for every voucher). Refused: lines on two payables
-// accounts, and a memo against a voucher owed on another payables account.
+// accounts, and a memo against a voucher that does not move the payables
+// account the voucher is owed on (another one, or none at all: the memo
+// would take from the voucher what the books still owe).
 QString memoPayablesAccount(db::Connection& c, const CreditMemoEntry& m) {
   QStringList codes;
   for (const CreditMemoLine& l : m.lines)
@@ -154,6 +156,10 @@ QString memoPayablesAccount(db::Connection& c, const CreditMemoEntry& m) {
                               db::Params{against});
   if (voucher.Eof()) return account;
   const QString owed = voucher.Text(0).trimmed();
+  if (account.isEmpty())
+    throw VoucherRefusal{QStringLiteral("Voucher %1 is owed on payables account %2; this credit memo moves no payables "
+                                        "account.")
+                             .arg(against, owed)};
   const QString own = app::VoucherPayablesAccount(account);
   if (owed.compare(own, Qt::CaseInsensitive) != 0)
     throw VoucherRefusal{QStringLiteral("Voucher %1 is owed on payables account %2; this credit memo moves %3.")
@@ -183,6 +189,8 @@ void WriteCreditMemo(db::Connection& c, const CreditMemoEntry& m) {
   const QString voucher = m.voucher.trimmed();
   const QString period = app::GetPeriod(m.voucherDate);
   const QString account = memoPayablesAccount(c, m);
+  // Approved for other terms, the memo waits for approval again.
+  const database::VoucherApproval approval = database::readVoucherApproval(c, voucher);
 
   app::UpdateAPArgs header;
   header.vendorID = m.vendorID;
@@ -238,6 +246,7 @@ void WriteCreditMemo(db::Connection& c, const CreditMemoEntry& m) {
   }
   c.CallEach(QStringLiteral("sp_Insert_Invoice"), documents);
   checkWrittenMemo(c, m, voucher, account);
+  database::clearChangedApproval(c, voucher, approval);
 }
 
 QString saveCreditMemo(db::Connection& c, const CreditMemoEntry& memo) {

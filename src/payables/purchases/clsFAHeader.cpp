@@ -30,17 +30,15 @@ void clsFAReferences::Load(const QString& RecordNumber, const QString&, const QS
   try {
     lines_.clear();
     db::Recordset rs = app::DBConnection().Call(QStringLiteral("sp_GetFixedAssetRrDetails"), {RecordNumber});
-    // A delivery's lines are its cost before VAT, and its discount is off
-    // the total its VAT was reckoned on: a line's amount is taken as a
-    // receipt's is (the VAT in it, the discount not yet off), its cost with
-    // its share of the VAT and the discount it carries, so that the voucher
-    // takes out the delivery's VAT, the discount and the withholding as from
-    // a receipt, and owes TotalCost + VAT before withholding, as the
-    // deliveries list says.
+    // A delivery's lines are its cost before VAT, the figure the fixed-asset
+    // register holds: a line's amount is its cost with its share of the VAT
+    // (TotalCost + VAT in all, as the deliveries list says), and the discount
+    // it carries is credited apart on the voucher, so that the asset is
+    // debited with its cost.
     for (; !rs.Eof(); rs.MoveNext()) {
       const double quantity = rs.Number(QStringLiteral("Quantity"));
       const Currency discount = rs.Money(QStringLiteral("Discount"));
-      const Currency amount = rs.Money(QStringLiteral("UnitCost")) * quantity + rs.Money(QStringLiteral("VAT")) + discount;
+      const Currency amount = rs.Money(QStringLiteral("UnitCost")) * quantity + rs.Money(QStringLiteral("VAT"));
       Add(RecordNumber, rs.Text(QStringLiteral("ClassificationID")).trimmed(), rs.Text(QStringLiteral("Classification")),
           amount, discount, rs.Text(QStringLiteral("Account")).trimmed(), rs.Number(QStringLiteral("VatRate")), QString());
     }

@@ -122,11 +122,11 @@ void frmSignIn::cmdOK_Click() {
       user_.finishSignIn();
       static_cast<QDialog*>(window())->accept();
       return;
+    // One answer for every refusal: it tells nobody whether the password
+    // of a user who may not sign in was right.
     case clsCurrentUser::Check::Refused:
-      failed(QStringLiteral("The user ID or password is incorrect."), gate);
-      return;
     case clsCurrentUser::Check::NotAllowed:
-      failed(QStringLiteral("This user may not sign in to the accounting program."), gate);
+      failed(QStringLiteral("The user ID or password is incorrect, or this user may not sign in."), gate);
       return;
   }
 }

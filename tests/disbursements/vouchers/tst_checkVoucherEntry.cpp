@@ -55,6 +55,7 @@ class TestCheckVoucherEntry : public QObject {
   void typedCVNumbers();
   void payeeRefused_data();
   void payeeRefused();
+  void creditMemoAwaitingApprovalIsNamed();
   void changedMeanwhile();
   void categoryFromVouchersPaid();
 };
@@ -771,6 +772,41 @@ void TestCheckVoucherEntry::payeeRefused() {
     v.closeDropping(f.prompts);
   });
   entryForm().NewEntryAP();
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A payee's credit memo that waits for approval is named under the pay
+// list, though the payee has vouchers to pay; once approved it is listed
+// among them and the note goes.
+void TestCheckVoucherEntry::creditMemoAwaitingApprovalIsNamed() {
+  CheckVoucherFormFixture f;
+  f.c().Execute(QStringLiteral("UPDATE AP SET Cancelled = 1 WHERE VendorID = 'S0002'"));
+  f.addPayable(QStringLiteral("V1"), Currency(5000));
+  f.addPayable(QStringLiteral("CM000901"), Currency(-1200));
+  f.c().Execute(QStringLiteral("UPDATE AP SET ApprovedDate = NULL WHERE Voucher = 'CM000901'"));
+  const auto payList = [&](QStringList* listed) {
+    QString note;
+    f.inWindow([&](QWidget* w) {
+      const CheckVoucherWindow v{w};
+      v.fill("txtVendorID", QStringLiteral("S0002"));
+      auto* label = v.ctl<QLabel>("lblAwaitingApproval");
+      note = label && !label->isHidden() ? label->text() : QString();
+      for (const QString& row : v.rows("lvwVoucher")) *listed << row.section(u'|', 0, 0);
+      v.closeDropping(f.prompts);
+    });
+    entryForm().NewEntryAP();
+    return note;
+  };
+  QStringList listed;
+  QCOMPARE(payList(&listed),
+           QStringLiteral("METRO MEDICAL SUPPLY CORPORATION has 1 credit memo not approved yet (CM000901 (-1,200.00)): "
+                          "not taken off what this check pays until approved in AP \u203A Verify AP Voucher."));
+  QCOMPARE(listed, QStringList{"V1"});
+  f.c().Execute(QStringLiteral("UPDATE AP SET ApprovedDate = ? WHERE Voucher = 'CM000901'"),
+                db::Params{QDate(2026, 3, 4)});
+  listed.clear();
+  QCOMPARE(payList(&listed), QString());
+  QCOMPARE(listed, (QStringList{"CM000901", "V1"}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

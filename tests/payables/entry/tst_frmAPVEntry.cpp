@@ -28,7 +28,46 @@ class TestVoucherEntry : public QObject {
   void storedVoucherRefusals();
   void withholdingAccountTakesDebitsOnly();
   void numbersUnderContention();
+  void approvedVoucherChangedWaitsForApproval();
 };
+
+// An approved voucher reopened with another account on a line: before the
+// save the window says the approval goes. No leaves it approved and
+// unsaved; Yes saves it, to be approved again.
+void TestVoucherEntry::approvedVoucherChangedWaitsForApproval() {
+  EntryFixture f;
+  f.open();
+  f.enterVoucher();
+  f.prompts.answer(vbNo);  // print now?
+  f.click("cmdOption0");
+  auto& c = f.db.conn();
+  const QString v = test::kFirstNew;
+  c.Execute(QStringLiteral("UPDATE AP SET ApprovedDate = ?, ApprovedBy = 'ADMIN' WHERE Voucher = ?"),
+            db::Params{QDateTime(QDate(2026, 3, 11), QTime(9, 30)), v});
+  const auto state = [&] {
+    return QStringList{
+        c.Scalar(QStringLiteral("SELECT ApprovedBy FROM AP WHERE Voucher = ?"), db::Params{v}).toString().trimmed(),
+        c.Scalar(QStringLiteral("SELECT Code FROM APDT WHERE Voucher = ? AND SeqNo = 1"), db::Params{v}).toString()};
+  };
+  f.prompts.clear();
+  f.prompts.answer(vbYes);  // edit?
+  f.fill("txtVoucher", v);
+  f.cell("grdAccounts", 1, 1, QStringLiteral("5010"));
+  const QString question =
+      QStringLiteral("Voucher %1 was approved for payment on 03/11/2026 by ADMIN.\n\nSaving a new payee, amount or "
+                     "account lines takes that approval away: no check pays the voucher until it is approved again "
+                     "(AP \u203A Verify AP Voucher).\n\nSave the changes?")
+          .arg(v);
+  f.prompts.answer(vbYes).answer(vbNo);  // overwrite? approval goes?
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages().last(), question);
+  QCOMPARE(f.prompts.last().buttons(), int(forms::vbYesNo));
+  QCOMPARE(state(), (QStringList{"ADMIN", "1050"}));
+  f.prompts.answer(vbYes).answer(vbYes).answer(vbNo);  // overwrite? approval goes? print?
+  f.click("cmdOption0");
+  ORV_VERIFY_PROMPTS(f.prompts);
+  QCOMPARE(state(), (QStringList{"", "5010"}));
+}
 
 using test::voucherRows;
 

@@ -53,7 +53,8 @@ QString refusal(const std::function<void()>& call) {
 }  // namespace
 
 // A new header is unposted at version 1; a re-save replaces the values,
-// keeps the entry time and the marks others set, and raises the version.
+// keeps the entry time and the marks others set (the approval only while
+// the payee and amount stay), and raises the version.
 // The 14-argument call of other payables leaves the last four out.
 void TestPayablesProcedures::headerCreateAndReplace() {
   TestDatabase db(TestDatabase::Demo);
@@ -76,8 +77,15 @@ void TestPayablesProcedures::headerCreateAndReplace() {
   rs = c.OpenRecordset(QStringLiteral("SELECT * FROM AP WHERE Voucher = '202603001'"));
   QCOMPARE(rs.Money(QStringLiteral("Amount")), Currency(990));
   QCOMPARE(rs.Text(QStringLiteral("TransDate")), entered);
-  QCOMPARE(rs.Text(QStringLiteral("ApprovedBy")), QStringLiteral("BOSS"));
+  QCOMPARE(rs.Text(QStringLiteral("ApprovedBy")), QString());
   QCOMPARE(rs.Value(QStringLiteral("RowVersion")).toInt(), 2);
+  c.Execute(QStringLiteral("UPDATE AP SET ApprovedBy = 'BOSS', ApprovedDate = ? WHERE Voucher = '202603001'"),
+            db::Params{QDate(2026, 3, 11)});
+  c.Call(QStringLiteral("sp_Update_AP"), again);
+  rs = c.OpenRecordset(QStringLiteral("SELECT * FROM AP WHERE Voucher = '202603001'"));
+  QCOMPARE(rs.Text(QStringLiteral("ApprovedBy")), QStringLiteral("BOSS"));
+  QVERIFY(!rs.IsNull(QStringLiteral("ApprovedDate")));
+  QCOMPARE(rs.Value(QStringLiteral("RowVersion")).toInt(), 3);
   QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM AP")).toInt(), 1);
 
   QVariantList fourteen = header(QStringLiteral("OP-1")).mid(0, 14);

@@ -8,6 +8,7 @@
 #include "SaveRefusal.h"
 #include "OtherFixture.h"
 #include "TestMain.h"
+#include "books/journal/JournalSave.h"
 #include "payables/other/OtherPayablesSave.h"
 
 using namespace orv;
@@ -45,6 +46,19 @@ std::pair<QString, QString> bothAtOnce(test::OtherFixture& f, Fn save) {
   first = test::saveRefusal([&] { save(f.c(), 1); });
   other.join();
   return {first, second};
+}
+
+// The journal window's cancel of batch "OR"; its refusal, or "" once done.
+QString cancelItemBatch(db::Connection& c) {
+  books::journal::BatchEntry e;
+  e.book = QStringLiteral("JV");
+  e.batch = e.display = QStringLiteral("OR");
+  try {
+    books::journal::removeBatch(c, e);
+  } catch (const books::journal::BatchRefusal& r) {
+    return r.text;
+  }
+  return {};
 }
 
 }  // namespace
@@ -195,6 +209,43 @@ class TestOtherPayablesRaces : public QObject {
                  refusal == payables::changedMeanwhileText(),
              qPrintable(refusal));
     QCOMPARE(f.rows(QStringLiteral("SELECT Particular FROM AP WHERE Voucher = ?"), {v}), QStringList{"as saved"});
+  }
+
+  // A journal batch cancelled while a voucher paying it is saved: whichever
+  // holds the batch first, the other waits for it and is then refused, so
+  // that no live voucher pays a cancelled batch.
+  void batchCancelledWhileAVoucherPayingItIsSaved_data() {
+    QTest::addColumn<bool>("cancelFirst");
+    QTest::newRow("cancel held open, save waits") << true;
+    QTest::newRow("save held open, cancel waits") << false;
+  }
+  void batchCancelledWhileAVoucherPayingItIsSaved() {
+    QFETCH(bool, cancelFirst);
+    test::OtherFixture f;
+    f.item("OR", QDate(2026, 3, 2), "1000");
+    const QString v = QStringLiteral("OP-3");
+    QString refusal;
+    f.c().BeginTrans();
+    if (cancelFirst) QCOMPARE(cancelItemBatch(f.c()), QString());
+    else payables::saveOtherVoucher(f.c(), racingOtherVoucher(v, QStringLiteral("pays OR")));
+    std::thread other([&] {
+      auto b = f.db.openAnother();
+      if (cancelFirst)
+        refusal = test::saveRefusal([&] { payables::saveOtherVoucher(*b, racingOtherVoucher(v, QStringLiteral("pays OR"))); });
+      else
+        refusal = cancelItemBatch(*b);
+    });
+    const bool waited = test::waitUntilBlocked(f.db);
+    f.c().CommitTrans();
+    other.join();
+    QVERIFY(waited);
+    QCOMPARE(refusal, cancelFirst ? QStringLiteral("Item JV OR is not an open item of account 2040.")
+                                  : QStringLiteral("Batch OR is an item that other-payables voucher OP-3 pays: cancel "
+                                                   "the voucher before the batch."));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Cancelled FROM JV WHERE Batch = 'OR'")),
+             QStringList{cancelFirst ? "1" : "0"});
+    QCOMPARE(f.rows(QStringLiteral("SELECT VOUCHER FROM APOTHERS WHERE BATCHNUM = 'OR'")),
+             cancelFirst ? QStringList() : QStringList{v});
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "OtherFixture.h"
 #include "TestMain.h"
+#include "database/Schema.h"
 #include "payables/other/data/OtherPayablesData.h"
 #include "platform/runtime/AppError.h"
 
@@ -20,6 +21,7 @@ class TestOtherProcedures : public QObject {
   void insertTakesNextFreeLineNumber();
   void manyLinesWrittenAsOneAtATime();
   void batchStaysWhileAVoucherPaysIt();
+  void vouchersMovedOffAPaidLiabilityAreNamed();
 };
 
 namespace {
@@ -245,6 +247,70 @@ void TestOtherProcedures::batchStaysWhileAVoucherPaysIt() {
   QCOMPARE(cancel("OA"), QString());
   QCOMPARE(f.rows(QStringLiteral("SELECT Batch FROM JV WHERE Batch IN ('OA', 'OB', 'OC') AND Cancelled = 1 ORDER BY Batch")),
            (QStringList{QStringLiteral("OA"), QStringLiteral("OB"), QStringLiteral("OC")}));
+}
+
+// The step after the one that moved other-payables vouchers to the account
+// their journals owe: each moved voucher a live check had paid on its
+// liability is named in the log with the check and the accounts to correct
+// (not one paid on its new account, by a cancelled check, or not moved);
+// a voucher left with no payables account gets its journal's, else the
+// settings' one.
+void TestOtherProcedures::vouchersMovedOffAPaidLiabilityAreNamed() {
+  test::OtherFixture f;
+  auto& c = f.c();
+  struct Voucher {
+    const char* number;
+    const char* acct;   // as the earlier step left it
+    QStringList lines;  // "code:debit:credit"
+    const char* paidOn;  // the check's account ("" none; "-" a link without account)
+    bool cancelledCheck;
+    const char* after;  // Acct|Trade
+  };
+  const Voucher vouchers[] = {
+      {"OP-PAID", "2010", {"2040:1000:0", "2010:0:1000"}, "2040", false, "2010|1"},
+      {"OP-BLANK", "2010", {"2040:300:0", "2010:0:300"}, "-", false, "2010|1"},
+      {"OP-LATER", "2010", {"2040:200:0", "2010:0:200"}, "2010", false, "2010|1"},
+      {"OP-VOID", "2010", {"2040:400:0", "2010:0:400"}, "2040", true, "2010|1"},
+      {"OP-NONE", "", {"2040:500:0", "2040:0:500"}, "", false, "2010|1"},
+      {"OP-OWES", "", {"2040:600:0", "2020:0:600"}, "", false, "2020|0"},
+  };
+  int check = 0;
+  for (const Voucher& v : vouchers) {
+    const QString number = QString::fromLatin1(v.number);
+    const Currency amount = Currency::parse(v.lines.first().section(u':', 1, 1));
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Payee, VoucherDate, Period, Amount, Trade, Others, "
+                             "Acct, OthersAcct, Posted, Cancelled, Paid, RowVersion) VALUES (?, 'S0001', 'LUZON', ?, "
+                             "'202603', ?, ?, 1, ?, '2040', 0, 0, 0, 1)"),
+              db::Params{number, QDate(2026, 3, 5), db::Params::money(amount),
+                         QByteArray(v.acct) == "2010" ? 1 : 0, QString::fromLatin1(v.acct)});
+    int seq = 0;
+    for (const QString& l : v.lines)
+      c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Dept, Description, Debit, Credit, Period) "
+                               "VALUES (?, ?, ?, '', '', ?, ?, '202603')"),
+                db::Params{number, ++seq, l.section(u':', 0, 0), db::Params::money(Currency::parse(l.section(u':', 1, 1))),
+                           db::Params::money(Currency::parse(l.section(u':', 2, 2)))});
+    if (QByteArray(v.paidOn).isEmpty()) continue;
+    const QString cv = QStringLiteral("CV-9%1").arg(++check);
+    c.Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, VendorID, Cancelled, Posted) VALUES (?, ?, 'S0001', ?, 0)"),
+              db::Params{cv, QDate(2026, 3, 12), v.cancelledCheck ? 1 : 0});
+    c.Execute(QStringLiteral("INSERT INTO APCDB (CVNo, CVSeries, APVoucher, Amount, SeqNo, ACCT) "
+                             "VALUES (?, 'CD', ?, ?, 1, ?)"),
+              db::Params{cv, number, db::Params::money(amount),
+                         QByteArray(v.paidOn) == "-" ? QString() : QString::fromLatin1(v.paidOn)});
+  }
+  const auto step = std::find_if(schema::steps().cbegin(), schema::steps().cend(),
+                                 [](const schema::Step& s) { return s.version == 1401; });
+  QVERIFY(step != schema::steps().cend() && step->apply);
+  QTest::ignoreMessage(QtWarningMsg, "Other-payables voucher OP-BLANK is now owed on 2010, but check voucher CV-92 "
+                                     "paid 300.00 of it on 2040: correct 2040 and 2010 by a journal voucher.");
+  QTest::ignoreMessage(QtWarningMsg, "Other-payables voucher OP-PAID is now owed on 2010, but check voucher CV-91 "
+                                     "paid 1,000.00 of it on 2040: correct 2040 and 2010 by a journal voucher.");
+  QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+  step->apply(c);
+  for (const Voucher& v : vouchers)
+    QCOMPARE(f.rows(QStringLiteral("SELECT COALESCE(Acct, '') || '|' || CAST(Trade AS TEXT) FROM AP WHERE Voucher = ?"),
+                    {QString::fromLatin1(v.number)}),
+             QStringList{QString::fromLatin1(v.after)});
 }
 
 ORV_TEST_CLASS(TestOtherProcedures)

@@ -43,6 +43,7 @@ class TestCreditMemoSave : public QObject {
   void recordAsWritten();
   void refusalsWriteNothing();
   void editsAreCheckedAgain();
+  void approvalHoldsForWhatWasApproved();
   void returnIsStampedOnce();
   void twoClerksAtOnce();
   void demoSteps();
@@ -178,6 +179,12 @@ void TestCreditMemoSave::refusalsWriteNothing() {
                {app::APAcct})
           .toString();
   QVERIFY(!tradeVoucher.isEmpty() && !app::apnontrade.isEmpty());
+  // A voucher owed on the non-trade payables account.
+  const QString nonTradeVoucher = QStringLiteral("NT-0001");
+  c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Payee, VoucherDate, Period, Amount, Trade, Acct, Posted, "
+                           "Cancelled, Paid, RowVersion) VALUES (?, 'S0001', 'LUZON', ?, '202603', 1000000, 0, ?, 0, 0, "
+                           "0, 1)"),
+            db::Params{nonTradeVoucher, QDate(2026, 3, 5), app::apnontrade});
   struct Case {
     const char* name;
     std::function<void(CreditMemoEntry&)> change;
@@ -212,6 +219,20 @@ void TestCreditMemoSave::refusalsWriteNothing() {
        },
        QStringLiteral("Voucher %1 is owed on payables account %2; this credit memo moves %3.")
            .arg(tradeVoucher, app::APAcct, app::apnontrade)},
+      {"against a trade voucher, moving no payables account",
+       [&](CreditMemoEntry& m) {
+         m.reference = tradeVoucher;
+         m.lines[0].code = QStringLiteral("1060");
+       },
+       QStringLiteral("Voucher %1 is owed on payables account %2; this credit memo moves no payables account.")
+           .arg(tradeVoucher, app::APAcct)},
+      {"against a non-trade voucher, moving no payables account",
+       [&](CreditMemoEntry& m) {
+         m.reference = nonTradeVoucher;
+         m.lines[0].code = QStringLiteral("1060");
+       },
+       QStringLiteral("Voucher %1 is owed on payables account %2; this credit memo moves no payables account.")
+           .arg(nonTradeVoucher, app::apnontrade)},
       {"particulars with a NUL", [](CreditMemoEntry& m) { m.particular = QStringLiteral("Short\0 delivery"); },
        QStringLiteral("Particulars holds a character that cannot be stored.")},
       {"a document's RR number with a NUL",
@@ -234,6 +255,27 @@ void TestCreditMemoSave::refusalsWriteNothing() {
     QCOMPARE(memoRows(c), 0);
     QCOMPARE(memoCounter(c).toInt(), 7);
   }
+}
+
+// An approved memo saved again as it was keeps its approval; saved with
+// another account on a line it waits for approval again.
+void TestCreditMemoSave::approvalHoldsForWhatWasApproved() {
+  ProcessingFixture f;
+  auto& c = f.c();
+  test::clearMemos(c);
+  QString number;
+  QCOMPARE(memoSaveRefusal(c, manualMemo(c, QString(), Currency(100)), &number), QString());
+  c.Execute(QStringLiteral("UPDATE AP SET ApprovedDate = ?, ApprovedBy = 'ADMIN' WHERE Voucher = ?"),
+            db::Params{QDate(2026, 3, 11), number});
+  const auto approver = [&] {
+    return c.Scalar(QStringLiteral("SELECT ApprovedBy FROM AP WHERE Voucher = ?"), db::Params{number}).toString();
+  };
+  QCOMPARE(memoSaveRefusal(c, processing::loadCreditMemo(c, number)->entry), QString());
+  QCOMPARE(approver(), QStringLiteral("ADMIN"));
+  processing::CreditMemoEntry m = processing::loadCreditMemo(c, number)->entry;
+  m.lines[1].code = QStringLiteral("1051");
+  QCOMPARE(memoSaveRefusal(c, m), QString());
+  QCOMPARE(approver(), QString());
 }
 
 // A memo loaded for editing is refused when another user paid, posted,

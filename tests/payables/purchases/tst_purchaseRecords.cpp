@@ -319,9 +319,9 @@ class TestPurchaseDocuments : public QObject {
     QCOMPARE(h.CstCtr(), QStringLiteral("LAB"));
     QCOMPARE(h.InputTaxCode(), QString());
     QCOMPARE(h.References().Count(), 1);
-    // The lines' cost with the delivery's VAT and discount (taken off again
-    // on the voucher): 250,000.00 + 30,000.00 + 5,000.00.
-    QCOMPARE(h.References().Item(1)->Amount, Currency(285000));
+    // The lines' cost with the delivery's VAT, 250,000.00 + 30,000.00; the
+    // discount apart.
+    QCOMPARE(h.References().Item(1)->Amount, Currency(280000));
     QCOMPARE(h.References().Item(1)->Discount, Currency(5000));
     QCOMPARE(h.References().Item(1)->VatRate, 12.0);
     purchases::clsFAHeader other;

@@ -5,6 +5,7 @@
 #include "FormDriver.h"
 #include "PurchasesFixture.h"
 #include "TestMain.h"
+#include "database/WithholdingBase.h"
 #include "app/modLookups.h"
 #include "masters/accounts/clsAccount.h"
 #include "payables/VoucherLines.h"
@@ -1212,15 +1213,13 @@ class TestSupplierVoucherForm : public QObject {
     QCOMPARE(rows.Int(QStringLiteral("FA")), rows.Int(QStringLiteral("N")));
   }
 
-  // A delivery of 250,000.00 (its lines' cost) with 30,000.00 VAT and a
-  // 5,000.00 discount, its supplier's payee withholding 1 %: the voucher
-  // takes them as from a receipt. By hand: its row 285,000.00 (cost, VAT
-  // and the discount not yet off), less the discount 280,000.00 (what the
-  // deliveries list says the voucher pays), VAT 280,000.00 × 12/112 =
-  // 30,000.00, taxable 250,000.00, withheld 2,500.00; the input VAT
-  // 30,000.00, the payable 277,500.00, and (the demo's discount accounts on)
-  // the asset 255,000.00 with the discount's 5,000.00 credited apart: its
-  // cost of 250,000.00.
+  // A delivery of 250,000.00 (its lines' cost, the register's figure) with
+  // 30,000.00 VAT and a 5,000.00 discount, its supplier's payee withholding
+  // 1 %. By hand: its row 280,000.00 (cost and VAT, what the deliveries list
+  // says), VAT 280,000.00 × 12/112 = 30,000.00, taxable 250,000.00, withheld
+  // 2,500.00; the asset debited with its cost 250,000.00 (not its cost and
+  // the discount), the input VAT 30,000.00, the discount's 5,000.00 credited
+  // apart (the demo's discount accounts on), the payable 272,500.00.
   void deliveryAtItsCostBeforeVat() {
     SupplierVoucherFixture f;
     f.c().Execute(QStringLiteral("INSERT INTO VENDSUPPLIERFA (SupplierID, VendorID) VALUES ('FA01', 'S0001')"));
@@ -1249,13 +1248,26 @@ class TestSupplierVoucherForm : public QObject {
       return out;
     };
     QCOMPARE(money("SELECT Amount, AmountDiscount, AmountVAT FROM INVOICE WHERE APVoucher = ?"),
-             QStringList{"285000.00|5000.00|30000.00"});
+             QStringList{"280000.00|5000.00|30000.00"});
     QCOMPARE(money("SELECT Amount FROM APWTAX WHERE Voucher = ?"), QStringList{"2500.00"});
-    QCOMPARE(money("SELECT Amount FROM AP WHERE Voucher = ?"), QStringList{"277500.00"});
+    // The tax papers' base of that withholding: the asset's cost, 1 % of it withheld.
+    QCOMPARE(Currency::fromVariant(f.c().Scalar(QStringLiteral("SELECT %1 FROM APWTAX w WHERE w.Voucher = ?")
+                                                    .arg(database::apWithholdingBaseSql(QStringLiteral("w"))),
+                                                Params{voucher}),
+                                   true)
+                 .format(),
+             QStringLiteral("250000.00"));
+    QCOMPARE(money("SELECT Amount FROM AP WHERE Voucher = ?"), QStringList{"272500.00"});
     const QStringList journal =
         money("SELECT Code, SUM(Debit), SUM(Credit) FROM APDT WHERE Voucher = ? GROUP BY Code ORDER BY Code");
-    QCOMPARE(journal, (QStringList{"1060|30000.00|0.00", "1072|255000.00|0.00", "2010|0.00|277500.00",
+    QCOMPARE(journal, (QStringList{"1060|30000.00|0.00", "1072|250000.00|0.00", "2010|0.00|272500.00",
                                    "2031|0.00|2500.00", "5090|0.00|5000.00"}));
+    // The asset's debit is what the fixed-asset register holds of the delivery.
+    QCOMPARE(Currency::fromVariant(
+                 f.c().Scalar(QStringLiteral("SELECT TotalCost FROM FIXEDASSET.tbFACAHeader WHERE CANum = 'CA-0001'")),
+                 true)
+                 .format(),
+             QStringLiteral("250000.00"));
   }
 
   // Two clerks, one receipt: the second save waits for the first one's

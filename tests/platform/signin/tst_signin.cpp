@@ -27,7 +27,7 @@ namespace {
 
 const QString kAdminPassword = QStringLiteral("Adm1n-Secret!");
 const QString kClerkPassword = QStringLiteral("Cl3rk-Secret!");
-const QString kRefused = QStringLiteral("The user ID or password is incorrect.");
+const QString kRefused = QStringLiteral("The user ID or password is incorrect, or this user may not sign in.");
 
 const QString kAdminCode = QStringLiteral("Ledger#Keeper9");
 
@@ -254,13 +254,18 @@ class SignInTest : public QObject {
     ORV_VERIFY_PROMPTS(p);
   }
 
+  // A user who may not sign in hears what a wrong password hears, whether
+  // the password typed is right or not.
   void userOfAnotherDepartmentOrInactiveMayNotSignIn_data() {
     QTest::addColumn<QString>("change");
-    QTest::newRow("other department") << "DeptCode = '12'";
-    QTest::newRow("inactive") << "Active = 0";
+    QTest::addColumn<QString>("password");
+    QTest::newRow("other department, right password") << "DeptCode = '12'" << kClerkPassword;
+    QTest::newRow("inactive, right password") << "Active = 0" << kClerkPassword;
+    QTest::newRow("inactive, wrong password") << "Active = 0" << kAdminPassword;
   }
   void userOfAnotherDepartmentOrInactiveMayNotSignIn() {
     QFETCH(QString, change);
+    QFETCH(QString, password);
     SigninFixture f;
     f.db->Execute(QStringLiteral("UPDATE PASSWORD.tbPasswordMain SET %1 WHERE UserID = 'APCLERK'").arg(change));
     ScriptedPrompts p;
@@ -268,12 +273,12 @@ class SignInTest : public QObject {
     p.answer(forms::vbOK);
     auto u = f.component();
     test::whenModal([&](QWidget* w) {
-      typeSignIn(w, QStringLiteral("APCLERK"), kClerkPassword);
+      typeSignIn(w, QStringLiteral("APCLERK"), password);
       test::click(button(w, "cmdCancel"));
     });
     u->ShowMain();
     ORV_VERIFY_PROMPTS(p);
-    QCOMPARE(p.messages(), QStringList{QStringLiteral("This user may not sign in to the accounting program.")});
+    QCOMPARE(p.messages(), QStringList{kRefused});
     QVERIFY(!u->Connected());
   }
 

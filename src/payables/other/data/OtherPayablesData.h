@@ -42,6 +42,9 @@ QString otherPayablesOwedAccount(const QList<AccountNet>& journal, Currency amou
 
 // Whether a document of a book (an item's BatchType and BatchNum) is an open
 // item of the account: a live document whose lines credit it on balance.
+// Inside a transaction on PostgreSQL a journal batch's header row is first
+// locked for share until the commit, so that its cancel or delete and the
+// voucher paying it serialise.
 bool isOtherItemOf(db::Connection& c, const QString& account, const QString& batchType, const QString& batchNum);
 }  // namespace orv::database
 

@@ -49,6 +49,14 @@ QString otherPayablesOwedAccount(const QList<AccountNet>& journal, Currency amou
 }
 
 bool isOtherItemOf(Connection& c, const QString& account, const QString& batchType, const QString& batchNum) {
+  // A journal batch is held from here to the caller's commit: its cancel or
+  // delete (which locks the row for update) waits for the voucher paying it,
+  // or the check below waits for the cancel and sees the batch gone. Two
+  // vouchers paying one batch share the hold. SQLite's write transaction
+  // already holds the database.
+  if (const JournalBook* book = journalBook(batchType); book && c.isPostgres() && c.TransactionLevel() > 0)
+    c.Execute(QStringLiteral("SELECT Batch FROM %1 WHERE Batch = ? FOR SHARE").arg(book->Header()),
+              Params{batchNum.trimmed()});
   return c.Scalar(QStringLiteral("SELECT 1 FROM (%1) i")
                       .arg(otherItemsSql(QStringLiteral("L.Code = ? AND L.Book = ? AND L.DocNo = ?"))),
                   Params{account.trimmed(), batchType.trimmed(), batchNum.trimmed()})

@@ -247,7 +247,8 @@ Recordset spFilterInvRRVer3(Connection& c, const QVariantList& args) {
 }
 
 // sp_GetFixedAssetDeliveriesForApBySupplier(supplier): its unstamped
-// deliveries, TotalCost with the VAT (what the voucher pays), Location the
+// deliveries, TotalCost with the VAT (the voucher takes off the discount and
+// the withholding, each its own line), Location the
 // department of the lowest line that has one. '' gives no rows.
 Recordset spGetFixedAssetDeliveriesForApBySupplier(Connection& c, const QVariantList& args) {
   return c.OpenRecordset(

@@ -952,7 +952,12 @@ void frmAPVEntryPurchase::cmdChangeAmount_Click() {
 
 void frmAPVEntryPurchase::GridComputeInvoiceAmount(qint16 row) {
   ui::ctlGrid* g = ui_.grdInvoice;
-  const Currency gross = Value(g->GetText(row, pvAmount)) - Value(g->GetText(row, pvDiscount));
+  // A receipt's VAT is reckoned on its total after the discount; a fixed-asset
+  // delivery's on its cost (the register's figure), the discount coming off
+  // what is owed after the tax.
+  const bool delivery = s_.SourceType == QLatin1String("FA");
+  const Currency discount = Value(g->GetText(row, pvDiscount));
+  const Currency gross = Value(g->GetText(row, pvAmount)) - (delivery ? Currency() : discount);
   // A rate that is not one counts as none.
   const Currency vat = payables::ParseRate(g->GetText(row, pvVatRate)).value_or(Currency());
   const Currency wtax = payables::ParseRate(g->GetText(row, pvTaxRate)).value_or(Currency());
@@ -960,7 +965,7 @@ void frmAPVEntryPurchase::GridComputeInvoiceAmount(qint16 row) {
   g->SetText(row, pvVAT, ui::gridAmountText(a.vat));
   g->SetText(row, pvTaxable, ui::gridAmountText(a.taxable));
   g->SetText(row, pvWithheld, ui::gridAmountText(a.withheld));
-  g->SetText(row, pvNet, ui::gridAmountText(a.net));
+  g->SetText(row, pvNet, ui::gridAmountText(delivery ? a.net - discount : a.net));
 }
 
 void frmAPVEntryPurchase::ValidateAtcColumn(QString& code, bool& cancel) {
