@@ -101,7 +101,9 @@ Currency centavos(qint64 raw) {
 // "cancel-after-void" (a voucher cancelled once a voided check paid it),
 // "readers-batch-cancel" (a day's readers' batch cancelled, its fees left
 // payable), "retrieve-only" (a day of readers' fees retrieved and not put
-// to the book).
+// to the book). Not mended yet: "late-line-under-reconciliation" (a line
+// found late before the first year kept, once the month's reconciliation
+// is saved, changes the month's balance under it without a word).
 bool spare(const char* fault) {
   return qEnvironmentVariable("ORVANTA_RANDOM_SPARE").split(u',').contains(QLatin1String(fault));
 }
@@ -1854,6 +1856,9 @@ void lateLineBeforeFirstYear(Month& m) {
   const QVariant first = m.c().Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = '' AND (Debit <> 0 OR "
                                                      "Credit <> 0)"));
   if (!first.isValid() || first.isNull()) return;
+  // Once the month's reconciliation is saved, such a line changes the
+  // month's balance under it without a word (a finding not mended yet).
+  if (spare("late-line-under-reconciliation") && monthClosedIn(m, "JV")) return;
   const int year = first.toInt() - 1;
   const QDate month(year, m.between(1, 12), 1);
   if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM PERIODS WHERE Period = ?"), {dates::period(month)}).isValid()) return;
@@ -1913,6 +1918,11 @@ void fiscalYearChanged(Month& m) {
   const int year = m.first.year() + m.between(-1, 4);
   const QString name = QString::number(year);
   const bool onFile = m.c().Scalar(QStringLiteral("SELECT 1 FROM FiscalYears WHERE FiscalYear = ?"), {name}).isValid();
+  if (onFile && m.chance(30)) {
+    m.is(QStringLiteral("fiscal year %1 deleted").arg(name));
+    m.c().Call(QStringLiteral("sp_Delete_FiscalYear"), {name});
+    return;
+  }
   const int startMonth = onFile && m.chance(50) ? m.between(1, 12) : 1;
   const QDate start(year, startMonth, 1);
   m.is(QStringLiteral("fiscal year %1 %2 from %3").arg(name, onFile ? QStringLiteral("moved to run") : QStringLiteral("added, running"), day(start)));
@@ -2766,6 +2776,12 @@ Verdict staleYearEndTold(Month& m) {
       return Broken{QStringLiteral("year-end close of %1: %2 left open, statements of %1 told").arg(year, open.Text(0).trimmed()),
                     text(open.Money(1)), QStringLiteral("told")};
     if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = 'FB' AND Period = ?"), {nextStart}).isValid()) continue;
+    // The first year kept opens from its entered balances, not from this
+    // closing: the openings rule follows it.
+    if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BegBalance WHERE Year = ? AND Code = '' AND (Debit <> 0 OR Credit <> 0)"),
+                     {nextStart.left(4)})
+            .isValid())
+      continue;
     const db::Recordset off = m.c().OpenRecordset(
         QStringLiteral("SELECT x.Code, SUM(x.Bal) FROM (SELECT g.Code, g.Dept, g.Debit - g.Credit AS Bal FROM GL g JOIN "
                        "ACCTCODE a ON a.Code = g.Code WHERE a.Type IN ('AS', 'LI', 'EQ') AND g.Period >= ? AND g.Period <= ? "
@@ -3119,6 +3135,19 @@ QStringList unplayed() {
   return out;
 }
 
+// Writers on the list above that the months played all the same: the
+// list is kept to what is really left out.
+QStringList listedButPlayed() {
+  QStringList out;
+  QMutexLocker hold(&lock);
+  QSet<QString> functions;
+  for (const Site& s : transactionSites())
+    if (played.contains(s.key)) functions.insert(s.function);
+  for (auto i = notPlayed().cbegin(); i != notPlayed().cend(); ++i)
+    if (played.contains(i.key()) || functions.contains(i.key())) out << i.key();
+  return out;
+}
+
 }  // namespace coverage
 
 // ---------------------------------------------------------------- playing
@@ -3349,6 +3378,9 @@ void TestRandomMonth::monthKeepsTheBooksRules() {
 void TestRandomMonth::everyWriterIsPlayed() {
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED") || envInt("ORVANTA_RANDOM_MONTHS", 0) > 0)
     QSKIP("only the fixed seeds are counted");
+  const QStringList listed = coverage::listedButPlayed();
+  if (!listed.isEmpty())
+    QFAIL(qPrintable(QStringLiteral("played, yet on the list of writers not played:\n  %1").arg(listed.join(QStringLiteral("\n  ")))));
   const QStringList missing = coverage::unplayed();
   if (!missing.isEmpty())
     QFAIL(qPrintable(QStringLiteral("%1 writers never played with an accepted outcome:\n  %2")
