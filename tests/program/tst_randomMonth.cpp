@@ -2114,16 +2114,6 @@ Verdict vatIsTheInputTax(Month& m) {
   m.c.Call(QStringLiteral("spLoad_VATMonthly"), {kUser, m.period(), QString()});
   const Currency paper = tieout::sumColumn(m.c.Call(QStringLiteral("spReport_VAT"), {kUser}), QStringLiteral("InputTax"));
   const Currency books = -booksCredited(m, QStringLiteral("1060"), {QStringLiteral("AP"), QStringLiteral("CD")});
-  // A supplier voucher keeps its documents' VAT exact to the ten-thousandth
-  // while its journal takes it to the centavo (halves to even), and the
-  // paper rounds each payee's sum (halves away from zero): up to a centavo
-  // apart for each such voucher whose VAT is not whole centavos.
-  const qint64 exact = m.c.Scalar(QStringLiteral("SELECT COUNT(DISTINCT i.APVoucher) FROM INVOICE i JOIN AP a ON a.Voucher = "
-                                                 "i.APVoucher WHERE a.FromRR <> 0 AND a.Cancelled = 0 AND a.Period = ? AND "
-                                                 "i.Source = 'AP' AND i.AmountVAT % 100 <> 0"),
-                                  {m.period()})
-                           .toLongLong();
-  if ((paper - books).abs() <= Currency::fromRaw(100 * exact)) return std::nullopt;
   return differ(QStringLiteral("VAT purchases' input tax / 1060 in AP and CD"), paper, books);
 }
 
