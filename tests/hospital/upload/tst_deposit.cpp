@@ -499,6 +499,10 @@ class TestDeposit : public QObject {
                     "h.BatchType = '4' AND h.BatchDate = ? AND h.Cancelled = 0 AND d.Code = '1010' ORDER BY d.SeqNo",
                     {cancelled}),
              (QStringList{"1010|" + raw("100") + "|0", "1010|0|" + raw("1506.25")}));
+    // The days between keep it, as the books do: it leaves on its cancel
+    // date, not on the next deposit after its own day.
+    QCOMPARE(f.drawers(booked.addDays(1)).format(), QString("0.00"));
+    QCOMPARE(books(booked.addDays(1)).format(), QString("0.00"));
     QCOMPARE(f.drawers(cancelled).format(), QString("-1406.25"));
     QCOMPARE(books(cancelled).format(), QString("-1406.25"));
     // Short, the point deposits nothing that day; its line keeps the

@@ -75,15 +75,19 @@ QMap<QString, PointCash> cashOfPoints(Connection& c, const QDate& day) {
                      "x.depdate < ?) GROUP BY h.COHID"),
       Params{day});
   add(held, &PointCash::beginning, 1);
+  const QString point =
+      QStringLiteral("UPPER(COALESCE(NULLIF(TRIM(COALESCE(r.UserID, '')), ''), CAST(? AS TEXT)))");
+  const QString amount = centavosSql(QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + "
+                                                    "COALESCE(r.PMOAmount, 0)"));
   const Recordset collected = c.OpenRecordset(
-      QStringLiteral("SELECT x.Point, CAST(SUM(x.Amount) AS BIGINT) FROM (SELECT UPPER(COALESCE(NULLIF(TRIM("
-                     "COALESCE(r.UserID, '')), ''), CAST(? AS TEXT))) AS Point, %1 AS Amount "
-                     "FROM BILLING.tbCashReceipt r WHERE r.TransDate < ? AND %2) x GROUP BY x.Point")
-          .arg(centavosSql(QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + "
-                                          "COALESCE(r.PMOAmount, 0)")),
-               receiptNotCancelledSql(QStringLiteral("r"))),
+      QStringLiteral("SELECT x.Point, CAST(SUM(x.Amount) AS BIGINT) FROM ("
+                     "SELECT %1 AS Point, %2 AS Amount FROM BILLING.tbCashReceipt r WHERE r.TransDate < ? "
+                     "AND (%3 OR %4) "
+                     "UNION ALL SELECT %1, -(%2) FROM BILLING.tbCashReceipt r WHERE %5) x GROUP BY x.Point")
+          .arg(point, amount, receiptNotCancelledSql(QStringLiteral("r")),
+               receiptMarkSql(QStringLiteral("r"), false, "<"), receiptMarkSql(QStringLiteral("r"), true, "<")),
       // A receipt stamped with a time of day counts for its day.
-      Params{kNoCashierPoint, day.addDays(1)});
+      Params{kNoCashierPoint, day.addDays(1), day.addDays(1), kNoCashierPoint, day.addDays(1)});
   add(collected, &PointCash::collection, 1);
   const Recordset counted = c.OpenRecordset(
       QStringLiteral("SELECT MIN(COHID), SUM(Collection) FROM BILLING.tbCashDepositCOH WHERE depdate < ? "
