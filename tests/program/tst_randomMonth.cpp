@@ -722,9 +722,9 @@ const QStringList kCashiers{"CASHIER1", "CASHIER2", "PHARMACY", ""};
 
 // What the receipts of the days from one to another bring to cash on hand
 // as they stand (their cash, checks and postal money orders, each receipt
-// to the centavo), by day, the pharmacy's or the cashiers'.
-// A day's receipts as the books hold them: those not cancelled, and one
-// booked before the hospital cancelled it (taken back on its cancel date).
+// to the centavo), by day, the pharmacy's or the cashiers': those not
+// cancelled, and one booked before the hospital cancelled it (taken back on
+// its cancel date).
 QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to, bool pharmacy) {
   QMap<QDate, Currency> out;
   for (auto r = m.c.OpenRecordset(QStringLiteral("SELECT TransDate, COALESCE(CashAmount, 0) + COALESCE(CheckAmount, 0) + "
