@@ -22,10 +22,17 @@ QString apWithholdingCountsSql(const QString& w) {
   return QStringLiteral("(TRIM(COALESCE(%1.TaxCode, '')) <> '' OR COALESCE(%1.Amount, 0) <> 0)").arg(w);
 }
 
+QString withholdingRowAccountSql(const QString& w, const QString& t) {
+  return QStringLiteral("COALESCE(NULLIF(%1.Acct, ''), NULLIF(%2.GLCode, ''),"
+                        " (SELECT ya.WTax FROM SYS ya ORDER BY ya.SysID LIMIT 1))")
+      .arg(w, t);
+}
+
 QString withholdingAccountsSql() {
   return QStringLiteral(
       "(SELECT g.GLCode FROM WTAXCODE g WHERE g.GLCode IS NOT NULL UNION SELECT y.WTax FROM SYS y"
-      " UNION SELECT y.EWTax FROM SYS y)");
+      " UNION SELECT y.EWTax FROM SYS y UNION SELECT wa.Acct FROM WTAX wa WHERE wa.Acct IS NOT NULL"
+      " UNION SELECT aa.Acct FROM APWTAX aa WHERE aa.Acct IS NOT NULL)");
 }
 
 QString cdWithholdingVoidsSql() {
@@ -41,7 +48,7 @@ QString cdWithholdingRowsSql(WithholdingSpan span) {
   const QString voids = cdWithholdingVoidsSql();
   if (span == WithholdingSpan::CheckVouchers)
     return QStringLiteral(
-               "(SELECT w.CVNO, w.ROWID, w.VENDORID, w.TaxCODE, w.RATE, w.VATRATE, w.GROSS, w.VAT, w.WHELD,"
+               "(SELECT w.CVNO, w.ROWID, w.VENDORID, w.TaxCODE, w.RATE, w.VATRATE, w.GROSS, w.VAT, w.WHELD, w.Acct,"
                " h.CVDate AS EventDate, h.Period AS EventPeriod FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO"
                " WHERE h.Cancelled = 0 AND h.CVNo >= ? AND h.CVNo <= ?"
                " AND NOT EXISTS (SELECT 1 FROM %1 vd WHERE vd.CVNo = h.CVNo))")
@@ -50,12 +57,12 @@ QString cdWithholdingRowsSql(WithholdingSpan span) {
   const QString own = months ? QStringLiteral("h.Period") : QStringLiteral("h.CVDate");
   const QString undone = months ? QStringLiteral("vd.VoidPeriod") : QStringLiteral("vd.VoidDate");
   return QStringLiteral(
-             "(SELECT w.CVNO, w.ROWID, w.VENDORID, w.TaxCODE, w.RATE, w.VATRATE, w.GROSS, w.VAT, w.WHELD,"
+             "(SELECT w.CVNO, w.ROWID, w.VENDORID, w.TaxCODE, w.RATE, w.VATRATE, w.GROSS, w.VAT, w.WHELD, w.Acct,"
              " h.CVDate AS EventDate, h.Period AS EventPeriod"
              " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO LEFT JOIN %1 vd ON vd.CVNo = h.CVNo"
              " WHERE h.Cancelled = 0 AND %2 >= ? AND %2 <= ? AND (vd.CVNo IS NULL OR %3 < ? OR %3 > ?)"
              " UNION ALL"
-             " SELECT w.CVNO, w.ROWID, w.VENDORID, w.TaxCODE, w.RATE, w.VATRATE, -w.GROSS, -w.VAT, -w.WHELD,"
+             " SELECT w.CVNO, w.ROWID, w.VENDORID, w.TaxCODE, w.RATE, w.VATRATE, -w.GROSS, -w.VAT, -w.WHELD, w.Acct,"
              " vd.VoidDate, vd.VoidPeriod"
              " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO JOIN %1 vd ON vd.CVNo = h.CVNo"
              " WHERE h.Cancelled = 0 AND %3 >= ? AND %3 <= ? AND (%2 < ? OR %2 > ?))")

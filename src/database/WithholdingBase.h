@@ -47,15 +47,24 @@ enum class WithholdingSpan {
 
 // A derived table of the WTAX rows of live check vouchers and debit memos
 // as the withholding account took them over the span: CVNO, ROWID,
-// VENDORID, TaxCODE, RATE, VATRATE, GROSS, VAT and WHELD as stored, and
+// VENDORID, TaxCODE, RATE, VATRATE, GROSS, VAT, WHELD and Acct as stored, and
 // EventDate (the check voucher's date) and EventPeriod (its month); for a
 // voided check's row that counts back, GROSS, VAT and WHELD negated and the
 // void's date and month. Over check voucher numbers a voided check's
 // withholding is left out (its tax and the void's both belong to it).
 QString cdWithholdingRowsSql(WithholdingSpan span);
 
-// The withholding accounts, a list for "Code IN (...)": every ATC's account
-// and the settings' withholding and expanded withholding accounts.
+// The account a withholding row (WTAX or APWTAX under the alias w, its tax
+// code's WTAXCODE row under t) was booked on: its own (Acct, kept when its
+// code's account changed after it was saved), else its code's, else the
+// settings' withholding account. A code's account thus moves only what is
+// saved after the change; past papers keep the account their journals
+// credited.
+QString withholdingRowAccountSql(const QString& w, const QString& t);
+
+// The withholding accounts, a list for "Code IN (...)": every ATC's account,
+// the settings' withholding and expanded withholding accounts, and every
+// account a withholding row keeps from before its code's account changed.
 QString withholdingAccountsSql();
 
 // The check vouchers whose check stands voided by a live journal batch that

@@ -777,12 +777,16 @@ const QStringList kCashiers{"CASHIER1", "CASHIER2", "PHARMACY", ""};
 
 // What the receipts of the days from one to another bring to cash on hand
 // as they stand (their cash, checks and postal money orders, each receipt
-// to the centavo), by day, the pharmacy's or the cashiers'.
+// to the centavo), by day, the pharmacy's or the cashiers': those not
+// cancelled, and one booked before the hospital cancelled it (taken back on
+// its cancel date).
 QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to, bool pharmacy) {
   QMap<QDate, Currency> out;
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT TransDate, COALESCE(CashAmount, 0) + COALESCE(CheckAmount, 0) + "
                                                  "COALESCE(PMOAmount, 0) FROM BILLING.tbCashReceipt WHERE TransDate >= ? "
-                                                 "AND TransDate < ? AND COALESCE(Status, '') <> 'C' AND "
+                                                 "AND TransDate < ? AND (COALESCE(Status, '') <> 'C' OR EXISTS (SELECT 1 FROM tbAcctgLink l "
+                                                 "JOIN CRB k ON k.Batch = l.BATCHNO WHERE l.BookCode = 'CR' AND "
+                                                 "l.RefNum = ORNo AND l.Amount >= 0 AND k.Cancelled = 0)) AND "
                                                  "COALESCE(PaymentFor, '') %1 'PH'")
                                       .arg(pharmacy ? QStringLiteral("=") : QStringLiteral("<>")),
                                   {from, to.addDays(1)});
@@ -2416,16 +2420,6 @@ Verdict vatIsTheInputTax(Month& m) {
   m.c().Call(QStringLiteral("spLoad_VATMonthly"), {kUser, m.period(), QString()});
   const Currency paper = tieout::sumColumn(m.c().Call(QStringLiteral("spReport_VAT"), {kUser}), QStringLiteral("InputTax"));
   const Currency books = -booksCredited(m, QStringLiteral("1060"), {QStringLiteral("AP"), QStringLiteral("CD")});
-  // A supplier voucher keeps its documents' VAT exact to the ten-thousandth
-  // while its journal takes it to the centavo (halves to even), and the
-  // paper rounds each payee's sum (halves away from zero): up to a centavo
-  // apart for each such voucher whose VAT is not whole centavos.
-  const qint64 exact = m.c().Scalar(QStringLiteral("SELECT COUNT(DISTINCT i.APVoucher) FROM INVOICE i JOIN AP a ON a.Voucher = "
-                                                 "i.APVoucher WHERE a.FromRR <> 0 AND a.Cancelled = 0 AND a.Period = ? AND "
-                                                 "i.Source = 'AP' AND i.AmountVAT % 100 <> 0"),
-                                  {m.period()})
-                           .toLongLong();
-  if ((paper - books).abs() <= Currency::fromRaw(100 * exact)) return std::nullopt;
   return differ(QStringLiteral("VAT purchases' input tax / 1060 in AP and CD"), paper, books);
 }
 

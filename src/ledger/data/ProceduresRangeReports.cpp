@@ -167,8 +167,8 @@ Recordset spReportChkRegisterVendor(Connection& c, const QVariantList& args) {
 // neither (database/WithholdingBase.h). Gross is the income the tax was
 // computed on (the withholding base every paper takes: the gross less its
 // VAT); a row with neither ATC nor tax is on no paper. With an account
-// given, only the documents with a line on it (the withholding-tax account)
-// count.
+// given, only the rows booked on it (the withholding-tax account their
+// journal credited, database/WithholdingBase.h) count.
 Recordset spReportWTaxAlphaList(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_WTaxAlphaList";
   const QString first = ledgerPeriodArg(self, args, 0), last = ledgerPeriodArg(self, args, 1);
@@ -183,12 +183,13 @@ Recordset spReportWTaxAlphaList(Connection& c, const QVariantList& args) {
                      " LEFT JOIN VEND v ON v.VendorID = COALESCE(NULLIF(w.VENDORID, ''), h.VendorID)"
                      " LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCODE"
                      " WHERE %3"
-                     " AND (? = '' OR EXISTS (SELECT 1 FROM CDBDT d WHERE d.CVNo = h.CVNo AND d.Code = ?))"
+                     " AND (? = '' OR %5 = ?)"
                      " GROUP BY COALESCE(NULLIF(w.VENDORID, ''), h.VendorID), COALESCE(w.TaxCODE, ''),"
                      " COALESCE(w.RATE, 0)) x"
                      " ORDER BY %1, x.VendorID, x.ATC, x.Rate")
           .arg(rangeReportNameKey(c, QStringLiteral("x.Supplier")), cdWithholdingBaseSql(QStringLiteral("w")),
-               cdWithholdingCountsSql(QStringLiteral("w")), cdWithholdingRowsSql(WithholdingSpan::Periods)),
+               cdWithholdingCountsSql(QStringLiteral("w")), cdWithholdingRowsSql(WithholdingSpan::Periods),
+               withholdingRowAccountSql(QStringLiteral("w"), QStringLiteral("t"))),
       Params{first, last, first, last, first, last, first, last, account, account});
 }
 

@@ -24,9 +24,9 @@ using db::Recordset;
 // withheld. A row that names no ATC and withholds nothing (an applied
 // advance) is left out; the rows that withhold tax without an ATC (a debit
 // memo's withholding grid has none) come last, under an ATC of "". The
-// scope "ALL" takes every tax code, else the codes booked on the account
-// given (a code without an account, and a row without a code, books on the
-// settings' withholding account); a payee code keeps that payee's. The kind
+// scope "ALL" takes every tax code, else the rows booked on the account
+// given (database/WithholdingBase.h: the account the row's journal
+// credited, whatever its code's account is now); a payee code keeps that payee's. The kind
 // "COMMISSION" keeps the codes whose nature names a commission, or with the
 // scope "OTHERS" every other code.
 Recordset spReportWTaxDetail(Connection& c, const QVariantList& args) {
@@ -35,29 +35,29 @@ Recordset spReportWTaxDetail(Connection& c, const QVariantList& args) {
   const QString account = codeArg(args, 1), payee = codeArg(args, 2), scope = codeArg(args, 3).toUpper();
   const bool commissions = codeArg(args, 4).toUpper() == QLatin1String("COMMISSION");
   const bool all = scope == QLatin1String("ALL");
-  const QString wtaxAccount = QStringLiteral("(SELECT y.WTax FROM SYS y ORDER BY y.SysID LIMIT 1)");
   const QString sql = QStringLiteral(
       "SELECT x.* FROM ("
       "SELECT TRIM(COALESCE(w.TaxCODE, '')) AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(h.VendorID, '') AS VendorID,"
       " COALESCE(v.Company, h.Payee, '') AS Supplier, COALESCE(v.TIN, '') AS TIN, h.CVNo AS DocNo, w.EventDate AS DocDate,"
-      " %2 AS Base, w.RATE AS Rate, w.WHELD AS Withheld, COALESCE(NULLIF(t.GLCode, ''), %1) AS Account"
-      " FROM %6 w JOIN CDB h ON h.CVNo = w.CVNO LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCODE"
+      " %1 AS Base, w.RATE AS Rate, w.WHELD AS Withheld, %6 AS Account"
+      " FROM %5 w JOIN CDB h ON h.CVNo = w.CVNO LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCODE"
       " LEFT JOIN VEND v ON v.VendorID = h.VendorID"
-      " WHERE (? = '' OR h.VendorID = ?) AND %4"
+      " WHERE (? = '' OR h.VendorID = ?) AND %3"
       " UNION ALL "
       "SELECT TRIM(COALESCE(w.TaxCode, '')) AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(h.VendorID, '') AS VendorID,"
       " COALESCE(v.Company, h.Payee, '') AS Supplier, COALESCE(v.TIN, '') AS TIN, h.Voucher AS DocNo,"
-      " h.VoucherDate AS DocDate, %3 AS Base, w.TaxRate AS Rate, w.Amount AS Withheld,"
-      " COALESCE(NULLIF(t.GLCode, ''), %1) AS Account"
+      " h.VoucherDate AS DocDate, %2 AS Base, w.TaxRate AS Rate, w.Amount AS Withheld,"
+      " %6 AS Account"
       " FROM APWTAX w JOIN AP h ON h.Voucher = w.Voucher LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCode"
       " LEFT JOIN VEND v ON v.VendorID = h.VendorID"
-      " WHERE h.Period = ? AND h.Cancelled = 0 AND (? = '' OR h.VendorID = ?) AND %5) x"
+      " WHERE h.Period = ? AND h.Cancelled = 0 AND (? = '' OR h.VendorID = ?) AND %4) x"
       " WHERE (? = 1 OR x.Account = ?)"
       " AND (? = 0 OR (CASE WHEN UPPER(x.Nature) LIKE '%COMMISSION%' THEN 1 ELSE 0 END) = ?)"
       " ORDER BY CASE WHEN x.ATC = '' THEN 1 ELSE 0 END, x.ATC, x.VendorID, x.DocDate, x.DocNo")
-                          .arg(wtaxAccount, cdWithholdingBaseSql(QStringLiteral("w")),
+                          .arg(cdWithholdingBaseSql(QStringLiteral("w")),
                                apWithholdingBaseSql(QStringLiteral("w")), cdWithholdingCountsSql(QStringLiteral("w")),
-                               apWithholdingCountsSql(QStringLiteral("w")), cdWithholdingRowsSql(WithholdingSpan::Periods));
+                               apWithholdingCountsSql(QStringLiteral("w")), cdWithholdingRowsSql(WithholdingSpan::Periods),
+                               withholdingRowAccountSql(QStringLiteral("w"), QStringLiteral("t")));
   return c.OpenRecordset(sql, Params{period, period, period, period, period, period, period, period, payee, payee,
                                      period, payee, payee, QVariant(all ? 1 : 0), account, QVariant(commissions ? 1 : 0),
                                      QVariant(scope == QLatin1String("OTHERS") ? 0 : 1)});

@@ -277,19 +277,19 @@ void frmAPVVerify::txtVoucher_Validate(bool& cancel) {
   if (wtax_) {
     Currency total;
     for (auto rs = c.OpenRecordset(QStringLiteral("SELECT A.TaxCode, COALESCE(B.TaxDesc, ''), A.Gross, A.TaxRate, "
-                                                  "A.SSS, A.Medicare FROM APWTAX A LEFT JOIN WTAXCODE B "
-                                                  "ON B.TaxCode = A.TaxCode WHERE A.Voucher = ?"),
+                                                  "A.SSS, A.Medicare, A.Amount FROM APWTAX A LEFT JOIN WTAXCODE B "
+                                                  "ON B.TaxCode = A.TaxCode WHERE A.Voucher = ? ORDER BY A.SeqNo"),
                                    db::Params{key});
          !rs.Eof(); rs.MoveNext()) {
-      // The rate is the fraction in millionths, used as the factor it is
-      // (no division by 100); each row's tax is rounded to the centavo
-      // before the total.
-      const qint64 rate = rs.Int(3);
-      const Currency tax = (rs.Money(2) * (double(rate) / 1000000.0)).round2();
-      if (!rs.IsNull(2)) total += tax;
-      apvVerifyRow(ui_.grdWTax, {rs.Text(0), rs.Text(1), rs.Money(2).toString(), apvVerifyFraction(rate),
-                                 app::FormatAmount(tax), rs.Money(4).toString(), rs.Money(5).toString()},
-                   {4});
+      // The tax is what the voucher withheld (and booked), not the gross
+      // times the rate: the gross holds the VAT and the discount the tax
+      // was not computed on.
+      const Currency tax = rs.Money(6);
+      total += tax;
+      const auto amount = [&rs](int i) { return rs.IsNull(i) ? QString() : app::FormatAmount(rs.Money(i)); };
+      apvVerifyRow(ui_.grdWTax, {rs.Text(0), rs.Text(1), amount(2), apvVerifyFraction(rs.Int(3)), amount(6),
+                                 amount(4), amount(5)},
+                   {2, 4, 5, 6});
     }
     ui_.lblWTax->setText(app::FormatAmount(total));
   }

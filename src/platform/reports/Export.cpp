@@ -24,6 +24,55 @@ const QString kExportSource = QStringLiteral("Orvanta.Reports");
   throw AppError(errPathFileAccess, kExportSource, QStringLiteral("Cannot write %1: %2").arg(path, why));
 }
 
+// Where an export goes: the file it replaces (a QSaveFile, committed at the
+// end) or a device the caller opened, under a name for the messages. What
+// is written is gathered here and handed on in large pieces, each written
+// to its end: a device may take part of a piece and refuse the rest only at
+// the next write, and only that refusal carries the system's reason (a
+// full disk: "No space left on device"), which a file committed after a
+// failed write no longer knows ("Unknown error").
+class Output {
+ public:
+  explicit Output(const QString& path) : own_(std::make_unique<QSaveFile>(path)), out_(own_.get()), name_(path) {
+    if (!own_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) cannotWrite(path, own_->errorString());
+  }
+  Output(QIODevice& device, const QString& name) : out_(&device), name_(name) {
+    if (!device.isWritable()) cannotWrite(name, QStringLiteral("the device is not open for writing"));
+  }
+  const QString& name() const { return name_; }
+  void write(const QByteArray& b) {
+    pending_ += b;
+    if (pending_.size() >= kPiece) drain();
+  }
+  void finish() {
+    drain();
+    if (auto* file = qobject_cast<QFileDevice*>(out_); file && !file->flush()) cannotWrite(name_, out_->errorString());
+    if (own_) {
+      if (!own_->commit()) cannotWrite(name_, own_->errorString());
+    } else {
+      out_->close();
+    }
+  }
+
+ private:
+  static constexpr qsizetype kPiece = 1 << 16;
+  void drain() {
+    const char* at = pending_.constData();
+    for (qint64 left = pending_.size(); left > 0;) {
+      const qint64 n = out_->write(at, left);
+      if (n < 0) cannotWrite(name_, out_->errorString());
+      if (n == 0) cannotWrite(name_, QStringLiteral("the device takes nothing more"));
+      at += n;
+      left -= n;
+    }
+    pending_.clear();
+  }
+  std::unique_ptr<QSaveFile> own_;
+  QIODevice* out_;
+  QString name_;
+  QByteArray pending_;
+};
+
 QString quotedAlways(const QString& t) {
   QString s = t;
   s.replace(u'"', QStringLiteral("\"\""));
@@ -37,9 +86,8 @@ QString invariantNumber(double d) {
 
 class CsvWriter : public TableWriter {
  public:
-  CsvWriter(const QString& path, const CsvOptions& options) : path_(path), options_(options), file_(path) {
-    if (!file_.open(QIODevice::WriteOnly)) cannotWrite(path, file_.errorString());
-  }
+  CsvWriter(std::unique_ptr<Output> out, const CsvOptions& options)
+      : path_(out->name()), options_(options), file_(std::move(out)) {}
   void header(const QStringList& names) override {
     if (names.isEmpty()) return;
     QStringList f;
@@ -61,9 +109,7 @@ class CsvWriter : public TableWriter {
     }
     line(f);
   }
-  void finish() override {
-    if (!file_.commit()) cannotWrite(path_, file_.errorString());
-  }
+  void finish() override { file_->finish(); }
 
  private:
   void line(const QStringList& fields) {
@@ -80,7 +126,7 @@ class CsvWriter : public TableWriter {
     } else {
       b = text.toUtf8();
     }
-    if (file_.write(b) != b.size()) cannotWrite(path_, file_.errorString());
+    file_->write(b);
   }
   // Names the line and column of a character the code page cannot hold.
   [[noreturn]] void unencodable(QString text, qsizetype at) const {
@@ -99,13 +145,13 @@ class CsvWriter : public TableWriter {
   }
   QString path_;
   CsvOptions options_;
-  QSaveFile file_;
+  std::unique_ptr<Output> file_;
   int lines_ = 0;
 };
 
 class XlsxWriter : public TableWriter {
  public:
-  explicit XlsxWriter(const QString& path) : path_(path) {
+  XlsxWriter(const QString& path, QIODevice* device) : path_(path), device_(device) {
     if (!tmp_.isValid()) cannotWrite(path, QStringLiteral("no temporary folder"));
     work_ = tmp_.filePath(QStringLiteral("export.xlsx"));
     tmpDir_ = QFile::encodeName(tmp_.path());
@@ -163,14 +209,13 @@ class XlsxWriter : public TableWriter {
     // copy that fails leaves the earlier file as it was.
     QFile work(work_);
     if (!work.open(QIODevice::ReadOnly)) cannotWrite(path_, work.errorString());
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly)) cannotWrite(path_, out.errorString());
+    Output out = device_ ? Output(*device_, path_) : Output(path_);
     while (!work.atEnd()) {
       const QByteArray chunk = work.read(1 << 16);
       if (chunk.isEmpty() && work.error() != QFileDevice::NoError) cannotWrite(path_, work.errorString());
-      if (out.write(chunk) != chunk.size()) cannotWrite(path_, out.errorString());
+      out.write(chunk);
     }
-    if (!out.commit()) cannotWrite(path_, out.errorString());
+    out.finish();
   }
 
  private:
@@ -179,6 +224,7 @@ class XlsxWriter : public TableWriter {
     worksheet_write_string(sheet_, row_, lxw_col_t(c), b.constData(), f);
   }
   QString path_;
+  QIODevice* device_ = nullptr;
   QTemporaryDir tmp_;
   QString work_;
   QByteArray tmpDir_;
@@ -248,7 +294,10 @@ QString csvQuoted(const QString& text) {
 
 std::unique_ptr<TableWriter> csvWriter(const QString& path) { return csvWriter(path, CsvOptions{}); }
 std::unique_ptr<TableWriter> csvWriter(const QString& path, const CsvOptions& options) {
-  return std::make_unique<CsvWriter>(path, options);
+  return std::make_unique<CsvWriter>(std::make_unique<Output>(path), options);
+}
+std::unique_ptr<TableWriter> csvWriter(QIODevice& device, const QString& name, const CsvOptions& options) {
+  return std::make_unique<CsvWriter>(std::make_unique<Output>(device, name), options);
 }
 
 std::optional<QByteArray> toWindows1252(const QString& text, qsizetype* badAt) {
@@ -276,7 +325,10 @@ std::optional<QByteArray> toWindows1252(const QString& text, qsizetype* badAt) {
   }
   return out;
 }
-std::unique_ptr<TableWriter> xlsxWriter(const QString& path) { return std::make_unique<XlsxWriter>(path); }
+std::unique_ptr<TableWriter> xlsxWriter(const QString& path) { return std::make_unique<XlsxWriter>(path, nullptr); }
+std::unique_ptr<TableWriter> xlsxWriter(QIODevice& device, const QString& name) {
+  return std::make_unique<XlsxWriter>(name, &device);
+}
 std::unique_ptr<TableWriter> writerFor(const QString& path) {
   if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) return csvWriter(path);
   return xlsxWriter(path);

@@ -10,6 +10,8 @@
 
 #include "platform/db/Params.h"
 
+class QIODevice;
+
 namespace orv::db {
 class Connection;
 }
@@ -63,6 +65,12 @@ std::optional<QByteArray> toWindows1252(const QString& text, qsizetype* badAt = 
 // .xlsx through libxlsxwriter in constant-memory mode; money and numbers as
 // numbers (money shown #,##0.00), dates as dates.
 std::unique_ptr<TableWriter> xlsxWriter(const QString& path);
+// The same two writers onto a device the caller opened for writing (a
+// pipe, a socket) in place of a file they replace, named in their messages
+// by `name`: finish() writes out what is left and closes the device, and a
+// write the device refuses stops the export with the device's reason.
+std::unique_ptr<TableWriter> csvWriter(QIODevice& device, const QString& name, const CsvOptions& options = {});
+std::unique_ptr<TableWriter> xlsxWriter(QIODevice& device, const QString& name);
 // Chosen by the file's extension: .csv, else .xlsx.
 std::unique_ptr<TableWriter> writerFor(const QString& path);
 

@@ -352,6 +352,7 @@ class TestCDTaxReports : public QObject {
   void papersPrintTheTaxBase();
   void voidedChecksFollowTheAccount_data();
   void voidedChecksFollowTheAccount();
+  void codeAccountChangeKeepsPastPapers();
 };
 
 // Every report counts each live withholding once, CVs by their date and AP
@@ -926,6 +927,84 @@ void TestCDTaxReports::voidedChecksFollowTheAccount() {
   f.c().Call(QStringLiteral("sp_Retrieve_Form2307_CheckVoucherRange"), {"0000001", "0000001", "K1"});
   const bool takenBack = Currency::parse(march) + Currency::parse(april) == Currency();
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM PRINT_2307 WHERE BatchKey = 'K1'")).toInt(), takenBack ? 0 : 1);
+}
+
+// A tax code's account moved under live books (WC160 from 2031 to 2034,
+// the settings' withholding accounts elsewhere): the March check voucher's
+// tax stays on 2031 where its journal credited it, its check voided in
+// April comes back there, and a check voucher saved after the change is on
+// 2034. Every paper of each month and account is what the month's journals
+// moved that account by.
+void TestCDTaxReports::codeAccountChangeKeepsPastPapers() {
+  VoidedTaxFixture f;
+  test::addAccounts(f.c(), {"2034|Withholding Tax Payable - Services|LI", "2035|Withholding Tax Payable - Others|LI"});
+  f.exec("UPDATE SYS SET WTax = '2035', EWTax = '2035'");
+  f.voidOn(QDate(2026, 4, 5), true, false);
+  f.c().Call(QStringLiteral("sp_Update_TaxAcctCode"),
+             {QStringLiteral("WC160"), QStringLiteral("Income payments to suppliers of services"), QStringLiteral("2"),
+              QStringLiteral("2034"), 0, QVariant()});
+  f.exec("INSERT INTO CDB (CVNo, VendorID, Payee, CVDate, CVAmt, Particular, Period, BankID, Cancelled) "
+         "VALUES ('0000002', 'S0002', 'ALLIED', ?, ?, 'Service', '202604', 1, 0)",
+         {QDate(2026, 4, 8), f.money("5500")});
+  f.exec("INSERT INTO WTAX (CVNO, ROWID, GROSS, RATE, WHELD, VENDORID, TaxCODE, VATRATE, VAT) "
+         "VALUES ('0000002', 1, ?, 20000, ?, 'S0002', 'WC160', 120000, ?)",
+         {f.money("5600"), f.money("100"), f.money("600")});
+  f.lines("CDBDT", "CVNo", "0000002", QStringLiteral("202604"),
+          {{"6150", "5000", "0"}, {"1060", "600", "0"}, {"2034", "0", "100"}, {"1021", "0", "5500"}});
+  // What the month's live documents moved an account by (credit less debit).
+  const auto booked = [&](const QString& period, const QString& account) {
+    Currency sum;
+    for (const char* sql : {"SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM CDBDT d JOIN CDB h ON h.CVNo = d.CVNo"
+                            " WHERE h.Cancelled = 0 AND h.Period = ? AND d.Code = ?",
+                            "SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM JVDT d JOIN JV h ON h.Batch = d.Batch"
+                            " WHERE h.Cancelled = 0 AND h.Period = ? AND d.Code = ?"})
+      sum += f.c().OpenRecordset(QString::fromLatin1(sql), {period, account}).Money(0);
+    return sum;
+  };
+  const struct {
+    const char* period;
+    const char* first;
+    const char* last;
+    const char* byAccount;  // "account=tax" of every account with tax, the books' own figures
+  } months[] = {{"202603", "2026-03-01", "2026-03-31", "2031=200.00"},
+                {"202604", "2026-04-01", "2026-04-30", "2031=-200.00;2034=100.00"}};
+  for (const auto& m : months) {
+    const QString period = QString::fromLatin1(m.period);
+    QStringList books;
+    Currency all;
+    for (const char* account : {"2031", "2034", "2035"}) {
+      const Currency tax = booked(period, QString::fromLatin1(account));
+      all += tax;
+      if (!tax.isZero()) books << QString::fromLatin1(account) + u'=' + tax.format(kTaxGroup);
+      const struct {
+        const char* paper;
+        Currency shown;
+      } papers[] = {
+          {"working paper", f.total("sp_Report_WTaxDetail", {period, account, "", ""}, "Withheld")},
+          {"ledger withholding", f.total("sp_Report_WTax", {period, account, "", ""}, "Amount")},
+          {"book's alphalist", f.total("sp_Report_WTaxAlphaList", {period, period, account}, "Withheld")},
+      };
+      for (const auto& p : papers)
+        QVERIFY2(p.shown == tax, qPrintable(QStringLiteral("%1 of %2 on %3: %4, not %5")
+                                                .arg(QLatin1String(p.paper), period, QLatin1String(account),
+                                                     p.shown.format(kTaxGroup), tax.format(kTaxGroup))));
+    }
+    QCOMPARE(books.join(u';'), QString::fromLatin1(m.byAccount));
+    // Every account at once: the ledger paper by account, the papers that
+    // know no account in total.
+    QMap<QString, Currency> sections;
+    for (auto r = f.c().Call(QStringLiteral("sp_Report_WTax"), {period, "", "", "ALL"}); !r.Eof(); r.MoveNext())
+      sections[r.Text(QStringLiteral("Code"))] += r.Money(QStringLiteral("Amount"));
+    QStringList shown;
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+      if (!it->isZero()) shown << it.key() + u'=' + it->format(kTaxGroup);
+    QCOMPARE(shown.join(u';'), QString::fromLatin1(m.byAccount));
+    const QString first = QString::fromLatin1(m.first), last = QString::fromLatin1(m.last);
+    QCOMPARE(f.total("sp_Report_WTaxDetail", {period, "", "", "ALL"}, "Withheld"), all);
+    QCOMPARE(f.total("sp_Report_2307", {first, last}, "TaxWithheld"), all);
+    QCOMPARE(f.total("sp_Report_Alphalist", {first, last, ""}, "Withheld"), all);
+    QCOMPARE(f.filed(first, last), all);
+  }
 }
 
 ORV_TEST_CLASS(TestCDTaxReports)

@@ -118,7 +118,8 @@ class TestDeposit : public QObject {
         << slip << QVariantList{"", "5.00", "D", "1", "E0001", "O'BRIEN", "D", 1, "D"} << "";
     QTest::newRow("a raised beginning makes no room")
         << cash << QVariantList{"D", "CASHIER1", "100000000", "0", "99999999", "1", "D"}
-        << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand.";
+        << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand (beginning 693.00, collection "
+           "50,902.00, deposited 99,999,999.00).";
     QTest::newRow("negative deposit") << cash << QVariantList{"D", "CASHIER1", "10", "5", "-1", "16", "D"}
                                       << "The deposited amount of Cashier 1 - Main Lobby cannot be negative.";
     QTest::newRow("a deposit without a COH ID") << cash << QVariantList{"D", "", "0", "0", "10", "-10", "D"}
@@ -176,13 +177,13 @@ class TestDeposit : public QObject {
         << "1,300.00,T," << "CASHIER1,0,300,300" << "" << QStringList{"1|" + raw("300") + "|T|today|1"}
         << QStringList{"CASHIER1|0|" + raw("400") + "|" + raw("300") + "|" + raw("100")}
         << QStringList{"1021|" + raw("300") + "|0", "1010|0|" + raw("300")};
-    QTest::newRow("deposit above cash on hand")
-        << "1,500" << "CASHIER1,100,300,500" << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand."
-        << QStringList() << QStringList() << QStringList();
-    QTest::newRow("a raised beginning makes no room")
-        << "1,500" << "CASHIER1,10000000,0,500"
-        << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand." << QStringList() << QStringList()
-        << QStringList();
+    // The refusal names the point's own figures, as the save works them out.
+    const QString above = QStringLiteral("Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand "
+                                         "(beginning 0.00, collection 400.00, deposited 500.00).");
+    QTest::newRow("deposit above cash on hand") << "1,500" << "CASHIER1,100,300,500" << above << QStringList()
+                                                << QStringList() << QStringList();
+    QTest::newRow("a raised beginning makes no room") << "1,500" << "CASHIER1,10000000,0,500" << above
+                                                      << QStringList() << QStringList() << QStringList();
     QTest::newRow("a point entered twice")
         << "1,100" << "CASHIER1,0,100,50;CASHIER1,0,100,50" << "Cash on hand Cashier 1 - Main Lobby of D is entered twice."
         << QStringList() << QStringList() << QStringList();
@@ -391,7 +392,8 @@ class TestDeposit : public QObject {
       f.post(4, true, on);
       if (d.day == 0)
         QCOMPARE(DepositFixture::refusal([&] { f.save("1,10000600", "CASHIER1,10000000,1000,10000600", on); }),
-                 QString("Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand."));
+                 QString("Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand (beginning 0.00, "
+                         "collection 1,000.00, deposited 10,000,600.00)."));
       if (*d.slips) f.save(QString::fromLatin1(d.slips), QString::fromLatin1(d.cash), on);
       QCOMPARE(f.drawers(on).format(), QString::fromLatin1(d.held));
       QCOMPARE((f.cashInBooks(on) - before).format(), QString::fromLatin1(d.held));
@@ -421,7 +423,7 @@ class TestDeposit : public QObject {
                                                                        << "550|100|300|350";
     QTest::newRow("earlier deposit saved again beyond a later one")
         << "" << "900" << "Deposited amount of Cashier 1 - Main Lobby is more than its cash on hand: its deposit of %1 "
-                          "would take more than it holds."
+                          "would take more than it holds (beginning 100.00, collection 100.00, deposited 300.00)."
         << "200.00" << "400|100|300|200";
   }
   void drawersKeepLateReceiptsAndEarlierDeposits() {
@@ -453,6 +455,111 @@ class TestDeposit : public QObject {
     QCOMPARE(f.lines(second), QStringList{"CASHIER1|" + expected.join(u'|')});
     QCOMPARE(f.drawers(third).format(), held);
     QCOMPARE((f.cashInBooks(third) - before).format(), held);
+  }
+
+  // Receipt FOR02039 (1,506.25) of an earlier day, booked and deposited,
+  // then cancelled by the hospital: the collection of its cancel date's
+  // day takes it back (1010 credited with it, once, however often the day
+  // is posted), and the drawers take it off on that same day, so that what
+  // they hold is what 1010 holds every day, whether the receipt's month is
+  // still open or its cash receipts book already closed. The cashier check
+  // finds it booked and taken back (nothing amiss).
+  void lateCancellationTakenBackOnItsCancelDate_data() {
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("receipt's month open") << false;
+    QTest::newRow("receipt's month closed") << true;
+  }
+  void lateCancellationTakenBackOnItsCancelDate() {
+    QFETCH(bool, closed);
+    DepositFixture f;
+    f.withoutDemoCash();
+    const QDate booked = closed ? f.day.addDays(-25) : f.day.addDays(-5), cancelled = f.day;
+    // Cash on hand as the collections and the deposits booked it since the
+    // receipt's day.
+    const auto books = [&](const QDate& through) {
+      return Currency::fromVariant(
+          f.c().Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(d.Debit - d.Credit), 0) AS BIGINT) FROM CRBDT d "
+                                      "JOIN CRB h ON h.Batch = d.Batch WHERE d.Code = '1010' AND h.Cancelled = 0 "
+                                      "AND h.BatchType IN ('4', '12') AND h.BatchDate >= ? AND h.BatchDate <= ?"),
+                       {booked, through}),
+          true);
+    };
+    f.cashReceipt("FOR02039", booked, "CASHIER1", "1506.25");
+    f.post(4, true, booked);
+    f.save("1,1506.25", "CASHIER1,0,1506.25,1506.25", booked);
+    if (closed)
+      f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES (?, 'CR', 'MONTH CLOSED')"),
+                    {dates::period(booked)});
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = 'FOR02039'"),
+                  {cancelled});
+    f.cashReceipt("OR-2", cancelled, "CASHIER1", "100.00");
+    for (int round = 0; round < 2; ++round) f.post(4, true, cancelled);  // the day's batch replaced, not doubled
+    f.post(4, true, cancelled.addDays(1));
+    QCOMPARE(f.rows("SELECT d.Code, d.Debit, d.Credit FROM CRBDT d JOIN CRB h ON h.Batch = d.Batch WHERE "
+                    "h.BatchType = '4' AND h.BatchDate = ? AND h.Cancelled = 0 AND d.Code = '1010' ORDER BY d.SeqNo",
+                    {cancelled}),
+             (QStringList{"1010|" + raw("100") + "|0", "1010|0|" + raw("1506.25")}));
+    // The days between keep it, as the books do: it leaves on its cancel
+    // date, not on the next deposit after its own day.
+    QCOMPARE(f.drawers(booked.addDays(1)).format(), QString("0.00"));
+    QCOMPARE(books(booked.addDays(1)).format(), QString("0.00"));
+    QCOMPARE(f.drawers(cancelled).format(), QString("-1406.25"));
+    QCOMPARE(books(cancelled).format(), QString("-1406.25"));
+    // Short, the point deposits nothing that day; its line keeps the
+    // shortage, and the next day starts from it.
+    f.save("", "CASHIER1,0,0,0", cancelled);
+    QCOMPARE(f.lines(cancelled),
+             QStringList{"CASHIER1|0|" + raw("-1406.25") + "|0|" + raw("-1406.25")});
+    for (const QDate& on : {cancelled, cancelled.addDays(1)}) {
+      QCOMPARE(f.drawers(on).format(), QString("-1406.25"));
+      QCOMPARE(books(on).format(), QString("-1406.25"));
+    }
+    QStringList checked;
+    const QString period = dates::period(booked);
+    for (db::Recordset rs = f.c().Call(QStringLiteral("sp_Report_VerifyCashier"), {period, period}); !rs.Eof();
+         rs.MoveNext())
+      checked << rs.Text("ORNo") + "|" + rs.Text("Cancelled") + "|" + rs.Money("Booked").format() + "|" +
+                     rs.Text("Remark");
+    QCOMPARE(checked.filter(QStringLiteral("FOR02039")), QStringList{"FOR02039|1|0.00|"});
+  }
+
+  // A point short of cash (its receipt cancelled after the cash went to the
+  // bank) that deposits nothing keeps its shortage and never stops another
+  // point's deposit; one that deposits anyway is refused, named with its
+  // own figures.
+  void shortPointRefusedOnlyForItsOwnDeposit_data() {
+    QTest::addColumn<QString>("slipsIn");
+    QTest::addColumn<QString>("cashIn");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the short point deposits nothing") << "1,100" << "CASHIER1,0,100,100;CASHIER2,0,0,0" << "";
+    QTest::newRow("the short point deposits")
+        << "1,110" << "CASHIER1,0,100,100;CASHIER2,0,0,10"
+        << "Deposited amount of Cashier 2 - Out-Patient Wing is more than its cash on hand (beginning 0.00, "
+           "collection -500.00, deposited 10.00).";
+  }
+  void shortPointRefusedOnlyForItsOwnDeposit() {
+    QFETCH(QString, slipsIn);
+    QFETCH(QString, cashIn);
+    QFETCH(QString, refusal);
+    DepositFixture f;
+    f.withoutDemoCash();
+    const QDate first = f.day.addDays(-1);
+    f.cashReceipt("S2", first, "CASHIER2", "500.00");
+    f.post(4, true, first);
+    f.save("1,500", "CASHIER2,0,500,500", first);
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = 'S2'"),
+                  {f.day});
+    f.cashReceipt("S1", f.day, "CASHIER1", "100.00");
+    f.post(4, true, f.day);
+    QCOMPARE(DepositFixture::refusal([&] { f.save(slipsIn, cashIn); }), refusal);
+    if (!refusal.isEmpty()) {
+      QCOMPARE(f.lines(), QStringList());
+      return;
+    }
+    QCOMPARE(f.lines(), (QStringList{"CASHIER1|0|" + raw("100") + "|" + raw("100") + "|0",
+                                     "CASHIER2|0|" + raw("-500") + "|0|" + raw("-500")}));
+    QCOMPARE(f.drawers(f.day).format(), QString("-500.00"));
+    QCOMPARE((f.cashInBooks(f.day) - f.cashInBooks(first.addDays(-1))).format(), QString("-500.00"));
   }
 
   // A deposit's batch goes only with its slips and lines: deleting it in
@@ -501,6 +608,35 @@ class TestDeposit : public QObject {
     QCOMPARE(checked, (QStringList{"K1|0|", "K2|1|", "K3|0|", "K4|1|"}));
     db::Recordset patients = f.c().Call(QStringLiteral("sp_Report_ARPatients"), {f.d(), f.d()});
     QCOMPARE(patients.Money("Payments").format(), QString("500.00"));
+  }
+
+  // The hospital stamps a time of day on its dates: a receipt and a charge
+  // stamped 14:30 on the last day of the month are the day's, for the
+  // cashier check of the month and the patients' report ending that day.
+  void stampedRowsOfTheLastDay() {
+    DepositFixture f;
+    f.withoutDemoCash();
+    const QDate last = dates::periodEnd(dates::period(f.day));
+    const QDateTime stamp(last, QTime(14, 30));
+    f.cashReceipt("M1", last, "CASHIER1", "50.00");
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                                 "UserID, CashAmount, Amount) VALUES ('M2', ?, 'A', 'HOSP', '9001', 'CASHIER1', "
+                                 "1000000, 1000000)"),
+                  {stamp});
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                 "ItemID, Amount, NetAmount) VALUES ('CS1', 1, ?, '9001', 'LB', 'LB030', 700000, "
+                                 "700000), ('CS1', 2, ?, '9001', 'LB', 'LB030', 3000000, 3000000)"),
+                  {last, stamp});
+    QStringList checked;
+    const QString period = dates::period(last);
+    for (db::Recordset rs = f.c().Call(QStringLiteral("sp_Report_VerifyCashier"), {period, period}); !rs.Eof();
+         rs.MoveNext())
+      checked << rs.Text("ORNo") + "|" + rs.Money("Collected").format();
+    QCOMPARE(checked, (QStringList{"M1|50.00", "M2|100.00"}));
+    db::Recordset patients =
+        f.c().Call(QStringLiteral("sp_Report_ARPatients"), {dates::isoDate(last), dates::isoDate(last)});
+    QCOMPARE(patients.Money("Charges").format() + "|" + patients.Money("Payments").format(),
+             QString("370.00|150.00"));
   }
 
   // ---------------------------------------------------------------- the window

@@ -12,7 +12,8 @@ using test::ProcessingFixture;
 namespace {
 
 // T1 (500.00) with two lines, two invoices (one without a number), a
-// withholding row of 1,000.00 at 0.02, a check payment of 100.00 and a
+// withholding row of 11,200.00 (VAT within) at 0.01 that withheld 100.00
+// (the tax on the gross less its VAT), a check payment of 100.00 and a
 // journal batch of 50.00: its balance is 350.00.
 void apvVerifyVoucher(ProcessingFixture& f) {
   auto& c = f.c();
@@ -25,10 +26,10 @@ void apvVerifyVoucher(ProcessingFixture& f) {
                            "Period, SeqNo, Source) VALUES ('T1', 'S0002', 'SI-1', 'PO-1', 'RR-1', ?, ?, ?, '202603', 1, "
                            "'AP'), ('T1', 'S0002', '', '', '', ?, ?, 0, '202603', 2, 'AP')"),
             db::Params{QDate(2026, 3, 1), m(400), m(40), QDate(2026, 3, 1), m(100)});
-  // Through the voucher save's own writer: 2 % goes in as the fraction.
+  // Through the voucher save's own writer: 1 % goes in as the fraction.
   c.Call(QStringLiteral("sp_Insert_APWTax_Ver2"),
-         {QStringLiteral("T1"), QStringLiteral("WC158"), m(1000), QStringLiteral("0.020000"), m(20), QVariant(),
-          QVariant(), 1});
+         {QStringLiteral("T1"), QStringLiteral("WC158"), m(11200), QStringLiteral("0.010000"), m(100), QVariant(),
+          m(1500), 1});
   c.Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, CVAmt, Particular, VendorID, Payee, Period, Posted, "
                            "Cancelled, RowVersion) VALUES ('TCV1', ?, ?, 'Payment', 'S0002', 'METRO PAID', '202603', 0, "
                            "0, 1)"),
@@ -76,8 +77,8 @@ class TestAPVVerify : public QObject {
 };
 
 // From the AP window's entry, a number with blanks loads every list; the
-// ledger runs credit less debit to the voucher's balance; withholding is
-// rounded per row; No writes nothing; Yes stamps and clears the window.
+// ledger runs credit less debit to the voucher's balance; the withholding
+// shown is what the voucher withheld, every amount formatted; No writes nothing; Yes stamps and clears the window.
 void TestAPVVerify::loadsEveryListAndApproves() {
   ProcessingFixture f;
   f.setParameter("ENABLEWTAXENTRYINAP", "Y");
@@ -114,9 +115,9 @@ void TestAPVVerify::loadsEveryListAndApproves() {
   QCOMPARE(grids["grdLedger"], (QStringList{"03/10/2026|||SET UP - METRO MEDICAL SUPPLY CORPORATION|0.00|500.00|500.00",
                                             "03/15/2026|TJV1||JV - Offset|50.00|0.00|450.00",
                                             "03/20/2026|104999|03/21/2026|METRO PAID|100.00|0.00|350.00"}));
-  QCOMPARE(grids["grdWTax"], QStringList{"WC158|" + wc158 + "|1000|0.02|20.00|0|0"});
+  QCOMPARE(grids["grdWTax"], QStringList{"WC158|" + wc158 + "|11,200.00|0.01|100.00||1,500.00"});
   // A voucher of no payable type (0) names none.
-  QCOMPARE(totals, (QStringList{"METRO MEDICAL SUPPLY CORPORATION", "500.00", "", "400.00", "500.00", "20.00", "&Next"}));
+  QCOMPARE(totals, (QStringList{"METRO MEDICAL SUPPLY CORPORATION", "500.00", "", "400.00", "500.00", "100.00", "&Next"}));
   QVERIFY(approveOn);
   QVERIFY(!approveAfter);
   QCOMPARE(after, (QStringList{"", "0", "0", "1"}));

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <cerrno>
 #include <unistd.h>
 
 #include "ReportFixtures.h"
@@ -50,6 +51,7 @@ class ReportExportTest : public QObject {
   void unfinishedExportLeavesFileAlone();
   void failedReplaceKeepsTheFile_data();
   void failedReplaceKeepsTheFile();
+  void refusedWriteGivesTheSystemsReason();
 };
 
 void ReportExportTest::queryToCsv() {
@@ -181,6 +183,47 @@ void ReportExportTest::failedReplaceKeepsTheFile() {
     if (where == QLatin1String("folder")) QVERIFY(QFileInfo::exists(dir.filePath(name + QStringLiteral("/inside"))));
     if (where == QLatin1String("read-only")) QCOMPARE(readAll(path), QByteArray("earlier export"));
   }
+}
+
+// A device that fills up as a disk does: it takes what still fits (part of
+// a write when only part fits, with no word) and refuses the next write
+// with the system's reason for a full disk. The export stops with that
+// reason, for a CSV and an .xlsx export alike, whether the device fills up
+// within the rows or only when what was gathered is written out at the end.
+void ReportExportTest::refusedWriteGivesTheSystemsReason() {
+  class FillingDevice : public QIODevice {
+   public:
+    explicit FillingDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+
+   protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override {
+      if (room_ == 0) {
+        setErrorString(qt_error_string(ENOSPC));
+        return -1;
+      }
+      const qint64 taken = qMin(length, room_);
+      room_ -= taken;
+      return taken;
+    }
+
+   private:
+    qint64 room_;
+  };
+  for (const bool xlsx : {false, true})
+    for (const int rows : {1, 5000}) {
+      FillingDevice device(20);
+      QString message;
+      try {
+        auto w = xlsx ? xlsxWriter(device, QStringLiteral("export.xlsx")) : csvWriter(device, QStringLiteral("export.csv"));
+        w->header({QStringLiteral("A")});
+        for (int r = 0; r < rows; ++r) w->row({Cell::ofText(QStringLiteral("a row that does not fit any more"))});
+        w->finish();
+      } catch (const AppError& e) {
+        message = e.description();
+      }
+      QCOMPARE(message, QStringLiteral("Cannot write export.%1: No space left on device").arg(xlsx ? "xlsx" : "csv"));
+    }
 }
 
 ORV_TEST_CLASS(ReportExportTest)

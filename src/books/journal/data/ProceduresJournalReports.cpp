@@ -181,10 +181,10 @@ Recordset spReportVerifyCashier(Connection& c, const QVariantList& args) {
           "   CASE WHEN %1 THEN COALESCE(r.Amount, 0) ELSE 0 END AS Collected,"
           "   COALESCE((SELECT SUM(l.Amount) FROM tbAcctgLink l"
           "     WHERE l.RefNum = r.ORNo AND EXISTS (SELECT 1 FROM CRB k WHERE k.Batch = l.BATCHNO)), 0) AS Booked"
-          "  FROM BILLING.tbCashReceipt r WHERE r.TransDate BETWEEN ? AND ?) x"
+          "  FROM BILLING.tbCashReceipt r WHERE %2) x"
           " ORDER BY x.Cashier, x.ORDate, x.ORNo")
-          .arg(receiptNotCancelledSql(QStringLiteral("r"))),
-      Params{dates::periodStart(first), dates::periodEnd(last)});
+          .arg(receiptNotCancelledSql(QStringLiteral("r")), withinDaysSql(QStringLiteral("r.TransDate"))),
+      Params(dayBounds(dates::periodStart(first), dates::periodEnd(last))));
 }
 
 // sp_Report_ARPatients(first date, last date) → PatientType, IDNum, HospNum,
@@ -202,15 +202,16 @@ Recordset spReportARPatients(Connection& c, const QVariantList& args) {
           " SUM(x.Charges) AS Charges, SUM(x.Discounts) AS Discounts, SUM(x.Payments) AS Payments,"
           " SUM(x.Charges) - SUM(x.Discounts) - SUM(x.Payments) AS Balance"
           " FROM (SELECT IDNum, COALESCE(Amount, 0) AS Charges, COALESCE(DiscountAmount, 0) AS Discounts,"
-          "        0 AS Payments FROM BILLING.tbCharges WHERE ChargeDate BETWEEN ? AND ?"
+          "        0 AS Payments FROM BILLING.tbCharges WHERE %2"
           "       UNION ALL"
           "       SELECT r.IDNum, 0, 0, COALESCE(r.Amount, 0) FROM BILLING.tbCashReceipt r"
-          "        WHERE r.TransDate BETWEEN ? AND ? AND %1) x"
+          "        WHERE %3 AND %1) x"
           " LEFT JOIN BILLING.tbPatient p ON p.IDNum = x.IDNum"
           " GROUP BY COALESCE(p.PatientType, ''), x.IDNum"
           " ORDER BY COALESCE(p.PatientType, ''), MAX(p.LastName), MAX(p.FirstName), x.IDNum")
-          .arg(receiptNotCancelledSql(QStringLiteral("r"))),
-      Params{from, to, from, to});
+          .arg(receiptNotCancelledSql(QStringLiteral("r")), withinDaysSql(QStringLiteral("ChargeDate")),
+               withinDaysSql(QStringLiteral("r.TransDate"))),
+      Params(dayBounds(from, to) + dayBounds(from, to)));
 }
 
 }  // namespace

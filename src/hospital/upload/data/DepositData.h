@@ -19,6 +19,18 @@ void registerUploadDepositProcedures();
 inline const QString kNoCashierPoint = QStringLiteral("NOCASHIER");
 inline const QString kNoCashierName = QStringLiteral("No cashier");
 
+// Whether an official receipt (its alias) holds a mark of the cash receipts
+// book in a live batch dated as `dated` says against one bound date ("<",
+// "<>"): one of the receipt's own day (`takenBack` false: the amount it
+// debited, never below zero) or one of the collection that took it back
+// after the hospital cancelled it (`takenBack` true: that amount negated).
+inline QString receiptMarkSql(const QString& alias, bool takenBack, const char* dated) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM tbAcctgLink ml JOIN CRB mk ON mk.Batch = ml.BATCHNO "
+                        "WHERE ml.BookCode = 'CR' AND ml.RefNum = %1.ORNo AND mk.Cancelled = 0 AND ml.Amount %2 0 "
+                        "AND mk.BatchDate %3 ?)")
+      .arg(alias, takenBack ? QStringLiteral("<") : QStringLiteral(">="), QLatin1String(dated));
+}
+
 // A slip and a cash-on-hand line of a deposit date, as they are written.
 struct DepositSlipRow {
   QString slip;  // '' draws the next number

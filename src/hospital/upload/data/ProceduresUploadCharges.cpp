@@ -6,6 +6,7 @@
 // rounded to the centavo alike, so a day balances even where a link is
 // missing; such a line stages an empty account and names its code.
 #include "books/journal/data/JournalBatches.h"
+#include "hospital/upload/data/DepositData.h"
 #include "hospital/upload/data/UploadData.h"
 #include "platform/db/Procedures.h"
 
@@ -100,58 +101,91 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
 // money orders, Dr its card's account with its card amount; Cr each of its
 // items' cash account (the item's, else its code's) with the department,
 // or, for a receipt without items (a payment on account), the AR closing
-// account.
+// account. A receipt cancelled before its day was booked is not collected.
+// One the hospital cancels after its day was booked is taken back by the
+// collection of its cancel date's day: the same lines, debits and credits
+// exchanged (parts below zero), once, so that cash on hand in the books
+// and in the drawers leaves it on that day, whatever month its own day
+// lies in (closed or not).
 void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, const QVariantList& args) {
   const QDate day = uploadDayArg(self, db::arg(args, 0));
   const QString cash = codeArg(args, 1);
   if (cash.isEmpty()) refuse(self, QStringLiteral("Cash receipts closing account is not yet set."));
   const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
-  // The day's receipts of the kind, with the joins of a branch.
-  const auto receipts = [pharmacy](const QString& joins) {
-    return QStringLiteral("BILLING.tbCashReceipt r %1 WHERE %3 AND %4 AND COALESCE(r.PaymentFor, '') %2 'PH'")
-        .arg(joins, pharmacy ? QStringLiteral("=") : QStringLiteral("<>"), withinDaysSql(QStringLiteral("r.TransDate")),
-             receiptNotCancelledSql(QStringLiteral("r")));
-  };
-  // A receipt is rounded as one document: each line takes the centavos of
-  // the running total up to it less those of the running total before it,
-  // so its debits (cash, checks and money orders, then the card) and its
-  // items' credits each add up to their whole rounded once, and the last
-  // line takes what the rounding of the others left (53.33 over two items
-  // of 26.665: 26.67 and 26.66).
-  const QString cashPart =
-      QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + COALESCE(r.PMOAmount, 0)");
-  const QString itemsSoFar =
-      QStringLiteral("SUM(COALESCE(d.NetAmount, 0)) OVER (PARTITION BY d.ORNo ORDER BY d.LineNo ROWS UNBOUNDED "
-                     "PRECEDING)");
-  const QString sql =
-      QStringLiteral(
-          "SELECT r.ORNo AS Doc, 0 AS Part, 0 AS LineNo, 'CASH' AS Tag, CAST(? AS TEXT) AS AccountCode, "
-          "%1 AS Debit, 0 AS Credit, '' AS CostingCode, r.ORNo AS RefNum, r.IDNum AS IDNum, '' AS RevenueID, "
-          "'' AS ItemID, '' AS LinkCode, '' AS LinkName, '' AS LinkNote FROM %4 "
-          "UNION ALL "
-          "SELECT r.ORNo, 1, 0, 'CARD', COALESCE(k.GLCode, ''), %2, 0, '', r.ORNo, r.IDNum, '', '', "
-          "COALESCE(r.CardID, ''), COALESCE(cd.Card, ''), "
-          "CASE WHEN COALESCE(r.CardID, '') = '' THEN 'Receipt ' || r.ORNo || ' names no card' "
-          "ELSE 'Card ' || r.CardID || ' (' || COALESCE(cd.Card, '') || ') has no account' END "
-          "FROM %10 "
-          "UNION ALL "
-          "SELECT r.ORNo, 2, d.LineNo, 'REVENUE', %5, 0, %3, %6, r.ORNo, r.IDNum, d.RevenueID, d.ItemID, %7 "
-          "FROM BILLING.tbCashReceiptDetail d JOIN %8 "
-          "UNION ALL "
-          "SELECT r.ORNo, 3, 0, 'AR', CAST(? AS TEXT), 0, %9, '', r.ORNo, r.IDNum, '', '', '', '', "
-          "'Accounts receivable closing account is not set' FROM %4 "
-          "AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo)")
-          .arg(centavosSql(cashPart), documentCentavosSql(cashPart + QStringLiteral(" + COALESCE(r.CardAmount, 0)"), cashPart),
-               documentCentavosSql(itemsSoFar, itemsSoFar + QStringLiteral(" - COALESCE(d.NetAmount, 0)")),
-               receipts(QString()),
-               revenueAccountSql("CashAcct"), revenueDeptSql(),
-               revenueLinkColumnsSql(QStringLiteral("d"), QStringLiteral("'cash account'")),
-               receipts(QStringLiteral("ON r.ORNo = d.ORNo") + revenueJoinsSql(QStringLiteral("d"))),
-               centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")),
-               receipts(QStringLiteral("LEFT JOIN CardLink k ON k.CardID = r.CardID "
-                                       "LEFT JOIN BUILD_FILE.tbCoCard cd ON cd.CardID = r.CardID")));
+  const QString kindReceipts =
+      QStringLiteral("COALESCE(r.PaymentFor, '') %1 'PH'").arg(pharmacy ? QStringLiteral("=") : QStringLiteral("<>"));
   const QVariantList days = dayBounds(day);
-  stageUploadLines(c, kind, day, userArg(args, 2), sql, QVariantList{cash} << days << days << days << ar << days);
+  // The day's receipts collected, and those it takes back: cancelled on the
+  // day, of an earlier day that a live batch booked, not yet taken back by
+  // another day's.
+  const QString collected =
+      QStringLiteral("%1 AND %2 AND %3")
+          .arg(withinDaysSql(QStringLiteral("r.TransDate")), receiptNotCancelledSql(QStringLiteral("r")), kindReceipts);
+  const QVariantList collectedParams = days;
+  const QString takenBack = QStringLiteral("NOT (%1) AND %2 AND r.TransDate < ? AND %3 AND %4 AND NOT %5")
+                                .arg(receiptNotCancelledSql(QStringLiteral("r")),
+                                     withinDaysSql(QStringLiteral("r.CancelDate")), kindReceipts,
+                                     receiptMarkSql(QStringLiteral("r"), false, "<"),
+                                     receiptMarkSql(QStringLiteral("r"), true, "<>"));
+  const QVariantList takenBackParams = days + QVariantList{day, day, day};
+  // The lines of the receipts the condition keeps (appending what they
+  // bind), their debits and credits exchanged when they take receipts back.
+  const auto receiptLines = [&](const QString& which, const QVariantList& whichParams, bool reversed,
+                                QVariantList& params) {
+    const auto receipts = [&which](const QString& joins) {
+      return QStringLiteral("BILLING.tbCashReceipt r ") + joins + QStringLiteral(" WHERE ") + which;
+    };
+    // A line's part, and its debit and credit of an amount on the debit side
+    // (or on the credit side).
+    const auto part = [reversed](int n) { return QString::number(reversed ? -(n + 1) : n); };
+    const auto sides = [reversed](const QString& x, bool debitSide, const QString& as = {}) {
+      const QString zero = QStringLiteral("0");
+      const bool debit = debitSide != reversed;
+      return (debit ? x : zero) + (as.isEmpty() ? QString() : QStringLiteral(" AS Debit")) + QStringLiteral(", ") +
+             (debit ? zero : x) + as;
+    };
+    // A receipt is rounded as one document: each line takes the centavos of
+    // the running total up to it less those of the running total before it,
+    // so its debits (cash, checks and money orders, then the card) and its
+    // items' credits each add up to their whole rounded once, and the last
+    // line takes what the rounding of the others left (53.33 over two items
+    // of 26.665: 26.67 and 26.66).
+    const QString cashPart =
+        QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + COALESCE(r.PMOAmount, 0)");
+    const QString itemsSoFar =
+        QStringLiteral("SUM(COALESCE(d.NetAmount, 0)) OVER (PARTITION BY d.ORNo ORDER BY d.LineNo ROWS UNBOUNDED "
+                       "PRECEDING)");
+    params << cash << whichParams << whichParams << whichParams << ar << whichParams;
+    return QStringLiteral("SELECT r.ORNo AS Doc, ") + part(0) +
+           QStringLiteral(" AS Part, 0 AS LineNo, 'CASH' AS Tag, CAST(? AS TEXT) AS AccountCode, ") +
+           sides(centavosSql(cashPart), true, QStringLiteral(" AS Credit")) +
+           QStringLiteral(", '' AS CostingCode, r.ORNo AS RefNum, r.IDNum AS IDNum, '' AS RevenueID, "
+                          "'' AS ItemID, '' AS LinkCode, '' AS LinkName, '' AS LinkNote FROM ") +
+           receipts(QString()) + QStringLiteral(" UNION ALL SELECT r.ORNo, ") + part(1) +
+           QStringLiteral(", 0, 'CARD', COALESCE(k.GLCode, ''), ") +
+           sides(documentCentavosSql(cashPart + QStringLiteral(" + COALESCE(r.CardAmount, 0)"), cashPart), true) +
+           QStringLiteral(", '', r.ORNo, r.IDNum, '', '', COALESCE(r.CardID, ''), COALESCE(cd.Card, ''), "
+                          "CASE WHEN COALESCE(r.CardID, '') = '' THEN 'Receipt ' || r.ORNo || ' names no card' "
+                          "ELSE 'Card ' || r.CardID || ' (' || COALESCE(cd.Card, '') || ') has no account' END FROM ") +
+           receipts(QStringLiteral("LEFT JOIN CardLink k ON k.CardID = r.CardID "
+                                   "LEFT JOIN BUILD_FILE.tbCoCard cd ON cd.CardID = r.CardID")) +
+           QStringLiteral(" UNION ALL SELECT r.ORNo, ") + part(2) + QStringLiteral(", d.LineNo, 'REVENUE', ") +
+           revenueAccountSql("CashAcct") + QStringLiteral(", ") +
+           sides(documentCentavosSql(itemsSoFar, itemsSoFar + QStringLiteral(" - COALESCE(d.NetAmount, 0)")), false) +
+           QStringLiteral(", ") + revenueDeptSql() + QStringLiteral(", r.ORNo, r.IDNum, d.RevenueID, d.ItemID, ") +
+           revenueLinkColumnsSql(QStringLiteral("d"), QStringLiteral("'cash account'")) +
+           QStringLiteral(" FROM BILLING.tbCashReceiptDetail d JOIN ") +
+           receipts(QStringLiteral("ON r.ORNo = d.ORNo") + revenueJoinsSql(QStringLiteral("d"))) +
+           QStringLiteral(" UNION ALL SELECT r.ORNo, ") + part(3) + QStringLiteral(", 0, 'AR', CAST(? AS TEXT), ") +
+           sides(centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")), false) +
+           QStringLiteral(", '', r.ORNo, r.IDNum, '', '', '', '', 'Accounts receivable closing account is not set' FROM ") +
+           receipts(QString()) +
+           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo)");
+  };
+  QVariantList params;
+  QString sql = receiptLines(collected, collectedParams, false, params);  // its values bound first
+  sql += QStringLiteral(" UNION ALL ") + receiptLines(takenBack, takenBackParams, true, params);
+  stageUploadLines(c, kind, day, userArg(args, 2), sql, params);
 }
 
 // sp_CollectionUpload(day, cash on hand account[, user]): kinds 4 and 20,

@@ -44,14 +44,16 @@ Recordset spCashDepositSlipsByDate(Connection& c, const QVariantList& a) {
 // its COH ID in capitals. Its beginning is what its last saved line before
 // the date ended with; its collection what every receipt its cashier took
 // up to and including the date brought to cash on hand, less what its
-// saved lines before the date counted already: per receipt (cancelled ones
-// left out) its cash, checks and postal money orders, to the centavo, as
-// the collection uploads debit them; a receipt without a cashier counts
-// under the "No cashier" point. A day without a saved deposit thus hands
-// its cash on to the next one, a receipt the hospital enters after its
-// day's deposit was saved is counted by the next date's (and one cancelled
-// after it was counted is taken off there), and what the points hold is
-// always what the books hold in cash on hand.
+// saved lines before the date counted already: per receipt its cash,
+// checks and postal money orders, to the centavo, as the collection uploads
+// debit them; a receipt without a cashier counts under the "No cashier"
+// point. A receipt the hospital cancelled counts as the books hold it: not
+// at all when it was cancelled before its day was booked; when its day's
+// batch booked it, on its day, and taken off again on the day of the
+// collection that took it back (its cancel date's). A day without a saved
+// deposit thus hands its cash on to the next one, a receipt the hospital
+// enters after its day's deposit was saved is counted by the next date's,
+// and what the points hold is always what the books hold in cash on hand.
 struct PointCash {
   QString id;  // as the lines or the receipts spell it
   Currency beginning, collection;
@@ -73,15 +75,19 @@ QMap<QString, PointCash> cashOfPoints(Connection& c, const QDate& day) {
                      "x.depdate < ?) GROUP BY h.COHID"),
       Params{day});
   add(held, &PointCash::beginning, 1);
+  const QString point =
+      QStringLiteral("UPPER(COALESCE(NULLIF(TRIM(COALESCE(r.UserID, '')), ''), CAST(? AS TEXT)))");
+  const QString amount = centavosSql(QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + "
+                                                    "COALESCE(r.PMOAmount, 0)"));
   const Recordset collected = c.OpenRecordset(
-      QStringLiteral("SELECT x.Point, CAST(SUM(x.Amount) AS BIGINT) FROM (SELECT UPPER(COALESCE(NULLIF(TRIM("
-                     "COALESCE(r.UserID, '')), ''), CAST(? AS TEXT))) AS Point, %1 AS Amount "
-                     "FROM BILLING.tbCashReceipt r WHERE r.TransDate < ? AND %2) x GROUP BY x.Point")
-          .arg(centavosSql(QStringLiteral("COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + "
-                                          "COALESCE(r.PMOAmount, 0)")),
-               receiptNotCancelledSql(QStringLiteral("r"))),
+      QStringLiteral("SELECT x.Point, CAST(SUM(x.Amount) AS BIGINT) FROM ("
+                     "SELECT %1 AS Point, %2 AS Amount FROM BILLING.tbCashReceipt r WHERE r.TransDate < ? "
+                     "AND (%3 OR %4) "
+                     "UNION ALL SELECT %1, -(%2) FROM BILLING.tbCashReceipt r WHERE %5) x GROUP BY x.Point")
+          .arg(point, amount, receiptNotCancelledSql(QStringLiteral("r")),
+               receiptMarkSql(QStringLiteral("r"), false, "<"), receiptMarkSql(QStringLiteral("r"), true, "<")),
       // A receipt stamped with a time of day counts for its day.
-      Params{kNoCashierPoint, day.addDays(1)});
+      Params{kNoCashierPoint, day.addDays(1), day.addDays(1), kNoCashierPoint, day.addDays(1)});
   add(collected, &PointCash::collection, 1);
   const Recordset counted = c.OpenRecordset(
       QStringLiteral("SELECT MIN(COHID), SUM(Collection) FROM BILLING.tbCashDepositCOH WHERE depdate < ? "
@@ -202,6 +208,20 @@ QString pointName(const QMap<QString, QString>& names, const QString& id) {
 // with them, so a date saved again, or taken back, reaches every deposit
 // after it. A later deposit that would then take more than its point
 // holds refuses the save.
+// A point is refused only for its own deposit: one that takes more than
+// its beginning and collection hold. A point that deposits nothing keeps
+// what it holds, even short (below zero: a receipt cancelled after its cash
+// went to the bank), and never stops the other points' deposits.
+bool depositsMoreThanHeld(const PointCash& held, const Currency& deposited) {
+  return deposited > Currency() && held.beginning + held.collection - deposited < Currency();
+}
+// A short point's figures, for its refusal.
+QString cashFigures(const PointCash& held, const Currency& deposited) {
+  return QStringLiteral("beginning %1, collection %2, deposited %3")
+      .arg(held.beginning.format(QStringLiteral("#,##0.00")), held.collection.format(QStringLiteral("#,##0.00")),
+           deposited.format(QStringLiteral("#,##0.00")));
+}
+
 void restateLaterCash(Connection& c, const char* self, const QDate& day) {
   const Recordset later = c.OpenRecordset(
       QStringLiteral("SELECT depdate, COHID, Deposited, BegBalance, Collection, EndBalance FROM BILLING.tbCashDepositCOH "
@@ -221,10 +241,10 @@ void restateLaterCash(Connection& c, const char* self, const QDate& day) {
     const PointCash held = cash.value(id.toUpper());
     const Currency deposited = Currency::fromVariant(r.value(2), true);
     const Currency ending = held.beginning + held.collection - deposited;
-    if (ending < Currency())
+    if (depositsMoreThanHeld(held, deposited))
       refuse(self, QStringLiteral("Deposited amount of %1 is more than its cash on hand: its deposit of %2 would take "
-                                  "more than it holds.")
-                       .arg(pointName(names, id), dates::shownDate(on)));
+                                  "more than it holds (%3).")
+                       .arg(pointName(names, id), dates::shownDate(on), cashFigures(held, deposited)));
     if (held.beginning == Currency::fromVariant(r.value(3), true) &&
         held.collection == Currency::fromVariant(r.value(4), true) && ending == Currency::fromVariant(r.value(5), true))
       continue;
@@ -346,8 +366,9 @@ void writeDepositCash(Connection& c, const QDate& day, const QList<DepositCashRo
     if (h.deposited < Currency())
       refuse(self, QStringLiteral("The deposited amount of %1 cannot be negative.").arg(shown));
     const Currency ending = held.beginning + held.collection - h.deposited;
-    if (ending < Currency())
-      refuse(self, QStringLiteral("Deposited amount of %1 is more than its cash on hand.").arg(shown));
+    if (depositsMoreThanHeld(held, h.deposited))
+      refuse(self, QStringLiteral("Deposited amount of %1 is more than its cash on hand (%2).")
+                       .arg(shown, cashFigures(held, h.deposited)));
     if (entered.contains(key))
       refuse(self, QStringLiteral("Cash on hand %1 of %2 is entered twice.").arg(shown, dates::shownDate(collected)));
     entered.insert(key);

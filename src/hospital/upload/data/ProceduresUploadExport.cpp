@@ -171,10 +171,13 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
           dates::period(day), QStringLiteral("%1 %2").arg(k.ListText(), dates::shownDate(day)), user});
 
   // The documents this batch takes: one mark each, with the amount it
-  // debits.
+  // debits; a document it takes back (its lines' parts below zero: a
+  // receipt cancelled after its day was booked) with the amount it credits,
+  // negated.
   c.Execute(QStringLiteral("DELETE FROM tbAcctgLink WHERE BATCHNO = ? AND BookCode = ?"), Params{batch, book.Code()});
   c.Execute(QStringLiteral("INSERT INTO tbAcctgLink (UploadKind, TransDate, RefNum, IDNum, Amount, BATCHNO, STATUS, "
-                           "BookCode) SELECT ?, ?, RefNum, MIN(COALESCE(IDNum, '')), CAST(SUM(Debit) AS BIGINT), ?, "
+                           "BookCode) SELECT ?, ?, RefNum, MIN(COALESCE(IDNum, '')), CAST(SUM(CASE WHEN "
+                           "COALESCE(SourcePart, 0) < 0 THEN -Credit ELSE Debit END) AS BIGINT), ?, "
                            "'P', ? FROM tbUploadData WHERE UploadKind = ? AND COALESCE(RefNum, '') <> '' "
                            "GROUP BY RefNum"),
             Params{kind, day, batch, book.Code(), k.Staged()});

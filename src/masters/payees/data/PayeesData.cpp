@@ -21,6 +21,8 @@ void register_masters_payees() {
       {"Payable types", "APTYPE", "ITxAcctCode"},
       {"Payable types", "APTYPE", "DisAcctCode"},
       {"Tax codes", "WTAXCODE", "GLCode"},
+      {"Check voucher withholding", "WTAX", "Acct"},
+      {"Voucher withholding", "APWTAX", "Acct"},
   });
 }
 

@@ -202,6 +202,20 @@ Recordset spUpdateTaxAcctCode(Connection& c, const QVariantList& args) {
   QString sql = QStringLiteral("UPDATE WTAXCODE SET TaxDesc = ?, TaxPercent = ?");
   Params params{description, Params::money(*percent)};
   if (!keepAccount) {
+    // The withholding already saved keeps the account its journal
+    // credited: the code's rows that name no account of their own take the
+    // one the code leaves (else the settings' withholding account). The
+    // code's row is locked first; a refusal below undoes this too.
+    const Recordset old = c.OpenRecordset(
+        QStringLiteral("SELECT COALESCE(NULLIF(t.GLCode, ''), (SELECT y.WTax FROM SYS y ORDER BY y.SysID LIMIT 1)) "
+                       "FROM WTAXCODE t WHERE t.TaxCode = ?") +
+            (c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+        Params{code});
+    const QString before = old.Eof() ? QString() : old.Text(0).trimmed();
+    if (!before.isEmpty() && before.compare(account, Qt::CaseInsensitive) != 0)
+      for (const char* rows : {"UPDATE WTAX SET Acct = ? WHERE TaxCODE = ? AND COALESCE(Acct, '') = ''",
+                               "UPDATE APWTAX SET Acct = ? WHERE TaxCode = ? AND COALESCE(Acct, '') = ''"})
+        c.Execute(QString::fromLatin1(rows), Params{before, code});
     sql += QStringLiteral(", GLCode = ?");
     params.add(account);
   }

@@ -436,11 +436,12 @@ QString roundedToCentavo(const Connection& c, const QString& x) {
 // The accounts a check voucher's or debit memo's journal moves besides its
 // purchase: the payables accounts (the settings' two, the payable types',
 // the vouchers'), the withholding accounts (the settings' two, the tax
-// codes') and the cash accounts (the settings' and the banks').
+// codes', those withholding rows keep) and the cash accounts (the settings' and the banks').
 constexpr char kNotPurchaseAccounts[] =
     "SELECT e.Code FROM (SELECT s.APAcct AS Code FROM SYS s UNION SELECT s.apnontrade FROM SYS s"
     " UNION SELECT s.WTax FROM SYS s UNION SELECT s.EWTax FROM SYS s UNION SELECT s.CSHAcct FROM SYS s"
     " UNION SELECT t.APAcct FROM APTYPE t UNION SELECT a.Acct FROM AP a UNION SELECT w.GLCode FROM WTAXCODE w"
+    " UNION SELECT wa.Acct FROM WTAX wa UNION SELECT aa.Acct FROM APWTAX aa"
     " UNION SELECT b.Acct FROM BANK b) e WHERE e.Code IS NOT NULL AND e.Code <> ''";
 
 // Prepares an employee's VAT purchases of the periods [first, last]:
@@ -451,7 +452,13 @@ constexpr char kNotPurchaseAccounts[] =
 //    whose book period is in the range, not cancelled and not credit memos.
 //    The payee is the invoice's, else its voucher's. The amount is the
 //    invoice's less its discount (a supplier's invoice or return), what the
-//    VAT was computed on.
+//    VAT was computed on. The input tax is the VAT as the voucher booked
+//    it: a document keeps its VAT to the ten-thousandth while its voucher's
+//    journal takes the voucher's VAT to the centavo, so each invoice takes
+//    its VAT to the centavo and the voucher's last invoice what its journal
+//    moved the input VAT account by less the others' (without such a line,
+//    the voucher's VAT rounded once). A payee's tax is then what the input
+//    VAT account holds of its vouchers, to the centavo.
 //  - The check vouchers and debit memos of the range, not cancelled, whose
 //    journal moves the input VAT account (and those under it), one line
 //    each under the document's payee, since their saves write no VAT on
@@ -488,8 +495,12 @@ void prepareVAT(Connection& c, const QString& employee, const QString& first, co
                 " SELECT ?, ROW_NUMBER() OVER (ORDER BY x.VendorID, x.InvDate, x.APVoucher, x.SeqNo), x.VendorID,"
                 " x.Source, x.APVoucher, x.Invoice, x.InvDate, x.Amount - x.AmountVAT, x.AmountVAT FROM ("
                 "  SELECT COALESCE(NULLIF(i.VendorID, ''), a.VendorID) AS VendorID, i.Source, i.APVoucher, i.Invoice,"
-                "   i.InvDate, i.SeqNo, i.Amount - COALESCE(i.AmountDiscount, 0) AS Amount, i.AmountVAT"
+                "   i.InvDate, i.SeqNo, i.Amount - COALESCE(i.AmountDiscount, 0) AS Amount,"
+                "   CASE WHEN ROW_NUMBER() OVER (PARTITION BY i.APVoucher ORDER BY i.SeqNo DESC) = 1"
+                "    THEN COALESCE(bk.Tax, %3) - SUM(%2) OVER (PARTITION BY i.APVoucher) + %2 ELSE %2 END AS AmountVAT"
                 "  FROM INVOICE i JOIN AP a ON a.Voucher = i.APVoucher"
+                "  LEFT JOIN (SELECT j.Voucher, CAST(SUM(j.Debit - j.Credit) AS BIGINT) AS Tax FROM APDT j"
+                "   WHERE j.Code LIKE ? AND ? <> '' GROUP BY j.Voucher) bk ON bk.Voucher = a.Voucher"
                 "  WHERE i.Source = 'AP' AND i.AmountVAT <> 0 AND COALESCE(a.Cancelled, 0) = 0"
                 "   AND a.Voucher NOT LIKE 'CM%' AND a.Period BETWEEN ? AND ?"
                 "  UNION ALL"
@@ -512,9 +523,10 @@ void prepareVAT(Connection& c, const QString& employee, const QString& first, co
                 "   WHERE j.Code LIKE ? AND ? <> '' GROUP BY j.Voucher) m ON m.Voucher = a.Voucher"
                 "  WHERE a.Voucher LIKE 'CM%' AND COALESCE(a.Cancelled, 0) = 0 AND a.Period BETWEEN ? AND ?"
                 "   AND m.Tax <> 0) x")
-                .arg(QLatin1String(kNotPurchaseAccounts)),
-            Params{employee, first, last, inputVat + u'%', inputVat + u'%', first, last, inputVat, inputVat + u'%',
-                   inputVat, first, last});
+                .arg(QLatin1String(kNotPurchaseAccounts), roundedToCentavo(c, QStringLiteral("i.AmountVAT")),
+                     roundedToCentavo(c, QStringLiteral("SUM(i.AmountVAT) OVER (PARTITION BY i.APVoucher)"))),
+            Params{employee, inputVat + u'%', inputVat, first, last, inputVat + u'%', inputVat + u'%', first, last,
+                   inputVat, inputVat + u'%', inputVat, first, last});
   const QString doctor = QStringLiteral(
       "(SELECT MIN(k.DoctorID) FROM VENDDOCTOR l JOIN BUILD_FILE.tbCoDoctor k ON k.DoctorID = l.DoctorID"
       " WHERE k.Status = 'A' AND l.VendorID = v.VendorID)");

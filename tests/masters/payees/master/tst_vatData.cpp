@@ -44,6 +44,7 @@ class VATDataTest : public QObject {
   void monthAndQuarterFiles();
   void preparationReplacesOnlyItsEmployee();
   void inputTaxFollowsTheLedger();
+  void supplierVouchersAtTheVATTheyBooked();
   void refusalsAndFileName();
 };
 
@@ -232,6 +233,57 @@ void VATDataTest::inputTaxFollowsTheLedger() {
        !rs.Eof(); rs.MoveNext())
     memos << rs.Text(0) + u' ' + rs.Text(1) + u' ' + rs.Money(2).format() + u' ' + rs.Money(3).format();
   QCOMPARE(memos, (QStringList{"CM000001 SI-CM000001 -1000.00 -120.00", "CM000002 SI-CM000002 -500.00 -60.00"}));
+}
+
+// Supplier vouchers keep their documents' VAT to the ten-thousandth while
+// each voucher's journal takes its VAT to the centavo: three vouchers of
+// 10.0050 (one of them over two invoices of 5.0025) book 10.00 each, so
+// the payee's input tax is the 30.00 the input VAT account holds, not the
+// 30.02 its documents add up to; and each voucher's invoices add up to
+// what it booked.
+void VATDataTest::supplierVouchersAtTheVATTheyBooked() {
+  test::TestDatabase db;
+  auto& c = db.conn();
+  const auto money = [](const char* amount) { return db::Params::money(Currency::parse(QString::fromLatin1(amount))); };
+  test::addAccounts(c, {"1050|Medicines|AS", "1060|Input VAT|AS", "2010|Accounts Payable - Trade|LI"});
+  c.Execute(QStringLiteral("UPDATE SYS SET APAcct = '2010', VATCode = '1060'"));
+  c.Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company, TIN, ADDR1, Active) VALUES "
+                           "('S0001', 'LUZON PHARMA DISTRIBUTORS, INC.', '123-456-789-000', 'Manila', 1)"));
+  const struct {
+    const char* voucher;
+    QList<std::pair<const char*, const char*>> invoices;  // amount with VAT, VAT
+  } vouchers[] = {{"2026030001", {{"93.4050", "10.0050"}}},
+                  {"2026030002", {{"93.4050", "10.0050"}}},
+                  {"2026030003", {{"46.7025", "5.0025"}, {"46.7025", "5.0025"}}}};
+  for (const auto& v : vouchers) {
+    const QString no = QString::fromLatin1(v.voucher);
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, Payee, VoucherDate, Amount, Particular, Period, FromRR, "
+                             "Cancelled) VALUES (?, 'S0001', 'LUZON PHARMA', ?, ?, '', '202603', 1, 0)"),
+              {no, QDate(2026, 3, 10), money("93.41")});
+    int seq = 0;
+    for (const auto& [amount, vat] : v.invoices)
+      c.Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, Source, SeqNo, VendorID, Invoice, InvDate, Amount, "
+                               "AmountVAT, Period) VALUES (?, 'AP', ?, 'S0001', ?, ?, ?, ?, '202603')"),
+                {no, ++seq, QStringLiteral("SI-%1-%2").arg(no).arg(seq), QDate(2026, 3, 2), money(amount), money(vat)});
+    int line = 0;
+    for (const auto& [code, debit, credit] :
+         {std::tuple{"1050", "83.41", "0"}, std::tuple{"1060", "10.00", "0"}, std::tuple{"2010", "0", "93.41"}})
+      c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Dept, Description, Debit, Credit, Period) "
+                               "VALUES (?, ?, ?, '', '', ?, ?, '202603')"),
+                {no, ++line, QString::fromLatin1(code), money(debit), money(credit)});
+  }
+  const Currency booked =
+      c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit - Credit), 0) FROM APDT WHERE Code = '1060'")).Money(0);
+  c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202603"), QString()});
+  const QList<PayeeRow> rows = preparedRows(c, QStringLiteral("E0002"));
+  QCOMPARE(rows.size(), 1);
+  QCOMPARE(rows[0].Amount2.format(), booked.format());
+  QStringList perVoucher;
+  for (auto rs = c.OpenRecordset(QStringLiteral("SELECT APVoucher, SUM(InputTax) FROM tbVATPurchaseLines WHERE "
+                                                "EmployeeID = 'E0002' GROUP BY APVoucher ORDER BY APVoucher"));
+       !rs.Eof(); rs.MoveNext())
+    perVoucher << rs.Text(0) + u' ' + rs.Money(1).format();
+  QCOMPARE(perVoucher, (QStringList{"2026030001 10.00", "2026030002 10.00", "2026030003 10.00"}));
 }
 
 void VATDataTest::refusalsAndFileName() {
