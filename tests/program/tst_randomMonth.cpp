@@ -143,6 +143,8 @@ struct Month {
   // What the hospital changed of its fees' amounts after collecting them:
   // the fee's day and the change.
   QList<std::pair<QDate, Currency>> feeCorrections;
+  // Two clerks at once: the connection that watches the second wait.
+  std::unique_ptr<db::Connection> watcher;
 
   explicit Month(quint64 seed) : draw(seed) {
     const QDate built = test::TestDatabase::demoDate();
@@ -3230,19 +3232,21 @@ QString twoClerks(Month& m, const StepKind& first, const StepKind& second, QStri
       Month::clerk = nullptr;
       secondDone = true;
     });
-    // Until the second is done or waits for the first.
-    auto watcher = m.db.openAnother();
+    // Until the second is done or waits for the first, looked at every
+    // few milliseconds on a connection of the month's own.
+    if (!m.watcher) m.watcher = m.db.openAnother();
     QElapsedTimer clock;
     clock.start();
     bool waited = false;
     while (!secondDone && clock.elapsed() < 10000) {
-      if (watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                         "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
+      QThread::msleep(10);
+      if (secondDone) break;
+      if (m.watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                           "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
               .toInt() > 0) {
         waited = true;
         break;
       }
-      QThread::msleep(2);
     }
     held.commit();
     other.join();
