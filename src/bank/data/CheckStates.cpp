@@ -16,13 +16,13 @@ QList<AdjustedByDocument> checksAdjustedBy(db::Connection& c, const QString& boo
   QList<AdjustedByDocument> out;
   const db::Recordset rs = c.OpenRecordset(
       QStringLiteral("SELECT k.CheckNo, COALESCE(b.Description, ''), COALESCE(k.GLBank, ''), k.Amount,"
-                     " k.Date_Adjusted, k.ChkDate FROM CHECKS k"
+                     " k.Date_Adjusted, k.ChkDate, COALESCE(k.CVNo, '') FROM CHECKS k"
                      " LEFT JOIN BANK b ON b.BankID = k.BankID WHERE k.Batch = ? AND k.AdjustBook = ?"
                      " AND k.Cancelled = 0 AND k.Date_Adjusted IS NOT NULL ORDER BY k.CheckNo, k.CheckID"),
       db::Params{document.trimmed(), book});
   for (db::Recordset r = rs; !r.Eof(); r.MoveNext())
     out << AdjustedByDocument{r.Text(0).trimmed(), r.Text(1).trimmed(), r.Text(2).trimmed(), r.Money(3), r.Date(4),
-                              r.Date(5)};
+                              r.Date(5), r.Text(6).trimmed()};
   return out;
 }
 
@@ -81,6 +81,34 @@ QString adjustedCheckSaveRefusal(db::Connection& c, const QString& book, const Q
                           "check's %7.")
         .arg(documentKind(book), named, adjustingVerb(book), k.checkNo, k.bank, k.account,
              owed.value(k.account.toUpper()).rounded(2).format(QStringLiteral("#,##0.00")));
+  }
+  return {};
+}
+
+QString voidBatchSidesRefusal(db::Connection& c, const QString& batch, const QString& shown,
+                              const QList<AccountAmount>& lines) {
+  const QList<AdjustedByDocument> checks = checksAdjustedBy(c, QStringLiteral("JV"), batch);
+  QMap<QString, Currency> booked;
+  for (const AccountAmount& l : lines) booked[l.account.trimmed().toUpper()] += l.net;
+  const QString named = shown.trimmed().isEmpty() ? batch.trimmed() : shown.trimmed();
+  for (const AdjustedByDocument& k : checks) {
+    if (k.cvNo.isEmpty()) continue;
+    const db::Recordset sides = c.OpenRecordset(
+        QStringLiteral("SELECT Code, SUM(Debit) - SUM(Credit) FROM CDBDT WHERE CVNo = ? AND Code <> ? "
+                       "GROUP BY Code ORDER BY Code"),
+        db::Params{k.cvNo, k.account});
+    for (db::Recordset r = sides; !r.Eof(); r.MoveNext()) {
+      const QString code = r.Text(0).trimmed();
+      const Currency voucher = r.Money(1);
+      if (booked.value(code.toUpper()) == -voucher) continue;
+      const bool debited = voucher > Currency();
+      return QStringLiteral("Batch %1 cannot be saved: it voided check %2 of %3, so its lines on %4 must still %5 %6, "
+                            "as the check voucher %7 it.")
+          .arg(named, k.checkNo, k.bank, code,
+               debited ? QStringLiteral("credit") : QStringLiteral("debit"),
+               (debited ? voucher : -voucher).rounded(2).format(QStringLiteral("#,##0.00")),
+               debited ? QStringLiteral("debited") : QStringLiteral("credited"));
+    }
   }
   return {};
 }

@@ -35,6 +35,7 @@ struct AdjustedByDocument {
   Currency amount;
   QDate adjusted;   // the day of the void or stale
   QDate checkDate;
+  QString cvNo;     // the check voucher it was written on
 };
 
 // The live checks the document adjusted in its book ("JV": voided by the
@@ -57,6 +58,14 @@ struct AccountAmount {
 };
 QString adjustedCheckSaveRefusal(db::Connection& c, const QString& book, const QString& document,
                                  const QString& shown, const QList<AccountAmount>& lines, const QDate& date);
+
+// The refusal of saving again a JV batch a check stands voided by when its
+// lines no longer reverse the check voucher's lines on its other accounts
+// (the payables, the taxes, the expenses): "Batch 8 cannot be saved: it
+// voided check 104807 of BDO, so its lines on 2010 must still credit
+// 5,000.00, as the check voucher debited it."; empty when they do.
+QString voidBatchSidesRefusal(db::Connection& c, const QString& batch, const QString& shown,
+                              const QList<AccountAmount>& lines);
 
 // The one date rule of a document that voids or stales a check: it is dated
 // in the month of the void or stale (`adjusted`), on or after the check's

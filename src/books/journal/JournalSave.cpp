@@ -105,6 +105,9 @@ SavedBatch saveBatch(db::Connection& c, const BatchEntry& e) {
                                             "must stay as they are.")
                                  .arg(e.display.trimmed().isEmpty() ? out.batch : e.display.trimmed(),
                                       checks.first().checkNo, checks.first().bank, code)};
+      if (keepLinks && book.Code() == QLatin1String("JV"))
+        if (const QString sides = bank::voidBatchSidesRefusal(c, out.batch, e.display, booked); !sides.isEmpty())
+          throw BatchRefusal{sides};
     }
     for (const QString& p : {oldPeriod, period})
       if (!p.isEmpty() && !database::isMonthOpen(c, book.Code(), p))

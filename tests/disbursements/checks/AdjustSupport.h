@@ -5,6 +5,7 @@
 #include "BooksTieOut.h"
 #include "ChecksSupport.h"
 #include "books/journal/JournalSave.h"
+#include "disbursements/checks/CheckAdjust.h"
 #include "payables/data/VoucherBalances.h"
 
 namespace orv::test {
@@ -51,6 +52,19 @@ inline QString addJournalBatch(ChecksFixture& f, const char* debitAccount, const
     (code == debitAccount ? l.debit : l.credit) = Currency(amount);
     b.lines << l;
   }
+  return books::journal::saveBatch(f.c(), b).batch;
+}
+
+// A JV batch of 11 Mar 2026 reversing a check voucher's lines, as a clerk
+// writes one to link as the check's void; returns its number.
+inline QString addReversingBatch(ChecksFixture& f, const QString& cv) {
+  books::journal::BatchEntry b;
+  b.book = QStringLiteral("JV");
+  b.batchDate = QDate(2026, 3, 11);
+  b.batchType = QStringLiteral("JV");
+  b.particular = QStringLiteral("O'Neil's check back");
+  b.userCode = QStringLiteral("E0002");
+  b.lines = disbursements::voidLines(f.c(), cv);
   return books::journal::saveBatch(f.c(), b).batch;
 }
 

@@ -155,7 +155,7 @@ void TestCheckAdjust::voidLinksAnExistingBatch() {
   test::ChecksFixture f;
   const qint64 id = test::addExampleCV(f);
   const qint64 other = test::addExampleCV(f, QStringLiteral("CV-8"), QStringLiteral("000902"));
-  const QString batch = test::addJournalBatch(f, "1021", "2010", 4900);
+  const QString batch = reversingBatch(f, QStringLiteral("CV-9"), QDate(2026, 3, 11));
   const QString noBank = test::addJournalBatch(f, "6150", "2010", 10);
 
   const auto shown = [&](const QString& batch) { return openedBatch(f, batch).display; };
@@ -166,7 +166,7 @@ void TestCheckAdjust::voidLinksAnExistingBatch() {
   QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(id, batch)); }), QStringLiteral("done"));
   QCOMPARE(f.rows(QString::fromLatin1(kCheckAdjustment), {id}),
            QStringList{batch + QStringLiteral("|JV|2026-03-12|E0002")});
-  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JVDT WHERE Batch = ?"), {batch}), 2);
+  QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM JVDT WHERE Batch = ?"), {batch}), 3);
   QCOMPARE(test::paidOn(f, QStringLiteral("V-CV-9")), QStringLiteral("0.00"));
   QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(other, batch)); }),
            QStringLiteral("Batch %1 already voided check 000901; it cannot void check 000902.").arg(shown(batch)));
@@ -289,15 +289,15 @@ void TestCheckAdjust::demoStaleCheckOfTheOldBooksVoids() {
 // own batch, an ordinary batch linked as the void and the staling voucher
 // cannot be cancelled through the JV window's cancel or AP Voucher
 // Cancellation, and the void's batch is saved again only while its lines on
-// the bank's account still debit the check's amount, and so is the staling
-// voucher. Each refusal names the check and its bank and writes nothing.
+// the bank's account still debit the check's amount and its other lines
+// still reverse the check voucher's, and so is the staling voucher. Each refusal names the check and its bank and writes nothing.
 void TestCheckAdjust::adjustingDocumentStands() {
   test::ChecksFixture f;
   f.setParameter("STALECHECKSAPCODE", "2020");
   const qint64 voided = test::addExampleCV(f);
   const qint64 linked = test::addExampleCV(f, QStringLiteral("CV-8"), QStringLiteral("000902"));
   const qint64 staled = test::addExampleCV(f, QStringLiteral("CV-7"), QStringLiteral("000903"));
-  const QString ordinary = test::addJournalBatch(f, "1021", "2010", 4900);
+  const QString ordinary = test::addReversingBatch(f, QStringLiteral("CV-8"));
   const disbursements::AdjustedCheck own = disbursements::voidCheck(f.c(), voidOf(voided));
   disbursements::voidCheck(f.c(), voidOf(linked, ordinary));
   const disbursements::AdjustedCheck stale = disbursements::staleCheck(
@@ -354,6 +354,17 @@ void TestCheckAdjust::adjustingDocumentStands() {
   QCOMPARE(refusal([&] { books::journal::saveBatch(f.c(), moved); }),
            QStringLiteral("Batch %1 cannot be saved: it voided check 000901 of %2, so its lines on 1021 must still "
                           "debit the check's 4,900.00.")
+               .arg(own.printed, bdo));
+  QCOMPARE(f.rows(QStringLiteral("SELECT Code, Debit, Credit FROM JVDT WHERE Batch = ? ORDER BY SeqNo"), {own.document}),
+           before);
+  // The withholding's reversal moved to an expense: the tax paper would
+  // drop the voided check's tax while the books keep it.
+  books::journal::BatchEntry expensed = opened(own.document);
+  for (database::BatchLine& l : expensed.lines)
+    if (l.code == QLatin1String("2031")) l.code = QStringLiteral("6410");
+  QCOMPARE(refusal([&] { books::journal::saveBatch(f.c(), expensed); }),
+           QStringLiteral("Batch %1 cannot be saved: it voided check 000901 of %2, so its lines on 2031 must still "
+                          "debit 100.00, as the check voucher credited it.")
                .arg(own.printed, bdo));
   QCOMPARE(f.rows(QStringLiteral("SELECT Code, Debit, Credit FROM JVDT WHERE Batch = ? ORDER BY SeqNo"), {own.document}),
            before);
@@ -525,6 +536,9 @@ void TestCheckAdjust::linkTakesOnlyABatchThatVoidsTheCheck() {
   const QString before = test::papersAgainstBooks(f, kMonthEnd);
   const QString partial = test::addJournalBatch(f, "1021", "2010", 3000);
   const QString charge = test::addJournalBatch(f, "6790", "1021", 300);
+  // The bank's side reversed in full, the voucher's side booked to an
+  // expense: the voucher would open again on 2010 with nothing there.
+  const QString expensed = test::addJournalBatch(f, "1021", "6790", 4900);
   const QString beforeCheck = reversingBatch(f, QStringLiteral("CV-9"), QDate(2026, 3, 9));
   const QString cancelled = reversingBatch(f, QStringLiteral("CV-9"), QDate(2026, 3, 11));
   books::journal::removeBatch(f.c(), openedBatch(f, cancelled));
@@ -548,6 +562,10 @@ void TestCheckAdjust::linkTakesOnlyABatchThatVoidsTheCheck() {
   } cases[] = {
       {partial, QDate(2026, 3, 12), mustDebit.arg(shown(partial), QStringLiteral("3,000.00"))},
       {charge, QDate(2026, 3, 12), mustDebit.arg(shown(charge), QStringLiteral("-300.00"))},
+      {expensed, QDate(2026, 3, 12),
+       QStringLiteral("Batch %1 credits 0.00 net on 2010: a void of check 000901 must credit 5,000.00 there, as its "
+                      "check voucher debited it.")
+           .arg(shown(expensed))},
       {good, QDate(2026, 4, 20),
        QStringLiteral("Batch %1 is dated 03/11/2026: a void of check 000901 dated 04/20/2026 must be dated in April "
                       "2026, on or after the check's date 03/10/2026.")
@@ -586,6 +604,7 @@ void TestCheckAdjust::linkTakesOnlyABatchThatVoidsTheCheck() {
   QCOMPARE(outcome([&] { disbursements::voidCheck(f.c(), voidOf(id, good)); }), QStringLiteral("done"));
   f.c().Execute(QStringLiteral("UPDATE JV SET Cancelled = 1 WHERE Batch IN (?, ?, ?, ?, ?)"),
                 {partial, charge, beforeCheck, cleared, farAway});
+  f.c().Execute(QStringLiteral("UPDATE JV SET Cancelled = 1 WHERE Batch = ?"), {expensed});
   QCOMPARE(test::papersAgainstBooks(f, kMonthEnd), before);
 }
 

@@ -182,7 +182,7 @@ void TestStaleList::voidAndStaleFromTheList() {
 void TestStaleList::linkAndGating() {
   StaleListFixture f;
   f.setParameter("STALECHECKSAPCODE", "");  // the demo sets it
-  const QString batch = test::addJournalBatch(f, "1021", "2010", 4900);
+  const QString batch = test::addReversingBatch(f, QStringLiteral("CV-9"));
 
   // Nothing listed yet: nothing to void or link.
   ui::runBookAction(QStringLiteral("frmCDB.mnuAdjustment"), ui::BookContext{}, nullptr);

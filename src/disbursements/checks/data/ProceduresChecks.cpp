@@ -468,6 +468,28 @@ QString voidBatchRefusal(Connection& c, qint64 checkID, const QString& batch, co
     return QStringLiteral("Batch %1 debits %2 net on %3: a void of check %4 must debit the check's %5 there.")
         .arg(shown, net.rounded(2).format(QStringLiteral("#,##0.00")), account.isEmpty() ? QStringLiteral("the bank") : account,
              check, k.Money(2).rounded(2).format(QStringLiteral("#,##0.00")));
+  // The voucher's side reversed as well: on every other account of the
+  // check voucher's lines the batch moves the opposite of what the voucher
+  // moved, so that the payables, the taxes and the expenses the void takes
+  // off the papers leave the books too.
+  const Recordset sides = c.OpenRecordset(
+      QStringLiteral("SELECT d.Code, SUM(d.Debit) - SUM(d.Credit), "
+                     "(SELECT COALESCE(SUM(j.Debit), 0) - COALESCE(SUM(j.Credit), 0) FROM JVDT j "
+                     "WHERE j.Batch = ? AND j.Code = d.Code) "
+                     "FROM CDBDT d JOIN CHECKS k ON k.CVNo = d.CVNo WHERE k.CheckID = ? AND d.Code <> ? "
+                     "GROUP BY d.Code ORDER BY d.Code"),
+      Params{batch, checkID, account});
+  for (Recordset r = sides; !r.Eof(); r.MoveNext()) {
+    const Currency voucher = r.Money(1), reversed = r.Money(2);
+    if (reversed == -voucher) continue;
+    const bool debited = voucher > Currency();
+    const auto shownMoney = [](const Currency& v) { return v.rounded(2).format(QStringLiteral("#,##0.00")); };
+    return QStringLiteral("Batch %1 %2 %3 net on %4: a void of check %5 must %6 %7 there, as its check voucher %8 it.")
+        .arg(shown, debited ? QStringLiteral("credits") : QStringLiteral("debits"),
+             shownMoney(debited ? -reversed : reversed), r.Text(0).trimmed(), check,
+             debited ? QStringLiteral("credit") : QStringLiteral("debit"), shownMoney(debited ? voucher : -voucher),
+             debited ? QStringLiteral("debited") : QStringLiteral("credited"));
+  }
   const Recordset cleared = c.OpenRecordset(
       QStringLiteral("SELECT MIN(Date_Cleared) FROM BankClearing WHERE DocSource = 'JV' AND DocNum = ? "
                      "AND Date_Cleared IS NOT NULL"),
