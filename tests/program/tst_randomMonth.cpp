@@ -143,6 +143,8 @@ struct Month {
   // What the hospital changed of its fees' amounts after collecting them:
   // the fee's day and the change.
   QList<std::pair<QDate, Currency>> feeCorrections;
+  // What live vouchers paid for each receipt when the rules last looked.
+  QMap<QString, Currency> paidBefore;
   // Two clerks at once: the connection that watches the second wait.
   std::unique_ptr<db::Connection> watcher;
 
@@ -2829,15 +2831,26 @@ Verdict otherItemsAreTheLiability(Month& m) {
 // What live vouchers pay for a receipt the doctors' report lists is never
 // more than the hospital reports for it now, whatever it changed after
 // paying; and no fee voucher is of nothing or less.
+// The hospital lowering a paid fee leaves it paid above what it reports
+// (the program takes no payment back on its own); a step of the program
+// raising what is paid there is the fault.
 Verdict feesPaidAtMostReported(Month& m) {
   const db::Recordset r = m.c().OpenRecordset(QStringLiteral(
       "SELECT p.ReceiptNum, p.Paid, COALESCE(h.Reported, 0) FROM (SELECT d.ReceiptNum, SUM(d.Amount) AS Paid FROM "
       "PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher WHERE a.Cancelled = 0 GROUP BY d.ReceiptNum) p JOIN (SELECT "
-      "RefNum, SUM(Amount) AS Reported FROM BILLING.tbDoctorsFee GROUP BY RefNum) h ON h.RefNum = p.ReceiptNum WHERE "
-      "p.Paid > 0 AND p.Paid > h.Reported ORDER BY 1"));
-  if (!r.Eof())
-    return Broken{QStringLiteral("receipt %1 paid on live vouchers / reported by the hospital").arg(r.Text(0)),
-                  text(r.Money(1)), text(r.Money(2))};
+      "RefNum, SUM(Amount) AS Reported FROM BILLING.tbDoctorsFee GROUP BY RefNum) h ON h.RefNum = p.ReceiptNum "
+      "ORDER BY 1"));
+  QMap<QString, Currency> paid;
+  Verdict raised;
+  for (db::Recordset i = r; !i.Eof(); i.MoveNext()) {
+    const QString receipt = i.Text(0).trimmed();
+    paid[receipt] = i.Money(1);
+    if (!raised && i.Money(1) > Currency() && i.Money(1) > i.Money(2) && i.Money(1) > m.paidBefore.value(receipt))
+      raised = Broken{QStringLiteral("receipt %1 paid on live vouchers / reported by the hospital").arg(receipt),
+                      text(i.Money(1)), text(i.Money(2))};
+  }
+  if (raised) return raised;
+  m.paidBefore = paid;
   const db::Recordset v = m.c().OpenRecordset(QStringLiteral("SELECT a.Voucher, a.Amount FROM AP a WHERE a.Cancelled = 0 AND "
                                                              "a.Amount <= 0 AND %1 ORDER BY 1")
                                                   .arg(QLatin1String(kFeeVoucher)));
