@@ -393,9 +393,11 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // the day that counted them (tbReadersFeeCharge) with the staged
   // readings and lines of a retrieved day (tbUploadReadersFee,
   // tbUploadReadersFeeCharge), the year-end closes and the changes since
-  // (YearEndState) with the forwardings due again (YearForwardState), and
-  // the paid doctors' fees the hospital has changed since (PFFeeNotice).
-  QCOMPARE(model.tables.size(), 127);
+  // (YearEndState) with the forwardings due again (YearForwardState), the
+  // paid doctors' fees the hospital has changed since (PFFeeNotice), and
+  // the account each revenue code of an uploaded batch was credited to
+  // (tbUploadRevenueAccount).
+  QCOMPARE(model.tables.size(), 128);
   QCOMPARE(model.views.size(), 9);
 }
 

@@ -292,51 +292,75 @@ class TestFeeRetrieval : public QObject {
   }
 
   // The doctors' debit account moves from 2021 to 2029 after a day's
-  // collection was booked: "&Load Pending" gives that day's fees the account
-  // its batch credited for them (booked by account: the one the fee was
-  // listed with; grouped by revenue: the batch's line of "MD"), a day not
-  // booked yet the account as it stands; one voucher debits each.
+  // collection (a cash fee's) or charges (a company fee's) was booked:
+  // "&Load Pending" gives that day's fees the account its batch credited
+  // for them, whether the batch is by account or grouped by revenue, and
+  // whenever the fee was first listed (the day booked again after the move:
+  // the account it credits now); a day not booked yet the account as it
+  // stands; one voucher debits each.
   void debitAccountOfBookedDay_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("listedBefore");
-    QTest::newRow("by account, listed before the move") << 4 << true;
-    QTest::newRow("grouped by revenue, listed after the move") << 20 << false;
+    QTest::addColumn<bool>("bookedAgain");  // the day's batch replaced after the move
+    QTest::newRow("by account, listed before the move") << 4 << true << false;
+    QTest::newRow("by account, listed after the move") << 4 << false << false;
+    QTest::newRow("grouped by revenue, listed after the move") << 20 << false << false;
+    QTest::newRow("charges by account, listed after the move") << 1 << false << false;
+    QTest::newRow("charges grouped by revenue, listed after the move") << 19 << false << false;
+    QTest::newRow("by account, listed before, booked again after the move") << 4 << true << true;
   }
   void debitAccountOfBookedDay() {
     QFETCH(int, kind);
     QFETCH(bool, listedBefore);
+    QFETCH(bool, bookedAgain);
     FeesFixture f;
-    for (const auto& [orNo, day] : {std::pair{QStringLiteral("OR-MD5"), feeDay(5)}, {QStringLiteral("OR-MD6"), feeDay(6)}}) {
-      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
-                                   "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES (?, ?, 'A', 'HOSP', "
-                                   "'IP-1', ?, 0, 0, ?, 'CASHIER1')"),
-                    {orNo, day, db::Params::money(Currency(1000)), db::Params::money(Currency(1000))});
-      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, "
-                                   "NetAmount, IDNum) VALUES (?, 1, 'MD', '', ?, 'IP-1')"),
-                    {orNo, db::Params::money(Currency(1000))});
-      f.addHospitalFee(orNo, day, QStringLiteral("DR-0101"), QStringLiteral("C"), db::Params::money(Currency(1000)));
+    const bool charges = kind == 1 || kind == 19;
+    const QString prefix = charges ? QStringLiteral("CH-MD") : QStringLiteral("OR-MD");
+    for (const int d : {5, 6}) {
+      const QString ref = prefix + QString::number(d);
+      const QVariant amount = db::Params::money(Currency(1000));
+      if (charges) {
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                     "ItemID, Amount, DiscountAmount, NetAmount, Quantity) VALUES (?, 1, ?, 'IP-1', "
+                                     "'MD', '', ?, 0, ?, 1)"),
+                      {ref, feeDay(d), amount, amount});
+      } else {
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                                     "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES (?, ?, 'A', 'HOSP', "
+                                     "'IP-1', ?, 0, 0, ?, 'CASHIER1')"),
+                      {ref, feeDay(d), amount, amount});
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, "
+                                     "NetAmount, IDNum) VALUES (?, 1, 'MD', '', ?, 'IP-1')"),
+                      {ref, amount});
+      }
+      f.addHospitalFee(ref, feeDay(d), QStringLiteral("DR-0101"), charges ? QStringLiteral("AR") : QStringLiteral("C"),
+                       amount);
     }
-    const auto booked = hospital::upload::postUploadDay(f.c(), {kind, feeDay(5), QStringLiteral("1"),
-                                                               QStringLiteral("E0002"), true});
+    const hospital::upload::UploadDay day5{kind, feeDay(5), QStringLiteral("1"), QStringLiteral("E0002"), true};
+    const auto booked = hospital::upload::postUploadDay(f.c(), day5);
     QVERIFY(!booked.batch.isEmpty());
+    const int source = charges ? fees::CompanySource : fees::CashSource;
     for (int d : {5, 6}) fees::retrieveFeeDay(f.c(), feeDay(d));
-    if (listedBefore) f.pending(fees::CashSource);
+    if (listedBefore) f.pending(source);
     f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, "
                                  "DefaultDept) SELECT '2029', 'Doctors'' Fees Payable - New', GLGroup, Mast_Dept, Type, "
                                  "0, '' FROM ACCTCODE WHERE Code = '2021'"));
-    f.c().Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = '2029' WHERE RevenueID = 'MD' AND ItemID = ''"));
+    f.c().Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = '2029', ChargeInAcct = '2029', ChargeOutAcct = "
+                                 "'2029' WHERE RevenueID = 'MD' AND ItemID = ''"));
+    if (bookedAgain) QCOMPARE(hospital::upload::postUploadDay(f.c(), day5).batch, booked.batch);
+    const QString day5Account = bookedAgain ? QStringLiteral("2029") : QStringLiteral("2021");
     QList<fees::FeeLine> ticked;
     QStringList accounts;
-    for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, QStringLiteral("D0001")))
-      if (l.receiptNum.startsWith(QLatin1String("OR-MD"))) {
+    for (const fees::FeeLine& l : f.pendingOf(source, QStringLiteral("D0001")))
+      if (l.receiptNum.startsWith(prefix)) {
         ticked << l;
         accounts << l.receiptNum + u'|' + l.drCode;
       }
-    QCOMPARE(accounts, QStringList({"OR-MD5|2021", "OR-MD6|2029"}));
+    QCOMPARE(accounts, QStringList({prefix + QStringLiteral("5|") + day5Account, prefix + QStringLiteral("6|2029")}));
     const auto saved = fees::savePFVoucher(f.c(), f.entry(ticked));
     QCOMPARE(f.rows(QStringLiteral("SELECT Code, Debit AS D_m FROM APDT WHERE Voucher = ? AND Debit <> 0 ORDER BY SeqNo"),
                     {saved.voucher}),
-             QStringLiteral("2021|1000.00\n2029|1000.00"));
+             bookedAgain ? QStringLiteral("2029|2000.00") : QStringLiteral("2021|1000.00\n2029|1000.00"));
   }
 
   // "&Load Pending": each source's fees with the payee, the doctor's account,

@@ -22,7 +22,7 @@ void smallChargeDay(UploadFixture& f) {
 
 // What the books and the log hold of the fixture's day.
 struct DayState {
-  QStringList batches, lines, daily, marks, log;
+  QStringList batches, lines, daily, marks, log, revenues;
   QString counters;
   bool operator==(const DayState&) const = default;
 };
@@ -44,6 +44,9 @@ DayState dayState(UploadFixture& f) {
   s.log = f.rows("SELECT UploadKind, UploadMode, EmployeeID, UserName FROM Reports.tbUploadLog WHERE ReportDate = ? "
                  "ORDER BY TransDate",
                  {f.day});
+  s.revenues = f.rows("SELECT r.BookCode, r.Batch, r.RevenueID, r.AccountCode FROM tbUploadRevenueAccount r JOIN AR h "
+                      "ON h.Batch = r.Batch WHERE r.BookCode = 'AR' AND h.BatchDate = ? ORDER BY 3",
+                      {f.day});
   s.counters = f.rows("SELECT ARBatch, CRBBatch, JVBatch FROM SYS").join(u',');
   return s;
 }
@@ -56,7 +59,9 @@ class TestUploadPosting : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
 
   // The day's batch in the AR book, and posting it again: the same number,
-  // the same lines, marks and daily lines, one more log entry.
+  // the same lines, marks, daily lines and accounts of its revenue codes, one
+  // more log entry; posted again once the day has no lines, the batch and
+  // all it kept are gone.
   void postAndPostAgain() {
     UploadFixture f;
     smallChargeDay(f);
@@ -70,6 +75,10 @@ class TestUploadPosting : public QObject {
     QCOMPARE(once.daily.size(), 4);
     QCOMPARE(once.marks, (QStringList{"1|CS1|4333300|" + first.batch + "|P|AR", "1|CS2|2000000|" + first.batch + "|P|AR"}));
     QCOMPARE(once.log, QStringList{"1|1|E0001|CARMEN VILLANUEVA"});
+    // The batch is by account: it keeps the account of each revenue code's
+    // credits.
+    QCOMPARE(once.revenues, (QStringList{"AR|" + first.batch + "|LB|4030", "AR|" + first.batch + "|RB|4010",
+                                         "AR|" + first.batch + "|XR|4040"}));
 
     const auto again = f.post(1);
     QCOMPARE(again.batch, first.batch);
@@ -78,6 +87,10 @@ class TestUploadPosting : public QObject {
     QCOMPARE(twice.log.size(), 2);
     twice.log = once.log;
     QVERIFY(twice == once);
+
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCharges WHERE ChargeSlip IN ('CS1', 'CS2')"));
+    QVERIFY(f.post(1).batch.isEmpty());
+    QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadRevenueAccount WHERE Batch = ?", {first.batch}), QString("0"));
   }
 
   // Refusals, each leaving the books and the log as they were.

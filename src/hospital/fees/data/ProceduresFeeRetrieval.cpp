@@ -525,22 +525,29 @@ Recordset spNotesPFVoucherDetails(Connection& c, const QVariantList& args) {
   return Recordset({QStringLiteral("Note")}, notes);
 }
 
-// The account a fee (d) is paid from: the account its day's booked batch
-// credited for the doctors' fees (the cashiers' collection for a cash fee,
-// the day's charges for a company or PHIC one): the batch's line of revenue
-// code "MD" where the batch is grouped by revenue, else its credit line on
-// the account the fee was listed with before; a fee of a day not booked
-// (or not found there) is paid from "MD"'s cash account as it stands.
-const QString kFeeDebitAccount = QStringLiteral(
-    "COALESCE((SELECT l.Code FROM %1 b JOIN %1DT l ON l.Batch = b.Batch WHERE b.BatchType IN (%2) AND "
-    "b.BatchDate = d.ReceiptDate AND b.Cancelled = 0 AND l.Credit <> 0 AND (l.Description LIKE 'MD - %' OR "
-    "l.Code = d.DrCode) AND %3 ORDER BY CASE WHEN l.Description LIKE 'MD - %' THEN 0 ELSE 1 END, l.SeqNo LIMIT 1), "
-    "(SELECT l.Code FROM %4 b JOIN %4DT l ON l.Batch = b.Batch WHERE b.BatchType IN (%5) AND "
-    "b.BatchDate = d.ReceiptDate AND b.Cancelled = 0 AND l.Credit <> 0 AND (l.Description LIKE 'MD - %' OR "
-    "l.Code = d.DrCode) AND %6 ORDER BY CASE WHEN l.Description LIKE 'MD - %' THEN 0 ELSE 1 END, l.SeqNo LIMIT 1), "
-    "(SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = ''))")
-    .arg(QStringLiteral("CRB"), QStringLiteral("'4', '20'"), QStringLiteral("d.TransType NOT IN ('AR', 'PH')"),
-         QStringLiteral("AR"), QStringLiteral("'1', '19'"), QStringLiteral("d.TransType IN ('AR', 'PH')"));
+// The account a fee (d) is paid from: the account its day's live booked
+// batch credited for the doctors' fees (the cashiers' collection for a cash
+// fee, the day's charges for a company or PHIC one), revenue code "MD": as
+// the batch kept it (tbUploadRevenueAccount); for a batch booked before
+// batches kept it, its line of "MD" where it is grouped by revenue, else its
+// credit line on the account the fee was listed with before. A fee of a day
+// not booked (or not found there) is paid from "MD"'s cash account as it
+// stands.
+QString bookedFeeAccountSql(const char* header, const char* book, const char* kinds, const char* fees) {
+  const QString day = QStringLiteral("b.BatchType IN (%1) AND b.BatchDate = d.ReceiptDate AND b.Cancelled = 0 AND %2")
+                          .arg(QString::fromLatin1(kinds), QString::fromLatin1(fees));
+  return QStringLiteral(
+             "(SELECT r.AccountCode FROM %1 b JOIN tbUploadRevenueAccount r ON r.BookCode = '%2' AND r.Batch = "
+             "b.Batch AND r.RevenueID = 'MD' WHERE %3 LIMIT 1), "
+             "(SELECT l.Code FROM %1 b JOIN %1DT l ON l.Batch = b.Batch WHERE %3 AND l.Credit <> 0 AND "
+             "(l.Description LIKE 'MD - %' OR l.Code = d.DrCode) ORDER BY CASE WHEN l.Description LIKE 'MD - %' "
+             "THEN 0 ELSE 1 END, l.SeqNo LIMIT 1)")
+      .arg(QString::fromLatin1(header), QString::fromLatin1(book), day);
+}
+const QString kFeeDebitAccount =
+    QStringLiteral("COALESCE(%1, %2, (SELECT r.CashAcct FROM RevenueCode r WHERE r.RevenueID = 'MD' AND r.ItemID = ''))")
+        .arg(bookedFeeAccountSql("CRB", "CR", "'4', '20'", "d.TransType NOT IN ('AR', 'PH')"),
+             bookedFeeAccountSql("AR", "AR", "'1', '19'", "d.TransType IN ('AR', 'PH')"));
 
 // sp_Process_PFVoucherDetails(): fills every pending fee for the voucher:
 // the doctor's payee (VENDDOCTOR), the doctor's debit account and title

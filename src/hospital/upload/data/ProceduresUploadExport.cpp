@@ -41,6 +41,27 @@ QString liveUploadBatch(Connection& c, const UploadKind& k, const QDate& day) {
       .trimmed();
 }
 
+// The accounts a batch of the book credits each revenue code of the staged
+// day on (tbUploadRevenueAccount), in place of what the batch's number kept
+// before; `written` false: the batch is taken away, and keeps nothing. A
+// batch by account names no revenue code on its lines. A code whose
+// credits went to several accounts keeps the first in the batch's order of
+// lines (groupedUploadLines).
+void keepRevenueAccounts(Connection& c, const UploadKind& k, const QString& book, const QString& batch, bool written) {
+  c.Execute(QStringLiteral("DELETE FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ?"), Params{book, batch});
+  if (!written) return;
+  const auto plain = [&c](const QString& column) {
+    return uploadOrderSql(c, QStringLiteral("COALESCE(%1, '')").arg(column));
+  };
+  c.Execute(QStringLiteral("INSERT INTO tbUploadRevenueAccount (BookCode, Batch, RevenueID, AccountCode) "
+                           "SELECT ?, ?, RevenueID, AccountCode FROM (SELECT t.RevenueID, t.AccountCode, ROW_NUMBER() "
+                           "OVER (PARTITION BY t.RevenueID ORDER BY %1, %2) AS n FROM tbUploadData t WHERE "
+                           "t.UploadKind = ? AND t.Debit = 0 AND t.Credit <> 0 AND COALESCE(t.RevenueID, '') <> '' "
+                           "AND COALESCE(t.AccountCode, '') <> '') x WHERE n = 1")
+                .arg(plain(QStringLiteral("t.AccountCode")), plain(QStringLiteral("t.CostingCode"))),
+            Params{book, batch, k.Staged()});
+}
+
 // The checks of a day before its batch is written; writes nothing.
 void checkExport(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
   lockUploadKind(c, k.staged);
@@ -113,8 +134,10 @@ Recordset spExportReport(Connection& c, const QVariantList& args) {
 // header BatchType the kind; the live unposted batch of the day is
 // replaced under its number, else a new number is drawn. The hospital
 // documents posted are marked in tbAcctgLink: the marks of the batch
-// replaced, those of a cancelled batch of the day freed. A day without
-// lines writes no batch (and takes away the day's unposted one): Batch ''.
+// replaced, those of a cancelled batch of the day freed. The batch keeps
+// the account it credits each revenue code on (keepRevenueAccounts). A day
+// without lines writes no batch (and takes away the day's unposted one):
+// Batch ''.
 // The readers' fees (kind 21) also write the day's readers' fees list.
 Recordset spExportARCR(Connection& c, const QVariantList& args) {
   const char* self = "sp_Export_ARCR";
@@ -139,6 +162,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
     if (!isNew) {
       const ReadersDayReplacing ownDay;  // the day's list is written below
       c.Execute(QStringLiteral("DELETE FROM tbAcctgLink WHERE BATCHNO = ? AND BookCode = ?"), Params{batch, book.Code()});
+      keepRevenueAccounts(c, k, book.Code(), batch, false);
       c.Call(book.Code() == QLatin1String("JV") ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"),
              {book.Code(), batch});
     }
@@ -163,6 +187,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
     lines.lines << line;
   }
   const BatchTotals sums = writeBatchLines(c, lines);
+  keepRevenueAccounts(c, k, book.Code(), batch, true);
   const char* header = book.Code() == QLatin1String("AR")   ? "sp_Insert_AR"
                        : book.Code() == QLatin1String("CR") ? "sp_Insert_CRB"
                                                             : "sp_Insert_JV";

@@ -1,6 +1,7 @@
 // The upload's own tables: which day each staged kind holds, the codes a
-// staged line lacks a link for, the card of a receipt, and one live
-// uploaded batch per kind and day in each book.
+// staged line lacks a link for, the card of a receipt, one live uploaded
+// batch per kind and day in each book, and the account each revenue code of
+// an uploaded batch was credited to.
 #include "hospital/upload/data/UploadData.h"
 
 namespace orv::schema::detail {
@@ -192,6 +193,22 @@ void appendUploadSteps(QList<Step>& steps) {
                        database::dayOfSql(c, QStringLiteral("g.ResultDate"))));
   };
   steps << z;
+
+  Step r;
+  r.version = 1808;
+  r.title = QStringLiteral("The account each revenue code of an uploaded batch was credited to");
+  // A batch booked by account (the daily charges, the cashiers'
+  // collection) names no revenue code on its lines: it keeps here the
+  // account each code's credits went to (the first in the batch's order
+  // where they went to several), written and replaced with the batch. The
+  // doctors' fees are paid from the account their day credited for "MD".
+  r.tables << table(QStringLiteral("tbUploadRevenueAccount"), R"(
+    BookCode code!
+    Batch code!
+    RevenueID code!
+    AccountCode code! @account
+  )", "PK(BookCode, Batch, RevenueID)");
+  steps << r;
 }
 
 }  // namespace orv::schema::detail

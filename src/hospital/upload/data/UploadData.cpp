@@ -1,6 +1,7 @@
 // The registration of the hospital upload's data.
 #include "hospital/upload/data/UploadData.h"
 
+#include "database/InUse.h"
 #include "hospital/upload/data/DepositData.h"
 #include "hospital/upload/data/LookupData.h"
 
@@ -18,6 +19,8 @@ void register_hospital_upload() {
   schema::detail::appendUploadSteps(steps.steps);
   schema::detail::appendUploadDepositSteps(steps.steps);
   schema::addSteps(std::move(steps));
+  database::UseList::contribute(QStringLiteral("account"),
+                                {{"Hospital upload batches", "tbUploadRevenueAccount", "AccountCode"}});
   // After the journal batches, the inventory and hospital links and the
   // doctors' fees: the demo's days.
   database::demo::addFill(125, database::demo::fillUploadDays);
