@@ -1959,8 +1959,15 @@ const Stock kStock[] = {{"PHA", "MED-001"}, {"PHA", "MED-002"}, {"CSR", "SUP-001
 // The VAT inside an amount that holds it, to the centavo.
 Currency vatInside(const Currency& amount, int percent) { return centavos(amount.raw() * percent / (100 + percent)); }
 
+// The inventory system's next record number; a second clerk's step (two
+// clerks at once) numbers from another range, as two of its terminals do.
 qint64 nextRecord(Month& m) {
-  return std::max<qint64>(5000, m.c().Scalar(QStringLiteral("SELECT MAX(RecordNumber) FROM INVENTORY.tbInvRRHeader")).toLongLong() + 1);
+  const qint64 from = Month::clerk ? 50000 : 5000, to = Month::clerk ? 99999 : 49999;
+  return std::max<qint64>(from, m.c().Scalar(QStringLiteral("SELECT MAX(RecordNumber) FROM INVENTORY.tbInvRRHeader WHERE "
+                                                            "RecordNumber BETWEEN ? AND ?"),
+                                             {from, to})
+                                    .toLongLong() +
+                                    1);
 }
 void writeInventoryLine(Month& m, qint64 record, int line, const QString& item, int quantity, const Currency& cost,
                         const Currency& discount, int vat) {
