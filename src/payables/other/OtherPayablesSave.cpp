@@ -7,6 +7,7 @@
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "payables/data/Payables.h"
+#include "payables/data/VoucherBalances.h"
 #include "payables/other/data/OtherPayablesData.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/StoredText.h"
@@ -224,12 +225,19 @@ void saveBeginningLines(db::Connection& c, const QString& voucher, const QDate& 
     throw VoucherRefusal{QStringLiteral("The beginning balances of voucher %1 were changed by another user. "
                                         "Load them again.")
                              .arg(voucher.trimmed())};
+  // The lines stay on the account the voucher is owed on (its lines', else
+  // its header's), read before its lines are replaced.
+  const QString owedOn = c.Scalar(QStringLiteral("SELECT %1 FROM AP a WHERE a.Voucher = ?")
+                                      .arg(database::voucherAccountSql(QStringLiteral("a"))),
+                                  db::Params{voucher.trimmed()})
+                             .toString()
+                             .trimmed();
   c.Call(QStringLiteral("sp_Init_VouchersPayableBegin"), {voucher.trimmed(), cutOff});
   QList<database::BeginningBalanceLine> rows;
   for (const BeginningLine& l : lines)
     if (!l.debit.isZero() || !l.credit.isZero())
       rows << database::BeginningBalanceLine{l.row, l.date, l.particulars, l.debit, l.credit};
-  database::insertBeginningLines(c, voucher, account, rows);
+  database::insertBeginningLines(c, voucher, owedOn.isEmpty() ? account : owedOn, rows);
   t.commit();
 }
 

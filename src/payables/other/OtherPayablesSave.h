@@ -109,8 +109,10 @@ struct StoredBeginningLine {
 QList<StoredBeginningLine> readBeginningLines(db::Connection& c, const QString& voucher, const QDate& cutOff);
 
 // Replaces the voucher's "BB" lines up to the cut-off with the lines given
-// (those with an amount), on the payables account. Refused when the stored
-// lines are no longer those loaded.
+// (those with an amount), on the account the voucher is owed on (its "BB"
+// lines', else its header's), `account` (the settings' payables account)
+// when it names none. Refused when the stored lines are no longer those
+// loaded.
 void saveBeginningLines(db::Connection& c, const QString& voucher, const QDate& cutOff, const QString& account,
                         const QList<StoredBeginningLine>& loaded, const QList<BeginningLine>& lines);
 

@@ -19,6 +19,7 @@ class TestBeginningPayables : public QObject {
   void enteringLines();
   void cutOffChangeReloads();
   void changedMeanwhileKeepsLines();
+  void linesStayOnTheVouchersAccount();
   void unknownOrCancelled();
 };
 
@@ -124,7 +125,7 @@ void TestBeginningPayables::enteringLines() {
   f.w.click("cmdSave");
   QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, ReportDate, Particulars, Debit, Credit, Acct FROM VouchersPayable "
                                  "WHERE Voucher = 'VZ' ORDER BY SeqNo")),
-           (QStringList{"1|2026-03-15|Dr. O'Hara's fees|0|10000000|2010", "2|2026-03-15|BEGINNING BALANCE|4000000|0|2010"}));
+           (QStringList{"1|2026-03-15|Dr. O'Hara's fees|0|10000000|2040", "2|2026-03-15|BEGINNING BALANCE|4000000|0|2040"}));
 }
 
 // A changed cut-off reloads the lines for it; with edited lines it asks
@@ -176,6 +177,23 @@ void TestBeginningPayables::unknownOrCancelled() {
   QCOMPARE(f.prompts.messages(), (QStringList{QStringLiteral("Voucher is not found on file."),
                                               QStringLiteral("Voucher is not found on file.")}));
   QVERIFY(!f.w.ctl("cmdSave")->isEnabled());
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A voucher of the old books owed on another payables account than the
+// settings' keeps its lines there when they are saved again: the AP
+// reports go on holding it where the ledger opened with it.
+void TestBeginningPayables::linesStayOnTheVouchersAccount() {
+  BeginForm f;
+  f.voucher(QStringLiteral("VN"), {}, false, QStringLiteral("2020"));
+  f.c().Execute(QStringLiteral("INSERT INTO VouchersPayable (Voucher, ReportDate, Source, SeqNo, Particulars, Debit, "
+                               "Credit, Acct) VALUES ('VN', ?, 'BB', 1, 'opening', 0, ?, '2020')"),
+                db::Params{QDate(2026, 2, 28), db::Params::money(Currency(500))});
+  f.w.fill("txtVoucher", QStringLiteral("VN"));
+  f.w.cell("grdAccounts", 1, 2, QStringLiteral("Security services"));
+  f.w.click("cmdSave");
+  QCOMPARE(f.rows(QStringLiteral("SELECT SeqNo, Particulars, Credit, Acct FROM VouchersPayable WHERE Voucher = 'VN'")),
+           QStringList{QStringLiteral("1|Security services|5000000|2020")});
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
