@@ -1851,12 +1851,12 @@ void inventoryLinksGoneOver(Month& m) {
   inventoryLinks(m, m.chance(60));
 }
 
-// A day retrieved ("Retrieve Data"), the link its lines are booked by moved
-// to another account, then the day the window holds put to the book ("Post
-// to Book"): Daily Charges and the X-rays' revenue, the discharges and a
-// company's receivable, the issuances and a classification or a location,
-// the payroll and a payroll code or department. The day books what it held
-// when retrieved.
+// A day retrieved ("Retrieve Data"), a link its lines are booked by moved
+// to another account or cost center, then the day the window holds put to
+// the book ("Post to Book"): Daily Charges and the X-rays' revenue, the
+// discharges and a company's receivable, the issuances and a
+// classification or a location, the payroll and a payroll code or
+// department. The day books what it held when retrieved.
 void linkMovedBeforePost(Month& m) {
   const int pick = m.between(0, 6);  // 0: Daily Charges, else another kind (19 is staged with it)
   const int kind = pick == 0 ? 1 : kOtherKinds[pick].kind;
