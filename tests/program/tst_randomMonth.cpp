@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QDirIterator>
+#include <QFile>
+#include <QTextStream>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QMutex>
@@ -4075,6 +4077,13 @@ class TestRandomMonth : public QObject {
 void TestRandomMonth::monthKeepsTheBooksRules_data() {
   QTest::addColumn<quint64>("seed");
   QList<quint64> seeds{12, 15, 31, 36, 40, 59};
+  // Another set of fixed seeds to try (when steps are added, the months
+  // change and another set may be needed to play every writer).
+  if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_FIXED")) {
+    seeds.clear();
+    for (const QString& s : qEnvironmentVariable("ORVANTA_RANDOM_FIXED").split(u',', Qt::SkipEmptyParts))
+      seeds << s.trimmed().toULongLong();
+  }
   g_fixedSeeds = !qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED") && envInt("ORVANTA_RANDOM_MONTHS", 0) <= 0;
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED")) {
     seeds = {qEnvironmentVariable("ORVANTA_RANDOM_SEED").toULongLong()};
@@ -4088,7 +4097,27 @@ void TestRandomMonth::monthKeepsTheBooksRules_data() {
 
 void TestRandomMonth::monthKeepsTheBooksRules() {
   QFETCH(quint64, seed);
+  // ORVANTA_RANDOM_WRITERS names a file each month adds the writers it
+  // played to ("engine seed writer" lines), to choose the fixed seeds by.
+  const QString writersFile = qEnvironmentVariable("ORVANTA_RANDOM_WRITERS");
+  QStringList every;
+  if (!writersFile.isEmpty()) {
+    {
+      QMutexLocker hold(&coverage::lock);
+      coverage::played.clear();
+    }
+    every = coverage::unplayed();
+  }
   const QString broken = playMonth(seed, envInt("ORVANTA_RANDOM_STEPS", 60));
+  if (!writersFile.isEmpty()) {
+    const QStringList missing = coverage::unplayed();
+    QFile out(writersFile);
+    if (out.open(QIODevice::Append | QIODevice::Text)) {
+      QTextStream lines(&out);
+      for (const QString& w : every)
+        if (!missing.contains(w)) lines << test::engineName() << ' ' << seed << ' ' << w << '\n';
+    }
+  }
   if (!broken.isEmpty()) QFAIL(qPrintable(broken));
 }
 
