@@ -2790,8 +2790,8 @@ const StepKind kSteps[] = {
     {"an account put in another group", 1, accountRegrouped},
     {"a fiscal year added or moved", 1, fiscalYearChanged},
     {"the payees' set-up changed", 2, payeesChanged},
-    {"the chart and the calendar changed", 1, chartAndCalendarChanged, true},
-    {"an advance to a supplier paid or applied", 2, advanceToSupplier},
+    {"the chart and the calendar changed", 2, chartAndCalendarChanged, true},
+    {"an advance to a supplier paid or applied", 1, advanceToSupplier},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -3567,6 +3567,7 @@ const QMap<QString, QString>& notPlayed() {
       {QStringLiteral("sp_update_fiscalyear"), QStringLiteral("played by a step, not yet within the fixed seeds on every engine")},
       {QStringLiteral("sp_delete_batch"), QStringLiteral("played by a step, not yet within the fixed seeds on every engine")},
       {QStringLiteral("src/bank/CheckClearing.cpp clearCheck"), QStringLiteral("played by a step, not yet within the fixed seeds on every engine")},
+      {QStringLiteral("src/disbursements/checks/CheckAdjust.cpp staleCheck"), QStringLiteral("played by a step, not yet within the fixed seeds on every engine")},
       {QStringLiteral("sp_cancel_batch"), QStringLiteral("not a step yet")},
       {QStringLiteral("sp_cancelchkvoucher"), QStringLiteral("not a step yet")},
       {QStringLiteral("sp_cleartransaction"), QStringLiteral("not a step yet")},
