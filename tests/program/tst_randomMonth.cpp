@@ -840,6 +840,46 @@ void readersFeeVoucherOnAnOldList(Month& m) {
     m.paidUnlisted << QStringLiteral("%1 on %2: listed %3, paid %4").arg(ref, voucher, text(listed->fee), text(paid));
 }
 
+// ---- put back: a reading entered late on a day before its exam's booked reading day
+// The hospital charges an exam, a reader reads it and that day is put to
+// the book; another reader's reading of the exam is then entered on an
+// earlier day, on or after the charge, and that day is put to the book.
+void lateReadingBeforeABookedDay(Month& m) {
+  const QDate charged = m.first.addDays(m.between(0, int(m.first.daysTo(m.today))));
+  const int room = int(charged.daysTo(m.today));
+  if (room < 1) return;
+  const QDate early = charged.addDays(m.between(0, room - 1));
+  const QDate late = early.addDays(m.between(1, int(early.daysTo(m.today))));
+  const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)];
+  for (const QString& reader : kReaders)
+    if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
+                     {patient, exam, reader})
+            .isValid())
+      return;
+  const Currency net = m.amount(3000);
+  const QString slip = QStringLiteral("RS-%1").arg(m.serial()), ref = QStringLiteral("RF-%1").arg(m.serial());
+  m.is(QStringLiteral("the hospital charges %1 %2 on %3: %4 (slip %5); %6 reads it on %7, put to the book; %8's reading "
+                      "of it is entered on %9 (%10-2), put to the book")
+           .arg(patient, exam, day(charged), text(net), slip, kReaders[1], day(late), kReaders[0], day(early), ref));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                               "NetAmount) VALUES (?, 1, ?, ?, 'XR', ?, ?)"),
+                {slip, charged, patient, exam, db::Params::money(net)});
+  const auto readAndBook = [&](const QString& reader, const QDate& on, const QString& no) {
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                 "RevenueID, ItemID) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?)"),
+                  {patient, on, reader, no, exam});
+    hospital::upload::UploadDay u;
+    u.kind = 21;
+    u.date = on;
+    u.mode = QStringLiteral("1");
+    u.user = kUser;
+    u.extract = true;
+    hospital::upload::postUploadDay(m.c(), u);
+  };
+  readAndBook(kReaders[1], late, ref);
+  readAndBook(kReaders[0], early, ref + QStringLiteral("-2"));
+}
+
 // ---------------------------------------------------------------- the cashiers' receipts and deposits
 
 // The hospital's receipts are written as its cashiers' system writes them:
@@ -2351,6 +2391,7 @@ const StepKind kSteps[] = {
     {"an account put in another group", 1, accountRegrouped},
     {"a fiscal year added or moved", 1, fiscalYearChanged},
     {"readers' fee voucher on an old list", 1, readersFeeVoucherOnAnOldList},
+    {"a reading entered late before a booked reading day", 1, lateReadingBeforeABookedDay},
 };
 
 // ---------------------------------------------------------------- the rules
