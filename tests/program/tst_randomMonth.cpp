@@ -155,6 +155,7 @@ struct Month {
   // lines hold with what they came to when retrieved.
   QMap<QString, Currency> booked;
   QMap<int, std::pair<QDate, Currency>> retrieved;
+  QStringList paidUnlisted;  // fees a voucher took at other than its list showed
   QString step;        // the step being played, as it is logged
   // What each voucher approved in the month held when it was approved:
   // its payee and amount.
@@ -795,6 +796,109 @@ void readersFeeVoucherAgain(Month& m) {
   e.taxAccount = app::Parameters().DrWTaxCode();
   m.is(QStringLiteral("readers' fee voucher %1 saved again without %2").arg(e.voucher, off.refNum));
   fees::saveReadersFeeVoucher(m.c(), e);
+}
+
+// ---- put back: a readers' fee voucher saved on a list loaded before its day was put to the book again
+// The hospital charges an exam and enters its reading on a day, which is
+// put to the book; the clerk lists the pending fees; the hospital charges
+// the exam again that day and the day is put to the book again (its
+// readings keep their numbers, the day's rows holding the highest); the
+// clerk then saves the voucher from the list as loaded. It pays the fee
+// listed or is refused; a fee taken at another figure is noted for the
+// rule.
+void readersFeeVoucherOnAnOldList(Month& m) {
+  const QDate on = m.someDay(), dated = m.someDay();
+  const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
+                   {patient, exam, reader})
+          .isValid())
+    return;
+  const Currency first = m.amount(3000), raised = m.amount(3000);
+  const QString slip = QStringLiteral("RS-%1").arg(m.serial()), ref = QStringLiteral("RF-%1").arg(m.serial());
+  m.is(QStringLiteral("readers' fee voucher of %1 dated %2 on a list loaded before the hospital charged %3 %4 %5 more "
+                      "on %6 (slips %7, %7-2, reading %8) and the day was put to the book again")
+           .arg(reader, day(dated), patient, exam, text(raised), day(on), slip, ref));
+  const auto charge = [&](const QString& no, const Currency& net) {
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                                 "NetAmount) VALUES (?, 1, ?, ?, 'XR', ?, ?)"),
+                  {no, on, patient, exam, db::Params::money(net)});
+  };
+  const auto post = [&] {
+    hospital::upload::UploadDay u;
+    u.kind = 21;
+    u.date = on;
+    u.mode = QStringLiteral("1");
+    u.user = kUser;
+    u.extract = true;
+    hospital::upload::postUploadDay(m.c(), u);
+  };
+  charge(slip, first);
+  // Paid in cash by the patient: marked for payment.
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                               "ItemID, IsCash) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?, 1)"),
+                {patient, on, reader, ref, exam});
+  post();
+  fees::markReadersFees(m.c());
+  std::optional<fees::ReaderFeeLine> listed;
+  for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(m.c()))
+    if (l.refNum.trimmed() == ref) listed = l;
+  if (!listed) return;
+  charge(slip + QStringLiteral("-2"), raised);
+  post();
+  fees::ReadersFeeEntry e;
+  e.reportDate = dated;
+  e.userCode = kUser;
+  e.payableAccount = QStringLiteral("2022");
+  e.taxAccount = fees::feeAccountsOf(m.c()).tax;
+  e.checked << *listed;
+  const QString voucher = fees::saveReadersFeeVoucher(m.c(), e).voucher;
+  m.step += QStringLiteral(" = ") + voucher;
+  const Currency paid = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0) FROM tbDailyReadersFee "
+                                                           "WHERE Voucher = ?"),
+                                            {voucher})
+                            .Money(0);
+  if (paid != listed->fee)
+    m.paidUnlisted << QStringLiteral("%1 on %2: listed %3, paid %4").arg(ref, voucher, text(listed->fee), text(paid));
+}
+
+// ---- put back: a reading entered late on a day before its exam's booked reading day
+// The hospital charges an exam, a reader reads it and that day is put to
+// the book; another reader's reading of the exam is then entered on an
+// earlier day, on or after the charge, and that day is put to the book.
+void lateReadingBeforeABookedDay(Month& m) {
+  const QDate charged = m.first.addDays(m.between(0, int(m.first.daysTo(m.today))));
+  const int room = int(charged.daysTo(m.today));
+  if (room < 1) return;
+  const QDate early = charged.addDays(m.between(0, room - 1));
+  const QDate late = early.addDays(m.between(1, int(early.daysTo(m.today))));
+  const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)];
+  for (const QString& reader : kReaders)
+    if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
+                     {patient, exam, reader})
+            .isValid())
+      return;
+  const Currency net = m.amount(3000);
+  const QString slip = QStringLiteral("RS-%1").arg(m.serial()), ref = QStringLiteral("RF-%1").arg(m.serial());
+  m.is(QStringLiteral("the hospital charges %1 %2 on %3: %4 (slip %5); %6 reads it on %7, put to the book; %8's reading "
+                      "of it is entered on %9 (%10-2), put to the book")
+           .arg(patient, exam, day(charged), text(net), slip, kReaders[1], day(late), kReaders[0], day(early), ref));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                               "NetAmount) VALUES (?, 1, ?, ?, 'XR', ?, ?)"),
+                {slip, charged, patient, exam, db::Params::money(net)});
+  const auto readAndBook = [&](const QString& reader, const QDate& on, const QString& no) {
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                 "RevenueID, ItemID) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?)"),
+                  {patient, on, reader, no, exam});
+    hospital::upload::UploadDay u;
+    u.kind = 21;
+    u.date = on;
+    u.mode = QStringLiteral("1");
+    u.user = kUser;
+    u.extract = true;
+    hospital::upload::postUploadDay(m.c(), u);
+  };
+  readAndBook(kReaders[1], late, ref);
+  readAndBook(kReaders[0], early, ref + QStringLiteral("-2"));
 }
 
 // ---------------------------------------------------------------- the cashiers' receipts and deposits
@@ -3509,6 +3613,8 @@ const StepKind kSteps[] = {
     {"the payees' set-up changed", 2, payeesChanged},
     {"the chart and the calendar changed", 2, chartAndCalendarChanged, true},
     {"an advance to a supplier paid or applied", 1, advanceToSupplier},
+    {"readers' fee voucher on an old list", 1, readersFeeVoucherOnAnOldList},
+    {"a reading entered late before a booked reading day", 1, lateReadingBeforeABookedDay},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -4179,6 +4285,48 @@ Verdict openingsAreTheClosings(Month& m) {
   return std::nullopt;
 }
 
+// ---- put back: the payables papers' lines
+// Each fee voucher took its fees as its list showed them.
+Verdict feesPaidAsListed(Month& m) {
+  if (m.paidUnlisted.isEmpty()) return std::nullopt;
+  return Broken{QStringLiteral("fee paid / listed: ") + m.paidUnlisted.first(), QStringLiteral("paid"), QStringLiteral("listed")};
+}
+
+// Print Details of Readers Fee lists each reading of the day last
+// retrieved, the batch's lines, once: those of no fee too.
+Verdict readersPrintListsEveryReading(Month& m) {
+  const QDate on = dayOf(m.c().Scalar(QStringLiteral("SELECT MAX(ReportDate) FROM tbUploadRetrieval WHERE UploadKind = '21'")));
+  if (!on.isValid()) return std::nullopt;
+  qint64 printed = 0;
+  for (auto r = m.c().Call(QStringLiteral("sp_Report_UploadedReadersFee"), {on}); !r.Eof(); r.MoveNext()) ++printed;
+  const qint64 staged =
+      m.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM tbUploadReadersFee WHERE ResultDate = ?"), {on}).toLongLong();
+  if (printed == staged) return std::nullopt;
+  return Broken{QStringLiteral("Print Details of Readers Fee of %1: readings printed / staged").arg(day(on)),
+                QString::number(printed), QString::number(staged)};
+}
+
+// VAT purchases: each AP voucher's purchases are what its input tax (12 %)
+// was computed on, its discount taken off; a centavo allowed for each line's
+// rounding (the voucher's last line takes the journal's). A fixed-asset
+// delivery's VAT is of its cost before its discount while the paper takes
+// the discount off: a finding left to its own decision, so those vouchers
+// are left out.
+Verdict vatLinesAreTheirTax(Month& m) {
+  m.c().Call(QStringLiteral("spLoad_VATMonthly"), {kUser, m.period(), QString()});
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT APVoucher, SUM(PurchaseAmount), SUM(InputTax), COUNT(*) FROM "
+                                                   "tbVATPurchaseLines l WHERE EmployeeID = ? AND Source = 'AP' AND APVoucher "
+                                                   "NOT LIKE 'CM%' AND NOT EXISTS (SELECT 1 FROM INVOICE i WHERE i.APVoucher "
+                                                   "= l.APVoucher AND i.SourceType = 'FA') GROUP BY APVoucher ORDER BY "
+                                                   "APVoucher"),
+                                    {kUser});
+       !r.Eof(); r.MoveNext())
+    if (qAbs(r.Money(1).raw() * 12 - r.Money(2).raw() * 100) > (r.Value(3).toLongLong() * 100 + 50) * 100)
+      return Broken{QStringLiteral("VAT purchases of %1: purchases x 12 % / input tax").arg(r.Text(0)),
+                    text(r.Money(1)) + QStringLiteral(" x 12 %"), text(r.Money(2))};
+  return std::nullopt;
+}
+
 struct Rule {
   const char* name;
   Verdict (*check)(Month&);
@@ -4210,6 +4358,9 @@ const Rule kRules[] = {
     {"an approved voucher holds what was approved", approvalsAreOfWhatStands},
     {"a voided or staled check = a live reversal on its bank", checkStatesAreTheBooks},
     {"each year's opening = the year before's closing", openingsAreTheClosings},
+    {"VAT purchases: each voucher's purchases x 12 % = its input tax", vatLinesAreTheirTax},
+    {"a fee voucher pays its fees as listed", feesPaidAsListed},
+    {"Print Details of Readers Fee lists every reading", readersPrintListsEveryReading},
 };
 
 // ---------------------------------------------------------------- coverage
