@@ -3535,6 +3535,83 @@ void payablesAccountPutBack(Month& m) {
   m.is(QStringLiteral("the settings' payables account set to 2020 and back to %1").arg(account));
   app::SaveHospitalSettings(m.c(), {{{QStringLiteral("APAcct"), QStringLiteral("2020")}}, {}, {}});
   app::SaveHospitalSettings(m.c(), {{{QStringLiteral("APAcct"), account}}, {}, {}});
+// ---------------------------------------------------------------- what a clerk mistypes or loads stale
+// An other-payables voucher whose amount the clerk typed apart from the
+// items it pays (its journal lines follow the typed amount), as its window
+// refuses it.
+void otherVoucherMistyped(Month& m) {
+  const auto a = m.oneOf(QStringLiteral("SELECT Code, VendorID FROM ACCTCODE WHERE VendorID <> '' AND Code IN ('2032', '2040') "
+                                        "ORDER BY Code"));
+  if (!a) return;
+  payables::OtherVoucherEntry e;
+  e.account = a->at(0).toString().trimmed();
+  e.vendorID = a->at(1).toString().trimmed();
+  e.voucherDate = e.dueDate = m.someDay();
+  e.payee = m.payeeName(e.vendorID);
+  e.particular = QStringLiteral("Settlement of %1").arg(e.account);
+  e.userCode = kUser;
+  e.terms = 1;
+  e.voucher = app::GetNewAPNoByDate(e.voucherDate, m.c());
+  e.proposed = true;
+  qint16 row = 0;
+  for (auto r = m.c().Call(QStringLiteral("sp_Load_AP_Others"), {QString(), e.account}); !r.Eof(); r.MoveNext()) {
+    ++row;
+    const Currency open = r.Money(QStringLiteral("a"));
+    if (open <= Currency() || !e.items.isEmpty()) continue;
+    const QString type = r.Text(QStringLiteral("BatchType")).trimmed(), num = r.Text(QStringLiteral("BatchNum")).trimmed();
+    e.items << payables::OtherItemPaid{row, type + u' ' + num, type, num, r.Date(QStringLiteral("BatchDate")), m.partOf(open)};
+  }
+  e.itemRows = row + 1;
+  if (e.items.isEmpty()) return;
+  e.amount = e.items.first().amount + (m.chance(50) ? Currency::fromRaw(100) : m.amount(1000));
+  e.lines = {{1, e.account, QStringLiteral("Settled"), e.amount, {}}, {2, QStringLiteral("2010"), QStringLiteral("Payable"), {}, e.amount}};
+  m.is(QStringLiteral("other-payables voucher of %1 on %2 typed at %3 for an item of %4")
+           .arg(e.vendorID, e.account, text(e.amount), text(e.items.first().amount)));
+  m.step += QStringLiteral(" = ") + payables::saveOtherVoucher(m.c(), e);
+}
+
+// A check voucher built from a pay list loaded before its voucher moved to
+// another payables account: the voucher paid on the account the list had.
+void checkVoucherOnAStaleList(Month& m) {
+  const QString vendor = m.anyPayee();
+  const QList<Open> open = openVouchers(m, vendor);
+  if (open.isEmpty()) return;
+  Open o = open[m.between(0, int(open.size()) - 1)];
+  QString listed = kPayables[m.between(0, int(kPayables.size()) - 1)];
+  if (listed == o.account) listed = o.account == kPayables.first() ? kPayables.last() : kPayables.first();
+  const int bank = m.between(1, 2);
+  disbursements::CheckVoucherEntry e;
+  e.cvDate = e.checkDate = std::max(m.someDay(), o.date);
+  e.vendorID = vendor;
+  e.payee = e.checkPayee = m.payeeName(vendor);
+  e.particular = QStringLiteral("Payment to %1").arg(vendor);
+  e.userCode = kUser;
+  e.bankID = qint16(bank);
+  e.bankAccount = bankAccount(m, bank);
+  e.checkNo = nextCheckNo(m, bank);
+  e.amount = e.checkAmount = o.balance;
+  e.payments << disbursements::CheckVoucherPayment{o.voucher, o.balance, listed};
+  e.lines << disbursements::CheckVoucherLine{listed, QString(), QStringLiteral("Payable"), o.balance, {}}
+          << disbursements::CheckVoucherLine{e.bankAccount, QString(), QStringLiteral("Bank"), {}, o.balance};
+  m.is(QStringLiteral("check voucher of %1 dated %2 paying %3 %4 on %5, as a list loaded before listed it (owed on %6)")
+           .arg(vendor, day(e.cvDate), o.voucher, text(o.balance), listed, o.account));
+  m.step += QStringLiteral(" = ") + disbursements::saveCheckVoucher(m.c(), e).cvNo;
+}
+
+// A JV batch whose year the clerk mistyped: dated in a month no period is
+// set up for.
+void batchOfAYearWithoutPeriods(Month& m) {
+  books::journal::BatchEntry b;
+  b.book = QStringLiteral("JV");
+  b.batchDate = m.someDay().addYears(9);
+  b.batchType = QStringLiteral("JV");
+  b.particular = QStringLiteral("Accrual");
+  b.userCode = kUser;
+  const Currency amount = m.amount(5000);
+  b.lines = {{QStringLiteral("6410"), QString(), QStringLiteral("Expense"), amount, {}, QString(), false, QString()},
+             {QStringLiteral("2040"), QString(), QStringLiteral("Accrued"), {}, amount, QString(), false, QString()}};
+  m.is(QStringLiteral("JV batch of %1 dated %2 (the year mistyped)").arg(text(amount), b.batchDate.toString(QStringLiteral("d MMM yyyy"))));
+  m.step += QStringLiteral(" = ") + books::journal::saveBatch(m.c(), b).batch;
 }
 
 struct StepKind {
@@ -3542,6 +3619,7 @@ struct StepKind {
   int weight;
   void (*play)(Month&);
   bool window = false;  // drives a window: only the first clerk plays it
+  bool longRunsOnly = false;  // left out of the fixed seeds, whose months stay as they were
 };
 const StepKind kSteps[] = {
     {"AP voucher", 14, apVoucher},         {"credit memo", 3, creditMemo},     {"cancellation", 2, cancelVoucher},
@@ -3615,6 +3693,9 @@ const StepKind kSteps[] = {
     {"an advance to a supplier paid or applied", 1, advanceToSupplier},
     {"readers' fee voucher on an old list", 1, readersFeeVoucherOnAnOldList},
     {"a reading entered late before a booked reading day", 1, lateReadingBeforeABookedDay},
+    {"other-payables voucher mistyped", 1, otherVoucherMistyped, false, true},
+    {"check voucher on a stale pay list", 1, checkVoucherOnAStaleList, false, true},
+    {"JV batch of a year without periods", 1, batchOfAYearWithoutPeriods, false, true},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -4327,6 +4408,100 @@ Verdict vatLinesAreTheirTax(Month& m) {
   return std::nullopt;
 }
 
+// ---------------------------------------------------------------- what a clerk mistypes or loads stale: rules
+// No cash-on-hand point ever holds less than nothing after a saved deposit.
+Verdict drawersNeverBelowNothing(Month& m) {
+  const auto r = m.c().OpenRecordset(QStringLiteral("SELECT depdate, COHID, EndBalance FROM BILLING.tbCashDepositCOH WHERE "
+                                                  "depdate >= ? AND EndBalance < 0 ORDER BY depdate, COHID"),
+                                   {m.first});
+  if (r.Eof()) return std::nullopt;
+  return Broken{QStringLiteral("cash on hand %1 after the deposit of %2").arg(r.Text(1).trimmed(), day(r.Date(0))),
+                text(r.Money(2)), QStringLiteral("0.00 or more")};
+}
+
+// The returns of a receipt credited by live memos come to no more than
+// the receipt.
+Verdict returnsWithinTheirReceipt(Month& m) {
+  const auto r = m.c().OpenRecordset(QStringLiteral(
+      "SELECT h.SupplierID, h.PONumber, SUM(d.TotalNetCost), (SELECT COALESCE(SUM(pd.TotalNetCost), 0) FROM "
+      "INVENTORY.tbInvRRHeader ph JOIN INVENTORY.tbInvRRDetails pd ON pd.RecordNumber = ph.RecordNumber WHERE "
+      "ph.SupplierID = h.SupplierID AND ph.TransNum = h.PONumber AND ph.SummaryCode = 'PU' AND ph.PU_ID = 1 AND "
+      "ph.CorrectionEntry = 0) FROM INVENTORY.tbInvRRHeader h JOIN INVENTORY.tbInvRRDetails d ON d.RecordNumber = "
+      "h.RecordNumber JOIN AP a ON a.Voucher = h.Voucher WHERE h.SummaryCode = 'RS' AND h.PU_ID = 1 AND a.Cancelled = 0 "
+      "AND COALESCE(h.PONumber, '') <> '' AND h.TransDate >= ? GROUP BY h.SupplierID, h.PONumber ORDER BY h.SupplierID, "
+      "h.PONumber"),
+      {m.first});
+  for (auto x = r; !x.Eof(); x.MoveNext())
+    if (x.Money(2) > x.Money(3))
+      return Broken{QStringLiteral("returns of %1's invoice %2 credited / received").arg(x.Text(0).trimmed(), x.Text(1).trimmed()),
+                    text(x.Money(2)), text(x.Money(3))};
+  return std::nullopt;
+}
+
+// Every live document is dated in a month with a period, which a closing
+// can take.
+Verdict documentsInMonthsWithPeriods(Month& m) {
+  for (const tieout::Book& b : tieout::kBooks) {
+    const auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.%2, h.Period FROM %1 h WHERE COALESCE(h.Cancelled, 0) = 0 AND "
+                                                    "h.Period >= ? AND NOT EXISTS (SELECT 1 FROM PERIODS p WHERE p.Period = h.Period) ORDER BY 1")
+                                         .arg(QLatin1String(b.header), QLatin1String(b.key)),
+                                     {m.period()});
+    if (!r.Eof())
+      return Broken{QStringLiteral("%1 %2: its month's period").arg(QLatin1String(b.code), r.Text(0).trimmed()),
+                    r.Text(1).trimmed(), QStringLiteral("none")};
+  }
+  return std::nullopt;
+}
+
+// Print PF Vouchers of each day lists the day's live fee vouchers, each at
+// its amount.
+Verdict pfVouchersPrintTheLiveOnes(Month& m) {
+  for (auto d = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT ReportDate FROM PFVoucher WHERE ReportDate >= ? AND "
+                                                 "COALESCE(VoucherType, 'PF') <> 'RF' ORDER BY 1"),
+                                  {m.first});
+       !d.Eof(); d.MoveNext()) {
+    QMap<QString, Currency> printed;
+    for (auto r = m.c().Call(QStringLiteral("sp_Report_PFVoucher"), {dates::isoDate(d.Date(0))}); !r.Eof(); r.MoveNext())
+      printed[r.Text(QStringLiteral("PFVoucher")).trimmed()] = r.Money(QStringLiteral("VoucherAmount"));
+    Currency live;
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT a.Amount FROM PFVoucher v JOIN AP a ON a.Voucher = v.PFVoucher "
+                                                   "WHERE v.ReportDate = ? AND COALESCE(v.VoucherType, 'PF') <> 'RF' AND "
+                                                   "a.Cancelled = 0"),
+                                    {d.Value(0)});
+         !r.Eof(); r.MoveNext())
+      live += r.Money(0);
+    Currency total;
+    for (const Currency& c : printed) total += c;
+    if (auto v = differ(QStringLiteral("Print PF Vouchers of %1 / live vouchers").arg(day(d.Date(0))), total, live)) return v;
+  }
+  return std::nullopt;
+}
+
+// The CD book's withholding alphalist takes the income the working paper
+// takes for the check vouchers and debit memos.
+Verdict cdAlphalistOnTheBase(Month& m) {
+  const Currency alphalist = tieout::sumColumn(
+      m.c().Call(QStringLiteral("sp_Report_WTaxAlphaList"), {m.period(), m.period(), QString()}), QStringLiteral("Gross"));
+  Currency base;
+  for (auto r = m.c().Call(QStringLiteral("sp_Report_WTaxDetail"), {m.period(), QStringLiteral("2031"), QString(), QStringLiteral("ALL")});
+       !r.Eof(); r.MoveNext())
+    if (m.c().Scalar(QStringLiteral("SELECT 1 FROM CDB WHERE CVNo = ?"), {r.Text(QStringLiteral("DocNo"))}).isValid())
+      base += r.Money(QStringLiteral("Base"));
+  return differ(QStringLiteral("CD alphalist's income / working paper's base of CD documents"), alphalist, base);
+}
+
+// The cashiers' check counts as collected the receipts the collection
+// uploads count: every receipt of the month not cancelled (status "C").
+Verdict cashiersCheckCountsTheUploadsReceipts(Month& m) {
+  const Currency paper = tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_VerifyCashier"), {m.period(), m.period()}),
+                                           QStringLiteral("Collected"));
+  const Currency books = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbCashReceipt WHERE "
+                                                          "TransDate >= ? AND TransDate < ? AND COALESCE(Status, '') <> 'C'"),
+                                           {m.first, m.last.addDays(1)})
+                             .Money(0);
+  return differ(QStringLiteral("cashiers' check collected / receipts not cancelled"), paper, books);
+}
+
 struct Rule {
   const char* name;
   Verdict (*check)(Month&);
@@ -4361,6 +4536,12 @@ const Rule kRules[] = {
     {"VAT purchases: each voucher's purchases x 12 % = its input tax", vatLinesAreTheirTax},
     {"a fee voucher pays its fees as listed", feesPaidAsListed},
     {"Print Details of Readers Fee lists every reading", readersPrintListsEveryReading},
+    {"no drawer below nothing", drawersNeverBelowNothing},
+    {"a receipt's returns credited within it", returnsWithinTheirReceipt},
+    {"every live document in a month with a period", documentsInMonthsWithPeriods},
+    {"Print PF Vouchers = the live fee vouchers", pfVouchersPrintTheLiveOnes},
+    {"CD alphalist's income = the working paper's base", cdAlphalistOnTheBase},
+    {"cashiers' check collected = receipts not cancelled", cashiersCheckCountsTheUploadsReceipts},
 };
 
 // ---------------------------------------------------------------- coverage
@@ -4609,7 +4790,9 @@ QString twoClerks(Month& m, const StepKind& first, const StepKind& second, QStri
 QString playMonth(quint64 seed, int steps) {
   Month m(seed);
   int total = 0;
-  for (const StepKind& s : kSteps) total += s.weight;
+  const auto drawn = [](const StepKind& s) { return !(g_fixedSeeds && s.longRunsOnly); };
+  for (const StepKind& s : kSteps)
+    if (drawn(s)) total += s.weight;
   QString broken;
   const auto checkRules = [&](const QString& after) {
     for (const Rule& r : kRules)
@@ -4624,7 +4807,10 @@ QString playMonth(quint64 seed, int steps) {
     for (;;) {
       int at = m.between(1, total);
       const StepKind* kind = kSteps;
-      while (at > kind->weight) at -= (kind++)->weight;
+      while (!drawn(*kind) || at > kind->weight) {
+        if (drawn(*kind)) at -= kind->weight;
+        ++kind;
+      }
       if (!serviceOnly || !kind->window) return kind;
     }
   };
