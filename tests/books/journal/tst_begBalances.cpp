@@ -15,6 +15,7 @@
 #include "books/journal/frmBegBalanceYear.h"
 #include "books/journal/data/BegBalances.h"
 #include "platform/db/Procedures.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
 #include "ui/ctlGrid.h"
 #include "ui/dialogs/DialogSupport.h"
@@ -166,6 +167,7 @@ class TestBegBalances : public QObject {
   void yearReloadsOnlyWhenChanged();
   void failedInsertKeepsTheOldSet();
   void laterYearRefusesEnteredBalances();
+  void savedYearMakesItsForwardingDue();
   void bothSavesCheckTheAccount_data();
   void bothSavesCheckTheAccount();
   void twoSavesOfOneYearLeaveOneWholeSet();
@@ -345,6 +347,50 @@ void TestBegBalances::laterYearRefusesEnteredBalances() {
   QVERIFY(g.open());
   QCOMPARE(g.text(1, 1), QStringLiteral("1010"));
   QVERIFY(yearSet(g.db.conn(), QStringLiteral("2027")).isEmpty());
+}
+
+// The first year kept opens on its entered balances: once its opening (and
+// a later year's) was forwarded, a save of the set leaves the forwardings
+// due until they run again; a refused save marks nothing.
+void TestBegBalances::savedYearMakesItsForwardingDue() {
+  BegBalancesFixture<frmBegBalanceYear> f;
+  db::Connection& c = f.db.conn();
+  c.Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2027"), QStringLiteral("3020")});
+  c.Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2027")});
+  const auto due = [&] {
+    QStringList out;
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT Year FROM YearForwardState WHERE Due <> 0 ORDER BY Year"));
+         !r.Eof(); r.MoveNext())
+      out << r.Text(0).trimmed();
+    return out;
+  };
+  QCOMPARE(due(), QStringList());
+  f.fill("txtYear", QStringLiteral("2026"));
+  f.cell(1, 3, QStringLiteral("0"));
+  f.cell(2, 3, QStringLiteral("2700000"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Data for the period 2026 successfully saved.")});
+  QCOMPARE(due(), (QStringList{QStringLiteral("2026"), QStringLiteral("2027")}));
+  c.Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2026")});
+  c.Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2027")});
+  QCOMPARE(due(), QStringList());
+  QCOMPARE(c.OpenRecordset(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE BatchType = 'FB' AND Period = '202601' AND "
+                                           "Code = '1021'"))
+               .Money(0),
+           Currency(2700000));
+
+  // A refused save marks nothing.
+  bool refused = false;
+  try {
+    db::Transaction t(c);
+    c.Call(QStringLiteral("sp_Init_BegBalance"), {QStringLiteral("2025"), QString()});
+    t.commit();
+  } catch (const AppError& e) {
+    refused = e.isRefusal();
+  }
+  QVERIFY(refused);
+  QCOMPARE(due(), QStringList());
 }
 
 void TestBegBalances::bothSavesCheckTheAccount_data() {

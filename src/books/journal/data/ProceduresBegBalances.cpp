@@ -132,12 +132,15 @@ Recordset spLoadBegBalance(Connection& c, const QVariantList& args) {
 
 // sp_Init_BegBalance(year, ''): the year's entered balances are removed, so
 // that the rows inserted next are its whole set. Holds the year until the
-// caller's transaction ends.
+// caller's transaction ends. The year's opening rests on them, and every
+// later year's on it: each of their forwardings that has run is marked due
+// (the ledger's YearForwardState), to be run again.
 Recordset spInitBegBalance(Connection& c, const QVariantList& args) {
   const char* self = "sp_Init_BegBalance";
   const QString year = checkedYear(self, arg(args, 0));
   requireEnteredYear(self, c, year);
   c.Execute(QStringLiteral("DELETE FROM BegBalance WHERE Year = ? AND Code = ?"), Params{year, kEntered});
+  c.Execute(QStringLiteral("UPDATE YearForwardState SET Due = 1 WHERE Year >= ?"), Params{year});
   return {};
 }
 
