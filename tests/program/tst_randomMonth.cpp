@@ -2934,6 +2934,29 @@ void advanceToSupplier(Month& m) {
   advanceApplied(m, vendor);
 }
 
+// ---------------------------------------------------------------- a receipt paid once across voucher kinds
+
+// A receipt of a doctor's fee that a live voucher of the retrieved fees
+// pays, typed again on a hand-entered voucher of the same doctor (as from
+// the cashier's copy): the save must refuse it, or the receipt is paid
+// twice.
+void handEnteredPaidReceipt(Month& m) {
+  const auto r = m.oneOf(QStringLiteral("SELECT d.ReceiptNum, d.ReceiptDate, d.Amount, d.DoctorID FROM PFVoucherDetails d "
+                                        "JOIN AP a ON a.Voucher = d.PFVoucher WHERE a.Cancelled = 0 AND d.TransType IS NOT "
+                                        "NULL ORDER BY d.ReceiptNum, d.DoctorID"));
+  if (!r) return;
+  fees::PFEntryVoucher e;
+  e.doctorID = r->at(3).toString().trimmed();
+  e.reportDate = m.someDay();
+  e.userCode = kUser;
+  e.accounts = fees::feeAccounts();
+  const Currency amount = Currency::fromRaw(r->at(2).toLongLong());
+  e.rows << fees::PFEntryRow{r->at(0).toString().trimmed(), r->at(1).toDate(), QString(), QStringLiteral("RM-01"),
+                             QStringLiteral("RANDOM, ONE"), amount, Currency(), centavos(amount.raw() / 10)};
+  m.is(QStringLiteral("hand-entered fee voucher of %1 dated %2 for receipt %3 (%4), which a retrieved fee voucher pays")
+           .arg(e.doctorID, day(e.reportDate), e.rows.first().orNo, text(amount)));
+  m.step += QStringLiteral(" = ") + fees::savePFEntryVoucher(m.c(), e).voucher;
+}
 // ---------------------------------------------------------------- the ledger's and the books' remaining writers
 
 // The year-end steps the program names as due after a change, run in its
@@ -3994,6 +4017,7 @@ const StepKind kSteps[] = {
     {"bank's other transactions cleared", 1, otherTransactionsCleared},
     {"the month before reconciled again", 1, monthBeforeReconciled},
     {"the month before prepared again", 1, monthBeforePrepared},
+    {"a paid receipt entered by hand", 1, handEnteredPaidReceipt},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -4947,15 +4971,16 @@ bool readsOnly(const QString& function) {
          name.startsWith(QLatin1String("layOut"));
 }
 
-// The writers never played, as lines of the failure.
-QStringList unplayed() {
+// The writers never played, as lines of the failure (all: those on the
+// list too).
+QStringList unplayed(bool all = false) {
   QStringList out;
   QMutexLocker hold(&lock);
   for (const QString& name : db::ProcedureRegistry::names())
-    if (writes(name) && !played.contains(db::ProcedureRegistry::normalize(name)) && !notPlayed().contains(name))
+    if (writes(name) && !played.contains(db::ProcedureRegistry::normalize(name)) && (all || !notPlayed().contains(name)))
       out << QStringLiteral("procedure ") + name;
   for (const Site& s : transactionSites())
-    if (!played.contains(s.key) && !notPlayed().contains(s.function) && !readsOnly(s.function))
+    if (!played.contains(s.key) && (all || !notPlayed().contains(s.function)) && !readsOnly(s.function))
       out << QStringLiteral("transaction at %1 (%2)").arg(s.key, s.function);
   out.sort();
   return out;
@@ -5221,11 +5246,11 @@ void TestRandomMonth::monthKeepsTheBooksRules() {
       QMutexLocker hold(&coverage::lock);
       coverage::played.clear();
     }
-    every = coverage::unplayed();
+    every = coverage::unplayed(true);
   }
   const QString broken = playMonth(seed, envInt("ORVANTA_RANDOM_STEPS", 60));
   if (!writersFile.isEmpty()) {
-    const QStringList missing = coverage::unplayed();
+    const QStringList missing = coverage::unplayed(true);
     QFile out(writersFile);
     if (out.open(QIODevice::Append | QIODevice::Text)) {
       QTextStream lines(&out);

@@ -292,6 +292,12 @@ class TestPFVoucherSave : public QObject {
         "incomplete A1601 DR-0101 Receipt A1601 was paid to DR-0101 on voucher V1 for 2,000.00; the hospital now "
         "reports 2,600.00.",
         "pending D0001 -", "cancel V1", "pending D0001 A1601 2600.00", "pay D0001 V2"};
+    const QString lowered = QStringLiteral("Receipt A1701 of doctor DR-0101 is pending for 2,000.00; the hospital now "
+                                           "reports 500.00: retrieve the doctors' fees again.");
+    QTest::newRow("lowered after it was listed") << QStringList{
+        "fee A1701 DR-0101 2000", "retrieve -", "pending D0001 A1701 2000.00", "amount A1701 500",
+        "pending D0001 -", "incomplete A1701 DR-0101 " + lowered, "force A1701 DR-0101 " + lowered,
+        "retrieve -", "pending D0001 A1701 500.00", "pay D0001 V1"};
     QTest::newRow("cancelled after a merge") << QStringList{
         "fee OR-1 DR-0103 2500", "fee OR-2 DR-0103 1800", "retrieve -", "pay D0003 V1", "merge DR-0103 DR-0101",
         "retrieve " + paidTo("OR-1", "DR-0103", "V1", "DR-0101") + "|" + paidTo("OR-2", "DR-0103", "V1", "DR-0101"),

@@ -141,10 +141,19 @@ QString feeHoldReason(const Recordset& rs, const QSet<QString>& periods) {
     return fee + QStringLiteral(" was on cancelled voucher %1; the hospital no longer reports it for %2.")
                      .arg(cancelled, shownCode(doctor));
   const QString held = rs.Text(QStringLiteral("HeldVoucher")).trimmed();
-  if (held.isEmpty()) return {};
-  if (rs.Int(QStringLiteral("HeldByHand")) != 0)
+  if (!held.isEmpty() && rs.Int(QStringLiteral("HeldByHand")) != 0)
     return fee + QStringLiteral(" is already on voucher %1.").arg(held);
-  if (rs.Money(QStringLiteral("OthersPaid")) + amount <= rs.Money(QStringLiteral("Reported"))) return {};
+  // Paid, the receipt would hold more than the hospital reports for it now
+  // (a receipt it no longer reports keeps the listed figure).
+  if (rs.IsNull(QStringLiteral("Reported")) ||
+      rs.Money(QStringLiteral("OthersPaid")) + amount <= rs.Money(QStringLiteral("Reported")))
+    return {};
+  // The hospital lowered the fee after it was listed.
+  if (held.isEmpty())
+    return fee + QStringLiteral(" is pending for %1; the hospital now reports %2: retrieve the doctors' fees again.")
+                     .arg(amount.format(QStringLiteral("#,##0.00")),
+                          (rs.Money(QStringLiteral("Reported")) - rs.Money(QStringLiteral("OthersPaid")))
+                              .format(QStringLiteral("#,##0.00")));
   return QStringLiteral("Receipt %1 was paid to %2 on voucher %3; the hospital now reports it for %4.")
       .arg(shownCode(receipt), shownCode(rs.Text(QStringLiteral("HeldDoctor"))), held, shownCode(doctor));
 }
