@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -331,9 +332,10 @@ void TestPeriodDialog::currentPeriodChangesOneBook() {
   PeriodDialogFixture f;
   bool closed = false;
   test::whenModal([&](QWidget* w) {
+    const QPointer<QWidget> dialog(w);  // the click may close and delete it
     pickMonth(w, QDate(2026, 4, 1));
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
-    closed = !w->isVisible();
+    closed = !dialog || !dialog->isVisible();
   });
   ui::BookContext ap;
   QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuGen0"), ap, nullptr));
@@ -653,6 +655,7 @@ void TestEquity::editAndSave() {
   f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);
   bool closed = false;
   test::whenModal([&](QWidget* w) {
+    const QPointer<QWidget> dialog(w);  // the click may close and delete it
     auto* year = test::find<QLineEdit>(w, QStringLiteral("txtReportYear"));
     auto* edit = test::find<QPushButton>(w, QStringLiteral("cmdEdit"));
     auto* save = test::find<QPushButton>(w, QStringLiteral("cmdSave"));
@@ -685,7 +688,7 @@ void TestEquity::editAndSave() {
     QVERIFY(w->isVisible());
     test::typeInto(figure("txtTreasury"), QStringLiteral("50"));
     test::click(save);
-    closed = !w->isVisible();
+    closed = !dialog || !dialog->isVisible();
   });
   QVERIFY(ui::openForm(QStringLiteral("frmBuildEquity"), nullptr));
   QVERIFY(closed);
