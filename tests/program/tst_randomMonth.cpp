@@ -4740,10 +4740,13 @@ Verdict vatLinesAreTheirTax(Month& m) {
 }
 
 // ---------------------------------------------------------------- what a clerk mistypes or loads stale: rules
-// No cash-on-hand point ever holds less than nothing after a saved deposit.
+// No deposit takes from a cash-on-hand point more than it holds. (A
+// receipt the hospital cancels after its day was deposited leaves the
+// drawer short, below nothing: the cashier's refund, not the deposit's.)
 Verdict drawersNeverBelowNothing(Month& m) {
   const auto r = m.c().OpenRecordset(QStringLiteral("SELECT depdate, COHID, EndBalance FROM BILLING.tbCashDepositCOH WHERE "
-                                                  "depdate >= ? AND EndBalance < 0 ORDER BY depdate, COHID"),
+                                                  "depdate >= ? AND EndBalance < 0 AND Deposited > 0 ORDER BY depdate, "
+                                                  "COHID"),
                                    {m.first});
   if (r.Eof()) return std::nullopt;
   return Broken{QStringLiteral("cash on hand %1 after the deposit of %2").arg(r.Text(1).trimmed(), day(r.Date(0))),
