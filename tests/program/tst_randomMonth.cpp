@@ -5204,7 +5204,6 @@ class TestRandomMonth : public QObject {
 #include "Subsystems.inc"
 #undef ORV_SUBSYSTEM
     db::setWriteObserver(coverage::observe);
-    if (const QString file = qEnvironmentVariable("ORVANTA_RANDOM_PLAYED"); !file.isEmpty()) QFile::remove(file);
   }
   void monthKeepsTheBooksRules_data();
   void monthKeepsTheBooksRules();
@@ -5226,15 +5225,6 @@ void TestRandomMonth::monthKeepsTheBooksRules_data() {
       seeds << s.trimmed().toULongLong();
   }
   g_fixedSeeds = !qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED") && envInt("ORVANTA_RANDOM_MONTHS", 0) <= 0;
-  // ORVANTA_RANDOM_PART=k/n plays the k-th of n shares of the fixed seeds
-  // (CTest runs the shares side by side; the coverage is checked over all).
-  if (const QString part = qEnvironmentVariable("ORVANTA_RANDOM_PART"); g_fixedSeeds && part.contains(u'/')) {
-    const int k = part.section(u'/', 0, 0).toInt(), n = part.section(u'/', 1, 1).toInt();
-    QList<quint64> share;
-    for (int i = 0; i < seeds.size(); ++i)
-      if (n > 0 && i % n == k - 1) share << seeds[i];
-    seeds = share;
-  }
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED")) {
     seeds = {qEnvironmentVariable("ORVANTA_RANDOM_SEED").toULongLong()};
   } else if (const int n = envInt("ORVANTA_RANDOM_MONTHS", 0); n > 0) {
@@ -5276,26 +5266,6 @@ void TestRandomMonth::monthKeepsTheBooksRules() {
 void TestRandomMonth::everyWriterIsPlayed() {
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED") || envInt("ORVANTA_RANDOM_MONTHS", 0) > 0)
     QSKIP("only the fixed seeds are counted");
-  // A share of the fixed seeds (ORVANTA_RANDOM_PART) leaves what it played
-  // in ORVANTA_RANDOM_PLAYED; the check over the shares
-  // (ORVANTA_RANDOM_SHARES, their files between commas) reads them all.
-  if (const QString file = qEnvironmentVariable("ORVANTA_RANDOM_PLAYED"); !file.isEmpty()) {
-    QFile out(file);
-    QVERIFY2(out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text), qPrintable(file));
-    QTextStream lines(&out);
-    QMutexLocker hold(&coverage::lock);
-    for (const QString& key : std::as_const(coverage::played)) lines << key << '\n';
-    return;
-  }
-  if (const QString shares = qEnvironmentVariable("ORVANTA_RANDOM_SHARES"); !shares.isEmpty()) {
-    for (const QString& file : shares.split(u',', Qt::SkipEmptyParts)) {
-      QFile in(file);
-      QVERIFY2(in.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(QStringLiteral("no share played: ") + file));
-      QMutexLocker hold(&coverage::lock);
-      for (const QString& key : QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts))
-        coverage::played.insert(key);
-    }
-  }
   // Told, not failed: a writer one engine's months reach may stay out of
   // the other's.
   if (const QStringList listed = coverage::listedButPlayed(); !listed.isEmpty())
