@@ -5107,13 +5107,22 @@ QString playMonth(quint64 seed, int steps) {
   for (const StepKind& s : kSteps)
     if (drawn(s)) total += s.weight;
   QString broken;
+  // ORVANTA_RANDOM_TIMING prints at the end what each rule and each kind of
+  // step took, to find where a month's time goes.
+  const bool timing = qEnvironmentVariableIsSet("ORVANTA_RANDOM_TIMING");
+  QMap<QString, qint64> spent;
   const auto checkRules = [&](const QString& after) {
-    for (const Rule& r : kRules)
-      if (const Verdict v = r.check(m)) {
+    for (const Rule& r : kRules) {
+      QElapsedTimer clock;
+      clock.start();
+      const Verdict v = r.check(m);
+      if (timing) spent[QStringLiteral("rule ") + QLatin1String(r.name)] += clock.nsecsElapsed();
+      if (v) {
         broken = QStringLiteral("rule \"%1\" broken %2: %3: %4 against %5")
                      .arg(QLatin1String(r.name), after, v->where, v->paper, v->books);
         return false;
       }
+    }
     return true;
   };
   const auto drawKind = [&](bool serviceOnly) {
@@ -5156,7 +5165,10 @@ QString playMonth(quint64 seed, int steps) {
       continue;
     }
     try {
+      QElapsedTimer clock;
+      clock.start();
       refusal = refusalOf([&] { kind->play(m); });
+      if (timing) spent[QStringLiteral("step ") + QLatin1String(kind->name)] += clock.nsecsElapsed();
     } catch (const AppError& e) {
       m.played << QStringLiteral("%1. [%2] %3: failed: %4").arg(i).arg(day(m.today), m.step, e.description());
       broken = QStringLiteral("step %1 failed").arg(i);
@@ -5186,6 +5198,12 @@ QString playMonth(quint64 seed, int steps) {
     qInfo("seed %llu on %s: %s", static_cast<unsigned long long>(seed), qPrintable(test::engineName()),
           qPrintable(summary.join(QStringLiteral(", "))));
     if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_VERBOSE")) qInfo("%s", qPrintable(m.played.join(u'\n')));
+    if (timing) {
+      QList<std::pair<qint64, QString>> costs;
+      for (auto t = spent.cbegin(); t != spent.cend(); ++t) costs << std::pair{t.value(), t.key()};
+      std::sort(costs.rbegin(), costs.rend());
+      for (const auto& [ns, what] : costs) qInfo("%8.1f ms  %s", double(ns) / 1e6, qPrintable(what));
+    }
     return QString();
   }
   return QStringLiteral("seed %1 on %2 (replay: ORVANTA_RANDOM_SEED=%1): %3\nsteps played:\n  %4")
