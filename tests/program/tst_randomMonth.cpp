@@ -341,6 +341,21 @@ QString nextCheckNo(Month& m, int bank) {
 
 // A voucher approved for payment, as the verification does; what it held
 // then is kept for the approvals rule.
+// A check voucher's head as its window fills it for the payee: dated the
+// day given, the bank's account and its next check, the payee's name.
+disbursements::CheckVoucherEntry checkVoucherHead(Month& m, const QString& vendor, int bank, const QDate& on,
+                                                  const QString& particular) {
+  disbursements::CheckVoucherEntry e;
+  e.cvDate = e.checkDate = on;
+  e.vendorID = vendor;
+  e.payee = e.checkPayee = m.payeeName(vendor);
+  e.particular = particular;
+  e.userCode = kUser;
+  e.bankID = qint16(bank);
+  e.bankAccount = bankAccount(m, bank);
+  e.checkNo = nextCheckNo(m, bank);
+  return e;
+}
 QString voucherAsApproved(Month& m, const QString& voucher) {
   const db::Recordset r = m.c().OpenRecordset(QStringLiteral("SELECT VendorID, Amount FROM AP WHERE Voucher = ?"), {voucher});
   return r.Eof() ? QString() : r.Text(0).trimmed() + u' ' + text(r.Money(1));
@@ -447,17 +462,8 @@ void checkVoucherOf(Month& m, const QString& vendor) {
   const QList<Open> paid = someOf(m, openVouchers(m, vendor), 3);
   const Currency onAccount = (paid.isEmpty() && m.chance(70)) || m.chance(20) ? m.amount(20000) : Currency();
   const int bank = m.between(1, 2);
-  disbursements::CheckVoucherEntry e;
-  e.cvDate = paymentDay(m, paid);
-  e.vendorID = vendor;
-  e.payee = m.payeeName(vendor);
-  e.particular = QStringLiteral("Payment to %1").arg(vendor);
-  e.userCode = kUser;
-  e.bankID = qint16(bank);
-  e.bankAccount = bankAccount(m, bank);
-  e.checkNo = nextCheckNo(m, bank);
-  e.checkDate = e.cvDate;
-  e.checkPayee = e.payee;
+  disbursements::CheckVoucherEntry e =
+      checkVoucherHead(m, vendor, bank, paymentDay(m, paid), QStringLiteral("Payment to %1").arg(vendor));
   QMap<QString, Currency> byAccount;
   QStringList pays;
   for (const Open& o : paid) {
@@ -2866,17 +2872,8 @@ const QString kAdvances = QStringLiteral("1040");
 void advancePaid(Month& m, const QString& vendor) {
   const int bank = m.between(1, 2);
   const Currency amount = m.amount(20000);
-  disbursements::CheckVoucherEntry e;
-  e.cvDate = m.someDay();
-  e.vendorID = vendor;
-  e.payee = m.payeeName(vendor);
-  e.particular = QStringLiteral("Advance to %1").arg(vendor);
-  e.userCode = kUser;
-  e.bankID = qint16(bank);
-  e.bankAccount = bankAccount(m, bank);
-  e.checkNo = nextCheckNo(m, bank);
-  e.checkDate = e.cvDate;
-  e.checkPayee = e.payee;
+  disbursements::CheckVoucherEntry e =
+      checkVoucherHead(m, vendor, bank, m.someDay(), QStringLiteral("Advance to %1").arg(vendor));
   e.amount = amount;
   e.checkAmount = amount;
   e.lines = {{kAdvances, QString(), QStringLiteral("Advance"), amount, {}},
@@ -3898,15 +3895,8 @@ void checkVoucherOnAStaleList(Month& m) {
   QString listed = kPayables[m.between(0, int(kPayables.size()) - 1)];
   if (listed == o.account) listed = o.account == kPayables.first() ? kPayables.last() : kPayables.first();
   const int bank = m.between(1, 2);
-  disbursements::CheckVoucherEntry e;
-  e.cvDate = e.checkDate = std::max(m.someDay(), o.date);
-  e.vendorID = vendor;
-  e.payee = e.checkPayee = m.payeeName(vendor);
-  e.particular = QStringLiteral("Payment to %1").arg(vendor);
-  e.userCode = kUser;
-  e.bankID = qint16(bank);
-  e.bankAccount = bankAccount(m, bank);
-  e.checkNo = nextCheckNo(m, bank);
+  disbursements::CheckVoucherEntry e = checkVoucherHead(m, vendor, bank, std::max(m.someDay(), o.date),
+                                                        QStringLiteral("Payment to %1").arg(vendor));
   e.amount = e.checkAmount = o.balance;
   e.payments << disbursements::CheckVoucherPayment{o.voucher, o.balance, listed};
   e.lines << disbursements::CheckVoucherLine{listed, QString(), QStringLiteral("Payable"), o.balance, {}}
