@@ -180,6 +180,15 @@ struct Month {
   QMap<QString, Currency> paidBefore;
   // Two clerks at once: the connection that watches the second wait.
   std::unique_ptr<db::Connection> watcher;
+  // What the rules read more than once after a step (the aging and an
+  // account's balance of a day): kept while they look, as nothing writes
+  // then, and forgotten before the next step.
+  QHash<QString, Currency> sums;
+  QHash<QDate, db::Recordset> agings;
+  void forget() {
+    sums.clear();
+    agings.clear();
+  }
 
   explicit Month(quint64 seed) : draw(seed) {
     const QDate built = test::TestDatabase::demoDate();
@@ -256,6 +265,8 @@ thread_local db::Connection* Month::clerk = nullptr;
 // documents' lines of every book dated by then in the year, and the
 // ledger's rows that no book holds (the balances brought forward).
 Currency booksBalance(Month& m, const QString& code, const QDate& asOf) {
+  const QString key = QStringLiteral("books %1 %2").arg(code, dates::isoDate(asOf));
+  if (const auto kept = m.sums.constFind(key); kept != m.sums.cend()) return *kept;
   const QString from = QString::number(asOf.year()) + QStringLiteral("01"), to = dates::period(asOf);
   Currency total = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit), 0) - COALESCE(SUM(Credit), 0) FROM GL "
                                                     "WHERE Code = ? AND Period >= ? AND Period <= ? AND BatchType NOT IN "
@@ -270,6 +281,7 @@ Currency booksBalance(Month& m, const QString& code, const QDate& asOf) {
                                         QLatin1String(b.date)),
                                {code, from, to, asOf})
                  .Money(0);
+  m.sums.insert(key, total);
   return total;
 }
 
@@ -950,16 +962,16 @@ QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to,
 // A day's collection booked (Cashier Collection, by account or grouped by
 // revenue, or the pharmacy's): the cash and the doctors' fees it took, as
 // the drawers and the doctors' payable count them.
-Currency doctorsFeesReceived(Month& m, const QDate& on) {
+Currency doctorsFeesReceived(Month& m, const QDate& from, const QDate& to) {
   return m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d JOIN "
                                           "BILLING.tbCashReceipt r ON r.ORNo = d.ORNo WHERE d.RevenueID = 'MD' AND "
                                           "r.TransDate >= ? AND r.TransDate < ? AND COALESCE(r.Status, '') <> 'C'"),
-                           {on, on.addDays(1)})
+                           {from, to.addDays(1)})
       .Money(0);
 }
 void collectionBooked(Month& m, const QDate& on, bool pharmacy) {
   m.collected[{on, pharmacy}] = receiptsCash(m, on, on, pharmacy).value(on);
-  if (!pharmacy) m.feesCollected[on] = doctorsFeesReceived(m, on);
+  if (!pharmacy) m.feesCollected[on] = doctorsFeesReceived(m, on, on);
 }
 
 // A receipt of any day (late ones too): cash, a check, a postal money order
@@ -1450,6 +1462,8 @@ void cancelFeeVoucher(Month& m) {
 // other way of booking it, by account or grouped by revenue, the day
 // cannot be booked again until the same way is taken) waits for that.
 Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
+  const QString key = QStringLiteral("waiting %1 %2").arg(account, dates::isoDate(asOf));
+  if (const auto kept = m.sums.constFind(key); kept != m.sums.cend()) return *kept;
   Currency rest = tieout::feesWaiting(m.c(), account, asOf);
   if (account == QLatin1String("2021")) {
     rest += m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbCashReceipt WHERE ORNo LIKE "
@@ -1462,12 +1476,15 @@ Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
                               {asOf})
                 .Money(0);
     // The month's fee receipts as written, less what their days' bookings took.
-    for (QDate d = m.first; d <= asOf; d = d.addDays(1)) rest -= doctorsFeesReceived(m, d) - m.feesCollected.value(d);
+    rest -= doctorsFeesReceived(m, m.first, asOf);
+    for (auto [on, booked] : m.feesCollected.asKeyValueRange())
+      if (on >= m.first && on <= asOf) rest += booked;
     // The books took up a fee as its receipt was collected: an amount the
     // hospital corrected in its report since moves nothing in them.
     for (const auto& [on, delta] : m.feeCorrections)
       if (on <= asOf) rest -= delta;
   }
+  m.sums.insert(key, rest);
   return rest;
 }
 
@@ -4074,8 +4091,13 @@ Verdict ledgerIsTheClosedBooks(Month& m) {
 // The AP aging of a day, account by account, is what the books owe on it
 // (on a fee account, what the fees on vouchers leave of it: the rest
 // waits in the fee lists).
+db::Recordset agingOf(Month& m, const QDate& asOf) {
+  auto kept = m.agings.find(asOf);
+  if (kept == m.agings.end()) kept = m.agings.insert(asOf, m.c().Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(asOf)}));
+  return *kept;
+}
 Verdict agingOfTheDay(Month& m, const QDate& asOf) {
-  const db::Recordset aging = m.c().Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(asOf)});
+  const db::Recordset aging = agingOf(m, asOf);
   // Each row's age columns add up to its balance.
   for (auto r = aging; !r.Eof(); r.MoveNext()) {
     Currency columns;
@@ -4130,7 +4152,7 @@ Verdict scheduleIsTheAccount(Month& m) {
 // kept as a voucher of its own by its check voucher, the aging by the
 // credit's own number.
 Verdict creditsAreTheOpenPayments(Month& m) {
-  const db::Recordset aging = m.c().Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(m.last)});
+  const db::Recordset aging = agingOf(m, m.last);
   for (const QString& account : kPayables) {
     QMap<QString, Currency> listed, unapplied;
     for (auto r = aging; !r.Eof(); r.MoveNext())
@@ -5102,6 +5124,8 @@ QString playMonth(quint64 seed, int steps) {
   const bool timing = qEnvironmentVariableIsSet("ORVANTA_RANDOM_TIMING");
   QMap<QString, qint64> spent;
   const auto checkRules = [&](const QString& after) {
+    m.forget();
+    const auto forgotten = qScopeGuard([&] { m.forget(); });
     for (const Rule& r : kRules) {
       QElapsedTimer clock;
       clock.start();
@@ -5174,6 +5198,7 @@ QString playMonth(quint64 seed, int steps) {
   }
   // At the end, the aging of every day of the month.
   if (broken.isEmpty()) {
+    m.forget();
     for (QDate d = m.first; d <= m.last; d = d.addDays(1))
       if (const Verdict v = agingOfTheDay(m, d)) {
         broken = QStringLiteral("rule \"AP aging = account\" broken at the end: %1: %2 against %3").arg(v->where, v->paper, v->books);
