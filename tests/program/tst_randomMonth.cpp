@@ -5221,9 +5221,12 @@ QString playMonth(quint64 seed, int steps) {
     }
     return QString();
   }
-  return QStringLiteral("seed %1 on %2 (replay: ORVANTA_RANDOM_SEED=%1): %3\nsteps played:\n  %4")
+  // A fixed seed's month leaves the long runs' steps out: it is replayed
+  // as a fixed one.
+  return QStringLiteral("seed %1 on %2 (replay: %3=%1): %4\nsteps played:\n  %5")
       .arg(seed)
-      .arg(test::engineName(), broken, m.played.join(QStringLiteral("\n  ")));
+      .arg(test::engineName(), g_fixedSeeds ? QStringLiteral("ORVANTA_RANDOM_FIXED") : QStringLiteral("ORVANTA_RANDOM_SEED"),
+           broken, m.played.join(QStringLiteral("\n  ")));
 }
 
 }  // namespace
