@@ -268,19 +268,22 @@ Currency booksBalance(Month& m, const QString& code, const QDate& asOf) {
   const QString key = QStringLiteral("books %1 %2").arg(code, dates::isoDate(asOf));
   if (const auto kept = m.sums.constFind(key); kept != m.sums.cend()) return *kept;
   const QString from = QString::number(asOf.year()) + QStringLiteral("01"), to = dates::period(asOf);
-  Currency total = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit), 0) - COALESCE(SUM(Credit), 0) FROM GL "
-                                                    "WHERE Code = ? AND Period >= ? AND Period <= ? AND BatchType NOT IN "
-                                                    "('AP', 'CD', 'AR', 'CR', 'JV')"),
-                                     {code, from, to})
-                       .Money(0);
-  for (const tieout::Book& b : tieout::kBooks)
-    total += m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0) - COALESCE(SUM(d.Credit), 0) FROM %1 h "
-                                              "JOIN %2 d ON d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 AND d.Code = ? "
-                                              "AND h.Period >= ? AND h.Period <= ? AND h.%4 <= ?")
-                                   .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key),
-                                        QLatin1String(b.date)),
-                               {code, from, to, asOf})
-                 .Money(0);
+  // One statement: the ledger's rows of no book, then each book's lines.
+  QStringList parts{QStringLiteral("SELECT Debit - Credit AS Net FROM GL WHERE Code = ? AND Period >= ? AND Period <= ? "
+                                   "AND BatchType NOT IN ('AP', 'CD', 'AR', 'CR', 'JV')")};
+  db::Params p{code, from, to};
+  for (const tieout::Book& b : tieout::kBooks) {
+    parts << QStringLiteral("SELECT d.Debit - d.Credit FROM %1 h JOIN %2 d ON d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 "
+                            "AND d.Code = ? AND h.Period >= ? AND h.Period <= ? AND h.%4 <= ?")
+                 .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key), QLatin1String(b.date));
+    p.add(code);
+    p.add(from);
+    p.add(to);
+    p.add(asOf);
+  }
+  const Currency total =
+      m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(x.Net), 0) FROM (%1) x").arg(parts.join(QStringLiteral(" UNION ALL "))), p)
+          .Money(0);
   m.sums.insert(key, total);
   return total;
 }
