@@ -48,20 +48,22 @@ QList<ReaderFeeLine> pendingAmong(db::Connection& c, const QList<qint64>& seqNos
     }
     const auto rs = c.OpenRecordset(
         QStringLiteral("SELECT r.SeqNo, r.ReaderID, r.ReadersFee, COALESCE(dr.WithholdingTax, 0) AS Rate, "
-                       "r.IDNum, COALESCE(r.ItemID, '') FROM "
+                       "r.IDNum, COALESCE(r.ItemID, ''), r.ResultDate, r.RefNum FROM "
                        "tbDailyReadersFee r LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID "
                        "LEFT JOIN AP a ON a.Voucher = r.Voucher WHERE r.SeqNo IN (%1) AND r.ForPayment <> 0 "
                        "AND (r.Voucher IS NULL OR r.Voucher = '' OR a.Cancelled <> 0)")
             .arg(marks.join(u',')),
         params);
-    for (const db::Row& r : rs.Rows()) {
+    for (auto r = rs; !r.Eof(); r.MoveNext()) {
       ReaderFeeLine l;
-      l.seqNo = r.at(0).toLongLong();
-      l.readerID = r.at(1).toString().trimmed();
-      l.fee = Currency::fromVariant(r.at(2), true);
-      l.tax = database::readersFeeTax(l.fee, r.at(3).toLongLong());
-      l.idNum = r.at(4).toString().trimmed();
-      l.itemID = r.at(5).toString().trimmed();
+      l.seqNo = r.Int(0);
+      l.readerID = r.Text(1).trimmed();
+      l.fee = Currency::fromVariant(r.Value(2), true);
+      l.tax = database::readersFeeTax(l.fee, r.Value(3).toLongLong());
+      l.idNum = r.Text(4).trimmed();
+      l.itemID = r.Text(5).trimmed();
+      l.resultDate = r.Date(6);
+      l.refNum = r.Text(7).trimmed();
       out << l;
     }
   }
@@ -97,6 +99,14 @@ QString notPendingRefusal(db::Connection& c, const ReaderFeeLine& listed) {
 }
 
 // A fee released from a voucher that does not hold it.
+// A voucher pays a reading's fee once it is owed: not when dated before
+// the day the reading was made (the day whose batch books the fee).
+QString readBeforeRefusal(const ReaderFeeLine& fee, const QDate& voucherDate) {
+  if (!fee.resultDate.isValid() || !voucherDate.isValid() || voucherDate >= fee.resultDate) return QString();
+  return QStringLiteral("Readers' fee %1 was read on %2: date the voucher on that day or later.")
+      .arg(fee.refNum.trimmed(), fee.resultDate.toString(QStringLiteral("MM/dd/yyyy")));
+}
+
 QString notOnVoucherRefusal(db::Connection& c, qint64 seqNo) {
   const QString ref = c.Scalar(QStringLiteral("SELECT RefNum FROM tbDailyReadersFee WHERE SeqNo = ?"), db::Params{seqNo})
                           .toString()
@@ -181,6 +191,8 @@ static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const
   QSet<qint64> counted;
   for (const ReaderFeeLine& l : onVoucher)
     if (!released.contains(l.seqNo)) {
+      if (const QString early = readBeforeRefusal(l, e.reportDate); !early.isEmpty())
+        throw payables::VoucherRefusal{early};
       gross += l.fee;
       tax += l.tax;
       readers.insert(l.readerID.toUpper());
@@ -196,6 +208,8 @@ static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const
       // computed again is listed anew first.
       if (l.fee != listed.fee)
         throw payables::VoucherRefusal{database::feeChangedRefusal(listed.refNum.trimmed())};
+      if (const QString early = readBeforeRefusal(l, e.reportDate); !early.isEmpty())
+        throw payables::VoucherRefusal{early};
       gross += l.fee;
       tax += l.tax;
       readers.insert(l.readerID.toUpper());

@@ -222,6 +222,7 @@ class TestReadersFees : public QObject {
     putToTheBook();
     fees::markReadersFees(f.c());
     auto e = rfEntry(f, {});
+    e.reportDate = day;
     for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(f.c()))
       if (l.refNum == QLatin1String("RF-7101")) e.checked << l;
     QCOMPARE(e.checked.size(), 1);
@@ -306,7 +307,8 @@ class TestReadersFees : public QObject {
     oneReadingDay(f, day);
     hospital::upload::postUploadDay(f.c(), readersDay(day, true));
     fees::markReadersFees(f.c());
-    const auto e = rfEntry(f, {seqOf(f, "RF-7101")});
+    auto e = rfEntry(f, {seqOf(f, "RF-7101")});
+    e.reportDate = day;
     auto clerk = f.db.openAnother();
     auto upload = f.db.openAnother();
     QString saved, refused;
@@ -346,7 +348,8 @@ class TestReadersFees : public QObject {
   }
 
   // Refusals write nothing: none checked, two payees, a reader without a
-  // payee, another kind of voucher; a fee already on another voucher.
+  // payee, another kind of voucher, a date before a fee's reading (saved
+  // or saved again); a fee already on another voucher.
   void refusals() {
     FeesFixture f;
     fees::markReadersFees(f.c());
@@ -360,12 +363,24 @@ class TestReadersFees : public QObject {
     auto other = rfEntry(f, {seqOf(f, "RF-7001")});
     other.voucher = QStringLiteral("2026030004");
     QCOMPARE(rfRefusal(f.c(), other), QStringLiteral("Voucher 2026030004 is not a readers' fee voucher."));
+    // A voucher dated before a fee's reading would pay it before its day's
+    // batch owes it.
+    const QDate read = f.c().Scalar(QStringLiteral("SELECT ResultDate FROM tbDailyReadersFee WHERE RefNum = 'RF-7001'")).toDate();
+    const QString readLater = QStringLiteral("Readers' fee RF-7001 was read on %1: date the voucher on that day or later.")
+                                  .arg(read.toString(QStringLiteral("MM/dd/yyyy")));
+    auto early = rfEntry(f, {seqOf(f, "RF-7001")});
+    early.reportDate = read.addDays(-1);
+    QCOMPARE(rfRefusal(f.c(), early), readLater);
     QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
     // Two clerks take one fee: the second save is refused, naming the fee
     // and where it went.
     auto clerk2 = f.db.openAnother();
     const auto first = fees::saveReadersFeeVoucher(f.c(), rfEntry(f, {seqOf(f, "RF-7001")}));
     QVERIFY(!first.voucher.isEmpty());
+    // Nor may the voucher be dated back before a fee it holds.
+    auto back = resaveEntry(f, first.voucher);
+    back.reportDate = read.addDays(-1);
+    QCOMPARE(rfRefusal(f.c(), back), readLater);
     QCOMPARE(rfRefusal(*clerk2, rfEntry(f, {seqOf(f, "RF-7001")})),
              QStringLiteral("Readers' fee RF-7001 is already on voucher %1.").arg(first.voucher));
   }
