@@ -57,6 +57,7 @@
 #include "payables/processing/VoucherPosting.h"
 #include "platform/runtime/ErrorNumbers.h"
 #include "bank/ManualChecks.h"
+#include "ledger/data/LedgerBalances.h"
 #include "ledger/data/YearEnds.h"
 #include "links/inventory/ClassificationLink.h"
 #include "FormDriver.h"
@@ -150,6 +151,21 @@ struct Refused {
 
 // ---------------------------------------------------------------- the month
 
+// The months a seed plays. The fixed seeds, and long runs' seeds of no
+// other kind, play the month after the demo's. Long runs play, by the
+// seed's value: on seeds = 0 (mod 4) the next year's January, every month
+// before closed in every book and the year-end close and the forwarding
+// run first; on seeds = 2 (mod 8) a hospital keeping fiscal years from
+// April, the month after the demo's beginning its year (the year before
+// closed and forwarded first).
+enum class Years { AfterTheDemo, NextJanuary, FromApril };
+Years yearsOf(quint64 seed) {
+  if (g_fixedSeeds) return Years::AfterTheDemo;
+  if (seed % 4 == 0) return Years::NextJanuary;
+  if (seed % 8 == 2) return Years::FromApril;
+  return Years::AfterTheDemo;
+}
+
 struct Month {
   test::TestDatabase db{test::TestDatabase::Demo};
   // The clerk's connection: the first clerk's, or on the second clerk's
@@ -190,20 +206,38 @@ struct Month {
     agings.clear();
   }
 
-  explicit Month(quint64 seed) : draw(seed) {
+  // The ledger's years: the calendar's, or (a hospital keeping fiscal
+  // years) twelve months from its FiscalYears rows, each named by the year
+  // it ends in.
+  bool fiscal = false;
+  Years years;
+  QString keptStart;  // the first month of the first year kept
+  QStringList masterOverLines;  // accounts with ledger lines a save made master accounts
+  explicit Month(quint64 seed) : draw(seed), years(yearsOf(seed)) {
     const QDate built = test::TestDatabase::demoDate();
     const QDate demoMonth(built.year(), built.month(), 1);
-    first = demoMonth.addMonths(1);
+    first = years == Years::NextJanuary ? QDate(demoMonth.year() + 1, 1, 1) : demoMonth.addMonths(1);
     last = first.addMonths(1).addDays(-1);
     db::setDBConnection(&c());
     app::ResetGlobalVariables();
     app::UserCode = kUser;
     app::Parameters().LoadParameters();
-    // The months before are closed in every book, as an accountant leaves
-    // them when a month begins.
     runtime::setToday(first);
-    tieout::closeEveryBook(c(), dates::period(demoMonth.addMonths(-1)), kUser);
-    tieout::closeEveryBook(c(), dates::period(demoMonth), kUser);
+    if (years == Years::FromApril) {
+      keepYearsFromApril();
+      app::Parameters().LoadParameters();
+    }
+    keptStart = dates::period(yearStart(database::firstYearKept(c()).toInt()));
+    // The months before are closed in every book, as an accountant leaves
+    // them when a month begins; a month that begins a year has the year
+    // before closed and its opening forwarded.
+    for (QDate month = demoMonth.addMonths(-1); month < first; month = month.addMonths(1))
+      tieout::closeEveryBook(c(), dates::period(month), kUser);
+    if (years != Years::AfterTheDemo) {
+      const QString year = QString::number(yearOf(first));
+      c().Call(QStringLiteral("sp_YearEndClose"), {year, app::RetainedEarning});
+      c().Call(QStringLiteral("sp_PostForwardedBal"), {year});
+    }
     today = first;
     // The month is the current one of every book.
     for (qint16 option : {51, 61, 71}) ledger::setCurrentPeriod(c(), option, period());
@@ -215,6 +249,30 @@ struct Month {
     db::setDBConnection(nullptr);
   }
   QString period() const { return dates::period(first); }
+  // The ledger year of a day (a fiscal year is named by the year it ends
+  // in), and the first day of a year, as the month set them up (the rules
+  // read the years as the hospital keeps them).
+  int yearOf(const QDate& d) const { return d.year() + (fiscal && d.month() >= 4 ? 1 : 0); }
+  QDate yearStart(int year) const { return fiscal ? QDate(year - 1, 4, 1) : QDate(year, 1, 1); }
+  // A hospital whose fiscal years run from April, kept so before its
+  // ledger: the demo's years moved (the program refuses to move a year
+  // that holds lines) and its opening forwarded again to the first year's
+  // first month.
+  void keepYearsFromApril() {
+    fiscal = true;
+    c().Execute(QStringLiteral("UPDATE SYS SET YearType = 'FISCAL'"));
+    c().Execute(QStringLiteral("DELETE FROM FiscalYears"));
+    const int kept = database::firstYearKept(c()).toInt();
+    for (int year = kept - 1; year <= kept + 1; ++year)
+      c().Execute(QStringLiteral("INSERT INTO FiscalYears (FiscalYear, StartDate, EndDate) VALUES (?, ?, ?)"),
+                  {QString::number(year), yearStart(year), yearStart(year + 1).addDays(-1)});
+    {
+      db::Transaction tx(c());
+      database::removeLedgerSlice(c(), QStringLiteral("FB"), QString::number(kept) + QStringLiteral("01"));
+      tx.commit();
+    }
+    c().Call(QStringLiteral("sp_PostForwardedBal"), {QString::number(kept)});
+  }
 
   // Draws.
   int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(draw); }
@@ -261,17 +319,40 @@ thread_local db::Connection* Month::clerk = nullptr;
 
 // ---------------------------------------------------------------- the books
 
-// An account's balance in the books at the day (debit positive): the live
-// documents' lines of every book dated by then in the year, and the
-// ledger's rows that no book holds (the balances brought forward).
+// The first month of a year by its name, as the hospital keeps its years
+// now (its fiscal years' rows, which a step may change, when it keeps
+// fiscal years).
+QString yearStartPeriod(Month& m, int year) {
+  if (m.fiscal)
+    if (const QDate start = dayOf(m.c().Scalar(QStringLiteral("SELECT StartDate FROM FiscalYears WHERE FiscalYear = ?"),
+                                               {QString::number(year)}));
+        start.isValid())
+      return dates::period(start);
+  return QString::number(year) + QStringLiteral("01");
+}
+// The year whose first month a period is (0 when none), the name its
+// forwarded rows are kept under.
+int yearStartingIn(Month& m, const QString& period) {
+  if (!m.fiscal) return period.mid(4) == QLatin1String("01") ? period.left(4).toInt() : 0;
+  for (int year : {period.left(4).toInt(), period.left(4).toInt() + 1})
+    if (yearStartPeriod(m, year) == period) return year;
+  return 0;
+}
+
+// A balance-sheet account's balance in the books at the day (debit
+// positive): the live documents' lines of every book dated by then from
+// the first year kept on, and the ledger's rows that no book holds (the
+// first year's opening, beginning balances posted by month), the later
+// years' forwarded openings left out (a change before them may leave them
+// due to be run again).
 Currency booksBalance(Month& m, const QString& code, const QDate& asOf) {
   const QString key = QStringLiteral("books %1 %2").arg(code, dates::isoDate(asOf));
   if (const auto kept = m.sums.constFind(key); kept != m.sums.cend()) return *kept;
-  const QString from = QString::number(asOf.year()) + QStringLiteral("01"), to = dates::period(asOf);
+  const QString from = m.keptStart, to = dates::period(asOf);
   // One statement: the ledger's rows of no book, then each book's lines.
   QStringList parts{QStringLiteral("SELECT Debit - Credit AS Net FROM GL WHERE Code = ? AND Period >= ? AND Period <= ? "
-                                   "AND BatchType NOT IN ('AP', 'CD', 'AR', 'CR', 'JV')")};
-  db::Params p{code, from, to};
+                                   "AND BatchType NOT IN ('AP', 'CD', 'AR', 'CR', 'JV') AND (BatchType <> 'FB' OR Period = ?)")};
+  db::Params p{code, from, to, from};
   for (const tieout::Book& b : tieout::kBooks) {
     parts << QStringLiteral("SELECT d.Debit - d.Credit FROM %1 h JOIN %2 d ON d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 "
                             "AND d.Code = ? AND h.Period >= ? AND h.Period <= ? AND h.%4 <= ?")
@@ -2309,8 +2390,8 @@ void closeBookOf(Month& m, const QString& period, const QString& book) {
   else m.c().Call(QStringLiteral("sp_PostGLtoGL"), {period, book, kUser});
 }
 void reopenClosedYear(Month& m) {
-  const QString year = QString::number(m.first.year()), next = QString::number(m.first.year() + 1);
   const QDate month = m.first.addMonths(-m.between(1, 2));
+  const QString year = QString::number(m.yearOf(month)), next = QString::number(m.yearOf(month) + 1);
   const QString period = dates::period(month);
   const QString book = QStringList{"AP", "JV", "JV", "CD", "CR"}[m.between(0, 4)];
   const QDate on = month.addDays(m.between(0, month.daysInMonth() - 1));
@@ -2393,7 +2474,7 @@ void lateLineBeforeFirstYear(Month& m) {
   // month's balance under it without a word (a finding not mended yet).
   if (spare("late-line-under-reconciliation") && (Month::clerk || monthClosedIn(m, "JV"))) return;
   const int year = first.toInt() - 1;
-  const QDate month(year, m.between(1, 12), 1);
+  const QDate month = m.yearStart(year).addMonths(m.between(1, 12) - 1);
   if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM PERIODS WHERE Period = ?"), {dates::period(month)}).isValid()) return;
   const Currency amount = m.amount(2000);
   books::journal::BatchEntry b;
@@ -3072,7 +3153,11 @@ void yearBeginningBalances(Month& m) {
 void monthBeginningBalances(Month& m) {
   const QString kept = database::firstYearKept(m.c());
   const bool late = !kept.isEmpty() && m.chance(30);
-  const QString period = late ? dates::period(QDate(kept.toInt() - 1, m.between(1, 12), 1)) : m.period();
+  // Across a year's end, at times the month before, of the year closed.
+  const bool closedYear = !late && m.years != Years::AfterTheDemo && m.chance(30);
+  const QString period = late         ? dates::period(m.yearStart(kept.toInt() - 1).addMonths(m.between(1, 12) - 1))
+                         : closedYear ? dates::period(m.first.addMonths(-1))
+                                      : m.period();
   const QString book = QStringList{"JV", "JV", "AP", "CD", "CR", "AR"}[m.between(0, 5)];
   QList<BalanceLine> set;
   for (auto r = m.c().Call(QStringLiteral("sp_Load_BegBalDT"), {book, period}); !r.Eof(); r.MoveNext())
@@ -3714,7 +3799,7 @@ void beginningPayables(Month& m) {
                                         "IN (SELECT Voucher FROM VouchersPayable WHERE Source = 'BB')) ORDER BY Voucher"));
   if (!v) return;
   const QString voucher = v->at(0).toString().trimmed();
-  const QDate cutOff = QDate(m.first.year(), 1, 1).addDays(-1);
+  const QDate cutOff = QDate(test::TestDatabase::demoDate().year(), 1, 1).addDays(-1);
   const QList<payables::StoredBeginningLine> loaded = payables::readBeginningLines(m.c(), voucher, cutOff);
   QList<payables::BeginningLine> lines;
   for (const payables::StoredBeginningLine& l : loaded)
@@ -3942,6 +4027,70 @@ void batchOfAYearWithoutPeriods(Month& m) {
   m.step += QStringLiteral(" = ") + books::journal::saveBatch(m.c(), b).batch;
 }
 
+// ---------------------------------------------------------------- across the years: steps
+// A prior period's error corrected through the retained earnings by a
+// journal voucher, as the README tells the clerk to (a depreciation of a
+// year closed found short, or taken back), and the month's JV book closed
+// so that the statements show it.
+void priorPeriodAdjustment(Month& m) {
+  books::journal::BatchEntry b;
+  b.book = QStringLiteral("JV");
+  b.batchDate = m.someDay();
+  b.batchType = QStringLiteral("JV");
+  b.particular = QStringLiteral("Prior-period adjustment");
+  b.userCode = kUser;
+  const Currency amount = m.amount(5000);
+  const bool less = m.chance(60);
+  const auto line = [&](const char* code, bool debit) {
+    return database::BatchLine{QLatin1String(code), QString(), b.particular, debit ? amount : Currency(),
+                               debit ? Currency() : amount, QString(), false, QString()};
+  };
+  b.lines = {line("3020", less), line("1079", !less)};
+  m.is(QStringLiteral("prior-period adjustment dated %1: retained earnings %2 by %3")
+           .arg(day(b.batchDate), less ? QStringLiteral("less") : QStringLiteral("more"), text(amount)));
+  m.step += QStringLiteral(" = ") + books::journal::saveBatch(m.c(), b).batch;
+  closeBookOf(m, m.period(), QStringLiteral("JV"));
+  m.step += QStringLiteral(", the JV book of %1 closed").arg(m.period());
+}
+// The chart's window: an account the books use made a master account (one
+// used in reports only), which the save must refuse.
+void accountWithLinesMadeMaster(Month& m) {
+  const auto a = m.oneOf(QStringLiteral("SELECT Code, Description, COALESCE(BudgetClassID, ''), COALESCE(GLGroup, ''), "
+                                        "COALESCE(Subsidiary, 0), COALESCE(DefaultDept, ''), COALESCE(VendorID, '') FROM "
+                                        "ACCTCODE a WHERE Code IN ('6150', '6410', '2040', '1079') AND UPPER(COALESCE(Mast_Dept, "
+                                        "'')) <> 'MAS' AND EXISTS (SELECT 1 FROM GL g WHERE g.Code = a.Code) ORDER BY Code"));
+  if (!a) return;
+  masters::AccountEntry e;
+  e.isNew = false;
+  e.code = a->at(0).toString().trimmed();
+  e.description = a->at(1).toString().trimmed();
+  e.budget = a->at(2).toString();
+  e.reportingOnly = QStringLiteral("MAS");
+  e.group = a->at(3).toString().trimmed();
+  e.subsidiary = a->at(4).toString();
+  e.defaultDept = a->at(5).toString();
+  e.vendorID = a->at(6).toString();
+  m.is(QStringLiteral("account %1, which the ledger's lines use, made a master account").arg(e.code));
+  chartSaved(masters::saveAccount(m.c(), e));
+  m.masterOverLines << e.code;  // the save took it
+}
+// A JV batch whose cost center the clerk typed in small letters (SQLite
+// keeps the code as typed, and compares codes whatever their case).
+void batchOfACostCenterInSmallLetters(Month& m) {
+  books::journal::BatchEntry b;
+  b.book = QStringLiteral("JV");
+  b.batchDate = m.someDay();
+  b.batchType = QStringLiteral("JV");
+  b.particular = QLatin1String(kByHand);
+  b.userCode = kUser;
+  const Currency amount = m.amount(5000);
+  const QString dept = m.chance(50) ? QStringLiteral("adm") : QStringLiteral("Adm");
+  b.lines = {{QStringLiteral("6150"), dept, b.particular, amount, {}, QString(), false, QString()},
+             {QStringLiteral("2040"), QString(), b.particular, {}, amount, QString(), false, QString()}};
+  m.is(QStringLiteral("JV batch dated %1 on cost center \"%2\": %3").arg(day(b.batchDate), dept, text(amount)));
+  m.step += QStringLiteral(" = ") + books::journal::saveBatch(m.c(), b).batch;
+}
+
 struct StepKind {
   const char* name;
   int weight;
@@ -4033,6 +4182,9 @@ const StepKind kSteps[] = {
     {"the month before reconciled again", 1, monthBeforeReconciled},
     {"the month before prepared again", 1, monthBeforePrepared},
     {"a paid receipt entered by hand", 1, handEnteredPaidReceipt},
+    {"a prior-period adjustment to retained earnings", 1, priorPeriodAdjustment, false, true},
+    {"an account the ledger's lines use made a master account", 1, accountWithLinesMadeMaster, false, true},
+    {"a cost center typed in small letters", 1, batchOfACostCenterInSmallLetters, false, true},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -4521,8 +4673,8 @@ Verdict everyScheduleIsTheAccount(Month& m) {
 // the statements of the year (and of the next) carry the message.
 Verdict staleYearEndTold(Month& m) {
   for (auto y = m.c().OpenRecordset(QStringLiteral("SELECT Year FROM YearEndState ORDER BY Year")); !y.Eof(); y.MoveNext()) {
-    const QString year = y.Text(0).trimmed(), start = year + QStringLiteral("01"), end = year + QStringLiteral("12");
-    const QString nextStart = QString::number(year.toInt() + 1) + QStringLiteral("01");
+    const QString year = y.Text(0).trimmed(), start = yearStartPeriod(m, year.toInt());
+    const QString end = dates::addMonths(start, 11), nextStart = yearStartPeriod(m, year.toInt() + 1);
     const db::Recordset open = m.c().OpenRecordset(
         QStringLiteral("SELECT g.Code, SUM(g.Debit) - SUM(g.Credit) FROM GL g JOIN ACCTCODE a ON a.Code = g.Code WHERE "
                        "a.Type IN ('IN', 'EX') AND g.Period >= ? AND g.Period <= ? GROUP BY g.Code, g.Dept HAVING "
@@ -4536,7 +4688,7 @@ Verdict staleYearEndTold(Month& m) {
     // closing; and a year whose own opening is told stale closes on it: the
     // openings rule follows both from the books' own lines.
     if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BegBalance WHERE Year = ? AND Code = '' AND (Debit <> 0 OR Credit <> 0)"),
-                     {nextStart.left(4)})
+                     {QString::number(year.toInt() + 1)})
             .isValid() ||
         m.c().Scalar(QStringLiteral("SELECT 1 FROM YearForwardState WHERE Year = ? AND Due <> 0"), {year}).isValid())
       continue;
@@ -4548,7 +4700,7 @@ Verdict staleYearEndTold(Month& m) {
         {start, end, nextStart});
     if (!off.Eof() && database::yearEndStatementNote(m.c(), nextStart).isEmpty())
       return Broken{QStringLiteral("opening of %1 on %2 / closing of %3, statements of %1 told")
-                        .arg(nextStart.left(4), off.Text(0).trimmed(), year),
+                        .arg(QString::number(year.toInt() + 1), off.Text(0).trimmed(), year),
                     text(off.Money(1)), QStringLiteral("told")};
   }
   return std::nullopt;
@@ -4666,8 +4818,8 @@ Verdict openingsAreTheClosings(Month& m) {
   for (auto y = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT Period FROM GL WHERE BatchType = 'FB' ORDER BY 1"));
        !y.Eof(); y.MoveNext()) {
     const QString start = y.Text(0);
-    const int year = start.left(4).toInt();
-    if (start.mid(4) != QLatin1String("01")) continue;  // a fiscal year of its own: not followed here
+    const int year = yearStartingIn(m, start);
+    if (year == 0) continue;  // a year's opening left where its year no longer starts
     if (!database::yearEndChangedAfter(m.c(), start).isEmpty()) continue;  // told: to be run again
     if (m.c().Scalar(QStringLiteral("SELECT 1 FROM YearEndState WHERE Year = ? AND Changed <> 0"), {QString::number(year - 1)})
             .isValid() ||
@@ -4679,7 +4831,7 @@ Verdict openingsAreTheClosings(Month& m) {
     // kept's entered balances and every line before the year, its earlier
     // openings left out (one of them may be told stale).
     QMap<QString, Currency> expected;
-    const QString before = QString::number(year) + QStringLiteral("01");
+    const QString before = start;
     if (year >= kept) {
       for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT Acct, Debit - Credit FROM BegBalance WHERE Year = ? AND Code = ''"),
                                         {QString::number(kept)});
@@ -4851,6 +5003,105 @@ Verdict cashiersCheckCountsTheUploadsReceipts(Month& m) {
   return differ(QStringLiteral("cashiers' check collected / receipts not cancelled"), paper, books);
 }
 
+// ---------------------------------------------------------------- across the years: rules
+// What the journal's own lines give each account of some groups through a
+// month, as the statements read it (year to date, before the closing): a
+// balance-sheet account, the first year kept's opening and every line since
+// (the later years' forwarded openings left out); an income or expense
+// account, the year's lines. Debit and credit, the month's own lines.
+struct Through {
+  Currency balance, debit, credit;
+};
+QMap<QString, Through> journalThrough(Month& m, const QString& period, const QString& where, const QVariantList& params) {
+  const QString yearStart = dates::period(m.yearStart(m.yearOf(QDate::fromString(period + QStringLiteral("01"), QStringLiteral("yyyyMMdd")))));
+  QMap<QString, Through> out;
+  for (auto r = m.c().OpenRecordset(
+           QStringLiteral("SELECT g.Code, SUM(g.Debit - g.Credit), SUM(CASE WHEN g.Period = ? AND g.BatchType NOT IN ('FB', 'YC') "
+                          "THEN g.Debit ELSE 0 END), SUM(CASE WHEN g.Period = ? AND g.BatchType NOT IN ('FB', 'YC') THEN "
+                          "g.Credit ELSE 0 END) FROM GL g JOIN ACCTCODE a ON a.Code = g.Code WHERE %1 AND g.Period <= ? AND "
+                          "g.Period >= CASE WHEN a.Type IN ('IN', 'EX') THEN ? ELSE ? END AND NOT (g.BatchType = 'FB' AND "
+                          "(a.Type IN ('IN', 'EX') OR g.Period <> ?)) AND NOT (g.BatchType = 'YC' AND g.Period >= ?) "
+                          "GROUP BY g.Code")
+               .arg(where),
+           QVariantList{period, period} + params + QVariantList{period, yearStart, m.keptStart, m.keptStart, yearStart});
+       !r.Eof(); r.MoveNext())
+    out[r.Text(0).trimmed()] = Through{r.Money(1), r.Money(2), r.Money(3)};
+  return out;
+}
+
+// Across a year's end (the long runs' months of a new year or of fiscal
+// years), the statements are the journal's lines, in the month and the
+// month before, unless they tell that a year's steps are to be run again:
+// "Acct Group Schedules" of some groups, account by account; the retained
+// earnings statement's ending and the balance sheet's (Format 2's equity
+// note) retained earnings, the account and the year's net income.
+Verdict statementsAcrossTheYears(Month& m) {
+  if (m.years == Years::AfterTheDemo) return std::nullopt;
+  for (const QString& period : {dates::period(m.first.addMonths(-1)), m.period()}) {
+    if (!database::yearEndStatementNote(m.c(), period).isEmpty()) continue;
+    const QString groups = QStringLiteral("a.GLGroup IN ('CIB', 'ACCR', 'REPM', 'UTIL', 'RE')");
+    const QMap<QString, Through> lines = journalThrough(m, period, groups, {});
+    for (const char* group : {"CIB", "ACCR", "REPM", "UTIL", "RE"})
+      for (auto r = m.c().Call(QStringLiteral("sp_Report_GLGroupSchedule"), {period, QLatin1String(group)}); !r.Eof(); r.MoveNext()) {
+        const QString code = r.Text(QStringLiteral("Code")).trimmed();
+        const Through t = lines.value(code);
+        for (const auto& [column, books] : {std::pair{"Balance", t.balance}, {"Debit", t.debit}, {"Credit", t.credit}})
+          if (auto v = differ(QStringLiteral("group schedule %1 of %2, %3's %4 / the journal's lines").arg(QLatin1String(group), period, code, QLatin1String(column)),
+                              r.Money(QLatin1String(column)), books))
+            return v;
+      }
+    const QString retained = app::RetainedEarning.trimmed();
+    Currency ending;
+    for (const Through& t : journalThrough(m, period, QStringLiteral("(a.Code = ? OR a.Type IN ('IN', 'EX'))"), {retained}))
+      ending -= t.balance;
+    const db::Recordset statement =
+        m.c().Call(QStringLiteral("sp_Report_IncomeStatement"), {period, QString(), QString(), QString(), QStringLiteral("R")});
+    if (!statement.Eof())
+      if (auto v = differ(QStringLiteral("retained earnings statement of %1: its ending / the journal's lines").arg(period),
+                          Currency::fromRaw(statement.Value(QStringLiteral("RetainedEnd")).toLongLong()), ending))
+        return v;
+    const db::Recordset note = m.c().Call(QStringLiteral("sp_BS_TORBA"), {QStringLiteral("3"), period});
+    if (auto v = differ(QStringLiteral("balance sheet's equity note of %1: retained earnings / the journal's lines").arg(period),
+                        Currency::fromRaw(note.Value(QStringLiteral("RetainedAmount")).toLongLong()), ending))
+      return v;
+  }
+  return std::nullopt;
+}
+
+// No account the ledger's lines use was made a master account (whose
+// lines no closing can take into the ledger).
+Verdict noMasterAccountOverLines(Month& m) {
+  if (m.masterOverLines.isEmpty()) return std::nullopt;
+  return Broken{QStringLiteral("account %1, which the ledger's lines use, made a master account").arg(m.masterOverLines.first()),
+                QStringLiteral("saved"), QStringLiteral("refused")};
+}
+
+// "Expenses Per Department" of the year to the month: each cost center
+// and account once (codes compared as the engine compares them), at the
+// ledger's expense lines. Long runs only: only their steps type a code so.
+Verdict expensesPerDepartmentAreTheLines(Month& m) {
+  if (g_fixedSeeds) return std::nullopt;
+  const QString start = dates::period(m.yearStart(m.yearOf(m.first)));
+  QMap<QString, Currency> paper, books;
+  for (auto r = m.c().Call(QStringLiteral("sp_Report_GLExpenses"), {start, m.period()}); !r.Eof(); r.MoveNext()) {
+    const QString key = r.Text(0).trimmed().toUpper() + u' ' + r.Text(2).trimmed();
+    if (paper.contains(key)) return Broken{QStringLiteral("Expenses Per Department, %1").arg(key), QStringLiteral("twice"), QStringLiteral("once")};
+    paper[key] = r.Money(4);
+  }
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT UPPER(COALESCE(g.Dept, '')), g.Code, SUM(g.Debit - g.Credit) FROM GL g "
+                                                   "JOIN ACCTCODE a ON a.Code = g.Code WHERE a.Type = 'EX' AND g.Period >= ? AND "
+                                                   "g.Period <= ? AND g.BatchType <> 'YC' GROUP BY UPPER(COALESCE(g.Dept, '')), "
+                                                   "g.Code"),
+                                    {start, m.period()});
+       !r.Eof(); r.MoveNext())
+    if (!r.Money(2).isZero()) books[r.Text(0).trimmed() + u' ' + r.Text(1).trimmed()] = r.Money(2);
+  for (auto i = books.cbegin(); i != books.cend(); ++i)
+    if (auto v = differ(QStringLiteral("Expenses Per Department, %1 / the lines").arg(i.key()), paper.value(i.key()), i.value())) return v;
+  for (auto i = paper.cbegin(); i != paper.cend(); ++i)
+    if (!books.contains(i.key())) return differ(QStringLiteral("Expenses Per Department, %1 / the lines").arg(i.key()), i.value(), {});
+  return std::nullopt;
+}
+
 struct Rule {
   const char* name;
   Verdict (*check)(Month&);
@@ -4891,6 +5142,9 @@ const Rule kRules[] = {
     {"Print PF Vouchers = the live fee vouchers", pfVouchersPrintTheLiveOnes},
     {"CD alphalist's income = the working paper's base", cdAlphalistOnTheBase},
     {"cashiers' check collected = receipts not cancelled", cashiersCheckCountsTheUploadsReceipts},
+    {"across the years, the statements = the journal's lines", statementsAcrossTheYears},
+    {"no account the ledger's lines use made a master account", noMasterAccountOverLines},
+    {"Expenses Per Department = the expense lines", expensesPerDepartmentAreTheLines},
 };
 
 // ---------------------------------------------------------------- coverage
