@@ -723,6 +723,18 @@ void staleCheck(Month& m) {
   m.step += QStringLiteral(" = ") + disbursements::staleCheck(m.c(), e).document;
 }
 
+// A JV batch applied in its window to what a voucher's balance was.
+void applyBatch(Month& m, const QString& batch, const QDate& dated, const Open& o) {
+  books::journal::ApplicationEntry a;
+  a.batch = batch;
+  a.rowVersion = m.c().Scalar(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = ?"), {batch}).toLongLong();
+  a.payablesAmount = books::journal::payablesOf(m.c(), batch);
+  a.application = books::journal::applicationOf(m.c(), batch);
+  a.batchDate = dated;
+  a.lines = {{o.voucher, o.balance}};
+  books::journal::saveApplication(m.c(), a);
+}
+
 // A JV batch that settles a payee's voucher against another account, its
 // payables amount applied to the voucher.
 void jvApplication(Month& m) {
@@ -742,14 +754,7 @@ void jvApplication(Month& m) {
            .arg(vendor, day(b.batchDate), o.voucher, o.account, text(o.balance)));
   const QString batch = books::journal::saveBatch(m.c(), b).batch;
   m.step += QStringLiteral(" = ") + batch;
-  books::journal::ApplicationEntry a;
-  a.batch = batch;
-  a.rowVersion = m.c().Scalar(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = ?"), {batch}).toLongLong();
-  a.payablesAmount = books::journal::payablesOf(m.c(), batch);
-  a.application = books::journal::applicationOf(m.c(), batch);
-  a.batchDate = b.batchDate;
-  a.lines = {{o.voucher, o.balance}};
-  books::journal::saveApplication(m.c(), a);
+  applyBatch(m, batch, b.batchDate, o);
 }
 
 // The month closed in every book (each bank's reconciliation saved) and
@@ -4091,6 +4096,197 @@ void batchOfACostCenterInSmallLetters(Month& m) {
   m.step += QStringLiteral(" = ") + books::journal::saveBatch(m.c(), b).batch;
 }
 
+// ---------------------------------------------------------------- payables, checks and deposits of the long runs
+
+// Some steps check the program's own answer: a save it must take (a
+// refusal is then a failure of the month, not an outcome), or one it must
+// refuse (taken, it fails the month).
+[[noreturn]] void unexpectedAnswer(const QString& what) { throw AppError(0, QStringLiteral("random month"), what); }
+
+// A check voided, then its void taken back at once from Unvoid Checks:
+// nothing came between, so the way back is open.
+void voidTakenBackAtOnce(Month& m) {
+  const auto k = someCheck(m, "k.Date_Cleared IS NULL AND k.Date_Adjusted IS NULL");
+  if (!k) return;
+  const disbursements::VoidEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Void"),
+                                   kUser, QString()};
+  m.is(QStringLiteral("void check %1 on %2").arg(k->at(1).toString(), day(e.date)));
+  m.step += QStringLiteral(" = ") + disbursements::voidCheck(m.c(), e).document + QStringLiteral(", taken back at once");
+  try {
+    disbursements::takeBackAdjustment(m.c(), {e.checkID, QString(), kUser});
+  } catch (const disbursements::CheckAdjustRefusal& r) {
+    unexpectedAnswer(QStringLiteral("the void just made could not be taken back: ") + r.text);
+  }
+}
+
+// The batch a check stands voided by saved again dated before the check or
+// in the next month: refused, as its void keeps its day's month.
+void voidingBatchRedated(Month& m) {
+  const auto k = m.oneOf(QStringLiteral("SELECT k.CheckNo, k.Batch, k.ChkDate FROM CHECKS k WHERE k.Cancelled = 0 AND "
+                                        "k.Date_Adjusted IS NOT NULL AND k.AdjustBook = 'JV' AND k.Period = ? ORDER BY k.CheckID"),
+                         {m.period()});
+  if (!k) return;
+  books::journal::BatchEntry e = storedBatch(m, k->at(1).toString().trimmed());
+  if (e.batch.isEmpty()) return;
+  const QDate before = k->at(2).toDate().addDays(-1);
+  e.batchDate = before >= m.first && m.chance(50) ? before : m.last.addDays(m.between(1, 5));
+  m.is(QStringLiteral("save batch %1, which voided check %2 of %3, again dated %4")
+           .arg(e.display, k->at(0).toString().trimmed(), day(k->at(2).toDate()), day(e.batchDate)));
+  try {
+    books::journal::saveBatch(m.c(), e);
+  } catch (const books::journal::BatchRefusal& r) {
+    throw Refused{r.text};
+  }
+  unexpectedAnswer(QStringLiteral("taken: the void moved off its month or before its check"));
+}
+
+// A credit memo against a voucher of the month whose lines miss its
+// payables account (the clerk typed two expense accounts): refused.
+void creditMemoOffPayables(Month& m) {
+  const auto v = m.oneOf(QStringLiteral("SELECT Voucher, VendorID, Acct FROM AP WHERE Period = ? AND Cancelled = 0 "
+                                        "AND Amount > 0 AND Voucher NOT LIKE 'CM%' ORDER BY Voucher"),
+                         {m.period()});
+  if (!v) return;
+  processing::CreditMemoEntry e;
+  e.reference = v->at(0).toString().trimmed();
+  e.vendorID = v->at(1).toString();
+  e.payee = m.payeeName(e.vendorID);
+  e.particular = QStringLiteral("Return on %1").arg(e.reference);
+  e.voucherDate = m.someDay();
+  e.amount = m.amount(500);
+  e.userCode = kUser;
+  e.lines = {{QStringLiteral("6150"), QStringLiteral("ADM"), QStringLiteral("Payable"), e.amount, Currency(), 1},
+             {QStringLiteral("6410"), QString(), QStringLiteral("Returned"), Currency(), e.amount, 2}};
+  m.is(QStringLiteral("credit memo of %1 against %2 (%3) on 6150 and 6410 only: %4")
+           .arg(e.vendorID, e.reference, v->at(2).toString().trimmed(), text(e.amount)));
+  m.step += QStringLiteral(" = ") + processing::saveCreditMemo(m.c(), e);
+  unexpectedAnswer(QStringLiteral("taken: a credit memo that moves no payables account"));
+}
+
+// The deposit of a day after every saved one, each point depositing at
+// most what it holds (a point short by a receipt cancelled after its
+// deposit deposits nothing): never refused for a point's cash on hand.
+void depositWithin(Month& m, QDate on) {
+  if (const auto d = m.oneOf(QStringLiteral("SELECT MAX(depdate) FROM BILLING.tbCashDepositCOH")); d && !d->at(0).isNull())
+    on = std::max(on, dayOf(d->at(0)));
+  hospital::upload::DepositEntry e = depositOf(m, on, false, true);
+  Currency total;
+  for (auto& h : e.cash) {
+    const Currency held = h.beginning + h.collection;
+    if (held > Currency() && m.chance(75)) h.deposited = m.partOf(held);
+    total += h.deposited;
+  }
+  if (!total.isZero())
+    e.slips << hospital::upload::DepositSlipEntry{QString(), QString::number(m.between(1, 2)),
+                                                  QStringLiteral("SLIP-%1-1").arg(m.serial()), on, total, 1};
+  m.step += QStringLiteral("%1save the deposit of %2 within each point's cash: %3")
+                .arg(m.step.isEmpty() ? QString() : QStringLiteral("; "), day(on), depositText(e));
+  try {
+    hospital::upload::saveDeposit(m.c(), e);
+  } catch (const AppError& r) {
+    if (!r.isRefusal() || !r.description().contains(QStringLiteral("more than its cash on hand"))) throw;
+    unexpectedAnswer(QStringLiteral("refused for cash on hand: ") + r.description());
+  }
+}
+void depositWithinEachPoint(Month& m) {
+  m.is(QString());
+  depositWithin(m, m.today);
+}
+
+// A receipt of a day whose cash went to the bank, cancelled by the hospital
+// today; today's collections put to the book (taking it back), and the
+// deposit saved within each point's cash.
+void depositedReceiptCancelled(Month& m) {
+  const auto r = m.oneOf(QStringLiteral("SELECT r.ORNo FROM BILLING.tbCashReceipt r WHERE r.ORNo LIKE 'RM-OR-%' AND "
+                                        "COALESCE(r.Status, '') <> 'C' AND r.TransDate < (SELECT MAX(d.depdate) FROM "
+                                        "BILLING.tbCashDepositCOH d WHERE d.Deposited <> 0) ORDER BY r.ORNo"));
+  if (!r) return;
+  m.is(QStringLiteral("the hospital cancels receipt %1 on %2, the day's collections put to the book")
+           .arg(r->at(0).toString(), day(m.today)));
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),
+                {m.today, r->at(0).toString()});
+  for (const int kind : {4, 15}) {
+    hospital::upload::UploadDay u;
+    u.kind = kind;
+    u.date = m.today;
+    u.mode = QStringLiteral("1");
+    u.user = kUser;
+    u.extract = true;
+    hospital::upload::postUploadDay(m.c(), u);
+    collectionBooked(m, u.date, kind == 15);
+  }
+  depositWithin(m, m.today);
+}
+
+// A voucher of the month cancelled once the check that paid it was voided.
+void voucherCancelledAfterItsVoid(Month& m) {
+  const auto v = m.oneOf(QStringLiteral("SELECT DISTINCT a.Voucher, k.CheckNo FROM APCDB l JOIN CHECKS k ON k.CVNo = l.CVNo JOIN "
+                                        "AP a ON a.Voucher = l.APVoucher WHERE l.CVSeries = 'CD' AND k.Cancelled = 0 AND "
+                                        "k.Date_Adjusted IS NOT NULL AND a.Cancelled = 0 AND a.Period = ? ORDER BY a.Voucher"),
+                         {m.period()});
+  if (!v) return;
+  m.is(QStringLiteral("cancel voucher %1, paid by voided or staled check %2").arg(v->at(0).toString(), v->at(1).toString()));
+  m.c().Call(QStringLiteral("sp_APVCancel"), {v->at(0).toString(), kUser});
+}
+
+// A JV batch of a payee paying one of its trade vouchers and debiting the
+// non-trade account besides: what it leaves there is the payee's credit,
+// kept on that account.
+void creditKeptOffTrade(Month& m) {
+  const QString vendor = m.payee();
+  QList<Open> trade;
+  for (const Open& o : openVouchers(m, vendor))
+    if (o.account == QLatin1String("2010")) trade << o;
+  if (trade.isEmpty()) return;
+  const Open o = trade[m.between(0, int(trade.size()) - 1)];
+  const Currency kept = m.amount(5000);
+  books::journal::BatchEntry b;
+  b.book = QStringLiteral("JV");
+  b.batchDate = paymentDay(m, {o});
+  b.batchType = QStringLiteral("JV");
+  b.particular = QStringLiteral("Offset of %1 and a credit kept").arg(o.voucher);
+  b.userCode = kUser;
+  b.lines = {{o.account, QString(), QStringLiteral("Payable"), o.balance, {}, vendor, true, QString()},
+             {QStringLiteral("2020"), QString(), QStringLiteral("Kept"), kept, {}, vendor, false, QString()},
+             {QStringLiteral("6410"), QString(), QStringLiteral("Offset"), {}, o.balance + kept, QString(), false, QString()}};
+  m.is(QStringLiteral("JV batch of %1 dated %2 applied to %3 (%4): %5, and %6 kept on 2020")
+           .arg(vendor, day(b.batchDate), o.voucher, o.account, text(o.balance), text(kept)));
+  const QString batch = books::journal::saveBatch(m.c(), b).batch;
+  m.step += QStringLiteral(" = ") + batch;
+  applyBatch(m, batch, b.batchDate, o);
+}
+
+// A JV batch of the month that a live other-payables voucher pays (when
+// there is none, an accrual and a voucher paying open items made first),
+// cancelled in the JV window: refused while the voucher stands.
+void batchOfAnOtherVoucherCancelled(Month& m) {
+  const auto paid = [&m] {
+    return m.oneOf(QStringLiteral("SELECT DISTINCT j.Batch, j.RowVersion, o.VOUCHER FROM APOTHERS o JOIN AP h ON h.Voucher = "
+                                  "o.VOUCHER JOIN JV j ON j.Batch = TRIM(o.BATCHNUM) WHERE o.BATCHTYPE = 'JV' AND "
+                                  "h.Cancelled = 0 AND j.Cancelled = 0 AND j.Period = ? ORDER BY 1, 3"),
+                   {m.period()});
+  };
+  auto r = paid();
+  if (!r) {
+    accrual(m);
+    const QString accrued = m.step;
+    m.step.clear();
+    otherVoucher(m);
+    m.step = accrued + (m.step.isEmpty() ? QString() : QStringLiteral("; ") + m.step);
+    r = paid();
+  }
+  if (!r) return;
+  m.is(m.step + (m.step.isEmpty() ? QString() : QStringLiteral("; ")) +
+       QStringLiteral("JV batch %1 cancelled, which other-payables voucher %2 pays")
+           .arg(r->at(0).toString().trimmed(), r->at(2).toString().trimmed()));
+  books::journal::BatchEntry e;
+  e.book = QStringLiteral("JV");
+  e.batch = e.display = r->at(0).toString().trimmed();
+  e.rowVersion = r->at(1).toLongLong();
+  e.userCode = kUser;
+  books::journal::removeBatch(m.c(), e);
+}
+
 struct StepKind {
   const char* name;
   int weight;
@@ -4185,6 +4381,14 @@ const StepKind kSteps[] = {
     {"a prior-period adjustment to retained earnings", 1, priorPeriodAdjustment, false, true},
     {"an account the ledger's lines use made a master account", 1, accountWithLinesMadeMaster, false, true},
     {"a cost center typed in small letters", 1, batchOfACostCenterInSmallLetters, false, true},
+    {"a void taken back at once", 2, voidTakenBackAtOnce, false, true},
+    {"voiding batch saved again off its month", 1, voidingBatchRedated, false, true},
+    {"credit memo moving no payables account", 1, creditMemoOffPayables, false, true},
+    {"deposit within each point's cash", 2, depositWithinEachPoint, false, true},
+    {"a deposited receipt cancelled", 2, depositedReceiptCancelled, false, true},
+    {"voucher cancelled after its check was voided", 1, voucherCancelledAfterItsVoid, false, true},
+    {"credit kept off the trade account by a JV batch", 1, creditKeptOffTrade, false, true},
+    {"JV batch an other-payables voucher pays cancelled", 1, batchOfAnOtherVoucherCancelled, false, true},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -4308,10 +4512,16 @@ Verdict scheduleIsTheAccount(Month& m) {
 // credit's own number.
 Verdict creditsAreTheOpenPayments(Month& m) {
   const db::Recordset aging = agingOf(m, m.last);
+  // The list is the check vouchers' credits: a JV batch's kept credit is
+  // applied from its own batch.
+  QSet<QString> ownBatches;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Voucher FROM Vouchers WHERE Source <> 'CD'")); !r.Eof(); r.MoveNext())
+    ownBatches << r.Text(0).trimmed();
   for (const QString& account : kPayables) {
     QMap<QString, Currency> listed, unapplied;
     for (auto r = aging; !r.Eof(); r.MoveNext())
-      if (r.Text(QStringLiteral("Account")).trimmed() == account && !r.Money(QStringLiteral("Unapplied")).isZero())
+      if (r.Text(QStringLiteral("Account")).trimmed() == account && !r.Money(QStringLiteral("Unapplied")).isZero() &&
+          !ownBatches.contains(r.Text(QStringLiteral("Voucher")).trimmed()))
         unapplied[r.Text(QStringLiteral("Voucher")).trimmed()] += r.Money(QStringLiteral("Unapplied"));
     for (auto r = m.c().Call(QStringLiteral("sp_List_AP_CreditsToApply"), {account}); !r.Eof(); r.MoveNext()) {
       const QString doc = r.Text(QStringLiteral("Document")).trimmed(), voucher = r.Text(QStringLiteral("Voucher")).trimmed();
@@ -5102,6 +5312,44 @@ Verdict expensesPerDepartmentAreTheLines(Month& m) {
   return std::nullopt;
 }
 
+// The fixed assets' vouchers and the pay lists' kept credits.
+// The fixed-asset deliveries the month's live vouchers pay: their cost (the
+// register's) is what those vouchers debit outside input tax, their VAT what
+// they debit to it.
+Verdict assetVouchersAreTheirDeliveries(Month& m) {
+  const db::Recordset delivered = m.c().OpenRecordset(
+      QStringLiteral("SELECT COALESCE(SUM(f.TotalCost), 0), COALESCE(SUM(f.VAT), 0) FROM FIXEDASSET.tbFACAHeader f JOIN AP a "
+                     "ON a.Voucher = f.Voucher WHERE a.Cancelled = 0 AND a.Period = ?"),
+      {m.period()});
+  const db::Recordset booked = m.c().OpenRecordset(
+      QStringLiteral("SELECT COALESCE(SUM(CASE WHEN d.Code = '1060' THEN 0 ELSE d.Debit END), 0), COALESCE(SUM(CASE WHEN "
+                     "d.Code = '1060' THEN d.Debit - d.Credit ELSE 0 END), 0) FROM APDT d JOIN AP a ON a.Voucher = d.Voucher "
+                     "WHERE a.Cancelled = 0 AND a.Period = ? AND a.Voucher IN (SELECT f.Voucher FROM FIXEDASSET.tbFACAHeader f)"),
+      {m.period()});
+  if (auto v = differ(QStringLiteral("fixed-asset deliveries' cost / their vouchers' debits but input tax"), delivered.Money(0),
+                      booked.Money(0)))
+    return v;
+  return differ(QStringLiteral("fixed-asset deliveries' VAT / their vouchers' input tax"), delivered.Money(1), booked.Money(1));
+}
+
+// A payee's credit a document kept on a payables account other than the
+// settings' one: its pay list offers it on that account.
+Verdict payListsOfferKeptCreditsOnTheirAccounts(Month& m) {
+  const db::Recordset kept = m.c().OpenRecordset(
+      QStringLiteral("SELECT v.VendorID, v.Voucher, MIN(k.ACCT) FROM Vouchers v JOIN APCDB k ON k.APVoucher = v.Voucher AND "
+                     "k.CVNo = v.DocNum AND k.CVSeries = v.Source WHERE COALESCE(v.VendorID, '') <> '' AND COALESCE(k.ACCT, '') <> '' "
+                     "GROUP BY v.VendorID, v.Voucher HAVING MIN(k.ACCT) <> (SELECT s.APAcct FROM SYS s WHERE s.SysID = 1) "
+                     "ORDER BY 1, 2"));
+  for (db::Recordset r = kept; !r.Eof(); r.MoveNext())
+    for (auto l = m.c().Call(QStringLiteral("sp_Load_VouchersToPay"), {r.Text(0).trimmed(), QStringLiteral("NEW")}); !l.Eof();
+         l.MoveNext())
+      if (l.Text(QStringLiteral("APVoucher")).trimmed() == r.Text(1).trimmed() &&
+          l.Text(QStringLiteral("Acct")).trimmed() != r.Text(2).trimmed())
+        return Broken{QStringLiteral("pay list of %1: credit %2's account").arg(r.Text(0).trimmed(), r.Text(1).trimmed()),
+                      l.Text(QStringLiteral("Acct")).trimmed(), r.Text(2).trimmed()};
+  return std::nullopt;
+}
+
 struct Rule {
   const char* name;
   Verdict (*check)(Month&);
@@ -5145,6 +5393,8 @@ const Rule kRules[] = {
     {"across the years, the statements = the journal's lines", statementsAcrossTheYears},
     {"no account the ledger's lines use made a master account", noMasterAccountOverLines},
     {"Expenses Per Department = the expense lines", expensesPerDepartmentAreTheLines},
+    {"fixed-asset deliveries = their vouchers' cost and input tax", assetVouchersAreTheirDeliveries},
+    {"pay lists offer kept credits on their own accounts", payListsOfferKeptCreditsOnTheirAccounts},
 };
 
 // ---------------------------------------------------------------- coverage
@@ -5505,11 +5755,11 @@ class TestRandomMonth : public QObject {
 };
 
 // The seeds played: ORVANTA_RANDOM_SEED's alone, ORVANTA_RANDOM_MONTHS
-// from ORVANTA_RANDOM_FIRST, else seven fixed ones whose months between them play every
+// from ORVANTA_RANDOM_FIRST, else six fixed ones whose months between them play every
 // writer but those listed (two minutes in all on both engines).
 void TestRandomMonth::monthKeepsTheBooksRules_data() {
   QTest::addColumn<quint64>("seed");
-  QList<quint64> seeds{7, 23, 25, 41, 48, 55, 69};
+  QList<quint64> seeds{11, 23, 55, 103, 135, 199};
   // Another set of fixed seeds to try (when steps are added, the months
   // change and another set may be needed to play every writer).
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_FIXED")) {
