@@ -5106,8 +5106,9 @@ Verdict recodedFeesPaidToTheirDoctor(Month& m) {
                                     "= d.ReceiptNum AND h.DoctorID = d.DoctorID AND h.TransType = d.TransType)"),
                      {p[0], p[1], p[2], p[3]})
             .isValid())
-      return Broken{QStringLiteral("fee %1 of %2 on %3: the hospital reports it for").arg(p[1], p[2], p[0]), p[2],
-                    QStringLiteral("another doctor")};
+      return Broken{QStringLiteral("fee %1 on %2: paid to / reported for").arg(p[1], p[0]), p[2],
+                    m.c().Scalar(QStringLiteral("SELECT MIN(DoctorID) FROM BILLING.tbDoctorsFee WHERE RefNum = ?"), {p[1]})
+                        .toString()};
   return std::nullopt;
 }
 
