@@ -3079,6 +3079,74 @@ QString payListedFee(Month& m, const QDate& on, const QString& receipt, const QS
   return voucher;
 }
 
+// PostgreSQL: an exam charged and read on a day put to the book, its fee
+// listed; the clerk's readers' fee voucher of it is saved and, before its
+// transaction ends, a second clerk puts the day to the book again (on a
+// connection and thread of their own). The first commits once the second
+// is done or seen waiting. The reading ends up paid once, booked as paid.
+QString refusalOf(const std::function<void()>& play);
+void readersFeeSavedWhileItsDayIsPosted(Month& m) {
+  if (!m.c().isPostgres() || Month::clerk || m.c().TransactionLevel() > 0) return;
+  const QDate on = m.someDay();
+  const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
+                   {patient, exam, reader})
+          .isValid())
+    return;
+  const Currency net = m.amount(3000);
+  const QString slip = QStringLiteral("RS-%1").arg(m.serial()), ref = QStringLiteral("RF-%1").arg(m.serial());
+  m.is(QStringLiteral("the hospital charges %1 %2 %3 on %4 (slip %5), %6 reads it (%7), the day put to the book; the "
+                      "fee's voucher saved while a second clerk puts %4 to the book again")
+           .arg(patient, exam, text(net), day(on), slip, reader, ref));
+  chargeExam(m, slip, on, patient, exam, net);
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                               "ItemID, IsCash) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?, 1)"),
+                {patient, on, reader, ref, exam});
+  postReadersDay(m, on);
+  fees::markReadersFees(m.c());
+  fees::ReadersFeeEntry e;
+  for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(m.c()))
+    if (l.refNum.trimmed() == ref) e.checked << l;
+  if (e.checked.isEmpty()) return;
+  e.reportDate = m.today;
+  e.userCode = kUser;
+  e.payableAccount = QStringLiteral("2022");
+  e.taxAccount = fees::feeAccountsOf(m.c()).tax;
+  QString second;
+  std::atomic<bool> done{false};
+  {
+    db::Transaction held(m.c());
+    m.step += QStringLiteral(" = ") + fees::saveReadersFeeVoucher(m.c(), e).voucher;
+    db::Connection& program = db::DBConnection();
+    std::thread other([&] {
+      auto own = m.db.openAnother();
+      Month::clerk = own.get();
+      db::setDBConnection(own.get());
+      try {
+        QString batch;
+        const QString refused = refusalOf([&] { batch = postReadersDay(m, on); });
+        second = refused.isEmpty() ? QStringLiteral("batch ") + batch : QStringLiteral("refused: ") + refused;
+      } catch (const AppError& x) {
+        second = QStringLiteral("failed: ") + x.description();
+      }
+      Month::clerk = nullptr;
+      done = true;
+    });
+    if (!m.watcher) m.watcher = m.db.openAnother();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000 &&
+           m.watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                            "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
+                   .toInt() == 0)
+      QThread::msleep(10);
+    held.commit();
+    other.join();
+    db::setDBConnection(&program);
+  }
+  m.step += QStringLiteral("; the second clerk: ") + second;
+}
+
 // A doctor's fee collected and paid on a PF voucher; the hospital re-codes
 // it to another doctor, the voucher is cancelled, and the first doctor's
 // fee put on a PF voucher again when listed (noted for the rule).
@@ -4264,6 +4332,7 @@ const StepKind kSteps[] = {
     {"a paid fee re-coded, its voucher cancelled", 2, recodedFeeVoucherCancelled, false, true},
     {"a doctor's fee dated where no period is", 1, feeDatedWithoutAPeriod, false, true},
     {"the doctors' account moved while a fee is paid", 2, doctorsAccountMovedWhilePaying, false, true},
+    {"a readers' fee voucher saved while its day is put to the book", 2, readersFeeSavedWhileItsDayIsPosted, true, true},
 };
 
 // ---------------------------------------------------------------- the rules
