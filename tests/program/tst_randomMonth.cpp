@@ -2978,8 +2978,29 @@ void chargeExam(Month& m, const QString& slip, const QDate& on, const QString& p
                                "NetAmount) VALUES (?, 1, ?, ?, 'XR', ?, ?)"),
                 {slip, on, patient, exam, db::Params::money(net)});
 }
-// An exam charged and read (paid in cash: marked for payment) on a day put
-// to the book, its fee paid on a readers' fee voucher; the hospital then
+// An exam charged and read on a day put to the book, its reading paid in
+// cash (marked for payment): the readers' fee voucher of it as the clerk
+// ticks it in the pending list, if listed.
+std::optional<fees::ReadersFeeEntry> readingListed(Month& m, const QDate& on, const QString& patient, const QString& exam,
+                                                   const QString& reader, const QString& slip, const QString& ref,
+                                                   const Currency& net) {
+  chargeExam(m, slip, on, patient, exam, net);
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                               "ItemID, IsCash) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?, 1)"),
+                {patient, on, reader, ref, exam});
+  postReadersDay(m, on);
+  fees::markReadersFees(m.c());
+  fees::ReadersFeeEntry e;
+  for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(m.c()))
+    if (l.refNum.trimmed() == ref) e.checked << l;
+  if (e.checked.isEmpty()) return std::nullopt;
+  e.reportDate = m.today;
+  e.userCode = kUser;
+  e.payableAccount = QStringLiteral("2022");
+  e.taxAccount = fees::feeAccountsOf(m.c()).tax;
+  return e;
+}
+// A reading listed so, paid on a readers' fee voucher; the hospital then
 // charges the exam again that day, the voucher is cancelled at times, and
 // the day is put to the book again. A paid fee stays booked as paid; one
 // whose voucher was cancelled is the day's to share again.
@@ -2997,21 +3018,9 @@ void paidReadingChargedAgain(Month& m) {
                       "fee paid; %8 more charged (%5-2)%9, the day put to the book again")
            .arg(patient, exam, text(first), day(on), slip, reader, ref, text(more),
                 cancel ? QStringLiteral(", the voucher cancelled") : QString()));
-  chargeExam(m, slip, on, patient, exam, first);
-  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
-                               "ItemID, IsCash) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?, 1)"),
-                {patient, on, reader, ref, exam});
-  postReadersDay(m, on);
-  fees::markReadersFees(m.c());
-  fees::ReadersFeeEntry e;
-  for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(m.c()))
-    if (l.refNum.trimmed() == ref) e.checked << l;
-  if (e.checked.isEmpty()) return;
-  e.reportDate = m.today;
-  e.userCode = kUser;
-  e.payableAccount = QStringLiteral("2022");
-  e.taxAccount = fees::feeAccountsOf(m.c()).tax;
-  const QString voucher = fees::saveReadersFeeVoucher(m.c(), e).voucher;
+  const std::optional<fees::ReadersFeeEntry> e = readingListed(m, on, patient, exam, reader, slip, ref, first);
+  if (!e) return;
+  const QString voucher = fees::saveReadersFeeVoucher(m.c(), *e).voucher;
   chargeExam(m, slip + QStringLiteral("-2"), on, patient, exam, more);
   if (cancel) m.c().Call(QStringLiteral("sp_APVCancel"), {voucher, kUser});
   m.step += QStringLiteral(" = %1, batch %2").arg(voucher, postReadersDay(m, on));
@@ -3052,13 +3061,17 @@ void bookedReceiptCancelled(Month& m) {
   m.toTakeBack[no] = {cancelled, kind};
 }
 
-// A doctor's fee the cashiers collect today, its day put to the book.
-void collectFee(Month& m, const QString& orNo, const QString& doctor, const Currency& fee) {
-  writeFeeReceipt(m, orNo, m.today, fee);
+// A doctor's cash fee of a receipt as the hospital reports it (tax 10 %).
+void reportFee(Month& m, const QString& orNo, const QDate& on, const Currency& fee, const QString& doctor) {
   m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, Amount, "
                                "Withheld, DoctorID, TransType, TaxRate, VatRate, SC, Handling) VALUES (?, ?, ?, '', 'RM-01', "
                                "'RANDOM, ONE', ?, 0, ?, 'C', 100000, 0, '', NULL)"),
-                {orNo, m.today, m.today, db::Params::money(fee), doctor});
+                {orNo, on, on, db::Params::money(fee), doctor});
+}
+// A doctor's fee the cashiers collect today, its day put to the book.
+void collectFee(Month& m, const QString& orNo, const QString& doctor, const Currency& fee) {
+  writeFeeReceipt(m, orNo, m.today, fee);
+  reportFee(m, orNo, m.today, fee, doctor);
   postCollectionDay(m, m.today);
 }
 // The doctors' fees of a day retrieved (when one is named), and a PF
@@ -3098,25 +3111,13 @@ void readersFeeSavedWhileItsDayIsPosted(Month& m) {
   m.is(QStringLiteral("the hospital charges %1 %2 %3 on %4 (slip %5), %6 reads it (%7), the day put to the book; the "
                       "fee's voucher saved while a second clerk puts %4 to the book again")
            .arg(patient, exam, text(net), day(on), slip, reader, ref));
-  chargeExam(m, slip, on, patient, exam, net);
-  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
-                               "ItemID, IsCash) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?, 1)"),
-                {patient, on, reader, ref, exam});
-  postReadersDay(m, on);
-  fees::markReadersFees(m.c());
-  fees::ReadersFeeEntry e;
-  for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(m.c()))
-    if (l.refNum.trimmed() == ref) e.checked << l;
-  if (e.checked.isEmpty()) return;
-  e.reportDate = m.today;
-  e.userCode = kUser;
-  e.payableAccount = QStringLiteral("2022");
-  e.taxAccount = fees::feeAccountsOf(m.c()).tax;
+  const std::optional<fees::ReadersFeeEntry> e = readingListed(m, on, patient, exam, reader, slip, ref, net);
+  if (!e) return;
   QString second;
   std::atomic<bool> done{false};
   {
     db::Transaction held(m.c());
-    m.step += QStringLiteral(" = ") + fees::saveReadersFeeVoucher(m.c(), e).voucher;
+    m.step += QStringLiteral(" = ") + fees::saveReadersFeeVoucher(m.c(), *e).voucher;
     db::Connection& program = db::DBConnection();
     std::thread other([&] {
       auto own = m.db.openAnother();
@@ -3198,10 +3199,7 @@ void doctorsAccountMovedWhilePaying(Month& m) {
   if (booked) collectFee(m, orNo, doctor, fee);
   else {
     writeFeeReceipt(m, orNo, m.today, fee);
-    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, "
-                                 "Amount, Withheld, DoctorID, TransType, TaxRate, VatRate, SC, Handling) VALUES (?, ?, ?, '', "
-                                 "'RM-01', 'RANDOM, ONE', ?, 0, ?, 'C', 100000, 0, '', NULL)"),
-                  {orNo, m.today, m.today, db::Params::money(fee), doctor});
+    reportFee(m, orNo, m.today, fee, doctor);
     fees::retrieveFeeDay(m.c(), m.today);
     for (const fees::FeeLine& l : pendingFeesOf(m, QString()))
       if (l.receiptNum.trimmed() == orNo && !l.vendorID.isEmpty()) listed = l;
@@ -3246,10 +3244,7 @@ void handPaidReceiptReported(Month& m) {
   e.rows << fees::PFEntryRow{orNo, m.today, QString(), QStringLiteral("RM-01"), QStringLiteral("RANDOM, ONE"), amount,
                              Currency(), centavos(amount.raw() / 10)};
   m.step += QStringLiteral(" = ") + fees::savePFEntryVoucher(m.c(), e).voucher;
-  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, Amount, "
-                               "Withheld, DoctorID, TransType, TaxRate, VatRate, SC, Handling) VALUES (?, ?, ?, '', 'RM-01', "
-                               "'RANDOM, ONE', ?, 0, ?, 'C', 100000, 0, '', NULL)"),
-                {orNo, m.today, m.today, db::Params::money(amount), doctor});
+  reportFee(m, orNo, m.today, amount, doctor);
   payListedFee(m, m.today, orNo);
 }
 
@@ -3261,10 +3256,7 @@ void feeDatedWithoutAPeriod(Month& m) {
   const Currency fee = m.amount(20000);
   m.is(QStringLiteral("the hospital reports %1's fee of %2 dated %3 (%4); retrieved, a PF voucher of it")
            .arg(doctor, text(fee), day(on), orNo));
-  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, Amount, "
-                               "Withheld, DoctorID, TransType, TaxRate, VatRate, SC, Handling) VALUES (?, ?, ?, '', 'RM-01', "
-                               "'RANDOM, ONE', ?, 0, ?, 'C', 100000, 0, '', NULL)"),
-                {orNo, on, on, db::Params::money(fee), doctor});
+  reportFee(m, orNo, on, fee, doctor);
   payListedFee(m, on, orNo);
 }
 
