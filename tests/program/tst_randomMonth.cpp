@@ -1464,10 +1464,17 @@ Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
                               {asOf})
                 .Money(0);
     // A receipt collected for a hand-entered voucher that the hospital
-    // then reports as a doctor's fee too waits once, as that receipt.
+    // then reports as a doctor's fee too waits once, as that receipt (less
+    // what any live voucher pays of it, a PF voucher's too).
     rest -= m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbDoctorsFee WHERE RefNum LIKE "
                                                "'PE-RM%' AND TransDate <= ?"),
                                 {asOf})
+                .Money(0) -
+            m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Amount), 0) FROM PFVoucherDetails d JOIN AP a ON "
+                                               "a.Voucher = d.PFVoucher JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher WHERE "
+                                               "d.ReceiptNum LIKE 'PE-RM%' AND a.Cancelled = 0 AND a.VoucherDate <= ? AND "
+                                               "COALESCE(v.VoucherType, 'PF') = 'PF'"),
+                              {asOf})
                 .Money(0);
     // The month's fee receipts as written, less what their days' bookings took.
     for (QDate d = m.first; d <= asOf; d = d.addDays(1)) rest -= doctorsFeesReceived(m, d) - m.feesCollected.value(d);
