@@ -185,6 +185,8 @@ struct Month {
   QMap<QString, Currency> booked;
   QMap<int, std::pair<QDate, Currency>> retrieved;
   QStringList paidUnlisted;  // fees a voucher took at other than its list showed
+  QList<QStringList> paidAfterRecoding;  // voucher, receipt, doctor, kind: a re-coded fee paid again to its first doctor
+  QMap<QString, std::pair<QDate, int>> toTakeBack;  // receipts cancelled after booking: the day and kind taking them back
   QString step;        // the step being played, as it is logged
   // What each voucher approved in the month held when it was approved:
   // its payee and amount.
@@ -1562,6 +1564,19 @@ Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
             m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Amount), 0) FROM PFVoucherDetails d JOIN AP a ON "
                                              "a.Voucher = d.PFVoucher WHERE d.ReceiptNum LIKE 'PE-RM%' AND a.Cancelled = 0 "
                                              "AND a.VoucherDate <= ?"),
+                              {asOf})
+                .Money(0);
+    // A receipt collected for a hand-entered voucher that the hospital
+    // then reports as a doctor's fee too waits once, as that receipt (less
+    // what any live voucher pays of it, a PF voucher's too).
+    rest -= m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbDoctorsFee WHERE RefNum LIKE "
+                                               "'PE-RM%' AND TransDate <= ?"),
+                                {asOf})
+                .Money(0) -
+            m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Amount), 0) FROM PFVoucherDetails d JOIN AP a ON "
+                                               "a.Voucher = d.PFVoucher JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher WHERE "
+                                               "d.ReceiptNum LIKE 'PE-RM%' AND a.Cancelled = 0 AND a.VoucherDate <= ? AND "
+                                               "COALESCE(v.VoucherType, 'PF') = 'PF'"),
                               {asOf})
                 .Money(0);
     // The month's fee receipts as written, less what their days' bookings took.
@@ -3062,6 +3077,302 @@ void handEnteredPaidReceipt(Month& m) {
            .arg(e.doctorID, day(e.reportDate), e.rows.first().orNo, text(amount)));
   m.step += QStringLiteral(" = ") + fees::savePFEntryVoucher(m.c(), e).voucher;
 }
+// ---------------------------------------------------------------- fees and receipts changed after their day was booked
+
+// A readers' day put to the book ("Post to Book").
+QString postReadersDay(Month& m, const QDate& on) {
+  const auto posted = hospital::upload::postUploadDay(m.c(), {21, on, QStringLiteral("1"), kUser, true});
+  return posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch;
+}
+// A charge of an exam as the hospital writes it.
+void chargeExam(Month& m, const QString& slip, const QDate& on, const QString& patient, const QString& exam,
+                const Currency& net) {
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                               "NetAmount) VALUES (?, 1, ?, ?, 'XR', ?, ?)"),
+                {slip, on, patient, exam, db::Params::money(net)});
+}
+// An exam charged and read on a day put to the book, its reading paid in
+// cash (marked for payment): the readers' fee voucher of it as the clerk
+// ticks it in the pending list, if listed.
+std::optional<fees::ReadersFeeEntry> readingListed(Month& m, const QDate& on, const QString& patient, const QString& exam,
+                                                   const QString& reader, const QString& slip, const QString& ref,
+                                                   const Currency& net) {
+  chargeExam(m, slip, on, patient, exam, net);
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                               "ItemID, IsCash) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?, 1)"),
+                {patient, on, reader, ref, exam});
+  postReadersDay(m, on);
+  fees::markReadersFees(m.c());
+  fees::ReadersFeeEntry e;
+  for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(m.c()))
+    if (l.refNum.trimmed() == ref) e.checked << l;
+  if (e.checked.isEmpty()) return std::nullopt;
+  e.reportDate = m.today;
+  e.userCode = kUser;
+  e.payableAccount = QStringLiteral("2022");
+  e.taxAccount = fees::feeAccountsOf(m.c()).tax;
+  return e;
+}
+// A reading listed so, paid on a readers' fee voucher; the hospital then
+// charges the exam again that day, the voucher is cancelled at times, and
+// the day is put to the book again. A paid fee stays booked as paid; one
+// whose voucher was cancelled is the day's to share again.
+void paidReadingChargedAgain(Month& m) {
+  const QDate on = m.someDay();
+  const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
+                   {patient, exam, reader})
+          .isValid())
+    return;
+  const Currency first = m.amount(3000), more = m.amount(3000);
+  const bool cancel = m.chance(50);
+  const QString slip = QStringLiteral("RS-%1").arg(m.serial()), ref = QStringLiteral("RF-%1").arg(m.serial());
+  m.is(QStringLiteral("the hospital charges %1 %2 %3 on %4 (slip %5), %6 reads it (%7), the day put to the book and the "
+                      "fee paid; %8 more charged (%5-2)%9, the day put to the book again")
+           .arg(patient, exam, text(first), day(on), slip, reader, ref, text(more),
+                cancel ? QStringLiteral(", the voucher cancelled") : QString()));
+  const std::optional<fees::ReadersFeeEntry> e = readingListed(m, on, patient, exam, reader, slip, ref, first);
+  if (!e) return;
+  const QString voucher = fees::saveReadersFeeVoucher(m.c(), *e).voucher;
+  chargeExam(m, slip + QStringLiteral("-2"), on, patient, exam, more);
+  if (cancel) m.c().Call(QStringLiteral("sp_APVCancel"), {voucher, kUser});
+  m.step += QStringLiteral(" = %1, batch %2").arg(voucher, postReadersDay(m, on));
+}
+
+// The hospital's receipt of an earlier day, its day's collection put to
+// the book; the hospital cancels it on a later day, whose collection is
+// then put to the book the same way: it takes the receipt back (noted for
+// the rule).
+void bookedReceiptCancelled(Month& m) {
+  if (m.today == m.first) return;
+  const QDate on = m.first.addDays(m.between(0, int(m.first.daysTo(m.today)) - 1));
+  const QDate cancelled = on.addDays(m.between(1, int(on.daysTo(m.today))));
+  const bool pharmacy = m.chance(20);
+  const int kind = pharmacy ? 15 : m.chance(70) ? 4 : 20;
+  const Currency cash = m.amount(5000);
+  const QString no = QStringLiteral("RM-OR-%1").arg(m.serial());
+  m.is(QStringLiteral("the hospital's receipt %1 of %2 dated %3, %3 of %4 put to the book; cancelled on %5, %5 put to the "
+                      "book")
+           .arg(no, text(cash), day(on), database::uploadKind(kind)->ListText(), day(cancelled)));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, UserID, "
+                               "CashAmount, CheckAmount, PMOAmount, CardAmount, Amount) VALUES (?, ?, 'A', ?, 'RM-01', "
+                               "'CASHIER1', ?, 0, 0, 0, ?)"),
+                {no, m.stamped(on), pharmacy ? QStringLiteral("PH") : QStringLiteral("HOSP"), db::Params::money(cash),
+                 db::Params::money(cash)});
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount, IDNum) "
+                               "VALUES (?, 1, ?, ?, ?, 'RM-01')"),
+                {no, pharmacy ? QStringLiteral("PH") : QStringLiteral("XR"), pharmacy ? QString() : kExams[0],
+                 db::Params::money(cash)});
+  const auto book = [&](const QDate& d) {
+    const auto posted = hospital::upload::postUploadDay(m.c(), {kind, d, QStringLiteral("1"), kUser, true});
+    collectionBooked(m, d, pharmacy);
+    m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+  };
+  book(on);
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"), {cancelled, no});
+  book(cancelled);
+  m.toTakeBack[no] = {cancelled, kind};
+}
+
+// A doctor's cash fee of a receipt as the hospital reports it (tax 10 %).
+void reportFee(Month& m, const QString& orNo, const QDate& on, const Currency& fee, const QString& doctor) {
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbDoctorsFee (RefNum, TransDate, ORDate, Company, IDNum, Patient, Amount, "
+                               "Withheld, DoctorID, TransType, TaxRate, VatRate, SC, Handling) VALUES (?, ?, ?, '', 'RM-01', "
+                               "'RANDOM, ONE', ?, 0, ?, 'C', 100000, 0, '', NULL)"),
+                {orNo, on, on, db::Params::money(fee), doctor});
+}
+// A doctor's fee the cashiers collect today, its day put to the book.
+void collectFee(Month& m, const QString& orNo, const QString& doctor, const Currency& fee) {
+  writeFeeReceipt(m, orNo, m.today, fee);
+  reportFee(m, orNo, m.today, fee, doctor);
+  postCollectionDay(m, m.today);
+}
+// The doctors' fees of a day retrieved (when one is named), and a PF
+// voucher of those of one receipt (and doctor, when named) that "&Load
+// Pending" lists.
+QString payListedFee(Month& m, const QDate& on, const QString& receipt, const QString& doctor = QString()) {
+  if (on.isValid()) fees::retrieveFeeDay(m.c(), on);
+  fees::PFVoucherEntry e;
+  for (const fees::FeeLine& l : pendingFeesOf(m, QString()))
+    if (l.receiptNum.trimmed() == receipt && (doctor.isEmpty() || l.doctorID.trimmed() == doctor) && !l.vendorID.isEmpty())
+      e.ticked << l;
+  if (e.ticked.isEmpty()) return QString();
+  e.reportDate = m.today;
+  e.userCode = kUser;
+  e.accounts = fees::feeAccounts();
+  const QString voucher = fees::savePFVoucher(m.c(), e).voucher;
+  m.step += QStringLiteral(" = ") + voucher;
+  return voucher;
+}
+
+// PostgreSQL: an exam charged and read on a day put to the book, its fee
+// listed; the clerk's readers' fee voucher of it is saved and, before its
+// transaction ends, a second clerk puts the day to the book again (on a
+// connection and thread of their own). The first commits once the second
+// is done or seen waiting. The reading ends up paid once, booked as paid.
+QString refusalOf(const std::function<void()>& play);
+void readersFeeSavedWhileItsDayIsPosted(Month& m) {
+  if (!m.c().isPostgres() || Month::clerk || m.c().TransactionLevel() > 0) return;
+  const QDate on = m.someDay();
+  const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
+                   {patient, exam, reader})
+          .isValid())
+    return;
+  const Currency net = m.amount(3000);
+  const QString slip = QStringLiteral("RS-%1").arg(m.serial()), ref = QStringLiteral("RF-%1").arg(m.serial());
+  m.is(QStringLiteral("the hospital charges %1 %2 %3 on %4 (slip %5), %6 reads it (%7), the day put to the book; the "
+                      "fee's voucher saved while a second clerk puts %4 to the book again")
+           .arg(patient, exam, text(net), day(on), slip, reader, ref));
+  const std::optional<fees::ReadersFeeEntry> e = readingListed(m, on, patient, exam, reader, slip, ref, net);
+  if (!e) return;
+  QString second;
+  std::atomic<bool> done{false};
+  {
+    db::Transaction held(m.c());
+    m.step += QStringLiteral(" = ") + fees::saveReadersFeeVoucher(m.c(), *e).voucher;
+    db::Connection& program = db::DBConnection();
+    std::thread other([&] {
+      auto own = m.db.openAnother();
+      Month::clerk = own.get();
+      db::setDBConnection(own.get());
+      try {
+        QString batch;
+        const QString refused = refusalOf([&] { batch = postReadersDay(m, on); });
+        second = refused.isEmpty() ? QStringLiteral("batch ") + batch : QStringLiteral("refused: ") + refused;
+      } catch (const AppError& x) {
+        second = QStringLiteral("failed: ") + x.description();
+      }
+      Month::clerk = nullptr;
+      done = true;
+    });
+    if (!m.watcher) m.watcher = m.db.openAnother();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000 &&
+           m.watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                            "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
+                   .toInt() == 0)
+      QThread::msleep(10);
+    held.commit();
+    other.join();
+    db::setDBConnection(&program);
+  }
+  m.step += QStringLiteral("; the second clerk: ") + second;
+}
+
+// A doctor's fee collected and paid on a PF voucher; the hospital re-codes
+// it to another doctor, the voucher is cancelled, and the first doctor's
+// fee put on a PF voucher again when listed (noted for the rule).
+void recodedFeeVoucherCancelled(Month& m) {
+  if (monthClosedIn(m, "CR")) return;
+  const QString from = kDoctors[m.between(0, int(kDoctors.size()) - 1)];
+  QStringList others = kDoctors;
+  others.removeAll(from);
+  const QString to = others[m.between(0, int(others.size()) - 1)], orNo = QStringLiteral("OR-RM%1").arg(m.serial());
+  const Currency fee = m.amount(20000);
+  m.is(QStringLiteral("%1's fee of %2 collected today (%3) and paid; the hospital re-codes it to %4, the voucher "
+                      "cancelled; %1's fee paid again if listed")
+           .arg(from, text(fee), orNo, to));
+  collectFee(m, orNo, from, fee);
+  const QString voucher = payListedFee(m, m.today, orNo);
+  if (voucher.isEmpty()) return;
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE RefNum = ?"), {to, orNo});
+  m.c().Call(QStringLiteral("sp_APVCancel"), {voucher, kUser});
+  const QString again = payListedFee(m, QDate(), orNo, from);
+  if (!again.isEmpty()) m.paidAfterRecoding << QStringList{again, orNo, from, QStringLiteral("C")};
+}
+
+// The doctors' cash account moved to 2010 for a while, as the revenue
+// links window saves it, and put back: either a fee collected today whose
+// day is not booked is listed, "&Load Pending" runs again during the move
+// and the fee is saved from the first list; or a fee whose day was booked
+// before the move is listed and paid during it.
+void doctorsAccountMovedWhilePaying(Month& m) {
+  if (monthClosedIn(m, "CR")) return;
+  const bool booked = m.chance(50);
+  if (!booked && m.c().Scalar(QStringLiteral("SELECT 1 FROM CRB WHERE BatchType IN ('4', '20') AND BatchDate = ? AND "
+                                             "Cancelled = 0"),
+                              {m.today})
+                     .isValid())
+    return;
+  const QString doctor = kDoctors[m.between(0, int(kDoctors.size()) - 1)], orNo = QStringLiteral("OR-RM%1").arg(m.serial());
+  const Currency fee = m.amount(20000);
+  m.is(QStringLiteral("%1's fee of %2 collected today (%3)%4; the doctors' cash account moved to 2010 while %5, then put "
+                      "back")
+           .arg(doctor, text(fee), orNo, booked ? QStringLiteral(", its day put to the book") : QString(),
+                booked ? QStringLiteral("it is listed and paid") : QStringLiteral("it is paid from a list loaded before")));
+  hospital::RevenueLink link = revenueLinkOf(m, QStringLiteral("MD"), QString());
+  const QString kept = link.cash;
+  const auto moveTo = [&](const QString& account) {
+    link.cash = account;
+    hospital::saveRevenueCodeLink(m.c(), link);
+  };
+  std::optional<fees::FeeLine> listed;
+  if (booked) collectFee(m, orNo, doctor, fee);
+  else {
+    writeFeeReceipt(m, orNo, m.today, fee);
+    reportFee(m, orNo, m.today, fee, doctor);
+    fees::retrieveFeeDay(m.c(), m.today);
+    for (const fees::FeeLine& l : pendingFeesOf(m, QString()))
+      if (l.receiptNum.trimmed() == orNo && !l.vendorID.isEmpty()) listed = l;
+    if (!listed) return;
+  }
+  moveTo(QStringLiteral("2010"));
+  try {
+    if (booked) payListedFee(m, m.today, orNo);
+    else {
+      pendingFeesOf(m, QString());
+      fees::PFVoucherEntry e;
+      e.ticked << *listed;
+      e.reportDate = m.today;
+      e.userCode = kUser;
+      e.accounts = fees::feeAccounts();
+      m.step += QStringLiteral(" = ") + fees::savePFVoucher(m.c(), e).voucher;
+    }
+  } catch (...) {
+    moveTo(kept);
+    throw;
+  }
+  moveTo(kept);
+}
+
+// A receipt collected today for a hand-entered voucher of a doctor, which
+// the hospital then reports as the doctor's fee too: retrieved, and put on
+// a PF voucher when listed.
+void handPaidReceiptReported(Month& m) {
+  if (monthClosedIn(m, "CR")) return;
+  const QString doctor = kDoctors[m.between(0, int(kDoctors.size()) - 1)], orNo = QStringLiteral("PE-RM%1").arg(m.serial());
+  const Currency amount = m.amount(20000);
+  m.is(QStringLiteral("hand-entered fee voucher of %1 for receipt %2 of %3 collected today; the hospital reports it as "
+                      "the doctor's fee, retrieved, a PF voucher of it")
+           .arg(doctor, orNo, text(amount)));
+  writeFeeReceipt(m, orNo, m.today, amount);
+  postCollectionDay(m, m.today);
+  fees::PFEntryVoucher e;
+  e.doctorID = doctor;
+  e.reportDate = m.today;
+  e.userCode = kUser;
+  e.accounts = fees::feeAccounts();
+  e.rows << fees::PFEntryRow{orNo, m.today, QString(), QStringLiteral("RM-01"), QStringLiteral("RANDOM, ONE"), amount,
+                             Currency(), centavos(amount.raw() / 10)};
+  m.step += QStringLiteral(" = ") + fees::savePFEntryVoucher(m.c(), e).voucher;
+  reportFee(m, orNo, m.today, amount, doctor);
+  payListedFee(m, m.today, orNo);
+}
+
+// A doctor's fee the hospital reports on a day no period holds (a year
+// mistyped far ahead): retrieved, and put on a PF voucher when listed.
+void feeDatedWithoutAPeriod(Month& m) {
+  const QDate on(2199, 12, 30);
+  const QString doctor = kDoctors[m.between(0, int(kDoctors.size()) - 1)], orNo = QStringLiteral("OR-RM%1").arg(m.serial());
+  const Currency fee = m.amount(20000);
+  m.is(QStringLiteral("the hospital reports %1's fee of %2 dated %3 (%4); retrieved, a PF voucher of it")
+           .arg(doctor, text(fee), day(on), orNo));
+  reportFee(m, orNo, on, fee, doctor);
+  payListedFee(m, on, orNo);
+}
+
 // ---------------------------------------------------------------- the ledger's and the books' remaining writers
 
 // The year-end steps the program names as due after a change, run in its
@@ -4389,6 +4700,14 @@ const StepKind kSteps[] = {
     {"voucher cancelled after its check was voided", 1, voucherCancelledAfterItsVoid, false, true},
     {"credit kept off the trade account by a JV batch", 1, creditKeptOffTrade, false, true},
     {"JV batch an other-payables voucher pays cancelled", 1, batchOfAnOtherVoucherCancelled, false, true},
+    // Fees and receipts changed after their day was booked.
+    {"a paid reading's exam charged again, its day put to the book again", 2, paidReadingChargedAgain, false, true},
+    {"a booked receipt cancelled, its cancel date's collection put to the book", 2, bookedReceiptCancelled, false, true},
+    {"a receipt on a hand-entered voucher reported and retrieved", 2, handPaidReceiptReported, false, true},
+    {"a paid fee re-coded, its voucher cancelled", 2, recodedFeeVoucherCancelled, false, true},
+    {"a doctor's fee dated where no period is", 1, feeDatedWithoutAPeriod, false, true},
+    {"the doctors' account moved while a fee is paid", 2, doctorsAccountMovedWhilePaying, false, true},
+    {"a readers' fee voucher saved while its day is put to the book", 2, readersFeeSavedWhileItsDayIsPosted, true, true},
 };
 
 // ---------------------------------------------------------------- the rules
@@ -5354,6 +5673,75 @@ struct Rule {
   const char* name;
   Verdict (*check)(Month&);
 };
+// ---- fees and receipts changed after their day was booked
+
+// A doctor's receipt is paid on one kind of live voucher: hand-entered or
+// of the fees retrieved, never both.
+Verdict receiptPaidOnOneKind(Month& m) {
+  const db::Recordset r = m.c().OpenRecordset(QStringLiteral(
+      "SELECT d.ReceiptNum, d.DoctorID FROM PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher WHERE a.Cancelled = 0 "
+      "GROUP BY d.ReceiptNum, d.DoctorID HAVING MIN(CASE WHEN d.TransType IS NULL THEN 0 ELSE 1 END) <> "
+      "MAX(CASE WHEN d.TransType IS NULL THEN 0 ELSE 1 END) ORDER BY 1, 2"));
+  if (r.Eof()) return std::nullopt;
+  return Broken{QStringLiteral("receipt %1 of %2: live vouchers paying it, hand-entered and retrieved")
+                    .arg(r.Text(0).trimmed(), r.Text(1).trimmed()),
+                QStringLiteral("2 kinds"), QStringLiteral("1")};
+}
+
+// A fee a live voucher paid again after the hospital re-coded it and its
+// voucher was cancelled is one the hospital reports for that doctor.
+Verdict recodedFeesPaidToTheirDoctor(Month& m) {
+  for (const QStringList& p : m.paidAfterRecoding)
+    if (m.c().Scalar(QStringLiteral("SELECT 1 FROM PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher WHERE "
+                                    "a.Voucher = ? AND a.Cancelled = 0 AND d.ReceiptNum = ? AND d.DoctorID = ? AND "
+                                    "d.TransType = ? AND NOT EXISTS (SELECT 1 FROM BILLING.tbDoctorsFee h WHERE h.RefNum "
+                                    "= d.ReceiptNum AND h.DoctorID = d.DoctorID AND h.TransType = d.TransType)"),
+                     {p[0], p[1], p[2], p[3]})
+            .isValid())
+      return Broken{QStringLiteral("fee %1 on %2: paid to / reported for").arg(p[1], p[0]), p[2],
+                    m.c().Scalar(QStringLiteral("SELECT MIN(DoctorID) FROM BILLING.tbDoctorsFee WHERE RefNum = ?"), {p[1]})
+                        .toString()};
+  return std::nullopt;
+}
+
+// A PF voucher debits each of its fees on the fee's own debit account.
+Verdict pfVoucherDebitsItsFeesAccounts(Month& m) {
+  for (auto r = m.c().OpenRecordset(QStringLiteral(
+           "SELECT x.Voucher, x.Code, x.Fees, (SELECT COALESCE(SUM(l.Debit - l.Credit), 0) FROM APDT l WHERE l.Voucher = "
+           "x.Voucher AND l.Code = x.Code) FROM (SELECT a.Voucher AS Voucher, d.DrCode AS Code, SUM(d.Amount) AS Fees FROM "
+           "PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher JOIN PFVoucher v ON v.PFVoucher = a.Voucher WHERE "
+           "a.Cancelled = 0 AND COALESCE(v.VoucherType, 'PF') = 'PF' AND a.Period = ? GROUP BY a.Voucher, d.DrCode) x "
+           "ORDER BY 1, 2"),
+                                    {m.period()});
+       !r.Eof(); r.MoveNext())
+    if (auto v = differ(QStringLiteral("PF voucher %1 on %2: debited / its fees").arg(r.Text(0), r.Text(1).trimmed()),
+                        r.Money(3), r.Money(2)))
+      return v;
+  return std::nullopt;
+}
+
+// A receipt the hospital cancelled after its day was booked is taken back
+// by the collection of its cancel date booked after the cancel: while the
+// books hold it on its day and that collection stands, they hold its
+// taking back too.
+Verdict cancelledReceiptsTakenBack(Month& m) {
+  for (auto it = m.toTakeBack.cbegin(); it != m.toTakeBack.cend(); ++it) {
+    const db::Recordset marks = m.c().OpenRecordset(
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN l.Amount > 0 THEN l.Amount ELSE 0 END), 0), COALESCE(SUM(CASE WHEN "
+                       "l.Amount < 0 THEN -l.Amount ELSE 0 END), 0), (SELECT COUNT(*) FROM CRB b WHERE b.BatchDate = ? AND "
+                       "b.BatchType = ? AND b.Cancelled = 0) FROM tbAcctgLink l JOIN CRB k ON k.Batch = l.BATCHNO AND "
+                       "k.Cancelled = 0 WHERE l.BookCode = 'CR' AND l.RefNum = ?"),
+        {it->first, QString::number(it->second), it.key()});
+    const Currency booked = Currency::fromRaw(marks.Value(0).toLongLong()),
+                   takenBack = Currency::fromRaw(marks.Value(1).toLongLong());
+    if (booked.isZero() || marks.Value(2).toLongLong() == 0) continue;
+    if (auto v = differ(QStringLiteral("receipt %1 cancelled on %2: taken back / booked").arg(it.key(), day(it->first)),
+                        takenBack, booked))
+      return v;
+  }
+  return std::nullopt;
+}
+
 const Rule kRules[] = {
     {"documents balance", documentsBalance},
     {"GL = closed books' lines", ledgerIsTheClosedBooks},
@@ -5395,6 +5783,11 @@ const Rule kRules[] = {
     {"Expenses Per Department = the expense lines", expensesPerDepartmentAreTheLines},
     {"fixed-asset deliveries = their vouchers' cost and input tax", assetVouchersAreTheirDeliveries},
     {"pay lists offer kept credits on their own accounts", payListsOfferKeptCreditsOnTheirAccounts},
+    // Fees and receipts changed after their day was booked.
+    {"a doctor's receipt paid on one kind of live voucher", receiptPaidOnOneKind},
+    {"a receipt cancelled after its day was booked is taken back", cancelledReceiptsTakenBack},
+    {"a re-coded fee paid again is paid to its doctor", recodedFeesPaidToTheirDoctor},
+    {"a PF voucher debits each fee's own account", pfVoucherDebitsItsFeesAccounts},
 };
 
 // ---------------------------------------------------------------- coverage
