@@ -5361,21 +5361,27 @@ Verdict openingsAreTheClosings(Month& m) {
     // openings left out (one of them may be told stale).
     QMap<QString, Currency> expected;
     const QString before = start;
+    // (An account moved to an income or expense group before a close
+    // closes its whole balance, its entered opening too, into the retained
+    // earnings; the first year kept opens with its entered balances as
+    // they are.)
+    const auto closesInto = [&](const QString& code, const QString& type) {
+      const QString t = type.trimmed().toUpper();
+      return t == QLatin1String("IN") || t == QLatin1String("EX") ? app::RetainedEarning.trimmed() : code.trimmed();
+    };
     if (year >= kept) {
-      for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT Acct, Debit - Credit FROM BegBalance WHERE Year = ? AND Code = ''"),
+      for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT b.Acct, COALESCE(a.Type, ''), b.Debit - b.Credit FROM BegBalance b "
+                                                       "LEFT JOIN ACCTCODE a ON a.Code = b.Acct WHERE b.Year = ? AND b.Code = ''"),
                                         {QString::number(kept)});
            !b.Eof(); b.MoveNext())
-        expected[b.Text(0).trimmed()] += b.Money(1);
+        expected[year > kept ? closesInto(b.Text(0), b.Text(1)) : b.Text(0).trimmed()] += b.Money(2);
     }
     for (auto g = m.c().OpenRecordset(QStringLiteral("SELECT g.Code, a.Type, SUM(g.Debit - g.Credit) FROM GL g JOIN ACCTCODE a "
                                                      "ON a.Code = g.Code WHERE g.Period < ? AND g.BatchType <> 'FB' GROUP BY "
                                                      "g.Code, a.Type"),
                                       {before});
-         !g.Eof(); g.MoveNext()) {
-      const QString type = g.Text(1).trimmed().toUpper();
-      const bool income = type == QLatin1String("IN") || type == QLatin1String("EX");
-      expected[income ? app::RetainedEarning.trimmed() : g.Text(0).trimmed()] += g.Money(2);
-    }
+         !g.Eof(); g.MoveNext())
+      expected[closesInto(g.Text(0), g.Text(1))] += g.Money(2);
     QMap<QString, Currency> opening;
     for (auto o = m.c().OpenRecordset(QStringLiteral("SELECT Code, SUM(Debit - Credit) FROM GL WHERE BatchType = 'FB' AND "
                                                      "Period = ? GROUP BY Code"),
