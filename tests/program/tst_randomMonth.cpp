@@ -4598,6 +4598,76 @@ void batchOfAnOtherVoucherCancelled(Month& m) {
   books::journal::removeBatch(m.c(), e);
 }
 
+// An accrual paid by an other-payables voucher whose save is held open
+// while a second clerk cancels the accrual's batch (PostgreSQL): the two
+// take turns on the batch, and the later one is told.
+void otherVoucherSavedWhileItsBatchIsCancelled(Month& m) {
+  if (!m.c().isPostgres() || Month::clerk || m.c().TransactionLevel() > 0) return;
+  accrual(m);
+  const QString accrued = m.step;
+  const QString batch = accrued.section(QStringLiteral(" = "), -1).trimmed();
+  const auto b = m.c().OpenRecordset(QStringLiteral("SELECT d.Code, a.VendorID, h.BatchDate, h.RowVersion, d.Credit FROM JV h "
+                                                    "JOIN JVDT d ON d.Batch = h.Batch JOIN ACCTCODE a ON a.Code = d.Code "
+                                                    "WHERE h.Batch = ? AND d.Credit > 0"),
+                                     {batch});
+  if (b.Eof() || b.Text(1).trimmed().isEmpty()) return;
+  const QString account = b.Text(0).trimmed(), vendor = b.Text(1).trimmed();
+  payables::OtherVoucherEntry e;
+  e.voucherDate = m.today;
+  e.dueDate = e.voucherDate;
+  e.vendorID = vendor;
+  e.payee = m.payeeName(vendor);
+  e.particular = QStringLiteral("Settlement of %1").arg(account);
+  e.account = account;
+  e.userCode = kUser;
+  e.terms = 1;
+  e.proposed = true;
+  const Currency amount = b.Money(4);
+  e.items << payables::OtherItemPaid{1, QStringLiteral("JV ") + batch, QStringLiteral("JV"), batch, b.Date(2), amount};
+  e.itemRows = 2;
+  e.amount = amount;
+  e.lines = {{1, account, QStringLiteral("Settled"), amount, {}}, {2, QStringLiteral("2010"), QStringLiteral("Payable"), {}, amount}};
+  m.is(accrued + QStringLiteral("; an other-payables voucher paying it saved while a second clerk cancels the batch"));
+  QString second;
+  std::atomic<bool> done{false};
+  {
+    db::Transaction held(m.c());
+    e.voucher = app::GetNewAPNoByDate(e.voucherDate, m.c());
+    m.step += QStringLiteral(" = ") + payables::saveOtherVoucher(m.c(), e);
+    db::Connection& program = db::DBConnection();
+    std::thread other([&] {
+      auto own = m.db.openAnother();
+      Month::clerk = own.get();
+      db::setDBConnection(own.get());
+      try {
+        books::journal::BatchEntry x;
+        x.book = QStringLiteral("JV");
+        x.batch = x.display = batch;
+        x.rowVersion = b.Value(3).toLongLong();
+        x.userCode = kUser;
+        const QString refused = refusalOf([&] { books::journal::removeBatch(*own, x); });
+        second = refused.isEmpty() ? QStringLiteral("cancelled") : QStringLiteral("refused: ") + refused;
+      } catch (const AppError& x) {
+        second = QStringLiteral("failed: ") + x.description();
+      }
+      Month::clerk = nullptr;
+      done = true;
+    });
+    if (!m.watcher) m.watcher = m.db.openAnother();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000 &&
+           m.watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                            "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
+                   .toInt() == 0)
+      QThread::msleep(10);
+    held.commit();
+    other.join();
+    db::setDBConnection(&program);
+  }
+  m.step += QStringLiteral("; the second clerk: ") + second;
+}
+
 struct StepKind {
   const char* name;
   int weight;
@@ -4708,6 +4778,7 @@ const StepKind kSteps[] = {
     {"a doctor's fee dated where no period is", 1, feeDatedWithoutAPeriod, false, true},
     {"the doctors' account moved while a fee is paid", 2, doctorsAccountMovedWhilePaying, false, true},
     {"a readers' fee voucher saved while its day is put to the book", 2, readersFeeSavedWhileItsDayIsPosted, true, true},
+    {"an other-payables voucher saved while its batch is cancelled", 1, otherVoucherSavedWhileItsBatchIsCancelled, true, true},
 };
 
 // ---------------------------------------------------------------- the rules
