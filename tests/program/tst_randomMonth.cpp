@@ -4668,6 +4668,67 @@ void otherVoucherSavedWhileItsBatchIsCancelled(Month& m) {
   m.step += QStringLiteral("; the second clerk: ") + second;
 }
 
+// Two clerks put overlapping kinds of one day's issuances to the book at
+// once (PostgreSQL): all of them against the pharmacy's or the central
+// supply's, the first held open; the two take turns and the later is told.
+void overlappingKindsPostedAtOnce(Month& m) {
+  if (!m.c().isPostgres() || Month::clerk || m.c().TransactionLevel() > 0) return;
+  const OtherKind& all = kOtherKinds[2];
+  const OtherKind& part = kOtherKinds[m.chance(50) ? 3 : 4];
+  const bool allFirst = m.chance(50);
+  const OtherKind& first = allFirst ? all : part;
+  const OtherKind& second = allFirst ? part : all;
+  const QDate d = dayOfKind(m, all);
+  const auto dayOf = [&](const OtherKind& k) {
+    hospital::upload::UploadDay u;
+    u.kind = k.kind;
+    u.date = d;
+    u.mode = QStringLiteral("1");
+    u.user = kUser;
+    u.extract = true;
+    return u;
+  };
+  m.is(QStringLiteral("put %1 of %2 to the book while a second clerk puts it to the book as %3")
+           .arg(day(d), kindName(first.kind), kindName(second.kind)));
+  QString other;
+  std::atomic<bool> done{false};
+  {
+    db::Transaction held(m.c());
+    const auto posted = hospital::upload::postUploadDay(m.c(), dayOf(first));
+    m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+    db::Connection& program = db::DBConnection();
+    std::thread clerk([&] {
+      auto own = m.db.openAnother();
+      Month::clerk = own.get();
+      db::setDBConnection(own.get());
+      try {
+        QString batch;
+        const QString refused = refusalOf([&] { batch = hospital::upload::postUploadDay(*own, dayOf(second)).batch; });
+        other = refused.isEmpty() ? QStringLiteral("batch ") + (batch.isEmpty() ? QStringLiteral("none") : batch)
+                                  : QStringLiteral("refused: ") + refused;
+      } catch (const AppError& x) {
+        other = QStringLiteral("failed: ") + x.description();
+      }
+      Month::clerk = nullptr;
+      done = true;
+    });
+    if (!m.watcher) m.watcher = m.db.openAnother();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000 &&
+           m.watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                            "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
+                   .toInt() == 0)
+      QThread::msleep(10);
+    held.commit();
+    clerk.join();
+    db::setDBConnection(&program);
+  }
+  m.booked[bookedKey(first.kind, d)] = dayFigure(m, first, d);
+  if (other.startsWith(QLatin1String("batch"))) m.booked[bookedKey(second.kind, d)] = dayFigure(m, second, d);
+  m.step += QStringLiteral("; the second clerk: ") + other;
+}
+
 struct StepKind {
   const char* name;
   int weight;
@@ -4779,6 +4840,7 @@ const StepKind kSteps[] = {
     {"the doctors' account moved while a fee is paid", 2, doctorsAccountMovedWhilePaying, false, true},
     {"a readers' fee voucher saved while its day is put to the book", 2, readersFeeSavedWhileItsDayIsPosted, true, true},
     {"an other-payables voucher saved while its batch is cancelled", 1, otherVoucherSavedWhileItsBatchIsCancelled, true, true},
+    {"overlapping issuance kinds of one day put to the book at once", 1, overlappingKindsPostedAtOnce, true, true},
 };
 
 // ---------------------------------------------------------------- the rules
