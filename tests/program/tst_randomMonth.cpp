@@ -819,9 +819,16 @@ void hospitalReading(Month& m) {
   if (const QDate before = dayOf(firstRead); before.isValid() && before > m.first && m.chance(50))
     on = m.first.addDays(m.between(0, int(m.first.daysTo(before)) - 1));
   m.is(QStringLiteral("the hospital enters %1's reading of %2 %3 on %4").arg(reader, patient, exam, day(on)));
-  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
-                             "ItemID) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?)"),
-              {patient, on, reader, QStringLiteral("RF-%1").arg(m.serial()), exam});
+  try {
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                               "ItemID) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?)"),
+                {patient, on, reader, QStringLiteral("RF-%1").arg(m.serial()), exam});
+  } catch (const AppError&) {
+    // The hospital enters a reading once: while the first clerk's step
+    // held the same reading uncommitted, the second's finds it taken.
+    if (!Month::clerk) throw;
+    m.step += QStringLiteral(" - entered by the first already");
+  }
 }
 // A day of Daily Charges or Readers Fee retrieved and put to the book
 // ("Post to Book"), in any order, again too.
