@@ -3218,6 +3218,45 @@ QString payListedFee(Month& m, const QDate& on, const QString& receipt, const QS
 // connection and thread of their own). The first commits once the second
 // is done or seen waiting. The reading ends up paid once, booked as paid.
 QString refusalOf(const std::function<void()>& play);
+// One writer held open against another (PostgreSQL): `first` runs in the
+// first clerk's transaction; `second` runs on a second clerk's connection
+// and thread of their own, and the first commits once the second is done
+// or seen waiting for a lock. What the second did: its own words, or
+// "refused: …", or "failed: …".
+QString heldAgainstASecondClerk(Month& m, const std::function<void()>& first,
+                                const std::function<QString(db::Connection&)>& second) {
+  QString did;
+  std::atomic<bool> done{false};
+  db::Transaction held(m.c());
+  first();
+  db::Connection& program = db::DBConnection();
+  std::thread other([&] {
+    auto own = m.db.openAnother();
+    Month::clerk = own.get();
+    db::setDBConnection(own.get());
+    try {
+      QString words;
+      const QString refused = refusalOf([&] { words = second(*own); });
+      did = refused.isEmpty() ? words : QStringLiteral("refused: ") + refused;
+    } catch (const AppError& x) {
+      did = QStringLiteral("failed: ") + x.description();
+    }
+    Month::clerk = nullptr;
+    done = true;
+  });
+  if (!m.watcher) m.watcher = m.db.openAnother();
+  QElapsedTimer clock;
+  clock.start();
+  while (!done && clock.elapsed() < 10000 &&
+         m.watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
+                 .toInt() == 0)
+    QThread::msleep(10);
+  held.commit();
+  other.join();
+  db::setDBConnection(&program);
+  return did;
+}
 void readersFeeSavedWhileItsDayIsPosted(Month& m) {
   if (!m.c().isPostgres() || Month::clerk || m.c().TransactionLevel() > 0) return;
   const QDate on = m.someDay();
@@ -3233,38 +3272,9 @@ void readersFeeSavedWhileItsDayIsPosted(Month& m) {
            .arg(patient, exam, text(net), day(on), slip, reader, ref));
   const std::optional<fees::ReadersFeeEntry> e = readingListed(m, on, patient, exam, reader, slip, ref, net);
   if (!e) return;
-  QString second;
-  std::atomic<bool> done{false};
-  {
-    db::Transaction held(m.c());
-    m.step += QStringLiteral(" = ") + fees::saveReadersFeeVoucher(m.c(), *e).voucher;
-    db::Connection& program = db::DBConnection();
-    std::thread other([&] {
-      auto own = m.db.openAnother();
-      Month::clerk = own.get();
-      db::setDBConnection(own.get());
-      try {
-        QString batch;
-        const QString refused = refusalOf([&] { batch = postReadersDay(m, on); });
-        second = refused.isEmpty() ? QStringLiteral("batch ") + batch : QStringLiteral("refused: ") + refused;
-      } catch (const AppError& x) {
-        second = QStringLiteral("failed: ") + x.description();
-      }
-      Month::clerk = nullptr;
-      done = true;
-    });
-    if (!m.watcher) m.watcher = m.db.openAnother();
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 10000 &&
-           m.watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                            "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
-                   .toInt() == 0)
-      QThread::msleep(10);
-    held.commit();
-    other.join();
-    db::setDBConnection(&program);
-  }
+  const QString second = heldAgainstASecondClerk(
+      m, [&] { m.step += QStringLiteral(" = ") + fees::saveReadersFeeVoucher(m.c(), *e).voucher; },
+      [&](db::Connection&) { return QStringLiteral("batch ") + postReadersDay(m, on); });
   m.step += QStringLiteral("; the second clerk: ") + second;
 }
 
@@ -4635,43 +4645,21 @@ void otherVoucherSavedWhileItsBatchIsCancelled(Month& m) {
   e.amount = amount;
   e.lines = {{1, account, QStringLiteral("Settled"), amount, {}}, {2, QStringLiteral("2010"), QStringLiteral("Payable"), {}, amount}};
   m.is(accrued + QStringLiteral("; an other-payables voucher paying it saved while a second clerk cancels the batch"));
-  QString second;
-  std::atomic<bool> done{false};
-  {
-    db::Transaction held(m.c());
-    e.voucher = app::GetNewAPNoByDate(e.voucherDate, m.c());
-    m.step += QStringLiteral(" = ") + payables::saveOtherVoucher(m.c(), e);
-    db::Connection& program = db::DBConnection();
-    std::thread other([&] {
-      auto own = m.db.openAnother();
-      Month::clerk = own.get();
-      db::setDBConnection(own.get());
-      try {
+  const QString second = heldAgainstASecondClerk(
+      m,
+      [&] {
+        e.voucher = app::GetNewAPNoByDate(e.voucherDate, m.c());
+        m.step += QStringLiteral(" = ") + payables::saveOtherVoucher(m.c(), e);
+      },
+      [&](db::Connection& own) {
         books::journal::BatchEntry x;
         x.book = QStringLiteral("JV");
         x.batch = x.display = batch;
         x.rowVersion = b.Value(3).toLongLong();
         x.userCode = kUser;
-        const QString refused = refusalOf([&] { books::journal::removeBatch(*own, x); });
-        second = refused.isEmpty() ? QStringLiteral("cancelled") : QStringLiteral("refused: ") + refused;
-      } catch (const AppError& x) {
-        second = QStringLiteral("failed: ") + x.description();
-      }
-      Month::clerk = nullptr;
-      done = true;
-    });
-    if (!m.watcher) m.watcher = m.db.openAnother();
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 10000 &&
-           m.watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                            "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
-                   .toInt() == 0)
-      QThread::msleep(10);
-    held.commit();
-    other.join();
-    db::setDBConnection(&program);
-  }
+        books::journal::removeBatch(own, x);
+        return QStringLiteral("cancelled");
+      });
   m.step += QStringLiteral("; the second clerk: ") + second;
 }
 
@@ -4697,40 +4685,12 @@ void overlappingKindsPostedAtOnce(Month& m) {
   };
   m.is(QStringLiteral("put %1 of %2 to the book while a second clerk puts it to the book as %3")
            .arg(day(d), kindName(first.kind), kindName(second.kind)));
-  QString other;
-  std::atomic<bool> done{false};
-  {
-    db::Transaction held(m.c());
-    const auto posted = hospital::upload::postUploadDay(m.c(), dayOf(first));
-    m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
-    db::Connection& program = db::DBConnection();
-    std::thread clerk([&] {
-      auto own = m.db.openAnother();
-      Month::clerk = own.get();
-      db::setDBConnection(own.get());
-      try {
-        QString batch;
-        const QString refused = refusalOf([&] { batch = hospital::upload::postUploadDay(*own, dayOf(second)).batch; });
-        other = refused.isEmpty() ? QStringLiteral("batch ") + (batch.isEmpty() ? QStringLiteral("none") : batch)
-                                  : QStringLiteral("refused: ") + refused;
-      } catch (const AppError& x) {
-        other = QStringLiteral("failed: ") + x.description();
-      }
-      Month::clerk = nullptr;
-      done = true;
-    });
-    if (!m.watcher) m.watcher = m.db.openAnother();
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 10000 &&
-           m.watcher->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                            "AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
-                   .toInt() == 0)
-      QThread::msleep(10);
-    held.commit();
-    clerk.join();
-    db::setDBConnection(&program);
-  }
+  const auto batchText = [](const QString& batch) {
+    return QStringLiteral("batch ") + (batch.isEmpty() ? QStringLiteral("none") : batch);
+  };
+  const QString other = heldAgainstASecondClerk(
+      m, [&] { m.step += QStringLiteral(" = ") + batchText(hospital::upload::postUploadDay(m.c(), dayOf(first)).batch); },
+      [&](db::Connection& own) { return batchText(hospital::upload::postUploadDay(own, dayOf(second)).batch); });
   m.booked[bookedKey(first.kind, d)] = dayFigure(m, first, d);
   if (other.startsWith(QLatin1String("batch"))) m.booked[bookedKey(second.kind, d)] = dayFigure(m, second, d);
   m.step += QStringLiteral("; the second clerk: ") + other;
