@@ -1,5 +1,7 @@
 #include "database/WithholdingBase.h"
 
+#include "platform/db/Connection.h"
+
 namespace orv::database {
 
 QString cdWithholdingBaseSql(const QString& w) {
@@ -67,6 +69,27 @@ QString cdWithholdingRowsSql(WithholdingSpan span) {
              " FROM WTAX w JOIN CDB h ON h.CVNo = w.CVNO JOIN %1 vd ON vd.CVNo = h.CVNo"
              " WHERE h.Cancelled = 0 AND %3 >= ? AND %3 <= ? AND (%2 < ? OR %2 > ?))")
       .arg(voids, own, undone);
+}
+
+void keepCreditedWithholdingAccount(db::Connection& c, WithholdingDocument kind, const QString& document) {
+  const bool voucher = kind == WithholdingDocument::Voucher;
+  const QString rows = voucher ? QStringLiteral("APWTAX") : QStringLiteral("WTAX");
+  const QString key = voucher ? QStringLiteral("Voucher") : QStringLiteral("CVNO");
+  const QString code = voucher ? QStringLiteral("TaxCode") : QStringLiteral("TaxCODE");
+  const QString lines = voucher ? QStringLiteral("APDT") : QStringLiteral("CDBDT");
+  const QString lineKey = voucher ? QStringLiteral("Voucher") : QStringLiteral("CVNo");
+  const db::Recordset credited = c.OpenRecordset(
+      QStringLiteral("SELECT DISTINCT TRIM(l.Code) FROM %1 l WHERE l.%2 = ? AND COALESCE(l.Credit, 0) <> 0 AND "
+                     "l.Code IN %3")
+          .arg(lines, lineKey, withholdingAccountsSql()),
+      db::Params{document});
+  if (credited.RecordCount() != 1) return;
+  const QString account = credited.Text(0);
+  c.Execute(QStringLiteral("UPDATE %1 SET Acct = ? WHERE %2 = ? AND COALESCE(Acct, '') = '' AND ? <> "
+                           "TRIM(COALESCE((SELECT NULLIF(TRIM(t.GLCode), '') FROM WTAXCODE t WHERE t.TaxCode = %1.%3), "
+                           "(SELECT y.WTax FROM SYS y ORDER BY y.SysID LIMIT 1), ''))")
+                .arg(rows, key, code),
+            db::Params{account, document, account});
 }
 
 }  // namespace orv::database

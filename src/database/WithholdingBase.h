@@ -19,6 +19,10 @@
 // Where both fall in the range a paper covers, the paper shows neither.
 #include <QString>
 
+namespace orv::db {
+class Connection;
+}
+
 namespace orv::database {
 
 // A check voucher's or debit memo's row of WTAX, under the alias given: its
@@ -61,6 +65,21 @@ QString cdWithholdingRowsSql(WithholdingSpan span);
 // saved after the change; past papers keep the account their journals
 // credited.
 QString withholdingRowAccountSql(const QString& w, const QString& t);
+
+// The documents whose withholding rows keepCreditedWithholdingAccount sees
+// to: an AP voucher (APWTAX over APDT) or a check voucher or debit memo
+// (WTAX over CDBDT).
+enum class WithholdingDocument { Voucher, CheckVoucher };
+
+// Called by a document's save after its journal lines and withholding rows
+// are written, in the same transaction: a row whose code's account (its
+// own, else the settings' withholding account) the journal does not credit
+// keeps the one withholding account the journal does credit, when there is
+// exactly one. A supplier voucher from receipts credits the settings'
+// withholding account whatever its rows' codes name, and a clerk may type
+// another withholding account than the code's: the papers then file each
+// row where the books hold it (withholdingRowAccountSql).
+void keepCreditedWithholdingAccount(db::Connection& c, WithholdingDocument kind, const QString& document);
 
 // The withholding accounts, a list for "Code IN (...)": every ATC's account,
 // the settings' withholding and expanded withholding accounts, and every

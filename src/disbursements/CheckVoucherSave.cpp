@@ -8,6 +8,7 @@
 #include "app/modStatements.h"
 #include "database/Numbering.h"
 #include "database/Periods.h"
+#include "database/WithholdingBase.h"
 #include "disbursements/ProcedureRefusal.h"
 #include "disbursements/data/DisbursementsData.h"
 #include "payables/data/Payables.h"
@@ -323,6 +324,7 @@ SavedCheckVoucher saveCheckVoucher(db::Connection& c, const CheckVoucherEntry& e
     const database::VoucherWriting writing(c, out.cvNo, period, database::VoucherBook::CD);
     writeCheckVoucherRows(c, e, out.cvNo, period);
   }
+  database::keepCreditedWithholdingAccount(c, database::WithholdingDocument::CheckVoucher, out.cvNo);
   requireTally(c, e, out.cvNo);
   if (isNew) advanceCheckVoucherCounters(c, e, out, period);
   t.commit();

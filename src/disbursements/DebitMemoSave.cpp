@@ -6,6 +6,7 @@
 #include "app/module1.h"
 #include "database/Numbering.h"
 #include "database/Periods.h"
+#include "database/WithholdingBase.h"
 #include "disbursements/ProcedureRefusal.h"
 #include "payables/VoucherLines.h"
 #include "payables/data/Payables.h"
@@ -209,6 +210,7 @@ QString saveDebitMemo(db::Connection& c, const DebitMemoEntry& e) {
     const database::VoucherWriting writing(c, dm, period, database::VoucherBook::CD);
     writeMemoRows(c, e, dm, period);
   }
+  database::keepCreditedWithholdingAccount(c, database::WithholdingDocument::CheckVoucher, dm);
   requireMemoTally(c, e, dm);
   if (isNew) {
     // The counter keeps the digits and only moves forward.

@@ -12,6 +12,7 @@
 #include "database/CodeHolds.h"
 #include "database/Numbering.h"
 #include "database/Periods.h"
+#include "database/WithholdingBase.h"
 #include "payables/VoucherLines.h"
 #include "payables/data/VoucherWriting.h"
 #include "platform/runtime/AppError.h"
@@ -103,6 +104,7 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
   }
   c.CallEach(QStringLiteral("sp_Insert_Invoice"), invoices);
   c.CallEach(QStringLiteral("sp_Insert_APWTax_Ver2"), withholding);
+  database::keepCreditedWithholdingAccount(c, database::WithholdingDocument::Voucher, voucher.trimmed());
 
   // The advances applied: each locks its advance and takes no more than is left.
   if (e.advances) {

@@ -494,6 +494,51 @@ class TestSupplierVoucherForm : public QObject {
     QCOMPARE(sums.Money(QStringLiteral("D")), sums.Money(QStringLiteral("C")));
   }
 
+  // The supplier's withholding code moved to an account of its own before
+  // the voucher: the voucher's journal credits the settings' withholding
+  // account with the tax, and every withholding paper files the rows there,
+  // where the books hold them, not under the code's new account.
+  void withholdingOnTheAccountItsJournalCredits() {
+    SupplierVoucherFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, Type, Mast_Dept, GLGroup) "
+                                 "VALUES ('2033', 'Withholding Tax Payable - Suppliers', 'LI', '', 'TAXP')"));
+    // Every code on the settings' account moves (the supplier's among them).
+    const auto codes = f.c().OpenRecordset(
+        QStringLiteral("SELECT TaxCode, TaxDesc, TaxPercent FROM WTAXCODE WHERE COALESCE(GLCode, '') = '' ORDER BY TaxCode"));
+    QVERIFY(!codes.Eof());
+    for (auto r = codes; !r.Eof(); r.MoveNext())
+      f.c().Call(QStringLiteral("sp_Update_TaxAcctCode"),
+                 {r.Text(0).trimmed(), r.Text(1), r.Money(2).toString(), QStringLiteral("2033"), 0, QVariant()});
+    f.prompts.answer(forms::vbNo);  // print now?
+    f.post({QStringLiteral("RR-1004"), QStringLiteral("RR-1005")}, [&](QWidget* w) {
+      svPickType(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      svEnsureClosed(f.prompts, w);
+    });
+    const QString voucher = f.stamp(1004);
+    QVERIFY(!voucher.isEmpty());
+    const QString period = f.c().Scalar(QStringLiteral("SELECT Period FROM AP WHERE Voucher = ?"), Params{voucher}).toString();
+    const auto credited = [&](const char* account) {
+      return f.c()
+          .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Credit - Debit), 0) FROM APDT WHERE Voucher = ? AND Code = ?"),
+                         Params{voucher, QString::fromLatin1(account)})
+          .Money(0);
+    };
+    const auto filed = [&](const char* account) {
+      Currency sum;
+      for (auto r = f.c().Call(QStringLiteral("sp_Report_WTaxDetail"), {period, QString::fromLatin1(account), QString(), QString()});
+           !r.Eof(); r.MoveNext())
+        if (r.Text(QStringLiteral("DocNo")).trimmed() == voucher) sum += r.Money(QStringLiteral("Withheld"));
+      return sum;
+    };
+    const QString wtax = app::WTax.trimmed();
+    QCOMPARE(wtax, QStringLiteral("2031"));
+    QVERIFY(credited("2031") > Currency());
+    QCOMPARE(credited("2033"), Currency());
+    QCOMPARE(filed("2031"), credited("2031"));
+    QCOMPARE(filed("2033"), Currency());
+  }
+
   // The grids as the clerk types into them. The references grid opens only
   // its two rates and the ATC (the discount too when the settings allow
   // it); typing on a locked cell changes nothing. The journal's "Dept"
