@@ -429,6 +429,14 @@ QDate paymentDay(Month& m, const QList<Open>& paid) {
 QString bankAccount(Month& m, int bank) {
   return m.c().Scalar(QStringLiteral("SELECT Acct FROM BANK WHERE BankID = ?"), {bank}).toString().trimmed();
 }
+// The account a withholding code's tax is credited to, as the voucher
+// windows fill it in: the code's own, else the settings' withholding
+// account.
+QString withholdingAccountOf(Month& m, const QString& code) {
+  const QVariant a = m.c().Scalar(QStringLiteral("SELECT TRIM(t.GLCode) FROM WTAXCODE t WHERE t.TaxCode = ?"), {code});
+  if (!a.toString().isEmpty()) return a.toString();
+  return m.c().Scalar(QStringLiteral("SELECT TRIM(y.WTax) FROM SYS y ORDER BY y.SysID LIMIT 1")).toString();
+}
 QString nextCheckNo(Month& m, int bank) {
   qint64 n = m.c().Scalar(QStringLiteral("SELECT CheckNo FROM BANK WHERE BankID = ?"), {bank}).toLongLong();
   while (!disbursements::usedCheckNumberMessage(m.c(), qint16(bank), QString::number(n)).isEmpty()) ++n;
@@ -491,7 +499,8 @@ void apVoucher(Month& m) {
   e.lines << payables::VoucherAccountLine{trade ? QStringLiteral("1050") : QStringLiteral("6410"), QString(),
                                           QStringLiteral("Purchase"), gross - vat, Currency()};
   if (!vat.isZero()) e.lines << payables::VoucherAccountLine{QStringLiteral("1060"), QString(), QStringLiteral("Input VAT"), vat, {}};
-  if (withhold) e.lines << payables::VoucherAccountLine{QStringLiteral("2031"), QString(), QStringLiteral("Withheld"), {}, withheld};
+  if (withhold)
+    e.lines << payables::VoucherAccountLine{withholdingAccountOf(m, atc), QString(), QStringLiteral("Withheld"), {}, withheld};
   payables::VoucherInvoiceLine inv;
   inv.seqNo = 1;
   inv.invoice = QStringLiteral("SI-%1").arg(m.serial());
@@ -584,7 +593,8 @@ void checkVoucherOf(Month& m, const QString& vendor) {
     e.lines << disbursements::CheckVoucherLine{QStringLiteral("6150"), QStringLiteral("ADM"), QStringLiteral("Service"),
                                                gross - vat, {}}
             << disbursements::CheckVoucherLine{QStringLiteral("1060"), QString(), QStringLiteral("Input VAT"), vat, {}}
-            << disbursements::CheckVoucherLine{QStringLiteral("2031"), QString(), QStringLiteral("Withheld"), {}, withheld};
+            << disbursements::CheckVoucherLine{withholdingAccountOf(m, QStringLiteral("WC160")), QString(),
+                                               QStringLiteral("Withheld"), {}, withheld};
     e.wtax << disbursements::CheckVoucherWTax{1, QStringLiteral("WC160"), QString(), gross, Currency(12), vat, Currency(2),
                                               withheld};
     e.amount += gross - withheld;
@@ -1467,11 +1477,25 @@ void feeCorrected(Month& m) {
 // accountant does when the tax authority's accounts are rearranged (and
 // given it back at times): what was withheld before stays where its
 // journal booked it.
+void chartSaved(masters::ChartSaveOutcome outcome);
 void taxCodeAccountChanged(Month& m) {
   const QStringList codes{"WC158", "WC160", "WI010", "WI011", "WC010"};
   const QString code = codes[m.between(0, int(codes.size()) - 1)];
   const QStringList accounts{"", "2031", "2034", "2032"};
-  const QString account = accounts[m.between(0, int(accounts.size()) - 1)];
+  QString account = accounts[m.between(0, int(accounts.size()) - 1)];
+  // The suppliers' codes move to an account of their own: the fees' (2034)
+  // and the payroll's (2032) withholding each have a rule of their own.
+  if (code.startsWith(QLatin1String("WC1")) && (account == QLatin1String("2034") || account == QLatin1String("2032"))) {
+    account = QStringLiteral("2033");
+    if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), {account}).isValid()) {
+      masters::AccountEntry e;
+      e.code = account;
+      e.description = QStringLiteral("Withholding Tax Payable - Suppliers");
+      e.group = QStringLiteral("TAXP");
+      e.subsidiary = QStringLiteral("0");
+      chartSaved(masters::saveAccount(m.c(), e));
+    }
+  }
   const db::Recordset t =
       m.c().OpenRecordset(QStringLiteral("SELECT TaxDesc, TaxPercent, COALESCE(GLCode, '') FROM WTAXCODE WHERE TaxCode = ?"), {code});
   if (t.Eof() || t.Text(2).trimmed() == account) return;
@@ -2773,7 +2797,9 @@ void payeeMerged(Month& m) {
       e.account = QStringLiteral("2020");
       e.payablesCredit = e.amount;
       e.lines << payables::VoucherAccountLine{QStringLiteral("6410"), QString(), QStringLiteral("Service"), gross, {}};
-      if (withhold) e.lines << payables::VoucherAccountLine{QStringLiteral("2031"), QString(), QStringLiteral("Withheld"), {}, withheld};
+      if (withhold)
+        e.lines << payables::VoucherAccountLine{withholdingAccountOf(m, QStringLiteral("WC160")), QString(),
+                                                QStringLiteral("Withheld"), {}, withheld};
       payables::VoucherInvoiceLine inv;
       inv.seqNo = 1;
       inv.invoice = QStringLiteral("SI-%1").arg(m.serial());
@@ -4511,9 +4537,9 @@ void depositWithin(Month& m, QDate on) {
                 .arg(m.step.isEmpty() ? QString() : QStringLiteral("; "), day(on), depositText(e));
   try {
     hospital::upload::saveDeposit(m.c(), e);
-  } catch (const AppError& r) {
-    if (!r.isRefusal() || !r.description().contains(QStringLiteral("more than its cash on hand"))) throw;
-    unexpectedAnswer(QStringLiteral("refused for cash on hand: ") + r.description());
+  } catch (const hospital::upload::UploadRefusal& r) {
+    if (!r.text.contains(QStringLiteral("more than its cash on hand"))) throw;
+    unexpectedAnswer(QStringLiteral("refused for cash on hand: ") + r.text);
   }
 }
 void depositWithinEachPoint(Month& m) {
@@ -4521,16 +4547,44 @@ void depositWithinEachPoint(Month& m) {
   depositWithin(m, m.today);
 }
 
-// A receipt of a day whose cash went to the bank, cancelled by the hospital
-// today; today's collections put to the book (taking it back), and the
-// deposit saved within each point's cash.
+// A receipt of an earlier day cancelled by the hospital today, after its
+// cashier's point took all it held to the bank yesterday: today's
+// collections put to the book take it back, so the point is short, and
+// the deposit of today saved within each point's cash is never refused for
+// it (the short point deposits nothing).
 void depositedReceiptCancelled(Month& m) {
-  const auto r = m.oneOf(QStringLiteral("SELECT r.ORNo FROM BILLING.tbCashReceipt r WHERE r.ORNo LIKE 'RM-OR-%' AND "
-                                        "COALESCE(r.Status, '') <> 'C' AND r.TransDate < (SELECT MAX(d.depdate) FROM "
-                                        "BILLING.tbCashDepositCOH d WHERE d.Deposited <> 0) ORDER BY r.ORNo"));
+  const QDate before = m.today.addDays(-1);
+  if (before < m.first) return;
+  if (const auto d = m.oneOf(QStringLiteral("SELECT MAX(depdate) FROM BILLING.tbCashDepositCOH"));
+      d && !d->at(0).isNull() && dayOf(d->at(0)) > before)
+    return;
+  const auto r = m.oneOf(QStringLiteral("SELECT r.ORNo, UPPER(TRIM(COALESCE(r.UserID, ''))) FROM BILLING.tbCashReceipt r "
+                                        "WHERE r.ORNo LIKE 'RM-OR-%' AND COALESCE(r.Status, '') <> 'C' AND r.TransDate < ? "
+                                        "AND TRIM(COALESCE(r.UserID, '')) <> '' AND COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + COALESCE(r.PMOAmount, 0) "
+                                        "> 0 ORDER BY r.ORNo"),
+                         {m.today});
   if (!r) return;
-  m.is(QStringLiteral("the hospital cancels receipt %1 on %2, the day's collections put to the book")
-           .arg(r->at(0).toString(), day(m.today)));
+  const QString point = r->at(1).toString();
+  QHash<QString, Currency> saved;
+  for (auto s = m.c().OpenRecordset(QStringLiteral("SELECT UPPER(TRIM(COHID)), Deposited FROM BILLING.tbCashDepositCOH "
+                                                   "WHERE depdate = ?"),
+                                    {before});
+       !s.Eof(); s.MoveNext())
+    saved[s.Text(0)] = s.Money(1);
+  hospital::upload::DepositEntry e = depositOf(m, before, false, true);
+  Currency total;
+  for (auto& h : e.cash) {
+    const Currency held = std::max(h.beginning + h.collection, Currency());
+    h.deposited = h.cohId.toUpper() == point ? held : std::min(saved.value(h.cohId.toUpper()), held);
+    total += h.deposited;
+  }
+  if (!total.isZero())
+    e.slips << hospital::upload::DepositSlipEntry{QString(), QStringLiteral("1"), QStringLiteral("SLIP-%1-1").arg(m.serial()),
+                                                  before, total, 1};
+  m.is(QStringLiteral("%1 deposits all it holds on %2 (%3); the hospital cancels its receipt %4 on %5, the day's "
+                      "collections put to the book")
+           .arg(point, day(before), depositText(e), r->at(0).toString(), day(m.today)));
+  hospital::upload::saveDeposit(m.c(), e);
   m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),
                 {m.today, r->at(0).toString()});
   for (const int kind : {4, 15}) {
@@ -4964,10 +5018,22 @@ Verdict vatIsTheInputTax(Month& m) {
   return differ(QStringLiteral("VAT purchases' input tax / 1060 in AP and CD"), paper, books);
 }
 
-// Withholding: every line's base x rate is its tax; the detail, the 2307s
-// and the 1601E file each hold what the account took in the month.
+// Withholding: every line's base x rate is its tax; each account's paper
+// holds what its journals credited the account by in the month, whatever
+// account its code names since; the detail, the 2307s and the 1601E file
+// each hold what the suppliers' withholding accounts (the settings' and
+// the one the month moves their codes to) took in the month.
 Verdict withholdingIsTheAccount(Month& m) {
-  const Currency withheld = booksCredited(m, QStringLiteral("2031"), {"AP", "CD", "AR", "CR", "JV"});
+  Currency withheld;
+  for (const QString& account : {QStringLiteral("2031"), QStringLiteral("2033")}) {
+    const Currency credited = booksCredited(m, account, {"AP", "CD", "AR", "CR", "JV"});
+    withheld += credited;
+    if (auto v = differ(QStringLiteral("withholding detail of %1 / %1").arg(account),
+                        tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_WTaxDetail"), {m.period(), account, QString(), QString()}),
+                                          QStringLiteral("Withheld")),
+                        credited))
+      return v;
+  }
   const db::Recordset detail = m.c().Call(QStringLiteral("sp_Report_WTaxDetail"),
                                         {m.period(), QStringLiteral("2031"), QString(), QStringLiteral("ALL")});
   for (auto r = detail; !r.Eof(); r.MoveNext())
@@ -4976,14 +5042,15 @@ Verdict withholdingIsTheAccount(Month& m) {
       return Broken{QStringLiteral("withholding of %1: base x rate / withheld").arg(r.Text(QStringLiteral("DocNo"))),
                     text(r.Money(QStringLiteral("Base"))) + QStringLiteral(" x ") + r.Text(QStringLiteral("Rate")),
                     text(r.Money(QStringLiteral("Withheld")))};
-  if (auto v = differ(QStringLiteral("withholding detail / 2031"), tieout::sumColumn(detail, QStringLiteral("Withheld")), withheld))
+  if (auto v = differ(QStringLiteral("withholding detail / 2031 and 2033"), tieout::sumColumn(detail, QStringLiteral("Withheld")),
+                      withheld))
     return v;
-  if (auto v = differ(QStringLiteral("2307 / 2031"),
+  if (auto v = differ(QStringLiteral("2307 / 2031 and 2033"),
                       tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_2307"), {dates::isoDate(m.first), dates::isoDate(m.last)}),
                                         QStringLiteral("TaxWithheld")),
                       withheld))
     return v;
-  return differ(QStringLiteral("1601E file / 2031"), tieout::filedWithholding(m.c(), m.first, m.last), withheld);
+  return differ(QStringLiteral("1601E file / 2031 and 2033"), tieout::filedWithholding(m.c(), m.first, m.last), withheld);
 }
 
 // A month closed in every book: each bank's saved reconciliation ends at
