@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QtWidgets>
 
 #include <QDirIterator>
 #include <QFile>
@@ -5432,25 +5433,39 @@ Verdict otherItemsAreTheLiability(Month& m) {
 
 // What live vouchers pay for a receipt the doctors' report lists is never
 // more than the hospital reports for it now, whatever it changed after
-// paying; and no fee voucher is of nothing or less.
+// paying: the retrieved fees of a receipt and kind, whichever doctor they
+// were paid to, and every fee of a receipt and doctor the hospital reports
+// (a hand-entered fee of a doctor it does not report on that receipt is a
+// fee of its own); and no fee voucher is of nothing or less.
 // The hospital lowering a paid fee leaves it paid above what it reports
 // (the program takes no payment back on its own); a step of the program
 // raising what is paid there is the fault.
 Verdict feesPaidAtMostReported(Month& m) {
-  const db::Recordset r = m.c().OpenRecordset(QStringLiteral(
-      "SELECT p.ReceiptNum, p.Paid, COALESCE(h.Reported, 0) FROM (SELECT d.ReceiptNum, SUM(d.Amount) AS Paid FROM "
-      "PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher WHERE a.Cancelled = 0 GROUP BY d.ReceiptNum) p JOIN (SELECT "
-      "RefNum, SUM(Amount) AS Reported FROM BILLING.tbDoctorsFee GROUP BY RefNum) h ON h.RefNum = p.ReceiptNum "
-      "ORDER BY 1"));
+  const QString live = QStringLiteral("FROM PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher WHERE a.Cancelled = 0 ");
+  const db::Recordset byKind = m.c().OpenRecordset(
+      QStringLiteral("SELECT p.ReceiptNum || ' (' || p.TransType || ')', p.Paid, h.Reported FROM (SELECT d.ReceiptNum, "
+                     "d.TransType, SUM(d.Amount) AS Paid ") +
+      live +
+      QStringLiteral("AND d.TransType IS NOT NULL GROUP BY d.ReceiptNum, d.TransType) p JOIN (SELECT RefNum, TransType, "
+                     "SUM(Amount) AS Reported FROM BILLING.tbDoctorsFee GROUP BY RefNum, TransType) h ON h.RefNum = "
+                     "p.ReceiptNum AND h.TransType = p.TransType ORDER BY 1"));
+  const db::Recordset byDoctor = m.c().OpenRecordset(
+      QStringLiteral("SELECT p.ReceiptNum || ' of ' || p.DoctorID, p.Paid, h.Reported FROM (SELECT d.ReceiptNum, "
+                     "d.DoctorID, SUM(d.Amount) AS Paid ") +
+      live +
+      QStringLiteral("GROUP BY d.ReceiptNum, d.DoctorID) p JOIN (SELECT RefNum, DoctorID, SUM(Amount) AS Reported FROM "
+                     "BILLING.tbDoctorsFee GROUP BY RefNum, DoctorID) h ON h.RefNum = p.ReceiptNum AND h.DoctorID = "
+                     "p.DoctorID ORDER BY 1"));
   QMap<QString, Currency> paid;
   Verdict raised;
-  for (db::Recordset i = r; !i.Eof(); i.MoveNext()) {
-    const QString receipt = i.Text(0).trimmed();
-    paid[receipt] = i.Money(1);
-    if (!raised && i.Money(1) > Currency() && i.Money(1) > i.Money(2) && i.Money(1) > m.paidBefore.value(receipt))
-      raised = Broken{QStringLiteral("receipt %1 paid on live vouchers / reported by the hospital").arg(receipt),
-                      text(i.Money(1)), text(i.Money(2))};
-  }
+  for (const db::Recordset& r : {byKind, byDoctor})
+    for (db::Recordset i = r; !i.Eof(); i.MoveNext()) {
+      const QString receipt = i.Text(0).trimmed();
+      paid[receipt] = i.Money(1);
+      if (!raised && i.Money(1) > Currency() && i.Money(1) > i.Money(2) && i.Money(1) > m.paidBefore.value(receipt))
+        raised = Broken{QStringLiteral("receipt %1 paid on live vouchers / reported by the hospital").arg(receipt),
+                        text(i.Money(1)), text(i.Money(2))};
+    }
   if (raised) return raised;
   m.paidBefore = paid;
   const db::Recordset v = m.c().OpenRecordset(QStringLiteral("SELECT a.Voucher, a.Amount FROM AP a WHERE a.Cancelled = 0 AND "
