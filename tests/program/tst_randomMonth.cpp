@@ -1469,8 +1469,15 @@ void feeCorrected(Month& m) {
                                      : (m.chance(60) ? was + m.amount(2000) : m.partOf(was));
   m.is(QStringLiteral("the hospital corrects fee %1 of %2 from %3 to %4")
            .arg(f->at(0).toString(), f->at(1).toString(), text(was), text(now)));
-  m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ? AND DoctorID = ? AND TransType = ?"),
-                {db::Params::money(now), f->at(0), f->at(1), f->at(2)});
+  // Another clerk's copy of this step may have corrected the row since it
+  // was read: then the hospital's row is not what was read, and nothing is
+  // done.
+  if (m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ? AND DoctorID = ? AND "
+                                   "TransType = ? AND Amount = ?"),
+                    {db::Params::money(now), f->at(0), f->at(1), f->at(2), db::Params::money(was)}) == 0) {
+    m.step += QStringLiteral(": corrected meanwhile, left as it is");
+    return;
+  }
   m.feeCorrections << std::pair{dayOf(f->at(4)), now - was};
 }
 
