@@ -3947,6 +3947,21 @@ void accrual(Month& m) {
   m.step += QStringLiteral(" = ") + books::journal::saveBatch(m.c(), b).batch;
 }
 
+// An other-payables voucher settling a liability owed to its linked payee,
+// dated on the day given, as its window starts one: no items yet.
+payables::OtherVoucherEntry otherVoucherOn(Month& m, const QString& account, const QString& vendor, const QDate& date) {
+  payables::OtherVoucherEntry e;
+  e.voucherDate = e.dueDate = date;
+  e.vendorID = vendor;
+  e.payee = m.payeeName(vendor);
+  e.particular = QStringLiteral("Settlement of %1").arg(account);
+  e.account = account;
+  e.userCode = kUser;
+  e.terms = 1;
+  e.proposed = true;
+  return e;
+}
+
 // An other-payables voucher of a liability linked to a payee, paying some
 // of its open items, each in part or whole: the liability debited, the
 // payee owed on the payables account.
@@ -3955,17 +3970,8 @@ void otherVoucher(Month& m) {
                                         "ORDER BY Code"));
   if (!a) return;
   const QString account = a->at(0).toString().trimmed(), vendor = a->at(1).toString().trimmed();
-  payables::OtherVoucherEntry e;
-  e.voucherDate = m.someDay();
-  e.dueDate = e.voucherDate;
-  e.vendorID = vendor;
-  e.payee = m.payeeName(vendor);
-  e.particular = QStringLiteral("Settlement of %1").arg(account);
-  e.account = account;
-  e.userCode = kUser;
-  e.terms = 1;
+  payables::OtherVoucherEntry e = otherVoucherOn(m, account, vendor, m.someDay());
   e.voucher = app::GetNewAPNoByDate(e.voucherDate, m.c());
-  e.proposed = true;
   QStringList paid;
   qint16 row = 0;
   for (auto r = m.c().Call(QStringLiteral("sp_Load_AP_Others"), {QString(), account}); !r.Eof(); r.MoveNext()) {
@@ -4330,16 +4336,9 @@ void otherVoucherMistyped(Month& m) {
   const auto a = m.oneOf(QStringLiteral("SELECT Code, VendorID FROM ACCTCODE WHERE VendorID <> '' AND Code IN ('2032', '2040') "
                                         "ORDER BY Code"));
   if (!a) return;
-  payables::OtherVoucherEntry e;
-  e.account = a->at(0).toString().trimmed();
-  e.vendorID = a->at(1).toString().trimmed();
-  e.voucherDate = e.dueDate = m.someDay();
-  e.payee = m.payeeName(e.vendorID);
-  e.particular = QStringLiteral("Settlement of %1").arg(e.account);
-  e.userCode = kUser;
-  e.terms = 1;
+  payables::OtherVoucherEntry e =
+      otherVoucherOn(m, a->at(0).toString().trimmed(), a->at(1).toString().trimmed(), m.someDay());
   e.voucher = app::GetNewAPNoByDate(e.voucherDate, m.c());
-  e.proposed = true;
   qint16 row = 0;
   for (auto r = m.c().Call(QStringLiteral("sp_Load_AP_Others"), {QString(), e.account}); !r.Eof(); r.MoveNext()) {
     ++row;
@@ -4691,16 +4690,7 @@ void otherVoucherSavedWhileItsBatchIsCancelled(Month& m) {
                                      {batch});
   if (b.Eof() || b.Text(1).trimmed().isEmpty()) return;
   const QString account = b.Text(0).trimmed(), vendor = b.Text(1).trimmed();
-  payables::OtherVoucherEntry e;
-  e.voucherDate = m.today;
-  e.dueDate = e.voucherDate;
-  e.vendorID = vendor;
-  e.payee = m.payeeName(vendor);
-  e.particular = QStringLiteral("Settlement of %1").arg(account);
-  e.account = account;
-  e.userCode = kUser;
-  e.terms = 1;
-  e.proposed = true;
+  payables::OtherVoucherEntry e = otherVoucherOn(m, account, vendor, m.today);
   const Currency amount = b.Money(4);
   e.items << payables::OtherItemPaid{1, QStringLiteral("JV ") + batch, QStringLiteral("JV"), batch, b.Date(2), amount};
   e.itemRows = 2;
