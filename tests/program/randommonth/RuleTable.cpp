@@ -1,0 +1,55 @@
+#include "RandomMonth.h"
+
+namespace randommonth {
+
+const Rule kRulesTable[] = {
+    {"documents balance", documentsBalance},
+    {"GL = closed books' lines", ledgerIsTheClosedBooks},
+    {"AP aging = account", agingIsTheAccount},
+    {"AP schedule: Trade + Non-Trade = All = account", scheduleIsTheAccount},
+    {"credits to apply = the aging's unapplied items", creditsAreTheOpenPayments},
+    {"VAT purchases = input VAT", vatIsTheInputTax},
+    {"withholding = its account", withholdingIsTheAccount},
+    {"bank reconciliation = account", reconciliationIsTheAccount},
+    {"Daily Charges book each charge line once", chargesBookedOnce},
+    {"readers' batch = fee rows", readersBatchIsItsFees},
+    {"each charge line counted once by the readers' fees", chargeLinesCountedOnce},
+    {"fee voucher = its journal's payable = its fee rows", feeVoucherIsItsFees},
+    {"drawers = cash on hand", drawersAreCashOnHand},
+    {"each fee on at most one live voucher", eachFeeOnOneVoucher},
+    {"fee withholding papers = 2034", feeWithholdingIsTheAccount},
+    {"PF and hand-entered fee voucher = its journal's payable = its fee rows", pfVoucherIsItsFees},
+    {"each issuance's cost relieved once", issuanceCostRelievedOnce},
+    {"cost of sales, discharges and payroll book their day", otherUploadsAreTheirDays},
+    {"AP schedule of every month before: All = account", everyScheduleIsTheAccount},
+    {"a stale year-end close is told", staleYearEndTold},
+    {"unreleased checks are not released", unreleasedAreNotReleased},
+    {"other payables' open items = the liability", otherItemsAreTheLiability},
+    {"a receipt's fees paid at most what the hospital reports", feesPaidAtMostReported},
+    {"an approved voucher holds what was approved", approvalsAreOfWhatStands},
+    {"a voided or staled check = a live reversal on its bank", checkStatesAreTheBooks},
+    {"each year's opening = the year before's closing", openingsAreTheClosings},
+    {"VAT purchases: each voucher's purchases x 12 % = its input tax", vatLinesAreTheirTax},
+    {"a fee voucher pays its fees as listed", feesPaidAsListed},
+    {"Print Details of Readers Fee lists every reading", readersPrintListsEveryReading},
+    {"no drawer below nothing", drawersNeverBelowNothing},
+    {"a receipt's returns credited within it", returnsWithinTheirReceipt},
+    {"every live document in a month with a period", documentsInMonthsWithPeriods},
+    {"Print PF Vouchers = the live fee vouchers", pfVouchersPrintTheLiveOnes},
+    {"CD alphalist's income = the working paper's base", cdAlphalistOnTheBase},
+    {"cashiers' check collected = receipts not cancelled", cashiersCheckCountsTheUploadsReceipts},
+    {"across the years, the statements = the journal's lines", statementsAcrossTheYears},
+    {"no account the ledger's lines use made a master account", noMasterAccountOverLines},
+    {"Expenses Per Department = the expense lines", expensesPerDepartmentAreTheLines},
+    {"fixed-asset deliveries = their vouchers' cost and input tax", assetVouchersAreTheirDeliveries},
+    {"pay lists offer kept credits on their own accounts", payListsOfferKeptCreditsOnTheirAccounts},
+    // Fees and receipts changed after their day was booked.
+    {"a doctor's receipt paid on one kind of live voucher", receiptPaidOnOneKind},
+    {"a receipt cancelled after its day was booked is taken back", cancelledReceiptsTakenBack},
+    {"a re-coded fee paid again is paid to its doctor", recodedFeesPaidToTheirDoctor},
+    {"a PF voucher debits each fee's own account", pfVoucherDebitsItsFeesAccounts},
+};
+
+const std::span<const Rule> kRules{kRulesTable};
+
+}  // namespace randommonth

@@ -1,0 +1,343 @@
+#include "RandomMonth.h"
+
+namespace randommonth {
+
+Verdict differ(const QString& where, const Currency& paper, const Currency& books) {
+  if (paper == books) return std::nullopt;
+  return Broken{where, text(paper), text(books)};
+}
+
+// Every live document of every book balances.
+Verdict documentsBalance(Month& m) {
+  for (const tieout::Book& b : tieout::kBooks) {
+    const auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.%3, SUM(d.Debit), SUM(d.Credit) FROM %1 h JOIN %2 d ON d.%3 = "
+                                                    "h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 GROUP BY h.%3 "
+                                                    "HAVING SUM(d.Debit) <> SUM(d.Credit) ORDER BY h.%3")
+                                         .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key)));
+    if (!r.Eof())
+      return Broken{QStringLiteral("%1 %2 debits / credits").arg(QLatin1String(b.code), r.Text(0)), text(r.Money(1)),
+                    text(r.Money(2))};
+  }
+  return std::nullopt;
+}
+
+// The ledger holds each closed book month's lines, account by account.
+Verdict ledgerIsTheClosedBooks(Month& m) {
+  for (const tieout::Book& b : tieout::kBooks) {
+    for (auto p = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT Period FROM GL WHERE BatchType = ? ORDER BY Period"),
+                                    {QString::fromLatin1(b.code)});
+         !p.Eof(); p.MoveNext()) {
+      const QString period = p.Text(0);
+      QMap<QString, Currency> ledger, books;
+      for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Code, SUM(Debit) - SUM(Credit) FROM GL WHERE BatchType = ? "
+                                                     "AND Period = ? GROUP BY Code"),
+                                      {QString::fromLatin1(b.code), period});
+           !r.Eof(); r.MoveNext())
+        if (!r.Money(1).isZero()) ledger[r.Text(0).trimmed()] += r.Money(1);
+      for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT d.Code, SUM(d.Debit) - SUM(d.Credit) FROM %1 h JOIN %2 d ON "
+                                                     "d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 AND h.Period = ? "
+                                                     "GROUP BY d.Code")
+                                          .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key)),
+                                      {period});
+           !r.Eof(); r.MoveNext())
+        if (!r.Money(1).isZero()) books[r.Text(0).trimmed()] += r.Money(1);
+      for (const QString& code : QSet<QString>(ledger.keyBegin(), ledger.keyEnd()) + QSet<QString>(books.keyBegin(), books.keyEnd()))
+        if (auto v = differ(QStringLiteral("GL %1 %2 account %3: ledger / book lines").arg(QLatin1String(b.code), period, code),
+                            ledger.value(code), books.value(code)))
+          return v;
+    }
+  }
+  return std::nullopt;
+}
+
+// The AP aging of a day, account by account, is what the books owe on it
+// (on a fee account, what the fees on vouchers leave of it: the rest
+// waits in the fee lists).
+db::Recordset agingOf(Month& m, const QDate& asOf) {
+  auto kept = m.agings.find(asOf);
+  if (kept == m.agings.end()) kept = m.agings.insert(asOf, m.c().Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(asOf)}));
+  return *kept;
+}
+
+Verdict agingOfTheDay(Month& m, const QDate& asOf) {
+  const db::Recordset aging = agingOf(m, asOf);
+  // Each row's age columns add up to its balance.
+  for (auto r = aging; !r.Eof(); r.MoveNext()) {
+    Currency columns;
+    for (const char* c : {"Unapplied", "Current0", "Days30", "Days60", "Days90", "Over90"})
+      columns += r.Money(QLatin1String(c));
+    if (auto v = differ(QStringLiteral("AP aging of %1: %2's columns / its balance").arg(day(asOf), r.Text(QStringLiteral("VendorID"))),
+                        columns, r.Money(QStringLiteral("Balance"))))
+      return v;
+  }
+  for (const QString& account : kPayables)
+    if (auto v = differ(QStringLiteral("AP aging of %1 on %2 / books").arg(day(asOf), account),
+                        tieout::sumColumn(aging, QStringLiteral("Balance"), account),
+                        -booksBalance(m, account, asOf) - waitingOn(m, account, asOf)))
+      return v;
+  return std::nullopt;
+}
+
+Verdict agingIsTheAccount(Month& m) {
+  for (const QDate& d : {m.today, m.last})
+    if (auto v = agingOfTheDay(m, d)) return v;
+  return std::nullopt;
+}
+
+// The schedule of the month: Trade + Non-Trade = All = the account.
+Verdict scheduleIsTheAccount(Month& m) {
+  const QString p = m.period();
+  const db::Recordset all = m.c().Call(QStringLiteral("sp_Report_APSchedule"), {p, QString()});
+  const db::Recordset trade = m.c().Call(QStringLiteral("sp_Report_APSchedule"), {p, QStringLiteral("TRADE")});
+  const db::Recordset other = m.c().Call(QStringLiteral("sp_Report_APSchedule"), {p, QStringLiteral("NON-TRADE")});
+  for (const QString& account : kPayables) {
+    const Currency owed = -booksBalance(m, account, m.last) - waitingOn(m, account, m.last);
+    const Currency allOf = tieout::sumColumn(all, QStringLiteral("Balance"), account);
+    if (auto v = differ(QStringLiteral("AP schedule %1 All / books").arg(account), allOf, owed)) return v;
+    if (auto v = differ(QStringLiteral("AP schedule %1 Trade + Non-Trade / All").arg(account),
+                        tieout::sumColumn(trade, QStringLiteral("Balance"), account) +
+                            tieout::sumColumn(other, QStringLiteral("Balance"), account),
+                        allOf))
+      return v;
+    // Trade is what is payable on the trade account, Non-Trade the rest.
+    const bool tradeAccount = account == QLatin1String("2010");
+    if (auto v = differ(QStringLiteral("AP schedule %1 Trade / books").arg(account),
+                        tieout::sumColumn(trade, QStringLiteral("Balance"), account), tradeAccount ? owed : Currency()))
+      return v;
+  }
+  return std::nullopt;
+}
+
+// The credits to apply on each payables account are the aging's items of
+// that account not applied to a voucher, on the month's last day (every
+// document played is dated by then), item by item: a payment not yet
+// applied is the list's Debit and the aging's line below zero, a payee's
+// credit the list's Credit and a line above zero. The list names a credit
+// kept as a voucher of its own by its check voucher, the aging by the
+// credit's own number.
+Verdict creditsAreTheOpenPayments(Month& m) {
+  const db::Recordset aging = agingOf(m, m.last);
+  // The list is the check vouchers' credits: a JV batch's kept credit is
+  // applied from its own batch.
+  QSet<QString> ownBatches;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Voucher FROM Vouchers WHERE Source <> 'CD'")); !r.Eof(); r.MoveNext())
+    ownBatches << r.Text(0).trimmed();
+  for (const QString& account : kPayables) {
+    QMap<QString, Currency> listed, unapplied;
+    for (auto r = aging; !r.Eof(); r.MoveNext())
+      if (r.Text(QStringLiteral("Account")).trimmed() == account && !r.Money(QStringLiteral("Unapplied")).isZero() &&
+          !ownBatches.contains(r.Text(QStringLiteral("Voucher")).trimmed()))
+        unapplied[r.Text(QStringLiteral("Voucher")).trimmed()] += r.Money(QStringLiteral("Unapplied"));
+    for (auto r = m.c().Call(QStringLiteral("sp_List_AP_CreditsToApply"), {account}); !r.Eof(); r.MoveNext()) {
+      const QString doc = r.Text(QStringLiteral("Document")).trimmed(), voucher = r.Text(QStringLiteral("Voucher")).trimmed();
+      const bool own = m.c().Scalar(QStringLiteral("SELECT 1 FROM Vouchers WHERE Voucher = ? AND DocNum = ?"), {voucher, doc}).isValid();
+      listed[own ? voucher : doc] += r.Money(QStringLiteral("Credit")) - r.Money(QStringLiteral("Debit"));
+    }
+    for (const QString& item : QSet<QString>(listed.keyBegin(), listed.keyEnd()) + QSet<QString>(unapplied.keyBegin(), unapplied.keyEnd()))
+      if (auto v = differ(QStringLiteral("credits to apply on %1, %2: listed / aging's unapplied").arg(account, item),
+                          listed.value(item), unapplied.value(item)))
+        return v;
+  }
+  return std::nullopt;
+}
+
+// VAT purchases: the month's input tax is what the payables and
+// disbursement books moved the input VAT account by.
+Verdict vatIsTheInputTax(Month& m) {
+  m.c().Call(QStringLiteral("spLoad_VATMonthly"), {kUser, m.period(), QString()});
+  const Currency paper = tieout::sumColumn(m.c().Call(QStringLiteral("spReport_VAT"), {kUser}), QStringLiteral("InputTax"));
+  const Currency books = -booksCredited(m, QStringLiteral("1060"), {QStringLiteral("AP"), QStringLiteral("CD")});
+  return differ(QStringLiteral("VAT purchases' input tax / 1060 in AP and CD"), paper, books);
+}
+
+// Withholding: every line's base x rate is its tax; each account's paper
+// holds what its journals credited the account by in the month, whatever
+// account its code names since; the detail, the 2307s and the 1601E file
+// each hold what the suppliers' withholding accounts (the settings' and
+// the one the month moves their codes to) took in the month.
+Verdict withholdingIsTheAccount(Month& m) {
+  Currency withheld;
+  for (const QString& account : {QStringLiteral("2031"), QStringLiteral("2033")}) {
+    const Currency credited = booksCredited(m, account, {"AP", "CD", "AR", "CR", "JV"});
+    withheld += credited;
+    if (auto v = differ(QStringLiteral("withholding detail of %1 / %1").arg(account),
+                        tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_WTaxDetail"), {m.period(), account, QString(), QString()}),
+                                          QStringLiteral("Withheld")),
+                        credited))
+      return v;
+  }
+  const db::Recordset detail = m.c().Call(QStringLiteral("sp_Report_WTaxDetail"),
+                                        {m.period(), QStringLiteral("2031"), QString(), QStringLiteral("ALL")});
+  for (auto r = detail; !r.Eof(); r.MoveNext())
+    if (!tieout::withheldIsBaseTimesRate(r.Money(QStringLiteral("Base")), r.Value(QStringLiteral("Rate")).toLongLong(),
+                                         r.Money(QStringLiteral("Withheld"))))
+      return Broken{QStringLiteral("withholding of %1: base x rate / withheld").arg(r.Text(QStringLiteral("DocNo"))),
+                    text(r.Money(QStringLiteral("Base"))) + QStringLiteral(" x ") + r.Text(QStringLiteral("Rate")),
+                    text(r.Money(QStringLiteral("Withheld")))};
+  if (auto v = differ(QStringLiteral("withholding detail / 2031 and 2033"), tieout::sumColumn(detail, QStringLiteral("Withheld")),
+                      withheld))
+    return v;
+  if (auto v = differ(QStringLiteral("2307 / 2031 and 2033"),
+                      tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_2307"), {dates::isoDate(m.first), dates::isoDate(m.last)}),
+                                        QStringLiteral("TaxWithheld")),
+                      withheld))
+    return v;
+  return differ(QStringLiteral("1601E file / 2031 and 2033"), tieout::filedWithholding(m.c(), m.first, m.last), withheld);
+}
+
+// A month closed in every book: each bank's saved reconciliation ends at
+// its account in the ledger.
+Verdict reconciliationIsTheAccount(Month& m) {
+  for (const tieout::Book& b : tieout::kBooks)
+    if (!monthClosedIn(m, b.code)) return std::nullopt;
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT Acct FROM BANK WHERE Status = 'A' ORDER BY BankID")); !b.Eof(); b.MoveNext()) {
+    const QString account = b.Text(0).trimmed();
+    const db::Recordset r = m.c().Call(QStringLiteral("sp_Report_BankRecon"), {m.period(), account});
+    if (r.Eof()) return Broken{QStringLiteral("reconciliation of %1 saved").arg(account), QStringLiteral("none"), QStringLiteral("one")};
+    if (auto v = differ(QStringLiteral("reconciliation of %1: adjusted book / ledger").arg(account),
+                        r.Money(QStringLiteral("AdjustedBook")), booksBalance(m, account, m.last)))
+      return v;
+  }
+  return std::nullopt;
+}
+
+// Daily Charges books each day's charge lines once: a day's live batch,
+// of Daily Charges or of Daily Charges grouped by revenue (never both),
+// credits the X-rays' revenue with the day's charges as they stood when it
+// was last put to the book (a line the hospital enters later waits for the
+// day to be put to the book again), on the accounts their links named when
+// the day was retrieved (either of those the month moves them between).
+Verdict chargesBookedOnce(Month& m) {
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0), COUNT(DISTINCT "
+                                                 "h.Batch) FROM AR h JOIN ARDT d ON d.Batch = h.Batch AND d.Code IN ('%1') "
+                                                 "WHERE h.BatchType IN ('1', '19') AND h.Cancelled = 0 AND h.BatchDate >= ? GROUP BY "
+                                                 "h.BatchDate ORDER BY h.BatchDate")
+                                      .arg(kXrayRevenue.join(QStringLiteral("', '"))),
+                                  {m.first});
+       !b.Eof(); b.MoveNext()) {
+    if (b.Int(2) != 1)
+      return Broken{QStringLiteral("Daily Charges batches of %1").arg(day(b.Date(0))), QString::number(b.Int(2)),
+                    QStringLiteral("1")};
+    if (auto v = differ(QStringLiteral("Daily Charges of %1: the X-rays' revenue credited / the day's charges").arg(day(b.Date(0))),
+                        b.Money(1), m.charged.value(b.Date(0))))
+      return v;
+  }
+  return std::nullopt;
+}
+
+// Each day's written readers' batch books exactly the day's fee rows.
+Verdict readersBatchIsItsFees(Month& m) {
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT h.Batch, h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0) FROM JV h "
+                                                 "LEFT JOIN JVDT d ON d.Batch = h.Batch AND d.Code = '2022' WHERE "
+                                                 "h.BatchType = '21' AND h.Cancelled = 0 AND h.BatchDate >= ? "
+                                                 "GROUP BY h.Batch, h.BatchDate ORDER BY h.Batch"),
+                                  {m.first});
+       !b.Eof(); b.MoveNext())
+    if (auto v = differ(QStringLiteral("readers' batch %1 of %2 on 2022 / its fee rows").arg(b.Text(0), day(b.Date(1))),
+                        b.Money(2),
+                        m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0) FROM tbDailyReadersFee "
+                                                         "WHERE ResultDate = ?"),
+                                          {b.Date(1)})
+                            .Money(0)))
+      return v;
+  return std::nullopt;
+}
+
+// Each charge line is counted once by the readers' fees: an exam's fees
+// of every day are at most its readers' share of its charges (a centavo a
+// reading for the rounding).
+Verdict chargeLinesCountedOnce(Month& m) {
+  for (const QString& patient : kPatients)
+    for (const QString& exam : kExams) {
+      const Currency charged = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges "
+                                                                "WHERE IDNum = ? AND ItemID = ? AND NetAmount > 0"),
+                                                 {patient, exam})
+                                   .Money(0);
+      const db::Recordset fees = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(ReadersFee), 0), COUNT(*) FROM "
+                                                                  "tbDailyReadersFee WHERE IDNum = ? AND ItemID = ?"),
+                                                   {patient, exam});
+      const Currency most = centavos(charged.raw() * 15 / 100) + Currency::fromRaw(100 * fees.Int(1));
+      if (fees.Money(0) > most)
+        return Broken{QStringLiteral("readers' fees of %1 %2 / 15 % of its charges").arg(patient, exam), text(fees.Money(0)),
+                      text(most)};
+    }
+  return std::nullopt;
+}
+
+// A readers' fee voucher's amount is what its journal owes the reader,
+// and both are its fee rows less their tax; its journal takes the fees
+// off 2022 in full.
+Verdict feeVoucherIsItsFees(Month& m) {
+  for (auto r = m.c().OpenRecordset(
+           QStringLiteral("SELECT a.Voucher, a.Amount, SUM(r.ReadersFee), SUM(r.Tax), (SELECT COALESCE(SUM(d.Debit), 0) FROM "
+                          "APDT d WHERE d.Voucher = a.Voucher AND d.Code = '2022'), (SELECT COALESCE(SUM(d.Credit), 0) FROM "
+                          "APDT d WHERE d.Voucher = a.Voucher AND d.Code = a.Acct AND d.SeqNo = (SELECT MAX(l.SeqNo) FROM "
+                          "APDT l WHERE l.Voucher = a.Voucher)) FROM AP a JOIN tbDailyReadersFee r ON r.Voucher = a.Voucher "
+                          "WHERE a.Cancelled = 0 GROUP BY a.Voucher, a.Amount, a.Acct ORDER BY a.Voucher"));
+       !r.Eof(); r.MoveNext()) {
+    const QString v = r.Text(0);
+    if (auto x = differ(QStringLiteral("readers' fee voucher %1: amount / fees less tax").arg(v), r.Money(1), r.Money(2) - r.Money(3)))
+      return x;
+    if (auto x = differ(QStringLiteral("readers' fee voucher %1: payable line / amount").arg(v), r.Money(5), r.Money(1)))
+      return x;
+    if (auto x = differ(QStringLiteral("readers' fee voucher %1: 2022 debited / its fees").arg(v), r.Money(4), r.Money(2)))
+      return x;
+  }
+  return std::nullopt;
+}
+
+// What the cash on hand points hold after a day: the Bank Deposit window's
+// lines of the day taken afresh (each point's cash before the day's
+// deposit, every receipt up to the day counted), less what the day's saved
+// deposit took. (The saved lines alone are the points as they stood when
+// the deposit was saved: a receipt the hospital enters later, dated on or
+// before the day, waits for the next date's deposit.)
+Currency drawersAfter(Month& m, const QDate& on, const QMap<QDate, Currency>& deposited) {
+  Currency held;
+  for (auto r = m.c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), QStringLiteral("N")}); !r.Eof();
+       r.MoveNext())
+    held += r.Money(QStringLiteral("EndBalance"));
+  return held - deposited.value(on);
+}
+
+// Sums by day of the month (the month's rows of a query of day and amount).
+QMap<QDate, Currency> byDay(Month& m, const QString& sql, db::Params p) {
+  QMap<QDate, Currency> out;
+  for (auto r = m.c().OpenRecordset(sql, p); !r.Eof(); r.MoveNext()) out[r.Date(0)] += r.Money(1);
+  return out;
+}
+
+// The drawers hold the cash on hand of the books: for every day of the
+// month so far, what the points gained since the month began is what the
+// books moved the cash on hand account by, and the cash of the receipts
+// that no collection upload has booked as they stand yet (a day not put to
+// the book, or changed by the hospital since) waits in the drawers.
+Verdict drawersAreCashOnHand(Month& m) {
+  const QString account = app::CRBAcct.trimmed();
+  QMap<QDate, Currency> moved;
+  for (const tieout::Book& b : tieout::kBooks)
+    for (auto [d, amount] : byDay(m,
+                                  QStringLiteral("SELECT h.%4, d.Debit - d.Credit FROM %1 h JOIN %2 d ON d.%3 = h.%3 "
+                                                 "WHERE COALESCE(h.Cancelled, 0) = 0 AND d.Code = ? AND h.%4 >= ?")
+                                      .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key),
+                                           QLatin1String(b.date)),
+                                  {account, m.first})
+                               .asKeyValueRange())
+      moved[d] += amount;
+  const QMap<QDate, Currency> cashiers = receiptsCash(m, m.first, m.last, false),
+                              pharmacy = receiptsCash(m, m.first, m.last, true);
+  const QMap<QDate, Currency> deposited =
+      byDay(m, QStringLiteral("SELECT depdate, Deposited FROM BILLING.tbCashDepositCOH WHERE depdate >= ?"), {m.first});
+  const Currency before = drawersAfter(m, m.first.addDays(-1), deposited);
+  Currency books;
+  for (QDate d = m.first; d <= m.today; d = d.addDays(1)) {
+    books += moved.value(d) + cashiers.value(d) - m.collected.value({d, false}) + pharmacy.value(d) -
+             m.collected.value({d, true});
+    if (auto v = differ(QStringLiteral("drawers after %1 / %2 moved + receipts not booked").arg(day(d), account),
+                        drawersAfter(m, d, deposited) - before, books))
+      return v;
+  }
+  return std::nullopt;
+}
+
+}  // namespace randommonth

@@ -1,0 +1,70 @@
+#include "RandomMonth.h"
+
+namespace randommonth {
+
+// Each fee is on at most one live voucher: a doctor's reported fee (its
+// receipt, doctor and kind), a hand-entered receipt of a doctor, a
+// reader's reading of an exam.
+Verdict eachFeeOnOneVoucher(Month& m) {
+  for (const char* sql :
+       {"SELECT d.ReceiptNum || ' ' || d.DoctorID || ' ' || COALESCE(v.VoucherType, 'PF'), COUNT(*) FROM "
+        "PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher WHERE "
+        "a.Cancelled = 0 GROUP BY d.ReceiptNum, d.DoctorID, COALESCE(v.VoucherType, 'PF'), "
+        "COALESCE(d.TransType, '') HAVING COUNT(*) > 1 ORDER BY 1",
+        "SELECT r.IDNum || ' ' || r.ItemID || ' ' || r.ReaderID, COUNT(*) FROM tbDailyReadersFee r JOIN AP a ON "
+        "a.Voucher = r.Voucher WHERE a.Cancelled = 0 GROUP BY r.IDNum, r.ItemID, r.ReaderID HAVING COUNT(*) > 1 "
+        "ORDER BY 1"}) {
+    const db::Recordset r = m.c().OpenRecordset(QLatin1String(sql));
+    if (!r.Eof()) return Broken{QStringLiteral("fee %1 on live vouchers").arg(r.Text(0)), QString::number(r.Int(1)), QStringLiteral("1")};
+  }
+  return std::nullopt;
+}
+
+// The fee withholding papers (the doctors' by the fees received in the
+// month, the readers' by their vouchers' dates) hold what the month moved
+// the fees' tax account by. The doctors' paper counts a fee in the month
+// its receipt is dated: the tax of fees received before the month, on the
+// month's vouchers, is on the paper of their own month.
+Verdict feeWithholdingIsTheAccount(Month& m) {
+  const QString tax = fees::feeAccountsOf(m.c()).tax;
+  const Currency papers =
+      tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_PFWithholding"), {m.first, m.last}), QStringLiteral("Tax")) +
+      tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_RFVouchers"), {m.first, m.last}), QStringLiteral("Tax"));
+  const Currency earlier =
+      m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Tax), 0) FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
+                                       "d.PFVoucher WHERE a.Cancelled = 0 AND a.Period = ? AND d.ReceiptDate < ?"),
+                        {m.period(), m.first})
+          .Money(0);
+  return differ(QStringLiteral("fee withholding papers / %1 less the tax of fees received before the month").arg(tax),
+                papers, booksCredited(m, tax, {"AP", "CD", "AR", "CR", "JV"}) - earlier);
+}
+
+// A PF or hand-entered voucher's amount is what its journal owes the
+// doctor, and both are its fees' nets less its deductions; its journal
+// credits the tax account with its fees' tax.
+Verdict pfVoucherIsItsFees(Month& m) {
+  const QString tax = fees::feeAccountsOf(m.c()).tax;
+  for (auto r = m.c().OpenRecordset(
+           QStringLiteral("SELECT a.Voucher, a.Amount, SUM(d.Amount - COALESCE(d.BankCharge, 0) - COALESCE(d.Tax, 0) - "
+                          "COALESCE(d.HandlingAmount, 0) - COALESCE(d.HouseCase, 0) - CASE WHEN v.VoucherType = 'PE' THEN "
+                          "COALESCE(d.DrShare, 0) ELSE 0 END) - COALESCE((SELECT SUM(x.Amount) FROM PFVoucherExpense x "
+                          "WHERE x.PFVoucher = a.Voucher), 0), SUM(COALESCE(d.Tax, 0)), (SELECT COALESCE(SUM(l.Credit - "
+                          "l.Debit), 0) FROM APDT l WHERE l.Voucher = a.Voucher AND l.Code = ?), (SELECT "
+                          "COALESCE(SUM(l.Credit), 0) FROM APDT l WHERE l.Voucher = a.Voucher AND l.Code = a.Acct AND "
+                          "l.SeqNo = (SELECT MAX(k.SeqNo) FROM APDT k WHERE k.Voucher = a.Voucher)) FROM AP a JOIN PFVoucher "
+                          "v ON v.PFVoucher = a.Voucher JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher WHERE "
+                          "a.Cancelled = 0 AND COALESCE(v.VoucherType, 'PF') <> 'RF' GROUP BY a.Voucher, a.Amount, a.Acct "
+                          "ORDER BY a.Voucher"),
+           {tax});
+       !r.Eof(); r.MoveNext()) {
+    const QString v = r.Text(0);
+    if (auto x = differ(QStringLiteral("fee voucher %1: amount / fees' nets less deductions").arg(v), r.Money(1), r.Money(2)))
+      return x;
+    if (auto x = differ(QStringLiteral("fee voucher %1: payable line / amount").arg(v), r.Money(5), r.Money(1))) return x;
+    if (auto x = differ(QStringLiteral("fee voucher %1: %2 credited / its fees' tax").arg(v, tax), r.Money(4), r.Money(3)))
+      return x;
+  }
+  return std::nullopt;
+}
+
+}  // namespace randommonth

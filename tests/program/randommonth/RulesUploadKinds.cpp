@@ -1,0 +1,76 @@
+#include "RandomMonth.h"
+
+namespace randommonth {
+
+// What a live upload batch of the month books, by kind and day: the
+// inventory relieved (8, 13, 14) or the retail stock taken to cost (11),
+// the AR closing account's credits (2: the patient's own share is debited
+// to the same account here), the payroll's debits (10).
+QMap<QString, Currency> uploadBatchFigures(Month& m, const QString& kinds, const QString& what) {
+  QMap<QString, Currency> out;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchType, h.BatchDate, %3 FROM %1 h JOIN %2 d ON "
+                                                 "d.Batch = h.Batch CROSS JOIN SYS y WHERE y.SysID = 1 AND h.Cancelled = 0 "
+                                                 "AND h.BatchType IN %4 AND h.BatchDate >= ? GROUP BY h.BatchType, "
+                                                 "h.BatchDate, h.Batch ORDER BY h.BatchDate")
+                                      .arg(kinds == QLatin1String("('2')") ? QStringLiteral("AR") : QStringLiteral("JV"),
+                                           kinds == QLatin1String("('2')") ? QStringLiteral("ARDT") : QStringLiteral("JVDT"),
+                                           what, kinds),
+                                  {m.first});
+       !r.Eof(); r.MoveNext()) {
+    const QString key = bookedKey(r.Text(0).trimmed().toInt(), r.Date(1));
+    if (out.contains(key)) out[key + QStringLiteral(" again")] = r.Money(2);  // two live batches of a kind's day
+    else out[key] = r.Money(2);
+  }
+  return out;
+}
+
+Verdict batchesAreTheirDays(Month& m, const QMap<QString, Currency>& batches, const QString& what) {
+  for (auto b = batches.cbegin(); b != batches.cend(); ++b) {
+    if (b.key().endsWith(QLatin1String(" again")))
+      return Broken{QStringLiteral("live batches of %1").arg(b.key().chopped(6)), QStringLiteral("2"), QStringLiteral("1")};
+    if (auto v = differ(QStringLiteral("batch of %1: %2 / the day's rows when booked").arg(b.key(), what), b.value(),
+                        m.booked.value(b.key())))
+      return v;
+  }
+  return std::nullopt;
+}
+
+// Each issuance line's cost is credited to its inventory account by one
+// live batch at most: a day is booked as both issuances (8) or as retail
+// (13) and consumption (14), never both ways, and each batch relieves what
+// its day's lines of its kind cost when it was put to the book.
+Verdict issuanceCostRelievedOnce(Month& m) {
+  const QString relieved = QStringLiteral("COALESCE(SUM(CASE WHEN d.Code IN %1 THEN d.Credit ELSE 0 END), 0)")
+                               .arg(QLatin1String(kInventoryAccounts));
+  const QMap<QString, Currency> batches = uploadBatchFigures(m, QStringLiteral("('8', '13', '14')"), relieved);
+  for (auto b = batches.cbegin(); b != batches.cend(); ++b)
+    if (b.key().startsWith(QLatin1String("8 "))) {
+      const QString d = b.key().mid(2);
+      for (const char* other : {"13 ", "14 "})
+        if (batches.contains(QLatin1String(other) + d))
+          return Broken{QStringLiteral("issuances of %1 booked as both and as %2").arg(d, QLatin1String(other).trimmed()),
+                        QStringLiteral("2 batches"), QStringLiteral("1")};
+    }
+  return batchesAreTheirDays(m, batches, QStringLiteral("inventory credited"));
+}
+
+// The cost of sales, the discharges and the payroll: each day's live batch
+// books the day's rows as they stood when it was put to the book.
+Verdict otherUploadsAreTheirDays(Month& m) {
+  if (auto v = batchesAreTheirDays(m,
+                                   uploadBatchFigures(m, QStringLiteral("('11')"),
+                                                      QStringLiteral("COALESCE(SUM(CASE WHEN d.Code IN %1 THEN d.Credit "
+                                                                     "ELSE 0 END), 0)")
+                                                          .arg(QLatin1String(kInventoryAccounts))),
+                                   QStringLiteral("retail stock taken to cost")))
+    return v;
+  if (auto v = batchesAreTheirDays(
+          m, uploadBatchFigures(m, QStringLiteral("('2')"),
+                                QStringLiteral("COALESCE(SUM(CASE WHEN d.Code = y.ARAcct THEN d.Credit ELSE 0 END), 0)")),
+          QStringLiteral("AR closing account credited")))
+    return v;
+  return batchesAreTheirDays(m, uploadBatchFigures(m, QStringLiteral("('10')"), QStringLiteral("COALESCE(SUM(d.Debit), 0)")),
+                             QStringLiteral("payroll debited"));
+}
+
+}  // namespace randommonth

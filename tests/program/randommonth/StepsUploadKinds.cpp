@@ -1,0 +1,182 @@
+#include "RandomMonth.h"
+
+namespace randommonth {
+
+void hospitalIssuance(Month& m) {
+  const QDate on = m.someDay();
+  const QString number = QStringLiteral("RI-%1").arg(m.serial());
+  struct Line {
+    const IssuedItem* item;
+    Currency cost;
+  };
+  QList<Line> lines;
+  QStringList listed;
+  for (int n = m.between(1, 3); n > 0; --n) {
+    const IssuedItem& i = kIssued[m.between(0, 3)];
+    lines << Line{&i, m.chance(10) ? -m.amount(300) : m.amount(5000)};
+    listed << QStringLiteral("%1 %2 %3").arg(QLatin1String(i.location), QLatin1String(i.item), text(lines.last().cost));
+  }
+  m.is(QStringLiteral("the hospital issues %1 on %2: %3").arg(number, day(on), listed.join(QStringLiteral(", "))));
+  int lineNo = 0;
+  for (const Line& l : lines)
+    m.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                               "Quantity, UnitCost, Amount, IsRetail, SellingAmount) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+                {number, ++lineNo, on, QLatin1String(l.item->location), QLatin1String(l.item->item),
+                 db::Params::money(l.cost), db::Params::money(l.cost), l.item->retail ? 1 : 0,
+                 db::Params::money(l.item->retail ? l.cost : Currency())});
+}
+
+// A patient the hospital admits for an exam and discharges that day or
+// later, the bill as its billing writes it: a company's share at times,
+// the rest the patient's, at times a centavo short (its day then cannot
+// be put to the book until the bill is right).
+void hospitalDischarge(Month& m) {
+  const QDate charged = m.someDay();
+  const QDate out = std::min(m.today, charged.addDays(m.between(0, 2)));
+  const QString id = QStringLiteral("RD-%1").arg(m.serial());
+  const Currency net = m.amount(5000);
+  const Currency company = m.chance(40) ? m.partOf(net) : Currency();
+  const Currency shortBy = m.chance(10) ? Currency::fromRaw(100) : Currency();
+  m.is(QStringLiteral("the hospital charges %1 on %2 (%3) and discharges the patient on %4: company's share %5%6")
+           .arg(id, day(charged), text(net), day(out), text(company),
+                shortBy.isZero() ? QString() : QStringLiteral(", the bill a centavo short")));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate) "
+                             "VALUES (?, 'RANDOM', 'DISCHARGED', 'O', ?, ?)"),
+              {id, charged, out});
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                             "NetAmount) VALUES (?, 1, ?, ?, 'XR', 'XR001', ?)"),
+              {QStringLiteral("DS-%1").arg(m.serial()), charged, id, db::Params::money(net)});
+  int line = 0;
+  if (!company.isZero())
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                               "(?, ?, '', 'C001', ?)"),
+                {id, ++line, db::Params::money(company)});
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                             "(?, ?, '', '', ?)"),
+              {id, ++line, db::Params::money(net - company - shortBy)});
+}
+
+// A payroll the hospital computes for a department: basic pay, its
+// contributions and tax withheld; a payroll computed again replaces its
+// amounts. Mostly of the 15th or the month's end.
+void hospitalPayroll(Month& m) {
+  QDate on = m.someDay();
+  const QDate usual = m.chance(50) ? QDate(m.first.year(), m.first.month(), 15) : m.last;
+  if (usual <= m.today && m.chance(70)) on = usual;
+  const QString dept = m.chance(50) ? QStringLiteral("D02") : QStringLiteral("D03");
+  const Currency basic = m.amount(30000);
+  const Currency sss = -centavos(basic.raw() * m.between(1, 10) / 100), tax = -centavos(basic.raw() * m.between(0, 15) / 100);
+  m.is(QStringLiteral("the hospital computes the payroll of %1 for %2: basic %3, SSS %4, tax %5")
+           .arg(day(on), dept, text(basic), text(sss), text(tax)));
+  for (const auto& [code, amount] : {std::pair{QStringLiteral("BASIC"), basic}, std::pair{QStringLiteral("SSS"), sss},
+                                     std::pair{QStringLiteral("WTAX"), tax}})
+    if (m.c().Execute(QStringLiteral("UPDATE PAYROLL.tbPayrollSummary SET Amount = ? WHERE PayrollDate = ? AND pdCode = ? "
+                                   "AND ppCode = ?"),
+                    {db::Params::money(amount), on, dept, code}) == 0)
+      m.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) VALUES "
+                                 "(?, ?, ?, ?)"),
+                  {on, dept, code, db::Params::money(amount)});
+}
+
+QString kindName(int kind) {
+  const database::UploadKind* k = database::uploadKind(kind);
+  return k->listed() ? k->ListText() : database::uploadedAsText(*k);
+}
+
+QString bookedKey(int kind, const QDate& d) { return QStringLiteral("%1 %2").arg(kind).arg(dates::isoDate(d)); }
+
+Currency dayFigure(Month& m, const OtherKind& k, const QDate& d) {
+  return m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 AND %3 = ?")
+                               .arg(QLatin1String(k.amount), QLatin1String(k.rows), QLatin1String(k.date)),
+                           {d})
+      .Money(0);
+}
+
+// A day of a kind: mostly one the hospital wrote its rows on, by today.
+QDate dayOfKind(Month& m, const OtherKind& k) {
+  const QDate any = m.first.addDays(m.between(0, int(m.first.daysTo(m.today))));
+  const auto d = m.oneOf(QStringLiteral("SELECT DISTINCT %1 FROM %2 AND %1 >= ? AND %1 <= ? ORDER BY 1")
+                             .arg(QLatin1String(k.date), QLatin1String(k.rows)),
+                         {m.first, m.today});
+  return d && m.chance(85) ? d->at(0).toDate() : any;
+}
+
+// A day of another kind retrieved ("Retrieve Data") and left on the
+// window, to be put to the book later.
+void retrieveOtherDay(Month& m) {
+  const OtherKind& k = kOtherKinds[m.between(1, 6)];  // 19 is staged with Daily Charges' own retrievals
+  const QDate d = dayOfKind(m, k);
+  m.is(QStringLiteral("retrieve %1 of %2").arg(day(d), kindName(k.kind)));
+  const Currency figure = dayFigure(m, k, d);
+  hospital::upload::extractUploadDay(m.c(), k.kind, d, QStringLiteral("1"), kUser);
+  m.retrieved[k.kind] = {d, figure};
+}
+
+// A day of another kind put to the book: the day the window holds ("Post
+// to Book" after "Retrieve Data"), or a day retrieved and posted at once
+// (a day-by-day run); in any order, again too.
+void bookOtherDay(Month& m) {
+  const OtherKind& k = kOtherKinds[m.between(0, 6)];
+  hospital::upload::UploadDay u;
+  u.kind = k.kind;
+  u.mode = QStringLiteral("1");
+  u.user = kUser;
+  const auto held = m.retrieved.constFind(u.kind);
+  u.extract = held == m.retrieved.cend() || m.chance(40);
+  u.date = u.extract ? dayOfKind(m, k) : held->first;
+  m.is(QStringLiteral("put %1 of %2 to the book%3")
+           .arg(day(u.date), kindName(u.kind), u.extract ? QStringLiteral(" (retrieved and posted)") : QString()));
+  const Currency figure = u.extract ? dayFigure(m, k, u.date) : held->second;
+  const auto posted = hospital::upload::postUploadDay(m.c(), u);
+  m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+  m.booked[bookedKey(u.kind, u.date)] = figure;
+  if (u.kind == 19) m.charged[u.date] = figure;
+  else if (u.extract) m.retrieved[u.kind] = {u.date, figure};
+}
+
+// An upload batch of the month (Daily Charges' too) as the books list it:
+// batch, book, date, version.
+std::optional<db::Row> someUploadBatch(Month& m, const QString& condition) {
+  return m.oneOf(QStringLiteral("SELECT Batch, 'AR', BatchDate, RowVersion, BatchType FROM AR WHERE BatchType IN ('1', "
+                                "'19', '2') AND Cancelled = 0 AND BatchDate >= ? AND %1 UNION ALL SELECT Batch, 'JV', "
+                                "BatchDate, RowVersion, BatchType FROM JV WHERE BatchType IN ('8', '13', '14', '11', "
+                                "'10') AND Cancelled = 0 AND BatchDate >= ? AND %1 ORDER BY 2, 1")
+                     .arg(condition),
+                 {m.first, m.first});
+}
+
+// A day's upload batch cancelled (JV) or deleted (AR) as the batch entry
+// does, mostly one not yet posted in its book.
+void cancelUploadBatch(Month& m) {
+  const auto b = someUploadBatch(m, m.chance(90) ? QStringLiteral("Posted = 0") : QStringLiteral("1 = 1"));
+  if (!b) return;
+  books::journal::BatchEntry e;
+  e.book = b->at(1).toString();
+  e.batch = b->at(0).toString().trimmed();
+  e.display = e.book == QLatin1String("JV")
+                  ? m.c().Scalar(QStringLiteral("SELECT COALESCE(NULLIF(PrintJVBatch, ''), Batch) FROM JV2 WHERE Batch = ?"),
+                               {e.batch})
+                        .toString()
+                        .trimmed()
+                  : e.batch;
+  if (e.display.isEmpty()) e.display = e.batch;
+  e.rowVersion = b->at(3).toLongLong();
+  e.batchDate = b->at(2).toDate();
+  e.userCode = kUser;
+  m.is(QStringLiteral("%1 the %2 batch %3 of %4")
+           .arg(e.book == QLatin1String("JV") ? QStringLiteral("cancel") : QStringLiteral("delete"),
+                kindName(b->at(4).toString().toInt()), e.display, day(e.batchDate)));
+  books::journal::removeBatch(m.c(), e);
+}
+
+// A day's upload batch posted in its book (the batch posting window).
+void postUploadBatch(Month& m) {
+  const auto b = someUploadBatch(m, QStringLiteral("Posted = 0"));
+  if (!b) return;
+  m.is(QStringLiteral("post the %1 batch %2 of %3 in the %4 book")
+           .arg(kindName(b->at(4).toString().toInt()), b->at(0).toString().trimmed(), day(b->at(2).toDate()),
+                b->at(1).toString()));
+  books::journal::postBatches(m.c(), b->at(1).toString(), {b->at(0).toString().trimmed()}, kUser);
+}
+
+}  // namespace randommonth
