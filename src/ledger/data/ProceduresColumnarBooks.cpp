@@ -30,6 +30,11 @@ using db::Recordset;
 
 constexpr int kBookColumns = 5;
 
+// An account on one side, as a column is headed: "5101 Dr", "2031 Cr".
+QString sideOf(const QString& code, bool debit) {
+  return code + (debit ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+}
+
 struct BookLine {
   QVariant docNo, docDate, payee, particular;
   QString code, title;
@@ -38,7 +43,7 @@ struct BookLine {
   // The side the line is written on: a debit when it carries one.
   bool onDebit() const { return debit != 0 || credit == 0; }
   qint64 amount() const { return onDebit() ? debit : credit; }
-  QString column() const { return code.toUpper() + (onDebit() ? QStringLiteral(" Dr") : QStringLiteral(" Cr")); }
+  QString column() const { return sideOf(code.toUpper(), onDebit()); }
 };
 
 // Every line of the book's live documents of the month, by document and
@@ -69,7 +74,17 @@ QVector<BookLine> readBookLines(Connection& c, bool payables, const QString& per
     l.title = Recordset::textOf(r[5]);
     l.debit = r[6].toLongLong();
     l.credit = r[7].toLongLong();
-    l.control = r[8].toLongLong() != 0 && !l.onDebit();
+    const bool onControl = r[8].toLongLong() != 0;
+    if (l.debit != 0 && l.credit != 0) {  // a line written on both sides shows on both
+      BookLine credit = l;
+      credit.debit = 0;
+      credit.control = onControl;
+      l.credit = 0;
+      lines.push_back(std::move(l));
+      lines.push_back(std::move(credit));
+      return true;
+    }
+    l.control = onControl && !l.onDebit();
     lines.push_back(std::move(l));
     return true;
   });
@@ -153,7 +168,7 @@ Recordset spReportColumnarBook(Connection& c, const QVariantList& args) {
     columns.push_back(ranked[i]);
   QHash<QString, int> columnOf;
   for (int k = 0; k < columns.size(); ++k)
-    columnOf.insert(columns[k].code.toUpper() + (columns[k].debit ? QStringLiteral(" Dr") : QStringLiteral(" Cr")), k);
+    columnOf.insert(sideOf(columns[k].code.toUpper(), columns[k].debit), k);
 
   QStringList names{QStringLiteral("DocNo"), QStringLiteral("DocDate"), QStringLiteral("CheckNo"), QStringLiteral("Payee"),
                     QStringLiteral("Particular"), QStringLiteral("LineNo"), QStringLiteral("Control")};
@@ -168,7 +183,7 @@ Recordset spReportColumnarBook(Connection& c, const QVariantList& args) {
   for (int k = 0; k < kBookColumns; ++k) {
     const bool used = k < columns.size();
     blank[firstAmount + k] = QVariant(qint64(0));
-    blank[firstHeading + k] = used ? columns[k].code + (columns[k].debit ? QStringLiteral(" Dr") : QStringLiteral(" Cr")) : QString();
+    blank[firstHeading + k] = used ? sideOf(columns[k].code, columns[k].debit) : QString();
     blank[firstTitle + k] = used ? columns[k].title : QString();
   }
   blank[6] = QVariant(qint64(0));

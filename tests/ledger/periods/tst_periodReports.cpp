@@ -601,6 +601,9 @@ void TestPeriodReports::columnarBooksShowEveryLineOnItsSide() {
                            db::Params::money(Currency::fromUnits(std::max<qint64>(amount, 0))),
                            db::Params::money(Currency::fromUnits(std::max<qint64>(-amount, 0))), month});
   }
+  // A line written on both sides shows on both.
+  c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Debit, Credit, Period) VALUES ('2026050003', 9, '5102', ?, ?, ?)"),
+            db::Params{db::Params::money(Currency::fromUnits(60)), db::Params::money(Currency::fromUnits(20)), month});
   // What the book shows, debits and credits apart, by account and side
   // ("2022 Dr"; the control column under "Control").
   auto shown = [&](const QString& book, const QString& period, int sheet) {
@@ -636,20 +639,25 @@ void TestPeriodReports::columnarBooksShowEveryLineOnItsSide() {
     QCOMPARE(units(book.value(QStringLiteral("5101 Dr"))), qint64(1700));
     QCOMPARE(units(book.value(QStringLiteral("5101 Cr"))), qint64(300));
     QCOMPARE(units(book.value(QStringLiteral("2034 Cr"))), qint64(250));
+    QCOMPARE(units(book.value(QStringLiteral("5102 Dr"))), qint64(50 + 60));
+    QCOMPARE(units(book.value(QStringLiteral("5102 Cr"))), qint64(20));
   }
-  // The demo's month, both books, against the lines summed here.
+  // This month's book and the demo's month of both books, against the
+  // lines summed here.
   const struct {
-    const char *book, *lines, *header, *key;
-  } books[] = {{"AP", "APDT", "AP", "Voucher"}, {"CD", "CDBDT", "CDB", "CVNo"}};
+    const char *book, *lines, *header, *key, *period;
+  } books[] = {{"AP", "APDT", "AP", "Voucher", "202605"},
+               {"AP", "APDT", "AP", "Voucher", "202602"},
+               {"CD", "CDBDT", "CDB", "CVNo", "202602"}};
   for (const auto& b : books)
     for (int sheet = 1; sheet <= 2; ++sheet) {
       const db::Recordset lines = c.OpenRecordset(
           QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0), COALESCE(SUM(d.Credit), 0) FROM %1 d JOIN %2 h ON h.%3 = d.%3 "
                          "WHERE h.Period = ? AND h.Cancelled = 0")
               .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key)),
-          db::Params{QStringLiteral("202602")});
+          db::Params{QString::fromLatin1(b.period)});
       QVERIFY(lines.Rows()[0][0].toLongLong() > 0);
-      QHash<QString, qint64> book = shown(QString::fromLatin1(b.book), QStringLiteral("202602"), sheet);
+      QHash<QString, qint64> book = shown(QString::fromLatin1(b.book), QString::fromLatin1(b.period), sheet);
       const qint64 control = book.take(QStringLiteral("Control"));
       QCOMPARE(total(book, QStringLiteral(" Dr")), lines.Rows()[0][0].toLongLong());
       QCOMPARE(control + total(book, QStringLiteral(" Cr")), lines.Rows()[0][1].toLongLong());
