@@ -188,6 +188,8 @@ void ReportViewerTest::exportToExcel() {
 
 void ReportViewerTest::exportToCsv() {
   ViewerFixture f;
+  f.db->Execute(QStringLiteral("INSERT INTO tPayees VALUES ('PNB', ?, ?)"),
+                db::Params{QStringLiteral("PE\u00D1A"), db::Params::money(Currency(75))});
   const QString csv = f.file(QStringLiteral("rows.csv"));
   reports::ExportQuery q(QStringLiteral("SELECT Payee AS \"Payee\", Amount AS \"Amount\" FROM tPayees "
                                         "WHERE Bank = 'PNB' AND (Payee IS NULL OR Payee NOT LIKE 'Payee%') ORDER BY Payee"));
@@ -201,10 +203,13 @@ void ReportViewerTest::exportToCsv() {
   });
   show(false, QStringLiteral("Upload Report"), true, q);
   ORV_VERIFY_PROMPTS(prompts);
-  // Quotes doubled and the line break kept inside the quoted field; Null empty.
+  // UTF-8 behind its byte-order mark, so that a spreadsheet reads "PEÑA" as
+  // typed; quotes doubled and the line break kept inside the quoted field;
+  // Null empty.
+  const QByteArray pena("\"PE\xC3\x91\x41\",75.00\r\n");
   const QByteArray expected = f.db.conn().isPostgres()
-                                  ? QByteArray("\"Payee\",\"Amount\"\r\n\"Cruz, \"\"JC\"\"\nJr.\",-50.00\r\n,\r\n")
-                                  : QByteArray("\"Payee\",\"Amount\"\r\n,\r\n\"Cruz, \"\"JC\"\"\nJr.\",-50.00\r\n");
+                                  ? QByteArray("\xEF\xBB\xBF\"Payee\",\"Amount\"\r\n\"Cruz, \"\"JC\"\"\nJr.\",-50.00\r\n") + pena + ",\r\n"
+                                  : QByteArray("\xEF\xBB\xBF\"Payee\",\"Amount\"\r\n,\r\n\"Cruz, \"\"JC\"\"\nJr.\",-50.00\r\n") + pena;
   QCOMPARE(readAll(csv), expected);
   QCOMPARE(prompts.messages(), QStringList{QStringLiteral("File saved as ") + csv + u'.'});
   QCOMPARE(prompts.last().style, forms::vbOKOnly + forms::vbInformation);

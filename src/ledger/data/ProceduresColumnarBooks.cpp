@@ -9,6 +9,12 @@
 // every document with its control column and puts every line not in its own
 // columns under sundry, so each sheet balances on its own and the single
 // sheet is the usual form.
+//
+// Every line shows on its own side: the control column holds the credits on
+// the control account alone (a voucher's debit on its own payables account,
+// a credit memo's, is a debit like any other), and a column is one account
+// on one side, so what each column and the sundry add up to is the book's
+// lines, debits and credits apart.
 #include "ledger/data/LedgerData.h"
 #include "platform/db/Procedures.h"
 
@@ -24,15 +30,24 @@ using db::Recordset;
 
 constexpr int kBookColumns = 5;
 
+// An account on one side, as a column is headed: "5101 Dr", "2031 Cr".
+QString sideOf(const QString& code, bool debit) {
+  return code + (debit ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+}
+
 struct BookLine {
   QVariant docNo, docDate, payee, particular;
   QString code, title;
   qint64 debit = 0, credit = 0;
-  bool control = false;
+  bool control = false;  // a credit on the document's control account
+  // The side the line is written on: a debit when it carries one.
+  bool onDebit() const { return debit != 0 || credit == 0; }
+  qint64 amount() const { return onDebit() ? debit : credit; }
+  QString column() const { return sideOf(code.toUpper(), onDebit()); }
 };
 
 // Every line of the book's live documents of the month, by document and
-// line, each marked when it is on the document's control account.
+// line, each marked when it is a credit on the document's control account.
 QVector<BookLine> readBookLines(Connection& c, bool payables, const QString& period) {
   const QString sql = payables
       ? QStringLiteral(
@@ -59,7 +74,17 @@ QVector<BookLine> readBookLines(Connection& c, bool payables, const QString& per
     l.title = Recordset::textOf(r[5]);
     l.debit = r[6].toLongLong();
     l.credit = r[7].toLongLong();
-    l.control = r[8].toLongLong() != 0;
+    const bool onControl = r[8].toLongLong() != 0;
+    if (l.debit != 0 && l.credit != 0) {  // a line written on both sides shows on both
+      BookLine credit = l;
+      credit.debit = 0;
+      credit.control = onControl;
+      l.credit = 0;
+      lines.push_back(std::move(l));
+      lines.push_back(std::move(credit));
+      return true;
+    }
+    l.control = onControl && !l.onDebit();
     lines.push_back(std::move(l));
     return true;
   });
@@ -80,39 +105,38 @@ QHash<QString, QString> firstChecks(Connection& c, const QString& period) {
 
 struct BookColumn {
   QString code, title;
-  bool debit = true;  // shown as debit − credit; a credit column the other way
+  bool debit = true;  // the column's side: its account's debits, or its credits
 };
 
-// The accounts other than the control account, most used first (by the
-// number of documents using them, then by code), each shown on the side
-// where the month's lines leave it.
+// The accounts on each side other than the control credits, most used first
+// (by the number of documents using them, then by code, debits before
+// credits): an account written on both sides in the month is two columns.
 QVector<BookColumn> rankedAccounts(const QVector<BookLine>& lines) {
   struct Use {
     QString code, title;
+    bool debit = true;
     int documents = 0;
-    qint64 net = 0;
     QVariant lastDoc;
   };
   QHash<QString, int> at;
   QVector<Use> uses;
   for (const BookLine& l : lines) {
     if (l.control) continue;
-    const QString key = l.code.toUpper();
-    auto it = at.find(key);
+    auto it = at.find(l.column());
     if (it == at.end()) {
-      it = at.insert(key, int(uses.size()));
-      uses.push_back({l.code, l.title, 0, 0, {}});
+      it = at.insert(l.column(), int(uses.size()));
+      uses.push_back({l.code, l.title, l.onDebit(), 0, {}});
     }
     Use& u = uses[*it];
     if (u.lastDoc != l.docNo) ++u.documents, u.lastDoc = l.docNo;
-    u.net += l.debit - l.credit;
   }
   std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
     if (a.documents != b.documents) return a.documents > b.documents;
-    return a.code.compare(b.code, Qt::CaseInsensitive) < 0;
+    if (const int byCode = a.code.compare(b.code, Qt::CaseInsensitive)) return byCode < 0;
+    return a.debit && !b.debit;
   });
   QVector<BookColumn> out;
-  for (const Use& u : uses) out.push_back({u.code, u.title, u.net >= 0});
+  for (const Use& u : uses) out.push_back({u.code, u.title, u.debit});
   return out;
 }
 
@@ -121,9 +145,10 @@ QVector<BookColumn> rankedAccounts(const QVector<BookLine>& lines) {
 // SundryTitle, SundryDebit, SundryCredit: one row per live document of the
 // month of the book "AP" or "CD", by number, and one row more for each
 // further sundry line (LineNo 2, 3, … with nothing in the columns). Control
-// is the credit less the debit on the control account; A1…A5 the lines on
-// the sheet's five accounts (H: code and side, "Dr" or "Cr"; T: title),
-// each on its side; the sundry lines are the rest, each with its account.
+// is the credits on the control account; A1…A5 the lines on the sheet's
+// five columns, each an account on one side (H: code and side, "Dr" or
+// "Cr"; T: title); the sundry lines are the rest, each with its account on
+// its side.
 Recordset spReportColumnarBook(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_ColumnarBook";
   const QString book = codeArg(args, 0).toUpper();
@@ -142,7 +167,8 @@ Recordset spReportColumnarBook(Connection& c, const QVariantList& args) {
   for (qsizetype i = qsizetype(sheet - 1) * kBookColumns; i < ranked.size() && columns.size() < kBookColumns; ++i)
     columns.push_back(ranked[i]);
   QHash<QString, int> columnOf;
-  for (int k = 0; k < columns.size(); ++k) columnOf.insert(columns[k].code.toUpper(), k);
+  for (int k = 0; k < columns.size(); ++k)
+    columnOf.insert(sideOf(columns[k].code.toUpper(), columns[k].debit), k);
 
   QStringList names{QStringLiteral("DocNo"), QStringLiteral("DocDate"), QStringLiteral("CheckNo"), QStringLiteral("Payee"),
                     QStringLiteral("Particular"), QStringLiteral("LineNo"), QStringLiteral("Control")};
@@ -157,7 +183,7 @@ Recordset spReportColumnarBook(Connection& c, const QVariantList& args) {
   for (int k = 0; k < kBookColumns; ++k) {
     const bool used = k < columns.size();
     blank[firstAmount + k] = QVariant(qint64(0));
-    blank[firstHeading + k] = used ? columns[k].code + (columns[k].debit ? QStringLiteral(" Dr") : QStringLiteral(" Cr")) : QString();
+    blank[firstHeading + k] = used ? sideOf(columns[k].code, columns[k].debit) : QString();
     blank[firstTitle + k] = used ? columns[k].title : QString();
   }
   blank[6] = QVariant(qint64(0));
@@ -183,15 +209,15 @@ Recordset spReportColumnarBook(Connection& c, const QVariantList& args) {
     for (qsizetype j = i; j < end; ++j) {
       const BookLine& l = lines[j];
       if (l.control) {
-        control += l.credit - l.debit;
+        control += l.credit;
         continue;
       }
-      const auto k = columnOf.find(l.code.toUpper());
+      const auto k = columnOf.find(l.column());
       if (k == columnOf.end()) {
         sundry.push_back(&l);
         continue;
       }
-      amounts[*k] += columns[*k].debit ? l.debit - l.credit : l.credit - l.debit;
+      amounts[*k] += l.amount();
     }
     main[6] = control;
     for (int k = 0; k < kBookColumns; ++k) main[firstAmount + k] = amounts[k];

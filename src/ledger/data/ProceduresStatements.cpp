@@ -455,21 +455,39 @@ Recordset spReportCashPayments(Connection& c, const QVariantList& args) {
 }
 
 // sp_Report_ReceiptsDisbursements(year) → Period, Code, Description,
-// Receipts, Disbursements, Net: each cash account's (the settings' cash
-// account, the accounts of the cash-in-bank group, every bank's account)
-// debits and credits by month of the year, the year's closing left out.
+// Receipts, Disbursements, Net: each cash account's debits and credits by
+// month of the year, the year's closing left out. The cash accounts are
+// those the chart files as cash: every account of the cash-in-bank group
+// (the settings' "Cash In Bank"), of the main group it belongs to and of
+// that main group's other groups (cash on hand, petty cash funds), and
+// besides the settings' cash accounts (the GL bank code and the CR book's
+// closing account) and every bank's account.
 Recordset spReportReceiptsDisbursements(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_ReceiptsDisbursements";
   const QString year = statementYearArg(self, args, 0);
+  const QString cashInBank =
+      Recordset::textOf(c.Scalar(QStringLiteral("SELECT COALESCE(CashInBank, '') FROM SYS"))).trimmed().toUpper();
+  QString cashGroup = cashInBank;  // the main group the cash groups are filed under
+  if (!cashInBank.isEmpty()) {
+    const QString main = Recordset::textOf(c.Scalar(QStringLiteral("SELECT COALESCE(MAX(MainGroup), '') FROM GLGROUP "
+                                                                   "WHERE UPPER(TRIM(GLGroup)) = ?"),
+                                                    Params{cashInBank}))
+                             .trimmed()
+                             .toUpper();
+    if (!main.isEmpty()) cashGroup = main;
+  }
   return c.OpenRecordset(
       QStringLiteral("SELECT l.Period AS Period, l.Code AS Code, COALESCE(MAX(a.Description), '') AS Description, "
                      "CAST(SUM(l.Debit) AS bigint) AS Receipts, CAST(SUM(l.Credit) AS bigint) AS Disbursements, "
                      "CAST(SUM(l.Debit - l.Credit) AS bigint) AS Net FROM GL l LEFT JOIN ACCTCODE a ON a.Code = l.Code "
                      "WHERE l.Period >= ? AND l.Period <= ? AND l.BatchType NOT IN ('YC', 'FB') AND ("
-                     "l.Code IN (SELECT CSHAcct FROM SYS) OR l.Code IN (SELECT Acct FROM BANK) OR "
-                     "l.Code IN (SELECT x.Code FROM ACCTCODE x, SYS s WHERE x.GLGroup = s.CashInBank AND s.CashInBank <> '')) "
+                     "l.Code IN (SELECT CSHAcct FROM SYS) OR l.Code IN (SELECT CRBAcct FROM SYS) OR "
+                     "l.Code IN (SELECT Acct FROM BANK) OR "
+                     "l.Code IN (SELECT x.Code FROM ACCTCODE x WHERE ? <> '' AND (UPPER(TRIM(x.GLGroup)) IN (?, ?) OR "
+                     "UPPER(TRIM(x.GLGroup)) IN (SELECT UPPER(TRIM(g.GLGroup)) FROM GLGROUP g "
+                     "WHERE UPPER(TRIM(COALESCE(g.MainGroup, ''))) = ?)))) "
                      "GROUP BY l.Period, l.Code ORDER BY 1, 2"),
-      Params{year + QStringLiteral("01"), year + QStringLiteral("12")});
+      Params{year + QStringLiteral("01"), year + QStringLiteral("12"), cashGroup, cashInBank, cashGroup, cashGroup});
 }
 
 // sp_Report_MonthlyFlux(year) → Code, Description, Period, Amount: each

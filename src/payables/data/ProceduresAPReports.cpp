@@ -211,21 +211,25 @@ QString linesSql(const QString& columns, const QString& also, const QString& ord
 }
 
 // sp_Report_APDetailedCrossTab(date from, date to): one value per voucher
-// and account, debits positive and credits negative, so that every
-// voucher's row and the total row come to zero. RowKey orders the rows by
-// date, then number.
+// and account side ("1050 Dr", "2010 Cr"), debits positive and credits
+// negative, so that every voucher's row and the total row come to zero and
+// every line shows on its side: a voucher's debit and credit on one account
+// (a fee voucher's on its own payables account) are two columns, not their
+// difference. RowKey orders the rows by date, then number.
 Recordset spReportAPDetailedCrossTab(Connection& c, const QVariantList& args) {
   const auto [from, to] = rangeOf("sp_Report_APDetailedCrossTab", args);
   const QString day = c.isPostgres() ? QStringLiteral("to_char(a.VoucherDate, 'YYYY-MM-DD')")
                                      : QStringLiteral("a.VoucherDate");
+  const QString side = QStringLiteral(
+      "SELECT %1 || ' ' || %2 AS RowKey, a.Payee AS Payee, d.Code || '%3' AS Code, %4 AS Amount"
+      " FROM APDT d JOIN AP a ON a.Voucher = d.Voucher LEFT JOIN AP2 b ON b.Voucher = a.Voucher"
+      " WHERE a.Cancelled = 0 AND a.VoucherDate BETWEEN ? AND ? AND %5 <> 0");
   return c.OpenRecordset(
-      QStringLiteral("SELECT %1 || ' ' || %2 AS RowKey, a.Payee AS Payee, d.Code AS Code,"
-                     " SUM(d.Debit - d.Credit) AS Amount"
-                     " FROM APDT d JOIN AP a ON a.Voucher = d.Voucher LEFT JOIN AP2 b ON b.Voucher = a.Voucher"
-                     " WHERE a.Cancelled = 0 AND a.VoucherDate BETWEEN ? AND ?"
-                     " GROUP BY a.VoucherDate, a.Voucher, b.PrintVoucher, a.Payee, d.Code ORDER BY 1, 3")
-          .arg(day, kShown),
-      Params{from, to});
+      QStringLiteral("SELECT x.RowKey, x.Payee, x.Code, SUM(x.Amount) AS Amount FROM (%1 UNION ALL %2) x"
+                     " GROUP BY x.RowKey, x.Payee, x.Code ORDER BY 1, 3")
+          .arg(side.arg(day, kShown, QStringLiteral(" Dr"), QStringLiteral("d.Debit"), QStringLiteral("d.Debit")),
+               side.arg(day, kShown, QStringLiteral(" Cr"), QStringLiteral("-d.Credit"), QStringLiteral("d.Credit"))),
+      Params{from, to, from, to});
 }
 
 const QString kLineColumns = QStringLiteral(

@@ -124,7 +124,10 @@ class CsvWriter : public TableWriter {
       if (!encoded) unencodable(text, bad);
       b = *encoded;
     } else {
-      b = text.toUtf8();
+      // UTF-8 behind its byte-order mark: without the mark a spreadsheet
+      // reads the file in the system's code page ("PEÑA" as "PEÃ‘A").
+      if (lines_ == 1) b = QByteArrayLiteral("\xEF\xBB\xBF");
+      b += text.toUtf8();
     }
     file_->write(b);
   }

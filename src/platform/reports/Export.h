@@ -48,12 +48,13 @@ class TableWriter {
 
 // RFC 4180: CRLF line ends; header names and texts in double quotes with
 // quotes doubled; numbers, money and dates unquoted in invariant form
-// (1234.5, -1234.50, 2011-08-01); Null empty. UTF-8.
+// (1234.5, -1234.50, 2011-08-01); Null empty. UTF-8 with a byte-order mark,
+// so that a spreadsheet opens every character as written.
 std::unique_ptr<TableWriter> csvWriter(const QString& path);
 // The same in the Windows-1252 code page (what banks and the tax office
-// read) and, when asked, with no line end after the last line. A character
-// that code page cannot hold stops the file with an error naming its line
-// and field; nothing is written then.
+// read; no byte-order mark) and, when asked, with no line end after the last
+// line. A character that code page cannot hold stops the file with an error
+// naming its line and field; nothing is written then.
 struct CsvOptions {
   bool windows1252 = false;
   bool finalLineEnd = true;

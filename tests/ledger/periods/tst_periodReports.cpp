@@ -123,6 +123,8 @@ class TestPeriodReports : public QObject {
   void checkListsKeepUsersApart();
   void figures();
   void columnarBooks();
+  void columnarBooksShowEveryLineOnItsSide();
+  void inventoriesAreTheLocationsAccounts();
   void goldenPages();
   void dateRangeDialog();
   void wiring();
@@ -568,6 +570,157 @@ void TestPeriodReports::columnarBooks() {
       refused = true;
     }
     QVERIFY(refused);
+  }
+}
+
+// Every line of a columnar book shows on its side: a fee voucher's debit on
+// its own payables account and a credit memo's debit on the trade account
+// are debits, not less payables credited; what the control column, the
+// account columns and the sundry show add up, debits and credits apart, to
+// the book's lines, on every sheet, in both books of the demo's month too.
+void TestPeriodReports::columnarBooksShowEveryLineOnItsSide() {
+  PeriodReportsFixture f;
+  db::Connection& c = f.c();
+  const QString month = QStringLiteral("202605");
+  const struct {
+    const char *voucher, *account;
+    QList<QPair<const char*, qint64>> lines;  // account, debit (negative: credit)
+  } vouchers[] = {
+      {"2026050001", "2022", {{"2022", 2500}, {"2034", -250}, {"2022", -2250}}},  // a readers' fee voucher
+      {"2026050002", "", {{"5101", 1000}, {"2010", -1000}}},
+      {"CM00000901", "", {{"2010", 300}, {"5101", -300}}},
+      {"2026050003", "", {{"5101", 700}, {"5102", 50}, {"2010", -750}}},
+  };
+  for (const auto& v : vouchers) {
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VoucherDate, Payee, Period, Acct) VALUES (?, ?, 'PAYEE', ?, ?)"),
+              db::Params{QString::fromLatin1(v.voucher), QDate(2026, 5, 12), month, QString::fromLatin1(v.account)});
+    int seq = 0;
+    for (const auto& [code, amount] : v.lines)
+      c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Debit, Credit, Period) VALUES (?, ?, ?, ?, ?, ?)"),
+                db::Params{QString::fromLatin1(v.voucher), ++seq, QString::fromLatin1(code),
+                           db::Params::money(Currency::fromUnits(std::max<qint64>(amount, 0))),
+                           db::Params::money(Currency::fromUnits(std::max<qint64>(-amount, 0))), month});
+  }
+  // A line written on both sides shows on both.
+  c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Debit, Credit, Period) VALUES ('2026050003', 9, '5102', ?, ?, ?)"),
+            db::Params{db::Params::money(Currency::fromUnits(60)), db::Params::money(Currency::fromUnits(20)), month});
+  // What the book shows, debits and credits apart, by account and side
+  // ("2022 Dr"; the control column under "Control").
+  auto shown = [&](const QString& book, const QString& period, int sheet) {
+    const db::Recordset rs = c.Call(QStringLiteral("sp_Report_ColumnarBook"), {book, period, sheet});
+    QHash<QString, qint64> out;
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+      const db::Row& row = rs.Rows()[r];
+      auto at = [&](const QString& name) { return row.value(rs.FieldIndex(name)); };
+      out[QStringLiteral("Control")] += at(QStringLiteral("Control")).toLongLong();
+      for (int k = 1; k <= 5; ++k)
+        if (!at(QStringLiteral("H%1").arg(k)).toString().isEmpty())
+          out[at(QStringLiteral("H%1").arg(k)).toString()] += at(QStringLiteral("A%1").arg(k)).toLongLong();
+      const QString sundry = at(QStringLiteral("SundryCode")).toString().trimmed();
+      if (sundry.isEmpty()) continue;
+      out[sundry + QStringLiteral(" Dr")] += at(QStringLiteral("SundryDebit")).toLongLong();
+      out[sundry + QStringLiteral(" Cr")] += at(QStringLiteral("SundryCredit")).toLongLong();
+    }
+    for (auto it = out.begin(); it != out.end();) it = it.value() == 0 ? out.erase(it) : std::next(it);
+    return out;
+  };
+  auto total = [](const QHash<QString, qint64>& figures, const QString& side) {
+    qint64 sum = 0;
+    for (auto it = figures.constBegin(); it != figures.constEnd(); ++it)
+      if (it.key().endsWith(side)) sum += it.value();
+    return sum;
+  };
+  auto units = [](qint64 raw) { return raw / Currency::kScale; };
+  for (int sheet = 1; sheet <= 2; ++sheet) {
+    const QHash<QString, qint64> book = shown(QStringLiteral("AP"), month, sheet);
+    QCOMPARE(units(book.value(QStringLiteral("Control"))), qint64(2250 + 1000 + 750));
+    QCOMPARE(units(book.value(QStringLiteral("2022 Dr"))), qint64(2500));
+    QCOMPARE(units(book.value(QStringLiteral("2010 Dr"))), qint64(300));
+    QCOMPARE(units(book.value(QStringLiteral("5101 Dr"))), qint64(1700));
+    QCOMPARE(units(book.value(QStringLiteral("5101 Cr"))), qint64(300));
+    QCOMPARE(units(book.value(QStringLiteral("2034 Cr"))), qint64(250));
+    QCOMPARE(units(book.value(QStringLiteral("5102 Dr"))), qint64(50 + 60));
+    QCOMPARE(units(book.value(QStringLiteral("5102 Cr"))), qint64(20));
+  }
+  // This month's book and the demo's month of both books, against the
+  // lines summed here.
+  const struct {
+    const char *book, *lines, *header, *key, *period;
+  } books[] = {{"AP", "APDT", "AP", "Voucher", "202605"},
+               {"AP", "APDT", "AP", "Voucher", "202602"},
+               {"CD", "CDBDT", "CDB", "CVNo", "202602"}};
+  for (const auto& b : books)
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+      const db::Recordset lines = c.OpenRecordset(
+          QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0), COALESCE(SUM(d.Credit), 0) FROM %1 d JOIN %2 h ON h.%3 = d.%3 "
+                         "WHERE h.Period = ? AND h.Cancelled = 0")
+              .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key)),
+          db::Params{QString::fromLatin1(b.period)});
+      QVERIFY(lines.Rows()[0][0].toLongLong() > 0);
+      QHash<QString, qint64> book = shown(QString::fromLatin1(b.book), QString::fromLatin1(b.period), sheet);
+      const qint64 control = book.take(QStringLiteral("Control"));
+      QCOMPARE(total(book, QStringLiteral(" Dr")), lines.Rows()[0][0].toLongLong());
+      QCOMPARE(control + total(book, QStringLiteral(" Cr")), lines.Rows()[0][1].toLongLong());
+    }
+}
+
+// The pharmacy's and the central supply room's inventories are the month's
+// voucher lines on the accounts their inventory locations link (PHA: 1050,
+// and 1053 through a classification of its own there; CSR: 1051), whatever
+// the accounts' titles say; the totals are those lines, summed here.
+void TestPeriodReports::inventoriesAreTheLocationsAccounts() {
+  PeriodReportsFixture f;
+  db::Connection& c = f.c();
+  const QString month = QStringLiteral("202605");
+  c.Execute(QStringLiteral("DELETE FROM tbInvClassLocation_Link WHERE LocationID = 'PHA' AND ItemClassificationID = 'REA'"));
+  c.Execute(QStringLiteral("INSERT INTO tbInvClassLocation_Link (LocationID, ItemClassificationID, PurchaseCode) "
+                           "VALUES ('PHA', 'REA', '1053')"));
+  const struct {
+    const char* voucher;
+    QList<QPair<const char*, qint64>> lines;  // account, debit (negative: credit)
+  } vouchers[] = {
+      {"2026050011", {{"1050", 1000}, {"1060", 120}, {"2010", -1120}}},
+      {"2026050012", {{"1051", 500}, {"2010", -500}}},
+      {"CM00000911", {{"2010", 224}, {"1050", -200}, {"1060", -24}}},
+      {"2026050013", {{"1053", 300}, {"1052", 40}, {"2010", -340}}},
+  };
+  for (const auto& v : vouchers) {
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VoucherDate, Payee, Period, Acct) VALUES (?, ?, 'SUPPLIER', ?, '')"),
+              db::Params{QString::fromLatin1(v.voucher), QDate(2026, 5, 8), month});
+    int seq = 0;
+    for (const auto& [code, amount] : v.lines)
+      c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Debit, Credit, Period) VALUES (?, ?, ?, ?, ?, ?)"),
+                db::Params{QString::fromLatin1(v.voucher), ++seq, QString::fromLatin1(code),
+                           db::Params::money(Currency::fromUnits(std::max<qint64>(amount, 0))),
+                           db::Params::money(Currency::fromUnits(std::max<qint64>(-amount, 0))), month});
+  }
+  const struct {
+    const char* file;
+    QStringList accounts;
+  } papers[] = {{"ReportPharmacyInventory.rpt", {QStringLiteral("1050"), QStringLiteral("1053")}},
+                {"ReportCSRInventory.rpt", {QStringLiteral("1051")}}};
+  for (const auto& p : papers) {
+    qint64 debit = 0, credit = 0;
+    for (const QString& account : p.accounts) {
+      const db::Recordset sums = c.OpenRecordset(
+          QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0), COALESCE(SUM(d.Credit), 0) FROM APDT d JOIN AP h ON "
+                         "h.Voucher = d.Voucher WHERE h.Period = ? AND h.Cancelled = 0 AND d.Code = ?"),
+          db::Params{month, account});
+      debit += sums.Rows()[0][0].toLongLong();
+      credit += sums.Rows()[0][1].toLongLong();
+    }
+    QVERIFY(debit > 0);
+    const QString pages = test::reportPagesText(
+        c, QStringLiteral(ORV_REPORTS_DIR "/") + QString::fromLatin1(p.file),
+        {{QString(), QStringLiteral("HOSP")}, {QString(), QStringLiteral("ADDR")}, {QString(), month},
+         {QString(), QStringLiteral("For the month of May, 2026")}},
+        QStringLiteral("stamp"));
+    const QString total = QStringLiteral("Total | %1 | %2")
+                              .arg(Currency::fromRaw(debit).format(QStringLiteral("#,##0.00")),
+                                   Currency::fromRaw(credit).format(QStringLiteral("#,##0.00")));
+    QVERIFY2(pages.contains(total), qPrintable(total + u'\n' + pages));
+    for (const QString& account : p.accounts) QVERIFY2(pages.contains(account + u' '), qPrintable(pages));
+    QVERIFY2(!pages.contains(QStringLiteral("1060 ")) && !pages.contains(QStringLiteral("1052 ")), qPrintable(pages));
   }
 }
 

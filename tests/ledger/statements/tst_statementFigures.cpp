@@ -128,6 +128,7 @@ class TestStatementFigures : public QObject {
   void groupSchedulesAreTheirLinesOfTheJournal();
   void landscapeEquityNoteReadsWhatThePageReads();
   void expensesPerDepartmentGroupCodesAsTheyCompare();
+  void receiptsAndDisbursementsCountEveryCashAccount();
 };
 
 // The balance sheet balances in both columns with the year's net income as
@@ -511,3 +512,33 @@ void TestStatementFigures::expensesPerDepartmentGroupCodesAsTheyCompare() {
 
 ORV_TEST_CLASS(TestStatementFigures)
 #include "tst_statementFigures.moc"
+
+// The monthly receipts and disbursements count every cash account of the
+// chart: the cash on hand and the petty cash fund (the cash group beside the
+// cash-in-bank group) as well as the banks; a receivable counts nothing.
+// Each account's receipts and disbursements are its debits and credits of
+// the month, summed here from the journal.
+void TestStatementFigures::receiptsAndDisbursementsCountEveryCashAccount() {
+  StatementLedger f;
+  f.slice("CR", "202503", {{"1010", "", 37750, 0}, {"T4010", f.deptA, 0, 37750}});
+  f.slice("JV", "202503", {{"1021", "", 30000, 0}, {"1010", "", 0, 30000}, {"1015", "", 2000, 0}, {"1021", "", 0, 2000}});
+  f.slice("CD", "202504", {{"T2010", "", 5000, 0}, {"1021", "", 0, 5000}, {"T5010", f.deptB, 120, 0}, {"1015", "", 0, 120}});
+  f.slice("AR", "202504", {{"1030", "", 900, 0}, {"T4010", f.deptA, 0, 900}});
+  const auto rs = f.c().Call(QStringLiteral("sp_Report_ReceiptsDisbursements"), {QStringLiteral("2025")});
+  QStringList got, expected;
+  for (int i = 0; i < rs.RecordCount(); ++i) {
+    const db::Row& r = rs.Rows()[i];
+    got << QStringLiteral("%1 %2 %3 %4")
+               .arg(r[rs.FieldIndex(QStringLiteral("Period"))].toString(), r[rs.FieldIndex(QStringLiteral("Code"))].toString())
+               .arg(r[rs.FieldIndex(QStringLiteral("Receipts"))].toLongLong() / Currency::kScale)
+               .arg(r[rs.FieldIndex(QStringLiteral("Disbursements"))].toLongLong() / Currency::kScale);
+  }
+  for (const char* month : {"202503", "202504"})
+    for (const char* cash : {"1010", "1015", "1021"}) {
+      const db::Params at{QString::fromLatin1(cash), QString::fromLatin1(month)};
+      const qint64 in = f.journal(QStringLiteral("g.Code = ? AND g.Period = ? AND g.Debit <> 0"), at);
+      const qint64 out = -f.journal(QStringLiteral("g.Code = ? AND g.Period = ? AND g.Credit <> 0"), at);
+      if (in || out) expected << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(month), QLatin1String(cash)).arg(in).arg(out);
+    }
+  QCOMPARE(got, expected);
+}

@@ -40,6 +40,7 @@ class TestAPReports : public QObject {
   void everyPageOfTheNine();
   void agingCountsPaymentsUpToTheDay();
   void payablesTieToTheirAccounts();
+  void crossTabShowsEveryLineOnItsSide();
   void agingHoldsBatchPaymentsDatedBeforeTheirVoucher();
   void agingPutsACancelledVoucherPaymentOnAccount();
   void fromTheBookWindow();
@@ -553,6 +554,51 @@ void TestAPReports::payablesTieToTheirAccounts() {
     QVERIFY2(byAccount(schedule) == f.ledgers(end, k.accounts, QString::fromLatin1(k.vendor)),
              qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(k.period), QLatin1String(k.type), QLatin1String(k.vendor))));
   }
+}
+
+// The cross-tab book has a column per account and side: a fee voucher's
+// debit and credit on its own payables account, a credit memo's debit of
+// the trade account, a line written on both sides all show; the columns
+// add up to the book's debits (positive) and credits (negative), summed
+// here, and every voucher's row to zero.
+void TestAPReports::crossTabShowsEveryLineOnItsSide() {
+  test::TestDatabase db{test::TestDatabase::Schema};
+  db::Connection& c = db.conn();
+  const struct {
+    const char *voucher, *account;
+    QList<std::tuple<const char*, int, int>> lines;  // account, debit, credit
+  } vouchers[] = {
+      {"2026050001", "2022", {{"2022", 2500, 0}, {"2034", 0, 250}, {"2022", 0, 2250}}},
+      {"2026050002", "", {{"1050", 1000, 0}, {"5102", 60, 20}, {"2010", 0, 1040}}},
+      {"CM00000901", "", {{"2010", 300, 0}, {"1050", 0, 300}}},
+  };
+  for (const auto& v : vouchers) {
+    c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VoucherDate, Payee, Period, Acct) VALUES (?, ?, 'PAYEE', '202605', ?)"),
+              db::Params{QString::fromLatin1(v.voucher), QDate(2026, 5, 12), QString::fromLatin1(v.account)});
+    int seq = 0;
+    for (const auto& [code, debit, credit] : v.lines)
+      c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Debit, Credit, Period) VALUES (?, ?, ?, ?, ?, '202605')"),
+                db::Params{QString::fromLatin1(v.voucher), ++seq, QString::fromLatin1(code),
+                           db::Params::money(Currency::fromUnits(debit)), db::Params::money(Currency::fromUnits(credit))});
+  }
+  QHash<QString, qint64> columns, rows;
+  for (auto r = c.Call(QStringLiteral("sp_Report_APDetailedCrossTab"), {QStringLiteral("2026-05-01"), QStringLiteral("2026-05-31")});
+       !r.Eof(); r.MoveNext()) {
+    columns[r.Text(QStringLiteral("Code"))] += r.Money(QStringLiteral("Amount")).raw() / Currency::kScale;
+    rows[r.Text(QStringLiteral("RowKey"))] += r.Money(QStringLiteral("Amount")).raw();
+  }
+  QCOMPARE(columns.value(QStringLiteral("2022 Dr")), qint64(2500));
+  QCOMPARE(columns.value(QStringLiteral("2022 Cr")), qint64(-2250));
+  QCOMPARE(columns.value(QStringLiteral("2010 Dr")), qint64(300));
+  QCOMPARE(columns.value(QStringLiteral("5102 Cr")), qint64(-20));
+  qint64 debits = 0, credits = 0;
+  for (auto it = columns.constBegin(); it != columns.constEnd(); ++it)
+    (it.key().endsWith(QLatin1String(" Dr")) ? debits : credits) += it.value();
+  const db::Recordset book = c.OpenRecordset(QStringLiteral("SELECT SUM(Debit), SUM(Credit) FROM APDT"));
+  QCOMPARE(debits, book.Rows()[0][0].toLongLong() / Currency::kScale);
+  QCOMPARE(-credits, book.Rows()[0][1].toLongLong() / Currency::kScale);
+  QCOMPARE(rows.size(), 3);
+  for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) QVERIFY2(it.value() == 0, qPrintable(it.key()));
 }
 
 namespace {

@@ -46,6 +46,7 @@ class ReportExportTest : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void queryToCsv();
+  void csvEncodings();
   void queryToXlsx();
   void reportToCsvAndXlsx();
   void unfinishedExportLeavesFileAlone();
@@ -64,14 +65,37 @@ void ReportExportTest::queryToCsv() {
   q.moneyColumns << QStringLiteral("amount");
   auto out = csvWriter(path);
   QCOMPARE(exportQuery(db.conn(), q, *out), 3);
-  QCOMPARE(readAll(path), QByteArray("\"Seq\",\"Payee\",\"Amount\",\"DocDate\"\r\n"
+  QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBF\"Seq\",\"Payee\",\"Amount\",\"DocDate\"\r\n"
                                      "1,\"Cruz, Juan \"\"JC\"\"\",-1234.50,2011-08-15\r\n"
                                      "2,\"Line one\nLine two\",,\r\n"
                                      "3,,0.0001,2011-08-15\r\n"));
   // No rows: the header line alone.
   auto none = csvWriter(path);
   QCOMPARE(exportQuery(db.conn(), ExportQuery(QStringLiteral("SELECT Seq AS \"Seq\", Payee AS \"Payee\" FROM tTricky WHERE Seq > 9")), *none), 0);
-  QCOMPARE(readAll(path), QByteArray("\"Seq\",\"Payee\"\r\n"));
+  QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBF\"Seq\",\"Payee\"\r\n"));
+}
+
+// A CSV is UTF-8 behind a byte-order mark (what a spreadsheet needs to read
+// "PEÑA" as typed), to a file or a device; the bank's file stays in its
+// Windows-1252 code page, with no mark.
+void ReportExportTest::csvEncodings() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("e.csv"));
+  auto write = [](TableWriter& w) {
+    w.header({QStringLiteral("Payee")});
+    w.row({Cell::ofText(QStringLiteral("PE\u00D1A"))});
+    w.finish();
+  };
+  write(*csvWriter(path));
+  QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBF\"Payee\"\r\n\"PE\xC3\x91\x41\"\r\n"));
+  write(*writerFor(path));
+  QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBF\"Payee\"\r\n\"PE\xC3\x91\x41\"\r\n"));
+  QBuffer device;
+  device.open(QIODevice::WriteOnly);
+  write(*csvWriter(device, QStringLiteral("device.csv")));
+  QCOMPARE(device.data(), QByteArray("\xEF\xBB\xBF\"Payee\"\r\n\"PE\xC3\x91\x41\"\r\n"));
+  write(*csvWriter(path, CsvOptions{true, false}));
+  QCOMPARE(readAll(path), QByteArray("\"Payee\"\r\n\"PE\xD1\x41\""));
 }
 
 void ReportExportTest::queryToXlsx() {
