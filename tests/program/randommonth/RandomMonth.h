@@ -163,6 +163,8 @@ struct Month {
   QStringList played;  // the steps, as a person replays them
   QMap<QString, int> kinds, refusals;  // the steps played and refused, by kind
   QMap<QDate, Currency> charged;       // each day's charges when Daily Charges last took it
+  QMap<QDate, QMap<QString, Currency>> chargedTo;  // and by the revenue account its links named then
+  QMap<QString, Currency> retrievedCharges;  // the charges by account when kind 19's staged day was retrieved
   QMap<std::pair<QDate, bool>, Currency> collected;  // each day's cash receipts (the pharmacy's apart) when last booked
   QMap<QDate, Currency> feesCollected;  // each day's doctors' fee receipts when its collection was last booked
   // The hospital's other upload kinds: what each kind's day booked when it
@@ -472,6 +474,7 @@ inline const OtherKind kOtherKinds[] = {
 
 QString kindName(int kind);
 QString bookedKey(int kind, const QDate& d);
+QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on);
 Currency dayFigure(Month& m, const OtherKind& k, const QDate& d);
 QDate dayOfKind(Month& m, const OtherKind& k);
 void retrieveOtherDay(Month& m);
@@ -736,6 +739,8 @@ Verdict ledgerIsTheClosedBooks(Month& m);
 db::Recordset agingOf(Month& m, const QDate& asOf);
 Verdict agingOfTheDay(Month& m, const QDate& asOf);
 Verdict agingIsTheAccount(Month& m);
+Verdict statementsAreTheLedger(Month& m);
+Verdict outstandingChecksAreTheirDates(Month& m);
 Verdict scheduleIsTheAccount(Month& m);
 Verdict creditsAreTheOpenPayments(Month& m);
 Verdict vatIsTheInputTax(Month& m);
@@ -754,6 +759,8 @@ Verdict drawersAreCashOnHand(Month& m);
 Verdict eachFeeOnOneVoucher(Month& m);
 Verdict feeWithholdingIsTheAccount(Month& m);
 Verdict pfVoucherIsItsFees(Month& m);
+QList<qint64> toCentavos(__int128 numerator, __int128 denominator);
+Verdict feeTaxOnThePartBeforeVat(Month& m);
 
 // The hospital's other upload kinds (rules) (RulesUploadKinds.cpp)
 

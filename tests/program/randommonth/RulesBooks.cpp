@@ -70,6 +70,23 @@ Verdict agingOfTheDay(Month& m, const QDate& asOf) {
                         columns, r.Money(QStringLiteral("Balance"))))
       return v;
   }
+  // Each voucher's balance stands in the column of its days past due, as a
+  // clerk ages it: from its due date (its date when it has none) to the
+  // day, current when not yet due, then 1-30, 31-60, 61-90 and over 90.
+  QHash<QString, QDate> due;
+  for (auto a = m.c().OpenRecordset(QStringLiteral("SELECT Voucher, DueDate, VoucherDate FROM AP WHERE Cancelled = 0")); !a.Eof();
+       a.MoveNext())
+    due.insert(a.Text(0).trimmed().toUpper(), a.IsNull(1) ? a.Date(2) : a.Date(1));
+  for (auto r = aging; !r.Eof(); r.MoveNext()) {
+    const auto voucher = due.constFind(r.Text(QStringLiteral("Voucher")).trimmed().toUpper());
+    if (voucher == due.constEnd() || !r.Money(QStringLiteral("Unapplied")).isZero()) continue;
+    const qint64 late = voucher->daysTo(asOf);
+    const char* column = late <= 0 ? "Current0" : late <= 30 ? "Days30" : late <= 60 ? "Days60" : late <= 90 ? "Days90" : "Over90";
+    if (auto v = differ(QStringLiteral("AP aging of %1: voucher %2, due %3, in %4 / its balance")
+                            .arg(day(asOf), voucher.key(), dates::isoDate(*voucher), QLatin1String(column)),
+                        r.Money(QLatin1String(column)), r.Money(QStringLiteral("Balance"))))
+      return v;
+  }
   for (const QString& account : kPayables)
     if (auto v = differ(QStringLiteral("AP aging of %1 on %2 / books").arg(day(asOf), account),
                         tieout::sumColumn(aging, QStringLiteral("Balance"), account),
@@ -221,6 +238,21 @@ Verdict chargesBookedOnce(Month& m) {
     if (auto v = differ(QStringLiteral("Daily Charges of %1: the X-rays' revenue credited / the day's charges").arg(day(b.Date(0))),
                         b.Money(1), m.charged.value(b.Date(0))))
       return v;
+    // Each patient type's charges on the account its link names for that
+    // type, account by account.
+    const auto expected = m.chargedTo.constFind(b.Date(0));
+    if (expected == m.chargedTo.constEnd()) continue;
+    for (const QString& account : kXrayRevenue) {
+      const Currency credited =
+          m.c()
+              .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM AR h JOIN ARDT d ON d.Batch = h.Batch "
+                                            "WHERE h.BatchType IN ('1', '19') AND h.Cancelled = 0 AND h.BatchDate = ? AND d.Code = ?"),
+                             {b.Date(0), account})
+              .Money(0);
+      if (auto v = differ(QStringLiteral("Daily Charges of %1 on %2 / the charges whose links name it").arg(day(b.Date(0)), account),
+                          credited, expected->value(account)))
+        return v;
+    }
   }
   return std::nullopt;
 }
@@ -336,6 +368,93 @@ Verdict drawersAreCashOnHand(Month& m) {
     if (auto v = differ(QStringLiteral("drawers after %1 / %2 moved + receipts not booked").arg(day(d), account),
                         drawersAfter(m, d, deposited) - before, books))
       return v;
+  }
+  return std::nullopt;
+}
+
+// The month's statements against the ledger's own rows, summed here as a
+// clerk would: on the balance sheet, assets = liabilities + equity (the
+// year's net income among the equity); on the income statement, the month's
+// net income = the month's income and expense lines, and the year's to date
+// = those of the year's months through this one, the year's closing lines
+// left out (the statements are before closing).
+Verdict statementsAreTheLedger(Month& m) {
+  const QString month = m.period();
+  QString start;
+  for (int y = month.left(4).toInt() - 1; y <= month.left(4).toInt() + 1; ++y)
+    if (const QString s = yearStartPeriod(m, y); s <= month && s > start) start = s;
+  const auto netIncome = [&](const QString& from) {
+    return m.c()
+        .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(g.Credit - g.Debit), 0) FROM GL g JOIN ACCTCODE a ON a.Code = g.Code "
+                                      "WHERE a.Type IN ('IN', 'EX') AND g.BatchType <> 'YC' AND g.Period >= ? AND g.Period <= ?"),
+                       {from, month})
+        .Money(0);
+  };
+  const db::Recordset sheet = m.c().Call(QStringLiteral("sp_Report_BalanceSheet"), {month, QStringLiteral("-"), QString()});
+  Currency assets, others;
+  for (auto r = sheet; !r.Eof(); r.MoveNext())
+    (r.Text(QStringLiteral("Section")) == QLatin1String("AS") ? assets : others) += r.Money(QStringLiteral("Amount"));
+  if (auto v = differ(QStringLiteral("balance sheet of %1: assets / liabilities and equity").arg(month), assets, others)) return v;
+  const db::Recordset income =
+      m.c().Call(QStringLiteral("sp_Report_IncomeStatement"), {month, QStringLiteral("-"), QString(), QString(), QString()});
+  if (auto v = differ(QStringLiteral("income statement of %1: the month's net income / the ledger's lines").arg(month),
+                      tieout::sumColumn(income, QStringLiteral("NetMonthAmt")), netIncome(month)))
+    return v;
+  if (auto v = differ(QStringLiteral("income statement of %1: the year's net income / the ledger's lines from %2").arg(month, start),
+                      tieout::sumColumn(income, QStringLiteral("NetYTDAmt")), netIncome(start)))
+    return v;
+  return std::nullopt;
+}
+
+// The checks outstanding on each bank at the day, worked out from each
+// check's own dates as a clerk ticks them off the bank statement: written
+// (its check voucher's date, or a manual check's own) by the day, neither
+// cleared nor voided or staled by then, and not cancelled. The outstanding
+// checks list shows exactly those, each at its amount, and the
+// reconciliation's outstanding figure is they and the list's other
+// outstanding credits.
+Verdict outstandingChecksAreTheirDates(Month& m) {
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT Acct FROM BANK WHERE Status = 'A' ORDER BY BankID")); !b.Eof(); b.MoveNext()) {
+    const QString account = b.Text(0).trimmed();
+    for (const QDate& asOf : {m.today, m.last}) {
+      QMap<QString, Currency> own;
+      for (auto k = m.c().OpenRecordset(QStringLiteral("SELECT k.CheckNo, k.Amount, k.CVNo, k.ChkDate, h.CVDate, COALESCE(h.Cancelled, 0), "
+                                                     "k.Date_Cleared, k.Date_Adjusted FROM CHECKS k LEFT JOIN CDB h ON h.CVNo = k.CVNo "
+                                                     "WHERE k.GLBank = ? AND k.Cancelled = 0"),
+                                      {account});
+           !k.Eof(); k.MoveNext()) {
+        const bool manual = k.Text(2).trimmed().isEmpty();
+        if (!manual && k.Int(5) != 0) continue;
+        const QDate written = manual ? dayOf(k.Value(3)) : dayOf(k.Value(4));
+        if (!written.isValid() || written > asOf) continue;
+        if (!k.IsNull(6) && dayOf(k.Value(6)) <= asOf) continue;
+        if (!k.IsNull(7) && dayOf(k.Value(7)) <= asOf) continue;
+        own[k.Text(0).trimmed()] += k.Money(1);
+      }
+      QMap<QString, Currency> listed;
+      Currency others;
+      for (auto r = m.c().Call(QStringLiteral("sp_Report_OutstandingChecks"), {dates::period(asOf), account, dates::isoDate(asOf)});
+           !r.Eof(); r.MoveNext()) {
+        if (r.Int(QStringLiteral("Kind")) == 1)
+          listed[r.Text(QStringLiteral("Number")).trimmed()] += r.Money(QStringLiteral("Amount"));
+        else
+          others += r.Money(QStringLiteral("Amount"));
+      }
+      for (const QString& no : QSet<QString>(own.keyBegin(), own.keyEnd()) + QSet<QString>(listed.keyBegin(), listed.keyEnd()))
+        if (auto v = differ(QStringLiteral("outstanding checks of %1 on %2: check %3 listed / outstanding by its dates")
+                                .arg(account, day(asOf), no),
+                            listed.value(no), own.value(no)))
+          return v;
+      if (asOf == m.last) {
+        Currency checks;
+        for (const Currency& a : own) checks += a;
+        const db::Recordset figure = m.c().Call(QStringLiteral("sp_ReconOutstandingChecks"), {m.period(), account});
+        if (auto v = differ(QStringLiteral("reconciliation of %1 for %2: outstanding checks / by their dates, and the other credits")
+                                .arg(account, m.period()),
+                            figure.Money(0), checks + others))
+          return v;
+      }
+    }
   }
   return std::nullopt;
 }

@@ -67,4 +67,44 @@ Verdict pfVoucherIsItsFees(Month& m) {
   return std::nullopt;
 }
 
+// A value in ten-thousandths divided and rounded to the centavo as a clerk
+// does: the nearest centavo, either one where the value lies half way.
+QList<qint64> toCentavos(__int128 numerator, __int128 denominator) {
+  if (denominator < 0) numerator = -numerator, denominator = -denominator;
+  const __int128 unit = __int128(100) * denominator;
+  __int128 whole = numerator / unit, rest = numerator % unit;
+  if (rest < 0) whole -= 1, rest += unit;
+  const qint64 below = qint64(whole) * 100;
+  if (2 * rest < unit) return {below};
+  if (2 * rest > unit) return {below + 100};
+  return {below, below + 100};
+}
+
+// Each retrieved fee on a live PF voucher withholds its rate of its part
+// before VAT, worked out here from the fee, its bank charge and its two
+// rates as the clerk's worksheet does: (fee - bank charge) / (1 + VAT rate)
+// to the centavo, times the withholding rate, to the centavo.
+Verdict feeTaxOnThePartBeforeVat(Month& m) {
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT d.PFVoucher, d.ReceiptNum, d.DoctorID, d.Amount, COALESCE(d.BankCharge, 0), "
+                                                 "COALESCE(d.VatRate, 0), COALESCE(d.TaxRate, 0), COALESCE(d.Tax, 0) FROM "
+                                                 "PFVoucherDetails d JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher JOIN AP a ON "
+                                                 "a.Voucher = d.PFVoucher WHERE a.Cancelled = 0 AND COALESCE(v.VoucherType, 'PF') = 'PF' "
+                                                 "ORDER BY d.PFVoucher, d.ReceiptNum"));
+       !r.Eof(); r.MoveNext()) {
+    const qint64 afterBank = (r.Money(3) - r.Money(4)).raw();
+    const qint64 vat = r.Int(5), rate = r.Int(6);
+    QList<qint64> taxes;
+    for (const qint64 before : toCentavos(__int128(afterBank) * 1000000, __int128(1000000) + vat))
+      for (const qint64 tax : toCentavos(__int128(before) * rate, 1000000))
+        if (!taxes.contains(tax)) taxes << tax;
+    if (!taxes.contains(r.Money(7).raw()))
+      return Broken{QStringLiteral("fee voucher %1: receipt %2 of %3 (fee %4, bank charge %5, VAT %6 %, tax %7 %): its tax / by its part before VAT")
+                        .arg(r.Text(0), r.Text(1), r.Text(2), text(r.Money(3)), text(r.Money(4)))
+                        .arg(double(vat) / 10000.0)
+                        .arg(double(rate) / 10000.0),
+                    text(r.Money(7)), text(Currency::fromRaw(taxes.first()))};
+  }
+  return std::nullopt;
+}
+
 }  // namespace randommonth

@@ -329,6 +329,7 @@ void linkMovedBeforePost(Month& m) {
   const int kind = pick == 0 ? 1 : kOtherKinds[pick].kind;
   QDate d;
   Currency figure;
+  QMap<QString, Currency> charges;
   if (kind == 1) {
     d = m.first.addDays(m.between(0, int(m.first.daysTo(m.today))));
     if (const auto c = m.oneOf(QStringLiteral("SELECT DISTINCT ChargeDate FROM BILLING.tbCharges WHERE IDNum LIKE 'R%' AND "
@@ -341,9 +342,11 @@ void linkMovedBeforePost(Month& m) {
     d = dayOfKind(m, kOtherKinds[pick]);
     figure = dayFigure(m, kOtherKinds[pick], d);
   }
+  if (kind == 1 || kind == 19) charges = chargesByAccount(m, d);
   m.is(QStringLiteral("retrieve %1 of %2, then").arg(day(d), kind == 1 ? QStringLiteral("Daily Charges") : kindName(kind)));
   hospital::upload::extractUploadDay(m.c(), kind, d, QStringLiteral("1"), kUser);
   if (kind != 1) m.retrieved[kind] = {d, figure};
+  if (kind == 19) m.retrievedCharges = charges;
   switch (kind) {
     case 1:
       if (m.chance(70)) xrayLink(m, true);
@@ -363,7 +366,10 @@ void linkMovedBeforePost(Month& m) {
   m.step += QStringLiteral(" then put to the book");
   const auto posted = hospital::upload::postUploadDay(m.c(), {kind, d, QStringLiteral("1"), kUser, false});
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
-  if (kind == 1) m.charged[d] = figure;
+  if (kind == 1) {
+    m.charged[d] = figure;
+    m.chargedTo[d] = charges;
+  }
   else m.booked[bookedKey(kind, d)] = figure;
 }
 

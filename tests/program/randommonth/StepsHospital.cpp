@@ -65,8 +65,10 @@ void postHospitalDay(Month& m) {
   u.extract = true;
   m.is(QStringLiteral("put %1 of %2 to the book").arg(day(u.date), u.kind == 1 ? QStringLiteral("Daily Charges")
                                                                                : QStringLiteral("Readers Fee")));
+  const QMap<QString, Currency> charges = u.kind == 1 ? chargesByAccount(m, u.date) : QMap<QString, Currency>();
   const auto posted = hospital::upload::postUploadDay(m.c(), u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+  if (u.kind == 1) m.chargedTo[u.date] = charges;
   if (u.kind == 1)
     m.charged[u.date] = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges WHERE "
                                                          "ChargeDate = ?"),

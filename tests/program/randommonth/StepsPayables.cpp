@@ -264,7 +264,10 @@ void releaseCheck(Month& m) {
 void clearCheck(Month& m) {
   const auto k = someCheck(m, "k.Date_Cleared IS NULL AND COALESCE(k.Released, 0) = 1");
   if (!k) return;
-  const QDate on = std::max(k->at(2).toDate(), m.someDay());
+  // One check in five (by its number, so that the month draws as before)
+  // clears on the month's last day, the bank statement's date.
+  const QDate drawn = std::max(k->at(2).toDate(), m.someDay());
+  const QDate on = k->at(0).toLongLong() % 5 == 0 ? std::max(drawn, m.last) : drawn;
   m.is(QStringLiteral("clear check %1 on %2").arg(k->at(1).toString(), day(on)));
   // The clearing tells its refusals as failures of the bank's module.
   try {

@@ -92,6 +92,30 @@ Currency dayFigure(Month& m, const OtherKind& k, const QDate& d) {
       .Money(0);
 }
 
+// A day's charges by the revenue account a clerk reads off the links as
+// they stand: the exam's own row where it names an account for the
+// patient's type, else the revenue code's; the out-patient account for an
+// out-patient, the in-patient account for anyone else.
+QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on) {
+  QMap<QString, Currency> to;
+  const auto named = [](const QString& account) {
+    return account == hospital::kNoAccount || account == hospital::kNoAccountPair ? QString() : account;
+  };
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT t.NetAmount, COALESCE(p.PatientType, 'I'), t.RevenueID, "
+                                                 "COALESCE(t.ItemID, '') FROM BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p "
+                                                 "ON p.IDNum = t.IDNum WHERE t.ChargeDate = ?"),
+                                  {on});
+       !r.Eof(); r.MoveNext()) {
+    const bool out = r.Text(1).trimmed().compare(QStringLiteral("O"), Qt::CaseInsensitive) == 0;
+    const hospital::RevenueLink item = revenueLinkOf(m, r.Text(2).trimmed(), r.Text(3).trimmed());
+    const hospital::RevenueLink code = revenueLinkOf(m, r.Text(2).trimmed(), QString());
+    QString account = named(out ? item.outpatient : item.inpatient);
+    if (account.isEmpty()) account = named(out ? code.outpatient : code.inpatient);
+    to[account] += r.Money(0);
+  }
+  return to;
+}
+
 // A day of a kind: mostly one the hospital wrote its rows on, by today.
 QDate dayOfKind(Month& m, const OtherKind& k) {
   const QDate any = m.first.addDays(m.between(0, int(m.first.daysTo(m.today))));
@@ -110,6 +134,7 @@ void retrieveOtherDay(Month& m) {
   const Currency figure = dayFigure(m, k, d);
   hospital::upload::extractUploadDay(m.c(), k.kind, d, QStringLiteral("1"), kUser);
   m.retrieved[k.kind] = {d, figure};
+  if (k.kind == 19) m.retrievedCharges = chargesByAccount(m, d);
 }
 
 // A day of another kind put to the book: the day the window holds ("Post
@@ -127,10 +152,16 @@ void bookOtherDay(Month& m) {
   m.is(QStringLiteral("put %1 of %2 to the book%3")
            .arg(day(u.date), kindName(u.kind), u.extract ? QStringLiteral(" (retrieved and posted)") : QString()));
   const Currency figure = u.extract ? dayFigure(m, k, u.date) : held->second;
+  const QMap<QString, Currency> charges = u.kind != 19 ? QMap<QString, Currency>()
+                                          : u.extract  ? chargesByAccount(m, u.date)
+                                                       : m.retrievedCharges;
   const auto posted = hospital::upload::postUploadDay(m.c(), u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   m.booked[bookedKey(u.kind, u.date)] = figure;
-  if (u.kind == 19) m.charged[u.date] = figure;
+  if (u.kind == 19) {
+    m.charged[u.date] = figure;
+    m.chargedTo[u.date] = charges;
+  }
   else if (u.extract) m.retrieved[u.kind] = {u.date, figure};
 }
 
