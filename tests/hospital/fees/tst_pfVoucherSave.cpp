@@ -10,6 +10,7 @@
 #include <limits>
 #include <thread>
 
+#include "BooksTieOut.h"
 #include "FeesFixture.h"
 #include "LockWait.h"
 #include "TestMain.h"
@@ -18,6 +19,9 @@
 #include "hospital/fees/PFEntrySave.h"
 #include "hospital/fees/ReadersFeeSave.h"
 #include "hospital/fees/data/FeesData.h"
+#include "hospital/upload/UploadPosting.h"
+#include "payables/processing/VoucherAdjustment.h"
+#include "payables/processing/VoucherApproval.h"
 
 using namespace orv;
 using test::feeDay;
@@ -421,6 +425,281 @@ class TestPFVoucherSave : public QObject {
                                      "x.ReceiptDate = ?"),
                       {day}));
     }
+  }
+
+  // A fee voucher waiting for approval, and one reversed by an adjusting
+  // batch. Steps as in paidOnce (cash fees of the 5th), and:
+  //   approve Vn -|REFUSAL      approval for payment ('-' approved)
+  //   adjust Vn                 posted, then reversed by an adjusting JV batch "Bn"
+  //   uncancel Bn REFUSAL       the adjusting batch cancelled in the journal
+  //   readers VR                the demo's readers' fee voucher ("VR") posted and adjusted: its fees listed again
+  // After every step no receipt and doctor is approved for more than the
+  // hospital reports for them over all kinds, and the doctors' and readers'
+  // fees payable (2021, 2022) move only with the fees their live vouchers pay.
+  void waitingOrAdjusted_data() {
+    QTest::addColumn<QStringList>("steps");
+    const auto changed = [](const char* r, const char* doctor, const char* was, const char* now) {
+      return QStringLiteral("Receipt %1 of doctor %2 is on voucher V1 for %3; the hospital now reports %4 for it. "
+                            "Cancel the voucher and retrieve the doctors' fees again.")
+          .arg(QLatin1String(r), QLatin1String(doctor), QLatin1String(was), QLatin1String(now));
+    };
+    QTest::newRow("lowered while waiting") << QStringList{
+        "fee A2001 DR-0102 6000", "retrieve -", "pay D0002 V1", "amount A2001 4000",
+        "approve V1 " + changed("A2001", "DR-0102", "6,000.00", "4,000.00"), "cancel V1",
+        "retrieve -", "pending D0002 A2001 4000.00", "pay D0002 V2", "approve V2 -"};
+    QTest::newRow("re-coded while waiting") << QStringList{
+        "fee A2002 DR-0102 3000", "retrieve -", "pay D0002 V1", "recode A2002 DR-0106",
+        "approve V1 " + changed("A2002", "DR-0102", "3,000.00", "0.00")};
+    QTest::newRow("merged away while waiting") << QStringList{
+        "fee OR-1 DR-0103 2500", "fee OR-2 DR-0103 1800", "retrieve -", "pay D0003 V1", "merge DR-0103 DR-0101",
+        "approve V1 " + changed("OR-1", "DR-0103", "2,500.00", "0.00")};
+    QTest::newRow("raised while waiting") << QStringList{
+        "fee A2003 DR-0101 2000", "retrieve -", "pay D0001 V1", "amount A2003 2600", "approve V1 -"};
+    QTest::newRow("adjusted after approval") << QStringList{
+        "fee A2101 DR-0101 2000", "fee A2102 DR-0101 500", "retrieve -", "pay D0001 V1", "approve V1 -",
+        "adjust V1", "pending D0001 A2101 2000.00, A2102 500.00",
+        "uncancel B1 Batch B1 cannot be cancelled: it adjusted fee voucher V1, whose fees were returned to be paid "
+        "again. Pay them on a new voucher.",
+        "pay D0001 V2", "approve V2 -", "pending D0001 -"};
+    QTest::newRow("adjusted, lowered before it is paid again") << QStringList{
+        "fee A2104 DR-0101 2000", "retrieve -", "pay D0001 V1", "adjust V1", "amount A2104 1500", "retrieve -",
+        "pending D0001 A2104 1500.00", "pay D0001 V2", "approve V2 -"};
+    QTest::newRow("hand-entered, adjusted") << QStringList{
+        "hand A2201 DR-0102 900 V1", "adjust V1", "hand A2201 DR-0102 900 V2",
+        "hand A2201 DR-0102 900 Receipt A2201 of doctor DR-0102 is already on voucher V2."};
+    QTest::newRow("readers' fees, adjusted") << QStringList{"readers VR"};
+  }
+  void waitingOrAdjusted() {
+    QFETCH(QStringList, steps);
+    FeesFixture f;
+    const QDate day = feeDay(5), adjustDay = feeDay(20);
+    QHash<QString, QString> vouchers{{QStringLiteral("VR"), QStringLiteral("2026030005")}};
+    const auto named = [&](QString text) {
+      for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it)
+        text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(it.key())), it.value());
+      return text;
+    };
+    // What the books hold on a fee payable, with what its live vouchers pay:
+    // a fee paid moves the one as much as the other.
+    const auto heldAndPaid = [&](const char* account) {
+      Currency held;
+      for (const auto& b : test::tieout::kBooks)
+        held += f.c()
+                    .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(l.Credit - l.Debit), 0) FROM %1 l JOIN %2 h ON "
+                                                  "h.%3 = l.%3 AND COALESCE(h.Cancelled, 0) = 0 WHERE l.Code = ?")
+                                       .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key)),
+                                   {QString::fromLatin1(account)})
+                    .Money(0);
+      if (qstrcmp(account, "2021") == 0)
+        return held + f.c()
+                          .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(x.Amount), 0) FROM PFVoucherDetails x "
+                                                        "JOIN AP a ON a.Voucher = x.PFVoucher AND "
+                                                        "COALESCE(a.Cancelled, 0) = 0"))
+                          .Money(0);
+      // The readers' fees payable also carries what the readers' fee
+      // vouchers owe until they are paid (or reversed).
+      return held +
+             f.c()
+                 .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(r.ReadersFee), 0) FROM tbDailyReadersFee r JOIN "
+                                               "AP a ON a.Voucher = r.Voucher AND COALESCE(a.Cancelled, 0) = 0"))
+                 .Money(0) -
+             f.c()
+                 .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(a.Amount), 0) FROM AP a JOIN PFVoucher v ON "
+                                               "v.PFVoucher = a.Voucher AND v.VoucherType = 'RF' WHERE "
+                                               "COALESCE(a.Cancelled, 0) = 0 AND COALESCE(a.BATCH, '') = ''"))
+                 .Money(0);
+    };
+    const Currency doctorsBefore = heldAndPaid("2021"), readersBefore = heldAndPaid("2022");
+    const auto listed = [](const QList<fees::FeeLine>& lines) {
+      QStringList out;
+      for (const fees::FeeLine& l : lines) out << l.receiptNum + u' ' + l.amount.format(QStringLiteral("0.00"));
+      return out.isEmpty() ? QStringLiteral("-") : out.join(QStringLiteral(", "));
+    };
+    const auto adjust = [&](const QString& v, const QString& batchName) {
+      test::markVoucher(f.c(), QStringLiteral("posted"), v);
+      const auto done = payables::adjustVoucher(f.c(), v, adjustDay, QStringLiteral("ADJUSTMENT OF VOUCHER # ") + v,
+                                                QStringLiteral("E0002"));
+      vouchers.insert(batchName, done.batch);
+    };
+    for (const QString& step : steps) {
+      const QString what = step.section(u' ', 0, 0), a = step.section(u' ', 1, 1), b = step.section(u' ', 2, 2),
+                    rest2 = step.section(u' ', 2), rest4 = step.section(u' ', 4);
+      if (what == QLatin1String("fee")) {
+        f.addHospitalFee(a, day, b, QStringLiteral("C"), db::Params::money(Currency::parse(step.section(u' ', 3, 3))));
+      } else if (what == QLatin1String("recode")) {
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE RefNum = ?"), {b, a});
+      } else if (what == QLatin1String("merge")) {
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE DoctorID = ?"), {b, a});
+      } else if (what == QLatin1String("amount")) {
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ?"),
+                      {db::Params::money(Currency::parse(b)), a});
+      } else if (what == QLatin1String("retrieve")) {
+        fees::retrieveFeeDay(f.c(), day);
+      } else if (what == QLatin1String("pay")) {
+        const auto fees = f.pendingOf(fees::CashSource, a);
+        QVERIFY2(!fees.isEmpty(), qPrintable(step));
+        QString saved;
+        QCOMPARE(attempt(f.c(), f.entry(fees), &saved), QString());
+        vouchers.insert(b, saved);
+      } else if (what == QLatin1String("pending")) {
+        QList<fees::FeeLine> ofDay;
+        for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, a))
+          if (l.receiptDate == day) ofDay << l;
+        QCOMPARE(listed(ofDay), rest2);
+      } else if (what == QLatin1String("cancel")) {
+        test::markVoucher(f.c(), QStringLiteral("cancelled"), vouchers.value(a));
+      } else if (what == QLatin1String("approve")) {
+        QString answer = QStringLiteral("-");
+        try {
+          payables::approveVoucher(f.c(), vouchers.value(a), QStringLiteral("E0002"));
+        } catch (const AppError& err) {
+          answer = err.description();
+        }
+        QCOMPARE(answer, named(rest2));
+      } else if (what == QLatin1String("adjust")) {
+        adjust(vouchers.value(a), QStringLiteral("B") + a.mid(1));
+      } else if (what == QLatin1String("uncancel")) {
+        QString answer = QStringLiteral("-");
+        try {
+          f.c().Call(QStringLiteral("sp_Cancel_Batch"), {QStringLiteral("JV"), vouchers.value(a)});
+        } catch (const AppError& err) {
+          answer = err.description();
+        }
+        QCOMPARE(answer, named(rest2));
+      } else if (what == QLatin1String("readers")) {
+        const QString v = vouchers.value(a);
+        QStringList onIt;
+        for (const fees::ReaderFeeLine& l : fees::loadReadersFeeVoucher(f.c(), v)) onIt << l.refNum;
+        QVERIFY(!onIt.isEmpty());
+        fees::markReadersFees(f.c());
+        adjust(v, QStringLiteral("BR"));
+        QStringList listedAgain;
+        for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(f.c()))
+          if (onIt.contains(l.refNum)) listedAgain << l.refNum;
+        QCOMPARE(listedAgain, onIt);
+      } else if (what == QLatin1String("hand")) {
+        fees::PFEntryVoucher e;
+        e.reportDate = feeDay(14);
+        e.doctorID = b;
+        e.userCode = QStringLiteral("E0002");
+        e.accounts = fees::feeAccountsOf(f.c());
+        e.rows = {{a, day, QString(), QString(), QStringLiteral("HAND"), Currency::parse(step.section(u' ', 3, 3)), {},
+                   {}}};
+        QString saved;
+        const QString answer = test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }, &saved);
+        if (rest4.startsWith(u'V') && !rest4.contains(u' ')) {
+          QCOMPARE(answer, QString());
+          vouchers.insert(rest4, saved);
+        } else {
+          QCOMPARE(answer, named(rest4));
+        }
+      } else {
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+      }
+      QCOMPARE(f.rows(QStringLiteral("SELECT x.ReceiptNum, x.DoctorID, SUM(x.Amount) AS P_m FROM PFVoucherDetails x "
+                                     "JOIN AP a ON a.Voucher = x.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 AND "
+                                     "a.ApprovedDate IS NOT NULL WHERE x.TransType IS NOT NULL GROUP BY x.ReceiptNum, "
+                                     "x.DoctorID HAVING SUM(x.Amount) > (SELECT COALESCE(SUM(h.Amount), 0) FROM "
+                                     "BILLING.tbDoctorsFee h WHERE h.RefNum = x.ReceiptNum AND h.DoctorID = x.DoctorID)")),
+               QString());
+      QCOMPARE(heldAndPaid("2021").format(QStringLiteral("0.00")), doctorsBefore.format(QStringLiteral("0.00")));
+      QCOMPARE(heldAndPaid("2022").format(QStringLiteral("0.00")), readersBefore.format(QStringLiteral("0.00")));
+    }
+  }
+
+  // A collection day (or a day's charges) booked again after one of its fees
+  // was paid, the doctors' account moved back since: the payment stays
+  // debited on the account the day credited when it was paid (2029), and
+  // the batch booked again moves what it takes up of the paid fee there, so
+  // that 2029 holds nothing and 2021 only the fees not paid yet; paying the
+  // rest empties 2021 as well.
+  void bookedAgainAfterPaid_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("collections by account") << 4;
+    QTest::newRow("collections grouped by revenue") << 20;
+    QTest::newRow("charges by account") << 1;
+    QTest::newRow("charges grouped by revenue") << 19;
+  }
+  void bookedAgainAfterPaid() {
+    QFETCH(int, kind);
+    FeesFixture f;
+    const bool charges = kind == 1 || kind == 19;
+    const QDate day = feeDay(5);
+    const auto held = [&](const char* account) {
+      Currency sum;
+      for (const auto& b : test::tieout::kBooks)
+        sum += f.c()
+                   .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(l.Credit - l.Debit), 0) FROM %1 l JOIN %2 h ON "
+                                                 "h.%3 = l.%3 AND COALESCE(h.Cancelled, 0) = 0 WHERE l.Code = ?")
+                                      .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key)),
+                                  {QString::fromLatin1(account)})
+                   .Money(0);
+      return sum;
+    };
+    const auto moveDoctorsAccount = [&](const char* account) {
+      f.c().Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = ?, ChargeInAcct = ?, ChargeOutAcct = ? WHERE "
+                                   "RevenueID = 'MD' AND ItemID = ''"),
+                    {QString::fromLatin1(account), QString::fromLatin1(account), QString::fromLatin1(account)});
+    };
+    f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, "
+                                 "DefaultDept) SELECT '2029', 'Doctors'' Fees Payable - New', GLGroup, Mast_Dept, Type, "
+                                 "0, '' FROM ACCTCODE WHERE Code = '2021'"));
+    const Currency before2021 = held("2021");
+    moveDoctorsAccount("2029");
+    const QString prefix = charges ? QStringLiteral("CH-R") : QStringLiteral("OR-R");
+    for (const auto& [ref, amount] : {std::pair{prefix + QStringLiteral("1801"), Currency(4000)},
+                                      std::pair{prefix + QStringLiteral("1802"), Currency(1000)}}) {
+      const QVariant money = db::Params::money(amount);
+      if (charges) {
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                     "ItemID, Amount, DiscountAmount, NetAmount, Quantity) VALUES (?, 1, ?, 'IP-1', "
+                                     "'MD', '', ?, 0, ?, 1)"),
+                      {ref, day, money, money});
+      } else {
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                                     "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES (?, ?, 'A', 'HOSP', "
+                                     "'IP-1', ?, 0, 0, ?, 'CASHIER1')"),
+                      {ref, day, money, money});
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, "
+                                     "NetAmount, IDNum) VALUES (?, 1, 'MD', '', ?, 'IP-1')"),
+                      {ref, money});
+      }
+      f.addHospitalFee(ref, day, QStringLiteral("DR-0101"), charges ? QStringLiteral("AR") : QStringLiteral("C"), money);
+    }
+    const hospital::upload::UploadDay booked{kind, day, QStringLiteral("1"), QStringLiteral("E0002"), true};
+    const QString batch = hospital::upload::postUploadDay(f.c(), booked).batch;
+    QVERIFY(!batch.isEmpty());
+    fees::retrieveFeeDay(f.c(), day);
+    const int source = charges ? fees::CompanySource : fees::CashSource;
+    const auto payOf = [&](const QString& receipt) {
+      QList<fees::FeeLine> ticked;
+      for (const fees::FeeLine& l : f.pendingOf(source, QStringLiteral("D0001")))
+        if (l.receiptNum == receipt) ticked << l;
+      QCOMPARE(ticked.size(), 1);
+      QCOMPARE(attempt(f.c(), f.entry(ticked)), QString());
+    };
+    // What the day takes up of revenue code "MD" (the demo's receipts of the
+    // day with these two).
+    const Currency day5 = held("2029");
+    const auto liabilities = [&] {
+      return QStringLiteral("2021 %1, 2029 %2")
+          .arg((held("2021") - before2021).format(QStringLiteral("0.00")), held("2029").format(QStringLiteral("0.00")));
+    };
+    const auto expect = [&](const Currency& on2021, const Currency& on2029) {
+      return QStringLiteral("2021 %1, 2029 %2")
+          .arg(on2021.format(QStringLiteral("0.00")), on2029.format(QStringLiteral("0.00")));
+    };
+    QCOMPARE(liabilities(), expect(Currency(), day5));
+    payOf(prefix + QStringLiteral("1801"));
+    QCOMPARE(liabilities(), expect(Currency(), day5 - Currency(4000)));
+    moveDoctorsAccount("2021");
+    QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
+    QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
+    payOf(prefix + QStringLiteral("1802"));
+    QCOMPARE(liabilities(), expect(day5 - Currency(5000), Currency()));
+    // Booked once more, nothing moves twice.
+    QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
+    QCOMPARE(liabilities(), expect(day5 - Currency(5000), Currency()));
   }
 
   // A receipt saved at once on a hand-entered voucher and, retrieved, on a
