@@ -60,6 +60,83 @@ QString attempt(db::Connection& c, const fees::PFVoucherEntry& e, QString* saved
   return test::saveAnswer([&] { return fees::savePFVoucher(c, e); }, saved);
 }
 
+// What the books hold on an account: its credits less its debits over the
+// lines of every live document.
+Currency heldOn(FeesFixture& f, const char* account) {
+  Currency held;
+  for (const auto& b : test::tieout::kBooks)
+    held += f.c()
+                .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(l.Credit - l.Debit), 0) FROM %1 l JOIN %2 h ON "
+                                              "h.%3 = l.%3 AND COALESCE(h.Cancelled, 0) = 0 WHERE l.Code = ?")
+                                   .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key)),
+                               {QString::fromLatin1(account)})
+                .Money(0);
+  return held;
+}
+
+// A text of a fee table with each voucher name ("V1") as the voucher saved.
+QString withVouchers(QString text, const QHash<QString, QString>& vouchers) {
+  for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it)
+    text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(it.key())), it.value());
+  return text;
+}
+
+// The steps of the fee tables that the tests share (the fees are cash fees
+// of `day`; "Vn" a voucher the case saved, kept in `vouchers`):
+//   fee R DOC AMOUNT          the hospital reports a fee
+//   recode R DOC, merge DOC INTO, amount R AMOUNT   the hospital changes it
+//   pay PAYEE Vn              the payee's listed fees saved as a new voucher
+//   pending PAYEE LIST        the payee's listed fees, "R AMOUNT" ', ' apart ('-' none)
+//   cancel Vn
+//   hand R DOC AMOUNT Vn|REFUSAL   a hand-entered voucher of the receipt
+// `done` tells whether the step was one of them.
+void sharedFeeStep(FeesFixture& f, const QString& step, const QDate& day, QHash<QString, QString>& vouchers, bool* done) {
+  const auto named = [&](const QString& text) { return withVouchers(text, vouchers); };
+  const QString what = step.section(u' ', 0, 0), a = step.section(u' ', 1, 1), b = step.section(u' ', 2, 2),
+                rest2 = step.section(u' ', 2), rest4 = step.section(u' ', 4);
+  *done = true;
+  if (what == QLatin1String("fee")) {
+    f.addHospitalFee(a, day, b, QStringLiteral("C"), db::Params::money(Currency::parse(step.section(u' ', 3, 3))));
+  } else if (what == QLatin1String("recode")) {
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE RefNum = ?"), {b, a});
+  } else if (what == QLatin1String("merge")) {
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE DoctorID = ?"), {b, a});
+  } else if (what == QLatin1String("amount")) {
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ?"),
+                  {db::Params::money(Currency::parse(b)), a});
+  } else if (what == QLatin1String("pay")) {
+    const auto fees = f.pendingOf(fees::CashSource, a);
+    QVERIFY2(!fees.isEmpty(), qPrintable(step));
+    QString saved;
+    QCOMPARE(attempt(f.c(), f.entry(fees), &saved), QString());
+    vouchers.insert(b, saved);
+  } else if (what == QLatin1String("pending")) {
+    QStringList listed;
+    for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, a))
+      if (l.receiptDate == day) listed << l.receiptNum + u' ' + l.amount.format(QStringLiteral("0.00"));
+    QCOMPARE(listed.isEmpty() ? QStringLiteral("-") : listed.join(QStringLiteral(", ")), rest2);
+  } else if (what == QLatin1String("cancel")) {
+    test::markVoucher(f.c(), QStringLiteral("cancelled"), vouchers.value(a));
+  } else if (what == QLatin1String("hand")) {
+    fees::PFEntryVoucher e;
+    e.reportDate = feeDay(14);
+    e.doctorID = b;
+    e.userCode = QStringLiteral("E0002");
+    e.accounts = fees::feeAccountsOf(f.c());
+    e.rows = {{a, day, QString(), QString(), QStringLiteral("HAND"), Currency::parse(step.section(u' ', 3, 3)), {}, {}}};
+    QString saved;
+    const QString answer = test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }, &saved);
+    if (rest4.startsWith(u'V') && !rest4.contains(u' ')) {
+      QCOMPARE(answer, QString());
+      vouchers.insert(rest4, saved);
+    } else {
+      QCOMPARE(answer, named(rest4));
+    }
+  } else {
+    *done = false;
+  }
+}
+
 }  // namespace
 
 class TestPFVoucherSave : public QObject {
@@ -329,16 +406,7 @@ class TestPFVoucherSave : public QObject {
     FeesFixture f;
     const QDate day = feeDay(5);
     QHash<QString, QString> vouchers;
-    const auto named = [&](QString text) {
-      for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it)
-        text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(it.key())), it.value());
-      return text;
-    };
-    const auto listed = [](const QList<fees::FeeLine>& lines) {
-      QStringList out;
-      for (const fees::FeeLine& l : lines) out << l.receiptNum + u' ' + l.amount.format(QStringLiteral("0.00"));
-      return out.isEmpty() ? QStringLiteral("-") : out.join(QStringLiteral(", "));
-    };
+    const auto named = [&](const QString& text) { return withVouchers(text, vouchers); };
     const auto incompleteFee = [&](const QString& receipt, const QString& doctor) {
       for (const fees::FeeLine& l : f.incomplete())
         if (l.receiptNum == receipt && l.doctorID == doctor) return l;
@@ -346,56 +414,21 @@ class TestPFVoucherSave : public QObject {
     };
     for (const QString& step : steps) {
       const QString what = step.section(u' ', 0, 0), a = step.section(u' ', 1, 1), b = step.section(u' ', 2, 2),
-                    rest1 = step.section(u' ', 1), rest2 = step.section(u' ', 2), rest3 = step.section(u' ', 3),
-                    rest4 = step.section(u' ', 4);
-      if (what == QLatin1String("fee")) {
-        f.addHospitalFee(a, day, b, QStringLiteral("C"), db::Params::money(Currency::parse(step.section(u' ', 3, 3))));
-      } else if (what == QLatin1String("recode")) {
-        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE RefNum = ?"), {b, a});
-      } else if (what == QLatin1String("merge")) {
-        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE DoctorID = ?"), {b, a});
-      } else if (what == QLatin1String("amount")) {
-        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ?"),
-                      {db::Params::money(Currency::parse(b)), a});
+                    rest1 = step.section(u' ', 1), rest3 = step.section(u' ', 3);
+      bool shared = false;
+      sharedFeeStep(f, step, day, vouchers, &shared);
+      if (QTest::currentTestFailed()) return;
+      if (shared) {
       } else if (what == QLatin1String("retrieve")) {
         QStringList notes;
         fees::retrieveFeeDay(f.c(), day, &notes);
         QCOMPARE(notes.isEmpty() ? QStringLiteral("-") : notes.join(u'|'), named(rest1));
-      } else if (what == QLatin1String("pay")) {
-        const auto fees = f.pendingOf(fees::CashSource, a);
-        QVERIFY2(!fees.isEmpty(), qPrintable(step));
-        QString saved;
-        QCOMPARE(attempt(f.c(), f.entry(fees), &saved), QString());
-        vouchers.insert(b, saved);
-      } else if (what == QLatin1String("pending")) {
-        QList<fees::FeeLine> ofDay;
-        for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, a))
-          if (l.receiptDate == day) ofDay << l;
-        QCOMPARE(listed(ofDay), rest2);
       } else if (what == QLatin1String("incomplete")) {
         QCOMPARE(incompleteFee(a, b).incomplete, named(rest3));
       } else if (what == QLatin1String("force")) {
         const fees::FeeLine l = incompleteFee(a, b);
         QVERIFY2(!l.receiptNum.isEmpty(), qPrintable(step));
         QCOMPARE(attempt(f.c(), f.entry({l})), named(rest3));
-      } else if (what == QLatin1String("cancel")) {
-        test::markVoucher(f.c(), QStringLiteral("cancelled"), vouchers.value(a));
-      } else if (what == QLatin1String("hand")) {
-        fees::PFEntryVoucher e;
-        e.reportDate = feeDay(14);
-        e.doctorID = b;
-        e.userCode = QStringLiteral("E0002");
-        e.accounts = fees::feeAccountsOf(f.c());
-        e.rows = {{a, day, QString(), QString(), QStringLiteral("HAND"), Currency::parse(step.section(u' ', 3, 3)), {},
-                   {}}};
-        QString saved;
-        const QString answer = test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }, &saved);
-        if (rest4.startsWith(u'V') && !rest4.contains(u' ')) {
-          QCOMPARE(answer, QString());
-          vouchers.insert(rest4, saved);
-        } else {
-          QCOMPARE(answer, named(rest4));
-        }
       } else {
         QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
       }
@@ -428,7 +461,8 @@ class TestPFVoucherSave : public QObject {
   }
 
   // A fee voucher waiting for approval, and one reversed by an adjusting
-  // batch. Steps as in paidOnce (cash fees of the 5th), and:
+  // batch. The steps of sharedFeeStep (cash fees of the 5th), and:
+  //   retrieve                  the 5th retrieved
   //   approve Vn -|REFUSAL      approval for payment ('-' approved)
   //   adjust Vn                 posted, then reversed by an adjusting JV batch "Bn"
   //   uncancel Bn REFUSAL       the adjusting batch cancelled in the journal
@@ -474,22 +508,11 @@ class TestPFVoucherSave : public QObject {
     FeesFixture f;
     const QDate day = feeDay(5), adjustDay = feeDay(20);
     QHash<QString, QString> vouchers{{QStringLiteral("VR"), QStringLiteral("2026030005")}};
-    const auto named = [&](QString text) {
-      for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it)
-        text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(it.key())), it.value());
-      return text;
-    };
+    const auto named = [&](const QString& text) { return withVouchers(text, vouchers); };
     // What the books hold on a fee payable, with what its live vouchers pay:
     // a fee paid moves the one as much as the other.
     const auto heldAndPaid = [&](const char* account) {
-      Currency held;
-      for (const auto& b : test::tieout::kBooks)
-        held += f.c()
-                    .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(l.Credit - l.Debit), 0) FROM %1 l JOIN %2 h ON "
-                                                  "h.%3 = l.%3 AND COALESCE(h.Cancelled, 0) = 0 WHERE l.Code = ?")
-                                       .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key)),
-                                   {QString::fromLatin1(account)})
-                    .Money(0);
+      const Currency held = heldOn(f, account);
       if (qstrcmp(account, "2021") == 0)
         return held + f.c()
                           .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(x.Amount), 0) FROM PFVoucherDetails x "
@@ -510,11 +533,6 @@ class TestPFVoucherSave : public QObject {
                  .Money(0);
     };
     const Currency doctorsBefore = heldAndPaid("2021"), readersBefore = heldAndPaid("2022");
-    const auto listed = [](const QList<fees::FeeLine>& lines) {
-      QStringList out;
-      for (const fees::FeeLine& l : lines) out << l.receiptNum + u' ' + l.amount.format(QStringLiteral("0.00"));
-      return out.isEmpty() ? QStringLiteral("-") : out.join(QStringLiteral(", "));
-    };
     const auto adjust = [&](const QString& v, const QString& batchName) {
       test::markVoucher(f.c(), QStringLiteral("posted"), v);
       const auto done = payables::adjustVoucher(f.c(), v, adjustDay, QStringLiteral("ADJUSTMENT OF VOUCHER # ") + v,
@@ -522,32 +540,13 @@ class TestPFVoucherSave : public QObject {
       vouchers.insert(batchName, done.batch);
     };
     for (const QString& step : steps) {
-      const QString what = step.section(u' ', 0, 0), a = step.section(u' ', 1, 1), b = step.section(u' ', 2, 2),
-                    rest2 = step.section(u' ', 2), rest4 = step.section(u' ', 4);
-      if (what == QLatin1String("fee")) {
-        f.addHospitalFee(a, day, b, QStringLiteral("C"), db::Params::money(Currency::parse(step.section(u' ', 3, 3))));
-      } else if (what == QLatin1String("recode")) {
-        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE RefNum = ?"), {b, a});
-      } else if (what == QLatin1String("merge")) {
-        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE DoctorID = ?"), {b, a});
-      } else if (what == QLatin1String("amount")) {
-        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ?"),
-                      {db::Params::money(Currency::parse(b)), a});
+      const QString what = step.section(u' ', 0, 0), a = step.section(u' ', 1, 1), rest2 = step.section(u' ', 2);
+      bool shared = false;
+      sharedFeeStep(f, step, day, vouchers, &shared);
+      if (QTest::currentTestFailed()) return;
+      if (shared) {
       } else if (what == QLatin1String("retrieve")) {
         fees::retrieveFeeDay(f.c(), day);
-      } else if (what == QLatin1String("pay")) {
-        const auto fees = f.pendingOf(fees::CashSource, a);
-        QVERIFY2(!fees.isEmpty(), qPrintable(step));
-        QString saved;
-        QCOMPARE(attempt(f.c(), f.entry(fees), &saved), QString());
-        vouchers.insert(b, saved);
-      } else if (what == QLatin1String("pending")) {
-        QList<fees::FeeLine> ofDay;
-        for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, a))
-          if (l.receiptDate == day) ofDay << l;
-        QCOMPARE(listed(ofDay), rest2);
-      } else if (what == QLatin1String("cancel")) {
-        test::markVoucher(f.c(), QStringLiteral("cancelled"), vouchers.value(a));
       } else if (what == QLatin1String("approve")) {
         QString answer = QStringLiteral("-");
         try {
@@ -577,22 +576,6 @@ class TestPFVoucherSave : public QObject {
         for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(f.c()))
           if (onIt.contains(l.refNum)) listedAgain << l.refNum;
         QCOMPARE(listedAgain, onIt);
-      } else if (what == QLatin1String("hand")) {
-        fees::PFEntryVoucher e;
-        e.reportDate = feeDay(14);
-        e.doctorID = b;
-        e.userCode = QStringLiteral("E0002");
-        e.accounts = fees::feeAccountsOf(f.c());
-        e.rows = {{a, day, QString(), QString(), QStringLiteral("HAND"), Currency::parse(step.section(u' ', 3, 3)), {},
-                   {}}};
-        QString saved;
-        const QString answer = test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }, &saved);
-        if (rest4.startsWith(u'V') && !rest4.contains(u' ')) {
-          QCOMPARE(answer, QString());
-          vouchers.insert(rest4, saved);
-        } else {
-          QCOMPARE(answer, named(rest4));
-        }
       } else {
         QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
       }
@@ -625,17 +608,7 @@ class TestPFVoucherSave : public QObject {
     FeesFixture f;
     const bool charges = kind == 1 || kind == 19;
     const QDate day = feeDay(5);
-    const auto held = [&](const char* account) {
-      Currency sum;
-      for (const auto& b : test::tieout::kBooks)
-        sum += f.c()
-                   .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(l.Credit - l.Debit), 0) FROM %1 l JOIN %2 h ON "
-                                                 "h.%3 = l.%3 AND COALESCE(h.Cancelled, 0) = 0 WHERE l.Code = ?")
-                                      .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key)),
-                                  {QString::fromLatin1(account)})
-                   .Money(0);
-      return sum;
-    };
+    const auto held = [&](const char* account) { return heldOn(f, account); };
     const auto moveDoctorsAccount = [&](const char* account) {
       f.c().Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = ?, ChargeInAcct = ?, ChargeOutAcct = ? WHERE "
                                    "RevenueID = 'MD' AND ItemID = ''"),
