@@ -1,7 +1,6 @@
-// What other subsystems keep on a voucher, asked at its approval and its
-// adjustment.
+// What other subsystems keep on a voucher, checked at its approval; a fee
+// voucher's adjustment refused.
 #include <QList>
-#include <utility>
 
 #include "payables/data/Payables.h"
 
@@ -19,11 +18,6 @@ QList<ApprovalHook>& approvalHooks() {
   return hooks;
 }
 
-QList<std::pair<QString, VoucherCheck>>& adjustmentSteps() {
-  static QList<std::pair<QString, VoucherCheck>> steps;
-  return steps;
-}
-
 }  // namespace
 
 void addApprovalCheck(const QString& name, VoucherHold hold, VoucherCheck check) {
@@ -33,15 +27,6 @@ void addApprovalCheck(const QString& name, VoucherHold hold, VoucherCheck check)
       return;
     }
   approvalHooks() << ApprovalHook{name, hold, check};
-}
-
-void addAdjustmentStep(const QString& name, VoucherCheck step) {
-  for (auto& s : adjustmentSteps())
-    if (s.first == name) {
-      s.second = step;
-      return;
-    }
-  adjustmentSteps() << std::pair{name, step};
 }
 
 void holdForApproval(db::Connection& c, const QString& voucher) {
@@ -56,10 +41,16 @@ QString approvalRefusal(db::Connection& c, const VoucherState& voucher) {
   return {};
 }
 
-QString adjustmentRefusal(db::Connection& c, const VoucherState& voucher) {
-  for (const auto& [name, step] : adjustmentSteps())
-    if (QString refusal = step(c, voucher); !refusal.isEmpty()) return refusal;
-  return {};
+QString feeVoucherAdjustmentRefusal(const VoucherState& v) {
+  QString pays;
+  if (v.feeKind == QLatin1String("PF")) pays = QStringLiteral("doctors' fees");
+  else if (v.feeKind == QLatin1String("PE")) pays = QStringLiteral("hand-entered doctors' receipts");
+  else if (v.feeKind == QLatin1String("RF")) pays = QStringLiteral("readers' fees");
+  else return {};
+  return QStringLiteral("Voucher %1 pays %2: an adjusting batch would leave them paid on it. To pay them again, "
+                        "unpost the voucher and cancel it with \"Cancel APVoucher\" (a voucher of a closed AP month "
+                        "after the month is opened again).")
+      .arg(v.voucher, pays);
 }
 
 }  // namespace orv::database

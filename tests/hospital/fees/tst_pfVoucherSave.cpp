@@ -460,13 +460,15 @@ class TestPFVoucherSave : public QObject {
     }
   }
 
-  // A fee voucher waiting for approval, and one reversed by an adjusting
-  // batch. The steps of sharedFeeStep (cash fees of the 5th), and:
+  // A fee voucher waiting for approval, and one the clerk would reverse by
+  // an adjusting batch. The steps of sharedFeeStep (cash fees of the 5th),
+  // and:
   //   retrieve                  the 5th retrieved
   //   approve Vn -|REFUSAL      approval for payment ('-' approved)
-  //   adjust Vn                 posted, then reversed by an adjusting JV batch "Bn"
-  //   uncancel Bn REFUSAL       the adjusting batch cancelled in the journal
-  //   readers VR                the demo's readers' fee voucher ("VR") posted and adjusted: its fees listed again
+  //   adjust Vn -|REFUSAL       posted, then reversed by an adjusting JV batch
+  //                             (the adjustment's procedure refuses it too)
+  //   unpost Vn                 its posting taken back
+  //   readers VR REFUSAL        the demo's readers' fee voucher ("VR") posted and adjusted
   // After every step no receipt and doctor is approved for more than the
   // hospital reports for them over all kinds, and the doctors' and readers'
   // fees payable (2021, 2022) move only with the fees their live vouchers pay.
@@ -476,6 +478,12 @@ class TestPFVoucherSave : public QObject {
       return QStringLiteral("Receipt %1 of doctor %2 is on voucher V1 for %3; the hospital now reports %4 for it. "
                             "Cancel the voucher and retrieve the doctors' fees again.")
           .arg(QLatin1String(r), QLatin1String(doctor), QLatin1String(was), QLatin1String(now));
+    };
+    const auto notAdjusted = [](const char* v, const char* pays) {
+      return QStringLiteral("Voucher %1 pays %2: an adjusting batch would leave them paid on it. To pay them again, "
+                            "unpost the voucher and cancel it with \"Cancel APVoucher\" (a voucher of a closed AP "
+                            "month after the month is opened again).")
+          .arg(QLatin1String(v), QLatin1String(pays));
     };
     QTest::newRow("lowered while waiting") << QStringList{
         "fee A2001 DR-0102 6000", "retrieve -", "pay D0002 V1", "amount A2001 4000",
@@ -489,19 +497,16 @@ class TestPFVoucherSave : public QObject {
         "approve V1 " + changed("OR-1", "DR-0103", "2,500.00", "0.00")};
     QTest::newRow("raised while waiting") << QStringList{
         "fee A2003 DR-0101 2000", "retrieve -", "pay D0001 V1", "amount A2003 2600", "approve V1 -"};
-    QTest::newRow("adjusted after approval") << QStringList{
+    QTest::newRow("adjustment refused, the cancel pays them again") << QStringList{
         "fee A2101 DR-0101 2000", "fee A2102 DR-0101 500", "retrieve -", "pay D0001 V1", "approve V1 -",
-        "adjust V1", "pending D0001 A2101 2000.00, A2102 500.00",
-        "uncancel B1 Batch B1 cannot be cancelled: it adjusted fee voucher V1, whose fees were returned to be paid "
-        "again. Pay them on a new voucher.",
-        "pay D0001 V2", "approve V2 -", "pending D0001 -"};
-    QTest::newRow("adjusted, lowered before it is paid again") << QStringList{
-        "fee A2104 DR-0101 2000", "retrieve -", "pay D0001 V1", "adjust V1", "amount A2104 1500", "retrieve -",
-        "pending D0001 A2104 1500.00", "pay D0001 V2", "approve V2 -"};
-    QTest::newRow("hand-entered, adjusted") << QStringList{
-        "hand A2201 DR-0102 900 V1", "adjust V1", "hand A2201 DR-0102 900 V2",
-        "hand A2201 DR-0102 900 Receipt A2201 of doctor DR-0102 is already on voucher V2."};
-    QTest::newRow("readers' fees, adjusted") << QStringList{"readers VR"};
+        "adjust V1 " + notAdjusted("V1", "doctors' fees"), "pending D0001 -", "unpost V1", "cancel V1",
+        "pending D0001 A2101 2000.00, A2102 500.00", "pay D0001 V2", "approve V2 -"};
+    QTest::newRow("hand-entered, adjustment refused") << QStringList{
+        "hand A2201 DR-0102 900 V1", "adjust V1 " + notAdjusted("V1", "hand-entered doctors' receipts"),
+        "hand A2201 DR-0102 900 Receipt A2201 of doctor DR-0102 is already on voucher V1.", "unpost V1",
+        "cancel V1", "hand A2201 DR-0102 900 V2"};
+    QTest::newRow("readers' fees, adjustment refused")
+        << QStringList{"readers VR " + notAdjusted("VR", "readers' fees")};
   }
   void waitingOrAdjusted() {
     QFETCH(QStringList, steps);
@@ -533,11 +538,26 @@ class TestPFVoucherSave : public QObject {
                  .Money(0);
     };
     const Currency doctorsBefore = heldAndPaid("2021"), readersBefore = heldAndPaid("2022");
-    const auto adjust = [&](const QString& v, const QString& batchName) {
+    // The adjustment as the window saves it, and its procedure called alone
+    // (a batch of that number need not exist for its refusal).
+    const auto adjust = [&](const QString& v) {
       test::markVoucher(f.c(), QStringLiteral("posted"), v);
-      const auto done = payables::adjustVoucher(f.c(), v, adjustDay, QStringLiteral("ADJUSTMENT OF VOUCHER # ") + v,
-                                                QStringLiteral("E0002"));
-      vouchers.insert(batchName, done.batch);
+      QStringList answers;
+      for (const bool procedure : {false, true}) {
+        QString answer = QStringLiteral("-");
+        try {
+          if (procedure)
+            f.c().Call(QStringLiteral("sp_PostAdjustedVoucher"), {QStringLiteral("999"), QStringLiteral("2026-03-31"), v});
+          else
+            payables::adjustVoucher(f.c(), v, adjustDay, QStringLiteral("ADJUSTMENT OF VOUCHER # ") + v,
+                                    QStringLiteral("E0002"));
+        } catch (const AppError& err) {
+          answer = err.description();
+        }
+        answers << answer;
+        if (answer == QLatin1String("-")) break;
+      }
+      return answers.join(u'|');
     };
     for (const QString& step : steps) {
       const QString what = step.section(u' ', 0, 0), a = step.section(u' ', 1, 1), rest2 = step.section(u' ', 2);
@@ -555,27 +575,11 @@ class TestPFVoucherSave : public QObject {
           answer = err.description();
         }
         QCOMPARE(answer, named(rest2));
-      } else if (what == QLatin1String("adjust")) {
-        adjust(vouchers.value(a), QStringLiteral("B") + a.mid(1));
-      } else if (what == QLatin1String("uncancel")) {
-        QString answer = QStringLiteral("-");
-        try {
-          f.c().Call(QStringLiteral("sp_Cancel_Batch"), {QStringLiteral("JV"), vouchers.value(a)});
-        } catch (const AppError& err) {
-          answer = err.description();
-        }
-        QCOMPARE(answer, named(rest2));
-      } else if (what == QLatin1String("readers")) {
-        const QString v = vouchers.value(a);
-        QStringList onIt;
-        for (const fees::ReaderFeeLine& l : fees::loadReadersFeeVoucher(f.c(), v)) onIt << l.refNum;
-        QVERIFY(!onIt.isEmpty());
-        fees::markReadersFees(f.c());
-        adjust(v, QStringLiteral("BR"));
-        QStringList listedAgain;
-        for (const fees::ReaderFeeLine& l : fees::loadPendingReadersFees(f.c()))
-          if (onIt.contains(l.refNum)) listedAgain << l.refNum;
-        QCOMPARE(listedAgain, onIt);
+      } else if (what == QLatin1String("adjust") || what == QLatin1String("readers")) {
+        const QString refusal = named(rest2);
+        QCOMPARE(adjust(vouchers.value(a)), refusal == QLatin1String("-") ? refusal : refusal + u'|' + refusal);
+      } else if (what == QLatin1String("unpost")) {
+        f.c().Execute(QStringLiteral("UPDATE AP SET Posted = 0 WHERE Voucher = ?"), {vouchers.value(a)});
       } else {
         QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
       }

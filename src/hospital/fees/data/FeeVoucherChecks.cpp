@@ -1,7 +1,5 @@
-// A fee voucher at its approval and its adjustment: approved only while the
-// hospital still reports what it pays, and its fees to be paid again once
-// an adjusting batch reverses it.
-#include "books/journal/data/JournalBatches.h"
+// A professional-fee voucher at its approval: approved only while the
+// hospital still reports what it pays.
 #include "hospital/fees/data/FeesData.h"
 #include "payables/data/Payables.h"
 
@@ -65,40 +63,10 @@ QString hospitalChangedFee(Connection& c, const VoucherState& s) {
   return {};
 }
 
-// A fee voucher reversed by an adjusting batch pays nothing from then on:
-// its doctors' fees go back to the pending fees (the hospital's figures
-// taken again as a retrieval gives them), its readers' fees to the marked
-// fees, and the receipts of a hand-entered voucher may be entered again.
-// The batch books the fees back on their payable.
-QString returnAdjustedFees(Connection& c, const VoucherState& s) {
-  if (s.feeKind.isEmpty()) return {};
-  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET PFVoucher = NULL WHERE PFVoucher = ? AND TransType IS NOT NULL"),
-            Params{s.voucher});
-  c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE PFVoucher = ? AND TransType IS NULL"), Params{s.voucher});
-  c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET Voucher = NULL WHERE Voucher = ?"), Params{s.voucher});
-  return {};
-}
-
-// The adjusting batch of a fee voucher stays: its fees were returned to be
-// paid again, and cancelling the batch would make the voucher payable
-// beside them.
-QString keepFeeVoucherAdjustment(Connection& c, const JournalBook& book, const BatchState& b) {
-  if (book.Code() != QLatin1String("JV")) return {};
-  const auto rs = c.OpenRecordset(QStringLiteral("SELECT a.Voucher FROM AP a JOIN PFVoucher v ON v.PFVoucher = a.Voucher "
-                                                 "WHERE a.BATCH = ? ORDER BY a.Voucher"),
-                                  Params{b.batch});
-  if (rs.Eof()) return {};
-  return QStringLiteral("Batch %1 cannot be cancelled: it adjusted fee voucher %2, whose fees were returned to be "
-                        "paid again. Pay them on a new voucher.")
-      .arg(b.batch, rs.Text(0).trimmed());
-}
-
 }  // namespace
 
 void registerFeeVoucherChecks() {
   addApprovalCheck(QStringLiteral("doctors' fees"), holdApprovedReceipts, hospitalChangedFee);
-  addAdjustmentStep(QStringLiteral("doctors' and readers' fees"), returnAdjustedFees);
-  addBatchRemoval(QStringLiteral("adjusted fee vouchers"), keepFeeVoucherAdjustment);
 }
 
 }  // namespace orv::database

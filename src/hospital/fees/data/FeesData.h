@@ -15,8 +15,7 @@ void registerFeeRetrievalProcedures();
 void registerFeeVoucherProcedures();
 void registerReadersFeeProcedures();
 void registerDoctorProcedures();
-// The fee vouchers' approval check, adjustment step and adjusting batch's
-// cancel (FeeVoucherChecks.cpp).
+// The fee vouchers' approval check (FeeVoucherChecks.cpp).
 void registerFeeVoucherChecks();
 // What the hospital reports now for the receipt and doctor of the fee row
 // `alias` (ReceiptNum, DoctorID), over all kinds: an SQL expression, 0 when

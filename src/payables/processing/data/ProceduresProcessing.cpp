@@ -83,8 +83,8 @@ db::Recordset spLoadVoucherLedger(db::Connection& c, const QVariantList& args) {
 // "yyyy-MM-dd", voucher): sets BATCH and Date_Adjusted. The batch's header,
 // lines and payables link are the journal's save, in the same transaction.
 // Refuses what the adjustment refuses, tested again under the voucher's
-// lock; the same batch again changes nothing further. What other
-// subsystems keep on the voucher comes off it (addAdjustmentStep).
+// lock (a fee voucher among them: feeVoucherAdjustmentRefusal); the same
+// batch again changes nothing further.
 db::Recordset spPostAdjustedVoucher(db::Connection& c, const QVariantList& args) {
   const char* name = "sp_PostAdjustedVoucher";
   const QString batch = codeArg(args, 0);
@@ -101,6 +101,7 @@ db::Recordset spPostAdjustedVoucher(db::Connection& c, const QVariantList& args)
       c.Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = ?"), db::Params{s.voucher}).toString().trimmed();
   if (!earlier.isEmpty() && earlier != batch)
     refuse(name, QStringLiteral("This voucher was already adjusted using JV # %1").arg(earlier));
+  if (const QString fees = feeVoucherAdjustmentRefusal(s); !fees.isEmpty() && earlier.isEmpty()) refuse(name, fees);
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM JV WHERE Batch = ? AND Cancelled = 0"), db::Params{batch}).isValid())
     refuse(name, QStringLiteral("Batch %1 is not on file.").arg(quoted(batch)));
   const auto others = c.OpenRecordset(
@@ -110,10 +111,6 @@ db::Recordset spPostAdjustedVoucher(db::Connection& c, const QVariantList& args)
       db::Params{s.voucher, batch});
   if (!others.Eof()) refuse(name, QStringLiteral("Check has been prepared for the APVoucher."));
   requireOpenMonth(c, QString::fromLatin1(name), QStringLiteral("JV"), dates::period(periodEnd));
-  // What other subsystems keep on the voucher comes off it with the
-  // adjustment (a fee voucher's fees are to be paid again).
-  if (earlier.isEmpty())
-    if (const QString refusal = adjustmentRefusal(c, s); !refusal.isEmpty()) refuse(name, refusal);
   c.Execute(QStringLiteral("UPDATE AP SET BATCH = ?, Date_Adjusted = ?, RowVersion = RowVersion + 1 WHERE Voucher = ?"),
             db::Params{batch, periodEnd, s.voucher});
   return {};
