@@ -602,13 +602,16 @@ class TestPFVoucherSave : public QObject {
   // rest empties 2021 as well.
   void bookedAgainAfterPaid_data() {
     QTest::addColumn<int>("kind");
-    QTest::newRow("collections by account") << 4;
-    QTest::newRow("collections grouped by revenue") << 20;
-    QTest::newRow("charges by account") << 1;
-    QTest::newRow("charges grouped by revenue") << 19;
+    QTest::addColumn<bool>("byHand");  // the first receipt paid on a hand-entered voucher
+    QTest::newRow("collections by account") << 4 << false;
+    QTest::newRow("collections grouped by revenue") << 20 << false;
+    QTest::newRow("collections, the receipt hand-entered") << 4 << true;
+    QTest::newRow("charges by account") << 1 << false;
+    QTest::newRow("charges grouped by revenue") << 19 << false;
   }
   void bookedAgainAfterPaid() {
     QFETCH(int, kind);
+    QFETCH(bool, byHand);
     FeesFixture f;
     const bool charges = kind == 1 || kind == 19;
     const QDate day = feeDay(5);
@@ -641,7 +644,9 @@ class TestPFVoucherSave : public QObject {
                                      "NetAmount, IDNum) VALUES (?, 1, 'MD', '', ?, 'IP-1')"),
                       {ref, money});
       }
-      f.addHospitalFee(ref, day, QStringLiteral("DR-0101"), charges ? QStringLiteral("AR") : QStringLiteral("C"), money);
+      if (!byHand || ref.endsWith(QLatin1String("1802")))
+        f.addHospitalFee(ref, day, QStringLiteral("DR-0101"), charges ? QStringLiteral("AR") : QStringLiteral("C"),
+                         money);
     }
     const hospital::upload::UploadDay booked{kind, day, QStringLiteral("1"), QStringLiteral("E0002"), true};
     const QString batch = hospital::upload::postUploadDay(f.c(), booked).batch;
@@ -667,7 +672,17 @@ class TestPFVoucherSave : public QObject {
           .arg(on2021.format(QStringLiteral("0.00")), on2029.format(QStringLiteral("0.00")));
     };
     QCOMPARE(liabilities(), expect(Currency(), day5));
-    payOf(prefix + QStringLiteral("1801"));
+    if (byHand) {
+      fees::PFEntryVoucher e;
+      e.reportDate = day;
+      e.doctorID = QStringLiteral("DR-0101");
+      e.userCode = QStringLiteral("E0002");
+      e.accounts = fees::feeAccountsOf(f.c());
+      e.rows = {{prefix + QStringLiteral("1801"), day, QString(), QString(), QStringLiteral("HAND"), Currency(4000), {}, {}}};
+      QCOMPARE(test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }), QString());
+    } else {
+      payOf(prefix + QStringLiteral("1801"));
+    }
     QCOMPARE(liabilities(), expect(Currency(), day5 - Currency(4000)));
     moveDoctorsAccount("2021");
     QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);

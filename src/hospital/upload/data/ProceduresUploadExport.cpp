@@ -68,12 +68,14 @@ void keepRevenueAccounts(Connection& c, const UploadKind& k, const QString& book
 // where it was, so the batch moves what it takes up of them there (Dr the
 // account it credits, Cr the account each payment debited), and every fee
 // liability keeps only its fees not yet paid. Only fees whose receipt (or
-// charge) the batch takes up are counted; kinds other than the day's
-// collections and charges have none.
+// charge) the batch takes up are counted, hand-entered receipts among the
+// collections; kinds other than the day's collections and charges have
+// none.
 QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QString& book, const QString& batch,
                                    const QDate& day) {
   QString ofKind;
-  if (k.kind == 4 || k.kind == 20) ofKind = QStringLiteral("d.TransType NOT IN ('AR', 'PH')");
+  // Cash fees, and the receipts of hand-entered vouchers (no kind).
+  if (k.kind == 4 || k.kind == 20) ofKind = QStringLiteral("COALESCE(d.TransType, 'C') NOT IN ('AR', 'PH')");
   else if (k.kind == 1 || k.kind == 19) ofKind = QStringLiteral("d.TransType IN ('AR', 'PH')");
   else return {};
   const QString credited =
@@ -90,6 +92,13 @@ QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QSt
                      "t.UploadKind = ? AND t.RefNum = d.ReceiptNum) GROUP BY d.DrCode ORDER BY d.DrCode")
           .arg(ofKind),
       Params{day, credited, k.Staged()});
+  // Both lines take the department of the day's line of "MD" on that account.
+  const auto mdLine = c.OpenRecordset(QStringLiteral("SELECT COALESCE(CostingCode, '') FROM tbUploadData WHERE "
+                                                    "UploadKind = ? AND RevenueID = 'MD' AND Credit <> 0 AND "
+                                                    "AccountCode = ? ORDER BY SeqNo %1")
+                                         .arg(c.dialect().limit(1)),
+                                     Params{k.Staged(), credited});
+  const QString dept = mdLine.Eof() ? QString() : mdLine.Text(0).trimmed();
   QList<BatchLine> out;
   for (auto r = paid; !r.Eof(); r.MoveNext()) {
     const QString from = r.Text(0).trimmed();
@@ -98,6 +107,7 @@ QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QSt
     const QString description = QStringLiteral("Doctors' fees paid from %1").arg(from);
     BatchLine debit, credit;
     debit.code = credited;
+    debit.dept = credit.dept = dept;
     debit.description = description;
     debit.debit = amount;
     credit.code = from;
