@@ -119,6 +119,10 @@ QString notOnVoucherRefusal(db::Connection& c, qint64 seqNo) {
 
 int markReadersFees(db::Connection& c, const MarkProgress& progress) {
   db::Transaction t(c);
+  // The readers' fees list's lock first, as a day's posting and a voucher's
+  // save take it: a posting that rewrites a day's pending fees runs wholly
+  // before the marks or after them, and keeps them.
+  database::lockReadersFeeList(c);
   // Only patients with a fee still to mark: marking is idempotent, so the
   // marks are those of every patient.
   const auto ids = c.OpenRecordset(

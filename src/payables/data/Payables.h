@@ -65,4 +65,25 @@ VoucherApproval readVoucherApproval(db::Connection& c, const QString& voucher);
 // voucher waits for approval again). True when it was.
 bool clearChangedApproval(db::Connection& c, const QString& voucher, const VoucherApproval& before);
 
+// What another subsystem keeps on a voucher (a fee voucher's fees), checked
+// when the voucher is approved for payment. A registered hold runs inside
+// that transaction before the voucher's lock (the other subsystem's own
+// locks, in the order its saves take them, then the voucher's); a
+// registered check runs once the voucher is locked and its own refusals
+// have passed, writes nothing and answers a refusal ('' for none).
+// Registered again under a name, the later replaces the first.
+using VoucherHold = void (*)(db::Connection& c, const QString& voucher);
+using VoucherCheck = QString (*)(db::Connection& c, const VoucherState& voucher);
+void addApprovalCheck(const QString& name, VoucherHold hold, VoucherCheck check);
+// Runs the registered holds of an approval (before the voucher's lock).
+void holdForApproval(db::Connection& c, const QString& voucher);
+// The first refusal of the registered approval checks; '' for none.
+QString approvalRefusal(db::Connection& c, const VoucherState& voucher);
+
+// A fee voucher cannot be reversed by an adjusting batch: its fees (its
+// receipts, its readers' fees) would stay paid on it while the batch books
+// them back as owed. The refusal names the cancel that returns them; ''
+// for any other voucher.
+QString feeVoucherAdjustmentRefusal(const VoucherState& voucher);
+
 }  // namespace orv::database

@@ -45,6 +45,7 @@ AdjustableVoucher readAdjustable(db::Connection& c, const QString& voucher, cons
   out.voucher = h.Text(QStringLiteral("Voucher"));
   if (!s.paid.isZero())
     adjustRefused(QStringLiteral("Check has been prepared for the APVoucher. You can no longer cancel it."));
+  if (const QString fees = database::feeVoucherAdjustmentRefusal(s); !fees.isEmpty()) adjustRefused(fees);
   if (batchDate.isValid()) {
     const QString period = dates::period(batchDate);
     if (!database::isMonthOpen(c, QStringLiteral("JV"), period))

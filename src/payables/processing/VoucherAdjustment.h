@@ -28,7 +28,9 @@ struct AdjustableVoucher {
 
 // Reads a voucher for its adjustment and refuses, in this order: not on
 // file ("Voucher does not exists."), cancelled, not posted (neither flagged
-// nor its AP month closed), adjusted before ("… using JV # <batch>"), paid.
+// nor its AP month closed), adjusted before ("… using JV # <batch>"), paid,
+// a fee voucher (its fees would stay paid on it: the refusal names the
+// cancel that returns them).
 // With a batch date it also refuses a closed JV month. Refusals raise
 // AppError refusals; nothing is written. Inside a transaction the voucher's
 // row is locked first.

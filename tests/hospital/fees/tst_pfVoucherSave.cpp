@@ -10,6 +10,7 @@
 #include <limits>
 #include <thread>
 
+#include "BooksTieOut.h"
 #include "FeesFixture.h"
 #include "LockWait.h"
 #include "TestMain.h"
@@ -18,6 +19,9 @@
 #include "hospital/fees/PFEntrySave.h"
 #include "hospital/fees/ReadersFeeSave.h"
 #include "hospital/fees/data/FeesData.h"
+#include "hospital/upload/UploadPosting.h"
+#include "payables/processing/VoucherAdjustment.h"
+#include "payables/processing/VoucherApproval.h"
 
 using namespace orv;
 using test::feeDay;
@@ -54,6 +58,83 @@ fees::FeeLine feeOf(const QList<fees::FeeLine>& lines, const char* receipt) {
 
 QString attempt(db::Connection& c, const fees::PFVoucherEntry& e, QString* saved = nullptr) {
   return test::saveAnswer([&] { return fees::savePFVoucher(c, e); }, saved);
+}
+
+// What the books hold on an account: its credits less its debits over the
+// lines of every live document.
+Currency heldOn(FeesFixture& f, const char* account) {
+  Currency held;
+  for (const auto& b : test::tieout::kBooks)
+    held += f.c()
+                .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(l.Credit - l.Debit), 0) FROM %1 l JOIN %2 h ON "
+                                              "h.%3 = l.%3 AND COALESCE(h.Cancelled, 0) = 0 WHERE l.Code = ?")
+                                   .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key)),
+                               {QString::fromLatin1(account)})
+                .Money(0);
+  return held;
+}
+
+// A text of a fee table with each voucher name ("V1") as the voucher saved.
+QString withVouchers(QString text, const QHash<QString, QString>& vouchers) {
+  for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it)
+    text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(it.key())), it.value());
+  return text;
+}
+
+// The steps of the fee tables that the tests share (the fees are cash fees
+// of `day`; "Vn" a voucher the case saved, kept in `vouchers`):
+//   fee R DOC AMOUNT          the hospital reports a fee
+//   recode R DOC, merge DOC INTO, amount R AMOUNT   the hospital changes it
+//   pay PAYEE Vn              the payee's listed fees saved as a new voucher
+//   pending PAYEE LIST        the payee's listed fees, "R AMOUNT" ', ' apart ('-' none)
+//   cancel Vn
+//   hand R DOC AMOUNT Vn|REFUSAL   a hand-entered voucher of the receipt
+// `done` tells whether the step was one of them.
+void sharedFeeStep(FeesFixture& f, const QString& step, const QDate& day, QHash<QString, QString>& vouchers, bool* done) {
+  const auto named = [&](const QString& text) { return withVouchers(text, vouchers); };
+  const QString what = step.section(u' ', 0, 0), a = step.section(u' ', 1, 1), b = step.section(u' ', 2, 2),
+                rest2 = step.section(u' ', 2), rest4 = step.section(u' ', 4);
+  *done = true;
+  if (what == QLatin1String("fee")) {
+    f.addHospitalFee(a, day, b, QStringLiteral("C"), db::Params::money(Currency::parse(step.section(u' ', 3, 3))));
+  } else if (what == QLatin1String("recode")) {
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE RefNum = ?"), {b, a});
+  } else if (what == QLatin1String("merge")) {
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE DoctorID = ?"), {b, a});
+  } else if (what == QLatin1String("amount")) {
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ?"),
+                  {db::Params::money(Currency::parse(b)), a});
+  } else if (what == QLatin1String("pay")) {
+    const auto fees = f.pendingOf(fees::CashSource, a);
+    QVERIFY2(!fees.isEmpty(), qPrintable(step));
+    QString saved;
+    QCOMPARE(attempt(f.c(), f.entry(fees), &saved), QString());
+    vouchers.insert(b, saved);
+  } else if (what == QLatin1String("pending")) {
+    QStringList listed;
+    for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, a))
+      if (l.receiptDate == day) listed << l.receiptNum + u' ' + l.amount.format(QStringLiteral("0.00"));
+    QCOMPARE(listed.isEmpty() ? QStringLiteral("-") : listed.join(QStringLiteral(", ")), rest2);
+  } else if (what == QLatin1String("cancel")) {
+    test::markVoucher(f.c(), QStringLiteral("cancelled"), vouchers.value(a));
+  } else if (what == QLatin1String("hand")) {
+    fees::PFEntryVoucher e;
+    e.reportDate = feeDay(14);
+    e.doctorID = b;
+    e.userCode = QStringLiteral("E0002");
+    e.accounts = fees::feeAccountsOf(f.c());
+    e.rows = {{a, day, QString(), QString(), QStringLiteral("HAND"), Currency::parse(step.section(u' ', 3, 3)), {}, {}}};
+    QString saved;
+    const QString answer = test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }, &saved);
+    if (rest4.startsWith(u'V') && !rest4.contains(u' ')) {
+      QCOMPARE(answer, QString());
+      vouchers.insert(rest4, saved);
+    } else {
+      QCOMPARE(answer, named(rest4));
+    }
+  } else {
+    *done = false;
+  }
 }
 
 }  // namespace
@@ -325,16 +406,7 @@ class TestPFVoucherSave : public QObject {
     FeesFixture f;
     const QDate day = feeDay(5);
     QHash<QString, QString> vouchers;
-    const auto named = [&](QString text) {
-      for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it)
-        text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(it.key())), it.value());
-      return text;
-    };
-    const auto listed = [](const QList<fees::FeeLine>& lines) {
-      QStringList out;
-      for (const fees::FeeLine& l : lines) out << l.receiptNum + u' ' + l.amount.format(QStringLiteral("0.00"));
-      return out.isEmpty() ? QStringLiteral("-") : out.join(QStringLiteral(", "));
-    };
+    const auto named = [&](const QString& text) { return withVouchers(text, vouchers); };
     const auto incompleteFee = [&](const QString& receipt, const QString& doctor) {
       for (const fees::FeeLine& l : f.incomplete())
         if (l.receiptNum == receipt && l.doctorID == doctor) return l;
@@ -342,56 +414,21 @@ class TestPFVoucherSave : public QObject {
     };
     for (const QString& step : steps) {
       const QString what = step.section(u' ', 0, 0), a = step.section(u' ', 1, 1), b = step.section(u' ', 2, 2),
-                    rest1 = step.section(u' ', 1), rest2 = step.section(u' ', 2), rest3 = step.section(u' ', 3),
-                    rest4 = step.section(u' ', 4);
-      if (what == QLatin1String("fee")) {
-        f.addHospitalFee(a, day, b, QStringLiteral("C"), db::Params::money(Currency::parse(step.section(u' ', 3, 3))));
-      } else if (what == QLatin1String("recode")) {
-        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE RefNum = ?"), {b, a});
-      } else if (what == QLatin1String("merge")) {
-        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE DoctorID = ?"), {b, a});
-      } else if (what == QLatin1String("amount")) {
-        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ?"),
-                      {db::Params::money(Currency::parse(b)), a});
+                    rest1 = step.section(u' ', 1), rest3 = step.section(u' ', 3);
+      bool shared = false;
+      sharedFeeStep(f, step, day, vouchers, &shared);
+      if (QTest::currentTestFailed()) return;
+      if (shared) {
       } else if (what == QLatin1String("retrieve")) {
         QStringList notes;
         fees::retrieveFeeDay(f.c(), day, &notes);
         QCOMPARE(notes.isEmpty() ? QStringLiteral("-") : notes.join(u'|'), named(rest1));
-      } else if (what == QLatin1String("pay")) {
-        const auto fees = f.pendingOf(fees::CashSource, a);
-        QVERIFY2(!fees.isEmpty(), qPrintable(step));
-        QString saved;
-        QCOMPARE(attempt(f.c(), f.entry(fees), &saved), QString());
-        vouchers.insert(b, saved);
-      } else if (what == QLatin1String("pending")) {
-        QList<fees::FeeLine> ofDay;
-        for (const fees::FeeLine& l : f.pendingOf(fees::CashSource, a))
-          if (l.receiptDate == day) ofDay << l;
-        QCOMPARE(listed(ofDay), rest2);
       } else if (what == QLatin1String("incomplete")) {
         QCOMPARE(incompleteFee(a, b).incomplete, named(rest3));
       } else if (what == QLatin1String("force")) {
         const fees::FeeLine l = incompleteFee(a, b);
         QVERIFY2(!l.receiptNum.isEmpty(), qPrintable(step));
         QCOMPARE(attempt(f.c(), f.entry({l})), named(rest3));
-      } else if (what == QLatin1String("cancel")) {
-        test::markVoucher(f.c(), QStringLiteral("cancelled"), vouchers.value(a));
-      } else if (what == QLatin1String("hand")) {
-        fees::PFEntryVoucher e;
-        e.reportDate = feeDay(14);
-        e.doctorID = b;
-        e.userCode = QStringLiteral("E0002");
-        e.accounts = fees::feeAccountsOf(f.c());
-        e.rows = {{a, day, QString(), QString(), QStringLiteral("HAND"), Currency::parse(step.section(u' ', 3, 3)), {},
-                   {}}};
-        QString saved;
-        const QString answer = test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }, &saved);
-        if (rest4.startsWith(u'V') && !rest4.contains(u' ')) {
-          QCOMPARE(answer, QString());
-          vouchers.insert(rest4, saved);
-        } else {
-          QCOMPARE(answer, named(rest4));
-        }
       } else {
         QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
       }
@@ -421,6 +458,240 @@ class TestPFVoucherSave : public QObject {
                                      "x.ReceiptDate = ?"),
                       {day}));
     }
+  }
+
+  // A fee voucher waiting for approval, and one the clerk would reverse by
+  // an adjusting batch. The steps of sharedFeeStep (cash fees of the 5th),
+  // and:
+  //   retrieve                  the 5th retrieved
+  //   approve Vn -|REFUSAL      approval for payment ('-' approved)
+  //   adjust Vn -|REFUSAL       posted, then reversed by an adjusting JV batch
+  //                             (the adjustment's procedure refuses it too)
+  //   unpost Vn                 its posting taken back
+  //   readers VR REFUSAL        the demo's readers' fee voucher ("VR") posted and adjusted
+  // After every step no receipt and doctor is approved for more than the
+  // hospital reports for them over all kinds, and the doctors' and readers'
+  // fees payable (2021, 2022) move only with the fees their live vouchers pay.
+  void waitingOrAdjusted_data() {
+    QTest::addColumn<QStringList>("steps");
+    const auto changed = [](const char* r, const char* doctor, const char* was, const char* now) {
+      return QStringLiteral("Receipt %1 of doctor %2 is on voucher V1 for %3; the hospital now reports %4 for it. "
+                            "Cancel the voucher and retrieve the doctors' fees again.")
+          .arg(QLatin1String(r), QLatin1String(doctor), QLatin1String(was), QLatin1String(now));
+    };
+    const auto notAdjusted = [](const char* v, const char* pays) {
+      return QStringLiteral("Voucher %1 pays %2: an adjusting batch would leave them paid on it. To pay them again, "
+                            "unpost the voucher and cancel it with \"Cancel APVoucher\" (a voucher of a closed AP "
+                            "month after the month is opened again).")
+          .arg(QLatin1String(v), QLatin1String(pays));
+    };
+    QTest::newRow("lowered while waiting") << QStringList{
+        "fee A2001 DR-0102 6000", "retrieve -", "pay D0002 V1", "amount A2001 4000",
+        "approve V1 " + changed("A2001", "DR-0102", "6,000.00", "4,000.00"), "cancel V1",
+        "retrieve -", "pending D0002 A2001 4000.00", "pay D0002 V2", "approve V2 -"};
+    QTest::newRow("re-coded while waiting") << QStringList{
+        "fee A2002 DR-0102 3000", "retrieve -", "pay D0002 V1", "recode A2002 DR-0106",
+        "approve V1 " + changed("A2002", "DR-0102", "3,000.00", "0.00")};
+    QTest::newRow("merged away while waiting") << QStringList{
+        "fee OR-1 DR-0103 2500", "fee OR-2 DR-0103 1800", "retrieve -", "pay D0003 V1", "merge DR-0103 DR-0101",
+        "approve V1 " + changed("OR-1", "DR-0103", "2,500.00", "0.00")};
+    QTest::newRow("raised while waiting") << QStringList{
+        "fee A2003 DR-0101 2000", "retrieve -", "pay D0001 V1", "amount A2003 2600", "approve V1 -"};
+    QTest::newRow("adjustment refused, the cancel pays them again") << QStringList{
+        "fee A2101 DR-0101 2000", "fee A2102 DR-0101 500", "retrieve -", "pay D0001 V1", "approve V1 -",
+        "adjust V1 " + notAdjusted("V1", "doctors' fees"), "pending D0001 -", "unpost V1", "cancel V1",
+        "pending D0001 A2101 2000.00, A2102 500.00", "pay D0001 V2", "approve V2 -"};
+    QTest::newRow("hand-entered, adjustment refused") << QStringList{
+        "hand A2201 DR-0102 900 V1", "adjust V1 " + notAdjusted("V1", "hand-entered doctors' receipts"),
+        "hand A2201 DR-0102 900 Receipt A2201 of doctor DR-0102 is already on voucher V1.", "unpost V1",
+        "cancel V1", "hand A2201 DR-0102 900 V2"};
+    QTest::newRow("readers' fees, adjustment refused")
+        << QStringList{"readers VR " + notAdjusted("VR", "readers' fees")};
+  }
+  void waitingOrAdjusted() {
+    QFETCH(QStringList, steps);
+    FeesFixture f;
+    const QDate day = feeDay(5), adjustDay = feeDay(20);
+    QHash<QString, QString> vouchers{{QStringLiteral("VR"), QStringLiteral("2026030005")}};
+    const auto named = [&](const QString& text) { return withVouchers(text, vouchers); };
+    // What the books hold on a fee payable, with what its live vouchers pay:
+    // a fee paid moves the one as much as the other.
+    const auto heldAndPaid = [&](const char* account) {
+      const Currency held = heldOn(f, account);
+      if (qstrcmp(account, "2021") == 0)
+        return held + f.c()
+                          .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(x.Amount), 0) FROM PFVoucherDetails x "
+                                                        "JOIN AP a ON a.Voucher = x.PFVoucher AND "
+                                                        "COALESCE(a.Cancelled, 0) = 0"))
+                          .Money(0);
+      // The readers' fees payable also carries what the readers' fee
+      // vouchers owe until they are paid (or reversed).
+      return held +
+             f.c()
+                 .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(r.ReadersFee), 0) FROM tbDailyReadersFee r JOIN "
+                                               "AP a ON a.Voucher = r.Voucher AND COALESCE(a.Cancelled, 0) = 0"))
+                 .Money(0) -
+             f.c()
+                 .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(a.Amount), 0) FROM AP a JOIN PFVoucher v ON "
+                                               "v.PFVoucher = a.Voucher AND v.VoucherType = 'RF' WHERE "
+                                               "COALESCE(a.Cancelled, 0) = 0 AND COALESCE(a.BATCH, '') = ''"))
+                 .Money(0);
+    };
+    const Currency doctorsBefore = heldAndPaid("2021"), readersBefore = heldAndPaid("2022");
+    // The adjustment as the window saves it, and its procedure called alone
+    // (a batch of that number need not exist for its refusal).
+    const auto adjust = [&](const QString& v) {
+      test::markVoucher(f.c(), QStringLiteral("posted"), v);
+      QStringList answers;
+      for (const bool procedure : {false, true}) {
+        QString answer = QStringLiteral("-");
+        try {
+          if (procedure)
+            f.c().Call(QStringLiteral("sp_PostAdjustedVoucher"), {QStringLiteral("999"), QStringLiteral("2026-03-31"), v});
+          else
+            payables::adjustVoucher(f.c(), v, adjustDay, QStringLiteral("ADJUSTMENT OF VOUCHER # ") + v,
+                                    QStringLiteral("E0002"));
+        } catch (const AppError& err) {
+          answer = err.description();
+        }
+        answers << answer;
+        if (answer == QLatin1String("-")) break;
+      }
+      return answers.join(u'|');
+    };
+    for (const QString& step : steps) {
+      const QString what = step.section(u' ', 0, 0), a = step.section(u' ', 1, 1), rest2 = step.section(u' ', 2);
+      bool shared = false;
+      sharedFeeStep(f, step, day, vouchers, &shared);
+      if (QTest::currentTestFailed()) return;
+      if (shared) {
+      } else if (what == QLatin1String("retrieve")) {
+        fees::retrieveFeeDay(f.c(), day);
+      } else if (what == QLatin1String("approve")) {
+        QString answer = QStringLiteral("-");
+        try {
+          payables::approveVoucher(f.c(), vouchers.value(a), QStringLiteral("E0002"));
+        } catch (const AppError& err) {
+          answer = err.description();
+        }
+        QCOMPARE(answer, named(rest2));
+      } else if (what == QLatin1String("adjust") || what == QLatin1String("readers")) {
+        const QString refusal = named(rest2);
+        QCOMPARE(adjust(vouchers.value(a)), refusal == QLatin1String("-") ? refusal : refusal + u'|' + refusal);
+      } else if (what == QLatin1String("unpost")) {
+        f.c().Execute(QStringLiteral("UPDATE AP SET Posted = 0 WHERE Voucher = ?"), {vouchers.value(a)});
+      } else {
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+      }
+      QCOMPARE(f.rows(QStringLiteral("SELECT x.ReceiptNum, x.DoctorID, SUM(x.Amount) AS P_m FROM PFVoucherDetails x "
+                                     "JOIN AP a ON a.Voucher = x.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 AND "
+                                     "a.ApprovedDate IS NOT NULL WHERE x.TransType IS NOT NULL GROUP BY x.ReceiptNum, "
+                                     "x.DoctorID HAVING SUM(x.Amount) > (SELECT COALESCE(SUM(h.Amount), 0) FROM "
+                                     "BILLING.tbDoctorsFee h WHERE h.RefNum = x.ReceiptNum AND h.DoctorID = x.DoctorID)")),
+               QString());
+      QCOMPARE(heldAndPaid("2021").format(QStringLiteral("0.00")), doctorsBefore.format(QStringLiteral("0.00")));
+      QCOMPARE(heldAndPaid("2022").format(QStringLiteral("0.00")), readersBefore.format(QStringLiteral("0.00")));
+    }
+  }
+
+  // A collection day (or a day's charges) booked again after one of its fees
+  // was paid, the doctors' account moved back since: the payment stays
+  // debited on the account the day credited when it was paid (2029), and
+  // the batch booked again moves what it takes up of the paid fee there, so
+  // that 2029 holds nothing and 2021 only the fees not paid yet; paying the
+  // rest empties 2021 as well.
+  void bookedAgainAfterPaid_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("byHand");  // the first receipt paid on a hand-entered voucher
+    QTest::newRow("collections by account") << 4 << false;
+    QTest::newRow("collections grouped by revenue") << 20 << false;
+    QTest::newRow("collections, the receipt hand-entered") << 4 << true;
+    QTest::newRow("charges by account") << 1 << false;
+    QTest::newRow("charges grouped by revenue") << 19 << false;
+  }
+  void bookedAgainAfterPaid() {
+    QFETCH(int, kind);
+    QFETCH(bool, byHand);
+    FeesFixture f;
+    const bool charges = kind == 1 || kind == 19;
+    const QDate day = feeDay(5);
+    const auto held = [&](const char* account) { return heldOn(f, account); };
+    const auto moveDoctorsAccount = [&](const char* account) {
+      f.c().Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = ?, ChargeInAcct = ?, ChargeOutAcct = ? WHERE "
+                                   "RevenueID = 'MD' AND ItemID = ''"),
+                    {QString::fromLatin1(account), QString::fromLatin1(account), QString::fromLatin1(account)});
+    };
+    f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, "
+                                 "DefaultDept) SELECT '2029', 'Doctors'' Fees Payable - New', GLGroup, Mast_Dept, Type, "
+                                 "0, '' FROM ACCTCODE WHERE Code = '2021'"));
+    const Currency before2021 = held("2021");
+    moveDoctorsAccount("2029");
+    const QString prefix = charges ? QStringLiteral("CH-R") : QStringLiteral("OR-R");
+    for (const auto& [ref, amount] : {std::pair{prefix + QStringLiteral("1801"), Currency(4000)},
+                                      std::pair{prefix + QStringLiteral("1802"), Currency(1000)}}) {
+      const QVariant money = db::Params::money(amount);
+      if (charges) {
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                     "ItemID, Amount, DiscountAmount, NetAmount, Quantity) VALUES (?, 1, ?, 'IP-1', "
+                                     "'MD', '', ?, 0, ?, 1)"),
+                      {ref, day, money, money});
+      } else {
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                                     "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES (?, ?, 'A', 'HOSP', "
+                                     "'IP-1', ?, 0, 0, ?, 'CASHIER1')"),
+                      {ref, day, money, money});
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, "
+                                     "NetAmount, IDNum) VALUES (?, 1, 'MD', '', ?, 'IP-1')"),
+                      {ref, money});
+      }
+      if (!byHand || ref.endsWith(QLatin1String("1802")))
+        f.addHospitalFee(ref, day, QStringLiteral("DR-0101"), charges ? QStringLiteral("AR") : QStringLiteral("C"),
+                         money);
+    }
+    const hospital::upload::UploadDay booked{kind, day, QStringLiteral("1"), QStringLiteral("E0002"), true};
+    const QString batch = hospital::upload::postUploadDay(f.c(), booked).batch;
+    QVERIFY(!batch.isEmpty());
+    fees::retrieveFeeDay(f.c(), day);
+    const int source = charges ? fees::CompanySource : fees::CashSource;
+    const auto payOf = [&](const QString& receipt) {
+      QList<fees::FeeLine> ticked;
+      for (const fees::FeeLine& l : f.pendingOf(source, QStringLiteral("D0001")))
+        if (l.receiptNum == receipt) ticked << l;
+      QCOMPARE(ticked.size(), 1);
+      QCOMPARE(attempt(f.c(), f.entry(ticked)), QString());
+    };
+    // What the day takes up of revenue code "MD" (the demo's receipts of the
+    // day with these two).
+    const Currency day5 = held("2029");
+    const auto liabilities = [&] {
+      return QStringLiteral("2021 %1, 2029 %2")
+          .arg((held("2021") - before2021).format(QStringLiteral("0.00")), held("2029").format(QStringLiteral("0.00")));
+    };
+    const auto expect = [&](const Currency& on2021, const Currency& on2029) {
+      return QStringLiteral("2021 %1, 2029 %2")
+          .arg(on2021.format(QStringLiteral("0.00")), on2029.format(QStringLiteral("0.00")));
+    };
+    QCOMPARE(liabilities(), expect(Currency(), day5));
+    if (byHand) {
+      fees::PFEntryVoucher e;
+      e.reportDate = day;
+      e.doctorID = QStringLiteral("DR-0101");
+      e.userCode = QStringLiteral("E0002");
+      e.accounts = fees::feeAccountsOf(f.c());
+      e.rows = {{prefix + QStringLiteral("1801"), day, QString(), QString(), QStringLiteral("HAND"), Currency(4000), {}, {}}};
+      QCOMPARE(test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }), QString());
+    } else {
+      payOf(prefix + QStringLiteral("1801"));
+    }
+    QCOMPARE(liabilities(), expect(Currency(), day5 - Currency(4000)));
+    moveDoctorsAccount("2021");
+    QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
+    QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
+    payOf(prefix + QStringLiteral("1802"));
+    QCOMPARE(liabilities(), expect(day5 - Currency(5000), Currency()));
+    // Booked once more, nothing moves twice.
+    QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
+    QCOMPARE(liabilities(), expect(day5 - Currency(5000), Currency()));
   }
 
   // A receipt saved at once on a hand-entered voucher and, retrieved, on a

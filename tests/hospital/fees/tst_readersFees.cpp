@@ -347,6 +347,57 @@ class TestReadersFees : public QObject {
     QCOMPARE(listAndBatch(f, day), booked);
   }
 
+  // "&Retrieve Transactions" marks a settled patient's fee while the
+  // reading's day is put to the book again (which rewrites the day's pending
+  // fees): held open first, either one makes the other wait, and the mark
+  // stays on the fee the day's batch books, whichever commits first.
+  void markWhileItsDayIsPosted_data() {
+    QTest::addColumn<bool>("markFirst");
+    QTest::newRow("mark held, posting waits") << true;
+    QTest::newRow("posting held, mark waits") << false;
+  }
+  void markWhileItsDayIsPosted() {
+    QFETCH(bool, markFirst);
+    FeesFixture f;
+    if (!f.c().isPostgres()) QSKIP("PostgreSQL only: SQLite's write transaction runs alone");
+    const QDate day = feeDay(16);
+    oneReadingDay(f, day);
+    hospital::upload::postUploadDay(f.c(), readersDay(day, true));
+    auto clerk = f.db.openAnother();
+    auto upload = f.db.openAnother();
+    QString refused;
+    int marked = -1;
+    if (markFirst) {
+      clerk->BeginTrans();
+      marked = fees::markReadersFees(*clerk);
+      std::thread post([&] { refused = postRefusal(*upload, day, true); });
+      const bool waited = test::waitUntilBlocked(f.db);
+      clerk->CommitTrans();
+      post.join();
+      QVERIFY(waited);
+    } else {
+      upload->BeginTrans();
+      hospital::upload::postUploadDay(*upload, readersDay(day, true));
+      std::thread mark([&] {
+        try {
+          marked = fees::markReadersFees(*clerk);
+        } catch (const AppError& err) {
+          refused = err.description();
+        }
+      });
+      const bool waited = test::waitUntilBlocked(f.db);
+      upload->CommitTrans();
+      mark.join();
+      QVERIFY(waited);
+    }
+    QCOMPARE(refused, QString());
+    QVERIFY(marked > 0);
+    QCOMPARE(f.rows(QStringLiteral("SELECT ReadersFee AS F_m, ForPayment FROM tbDailyReadersFee WHERE RefNum = 'RF-7101'")),
+             QStringLiteral("300.00|1"));
+    QCOMPARE(listAndBatch(f, day), QStringLiteral("300.00|300.00"));
+    QCOMPARE(pendingFees(f).filter(QStringLiteral("RF-7101")).size(), 1);
+  }
+
   // Refusals write nothing: none checked, two payees, a reader without a
   // payee, another kind of voucher, a date before a fee's reading (saved
   // or saved again); a fee already on another voucher.

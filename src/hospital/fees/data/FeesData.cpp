@@ -46,6 +46,7 @@ void register_hospital_fees() {
   database::registerFeeVoucherProcedures();
   database::registerReadersFeeProcedures();
   database::registerDoctorProcedures();
+  database::registerFeeVoucherChecks();
   schema::Contribution steps{QStringLiteral("hospital/fees"), 2000, 2099, {}};
   schema::detail::appendFeeSteps(steps.steps);
   schema::addSteps(std::move(steps));

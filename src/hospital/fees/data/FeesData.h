@@ -15,6 +15,12 @@ void registerFeeRetrievalProcedures();
 void registerFeeVoucherProcedures();
 void registerReadersFeeProcedures();
 void registerDoctorProcedures();
+// The fee vouchers' approval check (FeeVoucherChecks.cpp).
+void registerFeeVoucherChecks();
+// What the hospital reports now for the receipt and doctor of the fee row
+// `alias` (ReceiptNum, DoctorID), over all kinds: an SQL expression, 0 when
+// it reports none.
+QString reportedForReceiptSql(const QString& alias);
 // A reader's withholding on a fee: the fee × the percent (ten-thousandths of
 // a percent), exact, half-even to two decimals.
 Currency readersFeeTax(Currency fee, qint64 percentRaw);

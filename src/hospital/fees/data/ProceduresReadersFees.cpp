@@ -20,8 +20,11 @@ namespace {
 // sp_Update_DailyReadersFee_ForPayment(IDNum): the patient's fees take the
 // hospital's settlement marks (cash, PHIC, the hospital); a settled fee is
 // marked for payment. Fees on a live voucher are untouched; running it
-// again changes nothing. Many patients are marked a few hundred a statement.
+// again changes nothing. Many patients are marked a few hundred a statement,
+// under the readers' fees list's lock (a day's posting rewrites its pending
+// fees under it).
 void markPatients(Connection& c, const QStringList& ids) {
+  lockReadersFeeList(c);
   constexpr int kBatch = 200;
   for (int from = 0; from < ids.size(); from += kBatch) {
     const QStringList batch = ids.mid(from, kBatch);

@@ -62,6 +62,62 @@ void keepRevenueAccounts(Connection& c, const UploadKind& k, const QString& book
             Params{book, batch, k.Staged()});
 }
 
+// The doctors' fees of the day that live vouchers pay from another account
+// than the one the batch now credits revenue code "MD" on (the doctors'
+// account was moved after they were paid): each payment stays debited
+// where it was, so the batch moves what it takes up of them there (Dr the
+// account it credits, Cr the account each payment debited), and every fee
+// liability keeps only its fees not yet paid. Only fees whose receipt (or
+// charge) the batch takes up are counted, hand-entered receipts among the
+// collections; kinds other than the day's collections and charges have
+// none.
+QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QString& book, const QString& batch,
+                                   const QDate& day) {
+  QString ofKind;
+  // Cash fees, and the receipts of hand-entered vouchers (no kind).
+  if (k.kind == 4 || k.kind == 20) ofKind = QStringLiteral("COALESCE(d.TransType, 'C') NOT IN ('AR', 'PH')");
+  else if (k.kind == 1 || k.kind == 19) ofKind = QStringLiteral("d.TransType IN ('AR', 'PH')");
+  else return {};
+  const QString credited =
+      c.Scalar(QStringLiteral("SELECT AccountCode FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ? AND "
+                              "RevenueID = 'MD'"),
+               Params{book, batch})
+          .toString()
+          .trimmed();
+  if (credited.isEmpty()) return {};
+  const auto paid = c.OpenRecordset(
+      QStringLiteral("SELECT d.DrCode, CAST(SUM(d.Amount) AS BIGINT) FROM PFVoucherDetails d JOIN AP a ON "
+                     "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptDate = ? AND %1 AND "
+                     "COALESCE(d.DrCode, '') <> '' AND d.DrCode <> ? AND EXISTS (SELECT 1 FROM tbUploadData t WHERE "
+                     "t.UploadKind = ? AND t.RefNum = d.ReceiptNum) GROUP BY d.DrCode ORDER BY d.DrCode")
+          .arg(ofKind),
+      Params{day, credited, k.Staged()});
+  // Both lines take the department of the day's line of "MD" on that account.
+  const auto mdLine = c.OpenRecordset(QStringLiteral("SELECT COALESCE(CostingCode, '') FROM tbUploadData WHERE "
+                                                    "UploadKind = ? AND RevenueID = 'MD' AND Credit <> 0 AND "
+                                                    "AccountCode = ? ORDER BY SeqNo %1")
+                                         .arg(c.dialect().limit(1)),
+                                     Params{k.Staged(), credited});
+  const QString dept = mdLine.Eof() ? QString() : mdLine.Text(0).trimmed();
+  QList<BatchLine> out;
+  for (auto r = paid; !r.Eof(); r.MoveNext()) {
+    const QString from = r.Text(0).trimmed();
+    const Currency amount = Currency::fromVariant(r.Value(1), true);
+    if (amount.isZero()) continue;
+    const QString description = QStringLiteral("Doctors' fees paid from %1").arg(from);
+    BatchLine debit, credit;
+    debit.code = credited;
+    debit.dept = credit.dept = dept;
+    debit.description = description;
+    debit.debit = amount;
+    credit.code = from;
+    credit.description = description;
+    credit.credit = amount;
+    out << debit << credit;
+  }
+  return out;
+}
+
 // The checks of a day before its batch is written; writes nothing.
 void checkExport(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
   lockUploadKind(c, k.staged);
@@ -135,7 +191,9 @@ Recordset spExportReport(Connection& c, const QVariantList& args) {
 // replaced under its number, else a new number is drawn. The hospital
 // documents posted are marked in tbAcctgLink: the marks of the batch
 // replaced, those of a cancelled batch of the day freed. The batch keeps
-// the account it credits each revenue code on (keepRevenueAccounts). A day
+// the account it credits each revenue code on (keepRevenueAccounts), and
+// moves there the doctors' fees paid from another account
+// (paidFeesMovedBack). A day
 // without lines writes no batch (and takes away the day's unposted one):
 // Batch ''.
 // The readers' fees (kind 21) also write the day's readers' fees list.
@@ -186,8 +244,9 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
     line.credit = l.credit;
     lines.lines << line;
   }
-  const BatchTotals sums = writeBatchLines(c, lines);
   keepRevenueAccounts(c, k, book.Code(), batch, true);
+  lines.lines << paidFeesMovedBack(c, k, book.Code(), batch, day);
+  const BatchTotals sums = writeBatchLines(c, lines);
   const char* header = book.Code() == QLatin1String("AR")   ? "sp_Insert_AR"
                        : book.Code() == QLatin1String("CR") ? "sp_Insert_CRB"
                                                             : "sp_Insert_JV";

@@ -83,7 +83,8 @@ db::Recordset spLoadVoucherLedger(db::Connection& c, const QVariantList& args) {
 // "yyyy-MM-dd", voucher): sets BATCH and Date_Adjusted. The batch's header,
 // lines and payables link are the journal's save, in the same transaction.
 // Refuses what the adjustment refuses, tested again under the voucher's
-// lock; the same batch again changes nothing further.
+// lock (a fee voucher among them: feeVoucherAdjustmentRefusal); the same
+// batch again changes nothing further.
 db::Recordset spPostAdjustedVoucher(db::Connection& c, const QVariantList& args) {
   const char* name = "sp_PostAdjustedVoucher";
   const QString batch = codeArg(args, 0);
@@ -100,6 +101,7 @@ db::Recordset spPostAdjustedVoucher(db::Connection& c, const QVariantList& args)
       c.Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = ?"), db::Params{s.voucher}).toString().trimmed();
   if (!earlier.isEmpty() && earlier != batch)
     refuse(name, QStringLiteral("This voucher was already adjusted using JV # %1").arg(earlier));
+  if (const QString fees = feeVoucherAdjustmentRefusal(s); !fees.isEmpty() && earlier.isEmpty()) refuse(name, fees);
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM JV WHERE Batch = ? AND Cancelled = 0"), db::Params{batch}).isValid())
     refuse(name, QStringLiteral("Batch %1 is not on file.").arg(quoted(batch)));
   const auto others = c.OpenRecordset(
