@@ -96,7 +96,7 @@ class TestUploadDemoDays : public QObject {
     const QDate payday(demoDay(1).year(), demoDay(1).month(), 15);
     f.extract(10, payday);
     QCOMPARE(missingOf(f, 10, payday), QStringList{"UNIF"});
-    for (const auto& [kind, d] : {std::pair{13, 1}, std::pair{11, 1}, std::pair{14, 2}, std::pair{11, 3},
+    for (const auto& [kind, d] : {std::pair{13, 1}, std::pair{11, 1}, std::pair{14, 2}, std::pair{13, 3}, std::pair{11, 3},
                                   std::pair{21, 1}, std::pair{12, 1}})
       QVERIFY2(!f.post(kind, true, demoDay(d)).batch.isEmpty(), qPrintable(QString::number(kind)));
     // Day 1's retail issuances and their cost of sales: 1,088.00 of

@@ -290,16 +290,46 @@ Recordset spStockIssuance(Connection& c, const QVariantList& args, bool both) {
   return {};
 }
 
+// The account a live stock issuance batch debited an issuance line (alias
+// i) to; Null when no live batch holds it.
+QString bookedIssuanceAccountSql() {
+  return QStringLiteral("(SELECT MIN(b.AccountCode) FROM tbUploadIssuanceAccount b JOIN %1 h ON h.Batch = b.Batch "
+                        "AND h.Cancelled = 0 WHERE b.IssuanceNum = i.IssuanceNum AND b.LineNo = i.LineNo)")
+      .arg(journalBook(uploadKind(13)->Book())->Header());
+}
+
 // sp_COSUpload(day[, user]): the cost of the day's retail issuances: Dr the
-// cost account, Cr the retail account they were issued to, at cost.
+// cost account, Cr the account their day's retail issuance debited (its
+// batch keeps it), at cost, wherever the retail link has moved since.
+// Refused while a retail line of the day is in no live batch.
 Recordset spCOSUpload(Connection& c, const QVariantList& args) {
-  const QDate day = uploadDayArg("sp_COSUpload", db::arg(args, 0));
+  const char* self = "sp_COSUpload";
+  const QDate day = uploadDayArg(self, db::arg(args, 0));
+  if (const QString notBooked = costOfSalesNotBooked(c, day); !notBooked.isEmpty()) refuse(self, notBooked);
   const bool byLocation = issuanceByLocation(c);
   stageIssuances(c, 11, day, codeArg(args, 1), kRetailLines,
                  {issuanceAccountSql(byLocation, "CostCode", "COSTCODE"), QStringLiteral("cost")}, QStringLiteral("''"),
-                 retailSide(byLocation));
+                 {QStringLiteral("COALESCE(%1, '')").arg(bookedIssuanceAccountSql()), QStringLiteral("retail")});
   return {};
 }
+
+}  // namespace
+
+QString costOfSalesNotBooked(Connection& c, const QDate& day) {
+  const QVariant first =
+      c.Scalar(QStringLiteral("SELECT i.IssuanceNum FROM INVENTORY.tbInvIssuance i WHERE %1 %2 AND %3 <> 0 AND %4 IS NULL "
+                              "ORDER BY i.IssuanceNum, i.LineNo %5")
+                   .arg(withinDaysSql(QStringLiteral("i.IssueDate")), kRetailLines,
+                        centavosSql(QStringLiteral("COALESCE(i.Amount, 0)")), bookedIssuanceAccountSql(),
+                        c.dialect().limit(1)),
+               Params(dayBounds(day)));
+  if (!first.isValid() || first.isNull()) return QString();
+  return QStringLiteral("Cost of sales of %1 cannot be uploaded: retail issuance %2 of that day is not in the book. "
+                        "Post the day's Inventory Stock Issuance (Retail) first.")
+      .arg(uploadDayText(day), first.toString().trimmed());
+}
+
+namespace {
 
 // ---------------------------------------------------------------- readers' fees
 //
