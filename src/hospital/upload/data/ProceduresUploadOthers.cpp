@@ -32,7 +32,9 @@ QString uploadUser(const QVariantList& args, int i) { return codeArg(args, i); }
 // code) to the AR code's debit account; the patient's share to the
 // discharge account. Parts that do not add up to the charges leave the
 // admission's difference. A line on an account that needs a department
-// takes the account's default department.
+// takes the account's default department. What the patient paid on account
+// before the discharge day moves from the AR closing account to the
+// discharge account with the patient's share.
 Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
   const char* self = "sp_DischargedUpload";
   const QDate day = uploadDayArg(self, db::arg(args, 0));
@@ -40,6 +42,16 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
   if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
   const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
   const QString discharged = withinDaysSql(QStringLiteral("p.DcrDate"));
+  // What the patient paid on account before the discharge day (receipts
+  // without items and without a company, not cancelled before that day):
+  // the collections credited it to the AR closing account, and it moves
+  // with the patient's share. Binds the discharge day twice.
+  const QString paidBeforeSql = QStringLiteral(
+      "CAST(COALESCE((SELECT SUM(%1) FROM BILLING.tbCashReceipt r WHERE r.IDNum = p.IDNum AND "
+      "COALESCE(r.AccountNum, '') = '' AND r.TransDate < ? AND (%2 OR r.CancelDate >= ?) AND NOT EXISTS "
+      "(SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo)), 0) AS BIGINT)")
+                                    .arg(centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")),
+                                         receiptNotCancelledSql(QStringLiteral("r")));
   const QString select =
       QStringLiteral(
           "SELECT p.IDNum AS Doc, 0 AS Part, 0 AS LineNo, 'AR' AS Tag, CAST(? AS TEXT) AS AccountCode, 0 AS Debit, "
@@ -60,11 +72,20 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
           "FROM BILLING.tbPatientBill b JOIN BILLING.tbPatient p ON p.IDNum = b.IDNum "
           "LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = b.ARCode "
           "LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = b.AccountNum "
-          "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2")
+          "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2 "
+          "UNION ALL "
+          "SELECT p.IDNum, 2, 0, 'AR', CAST(? AS TEXT), %4, 0, '', p.IDNum, p.IDNum, '', '', '', '', "
+          "'Accounts receivable closing account is not set' FROM BILLING.tbPatient p WHERE %2 "
+          "UNION ALL "
+          "SELECT p.IDNum, 2, 1, 'AR', CAST(? AS TEXT), 0, %4, '', p.IDNum, p.IDNum, '', '', '', '', "
+          "'The discharge account (DISCHARGECODE) is not set' FROM BILLING.tbPatient p WHERE %2")
           .arg(admissionChargesSql(QStringLiteral("p.IDNum")), discharged,
-               centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
+               centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")), paidBeforeSql);
+  const QVariantList paidBefore{day, day};
   stageUploadLines(c, 2, day, uploadUser(args, 1), select,
-                   QVariantList{ar} << dayBounds(day) << discharge << discharge << dayBounds(day), true);
+                   QVariantList{ar} << dayBounds(day) << discharge << discharge << dayBounds(day) << ar << paidBefore
+                                    << dayBounds(day) << discharge << paidBefore << dayBounds(day),
+                   true);
   return {};
 }
 
