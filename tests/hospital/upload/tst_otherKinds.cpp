@@ -360,7 +360,8 @@ class TestUploadOtherKinds : public QObject {
   // Cost of sales takes a day's retail issuances from the retail account
   // their day's retail issuance debited, though the link moved since; it is
   // refused, writing nothing, while that day's retail issuances are not in
-  // the book (not posted, or their batch cancelled).
+  // the book (not posted, or their batch cancelled). The retail batch is
+  // not cancelled while the day's cost of sales is in the book.
   void costOfSalesFromTheRetailAccountBooked() {
     UploadFixture f;
     f.retailIssuance(2000000, f.day);
@@ -375,16 +376,39 @@ class TestUploadOtherKinds : public QObject {
             .arg(database::uploadDayText(f.day));
     QCOMPARE(UploadFixture::refusal([&] { f.post(11); }), notBooked);
     QCOMPARE(ledger(), QStringList{});
-    const QString retail = f.post(13).batch;
-    QVERIFY(!retail.isEmpty());
+    QVERIFY(!f.post(13).batch.isEmpty());
     f.c().Execute(QStringLiteral("UPDATE tbinvclass_Link SET RetailCode = '1053' WHERE ClassID = 'MEDX'"));
     QVERIFY(!f.post(11).batch.isEmpty());
     QCOMPARE(ledger(), (QStringList{"1050|-2000000", "1054|0", "5010|2000000"}));
+    const auto cancel = [&](const char* kind) {
+      const db::Recordset h = f.c().OpenRecordset(
+          QStringLiteral("SELECT h.Batch, h.RowVersion, COALESCE(NULLIF(p.PrintJVBatch, ''), h.Batch) FROM JV h LEFT "
+                         "JOIN JV2 p ON p.Batch = h.Batch WHERE h.BatchType = ? AND h.BatchDate = ? AND h.Cancelled = 0"),
+          {QString::fromLatin1(kind), f.day});
+      books::journal::BatchEntry e;
+      e.book = QStringLiteral("JV");
+      e.batch = h.Text(0);
+      e.display = h.Text(2);
+      e.rowVersion = h.Value(1).toLongLong();
+      try {
+        books::journal::removeBatch(f.c(), e);
+      } catch (const books::journal::BatchRefusal& r) {
+        return r.text;
+      }
+      return QString();
+    };
+    const QString costBatch =
+        f.one("SELECT p.PrintJVBatch FROM JV h JOIN JV2 p ON p.Batch = h.Batch WHERE h.BatchType = '11'").trimmed();
+    QCOMPARE(cancel("13"), QStringLiteral("The cost of sales of %1 is in the book (batch %2): cancel it before the "
+                                          "day's stock issuances.")
+                               .arg(database::uploadDayText(f.day), costBatch));
+    QCOMPARE(ledger(), (QStringList{"1050|-2000000", "1054|0", "5010|2000000"}));
     // Staged while the retail batch stood, posted once it is cancelled.
-    f.c().Execute(QStringLiteral("UPDATE JV SET Cancelled = 1 WHERE BatchType = '11'"));
+    QCOMPARE(cancel("11"), QString());
     f.extract(11);
-    f.c().Execute(QStringLiteral("UPDATE JV SET Cancelled = 1 WHERE Batch = ?"), {retail});
+    QCOMPARE(cancel("13"), QString());
     QCOMPARE(UploadFixture::refusal([&] { f.post(11, false); }), notBooked);
+    QCOMPARE(ledger(), QStringList{});
   }
 
   // One day's issuances posted under the kinds that stage them: retail

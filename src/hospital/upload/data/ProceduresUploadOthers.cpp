@@ -337,6 +337,15 @@ Recordset spCOSUpload(Connection& c, const QVariantList& args) {
 }  // namespace
 
 QString costOfSalesNotBooked(Connection& c, const QDate& day) {
+  // The day's stock issuance batches locked first: a cancel of one of them
+  // waits for the cost of sales, or the cost of sales for the cancel, and
+  // then finds the batch gone (keepIssuancesUnderCostOfSales refuses the
+  // other order).
+  if (c.isPostgres() && c.TransactionLevel() > 0)
+    c.Execute(QStringLiteral("SELECT Batch FROM %1 WHERE BatchType IN ('13', '8') AND BatchDate = ? AND Cancelled = 0 "
+                             "FOR UPDATE")
+                  .arg(journalBook(uploadKind(13)->Book())->Header()),
+              Params{day});
   const QVariant first =
       c.Scalar(QStringLiteral("SELECT i.IssuanceNum FROM INVENTORY.tbInvIssuance i WHERE %1 %2 AND %3 <> 0 AND %4 IS NULL "
                               "ORDER BY i.IssuanceNum, i.LineNo %5")
@@ -792,8 +801,30 @@ QString releaseReadersFeeDay(Connection& c, const JournalBook& book, const Batch
 ReadersDayReplacing::ReadersDayReplacing() { ++readersDayReplacing; }
 ReadersDayReplacing::~ReadersDayReplacing() { --readersDayReplacing; }
 
+// A day's stock issuance batch (retail, or both kinds at once) stays while
+// the day's cost of sales is in the book: the cost of sales took the retail
+// lines' cost from the accounts that batch debited.
+QString keepIssuancesUnderCostOfSales(Connection& c, const JournalBook& book, const BatchState& s) {
+  if (book.Code() != uploadKind(13)->Book()) return {};
+  const QString type =
+      c.Scalar(QStringLiteral("SELECT BatchType FROM %1 WHERE Batch = ?").arg(book.Header()), Params{s.batch})
+          .toString()
+          .trimmed();
+  if (type != QLatin1String("13") && type != QLatin1String("8")) return {};
+  const Recordset cost = c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(NULLIF(p.PrintJVBatch, ''), h.Batch) FROM %1 h LEFT JOIN JV2 p ON p.Batch = "
+                     "h.Batch WHERE h.BatchType = '11' AND h.BatchDate = ? AND h.Cancelled = 0")
+          .arg(book.Header()),
+      Params{s.batchDate});
+  if (cost.Eof()) return {};
+  return QStringLiteral("The cost of sales of %1 is in the book (batch %2): cancel it before the day's stock "
+                        "issuances.")
+      .arg(uploadDayText(s.batchDate), cost.Text(0).trimmed());
+}
+
 void registerUploadOtherProcedures() {
   addBatchRemoval(QStringLiteral("readers' fees"), releaseReadersFeeDay);
+  addBatchRemoval(QStringLiteral("stock issuances under their cost of sales"), keepIssuancesUnderCostOfSales);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_Revenue_Codes_Link"), spUpdateRevenueCodesLink);
   using db::ProcedureRegistry;
   ProcedureRegistry::add(QStringLiteral("sp_DischargedUpload"), spDischargedUpload);
