@@ -194,7 +194,9 @@ Recordset spReportVerifyCashier(Connection& c, const QVariantList& args) {
 // it at their net (a charge without a net amount is left out, as the
 // daily charges leave it; the charge is its amount, the discount what the
 // net leaves of it), the discounts of the bills of the admissions
-// discharged in it (their AR codes' parts), and the payments on account
+// discharged in it (their AR codes' parts, but for an AR code whose debit
+// account is itself a receivable: the AR closing account, a company's or a
+// business class's, where the part stays owed), and the payments on account
 // dated in it. A payment on account is an official receipt not cancelled
 // without items: the one kind of receipt the collections credit to the
 // receivables; a receipt with items (the pharmacy's, a cash sale, a
@@ -214,7 +216,12 @@ Recordset spReportARPatients(Connection& c, const QVariantList& args) {
           "        0 AS Payments FROM BILLING.tbCharges WHERE %2 AND NetAmount IS NOT NULL"
           "       UNION ALL"
           "       SELECT b.IDNum, 0, COALESCE(b.Amount, 0), 0 FROM BILLING.tbPatientBill b"
-          "        JOIN BILLING.tbPatient d ON d.IDNum = b.IDNum WHERE COALESCE(b.ARCode, '') <> '' AND %4"
+          "        JOIN BILLING.tbPatient d ON d.IDNum = b.IDNum"
+          "        LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = b.ARCode"
+          "        WHERE COALESCE(b.ARCode, '') <> '' AND %4"
+          "        AND COALESCE(k.DebitCode, '') NOT IN (SELECT COALESCE(ARAcct, '') FROM SYS)"
+          "        AND NOT EXISTS (SELECT 1 FROM BUILD_FILE.tbCoCompany co WHERE co.ARGL = k.DebitCode)"
+          "        AND NOT EXISTS (SELECT 1 FROM tbVUNO_Acct_CodeLink cl WHERE cl.ACode = k.DebitCode)"
           "       UNION ALL"
           "       SELECT r.IDNum, 0, 0, COALESCE(r.Amount, 0) FROM BILLING.tbCashReceipt r"
           "        WHERE %3 AND %1 AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail i"

@@ -72,20 +72,23 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
           "FROM BILLING.tbPatientBill b JOIN BILLING.tbPatient p ON p.IDNum = b.IDNum "
           "LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = b.ARCode "
           "LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = b.AccountNum "
-          "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2 "
-          "UNION ALL "
-          "SELECT p.IDNum, 2, 0, 'AR', CAST(? AS TEXT), %4, 0, '', p.IDNum, p.IDNum, '', '', '', '', "
-          "'Accounts receivable closing account is not set' FROM BILLING.tbPatient p WHERE %2 "
-          "UNION ALL "
-          "SELECT p.IDNum, 2, 1, 'AR', CAST(? AS TEXT), 0, %4, '', p.IDNum, p.IDNum, '', '', '', '', "
-          "'The discharge account (DISCHARGECODE) is not set' FROM BILLING.tbPatient p WHERE %2")
+          "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2")
           .arg(admissionChargesSql(QStringLiteral("p.IDNum")), discharged,
-               centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")), paidBeforeSql);
-  const QVariantList paidBefore{day, day};
-  stageUploadLines(c, 2, day, uploadUser(args, 1), select,
-                   QVariantList{ar} << dayBounds(day) << discharge << discharge << dayBounds(day) << ar << paidBefore
-                                    << dayBounds(day) << discharge << paidBefore << dayBounds(day),
-                   true);
+               centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
+  QVariantList params = QVariantList{ar} << dayBounds(day) << discharge << discharge << dayBounds(day);
+  // Where the discharge account is the closing account nothing moves.
+  const QString moved =
+      discharge == ar ? QString()
+                      : QStringLiteral(
+                            " UNION ALL "
+                            "SELECT p.IDNum, 2, 0, 'AR', CAST(? AS TEXT), %1, 0, '', p.IDNum, p.IDNum, '', '', '', '', "
+                            "'Accounts receivable closing account is not set' FROM BILLING.tbPatient p WHERE %2 "
+                            "UNION ALL "
+                            "SELECT p.IDNum, 2, 1, 'AR', CAST(? AS TEXT), 0, %1, '', p.IDNum, p.IDNum, '', '', '', '', "
+                            "'The discharge account (DISCHARGECODE) is not set' FROM BILLING.tbPatient p WHERE %2")
+                            .arg(paidBeforeSql, discharged);
+  if (!moved.isEmpty()) params << ar << day << day << dayBounds(day) << discharge << day << day << dayBounds(day);
+  stageUploadLines(c, 2, day, uploadUser(args, 1), select + moved, params, true);
   return {};
 }
 
