@@ -63,6 +63,20 @@ InvoiceLineAmounts ComputeInvoiceAmount(Currency gross, Currency vatPercent, Cur
   return out;
 }
 
+InvoiceLineAmounts ComputeInvoiceAmountOfVat(Currency gross, Currency vat, Currency withholdingPercent) {
+  if (withholdingPercent < Currency() || withholdingPercent > Currency(100))
+    throw AppError(kRethrowNumber,
+                   AppError::location(QStringLiteral("VoucherLines"), QStringLiteral("ComputeInvoiceAmountOfVat")),
+                   QStringLiteral("A rate must lie from 0 to 100 percent."));
+  InvoiceLineAmounts out;
+  out.vat = vat;
+  out.taxable = gross - vat;
+  out.withheld =
+      Currency::fromRaw(qint64(halfEven(__int128(out.taxable.raw()) * withholdingPercent.raw(), kHundredPercent)));
+  out.net = gross - out.withheld;
+  return out;
+}
+
 std::optional<Currency> ParseRate(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return Currency();

@@ -28,6 +28,13 @@ struct InvoiceLineAmounts {
 // must lie from 0 to 100 (ParseRate); any other raises an error.
 InvoiceLineAmounts ComputeInvoiceLine(Currency amount, Currency vatPercent, Currency withholdingPercent);
 
+// A row of a voucher built from a document whose VAT is billed as an
+// amount (a fixed-asset delivery's, as the supplier billed it): the VAT as
+// it stands, the taxable amount the rest of the gross; the withholding and
+// net as ComputeInvoiceAmount takes them. The withholding rate as in
+// ComputeInvoiceLine.
+InvoiceLineAmounts ComputeInvoiceAmountOfVat(Currency gross, Currency vat, Currency withholdingPercent);
+
 // One row of a voucher built from purchase documents: the same rates, kept
 // to the ten-thousandth. The amount less VAT is gross / (1 + rate) to four
 // decimals, halves to even; the VAT is the rest of the gross; the

@@ -396,8 +396,9 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // (YearEndState) with the forwardings due again (YearForwardState), the
   // paid doctors' fees the hospital has changed since (PFFeeNotice), and
   // the account each revenue code of an uploaded batch was credited to
-  // (tbUploadRevenueAccount).
-  QCOMPARE(model.tables.size(), 128);
+  // (tbUploadRevenueAccount), and the account each stock issuance line of
+  // an uploaded batch was debited to (tbUploadIssuanceAccount).
+  QCOMPARE(model.tables.size(), 129);
   QCOMPARE(model.views.size(), 9);
 }
 

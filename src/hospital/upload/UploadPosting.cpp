@@ -86,6 +86,7 @@ db::Recordset missingCodes(db::Connection& c, int kind, const QDate& day) {
   const QString d = dates::isoDate(day);
   if (k->checkTakesDay) return c.Call(k->Check(), kind == 8 ? QVariantList{d, d} : QVariantList{d});
   if (k->Check() == QLatin1String("sp_CheckUpload")) return c.Call(k->Check(), {QString::number(kind)});
+  if (k->Check() == QLatin1String("sp_CheckUpload_WD")) return c.Call(k->Check(), {d, QString::number(kind)});
   return c.Call(k->Check());
 }
 

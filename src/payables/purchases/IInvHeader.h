@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "masters/payees/Collection.h"
 #include "platform/db/Connection.h"
@@ -25,6 +26,9 @@ struct clsInvReference {
   Currency Discount;
   QString PurchaseCode;  // the account to debit
   double VatRate = 0;    // percent: 12 is 12 %
+  // A fixed-asset delivery's line: its share of the VAT the supplier billed,
+  // booked as it stands (none on an inventory document's line).
+  std::optional<Currency> Vat;
 };
 
 // A document's lines. Each implementation decides how Add adds or merges.

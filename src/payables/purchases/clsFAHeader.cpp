@@ -19,7 +19,7 @@ std::shared_ptr<clsInvReference> clsFAReferences::Add(const QString& RecordNumbe
         return line;
       }
     auto line = std::make_shared<clsInvReference>();
-    *line = clsInvReference{RecordNumber, ClassificationID, Classification, Amount, Discount, PurchaseCode, VatRate};
+    *line = clsInvReference{RecordNumber, ClassificationID, Classification, Amount, Discount, PurchaseCode, VatRate, {}};
     lines_.Add(line, Key);
     return line;
   }
@@ -39,8 +39,11 @@ void clsFAReferences::Load(const QString& RecordNumber, const QString&, const QS
       const double quantity = rs.Number(QStringLiteral("Quantity"));
       const Currency discount = rs.Money(QStringLiteral("Discount"));
       const Currency amount = rs.Money(QStringLiteral("UnitCost")) * quantity + rs.Money(QStringLiteral("VAT"));
-      Add(RecordNumber, rs.Text(QStringLiteral("ClassificationID")).trimmed(), rs.Text(QStringLiteral("Classification")),
-          amount, discount, rs.Text(QStringLiteral("Account")).trimmed(), rs.Number(QStringLiteral("VatRate")), QString());
+      const auto line = Add(RecordNumber, rs.Text(QStringLiteral("ClassificationID")).trimmed(),
+                            rs.Text(QStringLiteral("Classification")), amount, discount,
+                            rs.Text(QStringLiteral("Account")).trimmed(), rs.Number(QStringLiteral("VatRate")), QString());
+      // The line's share of the billed VAT, summed with the lines it joins.
+      line->Vat = line->Vat.value_or(Currency()) + rs.Money(QStringLiteral("VAT"));
     }
   }
   ORV_CATCH_RETHROW("clsFAReferences", "IInvReferences_Load")

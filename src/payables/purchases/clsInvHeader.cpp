@@ -26,7 +26,7 @@ std::shared_ptr<clsInvReference> clsInvReferences::Add(const QString& RecordNumb
                                                        const QString& PurchaseCode, double VatRate, const QString& Key) {
   try {
     auto line = std::make_shared<clsInvReference>();
-    *line = clsInvReference{RecordNumber, ClassificationID, Classification, Amount, Discount, PurchaseCode, VatRate};
+    *line = clsInvReference{RecordNumber, ClassificationID, Classification, Amount, Discount, PurchaseCode, VatRate, {}};
     lines_.Add(line, Key);
     return line;
   }

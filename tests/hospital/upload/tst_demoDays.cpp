@@ -82,6 +82,49 @@ class TestUploadDemoDays : public QObject {
     QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchType = '1'"), QString("5"));
   }
 
+  // The demo's first five days put to the book (charges, discharges, the
+  // cashiers' and the pharmacy's collections), the codes the demo leaves
+  // without links linked: each receivable account's lines of the days
+  // (the AR closing account, which is also the demo's discharge account,
+  // the companies' and the business classes', but for the cards' debits:
+  // what the card companies owe) add up to what "A/R Patients" leaves owed
+  // by the patients over those days.
+  void receivablesOfTheWeek() {
+    UploadFixture f;
+    f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, "
+                                 "Dept) VALUES ('VC', '', '4040', '4040', '4040', 'RAD')"));
+    f.c().Execute(QStringLiteral("UPDATE RevenueCode SET ChargeOutAcct = '4590' WHERE RevenueID = 'PT' AND ItemID = ''"));
+    f.c().Execute(QStringLiteral("INSERT INTO CardLink (CardID, GLCode) VALUES ('AMEX', '1021')"));
+    for (int d = 1; d <= 5; ++d) {
+      if (d > 1) QVERIFY(!f.post(1, true, demoDay(d)).batch.isEmpty());
+      f.extract(2, demoDay(d));
+      const db::Recordset incomplete = f.c().Call(QStringLiteral("sp_DischargesUpload_IncompleteData"));
+      for (const db::Row& r : incomplete.Rows())
+        f.c().Call(r[1].toString().front().isDigit() ? QStringLiteral("BILLING..sp_VUNO_RecomputeInPatient")
+                                                     : QStringLiteral("BILLING..sp_VUNO_RecomputeOutPatient"),
+                   {r[1]});
+      QVERIFY2(UploadFixture::refusal([&] { f.post(2, true, demoDay(d)); }).isEmpty(), qPrintable(QString::number(d)));
+      for (int kind : {4, 15})
+        QVERIFY2(UploadFixture::refusal([&] { f.post(kind, true, demoDay(d)); }).isEmpty(),
+                 qPrintable(QString::number(kind)));
+    }
+    const qint64 lines =
+        f.one("SELECT CAST(COALESCE(SUM(x.Debit) - SUM(x.Credit), 0) AS BIGINT) FROM (SELECT l.Code, l.Debit, l.Credit "
+              "FROM ARDT l JOIN AR h ON h.Batch = l.Batch WHERE h.Cancelled = 0 AND h.BatchDate >= ? AND h.BatchDate <= ? "
+              "UNION ALL SELECT l.Code, l.Debit, l.Credit FROM CRBDT l JOIN CRB h ON h.Batch = l.Batch WHERE "
+              "h.Cancelled = 0 AND h.BatchDate >= ? AND h.BatchDate <= ? AND (l.Credit <> 0 OR l.Code NOT IN (SELECT "
+              "GLCode FROM CardLink))) x WHERE x.Code IN (SELECT ARAcct FROM SYS) OR x.Code IN (SELECT ARGL FROM "
+              "BUILD_FILE.tbCoCompany) OR x.Code IN (SELECT ACode FROM tbVUNO_Acct_CodeLink)",
+              {demoDay(1), demoDay(5), demoDay(1), demoDay(5)})
+            .toLongLong();
+    qint64 owed = 0;
+    for (db::Recordset r = f.c().Call(QStringLiteral("sp_Report_ARPatients"),
+                                      {dates::isoDate(demoDay(1)), dates::isoDate(demoDay(5))});
+         !r.Eof(); r.MoveNext())
+      owed += r.Money("Balance").raw();
+    QCOMPARE(Currency::fromRaw(owed).format(), Currency::fromRaw(lines).format());
+  }
+
   // The other kinds' days: day 2's discharges, one bill 500.00 short; the
   // payroll of the 15th with its unlinked code; days 1 to 3's issuances,
   // cost of sales and readings, the month's depreciation and day 1's
@@ -96,7 +139,7 @@ class TestUploadDemoDays : public QObject {
     const QDate payday(demoDay(1).year(), demoDay(1).month(), 15);
     f.extract(10, payday);
     QCOMPARE(missingOf(f, 10, payday), QStringList{"UNIF"});
-    for (const auto& [kind, d] : {std::pair{13, 1}, std::pair{11, 1}, std::pair{14, 2}, std::pair{11, 3},
+    for (const auto& [kind, d] : {std::pair{13, 1}, std::pair{11, 1}, std::pair{14, 2}, std::pair{13, 3}, std::pair{11, 3},
                                   std::pair{21, 1}, std::pair{12, 1}})
       QVERIFY2(!f.post(kind, true, demoDay(d)).batch.isEmpty(), qPrintable(QString::number(kind)));
     // Day 1's retail issuances and their cost of sales: 1,088.00 of

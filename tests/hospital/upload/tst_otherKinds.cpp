@@ -128,6 +128,79 @@ class TestUploadOtherKinds : public QObject {
              QString("0"));
   }
 
+  // A payment on account (a receipt without items) relieves the account
+  // that holds what it pays, and a receipt taken back puts it back there: a
+  // company's payment its company's account; the patient's, before the
+  // discharge day the AR closing account, from it on the discharge account.
+  // The discharge moves what the patient paid before it with the patient's
+  // share. A receipt with items pays no receivable. Each receivable account
+  // is what is owed on it at the end of every day, and "A/R Patients" over
+  // the days leaves what the books' receivable lines leave: the test sums
+  // the books' lines itself.
+  void paymentsOnAccountRelieveTheirReceivable() {
+    UploadFixture f;
+    f.setting("DISCHARGECODE", "1031");
+    f.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoCompany (AccountNum, Company, ARGL, Status) VALUES "
+                                 "('C1', 'MAXICARE', '1033', 'A')"));
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ? WHERE IDNum = '9001'"),
+                  {QDateTime(f.day, QTime(15, 30))});
+    f.charge("CS1", 1, "9001", "RB", "", "1000.00", f.day.addDays(-2));
+    f.c().Execute(QStringLiteral("UPDATE ACCTCODE SET DefaultDept = 'BILL' WHERE Code = '5910'"));
+    f.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoARCode (ARCode, ARDescription, DebitCode) VALUES "
+                                 "('SD', 'SENIOR CITIZEN', '5910')"));
+    bill(f, "9001", 1, "", "C1", "600.00");
+    bill(f, "9001", 2, "SD", "", "100.00");
+    bill(f, "9001", 3, "", "", "300.00");
+    // Receipts: number, day (from the discharge day), amount, company, with
+    // an item.
+    const struct {
+      const char* no;
+      int on;
+      const char* amount;
+      const char* company;
+      bool item;
+    } receipts[] = {{"R1", -1, "150.00", "", false},
+                    {"R2", 1, "150.00", "", false},
+                    {"R3", 1, "600.00", "C1", false},
+                    {"R4", 1, "75.00", "", true}};
+    for (const auto& r : receipts) {
+      const qint64 amount = Currency::parse(QString::fromLatin1(r.amount)).raw();
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                                   "CashAmount, Amount, AccountNum) VALUES (?, ?, 'A', 'HOSP', '9001', ?, ?, ?)"),
+                    {QString::fromLatin1(r.no), f.day.addDays(r.on), amount, amount, QString::fromLatin1(r.company)});
+      if (r.item) f.receiptItem(QString::fromLatin1(r.no), 1, "LB", "", QString::fromLatin1(r.amount));
+    }
+    // Each receivable account's balance (not zero) at the end of a day, of
+    // the AR and CR books' lines from the first day on.
+    const auto owed = [&](const QDate& d) {
+      return f.rows("SELECT Code, CAST(SUM(Debit) - SUM(Credit) AS BIGINT) FROM (SELECT l.Code, l.Debit, l.Credit FROM "
+                    "ARDT l JOIN AR h ON h.Batch = l.Batch WHERE h.Cancelled = 0 AND h.BatchDate >= ? AND "
+                    "h.BatchDate <= ? UNION ALL SELECT l.Code, l.Debit, l.Credit FROM CRBDT l JOIN CRB h ON h.Batch = "
+                    "l.Batch WHERE h.Cancelled = 0 AND h.BatchDate >= ? AND h.BatchDate <= ?) x WHERE Code IN "
+                    "('1030', '1031', '1033') GROUP BY Code HAVING SUM(Debit) <> SUM(Credit) ORDER BY Code",
+                    {f.day.addDays(-2), d, f.day.addDays(-2), d});
+    };
+    QVERIFY(!f.post(1, true, f.day.addDays(-2)).batch.isEmpty());
+    QCOMPARE(owed(f.day.addDays(-2)), QStringList{"1030|10000000"});
+    QVERIFY(!f.post(4, true, f.day.addDays(-1)).batch.isEmpty());
+    QCOMPARE(owed(f.day.addDays(-1)), QStringList{"1030|8500000"});
+    QVERIFY(!f.post(2).batch.isEmpty());
+    QCOMPARE(owed(f.day), (QStringList{"1031|1500000", "1033|6000000"}));
+    QVERIFY(!f.post(4, true, f.day.addDays(1)).batch.isEmpty());
+    QCOMPARE(owed(f.day.addDays(1)), QStringList{});
+    // R2 cancelled the next day: taken back into what the patient owes.
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = 'R2'"),
+                  {f.day.addDays(2)});
+    QVERIFY(!f.post(4, true, f.day.addDays(2)).batch.isEmpty());
+    QCOMPARE(owed(f.day.addDays(2)), QStringList{"1031|1500000"});
+    const db::Recordset report = f.c().Call(
+        QStringLiteral("sp_Report_ARPatients"), {dates::isoDate(f.day.addDays(-2)), dates::isoDate(f.day.addDays(2))});
+    qint64 receivable = 0;
+    for (const QString& account : owed(f.day.addDays(2))) receivable += account.section(u'|', 1).toLongLong();
+    QCOMPARE(report.Text("IDNum") + "|" + report.Money("Payments").format(), QString("9001|750.00"));
+    QCOMPARE(report.Money("Balance").raw(), receivable);
+  }
+
   // Payroll: earnings debit, deductions credit, each by its department
   // rule; each department's net pay to the payroll account; a code without
   // a link named; a blank payroll account refused.
@@ -240,6 +313,7 @@ class TestUploadOtherKinds : public QObject {
                   {f.day, f.day, f.day});
     f.extract(13);
     QCOMPARE(lines(f, "13"), (QStringList{"1054||125000|0", "1050||0|125000"}));
+    QVERIFY(!f.post(13, false).batch.isEmpty());
     f.extract(14);
     QCOMPARE(lines(f, "14"), (QStringList{"6310|NS2|300000|0", "1051||0|300000", "|NS2|100000|0", "||0|100000"}));
     QCOMPARE(missing(f, 14, f.day).first(), QString("WARD / NOPE|Location and classification WARD / NOPE have no "
@@ -248,6 +322,93 @@ class TestUploadOtherKinds : public QObject {
     QCOMPARE(lines(f, "11"), (QStringList{"5010||125000|0", "1054||0|125000"}));
     f.extract(8);
     QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadData WHERE UploadKind = '8'"), QString("6"));
+  }
+
+  // The retail (13) and the consumption (14) issuances are each checked on
+  // their own day's lines: a consumption day retrieved with an unlinked
+  // classification, of the same day or another, leaves the retail day free
+  // to post, and a retail day's refusal names its own code.
+  void issuanceKindsCheckedApart_data() {
+    QTest::addColumn<int>("consumptionDay");
+    QTest::newRow("same day") << 0;
+    QTest::newRow("another day") << 1;
+  }
+  void issuanceKindsCheckedApart() {
+    QFETCH(int, consumptionDay);
+    UploadFixture f;
+    f.retailIssuance(1250000, f.day);
+    const QDate other = f.day.addDays(consumptionDay);
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
+                                 "('IT3', 'ODD', 'NOPE'), ('IT4', 'ODDER', 'NOPE2')"));
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                                 "Amount, IsRetail, SellingAmount) VALUES ('IS3', 1, ?, 'WARD', 'IT3', 100000, 0, 0)"),
+                  {other});
+    f.extract(14, other);
+    QVERIFY(!missing(f, 14, other).isEmpty());
+    QVERIFY(missing(f, 14, other).first().startsWith("WARD / NOPE|"));
+    f.extract(13);
+    QCOMPARE(missing(f, 13, f.day), QStringList{});
+    QVERIFY(!f.post(13, false).batch.isEmpty());
+    // A retail line of its own without a link: the refusal names it.
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                                 "Amount, IsRetail, SellingAmount) VALUES ('IS4', 1, ?, 'SHOP', 'IT4', 100000, 1, 0)"),
+                  {f.day.addDays(5)});
+    QVERIFY(UploadFixture::refusal([&] { f.post(13, true, f.day.addDays(5)); })
+                .startsWith("Hospital code SHOP / NOPE2 has no account link"));
+  }
+
+  // Cost of sales takes a day's retail issuances from the retail account
+  // their day's retail issuance debited, though the link moved since; it is
+  // refused, writing nothing, while that day's retail issuances are not in
+  // the book (not posted, or their batch cancelled). The retail batch is
+  // not cancelled while the day's cost of sales is in the book.
+  void costOfSalesFromTheRetailAccountBooked() {
+    UploadFixture f;
+    f.retailIssuance(2000000, f.day);
+    const auto ledger = [&] {
+      return f.rows("SELECT d.Code, CAST(SUM(d.Debit) - SUM(d.Credit) AS BIGINT) FROM JVDT d JOIN JV h ON h.Batch = "
+                    "d.Batch WHERE h.BatchDate = ? AND h.Cancelled = 0 GROUP BY d.Code ORDER BY d.Code",
+                    {f.day});
+    };
+    const QString notBooked =
+        QStringLiteral("Cost of sales of %1 cannot be uploaded: retail issuance IS1 of that day is not in the book. Post "
+                       "the day's Inventory Stock Issuance (Retail) first.")
+            .arg(database::uploadDayText(f.day));
+    QCOMPARE(UploadFixture::refusal([&] { f.post(11); }), notBooked);
+    QCOMPARE(ledger(), QStringList{});
+    QVERIFY(!f.post(13).batch.isEmpty());
+    f.c().Execute(QStringLiteral("UPDATE tbinvclass_Link SET RetailCode = '1053' WHERE ClassID = 'MEDX'"));
+    QVERIFY(!f.post(11).batch.isEmpty());
+    QCOMPARE(ledger(), (QStringList{"1050|-2000000", "1054|0", "5010|2000000"}));
+    const auto cancel = [&](const char* kind) {
+      const db::Recordset h = f.c().OpenRecordset(
+          QStringLiteral("SELECT h.Batch, h.RowVersion, COALESCE(NULLIF(p.PrintJVBatch, ''), h.Batch) FROM JV h LEFT "
+                         "JOIN JV2 p ON p.Batch = h.Batch WHERE h.BatchType = ? AND h.BatchDate = ? AND h.Cancelled = 0"),
+          {QString::fromLatin1(kind), f.day});
+      books::journal::BatchEntry e;
+      e.book = QStringLiteral("JV");
+      e.batch = h.Text(0);
+      e.display = h.Text(2);
+      e.rowVersion = h.Value(1).toLongLong();
+      try {
+        books::journal::removeBatch(f.c(), e);
+      } catch (const books::journal::BatchRefusal& r) {
+        return r.text;
+      }
+      return QString();
+    };
+    const QString costBatch =
+        f.one("SELECT p.PrintJVBatch FROM JV h JOIN JV2 p ON p.Batch = h.Batch WHERE h.BatchType = '11'").trimmed();
+    QCOMPARE(cancel("13"), QStringLiteral("The cost of sales of %1 is in the book (batch %2): cancel it before the "
+                                          "day's stock issuances.")
+                               .arg(database::uploadDayText(f.day), costBatch));
+    QCOMPARE(ledger(), (QStringList{"1050|-2000000", "1054|0", "5010|2000000"}));
+    // Staged while the retail batch stood, posted once it is cancelled.
+    QCOMPARE(cancel("11"), QString());
+    f.extract(11);
+    QCOMPARE(cancel("13"), QString());
+    QCOMPARE(UploadFixture::refusal([&] { f.post(11, false); }), notBooked);
+    QCOMPARE(ledger(), QStringList{});
   }
 
   // One day's issuances posted under the kinds that stage them: retail

@@ -1,6 +1,7 @@
 // Two users at once, each on a connection of their own, the second in a
 // thread of its own held up by the first one's lock: two postings of one
-// day, two overlapping issuance kinds of one day, a retrieval of kind 19
+// day, two overlapping issuance kinds of one day, a day's cost of sales
+// and the cancel of its retail batch, a retrieval of kind 19
 // while kind 1 is posted, a month's closing
 // while a day is posted, a discharge recomputed while the discharges are
 // retrieved, two users fixing one payroll code.
@@ -10,6 +11,8 @@
 #include "LockWait.h"
 #include "TestMain.h"
 #include "UploadFixture.h"
+#include "books/journal/JournalSave.h"
+#include "hospital/upload/data/UploadData.h"
 #include "database/Periods.h"
 #include "hospital/links/PayrollLinks.h"
 
@@ -101,6 +104,50 @@ class TestUploadRaces : public QObject {
                    "WHERE h.BatchDate = ? AND h.Cancelled = 0 AND d.Code = '1050'",
                    {f.day}),
              QString("1400000"));
+  }
+
+  // A day's retail batch cancelled while its cost of sales is posted, by two
+  // users at once: whichever holds the day first, the other waits for it and
+  // is then refused, so the cost of sales is never in the book without the
+  // retail issuances it relieves.
+  void costOfSalesAndTheRetailBatchCancelled_data() {
+    QTest::addColumn<bool>("cancelFirst");
+    QTest::newRow("cancel held, cost of sales waits") << true;
+    QTest::newRow("cost of sales held, cancel waits") << false;
+  }
+  void costOfSalesAndTheRetailBatchCancelled() {
+    QFETCH(bool, cancelFirst);
+    UploadFixture f;
+    f.retailIssuance(1400000, f.day);
+    QVERIFY(!hospital::upload::postUploadDay(f.c(), dayOf(f, 13, true)).batch.isEmpty());
+    const db::Recordset h = f.c().OpenRecordset(
+        QStringLiteral("SELECT Batch, RowVersion FROM JV WHERE BatchType = '13' AND BatchDate = ?"), {f.day});
+    books::journal::BatchEntry e;
+    e.book = QStringLiteral("JV");
+    e.batch = e.display = h.Text(0);
+    e.rowVersion = h.Value(1).toLongLong();
+    const auto cancel = [&](db::Connection& c) {
+      try {
+        books::journal::removeBatch(c, e);
+      } catch (const books::journal::BatchRefusal& r) {
+        throw hospital::upload::UploadRefusal{r.text};
+      }
+    };
+    const auto cost = [&](db::Connection& c) { hospital::upload::postUploadDay(c, dayOf(f, 11, true)); };
+    const auto [waited, refused] = cancelFirst ? holdThenRace(f, cancel, cost) : holdThenRace(f, cost, cancel);
+    QVERIFY(waited);
+    QCOMPARE(refused, cancelFirst ? QStringLiteral("Cost of sales of %1 cannot be uploaded: retail issuance IS1 of that "
+                                                   "day is not in the book. Post the day's Inventory Stock Issuance "
+                                                   "(Retail) first.")
+                                        .arg(database::uploadDayText(f.day))
+                                  : QStringLiteral("The cost of sales of %1 is in the book (batch %2): cancel it before "
+                                                   "the day's stock issuances.")
+                                        .arg(database::uploadDayText(f.day),
+                                             f.one("SELECT p.PrintJVBatch FROM JV h JOIN JV2 p ON p.Batch = h.Batch "
+                                                   "WHERE h.BatchType = '11'")
+                                                 .trimmed()));
+    QCOMPARE(f.rows("SELECT BatchType FROM JV WHERE BatchDate = ? AND Cancelled = 0 ORDER BY BatchType", {f.day}),
+             cancelFirst ? QStringList{} : (QStringList{"11", "13"}));
   }
 
   // A retrieval of kind 19 (staged as kind 1) waits while kind 1 of the day

@@ -204,6 +204,8 @@ class TestUploadReports : public QObject {
     test::UploadReportFolder folder;
     if (kind == QLatin1String("Discount")) stageDiscountDay(f);
     const QDate on = kind == QLatin1String("Discount") ? f.day : uploadDemoDay(day);
+    // The cost of sales of a day whose retail issuances are in the book.
+    if (kind == QLatin1String("Cost of Sales")) QVERIFY(!f.post(13, true, on).batch.isEmpty());
     PrintShown s;
     QString debit, credit, company;
     bool menuAtMouse = false;

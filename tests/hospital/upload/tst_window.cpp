@@ -476,6 +476,42 @@ class TestUploadWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // From the window: a consumption day retrieved with an unlinked
+  // classification greys "Post to Book" for that day only; the retail
+  // issuances retrieved next, of the same day or another, post.
+  void issuanceKindsApart_data() {
+    QTest::addColumn<int>("consumptionDay");
+    QTest::newRow("same day") << 0;
+    QTest::newRow("another day") << 1;
+  }
+  void issuanceKindsApart() {
+    QFETCH(int, consumptionDay);
+    UploadFixture f;
+    f.retailIssuance(1250000, f.day);
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemClassificationID) VALUES "
+                                 "('IT3', 'ODD', 'NOPE')"));
+    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                                 "Amount, IsRetail, SellingAmount) VALUES ('IS3', 1, ?, 'WARD', 'IT3', 100000, 0, 0)"),
+                  {f.day.addDays(consumptionDay)});
+    QStringList seen;
+    f.fromHospitalButton([&](frmDataImport& form) {
+      auto* date = UploadFixture::on<QDateEdit>(form, "dtpReportDate1");
+      UploadFixture::choose(form, "Inventory Stock Issuance (Consumption)");
+      date->setDate(f.day.addDays(consumptionDay));
+      UploadFixture::press(form, "cmdUpload_0");
+      seen << buttons(form);
+      UploadFixture::choose(form, "Inventory Stock Issuance (Retail)");
+      date->setDate(f.day);
+      UploadFixture::press(form, "cmdUpload_0");
+      seen << buttons(form);
+      f.prompts.answer(forms::vbOK);  // saved
+      UploadFixture::press(form, "cmdUpload_1");
+    });
+    QCOMPARE(seen, (QStringList{"0011 10", "0111 00"}));
+    QCOMPARE(f.one("SELECT COUNT(*) FROM JV WHERE BatchType = '13' AND BatchDate = ? AND Cancelled = 0", {f.day}),
+             QString("1"));
+  }
+
   // "Daily Charges (Grouped by Revenue)": each line shows its revenue code;
   // headings and titles whole, amounts right-aligned with thousands
   // separators; the kind list is as wide as its longest entry.

@@ -1315,6 +1315,65 @@ class TestSupplierVoucherForm : public QObject {
              QStringLiteral("250000.00"));
   }
 
+  // A delivery whose VAT is no round rate of its cost: 10,000,000.00 with
+  // 666,666.67 VAT, as the supplier billed it. The voucher books the
+  // register's cost on the asset and the supplier's VAT as they stand, and
+  // the payable their sum: the test sums the voucher's journal lines.
+  void deliveryVatAsBilled() {
+    SupplierVoucherFixture f;
+    const Currency cost = Currency::parse(QStringLiteral("10000000.00")),
+                   vat = Currency::parse(QStringLiteral("666666.67"));
+    f.c().Execute(QStringLiteral("UPDATE FIXEDASSET.tbFACAHeader SET TotalCost = ?, VAT = ? WHERE CANum = 'CA-0002'"),
+                  Params{Params::money(cost), Params::money(vat)});
+    f.c().Execute(QStringLiteral("DELETE FROM FIXEDASSET.tbFACADetail WHERE CANum = 'CA-0002' AND LineNo = 2"));
+    f.c().Execute(QStringLiteral("UPDATE FIXEDASSET.tbFACADetail SET UnitCost = ?, Quantity = (SELECT q.Quantity FROM "
+                                 "FIXEDASSET.tbFACADetail q WHERE q.CANum = 'CA-0001' AND q.LineNo = 1) "
+                                 "WHERE CANum = 'CA-0002'"),
+                  Params{Params::money(cost)});
+    QWidget* w = SupplierVoucherFixture::deliveries(QStringLiteral("FA02"));
+    SupplierVoucherFixture::tick(w, QStringLiteral("CA-0002"));
+    f.prompts.answer(forms::vbNo);  // print now?
+    test::whenModal([&](QWidget* v) {
+      // The supplier's payee has no ATC: no withholding.
+      ui::ctlGrid* refs = svGrid(v, "grdInvoice");
+      for (qint16 r = 1; r < refs->Rows(); ++r)
+        if (!refs->GetText(r, 0).isEmpty()) svCell(refs, r, 20, QStringLiteral("0"));
+      f.saveDelivery(v);
+    });
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdPost")));
+    const QString voucher = f.deliveryStamp(QStringLiteral("CA-0002")).trimmed();
+    QVERIFY2(!voucher.isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+    const QString asset =
+        f.c().Scalar(QStringLiteral("SELECT PurchaseCode FROM FACategoryLink WHERE CategoryID = 'C02'")).toString();
+    const QString inputVat = f.c().Scalar(QStringLiteral("SELECT Code FROM APDT WHERE Voucher = ? AND Debit <> 0 AND "
+                                                        "Code <> ?"),
+                                          Params{voucher, asset})
+                                 .toString()
+                                 .trimmed();
+    QStringList journal;
+    for (auto r = f.c().OpenRecordset(QStringLiteral("SELECT Code, SUM(Debit), SUM(Credit) FROM APDT WHERE Voucher = ? "
+                                                     "GROUP BY Code ORDER BY Code"),
+                                      Params{voucher});
+         !r.Eof(); r.MoveNext())
+      journal << r.Text(0).trimmed() + u'|' + r.Money(1).format() + u'|' + r.Money(2).format();
+    QStringList expected{asset + "|10000000.00|0.00", inputVat + "|666666.67|0.00", app::APAcct.trimmed() +
+                                                                                       "|0.00|10666666.67"};
+    expected.sort();
+    QCOMPARE(journal, expected);
+    // Reopened and saved again, it books the same.
+    const QStringList before = f.written(voucher);
+    f.prompts.answer(forms::vbYes).answer(forms::vbNo);  // overwrite; print now?
+    f.edit(voucher, [&](QWidget* v) {
+      const QPointer<QWidget> shown(v);
+      SupplierVoucherFixture::svPickTypeIn(v);
+      test::click(test::find<QPushButton>(v, QStringLiteral("cmdOption0")));
+      f.closeIfOpen(shown);
+    });
+    QCOMPARE(f.written(voucher), before);
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT AmountVAT FROM INVOICE WHERE APVoucher = ?"), Params{voucher}).toString(),
+             f.c().Scalar(QStringLiteral("SELECT VAT FROM FIXEDASSET.tbFACAHeader WHERE CANum = 'CA-0002'")).toString());
+  }
+
   // Two clerks, one receipt: the second save waits for the first one's
   // transaction, then is refused naming the first voucher; it writes
   // nothing.

@@ -189,8 +189,18 @@ Recordset spReportVerifyCashier(Connection& c, const QVariantList& args) {
 
 // sp_Report_ARPatients(first date, last date) → PatientType, IDNum, HospNum,
 // PatientName, Charges, Discounts, Payments, Balance (charges less discounts
-// less payments): per patient, the hospital's charges and the official
-// receipts not cancelled dated in the range, by patient type and name.
+// less payments): per patient, what the upload takes into and out of the
+// receivables in the range, by patient type and name: the charges dated in
+// it at their net (a charge without a net amount is left out, as the
+// daily charges leave it; the charge is its amount, the discount what the
+// net leaves of it), the discounts of the bills of the admissions
+// discharged in it (their AR codes' parts, but for an AR code whose debit
+// account is itself a receivable: the AR closing account, a company's or a
+// business class's, where the part stays owed), and the payments on account
+// dated in it. A payment on account is an official receipt not cancelled
+// without items: the one kind of receipt the collections credit to the
+// receivables; a receipt with items (the pharmacy's, a cash sale, a
+// doctor's fee) pays no receivable.
 Recordset spReportARPatients(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_ARPatients";
   const QDate from = reportDateArg(self, args, 0), to = reportDateArg(self, args, 1);
@@ -201,17 +211,27 @@ Recordset spReportARPatients(Connection& c, const QVariantList& args) {
           "  AS PatientName,"
           " SUM(x.Charges) AS Charges, SUM(x.Discounts) AS Discounts, SUM(x.Payments) AS Payments,"
           " SUM(x.Charges) - SUM(x.Discounts) - SUM(x.Payments) AS Balance"
-          " FROM (SELECT IDNum, COALESCE(Amount, 0) AS Charges, COALESCE(DiscountAmount, 0) AS Discounts,"
-          "        0 AS Payments FROM BILLING.tbCharges WHERE %2"
+          " FROM (SELECT IDNum, COALESCE(Amount, NetAmount + COALESCE(DiscountAmount, 0)) AS Charges,"
+          "        COALESCE(Amount, NetAmount + COALESCE(DiscountAmount, 0)) - NetAmount AS Discounts,"
+          "        0 AS Payments FROM BILLING.tbCharges WHERE %2 AND NetAmount IS NOT NULL"
+          "       UNION ALL"
+          "       SELECT b.IDNum, 0, COALESCE(b.Amount, 0), 0 FROM BILLING.tbPatientBill b"
+          "        JOIN BILLING.tbPatient d ON d.IDNum = b.IDNum"
+          "        LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = b.ARCode"
+          "        WHERE COALESCE(b.ARCode, '') <> '' AND %4"
+          "        AND COALESCE(k.DebitCode, '') NOT IN (SELECT COALESCE(ARAcct, '') FROM SYS)"
+          "        AND NOT EXISTS (SELECT 1 FROM BUILD_FILE.tbCoCompany co WHERE co.ARGL = k.DebitCode)"
+          "        AND NOT EXISTS (SELECT 1 FROM tbVUNO_Acct_CodeLink cl WHERE cl.ACode = k.DebitCode)"
           "       UNION ALL"
           "       SELECT r.IDNum, 0, 0, COALESCE(r.Amount, 0) FROM BILLING.tbCashReceipt r"
-          "        WHERE %3 AND %1) x"
+          "        WHERE %3 AND %1 AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail i"
+          "         WHERE i.ORNo = r.ORNo)) x"
           " LEFT JOIN BILLING.tbPatient p ON p.IDNum = x.IDNum"
           " GROUP BY COALESCE(p.PatientType, ''), x.IDNum"
           " ORDER BY COALESCE(p.PatientType, ''), MAX(p.LastName), MAX(p.FirstName), x.IDNum")
           .arg(receiptNotCancelledSql(QStringLiteral("r")), withinDaysSql(QStringLiteral("ChargeDate")),
-               withinDaysSql(QStringLiteral("r.TransDate"))),
-      Params(dayBounds(from, to) + dayBounds(from, to)));
+               withinDaysSql(QStringLiteral("r.TransDate")), withinDaysSql(QStringLiteral("d.DcrDate"))),
+      Params(dayBounds(from, to) + dayBounds(from, to) + dayBounds(from, to)));
 }
 
 }  // namespace

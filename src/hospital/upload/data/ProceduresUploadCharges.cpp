@@ -100,8 +100,8 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
 // receipt: Dr the cash on hand account with its cash, checks and postal
 // money orders, Dr its card's account with its card amount; Cr each of its
 // items' cash account (the item's, else its code's) with the department,
-// or, for a receipt without items (a payment on account), the AR closing
-// account. A receipt cancelled before its day was booked is not collected.
+// or, for a receipt without items (a payment on account), the account that
+// holds what it pays (receivableSql below). A receipt cancelled before its day was booked is not collected.
 // One the hospital cancels after its day was booked is taken back by the
 // collection of its cancel date's day: the same lines, debits and credits
 // exchanged (parts below zero), once, so that cash on hand in the books
@@ -112,6 +112,7 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
   const QString cash = codeArg(args, 1);
   if (cash.isEmpty()) refuse(self, QStringLiteral("Cash receipts closing account is not yet set."));
   const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
+  const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
   const QString kindReceipts =
       QStringLiteral("COALESCE(r.PaymentFor, '') %1 'PH'").arg(pharmacy ? QStringLiteral("=") : QStringLiteral("<>"));
   const QVariantList days = dayBounds(day);
@@ -128,6 +129,29 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
                                      receiptMarkSql(QStringLiteral("r"), false, "<"),
                                      receiptMarkSql(QStringLiteral("r"), true, "<>"));
   const QVariantList takenBackParams = days + QVariantList{day, day, day};
+  // A payment on account (a receipt without items) relieves the account
+  // that holds what it pays on the day it is booked (its own day, or the
+  // day that takes it back): a company's (AccountNum) its company's AR
+  // account, else its business class's, else the discharge account, as the
+  // discharge put the company's share; the patient's the discharge account
+  // once discharged (the discharge moved the patient's share and what the
+  // patient paid before it there), the AR closing account before. Binds the
+  // discharge account, the next day, the discharge account, the closing
+  // account, then (its note) the discharge account and the next day.
+  const QString company = QStringLiteral("COALESCE(r.AccountNum, '') <> ''");
+  const QString discharged = QStringLiteral("pd.DcrDate < ?");
+  const QString receivableSql =
+      QStringLiteral("CASE WHEN %1 THEN 'COMPANY' ELSE 'AR' END, CASE WHEN %1 THEN COALESCE(NULLIF(co.ARGL, ''), "
+                     "NULLIF(cl.ACode, ''), CAST(? AS TEXT)) WHEN %2 THEN CAST(? AS TEXT) ELSE CAST(? AS TEXT) END")
+          .arg(company, discharged);
+  const QString receivableNoteSql =
+      QStringLiteral("CASE WHEN %1 THEN 'Company ' || r.AccountNum || ', its business class and the discharge account "
+                     "(DISCHARGECODE) give no account' WHEN CAST(? AS TEXT) = '' AND %2 THEN 'The discharge account "
+                     "(DISCHARGECODE) is not set' ELSE 'Accounts receivable closing account is not set' END")
+          .arg(company, discharged);
+  const QString receivableJoins = QStringLiteral(
+      "LEFT JOIN BILLING.tbPatient pd ON pd.IDNum = r.IDNum LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = "
+      "r.AccountNum LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = pd.CompanyClassID");
   // The lines of the receipts the condition keeps (appending what they
   // bind), their debits and credits exchanged when they take receipts back.
   const auto receiptLines = [&](const QString& which, const QVariantList& whichParams, bool reversed,
@@ -155,7 +179,8 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
     const QString itemsSoFar =
         QStringLiteral("SUM(COALESCE(d.NetAmount, 0)) OVER (PARTITION BY d.ORNo ORDER BY d.LineNo ROWS UNBOUNDED "
                        "PRECEDING)");
-    params << cash << whichParams << whichParams << whichParams << ar << whichParams;
+    params << cash << whichParams << whichParams << whichParams << discharge << day.addDays(1) << discharge << ar
+           << discharge << day.addDays(1) << whichParams;
     return QStringLiteral("SELECT r.ORNo AS Doc, ") + part(0) +
            QStringLiteral(" AS Part, 0 AS LineNo, 'CASH' AS Tag, CAST(? AS TEXT) AS AccountCode, ") +
            sides(centavosSql(cashPart), true, QStringLiteral(" AS Credit")) +
@@ -176,10 +201,10 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
            revenueLinkColumnsSql(QStringLiteral("d"), QStringLiteral("'cash account'")) +
            QStringLiteral(" FROM BILLING.tbCashReceiptDetail d JOIN ") +
            receipts(QStringLiteral("ON r.ORNo = d.ORNo") + revenueJoinsSql(QStringLiteral("d"))) +
-           QStringLiteral(" UNION ALL SELECT r.ORNo, ") + part(3) + QStringLiteral(", 0, 'AR', CAST(? AS TEXT), ") +
-           sides(centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")), false) +
-           QStringLiteral(", '', r.ORNo, r.IDNum, '', '', '', '', 'Accounts receivable closing account is not set' FROM ") +
-           receipts(QString()) +
+           QStringLiteral(" UNION ALL SELECT r.ORNo, ") + part(3) + QStringLiteral(", 0, ") + receivableSql +
+           QStringLiteral(", ") + sides(centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")), false) +
+           QStringLiteral(", '', r.ORNo, r.IDNum, '', '', COALESCE(r.AccountNum, ''), COALESCE(co.Company, ''), ") +
+           receivableNoteSql + QStringLiteral(" FROM ") + receipts(receivableJoins) +
            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo)");
   };
   QVariantList params;

@@ -118,6 +118,19 @@ QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QSt
   return out;
 }
 
+// The account each issuance line of a stock issuance batch (kinds 13 and 8)
+// was debited to, in place of what the batch kept before; `written` false:
+// the batch is taken away, and keeps nothing.
+void keepIssuanceAccounts(Connection& c, const UploadKind& k, const QString& batch, bool written) {
+  if (k.kind != 13 && k.kind != 8) return;
+  c.Execute(QStringLiteral("DELETE FROM tbUploadIssuanceAccount WHERE Batch = ?"), Params{batch});
+  if (!written) return;
+  c.Execute(QStringLiteral("INSERT INTO tbUploadIssuanceAccount (Batch, IssuanceNum, LineNo, AccountCode) "
+                           "SELECT ?, SourceDoc, SourcePart, MIN(AccountCode) FROM tbUploadData WHERE UploadKind = ? "
+                           "AND SourceLine = 0 AND COALESCE(AccountCode, '') <> '' GROUP BY SourceDoc, SourcePart"),
+            Params{batch, k.Staged()});
+}
+
 // The checks of a day before its batch is written; writes nothing.
 void checkExport(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
   lockUploadKind(c, k.staged);
@@ -127,6 +140,8 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
     refuse(self, QStringLiteral("Data of %1 was not extracted. Retrieve it again.").arg(uploadDayText(day)));
   if (k.kind == 21)
     if (const QString changed = readersDayChangedSinceRetrieval(c, day); !changed.isEmpty()) refuse(self, changed);
+  if (k.kind == 11)
+    if (const QString notBooked = costOfSalesNotBooked(c, day); !notBooked.isEmpty()) refuse(self, notBooked);
   const Params kind{k.Staged()};
   if (c.Scalar(QStringLiteral("SELECT 1 FROM tbUploadData WHERE UploadKind = ? AND LinkNote IS NOT NULL AND AccountCode = ''"), kind).isValid())
     refuse(self, QStringLiteral("Hospital codes without accounts; run the check."));
@@ -221,6 +236,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
       const ReadersDayReplacing ownDay;  // the day's list is written below
       c.Execute(QStringLiteral("DELETE FROM tbAcctgLink WHERE BATCHNO = ? AND BookCode = ?"), Params{batch, book.Code()});
       keepRevenueAccounts(c, k, book.Code(), batch, false);
+      keepIssuanceAccounts(c, k, batch, false);
       c.Call(book.Code() == QLatin1String("JV") ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"),
              {book.Code(), batch});
     }
@@ -245,6 +261,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
     lines.lines << line;
   }
   keepRevenueAccounts(c, k, book.Code(), batch, true);
+  keepIssuanceAccounts(c, k, batch, true);
   lines.lines << paidFeesMovedBack(c, k, book.Code(), batch, day);
   const BatchTotals sums = writeBatchLines(c, lines);
   const char* header = book.Code() == QLatin1String("AR")   ? "sp_Insert_AR"

@@ -32,7 +32,9 @@ QString uploadUser(const QVariantList& args, int i) { return codeArg(args, i); }
 // code) to the AR code's debit account; the patient's share to the
 // discharge account. Parts that do not add up to the charges leave the
 // admission's difference. A line on an account that needs a department
-// takes the account's default department.
+// takes the account's default department. What the patient paid on account
+// before the discharge day moves from the AR closing account to the
+// discharge account with the patient's share.
 Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
   const char* self = "sp_DischargedUpload";
   const QDate day = uploadDayArg(self, db::arg(args, 0));
@@ -40,6 +42,16 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
   if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
   const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
   const QString discharged = withinDaysSql(QStringLiteral("p.DcrDate"));
+  // What the patient paid on account before the discharge day (receipts
+  // without items and without a company, not cancelled before that day):
+  // the collections credited it to the AR closing account, and it moves
+  // with the patient's share. Binds the discharge day twice.
+  const QString paidBeforeSql = QStringLiteral(
+      "CAST(COALESCE((SELECT SUM(%1) FROM BILLING.tbCashReceipt r WHERE r.IDNum = p.IDNum AND "
+      "COALESCE(r.AccountNum, '') = '' AND r.TransDate < ? AND (%2 OR r.CancelDate >= ?) AND NOT EXISTS "
+      "(SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo)), 0) AS BIGINT)")
+                                    .arg(centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")),
+                                         receiptNotCancelledSql(QStringLiteral("r")));
   const QString select =
       QStringLiteral(
           "SELECT p.IDNum AS Doc, 0 AS Part, 0 AS LineNo, 'AR' AS Tag, CAST(? AS TEXT) AS AccountCode, 0 AS Debit, "
@@ -63,8 +75,20 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
           "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2")
           .arg(admissionChargesSql(QStringLiteral("p.IDNum")), discharged,
                centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
-  stageUploadLines(c, 2, day, uploadUser(args, 1), select,
-                   QVariantList{ar} << dayBounds(day) << discharge << discharge << dayBounds(day), true);
+  QVariantList params = QVariantList{ar} << dayBounds(day) << discharge << discharge << dayBounds(day);
+  // Where the discharge account is the closing account nothing moves.
+  const QString moved =
+      discharge == ar ? QString()
+                      : QStringLiteral(
+                            " UNION ALL "
+                            "SELECT p.IDNum, 2, 0, 'AR', CAST(? AS TEXT), %1, 0, '', p.IDNum, p.IDNum, '', '', '', '', "
+                            "'Accounts receivable closing account is not set' FROM BILLING.tbPatient p WHERE %2 "
+                            "UNION ALL "
+                            "SELECT p.IDNum, 2, 1, 'AR', CAST(? AS TEXT), 0, %1, '', p.IDNum, p.IDNum, '', '', '', '', "
+                            "'The discharge account (DISCHARGECODE) is not set' FROM BILLING.tbPatient p WHERE %2")
+                            .arg(paidBeforeSql, discharged);
+  if (!moved.isEmpty()) params << ar << day << day << dayBounds(day) << discharge << day << day << dayBounds(day);
+  stageUploadLines(c, 2, day, uploadUser(args, 1), select + moved, params, true);
   return {};
 }
 
@@ -290,16 +314,55 @@ Recordset spStockIssuance(Connection& c, const QVariantList& args, bool both) {
   return {};
 }
 
+// The account a live stock issuance batch debited an issuance line (alias
+// i) to; Null when no live batch holds it.
+QString bookedIssuanceAccountSql() {
+  return QStringLiteral("(SELECT MIN(b.AccountCode) FROM tbUploadIssuanceAccount b JOIN %1 h ON h.Batch = b.Batch "
+                        "AND h.Cancelled = 0 WHERE b.IssuanceNum = i.IssuanceNum AND b.LineNo = i.LineNo)")
+      .arg(journalBook(uploadKind(13)->Book())->Header());
+}
+
 // sp_COSUpload(day[, user]): the cost of the day's retail issuances: Dr the
-// cost account, Cr the retail account they were issued to, at cost.
+// cost account, Cr the account their day's retail issuance debited (its
+// batch keeps it), at cost, wherever the retail link has moved since.
+// Refused while a retail line of the day is in no live batch.
 Recordset spCOSUpload(Connection& c, const QVariantList& args) {
-  const QDate day = uploadDayArg("sp_COSUpload", db::arg(args, 0));
+  const char* self = "sp_COSUpload";
+  const QDate day = uploadDayArg(self, db::arg(args, 0));
+  if (const QString notBooked = costOfSalesNotBooked(c, day); !notBooked.isEmpty()) refuse(self, notBooked);
   const bool byLocation = issuanceByLocation(c);
   stageIssuances(c, 11, day, codeArg(args, 1), kRetailLines,
                  {issuanceAccountSql(byLocation, "CostCode", "COSTCODE"), QStringLiteral("cost")}, QStringLiteral("''"),
-                 retailSide(byLocation));
+                 {QStringLiteral("COALESCE(%1, '')").arg(bookedIssuanceAccountSql()), QStringLiteral("retail")});
   return {};
 }
+
+}  // namespace
+
+QString costOfSalesNotBooked(Connection& c, const QDate& day) {
+  // The day's stock issuance batches locked first: a cancel of one of them
+  // waits for the cost of sales, or the cost of sales for the cancel, and
+  // then finds the batch gone (keepIssuancesUnderCostOfSales refuses the
+  // other order).
+  if (c.isPostgres() && c.TransactionLevel() > 0)
+    c.Execute(QStringLiteral("SELECT Batch FROM %1 WHERE BatchType IN ('13', '8') AND BatchDate = ? AND Cancelled = 0 "
+                             "FOR UPDATE")
+                  .arg(journalBook(uploadKind(13)->Book())->Header()),
+              Params{day});
+  const QVariant first =
+      c.Scalar(QStringLiteral("SELECT i.IssuanceNum FROM INVENTORY.tbInvIssuance i WHERE %1 %2 AND %3 <> 0 AND %4 IS NULL "
+                              "ORDER BY i.IssuanceNum, i.LineNo %5")
+                   .arg(withinDaysSql(QStringLiteral("i.IssueDate")), kRetailLines,
+                        centavosSql(QStringLiteral("COALESCE(i.Amount, 0)")), bookedIssuanceAccountSql(),
+                        c.dialect().limit(1)),
+               Params(dayBounds(day)));
+  if (!first.isValid() || first.isNull()) return QString();
+  return QStringLiteral("Cost of sales of %1 cannot be uploaded: retail issuance %2 of that day is not in the book. "
+                        "Post the day's Inventory Stock Issuance (Retail) first.")
+      .arg(uploadDayText(day), first.toString().trimmed());
+}
+
+namespace {
 
 // ---------------------------------------------------------------- readers' fees
 //
@@ -741,8 +804,30 @@ QString releaseReadersFeeDay(Connection& c, const JournalBook& book, const Batch
 ReadersDayReplacing::ReadersDayReplacing() { ++readersDayReplacing; }
 ReadersDayReplacing::~ReadersDayReplacing() { --readersDayReplacing; }
 
+// A day's stock issuance batch (retail, or both kinds at once) stays while
+// the day's cost of sales is in the book: the cost of sales took the retail
+// lines' cost from the accounts that batch debited.
+QString keepIssuancesUnderCostOfSales(Connection& c, const JournalBook& book, const BatchState& s) {
+  if (book.Code() != uploadKind(13)->Book()) return {};
+  const QString type =
+      c.Scalar(QStringLiteral("SELECT BatchType FROM %1 WHERE Batch = ?").arg(book.Header()), Params{s.batch})
+          .toString()
+          .trimmed();
+  if (type != QLatin1String("13") && type != QLatin1String("8")) return {};
+  const Recordset cost = c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(NULLIF(p.PrintJVBatch, ''), h.Batch) FROM %1 h LEFT JOIN JV2 p ON p.Batch = "
+                     "h.Batch WHERE h.BatchType = '11' AND h.BatchDate = ? AND h.Cancelled = 0")
+          .arg(book.Header()),
+      Params{s.batchDate});
+  if (cost.Eof()) return {};
+  return QStringLiteral("The cost of sales of %1 is in the book (batch %2): cancel it before the day's stock "
+                        "issuances.")
+      .arg(uploadDayText(s.batchDate), cost.Text(0).trimmed());
+}
+
 void registerUploadOtherProcedures() {
   addBatchRemoval(QStringLiteral("readers' fees"), releaseReadersFeeDay);
+  addBatchRemoval(QStringLiteral("stock issuances under their cost of sales"), keepIssuancesUnderCostOfSales);
   db::ProcedureRegistry::add(QStringLiteral("sp_Update_Revenue_Codes_Link"), spUpdateRevenueCodesLink);
   using db::ProcedureRegistry;
   ProcedureRegistry::add(QStringLiteral("sp_DischargedUpload"), spDischargedUpload);

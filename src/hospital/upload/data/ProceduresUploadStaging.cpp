@@ -312,6 +312,19 @@ QStringList generalCheckKinds(const QVariantList& args) {
   return out;
 }
 
+// sp_CheckUpload_WD([day[, kind]]): the staged retail (13) and consumption
+// (14) issuances' codes without links; with a day only that day's lines,
+// with a kind only that kind's: each kind is posted on its own lines.
+Recordset spCheckUploadWD(Connection& c, const QVariantList& args) {
+  const char* self = "sp_CheckUpload_WD";
+  const QDate day = dateArg(self, db::arg(args, 0));
+  const QString kind = codeArg(args, 1);
+  if (kind.isEmpty()) return missingCodes(c, {QStringLiteral("13"), QStringLiteral("14")}, day);
+  if (kind != QLatin1String("13") && kind != QLatin1String("14"))
+    refuse(self, QStringLiteral("%1 is not a kind of stock issuance.").arg(quoted(kind)));
+  return missingCodes(c, {kind}, day);
+}
+
 // Reports..spUpload_SaveLogFile(kind, mode, day, employee): one entry per
 // posted day, kept as history, with the poster's name as it is now. Two
 // entries of one second follow each other by a second.
@@ -369,10 +382,7 @@ void registerUploadStagingProcedures() {
   ProcedureRegistry::add(QStringLiteral("sp_CheckUploadPayroll"),
                          [](Connection& c, const QVariantList&) { return missingCodes(c, {QStringLiteral("10")}); },
                          readOnly);
-  ProcedureRegistry::add(
-      QStringLiteral("sp_CheckUpload_WD"),
-      [](Connection& c, const QVariantList&) { return missingCodes(c, {QStringLiteral("13"), QStringLiteral("14")}); },
-      readOnly);
+  ProcedureRegistry::add(QStringLiteral("sp_CheckUpload_WD"), spCheckUploadWD, readOnly);
   ProcedureRegistry::add(QStringLiteral("sp_CheckUploadInv_StockIssuance_Daily"),
                          [](Connection& c, const QVariantList& a) {
                            return missingCodes(c, {QStringLiteral("8")},

@@ -209,6 +209,24 @@ void appendUploadSteps(QList<Step>& steps) {
     AccountCode code! @account
   )", "PK(BookCode, Batch, RevenueID)");
   steps << r;
+
+  Step a;
+  a.version = 1809;
+  a.title = QStringLiteral("The account each stock issuance line of an uploaded batch was debited to");
+  // A stock issuance batch is booked by account: it keeps here the account
+  // each issuance line's cost went to, written and replaced with the batch.
+  // The cost of sales takes a retail line's cost back from that account,
+  // wherever its link has moved since.
+  a.tables << table(QStringLiteral("tbUploadIssuanceAccount"), R"(
+    Batch code!
+    IssuanceNum code!
+    LineNo int!
+    AccountCode code! @account
+  )", R"(
+    PK(Batch, IssuanceNum, LineNo)
+    IX(IssuanceNum, LineNo)
+  )");
+  steps << a;
 }
 
 }  // namespace orv::schema::detail

@@ -20,7 +20,8 @@ void register_hospital_upload() {
   schema::detail::appendUploadDepositSteps(steps.steps);
   schema::addSteps(std::move(steps));
   database::UseList::contribute(QStringLiteral("account"),
-                                {{"Hospital upload batches", "tbUploadRevenueAccount", "AccountCode"}});
+                                {{"Hospital upload batches", "tbUploadRevenueAccount", "AccountCode"},
+                                 {"Hospital upload batches", "tbUploadIssuanceAccount", "AccountCode"}});
   // After the journal batches, the inventory and hospital links and the
   // doctors' fees: the demo's days.
   database::demo::addFill(125, database::demo::fillUploadDays);

@@ -47,6 +47,11 @@ QString readersFeePendingSql(const QString& row);
 // as it was): "" when the fees on live vouchers are those it staged as paid.
 QString readersDayChangedSinceRetrieval(db::Connection& c, const QDate& day);
 
+// The refusal of a day's cost of sales while a retail issuance line of
+// that day is in no live stock issuance batch (its debit's account kept in
+// tbUploadIssuanceAccount): "" when every one is.
+QString costOfSalesNotBooked(db::Connection& c, const QDate& day);
+
 // The day as the upload's messages print it: "5 Dec 2026".
 QString uploadDayText(const QDate& day);
 

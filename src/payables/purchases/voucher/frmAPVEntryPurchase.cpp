@@ -69,7 +69,7 @@ namespace {
 enum PurchaseInvoiceCol : qint16 {
   pvMark = 0, pvID, pvClass, pvDrCode, pvInvoice, pvRR, pvPO, pvDate, pvAmount, pvFree, pvRecord, pvFreeRecord,
   pvDiscount, pvDiscountRR, pvVatRate, pvVAT, pvRRAmount, pvTaxable, pvATC, pvATCDesc, pvTaxRate, pvWithheld, pvNet,
-  pvLocation, pvDrDept, pvITX, pvPurchaseType, pvCount
+  pvLocation, pvDrDept, pvITX, pvPurchaseType, pvVatBilled, pvCount
 };
 // The journal grid.
 enum PurchaseAccountCol : qint16 { paCode = 1, paDept, paDescription, paDebit, paCredit, paSubsidiary, paTitle, paCount };
@@ -698,7 +698,7 @@ void frmAPVEntryPurchase::InitGridInvoice() {
               {pvTaxRate, "%", 750},     {pvWithheld, "Tax Withheld", 1500},
               {pvNet, "Net", 1500},      {pvLocation, "Location", 1500},
               {pvDrDept, "Dr Dept", 0},  {pvITX, "ITX Code", 1500},
-              {pvPurchaseType, "Purchase Type", 0}};
+              {pvPurchaseType, "Purchase Type", 0}, {pvVatBilled, "", 0}};
   for (const auto& c : cols) {
     g->SetText(0, c.col, QString::fromLatin1(c.heading));
     g->SetColWidth(c.col, c.width);
@@ -889,6 +889,8 @@ void frmAPVEntryPurchase::grdInvoice_AfterValidate() {
     case pvAmount:
     case pvATC:
       // An accepted tax code brings its rate: the row and the journal follow.
+      // A VAT rate typed on a delivery's row takes the place of the billed VAT.
+      if (g->Col() == pvVatRate) g->SetText(row, pvVatBilled, QString());
       if (!purchaseIsNumeric(g->GetText(row, pvAmount)) && g->Col() != pvDiscount) return;
       GridComputeInvoiceAmount(row);
       UpdateAccountEntries();
@@ -961,7 +963,13 @@ void frmAPVEntryPurchase::GridComputeInvoiceAmount(qint16 row) {
   // A rate that is not one counts as none.
   const Currency vat = payables::ParseRate(g->GetText(row, pvVatRate)).value_or(Currency());
   const Currency wtax = payables::ParseRate(g->GetText(row, pvTaxRate)).value_or(Currency());
-  const payables::InvoiceLineAmounts a = payables::ComputeInvoiceAmount(gross, vat, wtax);
+  // A delivery's row keeps the VAT its supplier billed (pvVatBilled) until
+  // the clerk types another rate: its rate, cut to four decimals, would
+  // rebuild another VAT and another cost.
+  const QString billed = delivery ? g->GetText(row, pvVatBilled).trimmed() : QString();
+  const payables::InvoiceLineAmounts a = billed.isEmpty()
+                                             ? payables::ComputeInvoiceAmount(gross, vat, wtax)
+                                             : payables::ComputeInvoiceAmountOfVat(gross, Value(billed), wtax);
   g->SetText(row, pvVAT, ui::gridAmountText(a.vat));
   g->SetText(row, pvTaxable, ui::gridAmountText(a.taxable));
   g->SetText(row, pvWithheld, ui::gridAmountText(a.withheld));
@@ -1139,6 +1147,7 @@ void frmAPVEntryPurchase::LoadRRItem(IInvHeader& header, bool first) {
     g->SetText(row, pvDiscountRR, FormatAmount(discount));
     g->SetText(row, pvVatRate, Currency::fromDouble(ref->VatRate).toString());
     g->SetText(row, pvVAT, ui::gridAmountText(Currency()));
+    g->SetText(row, pvVatBilled, l.regular && l.regular->Vat ? FormatAmount(*l.regular->Vat) : QString());
     g->SetText(row, pvRRAmount, FormatAmount(amount));
     g->SetText(row, pvTaxable, ui::gridAmountText(amount));
     g->SetText(row, pvATC, header.ATC());
@@ -1478,6 +1487,8 @@ void frmAPVEntryPurchase::LoadVoucher() {
       rate = purchaseImpliedRate(amount, vatAmount).toString();
     }
     inv->SetText(n, pvVatRate, rate);
+    // A delivery's row keeps the VAT it was saved with.
+    inv->SetText(n, pvVatBilled, s_.SourceType == QLatin1String("FA") ? FormatAmount(vatAmount) : QString());
     inv->SetText(n, pvATC, r.Text(QStringLiteral("TaxCode")));
     inv->SetText(n, pvATCDesc, r.Text(QStringLiteral("TaxDesc")));
     // TaxRate is the fraction in millionths: the same digits as the percent
