@@ -53,6 +53,9 @@ bool RetryGate::failed() {
 }
 
 void RetryGate::succeeded() {
+  // Nothing to forget writes nothing: a database that can only be read
+  // still lets its users sign in.
+  if (failures() == 0) return;
   c_.Execute(QStringLiteral("DELETE FROM SIGNINFAILURES WHERE Kind = ? AND Subject = ?"), db::Params{kind_, subject_});
 }
 

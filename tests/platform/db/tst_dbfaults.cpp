@@ -5,17 +5,16 @@
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
-#include <linux/capability.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FileModes.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "platform/db/Connection.h"
@@ -113,31 +112,6 @@ QString failureOf(const std::function<void()>& action) {
   }
   return QStringLiteral("(no error)");
 }
-
-// The kernel's file modes held for this thread even when it runs as root (as
-// CI does): the capabilities that pass over them are out of its effective
-// set for as long as the object lives. SQLite then meets a read-only file or
-// folder just as a clerk's copy of the program does. Nothing for a user who
-// is not root, who has none of them.
-class FileModesHeld {
- public:
-  FileModesHeld() {
-    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    held_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-  }
-  ~FileModesHeld() {
-    if (held_) ::syscall(SYS_capset, &header_, saved_);
-  }
-  FileModesHeld(const FileModesHeld&) = delete;
-  FileModesHeld& operator=(const FileModesHeld&) = delete;
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool held_ = false;
-};
 
 // A small database of its own: one table in the main file and one in a
 // sibling, with a row in each, written by one transaction as saves are.
@@ -399,7 +373,7 @@ void TestDbFaults::machineFailuresAreToldPlainly() {
     return false;  // the clerk cancels the wait as soon as it is shown
   });
   const auto noWaiter = qScopeGuard([] { orv::db::setLockWaiter(nullptr); });
-  FileModesHeld modes;
+  orv::test::FileModesHeld modes;
   std::function<void()> mend;
   if (fault == QLatin1String("full")) {
     // The files may grow no further than a few pages: the kernel refuses
@@ -448,7 +422,7 @@ void TestDbFaults::readOnlyAtOpenIsToldThenWritableAgain() {
   QTemporaryDir dir;
   const ConnectionInfo info = probeDatabase(dir);
   const QByteArray file = QFile::encodeName(info.file);
-  FileModesHeld modes;
+  orv::test::FileModesHeld modes;
   QVERIFY(::chmod(file.constData(), 0400) == 0);
   auto c = Connection::open(info);
   QVERIFY(c->ReadOnly());
