@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QDebug>
@@ -11,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <fcntl.h>
 #include <libpq-fe.h>
@@ -36,6 +38,7 @@ QAtomicInt g_connectionCounter;
 std::atomic<StatementObserver> g_observer{nullptr};
 std::atomic<WriteObserver> g_writeObserver{nullptr};
 LockWaiter g_lockWaiter;
+std::atomic<quint64> g_lockWaits{0};
 
 const QString kConnectionSource = QStringLiteral("Orvanta.Connection");
 
@@ -392,6 +395,14 @@ void Connection::reconnect() {
 }
 
 void Connection::ensureConnected() {
+  // The wait's window lets events through: whatever one of them starts on
+  // this connection, which SQLite cannot take in the middle of a statement,
+  // is refused until the wait ends.
+  if (inLockWait_)
+    throw AppError(errDatabaseFile, kConnectionSource,
+                   QStringLiteral("Another program has the database %1 open for writing; the program is waiting for "
+                                  "it. Try again once the wait is over.")
+                       .arg(info_.file));
   if (!lost_) return;
   if (level_ > 0) throw AppError(errConnectionLost, kConnectionSource, kLostInTransaction);
   reconnect();
@@ -475,12 +486,19 @@ int Connection::busyHandler(void* connection, int count) {
 }
 
 int Connection::lockWait(int count) {
+  ++g_lockWaits;
   if (count == 0) lockWaitClock_.start();
   const qint64 waited = lockWaitClock_.elapsed();
   if (waited >= qint64(kCommandTimeoutSeconds) * 1000) return 0;
-  if (waited >= kLockWaitTellMs && g_lockWaiter) {
+  // Told on the user-interface thread alone; a connection of another
+  // thread waits without a word.
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (waited >= kLockWaitTellMs && g_lockWaiter && app && QThread::currentThread() == app->thread()) {
     lockWaitTold_ = true;
-    if (!g_lockWaiter(info_, int(waited))) return 0;
+    inLockWait_ = true;
+    const bool goOn = g_lockWaiter(info_, int(waited));
+    inLockWait_ = false;
+    if (!goOn) return 0;
   }
   // Soon at first, for a lock held a moment; then a few times a second.
   std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 2 : count < 30 ? 10 : 50));
@@ -494,6 +512,8 @@ void Connection::endLockWait() {
 }
 
 void setLockWaiter(LockWaiter waiter) { g_lockWaiter = std::move(waiter); }
+
+quint64 Connection::LockWaitsSeen() { return g_lockWaits.load(); }
 
 void Connection::noteSent(const QString& sql) {
   ++sent_;

@@ -137,6 +137,9 @@ class Connection {
   bool ReadOnly() const { return readOnly_; }
   // What the user is told when the database can only be read.
   QString ReadOnlyNotice() const;
+  // SQLite: the busy waits of every connection of the process so far (a
+  // test sees by it that a connection is waiting for a lock).
+  static quint64 LockWaitsSeen();
   // What the user is told of a damaged database file: the way back.
   static QString damagedFileMessage(const QString& file);
 
@@ -201,7 +204,8 @@ class Connection {
   bool startingSession_ = false;  // the session settings of an opening
   bool readOnly_ = false;         // SQLite: a file opened for reading only
   bool lastFileDamaged_ = false;  // SQLite: the last failure found a file damaged
-  bool lockWaitTold_ = false;     // SQLite: the lock waiter was told of this wait
+  bool lockWaitTold_ = false;
+  bool inLockWait_ = false;       // SQLite: the lock waiter is running     // SQLite: the lock waiter was told of this wait
   QElapsedTimer lockWaitClock_;
   std::map<QString, std::unique_ptr<QSqlQuery>> statements_;
 };
