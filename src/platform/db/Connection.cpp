@@ -313,6 +313,8 @@ QString Connection::ReadOnlyNotice() const {
 // Opens the files again, once they may have been made writable: the same
 // session as at the first opening.
 void Connection::reopenIfWritable() {
+  // Not under a query still handing its rows over: it would end with them.
+  if (streaming_ > 0) return;
   dropCachedStatements();
   db_.close();
   if (!db_.open())
@@ -545,7 +547,17 @@ QVariant Connection::toEngine(const QVariant& v) const {
     case QMetaType::Bool:
       return QVariant(v.toBool() ? 1 : 0);
     case QMetaType::QDate:
-      return info_.engine == Engine::SQLite ? QVariant(dates::isoDate(v.toDate())) : v;
+      if (info_.engine == Engine::SQLite) return QVariant(dates::isoDate(v.toDate()));
+      // The driver writes a date by its ISO text, which has no year past
+      // 9999: the day after the calendar's last day (a day's "before the
+      // next day" bound) goes as the text PostgreSQL reads, so that the
+      // statement refuses what it would refuse on SQLite.
+      if (const QDate d = v.toDate(); d.isValid() && d.year() > 9999)
+        return QVariant(QStringLiteral("%1-%2-%3")
+                            .arg(d.year())
+                            .arg(d.month(), 2, 10, QLatin1Char('0'))
+                            .arg(d.day(), 2, 10, QLatin1Char('0')));
+      return v;
     case QMetaType::QDateTime:
       return QVariant(info_.engine == Engine::SQLite
                           ? dates::isoDateTime(v.toDateTime())
@@ -704,7 +716,11 @@ QStringList Connection::eachRow(const QString& sql, const Params& params,
   for (int i = 0; i < n; ++i) names << rec.fieldName(i);
   if (info_.engine == Engine::PostgreSQL) names = spelledAsWritten(sql, names);
   Row row(n);
-  const auto waited = qScopeGuard([this] { endLockWait(); });
+  ++streaming_;
+  const auto waited = qScopeGuard([this] {
+    --streaming_;
+    endLockWait();
+  });
   while (q->next()) {
     for (int i = 0; i < n; ++i) row[i] = q->value(i);
     if (!each(names, row)) break;
@@ -730,7 +746,10 @@ QVariant Connection::Scalar(const QString& sql, const Params& params) {
 void Connection::BeginTrans() {
   if (level_ == 0) {
     if (readOnly_) reopenIfWritable();
-    run(info_.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    // A database that can still only be read is read in a transaction
+    // that takes no write lock (which it could not): its first write then
+    // fails, told plainly.
+    run(info_.engine == Engine::SQLite && !readOnly_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
   } else {
     run(QStringLiteral("SAVEPOINT orv_sp%1").arg(level_));
   }

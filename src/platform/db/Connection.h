@@ -205,7 +205,8 @@ class Connection {
   bool readOnly_ = false;         // SQLite: a file opened for reading only
   bool lastFileDamaged_ = false;  // SQLite: the last failure found a file damaged
   bool lockWaitTold_ = false;
-  bool inLockWait_ = false;       // SQLite: the lock waiter is running     // SQLite: the lock waiter was told of this wait
+  bool inLockWait_ = false;       // SQLite: the lock waiter is running
+  int streaming_ = 0;             // queries handing their rows over (ForEachRow)     // SQLite: the lock waiter was told of this wait
   QElapsedTimer lockWaitClock_;
   std::map<QString, std::unique_ptr<QSqlQuery>> statements_;
 };

@@ -431,6 +431,12 @@ void TestDbFaults::readOnlyAtOpenIsToldThenWritableAgain() {
                           "saved. Once its files and their folder can be written again, the next save works.")
                .arg(info.file));
   expectRows(*c, 1);
+  // What only reads, in a transaction as every procedure call is, reads.
+  {
+    orv::db::Transaction tx(*c);
+    QCOMPARE(c->Scalar(QStringLiteral("SELECT count(*) FROM PASSWORD.Probe")).toInt(), 1);
+    tx.commit();
+  }
   QCOMPARE(failureOf([&] { saveProbe(*c, 2); }),
            QStringLiteral("The database %1 cannot be written: nothing was saved. Have its files and their folder made "
                           "writable, then save again.")
