@@ -231,6 +231,7 @@ void Connection::openSqlite(bool createFiles) {
 }
 
 void Connection::startSqliteSession(bool checkFiles) {
+  readOnly_ = false;  // known again at the end
   // Another program's write lock is waited for here, where the wait can be
   // told and cancelled (setLockWaiter), up to the command timeout.
   if (sqlite3* h = sqliteOf(db_)) sqlite3_busy_handler(h, busyHandler, this);
@@ -620,6 +621,9 @@ void Connection::dropCachedStatements() { statements_.clear(); }
 
 int Connection::Execute(const QString& sql, const Params& params) {
   ensureConnected();
+  // A write outside a transaction on a database that could only be read:
+  // its files are opened again first, as a transaction's are.
+  if (readOnly_ && level_ == 0) reopenIfWritable();
   if (params.isEmpty()) {
     if (changesSchema(sql)) dropCachedStatements();
     noteSent(sql);

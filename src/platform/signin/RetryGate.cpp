@@ -47,6 +47,8 @@ QString RetryGate::waitMessage() const {
 }
 
 bool RetryGate::failed() {
+  // A database that can only be read keeps no count of new tries.
+  if (c_.ReadOnly()) return failures() >= kFailuresBeforeWait;
   c_.Execute(QStringLiteral("INSERT INTO SIGNINFAILURES (Kind, Subject, FailedAt) VALUES (?, ?, ?)"),
              db::Params{kind_, subject_, retryNow()});
   return failures() >= kFailuresBeforeWait;

@@ -443,6 +443,13 @@ void TestDbFaults::readOnlyAtOpenIsToldThenWritableAgain() {
                .arg(info.file));
   QVERIFY(c->ReadOnly());
   QVERIFY(::chmod(file.constData(), 0600) == 0);
+  // A write of its own, outside a transaction, goes through as well.
+  c->Execute(QStringLiteral("UPDATE Probe SET pad = NULL WHERE n = 1"));
+  QVERIFY(!c->ReadOnly());
+  QVERIFY(::chmod(file.constData(), 0400) == 0);
+  c = Connection::open(info);
+  QVERIFY(c->ReadOnly());
+  QVERIFY(::chmod(file.constData(), 0600) == 0);
   saveProbe(*c, 2);
   QVERIFY(!c->ReadOnly());
   expectRows(*c, 2);
