@@ -352,6 +352,10 @@ void TestDbFaults::machineFailuresAreToldPlainly_data() {
   QTest::newRow("locked by another program")
       << "locked"
       << "Another program has the database %1 open for writing: nothing was saved. Close it and save again.";
+  QTest::newRow("damaged while open")
+      << "damaged"
+      << "The database %1 is damaged: nothing was saved. Close the program and put back the last copy of the database "
+         "(all its files, copied together).";
 }
 
 void TestDbFaults::machineFailuresAreToldPlainly() {
@@ -392,6 +396,25 @@ void TestDbFaults::machineFailuresAreToldPlainly() {
     // A save of two files writes a journal naming both beside them.
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0500) == 0);
     mend = [folder] { ::chmod(QFile::encodeName(folder).constData(), 0700); };
+  } else if (fault == QLatin1String("damaged")) {
+    // The table's page overwritten on the disk under the open program, and
+    // the file's change counter moved so that the program reads it again;
+    // the way back is the copy.
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    QVERIFY(QFile::copy(info.file, copy));
+    const qint64 root =
+        c->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Probe'")).toLongLong();
+    QFile f(info.file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((root - 1) * 4096));
+    QVERIFY(f.write(QByteArray(4096, '\x5a')) == 4096);
+    QVERIFY(f.seek(24));
+    QVERIFY(f.write(QByteArray("\x7f\x7f\x7f\x7f", 4)) == 4);
+    f.close();
+    mend = [copy, info] {  // the copy put back over the file the program holds open
+      QFile from(copy), to(info.file);
+      if (from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly)) to.write(from.readAll());
+    };
   } else {
     other->BeginTrans();
     other->Execute(QStringLiteral("INSERT INTO Probe VALUES (99, NULL)"));
