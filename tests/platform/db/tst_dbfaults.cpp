@@ -488,7 +488,9 @@ void TestDbFaults::damagedFilesAreRefusedAtOpen() {
   const ConnectionInfo info = probeDatabase(dir);
   {
     auto c = Connection::open(info);
+    orv::db::Transaction tx(*c);  // one commit: the files wait for the disk once
     for (int n = 2; n <= 40; ++n) saveProbe(*c, n, 3000);
+    tx.commit();
   }
   const QString copies = dir.filePath(QStringLiteral("copy"));
   QVERIFY(QDir().mkpath(copies));
