@@ -45,6 +45,8 @@ void tellDatabaseLockWaits() {
             .arg(db::Connection::kCommandTimeoutSeconds);
     if (!wait) {
       wait = std::make_unique<Progress>(QStringLiteral("Waiting for the Database"), label, 0, true);
+      // Apart from the progress of the work that waits, which may be up.
+      wait->dialog()->setObjectName(QStringLiteral("frmLockWait"));
       wait->dialog()->setMinimumDuration(0);
       wait->dialog()->show();
     }

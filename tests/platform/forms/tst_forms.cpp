@@ -180,7 +180,8 @@ class FormsTest : public QObject {
     cancel.setInterval(20);
     connect(&cancel, &QTimer::timeout, [&] {
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible() && shown.isEmpty()) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(w);
+            dialog && dialog->isVisible() && shown.isEmpty() && w->objectName() == QLatin1String("frmLockWait")) {
           // The seconds waited so far, whatever they are by now.
           shown = QString(dialog->windowTitle() + u'|' + dialog->labelText())
                       .replace(QRegularExpression(QStringLiteral("\\d+ of 120")), QStringLiteral("N of 120"));
