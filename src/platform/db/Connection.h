@@ -67,7 +67,11 @@ class Statement {
 };
 
 // The program's database connection. One per running copy, used on the one
-// user-interface thread. Every failure raises AppError with the engine's text.
+// user-interface thread. Every failure raises AppError with the engine's text,
+// except the machine's under an SQLite file (a full disk, a file or folder
+// that cannot be written, another program's write lock, a damaged file) and
+// a lost server, which are plain messages naming what to do (errDatabaseFile,
+// errConnectionLost): their statement goes to the error output.
 class Connection {
  public:
   static constexpr int kCommandTimeoutSeconds = 120;
