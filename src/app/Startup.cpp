@@ -6,6 +6,7 @@
 #include "app/modGeneral.h"
 #include "app/modReportContext.h"
 #include "app/module1.h"
+#include "platform/forms/Busy.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/AppError.h"
 #include "platform/signin/clsCurrentUser.h"
@@ -53,6 +54,7 @@ void Main() {
     ~StartedUp() { forms::setStartingUp(false); }
   } startedUp;
   try {
+    forms::tellDatabaseLockWaits();
     CurrentUser = g_makeSignIn ? g_makeSignIn() : std::make_unique<signin::clsCurrentUser>();
     if (!CurrentUser->hasHospitalDatabase()) CurrentUser->setHospitalDatabase(hospitalDatabase());
     CurrentUser->setPasswordDeptCode(QStringLiteral("55"));

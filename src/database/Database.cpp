@@ -23,6 +23,14 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Ope
     throw AppError(errDatabase, QStringLiteral("Orvanta.database.openDatabase"),
                    QStringLiteral("The database %1 holds no Orvanta tables. A new database is set up with --setup.")
                        .arg(info.engine == db::Engine::SQLite ? info.file : info.database));
+  // Every sibling file of a hospital holds tables of its own: one that
+  // holds none was emptied on the disk (SQLite reads an empty file as a new
+  // database), and is damaged as much as one with a page overwritten.
+  if (mode == OpenMode::Existing && info.engine == db::Engine::SQLite)
+    for (const QString& s : db::siblingDatabases())
+      if (c->Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(s)).toLongLong() == 0)
+        throw AppError(errDatabaseFile, QStringLiteral("Orvanta.database.openDatabase"),
+                       db::Connection::damagedFileMessage(info.siblingFile(s)));
   schema::upgrade(*c);
   return c;
 }

@@ -88,4 +88,15 @@ QString makeDocumentTextsStorable(QString& payee, QString& particular, QList<Doc
   return text::makeStorable(fields);
 }
 
+// The same for the description of each journal line (on one line), named
+// by its row: "Description of line 2 holds …".
+template <class Line>
+QString makeLineTextsStorable(QList<Line>& lines) {
+  QList<text::FieldText> fields;
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    fields << text::FieldText{QStringLiteral("Description of line %1").arg(lines[i].seqNo > 0 ? int(lines[i].seqNo) : int(i + 1)),
+                              &lines[i].description};
+  return text::makeStorable(fields);
+}
+
 }  // namespace orv::payables

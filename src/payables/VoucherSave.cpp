@@ -259,6 +259,7 @@ SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
   VoucherEntry e = entry;
   if (const QString refusal = makeDocumentTextsStorable(e.payee, e.particular, e.invoices); !refusal.isEmpty())
     throw VoucherRefusal{refusal};
+  if (const QString refusal = makeLineTextsStorable(e.lines); !refusal.isEmpty()) throw VoucherRefusal{refusal};
   const bool isNew = e.voucher.isEmpty();
   if (e.fromRR) {
     const SupplierPayable payable = supplierPayable(e.lines);

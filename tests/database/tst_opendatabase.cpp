@@ -26,6 +26,7 @@ class TestOpenDatabase : public QObject {
   void twoCopiesBuildTheSchemaOnce_data();
   void twoCopiesBuildTheSchemaOnce();
   void onlyCreateMakesADatabase();
+  void emptiedSiblingIsRefused();
 };
 
 namespace {
@@ -93,6 +94,29 @@ void TestOpenDatabase::onlyCreateMakesADatabase() {
   orv::database::openDatabase(elsewhere, OpenMode::Create);
   QCOMPARE(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.db")}, QDir::Files).size(),
            1 + orv::db::siblingDatabases().size());
+}
+
+// A sibling file emptied on the disk (cut to no bytes, which SQLite reads as
+// a new database) is refused at open, naming it and the way back, instead of
+// the hospital's windows failing later on its missing tables; its copy put
+// back opens again.
+void TestOpenDatabase::emptiedSiblingIsRefused() {
+  if (orv::test::engine() != orv::db::Engine::SQLite) QSKIP("SQLite's files");
+  TestDatabase db(TestDatabase::Schema);
+  const QString billing = db.info().siblingFile(QStringLiteral("BILLING"));
+  QTemporaryDir dir;
+  const QString copy = dir.filePath(QStringLiteral("billing.db"));
+  QVERIFY(QFile::copy(billing, copy));
+  QVERIFY(QFile::resize(billing, 0));
+  QCOMPARE(failureOf([&] { orv::database::openDatabase(db.info()); }),
+           QStringLiteral("The database file %1 is damaged, and the database was not opened. Put back the last copy "
+                          "of the database (all its files, copied together) and open it again.")
+               .arg(billing));
+  QCOMPARE(QFileInfo(billing).size(), 0);
+  QVERIFY(QFile::remove(billing));
+  QVERIFY(QFile::copy(copy, billing));
+  auto c = orv::database::openDatabase(db.info());
+  QVERIFY(c->TableExists(QStringLiteral("BILLING.tbCharges")));
 }
 
 ORV_TEST_CLASS(TestOpenDatabase)

@@ -1,7 +1,11 @@
 #include <QtTest>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "SaveSupport.h"
 #include "TestMain.h"
+#include "platform/runtime/AppError.h"
 
 using namespace orv;
 using payables::VoucherEntry;
@@ -54,6 +58,8 @@ class TestVoucherSave : public QObject {
   void taxAccountsOfTheLines();
   void approvalHoldsForWhatWasApproved_data();
   void approvalHoldsForWhatWasApproved();
+  void machineFailureWritesNothing_data();
+  void machineFailureWritesNothing();
 };
 
 void TestVoucherSave::approvalHoldsForWhatWasApproved_data() {
@@ -180,6 +186,10 @@ void TestVoucherSave::refusedSaveWritesNothing_data() {
   QTest::newRow("new, more than the advance has left") << "" << "advance" << "Advance CV-0001 has only" << false << false;
   QTest::newRow("new, an invoice number with a NUL") << "" << "nul" << "Invoice No. of row 1 holds a character that "
                                                                      "cannot be stored." << false << false;
+  QTest::newRow("new, a line description with a control character")
+      << "" << "line" << "Description of line 2 holds a character that cannot be stored." << false << false;
+  QTest::newRow("new, particulars with half a surrogate pair pasted")
+      << "" << "surrogate" << "Particulars holds a character that cannot be stored." << false << false;
   QTest::newRow("edit, saved by another user since loaded")
       << "changed" << "" << "This voucher was changed by another user. Load it again to see the changes." << false << false;
   QTest::newRow("edit, paid and cancelled") << "paid cancelled" << ""
@@ -220,6 +230,8 @@ void TestVoucherSave::refusedSaveWritesNothing() {
   }
   if (change == QLatin1String("unbalanced")) e.payablesCredit = Currency(1100);
   if (change == QLatin1String("nul")) e.invoices[0].invoice = QStringLiteral("INV\0001");
+  if (change == QLatin1String("line")) e.lines[1].description = QStringLiteral("FREIGHT") + QChar(0x1b);
+  if (change == QLatin1String("surrogate")) e.particular = QStringLiteral("Paid in full ") + QChar(0xd83d) + u'x';
   if (change == QLatin1String("advance"))
     e.advances = QList<app::clsDocumentAmount>{{QStringLiteral("000001"), QStringLiteral("CV-0001"), Currency(15000)}};
   test::markVoucher(*f.db.openAnother(), marks, test::kFirstNew);
@@ -277,6 +289,66 @@ void TestVoucherSave::taxAccountsOfTheLines() {
   QCOMPARE(payables::readCodes(q).taxAccounts, (QSet<QString>{app::WTax, QStringLiteral("tx-a")}));
   q.accounts = {QStringLiteral("1050")};
   QVERIFY(payables::readCodes(q).taxAccounts.isEmpty());
+}
+
+void TestVoucherSave::machineFailureWritesNothing_data() {
+  QTest::addColumn<QString>("message");
+  QTest::newRow("disk full") << "The disk holding the database %1 is full: nothing was saved. Free some space and "
+                                "save again.";
+  QTest::newRow("locked by another program")
+      << "Another program has the database %1 open for writing: nothing was saved. Close it and save again.";
+}
+
+// The disk filling up, or another program holding the database's write
+// lock, in the middle of a voucher's save (SQLite): the clerk reads what
+// happened and what to do, nothing of the voucher is written, no number is
+// used up, the books still balance, and the same save then goes through
+// under the number it would have had, without a restart.
+void TestVoucherSave::machineFailureWritesNothing() {
+  if (test::engine() != db::Engine::SQLite) QSKIP("the machine under an SQLite file");
+  QFETCH(QString, message);
+  SaveFixture f;
+  auto& c = f.c();
+  const QStringList rows = test::voucherRows(c);
+  const QStringList numbers = counters(c);
+  const QString unbalanced = QStringLiteral("SELECT count(*) FROM (SELECT Voucher FROM APDT GROUP BY Voucher "
+                                            "HAVING SUM(Debit) <> SUM(Credit)) x");
+  const int unbalancedBefore = f.count(unbalanced);
+  auto other = f.db.openAnother();
+  db::setLockWaiter([](const db::ConnectionInfo&, int) { return false; });  // the clerk cancels the wait
+  rlimit saved{};
+  QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+  const auto mend = qScopeGuard([&] {
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    if (other->TransactionLevel() > 0) other->RollbackTrans();
+    db::setLockWaiter(nullptr);
+  });
+  if (QTest::currentDataTag() == QByteArray("disk full")) {
+    // No file may grow past its first page: the kernel refuses the write as
+    // a full disk does.
+    const rlimit small{4096, saved.rlim_max};
+    QVERIFY(::signal(SIGXFSZ, SIG_IGN) != SIG_ERR);
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+  } else {
+    other->BeginTrans();
+    other->Execute(QStringLiteral("UPDATE SYS SET Company = Company"));
+  }
+  try {
+    payables::saveVoucher(c, medicines(c));
+    QFAIL("The save went through");
+  } catch (const AppError& e) {
+    QCOMPARE(e.description(), message.arg(f.db.info().file));
+    QCOMPARE(e.number(), long(errDatabaseFile));
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  if (other->TransactionLevel() > 0) other->RollbackTrans();
+  QCOMPARE(c.TransactionLevel(), 0);
+  QCOMPARE(test::voucherRows(c), rows);
+  QCOMPARE(counters(c), numbers);
+  QCOMPARE(f.count(unbalanced), unbalancedBefore);
+  QCOMPARE(c.Scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+  QCOMPARE(payables::saveVoucher(c, medicines(c)).voucher, test::kFirstNew);
+  QCOMPARE(f.count(unbalanced), unbalancedBefore);
 }
 
 ORV_TEST_CLASS(TestVoucherSave)

@@ -8,14 +8,8 @@ namespace orv::test {
 
 // Waits until a connection to `db` is waiting for a lock another holds: on
 // PostgreSQL a backend of this database whose wait event is a lock, on
-// SQLite a connection of this process in its busy wait (the test database's
-// connections count their busy waits). False, with a warning, when none
+// SQLite a connection of this process in its busy wait. False, with a warning, when none
 // waits within `timeoutMs`. Any thread may call it.
 bool waitUntilBlocked(const TestDatabase& db, int timeoutMs = 20000);
-
-// Makes an SQLite connection count its busy waits for waitUntilBlocked. It
-// waits as the program's busy timeout does (the same limit); TestDatabase
-// calls it for each connection it opens.
-void countBusyWaits(db::Connection& c);
 
 }  // namespace orv::test

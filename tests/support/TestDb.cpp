@@ -649,14 +649,12 @@ TestDatabase::TestDatabase(Content content) {
   registerDataLibraries();
   database::registerProcedures();
   conn_ = db::Connection::open(info_, content == Empty);
-  countBusyWaits(*conn_);
   testDbNoDiskWaits(*conn_);
   if (content != Empty) schema::createSessionViews(*conn_);
 }
 
 std::unique_ptr<db::Connection> TestDatabase::openAnother() const {
   auto c = db::Connection::open(info_);
-  countBusyWaits(*c);
   testDbNoDiskWaits(*c);
   schema::createSessionViews(*c);
   return c;

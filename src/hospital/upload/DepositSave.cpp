@@ -2,11 +2,13 @@
 
 #include <QMap>
 
+#include "database/Periods.h"
 #include "hospital/upload/data/DepositData.h"
 #include "hospital/upload/data/UploadData.h"
 #include "platform/db/Params.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/DateText.h"
 #include "platform/runtime/StoredText.h"
 
 namespace orv::hospital::upload {
@@ -89,6 +91,9 @@ PostedDay saveDeposit(db::Connection& c, const DepositEntry& e) {
     // saves of one date stands whole.
     database::lockUploadKind(c, kind.staged);
     if (database::isUploadDayPosted(c, kind, e.date)) throw UploadRefusal{database::alreadyPostedMessage(e.date)};
+    // A month without its period is refused before the day's cash is
+    // reckoned, as its posting would refuse it after.
+    database::requirePeriodSetUp(c, QStringLiteral("saveDeposit"), dates::period(e.date));
 
     // A bank without its account is named here, with where to give it one.
     QStringList named;

@@ -255,6 +255,8 @@ QString saveCreditMemo(db::Connection& c, const CreditMemoEntry& memo) {
   if (const QString refusal = payables::makeDocumentTextsStorable(m.payee, m.particular, m.documents);
       !refusal.isEmpty())
     throw VoucherRefusal{refusal};
+  if (const QString refusal = payables::makeLineTextsStorable(m.lines); !refusal.isEmpty())
+    throw VoucherRefusal{refusal};
   db::Transaction t(c);
   database::lockCounters(c);
   if (m.edit) lockLoadedMemo(c, m);

@@ -1,24 +1,30 @@
 #include "platform/db/Connection.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <fcntl.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -31,6 +37,8 @@ namespace {
 QAtomicInt g_connectionCounter;
 std::atomic<StatementObserver> g_observer{nullptr};
 std::atomic<WriteObserver> g_writeObserver{nullptr};
+LockWaiter g_lockWaiter;
+std::atomic<quint64> g_lockWaits{0};
 
 const QString kConnectionSource = QStringLiteral("Orvanta.Connection");
 
@@ -81,6 +89,13 @@ PGconn* libpqOf(const QSqlDatabase& db) {
   const QVariant h = db.driver()->handle();
   if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0) return nullptr;
   return *static_cast<PGconn* const*>(h.constData());
+}
+
+// The driver's SQLite connection ("sqlite3*"), or nullptr.
+sqlite3* sqliteOf(const QSqlDatabase& db) {
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(h.constData());
 }
 
 QString knownSibling(const QString& schema) {
@@ -209,18 +224,36 @@ void Connection::openSqlite(bool createFiles) {
   }
   db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
   db_.setDatabaseName(info_.file);
-  db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kCommandTimeoutSeconds * 1000));
   if (!db_.open())
     throw AppError(errDatabase, kConnectionSource,
                    QStringLiteral("Cannot open the database %1: %2").arg(info_.file, db_.lastError().text()));
+  startSqliteSession(!createFiles && !memory);
+}
+
+void Connection::startSqliteSession(bool checkFiles) {
+  readOnly_ = false;  // known again at the end
+  // Another program's write lock is waited for here, where the wait can be
+  // told and cancelled (setLockWaiter), up to the command timeout.
+  if (sqlite3* h = sqliteOf(db_)) sqlite3_busy_handler(h, busyHandler, this);
+  // Each file is checked before the next is attached: a failure to attach
+  // is then the fault of the file attached.
+  if (checkFiles) checkSqliteFile(QStringLiteral("main"), info_.file);
+  for (const QString& s : siblingDatabases()) {
+    try {
+      Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(s), Params{info_.siblingFile(s)});
+    } catch (const AppError&) {
+      if (checkFiles && lastFileDamaged_)
+        throw AppError(errDatabaseFile, kConnectionSource, damagedFileMessage(info_.siblingFile(s)));
+      throw;
+    }
+    if (checkFiles) checkSqliteFile(s, info_.siblingFile(s));
+  }
   run(QStringLiteral("PRAGMA foreign_keys = ON"));
   // A large page cache keeps a month's posting from spilling to disk
   // page by page in the middle of its transaction.
   run(QStringLiteral("PRAGMA cache_size = -65536"));
   run(QStringLiteral("PRAGMA temp_store = MEMORY"));
-  for (const QString& s : siblingDatabases())
-    Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(s), Params{info_.siblingFile(s)});
-  if (memory) return;
+  if (info_.file == QLatin1String(":memory:")) return;
   // A transaction that writes the main file and a sibling commits in all of
   // them or in none only with rollback journals (SQLite then writes a
   // super-journal naming each file's journal); write-ahead logs commit file
@@ -237,6 +270,58 @@ void Connection::openSqlite(bool createFiles) {
                          .arg(s == QLatin1String("main") ? info_.file : info_.siblingFile(s)));
     run(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(s));
   }
+  readOnly_ = !readOnlyFile().isEmpty();
+}
+
+QString Connection::damagedFileMessage(const QString& file) {
+  return QStringLiteral("The database file %1 is damaged, and the database was not opened. Put back the last copy "
+                        "of the database (all its files, copied together) and open it again.")
+      .arg(file);
+}
+
+// A page overwritten, a file cut short or not a database at all: found by
+// SQLite's quick check of each file (its pages and records, not its
+// indexes' contents), before anything is read from it or written to it.
+void Connection::checkSqliteFile(const QString& schema, const QString& file) {
+  QString verdict;
+  try {
+    verdict = Scalar(QStringLiteral("PRAGMA %1.quick_check(1)").arg(schema)).toString();
+  } catch (const AppError& e) {
+    if (!lastFileDamaged_) throw;
+    verdict = e.description();
+  }
+  if (verdict != QLatin1String("ok")) {
+    qWarning().noquote() << "The database file" << file << "failed its check:" << verdict;
+    throw AppError(errDatabaseFile, kConnectionSource, damagedFileMessage(file));
+  }
+}
+
+QString Connection::readOnlyFile() {
+  sqlite3* h = sqliteOf(db_);
+  if (!h || info_.engine != Engine::SQLite) return QString();
+  if (sqlite3_db_readonly(h, "main") == 1) return info_.file;
+  for (const QString& s : siblingDatabases())
+    if (sqlite3_db_readonly(h, s.toUtf8().constData()) == 1) return info_.siblingFile(s);
+  return QString();
+}
+
+QString Connection::ReadOnlyNotice() const {
+  return QStringLiteral("The database %1 can only be read: what it holds can be looked at, but nothing can be "
+                        "saved. Once its files and their folder can be written again, the next save works.")
+      .arg(info_.file);
+}
+
+// Opens the files again, once they may have been made writable: the same
+// session as at the first opening.
+void Connection::reopenIfWritable() {
+  // Not under a query still handing its rows over: it would end with them.
+  if (streaming_ > 0) return;
+  dropCachedStatements();
+  db_.close();
+  if (!db_.open())
+    throw AppError(errDatabaseFile, kConnectionSource,
+                   QStringLiteral("The database %1 cannot be opened again: %2").arg(info_.file, db_.lastError().text()));
+  startSqliteSession(false);
 }
 
 void Connection::startPostgresSession() {
@@ -313,6 +398,14 @@ void Connection::reconnect() {
 }
 
 void Connection::ensureConnected() {
+  // The wait's window lets events through: whatever one of them starts on
+  // this connection, which SQLite cannot take in the middle of a statement,
+  // is refused until the wait ends.
+  if (inLockWait_)
+    throw AppError(errDatabaseFile, kConnectionSource,
+                   QStringLiteral("Another program has the database %1 open for writing; the program is waiting for "
+                                  "it. Try again once the wait is over.")
+                       .arg(info_.file));
   if (!lost_) return;
   if (level_ > 0) throw AppError(errConnectionLost, kConnectionSource, kLostInTransaction);
   reconnect();
@@ -335,10 +428,95 @@ void Connection::fail(const QSqlError& e, const QString& sql) {
     throw AppError(errConnectionLost, kConnectionSource, level_ > 0 ? kLostInTransaction : kLost);
   }
   if (text.isEmpty()) text = QStringLiteral("The database reported an error without a description.");
+  if (info_.engine == Engine::SQLite) failSqlite(e, text, sql);
   if (info_.engine == Engine::PostgreSQL && (state == QLatin1String("40P01") || state == QLatin1String("40001")))
     throw AppError(errLockConflict, kConnectionSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
   throw AppError(errDatabase, kConnectionSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
 }
+
+// The failures of the machine under an SQLite file, told plainly with the
+// file and what to do; the engine's words and the statement go to the error
+// output. Anything else is an error of the program, told as such.
+void Connection::failSqlite(const QSqlError& e, const QString& text, const QString& sql) {
+  sqlite3* h = sqliteOf(db_);
+  const int code = e.nativeErrorCode().toInt() & 0xff;
+  const int systemErrno = h ? sqlite3_system_errno(h) : 0;
+  lastFileDamaged_ = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+  QString message;
+  switch (code) {
+    case SQLITE_FULL:
+      message = QStringLiteral("The disk holding the database %1 is full: nothing was saved. Free some space and "
+                               "save again.");
+      break;
+    case SQLITE_IOERR:
+      // A write refused for room (a full disk, a quota, a file size limit)
+      // is a full disk to the user; any other is the disk's fault.
+      message = systemErrno == ENOSPC || systemErrno == EFBIG || systemErrno == EDQUOT
+                    ? QStringLiteral("The disk holding the database %1 is full: nothing was saved. Free some space "
+                                     "and save again.")
+                    : QStringLiteral("The disk holding the database %1 could not be read or written: nothing was "
+                                     "saved. Have the disk checked, then save again.");
+      break;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM: {
+      const QString file = readOnlyFile();
+      readOnly_ = readOnly_ || !file.isEmpty();
+      throw AppError(errDatabaseFile, kConnectionSource,
+                     QStringLiteral("The database %1 cannot be written: nothing was saved. Have its files and their "
+                                    "folder made writable, then save again.")
+                         .arg(file.isEmpty() ? info_.file : file));
+    }
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      message = QStringLiteral("Another program has the database %1 open for writing: nothing was saved. Close it and "
+                               "save again.");
+      break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      message = QStringLiteral("The database %1 is damaged: nothing was saved. Close the program and put back the "
+                               "last copy of the database (all its files, copied together).");
+      break;
+    default:
+      return;
+  }
+  qWarning().noquote() << "The database file failed:" << text << "SQL:" << sql.simplified();
+  throw AppError(errDatabaseFile, kConnectionSource, message.arg(info_.file));
+}
+
+int Connection::busyHandler(void* connection, int count) {
+  return static_cast<Connection*>(connection)->lockWait(count);
+}
+
+int Connection::lockWait(int count) {
+  ++g_lockWaits;
+  if (count == 0) lockWaitClock_.start();
+  const qint64 waited = lockWaitClock_.elapsed();
+  if (waited >= qint64(kCommandTimeoutSeconds) * 1000) return 0;
+  // Told on the user-interface thread alone; a connection of another
+  // thread waits without a word.
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (waited >= kLockWaitTellMs && g_lockWaiter && app && QThread::currentThread() == app->thread()) {
+    lockWaitTold_ = true;
+    inLockWait_ = true;
+    const bool goOn = g_lockWaiter(info_, int(waited));
+    inLockWait_ = false;
+    if (!goOn) return 0;
+  }
+  // Soon at first, for a lock held a moment; then a few times a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 2 : count < 30 ? 10 : 50));
+  return 1;
+}
+
+void Connection::endLockWait() {
+  if (!lockWaitTold_) return;
+  lockWaitTold_ = false;
+  if (g_lockWaiter) g_lockWaiter(info_, -1);
+}
+
+void setLockWaiter(LockWaiter waiter) { g_lockWaiter = std::move(waiter); }
+
+quint64 Connection::LockWaitsSeen() { return g_lockWaits.load(); }
 
 void Connection::noteSent(const QString& sql) {
   ++sent_;
@@ -349,6 +527,7 @@ void Connection::noteSent(const QString& sql) {
 void Connection::run(const QString& sql) {
   ensureConnected();
   noteSent(sql);
+  const auto waited = qScopeGuard([this] { endLockWait(); });
   QSqlQuery q(db_);
   if (!q.exec(sql)) fail(q.lastError(), sql);
 }
@@ -369,7 +548,17 @@ QVariant Connection::toEngine(const QVariant& v) const {
     case QMetaType::Bool:
       return QVariant(v.toBool() ? 1 : 0);
     case QMetaType::QDate:
-      return info_.engine == Engine::SQLite ? QVariant(dates::isoDate(v.toDate())) : v;
+      if (info_.engine == Engine::SQLite) return QVariant(dates::isoDate(v.toDate()));
+      // The driver writes a date by its ISO text, which has no year past
+      // 9999: the day after the calendar's last day (a day's "before the
+      // next day" bound) goes as the text PostgreSQL reads, so that the
+      // statement refuses what it would refuse on SQLite.
+      if (const QDate d = v.toDate(); d.isValid() && d.year() > 9999)
+        return QVariant(QStringLiteral("%1-%2-%3")
+                            .arg(d.year())
+                            .arg(d.month(), 2, 10, QLatin1Char('0'))
+                            .arg(d.day(), 2, 10, QLatin1Char('0')));
+      return v;
     case QMetaType::QDateTime:
       return QVariant(info_.engine == Engine::SQLite
                           ? dates::isoDateTime(v.toDateTime())
@@ -391,6 +580,7 @@ void Connection::bindAll(QSqlQuery& q, const Params& params) {
 
 void Connection::exec(QSqlQuery& q, const QString& sql) {
   noteSent(sql);
+  const auto waited = qScopeGuard([this] { endLockWait(); });
   if (!q.exec()) fail(q.lastError(), sql);
 }
 
@@ -431,9 +621,13 @@ void Connection::dropCachedStatements() { statements_.clear(); }
 
 int Connection::Execute(const QString& sql, const Params& params) {
   ensureConnected();
+  // A write outside a transaction on a database that could only be read:
+  // its files are opened again first, as a transaction's are.
+  if (readOnly_ && level_ == 0) reopenIfWritable();
   if (params.isEmpty()) {
     if (changesSchema(sql)) dropCachedStatements();
     noteSent(sql);
+    const auto waited = qScopeGuard([this] { endLockWait(); });
     QSqlQuery q(db_);
     if (!q.exec(sql)) fail(q.lastError(), sql);
     return q.numRowsAffected();
@@ -526,6 +720,11 @@ QStringList Connection::eachRow(const QString& sql, const Params& params,
   for (int i = 0; i < n; ++i) names << rec.fieldName(i);
   if (info_.engine == Engine::PostgreSQL) names = spelledAsWritten(sql, names);
   Row row(n);
+  ++streaming_;
+  const auto waited = qScopeGuard([this] {
+    --streaming_;
+    endLockWait();
+  });
   while (q->next()) {
     for (int i = 0; i < n; ++i) row[i] = q->value(i);
     if (!each(names, row)) break;
@@ -550,7 +749,11 @@ QVariant Connection::Scalar(const QString& sql, const Params& params) {
 
 void Connection::BeginTrans() {
   if (level_ == 0) {
-    run(info_.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (readOnly_) reopenIfWritable();
+    // A database that can still only be read is read in a transaction
+    // that takes no write lock (which it could not): its first write then
+    // fails, told plainly.
+    run(info_.engine == Engine::SQLite && !readOnly_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
   } else {
     run(QStringLiteral("SAVEPOINT orv_sp%1").arg(level_));
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -66,7 +67,11 @@ class Statement {
 };
 
 // The program's database connection. One per running copy, used on the one
-// user-interface thread. Every failure raises AppError with the engine's text.
+// user-interface thread. Every failure raises AppError with the engine's text,
+// except the machine's under an SQLite file (a full disk, a file or folder
+// that cannot be written, another program's write lock, a damaged file) and
+// a lost server, which are plain messages naming what to do (errDatabaseFile,
+// errConnectionLost): their statement goes to the error output.
 class Connection {
  public:
   static constexpr int kCommandTimeoutSeconds = 120;
@@ -129,6 +134,19 @@ class Connection {
   // statement outside a transaction opens the connection again.
   bool ConnectionLost() const { return lost_; }
 
+  // SQLite: a file of the database could only be opened for reading (its
+  // mode, or a read-only disk). Each transaction that begins opens the files
+  // again while this holds, so that a file made writable meanwhile takes the
+  // next save without a restart.
+  bool ReadOnly() const { return readOnly_; }
+  // What the user is told when the database can only be read.
+  QString ReadOnlyNotice() const;
+  // SQLite: the busy waits of every connection of the process so far (a
+  // test sees by it that a connection is waiting for a lock).
+  static quint64 LockWaitsSeen();
+  // What the user is told of a damaged database file: the way back.
+  static QString damagedFileMessage(const QString& file);
+
   // A stored procedure or server function by name ("sp_X", "dbo.fn_Y",
   // "BILLING..spZ"), run atomically; its rows (possibly none).
   Recordset Call(const QString& name, const QVariantList& args = {});
@@ -157,6 +175,14 @@ class Connection {
   void run(const QString& sql);  // no parameters, no rows
   void noteSent(const QString& sql);  // counts it and tells the observer
   void openSqlite(bool createFiles);
+  void startSqliteSession(bool checkFiles);  // after each opening of the files
+  void checkSqliteFile(const QString& schema, const QString& file);  // refuses it damaged
+  void reopenIfWritable();                   // ReadOnly: the files opened again
+  QString readOnlyFile();                     // the first file opened for reading only
+  void failSqlite(const QSqlError& e, const QString& text, const QString& sql);  // throws when the file failed
+  static int busyHandler(void* connection, int count);  // SQLite's, calls lockWait
+  int lockWait(int count);
+  void endLockWait();                        // after each statement
   void openPostgres();
   void startPostgresSession();
   bool serverLost() const;
@@ -180,6 +206,12 @@ class Connection {
   quint64 sent_ = 0;
   bool lost_ = false;  // PostgreSQL: the server went away
   bool startingSession_ = false;  // the session settings of an opening
+  bool readOnly_ = false;         // SQLite: a file opened for reading only
+  bool lastFileDamaged_ = false;  // SQLite: the last failure found a file damaged
+  bool lockWaitTold_ = false;
+  bool inLockWait_ = false;       // SQLite: the lock waiter is running
+  int streaming_ = 0;             // queries handing their rows over (ForEachRow)     // SQLite: the lock waiter was told of this wait
+  QElapsedTimer lockWaitClock_;
   std::map<QString, std::unique_ptr<QSqlQuery>> statements_;
 };
 
@@ -247,6 +279,17 @@ void setWriteObserver(WriteObserver observer);
 }  // namespace orv::db
 
 namespace orv::db {
+// SQLite: told while a statement of the program's connection waits for the
+// write lock another program holds on the database (after kLockWaitTellMs,
+// then at each retry) with the milliseconds waited so far; its answer false
+// stops the wait, and the statement fails as when the wait ran out
+// (Connection::kCommandTimeoutSeconds). Told -1 once the statement waits no
+// more. The user-interface thread's alone; nullptr (the default) waits
+// without a word.
+constexpr int kLockWaitTellMs = 1000;
+using LockWaiter = std::function<bool(const ConnectionInfo& info, int waitedMs)>;
+void setLockWaiter(LockWaiter waiter);
+
 // The program's one connection (DBConnection), shared by every window once
 // start-up has opened it. DBConnection() raises an error when none is set.
 Connection& DBConnection();

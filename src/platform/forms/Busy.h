@@ -38,4 +38,11 @@ class Progress {
   std::unique_ptr<QProgressDialog> dialog_;
 };
 
+// From now on a statement that waits longer than a moment for the write
+// lock another program holds on the database shows that it waits, and for
+// how long, in a progress window whose Cancel stops the wait (the save then
+// fails as when the wait runs out: nothing saved, the user told plainly).
+// The window goes when the statement waits no more.
+void tellDatabaseLockWaits();
+
 }  // namespace orv::forms

@@ -190,7 +190,8 @@ QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& forma
   picker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
   picker->setDisplayFormat(format);
   picker->setCalendarPopup(true);
-  picker->setMinimumDate(QDate(1753, 1, 1));
+  // The years a date can be stored in and shown with four digits.
+  picker->setDateRange(QDate(1753, 1, 1), QDate(9999, 12, 31));
   EnterMovesOn(picker);
   return picker;
 }

@@ -41,6 +41,12 @@ enum ErrorNumber : long {
   // and the same work may succeed when run again from its start. The
   // description keeps the server's words and the statement, for the log.
   errLockConflict = kObjectErrorBase + 7,
+  // A database file cannot take the work (SQLite: the disk is full, the
+  // file or its folder cannot be written, another program holds its write
+  // lock, the file is damaged): nothing was written, and the user reads the
+  // plain text, which names the file and what to do; the engine's words and
+  // the statement go to the error output.
+  errDatabaseFile = kObjectErrorBase + 8,
 
   // Refusals: the request cannot be done as asked, and the description is
   // the message the user reads (a validation message, never an error box).
@@ -54,8 +60,10 @@ constexpr bool isRefusalNumber(long number) {
   return number == errRefused || number == errInUse || number == errNotOnFile;
 }
 
-// Whether an error is told as a plain message as it stands: a refusal, or
-// a lost connection.
-constexpr bool isPlainMessageNumber(long number) { return isRefusalNumber(number) || number == errConnectionLost; }
+// Whether an error is told as a plain message as it stands: a refusal, a
+// lost connection, or a database file that cannot take the work.
+constexpr bool isPlainMessageNumber(long number) {
+  return isRefusalNumber(number) || number == errConnectionLost || number == errDatabaseFile;
+}
 
 }  // namespace orv

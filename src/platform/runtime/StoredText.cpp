@@ -7,7 +7,16 @@
 namespace orv::text {
 
 bool isStorable(const QString& text, bool lineBreaks) {
-  for (const QChar ch : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar ch = text.at(i);
+    // Half of a pair (pasted from a program that cut one) is no character:
+    // each engine would store something else in its place.
+    if (ch.isHighSurrogate()) {
+      if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate()) return false;
+      ++i;
+      continue;
+    }
+    if (ch.isLowSurrogate()) return false;
     if (ch == u'\t') continue;
     if (ch == u'\r' || ch == u'\n') {
       if (!lineBreaks) return false;

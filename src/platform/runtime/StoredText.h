@@ -6,8 +6,8 @@
 namespace orv::text {
 
 // Whether the text can be stored in a text column: no control character
-// (NUL, escape, form feed, …) other than the tab, and line breaks (CR, LF)
-// only where the field allows them.
+// (NUL, escape, form feed, …) other than the tab, no half of a surrogate
+// pair, and line breaks (CR, LF) only where the field allows them.
 bool isStorable(const QString& text, bool lineBreaks = false);
 
 // "<field> holds a character that cannot be stored."

@@ -47,12 +47,17 @@ QString RetryGate::waitMessage() const {
 }
 
 bool RetryGate::failed() {
+  // A database that can only be read keeps no count of new tries.
+  if (c_.ReadOnly()) return failures() >= kFailuresBeforeWait;
   c_.Execute(QStringLiteral("INSERT INTO SIGNINFAILURES (Kind, Subject, FailedAt) VALUES (?, ?, ?)"),
              db::Params{kind_, subject_, retryNow()});
   return failures() >= kFailuresBeforeWait;
 }
 
 void RetryGate::succeeded() {
+  // Nothing to forget writes nothing: a database that can only be read
+  // still lets its users sign in.
+  if (failures() == 0) return;
   c_.Execute(QStringLiteral("DELETE FROM SIGNINFAILURES WHERE Kind = ? AND Subject = ?"), db::Params{kind_, subject_});
 }
 

@@ -35,7 +35,15 @@ std::optional<db::ConnectionInfo> SignInSettings::read(const QString& file) {
   } else if (engine == QLatin1String("postgres") || engine == QLatin1String("postgresql")) {
     info.engine = db::Engine::PostgreSQL;
     info.host = s.value(QStringLiteral("Host"), QStringLiteral("localhost")).toString().trimmed();
-    info.port = s.value(QStringLiteral("Port"), 5432).toInt();
+    // A port that is not a number is refused naming the setting, never
+    // taken as port 0.
+    const QString port = s.value(QStringLiteral("Port"), QStringLiteral("5432")).toString().trimmed();
+    bool isNumber = false;
+    info.port = port.toInt(&isNumber);
+    if (!isNumber || info.port < 1 || info.port > 65535)
+      throw AppError(errInvalidArgument, kSource,
+                     QStringLiteral("The settings file %1 gives Port as \"%2\": Port must be a number from 1 to 65535.")
+                         .arg(file, port));
     info.database = s.value(QStringLiteral("Database")).toString().trimmed();
     info.user = s.value(QStringLiteral("User")).toString().trimmed();
     if (info.database.isEmpty())

@@ -72,6 +72,10 @@ void clsCurrentUser::ShowMain() {
                   QStringLiteral("Sign In"));
     return;
   }
+  // A database that can only be read opens for looking; the clerk knows
+  // before signing in that nothing can be saved yet.
+  if (conn_ && conn_->ReadOnly())
+    forms::MsgBox(conn_->ReadOnlyNotice(), forms::vbInformation, QStringLiteral("Sign In"));
   frmSignIn dialog(*this);
   dialog.ShowModal();
   if (!connected_) conn_.reset();

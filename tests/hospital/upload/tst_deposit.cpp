@@ -12,6 +12,7 @@
 #include "LookupTestSupport.h"
 #include "TestMain.h"
 #include "hospital/upload/data/UploadData.h"
+#include "hospital/upload/data/UploadKinds.h"
 #include "platform/reports/Report.h"
 #include "platform/runtime/Clock.h"
 #include "ui/AmountEntry.h"
@@ -262,6 +263,23 @@ class TestDeposit : public QObject {
     QCOMPARE(f.slips(), slips);
     QCOMPARE(f.lines(), lines);
     QCOMPARE(f.logs(), QString("1"));
+  }
+
+  // A deposit on the calendar's last day (whose next day has no date text)
+  // is refused alike on both engines, for its month, with nothing written.
+  void calendarsLastDayRefusedForItsMonth() {
+    DepositFixture f;
+    const QDate last(9999, 12, 31);
+    QCOMPARE(DepositFixture::refusal([&] { f.save("1,300.00,A,12/31/9999", "CASHIER1,0,300,300", last); }),
+             QStringLiteral("No period is set up for December 9999."));
+    QCOMPARE(f.slips(last), QStringList());
+    QCOMPARE(f.lines(last), QStringList());
+    QCOMPARE(f.one("SELECT COUNT(*) FROM CRB WHERE BatchDate = ?", {last}), QStringLiteral("0"));
+    // So is the day of every kind of upload the clerk can post.
+    for (const database::UploadKind& k : database::uploadKinds())
+      if (!k.ListText().isEmpty())
+          QCOMPARE(QString::number(k.kind) + u' ' + DepositFixture::refusal([&] { f.post(k.kind, true, last); }),
+                 QString::number(k.kind) + QStringLiteral(" No period is set up for December 9999."));
   }
 
   // What the books cannot hold or the clerk cannot see is refused before

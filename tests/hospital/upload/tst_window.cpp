@@ -173,6 +173,37 @@ class TestUploadWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // Retrieving a day while another program holds the database's write lock
+  // (SQLite), the wait cancelled: the clerk reads what to do, not an
+  // "Application Error", and the same press works once the lock is gone.
+  void lockedDatabaseOnRetrieveIsAPlainMessage() {
+    if (test::engine() != db::Engine::SQLite) QSKIP("another program's lock on an SQLite file");
+    UploadFixture f;
+    f.charge("CS1", 1, "9001", "LB", "LB030", "100.00");
+    auto other = f.db.openAnother();
+    db::setLockWaiter([](const db::ConnectionInfo&, int) { return false; });
+    const auto noWaits = qScopeGuard([] { db::setLockWaiter(nullptr); });
+    f.prompts.answer(forms::vbOK);
+    QString found;
+    f.fromHospitalButton([&](frmDataImport& form) {
+      UploadFixture::choose(form, "Daily Charges");
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate1")->setDate(f.day);
+      other->BeginTrans();
+      other->Execute(QStringLiteral("UPDATE SYS SET Company = Company"));
+      UploadFixture::press(form, "cmdUpload_0");
+      other->RollbackTrans();
+      UploadFixture::press(form, "cmdUpload_0");
+      found = UploadFixture::on<QTableWidget>(form, "mshList_1")->item(0, 3)->text();
+    });
+    ORV_VERIFY_PROMPTS(f.prompts);
+    QCOMPARE(f.prompts.messages(),
+             QStringList{QStringLiteral("Another program has the database %1 open for writing: nothing was saved. "
+                                        "Close it and save again.")
+                             .arg(f.db.info().file)});
+    QCOMPARE(f.prompts.last().title, QStringLiteral("Orvanta"));
+    QCOMPARE(found, QString("100.00"));
+  }
+
   // After a post the focus is on the first date, so that the next Enter
   // goes nowhere near Exit; the empty grid's headings are whole before a
   // retrieval and after the post; a new date enables Retrieve Data.

@@ -8,11 +8,13 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FileModes.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "platform/db/Connection.h"
@@ -34,6 +36,10 @@ class TestDbFaults : public QObject {
   void createdFilesAreOwnerOnly();
   void lostConnectionIsReportedThenReopened();
   void deadServerIsNoticedWithinHalfAMinute();
+  void machineFailuresAreToldPlainly_data();
+  void machineFailuresAreToldPlainly();
+  void readOnlyAtOpenIsToldThenWritableAgain();
+  void damagedFilesAreRefusedAtOpen();
 };
 
 namespace {
@@ -105,6 +111,48 @@ QString failureOf(const std::function<void()>& action) {
     return e.description();
   }
   return QStringLiteral("(no error)");
+}
+
+// A small database of its own: one table in the main file and one in a
+// sibling, with a row in each, written by one transaction as saves are.
+ConnectionInfo probeDatabase(const QTemporaryDir& dir) {
+  const ConnectionInfo info = sqliteFile(dir.filePath(QStringLiteral("f/h.db")));
+  auto c = Connection::open(info, true);
+  orv::db::Transaction tx(*c);
+  c->Execute(QStringLiteral("CREATE TABLE Probe (n INTEGER PRIMARY KEY, pad BLOB)"));
+  c->Execute(QStringLiteral("CREATE TABLE PASSWORD.Probe (n INTEGER PRIMARY KEY, pad BLOB)"));
+  c->Execute(QStringLiteral("INSERT INTO Probe VALUES (1, randomblob(100))"));
+  c->Execute(QStringLiteral("INSERT INTO PASSWORD.Probe VALUES (1, randomblob(100))"));
+  tx.commit();
+  return info;
+}
+
+// One save: a row in the main file and its twin in a sibling, each `bytes`
+// long, in one transaction.
+void saveProbe(Connection& c, qint64 n, int bytes = 100) {
+  orv::db::Transaction tx(c);
+  c.Execute(QStringLiteral("INSERT INTO Probe VALUES (?, randomblob(?))"), Params{n, bytes});
+  c.Execute(QStringLiteral("INSERT INTO PASSWORD.Probe VALUES (?, randomblob(?))"), Params{n, bytes});
+  tx.commit();
+}
+
+// Both files hold exactly the rows 1..n, and pass their check.
+void expectRows(Connection& c, qint64 n) {
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM Probe")).toLongLong(), n);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM PASSWORD.Probe WHERE n IN (SELECT n FROM Probe)")).toLongLong(), n);
+  QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM PASSWORD.Probe")).toLongLong(), n);
+  for (const QString& s : {QStringLiteral("main"), QStringLiteral("PASSWORD")})
+    QCOMPARE(c.Scalar(QStringLiteral("PRAGMA %1.quick_check").arg(s)).toString(), QStringLiteral("ok"));
+}
+
+// The number of an error and its description, or "(no error)".
+std::pair<long, QString> errorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const AppError& e) {
+    return {e.number(), e.description()};
+  }
+  return {0, QStringLiteral("(no error)")};
 }
 
 }  // namespace
@@ -283,6 +331,192 @@ void TestDbFaults::deadServerIsNoticedWithinHalfAMinute() {
   QVERIFY2(idle + interval * count <= Connection::kDeadServerSeconds,
            qPrintable(QStringLiteral("%1 + %2 x %3").arg(idle).arg(interval).arg(count)));
   QCOMPARE(option(IPPROTO_TCP, TCP_USER_TIMEOUT), Connection::kDeadServerSeconds * 1000);
+}
+
+// Each failure of the machine under an SQLite file, made for real: the save
+// fails with a plain message naming the file and what to do, nothing of it
+// is written in any file, and once the fault is gone the next save of the
+// same connection works (no restart).
+void TestDbFaults::machineFailuresAreToldPlainly_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("disk full") << "full"
+                             << "The disk holding the database %1 is full: nothing was saved. Free some space and save "
+                                "again.";
+  QTest::newRow("file read-only") << "read-only file"
+                                  << "The database %2 cannot be written: nothing was saved. Have its files and their "
+                                     "folder made writable, then save again.";
+  QTest::newRow("folder read-only") << "read-only folder"
+                                    << "The database %1 cannot be written: nothing was saved. Have its files and "
+                                       "their folder made writable, then save again.";
+  QTest::newRow("locked by another program")
+      << "locked"
+      << "Another program has the database %1 open for writing: nothing was saved. Close it and save again.";
+  QTest::newRow("damaged while open")
+      << "damaged"
+      << "The database %1 is damaged: nothing was saved. Close the program and put back the last copy of the database "
+         "(all its files, copied together).";
+}
+
+void TestDbFaults::machineFailuresAreToldPlainly() {
+  if (!sqliteRun()) QSKIP("SQLite's files");
+  QFETCH(QString, fault);
+  QFETCH(QString, message);
+  QTemporaryDir dir;
+  const ConnectionInfo info = probeDatabase(dir);
+  const QString sibling = info.siblingFile(QStringLiteral("PASSWORD"));
+  const QString folder = QFileInfo(info.file).absolutePath();
+  // A file read-only already when the program opens it (a file made
+  // read-only later keeps the program's open descriptor writable).
+  std::unique_ptr<Connection> c;
+  if (fault != QLatin1String("read-only file")) c = Connection::open(info);
+  auto other = Connection::open(info);
+  QList<int> told;
+  orv::db::setLockWaiter([&](const ConnectionInfo&, int waited) {
+    told << waited;
+    return false;  // the clerk cancels the wait as soon as it is shown
+  });
+  const auto noWaiter = qScopeGuard([] { orv::db::setLockWaiter(nullptr); });
+  orv::test::FileModesHeld modes;
+  std::function<void()> mend;
+  if (fault == QLatin1String("full")) {
+    // The files may grow no further than a few pages: the kernel refuses
+    // the write, as a full disk does.
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const rlimit small{rlim_t(QFileInfo(info.file).size() + 16384), saved.rlim_max};
+    QVERIFY(::signal(SIGXFSZ, SIG_IGN) != SIG_ERR);
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    mend = [saved] { ::setrlimit(RLIMIT_FSIZE, &saved); };
+  } else if (fault == QLatin1String("read-only file")) {
+    QVERIFY(::chmod(QFile::encodeName(sibling).constData(), 0400) == 0);
+    mend = [sibling] { ::chmod(QFile::encodeName(sibling).constData(), 0600); };
+    c = Connection::open(info);
+  } else if (fault == QLatin1String("read-only folder")) {
+    // A save of two files writes a journal naming both beside them.
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0500) == 0);
+    mend = [folder] { ::chmod(QFile::encodeName(folder).constData(), 0700); };
+  } else if (fault == QLatin1String("damaged")) {
+    // The table's page overwritten on the disk under the open program, and
+    // the file's change counter moved so that the program reads it again;
+    // the way back is the copy.
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    QVERIFY(QFile::copy(info.file, copy));
+    const qint64 root =
+        c->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Probe'")).toLongLong();
+    QFile f(info.file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((root - 1) * 4096));
+    QVERIFY(f.write(QByteArray(4096, '\x5a')) == 4096);
+    QVERIFY(f.seek(24));
+    QVERIFY(f.write(QByteArray("\x7f\x7f\x7f\x7f", 4)) == 4);
+    f.close();
+    mend = [copy, info] {  // the copy put back over the file the program holds open
+      QFile from(copy), to(info.file);
+      if (from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly)) to.write(from.readAll());
+    };
+  } else {
+    other->BeginTrans();
+    other->Execute(QStringLiteral("INSERT INTO Probe VALUES (99, NULL)"));
+    mend = [&] { other->RollbackTrans(); };
+  }
+  const auto [number, text] = errorOf([&] { saveProbe(*c, 2, 200000); });
+  mend();
+  QCOMPARE(text, QString(message).replace(QLatin1String("%1"), info.file).replace(QLatin1String("%2"), sibling));
+  QCOMPARE(number, long(orv::errDatabaseFile));
+  QCOMPARE(c->TransactionLevel(), 0);
+  if (fault == QLatin1String("locked")) {
+    QVERIFY2(told.size() == 2 && told[0] >= orv::db::kLockWaitTellMs && told[1] == -1,
+             qPrintable(QStringLiteral("the waiter was told %1").arg(told.size())));
+  } else {
+    QVERIFY(told.isEmpty());
+  }
+  expectRows(*c, 1);
+  saveProbe(*c, 2, 200000);
+  expectRows(*c, 2);
+  expectRows(*Connection::open(info), 2);
+}
+
+// A file that can only be read when the database opens is said so (the
+// sign-in tells the clerk); a save fails plainly, and once the file can be
+// written again the next save works on the same connection.
+void TestDbFaults::readOnlyAtOpenIsToldThenWritableAgain() {
+  if (!sqliteRun()) QSKIP("SQLite's files");
+  QTemporaryDir dir;
+  const ConnectionInfo info = probeDatabase(dir);
+  const QByteArray file = QFile::encodeName(info.file);
+  orv::test::FileModesHeld modes;
+  QVERIFY(::chmod(file.constData(), 0400) == 0);
+  auto c = Connection::open(info);
+  QVERIFY(c->ReadOnly());
+  QCOMPARE(c->ReadOnlyNotice(),
+           QStringLiteral("The database %1 can only be read: what it holds can be looked at, but nothing can be "
+                          "saved. Once its files and their folder can be written again, the next save works.")
+               .arg(info.file));
+  expectRows(*c, 1);
+  // What only reads, in a transaction as every procedure call is, reads.
+  {
+    orv::db::Transaction tx(*c);
+    QCOMPARE(c->Scalar(QStringLiteral("SELECT count(*) FROM PASSWORD.Probe")).toInt(), 1);
+    tx.commit();
+  }
+  QCOMPARE(failureOf([&] { saveProbe(*c, 2); }),
+           QStringLiteral("The database %1 cannot be written: nothing was saved. Have its files and their folder made "
+                          "writable, then save again.")
+               .arg(info.file));
+  QVERIFY(c->ReadOnly());
+  QVERIFY(::chmod(file.constData(), 0600) == 0);
+  // A write of its own, outside a transaction, goes through as well.
+  c->Execute(QStringLiteral("UPDATE Probe SET pad = NULL WHERE n = 1"));
+  QVERIFY(!c->ReadOnly());
+  QVERIFY(::chmod(file.constData(), 0400) == 0);
+  c = Connection::open(info);
+  QVERIFY(c->ReadOnly());
+  QVERIFY(::chmod(file.constData(), 0600) == 0);
+  saveProbe(*c, 2);
+  QVERIFY(!c->ReadOnly());
+  expectRows(*c, 2);
+  QVERIFY(!Connection::open(info)->ReadOnly());
+}
+
+// A file damaged on the disk (a page overwritten, the header lost, a
+// sibling emptied) is refused when the database opens, naming the file and
+// the way back; its copy put back opens again.
+void TestDbFaults::damagedFilesAreRefusedAtOpen() {
+  if (!sqliteRun()) QSKIP("SQLite's files");
+  QTemporaryDir dir;
+  const ConnectionInfo info = probeDatabase(dir);
+  {
+    auto c = Connection::open(info);
+    orv::db::Transaction tx(*c);  // one commit: the files wait for the disk once
+    for (int n = 2; n <= 40; ++n) saveProbe(*c, n, 3000);
+    tx.commit();
+  }
+  const QString copies = dir.filePath(QStringLiteral("copy"));
+  QVERIFY(QDir().mkpath(copies));
+  for (const QString& f : filesOf(info)) QVERIFY(QFile::copy(f, QDir(copies).filePath(QFileInfo(f).fileName())));
+  const QString sibling = info.siblingFile(QStringLiteral("PASSWORD"));
+  struct Damage {
+    QString file;
+    qint64 at;
+  };
+  // A page of the main file, its first page (the header) and a page of a
+  // sibling, each overwritten whole.
+  for (const Damage& d : {Damage{info.file, 4096 * 5}, Damage{info.file, 0}, Damage{sibling, 4096 * 3}}) {
+    QFile f(d.file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(d.at));
+    QVERIFY(f.write(QByteArray(4096, '\x5a')) == 4096);
+    f.close();
+    QCOMPARE(failureOf([&] { Connection::open(info); }),
+             QStringLiteral("The database file %1 is damaged, and the database was not opened. Put back the last "
+                            "copy of the database (all its files, copied together) and open it again.")
+                 .arg(d.file));
+    QVERIFY(QFile::remove(d.file));
+    QVERIFY(QFile::copy(QDir(copies).filePath(QFileInfo(d.file).fileName()), d.file));
+    auto c = Connection::open(info);
+    expectRows(*c, 40);
+  }
 }
 
 ORV_TEST_CLASS(TestDbFaults)

@@ -1,8 +1,11 @@
-#include <QProgressDialog>
+#include <QApplication>
 #include <QCursor>
+#include <QProgressDialog>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -129,6 +132,7 @@ class FormsTest : public QObject {
     QTest::newRow("in use") << long(errInUse);
     QTest::newRow("not on file") << long(errNotOnFile);
     QTest::newRow("connection lost") << long(errConnectionLost);
+    QTest::newRow("database file") << long(errDatabaseFile);
   }
   void handlerRefusalIsAPlainMessage() {
     QFETCH(long, number);
@@ -155,6 +159,64 @@ class FormsTest : public QObject {
     QCOMPARE(p.last().title, QStringLiteral("Orvanta"));  // no title of its own
     QCOMPARE(p.last().icon(), int(vbExclamation));
     db::setDBConnection(nullptr);
+  }
+
+  // A save that waits for the write lock another program holds on the
+  // database shows, after a moment, that it waits and for whom; Cancel stops
+  // the wait: nothing is saved, the clerk reads what to do, and the same
+  // save goes through once the other program lets go.
+  void lockWaitIsShownAndCanBeCancelled() {
+    if (test::engine() != db::Engine::SQLite) QSKIP("another program's lock on an SQLite file");
+    test::TestDatabase d(test::TestDatabase::Schema);
+    db::setDBConnection(&d.conn());
+    auto other = d.openAnother();
+    other->BeginTrans();
+    other->Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"),
+                   {QStringLiteral("209901"), QDate(2099, 1, 1), QDate(2099, 1, 31)});
+    tellDatabaseLockWaits();
+    const auto noWaits = qScopeGuard([] { db::setLockWaiter(nullptr); });
+    QString shown;
+    QTimer cancel;
+    cancel.setInterval(20);
+    connect(&cancel, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(w);
+            dialog && dialog->isVisible() && shown.isEmpty() && w->objectName() == QLatin1String("frmLockWait")) {
+          // The seconds waited so far, whatever they are by now.
+          shown = QString(dialog->windowTitle() + u'|' + dialog->labelText())
+                      .replace(QRegularExpression(QStringLiteral("\\d+ of 120")), QStringLiteral("N of 120"));
+          test::click(dialog->findChild<QPushButton*>());
+        }
+    });
+    cancel.start();
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(vbOK);
+    const auto save = [&] {
+      return RunHandler(QStringLiteral("frmAPVEntry"), QStringLiteral("Save_Routine"), [&] {
+        db::Transaction tx(d.conn());
+        d->Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"),
+                   {QStringLiteral("202601"), QDate(2026, 1, 1), QDate(2026, 1, 31)});
+        tx.commit();
+      });
+    };
+    QVERIFY(!save());
+    cancel.stop();
+    ORV_VERIFY_PROMPTS(p);
+    const QString file = d.info().file;
+    QCOMPARE(shown, QStringLiteral("Waiting for the Database|Another program has the database %1 open for writing.\n"
+                                   "Waiting for it to finish: N of 120 seconds. Cancel stops waiting; nothing is saved "
+                                   "then.")
+                        .arg(file));
+    QCOMPARE(p.messages(), QStringList{QStringLiteral("Another program has the database %1 open for writing: nothing "
+                                                      "was saved. Close it and save again.")
+                                           .arg(file)});
+    for (QWidget* w : QApplication::topLevelWidgets())
+      QVERIFY2(!(qobject_cast<QProgressDialog*>(w) && w->isVisible()), "the wait's window stays");
+    other->RollbackTrans();
+    QCOMPARE(d->Scalar(QStringLiteral("SELECT count(*) FROM PERIODS")).toInt(), 0);
+    QVERIFY(save());
+    QCOMPARE(d->Scalar(QStringLiteral("SELECT count(*) FROM PERIODS")).toInt(), 1);
   }
 
   void handlerErrorWhileStartingUpEndsTheProgram() {

@@ -292,6 +292,13 @@ void TestRuntime::storableText() {
   QVERIFY(!isStorable(QStringLiteral("two\nlines")));
   QVERIFY(isStorable(QStringLiteral("two\r\nlines"), true));
   QVERIFY(!isStorable(QStringLiteral("nul") + QChar(0), true));
+  // Half of a surrogate pair, wherever it stands, is no character; a whole
+  // pair is one.
+  const QChar high(0xd83d), low(0xde00);
+  QVERIFY(isStorable(QStringLiteral("smile ") + high + low));
+  for (const QString& half : {QString(high), QString(low), QStringLiteral("A") + high + u'B', QString(low) + high,
+                              QStringLiteral("AB") + low + QStringLiteral("CD")})
+    QVERIFY2(!isStorable(half, true), qPrintable(QString::number(half.size())));
   try {
     requireStorable(QStringLiteral("Complete Name"), QStringLiteral("A") + QChar(0));
     QFAIL("not refused");

@@ -6,8 +6,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <sodium.h>
+#include <sys/stat.h>
 
 #include "FormDriver.h"
+#include "FileModes.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -419,6 +421,40 @@ class SignInTest : public QObject {
     QVERIFY(!u->Connected());
   }
 
+  // A database that can only be read (its main file's mode) opens with a
+  // word before the sign-in, which still lets its users in; once the file
+  // can be written again, the next save works without signing in again.
+  void readOnlyDatabaseIsToldAtSignIn() {
+    if (test::engine() != db::Engine::SQLite) QSKIP("SQLite's files");
+    SigninFixture f;
+    const QByteArray file = QFile::encodeName(f.db.info().file);
+    test::FileModesHeld modes;
+    QVERIFY(::chmod(file.constData(), 0400) == 0);
+    const auto writable = qScopeGuard([&] { ::chmod(file.constData(), 0600); });
+    ScriptedPrompts p;
+    ScriptedPrompts::Scope scope(p);
+    p.answer(forms::vbOK);
+    auto u = f.component();
+    test::whenModal([&](QWidget* w) { typeSignIn(w, QStringLiteral("ADMIN"), kAdminPassword); });
+    u->ShowMain();
+    ORV_VERIFY_PROMPTS(p);
+    QCOMPARE(p.last().text,
+             QStringLiteral("The database %1 can only be read: what it holds can be looked at, but nothing can be "
+                            "saved. Once its files and their folder can be written again, the next save works.")
+                 .arg(f.db.info().file));
+    QVERIFY(u->Connected());
+    db::Connection& c = *u->SQLConnection();
+    const auto save = [&] {
+      db::Transaction tx(c);
+      c.Execute(QStringLiteral("UPDATE SYS SET Company = ?"), db::Params{QStringLiteral("SAVED")});
+      tx.commit();
+    };
+    QVERIFY_THROWS_EXCEPTION(AppError, save());
+    QVERIFY(::chmod(file.constData(), 0600) == 0);
+    save();
+    QCOMPARE(f.db->Scalar(QStringLiteral("SELECT Company FROM SYS")).toString(), QStringLiteral("SAVED"));
+  }
+
   void settingsFile_data() {
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("described");  // "" = no file, "!" = refused
@@ -428,6 +464,14 @@ class SignInTest : public QObject {
                               << "Server=db1;Port=5433;Database=acct;User=ana";
     QTest::newRow("unknown engine") << "[Database]\nEngine=oracle\n" << "!";
     QTest::newRow("sqlite without file") << "[Database]\nEngine=sqlite\n" << "!";
+    QTest::newRow("port not a number") << "[Database]\nEngine=postgres\nPort=abc\nDatabase=acct\n"
+                                       << "!The settings file %1 gives Port as \"abc\": Port must be a number from 1 "
+                                          "to 65535.";
+    QTest::newRow("port out of range") << "[Database]\nEngine=postgres\nPort=70000\nDatabase=acct\n"
+                                       << "!The settings file %1 gives Port as \"70000\": Port must be a number from "
+                                          "1 to 65535.";
+    QTest::newRow("port left out") << "[Database]\nEngine=postgres\nDatabase=acct\n"
+                                   << "Server=localhost;Port=5432;Database=acct;User=";
   }
   void settingsFile() {
     QFETCH(QString, content);
@@ -439,8 +483,13 @@ class SignInTest : public QObject {
       QVERIFY(file.open(QIODevice::WriteOnly));
       file.write(content.toUtf8());
     }
-    if (described == QLatin1String("!")) {
-      QVERIFY_THROWS_EXCEPTION(AppError, SignInSettings::read(path));
+    if (described.startsWith(u'!')) {
+      try {
+        SignInSettings::read(path);
+        QFAIL("the settings were taken");
+      } catch (const AppError& e) {
+        if (described.size() > 1) QCOMPARE(e.description(), described.mid(1).arg(path));
+      }
       return;
     }
     const auto info = SignInSettings::read(path);

@@ -426,7 +426,10 @@ bool frmDataImport::IsExtractData(short mode, const QString& dateText, bool& dat
   } catch (const UploadRefusal& r) {
     forms::ShowApplicationError(r.text, name(), QStringLiteral("IsExtractData"), __LINE__);
   } catch (const AppError& e) {
-    forms::ShowApplicationError(e.description(), name(), QStringLiteral("IsExtractData"), __LINE__);
+    // The database file failing under the retrieval, or the server lost,
+    // is told plainly, as everywhere.
+    if (e.isPlainMessage() && !e.isRefusal()) forms::MsgBox(e.description(), forms::vbExclamation);
+    else forms::ShowApplicationError(e.description(), name(), QStringLiteral("IsExtractData"), __LINE__);
   }
   return false;
 }

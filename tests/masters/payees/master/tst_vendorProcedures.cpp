@@ -357,6 +357,9 @@ void VendorProceduresTest::textsAreStoredWhole() {
   QCOMPARE(refusal(c, kInsert, params({{COMPANY, QStringLiteral("NUL") + QChar(0) + QStringLiteral("CO")}}), &number),
            QStringLiteral("Complete Name holds a character that cannot be stored."));
   QCOMPARE(number, long(errRefused));
+  // Half of a surrogate pair pasted into a name: refused, never stored changed.
+  QCOMPARE(refusal(c, kInsert, params({{COMPANY, QStringLiteral("SMILE ") + QChar(0xd83d) + QStringLiteral(" CO")}})),
+           QStringLiteral("Complete Name holds a character that cannot be stored."));
   QCOMPARE(refusal(c, kUpdate, params({{VENDORID, code}, {ADDR1, QStringLiteral("line\nbreak")}})),
            QStringLiteral("Address 1 holds a character that cannot be stored."));
   QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM VEND")).toInt(), 1);
