@@ -927,7 +927,10 @@ void frmAPVEntryPurchase::cmdOption4_Click() {
 
 void frmAPVEntryPurchase::cmdChangeAmount_Click() {
   QTreeWidgetItem* item = ui_.lvwAdvances->currentItem();
-  if (!item || item->checkState(adNo) != Qt::Checked) return;
+  if (!item || item->checkState(adNo) != Qt::Checked) {
+    MsgBox(QStringLiteral("Tick or click the advance whose amount to apply is to change."), vbInformation);
+    return;
+  }
   // Typed as the amount boxes take amounts: each refusal says what is wrong
   // and the box opens again with the text as typed. Cancel changes nothing.
   const Currency outstanding = Value(item->text(adOutstanding));
@@ -1540,6 +1543,8 @@ void frmAPVEntryPurchase::lvwAdvances_ItemCheck(QTreeWidgetItem* item) {
   {
     PurchaseQuiet q(s_.quiet);
     if (item->checkState(adNo) == Qt::Checked) {
+      // The advance ticked is the one in hand, as a click on its row makes it.
+      ui_.lvwAdvances->setCurrentItem(item);
       if (Value(item->text(adApply)).isZero()) {
         item->setText(adApply, item->text(adOutstanding));
         item->setText(adBalance, QString());
