@@ -204,7 +204,7 @@ void frmAPVEntry::buildControls(QWidget* w) {
   ui_.txtWheld = forms::NewControl<QLineEdit>(ui_.fraFrame2, "txtWheld");
   ui_.txtWheld->setAlignment(Qt::AlignRight);
   refsFoot->addWidget(ui_.txtWheld);
-  refsFoot->addWidget(new QLabel(QStringLiteral("  Total Invoices"), ui_.fraFrame2));
+  refsFoot->addWidget(new QLabel(QStringLiteral("  Invoices Less Tax Withheld"), ui_.fraFrame2));
   ui_.lblTotInvoice = forms::NewControl<QLabel>(ui_.fraFrame2, "lblTotInvoice");
   ui_.lblTotInvoice->setMinimumWidth(110);
   ui_.lblTotInvoice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -90,6 +90,13 @@ void TestVoucherEntry::changedInvoiceCarriesItsLines() {
   QCOMPARE(f.text("grdAccounts2", 1, 5), QStringLiteral("20.00"));
   QCOMPARE(f.ctl<QLineEdit>("txtCredits")->text(), QStringLiteral("2,220.00"));
   QCOMPARE(f.ctl<QLineEdit>("txtAmount")->text(), QStringLiteral("2,220.00"));
+  // The references' total is named for what it is: the invoices less the
+  // tax withheld.
+  QCOMPARE(f.ctl<QLabel>("lblTotInvoice")->text(), QStringLiteral("2,220.00"));
+  QStringList captions;
+  for (const QLabel* l : f.ctl("tabVoucher")->findChildren<QLabel*>()) captions << l->text().trimmed();
+  QVERIFY(captions.contains(QStringLiteral("Invoices Less Tax Withheld")));
+  QVERIFY(!captions.contains(QStringLiteral("Total Invoices")));
   // A line the clerk typed over keeps what was typed; the payables line
   // still takes the difference.
   f.cell("grdAccounts", 2, 4, QStringLiteral("200"));
