@@ -303,6 +303,20 @@ class TestSelectionDialogs : public QObject {
         },
         [&] { return instance<frmSelectReportDate>().ShowDialog(date, check); }));
     QCOMPARE(date, QStringLiteral("2023-12-31"));
+    // By keys: the date is the dialog's only field, and Enter in it presses
+    // "&Ok".
+    date.clear();
+    QVERIFY(drive(
+        [&](QWidget* w) {
+          auto* day = picker(w, "dtpReportDate");
+          day->setDate(QDate(2024, 2, 10));
+          QCOMPARE(w->focusWidget(), day);
+          QTest::keyClick(day, Qt::Key_Return);
+          QCoreApplication::processEvents();
+          if (w->isVisible()) click(find<QPushButton>(w, QStringLiteral("cmdOption1")));  // Enter did nothing
+        },
+        [&] { return instance<frmSelectReportDate>().ShowDialog(date, check); }));
+    QCOMPARE(date, QStringLiteral("2024-02-10"));
   }
 
   // The quarter before today's; years of four digits, trimmed; Year and
