@@ -87,6 +87,33 @@ class TestSelectionDialogs : public QObject {
     QCOMPARE(period, result ? QStringLiteral("202401") : QStringLiteral("202311"));
   }
 
+  // A month typed by its name over the one shown, after Ctrl+A or a Tab
+  // into the box: "Jan 2027" is January 2027, whatever month was shown.
+  void monthTypedByName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("period");
+    QTest::newRow("short name") << "Jan 2027" << true << "202701";
+    QTest::newRow("small letters") << "mar 2026" << true << "202603";
+    QTest::newRow("whole name, entered by Tab") << "September 2025" << false << "202509";
+    QTest::newRow("June, not January") << "Jun 2024" << true << "202406";
+  }
+  void monthTypedByName() {
+    QFETCH(QString, typed);
+    QFETCH(bool, selectAll);
+    QString period = QStringLiteral("202312");
+    QVERIFY(drive(
+        [&](QWidget* w) {
+          auto* box = picker(w, "dtpReportDate");
+          box->setFocus(Qt::TabFocusReason);
+          if (selectAll) QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(box, typed);
+          click(option(w, 0));
+        },
+        [&] { return instance<frmSelectPeriod>().ShowDialog(period); }));
+    QTEST(period, "period");
+  }
+
   // Dates: defaults, order, malformed dates handed in.
   void selectDate() {
     auto& f = instance<frmSelectDate>();
