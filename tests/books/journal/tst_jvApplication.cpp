@@ -244,6 +244,13 @@ void TestJvApplication::applicationShownAndReplaced() {
   QVERIFY2(listed.contains(QStringLiteral("V0001")) && listed.contains(QStringLiteral("V0002")) &&
                !listed.contains(QStringLiteral("V0003")),
            qPrintable(listed.join(u',')));
+  // The list's headings are words, its trade mark Yes or No.
+  QCOMPARE(seen.headings, (QStringList{"AP Voucher", "Invoice", "Amount", "Balance", "Amount to Pay", "Date",
+                                       "Due Date", "Trade", "Invoices", "Payee", "Acct", "Printed No."}));
+  QStringList trade;
+  for (const QString& l : seen.lines)
+    if (l.startsWith(QLatin1String("V000"))) trade << l.section(u'|', 0, 0) + u' ' + l.section(u'|', 7, 7);
+  QCOMPARE(trade, (QStringList{"V0001 Yes", "V0002 No"}));
   QCOMPARE(f.text(1, kVoucher), QStringLiteral("V0001"));
   QCOMPARE(f.text(1, kBalance), QStringLiteral("1,000.00"));
   QCOMPARE(f.text(1, kLeft), QStringLiteral("300.00"));
