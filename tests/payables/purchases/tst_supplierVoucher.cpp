@@ -964,6 +964,27 @@ class TestSupplierVoucherForm : public QObject {
     }
   }
 
+  // In the references, Tab from a clicked cell goes to the next cell that
+  // takes typing, as Enter does, whether the cell clicked takes typing or
+  // not: it never leaves the grid before its last cell.
+  void tabMovesThroughTheReferences() {
+    SupplierVoucherFixture f;
+    QStringList seen;
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
+      ui::ctlGrid* g = svGrid(w, "grdInvoice");
+      auto* table = g->findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+      for (const int col : {8, 14, 18}) {
+        const QRect r = table->visualRect(table->model()->index(0, col - 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QStringLiteral("%1>%2 %3").arg(col).arg(g->Col()).arg(g->isAncestorOf(QApplication::focusWidget()));
+      }
+      f.closeIfOpen(wShown);
+    });
+    QCOMPARE(seen, (QStringList{"8>14 1", "14>18 1", "18>20 1"}));
+  }
+
   // The header as the clerk leaves its fields: the voucher date up to the
   // last day of the month, the due date from the first document's terms
   // and never before the voucher date, a payable type before another tab,

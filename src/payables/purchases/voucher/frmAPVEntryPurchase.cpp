@@ -285,6 +285,7 @@ void frmAPVEntryPurchase::buildControls(QWidget* w) {
   auto* refs = forms::NewControl<QWidget>(ui_.tabVoucher, "fraReferences");
   auto* refsLayout = new QVBoxLayout(refs);
   ui_.grdInvoice = forms::NewControl<ui::ctlGrid>(refs, "grdInvoice");
+  ui_.grdInvoice->TabAdvances(true);  // Tab goes cell by cell, as Enter does
   refsLayout->addWidget(ui_.grdInvoice, 1);
   auto* refsFoot = new QHBoxLayout;
   refsFoot->addStretch();
