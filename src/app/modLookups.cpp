@@ -30,8 +30,11 @@ QString GetEmployeeName(const QString& employeeID) {
   ORV_CATCH_RETHROW("module1", "GetEmployeeName")
 }
 
+// A payee's name; "Vendor ID not found!" for a code not on file, nothing for
+// no code at all (a box not filled yet).
 QString GetVendorName(const QString& vendorID) {
   try {
+    if (ATrim(vendorID).isEmpty()) return {};
     const db::Recordset rs = DBConnection().OpenRecordset(
         QStringLiteral("SELECT VendorID, Company FROM VEND WHERE VendorID = ?"), db::Params{ATrim(vendorID)});
     return rs.Eof() ? QStringLiteral("Vendor ID not found!") : rs.Text(QStringLiteral("Company"));

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 #include <functional>
@@ -10,7 +11,8 @@
 namespace orv::ui {
 
 // The rows of a pick list's query as its grid shows them: field names as the
-// heading line, one line per row. Values keep their types: an amount that
+// heading line (a few in words, see heading), one line per row; a yes/no
+// value shows Yes or No. Values keep their types: an amount that
 // arrives as Currency shows two decimals, or four when it has them
 // (1,234.50; 1,234.5050); a date shows as MM/dd/yyyy; Null shows nothing.
 class SearchRowsModel : public QAbstractTableModel {
@@ -61,7 +63,23 @@ class SearchRowsModel : public QAbstractTableModel {
   }
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (role != Qt::DisplayRole) return {};
-    return o == Qt::Horizontal ? QVariant(names_.value(section)) : QVariant(QString());
+    return o == Qt::Horizontal ? QVariant(heading(names_.value(section))) : QVariant(QString());
+  }
+
+  // The heading a field shows: the vouchers' lists name some fields in the
+  // program's own shorthand, shown in words; every other field by its name.
+  static QString heading(const QString& field) {
+    static const QHash<QString, QString> words{
+        {QStringLiteral("apvoucher"), QStringLiteral("AP Voucher")},
+        {QStringLiteral("apvamount"), QStringLiteral("Amount")},
+        {QStringLiteral("apvbalance"), QStringLiteral("Balance")},
+        {QStringLiteral("amttopay"), QStringLiteral("Amount to Pay")},
+        {QStringLiteral("apvdate"), QStringLiteral("Date")},
+        {QStringLiteral("duedate"), QStringLiteral("Due Date")},
+        {QStringLiteral("voucherdate"), QStringLiteral("Voucher Date")},
+        {QStringLiteral("invoicelist"), QStringLiteral("Invoices")},
+        {QStringLiteral("printvoucher"), QStringLiteral("Printed No.")}};
+    return words.value(field.toLower(), field);
   }
 
   // The value of a cell as the query gave it; invalid outside the rows.
@@ -79,6 +97,7 @@ class SearchRowsModel : public QAbstractTableModel {
       return c.format(c.raw() % 100 == 0 ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.0000"));
     }
     if (v.metaType().id() == QMetaType::QDate) return dates::shownDate(v.toDate());
+    if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
     return db::Recordset::textOf(v);
   }
 

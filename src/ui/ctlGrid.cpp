@@ -131,6 +131,20 @@ class ctlGrid::GridView : public QTableWidget {
     return QTableWidget::viewportEvent(e);
   }
   void keyPressEvent(QKeyEvent* e) override { owner_->gridKeyPressed(e); }
+  bool event(QEvent* e) override {
+    // On a cell without its entry box (one that takes no typing), Tab goes
+    // on to the next cell as it does from the box.
+    if (e->type() == QEvent::KeyPress) {
+      const auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+          owner_->tabStaysInGrid()) {
+        e->accept();
+        owner_->gridTabPressed();
+        return true;
+      }
+    }
+    return QTableWidget::event(e);
+  }
 
  public:
   void baseKeyPress(QKeyEvent* e) { QTableWidget::keyPressEvent(e); }
@@ -697,6 +711,11 @@ bool ctlGrid::tabStaysInGrid() const {
 void ctlGrid::tabPressed() {
   lastKey_ = kEnter;
   if (accept()) hideIfFocusLeft();
+}
+
+void ctlGrid::gridTabPressed() {
+  advance();
+  ShowEntry();
 }
 
 void ctlGrid::entryFocusOut(Qt::FocusReason reason) {

@@ -153,6 +153,7 @@ class ctlGrid : public QWidget {
   void entryKeyPressed(QKeyEvent* e, bool& handled);
   bool tabStaysInGrid() const;
   void tabPressed();
+  void gridTabPressed();  // Tab on the grid itself (no entry box shown)
   void entryFocusIn();
   void entryFocusOut(Qt::FocusReason reason);
   void gridFocusIn();

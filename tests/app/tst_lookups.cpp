@@ -100,6 +100,7 @@ void TestLookups::lookups_data() {
   row("payee", "GetVendorName", " V001 ", "", "ACME Medical Supply");
   row("payee without a name", "GetVendorName", "V002", "", "");
   row("unknown payee", "GetVendorName", "V999", "", "Vendor ID not found!");
+  row("no payee typed", "GetVendorName", "  ", "", "");
   row("code and title, kind in small letters", "GetCodeAndDescription", "5010", "acct",
       "5010 - Salaries and Wages");
   row("other kind", "GetCodeAndDescription", "5010", "ACCOUNT", "");

@@ -15,6 +15,7 @@
 #include "bank/recon/frmBankRecon.h"
 #include "bank/recon/frmCheckClear.h"
 #include "bank/recon/frmChkClear_2.h"
+#include "database/BankLines.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Clock.h"
 #include "ui/FormOpeners.h"
@@ -76,6 +77,12 @@ void reconPickBank(const QDate& day, std::function<void(QWidget*)> then, bool ca
     if (then) test::whenModal(then);
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
   });
+}
+
+// The month's bank charge dated the 25th, so that the clearing window of
+// the 26th offers it (cleared on the 31st).
+void chargeOnThe25th(ReconWindowFixture& f) {
+  f.db->Execute(QStringLiteral("UPDATE JV SET BatchDate = ? WHERE Batch = 'JV-CHG'"), Params{QDate(2024, 3, 25)});
 }
 
 void reconEnter(QWidget* w, const char* box, const QString& text) {
@@ -145,6 +152,7 @@ class TestReconWindows : public QObject {
   void clearingOtherTransactions() {
     ReconWindowFixture f;
     f.db->Execute(QStringLiteral("UPDATE BankClearing SET Date_Cleared = '2024-03-26' WHERE DocNum = 'CR-04'"));
+    chargeOnThe25th(f);
     reconPickBank(QDate(2024, 3, 26), nullptr);
     f.run("mnuClearNoncheck");
     auto& form = forms::instance<bank::frmChkClear_2>();
@@ -169,7 +177,7 @@ class TestReconWindows : public QObject {
     item[QStringLiteral("CR-04")]->setCheckState(0, Qt::Unchecked);
     f.prompts.answer(forms::vbOK);
     test::click(form.control<QPushButton>(QStringLiteral("cmdSave")));
-    QCOMPARE(f.prompts.last().text, QStringLiteral("Cleared checks successfully saved!"));
+    QCOMPARE(f.prompts.last().text, QStringLiteral("Cleared on 03/26/2024: CR/CR-05. Clearing taken off: CR/CR-04."));
     QVERIFY(!form.IsLoaded());
     QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'CR-05'")),
              QStringLiteral("2024-03-26"));
@@ -179,12 +187,61 @@ class TestReconWindows : public QObject {
              QStringLiteral("2024-03-31"));
   }
 
+  // Only what is dated by the report date is offered; "Payee / Memo" is
+  // the document's payee, or its particulars, not the bank line's account
+  // name; the answer names what was saved, or that nothing was.
+  void otherTransactionsOfTheReportDate() {
+    ReconWindowFixture f;
+    f.db->Execute(QStringLiteral("UPDATE CRBDT SET Description = 'Metrobank' WHERE Batch = 'CR-05' AND Code = '1022'"));
+    for (const auto& [memo, day, payee] : {std::tuple{"DM000001", QDate(2024, 3, 29), ""},
+                                           std::tuple{"DM000002", QDate(2024, 4, 3), "METROBANK"}}) {
+      f.db->Execute(QStringLiteral("INSERT INTO CDB (CVNo, CVDate, CVAmt, Payee, Particular, Period, Posted, BankID)"
+                                   " VALUES (?, ?, 150, ?, 'Service charge', ?, 0, 2)"),
+                    Params{QString::fromLatin1(memo), day, QString::fromLatin1(payee), day.toString(QStringLiteral("yyyyMM"))});
+      f.db->Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Description, Debit, Credit, Period) VALUES"
+                                   " (?, 1, '6100', 'Bank charges', 150, 0, ?), (?, 2, '1022', 'Metrobank', 0, 150, ?)"),
+                    Params{QString::fromLatin1(memo), day.toString(QStringLiteral("yyyyMM")), QString::fromLatin1(memo),
+                           day.toString(QStringLiteral("yyyyMM"))});
+      database::noteBankLines(f.db.conn(), QStringLiteral("CD"), {QString::fromLatin1(memo)});
+    }
+    const auto open = [&](const QDate& day) {
+      reconPickBank(day, nullptr);
+      f.run("mnuClearNoncheck");
+      auto* lvw = forms::instance<bank::frmChkClear_2>().control<QTreeWidget>(QStringLiteral("lvwChecks"));
+      QStringList rows;
+      if (!lvw) return f.prompts.messages();
+      for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+        rows << lvw->topLevelItem(i)->text(bank::frmChkClear_2::colDocument) + u' ' +
+                    lvw->topLevelItem(i)->text(bank::frmChkClear_2::colParticular);
+      return rows;
+    };
+    QCOMPARE(open(QDate(2024, 3, 28)), (QStringList{"CR/CR-05 Deposit 5"}));
+    auto& form = forms::instance<bank::frmChkClear_2>();
+    f.prompts.answer(forms::vbOK);
+    test::click(form.control<QPushButton>(QStringLiteral("cmdSave")));
+    QCOMPARE(f.prompts.last().text, QStringLiteral("Nothing changed: no clearing was saved."));
+
+    QCOMPARE(open(QDate(2024, 3, 31)),
+             (QStringList{"CR/CR-05 Deposit 5", "CD/DM000001 Service charge", "JV/JV-CHG Bank charge"}));
+    auto* lvw = form.control<QTreeWidget>(QStringLiteral("lvwChecks"));
+    lvw->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    f.prompts.answer(forms::vbOK);
+    test::click(form.control<QPushButton>(QStringLiteral("cmdSave")));
+    QCOMPARE(f.prompts.last().text, QStringLiteral("Cleared on 03/31/2024: CD/DM000001."));
+    QCOMPARE(f.cleared(QStringLiteral("SELECT Date_Cleared FROM BankClearing WHERE DocNum = 'DM000001'")),
+             QStringLiteral("2024-03-31"));
+    // The April memo, with a payee, shows it once April's date is given.
+    QCOMPARE(open(QDate(2024, 4, 30)).filter(QStringLiteral("DM000002")), (QStringList{"CD/DM000002 METROBANK"}));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // The list loads on opening and when the action brings another date,
   // asking first over unsaved ticks, whatever order the list was sorted in;
   // the same date again keeps the ticks; the close box asks.
   void otherTransactionsReloadOnlyWhenAsked() {
     ReconWindowFixture f;
     f.db->Execute(QStringLiteral("UPDATE BankClearing SET Date_Cleared = '2024-03-26' WHERE DocNum = 'CR-04'"));
+    chargeOnThe25th(f);
     reconPickBank(QDate(2024, 3, 26), nullptr);
     f.run("mnuClearNoncheck");
     auto& form = forms::instance<bank::frmChkClear_2>();

@@ -18,8 +18,18 @@ struct Seen {
   QString caption;
   QString total;
   QStringList lines;  // every cell of each line, "|" between
+  QStringList headings;
   QString box;
 };
+
+inline QStringList gridHeadings(QWidget* w) {
+  QStringList out;
+  auto* grid = w->findChild<QTableView*>(QStringLiteral("grdDispWindow"));
+  if (!grid) return out;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    out << grid->model()->headerData(c, Qt::Horizontal).toString();
+  return out;
+}
 
 inline QStringList gridLines(QWidget* w) {
   QStringList out;
@@ -40,6 +50,7 @@ inline void plan(Seen& seen, std::function<void(QWidget*)> user) {
     seen.shown = true;
     seen.caption = w->windowTitle();
     seen.lines = gridLines(w);
+    seen.headings = gridHeadings(w);
     if (auto* total = w->findChild<QLabel*>(QStringLiteral("lblTotal"))) seen.total = total->text();
     if (auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtSearchStr"))) seen.box = box->text();
     user(w);

@@ -108,8 +108,20 @@ void ReportViewerTest::showsPagesAndReleasesReport() {
         QCOMPARE(view->zoom(), 100);
         QVERIFY(view->groupTreeVisible());
         QCOMPARE(view->groupTree()->topLevelItemCount(), 2);
+        // Read to the foot of a page, the next one opens at its top.
+        view->setZoom(400);
+        QCoreApplication::processEvents();
+        QScrollBar* down = view->findChild<QScrollArea*>()->verticalScrollBar();
+        QVERIFY(down->maximum() > 0);
+        down->setValue(down->maximum());
         action(v, "actNext")->trigger();
         QCOMPARE(view->currentPage(), 1);
+        QCOMPARE(down->value(), 0);
+        down->setValue(down->maximum());
+        action(v, "actPrevious")->trigger();
+        QCOMPARE(down->value(), 0);
+        view->setZoom(100);
+        action(v, "actNext")->trigger();
         action(v, "actLast")->trigger();
         QCOMPARE(view->currentPage(), view->pageCount() - 1);
         QVERIFY(view->document()->pageText(view->currentPage()).contains(QStringLiteral("Total")));

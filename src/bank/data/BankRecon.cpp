@@ -1,5 +1,7 @@
 #include "bank/data/BankRecon.h"
 
+#include "database/BankLines.h"
+
 namespace orv::bank::recon {
 
 QDate periodEnd(const QString& period) {
@@ -193,13 +195,44 @@ BankList bookAdjustments(db::Connection& c, const QString& account, const QStrin
           db::Params{account, periodEnd(period)}};
 }
 
-db::Recordset readClearingList(db::Connection& c, const QString& account, const QDate& from) {
+namespace {
+
+// "Payee / Memo" of a transaction: its document's payee (a check voucher's,
+// a debit memo's, a payables voucher's), else the document's particulars;
+// the bank line's own text (often the account's name) only when the
+// document has neither.
+QString shownParticular() {
+  QString cases;
+  for (const database::LedgerBook& b : database::ledgerBooks()) {
+    const bool payee = QLatin1String(b.book) == QLatin1String("CD") || QLatin1String(b.book) == QLatin1String("AP");
+    const QString memo = QStringLiteral("NULLIF(TRIM(H.Particular), '')");
+    cases += QStringLiteral(" WHEN '%1' THEN (SELECT %2 FROM %3 H WHERE H.%4 = L.OrigDocNum)")
+                 .arg(QLatin1String(b.book),
+                      payee ? QStringLiteral("COALESCE(NULLIF(TRIM(H.Payee), ''), %1)").arg(memo) : memo,
+                      QLatin1String(b.header), QLatin1String(b.key));
+  }
+  return QStringLiteral("COALESCE(CASE L.DocSource") + cases + QStringLiteral(" END, L.Particular)");
+}
+
+}  // namespace
+
+db::Recordset readClearingList(db::Connection& c, const QString& account, const QDate& day) {
   // A transaction of its own (or the caller's) only for the planner's
   // setting below, which lasts until its end.
   db::Transaction t(c);
   compileNotForTheLists(c);
-  const BankList list = clearingList(c, account, from);
-  db::Recordset rs = c.OpenRecordset(list.sql, list.params);
+  const BankList list = clearingList(c, account, day);
+  // A transaction dated after the day cannot be on the bank's statement of
+  // that day: only those dated by it are offered.
+  db::Params params = list.params;
+  params.add(day.addDays(1));
+  db::Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT ") + shownParticular() +
+          QStringLiteral(" AS Particular, L.DocDate, L.OrigDocNum, L.Credit, L.Debit, L.Date_Cleared, L.DocSource,"
+                         " L.DocNum, L.SeqNo, L.BankID FROM (") +
+          list.sql +
+          QStringLiteral(") L WHERE L.DocDate < ? ORDER BY L.DocDate, L.DocSource, L.OrigDocNum, L.SeqNo"),
+      params);
   t.commit();
   return rs;
 }

@@ -52,9 +52,11 @@ BankList depositsInTransit(db::Connection& c, const QString& account, const QDat
 // DocDate, OrigDocNum, Credit, Debit, Date_Cleared, DocSource, DocNum, SeqNo,
 // BankID; by date, book, document and line.
 BankList clearingList(db::Connection& c, const QString& account, const QDate& from);
-// The same list read, with PostgreSQL's just-in-time compiling off for it
-// (see compileNotForTheLists: it took longer than the reading).
-db::Recordset readClearingList(db::Connection& c, const QString& account, const QDate& from);
+// The same list as the clearing window offers it for a report date: only
+// what is dated by that day, each row's Particular its document's payee or
+// particulars; read with PostgreSQL's just-in-time compiling off for it (see
+// compileNotForTheLists: it took longer than the reading).
+db::Recordset readClearingList(db::Connection& c, const QString& account, const QDate& day);
 // The transactions a bank cleared in a range of dates (checks included):
 // DocDate, DocSource, DocNum, OrigDocNum, SeqNo, Particular, Debit, Credit,
 // Date_Cleared, Amount (Debit − Credit).

@@ -20,6 +20,7 @@
 #include "platform/forms/Prompts.h"
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/DateText.h"
 #include "platform/runtime/ErrorNumbers.h"
 #include "ui/ListCells.h"
 namespace orv::bank {
@@ -188,6 +189,7 @@ void frmChkClear_2::lvwChecks_ItemChanged(QTreeWidgetItem* item, int column) {
 // date; a row cleared on the date and unticked is cleared no more.
 void frmChkClear_2::cmdSave_Click() {
   QList<TransactionClearing> changes;
+  QStringList clearedNow, takenOff;  // the documents, as the list names them
   const QString day = date_.toString(Qt::ISODate);
   for (int i = 0; i < ui_.lvwChecks->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = ui_.lvwChecks->topLevelItem(i);
@@ -198,8 +200,10 @@ void frmChkClear_2::cmdSave_Click() {
     if (ticked && cleared != day) {
       ch.cleared = date_;
       changes << ch;
+      clearedNow << item->text(colDocument);
     } else if (!ticked && cleared == day) {
       changes << ch;
+      takenOff << item->text(colDocument);
     }
   }
   try {
@@ -210,7 +214,13 @@ void frmChkClear_2::cmdSave_Click() {
     if (e.description() == kClearedMeanwhile) LoadOrders();
     return;
   }
-  forms::MsgBox(QStringLiteral("Cleared checks successfully saved!"), forms::vbInformation);
+  // The answer names what was saved.
+  QStringList said;
+  if (!clearedNow.isEmpty())
+    said << QStringLiteral("Cleared on %1: %2.").arg(dates::shownDate(date_), clearedNow.join(QStringLiteral(", ")));
+  if (!takenOff.isEmpty()) said << QStringLiteral("Clearing taken off: %1.").arg(takenOff.join(QStringLiteral(", ")));
+  forms::MsgBox(said.isEmpty() ? QStringLiteral("Nothing changed: no clearing was saved.") : said.join(u' '),
+                forms::vbInformation);
   leaving_ = true;
   Unload();
 }

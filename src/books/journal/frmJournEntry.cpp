@@ -1,5 +1,7 @@
 #include "books/journal/frmJournEntry.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -491,7 +493,14 @@ void frmJournEntry::cmdOption1_Click() {
   Unload();
 }
 
-void frmJournEntry::cmdOption2_Click() { ui_.grdAccounts->InsertRow(ui_.grdAccounts->Row()); }
+// An empty line below the line in hand (the first line when none is), which
+// becomes the line in hand: the lines typed keep their order.
+void frmJournEntry::cmdOption2_Click() {
+  ui::ctlGrid* g = ui_.grdAccounts;
+  const qint16 below = g->Row() < 1 ? qint16(1) : qint16(std::min<int>(g->Row() + 1, g->Rows()));
+  g->InsertRow(below);
+  g->Row(below);
+}
 
 void frmJournEntry::cmdOption3_Click() {
   if (MsgBox(QStringLiteral("Are you sure you want to delete this row ?"), vbYesNo | vbQuestion,

@@ -200,6 +200,7 @@ void frmJournEntryVP::InitGrdAccounts() {
 
 void frmJournEntryVP::Clear_Values() {
   editMark_.clear();
+  changed_ = false;
   ui_.txtBatchDate->clear();
   ui_.txtCVParticular->clear();
   ui_.txtVPAmount->clear();
@@ -246,7 +247,7 @@ void frmJournEntryVP::txtBatch_Validate(bool& cancel) {
     cancel = true;
     return;
   }
-  if (hasVoucherRows() &&
+  if (changed_ &&
       MsgBox(kIgnore, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2) != vbYes) {
     ui_.txtBatch->setText(batch_);
     return;
@@ -353,6 +354,7 @@ Currency frmJournEntryVP::RecomputeAPVAmt() const {
 
 void frmJournEntryVP::grdVoucher_ValidateEntry(bool& cancel) {
   ui::ctlGrid* g = ui_.grdVoucher;
+  cellBefore_ = g->GetText(g->Row(), g->Col());
   if (g->Col() != vcVendor) return;
   masters::clsVendor vendor;
   if (!vendor.Validate(g->TextEntry(), QString())) return;  // kept as typed
@@ -381,6 +383,7 @@ void frmJournEntryVP::grdVoucher_ValidateEntry(bool& cancel) {
 
 void frmJournEntryVP::grdVoucher_AfterValidate() {
   ui::ctlGrid* g = ui_.grdVoucher;
+  if (g->GetText(g->Row(), g->Col()) != cellBefore_) changed_ = true;
   if (g->Col() != vcToPay) return;
   ui_.txtTotal->setText(FormatAmount(RecomputeAPVAmt()));
   const qint16 row = g->Row();
@@ -417,6 +420,7 @@ bool frmJournEntryVP::SaveVoucher() {
   auto& c = DBConnection();
   const QString batch = batch_;
   bool refused = false;
+  QString saved;
   const bool ran = forms::RunHandler(name(), QStringLiteral("SaveVoucher"), [&] {
     try {
       forms::Hourglass busy;
@@ -446,12 +450,38 @@ bool frmJournEntryVP::SaveVoucher() {
       entry.batchDate = batchDate_;
       entry.lines = lines;
       saveApplication(c, entry);
+      saved = savedText(entry);
     } catch (const PaymentRefusal& r) {
       MsgBox(r.text, vbExclamation);
       refused = true;
     }
   });
-  return ran && !refused;
+  if (!ran || refused) return false;
+  MsgBox(saved, forms::vbInformation);
+  return true;
+}
+
+// What a save wrote, in the clerk's words: the vouchers paid and what the
+// batch's own voucher keeps.
+QString frmJournEntryVP::savedText(const ApplicationEntry& e) {
+  Currency total;
+  QStringList vouchers;
+  for (const ApplicationLine& l : e.lines) {
+    total += l.amount;
+    vouchers << l.voucher;
+  }
+  QString text = QStringLiteral("JV batch %1 saved: ").arg(e.batch);
+  if (vouchers.isEmpty())
+    text += QStringLiteral("applied to no voucher");
+  else
+    text += QStringLiteral("%1 applied to %2 %3 (%4)")
+                .arg(FormatAmount(total), QString::number(vouchers.size()),
+                     vouchers.size() == 1 ? QStringLiteral("voucher") : QStringLiteral("vouchers"),
+                     vouchers.join(QStringLiteral(", ")));
+  const Currency left = e.payablesAmount - total;
+  if (!left.isZero())
+    text += QStringLiteral("; %1 left on its own voucher %2").arg(FormatAmount(left), ownVoucher(e.batch));
+  return text + u'.';
 }
 
 void frmJournEntryVP::clearForNext() {
@@ -463,13 +493,15 @@ void frmJournEntryVP::clearForNext() {
 
 void frmJournEntryVP::cmdOption1_Click() {
   if (editMark_.isEmpty()) return;
-  if (MsgBox(kIgnore, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2) != vbYes) return;
+  if (changed_ && MsgBox(kIgnore, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2) != vbYes) return;
   clearing_ = true;
   clearForNext();
 }
 
+// Closing asks only when the clerk changed something since the batch was
+// loaded; a batch only looked at closes at once.
 void frmJournEntryVP::Form_QueryUnload(bool& cancel) {
-  if (!editMark_.isEmpty() &&
+  if (changed_ &&
       MsgBox(QStringLiteral("Changes will not be saved. Do you want to ignore the changes and close this window?"),
              forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2) != vbYes)
     cancel = true;
@@ -484,6 +516,7 @@ void frmJournEntryVP::cmdOption3_Click() {
     return;
   g->RemoveRow(g->Row());
   g->ShowEntry();
+  changed_ = true;
 }
 
 }  // namespace orv::books::journal

@@ -21,6 +21,8 @@ class ctlGrid;
 
 namespace orv::books::journal {
 
+struct ApplicationEntry;
+
 // "Journal Voucher": applies a saved JV batch's net amount on the payables
 // account to payees' unpaid vouchers. The batch loads with its current
 // application, one row per voucher, and Save replaces that application with
@@ -54,6 +56,7 @@ class frmJournEntryVP : public forms::Form {
   void tabVoucher_Click();
   void cmdOption0_Click();
   bool SaveVoucher();
+  static QString savedText(const ApplicationEntry& e);
   void cmdOption1_Click();
   void cmdOption3_Click();
   void clearForNext();
@@ -80,6 +83,8 @@ class frmJournEntryVP : public forms::Form {
   Controls ui_;
 
   QString editMark_;          // "EDIT" once a batch is loaded
+  bool changed_ = false;      // the clerk changed the loaded batch's application
+  QString cellBefore_;        // the vouchers-grid cell being accepted, as it was
   Currency payablesAmount_;   // the batch's net debit on the payables account
   bool clearing_ = false;     // set by Save and Ignore until the form clears
   // The batch as loaded: its number, the date of its header, its version

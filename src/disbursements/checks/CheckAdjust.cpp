@@ -227,6 +227,16 @@ void refuseVoucherPaidAgain(db::Connection& c, const QString& batch, const QStri
 
 }  // namespace
 
+TakenBack adjustmentOf(db::Connection& c, qint64 checkID) {
+  TakenBack out;
+  const database::CheckState s = database::lockCheck(c, checkID);
+  if (!s.exists || !s.isAdjusted() || s.batch.isEmpty()) return out;
+  out.book = s.adjustBook == QLatin1String("AP") ? QStringLiteral("AP") : QStringLiteral("JV");
+  out.document = s.batch;
+  out.shown = database::adjustingDocument(c, s);
+  return out;
+}
+
 TakenBack takeBackAdjustment(db::Connection& c, const TakeBackEntry& e) {
   TakenBack out;
   db::Transaction t(c);

@@ -80,4 +80,10 @@ struct TakenBack {
 // voucher is paid.
 TakenBack takeBackAdjustment(db::Connection& c, const TakeBackEntry& entry);
 
+// What a take-back of the check would cancel, as the clerk knows it, read
+// without a lock for the question asked first: book "JV" (a void) or "AP"
+// (a stale) and the document shown; an empty book when the check is not
+// adjusted.
+TakenBack adjustmentOf(db::Connection& c, qint64 checkID);
+
 }  // namespace orv::disbursements

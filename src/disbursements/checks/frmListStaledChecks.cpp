@@ -231,10 +231,16 @@ void frmListStaledChecks::TakeBack() {
   }
   const QString check = item->text(slNumber).trimmed();
   const QString document = item->text(slBatch).trimmed();
-  if (forms::MsgBox(QStringLiteral("Take back the void or stale of check %1? Its document %2 will be cancelled.")
-                        .arg(check, document),
-                    forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2) != forms::vbYes)
-    return;
+  // The document named as what it is: the void's JV batch (by its printed
+  // number) or the stale's AP voucher.
+  const TakenBack now = adjustmentOf(db::DBConnection(), item->text(slCheckID).toLongLong());
+  const QString question =
+      now.book == QLatin1String("AP")
+          ? QStringLiteral("Take back the stale of check %1? AP voucher %2 will be cancelled.").arg(check, now.shown)
+      : now.book == QLatin1String("JV")
+          ? QStringLiteral("Take back the void of check %1? JV batch %2 will be cancelled.").arg(check, now.shown)
+          : QStringLiteral("Take back the void or stale of check %1?").arg(check);
+  if (forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2) != forms::vbYes) return;
   TakenBack done;
   try {
     done = takeBackAdjustment(db::DBConnection(), {item->text(slCheckID).toLongLong(), document, app::UserCode});

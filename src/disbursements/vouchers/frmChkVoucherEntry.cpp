@@ -453,6 +453,9 @@ void frmChkVoucherEntry::buildControls(QWidget* w) {
   validate(ui_.txtCheckAmount, &frmChkVoucherEntry::txtCheckAmount_Validate);
   for (QLineEdit* box : {ui_.txtCVAmount, ui_.txtCheckAmount}) ui::AmountBox(box, QStringLiteral("Amount"));
   ui_.validation->setCausesValidation(ui_.cmdOption2, false);
+  // A click on "..." opens the pick list without judging the payee code
+  // first: after a refused code the clerk picks another one there.
+  ui_.validation->setCausesValidation(ui_.cmdVendID, false);
 
   auto gotFocus = [this, w](QWidget* field, const char* handler, void (frmChkVoucherEntry::*fn)()) {
     const QString h = QString::fromLatin1(handler);
@@ -869,7 +872,10 @@ bool frmChkVoucherEntry::acceptVendor(const QString& code, bool& cancel) {
 // the clerk moves on.
 void frmChkVoucherEntry::cmdVendID_Click() {
   masters::clsVendor vendor;
-  if (!vendor.Validate(QString(), QString())) return;
+  if (!vendor.Validate(QString(), QString())) {
+    ui_.txtVendorID->setFocus();  // back to the code, to be typed
+    return;
+  }
   ui_.txtVendorID->setFocus();
   ui_.txtVendorID->setText(vendor.VendorID());
   forms::SendKeys(QStringLiteral("{TAB}"));
@@ -959,7 +965,7 @@ void frmChkVoucherEntry::lvwVoucher_ItemCheck(QTreeWidgetItem* item) {
           ledger::clsPeriod().CheckPeriodDate(due, 1) != 2 &&
           MsgBox(QStringLiteral("Do you want to use the due date ") + item->text(vcDueDate) +
                      QStringLiteral(" as the Check Voucher date?"),
-                 vbYesNoCancel + vbQuestion) == vbYes) {
+                 vbYesNoCancel + vbQuestion + vbDefaultButton2) == vbYes) {
         ui_.dtpCVDate->setDate(due);
         DueDateUsed = true;
       }

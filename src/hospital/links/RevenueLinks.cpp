@@ -23,6 +23,9 @@ void checkRevenueShare(const char* self, const RevenueLink& link) {
   if (link.rfPercent < Currency() || link.rfPercent > Currency(100))
     database::refuse(self, QStringLiteral("Invalid entry. Input a number from 0 to 100."));
   if (link.rfFixed < Currency()) database::refuse(self, QStringLiteral("Invalid entry."));
+  // An amount: kept to the centavo, never rounded here.
+  if (const QString past = moneyRefusal(QStringLiteral("RF Fixed Amt"), link.rfFixed); !past.isEmpty())
+    database::refuse(self, past);
 }
 
 // The boxes' codes: no control character, tab or line break.
@@ -46,7 +49,7 @@ void writeRevenueRow(db::Connection& c, const RevenueLink& link, const QString& 
                                {QStringLiteral("RevenueID"), QStringLiteral("ItemID")}),
             db::Params{link.revenueID.trimmed(), itemID, link.inpatient.trimmed(), link.outpatient.trimmed(),
                        link.cash.trimmed(), link.dept.trimmed(), revenueShareOrNull(link.rfPercent),
-                       revenueShareOrNull(link.rfFixed.round2())});
+                       revenueShareOrNull(link.rfFixed)});
 }
 
 void requireRevenueCode(db::Connection& c, const char* self, const QString& code) {

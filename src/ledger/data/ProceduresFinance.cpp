@@ -13,6 +13,7 @@
 #include "ledger/data/LedgerBalances.h"
 #include "ledger/data/LedgerData.h"
 #include "ledger/data/StatementRows.h"
+#include "ledger/data/YearEnds.h"
 #include "database/Periods.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/Currency.h"
@@ -48,33 +49,51 @@ Recordset financeTotalsByType(Connection& c, const QString& period) {
       Params{hi, lo});
 }
 
+// The month's figures as the preparation writes them: Code, Dept, GLGroup,
+// Op, MD, MC, YD, YC, Closing, one row per account and department with a
+// figure; with `leaveOutClose`, as they were before the month's year-end
+// close.
+QString preparedFigures(Connection& c, const QString& month, bool leaveOutClose, QVariantList& params) {
+  const QString start = fiscalYearStart(c, month);
+  params << month << month << balanceMonthFor(c, month) << balanceMonthFor(c, previousPeriod(start)) << start;
+  QString close;
+  if (leaveOutClose) {
+    close = QStringLiteral("UNION ALL SELECT Code, Dept, 0, -Debit, -Credit, -Debit, -Credit FROM GL "
+                           "WHERE BatchType = 'YC' AND Period = ? AND Code <> '' ");
+    params << month;
+  }
+  return QStringLiteral(
+             "SELECT x.Code AS Code, x.Dept AS Dept, a.GLGroup AS GLGroup, x.Op AS Op, x.MD AS MD, x.MC AS MC, "
+             "x.YD AS YD, x.YC AS YC, x.Op + x.YD - x.YC AS Closing FROM ("
+             "SELECT Code, Dept, SUM(op) AS Op, SUM(md) AS MD, SUM(mc) AS MC, SUM(yd) AS YD, SUM(yc) AS YC FROM ("
+             "SELECT Code, Dept, 0 AS op, CASE WHEN Period = ? THEN MonthDebit ELSE 0 END AS md, "
+             "CASE WHEN Period = ? THEN MonthCredit ELSE 0 END AS mc, Debit AS yd, Credit AS yc "
+             "FROM GLBalance WHERE Period = ? "
+             "UNION ALL SELECT Code, Dept, 0, 0, 0, -Debit, -Credit FROM GLBalance WHERE Period = ? "
+             "UNION ALL SELECT Code, Dept, Debit - Credit, 0, 0, -Debit, -Credit FROM GL "
+             "WHERE BatchType = 'FB' AND Period = ? AND Code <> '' %1) y GROUP BY Code, Dept) x "
+             "LEFT JOIN ACCTCODE a ON a.Code = x.Code "
+             "WHERE x.Op <> 0 OR x.MD <> 0 OR x.MC <> 0 OR x.YD <> 0 OR x.YC <> 0")
+      .arg(close);
+}
+
 // sp_PrepareFinance(month): the month's figures for the statements.
 Recordset spPrepareFinance(Connection& c, const QVariantList& args) {
   const char* self = "sp_PrepareFinance";
   const QString month = ledgerPeriodArg(self, args, 0);
-  const QString start = fiscalYearStart(c, month);
-  const QString hi = balanceMonthFor(c, month), lo = balanceMonthFor(c, previousPeriod(start));
   lockLedger(c);
   const qint64 diff = ledgerDifferenceThrough(c, month);
   if (diff != 0)
     refuse(self, QStringLiteral("The ledger does not balance through %1 (difference %2).")
                      .arg(month, Currency::fromRaw(diff).toString()));
   c.Execute(QStringLiteral("DELETE FROM FinancialBalance WHERE Period = ?"), Params{month});
-  c.Execute(
-      QStringLiteral(
-          "INSERT INTO FinancialBalance (Period, Code, Dept, GLGroup, OpeningBalance, MonthDebit, MonthCredit, "
-          "YTDDebit, YTDCredit, ClosingBalance) "
-          "SELECT ?, x.Code, x.Dept, a.GLGroup, x.Op, x.MD, x.MC, x.YD, x.YC, x.Op + x.YD - x.YC FROM ("
-          "SELECT Code, Dept, SUM(op) AS Op, SUM(md) AS MD, SUM(mc) AS MC, SUM(yd) AS YD, SUM(yc) AS YC FROM ("
-          "SELECT Code, Dept, 0 AS op, CASE WHEN Period = ? THEN MonthDebit ELSE 0 END AS md, "
-          "CASE WHEN Period = ? THEN MonthCredit ELSE 0 END AS mc, Debit AS yd, Credit AS yc "
-          "FROM GLBalance WHERE Period = ? "
-          "UNION ALL SELECT Code, Dept, 0, 0, 0, -Debit, -Credit FROM GLBalance WHERE Period = ? "
-          "UNION ALL SELECT Code, Dept, Debit - Credit, 0, 0, -Debit, -Credit FROM GL "
-          "WHERE BatchType = 'FB' AND Period = ? AND Code <> '') y GROUP BY Code, Dept) x "
-          "LEFT JOIN ACCTCODE a ON a.Code = x.Code "
-          "WHERE x.Op <> 0 OR x.MD <> 0 OR x.MC <> 0 OR x.YD <> 0 OR x.YC <> 0"),
-      Params{month, month, month, hi, lo, start});
+  QVariantList params{month};
+  const QString figures = preparedFigures(c, month, false, params);
+  c.Execute(QStringLiteral("INSERT INTO FinancialBalance (Period, Code, Dept, GLGroup, OpeningBalance, MonthDebit, "
+                           "MonthCredit, YTDDebit, YTDCredit, ClosingBalance) "
+                           "SELECT ?, p.Code, p.Dept, p.GLGroup, p.Op, p.MD, p.MC, p.YD, p.YC, p.Closing FROM (") +
+                figures + QStringLiteral(") p"),
+            Params(params));
   return {};
 }
 
@@ -160,6 +179,27 @@ Recordset spBSTORBA(Connection& c, const QVariantList& args) {
 }
 
 }  // namespace
+
+bool financeIsPrepared(Connection& c, const QString& month) {
+  for (const bool leaveOutClose : {false, true}) {
+    QVariantList params;
+    const QString figures = preparedFigures(c, month, leaveOutClose, params);
+    const QString stored = QStringLiteral("SELECT Code, Dept, OpeningBalance, MonthDebit, MonthCredit, YTDDebit, "
+                                          "YTDCredit FROM FinancialBalance WHERE Period = ?");
+    const QString computed = QStringLiteral("SELECT p.Code, p.Dept, p.Op, p.MD, p.MC, p.YD, p.YC FROM (") + figures +
+                             QStringLiteral(") p");
+    QVariantList all = params;
+    all << month << month << params;
+    const qint64 differing =
+        c.Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM (%1 EXCEPT %2) d1 UNION ALL "
+                                "SELECT * FROM (%2 EXCEPT %1) d2) d")
+                     .arg(computed, stored),
+                 Params(all))
+            .toLongLong();
+    if (differing == 0) return true;
+  }
+  return false;
+}
 
 void registerFinanceProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_PrepareFinance"), spPrepareFinance);

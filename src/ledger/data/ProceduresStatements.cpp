@@ -237,6 +237,8 @@ Recordset spReportGLGroupSchedule(Connection& c, const QVariantList& args) {
 // figure, for the month the heading's text names ("MARCH 31, 2024", as the
 // report prints it): its balance at the month's start and end of the
 // fiscal year to date, pre-closing, and the month's movements between them.
+// In the year's first month the balances forwarded from the year before are
+// the opening, not the month's movements.
 Recordset spReportTrialBalance(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_TrialBalance";
   const QString month = statementMonthOfText(textArg(args, 0));
@@ -244,6 +246,7 @@ Recordset spReportTrialBalance(Connection& c, const QVariantList& args) {
   StatementRows rows;
   addYearToDate(c, rows, 1, month);
   addMonth(rows, 2, month);
+  removeForwarded(rows, 2, month);
   return c.OpenRecordset(
       QStringLiteral("SELECT t.Code AS Code, COALESCE(a.Description, '') AS Description, t.Ending - t.Movement AS Opening, "
                      "t.MonthDebit AS MonthDebit, t.MonthCredit AS MonthCredit, t.Ending AS Ending, "

@@ -267,6 +267,22 @@ QString yearEndStatementNote(Connection& c, const QString& period) {
   return QString();
 }
 
+QString ledgerYearLastMonth(Connection& c, const QString& year) { return ledgerYearEnd(ledgerYearStart(c, year)); }
+
+Currency yearCloseNet(Connection& c, const QString& year, const QString& retainedEarnings) {
+  return Currency::fromRaw(c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Credit - Debit), 0) FROM GL WHERE BatchType = 'YC' "
+                                                   "AND Period = ? AND Code = ?"),
+                                    Params{ledgerYearLastMonth(c, year), retainedEarnings})
+                               .toLongLong());
+}
+
+Currency yearForwardedTotal(Connection& c, const QString& year) {
+  return Currency::fromRaw(c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Debit), 0) FROM GL WHERE BatchType = 'FB' "
+                                                   "AND Period = ?"),
+                                    Params{ledgerYearStart(c, year)})
+                               .toLongLong());
+}
+
 void registerYearProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_PostForwardedBal"), spPostForwardedBal);
   db::ProcedureRegistry::add(QStringLiteral("sp_YearEndClose"), spYearEndClose);

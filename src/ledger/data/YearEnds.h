@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
 
 namespace orv::database {
 
@@ -49,5 +50,21 @@ QString yearEndChangedAfter(db::Connection& c, const QString& period);
 // stand. A change before a year whose opening was forwarded marks that
 // forwarding, so the year is told however far back the change lies.
 QString yearEndStatementNote(db::Connection& c, const QString& period);
+
+// The last month of a year ("yyyyMM"): December, or the fiscal year's
+// twelfth month when SYS.YearType is "FISCAL".
+QString ledgerYearLastMonth(db::Connection& c, const QString& year);
+
+// Whether the financial report preparation of a month stands as the ledger
+// stands now: its figures are those a preparation would write, the month's
+// year-end close left out or taken in (so a close run since does not count
+// as a change).
+bool financeIsPrepared(db::Connection& c, const QString& month);
+
+// What the year's steps moved: the year-end close's net on the
+// retained-earnings account (credit positive, a net income), and the
+// forwarded opening's debits (equal to its credits).
+Currency yearCloseNet(db::Connection& c, const QString& year, const QString& retainedEarnings);
+Currency yearForwardedTotal(db::Connection& c, const QString& year);
 
 }  // namespace orv::database

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "ledger/data/YearEnds.h"
 #include "ledger/periods/DialogParts.h"
 #include "masters/accounts/clsAccount.h"
 #include "platform/forms/Busy.h"
@@ -24,9 +25,6 @@ namespace orv::ledger::periods {
 using app::DBConnection;
 using forms::MsgBox;
 
-namespace {
-const QString kRepYearPosted = QStringLiteral("Post successful! Press OK to continue.");
-}  // namespace
 
 frmRepYear::frmRepYear() : Form(QStringLiteral("frmRepYear")) {}
 
@@ -158,24 +156,45 @@ void frmRepYear::rptBegBalances() {
 }
 
 // 22: the year's forwarded balances; 23: the year-end close of the year,
-// which the procedure takes as the year after it.
+// which the procedure takes as the year after it. The close asks about the
+// preparation of the year's last month only when it does not stand as the
+// ledger stands; the answer names the year and what the step moved.
 void frmRepYear::postYearStep() {
+  auto& c = DBConnection();
   const QString year = ui_.txtYear->text().trimmed();
-  const QString question =
-      option_ == 22 ? QStringLiteral("Proceed with Posting Forwarded Balances for the Year %1 ?").arg(year)
-                    : QStringLiteral("Please run Financial Report Preparation for the last period of the year first. "
-                                     "If it has been done, do you wish to proceed with year end closing procedure for "
-                                     "the year %1 ?")
-                          .arg(year);
-  if (MsgBox(question, forms::vbYesNo | forms::vbQuestion, QStringLiteral("Warning!")) != forms::vbYes) return;
+  const bool close = option_ == 23;
+  if (!close) {
+    if (MsgBox(QStringLiteral("Proceed with Posting Forwarded Balances for the Year %1 ?").arg(year),
+               forms::vbYesNo | forms::vbQuestion, QStringLiteral("Warning!")) != forms::vbYes)
+      return;
+  } else if (!database::financeIsPrepared(c, database::ledgerYearLastMonth(c, year))) {
+    if (MsgBox(QStringLiteral("Please run Financial Report Preparation for the last period of the year first. "
+                              "If it has been done, do you wish to proceed with year end closing procedure for "
+                              "the year %1 ?")
+                   .arg(year),
+               forms::vbYesNo | forms::vbQuestion, QStringLiteral("Warning!")) != forms::vbYes)
+      return;
+  }
   {
     forms::Hourglass busy;
-    if (option_ == 22)
-      DBConnection().Call(QStringLiteral("sp_PostForwardedBal"), {year});
+    if (!close)
+      c.Call(QStringLiteral("sp_PostForwardedBal"), {year});
     else
-      DBConnection().Call(QStringLiteral("sp_YearEndClose"), {QString::number(year.toLongLong() + 1), app::RetainedEarning});
+      c.Call(QStringLiteral("sp_YearEndClose"), {QString::number(year.toLongLong() + 1), app::RetainedEarning});
   }
-  MsgBox(kRepYearPosted, forms::vbInformation);
+  const QString amount = QStringLiteral("#,##0.00");
+  if (close) {
+    const Currency net = database::yearCloseNet(c, year, app::RetainedEarning);
+    MsgBox(QStringLiteral("Year-End Closing of %1 posted: the year's net %2 of %3 moved to retained earnings (%4).")
+               .arg(year, net < Currency() ? QStringLiteral("loss") : QStringLiteral("income"), net.abs().format(amount),
+                    app::RetainedEarning.trimmed()),
+           forms::vbInformation);
+  } else {
+    MsgBox(QStringLiteral("Forward Balances of %1 posted: %2 forwarded into its opening (its debits, equal to its "
+                          "credits).")
+               .arg(year, database::yearForwardedTotal(c, year).format(amount)),
+           forms::vbInformation);
+  }
 }
 
 }  // namespace orv::ledger::periods

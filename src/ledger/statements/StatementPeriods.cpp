@@ -51,7 +51,9 @@ QString monthEndedHeading(const QDate& end) {
   // The ordinals as the statement has always printed them.
   static const char* const kOrdinals[] = {"FIRST", "SECOND",  "THIRD",  "FORTH", "FIFTH",   "SIXTH",
                                           "SEVENTH", "EIGTH", "NINTH", "TENTH", "ELEVENTH"};
-  if (!end.isValid() || end.month() == 12) return QString();
+  if (!end.isValid()) return QString();
+  // The year's last month: the statement is the year's.
+  if (end.month() == 12) return QStringLiteral("FOR THE YEAR ENDED ") + englishDateUpper(end, QStringLiteral("MMMM d, yyyy"));
   return QStringLiteral("FOR THE %1 MONTH ENDED ").arg(QString::fromLatin1(kOrdinals[end.month() - 1])) +
          englishDateUpper(end, QStringLiteral("MMMM, yyyy"));
 }

@@ -148,7 +148,7 @@ StatementRun isSchedule(const In& in) {
 }
 
 StatementRun isRetainedEarnings(const In& in) {
-  return positional("IS_TORBA.rpt", "",
+  return positional("IS_TORBA.rpt", "Statement of Income and Retained Earnings",
                     {in.months.P, in.company, monthEndedHeading(in.months.E),
                      englishDateUpper(in.months.E, QStringLiteral("MMMM"))});
 }

@@ -204,7 +204,7 @@ void frmAPVEntry::buildControls(QWidget* w) {
   ui_.txtWheld = forms::NewControl<QLineEdit>(ui_.fraFrame2, "txtWheld");
   ui_.txtWheld->setAlignment(Qt::AlignRight);
   refsFoot->addWidget(ui_.txtWheld);
-  refsFoot->addWidget(new QLabel(QStringLiteral("  Total Invoices"), ui_.fraFrame2));
+  refsFoot->addWidget(new QLabel(QStringLiteral("  Invoices Less Tax Withheld"), ui_.fraFrame2));
   ui_.lblTotInvoice = forms::NewControl<QLabel>(ui_.fraFrame2, "lblTotInvoice");
   ui_.lblTotInvoice->setMinimumWidth(110);
   ui_.lblTotInvoice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -402,6 +402,7 @@ void frmAPVEntry::Clear_Values() {
   ui_.dtpDueDate->setDate(today);
   ui_.lblTotInvoice->setText(QStringLiteral("0.00"));
   TotalInvoice = {};
+  linesTaxable_ = linesVat_ = {};
   ui_.txtDebits->clear();
   ui_.txtCredits->clear();
   ui_.grdAccounts2->Rows(2);
@@ -728,6 +729,7 @@ void frmAPVEntry::grdInvoice_AfterValidate() {
   // An accepted ATC brings its rate: the line is computed again.
   if (col == icAmount || col == icVatRate || col == icTaxRate || col == icATC) computeLine(row);
   DisplayTotInvoice();
+  FollowInvoices();
   changed();
 }
 
@@ -789,9 +791,46 @@ void frmAPVEntry::DisplayTotInvoice() {
   LoadTaxToJournalEntries();
 }
 
+// The invoices drive the journal's purchase and VAT lines: a debit line that
+// still holds the invoices' earlier taxable amount (or their VAT) takes the
+// new figure, so a changed invoice carries the lines it proposed, on a stored
+// voucher as on a new one; a line the clerk typed other figures into stays as
+// typed. Once the journal has lines, the payables line and the voucher amount
+// take the difference again.
+void frmAPVEntry::FollowInvoices() {
+  ui::ctlGrid* g = ui_.grdAccounts;
+  const Currency taxable = GetTaxable();
+  const Currency vat = GetVat();
+  auto lineHolding = [g](Currency figure, qint16 other) -> qint16 {
+    if (figure.isZero()) return 0;
+    for (qint16 r = 1; r < g->Rows(); ++r)
+      if (r != other && !g->GetText(r, acCode).trimmed().isEmpty() && Value(g->GetText(r, acDebit)) == figure &&
+          Value(g->GetText(r, acCredit)).isZero())
+        return r;
+    return 0;
+  };
+  const qint16 taxableRow = lineHolding(linesTaxable_, 0);
+  const qint16 vatRow = lineHolding(linesVat_, taxableRow);
+  if (taxableRow) g->SetText(taxableRow, acDebit, FormatAmount(taxable));
+  if (vatRow) g->SetText(vatRow, acDebit, FormatAmount(vat));
+  linesTaxable_ = taxable;
+  linesVat_ = vat;
+  for (qint16 r = 1; r < g->Rows(); ++r)
+    if (!g->GetText(r, acCode).trimmed().isEmpty()) {
+      DisplayDebitCredit();
+      return;
+    }
+}
+
 Currency frmAPVEntry::GetTaxable() const {
   Currency total;
   for (qint16 r = 1; r < ui_.grdInvoice->Rows(); ++r) total += Value(ui_.grdInvoice->GetText(r, icTaxable));
+  return total.round2();
+}
+
+Currency frmAPVEntry::GetVat() const {
+  Currency total;
+  for (qint16 r = 1; r < ui_.grdInvoice->Rows(); ++r) total += Value(ui_.grdInvoice->GetText(r, icVAT));
   return total.round2();
 }
 
@@ -1091,6 +1130,9 @@ void frmAPVEntry::LoadVoucherToEdit(bool& cancel) {
   Advances = e.advances.value_or(QList<app::clsDocumentAmount>{});
   if (!Advances->isEmpty()) DisplayTotalAdvances();
   else TotalAdvances = {};
+  // The journal as stored stands for the invoices as stored.
+  linesTaxable_ = GetTaxable();
+  linesVat_ = GetVat();
   DataChanged = false;
 }
 
@@ -1156,6 +1198,10 @@ void frmAPVEntry::cmdOption3_Click() {
     return;
   }
   g->RemoveRow(row);
+  if (g == ui_.grdInvoice) {
+    DisplayTotInvoice();
+    FollowInvoices();
+  }
   DataChanged = true;
 }
 

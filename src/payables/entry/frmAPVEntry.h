@@ -93,12 +93,14 @@ class frmAPVEntry : public forms::Form {
   void computeLine(qint16 row);
   void DisplayTotInvoice();
   Currency GetTaxable() const;
+  Currency GetVat() const;  // the invoices' VAT, to the centavo
   bool ValidateTaxCodes();
   void LoadTaxToJournalEntries();
 
   // Advances.
   void cmdAdvances_Click();
   void DisplayTotalAdvances();
+  void FollowInvoices();
   void DisplayAdvancesLine();
 
   // Account lines.
@@ -174,6 +176,9 @@ class frmAPVEntry : public forms::Form {
   std::optional<QList<app::clsDocumentAmount>> Advances;
   Currency TotalAdvances;
   Currency TotalInvoice;
+  // The invoices' taxable amount and VAT that the journal's lines were last
+  // kept in step with (see FollowInvoices).
+  Currency linesTaxable_, linesVat_;
   QString PrintVoucher, APYear, APMonth, APSeries;
   QDate originalTransDate_;  // when the voucher was first entered; none for a new one
   QString tag_;          // the voucher's internal number: empty for a new voucher

@@ -119,8 +119,10 @@ void frmAPVVerify::buildControls(QWidget* w) {
       apvVerifyGrid(w, "grdLedger", {"Date", "Check No.", QString(), "Particular", "Debit", "Credit", "Balance"});
   ui_.grdLedger->setColumnHidden(2, true);
   ui_.grdWTax = apvVerifyGrid(w, "grdWTax", {"Tax Code", "Description", "Amount", "%", "Total", "SSS", "Medicare"});
+  // The references' rows are the invoices and the advances applied (negative
+  // rows): the total is named for what it adds up.
   page(QStringLiteral("References"), ui_.grdInvoice, &ui_.lblTotInvoice, "lblTotInvoice",
-       QStringLiteral("Total Invoices"));
+       QStringLiteral("Invoices Less Advances"));
   page(QStringLiteral("Payable List"), ui_.grdPayables, &ui_.lblTotPayables, "lblTotPayables",
        QStringLiteral("Total Payables"));
   page(QStringLiteral("Account Entries"), ui_.grdAccounts, nullptr, nullptr, QString());

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QLocale>
 #include <QScopedValueRollback>
@@ -48,8 +49,19 @@ class TabLeavesPicker : public QDateEdit {
       return;
     }
     const QString text = e->text();
-    const bool typing = text.size() == 1 && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) &&
-                        (text[0].isDigit() || isSeparator(text[0]));
+    const bool plain = text.size() == 1 && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    // A month typed by its name ("Jan 2027") in a box that shows month names.
+    if (plain && (named_.isEmpty() ? text[0].isLetter() && displayFormat().contains(QLatin1String("MMM"))
+                                   : text[0].isLetterOrNumber() || text[0] == u' ')) {
+      typed_.clear();
+      if (named_.isEmpty()) namedFrom_ = date();
+      named_ += text[0];
+      typeNamed();
+      e->accept();
+      return;
+    }
+    named_.clear();
+    const bool typing = plain && (text[0].isDigit() || isSeparator(text[0]));
     if (!typing) {
       // Any other key (an arrow, Backspace, Ctrl+A) ends the typing.
       typed_.clear();
@@ -62,10 +74,12 @@ class TabLeavesPicker : public QDateEdit {
   void focusInEvent(QFocusEvent* e) override {
     advanced_ = false;
     typed_.clear();
+    named_.clear();
     QDateEdit::focusInEvent(e);
   }
   void mousePressEvent(QMouseEvent* e) override {
     typed_.clear();
+    named_.clear();
     QDateEdit::mousePressEvent(e);
   }
   bool focusNextPrevChild(bool next) override {
@@ -111,6 +125,23 @@ class TabLeavesPicker : public QDateEdit {
       emit dateTimeChanged(dateTime());
     }
   }
+  // The month named so far (the first month whose English name begins with
+  // the letters typed: "Ju" is June, "Jul" July) and, once four digits
+  // follow, the year; the day stays as it was, within the month.
+  void typeNamed() {
+    static const QRegularExpression pattern(QStringLiteral("^([A-Za-z]+)\\s*([0-9]{0,4})$"));
+    const QRegularExpressionMatch m = pattern.match(named_);
+    if (!m.hasMatch()) return;
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    int month = 0;
+    for (int i = 1; i <= 12 && !month; ++i)
+      if (english.monthName(i, QLocale::LongFormat).startsWith(m.captured(1), Qt::CaseInsensitive)) month = i;
+    if (!month) return;
+    const int year = m.captured(2).size() == 4 ? m.captured(2).toInt() : namedFrom_.year();
+    const QDate first(year, month, 1);
+    if (!first.isValid()) return;
+    setDate(QDate(year, month, std::min(namedFrom_.day(), first.daysInMonth())));
+  }
   // One key into the box's sections.
   void typeKey(QKeyEvent* e) {
     // A section whose digits are complete ("12" of the month) already moved
@@ -131,6 +162,8 @@ class TabLeavesPicker : public QDateEdit {
   bool leaving_ = false;   // a Tab is being handled
   bool advanced_ = false;  // the last digit typed completed its section
   QString typed_;          // typed since the box was entered or another key
+  QString named_;          // a month's name (and year) typed, likewise
+  QDate namedFrom_;        // the date the box held when the name began
   QDate from_;             // the date the box held when that typing began
   int fromSection_ = 0;    // and the section it began in
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -158,6 +159,8 @@ void ReportView::showPage(int index) {
   if (index == page_) return refresh();
   page_ = index;
   refresh();
+  // Another page is read from its top (the width scrolled stays).
+  scroll_->verticalScrollBar()->setValue(0);
   emit pageChanged(page_);
 }
 

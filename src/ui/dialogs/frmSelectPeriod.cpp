@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,29 @@ namespace orv::ui::dialogs {
 
 namespace {
 const QString kMonth = QStringLiteral("MMM yyyy");
+
+// Enter in a dialog's only field presses its OK: there is no field to move
+// on to (Enter passes over buttons).
+class EnterPresses : public QObject {
+ public:
+  EnterPresses(QWidget* field, QPushButton* ok) : QObject(field), ok_(ok) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat() && ok_ &&
+          ok_->isEnabled()) {
+        ok_->click();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPointer<QPushButton> ok_;
+};
 }  // namespace
 
 // ---------------------------------------------------------------- frmSelectPeriod
@@ -202,6 +227,7 @@ void frmSelectReportDate::buildControls(QWidget* w) {
     closeWithOk();
   });
   on(ui_.cmdOption1, &QPushButton::clicked, QStringLiteral("cmdOption1_Click"), [this] { closeWithCancel(); });
+  ui_.dtpReportDate->installEventFilter(new EnterPresses(ui_.dtpReportDate, ui_.cmdOption0));
 }
 
 void frmSelectReportDate::Form_Load() {

@@ -99,6 +99,7 @@ class TestJournalEntry : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void newBatchChecksThenSaves();
   void aLetterInAnAmountIsRefusedAsTyped();
+  void addRowOpensALineBelowTheOneInHand();
   void departmentAndClosedMonth();
   void payablesLineOfThisBatch();
   void ownVoucherLineReopensAndCancelKeepsTheLine();
@@ -146,6 +147,27 @@ void TestJournalEntry::newBatchChecksThenSaves() {
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM ARDT WHERE Batch = '3'")), 2);
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM tbDailyCharges WHERE Batch = '3'")), 2);
   QCOMPARE(app::BatchNumber, QStringLiteral("3"));  // AR 1 and 2 are the demo's
+}
+
+// "&Add Row" opens an empty line below the line in hand, never above the
+// first: the lines typed keep their order and the clerk types on.
+void TestJournalEntry::addRowOpensALineBelowTheOneInHand() {
+  EntryFixture f("JV");
+  QStringList seen;
+  test::whenModal([&](QWidget*) {
+    f.cell(1, 1, QStringLiteral("1030"));
+    f.cell(1, 5, QStringLiteral("100"));
+    f.cell(2, 1, QStringLiteral("4020"));
+    f.cell(2, 6, QStringLiteral("100"));
+    auto* table = f.grid()->findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+    const QRect line1 = table->visualRect(table->model()->index(0, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, line1.center());  // the clerk clicks line 1
+    f.click("cmdOption2");
+    seen << f.text(1, 1) << f.text(2, 1) << f.text(3, 1) << QString::number(f.grid()->Row());
+    f.form().Unload();
+  });
+  f.form().Add();
+  QCOMPARE(seen, (QStringList{"1030", "", "4020", "2"}));
 }
 
 // "1O00" (letter O) typed as a JV line's debit stays as typed and Enter

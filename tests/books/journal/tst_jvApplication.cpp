@@ -198,6 +198,7 @@ class TestJvApplication : public QObject {
   void batchWithoutPayablesClearsItsApplication();
   void anotherBatchOverVouchersAsks();
   void batchChangedSinceLoaded();
+  void closeAsksOnlyAfterAChange();
   void twoUsersAtOnce_data();
   void twoUsersAtOnce();
 };
@@ -243,6 +244,13 @@ void TestJvApplication::applicationShownAndReplaced() {
   QVERIFY2(listed.contains(QStringLiteral("V0001")) && listed.contains(QStringLiteral("V0002")) &&
                !listed.contains(QStringLiteral("V0003")),
            qPrintable(listed.join(u',')));
+  // The list's headings are words, its trade mark Yes or No.
+  QCOMPARE(seen.headings, (QStringList{"AP Voucher", "Invoice", "Amount", "Balance", "Amount to Pay", "Date",
+                                       "Due Date", "Trade", "Invoices", "Payee", "Acct", "Printed No."}));
+  QStringList trade;
+  for (const QString& l : seen.lines)
+    if (l.startsWith(QLatin1String("V000"))) trade << l.section(u'|', 0, 0) + u' ' + l.section(u'|', 7, 7);
+  QCOMPARE(trade, (QStringList{"V0001 Yes", "V0002 No"}));
   QCOMPARE(f.text(1, kVoucher), QStringLiteral("V0001"));
   QCOMPARE(f.text(1, kBalance), QStringLiteral("1,000.00"));
   QCOMPARE(f.text(1, kLeft), QStringLiteral("300.00"));
@@ -250,8 +258,13 @@ void TestJvApplication::applicationShownAndReplaced() {
   f.pick(2, "S0001", "V0002", QStringLiteral("300"));
   QCOMPARE(f.text(2, kTrade), QString());
   QCOMPARE(f.ctl<QLineEdit>("txtTotal")->text(), QStringLiteral("1,000.00"));
+  f.prompts.answer(vbOK);
   f.save();
-  QVERIFY(f.prompts.seen().isEmpty());
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral("JV batch 000101 saved: 1,000.00 applied to 2 vouchers (V0001, V0002); 200.00 "
+                                      "left on its own voucher JV000101.")});
+  QCOMPARE(f.prompts.last().icon(), int(forms::vbInformation));
+  f.prompts.clear();
   // The non-trade voucher is paid on its own account, which the batch does
   // not move: the batch's own voucher holds the difference there.
   QCOMPARE(f.links(), (QStringList{QStringLiteral("JV000101 500.00 2010"), QStringLiteral("JV000101 -300.00 2020"),
@@ -270,8 +283,10 @@ void TestJvApplication::applicationShownAndReplaced() {
   QCOMPARE(f.ctl<QLineEdit>("txtTotal")->text(), QStringLiteral("1,000.00"));
   f.cell(1, kToPay, QStringLiteral("1000"));
   f.cell(2, kToPay, QStringLiteral("200"));
+  f.prompts.answer(vbOK);
   f.save();
-  QVERIFY(f.prompts.seen().isEmpty());
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral("JV batch 000101 saved: 1,200.00 applied to 2 vouchers (V0001, V0002).")});
   QCOMPARE(f.links(), (QStringList{QStringLiteral("JV000101 200.00 2010"), QStringLiteral("JV000101 -200.00 2020"),
                                    QStringLiteral("V0001 1000.00 2010"), QStringLiteral("V0002 200.00 2020")}));
 }
@@ -286,8 +301,10 @@ void TestJvApplication::feeVoucherPaidOnItsAccount() {
   f.load(QStringLiteral("000102"));
   QCOMPARE(f.ctl<QLineEdit>("txtVPAmount")->text(), QStringLiteral("400.00"));
   f.pick(1, "S0001", "F0001", QStringLiteral("400"));
+  f.prompts.answer(vbOK);
   f.save();
-  QVERIFY2(f.prompts.seen().isEmpty(), qPrintable(f.prompts.messages().join(u'\n')));
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral("JV batch 000102 saved: 400.00 applied to 1 voucher (F0001).")});
   QCOMPARE(f.links("000102"), QStringList{QStringLiteral("F0001 400.00 2021")});
 }
 
@@ -349,8 +366,9 @@ void TestJvApplication::batchWithoutPayablesClearsItsApplication() {
                                                             "the batch's payables amount.")});
   f.prompts.clear();
   f.cell(1, kToPay, QStringLiteral("0"));
+  f.prompts.answer(vbOK);
   f.save();
-  QVERIFY(f.prompts.seen().isEmpty());
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("JV batch 000104 saved: applied to no voucher.")});
   QVERIFY(f.links("000104").isEmpty());
 }
 
@@ -382,6 +400,47 @@ void TestJvApplication::anotherBatchOverVouchersAsks() {
   f.load(QStringLiteral("000105"));
   QCOMPARE(f.ctl<QLineEdit>("txtVPAmount")->text(), QStringLiteral("300.00"));
   QCOMPARE(f.text(1, kVoucher), QString());
+}
+
+// A batch only loaded (its application shown, the "Account Entries" tab
+// looked at) closes without a question; a change made asks first, and the
+// window saved is empty again, closing without one.
+void TestJvApplication::closeAsksOnlyAfterAChange() {
+  JvApplicationFixture f;
+  auto& form = forms::instance<frmJournEntryVP>();
+  const auto close = [&] {
+    f.activate();
+    QTest::mouseClick(f.ctl<QPushButton>("cmdOption2"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return !form.IsLoaded();
+  };
+  const auto reopen = [&] {
+    form.Show();
+    f.activate();
+  };
+  f.db->Execute(QStringLiteral("INSERT INTO APCDB (APVoucher, CVNo, Amount, ACCT, CVSeries, SeqNo) "
+                               "VALUES ('V0003', '000101', ?, '2010', 'JV', 0)"),
+                db::Params{db::Params::money(Currency(800))});
+  f.load(QStringLiteral("000101"));
+  QCOMPARE(f.text(1, kVoucher), QStringLiteral("V0003"));
+  f.ctl<QTabWidget>("tabVoucher")->setCurrentIndex(1);
+  QVERIFY(close());
+  QVERIFY(f.prompts.seen().isEmpty());
+
+  reopen();
+  f.load(QStringLiteral("000101"));
+  f.pick(2, "S0001", "V0001", QStringLiteral("400"));
+  f.prompts.answer(vbNo);
+  QVERIFY(!close());
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral("Changes will not be saved. Do you want to ignore the changes and close this window?")});
+  f.prompts.clear();
+  f.prompts.answer(vbOK);
+  f.save();
+  QCOMPARE(f.prompts.messages(),
+           QStringList{QStringLiteral("JV batch 000101 saved: 1,200.00 applied to 2 vouchers (V0003, V0001).")});
+  QVERIFY(close());
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 // The batch saved again by another user since it was loaded: refused.

@@ -283,15 +283,12 @@ void TestStaleList::postedTickAndTakeBack() {
   selectCheck(list, "000907");
   test::click(unvoid);
   QCOMPARE(f.prompts.messages(),
-           (QStringList{QStringLiteral("Take back the void or stale of check 000901? Its document %1 will be cancelled.")
-                            .arg(voided),
-                        QStringLiteral("Take back the void or stale of check 000901? Its document %1 will be cancelled.")
-                            .arg(voided),
+           (QStringList{QStringLiteral("Take back the void of check 000901? JV batch %1 will be cancelled.").arg(printed),
+                        QStringLiteral("Take back the void of check 000901? JV batch %1 will be cancelled.").arg(printed),
                         QStringLiteral("Update completed. The void of check 000901 was taken back; JV batch %1 is "
                                        "cancelled.")
                             .arg(printed),
-                        QStringLiteral("Take back the void or stale of check 000907? Its document %1 will be cancelled.")
-                            .arg(staled),
+                        QStringLiteral("Take back the stale of check 000907? AP voucher %1 will be cancelled.").arg(staled),
                         QStringLiteral("Voucher %1 is posted; the stale of check 000907 cannot be taken back.").arg(staled)}));
   QCOMPARE(f.count(QStringLiteral("SELECT Cancelled FROM JV WHERE Batch = ?"), {voided}), 1);
   QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE CheckID = ? AND Batch IS NULL"), {f.recent}), 1);

@@ -148,6 +148,10 @@ void TestCheckVoucherEntry::payablesToPay() {
     QCOMPARE(v.item("lvwVoucher", 0)->text(9), QString());
     v.tick(1);
     QCOMPARE(v.ctl<QDateEdit>("dtpCVDate")->date(), QDate(2026, 3, 30));
+    // No is the default: Enter keeps the voucher's own date.
+    QCOMPARE(f.prompts.seen().first().text,
+             QStringLiteral("Do you want to use the due date 03/30/2026 as the Check Voucher date?"));
+    QCOMPARE(f.prompts.seen().first().style, int(forms::vbYesNoCancel + forms::vbQuestion + forms::vbDefaultButton2));
     v.tick(1, false);  // cleared: its balance stays to pay
     QCOMPARE(v.item("lvwVoucher", 1)->text(8), QString());
     QCOMPARE(v.item("lvwVoucher", 1)->text(9), QStringLiteral("500.00"));
@@ -753,7 +757,8 @@ void TestCheckVoucherEntry::payeeRefused_data() {
       << 0;
 }
 
-// A payee that cannot be paid keeps the focus in the payee box.
+// A payee that cannot be paid keeps the focus in the payee box, once: the
+// pick list beside it still opens.
 void TestCheckVoucherEntry::payeeRefused() {
   QFETCH(QString, setup);
   QFETCH(QString, message);
@@ -769,6 +774,17 @@ void TestCheckVoucherEntry::payeeRefused() {
     QCOMPARE(f.prompts.last().icon(), icon);
     QCOMPARE(QApplication::focusWidget(), v.ctl("txtVendorID"));
     QCOMPARE(v.rows("lvwVoucher"), QStringList());
+    // The clerk goes on to the pick list: it opens, the refusal not said
+    // again; closed without a choice, the code is there to be typed again.
+    bool listed = false;
+    test::whenModal([&](QWidget* list) {
+      listed = true;
+      QTest::keyClick(list, Qt::Key_Escape);
+    });
+    v.click("cmdVendID");
+    QVERIFY(listed);
+    QCOMPARE(f.prompts.messages(), QStringList{message});
+    QCOMPARE(w->focusWidget(), v.ctl("txtVendorID"));
     v.closeDropping(f.prompts);
   });
   entryForm().NewEntryAP();

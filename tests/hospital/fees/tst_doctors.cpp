@@ -139,6 +139,39 @@ class TestDoctors : public QObject {
       prompts.answer(forms::vbOK);
       w.enter(QStringLiteral("txtCode"), QStringLiteral("DR-7777"));
       QCOMPARE(prompts.messages().last(), QStringLiteral("Doctor DR-7777 does not exist."));
+      // Add of a listed doctor's code: linked to a payee, the window asks
+      // before the doctor's fees go to another payee; Yes links it anew.
+      QString name, company;
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(1) == QLatin1String("DR-0102")) {
+          name = list->topLevelItem(i)->text(0);
+          company = list->topLevelItem(i)->text(3);
+        }
+      prompts.clear();
+      prompts.answer(forms::vbYes).answer(forms::vbOK);
+      w.enter(QStringLiteral("txtCode"), QStringLiteral("DR-0102"));
+      w.enter(QStringLiteral("txtVendorID"), QStringLiteral("D0003"));
+      w.save();
+      QCOMPARE(prompts.messages(),
+               (QStringList{QStringLiteral("Doctor DR-0102 (%1) is linked to payee D0002 (%2). Link the doctor to "
+                                           "another payee?")
+                                .arg(name, company),
+                            QStringLiteral("Code updated.")}));
+      QCOMPARE(prompts.seen().first().style, int(forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2));
+      QCOMPARE(f.c().Scalar(QStringLiteral("SELECT VendorID FROM VENDDOCTOR WHERE DoctorID = 'DR-0102'")).toString(),
+               QStringLiteral("D0003"));
+      // A listed doctor without a payee is linked without a word, as by Edit.
+      f.c().Execute(QStringLiteral("DELETE FROM VENDDOCTOR WHERE DoctorID = 'DR-0101'"));
+      prompts.clear();
+      prompts.answer(forms::vbOK);
+      w.add();
+      w.enter(QStringLiteral("txtCode"), QStringLiteral("DR-0101"));
+      w.enter(QStringLiteral("txtVendorID"), QStringLiteral("D0003"));
+      w.save();
+      QCOMPARE(prompts.messages(), QStringList{QStringLiteral("Code updated.")});
+      QCOMPARE(f.c().Scalar(QStringLiteral("SELECT VendorID FROM VENDDOCTOR WHERE DoctorID = 'DR-0101'")).toString(),
+               QStringLiteral("D0003"));
+      ORV_VERIFY_PROMPTS(prompts);
       forms::instance<fees::frmBuildDoctor>().Unload();
     });
     m.Menu(QStringLiteral("mnuFileDoctors"))->trigger();

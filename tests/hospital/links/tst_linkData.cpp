@@ -186,7 +186,13 @@ class TestLinkData : public QObject {
   // accounts and cost centers are refused.
   void itemLinkSaves() {
     HospitalLinksFixture f;
-    hospital::saveRevenueItemLink(f.c(), revenueLink("LB", "LB001", "000-000", "000-000", "000-000", "000-000", "", "250.505"));
+    // The fixed share past the centavo is refused, not rounded.
+    QCOMPARE(refusalOf([&] {
+               hospital::saveRevenueItemLink(
+                   f.c(), revenueLink("LB", "LB001", "000-000", "000-000", "000-000", "000-000", "", "250.505"));
+             }),
+             QStringLiteral("RF Fixed Amt: 250.505 has more than two decimals; amounts are kept to the centavo."));
+    hospital::saveRevenueItemLink(f.c(), revenueLink("LB", "LB001", "000-000", "000-000", "000-000", "000-000", "", "250.50"));
     QCOMPARE(revenueRow(f, QStringLiteral("LB"), QStringLiteral("LB001")),
              QStringLiteral("000-000|000-000|000-000|000-000|NULL|250.50"));
     QCOMPARE(revenueRow(f, QStringLiteral("LB"), QString()), QStringLiteral("4030|4030|4030|LAB|NULL|NULL"));

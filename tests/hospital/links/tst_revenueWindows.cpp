@@ -307,6 +307,41 @@ class TestRevenueWindows : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // The fixed share is an amount: past the centavo it is refused as typed
+  // amounts are, by leaving the box and again by Save (nothing rounded,
+  // nothing saved); to the centavo it is saved as typed.
+  void fixedShareKeptToTheCentavo() {
+    HospitalLinksFixture f;
+    const QStringList refused{QStringLiteral("1500.005"), QStringLiteral("1500.015"), QStringLiteral("0.004")};
+    for (int i = 0; i <= refused.size(); ++i) f.prompts.answer(forms::vbOK);
+    QStringList stayed;
+    f.fromMenu("mnuLinkRevenue", [&](QWidget* w) {
+      selectRow(w, "lvwCodes", QStringLiteral("XR"));
+      click(button(w, "cmdEdit"));
+      find<QTabWidget>(w, QStringLiteral("tabOptions"))->setCurrentIndex(1);
+      for (const QString& typed : refused) {
+        typeAndLeave(w, "txtRFAmountFixed", typed);
+        if (box(w, "txtRFAmountFixed")->hasFocus()) stayed << typed;
+      }
+      click(button(w, "cmdSave"));  // the last one still in the box
+      QVERIFY(box(w, "txtRFAmountFixed")->hasFocus());
+      typeInto(box(w, "txtRFAmountFixed"), QStringLiteral("1500.01"));
+      click(button(w, "cmdSave"));
+      QCOMPARE(listRow(w, "lvwCodes", QStringLiteral("XR"))->text(9), QStringLiteral("1500.01"));
+    });
+    QCOMPARE(stayed, refused);
+    const QString past = QStringLiteral("RF Fixed Amt: %1 has more than two decimals; amounts are kept to the centavo.");
+    QCOMPARE(f.prompts.messages(), (QStringList{past.arg("1,500.005"), past.arg("1,500.015"), past.arg("0.004"),
+                                                past.arg("0.004")}));
+    QCOMPARE(f.prompts.last().icon(), int(forms::vbExclamation));
+    QCOMPARE(f.c()
+                 .OpenRecordset(QStringLiteral("SELECT RFAmountFixed FROM RevenueCode WHERE RevenueID = 'XR' AND ItemID = ''"))
+                 .Money(0)
+                 .format(),
+             QStringLiteral("1500.01"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // List Items: a code without items is told so; one with items opens its
   // items (caption in proper case); the open code stays as it was.
   void listItems() {

@@ -688,6 +688,14 @@ class TestDeposit : public QObject {
       QCOMPARE(DepositFixture::gridRows(DepositFixture::grid(form, "grdEntry"), {1, 2, 3, 4, 5, 6}), slips);
       QCOMPARE(DepositFixture::totals(form), totals);
       cash = DepositFixture::gridRows(DepositFixture::grid(form, "gridCOH"), {1, 4, 5, 6, 7});
+      // What each cashier holds shows before anything is typed: the day's
+      // beginning, collection and ending balance beside the deposit.
+      auto* view = DepositFixture::grid(form, "gridCOH")->findChild<QTableView*>();
+      QStringList shown;
+      for (const int c : {4, 5, 6, 7})
+        shown << (view->columnWidth(c - 1) > 0 ? view->model()->headerData(c - 1, Qt::Horizontal).toString()
+                                               : QStringLiteral("(hidden)"));
+      QCOMPARE(shown, (QStringList{"Begining Balance", "Collection for the day", "Deposited Amount", "Ending Balance"}));
     });
     const auto& asked = f.prompts.seen().first();
     QCOMPARE(asked.text, "Do you want to load the saved entries for the Deposit Date: " + dates::shownDate(first));

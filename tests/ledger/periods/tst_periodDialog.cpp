@@ -529,11 +529,52 @@ void TestPeriodDialog::yearSteps() {
   const QString question = QStringLiteral("Please run Financial Report Preparation for the last period of the year "
                                           "first. If it has been done, do you wish to proceed with year end closing "
                                           "procedure for the year 2026 ?");
-  QCOMPARE(f.prompts.messages(),
-           (QStringList{"Invalid Year!", question, question, "Post successful! Press OK to continue."}));
+  // The answer names the year and what went to retained earnings.
+  const QString retained = app::RetainedEarning;
+  const Currency net = Currency::fromRaw(
+      f.c().Scalar(QStringLiteral("SELECT SUM(Credit - Debit) FROM GL WHERE BatchType = 'YC' AND Period = '202612' "
+                                  "AND Code = ?"),
+                   db::Params{retained})
+          .toLongLong());
+  const QString closed = QStringLiteral("Year-End Closing of 2026 posted: the year's net %1 of %2 moved to retained "
+                                        "earnings (%3).")
+                             .arg(net < Currency() ? QStringLiteral("loss") : QStringLiteral("income"),
+                                  net.abs().format(QStringLiteral("#,##0.00")), retained);
+  QCOMPARE(f.prompts.messages(), (QStringList{"Invalid Year!", question, question, closed}));
   QCOMPARE(f.prompts.seen()[1].title, QStringLiteral("Warning!"));
   QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = 'YC' AND Period = '202612' "
                                       "AND Batch = 'YC2026'")).toInt() > 0);
+
+  // December prepared since the last change: the close does not ask; a line
+  // posted into the year since makes it ask again.
+  const auto closeAgain = [&] {
+    test::whenModal([&](QWidget* w) {
+      test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2026"));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+    });
+    ledger::showYearDialog(23, 0, QString());
+  };
+  f.c().Call(QStringLiteral("sp_PrepareFinance"), {QStringLiteral("202612")});
+  f.prompts.clear();
+  f.prompts.answer(forms::vbOK);
+  closeAgain();
+  QCOMPARE(f.prompts.messages(), QStringList{closed});
+  f.c().Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Cancelled) "
+                               "VALUES ('Y2', ?, 'JV', '202602', 0)"), db::Params{QDate(2026, 2, 6)});
+  f.c().Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, Debit, Credit) VALUES "
+                               "('Y2', 1, '202602', ?, '', 10000, 0), ('Y2', 2, '202602', ?, '', 0, 10000)"),
+                db::Params{expense, cash});
+  f.c().Call(QStringLiteral("sp_UnpostBook"), {QStringLiteral("202602"), QStringLiteral("JV")});
+  f.c().Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202602"), QStringLiteral("JV")});
+  f.prompts.clear();
+  f.prompts.answer(forms::vbNo);
+  closeAgain();
+  QCOMPARE(f.prompts.messages(), QStringList{question});
+  f.prompts.clear();
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  closeAgain();
+
   f.prompts.clear();
   f.prompts.answer(forms::vbYes).answer(forms::vbOK);
   test::whenModal([&](QWidget* w) {
@@ -543,8 +584,14 @@ void TestPeriodDialog::yearSteps() {
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
   });
   ledger::showYearDialog(22, 0, QString());
-  QCOMPARE(f.prompts.messages(), (QStringList{"Proceed with Posting Forwarded Balances for the Year 2027 ?",
-                                              "Post successful! Press OK to continue."}));
+  const Currency forwarded = Currency::fromRaw(
+      f.c().Scalar(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE BatchType = 'FB' AND Period = '202701'")).toLongLong());
+  QVERIFY(forwarded > Currency());
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Proceed with Posting Forwarded Balances for the Year 2027 ?",
+                        QStringLiteral("Forward Balances of 2027 posted: %1 forwarded into its opening (its debits, "
+                                       "equal to its credits).")
+                            .arg(forwarded.format(QStringLiteral("#,##0.00")))}));
   QVERIFY(f.c().Scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BatchType = 'FB' AND Period = '202701' "
                                       "AND Batch = 'FB2027'")).toInt() > 0);
   // Reopening February of the closed year is told after its own message.

@@ -288,7 +288,7 @@ void TestGLWindow::statementsPrintForTheReportingMonth() {
       {"mnuReport3", "Balance Sheet", 3, "As of January 2026"},
       {"mnuBS2", "Balance Sheet", 3, "1"},
       {"mnuISRep0", "Income Statement", 2, "FEB 28, 2026"},
-      {"mnuISTORBA", "", 2, "FOR THE SECOND MONTH ENDED FEBRUARY, 2026"},
+      {"mnuISTORBA", "Statement of Income and Retained Earnings", 2, "FOR THE SECOND MONTH ENDED FEBRUARY, 2026"},
       {"mnuTrialBalance2", "Trial Balance", 2, "FEBRUARY 28, 2026"},
       {"mnuTBperBook", "Trial Balance", 3, "For the month ending February 28, 2026"},
   };

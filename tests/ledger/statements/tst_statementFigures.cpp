@@ -221,6 +221,20 @@ void TestStatementFigures::trialBalancesAndLedgerTie() {
   QCOMPARE(F::units(tb, QStringLiteral("Opening"), F::where("Code", "T1010")), 9200);
   QCOMPARE(F::units(tb, QStringLiteral("Ending"), F::where("Code", "T5010")), 650);
 
+  // The year's first month after the close and the forwarding: the
+  // forwarded balances are the opening, January's own lines its movements.
+  auto january = f.c().Call(QStringLiteral("sp_Report_TrialBalance"), {"JANUARY 31, 2024"});
+  QStringList rows;
+  for (const auto& r : january.Rows())
+    rows << QStringLiteral("%1 %2 %3 %4 %5")
+                .arg(r[0].toString())
+                .arg(r[january.FieldIndex(QStringLiteral("Opening"))].toLongLong() / Currency::kScale)
+                .arg(r[january.FieldIndex(QStringLiteral("MonthDebit"))].toLongLong() / Currency::kScale)
+                .arg(r[january.FieldIndex(QStringLiteral("MonthCredit"))].toLongLong() / Currency::kScale)
+                .arg(r[january.FieldIndex(QStringLiteral("Ending"))].toLongLong() / Currency::kScale);
+  QCOMPARE(rows, (QStringList{"T1010 7700 0 0 7700", "T2010 -500 0 400 -900", "T3010 -5000 0 0 -5000",
+                              "T3020 -2200 0 0 -2200", "T5010 0 400 0 400"}));
+
   auto byBook = f.c().Call(QStringLiteral("sp_Report_TrialBalanceByBook"), {"202403"});
   for (const char* code : {"T1010", "T2010", "T4010", "T5010"}) {
     qint64 opening = 0, books = 0, ending = 0;

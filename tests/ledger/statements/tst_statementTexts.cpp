@@ -44,10 +44,12 @@ void TestStatementTexts::monthsAndHeadings_data() {
                                      << "202304" << "2024-03-31" << "FOR THE FORTH MONTH ENDED APRIL, 2024";
   QTest::newRow("August keeps EIGTH") << "202408" << "1" << "2024-08-31" << "202407" << "202308" << "2024-07-01"
                                       << "202308" << "2024-07-31" << "FOR THE EIGTH MONTH ENDED AUGUST, 2024";
+  // December, the year's last month, has its line too.
   QTest::newRow("December") << "202412" << "0" << "2024-12-31" << "202411" << "202411" << "2024-11-01" << "202312"
-                            << "2024-11-30" << "";
+                            << "2024-11-30" << "FOR THE YEAR ENDED DECEMBER 31, 2024";
   QTest::newRow("December, a year before") << "202412" << "1" << "2024-12-31" << "202411" << "202312"
-                                           << "2024-11-01" << "202312" << "2024-11-30" << "";
+                                           << "2024-11-01" << "202312" << "2024-11-30"
+                                           << "FOR THE YEAR ENDED DECEMBER 31, 2024";
 }
 
 // The months of each statement and the retained-earnings heading, in
@@ -140,7 +142,7 @@ void TestStatementTexts::everyEntryHandsItsReportItsValues() {
        {"As of March 2024", H, A, "202403", "202403"}},
       {"mnuISRep4", {}, false, "IncomeSched.rpt", "Departmental Income/Expense Report", false, {},
        {forMarch, H, A, "202403", "202303", "202402"}},
-      {"mnuISTORBA", {}, false, "IS_TORBA.rpt", "", false, {},
+      {"mnuISTORBA", {}, false, "IS_TORBA.rpt", "Statement of Income and Retained Earnings", false, {},
        {"202403", H, "FOR THE THIRD MONTH ENDED MARCH, 2024", "MARCH"}},
       {"mnuISExpTORBA", {}, false, "ISExp_TORBA.rpt", "Schedule of Operational, General and Administrative Expenses",
        false, {}, {"202403", H}},

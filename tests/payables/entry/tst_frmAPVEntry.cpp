@@ -29,6 +29,7 @@ class TestVoucherEntry : public QObject {
   void withholdingAccountTakesDebitsOnly();
   void numbersUnderContention();
   void approvedVoucherChangedWaitsForApproval();
+  void changedInvoiceCarriesItsLines();
 };
 
 // An approved voucher reopened with another account on a line: before the
@@ -70,6 +71,53 @@ void TestVoucherEntry::approvedVoucherChangedWaitsForApproval() {
 }
 
 using test::voucherRows;
+
+// A stored voucher's invoice changed: the purchase and VAT lines it proposed,
+// its withholding and the payables line follow it, as the voucher amount
+// does, and the save takes the voucher as it now stands.
+void TestVoucherEntry::changedInvoiceCarriesItsLines() {
+  EntryFixture f;
+  f.open();
+  f.enterVoucher();
+  f.prompts.answer(vbNo);  // print now?
+  f.click("cmdOption0");
+  f.prompts.clear();
+  f.prompts.answer(vbYes);  // edit?
+  f.fill("txtVoucher", test::kFirstNew);
+  f.cell("grdInvoice", 1, 7, QStringLiteral("2240"));
+  QCOMPARE(f.text("grdAccounts", 1, 4), QStringLiteral("2,000.00"));
+  QCOMPARE(f.text("grdAccounts", 2, 4), QStringLiteral("240.00"));
+  QCOMPARE(f.text("grdAccounts2", 1, 5), QStringLiteral("20.00"));
+  QCOMPARE(f.ctl<QLineEdit>("txtCredits")->text(), QStringLiteral("2,220.00"));
+  QCOMPARE(f.ctl<QLineEdit>("txtAmount")->text(), QStringLiteral("2,220.00"));
+  // The references' total is named for what it is: the invoices less the
+  // tax withheld.
+  QCOMPARE(f.ctl<QLabel>("lblTotInvoice")->text(), QStringLiteral("2,220.00"));
+  QStringList captions;
+  for (const QLabel* l : f.ctl("tabVoucher")->findChildren<QLabel*>()) captions << l->text().trimmed();
+  QVERIFY(captions.contains(QStringLiteral("Invoices Less Tax Withheld")));
+  QVERIFY(!captions.contains(QStringLiteral("Total Invoices")));
+  // A line the clerk typed over keeps what was typed; the payables line
+  // still takes the difference.
+  f.cell("grdAccounts", 2, 4, QStringLiteral("200"));
+  f.cell("grdInvoice", 1, 7, QStringLiteral("3360"));
+  QCOMPARE(f.text("grdAccounts", 1, 4), QStringLiteral("3,000.00"));
+  QCOMPARE(f.text("grdAccounts", 2, 4), QStringLiteral("200.00"));
+  QCOMPARE(f.ctl<QLineEdit>("txtAmount")->text(), QStringLiteral("3,170.00"));
+  f.cell("grdAccounts", 2, 4, QStringLiteral("360"));
+  QCOMPARE(f.ctl<QLineEdit>("txtAmount")->text(), QStringLiteral("3,330.00"));
+  f.prompts.answer(vbYes).answer(vbNo);  // overwrite? print?
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages().last(),
+           QStringLiteral("Voucher successfully saved as %1.\n\nDo you want to print the voucher now?").arg(test::kFirstNew));
+  ORV_VERIFY_PROMPTS(f.prompts);
+  const auto apdt = f.db.conn().OpenRecordset(
+      QStringLiteral("SELECT Code, Debit, Credit FROM APDT WHERE Voucher = ? ORDER BY SeqNo"), db::Params{test::kFirstNew});
+  QStringList lines;
+  for (auto r = apdt; !r.Eof(); r.MoveNext())
+    lines << r.Text(0) + u' ' + r.Money(1).toString() + u' ' + r.Money(2).toString();
+  QCOMPARE(lines, (QStringList{"1050 3000 0", "1060 360 0", "2031 0 30", "2010 0 3330"}));
+}
 
 // A new voucher of the demo month is numbered yyyyMM0001, written whole and
 // counted; reopened and saved unchanged it leaves the same rows.

@@ -142,6 +142,12 @@ void TestAPVVerify::refusalsLeaveNothingOfThePreviousVoucher() {
   f.inWindow([&](QWidget* w) {
     apvVerifyLoad(w, QStringLiteral("T1"));
     seen << QString::number(apvVerifyGrid(w, "grdAccounts").size());
+    // The references' total says what it is: the invoices less the advances
+    // applied (their rows are negative).
+    QStringList captions;
+    for (const QLabel* l : w->findChildren<QLabel*>()) captions << l->text();
+    QVERIFY(captions.contains(QStringLiteral("Invoices Less Advances")));
+    QVERIFY(!captions.contains(QStringLiteral("Total Invoices")));
     apvVerifyLoad(w, QStringLiteral("O'1"));
     seen << QString::number(QApplication::focusWidget() == test::find<QLineEdit>(w, QStringLiteral("txtVoucher")));
     apvVerifyLoad(w, QStringLiteral("T2"));

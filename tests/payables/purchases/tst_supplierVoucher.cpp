@@ -881,7 +881,8 @@ class TestSupplierVoucherForm : public QObject {
     QVERIFY2(chartWrong.isEmpty(), qPrintable(chartWrong.join(u'\n')));
   }
 
-  // An advance: ticked, it applies its outstanding amount; the amount can
+  // An advance: ticked, it applies its outstanding amount, and "Change amount
+  // to apply" acts on it with no click on its row first; the amount can
   // be lowered, never to 0, below 0 or above what is outstanding, and text
   // that is no amount or goes past the centavo is refused as the amount
   // boxes refuse it (9.995 is not taken as 10.00): each refusal says what is
@@ -894,6 +895,7 @@ class TestSupplierVoucherForm : public QObject {
     // Refused each, the box opening again with the text as typed; then
     // cancelled; then a part of the advance applied.
     const QStringList refused = {"0", "-5", "1O0", "9.995", "99,999,999.00"};
+    f.prompts.answer(forms::vbOK);  // nothing ticked yet
     for (const QString& typed : refused) f.prompts.input(typed).answer(forms::vbOK);
     f.prompts.input(std::nullopt);
     f.prompts.input(QStringLiteral("1,000.00"));
@@ -904,9 +906,9 @@ class TestSupplierVoucherForm : public QObject {
       QVERIFY(a);
       payableBefore = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
       outstanding = a->text(4);
-      a->setCheckState(0, Qt::Checked);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdChangeAmount")));  // nothing ticked yet
+      a->setCheckState(0, Qt::Checked);  // ticked only: the button acts on the ticked row
       afterTick = a->text(5);
-      test::find<QTreeWidget>(w, QStringLiteral("lvwAdvances"))->setCurrentItem(a);
       for (int i = 0; i < 2; ++i) {
         test::click(test::find<QPushButton>(w, QStringLiteral("cmdChangeAmount")));
         applied << a->text(5);
@@ -918,8 +920,9 @@ class TestSupplierVoucherForm : public QObject {
     });
     QCOMPARE(afterTick, outstanding);
     QCOMPARE(applied, (QStringList{outstanding, "1,000.00"}));
-    QCOMPARE(f.prompts.messages().mid(0, 5),
-             (QStringList{"Amount to apply: 0 must be more than zero.", "Amount to apply: -5 must be more than zero.",
+    QCOMPARE(f.prompts.messages().mid(0, 6),
+             (QStringList{"Tick or click the advance whose amount to apply is to change.",
+                          "Amount to apply: 0 must be more than zero.", "Amount to apply: -5 must be more than zero.",
                           "Amount to apply: 1O0 is not a number.",
                           "Amount to apply: 9.995 has more than two decimals; amounts are kept to the centavo.",
                           "Amount to apply: 99,999,999.00 is more than what is outstanding on the advance (" +
@@ -959,6 +962,27 @@ class TestSupplierVoucherForm : public QObject {
                                                   "Changes will be ignored! Do you wish to proceed?",
                                                   "Changes will be ignored! Do you wish to proceed?"}));
     }
+  }
+
+  // In the references, Tab from a clicked cell goes to the next cell that
+  // takes typing, as Enter does, whether the cell clicked takes typing or
+  // not: it never leaves the grid before its last cell.
+  void tabMovesThroughTheReferences() {
+    SupplierVoucherFixture f;
+    QStringList seen;
+    f.post({QStringLiteral("RR-1002")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
+      ui::ctlGrid* g = svGrid(w, "grdInvoice");
+      auto* table = g->findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+      for (const int col : {8, 14, 18}) {
+        const QRect r = table->visualRect(table->model()->index(0, col - 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QStringLiteral("%1>%2 %3").arg(col).arg(g->Col()).arg(g->isAncestorOf(QApplication::focusWidget()));
+      }
+      f.closeIfOpen(wShown);
+    });
+    QCOMPARE(seen, (QStringList{"8>14 1", "14>18 1", "18>20 1"}));
   }
 
   // The header as the clerk leaves its fields: the voucher date up to the

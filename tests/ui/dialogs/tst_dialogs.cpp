@@ -87,6 +87,33 @@ class TestSelectionDialogs : public QObject {
     QCOMPARE(period, result ? QStringLiteral("202401") : QStringLiteral("202311"));
   }
 
+  // A month typed by its name over the one shown, after Ctrl+A or a Tab
+  // into the box: "Jan 2027" is January 2027, whatever month was shown.
+  void monthTypedByName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("period");
+    QTest::newRow("short name") << "Jan 2027" << true << "202701";
+    QTest::newRow("small letters") << "mar 2026" << true << "202603";
+    QTest::newRow("whole name, entered by Tab") << "September 2025" << false << "202509";
+    QTest::newRow("June, not January") << "Jun 2024" << true << "202406";
+  }
+  void monthTypedByName() {
+    QFETCH(QString, typed);
+    QFETCH(bool, selectAll);
+    QString period = QStringLiteral("202312");
+    QVERIFY(drive(
+        [&](QWidget* w) {
+          auto* box = picker(w, "dtpReportDate");
+          box->setFocus(Qt::TabFocusReason);
+          if (selectAll) QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(box, typed);
+          click(option(w, 0));
+        },
+        [&] { return instance<frmSelectPeriod>().ShowDialog(period); }));
+    QTEST(period, "period");
+  }
+
   // Dates: defaults, order, malformed dates handed in.
   void selectDate() {
     auto& f = instance<frmSelectDate>();
@@ -303,6 +330,20 @@ class TestSelectionDialogs : public QObject {
         },
         [&] { return instance<frmSelectReportDate>().ShowDialog(date, check); }));
     QCOMPARE(date, QStringLiteral("2023-12-31"));
+    // By keys: the date is the dialog's only field, and Enter in it presses
+    // "&Ok".
+    date.clear();
+    QVERIFY(drive(
+        [&](QWidget* w) {
+          auto* day = picker(w, "dtpReportDate");
+          day->setDate(QDate(2024, 2, 10));
+          QCOMPARE(w->focusWidget(), day);
+          QTest::keyClick(day, Qt::Key_Return);
+          QCoreApplication::processEvents();
+          if (w->isVisible()) click(find<QPushButton>(w, QStringLiteral("cmdOption1")));  // Enter did nothing
+        },
+        [&] { return instance<frmSelectReportDate>().ShowDialog(date, check); }));
+    QCOMPARE(date, QStringLiteral("2024-02-10"));
   }
 
   // The quarter before today's; years of four digits, trimmed; Year and

@@ -48,32 +48,46 @@ QList<ui::LinkSetupForm::LinkRow> frmBuildDoctor::LinkRows() {
                       });
 }
 
-// A doctor counts as taken once linked to a payee: an unlinked one can be added.
-bool frmBuildDoctor::CodeExists(const QString& code) {
-  return db::DBConnection()
-      .Scalar(QStringLiteral("SELECT DoctorID FROM VENDDOCTOR WHERE DoctorID = ? AND COALESCE(VendorID, '') <> ''"),
-              db::Params{code})
-      .isValid();
-}
-
-// A code typed after Add must be a doctor of the hospital system.
+// A code typed after Add must be a doctor of the hospital system. A doctor
+// with no payee yet is linked as Edit links it, without a word; one already
+// paid through a payee is linked anew only after the clerk's Yes, since the
+// save sends the doctor's fees to another payee.
 void frmBuildDoctor::NewCodeLeft(bool& cancel) {
-  LinkSetupForm::NewCodeLeft(cancel);
-  if (cancel) return;
+  addedOverVersion_ = 0;
   const QString code = codeBox()->text().trimmed();
   if (code.isEmpty()) return;
-  if (!db::DBConnection()
-           .Scalar(QStringLiteral("SELECT DoctorID FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), db::Params{code})
-           .isValid()) {
+  auto& c = db::DBConnection();
+  const db::Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT d.DoctorID, TRIM(COALESCE(d.LastName, '') || ', ' || COALESCE(d.FirstName, '') || ' ' || "
+                     "COALESCE(d.MiddleName, '')) AS Doctor, COALESCE(l.VendorID, '') AS VendorID, "
+                     "COALESCE(p.Company, '') AS Company, COALESCE(l.RowVersion, 0) AS RowVersion "
+                     "FROM BUILD_FILE.tbCoDoctor d LEFT JOIN VENDDOCTOR l ON l.DoctorID = d.DoctorID "
+                     "LEFT JOIN VEND p ON p.VendorID = l.VendorID WHERE d.DoctorID = ?"),
+      db::Params{code});
+  if (rs.Eof()) {
     forms::MsgBox(QStringLiteral("Doctor %1 does not exist.").arg(code), forms::vbExclamation);
     cancel = true;
+    return;
   }
+  const QString payee = rs.Text(QStringLiteral("VendorID")).trimmed();
+  if (payee.isEmpty()) return;
+  if (forms::MsgBox(QStringLiteral("Doctor %1 (%2) is linked to payee %3 (%4). Link the doctor to another payee?")
+                        .arg(rs.Text(QStringLiteral("DoctorID")).trimmed(), rs.Text(QStringLiteral("Doctor")), payee,
+                             rs.Text(QStringLiteral("Company")).trimmed()),
+                    forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2) != forms::vbYes) {
+    cancel = true;
+    return;
+  }
+  addedOverVersion_ = rs.Int(QStringLiteral("RowVersion"));
 }
 
 qint64 frmBuildDoctor::SaveLink(qint64 rowVersion) {
-  return db::DBConnection()
-      .Call(QStringLiteral("sp_Update_Vend_Doctor"), {codeBox()->text().trimmed(), linkCode(*payee_), rowVersion})
-      .Int(QStringLiteral("RowVersion"));
+  const qint64 sent = CodeTag() == QStringLiteral("NEW") ? addedOverVersion_ : rowVersion;
+  const qint64 saved = db::DBConnection()
+                           .Call(QStringLiteral("sp_Update_Vend_Doctor"), {codeBox()->text().trimmed(), linkCode(*payee_), sent})
+                           .Int(QStringLiteral("RowVersion"));
+  addedOverVersion_ = 0;
+  return saved;
 }
 
 }  // namespace orv::fees

@@ -14,12 +14,15 @@ class frmBuildDoctor : public ui::LinkSetupForm {
  protected:
   void buildLinkControls(QWidget* window, QFormLayout* rows) override;
   QList<LinkRow> LinkRows() override;
-  bool CodeExists(const QString& code) override;
   void NewCodeLeft(bool& cancel) override;
   qint64 SaveLink(qint64 rowVersion) override;
 
  private:
   LinkField* payee_ = nullptr;
+  // After Add of a doctor already linked, and the clerk's Yes: the link's
+  // counter as read then, so that the save replaces that link (another
+  // user's change since is still refused).
+  qint64 addedOverVersion_ = 0;
 };
 
 }  // namespace orv::fees

@@ -25,6 +25,7 @@
 #include "platform/forms/SendKeys.h"
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/Currency.h"
+#include "ui/AmountEntry.h"
 
 namespace orv::hospital {
 namespace {
@@ -297,11 +298,20 @@ void RevenueLinkForm::percentValidate(bool& cancel) {
   cancel = true;
 }
 
+// The fixed share is an amount: past the centavo (or the program's limit)
+// it is refused as typed amounts are, never rounded.
 void RevenueLinkForm::fixedValidate(bool& cancel) {
-  if (link_.txtRFAmountFixed->text().trimmed().isEmpty()) return;
-  const auto v = revenueShareOf(link_.txtRFAmountFixed->text());
-  if (v && *v >= Currency()) return;
-  forms::MsgBox(QStringLiteral("Invalid entry."));
+  const QString text = link_.txtRFAmountFixed->text();
+  if (text.trimmed().isEmpty()) return;
+  const auto v = revenueShareOf(text);
+  if (!v || *v < Currency()) {
+    forms::MsgBox(QStringLiteral("Invalid entry."));
+    cancel = true;
+    return;
+  }
+  const QString refusal = ui::typedAmountRefusal(QStringLiteral("RF Fixed Amt"), text);
+  if (refusal.isEmpty()) return;
+  forms::MsgBox(refusal, forms::vbExclamation);
   cancel = true;
 }
 

@@ -257,10 +257,11 @@ void frmDepositBatch::Initgrid() {
                          {"COH ID", 0, 0, false, false},
                          {"Description", 3500, 0, false, false},
                          {"Collection Date", 0, 0, false, false},
-                         {"Begining Balance", 0, 0, false, false},
-                         {"Collection for the day", 0, 0, false, false},
+                         // What each point holds, before and after the deposit typed.
+                         {"Begining Balance", 1700, 0, false, false},
+                         {"Collection for the day", 2100, 0, false, false},
                          {"Deposited Amount", 2500, 2, true, false},
-                         {"Ending Balance", 0, 0, false, false}};
+                         {"Ending Balance", 1700, 0, false, false}};
   const auto setUp = [](ui::ctlGrid* g, const Column (&cols)[8]) {
     g->Rows(2);
     g->Cols(8);

@@ -285,6 +285,7 @@ void frmAPVEntryPurchase::buildControls(QWidget* w) {
   auto* refs = forms::NewControl<QWidget>(ui_.tabVoucher, "fraReferences");
   auto* refsLayout = new QVBoxLayout(refs);
   ui_.grdInvoice = forms::NewControl<ui::ctlGrid>(refs, "grdInvoice");
+  ui_.grdInvoice->TabAdvances(true);  // Tab goes cell by cell, as Enter does
   refsLayout->addWidget(ui_.grdInvoice, 1);
   auto* refsFoot = new QHBoxLayout;
   refsFoot->addStretch();
@@ -929,7 +930,10 @@ void frmAPVEntryPurchase::cmdOption4_Click() {
 
 void frmAPVEntryPurchase::cmdChangeAmount_Click() {
   QTreeWidgetItem* item = ui_.lvwAdvances->currentItem();
-  if (!item || item->checkState(adNo) != Qt::Checked) return;
+  if (!item || item->checkState(adNo) != Qt::Checked) {
+    MsgBox(QStringLiteral("Tick or click the advance whose amount to apply is to change."), vbInformation);
+    return;
+  }
   // Typed as the amount boxes take amounts: each refusal says what is wrong
   // and the box opens again with the text as typed. Cancel changes nothing.
   const Currency outstanding = Value(item->text(adOutstanding));
@@ -1551,6 +1555,8 @@ void frmAPVEntryPurchase::lvwAdvances_ItemCheck(QTreeWidgetItem* item) {
   {
     PurchaseQuiet q(s_.quiet);
     if (item->checkState(adNo) == Qt::Checked) {
+      // The advance ticked is the one in hand, as a click on its row makes it.
+      ui_.lvwAdvances->setCurrentItem(item);
       if (Value(item->text(adApply)).isZero()) {
         item->setText(adApply, item->text(adOutstanding));
         item->setText(adBalance, QString());
