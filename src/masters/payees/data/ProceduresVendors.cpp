@@ -457,8 +457,10 @@ constexpr char kNotPurchaseAccounts[] =
 //    batch takes its input VAT off, and one adjusted within the range is on
 //    neither side (database/WithholdingBase.h); a credit memo likewise.
 //    The payee is the invoice's, else its voucher's. The amount is the
-//    invoice's less its discount (a supplier's invoice or return), what the
-//    VAT was computed on. The input tax is the VAT as the voucher booked
+//    invoice's as its VAT was booked (INVOICE.BookedAmount, kept when the
+//    references window moved part of it to another reference) less its
+//    discount (a supplier's invoice or return), what the VAT was computed
+//    on. The input tax is the VAT as the voucher booked
 //    it: a document keeps its VAT to the ten-thousandth while its voucher's
 //    journal takes the voucher's VAT to the centavo, so each invoice takes
 //    its VAT to the centavo and the voucher's last invoice what its journal
@@ -502,7 +504,7 @@ void prepareVAT(Connection& c, const QString& employee, const QString& first, co
                 " x.Source, x.APVoucher, x.Invoice, x.InvDate, x.Amount - x.AmountVAT, x.AmountVAT FROM ("
                 "  SELECT COALESCE(NULLIF(i.VendorID, ''), a.VendorID) AS VendorID, i.Source, i.APVoucher, i.Invoice,"
                 "   CASE WHEN e.Sign < 0 THEN e.EventDate ELSE i.InvDate END AS InvDate, i.SeqNo,"
-                "   e.Sign * (i.Amount - COALESCE(i.AmountDiscount, 0)) AS Amount,"
+                "   e.Sign * (COALESCE(i.BookedAmount, i.Amount) - COALESCE(i.AmountDiscount, 0)) AS Amount,"
                 "   e.Sign * (CASE WHEN ROW_NUMBER() OVER (PARTITION BY i.APVoucher ORDER BY i.SeqNo DESC) = 1"
                 "    THEN COALESCE(bk.Tax, %3) - SUM(%2) OVER (PARTITION BY i.APVoucher) + %2 ELSE %2 END) AS AmountVAT"
                 "  FROM INVOICE i JOIN AP a ON a.Voucher = i.APVoucher"
