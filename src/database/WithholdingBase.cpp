@@ -124,8 +124,7 @@ QString feeWithholdingRowsSql(WithholdingSpan span) {
       "(SELECT MIN(TRIM(pa.ParamValue)) FROM PARAMETERS pa WHERE pa.Code = 'DRWTAXCODE' AND pa.Client = '')");
   const QString professional = adjustableVoucherRows(
       QStringLiteral("SELECT a.Voucher, a.VendorID, a.Payee, COALESCE(NULLIF(d.TaxRate, 0), dr.WithholdingTax, 0) AS Rate,"
-                     " %1(d.Amount - COALESCE(d.BankCharge, 0) - COALESCE(d.VAT, 0)"
-                     " - CASE WHEN k.VoucherType = 'PE' THEN COALESCE(d.DrShare, 0) ELSE 0 END) AS Base,"
+                     " %1(d.Amount - COALESCE(d.BankCharge, 0) - COALESCE(d.VAT, 0)) AS Base,"
                      " %1d.Tax AS Withheld, ") +
           account +
           QStringLiteral(" AS Acct, %2 AS EventDate, %3 AS EventPeriod"

@@ -92,8 +92,9 @@ QString apWithholdingRowsSql(WithholdingSpan span);
 // which keep their tax on their fees, not in APWTAX: Voucher, VendorID and
 // Payee (the voucher's), Rate (percent in ten-thousandths: the fee's own,
 // else its doctor's), Base (what the tax was computed on: a professional
-// fee less its bank charge and VAT, a hand-entered one less the hospital's
-// share, a reading's fee), Withheld, Acct (the doctors' withholding account
+// fee less its bank charge and VAT, as its deductions took them; a
+// hand-entered fee whole, the hospital's share in it; a reading's fee),
+// Withheld, Acct (the doctors' withholding account
 // the vouchers credit, DRWTAXCODE), EventDate and EventPeriod; an adjusted
 // voucher's fees counted back as apWithholdingRowsSql does.
 QString feeWithholdingRowsSql(WithholdingSpan span);
