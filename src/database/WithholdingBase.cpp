@@ -118,14 +118,34 @@ QString apWithholdingRowsSql(WithholdingSpan span) {
       QStringLiteral("1 = 1"), span);
 }
 
+namespace {
+
+// The rate a fee's tax was taken at, in ten-thousandths of a percent: the
+// rate given (the fee's, else its doctor's now) when the base at that rate
+// gives the tax to the half centavo, else the tax over the base, to the
+// unit (a readers' fee keeps no rate of its own, and its doctor's may have
+// changed since; a hand-entered tax is typed), so that base x rate is the
+// tax on every paper.
+QString feeRateSql(const QString& rate, const QString& base, const QString& tax) {
+  return QStringLiteral(
+             "CASE WHEN %2 = 0 OR ABS(%2 * %1 - %3 * 1000000) <= 50000000 THEN %1"
+             " ELSE (2 * ABS(%3) * 1000000 + ABS(%2)) / (2 * ABS(%2)) END")
+      .arg(rate, base, tax);
+}
+
+}  // namespace
+
 QString feeWithholdingRowsSql(WithholdingSpan span) {
   // The doctors' tax account the fee vouchers credit (their save's setting).
   const QString account = QStringLiteral(
       "(SELECT MIN(TRIM(pa.ParamValue)) FROM PARAMETERS pa WHERE pa.Code = 'DRWTAXCODE' AND pa.Client = '')");
+  const QString professionalBase =
+      QStringLiteral("(d.Amount - COALESCE(d.BankCharge, 0) - COALESCE(d.VAT, 0))");
   const QString professional = adjustableVoucherRows(
-      QStringLiteral("SELECT a.Voucher, a.VendorID, a.Payee, COALESCE(NULLIF(d.TaxRate, 0), dr.WithholdingTax, 0) AS Rate,"
-                     " %1(d.Amount - COALESCE(d.BankCharge, 0) - COALESCE(d.VAT, 0)) AS Base,"
-                     " %1d.Tax AS Withheld, ") +
+      QStringLiteral("SELECT a.Voucher, a.VendorID, a.Payee, ") +
+          feeRateSql(QStringLiteral("COALESCE(NULLIF(d.TaxRate, 0), dr.WithholdingTax, 0)"), professionalBase,
+                     QStringLiteral("d.Tax")) +
+          QStringLiteral(" AS Rate, %1") + professionalBase + QStringLiteral(" AS Base, %1d.Tax AS Withheld, ") +
           account +
           QStringLiteral(" AS Acct, %2 AS EventDate, %3 AS EventPeriod"
                          " FROM PFVoucherDetails d LEFT JOIN PFVoucher k ON k.PFVoucher = d.PFVoucher"
@@ -133,8 +153,10 @@ QString feeWithholdingRowsSql(WithholdingSpan span) {
                          " LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID"),
       QStringLiteral("COALESCE(d.Tax, 0) <> 0 AND COALESCE(k.VoucherType, 'PF') <> 'RF'"), span);
   const QString readers = adjustableVoucherRows(
-      QStringLiteral("SELECT a.Voucher, a.VendorID, a.Payee, COALESCE(dr.WithholdingTax, 0) AS Rate,"
-                     " %1r.ReadersFee AS Base, %1r.Tax AS Withheld, ") +
+      QStringLiteral("SELECT a.Voucher, a.VendorID, a.Payee, ") +
+          feeRateSql(QStringLiteral("COALESCE(dr.WithholdingTax, 0)"), QStringLiteral("r.ReadersFee"),
+                     QStringLiteral("r.Tax")) +
+          QStringLiteral(" AS Rate, %1r.ReadersFee AS Base, %1r.Tax AS Withheld, ") +
           account +
           QStringLiteral(" AS Acct, %2 AS EventDate, %3 AS EventPeriod"
                          " FROM tbDailyReadersFee r JOIN AP a ON a.Voucher = r.Voucher"

@@ -91,7 +91,8 @@ QString apWithholdingRowsSql(WithholdingSpan span);
 // (PFVoucherDetails) and of the readers'-fee vouchers (tbDailyReadersFee),
 // which keep their tax on their fees, not in APWTAX: Voucher, VendorID and
 // Payee (the voucher's), Rate (percent in ten-thousandths: the fee's own,
-// else its doctor's), Base (what the tax was computed on: a professional
+// else its doctor's, unless the tax was not taken at it: then the tax over
+// the base), Base (what the tax was computed on: a professional
 // fee less its bank charge and VAT, as its deductions took them; a
 // hand-entered fee whole, the hospital's share in it; a reading's fee),
 // Withheld, Acct (the doctors' withholding account
