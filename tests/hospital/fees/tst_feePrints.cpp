@@ -3,6 +3,7 @@
 // fee lines; the doctors' bank remittance of a check voucher.
 #include <QtTest>
 
+#include "BooksTieOut.h"
 #include "FeeWindowFixture.h"
 #include "FeesFixture.h"
 #include "ReportGolden.h"
@@ -372,6 +373,17 @@ void TestFeePrints::feeVouchersOnTheTaxPapers() {
   const QString demo = check("the demo month", before);
   QVERIFY2(demo.isEmpty(), qPrintable(demo));
   QVERIFY(before > Currency());
+  // The doctors' rates changed since: each fee's line still carries the
+  // rate its tax was taken at, so that base x rate is its tax.
+  c.Execute(QStringLiteral("UPDATE BUILD_FILE.tbCoDoctor SET WithholdingTax = 150000"));
+  Currency rated;
+  const QString rates = check("the doctors' rates changed", rated);
+  QVERIFY2(rates.isEmpty(), qPrintable(rates));
+  for (auto r = c.Call(QStringLiteral("sp_Report_WTaxDetail"), {"202603", "2034", "", ""}); !r.Eof(); r.MoveNext())
+    QVERIFY2(test::tieout::withheldIsBaseTimesRate(r.Money(QStringLiteral("Base")), r.Value(QStringLiteral("Rate")).toLongLong(),
+                                                   r.Money(QStringLiteral("Withheld"))),
+             qPrintable(r.Text(QStringLiteral("DocNo")) + u' ' + r.Money(QStringLiteral("Base")).format() + u' ' +
+                        r.Text(QStringLiteral("Rate")) + u' ' + r.Money(QStringLiteral("Withheld")).format()));
   for (const char* kind : {"PF", "RF"}) c.Call(QStringLiteral("sp_APVCancel"), {demoVoucher(f, kind)});
   const QString cancelled = check("fee vouchers cancelled", after);
   QVERIFY2(cancelled.isEmpty(), qPrintable(cancelled));
