@@ -71,6 +71,100 @@ QString cdWithholdingRowsSql(WithholdingSpan span) {
       .arg(voids, own, undone);
 }
 
+QString apAdjustmentsSql() {
+  return QStringLiteral(
+      "(SELECT a.Voucher AS Voucher, j.Batch AS AdjustBatch, j.BatchDate AS AdjustDate, j.Period AS AdjustPeriod"
+      " FROM AP a JOIN JV j ON j.Batch = a.BATCH"
+      " WHERE a.Cancelled = 0 AND COALESCE(a.BATCH, '') <> '' AND j.Cancelled = 0)");
+}
+
+namespace {
+
+// The rows a template selects from live AP vouchers (alias a), as the
+// withholding account took them over the span: on the voucher's own day or
+// month, and negated on the adjusting batch's, both left out where both
+// fall in the span. In the template %1 is the sign of the amounts ("" or
+// "-"), %2 the event's date and %3 its month; `where` keeps its rows.
+QString adjustableVoucherRows(const QString& rowTemplate, const QString& where, WithholdingSpan span) {
+  const bool months = span != WithholdingSpan::Dates;
+  const QString own = months ? QStringLiteral("a.Period") : QStringLiteral("a.VoucherDate");
+  const QString undone = months ? QStringLiteral("ad.AdjustPeriod") : QStringLiteral("ad.AdjustDate");
+  return QStringLiteral(
+             "(%1 LEFT JOIN %3 ad ON ad.Voucher = a.Voucher"
+             " WHERE a.Cancelled = 0 AND %6 AND %4 >= ? AND %4 <= ? AND (ad.Voucher IS NULL OR %5 < ? OR %5 > ?)"
+             " UNION ALL %2 JOIN %3 ad ON ad.Voucher = a.Voucher"
+             " WHERE a.Cancelled = 0 AND %6 AND %5 >= ? AND %5 <= ? AND (%4 < ? OR %4 > ?))")
+      .arg(rowTemplate.arg(QString(), QStringLiteral("a.VoucherDate"), QStringLiteral("a.Period")),
+           rowTemplate.arg(QStringLiteral("-"), QStringLiteral("ad.AdjustDate"), QStringLiteral("ad.AdjustPeriod")),
+           apAdjustmentsSql(), own, undone, where);
+}
+
+}  // namespace
+
+QString apVoucherEventsSql(WithholdingSpan span) {
+  return adjustableVoucherRows(
+      QStringLiteral("SELECT a.Voucher AS Voucher, %1(1) AS Sign, %2 AS EventDate, %3 AS EventPeriod FROM AP a"),
+      QStringLiteral("1 = 1"), span);
+}
+
+QString apWithholdingRowsSql(WithholdingSpan span) {
+  return adjustableVoucherRows(
+      QStringLiteral("SELECT w.Voucher, w.SeqNo, a.VendorID, a.Payee, w.TaxCode, w.TaxRate, %1w.Gross AS Gross,"
+                     " %1") +
+          apWithholdingBaseSql(QStringLiteral("w")) + QStringLiteral(" AS Base, %1w.Amount AS Amount, ") +
+          withholdingRowAccountSql(QStringLiteral("w"), QStringLiteral("t")) +
+          QStringLiteral(" AS Acct, %2 AS EventDate, %3 AS EventPeriod"
+                         " FROM APWTAX w JOIN AP a ON a.Voucher = w.Voucher LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCode"),
+      QStringLiteral("1 = 1"), span);
+}
+
+namespace {
+
+// The rate a fee's tax was taken at, in ten-thousandths of a percent: the
+// rate given (the fee's, else its doctor's now) when the base at that rate
+// gives the tax to the half centavo, else the tax over the base, to the
+// unit (a readers' fee keeps no rate of its own, and its doctor's may have
+// changed since; a hand-entered tax is typed), so that base x rate is the
+// tax on every paper.
+QString feeRateSql(const QString& rate, const QString& base, const QString& tax) {
+  return QStringLiteral(
+             "CASE WHEN %2 = 0 OR ABS(%2 * %1 - %3 * 1000000) <= 50000000 THEN %1"
+             " ELSE (2 * ABS(%3) * 1000000 + ABS(%2)) / (2 * ABS(%2)) END")
+      .arg(rate, base, tax);
+}
+
+}  // namespace
+
+QString feeWithholdingRowsSql(WithholdingSpan span) {
+  // The doctors' tax account the fee vouchers credit (their save's setting).
+  const QString account = QStringLiteral(
+      "(SELECT MIN(TRIM(pa.ParamValue)) FROM PARAMETERS pa WHERE pa.Code = 'DRWTAXCODE' AND pa.Client = '')");
+  const QString professionalBase =
+      QStringLiteral("(d.Amount - COALESCE(d.BankCharge, 0) - COALESCE(d.VAT, 0))");
+  const QString professional = adjustableVoucherRows(
+      QStringLiteral("SELECT a.Voucher, a.VendorID, a.Payee, ") +
+          feeRateSql(QStringLiteral("COALESCE(NULLIF(d.TaxRate, 0), dr.WithholdingTax, 0)"), professionalBase,
+                     QStringLiteral("d.Tax")) +
+          QStringLiteral(" AS Rate, %1") + professionalBase + QStringLiteral(" AS Base, %1d.Tax AS Withheld, ") +
+          account +
+          QStringLiteral(" AS Acct, %2 AS EventDate, %3 AS EventPeriod"
+                         " FROM PFVoucherDetails d LEFT JOIN PFVoucher k ON k.PFVoucher = d.PFVoucher"
+                         " JOIN AP a ON a.Voucher = d.PFVoucher"
+                         " LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID"),
+      QStringLiteral("COALESCE(d.Tax, 0) <> 0 AND COALESCE(k.VoucherType, 'PF') <> 'RF'"), span);
+  const QString readers = adjustableVoucherRows(
+      QStringLiteral("SELECT a.Voucher, a.VendorID, a.Payee, ") +
+          feeRateSql(QStringLiteral("COALESCE(dr.WithholdingTax, 0)"), QStringLiteral("r.ReadersFee"),
+                     QStringLiteral("r.Tax")) +
+          QStringLiteral(" AS Rate, %1r.ReadersFee AS Base, %1r.Tax AS Withheld, ") +
+          account +
+          QStringLiteral(" AS Acct, %2 AS EventDate, %3 AS EventPeriod"
+                         " FROM tbDailyReadersFee r JOIN AP a ON a.Voucher = r.Voucher"
+                         " LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = r.ReaderID"),
+      QStringLiteral("COALESCE(r.Tax, 0) <> 0"), span);
+  return QStringLiteral("(SELECT * FROM %1 pf UNION ALL SELECT * FROM %2 rf)").arg(professional, readers);
+}
+
 void keepCreditedWithholdingAccount(db::Connection& c, WithholdingDocument kind, const QString& document) {
   const bool voucher = kind == WithholdingDocument::Voucher;
   const QString rows = voucher ? QStringLiteral("APWTAX") : QStringLiteral("WTAX");

@@ -17,6 +17,11 @@
 // its check is voided by a live journal batch that books the tax back (a
 // debit on a withholding account), back again in the month of that batch.
 // Where both fall in the range a paper covers, the paper shows neither.
+//
+// An AP voucher's withholding counts the same way: in the voucher's month
+// (or on its day), and, once AP Voucher Adjustment reverses the voucher by a
+// live journal batch, back again in the month (on the day) of that batch,
+// as the batch takes it off the withholding account.
 #include <QString>
 
 namespace orv::db {
@@ -57,6 +62,43 @@ enum class WithholdingSpan {
 // void's date and month. Over check voucher numbers a voided check's
 // withholding is left out (its tax and the void's both belong to it).
 QString cdWithholdingRowsSql(WithholdingSpan span);
+
+// The AP vouchers reversed by a live journal batch (AP Voucher Adjustment,
+// AP.BATCH): Voucher, AdjustBatch, AdjustDate (the batch's date) and
+// AdjustPeriod (its month), one row per voucher.
+QString apAdjustmentsSql();
+
+// A derived table of the live AP vouchers over the span (Periods or Dates;
+// binds as cdWithholdingRowsSql does) as the accounts took them: Voucher,
+// Sign 1 in the voucher's own month (on its day), and -1 in the adjusting
+// batch's of a voucher AP Voucher Adjustment reversed; EventDate and
+// EventPeriod. A voucher adjusted within the span is not in it.
+QString apVoucherEventsSql(WithholdingSpan span);
+
+// A derived table of the APWTAX rows of live AP vouchers as the withholding
+// account took them over the span (Periods or Dates; binds as
+// cdWithholdingRowsSql does): Voucher, SeqNo, VendorID and Payee (the
+// voucher's), TaxCode, TaxRate, Gross, Base (apWithholdingBaseSql), Amount,
+// Acct (withholdingRowAccountSql), EventDate (the voucher's date) and
+// EventPeriod (its book month); for an adjusted voucher's row that counts
+// back, Gross, Base and Amount negated and the adjusting batch's date and
+// month.
+QString apWithholdingRowsSql(WithholdingSpan span);
+
+// A derived table of the tax the live fee vouchers withheld over the span
+// (Periods or Dates; binds as cdWithholdingRowsSql does, twice): one row per
+// fee that withholds tax, of the professional-fee and hand-entered vouchers
+// (PFVoucherDetails) and of the readers'-fee vouchers (tbDailyReadersFee),
+// which keep their tax on their fees, not in APWTAX: Voucher, VendorID and
+// Payee (the voucher's), Rate (percent in ten-thousandths: the fee's own,
+// else its doctor's, unless the tax was not taken at it: then the tax over
+// the base), Base (what the tax was computed on: a professional
+// fee less its bank charge and VAT, as its deductions took them; a
+// hand-entered fee whole, the hospital's share in it; a reading's fee),
+// Withheld, Acct (the doctors' withholding account
+// the vouchers credit, DRWTAXCODE), EventDate and EventPeriod; an adjusted
+// voucher's fees counted back as apWithholdingRowsSql does.
+QString feeWithholdingRowsSql(WithholdingSpan span);
 
 // The account a withholding row (WTAX or APWTAX under the alias w, its tax
 // code's WTAXCODE row under t) was booked on: its own (Acct, kept when its

@@ -567,24 +567,31 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
       QVERIFY2(qAbs(r.Money(1).raw() * 12 - r.Money(2).raw() * 100) <= 50 * 100,
                qPrintable(r.Text(0) + u' ' + r.Money(1).format() + u' ' + r.Money(2).format()));
   } else if (paper == QLatin1String("expanded withholding")) {
-    // The working paper (each line's tax its base times its rate, to the
-    // centavo), the certificates and the monthly file each hold what the
-    // account took in the month.
+    // The account's working paper holds what the account took in the
+    // month; the whole working paper (each line's tax its base times its
+    // rate, to the centavo), the certificates and the monthly file what it
+    // and the doctors' withholding account (the fee vouchers') took.
     const Currency withheld = d.credited(account, month);
     QVERIFY(!withheld.isZero());
+    QCOMPARE(test::tieout::sumColumn(c.Call(QStringLiteral("sp_Report_WTaxDetail"), {period, account, QString(), QString()}),
+                                     QStringLiteral("Withheld"))
+                 .format(),
+             withheld.format());
+    const Currency all = withheld + d.credited(QStringLiteral("2034"), month);
     const db::Recordset detail =
         c.Call(QStringLiteral("sp_Report_WTaxDetail"), {period, account, QString(), QStringLiteral("ALL")});
     for (auto r = detail; !r.Eof(); r.MoveNext())
       QVERIFY2(test::tieout::withheldIsBaseTimesRate(r.Money(QStringLiteral("Base")),
                                                      r.Value(QStringLiteral("Rate")).toLongLong(),
                                                      r.Money(QStringLiteral("Withheld"))),
-               qPrintable(r.Text(QStringLiteral("DocNo"))));
-    QCOMPARE(test::tieout::sumColumn(detail, QStringLiteral("Withheld")).format(), withheld.format());
+               qPrintable(r.Text(QStringLiteral("DocNo")) + u' ' + r.Money(QStringLiteral("Base")).format() + u' ' +
+                          r.Text(QStringLiteral("Rate")) + u' ' + r.Money(QStringLiteral("Withheld")).format()));
+    QCOMPARE(test::tieout::sumColumn(detail, QStringLiteral("Withheld")).format(), all.format());
     // The certificates and the monthly file report as income what the
     // working paper's lines were taxed on.
     const Currency income = test::tieout::sumColumn(detail, QStringLiteral("Base"));
     const db::Recordset certificates = c.Call(QStringLiteral("sp_Report_2307"), {iso(first), iso(last)});
-    QCOMPARE(test::tieout::sumColumn(certificates, QStringLiteral("TaxWithheld")).format(), withheld.format());
+    QCOMPARE(test::tieout::sumColumn(certificates, QStringLiteral("TaxWithheld")).format(), all.format());
     QCOMPARE(test::tieout::sumColumn(certificates, QStringLiteral("TotalAmount")).format(), income.format());
     Currency filed, filedIncome;
     for (auto r = c.Call(QStringLiteral("sp_Report_Alphalist_Monthly_FILE"), {iso(first), iso(last)}); !r.Eof();
@@ -593,7 +600,7 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
         filedIncome = Currency::parse(r.Text(4).remove(u',').trimmed());
         filed = Currency::parse(r.Text(5).remove(u',').trimmed());
       }
-    QCOMPARE(filed.format(), withheld.format());
+    QCOMPARE(filed.format(), all.format());
     QCOMPARE(filedIncome.format(), income.format());
   } else if (paper == QLatin1String("fee withholding")) {
     // The doctors' and the readers' fee withholding together.
@@ -602,6 +609,16 @@ void TestDemoTieOut::everyPaperTiesToTheLedger() {
     const Currency readers =
         test::tieout::sumColumn(c.Call(QStringLiteral("sp_Report_RFVouchers"), {first, last}), QStringLiteral("Tax"));
     QCOMPARE((doctors + readers).format(), d.credited(account, month).format());
+    // The papers that file the month's expanded withholding carry the fee
+    // vouchers' tax: the doctors' alphalist and the account's working paper.
+    QCOMPARE(test::tieout::sumColumn(c.Call(QStringLiteral("sp_Report_Alphalist"), {iso(first), iso(last), "D"}),
+                                     QStringLiteral("Withheld"))
+                 .format(),
+             d.credited(account, month).format());
+    QCOMPARE(test::tieout::sumColumn(c.Call(QStringLiteral("sp_Report_WTaxDetail"), {period, account, QString(), QString()}),
+                                     QStringLiteral("Withheld"))
+                 .format(),
+             d.credited(account, month).format());
   } else if (paper == QLatin1String("credits to apply")) {
     // Each check voucher or debit memo left open on the account, with the
     // payee's credit it keeps as a voucher of its own there: its ledger

@@ -28,12 +28,12 @@ QString withholdingEventsSql(WithholdingRange range) {
                             cdWithholdingRowsSql(byCv ? WithholdingSpan::CheckVouchers : WithholdingSpan::Dates));
   if (!byCv)
     events += QStringLiteral(
-                  " UNION ALL SELECT 'AP', a.Voucher, a.VoucherDate, COALESCE(a.VendorID, ''),"
-                  " TRIM(COALESCE(CAST(x.TaxCode AS TEXT), '')), COALESCE(x.TaxRate, 0), %1, COALESCE(x.Amount, 0),"
-                  " COALESCE(CAST(a.Payee AS TEXT), '')"
-                  " FROM APWTAX x JOIN AP a ON a.Voucher = x.Voucher"
-                  " WHERE COALESCE(x.Amount, 0) <> 0 AND a.Cancelled = 0 AND a.VoucherDate >= ? AND a.VoucherDate <= ?")
-                  .arg(apWithholdingBaseSql(QStringLiteral("x")));
+                  " UNION ALL SELECT 'AP', x.Voucher, x.EventDate, COALESCE(x.VendorID, ''),"
+                  " TRIM(COALESCE(CAST(x.TaxCode AS TEXT), '')), COALESCE(x.TaxRate, 0), x.Base, COALESCE(x.Amount, 0),"
+                  " COALESCE(CAST(x.Payee AS TEXT), '') FROM %1 x WHERE COALESCE(x.Amount, 0) <> 0"
+                  " UNION ALL SELECT 'AP', f.Voucher, f.EventDate, COALESCE(f.VendorID, ''), '', f.Rate, f.Base,"
+                  " f.Withheld, COALESCE(CAST(f.Payee AS TEXT), '') FROM %2 f")
+                  .arg(apWithholdingRowsSql(WithholdingSpan::Dates), feeWithholdingRowsSql(WithholdingSpan::Dates));
   // The ATC an event is filed under: its own, else its payee's.
   const QString filed = QStringLiteral(
       "SELECT r.*, CASE WHEN r.OwnCode <> '' THEN r.OwnCode ELSE TRIM(COALESCE(CAST(p.ATC AS TEXT), '')) END AS TaxCode"
@@ -62,7 +62,8 @@ QList<WithholdingDay> withholdingDays(db::Connection& c, WithholdingRange range,
   db::Params params;
   if (range == WithholdingRange::ByDate) {
     const QDate from = QDate::fromString(first, Qt::ISODate), to = QDate::fromString(last, Qt::ISODate);
-    params = db::Params{from, to, from, to, from, to, from, to, from, to};
+    // The check vouchers', the vouchers' and the two kinds of fee vouchers'.
+    for (int i = 0; i < 16; ++i) params.add(from).add(to);
   } else {
     params = db::Params{first, last};
   }

@@ -22,7 +22,14 @@
 //   back, the row again negated on the void's date, both left out where
 //   both dates fall in the range (database/WithholdingBase.h);
 // - an APWTAX row of an AP voucher that is not cancelled, on the voucher's
-//   date (AP.VoucherDate), payee the voucher's.
+//   date (AP.VoucherDate), payee the voucher's; once AP Voucher Adjustment
+//   reverses the voucher, the row again negated on the adjusting batch's
+//   date, both left out where both dates fall in the range;
+// - a fee that withholds tax on a live professional-fee, hand-entered or
+//   readers'-fee voucher (their tax stays on the fee rows, not in APWTAX),
+//   on the voucher's date, payee the voucher's (the doctor's), filed under
+//   the payee's ATC, adjusted vouchers as above
+//   (database/WithholdingBase.h).
 // The income paid an event reports is the amount its tax was computed on,
 // the base every withholding paper prints (database/WithholdingBase.h): the
 // gross less the VAT the document took out of it.
@@ -35,7 +42,7 @@ namespace orv::database {
 
 // Which events a reader takes, and the values it binds for them, in order.
 enum class WithholdingRange {
-  ByDate,          // both sources, dated first..last day: first, last five times
+  ByDate,          // every source, dated first..last day: first, last sixteen times
   ByCheckVoucher,  // check vouchers numbered first..last only, a voided check's left out: first, last
 };
 

@@ -223,7 +223,8 @@ Recordset spReportOutputVAT(Connection& c, const QVariantList& args) {
 // credits less debits of the month's lines on withholding accounts), by
 // payee and document; a voided check's tax counts back in its void's month
 // with the void's lines, and one voided in its own month is on neither
-// (database/WithholdingBase.h). The scope "ALL" takes every withholding account the
+// (database/WithholdingBase.h); a voucher reversed by AP Voucher Adjustment
+// likewise, with its adjusting batch's lines. The scope "ALL" takes every withholding account the
 // payees' tax codes name, else only the account given; a payee code keeps
 // that payee's documents.
 Recordset spReportWTax(Connection& c, const QVariantList& args) {
@@ -249,6 +250,19 @@ Recordset spReportWTax(Connection& c, const QVariantList& args) {
   // later month counts back there with its void's lines, under its payee.
   parts[1] += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 vd WHERE vd.CVNo = h.CVNo AND vd.VoidPeriod = h.Period)")
                   .arg(cdWithholdingVoidsSql());
+  // The same for a voucher reversed by AP Voucher Adjustment: with its
+  // adjusting batch's lines.
+  parts[0] += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 ad WHERE ad.Voucher = h.Voucher AND ad.AdjustPeriod = h.Period)")
+                  .arg(apAdjustmentsSql());
+  parts << QStringLiteral("SELECT COALESCE(h.VendorID, '') AS VendorID, COALESCE(v.Company, h.Payee, '') AS Supplier,"
+                          " j.Batch AS DocNo, j.BatchDate AS DocDate, d.Code AS Code, COALESCE(a.Description, '') AS Title,"
+                          " d.Credit - d.Debit AS Amount FROM %1 ad JOIN AP h ON h.Voucher = ad.Voucher"
+                          " JOIN JV j ON j.Batch = ad.AdjustBatch JOIN JVDT d ON d.Batch = j.Batch"
+                          " LEFT JOIN ACCTCODE a ON a.Code = d.Code LEFT JOIN VEND v ON v.VendorID = h.VendorID"
+                          " WHERE j.Period = ? AND h.Period <> j.Period AND (? = '' OR h.VendorID = ?)"
+                          " AND (d.Code = ? OR (? = 1 AND d.Code IN %2))")
+               .arg(apAdjustmentsSql(), withholdingAccountsSql());
+  params.add(period).add(payee).add(payee).add(account).add(QVariant(all ? 1 : 0));
   parts << QStringLiteral("SELECT COALESCE(h.VendorID, '') AS VendorID, COALESCE(v.Company, h.Payee, '') AS Supplier,"
                           " j.Batch AS DocNo, j.BatchDate AS DocDate, d.Code AS Code, COALESCE(a.Description, '') AS Title,"
                           " d.Credit - d.Debit AS Amount FROM %1 vd JOIN CDB h ON h.CVNo = vd.CVNo"

@@ -1,7 +1,10 @@
 // The withholding tax papers of a month, tax by tax: each withholding a
 // voucher or a check voucher made, with the payee's TIN, the tax code
 // (ATC) and its nature of payment, the tax base, the rate and the tax
-// withheld, the working paper the monthly remittance is prepared from.
+// withheld, the working paper the monthly remittance is prepared from. The
+// professional-fee, hand-entered and readers'-fee vouchers keep their tax on
+// their fees: each fee that withholds tax is a line under its payee's ATC,
+// booked on the doctors' withholding account (database/WithholdingBase.h).
 #include "database/WithholdingBase.h"
 #include "ledger/data/LedgerData.h"
 #include "platform/db/Procedures.h"
@@ -19,7 +22,9 @@ using db::Recordset;
 // debit memos, by tax code, payee and document; a check voided in a later
 // month counts back in the void's month, negated, under its check voucher
 // and the void's date, and one voided in its own month is on neither
-// (database/WithholdingBase.h). Base is the amount the tax
+// (database/WithholdingBase.h); a voucher reversed by AP Voucher Adjustment
+// in a later month counts back in the adjusting batch's month the same way,
+// and one adjusted in its own month is on neither. Base is the amount the tax
 // was computed on (database/WithholdingBase.h), so Base x Rate is the tax
 // withheld. A row that names no ATC and withholds nothing (an applied
 // advance) is left out; the rows that withhold tax without an ATC (a debit
@@ -44,23 +49,35 @@ Recordset spReportWTaxDetail(Connection& c, const QVariantList& args) {
       " LEFT JOIN VEND v ON v.VendorID = h.VendorID"
       " WHERE (? = '' OR h.VendorID = ?) AND %3"
       " UNION ALL "
-      "SELECT TRIM(COALESCE(w.TaxCode, '')) AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(h.VendorID, '') AS VendorID,"
-      " COALESCE(v.Company, h.Payee, '') AS Supplier, COALESCE(v.TIN, '') AS TIN, h.Voucher AS DocNo,"
-      " h.VoucherDate AS DocDate, %2 AS Base, w.TaxRate AS Rate, w.Amount AS Withheld,"
-      " %6 AS Account"
-      " FROM APWTAX w JOIN AP h ON h.Voucher = w.Voucher LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCode"
-      " LEFT JOIN VEND v ON v.VendorID = h.VendorID"
-      " WHERE h.Period = ? AND h.Cancelled = 0 AND (? = '' OR h.VendorID = ?) AND %4) x"
+      "SELECT TRIM(COALESCE(w.TaxCode, '')) AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(w.VendorID, '') AS VendorID,"
+      " COALESCE(v.Company, w.Payee, '') AS Supplier, COALESCE(v.TIN, '') AS TIN, w.Voucher AS DocNo,"
+      " w.EventDate AS DocDate, w.Base AS Base, w.TaxRate AS Rate, w.Amount AS Withheld, w.Acct AS Account"
+      " FROM %2 w LEFT JOIN WTAXCODE t ON t.TaxCode = w.TaxCode"
+      " LEFT JOIN VEND v ON v.VendorID = w.VendorID"
+      " WHERE (? = '' OR w.VendorID = ?) AND %4"
+      " UNION ALL "
+      "SELECT TRIM(COALESCE(v.ATC, '')) AS ATC, COALESCE(t.TaxDesc, '') AS Nature, COALESCE(f.VendorID, '') AS VendorID,"
+      " COALESCE(v.Company, f.Payee, '') AS Supplier, COALESCE(v.TIN, '') AS TIN, f.Voucher AS DocNo,"
+      " f.EventDate AS DocDate, f.Base AS Base, f.Rate AS Rate, f.Withheld AS Withheld, f.Acct AS Account"
+      " FROM %7 f LEFT JOIN VEND v ON v.VendorID = f.VendorID LEFT JOIN WTAXCODE t ON t.TaxCode = v.ATC"
+      " WHERE (? = '' OR f.VendorID = ?)) x"
       " WHERE (? = 1 OR x.Account = ?)"
       " AND (? = 0 OR (CASE WHEN UPPER(x.Nature) LIKE '%COMMISSION%' THEN 1 ELSE 0 END) = ?)"
       " ORDER BY CASE WHEN x.ATC = '' THEN 1 ELSE 0 END, x.ATC, x.VendorID, x.DocDate, x.DocNo")
                           .arg(cdWithholdingBaseSql(QStringLiteral("w")),
-                               apWithholdingBaseSql(QStringLiteral("w")), cdWithholdingCountsSql(QStringLiteral("w")),
+                               apWithholdingRowsSql(WithholdingSpan::Periods), cdWithholdingCountsSql(QStringLiteral("w")),
                                apWithholdingCountsSql(QStringLiteral("w")), cdWithholdingRowsSql(WithholdingSpan::Periods),
-                               withholdingRowAccountSql(QStringLiteral("w"), QStringLiteral("t")));
-  return c.OpenRecordset(sql, Params{period, period, period, period, period, period, period, period, payee, payee,
-                                     period, payee, payee, QVariant(all ? 1 : 0), account, QVariant(commissions ? 1 : 0),
-                                     QVariant(scope == QLatin1String("OTHERS") ? 0 : 1)});
+                               withholdingRowAccountSql(QStringLiteral("w"), QStringLiteral("t")),
+                               feeWithholdingRowsSql(WithholdingSpan::Periods));
+  // The check vouchers', the vouchers' and the fee vouchers' (two kinds)
+  // months, each followed by the payee.
+  Params params;
+  for (int spans : {1, 1, 2}) {
+    for (int i = 0; i < 8 * spans; ++i) params.add(period);
+    params.add(payee).add(payee);
+  }
+  params.add(QVariant(all ? 1 : 0)).add(account).add(QVariant(commissions ? 1 : 0));
+  return c.OpenRecordset(sql, params.add(QVariant(scope == QLatin1String("OTHERS") ? 0 : 1)));
 }
 
 }  // namespace

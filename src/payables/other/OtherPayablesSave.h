@@ -128,6 +128,7 @@ struct StoredReference {
   QDate invDate;
   Currency amount;
   bool withheld = false;  // tax was withheld on it (APWTAX)
+  bool vat = false;       // it carries VAT (INVOICE.AmountVAT)
   bool operator==(const StoredReference&) const = default;
 };
 QList<StoredReference> readReferences(db::Connection& c, const QString& voucher);
@@ -144,10 +145,13 @@ struct ReferenceRow {
 
 // Replaces the voucher's references with the rows that carry a number. A
 // loaded row keeps what the window does not show (VAT, rates, record
-// numbers) and takes its withholding to its new line number; the advances
-// and a debit memo's documents stay as they are. Refused when the stored
-// references are no longer those loaded, for a cancelled voucher, and when a
-// row with tax withheld would go.
+// numbers) and takes its withholding to its new line number; one with VAT
+// whose amount changes keeps the amount its VAT was booked on
+// (INVOICE.BookedAmount), so that the VAT purchases stay the voucher's
+// however its references are split; the advances and a debit memo's
+// documents stay as they are. Refused when the stored references are no
+// longer those loaded, for a cancelled voucher, and when a row with tax
+// withheld or with VAT would go.
 void saveReferences(db::Connection& c, const QString& voucher, const QList<StoredReference>& loaded,
                     const QList<ReferenceRow>& rows);
 

@@ -15,14 +15,15 @@ QList<StoredReference> readReferences(db::Connection& c, const QString& voucher)
   auto rs = c.OpenRecordset(
       QStringLiteral("SELECT i.SeqNo, i.Invoice, i.RR, i.PO, i.InvDate, i.Amount, "
                      "(SELECT COUNT(*) FROM APWTAX w WHERE w.Voucher = i.APVoucher AND w.SeqNo = i.SeqNo "
-                     "AND w.Amount <> 0) AS Withheld FROM INVOICE i WHERE i.APVoucher = ? AND i.%1 ORDER BY i.SeqNo")
+                     "AND w.Amount <> 0) AS Withheld, COALESCE(i.AmountVAT, 0) AS VAT FROM INVOICE i "
+                     "WHERE i.APVoucher = ? AND i.%1 ORDER BY i.SeqNo")
           .arg(kShownReferences),
       db::Params{voucher.trimmed()});
   for (; !rs.Eof(); rs.MoveNext())
     out << StoredReference{int(rs.Int(QStringLiteral("SeqNo"))), rs.Text(QStringLiteral("Invoice")),
                            rs.Text(QStringLiteral("RR")), rs.Text(QStringLiteral("PO")),
                            rs.Date(QStringLiteral("InvDate")), rs.Money(QStringLiteral("Amount")),
-                           rs.Int(QStringLiteral("Withheld")) > 0};
+                           rs.Int(QStringLiteral("Withheld")) > 0, rs.Int(QStringLiteral("VAT")) != 0};
   return out;
 }
 
@@ -45,6 +46,8 @@ void saveReferences(db::Connection& c, const QString& voucherText, const QList<S
     if (kept.contains(l.seqNo)) continue;
     if (l.withheld)
       throw VoucherRefusal{QStringLiteral("Line #%1 has tax withheld; change it on the voucher itself.").arg(l.seqNo)};
+    if (l.vat)
+      throw VoucherRefusal{QStringLiteral("Line #%1 carries VAT; change it on the voucher itself.").arg(l.seqNo)};
     c.Execute(QStringLiteral("DELETE FROM INVOICE WHERE APVoucher = ? AND SeqNo = ? AND %1").arg(kShownReferences),
               db::Params{voucher, l.seqNo});
     c.Execute(QStringLiteral("DELETE FROM APWTAX WHERE Voucher = ? AND SeqNo = ?"), db::Params{voucher, l.seqNo});
@@ -74,10 +77,16 @@ void saveReferences(db::Connection& c, const QString& voucherText, const QList<S
     taken << seq;
     const QVariant date = r.invDate.isValid() ? QVariant(r.invDate) : QVariant();
     if (r.loadedSeq) {
-      c.Execute(QStringLiteral("UPDATE INVOICE SET SeqNo = ?, Invoice = ?, RR = ?, PO = ?, InvDate = ?, Amount = ? "
+      // A document with VAT keeps the amount its VAT was booked on: moved
+      // in part to another reference, it still holds the voucher's
+      // purchase on the VAT purchases.
+      c.Execute(QStringLiteral("UPDATE INVOICE SET SeqNo = ?, Invoice = ?, RR = ?, PO = ?, InvDate = ?, "
+                               "BookedAmount = CASE WHEN COALESCE(AmountVAT, 0) <> 0 AND Amount <> ? "
+                               "THEN COALESCE(BookedAmount, Amount) ELSE BookedAmount END, Amount = ? "
                                "WHERE APVoucher = ? AND SeqNo = ? AND %1")
                     .arg(kShownReferences),
-                db::Params{seq, r.invoice, r.rr, r.po, date, db::Params::money(r.amount), voucher, -r.loadedSeq});
+                db::Params{seq, r.invoice, r.rr, r.po, date, db::Params::money(r.amount), db::Params::money(r.amount),
+                           voucher, -r.loadedSeq});
       c.Execute(QStringLiteral("UPDATE APWTAX SET SeqNo = ? WHERE Voucher = ? AND SeqNo = ?"),
                 db::Params{seq, voucher, -r.loadedSeq});
     } else {

@@ -3,6 +3,7 @@
 // fee lines; the doctors' bank remittance of a check voucher.
 #include <QtTest>
 
+#include "BooksTieOut.h"
 #include "FeeWindowFixture.h"
 #include "FeesFixture.h"
 #include "ReportGolden.h"
@@ -200,6 +201,7 @@ class TestFeePrints : public QObject {
   }
 
   void remittanceFromTheBook();
+  void feeVouchersOnTheTaxPapers();
 
   // One row per doctor the check voucher pays through fee vouchers of any
   // kind, with the doctor's bank account; two vouchers of one doctor make
@@ -300,6 +302,92 @@ void TestFeePrints::remittanceFromTheBook() {
              {QStringLiteral("ENABLEPFBANKREMITTANCEEXPORT"), QStringLiteral("N"), QString()});
   app::Parameters().LoadParameters();
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// The papers that claim the month's expanded withholding carry the tax the
+// fee vouchers keep on their fees: the summary alphalist, the 1601E file,
+// the certificates and the working paper hold what the month's documents credited the withholding
+// accounts by (2031 and the doctors' 2034), the doctors' alphalist and the
+// doctors' certificates and the working paper of 2034 what they credited
+// 2034 by; a cancelled fee voucher
+// takes its tax off both sides.
+void TestFeePrints::feeVouchersOnTheTaxPapers() {
+  FeesFixture f;
+  auto& c = f.c();
+  // What the month's live documents moved an account by, credit less debit.
+  const auto booked = [&](const char* account) {
+    qint64 sum = 0;
+    for (const char* sql : {"SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM APDT d JOIN AP h ON h.Voucher = d.Voucher"
+                            " WHERE h.Cancelled = 0 AND h.Period = '202603' AND d.Code = ?",
+                            "SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM CDBDT d JOIN CDB h ON h.CVNo = d.CVNo"
+                            " WHERE h.Cancelled = 0 AND h.Period = '202603' AND d.Code = ?",
+                            "SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM JVDT d JOIN JV h ON h.Batch = d.Batch"
+                            " WHERE h.Cancelled = 0 AND h.Period = '202603' AND d.Code = ?"})
+      sum += c.Scalar(QString::fromLatin1(sql), {QString::fromLatin1(account)}).toLongLong();
+    return Currency::fromRaw(sum);
+  };
+  const auto doctor = [&](const QString& vendor) {
+    return c.Scalar(QStringLiteral("SELECT Class FROM VEND WHERE VendorID = ?"), {vendor}).toString().trimmed() ==
+           QLatin1String("D");
+  };
+  // A paper's tax: every line, and the doctors' lines.
+  const auto paper = [&](const char* procedure, const QVariantList& args, const char* column) {
+    std::pair<Currency, Currency> sums;
+    for (auto r = c.Call(QString::fromLatin1(procedure), args); !r.Eof(); r.MoveNext()) {
+      sums.first += r.Money(QString::fromLatin1(column));
+      if (doctor(r.Text(QStringLiteral("VendorID")).trimmed())) sums.second += r.Money(QString::fromLatin1(column));
+    }
+    return sums;
+  };
+  const QString first = feeDay(1).toString(Qt::ISODate), last = feeDay(31).toString(Qt::ISODate);
+  // The first paper that differs from the books, "" when none does.
+  const auto check = [&](const char* when, Currency& expanded) {
+    expanded = booked("2034");
+    const Currency all = booked("2031") + expanded;
+    QStringList wrong;
+    Currency filed;
+    for (auto r = c.Call(QStringLiteral("sp_Report_Alphalist_Monthly_FILE"), {first, last}); !r.Eof(); r.MoveNext())
+      if (r.Text(0) == QLatin1String("C1601E")) filed = Currency::parse(r.Text(5).mid(1));
+    const auto [alphalist, alphalistDoctors] = paper("sp_Report_Alphalist", {first, last, ""}, "Withheld");
+    const auto [certificates, certificatesDoctors] = paper("sp_Report_2307", {first, last}, "TaxWithheld");
+    const struct {
+      const char* paper;
+      Currency shown, booked;
+    } papers[] = {
+        {"summary alphalist", alphalist, all},
+        {"1601E file", filed, all},
+        {"certificates", certificates, all},
+        {"doctors' lines of the alphalist", alphalistDoctors, expanded},
+        {"doctors' alphalist", paper("sp_Report_Alphalist", {first, last, "D"}, "Withheld").first, expanded},
+        {"doctors' certificates", certificatesDoctors, expanded},
+        {"working paper", paper("sp_Report_WTaxDetail", {"202603", "", "", "ALL"}, "Withheld").first, all},
+        {"working paper of 2034", paper("sp_Report_WTaxDetail", {"202603", "2034", "", ""}, "Withheld").first, expanded},
+    };
+    for (const auto& p : papers)
+      if (p.shown != p.booked)
+        wrong << QStringLiteral("%1, %2: %3, the books %4")
+                     .arg(QLatin1String(when), QLatin1String(p.paper), p.shown.format(), p.booked.format());
+    return wrong.join(u'\n');
+  };
+  Currency before, after;
+  const QString demo = check("the demo month", before);
+  QVERIFY2(demo.isEmpty(), qPrintable(demo));
+  QVERIFY(before > Currency());
+  // The doctors' rates changed since: each fee's line still carries the
+  // rate its tax was taken at, so that base x rate is its tax.
+  c.Execute(QStringLiteral("UPDATE BUILD_FILE.tbCoDoctor SET WithholdingTax = 150000"));
+  Currency rated;
+  const QString rates = check("the doctors' rates changed", rated);
+  QVERIFY2(rates.isEmpty(), qPrintable(rates));
+  for (auto r = c.Call(QStringLiteral("sp_Report_WTaxDetail"), {"202603", "2034", "", ""}); !r.Eof(); r.MoveNext())
+    QVERIFY2(test::tieout::withheldIsBaseTimesRate(r.Money(QStringLiteral("Base")), r.Value(QStringLiteral("Rate")).toLongLong(),
+                                                   r.Money(QStringLiteral("Withheld"))),
+             qPrintable(r.Text(QStringLiteral("DocNo")) + u' ' + r.Money(QStringLiteral("Base")).format() + u' ' +
+                        r.Text(QStringLiteral("Rate")) + u' ' + r.Money(QStringLiteral("Withheld")).format()));
+  for (const char* kind : {"PF", "RF"}) c.Call(QStringLiteral("sp_APVCancel"), {demoVoucher(f, kind)});
+  const QString cancelled = check("fee vouchers cancelled", after);
+  QVERIFY2(cancelled.isEmpty(), qPrintable(cancelled));
+  QVERIFY(after < before);
 }
 
 ORV_TEST_CLASS(TestFeePrints)

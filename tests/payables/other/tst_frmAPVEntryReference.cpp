@@ -2,6 +2,8 @@
 
 #include "OtherFixture.h"
 #include "TestMain.h"
+#include "payables/VoucherSave.h"
+#include "payables/other/OtherPayablesSave.h"
 #include "payables/other/Register.h"
 #include "payables/other/frmAPVEntryReference.h"
 #include "platform/forms/modLayout.h"
@@ -21,6 +23,8 @@ class TestInvoiceReferences : public QObject {
   void duplicateNumbers();
   void rewriteKeepsHiddenData();
   void staleTotalAndFailedSave();
+  void splitReferencesKeepTheVATPurchases_data();
+  void splitReferencesKeepTheVATPurchases();
 };
 
 namespace {
@@ -191,6 +195,111 @@ void TestInvoiceReferences::staleTotalAndFailedSave() {
   QVERIFY(f.w.form().IsLoaded());
   QCOMPARE(f.rows(QStringLiteral("SELECT RR FROM INVOICE WHERE APVoucher = 'VR' AND SeqNo = 5")), QStringList{"X"});
   ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+namespace {
+
+// A posted voucher of March of a payee of its own: SI-REF1 of 11,200.00 with
+// 1,200.00 of VAT and 1 % withheld on the rest (100.00), and SI-VAT2 of
+// 1,120.00 with 120.00 of VAT; input VAT debited 1,320.00.
+struct SplitFixture : test::OtherFixture {
+  SplitFixture() {
+    c().Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company, Class, TIN, ATC) "
+                               "VALUES ('S0099', 'PAPERS SUPPLY CORP', 'A', '006-318-772-000', 'WC158')"));
+    c().Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, Amount, Payee, Period, Acct, Posted, "
+                               "Cancelled, RowVersion) VALUES ('VS', 'S0099', ?, ?, 'PAPERS SUPPLY CORP', '202603', "
+                               "'2010', 1, 0, 1)"),
+                db::Params{QDate(2026, 3, 10), db::Params::money(Currency(12220))});
+    const struct {
+      const char* code;
+      qint64 debit, credit;
+    } lines[] = {{"1052", 11000, 0}, {"1060", 1320, 0}, {"2031", 0, 100}, {"2010", 0, 12220}};
+    int seq = 0;
+    for (const auto& l : lines)
+      c().Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Dept, Description, Debit, Credit, Period) "
+                                 "VALUES ('VS', ?, ?, '', '', ?, ?, '202603')"),
+                  db::Params{++seq, QString::fromLatin1(l.code), db::Params::money(Currency(l.debit)),
+                             db::Params::money(Currency(l.credit))});
+    const QString ins = QStringLiteral(
+        "INSERT INTO INVOICE (APVoucher, VendorID, Invoice, InvDate, Amount, AmountVAT, VatRate, Period, SeqNo, Source) "
+        "VALUES ('VS', 'S0099', ?, ?, ?, ?, 120000, '202603', ?, 'AP')");
+    c().Execute(ins, db::Params{QStringLiteral("SI-REF1"), QDate(2026, 3, 10), db::Params::money(Currency(11200)),
+                                db::Params::money(Currency(1200)), 1});
+    c().Execute(ins, db::Params{QStringLiteral("SI-VAT2"), QDate(2026, 3, 10), db::Params::money(Currency(1120)),
+                                db::Params::money(Currency(120)), 2});
+    c().Execute(QStringLiteral("INSERT INTO APWTAX (Voucher, SeqNo, TaxCode, Gross, TaxRate, Amount) "
+                               "VALUES ('VS', 1, 'WC158', ?, 10000, ?)"),
+                db::Params{db::Params::money(Currency(11200)), db::Params::money(Currency(100))});
+  }
+  // The references saved as the window saves them: "invoice amount" each,
+  // a loaded one by its number.
+  QString save(const QStringList& refs) {
+    const QList<payables::StoredReference> loaded = payables::readReferences(c(), QStringLiteral("VS"));
+    QList<payables::ReferenceRow> rows;
+    for (const QString& ref : refs) {
+      const QString number = ref.section(u' ', 0, 0);
+      payables::ReferenceRow r{qint16(rows.size() + 1), 0, number, QString(), QString(), QDate(2026, 3, 10),
+                               Currency::parse(ref.section(u' ', 1))};
+      for (const payables::StoredReference& l : loaded)
+        if (l.invoice.trimmed() == number) r.loadedSeq = l.seqNo;
+      rows << r;
+    }
+    try {
+      payables::saveReferences(c(), QStringLiteral("VS"), loaded, rows);
+    } catch (const payables::VoucherRefusal& r) {
+      return r.text;
+    }
+    return QString();
+  }
+  // The payee's VAT purchases of March: "purchases|input tax".
+  QString vatPurchases() {
+    c().Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202603"), QString()});
+    for (auto r = c().Call(QStringLiteral("spReport_VAT"), {QStringLiteral("E0002")}); !r.Eof(); r.MoveNext())
+      if (r.Text(QStringLiteral("VendorID")).trimmed() == QLatin1String("S0099"))
+        return r.Money(QStringLiteral("PurchaseAmount")).format() + u'|' + r.Money(QStringLiteral("InputTax")).format();
+    return QString();
+  }
+};
+
+}  // namespace
+
+void TestInvoiceReferences::splitReferencesKeepTheVATPurchases_data() {
+  QTest::addColumn<QList<QStringList>>("saves");  // the references of each save, in turn
+  QTest::addColumn<QString>("refusal");           // of the last save
+  QTest::newRow("renumbered") << QList<QStringList>{{"SI-REF1 11200", "SI-VAT2 1120"}} << QString();
+  QTest::newRow("part moved to a new reference")
+      << QList<QStringList>{{"SI-REF1 7840", "SI-VAT2 1120", "SI-REF2 3360"}} << QString();
+  QTest::newRow("split again")
+      << QList<QStringList>{{"SI-REF1 7840", "SI-VAT2 1120", "SI-REF2 3360"},
+                            {"SI-REF1 5000", "SI-VAT2 560", "SI-REF2 3360", "SI-REF3 3400"}}
+      << QString();
+  QTest::newRow("a reference with VAT taken off")
+      << QList<QStringList>{{"SI-REF1 11200", "SI-REF3 1120"}}
+      << QStringLiteral("Line #2 carries VAT; change it on the voucher itself.");
+}
+
+// However its references are split, the voucher's VAT purchases stay what
+// it booked: its purchases net of VAT, and the input VAT its journal
+// debited, which a reference with VAT taken off would leave without its
+// purchase (refused); the withholding keeps its base.
+void TestInvoiceReferences::splitReferencesKeepTheVATPurchases() {
+  QFETCH(QList<QStringList>, saves);
+  QFETCH(QString, refusal);
+  SplitFixture f;
+  const QString booked =
+      f.rows(QStringLiteral("SELECT SUM(d.Debit - d.Credit) FROM APDT d JOIN AP a ON a.Voucher = d.Voucher "
+                            "WHERE a.VendorID = 'S0099' AND a.Cancelled = 0 AND a.Period = '202603' AND d.Code = '1060'"))
+          .join(QString());
+  QCOMPARE(Currency::fromVariant(booked, true).format(), QStringLiteral("1320.00"));
+  QCOMPARE(f.vatPurchases(), QStringLiteral("11000.00|1320.00"));
+  QString answer;
+  for (const QStringList& refs : saves) answer = f.save(refs);
+  QCOMPARE(answer, refusal);
+  QCOMPARE(f.vatPurchases(), QStringLiteral("11000.00|1320.00"));
+  Currency base;
+  for (auto r = f.c().Call(QStringLiteral("sp_Report_APWTax"), {QStringLiteral("202603"), QString()}); !r.Eof(); r.MoveNext())
+    if (r.Text(QStringLiteral("VendorID")).trimmed() == QLatin1String("S0099")) base += r.Money(QStringLiteral("TaxBase"));
+  QCOMPARE(base.format(), QStringLiteral("10000.00"));
 }
 
 ORV_TEST_CLASS(TestInvoiceReferences)

@@ -95,6 +95,61 @@ QStringList adjustLines(db::Connection& c, const QString& batch) {
   return out;
 }
 
+// A posted voucher of March of a payee of its own: invoice SI-REF1 of
+// 11,200.00 with 1,200.00 of VAT, 1 % withheld under WC158 on the rest
+// (100.00): reagents 10,000.00 and input VAT debited, 2031 and the payable
+// credited.
+void withholdingVoucher(ProcessingFixture& f) {
+  auto& c = f.c();
+  c.Execute(QStringLiteral("INSERT INTO VEND (VendorID, Company, Class, TIN, ATC) "
+                           "VALUES ('S0099', 'PAPERS SUPPLY CORP', 'A', '006-318-772-000', 'WC158')"));
+  c.Execute(QStringLiteral("INSERT INTO AP (Voucher, VendorID, VoucherDate, DueDate, Amount, Payee, Particular, Period, "
+                           "Acct, Trade, Posted, Cancelled, Paid, RowVersion) VALUES ('T1', 'S0099', ?, ?, ?, "
+                           "'PAPERS SUPPLY CORP', 'Reagents', '202603', '2010', 1, 1, 0, 0, 1)"),
+            db::Params{QDate(2026, 3, 10), QDate(2026, 4, 9), db::Params::money(Currency(11100))});
+  const struct {
+    const char* code;
+    qint64 debit, credit;
+  } lines[] = {{"1052", 10000, 0}, {"1060", 1200, 0}, {"2031", 0, 100}, {"2010", 0, 11100}};
+  int seq = 0;
+  for (const auto& l : lines)
+    c.Execute(QStringLiteral("INSERT INTO APDT (Voucher, SeqNo, Code, Dept, Description, Debit, Credit, Period) "
+                             "VALUES ('T1', ?, ?, '', '', ?, ?, '202603')"),
+              db::Params{++seq, QString::fromLatin1(l.code), db::Params::money(Currency(l.debit)),
+                         db::Params::money(Currency(l.credit))});
+  c.Execute(QStringLiteral("INSERT INTO INVOICE (APVoucher, VendorID, Invoice, InvDate, Amount, AmountVAT, VatRate, "
+                           "Period, SeqNo, Source) VALUES ('T1', 'S0099', 'SI-REF1', ?, ?, ?, ?, '202603', 1, 'AP')"),
+            db::Params{QDate(2026, 3, 10), db::Params::money(Currency(11200)), db::Params::money(Currency(1200)),
+                       db::Params::money(Currency(12))});
+  c.Execute(QStringLiteral("INSERT INTO APWTAX (Voucher, SeqNo, TaxCode, Gross, TaxRate, Amount) "
+                           "VALUES ('T1', 1, 'WC158', ?, 10000, ?)"),
+            db::Params{db::Params::money(Currency(11200)), db::Params::money(Currency(100))});
+}
+
+// What S0099's live documents of the month moved an account by, credit
+// less debit: its vouchers' lines in their month, their adjusting batches'
+// in theirs.
+Currency paperBooked(db::Connection& c, const char* account, const QString& period) {
+  const db::Params p{period, QString::fromLatin1(account)};
+  qint64 sum = 0;
+  for (const char* sql : {"SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM APDT d JOIN AP a ON a.Voucher = d.Voucher"
+                          " WHERE a.Cancelled = 0 AND a.VendorID = 'S0099' AND a.Period = ? AND d.Code = ?",
+                          "SELECT COALESCE(SUM(d.Credit - d.Debit), 0) FROM JVDT d JOIN JV j ON j.Batch = d.Batch"
+                          " JOIN AP a ON a.BATCH = j.Batch WHERE j.Cancelled = 0 AND a.VendorID = 'S0099'"
+                          " AND j.Period = ? AND d.Code = ?"})
+    sum += c.Scalar(QString::fromLatin1(sql), p).toLongLong();
+  return Currency::fromRaw(sum);
+}
+
+// The total of a column over a procedure's rows of S0099.
+Currency paperTotal(db::Connection& c, const char* procedure, const QVariantList& args, const char* column) {
+  Currency sum;
+  for (auto r = c.Call(QString::fromLatin1(procedure), args); !r.Eof(); r.MoveNext())
+    if (r.Text(QStringLiteral("VendorID")).trimmed() == QLatin1String("S0099"))
+      sum += r.Money(QString::fromLatin1(column));
+  return sum;
+}
+
 }  // namespace
 
 class TestAPAdjust : public QObject {
@@ -110,6 +165,8 @@ class TestAPAdjust : public QObject {
   void windowProposesAndSaves();
   void windowRefusalsAndStaleLines();
   void recordedAdjustmentIsReadOnly();
+  void adjustedVoucherLeavesThePapers_data();
+  void adjustedVoucherLeavesThePapers();
 };
 
 void TestAPAdjust::refusals_data() {
@@ -394,6 +451,74 @@ void TestAPAdjust::recordedAdjustmentIsReadOnly() {
   QVERIFY(!adjustOpen);
   QCOMPARE(adjustTrace(f.c()), before);
   form.BatchNum.clear();
+}
+
+void TestAPAdjust::adjustedVoucherLeavesThePapers_data() {
+  QTest::addColumn<QDate>("adjusted");  // the adjusting batch's date; none: not adjusted
+  QTest::addColumn<bool>("undone");     // the adjusting batch cancelled
+  QTest::addColumn<QString>("march");   // the tax withheld, then the purchases and input VAT, of March
+  QTest::addColumn<QString>("april");
+  QTest::newRow("not adjusted") << QDate() << false << "100.00|10000.00|1200.00" << "0.00|0.00|0.00";
+  QTest::newRow("adjusted in its month") << QDate(2026, 3, 20) << false << "0.00|0.00|0.00" << "0.00|0.00|0.00";
+  QTest::newRow("adjusted the next month")
+      << QDate(2026, 4, 5) << false << "100.00|10000.00|1200.00" << "-100.00|-10000.00|-1200.00";
+  QTest::newRow("adjustment cancelled") << QDate(2026, 4, 5) << true << "100.00|10000.00|1200.00" << "0.00|0.00|0.00";
+}
+
+// An adjusted voucher leaves every withholding and VAT paper from its
+// adjustment's month, as its adjusting batch takes it off 2031 and 1060:
+// each paper of each month holds what the payee's documents of the month
+// moved the accounts by (the voucher's lines, its live adjusting batch's).
+void TestAPAdjust::adjustedVoucherLeavesThePapers() {
+  QFETCH(QDate, adjusted);
+  QFETCH(bool, undone);
+  QFETCH(QString, march);
+  QFETCH(QString, april);
+  ProcessingFixture f;
+  auto& c = f.c();
+  withholdingVoucher(f);
+  if (adjusted.isValid()) {
+    const payables::AdjustedVoucher done = payables::adjustVoucher(
+        c, QStringLiteral("T1"), adjusted, QStringLiteral("ADJUSTMENT OF VOUCHER # T1"), QStringLiteral("E0002"));
+    if (undone) {
+      books::journal::BatchEntry e;
+      e.book = QStringLiteral("JV");
+      e.batch = done.batch;
+      e.rowVersion = books::journal::currentVersion(c, e.book, done.batch);
+      books::journal::removeBatch(c, e);
+    }
+  }
+  const struct {
+    const char* period;
+    QString first, last, expected;
+  } months[] = {{"202603", "2026-03-01", "2026-03-31", march}, {"202604", "2026-04-01", "2026-04-30", april}};
+  for (const auto& m : months) {
+    const QString period = QString::fromLatin1(m.period);
+    const Currency tax = paperBooked(c, "2031", period);
+    Currency filed;
+    for (auto r = c.Call(QStringLiteral("sp_Report_Alphalist_Monthly_FILE"), {m.first, m.last}); !r.Eof(); r.MoveNext())
+      if (r.Text(0) == QLatin1String("D1601E") && r.Text(4).contains(QLatin1String("PAPERS SUPPLY")))
+        filed += Currency::parse(r.Text(8).mid(1));
+    const struct {
+      const char* paper;
+      Currency shown;
+    } papers[] = {
+        {"working paper", paperTotal(c, "sp_Report_WTaxDetail", {period, "2031", "S0099", ""}, "Withheld")},
+        {"ledger withholding", paperTotal(c, "sp_Report_WTax", {period, "2031", "S0099", ""}, "Amount")},
+        {"AP withholding schedule", paperTotal(c, "sp_Report_APWTax", {period, ""}, "Withheld")},
+        {"certificates", paperTotal(c, "sp_Report_2307", {m.first, m.last}, "TaxWithheld")},
+        {"alphalist", paperTotal(c, "sp_Report_Alphalist", {m.first, m.last, ""}, "Withheld")},
+        {"1601E file", filed},
+    };
+    for (const auto& p : papers)
+      QVERIFY2(p.shown == tax, qPrintable(QStringLiteral("%1 of %2: %3, 2031 %4")
+                                              .arg(QLatin1String(p.paper), period, p.shown.format(), tax.format())));
+    c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), period, QString()});
+    const Currency purchases = paperTotal(c, "spReport_VAT", {QStringLiteral("E0002")}, "PurchaseAmount");
+    const Currency input = paperTotal(c, "spReport_VAT", {QStringLiteral("E0002")}, "InputTax");
+    QCOMPARE(input, Currency() - paperBooked(c, "1060", period));
+    QCOMPARE(QStringList({tax.format(), purchases.format(), input.format()}).join(u'|'), m.expected);
+  }
 }
 
 ORV_TEST_CLASS(TestAPAdjust)

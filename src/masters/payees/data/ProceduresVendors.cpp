@@ -405,21 +405,23 @@ Recordset spReportAPVPerVendor(Connection& c, const QVariantList& args) {
 // percent as an amount (a money column's ten-thousandths). Gross is the
 // invoice line's amount with VAT; TaxBase the amount the tax was computed
 // on (database/WithholdingBase.h). A row that names no ATC and withholds
-// nothing (an applied advance) is left out.
+// nothing (an applied advance) is left out. A voucher reversed by AP
+// Voucher Adjustment in a later month shows again, negated, in the
+// adjusting batch's month (VoucherDate the batch's date), and one adjusted
+// in its own month on neither.
 Recordset spReportAPWTax(Connection& c, const QVariantList& args) {
   const QString period = codeArg(args, 0), rateText = codeArg(args, 1);
   QString sql = QStringLiteral(
-                    "SELECT w.TaxRate AS RatePct, a.VendorID, v.Company, v.TIN, w.TaxCode AS ATC, a.Voucher,"
-                    " a.VoucherDate, w.Gross, %1 AS TaxBase, w.Amount AS Withheld"
-                    " FROM APWTAX w JOIN AP a ON a.Voucher = w.Voucher LEFT JOIN VEND v ON v.VendorID = a.VendorID"
-                    " WHERE a.Period = ? AND COALESCE(a.Cancelled, 0) = 0 AND %2")
-                    .arg(apWithholdingBaseSql(QStringLiteral("w")), apWithholdingCountsSql(QStringLiteral("w")));
-  Params p{period};
+                    "SELECT w.TaxRate AS RatePct, w.VendorID, v.Company, v.TIN, w.TaxCode AS ATC, w.Voucher,"
+                    " w.EventDate AS VoucherDate, w.Gross, w.Base AS TaxBase, w.Amount AS Withheld"
+                    " FROM %1 w LEFT JOIN VEND v ON v.VendorID = w.VendorID WHERE %2")
+                    .arg(apWithholdingRowsSql(WithholdingSpan::Periods), apWithholdingCountsSql(QStringLiteral("w")));
+  Params p{period, period, period, period, period, period, period, period};
   if (!rateText.isEmpty()) {
     sql += QStringLiteral(" AND w.TaxRate = ?");
     p.add(QVariant(Currency::parseLenient(rateText).raw()));
   }
-  return c.OpenRecordset(sql + QStringLiteral(" ORDER BY w.TaxRate, v.Company, a.VendorID, a.Voucher, w.SeqNo"), p);
+  return c.OpenRecordset(sql + QStringLiteral(" ORDER BY w.TaxRate, v.Company, w.VendorID, w.Voucher, w.EventDate, w.SeqNo"), p);
 }
 
 // ------------------------------------------------------------ VAT purchases
@@ -449,10 +451,16 @@ constexpr char kNotPurchaseAccounts[] =
 // credit memos) and tbVATPurchases (one row per payee), in this one
 // transaction.
 //  - The invoices: INVOICE rows with VAT (AmountVAT <> 0) of the AP vouchers
-//    whose book period is in the range, not cancelled and not credit memos.
+//    whose book period is in the range, not cancelled and not credit memos;
+//    a voucher AP Voucher Adjustment reversed in a later month comes again,
+//    negated, in the adjusting batch's month (dated the batch's day), as the
+//    batch takes its input VAT off, and one adjusted within the range is on
+//    neither side (database/WithholdingBase.h); a credit memo likewise.
 //    The payee is the invoice's, else its voucher's. The amount is the
-//    invoice's less its discount (a supplier's invoice or return), what the
-//    VAT was computed on. The input tax is the VAT as the voucher booked
+//    invoice's as its VAT was booked (INVOICE.BookedAmount, kept when the
+//    references window moved part of it to another reference) less its
+//    discount (a supplier's invoice or return), what the VAT was computed
+//    on. The input tax is the VAT as the voucher booked
 //    it: a document keeps its VAT to the ten-thousandth while its voucher's
 //    journal takes the voucher's VAT to the centavo, so each invoice takes
 //    its VAT to the centavo and the voucher's last invoice what its journal
@@ -495,14 +503,15 @@ void prepareVAT(Connection& c, const QString& employee, const QString& first, co
                 " SELECT ?, ROW_NUMBER() OVER (ORDER BY x.VendorID, x.InvDate, x.APVoucher, x.SeqNo), x.VendorID,"
                 " x.Source, x.APVoucher, x.Invoice, x.InvDate, x.Amount - x.AmountVAT, x.AmountVAT FROM ("
                 "  SELECT COALESCE(NULLIF(i.VendorID, ''), a.VendorID) AS VendorID, i.Source, i.APVoucher, i.Invoice,"
-                "   i.InvDate, i.SeqNo, i.Amount - COALESCE(i.AmountDiscount, 0) AS Amount,"
-                "   CASE WHEN ROW_NUMBER() OVER (PARTITION BY i.APVoucher ORDER BY i.SeqNo DESC) = 1"
-                "    THEN COALESCE(bk.Tax, %3) - SUM(%2) OVER (PARTITION BY i.APVoucher) + %2 ELSE %2 END AS AmountVAT"
+                "   CASE WHEN e.Sign < 0 THEN e.EventDate ELSE i.InvDate END AS InvDate, i.SeqNo,"
+                "   e.Sign * (COALESCE(i.BookedAmount, i.Amount) - COALESCE(i.AmountDiscount, 0)) AS Amount,"
+                "   e.Sign * (CASE WHEN ROW_NUMBER() OVER (PARTITION BY i.APVoucher ORDER BY i.SeqNo DESC) = 1"
+                "    THEN COALESCE(bk.Tax, %3) - SUM(%2) OVER (PARTITION BY i.APVoucher) + %2 ELSE %2 END) AS AmountVAT"
                 "  FROM INVOICE i JOIN AP a ON a.Voucher = i.APVoucher"
                 "  LEFT JOIN (SELECT j.Voucher, CAST(SUM(j.Debit - j.Credit) AS BIGINT) AS Tax FROM APDT j"
                 "   WHERE j.Code LIKE ? AND ? <> '' GROUP BY j.Voucher) bk ON bk.Voucher = a.Voucher"
-                "  WHERE i.Source = 'AP' AND i.AmountVAT <> 0 AND COALESCE(a.Cancelled, 0) = 0"
-                "   AND a.Voucher NOT LIKE 'CM%' AND a.Period BETWEEN ? AND ?"
+                "  JOIN %4 e ON e.Voucher = a.Voucher"
+                "  WHERE i.Source = 'AP' AND i.AmountVAT <> 0 AND a.Voucher NOT LIKE 'CM%'"
                 "  UNION ALL"
                 "  SELECT k.VendorID, 'CD', k.CVNo,"
                 "   COALESCE((SELECT MIN(f.Invoice) FROM INVOICE f WHERE f.APVoucher = k.CVNo AND f.Source = 'CD'), ''),"
@@ -518,15 +527,17 @@ void prepareVAT(Connection& c, const QString& employee, const QString& first, co
                 "  UNION ALL"
                 "  SELECT a.VendorID, 'AP', a.Voucher,"
                 "   COALESCE((SELECT MIN(f.Invoice) FROM INVOICE f WHERE f.APVoucher = a.Voucher AND f.Source = 'AP'), ''),"
-                "   a.VoucherDate, 0, a.Amount, m.Tax"
+                "   e.EventDate, 0, e.Sign * a.Amount, e.Sign * m.Tax"
                 "  FROM AP a JOIN (SELECT j.Voucher, CAST(SUM(j.Debit - j.Credit) AS BIGINT) AS Tax FROM APDT j"
                 "   WHERE j.Code LIKE ? AND ? <> '' GROUP BY j.Voucher) m ON m.Voucher = a.Voucher"
-                "  WHERE a.Voucher LIKE 'CM%' AND COALESCE(a.Cancelled, 0) = 0 AND a.Period BETWEEN ? AND ?"
-                "   AND m.Tax <> 0) x")
+                "  JOIN %4 e ON e.Voucher = a.Voucher"
+                "  WHERE a.Voucher LIKE 'CM%' AND m.Tax <> 0) x")
                 .arg(QLatin1String(kNotPurchaseAccounts), roundedToCentavo(c, QStringLiteral("i.AmountVAT")),
-                     roundedToCentavo(c, QStringLiteral("SUM(i.AmountVAT) OVER (PARTITION BY i.APVoucher)"))),
-            Params{employee, inputVat + u'%', inputVat, first, last, inputVat + u'%', inputVat + u'%', first, last,
-                   inputVat, inputVat + u'%', inputVat, first, last});
+                     roundedToCentavo(c, QStringLiteral("SUM(i.AmountVAT) OVER (PARTITION BY i.APVoucher)")),
+                     apVoucherEventsSql(WithholdingSpan::Periods)),
+            Params{employee, inputVat + u'%', inputVat, first, last, first, last, first, last, first, last,
+                   inputVat + u'%', inputVat + u'%', first, last, inputVat, inputVat + u'%', inputVat,
+                   first, last, first, last, first, last, first, last});
   const QString doctor = QStringLiteral(
       "(SELECT MIN(k.DoctorID) FROM VENDDOCTOR l JOIN BUILD_FILE.tbCoDoctor k ON k.DoctorID = l.DoctorID"
       " WHERE k.Status = 'A' AND l.VendorID = v.VendorID)");

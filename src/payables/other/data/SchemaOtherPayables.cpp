@@ -112,6 +112,19 @@ void appendOtherPayablesSteps(QList<Step>& steps) {
     }
   };
   steps << told;
+
+  // A voucher's supplier document whose amount the references window
+  // changes keeps the amount its VAT was computed on, so that the VAT
+  // purchases stay those the voucher booked however its references are
+  // split (ReferencesSave.cpp); Null while the amount is the booked one.
+  Step booked;
+  booked.version = 1405;
+  booked.title = QStringLiteral("Supplier documents keep the amount their VAT was booked on");
+  Column amount;
+  amount.name = QStringLiteral("BookedAmount");
+  amount.type = Type::Money;
+  booked.addColumns << qMakePair(QStringLiteral("INVOICE"), amount);
+  steps << booked;
 }
 
 }  // namespace orv::schema::detail
