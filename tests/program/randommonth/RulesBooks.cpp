@@ -159,19 +159,29 @@ Verdict creditsAreTheOpenPayments(Month& m) {
 }
 
 // VAT purchases: the month's input tax is what the payables and
-// disbursement books moved the input VAT account by.
+// disbursement books moved the input VAT account by, with what the live
+// batches adjusting a voucher (AP Voucher Adjustment) took off it in the
+// month.
 Verdict vatIsTheInputTax(Month& m) {
   m.c().Call(QStringLiteral("spLoad_VATMonthly"), {kUser, m.period(), QString()});
   const Currency paper = tieout::sumColumn(m.c().Call(QStringLiteral("spReport_VAT"), {kUser}), QStringLiteral("InputTax"));
-  const Currency books = -booksCredited(m, QStringLiteral("1060"), {QStringLiteral("AP"), QStringLiteral("CD")});
-  return differ(QStringLiteral("VAT purchases' input tax / 1060 in AP and CD"), paper, books);
+  const Currency adjusted =
+      m.c()
+          .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Debit - d.Credit), 0) FROM JV h JOIN JVDT d ON d.Batch = h.Batch "
+                                        "WHERE h.Cancelled = 0 AND d.Code = '1060' AND h.BatchDate >= ? AND h.BatchDate <= ? AND "
+                                        "h.Batch IN (SELECT a.BATCH FROM AP a WHERE COALESCE(a.BATCH, '') <> '')"),
+                         {m.first, m.last})
+          .Money(0);
+  const Currency books = -booksCredited(m, QStringLiteral("1060"), {QStringLiteral("AP"), QStringLiteral("CD")}) + adjusted;
+  return differ(QStringLiteral("VAT purchases' input tax / 1060 in AP and CD and the adjusting batches"), paper, books);
 }
 
 // Withholding: every line's base x rate is its tax; each account's paper
 // holds what its journals credited the account by in the month, whatever
 // account its code names since; the detail, the 2307s and the 1601E file
 // each hold what the suppliers' withholding accounts (the settings' and
-// the one the month moves their codes to) took in the month.
+// the one the month moves their codes to) and the doctors' fees' (2034)
+// took in the month.
 Verdict withholdingIsTheAccount(Month& m) {
   Currency withheld;
   for (const QString& account : {QStringLiteral("2031"), QStringLiteral("2033")}) {
@@ -183,6 +193,7 @@ Verdict withholdingIsTheAccount(Month& m) {
                         credited))
       return v;
   }
+  withheld += booksCredited(m, QStringLiteral("2034"), {"AP", "CD", "AR", "CR", "JV"});
   const db::Recordset detail = m.c().Call(QStringLiteral("sp_Report_WTaxDetail"),
                                         {m.period(), QStringLiteral("2031"), QString(), QStringLiteral("ALL")});
   for (auto r = detail; !r.Eof(); r.MoveNext())
@@ -191,15 +202,15 @@ Verdict withholdingIsTheAccount(Month& m) {
       return Broken{QStringLiteral("withholding of %1: base x rate / withheld").arg(r.Text(QStringLiteral("DocNo"))),
                     text(r.Money(QStringLiteral("Base"))) + QStringLiteral(" x ") + r.Text(QStringLiteral("Rate")),
                     text(r.Money(QStringLiteral("Withheld")))};
-  if (auto v = differ(QStringLiteral("withholding detail / 2031 and 2033"), tieout::sumColumn(detail, QStringLiteral("Withheld")),
+  if (auto v = differ(QStringLiteral("withholding detail / 2031, 2033 and 2034"), tieout::sumColumn(detail, QStringLiteral("Withheld")),
                       withheld))
     return v;
-  if (auto v = differ(QStringLiteral("2307 / 2031 and 2033"),
+  if (auto v = differ(QStringLiteral("2307 / 2031, 2033 and 2034"),
                       tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_2307"), {dates::isoDate(m.first), dates::isoDate(m.last)}),
                                         QStringLiteral("TaxWithheld")),
                       withheld))
     return v;
-  return differ(QStringLiteral("1601E file / 2031 and 2033"), tieout::filedWithholding(m.c(), m.first, m.last), withheld);
+  return differ(QStringLiteral("1601E file / 2031, 2033 and 2034"), tieout::filedWithholding(m.c(), m.first, m.last), withheld);
 }
 
 // A month closed in every book: each bank's saved reconciliation ends at
