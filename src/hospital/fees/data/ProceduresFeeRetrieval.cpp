@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "database/Periods.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/runtime/DateText.h"
 #include "platform/runtime/StoredText.h"
 
@@ -88,15 +89,6 @@ QString openFeeSql(const QString& alias) {
 
 namespace {
 
-// The fees of live vouchers (x) that pay the receipt of the fee row d to
-// another doctor under its kind, or hand-entered to its doctor: the
-// hand-entered first.
-const QString kPaidElsewhere = QStringLiteral(
-    "FROM PFVoucherDetails x JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
-    "LEFT JOIN AP2 xp ON xp.Voucher = x.PFVoucher WHERE x.ReceiptNum = d.ReceiptNum AND "
-    "((x.TransType = d.TransType AND x.DoctorID <> d.DoctorID) OR (x.TransType IS NULL AND x.DoctorID = d.DoctorID)) "
-    "ORDER BY CASE WHEN x.TransType IS NULL THEN 0 ELSE 1 END, x.PFVoucher LIMIT 1");
-
 // A code as a message shows it: each control character a "?".
 QString shownCode(const QString& code) {
   QString out = code.trimmed();
@@ -105,57 +97,172 @@ QString shownCode(const QString& code) {
   return out;
 }
 
-}  // namespace
+// A code as the tables compare it: without regard to case.
+QString codeKey(const QString& code) { return code.toLower(); }
 
-QString feeHoldColumns() {
-  return QStringLiteral(
-             "(SELECT COALESCE(NULLIF(TRIM(xp.PrintVoucher), ''), x.PFVoucher) %1) AS HeldVoucher, "
-             "(SELECT x.DoctorID %1) AS HeldDoctor, "
-             "(SELECT CASE WHEN x.TransType IS NULL THEN 1 ELSE 0 END %1) AS HeldByHand, "
-             "(SELECT SUM(x.Amount) FROM PFVoucherDetails x JOIN AP xa ON xa.Voucher = x.PFVoucher AND "
-             "COALESCE(xa.Cancelled, 0) = 0 WHERE x.ReceiptNum = d.ReceiptNum AND x.TransType = d.TransType AND "
-             "x.DoctorID <> d.DoctorID) AS OthersPaid, "
-             "(SELECT SUM(h.Amount) FROM BILLING.tbDoctorsFee h WHERE h.RefNum = d.ReceiptNum AND "
-             "h.TransType = d.TransType) AS Reported, "
-             "(SELECT COUNT(*) FROM BILLING.tbDoctorsFee h WHERE h.RefNum = d.ReceiptNum AND h.DoctorID = d.DoctorID "
-             "AND h.TransType = d.TransType) AS ReportedOwn")
-      .arg(kPaidElsewhere);
+// The kind of a retrieved fee as the clerk names its source.
+QString kindName(const QString& kind) {
+  if (kind.compare(QLatin1String("PH"), Qt::CaseInsensitive) == 0) return QStringLiteral("PHIC");
+  if (kind.compare(QLatin1String("AR"), Qt::CaseInsensitive) == 0) return QStringLiteral("company");
+  return QStringLiteral("cash");
 }
 
-QString feeHoldReason(const Recordset& rs, const QSet<QString>& periods) {
-  const QString receipt = rs.Text(QStringLiteral("ReceiptNum")), doctor = rs.Text(QStringLiteral("DoctorID"));
+// "was paid to DOCTOR[ as KIND] on voucher V".
+QString onVoucher(bool /*paid*/, const QString& doctor, const QString& voucher, const QString& as = QString()) {
+  const QString kind = as.isEmpty() ? QString() : QStringLiteral(" as ") + as;
+  return QStringLiteral("was paid to %1%2 on voucher %3").arg(shownCode(doctor), kind, voucher);
+}
+
+}  // namespace
+
+FeeHolds::FeeHolds(Connection& c) : periods_(setUpPeriods(c)) {}
+
+FeeHolds::FeeHolds(Connection& c, const QString& receipts, const Params& params) : FeeHolds(c) {
+  add(c, receipts, params);
+}
+
+void FeeHolds::add(Connection& c, const QString& receipts, const Params& params) {
+  // One read: the fees live vouchers hold on the receipts (hand-entered
+  // ones with no kind), and the hospital's fees of them, both through the
+  // receipt's leading index column.
+  const QString sql = QStringLiteral(
+      "WITH r AS (%1) "
+      "SELECT 0 AS Src, x.ReceiptNum, x.DoctorID, COALESCE(x.TransType, '') AS Kind, x.Amount, x.PFVoucher, "
+      "COALESCE(NULLIF(TRIM(xp.PrintVoucher), ''), x.PFVoucher) AS Shown, %2 AS Paid "
+      "FROM PFVoucherDetails x JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
+      "LEFT JOIN AP2 xp ON xp.Voucher = x.PFVoucher WHERE x.ReceiptNum IN (SELECT r.ReceiptNum FROM r) "
+      "UNION ALL SELECT 1, h.RefNum, h.DoctorID, h.TransType, h.Amount, NULL, NULL, 0 FROM BILLING.tbDoctorsFee h "
+      "WHERE h.RefNum IN (SELECT r.ReceiptNum FROM r)")
+                          .arg(receipts, paidSql(QStringLiteral("x.PFVoucher")));
+  for (auto rs = c.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
+    Receipt& r = receipts_[codeKey(rs.Text(1))];
+    const Fee fee{rs.Text(2), rs.Text(3).trimmed(), rs.Money(4), rs.Text(5), rs.Text(6).trimmed(), rs.Int(7) != 0};
+    (rs.Int(0) == 0 ? r.paid : r.reported) << fee;
+  }
+  // Hand-entered first, then by voucher: the payment a message names.
+  for (Receipt& r : receipts_)
+    std::stable_sort(r.paid.begin(), r.paid.end(), [](const Fee& a, const Fee& b) {
+      if (a.kind.isEmpty() != b.kind.isEmpty()) return a.kind.isEmpty();
+      return a.voucher.compare(b.voucher, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void FeeHolds::addReceipts(Connection& c, const QStringList& receipts) {
+  QStringList distinct;
+  QSet<QString> seen;
+  for (const QString& r : receipts)
+    if (!seen.contains(codeKey(r))) {
+      seen.insert(codeKey(r));
+      distinct << r;
+    }
+  constexpr int kBatch = 500;
+  for (qsizetype from = 0; from < distinct.size(); from += kBatch) {
+    const QStringList batch = distinct.mid(from, kBatch);
+    Params p;
+    for (const QString& r : batch) p.add(r);
+    add(c,
+        QStringLiteral("SELECT DISTINCT d.ReceiptNum AS ReceiptNum FROM PFVoucherDetails d WHERE d.ReceiptNum IN (%1)")
+            .arg(QStringList(batch.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        p);
+  }
+}
+
+QString FeeHolds::reason(const Recordset& rs) const {
+  return reason(rs.Text(QStringLiteral("ReceiptNum")), rs.Text(QStringLiteral("DoctorID")),
+                rs.Text(QStringLiteral("TransType")), rs.Date(QStringLiteral("ReceiptDate")),
+                rs.Money(QStringLiteral("Amount")), rs.Text(QStringLiteral("CancelledVoucher")));
+}
+
+QString FeeHolds::reason(const QString& receipt, const QString& doctor, const QString& feeKind, const QDate& day,
+                         Currency amount, const QString& cancelledVoucher) const {
+  const QString kind = feeKind.trimmed();
   const QString fee = QStringLiteral("Receipt %1 of doctor %2").arg(shownCode(receipt), shownCode(doctor));
   if (!text::isStorableCode(receipt))
     return fee + QStringLiteral(": its receipt number holds a control character; the hospital must correct it.");
   if (!text::isStorableCode(doctor))
     return fee + QStringLiteral(": its doctor code holds a control character; the hospital must correct it.");
-  const Currency amount = rs.Money(QStringLiteral("Amount"));
   if (amount <= Currency())
     return fee + QStringLiteral(" is %1: only a fee above zero is paid.").arg(amount.format(QStringLiteral("#,##0.00")));
-  const QDate day = rs.Date(QStringLiteral("ReceiptDate"));
-  if (!periods.contains(dates::period(day)))
+  if (!periods_.contains(dates::period(day)))
     return fee + QStringLiteral(" is dated %1. %2").arg(day.toString(QStringLiteral("MM/dd/yyyy")),
                                                         noPeriodMessage(dates::period(day)));
-  const QString cancelled = rs.Text(QStringLiteral("CancelledVoucher")).trimmed();
-  if (!cancelled.isEmpty() && rs.Int(QStringLiteral("ReportedOwn")) == 0)
+  static const Receipt kNone;
+  const auto found = receipts_.constFind(codeKey(receipt));
+  const Receipt& r = found == receipts_.constEnd() ? kNone : *found;
+  const QString doctorKey = codeKey(doctor), kindKey = codeKey(kind);
+  const auto sameDoctor = [&](const Fee& f) { return codeKey(f.doctor) == doctorKey; };
+  const auto sameKind = [&](const Fee& f) { return codeKey(f.kind) == kindKey; };
+  const auto reportedUnder = [&](const Fee& f) {
+    return std::any_of(r.reported.cbegin(), r.reported.cend(), [&](const Fee& h) {
+      return codeKey(h.doctor) == codeKey(f.doctor) && codeKey(h.kind) == codeKey(f.kind);
+    });
+  };
+  const QString cancelled = cancelledVoucher.trimmed();
+  if (!cancelled.isEmpty() && !reportedUnder(Fee{doctor, kind, {}, {}, {}, false}))
     return fee + QStringLiteral(" was on cancelled voucher %1; the hospital no longer reports it for %2.")
                      .arg(cancelled, shownCode(doctor));
-  const QString held = rs.Text(QStringLiteral("HeldVoucher")).trimmed();
-  if (!held.isEmpty() && rs.Int(QStringLiteral("HeldByHand")) != 0)
-    return fee + QStringLiteral(" is already on voucher %1.").arg(held);
-  // Paid, the receipt would hold more than the hospital reports for it now
-  // (a receipt it no longer reports keeps the listed figure).
-  if (rs.IsNull(QStringLiteral("Reported")) ||
-      rs.Money(QStringLiteral("OthersPaid")) + amount <= rs.Money(QStringLiteral("Reported")))
-    return {};
-  // The hospital lowered the fee after it was listed.
-  if (held.isEmpty())
-    return fee + QStringLiteral(" is pending for %1; the hospital now reports %2: retrieve the doctors' fees again.")
-                     .arg(amount.format(QStringLiteral("#,##0.00")),
-                          (rs.Money(QStringLiteral("Reported")) - rs.Money(QStringLiteral("OthersPaid")))
-                              .format(QStringLiteral("#,##0.00")));
-  return QStringLiteral("Receipt %1 was paid to %2 on voucher %3; the hospital now reports it for %4.")
-      .arg(shownCode(receipt), shownCode(rs.Text(QStringLiteral("HeldDoctor"))), held, shownCode(doctor));
+  for (const Fee& p : r.paid)
+    if (p.kind.isEmpty() && sameDoctor(p)) return fee + QStringLiteral(" is already on voucher %1.").arg(p.shown);
+  // What the live vouchers pay and the hospital reports of the receipt:
+  // under this fee's kind to other doctors, to this fee's doctor under
+  // other kinds, and whole. A receipt it no longer reports keeps the listed
+  // figure.
+  Currency othersPaid, ownPaid, allPaid, reportedKind, reportedOwn, reportedAll, open;
+  bool kindReported = false, doctorReported = false;
+  const Fee *otherDoctor = nullptr, *otherKind = nullptr, *moved = nullptr;
+  for (const Fee& p : r.paid) {
+    if (p.kind.isEmpty()) continue;
+    allPaid += p.amount;
+    if (sameKind(p) && !sameDoctor(p)) {
+      othersPaid += p.amount;
+      if (!otherDoctor) otherDoctor = &p;
+    } else if (!sameKind(p) && sameDoctor(p)) {
+      ownPaid += p.amount;
+      if (!otherKind || (reportedUnder(*otherKind) && !reportedUnder(p))) otherKind = &p;
+    } else if (!sameKind(p) && !sameDoctor(p) && !moved && !reportedUnder(p)) {
+      moved = &p;
+    }
+  }
+  for (const Fee& h : r.reported) {
+    reportedAll += h.amount;
+    if (sameKind(h)) {
+      kindReported = true;
+      reportedKind += h.amount;
+    }
+    if (sameDoctor(h)) {
+      doctorReported = true;
+      reportedOwn += h.amount;
+    }
+    if (std::none_of(r.paid.cbegin(), r.paid.cend(), [&](const Fee& p) {
+          return codeKey(p.doctor) == codeKey(h.doctor) && codeKey(p.kind) == codeKey(h.kind);
+        }))
+      open += h.amount;
+  }
+  // Under its kind, paid to another doctor (re-coded, merged), or lowered
+  // after it was listed.
+  if (kindReported && othersPaid + amount > reportedKind) {
+    if (!otherDoctor)
+      return fee + QStringLiteral(" is pending for %1; the hospital now reports %2: retrieve the doctors' fees again.")
+                       .arg(amount.format(QStringLiteral("#,##0.00")),
+                            (reportedKind - othersPaid).format(QStringLiteral("#,##0.00")));
+    return QStringLiteral("Receipt %1 %2; the hospital now reports it for %3.")
+        .arg(shownCode(receipt), onVoucher(otherDoctor->paid, otherDoctor->doctor, otherDoctor->shown),
+             shownCode(doctor));
+  }
+  if (!kindReported) return {};
+  // Paid to its doctor under another kind, which the hospital changed.
+  if (otherKind && doctorReported && ownPaid + amount > reportedOwn)
+    return QStringLiteral("Receipt %1 %2; the hospital now reports it as %3.")
+        .arg(shownCode(receipt), onVoucher(otherKind->paid, otherKind->doctor, otherKind->shown, kindName(otherKind->kind)),
+             kindName(kind));
+  // Paid to another doctor under another kind, which the hospital no longer
+  // reports: while the receipt's payments and its fees no voucher pays come
+  // to more than the hospital reports of it, each of those fees is held.
+  if (moved && allPaid + open > reportedAll)
+    return QStringLiteral("Receipt %1 %2; the hospital now reports it as %3 for %4.")
+        .arg(shownCode(receipt), onVoucher(moved->paid, moved->doctor, moved->shown, kindName(moved->kind)),
+             kindName(kind), shownCode(doctor));
+  return {};
 }
 
 QSet<QString> setUpPeriods(Connection& c) {
@@ -484,21 +591,24 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
 // `where` narrows the notes (n).
 Recordset paidFeesChanged(Connection& c, const QString& select, const QString& where, const Params& params) {
   return c.OpenRecordset(
-      select + QStringLiteral(", f.Amount AS Reported, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
-                              "PaidOn FROM PFFeeNotice n JOIN PFVoucherDetails d ON d.ReceiptNum = n.ReceiptNum AND "
-                              "d.DoctorID = n.DoctorID AND d.TransType = n.TransType JOIN AP a ON a.Voucher = "
-                              "d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 LEFT JOIN AP2 p ON p.Voucher = d.PFVoucher "
-                              "JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID AND "
-                              "f.TransType = d.TransType LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID "
-                              "LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode WHERE d.Amount <> f.Amount") +
+      select +
+          QStringLiteral(", f.Amount AS Reported, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
+                         "PaidOn, %1 AS PaidSoFar FROM PFFeeNotice n JOIN PFVoucherDetails d ON d.ReceiptNum = "
+                         "n.ReceiptNum AND d.DoctorID = n.DoctorID AND d.TransType = n.TransType JOIN AP a ON "
+                         "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 LEFT JOIN AP2 p ON p.Voucher = "
+                         "d.PFVoucher JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = "
+                         "d.DoctorID AND f.TransType = d.TransType LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = "
+                         "d.DoctorID LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode WHERE d.Amount <> f.Amount")
+              .arg(paidSql(QStringLiteral("d.PFVoucher"))) +
           where + QStringLiteral(" ORDER BY d.ReceiptDate, d.SeqNo"),
       params);
 }
 
 QString paidFeeChangedNote(const Recordset& rs) {
-  return QStringLiteral("Receipt %1 was paid to %2 on voucher %3 for %4; the hospital now reports %5.")
-      .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))), shownCode(rs.Text(QStringLiteral("DoctorID"))),
-           rs.Text(QStringLiteral("PaidOn")).trimmed(),
+  return QStringLiteral("Receipt %1 %2 for %3; the hospital now reports %4.")
+      .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))),
+           onVoucher(rs.Int(QStringLiteral("PaidSoFar")) != 0, rs.Text(QStringLiteral("DoctorID")),
+                     rs.Text(QStringLiteral("PaidOn")).trimmed()),
            rs.Money(QStringLiteral("Amount")).format(QStringLiteral("#,##0.00")),
            rs.Money(QStringLiteral("Reported")).format(QStringLiteral("#,##0.00")));
 }
@@ -513,17 +623,19 @@ Recordset spNotesPFVoucherDetails(Connection& c, const QVariantList& args) {
   const QDate to = feeDateArg(self, args, 1);
   const QString kindOf =
       codeArg(args, 2) == QLatin1String("PH") ? QStringLiteral("d.TransType = 'PH'") : QStringLiteral("d.TransType <> 'PH'");
-  const QSet<QString> periods = setUpPeriods(c);
+  // The fees of the range and kind that can be paid, or could be had their
+  // voucher not been cancelled; then what their receipts' payments say.
+  const QString open = QStringLiteral("FROM PFVoucherDetails d WHERE d.ReceiptDate BETWEEN ? AND ? AND %1 AND %2 ")
+                           .arg(kindOf, openFeeSql(QStringLiteral("d")));
+  const FeeHolds holds(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum ") + open, Params{from, to});
   QVector<db::Row> notes;
   for (auto rs = c.OpenRecordset(QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum, d.DoctorID AS DoctorID, "
                                                 "d.TransType AS TransType, d.ReceiptDate AS ReceiptDate, d.Amount AS "
-                                                "Amount, COALESCE(d.PFVoucher, '') AS CancelledVoucher, %1 FROM "
-                                                "PFVoucherDetails d WHERE d.ReceiptDate BETWEEN ? AND ? AND %2 AND %3 "
-                                                "ORDER BY d.ReceiptDate, d.SeqNo")
-                                     .arg(feeHoldColumns(), kindOf, openFeeSql(QStringLiteral("d"))),
+                                                "Amount, COALESCE(d.PFVoucher, '') AS CancelledVoucher ") +
+                                     open + QStringLiteral("ORDER BY d.ReceiptDate, d.SeqNo"),
                                  Params{from, to});
        !rs.Eof(); rs.MoveNext())
-    if (const QString reason = feeHoldReason(rs, periods); !reason.isEmpty()) notes << db::Row{reason};
+    if (const QString reason = holds.reason(rs); !reason.isEmpty()) notes << db::Row{reason};
   for (auto rs = paidFeesChanged(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum, d.DoctorID AS DoctorID, "
                                                    "d.Amount AS Amount"),
                                  QStringLiteral(" AND n.ReceiptDate BETWEEN ? AND ? AND ") +
@@ -691,7 +803,8 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   if (mode != QLatin1String("U"))
     refuse("sp_Load_PFVoucherDetails", QStringLiteral("Mode %1 is not known.").arg(quoted(mode)));
   const QString kind = codeArg(args, 2).toUpper();
-  const QString source = kind == QLatin1String("AR") || kind == QLatin1String("PH")
+  const QString source = kind == QLatin1String("*") ? QStringLiteral("d.TransType IS NOT NULL")
+                         : kind == QLatin1String("AR") || kind == QLatin1String("PH")
                              ? QStringLiteral("d.TransType = '%1'").arg(kind)
                              : QStringLiteral("d.TransType NOT IN ('AR', 'PH')");
   // One read of two parts: the few pending fees among millions on vouchers
@@ -699,29 +812,31 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   // found from the vouchers. The source's SourceIndex heads the order so
   // that no index walk in key order can stand in for the sort: in key order
   // SQLite reads every fee of every voucher to find a cancelled one's.
-  // Each with what decides whether it can be paid as it stands.
-  const auto withHolds = [&](const QString& cancelled) {
-    return columns.arg(QStringLiteral("''"))
-        .replace(QStringLiteral(" FROM PFVoucherDetails d "),
-                 QStringLiteral(", %1 AS CancelledVoucher, %2 FROM PFVoucherDetails d ").arg(cancelled, feeHoldColumns()));
+  const QString pendingPart = QStringLiteral("WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1").arg(source);
+  const QString cancelledFrom = QStringLiteral("FROM AP a JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher ");
+  const QString cancelledPart = QStringLiteral("WHERE a.Cancelled <> 0 AND %1").arg(source);
+  const auto listed = [&](const QString& cancelled) {
+    return columns.arg(QStringLiteral("''")).replace(
+        QStringLiteral(" FROM PFVoucherDetails d "),
+        QStringLiteral(", %1 AS CancelledVoucher FROM PFVoucherDetails d ").arg(cancelled));
   };
   const QString sql =
-      QStringLiteral("SELECT * FROM (") + withHolds(QStringLiteral("''")) +
-      QStringLiteral("WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1 UNION ALL ").arg(source) +
-      withHolds(QStringLiteral("d.PFVoucher"))
-          .replace(QStringLiteral("FROM PFVoucherDetails d "),
-                   QStringLiteral("FROM AP a JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher ")) +
-      QStringLiteral("WHERE a.Cancelled <> 0 AND %1) u ORDER BY SourceIndex, ReceiptDate, SeqNo").arg(source);
-  const QSet<QString> periods = setUpPeriods(c);
-  // Answered with why each fee cannot be paid as it stands (Incomplete).
-  const auto incomplete = [&periods](Recordset rs) {
+      QStringLiteral("SELECT * FROM (") + listed(QStringLiteral("''")) + pendingPart + QStringLiteral(" UNION ALL ") +
+      listed(QStringLiteral("d.PFVoucher")).replace(QStringLiteral("FROM PFVoucherDetails d "), cancelledFrom) +
+      cancelledPart +
+      QStringLiteral(") u ORDER BY SourceIndex, ReceiptDate, SeqNo");
+  // Answered with why each fee cannot be paid as it stands (Incomplete),
+  // their receipts' payments read in one statement.
+  const auto incomplete = [&](Recordset rs) {
+    const FeeHolds holds(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum FROM PFVoucherDetails d ") + pendingPart +
+                                QStringLiteral(" UNION ALL SELECT d.ReceiptNum ") + cancelledFrom + cancelledPart);
     QStringList names = rs.FieldNames();
     names << QStringLiteral("Incomplete");
     QVector<db::Row> rows;
     rows.reserve(rs.RecordCount());
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
       db::Row row = rs.Rows().at(rs.AbsolutePosition());
-      row << feeHoldReason(rs, periods);
+      row << holds.reason(rs);
       rows << row;
     }
     return Recordset(names, rows);
