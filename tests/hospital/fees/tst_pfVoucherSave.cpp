@@ -269,7 +269,7 @@ class TestPFVoucherSave : public QObject {
   void paidOnce_data() {
     QTest::addColumn<QStringList>("steps");
     const auto paidTo = [](const char* r, const char* was, const char* v, const char* now) {
-      return QStringLiteral("Receipt %1 was paid to %2 on voucher %3; the hospital now reports it for %4.")
+      return QStringLiteral("Receipt %1 is on voucher %3 (not yet paid) to %2; the hospital now reports it for %4.")
           .arg(QLatin1String(r), QLatin1String(was), QLatin1String(v), QLatin1String(now));
     };
     QTest::newRow("re-coded after payment") << QStringList{
@@ -288,9 +288,10 @@ class TestPFVoucherSave : public QObject {
         "pay D0001 V2", "pending D0001 -"};
     QTest::newRow("amount raised after payment") << QStringList{
         "fee A1601 DR-0101 2000", "retrieve -", "pay D0001 V1", "amount A1601 2600",
-        "retrieve Receipt A1601 was paid to DR-0101 on voucher V1 for 2,000.00; the hospital now reports 2,600.00.",
-        "incomplete A1601 DR-0101 Receipt A1601 was paid to DR-0101 on voucher V1 for 2,000.00; the hospital now "
-        "reports 2,600.00.",
+        "retrieve Receipt A1601 is on voucher V1 (not yet paid) to DR-0101 for 2,000.00; the hospital now reports "
+        "2,600.00.",
+        "incomplete A1601 DR-0101 Receipt A1601 is on voucher V1 (not yet paid) to DR-0101 for 2,000.00; the "
+        "hospital now reports 2,600.00.",
         "pending D0001 -", "cancel V1", "pending D0001 A1601 2600.00", "pay D0001 V2"};
     const QString lowered = QStringLiteral("Receipt A1701 of doctor DR-0101 is pending for 2,000.00; the hospital now "
                                            "reports 500.00: retrieve the doctors' fees again.");

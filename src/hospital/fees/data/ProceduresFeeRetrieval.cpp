@@ -107,10 +107,13 @@ QString kindName(const QString& kind) {
   return QStringLiteral("cash");
 }
 
-// "was paid to DOCTOR[ as KIND] on voucher V".
-QString onVoucher(bool /*paid*/, const QString& doctor, const QString& voucher, const QString& as = QString()) {
+// "was paid to DOCTOR[ as KIND] on voucher V" of a voucher a check (or
+// another document) paid, "is on voucher V (not yet paid) to DOCTOR[ as
+// KIND]" of one that waits.
+QString onVoucher(bool paid, const QString& doctor, const QString& voucher, const QString& as = QString()) {
   const QString kind = as.isEmpty() ? QString() : QStringLiteral(" as ") + as;
-  return QStringLiteral("was paid to %1%2 on voucher %3").arg(shownCode(doctor), kind, voucher);
+  return paid ? QStringLiteral("was paid to %1%2 on voucher %3").arg(shownCode(doctor), kind, voucher)
+              : QStringLiteral("is on voucher %1 (not yet paid) to %2%3").arg(voucher, shownCode(doctor), kind);
 }
 
 }  // namespace
