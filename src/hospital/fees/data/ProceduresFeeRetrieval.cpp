@@ -126,17 +126,33 @@ FeeHolds::FeeHolds(Connection& c, const QString& receipts, const Params& params)
 
 void FeeHolds::add(Connection& c, const QString& receipts, const Params& params) {
   // One read: the fees live vouchers hold on the receipts (hand-entered
-  // ones with no kind), and the hospital's fees of them, both through the
-  // receipt's leading index column.
-  const QString sql = QStringLiteral(
-      "WITH r AS (%1) "
-      "SELECT 0 AS Src, x.ReceiptNum, x.DoctorID, COALESCE(x.TransType, '') AS Kind, x.Amount, x.PFVoucher, "
-      "COALESCE(NULLIF(TRIM(xp.PrintVoucher), ''), x.PFVoucher) AS Shown, %2 AS Paid "
-      "FROM PFVoucherDetails x JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
-      "LEFT JOIN AP2 xp ON xp.Voucher = x.PFVoucher WHERE x.ReceiptNum IN (SELECT r.ReceiptNum FROM r) "
-      "UNION ALL SELECT 1, h.RefNum, h.DoctorID, h.TransType, h.Amount, NULL, NULL, 0 FROM BILLING.tbDoctorsFee h "
-      "WHERE h.RefNum IN (SELECT r.ReceiptNum FROM r)")
-                          .arg(receipts, paidSql(QStringLiteral("x.PFVoucher")));
+  // ones with no kind), and the hospital's fees of them. On PostgreSQL each
+  // receipt is looked up by its folded text (one probe of each table's
+  // folded index a receipt, compared as bytes); SQLite's case-blind indexes
+  // serve the receipts as they are.
+  const bool pg = c.isPostgres();
+  const QString folded = QStringLiteral("(lower(CAST(%1 AS text)) COLLATE \"C\")");
+  const QString payments =
+      pg ? QStringLiteral("FROM k CROSS JOIN LATERAL (SELECT x.* FROM PFVoucherDetails x WHERE %1 = k.Folded) x ")
+               .arg(folded.arg(QStringLiteral("x.ReceiptNum")))
+         : QStringLiteral("FROM PFVoucherDetails x ");
+  const QString reported =
+      pg ? QStringLiteral("FROM k CROSS JOIN LATERAL (SELECT h.* FROM BILLING.tbDoctorsFee h WHERE %1 = k.Folded) h ")
+               .arg(folded.arg(QStringLiteral("h.RefNum")))
+         : QStringLiteral("FROM BILLING.tbDoctorsFee h WHERE h.RefNum IN (SELECT r.ReceiptNum FROM r)");
+  const QString sql =
+      QStringLiteral("WITH r AS (%1)%2 "
+                     "SELECT 0 AS Src, x.ReceiptNum, x.DoctorID, COALESCE(x.TransType, '') AS Kind, x.Amount, "
+                     "x.PFVoucher, COALESCE(NULLIF(TRIM(xp.PrintVoucher), ''), x.PFVoucher) AS Shown, %3 AS Paid %4"
+                     "JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
+                     "LEFT JOIN AP2 xp ON xp.Voucher = x.PFVoucher %5"
+                     "UNION ALL SELECT 1, h.RefNum, h.DoctorID, h.TransType, h.Amount, NULL, NULL, 0 %6")
+          .arg(receipts,
+               pg ? QStringLiteral(", k AS (SELECT DISTINCT %1 AS Folded FROM r)")
+                        .arg(folded.arg(QStringLiteral("r.ReceiptNum")))
+                  : QString(),
+               paidSql(QStringLiteral("x.PFVoucher")), payments,
+               pg ? QString() : QStringLiteral("WHERE x.ReceiptNum IN (SELECT r.ReceiptNum FROM r) "), reported);
   for (auto rs = c.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
     Receipt& r = receipts_[codeKey(rs.Text(1))];
     const Fee fee{rs.Text(2), rs.Text(3).trimmed(), rs.Money(4), rs.Text(5), rs.Text(6).trimmed(), rs.Int(7) != 0};
@@ -163,9 +179,10 @@ void FeeHolds::addReceipts(Connection& c, const QStringList& receipts) {
     const QStringList batch = distinct.mid(from, kBatch);
     Params p;
     for (const QString& r : batch) p.add(r);
-    add(c,
-        QStringLiteral("SELECT DISTINCT d.ReceiptNum AS ReceiptNum FROM PFVoucherDetails d WHERE d.ReceiptNum IN (%1)")
-            .arg(QStringList(batch.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+    const QString values = QStringList(batch.size(), QStringLiteral("(?)")).join(QStringLiteral(", "));
+    add(c, c.isPostgres()
+               ? QStringLiteral("SELECT CAST(v.r AS text) AS ReceiptNum FROM (VALUES %1) AS v(r)").arg(values)
+               : QStringLiteral("SELECT column1 AS ReceiptNum FROM (VALUES %1)").arg(values),
         p);
   }
 }
@@ -419,38 +436,44 @@ Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
 }
 
 // The doctors' report of a day ('Y', by TransDate) or of the PHIC range
-// ('PH', by ORDate) as the pending rows take it: the date each fee is
-// pending under (Day), its number in the report's order (RowNo), Null
-// texts, rates and amounts as '' and 0, and the key of the fee's pending
-// row when it has one (PendDate, PendSeq). A fee on a voucher is left
-// out. `range` selects the rows.
+// ('PH', by ORDate), each fee with the row the pending table holds of it
+// (PendDate, PendSeq, the voucher it is on: OnVoucher, and the amount there:
+// OnAmount). `range` selects the rows.
 //
 // The fee's row is found by the fees' unique index, one probe a fee (on
 // PostgreSQL a lateral read, which the planner cannot turn into a hash of
 // every fee ever retrieved); every later statement reaches the pending
 // rows by their own key, cheaper to compare than the case-blind keys.
-QString feeReportRows(const Connection& c, bool phic, const QString& range) {
+QString feeReportSource(const Connection& c, bool phic, const QString& range) {
   const QString feeRow =
       c.isPostgres()
-          ? QStringLiteral("LEFT JOIN LATERAL (SELECT d.ReceiptDate, d.SeqNo, d.PFVoucher FROM PFVoucherDetails d "
-                           "WHERE d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID AND d.TransType = f.TransType "
-                           "LIMIT 1) d ON TRUE")
+          ? QStringLiteral("LEFT JOIN LATERAL (SELECT d.ReceiptDate, d.SeqNo, d.PFVoucher, d.Amount FROM "
+                           "PFVoucherDetails d WHERE d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID AND "
+                           "d.TransType = f.TransType LIMIT 1) d ON TRUE")
           : QStringLiteral("LEFT JOIN PFVoucherDetails d ON d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
                            "AND d.TransType = f.TransType");
+  return QStringLiteral("SELECT f.*, d.ReceiptDate AS PendDate, d.SeqNo AS PendSeq, d.PFVoucher AS OnVoucher, "
+                        "d.Amount AS OnAmount FROM BILLING.tbDoctorsFee f %1 WHERE %2 AND %3")
+      .arg(feeRow, range.arg(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")),
+           phic ? QStringLiteral("f.TransType = 'PH'") : QStringLiteral("f.TransType <> 'PH'"));
+}
+
+// The report's fees (f, of feeReportSource) as the pending rows take them:
+// the date each fee is pending under (Day), its number in the report's order
+// (RowNo), Null texts, rates and amounts as '' and 0, and the key of the
+// fee's pending row when it has one (PendDate, PendSeq). A fee on a voucher
+// is left out.
+QString feeReportRows(const Connection& c, bool phic) {
   return QStringLiteral(
-             "SELECT %6 AS Day, f.RefNum AS RefNum, f.DoctorID AS DoctorID, f.TransType AS TransType, "
+             "SELECT %3 AS Day, f.RefNum AS RefNum, f.DoctorID AS DoctorID, f.TransType AS TransType, "
              "COALESCE(f.Company, '') AS Company, COALESCE(TRIM(f.IDNum), '') AS IDNum, "
              "COALESCE(f.Patient, '') AS Patient, f.Amount AS Amount, COALESCE(f.Withheld, 0) AS Withheld, "
              "COALESCE(f.TaxRate, 0) AS TaxRate, COALESCE(f.VatRate, 0) AS VatRate, COALESCE(TRIM(f.SC), '') AS SC, "
              "COALESCE(f.Handling, 0) AS Handling, %2 AS PHICID, "
              "ROW_NUMBER() OVER (ORDER BY f.%1, f.RefNum, f.DoctorID, f.TransType) AS RowNo, "
-             "d.ReceiptDate AS PendDate, d.SeqNo AS PendSeq "
-             "FROM BILLING.tbDoctorsFee f %3 WHERE %4 AND %5")
+             "f.PendDate AS PendDate, f.PendSeq AS PendSeq FROM f WHERE COALESCE(f.OnVoucher, '') = ''")
       .arg(phic ? QStringLiteral("ORDate") : QStringLiteral("TransDate"),
-           phic ? QStringLiteral("NULLIF(TRIM(f.ID), '')") : QStringLiteral("CAST(NULL AS VARCHAR(20))"), feeRow,
-           range.arg(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")))
-      .arg((phic ? QStringLiteral("f.TransType = 'PH' AND ") : QStringLiteral("f.TransType <> 'PH' AND ")) +
-               QStringLiteral("COALESCE(d.PFVoucher, '') = ''"),
+           phic ? QStringLiteral("NULLIF(TRIM(f.ID), '')") : QStringLiteral("CAST(NULL AS VARCHAR(20))"),
            dayOfSql(c, phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")));
 }
 
@@ -487,8 +510,8 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   if (phic) holdFeeRetrieval(c, QStringLiteral("PH"));
   holdFeeRetrievalDays(c, from, to);
 
-  c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS FeeReport AS ") +
-            feeReportRows(c, true, QStringLiteral("%1 IS NULL AND 1 = 0")));
+  c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS FeeReport AS WITH f AS (%1) %2")
+                .arg(feeReportSource(c, true, QStringLiteral("%1 IS NULL AND 1 = 0")), feeReportRows(c, true)));
   c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FeeReport_pending ON FeeReport (PendDate, PendSeq)"));
   if (c.isPostgres()) {
     // A few large statements: compiling them costs more than it saves, and
@@ -500,8 +523,27 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   } else {
     c.Execute(QStringLiteral("DELETE FROM FeeReport"));
   }
-  c.Execute(QStringLiteral("INSERT INTO FeeReport ") + feeReportRows(c, phic, withinDaysSql(QStringLiteral("%1"))),
-            dayBounds(from, to));
+  // The paid fees of the range and kind whose amount the hospital has
+  // changed since, noted for the incomplete fees: on PostgreSQL found in the
+  // same read of the report (its fees' rows probed once), on SQLite after.
+  const QString kindOf = phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'");
+  c.Execute(QStringLiteral("DELETE FROM PFFeeNotice WHERE ReceiptDate BETWEEN ? AND ? AND ") + kindOf, range);
+  const QString noticed = QStringLiteral(
+      "INSERT INTO PFFeeNotice (ReceiptNum, DoctorID, TransType, ReceiptDate) SELECT f.RefNum, f.DoctorID, "
+      "f.TransType, %1 FROM f JOIN AP a ON a.Voucher = f.OnVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE "
+      "f.OnAmount <> f.Amount AND NOT EXISTS (SELECT 1 FROM PFFeeNotice n WHERE n.ReceiptNum = f.RefNum AND "
+      "n.DoctorID = f.DoctorID AND n.TransType = f.TransType)")
+                              .arg(dayOfSql(c, phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")));
+  const QString source = feeReportSource(c, phic, withinDaysSql(QStringLiteral("%1")));
+  if (c.isPostgres()) {
+    c.Execute(QStringLiteral("WITH f AS MATERIALIZED (%1), noticed AS (%2) INSERT INTO FeeReport %3")
+                  .arg(source, noticed, feeReportRows(c, phic)),
+              dayBounds(from, to));
+  } else {
+    c.Execute(QStringLiteral("INSERT INTO FeeReport WITH f AS (%1) %2").arg(source, feeReportRows(c, phic)),
+              dayBounds(from, to));
+    c.Execute(QStringLiteral("WITH f AS (%1) %2").arg(source, noticed), dayBounds(from, to));
+  }
   // Names and descriptions on one line, as every paper and file shows them.
   const auto broken = c.OpenRecordset(
       QStringLiteral("SELECT RowNo, Company, Patient FROM FeeReport WHERE Company LIKE ? OR Company LIKE ? OR "
@@ -532,7 +574,7 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   const QString samePending = QStringLiteral(
       "PFVoucherDetails.ReceiptDate = r.PendDate AND PFVoucherDetails.SeqNo = r.PendSeq AND ") + pending;
   // The pending fees of the range and kind the hospital no longer reports.
-  c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE ReceiptDate BETWEEN ? AND ? AND %1 AND %2 AND NOT "
+  const int removed = c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE ReceiptDate BETWEEN ? AND ? AND %1 AND %2 AND NOT "
                            "EXISTS (SELECT 1 FROM FeeReport r WHERE r.PendDate = PFVoucherDetails.ReceiptDate AND "
                            "r.PendSeq = PFVoucherDetails.SeqNo)")
                 .arg(phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'"), pending),
@@ -564,28 +606,19 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
                 QStringLiteral("WHERE r.PendDate IS NOT NULL AND r.PendDate <> r.Day) r WHERE ") + samePending,
             range);
   // The new fees, after their date's.
-  c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
+  const int added = c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
                            "Company, IDNum, Patient, Amount, Tax, DrShare, TaxRate, VatRate, SC_PWD, Handling, PHICID) "
                            "SELECT r.Day, COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo), "
                            "r.RowNo, r.RefNum, r.DoctorID, r.TransType, r.Company, r.IDNum, r.Patient, r.Amount, "
                            "r.Withheld, 0, r.TaxRate, r.VatRate, r.SC, r.Handling, r.PHICID FROM FeeReport r ") +
                 kLastSeqOfDates + QStringLiteral("WHERE r.PendDate IS NULL"),
             range);
-  // The paid fees of the range and kind whose amount the hospital has
-  // changed since, noted for the incomplete fees.
-  const QString kindOf = phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'");
-  c.Execute(QStringLiteral("DELETE FROM PFFeeNotice WHERE ReceiptDate BETWEEN ? AND ? AND ") + kindOf, range);
-  Params noticed = dayBounds(from, to);
-  c.Execute(QStringLiteral("INSERT INTO PFFeeNotice (ReceiptNum, DoctorID, TransType, ReceiptDate) "
-                           "SELECT f.RefNum, f.DoctorID, f.TransType, %1 FROM BILLING.tbDoctorsFee f "
-                           "JOIN PFVoucherDetails d ON d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID AND "
-                           "d.TransType = f.TransType JOIN AP a ON a.Voucher = d.PFVoucher AND "
-                           "COALESCE(a.Cancelled, 0) = 0 WHERE %2 AND f.%3 AND d.Amount <> f.Amount AND NOT EXISTS "
-                           "(SELECT 1 FROM PFFeeNotice n WHERE n.ReceiptNum = f.RefNum AND n.DoctorID = f.DoctorID "
-                           "AND n.TransType = f.TransType)")
-                .arg(dayOfSql(c, phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")),
-                     withinDaysSql(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")), kindOf),
-            noticed);
+  // Thousands of fees added or removed at once change what the planner
+  // counts of the pending fees (a day is 8,000, a month's PHIC 60,000, among
+  // millions on vouchers): its statistics are taken again, so that the
+  // notes, the processing and the lists that follow are planned for them.
+  constexpr int kManyFees = 1000;
+  if (c.isPostgres() && added + removed >= kManyFees) c.Execute(QStringLiteral("ANALYZE PFVoucherDetails"));
   return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Retrieved FROM FeeReport"));
 }
 
