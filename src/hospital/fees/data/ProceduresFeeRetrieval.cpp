@@ -31,6 +31,10 @@ namespace {
 // A fee on no voucher (hand-entered receipts carry no kind and are never
 // retrieved).
 const QString kFeePending = QStringLiteral("(PFVoucher IS NULL OR PFVoucher = '') AND TransType IS NOT NULL");
+// A code's folded text as PostgreSQL's folded indexes key it (schema step
+// 2004): compared as bytes, several times cheaper than the case-blind text.
+QString foldedCode(const QString& column) { return QStringLiteral("(lower(CAST(%1 AS text)) COLLATE \"C\")").arg(column); }
+
 QDate feeDateArg(const char* procedure, const QVariantList& args, int i) {
   const QDate d = dateOrNull(procedure, db::arg(args, i));
   if (!d.isValid()) refuse(procedure, QStringLiteral("The date is required."));
@@ -131,14 +135,14 @@ void FeeHolds::add(Connection& c, const QString& receipts, const Params& params)
   // folded index a receipt, compared as bytes); SQLite's case-blind indexes
   // serve the receipts as they are.
   const bool pg = c.isPostgres();
-  const QString folded = QStringLiteral("(lower(CAST(%1 AS text)) COLLATE \"C\")");
+
   const QString payments =
       pg ? QStringLiteral("FROM k CROSS JOIN LATERAL (SELECT x.* FROM PFVoucherDetails x WHERE %1 = k.Folded) x ")
-               .arg(folded.arg(QStringLiteral("x.ReceiptNum")))
+               .arg(foldedCode(QStringLiteral("x.ReceiptNum")))
          : QStringLiteral("FROM PFVoucherDetails x ");
   const QString reported =
       pg ? QStringLiteral("FROM k CROSS JOIN LATERAL (SELECT h.* FROM BILLING.tbDoctorsFee h WHERE %1 = k.Folded) h ")
-               .arg(folded.arg(QStringLiteral("h.RefNum")))
+               .arg(foldedCode(QStringLiteral("h.RefNum")))
          : QStringLiteral("FROM BILLING.tbDoctorsFee h WHERE h.RefNum IN (SELECT r.ReceiptNum FROM r)");
   const QString sql =
       QStringLiteral("WITH r AS (%1)%2 "
@@ -149,7 +153,7 @@ void FeeHolds::add(Connection& c, const QString& receipts, const Params& params)
                      "UNION ALL SELECT 1, h.RefNum, h.DoctorID, h.TransType, h.Amount, NULL, NULL, 0 %6")
           .arg(receipts,
                pg ? QStringLiteral(", k AS (SELECT DISTINCT %1 AS Folded FROM r)")
-                        .arg(folded.arg(QStringLiteral("r.ReceiptNum")))
+                        .arg(foldedCode(QStringLiteral("r.ReceiptNum")))
                   : QString(),
                paidSql(QStringLiteral("x.PFVoucher")), payments,
                pg ? QString() : QStringLiteral("WHERE x.ReceiptNum IN (SELECT r.ReceiptNum FROM r) "), reported);
@@ -441,15 +445,17 @@ Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
 // OnAmount). `range` selects the rows.
 //
 // The fee's row is found by the fees' unique index, one probe a fee (on
-// PostgreSQL a lateral read, which the planner cannot turn into a hash of
-// every fee ever retrieved); every later statement reaches the pending
+// PostgreSQL a lateral read of the receipt's fees by its folded text, which
+// the planner cannot turn into a hash of every fee ever retrieved); every
+// later statement reaches the pending
 // rows by their own key, cheaper to compare than the case-blind keys.
 QString feeReportSource(const Connection& c, bool phic, const QString& range) {
   const QString feeRow =
       c.isPostgres()
           ? QStringLiteral("LEFT JOIN LATERAL (SELECT d.ReceiptDate, d.SeqNo, d.PFVoucher, d.Amount FROM "
-                           "PFVoucherDetails d WHERE d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID AND "
-                           "d.TransType = f.TransType LIMIT 1) d ON TRUE")
+                           "PFVoucherDetails d WHERE %1 = %2 AND d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
+                           "AND d.TransType = f.TransType LIMIT 1) d ON TRUE")
+                .arg(foldedCode(QStringLiteral("d.ReceiptNum")), foldedCode(QStringLiteral("f.RefNum")))
           : QStringLiteral("LEFT JOIN PFVoucherDetails d ON d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
                            "AND d.TransType = f.TransType");
   return QStringLiteral("SELECT f.*, d.ReceiptDate AS PendDate, d.SeqNo AS PendSeq, d.PFVoucher AS OnVoucher, "
@@ -545,9 +551,13 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
     c.Execute(QStringLiteral("WITH f AS (%1) %2").arg(source, noticed), dayBounds(from, to));
   }
   // Names and descriptions on one line, as every paper and file shows them.
+  // (On PostgreSQL the texts are matched as they are, not case-blind.)
+  const QString company = c.isPostgres() ? QStringLiteral("CAST(Company AS text)") : QStringLiteral("Company");
+  const QString patient = c.isPostgres() ? QStringLiteral("CAST(Patient AS text)") : QStringLiteral("Patient");
   const auto broken = c.OpenRecordset(
-      QStringLiteral("SELECT RowNo, Company, Patient FROM FeeReport WHERE Company LIKE ? OR Company LIKE ? OR "
-                     "Company LIKE ? OR Patient LIKE ? OR Patient LIKE ? OR Patient LIKE ?"),
+      QStringLiteral("SELECT RowNo, Company, Patient FROM FeeReport WHERE %1 LIKE ? OR %1 LIKE ? OR %1 LIKE ? OR "
+                     "%2 LIKE ? OR %2 LIKE ? OR %2 LIKE ?")
+          .arg(company, patient),
       Params{QStringLiteral("%\t%"), QStringLiteral("%\r%"), QStringLiteral("%\n%"), QStringLiteral("%\t%"),
              QStringLiteral("%\r%"), QStringLiteral("%\n%")});
   for (auto r = broken; !r.Eof(); r.MoveNext())
@@ -739,15 +749,28 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   const QString hospitalFee =
       c.isPostgres()
           ? QStringLiteral("LEFT JOIN LATERAL (SELECT f.AccountNum, f.BankChargeRate, f.IsHouseCase, f.HouseCase, "
-                           "f.IsHemoProcedure FROM BILLING.tbDoctorsFee f WHERE f.RefNum = d.ReceiptNum AND "
-                           "f.DoctorID = d.DoctorID AND f.TransType = d.TransType LIMIT 1) f ON TRUE ")
+                           "f.IsHemoProcedure FROM BILLING.tbDoctorsFee f WHERE %1 = %2 AND f.RefNum = d.ReceiptNum "
+                           "AND f.DoctorID = d.DoctorID AND f.TransType = d.TransType LIMIT 1) f ON TRUE ")
+                .arg(foldedCode(QStringLiteral("f.RefNum")), foldedCode(QStringLiteral("d.ReceiptNum")))
           : QStringLiteral("LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID "
                            "AND f.TransType = d.TransType ");
+  // The open fees: on PostgreSQL read in two parts, the fees on no voucher
+  // (through the voucher's index) and a cancelled voucher's (found from the
+  // vouchers); as one condition the planner counts half the fees ever paid
+  // as open and reads them all.
+  const QString open =
+      c.isPostgres()
+          ? QStringLiteral("(SELECT o.* FROM PFVoucherDetails o WHERE o.PFVoucher IS NULL OR o.PFVoucher = '' "
+                           "UNION ALL SELECT o.* FROM AP a JOIN PFVoucherDetails o ON o.PFVoucher = a.Voucher WHERE "
+                           "a.Cancelled <> 0) d ")
+          : QStringLiteral("PFVoucherDetails d ");
   const QString filled = QStringLiteral(
                              "SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 "
-                             "FROM PFVoucherDetails d LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %2"
-                             "WHERE %3 AND d.TransType IS NOT NULL")
-                             .arg(columns.join(QStringLiteral(", ")), hospitalFee, openFeeSql(QStringLiteral("d")));
+                             "FROM %4LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %2"
+                             "WHERE %3d.TransType IS NOT NULL")
+                             .arg(columns.join(QStringLiteral(", ")), hospitalFee,
+                                  c.isPostgres() ? QString() : openFeeSql(QStringLiteral("d")) + QStringLiteral(" AND "),
+                                  open);
   // A cancelled voucher's fees are pending again as the hospital reports
   // them now: its figures, where it still reports the fee.
   static const QList<QPair<QString, QString>> kReportedNow{
