@@ -68,8 +68,9 @@ void holdFeeReceipts(Connection& c, const QStringList& orNos) {
   for (const QString& orNo : orNos)
     if (const QString r = orNo.trimmed().toLower(); !r.isEmpty() && !receipts.contains(r)) receipts << r;
   std::sort(receipts.begin(), receipts.end());
-  // A few hundred a statement, taken in the order of the list.
-  constexpr int kBatch = 200;
+  // A thousand a statement, taken in the order of the list (a voucher's
+  // fees in one).
+  constexpr int kBatch = 1000;
   for (qsizetype from = 0; from < receipts.size(); from += kBatch) {
     const QStringList batch = receipts.mid(from, kBatch);
     Params p;
@@ -130,33 +131,30 @@ FeeHolds::FeeHolds(Connection& c, const QString& receipts, const Params& params)
 
 void FeeHolds::add(Connection& c, const QString& receipts, const Params& params) {
   // One read: the fees live vouchers hold on the receipts (hand-entered
-  // ones with no kind), and the hospital's fees of them. On PostgreSQL each
-  // receipt is looked up by its folded text (one probe of each table's
-  // folded index a receipt, compared as bytes); SQLite's case-blind indexes
-  // serve the receipts as they are.
+  // ones with no kind), and the hospital's fees of them, each receipt (k)
+  // looked up in each table by its index, never the tables read for the
+  // receipts: on PostgreSQL by its folded text (one probe of each table's
+  // folded index, compared as bytes), on SQLite by the case-blind indexes
+  // (CROSS JOIN keeps the receipts outermost).
   const bool pg = c.isPostgres();
-
   const QString payments =
-      pg ? QStringLiteral("FROM k CROSS JOIN LATERAL (SELECT x.* FROM PFVoucherDetails x WHERE %1 = k.Folded) x ")
+      pg ? QStringLiteral("CROSS JOIN LATERAL (SELECT x.* FROM PFVoucherDetails x WHERE %1 = k.Folded) x ")
                .arg(foldedCode(QStringLiteral("x.ReceiptNum")))
-         : QStringLiteral("FROM PFVoucherDetails x ");
+         : QStringLiteral("CROSS JOIN PFVoucherDetails x ");
   const QString reported =
-      pg ? QStringLiteral("FROM k CROSS JOIN LATERAL (SELECT h.* FROM BILLING.tbDoctorsFee h WHERE %1 = k.Folded) h ")
+      pg ? QStringLiteral("CROSS JOIN LATERAL (SELECT h.* FROM BILLING.tbDoctorsFee h WHERE %1 = k.Folded) h")
                .arg(foldedCode(QStringLiteral("h.RefNum")))
-         : QStringLiteral("FROM BILLING.tbDoctorsFee h WHERE h.RefNum IN (SELECT r.ReceiptNum FROM r)");
+         : QStringLiteral("CROSS JOIN BILLING.tbDoctorsFee h WHERE h.RefNum = k.Folded");
   const QString sql =
-      QStringLiteral("WITH r AS (%1)%2 "
+      QStringLiteral("WITH r AS (%1), k AS (SELECT DISTINCT %2 AS Folded FROM r) "
                      "SELECT 0 AS Src, x.ReceiptNum, x.DoctorID, COALESCE(x.TransType, '') AS Kind, x.Amount, "
-                     "x.PFVoucher, COALESCE(NULLIF(TRIM(xp.PrintVoucher), ''), x.PFVoucher) AS Shown, %3 AS Paid %4"
-                     "JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
+                     "x.PFVoucher, COALESCE(NULLIF(TRIM(xp.PrintVoucher), ''), x.PFVoucher) AS Shown, %3 AS Paid "
+                     "FROM k %4JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
                      "LEFT JOIN AP2 xp ON xp.Voucher = x.PFVoucher %5"
-                     "UNION ALL SELECT 1, h.RefNum, h.DoctorID, h.TransType, h.Amount, NULL, NULL, 0 %6")
-          .arg(receipts,
-               pg ? QStringLiteral(", k AS (SELECT DISTINCT %1 AS Folded FROM r)")
-                        .arg(foldedCode(QStringLiteral("r.ReceiptNum")))
-                  : QString(),
+                     "UNION ALL SELECT 1, h.RefNum, h.DoctorID, h.TransType, h.Amount, NULL, NULL, 0 FROM k %6")
+          .arg(receipts, pg ? foldedCode(QStringLiteral("r.ReceiptNum")) : QStringLiteral("r.ReceiptNum"),
                paidSql(QStringLiteral("x.PFVoucher")), payments,
-               pg ? QString() : QStringLiteral("WHERE x.ReceiptNum IN (SELECT r.ReceiptNum FROM r) "), reported);
+               pg ? QString() : QStringLiteral("WHERE x.ReceiptNum = k.Folded "), reported);
   for (auto rs = c.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
     Receipt& r = receipts_[codeKey(rs.Text(1))];
     const Fee fee{rs.Text(2), rs.Text(3).trimmed(), rs.Money(4), rs.Text(5), rs.Text(6).trimmed(), rs.Int(7) != 0};
@@ -754,23 +752,16 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
                 .arg(foldedCode(QStringLiteral("f.RefNum")), foldedCode(QStringLiteral("d.ReceiptNum")))
           : QStringLiteral("LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID "
                            "AND f.TransType = d.TransType ");
-  // The open fees: on PostgreSQL read in two parts, the fees on no voucher
-  // (through the voucher's index) and a cancelled voucher's (found from the
-  // vouchers); as one condition the planner counts half the fees ever paid
-  // as open and reads them all.
-  const QString open =
-      c.isPostgres()
-          ? QStringLiteral("(SELECT o.* FROM PFVoucherDetails o WHERE o.PFVoucher IS NULL OR o.PFVoucher = '' "
-                           "UNION ALL SELECT o.* FROM AP a JOIN PFVoucherDetails o ON o.PFVoucher = a.Voucher WHERE "
-                           "a.Cancelled <> 0) d ")
-          : QStringLiteral("PFVoucherDetails d ");
+  // The open fees are read in two parts, the fees on no voucher (through the
+  // voucher's index) and a cancelled voucher's (found from the vouchers): as
+  // one condition the engines read every fee ever paid to find them.
   const QString filled = QStringLiteral(
                              "SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 "
-                             "FROM %4LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %2"
-                             "WHERE %3d.TransType IS NOT NULL")
-                             .arg(columns.join(QStringLiteral(", ")), hospitalFee,
-                                  c.isPostgres() ? QString() : openFeeSql(QStringLiteral("d")) + QStringLiteral(" AND "),
-                                  open);
+                             "FROM (SELECT o.* FROM PFVoucherDetails o WHERE o.PFVoucher IS NULL OR o.PFVoucher = '' "
+                             "UNION ALL SELECT o.* FROM AP a JOIN PFVoucherDetails o ON o.PFVoucher = a.Voucher "
+                             "WHERE a.Cancelled <> 0) d LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %2"
+                             "WHERE d.TransType IS NOT NULL")
+                             .arg(columns.join(QStringLiteral(", ")), hospitalFee);
   // A cancelled voucher's fees are pending again as the hospital reports
   // them now: its figures, where it still reports the fee.
   static const QList<QPair<QString, QString>> kReportedNow{
