@@ -134,17 +134,16 @@ void FeeHolds::add(Connection& c, const QString& receipts, const Params& params)
   // ones with no kind), and the hospital's fees of them, each receipt (k)
   // looked up in each table by its index, never the tables read for the
   // receipts: on PostgreSQL by its folded text (one probe of each table's
-  // folded index, compared as bytes), on SQLite by the case-blind indexes
-  // (CROSS JOIN keeps the receipts outermost).
+  // folded index, compared as bytes), on SQLite by the case-blind indexes.
   const bool pg = c.isPostgres();
   const QString payments =
       pg ? QStringLiteral("CROSS JOIN LATERAL (SELECT x.* FROM PFVoucherDetails x WHERE %1 = k.Folded) x ")
                .arg(foldedCode(QStringLiteral("x.ReceiptNum")))
-         : QStringLiteral("CROSS JOIN PFVoucherDetails x ");
+         : QStringLiteral(", PFVoucherDetails x ");
   const QString reported =
       pg ? QStringLiteral("CROSS JOIN LATERAL (SELECT h.* FROM BILLING.tbDoctorsFee h WHERE %1 = k.Folded) h")
                .arg(foldedCode(QStringLiteral("h.RefNum")))
-         : QStringLiteral("CROSS JOIN BILLING.tbDoctorsFee h WHERE h.RefNum = k.Folded");
+         : QStringLiteral(", BILLING.tbDoctorsFee h WHERE h.RefNum = k.Folded");
   const QString sql =
       QStringLiteral("WITH r AS (%1), k AS (SELECT DISTINCT %2 AS Folded FROM r) "
                      "SELECT 0 AS Src, x.ReceiptNum, x.DoctorID, COALESCE(x.TransType, '') AS Kind, x.Amount, "
