@@ -622,10 +622,16 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
             range);
   // Thousands of fees added or removed at once change what the planner
   // counts of the pending fees (a day is 8,000, a month's PHIC 60,000, among
-  // millions on vouchers): its statistics are taken again, so that the
-  // notes, the processing and the lists that follow are planned for them.
+  // millions on vouchers): the voucher column's statistics are taken again
+  // from a small sample (3,000 rows: some tens of milliseconds, where the
+  // whole table's take a second), so that the notes, the processing and the
+  // lists that follow are planned for them.
   constexpr int kManyFees = 1000;
-  if (c.isPostgres() && added + removed >= kManyFees) c.Execute(QStringLiteral("ANALYZE PFVoucherDetails"));
+  if (c.isPostgres() && added + removed >= kManyFees) {
+    c.Execute(QStringLiteral("SET LOCAL default_statistics_target = 10"));
+    c.Execute(QStringLiteral("ANALYZE PFVoucherDetails (PFVoucher)"));
+    c.Execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
+  }
   return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Retrieved FROM FeeReport"));
 }
 
