@@ -39,8 +39,9 @@ void markPatients(Connection& c, const QStringList& ids) {
     c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET IsCash = %1, IsPHIC = %2, IsHospital = %3, ForPayment = "
                              "CASE WHEN COALESCE(%1, 0) <> 0 OR COALESCE(%2, 0) <> 0 OR COALESCE(%3, 0) <> 0 THEN 1 "
                              "ELSE tbDailyReadersFee.ForPayment END FROM (SELECT d.SeqNo AS SeqNo, "
-                             "MAX(COALESCE(b.IsCash, 0)) AS C, MAX(COALESCE(b.IsPHIC, 0)) AS P, "
-                             "MAX(COALESCE(b.IsHospital, 0)) AS H FROM tbDailyReadersFee d LEFT JOIN "
+                             "MAX(CASE WHEN b.IDNum IS NOT NULL THEN COALESCE(b.IsCash, 0) END) AS C, "
+                             "MAX(CASE WHEN b.IDNum IS NOT NULL THEN COALESCE(b.IsPHIC, 0) END) AS P, "
+                             "MAX(CASE WHEN b.IDNum IS NOT NULL THEN COALESCE(b.IsHospital, 0) END) AS H FROM tbDailyReadersFee d LEFT JOIN "
                              "BILLING.tbReadersFee b ON b.IDNum = d.IDNum AND b.ReaderID = d.ReaderID AND "
                              "(d.ItemID IS NULL OR b.ItemID = d.ItemID) WHERE d.IDNum IN (%4) AND %5 GROUP BY d.SeqNo) m "
                              "WHERE tbDailyReadersFee.SeqNo = m.SeqNo AND %6")
