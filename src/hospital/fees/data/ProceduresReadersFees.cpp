@@ -20,11 +20,11 @@ namespace {
 // sp_Update_DailyReadersFee_ForPayment(IDNum): the patient's fees take the
 // hospital's settlement marks (cash, PHIC, the hospital); a settled fee is
 // marked for payment. Fees on a live voucher are untouched; running it
-// again changes nothing. Many patients are marked five hundred a statement,
+// again changes nothing. Many patients are marked two thousand a statement,
 // each fee's marks read once (m: the most of each mark among the hospital's
 // readings of the fee's patient, reader and item; Null where it has none).
 void markPatients(Connection& c, const QStringList& ids) {
-  constexpr int kBatch = 500;
+  constexpr int kBatch = 2000;
   const QString pending = readersFeePendingSql(QStringLiteral("tbDailyReadersFee"));
   for (int from = 0; from < ids.size(); from += kBatch) {
     const QStringList batch = ids.mid(from, kBatch);
