@@ -637,17 +637,18 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
 
 // The paid fees the hospital has changed since (noted by the retrievals):
 // each on its live voucher, with what the hospital now reports (Reported).
-// `where` narrows the notes (n).
+// `where` narrows the notes (n). The notes lead (CROSS JOIN keeps them
+// outermost on SQLite): they are few, the fees on vouchers millions.
 Recordset paidFeesChanged(Connection& c, const QString& select, const QString& where, const Params& params) {
   return c.OpenRecordset(
       select +
           QStringLiteral(", f.Amount AS Reported, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
-                         "PaidOn, %1 AS PaidSoFar FROM PFFeeNotice n JOIN PFVoucherDetails d ON d.ReceiptNum = "
-                         "n.ReceiptNum AND d.DoctorID = n.DoctorID AND d.TransType = n.TransType JOIN AP a ON "
+                         "PaidOn, %1 AS PaidSoFar FROM PFFeeNotice n CROSS JOIN PFVoucherDetails d JOIN AP a ON "
                          "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 LEFT JOIN AP2 p ON p.Voucher = "
                          "d.PFVoucher JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = "
                          "d.DoctorID AND f.TransType = d.TransType LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = "
-                         "d.DoctorID LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode WHERE d.Amount <> f.Amount")
+                         "d.DoctorID LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode WHERE d.ReceiptNum = n.ReceiptNum "
+                         "AND d.DoctorID = n.DoctorID AND d.TransType = n.TransType AND d.Amount <> f.Amount")
               .arg(paidSql(QStringLiteral("d.PFVoucher"))) +
           where + QStringLiteral(" ORDER BY d.ReceiptDate, d.SeqNo"),
       params);
