@@ -900,18 +900,21 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   if (!c.isPostgres()) return incomplete(c.OpenRecordset(sql));
   // A list is some thousands of rows read through indexes in tens of
   // milliseconds: starting parallel workers for it cost far more (0.3-0.6 s
-  // a list on a busy server), and its sort of wide rows stays in memory.
-  // The call runs in a transaction (its own, or its caller's): the settings
-  // are put back before the rows are handed over, so that a caller's
-  // transaction does not keep them.
+  // a list on a busy server), as does compiling it, and its sort of wide
+  // rows stays in memory; the same holds for its receipts' payments, read
+  // with it. The call runs in a transaction (its own, or its caller's): the
+  // settings are put back before the rows are handed over, so that a
+  // caller's transaction does not keep them.
   const Recordset before = c.OpenRecordset(QStringLiteral(
-      "SELECT current_setting('max_parallel_workers_per_gather') AS Workers, current_setting('work_mem') AS WorkMem"));
-  c.Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
-  c.Execute(QStringLiteral("SET LOCAL work_mem = '32MB'"));
-  Recordset rs = c.OpenRecordset(sql);
-  c.Scalar(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', ?, true), set_config('work_mem', ?, true)"),
-           Params{before.Text(QStringLiteral("Workers")), before.Text(QStringLiteral("WorkMem"))});
-  return incomplete(rs);
+      "SELECT current_setting('max_parallel_workers_per_gather') AS Workers, current_setting('work_mem') AS WorkMem, "
+      "current_setting('jit') AS Jit, set_config('max_parallel_workers_per_gather', '0', true), "
+      "set_config('work_mem', '32MB', true), set_config('jit', 'off', true)"));
+  const Recordset out = incomplete(c.OpenRecordset(sql));
+  c.Scalar(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', ?, true), set_config('work_mem', ?, "
+                          "true), set_config('jit', ?, true)"),
+           Params{before.Text(QStringLiteral("Workers")), before.Text(QStringLiteral("WorkMem")),
+                  before.Text(QStringLiteral("Jit"))});
+  return out;
 }
 
 }  // namespace
