@@ -134,26 +134,31 @@ void FeeHolds::add(Connection& c, const QString& receipts, const Params& params)
   // ones with no kind), and the hospital's fees of them, each receipt (k)
   // looked up in each table by its index, never the tables read for the
   // receipts: on PostgreSQL by its folded text (one probe of each table's
-  // folded index, compared as bytes), on SQLite by the case-blind indexes.
+  // folded index, compared as bytes), on SQLite by the case-blind indexes
+  // from the list of the receipts (IN: a join to it took several times as
+  // long).
   const bool pg = c.isPostgres();
   const QString payments =
-      pg ? QStringLiteral("CROSS JOIN LATERAL (SELECT x.* FROM PFVoucherDetails x WHERE %1 = k.Folded) x ")
+      pg ? QStringLiteral("FROM k CROSS JOIN LATERAL (SELECT x.* FROM PFVoucherDetails x WHERE %1 = k.Folded) x ")
                .arg(foldedCode(QStringLiteral("x.ReceiptNum")))
-         : QStringLiteral(", PFVoucherDetails x ");
+         : QStringLiteral("FROM PFVoucherDetails x ");
   const QString reported =
-      pg ? QStringLiteral("CROSS JOIN LATERAL (SELECT h.* FROM BILLING.tbDoctorsFee h WHERE %1 = k.Folded) h")
+      pg ? QStringLiteral("FROM k CROSS JOIN LATERAL (SELECT h.* FROM BILLING.tbDoctorsFee h WHERE %1 = k.Folded) h")
                .arg(foldedCode(QStringLiteral("h.RefNum")))
-         : QStringLiteral(", BILLING.tbDoctorsFee h WHERE h.RefNum = k.Folded");
+         : QStringLiteral("FROM BILLING.tbDoctorsFee h WHERE h.RefNum IN (SELECT r.ReceiptNum FROM r)");
   const QString sql =
-      QStringLiteral("WITH r AS (%1), k AS (SELECT DISTINCT %2 AS Folded FROM r) "
+      QStringLiteral("WITH r AS (%1)%2 "
                      "SELECT 0 AS Src, x.ReceiptNum, x.DoctorID, COALESCE(x.TransType, '') AS Kind, x.Amount, "
                      "x.PFVoucher, COALESCE(NULLIF(TRIM(xp.PrintVoucher), ''), x.PFVoucher) AS Shown, %3 AS Paid "
-                     "FROM k %4JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
+                     "%4JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
                      "LEFT JOIN AP2 xp ON xp.Voucher = x.PFVoucher %5"
-                     "UNION ALL SELECT 1, h.RefNum, h.DoctorID, h.TransType, h.Amount, NULL, NULL, 0 FROM k %6")
-          .arg(receipts, pg ? foldedCode(QStringLiteral("r.ReceiptNum")) : QStringLiteral("r.ReceiptNum"),
+                     "UNION ALL SELECT 1, h.RefNum, h.DoctorID, h.TransType, h.Amount, NULL, NULL, 0 %6")
+          .arg(receipts,
+               pg ? QStringLiteral(", k AS (SELECT DISTINCT %1 AS Folded FROM r)")
+                        .arg(foldedCode(QStringLiteral("r.ReceiptNum")))
+                  : QString(),
                paidSql(QStringLiteral("x.PFVoucher")), payments,
-               pg ? QString() : QStringLiteral("WHERE x.ReceiptNum = k.Folded "), reported);
+               pg ? QString() : QStringLiteral("WHERE x.ReceiptNum IN (SELECT r.ReceiptNum FROM r) "), reported);
   for (auto rs = c.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
     Receipt& r = receipts_[codeKey(rs.Text(1))];
     const Fee fee{rs.Text(2), rs.Text(3).trimmed(), rs.Money(4), rs.Text(5), rs.Text(6).trimmed(), rs.Int(7) != 0};

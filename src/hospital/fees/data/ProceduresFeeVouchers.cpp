@@ -147,13 +147,25 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
   };
   for (qsizetype from = 0; from < sorted.size(); from += kBatch) {
     Params params;
-    const QString terms = byKeys(sorted.mid(from, kBatch), QString(), params);
+    // On PostgreSQL the keys' terms, locked as read; SQLite, whose write
+    // transaction holds the file, reaches the rows from a list of the keys
+    // (several times faster than the terms).
+    QString where;
+    if (c.isPostgres()) {
+      where = QStringLiteral("FROM PFVoucherDetails WHERE ") + byKeys(sorted.mid(from, kBatch), QString(), params);
+    } else {
+      const QList<Key> batch = sorted.mid(from, kBatch);
+      for (const Key& k : batch) params.add(k.first).add(QVariant(k.second));
+      where = QStringLiteral("FROM (VALUES %1) k CROSS JOIN PFVoucherDetails WHERE PFVoucherDetails.ReceiptDate = "
+                             "k.column1 AND PFVoucherDetails.SeqNo = k.column2")
+                  .arg(QStringList(batch.size(), QStringLiteral("(?, ?)")).join(QStringLiteral(", ")));
+    }
     auto rows = c.OpenRecordset(
         QStringLiteral("SELECT ReceiptDate, SeqNo, ReceiptNum, COALESCE(PFVoucher, ''), DoctorID, "
                        "COALESCE(TransType, ''), Amount, HouseCase, COALESCE(VatRate, 0), COALESCE(TaxRate, 0), "
                        "COALESCE(BankChargeRate, 0), Handling, COALESCE(DrCode, ''), CASE WHEN %2 THEN "
-                       "COALESCE(PFVoucher, '') ELSE '' END FROM PFVoucherDetails WHERE %1 ORDER BY ReceiptDate, SeqNo")
-                .arg(terms, openFeeSql(QStringLiteral("PFVoucherDetails"))) +
+                       "COALESCE(PFVoucher, '') ELSE '' END %1 ORDER BY ReceiptDate, SeqNo")
+                .arg(where, openFeeSql(QStringLiteral("PFVoucherDetails"))) +
             lockedRows(c),
         params);
     for (; !rows.Eof(); rows.MoveNext())
