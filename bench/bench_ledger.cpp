@@ -12,6 +12,7 @@
 
 #include "database/Database.h"
 #include "database/Schema.h"
+#include "TestDb.h"
 #include "platform/db/Connection.h"
 
 using namespace orv;
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
   const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
   out << "cores: " << QThread::idealThreadCount() << Qt::endl;
   database::registerProcedures();
+  // Every data library's schema steps: the core's later steps index the
+  // tables of the folders that own them (the chart's among them).
+  test::registerDataLibraries();
   {
     QTemporaryDir dir;
     db::ConnectionInfo info;

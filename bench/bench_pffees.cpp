@@ -8,7 +8,7 @@
 //     again;
 //   - a month's PHIC range;
 //   - "&Load Pending" of 30,000 pending fees (processed, listed with their
-//     deductions by source);
+//     deductions by source, and the incomplete fees);
 //   - a save of 500 fees and 5 expense lines (goal: 150 ms), the statements
 //     it sends and the engine's floor for the rows it writes.
 // Each timing runs ORV_BENCH_RUNS times (10). Run by hand; see
@@ -166,7 +166,7 @@ void runFees(const char* engine) {
   for (int r = 0; r < kRuns; ++r)
     load << timedMs([&] {
       fees::processPendingFees(c);
-      for (int s = 0; s < 3; ++s) fees::loadPendingFees(c, s, settings);
+      fees::loadFeeLists(c, settings);
     });
   reportMs(qPrintable(QStringLiteral("\"&Load Pending\" of %1 fees").arg(pending)), load);
   // Its two halves: the processing (nothing left to change after the first
@@ -174,18 +174,16 @@ void runFees(const char* engine) {
   QList<double> process, lists, reads;
   for (int r = 0; r < kRuns; ++r) {
     process << timedMs([&] { fees::processPendingFees(c); });
-    lists << timedMs([&] {
-      for (int s = 0; s < 3; ++s) fees::loadPendingFees(c, s, settings);
-    });
+    lists << timedMs([&] { fees::loadFeeLists(c, settings); });
     // The lists' statements and the driver's rows alone, without the lines
     // made of them.
     reads << timedMs([&] {
-      for (int s = 0; s < 3; ++s)
-        c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("U"), QString(), fees::feeSourceKind(s)});
+      c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("U"), QString(), QStringLiteral("*")});
+      c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("N")});
     });
   }
   reportMs("  of which the processing", process);
-  reportMs("  of which the three lists", lists);
+  reportMs("  of which the lists (three sources and the incomplete fees)", lists);
   reportMs("    of which their statements and rows", reads);
   // 500 fees of one payee and 5 expense lines a voucher.
   c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET VendorID = 'BV1000' WHERE TransType = 'C' AND "

@@ -123,6 +123,7 @@ void runReaders(const char* engine) {
   std::printf("%s: %d doctors, %d earlier fees on %d vouchers, a day of %d fees of %d patients filled in %.1f s\n", engine,
               kDoctors, kEarlier, kEarlier / 20, kDayFees, kPatients, fill.elapsed() / 1000.0);
   db::setDBConnection(&c);
+  logSlowPlans(c);
   app::ResetGlobalVariables();
   app::Parameters().LoadParameters();
   app::UserCode = QStringLiteral("E0001");

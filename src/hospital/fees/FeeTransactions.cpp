@@ -123,13 +123,19 @@ QList<FeeLine> loadPendingFees(db::Connection& c, int source, const FeeListSetti
 }
 
 QList<FeeLine> loadIncompleteFees(db::Connection& c, const FeeListSettings& settings) {
-  QList<FeeLine> out;
-  for (int source : {CashSource, CompanySource, PhicSource})
-    for (const FeeLine& l : feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"),
-                                            {QStringLiteral("U"), QString(), feeSourceKind(source)}),
-                                     settings))
-      if (!l.incomplete.isEmpty()) out << l;
-  out << feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("N")}), settings);
+  return loadFeeLists(c, settings).incomplete;
+}
+
+FeeLists loadFeeLists(db::Connection& c, const FeeListSettings& settings) {
+  FeeLists out;
+  // Every source's fees in one read, in source order: each payable one to
+  // its list, the others to the incomplete fees; then the paid fees the
+  // hospital has changed since.
+  for (const FeeLine& l : feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"),
+                                          {QStringLiteral("U"), QString(), QStringLiteral("*")}),
+                                   settings))
+    (l.incomplete.isEmpty() ? out.pending[qBound(0, l.source, 2)] : out.incomplete) << l;
+  out.incomplete << feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("N")}), settings);
   return out;
 }
 

@@ -78,6 +78,13 @@ void processPendingFees(db::Connection& c);
 QList<FeeLine> loadPendingFees(db::Connection& c, int source, const FeeListSettings& settings);
 // The fees that cannot be paid as they stand, each saying why.
 QList<FeeLine> loadIncompleteFees(db::Connection& c, const FeeListSettings& settings);
+// What "&Load Pending" lists: the pending fees of each source (indexed by
+// source) and the incomplete fees, each source read once.
+struct FeeLists {
+  QList<FeeLine> pending[3];
+  QList<FeeLine> incomplete;
+};
+FeeLists loadFeeLists(db::Connection& c, const FeeListSettings& settings);
 // The fees on a voucher, each with the list it returns to.
 QList<FeeLine> loadVoucherFees(db::Connection& c, const QString& voucher, const FeeListSettings& settings);
 

@@ -45,6 +45,25 @@ QString feeAccountTitle(db::Connection& c, const QString& code) {
   return rs.Eof() ? QString() : rs.Text(0);
 }
 
+QHash<QString, QString> feeAccountTitles(db::Connection& c, const QStringList& codes) {
+  QHash<QString, QString> out;
+  QStringList asked;
+  db::Params p;
+  for (const QString& code : codes)
+    if (const QString key = code.trimmed().toUpper(); !key.isEmpty() && !out.contains(key)) {
+      out.insert(key, QString());
+      asked << QStringLiteral("?");
+      p.add(code.trimmed());
+    }
+  if (asked.isEmpty()) return out;
+  for (auto rs = c.OpenRecordset(QStringLiteral("SELECT Code, Description FROM ACCTCODE WHERE Code IN (%1)")
+                                     .arg(asked.join(QStringLiteral(", "))),
+                                 p);
+       !rs.Eof(); rs.MoveNext())
+    out.insert(rs.Text(0).trimmed().toUpper(), rs.Text(1));
+  return out;
+}
+
 payables::VoucherAccountLine feeAccountLine(db::Connection& c, const QString& code, Currency debit, Currency credit) {
   payables::VoucherAccountLine l;
   l.code = code.trimmed();

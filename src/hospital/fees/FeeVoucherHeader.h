@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -45,6 +46,9 @@ payables::VoucherEntry feeVoucherHeader(db::Connection& c, const FeeVoucherKeys&
 // A journal line of an account with its title.
 payables::VoucherAccountLine feeAccountLine(db::Connection& c, const QString& code, Currency debit, Currency credit);
 QString feeAccountTitle(db::Connection& c, const QString& code);
+// The titles of several accounts in one read, by code in upper case ("" for
+// a code not in the chart).
+QHash<QString, QString> feeAccountTitles(db::Connection& c, const QStringList& codes);
 
 // payables::saveVoucher, a procedure's refusal (a closed month, a fee on
 // another voucher) raised as the clerk's to correct.

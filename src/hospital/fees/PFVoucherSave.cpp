@@ -88,11 +88,11 @@ FeeJournal feeJournal(db::Connection& c, const PFVoucherEntry& e) {
     expenseLines << line;
   }
   j.lines = doctors + deductions + expenseLines;
-  QHash<QString, QString> titles;
-  for (auto& l : j.lines) {
-    if (!titles.contains(l.code.toUpper())) titles.insert(l.code.toUpper(), feeAccountTitle(c, l.code));
-    l.description = titles.value(l.code.toUpper());
-  }
+  // The accounts' titles in one read.
+  QStringList codes;
+  for (const auto& l : j.lines) codes << l.code;
+  const QHash<QString, QString> titles = feeAccountTitles(c, codes);
+  for (auto& l : j.lines) l.description = titles.value(l.code.trimmed().toUpper());
   j.amount = pfVoucherAmount(e.ticked, e.expenses);
   return j;
 }

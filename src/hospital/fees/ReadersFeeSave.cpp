@@ -125,16 +125,20 @@ int markReadersFees(db::Connection& c, const MarkProgress& progress) {
   database::lockReadersFeeList(c);
   // Only patients with a fee still to mark: marking is idempotent, so the
   // marks are those of every patient.
-  const auto ids = c.OpenRecordset(
-      QStringLiteral("SELECT DISTINCT IDNum FROM tbDailyReadersFee WHERE %1 AND ForPayment = 0 "
-                     "AND (COALESCE(IsCash, 0) = 0 OR COALESCE(IsPHIC, 0) = 0 OR COALESCE(IsHospital, 0) = 0) "
-                     "ORDER BY IDNum")
-          .arg(database::readersFeePendingSql(QStringLiteral("tbDailyReadersFee"))));
+  // The fees on no voucher (through the voucher's index) and a cancelled
+  // voucher's (found from the vouchers), read apart: as one condition the
+  // engines read every fee ever paid to find them.
+  const auto ids = c.OpenRecordset(QStringLiteral(
+      "SELECT DISTINCT u.IDNum FROM (SELECT r.IDNum, r.ForPayment, r.IsCash, r.IsPHIC, r.IsHospital FROM "
+      "tbDailyReadersFee r WHERE r.Voucher IS NULL OR r.Voucher = '' UNION ALL SELECT r.IDNum, r.ForPayment, r.IsCash, "
+      "r.IsPHIC, r.IsHospital FROM AP a JOIN tbDailyReadersFee r ON r.Voucher = a.Voucher WHERE a.Cancelled <> 0) u "
+      "WHERE u.ForPayment = 0 AND (COALESCE(u.IsCash, 0) = 0 OR COALESCE(u.IsPHIC, 0) = 0 OR "
+      "COALESCE(u.IsHospital, 0) = 0) ORDER BY u.IDNum"));
   QList<QVariantList> calls;
   for (const db::Row& r : ids.Rows()) calls << QVariantList{r.at(0)};
   const int total = int(calls.size());
-  // In batches, the progress told between them.
-  constexpr int kBatch = 250;
+  // In batches (a statement each), the progress told between them.
+  constexpr int kBatch = 2000;
   for (int done = 0; done < total; done += kBatch) {
     const QList<QVariantList> batch = calls.mid(done, kBatch);
     if (progress) progress(done + 1, total, batch.first().first().toString());

@@ -350,7 +350,7 @@ class TestPFVoucherSave : public QObject {
   void paidOnce_data() {
     QTest::addColumn<QStringList>("steps");
     const auto paidTo = [](const char* r, const char* was, const char* v, const char* now) {
-      return QStringLiteral("Receipt %1 was paid to %2 on voucher %3; the hospital now reports it for %4.")
+      return QStringLiteral("Receipt %1 is on voucher %3 (not yet paid) to %2; the hospital now reports it for %4.")
           .arg(QLatin1String(r), QLatin1String(was), QLatin1String(v), QLatin1String(now));
     };
     QTest::newRow("re-coded after payment") << QStringList{
@@ -369,9 +369,10 @@ class TestPFVoucherSave : public QObject {
         "pay D0001 V2", "pending D0001 -"};
     QTest::newRow("amount raised after payment") << QStringList{
         "fee A1601 DR-0101 2000", "retrieve -", "pay D0001 V1", "amount A1601 2600",
-        "retrieve Receipt A1601 was paid to DR-0101 on voucher V1 for 2,000.00; the hospital now reports 2,600.00.",
-        "incomplete A1601 DR-0101 Receipt A1601 was paid to DR-0101 on voucher V1 for 2,000.00; the hospital now "
-        "reports 2,600.00.",
+        "retrieve Receipt A1601 is on voucher V1 (not yet paid) to DR-0101 for 2,000.00; the hospital now reports "
+        "2,600.00.",
+        "incomplete A1601 DR-0101 Receipt A1601 is on voucher V1 (not yet paid) to DR-0101 for 2,000.00; the "
+        "hospital now reports 2,600.00.",
         "pending D0001 -", "cancel V1", "pending D0001 A1601 2600.00", "pay D0001 V2"};
     const QString lowered = QStringLiteral("Receipt A1701 of doctor DR-0101 is pending for 2,000.00; the hospital now "
                                            "reports 500.00: retrieve the doctors' fees again.");
@@ -692,6 +693,80 @@ class TestPFVoucherSave : public QObject {
     // Booked once more, nothing moves twice.
     QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
     QCOMPARE(liabilities(), expect(day5 - Currency(5000), Currency()));
+  }
+
+  // A paid cash fee (K1701, DR-0101, 2,000.00) whose kind the hospital
+  // changes: the fee it now reports is held on the incomplete fees, told by
+  // the retrieval, refused by the save; what the live vouchers pay for the
+  // receipt, and for the receipt and each doctor, stays within what the
+  // hospital reports over every kind. A cash and a PHIC fee of one receipt
+  // and doctor are both paid.
+  void paidFeeChangesKind_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("doctor");
+    QTest::addColumn<bool>("paid");
+    QTest::addColumn<QString>("told");  // "" paid as it stands; %1 the cash voucher
+    const QString wasPaid = QStringLiteral("Receipt K1701 was paid to DR-0101 as cash on voucher %1; ");
+    QTest::newRow("company") << "AR" << "DR-0101" << true << wasPaid + "the hospital now reports it as company.";
+    QTest::newRow("PHIC") << "PH" << "DR-0101" << true << wasPaid + "the hospital now reports it as PHIC.";
+    QTest::newRow("company of another doctor")
+        << "AR" << "DR-0102" << true << wasPaid + "the hospital now reports it as company for DR-0102.";
+    QTest::newRow("a PHIC fee beside the cash one") << "PH+" << "DR-0101" << true << "";
+  }
+  void paidFeeChangesKind() {
+    QFETCH(QString, kind);
+    QFETCH(QString, doctor);
+    QFETCH(bool, paid);
+    QFETCH(QString, told);
+    FeesFixture f;
+    const QDate day = feeDay(5);
+    const bool beside = kind.endsWith(u'+');
+    kind.remove(u'+');
+    f.addHospitalFee(QStringLiteral("K1701"), day, QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(2000)));
+    fees::retrieveFeeDay(f.c(), day);
+    QString cash;
+    QCOMPARE(attempt(f.c(), f.entry({feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0001")), "K1701")}), &cash),
+             QString());
+    if (paid) test::markVoucher(f.c(), QStringLiteral("paid"), cash);
+    if (beside)
+      f.addHospitalFee(QStringLiteral("K1701"), day, doctor, kind, db::Params::money(Currency(3000)));
+    else
+      f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransType = ?, DoctorID = ? WHERE RefNum = 'K1701'"),
+                    {kind, doctor});
+    QStringList notes;
+    if (kind == QLatin1String("PH"))
+      fees::retrievePhicFees(f.c(), day, day, &notes);
+    else
+      fees::retrieveFeeDay(f.c(), day, &notes);
+    const QString expected = told.isEmpty() ? QString() : told.arg(cash);
+    QCOMPARE(notes.join(u'|'), expected);
+    const int source = kind == QLatin1String("PH") ? fees::PhicSource : fees::CompanySource;
+    const QString vendor = doctor == QLatin1String("DR-0101") ? QStringLiteral("D0001") : QStringLiteral("D0002");
+    fees::FeeLine changed;
+    for (const fees::FeeLine& l : f.pendingOf(source, vendor))
+      if (l.receiptNum == QLatin1String("K1701")) changed = l;
+    for (const fees::FeeLine& l : f.incomplete())
+      if (l.receiptNum == QLatin1String("K1701") && l.transType == kind) {
+        QVERIFY2(changed.receiptNum.isEmpty(), "listed payable and incomplete");
+        QCOMPARE(l.incomplete, expected);
+        changed = l;
+      }
+    QCOMPARE(changed.receiptNum, QStringLiteral("K1701"));
+    QCOMPARE(changed.incomplete, expected);
+    QCOMPARE(attempt(f.c(), f.entry({changed})), expected);
+    // The live vouchers within the hospital's figures over every kind: of
+    // the receipt, and of the receipt and each doctor it reports on it.
+    const QString live = QStringLiteral(
+        "FROM PFVoucherDetails x JOIN AP a ON a.Voucher = x.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 "
+        "WHERE x.ReceiptNum = 'K1701' ");
+    QCOMPARE(f.rows(QStringLiteral("SELECT SUM(x.Amount) AS P_m ") + live +
+                    QStringLiteral("HAVING SUM(x.Amount) > (SELECT SUM(h.Amount) FROM BILLING.tbDoctorsFee h WHERE "
+                                   "h.RefNum = 'K1701')")) +
+                 f.rows(QStringLiteral("SELECT x.DoctorID, SUM(x.Amount) AS P_m ") + live +
+                        QStringLiteral("GROUP BY x.DoctorID HAVING SUM(x.Amount) > (SELECT SUM(h.Amount) FROM "
+                                       "BILLING.tbDoctorsFee h WHERE h.RefNum = 'K1701' AND h.DoctorID = x.DoctorID)")),
+             QString());
   }
 
   // A receipt saved at once on a hand-entered voucher and, retrieved, on a

@@ -3,6 +3,7 @@
 // own files: the procedures of the fee windows and saves, the schema step
 // of its tables and the demo's fees.
 #include <QDate>
+#include <QHash>
 #include <QSet>
 
 #include "database/Demo.h"
@@ -54,19 +55,49 @@ void holdFeeReceipts(db::Connection& c, const QStringList& orNos);
 
 // Why a doctors' fee the hospital reports cannot be paid as it stands: what
 // the incomplete fees say of it, and what a save of it is refused with.
-// feeHoldColumns() are the columns a SELECT of the fee row `d` adds for
-// feeHoldReason, which reads them (and ReceiptNum, DoctorID, TransType,
-// ReceiptDate, Amount, CancelledVoucher: the cancelled voucher it was on,
-// "" for none) at the recordset's current row. In the order asked: a
-// receipt number or doctor code holding a control character (kept as it is:
-// it is how the fee is matched again); a fee not above zero; a date in a
-// month with no period set up; a fee of a cancelled voucher the hospital no
-// longer reports for its doctor; the receipt on a live hand-entered voucher
-// of the doctor; the receipt (and kind) paid on a live voucher to another
-// doctor, when this fee would take what live vouchers pay for it past what
-// the hospital now reports. "" when it can be paid.
-QString feeHoldColumns();
-QString feeHoldReason(const db::Recordset& rs, const QSet<QString>& periods);
+// Built for a set of fees in one read of their receipts: what live vouchers
+// pay on them (retrieved fees by doctor and kind, hand-entered ones) and
+// what the hospital reports of them. `receipts` is a SELECT of one column
+// named ReceiptNum (with its values), the receipts of the fees asked about.
+// reason() reads ReceiptNum, DoctorID, TransType, ReceiptDate, Amount and
+// CancelledVoucher (the cancelled voucher it was on, "" for none) at the
+// recordset's current row. In the order asked: a receipt number or doctor
+// code holding a control character (kept as it is: it is how the fee is
+// matched again); a fee not above zero; a date in a month with no period set
+// up; a fee of a cancelled voucher the hospital no longer reports for its
+// doctor; the receipt on a live hand-entered voucher of the doctor; then,
+// paying this fee would take what live vouchers pay past what the hospital
+// now reports: for the receipt and kind (paid to another doctor, or lowered
+// since it was listed), for the receipt and doctor over all kinds (paid
+// under another kind), or for the receipt whole while a payment of another
+// doctor and kind stands that the hospital no longer reports. "" when it can
+// be paid. A voucher no check has paid yet is named "(not yet paid)".
+class FeeHolds {
+ public:
+  explicit FeeHolds(db::Connection& c);
+  FeeHolds(db::Connection& c, const QString& receipts, const db::Params& params = {});
+  // Reads the receipts of another SELECT as well (a save reads its fees' a
+  // batch at a time).
+  void add(db::Connection& c, const QString& receipts, const db::Params& params = {});
+  // Reads these receipts (as stored), a few hundred a statement.
+  void addReceipts(db::Connection& c, const QStringList& receipts);
+  QString reason(const db::Recordset& rs) const;
+  QString reason(const QString& receipt, const QString& doctor, const QString& kind, const QDate& day, Currency amount,
+                 const QString& cancelledVoucher) const;
+
+ private:
+  struct Fee {
+    QString doctor, kind;  // kind "" for a hand-entered receipt
+    Currency amount;
+    QString voucher, shown;  // a payment's voucher, and its number as shown
+    bool paid = false;       // a check (or other document) paid the voucher
+  };
+  struct Receipt {
+    QList<Fee> paid, reported;
+  };
+  QSet<QString> periods_;
+  QHash<QString, Receipt> receipts_;
+};
 // The months (yyyyMM) that have their period.
 QSet<QString> setUpPeriods(db::Connection& c);
 // A fee on no voucher or on a cancelled one (`alias` the fee row's).

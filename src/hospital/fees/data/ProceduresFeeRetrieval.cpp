@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "database/Periods.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/runtime/DateText.h"
 #include "platform/runtime/StoredText.h"
 
@@ -30,6 +31,10 @@ namespace {
 // A fee on no voucher (hand-entered receipts carry no kind and are never
 // retrieved).
 const QString kFeePending = QStringLiteral("(PFVoucher IS NULL OR PFVoucher = '') AND TransType IS NOT NULL");
+// A code's folded text as PostgreSQL's folded indexes key it (schema step
+// 2004): compared as bytes, several times cheaper than the case-blind text.
+QString foldedCode(const QString& column) { return QStringLiteral("(lower(CAST(%1 AS text)) COLLATE \"C\")").arg(column); }
+
 QDate feeDateArg(const char* procedure, const QVariantList& args, int i) {
   const QDate d = dateOrNull(procedure, db::arg(args, i));
   if (!d.isValid()) refuse(procedure, QStringLiteral("The date is required."));
@@ -63,8 +68,9 @@ void holdFeeReceipts(Connection& c, const QStringList& orNos) {
   for (const QString& orNo : orNos)
     if (const QString r = orNo.trimmed().toLower(); !r.isEmpty() && !receipts.contains(r)) receipts << r;
   std::sort(receipts.begin(), receipts.end());
-  // A few hundred a statement, taken in the order of the list.
-  constexpr int kBatch = 200;
+  // A thousand a statement, taken in the order of the list (a voucher's
+  // fees in one).
+  constexpr int kBatch = 1000;
   for (qsizetype from = 0; from < receipts.size(); from += kBatch) {
     const QStringList batch = receipts.mid(from, kBatch);
     Params p;
@@ -88,15 +94,6 @@ QString openFeeSql(const QString& alias) {
 
 namespace {
 
-// The fees of live vouchers (x) that pay the receipt of the fee row d to
-// another doctor under its kind, or hand-entered to its doctor: the
-// hand-entered first.
-const QString kPaidElsewhere = QStringLiteral(
-    "FROM PFVoucherDetails x JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
-    "LEFT JOIN AP2 xp ON xp.Voucher = x.PFVoucher WHERE x.ReceiptNum = d.ReceiptNum AND "
-    "((x.TransType = d.TransType AND x.DoctorID <> d.DoctorID) OR (x.TransType IS NULL AND x.DoctorID = d.DoctorID)) "
-    "ORDER BY CASE WHEN x.TransType IS NULL THEN 0 ELSE 1 END, x.PFVoucher LIMIT 1");
-
 // A code as a message shows it: each control character a "?".
 QString shownCode(const QString& code) {
   QString out = code.trimmed();
@@ -105,57 +102,193 @@ QString shownCode(const QString& code) {
   return out;
 }
 
-}  // namespace
+// A code as the tables compare it: without regard to case.
+QString codeKey(const QString& code) { return code.toLower(); }
 
-QString feeHoldColumns() {
-  return QStringLiteral(
-             "(SELECT COALESCE(NULLIF(TRIM(xp.PrintVoucher), ''), x.PFVoucher) %1) AS HeldVoucher, "
-             "(SELECT x.DoctorID %1) AS HeldDoctor, "
-             "(SELECT CASE WHEN x.TransType IS NULL THEN 1 ELSE 0 END %1) AS HeldByHand, "
-             "(SELECT SUM(x.Amount) FROM PFVoucherDetails x JOIN AP xa ON xa.Voucher = x.PFVoucher AND "
-             "COALESCE(xa.Cancelled, 0) = 0 WHERE x.ReceiptNum = d.ReceiptNum AND x.TransType = d.TransType AND "
-             "x.DoctorID <> d.DoctorID) AS OthersPaid, "
-             "(SELECT SUM(h.Amount) FROM BILLING.tbDoctorsFee h WHERE h.RefNum = d.ReceiptNum AND "
-             "h.TransType = d.TransType) AS Reported, "
-             "(SELECT COUNT(*) FROM BILLING.tbDoctorsFee h WHERE h.RefNum = d.ReceiptNum AND h.DoctorID = d.DoctorID "
-             "AND h.TransType = d.TransType) AS ReportedOwn")
-      .arg(kPaidElsewhere);
+// The kind of a retrieved fee as the clerk names its source.
+QString kindName(const QString& kind) {
+  if (kind.compare(QLatin1String("PH"), Qt::CaseInsensitive) == 0) return QStringLiteral("PHIC");
+  if (kind.compare(QLatin1String("AR"), Qt::CaseInsensitive) == 0) return QStringLiteral("company");
+  return QStringLiteral("cash");
 }
 
-QString feeHoldReason(const Recordset& rs, const QSet<QString>& periods) {
-  const QString receipt = rs.Text(QStringLiteral("ReceiptNum")), doctor = rs.Text(QStringLiteral("DoctorID"));
+// "was paid to DOCTOR[ as KIND] on voucher V" of a voucher a check (or
+// another document) paid, "is on voucher V (not yet paid) to DOCTOR[ as
+// KIND]" of one that waits.
+QString onVoucher(bool paid, const QString& doctor, const QString& voucher, const QString& as = QString()) {
+  const QString kind = as.isEmpty() ? QString() : QStringLiteral(" as ") + as;
+  return paid ? QStringLiteral("was paid to %1%2 on voucher %3").arg(shownCode(doctor), kind, voucher)
+              : QStringLiteral("is on voucher %1 (not yet paid) to %2%3").arg(voucher, shownCode(doctor), kind);
+}
+
+}  // namespace
+
+FeeHolds::FeeHolds(Connection& c) : periods_(setUpPeriods(c)) {}
+
+FeeHolds::FeeHolds(Connection& c, const QString& receipts, const Params& params) : FeeHolds(c) {
+  add(c, receipts, params);
+}
+
+void FeeHolds::add(Connection& c, const QString& receipts, const Params& params) {
+  // One read: the fees live vouchers hold on the receipts (hand-entered
+  // ones with no kind), and the hospital's fees of them, each receipt (k)
+  // looked up in each table by its index, never the tables read for the
+  // receipts: on PostgreSQL by its folded text (one probe of each table's
+  // folded index, compared as bytes), on SQLite by the case-blind indexes
+  // from the list of the receipts (IN: a join to it took several times as
+  // long).
+  const bool pg = c.isPostgres();
+  const QString payments =
+      pg ? QStringLiteral("FROM k CROSS JOIN LATERAL (SELECT x.* FROM PFVoucherDetails x WHERE %1 = k.Folded) x ")
+               .arg(foldedCode(QStringLiteral("x.ReceiptNum")))
+         : QStringLiteral("FROM PFVoucherDetails x ");
+  const QString reported =
+      pg ? QStringLiteral("FROM k CROSS JOIN LATERAL (SELECT h.* FROM BILLING.tbDoctorsFee h WHERE %1 = k.Folded) h")
+               .arg(foldedCode(QStringLiteral("h.RefNum")))
+         : QStringLiteral("FROM BILLING.tbDoctorsFee h WHERE h.RefNum IN (SELECT r.ReceiptNum FROM r)");
+  const QString sql =
+      QStringLiteral("WITH r AS (%1)%2 "
+                     "SELECT 0 AS Src, x.ReceiptNum, x.DoctorID, COALESCE(x.TransType, '') AS Kind, x.Amount, "
+                     "x.PFVoucher, COALESCE(NULLIF(TRIM(xp.PrintVoucher), ''), x.PFVoucher) AS Shown, %3 AS Paid "
+                     "%4JOIN AP xa ON xa.Voucher = x.PFVoucher AND COALESCE(xa.Cancelled, 0) = 0 "
+                     "LEFT JOIN AP2 xp ON xp.Voucher = x.PFVoucher %5"
+                     "UNION ALL SELECT 1, h.RefNum, h.DoctorID, h.TransType, h.Amount, NULL, NULL, 0 %6")
+          .arg(receipts,
+               pg ? QStringLiteral(", k AS (SELECT DISTINCT %1 AS Folded FROM r)")
+                        .arg(foldedCode(QStringLiteral("r.ReceiptNum")))
+                  : QString(),
+               paidSql(QStringLiteral("x.PFVoucher")), payments,
+               pg ? QString() : QStringLiteral("WHERE x.ReceiptNum IN (SELECT r.ReceiptNum FROM r) "), reported);
+  for (auto rs = c.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
+    Receipt& r = receipts_[codeKey(rs.Text(1))];
+    const Fee fee{rs.Text(2), rs.Text(3).trimmed(), rs.Money(4), rs.Text(5), rs.Text(6).trimmed(), rs.Int(7) != 0};
+    (rs.Int(0) == 0 ? r.paid : r.reported) << fee;
+  }
+  // Hand-entered first, then by voucher: the payment a message names.
+  for (Receipt& r : receipts_)
+    std::stable_sort(r.paid.begin(), r.paid.end(), [](const Fee& a, const Fee& b) {
+      if (a.kind.isEmpty() != b.kind.isEmpty()) return a.kind.isEmpty();
+      return a.voucher.compare(b.voucher, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void FeeHolds::addReceipts(Connection& c, const QStringList& receipts) {
+  QStringList distinct;
+  QSet<QString> seen;
+  for (const QString& r : receipts)
+    if (!seen.contains(codeKey(r))) {
+      seen.insert(codeKey(r));
+      distinct << r;
+    }
+  constexpr int kBatch = 500;
+  for (qsizetype from = 0; from < distinct.size(); from += kBatch) {
+    const QStringList batch = distinct.mid(from, kBatch);
+    Params p;
+    for (const QString& r : batch) p.add(r);
+    const QString values = QStringList(batch.size(), QStringLiteral("(?)")).join(QStringLiteral(", "));
+    add(c, c.isPostgres()
+               ? QStringLiteral("SELECT CAST(v.r AS text) AS ReceiptNum FROM (VALUES %1) AS v(r)").arg(values)
+               : QStringLiteral("SELECT column1 AS ReceiptNum FROM (VALUES %1)").arg(values),
+        p);
+  }
+}
+
+QString FeeHolds::reason(const Recordset& rs) const {
+  return reason(rs.Text(QStringLiteral("ReceiptNum")), rs.Text(QStringLiteral("DoctorID")),
+                rs.Text(QStringLiteral("TransType")), rs.Date(QStringLiteral("ReceiptDate")),
+                rs.Money(QStringLiteral("Amount")), rs.Text(QStringLiteral("CancelledVoucher")));
+}
+
+QString FeeHolds::reason(const QString& receipt, const QString& doctor, const QString& feeKind, const QDate& day,
+                         Currency amount, const QString& cancelledVoucher) const {
+  const QString kind = feeKind.trimmed();
   const QString fee = QStringLiteral("Receipt %1 of doctor %2").arg(shownCode(receipt), shownCode(doctor));
   if (!text::isStorableCode(receipt))
     return fee + QStringLiteral(": its receipt number holds a control character; the hospital must correct it.");
   if (!text::isStorableCode(doctor))
     return fee + QStringLiteral(": its doctor code holds a control character; the hospital must correct it.");
-  const Currency amount = rs.Money(QStringLiteral("Amount"));
   if (amount <= Currency())
     return fee + QStringLiteral(" is %1: only a fee above zero is paid.").arg(amount.format(QStringLiteral("#,##0.00")));
-  const QDate day = rs.Date(QStringLiteral("ReceiptDate"));
-  if (!periods.contains(dates::period(day)))
+  if (!periods_.contains(dates::period(day)))
     return fee + QStringLiteral(" is dated %1. %2").arg(day.toString(QStringLiteral("MM/dd/yyyy")),
                                                         noPeriodMessage(dates::period(day)));
-  const QString cancelled = rs.Text(QStringLiteral("CancelledVoucher")).trimmed();
-  if (!cancelled.isEmpty() && rs.Int(QStringLiteral("ReportedOwn")) == 0)
+  static const Receipt kNone;
+  const auto found = receipts_.constFind(codeKey(receipt));
+  const Receipt& r = found == receipts_.constEnd() ? kNone : *found;
+  const QString doctorKey = codeKey(doctor), kindKey = codeKey(kind);
+  const auto sameDoctor = [&](const Fee& f) { return codeKey(f.doctor) == doctorKey; };
+  const auto sameKind = [&](const Fee& f) { return codeKey(f.kind) == kindKey; };
+  const auto reportedUnder = [&](const Fee& f) {
+    return std::any_of(r.reported.cbegin(), r.reported.cend(), [&](const Fee& h) {
+      return codeKey(h.doctor) == codeKey(f.doctor) && codeKey(h.kind) == codeKey(f.kind);
+    });
+  };
+  const QString cancelled = cancelledVoucher.trimmed();
+  if (!cancelled.isEmpty() && !reportedUnder(Fee{doctor, kind, {}, {}, {}, false}))
     return fee + QStringLiteral(" was on cancelled voucher %1; the hospital no longer reports it for %2.")
                      .arg(cancelled, shownCode(doctor));
-  const QString held = rs.Text(QStringLiteral("HeldVoucher")).trimmed();
-  if (!held.isEmpty() && rs.Int(QStringLiteral("HeldByHand")) != 0)
-    return fee + QStringLiteral(" is already on voucher %1.").arg(held);
-  // Paid, the receipt would hold more than the hospital reports for it now
-  // (a receipt it no longer reports keeps the listed figure).
-  if (rs.IsNull(QStringLiteral("Reported")) ||
-      rs.Money(QStringLiteral("OthersPaid")) + amount <= rs.Money(QStringLiteral("Reported")))
-    return {};
-  // The hospital lowered the fee after it was listed.
-  if (held.isEmpty())
-    return fee + QStringLiteral(" is pending for %1; the hospital now reports %2: retrieve the doctors' fees again.")
-                     .arg(amount.format(QStringLiteral("#,##0.00")),
-                          (rs.Money(QStringLiteral("Reported")) - rs.Money(QStringLiteral("OthersPaid")))
-                              .format(QStringLiteral("#,##0.00")));
-  return QStringLiteral("Receipt %1 was paid to %2 on voucher %3; the hospital now reports it for %4.")
-      .arg(shownCode(receipt), shownCode(rs.Text(QStringLiteral("HeldDoctor"))), held, shownCode(doctor));
+  for (const Fee& p : r.paid)
+    if (p.kind.isEmpty() && sameDoctor(p)) return fee + QStringLiteral(" is already on voucher %1.").arg(p.shown);
+  // What the live vouchers pay and the hospital reports of the receipt:
+  // under this fee's kind to other doctors, to this fee's doctor under
+  // other kinds, and whole. A receipt it no longer reports keeps the listed
+  // figure.
+  Currency othersPaid, ownPaid, allPaid, reportedKind, reportedOwn, reportedAll, open;
+  bool kindReported = false, doctorReported = false;
+  const Fee *otherDoctor = nullptr, *otherKind = nullptr, *moved = nullptr;
+  for (const Fee& p : r.paid) {
+    if (p.kind.isEmpty()) continue;
+    allPaid += p.amount;
+    if (sameKind(p) && !sameDoctor(p)) {
+      othersPaid += p.amount;
+      if (!otherDoctor) otherDoctor = &p;
+    } else if (!sameKind(p) && sameDoctor(p)) {
+      ownPaid += p.amount;
+      if (!otherKind || (reportedUnder(*otherKind) && !reportedUnder(p))) otherKind = &p;
+    } else if (!sameKind(p) && !sameDoctor(p) && !moved && !reportedUnder(p)) {
+      moved = &p;
+    }
+  }
+  for (const Fee& h : r.reported) {
+    reportedAll += h.amount;
+    if (sameKind(h)) {
+      kindReported = true;
+      reportedKind += h.amount;
+    }
+    if (sameDoctor(h)) {
+      doctorReported = true;
+      reportedOwn += h.amount;
+    }
+    if (std::none_of(r.paid.cbegin(), r.paid.cend(), [&](const Fee& p) {
+          return codeKey(p.doctor) == codeKey(h.doctor) && codeKey(p.kind) == codeKey(h.kind);
+        }))
+      open += h.amount;
+  }
+  // Under its kind, paid to another doctor (re-coded, merged), or lowered
+  // after it was listed.
+  if (kindReported && othersPaid + amount > reportedKind) {
+    if (!otherDoctor)
+      return fee + QStringLiteral(" is pending for %1; the hospital now reports %2: retrieve the doctors' fees again.")
+                       .arg(amount.format(QStringLiteral("#,##0.00")),
+                            (reportedKind - othersPaid).format(QStringLiteral("#,##0.00")));
+    return QStringLiteral("Receipt %1 %2; the hospital now reports it for %3.")
+        .arg(shownCode(receipt), onVoucher(otherDoctor->paid, otherDoctor->doctor, otherDoctor->shown),
+             shownCode(doctor));
+  }
+  if (!kindReported) return {};
+  // Paid to its doctor under another kind, which the hospital changed.
+  if (otherKind && doctorReported && ownPaid + amount > reportedOwn)
+    return QStringLiteral("Receipt %1 %2; the hospital now reports it as %3.")
+        .arg(shownCode(receipt), onVoucher(otherKind->paid, otherKind->doctor, otherKind->shown, kindName(otherKind->kind)),
+             kindName(kind));
+  // Paid to another doctor under another kind, which the hospital no longer
+  // reports: while the receipt's payments and its fees no voucher pays come
+  // to more than the hospital reports of it, each of those fees is held.
+  if (moved && allPaid + open > reportedAll)
+    return QStringLiteral("Receipt %1 %2; the hospital now reports it as %3 for %4.")
+        .arg(shownCode(receipt), onVoucher(moved->paid, moved->doctor, moved->shown, kindName(moved->kind)),
+             kindName(kind), shownCode(doctor));
+  return {};
 }
 
 QSet<QString> setUpPeriods(Connection& c) {
@@ -309,38 +442,46 @@ Recordset spInsertPFVoucherDetails(Connection& c, const QVariantList& args) {
 }
 
 // The doctors' report of a day ('Y', by TransDate) or of the PHIC range
-// ('PH', by ORDate) as the pending rows take it: the date each fee is
-// pending under (Day), its number in the report's order (RowNo), Null
-// texts, rates and amounts as '' and 0, and the key of the fee's pending
-// row when it has one (PendDate, PendSeq). A fee on a voucher is left
-// out. `range` selects the rows.
+// ('PH', by ORDate), each fee with the row the pending table holds of it
+// (PendDate, PendSeq, the voucher it is on: OnVoucher, and the amount there:
+// OnAmount). `range` selects the rows.
 //
 // The fee's row is found by the fees' unique index, one probe a fee (on
-// PostgreSQL a lateral read, which the planner cannot turn into a hash of
-// every fee ever retrieved); every later statement reaches the pending
+// PostgreSQL a lateral read of the receipt's fees by its folded text, which
+// the planner cannot turn into a hash of every fee ever retrieved); every
+// later statement reaches the pending
 // rows by their own key, cheaper to compare than the case-blind keys.
-QString feeReportRows(const Connection& c, bool phic, const QString& range) {
+QString feeReportSource(const Connection& c, bool phic, const QString& range) {
   const QString feeRow =
       c.isPostgres()
-          ? QStringLiteral("LEFT JOIN LATERAL (SELECT d.ReceiptDate, d.SeqNo, d.PFVoucher FROM PFVoucherDetails d "
-                           "WHERE d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID AND d.TransType = f.TransType "
-                           "LIMIT 1) d ON TRUE")
+          ? QStringLiteral("LEFT JOIN LATERAL (SELECT d.ReceiptDate, d.SeqNo, d.PFVoucher, d.Amount FROM "
+                           "PFVoucherDetails d WHERE %1 = %2 AND d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
+                           "AND d.TransType = f.TransType LIMIT 1) d ON TRUE")
+                .arg(foldedCode(QStringLiteral("d.ReceiptNum")), foldedCode(QStringLiteral("f.RefNum")))
           : QStringLiteral("LEFT JOIN PFVoucherDetails d ON d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID "
                            "AND d.TransType = f.TransType");
+  return QStringLiteral("SELECT f.*, d.ReceiptDate AS PendDate, d.SeqNo AS PendSeq, d.PFVoucher AS OnVoucher, "
+                        "d.Amount AS OnAmount FROM BILLING.tbDoctorsFee f %1 WHERE %2 AND %3")
+      .arg(feeRow, range.arg(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")),
+           phic ? QStringLiteral("f.TransType = 'PH'") : QStringLiteral("f.TransType <> 'PH'"));
+}
+
+// The report's fees (f, of feeReportSource) as the pending rows take them:
+// the date each fee is pending under (Day), its number in the report's order
+// (RowNo), Null texts, rates and amounts as '' and 0, and the key of the
+// fee's pending row when it has one (PendDate, PendSeq). A fee on a voucher
+// is left out.
+QString feeReportRows(const Connection& c, bool phic) {
   return QStringLiteral(
-             "SELECT %6 AS Day, f.RefNum AS RefNum, f.DoctorID AS DoctorID, f.TransType AS TransType, "
+             "SELECT %3 AS Day, f.RefNum AS RefNum, f.DoctorID AS DoctorID, f.TransType AS TransType, "
              "COALESCE(f.Company, '') AS Company, COALESCE(TRIM(f.IDNum), '') AS IDNum, "
              "COALESCE(f.Patient, '') AS Patient, f.Amount AS Amount, COALESCE(f.Withheld, 0) AS Withheld, "
              "COALESCE(f.TaxRate, 0) AS TaxRate, COALESCE(f.VatRate, 0) AS VatRate, COALESCE(TRIM(f.SC), '') AS SC, "
              "COALESCE(f.Handling, 0) AS Handling, %2 AS PHICID, "
              "ROW_NUMBER() OVER (ORDER BY f.%1, f.RefNum, f.DoctorID, f.TransType) AS RowNo, "
-             "d.ReceiptDate AS PendDate, d.SeqNo AS PendSeq "
-             "FROM BILLING.tbDoctorsFee f %3 WHERE %4 AND %5")
+             "f.PendDate AS PendDate, f.PendSeq AS PendSeq FROM f WHERE COALESCE(f.OnVoucher, '') = ''")
       .arg(phic ? QStringLiteral("ORDate") : QStringLiteral("TransDate"),
-           phic ? QStringLiteral("NULLIF(TRIM(f.ID), '')") : QStringLiteral("CAST(NULL AS VARCHAR(20))"), feeRow,
-           range.arg(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")))
-      .arg((phic ? QStringLiteral("f.TransType = 'PH' AND ") : QStringLiteral("f.TransType <> 'PH' AND ")) +
-               QStringLiteral("COALESCE(d.PFVoucher, '') = ''"),
+           phic ? QStringLiteral("NULLIF(TRIM(f.ID), '')") : QStringLiteral("CAST(NULL AS VARCHAR(20))"),
            dayOfSql(c, phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")));
 }
 
@@ -377,8 +518,8 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   if (phic) holdFeeRetrieval(c, QStringLiteral("PH"));
   holdFeeRetrievalDays(c, from, to);
 
-  c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS FeeReport AS ") +
-            feeReportRows(c, true, QStringLiteral("%1 IS NULL AND 1 = 0")));
+  c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS FeeReport AS WITH f AS (%1) %2")
+                .arg(feeReportSource(c, true, QStringLiteral("%1 IS NULL AND 1 = 0")), feeReportRows(c, true)));
   c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FeeReport_pending ON FeeReport (PendDate, PendSeq)"));
   if (c.isPostgres()) {
     // A few large statements: compiling them costs more than it saves, and
@@ -390,12 +531,35 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   } else {
     c.Execute(QStringLiteral("DELETE FROM FeeReport"));
   }
-  c.Execute(QStringLiteral("INSERT INTO FeeReport ") + feeReportRows(c, phic, withinDaysSql(QStringLiteral("%1"))),
-            dayBounds(from, to));
+  // The paid fees of the range and kind whose amount the hospital has
+  // changed since, noted for the incomplete fees: on PostgreSQL found in the
+  // same read of the report (its fees' rows probed once), on SQLite after.
+  const QString kindOf = phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'");
+  c.Execute(QStringLiteral("DELETE FROM PFFeeNotice WHERE ReceiptDate BETWEEN ? AND ? AND ") + kindOf, range);
+  const QString noticed = QStringLiteral(
+      "INSERT INTO PFFeeNotice (ReceiptNum, DoctorID, TransType, ReceiptDate) SELECT f.RefNum, f.DoctorID, "
+      "f.TransType, %1 FROM f JOIN AP a ON a.Voucher = f.OnVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE "
+      "f.OnAmount <> f.Amount AND NOT EXISTS (SELECT 1 FROM PFFeeNotice n WHERE n.ReceiptNum = f.RefNum AND "
+      "n.DoctorID = f.DoctorID AND n.TransType = f.TransType)")
+                              .arg(dayOfSql(c, phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")));
+  const QString source = feeReportSource(c, phic, withinDaysSql(QStringLiteral("%1")));
+  if (c.isPostgres()) {
+    c.Execute(QStringLiteral("WITH f AS MATERIALIZED (%1), noticed AS (%2) INSERT INTO FeeReport %3")
+                  .arg(source, noticed, feeReportRows(c, phic)),
+              dayBounds(from, to));
+  } else {
+    c.Execute(QStringLiteral("INSERT INTO FeeReport WITH f AS (%1) %2").arg(source, feeReportRows(c, phic)),
+              dayBounds(from, to));
+    c.Execute(QStringLiteral("WITH f AS (%1) %2").arg(source, noticed), dayBounds(from, to));
+  }
   // Names and descriptions on one line, as every paper and file shows them.
+  // (On PostgreSQL the texts are matched as they are, not case-blind.)
+  const QString company = c.isPostgres() ? QStringLiteral("CAST(Company AS text)") : QStringLiteral("Company");
+  const QString patient = c.isPostgres() ? QStringLiteral("CAST(Patient AS text)") : QStringLiteral("Patient");
   const auto broken = c.OpenRecordset(
-      QStringLiteral("SELECT RowNo, Company, Patient FROM FeeReport WHERE Company LIKE ? OR Company LIKE ? OR "
-                     "Company LIKE ? OR Patient LIKE ? OR Patient LIKE ? OR Patient LIKE ?"),
+      QStringLiteral("SELECT RowNo, Company, Patient FROM FeeReport WHERE %1 LIKE ? OR %1 LIKE ? OR %1 LIKE ? OR "
+                     "%2 LIKE ? OR %2 LIKE ? OR %2 LIKE ?")
+          .arg(company, patient),
       Params{QStringLiteral("%\t%"), QStringLiteral("%\r%"), QStringLiteral("%\n%"), QStringLiteral("%\t%"),
              QStringLiteral("%\r%"), QStringLiteral("%\n%")});
   for (auto r = broken; !r.Eof(); r.MoveNext())
@@ -422,7 +586,7 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   const QString samePending = QStringLiteral(
       "PFVoucherDetails.ReceiptDate = r.PendDate AND PFVoucherDetails.SeqNo = r.PendSeq AND ") + pending;
   // The pending fees of the range and kind the hospital no longer reports.
-  c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE ReceiptDate BETWEEN ? AND ? AND %1 AND %2 AND NOT "
+  const int removed = c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE ReceiptDate BETWEEN ? AND ? AND %1 AND %2 AND NOT "
                            "EXISTS (SELECT 1 FROM FeeReport r WHERE r.PendDate = PFVoucherDetails.ReceiptDate AND "
                            "r.PendSeq = PFVoucherDetails.SeqNo)")
                 .arg(phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'"), pending),
@@ -454,51 +618,52 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
                 QStringLiteral("WHERE r.PendDate IS NOT NULL AND r.PendDate <> r.Day) r WHERE ") + samePending,
             range);
   // The new fees, after their date's.
-  c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
+  const int added = c.Execute(QStringLiteral("INSERT INTO PFVoucherDetails (ReceiptDate, SeqNo, RowNo, ReceiptNum, DoctorID, TransType, "
                            "Company, IDNum, Patient, Amount, Tax, DrShare, TaxRate, VatRate, SC_PWD, Handling, PHICID) "
                            "SELECT r.Day, COALESCE(m.LastSeq, 0) + ROW_NUMBER() OVER (PARTITION BY r.Day ORDER BY r.RowNo), "
                            "r.RowNo, r.RefNum, r.DoctorID, r.TransType, r.Company, r.IDNum, r.Patient, r.Amount, "
                            "r.Withheld, 0, r.TaxRate, r.VatRate, r.SC, r.Handling, r.PHICID FROM FeeReport r ") +
                 kLastSeqOfDates + QStringLiteral("WHERE r.PendDate IS NULL"),
             range);
-  // The paid fees of the range and kind whose amount the hospital has
-  // changed since, noted for the incomplete fees.
-  const QString kindOf = phic ? QStringLiteral("TransType = 'PH'") : QStringLiteral("TransType <> 'PH'");
-  c.Execute(QStringLiteral("DELETE FROM PFFeeNotice WHERE ReceiptDate BETWEEN ? AND ? AND ") + kindOf, range);
-  Params noticed = dayBounds(from, to);
-  c.Execute(QStringLiteral("INSERT INTO PFFeeNotice (ReceiptNum, DoctorID, TransType, ReceiptDate) "
-                           "SELECT f.RefNum, f.DoctorID, f.TransType, %1 FROM BILLING.tbDoctorsFee f "
-                           "JOIN PFVoucherDetails d ON d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID AND "
-                           "d.TransType = f.TransType JOIN AP a ON a.Voucher = d.PFVoucher AND "
-                           "COALESCE(a.Cancelled, 0) = 0 WHERE %2 AND f.%3 AND d.Amount <> f.Amount AND NOT EXISTS "
-                           "(SELECT 1 FROM PFFeeNotice n WHERE n.ReceiptNum = f.RefNum AND n.DoctorID = f.DoctorID "
-                           "AND n.TransType = f.TransType)")
-                .arg(dayOfSql(c, phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")),
-                     withinDaysSql(phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")), kindOf),
-            noticed);
+  // Thousands of fees added or removed at once change what the planner
+  // counts of the pending fees (a day is 8,000, a month's PHIC 60,000, among
+  // millions on vouchers): the voucher column's statistics are taken again
+  // from a small sample (3,000 rows: some tens of milliseconds, where the
+  // whole table's take a second), so that the notes, the processing and the
+  // lists that follow are planned for them.
+  constexpr int kManyFees = 1000;
+  if (c.isPostgres() && added + removed >= kManyFees) {
+    c.Execute(QStringLiteral("SET LOCAL default_statistics_target = 10"));
+    c.Execute(QStringLiteral("ANALYZE PFVoucherDetails (PFVoucher)"));
+    c.Execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
+  }
   return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Retrieved FROM FeeReport"));
 }
 
 // The paid fees the hospital has changed since (noted by the retrievals):
 // each on its live voucher, with what the hospital now reports (Reported).
-// `where` narrows the notes (n).
+// `where` narrows the notes (n). The notes lead (CROSS JOIN keeps them
+// outermost on SQLite): they are few, the fees on vouchers millions.
 Recordset paidFeesChanged(Connection& c, const QString& select, const QString& where, const Params& params) {
   return c.OpenRecordset(
-      select + QStringLiteral(", f.Amount AS Reported, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
-                              "PaidOn FROM PFFeeNotice n JOIN PFVoucherDetails d ON d.ReceiptNum = n.ReceiptNum AND "
-                              "d.DoctorID = n.DoctorID AND d.TransType = n.TransType JOIN AP a ON a.Voucher = "
-                              "d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 LEFT JOIN AP2 p ON p.Voucher = d.PFVoucher "
-                              "JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID AND "
-                              "f.TransType = d.TransType LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID "
-                              "LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode WHERE d.Amount <> f.Amount") +
+      select +
+          QStringLiteral(", f.Amount AS Reported, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
+                         "PaidOn, %1 AS PaidSoFar FROM PFFeeNotice n CROSS JOIN PFVoucherDetails d JOIN AP a ON "
+                         "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 LEFT JOIN AP2 p ON p.Voucher = "
+                         "d.PFVoucher JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = "
+                         "d.DoctorID AND f.TransType = d.TransType LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = "
+                         "d.DoctorID LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode WHERE d.ReceiptNum = n.ReceiptNum "
+                         "AND d.DoctorID = n.DoctorID AND d.TransType = n.TransType AND d.Amount <> f.Amount")
+              .arg(paidSql(QStringLiteral("d.PFVoucher"))) +
           where + QStringLiteral(" ORDER BY d.ReceiptDate, d.SeqNo"),
       params);
 }
 
 QString paidFeeChangedNote(const Recordset& rs) {
-  return QStringLiteral("Receipt %1 was paid to %2 on voucher %3 for %4; the hospital now reports %5.")
-      .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))), shownCode(rs.Text(QStringLiteral("DoctorID"))),
-           rs.Text(QStringLiteral("PaidOn")).trimmed(),
+  return QStringLiteral("Receipt %1 %2 for %3; the hospital now reports %4.")
+      .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))),
+           onVoucher(rs.Int(QStringLiteral("PaidSoFar")) != 0, rs.Text(QStringLiteral("DoctorID")),
+                     rs.Text(QStringLiteral("PaidOn")).trimmed()),
            rs.Money(QStringLiteral("Amount")).format(QStringLiteral("#,##0.00")),
            rs.Money(QStringLiteral("Reported")).format(QStringLiteral("#,##0.00")));
 }
@@ -513,17 +678,19 @@ Recordset spNotesPFVoucherDetails(Connection& c, const QVariantList& args) {
   const QDate to = feeDateArg(self, args, 1);
   const QString kindOf =
       codeArg(args, 2) == QLatin1String("PH") ? QStringLiteral("d.TransType = 'PH'") : QStringLiteral("d.TransType <> 'PH'");
-  const QSet<QString> periods = setUpPeriods(c);
+  // The fees of the range and kind that can be paid, or could be had their
+  // voucher not been cancelled; then what their receipts' payments say.
+  const QString open = QStringLiteral("FROM PFVoucherDetails d WHERE d.ReceiptDate BETWEEN ? AND ? AND %1 AND %2 ")
+                           .arg(kindOf, openFeeSql(QStringLiteral("d")));
+  const FeeHolds holds(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum ") + open, Params{from, to});
   QVector<db::Row> notes;
   for (auto rs = c.OpenRecordset(QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum, d.DoctorID AS DoctorID, "
                                                 "d.TransType AS TransType, d.ReceiptDate AS ReceiptDate, d.Amount AS "
-                                                "Amount, COALESCE(d.PFVoucher, '') AS CancelledVoucher, %1 FROM "
-                                                "PFVoucherDetails d WHERE d.ReceiptDate BETWEEN ? AND ? AND %2 AND %3 "
-                                                "ORDER BY d.ReceiptDate, d.SeqNo")
-                                     .arg(feeHoldColumns(), kindOf, openFeeSql(QStringLiteral("d"))),
+                                                "Amount, COALESCE(d.PFVoucher, '') AS CancelledVoucher ") +
+                                     open + QStringLiteral("ORDER BY d.ReceiptDate, d.SeqNo"),
                                  Params{from, to});
        !rs.Eof(); rs.MoveNext())
-    if (const QString reason = feeHoldReason(rs, periods); !reason.isEmpty()) notes << db::Row{reason};
+    if (const QString reason = holds.reason(rs); !reason.isEmpty()) notes << db::Row{reason};
   for (auto rs = paidFeesChanged(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum, d.DoctorID AS DoctorID, "
                                                    "d.Amount AS Amount"),
                                  QStringLiteral(" AND n.ReceiptDate BETWEEN ? AND ? AND ") +
@@ -591,15 +758,21 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   const QString hospitalFee =
       c.isPostgres()
           ? QStringLiteral("LEFT JOIN LATERAL (SELECT f.AccountNum, f.BankChargeRate, f.IsHouseCase, f.HouseCase, "
-                           "f.IsHemoProcedure FROM BILLING.tbDoctorsFee f WHERE f.RefNum = d.ReceiptNum AND "
-                           "f.DoctorID = d.DoctorID AND f.TransType = d.TransType LIMIT 1) f ON TRUE ")
+                           "f.IsHemoProcedure FROM BILLING.tbDoctorsFee f WHERE %1 = %2 AND f.RefNum = d.ReceiptNum "
+                           "AND f.DoctorID = d.DoctorID AND f.TransType = d.TransType LIMIT 1) f ON TRUE ")
+                .arg(foldedCode(QStringLiteral("f.RefNum")), foldedCode(QStringLiteral("d.ReceiptNum")))
           : QStringLiteral("LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID "
                            "AND f.TransType = d.TransType ");
+  // The open fees are read in two parts, the fees on no voucher (through the
+  // voucher's index) and a cancelled voucher's (found from the vouchers): as
+  // one condition the engines read every fee ever paid to find them.
   const QString filled = QStringLiteral(
                              "SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 "
-                             "FROM PFVoucherDetails d LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %2"
-                             "WHERE %3 AND d.TransType IS NOT NULL")
-                             .arg(columns.join(QStringLiteral(", ")), hospitalFee, openFeeSql(QStringLiteral("d")));
+                             "FROM (SELECT o.* FROM PFVoucherDetails o WHERE o.PFVoucher IS NULL OR o.PFVoucher = '' "
+                             "UNION ALL SELECT o.* FROM AP a JOIN PFVoucherDetails o ON o.PFVoucher = a.Voucher "
+                             "WHERE a.Cancelled <> 0) d LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %2"
+                             "WHERE d.TransType IS NOT NULL")
+                             .arg(columns.join(QStringLiteral(", ")), hospitalFee);
   // A cancelled voucher's fees are pending again as the hospital reports
   // them now: its figures, where it still reports the fee.
   static const QList<QPair<QString, QString>> kReportedNow{
@@ -691,7 +864,8 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   if (mode != QLatin1String("U"))
     refuse("sp_Load_PFVoucherDetails", QStringLiteral("Mode %1 is not known.").arg(quoted(mode)));
   const QString kind = codeArg(args, 2).toUpper();
-  const QString source = kind == QLatin1String("AR") || kind == QLatin1String("PH")
+  const QString source = kind == QLatin1String("*") ? QStringLiteral("d.TransType IS NOT NULL")
+                         : kind == QLatin1String("AR") || kind == QLatin1String("PH")
                              ? QStringLiteral("d.TransType = '%1'").arg(kind)
                              : QStringLiteral("d.TransType NOT IN ('AR', 'PH')");
   // One read of two parts: the few pending fees among millions on vouchers
@@ -699,29 +873,31 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   // found from the vouchers. The source's SourceIndex heads the order so
   // that no index walk in key order can stand in for the sort: in key order
   // SQLite reads every fee of every voucher to find a cancelled one's.
-  // Each with what decides whether it can be paid as it stands.
-  const auto withHolds = [&](const QString& cancelled) {
-    return columns.arg(QStringLiteral("''"))
-        .replace(QStringLiteral(" FROM PFVoucherDetails d "),
-                 QStringLiteral(", %1 AS CancelledVoucher, %2 FROM PFVoucherDetails d ").arg(cancelled, feeHoldColumns()));
+  const QString pendingPart = QStringLiteral("WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1").arg(source);
+  const QString cancelledFrom = QStringLiteral("FROM AP a JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher ");
+  const QString cancelledPart = QStringLiteral("WHERE a.Cancelled <> 0 AND %1").arg(source);
+  const auto listed = [&](const QString& cancelled) {
+    return columns.arg(QStringLiteral("''")).replace(
+        QStringLiteral(" FROM PFVoucherDetails d "),
+        QStringLiteral(", %1 AS CancelledVoucher FROM PFVoucherDetails d ").arg(cancelled));
   };
   const QString sql =
-      QStringLiteral("SELECT * FROM (") + withHolds(QStringLiteral("''")) +
-      QStringLiteral("WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1 UNION ALL ").arg(source) +
-      withHolds(QStringLiteral("d.PFVoucher"))
-          .replace(QStringLiteral("FROM PFVoucherDetails d "),
-                   QStringLiteral("FROM AP a JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher ")) +
-      QStringLiteral("WHERE a.Cancelled <> 0 AND %1) u ORDER BY SourceIndex, ReceiptDate, SeqNo").arg(source);
-  const QSet<QString> periods = setUpPeriods(c);
-  // Answered with why each fee cannot be paid as it stands (Incomplete).
-  const auto incomplete = [&periods](Recordset rs) {
+      QStringLiteral("SELECT * FROM (") + listed(QStringLiteral("''")) + pendingPart + QStringLiteral(" UNION ALL ") +
+      listed(QStringLiteral("d.PFVoucher")).replace(QStringLiteral("FROM PFVoucherDetails d "), cancelledFrom) +
+      cancelledPart +
+      QStringLiteral(") u ORDER BY SourceIndex, ReceiptDate, SeqNo");
+  // Answered with why each fee cannot be paid as it stands (Incomplete),
+  // their receipts' payments read in one statement.
+  const auto incomplete = [&](Recordset rs) {
+    const FeeHolds holds(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum FROM PFVoucherDetails d ") + pendingPart +
+                                QStringLiteral(" UNION ALL SELECT d.ReceiptNum ") + cancelledFrom + cancelledPart);
     QStringList names = rs.FieldNames();
     names << QStringLiteral("Incomplete");
     QVector<db::Row> rows;
     rows.reserve(rs.RecordCount());
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
       db::Row row = rs.Rows().at(rs.AbsolutePosition());
-      row << feeHoldReason(rs, periods);
+      row << holds.reason(rs);
       rows << row;
     }
     return Recordset(names, rows);
@@ -729,18 +905,21 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   if (!c.isPostgres()) return incomplete(c.OpenRecordset(sql));
   // A list is some thousands of rows read through indexes in tens of
   // milliseconds: starting parallel workers for it cost far more (0.3-0.6 s
-  // a list on a busy server), and its sort of wide rows stays in memory.
-  // The call runs in a transaction (its own, or its caller's): the settings
-  // are put back before the rows are handed over, so that a caller's
-  // transaction does not keep them.
+  // a list on a busy server), as does compiling it, and its sort of wide
+  // rows stays in memory; the same holds for its receipts' payments, read
+  // with it. The call runs in a transaction (its own, or its caller's): the
+  // settings are put back before the rows are handed over, so that a
+  // caller's transaction does not keep them.
   const Recordset before = c.OpenRecordset(QStringLiteral(
-      "SELECT current_setting('max_parallel_workers_per_gather') AS Workers, current_setting('work_mem') AS WorkMem"));
-  c.Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
-  c.Execute(QStringLiteral("SET LOCAL work_mem = '32MB'"));
-  Recordset rs = c.OpenRecordset(sql);
-  c.Scalar(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', ?, true), set_config('work_mem', ?, true)"),
-           Params{before.Text(QStringLiteral("Workers")), before.Text(QStringLiteral("WorkMem"))});
-  return incomplete(rs);
+      "SELECT current_setting('max_parallel_workers_per_gather') AS Workers, current_setting('work_mem') AS WorkMem, "
+      "current_setting('jit') AS Jit, set_config('max_parallel_workers_per_gather', '0', true), "
+      "set_config('work_mem', '32MB', true), set_config('jit', 'off', true)"));
+  const Recordset out = incomplete(c.OpenRecordset(sql));
+  c.Scalar(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', ?, true), set_config('work_mem', ?, "
+                          "true), set_config('jit', ?, true)"),
+           Params{before.Text(QStringLiteral("Workers")), before.Text(QStringLiteral("WorkMem")),
+                  before.Text(QStringLiteral("Jit"))});
+  return out;
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
     qint64 vatRate = 0, taxRate = 0, bankChargeRate = 0;  // fractions in millionths
     bool handling = false;
     QString drCode;
+    QString cancelled;                    // the cancelled voucher it is on, "" for none
+    QString storedReceipt, storedDoctor;  // as stored: how the hospital's fees match them
   };
   using Key = QPair<QDate, qint64>;
   QList<Key> keys;
@@ -145,13 +147,25 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
   };
   for (qsizetype from = 0; from < sorted.size(); from += kBatch) {
     Params params;
-    const QString terms = byKeys(sorted.mid(from, kBatch), QString(), params);
+    // On PostgreSQL the keys' terms, locked as read; SQLite, whose write
+    // transaction holds the file, reaches the rows from a list of the keys
+    // (several times faster than the terms).
+    QString where;
+    if (c.isPostgres()) {
+      where = QStringLiteral("FROM PFVoucherDetails WHERE ") + byKeys(sorted.mid(from, kBatch), QString(), params);
+    } else {
+      const QList<Key> batch = sorted.mid(from, kBatch);
+      for (const Key& k : batch) params.add(k.first).add(QVariant(k.second));
+      where = QStringLiteral("FROM (VALUES %1) k CROSS JOIN PFVoucherDetails WHERE PFVoucherDetails.ReceiptDate = "
+                             "k.column1 AND PFVoucherDetails.SeqNo = k.column2")
+                  .arg(QStringList(batch.size(), QStringLiteral("(?, ?)")).join(QStringLiteral(", ")));
+    }
     auto rows = c.OpenRecordset(
         QStringLiteral("SELECT ReceiptDate, SeqNo, ReceiptNum, COALESCE(PFVoucher, ''), DoctorID, "
                        "COALESCE(TransType, ''), Amount, HouseCase, COALESCE(VatRate, 0), COALESCE(TaxRate, 0), "
-                       "COALESCE(BankChargeRate, 0), Handling, COALESCE(DrCode, '') FROM PFVoucherDetails WHERE %1 "
-                       "ORDER BY ReceiptDate, SeqNo")
-                .arg(terms) +
+                       "COALESCE(BankChargeRate, 0), Handling, COALESCE(DrCode, ''), CASE WHEN %2 THEN "
+                       "COALESCE(PFVoucher, '') ELSE '' END %1 ORDER BY ReceiptDate, SeqNo")
+                .arg(where, openFeeSql(QStringLiteral("PFVoucherDetails"))) +
             lockedRows(c),
         params);
     for (; !rows.Eof(); rows.MoveNext())
@@ -159,29 +173,32 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
                   Fee{rows.Text(2).trimmed(), rows.Text(3).trimmed(), rows.Text(4).trimmed(), rows.Text(5).trimmed(),
                       Currency::fromVariant(rows.Value(6), true), Currency::fromVariant(rows.Value(7), true),
                       rows.Value(8).toLongLong(), rows.Value(9).toLongLong(), rows.Value(10).toLongLong(),
-                      Currency::fromVariant(rows.Value(11), true) > Currency(), rows.Text(12).trimmed()});
+                      Currency::fromVariant(rows.Value(11), true) > Currency(), rows.Text(12).trimmed(),
+                      rows.Text(13).trimmed(), rows.Text(2), rows.Text(4)});
   }
   // Why each fee to be assigned cannot be paid as it stands, read as its
   // receipt's payments stand under the receipts' locks the save took.
   QHash<Key, QString> holds;
   {
     QList<Key> assigned;
+    QSet<Key> seen;
     for (int i = 0; i < calls.size(); ++i)
-      if (!codeArg(calls.at(i), 2).isEmpty() && !assigned.contains(keys.at(i))) assigned << keys.at(i);
-    const QSet<QString> periods = assigned.isEmpty() ? QSet<QString>() : setUpPeriods(c);
-    for (qsizetype from = 0; from < assigned.size(); from += kBatch) {
-      Params params;
-      const QString terms = byKeys(assigned.mid(from, kBatch), QStringLiteral("d."), params);
-      for (auto rs = c.OpenRecordset(QStringLiteral("SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, d.ReceiptNum "
-                                                    "AS ReceiptNum, d.DoctorID AS DoctorID, d.TransType AS TransType, "
-                                                    "d.Amount AS Amount, CASE WHEN %1 THEN COALESCE(d.PFVoucher, '') "
-                                                    "ELSE '' END AS CancelledVoucher, %2 FROM PFVoucherDetails d "
-                                                    "WHERE d.TransType IS NOT NULL AND (%3)")
-                                         .arg(openFeeSql(QStringLiteral("d")), feeHoldColumns(), terms),
-                                     params);
-           !rs.Eof(); rs.MoveNext())
-        if (const QString reason = feeHoldReason(rs, periods); !reason.isEmpty())
-          holds.insert(Key{rs.Date(QStringLiteral("ReceiptDate")), rs.Int(QStringLiteral("SeqNo"))}, reason);
+      if (!codeArg(calls.at(i), 2).isEmpty() && !seen.contains(keys.at(i))) {
+        seen.insert(keys.at(i));
+        assigned << keys.at(i);
+      }
+    if (!assigned.isEmpty()) {
+      QStringList receipts;
+      for (const Key& k : assigned)
+        if (const auto fee = fees.constFind(k); fee != fees.constEnd() && !fee->kind.isEmpty()) receipts << fee->storedReceipt;
+      FeeHolds rule(c);
+      rule.addReceipts(c, receipts);
+      for (const Key& k : assigned)
+        if (const auto fee = fees.constFind(k); fee != fees.constEnd() && !fee->kind.isEmpty())
+          if (const QString reason = rule.reason(fee->storedReceipt, fee->storedDoctor, fee->kind, k.first, fee->amount,
+                                                 fee->cancelled);
+              !reason.isEmpty())
+            holds.insert(k, reason);
     }
   }
   // Each voucher checked once: released from, assigned to, found holding a fee.

@@ -20,33 +20,35 @@ namespace {
 // sp_Update_DailyReadersFee_ForPayment(IDNum): the patient's fees take the
 // hospital's settlement marks (cash, PHIC, the hospital); a settled fee is
 // marked for payment. Fees on a live voucher are untouched; running it
-// again changes nothing. Many patients are marked a few hundred a statement,
+// again changes nothing. Many patients are marked two thousand a statement,
+// each fee's marks read once (m: the most of each mark among the hospital's
+// readings of the fee's patient, reader and item; Null where it has none),
 // under the readers' fees list's lock (a day's posting rewrites its pending
 // fees under it).
 void markPatients(Connection& c, const QStringList& ids) {
   lockReadersFeeList(c);
-  constexpr int kBatch = 200;
+  constexpr int kBatch = 2000;
+  const QString pending = readersFeePendingSql(QStringLiteral("tbDailyReadersFee"));
   for (int from = 0; from < ids.size(); from += kBatch) {
     const QStringList batch = ids.mid(from, kBatch);
-    QStringList marks;
     Params params;
-    for (const QString& id : batch) {
-      marks << QStringLiteral("?");
-      params.add(QVariant(id));
-    }
-    const QString in = marks.join(u',');
-    const QString mark = QStringLiteral(
-        "(SELECT MAX(COALESCE(b.%1, 0)) FROM BILLING.tbReadersFee b WHERE b.IDNum = tbDailyReadersFee.IDNum "
-        "AND b.ReaderID = tbDailyReadersFee.ReaderID AND (tbDailyReadersFee.ItemID IS NULL OR b.ItemID = "
-        "tbDailyReadersFee.ItemID))");
+    for (const QString& id : batch) params.add(QVariant(id));
+    const QString in = QStringList(batch.size(), QStringLiteral("?")).join(u',');
     // One write a fee: its marks, and the payment mark once any is set.
-    const QString cash = mark.arg(QStringLiteral("IsCash")), phic = mark.arg(QStringLiteral("IsPHIC")),
-                  hospital = mark.arg(QStringLiteral("IsHospital"));
-    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET IsCash = COALESCE(%1, IsCash), IsPHIC = COALESCE(%2, IsPHIC), "
-                             "IsHospital = COALESCE(%3, IsHospital), ForPayment = CASE WHEN COALESCE(%1, IsCash, 0) <> 0 "
-                             "OR COALESCE(%2, IsPHIC, 0) <> 0 OR COALESCE(%3, IsHospital, 0) <> 0 THEN 1 "
-                             "ELSE ForPayment END WHERE IDNum IN (%4) AND %5")
-                  .arg(cash, phic, hospital, in, readersFeePendingSql(QStringLiteral("tbDailyReadersFee"))),
+    const auto mark = [](const char* m, const char* column) {
+      return QStringLiteral("COALESCE(m.%1, tbDailyReadersFee.%2)").arg(QLatin1String(m), QLatin1String(column));
+    };
+    const QString cash = mark("C", "IsCash"), phic = mark("P", "IsPHIC"), hospital = mark("H", "IsHospital");
+    c.Execute(QStringLiteral("UPDATE tbDailyReadersFee SET IsCash = %1, IsPHIC = %2, IsHospital = %3, ForPayment = "
+                             "CASE WHEN COALESCE(%1, 0) <> 0 OR COALESCE(%2, 0) <> 0 OR COALESCE(%3, 0) <> 0 THEN 1 "
+                             "ELSE tbDailyReadersFee.ForPayment END FROM (SELECT d.SeqNo AS SeqNo, "
+                             "MAX(CASE WHEN b.IDNum IS NOT NULL THEN COALESCE(b.IsCash, 0) END) AS C, "
+                             "MAX(CASE WHEN b.IDNum IS NOT NULL THEN COALESCE(b.IsPHIC, 0) END) AS P, "
+                             "MAX(CASE WHEN b.IDNum IS NOT NULL THEN COALESCE(b.IsHospital, 0) END) AS H FROM tbDailyReadersFee d LEFT JOIN "
+                             "BILLING.tbReadersFee b ON b.IDNum = d.IDNum AND b.ReaderID = d.ReaderID AND "
+                             "(d.ItemID IS NULL OR b.ItemID = d.ItemID) WHERE d.IDNum IN (%4) AND %5 GROUP BY d.SeqNo) m "
+                             "WHERE tbDailyReadersFee.SeqNo = m.SeqNo AND %6")
+                  .arg(cash, phic, hospital, in, readersFeePendingSql(QStringLiteral("d")), pending),
               params);
   }
 }

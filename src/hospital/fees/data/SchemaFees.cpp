@@ -88,6 +88,26 @@ void appendFeeSteps(QList<Step>& steps) {
   receipt.columns = QStringList{QStringLiteral("ReceiptNum"), QStringLiteral("DoctorID")};
   n.addIndexes << qMakePair(QStringLiteral("PFVoucherDetails"), receipt);
   steps << n;
+
+  // Whether a fee can be paid reads, for every fee listed, retrieved or
+  // saved, its receipt's payments and the hospital's fees of it. On
+  // PostgreSQL those reads go by the receipt's folded text (compared as
+  // bytes, several times cheaper a probe than the case-blind text); SQLite's
+  // case-blind indexes already compare so.
+  Step h;
+  h.version = 2004;
+  h.title = QStringLiteral("Doctors' fees and the hospital's fees by receipt, folded");
+  Index paidByReceipt;
+  paidByReceipt.columns = QStringList{QStringLiteral("ReceiptNum")};
+  paidByReceipt.folded = true;
+  paidByReceipt.onlyOn = db::Engine::PostgreSQL;
+  h.addIndexes << qMakePair(QStringLiteral("PFVoucherDetails"), paidByReceipt);
+  Index reportedByReceipt;
+  reportedByReceipt.columns = QStringList{QStringLiteral("RefNum")};
+  reportedByReceipt.folded = true;
+  reportedByReceipt.onlyOn = db::Engine::PostgreSQL;
+  h.addIndexes << qMakePair(QStringLiteral("BILLING.tbDoctorsFee"), reportedByReceipt);
+  steps << h;
 }
 
 }  // namespace orv::schema::detail

@@ -419,14 +419,15 @@ void frmPFVDetail::cmdPHICTransactions_Click() {
 void frmPFVDetail::cmdLoad_Click() {
   forms::Hourglass busy;
   processPendingFees(db::DBConnection());
-  for (int i = 0; i < 3; ++i) LoadDetails(i, false);
-  LoadIncomplete();
+  const FeeLists lists = loadFeeLists(db::DBConnection(), feeListSettings());
+  for (int i = 0; i < 3; ++i) LoadDetails(i, false, &lists.pending[i]);
+  LoadIncomplete(lists.incomplete);
 }
 
-void frmPFVDetail::LoadIncomplete() {
+void frmPFVDetail::LoadIncomplete(const QList<FeeLine>& fees) {
   QTreeWidget* list = ui_.lvwIncomplete;
   list->clear();
-  for (const FeeLine& l : loadIncompleteFees(db::DBConnection(), feeListSettings())) {
+  for (const FeeLine& l : fees) {
     auto* item = new PFListItem;
     ui::setDateCell(item, icDate, l.receiptDate);
     item->setText(icReceipt, text::singleLine(l.receiptNum));
@@ -443,11 +444,12 @@ void frmPFVDetail::LoadIncomplete() {
   }
 }
 
-void frmPFVDetail::LoadDetails(int index, bool assigned) {
+void frmPFVDetail::LoadDetails(int index, bool assigned, const QList<FeeLine>* pending) {
   const FeeListSettings settings = feeListSettings();
   QTreeWidget* list = assigned ? ui_.lvwAllocated : ui_.lvwUnallocated[index];
-  const QList<FeeLine> rows = assigned ? loadVoucherFees(db::DBConnection(), voucherTag_, settings)
-                                       : loadPendingFees(db::DBConnection(), index, settings);
+  const QList<FeeLine> rows = assigned  ? loadVoucherFees(db::DBConnection(), voucherTag_, settings)
+                              : pending ? *pending
+                                        : loadPendingFees(db::DBConnection(), index, settings);
   if (rows.isEmpty()) return;
   // A fee already in the assigned list stays there only: listing it twice
   // would let it be gathered, and paid, twice.

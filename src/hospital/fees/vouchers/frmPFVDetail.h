@@ -57,8 +57,9 @@ class frmPFVDetail : public forms::Form {
   void cmdRetrieve_Click();
   void cmdPHICTransactions_Click();
   void cmdLoad_Click();
-  void LoadDetails(int index, bool assigned);
-  void LoadIncomplete();
+  // A pending list as given (read with the others), else read.
+  void LoadDetails(int index, bool assigned, const QList<FeeLine>* pending = nullptr);
+  void LoadIncomplete(const QList<FeeLine>& fees);
   void showRetrievalNotes(const QString& dates, const QStringList& notes);
   void ReviewAssignedTransactions(int index);
   void RemoveItems();
