@@ -103,7 +103,7 @@ class TestBankReconRecord : public QObject {
     typed.PreviousBalancePerBook = Currency::parse(QStringLiteral("100"));
     typed.BalancePerBook = typed.PreviousBalancePerBook - typed.Disbursements;
     QCOMPARE(f.saveRefusal(typed),
-             QStringLiteral("The reconciliation of February 2024 has a balance per book of 1,000.57. Refresh this month."));
+             QStringLiteral("The balance per book at the start of March 2024 is 1,000.57. Refresh this month."));
     // January reads December of the year before.
     clsBankRecon january;
     f.db->Execute(QStringLiteral("INSERT INTO BANKRECON (Period, GLBank, BalancePerBook) VALUES ('202312', '1022', ?)"),

@@ -1,5 +1,7 @@
 #include "bank/data/BankRecon.h"
 
+#include <QLocale>
+
 namespace orv::bank::recon {
 
 QDate periodEnd(const QString& period) {
@@ -212,6 +214,126 @@ Currency total(db::Connection& c, const BankList& list) {
   const QVariant v =
       c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM (") + list.sql + QStringLiteral(") X"), list.params);
   return Currency::fromVariant(v, true);
+}
+
+namespace {
+
+// The first month of the first year kept (the earliest year with entered
+// beginning balances): its forwarded opening's month, else the year's
+// first month; empty when no year is kept.
+QString firstKeptMonth(db::Connection& c) {
+  const QString year = c.Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = ''")).toString().trimmed();
+  if (year.isEmpty()) return {};
+  const QString forwarded = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GL WHERE BatchType = 'FB' AND Batch = ?"),
+                                     db::Params{QStringLiteral("FB") + year})
+                                .toString()
+                                .trimmed();
+  if (!forwarded.isEmpty()) return forwarded;
+  if (c.Scalar(QStringLiteral("SELECT YearType FROM SYS")).toString().trimmed().compare(QLatin1String("FISCAL"),
+                                                                                        Qt::CaseInsensitive) == 0) {
+    const QVariant start =
+        c.Scalar(QStringLiteral("SELECT StartDate FROM FiscalYears WHERE FiscalYear = ?"), db::Params{year});
+    if (start.isValid() && start.toDate().isValid()) return start.toDate().toString(QStringLiteral("yyyyMM"));
+  }
+  return year + QStringLiteral("01");
+}
+
+QString money(const Currency& v) { return v.format(QStringLiteral("#,##0.00")); }
+
+}  // namespace
+
+std::optional<Currency> booksOpening(db::Connection& c, const QString& account, const QString& period) {
+  const QString kept = firstKeptMonth(c);
+  // The ledger's rows of no book: a forwarded opening (only the first year
+  // kept's: a later one restates the lines before it) and a month's
+  // beginning balances stand at the start of their month.
+  QString sql = QStringLiteral(
+      "SELECT COALESCE(SUM(Net), 0), COUNT(*) FROM ("
+      "SELECT Debit - Credit AS Net FROM GL WHERE Code = ? AND Period >= ? AND Period <= ?"
+      " AND BatchType NOT IN ('AP', 'CD', 'AR', 'CR', 'JV') AND (BatchType <> 'FB' OR Period = ?)"
+      " AND (Period < ? OR BatchType IN ('FB', 'BB'))"
+      " UNION ALL SELECT Debit - Credit FROM vwLedgerLines WHERE Code = ? AND Period >= ? AND Period < ?");
+  if (transactionPostingOn(c)) sql += QStringLiteral(" AND Posted <> 0");
+  sql += QStringLiteral(") X");
+  const db::Recordset r =
+      c.OpenRecordset(sql, db::Params{account, kept, period, kept, period, account, kept, period});
+  if (r.Eof() || r.Value(1).toLongLong() == 0) return std::nullopt;
+  return Currency::fromVariant(r.Value(0), true);
+}
+
+std::optional<Currency> openingOf(db::Connection& c, const QString& account, const QString& period) {
+  const std::optional<Currency> books = booksOpening(c, account, period);
+  // The account's first saved month, when the books held nothing of the
+  // account before it: its previous balance was typed, and stands for
+  // what the books lack.
+  const db::Recordset first = c.OpenRecordset(
+      QStringLiteral("SELECT Period, COALESCE(BalancePerBook, 0) + COALESCE(Disbursements, 0) FROM BANKRECON"
+                     " WHERE GLBank = ? AND Period = (SELECT MIN(Period) FROM BANKRECON WHERE GLBank = ?)"),
+      db::Params{account, account});
+  if (!first.Eof() && first.Text(0) < period && !booksOpening(c, account, first.Text(0)))
+    return books.value_or(Currency()) + Currency::fromVariant(first.Value(1), true);
+  return books;
+}
+
+Currency previousBookBalance(db::Connection& c, const QString& account, const QString& period) {
+  return openingOf(c, account, period).value_or(Currency());
+}
+
+Figures figuresNow(db::Connection& c, const QString& account, const QString& period) {
+  const QDate end = periodEnd(period);
+  compileNotForTheLists(c);
+  Figures f;
+  f.previous = previousBookBalance(c, account, period);
+  f.disbursements = total(c, bookLines(c, account, period));
+  f.outstanding = total(c, outstandingChecks(account, end)) + total(c, otherOutstanding(c, account, end));
+  f.inTransit = total(c, depositsInTransit(c, account, end));
+  f.adjustments = total(c, bookAdjustments(c, account, period));
+  return f;
+}
+
+QString outOfDate(db::Connection& c, const QString& account, const QString& period) {
+  const db::Recordset saved = c.OpenRecordset(
+      QStringLiteral("SELECT BalancePerBook, PreviousBalancePerBook, OutstandingCheck, DepositInTransit, Adjustments"
+                     " FROM BANKRECON WHERE Period = ? AND GLBank = ?"),
+      db::Params{period, account});
+  if (saved.Eof() || !periodEnd(period).isValid()) return {};
+  const auto savedMoney = [&](int i) { return saved.IsNull(i) ? Currency() : saved.Money(i); };
+  Figures now = figuresNow(c, account, period);
+  // A balance typed for the account's first month is its own to keep.
+  if (!openingOf(c, account, period)) now.previous = savedMoney(1);
+  QString what;
+  if (now.book() != savedMoney(0))
+    what = QStringLiteral("its book balance is now %1").arg(money(now.book()));
+  else if (now.adjustments != savedMoney(4))
+    what = QStringLiteral("its reconciling items are now %1").arg(money(now.adjustments));
+  else if (now.outstanding != savedMoney(2))
+    what = QStringLiteral("its outstanding checks are now %1").arg(money(now.outstanding));
+  else if (now.inTransit != savedMoney(3))
+    what = QStringLiteral("its deposits in transit are now %1").arg(money(now.inTransit));
+  else
+    return {};
+  QString bank = c.Scalar(QStringLiteral("SELECT Description FROM BANK WHERE Acct = ? ORDER BY BankID"), db::Params{account})
+                     .toString()
+                     .trimmed();
+  if (bank.isEmpty()) bank = account;
+  return QStringLiteral("The reconciliation of %1 for %2 was saved before this change: %3; prepare it again.")
+      .arg(bank, QLocale::c().toString(periodEnd(period), QStringLiteral("MMMM yyyy")), what);
+}
+
+QStringList outOfDateFrom(db::Connection& c, const QString& from, const QString& account) {
+  QString sql = QStringLiteral("SELECT Period, GLBank FROM BANKRECON WHERE Period >= ?");
+  db::Params params{from};
+  if (!account.isEmpty()) {
+    sql += QStringLiteral(" AND GLBank = ?");
+    params.add(account);
+  }
+  QList<QPair<QString, QString>> rows;
+  for (db::Recordset r = c.OpenRecordset(sql + QStringLiteral(" ORDER BY Period, GLBank"), params); !r.Eof(); r.MoveNext())
+    rows.append({r.Text(0), r.Text(1)});
+  QStringList out;
+  for (const auto& [period, glBank] : rows)
+    if (const QString m = outOfDate(c, glBank, period); !m.isEmpty()) out << m;
+  return out;
 }
 
 }  // namespace orv::bank::recon

@@ -19,6 +19,8 @@
 //   a debit (a deposit) is in transit on the same terms.
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "database/BankLines.h"
 #include "platform/db/Connection.h"
@@ -82,5 +84,37 @@ void compileNotForTheLists(db::Connection& c);
 
 // The total of a list's Amount (0 for none).
 Currency total(db::Connection& c, const BankList& list);
+
+// The account's balance in the books at the start of a month (Debit −
+// Credit), read as the statements read it: from the first month of the first
+// year kept, its forwarded opening and the ledger's other rows of no book
+// (monthly beginning balances), then the counted documents' lines (the
+// posted ones while posting is on) of the months before. Nothing when the
+// books hold no line of the account before the month.
+std::optional<Currency> booksOpening(db::Connection& c, const QString& account, const QString& period);
+// The previous balance per book a month's reconciliation must start from:
+// the books' opening, plus, when the account's first saved reconciliation
+// came before any line of it in the books, the previous balance typed there
+// (the part of the account the books do not hold). Nothing when neither is
+// known: the clerk types it.
+std::optional<Currency> openingOf(db::Connection& c, const QString& account, const QString& period);
+// The same, 0 when nothing is known.
+Currency previousBookBalance(db::Connection& c, const QString& account, const QString& period);
+
+// A month's reconciliation figures as the books give them now.
+struct Figures {
+  Currency previous, disbursements, outstanding, inTransit, adjustments;
+  Currency book() const { return previous - disbursements; }
+};
+Figures figuresNow(db::Connection& c, const QString& account, const QString& period);
+
+// A saved reconciliation whose figures the books no longer give ("The
+// reconciliation of BDO for June 2026 was saved before this change: its
+// book balance is now …; prepare it again."); empty when it still ties or
+// none is saved.
+QString outOfDate(db::Connection& c, const QString& account, const QString& period);
+// The same for every saved reconciliation of a month from `from` on (every
+// account, or the one given), by month and account.
+QStringList outOfDateFrom(db::Connection& c, const QString& from, const QString& account = QString());
 
 }  // namespace orv::bank::recon
