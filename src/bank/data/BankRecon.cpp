@@ -293,14 +293,15 @@ Figures figuresNow(db::Connection& c, const QString& account, const QString& per
 
 QString outOfDate(db::Connection& c, const QString& account, const QString& period) {
   const db::Recordset saved = c.OpenRecordset(
-      QStringLiteral("SELECT BalancePerBook, PreviousBalancePerBook, OutstandingCheck, DepositInTransit, Adjustments"
+      QStringLiteral("SELECT BalancePerBook, Disbursements, OutstandingCheck, DepositInTransit, Adjustments"
                      " FROM BANKRECON WHERE Period = ? AND GLBank = ?"),
       db::Params{period, account});
   if (saved.Eof() || !periodEnd(period).isValid()) return {};
   const auto savedMoney = [&](int i) { return saved.IsNull(i) ? Currency() : saved.Money(i); };
   Figures now = figuresNow(c, account, period);
-  // A balance typed for the account's first month is its own to keep.
-  if (!openingOf(c, account, period)) now.previous = savedMoney(1);
+  // The balance the account's first month started from, typed, is its own
+  // to keep (as openingOf reads it).
+  if (!openingOf(c, account, period)) now.previous = savedMoney(0) + savedMoney(1);
   QString what;
   if (now.book() != savedMoney(0))
     what = QStringLiteral("its book balance is now %1").arg(money(now.book()));
