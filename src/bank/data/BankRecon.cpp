@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "database/ListedKeys.h"
+
 namespace orv::bank::recon {
 
 QDate periodEnd(const QString& period) {
@@ -335,6 +337,18 @@ QStringList outOfDateFrom(db::Connection& c, const QString& from, const QString&
   for (const auto& [period, glBank] : rows)
     if (const QString m = outOfDate(c, glBank, period); !m.isEmpty()) out << m;
   return out;
+}
+
+QStringList outOfDateAfter(db::Connection& c, const QString& book, const QStringList& documents) {
+  if (documents.isEmpty()) return {};
+  const QString from =
+      c.Scalar(QStringLiteral("SELECT MIN(Period) FROM vwLedgerLines WHERE Book = ? AND ") +
+                   database::keyIn(c, QStringLiteral("DocNo")) +
+                   QStringLiteral(" AND Code IN (SELECT GLBank FROM BANKRECON)"),
+               db::Params{book, database::jsonList(documents)})
+          .toString()
+          .trimmed();
+  return from.isEmpty() ? QStringList() : outOfDateFrom(c, from);
 }
 
 }  // namespace orv::bank::recon

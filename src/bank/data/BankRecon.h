@@ -116,5 +116,9 @@ QString outOfDate(db::Connection& c, const QString& account, const QString& peri
 // The same for every saved reconciliation of a month from `from` on (every
 // account, or the one given), by month and account.
 QStringList outOfDateFrom(db::Connection& c, const QString& from, const QString& account = QString());
+// After documents of a book ("JV", "AR", "CR", "AP", "CD") were posted or
+// unposted: the saved reconciliations out of date from the earliest month
+// of those documents that touches a bank's account; none when none does.
+QStringList outOfDateAfter(db::Connection& c, const QString& book, const QStringList& documents);
 
 }  // namespace orv::bank::recon

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "bank/data/BankRecon.h"
 #include "ledger/periods/DialogParts.h"
 #include "masters/accounts/clsAccount.h"
 #include "platform/forms/Busy.h"
@@ -175,7 +176,10 @@ void frmRepYear::postYearStep() {
     else
       DBConnection().Call(QStringLiteral("sp_YearEndClose"), {QString::number(year.toLongLong() + 1), app::RetainedEarning});
   }
-  MsgBox(kRepYearPosted, forms::vbInformation);
+  // A saved bank reconciliation the step changed says so in the answer (a
+  // fiscal year may begin in the calendar year before).
+  const QStringList told = bank::recon::outOfDateFrom(DBConnection(), QString::number(year.toInt() - 1) + QStringLiteral("01"));
+  MsgBox(told.isEmpty() ? kRepYearPosted : kRepYearPosted + QStringLiteral("\n\n") + told.join(u'\n'), forms::vbInformation);
 }
 
 }  // namespace orv::ledger::periods
