@@ -281,16 +281,25 @@ Currency previousBookBalance(db::Connection& c, const QString& account, const QS
   return openingOf(c, account, period).value_or(Currency());
 }
 
-Figures figuresNow(db::Connection& c, const QString& account, const QString& period) {
+namespace {
+
+// The month's figures from the previous book balance given.
+Figures figuresFrom(db::Connection& c, const QString& account, const QString& period, const Currency& previous) {
   const QDate end = periodEnd(period);
   compileNotForTheLists(c);
   Figures f;
-  f.previous = previousBookBalance(c, account, period);
+  f.previous = previous;
   f.disbursements = total(c, bookLines(c, account, period));
   f.outstanding = total(c, outstandingChecks(account, end)) + total(c, otherOutstanding(c, account, end));
   f.inTransit = total(c, depositsInTransit(c, account, end));
   f.adjustments = total(c, bookAdjustments(c, account, period));
   return f;
+}
+
+}  // namespace
+
+Figures figuresNow(db::Connection& c, const QString& account, const QString& period) {
+  return figuresFrom(c, account, period, previousBookBalance(c, account, period));
 }
 
 QString outOfDate(db::Connection& c, const QString& account, const QString& period) {
@@ -300,10 +309,10 @@ QString outOfDate(db::Connection& c, const QString& account, const QString& peri
       db::Params{period, account});
   if (saved.Eof() || !periodEnd(period).isValid()) return {};
   const auto savedMoney = [&](int i) { return saved.IsNull(i) ? Currency() : saved.Money(i); };
-  Figures now = figuresNow(c, account, period);
   // The balance the account's first month started from, typed, is its own
   // to keep (as openingOf reads it).
-  if (!openingOf(c, account, period)) now.previous = savedMoney(0) + savedMoney(1);
+  const Figures now = figuresFrom(c, account, period,
+                                  openingOf(c, account, period).value_or(savedMoney(0) + savedMoney(1)));
   QString what;
   if (now.book() != savedMoney(0))
     what = QStringLiteral("its book balance is now %1").arg(money(now.book()));

@@ -17,6 +17,11 @@
 // - Another credit of the account (a debit memo, a bank charge) is
 //   outstanding at a date when it is dated by then and not cleared by then;
 //   a debit (a deposit) is in transit on the same terms.
+// - A month starts from the account's balance in the books at its start
+//   (openingOf), never from the month before's saved reconciliation, so a
+//   document dated in a saved month and counted later is in the next one.
+//   A saved month whose figures the books no longer give says so
+//   (outOfDate) until it is saved again.
 #include <QDate>
 #include <QString>
 #include <QStringList>
