@@ -113,14 +113,21 @@ class TestBankDemo : public QObject {
   // saved month of BDO after it is 350.00 off the ledger and says so, on the
   // window and on its report, until prepared again; the next month starts
   // from the books, the charge in them.
+  void lateLineBeforeTheFirstYearKept_data() {
+    QTest::addColumn<int>("posted");
+    QTest::newRow("posted") << 1;
+    QTest::newRow("not posted") << 0;  // in the opening all the same, never a reconciling item
+  }
   void lateLineBeforeTheFirstYearKept() {
+    QFETCH(int, posted);
     DemoRecon f;
     const QString kept = f.db->Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = ''")).toString();
     QCOMPARE(kept, QStringLiteral("2026"));
     const QDate before = test::TestDatabase::demoDate();
     const QDate saved = QDate(before.year(), before.month(), 1).addMonths(-2);  // BDO's month on file: January
     f.db->Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Particular, Posted, Cancelled)"
-                                 " VALUES ('JV-LATE', '2025-12-31', 'JV', '202512', 'Found late', 1, 0)"));
+                                 " VALUES ('JV-LATE', '2025-12-31', 'JV', '202512', 'Found late', ?, 0)"),
+                  {posted});
     f.db->Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Code, Description, Debit, Credit, Period) VALUES"
                                  " ('JV-LATE', 1, '6150', 'Found late', ?, 0, '202512'),"
                                  " ('JV-LATE', 2, '1021', 'Found late', 0, ?, '202512')"),
@@ -147,6 +154,9 @@ class TestBankDemo : public QObject {
       test::typeInto(test::find<QLineEdit>(form, QStringLiteral("txtBankBalance")), QStringLiteral("1.00"));
     });
     QCOMPARE(seen.value(0), QStringLiteral("2,499,650.00"));
+    const db::Recordset items = f.db->Call(QStringLiteral("sp_ReconBookAdjustments"),
+                                           {saved.addMonths(1).toString(QStringLiteral("yyyyMM")), QStringLiteral("1021")});
+    for (const db::Row& r : items.Rows()) QVERIFY2(!r.value(0).toString().contains(QLatin1String("JV-LATE")), "counted twice");
   }
 
   void demoMonthReconciles() {

@@ -170,6 +170,26 @@ BankList clearedTransactions(const QString& account, const QDate& first, const Q
 
 namespace {
 
+// The first month of the first year kept (the earliest year with entered
+// beginning balances): its forwarded opening's month, else the year's
+// first month; empty when no year is kept.
+QString firstKeptMonth(db::Connection& c) {
+  const QString year = c.Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = ''")).toString().trimmed();
+  if (year.isEmpty()) return {};
+  const QString forwarded = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GL WHERE BatchType = 'FB' AND Batch = ?"),
+                                     db::Params{QStringLiteral("FB") + year})
+                                .toString()
+                                .trimmed();
+  if (!forwarded.isEmpty()) return forwarded;
+  if (c.Scalar(QStringLiteral("SELECT YearType FROM SYS")).toString().trimmed().compare(QLatin1String("FISCAL"),
+                                                                                        Qt::CaseInsensitive) == 0) {
+    const QVariant start =
+        c.Scalar(QStringLiteral("SELECT StartDate FROM FiscalYears WHERE FiscalYear = ?"), db::Params{year});
+    if (start.isValid() && start.toDate().isValid()) return start.toDate().toString(QStringLiteral("yyyyMM"));
+  }
+  return year + QStringLiteral("01");
+}
+
 // The account's term of a month's lines. SQLite, without statistics, starts
 // from the lines' account index, which holds the account's whole history;
 // written "+Code" it starts from the month's documents (their period's index)
@@ -190,11 +210,12 @@ BankList bookLines(db::Connection& c, const QString& account, const QString& per
 BankList bookAdjustments(db::Connection& c, const QString& account, const QString& period) {
   if (!transactionPostingOn(c))
     return {QStringLiteral("SELECT '' AS Batch, 0 AS Amount, '' AS Particular, NULL AS DocDate WHERE 1 = 0"), {}};
+  // A document before the first year kept is in its forwarded opening.
   return {QStringLiteral("SELECT Book || ' ' || DocNo AS Batch, SUM(Debit - Credit) AS Amount,"
                          " MAX(Description) AS Particular, MIN(DocDate) AS DocDate"
-                         " FROM vwLedgerLines WHERE Code = ? AND Posted = 0 AND DocDate <= ?"
+                         " FROM vwLedgerLines WHERE Code = ? AND Posted = 0 AND DocDate <= ? AND Period >= ?"
                          " GROUP BY Book, DocNo"),
-          db::Params{account, periodEnd(period)}};
+          db::Params{account, periodEnd(period), firstKeptMonth(c)}};
 }
 
 db::Recordset readClearingList(db::Connection& c, const QString& account, const QDate& from) {
@@ -220,26 +241,6 @@ Currency total(db::Connection& c, const BankList& list) {
 
 namespace {
 
-// The first month of the first year kept (the earliest year with entered
-// beginning balances): its forwarded opening's month, else the year's
-// first month; empty when no year is kept.
-QString firstKeptMonth(db::Connection& c) {
-  const QString year = c.Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = ''")).toString().trimmed();
-  if (year.isEmpty()) return {};
-  const QString forwarded = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GL WHERE BatchType = 'FB' AND Batch = ?"),
-                                     db::Params{QStringLiteral("FB") + year})
-                                .toString()
-                                .trimmed();
-  if (!forwarded.isEmpty()) return forwarded;
-  if (c.Scalar(QStringLiteral("SELECT YearType FROM SYS")).toString().trimmed().compare(QLatin1String("FISCAL"),
-                                                                                        Qt::CaseInsensitive) == 0) {
-    const QVariant start =
-        c.Scalar(QStringLiteral("SELECT StartDate FROM FiscalYears WHERE FiscalYear = ?"), db::Params{year});
-    if (start.isValid() && start.toDate().isValid()) return start.toDate().toString(QStringLiteral("yyyyMM"));
-  }
-  return year + QStringLiteral("01");
-}
-
 QString money(const Currency& v) { return v.format(QStringLiteral("#,##0.00")); }
 
 }  // namespace
@@ -249,16 +250,25 @@ std::optional<Currency> booksOpening(db::Connection& c, const QString& account, 
   // The ledger's rows of no book: a forwarded opening (only the first year
   // kept's: a later one restates the lines before it) and a month's
   // beginning balances stand at the start of their month.
-  QString sql = QStringLiteral(
-      "SELECT COALESCE(SUM(Net), 0), COUNT(*) FROM ("
+  QStringList parts{QStringLiteral(
       "SELECT Debit - Credit AS Net FROM GL WHERE Code = ? AND Period >= ? AND Period <= ?"
       " AND BatchType NOT IN ('AP', 'CD', 'AR', 'CR', 'JV') AND (BatchType <> 'FB' OR Period = ?)"
-      " AND (Period < ? OR BatchType IN ('FB', 'BB'))"
-      " UNION ALL SELECT Debit - Credit FROM vwLedgerLines WHERE Code = ? AND Period >= ? AND Period < ?");
-  if (transactionPostingOn(c)) sql += QStringLiteral(" AND Posted <> 0");
-  sql += QStringLiteral(") X");
-  const db::Recordset r =
-      c.OpenRecordset(sql, db::Params{account, kept, period, kept, period, account, kept, period});
+      " AND (Period < ? OR BatchType IN ('FB', 'BB'))")};
+  db::Params params{account, kept, period, kept, period};
+  // Book by book (the lines of vwLedgerLines): SQLite reads a view of a
+  // UNION ALL whole inside another, where each book's lines are taken by
+  // their account here.
+  const QString posted = transactionPostingOn(c) ? QStringLiteral(" AND H.Posted <> 0") : QString();
+  for (const database::LedgerBook& b : database::ledgerBooks()) {
+    parts << QStringLiteral("SELECT L.Debit - L.Credit FROM %1 L JOIN %2 H ON H.%3 = L.%3 WHERE L.Code = ?"
+                            " AND H.Cancelled = 0 AND H.Period >= ? AND H.Period < ?%4")
+                 .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key), posted);
+    params.add(account).add(kept).add(period);
+  }
+  const db::Recordset r = c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(SUM(Net), 0), COUNT(*) FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+          QStringLiteral(") X"),
+      params);
   if (r.Eof() || r.Value(1).toLongLong() == 0) return std::nullopt;
   return Currency::fromVariant(r.Value(0), true);
 }

@@ -70,8 +70,8 @@ BankList clearedTransactions(const QString& account, const QDate& first, const Q
 BankList bookLines(db::Connection& c, const QString& account, const QString& period);
 // The book adjustments at a month's end: one row per counted document on the
 // account dated by then that the balance per book leaves out (unposted while
-// posting is on): Batch (book and number), Amount (Debit − Credit),
-// Particular.
+// posting is on; one before the first year kept is in its forwarded
+// opening): Batch (book and number), Amount (Debit − Credit), Particular.
 BankList bookAdjustments(db::Connection& c, const QString& account, const QString& period);
 
 // One book's rows of vwBankClearingLines (the view is the UNION ALL of the
