@@ -360,14 +360,21 @@ QStringList outOfDateFrom(db::Connection& c, const QString& from, const QString&
 
 QStringList outOfDateAfter(db::Connection& c, const QString& book, const QStringList& documents) {
   if (documents.isEmpty()) return {};
-  const QString from =
-      c.Scalar(QStringLiteral("SELECT MIN(Period) FROM vwLedgerLines WHERE Book = ? AND ") +
-                   database::keyIn(c, QStringLiteral("DocNo")) +
-                   QStringLiteral(" AND Code IN (SELECT GLBank FROM BANKRECON)"),
-               db::Params{book, database::jsonList(documents)})
-          .toString()
-          .trimmed();
-  return from.isEmpty() ? QStringList() : outOfDateFrom(c, from);
+  for (const database::LedgerBook& b : database::ledgerBooks()) {
+    if (book.compare(QLatin1String(b.book), Qt::CaseInsensitive) != 0) continue;
+    const QString from =
+        c.Scalar(QStringLiteral("SELECT MIN(H.Period) FROM %1 H WHERE ")
+                         .arg(QLatin1String(b.header)) +
+                     database::keyIn(c, QStringLiteral("H.") + QLatin1String(b.key)) +
+                     QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 L WHERE L.%2 = H.%2 AND L.Code IN"
+                                    " (SELECT GLBank FROM BANKRECON))")
+                         .arg(QLatin1String(b.lines), QLatin1String(b.key)),
+                 db::Params{database::jsonList(documents)})
+            .toString()
+            .trimmed();
+    return from.isEmpty() ? QStringList() : outOfDateFrom(c, from);
+  }
+  return {};
 }
 
 }  // namespace orv::bank::recon
