@@ -1,5 +1,7 @@
 #include "bank/ManualChecks.h"
 
+#include "bank/data/BankRecon.h"
+
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/ErrorNumbers.h"
 #include "platform/runtime/StoredText.h"
@@ -36,7 +38,7 @@ ManualCheckLookup findManualCheck(db::Connection& c, int bankID, const QString& 
   return found;
 }
 
-void saveManualCheck(db::Connection& c, const ManualCheck& entry, bool isNew) {
+QStringList saveManualCheck(db::Connection& c, const ManualCheck& entry, bool isNew) {
   ManualCheck m = entry;
   m.payee = text::singleLine(m.payee);
   if (m.checkNo.trimmed().isEmpty()) refuseManualCheck(QStringLiteral("Please enter the check number."));
@@ -51,6 +53,9 @@ void saveManualCheck(db::Connection& c, const ManualCheck& entry, bool isNew) {
   if (bank.Eof()) refuseManualCheck(QStringLiteral("Please choose the bank account."));
   const ManualCheckLookup found = findManualCheck(c, m.bankID, m.checkNo);
   const QVariant amount = db::Params::money(m.amount.round2());
+  // A corrected check leaves the months from its former date too.
+  QDate from = m.date;
+  QString formerAccount;
   switch (found.kind) {
     case ManualCheckLookup::None:
       c.Execute(QStringLiteral("INSERT INTO CHECKS (CheckNo, CVNo, Payee, GLBank, BankID, Amount, Period, ChkDate, "
@@ -61,6 +66,10 @@ void saveManualCheck(db::Connection& c, const ManualCheck& entry, bool isNew) {
       break;
     case ManualCheckLookup::Manual:
       if (isNew) refuseManualCheck(kManualCheckExists);
+      if (found.date.isValid() && found.date < from) from = found.date;
+      formerAccount = c.Scalar(QStringLiteral("SELECT GLBank FROM CHECKS WHERE CheckID = ?"), db::Params{found.checkID})
+                          .toString()
+                          .trimmed();
       c.Execute(QStringLiteral("UPDATE CHECKS SET Payee = ?, GLBank = ?, Amount = ?, ChkDate = ?, Date_Prepared = ?, "
                                "Posted = 1 WHERE CheckID = ?"),
                 db::Params{m.payee, m.glBank, amount, m.date, m.date, found.checkID});
@@ -71,6 +80,10 @@ void saveManualCheck(db::Connection& c, const ManualCheck& entry, bool isNew) {
       refuseManualCheck(kManualCheckCancelled);
   }
   t.commit();
+  const QString month = from.toString(QStringLiteral("yyyyMM"));
+  QStringList told = recon::outOfDateFrom(c, month, m.glBank.trimmed());
+  if (!formerAccount.isEmpty() && formerAccount != m.glBank.trimmed()) told << recon::outOfDateFrom(c, month, formerAccount);
+  return told;
 }
 
 }  // namespace orv::bank

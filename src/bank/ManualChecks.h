@@ -5,6 +5,7 @@
 // they stay uncleared.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "platform/db/Connection.h"
@@ -47,6 +48,9 @@ struct ManualCheck {
 // Refuses (AppError kRethrowNumber, nothing written): no bank, an empty
 // number or payee, a zero amount, no date, a check of a check voucher
 // (kManualCheckExists) and a cancelled number (kManualCheckCancelled).
-void saveManualCheck(db::Connection& c, const ManualCheck& check, bool isNew);
+// Answers the saved reconciliations of the account the check changed (it is
+// outstanding from its date), from its month on, each saying so; the clerk
+// prepares them again.
+QStringList saveManualCheck(db::Connection& c, const ManualCheck& check, bool isNew);
 
 }  // namespace orv::bank

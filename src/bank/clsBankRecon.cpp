@@ -93,10 +93,7 @@ void clsBankRecon::Refresh(const QString& pGLBank, const QString& pPeriod) {
 }
 
 void clsBankRecon::refreshFigures(db::Connection& c) {
-  const db::Recordset prior = c.OpenRecordset(
-      QStringLiteral("SELECT BalancePerBook FROM BANKRECON WHERE Period = ? AND GLBank = ?"),
-      {recon::previousPeriod(Period), GLBank});
-  PreviousBalancePerBook = prior.Eof() || prior.IsNull(0) ? Currency() : prior.Money(0);
+  PreviousBalancePerBook = recon::previousBookBalance(c, GLBank, Period);
   Disbursements = reconFigure(c, "sp_ReconDisbursements", Period, GLBank);
   BalancePerBook = PreviousBalancePerBook - Disbursements;
   OutstandingCheck = reconFigure(c, "sp_ReconOutstandingChecks", Period, GLBank);

@@ -188,6 +188,7 @@ void ChecklistForm::postTicked(const QString& noun, const std::function<PostingO
     forms::MsgBox(QStringLiteral("Book is already closed."), forms::vbInformation);
   else
     forms::MsgBox(postingMessage(verb, done.changed, int(keys.size()), noun), forms::vbInformation);
+  if (!done.told.isEmpty()) forms::MsgBox(done.told.join(u'\n'), forms::vbExclamation);
   reload();
 }
 

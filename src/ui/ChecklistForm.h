@@ -83,6 +83,7 @@ class ChecklistForm : public forms::Form {
     int changed = 0;
     bool monthClosed = false;  // unpost only: nothing done
     bool stopped = false;      // the clerk stopped the run: nothing done, already told
+    QStringList told;          // what the change left out of date elsewhere, told after it
   };
   // The texts of a run's progress: its caption ("Posting", "Unposting"),
   // what it names ("AP book, 3 vouchers", "AP book, 1 voucher") and what the

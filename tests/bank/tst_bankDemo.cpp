@@ -107,6 +107,58 @@ class TestBankDemo : public QObject {
     QCOMPARE(seen.value(0), QStringLiteral("2,500,000.00"));
   }
 
+  // A bank charge of 31 December found late, before the first year kept
+  // (its opening entered as beginning balances): its month closed, the
+  // year-end close and the forwarding run again as the program tells. Every
+  // saved month of BDO after it is 350.00 off the ledger and says so, on the
+  // window and on its report, until prepared again; the next month starts
+  // from the books, the charge in them.
+  void lateLineBeforeTheFirstYearKept_data() {
+    QTest::addColumn<int>("posted");
+    QTest::newRow("posted") << 1;
+    QTest::newRow("not posted") << 0;  // in the opening all the same, never a reconciling item
+  }
+  void lateLineBeforeTheFirstYearKept() {
+    QFETCH(int, posted);
+    DemoRecon f;
+    const QString kept = f.db->Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = ''")).toString();
+    QCOMPARE(kept, QStringLiteral("2026"));
+    const QDate before = test::TestDatabase::demoDate();
+    const QDate saved = QDate(before.year(), before.month(), 1).addMonths(-2);  // BDO's month on file: January
+    f.db->Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Particular, Posted, Cancelled)"
+                                 " VALUES ('JV-LATE', '2025-12-31', 'JV', '202512', 'Found late', ?, 0)"),
+                  {posted});
+    f.db->Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Code, Description, Debit, Credit, Period) VALUES"
+                                 " ('JV-LATE', 1, '6150', 'Found late', ?, 0, '202512'),"
+                                 " ('JV-LATE', 2, '1021', 'Found late', 0, ?, '202512')"),
+                  {db::Params::money(Currency::parse(QStringLiteral("350"))),
+                   db::Params::money(Currency::parse(QStringLiteral("350")))});
+    f.db->Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202512"), QStringLiteral("JV"), QStringLiteral("E0001")});
+    f.db->Call(QStringLiteral("sp_YearEndClose"),
+               {kept, f.db->Scalar(QStringLiteral("SELECT RetainedEarning FROM SYS")).toString()});
+    f.db->Call(QStringLiteral("sp_PostForwardedBal"), {kept});
+
+    const QString told = QStringLiteral("The reconciliation of BDO - CURRENT ACCOUNT 0012-3456-78 for January 2026 was saved "
+                                        "before this change: its "
+                                        "book balance is now 2,499,650.00; prepare it again.");
+    const db::Recordset report =
+        f.db->Call(QStringLiteral("sp_Report_BankRecon"), {saved.toString(QStringLiteral("yyyyMM")), QStringLiteral("1021")});
+    QCOMPARE(report.Text(QStringLiteral("OutOfDate")), told);
+    QString shown;
+    QStringList seen = reconcileShowing(f.prompts, saved, "BDO", [&](QWidget* form) {
+      shown = test::find<QLabel>(form, QStringLiteral("lblOutOfDate"))->text();
+      test::typeInto(test::find<QLineEdit>(form, QStringLiteral("txtBankBalance")), QStringLiteral("1.00"));
+    });
+    QCOMPARE(shown, told);
+    seen = reconcileShowing(f.prompts, saved.addMonths(1), "BDO", [&](QWidget* form) {
+      test::typeInto(test::find<QLineEdit>(form, QStringLiteral("txtBankBalance")), QStringLiteral("1.00"));
+    });
+    QCOMPARE(seen.value(0), QStringLiteral("2,499,650.00"));
+    const db::Recordset items = f.db->Call(QStringLiteral("sp_ReconBookAdjustments"),
+                                           {saved.addMonths(1).toString(QStringLiteral("yyyyMM")), QStringLiteral("1021")});
+    for (const db::Row& r : items.Rows()) QVERIFY2(!r.value(0).toString().contains(QLatin1String("JV-LATE")), "counted twice");
+  }
+
   void demoMonthReconciles() {
     DemoRecon f;
     test::TestDatabase& db = f.db;

@@ -6,6 +6,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/module1.h"
+#include "bank/ManualChecks.h"
 #include "bank/clsBankRecon.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
@@ -33,6 +34,19 @@ struct ReconRecordFixture {
       return e.description();
     }
     return QString();
+  }
+  // What the month's saved reconciliation says of itself on its report
+  // ("" while it ties).
+  QString reportSays(const QString& period) {
+    const db::Recordset r = db->Call(QStringLiteral("sp_Report_BankRecon"), {period, QStringLiteral("1022")});
+    return r.Eof() ? QStringLiteral("none saved") : r.Text(QStringLiteral("OutOfDate"));
+  }
+  // The month loaded as the window loads it, saved with a bank balance.
+  void save(const QString& period, const char* bank) {
+    clsBankRecon r;
+    r.Load(QStringLiteral("1022"), period);
+    r.BalancePerBank = Currency::parse(QString::fromLatin1(bank));
+    QCOMPARE(saveRefusal(r), QString());
   }
   QString lines() {
     QStringList out;
@@ -83,6 +97,69 @@ class TestBankReconRecord : public QObject {
              QStringLiteral("E0002"));
   }
 
+  // The charge of 30 March, a reconciling item while unposted when March was
+  // saved, posted in April from March's checklist: March says it no longer
+  // ties, and April starts from the account's balance in the books, the
+  // charge in it, so that nothing is lost between the two.
+  void postedAfterItsMonthWasSaved() {
+    ReconRecordFixture f;
+    f.save(QStringLiteral("202403"), "540394.75");
+    QCOMPARE(f.reportSays(QStringLiteral("202403")), QString());
+    f.db->Execute(QStringLiteral("UPDATE JV SET Posted = 1 WHERE Batch = 'JV-CHG'"));
+    QCOMPARE(f.reportSays(QStringLiteral("202403")),
+             QStringLiteral("The reconciliation of METROBANK for March 2024 was saved before this change: its book "
+                            "balance is now 487,362.81; prepare it again."));
+    clsBankRecon april;
+    april.Refresh(QStringLiteral("1022"), QStringLiteral("202404"));
+    QCOMPARE(reconMoney(april.PreviousBalancePerBook), QStringLiteral("487,362.81"));
+    QCOMPARE(reconMoney(april.BalancePerBook + april.Adjustments.Total()), QStringLiteral("487,362.81"));
+    // Prepared again, March ties once more.
+    clsBankRecon march;
+    march.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    march.Refresh(QStringLiteral("1022"), QStringLiteral("202403"));
+    QCOMPARE(f.saveRefusal(march), QString());
+    QCOMPARE(f.reportSays(QStringLiteral("202403")), QString());
+  }
+
+  // What changes a saved month's figures other than its balance: a check
+  // written by hand and dated in it, a line of the month cleared or taken
+  // back, a reconciling item added. Each is told on the month's report
+  // until the month is prepared again.
+  void itemsChangedUnderASavedMonth_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("manual check") << QStringLiteral("manual check 104523")
+                                  << QStringLiteral("its outstanding checks are now 66,017.67");
+    QTest::newRow("check cleared in the month") << QStringLiteral("UPDATE CHECKS SET Date_Cleared = '2024-03-31'"
+                                                                  " WHERE CheckNo = '000003'")
+                                                << QStringLiteral("its outstanding checks are now 39,876.54");
+    QTest::newRow("deposit cleared in the month") << QStringLiteral("UPDATE BankClearing SET Date_Cleared ="
+                                                                    " '2024-03-31' WHERE DocNum = 'CR-05'")
+                                                  << QStringLiteral("its deposits in transit are now 0.00");
+  }
+  void itemsChangedUnderASavedMonth() {
+    QFETCH(QString, change);
+    QFETCH(QString, said);
+    ReconRecordFixture f;
+    f.save(QStringLiteral("202403"), "540394.75");
+    if (change == QLatin1String("manual check 104523"))
+      bank::saveManualCheck(f.db.conn(),
+                            {2, QStringLiteral("1022"), QStringLiteral("104523"), QStringLiteral("SUPPLIER"),
+                             Currency::parse(QStringLiteral("640.63")), QDate(2024, 3, 15), QStringLiteral("E0002")},
+                            true);
+    else
+      f.db->Execute(change);
+    QCOMPARE(f.reportSays(QStringLiteral("202403")),
+             QStringLiteral("The reconciliation of METROBANK for March 2024 was saved before this change: %1; "
+                            "prepare it again.")
+                 .arg(said));
+    clsBankRecon again;
+    again.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    again.Refresh(QStringLiteral("1022"), QStringLiteral("202403"));
+    QCOMPARE(f.saveRefusal(again), QString());
+    QCOMPARE(f.reportSays(QStringLiteral("202403")), QString());
+  }
+
   // The arithmetic and the chain of months.
   void arithmetic() {
     ReconRecordFixture f;
@@ -103,7 +180,7 @@ class TestBankReconRecord : public QObject {
     typed.PreviousBalancePerBook = Currency::parse(QStringLiteral("100"));
     typed.BalancePerBook = typed.PreviousBalancePerBook - typed.Disbursements;
     QCOMPARE(f.saveRefusal(typed),
-             QStringLiteral("The reconciliation of February 2024 has a balance per book of 1,000.57. Refresh this month."));
+             QStringLiteral("The balance per book at the start of March 2024 is 1,000.57. Refresh this month."));
     // January reads December of the year before.
     clsBankRecon january;
     f.db->Execute(QStringLiteral("INSERT INTO BANKRECON (Period, GLBank, BalancePerBook) VALUES ('202312', '1022', ?)"),

@@ -160,7 +160,11 @@ void TestManualChecks::enterThenCorrect() {
   QCOMPARE(f.manualRows(QStringLiteral("000123")),
            (QStringList{QStringLiteral("1|O'BRIEN SUPPLY|1021|990000|2024-01-15|2024-01-15|000000||1|"),
                         QStringLiteral("2|O'BRIEN SUPPLY|1022|130000000|2024-02-28|2024-02-28|000000||1|")}));
-  QCOMPARE(f.prompts.messages(), QStringList{});
+  // February's reconciliation is on file: each save tells it the check is
+  // outstanding in it now.
+  const QString told = QStringLiteral("The reconciliation of METROBANK for February 2024 was saved before this change: its "
+                                      "outstanding checks are now %1; prepare it again.");
+  QCOMPARE(f.prompts.messages(), (QStringList{told.arg(QStringLiteral("12,500.50")), told.arg(QStringLiteral("13,000.00"))}));
 }
 
 // Numbers of the bank that are not manual checks are refused as the box is

@@ -468,7 +468,7 @@ class TestReconWindows : public QObject {
     });
     f.run("mnuRecon2");
     QCOMPARE(f.prompts.messages().mid(f.prompts.messages().size() - 2),
-             (QStringList{"The reconciliation of March 2024 has a balance per book of 0.00. Refresh this month.",
+             (QStringList{"The balance per book at the start of April 2024 is 0.00. Refresh this month.",
                           "Changes will be ignored. Do you wish to proceed?"}));
     QCOMPARE(f.db->Scalar(QStringLiteral("SELECT COUNT(*) FROM BANKRECON WHERE Period = '202404'")).toInt(), 0);
   }

@@ -20,6 +20,8 @@ void register_bank() {
   // Every part has written its lines by now: the clearing rows of those on
   // the banks' accounts.
   database::demo::addFill(1000, [](db::Connection& c, const QDate&) { database::noteAccountBankLines(c); });
+  // Then the banks' starting month holds what the books give it.
+  database::demo::addFill(1001, database::demo::saveBankMonthBefore);
   database::UseList::contribute(QStringLiteral("account"), {
       {"Bank accounts", "BANK", "Acct"},
       {"Bank reconciliations", "BANKRECON", "GLBank"},

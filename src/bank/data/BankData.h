@@ -22,4 +22,5 @@ void appendValueOrderSteps(QList<Step>& steps);
 namespace orv::database::demo {
 void fillBanks(db::Connection& c);
 void fillBankMonth(db::Connection& c, const QDate& today);
+void saveBankMonthBefore(db::Connection& c, const QDate& today);
 }  // namespace orv::database::demo

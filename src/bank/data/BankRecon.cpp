@@ -1,6 +1,9 @@
 #include "bank/data/BankRecon.h"
 
+#include <QLocale>
+
 #include "database/BankLines.h"
+#include "database/ListedKeys.h"
 
 namespace orv::bank::recon {
 
@@ -168,6 +171,26 @@ BankList clearedTransactions(const QString& account, const QDate& first, const Q
 
 namespace {
 
+// The first month of the first year kept (the earliest year with entered
+// beginning balances): its forwarded opening's month, else the year's
+// first month; empty when no year is kept.
+QString firstKeptMonth(db::Connection& c) {
+  const QString year = c.Scalar(QStringLiteral("SELECT MIN(Year) FROM BegBalance WHERE Code = ''")).toString().trimmed();
+  if (year.isEmpty()) return {};
+  const QString forwarded = c.Scalar(QStringLiteral("SELECT MIN(Period) FROM GL WHERE BatchType = 'FB' AND Batch = ?"),
+                                     db::Params{QStringLiteral("FB") + year})
+                                .toString()
+                                .trimmed();
+  if (!forwarded.isEmpty()) return forwarded;
+  if (c.Scalar(QStringLiteral("SELECT YearType FROM SYS")).toString().trimmed().compare(QLatin1String("FISCAL"),
+                                                                                        Qt::CaseInsensitive) == 0) {
+    const QVariant start =
+        c.Scalar(QStringLiteral("SELECT StartDate FROM FiscalYears WHERE FiscalYear = ?"), db::Params{year});
+    if (start.isValid() && start.toDate().isValid()) return start.toDate().toString(QStringLiteral("yyyyMM"));
+  }
+  return year + QStringLiteral("01");
+}
+
 // The account's term of a month's lines. SQLite, without statistics, starts
 // from the lines' account index, which holds the account's whole history;
 // written "+Code" it starts from the month's documents (their period's index)
@@ -188,11 +211,12 @@ BankList bookLines(db::Connection& c, const QString& account, const QString& per
 BankList bookAdjustments(db::Connection& c, const QString& account, const QString& period) {
   if (!transactionPostingOn(c))
     return {QStringLiteral("SELECT '' AS Batch, 0 AS Amount, '' AS Particular, NULL AS DocDate WHERE 1 = 0"), {}};
+  // A document before the first year kept is in its forwarded opening.
   return {QStringLiteral("SELECT Book || ' ' || DocNo AS Batch, SUM(Debit - Credit) AS Amount,"
                          " MAX(Description) AS Particular, MIN(DocDate) AS DocDate"
-                         " FROM vwLedgerLines WHERE Code = ? AND Posted = 0 AND DocDate <= ?"
+                         " FROM vwLedgerLines WHERE Code = ? AND Posted = 0 AND DocDate <= ? AND Period >= ?"
                          " GROUP BY Book, DocNo"),
-          db::Params{account, periodEnd(period)}};
+          db::Params{account, periodEnd(period), firstKeptMonth(c)}};
 }
 
 namespace {
@@ -245,6 +269,144 @@ Currency total(db::Connection& c, const BankList& list) {
   const QVariant v =
       c.Scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM (") + list.sql + QStringLiteral(") X"), list.params);
   return Currency::fromVariant(v, true);
+}
+
+namespace {
+
+QString money(const Currency& v) { return v.format(QStringLiteral("#,##0.00")); }
+
+}  // namespace
+
+std::optional<Currency> booksOpening(db::Connection& c, const QString& account, const QString& period) {
+  const QString kept = firstKeptMonth(c);
+  // The ledger's rows of no book: a forwarded opening (only the first year
+  // kept's: a later one restates the lines before it) and a month's
+  // beginning balances stand at the start of their month.
+  QStringList parts{QStringLiteral(
+      "SELECT Debit - Credit AS Net FROM GL WHERE Code = ? AND Period >= ? AND Period <= ?"
+      " AND BatchType NOT IN ('AP', 'CD', 'AR', 'CR', 'JV') AND (BatchType <> 'FB' OR Period = ?)"
+      " AND (Period < ? OR BatchType IN ('FB', 'BB'))")};
+  db::Params params{account, kept, period, kept, period};
+  // Book by book (the lines of vwLedgerLines): SQLite reads a view of a
+  // UNION ALL whole inside another, where each book's lines are taken by
+  // their account here.
+  const QString posted = transactionPostingOn(c) ? QStringLiteral(" AND H.Posted <> 0") : QString();
+  for (const database::LedgerBook& b : database::ledgerBooks()) {
+    parts << QStringLiteral("SELECT L.Debit - L.Credit FROM %1 L JOIN %2 H ON H.%3 = L.%3 WHERE L.Code = ?"
+                            " AND H.Cancelled = 0 AND H.Period >= ? AND H.Period < ?%4")
+                 .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key), posted);
+    params.add(account).add(kept).add(period);
+  }
+  const db::Recordset r = c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(SUM(Net), 0), COUNT(*) FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+          QStringLiteral(") X"),
+      params);
+  if (r.Eof() || r.Value(1).toLongLong() == 0) return std::nullopt;
+  return Currency::fromVariant(r.Value(0), true);
+}
+
+std::optional<Currency> openingOf(db::Connection& c, const QString& account, const QString& period) {
+  const std::optional<Currency> books = booksOpening(c, account, period);
+  // The account's first saved month, when the books held nothing of the
+  // account before it: its previous balance was typed, and stands for
+  // what the books lack.
+  const db::Recordset first = c.OpenRecordset(
+      QStringLiteral("SELECT Period, COALESCE(BalancePerBook, 0) + COALESCE(Disbursements, 0) FROM BANKRECON"
+                     " WHERE GLBank = ? AND Period = (SELECT MIN(Period) FROM BANKRECON WHERE GLBank = ?)"),
+      db::Params{account, account});
+  if (!first.Eof() && first.Text(0) < period && !booksOpening(c, account, first.Text(0)))
+    return books.value_or(Currency()) + Currency::fromVariant(first.Value(1), true);
+  return books;
+}
+
+Currency previousBookBalance(db::Connection& c, const QString& account, const QString& period) {
+  return openingOf(c, account, period).value_or(Currency());
+}
+
+namespace {
+
+// The month's figures from the previous book balance given.
+Figures figuresFrom(db::Connection& c, const QString& account, const QString& period, const Currency& previous) {
+  const QDate end = periodEnd(period);
+  compileNotForTheLists(c);
+  Figures f;
+  f.previous = previous;
+  f.disbursements = total(c, bookLines(c, account, period));
+  f.outstanding = total(c, outstandingChecks(account, end)) + total(c, otherOutstanding(c, account, end));
+  f.inTransit = total(c, depositsInTransit(c, account, end));
+  f.adjustments = total(c, bookAdjustments(c, account, period));
+  return f;
+}
+
+}  // namespace
+
+Figures figuresNow(db::Connection& c, const QString& account, const QString& period) {
+  return figuresFrom(c, account, period, previousBookBalance(c, account, period));
+}
+
+QString outOfDate(db::Connection& c, const QString& account, const QString& period) {
+  const db::Recordset saved = c.OpenRecordset(
+      QStringLiteral("SELECT BalancePerBook, Disbursements, OutstandingCheck, DepositInTransit, Adjustments"
+                     " FROM BANKRECON WHERE Period = ? AND GLBank = ?"),
+      db::Params{period, account});
+  if (saved.Eof() || !periodEnd(period).isValid()) return {};
+  const auto savedMoney = [&](int i) { return saved.IsNull(i) ? Currency() : saved.Money(i); };
+  // The balance the account's first month started from, typed, is its own
+  // to keep (as openingOf reads it).
+  const Figures now = figuresFrom(c, account, period,
+                                  openingOf(c, account, period).value_or(savedMoney(0) + savedMoney(1)));
+  QString what;
+  if (now.book() != savedMoney(0))
+    what = QStringLiteral("its book balance is now %1").arg(money(now.book()));
+  else if (now.adjustments != savedMoney(4))
+    what = QStringLiteral("its reconciling items are now %1").arg(money(now.adjustments));
+  else if (now.outstanding != savedMoney(2))
+    what = QStringLiteral("its outstanding checks are now %1").arg(money(now.outstanding));
+  else if (now.inTransit != savedMoney(3))
+    what = QStringLiteral("its deposits in transit are now %1").arg(money(now.inTransit));
+  else
+    return {};
+  QString bank = c.Scalar(QStringLiteral("SELECT Description FROM BANK WHERE Acct = ? ORDER BY BankID"), db::Params{account})
+                     .toString()
+                     .trimmed();
+  if (bank.isEmpty()) bank = account;
+  return QStringLiteral("The reconciliation of %1 for %2 was saved before this change: %3; prepare it again.")
+      .arg(bank, QLocale::c().toString(periodEnd(period), QStringLiteral("MMMM yyyy")), what);
+}
+
+QStringList outOfDateFrom(db::Connection& c, const QString& from, const QString& account) {
+  QString sql = QStringLiteral("SELECT Period, GLBank FROM BANKRECON WHERE Period >= ?");
+  db::Params params{from};
+  if (!account.isEmpty()) {
+    sql += QStringLiteral(" AND GLBank = ?");
+    params.add(account);
+  }
+  QList<QPair<QString, QString>> rows;
+  for (db::Recordset r = c.OpenRecordset(sql + QStringLiteral(" ORDER BY Period, GLBank"), params); !r.Eof(); r.MoveNext())
+    rows.append({r.Text(0), r.Text(1)});
+  QStringList out;
+  for (const auto& [period, glBank] : rows)
+    if (const QString m = outOfDate(c, glBank, period); !m.isEmpty()) out << m;
+  return out;
+}
+
+QStringList outOfDateAfter(db::Connection& c, const QString& book, const QStringList& documents) {
+  if (documents.isEmpty()) return {};
+  for (const database::LedgerBook& b : database::ledgerBooks()) {
+    if (book.compare(QLatin1String(b.book), Qt::CaseInsensitive) != 0) continue;
+    const QString from =
+        c.Scalar(QStringLiteral("SELECT MIN(H.Period) FROM %1 H WHERE ")
+                         .arg(QLatin1String(b.header)) +
+                     database::keyIn(c, QStringLiteral("H.") + QLatin1String(b.key)) +
+                     QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 L WHERE L.%2 = H.%2 AND L.Code IN"
+                                    " (SELECT GLBank FROM BANKRECON))")
+                         .arg(QLatin1String(b.lines), QLatin1String(b.key)),
+                 db::Params{database::jsonList(documents)})
+            .toString()
+            .trimmed();
+    return from.isEmpty() ? QStringList() : outOfDateFrom(c, from);
+  }
+  return {};
 }
 
 }  // namespace orv::bank::recon

@@ -17,8 +17,15 @@
 // - Another credit of the account (a debit memo, a bank charge) is
 //   outstanding at a date when it is dated by then and not cleared by then;
 //   a debit (a deposit) is in transit on the same terms.
+// - A month starts from the account's balance in the books at its start
+//   (openingOf), never from the month before's saved reconciliation, so a
+//   document dated in a saved month and counted later is in the next one.
+//   A saved month whose figures the books no longer give says so
+//   (outOfDate) until it is saved again.
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "database/BankLines.h"
 #include "platform/db/Connection.h"
@@ -65,8 +72,8 @@ BankList clearedTransactions(const QString& account, const QDate& first, const Q
 BankList bookLines(db::Connection& c, const QString& account, const QString& period);
 // The book adjustments at a month's end: one row per counted document on the
 // account dated by then that the balance per book leaves out (unposted while
-// posting is on): Batch (book and number), Amount (Debit − Credit),
-// Particular.
+// posting is on; one before the first year kept is in its forwarded
+// opening): Batch (book and number), Amount (Debit − Credit), Particular.
 BankList bookAdjustments(db::Connection& c, const QString& account, const QString& period);
 
 // One book's rows of vwBankClearingLines (the view is the UNION ALL of the
@@ -84,5 +91,41 @@ void compileNotForTheLists(db::Connection& c);
 
 // The total of a list's Amount (0 for none).
 Currency total(db::Connection& c, const BankList& list);
+
+// The account's balance in the books at the start of a month (Debit −
+// Credit), read as the statements read it: from the first month of the first
+// year kept, its forwarded opening and the ledger's other rows of no book
+// (monthly beginning balances), then the counted documents' lines (the
+// posted ones while posting is on) of the months before. Nothing when the
+// books hold no line of the account before the month.
+std::optional<Currency> booksOpening(db::Connection& c, const QString& account, const QString& period);
+// The previous balance per book a month's reconciliation must start from:
+// the books' opening, plus, when the account's first saved reconciliation
+// came before any line of it in the books, the previous balance typed there
+// (the part of the account the books do not hold). Nothing when neither is
+// known: the clerk types it.
+std::optional<Currency> openingOf(db::Connection& c, const QString& account, const QString& period);
+// The same, 0 when nothing is known.
+Currency previousBookBalance(db::Connection& c, const QString& account, const QString& period);
+
+// A month's reconciliation figures as the books give them now.
+struct Figures {
+  Currency previous, disbursements, outstanding, inTransit, adjustments;
+  Currency book() const { return previous - disbursements; }
+};
+Figures figuresNow(db::Connection& c, const QString& account, const QString& period);
+
+// A saved reconciliation whose figures the books no longer give ("The
+// reconciliation of BDO for June 2026 was saved before this change: its
+// book balance is now …; prepare it again."); empty when it still ties or
+// none is saved.
+QString outOfDate(db::Connection& c, const QString& account, const QString& period);
+// The same for every saved reconciliation of a month from `from` on (every
+// account, or the one given), by month and account.
+QStringList outOfDateFrom(db::Connection& c, const QString& from, const QString& account = QString());
+// After documents of a book ("JV", "AR", "CR", "AP", "CD") were posted or
+// unposted: the saved reconciliations out of date from the earliest month
+// of those documents that touches a bank's account; none when none does.
+QStringList outOfDateAfter(db::Connection& c, const QString& book, const QStringList& documents);
 
 }  // namespace orv::bank::recon

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bank/data/BankData.h"
+#include "bank/data/BankRecon.h"
 #include "platform/runtime/DateText.h"
 
 namespace orv::database::demo {
@@ -114,6 +115,33 @@ void fillBankMonth(db::Connection& c, const QDate& today) {
   c.Execute(QStringLiteral("INSERT INTO JV2 (Batch, PrintJVBatch, Division, JVYear, JVMonth, JVSeries)"
                            " VALUES (?, ?, '', ?, ?, ?)"),
             db::Params{charge, charge, QString::number(last.year()), last.toString(QStringLiteral("MM")), charge});
+}
+
+// The month before last, saved as the banks' starting month: once every
+// part of the demo has written its lines, its figures are those the books
+// give (the checks written before the system outstanding in it), so that it
+// ties as a month the hospital saved.
+void saveBankMonthBefore(db::Connection& c, const QDate& today) {
+  const QString period = dates::period(QDate(today.year(), today.month(), 1).addMonths(-1).addDays(-1));
+  const QDate end = bank::recon::periodEnd(period);
+  for (const char* account : {"1021", "1022"}) {
+    const db::Recordset saved = c.OpenRecordset(
+        QStringLiteral("SELECT BalancePerBook FROM BANKRECON WHERE Period = ? AND GLBank = ?"), {period, latin(account)});
+    if (saved.Eof()) continue;
+    bank::recon::Figures f = bank::recon::figuresNow(c, latin(account), period);
+    f.previous = bank::recon::openingOf(c, latin(account), period).value_or(saved.Money(0));
+    c.Execute(QStringLiteral("UPDATE BANKRECON SET PreviousBalancePerBook = ?, Disbursements = ?, BalancePerBook = ?,"
+                             " OutstandingCheck = ?, DepositInTransit = ?, Adjustments = ? WHERE Period = ? AND GLBank = ?"),
+              {db::Params::money(f.previous), db::Params::money(f.disbursements), db::Params::money(f.book()),
+               db::Params::money(f.outstanding), db::Params::money(f.inTransit), db::Params::money(f.adjustments), period,
+               latin(account)});
+    int seq = 0;
+    const db::Recordset lines = c.Call(QStringLiteral("sp_ReconBookAdjustments"), {period, latin(account)});
+    for (const db::Row& r : lines.Rows())
+      c.Execute(QStringLiteral("INSERT INTO BANKRECONDT (Period, GLBank, SeqNo, Batch, Amount, ReportDate, Particulars)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {period, latin(account), ++seq, r.value(0), r.value(1), end, r.value(2)});
+  }
 }
 
 }  // namespace orv::database::demo

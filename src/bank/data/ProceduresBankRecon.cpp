@@ -157,8 +157,8 @@ QString reconEditorName(Connection& c, const QString& code) {
 // LastEdited. Keeps one row per month and account, stamped with the time of
 // the save. The row is locked while it is checked. Refuses:
 // - a balance per book other than previous − disbursements (exactly);
-// - a previous balance other than the saved balance per book of the month
-//   before (the chain of months would break);
+// - a previous balance other than the one the month starts from
+//   (bank::recon::openingOf), when that is known;
 // - a row saved by another user since the caller loaded it (its RowVersion),
 //   or, for a caller that found none (Null), any row saved meanwhile.
 Recordset spInsertBankRecon(Connection& c, const QVariantList& args) {
@@ -173,13 +173,10 @@ Recordset spInsertBankRecon(Connection& c, const QVariantList& args) {
   const Currency& disbursements = amounts[5];
   if (book != previous - disbursements)
     refuse(proc, QStringLiteral("The balance per book is not the previous balance less this month's transactions."));
-  const QString before = bank::recon::previousPeriod(period);
-  const Recordset prior = c.OpenRecordset(
-      QStringLiteral("SELECT BalancePerBook FROM BANKRECON WHERE Period = ? AND GLBank = ?"), Params{before, account});
-  if (!prior.Eof() && prior.Money(0) != previous)
-    refuse(proc, QStringLiteral("The reconciliation of %1 has a balance per book of %2. Refresh this month.")
-                     .arg(QLocale::c().toString(bank::recon::periodEnd(before), QStringLiteral("MMMM yyyy")),
-                          prior.Money(0).format(QStringLiteral("#,##0.00"))));
+  if (const std::optional<Currency> opening = bank::recon::openingOf(c, account, period); opening && *opening != previous)
+    refuse(proc, QStringLiteral("The balance per book at the start of %1 is %2. Refresh this month.")
+                     .arg(QLocale::c().toString(bank::recon::periodEnd(period), QStringLiteral("MMMM yyyy")),
+                          opening->format(QStringLiteral("#,##0.00"))));
   const QDate reportDate = reconDateArg(proc, arg(args, 9));
   const QString editor = codeArg(args, 10);
   const QVariant version = arg(args, 11);

@@ -87,8 +87,14 @@ Recordset spReportClearedBankTransactions(Connection& c, const QVariantList& arg
 
 // sp_Report_BankRecon(period, account): the saved reconciliation, one row
 // per adjustment line (one row without a line): its figures, the adjusted
-// balances and their difference, the line, and the last editor's name.
+// balances and their difference, the line, the last editor's name, and
+// OutOfDate: what the books no longer agree with, while they do not (else
+// empty; bank::recon::outOfDate).
 Recordset spReportBankRecon(Connection& c, const QVariantList& args) {
+  const QString period = codeArg(args, 0);
+  const QString account = codeArg(args, 1);
+  bank::recon::compileNotForTheLists(c);
+  const QString told = bank::recon::outOfDate(c, account, period);
   return c.OpenRecordset(
       QStringLiteral(
           "SELECT R.Period, R.GLBank, R.BalancePerBank, R.DepositInTransit, R.OutstandingCheck,"
@@ -98,12 +104,12 @@ Recordset spReportBankRecon(Connection& c, const QVariantList& args) {
           " R.BalancePerBook + R.Adjustments - (R.BalancePerBank + R.DepositInTransit - R.OutstandingCheck) AS Difference,"
           " D.SeqNo, D.Batch, D.Amount AS LineAmount, D.Particulars, R.LastEdited,"
           " CAST(COALESCE(NULLIF(TRIM(COALESCE(P.FirstName, '') || ' ' || COALESCE(P.LastName, '')), ''), R.LastEditedBy)"
-          " AS TEXT) AS LastEditor"
+          " AS TEXT) AS LastEditor, CAST(? AS TEXT) AS OutOfDate"
           " FROM BANKRECON R"
           " LEFT JOIN BANKRECONDT D ON D.Period = R.Period AND D.GLBank = R.GLBank"
           " LEFT JOIN PASSWORD.tbPasswordMain P ON P.EmployeeID = R.LastEditedBy"
           " WHERE R.Period = ? AND R.GLBank = ? ORDER BY D.SeqNo"),
-      Params{codeArg(args, 0), codeArg(args, 1)});
+      Params{told, period, account});
 }
 
 }  // namespace

@@ -74,6 +74,11 @@ void frmBankRecon::buildControls(QWidget* w) {
   head->addRow(QStringLiteral("Period"), ui_.txtPeriod);
   head->addRow(QStringLiteral("Account"), ui_.txtBank);
   head->addRow(ui_.lblLastEdited);
+  ui_.lblOutOfDate = forms::NewControl<QLabel>(w, "lblOutOfDate");
+  ui_.lblOutOfDate->setWordWrap(true);
+  ui_.lblOutOfDate->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
+  ui_.lblOutOfDate->hide();
+  head->addRow(ui_.lblOutOfDate);
   top->addLayout(head);
 
   ui_.sstabRecon = forms::NewControl<QTabWidget>(w, "sstabRecon");
@@ -222,6 +227,7 @@ void frmBankRecon::LoadReconDetails(bool refresh) {
   if (!refresh) {
     savedAt_ = r.LastEdited;
     savedBy_ = r.LastEditedBy;
+    ShowOutOfDate();
   }
   ui_.lblLastEdited->setText(reconLastEditedText(savedAt_, savedBy_));
   ui_.grdRecon->setRowCount(0);
@@ -247,6 +253,14 @@ void frmBankRecon::LoadReconDetails(bool refresh) {
 
 // The balance per book (from the previous balance typed, while it may be)
 // plus the adjustments, exact.
+// The saved month's word when the books no longer give its figures; it
+// stays until the month is saved again.
+void frmBankRecon::ShowOutOfDate() {
+  const QString told = recon::outOfDate(db::DBConnection(), account_, period_);
+  ui_.lblOutOfDate->setText(told);
+  ui_.lblOutOfDate->setVisible(!told.isEmpty());
+}
+
 Currency frmBankRecon::AdjustedBookBalance() const {
   if (!recon_) return {};
   Currency previous = recon_->PreviousBalancePerBook;
@@ -314,6 +328,7 @@ void frmBankRecon::cmdSave_Click() {
   savedAt_ = r.LastEdited;
   savedBy_ = r.LastEditedBy;
   ui_.lblLastEdited->setText(reconLastEditedText(savedAt_, savedBy_));
+  ShowOutOfDate();
   ui::PrintBankReconReport(r.Period, r.GLBank);
 }
 

@@ -47,6 +47,7 @@ class frmBankRecon : public forms::Form {
   void LoadReconDetails(bool refresh);
   std::optional<Currency> AdjustedBankBalance() const;
   void ShowAdjusted();
+  void ShowOutOfDate();
   void AmountField_Validate(QLineEdit* box, bool& cancel);
   void cmdSave_Click();
   // The balances the boxes hold as saved (or loaded): what Close compares.
@@ -56,6 +57,9 @@ class frmBankRecon : public forms::Form {
   struct Controls {
     QLineEdit *txtPeriod = nullptr, *txtBank = nullptr;
     QLabel* lblLastEdited = nullptr;
+    // What the saved month no longer agrees with in the books; empty while
+    // it ties (or none is saved).
+    QLabel* lblOutOfDate = nullptr;
     QTabWidget* sstabRecon = nullptr;
     QLineEdit *txtPreviousBalancePerBook = nullptr, *txtDisbursements = nullptr, *txtBookBalance = nullptr;
     QTableWidget* grdRecon = nullptr;

@@ -187,13 +187,15 @@ void frmChkOutstanding::cmdSave_Click() {
   check.amount = app::Value(ui_.txtAmount->text());
   check.date = dates::parseDate(ui_.txtDate->text().trimmed());
   check.encoder = app::UserCode;
+  QStringList told;
   try {
-    saveManualCheck(db::DBConnection(), check, isNew_);
+    told = saveManualCheck(db::DBConnection(), check, isNew_);
   } catch (const AppError& e) {
     if (e.number() != kRethrowNumber) throw;
     forms::MsgBox(e.description(), e.description() == kManualCheckExists ? forms::vbInformation : forms::vbExclamation);
     return;
   }
+  if (!told.isEmpty()) forms::MsgBox(told.join(u'\n'), forms::vbExclamation);
   clearCheck();
   ui_.txtCheckNo->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "app/WorkProgress.h"
 #include "app/modBooks.h"
 #include "app/module1.h"
+#include "bank/data/BankRecon.h"
 
 namespace orv::books::journal {
 
@@ -47,6 +48,7 @@ void frmChecklistBatch::cmdPost_Click() {
                                               : unpostBatches(c, app::BookCode, batches, PostPeriod);
           out.changed = done.changed;
           out.monthClosed = done.monthClosed;
+          if (done.changed > 0) out.told = bank::recon::outOfDateAfter(c, app::BookCode.trimmed().toUpper(), batches);
         });
         return out;
       },

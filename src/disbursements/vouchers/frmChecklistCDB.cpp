@@ -5,6 +5,7 @@
 #include "platform/forms/Fit.h"
 #include "app/WorkProgress.h"
 #include "app/module1.h"
+#include "bank/data/BankRecon.h"
 #include "disbursements/CheckVoucherPosting.h"
 #include "disbursements/vouchers/frmChkVoucherEntry.h"
 
@@ -40,6 +41,7 @@ void frmChecklistCDB::buildControls(QWidget* w) {
                                                             : unpostCheckVouchers(c, vouchers, UnpostPeriod);
             out.changed = done.changed;
             out.monthClosed = done.monthClosed;
+            if (done.changed > 0) out.told = bank::recon::outOfDateAfter(c, QStringLiteral("CD"), vouchers);
           });
           return out;
         },

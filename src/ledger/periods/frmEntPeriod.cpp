@@ -17,6 +17,7 @@
 #include "app/modBooks.h"
 #include "app/modPeriods.h"
 #include "app/module1.h"
+#include "bank/data/BankRecon.h"
 #include "database/Periods.h"
 #include "ledger/PeriodDialogs.h"
 #include "ledger/data/YearEnds.h"
@@ -302,6 +303,10 @@ void frmEntPeriod::closeStep() {
 void frmEntPeriod::tellChangedYearEnd(const QString& period) {
   const QString changed = database::yearEndChangedAfter(DBConnection(), period);
   if (!changed.isEmpty()) MsgBox(changed, forms::vbExclamation);
+  // And the saved bank reconciliations from the month on that the books no
+  // longer agree with (beginning balances posted into the month change them).
+  const QStringList told = bank::recon::outOfDateFrom(DBConnection(), period);
+  if (!told.isEmpty()) MsgBox(told.join(u'\n'), forms::vbExclamation);
 }
 
 // Closing the month of the AR, CR or JV book open in the calling window.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/module1.h"
+#include "bank/data/BankRecon.h"
 #include "ledger/data/YearEnds.h"
 #include "ledger/periods/DialogParts.h"
 #include "masters/accounts/clsAccount.h"
@@ -183,18 +184,22 @@ void frmRepYear::postYearStep() {
       c.Call(QStringLiteral("sp_YearEndClose"), {QString::number(year.toLongLong() + 1), app::RetainedEarning});
   }
   const QString amount = QStringLiteral("#,##0.00");
+  QString answer;
   if (close) {
     const Currency net = database::yearCloseNet(c, year, app::RetainedEarning);
-    MsgBox(QStringLiteral("Year-End Closing of %1 posted: the year's net %2 of %3 moved to retained earnings (%4).")
-               .arg(year, net < Currency() ? QStringLiteral("loss") : QStringLiteral("income"), net.abs().format(amount),
-                    app::RetainedEarning.trimmed()),
-           forms::vbInformation);
+    answer = QStringLiteral("Year-End Closing of %1 posted: the year's net %2 of %3 moved to retained earnings (%4).")
+                 .arg(year, net < Currency() ? QStringLiteral("loss") : QStringLiteral("income"), net.abs().format(amount),
+                      app::RetainedEarning.trimmed());
   } else {
-    MsgBox(QStringLiteral("Forward Balances of %1 posted: %2 forwarded into its opening (its debits, equal to its "
-                          "credits).")
-               .arg(year, database::yearForwardedTotal(c, year).format(amount)),
-           forms::vbInformation);
+    answer = QStringLiteral("Forward Balances of %1 posted: %2 forwarded into its opening (its debits, equal to its "
+                            "credits).")
+                 .arg(year, database::yearForwardedTotal(c, year).format(amount));
   }
+  // A saved bank reconciliation the step changed says so in the answer (a
+  // fiscal year may begin in the calendar year before).
+  const QStringList told = bank::recon::outOfDateFrom(c, QString::number(year.toInt() - 1) + QStringLiteral("01"));
+  if (!told.isEmpty()) answer += QStringLiteral("\n\n") + told.join(u'\n');
+  MsgBox(answer, forms::vbInformation);
 }
 
 }  // namespace orv::ledger::periods

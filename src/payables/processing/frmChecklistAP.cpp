@@ -6,6 +6,7 @@
 
 #include "app/WorkProgress.h"
 #include "app/module1.h"
+#include "bank/data/BankRecon.h"
 #include "payables/processing/VoucherPosting.h"
 #include "platform/forms/Fit.h"
 #include "platform/runtime/DateText.h"
@@ -71,6 +72,7 @@ void frmChecklistAP::buildControls(QWidget* w) {
                 PostMode ? postVouchers(c, vouchers, app::UserCode) : unpostVouchers(c, vouchers, UnpostPeriod);
             out.changed = done.changed;
             out.monthClosed = done.monthClosed;
+            if (done.changed > 0) out.told = bank::recon::outOfDateAfter(c, QStringLiteral("AP"), vouchers);
           });
           return out;
         },

@@ -12,6 +12,7 @@
 #include "app/FormOpeners.h"
 #include "app/modBooks.h"
 #include "app/module1.h"
+#include "bank/data/BankRecon.h"
 #include "books/journal/BatchLists.h"
 #include "books/journal/frmChecklistBatch.h"
 #include "books/journal/frmListBatch.h"
@@ -34,6 +35,7 @@ class TestBatchLists : public QObject {
   void nothingTicked_data();
   void nothingTicked();
   void postAllThenUnpostOne();
+  void postingTellsASavedReconciliation();
   void unpostRefusedOnceTheMonthCloses();
   void unpostingShowsItsStepsAndStops();
   void failingUpdatePostsNone();
@@ -346,6 +348,39 @@ void TestBatchLists::postAllThenUnpostOne() {
     test::click(button(w, "cmdPost"));
   });
   QCOMPARE(f.state("JV", "J5"), QStringLiteral("1 E0010"));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A charge of 25 March on the bank, unposted when March's reconciliation
+// was saved (a reconciling item then), posted from the checklist in April:
+// the posting's answer tells that March no longer ties.
+void TestBatchLists::postingTellsASavedReconciliation() {
+  BatchListsFixture f;
+  f.db->Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('ENABLETRANSACTIONPOSTING', 'Y', '')"));
+  f.db->Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct, Status, ChkReportName, CheckNo)"
+                               " VALUES (2, 'METROBANK', '1022', 'A', '', 1)"));
+  f.header("JV", "JB", {2024, 3, 25}, "JV", "Bank charge");
+  const QVariant amount = db::Params::money(Currency::parse(QStringLiteral("300")));
+  f.db->Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Code, Description, Debit, Credit, Period) VALUES"
+                               " ('JB', 1, '6790', 'Charge', ?, 0, '202403'), ('JB', 2, '1022', 'Charge', 0, ?, '202403')"),
+                {amount, amount});
+  // March saved as the books stood.
+  const bank::recon::Figures march = bank::recon::figuresNow(f.db.conn(), QStringLiteral("1022"), QStringLiteral("202403"));
+  QCOMPARE(march.adjustments, Currency::parse(QStringLiteral("-300")));
+  f.db->Execute(QStringLiteral("INSERT INTO BANKRECON (Period, GLBank, BalancePerBook, PreviousBalancePerBook, Disbursements,"
+                               " OutstandingCheck, DepositInTransit, Adjustments) VALUES ('202403', '1022', ?, ?, ?, ?, ?, ?)"),
+                {db::Params::money(march.book()), db::Params::money(march.previous), db::Params::money(march.disbursements),
+                 db::Params::money(march.outstanding), db::Params::money(march.inTransit),
+                 db::Params::money(march.adjustments)});
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  showList(BatchListKind::ToPost, {}, [&](QWidget* w) {
+    tick(w, QStringLiteral("JB"));
+    test::click(button(w, "cmdPost"));
+  });
+  QCOMPARE(f.prompts.messages(),
+           (QStringList{"Selected vouchers have been posted successfully.",
+                        "The reconciliation of METROBANK for March 2024 was saved before this change: its book balance is "
+                        "now -300.00; prepare it again."}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

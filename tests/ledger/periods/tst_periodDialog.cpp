@@ -107,6 +107,7 @@ class TestPeriodDialog : public QObject {
   void yearField_data();
   void yearField();
   void yearSteps();
+  void forwardingTellsASavedReconciliation();
   void yearReports();
   void beginningBalancesIntoAClosedYearAreTold();
 };
@@ -610,6 +611,40 @@ void TestPeriodDialog::yearSteps() {
                         "The year-end steps were run before this change: run again, in this order, Year-End "
                         "Closing of 2026 and Forward Balances of 2027."}));
   QCOMPARE(f.prompts.seen()[2].icon(), int(forms::vbExclamation));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A bank charge of 31 December 2025 found late, before the first year kept,
+// its month closed and the year before closed again: forwarding 2026's
+// opening again moves BDO's balance under its saved January reconciliation,
+// and the step's answer says so.
+void TestPeriodDialog::forwardingTellsASavedReconciliation() {
+  PeriodDialogFixture f;
+  const QVariant amount = db::Params::money(Currency::parse(QStringLiteral("350")));
+  f.c().Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Posted, Cancelled) "
+                               "VALUES ('LATE', ?, 'JV', '202512', 1, 0)"), db::Params{QDate(2025, 12, 31)});
+  f.c().Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, Debit, Credit) VALUES "
+                               "('LATE', 1, '202512', '6150', '', ?, 0), ('LATE', 2, '202512', '1021', '', 0, ?)"),
+                db::Params{amount, amount});
+  f.c().Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202512"), QStringLiteral("JV")});
+  f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2026"), QStringLiteral("3020")});
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2026"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(1)")));
+  });
+  ledger::showYearDialog(22, 0, QString());
+  const QStringList said = f.prompts.messages();
+  QCOMPARE(said.size(), 2);
+  QCOMPARE(said[0], QStringLiteral("Proceed with Posting Forwarded Balances for the Year 2026 ?"));
+  // The step's own answer, then the reconciliation it changed.
+  QVERIFY2(said[1].startsWith(QStringLiteral("Forward Balances of 2026 posted: ")), qPrintable(said[1]));
+  QVERIFY2(said[1].endsWith(QStringLiteral(" forwarded into its opening (its debits, equal to its credits).\n\nThe "
+                                           "reconciliation of BDO - CURRENT ACCOUNT 0012-3456-78 for January 2026 was "
+                                           "saved before this change: its book balance is now 2,499,650.00; prepare "
+                                           "it again.")),
+           qPrintable(said[1]));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

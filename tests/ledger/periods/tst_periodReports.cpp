@@ -126,6 +126,7 @@ class TestPeriodReports : public QObject {
   void columnarBooksShowEveryLineOnItsSide();
   void inventoriesAreTheLocationsAccounts();
   void goldenPages();
+  void bankSummaryTakesTheForwardedBalance();
   void dateRangeDialog();
   void wiring();
 };
@@ -760,6 +761,33 @@ void TestPeriodReports::goldenPages() {
     const QString name = QStringLiteral("period_") + QFileInfo(file).baseName() + QStringLiteral(".txt");
     QCOMPARE(actual, test::goldenText(name, actual));
   }
+}
+
+// A bank charge of 31 December 2025 found late, closed, the year closed and
+// 2026 forwarded again: the summary's balance per books of BDO is the
+// ledger's as the statements take it (the forwarded opening and the year's
+// lines), the December line counted once, in the opening.
+void TestPeriodReports::bankSummaryTakesTheForwardedBalance() {
+  PeriodReportsFixture f;
+  const QVariant amount = db::Params::money(Currency::parse(QStringLiteral("350")));
+  f.c().Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Posted, Cancelled) "
+                               "VALUES ('LATE', ?, 'JV', '202512', 1, 0)"), db::Params{QDate(2025, 12, 31)});
+  f.c().Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, Debit, Credit) VALUES "
+                               "('LATE', 1, '202512', '6150', '', ?, 0), ('LATE', 2, '202512', '1021', '', 0, ?)"),
+                db::Params{amount, amount});
+  f.c().Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202512"), QStringLiteral("JV")});
+  f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2026"), QStringLiteral("3020")});
+  f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2026")});
+  const Currency ledger = f.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit - Credit), 0) FROM GL WHERE Code = '1021'"
+                                                             " AND Period >= '202601' AND Period <= '202602'"))
+                              .Money(0);
+  QCOMPARE(ledger, Currency::parse(QStringLiteral("2499650")));
+  const QString page = test::reportPagesText(
+      f.c(), QStringLiteral(ORV_REPORTS_DIR "/BankRecon.rpt"),
+      {{QString(), "HOSP"}, {QString(), "ADDR"}, {QString(), "February, 2026"}, {QString(), "0.00"}, {QString(), "202602"}},
+      QString());
+  const QStringList lines = page.split(u'\n').filter(QStringLiteral("1021 | "));
+  QCOMPARE(lines.value(0), QStringLiteral("1021 | Cash in Bank - BDO Current Account | 2,499,650.00"));
 }
 
 // The date-range dialog: both pickers on the server's date and OK prints
