@@ -21,8 +21,7 @@ Currency centavos(qint64 raw) {
 }
 
 bool spare(const char* fault) {
-  for (const char* notMended : {"late-line-under-reconciliation", "posting-under-reconciliation", "adjusted-fee-voucher",
-                                "adjusted-withholding"})
+  for (const char* notMended : {"late-line-under-reconciliation", "posting-under-reconciliation", "adjusted-withholding"})
     if (g_fixedSeeds && qstrcmp(fault, notMended) == 0) return true;
   return qEnvironmentVariable("ORVANTA_RANDOM_SPARE").split(u',').contains(QLatin1String(fault));
 }

@@ -118,8 +118,6 @@ Currency centavos(qint64 raw);
 // to the book). Not mended yet: "late-line-under-reconciliation" (a line
 // found late before the first year kept, once the month's reconciliation
 // is saved, changes the month's balance under it without a word),
-// "adjusted-fee-voucher" (a posted fee voucher reversed by AP Voucher
-// Adjustment: its fees stay on it while the books owe them again),
 // "adjusted-withholding" (a voucher that withheld tax reversed by AP
 // Voucher Adjustment: the withholding papers keep its tax while the
 // adjusting batch takes it off the account), "posting-under-reconciliation"
@@ -184,6 +182,8 @@ struct Month {
   QList<std::pair<QDate, Currency>> feeCorrections;
   // What live vouchers paid for each receipt when the rules last looked.
   QMap<QString, Currency> paidBefore;
+  // And what they paid and approved for each receipt and doctor.
+  QMap<QString, Currency> approvedBefore;
   // Two clerks at once: the connection that watches the second wait.
   std::unique_ptr<db::Connection> watcher;
   // What the rules read more than once after a step (the aging and an
@@ -819,6 +819,19 @@ Verdict receiptPaidOnOneKind(Month& m);
 Verdict recodedFeesPaidToTheirDoctor(Month& m);
 Verdict pfVoucherDebitsItsFeesAccounts(Month& m);
 Verdict cancelledReceiptsTakenBack(Month& m);
+
+// A fee paid once: approvals after the hospital's changes, fee vouchers'
+// adjustments, the doctors' accounts, readers' fee marks (StepsFeesWaiting.cpp,
+// RulesFeesOnce.cpp)
+
+QStringList feesAboveReported(Month& m, const QString& voucher);
+void approveFeeVoucher(Month& m, const QString& voucher);
+void feeChangedWhileAwaitingApproval(Month& m);
+void feeVoucherAdjustmentTried(Month& m);
+void paidDayBookedAgainOnTheOtherAccount(Month& m);
+void readersFeesMarkedWhileADayIsPosted(Month& m);
+Verdict feesPaidOrApprovedAtMostReported(Month& m);
+Verdict doctorsFeeAccountsHoldTheirUnpaidFees(Month& m);
 
 // Coverage (Coverage.cpp)
 
