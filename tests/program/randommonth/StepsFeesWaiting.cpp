@@ -56,8 +56,10 @@ void approveFeeVoucher(Month& m, const QString& voucher) {
 }
 
 // The hospital lowers, re-codes or merges away a fee while the PF voucher
-// paying it waits for approval; then its approval is tried (refused as
-// long as live vouchers pay above what the hospital reports).
+// paying it waits for approval; then its approval is tried: refused as
+// long as live vouchers pay above what the hospital reports (a second
+// clerk's approval, whose figures the first may change meanwhile, is left
+// to the rules).
 void feeChangedWhileAwaitingApproval(Month& m) {
   const auto f = m.oneOf(QStringLiteral(
       "SELECT d.PFVoucher, d.ReceiptNum, d.DoctorID, d.TransType, h.Amount, h.TransDate FROM PFVoucherDetails d JOIN AP a "
@@ -106,7 +108,7 @@ void feeChangedWhileAwaitingApproval(Month& m) {
   const bool above = !feesAboveReported(m, voucher).isEmpty();
   m.step += QStringLiteral("; approve %1").arg(voucher);
   approveFeeVoucher(m, voucher);
-  if (above) unexpectedAnswer(QStringLiteral("fee voucher %1 approved after the hospital's change").arg(voucher));
+  if (above && !Month::clerk) unexpectedAnswer(QStringLiteral("fee voucher %1 approved after the hospital's change").arg(voucher));
 }
 
 // AP Voucher Adjustment tried on a posted fee voucher not paid (PF,
