@@ -119,6 +119,9 @@ void adjustPostedVoucher(Month& m) {
   if (closeFirst) closeBookOf(m, period, QStringLiteral("AP"));
   m.step += QStringLiteral(" = ") +
             payables::adjustVoucher(m.c(), voucher, on, QStringLiteral("Reversal of %1").arg(voucher), kUser).batch;
+  // A fee voucher's adjustment is refused (its fees would stay paid on it).
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM PFVoucher WHERE PFVoucher = ?"), {voucher}).isValid())
+    unexpectedAnswer(QStringLiteral("fee voucher %1 adjusted").arg(voucher));
 }
 
 // A vouchers-payable header (an AP voucher without lines) entered for a
