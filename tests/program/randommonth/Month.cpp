@@ -21,8 +21,6 @@ Currency centavos(qint64 raw) {
 }
 
 bool spare(const char* fault) {
-  for (const char* notMended : {"late-line-under-reconciliation", "posting-under-reconciliation", "adjusted-fee-voucher"})
-    if (g_fixedSeeds && qstrcmp(fault, notMended) == 0) return true;
   return qEnvironmentVariable("ORVANTA_RANDOM_SPARE").split(u',').contains(QLatin1String(fault));
 }
 

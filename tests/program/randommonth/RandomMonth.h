@@ -108,27 +108,21 @@ Currency centavos(qint64 raw);
 
 // Kinds of step a long run can leave out (ORVANTA_RANDOM_SPARE, names
 // between commas) while a fault they reach is being mended, so that it
-// finds the others. Each once reached a fault, since mended:
-// "memo-off-trade" (a credit memo against a voucher off the trade
-// account), "late-application" (a payment dated before a voucher it pays),
-// "void-on-account" (a check voided or staled with a payment on account),
-// "cancel-after-void" (a voucher cancelled once a voided check paid it),
-// "readers-batch-cancel" (a day's readers' batch cancelled, its fees left
-// payable), "retrieve-only" (a day of readers' fees retrieved and not put
-// to the book). Not mended yet: "late-line-under-reconciliation" (a line
-// found late before the first year kept, once the month's reconciliation
-// is saved, changes the month's balance under it without a word),
-// "adjusted-fee-voucher" (a posted fee voucher reversed by AP Voucher
-// Adjustment: its fees stay on it while the books owe them again),
+// finds the others: a switch for work in progress only. Nothing is spared
+// otherwise, the fixed seeds included. Each name once reached a fault,
+// since mended: "memo-off-trade" (a credit memo against a voucher off the
+// trade account), "late-application" (a payment dated before a voucher it
+// pays), "void-on-account" (a check voided or staled with a payment on
+// account), "cancel-after-void" (a voucher cancelled once a voided check
+// paid it), "readers-batch-cancel" (a day's readers' batch cancelled, its
+// fees left payable), "retrieve-only" (a day of readers' fees retrieved and
+// not put to the book), "late-line-under-reconciliation" (a line found late
+// before the first year kept, under a saved reconciliation),
 // "adjusted-withholding" (a voucher that withheld tax reversed by AP
-// Voucher Adjustment: the withholding papers keep its tax while the
-// adjusting batch takes it off the account), "posting-under-reconciliation"
-// (a document of a month whose bank reconciliation is saved, posted from a
-// checklist in a later month: the later month's reconciliation leaves it
-// out without a word), "references-split" (part of a voucher's invoice
-// reference moved to a new reference: the VAT purchases lose that part
-// while the input tax stays; the fixed seeds play none that shows).
-// The fixed seeds spare the faults not mended yet.
+// Voucher Adjustment), "posting-under-reconciliation" (a document of a
+// reconciled month posted from a checklist later), "references-split"
+// (part of a voucher's invoice reference moved to a new reference). Not
+// mended yet: "paid-day-booked-again" (see its step).
 inline bool g_fixedSeeds = false;
 
 bool spare(const char* fault);
@@ -184,6 +178,8 @@ struct Month {
   QList<std::pair<QDate, Currency>> feeCorrections;
   // What live vouchers paid for each receipt when the rules last looked.
   QMap<QString, Currency> paidBefore;
+  // And what they paid and approved for each receipt and doctor.
+  QMap<QString, Currency> approvedBefore;
   // Two clerks at once: the connection that watches the second wait.
   std::unique_ptr<db::Connection> watcher;
   // What the rules read more than once after a step (the aging and an
@@ -819,6 +815,19 @@ Verdict receiptPaidOnOneKind(Month& m);
 Verdict recodedFeesPaidToTheirDoctor(Month& m);
 Verdict pfVoucherDebitsItsFeesAccounts(Month& m);
 Verdict cancelledReceiptsTakenBack(Month& m);
+
+// A fee paid once: approvals after the hospital's changes, fee vouchers'
+// adjustments, the doctors' accounts, readers' fee marks (StepsFeesWaiting.cpp,
+// RulesFeesOnce.cpp)
+
+QStringList feesAboveReported(Month& m, const QString& voucher);
+void approveFeeVoucher(Month& m, const QString& voucher);
+void feeChangedWhileAwaitingApproval(Month& m);
+void feeVoucherAdjustmentTried(Month& m);
+void paidDayBookedAgainOnTheOtherAccount(Month& m);
+void readersFeesMarkedWhileADayIsPosted(Month& m);
+Verdict feesPaidOrApprovedAtMostReported(Month& m);
+Verdict doctorsFeeAccountsHoldTheirUnpaidFees(Month& m);
 
 // Coverage (Coverage.cpp)
 

@@ -51,6 +51,9 @@ const Rule kRulesTable[] = {
     {"a receipt cancelled after its day was booked is taken back", cancelledReceiptsTakenBack},
     {"a re-coded fee paid again is paid to its doctor", recodedFeesPaidToTheirDoctor},
     {"a PF voucher debits each fee's own account", pfVoucherDebitsItsFeesAccounts},
+    // A fee paid once.
+    {"a receipt and doctor paid or approved at most what the hospital reports over all kinds", feesPaidOrApprovedAtMostReported},
+    {"each doctors' fee account holds its fees not on a live voucher", doctorsFeeAccountsHoldTheirUnpaidFees},
 };
 
 const std::span<const Rule> kRules{kRulesTable};

@@ -107,6 +107,11 @@ const StepKind kStepsTable[] = {
     {"a readers' fee voucher saved while its day is put to the book", 2, readersFeeSavedWhileItsDayIsPosted, true, true},
     {"an other-payables voucher saved while its batch is cancelled", 1, otherVoucherSavedWhileItsBatchIsCancelled, true, true},
     {"overlapping issuance kinds of one day put to the book at once", 1, overlappingKindsPostedAtOnce, true, true},
+    // A fee paid once: approvals after the hospital's changes, adjustments, the doctors' accounts, readers' marks.
+    {"a fee the hospital changed while its voucher awaits approval: approval tried", 3, feeChangedWhileAwaitingApproval, false, true},
+    {"a fee voucher's adjustment tried", 1, feeVoucherAdjustmentTried, false, true},
+    {"a paid collection day booked again after the doctors' account moved", 2, paidDayBookedAgainOnTheOtherAccount, true, true},
+    {"readers' fees marked for payment while a readers' day is put to the book", 2, readersFeesMarkedWhileADayIsPosted, true, true},
 };
 
 const std::span<const StepKind> kSteps{kStepsTable};

@@ -285,9 +285,10 @@ void approvedVoucherEdited(Month& m) {
   payables::saveVoucher(m.c(), e);
 }
 
-// A fee voucher approved for payment, as the verification does, and paid
-// by a check voucher of its payee (with the payee's other vouchers at
-// times).
+// A fee voucher approved for payment, as the verification does (refused
+// once the hospital reports less than live vouchers pay: approveFeeVoucher),
+// and paid by a check voucher of its payee (with the payee's other vouchers
+// at times).
 void feeVoucherPaid(Month& m) {
   const auto v = m.oneOf(QStringLiteral("SELECT a.Voucher, a.VendorID, CASE WHEN a.ApprovedDate IS NULL THEN 0 ELSE 1 END "
                                         "FROM AP a WHERE a.Cancelled = 0 AND a.Amount > 0 AND %1 ORDER BY a.Voucher")
@@ -297,7 +298,7 @@ void feeVoucherPaid(Month& m) {
   QString approved;
   if (v->at(2).toInt() == 0) {
     m.is(QStringLiteral("approve fee voucher %1").arg(voucher));
-    approveForPayment(m, voucher);
+    approveFeeVoucher(m, voucher);
     approved = m.step + QStringLiteral("; ");
   }
   bool open = false;

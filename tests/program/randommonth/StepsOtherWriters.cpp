@@ -80,14 +80,13 @@ void checksToTheCashier(Month& m) {
 }
 
 // AP Voucher Adjustment: a voucher of a payee, not paid, reversed by an
-// adjusting batch dated in the month; one of the month's once the month is
+// adjusting batch dated in the month (a fee voucher's adjustment, refused,
+// is feeVoucherAdjustmentTried); one of the month's once the month is
 // closed in the AP book (from the 20th, closed first, as the payables
 // clerk closes the book before the journal is).
 void adjustPostedVoucher(Month& m) {
   if (monthClosedIn(m, "JV")) return;  // the adjusting batch's month
   QString spared;
-  if (spare("adjusted-fee-voucher"))
-    spared += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PFVoucher v WHERE v.PFVoucher = a.Voucher)");
   if (spare("adjusted-withholding"))
     spared += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM APWTAX w WHERE w.Voucher = a.Voucher AND w.Amount <> 0)");
   QList<std::pair<QString, QString>> unpaid;
@@ -120,6 +119,9 @@ void adjustPostedVoucher(Month& m) {
   if (closeFirst) closeBookOf(m, period, QStringLiteral("AP"));
   m.step += QStringLiteral(" = ") +
             payables::adjustVoucher(m.c(), voucher, on, QStringLiteral("Reversal of %1").arg(voucher), kUser).batch;
+  // A fee voucher's adjustment is refused (its fees would stay paid on it).
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM PFVoucher WHERE PFVoucher = ?"), {voucher}).isValid())
+    unexpectedAnswer(QStringLiteral("fee voucher %1 adjusted").arg(voucher));
 }
 
 // A vouchers-payable header (an AP voucher without lines) entered for a

@@ -1,0 +1,248 @@
+#include "RandomMonth.h"
+
+namespace randommonth {
+
+// The receipts and doctors of a PF voucher's retrieved fees that live
+// vouchers pay above what the hospital reports for them now, over all
+// kinds ("receipt of doctor", none when the hospital covers each).
+QStringList feesAboveReported(Month& m, const QString& voucher) {
+  QStringList over;
+  for (auto r = m.c().OpenRecordset(
+           QStringLiteral("SELECT x.ReceiptNum, x.DoctorID FROM PFVoucherDetails x JOIN PFVoucher v ON v.PFVoucher = "
+                          "x.PFVoucher WHERE x.PFVoucher = ? AND x.TransType IS NOT NULL AND COALESCE(v.VoucherType, "
+                          "'PF') = 'PF' GROUP BY x.ReceiptNum, x.DoctorID HAVING (SELECT SUM(y.Amount) FROM "
+                          "PFVoucherDetails y JOIN AP a ON a.Voucher = y.PFVoucher WHERE a.Cancelled = 0 AND y.ReceiptNum "
+                          "= x.ReceiptNum AND y.DoctorID = x.DoctorID) > (SELECT COALESCE(SUM(h.Amount), 0) FROM "
+                          "BILLING.tbDoctorsFee h WHERE h.RefNum = x.ReceiptNum AND h.DoctorID = x.DoctorID) ORDER BY 1, 2"),
+           {voucher});
+       !r.Eof(); r.MoveNext())
+    over << r.Text(0).trimmed() + QStringLiteral(" of ") + r.Text(1).trimmed();
+  return over;
+}
+
+// A fee voucher approved for payment, as the verification does. The
+// approval of a PF voucher is refused exactly when live vouchers pay one
+// of its receipts and doctors above what the hospital reports now (a fee
+// lowered, re-coded or merged away since it was saved): that refusal is
+// an outcome, naming the receipt, doctor and way; any other refusal, an
+// unwarranted one, or (for the first clerk, who plays alone) an approval
+// the hospital's figures do not cover fails the month.
+void approveFeeVoucher(Month& m, const QString& voucher) {
+  try {
+    approveForPayment(m, voucher);
+  } catch (const AppError& e) {
+    if (!e.isRefusal()) throw;
+    static const QRegularExpression changed(
+        QStringLiteral("^Receipt (\\S+) of doctor (\\S+) is on voucher \\S+ for -?[\\d,.]+( \\(other vouchers pay "
+                       "-?[\\d,.]+ of it\\))?; the hospital now reports -?[\\d,.]+ for it\\. Cancel the voucher and "
+                       "retrieve the doctors' fees again\\.$"));
+    const auto named = changed.match(e.description());
+    // Another clerk may have cancelled the voucher meanwhile.
+    if (!named.hasMatch() &&
+        m.c().Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ? AND Cancelled <> 0"), {voucher}).isValid())
+      throw Refused{e.description()};
+    if (!named.hasMatch()) unexpectedAnswer(QStringLiteral("approval of fee voucher %1 refused: %2").arg(voucher, e.description()));
+    const QString pair = named.captured(1) + QStringLiteral(" of ") + named.captured(2);
+    if (!feesAboveReported(m, voucher).contains(pair))
+      unexpectedAnswer(QStringLiteral("approval of fee voucher %1 refused though the hospital reports what live vouchers "
+                                      "pay for %2: %3")
+                           .arg(voucher, pair, e.description()));
+    throw Refused{e.description()};
+  }
+  if (Month::clerk) return;
+  if (const QStringList over = feesAboveReported(m, voucher); !over.isEmpty())
+    unexpectedAnswer(QStringLiteral("fee voucher %1 approved while live vouchers pay %2 above what the hospital reports")
+                         .arg(voucher, over.join(QStringLiteral(", "))));
+}
+
+// The hospital lowers, re-codes or merges away a fee while the PF voucher
+// paying it waits for approval; then its approval is tried: refused as
+// long as live vouchers pay above what the hospital reports (a second
+// clerk's approval, whose figures the first may change meanwhile, is left
+// to the rules).
+void feeChangedWhileAwaitingApproval(Month& m) {
+  const auto f = m.oneOf(QStringLiteral(
+      "SELECT d.PFVoucher, d.ReceiptNum, d.DoctorID, d.TransType, h.Amount, h.TransDate FROM PFVoucherDetails d JOIN AP a "
+      "ON a.Voucher = d.PFVoucher JOIN PFVoucher v ON v.PFVoucher = a.Voucher JOIN BILLING.tbDoctorsFee h ON h.RefNum = "
+      "d.ReceiptNum AND h.DoctorID = d.DoctorID AND h.TransType = d.TransType WHERE a.Cancelled = 0 AND a.ApprovedDate IS "
+      "NULL AND COALESCE(v.VoucherType, 'PF') = 'PF' AND d.ReceiptNum LIKE 'OR-RM%' AND h.Amount > 0 AND NOT EXISTS "
+      "(SELECT 1 FROM APCDB k WHERE k.APVoucher = a.Voucher) ORDER BY 1, 2, 3, 4"));
+  if (!f) return;
+  const QString voucher = f->at(0).toString().trimmed(), receipt = f->at(1).toString().trimmed(),
+                doctor = f->at(2).toString().trimmed(), kind = f->at(3).toString().trimmed();
+  QStringList others = kDoctors;
+  others.removeAll(doctor);
+  const QString other = others[m.between(0, int(others.size()) - 1)];
+  switch (m.between(0, 2)) {
+    case 0: {
+      const Currency was = Currency::fromRaw(f->at(4).toLongLong());
+      Currency now = m.chance(20) ? Currency() : m.partOf(was);
+      if (now >= was) now = was - Currency::fromRaw(100);
+      m.is(QStringLiteral("the hospital lowers fee %1 of %2 on waiting voucher %3 from %4 to %5")
+               .arg(receipt, doctor, voucher, text(was), text(now)));
+      m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ? AND DoctorID = ? AND "
+                                   "TransType = ?"),
+                    {db::Params::money(now), receipt, doctor, kind});
+      m.feeCorrections << std::pair{dayOf(f->at(5)), now - was};
+      break;
+    }
+    case 1:
+      if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbDoctorsFee WHERE RefNum = ? AND DoctorID = ? AND "
+                                      "TransType = ?"),
+                       {receipt, other, kind})
+              .isValid())
+        return;
+      m.is(QStringLiteral("the hospital re-codes fee %1 on waiting voucher %2 from %3 to %4").arg(receipt, voucher, doctor, other));
+      m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE RefNum = ? AND DoctorID = ? AND "
+                                   "TransType = ?"),
+                    {other, receipt, doctor, kind});
+      break;
+    default:
+      m.is(QStringLiteral("the hospital merges %1 into %2 while voucher %3 waits (%4 fees)")
+               .arg(doctor, other, voucher)
+               .arg(m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = ? WHERE DoctorID = ? AND "
+                                                 "RefNum LIKE 'OR-RM%' AND (RefNum, TransType) NOT IN (SELECT RefNum, "
+                                                 "TransType FROM BILLING.tbDoctorsFee WHERE DoctorID = ?)"),
+                                  {other, doctor, other})));
+  }
+  const bool above = !feesAboveReported(m, voucher).isEmpty();
+  m.step += QStringLiteral("; approve %1").arg(voucher);
+  approveFeeVoucher(m, voucher);
+  if (above && !Month::clerk) unexpectedAnswer(QStringLiteral("fee voucher %1 approved after the hospital's change").arg(voucher));
+}
+
+// AP Voucher Adjustment tried on a posted fee voucher not paid (PF,
+// hand-entered or readers'): refused, naming the cancel that returns its
+// fees; an adjusting batch taken fails the month.
+void feeVoucherAdjustmentTried(Month& m) {
+  if (monthClosedIn(m, "JV")) return;
+  const auto v = m.oneOf(QStringLiteral("SELECT a.Voucher FROM AP a WHERE a.Cancelled = 0 AND %1 AND a.Date_Adjusted IS NULL "
+                                        "AND COALESCE(a.BATCH, '') = '' AND (a.Posted <> 0 OR a.Period < ?) AND NOT EXISTS "
+                                        "(SELECT 1 FROM APCDB k WHERE k.APVoucher = a.Voucher) ORDER BY a.Voucher")
+                             .arg(QLatin1String(kFeeVoucher)),
+                         {m.period()});
+  if (!v) return;
+  const QString voucher = v->at(0).toString().trimmed();
+  const QDate on = m.someDay();
+  m.is(QStringLiteral("adjust fee voucher %1 by a batch dated %2").arg(voucher, day(on)));
+  QString refusal = refusalOf([&] { payables::readAdjustable(m.c(), voucher, on); });
+  if (refusal.isEmpty())
+    refusal = refusalOf([&] {
+      m.step += QStringLiteral(" = ") +
+                payables::adjustVoucher(m.c(), voucher, on, QStringLiteral("Reversal of %1").arg(voucher), kUser).batch;
+    });
+  if (refusal.isEmpty()) unexpectedAnswer(QStringLiteral("fee voucher %1 adjusted: %2").arg(voucher, m.step));
+  throw Refused{refusal};
+}
+
+// The doctors' cash account ("MD") moved from 2021 to 2029 while a fee is
+// collected, its day put to the book and the fee paid on a PF voucher (at
+// times approved and paid by check); the account put back and the paid
+// day put to the book again: the payment stays debited on 2029, so the
+// batch moves the paid fee back from there. Not mended yet
+// ("paid-day-booked-again" spares it in long runs): the fee's voucher
+// cancelled after that leaves the fee owed on 2029, where the moving line
+// put it, while its day credits 2021 and its next voucher debits 2021.
+void paidDayBookedAgainOnTheOtherAccount(Month& m) {
+  if (monthClosedIn(m, "CR") || spare("paid-day-booked-again")) return;
+  // A day booked the other way, or whose batch is posted in its book, is
+  // not booked again.
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM CRB WHERE BatchDate = ? AND Cancelled = 0 AND (BatchType = '20' OR "
+                                  "(BatchType = '4' AND Posted <> 0))"),
+                   {m.today})
+          .isValid())
+    return;
+  hospital::RevenueLink link = revenueLinkOf(m, QStringLiteral("MD"), QString());
+  const QString kept = link.cash;
+  if (kept == QLatin1String("2029")) return;
+  if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = '2029'")).isValid()) {
+    masters::AccountEntry e;
+    e.code = QStringLiteral("2029");
+    e.description = QStringLiteral("Doctors' Fees Payable - New");
+    e.group = m.c().Scalar(QStringLiteral("SELECT GLGroup FROM ACCTCODE WHERE Code = '2021'")).toString().trimmed();
+    e.subsidiary = QStringLiteral("0");
+    chartSaved(masters::saveAccount(m.c(), e));
+  }
+  const QString doctor = kDoctors[m.between(0, int(kDoctors.size()) - 1)], orNo = QStringLiteral("OR-RM%1").arg(m.serial());
+  const Currency fee = m.amount(20000);
+  const bool byCheck = m.chance(40);
+  m.is(QStringLiteral("the doctors' cash account moved from %1 to 2029; %2's fee of %3 collected today (%4), its day put "
+                      "to the book and the fee paid%5; the account put back and the day put to the book again")
+           .arg(kept, doctor, text(fee), orNo, byCheck ? QStringLiteral(" by check") : QString()));
+  const auto moveTo = [&](const QString& account) {
+    link.cash = account;
+    hospital::saveRevenueCodeLink(m.c(), link);
+  };
+  moveTo(QStringLiteral("2029"));
+  try {
+    collectFee(m, orNo, doctor, fee);
+    const QString voucher = payListedFee(m, m.today, orNo);
+    if (!voucher.isEmpty() && byCheck) {
+      approveFeeVoucher(m, voucher);
+      checkVoucherOf(m, m.c().Scalar(QStringLiteral("SELECT VendorID FROM AP WHERE Voucher = ?"), {voucher}).toString());
+    }
+  } catch (...) {
+    moveTo(kept);
+    postCollectionDay(m, m.today);
+    throw;
+  }
+  moveTo(kept);
+  m.step += QStringLiteral("; booked again = batch ") + postCollectionDay(m, m.today);
+}
+
+// Two clerks (PostgreSQL): the readers' fees marked for payment while a
+// readers' day is put to the book, either held open while the other
+// waits. A mark taken stays: the marked fees of the day before, and the
+// day's new reading once the mark is taken, are marked after both.
+void readersFeesMarkedWhileADayIsPosted(Month& m) {
+  if (!m.c().isPostgres() || Month::clerk || m.c().TransactionLevel() > 0) return;
+  const QDate on = m.someDay();
+  const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
+                   {patient, exam, reader})
+          .isValid())
+    return;
+  const bool markFirst = m.chance(50);
+  const Currency net = m.amount(3000);
+  const QString slip = QStringLiteral("RS-%1").arg(m.serial()), ref = QStringLiteral("RF-%1").arg(m.serial());
+  m.is(QStringLiteral("the hospital charges %1 %2 %3 on %4 (slip %5), %6 reads it (%7), the day put to the book; %8")
+           .arg(patient, exam, text(net), day(on), slip, reader, ref,
+                markFirst ? QStringLiteral("the readers' fees marked for payment while a second clerk puts the day to "
+                                           "the book again")
+                          : QStringLiteral("the day put to the book again while a second clerk marks the readers' fees "
+                                           "for payment")));
+  chargeExam(m, slip, on, patient, exam, net);
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                               "ItemID, IsCash) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?, 1)"),
+                {patient, on, reader, ref, exam});
+  postReadersDay(m, on);
+  const QString marks = QStringLiteral("SELECT RefNum, ReaderID, IDNum, ItemID FROM tbDailyReadersFee WHERE ResultDate = ? "
+                                       "AND ForPayment <> 0 AND Voucher IS NULL ORDER BY 1, 2, 3, 4");
+  const auto markedOf = [&](db::Connection& c) {
+    QStringList out;
+    for (auto r = c.OpenRecordset(marks, {on}); !r.Eof(); r.MoveNext())
+      out << QStringLiteral("%1/%2/%3/%4").arg(r.Text(0).trimmed(), r.Text(1).trimmed(), r.Text(2).trimmed(), r.Text(3).trimmed());
+    return out;
+  };
+  const QStringList before = markedOf(m.c());
+  bool marked = false;
+  const auto mark = [&](db::Connection& c) {
+    const QString refused = refusalOf([&] { fees::markReadersFees(c); });
+    marked = refused.isEmpty();
+    return marked ? QStringLiteral("marked") : QStringLiteral("refused: ") + refused;
+  };
+  const QString second = markFirst ? heldAgainstASecondClerk(
+                                         m, [&] { m.step += QStringLiteral(" = ") + mark(m.c()); },
+                                         [&](db::Connection&) { return QStringLiteral("batch ") + postReadersDay(m, on); })
+                                   : heldAgainstASecondClerk(
+                                         m, [&] { m.step += QStringLiteral(" = batch ") + postReadersDay(m, on); },
+                                         [&](db::Connection& c) { return mark(c); });
+  m.step += QStringLiteral("; the second clerk: ") + second;
+  QStringList expected = before;
+  if (marked) expected << QStringLiteral("%1/%2/%3/%4").arg(ref, reader, patient, exam);
+  const QStringList after = markedOf(m.c());
+  for (const QString& k : expected)
+    if (!after.contains(k)) unexpectedAnswer(QStringLiteral("the mark for payment of readers' fee %1 vanished").arg(k));
+}
+
+}  // namespace randommonth
