@@ -214,7 +214,9 @@ Verdict withholdingIsTheAccount(Month& m) {
 }
 
 // A month closed in every book: each bank's saved reconciliation ends at
-// its account in the ledger.
+// its account in the ledger, unless it says it is out of date (a change
+// since it was saved); then the month prepared afresh ends there, and
+// what it says the book balance is now is the fresh one's.
 Verdict reconciliationIsTheAccount(Month& m) {
   for (const tieout::Book& b : tieout::kBooks)
     if (!monthClosedIn(m, b.code)) return std::nullopt;
@@ -222,9 +224,24 @@ Verdict reconciliationIsTheAccount(Month& m) {
     const QString account = b.Text(0).trimmed();
     const db::Recordset r = m.c().Call(QStringLiteral("sp_Report_BankRecon"), {m.period(), account});
     if (r.Eof()) return Broken{QStringLiteral("reconciliation of %1 saved").arg(account), QStringLiteral("none"), QStringLiteral("one")};
-    if (auto v = differ(QStringLiteral("reconciliation of %1: adjusted book / ledger").arg(account),
-                        r.Money(QStringLiteral("AdjustedBook")), booksBalance(m, account, m.last)))
+    const Currency books = booksBalance(m, account, m.last);
+    const QString outOfDate = r.Text(QStringLiteral("OutOfDate"));
+    if (outOfDate.isEmpty()) {
+      if (auto v = differ(QStringLiteral("reconciliation of %1: adjusted book / ledger").arg(account),
+                          r.Money(QStringLiteral("AdjustedBook")), books))
+        return v;
+      continue;
+    }
+    bank::clsBankRecon fresh;
+    fresh.Refresh(account, m.period());
+    if (auto v = differ(QStringLiteral("reconciliation of %1 (told out of date) prepared afresh: adjusted book / ledger").arg(account),
+                        fresh.BalancePerBook + fresh.Adjustments.Total(), books))
       return v;
+    static const QRegularExpression nowIs(QStringLiteral("book balance is now (-?[0-9,]+\\.[0-9]{2})"));
+    if (const auto said = nowIs.match(outOfDate); said.hasMatch())
+      if (auto v = differ(QStringLiteral("reconciliation of %1: the book balance it says it has now / prepared afresh").arg(account),
+                          Currency::parse(QString(said.captured(1)).remove(u',')), fresh.BalancePerBook))
+        return v;
   }
   return std::nullopt;
 }
