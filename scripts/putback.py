@@ -19,6 +19,12 @@ names by a regular expression) and lists those that fail.
 
 It prints a table (Markdown): fault, caught or not, seed, rule, minutes, and
 the ordinary tests that failed. A patch that no longer applies says so.
+
+It also keeps caught.txt in the faults' folder: a line per fault put back,
+"fault<TAB>seed<TAB>rule" (empty seed and rule when not caught), the faults
+of this run replacing their earlier lines. The random month's coverage check
+(everyWriterIsPlayed) reads it and tells which rules broke on at least one
+fault, and which never did.
 """
 import argparse
 import os
@@ -161,6 +167,24 @@ def ordinary_failures(scratch, regex, jobs):
     return sorted(set(re.findall(r"^\s*\d+ - (\S+) \(Failed|Timeout|SEGFAULT", r.stdout, re.M)))
 
 
+def keep_caught(folder, rows):
+    """caught.txt: this run's faults replace their lines; the others stay."""
+    path = os.path.join(folder, "caught.txt")
+    lines = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                if line.strip() and not line.startswith("#"):
+                    lines[line.split("\t", 1)[0]] = line.rstrip("\n")
+    for name, _, caught, seed, rule, _, _ in rows:
+        if caught in ("caught", "NOT caught"):
+            lines[name] = "\t".join([name, seed, rule])
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# written by scripts/putback.py: fault, seed that caught it, rule that broke\n")
+        for name in sorted(lines):
+            f.write(lines[name] + "\n")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--faults", default=os.path.join(ROOT, "tests", "faults"))
@@ -214,6 +238,7 @@ def main():
                          ", ".join(ordinary) if ordinary is not None else ""))
         print("%s: %s" % (name, rows[-1][2:5]), file=sys.stderr)
     put_back_clean(a.scratch)
+    keep_caught(a.faults, rows)
     print("| fault | statement | caught | seed | rule | minutes | ordinary tests failing |")
     print("|---|---|---|---|---|---|---|")
     for row in rows:

@@ -738,6 +738,7 @@ Verdict documentsBalance(Month& m);
 Verdict ledgerIsTheClosedBooks(Month& m);
 db::Recordset agingOf(Month& m, const QDate& asOf);
 Verdict agingOfTheDay(Month& m, const QDate& asOf);
+Verdict payListsAreTheAging(Month& m);
 Verdict agingIsTheAccount(Month& m);
 Verdict statementsAreTheLedger(Month& m);
 Verdict outstandingChecksAreTheirDates(Month& m);
@@ -837,6 +838,7 @@ extern std::atomic<bool> counting;  // while a step plays
 void observe(const db::WriteEvent& e);
 QStringList unplayed(bool all = false);
 QStringList listedButPlayed();
+QString rulesThatCaughtFaults();
 }  // namespace coverage
 
 // StepTable.cpp and RuleTable.cpp: every step and every rule.

@@ -9,6 +9,7 @@ const Rule kRulesTable[] = {
     {"balance sheet and income statement = the ledger's lines", statementsAreTheLedger},
     {"AP schedule: Trade + Non-Trade = All = account", scheduleIsTheAccount},
     {"credits to apply = the aging's unapplied items", creditsAreTheOpenPayments},
+    {"pay lists = the aging of the month's end, approved vouchers only", payListsAreTheAging},
     {"VAT purchases = input VAT", vatIsTheInputTax},
     {"withholding = its account", withholdingIsTheAccount},
     {"bank reconciliation = account", reconciliationIsTheAccount},
