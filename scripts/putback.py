@@ -27,6 +27,7 @@ of this run replacing their earlier lines. The random month's coverage check
 fault, and which never did.
 """
 import argparse
+import filecmp
 import os
 import re
 import shutil
@@ -61,19 +62,29 @@ def statement(patch):
 def scratch_copy(scratch):
     """The tree as it stands (tracked and untracked files git does not ignore),
     in a git repository of its own so that each fault is put back cleanly."""
-    files = run(["git", "ls-files", "-co", "--exclude-standard", "-z"], ROOT).stdout.split("\0")
+    files = [f for f in run(["git", "ls-files", "-co", "--exclude-standard", "-z"], ROOT).stdout.split("\0")
+             if f and os.path.exists(os.path.join(ROOT, f))]
     os.makedirs(scratch, exist_ok=True)
-    # Keep the scratch build between runs: only the sources are laid anew.
-    for entry in os.listdir(scratch):
-        if entry not in ("build", ".git"):
-            p = os.path.join(scratch, entry)
-            shutil.rmtree(p) if os.path.isdir(p) and not os.path.islink(p) else os.remove(p)
+    # Keep the scratch build between runs: a file is copied only when it
+    # differs from the scratch's, stamped with the time of the copy (the
+    # source's own time may be older than the scratch build's outputs, which
+    # would leave them stale), and files no longer in the tree go.
+    wanted = set(files)
+    for top, dirs, names in os.walk(scratch):
+        rel_top = os.path.relpath(top, scratch)
+        if rel_top == ".":
+            dirs[:] = [d for d in dirs if d not in ("build", ".git")]
+        for n in names:
+            rel = os.path.normpath(os.path.join(rel_top, n))
+            if rel not in wanted and not (rel_top == "." and n.startswith("tst_program")):
+                os.remove(os.path.join(scratch, rel))
     for rel in files:
-        if not rel or not os.path.exists(os.path.join(ROOT, rel)):
+        src, dst = os.path.join(ROOT, rel), os.path.join(scratch, rel)
+        if os.path.exists(dst) and filecmp.cmp(src, dst, shallow=False):
             continue
-        dst = os.path.join(scratch, rel)
         os.makedirs(os.path.dirname(dst), exist_ok=True)
-        shutil.copy2(os.path.join(ROOT, rel), dst)
+        shutil.copyfile(src, dst)
+        shutil.copymode(src, dst)
     if not os.path.isdir(os.path.join(scratch, ".git")):
         run(["git", "init", "-q"], scratch)
     run(["git", "add", "-A", "."], scratch)

@@ -172,6 +172,11 @@ struct Month {
   // lines hold with what they came to when retrieved.
   QMap<QString, Currency> booked;
   QMap<int, std::pair<QDate, Currency>> retrieved;
+  // The discharges' and the payroll's days by account (and cost center)
+  // as a clerk reads the links: when each was last put to the book ("kind
+  // day"), and when each kind's staged day was retrieved.
+  QMap<QString, QMap<QString, Currency>> bookedTo;
+  QMap<int, QMap<QString, Currency>> retrievedTo;
   QStringList paidUnlisted;  // fees a voucher took at other than its list showed
   QList<QStringList> paidAfterRecoding;  // voucher, receipt, doctor, kind: a re-coded fee paid again to its first doctor
   QMap<QString, std::pair<QDate, int>> toTakeBack;  // receipts cancelled after booking: the day and kind taking them back
@@ -475,6 +480,9 @@ inline const OtherKind kOtherKinds[] = {
 QString kindName(int kind);
 QString bookedKey(int kind, const QDate& d);
 QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on);
+std::optional<QMap<QString, Currency>> uploadDayByAccount(Month& m, int kind, const QDate& on);
+void noteRetrievedByAccount(Month& m, int kind, const QDate& on);
+void noteBookedByAccount(Month& m, int kind, const QDate& on, bool retrieved);
 Currency dayFigure(Month& m, const OtherKind& k, const QDate& d);
 QDate dayOfKind(Month& m, const OtherKind& k);
 void retrieveOtherDay(Month& m);
@@ -769,6 +777,7 @@ QMap<QString, Currency> uploadBatchFigures(Month& m, const QString& kinds, const
 Verdict batchesAreTheirDays(Month& m, const QMap<QString, Currency>& batches, const QString& what);
 Verdict issuanceCostRelievedOnce(Month& m);
 Verdict otherUploadsAreTheirDays(Month& m);
+Verdict uploadsOnTheirLinksAccounts(Month& m);
 
 // Checks undone and closed years: rules (RulesChecksAndYears.cpp)
 

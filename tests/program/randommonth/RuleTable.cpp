@@ -25,6 +25,7 @@ const Rule kRulesTable[] = {
     {"each fee's tax = its rate of its part before VAT", feeTaxOnThePartBeforeVat},
     {"each issuance's cost relieved once", issuanceCostRelievedOnce},
     {"cost of sales, discharges and payroll book their day", otherUploadsAreTheirDays},
+    {"discharges and payroll on the accounts their links name", uploadsOnTheirLinksAccounts},
     {"AP schedule of every month before: All = account", everyScheduleIsTheAccount},
     {"a stale year-end close is told", staleYearEndTold},
     {"unreleased checks are not released", unreleasedAreNotReleased},
