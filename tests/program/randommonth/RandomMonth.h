@@ -747,6 +747,7 @@ Verdict ledgerIsTheClosedBooks(Month& m);
 db::Recordset agingOf(Month& m, const QDate& asOf);
 Verdict agingOfTheDay(Month& m, const QDate& asOf);
 Verdict payListsAreTheAging(Month& m);
+Verdict depositsInTransitAreTheirDates(Month& m);
 Verdict agingIsTheAccount(Month& m);
 Verdict statementsAreTheLedger(Month& m);
 Verdict outstandingChecksAreTheirDates(Month& m);

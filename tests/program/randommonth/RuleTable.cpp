@@ -14,6 +14,7 @@ const Rule kRulesTable[] = {
     {"withholding = its account", withholdingIsTheAccount},
     {"bank reconciliation = account", reconciliationIsTheAccount},
     {"outstanding checks = the checks' own dates", outstandingChecksAreTheirDates},
+    {"deposits in transit = the lines' own dates", depositsInTransitAreTheirDates},
     {"Daily Charges book each charge line once", chargesBookedOnce},
     {"readers' batch = fee rows", readersBatchIsItsFees},
     {"each charge line counted once by the readers' fees", chargeLinesCountedOnce},

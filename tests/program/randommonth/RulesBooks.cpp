@@ -531,4 +531,56 @@ Verdict payListsAreTheAging(Month& m) {
   return std::nullopt;
 }
 
+// The deposits in transit on each bank at the day, worked out from each
+// line's own dates as a clerk ticks them off the bank statement: every
+// line of a live document that puts money into the bank's account (its
+// debit above its credit), dated by the day, not cleared by then, other
+// than a void's or a stale's own line on the check's account (it only
+// takes the check back). The reconciliation's list of the day holds
+// exactly those.
+Verdict depositsInTransitAreTheirDates(Month& m) {
+  QHash<QString, QDate> cleared;  // "book doc line" → cleared on
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT DocSource, DocNum, SeqNo, Date_Cleared FROM BankClearing "
+                                                 "WHERE Date_Cleared IS NOT NULL"));
+       !r.Eof(); r.MoveNext())
+    cleared.insert(QStringLiteral("%1 %2 %3").arg(r.Text(0).trimmed(), r.Text(1).trimmed().toUpper()).arg(r.Int(2)), dayOf(r.Value(3)));
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT Acct FROM BANK WHERE Status = 'A' ORDER BY Acct")); !b.Eof();
+       b.MoveNext()) {
+    const QString account = b.Text(0).trimmed();
+    QSet<QString> adjusting;  // "book doc": a void's or a stale's document on this account
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT AdjustBook, Batch FROM CHECKS WHERE GLBank = ? AND "
+                                                   "Date_Adjusted IS NOT NULL AND Batch IS NOT NULL"),
+                                    {account});
+         !r.Eof(); r.MoveNext())
+      adjusting.insert(r.Text(0).trimmed() + u' ' + r.Text(1).trimmed().toUpper());
+    struct Line {
+      QString key;
+      QDate dated;
+      Currency amount;
+    };
+    QList<Line> lines;
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Book, DocNo, SeqNo, DocDate, Debit - Credit FROM vwLedgerLines "
+                                                   "WHERE Code = ? AND Debit > Credit"),
+                                    {account});
+         !r.Eof(); r.MoveNext()) {
+      const QString doc = r.Text(0).trimmed() + u' ' + r.Text(1).trimmed().toUpper();
+      if (adjusting.contains(doc)) continue;
+      lines << Line{QStringLiteral("%1 %2").arg(doc).arg(r.Int(2)), dayOf(r.Value(3)), r.Money(4)};
+    }
+    for (const QDate& asOf : {m.today, m.last}) {
+      Currency own;
+      for (const Line& l : lines) {
+        if (!l.dated.isValid() || l.dated > asOf) continue;
+        const auto c = cleared.constFind(l.key);
+        if (c != cleared.constEnd() && c->isValid() && *c <= asOf) continue;
+        own += l.amount;
+      }
+      if (auto v = differ(QStringLiteral("deposits in transit of %1 on %2 / by their dates").arg(account, day(asOf)),
+                          bank::recon::total(m.c(), bank::recon::depositsInTransit(m.c(), account, asOf)), own))
+        return v;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace randommonth
