@@ -208,6 +208,9 @@ struct Month {
   Years years;
   QString keptStart;  // the first month of the first year kept
   QStringList masterOverLines;  // accounts with ledger lines a save made master accounts
+  // The batches entered by hand ("book batch") with their lines as typed:
+  // "code / cost center" and the amount, debit less credit.
+  QMap<QString, QMap<QString, Currency>> enteredByHand;
   explicit Month(quint64 seed) : draw(seed), years(yearsOf(seed)) {
     const QDate built = test::TestDatabase::demoDate();
     const QDate demoMonth(built.year(), built.month(), 1);
@@ -747,6 +750,7 @@ Verdict ledgerIsTheClosedBooks(Month& m);
 db::Recordset agingOf(Month& m, const QDate& asOf);
 Verdict agingOfTheDay(Month& m, const QDate& asOf);
 Verdict payListsAreTheAging(Month& m);
+Verdict handEnteredBatchesAsTyped(Month& m);
 Verdict depositsInTransitAreTheirDates(Month& m);
 Verdict agingIsTheAccount(Month& m);
 Verdict statementsAreTheLedger(Month& m);

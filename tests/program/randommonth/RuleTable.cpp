@@ -4,6 +4,7 @@ namespace randommonth {
 
 const Rule kRulesTable[] = {
     {"documents balance", documentsBalance},
+    {"a batch entered by hand holds its lines as typed", handEnteredBatchesAsTyped},
     {"GL = closed books' lines", ledgerIsTheClosedBooks},
     {"AP aging = account", agingIsTheAccount},
     {"balance sheet and income statement = the ledger's lines", statementsAreTheLedger},

@@ -583,4 +583,27 @@ Verdict depositsInTransitAreTheirDates(Month& m) {
   return std::nullopt;
 }
 
+// A batch entered by hand holds, while it stands, the lines as typed:
+// each account with its cost center and amount.
+Verdict handEnteredBatchesAsTyped(Month& m) {
+  for (auto e = m.enteredByHand.cbegin(); e != m.enteredByHand.cend(); ++e) {
+    const QString book = e.key().section(u' ', 0, 0), batch = e.key().section(u' ', 1);
+    const QString header = books::journal::headerTable(book);
+    if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE Batch = ? AND COALESCE(Cancelled, 0) = 0").arg(header), {batch}).isValid())
+      continue;
+    QMap<QString, Currency> stored;
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Code, COALESCE(Dept, ''), Debit - Credit FROM %1DT WHERE Batch = ?")
+                                          .arg(header),
+                                      {batch});
+         !r.Eof(); r.MoveNext()) {
+      const QString centre = r.Text(1).trimmed().toUpper();
+      stored[centre.isEmpty() ? r.Text(0).trimmed() : r.Text(0).trimmed() + QStringLiteral(" / ") + centre] += r.Money(2);
+    }
+    for (const QString& k : QSet<QString>(stored.keyBegin(), stored.keyEnd()) + QSet<QString>(e->keyBegin(), e->keyEnd()))
+      if (auto v = differ(QStringLiteral("%1 batch %2 entered by hand: %3 / as typed").arg(book, batch, k), stored.value(k), e->value(k)))
+        return v;
+  }
+  return std::nullopt;
+}
+
 }  // namespace randommonth
