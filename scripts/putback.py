@@ -16,6 +16,11 @@ names by a regular expression) and lists those that fail.
     python3 scripts/putback.py --only aging-from-voucher-date --seeds 80
     python3 scripts/putback.py --engine postgres    # needs scripts/pg.sh's server (ORVANTA_TEST_PG)
     python3 scripts/putback.py --ordinary 'tst_payables|tst_ledger'
+    python3 scripts/putback.py --spare late-line-under-reconciliation,adjusted-fee-voucher
+
+--spare names known faults of the tree (the random month's ORVANTA_RANDOM_SPARE)
+whose steps both the fault's months and the clean tree's leave out, so that
+long-run seeds that would break on them still count.
 
 It prints a table (Markdown): fault, caught or not, seed, rule, minutes, and
 the ordinary tests that failed. A patch that no longer applies says so.
@@ -105,9 +110,12 @@ def build(scratch, targets, jobs):
 FAIL = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(seed (\d+)\)\s*(.*)$")
 
 
+SPARE = {}
+
+
 def play(scratch, engine, env_extra, timeout, exe=None):
     """Plays months until the first that breaks; (seed, rule text) or None."""
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ORVANTA_TEST_ENGINE=engine,
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ORVANTA_TEST_ENGINE=engine, **SPARE,
                ORVANTA_TEST_CLASS="TestRandomMonth", QTEST_FUNCTION_TIMEOUT="86400000", **env_extra)
     exe = exe or os.path.join(scratch, "build", "tests", "program", "tst_program")
     p = subprocess.Popen([exe, "monthKeepsTheBooksRules"], cwd=os.path.join(scratch, "build"), env=env,
@@ -207,7 +215,10 @@ def main():
     ap.add_argument("--timeout", type=int, default=3600, help="seconds of months a fault may take")
     ap.add_argument("--ordinary", nargs="?", const="", default=None,
                     help="also run the ordinary tests (a CTest regular expression; all SQLite ones by default)")
+    ap.add_argument("--spare", default="", help="known faults' steps to leave out (names between commas)")
     a = ap.parse_args()
+    if a.spare:
+        SPARE["ORVANTA_RANDOM_SPARE"] = a.spare
     if a.engine == "postgres" and not os.environ.get("ORVANTA_TEST_PG"):
         sys.exit("PostgreSQL: start the server first (source scripts/pg.sh; pg_start)")
     patches = sorted(f for f in os.listdir(a.faults) if f.endswith(".patch"))
@@ -220,6 +231,12 @@ def main():
     print("building the tree as it stands in %s …" % a.scratch, file=sys.stderr)
     build(a.scratch, targets, a.jobs)
     clean = CleanTree(a.scratch, a.engine)
+    # The tree as it stands must pass its fixed seeds: a scratch build that
+    # does not (an object left from a fault put back by a run that was
+    # stopped) would spare every fault.
+    if play(a.scratch, a.engine, {}, 1800, clean.exe):
+        sys.exit("the tree as it stands breaks its fixed seeds in %s: mend the tree, or remove the scratch "
+                 "folder and run again" % a.scratch)
     rows = []
     for f in patches:
         name = f[:-len(".patch")]

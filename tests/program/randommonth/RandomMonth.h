@@ -483,8 +483,12 @@ inline const OtherKind kOtherKinds[] = {
 QString kindName(int kind);
 QString bookedKey(int kind, const QDate& d);
 QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on);
+// A payroll line on an account that needs a cost center gets none by its
+// links: uploadDayByAccount's mark.
+inline const char* const kNoCostCenter = "(a line of no cost center)";
 std::optional<QMap<QString, Currency>> uploadDayByAccount(Month& m, int kind, const QDate& on);
 void noteRetrievedByAccount(Month& m, int kind, const QDate& on);
+void refusedACostCenter(int kind, const QMap<QString, Currency>* byLinks, const QString& refusal);
 void noteBookedByAccount(Month& m, int kind, const QDate& on, bool retrieved);
 Currency dayFigure(Month& m, const OtherKind& k, const QDate& d);
 QDate dayOfKind(Month& m, const OtherKind& k);

@@ -101,6 +101,7 @@ Verdict uploadsOnTheirLinksAccounts(Month& m) {
     const QString ar = m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
     for (const QString& account : QSet<QString>(booked.keyBegin(), booked.keyEnd()) +
                                       QSet<QString>(expected->keyBegin(), expected->keyEnd())) {
+      if (account == QLatin1String(kNoCostCenter)) continue;
       Currency got = booked.value(account), want = expected->value(account);
       if (kind == 2 && account == ar) {
         got = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0) FROM AR h JOIN ARDT d ON d.Batch = h.Batch "

@@ -365,7 +365,13 @@ void linkMovedBeforePost(Month& m) {
       else locationLink(m, true);
   }
   m.step += QStringLiteral(" then put to the book");
-  const auto posted = hospital::upload::postUploadDay(m.c(), {kind, d, QStringLiteral("1"), kUser, false});
+  hospital::upload::PostedDay posted;
+  try {
+    posted = hospital::upload::postUploadDay(m.c(), {kind, d, QStringLiteral("1"), kUser, false});
+  } catch (const hospital::upload::UploadRefusal& r) {
+    refusedACostCenter(kind, m.retrievedTo.contains(kind) ? &m.retrievedTo[kind] : nullptr, r.text);
+    throw;
+  }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   if (kind == 1) {
     m.charged[d] = figure;

@@ -171,6 +171,7 @@ std::optional<QMap<QString, Currency>> uploadDayByAccount(Month& m, int kind, co
   const auto key = [&](const QString& account, QString centre) {
     const auto n = needs.value(account.toUpper());
     if (centre.isEmpty() && n.first == 1) centre = n.second;
+    if (centre.isEmpty() && n.first == 1) to[QLatin1String(kNoCostCenter)] = Currency::fromRaw(1);
     return centre.isEmpty() ? account : account + QStringLiteral(" / ") + centre.toUpper();
   };
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT s.Amount, COALESCE(l.aCode, ''), COALESCE(l.Subsidiary, 0), "
@@ -185,6 +186,15 @@ std::optional<QMap<QString, Currency>> uploadDayByAccount(Month& m, int kind, co
     to[key(payroll, QString())] -= amount;
   }
   return to;
+}
+
+// A payroll whose every line has a cost center by its links (or its
+// account's default) is never refused for the want of one: such a refusal
+// fails the month.
+void refusedACostCenter(int kind, const QMap<QString, Currency>* byLinks, const QString& refusal) {
+  if (kind == 10 && byLinks && refusal.contains(QLatin1String("needs a department")) &&
+      !byLinks->contains(QLatin1String(kNoCostCenter)))
+    throw AppError(0, QStringLiteral("payroll"), QStringLiteral("refused though its links give every line a cost center: ") + refusal);
 }
 
 void noteRetrievedByAccount(Month& m, int kind, const QDate& on) {
@@ -243,7 +253,14 @@ void bookOtherDay(Month& m) {
                                           : u.extract  ? chargesByAccount(m, u.date)
                                                        : m.retrievedCharges;
   noteBookedByAccount(m, u.kind, u.date, u.extract);
-  const auto posted = hospital::upload::postUploadDay(m.c(), u);
+  hospital::upload::PostedDay posted;
+  try {
+    posted = hospital::upload::postUploadDay(m.c(), u);
+  } catch (const hospital::upload::UploadRefusal& r) {
+    const auto to = m.bookedTo.constFind(bookedKey(u.kind, u.date));
+    refusedACostCenter(u.kind, to == m.bookedTo.constEnd() ? nullptr : &*to, r.text);
+    throw;
+  }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   m.booked[bookedKey(u.kind, u.date)] = figure;
   if (u.kind == 19) {
