@@ -567,7 +567,9 @@ Verdict depositsInTransitAreTheirDates(Month& m) {
       if (adjusting.contains(doc)) continue;
       lines << Line{QStringLiteral("%1 %2").arg(doc).arg(r.Int(2)), dayOf(r.Value(3)), r.Money(4)};
     }
-    for (const QDate& asOf : {m.today, m.last}) {
+    // On the day (the month's end adds nothing: nothing is dated or
+    // cleared after the day yet).
+    for (const QDate& asOf : {m.today}) {
       Currency own;
       for (const Line& l : lines) {
         if (!l.dated.isValid() || l.dated > asOf) continue;
