@@ -108,6 +108,10 @@ def build(scratch, targets, jobs):
 
 
 FAIL = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(seed (\d+)\)\s*(.*)$")
+# A month that cannot even start (the demo hospital's making fails with the
+# fault): the first seed of the run, and what was thrown.
+CRASH = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(\)\s*(.*)$")
+FIRST_FIXED_SEED = 11
 
 
 SPARE = {}
@@ -121,9 +125,15 @@ def play(scratch, engine, env_extra, timeout, exe=None):
     p = subprocess.Popen([exe, "monthKeepsTheBooksRules"], cwd=os.path.join(scratch, "build"), env=env,
                          text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
     found = None
+    crashed = None
     started = time.time()
     try:
         for line in p.stdout:
+            c = CRASH.match(line.strip())
+            if c:
+                crashed = c.group(1)
+            if crashed is not None and "what():" in line:
+                crashed = line.split("what():", 1)[1].strip()
             m = FAIL.match(line.strip())
             if m:
                 seed, rest = m.group(1), m.group(2)
@@ -137,6 +147,9 @@ def play(scratch, engine, env_extra, timeout, exe=None):
         if p.poll() is None:
             os.killpg(p.pid, 9)
         p.wait()
+    if found is None and crashed is not None:
+        first = int(env_extra.get("ORVANTA_RANDOM_SEED") or env_extra.get("ORVANTA_RANDOM_FIRST") or FIRST_FIXED_SEED)
+        found = (first, ("the month could not start: " + crashed)[:120])
     return found
 
 

@@ -260,6 +260,23 @@ Verdict chargesBookedOnce(Month& m) {
                           credited, expected->value(account)))
         return v;
     }
+    // And each account's cost centers as the links name them.
+    QMap<QString, Currency> byCentre;
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT d.Code, COALESCE(d.Dept, ''), COALESCE(SUM(d.Credit - d.Debit), 0) FROM AR h "
+                                                   "JOIN ARDT d ON d.Batch = h.Batch WHERE h.BatchType IN ('1', '19') AND h.Cancelled = 0 "
+                                                   "AND h.BatchDate = ? AND d.Code IN ('%1') GROUP BY d.Code, COALESCE(d.Dept, '')")
+                                        .arg(kXrayRevenue.join(QStringLiteral("', '"))),
+                                    {b.Date(0)});
+         !r.Eof(); r.MoveNext())
+      byCentre[r.Text(0).trimmed() + u'|' + r.Text(1).trimmed().toUpper()] += r.Money(2);
+    for (auto e = expected->cbegin(); e != expected->cend(); ++e)
+      if (e.key().contains(u'|') && kXrayRevenue.contains(e.key().section(u'|', 0, 0)))
+        byCentre[e.key()];  // listed, if only to show as nothing
+    for (auto c = byCentre.cbegin(); c != byCentre.cend(); ++c)
+      if (auto v = differ(QStringLiteral("Daily Charges of %1 on %2, cost center %3 / the charges whose links name them")
+                              .arg(day(b.Date(0)), c.key().section(u'|', 0, 0), c.key().section(u'|', 1)),
+                          c.value(), expected->value(c.key())))
+        return v;
   }
   return std::nullopt;
 }

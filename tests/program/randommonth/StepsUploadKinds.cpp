@@ -97,9 +97,15 @@ Currency dayFigure(Month& m, const OtherKind& k, const QDate& d) {
 // A day's charges by the revenue account a clerk reads off the links as
 // they stand: the exam's own row where it names an account for the
 // patient's type, else the revenue code's; the out-patient account for an
-// out-patient, the in-patient account for anyone else.
+// out-patient, the in-patient account for anyone else. Beside each account,
+// "account|cost center": the exam's own department, else its code's, else
+// (on an account that needs one) the account's default.
 QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on) {
   QMap<QString, Currency> to;
+  QHash<QString, QString> defaults;  // an account that needs a cost center → its default
+  for (auto a = m.c().OpenRecordset(QStringLiteral("SELECT Code, COALESCE(DefaultDept, '') FROM ACCTCODE WHERE Subsidiary = 1"));
+       !a.Eof(); a.MoveNext())
+    defaults.insert(a.Text(0).trimmed().toUpper(), a.Text(1).trimmed());
   const auto named = [](const QString& account) {
     return account == hospital::kNoAccount || account == hospital::kNoAccountPair ? QString() : account;
   };
@@ -114,6 +120,9 @@ QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on) {
     QString account = named(out ? item.outpatient : item.inpatient);
     if (account.isEmpty()) account = named(out ? code.outpatient : code.inpatient);
     to[account] += r.Money(0);
+    QString centre = !item.dept.isEmpty() ? item.dept : code.dept;
+    if (centre.isEmpty()) centre = defaults.value(account.toUpper());
+    to[account + u'|' + centre.toUpper()] += r.Money(0);
   }
   return to;
 }
