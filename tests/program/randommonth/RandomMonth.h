@@ -241,6 +241,9 @@ struct Month {
     for (qint16 option : {51, 61, 71}) ledger::setCurrentPeriod(c(), option, period());
     c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType) VALUES "
                              "('RM-01', 'RANDOM', 'ONE', 'I'), ('RM-02', 'RANDOM', 'TWO', 'O')"));
+    // The X-rays' out-patients on an account of their own from the start,
+    // so that each patient type's charges show on its own account.
+    c().Execute(QStringLiteral("UPDATE RevenueCode SET ChargeOutAcct = '4590' WHERE RevenueID = 'XR' AND ItemID = ''"));
   }
   ~Month() {
     runtime::setToday(std::nullopt);
