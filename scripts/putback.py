@@ -16,11 +16,23 @@ names by a regular expression) and lists those that fail.
     python3 scripts/putback.py --only aging-from-voucher-date --seeds 80
     python3 scripts/putback.py --engine postgres    # needs scripts/pg.sh's server (ORVANTA_TEST_PG)
     python3 scripts/putback.py --ordinary 'tst_payables|tst_ledger'
+    python3 scripts/putback.py --spare late-line-under-reconciliation,adjusted-fee-voucher
+
+--spare names known faults of the tree (the random month's ORVANTA_RANDOM_SPARE)
+whose steps both the fault's months and the clean tree's leave out, so that
+long-run seeds that would break on them still count.
 
 It prints a table (Markdown): fault, caught or not, seed, rule, minutes, and
 the ordinary tests that failed. A patch that no longer applies says so.
+
+It also keeps caught.txt in the faults' folder: a line per fault put back,
+"fault<TAB>seed<TAB>rule" (empty seed and rule when not caught), the faults
+of this run replacing their earlier lines. The random month's coverage check
+(everyWriterIsPlayed) reads it and tells which rules broke on at least one
+fault, and which never did.
 """
 import argparse
+import filecmp
 import os
 import re
 import shutil
@@ -55,19 +67,29 @@ def statement(patch):
 def scratch_copy(scratch):
     """The tree as it stands (tracked and untracked files git does not ignore),
     in a git repository of its own so that each fault is put back cleanly."""
-    files = run(["git", "ls-files", "-co", "--exclude-standard", "-z"], ROOT).stdout.split("\0")
+    files = [f for f in run(["git", "ls-files", "-co", "--exclude-standard", "-z"], ROOT).stdout.split("\0")
+             if f and os.path.exists(os.path.join(ROOT, f))]
     os.makedirs(scratch, exist_ok=True)
-    # Keep the scratch build between runs: only the sources are laid anew.
-    for entry in os.listdir(scratch):
-        if entry not in ("build", ".git"):
-            p = os.path.join(scratch, entry)
-            shutil.rmtree(p) if os.path.isdir(p) and not os.path.islink(p) else os.remove(p)
+    # Keep the scratch build between runs: a file is copied only when it
+    # differs from the scratch's, stamped with the time of the copy (the
+    # source's own time may be older than the scratch build's outputs, which
+    # would leave them stale), and files no longer in the tree go.
+    wanted = set(files)
+    for top, dirs, names in os.walk(scratch):
+        rel_top = os.path.relpath(top, scratch)
+        if rel_top == ".":
+            dirs[:] = [d for d in dirs if d not in ("build", ".git")]
+        for n in names:
+            rel = os.path.normpath(os.path.join(rel_top, n))
+            if rel not in wanted and not (rel_top == "." and n.startswith("tst_program")):
+                os.remove(os.path.join(scratch, rel))
     for rel in files:
-        if not rel or not os.path.exists(os.path.join(ROOT, rel)):
+        src, dst = os.path.join(ROOT, rel), os.path.join(scratch, rel)
+        if os.path.exists(dst) and filecmp.cmp(src, dst, shallow=False):
             continue
-        dst = os.path.join(scratch, rel)
         os.makedirs(os.path.dirname(dst), exist_ok=True)
-        shutil.copy2(os.path.join(ROOT, rel), dst)
+        shutil.copyfile(src, dst)
+        shutil.copymode(src, dst)
     if not os.path.isdir(os.path.join(scratch, ".git")):
         run(["git", "init", "-q"], scratch)
     run(["git", "add", "-A", "."], scratch)
@@ -86,19 +108,32 @@ def build(scratch, targets, jobs):
 
 
 FAIL = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(seed (\d+)\)\s*(.*)$")
+# A month that cannot even start (the demo hospital's making fails with the
+# fault): the first seed of the run, and what was thrown.
+CRASH = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(\)\s*(.*)$")
+FIRST_FIXED_SEED = 11
+
+
+SPARE = {}
 
 
 def play(scratch, engine, env_extra, timeout, exe=None):
     """Plays months until the first that breaks; (seed, rule text) or None."""
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ORVANTA_TEST_ENGINE=engine,
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ORVANTA_TEST_ENGINE=engine, **SPARE,
                ORVANTA_TEST_CLASS="TestRandomMonth", QTEST_FUNCTION_TIMEOUT="86400000", **env_extra)
     exe = exe or os.path.join(scratch, "build", "tests", "program", "tst_program")
     p = subprocess.Popen([exe, "monthKeepsTheBooksRules"], cwd=os.path.join(scratch, "build"), env=env,
                          text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
     found = None
+    crashed = None
     started = time.time()
     try:
         for line in p.stdout:
+            c = CRASH.match(line.strip())
+            if c:
+                crashed = c.group(1)
+            if crashed is not None and "what():" in line:
+                crashed = line.split("what():", 1)[1].strip()
             m = FAIL.match(line.strip())
             if m:
                 seed, rest = m.group(1), m.group(2)
@@ -112,6 +147,9 @@ def play(scratch, engine, env_extra, timeout, exe=None):
         if p.poll() is None:
             os.killpg(p.pid, 9)
         p.wait()
+    if found is None and crashed is not None:
+        first = int(env_extra.get("ORVANTA_RANDOM_SEED") or env_extra.get("ORVANTA_RANDOM_FIRST") or FIRST_FIXED_SEED)
+        found = (first, ("the month could not start: " + crashed)[:120])
     return found
 
 
@@ -161,6 +199,24 @@ def ordinary_failures(scratch, regex, jobs):
     return sorted(set(re.findall(r"^\s*\d+ - (\S+) \(Failed|Timeout|SEGFAULT", r.stdout, re.M)))
 
 
+def keep_caught(folder, rows):
+    """caught.txt: this run's faults replace their lines; the others stay."""
+    path = os.path.join(folder, "caught.txt")
+    lines = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                if line.strip() and not line.startswith("#"):
+                    lines[line.split("\t", 1)[0]] = line.rstrip("\n")
+    for name, _, caught, seed, rule, _, _ in rows:
+        if caught in ("caught", "NOT caught"):
+            lines[name] = "\t".join([name, seed, rule])
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# written by scripts/putback.py: fault, seed that caught it, rule that broke\n")
+        for name in sorted(lines):
+            f.write(lines[name] + "\n")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--faults", default=os.path.join(ROOT, "tests", "faults"))
@@ -172,7 +228,10 @@ def main():
     ap.add_argument("--timeout", type=int, default=3600, help="seconds of months a fault may take")
     ap.add_argument("--ordinary", nargs="?", const="", default=None,
                     help="also run the ordinary tests (a CTest regular expression; all SQLite ones by default)")
+    ap.add_argument("--spare", default="", help="known faults' steps to leave out (names between commas)")
     a = ap.parse_args()
+    if a.spare:
+        SPARE["ORVANTA_RANDOM_SPARE"] = a.spare
     if a.engine == "postgres" and not os.environ.get("ORVANTA_TEST_PG"):
         sys.exit("PostgreSQL: start the server first (source scripts/pg.sh; pg_start)")
     patches = sorted(f for f in os.listdir(a.faults) if f.endswith(".patch"))
@@ -185,6 +244,12 @@ def main():
     print("building the tree as it stands in %s …" % a.scratch, file=sys.stderr)
     build(a.scratch, targets, a.jobs)
     clean = CleanTree(a.scratch, a.engine)
+    # The tree as it stands must pass its fixed seeds: a scratch build that
+    # does not (an object left from a fault put back by a run that was
+    # stopped) would spare every fault.
+    if play(a.scratch, a.engine, {}, 1800, clean.exe):
+        sys.exit("the tree as it stands breaks its fixed seeds in %s: mend the tree, or remove the scratch "
+                 "folder and run again" % a.scratch)
     rows = []
     for f in patches:
         name = f[:-len(".patch")]
@@ -214,6 +279,7 @@ def main():
                          ", ".join(ordinary) if ordinary is not None else ""))
         print("%s: %s" % (name, rows[-1][2:5]), file=sys.stderr)
     put_back_clean(a.scratch)
+    keep_caught(a.faults, rows)
     print("| fault | statement | caught | seed | rule | minutes | ordinary tests failing |")
     print("|---|---|---|---|---|---|---|")
     for row in rows:

@@ -91,6 +91,9 @@ void TestRandomMonth::everyWriterIsPlayed() {
   // the other's.
   if (const QStringList listed = randommonth::coverage::listedButPlayed(); !listed.isEmpty())
     qInfo("played, yet on the list of writers not played: %s", qPrintable(listed.join(QStringLiteral(", "))));
+  // What the faults put back tell of the rules (scripts/putback.py).
+  if (const QString rules = randommonth::coverage::rulesThatCaughtFaults(); !rules.isEmpty())
+    qInfo("%s", qPrintable(rules));
   const QStringList missing = randommonth::coverage::unplayed();
   if (!missing.isEmpty())
     QFAIL(qPrintable(QStringLiteral("%1 writers never played with an accepted outcome:\n  %2")

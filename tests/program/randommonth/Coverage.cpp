@@ -121,6 +121,33 @@ QStringList listedButPlayed() {
   return out;
 }
 
+// The rules that broke on at least one fault put back, by the file the
+// put-back tool keeps (tests/faults/caught.txt: fault, seed, rule), and
+// those that never did; "" without the file.
+QString rulesThatCaughtFaults() {
+  QFile f(QStringLiteral(ORV_SOURCE_DIR "/tests/faults/caught.txt"));
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  QMap<QString, QStringList> faultsOf;  // rule → faults it caught
+  int faults = 0, missed = 0;
+  for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+    if (line.trimmed().isEmpty() || line.startsWith(u'#')) continue;
+    const QStringList cells = line.split(u'\t');
+    ++faults;
+    if (cells.size() < 3 || cells[2].trimmed().isEmpty()) ++missed;
+    else faultsOf[cells[2].trimmed()] << cells[0].trimmed();
+  }
+  QStringList broke, never;
+  for (const Rule& r : kRules) {
+    const QString name = QLatin1String(r.name);
+    if (faultsOf.contains(name)) broke << QStringLiteral("%1 (%2)").arg(name).arg(faultsOf.value(name).size());
+    else never << name;
+  }
+  return QStringLiteral("%1 faults put back, %2 not caught; rules that broke on at least one: %3; rules that broke on none: %4")
+      .arg(faults)
+      .arg(missed)
+      .arg(broke.join(QStringLiteral(", ")), never.join(QStringLiteral(", ")));
+}
+
 }  // namespace coverage
 
 }  // namespace randommonth

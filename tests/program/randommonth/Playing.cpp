@@ -98,6 +98,21 @@ QString twoClerks(Month& m, const StepKind& first, const StepKind& second, QStri
   return refusal;
 }
 
+// The steps whose findings need the month closed come once a month, on
+// the first step played on or after the 20th (the day the closing step
+// closes from), so that a month of 60 steps reaches them: the month's
+// checklist posted, the month closed in every book (unless its JV month
+// is closed already), a line found late before the first year kept, and
+// the books the closing closed opened again. They draw from a generator
+// of their own, so the steps drawn before and after them stay as they
+// were; each is checked as a step of its own ("44a.", "44b."…).
+const std::pair<const char*, void (*)(Month&)> kClosedMonthPlays[] = {
+    {"documents posted or unposted from a checklist", postingChecklist},
+    {"closing", closeMonth},
+    {"a late line before the first year kept", lateLineBeforeFirstYear},
+    {"reopening", nullptr},  // the books the closing closed
+};
+
 // Plays the seed's month; the first rule broken, with the steps so far.
 QString playMonth(quint64 seed, int steps) {
   Month m(seed);
@@ -138,6 +153,48 @@ QString playMonth(quint64 seed, int steps) {
     }
   };
   const int clerks = m.c().isPostgres() ? envInt("ORVANTA_RANDOM_CLERKS", 10) : 0;
+  bool closedMonthPlayed = false;
+  const auto playClosedMonthSteps = [&](int after) {
+    std::mt19937_64 own(seed ^ 0x9e3779b97f4a7c15ULL);
+    std::swap(m.draw, own);
+    const auto back = qScopeGuard([&] { std::swap(m.draw, own); });
+    const bool wasClosed = monthClosedIn(m, "JV");
+    QStringList closedBefore, closedHere;
+    for (const tieout::Book& b : tieout::kBooks)
+      if (monthClosedIn(m, b.code)) closedBefore << QString::fromLatin1(b.code);
+    char letter = 'a';
+    for (const auto& [name, play] : kClosedMonthPlays) {
+      if (play == closeMonth && wasClosed) continue;
+      m.step.clear();
+      QString refusal;
+      try {
+        if (play) {
+          refusal = refusalOf([&] { play(m); });
+          if (play == closeMonth)
+            for (const tieout::Book& b : tieout::kBooks)
+              if (!closedBefore.contains(QLatin1String(b.code)) && monthClosedIn(m, b.code)) closedHere << QString::fromLatin1(b.code);
+        } else if (!closedHere.isEmpty()) {
+          m.is(QStringLiteral("open %1 again in the %2 books").arg(m.period(), closedHere.join(QStringLiteral(", "))));
+          for (const QString& book : closedHere)
+            m.c().Call(QStringLiteral("sp_UnpostBook"), {m.period(), book, kUser});
+        }
+      } catch (const AppError& e) {
+        m.played << QStringLiteral("%1%2. [%3] %4: failed: %5").arg(after).arg(letter).arg(day(m.today), m.step, e.description());
+        broken = QStringLiteral("step %1%2 failed").arg(after).arg(letter);
+        return false;
+      }
+      if (m.step.isEmpty()) continue;
+      ++m.kinds[QLatin1String(name)];
+      if (!refusal.isEmpty()) ++m.refusals[QLatin1String(name)];
+      m.played << QStringLiteral("%1%2. [%3] %4%5")
+                      .arg(after)
+                      .arg(letter)
+                      .arg(day(m.today), m.step, refusal.isEmpty() ? QString() : QStringLiteral(" - refused: ") + refusal);
+      if (!checkRules(QStringLiteral("after step %1%2").arg(after).arg(letter))) return false;
+      ++letter;
+    }
+    return true;
+  };
   for (int i = 1; i <= steps; ++i) {
     if (m.chance(30)) m.today = std::min(m.last, m.today.addDays(m.between(1, 2)));
     runtime::setToday(m.today);
@@ -182,6 +239,10 @@ QString playMonth(quint64 seed, int steps) {
                     .arg(i)
                     .arg(day(m.today), m.step, refusal.isEmpty() ? QString() : QStringLiteral(" - refused: ") + refusal);
     if (!checkRules(QStringLiteral("after step %1").arg(i))) break;
+    if (!closedMonthPlayed && m.today.day() >= 20 && !Month::clerk) {
+      closedMonthPlayed = true;
+      if (!playClosedMonthSteps(i)) break;
+    }
   }
   // At the end, the aging of every day of the month.
   if (broken.isEmpty()) {

@@ -166,6 +166,11 @@ struct Month {
   // lines hold with what they came to when retrieved.
   QMap<QString, Currency> booked;
   QMap<int, std::pair<QDate, Currency>> retrieved;
+  // The discharges' and the payroll's days by account (and cost center)
+  // as a clerk reads the links: when each was last put to the book ("kind
+  // day"), and when each kind's staged day was retrieved.
+  QMap<QString, QMap<QString, Currency>> bookedTo;
+  QMap<int, QMap<QString, Currency>> retrievedTo;
   QStringList paidUnlisted;  // fees a voucher took at other than its list showed
   QList<QStringList> paidAfterRecoding;  // voucher, receipt, doctor, kind: a re-coded fee paid again to its first doctor
   QMap<QString, std::pair<QDate, int>> toTakeBack;  // receipts cancelled after booking: the day and kind taking them back
@@ -199,6 +204,9 @@ struct Month {
   Years years;
   QString keptStart;  // the first month of the first year kept
   QStringList masterOverLines;  // accounts with ledger lines a save made master accounts
+  // The batches entered by hand ("book batch") with their lines as typed:
+  // "code / cost center" and the amount, debit less credit.
+  QMap<QString, QMap<QString, Currency>> enteredByHand;
   explicit Month(quint64 seed) : draw(seed), years(yearsOf(seed)) {
     const QDate built = test::TestDatabase::demoDate();
     const QDate demoMonth(built.year(), built.month(), 1);
@@ -229,6 +237,9 @@ struct Month {
     for (qint16 option : {51, 61, 71}) ledger::setCurrentPeriod(c(), option, period());
     c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType) VALUES "
                              "('RM-01', 'RANDOM', 'ONE', 'I'), ('RM-02', 'RANDOM', 'TWO', 'O')"));
+    // The X-rays' out-patients on an account of their own from the start,
+    // so that each patient type's charges show on its own account.
+    c().Execute(QStringLiteral("UPDATE RevenueCode SET ChargeOutAcct = '4590' WHERE RevenueID = 'XR' AND ItemID = ''"));
   }
   ~Month() {
     runtime::setToday(std::nullopt);
@@ -471,6 +482,13 @@ inline const OtherKind kOtherKinds[] = {
 QString kindName(int kind);
 QString bookedKey(int kind, const QDate& d);
 QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on);
+// A payroll line on an account that needs a cost center gets none by its
+// links: uploadDayByAccount's mark.
+inline const char* const kNoCostCenter = "(a line of no cost center)";
+std::optional<QMap<QString, Currency>> uploadDayByAccount(Month& m, int kind, const QDate& on);
+void noteRetrievedByAccount(Month& m, int kind, const QDate& on);
+void refusedACostCenter(int kind, const QMap<QString, Currency>* byLinks, const QString& refusal);
+void noteBookedByAccount(Month& m, int kind, const QDate& on, bool retrieved);
 Currency dayFigure(Month& m, const OtherKind& k, const QDate& d);
 QDate dayOfKind(Month& m, const OtherKind& k);
 void retrieveOtherDay(Month& m);
@@ -734,6 +752,9 @@ Verdict documentsBalance(Month& m);
 Verdict ledgerIsTheClosedBooks(Month& m);
 db::Recordset agingOf(Month& m, const QDate& asOf);
 Verdict agingOfTheDay(Month& m, const QDate& asOf);
+Verdict payListsAreTheAging(Month& m);
+Verdict handEnteredBatchesAsTyped(Month& m);
+Verdict depositsInTransitAreTheirDates(Month& m);
 Verdict agingIsTheAccount(Month& m);
 Verdict statementsAreTheLedger(Month& m);
 Verdict outstandingChecksAreTheirDates(Month& m);
@@ -764,6 +785,7 @@ QMap<QString, Currency> uploadBatchFigures(Month& m, const QString& kinds, const
 Verdict batchesAreTheirDays(Month& m, const QMap<QString, Currency>& batches, const QString& what);
 Verdict issuanceCostRelievedOnce(Month& m);
 Verdict otherUploadsAreTheirDays(Month& m);
+Verdict uploadsOnTheirLinksAccounts(Month& m);
 
 // Checks undone and closed years: rules (RulesChecksAndYears.cpp)
 
@@ -846,6 +868,7 @@ extern std::atomic<bool> counting;  // while a step plays
 void observe(const db::WriteEvent& e);
 QStringList unplayed(bool all = false);
 QStringList listedButPlayed();
+QString rulesThatCaughtFaults();
 }  // namespace coverage
 
 // StepTable.cpp and RuleTable.cpp: every step and every rule.

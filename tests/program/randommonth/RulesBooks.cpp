@@ -21,7 +21,8 @@ Verdict documentsBalance(Month& m) {
   return std::nullopt;
 }
 
-// The ledger holds each closed book month's lines, account by account.
+// The ledger holds each closed book month's lines, account and cost
+// center by account and cost center.
 Verdict ledgerIsTheClosedBooks(Month& m) {
   for (const tieout::Book& b : tieout::kBooks) {
     for (auto p = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT Period FROM GL WHERE BatchType = ? ORDER BY Period"),
@@ -29,18 +30,24 @@ Verdict ledgerIsTheClosedBooks(Month& m) {
          !p.Eof(); p.MoveNext()) {
       const QString period = p.Text(0);
       QMap<QString, Currency> ledger, books;
-      for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Code, SUM(Debit) - SUM(Credit) FROM GL WHERE BatchType = ? "
-                                                     "AND Period = ? GROUP BY Code"),
+      // An account's lines by cost center ("code / center"), the center
+      // as spelled on either side (the ledger's keys compare without case).
+      const auto key = [](const db::Recordset& r) {
+        const QString centre = r.Text(1).trimmed().toUpper();
+        return centre.isEmpty() ? r.Text(0).trimmed() : r.Text(0).trimmed() + QStringLiteral(" / ") + centre;
+      };
+      for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Code, COALESCE(Dept, ''), SUM(Debit) - SUM(Credit) FROM GL "
+                                                     "WHERE BatchType = ? AND Period = ? GROUP BY Code, COALESCE(Dept, '')"),
                                       {QString::fromLatin1(b.code), period});
            !r.Eof(); r.MoveNext())
-        if (!r.Money(1).isZero()) ledger[r.Text(0).trimmed()] += r.Money(1);
-      for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT d.Code, SUM(d.Debit) - SUM(d.Credit) FROM %1 h JOIN %2 d ON "
-                                                     "d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 AND h.Period = ? "
-                                                     "GROUP BY d.Code")
+        if (!r.Money(2).isZero()) ledger[key(r)] += r.Money(2);
+      for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT d.Code, COALESCE(d.Dept, ''), SUM(d.Debit) - SUM(d.Credit) FROM "
+                                                     "%1 h JOIN %2 d ON d.%3 = h.%3 WHERE COALESCE(h.Cancelled, 0) = 0 AND "
+                                                     "h.Period = ? GROUP BY d.Code, COALESCE(d.Dept, '')")
                                           .arg(QLatin1String(b.header), QLatin1String(b.lines), QLatin1String(b.key)),
                                       {period});
            !r.Eof(); r.MoveNext())
-        if (!r.Money(1).isZero()) books[r.Text(0).trimmed()] += r.Money(1);
+        if (!r.Money(2).isZero()) books[key(r)] += r.Money(2);
       for (const QString& code : QSet<QString>(ledger.keyBegin(), ledger.keyEnd()) + QSet<QString>(books.keyBegin(), books.keyEnd()))
         if (auto v = differ(QStringLiteral("GL %1 %2 account %3: ledger / book lines").arg(QLatin1String(b.code), period, code),
                             ledger.value(code), books.value(code)))
@@ -281,6 +288,23 @@ Verdict chargesBookedOnce(Month& m) {
                           credited, expected->value(account)))
         return v;
     }
+    // And each account's cost centers as the links name them.
+    QMap<QString, Currency> byCentre;
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT d.Code, COALESCE(d.Dept, ''), COALESCE(SUM(d.Credit - d.Debit), 0) FROM AR h "
+                                                   "JOIN ARDT d ON d.Batch = h.Batch WHERE h.BatchType IN ('1', '19') AND h.Cancelled = 0 "
+                                                   "AND h.BatchDate = ? AND d.Code IN ('%1') GROUP BY d.Code, COALESCE(d.Dept, '')")
+                                        .arg(kXrayRevenue.join(QStringLiteral("', '"))),
+                                    {b.Date(0)});
+         !r.Eof(); r.MoveNext())
+      byCentre[r.Text(0).trimmed() + u'|' + r.Text(1).trimmed().toUpper()] += r.Money(2);
+    for (auto e = expected->cbegin(); e != expected->cend(); ++e)
+      if (e.key().contains(u'|') && kXrayRevenue.contains(e.key().section(u'|', 0, 0)))
+        byCentre[e.key()];  // listed, if only to show as nothing
+    for (auto c = byCentre.cbegin(); c != byCentre.cend(); ++c)
+      if (auto v = differ(QStringLiteral("Daily Charges of %1 on %2, cost center %3 / the charges whose links name them")
+                              .arg(day(b.Date(0)), c.key().section(u'|', 0, 0), c.key().section(u'|', 1)),
+                          c.value(), expected->value(c.key())))
+        return v;
   }
   return std::nullopt;
 }
@@ -402,20 +426,22 @@ Verdict drawersAreCashOnHand(Month& m) {
 
 // The month's statements against the ledger's own rows, summed here as a
 // clerk would: on the balance sheet, assets = liabilities + equity (the
-// year's net income among the equity); on the income statement, the month's
-// net income = the month's income and expense lines, and the year's to date
-// = those of the year's months through this one, the year's closing lines
-// left out (the statements are before closing).
+// year's net income among the equity), each account under its type's
+// section; on the income statement, the month's net income = the month's
+// income and expense lines, the comparison month's and the month a year
+// before's theirs, and the year's to date = those of the year's months
+// through this one, the year's closing lines left out (the statements are
+// before closing).
 Verdict statementsAreTheLedger(Month& m) {
   const QString month = m.period();
   QString start;
   for (int y = month.left(4).toInt() - 1; y <= month.left(4).toInt() + 1; ++y)
     if (const QString s = yearStartPeriod(m, y); s <= month && s > start) start = s;
-  const auto netIncome = [&](const QString& from) {
+  const auto netIncome = [&](const QString& from, const QString& to = QString()) {
     return m.c()
         .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(g.Credit - g.Debit), 0) FROM GL g JOIN ACCTCODE a ON a.Code = g.Code "
                                       "WHERE a.Type IN ('IN', 'EX') AND g.BatchType <> 'YC' AND g.Period >= ? AND g.Period <= ?"),
-                       {from, month})
+                       {from, to.isEmpty() ? month : to})
         .Money(0);
   };
   const db::Recordset sheet = m.c().Call(QStringLiteral("sp_Report_BalanceSheet"), {month, QStringLiteral("-"), QString()});
@@ -423,10 +449,33 @@ Verdict statementsAreTheLedger(Month& m) {
   for (auto r = sheet; !r.Eof(); r.MoveNext())
     (r.Text(QStringLiteral("Section")) == QLatin1String("AS") ? assets : others) += r.Money(QStringLiteral("Amount"));
   if (auto v = differ(QStringLiteral("balance sheet of %1: assets / liabilities and equity").arg(month), assets, others)) return v;
+  // Each account under the section its type names (the year's income and
+  // expenses under equity, as the net income line).
+  QHash<QString, QString> types;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Code, Type FROM ACCTCODE")); !r.Eof(); r.MoveNext())
+    types.insert(r.Text(0).trimmed().toUpper(), r.Text(1).trimmed().toUpper());
+  const QString profitLoss = m.c().Scalar(QStringLiteral("SELECT MAX(ProfitLoss) FROM SYS")).toString().trimmed().toUpper();
+  for (auto r = sheet; !r.Eof(); r.MoveNext()) {
+    const QString code = r.Text(QStringLiteral("Code")).trimmed().toUpper();
+    const QString section = r.Text(QStringLiteral("Section")).trimmed();
+    const QString type = code == profitLoss ? QStringLiteral("EQ") : types.value(code);
+    if (section != type)
+      return Broken{QStringLiteral("balance sheet of %1: the section of account %2").arg(month, code), section, type};
+  }
+  // Its columns: the month, the month before as the comparison, the same
+  // month a year before, and the year to date, each its own months' lines.
+  const QDate first = QDate::fromString(month + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+  const QString before = dates::period(first.addMonths(-1)), yearBefore = dates::period(first.addYears(-1));
   const db::Recordset income =
-      m.c().Call(QStringLiteral("sp_Report_IncomeStatement"), {month, QStringLiteral("-"), QString(), QString(), QString()});
+      m.c().Call(QStringLiteral("sp_Report_IncomeStatement"), {month, before, yearBefore, QString(), QString()});
   if (auto v = differ(QStringLiteral("income statement of %1: the month's net income / the ledger's lines").arg(month),
                       tieout::sumColumn(income, QStringLiteral("NetMonthAmt")), netIncome(month)))
+    return v;
+  if (auto v = differ(QStringLiteral("income statement of %1: the comparison's net income / the ledger's lines of %2").arg(month, before),
+                      tieout::sumColumn(income, QStringLiteral("NetCompareAmt")), netIncome(before, before)))
+    return v;
+  if (auto v = differ(QStringLiteral("income statement of %1: a year before's net income / the ledger's lines of %2").arg(month, yearBefore),
+                      tieout::sumColumn(income, QStringLiteral("NetLastYearAmt")), netIncome(yearBefore, yearBefore)))
     return v;
   if (auto v = differ(QStringLiteral("income statement of %1: the year's net income / the ledger's lines from %2").arg(month, start),
                       tieout::sumColumn(income, QStringLiteral("NetYTDAmt")), netIncome(start)))
@@ -483,6 +532,123 @@ Verdict outstandingChecksAreTheirDates(Month& m) {
           return v;
       }
     }
+  }
+  return std::nullopt;
+}
+
+// A check voucher's list of a payee's open vouchers, as a clerk checks it
+// against the aging of the month's end: every voucher it offers approved,
+// at the balance the aging shows for it, and every approved voucher the
+// aging shows owing offered. One payee after each step, in turn (the list
+// is four reads a payee).
+Verdict payListsAreTheAging(Month& m) {
+  QStringList payees;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT VendorID FROM AP WHERE Cancelled = 0 AND "
+                                                 "COALESCE(BATCH, '') = '' AND VendorID IS NOT NULL ORDER BY 1"));
+       !r.Eof(); r.MoveNext())
+    payees << r.Text(0).trimmed();
+  if (payees.isEmpty()) return std::nullopt;
+  const QString payee = payees[int(m.played.size() % payees.size())];
+  QHash<QString, bool> approved;  // the payee's live vouchers of no JV batch: approved or not
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Voucher, CASE WHEN ApprovedDate IS NULL THEN 0 ELSE 1 END FROM AP "
+                                                 "WHERE VendorID = ? AND Cancelled = 0 AND COALESCE(BATCH, '') = ''"),
+                                  {payee});
+       !r.Eof(); r.MoveNext())
+    approved.insert(r.Text(0).trimmed().toUpper(), r.Int(1) != 0);
+  QMap<QString, Currency> aged;
+  for (auto r = agingOf(m, m.last); !r.Eof(); r.MoveNext())
+    if (approved.contains(r.Text(QStringLiteral("Voucher")).trimmed().toUpper()))
+      aged[r.Text(QStringLiteral("Voucher")).trimmed().toUpper()] += r.Money(QStringLiteral("Balance"));
+  QMap<QString, Currency> listed;
+  for (auto r = m.c().Call(QStringLiteral("sp_Load_VouchersToPay"), {payee, QStringLiteral("NEW")}); !r.Eof(); r.MoveNext()) {
+    const QString voucher = r.Text(QStringLiteral("APVoucher")).trimmed().toUpper();
+    if (!approved.contains(voucher)) continue;  // a registry voucher (a payment on account, a batch's own)
+    if (!approved.value(voucher))
+      return Broken{QStringLiteral("pay list of %1: voucher %2 offered").arg(payee, voucher), QStringLiteral("not approved"),
+                    QStringLiteral("approved")};
+    listed[voucher] += r.Money(QStringLiteral("APVBalance"));
+  }
+  for (auto a = approved.cbegin(); a != approved.cend(); ++a)
+    if (a.value() || listed.contains(a.key()))
+      if (auto v = differ(QStringLiteral("pay list of %1: voucher %2's balance / the aging of %3").arg(payee, a.key(), day(m.last)),
+                          listed.value(a.key()), aged.value(a.key())))
+        return v;
+  return std::nullopt;
+}
+
+// The deposits in transit on each bank at the day, worked out from each
+// line's own dates as a clerk ticks them off the bank statement: every
+// line of a live document that puts money into the bank's account (its
+// debit above its credit), dated by the day, not cleared by then, other
+// than a void's or a stale's own line on the check's account (it only
+// takes the check back). The reconciliation's list of the day holds
+// exactly those.
+Verdict depositsInTransitAreTheirDates(Month& m) {
+  QHash<QString, QDate> cleared;  // "book doc line" → cleared on
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT DocSource, DocNum, SeqNo, Date_Cleared FROM BankClearing "
+                                                 "WHERE Date_Cleared IS NOT NULL"));
+       !r.Eof(); r.MoveNext())
+    cleared.insert(QStringLiteral("%1 %2 %3").arg(r.Text(0).trimmed(), r.Text(1).trimmed().toUpper()).arg(r.Int(2)), dayOf(r.Value(3)));
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT Acct FROM BANK WHERE Status = 'A' ORDER BY Acct")); !b.Eof();
+       b.MoveNext()) {
+    const QString account = b.Text(0).trimmed();
+    QSet<QString> adjusting;  // "book doc": a void's or a stale's document on this account
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT AdjustBook, Batch FROM CHECKS WHERE GLBank = ? AND "
+                                                   "Date_Adjusted IS NOT NULL AND Batch IS NOT NULL"),
+                                    {account});
+         !r.Eof(); r.MoveNext())
+      adjusting.insert(r.Text(0).trimmed() + u' ' + r.Text(1).trimmed().toUpper());
+    struct Line {
+      QString key;
+      QDate dated;
+      Currency amount;
+    };
+    QList<Line> lines;
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Book, DocNo, SeqNo, DocDate, Debit - Credit FROM vwLedgerLines "
+                                                   "WHERE Code = ? AND Debit > Credit"),
+                                    {account});
+         !r.Eof(); r.MoveNext()) {
+      const QString doc = r.Text(0).trimmed() + u' ' + r.Text(1).trimmed().toUpper();
+      if (adjusting.contains(doc)) continue;
+      lines << Line{QStringLiteral("%1 %2").arg(doc).arg(r.Int(2)), dayOf(r.Value(3)), r.Money(4)};
+    }
+    // On the day (the month's end adds nothing: nothing is dated or
+    // cleared after the day yet).
+    for (const QDate& asOf : {m.today}) {
+      Currency own;
+      for (const Line& l : lines) {
+        if (!l.dated.isValid() || l.dated > asOf) continue;
+        const auto c = cleared.constFind(l.key);
+        if (c != cleared.constEnd() && c->isValid() && *c <= asOf) continue;
+        own += l.amount;
+      }
+      if (auto v = differ(QStringLiteral("deposits in transit of %1 on %2 / by their dates").arg(account, day(asOf)),
+                          bank::recon::total(m.c(), bank::recon::depositsInTransit(m.c(), account, asOf)), own))
+        return v;
+    }
+  }
+  return std::nullopt;
+}
+
+// A batch entered by hand holds, while it stands, the lines as typed:
+// each account with its cost center and amount.
+Verdict handEnteredBatchesAsTyped(Month& m) {
+  for (auto e = m.enteredByHand.cbegin(); e != m.enteredByHand.cend(); ++e) {
+    const QString book = e.key().section(u' ', 0, 0), batch = e.key().section(u' ', 1);
+    const QString header = books::journal::headerTable(book);
+    if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE Batch = ? AND COALESCE(Cancelled, 0) = 0").arg(header), {batch}).isValid())
+      continue;
+    QMap<QString, Currency> stored;
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Code, COALESCE(Dept, ''), Debit - Credit FROM %1DT WHERE Batch = ?")
+                                          .arg(header),
+                                      {batch});
+         !r.Eof(); r.MoveNext()) {
+      const QString centre = r.Text(1).trimmed().toUpper();
+      stored[centre.isEmpty() ? r.Text(0).trimmed() : r.Text(0).trimmed() + QStringLiteral(" / ") + centre] += r.Money(2);
+    }
+    for (const QString& k : QSet<QString>(stored.keyBegin(), stored.keyEnd()) + QSet<QString>(e->keyBegin(), e->keyEnd()))
+      if (auto v = differ(QStringLiteral("%1 batch %2 entered by hand: %3 / as typed").arg(book, batch, k), stored.value(k), e->value(k)))
+        return v;
   }
   return std::nullopt;
 }

@@ -73,4 +73,48 @@ Verdict otherUploadsAreTheirDays(Month& m) {
                              QStringLiteral("payroll debited"));
 }
 
+// Each live batch of the discharges and the payroll books its day on the
+// accounts (and cost centers) the links named when the day was put to the
+// book (or retrieved, for the day the window held), account by account.
+Verdict uploadsOnTheirLinksAccounts(Month& m) {
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchType, h.BatchDate, d.Code, COALESCE(d.Dept, ''), "
+                                                 "SUM(d.Debit - d.Credit) FROM AR h JOIN ARDT d ON d.Batch = h.Batch "
+                                                 "WHERE h.Cancelled = 0 AND h.BatchType = '2' AND h.BatchDate >= ? "
+                                                 "GROUP BY h.BatchType, h.BatchDate, d.Code, COALESCE(d.Dept, '') "
+                                                 "UNION ALL SELECT h.BatchType, h.BatchDate, d.Code, COALESCE(d.Dept, ''), "
+                                                 "SUM(d.Debit - d.Credit) FROM JV h JOIN JVDT d ON d.Batch = h.Batch "
+                                                 "WHERE h.Cancelled = 0 AND h.BatchType = '10' AND h.BatchDate >= ? "
+                                                 "GROUP BY h.BatchType, h.BatchDate, d.Code, COALESCE(d.Dept, '') ORDER BY 1, 2"),
+                                  {m.first, m.first});
+       !b.Eof();) {
+    const int kind = b.Text(0).trimmed().toInt();
+    const QDate on = dayOf(b.Value(1));
+    QMap<QString, Currency> booked;
+    for (; !b.Eof() && b.Text(0).trimmed().toInt() == kind && dayOf(b.Value(1)) == on; b.MoveNext()) {
+      const QString centre = kind == 2 ? QString() : b.Text(3).trimmed().toUpper();
+      booked[centre.isEmpty() ? b.Text(2).trimmed() : b.Text(2).trimmed() + QStringLiteral(" / ") + centre] += b.Money(4);
+    }
+    const auto expected = m.bookedTo.constFind(bookedKey(kind, on));
+    if (expected == m.bookedTo.constEnd()) continue;
+    // The AR closing account's credit on a discharge is the charges' (the
+    // rule of the days above): here its debits of the patient's share.
+    const QString ar = m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
+    for (const QString& account : QSet<QString>(booked.keyBegin(), booked.keyEnd()) +
+                                      QSet<QString>(expected->keyBegin(), expected->keyEnd())) {
+      if (account == QLatin1String(kNoCostCenter)) continue;
+      Currency got = booked.value(account), want = expected->value(account);
+      if (kind == 2 && account == ar) {
+        got = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.Debit), 0) FROM AR h JOIN ARDT d ON d.Batch = h.Batch "
+                                                 "WHERE h.Cancelled = 0 AND h.BatchType = '2' AND h.BatchDate = ? AND d.Code = ?"),
+                                  {on, account})
+                  .Money(0);
+      }
+      if (auto v = differ(QStringLiteral("%1 of %2 on %3 / the day's rows by their links").arg(kindName(kind), day(on), account),
+                          got, want))
+        return v;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace randommonth

@@ -346,6 +346,7 @@ void linkMovedBeforePost(Month& m) {
   m.is(QStringLiteral("retrieve %1 of %2, then").arg(day(d), kind == 1 ? QStringLiteral("Daily Charges") : kindName(kind)));
   hospital::upload::extractUploadDay(m.c(), kind, d, QStringLiteral("1"), kUser);
   if (kind != 1) m.retrieved[kind] = {d, figure};
+  if (kind != 1) noteRetrievedByAccount(m, kind, d);
   if (kind == 19) m.retrievedCharges = charges;
   switch (kind) {
     case 1:
@@ -364,13 +365,22 @@ void linkMovedBeforePost(Month& m) {
       else locationLink(m, true);
   }
   m.step += QStringLiteral(" then put to the book");
-  const auto posted = hospital::upload::postUploadDay(m.c(), {kind, d, QStringLiteral("1"), kUser, false});
+  hospital::upload::PostedDay posted;
+  try {
+    posted = hospital::upload::postUploadDay(m.c(), {kind, d, QStringLiteral("1"), kUser, false});
+  } catch (const hospital::upload::UploadRefusal& r) {
+    refusedACostCenter(kind, m.retrievedTo.contains(kind) ? &m.retrievedTo[kind] : nullptr, r.text);
+    throw;
+  }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   if (kind == 1) {
     m.charged[d] = figure;
     m.chargedTo[d] = charges;
   }
-  else m.booked[bookedKey(kind, d)] = figure;
+  else {
+    m.booked[bookedKey(kind, d)] = figure;
+    noteBookedByAccount(m, kind, d, false);
+  }
 }
 
 }  // namespace randommonth

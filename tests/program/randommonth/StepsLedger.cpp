@@ -204,7 +204,11 @@ void handEnteredBatch(Month& m) {
   else if (b.book == QLatin1String("CR")) b.lines = {line(m.chance(50) ? "1021" : "1022", "", true), line("4510", "", false)};
   else b.lines = {line("1033", "", true), line("4590", "", false)};
   m.is(QStringLiteral("%1 batch entered by hand dated %2: %3").arg(b.book, day(b.batchDate), text(amount)));
-  m.step += QStringLiteral(" = ") + books::journal::saveBatch(m.c(), b).batch;
+  const QString batch = books::journal::saveBatch(m.c(), b).batch;
+  m.step += QStringLiteral(" = ") + batch;
+  QMap<QString, Currency>& typed = m.enteredByHand[b.book + u' ' + batch];
+  for (const database::BatchLine& l : b.lines)
+    typed[l.dept.isEmpty() ? l.code : l.code + QStringLiteral(" / ") + l.dept.toUpper()] += l.debit - l.credit;
 }
 
 void batchRemoved(Month& m) {

@@ -40,8 +40,10 @@ void hospitalDischarge(Month& m) {
   m.is(QStringLiteral("the hospital charges %1 on %2 (%3) and discharges the patient on %4: company's share %5%6")
            .arg(id, day(charged), text(net), day(out), text(company),
                 shortBy.isZero() ? QString() : QStringLiteral(", the bill a centavo short")));
-  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate) "
-                             "VALUES (?, 'RANDOM', 'DISCHARGED', 'O', ?, ?)"),
+  // Of a business class with a receivable of its own, which a company's
+  // own receivable comes before.
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate, "
+                             "CompanyClassID) VALUES (?, 'RANDOM', 'DISCHARGED', 'O', ?, ?, 'GOVT')"),
               {id, charged, out});
   m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
                              "NetAmount) VALUES (?, 1, ?, ?, 'XR', 'XR001', ?)"),
@@ -95,9 +97,15 @@ Currency dayFigure(Month& m, const OtherKind& k, const QDate& d) {
 // A day's charges by the revenue account a clerk reads off the links as
 // they stand: the exam's own row where it names an account for the
 // patient's type, else the revenue code's; the out-patient account for an
-// out-patient, the in-patient account for anyone else.
+// out-patient, the in-patient account for anyone else. Beside each account,
+// "account|cost center": the exam's own department, else its code's, else
+// (on an account that needs one) the account's default.
 QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on) {
   QMap<QString, Currency> to;
+  QHash<QString, QString> defaults;  // an account that needs a cost center → its default
+  for (auto a = m.c().OpenRecordset(QStringLiteral("SELECT Code, COALESCE(DefaultDept, '') FROM ACCTCODE WHERE Subsidiary = 1"));
+       !a.Eof(); a.MoveNext())
+    defaults.insert(a.Text(0).trimmed().toUpper(), a.Text(1).trimmed());
   const auto named = [](const QString& account) {
     return account == hospital::kNoAccount || account == hospital::kNoAccountPair ? QString() : account;
   };
@@ -112,8 +120,105 @@ QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on) {
     QString account = named(out ? item.outpatient : item.inpatient);
     if (account.isEmpty()) account = named(out ? code.outpatient : code.inpatient);
     to[account] += r.Money(0);
+    QString centre = !item.dept.isEmpty() ? item.dept : code.dept;
+    if (centre.isEmpty()) centre = defaults.value(account.toUpper());
+    to[account + u'|' + centre.toUpper()] += r.Money(0);
   }
   return to;
+}
+
+// A day of the discharges (2) or the payroll (10) by the account (and
+// cost center) a clerk reads off the links as they stand, debit less
+// credit; none for the other kinds. A discharge's bill parts are debited:
+// an AR code's part to the code's debit account, a company's to the
+// company's receivable, else its business class's, else the discharge
+// account, the patient's own share to the discharge account. A payroll's
+// earnings are debited and its deductions credited to their codes'
+// accounts, with the payroll department's cost center (rule 1) or the
+// code's own department (rule 2), and each department's net pay credited
+// to the payroll account; a line of no cost center on an account that
+// needs one takes the account's default.
+std::optional<QMap<QString, Currency>> uploadDayByAccount(Month& m, int kind, const QDate& on) {
+  QMap<QString, Currency> to;
+  const auto parameter = [&](const char* code) {
+    return m.c()
+        .Scalar(QStringLiteral("SELECT COALESCE(ParamValue, '') FROM PARAMETERS WHERE Code = ? AND (Client = '' OR Client = "
+                               "(SELECT COALESCE(MIN(Client), '') FROM SYS)) ORDER BY Client DESC"),
+                {QLatin1String(code)})
+        .toString()
+        .trimmed();
+  };
+  if (kind == 2) {
+    const QString discharge = parameter("DISCHARGECODE");
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(b.ARCode, ''), COALESCE(b.AccountNum, ''), b.Amount, "
+                                                   "COALESCE(k.DebitCode, ''), COALESCE(co.ARGL, ''), COALESCE(cl.ACode, '') "
+                                                   "FROM BILLING.tbPatientBill b JOIN BILLING.tbPatient p ON p.IDNum = b.IDNum "
+                                                   "LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = b.ARCode "
+                                                   "LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = b.AccountNum "
+                                                   "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID "
+                                                   "WHERE p.DcrDate = ?"),
+                                    {on});
+         !r.Eof(); r.MoveNext()) {
+      QString account = discharge;
+      if (!r.Text(0).trimmed().isEmpty()) account = r.Text(3).trimmed();
+      else if (!r.Text(1).trimmed().isEmpty())
+        for (const QString& a : {r.Text(4).trimmed(), r.Text(5).trimmed(), discharge})
+          if (!a.isEmpty()) {
+            account = a;
+            break;
+          }
+      to[account] += centavos(r.Money(2).raw());
+    }
+    return to;
+  }
+  if (kind != 10) return std::nullopt;
+  const QString payroll = m.c().Scalar(QStringLiteral("SELECT COALESCE(payAcct, '') FROM SYS")).toString().trimmed();
+  QHash<QString, std::pair<int, QString>> needs;  // account → needs a cost center, its default
+  for (auto a = m.c().OpenRecordset(QStringLiteral("SELECT Code, COALESCE(Subsidiary, 0), COALESCE(DefaultDept, '') FROM ACCTCODE"));
+       !a.Eof(); a.MoveNext())
+    needs.insert(a.Text(0).trimmed().toUpper(), {int(a.Int(1)), a.Text(2).trimmed()});
+  const auto key = [&](const QString& account, QString centre) {
+    const auto n = needs.value(account.toUpper());
+    if (centre.isEmpty() && n.first == 1) centre = n.second;
+    if (centre.isEmpty() && n.first == 1) to[QLatin1String(kNoCostCenter)] = Currency::fromRaw(1);
+    return centre.isEmpty() ? account : account + QStringLiteral(" / ") + centre.toUpper();
+  };
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT s.Amount, COALESCE(l.aCode, ''), COALESCE(l.Subsidiary, 0), "
+                                                 "COALESCE(l.DefaultDept, ''), COALESCE(d.aCode, '') FROM PAYROLL.tbPayrollSummary s "
+                                                 "LEFT JOIN Payroll_Codes_Link l ON l.ppCode = s.ppCode "
+                                                 "LEFT JOIN Payroll_Dept_Link d ON d.pdCode = s.pdCode WHERE s.PayrollDate = ?"),
+                                  {on});
+       !r.Eof(); r.MoveNext()) {
+    const Currency amount = centavos(r.Money(0).raw());
+    const int rule = int(r.Int(2));
+    to[key(r.Text(1).trimmed(), rule == 1 ? r.Text(4).trimmed() : rule == 2 ? r.Text(3).trimmed() : QString())] += amount;
+    to[key(payroll, QString())] -= amount;
+  }
+  return to;
+}
+
+// A payroll whose every line has a cost center by its links (or its
+// account's default) is never refused for the want of one: such a refusal
+// fails the month.
+void refusedACostCenter(int kind, const QMap<QString, Currency>* byLinks, const QString& refusal) {
+  if (kind == 10 && byLinks && refusal.contains(QLatin1String("needs a department")) &&
+      !byLinks->contains(QLatin1String(kNoCostCenter)))
+    throw AppError(0, QStringLiteral("payroll"), QStringLiteral("refused though its links give every line a cost center: ") + refusal);
+}
+
+void noteRetrievedByAccount(Month& m, int kind, const QDate& on) {
+  if (const auto to = uploadDayByAccount(m, kind, on)) m.retrievedTo[kind] = *to;
+}
+
+// What a day put to the book holds by account: the day as it stands when
+// retrieved and posted at once, else as the window's retrieval held it.
+void noteBookedByAccount(Month& m, int kind, const QDate& on, bool retrieved) {
+  const QString k = bookedKey(kind, on);
+  if (retrieved) {
+    if (const auto to = uploadDayByAccount(m, kind, on)) m.bookedTo[k] = *to;
+  } else if (m.retrievedTo.contains(kind)) {
+    m.bookedTo[k] = m.retrievedTo.value(kind);
+  }
 }
 
 // A day of a kind: mostly one the hospital wrote its rows on, by today.
@@ -134,6 +239,7 @@ void retrieveOtherDay(Month& m) {
   const Currency figure = dayFigure(m, k, d);
   hospital::upload::extractUploadDay(m.c(), k.kind, d, QStringLiteral("1"), kUser);
   m.retrieved[k.kind] = {d, figure};
+  noteRetrievedByAccount(m, k.kind, d);
   if (k.kind == 19) m.retrievedCharges = chargesByAccount(m, d);
 }
 
@@ -155,14 +261,25 @@ void bookOtherDay(Month& m) {
   const QMap<QString, Currency> charges = u.kind != 19 ? QMap<QString, Currency>()
                                           : u.extract  ? chargesByAccount(m, u.date)
                                                        : m.retrievedCharges;
-  const auto posted = hospital::upload::postUploadDay(m.c(), u);
+  noteBookedByAccount(m, u.kind, u.date, u.extract);
+  hospital::upload::PostedDay posted;
+  try {
+    posted = hospital::upload::postUploadDay(m.c(), u);
+  } catch (const hospital::upload::UploadRefusal& r) {
+    const auto to = m.bookedTo.constFind(bookedKey(u.kind, u.date));
+    refusedACostCenter(u.kind, to == m.bookedTo.constEnd() ? nullptr : &*to, r.text);
+    throw;
+  }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   m.booked[bookedKey(u.kind, u.date)] = figure;
   if (u.kind == 19) {
     m.charged[u.date] = figure;
     m.chargedTo[u.date] = charges;
   }
-  else if (u.extract) m.retrieved[u.kind] = {u.date, figure};
+  else if (u.extract) {
+    m.retrieved[u.kind] = {u.date, figure};
+    noteRetrievedByAccount(m, u.kind, u.date);
+  }
 }
 
 // An upload batch of the month (Daily Charges' too) as the books list it:
