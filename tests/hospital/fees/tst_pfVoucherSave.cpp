@@ -701,6 +701,26 @@ class TestPFVoucherSave : public QObject {
   // receipt, and for the receipt and each doctor, stays within what the
   // hospital reports over every kind. A cash and a PHIC fee of one receipt
   // and doctor are both paid.
+  // A fee the hospital moves to another doctor (two doctors merged) before
+  // it is paid: the voucher saved from the list loaded before pays nobody
+  // the hospital no longer names for the receipt; retrieved again, the fee
+  // is the other doctor's to pay.
+  void mergedAwayBeforeItIsPaid() {
+    FeesFixture f;
+    const QDate day = feeDay(5);
+    f.addHospitalFee(QStringLiteral("M3001"), day, QStringLiteral("DR-0102"), QStringLiteral("C"),
+                     db::Params::money(Currency(2500)));
+    fees::retrieveFeeDay(f.c(), day);
+    const auto listed = f.pendingOf(fees::CashSource, QStringLiteral("D0002"));
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET DoctorID = 'DR-0101' WHERE DoctorID = 'DR-0102'"));
+    QCOMPARE(attempt(f.c(), f.entry({feeOf(listed, "M3001")})),
+             QStringLiteral("Receipt M3001 of doctor DR-0102 is pending; the hospital now reports it for DR-0101: "
+                            "retrieve the doctors' fees again."));
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) AS N FROM PFVoucherDetails WHERE ReceiptNum = 'M3001' AND "
+                                   "COALESCE(PFVoucher, '') <> ''")),
+             QStringLiteral("0"));
+  }
+
   void paidFeeChangesKind_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("doctor");

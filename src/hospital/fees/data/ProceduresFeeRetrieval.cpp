@@ -275,6 +275,14 @@ QString FeeHolds::reason(const QString& receipt, const QString& doctor, const QS
         .arg(shownCode(receipt), onVoucher(otherDoctor->paid, otherDoctor->doctor, otherDoctor->shown),
              shownCode(doctor));
   }
+  // Reported now for other doctors only (re-coded, merged away before it
+  // was paid): paying it here would pay a doctor the hospital no longer
+  // names for it.
+  if (!r.reported.isEmpty() && !doctorReported) {
+    const Fee& now = r.reported.first();
+    return fee + QStringLiteral(" is pending; the hospital now reports it for %1: retrieve the doctors' fees again.")
+                     .arg(shownCode(now.doctor));
+  }
   if (!kindReported) return {};
   // Paid to its doctor under another kind, which the hospital changed.
   if (otherKind && doctorReported && ownPaid + amount > reportedOwn)
