@@ -71,6 +71,14 @@ QString amountText(const QString& text) {
 // Focus that goes to another window or a menu and comes back.
 bool returning(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason; }
 
+// Tab with no Shift, Ctrl or Alt: it reaches a widget's focus chain before
+// its key handler.
+bool isPlainTab(QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return false;
+  const auto* k = static_cast<QKeyEvent*>(e);
+  return k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
 }  // namespace
 
 // Internal focus moves (hiding the box, handing the focus to the grid) are
@@ -134,14 +142,10 @@ class ctlGrid::GridView : public QTableWidget {
   bool event(QEvent* e) override {
     // On a cell without its entry box (one that takes no typing), Tab goes
     // on to the next cell as it does from the box.
-    if (e->type() == QEvent::KeyPress) {
-      const auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
-          owner_->tabStaysInGrid()) {
-        e->accept();
-        owner_->gridTabPressed();
-        return true;
-      }
+    if (isPlainTab(e) && owner_->tabStaysInGrid()) {
+      e->accept();
+      owner_->gridTabPressed();
+      return true;
     }
     return QTableWidget::event(e);
   }
@@ -161,14 +165,10 @@ class ctlGrid::EntryBox : public QLineEdit {
  protected:
   bool event(QEvent* e) override {
     // Tab reaches the widget's focus chain before its key handler.
-    if (e->type() == QEvent::KeyPress) {
-      const auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
-          owner_->tabStaysInGrid()) {
-        e->accept();
-        owner_->tabPressed();
-        return true;
-      }
+    if (isPlainTab(e) && owner_->tabStaysInGrid()) {
+      e->accept();
+      owner_->tabPressed();
+      return true;
     }
     return QLineEdit::event(e);
   }

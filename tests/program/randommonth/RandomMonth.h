@@ -366,6 +366,7 @@ void closeMonth(Month& m);
 void reopenBook(Month& m);
 
 // The hospital (StepsHospital.cpp)
+bool readBy(Month& m, const QString& patient, const QString& exam, const QString& reader);
 
 // The hospital's rows are written as its own system writes them: X-rays
 // (a readers' share of 15 %, payable on 2022) of two patients of our own,

@@ -198,9 +198,7 @@ void readersFeesMarkedWhileADayIsPosted(Month& m) {
   if (!m.c().isPostgres() || Month::clerk || m.c().TransactionLevel() > 0) return;
   const QDate on = m.someDay();
   const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
-  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
-                   {patient, exam, reader})
-          .isValid())
+  if (readBy(m, patient, exam, reader))
     return;
   const bool markFirst = m.chance(50);
   const Currency net = m.amount(3000);

@@ -2,6 +2,14 @@
 
 namespace randommonth {
 
+// Whether the hospital has a reading of the patient's exam by the reader.
+bool readBy(Month& m, const QString& patient, const QString& exam, const QString& reader) {
+  return m.c()
+      .Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
+              {patient, exam, reader})
+      .isValid();
+}
+
 void hospitalCharge(Month& m) {
   const QDate on = m.someDay();
   const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)];
@@ -24,9 +32,7 @@ void hospitalReading(Month& m) {
     exam = charged->at(1).toString();
   }
   const QString reader = kReaders[m.between(0, 1)];
-  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
-                 {patient, exam, reader})
-          .isValid())
+  if (readBy(m, patient, exam, reader))
     return;
   // Often a second reader of an exam already read (its day booked at
   // times), on a day before the first reading's.
@@ -161,9 +167,7 @@ void readersFeeVoucherAgain(Month& m) {
 void readersFeeVoucherOnAnOldList(Month& m) {
   const QDate on = m.someDay(), dated = m.someDay();
   const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
-  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
-                   {patient, exam, reader})
-          .isValid())
+  if (readBy(m, patient, exam, reader))
     return;
   const Currency first = m.amount(3000), raised = m.amount(3000);
   const QString slip = QStringLiteral("RS-%1").arg(m.serial()), ref = QStringLiteral("RF-%1").arg(m.serial());
@@ -225,9 +229,7 @@ void lateReadingBeforeABookedDay(Month& m) {
   const QDate late = early.addDays(m.between(1, int(early.daysTo(m.today))));
   const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)];
   for (const QString& reader : kReaders)
-    if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
-                     {patient, exam, reader})
-            .isValid())
+    if (readBy(m, patient, exam, reader))
       return;
   const Currency net = m.amount(3000);
   const QString slip = QStringLiteral("RS-%1").arg(m.serial()), ref = QStringLiteral("RF-%1").arg(m.serial());

@@ -68,9 +68,7 @@ std::optional<fees::ReadersFeeEntry> readingListed(Month& m, const QDate& on, co
 void paidReadingChargedAgain(Month& m) {
   const QDate on = m.someDay();
   const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
-  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
-                   {patient, exam, reader})
-          .isValid())
+  if (readBy(m, patient, exam, reader))
     return;
   const Currency first = m.amount(3000), more = m.amount(3000);
   const bool cancel = m.chance(50);
@@ -199,9 +197,7 @@ void readersFeeSavedWhileItsDayIsPosted(Month& m) {
   if (!m.c().isPostgres() || Month::clerk || m.c().TransactionLevel() > 0) return;
   const QDate on = m.someDay();
   const QString patient = kPatients[m.between(0, 1)], exam = kExams[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
-  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbReadersFee WHERE IDNum = ? AND ItemID = ? AND ReaderID = ?"),
-                   {patient, exam, reader})
-          .isValid())
+  if (readBy(m, patient, exam, reader))
     return;
   const Currency net = m.amount(3000);
   const QString slip = QStringLiteral("RS-%1").arg(m.serial()), ref = QStringLiteral("RF-%1").arg(m.serial());
