@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "LateBankCharge.h"
 #include "FormDriver.h"
 #include "ProgressWatch.h"
 #include "ScriptedPrompts.h"
@@ -620,14 +621,7 @@ void TestPeriodDialog::yearSteps() {
 // and the step's answer says so.
 void TestPeriodDialog::forwardingTellsASavedReconciliation() {
   PeriodDialogFixture f;
-  const QVariant amount = db::Params::money(Currency::parse(QStringLiteral("350")));
-  f.c().Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Posted, Cancelled) "
-                               "VALUES ('LATE', ?, 'JV', '202512', 1, 0)"), db::Params{QDate(2025, 12, 31)});
-  f.c().Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, Debit, Credit) VALUES "
-                               "('LATE', 1, '202512', '6150', '', ?, 0), ('LATE', 2, '202512', '1021', '', 0, ?)"),
-                db::Params{amount, amount});
-  f.c().Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202512"), QStringLiteral("JV")});
-  f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2026"), QStringLiteral("3020")});
+  test::lateBankChargeBeforeTheFirstYear(f.c());
   f.prompts.answer(forms::vbYes).answer(forms::vbOK);
   test::whenModal([&](QWidget* w) {
     test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtYear")), QStringLiteral("2026"));

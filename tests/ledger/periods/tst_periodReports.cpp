@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LateBankCharge.h"
 #include "FormDriver.h"
 #include "GoldenPages.h"
 #include "ReportGolden.h"
@@ -769,14 +770,7 @@ void TestPeriodReports::goldenPages() {
 // lines), the December line counted once, in the opening.
 void TestPeriodReports::bankSummaryTakesTheForwardedBalance() {
   PeriodReportsFixture f;
-  const QVariant amount = db::Params::money(Currency::parse(QStringLiteral("350")));
-  f.c().Execute(QStringLiteral("INSERT INTO JV (Batch, BatchDate, BatchType, Period, Posted, Cancelled) "
-                               "VALUES ('LATE', ?, 'JV', '202512', 1, 0)"), db::Params{QDate(2025, 12, 31)});
-  f.c().Execute(QStringLiteral("INSERT INTO JVDT (Batch, SeqNo, Period, Code, Dept, Debit, Credit) VALUES "
-                               "('LATE', 1, '202512', '6150', '', ?, 0), ('LATE', 2, '202512', '1021', '', 0, ?)"),
-                db::Params{amount, amount});
-  f.c().Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202512"), QStringLiteral("JV")});
-  f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2026"), QStringLiteral("3020")});
+  test::lateBankChargeBeforeTheFirstYear(f.c());
   f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2026")});
   const Currency ledger = f.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit - Credit), 0) FROM GL WHERE Code = '1021'"
                                                              " AND Period >= '202601' AND Period <= '202602'"))
