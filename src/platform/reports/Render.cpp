@@ -76,12 +76,24 @@ class RenderBuffersKept {
   RenderBuffersKept& operator=(const RenderBuffersKept&) = delete;
 };
 
+// The horizontal scale a one-line text is drawn at in its box. The layout
+// measures texts at one resolution and cuts any that do not fit; a device
+// that rounds each letter's width to its own dots (a screen most of all)
+// can make a text that fitted a little wider than its box. Such a text is
+// drawn narrowed to the box instead of losing its last letters. Rounding
+// moves each letter by less than a dot: a text wider than that allows was
+// never measured to fit, and is cut at the box as drawText cuts it.
+double narrowing(double width, double room, qsizetype letters) {
+  if (width <= room || room <= 0 || width > room + double(letters)) return 1.0;
+  return room / width;
+}
+
 // Texts drawn as glyphs placed by the font's own advances and kerning. A
 // plain text (Latin-1 letters, digits and signs) maps each character to one
 // glyph, so it needs no shaping, and the texts of a page in one font reach
 // the device as one run: one text object in a PDF instead of one per text.
 // Anything else (other characters, an underlined font, a glyph the font
-// lacks, a text wider or taller than its box, which drawText clips) goes
+// lacks, a text wider or taller than its box) goes
 // through QPainter::drawText as before. Positions follow drawText's single
 // line: the baseline one ascent below the line's top. On a device of 300 dpi or more (PDF, printers) each
 // glyph starts on a whole device dot: nobody sees the difference, and the
@@ -201,6 +213,24 @@ class GlyphText {
   std::vector<double> advances_;
 };
 
+// drawText for a text in its box; a one-line text a little too wide for it
+// (see narrowing) is drawn narrowed to the box.
+void drawLine(QPainter& painter, const QRectF& r, int flags, const QString& text) {
+  const double narrow = (flags & Qt::TextSingleLine)
+                            ? narrowing(QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text), r.width(),
+                                        text.size())
+                            : 1.0;
+  if (narrow >= 1.0) {
+    painter.drawText(r, flags, text);
+    return;
+  }
+  painter.save();
+  painter.translate(r.x(), 0);
+  painter.scale(narrow, 1);
+  painter.drawText(QRectF(0, r.y(), r.width() / narrow, r.height()), flags, text);
+  painter.restore();
+}
+
 void drawPageWith(const Document& doc, int index, QPainter& painter, double k, const QList<QFont>& fonts,
                   GlyphText& glyphs) {
   const Page& page = doc.pages[size_t(index)];
@@ -230,7 +260,7 @@ void drawPageWith(const Document& doc, int index, QPainter& painter, double k, c
           currentFont = d.font;
           painter.setFont(fonts.value(d.font, fonts.value(0)));
         }
-        painter.drawText(r, flags, text.toString());
+        drawLine(painter, r, flags, text.toString());
         break;
       }
       case DrawItem::Line: {

@@ -43,6 +43,7 @@ class ReportLayoutTest : public QObject {
   void missingFieldNamesFileAndLine();
   void textsDrawnWhereDrawTextPutsThem();
   void noteHeadsEveryPage();
+  void fittingTextShownWholeOnEveryDevice();
 };
 
 void ReportLayoutTest::twoPageRegisterToPdf() {
@@ -385,6 +386,52 @@ void ReportLayoutTest::textsDrawnWhereDrawTextPutsThem() {
       QVERIFY2(std::abs(got.left() - want.left()) <= slack && std::abs(got.right() - want.right()) <= slack &&
                    std::abs(got.top() - want.top()) <= 2 && std::abs(got.bottom() - want.bottom()) <= 2,
                qPrintable(why));
+    }
+  }
+}
+
+// A text the layout found room for keeps every letter on a screen, a PDF
+// and a printer, although each device rounds the letters' widths its own
+// way: the nature of payment as the alphalist (55 mm) and the certificate of
+// tax withheld (58 mm) print it.
+void ReportLayoutTest::fittingTextShownWholeOnEveryDevice() {
+  TestDatabase db(TestDatabase::Empty);
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {{"Purchase of goods - corporate supplier", 55},
+               {"Purchase of services - corporate supplier", 58},
+               // a dash beyond Latin-1: drawn by drawText
+               {"Purchase of goods \u2013 corporate supplier", 55}};
+  for (const auto& c : cases) {
+    Report r(parseReport(QStringLiteral("font default \"DejaVu Sans\" 8\ndata sql\nSELECT '%1' AS TaxDesc\nend\n"
+                                        "band detail 5\n  field 0 0 %2 5 TaxDesc grow\n")
+                             .arg(QString::fromUtf8(c.text))
+                             .arg(c.width),
+                         QStringLiteral("Nature.rpt")));
+    Document whole = layoutReport(r, db.conn());
+    QCOMPARE(whole.pageText(0), QString::fromUtf8(c.text));
+    // The same line less its last letter must print differently.
+    Document cut = whole;
+    Page& page = cut.pages[0];
+    QCOMPARE(page.items.size(), size_t(1));
+    page.items[0].textLen -= 1;
+    const double left = page.items[0].x, right = left + c.width;
+    for (const int dpi : {72, 96, 120, 144, 300, 600, 1200}) {
+      const QString why = QStringLiteral("%1 in %2 mm at %3 dpi").arg(QString::fromUtf8(c.text)).arg(c.width).arg(dpi);
+      QImage drawn = blankPage(dpi), less = blankPage(dpi);
+      {
+        QPainter p(&drawn);
+        drawPage(whole, 0, p, dpi / 25.4);
+      }
+      {
+        QPainter p(&less);
+        drawPage(cut, 0, p, dpi / 25.4);
+      }
+      QVERIFY2(drawn != less, qPrintable(why + QStringLiteral(": the last letter is cut off")));
+      const QRect ink = inkOf(drawn);
+      QVERIFY2(ink.left() >= int(left / 25.4 * dpi) - 1 && ink.right() <= int(std::ceil(right / 25.4 * dpi)) + 1,
+               qPrintable(why + QStringLiteral(": printed outside its column")));
     }
   }
 }
