@@ -8,12 +8,6 @@ namespace orv::database {
 using db::Connection;
 using db::Params;
 
-QString reportedForReceiptSql(const QString& alias) {
-  return QStringLiteral("(SELECT COALESCE(SUM(h.Amount), 0) FROM BILLING.tbDoctorsFee h WHERE h.RefNum = "
-                        "%1.ReceiptNum AND h.DoctorID = %1.DoctorID)")
-      .arg(alias);
-}
-
 namespace {
 
 // The receipts a voucher's approval checks, held as the fee saves hold them.
@@ -35,18 +29,18 @@ void holdApprovedReceipts(Connection& c, const QString& voucher) {
 // readers' fees are not the hospital's doctors' report.
 QString hospitalChangedFee(Connection& c, const VoucherState& s) {
   if (s.feeKind != kFeeKindPF) return {};
+  // What the hospital reports and the other vouchers pay, read as a fee's
+  // save reads them.
+  const FeeHolds holds(c, QStringLiteral("SELECT ReceiptNum FROM PFVoucherDetails WHERE PFVoucher = ?"),
+                       Params{s.voucher});
   const auto fees = c.OpenRecordset(
-      QStringLiteral("SELECT x.ReceiptNum, x.DoctorID, SUM(x.Amount) AS Own, %1 AS Reported, (SELECT "
-                     "COALESCE(SUM(y.Amount), 0) FROM PFVoucherDetails y JOIN AP ya ON ya.Voucher = y.PFVoucher AND "
-                     "COALESCE(ya.Cancelled, 0) = 0 WHERE y.ReceiptNum = x.ReceiptNum AND y.DoctorID = x.DoctorID "
-                     "AND y.PFVoucher <> x.PFVoucher) AS Others FROM PFVoucherDetails x WHERE x.PFVoucher = ? AND "
-                     "x.TransType IS NOT NULL GROUP BY x.ReceiptNum, x.DoctorID, x.PFVoucher "
-                     "ORDER BY MIN(x.ReceiptDate), MIN(x.SeqNo)")
-          .arg(reportedForReceiptSql(QStringLiteral("x"))),
+      QStringLiteral("SELECT x.ReceiptNum, x.DoctorID, SUM(x.Amount) AS Own FROM PFVoucherDetails x WHERE "
+                     "x.PFVoucher = ? AND x.TransType IS NOT NULL GROUP BY x.ReceiptNum, x.DoctorID "
+                     "ORDER BY MIN(x.ReceiptDate), MIN(x.SeqNo)"),
       Params{s.voucher});
   for (auto r = fees; !r.Eof(); r.MoveNext()) {
-    const Currency own = r.Money(QStringLiteral("Own")), others = r.Money(QStringLiteral("Others")),
-                   reported = r.Money(QStringLiteral("Reported"));
+    const Currency own = r.Money(QStringLiteral("Own")), others = holds.paidElsewhere(r.Text(0), r.Text(1), s.voucher),
+                   reported = holds.reportedFor(r.Text(0), r.Text(1));
     if (own + others <= reported) continue;
     QString shown = c.Scalar(QStringLiteral("SELECT PrintVoucher FROM AP2 WHERE Voucher = ?"), Params{s.voucher})
                         .toString()

@@ -18,10 +18,6 @@ void registerReadersFeeProcedures();
 void registerDoctorProcedures();
 // The fee vouchers' approval check (FeeVoucherChecks.cpp).
 void registerFeeVoucherChecks();
-// What the hospital reports now for the receipt and doctor of the fee row
-// `alias` (ReceiptNum, DoctorID), over all kinds: an SQL expression, 0 when
-// it reports none.
-QString reportedForReceiptSql(const QString& alias);
 // A reader's withholding on a fee: the fee × the percent (ten-thousandths of
 // a percent), exact, half-even to two decimals.
 Currency readersFeeTax(Currency fee, qint64 percentRaw);
@@ -84,6 +80,11 @@ class FeeHolds {
   QString reason(const db::Recordset& rs) const;
   QString reason(const QString& receipt, const QString& doctor, const QString& kind, const QDate& day, Currency amount,
                  const QString& cancelledVoucher) const;
+  // For a receipt and doctor, their codes matched as reason() matches them:
+  // what the hospital reports now over all kinds (0 when none), and what the
+  // live vouchers other than `voucher` pay of it, hand-entered or retrieved.
+  Currency reportedFor(const QString& receipt, const QString& doctor) const;
+  Currency paidElsewhere(const QString& receipt, const QString& doctor, const QString& voucher) const;
 
  private:
   struct Fee {

@@ -299,6 +299,22 @@ QString FeeHolds::reason(const QString& receipt, const QString& doctor, const QS
   return {};
 }
 
+Currency FeeHolds::reportedFor(const QString& receipt, const QString& doctor) const {
+  Currency sum;
+  if (const auto r = receipts_.constFind(codeKey(receipt)); r != receipts_.constEnd())
+    for (const Fee& h : r->reported)
+      if (codeKey(h.doctor) == codeKey(doctor)) sum += h.amount;
+  return sum;
+}
+
+Currency FeeHolds::paidElsewhere(const QString& receipt, const QString& doctor, const QString& voucher) const {
+  Currency sum;
+  if (const auto r = receipts_.constFind(codeKey(receipt)); r != receipts_.constEnd())
+    for (const Fee& p : r->paid)
+      if (codeKey(p.doctor) == codeKey(doctor) && codeKey(p.voucher) != codeKey(voucher)) sum += p.amount;
+  return sum;
+}
+
 QSet<QString> setUpPeriods(Connection& c) {
   QSet<QString> out;
   for (auto rs = c.OpenRecordset(QStringLiteral("SELECT Period FROM PERIODS")); !rs.Eof(); rs.MoveNext())
