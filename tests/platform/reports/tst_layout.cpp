@@ -417,7 +417,7 @@ void ReportLayoutTest::fittingTextShownWholeOnEveryDevice() {
     QCOMPARE(page.items.size(), size_t(1));
     page.items[0].textLen -= 1;
     const double left = page.items[0].x, right = left + c.width;
-    for (const int dpi : {72, 96, 120, 144, 300, 600, 1200}) {
+    for (const int dpi : {72, 96, 120, 144, 240, 300, 600, 1200}) {
       const QString why = QStringLiteral("%1 in %2 mm at %3 dpi").arg(QString::fromUtf8(c.text)).arg(c.width).arg(dpi);
       QImage drawn = blankPage(dpi), less = blankPage(dpi);
       {
