@@ -41,6 +41,20 @@ class TestFeeDeductions : public QObject {
     QTest::newRow("exact product half-way at the fifth decimal")
         << "101.83" << qint64(35000) << qint64(0) << qint64(0) << false << true << false
         << "3.56|98.27|98.27|0.00|0.00|0.00|98.27";
+    // Round2's 0.0010: a tax or VAT-exclusive part at .xx40 goes to the even
+    // centavo, from .xx41 it goes up.
+    QTest::newRow("tax at the fortieth, up to the even centavo")
+        << "7845.74" << qint64(0) << qint64(0) << qint64(100000) << false << false << false
+        << "0.00|7845.74|7845.74|0.00|784.58|0.00|7061.16";
+    QTest::newRow("tax at the fortieth, down to the even centavo")
+        << "7845.64" << qint64(0) << qint64(0) << qint64(100000) << false << false << false
+        << "0.00|7845.64|7845.64|0.00|784.56|0.00|7061.08";
+    QTest::newRow("tax at the forty-fifth") << "1000.03" << qint64(0) << qint64(0) << qint64(150000) << false
+                                            << false << false << "0.00|1000.03|1000.03|0.00|150.01|0.00|850.02";
+    // 1,000.21 / 1.12 is 893.0446: 893.05, whose 10 % is 89.305: 89.31.
+    QTest::newRow("VAT-exclusive part past the fortieth, then its tax")
+        << "1000.21" << qint64(0) << qint64(120000) << qint64(100000) << false << false << false
+        << "0.00|1000.21|893.05|107.16|89.31|0.00|910.90";
     QTest::newRow("a six-decimal rate") << "1000" << qint64(0) << qint64(123456) << qint64(0) << false << false
                                         << false << "0.00|1000.00|890.11|109.89|0.00|0.00|1000.00";
   }

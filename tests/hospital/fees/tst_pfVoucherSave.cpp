@@ -954,6 +954,55 @@ class TestPFVoucherSave : public QObject {
              QStringLiteral("1366.07|1500.00|133.93"));
   }
 
+  // The tax a saved voucher keeps of each fee, and credits to the tax account,
+  // is its rate of its part before VAT, each through Round2 (0.0010 added):
+  // fees with VAT and without, and one the hospital corrected after it was
+  // first listed, taxed on its corrected amount.
+  void feeTaxRounding() {
+    FeesFixture f;
+    const struct {
+      const char* receipt;
+      const char* amount;
+      qint64 vatRate, taxRate;
+      const char* correctedTo;  // "" when the hospital keeps it
+      const char* tax;
+      const char* vat;
+    } cases[] = {
+        {"OR-TX1", "7845.74", 0, 100000, "", "784.58", "0.00"},          // 784.5740
+        {"OR-TX2", "7845.64", 0, 100000, "", "784.56", "0.00"},          // 784.5640
+        {"OR-TX3", "1000.03", 0, 150000, "", "150.01", "0.00"},          // 150.0045
+        {"OR-TX4", "1000.09", 120000, 100000, "", "89.30", "107.15"},    // 892.94, 89.2940
+        {"OR-TX5", "1000.00", 120000, 100000, "1000.21", "89.31", "107.16"},  // 893.0446, 89.3050
+    };
+    QStringList expected;
+    Currency total;
+    for (const auto& k : cases) {
+      f.addHospitalFee(QString::fromLatin1(k.receipt), feeDay(13), QStringLiteral("DR-0101"), QStringLiteral("C"),
+                       db::Params::money(Currency::parse(QString::fromLatin1(k.amount))), QStringLiteral("PATIENT"),
+                       k.taxRate, k.vatRate);
+      expected << QStringLiteral("%1|%2|%3").arg(QLatin1String(k.receipt), QLatin1String(k.tax), QLatin1String(k.vat));
+      total += Currency::parse(QString::fromLatin1(k.tax));
+    }
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    const auto first = f.pendingOf(fees::CashSource, QStringLiteral("D0001"));
+    QCOMPARE(feeOf(first, "OR-TX5").d.tax, Currency::parse(QStringLiteral("89.29")));
+    for (const auto& k : cases)
+      if (*k.correctedTo)
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET Amount = ? WHERE RefNum = ?"),
+                      {db::Params::money(Currency::parse(QString::fromLatin1(k.correctedTo))), QString::fromLatin1(k.receipt)});
+    fees::retrieveFeeDay(f.c(), feeDay(13));
+    const auto listed = f.pendingOf(fees::CashSource, QStringLiteral("D0001"));
+    QList<fees::FeeLine> ticked;
+    for (const auto& k : cases) ticked << feeOf(listed, k.receipt);
+    const auto saved = fees::savePFVoucher(f.c(), f.entry(ticked));
+    QCOMPARE(f.rows(QStringLiteral("SELECT ReceiptNum, Tax AS T_m, VAT AS V_m FROM PFVoucherDetails WHERE PFVoucher = ? "
+                                   "ORDER BY ReceiptNum"),
+                    {saved.voucher}),
+             expected.join(u'\n'));
+    QCOMPARE(f.rows(QStringLiteral("SELECT Credit AS C_m FROM APDT WHERE Voucher = ? AND Code = '2034'"), {saved.voucher}),
+             total.format(QStringLiteral("0.00")));
+  }
+
   // The assignment procedures of both kinds of fee refuse an amount they
   // cannot take, naming it as sent (the largest whole number, 1e300, NaN,
   // text), an amount they need given as Null or empty as missing, and the

@@ -777,7 +777,7 @@ Verdict drawersAreCashOnHand(Month& m);
 Verdict eachFeeOnOneVoucher(Month& m);
 Verdict feeWithholdingIsTheAccount(Month& m);
 Verdict pfVoucherIsItsFees(Month& m);
-QList<qint64> toCentavos(__int128 numerator, __int128 denominator);
+QList<qint64> throughRound2(__int128 numerator, __int128 denominator);
 Verdict feeTaxOnThePartBeforeVat(Month& m);
 
 // The hospital's other upload kinds (rules) (RulesUploadKinds.cpp)

@@ -67,23 +67,33 @@ Verdict pfVoucherIsItsFees(Month& m) {
   return std::nullopt;
 }
 
-// A value in ten-thousandths divided and rounded to the centavo as a clerk
-// does: the nearest centavo, either one where the value lies half way.
-QList<qint64> toCentavos(__int128 numerator, __int128 denominator) {
+// A quotient in ten-thousandths through the fee worksheet's rounding: to
+// four decimals first (either neighbour where it lies half way, as the
+// worksheet divides in floating point and may land on either side), then
+// 0.0010 added and rounded to the centavo, a half going to the even one: so
+// 784.5740 is 784.58, 784.5640 is 784.56 and 784.5739 is 784.57.
+QList<qint64> throughRound2(__int128 numerator, __int128 denominator) {
   if (denominator < 0) numerator = -numerator, denominator = -denominator;
-  const __int128 unit = __int128(100) * denominator;
-  __int128 whole = numerator / unit, rest = numerator % unit;
-  if (rest < 0) whole -= 1, rest += unit;
-  const qint64 below = qint64(whole) * 100;
-  if (2 * rest < unit) return {below};
-  if (2 * rest > unit) return {below + 100};
-  return {below, below + 100};
+  __int128 whole = numerator / denominator, rest = numerator % denominator;
+  if (rest < 0) whole -= 1, rest += denominator;
+  QList<qint64> fourDecimals;
+  if (2 * rest <= denominator) fourDecimals << qint64(whole);
+  if (2 * rest >= denominator) fourDecimals << qint64(whole + 1);
+  QList<qint64> centavos;
+  for (const qint64 v : fourDecimals) {
+    const qint64 added = v + 10;
+    qint64 below = added / 100, part = added % 100;
+    if (part < 0) below -= 1, part += 100;
+    const qint64 rounded = (part > 50 || (part == 50 && below % 2 != 0) ? below + 1 : below) * 100;
+    if (!centavos.contains(rounded)) centavos << rounded;
+  }
+  return centavos;
 }
 
 // Each retrieved fee on a live PF voucher withholds its rate of its part
 // before VAT, worked out here from the fee, its bank charge and its two
 // rates as the clerk's worksheet does: (fee - bank charge) / (1 + VAT rate)
-// to the centavo, times the withholding rate, to the centavo.
+// through Round2, times the withholding rate, through Round2.
 Verdict feeTaxOnThePartBeforeVat(Month& m) {
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT d.PFVoucher, d.ReceiptNum, d.DoctorID, d.Amount, COALESCE(d.BankCharge, 0), "
                                                  "COALESCE(d.VatRate, 0), COALESCE(d.TaxRate, 0), COALESCE(d.Tax, 0) FROM "
@@ -94,8 +104,8 @@ Verdict feeTaxOnThePartBeforeVat(Month& m) {
     const qint64 afterBank = (r.Money(3) - r.Money(4)).raw();
     const qint64 vat = r.Int(5), rate = r.Int(6);
     QList<qint64> taxes;
-    for (const qint64 before : toCentavos(__int128(afterBank) * 1000000, __int128(1000000) + vat))
-      for (const qint64 tax : toCentavos(__int128(before) * rate, 1000000))
+    for (const qint64 before : throughRound2(__int128(afterBank) * 1000000, __int128(1000000) + vat))
+      for (const qint64 tax : throughRound2(__int128(before) * rate, 1000000))
         if (!taxes.contains(tax)) taxes << tax;
     if (!taxes.contains(r.Money(7).raw()))
       return Broken{QStringLiteral("fee voucher %1: receipt %2 of %3 (fee %4, bank charge %5, VAT %6 %, tax %7 %): its tax / by its part before VAT")
