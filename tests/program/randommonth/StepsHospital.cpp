@@ -240,9 +240,17 @@ void lateReadingBeforeABookedDay(Month& m) {
                                "NetAmount) VALUES (?, 1, ?, ?, 'XR', ?, ?)"),
                 {slip, charged, patient, exam, db::Params::money(net)});
   const auto readAndBook = [&](const QString& reader, const QDate& on, const QString& no) {
-    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
-                                 "RevenueID, ItemID) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?)"),
-                  {patient, on, reader, no, exam});
+    try {
+      m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                   "RevenueID, ItemID) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'XR', ?)"),
+                    {patient, on, reader, no, exam});
+    } catch (const AppError&) {
+      // As in hospitalReading: the first clerk's step holds the same
+      // reading uncommitted, so the hospital has it already.
+      if (!Month::clerk) throw;
+      m.step += QStringLiteral(" - %1's reading entered by the first already").arg(reader);
+      return false;
+    }
     hospital::upload::UploadDay u;
     u.kind = 21;
     u.date = on;
@@ -250,9 +258,9 @@ void lateReadingBeforeABookedDay(Month& m) {
     u.user = kUser;
     u.extract = true;
     hospital::upload::postUploadDay(m.c(), u);
+    return true;
   };
-  readAndBook(kReaders[1], late, ref);
-  readAndBook(kReaders[0], early, ref + QStringLiteral("-2"));
+  if (readAndBook(kReaders[1], late, ref)) readAndBook(kReaders[0], early, ref + QStringLiteral("-2"));
 }
 
 }  // namespace randommonth
