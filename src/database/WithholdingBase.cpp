@@ -122,13 +122,14 @@ namespace {
 
 // The rate a fee's tax was taken at, in ten-thousandths of a percent: the
 // rate given (the fee's, else its doctor's now) when the base at that rate
-// gives the tax to the half centavo, else the tax over the base, to the
+// gives the tax to six tenths of a centavo (Round2 adds 0.001 before it
+// rounds, so 11,824.34 at 10 % withholds 1,182.44), else the tax over the base, to the
 // unit (a readers' fee keeps no rate of its own, and its doctor's may have
 // changed since; a hand-entered tax is typed), so that base x rate is the
 // tax on every paper.
 QString feeRateSql(const QString& rate, const QString& base, const QString& tax) {
   return QStringLiteral(
-             "CASE WHEN %2 = 0 OR ABS(%2 * %1 - %3 * 1000000) <= 50000000 THEN %1"
+             "CASE WHEN %2 = 0 OR ABS(%2 * %1 - %3 * 1000000) <= 60000000 THEN %1"
              " ELSE (2 * ABS(%3) * 1000000 + ABS(%2)) / (2 * ABS(%2)) END")
       .arg(rate, base, tax);
 }

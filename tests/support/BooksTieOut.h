@@ -94,12 +94,10 @@ inline Currency filedWithholding(db::Connection& c, const QDate& first, const QD
 }
 
 // Whether base x rate (a fraction in millionths) is the tax withheld to
-// the half centavo, or up to six tenths of a centavo above it: a doctor's
-// fee tax goes through Round2, which adds 0.001 before rounding, so that
-// 1,514.074 is withheld as 1,514.08.
+// six tenths of a centavo: a doctor's fee tax goes through Round2, which
+// adds 0.001 before rounding, so that 1,514.074 is withheld as 1,514.08.
 inline bool withheldIsBaseTimesRate(const Currency& base, qint64 rate, const Currency& withheld) {
-  const qint64 over = withheld.raw() * 1000000 - base.raw() * rate;
-  return over >= -50 * qint64(1000000) && over <= 60 * qint64(1000000);
+  return qAbs(base.raw() * rate - withheld.raw() * 1000000) <= 60 * qint64(1000000);
 }
 
 }  // namespace orv::test::tieout

@@ -373,6 +373,25 @@ void TestFeePrints::feeVouchersOnTheTaxPapers() {
   const QString demo = check("the demo month", before);
   QVERIFY2(demo.isEmpty(), qPrintable(demo));
   QVERIFY(before > Currency());
+  // A tax Round2 takes up (11,824.34 at 10 %: 1,182.434 withheld as
+  // 1,182.44) is shown at the fee's own rate, not at 10.0001 %.
+  {
+    const auto fee = c.OpenRecordset(QStringLiteral("SELECT d.ReceiptDate, d.SeqNo, d.Amount, d.BankCharge, d.VAT, d.TaxRate, "
+                                                    "d.Tax FROM PFVoucherDetails d WHERE d.PFVoucher = ? AND d.Tax <> 0 "
+                                                    "ORDER BY d.ReceiptDate, d.SeqNo"),
+                                     {demoVoucher(f, "PF")});
+    QVERIFY(!fee.Eof());
+    const QString set = QStringLiteral("UPDATE PFVoucherDetails SET Amount = ?, BankCharge = ?, VAT = ?, TaxRate = ?, Tax = ? "
+                                       "WHERE ReceiptDate = ? AND SeqNo = ?");
+    c.Execute(set, {db::Params::money(Currency::parse(QStringLiteral("11824.34"))), 0, 0, 100000,
+                    db::Params::money(Currency::parse(QStringLiteral("1182.44"))), fee.Value(0), fee.Value(1)});
+    QStringList shown;
+    for (auto r = c.Call(QStringLiteral("sp_Report_WTaxDetail"), {"202603", "2034", "", ""}); !r.Eof(); r.MoveNext())
+      if (r.Money(QStringLiteral("Base")) == Currency::parse(QStringLiteral("11824.34")))
+        shown << r.Text(QStringLiteral("Rate")) + u' ' + r.Money(QStringLiteral("Withheld")).format();
+    QCOMPARE(shown, QStringList{QStringLiteral("100000 1182.44")});
+    c.Execute(set, {fee.Value(2), fee.Value(3), fee.Value(4), fee.Value(5), fee.Value(6), fee.Value(0), fee.Value(1)});
+  }
   // The doctors' rates changed since: each fee's line still carries the
   // rate its tax was taken at, so that base x rate is its tax.
   c.Execute(QStringLiteral("UPDATE BUILD_FILE.tbCoDoctor SET WithholdingTax = 150000"));
