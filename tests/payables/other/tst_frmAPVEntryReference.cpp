@@ -24,6 +24,8 @@ class TestInvoiceReferences : public QObject {
   void duplicateNumbers();
   void rewriteKeepsHiddenData();
   void staleTotalAndFailedSave();
+  void referenceWithoutNumberStays_data();
+  void referenceWithoutNumberStays();
   void splitReferencesKeepTheVATPurchases_data();
   void splitReferencesKeepTheVATPurchases();
   void splitReferenceOutlivesTheVoucherEdited_data();
@@ -197,6 +199,34 @@ void TestInvoiceReferences::staleTotalAndFailedSave() {
            QStringLiteral("The references of voucher VR were changed by another user. Load them again."));
   QVERIFY(f.w.form().IsLoaded());
   QCOMPARE(f.rows(QStringLiteral("SELECT RR FROM INVOICE WHERE APVoucher = 'VR' AND SeqNo = 5")), QStringList{"X"});
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+void TestInvoiceReferences::referenceWithoutNumberStays_data() {
+  QTest::addColumn<QString>("numberless");
+  QTest::newRow("plain document") << "INV-B";
+  QTest::newRow("document with VAT and tax withheld") << "INV-A";
+}
+
+// A stored document without a number (the voucher window saves one) is a
+// part of the voucher the references window shows and counts in its total:
+// saving the window keeps it, as it was, where it stood.
+void TestInvoiceReferences::referenceWithoutNumberStays() {
+  QFETCH(QString, numberless);
+  RefForm f;
+  f.c().Execute(QStringLiteral("UPDATE INVOICE SET Invoice = '' WHERE APVoucher = 'VR' AND Invoice = ?"),
+                db::Params{numberless});
+  const QString documents = QStringLiteral(
+      "SELECT Invoice, Amount, AmountVAT, VatRate, RecordNumber FROM INVOICE WHERE APVoucher = 'VR' ORDER BY Amount");
+  const QStringList before = f.rows(documents);
+  f.w.fill("txtVoucher", QStringLiteral("VR"));
+  f.prompts.answer(forms::vbOK);
+  f.w.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Voucher successfully saved as VR.")});
+  QCOMPARE(f.rows(documents), before);
+  QCOMPARE(f.rows(QStringLiteral("SELECT i.Invoice, w.TaxCode FROM APWTAX w JOIN INVOICE i ON i.APVoucher = w.Voucher "
+                                 "AND i.SeqNo = w.SeqNo AND i.Source = 'AP' WHERE w.Voucher = 'VR'")),
+           QStringList{numberless == QLatin1String("INV-A") ? QStringLiteral("|WC158") : QStringLiteral("INV-A|WC158")});
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
