@@ -46,6 +46,60 @@ QString lockUnchangedVoucher(db::Connection& c, const VoucherEntry& e) {
   return s.period;
 }
 
+// A supplier document with VAT part of which the references window moved
+// to another reference: the amount its VAT was booked on stays in
+// INVOICE.BookedAmount, which the VAT purchases read.
+struct BookedDocument {
+  int seqNo = 0;
+  QString invoice;
+  Currency amount, vat, booked;
+};
+
+QList<BookedDocument> readBookedDocuments(db::Connection& c, const QString& voucher) {
+  QList<BookedDocument> out;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT SeqNo, Invoice, Amount, AmountVAT, BookedAmount FROM INVOICE "
+                                               "WHERE APVoucher = ? AND Source = 'AP' AND BookedAmount IS NOT NULL "
+                                               "AND COALESCE(AmountVAT, 0) <> 0 ORDER BY SeqNo"),
+                                db::Params{voucher.trimmed()});
+       !r.Eof(); r.MoveNext())
+    out << BookedDocument{int(r.Int(0)), r.Text(1).trimmed(), r.Money(2), r.Money(3), r.Money(4)};
+  return out;
+}
+
+// The documents saved again as they were (the same amount and VAT) keep
+// the amount their VAT was booked on: the one of the same number first,
+// else the one on the same line. A document whose amount or VAT the
+// voucher changes has its VAT booked anew, on its amount.
+void keepBookedAmounts(db::Connection& c, const QString& voucher, QList<BookedDocument> booked) {
+  if (booked.isEmpty()) return;
+  QList<BookedDocument> saved;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT SeqNo, Invoice, Amount, AmountVAT FROM INVOICE "
+                                               "WHERE APVoucher = ? AND Source = 'AP' AND COALESCE(AmountVAT, 0) <> 0 "
+                                               "ORDER BY SeqNo"),
+                                db::Params{voucher.trimmed()});
+       !r.Eof(); r.MoveNext())
+    saved << BookedDocument{int(r.Int(0)), r.Text(1).trimmed(), r.Money(2), r.Money(3), {}};
+  const auto claim = [&](const auto& sameDocument) {
+    for (BookedDocument& s : saved) {
+      if (!s.booked.isZero()) continue;
+      for (auto b = booked.begin(); b != booked.end(); ++b) {
+        if (b->amount != s.amount || b->vat != s.vat || !sameDocument(*b, s)) continue;
+        s.booked = b->booked;
+        booked.erase(b);
+        break;
+      }
+    }
+  };
+  claim([](const BookedDocument& b, const BookedDocument& s) {
+    return !b.invoice.isEmpty() && b.invoice.compare(s.invoice, Qt::CaseInsensitive) == 0;
+  });
+  claim([](const BookedDocument& b, const BookedDocument& s) { return b.seqNo == s.seqNo; });
+  for (const BookedDocument& s : saved)
+    if (!s.booked.isZero())
+      c.Execute(QStringLiteral("UPDATE INVOICE SET BookedAmount = ? WHERE APVoucher = ? AND Source = 'AP' AND SeqNo = ?"),
+                db::Params{db::Params::money(s.booked), voucher.trimmed(), s.seqNo});
+}
+
 // The lines go to their procedures a hundred rows to a statement
 // (db::Connection::CallEach), each line with the checks and the refusal of
 // its own call.
@@ -67,6 +121,7 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
   c.CallEach(QStringLiteral("sp_Insert_APDT"), journal);
 
   // The supplier documents with their withholding.
+  const QList<BookedDocument> booked = readBookedDocuments(c, voucher);
   c.Execute(QStringLiteral("DELETE FROM INVOICE WHERE APVoucher = ? AND Source = 'AP'"), db::Params{voucher.trimmed()});
   c.Execute(QStringLiteral("DELETE FROM APWTAX WHERE Voucher = ?"), db::Params{voucher.trimmed()});
   QList<QVariantList> invoices, withholding;
@@ -103,6 +158,7 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
                                 QVariant(), QVariant(), int(l.seqNo)};
   }
   c.CallEach(QStringLiteral("sp_Insert_Invoice"), invoices);
+  keepBookedAmounts(c, voucher, booked);
   c.CallEach(QStringLiteral("sp_Insert_APWTax_Ver2"), withholding);
   database::keepCreditedWithholdingAccount(c, database::WithholdingDocument::Voucher, voucher.trimmed());
 

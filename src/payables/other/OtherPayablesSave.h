@@ -143,7 +143,7 @@ struct ReferenceRow {
   Currency amount;
 };
 
-// Replaces the voucher's references with the rows that carry a number. A
+// Replaces the voucher's references with the rows given. A
 // loaded row keeps what the window does not show (VAT, rates, record
 // numbers) and takes its withholding to its new line number; one with VAT
 // whose amount changes keeps the amount its VAT was booked on

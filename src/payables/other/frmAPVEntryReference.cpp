@@ -362,9 +362,14 @@ void frmAPVEntryReference::cmdOption0_Click() {
     const QString invoice = g->GetText(r, rcInvoice);
     const QString rr = g->GetText(r, rcRR);
     const QString po = g->GetText(r, rcPO);
-    if (invoice.trimmed().isEmpty() && rr.trimmed().isEmpty() && po.trimmed().isEmpty()) continue;
-    rows << ReferenceRow{r, g->GetText(r, rcSeq).toInt(), invoice, rr, po,
-                         dates::parseDate(g->GetText(r, rcDate).trimmed()), Value(g->GetText(r, rcAmount))};
+    const int loadedSeq = g->GetText(r, rcSeq).toInt();
+    const Currency amount = Value(g->GetText(r, rcAmount));
+    // A stored document stays, with or without a number; so does a new row
+    // with an amount, which the total above counted.
+    if (invoice.trimmed().isEmpty() && rr.trimmed().isEmpty() && po.trimmed().isEmpty() && !loadedSeq &&
+        amount.isZero())
+      continue;
+    rows << ReferenceRow{r, loadedSeq, invoice, rr, po, dates::parseDate(g->GetText(r, rcDate).trimmed()), amount};
   }
   bool refused = false;
   const bool ran = forms::RunHandler(name(), QStringLiteral("Save_Routine"), [&] {

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "../SaveSupport.h"
 #include "OtherFixture.h"
 #include "TestMain.h"
 #include "payables/VoucherSave.h"
@@ -23,8 +24,12 @@ class TestInvoiceReferences : public QObject {
   void duplicateNumbers();
   void rewriteKeepsHiddenData();
   void staleTotalAndFailedSave();
+  void referenceWithoutNumberStays_data();
+  void referenceWithoutNumberStays();
   void splitReferencesKeepTheVATPurchases_data();
   void splitReferencesKeepTheVATPurchases();
+  void splitReferenceOutlivesTheVoucherEdited_data();
+  void splitReferenceOutlivesTheVoucherEdited();
 };
 
 namespace {
@@ -197,6 +202,34 @@ void TestInvoiceReferences::staleTotalAndFailedSave() {
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
+void TestInvoiceReferences::referenceWithoutNumberStays_data() {
+  QTest::addColumn<QString>("numberless");
+  QTest::newRow("plain document") << "INV-B";
+  QTest::newRow("document with VAT and tax withheld") << "INV-A";
+}
+
+// A stored document without a number (the voucher window saves one) is a
+// part of the voucher the references window shows and counts in its total:
+// saving the window keeps it, as it was, where it stood.
+void TestInvoiceReferences::referenceWithoutNumberStays() {
+  QFETCH(QString, numberless);
+  RefForm f;
+  f.c().Execute(QStringLiteral("UPDATE INVOICE SET Invoice = '' WHERE APVoucher = 'VR' AND Invoice = ?"),
+                db::Params{numberless});
+  const QString documents = QStringLiteral(
+      "SELECT Invoice, Amount, AmountVAT, VatRate, RecordNumber FROM INVOICE WHERE APVoucher = 'VR' ORDER BY Amount");
+  const QStringList before = f.rows(documents);
+  f.w.fill("txtVoucher", QStringLiteral("VR"));
+  f.prompts.answer(forms::vbOK);
+  f.w.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Voucher successfully saved as VR.")});
+  QCOMPARE(f.rows(documents), before);
+  QCOMPARE(f.rows(QStringLiteral("SELECT i.Invoice, w.TaxCode FROM APWTAX w JOIN INVOICE i ON i.APVoucher = w.Voucher "
+                                 "AND i.SeqNo = w.SeqNo AND i.Source = 'AP' WHERE w.Voucher = 'VR'")),
+           QStringList{numberless == QLatin1String("INV-A") ? QStringLiteral("|WC158") : QStringLiteral("INV-A|WC158")});
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
 namespace {
 
 // A posted voucher of March of a payee of its own: SI-REF1 of 11,200.00 with
@@ -300,6 +333,66 @@ void TestInvoiceReferences::splitReferencesKeepTheVATPurchases() {
   for (auto r = f.c().Call(QStringLiteral("sp_Report_APWTax"), {QStringLiteral("202603"), QString()}); !r.Eof(); r.MoveNext())
     if (r.Text(QStringLiteral("VendorID")).trimmed() == QLatin1String("S0099")) base += r.Money(QStringLiteral("TaxBase"));
   QCOMPARE(base.format(), QStringLiteral("10000.00"));
+}
+
+void TestInvoiceReferences::splitReferenceOutlivesTheVoucherEdited_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QString>("paper");  // the voucher's VAT purchases: "payee|purchases|input tax"
+  QTest::newRow("payee") << "payee" << "S0002|1000.00|120.00";
+  QTest::newRow("particulars") << "particulars" << "S0001|1000.00|120.00";
+  QTest::newRow("references in another order") << "reordered" << "S0001|1000.00|120.00";
+  // A document whose amount the voucher itself changes has its VAT booked
+  // on that amount.
+  QTest::newRow("document with VAT retyped on the voucher") << "retyped" << "S0001|780.00|120.00";
+}
+
+// An approved voucher of 1,120.00 with 120.00 of VAT on INV-1001, 320.00 of
+// which the references window moves to INV-1001B, then called up and saved
+// again by the voucher window: the VAT purchases stay those it booked.
+void TestInvoiceReferences::splitReferenceOutlivesTheVoucherEdited() {
+  QFETCH(QString, change);
+  QFETCH(QString, paper);
+  test::SaveFixture f;
+  auto& c = f.c();
+  const QString v = payables::saveVoucher(c, test::medicines(c)).voucher;
+  c.Execute(QStringLiteral("UPDATE AP SET ApprovedDate = ?, ApprovedBy = 'ADMIN' WHERE Voucher = ?"),
+            db::Params{QDateTime(QDate(2026, 3, 11), QTime(9, 30)), v});
+  const auto voucherPaper = [&] {
+    c.Call(QStringLiteral("spLoad_VATMonthly"), {QStringLiteral("E0002"), QStringLiteral("202603"), QString()});
+    const auto r = c.OpenRecordset(QStringLiteral("SELECT MIN(VendorID), SUM(PurchaseAmount), SUM(InputTax) "
+                                                  "FROM tbVATPurchaseLines WHERE EmployeeID = 'E0002' AND APVoucher = ?"),
+                                   db::Params{v});
+    return QStringList{r.Text(0).trimmed(), r.Money(1).format(), r.Money(2).format()}.join(u'|');
+  };
+  QCOMPARE(voucherPaper(), QStringLiteral("S0001|1000.00|120.00"));
+
+  const QList<payables::StoredReference> loaded = payables::readReferences(c, v);
+  QCOMPARE(loaded.size(), 1);
+  const payables::StoredReference& l = loaded.first();
+  payables::saveReferences(c, v, loaded,
+                           {{1, l.seqNo, l.invoice, l.rr, l.po, l.invDate, Currency(800)},
+                            {2, 0, QStringLiteral("INV-1001B"), QString(), QString(), l.invDate, Currency(320)}});
+  QCOMPARE(voucherPaper(), QStringLiteral("S0001|1000.00|120.00"));
+
+  payables::VoucherEntry e = payables::loadVoucher(c, v)->entry;
+  QCOMPARE(e.invoices.size(), 2);
+  if (change == QLatin1String("payee")) {
+    e.vendorID = QStringLiteral("S0002");
+    e.payee = QStringLiteral("METRO MEDICAL SUPPLY CORPORATION");
+  } else if (change == QLatin1String("particulars")) {
+    e.particular = QStringLiteral("medicines, two deliveries");
+  } else if (change == QLatin1String("reordered")) {
+    std::swap(e.invoices[0], e.invoices[1]);
+    e.invoices[0].seqNo = 1;
+    e.invoices[1].seqNo = 2;
+  } else {
+    e.invoices[0].amount = Currency(900);
+    e.lines[0].debit += Currency(100);
+    e.amount += Currency(100);
+    e.payablesCredit += Currency(100);
+  }
+  payables::saveVoucher(c, e);
+  QCOMPARE(voucherPaper(), paper);
 }
 
 ORV_TEST_CLASS(TestInvoiceReferences)
