@@ -693,6 +693,16 @@ class TestPFVoucherSave : public QObject {
     // Booked once more, nothing moves twice.
     QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
     QCOMPARE(liabilities(), expect(day5 - Currency(5000), Currency()));
+    // The first payment cancelled: its fee waits again on the account its
+    // day credits, and 2029 keeps nothing; the day booked again agrees.
+    const QString first = f.c()
+                              .Scalar(QStringLiteral("SELECT PFVoucher FROM PFVoucherDetails WHERE ReceiptNum = ?"),
+                                      {prefix + QStringLiteral("1801")})
+                              .toString();
+    f.c().Call(QStringLiteral("sp_APVCancel"), {first, QStringLiteral("E0002")});
+    QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
+    QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
+    QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
   }
 
   // A paid cash fee (K1701, DR-0101, 2,000.00) whose kind the hospital
