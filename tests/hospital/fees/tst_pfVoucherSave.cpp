@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "BooksTieOut.h"
+#include "CallRefusal.h"
 #include "FeesFixture.h"
 #include "LockWait.h"
 #include "TestMain.h"
@@ -688,6 +689,22 @@ class TestPFVoucherSave : public QObject {
     moveDoctorsAccount("2021");
     QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
     QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
+    const QString first = f.c()
+                              .Scalar(QStringLiteral("SELECT PFVoucher FROM PFVoucherDetails WHERE ReceiptNum = ?"),
+                                      {prefix + QStringLiteral("1801")})
+                              .toString();
+    const auto cancelFirst = [&] {
+      return test::refusalOf([&] { f.c().Call(QStringLiteral("sp_APVCancel"), {first, QStringLiteral("E0002")}); });
+    };
+    // The day's batch posted, the move is the ledger's: the payment's
+    // cancel is refused and nothing moves.
+    const QString header = charges ? QStringLiteral("AR") : QStringLiteral("CRB");
+    f.c().Execute(QStringLiteral("UPDATE %1 SET Posted = 1 WHERE Batch = ?").arg(header), {batch});
+    QCOMPARE(cancelFirst(), QStringLiteral("Voucher %1 pays doctors' fees that batch %2 of %3 moved back from another "
+                                           "account, and the batch is posted: unpost it first.")
+                                .arg(first, batch, dates::shownDate(day)));
+    f.c().Execute(QStringLiteral("UPDATE %1 SET Posted = 0 WHERE Batch = ?").arg(header), {batch});
+    QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
     payOf(prefix + QStringLiteral("1802"));
     QCOMPARE(liabilities(), expect(day5 - Currency(5000), Currency()));
     // Booked once more, nothing moves twice.
@@ -695,11 +712,7 @@ class TestPFVoucherSave : public QObject {
     QCOMPARE(liabilities(), expect(day5 - Currency(5000), Currency()));
     // The first payment cancelled: its fee waits again on the account its
     // day credits, and 2029 keeps nothing; the day booked again agrees.
-    const QString first = f.c()
-                              .Scalar(QStringLiteral("SELECT PFVoucher FROM PFVoucherDetails WHERE ReceiptNum = ?"),
-                                      {prefix + QStringLiteral("1801")})
-                              .toString();
-    f.c().Call(QStringLiteral("sp_APVCancel"), {first, QStringLiteral("E0002")});
+    QCOMPARE(cancelFirst(), QString());
     QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
     QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
     QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
