@@ -306,9 +306,10 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
   return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{batch, isNew}});
 }
 
-// sp_Refresh_PaidFeesMovedBack(voucher): a fee voucher that no longer pays
-// its fees (cancelled) leaves them waiting on the account their day
-// credits. Each live batch of a day of its fees that moved the fees paid
+// sp_Refresh_PaidFeesMovedBack(voucher[, day]): a fee voucher that no
+// longer pays fees (cancelled, or saved again without some) leaves them
+// waiting on the account their day credits. Each live batch of a day of
+// its fees (of `day` when given) that moved the fees paid
 // from another account back there (paidFeesMovedBack) is brought to what
 // live vouchers pay now, as booking the day again would: a pair that moves
 // nothing any more goes. A batch posted in its book is refused: the
@@ -317,11 +318,15 @@ Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
   const char* self = "sp_Refresh_PaidFeesMovedBack";
   const QString voucher = db::arg(args, 0).toString().trimmed();
   QList<QDate> days;
-  for (auto r = c.OpenRecordset(QStringLiteral("SELECT DISTINCT ReceiptDate FROM PFVoucherDetails WHERE PFVoucher = ? "
-                                               "AND ReceiptDate IS NOT NULL ORDER BY ReceiptDate"),
-                                Params{voucher});
-       !r.Eof(); r.MoveNext())
-    days << r.Date(0);
+  if (const QDate day = db::arg(args, 1).toDate(); day.isValid()) {
+    days << day;
+  } else {
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT DISTINCT ReceiptDate FROM PFVoucherDetails WHERE PFVoucher = "
+                                                 "? AND ReceiptDate IS NOT NULL ORDER BY ReceiptDate"),
+                                  Params{voucher});
+         !r.Eof(); r.MoveNext())
+      days << r.Date(0);
+  }
   const QString movedPrefix = movedBackDescription(QString());
   for (int kind : {1, 4, 19, 20}) {
     const UploadKind& k = *uploadKind(kind);
