@@ -613,6 +613,7 @@ class TestPFVoucherSave : public QObject {
     QTest::newRow("charges grouped by revenue") << 19 << false << false;
     QTest::newRow("collections, the payment saved again") << 4 << false << true;
     QTest::newRow("charges, the payment saved again") << 19 << false << true;
+    QTest::newRow("collections, the hand-entered voucher saved again") << 4 << true << true;
   }
   void bookedAgainAfterPaid() {
     QFETCH(int, kind);
@@ -713,6 +714,17 @@ class TestPFVoucherSave : public QObject {
                                 .arg(first, batch, dates::shownDate(day)));
     f.c().Execute(QStringLiteral("UPDATE %1 SET Posted = 0 WHERE Batch = ?").arg(header), {batch});
     QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
+    if (resaved && byHand) {
+      // The hand-entered voucher saved again as it is: it now pays from
+      // 2021, so the day moves nothing back from 2029.
+      auto e = *fees::loadPFEntryVoucher(f.c(), first, false);
+      e.accounts = fees::feeAccountsOf(f.c());
+      QCOMPARE(test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }), QString());
+      QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
+      QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
+      QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
+      return;
+    }
     if (resaved) {
       // The first payment's voucher saved again with the second fee in
       // place of the first: the first waits on 2021, 2029 keeps nothing.
