@@ -134,6 +134,12 @@ static payables::SavedVoucher savePFEntryVoucherOnce(db::Connection& c, const PF
   v.documents = [&](db::Connection& c, const QString& voucher) {
     c.Call(QStringLiteral("sp_Update_PFVoucher"), {voucher, e.reportDate, e.userCode, database::kFeeKindPE});
     // The receipts replace the voucher's hand-entered ones.
+    QList<QDate> days;
+    for (auto d = c.OpenRecordset(QStringLiteral("SELECT DISTINCT ReceiptDate FROM PFVoucherDetails WHERE PFVoucher = ? "
+                                                 "AND TransType IS NULL AND ReceiptDate IS NOT NULL"),
+                                  db::Params{voucher});
+         !d.Eof(); d.MoveNext())
+      days << d.Date(0);
     c.Execute(QStringLiteral("DELETE FROM PFVoucherDetails WHERE PFVoucher = ? AND TransType IS NULL"),
               db::Params{voucher});
     int n = 0;
@@ -145,6 +151,9 @@ static payables::SavedVoucher savePFEntryVoucherOnce(db::Connection& c, const PF
                 db::Params{r.orDate, ++n, r.orNo.trimmed(), voucher, doctor, vendor, r.company.trimmed(),
                            r.idNum.trimmed(), r.patient.trimmed(), db::Params::money(r.amount),
                            db::Params::money(r.tax), db::Params::money(r.share), feeAccount, r.orDate});
+    // What a day booked again moved back from the account the receipts
+    // were paid from before follows what they are paid from now.
+    for (const QDate& day : days) c.Call(QStringLiteral("sp_Refresh_PaidFeesMovedBack"), {voucher, day});
   };
   const payables::SavedVoucher saved = saveFeeVoucher(c, v);
   t.commit();

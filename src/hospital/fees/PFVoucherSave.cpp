@@ -191,11 +191,14 @@ static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVouch
         QStringLiteral("SELECT ReceiptDate, SeqNo FROM PFVoucherDetails WHERE PFVoucher = ? ORDER BY ReceiptDate, SeqNo"),
         db::Params{voucher});
     QList<QVariantList> releases, assigns;
+    QSet<QDate> releasedDays;
     for (int i = 0; i < onVoucher.RecordCount(); ++i) {
       const db::Row& r = onVoucher.Rows().at(i);
       const QDate date = r.at(0).toDate();
-      if (!ticked.contains(date.toString(Qt::ISODate) + u'#' + QString::number(r.at(1).toLongLong())))
+      if (!ticked.contains(date.toString(Qt::ISODate) + u'#' + QString::number(r.at(1).toLongLong()))) {
         releases << QVariantList{date, r.at(1), QVariant()};
+        releasedDays.insert(date);
+      }
     }
     // The doctor's debit account and the account number are the fee's own
     // (the processing of the pending fees sets them): the listed debit
@@ -224,6 +227,9 @@ static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVouch
                               l.handling ? 1 : 0};
     // One call: the fees locked in one pass, in key order.
     c.CallEach(QStringLiteral("sp_Update_PFVoucherDetails_Ver2"), releases + assigns);
+    // A fee released waits on the account its day credits, where a day
+    // booked again had moved it from the account this voucher debited.
+    for (const QDate& day : releasedDays) c.Call(QStringLiteral("sp_Refresh_PaidFeesMovedBack"), {voucher, day});
     // The expense lines, kept to be called up with the voucher.
     c.Execute(QStringLiteral("DELETE FROM PFVoucherExpense WHERE PFVoucher = ?"), db::Params{voucher});
     QList<QVariantList> expenses;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "BooksTieOut.h"
+#include "CallRefusal.h"
 #include "FeesFixture.h"
 #include "LockWait.h"
 #include "TestMain.h"
@@ -604,15 +605,20 @@ class TestPFVoucherSave : public QObject {
   void bookedAgainAfterPaid_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("byHand");  // the first receipt paid on a hand-entered voucher
-    QTest::newRow("collections by account") << 4 << false;
-    QTest::newRow("collections grouped by revenue") << 20 << false;
-    QTest::newRow("collections, the receipt hand-entered") << 4 << true;
-    QTest::newRow("charges by account") << 1 << false;
-    QTest::newRow("charges grouped by revenue") << 19 << false;
+    QTest::addColumn<bool>("resaved");  // its voucher saved again with the second in its place, not cancelled
+    QTest::newRow("collections by account") << 4 << false << false;
+    QTest::newRow("collections grouped by revenue") << 20 << false << false;
+    QTest::newRow("collections, the receipt hand-entered") << 4 << true << false;
+    QTest::newRow("charges by account") << 1 << false << false;
+    QTest::newRow("charges grouped by revenue") << 19 << false << false;
+    QTest::newRow("collections, the payment saved again") << 4 << false << true;
+    QTest::newRow("charges, the payment saved again") << 19 << false << true;
+    QTest::newRow("collections, the hand-entered voucher saved again") << 4 << true << true;
   }
   void bookedAgainAfterPaid() {
     QFETCH(int, kind);
     QFETCH(bool, byHand);
+    QFETCH(bool, resaved);
     FeesFixture f;
     const bool charges = kind == 1 || kind == 19;
     const QDate day = feeDay(5);
@@ -654,10 +660,14 @@ class TestPFVoucherSave : public QObject {
     QVERIFY(!batch.isEmpty());
     fees::retrieveFeeDay(f.c(), day);
     const int source = charges ? fees::CompanySource : fees::CashSource;
-    const auto payOf = [&](const QString& receipt) {
+    const auto listed = [&](const QString& receipt) {
       QList<fees::FeeLine> ticked;
       for (const fees::FeeLine& l : f.pendingOf(source, QStringLiteral("D0001")))
         if (l.receiptNum == receipt) ticked << l;
+      return ticked;
+    };
+    const auto payOf = [&](const QString& receipt) {
+      const QList<fees::FeeLine> ticked = listed(receipt);
       QCOMPARE(ticked.size(), 1);
       QCOMPARE(attempt(f.c(), f.entry(ticked)), QString());
     };
@@ -688,11 +698,57 @@ class TestPFVoucherSave : public QObject {
     moveDoctorsAccount("2021");
     QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
     QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
+    const QString first = f.c()
+                              .Scalar(QStringLiteral("SELECT PFVoucher FROM PFVoucherDetails WHERE ReceiptNum = ?"),
+                                      {prefix + QStringLiteral("1801")})
+                              .toString();
+    const auto cancelFirst = [&] {
+      return test::refusalOf([&] { f.c().Call(QStringLiteral("sp_APVCancel"), {first, QStringLiteral("E0002")}); });
+    };
+    // The day's batch posted, the move is the ledger's: the payment's
+    // cancel is refused and nothing moves.
+    const QString header = charges ? QStringLiteral("AR") : QStringLiteral("CRB");
+    f.c().Execute(QStringLiteral("UPDATE %1 SET Posted = 1 WHERE Batch = ?").arg(header), {batch});
+    QCOMPARE(cancelFirst(), QStringLiteral("Voucher %1 pays doctors' fees that batch %2 of %3 moved back from another "
+                                           "account, and the batch is posted: unpost it first.")
+                                .arg(first, batch, dates::shownDate(day)));
+    f.c().Execute(QStringLiteral("UPDATE %1 SET Posted = 0 WHERE Batch = ?").arg(header), {batch});
+    QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
+    if (resaved && byHand) {
+      // The hand-entered voucher saved again as it is: it now pays from
+      // 2021, so the day moves nothing back from 2029.
+      auto e = *fees::loadPFEntryVoucher(f.c(), first, false);
+      e.accounts = fees::feeAccountsOf(f.c());
+      QCOMPARE(test::saveAnswer([&] { return fees::savePFEntryVoucher(f.c(), e); }), QString());
+      QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
+      QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
+      QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
+      return;
+    }
+    if (resaved) {
+      // The first payment's voucher saved again with the second fee in
+      // place of the first: the first waits on 2021, 2029 keeps nothing.
+      auto e = fees::loadPFVoucher(f.c(), first, false, {true, true})->entry;
+      e.accounts = fees::feeAccountsOf(f.c());
+      e.ticked = listed(prefix + QStringLiteral("1802"));
+      QCOMPARE(e.ticked.size(), 1);
+      QCOMPARE(attempt(f.c(), e), QString());
+      QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
+      QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
+      QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
+      return;
+    }
     payOf(prefix + QStringLiteral("1802"));
     QCOMPARE(liabilities(), expect(day5 - Currency(5000), Currency()));
     // Booked once more, nothing moves twice.
     QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
     QCOMPARE(liabilities(), expect(day5 - Currency(5000), Currency()));
+    // The first payment cancelled: its fee waits again on the account its
+    // day credits, and 2029 keeps nothing; the day booked again agrees.
+    QCOMPARE(cancelFirst(), QString());
+    QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
+    QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
+    QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
   }
 
   // A paid cash fee (K1701, DR-0101, 2,000.00) whose kind the hospital

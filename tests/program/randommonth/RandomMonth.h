@@ -121,8 +121,9 @@ Currency centavos(qint64 raw);
 // "adjusted-withholding" (a voucher that withheld tax reversed by AP
 // Voucher Adjustment), "posting-under-reconciliation" (a document of a
 // reconciled month posted from a checklist later), "references-split"
-// (part of a voucher's invoice reference moved to a new reference). Not
-// mended yet: "paid-day-booked-again" (see its step).
+// (part of a voucher's invoice reference moved to a new reference),
+// "paid-day-booked-again" (a paid fee's day booked again on the doctors'
+// account moved back, its voucher cancelled later).
 inline bool g_fixedSeeds = false;
 
 bool spare(const char* fault);

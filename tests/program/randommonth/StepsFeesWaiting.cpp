@@ -139,10 +139,9 @@ void feeVoucherAdjustmentTried(Month& m) {
 // collected, its day put to the book and the fee paid on a PF voucher (at
 // times approved and paid by check); the account put back and the paid
 // day put to the book again: the payment stays debited on 2029, so the
-// batch moves the paid fee back from there. Not mended yet
-// ("paid-day-booked-again" spares it in long runs): the fee's voucher
-// cancelled after that leaves the fee owed on 2029, where the moving line
-// put it, while its day credits 2021 and its next voucher debits 2021.
+// batch moves the paid fee back from there. The fee's voucher cancelled
+// by a later step takes the fee out of that move: it waits on 2021, the
+// account its day credits, and 2029 holds nothing of it.
 void paidDayBookedAgainOnTheOtherAccount(Month& m) {
   if (monthClosedIn(m, "CR") || spare("paid-day-booked-again")) return;
   // A day booked the other way, or whose batch is posted in its book, is

@@ -71,27 +71,47 @@ void keepRevenueAccounts(Connection& c, const UploadKind& k, const QString& book
 // charge) the batch takes up are counted, hand-entered receipts among the
 // collections; kinds other than the day's collections and charges have
 // none.
-QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QString& book, const QString& batch,
-                                   const QDate& day) {
+// The account a batch of the book credits revenue code "MD" on; '' when none.
+QString doctorsAccountOf(Connection& c, const QString& book, const QString& batch) {
+  return c.Scalar(QStringLiteral("SELECT AccountCode FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ? AND "
+                                 "RevenueID = 'MD'"),
+                  Params{book, batch})
+      .toString()
+      .trimmed();
+}
+
+// What live vouchers pay of the kind's doctors' fees of the day from each
+// account other than `credited` (DrCode, amount), of the receipts that
+// `taken` (a condition on d.ReceiptNum, its parameters `takenParams`) says
+// the batch takes up; no rows for a kind without doctors' fees.
+Recordset feesPaidFromOtherAccounts(Connection& c, const UploadKind& k, const QDate& day, const QString& credited,
+                                    const QString& taken, const Params& takenParams) {
   QString ofKind;
   // Cash fees, and the receipts of hand-entered vouchers (no kind).
   if (k.kind == 4 || k.kind == 20) ofKind = QStringLiteral("COALESCE(d.TransType, 'C') NOT IN ('AR', 'PH')");
   else if (k.kind == 1 || k.kind == 19) ofKind = QStringLiteral("d.TransType IN ('AR', 'PH')");
   else return {};
-  const QString credited =
-      c.Scalar(QStringLiteral("SELECT AccountCode FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ? AND "
-                              "RevenueID = 'MD'"),
-               Params{book, batch})
-          .toString()
-          .trimmed();
-  if (credited.isEmpty()) return {};
-  const auto paid = c.OpenRecordset(
+  Params p{day, credited};
+  for (const QVariant& v : takenParams.positional()) p.add(v);
+  return c.OpenRecordset(
       QStringLiteral("SELECT d.DrCode, CAST(SUM(d.Amount) AS BIGINT) FROM PFVoucherDetails d JOIN AP a ON "
                      "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptDate = ? AND %1 AND "
-                     "COALESCE(d.DrCode, '') <> '' AND d.DrCode <> ? AND EXISTS (SELECT 1 FROM tbUploadData t WHERE "
-                     "t.UploadKind = ? AND t.RefNum = d.ReceiptNum) GROUP BY d.DrCode ORDER BY d.DrCode")
-          .arg(ofKind),
-      Params{day, credited, k.Staged()});
+                     "COALESCE(d.DrCode, '') <> '' AND d.DrCode <> ? AND %2 GROUP BY d.DrCode ORDER BY d.DrCode")
+          .arg(ofKind, taken),
+      p);
+}
+
+QString movedBackDescription(const QString& from) { return QStringLiteral("Doctors' fees paid from %1").arg(from); }
+
+QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QString& book, const QString& batch,
+                                   const QDate& day) {
+  const QString credited = doctorsAccountOf(c, book, batch);
+  if (credited.isEmpty()) return {};
+  const auto paid = feesPaidFromOtherAccounts(
+      c, k, day, credited,
+      QStringLiteral("EXISTS (SELECT 1 FROM tbUploadData t WHERE t.UploadKind = ? AND t.RefNum = d.ReceiptNum)"),
+      Params{k.Staged()});
+  if (paid.Eof()) return {};
   // Both lines take the department of the day's line of "MD" on that account.
   const auto mdLine = c.OpenRecordset(QStringLiteral("SELECT COALESCE(CostingCode, '') FROM tbUploadData WHERE "
                                                     "UploadKind = ? AND RevenueID = 'MD' AND Credit <> 0 AND "
@@ -104,7 +124,7 @@ QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QSt
     const QString from = r.Text(0).trimmed();
     const Currency amount = Currency::fromVariant(r.Value(1), true);
     if (amount.isZero()) continue;
-    const QString description = QStringLiteral("Doctors' fees paid from %1").arg(from);
+    const QString description = movedBackDescription(from);
     BatchLine debit, credit;
     debit.code = credited;
     debit.dept = credit.dept = dept;
@@ -286,9 +306,91 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
   return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{batch, isNew}});
 }
 
+// sp_Refresh_PaidFeesMovedBack(voucher[, day]): a fee voucher that no
+// longer pays fees (cancelled, or saved again without some) leaves them
+// waiting on the account their day credits. Each live batch of a day of
+// its fees (of `day` when given) that moved the fees paid
+// from another account back there (paidFeesMovedBack) is brought to what
+// live vouchers pay now, as booking the day again would: a pair that moves
+// nothing any more goes. A batch posted in its book is refused: the
+// ledger holds its lines.
+Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Refresh_PaidFeesMovedBack";
+  const QString voucher = db::arg(args, 0).toString().trimmed();
+  QList<QDate> days;
+  if (const QDate day = db::arg(args, 1).toDate(); day.isValid()) {
+    days << day;
+  } else {
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT DISTINCT ReceiptDate FROM PFVoucherDetails WHERE PFVoucher = "
+                                                 "? AND ReceiptDate IS NOT NULL ORDER BY ReceiptDate"),
+                                  Params{voucher});
+         !r.Eof(); r.MoveNext())
+      days << r.Date(0);
+  }
+  const QString movedPrefix = movedBackDescription(QString());
+  for (int kind : {1, 4, 19, 20}) {
+    const UploadKind& k = *uploadKind(kind);
+    const JournalBook& book = uploadBook(k);
+    for (const QDate& day : days) {
+      const QString batch = liveUploadBatch(c, k, day);
+      if (batch.isEmpty()) continue;
+      const QString credited = doctorsAccountOf(c, book.Code(), batch);
+      if (credited.isEmpty()) continue;
+      QHash<QString, Currency> paid;
+      for (auto r = feesPaidFromOtherAccounts(c, k, day, credited,
+                                              QStringLiteral("EXISTS (SELECT 1 FROM tbAcctgLink l WHERE l.BookCode = ? "
+                                                             "AND l.BATCHNO = ? AND l.RefNum = d.ReceiptNum)"),
+                                              Params{book.Code(), batch});
+           !r.Eof(); r.MoveNext())
+        paid.insert(r.Text(0).trimmed(), Currency::fromVariant(r.Value(1), true));
+      // The stored lines, each moving pair at what is paid now.
+      QList<BatchLine> lines;
+      bool changed = false;
+      for (auto r = c.OpenRecordset(QStringLiteral("SELECT Code, COALESCE(Dept, ''), COALESCE(Description, ''), Debit, "
+                                                   "Credit FROM %1 WHERE Batch = ? ORDER BY SeqNo")
+                                        .arg(book.Detail()),
+                                    Params{batch});
+           !r.Eof(); r.MoveNext()) {
+        BatchLine l;
+        l.code = r.Text(0).trimmed();
+        l.dept = r.Text(1).trimmed();
+        l.description = r.Text(2).trimmed();
+        l.debit = r.Money(3);
+        l.credit = r.Money(4);
+        if (l.description.startsWith(movedPrefix)) {
+          const Currency now = paid.value(l.description.mid(movedPrefix.size()));
+          Currency& side = l.debit.isZero() ? l.credit : l.debit;
+          if (side != now) {
+            changed = true;
+            side = now;
+          }
+          if (now.isZero()) continue;
+        }
+        lines << l;
+      }
+      if (!changed) continue;
+      const BatchState state = lockBatch(c, book, batch);
+      if (state.posted)
+        refuse(self, QStringLiteral("Voucher %1 pays doctors' fees that batch %2 of %3 moved back from another account, "
+                                    "and the batch is posted: unpost it first.")
+                         .arg(voucher, batch, dates::shownDate(day)));
+      requireOpenMonth(c, QString::fromLatin1(self), book.Code(), state.period);
+      const auto header = c.OpenRecordset(
+          QStringLiteral("SELECT Particular, Encoder FROM %1 WHERE Batch = ?").arg(book.Header()), Params{batch});
+      const BatchTotals sums = writeBatchLines(c, BatchLines{&book, batch, day, lines});
+      const char* insert = book.Code() == QLatin1String("AR") ? "sp_Insert_AR" : "sp_Insert_CRB";
+      c.Call(QString::fromLatin1(insert),
+             {batch, day, QString::number(k.kind), Params::money(sums.credits), Params::money(sums.debits),
+              Params::money(sums.credits), dates::period(day), header.Text(0), header.Text(1).trimmed()});
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 void registerUploadExportProcedures() {
+  db::ProcedureRegistry::add(QStringLiteral("sp_Refresh_PaidFeesMovedBack"), spRefreshPaidFeesMovedBack);
   db::ProcedureRegistry::add(QStringLiteral("sp_ExportReport"), spExportReport,
                              db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Export_ARCR"), spExportARCR);

@@ -13,7 +13,8 @@ namespace {
 // Cancels a voucher or credit memo: re-checked under the voucher's row lock
 // (the lock every payment takes), so that a voucher is never both cancelled
 // and paid, nor cancelled while a check stands staled by it; then flagged,
-// its receipts, deliveries or return released.
+// its receipts, deliveries or return released, and a fee voucher's fees
+// left where their day credits them (sp_Refresh_PaidFeesMovedBack).
 db::Recordset spAPVCancel(db::Connection& c, const QVariantList& args) {
   const QString key = payables::voucherKey(textArg(args, 0));
   const VoucherState s = lockVoucher(c, key);
@@ -33,6 +34,11 @@ db::Recordset spAPVCancel(db::Connection& c, const QVariantList& args) {
                 db::Params{s.voucher}) != 1)
     refuse("sp_APVCancel", QStringLiteral("Voucher was already cancelled."));
   purchases::releasePurchaseDocuments(c, s.voucher);
+  // A doctors' fee voucher's fees wait again on the account their day
+  // credits, where a day booked again after they were paid from another
+  // account moved them from that one.
+  if (db::ProcedureRegistry::find(QStringLiteral("sp_Refresh_PaidFeesMovedBack")))
+    c.Call(QStringLiteral("sp_Refresh_PaidFeesMovedBack"), {s.voucher});
   return {};
 }
 
