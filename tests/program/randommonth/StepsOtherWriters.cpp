@@ -239,8 +239,8 @@ void voucherReferences(Month& m) {
       what = QStringLiteral("%1 and %2 put beside %3").arg(r.rr, r.po, r.invoice.trimmed());
       break;
     default: {
-      // A split reference drops out of the VAT purchases (a finding not
-      // mended yet).
+      // A split reference keeps its VAT purchases, the voucher edited
+      // again afterwards too.
       if (spare("references-split")) return;
       const Currency part = m.partOf(r.amount);
       if (part == r.amount || part <= Currency()) return;
