@@ -745,7 +745,7 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   // hospital's fee (f) and the revenue code.
   static const QList<QPair<QString, QString>> kFilled{
       {QStringLiteral("VendorID"), QStringLiteral("v.VendorID")},
-      {QStringLiteral("DrCode"), kFeeDebitAccount},
+      {QStringLiteral("DrCode"), QStringLiteral("g.Debit")},
       {QStringLiteral("AccountNum"), QStringLiteral("f.AccountNum")},
       {QStringLiteral("BankChargeRate"), QStringLiteral("COALESCE(f.BankChargeRate, 0)")},
       {QStringLiteral("IsHouseCase"), QStringLiteral("COALESCE(f.IsHouseCase, 0)")},
@@ -774,13 +774,26 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   // The open fees are read in two parts, the fees on no voucher (through the
   // voucher's index) and a cancelled voucher's (found from the vouchers): as
   // one condition the engines read every fee ever paid to find them.
-  const QString filled = QStringLiteral(
-                             "SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 "
-                             "FROM (SELECT o.* FROM PFVoucherDetails o WHERE o.PFVoucher IS NULL OR o.PFVoucher = '' "
-                             "UNION ALL SELECT o.* FROM AP a JOIN PFVoucherDetails o ON o.PFVoucher = a.Voucher "
-                             "WHERE a.Cancelled <> 0) d LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %2"
-                             "WHERE d.TransType IS NOT NULL")
-                             .arg(columns.join(QStringLiteral(", ")), hospitalFee);
+  const QString open = QStringLiteral(
+      "SELECT o.* FROM PFVoucherDetails o WHERE (o.PFVoucher IS NULL OR o.PFVoucher = '') AND o.TransType IS NOT NULL "
+      "UNION ALL SELECT o.* FROM AP a JOIN PFVoucherDetails o ON o.PFVoucher = a.Voucher WHERE a.Cancelled <> 0 AND "
+      "o.TransType IS NOT NULL");
+  // The debit account depends on a fee's day, kind and listed account
+  // alone: it is worked out once for each of those among the open fees (g;
+  // some tens), not by its subqueries fee by fee (four a fee: 0.5 s for
+  // 30,000 fees on PostgreSQL). kFeeDebitAccount may read no other column
+  // of d.
+  const QString debitAccounts =
+      QStringLiteral("g AS MATERIALIZED (SELECT d.ReceiptDate AS ReceiptDate, d.TransType AS TransType, d.DrCode AS "
+                     "DrCode, %1 AS Debit FROM (SELECT DISTINCT o.ReceiptDate AS ReceiptDate, o.TransType AS "
+                     "TransType, o.DrCode AS DrCode FROM %2 o) d)")
+          .arg(kFeeDebitAccount, c.isPostgres() ? QStringLiteral("o") : QStringLiteral("(%1)").arg(open));
+  const QString filled =
+      QStringLiteral("SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 FROM %2 d JOIN g ON g.ReceiptDate = "
+                     "d.ReceiptDate AND g.TransType = d.TransType AND g.DrCode %3 d.DrCode "
+                     "LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %4")
+          .arg(columns.join(QStringLiteral(", ")), c.isPostgres() ? QStringLiteral("o") : QStringLiteral("(%1)").arg(open),
+               c.isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS"), hospitalFee);
   // A cancelled voucher's fees are pending again as the hospital reports
   // them now: its figures, where it still reports the fee.
   static const QList<QPair<QString, QString>> kReportedNow{
@@ -813,19 +826,20 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
     // estimated at, probing the payees once a fee too. Compiling the
     // statement costs more than it saves.
     c.Execute(QStringLiteral("SET LOCAL jit = off"));
-    c.Execute(QStringLiteral("WITH x AS MATERIALIZED (%1 AND (%2)) UPDATE PFVoucherDetails SET %3 FROM x "
+    c.Execute(QStringLiteral("WITH o AS MATERIALIZED (%1), %2, x AS MATERIALIZED (%3 WHERE %4) "
+                             "UPDATE PFVoucherDetails SET %5 FROM x "
                              "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo "
-                             "AND %4")
-                  .arg(filled, changed.join(QStringLiteral(" OR ")), set.join(QStringLiteral(", ")),
+                             "AND %6")
+                  .arg(open, debitAccounts, filled, changed.join(QStringLiteral(" OR ")), set.join(QStringLiteral(", ")),
                        openFeeSql(QStringLiteral("PFVoucherDetails"))));
     return {};
   }
   // SQLite: one statement joined by keys, reaching each row by its key; a
   // row whose values stand is not written.
-  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET %1 FROM (%2) x "
+  c.Execute(QStringLiteral("WITH %1 UPDATE PFVoucherDetails SET %2 FROM (%3) x "
                            "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo "
-                           "AND (%3)")
-                .arg(set.join(QStringLiteral(", ")), filled, changed.join(QStringLiteral(" OR "))));
+                           "AND (%4)")
+                .arg(debitAccounts, set.join(QStringLiteral(", ")), filled, changed.join(QStringLiteral(" OR "))));
   return {};
 }
 

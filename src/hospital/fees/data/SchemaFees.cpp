@@ -108,6 +108,18 @@ void appendFeeSteps(QList<Step>& steps) {
   reportedByReceipt.onlyOn = db::Engine::PostgreSQL;
   h.addIndexes << qMakePair(QStringLiteral("BILLING.tbDoctorsFee"), reportedByReceipt);
   steps << h;
+
+  // The fees of the cancelled vouchers are open again: every fee step
+  // (the processing, the lists, what a receipt's payments say) finds them
+  // from the few cancelled vouchers among a hundred thousand live ones.
+  Step x;
+  x.version = 2005;
+  x.title = QStringLiteral("Cancelled payables vouchers");
+  Index cancelled;
+  cancelled.columns = QStringList{QStringLiteral("Voucher")};
+  cancelled.where = QStringLiteral("Cancelled <> 0");
+  x.addIndexes << qMakePair(QStringLiteral("AP"), cancelled);
+  steps << x;
 }
 
 }  // namespace orv::schema::detail
