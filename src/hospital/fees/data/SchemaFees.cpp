@@ -120,6 +120,19 @@ void appendFeeSteps(QList<Step>& steps) {
   cancelled.where = QStringLiteral("Cancelled <> 0");
   x.addIndexes << qMakePair(QStringLiteral("AP"), cancelled);
   steps << x;
+
+  // Marking a day's readers' fees payable rewrites each of them once (its
+  // settlement marks, none of them indexed). On PostgreSQL half of each page
+  // of the table is kept free, so that a fee's new version stays on its page
+  // and none of the table's five indexes takes a new entry for it; the
+  // pages written before this step fill as they are.
+  Step r;
+  r.version = 2006;
+  r.title = QStringLiteral("Readers' fees marked in place");
+  r.apply = [](db::Connection& c) {
+    if (c.isPostgres()) c.Execute(QStringLiteral("ALTER TABLE tbDailyReadersFee SET (fillfactor = 50)"));
+  };
+  steps << r;
 }
 
 }  // namespace orv::schema::detail
