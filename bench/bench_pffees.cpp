@@ -205,7 +205,7 @@ void runFees(const char* engine) {
       e.expenses << fees::FeeExpenseLine{QStringLiteral("4520"), QString(), QStringLiteral("RENT"), Currency(10 + x)};
     const quint64 sent = c.StatementsSent();
     QString voucher;
-    traceStatements(r == 0);
+    traceStatements(r == 1);
     save << timedMs([&] { voucher = fees::savePFVoucher(c, e).voucher; });
     traceStatements(false);
     statements << double(c.StatementsSent() - sent);
