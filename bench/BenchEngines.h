@@ -57,6 +57,39 @@ inline void logSlowPlans(db::Connection& c) {
   c.Execute(QStringLiteral("SET auto_explain.log_nested_statements = on"));
 }
 
+// ORV_BENCH_TRACE=<ms>: every statement after which that long passed before
+// the next one was sent (the statement, its rows and what the program made
+// of them), printed with the time, between traceStatements(true) and
+// traceStatements(false).
+inline QElapsedTimer& traceClock() {
+  static QElapsedTimer clock;
+  return clock;
+}
+inline QString& tracedSql() {
+  static QString sql;
+  return sql;
+}
+inline void traceGap() {
+  const double ms = traceClock().nsecsElapsed() / 1e6;
+  if (!tracedSql().isEmpty() && ms >= envInt("ORV_BENCH_TRACE", 0))
+    std::printf("      %8.1f ms  %s\n", ms, qPrintable(tracedSql().simplified().left(qEnvironmentVariableIntValue("ORV_BENCH_TRACE_CHARS") > 0 ? qEnvironmentVariableIntValue("ORV_BENCH_TRACE_CHARS") : 400)));
+}
+inline void traceStatements(bool on) {
+  if (!qEnvironmentVariableIsSet("ORV_BENCH_TRACE")) return;
+  traceGap();
+  tracedSql().clear();
+  if (!on) {
+    db::setStatementObserver(nullptr);
+    return;
+  }
+  traceClock().start();
+  db::setStatementObserver([](const db::ConnectionInfo&, const QString& sql) {
+    traceGap();
+    tracedSql() = sql;
+    traceClock().start();
+  });
+}
+
 // Chooses the engine for the test databases; false (and says so) when it
 // has no server.
 inline bool useEngine(const char* engineName) {

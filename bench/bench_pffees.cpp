@@ -163,11 +163,14 @@ void runFees(const char* engine) {
   pendingStatistics(c);
   QList<double> load;
   const fees::FeeListSettings settings{true, true};
-  for (int r = 0; r < kRuns; ++r)
+  for (int r = 0; r < kRuns; ++r) {
+    traceStatements(r == kRuns - 1);
     load << timedMs([&] {
       fees::processPendingFees(c);
       fees::loadFeeLists(c, settings);
     });
+    traceStatements(false);
+  }
   reportMs(qPrintable(QStringLiteral("\"&Load Pending\" of %1 fees").arg(pending)), load);
   // Its two halves: the processing (nothing left to change after the first
   // run) and the three lists.
@@ -202,7 +205,9 @@ void runFees(const char* engine) {
       e.expenses << fees::FeeExpenseLine{QStringLiteral("4520"), QString(), QStringLiteral("RENT"), Currency(10 + x)};
     const quint64 sent = c.StatementsSent();
     QString voucher;
+    traceStatements(r == 1);
     save << timedMs([&] { voucher = fees::savePFVoucher(c, e).voucher; });
+    traceStatements(false);
     statements << double(c.StatementsSent() - sent);
     // The engine's floor for the same rows: the 500 fees written again as
     // they stand, one statement (PostgreSQL) or one prepared statement a

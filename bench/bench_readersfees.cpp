@@ -133,7 +133,9 @@ void runReaders(const char* engine) {
   int patients = 0, listed = 0;
   for (int r = 0; r < kRuns; ++r) {
     unmark(c);
+    traceStatements(r == kRuns - 1);
     const double m = timedMs([&] { patients = fees::markReadersFees(c); });
+    traceStatements(false);
     const double l = timedMs([&] { listed = int(fees::loadPendingReadersFees(c).size()); });
     mark << m;
     load << l;

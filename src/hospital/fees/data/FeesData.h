@@ -77,7 +77,9 @@ class FeeHolds {
   void add(db::Connection& c, const QString& receipts, const db::Params& params = {});
   // Reads these receipts (as stored), a few hundred a statement.
   void addReceipts(db::Connection& c, const QStringList& receipts);
-  QString reason(const db::Recordset& rs) const;
+  // The reason of each row of `rs` (its ReceiptNum, DoctorID, TransType,
+  // ReceiptDate, Amount and CancelledVoucher), in its order.
+  QStringList reasons(const db::Recordset& rs) const;
   QString reason(const QString& receipt, const QString& doctor, const QString& kind, const QDate& day, Currency amount,
                  const QString& cancelledVoucher) const;
   // For a receipt and doctor, their codes matched as reason() matches them:
@@ -97,6 +99,7 @@ class FeeHolds {
     QList<Fee> paid, reported;
   };
   QSet<QString> periods_;
+  QSet<int> months_;  // the periods as yyyy * 100 + MM
   QHash<QString, Receipt> receipts_;
 };
 // The months (yyyyMM) that have their period.

@@ -123,7 +123,12 @@ QString onVoucher(bool paid, const QString& doctor, const QString& voucher, cons
 
 }  // namespace
 
-FeeHolds::FeeHolds(Connection& c) : periods_(setUpPeriods(c)) {}
+FeeHolds::FeeHolds(Connection& c) : periods_(setUpPeriods(c)) {
+  for (const QString& p : std::as_const(periods_)) {
+    bool ok = false;
+    if (const int month = p.toInt(&ok); ok && p.size() == 6) months_.insert(month);
+  }
+}
 
 FeeHolds::FeeHolds(Connection& c, const QString& receipts, const Params& params) : FeeHolds(c) {
   add(c, receipts, params);
@@ -193,24 +198,37 @@ void FeeHolds::addReceipts(Connection& c, const QStringList& receipts) {
   }
 }
 
-QString FeeHolds::reason(const Recordset& rs) const {
-  return reason(rs.Text(QStringLiteral("ReceiptNum")), rs.Text(QStringLiteral("DoctorID")),
-                rs.Text(QStringLiteral("TransType")), rs.Date(QStringLiteral("ReceiptDate")),
-                rs.Money(QStringLiteral("Amount")), rs.Text(QStringLiteral("CancelledVoucher")));
+QStringList FeeHolds::reasons(const Recordset& rs) const {
+  // The columns found once, not by name on every row.
+  const int receipt = rs.FieldIndex(QStringLiteral("ReceiptNum")), doctor = rs.FieldIndex(QStringLiteral("DoctorID")),
+            kind = rs.FieldIndex(QStringLiteral("TransType")), day = rs.FieldIndex(QStringLiteral("ReceiptDate")),
+            amount = rs.FieldIndex(QStringLiteral("Amount")), cancelled = rs.FieldIndex(QStringLiteral("CancelledVoucher"));
+  QStringList out;
+  out.reserve(rs.RecordCount());
+  Recordset row = rs;
+  for (row.MoveFirst(); !row.Eof(); row.MoveNext())
+    out << reason(row.Text(receipt), row.Text(doctor), row.Text(kind), row.Date(day), row.Money(amount),
+                  row.Text(cancelled));
+  return out;
 }
 
 QString FeeHolds::reason(const QString& receipt, const QString& doctor, const QString& feeKind, const QDate& day,
                          Currency amount, const QString& cancelledVoucher) const {
   const QString kind = feeKind.trimmed();
-  const QString fee = QStringLiteral("Receipt %1 of doctor %2").arg(shownCode(receipt), shownCode(doctor));
+  // The fee as a message names it, made only for a message (a list asks
+  // of tens of thousands of fees, nearly all of which have nothing to say).
+  const auto fee = [&] { return QStringLiteral("Receipt %1 of doctor %2").arg(shownCode(receipt), shownCode(doctor)); };
   if (!text::isStorableCode(receipt))
-    return fee + QStringLiteral(": its receipt number holds a control character; the hospital must correct it.");
+    return fee() + QStringLiteral(": its receipt number holds a control character; the hospital must correct it.");
   if (!text::isStorableCode(doctor))
-    return fee + QStringLiteral(": its doctor code holds a control character; the hospital must correct it.");
+    return fee() + QStringLiteral(": its doctor code holds a control character; the hospital must correct it.");
   if (amount <= Currency())
-    return fee + QStringLiteral(" is %1: only a fee above zero is paid.").arg(amount.format(QStringLiteral("#,##0.00")));
-  if (!periods_.contains(dates::period(day)))
-    return fee + QStringLiteral(" is dated %1. %2").arg(day.toString(QStringLiteral("MM/dd/yyyy")),
+    return fee() + QStringLiteral(" is %1: only a fee above zero is paid.").arg(amount.format(QStringLiteral("#,##0.00")));
+  const bool inPeriod = day.isValid() && day.year() >= 1000 && day.year() <= 9999
+                            ? months_.contains(day.year() * 100 + day.month())
+                            : periods_.contains(dates::period(day));
+  if (!inPeriod)
+    return fee() + QStringLiteral(" is dated %1. %2").arg(day.toString(QStringLiteral("MM/dd/yyyy")),
                                                         noPeriodMessage(dates::period(day)));
   static const Receipt kNone;
   const auto found = receipts_.constFind(codeKey(receipt));
@@ -225,10 +243,10 @@ QString FeeHolds::reason(const QString& receipt, const QString& doctor, const QS
   };
   const QString cancelled = cancelledVoucher.trimmed();
   if (!cancelled.isEmpty() && !reportedUnder(Fee{doctor, kind, {}, {}, {}, false}))
-    return fee + QStringLiteral(" was on cancelled voucher %1; the hospital no longer reports it for %2.")
+    return fee() + QStringLiteral(" was on cancelled voucher %1; the hospital no longer reports it for %2.")
                      .arg(cancelled, shownCode(doctor));
   for (const Fee& p : r.paid)
-    if (p.kind.isEmpty() && sameDoctor(p)) return fee + QStringLiteral(" is already on voucher %1.").arg(p.shown);
+    if (p.kind.isEmpty() && sameDoctor(p)) return fee() + QStringLiteral(" is already on voucher %1.").arg(p.shown);
   // What the live vouchers pay and the hospital reports of the receipt:
   // under this fee's kind to other doctors, to this fee's doctor under
   // other kinds, and whole. A receipt it no longer reports keeps the listed
@@ -268,7 +286,7 @@ QString FeeHolds::reason(const QString& receipt, const QString& doctor, const QS
   // after it was listed.
   if (kindReported && othersPaid + amount > reportedKind) {
     if (!otherDoctor)
-      return fee + QStringLiteral(" is pending for %1; the hospital now reports %2: retrieve the doctors' fees again.")
+      return fee() + QStringLiteral(" is pending for %1; the hospital now reports %2: retrieve the doctors' fees again.")
                        .arg(amount.format(QStringLiteral("#,##0.00")),
                             (reportedKind - othersPaid).format(QStringLiteral("#,##0.00")));
     return QStringLiteral("Receipt %1 %2; the hospital now reports it for %3.")
@@ -280,7 +298,7 @@ QString FeeHolds::reason(const QString& receipt, const QString& doctor, const QS
   // names for it.
   if (!r.reported.isEmpty() && !doctorReported) {
     const Fee& now = r.reported.first();
-    return fee + QStringLiteral(" is pending; the hospital now reports it for %1: retrieve the doctors' fees again.")
+    return fee() + QStringLiteral(" is pending; the hospital now reports it for %1: retrieve the doctors' fees again.")
                      .arg(shownCode(now.doctor));
   }
   if (!kindReported) return {};
@@ -708,13 +726,14 @@ Recordset spNotesPFVoucherDetails(Connection& c, const QVariantList& args) {
                            .arg(kindOf, openFeeSql(QStringLiteral("d")));
   const FeeHolds holds(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum ") + open, Params{from, to});
   QVector<db::Row> notes;
-  for (auto rs = c.OpenRecordset(QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum, d.DoctorID AS DoctorID, "
-                                                "d.TransType AS TransType, d.ReceiptDate AS ReceiptDate, d.Amount AS "
-                                                "Amount, COALESCE(d.PFVoucher, '') AS CancelledVoucher ") +
-                                     open + QStringLiteral("ORDER BY d.ReceiptDate, d.SeqNo"),
-                                 Params{from, to});
-       !rs.Eof(); rs.MoveNext())
-    if (const QString reason = holds.reason(rs); !reason.isEmpty()) notes << db::Row{reason};
+  const QStringList reasons = holds.reasons(
+      c.OpenRecordset(QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum, d.DoctorID AS DoctorID, d.TransType AS "
+                                     "TransType, d.ReceiptDate AS ReceiptDate, d.Amount AS Amount, "
+                                     "COALESCE(d.PFVoucher, '') AS CancelledVoucher ") +
+                          open + QStringLiteral("ORDER BY d.ReceiptDate, d.SeqNo"),
+                      Params{from, to}));
+  for (const QString& reason : reasons)
+    if (!reason.isEmpty()) notes << db::Row{reason};
   for (auto rs = paidFeesChanged(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum, d.DoctorID AS DoctorID, "
                                                    "d.Amount AS Amount"),
                                  QStringLiteral(" AND n.ReceiptDate BETWEEN ? AND ? AND ") +
@@ -761,7 +780,7 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   // hospital's fee (f) and the revenue code.
   static const QList<QPair<QString, QString>> kFilled{
       {QStringLiteral("VendorID"), QStringLiteral("v.VendorID")},
-      {QStringLiteral("DrCode"), kFeeDebitAccount},
+      {QStringLiteral("DrCode"), QStringLiteral("g.Debit")},
       {QStringLiteral("AccountNum"), QStringLiteral("f.AccountNum")},
       {QStringLiteral("BankChargeRate"), QStringLiteral("COALESCE(f.BankChargeRate, 0)")},
       {QStringLiteral("IsHouseCase"), QStringLiteral("COALESCE(f.IsHouseCase, 0)")},
@@ -790,13 +809,26 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   // The open fees are read in two parts, the fees on no voucher (through the
   // voucher's index) and a cancelled voucher's (found from the vouchers): as
   // one condition the engines read every fee ever paid to find them.
-  const QString filled = QStringLiteral(
-                             "SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 "
-                             "FROM (SELECT o.* FROM PFVoucherDetails o WHERE o.PFVoucher IS NULL OR o.PFVoucher = '' "
-                             "UNION ALL SELECT o.* FROM AP a JOIN PFVoucherDetails o ON o.PFVoucher = a.Voucher "
-                             "WHERE a.Cancelled <> 0) d LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %2"
-                             "WHERE d.TransType IS NOT NULL")
-                             .arg(columns.join(QStringLiteral(", ")), hospitalFee);
+  const QString open = QStringLiteral(
+      "SELECT o.* FROM PFVoucherDetails o WHERE (o.PFVoucher IS NULL OR o.PFVoucher = '') AND o.TransType IS NOT NULL "
+      "UNION ALL SELECT o.* FROM AP a JOIN PFVoucherDetails o ON o.PFVoucher = a.Voucher WHERE a.Cancelled <> 0 AND "
+      "o.TransType IS NOT NULL");
+  // The debit account depends on a fee's day, kind and listed account
+  // alone: it is worked out once for each of those among the open fees (g;
+  // some tens), not by its subqueries fee by fee (four a fee: 0.5 s for
+  // 30,000 fees on PostgreSQL). kFeeDebitAccount may read no other column
+  // of d.
+  const QString debitAccounts =
+      QStringLiteral("g AS MATERIALIZED (SELECT d.ReceiptDate AS ReceiptDate, d.TransType AS TransType, d.DrCode AS "
+                     "DrCode, %1 AS Debit FROM (SELECT DISTINCT o.ReceiptDate AS ReceiptDate, o.TransType AS "
+                     "TransType, o.DrCode AS DrCode FROM %2 o) d)")
+          .arg(kFeeDebitAccount, c.isPostgres() ? QStringLiteral("o") : QStringLiteral("(%1)").arg(open));
+  const QString filled =
+      QStringLiteral("SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 FROM %2 d JOIN g ON g.ReceiptDate = "
+                     "d.ReceiptDate AND g.TransType = d.TransType AND g.DrCode %3 d.DrCode "
+                     "LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %4")
+          .arg(columns.join(QStringLiteral(", ")), c.isPostgres() ? QStringLiteral("o") : QStringLiteral("(%1)").arg(open),
+               c.isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS"), hospitalFee);
   // A cancelled voucher's fees are pending again as the hospital reports
   // them now: its figures, where it still reports the fee.
   static const QList<QPair<QString, QString>> kReportedNow{
@@ -829,19 +861,20 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
     // estimated at, probing the payees once a fee too. Compiling the
     // statement costs more than it saves.
     c.Execute(QStringLiteral("SET LOCAL jit = off"));
-    c.Execute(QStringLiteral("WITH x AS MATERIALIZED (%1 AND (%2)) UPDATE PFVoucherDetails SET %3 FROM x "
+    c.Execute(QStringLiteral("WITH o AS MATERIALIZED (%1), %2, x AS MATERIALIZED (%3 WHERE %4) "
+                             "UPDATE PFVoucherDetails SET %5 FROM x "
                              "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo "
-                             "AND %4")
-                  .arg(filled, changed.join(QStringLiteral(" OR ")), set.join(QStringLiteral(", ")),
+                             "AND %6")
+                  .arg(open, debitAccounts, filled, changed.join(QStringLiteral(" OR ")), set.join(QStringLiteral(", ")),
                        openFeeSql(QStringLiteral("PFVoucherDetails"))));
     return {};
   }
   // SQLite: one statement joined by keys, reaching each row by its key; a
   // row whose values stand is not written.
-  c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET %1 FROM (%2) x "
+  c.Execute(QStringLiteral("WITH %1 UPDATE PFVoucherDetails SET %2 FROM (%3) x "
                            "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo "
-                           "AND (%3)")
-                .arg(set.join(QStringLiteral(", ")), filled, changed.join(QStringLiteral(" OR "))));
+                           "AND (%4)")
+                .arg(debitAccounts, set.join(QStringLiteral(", ")), filled, changed.join(QStringLiteral(" OR "))));
   return {};
 }
 
@@ -915,16 +948,14 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   const auto incomplete = [&](Recordset rs) {
     const FeeHolds holds(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum FROM PFVoucherDetails d ") + pendingPart +
                                 QStringLiteral(" UNION ALL SELECT d.ReceiptNum ") + cancelledFrom + cancelledPart);
+    const QStringList reasons = holds.reasons(rs);
     QStringList names = rs.FieldNames();
     names << QStringLiteral("Incomplete");
-    QVector<db::Row> rows;
-    rows.reserve(rs.RecordCount());
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-      db::Row row = rs.Rows().at(rs.AbsolutePosition());
-      row << holds.reason(rs);
-      rows << row;
-    }
-    return Recordset(names, rows);
+    // The rows taken over, not copied: the list's only holder from here.
+    QVector<db::Row> rows = rs.Rows();
+    rs = Recordset();
+    for (qsizetype i = 0; i < rows.size(); ++i) rows[i] << reasons.at(i);
+    return Recordset(names, std::move(rows));
   };
   if (!c.isPostgres()) return incomplete(c.OpenRecordset(sql));
   // A list is some thousands of rows read through indexes in tens of

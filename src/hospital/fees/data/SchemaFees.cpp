@@ -108,6 +108,31 @@ void appendFeeSteps(QList<Step>& steps) {
   reportedByReceipt.onlyOn = db::Engine::PostgreSQL;
   h.addIndexes << qMakePair(QStringLiteral("BILLING.tbDoctorsFee"), reportedByReceipt);
   steps << h;
+
+  // The fees of the cancelled vouchers are open again: every fee step
+  // (the processing, the lists, what a receipt's payments say) finds them
+  // from the few cancelled vouchers among a hundred thousand live ones.
+  Step x;
+  x.version = 2005;
+  x.title = QStringLiteral("Cancelled payables vouchers");
+  Index cancelled;
+  cancelled.columns = QStringList{QStringLiteral("Voucher")};
+  cancelled.where = QStringLiteral("Cancelled <> 0");
+  x.addIndexes << qMakePair(QStringLiteral("AP"), cancelled);
+  steps << x;
+
+  // Marking a day's readers' fees payable rewrites each of them once (its
+  // settlement marks, none of them indexed). On PostgreSQL half of each page
+  // of the table is kept free, so that a fee's new version stays on its page
+  // and none of the table's five indexes takes a new entry for it; the
+  // pages written before this step fill as they are.
+  Step r;
+  r.version = 2006;
+  r.title = QStringLiteral("Readers' fees marked in place");
+  r.apply = [](db::Connection& c) {
+    if (c.isPostgres()) c.Execute(QStringLiteral("ALTER TABLE tbDailyReadersFee SET (fillfactor = 50)"));
+  };
+  steps << r;
 }
 
 }  // namespace orv::schema::detail
