@@ -331,7 +331,8 @@ void lateLineBeforeFirstYear(Month& m) {
                                                      "Credit <> 0)"));
   if (!first.isValid() || first.isNull()) return;
   // Once the month's reconciliation is saved, such a line changes the
-  // month's balance under it without a word (a finding not mended yet).
+  // month's balance under it: the reconciliation must say it is out of
+  // date.
   if (spare("late-line-under-reconciliation") && (Month::clerk || monthClosedIn(m, "JV"))) return;
   const int year = first.toInt() - 1;
   const QDate month = m.yearStart(year).addMonths(m.between(1, 12) - 1);
