@@ -201,9 +201,13 @@ void retailLinkMovedBeforeCostOfSales(Month& m) {
       throw AppError(0, QStringLiteral("cost of sales"),
                      QStringLiteral("the cost of sales of %1 booked while retail issuance %2 of that day is not in the book")
                          .arg(day(on), number));
-    if (refusal.contains(QLatin1String("cannot be uploaded")) &&
-        !refusal.contains(QLatin1String("Post the day's Inventory Stock Issuance (Retail) first.")))
-      throw AppError(0, QStringLiteral("cost of sales"), QStringLiteral("refused unplainly: ") + refusal);
+    // Refused for the closed month first, or plainly for the retail
+    // issuance not booked; any other answer fails the month.
+    if (!refusal.contains(QLatin1String(" is closed for ")) &&
+        !(refusal.startsWith(QStringLiteral("Cost of sales of ")) &&
+          refusal.contains(QLatin1String(" of that day is not in the book. Post the day's Inventory Stock Issuance "
+                                         "(Retail) first."))))
+      throw AppError(0, QStringLiteral("cost of sales"), QStringLiteral("not refused plainly: ") + refusal);
   }
   if (!putDay(m, 13, on).isEmpty()) return;
   if (!moveRetail(then)) return;
