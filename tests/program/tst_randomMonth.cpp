@@ -33,11 +33,11 @@ class TestRandomMonth : public QObject {
 };
 
 // The seeds played: ORVANTA_RANDOM_SEED's alone, ORVANTA_RANDOM_MONTHS
-// from ORVANTA_RANDOM_FIRST, else seven fixed ones whose months between them play every
+// from ORVANTA_RANDOM_FIRST, else six fixed ones whose months between them play every
 // writer but those listed (two minutes in all on both engines).
 void TestRandomMonth::monthKeepsTheBooksRules_data() {
   QTest::addColumn<quint64>("seed");
-  QList<quint64> seeds{4, 35, 36, 75, 76, 81, 94};
+  QList<quint64> seeds{7, 44, 69, 86, 88, 109};
   // Another set of fixed seeds to try (when steps are added, the months
   // change and another set may be needed to play every writer).
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_FIXED")) {

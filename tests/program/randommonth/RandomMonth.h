@@ -208,6 +208,15 @@ struct Month {
   // The batches entered by hand ("book batch") with their lines as typed:
   // "code / cost center" and the amount, debit less credit.
   QMap<QString, QMap<QString, Currency>> enteredByHand;
+  // What each collection day booked (by the day, and whether the
+  // pharmacy's) moves on the receivable and card accounts, as a clerk works
+  // it out from the receipts its batches took when they were booked.
+  QMap<std::pair<QDate, bool>, QMap<QString, Currency>> owedBooked;
+  // The retail account each retail issuance line ("number|line") was
+  // debited to by its day's batch, as the links named it when the day was
+  // put to the book ("kind day"), or retrieved (by kind).
+  QMap<QString, QMap<QString, QString>> retailBooked;
+  QMap<int, QMap<QString, QString>> retailRetrieved;
   explicit Month(quint64 seed) : draw(seed), years(yearsOf(seed)) {
     const QDate built = test::TestDatabase::demoDate();
     const QDate demoMonth(built.year(), built.month(), 1);
@@ -495,6 +504,7 @@ Currency dayFigure(Month& m, const OtherKind& k, const QDate& d);
 QDate dayOfKind(Month& m, const OtherKind& k);
 void retrieveOtherDay(Month& m);
 void bookOtherDay(Month& m);
+void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u);
 std::optional<db::Row> someUploadBatch(Month& m, const QString& condition);
 void cancelUploadBatch(Month& m);
 void postUploadBatch(Month& m);
@@ -679,6 +689,7 @@ void voucherOfPending(Month& m, bool delivery);
 void supplierVoucher(Month& m);
 void assetVoucher(Month& m);
 void assetDelivery(Month& m);
+void assetDeliveryOf(Month& m, std::optional<std::pair<Currency, Currency>> costAndVat);
 
 // The liabilities other-payables vouchers settle, each linked to the payee
 // it is paid to: the tax withheld on compensation (the demo's), and
@@ -852,6 +863,23 @@ void paidDayBookedAgainOnTheOtherAccount(Month& m);
 void readersFeesMarkedWhileADayIsPosted(Month& m);
 Verdict feesPaidOrApprovedAtMostReported(Month& m);
 Verdict doctorsFeeAccountsHoldTheirUnpaidFees(Month& m);
+
+// Receivables and inventory from the uploads (RulesReceivables.cpp,
+// StepsReceivables.cpp)
+
+QString uploadSetting(Month& m, const char* code);
+QSet<QString> receivableAccounts(Month& m);
+QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool pharmacy);
+Currency paidBeforeDischarge(Month& m, const QString& patient, const QDate& discharged);
+QMap<QString, QString> retailLinesOf(Month& m, const QDate& on);
+std::optional<QMap<QString, Currency>> issuanceDayByAccount(Month& m, int kind, const QDate& on);
+Verdict receivablesAreWhatIsOwed(Month& m);
+Verdict arPatientsAreTheirReceivables(Month& m);
+Verdict inventoryAccountsAreTheirUploads(Month& m);
+void receivablePaidAroundDischarge(Month& m);
+void issuanceKindsOfTwoDays(Month& m);
+void retailLinkMovedBeforeCostOfSales(Month& m);
+void assetDeliveryOffTheRate(Month& m);
 
 // Coverage (Coverage.cpp)
 

@@ -58,6 +58,10 @@ const Rule kRulesTable[] = {
     // A fee paid once.
     {"a receipt and doctor paid or approved at most what the hospital reports over all kinds", feesPaidOrApprovedAtMostReported},
     {"each doctors' fee account holds its fees not on a live voucher", doctorsFeeAccountsHoldTheirUnpaidFees},
+    // Receivables and inventory from the uploads.
+    {"each receivable account = what is owed on it", receivablesAreWhatIsOwed},
+    {"A/R Patients = each patient's receivables from the hospital's rows", arPatientsAreTheirReceivables},
+    {"each inventory and retail account = what its uploads moved", inventoryAccountsAreTheirUploads},
 };
 
 const std::span<const Rule> kRules{kRulesTable};

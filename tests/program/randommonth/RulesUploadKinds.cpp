@@ -58,10 +58,7 @@ Verdict issuanceCostRelievedOnce(Month& m) {
 // books the day's rows as they stood when it was put to the book.
 Verdict otherUploadsAreTheirDays(Month& m) {
   if (auto v = batchesAreTheirDays(m,
-                                   uploadBatchFigures(m, QStringLiteral("('11')"),
-                                                      QStringLiteral("COALESCE(SUM(CASE WHEN d.Code IN %1 THEN d.Credit "
-                                                                     "ELSE 0 END), 0)")
-                                                          .arg(QLatin1String(kInventoryAccounts))),
+                                   uploadBatchFigures(m, QStringLiteral("('11')"), QStringLiteral("COALESCE(SUM(d.Credit), 0)")),
                                    QStringLiteral("retail stock taken to cost")))
     return v;
   if (auto v = batchesAreTheirDays(

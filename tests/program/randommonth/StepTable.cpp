@@ -112,6 +112,11 @@ const StepKind kStepsTable[] = {
     {"a fee voucher's adjustment tried", 1, feeVoucherAdjustmentTried, false, true},
     {"a paid collection day booked again after the doctors' account moved", 2, paidDayBookedAgainOnTheOtherAccount, true, true},
     {"readers' fees marked for payment while a readers' day is put to the book", 2, readersFeesMarkedWhileADayIsPosted, true, true},
+    // Receivables and inventory from the uploads.
+    {"a receivable paid on account around its discharge", 2, receivablePaidAroundDischarge},
+    {"retail and consumption issuances of two days, one not yet linked", 1, issuanceKindsOfTwoDays},
+    {"a retail link moved between the retail issuance and its cost of sales", 1, retailLinkMovedBeforeCostOfSales},
+    {"a fixed-asset delivery whose VAT is off the rate", 1, assetDeliveryOffTheRate},
 };
 
 const std::span<const StepKind> kSteps{kStepsTable};

@@ -35,6 +35,7 @@ Currency doctorsFeesReceived(Month& m, const QDate& from, const QDate& to) {
 
 void collectionBooked(Month& m, const QDate& on, bool pharmacy) {
   m.collected[{on, pharmacy}] = receiptsCash(m, on, on, pharmacy).value(on);
+  m.owedBooked[{on, pharmacy}] = collectionReceivables(m, on, pharmacy);
   if (!pharmacy) m.feesCollected[on] = doctorsFeesReceived(m, on, on);
 }
 

@@ -417,6 +417,12 @@ void overlappingKindsPostedAtOnce(Month& m) {
       m, [&] { m.step += QStringLiteral(" = ") + batchText(hospital::upload::postUploadDay(m.c(), dayOf(first)).batch); },
       [&](db::Connection& own) { return batchText(hospital::upload::postUploadDay(own, dayOf(second)).batch); });
   m.booked[bookedKey(first.kind, d)] = dayFigure(m, first, d);
+  // Which of the two stands is the clerks' race: the day's issuances by
+  // account are not followed.
+  for (const int kind : {all.kind, part.kind}) {
+    m.bookedTo.remove(bookedKey(kind, d));
+    m.retailBooked.remove(bookedKey(kind, d));
+  }
   if (other.startsWith(QLatin1String("batch"))) m.booked[bookedKey(second.kind, d)] = dayFigure(m, second, d);
   m.step += QStringLiteral("; the second clerk: ") + other;
 }

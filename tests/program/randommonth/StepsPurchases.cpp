@@ -185,24 +185,27 @@ void assetVoucher(Month& m) { voucherOfPending(m, true); }
 
 // A delivery of the fixed-asset system: its lines at cost before VAT, the
 // VAT and a discount beside them.
-void assetDelivery(Month& m) {
+void assetDelivery(Month& m) { assetDeliveryOf(m, std::nullopt); }
+
+// A delivery of the cost and VAT given (one line), else drawn.
+void assetDeliveryOf(Month& m, std::optional<std::pair<Currency, Currency>> costAndVat) {
   const bool lab = m.chance(50);
   const QString supplier = lab ? QStringLiteral("FA01") : QStringLiteral("FA02");
   const QDate on = m.someDay();
   const QString number = QStringLiteral("CA-R%1").arg(m.serial());
   m.is(QStringLiteral("the fixed-asset system receives %1 from %2 on %3:").arg(number, supplier, day(on)));
   Currency cost;
-  const int lines = m.between(1, 2);
+  const int lines = costAndVat ? 1 : m.between(1, 2);
   for (int n = 1; n <= lines; ++n) {
-    const int quantity = m.between(1, 5);
-    const Currency unit = m.amount(80000);
+    const int quantity = costAndVat ? 1 : m.between(1, 5);
+    const Currency unit = costAndVat ? costAndVat->first : m.amount(80000);
     cost += unit * qint64(quantity);
     m.c().Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFACADetail (CANum, LineNo, Item, Quantity, UnitCost, CategoryID, "
                                "DeptID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {number, n, QStringLiteral("ASSET %1").arg(n), db::Params::money(Currency(quantity)), db::Params::money(unit),
                  lab ? QStringLiteral("C01") : QStringLiteral("C02"), lab ? QStringLiteral("D01") : QStringLiteral("D02")});
   }
-  const Currency vat = m.chance(80) ? centavos(cost.raw() * 12 / 100) : Currency();
+  const Currency vat = costAndVat ? costAndVat->second : m.chance(80) ? centavos(cost.raw() * 12 / 100) : Currency();
   const Currency discount = m.chance(30) ? m.partOf(cost / 10) : Currency();
   m.c().Execute(QStringLiteral("INSERT INTO FIXEDASSET.tbFACAHeader (CANum, SupplierID, IVNum, IVDate, PONum, TransDate, "
                              "TotalCost, VAT, Discount) VALUES (?, ?, ?, ?, NULL, ?, ?, ?, ?)"),

@@ -139,6 +139,7 @@ QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on) {
 // to the payroll account; a line of no cost center on an account that
 // needs one takes the account's default.
 std::optional<QMap<QString, Currency>> uploadDayByAccount(Month& m, int kind, const QDate& on) {
+  if (kind == 8 || kind == 13 || kind == 14 || kind == 11) return issuanceDayByAccount(m, kind, on);
   QMap<QString, Currency> to;
   const auto parameter = [&](const char* code) {
     return m.c()
@@ -169,6 +170,18 @@ std::optional<QMap<QString, Currency>> uploadDayByAccount(Month& m, int kind, co
           }
       to[account] += centavos(r.Money(2).raw());
     }
+    // What each patient paid on account before the day moves from the AR
+    // closing account to the discharge account.
+    const QString ar = m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
+    if (ar != discharge)
+      for (auto p = m.c().OpenRecordset(QStringLiteral("SELECT IDNum FROM BILLING.tbPatient WHERE DcrDate >= ? AND DcrDate < ?"),
+                                        {on, on.addDays(1)});
+           !p.Eof(); p.MoveNext()) {
+        const Currency paid = paidBeforeDischarge(m, p.Text(0), on);
+        if (paid.isZero()) continue;
+        to[ar] += paid;
+        to[discharge] -= paid;
+      }
     return to;
   }
   if (kind != 10) return std::nullopt;
@@ -208,6 +221,8 @@ void refusedACostCenter(int kind, const QMap<QString, Currency>* byLinks, const 
 
 void noteRetrievedByAccount(Month& m, int kind, const QDate& on) {
   if (const auto to = uploadDayByAccount(m, kind, on)) m.retrievedTo[kind] = *to;
+  else m.retrievedTo.remove(kind);
+  if (kind == 8 || kind == 13) m.retailRetrieved[kind] = retailLinesOf(m, on);
 }
 
 // What a day put to the book holds by account: the day as it stands when
@@ -216,8 +231,12 @@ void noteBookedByAccount(Month& m, int kind, const QDate& on, bool retrieved) {
   const QString k = bookedKey(kind, on);
   if (retrieved) {
     if (const auto to = uploadDayByAccount(m, kind, on)) m.bookedTo[k] = *to;
-  } else if (m.retrievedTo.contains(kind)) {
-    m.bookedTo[k] = m.retrievedTo.value(kind);
+    else m.bookedTo.remove(k);
+    if (kind == 8 || kind == 13) m.retailBooked[k] = retailLinesOf(m, on);
+  } else {
+    if (m.retrievedTo.contains(kind)) m.bookedTo[k] = m.retrievedTo.value(kind);
+    else m.bookedTo.remove(k);
+    if (kind == 8 || kind == 13) m.retailBooked[k] = m.retailRetrieved.value(kind);
   }
 }
 
@@ -257,17 +276,41 @@ void bookOtherDay(Month& m) {
   u.date = u.extract ? dayOfKind(m, k) : held->first;
   m.is(QStringLiteral("put %1 of %2 to the book%3")
            .arg(day(u.date), kindName(u.kind), u.extract ? QStringLiteral(" (retrieved and posted)") : QString()));
+  putKindDayToTheBook(m, u);
+}
+
+// A day of another kind put to the book (u.extract: retrieved and posted
+// at once, else the day the window holds), with what the rules follow of
+// it noted.
+void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u) {
+  const OtherKind& k = *std::find_if(std::begin(kOtherKinds), std::end(kOtherKinds),
+                                     [&](const OtherKind& o) { return o.kind == u.kind; });
+  const auto held = m.retrieved.constFind(u.kind);
   const Currency figure = u.extract ? dayFigure(m, k, u.date) : held->second;
   const QMap<QString, Currency> charges = u.kind != 19 ? QMap<QString, Currency>()
                                           : u.extract  ? chargesByAccount(m, u.date)
                                                        : m.retrievedCharges;
+  // What the day's batch books, noted before it is put to the book (a
+  // retrieval's figures are the window's); a refusal leaves the batch
+  // that stands, and what was noted of it.
+  const QString key = bookedKey(u.kind, u.date);
+  const auto bookedBefore = m.bookedTo.constFind(key) == m.bookedTo.constEnd()
+                                ? std::nullopt
+                                : std::optional<QMap<QString, Currency>>(m.bookedTo.value(key));
+  const auto retailBefore = m.retailBooked.constFind(key) == m.retailBooked.constEnd()
+                                ? std::nullopt
+                                : std::optional<QMap<QString, QString>>(m.retailBooked.value(key));
   noteBookedByAccount(m, u.kind, u.date, u.extract);
   hospital::upload::PostedDay posted;
   try {
     posted = hospital::upload::postUploadDay(m.c(), u);
   } catch (const hospital::upload::UploadRefusal& r) {
-    const auto to = m.bookedTo.constFind(bookedKey(u.kind, u.date));
+    const auto to = m.bookedTo.constFind(key);
     refusedACostCenter(u.kind, to == m.bookedTo.constEnd() ? nullptr : &*to, r.text);
+    if (bookedBefore) m.bookedTo[key] = *bookedBefore;
+    else m.bookedTo.remove(key);
+    if (retailBefore) m.retailBooked[key] = *retailBefore;
+    else m.retailBooked.remove(key);
     throw;
   }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);

@@ -1,0 +1,227 @@
+#include "RandomMonth.h"
+
+namespace randommonth {
+
+namespace {
+
+hospital::upload::UploadDay dayToPost(int kind, const QDate& on) {
+  hospital::upload::UploadDay u;
+  u.kind = kind;
+  u.date = on;
+  u.mode = QStringLiteral("1");
+  u.user = kUser;
+  u.extract = true;
+  return u;
+}
+
+// A day of a kind retrieved and put to the book at once, as a clerk running
+// the days does; a refusal is told in the step and the step goes on.
+QString putDay(Month& m, int kind, const QDate& on) {
+  const QString what = QStringLiteral("; %1 of %2").arg(kindName(kind), day(on));
+  const QString before = m.step;
+  const QString refusal = refusalOf([&] {
+    if (kind == 4 || kind == 20 || kind == 15) {
+      const auto posted = hospital::upload::postUploadDay(m.c(), dayToPost(kind, on));
+      collectionBooked(m, on, kind == 15);
+      m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+    } else {
+      putKindDayToTheBook(m, dayToPost(kind, on));
+    }
+  });
+  const QString booked = m.step.mid(before.size());
+  m.step = before + what + (refusal.isEmpty() ? booked : QStringLiteral(" refused: ") + refusal);
+  return refusal;
+}
+
+QDate dayWithin(Month& m, const QDate& from, const QDate& to) {
+  return to <= from ? from : from.addDays(m.between(0, int(from.daysTo(to))));
+}
+
+}  // namespace
+
+// An admission the hospital charges (at times with a line returned), bills
+// to a company (PhilHealth's or an HMO's share; the patient's business
+// class has an account of its own at times) and the patient, and
+// discharges; the company and the patient pay on account (receipts without
+// items) before the discharge or after it. The discharge day and the
+// payments' days are put to the book in any order.
+void receivablePaidAroundDischarge(Month& m) {
+  const QDate admitted = dayWithin(m, m.first, m.today);
+  const QDate out = dayWithin(m, admitted, std::min(m.today, admitted.addDays(3)));
+  const QString id = QStringLiteral("RP-%1").arg(m.serial());
+  const bool phic = m.chance(50);
+  const QString company = phic ? QStringLiteral("C006") : QStringLiteral("C001");
+  const Currency net = m.amount(5000) + Currency(100);
+  const Currency returned = m.chance(30) ? Currency::fromRaw(net.raw() / 4 / 100 * 100) : Currency();
+  const Currency charges = net - returned;
+  const Currency share = m.partOf(charges);
+  const Currency own = charges - share;
+  m.is(QStringLiteral("the hospital charges %1 on %2 (%3, %4 returned) and discharges the patient on %5: %6's share %7")
+           .arg(id, day(admitted), text(net), text(returned), day(out), company, text(share)));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate, "
+                             "CompanyClassID) VALUES (?, 'RANDOM', 'PAYING', 'I', ?, ?, ?)"),
+              {id, admitted, out, drawn(m, {QStringLiteral("PHIC"), QStringLiteral("HMO"), QStringLiteral("GOVT")})});
+  const QString slip = QStringLiteral("PS-%1").arg(m.serial());
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                             "NetAmount) VALUES (?, 1, ?, ?, 'XR', 'XR002', ?)"),
+              {slip, admitted, id, db::Params::money(net)});
+  if (!returned.isZero())
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                               "NetAmount) VALUES (?, 2, ?, ?, 'XR', 'XR002', ?)"),
+                {slip, admitted, id, db::Params::money(-returned)});
+  int line = 0;
+  if (!share.isZero())
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                               "(?, ?, '', ?, ?)"),
+                {id, ++line, company, db::Params::money(share)});
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                             "(?, ?, '', '', ?)"),
+              {id, ++line, db::Params::money(own)});
+  // The payments: each before the discharge day or on it and after.
+  QList<QDate> days{out};
+  const auto pay = [&](const QString& suffix, const QString& payer, const Currency& owed) {
+    if (owed.isZero() || !m.chance(80)) return;
+    const QDate on = m.chance(50) && admitted < out ? dayWithin(m, admitted, out.addDays(-1)) : dayWithin(m, out, m.today);
+    const Currency paid = m.partOf(owed);
+    const QString no = QStringLiteral("RM-OR-%1-%2").arg(m.serial()).arg(suffix);
+    m.step += QStringLiteral("; %1 pays %2 on %3 (%4)").arg(payer.isEmpty() ? QStringLiteral("the patient") : payer, text(paid),
+                                                           day(on), no);
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, UserID, "
+                               "CashAmount, CheckAmount, PMOAmount, CardAmount, Amount, AccountNum) VALUES (?, ?, 'A', "
+                               "'HOSP', ?, 'CASHIER1', ?, 0, 0, 0, ?, ?)"),
+                {no, m.stamped(on), id, db::Params::money(paid), db::Params::money(paid),
+                 payer.isEmpty() ? QVariant() : QVariant(payer)});
+    days << on;
+  };
+  pay(QStringLiteral("C"), company, share);
+  pay(QStringLiteral("P"), QString(), own);
+  // Put to the book in an order drawn: the discharge and each payment's day.
+  for (int n = int(days.size()); n > 1; --n) days.swapItemsAt(n - 1, m.between(0, n - 1));
+  const QDate discharged = out;
+  bool dischargeBooked = false;
+  for (const QDate& d : days) {
+    if (d == discharged && !dischargeBooked) {
+      dischargeBooked = true;
+      putDay(m, 2, d);
+    } else {
+      putDay(m, m.chance(75) ? 4 : 20, d);
+    }
+  }
+}
+
+// The unlinked goods: an item of a classification without links, at a
+// location without any.
+namespace {
+void unlinkedItem(Month& m) {
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM INVENTORY.tbInvItem WHERE ItemID = 'RMX-001'")).isValid()) return;
+  m.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvClassification (ItemClassificationID, ItemClassificationName) "
+                             "VALUES ('RMX', 'NOT YET LINKED')"));
+  m.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvItem (ItemID, ItemName, ItemDesc, ItemClassificationID) VALUES "
+                             "('RMX-001', 'NEW GOODS', 'NEW GOODS', 'RMX')"));
+}
+
+void issue(Month& m, const QString& number, const QDate& on, const QString& location, const QString& item, bool retail,
+           const Currency& cost) {
+  m.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                             "Quantity, UnitCost, Amount, IsRetail, SellingAmount) VALUES (?, 1, ?, ?, ?, 1, ?, ?, ?, ?)"),
+              {number, on, location, item, db::Params::money(cost), db::Params::money(cost), retail ? 1 : 0,
+               db::Params::money(retail ? cost : Currency())});
+}
+}  // namespace
+
+// Consumption of one day with goods of a classification not yet linked
+// retrieved (the window holds it, its codes missing), then the retail
+// issuances of another day put to the book: each kind and day is checked
+// on its own lines, so the retail day is not held up by the other's
+// missing codes. The hospital then moves the unlinked goods to stock of
+// its own.
+void issuanceKindsOfTwoDays(Month& m) {
+  if (m.today <= m.first) return;
+  unlinkedItem(m);
+  const QDate consumed = dayWithin(m, m.first, m.today);
+  QDate sold = dayWithin(m, m.first, m.today);
+  if (sold == consumed) sold = consumed == m.first ? consumed.addDays(1) : consumed.addDays(-1);
+  const QString unlinked = QStringLiteral("RX-%1").arg(m.serial()), retail = QStringLiteral("RR-%1").arg(m.serial());
+  const Currency cost = m.amount(3000), sale = m.amount(3000);
+  m.is(QStringLiteral("the hospital issues %1 of goods not yet linked on %2 (%3) and sells %4 of medicines on %5 (%6); "
+                      "retrieve the consumption of %2")
+           .arg(unlinked, day(consumed), text(cost), retail, day(sold), text(sale)));
+  issue(m, unlinked, consumed, QStringLiteral("RMX"), QStringLiteral("RMX-001"), false, cost);
+  issue(m, retail, sold, QStringLiteral("PHA"), QStringLiteral("MED-001"), true, sale);
+  const OtherKind& consumption = kOtherKinds[4];
+  const Currency figure = dayFigure(m, consumption, consumed);
+  hospital::upload::extractUploadDay(m.c(), 14, consumed, QStringLiteral("1"), kUser);
+  m.retrieved[14] = {consumed, figure};
+  noteRetrievedByAccount(m, 14, consumed);
+  const QString refusal = putDay(m, 13, sold);
+  if (!refusal.isEmpty() && (refusal.contains(QLatin1String("no account")) || refusal.contains(QLatin1String("RMX"))))
+    throw AppError(0, QStringLiteral("retail issuance"),
+                   QStringLiteral("the retail issuances of %1 refused over the consumption of %2: %3")
+                       .arg(day(sold), day(consumed), refusal));
+  m.c().Execute(QStringLiteral("UPDATE INVENTORY.tbInvIssuance SET LocationID = 'CSR', ItemID = 'SUP-001' WHERE IssuanceNum = ?"),
+              {unlinked});
+  m.step += QStringLiteral("; the hospital moves %1 to the central supply's supplies").arg(unlinked);
+}
+
+// The pharmacy's medicines sold from a retail account of their own: the
+// day's retail issuance tried for its cost of sales before it is booked
+// (refused plainly), then put to the book, the retail link moved to the
+// other account, and the cost of sales put to the book: it takes the cost
+// out of the account the retail issuance debited.
+void retailLinkMovedBeforeCostOfSales(Month& m) {
+  const QDate on = dayWithin(m, m.first, m.today);
+  const QString number = QStringLiteral("RL-%1").arg(m.serial());
+  const Currency cost = m.amount(3000);
+  const auto retailNow = [&] {
+    return m.c()
+        .Scalar(QStringLiteral("SELECT COALESCE(RetailCode, '') FROM tbInvClassLocation_Link WHERE LocationID = 'PHA' AND "
+                               "ItemClassificationID = 'MED'"))
+        .toString()
+        .trimmed();
+  };
+  const auto moveRetail = [&](const QString& to) {
+    const db::Recordset r = m.c().OpenRecordset(QStringLiteral(
+        "SELECT COALESCE(PurchaseCode, ''), COALESCE(ExpenseCode, ''), COALESCE(CostCode, ''), RowVersion FROM "
+        "tbInvClassLocation_Link WHERE LocationID = 'PHA' AND ItemClassificationID = 'MED'"));
+    if (r.Eof()) return false;
+    m.c().Call(QStringLiteral("sp_Insert_InvClassLocation"),
+               {QStringLiteral("PHA"), QStringLiteral("MED"), r.Text(0).trimmed(), to, r.Text(1).trimmed(),
+                r.Text(2).trimmed(), r.Value(3).toLongLong()});
+    m.step += QStringLiteral("; the retail link of PHA/MED moved to %1").arg(to);
+    return true;
+  };
+  const QString first = retailNow() == QLatin1String("1053") ? QStringLiteral("1053") : QStringLiteral("1054");
+  const QString then = first == QLatin1String("1053") ? QStringLiteral("1054") : QStringLiteral("1053");
+  m.is(QStringLiteral("the pharmacy sells %1 on %2 (%3)").arg(number, day(on), text(cost)));
+  if (!moveRetail(first)) return;
+  issue(m, number, on, QStringLiteral("PHA"), QStringLiteral("MED-001"), true, cost);
+  if (m.chance(50)) {
+    const QString refusal = putDay(m, 11, on);
+    if (refusal.isEmpty())
+      throw AppError(0, QStringLiteral("cost of sales"),
+                     QStringLiteral("the cost of sales of %1 booked while retail issuance %2 of that day is not in the book")
+                         .arg(day(on), number));
+    // Refused for the closed month first, or plainly for the retail
+    // issuance not booked; any other answer fails the month.
+    if (!refusal.contains(QLatin1String(" is closed for ")) &&
+        !(refusal.startsWith(QStringLiteral("Cost of sales of ")) &&
+          refusal.contains(QLatin1String(" of that day is not in the book. Post the day's Inventory Stock Issuance "
+                                         "(Retail) first."))))
+      throw AppError(0, QStringLiteral("cost of sales"), QStringLiteral("not refused plainly: ") + refusal);
+  }
+  if (!putDay(m, 13, on).isEmpty()) return;
+  if (!moveRetail(then)) return;
+  putDay(m, 11, on);
+  if (m.chance(50)) moveRetail(first);
+}
+
+// A fixed-asset delivery whose VAT is not the rate's share of its amount,
+// as the supplier's invoice states it: the voucher books both as they stand.
+void assetDeliveryOffTheRate(Month& m) {
+  const bool large = m.chance(50);
+  const Currency cost = large ? Currency(10000000) : m.amount(80000) + Currency(1000);
+  const Currency vat = large ? Currency::fromRaw(6666666700) : centavos(cost.raw() / 15);
+  assetDeliveryOf(m, std::pair{cost, vat});
+}
+
+}  // namespace randommonth
