@@ -111,7 +111,7 @@ FAIL = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(seed 
 # A month that cannot even start (the demo hospital's making fails with the
 # fault): the first seed of the run, and what was thrown.
 CRASH = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(\)\s*(.*)$")
-FIRST_FIXED_SEED = 11
+FIRST_FIXED_SEED = 4
 
 
 SPARE = {}
