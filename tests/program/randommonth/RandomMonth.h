@@ -852,6 +852,12 @@ void readersFeesMarkedWhileADayIsPosted(Month& m);
 Verdict feesPaidOrApprovedAtMostReported(Month& m);
 Verdict doctorsFeeAccountsHoldTheirUnpaidFees(Month& m);
 
+// Figures the papers take worked out from their source rows
+// (StepsWorkedOut.cpp, RulesWorkedOut.cpp).
+void handledFeeWithABankCharge(Month& m);
+Verdict feeHandlingOnTheFeeLessItsBankCharge(Month& m);
+Verdict vatCheckVouchersAreTheirTax(Month& m);
+
 // Coverage (Coverage.cpp)
 
 // Playing (Playing.cpp)

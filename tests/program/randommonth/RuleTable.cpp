@@ -58,6 +58,9 @@ const Rule kRulesTable[] = {
     // A fee paid once.
     {"a receipt and doctor paid or approved at most what the hospital reports over all kinds", feesPaidOrApprovedAtMostReported},
     {"each doctors' fee account holds its fees not on a live voucher", doctorsFeeAccountsHoldTheirUnpaidFees},
+    // Figures the papers take, worked out from their source rows.
+    {"each fee's handling = 1 % of the fee less its bank charge", feeHandlingOnTheFeeLessItsBankCharge},
+    {"VAT purchases: each check voucher's purchases x 12 % = its input tax", vatCheckVouchersAreTheirTax},
 };
 
 const std::span<const Rule> kRules{kRulesTable};

@@ -112,6 +112,8 @@ const StepKind kStepsTable[] = {
     {"a fee voucher's adjustment tried", 1, feeVoucherAdjustmentTried, false, true},
     {"a paid collection day booked again after the doctors' account moved", 2, paidDayBookedAgainOnTheOtherAccount, true, true},
     {"readers' fees marked for payment while a readers' day is put to the book", 2, readersFeesMarkedWhileADayIsPosted, true, true},
+    // Figures the papers take, worked out by the rules from their source rows.
+    {"a handled fee with a bank charge put on a PF voucher", 2, handledFeeWithABankCharge, false, true},
 };
 
 const std::span<const StepKind> kSteps{kStepsTable};
