@@ -855,6 +855,8 @@ Verdict doctorsFeeAccountsHoldTheirUnpaidFees(Month& m);
 // Figures the papers take worked out from their source rows
 // (StepsWorkedOut.cpp, RulesWorkedOut.cpp).
 void handledFeeWithABankCharge(Month& m);
+void checkVoidedAndItsBatchSavedAgain(Month& m);
+void vatInvoiceSplit(Month& m);
 Verdict feeHandlingOnTheFeeLessItsBankCharge(Month& m);
 Verdict vatCheckVouchersAreTheirTax(Month& m);
 

@@ -114,6 +114,8 @@ const StepKind kStepsTable[] = {
     {"readers' fees marked for payment while a readers' day is put to the book", 2, readersFeesMarkedWhileADayIsPosted, true, true},
     // Figures the papers take, worked out by the rules from their source rows.
     {"a handled fee with a bank charge put on a PF voucher", 2, handledFeeWithABankCharge, false, true},
+    {"a check voided, its voiding batch saved again", 2, checkVoidedAndItsBatchSavedAgain, false, true},
+    {"part of an invoice with VAT moved to a new reference", 2, vatInvoiceSplit, false, true},
 };
 
 const std::span<const StepKind> kSteps{kStepsTable};

@@ -35,4 +35,43 @@ void handledFeeWithABankCharge(Month& m) {
   m.step += QStringLiteral(", voucher ") + fees::savePFVoucher(m.c(), e).voucher;
 }
 
+// A check voided, and the batch that voided it saved again at once (a bank
+// charge split off its bank line, or a reclass added).
+void checkVoidedAndItsBatchSavedAgain(Month& m) {
+  voidCheck(m);
+  const QString voided = m.step;
+  if (voided.isEmpty()) return;
+  m.step.clear();
+  saveVoidingBatchAgain(m);
+  m.step = voided + (m.step.isEmpty() ? QString() : QStringLiteral("; ") + m.step);
+}
+
+// Part of a supplier invoice that carries VAT moved to a new reference in
+// the references window.
+void vatInvoiceSplit(Month& m) {
+  const auto v = m.oneOf(QStringLiteral("SELECT DISTINCT a.Voucher FROM AP a JOIN INVOICE i ON i.APVoucher = a.Voucher AND "
+                                        "i.Source = 'AP' AND COALESCE(i.AmountVAT, 0) <> 0 WHERE a.Cancelled = 0 AND a.Period = ? "
+                                        "ORDER BY a.Voucher"),
+                         {m.period()});
+  if (!v) return;
+  const QString voucher = v->at(0).toString().trimmed();
+  const QList<payables::StoredReference> loaded = payables::readReferences(m.c(), voucher);
+  QList<payables::ReferenceRow> rows;
+  int split = -1;
+  for (const payables::StoredReference& l : loaded) {
+    if (l.vat && split < 0) split = int(rows.size());
+    rows << payables::ReferenceRow{qint16(rows.size() + 1), l.seqNo, l.invoice, l.rr, l.po, l.invDate, l.amount};
+  }
+  if (split < 0) return;
+  payables::ReferenceRow& r = rows[split];
+  const Currency part = m.partOf(r.amount);
+  if (part == r.amount || part <= Currency()) return;
+  r.amount -= part;
+  rows << payables::ReferenceRow{qint16(rows.size() + 1), 0, QStringLiteral("SI-S%1").arg(m.serial()), QString(), QString(),
+                                 r.invDate, part};
+  m.is(QStringLiteral("references of voucher %1: %2 of %3 (with VAT) moved to invoice %4")
+           .arg(voucher, text(part), r.invoice.trimmed(), rows.last().invoice));
+  payables::saveReferences(m.c(), voucher, loaded, rows);
+}
+
 }  // namespace randommonth
