@@ -34,4 +34,5 @@ Verdict vatCheckVouchersAreTheirTax(Month& m) {
                     text(r.Money(1)) + QStringLiteral(" x 12 %"), text(r.Money(2))};
   return std::nullopt;
 }
+
 }  // namespace randommonth
