@@ -859,6 +859,7 @@ void checkVoidedAndItsBatchSavedAgain(Month& m);
 void vatInvoiceSplit(Month& m);
 Verdict feeHandlingOnTheFeeLessItsBankCharge(Month& m);
 Verdict vatCheckVouchersAreTheirTax(Month& m);
+Verdict ledgerBalancesAreTheLedgerRows(Month& m);
 
 // Coverage (Coverage.cpp)
 

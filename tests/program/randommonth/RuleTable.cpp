@@ -61,6 +61,7 @@ const Rule kRulesTable[] = {
     // Figures the papers take, worked out from their source rows.
     {"each fee's handling = 1 % of the fee less its bank charge", feeHandlingOnTheFeeLessItsBankCharge},
     {"VAT purchases: each check voucher's purchases x 12 % = its input tax", vatCheckVouchersAreTheirTax},
+    {"the ledger's running balances = its rows", ledgerBalancesAreTheLedgerRows},
 };
 
 const std::span<const Rule> kRules{kRulesTable};

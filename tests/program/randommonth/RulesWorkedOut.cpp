@@ -35,4 +35,25 @@ Verdict vatCheckVouchersAreTheirTax(Month& m) {
   return std::nullopt;
 }
 
+// The ledger's running balances of every month kept: each account and cost
+// center's debits and credits up to and including the month are the sums of
+// its ledger rows up to then, and the month's own the month's rows.
+Verdict ledgerBalancesAreTheLedgerRows(Month& m) {
+  for (auto r = m.c().OpenRecordset(QStringLiteral(
+           "SELECT b.Period, b.Code, b.Dept, b.Debit, b.Credit, b.MonthDebit, b.MonthCredit, "
+           "COALESCE(SUM(g.Debit), 0), COALESCE(SUM(g.Credit), 0), "
+           "COALESCE(SUM(CASE WHEN g.Period = b.Period THEN g.Debit ELSE 0 END), 0), "
+           "COALESCE(SUM(CASE WHEN g.Period = b.Period THEN g.Credit ELSE 0 END), 0) "
+           "FROM GLBalance b LEFT JOIN GL g ON g.Code = b.Code AND COALESCE(g.Dept, '') = b.Dept AND g.Period <= b.Period "
+           "GROUP BY b.Period, b.Code, b.Dept, b.Debit, b.Credit, b.MonthDebit, b.MonthCredit ORDER BY b.Period, b.Code, b.Dept"));
+       !r.Eof(); r.MoveNext()) {
+    const QString where = QStringLiteral("ledger balance of %1 %2 in %3").arg(r.Text(1).trimmed(), r.Text(2).trimmed(), r.Text(0));
+    if (auto v = differ(where + QStringLiteral(": debits to date / the ledger's rows"), r.Money(3), r.Money(7))) return v;
+    if (auto v = differ(where + QStringLiteral(": credits to date / the ledger's rows"), r.Money(4), r.Money(8))) return v;
+    if (auto v = differ(where + QStringLiteral(": the month's debits / the ledger's rows"), r.Money(5), r.Money(9))) return v;
+    if (auto v = differ(where + QStringLiteral(": the month's credits / the ledger's rows"), r.Money(6), r.Money(10))) return v;
+  }
+  return std::nullopt;
+}
+
 }  // namespace randommonth
