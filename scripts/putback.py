@@ -26,8 +26,9 @@ It prints a table (Markdown): fault, caught or not, seed, rule, minutes, and
 the ordinary tests that failed. A patch that no longer applies says so.
 
 It also keeps caught.txt in the faults' folder: a line per fault put back,
-"fault<TAB>seed<TAB>rule" (empty seed and rule when not caught), the faults
-of this run replacing their earlier lines. The random month's coverage check
+"fault<TAB>seed<TAB>rule" (empty seed and rule when not caught, and then a
+fourth column, written by hand, saying why: it stays), the faults of this run
+replacing their earlier lines. The random month's coverage check
 (everyWriterIsPlayed) reads it and tells which rules broke on at least one
 fault, and which never did.
 """
@@ -111,7 +112,7 @@ FAIL = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(seed 
 # A month that cannot even start (the demo hospital's making fails with the
 # fault): the first seed of the run, and what was thrown.
 CRASH = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(\)\s*(.*)$")
-FIRST_FIXED_SEED = 11
+FIRST_FIXED_SEED = 4
 
 
 SPARE = {}
@@ -209,10 +210,15 @@ def keep_caught(folder, rows):
                 if line.strip() and not line.startswith("#"):
                     lines[line.split("\t", 1)[0]] = line.rstrip("\n")
     for name, _, caught, seed, rule, _, _ in rows:
-        if caught in ("caught", "NOT caught"):
+        if caught == "caught":
             lines[name] = "\t".join([name, seed, rule])
+        elif caught == "NOT caught":
+            # A fault not caught keeps the reason written beside it by hand.
+            cells = lines.get(name, "").split("\t")
+            lines[name] = "\t".join([name, "", ""] + ([cells[3]] if len(cells) > 3 and cells[3].strip() else []))
     with open(path, "w", encoding="utf-8") as f:
-        f.write("# written by scripts/putback.py: fault, seed that caught it, rule that broke\n")
+        f.write("# written by scripts/putback.py: fault, seed that caught it, rule that broke"
+                " (for a fault not caught, the reason in a fourth column, kept from run to run)\n")
         for name in sorted(lines):
             f.write(lines[name] + "\n")
 

@@ -880,6 +880,14 @@ void receivablePaidAroundDischarge(Month& m);
 void issuanceKindsOfTwoDays(Month& m);
 void retailLinkMovedBeforeCostOfSales(Month& m);
 void assetDeliveryOffTheRate(Month& m);
+// Figures the papers take worked out from their source rows
+// (StepsWorkedOut.cpp, RulesWorkedOut.cpp).
+void handledFeeWithABankCharge(Month& m);
+void checkVoidedAndItsBatchSavedAgain(Month& m);
+void vatInvoiceSplit(Month& m);
+Verdict feeHandlingOnTheFeeLessItsBankCharge(Month& m);
+Verdict vatCheckVouchersAreTheirTax(Month& m);
+Verdict ledgerBalancesAreTheLedgerRows(Month& m);
 
 // Coverage (Coverage.cpp)
 

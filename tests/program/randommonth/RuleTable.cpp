@@ -62,6 +62,10 @@ const Rule kRulesTable[] = {
     {"each receivable account = what is owed on it", receivablesAreWhatIsOwed},
     {"A/R Patients = each patient's receivables from the hospital's rows", arPatientsAreTheirReceivables},
     {"each inventory and retail account = what its uploads moved", inventoryAccountsAreTheirUploads},
+    // Figures the papers take, worked out from their source rows.
+    {"each fee's handling = 1 % of the fee less its bank charge", feeHandlingOnTheFeeLessItsBankCharge},
+    {"VAT purchases: each check voucher's purchases x 12 % = its input tax", vatCheckVouchersAreTheirTax},
+    {"the ledger's running balances = its rows", ledgerBalancesAreTheLedgerRows},
 };
 
 const std::span<const Rule> kRules{kRulesTable};
