@@ -3,10 +3,8 @@
 namespace randommonth {
 
 // Each fee a live PF voucher takes handling on gives the hospital 1 % of
-// what reaches the doctor before tax: the fee less its bank charge, to the
-// centavo (the nearest, or the one the deductions' rounding gives with
-// 0.001 added first: which of the two is right is the fee tax rule's
-// question, not this one's).
+// what reaches the doctor before tax: the fee less its bank charge,
+// through Round2 as the fee worksheet rounds (0.001 added first).
 Verdict feeHandlingOnTheFeeLessItsBankCharge(Month& m) {
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT d.PFVoucher, d.ReceiptNum, d.Amount, COALESCE(d.BankCharge, 0), "
                                                  "d.HandlingAmount FROM PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher "
@@ -14,8 +12,7 @@ Verdict feeHandlingOnTheFeeLessItsBankCharge(Month& m) {
                                                  "ORDER BY d.PFVoucher, d.ReceiptNum"));
        !r.Eof(); r.MoveNext()) {
     const qint64 base = (r.Money(2) - r.Money(3)).raw();
-    QList<qint64> handling = toCentavos(__int128(base) * 10000, 1000000);
-    handling += toCentavos(__int128(base) * 10000 + 10 * 1000000, 1000000);
+    const QList<qint64> handling = throughRound2(__int128(base) * 10000, 1000000);
     if (!handling.contains(r.Money(4).raw()))
       return Broken{QStringLiteral("fee voucher %1: receipt %2 (fee %3, bank charge %4): its handling / 1 % of the fee less "
                                    "its bank charge")
