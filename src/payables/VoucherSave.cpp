@@ -100,6 +100,43 @@ void keepBookedAmounts(db::Connection& c, const QString& voucher, QList<BookedDo
                 db::Params{db::Params::money(s.booked), voucher.trimmed(), s.seqNo});
 }
 
+// A withheld document part of which the references window moved to
+// another reference keeps the amount its tax was withheld on
+// (APWTAX.Gross) while the document's own amount is the part left.
+struct WithheldBase {
+  int seqNo = 0;
+  QString invoice;
+  Currency amount, withheld, gross;
+};
+
+QList<WithheldBase> readWithheldBases(db::Connection& c, const QString& voucher) {
+  QList<WithheldBase> out;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT w.SeqNo, i.Invoice, i.Amount, w.Amount, w.Gross FROM APWTAX w JOIN "
+                                               "INVOICE i ON i.APVoucher = w.Voucher AND i.Source = 'AP' AND i.SeqNo = "
+                                               "w.SeqNo WHERE w.Voucher = ? AND w.Gross <> i.Amount ORDER BY w.SeqNo"),
+                                db::Params{voucher.trimmed()});
+       !r.Eof(); r.MoveNext())
+    out << WithheldBase{int(r.Int(0)), r.Text(1).trimmed(), r.Money(2), r.Money(3), r.Money(4)};
+  return out;
+}
+
+// The base a document's withholding is written with: the one it was
+// withheld on when the document is saved again as it was (the same amount
+// and tax; the one of the same number first, else the one on the same
+// line), else its amount.
+Currency withheldBase(QList<WithheldBase>& kept, const VoucherInvoiceLine& l) {
+  for (const bool byNumber : {true, false})
+    for (auto b = kept.begin(); b != kept.end(); ++b) {
+      const bool same = byNumber ? !b->invoice.isEmpty() && b->invoice.compare(l.invoice.trimmed(), Qt::CaseInsensitive) == 0
+                                 : b->seqNo == l.seqNo;
+      if (!same || b->amount != l.amount || b->withheld != l.withheld) continue;
+      const Currency gross = b->gross;
+      kept.erase(b);
+      return gross;
+    }
+  return l.amount;
+}
+
 // The lines go to their procedures a hundred rows to a statement
 // (db::Connection::CallEach), each line with the checks and the refusal of
 // its own call.
@@ -122,6 +159,7 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
 
   // The supplier documents with their withholding.
   const QList<BookedDocument> booked = readBookedDocuments(c, voucher);
+  QList<WithheldBase> withheldBases = readWithheldBases(c, voucher);
   c.Execute(QStringLiteral("DELETE FROM INVOICE WHERE APVoucher = ? AND Source = 'AP'"), db::Params{voucher.trimmed()});
   c.Execute(QStringLiteral("DELETE FROM APWTAX WHERE Voucher = ?"), db::Params{voucher.trimmed()});
   QList<QVariantList> invoices, withholding;
@@ -153,7 +191,7 @@ void writeVoucherLines(db::Connection& c, const VoucherEntry& e, const QString& 
     line.debitAcct = l.debitAcct;
     line.debitDept = l.debitDept;
     invoices << app::Query_Insert_Invoice(line).values;
-    withholding << QVariantList{voucher, l.taxCode.trimmed(), QVariant::fromValue(l.amount),
+    withholding << QVariantList{voucher, l.taxCode.trimmed(), QVariant::fromValue(withheldBase(withheldBases, l)),
                                 fractionText(l.taxRate.value_or(Currency())), QVariant::fromValue(l.withheld),
                                 QVariant(), QVariant(), int(l.seqNo)};
   }

@@ -338,20 +338,23 @@ void TestInvoiceReferences::splitReferencesKeepTheVATPurchases() {
 void TestInvoiceReferences::splitReferenceOutlivesTheVoucherEdited_data() {
   QTest::addColumn<QString>("change");
   QTest::addColumn<QString>("paper");  // the voucher's VAT purchases: "payee|purchases|input tax"
-  QTest::newRow("payee") << "payee" << "S0002|1000.00|120.00";
-  QTest::newRow("particulars") << "particulars" << "S0001|1000.00|120.00";
-  QTest::newRow("references in another order") << "reordered" << "S0001|1000.00|120.00";
+  QTest::addColumn<QString>("withholding");  // its withholding paper: "base|withheld"
+  QTest::newRow("payee") << "payee" << "S0002|1000.00|120.00" << "1000.00|10.00";
+  QTest::newRow("particulars") << "particulars" << "S0001|1000.00|120.00" << "1000.00|10.00";
+  QTest::newRow("references in another order") << "reordered" << "S0001|1000.00|120.00" << "1000.00|10.00";
   // A document whose amount the voucher itself changes has its VAT booked
-  // on that amount.
-  QTest::newRow("document with VAT retyped on the voucher") << "retyped" << "S0001|780.00|120.00";
+  // and its tax withheld on that amount.
+  QTest::newRow("document with VAT retyped on the voucher") << "retyped" << "S0001|780.00|120.00" << "780.00|10.00";
 }
 
 // An approved voucher of 1,120.00 with 120.00 of VAT on INV-1001, 320.00 of
 // which the references window moves to INV-1001B, then called up and saved
-// again by the voucher window: the VAT purchases stay those it booked.
+// again by the voucher window: the VAT purchases and the withholding base
+// stay those it booked.
 void TestInvoiceReferences::splitReferenceOutlivesTheVoucherEdited() {
   QFETCH(QString, change);
   QFETCH(QString, paper);
+  QFETCH(QString, withholding);
   test::SaveFixture f;
   auto& c = f.c();
   const QString v = payables::saveVoucher(c, test::medicines(c)).voucher;
@@ -393,6 +396,14 @@ void TestInvoiceReferences::splitReferenceOutlivesTheVoucherEdited() {
   }
   payables::saveVoucher(c, e);
   QCOMPARE(voucherPaper(), paper);
+  Currency base, withheld;
+  for (auto r = c.Call(QStringLiteral("sp_Report_WTaxDetail"), {QStringLiteral("202603"), QString(), QString(), QStringLiteral("ALL")});
+       !r.Eof(); r.MoveNext())
+    if (r.Text(QStringLiteral("DocNo")).trimmed() == v) {
+      base += r.Money(QStringLiteral("Base"));
+      withheld += r.Money(QStringLiteral("Withheld"));
+    }
+  QCOMPARE(base.format() + u'|' + withheld.format(), withholding);
 }
 
 ORV_TEST_CLASS(TestInvoiceReferences)
