@@ -135,38 +135,31 @@ void updatePFVoucherDetailsVer2(Connection& c, const QList<QVariantList>& calls)
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
   QHash<Key, Fee> fees;
-  constexpr int kBatch = 200;
-  // The condition that selects a batch of fees by their keys, and its values.
-  const auto byKeys = [](const QList<Key>& batch, const QString& prefix, Params& params) {
-    QStringList terms;
-    for (const Key& k : batch) {
-      terms << QStringLiteral("(%1ReceiptDate = ? AND %1SeqNo = ?)").arg(prefix);
-      params.add(k.first).add(QVariant(k.second));
-    }
-    return terms.join(QStringLiteral(" OR "));
-  };
+  // A voucher's fees in one statement (five hundred a statement), reached
+  // from a list of their keys, one index probe a key; on PostgreSQL locked
+  // as read, in key order. (A condition of one OR term a key cost PostgreSQL
+  // 15 ms a statement of 200 keys to plan and run.)
+  constexpr int kBatch = 500;
   for (qsizetype from = 0; from < sorted.size(); from += kBatch) {
     Params params;
-    // On PostgreSQL the keys' terms, locked as read; SQLite, whose write
-    // transaction holds the file, reaches the rows from a list of the keys
-    // (several times faster than the terms).
-    QString where;
-    if (c.isPostgres()) {
-      where = QStringLiteral("FROM PFVoucherDetails WHERE ") + byKeys(sorted.mid(from, kBatch), QString(), params);
-    } else {
-      const QList<Key> batch = sorted.mid(from, kBatch);
-      for (const Key& k : batch) params.add(k.first).add(QVariant(k.second));
-      where = QStringLiteral("FROM (VALUES %1) k CROSS JOIN PFVoucherDetails WHERE PFVoucherDetails.ReceiptDate = "
+    const QList<Key> batch = sorted.mid(from, kBatch);
+    for (const Key& k : batch) params.add(k.first).add(QVariant(k.second));
+    const QString where =
+        c.isPostgres()
+            ? QStringLiteral("FROM (VALUES %1) k(d, s) JOIN PFVoucherDetails ON PFVoucherDetails.ReceiptDate = k.d AND "
+                             "PFVoucherDetails.SeqNo = k.s")
+                  .arg(QStringLiteral("(CAST(? AS date), CAST(? AS integer))") +
+                       QStringLiteral(", (CAST(? AS date), CAST(? AS integer))").repeated(batch.size() - 1))
+            : QStringLiteral("FROM (VALUES %1) k CROSS JOIN PFVoucherDetails WHERE PFVoucherDetails.ReceiptDate = "
                              "k.column1 AND PFVoucherDetails.SeqNo = k.column2")
                   .arg(QStringList(batch.size(), QStringLiteral("(?, ?)")).join(QStringLiteral(", ")));
-    }
     auto rows = c.OpenRecordset(
         QStringLiteral("SELECT ReceiptDate, SeqNo, ReceiptNum, COALESCE(PFVoucher, ''), DoctorID, "
                        "COALESCE(TransType, ''), Amount, HouseCase, COALESCE(VatRate, 0), COALESCE(TaxRate, 0), "
                        "COALESCE(BankChargeRate, 0), Handling, COALESCE(DrCode, ''), CASE WHEN %2 THEN "
                        "COALESCE(PFVoucher, '') ELSE '' END %1 ORDER BY ReceiptDate, SeqNo")
                 .arg(where, openFeeSql(QStringLiteral("PFVoucherDetails"))) +
-            lockedRows(c),
+            lockedRows(c, QStringLiteral("PFVoucherDetails")),
         params);
     for (; !rows.Eof(); rows.MoveNext())
       fees.insert(Key{rows.Date(0), rows.Int(1)},
