@@ -96,17 +96,19 @@ Verdict otherItemsAreTheLiability(Month& m) {
 Verdict feesPaidAtMostReported(Month& m) {
   const QString live = QStringLiteral("FROM PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher WHERE a.Cancelled = 0 ");
   const db::Recordset byKind = m.c().OpenRecordset(
-      QStringLiteral("SELECT p.ReceiptNum || ' (' || p.TransType || ')', p.Paid, h.Reported FROM (SELECT d.ReceiptNum, "
+      QStringLiteral("SELECT p.ReceiptNum || ' (' || p.TransType || ')', p.Paid, h.Reported, CASE WHEN h.RefNum IS NULL "
+                     "THEN 0 ELSE 1 END FROM (SELECT d.ReceiptNum, "
                      "d.TransType, SUM(d.Amount) AS Paid ") +
       live +
-      QStringLiteral("AND d.TransType IS NOT NULL GROUP BY d.ReceiptNum, d.TransType) p JOIN (SELECT RefNum, TransType, "
+      QStringLiteral("AND d.TransType IS NOT NULL GROUP BY d.ReceiptNum, d.TransType) p LEFT JOIN (SELECT RefNum, TransType, "
                      "SUM(Amount) AS Reported FROM BILLING.tbDoctorsFee GROUP BY RefNum, TransType) h ON h.RefNum = "
                      "p.ReceiptNum AND h.TransType = p.TransType ORDER BY 1"));
   const db::Recordset byDoctor = m.c().OpenRecordset(
-      QStringLiteral("SELECT p.ReceiptNum || ' of ' || p.DoctorID, p.Paid, h.Reported FROM (SELECT d.ReceiptNum, "
+      QStringLiteral("SELECT p.ReceiptNum || ' of ' || p.DoctorID, p.Paid, h.Reported, CASE WHEN h.RefNum IS NULL THEN 0 "
+                     "ELSE 1 END FROM (SELECT d.ReceiptNum, "
                      "d.DoctorID, SUM(d.Amount) AS Paid ") +
       live +
-      QStringLiteral("GROUP BY d.ReceiptNum, d.DoctorID) p JOIN (SELECT RefNum, DoctorID, SUM(Amount) AS Reported FROM "
+      QStringLiteral("GROUP BY d.ReceiptNum, d.DoctorID) p LEFT JOIN (SELECT RefNum, DoctorID, SUM(Amount) AS Reported FROM "
                      "BILLING.tbDoctorsFee GROUP BY RefNum, DoctorID) h ON h.RefNum = p.ReceiptNum AND h.DoctorID = "
                      "p.DoctorID ORDER BY 1"));
   QMap<QString, Currency> paid;
@@ -115,6 +117,10 @@ Verdict feesPaidAtMostReported(Month& m) {
     for (db::Recordset i = r; !i.Eof(); i.MoveNext()) {
       const QString receipt = i.Text(0).trimmed();
       paid[receipt] = i.Money(1);
+      // A pair the hospital no longer reports (a doctor merged away) is
+      // still remembered, so that a lowered figure it reports again later
+      // is not taken for a payment raised since.
+      if (i.Int(3) == 0) continue;
       if (!raised && i.Money(1) > Currency() && i.Money(1) > i.Money(2) && i.Money(1) > m.paidBefore.value(receipt))
         raised = Broken{QStringLiteral("receipt %1 paid on live vouchers / reported by the hospital").arg(receipt),
                         text(i.Money(1)), text(i.Money(2))};
