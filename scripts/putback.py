@@ -112,7 +112,17 @@ FAIL = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(seed 
 # A month that cannot even start (the demo hospital's making fails with the
 # fault): the first seed of the run, and what was thrown.
 CRASH = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(\)\s*(.*)$")
-FIRST_FIXED_SEED = 4
+
+
+def first_fixed_seed():
+    """The first of the fixed seeds CTest plays (tests/program/tst_randomMonth.cpp)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "program", "tst_randomMonth.cpp")
+    with open(path, encoding="utf-8") as f:
+        m = re.search(r"QList<quint64> seeds\{(\d+)", f.read())
+    return int(m.group(1)) if m else 1
+
+
+FIRST_FIXED_SEED = first_fixed_seed()
 
 
 SPARE = {}
