@@ -1,6 +1,7 @@
 #include "payables/VoucherSave.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/clsParameters.h"
 #include "app/PayablesAccount.h"
@@ -46,6 +47,23 @@ QString lockUnchangedVoucher(db::Connection& c, const VoucherEntry& e) {
   return s.period;
 }
 
+// Takes out of `kept` the figure of a document saved again as it was: the
+// same amount and second figure (`same`), on the same number (`byNumber`)
+// or else on the same line; none when no figure is.
+template <typename Kept, typename Same>
+std::optional<Kept> takeKept(QList<Kept>& kept, bool byNumber, int seqNo, const QString& invoice, const Currency& amount,
+                             const Same& same) {
+  for (auto b = kept.begin(); b != kept.end(); ++b) {
+    const bool document = byNumber ? !b->invoice.isEmpty() && b->invoice.compare(invoice.trimmed(), Qt::CaseInsensitive) == 0
+                                   : b->seqNo == seqNo;
+    if (!document || b->amount != amount || !same(*b)) continue;
+    Kept taken = *b;
+    kept.erase(b);
+    return taken;
+  }
+  return std::nullopt;
+}
+
 // A supplier document with VAT part of which the references window moved
 // to another reference: the amount its VAT was booked on stays in
 // INVOICE.BookedAmount, which the VAT purchases read.
@@ -79,21 +97,12 @@ void keepBookedAmounts(db::Connection& c, const QString& voucher, QList<BookedDo
                                 db::Params{voucher.trimmed()});
        !r.Eof(); r.MoveNext())
     saved << BookedDocument{int(r.Int(0)), r.Text(1).trimmed(), r.Money(2), r.Money(3), {}};
-  const auto claim = [&](const auto& sameDocument) {
-    for (BookedDocument& s : saved) {
-      if (!s.booked.isZero()) continue;
-      for (auto b = booked.begin(); b != booked.end(); ++b) {
-        if (b->amount != s.amount || b->vat != s.vat || !sameDocument(*b, s)) continue;
-        s.booked = b->booked;
-        booked.erase(b);
-        break;
-      }
-    }
-  };
-  claim([](const BookedDocument& b, const BookedDocument& s) {
-    return !b.invoice.isEmpty() && b.invoice.compare(s.invoice, Qt::CaseInsensitive) == 0;
-  });
-  claim([](const BookedDocument& b, const BookedDocument& s) { return b.seqNo == s.seqNo; });
+  for (const bool byNumber : {true, false})
+    for (BookedDocument& s : saved)
+      if (s.booked.isZero())
+        if (const auto b = takeKept(booked, byNumber, s.seqNo, s.invoice, s.amount,
+                                    [&](const BookedDocument& k) { return k.vat == s.vat; }))
+          s.booked = b->booked;
   for (const BookedDocument& s : saved)
     if (!s.booked.isZero())
       c.Execute(QStringLiteral("UPDATE INVOICE SET BookedAmount = ? WHERE APVoucher = ? AND Source = 'AP' AND SeqNo = ?"),
@@ -126,14 +135,9 @@ QList<WithheldBase> readWithheldBases(db::Connection& c, const QString& voucher)
 // line), else its amount.
 Currency withheldBase(QList<WithheldBase>& kept, const VoucherInvoiceLine& l) {
   for (const bool byNumber : {true, false})
-    for (auto b = kept.begin(); b != kept.end(); ++b) {
-      const bool same = byNumber ? !b->invoice.isEmpty() && b->invoice.compare(l.invoice.trimmed(), Qt::CaseInsensitive) == 0
-                                 : b->seqNo == l.seqNo;
-      if (!same || b->amount != l.amount || b->withheld != l.withheld) continue;
-      const Currency gross = b->gross;
-      kept.erase(b);
-      return gross;
-    }
+    if (const auto b = takeKept(kept, byNumber, l.seqNo, l.invoice, l.amount,
+                                [&](const WithheldBase& k) { return k.withheld == l.withheld; }))
+      return b->gross;
   return l.amount;
 }
 
