@@ -351,6 +351,7 @@ QString nextCheckNo(Month& m, int bank);
 disbursements::CheckVoucherEntry checkVoucherHead(Month& m, const QString& vendor, int bank, const QDate& on, const QString& particular);
 QString voucherAsApproved(Month& m, const QString& voucher);
 void approveForPayment(Month& m, const QString& voucher);
+void voucherSavedAgainAsItStands(Month& m, const QString& voucher);
 void apVoucher(Month& m);
 void creditMemo(Month& m);
 void cancelVoucher(Month& m);

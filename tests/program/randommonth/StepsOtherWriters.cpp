@@ -212,6 +212,24 @@ void beginningPayables(Month& m) {
   payables::saveBeginningLines(m.c(), voucher, cutOff, app::APAcct, loaded, lines);
 }
 
+// A split reference's VAT and withholding stay on the part it kept when
+// the clerk opens the voucher and saves it again as it stands (approved
+// again when it was, so that the month goes on as drawn).
+void voucherSavedAgainAsItStands(Month& m, const QString& voucher) {
+  const auto again = payables::loadVoucher(m.c(), voucher);
+  if (!again || !again->hasPayablesLine || payables::editRefusal(again->state)) return;
+  const bool approved =
+      m.c().Scalar(QStringLiteral("SELECT 1 FROM AP WHERE Voucher = ? AND ApprovedDate IS NOT NULL"), {voucher}).isValid();
+  payables::VoucherEntry e = again->entry;
+  e.userCode = kUser;
+  const QString refusal = refusalOf([&] {
+    payables::saveVoucher(m.c(), e);
+    if (approved) approveForPayment(m, voucher);
+  });
+  m.step += refusal.isEmpty() ? QStringLiteral("; the voucher saved again as it stands%1").arg(approved ? QStringLiteral(" and approved") : QString())
+                              : QStringLiteral("; saving the voucher again refused: ") + refusal;
+}
+
 // A voucher's supplier references corrected in the references window: an
 // invoice number retyped, a receiving report and purchase order put
 // beside it, or part of its amount moved to an invoice of its own.
@@ -252,6 +270,7 @@ void voucherReferences(Month& m) {
   }
   m.is(QStringLiteral("references of voucher %1: %2").arg(voucher, what));
   payables::saveReferences(m.c(), voucher, loaded, rows);
+  if (rows.size() != loaded.size()) voucherSavedAgainAsItStands(m, voucher);
 }
 
 // A check voucher of the month relinked in the credits list's window: a

@@ -72,6 +72,7 @@ void vatInvoiceSplit(Month& m) {
   m.is(QStringLiteral("references of voucher %1: %2 of %3 (with VAT) moved to invoice %4")
            .arg(voucher, text(part), r.invoice.trimmed(), rows.last().invoice));
   payables::saveReferences(m.c(), voucher, loaded, rows);
+  voucherSavedAgainAsItStands(m, voucher);
 }
 
 }  // namespace randommonth
