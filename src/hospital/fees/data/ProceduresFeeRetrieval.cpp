@@ -697,19 +697,22 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
 
 // The paid fees the hospital has changed since (noted by the retrievals):
 // each on its live voucher, with what the hospital now reports (Reported).
-// `where` narrows the notes (n). The notes lead (CROSS JOIN keeps them
-// outermost on SQLite): they are few, the fees on vouchers millions.
+// `where` narrows the notes (n). The notes lead (on SQLite CROSS JOIN keeps
+// each table after the one before: with the notes' table counted as large,
+// the planner led with the vouchers or the hospital's fees otherwise): they
+// are few, the fees on vouchers millions.
 Recordset paidFeesChanged(Connection& c, const QString& select, const QString& where, const Params& params) {
+  const QString inner = c.isPostgres() ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN");
   return c.OpenRecordset(
       select +
           QStringLiteral(", f.Amount AS Reported, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
-                         "PaidOn, %1 AS PaidSoFar FROM PFFeeNotice n CROSS JOIN PFVoucherDetails d JOIN AP a ON "
+                         "PaidOn, %1 AS PaidSoFar FROM PFFeeNotice n CROSS JOIN PFVoucherDetails d %2 AP a ON "
                          "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 LEFT JOIN AP2 p ON p.Voucher = "
-                         "d.PFVoucher JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = "
+                         "d.PFVoucher %2 BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = "
                          "d.DoctorID AND f.TransType = d.TransType LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = "
                          "d.DoctorID LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode WHERE d.ReceiptNum = n.ReceiptNum "
                          "AND d.DoctorID = n.DoctorID AND d.TransType = n.TransType AND d.Amount <> f.Amount")
-              .arg(paidSql(QStringLiteral("d.PFVoucher"))) +
+              .arg(paidSql(QStringLiteral("d.PFVoucher")), inner) +
           where + QStringLiteral(" ORDER BY d.ReceiptDate, d.SeqNo"),
       params);
 }
@@ -969,7 +972,8 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   const auto listed = [&](const QString& cancelled, const QString& stands) {
     return columns.arg(QStringLiteral("''")).replace(
         QStringLiteral(" FROM PFVoucherDetails d "),
-        QStringLiteral(", %1 AS CancelledVoucher, %2 AS Stands FROM PFVoucherDetails d ").arg(cancelled, stands));
+        QStringLiteral(", %1 AS CancelledVoucher, %2 AS Stands, '' AS Incomplete FROM PFVoucherDetails d ")
+            .arg(cancelled, stands));
   };
   // Whether anything besides the fee stands on its receipt (Stands 1): a
   // fee a live voucher holds on it (hand-entered or retrieved), or a
@@ -1012,12 +1016,14 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
     FeeHolds holds(c);
     holds.addReceipts(c, receiptsStanding(rs));
     const QStringList reasons = holds.reasons(rs);
-    QStringList names = rs.FieldNames();
-    names << QStringLiteral("Incomplete");
-    // The rows taken over, not copied: the list's only holder from here.
+    const QStringList names = rs.FieldNames();
+    const int at = rs.FieldIndex(QStringLiteral("Incomplete"));
+    // The rows taken over, not copied: the list's only holder from here;
+    // each row has its (empty) Incomplete already, so no row grows.
     QVector<db::Row> rows = rs.Rows();
     rs = Recordset();
-    for (qsizetype i = 0; i < rows.size(); ++i) rows[i] << reasons.at(i);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+      if (!reasons.at(i).isEmpty()) rows[i][at] = reasons.at(i);
     return Recordset(names, std::move(rows));
   };
   if (!c.isPostgres()) return incomplete(c.OpenRecordset(sql));
