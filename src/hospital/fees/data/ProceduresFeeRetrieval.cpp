@@ -205,10 +205,21 @@ QStringList FeeHolds::reasons(const Recordset& rs) const {
             amount = rs.FieldIndex(QStringLiteral("Amount")), cancelled = rs.FieldIndex(QStringLiteral("CancelledVoucher"));
   QStringList out;
   out.reserve(rs.RecordCount());
-  Recordset row = rs;
-  for (row.MoveFirst(); !row.Eof(); row.MoveNext())
-    out << reason(row.Text(receipt), row.Text(doctor), row.Text(kind), row.Date(day), row.Money(amount),
-                  row.Text(cancelled));
+  // A list's fees fall on a few days: each day's text is read as a date once.
+  QHash<QString, QDate> days;
+  const auto dayOf = [&](const QVariant& v) -> QDate {
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    const QString text = v.toString();
+    auto at = days.constFind(text);
+    if (at == days.constEnd()) at = days.insert(text, dates::parseDate(text));
+    return *at;
+  };
+  for (const db::Row& row : rs.Rows())
+    out << reason(Recordset::textOf(row.at(receipt)), Recordset::textOf(row.at(doctor)),
+                  Recordset::textOf(row.at(kind)), dayOf(row.at(day)), Currency::fromVariant(row.at(amount), true),
+                  Recordset::textOf(row.at(cancelled)));
   return out;
 }
 
@@ -232,6 +243,8 @@ QString FeeHolds::reason(const QString& receipt, const QString& doctor, const QS
                                                         noPeriodMessage(dates::period(day)));
   static const Receipt kNone;
   const auto found = receipts_.constFind(codeKey(receipt));
+  // Nothing paid or reported of the receipt: nothing to hold it by.
+  if (found == receipts_.constEnd() && cancelledVoucher.trimmed().isEmpty()) return {};
   const Receipt& r = found == receipts_.constEnd() ? kNone : *found;
   const QString doctorKey = codeKey(doctor), kindKey = codeKey(kind);
   const auto sameDoctor = [&](const Fee& f) { return codeKey(f.doctor) == doctorKey; };
@@ -684,19 +697,22 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
 
 // The paid fees the hospital has changed since (noted by the retrievals):
 // each on its live voucher, with what the hospital now reports (Reported).
-// `where` narrows the notes (n). The notes lead (CROSS JOIN keeps them
-// outermost on SQLite): they are few, the fees on vouchers millions.
+// `where` narrows the notes (n). The notes lead (on SQLite CROSS JOIN keeps
+// each table after the one before: with the notes' table counted as large,
+// the planner led with the vouchers or the hospital's fees otherwise): they
+// are few, the fees on vouchers millions.
 Recordset paidFeesChanged(Connection& c, const QString& select, const QString& where, const Params& params) {
+  const QString inner = c.isPostgres() ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN");
   return c.OpenRecordset(
       select +
           QStringLiteral(", f.Amount AS Reported, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
-                         "PaidOn, %1 AS PaidSoFar FROM PFFeeNotice n CROSS JOIN PFVoucherDetails d JOIN AP a ON "
+                         "PaidOn, %1 AS PaidSoFar FROM PFFeeNotice n CROSS JOIN PFVoucherDetails d %2 AP a ON "
                          "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 LEFT JOIN AP2 p ON p.Voucher = "
-                         "d.PFVoucher JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = "
+                         "d.PFVoucher %2 BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = "
                          "d.DoctorID AND f.TransType = d.TransType LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = "
                          "d.DoctorID LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode WHERE d.ReceiptNum = n.ReceiptNum "
                          "AND d.DoctorID = n.DoctorID AND d.TransType = n.TransType AND d.Amount <> f.Amount")
-              .arg(paidSql(QStringLiteral("d.PFVoucher"))) +
+              .arg(paidSql(QStringLiteral("d.PFVoucher")), inner) +
           where + QStringLiteral(" ORDER BY d.ReceiptDate, d.SeqNo"),
       params);
 }
@@ -878,6 +894,26 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   return {};
 }
 
+// The receipts of a list whose payments and hospital's fees the rule reads:
+// each one some fee of which stands (Stands), or that more than one listed
+// fee shares (matched as the rule matches receipts).
+QStringList receiptsStanding(const Recordset& rs) {
+  const int receipt = rs.FieldIndex(QStringLiteral("ReceiptNum")), stands = rs.FieldIndex(QStringLiteral("Stands"));
+  QHash<QString, QPair<QString, bool>> byKey;  // the receipt as stored; whether it is read
+  for (const db::Row& row : rs.Rows()) {
+    const QString r = row.at(receipt).toString();
+    const bool standing = row.at(stands).toInt() != 0;
+    if (auto at = byKey.find(codeKey(r)); at != byKey.end())
+      at->second = true;
+    else
+      byKey.insert(codeKey(r), {r, standing});
+  }
+  QStringList out;
+  for (const auto& [r, read] : std::as_const(byKey))
+    if (read) out << r;
+  return out;
+}
+
 // sp_Load_PFVoucherDetails('U', '', kind) | ('A', voucher): the pending
 // fees of one source ('' cash, "AR" company, "PH" PHIC), a cancelled
 // voucher's among them with an empty PFVoucher; or a voucher's fees. Every
@@ -933,28 +969,61 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   const QString pendingPart = QStringLiteral("WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1").arg(source);
   const QString cancelledFrom = QStringLiteral("FROM AP a JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher ");
   const QString cancelledPart = QStringLiteral("WHERE a.Cancelled <> 0 AND %1").arg(source);
-  const auto listed = [&](const QString& cancelled) {
+  const auto listed = [&](const QString& cancelled, const QString& stands) {
     return columns.arg(QStringLiteral("''")).replace(
         QStringLiteral(" FROM PFVoucherDetails d "),
-        QStringLiteral(", %1 AS CancelledVoucher FROM PFVoucherDetails d ").arg(cancelled));
+        QStringLiteral(", %1 AS CancelledVoucher, %2 AS Stands, '' AS Incomplete FROM PFVoucherDetails d ")
+            .arg(cancelled, stands));
   };
+  // Whether anything besides the fee stands on its receipt (Stands 1): a
+  // fee a live voucher holds on it (hand-entered or retrieved), or a
+  // hospital's fee of it other than this fee's own at its amount or more
+  // (another doctor's or kind's, or this one lowered). Each is a probe of
+  // the receipt's index; a fee with nothing beside it and on no cancelled
+  // voucher is held for its own fields alone, so only the receipts that
+  // stand are read for the rule.
+  const auto receiptOf = [&](const QString& column) {
+    return c.isPostgres() ? foldedCode(column) + QStringLiteral(" = ") + foldedCode(QStringLiteral("d.ReceiptNum"))
+                          : column + QStringLiteral(" = d.ReceiptNum");
+  };
+  const QString paidOn =
+      QStringLiteral("SELECT 1 AS Paid FROM PFVoucherDetails x JOIN AP xa ON xa.Voucher = x.PFVoucher AND "
+                     "COALESCE(xa.Cancelled, 0) = 0 WHERE %1")
+          .arg(receiptOf(QStringLiteral("x.ReceiptNum")));
+  const QString ownOnly =
+      QStringLiteral("SELECT MIN(CASE WHEN h.DoctorID = d.DoctorID AND h.TransType = d.TransType AND h.Amount >= "
+                     "d.Amount THEN 1 ELSE 0 END) AS Own FROM BILLING.tbDoctorsFee h WHERE %1")
+          .arg(receiptOf(QStringLiteral("h.RefNum")));
+  // On PostgreSQL each probe is a lateral join: as subqueries of the list
+  // the planner may hash every fee ever paid instead (seconds).
+  const QString stands =
+      c.isPostgres()
+          ? QStringLiteral("CASE WHEN sp.Paid IS NOT NULL OR COALESCE(sh.Own, 1) = 0 THEN 1 ELSE 0 END")
+          : QStringLiteral("CASE WHEN EXISTS (%1) OR COALESCE((%2), 1) = 0 THEN 1 ELSE 0 END").arg(paidOn, ownOnly);
+  const QString probes = c.isPostgres() ? QStringLiteral("LEFT JOIN LATERAL (%1 LIMIT 1) sp ON TRUE LEFT JOIN LATERAL "
+                                                         "(%2) sh ON TRUE ")
+                                              .arg(paidOn, ownOnly)
+                                        : QString();
   const QString sql =
-      QStringLiteral("SELECT * FROM (") + listed(QStringLiteral("''")) + pendingPart + QStringLiteral(" UNION ALL ") +
-      listed(QStringLiteral("d.PFVoucher")).replace(QStringLiteral("FROM PFVoucherDetails d "), cancelledFrom) +
+      QStringLiteral("SELECT * FROM (") + listed(QStringLiteral("''"), stands) + probes + pendingPart +
+      QStringLiteral(" UNION ALL ") +
+      listed(QStringLiteral("d.PFVoucher"), QStringLiteral("1")).replace(QStringLiteral("FROM PFVoucherDetails d "), cancelledFrom) +
       cancelledPart +
       QStringLiteral(") u ORDER BY SourceIndex, ReceiptDate, SeqNo");
   // Answered with why each fee cannot be paid as it stands (Incomplete),
-  // their receipts' payments read in one statement.
+  // the payments of the receipts that stand read in one statement.
   const auto incomplete = [&](Recordset rs) {
-    const FeeHolds holds(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum FROM PFVoucherDetails d ") + pendingPart +
-                                QStringLiteral(" UNION ALL SELECT d.ReceiptNum ") + cancelledFrom + cancelledPart);
+    FeeHolds holds(c);
+    holds.addReceipts(c, receiptsStanding(rs));
     const QStringList reasons = holds.reasons(rs);
-    QStringList names = rs.FieldNames();
-    names << QStringLiteral("Incomplete");
-    // The rows taken over, not copied: the list's only holder from here.
+    const QStringList names = rs.FieldNames();
+    const int at = rs.FieldIndex(QStringLiteral("Incomplete"));
+    // The rows taken over, not copied: the list's only holder from here;
+    // each row has its (empty) Incomplete already, so no row grows.
     QVector<db::Row> rows = rs.Rows();
     rs = Recordset();
-    for (qsizetype i = 0; i < rows.size(); ++i) rows[i] << reasons.at(i);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+      if (!reasons.at(i).isEmpty()) rows[i][at] = reasons.at(i);
     return Recordset(names, std::move(rows));
   };
   if (!c.isPostgres()) return incomplete(c.OpenRecordset(sql));
