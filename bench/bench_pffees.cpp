@@ -165,15 +165,12 @@ void runFees(const char* engine) {
   const fees::FeeListSettings settings{true, true};
   for (int r = 0; r < kRuns; ++r) {
     traceStatements(r == kRuns - 1);
-    load << timedMs([&] {
-      fees::processPendingFees(c);
-      fees::loadFeeLists(c, settings);
-    });
+    load << timedMs([&] { fees::processAndLoadFeeLists(c, settings); });
     traceStatements(false);
   }
   reportMs(qPrintable(QStringLiteral("\"&Load Pending\" of %1 fees").arg(pending)), load);
-  // Its two halves: the processing (nothing left to change after the first
-  // run) and the three lists.
+  // For comparison: the processing run alone (nothing left to change after
+  // the first run) and the three lists read without it.
   QList<double> process, lists, reads;
   for (int r = 0; r < kRuns; ++r) {
     process << timedMs([&] { fees::processPendingFees(c); });
@@ -185,8 +182,8 @@ void runFees(const char* engine) {
       c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("N")});
     });
   }
-  reportMs("  of which the processing", process);
-  reportMs("  of which the lists (three sources and the incomplete fees)", lists);
+  reportMs("  the processing alone", process);
+  reportMs("  the lists alone (three sources and the incomplete fees)", lists);
   reportMs("    of which their statements and rows", reads);
   // 500 fees of one payee and 5 expense lines a voucher.
   c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET VendorID = 'BV1000' WHERE TransType = 'C' AND "

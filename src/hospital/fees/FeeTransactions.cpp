@@ -80,7 +80,7 @@ QList<FeeLine> feeLines(const db::Recordset& rs, const FeeListSettings& s) {
   out.reserve(rs.RecordCount());
   std::array<int, fFieldCount> at{};
   for (int f = 0; f < fFieldCount; ++f) at[f] = rs.FieldIndex(QString::fromLatin1(kFeeFields[f]));
-  for (const db::Row& row : rs.Rows()) out << feeLineAt(row, at, s);
+  for (const db::Row& row : rs.Rows()) out.emplaceBack(feeLineAt(row, at, s));
   return out;
 }
 
@@ -126,17 +126,32 @@ QList<FeeLine> loadIncompleteFees(db::Connection& c, const FeeListSettings& sett
   return loadFeeLists(c, settings).incomplete;
 }
 
-FeeLists loadFeeLists(db::Connection& c, const FeeListSettings& settings) {
+namespace {
+
+FeeLists feeLists(db::Connection& c, const FeeListSettings& settings, bool fill) {
   FeeLists out;
   // Every source's fees in one read, in source order: each payable one to
   // its list, the others to the incomplete fees; then the paid fees the
-  // hospital has changed since.
-  for (const FeeLine& l : feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"),
-                                          {QStringLiteral("U"), QString(), QStringLiteral("*")}),
-                                   settings))
-    (l.incomplete.isEmpty() ? out.pending[qBound(0, l.source, 2)] : out.incomplete) << l;
+  // hospital has changed since. The lines are moved, not copied.
+  QVariantList args{QStringLiteral("U"), QString(), QStringLiteral("*")};
+  if (fill) args << QStringLiteral("P");
+  QList<FeeLine> lines = feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), args), settings);
+  int counts[3] = {0, 0, 0};
+  for (const FeeLine& l : std::as_const(lines))
+    if (l.incomplete.isEmpty()) ++counts[qBound(0, l.source, 2)];
+  for (int i = 0; i < 3; ++i) out.pending[i].reserve(counts[i]);
+  for (FeeLine& l : lines)
+    (l.incomplete.isEmpty() ? out.pending[qBound(0, l.source, 2)] : out.incomplete) << std::move(l);
   out.incomplete << feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("N")}), settings);
   return out;
+}
+
+}  // namespace
+
+FeeLists loadFeeLists(db::Connection& c, const FeeListSettings& settings) { return feeLists(c, settings, false); }
+
+FeeLists processAndLoadFeeLists(db::Connection& c, const FeeListSettings& settings) {
+  return feeLists(c, settings, true);
 }
 
 QList<FeeLine> loadVoucherFees(db::Connection& c, const QString& voucher, const FeeListSettings& settings) {

@@ -85,6 +85,10 @@ struct FeeLists {
   QList<FeeLine> incomplete;
 };
 FeeLists loadFeeLists(db::Connection& c, const FeeListSettings& settings);
+// What "&Load Pending" does: the pending fees prepared as processPendingFees
+// prepares them (written only where something changed) and listed as
+// loadFeeLists lists them, the fees read once for both.
+FeeLists processAndLoadFeeLists(db::Connection& c, const FeeListSettings& settings);
 // The fees on a voucher, each with the list it returns to.
 QList<FeeLine> loadVoucherFees(db::Connection& c, const QString& voucher, const FeeListSettings& settings);
 

@@ -250,8 +250,11 @@ void Connection::startSqliteSession(bool checkFiles) {
   }
   run(QStringLiteral("PRAGMA foreign_keys = ON"));
   // A large page cache keeps a month's posting from spilling to disk
-  // page by page in the middle of its transaction.
+  // page by page in the middle of its transaction; each attached file has
+  // its own (the hospital's fees are read tens of thousands of rows at a
+  // time).
   run(QStringLiteral("PRAGMA cache_size = -65536"));
+  for (const QString& s : siblingDatabases()) run(QStringLiteral("PRAGMA %1.cache_size = -65536").arg(s));
   run(QStringLiteral("PRAGMA temp_store = MEMORY"));
   if (info_.file == QLatin1String(":memory:")) return;
   // A transaction that writes the main file and a sibling commits in all of

@@ -92,10 +92,53 @@ struct FeesFixture : DemoSaveFixture {
                 db::Params{ref, day, orDate.isValid() ? orDate : QVariant(day), patient, amount, doctor, type, taxRate,
                            vatRate, handling, id});
   }
-  // The pending fees of a source, processed as "&Load Pending" does.
+  // A fee line whole, as a list shows and a save takes it.
+  static QString lineText(const fees::FeeLine& l) {
+    const auto m = [](Currency v) { return v.format(QStringLiteral("0.0000")); };
+    return QStringList{l.receiptDate.toString(Qt::ISODate), QString::number(l.seqNo), l.patient,
+                       QString::number(l.hemo), l.vendorID, l.doctorID, l.doctor, l.receiptNum, l.transType,
+                       m(l.amount), QString::number(l.isHouseCase), m(l.houseCase),
+                       QString::number(l.bankChargeRate), QString::number(l.vatRate), QString::number(l.taxRate),
+                       QString::number(l.handling), l.pfVoucher, l.scPwd, l.drCode, l.drTitle, l.accountNum,
+                       l.company, l.idNum, m(l.storedTax), m(l.drShare), QString::number(l.source), m(l.d.net),
+                       l.incomplete}
+        .join(u'|');
+  }
+  static QStringList linesText(const QList<fees::FeeLine>& lines) {
+    QStringList out;
+    for (const fees::FeeLine& l : lines) out << lineText(l);
+    return out;
+  }
+  // What "&Load Pending" lists (the fees prepared and listed in one read),
+  // checked twice against each list read alone: as the fees then stand (the
+  // press wrote what it showed), and after the processing run alone (it
+  // finds nothing left to change). The lists must match field for field.
+  fees::FeeLists loadPending(fees::FeeListSettings s = {true, true}) {
+    const fees::FeeLists lists = fees::processAndLoadFeeLists(c(), s);
+    for (const char* when : {"as the press left them", "after the processing alone"}) {
+      if (QByteArray(when).startsWith("after")) fees::processPendingFees(c());
+      for (int source : {fees::CashSource, fees::CompanySource, fees::PhicSource}) {
+        const QStringList alone = linesText(fees::loadPendingFees(c(), source, s));
+        if (linesText(lists.pending[source]) != alone)
+          QTest::qFail(qPrintable(QStringLiteral("\"&Load Pending\" listed source %1 as\n%2\nthe list read %3 as\n%4")
+                                      .arg(source)
+                                      .arg(linesText(lists.pending[source]).join(u'\n'), QLatin1String(when),
+                                           alone.join(u'\n'))),
+                       __FILE__, __LINE__);
+      }
+      const QStringList incompleteAlone = linesText(fees::loadIncompleteFees(c(), s));
+      if (linesText(lists.incomplete) != incompleteAlone)
+        QTest::qFail(qPrintable(QStringLiteral("\"&Load Pending\" listed the incomplete fees as\n%1\nthe list read "
+                                               "%2 as\n%3")
+                                    .arg(linesText(lists.incomplete).join(u'\n'), QLatin1String(when),
+                                         incompleteAlone.join(u'\n'))),
+                     __FILE__, __LINE__);
+    }
+    return lists;
+  }
+  // The pending fees of a source, as "&Load Pending" lists them.
   QList<fees::FeeLine> pending(int source, fees::FeeListSettings s = {true, true}) {
-    fees::processPendingFees(c());
-    return fees::loadPendingFees(c(), source, s);
+    return loadPending(s).pending[source];
   }
   // The fees of one payee among them.
   QList<fees::FeeLine> pendingOf(int source, const QString& vendor, fees::FeeListSettings s = {true, true}) {
@@ -104,11 +147,8 @@ struct FeesFixture : DemoSaveFixture {
       if (l.vendorID == vendor) out << l;
     return out;
   }
-  // The incomplete fees, after "&Load Pending" processed them.
-  QList<fees::FeeLine> incomplete(fees::FeeListSettings s = {true, true}) {
-    fees::processPendingFees(c());
-    return fees::loadIncompleteFees(c(), s);
-  }
+  // The incomplete fees, as "&Load Pending" lists them.
+  QList<fees::FeeLine> incomplete(fees::FeeListSettings s = {true, true}) { return loadPending(s).incomplete; }
   fees::PFVoucherEntry entry(const QList<fees::FeeLine>& ticked, const QDate& date = feeDay(14)) {
     fees::PFVoucherEntry e;
     e.ticked = ticked;

@@ -66,9 +66,8 @@ QString feesListed(const QList<fees::FeeLine>& lines) {
 
 // The pending cash fees of a payee, as "&Load Pending" lists them.
 QList<fees::FeeLine> pendingFeesOf(Month& m, const QString& vendor) {
-  fees::processPendingFees(m.c());
   QList<fees::FeeLine> out;
-  for (const fees::FeeLine& l : fees::loadPendingFees(m.c(), fees::CashSource, fees::feeListSettings()))
+  for (const fees::FeeLine& l : fees::processAndLoadFeeLists(m.c(), fees::feeListSettings()).pending[fees::CashSource])
     if (vendor.isEmpty() || l.vendorID == vendor) out << l;
   return out;
 }

@@ -34,6 +34,18 @@ const QString kFeePending = QStringLiteral("(PFVoucher IS NULL OR PFVoucher = ''
 // A code's folded text as PostgreSQL's folded indexes key it (schema step
 // 2004): compared as bytes, several times cheaper than the case-blind text.
 QString foldedCode(const QString& column) { return QStringLiteral("(lower(CAST(%1 AS text)) COLLATE \"C\")").arg(column); }
+// Two codes compared without regard to case, cheaply where they are the
+// same text: on PostgreSQL the case-blind comparison folds both sides (two
+// copies a comparison), asked only where their bytes differ.
+QString sameCodeSql(const db::Connection& c, const QString& a, const QString& b) {
+  return c.isPostgres() ? QStringLiteral("(CAST(%1 AS text) = CAST(%2 AS text) OR %1 = %2)").arg(a, b)
+                        : QStringLiteral("%1 = %2").arg(a, b);
+}
+QString codeDiffersSql(const db::Connection& c, const QString& a, const QString& b) {
+  return c.isPostgres()
+             ? QStringLiteral("(CAST(%1 AS text) IS DISTINCT FROM CAST(%2 AS text) AND %1 IS DISTINCT FROM %2)").arg(a, b)
+             : QStringLiteral("%1 IS NOT %2").arg(a, b);
+}
 
 QDate feeDateArg(const char* procedure, const QVariantList& args, int i) {
   const QDate d = dateOrNull(procedure, db::arg(args, i));
@@ -242,7 +254,7 @@ QString FeeHolds::reason(const QString& receipt, const QString& doctor, const QS
     return fee() + QStringLiteral(" is dated %1. %2").arg(day.toString(QStringLiteral("MM/dd/yyyy")),
                                                         noPeriodMessage(dates::period(day)));
   static const Receipt kNone;
-  const auto found = receipts_.constFind(codeKey(receipt));
+  const auto found = receipts_.isEmpty() ? receipts_.constEnd() : receipts_.constFind(codeKey(receipt));
   // Nothing paid or reported of the receipt: nothing to hold it by.
   if (found == receipts_.constEnd() && cancelledVoucher.trimmed().isEmpty()) return {};
   const Receipt& r = found == receipts_.constEnd() ? kNone : *found;
@@ -784,16 +796,10 @@ const QString kFeeDebitAccount =
         .arg(bookedFeeAccountSql("CRB", "CR", "'4', '20'", "d.TransType NOT IN ('AR', 'PH')"),
              bookedFeeAccountSql("AR", "AR", "'1', '19'", "d.TransType IN ('AR', 'PH')"));
 
-// sp_Process_PFVoucherDetails(): fills every pending fee for the voucher:
-// the doctor's payee (VENDDOCTOR), the doctor's debit account and title
-// (kFeeDebitAccount), and what the hospital keeps with the fee (account
-// number, bank-charge rate, house case, hemodialysis). The VAT and tax
-// rates stay as retrieved. A cancelled voucher's fees are pending again and
-// take the hospital's figures as it reports them now. Rows on a live
-// voucher are never touched; running it again changes nothing.
-Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
-  // Each filled column and what it takes, from the doctor's payee (v), the
-  // hospital's fee (f) and the revenue code.
+// What the processing fills in each open fee, and what each column takes:
+// from the doctor's payee (v), the fee's day, kind and listed account (g:
+// the debit account, kFeeDebitAccount) and the hospital's fee (f).
+const QList<QPair<QString, QString>>& filledColumns() {
   static const QList<QPair<QString, QString>> kFilled{
       {QStringLiteral("VendorID"), QStringLiteral("v.VendorID")},
       {QStringLiteral("DrCode"), QStringLiteral("g.Debit")},
@@ -802,51 +808,32 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
       {QStringLiteral("IsHouseCase"), QStringLiteral("COALESCE(f.IsHouseCase, 0)")},
       {QStringLiteral("HouseCase"), QStringLiteral("COALESCE(f.HouseCase, 0)")},
       {QStringLiteral("IsHemoProcedure"), QStringLiteral("COALESCE(f.IsHemoProcedure, 0)")}};
-  const QString differs = c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ");
-  QStringList columns, set, changed;
-  for (const auto& [column, value] : kFilled) {
-    columns << value + QStringLiteral(" AS ") + column;
-    set << QStringLiteral("%1 = x.%1").arg(column);
-    changed << (c.isPostgres() ? QStringLiteral("d.") : QStringLiteral("PFVoucherDetails.")) + column + differs +
-                   (c.isPostgres() ? value : QStringLiteral("x.") + column);
-  }
-  // What each pending fee is to hold. On PostgreSQL the hospital's fee is
-  // found by its key, a probe a fee: hashing its case-blind keys to join the
-  // report as a set took longer than the probes (0.45 s against 0.28 s for
-  // 30,000 pending fees of 300,000 reported).
-  const QString hospitalFee =
-      c.isPostgres()
-          ? QStringLiteral("LEFT JOIN LATERAL (SELECT f.AccountNum, f.BankChargeRate, f.IsHouseCase, f.HouseCase, "
-                           "f.IsHemoProcedure FROM BILLING.tbDoctorsFee f WHERE %1 = %2 AND f.RefNum = d.ReceiptNum "
-                           "AND f.DoctorID = d.DoctorID AND f.TransType = d.TransType LIMIT 1) f ON TRUE ")
-                .arg(foldedCode(QStringLiteral("f.RefNum")), foldedCode(QStringLiteral("d.ReceiptNum")))
-          : QStringLiteral("LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID "
-                           "AND f.TransType = d.TransType ");
-  // The open fees are read in two parts, the fees on no voucher (through the
-  // voucher's index) and a cancelled voucher's (found from the vouchers): as
-  // one condition the engines read every fee ever paid to find them.
-  const QString open = QStringLiteral(
-      "SELECT o.* FROM PFVoucherDetails o WHERE (o.PFVoucher IS NULL OR o.PFVoucher = '') AND o.TransType IS NOT NULL "
-      "UNION ALL SELECT o.* FROM AP a JOIN PFVoucherDetails o ON o.PFVoucher = a.Voucher WHERE a.Cancelled <> 0 AND "
-      "o.TransType IS NOT NULL");
-  // The debit account depends on a fee's day, kind and listed account
-  // alone: it is worked out once for each of those among the open fees (g;
-  // some tens), not by its subqueries fee by fee (four a fee: 0.5 s for
-  // 30,000 fees on PostgreSQL). kFeeDebitAccount may read no other column
-  // of d.
-  const QString debitAccounts =
-      QStringLiteral("g AS MATERIALIZED (SELECT d.ReceiptDate AS ReceiptDate, d.TransType AS TransType, d.DrCode AS "
-                     "DrCode, %1 AS Debit FROM (SELECT DISTINCT o.ReceiptDate AS ReceiptDate, o.TransType AS "
-                     "TransType, o.DrCode AS DrCode FROM %2 o) d)")
-          .arg(kFeeDebitAccount, c.isPostgres() ? QStringLiteral("o") : QStringLiteral("(%1)").arg(open));
-  const QString filled =
-      QStringLiteral("SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 FROM %2 d JOIN g ON g.ReceiptDate = "
-                     "d.ReceiptDate AND g.TransType = d.TransType AND g.DrCode %3 d.DrCode "
-                     "LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %4")
-          .arg(columns.join(QStringLiteral(", ")), c.isPostgres() ? QStringLiteral("o") : QStringLiteral("(%1)").arg(open),
-               c.isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS"), hospitalFee);
-  // A cancelled voucher's fees are pending again as the hospital reports
-  // them now: its figures, where it still reports the fee.
+  return kFilled;
+}
+
+// The open fees, read in two parts, the fees on no voucher (through the
+// voucher's index) and a cancelled voucher's (found from the vouchers): as
+// one condition the engines read every fee ever paid to find them.
+const QString kOpenFees = QStringLiteral(
+    "SELECT o.* FROM PFVoucherDetails o WHERE (o.PFVoucher IS NULL OR o.PFVoucher = '') AND o.TransType IS NOT NULL "
+    "UNION ALL SELECT o.* FROM AP a JOIN PFVoucherDetails o ON o.PFVoucher = a.Voucher WHERE a.Cancelled <> 0 AND "
+    "o.TransType IS NOT NULL");
+
+// The debit account depends on a fee's day, kind and listed account alone:
+// it is worked out once for each of those among the open fees `from` (g;
+// some tens), not by its subqueries fee by fee (four a fee: 0.5 s for
+// 30,000 fees on PostgreSQL). kFeeDebitAccount may read no other column of
+// d.
+QString debitAccountsSql(const QString& from) {
+  return QStringLiteral("g AS MATERIALIZED (SELECT d.ReceiptDate AS ReceiptDate, d.TransType AS TransType, d.DrCode AS "
+                        "DrCode, %1 AS Debit FROM (SELECT DISTINCT o.ReceiptDate AS ReceiptDate, o.TransType AS "
+                        "TransType, o.DrCode AS DrCode FROM %2 o) d)")
+      .arg(kFeeDebitAccount, from);
+}
+
+// A cancelled voucher's fees are pending again as the hospital reports
+// them now: its figures, where it still reports the fee.
+void refreshCancelledFees(Connection& c) {
   static const QList<QPair<QString, QString>> kReportedNow{
       {QStringLiteral("Amount"), QStringLiteral("Amount")},   {QStringLiteral("Tax"), QStringLiteral("COALESCE(h.Withheld, 0)")},
       {QStringLiteral("TaxRate"), QStringLiteral("COALESCE(h.TaxRate, 0)")},
@@ -856,6 +843,7 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
       {QStringLiteral("Company"), QStringLiteral("COALESCE(h.Company, '')")},
       {QStringLiteral("IDNum"), QStringLiteral("COALESCE(TRIM(h.IDNum), '')")},
       {QStringLiteral("Patient"), QStringLiteral("COALESCE(h.Patient, '')")}};
+  const QString differs = c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ");
   const QString reportedFee = QStringLiteral(
       "FROM BILLING.tbDoctorsFee h WHERE h.RefNum = PFVoucherDetails.ReceiptNum AND h.DoctorID = "
       "PFVoucherDetails.DoctorID AND h.TransType = PFVoucherDetails.TransType");
@@ -868,6 +856,44 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
   c.Execute(QStringLiteral("UPDATE PFVoucherDetails SET %1 WHERE TransType IS NOT NULL AND PFVoucher IN (SELECT "
                            "a.Voucher FROM AP a WHERE a.Cancelled <> 0) AND EXISTS (SELECT 1 %2) AND (%3)")
                 .arg(setNow.join(QStringLiteral(", ")), reportedFee, changedNow.join(QStringLiteral(" OR "))));
+}
+
+// Fills the open fees whose filled columns differ from what they take now
+// (filledColumns); a row whose values stand is not written.
+void fillOpenFees(Connection& c) {
+  const QString differs = c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ");
+  QStringList columns, set, changed;
+  for (const auto& [column, value] : filledColumns()) {
+    columns << value + QStringLiteral(" AS ") + column;
+    set << QStringLiteral("%1 = x.%1").arg(column);
+    static const QSet<QString> kCodes{QStringLiteral("VendorID"), QStringLiteral("DrCode"), QStringLiteral("AccountNum")};
+    changed << (c.isPostgres() && kCodes.contains(column)
+                    ? codeDiffersSql(c, QStringLiteral("d.") + column, value)
+                    : (c.isPostgres() ? QStringLiteral("d.") : QStringLiteral("PFVoucherDetails.")) + column + differs +
+                          (c.isPostgres() ? value : QStringLiteral("x.") + column));
+  }
+  // What each pending fee is to hold. On PostgreSQL the hospital's fee is
+  // found by its key, a probe a fee: hashing its case-blind keys to join the
+  // report as a set took longer than the probes (0.45 s against 0.28 s for
+  // 30,000 pending fees of 300,000 reported).
+  const QString hospitalFee =
+      c.isPostgres()
+          ? QStringLiteral("LEFT JOIN LATERAL (SELECT f.AccountNum, f.BankChargeRate, f.IsHouseCase, f.HouseCase, "
+                           "f.IsHemoProcedure FROM BILLING.tbDoctorsFee f WHERE %1 = %2 AND %3 AND %4 AND %5 LIMIT 1) "
+                           "f ON TRUE ")
+                .arg(foldedCode(QStringLiteral("f.RefNum")), foldedCode(QStringLiteral("d.ReceiptNum")),
+                     sameCodeSql(c, QStringLiteral("f.RefNum"), QStringLiteral("d.ReceiptNum")),
+                     sameCodeSql(c, QStringLiteral("f.DoctorID"), QStringLiteral("d.DoctorID")),
+                     sameCodeSql(c, QStringLiteral("f.TransType"), QStringLiteral("d.TransType")))
+          : QStringLiteral("LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID "
+                           "AND f.TransType = d.TransType ");
+  const QString open = c.isPostgres() ? QStringLiteral("o") : QStringLiteral("(%1)").arg(kOpenFees);
+  const QString filled =
+      QStringLiteral("SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 FROM %2 d JOIN g ON g.ReceiptDate = "
+                     "d.ReceiptDate AND g.TransType = d.TransType AND g.DrCode %3 d.DrCode "
+                     "LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %4")
+          .arg(columns.join(QStringLiteral(", ")), open,
+               c.isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS"), hospitalFee);
   if (c.isPostgres()) {
     // The fees whose values change are found first, in one read of the
     // pending fees planned as what it is (tens of thousands of rows: the
@@ -881,36 +907,70 @@ Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
                              "UPDATE PFVoucherDetails SET %5 FROM x "
                              "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo "
                              "AND %6")
-                  .arg(open, debitAccounts, filled, changed.join(QStringLiteral(" OR ")), set.join(QStringLiteral(", ")),
-                       openFeeSql(QStringLiteral("PFVoucherDetails"))));
-    return {};
+                  .arg(kOpenFees, debitAccountsSql(open), filled, changed.join(QStringLiteral(" OR ")),
+                       set.join(QStringLiteral(", ")), openFeeSql(QStringLiteral("PFVoucherDetails"))));
+    return;
   }
   // SQLite: one statement joined by keys, reaching each row by its key; a
   // row whose values stand is not written.
   c.Execute(QStringLiteral("WITH %1 UPDATE PFVoucherDetails SET %2 FROM (%3) x "
                            "WHERE PFVoucherDetails.ReceiptDate = x.ReceiptDate AND PFVoucherDetails.SeqNo = x.SeqNo "
                            "AND (%4)")
-                .arg(debitAccounts, set.join(QStringLiteral(", ")), filled, changed.join(QStringLiteral(" OR "))));
+                .arg(debitAccountsSql(open), set.join(QStringLiteral(", ")), filled, changed.join(QStringLiteral(" OR "))));
+}
+
+// sp_Process_PFVoucherDetails(): fills every pending fee for the voucher:
+// the doctor's payee (VENDDOCTOR), the doctor's debit account and title
+// (kFeeDebitAccount), and what the hospital keeps with the fee (account
+// number, bank-charge rate, house case, hemodialysis). The VAT and tax
+// rates stay as retrieved. A cancelled voucher's fees are pending again and
+// take the hospital's figures as it reports them now. Rows on a live
+// voucher are never touched; running it again changes nothing.
+Recordset spProcessPFVoucherDetails(Connection& c, const QVariantList&) {
+  refreshCancelledFees(c);
+  fillOpenFees(c);
   return {};
 }
 
 // The receipts of a list whose payments and hospital's fees the rule reads:
-// each one some fee of which stands (Stands), or that more than one listed
-// fee shares (matched as the rule matches receipts).
+// each one some fee of which stands (Stands). A receipt several listed fees
+// share stands for each of them (another fee of the receipt is on file).
 QStringList receiptsStanding(const Recordset& rs) {
   const int receipt = rs.FieldIndex(QStringLiteral("ReceiptNum")), stands = rs.FieldIndex(QStringLiteral("Stands"));
-  QHash<QString, QPair<QString, bool>> byKey;  // the receipt as stored; whether it is read
-  for (const db::Row& row : rs.Rows()) {
-    const QString r = row.at(receipt).toString();
-    const bool standing = row.at(stands).toInt() != 0;
-    if (auto at = byKey.find(codeKey(r)); at != byKey.end())
-      at->second = true;
-    else
-      byKey.insert(codeKey(r), {r, standing});
-  }
   QStringList out;
-  for (const auto& [r, read] : std::as_const(byKey))
-    if (read) out << r;
+  for (const db::Row& row : rs.Rows())
+    if (row.at(stands).toInt() != 0) out << row.at(receipt).toString();
+  return out;
+}
+
+// A list's rows in the order of its source (SourceIndex), day (ReceiptDate)
+// and number (SeqNo), the key of a fee.
+QVector<db::Row> sortedBySource(const QStringList& names, QVector<db::Row> rows) {
+  const qsizetype source = names.indexOf(QStringLiteral("SourceIndex")), day = names.indexOf(QStringLiteral("ReceiptDate")),
+                  seq = names.indexOf(QStringLiteral("SeqNo"));
+  struct Key {
+    qint64 source;
+    QString day;  // as the day's text sorts: yyyy-MM-dd
+    qint64 seq;
+    qsizetype at;
+  };
+  std::vector<Key> keys;
+  keys.reserve(size_t(rows.size()));
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    const QVariant& d = rows.at(i).at(day);
+    keys.push_back({rows.at(i).at(source).toLongLong(),
+                    d.metaType().id() == QMetaType::QDate ? d.toDate().toString(Qt::ISODate) : d.toString(),
+                    rows.at(i).at(seq).toLongLong(), i});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.source != b.source) return a.source < b.source;
+    if (const int c = a.day.compare(b.day); c != 0) return c < 0;
+    if (a.seq != b.seq) return a.seq < b.seq;
+    return a.at < b.at;
+  });
+  QVector<db::Row> out;
+  out.reserve(rows.size());
+  for (const Key& k : keys) out.push_back(std::move(rows[k.at]));
   return out;
 }
 
@@ -957,62 +1017,147 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   if (mode != QLatin1String("U"))
     refuse("sp_Load_PFVoucherDetails", QStringLiteral("Mode %1 is not known.").arg(quoted(mode)));
   const QString kind = codeArg(args, 2).toUpper();
+  // 'P': each open fee as the processing fills it (payee, debit account and
+  // its title, the hospital's figures kept with the fee), the fill written
+  // first for the cancelled vouchers' fees and, where a listed fee's filled
+  // columns differ from what they take now (Refill), for every open fee.
+  // One read of the open fees serves the fill and the list.
+  const bool fill = codeArg(args, 3).toUpper() == QLatin1String("P");
+  if (fill) refreshCancelledFees(c);
   const QString source = kind == QLatin1String("*") ? QStringLiteral("d.TransType IS NOT NULL")
                          : kind == QLatin1String("AR") || kind == QLatin1String("PH")
                              ? QStringLiteral("d.TransType = '%1'").arg(kind)
                              : QStringLiteral("d.TransType NOT IN ('AR', 'PH')");
   // One read of two parts: the few pending fees among millions on vouchers
   // (through the voucher's index), and the fees of the cancelled vouchers,
-  // found from the vouchers. The source's SourceIndex heads the order so
-  // that no index walk in key order can stand in for the sort: in key order
-  // SQLite reads every fee of every voucher to find a cancelled one's.
+  // found from the vouchers. The rows are put in order here, by source, day
+  // and number (sortedBySource): sorting thirty thousand wide rows cost the
+  // engines more, and an order asked of the statement could let an index
+  // walk in key order stand in for the two parts (SQLite then reads every
+  // fee of every voucher to find a cancelled one's).
   const QString pendingPart = QStringLiteral("WHERE (d.PFVoucher IS NULL OR d.PFVoucher = '') AND %1").arg(source);
   const QString cancelledFrom = QStringLiteral("FROM AP a JOIN PFVoucherDetails d ON d.PFVoucher = a.Voucher ");
   const QString cancelledPart = QStringLiteral("WHERE a.Cancelled <> 0 AND %1").arg(source);
-  const auto listed = [&](const QString& cancelled, const QString& stands) {
-    return columns.arg(QStringLiteral("''")).replace(
-        QStringLiteral(" FROM PFVoucherDetails d "),
-        QStringLiteral(", %1 AS CancelledVoucher, %2 AS Stands, '' AS Incomplete FROM PFVoucherDetails d ")
-            .arg(cancelled, stands));
+  // The filled columns as the processing works them out (the hospital's
+  // fee as `hospital`), and whether any differs from the stored one.
+  const QString differs = c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ");
+  const auto filledFrom = [&](const QString& hospital) {
+    QString cols = columns.arg(QStringLiteral("''"));
+    QStringList changed;
+    for (const auto& [column, value] : filledColumns()) {
+      const QString now = QString(value).replace(QStringLiteral("f."), hospital + QStringLiteral("."));
+      const QString stored = QStringLiteral("d.%1 AS %1").arg(column);
+      Q_ASSERT(cols.contains(stored));
+      cols.replace(stored, now + QStringLiteral(" AS ") + column);
+      static const QSet<QString> kCodes{QStringLiteral("VendorID"), QStringLiteral("DrCode"),
+                                        QStringLiteral("AccountNum")};
+      changed << (kCodes.contains(column) ? codeDiffersSql(c, QStringLiteral("d.") + column, now)
+                                          : QStringLiteral("d.") + column + differs + now);
+    }
+    cols.replace(QStringLiteral("LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode"),
+                 QStringLiteral("LEFT JOIN ACCTCODE ac ON ac.Code = g.Debit"));
+    cols.replace(QStringLiteral(" FROM PFVoucherDetails d "),
+                 QStringLiteral(", CASE WHEN %1 THEN 1 ELSE 0 END AS Refill FROM PFVoucherDetails d ")
+                     .arg(changed.join(QStringLiteral(" OR "))));
+    // The debit account of the fee's day, kind and listed account, and its
+    // payee, before the doctor's name and the account's title are joined.
+    cols.replace(QStringLiteral("LEFT JOIN BUILD_FILE.tbCoDoctor dr "),
+                 QStringLiteral("LEFT JOIN g ON g.ReceiptDate = d.ReceiptDate AND g.TransType = d.TransType AND "
+                                "g.DrCode %1 d.DrCode LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID "
+                                "LEFT JOIN BUILD_FILE.tbCoDoctor dr ")
+                     .arg(c.isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS")));
+    return cols;
   };
-  // Whether anything besides the fee stands on its receipt (Stands 1): a
-  // fee a live voucher holds on it (hand-entered or retrieved), or a
-  // hospital's fee of it other than this fee's own at its amount or more
-  // (another doctor's or kind's, or this one lowered). Each is a probe of
-  // the receipt's index; a fee with nothing beside it and on no cancelled
-  // voucher is held for its own fields alone, so only the receipts that
-  // stand are read for the rule.
+  const auto listed = [&](const QString& cancelled, const QString& stands, const QString& hospital = QString()) {
+    return (fill ? filledFrom(hospital) : columns.arg(QStringLiteral("''")))
+        .replace(QStringLiteral(" FROM PFVoucherDetails d "),
+                 QStringLiteral(", %1 AS CancelledVoucher, %2 AS Stands, '' AS Incomplete FROM PFVoucherDetails d ")
+                     .arg(cancelled, stands));
+  };
+  // Whether anything besides the fee stands on its receipt (Stands 1):
+  // another fee of the receipt on file (on a voucher, hand-entered, or
+  // listed beside it), or a hospital's fee of it other than this fee's own
+  // at its amount or more (another doctor's or kind's, or this one
+  // lowered). Each is a probe of the receipt's index; a fee with nothing
+  // beside it and on no cancelled voucher is held for its own fields alone,
+  // so only the receipts that stand are read for the rule.
   const auto receiptOf = [&](const QString& column) {
     return c.isPostgres() ? foldedCode(column) + QStringLiteral(" = ") + foldedCode(QStringLiteral("d.ReceiptNum"))
                           : column + QStringLiteral(" = d.ReceiptNum");
   };
+  // On SQLite the fee itself is passed over in the receipt's index (its
+  // entries carry the row's number), so that a receipt with nothing beside
+  // the fee reads no row.
   const QString paidOn =
-      QStringLiteral("SELECT 1 AS Paid FROM PFVoucherDetails x JOIN AP xa ON xa.Voucher = x.PFVoucher AND "
-                     "COALESCE(xa.Cancelled, 0) = 0 WHERE %1")
-          .arg(receiptOf(QStringLiteral("x.ReceiptNum")));
+      QStringLiteral("SELECT 1 AS Paid FROM PFVoucherDetails x WHERE %1 AND %2")
+          .arg(receiptOf(QStringLiteral("x.ReceiptNum")),
+               c.isPostgres() ? QStringLiteral("NOT (x.ReceiptDate = d.ReceiptDate AND x.SeqNo = d.SeqNo)")
+                              : QStringLiteral("x.rowid <> d.rowid"));
+  // On PostgreSQL the same probe of the hospital's fees of the receipt
+  // gives the fee's own figures to the fill (at most one is its own).
+  QString ownFigures;
+  if (fill && c.isPostgres())
+    for (const QString& column : {QStringLiteral("AccountNum"), QStringLiteral("BankChargeRate"),
+                                  QStringLiteral("IsHouseCase"), QStringLiteral("HouseCase"),
+                                  QStringLiteral("IsHemoProcedure")})
+      ownFigures += QStringLiteral(", MAX(CASE WHEN %2 AND %3 THEN h.%1 END) AS %1")
+                        .arg(column, sameCodeSql(c, QStringLiteral("h.DoctorID"), QStringLiteral("d.DoctorID")),
+                             sameCodeSql(c, QStringLiteral("h.TransType"), QStringLiteral("d.TransType")));
   const QString ownOnly =
-      QStringLiteral("SELECT MIN(CASE WHEN h.DoctorID = d.DoctorID AND h.TransType = d.TransType AND h.Amount >= "
-                     "d.Amount THEN 1 ELSE 0 END) AS Own FROM BILLING.tbDoctorsFee h WHERE %1")
-          .arg(receiptOf(QStringLiteral("h.RefNum")));
+      QStringLiteral("SELECT MIN(CASE WHEN %3 AND %4 AND h.Amount >= d.Amount THEN 1 ELSE 0 END) AS Own%2 FROM "
+                     "BILLING.tbDoctorsFee h WHERE %1")
+          .arg(receiptOf(QStringLiteral("h.RefNum")), ownFigures,
+               sameCodeSql(c, QStringLiteral("h.DoctorID"), QStringLiteral("d.DoctorID")),
+               sameCodeSql(c, QStringLiteral("h.TransType"), QStringLiteral("d.TransType")));
   // On PostgreSQL each probe is a lateral join: as subqueries of the list
   // the planner may hash every fee ever paid instead (seconds).
+  // With the fee's own hospital's fee joined for the fill (f), SQLite asks
+  // the same as: its own lowered, or another fee of the receipt, which the
+  // receipt's index answers without reading a row.
+  const QString otherReported = QStringLiteral(
+      "(f.RefNum IS NOT NULL AND COALESCE(f.Amount >= d.Amount, 0) = 0) OR EXISTS (SELECT 1 FROM BILLING.tbDoctorsFee "
+      "h WHERE h.RefNum = d.ReceiptNum AND CASE WHEN h.DoctorID = d.DoctorID AND h.TransType = d.TransType THEN 0 "
+      "ELSE 1 END = 1)");
   const QString stands =
-      c.isPostgres()
-          ? QStringLiteral("CASE WHEN sp.Paid IS NOT NULL OR COALESCE(sh.Own, 1) = 0 THEN 1 ELSE 0 END")
-          : QStringLiteral("CASE WHEN EXISTS (%1) OR COALESCE((%2), 1) = 0 THEN 1 ELSE 0 END").arg(paidOn, ownOnly);
+      c.isPostgres() ? QStringLiteral("CASE WHEN sp.Paid IS NOT NULL OR COALESCE(sh.Own, 1) = 0 THEN 1 ELSE 0 END")
+      : fill         ? QStringLiteral("CASE WHEN EXISTS (%1) OR %2 THEN 1 ELSE 0 END").arg(paidOn, otherReported)
+                     : QStringLiteral("CASE WHEN EXISTS (%1) OR COALESCE((%2), 1) = 0 THEN 1 ELSE 0 END").arg(paidOn, ownOnly);
   const QString probes = c.isPostgres() ? QStringLiteral("LEFT JOIN LATERAL (%1 LIMIT 1) sp ON TRUE LEFT JOIN LATERAL "
                                                          "(%2) sh ON TRUE ")
                                               .arg(paidOn, ownOnly)
                                         : QString();
+  // The fill's hospital's fee: on SQLite its row by the fees' key; on
+  // PostgreSQL, for the fees on no voucher, the probe above (sh), and for a
+  // cancelled voucher's (a few) a probe of their own.
+  const QString ownFee =
+      QStringLiteral("LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID AND "
+                     "f.TransType = d.TransType ");
+  const QString cancelledFee =
+      !fill ? QString()
+      : c.isPostgres()
+          ? QStringLiteral("LEFT JOIN LATERAL (SELECT f.AccountNum, f.BankChargeRate, f.IsHouseCase, f.HouseCase, "
+                           "f.IsHemoProcedure FROM BILLING.tbDoctorsFee f WHERE %1 = %2 AND f.RefNum = d.ReceiptNum "
+                           "AND f.DoctorID = d.DoctorID AND f.TransType = d.TransType LIMIT 1) f ON TRUE ")
+                .arg(foldedCode(QStringLiteral("f.RefNum")), foldedCode(QStringLiteral("d.ReceiptNum")))
+          : ownFee;
+  const QString pendingFee = !fill || c.isPostgres() ? QString() : ownFee;
   const QString sql =
-      QStringLiteral("SELECT * FROM (") + listed(QStringLiteral("''"), stands) + probes + pendingPart +
-      QStringLiteral(" UNION ALL ") +
-      listed(QStringLiteral("d.PFVoucher"), QStringLiteral("1")).replace(QStringLiteral("FROM PFVoucherDetails d "), cancelledFrom) +
-      cancelledPart +
-      QStringLiteral(") u ORDER BY SourceIndex, ReceiptDate, SeqNo");
+      (fill ? QStringLiteral("WITH %1 ").arg(debitAccountsSql(QStringLiteral("(%1)").arg(kOpenFees))) : QString()) +
+      QStringLiteral("SELECT * FROM (") + listed(QStringLiteral("''"), stands, c.isPostgres() ? QStringLiteral("sh") : QStringLiteral("f")) +
+      pendingFee + probes + pendingPart + QStringLiteral(" UNION ALL ") +
+      listed(QStringLiteral("d.PFVoucher"), QStringLiteral("1"), QStringLiteral("f"))
+          .replace(QStringLiteral("FROM PFVoucherDetails d "), cancelledFrom) +
+      cancelledFee + cancelledPart + QStringLiteral(") u");
   // Answered with why each fee cannot be paid as it stands (Incomplete),
   // the payments of the receipts that stand read in one statement.
   const auto incomplete = [&](Recordset rs) {
+    // A fee to fill: the fill written (the list shows what it writes).
+    if (const int refill = rs.FieldIndex(QStringLiteral("Refill")); refill >= 0)
+      for (const db::Row& row : rs.Rows())
+        if (row.at(refill).toInt() != 0) {
+          fillOpenFees(c);
+          break;
+        }
     FeeHolds holds(c);
     holds.addReceipts(c, receiptsStanding(rs));
     const QStringList reasons = holds.reasons(rs);
@@ -1024,7 +1169,7 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
     rs = Recordset();
     for (qsizetype i = 0; i < rows.size(); ++i)
       if (!reasons.at(i).isEmpty()) rows[i][at] = reasons.at(i);
-    return Recordset(names, std::move(rows));
+    return Recordset(names, sortedBySource(names, std::move(rows)));
   };
   if (!c.isPostgres()) return incomplete(c.OpenRecordset(sql));
   // A list is some thousands of rows read through indexes in tens of

@@ -418,8 +418,7 @@ void frmPFVDetail::cmdPHICTransactions_Click() {
 
 void frmPFVDetail::cmdLoad_Click() {
   forms::Hourglass busy;
-  processPendingFees(db::DBConnection());
-  const FeeLists lists = loadFeeLists(db::DBConnection(), feeListSettings());
+  const FeeLists lists = processAndLoadFeeLists(db::DBConnection(), feeListSettings());
   for (int i = 0; i < 3; ++i) LoadDetails(i, false, &lists.pending[i]);
   LoadIncomplete(lists.incomplete);
 }
