@@ -36,7 +36,8 @@ constexpr const char* kFeeFields[fFieldCount] = {
     "Description", "AccountNum", "Company", "IDNum", "Tax", "DrShare", "SourceIndex", "TransType", "Incomplete"};
 
 FeeLine feeLineAt(const db::Row& row, const std::array<int, fFieldCount>& at, const FeeListSettings& s) {
-  const auto value = [&](FeeField f) { return at[f] < 0 ? QVariant() : row.at(at[f]); };
+  static const QVariant kNull;
+  const auto value = [&](FeeField f) -> const QVariant& { return at[f] < 0 ? kNull : row.at(at[f]); };
   const auto text = [&](FeeField f) { return value(f).toString(); };
   const auto money = [&](FeeField f) { return Currency::fromVariant(value(f), true); };
   FeeLine l;

@@ -722,14 +722,17 @@ QStringList Connection::eachRow(const QString& sql, const Params& params,
   QStringList names;
   for (int i = 0; i < n; ++i) names << rec.fieldName(i);
   if (info_.engine == Engine::PostgreSQL) names = spelledAsWritten(sql, names);
-  Row row(n);
   ++streaming_;
   const auto waited = qScopeGuard([this] {
     --streaming_;
     endLockWait();
   });
   while (q->next()) {
-    for (int i = 0; i < n; ++i) row[i] = q->value(i);
+    // A row of its own each time: a caller that keeps it (OpenRecordset)
+    // shares it instead of the next row copying it before it is filled.
+    Row row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) row.append(q->value(i));
     if (!each(names, row)) break;
   }
   if (q->lastError().isValid()) fail(q->lastError(), sql);

@@ -406,6 +406,28 @@ class TestFeeRetrieval : public QObject {
     // With the settings off neither the bank charge nor the handling counts.
     for (const fees::FeeLine& l : f.pending(fees::CashSource, {false, false}))
       QVERIFY(l.d.bankCharge.isZero() && l.d.handling.isZero());
+
+    // Each line names its doctor as the doctors' file does and its account
+    // as the chart does, whatever the case the hospital typed the code in; a
+    // doctor not on file reads ",".
+    f.addHospitalFee(QStringLiteral("N1"), feeDay(8), QStringLiteral("dr-0102"), QStringLiteral("C"),
+                     db::Params::money(Currency(700)));
+    f.addHospitalFee(QStringLiteral("N2"), feeDay(8), QStringLiteral("DR-0999"), QStringLiteral("C"),
+                     db::Params::money(Currency(700)));
+    fees::retrieveFeeDay(f.c(), feeDay(8));
+    int named = 0;
+    for (const fees::FeeLine& l : f.pending(fees::CashSource)) {
+      const QString doctor = f.rows(QStringLiteral("SELECT TRIM(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, "
+                                                   "'') || ' ' || COALESCE(MiddleName, '')) FROM BUILD_FILE.tbCoDoctor "
+                                                   "WHERE DoctorID = ?"),
+                                    {l.doctorID});
+      QCOMPARE(l.doctor, doctor.isEmpty() ? QStringLiteral(",") : doctor);
+      QCOMPARE(l.drTitle, f.rows(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"), {l.drCode}));
+      named += l.receiptNum.startsWith(u'N') ? 1 : 0;
+    }
+    QCOMPARE(named, 2);
+    QCOMPARE(f.rows(QStringLiteral("SELECT DoctorID FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = 'DR-0102'")),
+             QStringLiteral("DR-0102"));
   }
 };
 

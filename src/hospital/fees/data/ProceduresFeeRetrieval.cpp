@@ -943,6 +943,40 @@ QStringList receiptsStanding(const Recordset& rs) {
   return out;
 }
 
+// The doctors' names (Doctor, by DoctorID) and the accounts' titles
+// (Description, by DrCode) of a list's rows, each read once from its table
+// and shared by the rows of one doctor or account: joined in the list's
+// statement they cost a probe and a new text a row. A doctor not on file
+// reads as the statement's join gave it: ",".
+void nameListRows(Connection& c, const QStringList& names, QVector<db::Row>& rows) {
+  const qsizetype doctorID = names.indexOf(QStringLiteral("DoctorID")), doctor = names.indexOf(QStringLiteral("Doctor")),
+                  code = names.indexOf(QStringLiteral("DrCode")), title = names.indexOf(QStringLiteral("Description"));
+  if (rows.isEmpty() || doctorID < 0 || doctor < 0 || code < 0 || title < 0) return;
+  QHash<QString, QVariant> doctors, titles;  // by folded code
+  for (auto rs = c.OpenRecordset(QStringLiteral(
+           "SELECT DoctorID, TRIM(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '') || ' ' || "
+           "COALESCE(MiddleName, '')) AS Doctor FROM BUILD_FILE.tbCoDoctor"));
+       !rs.Eof(); rs.MoveNext())
+    doctors.insert(codeKey(rs.Text(0)), rs.Value(1));
+  for (auto rs = c.OpenRecordset(QStringLiteral("SELECT Code, Description FROM ACCTCODE")); !rs.Eof(); rs.MoveNext())
+    titles.insert(codeKey(rs.Text(0)), rs.Value(1));
+  const QVariant unknownDoctor(QStringLiteral(","));
+  // Each stored code looked up once (folded once), by its text as stored.
+  QHash<QString, QVariant> doctorOf, titleOf;
+  const auto lookup = [](QHash<QString, QVariant>& seen, const QHash<QString, QVariant>& table, const QVariant& key,
+                         const QVariant& missing) -> QVariant {
+    if (key.isNull()) return missing;
+    const QString k = key.toString();
+    auto at = seen.constFind(k);
+    if (at == seen.constEnd()) at = seen.insert(k, table.value(codeKey(k), missing));
+    return *at;
+  };
+  for (db::Row& row : rows) {
+    row[doctor] = lookup(doctorOf, doctors, row.at(doctorID), unknownDoctor);
+    row[title] = lookup(titleOf, titles, row.at(code), QVariant());
+  }
+}
+
 // A list's rows in the order of its source (SourceIndex), day (ReceiptDate)
 // and number (SeqNo), the key of a fee.
 QVector<db::Row> sortedBySource(const QStringList& names, QVector<db::Row> rows) {
@@ -1068,11 +1102,25 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
                      .arg(c.isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS")));
     return cols;
   };
+  // The doctors' names and the accounts' titles are set in the rows
+  // afterwards (nameListRows), not joined.
   const auto listed = [&](const QString& cancelled, const QString& stands, const QString& hospital = QString()) {
-    return (fill ? filledFrom(hospital) : columns.arg(QStringLiteral("''")))
-        .replace(QStringLiteral(" FROM PFVoucherDetails d "),
-                 QStringLiteral(", %1 AS CancelledVoucher, %2 AS Stands, '' AS Incomplete FROM PFVoucherDetails d ")
-                     .arg(cancelled, stands));
+    QString sql = (fill ? filledFrom(hospital) : columns.arg(QStringLiteral("''")))
+                      .replace(QStringLiteral(" FROM PFVoucherDetails d "),
+                               QStringLiteral(", %1 AS CancelledVoucher, %2 AS Stands, '' AS Incomplete FROM "
+                                              "PFVoucherDetails d ")
+                                   .arg(cancelled, stands));
+    for (const QString& join : {QStringLiteral("LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID "),
+                                QStringLiteral("LEFT JOIN ACCTCODE ac ON ac.Code = g.Debit "),
+                                QStringLiteral("LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode ")})
+      sql.remove(join);
+    return sql
+        .replace(QStringLiteral("TRIM(COALESCE(dr.LastName, '') || ', ' || COALESCE(dr.FirstName, '') || ' ' || "
+                                "COALESCE(dr.MiddleName, '')) AS Doctor"),
+                 QStringLiteral("'' AS Doctor"))
+        .replace(QStringLiteral("ac.Description AS Description"), QStringLiteral("CAST(NULL AS %1) AS Description")
+                                                                      .arg(c.isPostgres() ? QStringLiteral("text")
+                                                                                          : QStringLiteral("TEXT")));
   };
   // Whether anything besides the fee stands on its receipt (Stands 1):
   // another fee of the receipt on file (on a voucher, hand-entered, or
@@ -1169,6 +1217,7 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
     rs = Recordset();
     for (qsizetype i = 0; i < rows.size(); ++i)
       if (!reasons.at(i).isEmpty()) rows[i][at] = reasons.at(i);
+    nameListRows(c, names, rows);
     return Recordset(names, sortedBySource(names, std::move(rows)));
   };
   if (!c.isPostgres()) return incomplete(c.OpenRecordset(sql));
