@@ -984,7 +984,8 @@ QVector<db::Row> sortedBySource(const QStringList& names, QVector<db::Row> rows)
                   seq = names.indexOf(QStringLiteral("SeqNo"));
   struct Key {
     qint64 source;
-    QString day;  // as the day's text sorts: yyyy-MM-dd
+    qint64 julianDay;  // a day read as a date (PostgreSQL) ...
+    QString day;       // ... or as its text (SQLite: yyyy-MM-dd)
     qint64 seq;
     qsizetype at;
   };
@@ -992,12 +993,13 @@ QVector<db::Row> sortedBySource(const QStringList& names, QVector<db::Row> rows)
   keys.reserve(size_t(rows.size()));
   for (qsizetype i = 0; i < rows.size(); ++i) {
     const QVariant& d = rows.at(i).at(day);
-    keys.push_back({rows.at(i).at(source).toLongLong(),
-                    d.metaType().id() == QMetaType::QDate ? d.toDate().toString(Qt::ISODate) : d.toString(),
-                    rows.at(i).at(seq).toLongLong(), i});
+    const bool date = d.metaType().id() == QMetaType::QDate;
+    keys.push_back({rows.at(i).at(source).toLongLong(), date ? d.toDate().toJulianDay() : 0,
+                    date ? QString() : d.toString(), rows.at(i).at(seq).toLongLong(), i});
   }
   std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
     if (a.source != b.source) return a.source < b.source;
+    if (a.julianDay != b.julianDay) return a.julianDay < b.julianDay;
     if (const int c = a.day.compare(b.day); c != 0) return c < 0;
     if (a.seq != b.seq) return a.seq < b.seq;
     return a.at < b.at;
