@@ -1096,7 +1096,7 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
                  QStringLiteral(", CASE WHEN %1 THEN 1 ELSE 0 END AS Refill FROM PFVoucherDetails d ")
                      .arg(changed.join(QStringLiteral(" OR "))));
     // The debit account of the fee's day, kind and listed account, and its
-    // payee, before the doctor's name and the account's title are joined.
+    // payee, joined ahead of the doctors' file (whose join listed() drops).
     cols.replace(QStringLiteral("LEFT JOIN BUILD_FILE.tbCoDoctor dr "),
                  QStringLiteral("LEFT JOIN g ON g.ReceiptDate = d.ReceiptDate AND g.TransType = d.TransType AND "
                                 "g.DrCode %1 d.DrCode LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID "
@@ -1159,8 +1159,6 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
           .arg(receiptOf(QStringLiteral("h.RefNum")), ownFigures,
                sameCodeSql(c, QStringLiteral("h.DoctorID"), QStringLiteral("d.DoctorID")),
                sameCodeSql(c, QStringLiteral("h.TransType"), QStringLiteral("d.TransType")));
-  // On PostgreSQL each probe is a lateral join: as subqueries of the list
-  // the planner may hash every fee ever paid instead (seconds).
   // With the fee's own hospital's fee joined for the fill (f), SQLite asks
   // the same as: its own lowered, or another fee of the receipt, which the
   // receipt's index answers without reading a row.
@@ -1168,6 +1166,8 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
       "(f.RefNum IS NOT NULL AND COALESCE(f.Amount >= d.Amount, 0) = 0) OR EXISTS (SELECT 1 FROM BILLING.tbDoctorsFee "
       "h WHERE h.RefNum = d.ReceiptNum AND CASE WHEN h.DoctorID = d.DoctorID AND h.TransType = d.TransType THEN 0 "
       "ELSE 1 END = 1)");
+  // On PostgreSQL each probe is a lateral join: as subqueries of the list
+  // the planner may hash every fee ever paid instead (seconds).
   const QString stands =
       c.isPostgres() ? QStringLiteral("CASE WHEN sp.Paid IS NOT NULL OR COALESCE(sh.Own, 1) = 0 THEN 1 ELSE 0 END")
       : fill         ? QStringLiteral("CASE WHEN EXISTS (%1) OR %2 THEN 1 ELSE 0 END").arg(paidOn, otherReported)
