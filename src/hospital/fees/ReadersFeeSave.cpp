@@ -242,6 +242,10 @@ static payables::SavedVoucher saveReadersFeeVoucherOnce(db::Connection& c, const
       throw payables::VoucherRefusal{QStringLiteral("One payee per voucher.")};
     vendor = payee;
   }
+  // A voucher of nothing or less pays no one (fees the hospital's
+  // reversals took to nothing or below stay pending).
+  if (gross - tax <= Currency())
+    throw payables::VoucherRefusal{QStringLiteral("The voucher amount must be greater than zero.")};
   payables::VoucherEntry v = feeVoucherHeader(c, e, feePayee(c, vendor), QStringLiteral("READERS FEES"), gross - tax,
                                               e.payableAccount, database::kFeeKindRF);
   v.lines << feeAccountLine(c, v.account, gross, {});

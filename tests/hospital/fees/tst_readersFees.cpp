@@ -422,6 +422,16 @@ class TestReadersFees : public QObject {
     auto early = rfEntry(f, {seqOf(f, "RF-7001")});
     early.reportDate = read.addDays(-1);
     QCOMPARE(rfRefusal(f.c(), early), readLater);
+    // A voucher of nothing or less (a fee the hospital's reversals took
+    // below nothing) pays no one.
+    const QVariant fee = f.c().Scalar(QStringLiteral("SELECT ReadersFee FROM tbDailyReadersFee WHERE RefNum = 'RF-7001'"));
+    for (const char* lowered : {"-9.59", "0"}) {
+      f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ReadersFee = ? WHERE RefNum = 'RF-7001'"),
+                    {db::Params::money(Currency::parse(QString::fromLatin1(lowered)))});
+      QCOMPARE(rfRefusal(f.c(), rfEntry(f, {seqOf(f, "RF-7001")})),
+               QStringLiteral("The voucher amount must be greater than zero."));
+    }
+    f.c().Execute(QStringLiteral("UPDATE tbDailyReadersFee SET ReadersFee = ? WHERE RefNum = 'RF-7001'"), {fee});
     QCOMPARE(test::voucherRows(f.c()).join(u'\n'), before);
     // Two clerks take one fee: the second save is refused, naming the fee
     // and where it went.
