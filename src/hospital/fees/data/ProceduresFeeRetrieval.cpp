@@ -858,26 +858,20 @@ void refreshCancelledFees(Connection& c) {
                 .arg(setNow.join(QStringLiteral(", ")), reportedFee, changedNow.join(QStringLiteral(" OR "))));
 }
 
-// Fills the open fees whose filled columns differ from what they take now
-// (filledColumns); a row whose values stand is not written.
-void fillOpenFees(Connection& c) {
-  const QString differs = c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ");
-  QStringList columns, set, changed;
-  for (const auto& [column, value] : filledColumns()) {
-    columns << value + QStringLiteral(" AS ") + column;
-    set << QStringLiteral("%1 = x.%1").arg(column);
-    static const QSet<QString> kCodes{QStringLiteral("VendorID"), QStringLiteral("DrCode"), QStringLiteral("AccountNum")};
-    changed << (c.isPostgres() && kCodes.contains(column)
-                    ? codeDiffersSql(c, QStringLiteral("d.") + column, value)
-                    : (c.isPostgres() ? QStringLiteral("d.") : QStringLiteral("PFVoucherDetails.")) + column + differs +
-                          (c.isPostgres() ? value : QStringLiteral("x.") + column));
-  }
-  // What each pending fee is to hold. On PostgreSQL the hospital's fee is
-  // found by its key, a probe a fee: hashing its case-blind keys to join the
-  // report as a set took longer than the probes (0.45 s against 0.28 s for
-  // 30,000 pending fees of 300,000 reported).
-  const QString hospitalFee =
-      c.isPostgres()
+// Whether a filled column's stored value (`stored`) differs from what it
+// takes now (`now`); the codes compared without regard to case.
+QString filledDiffersSql(const Connection& c, const QString& column, const QString& stored, const QString& now) {
+  static const QSet<QString> kCodes{QStringLiteral("VendorID"), QStringLiteral("DrCode"), QStringLiteral("AccountNum")};
+  if (kCodes.contains(column)) return codeDiffersSql(c, stored, now);
+  return stored + (c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ")) + now;
+}
+
+// The hospital's fee of an open fee (d) as f, by the fees' key. On
+// PostgreSQL a probe a fee by the folded receipt: hashing its case-blind
+// keys to join the report as a set took longer than the probes (0.45 s
+// against 0.28 s for 30,000 pending fees of 300,000 reported).
+QString hospitalFeeJoin(const Connection& c) {
+  return c.isPostgres()
           ? QStringLiteral("LEFT JOIN LATERAL (SELECT f.AccountNum, f.BankChargeRate, f.IsHouseCase, f.HouseCase, "
                            "f.IsHemoProcedure FROM BILLING.tbDoctorsFee f WHERE %1 = %2 AND %3 AND %4 AND %5 LIMIT 1) "
                            "f ON TRUE ")
@@ -887,6 +881,20 @@ void fillOpenFees(Connection& c) {
                      sameCodeSql(c, QStringLiteral("f.TransType"), QStringLiteral("d.TransType")))
           : QStringLiteral("LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID "
                            "AND f.TransType = d.TransType ");
+}
+
+// Fills the open fees whose filled columns differ from what they take now
+// (filledColumns); a row whose values stand is not written.
+void fillOpenFees(Connection& c) {
+  QStringList columns, set, changed;
+  for (const auto& [column, value] : filledColumns()) {
+    columns << value + QStringLiteral(" AS ") + column;
+    set << QStringLiteral("%1 = x.%1").arg(column);
+    changed << (c.isPostgres() ? filledDiffersSql(c, column, QStringLiteral("d.") + column, value)
+                               : filledDiffersSql(c, column, QStringLiteral("PFVoucherDetails.") + column,
+                                                  QStringLiteral("x.") + column));
+  }
+  const QString hospitalFee = hospitalFeeJoin(c);
   const QString open = c.isPostgres() ? QStringLiteral("o") : QStringLiteral("(%1)").arg(kOpenFees);
   const QString filled =
       QStringLiteral("SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 FROM %2 d JOIN g ON g.ReceiptDate = "
@@ -1076,7 +1084,6 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   const QString cancelledPart = QStringLiteral("WHERE a.Cancelled <> 0 AND %1").arg(source);
   // The filled columns as the processing works them out (the hospital's
   // fee as `hospital`), and whether any differs from the stored one.
-  const QString differs = c.isPostgres() ? QStringLiteral(" IS DISTINCT FROM ") : QStringLiteral(" IS NOT ");
   const auto filledFrom = [&](const QString& hospital) {
     QString cols = columns.arg(QStringLiteral("''"));
     QStringList changed;
@@ -1085,13 +1092,8 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
       const QString stored = QStringLiteral("d.%1 AS %1").arg(column);
       Q_ASSERT(cols.contains(stored));
       cols.replace(stored, now + QStringLiteral(" AS ") + column);
-      static const QSet<QString> kCodes{QStringLiteral("VendorID"), QStringLiteral("DrCode"),
-                                        QStringLiteral("AccountNum")};
-      changed << (kCodes.contains(column) ? codeDiffersSql(c, QStringLiteral("d.") + column, now)
-                                          : QStringLiteral("d.") + column + differs + now);
+      changed << filledDiffersSql(c, column, QStringLiteral("d.") + column, now);
     }
-    cols.replace(QStringLiteral("LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode"),
-                 QStringLiteral("LEFT JOIN ACCTCODE ac ON ac.Code = g.Debit"));
     cols.replace(QStringLiteral(" FROM PFVoucherDetails d "),
                  QStringLiteral(", CASE WHEN %1 THEN 1 ELSE 0 END AS Refill FROM PFVoucherDetails d ")
                      .arg(changed.join(QStringLiteral(" OR "))));
@@ -1113,7 +1115,6 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
                                               "PFVoucherDetails d ")
                                    .arg(cancelled, stands));
     for (const QString& join : {QStringLiteral("LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = d.DoctorID "),
-                                QStringLiteral("LEFT JOIN ACCTCODE ac ON ac.Code = g.Debit "),
                                 QStringLiteral("LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode ")})
       sql.remove(join);
     return sql
@@ -1179,18 +1180,8 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
   // The fill's hospital's fee: on SQLite its row by the fees' key; on
   // PostgreSQL, for the fees on no voucher, the probe above (sh), and for a
   // cancelled voucher's (a few) a probe of their own.
-  const QString ownFee =
-      QStringLiteral("LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = d.DoctorID AND "
-                     "f.TransType = d.TransType ");
-  const QString cancelledFee =
-      !fill ? QString()
-      : c.isPostgres()
-          ? QStringLiteral("LEFT JOIN LATERAL (SELECT f.AccountNum, f.BankChargeRate, f.IsHouseCase, f.HouseCase, "
-                           "f.IsHemoProcedure FROM BILLING.tbDoctorsFee f WHERE %1 = %2 AND f.RefNum = d.ReceiptNum "
-                           "AND f.DoctorID = d.DoctorID AND f.TransType = d.TransType LIMIT 1) f ON TRUE ")
-                .arg(foldedCode(QStringLiteral("f.RefNum")), foldedCode(QStringLiteral("d.ReceiptNum")))
-          : ownFee;
-  const QString pendingFee = !fill || c.isPostgres() ? QString() : ownFee;
+  const QString cancelledFee = fill ? hospitalFeeJoin(c) : QString();
+  const QString pendingFee = !fill || c.isPostgres() ? QString() : hospitalFeeJoin(c);
   const QString sql =
       (fill ? QStringLiteral("WITH %1 ").arg(debitAccountsSql(QStringLiteral("(%1)").arg(kOpenFees))) : QString()) +
       QStringLiteral("SELECT * FROM (") + listed(QStringLiteral("''"), stands, c.isPostgres() ? QStringLiteral("sh") : QStringLiteral("f")) +
