@@ -571,6 +571,49 @@ class TestUploadOtherKinds : public QObject {
              (QStringList{"US1|0", "US2|1"}));
   }
 
+  // A reading's share is its item's own (fixed, percentage or both; the
+  // fixed amount before the percentage) whenever the item's row gives one,
+  // its code's only when it gives none: one reading of a 1,000.00 charge.
+  void readersFeeItemShareFirst_data() {
+    QTest::addColumn<QString>("code");  // the code's share: "fixed/percent", '' for none
+    QTest::addColumn<QString>("item");  // the item's row: "fixed/percent", "-" no row
+    QTest::addColumn<QString>("fee");
+    QTest::newRow("code's fixed, item's own percentage") << "200/15" << "/10" << "100.00";
+    QTest::newRow("code's percentage, item's own percentage") << "/15" << "/10" << "100.00";
+    QTest::newRow("code's percentage, item's own fixed") << "/15" << "50/" << "50.00";
+    QTest::newRow("item's own fixed and percentage") << "200/15" << "80/10" << "80.00";
+    QTest::newRow("item's row without a share") << "200/15" << "/" << "200.00";
+    QTest::newRow("no item row, code's fixed") << "200/15" << "-" << "200.00";
+    QTest::newRow("no item row, code's percentage") << "/15" << "-" << "150.00";
+  }
+  void readersFeeItemShareFirst() {
+    QFETCH(QString, code);
+    QFETCH(QString, item);
+    QFETCH(QString, fee);
+    UploadFixture f;
+    f.setting("ReadersFeeAPCode", "2021");
+    f.c().Execute(QStringLiteral("DELETE FROM RevenueCode WHERE RevenueID = 'US'"));
+    const auto link = [&](const QString& itemID, const QString& share) {
+      const auto part = [](const QString& text) {
+        return text.isEmpty() ? QVariant() : db::Params::money(Currency::parse(text));
+      };
+      f.c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, Dept, "
+                                   "RFAmountFixed, RFAmountPercent) VALUES ('US', ?, '4040', '4040', 'RAD', ?, ?)"),
+                    {itemID, part(share.section(u'/', 0, 0)), part(share.section(u'/', 1, 1))});
+    };
+    link(QString(), code);
+    if (item != QLatin1String("-")) link(QStringLiteral("US1"), item);
+    f.charge("CS1", 1, "9001", "US", "US1", "1000.00");
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RevenueID, "
+                                 "ItemID, ReadersFee) VALUES ('9001', ?, 'DR1', 'DELA CRUZ', 'US', 'US1', NULL)"),
+                  {f.day});
+    f.post(21);
+    QCOMPARE(f.rows("SELECT ReadersFee FROM tbDailyReadersFee WHERE ResultDate = ?", {f.day}),
+             QStringList{QString::number(Currency::parse(fee).raw())});
+    const QString raw = QString::number(Currency::parse(fee).raw());
+    QCOMPARE(lines(f, "21"), (QStringList{"4040|RAD|" + raw + "|0", "2021||0|" + raw}));
+  }
+
   // A reading's percentage is of its patient's charges of the exam dated
   // on the reading's day, on every slip of that day: the same exam charged
   // and read on two days pays each day 15 % of that day's charge.

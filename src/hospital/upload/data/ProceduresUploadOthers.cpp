@@ -401,24 +401,28 @@ QString sameExamSql(const char* a, const char* b) {
 }
 
 // A reading's fee (alias f of tbUploadReadersFee, its links ri and ro): the
-// billing system's, else the item's (or its code's) fixed amount, else its
-// percentage of its share of the lines (ExamBase among ExamReaders), each
-// reading rounded on its own to the centavo, half away from zero (333.33 at
-// 15 % is 50.00, -200.00 is -30.00).
+// billing system's, else the share of its item's own row (ri) when that row
+// gives one (a fixed amount, a percentage or both), else its code's (ro);
+// of the share, the fixed amount, else the percentage of the reading's share
+// of the lines (ExamBase among ExamReaders), each reading rounded on its own
+// to the centavo, half away from zero (333.33 at 15 % is 50.00, -200.00 is
+// -30.00). An item's row exists to differ from its code: a code of 200.00
+// and 15 % with an item of its own 10 % pays 10 % of the item's charge.
 QString readersFeeSql() {
-  const QString pct =
-      QStringLiteral("CAST(COALESCE(NULLIF(ri.RFAmountPercent, 0), NULLIF(ro.RFAmountPercent, 0), 0) AS BIGINT)");
+  const QString own = QStringLiteral("(COALESCE(ri.RFAmountFixed, 0) <> 0 OR COALESCE(ri.RFAmountPercent, 0) <> 0)");
+  const auto ofShare = [&own](const char* column) {
+    return QStringLiteral("CAST(CASE WHEN %1 THEN COALESCE(ri.%2, 0) ELSE COALESCE(ro.%2, 0) END AS BIGINT)")
+        .arg(own, QLatin1String(column));
+  };
+  const QString pct = ofShare("RFAmountPercent");
+  const QString fixed = ofShare("RFAmountFixed");
   // Ten-thousandths × ten-thousandths of a percent, to ten-thousandths cut
   // toward zero, which leaves the centavo's rounding as it is. A reading
   // without a revenue code is of no exam: nothing.
   const QString share =
       QStringLiteral("COALESCE(f.ExamBase * %1 / (NULLIF(CAST(f.ExamReaders AS BIGINT), 0) * 1000000), 0)").arg(pct);
-  return QStringLiteral("CASE WHEN COALESCE(f.ReadersFee, 0) > 0 THEN %1 "
-                        "WHEN COALESCE(NULLIF(ri.RFAmountFixed, 0), NULLIF(ro.RFAmountFixed, 0), 0) > 0 THEN %2 "
-                        "ELSE %3 END")
-      .arg(centavosSql(QStringLiteral("f.ReadersFee")),
-           centavosSql(QStringLiteral("COALESCE(NULLIF(ri.RFAmountFixed, 0), NULLIF(ro.RFAmountFixed, 0), 0)")),
-           centavosSql(share));
+  return QStringLiteral("CASE WHEN COALESCE(f.ReadersFee, 0) > 0 THEN %1 WHEN %2 > 0 THEN %3 ELSE %4 END")
+      .arg(centavosSql(QStringLiteral("f.ReadersFee")), fixed, centavosSql(fixed), centavosSql(share));
 }
 
 // The staged readings of a day (alias f) with their patient (p) and links.
