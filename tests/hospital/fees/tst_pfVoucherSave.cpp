@@ -845,6 +845,69 @@ class TestPFVoucherSave : public QObject {
              QString());
   }
 
+  // A paid receipt (OR-R1801, DR-0101, 4,000.00) the hospital no longer
+  // reports: the retrieval of its day says so and the incomplete fees list
+  // it on the voucher that paid it, while the voucher stands; a fee the
+  // hospital only moved (another day, another kind) or reports again is not
+  // told so. The new receipt is not matched to the old: it is listed to pay.
+  void paidReceiptNoLongerReported_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("renumbered to a charge slip") << "renumber" << true;
+    QTest::newRow("taken away") << "remove" << true;
+    QTest::newRow("moved to another day") << "move" << false;
+    QTest::newRow("charged to a company under its number") << "kind" << false;
+    QTest::newRow("reported again after it was told") << "restore" << false;
+  }
+  void paidReceiptNoLongerReported() {
+    QFETCH(QString, change);
+    QFETCH(bool, told);
+    FeesFixture f;
+    const QDate day = feeDay(5);
+    f.addHospitalFee(QStringLiteral("OR-R1801"), day, QStringLiteral("DR-0101"), QStringLiteral("C"),
+                     db::Params::money(Currency(4000)));
+    fees::retrieveFeeDay(f.c(), day);
+    QString paid;
+    QCOMPARE(attempt(f.c(), f.entry({feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0001")), "OR-R1801")}), &paid),
+             QString());
+    const auto hospital = [&](const QString& sql) { f.c().Execute(sql); };
+    if (change == QLatin1String("renumber") || change == QLatin1String("restore"))
+      hospital(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET RefNum = 'CH-R1801', TransType = 'AR' WHERE RefNum = "
+                              "'OR-R1801'"));
+    else if (change == QLatin1String("remove"))
+      hospital(QStringLiteral("DELETE FROM BILLING.tbDoctorsFee WHERE RefNum = 'OR-R1801'"));
+    else if (change == QLatin1String("move"))
+      f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransDate = ? WHERE RefNum = 'OR-R1801'"),
+                    {feeDay(6)});
+    else
+      hospital(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransType = 'AR' WHERE RefNum = 'OR-R1801'"));
+    QStringList notes;
+    fees::retrieveFeeDay(f.c(), day, &notes);
+    const QString note =
+        QStringLiteral("Receipt OR-R1801 paid to DR-0101 on voucher %1 is no longer reported by the hospital.").arg(paid);
+    if (change == QLatin1String("restore")) {
+      QCOMPARE(notes.filter(QStringLiteral("no longer reported")), QStringList{note});
+      hospital(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET RefNum = 'OR-R1801', TransType = 'C' WHERE RefNum = "
+                              "'CH-R1801'"));
+      notes.clear();
+      fees::retrieveFeeDay(f.c(), day, &notes);
+    }
+    QCOMPARE(notes.filter(QStringLiteral("no longer reported")), told ? QStringList{note} : QStringList{});
+    QStringList listed;
+    for (const fees::FeeLine& l : f.incomplete())
+      if (l.receiptNum == QLatin1String("OR-R1801") && l.incomplete.contains(QLatin1String("no longer reported")))
+        listed << QStringLiteral("%1 %2 %3 %4").arg(l.doctorID, l.amount.format(QStringLiteral("0.00")), l.pfVoucher,
+                                                    l.incomplete);
+    QCOMPARE(listed, told ? QStringList{QStringLiteral("DR-0101 4000.00 %1 %2").arg(paid, note)} : QStringList{});
+    // The new number is the hospital's to pay: listed, not held.
+    if (change == QLatin1String("renumber")) {
+      QStringList payable;
+      for (const fees::FeeLine& l : f.pendingOf(fees::CompanySource, QStringLiteral("D0001")))
+        payable << l.receiptNum;
+      QCOMPARE(payable.filter(QStringLiteral("R1801")), QStringList{QStringLiteral("CH-R1801")});
+    }
+  }
+
   // A receipt saved at once on a hand-entered voucher and, retrieved, on a
   // professional-fee voucher: the save started second waits for the first
   // (held open until it is seen waiting), then sees the receipt paid and is

@@ -609,6 +609,18 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
       "f.OnAmount <> f.Amount AND NOT EXISTS (SELECT 1 FROM PFFeeNotice n WHERE n.ReceiptNum = f.RefNum AND "
       "n.DoctorID = f.DoctorID AND n.TransType = f.TransType)")
                               .arg(dayOfSql(c, phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")));
+  // The paid fees of the range and kind whose receipt the hospital no
+  // longer reports at all (renumbered, or taken away): noted, never matched
+  // to a receipt that may stand in its place. A few a day at most, found
+  // from the fees of the range (their day's key) and probed by receipt.
+  c.Execute(QStringLiteral("INSERT INTO PFFeeNotice (ReceiptNum, DoctorID, TransType, ReceiptDate) SELECT d.ReceiptNum, "
+                           "d.DoctorID, d.TransType, d.ReceiptDate FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
+                           "d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptDate BETWEEN ? AND ? AND d.%1 "
+                           "AND COALESCE(d.PFVoucher, '') <> '' AND NOT EXISTS (SELECT 1 FROM BILLING.tbDoctorsFee h "
+                           "WHERE h.RefNum = d.ReceiptNum) AND NOT EXISTS (SELECT 1 FROM PFFeeNotice n WHERE "
+                           "n.ReceiptNum = d.ReceiptNum AND n.DoctorID = d.DoctorID AND n.TransType = d.TransType)")
+                .arg(kindOf),
+            range);
   const QString source = feeReportSource(c, phic, withinDaysSql(QStringLiteral("%1")));
   if (c.isPostgres()) {
     c.Execute(QStringLiteral("WITH f AS MATERIALIZED (%1), noticed AS (%2) INSERT INTO FeeReport %3")
@@ -708,28 +720,36 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
 }
 
 // The paid fees the hospital has changed since (noted by the retrievals):
-// each on its live voucher, with what the hospital now reports (Reported).
-// `where` narrows the notes (n). The notes lead (on SQLite CROSS JOIN keeps
-// each table after the one before: with the notes' table counted as large,
-// the planner led with the vouchers or the hospital's fees otherwise): they
-// are few, the fees on vouchers millions.
+// each on its live voucher, with what the hospital now reports (Reported),
+// or, for a receipt the hospital no longer reports at all (Gone 1), the
+// amount paid. `where` narrows the notes (n). The notes lead (on SQLite
+// CROSS JOIN keeps each table after the one before: with the notes' table
+// counted as large, the planner led with the vouchers or the hospital's
+// fees otherwise): they are few, the fees on vouchers millions.
 Recordset paidFeesChanged(Connection& c, const QString& select, const QString& where, const Params& params) {
   const QString inner = c.isPostgres() ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN");
   return c.OpenRecordset(
       select +
-          QStringLiteral(", f.Amount AS Reported, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
+          QStringLiteral(", COALESCE(f.Amount, d.Amount) AS Reported, CASE WHEN f.RefNum IS NULL THEN 1 ELSE 0 END AS "
+                         "Gone, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
                          "PaidOn, %1 AS PaidSoFar FROM PFFeeNotice n CROSS JOIN PFVoucherDetails d %2 AP a ON "
                          "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 LEFT JOIN AP2 p ON p.Voucher = "
-                         "d.PFVoucher %2 BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = "
+                         "d.PFVoucher LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = "
                          "d.DoctorID AND f.TransType = d.TransType LEFT JOIN BUILD_FILE.tbCoDoctor dr ON dr.DoctorID = "
                          "d.DoctorID LEFT JOIN ACCTCODE ac ON ac.Code = d.DrCode WHERE d.ReceiptNum = n.ReceiptNum "
-                         "AND d.DoctorID = n.DoctorID AND d.TransType = n.TransType AND d.Amount <> f.Amount")
+                         "AND d.DoctorID = n.DoctorID AND d.TransType = n.TransType AND (d.Amount <> f.Amount OR "
+                         "(f.RefNum IS NULL AND NOT EXISTS (SELECT 1 FROM BILLING.tbDoctorsFee g WHERE g.RefNum = "
+                         "d.ReceiptNum)))")
               .arg(paidSql(QStringLiteral("d.PFVoucher")), inner) +
           where + QStringLiteral(" ORDER BY d.ReceiptDate, d.SeqNo"),
       params);
 }
 
 QString paidFeeChangedNote(const Recordset& rs) {
+  if (rs.Int(QStringLiteral("Gone")) != 0)
+    return QStringLiteral("Receipt %1 paid to %2 on voucher %3 is no longer reported by the hospital.")
+        .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))), shownCode(rs.Text(QStringLiteral("DoctorID"))),
+             rs.Text(QStringLiteral("PaidOn")).trimmed());
   return QStringLiteral("Receipt %1 %2 for %3; the hospital now reports %4.")
       .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))),
            onVoucher(rs.Int(QStringLiteral("PaidSoFar")) != 0, rs.Text(QStringLiteral("DoctorID")),
