@@ -75,6 +75,20 @@ Currency heldOn(FeesFixture& f, const char* account) {
   return held;
 }
 
+// Revenue code "MD" (the doctors' fees) on one account for cash and charges.
+void moveDoctorsAccountTo(FeesFixture& f, const char* account) {
+  f.c().Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = ?, ChargeInAcct = ?, ChargeOutAcct = ? WHERE "
+                               "RevenueID = 'MD' AND ItemID = ''"),
+                {QString::fromLatin1(account), QString::fromLatin1(account), QString::fromLatin1(account)});
+}
+
+// A second doctors' fees payable, 2029, beside 2021.
+void addAccount2029(FeesFixture& f) {
+  f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, "
+                               "DefaultDept) SELECT '2029', 'Doctors'' Fees Payable - New', GLGroup, Mast_Dept, Type, "
+                               "0, '' FROM ACCTCODE WHERE Code = '2021'"));
+}
+
 // A text of a fee table with each voucher name ("V1") as the voucher saved.
 QString withVouchers(QString text, const QHash<QString, QString>& vouchers) {
   for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it)
@@ -623,14 +637,8 @@ class TestPFVoucherSave : public QObject {
     const bool charges = kind == 1 || kind == 19;
     const QDate day = feeDay(5);
     const auto held = [&](const char* account) { return heldOn(f, account); };
-    const auto moveDoctorsAccount = [&](const char* account) {
-      f.c().Execute(QStringLiteral("UPDATE RevenueCode SET CashAcct = ?, ChargeInAcct = ?, ChargeOutAcct = ? WHERE "
-                                   "RevenueID = 'MD' AND ItemID = ''"),
-                    {QString::fromLatin1(account), QString::fromLatin1(account), QString::fromLatin1(account)});
-    };
-    f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, "
-                                 "DefaultDept) SELECT '2029', 'Doctors'' Fees Payable - New', GLGroup, Mast_Dept, Type, "
-                                 "0, '' FROM ACCTCODE WHERE Code = '2021'"));
+    const auto moveDoctorsAccount = [&](const char* account) { moveDoctorsAccountTo(f, account); };
+    addAccount2029(f);
     const Currency before2021 = held("2021");
     moveDoctorsAccount("2029");
     const QString prefix = charges ? QStringLiteral("CH-R") : QStringLiteral("OR-R");
@@ -749,6 +757,95 @@ class TestPFVoucherSave : public QObject {
     QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
     QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
     QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
+  }
+
+  // A paid cash fee whose receipt moves to the charges book: MD on 2029,
+  // day 5's collections book cash receipt OR-R1801 (4,000.00), its fee is
+  // paid (Dr 2029); MD moved back to 2021 and day 5 booked again (the pair
+  // "Doctors' fees paid from 2029"); then the hospital cancels the receipt
+  // on the 6th and charges it to a company on the 5th on charge slip
+  // OR-R1801 (the fee's kind changed with it or not). Whichever batch takes
+  // the receipt up moves the paid fee back, and one that no longer does
+  // drops its pair: 2021 holds what is owed of the days' doctors' fees (the
+  // hospital's lines less the paid fee), 2029 nothing.
+  void paidReceiptMovesToCharges_data() {
+    QTest::addColumn<int>("collections");
+    QTest::addColumn<int>("charges");
+    QTest::addColumn<bool>("kindChanged");
+    QTest::addColumn<QString>("order");  // the bookings after the hospital's change
+    QTest::newRow("by account") << 4 << 1 << false << "collections 5, collections 6, charges 5";
+    QTest::newRow("by account, the fee charged to the company") << 4 << 1 << true
+                                                                << "collections 5, collections 6, charges 5";
+    QTest::newRow("grouped by revenue") << 20 << 19 << true << "collections 5, collections 6, charges 5";
+    QTest::newRow("the charges first") << 4 << 1 << false << "charges 5, collections 5, collections 6";
+    QTest::newRow("taken back by the 6th, the 5th not booked again") << 4 << 1 << true
+                                                                       << "collections 6, charges 5";
+  }
+  void paidReceiptMovesToCharges() {
+    QFETCH(int, collections);
+    QFETCH(int, charges);
+    QFETCH(bool, kindChanged);
+    QFETCH(QString, order);
+    FeesFixture f;
+    const QDate day = feeDay(5), cancelDay = feeDay(6);
+    const QVariant money = db::Params::money(Currency(4000));
+    const auto moveDoctorsAccount = [&](const char* account) { moveDoctorsAccountTo(f, account); };
+    addAccount2029(f);
+    const Currency before2021 = heldOn(f, "2021");
+    moveDoctorsAccount("2029");
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                                 "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES ('OR-R1801', ?, 'A', "
+                                 "'HOSP', 'IP-1', ?, 0, 0, ?, 'CASHIER1')"),
+                  {day, money, money});
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount, "
+                                 "IDNum) VALUES ('OR-R1801', 1, 'MD', '', ?, 'IP-1')"),
+                  {money});
+    f.addHospitalFee(QStringLiteral("OR-R1801"), day, QStringLiteral("DR-0101"), QStringLiteral("C"), money);
+    const auto post = [&](int kind, const QDate& on) {  // the 6th's collections may take nothing
+      hospital::upload::postUploadDay(f.c(), {kind, on, QStringLiteral("1"), QStringLiteral("E0002"), true});
+    };
+    post(collections, day);
+    fees::retrieveFeeDay(f.c(), day);
+    QCOMPARE(attempt(f.c(), f.entry({feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0001")), "OR-R1801")})),
+             QString());
+    moveDoctorsAccount("2021");
+    post(collections, day);
+    QCOMPARE(heldOn(f, "2029"), Currency());
+    // The hospital's change, as its system writes it.
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = 'OR-R1801'"),
+                  {cancelDay});
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                 "ItemID, Amount, DiscountAmount, NetAmount, Quantity) VALUES ('OR-R1801', 1, ?, "
+                                 "'IP-1', 'MD', '', ?, 0, ?, 1)"),
+                  {day, money, money});
+    if (kindChanged)
+      f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransType = 'AR' WHERE RefNum = 'OR-R1801'"));
+    for (const QString& step : order.split(QStringLiteral(", "))) {
+      const bool cash = step.startsWith(QLatin1String("collections"));
+      post(cash ? collections : charges, feeDay(step.section(u' ', 1).toInt()));
+    }
+    // What is owed: the hospital's doctors' fees of the days booked (its
+    // live receipts' and its charges' lines of "MD"), less the fee paid.
+    const Currency cashMD =
+        f.c()
+            .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d "
+                                          "JOIN BILLING.tbCashReceipt r ON r.ORNo = d.ORNo WHERE d.RevenueID = 'MD' "
+                                          "AND COALESCE(r.Status, '') <> 'C' AND r.TransDate >= ? AND r.TransDate < ? "
+                                          "AND COALESCE(r.PaymentFor, '') <> 'PH'"),
+                           {day, cancelDay.addDays(1)})
+            .Money(0);
+    const Currency chargedMD = f.c()
+                                   .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM "
+                                                                 "BILLING.tbCharges WHERE RevenueID = 'MD' AND "
+                                                                 "ChargeDate >= ? AND ChargeDate < ?"),
+                                                  {day, day.addDays(1)})
+                                   .Money(0);
+    const auto accounts = [&](const Currency& on2021, const Currency& on2029) {
+      return QStringLiteral("2021 %1, 2029 %2")
+          .arg(on2021.format(QStringLiteral("#,##0.00")), on2029.format(QStringLiteral("#,##0.00")));
+    };
+    QCOMPARE(accounts(heldOn(f, "2021") - before2021, heldOn(f, "2029")),
+             accounts(cashMD + chargedMD - Currency(4000), Currency()));
   }
 
   // A paid cash fee (K1701, DR-0101, 2,000.00) whose kind the hospital

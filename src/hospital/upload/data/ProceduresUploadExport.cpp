@@ -67,10 +67,12 @@ void keepRevenueAccounts(Connection& c, const UploadKind& k, const QString& book
 // account was moved after they were paid): each payment stays debited
 // where it was, so the batch moves what it takes up of them there (Dr the
 // account it credits, Cr the account each payment debited), and every fee
-// liability keeps only its fees not yet paid. Only fees whose receipt (or
-// charge) the batch takes up are counted, hand-entered receipts among the
-// collections; kinds other than the day's collections and charges have
-// none.
+// liability keeps only its fees not yet paid. A fee is the batch's that
+// takes its receipt up, whatever kind the paid row carries (the hospital
+// may have moved a paid cash receipt to a charge slip of the same number):
+// the day's collections while they take the receipt up (a take-back on the
+// cancel's day leaves it theirs: it takes back the fee's credit, not its
+// move), else the day's charges. Hand-entered receipts are among them.
 // The account a batch of the book credits revenue code "MD" on; '' when none.
 QString doctorsAccountOf(Connection& c, const QString& book, const QString& batch) {
   return c.Scalar(QStringLiteral("SELECT AccountCode FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ? AND "
@@ -80,28 +82,63 @@ QString doctorsAccountOf(Connection& c, const QString& book, const QString& batc
       .trimmed();
 }
 
-// What live vouchers pay of the kind's doctors' fees of the day from each
-// account other than `credited` (DrCode, amount), of the receipts that
-// `taken` (a condition on d.ReceiptNum, its parameters `takenParams`) says
-// the batch takes up; no rows for a kind without doctors' fees.
+bool movesPaidFees(const UploadKind& k) { return k.kind == 1 || k.kind == 19 || k.kind == 4 || k.kind == 20; }
+bool isCollection(const UploadKind& k) { return k.kind == 4 || k.kind == 20; }
+
+// What live vouchers pay of the doctors' fees of the day from each account
+// other than `credited` (DrCode, amount), of the receipts that `taken` (a
+// condition on d.ReceiptNum, its parameters `takenParams`) says the batch
+// takes up; the charges leave out a receipt a live collection of its day
+// takes up (marked in the cash receipts book). No rows for a kind without
+// doctors' fees.
 Recordset feesPaidFromOtherAccounts(Connection& c, const UploadKind& k, const QDate& day, const QString& credited,
                                     const QString& taken, const Params& takenParams) {
-  QString ofKind;
-  // Cash fees, and the receipts of hand-entered vouchers (no kind).
-  if (k.kind == 4 || k.kind == 20) ofKind = QStringLiteral("COALESCE(d.TransType, 'C') NOT IN ('AR', 'PH')");
-  else if (k.kind == 1 || k.kind == 19) ofKind = QStringLiteral("d.TransType IN ('AR', 'PH')");
-  else return {};
+  if (!movesPaidFees(k)) return {};
+  const QString collected =
+      isCollection(k) ? QStringLiteral("1 = 1")
+                      : QStringLiteral("NOT EXISTS (SELECT 1 FROM tbAcctgLink cl JOIN CRB ch ON ch.Batch = cl.BATCHNO "
+                                       "AND ch.Cancelled = 0 AND ch.BatchType IN ('4', '20') AND ch.BatchDate = "
+                                       "d.ReceiptDate WHERE cl.BookCode = 'CR' AND cl.RefNum = d.ReceiptNum AND "
+                                       "cl.Amount >= 0)");
   Params p{day, credited};
   for (const QVariant& v : takenParams.positional()) p.add(v);
   return c.OpenRecordset(
       QStringLiteral("SELECT d.DrCode, CAST(SUM(d.Amount) AS BIGINT) FROM PFVoucherDetails d JOIN AP a ON "
-                     "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptDate = ? AND %1 AND "
-                     "COALESCE(d.DrCode, '') <> '' AND d.DrCode <> ? AND %2 GROUP BY d.DrCode ORDER BY d.DrCode")
-          .arg(ofKind, taken),
+                     "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptDate = ? AND "
+                     "COALESCE(d.DrCode, '') <> '' AND d.DrCode <> ? AND %1 AND %2 GROUP BY d.DrCode ORDER BY d.DrCode")
+          .arg(taken, collected),
       p);
 }
 
 QString movedBackDescription(const QString& from) { return QStringLiteral("Doctors' fees paid from %1").arg(from); }
+
+// The department of the day's line of "MD" on the account the batch
+// credits it on (written: `detail` of the batch; staged: `detail` empty).
+QString doctorsLineDept(Connection& c, const QString& detail, const QString& batch, const QString& credited) {
+  const auto mdLine =
+      detail.isEmpty()
+          ? c.OpenRecordset(QStringLiteral("SELECT COALESCE(CostingCode, '') FROM tbUploadData WHERE UploadKind = ? AND "
+                                           "RevenueID = 'MD' AND Credit <> 0 AND AccountCode = ? ORDER BY SeqNo %1")
+                                .arg(c.dialect().limit(1)),
+                            Params{batch, credited})
+          : c.OpenRecordset(QStringLiteral("SELECT COALESCE(Dept, '') FROM %1 WHERE Batch = ? AND Credit <> 0 AND Code = ? "
+                                           "ORDER BY CASE WHEN Description LIKE 'MD - %' THEN 0 ELSE 1 END, SeqNo %2")
+                                .arg(detail, c.dialect().limit(1)),
+                            Params{batch, credited});
+  return mdLine.Eof() ? QStringLiteral("") : mdLine.Text(0).trimmed();
+}
+
+// The pair that moves `amount` paid from `from` back to `credited`.
+QList<BatchLine> movedBackPair(const QString& credited, const QString& dept, const QString& from, Currency amount) {
+  BatchLine debit, credit;
+  debit.code = credited;
+  debit.dept = credit.dept = dept;
+  debit.description = credit.description = movedBackDescription(from);
+  debit.debit = amount;
+  credit.code = from;
+  credit.credit = amount;
+  return {debit, credit};
+}
 
 QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QString& book, const QString& batch,
                                    const QDate& day) {
@@ -113,27 +150,11 @@ QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QSt
       Params{k.Staged()});
   if (paid.Eof()) return {};
   // Both lines take the department of the day's line of "MD" on that account.
-  const auto mdLine = c.OpenRecordset(QStringLiteral("SELECT COALESCE(CostingCode, '') FROM tbUploadData WHERE "
-                                                    "UploadKind = ? AND RevenueID = 'MD' AND Credit <> 0 AND "
-                                                    "AccountCode = ? ORDER BY SeqNo %1")
-                                         .arg(c.dialect().limit(1)),
-                                     Params{k.Staged(), credited});
-  const QString dept = mdLine.Eof() ? QString() : mdLine.Text(0).trimmed();
+  const QString dept = doctorsLineDept(c, QString(), k.Staged(), credited);
   QList<BatchLine> out;
   for (auto r = paid; !r.Eof(); r.MoveNext()) {
-    const QString from = r.Text(0).trimmed();
     const Currency amount = Currency::fromVariant(r.Value(1), true);
-    if (amount.isZero()) continue;
-    const QString description = movedBackDescription(from);
-    BatchLine debit, credit;
-    debit.code = credited;
-    debit.dept = credit.dept = dept;
-    debit.description = description;
-    debit.debit = amount;
-    credit.code = from;
-    credit.description = description;
-    credit.credit = amount;
-    out << debit << credit;
+    if (!amount.isZero()) out << movedBackPair(credited, dept, r.Text(0).trimmed(), amount);
   }
   return out;
 }
@@ -220,6 +241,21 @@ Recordset spExportReport(Connection& c, const QVariantList& args) {
   return {};
 }
 
+void refreshPaidFeesMovedBack(Connection& c, const char* self, const QList<int>& kinds, const QList<QDate>& days,
+                              const QString& posted);
+
+// The day's charges move back the paid fees whose receipts its collections
+// do not take up: once a collection of the day is written (or taken away),
+// the day's charges take up, or leave, the fees it no longer takes, or now
+// takes.
+void refreshChargesOfCollections(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
+  if (!isCollection(k)) return;
+  refreshPaidFeesMovedBack(c, self, {1, 19}, {day},
+                           QStringLiteral("The doctors' fees paid from another account that batch %1 of %2 moves back "
+                                          "change with the day's collections, and the batch is posted: unpost it "
+                                          "first."));
+}
+
 // sp_Export_ARCR(kind, day, user) → Batch, IsNew: the day's batch in the
 // kind's book, its lines the staged lines grouped (uploadLinesOf), its
 // header BatchType the kind; the live unposted batch of the day is
@@ -261,6 +297,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
              {book.Code(), batch});
     }
     if (k.kind == 21) bookReadersFeeDay(c, day, QString());
+    refreshChargesOfCollections(c, self, k, day);
     return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{QString(), false}});
   }
 
@@ -303,32 +340,20 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
                            "GROUP BY RefNum"),
             Params{kind, day, batch, book.Code(), k.Staged()});
   if (k.kind == 21) bookReadersFeeDay(c, day, batch);
+  refreshChargesOfCollections(c, self, k, day);
   return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{batch, isNew}});
 }
 
-// sp_Refresh_PaidFeesMovedBack(voucher[, day]): a fee voucher that no
-// longer pays fees (cancelled, or saved again without some) leaves them
-// waiting on the account their day credits. Each live batch of a day of
-// its fees (of `day` when given) that moved the fees paid
-// from another account back there (paidFeesMovedBack) is brought to what
-// live vouchers pay now, as booking the day again would: a pair that moves
-// nothing any more goes. A batch posted in its book is refused: the
-// ledger holds its lines.
-Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
-  const char* self = "sp_Refresh_PaidFeesMovedBack";
-  const QString voucher = db::arg(args, 0).toString().trimmed();
-  QList<QDate> days;
-  if (const QDate day = db::arg(args, 1).toDate(); day.isValid()) {
-    days << day;
-  } else {
-    for (auto r = c.OpenRecordset(QStringLiteral("SELECT DISTINCT ReceiptDate FROM PFVoucherDetails WHERE PFVoucher = "
-                                                 "? AND ReceiptDate IS NOT NULL ORDER BY ReceiptDate"),
-                                  Params{voucher});
-         !r.Eof(); r.MoveNext())
-      days << r.Date(0);
-  }
+// Brings each live batch of the kinds and days that moved fees paid from
+// another account back (paidFeesMovedBack) to what live vouchers pay now
+// of the receipts it takes up (its marks), as booking the day again would:
+// a pair that moves nothing any more goes, one that now moves something
+// comes. A batch posted in its book is refused with `posted` (its batch and
+// day filled in): the ledger holds its lines.
+void refreshPaidFeesMovedBack(Connection& c, const char* self, const QList<int>& kinds, const QList<QDate>& days,
+                              const QString& posted) {
   const QString movedPrefix = movedBackDescription(QString());
-  for (int kind : {1, 4, 19, 20}) {
+  for (int kind : kinds) {
     const UploadKind& k = *uploadKind(kind);
     const JournalBook& book = uploadBook(k);
     for (const QDate& day : days) {
@@ -343,9 +368,12 @@ Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
                                               Params{book.Code(), batch});
            !r.Eof(); r.MoveNext())
         paid.insert(r.Text(0).trimmed(), Currency::fromVariant(r.Value(1), true));
-      // The stored lines, each moving pair at what is paid now.
+      // The stored lines, each moving pair at what is paid now; the
+      // accounts no pair moves from yet come after them.
       QList<BatchLine> lines;
       bool changed = false;
+      QString dept;
+      QSet<QString> moved;
       for (auto r = c.OpenRecordset(QStringLiteral("SELECT Code, COALESCE(Dept, ''), COALESCE(Description, ''), Debit, "
                                                    "Credit FROM %1 WHERE Batch = ? ORDER BY SeqNo")
                                         .arg(book.Detail()),
@@ -358,7 +386,9 @@ Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
         l.debit = r.Money(3);
         l.credit = r.Money(4);
         if (l.description.startsWith(movedPrefix)) {
-          const Currency now = paid.value(l.description.mid(movedPrefix.size()));
+          const QString from = l.description.mid(movedPrefix.size());
+          moved.insert(from);
+          const Currency now = paid.value(from);
           Currency& side = l.debit.isZero() ? l.credit : l.debit;
           if (side != now) {
             changed = true;
@@ -368,12 +398,15 @@ Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
         }
         lines << l;
       }
+      for (auto it = paid.cbegin(); it != paid.cend(); ++it)
+        if (!moved.contains(it.key()) && !it.value().isZero()) {
+          changed = true;
+          if (dept.isNull()) dept = doctorsLineDept(c, book.Detail(), batch, credited);
+          lines << movedBackPair(credited, dept, it.key(), it.value());
+        }
       if (!changed) continue;
       const BatchState state = lockBatch(c, book, batch);
-      if (state.posted)
-        refuse(self, QStringLiteral("Voucher %1 pays doctors' fees that batch %2 of %3 moved back from another account, "
-                                    "and the batch is posted: unpost it first.")
-                         .arg(voucher, batch, dates::shownDate(day)));
+      if (state.posted) refuse(self, QString(posted).arg(batch, dates::shownDate(day)));
       requireOpenMonth(c, QString::fromLatin1(self), book.Code(), state.period);
       const auto header = c.OpenRecordset(
           QStringLiteral("SELECT Particular, Encoder FROM %1 WHERE Batch = ?").arg(book.Header()), Params{batch});
@@ -384,6 +417,30 @@ Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
               Params::money(sums.credits), dates::period(day), header.Text(0), header.Text(1).trimmed()});
     }
   }
+}
+
+// sp_Refresh_PaidFeesMovedBack(voucher[, day]): a fee voucher that no
+// longer pays fees (cancelled, or saved again without some) leaves them
+// waiting on the account their day credits. Each live batch of a day of
+// its fees (of `day` when given) is brought to what live vouchers pay now
+// (refreshPaidFeesMovedBack).
+Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
+  const char* self = "sp_Refresh_PaidFeesMovedBack";
+  const QString voucher = db::arg(args, 0).toString().trimmed();
+  QList<QDate> days;
+  if (const QDate day = db::arg(args, 1).toDate(); day.isValid()) {
+    days << day;
+  } else {
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT DISTINCT ReceiptDate FROM PFVoucherDetails WHERE PFVoucher = "
+                                                 "? AND ReceiptDate IS NOT NULL ORDER BY ReceiptDate"),
+                                  Params{voucher});
+         !r.Eof(); r.MoveNext())
+      days << r.Date(0);
+  }
+  refreshPaidFeesMovedBack(c, self, {1, 4, 19, 20}, days,
+                           QStringLiteral("Voucher %1 pays doctors' fees that batch %2 of %3 moved back from another "
+                                          "account, and the batch is posted: unpost it first.")
+                               .arg(voucher, QStringLiteral("%1"), QStringLiteral("%2")));
   return {};
 }
 
