@@ -391,6 +391,7 @@ inline const QStringList kReaders{"DR-0101", "DR-0103"};
 void hospitalCharge(Month& m);
 void hospitalReading(Month& m);
 void postHospitalDay(Month& m);
+QString putChargesDay(Month& m, const QDate& on);
 void retrieveReadersDay(Month& m);
 void cancelReadersBatch(Month& m);
 void readersFeeVoucher(Month& m);
@@ -864,6 +865,10 @@ void paidDayBookedAgainOnTheOtherAccount(Month& m);
 void readersFeesMarkedWhileADayIsPosted(Month& m);
 Verdict feesPaidOrApprovedAtMostReported(Month& m);
 Verdict doctorsFeeAccountsHoldTheirUnpaidFees(Month& m);
+void paidReceiptChargedAfterItsDayWasBookedAgain(Month& m);
+void paidReceiptRenumbered(Month& m);
+void readingOfAnItemWithItsOwnShare(Month& m);
+Verdict readingsAtTheirItemsShare(Month& m);
 
 // Receivables and inventory from the uploads (RulesReceivables.cpp,
 // StepsReceivables.cpp)

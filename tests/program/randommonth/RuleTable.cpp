@@ -58,6 +58,7 @@ const Rule kRulesTable[] = {
     // A fee paid once.
     {"a receipt and doctor paid or approved at most what the hospital reports over all kinds", feesPaidOrApprovedAtMostReported},
     {"each doctors' fee account holds its fees not on a live voucher", doctorsFeeAccountsHoldTheirUnpaidFees},
+    {"each reading's fee = its part of its exam at its item's share, else its code's", readingsAtTheirItemsShare},
     // Receivables and inventory from the uploads.
     {"each receivable account = what is owed on it", receivablesAreWhatIsOwed},
     {"A/R Patients = each patient's receivables from the hospital's rows", arPatientsAreTheirReceivables},

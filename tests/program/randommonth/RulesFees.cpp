@@ -117,4 +117,35 @@ Verdict feeTaxOnThePartBeforeVat(Month& m) {
   return std::nullopt;
 }
 
+// Each reading the last Readers Fee retrieval staged (not paid, without
+// the billing system's fee) is worth its part of its exam's lines (the
+// staged base among the exam's readings) at its item's own share when the
+// item's row gives one (a fixed amount or a percentage), else at its
+// code's: the fixed amount before the percentage, the percentage cut to
+// the ten-thousandth and rounded to the centavo half away from zero.
+Verdict readingsAtTheirItemsShare(Month& m) {
+  for (auto r = m.c().OpenRecordset(QStringLiteral(
+           "SELECT f.IDNum, f.ItemID, f.ReaderID, f.ResultDate, f.ExamBase, f.ExamReaders, f.Fee, COALESCE(i.RFAmountFixed, "
+           "0), COALESCE(i.RFAmountPercent, 0), COALESCE(o.RFAmountFixed, 0), COALESCE(o.RFAmountPercent, 0) FROM "
+           "tbUploadReadersFee f LEFT JOIN RevenueCode i ON i.RevenueID = f.RevenueID AND i.ItemID = f.ItemID LEFT JOIN "
+           "RevenueCode o ON o.RevenueID = f.RevenueID AND o.ItemID = '' WHERE f.PaidSeqNo IS NULL AND "
+           "COALESCE(f.ReadersFee, 0) <= 0 AND COALESCE(f.RevenueID, '') <> '' ORDER BY f.SeqNo"));
+       !r.Eof(); r.MoveNext()) {
+    const bool own = !r.Money(7).isZero() || !r.Money(8).isZero();
+    const Currency fixed = own ? r.Money(7) : r.Money(9), percent = own ? r.Money(8) : r.Money(10);
+    Currency fee = fixed;
+    if (fixed <= Currency()) {
+      const qint64 readers = r.Value(5).toLongLong();
+      const qint64 part = readers == 0 ? 0 : r.Money(4).raw() * percent.raw() / (readers * 1000000);
+      fee = Currency::fromRaw((part < 0 ? -1 : 1) * ((std::llabs(part) + 50) / 100 * 100));
+    }
+    if (auto v = differ(QStringLiteral("readers' fee of %1 %2 read by %3 on %4 / its part at its %5's share")
+                            .arg(r.Text(0).trimmed(), r.Text(1).trimmed(), r.Text(2).trimmed(), day(dayOf(r.Value(3))),
+                                 own ? QStringLiteral("item") : QStringLiteral("code")),
+                        r.Money(6), fee))
+      return v;
+  }
+  return std::nullopt;
+}
+
 }  // namespace randommonth

@@ -112,6 +112,11 @@ const StepKind kStepsTable[] = {
     {"a fee voucher's adjustment tried", 1, feeVoucherAdjustmentTried, false, true},
     {"a paid collection day booked again after the doctors' account moved", 2, paidDayBookedAgainOnTheOtherAccount, true, true},
     {"readers' fees marked for payment while a readers' day is put to the book", 2, readersFeesMarkedWhileADayIsPosted, true, true},
+    {"a paid receipt charged after its day was booked again on the doctors' account moved back", 2,
+     paidReceiptChargedAfterItsDayWasBookedAgain, false, true},
+    {"a paid receipt renumbered by the hospital, its day retrieved again", 2, paidReceiptRenumbered, false, true},
+    {"an exam of its own readers' share under a code with a fixed amount, read and put to the book", 2,
+     readingOfAnItemWithItsOwnShare, false, true},
     // Receivables and inventory from the uploads.
     {"a receivable paid on account around its discharge", 2, receivablePaidAroundDischarge},
     {"retail and consumption issuances of two days, one not yet linked", 1, issuanceKindsOfTwoDays},

@@ -243,3 +243,133 @@ void readersFeesMarkedWhileADayIsPosted(Month& m) {
 }
 
 }  // namespace randommonth
+
+namespace randommonth {
+
+// A paid cash fee's receipt the hospital cancels and charges to a company
+// under the same number, after its day was booked again with the doctors'
+// account moved (the step above, played first): the receipt's day booked
+// again leaves it, and its charges take it up (the fee's kind changed with
+// it at times), moving the paid fee back from 2029 as the collection did.
+// The doctors' fee accounts' rule holds 2029 and 2021 to what is owed.
+void paidReceiptChargedAfterItsDayWasBookedAgain(Month& m) {
+  if (monthClosedIn(m, "AR")) return;
+  paidDayBookedAgainOnTheOtherAccount(m);
+  const auto fee = m.oneOf(QStringLiteral(
+                               "SELECT d.ReceiptNum, d.Amount FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
+                               "d.PFVoucher AND a.Cancelled = 0 JOIN BILLING.tbCashReceipt r ON r.ORNo = d.ReceiptNum "
+                               "WHERE d.ReceiptNum LIKE 'OR-RM%' AND d.DrCode = '2029' AND d.ReceiptDate = ? AND "
+                               "COALESCE(r.Status, '') <> 'C' AND NOT EXISTS (SELECT 1 FROM BILLING.tbCharges x WHERE "
+                               "x.ChargeSlip = d.ReceiptNum) AND NOT EXISTS (SELECT 1 FROM AR b WHERE b.BatchDate = ? AND "
+                               "b.Cancelled = 0 AND (b.BatchType = '19' OR (b.BatchType = '1' AND b.Posted <> 0))) "
+                               "ORDER BY 1"),
+                           {m.today, m.today});
+  if (!fee) return;
+  const QString receipt = fee->at(0).toString().trimmed();
+  const Currency amount = Currency::fromVariant(fee->at(1), true);
+  const bool asCompany = m.chance(50);
+  m.step += QStringLiteral("; the hospital cancels %1 and charges it on charge slip %1 today%2; today's collection and "
+                           "charges put to the book")
+                .arg(receipt, asCompany ? QStringLiteral(" (the fee as company)") : QString());
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),
+                {m.today, receipt});
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                               "Amount, DiscountAmount, NetAmount, Quantity) VALUES (?, 1, ?, 'RM-01', 'MD', '', ?, 0, ?, "
+                               "1)"),
+                {receipt, m.stamped(m.today), db::Params::money(amount), db::Params::money(amount)});
+  if (asCompany)
+    m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransType = 'AR' WHERE RefNum = ?"), {receipt});
+  m.step += QStringLiteral(" = batches ") + postCollectionDay(m, m.today);
+  m.step += QStringLiteral(", ") + putChargesDay(m, m.today);
+}
+
+// A paid cash fee's receipt the hospital renumbers: it cancels the receipt
+// today and charges the service on its day on a new charge slip, to which
+// it moves the fee (as company); the days are put to the book and the
+// receipt's day retrieved again. The retrieval tells that the paid receipt
+// is no longer reported, in the words the rule expects, naming the voucher
+// as it is shown; the new number is left to be paid.
+void paidReceiptRenumbered(Month& m) {
+  if (monthClosedIn(m, "AR") || monthClosedIn(m, "CR")) return;
+  const auto fee = m.oneOf(QStringLiteral(
+                               "SELECT d.ReceiptNum, d.DoctorID, d.Amount, d.ReceiptDate, COALESCE(NULLIF(TRIM("
+                               "p.PrintVoucher), ''), d.PFVoucher) FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
+                               "d.PFVoucher AND a.Cancelled = 0 LEFT JOIN AP2 p ON p.Voucher = d.PFVoucher JOIN "
+                               "BILLING.tbCashReceipt r ON r.ORNo = d.ReceiptNum WHERE d.ReceiptNum LIKE 'OR-RM%' AND "
+                               "d.TransType = 'C' AND d.DrCode = '2021' AND d.ReceiptDate >= ? AND d.ReceiptDate <= ? AND "
+                               "COALESCE(r.Status, '') <> 'C' AND (SELECT COUNT(*) FROM BILLING.tbDoctorsFee h WHERE "
+                               "h.RefNum = d.ReceiptNum) = 1 AND NOT EXISTS (SELECT 1 FROM CRB b WHERE b.BatchDate IN "
+                               "(d.ReceiptDate, ?) AND b.Cancelled = 0 AND (b.BatchType = '20' OR (b.BatchType = '4' AND "
+                               "b.Posted <> 0))) AND NOT EXISTS (SELECT 1 FROM AR b WHERE b.BatchDate = d.ReceiptDate AND "
+                               "b.Cancelled = 0 AND (b.BatchType = '19' OR (b.BatchType = '1' AND b.Posted <> 0))) ORDER BY 1"),
+                           {m.first, m.today, m.today});
+  if (!fee) return;
+  const QString receipt = fee->at(0).toString().trimmed(), doctor = fee->at(1).toString().trimmed(),
+                voucher = fee->at(4).toString().trimmed();
+  const Currency amount = Currency::fromVariant(fee->at(2), true);
+  const QDate on = dayOf(fee->at(3));
+  const QString slip = QStringLiteral("CH-RM%1").arg(m.serial());
+  m.is(QStringLiteral("the hospital moves paid fee %1 of %2 (voucher %3) to charge slip %4 of %5: the receipt cancelled "
+                      "today; the days put to the book and %5 retrieved")
+           .arg(receipt, doctor, voucher, slip, day(on)));
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),
+                {m.today, receipt});
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                               "Amount, DiscountAmount, NetAmount, Quantity) VALUES (?, 1, ?, 'RM-01', 'MD', '', ?, 0, ?, "
+                               "1)"),
+                {slip, on, db::Params::money(amount), db::Params::money(amount)});
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET RefNum = ?, TransType = 'AR' WHERE RefNum = ?"),
+                {slip, receipt});
+  if (on < m.today) m.toTakeBack[receipt] = {m.today, 4};
+  m.step += QStringLiteral(" = batches ") + postCollectionDay(m, on < m.today ? m.today : on);
+  m.step += QStringLiteral(", ") + putChargesDay(m, on);
+  QStringList notes;
+  fees::retrieveFeeDay(m.c(), on, &notes);
+  const QString told =
+      QStringLiteral("Receipt %1 paid to %2 on voucher %3 is no longer reported by the hospital.").arg(receipt, doctor, voucher);
+  if (!notes.contains(told))
+    unexpectedAnswer(QStringLiteral("the retrieval of %1 did not tell \"%2\"; it told: %3")
+                         .arg(day(on), told, notes.join(QStringLiteral(" | "))));
+}
+
+// Ultrasound (revenue code US: 10 % of the charges, and a fixed amount the
+// month gives it) with an exam of its own share, a lower percentage: the
+// hospital charges and reads it, and its day is put to the book. The
+// rule on the staged readings works each fee out.
+void readingOfAnItemWithItsOwnShare(Month& m) {
+  const QString item = QStringLiteral("US001");
+  if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE.tbCoRevenueItem WHERE RevenueID = 'US' AND ItemID = ?"),
+                    {item})
+           .isValid())
+    m.c().Execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueItem (RevenueID, ItemID, Description, Status, "
+                                 "GLCode) VALUES ('US', ?, 'WHOLE ABDOMEN', 'A', '4040')"),
+                  {item});
+  // The shares are set once a month: a retrieval's staged fees stay those
+  // of the links it read.
+  hospital::RevenueLink own = revenueLinkOf(m, QStringLiteral("US"), item);
+  if (own.rfPercent.isZero()) {
+    hospital::RevenueLink code = revenueLinkOf(m, QStringLiteral("US"), QString());
+    code.rfFixed = Currency(m.between(100, 300));
+    hospital::saveRevenueCodeLink(m.c(), code);
+    own = {QStringLiteral("US"), item, code.inpatient, code.outpatient, code.cash, code.dept,
+           Currency::fromRaw(qint64(m.between(1, 9)) * 10000), {}};
+    hospital::saveRevenueItemLink(m.c(), own);
+  }
+  const QDate on = m.someDay();
+  const QString patient = kPatients[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
+  const Currency net = m.amount(8000);
+  const QString slip = QStringLiteral("US-%1").arg(m.serial());
+  m.is(QStringLiteral("the hospital charges %1 US %2 %3 on %4 (slip %5; the code's share %6 fixed, the exam's own %7 %), "
+                      "%8 reads it; the day put to the book")
+           .arg(patient, item, text(net), day(on), slip,
+                text(revenueLinkOf(m, QStringLiteral("US"), QString()).rfFixed), own.rfPercent.format(), reader));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                               "NetAmount) VALUES (?, 1, ?, ?, 'US', ?, ?)"),
+                {slip, on, patient, item, db::Params::money(net)});
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, RevenueID, "
+                               "ItemID) VALUES (?, ?, ?, 'RANDOM MONTH', ?, 'US', ?)"),
+                {patient, on, reader, QStringLiteral("RF-%1").arg(m.serial()), item});
+  m.step += QStringLiteral(" = batch ") + postReadersDay(m, on);
+}
+
+}  // namespace randommonth
