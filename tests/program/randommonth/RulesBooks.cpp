@@ -270,8 +270,15 @@ Verdict chargesBookedOnce(Month& m) {
     if (b.Int(2) != 1)
       return Broken{QStringLiteral("Daily Charges batches of %1").arg(day(b.Date(0))), QString::number(b.Int(2)),
                     QStringLiteral("1")};
+    // The doctors' fees charged (a paid receipt the hospital moved to a
+    // charge slip) go to the doctors' payable, not to revenue.
+    const Currency doctors = m.c()
+                                 .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges "
+                                                               "WHERE ChargeDate = ? AND RevenueID = 'MD'"),
+                                                {b.Date(0)})
+                                 .Money(0);
     if (auto v = differ(QStringLiteral("Daily Charges of %1: the X-rays' revenue credited / the day's charges").arg(day(b.Date(0))),
-                        b.Money(1), m.charged.value(b.Date(0))))
+                        b.Money(1), m.charged.value(b.Date(0)) - doctors))
       return v;
     // Each patient type's charges on the account its link names for that
     // type, account by account.

@@ -36,7 +36,18 @@ Currency doctorsFeesReceived(Month& m, const QDate& from, const QDate& to) {
 void collectionBooked(Month& m, const QDate& on, bool pharmacy) {
   m.collected[{on, pharmacy}] = receiptsCash(m, on, on, pharmacy).value(on);
   m.owedBooked[{on, pharmacy}] = collectionReceivables(m, on, pharmacy);
-  if (!pharmacy) m.feesCollected[on] = doctorsFeesReceived(m, on, on);
+  if (pharmacy) return;
+  // The doctors' fees of the day's receipts, less those of the receipts it
+  // takes back (cancelled after their own day was booked).
+  Currency fees = doctorsFeesReceived(m, on, on);
+  for (const auto& [receipt, back] : m.toTakeBack.asKeyValueRange())
+    if (back.first == on && back.second != 15)
+      fees -= m.c()
+                  .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCashReceiptDetail "
+                                                "WHERE ORNo = ? AND RevenueID = 'MD'"),
+                                 {receipt})
+                  .Money(0);
+  m.feesCollected[on] = fees;
 }
 
 // A receipt of any day (late ones too): cash, a check, a postal money order

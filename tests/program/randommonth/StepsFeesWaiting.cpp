@@ -276,7 +276,7 @@ void paidReceiptChargedAfterItsDayWasBookedAgain(Month& m) {
   m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
                                "Amount, DiscountAmount, NetAmount, Quantity) VALUES (?, 1, ?, 'RM-01', 'MD', '', ?, 0, ?, "
                                "1)"),
-                {receipt, m.stamped(m.today), db::Params::money(amount), db::Params::money(amount)});
+                {receipt, m.today, db::Params::money(amount), db::Params::money(amount)});
   if (asCompany)
     m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransType = 'AR' WHERE RefNum = ?"), {receipt});
   m.step += QStringLiteral(" = batches ") + postCollectionDay(m, m.today);
@@ -357,6 +357,7 @@ void readingOfAnItemWithItsOwnShare(Month& m) {
   }
   const QDate on = m.someDay();
   const QString patient = kPatients[m.between(0, 1)], reader = kReaders[m.between(0, 1)];
+  if (readBy(m, patient, item, reader)) return;  // the hospital enters a reading once
   const Currency net = m.amount(8000);
   const QString slip = QStringLiteral("US-%1").arg(m.serial());
   m.is(QStringLiteral("the hospital charges %1 US %2 %3 on %4 (slip %5; the code's share %6 fixed, the exam's own %7 %), "
