@@ -498,34 +498,40 @@ void Connection::failSqlite(const QSqlError& e, const QString& text, const QStri
 // belongs to; the user is told the file, so each is looked at in turn, on the
 // engine's own handle and connections of its own, never through exec (which
 // would come back here).
-QString Connection::damagedFile() {
-  sqlite3* h = sqliteOf(db_);
-  if (!h || info_.file == QLatin1String(":memory:")) return QString();
+namespace {
+// The first of the connection's files (main, then each sibling) that fails
+// the test, or none.
+QString firstSqliteFile(sqlite3* h, const ConnectionInfo& info,
+                        const std::function<bool(sqlite3*, const QByteArray& schema, const QString& file)>& fails) {
+  if (!h || info.file == QLatin1String(":memory:")) return QString();
   QStringList schemas{QStringLiteral("main")};
   schemas << siblingDatabases();
   for (const QString& s : schemas) {
+    const QString file = s == QLatin1String("main") ? info.file : info.siblingFile(s);
+    if (fails(h, s.toUtf8(), file)) return file;
+  }
+  return QString();
+}
+}  // namespace
+
+QString Connection::damagedFile() {
+  return firstSqliteFile(sqliteOf(db_), info_, [](sqlite3* h, const QByteArray& schema, const QString&) {
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("PRAGMA %1.quick_check(1)").arg(s).toUtf8();
+    const QByteArray sql = "PRAGMA " + schema + ".quick_check(1)";
     bool ok = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
     if (ok) {
       const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       ok = verdict && std::strcmp(verdict, "ok") == 0;
     }
     sqlite3_finalize(st);
-    if (!ok) return s == QLatin1String("main") ? info_.file : info_.siblingFile(s);
-  }
-  return QString();
+    return !ok;
+  });
 }
 
 QString Connection::lockedFile() {
-  sqlite3* h = sqliteOf(db_);
-  if (!h || info_.file == QLatin1String(":memory:")) return QString();
-  QStringList schemas{QStringLiteral("main")};
-  schemas << siblingDatabases();
-  for (const QString& s : schemas) {
+  return firstSqliteFile(sqliteOf(db_), info_, [](sqlite3* h, const QByteArray& schema, const QString& file) {
     // A file this connection writes already is not the one it waited for.
-    if (sqlite3_txn_state(h, s.toUtf8().constData()) == SQLITE_TXN_WRITE) continue;
-    const QString file = s == QLatin1String("main") ? info_.file : info_.siblingFile(s);
+    if (sqlite3_txn_state(h, schema.constData()) == SQLITE_TXN_WRITE) return false;
     sqlite3* probe = nullptr;
     bool locked = false;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &probe, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -535,9 +541,8 @@ QString Connection::lockedFile() {
       if (rc == SQLITE_OK) sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(probe);
-    if (locked) return file;
-  }
-  return QString();
+    return locked;
+  });
 }
 
 void refuseWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
