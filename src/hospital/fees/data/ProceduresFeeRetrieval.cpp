@@ -612,14 +612,16 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   // The paid fees of the range and kind whose receipt the hospital no
   // longer reports at all (renumbered, or taken away): noted, never matched
   // to a receipt that may stand in its place. A few a day at most, found
-  // from the fees of the range (their day's key) and probed by receipt.
+  // from the fees of the range (their day's key; on SQLite CROSS JOIN keeps
+  // them first, where the planner led with the vouchers) and probed by
+  // receipt.
   c.Execute(QStringLiteral("INSERT INTO PFFeeNotice (ReceiptNum, DoctorID, TransType, ReceiptDate) SELECT d.ReceiptNum, "
-                           "d.DoctorID, d.TransType, d.ReceiptDate FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
+                           "d.DoctorID, d.TransType, d.ReceiptDate FROM PFVoucherDetails d %2 AP a ON a.Voucher = "
                            "d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptDate BETWEEN ? AND ? AND d.%1 "
                            "AND COALESCE(d.PFVoucher, '') <> '' AND NOT EXISTS (SELECT 1 FROM BILLING.tbDoctorsFee h "
                            "WHERE h.RefNum = d.ReceiptNum) AND NOT EXISTS (SELECT 1 FROM PFFeeNotice n WHERE "
                            "n.ReceiptNum = d.ReceiptNum AND n.DoctorID = d.DoctorID AND n.TransType = d.TransType)")
-                .arg(kindOf),
+                .arg(kindOf, c.isPostgres() ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN")),
             range);
   const QString source = feeReportSource(c, phic, withinDaysSql(QStringLiteral("%1")));
   if (c.isPostgres()) {
