@@ -611,17 +611,25 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
                               .arg(dayOfSql(c, phic ? QStringLiteral("f.ORDate") : QStringLiteral("f.TransDate")));
   // The paid fees of the range and kind whose receipt the hospital no
   // longer reports at all (renumbered, or taken away): noted, never matched
-  // to a receipt that may stand in its place. A few a day at most, found
-  // from the fees of the range (their day's key; on SQLite CROSS JOIN keeps
-  // them first, where the planner led with the vouchers) and probed by
-  // receipt.
-  c.Execute(QStringLiteral("INSERT INTO PFFeeNotice (ReceiptNum, DoctorID, TransType, ReceiptDate) SELECT d.ReceiptNum, "
-                           "d.DoctorID, d.TransType, d.ReceiptDate FROM PFVoucherDetails d %2 AP a ON a.Voucher = "
-                           "d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptDate BETWEEN ? AND ? AND d.%1 "
-                           "AND COALESCE(d.PFVoucher, '') <> '' AND NOT EXISTS (SELECT 1 FROM BILLING.tbDoctorsFee h "
-                           "WHERE h.RefNum = d.ReceiptNum) AND NOT EXISTS (SELECT 1 FROM PFFeeNotice n WHERE "
-                           "n.ReceiptNum = d.ReceiptNum AND n.DoctorID = d.DoctorID AND n.TransType = d.TransType)")
-                .arg(kindOf, c.isPostgres() ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN")),
+  // to a receipt that may stand in its place. A few a day at most: the fees
+  // of the range on a voucher are read first by their day's key (taken
+  // whole on PostgreSQL, whose statistics count the pending ones among
+  // millions on vouchers poorly; on SQLite CROSS JOIN keeps them first),
+  // then each live one's receipt probed in the hospital's fees (on
+  // PostgreSQL by its folded text).
+  const bool pg = c.isPostgres();
+  c.Execute(QStringLiteral("WITH p AS %1(SELECT d.ReceiptNum, d.DoctorID, d.TransType, d.ReceiptDate, d.PFVoucher FROM "
+                           "PFVoucherDetails d WHERE d.ReceiptDate BETWEEN ? AND ? AND d.%2 AND d.PFVoucher IS NOT NULL "
+                           "AND d.PFVoucher <> '') INSERT INTO PFFeeNotice (ReceiptNum, DoctorID, TransType, "
+                           "ReceiptDate) SELECT p.ReceiptNum, p.DoctorID, p.TransType, p.ReceiptDate FROM p %3 AP a ON "
+                           "a.Voucher = p.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE NOT EXISTS (SELECT 1 FROM "
+                           "BILLING.tbDoctorsFee h WHERE %4) AND NOT EXISTS (SELECT 1 FROM PFFeeNotice n WHERE "
+                           "n.ReceiptNum = p.ReceiptNum AND n.DoctorID = p.DoctorID AND n.TransType = p.TransType)")
+                .arg(pg ? QStringLiteral("MATERIALIZED ") : QString(), kindOf,
+                     pg ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"),
+                     pg ? QStringLiteral("%1 = %2").arg(foldedCode(QStringLiteral("h.RefNum")),
+                                                        foldedCode(QStringLiteral("p.ReceiptNum")))
+                        : QStringLiteral("h.RefNum = p.ReceiptNum")),
             range);
   const QString source = feeReportSource(c, phic, withinDaysSql(QStringLiteral("%1")));
   if (c.isPostgres()) {
