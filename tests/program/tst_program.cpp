@@ -1240,7 +1240,7 @@ void TestProgram::childWindowsOpenInFront() {
 // through their saves: the debit memo paying METRO MEDICAL's two open
 // vouchers (one in part, one in full) once approved,
 // the manual credit memo against LUZON PHARMA's open voucher, the check
-// paying part of the vouchers-payable header; last month's voucher is
+// paying part of the vouchers-payable header; last month's vouchers are
 // posted by the month's closing.
 void TestProgram::theDemoHoldsTheSubsystemsDocuments() {
   TestDatabase db{TestDatabase::Demo};
@@ -1251,7 +1251,7 @@ void TestProgram::theDemoHoldsTheSubsystemsDocuments() {
                             "SELECT APVoucher, Amount, ACCT FROM APCDB WHERE APVoucher = 'VP-0001'",
                             "SELECT Voucher, Posted FROM AP WHERE Period = '202602'"}),
            (QStringList{"DM000001|2026030002|56000000", "DM000001|2026030003|33300000", "2026030002", "2026030003",
-                        "CM000001|2026030001|-11200000", "VP-0001|100000000|2021", "2026020001|1"}));
+                        "CM000001|2026030001|-11200000", "VP-0001|100000000|2021", "2026020001|1", "2026020002|1"}));
 }
 
 // The numbers the README's walk-throughs name for the demo: the demo

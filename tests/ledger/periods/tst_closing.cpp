@@ -1029,9 +1029,9 @@ void TestLedgerDemo::lastMonthClosedSoundAndPrepared() {
     credits += r.Money(QStringLiteral("Credit"));
   }
   QCOMPARE(trial, books);
-  // The opening (20,200,000.00), the voucher (5,600.00), the bank charge
-  // (350.00) and the departmental batch (95,000.00).
-  QCOMPARE(debits, Currency::parse(QStringLiteral("20300950")));
+  // The opening (20,200,000.00), the vouchers (5,600.00 and 4,480.00), the
+  // bank charge (350.00) and the departmental batch (95,000.00).
+  QCOMPARE(debits, Currency::parse(QStringLiteral("20305430")));
   QCOMPARE(credits, debits);
 
   QCOMPARE(c.Scalar(QStringLiteral("SELECT rptpdEnd FROM SYS")).toString(), month);

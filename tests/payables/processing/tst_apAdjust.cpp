@@ -6,6 +6,7 @@
 #include "LockWait.h"
 #include "ProcessingSupport.h"
 #include "TestMain.h"
+#include "VoucherRows.h"
 #include "app/modLookups.h"
 #include "app/module1.h"
 #include "books/journal/JournalSave.h"
@@ -165,6 +166,7 @@ class TestAPAdjust : public QObject {
   void windowProposesAndSaves();
   void windowRefusalsAndStaleLines();
   void recordedAdjustmentIsReadOnly();
+  void demoWalkThroughAdjustsLastMonthsUnpaidVoucher();
   void adjustedVoucherLeavesThePapers_data();
   void adjustedVoucherLeavesThePapers();
 };
@@ -451,6 +453,50 @@ void TestAPAdjust::recordedAdjustmentIsReadOnly() {
   QVERIFY(!adjustOpen);
   QCOMPARE(adjustTrace(f.c()), before);
   form.BatchNum.clear();
+}
+
+// The manual's walk-through on the demo: last month's voucher of METRO
+// MEDICAL (DR 5388) is paid by the payment on account CV-0003, so the
+// window refuses it; VISAYAS IMAGING's X-ray films (SI 7731), posted when
+// that month was closed and paid by nothing, is proposed reversed and
+// adjusted, its balance then nothing.
+void TestAPAdjust::demoWalkThroughAdjustsLastMonthsUnpaidVoucher() {
+  ProcessingFixture f;
+  subsystems::register_payables_processing();
+  f.prompts.answer(forms::vbOK);
+  QStringList grid;
+  QString amount, payee;
+  f.inWindow([&](QWidget* w) {
+    auto* number = test::find<QLineEdit>(w, QStringLiteral("txtVoucher"));
+    test::typeInto(number, test::kPaid);
+    test::pressEnter(number);
+    QTest::qWait(20);
+    number->clear();
+    test::typeInto(number, test::kAdjustable);
+    test::pressEnter(number);
+    QTest::qWait(20);
+    auto* g = test::find<QTableWidget>(w, QStringLiteral("grdAccounts"));
+    for (int r = 0; r < g->rowCount(); ++r)
+      grid << QStringList{g->item(r, 0)->text(), g->item(r, 2)->text(), g->item(r, 3)->text()}.join(u'|');
+    amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+    payee = test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text();
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdAdjust")));
+  });
+  QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuInvAdjust"), {}, nullptr));
+  QCOMPARE(f.prompts.messages(),
+           QStringList{"Check has been prepared for the APVoucher. You can no longer cancel it."});
+  QCOMPARE(payee, QStringLiteral("VISAYAS IMAGING SUPPLIES CO."));
+  QCOMPARE(amount, QStringLiteral("4,440.00"));
+  QCOMPARE(grid, (QStringList{"2010|4,440.00|0.00", "2031|40.00|0.00", "1060|0.00|480.00", "1053|0.00|4,000.00"}));
+  const QString batch =
+      f.c().Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = ?"), {test::kAdjustable}).toString();
+  QVERIFY(!batch.isEmpty());
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Particular FROM JV WHERE Batch = ?"), {batch}).toString(),
+           QStringLiteral("ADJUSTMENT OF VOUCHER # ") + test::kAdjustable);
+  QCOMPARE(app::GetAPVPaid(test::kAdjustable).format(), QStringLiteral("4440.00"));
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COALESCE(BATCH, '') FROM AP WHERE Voucher = ?"), {test::kPaid}).toString(),
+           QString());
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 void TestAPAdjust::adjustedVoucherLeavesThePapers_data() {
