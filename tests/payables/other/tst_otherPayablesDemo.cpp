@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "DemoSaveFixture.h"
 #include "OtherFixture.h"
 #include "TestMain.h"
 #include "payables/other/Register.h"
@@ -38,13 +39,8 @@ QStringList gridRows(ui::ctlGrid* g, int lastCol) {
 }  // namespace
 
 void TestOtherPayablesDemo::demoWalkThrough() {
-  test::TestDatabase db{test::TestDatabase::Demo};
-  test::ScriptedPrompts prompts;
-  test::ScriptedPrompts::Scope scope{prompts};
-  db::setDBConnection(&db.conn());
-  runtime::FixedToday today(test::TestDatabase::demoDate());
-  app::ResetGlobalVariables();
-  app::UserCode = QStringLiteral("E0002");
+  test::DemoClerkFixture f;
+  test::ScriptedPrompts& prompts = f.prompts;
 
   // "&AP - Others": the pair of the compensation withholding and the tax
   // authority, a new voucher listing its two accruals.
@@ -90,7 +86,7 @@ void TestOtherPayablesDemo::demoWalkThrough() {
   QCOMPARE(demoDay, lines);
   ORV_VERIFY_PROMPTS(prompts);
 
-  db::Connection& c = db.conn();
+  db::Connection& c = f.c();
   // The header of the doctors' fees payable, dated the first of the year,
   // and the payees' opening vouchers beside it: each account's opening.
   QCOMPARE(test::queryRows(c, {"SELECT v.Voucher, a.VendorID, a.Acct, a.VoucherDate, "
@@ -102,7 +98,6 @@ void TestOtherPayablesDemo::demoWalkThrough() {
            (QStringList{"VP-0001|D0001|2021|2026-01-01|30000", "VP-0002|S0003|2010|2026-01-01|550000",
                         "VP-0003|S0004|2010|2026-01-01|400000", "VP-0004|U0005|2020|2026-01-01|180000",
                         "VP-0005|U0004|2020|2026-01-01|120000", "2010|950000", "2020|300000", "2021|30000"}));
-  db::setDBConnection(nullptr);
 }
 
 ORV_TEST_CLASS(TestOtherPayablesDemo)
