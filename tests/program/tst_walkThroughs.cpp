@@ -1,9 +1,16 @@
 #include <QtTest>
+#include <QtWidgets>
 #include <memory>
 
+#include "DemoSaveFixture.h"
+#include "FormDriver.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
+#include "app/modGeneral.h"
+#include "disbursements/vouchers/frmChkVoucherEntry.h"
+#include "platform/forms/Form.h"
+#include "ui/FormOpeners.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/DateText.h"
 
@@ -42,6 +49,7 @@ class TestWalkThroughs : public QObject {
   void supplierVoucherAndPendingReceipts();
   void checkVouchersOfTheDemoMonth();
   void feeAccountsOnTheSchedule();
+  void feeVoucherApprovedThenPaidByCheck();
 };
 
 // Purchases: the voucher yyyyMM0003 of METRO MEDICAL built from receipt 1010
@@ -114,6 +122,62 @@ void TestWalkThroughs::feeAccountsOnTheSchedule() {
                                                            "ORDER BY SeqNo")
                                                 .arg(readers))}),
            (QStringList{"2022|25000000|0", "2034|0|2500000", "2022|0|22500000"}));
+}
+
+// Doctors' fees: the doctor's fee voucher yyyyMM0004 (3,692.20, D0001) is
+// not approved, so a new check voucher's "Pay accounts payable vouchers"
+// refuses the payee, naming it (and the header VP-0001, not approved
+// either); approved in AP › "&Verify AP Voucher", it is listed there to
+// tick. (On a demo of its own: the approval is saved.)
+void TestWalkThroughs::feeVoucherApprovedThenPaidByCheck() {
+  test::DemoClerkFixture f;
+  app::LoadHospitalSettings();
+  const QString fee = month() + QStringLiteral("0004");
+  QStringList listed;
+  const auto payDoctor = [&] {
+    test::whenModal([&](QWidget* w) {
+      auto* vendor = test::find<QLineEdit>(w, QStringLiteral("txtVendorID"));
+      vendor->setFocus(Qt::OtherFocusReason);
+      QTest::keyClicks(vendor, QStringLiteral("D0001"));
+      QTest::keyClick(vendor, Qt::Key_Tab);
+      auto* list = test::find<QTreeWidget>(w, QStringLiteral("lvwVoucher"));
+      listed.clear();
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList cols;
+        for (int col = 1; col < list->columnCount(); ++col) cols << list->topLevelItem(i)->text(col);
+        listed << cols.join(u'|');
+      }
+      f.prompts.answer(forms::vbYes);  // changes dropped
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
+    });
+    forms::instance<disbursements::frmChkVoucherEntry>().NewEntryAP();
+  };
+  f.prompts.answer(forms::vbOK);
+  payDoctor();
+  QCOMPARE(listed, QStringList());
+  QCOMPARE(f.prompts.messages().value(0),
+           QStringLiteral("No APVoucher to pay. DR. RAMON S. VILLANUEVA has 2 vouchers not approved yet (VP-0001, %1): "
+                          "approve them in AP › Verify AP Voucher.")
+               .arg(fee));
+  f.prompts.clear();
+
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    auto* box = test::find<QLineEdit>(w, QStringLiteral("txtVoucher"));
+    test::typeInto(box, fee);
+    test::pressEnter(box);
+    QTest::qWait(20);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdApproveForPayment")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdExit")));
+  });
+  QVERIFY(app::openForm(QStringLiteral("frmAPVVerify"), nullptr));
+  QCOMPARE(f.prompts.messages(), (QStringList{"Do you want to approve voucher #" + fee + " for payment?",
+                                              "Voucher is now approved for payment."}));
+  f.prompts.clear();
+  payDoctor();
+  // Not ticked yet: nothing to pay on it until the clerk ticks it.
+  QCOMPARE(listed, QStringList{fee + QStringLiteral("||DR. RAMON S. VILLANUEVA|03/12/2026||3,692.20|3,692.20|||2020")});
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 ORV_TEST_CLASS(TestWalkThroughs)

@@ -98,9 +98,11 @@ void TestPayablesDemo::refusedVouchers_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("posted") << kPosted << "Voucher number was already posted! Please enter another.";
   QTest::newRow("paid") << kPaid << "Check has been prepared for the AP Voucher Number. You can no longer edit it.";
+  QTest::newRow("last month's unpaid") << test::kAdjustable
+                                       << "Voucher number was already posted! Please enter another.";
 }
 
-// The posted voucher and the one a check voucher pays are refused.
+// The posted vouchers and the one a check voucher pays are refused.
 void TestPayablesDemo::refusedVouchers() {
   QFETCH(QString, voucher);
   QFETCH(QString, message);
