@@ -108,7 +108,7 @@ class TestBankReconRecord : public QObject {
     f.db->Execute(QStringLiteral("UPDATE JV SET Posted = 1 WHERE Batch = 'JV-CHG'"));
     QCOMPARE(f.reportSays(QStringLiteral("202403")),
              QStringLiteral("The reconciliation of METROBANK for March 2024 was saved before this change: its book "
-                            "balance is now 487,362.81; prepare it again."));
+                            "balance is now 487,362.81 and its reconciling items are now 0.00; prepare it again."));
     clsBankRecon april;
     april.Refresh(QStringLiteral("1022"), QStringLiteral("202404"));
     QCOMPARE(reconMoney(april.PreviousBalancePerBook), QStringLiteral("487,362.81"));
