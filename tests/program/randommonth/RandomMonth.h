@@ -731,6 +731,16 @@ void batchOfACostCenterInSmallLetters(Month& m);
 // Payables, checks and deposits of the long runs (StepsLongRuns.cpp)
 
 [[noreturn]] void unexpectedAnswer(const QString& what);
+
+// Checks adjusted under a saved reconciliation (StepsReconciledChecks.cpp):
+// the saved reconciliations out of date before a step, then the step's
+// answer checked to name every one it changed (a failure of the month
+// otherwise).
+QStringList reconciliationsOutOfDate(Month& m);
+void answerNamesReconciliations(Month& m, const QStringList& before, const QStringList& told);
+void monthReconciled(Month& m);
+void advanceAboveTheInvoice(Month& m);
+
 void voidTakenBackAtOnce(Month& m);
 void voidingBatchRedated(Month& m);
 void creditMemoOffPayables(Month& m);
