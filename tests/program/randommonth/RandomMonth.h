@@ -595,6 +595,8 @@ void chartAndCalendarChanged(Month& m);
 inline const QString kAdvances = QStringLiteral("1040");
 void advancePaid(Month& m, const QString& vendor);
 void advanceApplied(Month& m, const QString& vendor);
+payables::VoucherEntry voucherAgainstAdvance(Month& m, const QString& vendor, const db::Recordset& r, const Currency& gross,
+                                             const Currency& applied);
 void advanceToSupplier(Month& m);
 
 // A receipt paid once across voucher kinds (StepsHospitalChanges.cpp)

@@ -54,33 +54,9 @@ void advanceAboveTheInvoice(Month& m) {
     if (applied <= Currency::fromRaw(100)) continue;
     const Currency gross =
         Currency::fromRaw(std::max<qint64>(100, applied.raw() / 100 * m.between(1, 95) / 100 * 100));
-    payables::VoucherEntry e;
-    e.voucherDate = std::max(m.someDay(), r.Date(QStringLiteral("CVDate")));
-    e.vendorID = vendor;
-    e.payee = m.payeeName(vendor);
-    e.particular = QStringLiteral("Delivery against advance %1").arg(r.Text(QStringLiteral("DisplayCVNo")));
-    e.amount = gross - applied;
-    e.terms = 1;
-    e.dueDate = e.voucherDate;
-    e.userCode = kUser;
-    e.account = QStringLiteral("2010");
-    e.payablesDebit = applied - gross;
-    e.lines = {{QStringLiteral("1050"), QString(), QStringLiteral("Purchase"), gross, {}},
-               {kAdvances, QString(), QStringLiteral("Advance applied"), {}, applied}};
-    payables::VoucherInvoiceLine advance;
-    advance.seqNo = 1;
-    advance.invoice = QStringLiteral("ADVANCES");
-    advance.rr = r.Text(QStringLiteral("DisplayCVNo"));
-    advance.amount = -applied;
-    payables::VoucherInvoiceLine invoice;
-    invoice.seqNo = 2;
-    invoice.invoice = QStringLiteral("SI-%1").arg(m.serial());
-    invoice.invDate = e.voucherDate;
-    invoice.amount = gross;
-    e.invoices = {advance, invoice};
-    e.advances = QList<app::clsDocumentAmount>{{r.Text(QStringLiteral("CVNo")), advance.rr, applied}};
+    const payables::VoucherEntry e = voucherAgainstAdvance(m, vendor, r, gross, applied);
     m.is(paid + QStringLiteral("AP voucher of %1 dated %2: invoice %3, all %4 of advance %5 applied")
-                    .arg(vendor, day(e.voucherDate), text(gross), text(applied), advance.rr));
+                    .arg(vendor, day(e.voucherDate), text(gross), text(applied), e.invoices[0].rr));
     const QString saved = payables::saveVoucher(m.c(), e).voucher;
     unexpectedAnswer(QStringLiteral("saved as %1 at %2: the advance applied past what the invoice owes")
                          .arg(saved, text(e.amount)));
