@@ -595,6 +595,8 @@ void chartAndCalendarChanged(Month& m);
 inline const QString kAdvances = QStringLiteral("1040");
 void advancePaid(Month& m, const QString& vendor);
 void advanceApplied(Month& m, const QString& vendor);
+payables::VoucherEntry voucherAgainstAdvance(Month& m, const QString& vendor, const db::Recordset& r, const Currency& gross,
+                                             const Currency& applied);
 void advanceToSupplier(Month& m);
 
 // A receipt paid once across voucher kinds (StepsHospitalChanges.cpp)
@@ -731,6 +733,16 @@ void batchOfACostCenterInSmallLetters(Month& m);
 // Payables, checks and deposits of the long runs (StepsLongRuns.cpp)
 
 [[noreturn]] void unexpectedAnswer(const QString& what);
+
+// Checks adjusted under a saved reconciliation (StepsReconciledChecks.cpp):
+// the saved reconciliations out of date before a step, then the step's
+// answer checked to name every one it changed (a failure of the month
+// otherwise).
+QStringList reconciliationsOutOfDate(Month& m);
+void answerNamesReconciliations(Month& m, const QStringList& before, const QStringList& told);
+void monthReconciled(Month& m);
+void advanceAboveTheInvoice(Month& m);
+
 void voidTakenBackAtOnce(Month& m);
 void voidingBatchRedated(Month& m);
 void creditMemoOffPayables(Month& m);

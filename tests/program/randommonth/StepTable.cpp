@@ -121,6 +121,10 @@ const StepKind kStepsTable[] = {
     {"a handled fee with a bank charge put on a PF voucher", 2, handledFeeWithABankCharge, false, true},
     {"a check voided, its voiding batch saved again", 2, checkVoidedAndItsBatchSavedAgain, false, true},
     {"part of an invoice with VAT moved to a new reference", 2, vatInvoiceSplit, false, true},
+    // Checks adjusted under the month's saved reconciliation; an advance
+    // applied past what its delivery owes.
+    {"the month's reconciliation saved before its end", 2, monthReconciled, false, true},
+    {"an advance applied whole to a delivery that owes less", 1, advanceAboveTheInvoice, false, true},
 };
 
 const std::span<const StepKind> kSteps{kStepsTable};
