@@ -83,6 +83,15 @@ QString adjustTrace(db::Connection& c) {
   return out.join(u'|');
 }
 
+// The window's answer after an adjustment: the batch as the clerk finds it
+// in the JV book, by its printed number when it has one.
+QString adjustAnswer(db::Connection& c, const QString& voucher) {
+  const QString batch = c.Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = ?"), {voucher}).toString();
+  const QString printed =
+      c.Scalar(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), db::Params{batch}).toString().trimmed();
+  return QStringLiteral("Voucher %1 is adjusted by JV batch %2.").arg(voucher, printed.isEmpty() ? batch : printed);
+}
+
 // "Code|Dept|Debit|Credit|Voucher" of the batch's lines by SeqNo.
 QStringList adjustLines(db::Connection& c, const QString& batch) {
   QStringList out;
@@ -361,11 +370,7 @@ void TestAPAdjust::windowProposesAndSaves() {
   QCOMPARE(date, server.toString(QStringLiteral("MM/dd/yyyy")));
   const QString batch = f.c().Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = 'T1'")).toString();
   QVERIFY(!batch.isEmpty());
-  // The batch as the clerk finds it in the JV book: its printed number.
-  const QString printed =
-      f.c().Scalar(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), db::Params{batch}).toString().trimmed();
-  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Voucher T1 is adjusted by JV batch %1.")
-                                                 .arg(printed.isEmpty() ? batch : printed)});
+  QCOMPARE(f.prompts.messages(), QStringList{adjustAnswer(f.c(), QStringLiteral("T1"))});
   QCOMPARE(f.prompts.last().icon(), int(forms::vbInformation));
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Date_Adjusted FROM AP WHERE Voucher = 'T1'")).toDate(),
            app::GetPeriodEndDate(dates::period(server)));
@@ -472,7 +477,7 @@ void TestAPAdjust::recordedAdjustmentIsReadOnly() {
 void TestAPAdjust::demoWalkThroughAdjustsLastMonthsUnpaidVoucher() {
   ProcessingFixture f;
   subsystems::register_payables_processing();
-  f.prompts.answer(forms::vbOK);
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
   QStringList grid;
   QString amount, payee;
   f.inWindow([&](QWidget* w) {
@@ -492,14 +497,14 @@ void TestAPAdjust::demoWalkThroughAdjustsLastMonthsUnpaidVoucher() {
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdAdjust")));
   });
   QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuInvAdjust"), {}, nullptr));
-  QCOMPARE(f.prompts.messages(),
-           QStringList{"Check has been prepared for the APVoucher. You can no longer cancel it."});
-  QCOMPARE(payee, QStringLiteral("VISAYAS IMAGING SUPPLIES CO."));
-  QCOMPARE(amount, QStringLiteral("4,440.00"));
-  QCOMPARE(grid, (QStringList{"2010|4,440.00|0.00", "2031|40.00|0.00", "1060|0.00|480.00", "1053|0.00|4,000.00"}));
   const QString batch =
       f.c().Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = ?"), {test::kAdjustable}).toString();
   QVERIFY(!batch.isEmpty());
+  QCOMPARE(f.prompts.messages(), (QStringList{"Check has been prepared for the APVoucher. You can no longer cancel it.",
+                                              adjustAnswer(f.c(), test::kAdjustable)}));
+  QCOMPARE(payee, QStringLiteral("VISAYAS IMAGING SUPPLIES CO."));
+  QCOMPARE(amount, QStringLiteral("4,440.00"));
+  QCOMPARE(grid, (QStringList{"2010|4,440.00|0.00", "2031|40.00|0.00", "1060|0.00|480.00", "1053|0.00|4,000.00"}));
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Particular FROM JV WHERE Batch = ?"), {batch}).toString(),
            QStringLiteral("ADJUSTMENT OF VOUCHER # ") + test::kAdjustable);
   QCOMPARE(app::GetAPVPaid(test::kAdjustable).format(), QStringLiteral("4440.00"));
