@@ -109,6 +109,108 @@ void receivablePaidAroundDischarge(Month& m) {
   }
 }
 
+// An admission the hospital changes after its discharge day was put to
+// the book: the company's receivable moved to another account (as its link
+// window saves it) before the company pays its share, the payment's day
+// put to the book (and at times the payment cancelled today, today's
+// collection put to the book); and a line returned (or charged late) on a
+// day after the discharge, that day's charges put to the book. The payment
+// and its take-back relieve the account the discharge debited the share
+// to; the later line is the discharge account's.
+void receivableChangedAfterItsDischarge(Month& m) {
+  if (m.today == m.first) return;
+  const QDate admitted = dayWithin(m, m.first, m.today.addDays(-1));
+  const QDate out = dayWithin(m, admitted, std::min(m.today.addDays(-1), admitted.addDays(2)));
+  const QDate after = dayWithin(m, out.addDays(1), m.today);
+  const QString id = QStringLiteral("RC-%1").arg(m.serial());
+  const QString company = m.chance(50) ? QStringLiteral("C006") : QStringLiteral("C001");
+  const Currency net = m.amount(5000) + Currency(100);
+  const Currency share = m.partOf(net);
+  const Currency later = m.chance(70) ? -Currency::fromRaw(net.raw() / 4 / 100 * 100) : m.amount(500);
+  const bool cancel = after < m.today && m.chance(50);
+  const QString linked = m.c()
+                             .Scalar(QStringLiteral("SELECT COALESCE(ARGL, '') FROM BUILD_FILE.tbCoCompany WHERE "
+                                                    "AccountNum = ?"),
+                                     {company})
+                             .toString()
+                             .trimmed();
+  QStringList others = kReceivables;
+  others.removeAll(linked);
+  const QString moved = others[m.between(0, int(others.size()) - 1)];
+  const QString no = QStringLiteral("RM-OR-%1-C").arg(m.serial());
+  m.is(QStringLiteral("the hospital charges %1 %2 on %3, discharges the patient on %4 (%5's share %6); %5 moved to %7, "
+                      "pays on %8 (%9)%10; %11 charged on %8")
+           .arg(id, text(net), day(admitted), day(out), company, text(share), moved, day(after), no,
+                cancel ? QStringLiteral(", cancelled today") : QString(), text(later)));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate, "
+                               "CompanyClassID) VALUES (?, 'RANDOM', 'CHANGED', 'I', ?, ?, 'HMO')"),
+                {id, admitted, out});
+  const auto charge = [&](const QString& slip, const QDate& on, const Currency& amount) {
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                                 "NetAmount) VALUES (?, 1, ?, ?, 'XR', 'XR002', ?)"),
+                  {slip, on, id, db::Params::money(amount)});
+  };
+  charge(QStringLiteral("PC-%1").arg(m.serial()), admitted, net);
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                               "(?, 1, '', ?, ?), (?, 2, '', '', ?)"),
+                {id, company, db::Params::money(share), id, db::Params::money(net - share)});
+  const auto book = [&](int kind, const QDate& on) {
+    if (kind == 1) {
+      const QString before = m.step;
+      const QString refusal = refusalOf([&] { putChargesDay(m, on); });
+      if (!refusal.isEmpty()) m.step = before + QStringLiteral("; Daily Charges of %1 refused: %2").arg(day(on), refusal);
+      return;
+    }
+    putDay(m, kind, on);
+  };
+  book(1, admitted);
+  book(2, out);
+  m.step += QStringLiteral(";");
+  hospital::saveCompanyReceivable(m.c(), company, moved);
+  charge(QStringLiteral("PC-%1-2").arg(m.serial()), after, later);
+  book(1, after);
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, UserID, "
+                               "CashAmount, CheckAmount, PMOAmount, CardAmount, Amount, AccountNum) VALUES (?, ?, 'A', "
+                               "'HOSP', ?, 'CASHIER1', ?, 0, 0, 0, ?, ?)"),
+                {no, m.stamped(after), id, db::Params::money(share), db::Params::money(share), company});
+  book(4, after);
+  if (!cancel) return;
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),
+                {m.today, no});
+  book(4, m.today);
+  m.toTakeBack[no] = {m.today, 4};
+}
+
+// A payment on account the collections booked (of the month before when
+// there is one) cancelled by the hospital today, today's collection put to
+// the book: "A/R Patients" of the receipt's month alone (of this month up
+// to the day before, for one of this month) is read from then on.
+void paymentCancelledAfterItsMonth(Month& m) {
+  const QString booked = QStringLiteral(
+      "COALESCE(r.Status, '') <> 'C' AND COALESCE(r.PaymentFor, '') <> 'PH' AND r.TransDate >= ? AND r.TransDate < ? AND "
+      "NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail i WHERE i.ORNo = r.ORNo) AND EXISTS (SELECT 1 FROM "
+      "tbAcctgLink l JOIN CRB k ON k.Batch = l.BATCHNO WHERE l.BookCode = 'CR' AND l.RefNum = r.ORNo AND l.Amount > 0 "
+      "AND k.Cancelled = 0 AND k.BatchType IN ('4', '20'))");
+  const QDate before = m.first.addMonths(-1);
+  auto r = m.oneOf(QStringLiteral("SELECT r.ORNo, r.TransDate FROM BILLING.tbCashReceipt r WHERE %1 ORDER BY r.ORNo").arg(booked),
+                   {before, m.first});
+  QDate from = before, to = m.first.addDays(-1);
+  if (!r) {
+    r = m.oneOf(QStringLiteral("SELECT r.ORNo, r.TransDate FROM BILLING.tbCashReceipt r WHERE %1 ORDER BY r.ORNo").arg(booked),
+                {m.first, m.today});
+    if (!r) return;
+    from = m.first;
+    to = m.today.addDays(-1);
+  }
+  const QString no = r->at(0).toString().trimmed();
+  const int kind = m.chance(70) ? 4 : 20;
+  m.is(QStringLiteral("the hospital cancels receipt %1 of %2 today; A/R Patients of %3 to %4 read from now on")
+           .arg(no, day(dayOf(r->at(1))), day(from), day(to)));
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"), {m.today, no});
+  if (putDay(m, kind, m.today).isEmpty()) m.toTakeBack[no] = {m.today, kind};
+  m.arPatientsRanges.insert({from, to});
+}
+
 // The unlinked goods: an item of a classification without links, at a
 // location without any.
 namespace {
