@@ -156,16 +156,16 @@ void receivableChangedAfterItsDischarge(Month& m) {
                 {id, company, db::Params::money(share), id, db::Params::money(net - share)});
   const auto book = [&](int kind, const QDate& on) {
     if (kind == 1) {
+      m.step += QStringLiteral("; Daily Charges of %1").arg(day(on));
       const QString before = m.step;
       const QString refusal = refusalOf([&] { putChargesDay(m, on); });
-      if (!refusal.isEmpty()) m.step = before + QStringLiteral("; Daily Charges of %1 refused: %2").arg(day(on), refusal);
+      if (!refusal.isEmpty()) m.step = before + QStringLiteral(" refused: ") + refusal;
       return;
     }
     putDay(m, kind, on);
   };
   book(1, admitted);
   book(2, out);
-  m.step += QStringLiteral(";");
   hospital::saveCompanyReceivable(m.c(), company, moved);
   charge(QStringLiteral("PC-%1-2").arg(m.serial()), after, later);
   book(1, after);
@@ -181,34 +181,33 @@ void receivableChangedAfterItsDischarge(Month& m) {
   m.toTakeBack[no] = {m.today, 4};
 }
 
-// A payment on account the collections booked (of the month before when
-// there is one) cancelled by the hospital today, today's collection put to
-// the book: "A/R Patients" of the receipt's month alone (of this month up
-// to the day before, for one of this month) is read from then on.
+// A payment on account of an earlier day of the month (the patient's or a
+// company's), its day's collection put to the book; the hospital cancels it
+// today and today's collection is put to the book. From then on "A/R
+// Patients" is also read for the month up to the day before the cancel
+// (the receipt's month alone, as the month before is closed): it prints
+// the receipt there, and its take-back in the month so far.
 void paymentCancelledAfterItsMonth(Month& m) {
-  const QString booked = QStringLiteral(
-      "COALESCE(r.Status, '') <> 'C' AND COALESCE(r.PaymentFor, '') <> 'PH' AND r.TransDate >= ? AND r.TransDate < ? AND "
-      "NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail i WHERE i.ORNo = r.ORNo) AND EXISTS (SELECT 1 FROM "
-      "tbAcctgLink l JOIN CRB k ON k.Batch = l.BATCHNO WHERE l.BookCode = 'CR' AND l.RefNum = r.ORNo AND l.Amount > 0 "
-      "AND k.Cancelled = 0 AND k.BatchType IN ('4', '20'))");
-  const QDate before = m.first.addMonths(-1);
-  auto r = m.oneOf(QStringLiteral("SELECT r.ORNo, r.TransDate FROM BILLING.tbCashReceipt r WHERE %1 ORDER BY r.ORNo").arg(booked),
-                   {before, m.first});
-  QDate from = before, to = m.first.addDays(-1);
-  if (!r) {
-    r = m.oneOf(QStringLiteral("SELECT r.ORNo, r.TransDate FROM BILLING.tbCashReceipt r WHERE %1 ORDER BY r.ORNo").arg(booked),
-                {m.first, m.today});
-    if (!r) return;
-    from = m.first;
-    to = m.today.addDays(-1);
-  }
-  const QString no = r->at(0).toString().trimmed();
+  if (m.today == m.first) return;
+  const QDate on = dayWithin(m, m.first, m.today.addDays(-1));
+  const QString patient = kPatients[m.between(0, 1)];
+  const QString company = m.chance(30) ? QStringLiteral("C001") : QString();
+  const Currency paid = m.amount(5000);
   const int kind = m.chance(70) ? 4 : 20;
-  m.is(QStringLiteral("the hospital cancels receipt %1 of %2 today; A/R Patients of %3 to %4 read from now on")
-           .arg(no, day(dayOf(r->at(1))), day(from), day(to)));
+  const QString no = QStringLiteral("RM-OR-%1-N").arg(m.serial());
+  m.is(QStringLiteral("%1 pays %2 on account of %3 on %4 (%5), its day put to the book; the hospital cancels it today, "
+                      "today put to the book; A/R Patients of %6 to %7 read from now on")
+           .arg(company.isEmpty() ? QStringLiteral("the patient") : company, text(paid), patient, day(on), no,
+                day(m.first), day(m.today.addDays(-1))));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, UserID, "
+                               "CashAmount, CheckAmount, PMOAmount, CardAmount, Amount, AccountNum) VALUES (?, ?, 'A', "
+                               "'HOSP', ?, 'CASHIER1', ?, 0, 0, 0, ?, ?)"),
+                {no, m.stamped(on), patient, db::Params::money(paid), db::Params::money(paid),
+                 company.isEmpty() ? QVariant() : QVariant(company)});
+  if (!putDay(m, kind, on).isEmpty()) return;
   m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"), {m.today, no});
   if (putDay(m, kind, m.today).isEmpty()) m.toTakeBack[no] = {m.today, kind};
-  m.arPatientsRanges.insert({from, to});
+  m.arPatientsRanges.insert({m.first, m.today.addDays(-1)});
 }
 
 // The unlinked goods: an item of a classification without links, at a
