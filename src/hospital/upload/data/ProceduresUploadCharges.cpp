@@ -147,11 +147,12 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
   // (tbUploadDischargeAccount), wherever the company's link has moved
   // since; before any discharge booked one, its company's AR account as
   // linked that day, else its business class's, else the discharge
-  // account, as the discharge puts the company's share; the patient's the discharge account
-  // once discharged (the discharge moved the patient's share and what the
-  // patient paid before it there), the AR closing account before. Binds the
-  // discharge account, the next day, the discharge account, the closing
-  // account, then (its note) the discharge account and the next day.
+  // account, as the discharge puts the company's share; the patient's the
+  // discharge account once discharged (the discharge moved the patient's
+  // share and what the patient paid before it there), the AR closing
+  // account before. Binds the discharge account, the next day, the
+  // discharge account, the closing account, then (its note) the discharge
+  // account and the next day.
   const QString company = QStringLiteral("COALESCE(r.AccountNum, '') <> ''");
   const QString discharged = QStringLiteral("pd.DcrDate < ?");
   const QString receivableSql =

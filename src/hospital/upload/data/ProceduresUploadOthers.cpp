@@ -27,8 +27,8 @@ QString uploadUser(const QVariantList& args, int i) { return codeArg(args, i); }
 // sp_DischargedUpload(day[, user]): per admission discharged that day, Cr
 // the AR closing account with its charges up to that day (its charge slips
 // as the daily charges rounded them; a later line, a return or a late
-// charge, is booked on the discharge account by its own day), Dr each part of its bill
-// (BILLING.tbPatientBill): a company's share to the company's AR account,
+// charge, is booked on the discharge account by its own day), Dr each
+// part of its bill (BILLING.tbPatientBill): a company's share to the company's AR account,
 // else its business class's, else the discharge account; a discount (an AR
 // code) to the AR code's debit account; the patient's share to the
 // discharge account. Parts that do not add up to the charges leave the
