@@ -361,12 +361,16 @@ def failing_tests(ctest_output):
 
 def programs_of(show_only_json, build_dir):
     """The test programs of the build the listed CTest entries run (ctest
-    --show-only=json-v1), by their target's name."""
+    --show-only=json-v1), by their target's name: the program a command
+    names in the build folder, or, for a program not built yet (ctest then
+    lists no command), the target the entry is named after ("tst_x.Class")."""
     programs = set()
     for t in json.loads(show_only_json).get("tests", []):
         command = t.get("command") or []
         if command and os.path.abspath(command[0]).startswith(os.path.abspath(build_dir) + os.sep):
             programs.add(os.path.basename(command[0]))
+        elif not command and re.match(r"^tst_\w+\.", t.get("name", "")):
+            programs.add(t["name"].split(".", 1)[0])
     return sorted(programs)
 
 

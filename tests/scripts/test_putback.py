@@ -58,8 +58,8 @@ Output from these tests are in: /tmp/ci-ctest/b/Testing/Temporary/LastTest.log
 Use "--rerun-failed --output-on-failure" to re-run the failed cases verbosely.
 """
 
-# ctest 3.25's --show-only=json-v1 of a test program of the build and a
-# script run by the interpreter.
+# ctest 3.25's --show-only=json-v1 of a test program of the build, a script
+# run by the interpreter, and a test program not built yet (no command).
 CTEST_LIST = (
     '{"backtraceGraph": {"commands": ["add_test"], "files": ["/src/CMakeLists.txt"], "nodes": [{"file": 0}]}, '
     '"kind": "ctestInfo", "tests": [{"backtrace": 1, "command": ["/b/tests/payables/tst_payables"], '
@@ -68,7 +68,8 @@ CTEST_LIST = (
     '"value": "/b"}]}, {"backtrace": 1, "command": ["/b/tests/payables/tst_payables"], '
     '"name": "tst_payables.TestCreditMemo_sqlite", "properties": []}, {"backtrace": 1, "command": '
     '["/usr/bin/python3", "/src/tests/scripts/test_check_layers.py"], "name": "check_layers", "properties": '
-    '[{"name": "WORKING_DIRECTORY", "value": "/b"}]}], "version": {"major": 1, "minor": 0}}')
+    '[{"name": "WORKING_DIRECTORY", "value": "/b"}]}, {"backtrace": 1, "name": "tst_ledger.TestClose_sqlite", '
+    '"properties": [{"name": "WORKING_DIRECTORY", "value": "/b"}]}], "version": {"major": 1, "minor": 0}}')
 
 
 def git(cwd, *args):
@@ -99,8 +100,8 @@ class CtestOutput(unittest.TestCase):
         self.assertEqual(putback.failing_tests(CTEST_RUN.split("The following tests did not run")[0]), [])
 
     def test_the_programs_a_selection_runs_are_the_builds_own(self):
-        self.assertEqual(putback.programs_of(CTEST_LIST, "/b"), ["tst_payables"])
-        self.assertEqual(putback.programs_of(CTEST_LIST, "/elsewhere"), [])
+        self.assertEqual(putback.programs_of(CTEST_LIST, "/b"), ["tst_ledger", "tst_payables"])
+        self.assertEqual(putback.programs_of(CTEST_LIST, "/elsewhere"), ["tst_ledger"])
 
 
 class CaughtLines(unittest.TestCase):
