@@ -22,7 +22,7 @@ namespace randommonth {
 // reads are never fewer than they are. The figures a rule works out from a
 // report procedure (the aging of a day, the cash-on-hand lines of a day, an
 // account's balance in the books) are kept from one round to the next while
-// nothing they read is written (remembered).
+// nothing they read is written, for kMostRounds rounds at most (remembered).
 namespace schedule {
 
 namespace {
@@ -184,7 +184,8 @@ void Tracker::checked(std::size_t rule) {
 template <typename T>
 T Tracker::recall(const QString& key, const std::function<T()>& work, T Memo::*field) {
   if (!checking_) return work();
-  if (const auto kept = memo_.constFind(key); kept != memo_.cend() && !writtenSince(kept->reads, kept->round)) {
+  if (const auto kept = memo_.constFind(key);
+      kept != memo_.cend() && round_ - kept->round < kMostRounds && !writtenSince(kept->reads, kept->round)) {
     recalled_.unite(kept->reads);
     return (*kept).*field;
   }
