@@ -61,6 +61,10 @@ Verdict ledgerIsTheClosedBooks(Month& m) {
 // (on a fee account, what the fees on vouchers leave of it: the rest
 // waits in the fee lists).
 db::Recordset agingOf(Month& m, const QDate& asOf) {
+  if (schedule::Tracker* due = schedule::current())
+    return due->remembered(QStringLiteral("aging ") + dates::isoDate(asOf), std::function<db::Recordset()>([&] {
+                             return m.c().Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(asOf)});
+                           }));
   auto kept = m.agings.find(asOf);
   if (kept == m.agings.end()) kept = m.agings.insert(asOf, m.c().Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(asOf)}));
   return *kept;
@@ -400,11 +404,18 @@ Verdict feeVoucherIsItsFees(Month& m) {
 // the deposit was saved: a receipt the hospital enters later, dated on or
 // before the day, waits for the next date's deposit.)
 Currency drawersAfter(Month& m, const QDate& on, const QMap<QDate, Currency>& deposited) {
-  Currency held;
-  for (auto r = m.c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), QStringLiteral("N")}); !r.Eof();
-       r.MoveNext())
-    held += r.Money(QStringLiteral("EndBalance"));
-  return held - deposited.value(on);
+  const auto held = [&] {
+    Currency sum;
+    for (auto r = m.c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), QStringLiteral("N")}); !r.Eof();
+         r.MoveNext())
+      sum += r.Money(QStringLiteral("EndBalance"));
+    return sum;
+  };
+  // Kept from one check to the next while nothing the window's lines read
+  // is written (when only the rules due are checked).
+  schedule::Tracker* kept = schedule::current();
+  return (kept ? kept->remembered(QStringLiteral("drawers ") + dates::isoDate(on), std::function<Currency()>(held)) : held()) -
+         deposited.value(on);
 }
 
 // Sums by day of the month (the month's rows of a query of day and amount).
