@@ -121,6 +121,8 @@ const StepKind kStepsTable[] = {
     {"a handled fee with a bank charge put on a PF voucher", 2, handledFeeWithABankCharge, false, true},
     {"a check voided, its voiding batch saved again", 2, checkVoidedAndItsBatchSavedAgain, false, true},
     {"part of an invoice with VAT moved to a new reference", 2, vatInvoiceSplit, false, true},
+    // Amounts to pay typed in a window that takes them.
+    {"debit memo window paying part of a voucher and of a credit memo", 2, debitMemoOfAVoucherAndACredit, true, true},
 };
 
 const std::span<const StepKind> kSteps{kStepsTable};
