@@ -4,11 +4,13 @@
 
 namespace orv::disbursements {
 
+bool paysPastBalance(Currency amount, Currency balance) { return amount.abs() > balance.abs(); }
+
 QString amountToPayRefusal(Currency amount, Currency balance, QChar mark) {
   if (amount.isZero()) return QString();
   if ((balance > Currency()) != (amount > Currency()))
     return QStringLiteral("The amount to pay must have the sign of the APV balance.");
-  if (amount.abs() > balance.abs()) return QStringLiteral("Amount to Pay should not be greater than APV Balance") + mark;
+  if (paysPastBalance(amount, balance)) return QStringLiteral("Amount to Pay should not be greater than APV Balance") + mark;
   return QString();
 }
 

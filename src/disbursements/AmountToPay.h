@@ -16,6 +16,12 @@ namespace orv::disbursements {
 // window that takes an amount to pay runs.
 QString amountToPayRefusal(Currency amount, Currency balance, QChar mark = u'!');
 
+// Whether `amount` pays past a voucher's balance `balance`, by their
+// absolute values (a credit memo's are below zero): the test of
+// amountToPayRefusal the debit memo window runs again when the clerk leaves
+// the vouchers tab.
+bool paysPastBalance(Currency amount, Currency balance);
+
 // An amount typed to pay on a voucher whose balance before the document is
 // `balance`: a number (ParseAmount, negatives allowed; zero pays nothing)
 // that amountToPayRefusal takes. None, with what to tell the clerk in
