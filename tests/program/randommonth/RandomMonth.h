@@ -177,6 +177,10 @@ struct Month {
   QList<QStringList> paidAfterRecoding;  // voucher, receipt, doctor, kind: a re-coded fee paid again to its first doctor
   QMap<QString, std::pair<QDate, int>> toTakeBack;  // receipts cancelled after booking: the day and kind taking them back
   QString step;        // the step being played, as it is logged
+  // The journal lines the credit memo window built for each return it
+  // credited (by the return's record number), whether its save took them
+  // or refused them.
+  QMap<QString, QList<processing::CreditMemoLine>> returnMemos;
   // What each voucher approved in the month held when it was approved:
   // its payee and amount.
   QMap<QString, QString> approvedAs;
@@ -369,6 +373,8 @@ void approveForPayment(Month& m, const QString& voucher);
 void voucherSavedAgainAsItStands(Month& m, const QString& voucher);
 void apVoucher(Month& m);
 void creditMemo(Month& m);
+QString creditMemoOn(Month& m, const QString& voucher, const QString& vendor, const QString& account, const QDate& dated,
+                     const Currency& amount);
 void cancelVoucher(Month& m);
 void checkVoucherOf(Month& m, const QString& vendor);
 void checkVoucher(Month& m);
@@ -849,6 +855,19 @@ Verdict vatLinesAreTheirTax(Month& m);
 
 Verdict drawersNeverBelowNothing(Month& m);
 Verdict returnsWithinTheirReceipt(Month& m);
+
+// Amounts to pay typed in a window (StepsPayments.cpp)
+
+void debitMemoOfAVoucherAndACredit(Month& m);
+
+// Payments and returns worked out from their own rows (RulesPayments.cpp)
+
+Verdict returnMemoLinesAreTheReturn(Month& m);
+Verdict amountsToPayWithinTheirVouchers(Month& m);
+struct VoucherPaid {
+  Currency opening, paid;
+};
+QHash<QString, VoucherPaid> vouchersPaid(Month& m, const QString& payee);
 Verdict documentsInMonthsWithPeriods(Month& m);
 Verdict pfVouchersPrintTheLiveOnes(Month& m);
 Verdict cdAlphalistOnTheBase(Month& m);
