@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <span>
@@ -176,6 +177,10 @@ struct Month {
   QList<QStringList> paidAfterRecoding;  // voucher, receipt, doctor, kind: a re-coded fee paid again to its first doctor
   QMap<QString, std::pair<QDate, int>> toTakeBack;  // receipts cancelled after booking: the day and kind taking them back
   QString step;        // the step being played, as it is logged
+  // The journal lines the credit memo window built for each return it
+  // credited (by the return's record number), whether its save took them
+  // or refused them.
+  QMap<QString, QList<processing::CreditMemoLine>> returnMemos;
   // What each voucher approved in the month held when it was approved:
   // its payee and amount.
   QMap<QString, QString> approvedAs;
@@ -368,6 +373,8 @@ void approveForPayment(Month& m, const QString& voucher);
 void voucherSavedAgainAsItStands(Month& m, const QString& voucher);
 void apVoucher(Month& m);
 void creditMemo(Month& m);
+QString creditMemoOn(Month& m, const QString& voucher, const QString& vendor, const QString& account, const QDate& dated,
+                     const Currency& amount);
 void cancelVoucher(Month& m);
 void checkVoucherOf(Month& m, const QString& vendor);
 void checkVoucher(Month& m);
@@ -848,6 +855,19 @@ Verdict vatLinesAreTheirTax(Month& m);
 
 Verdict drawersNeverBelowNothing(Month& m);
 Verdict returnsWithinTheirReceipt(Month& m);
+
+// Amounts to pay typed in a window (StepsPayments.cpp)
+
+void debitMemoOfAVoucherAndACredit(Month& m);
+
+// Payments and returns worked out from their own rows (RulesPayments.cpp)
+
+Verdict returnMemoLinesAreTheReturn(Month& m);
+Verdict amountsToPayWithinTheirVouchers(Month& m);
+struct VoucherPaid {
+  Currency opening, paid;
+};
+QHash<QString, VoucherPaid> vouchersPaid(Month& m, const QString& payee);
 Verdict documentsInMonthsWithPeriods(Month& m);
 Verdict pfVouchersPrintTheLiveOnes(Month& m);
 Verdict cdAlphalistOnTheBase(Month& m);
@@ -932,6 +952,61 @@ int envInt(const char* name, int fallback);
 QString refusalOf(const std::function<void()>& play);
 QString twoClerks(Month& m, const StepKind& first, const StepKind& second, QString& log);
 QString playMonth(quint64 seed, int steps);
+
+// Schedule.cpp: the rules due after a step, when only those are checked.
+namespace schedule {
+bool on();
+struct Parsed {
+  bool writes = false;
+  QSet<QString> names;  // read: every word; written: the tables written
+};
+class Tracker {
+ public:
+  explicit Tracker(Month& m);
+  ~Tracker();
+  Tracker(const Tracker&) = delete;
+  Tracker& operator=(const Tracker&) = delete;
+  void stepsPlayed();  // a round of checks begins: what the steps wrote
+  void roundDone();
+  bool due(std::size_t rule, bool closedMonth) const;  // by its index in kRules
+  void checking();                                     // before a rule's check
+  void checked(std::size_t rule);                      // after it: what it read
+  // A figure a rule works out, kept from one round to the next while
+  // nothing it read is written.
+  Currency remembered(const QString& key, const std::function<Currency()>& work);
+  db::Recordset remembered(const QString& key, const std::function<db::Recordset()>& work);
+
+ private:
+  // A rule is checked at least every kMostRounds rounds, and, outside the
+  // month's closing, at most every kGap rounds.
+  static constexpr int kMostRounds = 10, kGap = 3;
+  struct RuleState {
+    int checkedAt = -1;
+    QSet<QString> reads;
+  };
+  struct Memo {
+    Currency value;
+    db::Recordset rows;
+    int round = 0;
+    QSet<QString> reads;
+  };
+  template <typename T>
+  T recall(const QString& key, const std::function<T()>& work, T Memo::*field);
+  QSet<QString> take();
+  QSet<QString> readsOf(const QSet<QString>& statements);
+  bool writtenSince(const QSet<QString>& reads, int round) const;
+  QHash<QString, Parsed> parsed_;
+  QHash<QString, QSet<QString>> viewWords_;
+  QHash<QString, int> writtenAt_;
+  QList<RuleState> rules_;
+  QHash<QString, Memo> memo_;
+  QSet<QString> recalled_;  // what the memos a rule used read
+  int round_ = 0, everythingWrittenAt_ = -1;
+  bool checking_ = false;
+};
+// The month's tracker while it plays with ORVANTA_RANDOM_RULES=due, else null.
+Tracker* current();
+}  // namespace schedule
 
 // Coverage.cpp: the writers the months play.
 namespace coverage {

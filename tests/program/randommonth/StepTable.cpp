@@ -129,6 +129,8 @@ const StepKind kStepsTable[] = {
     // applied past what its delivery owes.
     {"the month's reconciliation saved before its end", 2, monthReconciled, false, true},
     {"an advance applied whole to a delivery that owes less", 1, advanceAboveTheInvoice, false, true},
+    // Amounts to pay typed in a window that takes them.
+    {"debit memo window paying part of a voucher and of a credit memo", 2, debitMemoOfAVoucherAndACredit, true, true},
 };
 
 const std::span<const StepKind> kSteps{kStepsTable};

@@ -94,19 +94,30 @@ void creditMemo(Month& m) {
   for (const Open& o : openVouchers(m, vendor))
     if (o.voucher == voucher) balance = o.balance;
   if (balance <= Currency()) return;
+  const QDate dated = m.someDay();
+  creditMemoOn(m, voucher, vendor, account, dated, m.partOf(balance));
+}
+
+// A credit memo of a payee against its voucher on the voucher's account:
+// the goods returned taken off the expense they were booked to. Logged as
+// the step; its number.
+QString creditMemoOn(Month& m, const QString& voucher, const QString& vendor, const QString& account, const QDate& dated,
+                     const Currency& amount) {
   processing::CreditMemoEntry e;
   e.reference = voucher;
   e.vendorID = vendor;
   e.payee = m.payeeName(vendor);
   e.particular = QStringLiteral("Return on %1").arg(voucher);
-  e.voucherDate = m.someDay();
-  e.amount = m.partOf(balance);
+  e.voucherDate = dated;
+  e.amount = amount;
   e.userCode = kUser;
   e.lines = {{account, QString(), QStringLiteral("Payable"), e.amount, Currency(), 1},
              {QStringLiteral("6410"), QString(), QStringLiteral("Returned"), Currency(), e.amount, 2}};
   m.is(QStringLiteral("credit memo of %1 against %2 (%3) dated %4: %5")
            .arg(vendor, voucher, account, day(e.voucherDate), text(e.amount)));
-  m.step += QStringLiteral(" = ") + processing::saveCreditMemo(m.c(), e);
+  const QString memo = processing::saveCreditMemo(m.c(), e);
+  m.step += QStringLiteral(" = ") + memo;
+  return memo;
 }
 
 // AP Voucher Cancellation of a voucher of the month.
