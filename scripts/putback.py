@@ -22,8 +22,22 @@ names by a regular expression) and lists those that fail.
 whose steps both the fault's months and the clean tree's leave out, so that
 long-run seeds that would break on them still count.
 
-It prints a table (Markdown): fault, caught or not, seed, rule, minutes, and
-the ordinary tests that failed. A patch that no longer applies says so.
+It prints a table (Markdown) headed by the tree's commit and the date: fault,
+caught or not, seed, rule, minutes, and the ordinary tests that failed (every
+failing entry: failed, aborted, crashed, timed out or not run). The fixed
+seeds are played with the coverage check (everyWriterIsPlayed), as CTest
+plays them: a fault that only turns accepted saves into refusals breaks no
+rule but leaves writers unplayed, and is caught at "fixed seeds, coverage". A
+patch that applies only with fuzz (its context lines changed) is not played:
+its row says "needs fuzz" until the patch is written again against the tree;
+nor is one that does not apply or does not build, and caught.txt forgets the
+seed and rule it once caught at.
+
+The build of the tree without a fault (the "clean" one, which tells a seed
+broken by the fault from one broken on the tree as it stands) is kept in
+clean/ of the scratch folder, outside the scratch's git, beside the git tree
+hash of the sources it was built from and its own checksum; each use checks
+both against the scratch's tree.
 
 It also keeps caught.txt in the faults' folder: a line per fault put back,
 "fault<TAB>seed<TAB>rule" (empty seed and rule when not caught, and then a
@@ -33,16 +47,24 @@ replacing their earlier lines. The random month's coverage check
 fault, and which never did.
 """
 import argparse
+import collections
+import datetime
 import filecmp
+import hashlib
+import json
 import os
+import queue
 import re
 import shutil
 import subprocess
 import sys
-import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# The scratch folder's own parts that are no part of the tree copied in.
+BUILD, CLEAN = "build", "clean"
 
 
 def run(cmd, cwd, env=None, quiet=True, check=True):
@@ -74,15 +96,16 @@ def scratch_copy(scratch):
     # Keep the scratch build between runs: a file is copied only when it
     # differs from the scratch's, stamped with the time of the copy (the
     # source's own time may be older than the scratch build's outputs, which
-    # would leave them stale), and files no longer in the tree go.
+    # would leave them stale), and files no longer in the tree go (the
+    # clean build an older version of this script kept at the root too).
     wanted = set(files)
     for top, dirs, names in os.walk(scratch):
         rel_top = os.path.relpath(top, scratch)
         if rel_top == ".":
-            dirs[:] = [d for d in dirs if d not in ("build", ".git")]
+            dirs[:] = [d for d in dirs if d not in (BUILD, CLEAN, ".git")]
         for n in names:
             rel = os.path.normpath(os.path.join(rel_top, n))
-            if rel not in wanted and not (rel_top == "." and n.startswith("tst_program")):
+            if rel not in wanted:
                 os.remove(os.path.join(scratch, rel))
     for rel in files:
         src, dst = os.path.join(ROOT, rel), os.path.join(scratch, rel)
@@ -91,8 +114,18 @@ def scratch_copy(scratch):
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         shutil.copyfile(src, dst)
         shutil.copymode(src, dst)
+    commit_scratch(scratch)
+
+
+def commit_scratch(scratch):
+    """Commits the scratch's tree. The build and the clean build stay out of
+    its git whatever the tree's .gitignore says: a commit of the clean build
+    would be put back, older, by the next checkout."""
     if not os.path.isdir(os.path.join(scratch, ".git")):
         run(["git", "init", "-q"], scratch)
+    os.makedirs(os.path.join(scratch, ".git", "info"), exist_ok=True)
+    with open(os.path.join(scratch, ".git", "info", "exclude"), "w", encoding="utf-8") as f:
+        f.write("/%s/\n/%s/\n" % (BUILD, CLEAN))
     run(["git", "add", "-A", "."], scratch)
     run(["git", "-c", "user.name=putback", "-c", "user.email=putback@localhost", "commit", "-q",
          "--allow-empty", "-m", "tree under test"], scratch)
@@ -103,15 +136,37 @@ def put_back_clean(scratch):
     run(["git", "clean", "-qfd", "--", "src", "tests", "reports"], scratch)
 
 
+def configure(scratch):
+    run(["cmake", "-S", ".", "-B", BUILD, "-G", "Ninja"], scratch)
+
+
 def build(scratch, targets, jobs):
-    run(["cmake", "-S", ".", "-B", "build", "-G", "Ninja"], scratch)
-    run(["cmake", "--build", "build", "--parallel", str(jobs)] + sum((["--target", t] for t in targets), []), scratch)
+    configure(scratch)
+    run(["cmake", "--build", BUILD, "--parallel", str(jobs)] + sum((["--target", t] for t in targets), []), scratch)
 
 
+def apply_fault(scratch, patch):
+    """Applies a fault's patch exactly (context lines as written, offsets
+    allowed): "applies", else "needs fuzz" (the context changed around it,
+    so the edit may land where its author did not mean it; the patch is not
+    applied) or "does not apply"; and patch's words."""
+    base = ["patch", "-p1", "-s", "--no-backup-if-mismatch", "-i", patch]
+    exact = run(base + ["-F0", "--dry-run"], scratch, check=False)
+    if exact.returncode == 0:
+        run(base + ["-F0"], scratch)
+        return "applies", exact.stdout
+    fuzzy = run(base + ["-F3", "--dry-run"], scratch, check=False)
+    return ("needs fuzz" if fuzzy.returncode == 0 else "does not apply"), exact.stdout
+
+
+# What the months print: a month that breaks, a month that cannot even start
+# (the demo hospital's making fails with the fault: the first seed of the
+# run, and what was thrown), and the coverage check's failure, whose next
+# line names the first writer never played.
 FAIL = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(seed (\d+)\)\s*(.*)$")
-# A month that cannot even start (the demo hospital's making fails with the
-# fault): the first seed of the run, and what was thrown.
 CRASH = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(\)\s*(.*)$")
+UNPLAYED = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::everyWriterIsPlayed\(\)\s*(\d+) writers never played")
+COVERAGE = "fixed seeds, coverage"
 
 
 def first_fixed_seed():
@@ -128,65 +183,149 @@ FIRST_FIXED_SEED = first_fixed_seed()
 SPARE = {}
 
 
-def play(scratch, engine, env_extra, timeout, exe=None):
-    """Plays months until the first that breaks; (seed, rule text) or None."""
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ORVANTA_TEST_ENGINE=engine, **SPARE,
-               ORVANTA_TEST_CLASS="TestRandomMonth", QTEST_FUNCTION_TIMEOUT="86400000", **env_extra)
-    exe = exe or os.path.join(scratch, "build", "tests", "program", "tst_program")
-    p = subprocess.Popen([exe, "monthKeepsTheBooksRules"], cwd=os.path.join(scratch, "build"), env=env,
-                         text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
-    found = None
-    crashed = None
-    started = time.time()
-    try:
+class Reading:
+    """What the lines printed so far tell: the first month broken, or the
+    coverage check failed, as (seed or COVERAGE, why)."""
+
+    def __init__(self, first_seed):
+        self.first_seed, self.crashed, self.unplayed, self.found = first_seed, None, None, None
+
+    def take(self, line):
+        """Reads a line; True once a finding ends the run."""
+        line = line.strip()
+        if self.unplayed is not None and self.unplayed[1] is None and line:
+            self.unplayed = (self.unplayed[0], line)
+            self.found = (COVERAGE, ("every writer played: %s never played, first %s" % self.unplayed)[:120])
+            return True
+        c = CRASH.match(line)
+        if c:
+            self.crashed = c.group(1)
+        if self.crashed is not None and "what():" in line:
+            self.crashed = line.split("what():", 1)[1].strip()
+        u = UNPLAYED.match(line)
+        if u:
+            self.unplayed = (u.group(1), None)
+        m = FAIL.match(line)
+        if m:
+            seed, rest = m.group(1), m.group(2)
+            rule = re.search(r'rule "([^"]+)"', rest)
+            why = rule.group(1) if rule else re.sub(r"^seed \d+ on \w+ \([^)]*\):\s*", "", rest)
+            self.found = (int(seed), why[:120])
+            return True
+        return False
+
+    def finding(self):
+        if self.found is None and self.unplayed is not None:
+            return COVERAGE, "every writer played: %s never played" % self.unplayed[0]
+        if self.found is None and self.crashed is not None:
+            return self.first_seed, ("the month could not start: " + self.crashed)[:120]
+        return self.found
+
+
+def read_until(cmd, cwd, env, timeout, reading):
+    """Runs the test program, reading its lines until a finding or the
+    timeout, which fires whether or not the program prints (a month that
+    hangs in silence is stopped too); True when it timed out."""
+    p = subprocess.Popen(cmd, cwd=cwd, env=env, text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         start_new_session=True)
+    lines = queue.Queue()
+
+    def pump():
         for line in p.stdout:
-            c = CRASH.match(line.strip())
-            if c:
-                crashed = c.group(1)
-            if crashed is not None and "what():" in line:
-                crashed = line.split("what():", 1)[1].strip()
-            m = FAIL.match(line.strip())
-            if m:
-                seed, rest = m.group(1), m.group(2)
-                rule = re.search(r'rule "([^"]+)"', rest)
-                why = rule.group(1) if rule else re.sub(r"^seed \d+ on \w+ \([^)]*\):\s*", "", rest)
-                found = (int(seed), why[:120])
+            lines.put(line)
+        lines.put(None)
+
+    pumping = threading.Thread(target=pump, daemon=True)
+    pumping.start()
+    deadline = time.time() + timeout
+    timed_out = False
+    try:
+        while True:
+            try:
+                line = lines.get(timeout=max(0.0, deadline - time.time()))
+            except queue.Empty:
+                timed_out = True
                 break
-            if time.time() - started > timeout:
+            if line is None or reading.take(line):
                 break
     finally:
         if p.poll() is None:
             os.killpg(p.pid, 9)
         p.wait()
-    if found is None and crashed is not None:
-        first = int(env_extra.get("ORVANTA_RANDOM_SEED") or env_extra.get("ORVANTA_RANDOM_FIRST") or FIRST_FIXED_SEED)
-        found = (first, ("the month could not start: " + crashed)[:120])
-    return found
+        pumping.join(5)
+        p.stdout.close()
+    return timed_out
+
+
+def play(scratch, engine, env_extra, timeout, exe=None, coverage=False):
+    """Plays months until the first that breaks; (seed, rule text) or None.
+    With coverage (the fixed seeds as CTest plays them) the coverage check
+    follows the months, and a writer it finds unplayed is (COVERAGE, …)."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ORVANTA_TEST_ENGINE=engine, **SPARE,
+               ORVANTA_TEST_CLASS="TestRandomMonth", QTEST_FUNCTION_TIMEOUT="86400000", **env_extra)
+    exe = exe or os.path.join(scratch, BUILD, "tests", "program", "tst_program")
+    first = int(env_extra.get("ORVANTA_RANDOM_SEED") or env_extra.get("ORVANTA_RANDOM_FIRST") or FIRST_FIXED_SEED)
+    reading = Reading(first)
+    functions = ["monthKeepsTheBooksRules"] + (["everyWriterIsPlayed"] if coverage else [])
+    if read_until([exe] + functions, os.path.join(scratch, BUILD), env, timeout, reading):
+        print("  stopped after %d s without a finding" % timeout, file=sys.stderr)
+    return reading.finding()
+
+
+def tree_hash(scratch):
+    """The git tree of the sources the scratch holds (its last commit)."""
+    return run(["git", "rev-parse", "HEAD^{tree}"], scratch).stdout.strip()
+
+
+def file_hash(path):
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            h.update(block)
+    return h.hexdigest()
 
 
 class CleanTree:
     """The test program of the tree without a fault, to tell a month that breaks
     for the fault from one that breaks on the tree as it stands: such a seed
-    does not count, and the search goes on after it."""
+    does not count, and the search goes on after it. It is kept outside the
+    scratch's git with the tree hash it was built from and its checksum,
+    checked before each use."""
 
     def __init__(self, scratch, engine):
-        self.exe = os.path.join(scratch, "tst_program.clean")
-        shutil.copy2(os.path.join(scratch, "build", "tests", "program", "tst_program"), self.exe)
+        folder = os.path.join(scratch, CLEAN)
+        os.makedirs(folder, exist_ok=True)
+        self.exe, self.stamp = os.path.join(folder, "tst_program"), os.path.join(folder, "stamp")
+        shutil.copy2(os.path.join(scratch, BUILD, "tests", "program", "tst_program"), self.exe)
+        with open(self.stamp, "w", encoding="utf-8") as f:
+            f.write("%s %s\n" % (tree_hash(scratch), file_hash(self.exe)))
         self.scratch, self.engine, self.known = scratch, engine, {}
+
+    def checked(self):
+        """The program, once it is known to be the build of the scratch's tree."""
+        with open(self.stamp, encoding="utf-8") as f:
+            tree, binary = f.read().split()
+        if tree != tree_hash(self.scratch) or binary != file_hash(self.exe):
+            raise RuntimeError("%s is not the build of the tree in %s: run again" % (self.exe, self.scratch))
+        return self.exe
 
     def breaks(self, seed, fixed):
         key = (seed, fixed)
         if key not in self.known:
             extra = {"ORVANTA_RANDOM_FIXED": str(seed)} if fixed else {"ORVANTA_RANDOM_SEED": str(seed)}
-            self.known[key] = play(self.scratch, self.engine, extra, 600, self.exe) is not None
+            self.known[key] = play(self.scratch, self.engine, extra, 600, self.checked()) is not None
         return self.known[key]
 
 
 def first_caught(scratch, engine, seeds, timeout, clean):
-    """The fixed seeds, then long-run seeds from 1: the first month that breaks
-    with the fault and not without it, as ("fixed n" or "n", rule)."""
+    """The fixed seeds with their coverage check, then long-run seeds from 1:
+    the first month that breaks with the fault and not without it, as
+    ("fixed n" or "n", rule), or the coverage check failed (the clean tree
+    passes it: main() checks)."""
     began = time.time()
-    found = play(scratch, engine, {}, timeout)
+    found = play(scratch, engine, {}, timeout, coverage=True)
+    if found and found[0] == COVERAGE:
+        return found
     if found and not clean.breaks(found[0], True):
         return "fixed %d" % found[0], found[1]
     first, spared = 1, []
@@ -203,11 +342,78 @@ def first_caught(scratch, engine, seeds, timeout, clean):
     return None
 
 
+def failing_tests(ctest_output):
+    """Every entry ctest's summary lists as failed, whatever the way (Failed,
+    Subprocess aborted, SEGFAULT, Timeout, Not Run, Exception…); entries
+    that did not run by design (skipped, disabled) are in another list."""
+    names, inside = set(), False
+    for line in ctest_output.splitlines():
+        if line.startswith("The following tests "):
+            inside = line.startswith("The following tests FAILED:")
+            continue
+        m = re.match(r"^\s*\d+ - (\S+) \((.+)\)\s*$", line)
+        if inside and m:
+            names.add(m.group(1))
+        elif inside and line.strip():
+            inside = False
+    return sorted(names)
+
+
+def programs_of(show_only_json, build_dir):
+    """The test programs of the build the listed CTest entries run (ctest
+    --show-only=json-v1), by their target's name: the program a command
+    names in the build folder, or, for a program not built yet (ctest then
+    lists no command), the target the entry is named after ("tst_x.Class")."""
+    programs = set()
+    for t in json.loads(show_only_json).get("tests", []):
+        command = t.get("command") or []
+        if command and os.path.abspath(command[0]).startswith(os.path.abspath(build_dir) + os.sep):
+            programs.add(os.path.basename(command[0]))
+        elif not command and re.match(r"^tst_\w+\.", t.get("name", "")):
+            programs.add(t["name"].split(".", 1)[0])
+    return sorted(programs)
+
+
+def ordinary_selection(regex):
+    return ["-E", "TestRandomMonth"] + (["-R", regex] if regex else ["-R", "_sqlite$|^[^_]*$"])
+
+
+def ordinary_programs(scratch, regex):
+    build_dir = os.path.join(scratch, BUILD)
+    listed = run(["ctest", "--show-only=json-v1"] + ordinary_selection(regex), build_dir)
+    return programs_of(listed.stdout, build_dir)
+
+
 def ordinary_failures(scratch, regex, jobs):
-    args = ["ctest", "-E", "TestRandomMonth", "--parallel", str(jobs * 2)]
-    args += ["-R", regex] if regex else ["-R", "_sqlite$|^[^_]*$"]
-    r = run(args, os.path.join(scratch, "build"), check=False)
-    return sorted(set(re.findall(r"^\s*\d+ - (\S+) \(Failed|Timeout|SEGFAULT", r.stdout, re.M)))
+    r = run(["ctest", "--parallel", str(jobs * 2)] + ordinary_selection(regex), os.path.join(scratch, BUILD),
+            check=False)
+    return failing_tests(r.stdout)
+
+
+Row = collections.namedtuple("Row", "name statement status seed rule minutes ordinary")
+
+# Statuses of a fault not played, which caught.txt records in place of a
+# reason written by hand.
+NOT_PLAYED = ("needs fuzz", "does not apply", "does not build")
+
+
+def caught_lines(lines, rows):
+    """caught.txt's lines (fault → line) with this run's faults in place of
+    theirs: a caught fault's seed and rule; a fault not caught keeps the
+    reason written beside it by hand; a fault not played (its patch needs
+    fuzz, does not apply or does not build) forgets the seed that once
+    caught it and says why."""
+    lines = dict(lines)
+    for r in rows:
+        if r.status == "caught":
+            lines[r.name] = "\t".join([r.name, r.seed, r.rule])
+        elif r.status == "NOT caught":
+            cells = lines.get(r.name, "").split("\t")
+            reason = cells[3] if len(cells) > 3 and cells[3].strip() and cells[3] not in NOT_PLAYED else ""
+            lines[r.name] = "\t".join([r.name, "", ""] + ([reason] if reason else []))
+        elif r.status in NOT_PLAYED:
+            lines[r.name] = "\t".join([r.name, "", "", r.status])
+    return lines
 
 
 def keep_caught(folder, rows):
@@ -219,18 +425,19 @@ def keep_caught(folder, rows):
             for line in f:
                 if line.strip() and not line.startswith("#"):
                     lines[line.split("\t", 1)[0]] = line.rstrip("\n")
-    for name, _, caught, seed, rule, _, _ in rows:
-        if caught == "caught":
-            lines[name] = "\t".join([name, seed, rule])
-        elif caught == "NOT caught":
-            # A fault not caught keeps the reason written beside it by hand.
-            cells = lines.get(name, "").split("\t")
-            lines[name] = "\t".join([name, "", ""] + ([cells[3]] if len(cells) > 3 and cells[3].strip() else []))
+    lines = caught_lines(lines, rows)
     with open(path, "w", encoding="utf-8") as f:
         f.write("# written by scripts/putback.py: fault, seed that caught it, rule that broke"
                 " (for a fault not caught, the reason in a fourth column, kept from run to run)\n")
         for name in sorted(lines):
             f.write(lines[name] + "\n")
+
+
+def tree_named():
+    """The tree a run played: its commit, and whether changes were on top."""
+    commit = run(["git", "rev-parse", "--short", "HEAD"], ROOT).stdout.strip()
+    changed = run(["git", "status", "--porcelain", "--untracked-files=no"], ROOT).stdout.strip()
+    return commit + (" with uncommitted changes" if changed else "")
 
 
 def main():
@@ -255,52 +462,56 @@ def main():
         patches = [f for f in patches if f[:-len(".patch")] in a.only]
     if not patches:
         sys.exit("no fault to put back")
+    began = datetime.datetime.now(datetime.timezone.utc)
     scratch_copy(a.scratch)
-    targets = ["tst_program"] if a.ordinary is None else []  # the ordinary tests need every test program
-    print("building the tree as it stands in %s …" % a.scratch, file=sys.stderr)
+    targets = ["tst_program"]
+    if a.ordinary is not None:
+        # Only the test programs the ordinary tests named run.
+        configure(a.scratch)
+        targets = sorted(set(targets + ordinary_programs(a.scratch, a.ordinary)))
+    print("building %s of the tree as it stands in %s …" % (", ".join(targets), a.scratch), file=sys.stderr)
     build(a.scratch, targets, a.jobs)
     clean = CleanTree(a.scratch, a.engine)
-    # The tree as it stands must pass its fixed seeds: a scratch build that
-    # does not (an object left from a fault put back by a run that was
-    # stopped) would spare every fault.
-    if play(a.scratch, a.engine, {}, 1800, clean.exe):
-        sys.exit("the tree as it stands breaks its fixed seeds in %s: mend the tree, or remove the scratch "
-                 "folder and run again" % a.scratch)
+    # The tree as it stands must pass its fixed seeds and their coverage
+    # check: a scratch build that does not (an object left from a fault put
+    # back by a run that was stopped) would spare every fault.
+    broken = play(a.scratch, a.engine, {}, 1800, clean.checked(), coverage=True)
+    if broken:
+        sys.exit("the tree as it stands breaks its fixed seeds in %s (%s: %s): mend the tree, or remove the "
+                 "scratch folder and run again" % (a.scratch, broken[0], broken[1]))
     rows = []
     for f in patches:
-        name = f[:-len(".patch")]
-        began = time.time()
+        name, path = f[:-len(".patch")], os.path.join(a.faults, f)
+        started = time.time()
         put_back_clean(a.scratch)
-        r = run(["patch", "-p1", "-F2", "-s", "--no-backup-if-mismatch", "-i", os.path.join(a.faults, f)],
-                a.scratch, check=False)
-        if r.returncode != 0:
-            rows.append((name, statement(os.path.join(a.faults, f)), "does not apply", "", "", "", ""))
-            print("%s: does not apply\n%s" % (name, r.stdout), file=sys.stderr)
+        applied, words = apply_fault(a.scratch, path)
+        if applied != "applies":
+            rows.append(Row(name, statement(path), applied, "", "", "", ""))
+            print("%s: %s (write the patch again against the tree)\n%s" % (name, applied, words), file=sys.stderr)
             continue
         print("%s: building …" % name, file=sys.stderr)
         try:
             build(a.scratch, targets, a.jobs)
         except RuntimeError as e:
-            rows.append((name, statement(os.path.join(a.faults, f)), "does not build", "", "", "", ""))
+            rows.append(Row(name, statement(path), "does not build", "", "", "", ""))
             print(str(e)[-2000:], file=sys.stderr)
             continue
         found = first_caught(a.scratch, a.engine, a.seeds, a.timeout, clean)
-        ordinary = ordinary_failures(a.scratch, a.ordinary, a.jobs) if a.ordinary is not None else None
-        minutes = "%.1f" % ((time.time() - began) / 60)
-        if found:
-            rows.append((name, statement(os.path.join(a.faults, f)), "caught", found[0], found[1], minutes,
-                         ", ".join(ordinary) if ordinary is not None else ""))
-        else:
-            rows.append((name, statement(os.path.join(a.faults, f)), "NOT caught", "", "", minutes,
-                         ", ".join(ordinary) if ordinary is not None else ""))
+        ordinary = ", ".join(ordinary_failures(a.scratch, a.ordinary, a.jobs)) if a.ordinary is not None else ""
+        minutes = "%.1f" % ((time.time() - started) / 60)
+        rows.append(Row(name, statement(path), "caught" if found else "NOT caught", found[0] if found else "",
+                        found[1] if found else "", minutes, ordinary))
         print("%s: %s" % (name, rows[-1][2:5]), file=sys.stderr)
     put_back_clean(a.scratch)
     keep_caught(a.faults, rows)
+    print("One run of %s on %s, %s, the fixed seeds and up to %d long-run seeds%s:\n"
+          % (tree_named(), began.strftime("%Y-%m-%d %H:%M UTC"), a.engine, a.seeds,
+             ", spared: " + a.spare if a.spare else ""))
     print("| fault | statement | caught | seed | rule | minutes | ordinary tests failing |")
     print("|---|---|---|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(str(x).replace("|", "/") for x in row) + " |")
-    caught = sum(1 for r in rows if r[2] == "caught")
+    caught = sum(1 for r in rows if r.status == "caught")
     print("\n%d of %d caught (%s, up to %d long-run seeds)" % (caught, len(rows), a.engine, a.seeds))
 
 

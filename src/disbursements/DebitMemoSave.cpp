@@ -7,6 +7,7 @@
 #include "database/Numbering.h"
 #include "database/Periods.h"
 #include "database/WithholdingBase.h"
+#include "disbursements/AmountToPay.h"
 #include "disbursements/ProcedureRefusal.h"
 #include "payables/VoucherLines.h"
 #include "payables/data/Payables.h"
@@ -284,7 +285,7 @@ DebitMemoTab debitMemoTabAction(const DebitMemoTabState& s) {
     if (s.suppressVoucherTab) return DebitMemoTab::Nothing;
     return s.voucherRows < 2 ? DebitMemoTab::ToJournal : DebitMemoTab::FocusVouchers;
   }
-  if (!s.lastAmountToPay.isZero() && s.lastAmountToPay.abs() > s.lastAPVBalance.abs())
+  if (!s.lastAmountToPay.isZero() && paysPastBalance(s.lastAmountToPay, s.lastAPVBalance))
     return DebitMemoTab::AmountTooLarge;
   switch (s.tab) {
     case 1: return DebitMemoTab::ProposeTax;

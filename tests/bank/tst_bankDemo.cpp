@@ -11,6 +11,7 @@
 #include "bank/Register.h"
 #include "bank/recon/Register.h"
 #include "bank/recon/frmBankRecon.h"
+#include "bank/recon/frmChkClear_2.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Clock.h"
 #include "ui/BookContext.h"
@@ -19,10 +20,29 @@
 using namespace orv;
 using db::Params;
 
-// The demo's Metrobank month as the README walks through it: last month's
-// reconciliation opened from the CD window after the bank charge is cleared
-// on the month's last day, the statement's balance typed.
+// The demo's Metrobank month as the manual walks through it: last month's
+// reconciliation opened from the CD window, the bank charge cleared on the
+// month's last day in "Clear non-check transactions", the statement's
+// balance typed again.
 namespace {
+
+// Answers the CD window's date and bank dialog: the day, the bank whose
+// name starts so, then `then` on the window that follows.
+void pickBank(const QDate& day, const char* bank, const std::function<void(QWidget*)>& then) {
+  test::whenModal([=](QWidget* w) {
+    test::find<QDateEdit>(w, QStringLiteral("dtpReportDate"))->setDate(day);
+    test::whenModal([&](QWidget* list) {
+      auto* view = test::find<QTableView>(list, QStringLiteral("grdDispWindow"));
+      for (int r = 0; view && r < view->model()->rowCount(); ++r)
+        if (view->model()->index(r, 0).data().toString().startsWith(QString::fromLatin1(bank)))
+          view->setCurrentIndex(view->model()->index(r, 0));
+      test::click(test::find<QPushButton>(list, QStringLiteral("cmdSelect")));
+    });
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
+    if (then) test::whenModal(then);
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+  });
+}
 
 // Opens "Bank Reconciliation Entry" from the CD window for a month and the
 // bank whose name starts so, lets `type` work the form, and answers what
@@ -33,25 +53,13 @@ namespace {
 QStringList reconcileShowing(test::ScriptedPrompts& prompts, const QDate& month, const char* bank,
                              const std::function<void(QWidget*)>& type) {
   QStringList seen;
-  test::whenModal([&](QWidget* w) {
-    test::find<QDateEdit>(w, QStringLiteral("dtpReportDate"))->setDate(month);
-    test::whenModal([&](QWidget* list) {
-      auto* view = test::find<QTableView>(list, QStringLiteral("grdDispWindow"));
-      for (int r = 0; view && r < view->model()->rowCount(); ++r)
-        if (view->model()->index(r, 0).data().toString().startsWith(QString::fromLatin1(bank)))
-          view->setCurrentIndex(view->model()->index(r, 0));
-      test::click(test::find<QPushButton>(list, QStringLiteral("cmdSelect")));
-    });
-    test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
-    test::whenModal([&](QWidget* form) {
-      const auto text = [&](const char* box) { return test::find<QLineEdit>(form, QString::fromLatin1(box))->text(); };
-      type(form);
-      seen << text("txtPreviousBalancePerBook") << text("txtBookBalance") << text("txtBookAdj") << text("txtDeposit")
-           << text("txtOutstanding") << text("txtBankAdj");
-      prompts.answer(forms::vbYes);  // a typed balance is dropped
-      test::click(test::find<QPushButton>(form, QStringLiteral("cmdCancel")));
-    });
-    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+  pickBank(month, bank, [&](QWidget* form) {
+    const auto text = [&](const char* box) { return test::find<QLineEdit>(form, QString::fromLatin1(box))->text(); };
+    type(form);
+    seen << text("txtPreviousBalancePerBook") << text("txtBookBalance") << text("txtBookAdj") << text("txtDeposit")
+         << text("txtOutstanding") << text("txtBankAdj");
+    prompts.answer(forms::vbYes);  // a typed balance is dropped
+    test::click(test::find<QPushButton>(form, QStringLiteral("cmdCancel")));
   });
   ui::runBookAction(QStringLiteral("frmCDB.mnuRecon2"), {}, nullptr);
   return seen;
@@ -161,7 +169,6 @@ class TestBankDemo : public QObject {
 
   void demoMonthReconciles() {
     DemoRecon f;
-    test::TestDatabase& db = f.db;
     test::ScriptedPrompts& prompts = f.prompts;
     const QDate today = test::TestDatabase::demoDate();
     const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
@@ -179,8 +186,23 @@ class TestBankDemo : public QObject {
     QCOMPARE(seen.mid(3), (QStringList{"12,345.10", "65,727.04", "487,012.81"}));
     QCOMPARE(seen.value(2), QStringLiteral("487,362.81"));
 
+    // "Clear non-check transactions" on the month's last day, METROBANK:
+    // the charge ticked and saved.
     seen.clear();
-    db->Call(QStringLiteral("sp_ClearTransaction"), {QStringLiteral("JV"), charge, 1, last});
+    pickBank(last, "METROBANK", nullptr);
+    ui::runBookAction(QStringLiteral("frmCDB.mnuClearNoncheck"), {}, nullptr);
+    auto& clearing = forms::instance<bank::frmChkClear_2>();
+    QVERIFY(clearing.IsLoaded());
+    auto* lvw = clearing.control<QTreeWidget>(QStringLiteral("lvwChecks"));
+    QTreeWidgetItem* charged = nullptr;
+    for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+      if (lvw->topLevelItem(i)->text(3) == charge) charged = lvw->topLevelItem(i);
+    QVERIFY(charged);
+    charged->setCheckState(0, Qt::Checked);
+    prompts.answer(forms::vbOK);
+    test::click(clearing.control<QPushButton>(QStringLiteral("cmdSave")));
+    QCOMPARE(prompts.last().text,
+             QStringLiteral("Cleared on %1: JV/%2.").arg(last.toString(QStringLiteral("MM/dd/yyyy")), charge));
     reconcile("540,394.75");
     QCOMPARE(seen, (QStringList{"500,000.00", seen.value(1), "487,362.81", "12,345.10", "65,377.04", "487,362.81"}));
     QVERIFY(QStringList({"487,712.81", "487,362.81"}).contains(seen.value(1)));

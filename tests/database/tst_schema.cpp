@@ -396,9 +396,11 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // (YearEndState) with the forwardings due again (YearForwardState), the
   // paid doctors' fees the hospital has changed since (PFFeeNotice), and
   // the account each revenue code of an uploaded batch was credited to
-  // (tbUploadRevenueAccount), and the account each stock issuance line of
-  // an uploaded batch was debited to (tbUploadIssuanceAccount).
-  QCOMPARE(model.tables.size(), 129);
+  // (tbUploadRevenueAccount), the account each stock issuance line of an
+  // uploaded batch was debited to (tbUploadIssuanceAccount), and the
+  // account each company's share of an uploaded discharge was debited to
+  // (tbUploadDischargeAccount).
+  QCOMPARE(model.tables.size(), 130);
   QCOMPARE(model.views.size(), 9);
 }
 

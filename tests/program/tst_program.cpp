@@ -50,6 +50,7 @@
 #include "bank/recon/frmChkClear_2.h"
 #include "disbursements/checks/frmCheckStale.h"
 #include "disbursements/checks/frmListStaledChecks.h"
+#include "disbursements/vouchers/frmCDB.h"
 #include "disbursements/vouchers/frmChecklistCDB.h"
 #include "payables/processing/frmAPVCancel.h"
 #include "ledger/PeriodDialogs.h"
@@ -513,6 +514,7 @@ class TestProgram : public QObject {
   void coveringWindowsFitAMaximisedFrame();
   void dialogsOpenOverTheirOpener();
   void childWindowsOpenInFront();
+  void windowsBroughtAgainComeForward();
   void theDemoHoldsTheSubsystemsDocuments();
   void theReadmesDemoNumbersHold();
   void theDemoIsMadeOnAnyDay_data();
@@ -1240,7 +1242,7 @@ void TestProgram::childWindowsOpenInFront() {
 // through their saves: the debit memo paying METRO MEDICAL's two open
 // vouchers (one in part, one in full) once approved,
 // the manual credit memo against LUZON PHARMA's open voucher, the check
-// paying part of the vouchers-payable header; last month's voucher is
+// paying part of the vouchers-payable header; last month's vouchers are
 // posted by the month's closing.
 void TestProgram::theDemoHoldsTheSubsystemsDocuments() {
   TestDatabase db{TestDatabase::Demo};
@@ -1251,7 +1253,66 @@ void TestProgram::theDemoHoldsTheSubsystemsDocuments() {
                             "SELECT APVoucher, Amount, ACCT FROM APCDB WHERE APVoucher = 'VP-0001'",
                             "SELECT Voucher, Posted FROM AP WHERE Period = '202602'"}),
            (QStringList{"DM000001|2026030002|56000000", "DM000001|2026030003|33300000", "2026030002", "2026030003",
-                        "CM000001|2026030001|-11200000", "VP-0001|100000000|2021", "2026020001|1"}));
+                        "CM000001|2026030001|-11200000", "VP-0001|100000000|2021", "2026020001|1", "2026020002|1"}));
+}
+
+// A child window shown again comes to the front, the active one: the AP
+// book by the A/P button from behind the CD book, also with the frame
+// active only after the click (a window manager that
+// gives the frame its focus as it is clicked); "Cleared Checks Data Entry"
+// by the CD book's menu with another bank while the CD book is in front,
+// its bank dialog active meanwhile and the frame active again after it.
+void TestProgram::windowsBroughtAgainComeForward() {
+  ProgramSession session;
+  app::frmMain& m = session.frame();
+  QApplication::setActiveWindow(m.window());
+  QCoreApplication::processEvents();
+  QMdiArea* area = m.MdiArea();
+  const auto front = [&] {
+    const auto name = [](QMdiSubWindow* s) { return s && s->widget() ? s->widget()->objectName() : QStringLiteral("-"); };
+    return name(area->activeSubWindow()) + u' ' + name(area->subWindowList(QMdiArea::StackingOrder).constLast());
+  };
+  const auto button = [&](const char* name) {
+    test::click(m.window()->findChild<QAbstractButton*>(QString::fromLatin1(name)));
+    QCoreApplication::processEvents();
+  };
+  const auto frameActive = [&] {
+    QApplication::setActiveWindow(m.window());
+    QCoreApplication::processEvents();
+  };
+  button("cmdAP");
+  button("cmdCDB");
+  QCOMPARE(front(), QStringLiteral("frmCDB frmCDB"));
+  button("cmdAP");
+  QCOMPARE(front(), QStringLiteral("frmAP frmAP"));
+  button("cmdCDB");
+  {
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    button("cmdAP");
+    frameActive();
+  }
+  QCOMPARE(front(), QStringLiteral("frmAP frmAP"));
+
+  const auto clearOtherTransactions = [&](const char* bank) {
+    button("cmdCDB");
+    QCOMPARE(front(), QStringLiteral("frmCDB frmCDB"));
+    test::whenModal([&, bank](QWidget* w) {
+      QApplication::setActiveWindow(w);
+      pickRowWith(QString::fromLatin1(bank));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdCashInBank")));
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)")));
+    });
+    forms::instance<disbursements::frmCDB>().control<QAction>(QStringLiteral("mnuClearNoncheck"))->trigger();
+    frameActive();
+  };
+  clearOtherTransactions("BDO");
+  QCOMPARE(front(), QStringLiteral("frmChkClear_2 frmChkClear_2"));
+  clearOtherTransactions("METROBANK");
+  QCOMPARE(front(), QStringLiteral("frmChkClear_2 frmChkClear_2"));
+  QVERIFY(forms::instance<bank::frmChkClear_2>().control<QLineEdit>(QStringLiteral("txtBank"))->text().startsWith(
+      QLatin1String("1022")));
 }
 
 // The numbers the README's walk-throughs name for the demo: the demo

@@ -39,11 +39,15 @@ void TestRandomMonth::monthKeepsTheBooksRules_data() {
   QTest::addColumn<quint64>("seed");
   QList<quint64> seeds{7, 44, 69, 86, 88, 109};
   // Another set of fixed seeds to try (when steps are added, the months
-  // change and another set may be needed to play every writer).
+  // change and another set may be needed to play every writer): seeds and
+  // ranges of seeds ("7,40-79") between commas.
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_FIXED")) {
     seeds.clear();
-    for (const QString& s : qEnvironmentVariable("ORVANTA_RANDOM_FIXED").split(u',', Qt::SkipEmptyParts))
-      seeds << s.trimmed().toULongLong();
+    for (const QString& s : qEnvironmentVariable("ORVANTA_RANDOM_FIXED").split(u',', Qt::SkipEmptyParts)) {
+      const QStringList ends = s.split(u'-');
+      for (quint64 seed = ends.first().trimmed().toULongLong(); seed <= ends.last().trimmed().toULongLong(); ++seed)
+        seeds << seed;
+    }
   }
   randommonth::g_fixedSeeds = !qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED") && randommonth::envInt("ORVANTA_RANDOM_MONTHS", 0) <= 0;
   if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_SEED")) {

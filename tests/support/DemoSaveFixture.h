@@ -2,9 +2,11 @@
 // The demo hospital for the tests of a document's save and load: the
 // program's connection on a fresh demo database with its parameters loaded.
 // The voucher and check voucher fixtures build on it.
+#include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "app/clsParameters.h"
 #include "app/module1.h"
+#include "platform/runtime/Clock.h"
 
 namespace orv::test {
 
@@ -27,6 +29,15 @@ struct DemoSaveFixture {
     app::Parameters().LoadParameters();
   }
   int count(const QString& sql, const db::Params& params = {}) { return c().Scalar(sql, params).toInt(); }
+};
+
+// The demo as a clerk meets it in the manual's walk-throughs: the payables
+// clerk signed in on the demo's day, the message boxes answered by script.
+struct DemoClerkFixture : DemoSaveFixture {
+  ScriptedPrompts prompts;
+  ScriptedPrompts::Scope scope{prompts};
+  runtime::FixedToday today{TestDatabase::demoDate()};
+  DemoClerkFixture() { app::UserCode = QStringLiteral("E0002"); }
 };
 
 }  // namespace orv::test

@@ -50,11 +50,12 @@ class frmLookupHost : public forms::Form {
   } ui_;
 };
 
-// What the user saw of a pick list: its caption and its lines, each as
-// "column 1|column 2".
+// What the user saw of a pick list: its caption, its column headings and
+// its lines, each as "column 1|column 2".
 struct PickListSeen {
   bool shown = false;
   QString caption;
+  QStringList headings;
   QString total;
   QStringList lines;
   QString searchBox;
@@ -82,6 +83,9 @@ inline void answerPickList(PickListSeen& seen, PickAnswer answer, const QString&
     auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtSearchStr"));
     if (!typed.isNull() && box) typeInto(box, typed);
     seen.lines = pickListLines(w);
+    if (auto* grid = w->findChild<QTableView*>(QStringLiteral("grdDispWindow")))
+      for (int c = 0; c < grid->model()->columnCount(); ++c)
+        seen.headings << grid->model()->headerData(c, Qt::Horizontal).toString();
     if (box) seen.searchBox = box->text();
     if (auto* total = w->findChild<QLabel*>(QStringLiteral("lblTotal"))) seen.total = total->text();
     switch (answer) {

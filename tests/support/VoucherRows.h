@@ -11,15 +11,17 @@
 
 namespace orv::test {
 
-// The demo holds four vouchers with lines, three of them in its month
-// (2026030001, 0002 and the supplier voucher 0003), and the line-less
-// vouchers-payable headers VP-0001 to VP-0005: the first new voucher of the
-// demo month is 0004.
-inline constexpr int kDemoVouchers = 4;
+// The demo holds five vouchers with lines, three of them in its month
+// (2026030001, 0002 and the supplier voucher 0003) and two in the month
+// before, and the line-less vouchers-payable headers VP-0001 to VP-0005:
+// the first new voucher of the demo month is 0004.
+inline constexpr int kDemoVouchers = 5;
 inline constexpr int kDemoHeaders = 5;
 inline const QString kFirstNew = QStringLiteral("2026030004");
 // Last month's voucher paid by a check voucher, this month's open and posted ones.
 inline const QString kPaid = QStringLiteral("2026020001");
+// Last month's other voucher, posted and unpaid: the one to adjust.
+inline const QString kAdjustable = QStringLiteral("2026020002");
 inline const QString kOpen = QStringLiteral("2026030001");
 inline const QString kPosted = QStringLiteral("2026030002");
 

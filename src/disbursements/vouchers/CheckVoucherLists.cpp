@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "app/module1.h"
+#include "disbursements/AmountToPay.h"
 #include "masters/accounts/clsAccount.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Prompts.h"
@@ -66,10 +67,9 @@ bool askCVAmountToPay(QTreeWidgetItem* item, int toPayCol, int balanceCol, int a
   const std::optional<Currency> amount = ui::askAmount(
       QStringLiteral("Enter amount to pay."), QStringLiteral("Amount to pay"), item->text(toPayCol),
       [balance](Currency typed, const QString&) {
-        if (typed.isZero() || (balance > Currency()) != (typed > Currency()))
-          return QStringLiteral("The amount to pay must have the sign of the APV balance.");
-        if (typed.abs() > balance.abs()) return QStringLiteral("Amount to Pay should not be greater than APV Balance.");
-        return QString();
+        // Zero is no amount to pay here: the row is ticked to be paid.
+        if (typed.isZero()) return QStringLiteral("The amount to pay must have the sign of the APV balance.");
+        return amountToPayRefusal(typed, balance, u'.');
       });
   if (!amount) return false;
   item->setText(toPayCol, app::FormatAmount(*amount));

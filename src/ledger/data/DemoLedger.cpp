@@ -1,12 +1,12 @@
 // The demo hospital's ledger: its equity figures (the year before the
 // demo's and its own), and last month closed in the AP and JV books and
-// prepared for the financial reports. Last month holds the payables voucher
-// of METRO MEDICAL (DR 5388) and the JV of the Metrobank month's bank
-// charge, and a journal batch of charges and staff costs in two cost
-// centers, so that each statement has departmental figures; the year's
-// opening (the entered beginning balances, forwarded), the closings and the
-// preparation run through their procedures, as the program's windows run
-// them.
+// prepared for the financial reports. Last month holds the payables vouchers
+// of METRO MEDICAL (DR 5388) and VISAYAS IMAGING (SI 7731), the JV of the
+// Metrobank month's bank charge, and a journal batch of charges and staff
+// costs in two cost centers, so that each statement has departmental
+// figures; the year's opening (the entered beginning balances, forwarded),
+// the closings and the preparation run through their procedures, as the
+// program's windows run them.
 #include "database/BankLines.h"
 #include "ledger/data/LedgerData.h"
 #include "platform/runtime/DateText.h"

@@ -8,6 +8,8 @@
 //   - METRO MEDICAL (S0002), last month: one invoice, posted, paid by part
 //     of the payment on account CV-0003; the rest of that payment is a
 //     credit still to apply.
+//   - VISAYAS IMAGING (S0004), last month: X-ray films, posted and unpaid,
+//     so that "Adjust APVoucher" has a voucher to reverse.
 #include "payables/data/PayablesData.h"
 #include "payables/data/VoucherBalances.h"
 #include "database/Numbering.h"
@@ -157,13 +159,20 @@ void fillPayables(db::Connection& c, const QDate& today) {
                            {{"DR-5521", 11200, 12, 1200, "WC158", 1, 100}},
                            {{"1051", 10000, 0}, {"1060", 1200, 0}},
                            {}};
+  const DemoVoucher films{"S0004", -6, 4, 3, "X-ray films, SI 7731",
+                          {{"SI-7731", 4480, 12, 480, "WC158", 1, 40}},
+                          {{"1053", 4000, 0}, {"1060", 480, 0}},
+                          {}};
   const QDate lastMonthDate = dated(lastMonth.dayOfMonth);
   const QString paid = save(c, lastMonth, lastMonthDate);
+  const QDate filmsDate = dated(films.dayOfMonth);
+  const QString unpaid = save(c, films, filmsDate);
   save(c, open, dated(open.dayOfMonth));
   const QDate postedDate = dated(posted.dayOfMonth);
   const QString postedVoucher = save(c, posted, postedDate);
-  // Last month's voucher was posted before that month was closed.
-  for (const auto& [voucher, date] : {std::pair{postedVoucher, postedDate}, std::pair{paid, lastMonthDate}})
+  // Last month's vouchers were posted before that month was closed.
+  for (const auto& [voucher, date] : {std::pair{postedVoucher, postedDate}, std::pair{paid, lastMonthDate},
+                                      std::pair{unpaid, filmsDate}})
     c.Execute(QStringLiteral("UPDATE AP SET Posted = 1, PostedBy = ?, PostedDate = ? WHERE Voucher = ?"),
               db::Params{latin(kClerk), date.startOfDay(), voucher});
   // The payment on account CV-0003 pays last month's voucher; the rest stays

@@ -3,8 +3,9 @@
 //   - METRO MEDICAL's two vouchers of the month (the posted DR 5521 and the
 //     supplier voucher of DR 6188) approved for payment as the verification
 //     window approves them, so the debit memo may pay them; LUZON PHARMA's
-//     open voucher stays unapproved, and last month's voucher (DR 5388),
-//     posted when the month was closed, is there to adjust;
+//     open voucher stays unapproved; last month's voucher of VISAYAS
+//     IMAGING (SI 7731), posted and unpaid, is there to adjust (DR 5388's
+//     is paid by CV-0003);
 //   - a manual credit memo: LUZON PHARMA's credit of 1,120.00 for a short
 //     delivery on SI 24117, against its open voucher of the month, written
 //     through the memo's save as the manual memo window saves it (the

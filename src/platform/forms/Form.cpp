@@ -264,17 +264,18 @@ int Form::ShowModal(QWidget* parent) {
 }
 
 void Form::Show(QWidget* parent) {
-  if (window_) {
-    bringForward(window_);
-    return;
+  QWidget* w = window_;
+  if (!w) {
+    w = load(parent);
+    if (!w) return;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    // The frame places a new child window as it is shown: keep it in view.
+    KeepChildInside(w);
   }
-  QWidget* w = load(parent);
-  if (!w) return;
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->show();
-  // The frame places a new child window as it is shown: keep it in view.
-  KeepChildInside(w);
-  // A window just opened is the one in front, the active one.
+  // A window just opened, or an open one shown again, is the one in front,
+  // the active one; also once a dialog that brought it has let the frame
+  // be active again.
   bringForward(w);
   if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && !sub->isActiveWindow())
     new ForwardWhenActive(sub->window(), w);

@@ -8,6 +8,7 @@
 #include "TestMain.h"
 #include "app/module1.h"
 #include "app/modLookups.h"
+#include "disbursements/AmountToPay.h"
 
 using namespace orv;
 using disbursements::DebitMemoEntry;
@@ -37,6 +38,8 @@ class TestDebitMemoSave : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void tabSwitch_data();
   void tabSwitch();
+  void amountToPay_data();
+  void amountToPay();
   void withholdingRow_data();
   void withholdingRow();
   void journalGeneration();
@@ -88,6 +91,45 @@ void TestDebitMemoSave::tabSwitch() {
   const DebitMemoTabState s{transType, hasPayee, suppressed, Currency::parse(lastAmount),
                             Currency::parse(lastBalance), voucherRows, tab};
   QCOMPARE(int(disbursements::debitMemoTabAction(s)), action);
+}
+
+void TestDebitMemoSave::amountToPay_data() {
+  QTest::addColumn<QString>("balance");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("taken");    // the amount taken, empty when refused
+  QTest::addColumn<QString>("refusal");  // the message, empty when taken
+  const QString sign = QStringLiteral("The amount to pay must have the sign of the APV balance.");
+  const QString larger = QStringLiteral("Amount to Pay should not be greater than APV Balance!");
+  // A credit memo's balance is below zero: its amount to pay is too.
+  QTest::newRow("credit: part") << "-500" << "-100" << "-100.00" << QString();
+  QTest::newRow("credit: all of it") << "-500" << "-500" << "-500.00" << QString();
+  QTest::newRow("credit: past its balance") << "-500" << "-600" << QString() << larger;
+  QTest::newRow("credit: a centavo past") << "-500" << "-500.01" << QString() << larger;
+  QTest::newRow("credit: paid as a voucher") << "-500" << "100" << QString() << sign;
+  QTest::newRow("voucher: part") << "500" << "100" << "100.00" << QString();
+  QTest::newRow("voucher: all of it") << "500" << "500.00" << "500.00" << QString();
+  QTest::newRow("voucher: a centavo past") << "500" << "500.01" << QString() << larger;
+  QTest::newRow("voucher: paid as a credit") << "500" << "-100" << QString() << sign;
+  QTest::newRow("zero pays nothing") << "-500" << "0" << "0.00" << QString();
+  QTest::newRow("no number") << "500" << "1O0" << QString() << "Invalid amount!";
+}
+
+// The one check of an amount to pay the relinking, debit memo and check
+// voucher windows run: of the balance's sign and within it, by their
+// absolute values; the pay list ends its "greater" message with a period.
+void TestDebitMemoSave::amountToPay() {
+  QFETCH(QString, balance);
+  QFETCH(QString, typed);
+  QFETCH(QString, taken);
+  QFETCH(QString, refusal);
+  QString told;
+  const std::optional<Currency> amount = disbursements::amountToPay(typed, Currency::parse(balance), told);
+  QCOMPARE(amount ? amount->format() : QString(), taken);
+  QCOMPARE(told, refusal);
+  if (amount || refusal == QLatin1String("Invalid amount!")) return;
+  QString inPayList = refusal;
+  inPayList.replace(u'!', u'.');
+  QCOMPARE(disbursements::amountToPayRefusal(Currency::parse(typed), Currency::parse(balance), u'.'), inPayList);
 }
 
 void TestDebitMemoSave::withholdingRow_data() {

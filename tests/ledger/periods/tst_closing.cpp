@@ -613,6 +613,7 @@ class TestYearSteps : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void forwardCloseAndForwardAgain();
+  void closeTakesTheYearsFirstMonth();
   void changeToAClosedYearIsTold();
   void firstYearKeptOpensOnItsEnteredBalances();
   void changeReachesEveryLaterYear_data();
@@ -670,6 +671,31 @@ void TestYearSteps::forwardCloseAndForwardAgain() {
                                    "ORDER BY Acct"}),
            (QStringList{"1000|600000|0", "1100|700000|0", "3000|0|1300000"}));
   QVERIFY(database::checkLedger(f.c(), QStringLiteral("202301"), QStringLiteral("202401")).isEmpty());
+}
+
+// The close takes every month of its year, the first too: 2024's income
+// and expense of January (and of March) come out into retained earnings,
+// 2023's (January's, closed the year before) stay out of it.
+void TestYearSteps::closeTakesTheYearsFirstMonth() {
+  ClosingFixture f;
+  f.c().Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES "
+                               "('2023', '1000', '', 1000000, 0), ('2023', '3000', '', 0, 1000000)"));
+  f.doc(QStringLiteral("JV"), QStringLiteral("J1"), QDate(2023, 1, 9), {"5000::40:0", "1000::0:40"});
+  f.doc(QStringLiteral("JV"), QStringLiteral("J2"), QDate(2024, 1, 5), {"5000::25:0", "1000::0:25"});
+  f.doc(QStringLiteral("AR"), QStringLiteral("R1"), QDate(2024, 1, 31), {"1100::90:0", "4000::0:90"});
+  f.doc(QStringLiteral("AR"), QStringLiteral("R2"), QDate(2024, 3, 2), {"1100::10:0", "4000::0:10"});
+  f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2023")});
+  for (const char* period : {"202301", "202401"}) f.close(QStringLiteral("JV"), QString::fromLatin1(period));
+  for (const char* period : {"202401", "202403"}) f.close(QStringLiteral("AR"), QString::fromLatin1(period));
+  f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2024"), QStringLiteral("3000")});
+  f.c().Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2024")});
+  f.c().Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2025"), QStringLiteral("3000")});
+  QCOMPARE(f.glRows(QStringLiteral("BatchType = 'YC'")),
+           (QStringList{"202312|YC|YC2023|YC||1|5000|||YEAR-END CLOSE|0|400000|",
+                        "202312|YC|YC2023|YC||2|3000|||YEAR-END CLOSE|400000|0|",
+                        "202412|YC|YC2024|YC||1|4000|||YEAR-END CLOSE|1000000|0|",
+                        "202412|YC|YC2024|YC||2|5000|||YEAR-END CLOSE|0|250000|",
+                        "202412|YC|YC2024|YC||3|3000|||YEAR-END CLOSE|0|750000|"}));
 }
 
 // A change to a year whose year-end close has run is told after the closing
@@ -1029,9 +1055,9 @@ void TestLedgerDemo::lastMonthClosedSoundAndPrepared() {
     credits += r.Money(QStringLiteral("Credit"));
   }
   QCOMPARE(trial, books);
-  // The opening (20,200,000.00), the voucher (5,600.00), the bank charge
-  // (350.00) and the departmental batch (95,000.00).
-  QCOMPARE(debits, Currency::parse(QStringLiteral("20300950")));
+  // The opening (20,200,000.00), the vouchers (5,600.00 and 4,480.00), the
+  // bank charge (350.00) and the departmental batch (95,000.00).
+  QCOMPARE(debits, Currency::parse(QStringLiteral("20305430")));
   QCOMPARE(credits, debits);
 
   QCOMPARE(c.Scalar(QStringLiteral("SELECT rptpdEnd FROM SYS")).toString(), month);

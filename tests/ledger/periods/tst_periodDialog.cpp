@@ -15,6 +15,8 @@
 #include "ShippedReports.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "VoucherRows.h"
+#include "DemoSaveFixture.h"
 #include "app/clsParameters.h"
 #include "app/modBooks.h"
 #include "app/module1.h"
@@ -111,7 +113,83 @@ class TestPeriodDialog : public QObject {
   void forwardingTellsASavedReconciliation();
   void yearReports();
   void beginningBalancesIntoAClosedYearAreTold();
+  void demoWalkThroughClosesAndReopens();
 };
+
+// The manual's closing walk-through on the demo as shipped (February closed
+// in the AP and JV books): the AP month closed again from the A/P window
+// replaces its lines, a February date is refused; March's JV closed from the
+// journal window refuses a March batch date until the GL window's "&Open
+// Book" reopens it.
+void TestPeriodDialog::demoWalkThroughClosesAndReopens() {
+  test::DemoClerkFixture f;
+  test::ScriptedPrompts& prompts = f.prompts;
+  db::Connection& c = f.c();
+  app::SelectedPeriod.clear();
+  const auto glLines = [&](const char* book, const char* period) {
+    return test::queryRows(c, {qPrintable(QStringLiteral("SELECT Batch, Code, Debit, Credit FROM GL WHERE BatchType = "
+                                                         "'%1' AND Period = '%2' ORDER BY Batch, SeqNo")
+                                              .arg(QLatin1String(book), QLatin1String(period)))});
+  };
+  const QStringList februaryAP = glLines("AP", "202602");
+  QVERIFY(februaryAP.size() > 1);
+
+  // 1. A/P › "&Close Period": the dialog starts at the current AP month;
+  // February picked, OK, Yes: its lines replaced, not doubled.
+  QDate shown;
+  prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    shown = test::find<QDateEdit>(w, QStringLiteral("dtpPeriod"))->date();
+    pickMonth(w, QDate(2026, 2, 1));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ui::BookContext ap;
+  ap.code = QStringLiteral("AP");
+  QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuInv7"), ap, nullptr));
+  QCOMPARE(shown, QDate(2026, 3, 1));
+  QCOMPARE(prompts.messages().value(1), QStringLiteral("The AP book for February 2026 (202602) has been closed."));
+  QCOMPARE(glLines("AP", "202602"), februaryAP);
+
+  // 2. A voucher or a batch dated February is refused as its date is left.
+  const ledger::clsPeriod periods;
+  QCOMPARE(periods.CheckPeriodDate(QDate(2026, 2, 20), 0), 2);
+  QCOMPARE(ledger::clsPeriod::ClosedMessage(QDate(2026, 2, 20), 0),
+           QStringLiteral("The AP book is closed for February 2026 (202602)."));
+  QCOMPARE(periods.CheckPeriodDate(QDate(2026, 2, 20), 4), 2);
+
+  // 3. The JV window's "Close Period", March kept, OK, Yes: a March batch
+  // date is refused too.
+  QCOMPARE(periods.CheckPeriodDate(QDate(2026, 3, 10), 4), 1);
+  prompts.clear();
+  ui::BookCode = QStringLiteral("JV");
+  app::FormOption = 3;
+  app::FormSubOption = 0;
+  prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  QVERIFY(ui::openForm(QStringLiteral("frmEntPeriod"), nullptr));
+  QCOMPARE(prompts.messages().value(1), QStringLiteral("The JV book for March 2026 (202603) has been closed. You must "
+                                                       "rerun the Financial Preparation to update the Reports."));
+  QCOMPARE(periods.CheckPeriodDate(QDate(2026, 3, 10), 4), 2);
+
+  // 4. The GL window's "&Open Book": JV typed, OK, Yes.
+  prompts.clear();
+  prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    pickMonth(w, QDate(2026, 3, 1));
+    test::typeInto(test::find<QLineEdit>(w, QStringLiteral("txtEntity")), QStringLiteral("JV"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption1")));
+  });
+  ledger::showPeriodDialog(52, 0, QString());
+  QCOMPARE(prompts.messages().value(1), QStringLiteral("The month has been opened."));
+  QCOMPARE(periods.CheckPeriodDate(QDate(2026, 3, 10), 4), 1);
+  QCOMPARE(glLines("JV", "202603"), QStringList());
+  ORV_VERIFY_PROMPTS(prompts);
+}
 
 void TestPeriodDialog::opening_data() {
   QTest::addColumn<int>("option");
@@ -263,6 +341,8 @@ void TestPeriodDialog::closingShowsItsStepsAndStops() {
                         kCloseAPQuestion,
                         "The AP book for February 2026 (202602) has been closed."}));
   QCOMPARE(f.prompts.seen()[1].icon(), int(forms::vbInformation));
+  // The closing question frames No: an Enter closes nothing.
+  QCOMPARE(f.prompts.seen()[0].style, int(forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2));
   QVERIFY(f.glRows("AP", "202602") > 0);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
@@ -290,6 +370,7 @@ void TestPeriodDialog::journalBookClosingAndReopening() {
                         "Preparation to update the Reports."}));
   QCOMPARE(f.prompts.seen()[1].icon(), int(forms::vbInformation));
   QCOMPARE(f.prompts.seen()[0].title, QStringLiteral("Confirmation"));
+  QCOMPARE(f.prompts.seen()[0].style, int(forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2));
   QCOMPARE(f.glRows("JV", "202402"), 1);
   f.prompts.clear();
   f.prompts.answer(forms::vbYes).answer(forms::vbOK);

@@ -251,6 +251,8 @@ void TestPayeeLookups::protocol() {
     QVERIFY(seen.shown);
     QCOMPARE(seen.caption, caption);
     if (!lines.isEmpty()) QCOMPARE(seen.lines, lines);
+    // The payee's code headed as the entry forms label it.
+    if (kind == QLatin1String("payee")) QCOMPARE(seen.headings, (QStringList{"Company", "Vendor ID", "TIN", "Class"}));
   }
   ORV_VERIFY_PROMPTS(f.prompts);
 }
@@ -436,7 +438,7 @@ void TestPayeeLookups::payeeCountMatchesList() {
   QCOMPARE(call("2").Int(QStringLiteral("RecCount")), qint64(expected));
   const db::Recordset listed = call("0");
   QCOMPARE(listed.RecordCount(), expected);
-  QCOMPARE(listed.FieldNames(), (QStringList{"Company", "VendorID", "TIN", "Class"}));
+  QCOMPARE(listed.FieldNames(), (QStringList{"Company", "Vendor ID", "TIN", "Class"}));
 }
 
 // The payee pick list reads a page at a time: emptying its box shows the
@@ -538,7 +540,7 @@ void TestPayeeLookups::narrowedPickList() {
   const QString proc = QStringLiteral("sp_Search_Vend");
   QStringList listed;
   for (db::Recordset rs = c.Call(proc, {QStringLiteral("0"), text, cls}); !rs.Eof(); rs.MoveNext())
-    listed << rs.Text(QStringLiteral("VendorID"));
+    listed << rs.Text(QStringLiteral("Vendor ID"));
   QCOMPARE(listed, codes);
   QCOMPARE(c.Call(proc, {QStringLiteral("2"), text, cls}).Int(QStringLiteral("RecCount")), qint64(codes.size()));
 
@@ -552,7 +554,7 @@ void TestPayeeLookups::narrowedPickList() {
   QVector<db::Row> shown = first.Rows();
   for (QVector<db::Row> next; !(next = pages->after(c, shown, 2)).isEmpty();) shown += next;
   QStringList paged;
-  const int code = int(first.FieldNames().indexOf(QStringLiteral("VendorID")));
+  const int code = int(first.FieldNames().indexOf(QStringLiteral("Vendor ID")));
   for (const db::Row& r : shown) paged << r.value(code).toString();
   QCOMPARE(paged, codes);
   QCOMPARE(pages->count(c), qint64(codes.size()));

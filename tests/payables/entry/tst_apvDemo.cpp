@@ -46,7 +46,8 @@ void TestPayablesDemo::booksHangTogether() {
                 .join(u'|');
   // The supplier voucher built from receipt 1010 is the month's third.
   const QString supplier = QStringLiteral("2026030003");
-  QCOMPARE(rows, (QStringList{kPaid + "|5550|1|0|5550|" + kPaid, kOpen + "|32180|0|0|32180|" + kOpen,
+  const QString films = test::kAdjustable;
+  QCOMPARE(rows, (QStringList{kPaid + "|5550|1|0|5550|" + kPaid, films + "|4440|1|0|4440|" + films, kOpen + "|32180|0|0|32180|" + kOpen,
                               kPosted + "|11100|1|0|11100|" + kPosted, supplier + "|3330|0|0|3330|" + supplier}));
   QCOMPARE(c.Scalar(QStringLiteral("SELECT Voucher FROM SYS")).toString(), supplier);
   QCOMPARE(c.Scalar(QStringLiteral("SELECT ParamValue FROM PARAMETERS WHERE Code = 'ADVANCESTOSUPPLIERCODE'")).toString(),
@@ -97,9 +98,11 @@ void TestPayablesDemo::refusedVouchers_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("posted") << kPosted << "Voucher number was already posted! Please enter another.";
   QTest::newRow("paid") << kPaid << "Check has been prepared for the AP Voucher Number. You can no longer edit it.";
+  QTest::newRow("last month's unpaid") << test::kAdjustable
+                                       << "Voucher number was already posted! Please enter another.";
 }
 
-// The posted voucher and the one a check voucher pays are refused.
+// The posted vouchers and the one a check voucher pays are refused.
 void TestPayablesDemo::refusedVouchers() {
   QFETCH(QString, voucher);
   QFETCH(QString, message);

@@ -1,10 +1,9 @@
 #include <QtTest>
 
+#include "APVoucherPrint.h"
 #include "EntrySupport.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
-#include "platform/reports/Layout.h"
-#include "platform/reports/Report.h"
 
 using namespace orv;
 using forms::vbNo;
@@ -22,17 +21,8 @@ class TestVoucherRoundTrip : public QObject {
 namespace {
 // The voucher's printed page, as the voucher print lays it out.
 QString roundTripPage(db::Connection& c, const QString& voucher) {
-  auto report = reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/ReportAPVoucher.rpt"));
-  report->setParameterValue(QStringLiteral("HospitalName"), QStringLiteral("St. Raphael General Hospital"));
-  report->setParameterValue(QStringLiteral("HospAddress"), QStringLiteral("Manila"));
-  report->setParameterValue(QStringLiteral("PostedBy"), QStringLiteral("MARIA L. SANTOS"));
-  report->setParameterValue(QStringLiteral("NotedBy"), QStringLiteral("JOSE P. REYES"));
-  report->setParameterValue(QStringLiteral("ApprovedBy"), QStringLiteral("DR. ANTONIO M. CRUZ"));
-  report->setParameterValue(QStringLiteral("@Type"), 1);
-  report->setParameterValue(QStringLiteral("@Voucher1"), voucher);
-  report->setParameterValue(QStringLiteral("@Voucher2"), voucher);
-  report->setPrintStamp(QStringLiteral("Printed by: APCLERK; Print date: 3/15/2026 9:15:00 AM"));
-  const reports::Document doc = reports::layoutReport(*report, c);
+  const reports::Document doc =
+      test::layoutAPVouchers(c, voucher, voucher, QStringLiteral("Printed by: APCLERK; Print date: 3/15/2026 9:15:00 AM"));
   QStringList pages;
   for (int p = 0; p < doc.pageCount(); ++p) pages << doc.pageText(p);
   return pages.join(QStringLiteral("\n---\n"));

@@ -1,9 +1,9 @@
 #include <QtTest>
 
+#include "APVoucherPrint.h"
+#include "RunTogether.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "platform/reports/Layout.h"
-#include "platform/reports/Report.h"
 
 using namespace orv;
 using test::TestDatabase;
@@ -13,6 +13,7 @@ class TestVoucherPrint : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void eachVoucherOnItsOwnPage();
+  void invoiceColumnsStandApart();
 };
 
 namespace {
@@ -63,16 +64,7 @@ void TestVoucherPrint::eachVoucherOnItsOwnPage() {
   auto& c = db.conn();
   writeVoucher(c, QStringLiteral("2026030101"), QStringLiteral("APD03-001-26"), {1120, 560});
   writeVoucher(c, QStringLiteral("2026030102"), QStringLiteral("APD03-002-26"), {224});
-  auto report = reports::Report::open(QStringLiteral(ORV_REPORTS_DIR "/ReportAPVoucher.rpt"));
-  report->setParameterValue(QStringLiteral("HospitalName"), QStringLiteral("St. Raphael General Hospital"));
-  report->setParameterValue(QStringLiteral("HospAddress"), QStringLiteral("Manila"));
-  report->setParameterValue(QStringLiteral("PostedBy"), QStringLiteral("MARIA L. SANTOS"));
-  report->setParameterValue(QStringLiteral("NotedBy"), QStringLiteral("JOSE P. REYES"));
-  report->setParameterValue(QStringLiteral("ApprovedBy"), QStringLiteral("DR. ANTONIO M. CRUZ"));
-  report->setParameterValue(QStringLiteral("@Type"), 1);
-  report->setParameterValue(QStringLiteral("@Voucher1"), QStringLiteral("APD03-001-26"));
-  report->setParameterValue(QStringLiteral("@Voucher2"), QStringLiteral("APD03-002-26"));
-  const reports::Document doc = reports::layoutReport(*report, c);
+  const reports::Document doc = test::layoutAPVouchers(c, QStringLiteral("APD03-001-26"), QStringLiteral("APD03-002-26"));
   QCOMPARE(doc.pageCount(), 2);
   const QString first = doc.pageText(0);
   const QString second = doc.pageText(1);
@@ -85,6 +77,19 @@ void TestVoucherPrint::eachVoucherOnItsOwnPage() {
   QVERIFY(second.contains(QLatin1String("APD03-002-26")));
   QVERIFY(second.contains(QLatin1String("INV-2026030102-1")));
   QVERIFY(!second.contains(QLatin1String("INV-2026030101")));
+}
+
+// The invoices' headings and figures each stand clear of the next, VAT of
+// ATC as much as any: no two read as one ("VAT ATC", "120.00 WC158").
+void TestVoucherPrint::invoiceColumnsStandApart() {
+  TestDatabase db(TestDatabase::Demo);
+  writeVoucher(db.conn(), QStringLiteral("2026030101"), QStringLiteral("APD03-001-26"), {1120});
+  const reports::Document doc = test::layoutAPVouchers(db.conn(), QStringLiteral("APD03-001-26"), QStringLiteral("APD03-001-26"));
+  const QString page = doc.pageText(0);
+  QVERIFY2(page.contains(QLatin1String("Invoices | Amount | VAT | ATC | Rate | Withheld | Net")), qPrintable(page));
+  QVERIFY2(page.contains(QLatin1String("INV-2026030101-1 | 1,120.00 | 120.00 | WC158 |")), qPrintable(page));
+  const QStringList joined = test::runTogether(doc, 0, 4.0f);
+  QVERIFY2(joined.isEmpty(), qPrintable(joined.join(QStringLiteral(", "))));
 }
 
 ORV_TEST_CLASS(TestVoucherPrint)

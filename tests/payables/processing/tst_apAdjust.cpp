@@ -6,6 +6,7 @@
 #include "LockWait.h"
 #include "ProcessingSupport.h"
 #include "TestMain.h"
+#include "VoucherRows.h"
 #include "app/modLookups.h"
 #include "app/module1.h"
 #include "books/journal/JournalSave.h"
@@ -80,6 +81,15 @@ QString adjustTrace(db::Connection& c) {
                                           "WHERE Voucher = 'T1'"));
   if (!a.Eof()) out << a.Text(0) << a.Text(1) << a.Text(2);
   return out.join(u'|');
+}
+
+// The window's answer after an adjustment: the batch as the clerk finds it
+// in the JV book, by its printed number when it has one.
+QString adjustAnswer(db::Connection& c, const QString& voucher) {
+  const QString batch = c.Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = ?"), {voucher}).toString();
+  const QString printed =
+      c.Scalar(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), db::Params{batch}).toString().trimmed();
+  return QStringLiteral("Voucher %1 is adjusted by JV batch %2.").arg(voucher, printed.isEmpty() ? batch : printed);
 }
 
 // "Code|Dept|Debit|Credit|Voucher" of the batch's lines by SeqNo.
@@ -165,6 +175,7 @@ class TestAPAdjust : public QObject {
   void windowProposesAndSaves();
   void windowRefusalsAndStaleLines();
   void recordedAdjustmentIsReadOnly();
+  void demoWalkThroughAdjustsLastMonthsUnpaidVoucher();
   void adjustedVoucherLeavesThePapers_data();
   void adjustedVoucherLeavesThePapers();
 };
@@ -326,14 +337,16 @@ void TestAPAdjust::racesAgainstPaymentAndAnotherAdjustment() {
 }
 
 // From the AP window's entry: the voucher typed with blanks proposes its
-// lines reversed, the particulars and the server's date; "&Adjust Voucher"
-// saves silently and closes.
+// lines reversed, the particulars and the server's date; "Batch #" reads
+// "(NEW)" until the save numbers the batch, and "&Adjust Voucher" saves,
+// names the batch in its answer and closes.
 void TestAPAdjust::windowProposesAndSaves() {
   ProcessingFixture f;
   subsystems::register_payables_processing();
   adjustableVoucher(f, QStringLiteral("T1"));
   QStringList grid;
-  QString particulars, date, title;
+  QString particulars, date, title, batchShown;
+  f.prompts.answer(forms::vbOK);
   f.inWindow([&](QWidget* w) {
     title = w->windowTitle();
     auto* number = test::find<QLineEdit>(w, QStringLiteral("txtVoucher"));
@@ -345,17 +358,20 @@ void TestAPAdjust::windowProposesAndSaves() {
       grid << QStringList{g->item(r, 0)->text(), g->item(r, 2)->text(), g->item(r, 3)->text()}.join(u'|');
     particulars = test::find<QLineEdit>(w, QStringLiteral("txtDescription"))->text();
     date = test::find<QLineEdit>(w, QStringLiteral("txtInvDate"))->text();
+    batchShown = test::find<QLabel>(w, QStringLiteral("lblBatchNum"))->text();
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdAdjust")));
   });
   QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuInvAdjust"), {}, nullptr));
   QCOMPARE(title, QStringLiteral("Voucher Adjustment"));
+  QCOMPARE(batchShown, QStringLiteral("(NEW)"));
   QCOMPARE(grid, (QStringList{"2010|500.00|0.00", "1060|0.00|50.00", "5020|0.00|450.00"}));
   QCOMPARE(particulars, QStringLiteral("ADJUSTMENT OF VOUCHER # T1"));
   const QDate server = app::ServerDate().date();
   QCOMPARE(date, server.toString(QStringLiteral("MM/dd/yyyy")));
-  QCOMPARE(f.prompts.messages(), QStringList());
   const QString batch = f.c().Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = 'T1'")).toString();
   QVERIFY(!batch.isEmpty());
+  QCOMPARE(f.prompts.messages(), QStringList{adjustAnswer(f.c(), QStringLiteral("T1"))});
+  QCOMPARE(f.prompts.last().icon(), int(forms::vbInformation));
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Date_Adjusted FROM AP WHERE Voucher = 'T1'")).toDate(),
            app::GetPeriodEndDate(dates::period(server)));
   QCOMPARE(adjustLines(f.c(), batch).size(), 3);
@@ -451,6 +467,50 @@ void TestAPAdjust::recordedAdjustmentIsReadOnly() {
   QVERIFY(!adjustOpen);
   QCOMPARE(adjustTrace(f.c()), before);
   form.BatchNum.clear();
+}
+
+// The manual's walk-through on the demo: last month's voucher of METRO
+// MEDICAL (DR 5388) is paid by the payment on account CV-0003, so the
+// window refuses it; VISAYAS IMAGING's X-ray films (SI 7731), posted when
+// that month was closed and paid by nothing, is proposed reversed and
+// adjusted, its balance then nothing.
+void TestAPAdjust::demoWalkThroughAdjustsLastMonthsUnpaidVoucher() {
+  ProcessingFixture f;
+  subsystems::register_payables_processing();
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  QStringList grid;
+  QString amount, payee;
+  f.inWindow([&](QWidget* w) {
+    auto* number = test::find<QLineEdit>(w, QStringLiteral("txtVoucher"));
+    test::typeInto(number, test::kPaid);
+    test::pressEnter(number);
+    QTest::qWait(20);
+    number->clear();
+    test::typeInto(number, test::kAdjustable);
+    test::pressEnter(number);
+    QTest::qWait(20);
+    auto* g = test::find<QTableWidget>(w, QStringLiteral("grdAccounts"));
+    for (int r = 0; r < g->rowCount(); ++r)
+      grid << QStringList{g->item(r, 0)->text(), g->item(r, 2)->text(), g->item(r, 3)->text()}.join(u'|');
+    amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+    payee = test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text();
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdAdjust")));
+  });
+  QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuInvAdjust"), {}, nullptr));
+  const QString batch =
+      f.c().Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = ?"), {test::kAdjustable}).toString();
+  QVERIFY(!batch.isEmpty());
+  QCOMPARE(f.prompts.messages(), (QStringList{"Check has been prepared for the APVoucher. You can no longer cancel it.",
+                                              adjustAnswer(f.c(), test::kAdjustable)}));
+  QCOMPARE(payee, QStringLiteral("VISAYAS IMAGING SUPPLIES CO."));
+  QCOMPARE(amount, QStringLiteral("4,440.00"));
+  QCOMPARE(grid, (QStringList{"2010|4,440.00|0.00", "2031|40.00|0.00", "1060|0.00|480.00", "1053|0.00|4,000.00"}));
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Particular FROM JV WHERE Batch = ?"), {batch}).toString(),
+           QStringLiteral("ADJUSTMENT OF VOUCHER # ") + test::kAdjustable);
+  QCOMPARE(app::GetAPVPaid(test::kAdjustable).format(), QStringLiteral("4440.00"));
+  QCOMPARE(f.c().Scalar(QStringLiteral("SELECT COALESCE(BATCH, '') FROM AP WHERE Voucher = ?"), {test::kPaid}).toString(),
+           QString());
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 void TestAPAdjust::adjustedVoucherLeavesThePapers_data() {

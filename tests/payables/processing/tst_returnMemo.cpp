@@ -5,6 +5,7 @@
 #include "LockWait.h"
 #include "ReportGolden.h"
 #include "TestMain.h"
+#include "app/clsParameters.h"
 #include "payables/processing/ReturnMemo.h"
 
 using namespace orv;
@@ -50,6 +51,7 @@ class TestReturnMemo : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void returnWithCompanionBalancesAndSaves();
   void kindsOfReturns();
+  void discountedReturn();
   void printedWithItsReturn();
   void returnsUpToWhatWasReceived_data();
   void returnsUpToWhatWasReceived();
@@ -120,6 +122,33 @@ void TestReturnMemo::kindsOfReturns() {
   m = loadReturnMemo(c, QStringLiteral("1009"));
   QVERIFY(m.donation);
   QCOMPARE(m.entry.lines.value(0).code, QStringLiteral("4590"));
+  QCOMPARE(test::memoSaveRefusal(c, m.entry), QString());
+}
+
+// A return of goods bought at a discount: two gloves of 100.00 less 20.00,
+// 180.00 holding 19.29 of VAT. The memo takes back the 180.00 owed, debits
+// the discount back to its account and credits the gloves at their cost
+// before the discount and without VAT (180.71), and the VAT; it saves.
+void TestReturnMemo::discountedReturn() {
+  test::ProcessingFixture f;
+  auto& c = f.c();
+  addReturnOf1006(c, 1);
+  c.Execute(QStringLiteral("DELETE FROM INVENTORY.tbInvRRDetails WHERE RecordNumber = 1090 AND LineNo > "
+                           "(SELECT MIN(LineNo) FROM INVENTORY.tbInvRRDetails WHERE RecordNumber = 1090)"));
+  c.Execute(QStringLiteral("UPDATE INVENTORY.tbInvRRDetails SET Quantity = ?, ListCost = ?, Discount = ?, VatRate = ?, "
+                           "VAT = ?, TotalNetCost = ? WHERE RecordNumber = 1090"),
+            db::Params{db::Params::money(Currency(2)), db::Params::money(Currency(100)), db::Params::money(Currency(20)),
+                       db::Params::money(Currency(12)), db::Params::money(Currency::parse(QStringLiteral("19.29"))),
+                       db::Params::money(Currency(180))});
+  const ReturnMemo m = loadReturnMemo(c, QStringLiteral("1090"));
+  const auto& d = m.entry.documents.value(0);
+  QCOMPARE(QStringList({d.amount.toString(), d.discount.toString(), d.vat.toString()}),
+           (QStringList{"180.71", "20", "19.29"}));
+  QCOMPARE(m.entry.amount, Currency(180));
+  QCOMPARE(returnLines(m.entry.lines),
+           (QStringList{QStringLiteral("%1 D 180").arg(app::APAcct),
+                        QStringLiteral("%1 D 20").arg(app::Parameters().PurchaseDiscountCode().trimmed()), "1051 C 180.71",
+                        QStringLiteral("%1 C 19.29").arg(app::VATCode)}));
   QCOMPARE(test::memoSaveRefusal(c, m.entry), QString());
 }
 

@@ -60,9 +60,8 @@ int yearStartingIn(Month& m, const QString& period) {
 // first year's opening, beginning balances posted by month), the later
 // years' forwarded openings left out (a change before them may leave them
 // due to be run again).
-Currency booksBalance(Month& m, const QString& code, const QDate& asOf) {
-  const QString key = QStringLiteral("books %1 %2").arg(code, dates::isoDate(asOf));
-  if (const auto kept = m.sums.constFind(key); kept != m.sums.cend()) return *kept;
+namespace {
+Currency booksBalanceRead(Month& m, const QString& code, const QDate& asOf) {
   const QString from = m.keptStart, to = dates::period(asOf);
   // One statement: the ledger's rows of no book, then each book's lines.
   QStringList parts{QStringLiteral("SELECT Debit - Credit AS Net FROM GL WHERE Code = ? AND Period >= ? AND Period <= ? "
@@ -77,9 +76,20 @@ Currency booksBalance(Month& m, const QString& code, const QDate& asOf) {
     p.add(to);
     p.add(asOf);
   }
-  const Currency total =
-      m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(x.Net), 0) FROM (%1) x").arg(parts.join(QStringLiteral(" UNION ALL "))), p)
-          .Money(0);
+  return m.c()
+      .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(x.Net), 0) FROM (%1) x").arg(parts.join(QStringLiteral(" UNION ALL "))), p)
+      .Money(0);
+}
+}  // namespace
+
+Currency booksBalance(Month& m, const QString& code, const QDate& asOf) {
+  const QString key = QStringLiteral("books %1 %2").arg(code, dates::isoDate(asOf));
+  // Kept while nothing it read is written, when only the rules due are
+  // checked; else while the rules look after a step.
+  if (schedule::Tracker* due = schedule::current())
+    return due->remembered(key, std::function<Currency()>([&] { return booksBalanceRead(m, code, asOf); }));
+  if (const auto kept = m.sums.constFind(key); kept != m.sums.cend()) return *kept;
+  const Currency total = booksBalanceRead(m, code, asOf);
   m.sums.insert(key, total);
   return total;
 }

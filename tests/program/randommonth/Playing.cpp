@@ -125,14 +125,34 @@ QString playMonth(quint64 seed, int steps) {
   // step took, to find where a month's time goes.
   const bool timing = qEnvironmentVariableIsSet("ORVANTA_RANDOM_TIMING");
   QMap<QString, qint64> spent;
-  const auto checkRules = [&](const QString& after) {
+  QMap<QString, int> checked;  // the checks of each rule
+  // ORVANTA_RANDOM_RULES=due checks after a step only the rules due
+  // (Schedule.cpp), every rule at the end; each due rule reads afresh (but
+  // for the figures the tracker keeps), so that what it read is its own.
+  std::optional<schedule::Tracker> due;
+  if (schedule::on()) due.emplace(m);
+  const auto checkRules = [&](const QString& after, bool every = false, bool closedMonth = false) {
     m.forget();
     const auto forgotten = qScopeGuard([&] { m.forget(); });
-    for (const Rule& r : kRules) {
+    if (due) due->stepsPlayed();
+    const auto roundDone = qScopeGuard([&] {
+      if (due) due->roundDone();
+    });
+    for (std::size_t i = 0; i < kRules.size(); ++i) {
+      const Rule& r = kRules[i];
+      if (due && !every && !due->due(i, closedMonth)) continue;
+      if (due) {
+        m.forget();
+        due->checking();
+      }
       QElapsedTimer clock;
       clock.start();
       const Verdict v = r.check(m);
-      if (timing) spent[QStringLiteral("rule ") + QLatin1String(r.name)] += clock.nsecsElapsed();
+      if (due) due->checked(i);
+      if (timing) {
+        spent[QStringLiteral("rule ") + QLatin1String(r.name)] += clock.nsecsElapsed();
+        ++checked[QStringLiteral("rule ") + QLatin1String(r.name)];
+      }
       if (v) {
         broken = QStringLiteral("rule \"%1\" broken %2: %3: %4 against %5")
                      .arg(QLatin1String(r.name), after, v->where, v->paper, v->books);
@@ -190,7 +210,7 @@ QString playMonth(quint64 seed, int steps) {
                       .arg(after)
                       .arg(letter)
                       .arg(day(m.today), m.step, refusal.isEmpty() ? QString() : QStringLiteral(" - refused: ") + refusal);
-      if (!checkRules(QStringLiteral("after step %1%2").arg(after).arg(letter))) return false;
+      if (!checkRules(QStringLiteral("after step %1%2").arg(after).arg(letter), false, true)) return false;
       ++letter;
     }
     return true;
@@ -244,7 +264,9 @@ QString playMonth(quint64 seed, int steps) {
       if (!playClosedMonthSteps(i)) break;
     }
   }
-  // At the end, the aging of every day of the month.
+  // At the end, every rule once more when only those due were checked
+  // after the steps, and the aging of every day of the month.
+  if (broken.isEmpty() && due) checkRules(QStringLiteral("at the end"), true);
   if (broken.isEmpty()) {
     m.forget();
     for (QDate d = m.first; d <= m.last; d = d.addDays(1))
@@ -262,10 +284,13 @@ QString playMonth(quint64 seed, int steps) {
           qPrintable(summary.join(QStringLiteral(", "))));
     if (qEnvironmentVariableIsSet("ORVANTA_RANDOM_VERBOSE")) qInfo("%s", qPrintable(m.played.join(u'\n')));
     if (timing) {
+      qInfo("%d checks of a rule", int(std::accumulate(checked.cbegin(), checked.cend(), 0)));
       QList<std::pair<qint64, QString>> costs;
       for (auto t = spent.cbegin(); t != spent.cend(); ++t) costs << std::pair{t.value(), t.key()};
       std::sort(costs.rbegin(), costs.rend());
-      for (const auto& [ns, what] : costs) qInfo("%8.1f ms  %s", double(ns) / 1e6, qPrintable(what));
+      for (const auto& [ns, what] : costs)
+        qInfo("%8.1f ms  %s%s", double(ns) / 1e6, qPrintable(what),
+              checked.contains(what) ? qPrintable(QStringLiteral(" (%1 checks)").arg(checked.value(what))) : "");
     }
     return QString();
   }

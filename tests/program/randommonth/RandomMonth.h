@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <span>
@@ -176,6 +177,10 @@ struct Month {
   QList<QStringList> paidAfterRecoding;  // voucher, receipt, doctor, kind: a re-coded fee paid again to its first doctor
   QMap<QString, std::pair<QDate, int>> toTakeBack;  // receipts cancelled after booking: the day and kind taking them back
   QString step;        // the step being played, as it is logged
+  // The journal lines the credit memo window built for each return it
+  // credited (by the return's record number), whether its save took them
+  // or refused them.
+  QMap<QString, QList<processing::CreditMemoLine>> returnMemos;
   // What each voucher approved in the month held when it was approved:
   // its payee and amount.
   QMap<QString, QString> approvedAs;
@@ -217,6 +222,14 @@ struct Month {
   // put to the book ("kind day"), or retrieved (by kind).
   QMap<QString, QMap<QString, QString>> retailBooked;
   QMap<int, QMap<QString, QString>> retailRetrieved;
+  // The account each company's share of each admission ("IDNum|company")
+  // was debited to by its discharge day's batch, as the bill and the links
+  // stood when the day was put to the book ("2 day"), or retrieved.
+  QMap<QString, QMap<QString, QString>> sharesBooked;
+  QMap<QString, QString> sharesRetrieved;
+  // The ranges "A/R Patients" is read for besides the month so far (a
+  // receipt's month alone, its take-back in a later one).
+  QSet<std::pair<QDate, QDate>> arPatientsRanges;
   explicit Month(quint64 seed) : draw(seed), years(yearsOf(seed)) {
     const QDate built = test::TestDatabase::demoDate();
     const QDate demoMonth(built.year(), built.month(), 1);
@@ -227,6 +240,12 @@ struct Month {
     app::UserCode = kUser;
     app::Parameters().LoadParameters();
     runtime::setToday(first);
+    // Long runs' odd seeds keep the discharge account apart from the AR
+    // closing account, as a hospital may.
+    if (!g_fixedSeeds && seed % 2 == 1) {
+      c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'DISCHARGECODE'"));
+      c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('DISCHARGECODE', '1031', '')"));
+    }
     if (years == Years::FromApril) {
       keepYearsFromApril();
       app::Parameters().LoadParameters();
@@ -354,6 +373,8 @@ void approveForPayment(Month& m, const QString& voucher);
 void voucherSavedAgainAsItStands(Month& m, const QString& voucher);
 void apVoucher(Month& m);
 void creditMemo(Month& m);
+QString creditMemoOn(Month& m, const QString& voucher, const QString& vendor, const QString& account, const QDate& dated,
+                     const Currency& amount);
 void cancelVoucher(Month& m);
 void checkVoucherOf(Month& m, const QString& vendor);
 void checkVoucher(Month& m);
@@ -391,7 +412,6 @@ inline const QStringList kReaders{"DR-0101", "DR-0103"};
 void hospitalCharge(Month& m);
 void hospitalReading(Month& m);
 void postHospitalDay(Month& m);
-QString putChargesDay(Month& m, const QDate& on);
 void retrieveReadersDay(Month& m);
 void cancelReadersBatch(Month& m);
 void readersFeeVoucher(Month& m);
@@ -484,7 +504,8 @@ struct OtherKind {
 
 inline const OtherKind kOtherKinds[] = {
     {19, "BILLING.tbCharges WHERE 1 = 1", "ChargeDate", "NetAmount"},
-    {2, "BILLING.tbCharges t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE 1 = 1", "p.DcrDate", "t.NetAmount"},
+    {2, "BILLING.tbCharges t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE (t.ChargeDate IS NULL OR t.ChargeDate <= p.DcrDate)",
+     "p.DcrDate", "t.NetAmount"},
     {8, "INVENTORY.tbInvIssuance WHERE 1 = 1", "IssueDate", "Amount"},
     {13, "INVENTORY.tbInvIssuance WHERE IsRetail = 1", "IssueDate", "Amount"},
     {14, "INVENTORY.tbInvIssuance WHERE IsRetail = 0", "IssueDate", "Amount"},
@@ -495,6 +516,8 @@ inline const OtherKind kOtherKinds[] = {
 QString kindName(int kind);
 QString bookedKey(int kind, const QDate& d);
 QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on);
+void putChargesDay(Month& m, const QDate& on);
+inline const QString kReceivableOfCharges = QStringLiteral("receivable ");
 // A payroll line on an account that needs a cost center gets none by its
 // links: uploadDayByAccount's mark.
 inline const char* const kNoCostCenter = "(a line of no cost center)";
@@ -596,6 +619,8 @@ void chartAndCalendarChanged(Month& m);
 inline const QString kAdvances = QStringLiteral("1040");
 void advancePaid(Month& m, const QString& vendor);
 void advanceApplied(Month& m, const QString& vendor);
+payables::VoucherEntry voucherAgainstAdvance(Month& m, const QString& vendor, const db::Recordset& r, const Currency& gross,
+                                             const Currency& applied);
 void advanceToSupplier(Month& m);
 
 // A receipt paid once across voucher kinds (StepsHospitalChanges.cpp)
@@ -732,6 +757,16 @@ void batchOfACostCenterInSmallLetters(Month& m);
 // Payables, checks and deposits of the long runs (StepsLongRuns.cpp)
 
 [[noreturn]] void unexpectedAnswer(const QString& what);
+
+// Checks adjusted under a saved reconciliation (StepsReconciledChecks.cpp):
+// the saved reconciliations out of date before a step, then the step's
+// answer checked to name every one it changed (a failure of the month
+// otherwise).
+QStringList reconciliationsOutOfDate(Month& m);
+void answerNamesReconciliations(Month& m, const QStringList& before, const QStringList& told);
+void monthReconciled(Month& m);
+void advanceAboveTheInvoice(Month& m);
+
 void voidTakenBackAtOnce(Month& m);
 void voidingBatchRedated(Month& m);
 void creditMemoOffPayables(Month& m);
@@ -820,6 +855,19 @@ Verdict vatLinesAreTheirTax(Month& m);
 
 Verdict drawersNeverBelowNothing(Month& m);
 Verdict returnsWithinTheirReceipt(Month& m);
+
+// Amounts to pay typed in a window (StepsPayments.cpp)
+
+void debitMemoOfAVoucherAndACredit(Month& m);
+
+// Payments and returns worked out from their own rows (RulesPayments.cpp)
+
+Verdict returnMemoLinesAreTheReturn(Month& m);
+Verdict amountsToPayWithinTheirVouchers(Month& m);
+struct VoucherPaid {
+  Currency opening, paid;
+};
+QHash<QString, VoucherPaid> vouchersPaid(Month& m, const QString& payee);
 Verdict documentsInMonthsWithPeriods(Month& m);
 Verdict pfVouchersPrintTheLiveOnes(Month& m);
 Verdict cdAlphalistOnTheBase(Month& m);
@@ -878,6 +926,9 @@ QSet<QString> receivableAccounts(Month& m);
 QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool pharmacy);
 Currency paidBeforeDischarge(Month& m, const QString& patient, const QDate& discharged);
 QMap<QString, QString> retailLinesOf(Month& m, const QDate& on);
+QMap<QString, QString> dischargeSharesOf(Month& m, const QDate& on);
+QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& discharged);
+Verdict arPatientsOver(Month& m, const QDate& from, const QDate& to);
 std::optional<QMap<QString, Currency>> issuanceDayByAccount(Month& m, int kind, const QDate& on);
 Verdict receivablesAreWhatIsOwed(Month& m);
 Verdict arPatientsAreTheirReceivables(Month& m);
@@ -886,6 +937,8 @@ void receivablePaidAroundDischarge(Month& m);
 void issuanceKindsOfTwoDays(Month& m);
 void retailLinkMovedBeforeCostOfSales(Month& m);
 void assetDeliveryOffTheRate(Month& m);
+void receivableChangedAfterItsDischarge(Month& m);
+void paymentCancelledAfterItsMonth(Month& m);
 // Figures the papers take worked out from their source rows
 // (StepsWorkedOut.cpp, RulesWorkedOut.cpp).
 void handledFeeWithABankCharge(Month& m);
@@ -903,6 +956,61 @@ int envInt(const char* name, int fallback);
 QString refusalOf(const std::function<void()>& play);
 QString twoClerks(Month& m, const StepKind& first, const StepKind& second, QString& log);
 QString playMonth(quint64 seed, int steps);
+
+// Schedule.cpp: the rules due after a step, when only those are checked.
+namespace schedule {
+bool on();
+struct Parsed {
+  bool writes = false;
+  QSet<QString> names;  // read: every word; written: the tables written
+};
+class Tracker {
+ public:
+  explicit Tracker(Month& m);
+  ~Tracker();
+  Tracker(const Tracker&) = delete;
+  Tracker& operator=(const Tracker&) = delete;
+  void stepsPlayed();  // a round of checks begins: what the steps wrote
+  void roundDone();
+  bool due(std::size_t rule, bool closedMonth) const;  // by its index in kRules
+  void checking();                                     // before a rule's check
+  void checked(std::size_t rule);                      // after it: what it read
+  // A figure a rule works out, kept from one round to the next while
+  // nothing it read is written.
+  Currency remembered(const QString& key, const std::function<Currency()>& work);
+  db::Recordset remembered(const QString& key, const std::function<db::Recordset()>& work);
+
+ private:
+  // A rule is checked at least every kMostRounds rounds, and, outside the
+  // month's closing, at most every kGap rounds.
+  static constexpr int kMostRounds = 10, kGap = 3;
+  struct RuleState {
+    int checkedAt = -1;
+    QSet<QString> reads;
+  };
+  struct Memo {
+    Currency value;
+    db::Recordset rows;
+    int round = 0;
+    QSet<QString> reads;
+  };
+  template <typename T>
+  T recall(const QString& key, const std::function<T()>& work, T Memo::*field);
+  QSet<QString> take();
+  QSet<QString> readsOf(const QSet<QString>& statements);
+  bool writtenSince(const QSet<QString>& reads, int round) const;
+  QHash<QString, Parsed> parsed_;
+  QHash<QString, QSet<QString>> viewWords_;
+  QHash<QString, int> writtenAt_;
+  QList<RuleState> rules_;
+  QHash<QString, Memo> memo_;
+  QSet<QString> recalled_;  // what the memos a rule used read
+  int round_ = 0, everythingWrittenAt_ = -1;
+  bool checking_ = false;
+};
+// The month's tracker while it plays with ORVANTA_RANDOM_RULES=due, else null.
+Tracker* current();
+}  // namespace schedule
 
 // Coverage.cpp: the writers the months play.
 namespace coverage {

@@ -67,6 +67,9 @@ const Rule kRulesTable[] = {
     {"each fee's handling = 1 % of the fee less its bank charge", feeHandlingOnTheFeeLessItsBankCharge},
     {"VAT purchases: each check voucher's purchases x 12 % = its input tax", vatCheckVouchersAreTheirTax},
     {"the ledger's running balances = its rows", ledgerBalancesAreTheLedgerRows},
+    // Payments and returns, worked out from their own rows.
+    {"a return memo's lines = its return's net, discount and VAT", returnMemoLinesAreTheReturn},
+    {"every accepted amount to pay is within its voucher's balance and has its sign", amountsToPayWithinTheirVouchers},
 };
 
 const std::span<const Rule> kRules{kRulesTable};

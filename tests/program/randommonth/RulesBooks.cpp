@@ -61,6 +61,10 @@ Verdict ledgerIsTheClosedBooks(Month& m) {
 // (on a fee account, what the fees on vouchers leave of it: the rest
 // waits in the fee lists).
 db::Recordset agingOf(Month& m, const QDate& asOf) {
+  if (schedule::Tracker* due = schedule::current())
+    return due->remembered(QStringLiteral("aging ") + dates::isoDate(asOf), std::function<db::Recordset()>([&] {
+                             return m.c().Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(asOf)});
+                           }));
   auto kept = m.agings.find(asOf);
   if (kept == m.agings.end()) kept = m.agings.insert(asOf, m.c().Call(QStringLiteral("sp_Report_APAging"), {dates::isoDate(asOf)}));
   return *kept;
@@ -183,6 +187,9 @@ Verdict vatIsTheInputTax(Month& m) {
   return differ(QStringLiteral("VAT purchases' input tax / 1060 in AP and CD and the adjusting batches"), paper, books);
 }
 
+Verdict certificateMonthsAreTheRows(Month& m, const db::Recordset& certificates, const db::Recordset& detail,
+                                    const Currency& withheld);
+
 // Withholding: every line's base x rate is its tax; each account's paper
 // holds what its journals credited the account by in the month, whatever
 // account its code names since; the detail, the 2307s and the 1601E file
@@ -212,12 +219,56 @@ Verdict withholdingIsTheAccount(Month& m) {
   if (auto v = differ(QStringLiteral("withholding detail / 2031, 2033 and 2034"), tieout::sumColumn(detail, QStringLiteral("Withheld")),
                       withheld))
     return v;
-  if (auto v = differ(QStringLiteral("2307 / 2031, 2033 and 2034"),
-                      tieout::sumColumn(m.c().Call(QStringLiteral("sp_Report_2307"), {dates::isoDate(m.first), dates::isoDate(m.last)}),
-                                        QStringLiteral("TaxWithheld")),
+  const db::Recordset certificates =
+      m.c().Call(QStringLiteral("sp_Report_2307"), {dates::isoDate(m.first), dates::isoDate(m.last)});
+  if (auto v = differ(QStringLiteral("2307 / 2031, 2033 and 2034"), tieout::sumColumn(certificates, QStringLiteral("TaxWithheld")),
                       withheld))
     return v;
+  if (auto v = certificateMonthsAreTheRows(m, certificates, detail, withheld)) return v;
   return differ(QStringLiteral("1601E file / 2031, 2033 and 2034"), tieout::filedWithholding(m.c(), m.first, m.last), withheld);
+}
+
+// Form 2307's month columns, as a clerk fills them in from the withholding
+// rows (the detail's, each tied to its account above): each line's Month 1
+// to 3 hold the bases of its payee's rows under its ATC (a row naming none
+// is under its payee's) dated in that month of the quarter, and its total
+// their sum.
+Verdict certificateMonthsAreTheRows(Month& m, const db::Recordset& certificates, const db::Recordset& detail,
+                                    const Currency& withheld) {
+  if (withheld.isZero() && certificates.Eof()) return std::nullopt;
+  QHash<QString, QString> payeeAtc;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT VendorID, COALESCE(ATC, '') FROM VEND WHERE COALESCE(ATC, '') <> ''"));
+       !r.Eof(); r.MoveNext())
+    payeeAtc.insert(r.Text(0).trimmed().toUpper(), r.Text(1).trimmed().toUpper());
+  using Months = std::array<Currency, 3>;
+  QMap<QString, Months> rows, printed;  // "payee ATC" → the quarter's months
+  for (auto r = detail; !r.Eof(); r.MoveNext()) {
+    const QString payee = r.Text(QStringLiteral("VendorID")).trimmed().toUpper();
+    QString atc = r.Text(QStringLiteral("ATC")).trimmed().toUpper();
+    if (atc.isEmpty()) atc = payeeAtc.value(payee);
+    if (atc.isEmpty()) continue;
+    const QDate on = dayOf(r.Value(QStringLiteral("DocDate")));
+    const int quarterBegins = (on.month() - 1) / 3 * 3 + 1;
+    rows[payee + u' ' + atc][on.month() - quarterBegins] += r.Money(QStringLiteral("Base"));
+  }
+  for (auto r = certificates; !r.Eof(); r.MoveNext()) {
+    const QString key =
+        r.Text(QStringLiteral("VendorID")).trimmed().toUpper() + u' ' + r.Text(QStringLiteral("TaxCode")).trimmed().toUpper();
+    Months& line = printed[key];
+    Currency sum;
+    for (int i = 0; i < 3; ++i) {
+      line[i] += r.Money(QStringLiteral("Month%1Amount").arg(i + 1));
+      sum += r.Money(QStringLiteral("Month%1Amount").arg(i + 1));
+    }
+    if (auto v = differ(QStringLiteral("2307 of %1: the total / its months").arg(key), r.Money(QStringLiteral("TotalAmount")), sum))
+      return v;
+  }
+  for (const QString& key : QSet<QString>(rows.keyBegin(), rows.keyEnd()) + QSet<QString>(printed.keyBegin(), printed.keyEnd()))
+    for (int i = 0; i < 3; ++i)
+      if (auto v = differ(QStringLiteral("2307 of %1: month %2 of the quarter / the bases of its rows").arg(key).arg(i + 1),
+                          printed.value(key)[i], rows.value(key)[i]))
+        return v;
+  return std::nullopt;
 }
 
 // A month closed in every book: each bank's saved reconciliation ends at
@@ -258,8 +309,31 @@ Verdict reconciliationIsTheAccount(Month& m) {
 // credits the X-rays' revenue with the day's charges as they stood when it
 // was last put to the book (a line the hospital enters later waits for the
 // day to be put to the book again), on the accounts their links named when
-// the day was retrieved (either of those the month moves them between).
+// the day was retrieved (either of those the month moves them between), and
+// debits each line's receivable as noted then: the discharge account for an
+// admission discharged on an earlier day, the AR closing account before.
 Verdict chargesBookedOnce(Month& m) {
+  QMap<QDate, QMap<QString, Currency>> receivables;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, d.Code, COALESCE(SUM(d.Debit - d.Credit), 0) FROM AR h "
+                                                 "JOIN ARDT d ON d.Batch = h.Batch WHERE h.BatchType IN ('1', '19') AND "
+                                                 "h.Cancelled = 0 AND h.BatchDate >= ? AND d.Code IN (SELECT ARAcct FROM SYS "
+                                                 "UNION ALL SELECT ParamValue FROM PARAMETERS WHERE Code = 'DISCHARGECODE') "
+                                                 "GROUP BY h.BatchDate, d.Code"),
+                                  {m.first});
+       !r.Eof(); r.MoveNext())
+    receivables[dayOf(r.Value(0))][kReceivableOfCharges + r.Text(1).trimmed()] += r.Money(2);
+  for (auto b = receivables.cbegin(); b != receivables.cend(); ++b) {
+    const auto expected = m.chargedTo.constFind(b.key());
+    if (expected == m.chargedTo.constEnd()) continue;
+    QSet<QString> accounts(b->keyBegin(), b->keyEnd());
+    for (auto e = expected->cbegin(); e != expected->cend(); ++e)
+      if (e.key().startsWith(kReceivableOfCharges)) accounts << e.key();
+    for (const QString& account : accounts)
+      if (auto v = differ(QStringLiteral("Daily Charges of %1 on %2 / the receivable of each line")
+                              .arg(day(b.key()), account.mid(kReceivableOfCharges.size())),
+                          b->value(account), expected->value(account)))
+        return v;
+  }
   for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0), COUNT(DISTINCT "
                                                  "h.Batch) FROM AR h JOIN ARDT d ON d.Batch = h.Batch AND d.Code IN ('%1') "
                                                  "WHERE h.BatchType IN ('1', '19') AND h.Cancelled = 0 AND h.BatchDate >= ? GROUP BY "
@@ -384,11 +458,18 @@ Verdict feeVoucherIsItsFees(Month& m) {
 // the deposit was saved: a receipt the hospital enters later, dated on or
 // before the day, waits for the next date's deposit.)
 Currency drawersAfter(Month& m, const QDate& on, const QMap<QDate, Currency>& deposited) {
-  Currency held;
-  for (auto r = m.c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), QStringLiteral("N")}); !r.Eof();
-       r.MoveNext())
-    held += r.Money(QStringLiteral("EndBalance"));
-  return held - deposited.value(on);
+  const auto held = [&] {
+    Currency sum;
+    for (auto r = m.c().Call(QStringLiteral("spCash_DepositCOH_ByDate"), {dates::isoDate(on), QStringLiteral("N")}); !r.Eof();
+         r.MoveNext())
+      sum += r.Money(QStringLiteral("EndBalance"));
+    return sum;
+  };
+  // Kept from one check to the next while nothing the window's lines read
+  // is written (when only the rules due are checked).
+  schedule::Tracker* kept = schedule::current();
+  return (kept ? kept->remembered(QStringLiteral("drawers ") + dates::isoDate(on), std::function<Currency()>(held)) : held()) -
+         deposited.value(on);
 }
 
 // Sums by day of the month (the month's rows of a query of day and amount).
@@ -490,16 +571,80 @@ Verdict statementsAreTheLedger(Month& m) {
   return std::nullopt;
 }
 
+// A bank's line as a clerk ticks it off the bank statement: "book doc
+// line", dated, and its amount on its side.
+struct BankLine {
+  QString key;
+  QDate dated;
+  Currency amount;
+};
+
+// The clearing dates of the bank lines other than checks, by "book doc
+// line".
+QHash<QString, QDate> clearedBankLines(Month& m) {
+  QHash<QString, QDate> cleared;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT DocSource, DocNum, SeqNo, Date_Cleared FROM BankClearing "
+                                                 "WHERE Date_Cleared IS NOT NULL"));
+       !r.Eof(); r.MoveNext())
+    cleared.insert(QStringLiteral("%1 %2 %3").arg(r.Text(0).trimmed(), r.Text(1).trimmed().toUpper()).arg(r.Int(2)), dayOf(r.Value(3)));
+  return cleared;
+}
+
+// The lines of live documents on a bank's account on one side (debits:
+// money put into the bank; else money taken out), other than a void's or a
+// stale's own line on the check's account (it only takes the check back)
+// and, taken out, a check voucher's credit that is its check (not
+// cancelled, on this account): the checks go by their own dates.
+QList<BankLine> bankLinesOf(Month& m, const QString& account, bool debits) {
+  QSet<QString> skipped;  // "book doc": a void's or a stale's document on this account, a check's voucher
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT AdjustBook, Batch FROM CHECKS WHERE GLBank = ? AND "
+                                                 "Date_Adjusted IS NOT NULL AND Batch IS NOT NULL"),
+                                  {account});
+       !r.Eof(); r.MoveNext())
+    skipped.insert(r.Text(0).trimmed() + u' ' + r.Text(1).trimmed().toUpper());
+  if (!debits)
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT CVNo FROM CHECKS WHERE GLBank = ? AND Cancelled = 0 AND "
+                                                   "CVNo IS NOT NULL"),
+                                    {account});
+         !r.Eof(); r.MoveNext())
+      skipped.insert(QStringLiteral("CD ") + r.Text(0).trimmed().toUpper());
+  QList<BankLine> lines;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Book, DocNo, SeqNo, DocDate, %1 FROM vwLedgerLines WHERE Code = ? AND %1 > 0")
+                                      .arg(debits ? QStringLiteral("Debit - Credit") : QStringLiteral("Credit - Debit")),
+                                  {account});
+       !r.Eof(); r.MoveNext()) {
+    const QString doc = r.Text(0).trimmed() + u' ' + r.Text(1).trimmed().toUpper();
+    if (skipped.contains(doc)) continue;
+    lines << BankLine{QStringLiteral("%1 %2").arg(doc).arg(r.Int(2)), dayOf(r.Value(3)), r.Money(4)};
+  }
+  return lines;
+}
+
+// What of the lines is open on the day: dated by then, not cleared by then.
+Currency openOn(const QList<BankLine>& lines, const QHash<QString, QDate>& cleared, const QDate& asOf) {
+  Currency open;
+  for (const BankLine& l : lines) {
+    if (!l.dated.isValid() || l.dated > asOf) continue;
+    const auto c = cleared.constFind(l.key);
+    if (c != cleared.constEnd() && c->isValid() && *c <= asOf) continue;
+    open += l.amount;
+  }
+  return open;
+}
+
 // The checks outstanding on each bank at the day, worked out from each
 // check's own dates as a clerk ticks them off the bank statement: written
 // (its check voucher's date, or a manual check's own) by the day, neither
 // cleared nor voided or staled by then, and not cancelled. The outstanding
-// checks list shows exactly those, each at its amount, and the
-// reconciliation's outstanding figure is they and the list's other
-// outstanding credits.
+// checks list shows exactly those, each at its amount, and beside them the
+// bank's other credits open on the day, worked out from the lines' own
+// dates (a debit memo, a bank charge); the reconciliation's outstanding
+// figure is the two.
 Verdict outstandingChecksAreTheirDates(Month& m) {
+  const QHash<QString, QDate> cleared = clearedBankLines(m);
   for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT Acct FROM BANK WHERE Status = 'A' ORDER BY BankID")); !b.Eof(); b.MoveNext()) {
     const QString account = b.Text(0).trimmed();
+    const QList<BankLine> credits = bankLinesOf(m, account, false);
     for (const QDate& asOf : {m.today, m.last}) {
       QMap<QString, Currency> own;
       for (auto k = m.c().OpenRecordset(QStringLiteral("SELECT k.CheckNo, k.Amount, k.CVNo, k.ChkDate, h.CVDate, COALESCE(h.Cancelled, 0), "
@@ -516,24 +661,30 @@ Verdict outstandingChecksAreTheirDates(Month& m) {
         own[k.Text(0).trimmed()] += k.Money(1);
       }
       QMap<QString, Currency> listed;
-      Currency others;
+      Currency listedOthers;
       for (auto r = m.c().Call(QStringLiteral("sp_Report_OutstandingChecks"), {dates::period(asOf), account, dates::isoDate(asOf)});
            !r.Eof(); r.MoveNext()) {
         if (r.Int(QStringLiteral("Kind")) == 1)
           listed[r.Text(QStringLiteral("Number")).trimmed()] += r.Money(QStringLiteral("Amount"));
         else
-          others += r.Money(QStringLiteral("Amount"));
+          listedOthers += r.Money(QStringLiteral("Amount"));
       }
       for (const QString& no : QSet<QString>(own.keyBegin(), own.keyEnd()) + QSet<QString>(listed.keyBegin(), listed.keyEnd()))
         if (auto v = differ(QStringLiteral("outstanding checks of %1 on %2: check %3 listed / outstanding by its dates")
                                 .arg(account, day(asOf), no),
                             listed.value(no), own.value(no)))
           return v;
+      const Currency others = openOn(credits, cleared, asOf);
+      if (auto v = differ(QStringLiteral("outstanding checks of %1 on %2: the other credits listed / open by their dates")
+                              .arg(account, day(asOf)),
+                          listedOthers, others))
+        return v;
       if (asOf == m.last) {
         Currency checks;
         for (const Currency& a : own) checks += a;
         const db::Recordset figure = m.c().Call(QStringLiteral("sp_ReconOutstandingChecks"), {m.period(), account});
-        if (auto v = differ(QStringLiteral("reconciliation of %1 for %2: outstanding checks / by their dates, and the other credits")
+        if (auto v = differ(QStringLiteral("reconciliation of %1 for %2: outstanding checks / by their dates, and the other credits "
+                                           "by theirs")
                                 .arg(account, m.period()),
                             figure.Money(0), checks + others))
           return v;
@@ -546,8 +697,9 @@ Verdict outstandingChecksAreTheirDates(Month& m) {
 // A check voucher's list of a payee's open vouchers, as a clerk checks it
 // against the aging of the month's end: every voucher it offers approved,
 // at the balance the aging shows for it, and every approved voucher the
-// aging shows owing offered. One payee after each step, in turn (the list
-// is four reads a payee).
+// aging shows owing offered; and that balance is what the voucher's own
+// rows leave of it (its opening less what live documents paid on it). One
+// payee after each step, in turn (the list is four reads a payee).
 Verdict payListsAreTheAging(Month& m) {
   QStringList payees;
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT VendorID FROM AP WHERE Cancelled = 0 AND "
@@ -575,11 +727,18 @@ Verdict payListsAreTheAging(Month& m) {
                     QStringLiteral("approved")};
     listed[voucher] += r.Money(QStringLiteral("APVBalance"));
   }
+  const QHash<QString, VoucherPaid> own = vouchersPaid(m, payee);
   for (auto a = approved.cbegin(); a != approved.cend(); ++a)
-    if (a.value() || listed.contains(a.key()))
+    if (a.value() || listed.contains(a.key())) {
       if (auto v = differ(QStringLiteral("pay list of %1: voucher %2's balance / the aging of %3").arg(payee, a.key(), day(m.last)),
                           listed.value(a.key()), aged.value(a.key())))
         return v;
+      const VoucherPaid p = own.value(a.key());
+      if (auto v = differ(QStringLiteral("pay list of %1: voucher %2's balance / its opening less what live documents paid")
+                              .arg(payee, a.key()),
+                          listed.value(a.key()), p.opening - p.paid))
+        return v;
+    }
   return std::nullopt;
 }
 
@@ -591,48 +750,16 @@ Verdict payListsAreTheAging(Month& m) {
 // takes the check back). The reconciliation's list of the day holds
 // exactly those.
 Verdict depositsInTransitAreTheirDates(Month& m) {
-  QHash<QString, QDate> cleared;  // "book doc line" → cleared on
-  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT DocSource, DocNum, SeqNo, Date_Cleared FROM BankClearing "
-                                                 "WHERE Date_Cleared IS NOT NULL"));
-       !r.Eof(); r.MoveNext())
-    cleared.insert(QStringLiteral("%1 %2 %3").arg(r.Text(0).trimmed(), r.Text(1).trimmed().toUpper()).arg(r.Int(2)), dayOf(r.Value(3)));
+  const QHash<QString, QDate> cleared = clearedBankLines(m);
   for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT Acct FROM BANK WHERE Status = 'A' ORDER BY Acct")); !b.Eof();
        b.MoveNext()) {
     const QString account = b.Text(0).trimmed();
-    QSet<QString> adjusting;  // "book doc": a void's or a stale's document on this account
-    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT AdjustBook, Batch FROM CHECKS WHERE GLBank = ? AND "
-                                                   "Date_Adjusted IS NOT NULL AND Batch IS NOT NULL"),
-                                    {account});
-         !r.Eof(); r.MoveNext())
-      adjusting.insert(r.Text(0).trimmed() + u' ' + r.Text(1).trimmed().toUpper());
-    struct Line {
-      QString key;
-      QDate dated;
-      Currency amount;
-    };
-    QList<Line> lines;
-    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT Book, DocNo, SeqNo, DocDate, Debit - Credit FROM vwLedgerLines "
-                                                   "WHERE Code = ? AND Debit > Credit"),
-                                    {account});
-         !r.Eof(); r.MoveNext()) {
-      const QString doc = r.Text(0).trimmed() + u' ' + r.Text(1).trimmed().toUpper();
-      if (adjusting.contains(doc)) continue;
-      lines << Line{QStringLiteral("%1 %2").arg(doc).arg(r.Int(2)), dayOf(r.Value(3)), r.Money(4)};
-    }
     // On the day (the month's end adds nothing: nothing is dated or
     // cleared after the day yet).
-    for (const QDate& asOf : {m.today}) {
-      Currency own;
-      for (const Line& l : lines) {
-        if (!l.dated.isValid() || l.dated > asOf) continue;
-        const auto c = cleared.constFind(l.key);
-        if (c != cleared.constEnd() && c->isValid() && *c <= asOf) continue;
-        own += l.amount;
-      }
-      if (auto v = differ(QStringLiteral("deposits in transit of %1 on %2 / by their dates").arg(account, day(asOf)),
-                          bank::recon::total(m.c(), bank::recon::depositsInTransit(m.c(), account, asOf)), own))
-        return v;
-    }
+    if (auto v = differ(QStringLiteral("deposits in transit of %1 on %2 / by their dates").arg(account, day(m.today)),
+                        bank::recon::total(m.c(), bank::recon::depositsInTransit(m.c(), account, m.today)),
+                        openOn(bankLinesOf(m, account, true), cleared, m.today)))
+      return v;
   }
   return std::nullopt;
 }

@@ -279,8 +279,8 @@ void paidReceiptChargedAfterItsDayWasBookedAgain(Month& m) {
                 {receipt, m.today, db::Params::money(amount), db::Params::money(amount)});
   if (asCompany)
     m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransType = 'AR' WHERE RefNum = ?"), {receipt});
-  m.step += QStringLiteral(" = batches ") + postCollectionDay(m, m.today);
-  m.step += QStringLiteral(", ") + putChargesDay(m, m.today);
+  m.step += QStringLiteral(" = batch ") + postCollectionDay(m, m.today);
+  putChargesDay(m, m.today);
 }
 
 // A paid cash fee's receipt the hospital renumbers: it cancels the receipt
@@ -321,8 +321,8 @@ void paidReceiptRenumbered(Month& m) {
   m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET RefNum = ?, TransType = 'AR' WHERE RefNum = ?"),
                 {slip, receipt});
   if (on < m.today) m.toTakeBack[receipt] = {m.today, 4};
-  m.step += QStringLiteral(" = batches ") + postCollectionDay(m, on < m.today ? m.today : on);
-  m.step += QStringLiteral(", ") + putChargesDay(m, on);
+  m.step += QStringLiteral(" = batch ") + postCollectionDay(m, on < m.today ? m.today : on);
+  putChargesDay(m, on);
   QStringList notes;
   fees::retrieveFeeDay(m.c(), on, &notes);
   const QString told =

@@ -72,24 +72,24 @@ void postHospitalDay(Month& m) {
   m.is(QStringLiteral("put %1 of %2 to the book").arg(day(u.date), u.kind == 1 ? QStringLiteral("Daily Charges")
                                                                                : QStringLiteral("Readers Fee")));
   if (u.kind == 1) {
-    m.step += QStringLiteral(" = batch ") + putChargesDay(m, u.date);
+    putChargesDay(m, u.date);
     return;
   }
   const auto posted = hospital::upload::postUploadDay(m.c(), u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
 }
 
-// A day of Daily Charges retrieved and put to the book, what it charges
-// noted for the rules: its batch, "none" for a day without charges.
-QString putChargesDay(Month& m, const QDate& on) {
+// A day of Daily Charges retrieved and put to the book at once, with what
+// the rules follow of it noted.
+void putChargesDay(Month& m, const QDate& on) {
   const QMap<QString, Currency> charges = chargesByAccount(m, on);
   const auto posted = hospital::upload::postUploadDay(m.c(), {1, on, QStringLiteral("1"), kUser, true});
+  m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   m.chargedTo[on] = charges;
   m.charged[on] = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges WHERE "
-                                                     "ChargeDate = ?"),
-                                      {on})
+                                                   "ChargeDate = ?"),
+                                    {on})
                       .Money(0);
-  return posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch;
 }
 
 // A day of Readers Fee only retrieved ("Retrieve Data"), not put to the book.

@@ -94,19 +94,30 @@ void creditMemo(Month& m) {
   for (const Open& o : openVouchers(m, vendor))
     if (o.voucher == voucher) balance = o.balance;
   if (balance <= Currency()) return;
+  const QDate dated = m.someDay();
+  creditMemoOn(m, voucher, vendor, account, dated, m.partOf(balance));
+}
+
+// A credit memo of a payee against its voucher on the voucher's account:
+// the goods returned taken off the expense they were booked to. Logged as
+// the step; its number.
+QString creditMemoOn(Month& m, const QString& voucher, const QString& vendor, const QString& account, const QDate& dated,
+                     const Currency& amount) {
   processing::CreditMemoEntry e;
   e.reference = voucher;
   e.vendorID = vendor;
   e.payee = m.payeeName(vendor);
   e.particular = QStringLiteral("Return on %1").arg(voucher);
-  e.voucherDate = m.someDay();
-  e.amount = m.partOf(balance);
+  e.voucherDate = dated;
+  e.amount = amount;
   e.userCode = kUser;
   e.lines = {{account, QString(), QStringLiteral("Payable"), e.amount, Currency(), 1},
              {QStringLiteral("6410"), QString(), QStringLiteral("Returned"), Currency(), e.amount, 2}};
   m.is(QStringLiteral("credit memo of %1 against %2 (%3) dated %4: %5")
            .arg(vendor, voucher, account, day(e.voucherDate), text(e.amount)));
-  m.step += QStringLiteral(" = ") + processing::saveCreditMemo(m.c(), e);
+  const QString memo = processing::saveCreditMemo(m.c(), e);
+  m.step += QStringLiteral(" = ") + memo;
+  return memo;
 }
 
 // AP Voucher Cancellation of a voucher of the month.
@@ -283,7 +294,10 @@ void voidCheck(Month& m) {
   disbursements::VoidEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Void"), kUser,
                              QString()};
   m.is(QStringLiteral("void check %1 on %2").arg(k->at(1).toString(), day(e.date)));
-  m.step += QStringLiteral(" = ") + disbursements::voidCheck(m.c(), e).document;
+  const QStringList before = reconciliationsOutOfDate(m);
+  const disbursements::AdjustedCheck done = disbursements::voidCheck(m.c(), e);
+  m.step += QStringLiteral(" = ") + done.document;
+  answerNamesReconciliations(m, before, done.told);
 }
 
 void staleCheck(Month& m) {
@@ -292,7 +306,10 @@ void staleCheck(Month& m) {
   disbursements::StaleEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Stale"),
                               k->at(3).toString(), kUser};
   m.is(QStringLiteral("stale check %1 on %2").arg(k->at(1).toString(), day(e.date)));
-  m.step += QStringLiteral(" = ") + disbursements::staleCheck(m.c(), e).document;
+  const QStringList before = reconciliationsOutOfDate(m);
+  const disbursements::AdjustedCheck done = disbursements::staleCheck(m.c(), e);
+  m.step += QStringLiteral(" = ") + done.document;
+  answerNamesReconciliations(m, before, done.told);
 }
 
 // A JV batch applied in its window to what a voucher's balance was.

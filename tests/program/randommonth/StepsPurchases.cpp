@@ -60,10 +60,11 @@ void supplierReceipt(Month& m) {
 }
 
 // A return to the supplier of goods of one of its receipts (at times more
-// than the receipt received): one line of the receipt's item at its cost.
+// than the receipt received): one line of the receipt's item at its cost,
+// less the receipt line's discount for the part returned.
 void supplierReturn(Month& m) {
   const auto r = m.oneOf(QStringLiteral("SELECT h.SupplierID, h.TransNum, h.LocationID, d.ItemID, d.Quantity, d.ListCost, "
-                                        "d.VatRate FROM INVENTORY.tbInvRRHeader h JOIN INVENTORY.tbInvRRDetails d ON "
+                                        "d.VatRate, d.Discount FROM INVENTORY.tbInvRRHeader h JOIN INVENTORY.tbInvRRDetails d ON "
                                         "d.RecordNumber = h.RecordNumber WHERE h.SummaryCode = 'PU' AND h.PU_ID = 1 AND "
                                         "h.TransNum <> '' ORDER BY h.RecordNumber, d.LineNo"));
   if (!r) return;
@@ -72,12 +73,13 @@ void supplierReturn(Month& m) {
   const int quantity = m.chance(85) ? m.between(1, std::max(1, received)) : received + m.between(1, 5);
   const QDate on = m.someDay();
   const qint64 record = nextRecord(m);
-  m.is(QStringLiteral("the inventory returns %1 of %2 to %3 on %4 (invoice %5) = %6")
+  const Currency discount = centavos(r->at(7).toLongLong() * quantity / std::max(1, received));
+  m.is(QStringLiteral("the inventory returns %1 of %2 to %3 on %4 (invoice %5) less %6 = %7")
            .arg(quantity)
-           .arg(r->at(3).toString().trimmed(), supplier, day(on), invoice)
+           .arg(r->at(3).toString().trimmed(), supplier, day(on), invoice, text(discount))
            .arg(record));
   writeInventoryHeader(m, record, supplier, true, QStringLiteral("RT-%1").arg(record), invoice, on, r->at(2).toString().trimmed());
-  writeInventoryLine(m, record, 1, r->at(3).toString().trimmed(), quantity, Currency::fromRaw(r->at(5).toLongLong()), Currency(),
+  writeInventoryLine(m, record, 1, r->at(3).toString().trimmed(), quantity, Currency::fromRaw(r->at(5).toLongLong()), discount,
                      int(Currency::fromRaw(r->at(6).toLongLong()).raw() / 10000));
 }
 
@@ -91,6 +93,7 @@ void returnMemo(Month& m) {
   const QString record = r->at(0).toString().trimmed();
   m.is(QStringLiteral("credit memo of return %1").arg(record));
   const processing::ReturnMemo memo = processing::loadReturnMemo(m.c(), record);
+  m.returnMemos[record] = memo.entry.lines;
   m.step += QStringLiteral(" (%1 against %2)").arg(text(memo.entry.amount), memo.entry.reference);
   m.step += QStringLiteral(" = ") + processing::saveCreditMemo(m.c(), memo.entry);
 }

@@ -81,7 +81,7 @@ db::ListingStatement searchVendStatement(Connection& c, const QVariantList& args
   if (mode == 2)
     return count.isEmpty() ? db::ListingStatement{QStringLiteral("SELECT COUNT(*) AS RecCount FROM ") + from, params}
                            : db::ListingStatement{QStringLiteral("SELECT %1 AS RecCount").arg(count), Params()};
-  return {QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"VendorID\", TIN AS \"TIN\", Class AS \"Class\" "
+  return {QStringLiteral("SELECT Company AS \"Company\", VendorID AS \"Vendor ID\", TIN AS \"TIN\", Class AS \"Class\" "
                          "FROM ") +
               from + order,
           params, count.isEmpty() ? QString() : QStringLiteral("SELECT ") + count, Params()};

@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""The put-back tool's own parts (scripts/putback.py): ctest's list of
+failing entries, the test programs a selection runs, caught.txt's lines, a
+patch that needs fuzz, the months' output read with a timeout, and the clean
+build checked against the scratch's tree."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+import putback  # noqa: E402
+
+# ctest 3.25's output of a run whose entries fail in each way it knows, one
+# passing and one skipped as the PostgreSQL entries skip without a server.
+CTEST_RUN = """\
+Test project /tmp/ci-ctest/b
+    Start 1: tst_a.TestFail_sqlite
+    Start 2: tst_a.TestAbort_sqlite
+    Start 3: tst_b.TestSegv_sqlite
+    Start 4: tst_b.TestHang_sqlite
+1/8 Test #1: tst_a.TestFail_sqlite ............***Failed    0.01 sec
+    Start 5: tst_c.TestPass_sqlite
+2/8 Test #2: tst_a.TestAbort_sqlite ...........Subprocess aborted***Exception:   0.01 sec
+    Start 6: tst_c.TestSkip_postgres
+3/8 Test #3: tst_b.TestSegv_sqlite ............***Exception: SegFault  0.01 sec
+    Start 7: tst_c.TestMissing_sqlite
+Could not find executable /nonexistent/tst_c
+Unable to find executable: /nonexistent/tst_c
+4/8 Test #7: tst_c.TestMissing_sqlite .........***Not Run   0.00 sec
+    Start 8: check_layers
+5/8 Test #5: tst_c.TestPass_sqlite ............   Passed    0.01 sec
+6/8 Test #6: tst_c.TestSkip_postgres ..........***Skipped   0.00 sec
+7/8 Test #8: check_layers .....................***Failed    0.00 sec
+8/8 Test #4: tst_b.TestHang_sqlite ............***Timeout   1.00 sec
+
+25% tests passed, 6 tests failed out of 8
+
+Total Test time (real) =   1.01 sec
+
+The following tests did not run:
+\t  6 - tst_c.TestSkip_postgres (Skipped)
+
+The following tests FAILED:
+\t  1 - tst_a.TestFail_sqlite (Failed)
+\t  2 - tst_a.TestAbort_sqlite (Subprocess aborted)
+\t  3 - tst_b.TestSegv_sqlite (SEGFAULT)
+\t  4 - tst_b.TestHang_sqlite (Timeout)
+\t  7 - tst_c.TestMissing_sqlite (Not Run)
+\t  8 - check_layers (Failed)
+Errors while running CTest
+Output from these tests are in: /tmp/ci-ctest/b/Testing/Temporary/LastTest.log
+Use "--rerun-failed --output-on-failure" to re-run the failed cases verbosely.
+"""
+
+# ctest 3.25's --show-only=json-v1 of a test program of the build, a script
+# run by the interpreter, and a test program not built yet (no command).
+CTEST_LIST = (
+    '{"backtraceGraph": {"commands": ["add_test"], "files": ["/src/CMakeLists.txt"], "nodes": [{"file": 0}]}, '
+    '"kind": "ctestInfo", "tests": [{"backtrace": 1, "command": ["/b/tests/payables/tst_payables"], '
+    '"name": "tst_payables.TestVoucher_sqlite", "properties": [{"name": "COST", "value": 1.0}, '
+    '{"name": "ENVIRONMENT", "value": ["ORVANTA_TEST_CLASS=TestVoucher"]}, {"name": "WORKING_DIRECTORY", '
+    '"value": "/b"}]}, {"backtrace": 1, "command": ["/b/tests/payables/tst_payables"], '
+    '"name": "tst_payables.TestCreditMemo_sqlite", "properties": []}, {"backtrace": 1, "command": '
+    '["/usr/bin/python3", "/src/tests/scripts/test_check_layers.py"], "name": "check_layers", "properties": '
+    '[{"name": "WORKING_DIRECTORY", "value": "/b"}]}, {"backtrace": 1, "name": "tst_ledger.TestClose_sqlite", '
+    '"properties": [{"name": "WORKING_DIRECTORY", "value": "/b"}]}], "version": {"major": 1, "minor": 0}}')
+
+
+def git(cwd, *args):
+    subprocess.run(["git", "-c", "user.name=t", "-c", "user.email=t@localhost"] + list(args), cwd=cwd, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def write(self, rel, text, mode=None):
+        path = os.path.join(self.dir, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        if mode:
+            os.chmod(path, mode)
+        return path
+
+
+class CtestOutput(unittest.TestCase):
+    def test_every_failing_entry_is_named_and_no_other(self):
+        self.assertEqual(putback.failing_tests(CTEST_RUN),
+                         ["check_layers", "tst_a.TestAbort_sqlite", "tst_a.TestFail_sqlite", "tst_b.TestHang_sqlite",
+                          "tst_b.TestSegv_sqlite", "tst_c.TestMissing_sqlite"])
+        self.assertEqual(putback.failing_tests(CTEST_RUN.split("The following tests did not run")[0]), [])
+
+    def test_the_programs_a_selection_runs_are_the_builds_own(self):
+        self.assertEqual(putback.programs_of(CTEST_LIST, "/b"), ["tst_ledger", "tst_payables"])
+        self.assertEqual(putback.programs_of(CTEST_LIST, "/elsewhere"), ["tst_ledger"])
+
+
+class CaughtLines(unittest.TestCase):
+    def row(self, name, status, seed="", rule=""):
+        return putback.Row(name, "", status, seed, rule, "", "")
+
+    def test_each_status_replaces_its_faults_line(self):
+        before = {"a": "a\tfixed 7\tAP aging = account", "b": "b\t\t\tno step reaches it", "c": "c\t3\tdrawers = cash on hand",
+                  "d": "d\t\t\tdoes not apply", "e": "e\t5\tGL = closed books' lines"}
+        after = putback.caught_lines(before, [
+            self.row("a", "caught", "12", "withholding = its account"),
+            self.row("b", "NOT caught"),       # the reason written by hand stays
+            self.row("c", "needs fuzz"),       # the stale seed goes
+            self.row("d", "NOT caught"),       # the tool's own status does not stay as a reason
+            self.row("f", "does not build"),
+        ])
+        self.assertEqual(after, {"a": "a\t12\twithholding = its account", "b": "b\t\t\tno step reaches it",
+                                 "c": "c\t\t\tneeds fuzz", "d": "d\t\t", "e": "e\t5\tGL = closed books' lines",
+                                 "f": "f\t\t\tdoes not build"})
+
+
+@unittest.skipUnless(shutil.which("patch"), "patch is not installed")
+class Patches(Folder):
+    SOURCE = "".join("line %d\n" % i for i in range(1, 21))
+
+    def patch(self, name, old_context, edit):
+        return self.write(name, "Fault: a line changed\n--- a/f.txt\n+++ b/f.txt\n@@ -9,5 +9,5 @@\n"
+                          " %s\n line 10\n-line 11\n+%s\n line 12\n line 13\n" % (old_context, edit))
+
+    def test_an_exact_patch_applies_and_a_drifted_one_is_not_applied(self):
+        self.write("f.txt", self.SOURCE)
+        self.assertEqual(putback.apply_fault(self.dir, self.patch("exact.patch", "line 9", "eleven"))[0], "applies")
+        self.write("f.txt", self.SOURCE.replace("line 9\n", "line nine\n"))
+        self.assertEqual(putback.apply_fault(self.dir, self.patch("fuzz.patch", "line 9", "eleven"))[0], "needs fuzz")
+        with open(os.path.join(self.dir, "f.txt"), encoding="utf-8") as f:
+            self.assertNotIn("eleven", f.read())
+        self.write("f.txt", "something else\n")
+        self.assertEqual(putback.apply_fault(self.dir, self.patch("gone.patch", "line 9", "eleven"))[0],
+                         "does not apply")
+
+
+class Months(Folder):
+    def program(self, script):
+        os.makedirs(os.path.join(self.dir, putback.BUILD), exist_ok=True)
+        return self.write("fake", "#!/bin/sh\n" + script, 0o755)
+
+    def test_a_silent_hang_is_stopped_at_the_timeout(self):
+        began = time.time()
+        self.assertIsNone(putback.play(self.dir, "sqlite", {}, 1, self.program("echo started\nsleep 30\n")))
+        self.assertLess(time.time() - began, 10)
+
+    def test_a_broken_month_and_an_unplayed_writer_are_findings(self):
+        month = self.program(
+            "echo 'PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed 7)'\n"
+            "echo 'FAIL!  : TestRandomMonth::monthKeepsTheBooksRules(seed 44) seed 44 on sqlite (replay: x=44): "
+            "rule \"AP aging = account\" broken after step 3: 30 Apr'\nsleep 30\n")
+        self.assertEqual(putback.play(self.dir, "sqlite", {}, 20, month), (44, "AP aging = account"))
+        writers = self.program(
+            "echo 'PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed 7)'\n"
+            "echo 'FAIL!  : TestRandomMonth::everyWriterIsPlayed() 2 writers never played with an accepted outcome:'\n"
+            "echo '  procedure sp_Save_Deposit'\necho '  transaction at src/a.cpp:9 (src/a.cpp f)'\nsleep 30\n")
+        found = putback.play(self.dir, "sqlite", {}, 20, writers, coverage=True)
+        self.assertEqual(found[0], putback.COVERAGE)
+        self.assertIn("2 never played, first procedure sp_Save_Deposit", found[1])
+
+
+class CleanBuild(Folder):
+    def test_the_clean_build_stays_out_of_git_and_must_be_the_trees(self):
+        self.write("src/a.cpp", "int a;\n")
+        self.write(os.path.join(putback.BUILD, "tests", "program", "tst_program"), "built from int a\n", 0o755)
+        putback.commit_scratch(self.dir)
+        clean = putback.CleanTree(self.dir, "sqlite")
+        putback.commit_scratch(self.dir)
+        putback.put_back_clean(self.dir)
+        self.assertEqual(subprocess.run(["git", "ls-files"], cwd=self.dir, stdout=subprocess.PIPE, text=True).stdout,
+                         "src/a.cpp\n")
+        self.assertEqual(clean.checked(), clean.exe)
+        self.write("src/a.cpp", "int b;\n")
+        putback.commit_scratch(self.dir)
+        with self.assertRaises(RuntimeError):
+            clean.checked()
+        self.write("src/a.cpp", "int a;\n")
+        putback.commit_scratch(self.dir)
+        self.assertEqual(clean.checked(), clean.exe)
+        self.write(os.path.join(putback.CLEAN, "tst_program"), "an older build\n")
+        with self.assertRaises(RuntimeError):
+            clean.checked()
+
+
+if __name__ == "__main__":
+    unittest.main()
