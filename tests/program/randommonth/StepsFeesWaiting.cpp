@@ -283,8 +283,9 @@ void paidReceiptChargedAfterItsDayWasBookedAgain(Month& m) {
   putChargesDay(m, m.today);
 }
 
-// A paid cash fee's receipt the hospital renumbers: it cancels the receipt
-// today and charges the service on its day on a new charge slip, to which
+// A paid cash fee's receipt, its day put to the book, that the hospital
+// renumbers: it cancels the receipt today and charges the service on its
+// day on a new charge slip, to which
 // it moves the fee (as company); the days are put to the book and the
 // receipt's day retrieved again. The retrieval tells that the paid receipt
 // is no longer reported, in the words the rule expects, naming the voucher
@@ -297,7 +298,9 @@ void paidReceiptRenumbered(Month& m) {
                                "d.PFVoucher AND a.Cancelled = 0 LEFT JOIN AP2 p ON p.Voucher = d.PFVoucher JOIN "
                                "BILLING.tbCashReceipt r ON r.ORNo = d.ReceiptNum WHERE d.ReceiptNum LIKE 'OR-RM%' AND "
                                "d.TransType = 'C' AND d.DrCode = '2021' AND d.ReceiptDate >= ? AND d.ReceiptDate <= ? AND "
-                               "COALESCE(r.Status, '') <> 'C' AND (SELECT COUNT(*) FROM BILLING.tbDoctorsFee h WHERE "
+                               "COALESCE(r.Status, '') <> 'C' AND EXISTS (SELECT 1 FROM tbAcctgLink l JOIN CRB k ON k.Batch = "
+                               "l.BATCHNO AND k.Cancelled = 0 AND k.BatchDate = d.ReceiptDate WHERE l.BookCode = 'CR' AND "
+                               "l.RefNum = d.ReceiptNum AND l.Amount >= 0) AND (SELECT COUNT(*) FROM BILLING.tbDoctorsFee h WHERE "
                                "h.RefNum = d.ReceiptNum) = 1 AND NOT EXISTS (SELECT 1 FROM CRB b WHERE b.BatchDate IN "
                                "(d.ReceiptDate, ?) AND b.Cancelled = 0 AND (b.BatchType = '20' OR (b.BatchType = '4' AND "
                                "b.Posted <> 0))) AND NOT EXISTS (SELECT 1 FROM AR b WHERE b.BatchDate = d.ReceiptDate AND "
