@@ -397,8 +397,9 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // paid doctors' fees the hospital has changed since (PFFeeNotice), and
   // the account each revenue code of an uploaded batch was credited to
   // (tbUploadRevenueAccount), and the account each stock issuance line of
-  // an uploaded batch was debited to (tbUploadIssuanceAccount).
-  QCOMPARE(model.tables.size(), 129);
+  // an uploaded batch was debited to (tbUploadIssuanceAccount), and the
+  // books' closed months (GLClosedMonth).
+  QCOMPARE(model.tables.size(), 130);
   QCOMPARE(model.views.size(), 9);
 }
 

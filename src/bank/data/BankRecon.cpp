@@ -286,26 +286,14 @@ QString noIndexOn(db::Connection& c, const QString& column) {
   return c.isPostgres() ? column : QStringLiteral("+") + column;
 }
 
-// The closed months of each book from `from` up to `to` (not included): the
-// months with a row of the book in GL, found a month at a time along GL's
-// index of books and periods (one look-up a closed month).
+// The closed months of each book from `from` up to `to` (not included), as
+// the closing names them (GLClosedMonth), ascending. A month whose rows
+// came into GL any other way is read from its lines, which is exact too.
 QMap<QString, QStringList> closedMonths(db::Connection& c, const QString& from, const QString& to) {
-  QStringList months, books;
-  db::Params params;
-  for (const database::LedgerBook& b : database::ledgerBooks()) {
-    const QString m = QStringLiteral("M") + QLatin1String(b.book);
-    months << QStringLiteral("%1(p) AS (SELECT MIN(Period) FROM GL WHERE BatchType = '%2' AND Period >= ?"
-                             " AND Period < ? UNION ALL SELECT (SELECT MIN(G.Period) FROM GL G WHERE"
-                             " G.BatchType = '%2' AND G.Period > %1.p AND G.Period < ?) FROM %1 WHERE %1.p IS NOT NULL)")
-                  .arg(m, QLatin1String(b.book));
-    params.add(from).add(to).add(to);
-    books << QStringLiteral("SELECT '%1' AS Book, p FROM %2 WHERE p IS NOT NULL").arg(QLatin1String(b.book), m);
-  }
   QMap<QString, QStringList> closed;
-  c.ForEachRow(QStringLiteral("WITH RECURSIVE ") + months.join(QStringLiteral(", ")) + u' ' +
-                   books.join(QStringLiteral(" UNION ALL ")),
-               params, [&](const QStringList&, const db::Row& row) {
-                 closed[row[0].toString()] << row[1].toString().trimmed();
+  c.ForEachRow(QStringLiteral("SELECT BatchType, Period FROM GLClosedMonth WHERE Period >= ? AND Period < ?"),
+               db::Params{from, to}, [&](const QStringList&, const db::Row& row) {
+                 closed[row[0].toString().trimmed().toUpper()] << row[1].toString().trimmed();
                  return true;
                });
   for (QStringList& months : closed) months.sort();

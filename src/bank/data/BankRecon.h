@@ -99,11 +99,11 @@ Currency total(db::Connection& c, const BankList& list);
 // posted ones while posting is on) of the months before. Nothing when the
 // books hold no line of the account before the month. Read from the
 // ledger's balances at the ends of the first month kept and of the month
-// before (GLBalance), which hold a book's closed months as their lines; a
-// month a book has not closed from its documents' lines; a closed month's
-// documents still unposted (posting on) taken out again. The months' own
-// reading does not grow with the books' age but by a look-up of each
-// closed month's row in GL.
+// before (GLBalance), which hold a book's closed months (GLClosedMonth) as
+// their lines; a month a book has not closed from its documents' lines; a
+// closed month's documents still unposted (posting on) taken out again. So
+// a month's opening reads a few rows whatever the books' age, and the lines
+// of the months still open.
 std::optional<Currency> booksOpening(db::Connection& c, const QString& account, const QString& period);
 // The previous balance per book a month's reconciliation must start from:
 // the books' opening, plus, when the account's first saved reconciliation
