@@ -3,6 +3,7 @@
 #include "app/FormOpeners.h"
 #include "app/SetupTool.h"
 #include "app/module1.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/AppError.h"
 #include "platform/signin/clsCurrentUser.h"
@@ -64,6 +65,7 @@ int runTool(int argc, char** argv) {
 // in the main window's events and ends when it closes. With one of the
 // administrator's options it runs that tool instead.
 int main(int argc, char** argv) {
+  orv::db::refuseWritesPastFileSizeLimit();
   {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);

@@ -19,6 +19,12 @@ void registerProcedures() {
 std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, OpenMode mode) {
   registerProcedures();
   auto c = db::Connection::open(info, mode == OpenMode::Create);
+  // A file that holds no tables at all was emptied on the disk (SQLite
+  // reads an empty file as a new database): damaged, like a sibling so.
+  if (mode == OpenMode::Existing && info.engine == db::Engine::SQLite &&
+      c->Scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master")).toLongLong() == 0)
+    throw AppError(errDatabaseFile, QStringLiteral("Orvanta.database.openDatabase"),
+                   db::Connection::damagedFileMessage(info.file));
   if (mode == OpenMode::Existing && schema::currentVersion(*c) == 0)
     throw AppError(errDatabase, QStringLiteral("Orvanta.database.openDatabase"),
                    QStringLiteral("The database %1 holds no Orvanta tables. A new database is set up with --setup.")

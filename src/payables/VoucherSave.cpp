@@ -353,11 +353,22 @@ QString approvalLostQuestion(const QString& shownVoucher, const database::Vouche
       .arg(shownVoucher.trimmed(), dates::shownDate(a.date.date()), a.by.isEmpty() ? QStringLiteral("?") : a.by);
 }
 
+QString advancesAboveRefusal(const VoucherEntry& e) {
+  if (!e.advances || e.amount >= Currency()) return {};
+  Currency applied;
+  for (const app::clsDocumentAmount& a : *e.advances) applied += a.Amount;
+  if (applied <= Currency()) return {};
+  const QString shown = QStringLiteral("#,##0.00");
+  return QStringLiteral("The advances applied (%1) are more than the invoices owe (%2): lower the amount to apply.")
+      .arg(applied.format(shown), (e.amount + applied).format(shown));
+}
+
 SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry) {
   VoucherEntry e = entry;
   if (const QString refusal = makeDocumentTextsStorable(e.payee, e.particular, e.invoices); !refusal.isEmpty())
     throw VoucherRefusal{refusal};
   if (const QString refusal = makeLineTextsStorable(e.lines); !refusal.isEmpty()) throw VoucherRefusal{refusal};
+  if (const QString refusal = advancesAboveRefusal(e); !refusal.isEmpty()) throw VoucherRefusal{refusal};
   const bool isNew = e.voucher.isEmpty();
   if (e.fromRR) {
     const SupplierPayable payable = supplierPayable(e.lines);

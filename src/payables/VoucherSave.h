@@ -132,6 +132,13 @@ struct SavedVoucher {
 // either way nothing stays written and no number is used up.
 SavedVoucher saveVoucher(db::Connection& c, const VoucherEntry& entry);
 
+// An advance takes off what the invoices owe, never more: a voucher whose
+// advances applied leave it below zero is refused ("The advances applied
+// (…) are more than the invoices owe (…): lower the amount to apply.");
+// empty otherwise. A voucher without advances (a credit memo) may stay
+// below zero.
+QString advancesAboveRefusal(const VoucherEntry& entry);
+
 // What the edit window tells before the save: the approval of the stored
 // voucher that saving the entry would take away (its payee, amount or
 // journal lines differ from what was approved); none when the voucher is

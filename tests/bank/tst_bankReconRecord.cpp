@@ -109,7 +109,7 @@ class TestBankReconRecord : public QObject {
     f.db->Execute(QStringLiteral("UPDATE JV SET Posted = 1 WHERE Batch = 'JV-CHG'"));
     QCOMPARE(f.reportSays(QStringLiteral("202403")),
              QStringLiteral("The reconciliation of METROBANK for March 2024 was saved before this change: its book "
-                            "balance is now 487,362.81; prepare it again."));
+                            "balance is now 487,362.81 and its reconciling items are now 0.00; prepare it again."));
     clsBankRecon april;
     april.Refresh(QStringLiteral("1022"), QStringLiteral("202404"));
     QCOMPARE(reconMoney(april.PreviousBalancePerBook), QStringLiteral("487,362.81"));
@@ -137,6 +137,13 @@ class TestBankReconRecord : public QObject {
     QTest::newRow("deposit cleared in the month") << QStringLiteral("UPDATE BankClearing SET Date_Cleared ="
                                                                     " '2024-03-31' WHERE DocNum = 'CR-05'")
                                                   << QStringLiteral("its deposits in transit are now 0.00");
+    // Each figure that moved is named, not only the first.
+    QTest::newRow("check and deposit cleared, charge posted")
+        << QStringLiteral("UPDATE CHECKS SET Date_Cleared = '2024-03-31' WHERE CheckNo = '000003';"
+                          "UPDATE BankClearing SET Date_Cleared = '2024-03-31' WHERE DocNum = 'CR-05';"
+                          "UPDATE JV SET Posted = 1 WHERE Batch = 'JV-CHG'")
+        << QStringLiteral("its book balance is now 487,362.81, its reconciling items are now 0.00, its outstanding "
+                          "checks are now 39,876.54 and its deposits in transit are now 0.00");
   }
   void itemsChangedUnderASavedMonth() {
     QFETCH(QString, change);
@@ -149,7 +156,7 @@ class TestBankReconRecord : public QObject {
                              Currency::parse(QStringLiteral("640.63")), QDate(2024, 3, 15), QStringLiteral("E0002")},
                             true);
     else
-      f.db->Execute(change);
+      for (const QString& statement : change.split(u';')) f.db->Execute(statement);
     QCOMPARE(f.reportSays(QStringLiteral("202403")),
              QStringLiteral("The reconciliation of METROBANK for March 2024 was saved before this change: %1; "
                             "prepare it again.")

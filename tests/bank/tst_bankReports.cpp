@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "app/module1.h"
 #include "bank/clsBankRecon.h"
+#include "bank/data/BankRecon.h"
 #include "platform/db/Connection.h"
 #include "platform/reports/Layout.h"
 #include "platform/reports/Report.h"
@@ -79,6 +80,38 @@ class TestBankReports : public QObject {
          {QStringLiteral("@PeriodDate"), QString()}});
     QCOMPARE(outstanding, bankGolden(QStringLiteral("ReconOutstandingChecks.txt"), outstanding));
     QVERIFY(outstanding.contains(QStringLiteral("65,377.04")));
+    db::setDBConnection(nullptr);
+  }
+
+  // A month saved and then changed under it: the statement prints the
+  // whole of what the books no longer agree with, every figure named and
+  // the advice to prepare it again, however many lines that takes; what
+  // follows the text moves down.
+  void outOfDatePrintedWhole() {
+    test::TestDatabase db;
+    BankMonth::fill(db.conn());
+    db::setDBConnection(&db.conn());
+    app::UserCode = QStringLiteral("E0001");
+    bank::clsBankRecon r;
+    r.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+    r.BalancePerBank = Currency::parse(QStringLiteral("540394.75"));
+    r.Save();
+    // A bank known by a long name, as branches are.
+    db->Execute(QStringLiteral("UPDATE BANK SET Description = 'METROPOLITAN BANK AND TRUST COMPANY - TAFT AVENUE BRANCH, "
+                               "CURRENT ACCOUNT 0012-3456-78' WHERE Acct = '1022'"));
+    db->Execute(QStringLiteral("UPDATE CHECKS SET Date_Cleared = '2024-03-31' WHERE CheckNo = '000003'"));
+    db->Execute(QStringLiteral("UPDATE BankClearing SET Date_Cleared = '2024-03-31' WHERE DocNum = 'CR-05'"));
+    db->Execute(QStringLiteral("UPDATE JV SET Posted = 1 WHERE Batch = 'JV-CHG'"));
+    const QString told = bank::recon::outOfDate(db.conn(), QStringLiteral("1022"), QStringLiteral("202403"));
+    QVERIFY2(told.endsWith(QStringLiteral("prepare it again.")), qPrintable(told));
+    const QString statement = bankReportPages(
+        db.conn(), QStringLiteral("BankReconReport.rpt"),
+        {{QString(), QStringLiteral("St. Raphael General Hospital")}, {QString(), QStringLiteral("Manila")},
+         {QString(), QStringLiteral("202403")}, {QString(), QStringLiteral("1022")},
+         {QString(), QStringLiteral("Cash in Bank - Metrobank")}, {QString(), QStringLiteral("Month Ending March 31, 2024")}});
+    QVERIFY2(statement.simplified().contains(told.simplified()), qPrintable(statement));
+    QVERIFY(!statement.contains(QChar(0x2026)));
+    QVERIFY(statement.indexOf(QStringLiteral("prepare it again.")) < statement.indexOf(QStringLiteral("Last edited")));
     db::setDBConnection(nullptr);
   }
 

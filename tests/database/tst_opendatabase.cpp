@@ -76,9 +76,15 @@ void TestOpenDatabase::twoCopiesBuildTheSchemaOnce() {
 // tables, is an error that says so; only Create makes files and tables.
 void TestOpenDatabase::onlyCreateMakesADatabase() {
   TestDatabase db(TestDatabase::Empty);
-  const QString name = db.info().engine == orv::db::Engine::SQLite ? db.info().file : db.info().database;
+  // An SQLite file without tables was emptied on the disk: damaged, as a
+  // sibling so is; a server's database without them is set up with --setup.
   QCOMPARE(failureOf([&] { orv::database::openDatabase(db.info()); }),
-           QStringLiteral("The database %1 holds no Orvanta tables. A new database is set up with --setup.").arg(name));
+           db.info().engine == orv::db::Engine::SQLite
+               ? QStringLiteral("The database file %1 is damaged, and the database was not opened. Put back the last "
+                                "copy of the database (all its files, copied together) and open it again.")
+                     .arg(db.info().file)
+               : QStringLiteral("The database %1 holds no Orvanta tables. A new database is set up with --setup.")
+                     .arg(db.info().database));
   QCOMPARE(schema::currentVersion(db.conn()), 0);
   orv::database::openDatabase(db.info(), OpenMode::Create);
   QCOMPARE(schema::currentVersion(db.conn()), schema::latestVersion());
@@ -96,27 +102,29 @@ void TestOpenDatabase::onlyCreateMakesADatabase() {
            1 + orv::db::siblingDatabases().size());
 }
 
-// A sibling file emptied on the disk (cut to no bytes, which SQLite reads as
-// a new database) is refused at open, naming it and the way back, instead of
-// the hospital's windows failing later on its missing tables; its copy put
+// The main file or a sibling emptied on the disk (cut to no bytes, which
+// SQLite reads as a new database) is refused at open, naming it and the way
+// back, instead of the hospital's windows failing later on its missing
+// tables (or the clerk being sent to set up a new database); its copy put
 // back opens again.
 void TestOpenDatabase::emptiedSiblingIsRefused() {
   if (orv::test::engine() != orv::db::Engine::SQLite) QSKIP("SQLite's files");
   TestDatabase db(TestDatabase::Schema);
-  const QString billing = db.info().siblingFile(QStringLiteral("BILLING"));
   QTemporaryDir dir;
-  const QString copy = dir.filePath(QStringLiteral("billing.db"));
-  QVERIFY(QFile::copy(billing, copy));
-  QVERIFY(QFile::resize(billing, 0));
-  QCOMPARE(failureOf([&] { orv::database::openDatabase(db.info()); }),
-           QStringLiteral("The database file %1 is damaged, and the database was not opened. Put back the last copy "
-                          "of the database (all its files, copied together) and open it again.")
-               .arg(billing));
-  QCOMPARE(QFileInfo(billing).size(), 0);
-  QVERIFY(QFile::remove(billing));
-  QVERIFY(QFile::copy(copy, billing));
-  auto c = orv::database::openDatabase(db.info());
-  QVERIFY(c->TableExists(QStringLiteral("BILLING.tbCharges")));
+  for (const QString& file : {db.info().file, db.info().siblingFile(QStringLiteral("BILLING"))}) {
+    const QString copy = dir.filePath(QFileInfo(file).fileName());
+    QVERIFY(QFile::copy(file, copy));
+    QVERIFY(QFile::resize(file, 0));
+    QCOMPARE(failureOf([&] { orv::database::openDatabase(db.info()); }),
+             QStringLiteral("The database file %1 is damaged, and the database was not opened. Put back the last "
+                            "copy of the database (all its files, copied together) and open it again.")
+                 .arg(file));
+    QCOMPARE(QFileInfo(file).size(), 0);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::copy(copy, file));
+    auto c = orv::database::openDatabase(db.info());
+    QVERIFY(c->TableExists(QStringLiteral("BILLING.tbCharges")));
+  }
 }
 
 ORV_TEST_CLASS(TestOpenDatabase)

@@ -327,7 +327,7 @@ void TestVoucherSave::machineFailureWritesNothing() {
     // No file may grow past its first page: the kernel refuses the write as
     // a full disk does.
     const rlimit small{4096, saved.rlim_max};
-    QVERIFY(::signal(SIGXFSZ, SIG_IGN) != SIG_ERR);
+    orv::db::refuseWritesPastFileSizeLimit();  // as the program's main() does
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
   } else {
     other->BeginTrans();

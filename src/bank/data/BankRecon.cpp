@@ -461,17 +461,18 @@ QString outOfDate(db::Connection& c, const QString& account, const QString& peri
   // to keep (as openingOf reads it).
   const Figures now = figuresFrom(c, account, period,
                                   openingOf(c, account, period).value_or(savedMoney(0) + savedMoney(1)));
-  QString what;
-  if (now.book() != savedMoney(0))
-    what = QStringLiteral("its book balance is now %1").arg(money(now.book()));
-  else if (now.adjustments != savedMoney(4))
-    what = QStringLiteral("its reconciling items are now %1").arg(money(now.adjustments));
-  else if (now.outstanding != savedMoney(2))
-    what = QStringLiteral("its outstanding checks are now %1").arg(money(now.outstanding));
-  else if (now.inTransit != savedMoney(3))
-    what = QStringLiteral("its deposits in transit are now %1").arg(money(now.inTransit));
-  else
-    return {};
+  // Every figure that moved, in the statement's order.
+  QStringList moved;
+  if (now.book() != savedMoney(0)) moved << QStringLiteral("its book balance is now %1").arg(money(now.book()));
+  if (now.adjustments != savedMoney(4))
+    moved << QStringLiteral("its reconciling items are now %1").arg(money(now.adjustments));
+  if (now.outstanding != savedMoney(2))
+    moved << QStringLiteral("its outstanding checks are now %1").arg(money(now.outstanding));
+  if (now.inTransit != savedMoney(3))
+    moved << QStringLiteral("its deposits in transit are now %1").arg(money(now.inTransit));
+  if (moved.isEmpty()) return {};
+  QString what = moved.takeLast();
+  if (!moved.isEmpty()) what = moved.join(QStringLiteral(", ")) + QStringLiteral(" and ") + what;
   QString bank = c.Scalar(QStringLiteral("SELECT Description FROM BANK WHERE Acct = ? ORDER BY BankID"), db::Params{account})
                      .toString()
                      .trimmed();

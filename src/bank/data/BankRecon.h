@@ -123,8 +123,9 @@ Figures figuresNow(db::Connection& c, const QString& account, const QString& per
 
 // A saved reconciliation whose figures the books no longer give ("The
 // reconciliation of BDO for June 2026 was saved before this change: its
-// book balance is now …; prepare it again."); empty when it still ties or
-// none is saved.
+// book balance is now … and its outstanding checks are now …; prepare it
+// again.", every figure that moved named); empty when it still ties or none
+// is saved.
 QString outOfDate(db::Connection& c, const QString& account, const QString& period);
 // The same for every saved reconciliation of a month from `from` on (every
 // account, or the one given), by month and account.

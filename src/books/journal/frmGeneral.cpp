@@ -73,14 +73,14 @@ const char* const kReportEntries[] = {"mnuReport0",
                                       "mnuReportARPatients"};
 
 // Toolbar buttons, left to right; a separator has no key. "post" closes
-// the month, as F4 does, not the checklist.
+// the month, as F4 does, not the checklist, and its tip says so.
 const ui::BookButton kJournalButtons[] = {
     {"enter", "Enter", "Enter/Edit Batches", "mnuEnter_0"},
     {"deposit", "Deposit", "Deposit Batch", nullptr, "frmDepositBatch", ForCR},
     {},
     {"print", "Print", "Print General Journal", "mnuEnter_1"},
     {},
-    {"post", "Post", "Post Batches", "mnuEnter_4"},
+    {"post", "Post", "Close Period", "mnuEnter_4"},
     {},
     {"close", "Close", "Close", "mnuExit"},
 };

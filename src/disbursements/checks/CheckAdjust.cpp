@@ -2,6 +2,7 @@
 
 #include "app/clsParameters.h"
 #include "app/modLookups.h"
+#include "bank/data/BankRecon.h"
 #include "books/journal/JournalSave.h"
 #include "books/journal/data/JournalBatches.h"
 #include "database/Periods.h"
@@ -59,6 +60,21 @@ void markAdjusted(db::Connection& c, const database::CheckState& s, const QStrin
     if (!e.isRefusal()) throw;
     throw CheckAdjustRefusal{e.description()};
   }
+}
+
+// The saved bank reconciliations that no longer agree with the books once
+// the check's adjustment changed: from the earlier of the adjustment's
+// month and its document's on, every account (a linked batch may touch
+// another bank's). Read after the commit, as the next reader sees it.
+QStringList reconciliationsChanged(db::Connection& c, const QDate& adjusted, const QString& documentPeriod) {
+  QString from = adjusted.isValid() ? adjusted.toString(QStringLiteral("yyyyMM")) : QString();
+  const QString period = documentPeriod.trimmed();
+  if (!period.isEmpty() && (from.isEmpty() || period < from)) from = period;
+  return from.isEmpty() ? QStringList() : bank::recon::outOfDateFrom(c, from);
+}
+
+QString batchPeriod(db::Connection& c, const QString& batch) {
+  return c.Scalar(QStringLiteral("SELECT Period FROM JV WHERE Batch = ?"), db::Params{batch}).toString().trimmed();
 }
 
 }  // namespace
@@ -129,6 +145,7 @@ AdjustedCheck voidCheck(db::Connection& c, const VoidEntry& e) {
   }
   markAdjusted(c, s, out.document, e.date, e.userCode, QStringLiteral("JV"));
   t.commit();
+  out.told = reconciliationsChanged(c, e.date, batchPeriod(c, out.document));
   return out;
 }
 
@@ -168,6 +185,7 @@ AdjustedCheck staleCheck(db::Connection& c, const StaleEntry& e) {
   }
   markAdjusted(c, s, out.document, e.date, e.userCode, QStringLiteral("AP"));
   t.commit();
+  out.told = reconciliationsChanged(c, e.date, QString());
   return out;
 }
 
@@ -264,8 +282,10 @@ TakenBack takeBackAdjustment(db::Connection& c, const TakeBackEntry& e) {
   out.document = s.batch;
   out.shown = database::adjustingDocument(c, s);
   const QString cannot = QStringLiteral("; the %1 of check %2 cannot be taken back.").arg(what, number);
+  QString documentPeriod;
   if (staled) {
     const database::VoucherState v = database::lockVoucher(c, s.batch);
+    documentPeriod = v.period;
     if (!v.exists || v.cancelled)
       throw CheckAdjustRefusal{QStringLiteral("Voucher %1 is not on file") .arg(out.shown) + cannot};
     if (!database::isMonthOpen(c, QStringLiteral("AP"), v.period))
@@ -285,6 +305,7 @@ TakenBack takeBackAdjustment(db::Connection& c, const TakeBackEntry& e) {
     }
   } else {
     const database::BatchState b = database::lockBatch(c, *database::journalBook(QStringLiteral("JV")), s.batch);
+    documentPeriod = b.period;
     if (!b.exists || b.cancelled)
       throw CheckAdjustRefusal{QStringLiteral("Batch %1 is not on file").arg(out.shown) + cannot};
     if (!database::isMonthOpen(c, QStringLiteral("JV"), b.period))
@@ -306,6 +327,7 @@ TakenBack takeBackAdjustment(db::Connection& c, const TakeBackEntry& e) {
   if (!cv.isEmpty())
     c.Execute(QStringLiteral("UPDATE CDB SET RowVersion = COALESCE(RowVersion, 0) + 1 WHERE CVNo = ?"), db::Params{cv});
   t.commit();
+  out.told = reconciliationsChanged(c, s.adjusted, documentPeriod);
   return out;
 }
 

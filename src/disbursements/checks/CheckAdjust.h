@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "books/journal/data/JournalSave.h"
 #include "platform/db/Connection.h"
@@ -43,6 +44,7 @@ struct StaleEntry {
 struct AdjustedCheck {
   QString document;  // the JV batch or the payables voucher
   QString printed;   // its printed number
+  QStringList told;  // the saved bank reconciliations it put out of date (bank::recon::outOfDate)
 };
 
 // Voids the check: a new batch of type "SC" (the reversal, recomputed from
@@ -68,6 +70,7 @@ struct TakenBack {
   QString book;      // "JV": a void, "AP": a stale
   QString document;  // the batch or voucher cancelled
   QString shown;     // as the clerk knows it
+  QStringList told;  // the saved bank reconciliations it put out of date
 };
 
 // Takes the check's void or stale back in one transaction: the check is

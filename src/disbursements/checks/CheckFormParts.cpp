@@ -14,9 +14,15 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fit.h"
+#include "platform/forms/Prompts.h"
 #include "ui/ListCells.h"
 
 namespace orv::disbursements {
+
+void tellAdjusted(const QString& answer, const QStringList& told) {
+  if (told.isEmpty()) forms::MsgBox(answer, forms::vbInformation, QString());
+  else forms::MsgBox(answer + QStringLiteral("\n\n") + told.join(u'\n'), forms::vbExclamation, QString());
+}
 
 QWidget* addCheckInformation(QWidget* window, const std::vector<std::pair<QLineEdit**, const char*>>& boxes,
                              const std::vector<const char*>& labels) {

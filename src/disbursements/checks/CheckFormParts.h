@@ -27,6 +27,10 @@ namespace orv::disbursements {
 QWidget* addCheckInformation(QWidget* window, const std::vector<std::pair<QLineEdit**, const char*>>& boxes,
                              const std::vector<const char*>& labels);
 
+// The answer of a void, a stale or its take-back, then what the saved bank
+// reconciliations it changed no longer agree with (a warning then).
+void tellAdjusted(const QString& answer, const QStringList& told);
+
 // The vouchers the CV pays, in their order, joined by `separator`.
 QString checkVoucherPays(db::Connection& c, const QString& cv, const QString& separator);
 

@@ -356,9 +356,9 @@ void frmCheckStale::cmdPost_Click() {
   // The document the clerk will look for: the JV batch by its printed
   // number, the payables voucher by its number.
   const QString document = done.printed.trimmed().isEmpty() ? done.document : done.printed.trimmed();
-  forms::MsgBox(stale_ ? QStringLiteral("Update completed. Check %1 was staled by AP voucher %2.").arg(checkNo_.trimmed(), document)
-                       : QStringLiteral("Update completed. Check %1 was voided by JV batch %2.").arg(checkNo_.trimmed(), document),
-                forms::vbInformation, QString());
+  tellAdjusted(stale_ ? QStringLiteral("Update completed. Check %1 was staled by AP voucher %2.").arg(checkNo_.trimmed(), document)
+                      : QStringLiteral("Update completed. Check %1 was voided by JV batch %2.").arg(checkNo_.trimmed(), document),
+               done.told);
   result_ = 1;
   Unload();
 }

@@ -248,12 +248,12 @@ void frmListStaledChecks::TakeBack() {
     forms::MsgBox(r.text, forms::vbExclamation);
     return;
   }
-  forms::MsgBox(done.book == QLatin1String("AP")
-                    ? QStringLiteral("Update completed. The stale of check %1 was taken back; AP voucher %2 is cancelled.")
-                          .arg(check, done.shown)
-                    : QStringLiteral("Update completed. The void of check %1 was taken back; JV batch %2 is cancelled.")
-                          .arg(check, done.shown),
-                forms::vbInformation, QString());
+  tellAdjusted(done.book == QLatin1String("AP")
+                   ? QStringLiteral("Update completed. The stale of check %1 was taken back; AP voucher %2 is cancelled.")
+                         .arg(check, done.shown)
+                   : QStringLiteral("Update completed. The void of check %1 was taken back; JV batch %2 is cancelled.")
+                         .arg(check, done.shown),
+               done.told);
   LoadOrders();
 }
 

@@ -868,8 +868,10 @@ bool frmChkVoucherEntry::acceptVendor(const QString& code, bool& cancel) {
   return ok;
 }
 
-// The pick list: the payee chosen goes into the box, which checks it as
-// the clerk moves on.
+// The pick list: the payee chosen goes into the box and is judged and
+// loaded at once (its name, its pay list, its notes), as leaving the box
+// does, whatever was refused there before; accepted, the clerk moves on,
+// refused, the focus stays in the box.
 void frmChkVoucherEntry::cmdVendID_Click() {
   masters::clsVendor vendor;
   if (!vendor.Validate(QString(), QString())) {
@@ -878,7 +880,9 @@ void frmChkVoucherEntry::cmdVendID_Click() {
   }
   ui_.txtVendorID->setFocus();
   ui_.txtVendorID->setText(vendor.VendorID());
-  forms::SendKeys(QStringLiteral("{TAB}"));
+  bool cancel = false;
+  txtVendorID_Validate(cancel);
+  if (!cancel) forms::SendKeys(QStringLiteral("{TAB}"));
 }
 
 bool frmChkVoucherEntry::LoadVouchers(const QString& cvNo) {

@@ -274,6 +274,7 @@ void frmEntPeriod::cmdOption0_Click() {
 
 // Closing the AP or CD month, or posting the month's beginning balances;
 // the question and the answer name the book (or the balances) and the month.
+// The question frames No: an Enter closes nothing.
 void frmEntPeriod::closeStep() {
   const QString month = entPeriodMonthText(app::SelectedPeriod);
   const QString book = option_ == 21 ? QStringLiteral("AP") : QStringLiteral("CD");
@@ -281,7 +282,7 @@ void frmEntPeriod::closeStep() {
                                       : QStringLiteral("Closing the %1 book for %2.").arg(book, month);
   if (MsgBox(doing + QStringLiteral(" Transactions on the current period can no longer be edited after closing. Do you "
                                     "wish to proceed?"),
-             forms::vbYesNo | forms::vbQuestion, QStringLiteral("Warning")) != forms::vbYes)
+             forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, QStringLiteral("Warning")) != forms::vbYes)
     return;
   const char* procedure = option_ == 21 ? "sp_PostAPtoGL" : option_ == 22 ? "sp_PostCDBtoGL" : "sp_PostBegBaltoGL";
   const QString what = option_ == 23 ? QStringLiteral("Beginning balances, %1").arg(month)
@@ -309,14 +310,16 @@ void frmEntPeriod::tellChangedYearEnd(const QString& period) {
   if (!told.isEmpty()) MsgBox(told.join(u'\n'), forms::vbExclamation);
 }
 
-// Closing the month of the AR, CR or JV book open in the calling window.
+// Closing the month of the AR, CR or JV book open in the calling window;
+// the question frames No, as the AP and CD closings' does.
 void frmEntPeriod::PostGLPeriod() {
   const QString period = app::SelectedPeriod;
   const QString book = app::BookCode.trimmed().toUpper();
   if (MsgBox(QStringLiteral("About to close the %1 book for the month ending %2. All transactions for this period can "
                             "no longer be edited. Are you sure?")
                  .arg(book, entPeriodEndText(period)),
-             forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation")) != forms::vbYes)
+             forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+             QStringLiteral("Confirmation")) != forms::vbYes)
     return;
   if (!app::runWithWorkProgress(QStringLiteral("Closing"), QStringLiteral("%1 book, %2").arg(book, entPeriodMonthText(period)),
                                 kEntPeriodStopped,

@@ -111,7 +111,8 @@ void frmAPAdjust::Clear_Values() {
   ui_.txtVoucher->clear();
   ui_.txtVoucher->setEnabled(true);
   ui_.cmdAdjust->setEnabled(true);
-  ui_.lblBatchNum->setText(BatchNum.trimmed().isEmpty() ? QStringLiteral("-") : BatchNum);
+  // A new adjustment's batch is numbered by its save, which names it.
+  ui_.lblBatchNum->setText(BatchNum.trimmed().isEmpty() ? QStringLiteral("(NEW)") : BatchNum);
   recorded_ = false;
   // An invalid month fails the load: "Period «…» is not valid."
   periodEnd_ = app::GetPeriodEndDate(BatchPeriod).toString(QStringLiteral("yyyy-MM-dd"));
@@ -198,8 +199,10 @@ void frmAPAdjust::txtVoucher_Validate(bool& cancel) {
     gridLine(row++, l.code, l.description, app::FormatAmount(l.debit), app::FormatAmount(l.credit));
 }
 
-// Saves and closes. A refusal (the voucher changed meanwhile, a closed JV
-// month, no lines) is told and closes too; an error leaves the form open.
+// Saves, names the batch the save numbered (in "Batch #" and in the
+// answer, by the number the JV book shows) and closes. A refusal (the
+// voucher changed meanwhile, a closed JV month, no lines) is told and
+// closes too; an error leaves the form open.
 void frmAPAdjust::cmdAdjust_Click() {
   if (recorded_) return;
   const QString voucher = voucherKey(ui_.txtVoucher->text());
@@ -212,7 +215,10 @@ void frmAPAdjust::cmdAdjust_Click() {
   }
   const QDate date = QDate::fromString(ui_.txtInvDate->text(), kAdjustDateFormat);
   try {
-    adjustVoucher(app::DBConnection(), voucher, date, ui_.txtDescription->text(), app::UserCode);
+    const AdjustedVoucher done = adjustVoucher(app::DBConnection(), voucher, date, ui_.txtDescription->text(), app::UserCode);
+    const QString batch = done.printed.trimmed().isEmpty() ? done.batch.trimmed() : done.printed.trimmed();
+    ui_.lblBatchNum->setText(batch);
+    forms::MsgBox(QStringLiteral("Voucher %1 is adjusted by JV batch %2.").arg(voucher, batch), forms::vbInformation);
   } catch (const AppError& err) {
     if (!err.isRefusal()) throw;
     forms::MsgBox(err.description(), forms::vbExclamation);

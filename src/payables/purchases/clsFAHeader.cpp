@@ -108,7 +108,7 @@ void clsFAHeader::Load(db::Connection& c, const QString& RecordNumber) {
 void clsFAHeader::MarkAsPaid(db::Connection& c, const QString& voucher) {
   if (RecordNumber_.isEmpty())
     throw AppError(errNotOnFile, AppError::location(QStringLiteral("clsFAHeader"), QStringLiteral("MarkAsPaid")),
-                   QStringLiteral("Document %1 is no longer on file.").arg(RecordNumber_));
+                   QStringLiteral("This invoice was already processed in a previous voucher."));
   stampPurchaseDocuments(c, QStringLiteral("FA"), {RecordNumber_}, voucher);
 }
 

@@ -201,7 +201,7 @@ QHash<QString, std::shared_ptr<IInvReferences>> LoadInventoryHeaders(db::Connect
 void clsInvHeader::MarkAsPaid(db::Connection& c, const QString& voucher) {
   if (RegularRecordNum_.isEmpty() && FreeRecordNum_.isEmpty())
     throw AppError(errNotOnFile, AppError::location(QStringLiteral("clsInvHeader"), QStringLiteral("MarkAsPaid")),
-                   QStringLiteral("Document %1 is no longer on file.").arg(RecordNumber_));
+                   QStringLiteral("This invoice was already processed in a previous voucher."));
   QStringList records;
   if (!RegularRecordNum_.isEmpty()) records << RegularRecordNum_;
   if (!FreeRecordNum_.isEmpty()) records << FreeRecordNum_;

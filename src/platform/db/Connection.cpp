@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -446,6 +447,7 @@ void Connection::failSqlite(const QSqlError& e, const QString& text, const QStri
   const int systemErrno = h ? sqlite3_system_errno(h) : 0;
   lastFileDamaged_ = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
   QString message;
+  QString file;
   switch (code) {
     case SQLITE_FULL:
       message = QStringLiteral("The disk holding the database %1 is full: nothing was saved. Free some space and "
@@ -472,20 +474,86 @@ void Connection::failSqlite(const QSqlError& e, const QString& text, const QStri
     }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      message = QStringLiteral("Another program has the database %1 open for writing: nothing was saved. Close it and "
-                               "save again.");
+      message = SigningIn::active()
+                    ? QStringLiteral("Another program has the database %1 open for writing, so you were not signed "
+                                     "in. Close it there and sign in again.")
+                    : QStringLiteral("Another program has the database %1 open for writing: nothing was saved. Close "
+                                     "it and save again.");
+      file = lockedFile();
       break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
       message = QStringLiteral("The database %1 is damaged: nothing was saved. Close the program and put back the "
                                "last copy of the database (all its files, copied together).");
+      file = damagedFile();
       break;
     default:
       return;
   }
   qWarning().noquote() << "The database file failed:" << text << "SQL:" << sql.simplified();
-  throw AppError(errDatabaseFile, kConnectionSource, message.arg(info_.file));
+  throw AppError(errDatabaseFile, kConnectionSource, message.arg(file.isEmpty() ? info_.file : file));
 }
+
+// SQLite does not say which of the attached files a damaged page or a lock
+// belongs to; the user is told the file, so each is looked at in turn, on the
+// engine's own handle and connections of its own, never through exec (which
+// would come back here).
+namespace {
+// The first of the connection's files (main, then each sibling) that fails
+// the test, or none.
+QString firstSqliteFile(sqlite3* h, const ConnectionInfo& info,
+                        const std::function<bool(sqlite3*, const QByteArray& schema, const QString& file)>& fails) {
+  if (!h || info.file == QLatin1String(":memory:")) return QString();
+  QStringList schemas{QStringLiteral("main")};
+  schemas << siblingDatabases();
+  for (const QString& s : schemas) {
+    const QString file = s == QLatin1String("main") ? info.file : info.siblingFile(s);
+    if (fails(h, s.toUtf8(), file)) return file;
+  }
+  return QString();
+}
+}  // namespace
+
+QString Connection::damagedFile() {
+  return firstSqliteFile(sqliteOf(db_), info_, [](sqlite3* h, const QByteArray& schema, const QString&) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "PRAGMA " + schema + ".quick_check(1)";
+    bool ok = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+    if (ok) {
+      const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      ok = verdict && std::strcmp(verdict, "ok") == 0;
+    }
+    sqlite3_finalize(st);
+    return !ok;
+  });
+}
+
+QString Connection::lockedFile() {
+  return firstSqliteFile(sqliteOf(db_), info_, [](sqlite3* h, const QByteArray& schema, const QString& file) {
+    // A file this connection writes already is not the one it waited for.
+    if (sqlite3_txn_state(h, schema.constData()) == SQLITE_TXN_WRITE) return false;
+    sqlite3* probe = nullptr;
+    bool locked = false;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &probe, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(probe, 0);
+      const int rc = sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+      if (rc == SQLITE_OK) sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(probe);
+    return locked;
+  });
+}
+
+void refuseWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
+namespace {
+thread_local int t_signingIn = 0;
+}
+
+SigningIn::SigningIn() { ++t_signingIn; }
+SigningIn::~SigningIn() { --t_signingIn; }
+bool SigningIn::active() { return t_signingIn > 0; }
 
 int Connection::busyHandler(void* connection, int count) {
   return static_cast<Connection*>(connection)->lockWait(count);

@@ -179,6 +179,8 @@ class Connection {
   void checkSqliteFile(const QString& schema, const QString& file);  // refuses it damaged
   void reopenIfWritable();                   // ReadOnly: the files opened again
   QString readOnlyFile();                     // the first file opened for reading only
+  QString damagedFile();                      // the first file that fails its quick check
+  QString lockedFile();                       // the first file another program holds locked
   void failSqlite(const QSqlError& e, const QString& text, const QString& sql);  // throws when the file failed
   static int busyHandler(void* connection, int count);  // SQLite's, calls lockWait
   int lockWait(int count);
@@ -289,6 +291,22 @@ namespace orv::db {
 constexpr int kLockWaitTellMs = 1000;
 using LockWaiter = std::function<bool(const ConnectionInfo& info, int waitedMs)>;
 void setLockWaiter(LockWaiter waiter);
+
+// A write past the process's file-size limit (ulimit -f) fails with EFBIG,
+// told as a full disk, instead of the kernel's SIGXFSZ ending the program
+// without a word. main() calls it first; so do the tests of that failure.
+void refuseWritesPastFileSizeLimit();
+
+// While one lives on the thread (the sign-in), a database file another
+// program holds locked is told as a sign-in refused, not a save.
+class SigningIn {
+ public:
+  SigningIn();
+  ~SigningIn();
+  SigningIn(const SigningIn&) = delete;
+  SigningIn& operator=(const SigningIn&) = delete;
+  static bool active();
+};
 
 // The program's one connection (DBConnection), shared by every window once
 // start-up has opened it. DBConnection() raises an error when none is set.

@@ -1,12 +1,14 @@
 #include "platform/forms/Prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace orv::forms {
 namespace {
@@ -152,7 +154,12 @@ QString SaveAsBox(const QString& title, const QString& proposedFile, const QStri
   PromptRecord p;
   p.kind = PromptRecord::SaveFile;
   p.title = title;
-  p.defaultValue = proposedFile;
+  // A file proposed without its folder, or none, is offered in the user's
+  // documents folder, never the folder the program was started from.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  p.defaultValue = proposedFile.isEmpty()              ? documents
+                   : QDir::isRelativePath(proposedFile) ? QDir(documents).filePath(proposedFile)
+                                                        : proposedFile;
   p.filter = filter;
   return prompts().saveFileName(p);
 }

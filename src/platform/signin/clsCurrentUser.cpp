@@ -43,6 +43,9 @@ void clsCurrentUser::connect(const QString& serverPassword) {
 }
 
 void clsCurrentUser::ShowMain() {
+  // A file locked by another program until the user is in is a sign-in
+  // refused, not a save.
+  const db::SigningIn signingIn;
   connected_ = false;
   conn_.reset();
   employeeCode_.clear();

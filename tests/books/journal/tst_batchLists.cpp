@@ -380,7 +380,7 @@ void TestBatchLists::postingTellsASavedReconciliation() {
   QCOMPARE(f.prompts.messages(),
            (QStringList{"Selected vouchers have been posted successfully.",
                         "The reconciliation of METROBANK for March 2024 was saved before this change: its book balance is "
-                        "now -300.00; prepare it again."}));
+                        "now -300.00 and its reconciling items are now 0.00; prepare it again."}));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

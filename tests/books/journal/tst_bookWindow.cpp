@@ -166,7 +166,8 @@ void TestBookWindow::menusFollowTheBook() {
   for (QAction* a : static_cast<QMainWindow*>(w.window())->menuBar()->actions()) bar << a->text();
   QCOMPARE(bar, (QStringList{"&Batch Entries", "&Reports", "E&xit       "}));
   QCOMPARE(f.entry(QStringLiteral("print"))->toolTip(), QStringLiteral("Print General Journal"));
-  QCOMPARE(f.entry(QStringLiteral("post"))->toolTip(), QStringLiteral("Post Batches"));
+  // "post" closes the month: its tip says so.
+  QCOMPARE(f.entry(QStringLiteral("post"))->toolTip(), QStringLiteral("Close Period"));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

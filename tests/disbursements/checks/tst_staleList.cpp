@@ -10,6 +10,7 @@
 #include "PickListDriver.h"
 #include "TestMain.h"
 #include "app/modLookups.h"
+#include "bank/clsBankRecon.h"
 #include "disbursements/checks/CheckAdjust.h"
 #include "disbursements/checks/Register.h"
 #include "disbursements/checks/frmListStaledChecks.h"
@@ -88,6 +89,7 @@ class TestStaleList : public QObject {
   void voidAndStaleFromTheList();
   void linkAndGating();
   void postedTickAndTakeBack();
+  void answersTellTheSavedReconciliation();
 };
 
 // The list marks the check on the six-month mark stale; "&Stale" follows
@@ -299,6 +301,82 @@ void TestStaleList::postedTickAndTakeBack() {
   QVERIFY(!form.control<QPushButton>(QStringLiteral("cmdLink"))->isHidden());
   QCOMPARE(listLines(list), (QStringList{QStringLiteral("000901|CV-9|V-CV-9||"), QStringLiteral("000908|CV-6|V-CV-6||")}));
   test::click(form.control<QPushButton>(QStringLiteral("cmdCancel")));
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Under BDO's saved March reconciliation, the void, the stale and the
+// take-back each change the month's outstanding checks, and each answer
+// says so with the figure as it now stands; the month prepared again
+// before each step, so that each answer tells its own change.
+void TestStaleList::answersTellTheSavedReconciliation() {
+  StaleListFixture f;
+  f.setParameter("STALECHECKSAPCODE", "2020");
+  const QString account = QStringLiteral("1021"), march = QStringLiteral("202603");
+  const auto prepare = [&] {
+    bank::clsBankRecon r;
+    r.Load(account, march);
+    r.Refresh(account, march);
+    r.Save();
+    return f.c().OpenRecordset(QStringLiteral("SELECT OutstandingCheck FROM BANKRECON WHERE Period = ? AND GLBank = ?"),
+                               {march, account}).Money(0);
+  };
+  const Currency check = Currency(4900);
+  // The answer, then what the month's saved reconciliation no longer
+  // agrees with: the outstanding checks among the figures named.
+  const QString bank = f.text(QStringLiteral("SELECT Description FROM BANK WHERE Acct = '1021' ORDER BY BankID")).trimmed();
+  const auto told = [&](const Currency& outstanding) {
+    return QStringLiteral("\n\nThe reconciliation of %1 for March 2026 was saved before this change: |its outstanding "
+                          "checks are now %2")
+        .arg(bank, outstanding.format(QStringLiteral("#,##0.00")));
+  };
+  QStringList answers, expected;
+  const auto answered = [&] { answers << f.prompts.messages().value(f.prompts.messages().size() - 1); };
+
+  Currency outstanding = prepare();
+  auto& form = openList("frmCDB.mnuAdjustment");
+  QTreeWidget* list = listOf(form);
+  f.prompts.answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) { test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)"))); });
+  selectCheck(list, "000901");
+  test::click(form.control<QPushButton>(QStringLiteral("cmdSave")));
+  answered();
+  expected << QStringLiteral("Update completed. Check 000901 was voided by JV batch %1.")
+                  .arg(f.text(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = (SELECT Batch FROM CHECKS "
+                                             "WHERE CheckID = ?)"),
+                              {f.recent})) +
+                  told(outstanding - check);
+
+  outstanding = prepare();
+  f.prompts.answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) { test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption(0)"))); });
+  selectCheck(list, "000907");
+  test::click(form.control<QPushButton>(QStringLiteral("cmdStale")));
+  answered();
+  expected << QStringLiteral("Update completed. Check 000907 was staled by AP voucher %1.")
+                  .arg(f.text(QStringLiteral("SELECT Batch FROM CHECKS WHERE CheckID = ?"), {f.old})) +
+                  told(outstanding - check);
+
+  outstanding = prepare();
+  const QString printed = f.text(
+      QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = (SELECT Batch FROM CHECKS WHERE CheckID = ?)"),
+      {f.recent});
+  openList("frmCDB.mnuAdjustmentEdit");
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  selectCheck(list, "000901");
+  test::click(form.control<QPushButton>(QStringLiteral("cmdSave")));
+  answered();
+  expected << QStringLiteral("Update completed. The void of check 000901 was taken back; JV batch %1 is cancelled.")
+                  .arg(printed) +
+                  told(outstanding + check);
+  test::click(form.control<QPushButton>(QStringLiteral("cmdCancel")));
+
+  QCOMPARE(answers.size(), expected.size());
+  for (int i = 0; i < answers.size(); ++i) {
+    const QStringList parts = expected[i].split(u'|');
+    QVERIFY2(answers[i].startsWith(parts[0]) && answers[i].contains(parts[1]),
+             qPrintable(answers[i] + QStringLiteral("\n  wanted: ") + expected[i]));
+    QVERIFY2(answers[i].endsWith(QStringLiteral("; prepare it again.")), qPrintable(answers[i]));
+  }
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

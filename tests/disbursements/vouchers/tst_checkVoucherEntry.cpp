@@ -2,6 +2,7 @@
 #include <QTabBar>
 
 #include "CheckVoucherForms.h"
+#include "PickListDriver.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
 #include "app/modLookups.h"
@@ -55,6 +56,7 @@ class TestCheckVoucherEntry : public QObject {
   void typedCVNumbers();
   void payeeRefused_data();
   void payeeRefused();
+  void payeePickedAfterARefusal();
   void creditMemoAwaitingApprovalIsNamed();
   void changedMeanwhile();
   void categoryFromVouchersPaid();
@@ -788,6 +790,46 @@ void TestCheckVoucherEntry::payeeRefused() {
     v.closeDropping(f.prompts);
   });
   entryForm().NewEntryAP();
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// After a refused payee code, the payee picked from "..." (its name typed
+// in the list's box, Enter) is the voucher's at once: its code, its name,
+// its pay list and the note of its credit memo waiting for approval, the
+// refused payee's name gone; nothing else is said.
+void TestCheckVoucherEntry::payeePickedAfterARefusal() {
+  CheckVoucherFormFixture f;
+  f.c().Execute(QStringLiteral("UPDATE AP SET Cancelled = 1 WHERE VendorID IN ('S0001', 'S0002')"));
+  f.addPayable(QStringLiteral("V1"), Currency(5000));
+  f.addPayable(QStringLiteral("CM000901"), Currency(-1200));
+  f.c().Execute(QStringLiteral("UPDATE AP SET ApprovedDate = NULL WHERE Voucher = 'CM000901'"));
+  QString refusedName;
+  QStringList shown, listed;
+  f.inWindow([&](QWidget* w) {
+    const CheckVoucherWindow v{w};
+    f.prompts.answer(vbOK);
+    v.fill("txtVendorID", QStringLiteral("S0001"));
+    refusedName = v.text("txtCVPayee");
+    test::Seen seen;
+    test::plan(seen, [](QWidget* list) {
+      test::typeInto(test::searchBox(list), QStringLiteral("METRO"));
+      test::pressEnter(test::searchBox(list));
+    });
+    v.click("cmdVendID");
+    QTest::qWait(50);
+    auto* note = v.ctl<QLabel>("lblAwaitingApproval");
+    shown << v.text("txtVendorID") << v.text("txtCVPayee") << (note && !note->isHidden() ? note->text() : QString());
+    for (const QString& row : v.rows("lvwVoucher")) listed << row.section(u'|', 0, 0);
+    v.closeDropping(f.prompts);
+  });
+  entryForm().NewEntryAP();
+  QVERIFY(!refusedName.isEmpty());
+  QCOMPARE(shown, (QStringList{"S0002", "METRO MEDICAL SUPPLY CORPORATION",
+                               "METRO MEDICAL SUPPLY CORPORATION has 1 credit memo not approved yet (CM000901 "
+                               "(-1,200.00)): not taken off what this check pays until approved in AP \u203A Verify "
+                               "AP Voucher."}));
+  QCOMPARE(listed, QStringList{"V1"});
+  QCOMPARE(f.prompts.messages().size(), 2);  // the refusal, the close question
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

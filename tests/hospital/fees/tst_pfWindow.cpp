@@ -2,6 +2,7 @@
 // "Upload PF Voucher": retrieving, listing, gathering a doctor's fees,
 // expense lines, saving, calling the voucher up and saving it again.
 #include <QtTest>
+#include <QMdiSubWindow>
 #include <QtWidgets>
 
 #include "FeeWindowFixture.h"
@@ -242,6 +243,28 @@ class TestPFWindow : public QObject {
   // Beside "Net :" the voucher's amount: the ticked fees' net less the
   // Deductions tab's lines, following each tick and each line typed; the
   // voucher is saved with the amount the box showed.
+  // Heightening the window heightens the upper tabs alone; widening it
+  // widens both.
+  void resizing() {
+    PFWindowFixture f;
+    f.fromMenu([&](QWidget* w) {
+      // The form's own frame: its sub-window in the main window's area.
+      QWidget* window = w;
+      while (!window->isWindow() && !qobject_cast<QMdiSubWindow*>(window->parentWidget())) window = window->parentWidget();
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) window = sub;
+      window->window()->show();
+      window->resize(900, 600);  // within any screen
+      QCoreApplication::processEvents();
+      auto* upper = test::find<QTabWidget>(w, QStringLiteral("SSTab1"));
+      auto* lower = test::find<QTabWidget>(w, QStringLiteral("SSTab2"));
+      const QSize upperBefore = upper->size(), lowerBefore = lower->size();
+      window->resize(1000, 650);
+      QCoreApplication::processEvents();
+      QCOMPARE(upper->size(), upperBefore + QSize(100, 50));
+      QCOMPARE(lower->size(), lowerBefore + QSize(100, 0));
+    });
+  }
+
   void voucherAmountBox() {
     PFWindowFixture f;
     fees::retrieveFeeDay(f.c(), feeDay(13));

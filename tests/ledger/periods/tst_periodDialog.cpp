@@ -263,6 +263,8 @@ void TestPeriodDialog::closingShowsItsStepsAndStops() {
                         kCloseAPQuestion,
                         "The AP book for February 2026 (202602) has been closed."}));
   QCOMPARE(f.prompts.seen()[1].icon(), int(forms::vbInformation));
+  // The closing question frames No: an Enter closes nothing.
+  QCOMPARE(f.prompts.seen()[0].style, int(forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2));
   QVERIFY(f.glRows("AP", "202602") > 0);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
@@ -290,6 +292,7 @@ void TestPeriodDialog::journalBookClosingAndReopening() {
                         "Preparation to update the Reports."}));
   QCOMPARE(f.prompts.seen()[1].icon(), int(forms::vbInformation));
   QCOMPARE(f.prompts.seen()[0].title, QStringLiteral("Confirmation"));
+  QCOMPARE(f.prompts.seen()[0].style, int(forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2));
   QCOMPARE(f.glRows("JV", "202402"), 1);
   f.prompts.clear();
   f.prompts.answer(forms::vbYes).answer(forms::vbOK);

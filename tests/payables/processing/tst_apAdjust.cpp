@@ -326,14 +326,16 @@ void TestAPAdjust::racesAgainstPaymentAndAnotherAdjustment() {
 }
 
 // From the AP window's entry: the voucher typed with blanks proposes its
-// lines reversed, the particulars and the server's date; "&Adjust Voucher"
-// saves silently and closes.
+// lines reversed, the particulars and the server's date; "Batch #" reads
+// "(NEW)" until the save numbers the batch, and "&Adjust Voucher" saves,
+// names the batch in its answer and closes.
 void TestAPAdjust::windowProposesAndSaves() {
   ProcessingFixture f;
   subsystems::register_payables_processing();
   adjustableVoucher(f, QStringLiteral("T1"));
   QStringList grid;
-  QString particulars, date, title;
+  QString particulars, date, title, batchShown;
+  f.prompts.answer(forms::vbOK);
   f.inWindow([&](QWidget* w) {
     title = w->windowTitle();
     auto* number = test::find<QLineEdit>(w, QStringLiteral("txtVoucher"));
@@ -345,17 +347,24 @@ void TestAPAdjust::windowProposesAndSaves() {
       grid << QStringList{g->item(r, 0)->text(), g->item(r, 2)->text(), g->item(r, 3)->text()}.join(u'|');
     particulars = test::find<QLineEdit>(w, QStringLiteral("txtDescription"))->text();
     date = test::find<QLineEdit>(w, QStringLiteral("txtInvDate"))->text();
+    batchShown = test::find<QLabel>(w, QStringLiteral("lblBatchNum"))->text();
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdAdjust")));
   });
   QVERIFY(ui::runBookAction(QStringLiteral("frmAP.mnuInvAdjust"), {}, nullptr));
   QCOMPARE(title, QStringLiteral("Voucher Adjustment"));
+  QCOMPARE(batchShown, QStringLiteral("(NEW)"));
   QCOMPARE(grid, (QStringList{"2010|500.00|0.00", "1060|0.00|50.00", "5020|0.00|450.00"}));
   QCOMPARE(particulars, QStringLiteral("ADJUSTMENT OF VOUCHER # T1"));
   const QDate server = app::ServerDate().date();
   QCOMPARE(date, server.toString(QStringLiteral("MM/dd/yyyy")));
-  QCOMPARE(f.prompts.messages(), QStringList());
   const QString batch = f.c().Scalar(QStringLiteral("SELECT BATCH FROM AP WHERE Voucher = 'T1'")).toString();
   QVERIFY(!batch.isEmpty());
+  // The batch as the clerk finds it in the JV book: its printed number.
+  const QString printed =
+      f.c().Scalar(QStringLiteral("SELECT PrintJVBatch FROM JV2 WHERE Batch = ?"), db::Params{batch}).toString().trimmed();
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Voucher T1 is adjusted by JV batch %1.")
+                                                 .arg(printed.isEmpty() ? batch : printed)});
+  QCOMPARE(f.prompts.last().icon(), int(forms::vbInformation));
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Date_Adjusted FROM AP WHERE Voucher = 'T1'")).toDate(),
            app::GetPeriodEndDate(dates::period(server)));
   QCOMPARE(adjustLines(f.c(), batch).size(), 3);

@@ -415,6 +415,17 @@ class TestPurchaseStamps : public QObject {
       });
       QCOMPARE(refusal, QString::fromLatin1(k.message));
     }
+    // A receipt or delivery gone before its header loaded is one another
+    // voucher took: the header has no number left to name.
+    purchases::clsFAHeader goneDelivery;
+    goneDelivery.Load(d.c(), QStringLiteral("CA-9999"));
+    purchases::clsInvHeader goneReceipt;
+    goneReceipt.Load(d.c(), QStringLiteral("9999"));
+    for (purchases::IInvHeader* gone : std::initializer_list<purchases::IInvHeader*>{&goneDelivery, &goneReceipt}) {
+      db::Transaction t(d.c());
+      QCOMPARE(refusalOf([&] { gone->MarkAsPaid(d.c(), QStringLiteral("V-2")); }),
+               QStringLiteral("This invoice was already processed in a previous voucher."));
+    }
     // Each refusal rolled its save back: 1001 and CA-0002 are still pending.
     QCOMPARE(d.stamp(1001), QString());
     QCOMPARE(d.deliveryStamp("CA-0002"), QString());

@@ -936,6 +936,48 @@ class TestSupplierVoucherForm : public QObject {
     QCOMPARE(f.money("SELECT SUM(Amount) AS M FROM ADVANCES WHERE Voucher = ?", voucher), Currency(1000));
   }
 
+  // An advance ticked whole against invoices that owe less leaves the
+  // voucher below zero: the save refuses it, naming both figures, writes
+  // nothing and keeps the entry open with the tick as it was.
+  void advanceAboveTheInvoices() {
+    SupplierVoucherFixture f;
+    const auto count = [&](const char* sql) { return f.c().Scalar(QString::fromLatin1(sql)).toLongLong(); };
+    const qint64 vouchers = count("SELECT COUNT(*) FROM AP"), advances = count("SELECT COUNT(*) FROM ADVANCES");
+    QString owed, outstanding, shown, applyAfter;
+    bool stillOpen = false, stillTicked = false;
+    f.prompts.answer(forms::vbOK);  // the refusal
+    f.prompts.answer(forms::vbYes);  // the close question
+    f.post({QStringLiteral("RR-1001")}, [&](QWidget* w) {
+      const QPointer<QWidget> wShown(w);
+      owed = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      QTreeWidgetItem* big = nullptr;
+      auto* list = test::find<QTreeWidget>(w, QStringLiteral("lvwAdvances"));
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (svValue(list->topLevelItem(i)->text(4)) > svValue(owed)) big = list->topLevelItem(i);
+      if (!big) return;
+      outstanding = big->text(4);
+      big->setCheckState(0, Qt::Checked);
+      shown = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
+      SupplierVoucherFixture::svPickTypeIn(w);
+      test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+      stillOpen = wShown && wShown->isVisible();
+      stillTicked = stillOpen && big->checkState(0) == Qt::Checked;
+      applyAfter = stillOpen ? big->text(5) : QString();
+      f.closeIfOpen(wShown);
+    });
+    QVERIFY2(!outstanding.isEmpty(), "no advance above the invoices");
+    QVERIFY2(svValue(shown) < Currency(), qPrintable(shown));
+    QCOMPARE(f.prompts.messages().value(0),
+             QStringLiteral("The advances applied (%1) are more than the invoices owe (%2): lower the amount to apply.")
+                 .arg(outstanding, owed));
+    QVERIFY(stillOpen);
+    QVERIFY(stillTicked);
+    QCOMPARE(applyAfter, outstanding);
+    QCOMPARE(f.stamp(1001), QString());
+    QCOMPARE(count("SELECT COUNT(*) FROM AP"), vouchers);
+    QCOMPARE(count("SELECT COUNT(*) FROM ADVANCES"), advances);
+  }
+
   // "&Delete Row" is an edit like any other: a stored voucher reopened, a
   // reference row or a journal line deleted, Close asks before the change
   // is dropped (No keeps the window open).

@@ -4,8 +4,11 @@
 #include <QSqlDriver>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <libpq-fe.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -356,6 +359,19 @@ void TestDbFaults::machineFailuresAreToldPlainly_data() {
       << "damaged"
       << "The database %1 is damaged: nothing was saved. Close the program and put back the last copy of the database "
          "(all its files, copied together).";
+  // A sibling's failure names the sibling, not the main file.
+  QTest::newRow("sibling locked by another program")
+      << "locked sibling"
+      << "Another program has the database %2 open for writing: nothing was saved. Close it and save again.";
+  QTest::newRow("sibling damaged while open")
+      << "damaged sibling"
+      << "The database %2 is damaged: nothing was saved. Close the program and put back the last copy of the database "
+         "(all its files, copied together).";
+  // Signing in saves nothing: the clerk is told the sign-in was refused.
+  QTest::newRow("locked while signing in")
+      << "locked signing in"
+      << "Another program has the database %1 open for writing, so you were not signed in. Close it there and sign in "
+         "again.";
 }
 
 void TestDbFaults::machineFailuresAreToldPlainly() {
@@ -385,7 +401,7 @@ void TestDbFaults::machineFailuresAreToldPlainly() {
     rlimit saved{};
     QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
     const rlimit small{rlim_t(QFileInfo(info.file).size() + 16384), saved.rlim_max};
-    QVERIFY(::signal(SIGXFSZ, SIG_IGN) != SIG_ERR);
+    orv::db::refuseWritesPastFileSizeLimit();  // as the program's main() does
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
     mend = [saved] { ::setrlimit(RLIMIT_FSIZE, &saved); };
   } else if (fault == QLatin1String("read-only file")) {
@@ -396,36 +412,54 @@ void TestDbFaults::machineFailuresAreToldPlainly() {
     // A save of two files writes a journal naming both beside them.
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0500) == 0);
     mend = [folder] { ::chmod(QFile::encodeName(folder).constData(), 0700); };
-  } else if (fault == QLatin1String("damaged")) {
+  } else if (fault.startsWith(QLatin1String("damaged"))) {
     // The table's page overwritten on the disk under the open program, and
     // the file's change counter moved so that the program reads it again;
     // the way back is the copy.
+    const bool ofSibling = fault.endsWith(QLatin1String("sibling"));
+    const QString damaged = ofSibling ? sibling : info.file;
     const QString copy = dir.filePath(QStringLiteral("copy.db"));
-    QVERIFY(QFile::copy(info.file, copy));
-    const qint64 root =
-        c->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Probe'")).toLongLong();
-    QFile f(info.file);
+    QVERIFY(QFile::copy(damaged, copy));
+    const qint64 root = c->Scalar(QStringLiteral("SELECT rootpage FROM %1.sqlite_master WHERE name = 'Probe'")
+                                      .arg(ofSibling ? QStringLiteral("PASSWORD") : QStringLiteral("main")))
+                            .toLongLong();
+    QFile f(damaged);
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.seek((root - 1) * 4096));
     QVERIFY(f.write(QByteArray(4096, '\x5a')) == 4096);
     QVERIFY(f.seek(24));
     QVERIFY(f.write(QByteArray("\x7f\x7f\x7f\x7f", 4)) == 4);
     f.close();
-    mend = [copy, info] {  // the copy put back over the file the program holds open
-      QFile from(copy), to(info.file);
+    mend = [copy, damaged] {  // the copy put back over the file the program holds open
+      QFile from(copy), to(damaged);
       if (from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly)) to.write(from.readAll());
+    };
+  } else if (fault == QLatin1String("locked sibling")) {
+    // Another program with the sibling alone open, writing to it.
+    sqlite3* alone = nullptr;
+    QVERIFY(sqlite3_open_v2(QFile::encodeName(sibling).constData(), &alone, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK);
+    QVERIFY(sqlite3_exec(alone, "BEGIN IMMEDIATE; INSERT INTO Probe VALUES (99, NULL)", nullptr, nullptr, nullptr) ==
+            SQLITE_OK);
+    mend = [alone] {
+      sqlite3_exec(alone, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close_v2(alone);
     };
   } else {
     other->BeginTrans();
     other->Execute(QStringLiteral("INSERT INTO Probe VALUES (99, NULL)"));
     mend = [&] { other->RollbackTrans(); };
   }
-  const auto [number, text] = errorOf([&] { saveProbe(*c, 2, 200000); });
+  const auto [number, text] = errorOf([&] {
+    std::optional<orv::db::SigningIn> signingIn;
+    if (fault == QLatin1String("locked signing in")) signingIn.emplace();
+    saveProbe(*c, 2, 200000);
+  });
   mend();
   QCOMPARE(text, QString(message).replace(QLatin1String("%1"), info.file).replace(QLatin1String("%2"), sibling));
   QCOMPARE(number, long(orv::errDatabaseFile));
   QCOMPARE(c->TransactionLevel(), 0);
-  if (fault == QLatin1String("locked")) {
+  if (fault.startsWith(QLatin1String("locked"))) {
     QVERIFY2(told.size() == 2 && told[0] >= orv::db::kLockWaitTellMs && told[1] == -1,
              qPrintable(QStringLiteral("the waiter was told %1").arg(told.size())));
   } else {

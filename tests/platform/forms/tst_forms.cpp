@@ -102,6 +102,23 @@ class FormsTest : public QObject {
     QCOMPARE(p.last().buttons(), int(vbOKOnly));
   }
 
+  // The Save As box opens in the user's documents folder unless the
+  // program proposes a whole path.
+  void saveAsOpensInTheDocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString absolute = QDir::temp().filePath(QStringLiteral("VAT.DAT"));
+    const QList<QPair<QString, QString>> cases{{QString(), documents},
+                                               {QStringLiteral("Aging.csv"), QDir(documents).filePath("Aging.csv")},
+                                               {absolute, absolute}};
+    for (const auto& [proposed, offered] : cases) {
+      ScriptedPrompts p;
+      ScriptedPrompts::Scope scope(p);
+      p.saveAs(QString());
+      QCOMPARE(SaveAsBox(QStringLiteral("Save File"), proposed, QString()), QString());
+      QCOMPARE(p.last().defaultValue, offered);
+    }
+  }
+
   void handlerErrorRollsBackItsTransaction() {
     test::TestDatabase d(test::TestDatabase::Schema);
     db::setDBConnection(&d.conn());

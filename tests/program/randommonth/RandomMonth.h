@@ -217,6 +217,14 @@ struct Month {
   // put to the book ("kind day"), or retrieved (by kind).
   QMap<QString, QMap<QString, QString>> retailBooked;
   QMap<int, QMap<QString, QString>> retailRetrieved;
+  // The account each company's share of each admission ("IDNum|company")
+  // was debited to by its discharge day's batch, as the bill and the links
+  // stood when the day was put to the book ("2 day"), or retrieved.
+  QMap<QString, QMap<QString, QString>> sharesBooked;
+  QMap<QString, QString> sharesRetrieved;
+  // The ranges "A/R Patients" is read for besides the month so far (a
+  // receipt's month alone, its take-back in a later one).
+  QSet<std::pair<QDate, QDate>> arPatientsRanges;
   explicit Month(quint64 seed) : draw(seed), years(yearsOf(seed)) {
     const QDate built = test::TestDatabase::demoDate();
     const QDate demoMonth(built.year(), built.month(), 1);
@@ -227,6 +235,12 @@ struct Month {
     app::UserCode = kUser;
     app::Parameters().LoadParameters();
     runtime::setToday(first);
+    // Long runs' odd seeds keep the discharge account apart from the AR
+    // closing account, as a hospital may.
+    if (!g_fixedSeeds && seed % 2 == 1) {
+      c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'DISCHARGECODE'"));
+      c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('DISCHARGECODE', '1031', '')"));
+    }
     if (years == Years::FromApril) {
       keepYearsFromApril();
       app::Parameters().LoadParameters();
@@ -483,7 +497,8 @@ struct OtherKind {
 
 inline const OtherKind kOtherKinds[] = {
     {19, "BILLING.tbCharges WHERE 1 = 1", "ChargeDate", "NetAmount"},
-    {2, "BILLING.tbCharges t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE 1 = 1", "p.DcrDate", "t.NetAmount"},
+    {2, "BILLING.tbCharges t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE (t.ChargeDate IS NULL OR t.ChargeDate <= p.DcrDate)",
+     "p.DcrDate", "t.NetAmount"},
     {8, "INVENTORY.tbInvIssuance WHERE 1 = 1", "IssueDate", "Amount"},
     {13, "INVENTORY.tbInvIssuance WHERE IsRetail = 1", "IssueDate", "Amount"},
     {14, "INVENTORY.tbInvIssuance WHERE IsRetail = 0", "IssueDate", "Amount"},
@@ -494,6 +509,8 @@ inline const OtherKind kOtherKinds[] = {
 QString kindName(int kind);
 QString bookedKey(int kind, const QDate& d);
 QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on);
+void putChargesDay(Month& m, const QDate& on);
+inline const QString kReceivableOfCharges = QStringLiteral("receivable ");
 // A payroll line on an account that needs a cost center gets none by its
 // links: uploadDayByAccount's mark.
 inline const char* const kNoCostCenter = "(a line of no cost center)";
@@ -595,6 +612,8 @@ void chartAndCalendarChanged(Month& m);
 inline const QString kAdvances = QStringLiteral("1040");
 void advancePaid(Month& m, const QString& vendor);
 void advanceApplied(Month& m, const QString& vendor);
+payables::VoucherEntry voucherAgainstAdvance(Month& m, const QString& vendor, const db::Recordset& r, const Currency& gross,
+                                             const Currency& applied);
 void advanceToSupplier(Month& m);
 
 // A receipt paid once across voucher kinds (StepsHospitalChanges.cpp)
@@ -731,6 +750,16 @@ void batchOfACostCenterInSmallLetters(Month& m);
 // Payables, checks and deposits of the long runs (StepsLongRuns.cpp)
 
 [[noreturn]] void unexpectedAnswer(const QString& what);
+
+// Checks adjusted under a saved reconciliation (StepsReconciledChecks.cpp):
+// the saved reconciliations out of date before a step, then the step's
+// answer checked to name every one it changed (a failure of the month
+// otherwise).
+QStringList reconciliationsOutOfDate(Month& m);
+void answerNamesReconciliations(Month& m, const QStringList& before, const QStringList& told);
+void monthReconciled(Month& m);
+void advanceAboveTheInvoice(Month& m);
+
 void voidTakenBackAtOnce(Month& m);
 void voidingBatchRedated(Month& m);
 void creditMemoOffPayables(Month& m);
@@ -873,6 +902,9 @@ QSet<QString> receivableAccounts(Month& m);
 QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool pharmacy);
 Currency paidBeforeDischarge(Month& m, const QString& patient, const QDate& discharged);
 QMap<QString, QString> retailLinesOf(Month& m, const QDate& on);
+QMap<QString, QString> dischargeSharesOf(Month& m, const QDate& on);
+QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& discharged);
+Verdict arPatientsOver(Month& m, const QDate& from, const QDate& to);
 std::optional<QMap<QString, Currency>> issuanceDayByAccount(Month& m, int kind, const QDate& on);
 Verdict receivablesAreWhatIsOwed(Month& m);
 Verdict arPatientsAreTheirReceivables(Month& m);
@@ -881,6 +913,8 @@ void receivablePaidAroundDischarge(Month& m);
 void issuanceKindsOfTwoDays(Month& m);
 void retailLinkMovedBeforeCostOfSales(Month& m);
 void assetDeliveryOffTheRate(Month& m);
+void receivableChangedAfterItsDischarge(Month& m);
+void paymentCancelledAfterItsMonth(Month& m);
 // Figures the papers take worked out from their source rows
 // (StepsWorkedOut.cpp, RulesWorkedOut.cpp).
 void handledFeeWithABankCharge(Month& m);

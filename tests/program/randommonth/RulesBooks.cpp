@@ -258,8 +258,31 @@ Verdict reconciliationIsTheAccount(Month& m) {
 // credits the X-rays' revenue with the day's charges as they stood when it
 // was last put to the book (a line the hospital enters later waits for the
 // day to be put to the book again), on the accounts their links named when
-// the day was retrieved (either of those the month moves them between).
+// the day was retrieved (either of those the month moves them between), and
+// debits each line's receivable as noted then: the discharge account for an
+// admission discharged on an earlier day, the AR closing account before.
 Verdict chargesBookedOnce(Month& m) {
+  QMap<QDate, QMap<QString, Currency>> receivables;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, d.Code, COALESCE(SUM(d.Debit - d.Credit), 0) FROM AR h "
+                                                 "JOIN ARDT d ON d.Batch = h.Batch WHERE h.BatchType IN ('1', '19') AND "
+                                                 "h.Cancelled = 0 AND h.BatchDate >= ? AND d.Code IN (SELECT ARAcct FROM SYS "
+                                                 "UNION ALL SELECT ParamValue FROM PARAMETERS WHERE Code = 'DISCHARGECODE') "
+                                                 "GROUP BY h.BatchDate, d.Code"),
+                                  {m.first});
+       !r.Eof(); r.MoveNext())
+    receivables[dayOf(r.Value(0))][kReceivableOfCharges + r.Text(1).trimmed()] += r.Money(2);
+  for (auto b = receivables.cbegin(); b != receivables.cend(); ++b) {
+    const auto expected = m.chargedTo.constFind(b.key());
+    if (expected == m.chargedTo.constEnd()) continue;
+    QSet<QString> accounts(b->keyBegin(), b->keyEnd());
+    for (auto e = expected->cbegin(); e != expected->cend(); ++e)
+      if (e.key().startsWith(kReceivableOfCharges)) accounts << e.key();
+    for (const QString& account : accounts)
+      if (auto v = differ(QStringLiteral("Daily Charges of %1 on %2 / the receivable of each line")
+                              .arg(day(b.key()), account.mid(kReceivableOfCharges.size())),
+                          b->value(account), expected->value(account)))
+        return v;
+  }
   for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, COALESCE(SUM(d.Credit - d.Debit), 0), COUNT(DISTINCT "
                                                  "h.Batch) FROM AR h JOIN ARDT d ON d.Batch = h.Batch AND d.Code IN ('%1') "
                                                  "WHERE h.BatchType IN ('1', '19') AND h.Cancelled = 0 AND h.BatchDate >= ? GROUP BY "

@@ -28,25 +28,66 @@ QSet<QString> receivableAccounts(Month& m) {
   return out;
 }
 
+// The account each company's share of each admission discharged on the
+// day ("IDNum|company") is debited to by the bill and the links as they
+// stand: the company's receivable, else its business class's, else the
+// discharge account.
+QMap<QString, QString> dischargeSharesOf(Month& m, const QDate& on) {
+  const QString discharge = uploadSetting(m, "DISCHARGECODE");
+  QMap<QString, QString> out;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT b.IDNum, b.AccountNum, COALESCE(co.ARGL, ''), COALESCE(cl.ACode, '') "
+                                                 "FROM BILLING.tbPatientBill b JOIN BILLING.tbPatient p ON p.IDNum = b.IDNum "
+                                                 "LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = b.AccountNum "
+                                                 "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE "
+                                                 "p.DcrDate >= ? AND p.DcrDate < ? AND COALESCE(b.ARCode, '') = '' AND "
+                                                 "COALESCE(b.AccountNum, '') <> ''"),
+                                  {on, on.addDays(1)});
+       !r.Eof(); r.MoveNext())
+    for (const QString& a : {r.Text(2).trimmed(), r.Text(3).trimmed(), discharge})
+      if (!a.isEmpty()) {
+        out[r.Text(0).trimmed() + u'|' + r.Text(1).trimmed()] = a;
+        break;
+      }
+  return out;
+}
+
+// The receivable a charge line of a day debits: the discharge account once
+// its admission was discharged on an earlier day (where the discharge put
+// the patient's share), the AR closing account before.
+QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& discharged) {
+  if (!discharged.isNull() && discharged.isValid() && dayOf(discharged) < charged)
+    return uploadSetting(m, "DISCHARGECODE");
+  return m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
+}
+
 // What the receipts a day's live collection batches took (the cashiers' or
 // the pharmacy's) move on the receivable and card accounts, debit less
 // credit, worked out by the clerk's rule from the receipts and the links
 // as they stand: a receipt without items relieves the account that holds
-// what it pays on that day (a company's payment its company's account,
-// else its business class's, else the discharge account; the patient's
-// own the discharge account once discharged on or before the day, the AR
-// closing account before); a card's amount is debited to the card's
-// account. A receipt the day takes back (cancelled after its own day was
-// booked) moves the other way.
+// what it pays on that day (a company's payment the account a live
+// discharge batch debited that company's share of that patient to, as
+// noted when the discharge day was put to the book, else its company's
+// account, else its business class's, else the discharge account; the
+// patient's own the discharge account once discharged on or before the
+// day, the AR closing account before); a card's amount is debited to the
+// card's account. A receipt the day takes back (cancelled after its own
+// day was booked) moves the other way.
 QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool pharmacy) {
   const QString ar = m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
   const QString discharge = uploadSetting(m, "DISCHARGECODE");
+  // The shares the live discharge batches booked, as noted.
+  QMap<QString, QString> shares;
+  for (auto d = m.c().OpenRecordset(QStringLiteral("SELECT BatchDate FROM AR WHERE BatchType = '2' AND Cancelled = 0"));
+       !d.Eof(); d.MoveNext()) {
+    const auto noted = m.sharesBooked.constFind(bookedKey(2, dayOf(d.Value(0))));
+    if (noted != m.sharesBooked.constEnd()) shares.insert(*noted);
+  }
   QMap<QString, Currency> to;
   for (auto r = m.c().OpenRecordset(
            QStringLiteral(
                "SELECT l.Amount, COALESCE(r.AccountNum, ''), COALESCE(co.ARGL, ''), COALESCE(cl.ACode, ''), p.DcrDate, "
                "COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + COALESCE(r.PMOAmount, 0), "
-               "COALESCE(r.CardAmount, 0), COALESCE(k.GLCode, ''), COALESCE(r.Amount, 0), CASE WHEN EXISTS (SELECT 1 "
+               "COALESCE(r.CardAmount, 0), COALESCE(k.GLCode, ''), COALESCE(r.Amount, 0), r.IDNum, CASE WHEN EXISTS (SELECT 1 "
                "FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo) THEN 1 ELSE 0 END FROM tbAcctgLink l "
                "JOIN CRB b ON b.Batch = l.BATCHNO AND b.Cancelled = 0 JOIN BILLING.tbCashReceipt r ON r.ORNo = l.RefNum "
                "LEFT JOIN BILLING.tbPatient p ON p.IDNum = r.IDNum LEFT JOIN BUILD_FILE.tbCoCompany co ON "
@@ -59,10 +100,11 @@ QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool ph
     const Currency cash = centavos(r.Money(5).raw());
     const Currency card = centavos((r.Money(5) + r.Money(6)).raw()) - cash;
     if (!card.isZero()) to[r.Text(7).trimmed()] += card * sign;
-    if (r.Int(9) != 0) continue;  // a receipt with items pays no receivable
+    if (r.Int(10) != 0) continue;  // a receipt with items pays no receivable
     QString account;
     if (!r.Text(1).trimmed().isEmpty()) {
-      for (const QString& a : {r.Text(2).trimmed(), r.Text(3).trimmed(), discharge})
+      const QString share = shares.value(r.Text(9).trimmed() + u'|' + r.Text(1).trimmed());
+      for (const QString& a : {share, r.Text(2).trimmed(), r.Text(3).trimmed(), discharge})
         if (!a.isEmpty()) {
           account = a;
           break;
@@ -128,17 +170,20 @@ Verdict receivablesAreWhatIsOwed(Month& m) {
   return std::nullopt;
 }
 
-// "A/R Patients" of the month so far: each patient's balance is what the
-// uploads take into and out of the receivables for that patient, worked
-// out from the hospital's rows: the charges dated in the range at their
-// net, less the discounts of the bills of the admissions discharged in it
+// "A/R Patients" over a range: each patient's balance is what the uploads
+// take into and out of the receivables for that patient in it, worked out
+// from the hospital's rows: the charges dated in the range at their net,
+// less the discounts of the bills of the admissions discharged in it
 // (their AR codes' parts, but for an AR code whose debit account is itself
 // a receivable: the AR closing account, a company's or a business
-// class's), less the payments on account dated in it (receipts without
-// items, not cancelled). A receipt with items pays no receivable.
-Verdict arPatientsAreTheirReceivables(Month& m) {
+// class's), less the payments on account as the collections move them: a
+// receipt without items dated in the range not cancelled, or cancelled
+// after a live collection batch took it (its mark, the record of its
+// booking), less such a receipt taken back in the range of its cancel
+// date. A receipt with items pays no receivable.
+Verdict arPatientsOver(Month& m, const QDate& from, const QDate& to) {
   QMap<QString, Currency> owed;
-  const db::Params range{m.first, m.today.addDays(1)};
+  const db::Params range{from, to.addDays(1)};
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT IDNum, NetAmount FROM BILLING.tbCharges WHERE ChargeDate >= ? AND "
                                                  "ChargeDate < ? AND NetAmount IS NOT NULL"),
                                   range);
@@ -157,15 +202,27 @@ Verdict arPatientsAreTheirReceivables(Month& m) {
                                   range);
        !r.Eof(); r.MoveNext())
     if (!receivable.contains(r.Text(2).trimmed())) owed[r.Text(0).trimmed()] -= r.Money(1);
-  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT r.IDNum, COALESCE(r.Amount, 0) FROM BILLING.tbCashReceipt r WHERE "
-                                                 "r.TransDate >= ? AND r.TransDate < ? AND COALESCE(r.Status, '') <> 'C' AND "
-                                                 "NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail i WHERE i.ORNo = r.ORNo)"),
-                                  range);
-       !r.Eof(); r.MoveNext())
-    owed[r.Text(0).trimmed()] -= r.Money(1);
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT r.IDNum, COALESCE(r.Amount, 0), r.TransDate, r.CancelDate, "
+                                                 "COALESCE(r.Status, '') = 'C', EXISTS (SELECT 1 FROM tbAcctgLink l JOIN CRB k "
+                                                 "ON k.Batch = l.BATCHNO WHERE l.BookCode = 'CR' AND l.RefNum = r.ORNo AND "
+                                                 "l.Amount >= 0 AND k.Cancelled = 0) FROM BILLING.tbCashReceipt r WHERE "
+                                                 "((r.TransDate >= ? AND r.TransDate < ?) OR (r.CancelDate >= ? AND "
+                                                 "r.CancelDate < ?)) AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail i "
+                                                 "WHERE i.ORNo = r.ORNo)"),
+                                  {from, to.addDays(1), from, to.addDays(1)});
+       !r.Eof(); r.MoveNext()) {
+    const bool cancelled = r.Value(4).toBool(), booked = r.Value(5).toBool();
+    const auto within = [&](int column) {
+      if (r.Value(column).isNull()) return false;
+      const QDate d = dayOf(r.Value(column));
+      return d >= from && d <= to;
+    };
+    if (within(2) && (!cancelled || booked)) owed[r.Text(0).trimmed()] -= r.Money(1);
+    if (within(3) && cancelled && booked) owed[r.Text(0).trimmed()] += r.Money(1);
+  }
   QMap<QString, Currency> printed;
-  for (auto r = m.c().Call(QStringLiteral("sp_Report_ARPatients"), {dates::isoDate(m.first), dates::isoDate(m.today)});
-       !r.Eof(); r.MoveNext())
+  for (auto r = m.c().Call(QStringLiteral("sp_Report_ARPatients"), {dates::isoDate(from), dates::isoDate(to)}); !r.Eof();
+       r.MoveNext())
     printed[r.Text(QStringLiteral("IDNum")).trimmed()] += r.Money(QStringLiteral("Balance"));
   QSet<QString> patients(owed.keyBegin(), owed.keyEnd());
   patients.unite(QSet<QString>(printed.keyBegin(), printed.keyEnd()));
@@ -173,9 +230,17 @@ Verdict arPatientsAreTheirReceivables(Month& m) {
   sorted.sort();
   for (const QString& patient : sorted)
     if (auto v = differ(QStringLiteral("A/R Patients of %1 to %2: %3's balance / the receivables' rows")
-                            .arg(day(m.first), day(m.today), patient),
+                            .arg(day(from), day(to), patient),
                         printed.value(patient), owed.value(patient)))
       return v;
+  return std::nullopt;
+}
+
+// "A/R Patients" of the month so far, and of each range a step noted.
+Verdict arPatientsAreTheirReceivables(Month& m) {
+  if (auto v = arPatientsOver(m, m.first, m.today)) return v;
+  for (const auto& [from, to] : m.arPatientsRanges)
+    if (auto v = arPatientsOver(m, from, to)) return v;
   return std::nullopt;
 }
 

@@ -117,10 +117,18 @@ const StepKind kStepsTable[] = {
     {"retail and consumption issuances of two days, one not yet linked", 1, issuanceKindsOfTwoDays},
     {"a retail link moved between the retail issuance and its cost of sales", 1, retailLinkMovedBeforeCostOfSales},
     {"a fixed-asset delivery whose VAT is off the rate", 1, assetDeliveryOffTheRate},
+    {"a receivable changed after its discharge: the company re-linked, a line after the discharge", 2,
+     receivableChangedAfterItsDischarge, false, true},
+    {"a payment on account cancelled after its month, A/R Patients of its month alone", 1, paymentCancelledAfterItsMonth,
+     false, true},
     // Figures the papers take, worked out by the rules from their source rows.
     {"a handled fee with a bank charge put on a PF voucher", 2, handledFeeWithABankCharge, false, true},
     {"a check voided, its voiding batch saved again", 2, checkVoidedAndItsBatchSavedAgain, false, true},
     {"part of an invoice with VAT moved to a new reference", 2, vatInvoiceSplit, false, true},
+    // Checks adjusted under the month's saved reconciliation; an advance
+    // applied past what its delivery owes.
+    {"the month's reconciliation saved before its end", 2, monthReconciled, false, true},
+    {"an advance applied whole to a delivery that owes less", 1, advanceAboveTheInvoice, false, true},
 };
 
 const std::span<const StepKind> kSteps{kStepsTable};

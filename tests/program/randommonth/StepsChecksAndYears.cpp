@@ -174,7 +174,10 @@ void adjustedCheckAgain(Month& m) {
   switch (m.between(0, 4)) {
     case 4:
       m.is(QStringLiteral("take back the void or stale of check %1 (%2)").arg(check, document));
-      disbursements::takeBackAdjustment(m.c(), {id, document, kUser});
+      {
+        const QStringList before = reconciliationsOutOfDate(m);
+        answerNamesReconciliations(m, before, disbursements::takeBackAdjustment(m.c(), {id, document, kUser}).told);
+      }
       break;
     case 0:
       m.is(QStringLiteral("void check %1 again from the list of adjusted checks").arg(check));

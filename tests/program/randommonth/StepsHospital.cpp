@@ -71,15 +71,25 @@ void postHospitalDay(Month& m) {
   u.extract = true;
   m.is(QStringLiteral("put %1 of %2 to the book").arg(day(u.date), u.kind == 1 ? QStringLiteral("Daily Charges")
                                                                                : QStringLiteral("Readers Fee")));
-  const QMap<QString, Currency> charges = u.kind == 1 ? chargesByAccount(m, u.date) : QMap<QString, Currency>();
+  if (u.kind == 1) {
+    putChargesDay(m, u.date);
+    return;
+  }
   const auto posted = hospital::upload::postUploadDay(m.c(), u);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
-  if (u.kind == 1) m.chargedTo[u.date] = charges;
-  if (u.kind == 1)
-    m.charged[u.date] = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges WHERE "
-                                                         "ChargeDate = ?"),
-                                          {u.date})
-                            .Money(0);
+}
+
+// A day of Daily Charges retrieved and put to the book at once, with what
+// the rules follow of it noted.
+void putChargesDay(Month& m, const QDate& on) {
+  const QMap<QString, Currency> charges = chargesByAccount(m, on);
+  const auto posted = hospital::upload::postUploadDay(m.c(), {1, on, QStringLiteral("1"), kUser, true});
+  m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+  m.chargedTo[on] = charges;
+  m.charged[on] = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges WHERE "
+                                                   "ChargeDate = ?"),
+                                    {on})
+                      .Money(0);
 }
 
 // A day of Readers Fee only retrieved ("Retrieve Data"), not put to the book.

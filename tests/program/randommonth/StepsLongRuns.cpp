@@ -144,9 +144,13 @@ void voidTakenBackAtOnce(Month& m) {
   const disbursements::VoidEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Void"),
                                    kUser, QString()};
   m.is(QStringLiteral("void check %1 on %2").arg(k->at(1).toString(), day(e.date)));
-  m.step += QStringLiteral(" = ") + disbursements::voidCheck(m.c(), e).document + QStringLiteral(", taken back at once");
+  QStringList before = reconciliationsOutOfDate(m);
+  const disbursements::AdjustedCheck voided = disbursements::voidCheck(m.c(), e);
+  m.step += QStringLiteral(" = ") + voided.document + QStringLiteral(", taken back at once");
+  answerNamesReconciliations(m, before, voided.told);
   try {
-    disbursements::takeBackAdjustment(m.c(), {e.checkID, QString(), kUser});
+    before = reconciliationsOutOfDate(m);
+    answerNamesReconciliations(m, before, disbursements::takeBackAdjustment(m.c(), {e.checkID, QString(), kUser}).told);
   } catch (const disbursements::CheckAdjustRefusal& r) {
     unexpectedAnswer(QStringLiteral("the void just made could not be taken back: ") + r.text);
   }

@@ -446,6 +446,41 @@ void advancePaid(Month& m, const QString& vendor) {
   m.step += QStringLiteral(" = ") + disbursements::saveCheckVoucher(m.c(), e).cvNo;
 }
 
+// A delivery of `gross` against the open advance `r`, `applied` of it
+// applied: the invoice and the advance's negative row, the purchase and the
+// advance's credit, the payable the rest (a debit when the advance is the
+// more).
+payables::VoucherEntry voucherAgainstAdvance(Month& m, const QString& vendor, const db::Recordset& r, const Currency& gross,
+                                             const Currency& applied) {
+  payables::VoucherEntry e;
+  e.voucherDate = std::max(m.someDay(), r.Date(QStringLiteral("CVDate")));
+  e.vendorID = vendor;
+  e.payee = m.payeeName(vendor);
+  e.particular = QStringLiteral("Delivery against advance %1").arg(r.Text(QStringLiteral("DisplayCVNo")));
+  e.amount = gross - applied;
+  e.terms = 1;
+  e.dueDate = e.voucherDate;
+  e.userCode = kUser;
+  e.account = QStringLiteral("2010");
+  if (e.amount < Currency()) e.payablesDebit = applied - gross;
+  else e.payablesCredit = e.amount;
+  e.lines = {{QStringLiteral("1050"), QString(), QStringLiteral("Purchase"), gross, {}},
+             {kAdvances, QString(), QStringLiteral("Advance applied"), {}, applied}};
+  payables::VoucherInvoiceLine advance;
+  advance.seqNo = 1;
+  advance.invoice = QStringLiteral("ADVANCES");
+  advance.rr = r.Text(QStringLiteral("DisplayCVNo"));
+  advance.amount = -applied;
+  payables::VoucherInvoiceLine invoice;
+  invoice.seqNo = 2;
+  invoice.invoice = QStringLiteral("SI-%1").arg(m.serial());
+  invoice.invDate = e.voucherDate;
+  invoice.amount = gross;
+  e.invoices = {advance, invoice};
+  e.advances = QList<app::clsDocumentAmount>{{r.Text(QStringLiteral("CVNo")), advance.rr, applied}};
+  return e;
+}
+
 void advanceApplied(Month& m, const QString& vendor) {
   const db::Recordset open = m.c().Call(QStringLiteral("sp_Load_AdvancesToApply"), {vendor, QString()});
   for (auto r = open; !r.Eof(); r.MoveNext()) {
@@ -453,33 +488,9 @@ void advanceApplied(Month& m, const QString& vendor) {
     if (left <= Currency()) continue;
     const Currency applied = m.chance(10) ? left + Currency(1) : m.partOf(left);
     const Currency gross = applied + m.amount(20000);
-    payables::VoucherEntry e;
-    e.voucherDate = std::max(m.someDay(), r.Date(QStringLiteral("CVDate")));
-    e.vendorID = vendor;
-    e.payee = m.payeeName(vendor);
-    e.particular = QStringLiteral("Delivery against advance %1").arg(r.Text(QStringLiteral("DisplayCVNo")));
-    e.amount = gross - applied;
-    e.terms = 1;
-    e.dueDate = e.voucherDate;
-    e.userCode = kUser;
-    e.account = QStringLiteral("2010");
-    e.payablesCredit = e.amount;
-    e.lines = {{QStringLiteral("1050"), QString(), QStringLiteral("Purchase"), gross, {}},
-               {kAdvances, QString(), QStringLiteral("Advance applied"), {}, applied}};
-    payables::VoucherInvoiceLine advance;
-    advance.seqNo = 1;
-    advance.invoice = QStringLiteral("ADVANCES");
-    advance.rr = r.Text(QStringLiteral("DisplayCVNo"));
-    advance.amount = -applied;
-    payables::VoucherInvoiceLine invoice;
-    invoice.seqNo = 2;
-    invoice.invoice = QStringLiteral("SI-%1").arg(m.serial());
-    invoice.invDate = e.voucherDate;
-    invoice.amount = gross;
-    e.invoices = {advance, invoice};
-    e.advances = QList<app::clsDocumentAmount>{{r.Text(QStringLiteral("CVNo")), advance.rr, applied}};
+    const payables::VoucherEntry e = voucherAgainstAdvance(m, vendor, r, gross, applied);
     m.is(QStringLiteral("AP voucher of %1 dated %2: invoice %3, %4 of advance %5 (%6 left) applied")
-             .arg(vendor, day(e.voucherDate), text(gross), text(applied), advance.rr, text(left)));
+             .arg(vendor, day(e.voucherDate), text(gross), text(applied), e.invoices[0].rr, text(left)));
     m.step += QStringLiteral(" = ") + payables::saveVoucher(m.c(), e).voucher;
     return;
   }

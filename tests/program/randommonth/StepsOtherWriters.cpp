@@ -317,7 +317,8 @@ void voidTakenBack(Month& m) {
     m.is(m.step + (m.step.isEmpty() ? QString() : QStringLiteral("; ")) +
          QStringLiteral("take back the void or stale of check %1 (%2)").arg(shown[0], shown[1]));
     try {
-      disbursements::takeBackAdjustment(m.c(), {id, shown[1], kUser});
+      const QStringList before = reconciliationsOutOfDate(m);
+      answerNamesReconciliations(m, before, disbursements::takeBackAdjustment(m.c(), {id, shown[1], kUser}).told);
       return;
     } catch (const disbursements::CheckAdjustRefusal& r) {
       if (listed.isEmpty()) throw;

@@ -283,7 +283,10 @@ void voidCheck(Month& m) {
   disbursements::VoidEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Void"), kUser,
                              QString()};
   m.is(QStringLiteral("void check %1 on %2").arg(k->at(1).toString(), day(e.date)));
-  m.step += QStringLiteral(" = ") + disbursements::voidCheck(m.c(), e).document;
+  const QStringList before = reconciliationsOutOfDate(m);
+  const disbursements::AdjustedCheck done = disbursements::voidCheck(m.c(), e);
+  m.step += QStringLiteral(" = ") + done.document;
+  answerNamesReconciliations(m, before, done.told);
 }
 
 void staleCheck(Month& m) {
@@ -292,7 +295,10 @@ void staleCheck(Month& m) {
   disbursements::StaleEntry e{k->at(0).toLongLong(), std::max(k->at(2).toDate(), m.someDay()), QStringLiteral("Stale"),
                               k->at(3).toString(), kUser};
   m.is(QStringLiteral("stale check %1 on %2").arg(k->at(1).toString(), day(e.date)));
-  m.step += QStringLiteral(" = ") + disbursements::staleCheck(m.c(), e).document;
+  const QStringList before = reconciliationsOutOfDate(m);
+  const disbursements::AdjustedCheck done = disbursements::staleCheck(m.c(), e);
+  m.step += QStringLiteral(" = ") + done.document;
+  answerNamesReconciliations(m, before, done.told);
 }
 
 // A JV batch applied in its window to what a voucher's balance was.

@@ -109,6 +109,107 @@ void receivablePaidAroundDischarge(Month& m) {
   }
 }
 
+// An admission the hospital changes after its discharge day was put to
+// the book: the company's receivable moved to another account (as its link
+// window saves it) before the company pays its share, the payment's day
+// put to the book (and at times the payment cancelled today, today's
+// collection put to the book); and a line returned (or charged late) on a
+// day after the discharge, that day's charges put to the book. The payment
+// and its take-back relieve the account the discharge debited the share
+// to; the later line is the discharge account's.
+void receivableChangedAfterItsDischarge(Month& m) {
+  if (m.today == m.first) return;
+  const QDate admitted = dayWithin(m, m.first, m.today.addDays(-1));
+  const QDate out = dayWithin(m, admitted, std::min(m.today.addDays(-1), admitted.addDays(2)));
+  const QDate after = dayWithin(m, out.addDays(1), m.today);
+  const QString id = QStringLiteral("RC-%1").arg(m.serial());
+  const QString company = m.chance(50) ? QStringLiteral("C006") : QStringLiteral("C001");
+  const Currency net = m.amount(5000) + Currency(100);
+  const Currency share = m.partOf(net);
+  const Currency later = m.chance(70) ? -Currency::fromRaw(net.raw() / 4 / 100 * 100) : m.amount(500);
+  const bool cancel = after < m.today && m.chance(50);
+  const QString linked = m.c()
+                             .Scalar(QStringLiteral("SELECT COALESCE(ARGL, '') FROM BUILD_FILE.tbCoCompany WHERE "
+                                                    "AccountNum = ?"),
+                                     {company})
+                             .toString()
+                             .trimmed();
+  QStringList others = kReceivables;
+  others.removeAll(linked);
+  const QString moved = others[m.between(0, int(others.size()) - 1)];
+  const QString no = QStringLiteral("RM-OR-%1-C").arg(m.serial());
+  m.is(QStringLiteral("the hospital charges %1 %2 on %3, discharges the patient on %4 (%5's share %6); %5 moved to %7, "
+                      "pays on %8 (%9)%10; %11 charged on %8")
+           .arg(id, text(net), day(admitted), day(out), company, text(share), moved, day(after), no,
+                cancel ? QStringLiteral(", cancelled today") : QString(), text(later)));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate, "
+                               "CompanyClassID) VALUES (?, 'RANDOM', 'CHANGED', 'I', ?, ?, 'HMO')"),
+                {id, admitted, out});
+  const auto charge = [&](const QString& slip, const QDate& on, const Currency& amount) {
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                                 "NetAmount) VALUES (?, 1, ?, ?, 'XR', 'XR002', ?)"),
+                  {slip, on, id, db::Params::money(amount)});
+  };
+  charge(QStringLiteral("PC-%1").arg(m.serial()), admitted, net);
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                               "(?, 1, '', ?, ?), (?, 2, '', '', ?)"),
+                {id, company, db::Params::money(share), id, db::Params::money(net - share)});
+  const auto book = [&](int kind, const QDate& on) {
+    if (kind == 1) {
+      m.step += QStringLiteral("; Daily Charges of %1").arg(day(on));
+      const QString before = m.step;
+      const QString refusal = refusalOf([&] { putChargesDay(m, on); });
+      if (!refusal.isEmpty()) m.step = before + QStringLiteral(" refused: ") + refusal;
+      return;
+    }
+    putDay(m, kind, on);
+  };
+  book(1, admitted);
+  book(2, out);
+  hospital::saveCompanyReceivable(m.c(), company, moved);
+  charge(QStringLiteral("PC-%1-2").arg(m.serial()), after, later);
+  book(1, after);
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, UserID, "
+                               "CashAmount, CheckAmount, PMOAmount, CardAmount, Amount, AccountNum) VALUES (?, ?, 'A', "
+                               "'HOSP', ?, 'CASHIER1', ?, 0, 0, 0, ?, ?)"),
+                {no, m.stamped(after), id, db::Params::money(share), db::Params::money(share), company});
+  book(4, after);
+  if (!cancel) return;
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),
+                {m.today, no});
+  book(4, m.today);
+  m.toTakeBack[no] = {m.today, 4};
+}
+
+// A payment on account of an earlier day of the month (the patient's or a
+// company's), its day's collection put to the book; the hospital cancels it
+// today and today's collection is put to the book. From then on "A/R
+// Patients" is also read for the month up to the day before the cancel
+// (the receipt's month alone, as the month before is closed): it prints
+// the receipt there, and its take-back in the month so far.
+void paymentCancelledAfterItsMonth(Month& m) {
+  if (m.today == m.first) return;
+  const QDate on = dayWithin(m, m.first, m.today.addDays(-1));
+  const QString patient = kPatients[m.between(0, 1)];
+  const QString company = m.chance(30) ? QStringLiteral("C001") : QString();
+  const Currency paid = m.amount(5000);
+  const int kind = m.chance(70) ? 4 : 20;
+  const QString no = QStringLiteral("RM-OR-%1-N").arg(m.serial());
+  m.is(QStringLiteral("%1 pays %2 on account of %3 on %4 (%5), its day put to the book; the hospital cancels it today, "
+                      "today put to the book; A/R Patients of %6 to %7 read from now on")
+           .arg(company.isEmpty() ? QStringLiteral("the patient") : company, text(paid), patient, day(on), no,
+                day(m.first), day(m.today.addDays(-1))));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, UserID, "
+                               "CashAmount, CheckAmount, PMOAmount, CardAmount, Amount, AccountNum) VALUES (?, ?, 'A', "
+                               "'HOSP', ?, 'CASHIER1', ?, 0, 0, 0, ?, ?)"),
+                {no, m.stamped(on), patient, db::Params::money(paid), db::Params::money(paid),
+                 company.isEmpty() ? QVariant() : QVariant(company)});
+  if (!putDay(m, kind, on).isEmpty()) return;
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"), {m.today, no});
+  if (putDay(m, kind, m.today).isEmpty()) m.toTakeBack[no] = {m.today, kind};
+  m.arPatientsRanges.insert({m.first, m.today.addDays(-1)});
+}
+
 // The unlinked goods: an item of a classification without links, at a
 // location without any.
 namespace {

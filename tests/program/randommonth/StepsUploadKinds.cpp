@@ -99,7 +99,9 @@ Currency dayFigure(Month& m, const OtherKind& k, const QDate& d) {
 // patient's type, else the revenue code's; the out-patient account for an
 // out-patient, the in-patient account for anyone else. Beside each account,
 // "account|cost center": the exam's own department, else its code's, else
-// (on an account that needs one) the account's default.
+// (on an account that needs one) the account's default; and the
+// receivable each line debits (receivableOfCharge) under
+// kReceivableOfCharges and the account.
 QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on) {
   QMap<QString, Currency> to;
   QHash<QString, QString> defaults;  // an account that needs a cost center → its default
@@ -110,10 +112,11 @@ QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on) {
     return account == hospital::kNoAccount || account == hospital::kNoAccountPair ? QString() : account;
   };
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT t.NetAmount, COALESCE(p.PatientType, 'I'), t.RevenueID, "
-                                                 "COALESCE(t.ItemID, '') FROM BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p "
-                                                 "ON p.IDNum = t.IDNum WHERE t.ChargeDate = ?"),
+                                                 "COALESCE(t.ItemID, ''), p.DcrDate FROM BILLING.tbCharges t LEFT JOIN "
+                                                 "BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE t.ChargeDate = ?"),
                                   {on});
        !r.Eof(); r.MoveNext()) {
+    to[kReceivableOfCharges + receivableOfCharge(m, on, r.Value(4))] += r.Money(0);
     const bool out = r.Text(1).trimmed().compare(QStringLiteral("O"), Qt::CaseInsensitive) == 0;
     const hospital::RevenueLink item = revenueLinkOf(m, r.Text(2).trimmed(), r.Text(3).trimmed());
     const hospital::RevenueLink code = revenueLinkOf(m, r.Text(2).trimmed(), QString());
@@ -223,6 +226,7 @@ void noteRetrievedByAccount(Month& m, int kind, const QDate& on) {
   if (const auto to = uploadDayByAccount(m, kind, on)) m.retrievedTo[kind] = *to;
   else m.retrievedTo.remove(kind);
   if (kind == 8 || kind == 13) m.retailRetrieved[kind] = retailLinesOf(m, on);
+  if (kind == 2) m.sharesRetrieved = dischargeSharesOf(m, on);
 }
 
 // What a day put to the book holds by account: the day as it stands when
@@ -233,10 +237,12 @@ void noteBookedByAccount(Month& m, int kind, const QDate& on, bool retrieved) {
     if (const auto to = uploadDayByAccount(m, kind, on)) m.bookedTo[k] = *to;
     else m.bookedTo.remove(k);
     if (kind == 8 || kind == 13) m.retailBooked[k] = retailLinesOf(m, on);
+    if (kind == 2) m.sharesBooked[k] = dischargeSharesOf(m, on);
   } else {
     if (m.retrievedTo.contains(kind)) m.bookedTo[k] = m.retrievedTo.value(kind);
     else m.bookedTo.remove(k);
     if (kind == 8 || kind == 13) m.retailBooked[k] = m.retailRetrieved.value(kind);
+    if (kind == 2) m.sharesBooked[k] = m.sharesRetrieved;
   }
 }
 
@@ -300,6 +306,9 @@ void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u) {
   const auto retailBefore = m.retailBooked.constFind(key) == m.retailBooked.constEnd()
                                 ? std::nullopt
                                 : std::optional<QMap<QString, QString>>(m.retailBooked.value(key));
+  const auto sharesBefore = m.sharesBooked.constFind(key) == m.sharesBooked.constEnd()
+                                ? std::nullopt
+                                : std::optional<QMap<QString, QString>>(m.sharesBooked.value(key));
   noteBookedByAccount(m, u.kind, u.date, u.extract);
   hospital::upload::PostedDay posted;
   try {
@@ -311,6 +320,8 @@ void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u) {
     else m.bookedTo.remove(key);
     if (retailBefore) m.retailBooked[key] = *retailBefore;
     else m.retailBooked.remove(key);
+    if (sharesBefore) m.sharesBooked[key] = *sharesBefore;
+    else m.sharesBooked.remove(key);
     throw;
   }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);

@@ -197,10 +197,13 @@ Recordset spReportVerifyCashier(Connection& c, const QVariantList& args) {
 // discharged in it (their AR codes' parts, but for an AR code whose debit
 // account is itself a receivable: the AR closing account, a company's or a
 // business class's, where the part stays owed), and the payments on account
-// dated in it. A payment on account is an official receipt not cancelled
+// as the collections move them: a payment on account (an official receipt
 // without items: the one kind of receipt the collections credit to the
-// receivables; a receipt with items (the pharmacy's, a cash sale, a
-// doctor's fee) pays no receivable.
+// receivables; a receipt with items, the pharmacy's, a cash sale, a
+// doctor's fee, pays no receivable) dated in the range and not cancelled,
+// or cancelled after a live collection batch took it (its mark), counts
+// as paid in the range of its own day, and such a receipt is taken back
+// (a payment below zero) in the range of its cancel date.
 Recordset spReportARPatients(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_ARPatients";
   const QDate from = reportDateArg(self, args, 0), to = reportDateArg(self, args, 1);
@@ -224,14 +227,21 @@ Recordset spReportARPatients(Connection& c, const QVariantList& args) {
           "        AND NOT EXISTS (SELECT 1 FROM tbVUNO_Acct_CodeLink cl WHERE cl.ACode = k.DebitCode)"
           "       UNION ALL"
           "       SELECT r.IDNum, 0, 0, COALESCE(r.Amount, 0) FROM BILLING.tbCashReceipt r"
-          "        WHERE %3 AND %1 AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail i"
+          "        WHERE %3 AND (%1 OR %5) AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail i"
+          "         WHERE i.ORNo = r.ORNo)"
+          "       UNION ALL"
+          "       SELECT r.IDNum, 0, 0, -COALESCE(r.Amount, 0) FROM BILLING.tbCashReceipt r"
+          "        WHERE %6 AND NOT (%1) AND %5 AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail i"
           "         WHERE i.ORNo = r.ORNo)) x"
           " LEFT JOIN BILLING.tbPatient p ON p.IDNum = x.IDNum"
           " GROUP BY COALESCE(p.PatientType, ''), x.IDNum"
           " ORDER BY COALESCE(p.PatientType, ''), MAX(p.LastName), MAX(p.FirstName), x.IDNum")
           .arg(receiptNotCancelledSql(QStringLiteral("r")), withinDaysSql(QStringLiteral("ChargeDate")),
-               withinDaysSql(QStringLiteral("r.TransDate")), withinDaysSql(QStringLiteral("d.DcrDate"))),
-      Params(dayBounds(from, to) + dayBounds(from, to) + dayBounds(from, to)));
+               withinDaysSql(QStringLiteral("r.TransDate")), withinDaysSql(QStringLiteral("d.DcrDate")),
+               QStringLiteral("EXISTS (SELECT 1 FROM tbAcctgLink ml JOIN CRB mk ON mk.Batch = ml.BATCHNO WHERE "
+                              "ml.BookCode = 'CR' AND ml.RefNum = r.ORNo AND mk.Cancelled = 0 AND ml.Amount >= 0)"),
+               withinDaysSql(QStringLiteral("r.CancelDate"))),
+      Params(dayBounds(from, to) + dayBounds(from, to) + dayBounds(from, to) + dayBounds(from, to)));
 }
 
 }  // namespace

@@ -126,7 +126,9 @@ void frmPFVDetail::buildControls(QWidget* w) {
        QStringLiteral("Patient"), QStringLiteral("Amount"), QStringLiteral("Voucher #"), QStringLiteral("Reason")});
   incompleteLayout->addWidget(ui_.lvwIncomplete);
   ui_.SSTab1->addTab(incompletePage, QStringLiteral("Incomplete Transactions"));
-  lists->addWidget(ui_.SSTab1, 3);
+  // A taller window gives its height to the fees still to assign; the
+  // assigned fees and deductions keep theirs.
+  lists->addWidget(ui_.SSTab1, 1);
 
   ui_.SSTab2 = forms::NewControl<QTabWidget>(w, "SSTab2");
   auto* assignedPage = new QWidget(ui_.SSTab2);
@@ -168,7 +170,8 @@ void frmPFVDetail::buildControls(QWidget* w) {
   expenseTotal->addWidget(ui_.txtExpenses);
   expenses->addLayout(expenseTotal);
   ui_.SSTab2->addTab(expensePage, QStringLiteral("Deductions"));
-  lists->addWidget(ui_.SSTab2, 2);
+  ui_.SSTab2->setFixedHeight(210);
+  lists->addWidget(ui_.SSTab2, 0);
   body->addLayout(lists, 1);
 
   auto* buttons = new QVBoxLayout;

@@ -156,9 +156,12 @@ void fillDischarges(db::Connection& c, const QDate& day2) {
     const QString id = admission(b.admission);
     c.Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ?, CompanyClassID = ? WHERE IDNum = ?"),
               db::Params{QDateTime(day2, QTime(14, 0)), latin(b.cls), id});
+    // The bill takes the charges up to the discharge day; the later ones
+    // are charged after it.
     const qint64 charges =
-        c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(NetAmount), 0) AS BIGINT) FROM BILLING.tbCharges WHERE IDNum = ?"),
-                 db::Params{id})
+        c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(NetAmount), 0) AS BIGINT) FROM BILLING.tbCharges WHERE IDNum = ? "
+                                "AND ChargeDate < ?"),
+                 db::Params{id, day2.addDays(1)})
             .toLongLong();
     const qint64 part = charges / 100 * b.percent / 100 * 100;  // to the centavo
     int line = 0;

@@ -23,10 +23,12 @@ QString chargeLineCentavosSql() {
   return documentCentavosSql(soFar, soFar + QStringLiteral(" - COALESCE(t.NetAmount, 0)"));
 }
 
-QString admissionChargesSql(const QString& admission) {
+QString admissionChargesSql(const QString& admission, const QString& before) {
+  const QString dated =
+      before.isEmpty() ? QString() : QStringLiteral(" AND (t.ChargeDate IS NULL OR t.ChargeDate < %1)").arg(before);
   return QStringLiteral("CAST(COALESCE((SELECT SUM(s.Centavos) FROM (SELECT %1 AS Centavos FROM BILLING.tbCharges t "
-                        "WHERE t.IDNum = %2) s), 0) AS BIGINT)")
-      .arg(chargeLineCentavosSql(), admission);
+                        "WHERE t.IDNum = %2%3) s), 0) AS BIGINT)")
+      .arg(chargeLineCentavosSql(), admission, dated);
 }
 
 namespace {
@@ -59,7 +61,11 @@ QString revenueDeptSql() { return revenueAccountSql("Dept"); }
 QString userArg(const QVariantList& args, int i) { return codeArg(args, i); }
 
 // sp_IncomeUpload(day, day, AR closing account[, user]): kinds 1 and 19,
-// staged as 1. Per charge line: Dr the AR closing account, Cr the charge's
+// staged as 1. Per charge line: Dr the AR closing account (the discharge
+// account for a line of an admission discharged on an earlier day: a
+// return or a late charge, where the discharge put the patient's share;
+// the discharge credits the closing account with the charges up to its
+// own day only), Cr the charge's
 // revenue account (in-patient or out-patient by the patient's type) with
 // its department, the whole net charge. A charge slip's lines of the day
 // are rounded as one document, as a receipt is (two lines of 26.665: 26.67
@@ -72,14 +78,18 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   if (last.isValid() && last != day) refuse(self, QStringLiteral("The daily charges are uploaded one day at a time."));
   const QString ar = codeArg(args, 2);
   if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
+  const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
   const QString amount = chargeLineCentavosSql();
   const QString outpatient = QStringLiteral("COALESCE(p.PatientType, 'I') = 'O'");
+  // Binds the day, the discharge account, the closing account.
+  const QString afterDischarge = QStringLiteral("p.DcrDate < ?");
   const QString select =
       QStringLiteral(
-          "SELECT t.ChargeSlip AS Doc, t.LineNo AS Part, 0 AS LineNo, 'AR' AS Tag, CAST(? AS TEXT) AS AccountCode, "
-          "%1 AS Debit, 0 AS Credit, '' AS CostingCode, t.ChargeSlip AS RefNum, t.IDNum AS IDNum, "
-          "t.RevenueID AS RevenueID, t.ItemID AS ItemID, '' AS LinkCode, '' AS LinkName, '' AS LinkNote "
-          "FROM BILLING.tbCharges t WHERE %8 "
+          "SELECT t.ChargeSlip AS Doc, t.LineNo AS Part, 0 AS LineNo, 'AR' AS Tag, CASE WHEN %9 THEN CAST(? AS TEXT) "
+          "ELSE CAST(? AS TEXT) END AS AccountCode, %1 AS Debit, 0 AS Credit, '' AS CostingCode, t.ChargeSlip AS RefNum, "
+          "t.IDNum AS IDNum, t.RevenueID AS RevenueID, t.ItemID AS ItemID, '' AS LinkCode, '' AS LinkName, "
+          "CASE WHEN %9 THEN 'The discharge account (DISCHARGECODE) is not set' ELSE '' END AS LinkNote "
+          "FROM BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE %8 "
           "UNION ALL "
           "SELECT t.ChargeSlip, t.LineNo, 1, 'REVENUE', "
           "CASE WHEN %2 THEN %3 ELSE %4 END, 0, %1, %5, t.ChargeSlip, t.IDNum, t.RevenueID, t.ItemID, %6 "
@@ -91,8 +101,9 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
                                      QStringLiteral("CASE WHEN %1 THEN 'out-patient account' ELSE 'in-patient account' "
                                                     "END")
                                          .arg(outpatient)),
-               revenueJoinsSql(QStringLiteral("t")), withinDaysSql(QStringLiteral("t.ChargeDate")));
-  stageUploadLines(c, 1, day, userArg(args, 3), select, QVariantList{ar} << dayBounds(day) << dayBounds(day));
+               revenueJoinsSql(QStringLiteral("t")), withinDaysSql(QStringLiteral("t.ChargeDate")), afterDischarge);
+  stageUploadLines(c, 1, day, userArg(args, 3), select,
+                   QVariantList{day, discharge, ar, day} << dayBounds(day) << dayBounds(day));
   return {};
 }
 
@@ -131,19 +142,24 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
   const QVariantList takenBackParams = days + QVariantList{day, day, day};
   // A payment on account (a receipt without items) relieves the account
   // that holds what it pays on the day it is booked (its own day, or the
-  // day that takes it back): a company's (AccountNum) its company's AR
-  // account, else its business class's, else the discharge account, as the
-  // discharge put the company's share; the patient's the discharge account
-  // once discharged (the discharge moved the patient's share and what the
-  // patient paid before it there), the AR closing account before. Binds the
-  // discharge account, the next day, the discharge account, the closing
-  // account, then (its note) the discharge account and the next day.
+  // day that takes it back): a company's (AccountNum) the account a live
+  // discharge debited that company's share of that patient to
+  // (tbUploadDischargeAccount), wherever the company's link has moved
+  // since; before any discharge booked one, its company's AR account as
+  // linked that day, else its business class's, else the discharge
+  // account, as the discharge puts the company's share; the patient's the
+  // discharge account once discharged (the discharge moved the patient's
+  // share and what the patient paid before it there), the AR closing
+  // account before. Binds the discharge account, the next day, the
+  // discharge account, the closing account, then (its note) the discharge
+  // account and the next day.
   const QString company = QStringLiteral("COALESCE(r.AccountNum, '') <> ''");
   const QString discharged = QStringLiteral("pd.DcrDate < ?");
   const QString receivableSql =
-      QStringLiteral("CASE WHEN %1 THEN 'COMPANY' ELSE 'AR' END, CASE WHEN %1 THEN COALESCE(NULLIF(co.ARGL, ''), "
+      QStringLiteral("CASE WHEN %1 THEN 'COMPANY' ELSE 'AR' END, CASE WHEN %1 THEN COALESCE(%3, NULLIF(co.ARGL, ''), "
                      "NULLIF(cl.ACode, ''), CAST(? AS TEXT)) WHEN %2 THEN CAST(? AS TEXT) ELSE CAST(? AS TEXT) END")
-          .arg(company, discharged);
+          .arg(company, discharged,
+               dischargedCompanyAccountSql(QStringLiteral("r.IDNum"), QStringLiteral("r.AccountNum")));
   const QString receivableNoteSql =
       QStringLiteral("CASE WHEN %1 THEN 'Company ' || r.AccountNum || ', its business class and the discharge account "
                      "(DISCHARGECODE) give no account' WHEN CAST(? AS TEXT) = '' AND %2 THEN 'The discharge account "

@@ -257,6 +257,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
       c.Execute(QStringLiteral("DELETE FROM tbAcctgLink WHERE BATCHNO = ? AND BookCode = ?"), Params{batch, book.Code()});
       keepRevenueAccounts(c, k, book.Code(), batch, false);
       keepIssuanceAccounts(c, k, batch, false);
+      keepDischargeAccounts(c, k, batch, false);
       c.Call(book.Code() == QLatin1String("JV") ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"),
              {book.Code(), batch});
     }
@@ -282,6 +283,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
   }
   keepRevenueAccounts(c, k, book.Code(), batch, true);
   keepIssuanceAccounts(c, k, batch, true);
+  keepDischargeAccounts(c, k, batch, true);
   lines.lines << paidFeesMovedBack(c, k, book.Code(), batch, day);
   const BatchTotals sums = writeBatchLines(c, lines);
   const char* header = book.Code() == QLatin1String("AR")   ? "sp_Insert_AR"

@@ -25,9 +25,10 @@ QString uploadUser(const QVariantList& args, int i) { return codeArg(args, i); }
 // ---------------------------------------------------------------- discharges
 
 // sp_DischargedUpload(day[, user]): per admission discharged that day, Cr
-// the AR closing account with its charges (its charge slips as the daily
-// charges rounded them), Dr each part of its bill
-// (BILLING.tbPatientBill): a company's share to the company's AR account,
+// the AR closing account with its charges up to that day (its charge slips
+// as the daily charges rounded them; a later line, a return or a late
+// charge, is booked on the discharge account by its own day), Dr each
+// part of its bill (BILLING.tbPatientBill): a company's share to the company's AR account,
 // else its business class's, else the discharge account; a discount (an AR
 // code) to the AR code's debit account; the patient's share to the
 // discharge account. Parts that do not add up to the charges leave the
@@ -73,9 +74,9 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
           "LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = b.ARCode "
           "LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = b.AccountNum "
           "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2")
-          .arg(admissionChargesSql(QStringLiteral("p.IDNum")), discharged,
+          .arg(admissionChargesSql(QStringLiteral("p.IDNum"), QStringLiteral("?")), discharged,
                centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
-  QVariantList params = QVariantList{ar} << dayBounds(day) << discharge << discharge << dayBounds(day);
+  QVariantList params = QVariantList{ar, day.addDays(1)} << dayBounds(day) << discharge << discharge << dayBounds(day);
   // Where the discharge account is the closing account nothing moves.
   const QString moved =
       discharge == ar ? QString()
@@ -91,6 +92,33 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
   stageUploadLines(c, 2, day, uploadUser(args, 1), select + moved, params, true);
   return {};
 }
+
+}  // namespace
+
+// A company's part of a bill is its staged line of the discharge's first
+// part (SourcePart 1, SourceLine its bill line) naming a company and no AR
+// code.
+void keepDischargeAccounts(Connection& c, const UploadKind& k, const QString& batch, bool written) {
+  if (k.kind != 2) return;
+  c.Execute(QStringLiteral("DELETE FROM tbUploadDischargeAccount WHERE Batch = ?"), Params{batch});
+  if (!written) return;
+  c.Execute(QStringLiteral("INSERT INTO tbUploadDischargeAccount (Batch, IDNum, AccountNum, AccountCode) "
+                           "SELECT ?, t.IDNum, b.AccountNum, MIN(t.AccountCode) FROM tbUploadData t JOIN "
+                           "BILLING.tbPatientBill b ON b.IDNum = t.IDNum AND b.LineNo = t.SourceLine WHERE "
+                           "t.UploadKind = ? AND t.SourcePart = 1 AND COALESCE(b.ARCode, '') = '' AND "
+                           "COALESCE(b.AccountNum, '') <> '' AND COALESCE(t.AccountCode, '') <> '' "
+                           "GROUP BY t.IDNum, b.AccountNum"),
+            Params{batch, k.Staged()});
+}
+
+QString dischargedCompanyAccountSql(const QString& admission, const QString& company) {
+  return QStringLiteral("(SELECT MIN(da.AccountCode) FROM tbUploadDischargeAccount da JOIN AR dh ON dh.Batch = "
+                        "da.Batch AND dh.BatchType = '2' AND dh.Cancelled = 0 WHERE da.IDNum = %1 AND "
+                        "da.AccountNum = %2)")
+      .arg(admission, company);
+}
+
+namespace {
 
 // sp_DischargesUpload_IncompleteData → PatientName, IDNum: the admissions
 // of the staged discharges whose bill parts differ from their charges.
@@ -118,8 +146,16 @@ Recordset recomputePatient(Connection& c, const QVariantList& args, const char* 
                      .arg(quoted(id), inPatient ? QStringLiteral("in-patient") : QStringLiteral("out-patient")));
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbPatient WHERE IDNum = ?"), Params{id}).isValid())
     refuse(self, QStringLiteral("Admission %1 is not on file.").arg(quoted(id)));
+  // A discharged admission's bill takes its charges up to its discharge day,
+  // as the discharge credits them.
+  const Recordset admission =
+      c.OpenRecordset(QStringLiteral("SELECT DcrDate FROM BILLING.tbPatient WHERE IDNum = ?"), Params{id});
+  const QDate out = admission.IsNull(0) ? QDate() : admission.Date(0);
   const Currency charges = Currency::fromVariant(
-      c.Scalar(QStringLiteral("SELECT ") + admissionChargesSql(QStringLiteral("?")), Params{id}), true);
+      c.Scalar(QStringLiteral("SELECT ") +
+                   admissionChargesSql(QStringLiteral("?"), out.isValid() ? QStringLiteral("?") : QString()),
+               out.isValid() ? Params{id, out.addDays(1)} : Params{id}),
+      true);
   const Currency others = Currency::fromVariant(
       c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(Amount), 0) AS BIGINT) FROM BILLING.tbPatientBill WHERE IDNum = ? "
                               "AND (COALESCE(ARCode, '') <> '' OR COALESCE(AccountNum, '') <> '')"),

@@ -227,6 +227,24 @@ void appendUploadSteps(QList<Step>& steps) {
     IX(IssuanceNum, LineNo)
   )");
   steps << a;
+
+  Step d;
+  d.version = 1815;
+  d.title = QStringLiteral("The account each company's share of an uploaded discharge was debited to");
+  // A discharge batch is booked by account: it keeps here the account each
+  // company's share of each admission went to, written and replaced with
+  // the batch. The company's payment, and its take-back, relieve that
+  // account, wherever the company's link has moved since.
+  d.tables << table(QStringLiteral("tbUploadDischargeAccount"), R"(
+    Batch code!
+    IDNum code!
+    AccountNum code!
+    AccountCode code! @account
+  )", R"(
+    PK(Batch, IDNum, AccountNum)
+    IX(IDNum, AccountNum)
+  )");
+  steps << d;
 }
 
 }  // namespace orv::schema::detail

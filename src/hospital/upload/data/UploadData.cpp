@@ -21,7 +21,8 @@ void register_hospital_upload() {
   schema::addSteps(std::move(steps));
   database::UseList::contribute(QStringLiteral("account"),
                                 {{"Hospital upload batches", "tbUploadRevenueAccount", "AccountCode"},
-                                 {"Hospital upload batches", "tbUploadIssuanceAccount", "AccountCode"}});
+                                 {"Hospital upload batches", "tbUploadIssuanceAccount", "AccountCode"},
+                                 {"Hospital upload batches", "tbUploadDischargeAccount", "AccountCode"}});
   // After the journal batches, the inventory and hospital links and the
   // doctors' fees: the demo's days.
   database::demo::addFill(125, database::demo::fillUploadDays);

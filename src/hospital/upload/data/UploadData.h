@@ -52,6 +52,17 @@ QString readersDayChangedSinceRetrieval(db::Connection& c, const QDate& day);
 // tbUploadIssuanceAccount): "" when every one is.
 QString costOfSalesNotBooked(db::Connection& c, const QDate& day);
 
+// The account each company's share of each admission of a discharge batch
+// (kind 2) was debited to (tbUploadDischargeAccount), in place of what the
+// batch kept before; `written` false: the batch is taken away, and keeps
+// nothing. Other kinds keep nothing.
+void keepDischargeAccounts(db::Connection& c, const UploadKind& k, const QString& batch, bool written);
+
+// SQL of the account a live discharge batch debited company `company`'s
+// share of admission `admission` to (kept by keepDischargeAccounts); Null
+// when no live discharge booked one.
+QString dischargedCompanyAccountSql(const QString& admission, const QString& company);
+
 // The day as the upload's messages print it: "5 Dec 2026".
 QString uploadDayText(const QDate& day);
 
@@ -141,8 +152,10 @@ QString documentCentavosSql(const QString& upTo, const QString& before);
 QString chargeLineCentavosSql();
 // SQL of an admission's charges as the daily charges book them: the sum of
 // its charge slips, each rounded as one document. `admission` is the SQL of
-// the admission's number (a column or a parameter).
-QString admissionChargesSql(const QString& admission);
+// the admission's number (a column or a parameter); `before`, when given,
+// the SQL of the moment its dated lines end (those of the days after the
+// discharge are booked on the discharge account, not the closing account).
+QString admissionChargesSql(const QString& admission, const QString& before = QString());
 
 // A revenue code link's account or department as the upload takes it:
 // blanks trimmed, the placeholders "000" and "000-000" read as none.
