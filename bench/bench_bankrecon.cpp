@@ -1,11 +1,14 @@
 // The bank reconciliation over one account with 24 months of 20,000 checks
 // and 5,000 deposits each (the last month 2,000 checks and 500 deposits not
-// cleared, 1 % of the older checks outstanding): the last month's
-// reconciliation built (Refresh), 5,000 checks cleared by number one
-// transaction each, the other transactions' list of the clearing window and
-// a save of 5,000 changes, and the outstanding checks' schedule. On SQLite
-// and, when ORVANTA_TEST_PG names a server, on PostgreSQL. Run by hand; see
-// bench/README.md. ORV_BENCH_MONTHS and ORV_BENCH_CHECKS scale it down.
+// cleared, 1 % of the older checks outstanding), every month before the
+// last closed to the ledger: the last month's reconciliation built
+// (Refresh), 5,000 checks cleared by number one transaction each, the other
+// transactions' list of the clearing window and a save of 5,000 changes, and
+// the outstanding checks' schedule. On SQLite and, when ORVANTA_TEST_PG names
+// a server, on PostgreSQL. Run by hand; see bench/README.md.
+// ORV_BENCH_MONTHS (months of history: 24, 60, 120) and ORV_BENCH_CHECKS
+// (checks a month) size it; ORV_BENCH_OPEN_MONTHS, the months left open at
+// the end (1: the last alone).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -43,6 +46,7 @@ int benchEnv(const char* name, int fallback) {
 }
 const int kMonths = benchEnv("ORV_BENCH_MONTHS", 24);
 const int kChecks = benchEnv("ORV_BENCH_CHECKS", 20000);  // a month's; deposits a quarter of it
+const int kOpenMonths = std::max(1, benchEnv("ORV_BENCH_OPEN_MONTHS", 1));
 const QDate kLastMonth(2026, 3, 1);
 
 QString benchCheckNo(int month, int i) { return QStringLiteral("%1%2").arg(month + 10).arg(i, 6, 10, QLatin1Char('0')); }
@@ -55,6 +59,11 @@ void benchFill(orv::db::Connection& c) {
   orv::db::Transaction tx(c);
   c.Execute(QStringLiteral("INSERT INTO BANK (BankID, Description, Acct, Status, ChkReportName, CheckNo)"
                            " VALUES (2, 'METROBANK', '1022', 'A', '', 1)"));
+  // The accounts the documents' two sides name, so that their months close.
+  for (const char* account : {"1022", "2010", "1110"})
+    if (!c.Scalar(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), Params{QString::fromLatin1(account)}).isValid())
+      c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, Type, Mast_Dept) VALUES (?, ?, 'AS', '')"),
+                Params{QString::fromLatin1(account), QStringLiteral("Bench account %1").arg(QLatin1String(account))});
   orv::bench::makeNumbers(c, kChecks);
   c.Execute(QStringLiteral("CREATE TEMP TABLE BenchDays (d bigint, Dt %1, Cleared3 %1, Cleared2 %1)")
                 .arg(c.isPostgres() ? QStringLiteral("date") : QStringLiteral("text")));
@@ -70,6 +79,9 @@ void benchFill(orv::db::Connection& c) {
     const QString period = first.toString(QStringLiteral("yyyyMM"));
     const int days = first.daysInMonth();
     const QDate end = first.addDays(days - 1);
+    if (!c.Scalar(QStringLiteral("SELECT 1 FROM PERIODS WHERE Period = ?"), Params{period}).isValid())
+      c.Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"),
+                Params{period, first, end});
     c.Execute(QStringLiteral("DELETE FROM BenchDays"));
     for (int d = 0; d < days; ++d)
       day.Execute(Params{d, first.addDays(d), std::min(first.addDays(d + 3), end), std::min(first.addDays(d + 2), end)});
@@ -81,6 +93,10 @@ void benchFill(orv::db::Connection& c) {
               Params{period, period});
     c.Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Description, Debit, Credit, Period, Posted,"
                              " Cancelled) SELECT %1, 1, '1022', 'Metrobank', 0, %2, CAST(? AS text), 1, 0")
+                      .arg(cv, amount) + checks,
+              Params{period, period});
+    c.Execute(QStringLiteral("INSERT INTO CDBDT (CVNo, SeqNo, Code, Description, Debit, Credit, Period, Posted,"
+                             " Cancelled) SELECT %1, 2, '2010', 'Payable', %2, 0, CAST(? AS text), 1, 0")
                       .arg(cv, amount) + checks,
               Params{period, period});
     // Outstanding: a tenth of the last month's checks, 1 % of the others.
@@ -106,6 +122,10 @@ void benchFill(orv::db::Connection& c) {
                              " SELECT %1, 1, '1022', 'Deposit', (4000 + N.i % 89) * 10000, 0, CAST(? AS text)")
                       .arg(batch) + deposits,
               Params{period, period});
+    c.Execute(QStringLiteral("INSERT INTO CRBDT (Batch, SeqNo, Code, Description, Debit, Credit, Period)"
+                             " SELECT %1, 2, '1110', 'Cash on hand', 0, (4000 + N.i % 89) * 10000, CAST(? AS text)")
+                      .arg(batch) + deposits,
+              Params{period, period});
     c.Execute(QStringLiteral("INSERT INTO BankClearing (DocSource, DocNum, SeqNo, Date_Cleared)"
                              " SELECT 'CR', %1, 1, D.Cleared2").arg(batch) + deposits +
                   (last ? QStringLiteral(" AND N.i % 10 <> 0") : QString()),
@@ -121,6 +141,17 @@ void benchFill(orv::db::Connection& c) {
   orv::database::noteAccountBankLines(c, QStringLiteral("1022"));
   std::printf("  clearing rows of the bank's lines added in %.1f s\n", rows.nsecsElapsed() / 1e9);
   tx.commit();
+  // The history closed to the ledger month by month, as the accountants
+  // close it; the last kOpenMonths months stay open.
+  QElapsedTimer closing;
+  closing.start();
+  int closed = 0;
+  for (int m = 0; m < kMonths - kOpenMonths; ++m, ++closed) {
+    const QString period = kLastMonth.addMonths(m - kMonths + 1).toString(QStringLiteral("yyyyMM"));
+    c.Call(QStringLiteral("sp_PostCDBtoGL"), {period, QStringLiteral("E0001")});
+    c.Call(QStringLiteral("sp_PostGLtoGL"), {period, QStringLiteral("CR"), QStringLiteral("E0001")});
+  }
+  std::printf("  %d months closed (CD and CR) in %.1f s\n", closed, closing.nsecsElapsed() / 1e9);
   if (c.isPostgres()) c.Execute(QStringLiteral("ANALYZE"));
 }
 

@@ -8,6 +8,7 @@
 #include "app/module1.h"
 #include "bank/ManualChecks.h"
 #include "bank/clsBankRecon.h"
+#include "bank/data/BankRecon.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/AppError.h"
 
@@ -194,6 +195,103 @@ class TestBankReconRecord : public QObject {
                   {db::Params::money(Currency::parse(QStringLiteral("77")))});
     january.Refresh(QStringLiteral("1022"), QStringLiteral("202401"));
     QCOMPARE(january.PreviousBalancePerBook, Currency::parse(QStringLiteral("77")));
+  }
+
+  // A month's opening read from the ledger's balances of the closed months
+  // is the account's lines before it all the same: months closed and open
+  // side by side, a document unposted when its month closed and posted
+  // after, a month reopened for a late line (open, then closed again), a
+  // month's beginning balances, a line before the first year kept, and the
+  // next year's forwarded opening, which restates the year before. After
+  // each step, every month's opening is the sum of the counted lines before
+  // it, read from the documents.
+  void openingFromTheClosedMonths_data() {
+    QTest::addColumn<bool>("posting");
+    QTest::newRow("posting on") << true;
+    QTest::newRow("posting off") << false;
+  }
+  void openingFromTheClosedMonths() {
+    QFETCH(bool, posting);
+    test::TestDatabase db;
+    db::Connection& c = db.conn();
+    BankMonth::fill(c, posting);
+    db::setDBConnection(&c);
+    const auto unset = qScopeGuard([] { db::setDBConnection(nullptr); });
+    for (const char* a : {"1022 AS", "1110 AS", "2010 LI", "3100 EQ", "6100 EX"})
+      c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, Type, Mast_Dept) VALUES (?, ?, ?, '')"),
+                {QString::fromLatin1(a).left(4), QString::fromLatin1(a), QString::fromLatin1(a).mid(5)});
+    QStringList months;
+    for (QDate m(2023, 11, 1); m <= QDate(2025, 3, 1); m = m.addMonths(1)) {
+      months << m.toString(QStringLiteral("yyyyMM"));
+      c.Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"),
+                {months.last(), m, m.addMonths(1).addDays(-1)});
+    }
+    // 2024 is the first year kept, its opening entered.
+    const QVariant opening = db::Params::money(Currency::parse(QStringLiteral("500000")));
+    c.Execute(QStringLiteral("INSERT INTO BegBalance (Year, Acct, Code, Debit, Credit) VALUES ('2024', '1022', '', ?, 0),"
+                             " ('2024', '3100', '', 0, ?)"),
+              {opening, opening});
+    BankMonth::batch(c, QStringLiteral("JV"), QStringLiteral("JV-DEC"), QDate(2023, 12, 20), true,
+                     QStringLiteral("Before the year kept"), Currency::parse(QStringLiteral("1000")), true);
+    BankMonth::batch(c, QStringLiteral("JV"), QStringLiteral("JV-JAN"), QDate(2024, 1, 31), true,
+                     QStringLiteral("Bank charge"), Currency::parse(QStringLiteral("200")), false);
+    BankMonth::batch(c, QStringLiteral("CRB"), QStringLiteral("CR-MAY"), QDate(2024, 5, 6), true,
+                     QStringLiteral("Deposit"), Currency::parse(QStringLiteral("7500")), true);
+    const QString kept = QStringLiteral("202401");
+    const QString counted = posting ? QStringLiteral(" AND Posted <> 0") : QString();
+    const auto closeMonths = [&](const QString& from, const QString& to) {
+      for (const QString& m : months) {
+        if (m < from || m > to) continue;
+        c.Call(QStringLiteral("sp_PostAPtoGL"), {m});
+        c.Call(QStringLiteral("sp_PostCDBtoGL"), {m});
+        for (const char* book : {"AR", "CR", "JV"}) c.Call(QStringLiteral("sp_PostGLtoGL"), {m, QString::fromLatin1(book)});
+      }
+    };
+    const auto everyMonthTies = [&](const char* step) {
+      for (const QString& m : months) {
+        // The forwarded opening and the beginning balances of the month
+        // stand at its start; the lines of the months before it.
+        const db::Recordset books = c.OpenRecordset(
+            QStringLiteral("SELECT COALESCE(SUM(Net), 0), COUNT(*) FROM (SELECT Debit - Credit AS Net FROM GL"
+                           " WHERE Code = '1022' AND BatchType NOT IN ('AP', 'CD', 'AR', 'CR', 'JV') AND Period >= ?"
+                           " AND (Period < ? OR (Period = ? AND BatchType IN ('FB', 'BB'))) AND (BatchType <> 'FB' OR"
+                           " Period = ?) UNION ALL SELECT Debit - Credit FROM vwLedgerLines WHERE Code = '1022'"
+                           " AND Period >= ? AND Period < ?%1) X")
+                .arg(counted),
+            {kept, m, m, kept, kept, m});
+        const std::optional<Currency> expected =
+            books.Value(1).toInt() == 0 ? std::nullopt : std::optional<Currency>(books.Money(0));
+        const std::optional<Currency> opening = bank::recon::booksOpening(c, QStringLiteral("1022"), m);
+        const auto shown = [](const std::optional<Currency>& v) { return v ? reconMoney(*v) : QStringLiteral("none"); };
+        QVERIFY2(opening == expected, qPrintable(QStringLiteral("%1, opening of %2: %3, the lines %4")
+                                                     .arg(QLatin1String(step), m, shown(opening), shown(expected))));
+      }
+    };
+    everyMonthTies("every month open");
+    c.Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2024")});
+    closeMonths(QStringLiteral("202312"), QStringLiteral("202403"));
+    everyMonthTies("December to March closed");
+    // The bank charge of 30 March, unposted when March closed, posted now.
+    c.Execute(QStringLiteral("UPDATE JV SET Posted = 1 WHERE Batch = 'JV-CHG'"));
+    everyMonthTies("March's bank charge posted after its month closed");
+    c.Call(QStringLiteral("sp_UnpostBook"), {QStringLiteral("202402"), QStringLiteral("JV")});
+    BankMonth::batch(c, QStringLiteral("JV"), QStringLiteral("JV-LATE"), QDate(2024, 2, 14), true,
+                     QStringLiteral("Found late"), Currency::parse(QStringLiteral("75.25")), false);
+    everyMonthTies("February reopened for a late line");
+    closeMonths(QStringLiteral("202402"), QStringLiteral("202402"));
+    everyMonthTies("February closed again");
+    c.Execute(QStringLiteral("INSERT INTO BEGBALDT (Year, Period, BatchType, Acct, Dept, Debit, Credit) VALUES"
+                             " ('2024', '202405', 'JV', '1022', '', ?, 0), ('2024', '202405', 'JV', '3100', '', 0, ?)"),
+              {db::Params::money(Currency::parse(QStringLiteral("100"))),
+               db::Params::money(Currency::parse(QStringLiteral("100")))});
+    c.Call(QStringLiteral("sp_PostBegBaltoGL"), {QStringLiteral("202405")});
+    everyMonthTies("May's beginning balances posted");
+    closeMonths(QStringLiteral("202404"), QStringLiteral("202412"));
+    c.Call(QStringLiteral("sp_YearEndClose"), {QStringLiteral("2025"), QStringLiteral("3100")});
+    c.Call(QStringLiteral("sp_PostForwardedBal"), {QStringLiteral("2025")});
+    everyMonthTies("2024 closed and forwarded to 2025");
+    c.Call(QStringLiteral("sp_UnpostBook"), {QStringLiteral("202403"), QStringLiteral("CD")});
+    everyMonthTies("March reopened in the CD book");
   }
 
   // A line that cannot be written stops the save: neither the month nor any

@@ -397,10 +397,11 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // paid doctors' fees the hospital has changed since (PFFeeNotice), and
   // the account each revenue code of an uploaded batch was credited to
   // (tbUploadRevenueAccount), the account each stock issuance line of an
-  // uploaded batch was debited to (tbUploadIssuanceAccount), and the
-  // account each company's share of an uploaded discharge was debited to
-  // (tbUploadDischargeAccount).
-  QCOMPARE(model.tables.size(), 130);
+  // uploaded batch was debited to (tbUploadIssuanceAccount), the account
+  // each company's share of an uploaded discharge was debited to
+  // (tbUploadDischargeAccount), and the books' closed months
+  // (GLClosedMonth).
+  QCOMPARE(model.tables.size(), 131);
   QCOMPARE(model.views.size(), 9);
 }
 

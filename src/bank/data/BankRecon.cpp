@@ -277,32 +277,138 @@ QString money(const Currency& v) { return v.format(QStringLiteral("#,##0.00")); 
 
 }  // namespace
 
+namespace {
+
+// A column that SQLite must not read through an index of its own (written
+// "+column", the rows come by the index another term names: a span's
+// periods); PostgreSQL plans by its statistics.
+QString noIndexOn(db::Connection& c, const QString& column) {
+  return c.isPostgres() ? column : QStringLiteral("+") + column;
+}
+
+// The closed months of each book from `from` up to `to` (not included), as
+// the closing names them (GLClosedMonth), ascending. A month whose rows
+// came into GL any other way is read from its lines, which is exact too.
+QMap<QString, QStringList> closedMonths(db::Connection& c, const QString& from, const QString& to) {
+  QMap<QString, QStringList> closed;
+  c.ForEachRow(QStringLiteral("SELECT BatchType, Period FROM GLClosedMonth WHERE Period >= ? AND Period < ?"),
+               db::Params{from, to}, [&](const QStringList&, const db::Row& row) {
+                 closed[row[0].toString().trimmed().toUpper()] << row[1].toString().trimmed();
+                 return true;
+               });
+  for (QStringList& months : closed) months.sort();
+  return closed;
+}
+
+// The month after a month "yyyyMM".
+QString monthAfter(const QString& period) {
+  const QDate end = periodEnd(period);
+  return end.isValid() ? end.addDays(1).toString(QStringLiteral("yyyyMM")) : QString();
+}
+
+// The terms of the periods from `from` up to `to` (not included) that a
+// book's closed months (ascending) leave open, each with its values: the
+// spans before, between and after them. A document's period is a month
+// (its save asks for the month's row of PERIODS), so two closed months in a
+// row leave nothing between them.
+QList<QPair<QString, db::Params>> openSpans(const QString& from, const QString& to, const QStringList& closed) {
+  QList<QPair<QString, db::Params>> spans;
+  QString low = from;
+  bool lowIncluded = true;
+  for (const QString& m : closed + QStringList{to}) {
+    const bool empty = lowIncluded ? low >= m : monthAfter(low) == m || low >= m;
+    if (!empty)
+      spans.append({lowIncluded ? QStringLiteral("H.Period >= ? AND H.Period < ?")
+                                : QStringLiteral("H.Period > ? AND H.Period < ?"),
+                    db::Params{low, m}});
+    low = m;
+    lowIncluded = false;
+  }
+  return spans;
+}
+
+}  // namespace
+
 std::optional<Currency> booksOpening(db::Connection& c, const QString& account, const QString& period) {
   const QString kept = firstKeptMonth(c);
-  // The ledger's rows of no book: a forwarded opening (only the first year
-  // kept's: a later one restates the lines before it) and a month's
-  // beginning balances stand at the start of their month.
-  QStringList parts{QStringLiteral(
-      "SELECT Debit - Credit AS Net FROM GL WHERE Code = ? AND Period >= ? AND Period <= ?"
-      " AND BatchType NOT IN ('AP', 'CD', 'AR', 'CR', 'JV') AND (BatchType <> 'FB' OR Period = ?)"
-      " AND (Period < ? OR BatchType IN ('FB', 'BB'))")};
-  db::Params params{account, kept, period, kept, period};
-  // Book by book (the lines of vwLedgerLines): SQLite reads a view of a
-  // UNION ALL whole inside another, where each book's lines are taken by
-  // their account here.
-  const QString posted = transactionPostingOn(c) ? QStringLiteral(" AND H.Posted <> 0") : QString();
-  for (const database::LedgerBook& b : database::ledgerBooks()) {
-    parts << QStringLiteral("SELECT L.Debit - L.Credit FROM %1 L JOIN %2 H ON H.%3 = L.%3 WHERE L.Code = ?"
-                            " AND H.Cancelled = 0 AND H.Period >= ? AND H.Period < ?%4")
-                 .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key), posted);
-    params.add(account).add(kept).add(period);
+  if (period < kept) return std::nullopt;
+  const bool posting = transactionPostingOn(c);
+  // Rows of an amount (Net) and of whether the books hold a counted row
+  // there (N): an account with none before the month has no opening. The
+  // month's own rows of no book stand at its start: its beginning balances,
+  // and the forwarded opening of the first year kept.
+  QStringList parts{QStringLiteral("SELECT Debit - Credit AS Net, 1 AS N FROM GL WHERE BatchType IN ('BB', ?)"
+                                   " AND Period = ? AND Code = ?")};
+  db::Params params{period == kept ? QStringLiteral("FB") : QStringLiteral("BB"), period, account};
+  QMap<QString, QStringList> closed;
+  if (kept < period) {
+    // The months before: every ledger row of the account from the first
+    // month kept through the month before, as the difference of the
+    // ledger's balances at their ends (GLBalance: every writer of GL keeps
+    // it), less the forwarded openings of later years (each restates the
+    // lines before it).
+    const QString balance = QStringLiteral("SELECT %1, 0 FROM GLBalance WHERE Code = ?"
+                                           " AND Period = (SELECT MAX(Period) FROM GLBalance WHERE Period <= ?)");
+    parts << balance.arg(QStringLiteral("Debit - Credit"));
+    params.add(account).add(previousPeriod(period));
+    if (!kept.isEmpty()) {
+      parts << balance.arg(QStringLiteral("Credit - Debit"));
+      params.add(account).add(previousPeriod(kept));
+    }
+    parts << QStringLiteral("SELECT Credit - Debit, 0 FROM GL WHERE BatchType = 'FB' AND Period > ? AND Period < ?"
+                            " AND %1 = ?").arg(noIndexOn(c, QStringLiteral("Code")));
+    params.add(kept).add(period).add(account);
+    // A closed month's rows of a book are its live documents' lines as the
+    // closing copied them, and no document of a closed month can change
+    // since; only its posting can (EnableTransactionPosting on), which the
+    // closing does not look at. Whether the books hold a row of the account
+    // before the month: the first of its ledger rows there, a book's
+    // counting only when its document is posted while posting is on.
+    QString counted;
+    if (posting) {
+      QStringList posted{QStringLiteral("G.BatchType NOT IN ('AP', 'CD', 'AR', 'CR', 'JV')")};
+      for (const database::LedgerBook& b : database::ledgerBooks())
+        posted << QStringLiteral("(G.BatchType = '%1' AND EXISTS (SELECT 1 FROM %2 H WHERE H.%3 = G.Batch"
+                                 " AND H.Posted <> 0))")
+                      .arg(QLatin1String(b.book), QLatin1String(b.header), QLatin1String(b.key));
+      counted = QStringLiteral(" AND (") + posted.join(QStringLiteral(" OR ")) + u')';
+    }
+    parts << QStringLiteral("SELECT 0, 1 FROM (SELECT 1 AS One FROM GL G WHERE G.Code = ? AND G.Period >= ?"
+                            " AND G.Period < ? AND (G.BatchType <> 'FB' OR G.Period = ?)%1 LIMIT 1) E")
+                 .arg(counted);
+    params.add(account).add(kept).add(period).add(kept);
+    // The months a book has not closed are read from their documents'
+    // lines (the posted ones while posting is on), by their periods.
+    closed = closedMonths(c, kept, period);
+    const QString postedOnly = posting ? QStringLiteral(" AND H.Posted <> 0") : QString();
+    for (const database::LedgerBook& b : database::ledgerBooks())
+      for (const auto& [span, values] : openSpans(kept, period, closed.value(QLatin1String(b.book)))) {
+        parts << QStringLiteral("SELECT L.Debit - L.Credit, 1 FROM %1 L JOIN %2 H ON H.%3 = L.%3 WHERE %4 = ?"
+                                " AND %5 = 0 AND %6%7")
+                     .arg(QLatin1String(b.lines), QLatin1String(b.header), QLatin1String(b.key),
+                          noIndexOn(c, QStringLiteral("L.Code")), noIndexOn(c, QStringLiteral("H.Cancelled")), span,
+                          postedOnly);
+        params.add(account);
+        for (const QVariant& v : values.positional()) params.add(v);
+      }
   }
   const db::Recordset r = c.OpenRecordset(
-      QStringLiteral("SELECT COALESCE(SUM(Net), 0), COUNT(*) FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
-          QStringLiteral(") X"),
+      QStringLiteral("SELECT COALESCE(SUM(Net), 0), COALESCE(SUM(N), 0) FROM (") +
+          parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") X"),
       params);
   if (r.Eof() || r.Value(1).toLongLong() == 0) return std::nullopt;
-  return Currency::fromVariant(r.Value(0), true);
+  Currency opening = Currency::fromVariant(r.Value(0), true);
+  // The closed months' unposted documents (posting on) are in their
+  // months' rows and not in the balance per book: taken out again.
+  if (posting && kept < period)
+    c.ForEachRow(QStringLiteral("SELECT Book, Period, SUM(Debit - Credit) FROM vwLedgerLines WHERE Code = ?"
+                                " AND Posted = 0 AND Period >= ? AND Period < ? GROUP BY Book, Period"),
+                 db::Params{account, kept, period}, [&](const QStringList&, const db::Row& row) {
+                   if (closed.value(row[0].toString()).contains(row[1].toString().trimmed()))
+                     opening = opening - Currency::fromVariant(row[2], true);
+                   return true;
+                 });
+  return opening;
 }
 
 std::optional<Currency> openingOf(db::Connection& c, const QString& account, const QString& period) {

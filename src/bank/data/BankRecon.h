@@ -93,11 +93,17 @@ void compileNotForTheLists(db::Connection& c);
 Currency total(db::Connection& c, const BankList& list);
 
 // The account's balance in the books at the start of a month (Debit −
-// Credit), read as the statements read it: from the first month of the first
+// Credit), as the statements count it: from the first month of the first
 // year kept, its forwarded opening and the ledger's other rows of no book
 // (monthly beginning balances), then the counted documents' lines (the
 // posted ones while posting is on) of the months before. Nothing when the
-// books hold no line of the account before the month.
+// books hold no line of the account before the month. Read from the
+// ledger's balances at the ends of the first month kept and of the month
+// before (GLBalance), which hold a book's closed months (GLClosedMonth) as
+// their lines; a month a book has not closed from its documents' lines; a
+// closed month's documents still unposted (posting on) taken out again. So
+// a month's opening reads a few rows whatever the books' age, and the lines
+// of the months still open.
 std::optional<Currency> booksOpening(db::Connection& c, const QString& account, const QString& period);
 // The previous balance per book a month's reconciliation must start from:
 // the books' opening, plus, when the account's first saved reconciliation

@@ -6,6 +6,7 @@
 //   live documents (cancelled ones are out, whatever Posted says), one GL row
 //   each, or a single zero row when the book has no line in the month, so
 //   that an empty month counts as closed too. A re-run gives the same rows.
+//   GLClosedMonth names the book-months so closed, until they are reopened.
 // - Proofs before commit: every line with an amount names a posting account
 //   on file, every document balances, the rows written balance, and the
 //   ledger still balances through the month. A failed proof refuses the
@@ -255,6 +256,8 @@ void closeBookMonth(Connection& c, const char* procedure, const ClosingSource& s
                              "Credit, PostedBy, PostedDate) VALUES (?, ?, '', 0, '', '', 'MONTH CLOSED', 0, 0, ?, %1)")
                   .arg(c.dialect().now()),
               Params{period, book, user});
+  c.Execute(QStringLiteral("INSERT INTO GLClosedMonth (BatchType, Period) VALUES (?, ?) ON CONFLICT DO NOTHING"),
+            Params{book, period});
   WorkSteps::step(procedure, kClosingStepCheck, 3, kClosingSteps);
   if (summed)
     proveSummedSlice(c, procedure, book, period, docWord, [&] { return unbalanced; });
@@ -319,6 +322,7 @@ Recordset spUnpostBook(Connection& c, const QVariantList& args) {
   lockLedger(c);
   const bool had = sliceHasAmounts(c, book, period);
   removeLedgerSlice(c, book, period);
+  c.Execute(QStringLiteral("DELETE FROM GLClosedMonth WHERE BatchType = ? AND Period = ?"), Params{book, period});
   proveLedgerStillBalances(c, self, period);
   if (had) noteClosedYearChanged(c, period);
   return {};

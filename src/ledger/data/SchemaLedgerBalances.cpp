@@ -62,6 +62,23 @@ void appendLedgerBalanceSteps(QList<Step>& steps) {
     c.Execute(QStringLiteral("UPDATE YearEndState SET ForwardDue = 0"));
   };
   steps << f;
+
+  Step m;
+  m.version = 1103;
+  m.title = QStringLiteral("The books' closed months");
+  // One row per book (BatchType as GL carries it) and month whose closing
+  // wrote its rows into GL, until the month is opened again: a month's
+  // reading of the closed months finds them here, where GL's index holds
+  // every row of each.
+  m.tables << table(QStringLiteral("GLClosedMonth"), R"(
+    BatchType code!
+    Period period!
+  )", "PK(BatchType, Period)");
+  m.apply = [](db::Connection& c) {
+    c.Execute(QStringLiteral("INSERT INTO GLClosedMonth (BatchType, Period) SELECT DISTINCT BatchType, Period FROM GL"
+                             " WHERE BatchType IN ('AP', 'CD', 'AR', 'CR', 'JV')"));
+  };
+  steps << m;
 }
 
 }  // namespace orv::schema::detail
