@@ -707,6 +707,7 @@ void writeInventoryHeader(Month& m, qint64 record, const QString& supplier, bool
 void supplierReceipt(Month& m);
 void supplierReturn(Month& m);
 void returnMemo(Month& m);
+void discountedReturnMemo(Month& m);
 
 // The supplier voucher's references: the columns the clerk types in.
 inline const qint16 kAtcColumn = 18, kTaxRateColumn = 20, kWithheldColumn = 21;

@@ -39,6 +39,7 @@ const StepKind kStepsTable[] = {
     {"supplier receipt", 3, supplierReceipt},
     {"supplier return", 2, supplierReturn},
     {"return memo", 2, returnMemo},
+    {"discounted goods returned and credited by their memo", 2, discountedReturnMemo, false, true},
     {"supplier voucher", 3, supplierVoucher, true},
     {"fixed-asset delivery", 1, assetDelivery},
     {"fixed-asset voucher", 2, assetVoucher, true},

@@ -62,11 +62,13 @@ void supplierReceipt(Month& m) {
 // A return to the supplier of goods of one of its receipts (at times more
 // than the receipt received): one line of the receipt's item at its cost,
 // less the receipt line's discount for the part returned.
-void supplierReturn(Month& m) {
+namespace {
+void returnToTheSupplier(Month& m, bool discountedOnly) {
   const auto r = m.oneOf(QStringLiteral("SELECT h.SupplierID, h.TransNum, h.LocationID, d.ItemID, d.Quantity, d.ListCost, "
                                         "d.VatRate, d.Discount FROM INVENTORY.tbInvRRHeader h JOIN INVENTORY.tbInvRRDetails d ON "
                                         "d.RecordNumber = h.RecordNumber WHERE h.SummaryCode = 'PU' AND h.PU_ID = 1 AND "
-                                        "h.TransNum <> '' ORDER BY h.RecordNumber, d.LineNo"));
+                                        "h.TransNum <> '' %1ORDER BY h.RecordNumber, d.LineNo")
+                             .arg(discountedOnly ? QStringLiteral("AND d.Discount <> 0 ") : QString()));
   if (!r) return;
   const QString supplier = r->at(0).toString().trimmed(), invoice = r->at(1).toString().trimmed();
   const int received = int(Currency::fromRaw(r->at(4).toLongLong()).raw() / 10000);
@@ -82,12 +84,20 @@ void supplierReturn(Month& m) {
   writeInventoryLine(m, record, 1, r->at(3).toString().trimmed(), quantity, Currency::fromRaw(r->at(5).toLongLong()), discount,
                      int(Currency::fromRaw(r->at(6).toLongLong()).raw() / 10000));
 }
+}  // namespace
+
+void supplierReturn(Month& m) { returnToTheSupplier(m, false); }
 
 // A pending return credited by its memo, as the supplier memo window saves
 // it from the return.
-void returnMemo(Month& m) {
-  const auto r = m.oneOf(QStringLiteral("SELECT RecordNumber FROM INVENTORY.tbInvRRHeader WHERE SummaryCode = 'RS' AND "
-                                        "PU_ID = 1 AND COALESCE(Voucher, '') = '' AND TransDate >= ? ORDER BY RecordNumber"),
+namespace {
+void creditReturnByItsMemo(Month& m, bool discountedOnly) {
+  const auto r = m.oneOf(QStringLiteral("SELECT h.RecordNumber FROM INVENTORY.tbInvRRHeader h WHERE h.SummaryCode = 'RS' AND "
+                                        "h.PU_ID = 1 AND COALESCE(h.Voucher, '') = '' AND h.TransDate >= ? %1"
+                                        "ORDER BY h.RecordNumber")
+                             .arg(discountedOnly ? QStringLiteral("AND EXISTS (SELECT 1 FROM INVENTORY.tbInvRRDetails d "
+                                                                  "WHERE d.RecordNumber = h.RecordNumber AND d.Discount <> 0) ")
+                                                 : QString()),
                          {m.first});
   if (!r) return;
   const QString record = r->at(0).toString().trimmed();
@@ -96,6 +106,16 @@ void returnMemo(Month& m) {
   m.returnMemos[record] = memo.entry.lines;
   m.step += QStringLiteral(" (%1 against %2)").arg(text(memo.entry.amount), memo.entry.reference);
   m.step += QStringLiteral(" = ") + processing::saveCreditMemo(m.c(), memo.entry);
+}
+}  // namespace
+
+void returnMemo(Month& m) { creditReturnByItsMemo(m, false); }
+
+// Goods bought at a discount returned and the return credited by its memo
+// (long runs: the ordinary steps meet one seldom).
+void discountedReturnMemo(Month& m) {
+  returnToTheSupplier(m, true);
+  creditReturnByItsMemo(m, true);
 }
 
 // The supplier voucher's window on the documents a pick list hands over:
