@@ -44,6 +44,19 @@ QString bankGolden(const QString& name, const QString& actual) {
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The demo bank's month of March 2024 filled and its reconciliation saved
+// against the bank's balance, as the clerk saves it; the test's connection
+// is the program's.
+void saveMarch(test::TestDatabase& db) {
+  BankMonth::fill(db.conn());
+  db::setDBConnection(&db.conn());
+  app::UserCode = QStringLiteral("E0001");
+  bank::clsBankRecon r;
+  r.Load(QStringLiteral("1022"), QStringLiteral("202403"));
+  r.BalancePerBank = Currency::parse(QStringLiteral("540394.75"));
+  r.Save();
+}
+
 }  // namespace
 
 class TestBankReports : public QObject {
@@ -55,13 +68,7 @@ class TestBankReports : public QObject {
   // every page as the golden files hold them, on both engines.
   void theMonthPrinted() {
     test::TestDatabase db;
-    BankMonth::fill(db.conn());
-    db::setDBConnection(&db.conn());
-    app::UserCode = QStringLiteral("E0001");
-    bank::clsBankRecon r;
-    r.Load(QStringLiteral("1022"), QStringLiteral("202403"));
-    r.BalancePerBank = Currency::parse(QStringLiteral("540394.75"));
-    r.Save();
+    saveMarch(db);
     db->Execute(QStringLiteral("UPDATE BANKRECON SET LastEdited = ? WHERE Period = '202403'"),
                 {QDateTime(QDate(2024, 4, 5), QTime(16, 45))});
     const QString hospital = QStringLiteral("St. Raphael General Hospital"), address = QStringLiteral("1020 Taft Avenue, Manila");
@@ -89,13 +96,7 @@ class TestBankReports : public QObject {
   // follows the text moves down.
   void outOfDatePrintedWhole() {
     test::TestDatabase db;
-    BankMonth::fill(db.conn());
-    db::setDBConnection(&db.conn());
-    app::UserCode = QStringLiteral("E0001");
-    bank::clsBankRecon r;
-    r.Load(QStringLiteral("1022"), QStringLiteral("202403"));
-    r.BalancePerBank = Currency::parse(QStringLiteral("540394.75"));
-    r.Save();
+    saveMarch(db);
     // A bank known by a long name, as branches are.
     db->Execute(QStringLiteral("UPDATE BANK SET Description = 'METROPOLITAN BANK AND TRUST COMPANY - TAFT AVENUE BRANCH, "
                                "CURRENT ACCOUNT 0012-3456-78' WHERE Acct = '1022'"));
