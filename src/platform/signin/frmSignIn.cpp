@@ -145,8 +145,10 @@ void frmDemoPassword::buildControls(QWidget* w) {
       QStringLiteral("A demo hospital has been created for you to try Orvanta.\n"
                      "Choose the password of its administrator (user ID %1).\n"
                      "The payables clerk (user ID %2) gets a password only if you give one.\n"
-                     "Choose also the administrator code, which guards the settings and the users' rights.")
-          .arg(hospital_.demoAdministrator, hospital_.demoClerk));
+                     "Choose also the administrator code, which guards the settings and the users' rights.\n"
+                     "Each password and the administrator code must have at least %3 characters.")
+          .arg(hospital_.demoAdministrator, hospital_.demoClerk)
+          .arg(hospital_.minimumSecretLength));
   layout->addWidget(ui_.lblInfo);
   auto* fields = new QFormLayout;
   ui_.txtPassword = forms::NewMaskedBox(w, "txtPassword");

@@ -311,7 +311,8 @@ class SignInTest : public QObject {
 
   // Without a settings file: the embedded demo database, created on the
   // first start (in a folder only its owner may enter), which asks for the
-  // administrator's password and the administrator code.
+  // administrator's password and the administrator code, telling their
+  // length before OK.
   void firstStartCreatesTheDemoAndAsksThePasswordAndTheCode() {
     QTemporaryDir dir;
     const QString demo = dir.filePath(QStringLiteral("data/orvanta.db"));
@@ -322,6 +323,10 @@ class SignInTest : public QObject {
     auto u = signIn(none, demo);
     test::whenModal([&](QWidget* w) {
       QCOMPARE(w->objectName(), QStringLiteral("frmDemoPassword"));
+      // The length is told before OK, not only in the refusal after it.
+      QVERIFY(test::find<QLabel>(w, QStringLiteral("lblInfo"))
+                  ->text()
+                  .contains(QStringLiteral("Each password and the administrator code must have at least 8 characters.")));
       test::typeInto(field(w, "txtPassword"), QStringLiteral("short"));
       test::click(button(w, "cmdOK"));
       test::typeInto(field(w, "txtPassword"), kAdminPassword);
