@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -155,10 +156,13 @@ QString SaveAsBox(const QString& title, const QString& proposedFile, const QStri
   p.kind = PromptRecord::SaveFile;
   p.title = title;
   // A file proposed without its folder, or none, is offered in the user's
-  // documents folder, never the folder the program was started from.
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  p.defaultValue = proposedFile.isEmpty()              ? documents
-                   : QDir::isRelativePath(proposedFile) ? QDir(documents).filePath(proposedFile)
+  // documents folder, never the folder the program was started from; in
+  // the home folder when there is no documents folder (the box would take
+  // the missing folder's name for the file).
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  p.defaultValue = proposedFile.isEmpty()              ? folder
+                   : QDir::isRelativePath(proposedFile) ? QDir(folder).filePath(proposedFile)
                                                         : proposedFile;
   p.filter = filter;
   return prompts().saveFileName(p);

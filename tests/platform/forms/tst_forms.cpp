@@ -2,6 +2,8 @@
 #include <QCursor>
 #include <QProgressDialog>
 #include <QDialog>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 
 #include "FormDriver.h"
+#include "ModalWatch.h"
 #include "ScriptedPrompts.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -103,20 +106,56 @@ class FormsTest : public QObject {
   }
 
   // The Save As box opens in the user's documents folder unless the
-  // program proposes a whole path.
+  // program proposes a whole path; with no documents folder, in the home
+  // folder, proposing no name: Enter in the real box then writes nothing
+  // (it took the missing folder's name for the file).
   void saveAsOpensInTheDocumentsFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString absolute = QDir::temp().filePath(QStringLiteral("VAT.DAT"));
-    const QList<QPair<QString, QString>> cases{{QString(), documents},
-                                               {QStringLiteral("Aging.csv"), QDir(documents).filePath("Aging.csv")},
-                                               {absolute, absolute}};
-    for (const auto& [proposed, offered] : cases) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+      qputenv("HOME", oldHome);
+      if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
+      else qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    // Proposed, whether the folder is there, offered.
+    const QList<std::tuple<QString, bool, QString>> cases{
+        {QString(), false, home.path()},
+        {QStringLiteral("Aging.csv"), false, home.filePath(QStringLiteral("Aging.csv"))},
+        {QString(), true, documents},
+        {QStringLiteral("Aging.csv"), true, QDir(documents).filePath(QStringLiteral("Aging.csv"))},
+        {QDir::temp().filePath(QStringLiteral("VAT.DAT")), false, QDir::temp().filePath(QStringLiteral("VAT.DAT"))}};
+    for (const auto& [proposed, folder, offered] : cases) {
+      if (folder) QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+      else QDir(documents).removeRecursively();
       ScriptedPrompts p;
       ScriptedPrompts::Scope scope(p);
       p.saveAs(QString());
       QCOMPARE(SaveAsBox(QStringLiteral("Save File"), proposed, QString()), QString());
       QCOMPARE(p.last().defaultValue, offered);
     }
+    // The real box, no documents folder: Enter, then Cancel.
+    QDir(documents).removeRecursively();
+    QString shownFolder, shownName;
+    bool stillOpen = false;
+    test::watchModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                     [&](QWidget* w) {
+                       auto* box = qobject_cast<QFileDialog*>(w);
+                       auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                       shownFolder = box->directory().absolutePath();
+                       shownName = name ? name->text() : QStringLiteral("(no name box)");
+                       if (name) QTest::keyClick(name, Qt::Key_Return);
+                       stillOpen = box->isVisible();
+                       if (stillOpen) box->reject();
+                     });
+    const QString chosen = SaveAsBox(QStringLiteral("Save File"), QString(), QStringLiteral("Excel (*.xlsx)"));
+    QCOMPARE(shownFolder, QDir(home.path()).absolutePath());
+    QCOMPARE(shownName, QString());
+    QVERIFY(stillOpen);
+    QCOMPARE(chosen, QString());
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
   }
 
   void handlerErrorRollsBackItsTransaction() {
