@@ -56,6 +56,7 @@ import os
 import queue
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -162,11 +163,20 @@ def apply_fault(scratch, patch):
 # What the months print: a month that breaks, a month that cannot even start
 # (the demo hospital's making fails with the fault: the first seed of the
 # run, and what was thrown), and the coverage check's failure, whose next
-# line names the first writer never played.
+# line names the first writer never played. Each step says its number and
+# kind as it starts, so a month that crashes or hangs is told by its step;
+# QtTest says a signal it received ("Received signal 11 (SIGSEGV), code 1 …").
 FAIL = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(seed (\d+)\)\s*(.*)$")
 CRASH = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(\)\s*(.*)$")
 UNPLAYED = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::everyWriterIsPlayed\(\)\s*(\d+) writers never played")
+STEP = re.compile(r"TestRandomMonth::monthKeepsTheBooksRules\(seed (\d+)\)\s+step (\S+) starts: (.*)$")
+PASSED = re.compile(r"^PASS\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(seed (\d+)\)")
+SIGNAL = re.compile(r"Received signal (\d+)(?: \((\w+)\))?")
 COVERAGE = "fixed seeds, coverage"
+
+# How long a month may print nothing before it is taken for hung: a step and
+# the rules after it take seconds, and each step prints as it starts.
+SILENCE = 300
 
 
 def first_fixed_seed():
@@ -183,12 +193,24 @@ FIRST_FIXED_SEED = first_fixed_seed()
 SPARE = {}
 
 
+def signal_name(number):
+    try:
+        return signal.Signals(number).name
+    except ValueError:
+        return "signal %d" % number
+
+
 class Reading:
-    """What the lines printed so far tell: the first month broken, or the
-    coverage check failed, as (seed or COVERAGE, why)."""
+    """What the lines printed so far tell: the first month broken, the
+    coverage check failed, or the month that crashed or hung, as (seed or
+    COVERAGE, why); and how many months passed, the seed and the step the
+    program was last in."""
 
     def __init__(self, first_seed):
         self.first_seed, self.crashed, self.unplayed, self.found = first_seed, None, None, None
+        self.seed, self.step, self.signal, self.passed = None, None, None, 0
+        self.ended = None  # "exited", "hung" or "timeout", with the exit status
+        self.status, self.silence = None, SILENCE
 
     def take(self, line):
         """Reads a line; True once a finding ends the run."""
@@ -197,6 +219,16 @@ class Reading:
             self.unplayed = (self.unplayed[0], line)
             self.found = (COVERAGE, ("every writer played: %s never played, first %s" % self.unplayed)[:120])
             return True
+        s = STEP.search(line)
+        if s:
+            self.seed, self.step = int(s.group(1)), "%s (%s)" % (s.group(2), s.group(3).strip())
+        p = PASSED.match(line)
+        if p:
+            self.passed += 1
+            self.step = None
+        g = SIGNAL.search(line)
+        if g:
+            self.signal = signal_name(int(g.group(1)))
         c = CRASH.match(line)
         if c:
             self.crashed = c.group(1)
@@ -214,18 +246,41 @@ class Reading:
             return True
         return False
 
+    def where(self):
+        return " in step %s" % self.step if self.step else ""
+
+    def ending(self):
+        """How the program ended: the signal QtTest said or the exit status
+        told, with what QtTest caught."""
+        why = self.signal
+        if why is None and self.ended == "exited" and self.status:
+            why = "signal %s" % signal_name(-self.status) if self.status < 0 else "exit status %d" % self.status
+        if self.crashed:
+            why = "%s (%s)" % (why, self.crashed) if why else self.crashed
+        return why
+
     def finding(self):
         if self.found is None and self.unplayed is not None:
             return COVERAGE, "every writer played: %s never played" % self.unplayed[0]
+        if self.found is None and self.ended == "hung":
+            return self.seed or self.first_seed, ("hung%s: no line for %d s" % (self.where(), self.silence))[:120]
+        if self.found is None and self.step is not None and self.ending():
+            # A month that ended in the middle of a step: a signal, or an
+            # exception nothing caught (QtTest then names no seed).
+            return self.seed, ("crashed%s: %s" % (self.where(), self.ending()))[:120]
         if self.found is None and self.crashed is not None:
             return self.first_seed, ("the month could not start: " + self.crashed)[:120]
+        if self.found is None and self.ending():
+            return self.seed or self.first_seed, ("crashed: %s" % self.ending())[:120]
         return self.found
 
 
-def read_until(cmd, cwd, env, timeout, reading):
-    """Runs the test program, reading its lines until a finding or the
-    timeout, which fires whether or not the program prints (a month that
-    hangs in silence is stopped too); True when it timed out."""
+def read_until(cmd, cwd, env, timeout, reading, silence=None):
+    """Runs the test program, reading its lines until a finding, its end, the
+    timeout (which fires whether or not the program prints), or `silence`
+    seconds without a line (a month that hangs). reading.ended says which:
+    "exited" (reading.status its exit status, negative for a signal),
+    "hung" or "timeout"; True when the timeout was used up."""
     p = subprocess.Popen(cmd, cwd=cwd, env=env, text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                          start_new_session=True)
     lines = queue.Queue()
@@ -238,15 +293,20 @@ def read_until(cmd, cwd, env, timeout, reading):
     pumping = threading.Thread(target=pump, daemon=True)
     pumping.start()
     deadline = time.time() + timeout
-    timed_out = False
+    silence = reading.silence = silence or SILENCE
+    finished = False
     try:
         while True:
+            wait = min(max(0.0, deadline - time.time()), silence)
             try:
-                line = lines.get(timeout=max(0.0, deadline - time.time()))
+                line = lines.get(timeout=wait)
             except queue.Empty:
-                timed_out = True
+                reading.ended = "timeout" if time.time() >= deadline - 0.01 else "hung"
                 break
-            if line is None or reading.take(line):
+            if line is None:
+                finished = True
+                break
+            if reading.take(line):
                 break
     finally:
         if p.poll() is None:
@@ -254,21 +314,26 @@ def read_until(cmd, cwd, env, timeout, reading):
         p.wait()
         pumping.join(5)
         p.stdout.close()
-    return timed_out
+    if finished:
+        reading.ended, reading.status = "exited", p.returncode
+    return reading.ended == "timeout"
 
 
-def play(scratch, engine, env_extra, timeout, exe=None, coverage=False):
-    """Plays months until the first that breaks; (seed, rule text) or None.
-    With coverage (the fixed seeds as CTest plays them) the coverage check
-    follows the months, and a writer it finds unplayed is (COVERAGE, …)."""
+def play(scratch, engine, env_extra, timeout, exe=None, coverage=False, reading=None, silence=None):
+    """Plays months until the first that breaks, crashes or hangs; (seed, rule
+    text) or None. With coverage (the fixed seeds as CTest plays them) the
+    coverage check follows the months, and a writer it finds unplayed is
+    (COVERAGE, …). A Reading passed in tells afterwards how many months
+    passed and whether the timeout was used up."""
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ORVANTA_TEST_ENGINE=engine, **SPARE,
                ORVANTA_TEST_CLASS="TestRandomMonth", QTEST_FUNCTION_TIMEOUT="86400000", **env_extra)
     exe = exe or os.path.join(scratch, BUILD, "tests", "program", "tst_program")
     first = int(env_extra.get("ORVANTA_RANDOM_SEED") or env_extra.get("ORVANTA_RANDOM_FIRST") or FIRST_FIXED_SEED)
-    reading = Reading(first)
+    reading = reading or Reading(first)
     functions = ["monthKeepsTheBooksRules"] + (["everyWriterIsPlayed"] if coverage else [])
-    if read_until([exe] + functions, os.path.join(scratch, BUILD), env, timeout, reading):
-        print("  stopped after %d s without a finding" % timeout, file=sys.stderr)
+    if read_until([exe] + functions, os.path.join(scratch, BUILD), env, timeout, reading, silence):
+        print("  stopped after %d s without a finding (%d months played)" % (timeout, reading.passed),
+              file=sys.stderr)
     return reading.finding()
 
 
@@ -319,27 +384,39 @@ class CleanTree:
 
 def first_caught(scratch, engine, seeds, timeout, clean):
     """The fixed seeds with their coverage check, then long-run seeds from 1:
-    the first month that breaks with the fault and not without it, as
-    ("fixed n" or "n", rule), or the coverage check failed (the clean tree
-    passes it: main() checks)."""
+    the first month that breaks, crashes or hangs with the fault and not
+    without it, as ("fixed n" or "n", rule), or the coverage check failed
+    (the clean tree passes it: main() checks); else (None, why), why saying
+    how far the timeout let the search go when it was used up first."""
     began = time.time()
-    found = play(scratch, engine, {}, timeout, coverage=True)
+    fixed = Reading(FIRST_FIXED_SEED)
+    found = play(scratch, engine, {}, timeout, coverage=True, reading=fixed)
     if found and found[0] == COVERAGE:
         return found
     if found and not clean.breaks(found[0], True):
         return "fixed %d" % found[0], found[1]
-    first, spared = 1, []
-    while first <= seeds and time.time() - began < timeout:
+    if fixed.ended == "timeout":
+        return None, "timeout (%d s) used up in the fixed seeds: %d played, no long-run seed" % (timeout, fixed.passed)
+    first, spared, played = 1, [], 0
+    while first <= seeds:
+        left = timeout - int(time.time() - began)
+        if left <= 0:
+            return None, "timeout (%d s) used up: %d of %d long-run seeds played" % (timeout, played, seeds)
+        reading = Reading(first)
         found = play(scratch, engine, {"ORVANTA_RANDOM_MONTHS": str(seeds - first + 1),
-                                       "ORVANTA_RANDOM_FIRST": str(first)}, max(1, timeout - int(time.time() - began)))
+                                       "ORVANTA_RANDOM_FIRST": str(first)}, left, reading=reading)
+        played += reading.passed
         if not found:
+            if reading.ended == "timeout":
+                return None, "timeout (%d s) used up: %d of %d long-run seeds played" % (timeout, played, seeds)
             break
+        played += 1
         if not clean.breaks(found[0], False):
             return str(found[0]), found[1]
         spared.append(found[0])
         print("  seed %d breaks without the fault too: not counted" % found[0], file=sys.stderr)
         first = found[0] + 1
-    return None
+    return None, None
 
 
 def failing_tests(ctest_output):
@@ -397,19 +474,26 @@ Row = collections.namedtuple("Row", "name statement status seed rule minutes ord
 NOT_PLAYED = ("needs fuzz", "does not apply", "does not build")
 
 
+def tool_written(reason):
+    """A reason the tool wrote itself (a fault not played, a timeout used
+    up), which the next run replaces; any other was written by hand."""
+    return reason in NOT_PLAYED or reason.startswith("timeout (")
+
+
 def caught_lines(lines, rows):
     """caught.txt's lines (fault → line) with this run's faults in place of
     theirs: a caught fault's seed and rule; a fault not caught keeps the
-    reason written beside it by hand; a fault not played (its patch needs
-    fuzz, does not apply or does not build) forgets the seed that once
-    caught it and says why."""
+    reason written beside it by hand, or says how far a used-up timeout let
+    it go; a fault not played (its patch needs fuzz, does not apply or does
+    not build) forgets the seed that once caught it and says why."""
     lines = dict(lines)
     for r in rows:
         if r.status == "caught":
             lines[r.name] = "\t".join([r.name, r.seed, r.rule])
         elif r.status == "NOT caught":
             cells = lines.get(r.name, "").split("\t")
-            reason = cells[3] if len(cells) > 3 and cells[3].strip() and cells[3] not in NOT_PLAYED else ""
+            reason = cells[3] if len(cells) > 3 and cells[3].strip() and not tool_written(cells[3]) else ""
+            reason = reason or r.rule
             lines[r.name] = "\t".join([r.name, "", ""] + ([reason] if reason else []))
         elif r.status in NOT_PLAYED:
             lines[r.name] = "\t".join([r.name, "", "", r.status])
@@ -441,6 +525,7 @@ def tree_named():
 
 
 def main():
+    global SILENCE
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--faults", default=os.path.join(ROOT, "tests", "faults"))
     ap.add_argument("--only", nargs="*", default=[], help="faults by file name, without .patch")
@@ -449,10 +534,13 @@ def main():
     ap.add_argument("--scratch", default=os.path.join(ROOT, "build-putback"))
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--timeout", type=int, default=3600, help="seconds of months a fault may take")
+    ap.add_argument("--silence", type=int, default=SILENCE,
+                    help="seconds a month may print nothing before it is taken for hung")
     ap.add_argument("--ordinary", nargs="?", const="", default=None,
                     help="also run the ordinary tests (a CTest regular expression; all SQLite ones by default)")
     ap.add_argument("--spare", default="", help="known faults' steps to leave out (names between commas)")
     a = ap.parse_args()
+    SILENCE = a.silence
     if a.spare:
         SPARE["ORVANTA_RANDOM_SPARE"] = a.spare
     if a.engine == "postgres" and not os.environ.get("ORVANTA_TEST_PG"):
@@ -496,11 +584,11 @@ def main():
             rows.append(Row(name, statement(path), "does not build", "", "", "", ""))
             print(str(e)[-2000:], file=sys.stderr)
             continue
-        found = first_caught(a.scratch, a.engine, a.seeds, a.timeout, clean)
+        seed, why = first_caught(a.scratch, a.engine, a.seeds, a.timeout, clean)
         ordinary = ", ".join(ordinary_failures(a.scratch, a.ordinary, a.jobs)) if a.ordinary is not None else ""
         minutes = "%.1f" % ((time.time() - started) / 60)
-        rows.append(Row(name, statement(path), "caught" if found else "NOT caught", found[0] if found else "",
-                        found[1] if found else "", minutes, ordinary))
+        rows.append(Row(name, statement(path), "NOT caught" if seed is None else "caught", seed or "", why or "",
+                        minutes, ordinary))
         print("%s: %s" % (name, rows[-1][2:5]), file=sys.stderr)
     put_back_clean(a.scratch)
     keep_caught(a.faults, rows)

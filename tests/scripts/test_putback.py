@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The put-back tool's own parts (scripts/putback.py): ctest's list of
 failing entries, the test programs a selection runs, caught.txt's lines, a
-patch that needs fuzz, the months' output read with a timeout, and the clean
-build checked against the scratch's tree."""
+patch that needs fuzz, the months' output read with a timeout, a month that
+crashes or hangs, a timeout used up before the seeds, and the clean build
+checked against the scratch's tree."""
 
 import os
 import shutil
@@ -72,6 +73,38 @@ CTEST_LIST = (
     '"properties": [{"name": "WORKING_DIRECTORY", "value": "/b"}]}], "version": {"major": 1, "minor": 0}}')
 
 
+# QtTest 6.4's output of the month when a step dereferences a null pointer,
+# and when an exception nothing catches leaves a step (the program then ends
+# on SIGABRT, and QtTest names no seed); the stack traces cut.
+QTEST_START = """\
+********* Start testing of TestRandomMonth *********
+Config: Using QtTest library 6.4.2, Qt 6.4.2 (x86_64-little_endian-lp64 shared (dynamic) release build; by GCC 12.2.0), debian 12
+PASS   : TestRandomMonth::initTestCase()
+QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed 7) step 0 starts: the month's hospital made
+QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed 7) step 1 starts: a voucher saved
+PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed 7)
+QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed 44) step 0 starts: the month's hospital made
+QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed 44) step 1 starts: a voucher saved
+QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed 44) step 2 starts: a debit memo of a voucher and a credit
+"""
+QTEST_SEGV = """\
+Received signal 11 (SIGSEGV), code 1, for address 0x0000000000000000
+         monthKeepsTheBooksRules function time: 3ms, total time: 11ms
+
+=== Stack trace ===
+=== End of stack trace ===
+"""
+QTEST_UNCAUGHT = """\
+FAIL!  : TestRandomMonth::monthKeepsTheBooksRules() Caught unhandled exception
+   Loc: [./src/testlib/qtestcase.cpp(2341)]
+Totals: 2 passed, 1 failed, 0 skipped, 0 blacklisted, 12ms
+********* Finished testing of TestRandomMonth *********
+terminate called after throwing an instance of 'orv::AppError'
+Received signal 6 (SIGABRT)
+         [Non-test] function time: 4ms, total time: 12ms
+"""
+
+
 def git(cwd, *args):
     subprocess.run(["git", "-c", "user.name=t", "-c", "user.email=t@localhost"] + list(args), cwd=cwd, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -122,6 +155,13 @@ class CaughtLines(unittest.TestCase):
                                  "c": "c\t\t\tneeds fuzz", "d": "d\t\t", "e": "e\t5\tGL = closed books' lines",
                                  "f": "f\t\t\tdoes not build"})
 
+    def test_a_used_up_timeout_is_said_and_replaced_by_the_next_run(self):
+        used_up = "timeout (60 s) used up: 3 of 80 long-run seeds played"
+        after = putback.caught_lines({"b": "b\t\t\tno step reaches it"},
+                                     [self.row("a", "NOT caught", "", used_up), self.row("b", "NOT caught", "", used_up)])
+        self.assertEqual(after, {"a": "a\t\t\t" + used_up, "b": "b\t\t\tno step reaches it"})
+        self.assertEqual(putback.caught_lines(after, [self.row("a", "NOT caught")]), {"a": "a\t\t", "b": after["b"]})
+
 
 @unittest.skipUnless(shutil.which("patch"), "patch is not installed")
 class Patches(Folder):
@@ -166,6 +206,59 @@ class Months(Folder):
         found = putback.play(self.dir, "sqlite", {}, 20, writers, coverage=True)
         self.assertEqual(found[0], putback.COVERAGE)
         self.assertIn("2 never played, first procedure sp_Save_Deposit", found[1])
+
+
+class CrashesAndHangs(Folder):
+    """A month that crashes or hangs is a finding, with its seed, its step and
+    the signal; a timeout used up before the seeds says how many it played."""
+
+    def program(self, script, path="fake"):
+        os.makedirs(os.path.join(self.dir, putback.BUILD), exist_ok=True)
+        return self.write(path, "#!/bin/sh\n" + script, 0o755)
+
+    def printing(self, text):
+        return "cat <<'EOF'\n%sEOF\n" % text
+
+    def test_a_crash_names_its_seed_step_and_signal(self):
+        cases = [
+            ("segmentation fault", QTEST_START + QTEST_SEGV, "SEGV",
+             "crashed in step 2 (a debit memo of a voucher and a credit): SIGSEGV"),
+            ("exception nothing caught", QTEST_START + QTEST_UNCAUGHT, "ABRT",
+             "crashed in step 2 (a debit memo of a voucher and a credit): SIGABRT (Caught unhandled exception)"),
+            ("no line of QtTest's at all", QTEST_START, "KILL",
+             "crashed in step 2 (a debit memo of a voucher and a credit): signal SIGKILL"),
+        ]
+        for what, text, sig, why in cases:
+            with self.subTest(what):
+                month = self.program(self.printing(text) + "kill -%s $$\n" % sig)
+                self.assertEqual(putback.play(self.dir, "sqlite", {}, 20, month), (44, why))
+
+    def test_a_month_that_stops_printing_is_hung_at_its_step(self):
+        began = time.time()
+        month = self.program(self.printing(QTEST_START) + "sleep 30\n")
+        found = putback.play(self.dir, "sqlite", {}, 20, month, silence=1)
+        self.assertEqual(found, (44, "hung in step 2 (a debit memo of a voucher and a credit): no line for 1 s"))
+        self.assertLess(time.time() - began, 10)
+
+    def test_a_timeout_used_up_before_the_seeds_says_how_many_it_played(self):
+        # The fixed seeds pass at once; the long run passes a seed every
+        # tenth of a second and would play 80 in eight.
+        self.program(
+            'if [ -z "$ORVANTA_RANDOM_FIRST" ]; then echo "PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed 7)"; '
+            'exit 0; fi\n'
+            'i=$ORVANTA_RANDOM_FIRST; while :; do '
+            'echo "QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed $i) step 1 starts: a voucher saved"; '
+            'sleep 0.1; echo "PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed $i)"; i=$((i+1)); done\n',
+            os.path.join(putback.BUILD, "tests", "program", "tst_program"))
+
+        class NeverBreaks:
+            def breaks(self, seed, fixed):
+                return False
+
+        seed, why = putback.first_caught(self.dir, "sqlite", 80, 2, NeverBreaks())
+        self.assertIsNone(seed)
+        self.assertRegex(why, r"^timeout \(2 s\) used up: \d+ of 80 long-run seeds played$")
+        self.assertNotRegex(why, r": 0 of ")
 
 
 class CleanBuild(Folder):

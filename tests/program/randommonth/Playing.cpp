@@ -33,6 +33,13 @@ QString refusalOf(const std::function<void()>& play) {
   return QString();
 }
 
+// Each step says its number and kind as it starts, so that a month that
+// crashes or hangs is told by the step it was in (the put-back script reads
+// these lines).
+static void announceStep(const QString& number, const QString& kind) {
+  qInfo("step %s starts: %s", qPrintable(number), qPrintable(kind));
+}
+
 // The first clerk's step played inside a transaction left open until the
 // second clerk's step, on a connection and thread of its own, either
 // finishes or is seen waiting for a lock; then the first commits. What each
@@ -115,6 +122,7 @@ const std::pair<const char*, void (*)(Month&)> kClosedMonthPlays[] = {
 
 // Plays the seed's month; the first rule broken, with the steps so far.
 QString playMonth(quint64 seed, int steps) {
+  announceStep(QStringLiteral("0"), QStringLiteral("the month's hospital made"));
   Month m(seed);
   int total = 0;
   const auto drawn = [](const StepKind& s) { return !(g_fixedSeeds && s.longRunsOnly); };
@@ -185,6 +193,7 @@ QString playMonth(quint64 seed, int steps) {
     char letter = 'a';
     for (const auto& [name, play] : kClosedMonthPlays) {
       if (play == closeMonth && wasClosed) continue;
+      announceStep(QStringLiteral("%1%2").arg(after).arg(letter), QString::fromUtf8(name));
       m.step.clear();
       QString refusal;
       try {
@@ -219,6 +228,7 @@ QString playMonth(quint64 seed, int steps) {
     if (m.chance(30)) m.today = std::min(m.last, m.today.addDays(m.between(1, 2)));
     runtime::setToday(m.today);
     const StepKind* kind = drawKind(false);
+    announceStep(QString::number(i), QString::fromLatin1(kind->name));
     m.step.clear();
     QString refusal;
     coverage::counting = true;
