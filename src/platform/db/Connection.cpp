@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -97,6 +98,113 @@ sqlite3* sqliteOf(const QSqlDatabase& db) {
   const QVariant h = db.driver()->handle();
   if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
   return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// SQLite tells the system's error number of a failed statement
+// (sqlite3_system_errno) as it stands when the statement has ended, after
+// its rollback, whose own calls (looking for each sibling's journal) leave
+// it at "no such file": a write refused for room would be told as the
+// disk's fault. So the program's files are opened through a VFS of their
+// own that forwards every call to the system's and keeps, per thread, the
+// number of the first read, write, truncation or sync that failed since the
+// thread's connection sent its last statement.
+thread_local int t_firstFileErrno = 0;
+
+struct NotingFile {
+  sqlite3_file base;
+  sqlite3_file* real;  // the system VFS's file, in the same allocation
+};
+
+sqlite3_vfs* g_systemVfs = nullptr;
+
+sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<NotingFile*>(f)->real; }
+
+int noted(sqlite3_file* real, int rc) {
+  const int primary = rc & 0xff;
+  if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ && primary != SQLITE_BUSY && primary != SQLITE_LOCKED &&
+      t_firstFileErrno == 0) {
+    int number = errno;
+    if (real->pMethods->xFileControl(real, SQLITE_FCNTL_LAST_ERRNO, &number) != SQLITE_OK || number == 0)
+      number = errno;
+    t_firstFileErrno = number == 0 ? EIO : number;
+  }
+  return rc;
+}
+
+int notingClose(sqlite3_file* f) {
+  sqlite3_file* real = realOf(f);
+  const int rc = real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
+  f->pMethods = nullptr;
+  return rc;
+}
+int notingRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+  return noted(realOf(f), realOf(f)->pMethods->xRead(realOf(f), b, n, o));
+}
+int notingWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+  return noted(realOf(f), realOf(f)->pMethods->xWrite(realOf(f), b, n, o));
+}
+int notingTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  return noted(realOf(f), realOf(f)->pMethods->xTruncate(realOf(f), size));
+}
+int notingSync(sqlite3_file* f, int flags) { return noted(realOf(f), realOf(f)->pMethods->xSync(realOf(f), flags)); }
+int notingFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
+int notingLock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
+int notingUnlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
+int notingCheckReservedLock(sqlite3_file* f, int* out) {
+  return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+}
+int notingFileControl(sqlite3_file* f, int op, void* arg) {
+  return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int notingSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
+int notingDeviceCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
+int notingShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+  return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
+}
+int notingShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
+}
+void notingShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
+int notingShmUnmap(sqlite3_file* f, int deleteFlag) { return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag); }
+int notingFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** out) {
+  return realOf(f)->pMethods->xFetch(realOf(f), o, n, out);
+}
+int notingUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return realOf(f)->pMethods->xUnfetch(realOf(f), o, p); }
+
+// One table of methods for each version the system's files may carry.
+const sqlite3_io_methods* notingMethods(int version) {
+  static const auto make = [](int v) {
+    return sqlite3_io_methods{v, notingClose, notingRead, notingWrite, notingTruncate, notingSync, notingFileSize,
+                              notingLock, notingUnlock, notingCheckReservedLock, notingFileControl, notingSectorSize,
+                              notingDeviceCharacteristics, notingShmMap, notingShmLock, notingShmBarrier,
+                              notingShmUnmap, notingFetch, notingUnfetch};
+  };
+  static const sqlite3_io_methods methods[] = {make(1), make(2), make(3)};
+  return &methods[std::clamp(version, 1, 3) - 1];
+}
+
+int notingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+  auto* file = reinterpret_cast<NotingFile*>(f);
+  file->base.pMethods = nullptr;
+  file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+  const int rc = g_systemVfs->xOpen(g_systemVfs, name, file->real, flags, outFlags);
+  if (file->real->pMethods) file->base.pMethods = notingMethods(file->real->pMethods->iVersion);
+  return rc;
+}
+
+// Made the default VFS once, before the first SQLite file is opened.
+void useNotingVfs() {
+  static const bool registered = [] {
+    static sqlite3_vfs vfs;
+    g_systemVfs = sqlite3_vfs_find(nullptr);
+    if (!g_systemVfs) return false;
+    vfs = *g_systemVfs;
+    vfs.szOsFile = int(sizeof(NotingFile)) + g_systemVfs->szOsFile;
+    vfs.zName = "orvanta-noting";
+    vfs.xOpen = notingOpen;
+    return sqlite3_vfs_register(&vfs, 1) == SQLITE_OK;
+  }();
+  (void)registered;
 }
 
 QString knownSibling(const QString& schema) {
@@ -223,6 +331,7 @@ void Connection::openSqlite(bool createFiles) {
                              .arg(files[i], siblingDatabases()[i - 1], info_.file));
     }
   }
+  useNotingVfs();
   db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
   db_.setDatabaseName(info_.file);
   if (!db_.open())
@@ -444,7 +553,8 @@ void Connection::fail(const QSqlError& e, const QString& sql) {
 void Connection::failSqlite(const QSqlError& e, const QString& text, const QString& sql) {
   sqlite3* h = sqliteOf(db_);
   const int code = e.nativeErrorCode().toInt() & 0xff;
-  const int systemErrno = h ? sqlite3_system_errno(h) : 0;
+  // The first failure's number: the statement's rollback has run since.
+  const int systemErrno = t_firstFileErrno != 0 ? t_firstFileErrno : h ? sqlite3_system_errno(h) : 0;
   lastFileDamaged_ = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
   QString message;
   QString file;
@@ -591,6 +701,7 @@ quint64 Connection::LockWaitsSeen() { return g_lockWaits.load(); }
 
 void Connection::noteSent(const QString& sql) {
   ++sent_;
+  t_firstFileErrno = 0;
   if (StatementObserver observe = g_observer.load(std::memory_order_relaxed); observe && !startingSession_)
     observe(info_, sql);
 }
@@ -641,6 +752,7 @@ QVariant Connection::toEngine(const QVariant& v) const {
 
 void Connection::prepare(QSqlQuery& q, const QString& sql) {
   q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  t_firstFileErrno = 0;
   if (!q.prepare(sql)) fail(q.lastError(), sql);
 }
 

@@ -42,6 +42,7 @@ class TestDbFaults : public QObject {
   void machineFailuresAreToldPlainly_data();
   void machineFailuresAreToldPlainly();
   void readOnlyAtOpenIsToldThenWritableAgain();
+  void fileSizeLimitOfTheProgramsFilesIsToldFull();
   void damagedFilesAreRefusedAtOpen();
 };
 
@@ -469,6 +470,46 @@ void TestDbFaults::machineFailuresAreToldPlainly() {
   saveProbe(*c, 2, 200000);
   expectRows(*c, 2);
   expectRows(*Connection::open(info), 2);
+}
+
+// The process's file-size limit met by a save of the main file and a
+// sibling in the program's own files, opened as the program opens them
+// (every sibling attached, each with its journal, durable commits): the
+// save is told as a full disk, not a disk to be checked, although the
+// rollback's look for the siblings' journals leaves the system's last error
+// at "no such file". Nothing is written; with the limit lifted the same
+// save goes through.
+void TestDbFaults::fileSizeLimitOfTheProgramsFilesIsToldFull() {
+  if (!sqliteRun()) QSKIP("SQLite's files");
+  TestDatabase db(TestDatabase::Schema);
+  db->Execute(QStringLiteral("CREATE TABLE Probe (n INTEGER PRIMARY KEY, pad BLOB)"));
+  db->Execute(QStringLiteral("CREATE TABLE BILLING.Probe (n INTEGER PRIMARY KEY, pad BLOB)"));
+  auto c = Connection::open(db.info());
+  const auto save = [&] {
+    orv::db::Transaction tx(*c);
+    for (int n = 1; n <= 100; ++n) {
+      c->Execute(QStringLiteral("INSERT INTO Probe VALUES (?, randomblob(3000))"), Params{n});
+      c->Execute(QStringLiteral("INSERT INTO BILLING.Probe VALUES (?, randomblob(3000))"), Params{n});
+    }
+    tx.commit();
+  };
+  rlimit saved{};
+  QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+  const auto mend = qScopeGuard([saved] { ::setrlimit(RLIMIT_FSIZE, &saved); });
+  const rlimit atTheMainFile{rlim_t(QFileInfo(db.info().file).size()), saved.rlim_max};
+  orv::db::refuseWritesPastFileSizeLimit();  // as the program's main() does
+  QVERIFY(::setrlimit(RLIMIT_FSIZE, &atTheMainFile) == 0);
+  const auto [number, text] = errorOf(save);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  QCOMPARE(text, QStringLiteral("The disk holding the database %1 is full: nothing was saved. Free some space and save "
+                                "again.")
+                     .arg(db.info().file));
+  QCOMPARE(number, long(orv::errDatabaseFile));
+  QCOMPARE(c->TransactionLevel(), 0);
+  const QString rows = QStringLiteral("SELECT (SELECT count(*) FROM Probe) + (SELECT count(*) FROM BILLING.Probe)");
+  QCOMPARE(c->Scalar(rows).toInt(), 0);
+  save();
+  QCOMPARE(c->Scalar(rows).toInt(), 200);
 }
 
 // A file that can only be read when the database opens is said so (the
