@@ -152,6 +152,7 @@ void removeBatch(db::Connection& c, const BatchEntry& e) {
   const bool jv = book.Code() == QLatin1String("JV");
   try {
     db::Transaction t(c);
+    database::lockForBatchRemoval(c, book, e.batch);
     const database::BatchState s = lockUnchanged(c, book, e);
     if (!database::isMonthOpen(c, book.Code(), s.period))
       throw BatchRefusal{database::closedMonthMessage(book.Code(), s.period)};

@@ -152,6 +152,82 @@ void sharedFeeStep(FeesFixture& f, const QString& step, const QDate& day, QHash<
   }
 }
 
+// A paid cash fee whose receipt moves to the charges book: MD on 2029,
+// day 5's collections book cash receipt OR-R1801 (4,000.00), its fee is
+// paid (Dr 2029); MD moved back to 2021 and day 5 booked again (the pair
+// "Doctors' fees paid from 2029"); then the hospital cancels the receipt
+// on the 6th and charges it to a company on the 5th on charge slip
+// OR-R1801 (the fee's kind changed with it or not), dated `chargeDay`.
+struct PaidReceiptMoved {
+  FeesFixture& f;
+  int collections, charges;
+  QDate day = feeDay(5), cancelDay = feeDay(6), chargeDay = feeDay(5);
+  Currency before2021;
+  PaidReceiptMoved(FeesFixture& fixture, int collectionsKind, int chargesKind)
+      : f(fixture), collections(collectionsKind), charges(chargesKind) {}
+
+  // The day's kind posted through the upload's service on `c` (the 6th's
+  // collections may take nothing).
+  void post(db::Connection& c, int kind, const QDate& on) {
+    hospital::upload::postUploadDay(c, {kind, on, QStringLiteral("1"), QStringLiteral("E0002"), true});
+  }
+  void paidThenMoved(bool kindChanged) {
+    const QVariant money = db::Params::money(Currency(4000));
+    addAccount2029(f);
+    before2021 = heldOn(f, "2021");
+    moveDoctorsAccountTo(f, "2029");
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                                 "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES ('OR-R1801', ?, 'A', "
+                                 "'HOSP', 'IP-1', ?, 0, 0, ?, 'CASHIER1')"),
+                  {day, money, money});
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount, "
+                                 "IDNum) VALUES ('OR-R1801', 1, 'MD', '', ?, 'IP-1')"),
+                  {money});
+    f.addHospitalFee(QStringLiteral("OR-R1801"), day, QStringLiteral("DR-0101"), QStringLiteral("C"), money);
+    post(f.c(), collections, day);
+    fees::retrieveFeeDay(f.c(), day);
+    QCOMPARE(attempt(f.c(), f.entry({feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0001")), "OR-R1801")})),
+             QString());
+    moveDoctorsAccountTo(f, "2021");
+    post(f.c(), collections, day);
+    QCOMPARE(heldOn(f, "2029"), Currency());
+    // The hospital's change, as its system writes it.
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = 'OR-R1801'"),
+                  {cancelDay});
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                 "ItemID, Amount, DiscountAmount, NetAmount, Quantity) VALUES ('OR-R1801', 1, ?, "
+                                 "'IP-1', 'MD', '', ?, 0, ?, 1)"),
+                  {chargeDay, money, money});
+    if (kindChanged)
+      f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransType = 'AR' WHERE RefNum = 'OR-R1801'"));
+  }
+  static QString accounts(const Currency& on2021, const Currency& on2029) {
+    return QStringLiteral("2021 %1, 2029 %2")
+        .arg(on2021.format(QStringLiteral("#,##0.00")), on2029.format(QStringLiteral("#,##0.00")));
+  }
+  // What the books hold on the two accounts (2021 past what it held before).
+  QString held() { return accounts(heldOn(f, "2021") - before2021, heldOn(f, "2029")); }
+  // What is owed: the hospital's doctors' fees of the days booked (its live
+  // receipts' and its charges' lines of "MD"), less the fee paid.
+  QString owed() {
+    const Currency cashMD =
+        f.c()
+            .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d "
+                                          "JOIN BILLING.tbCashReceipt r ON r.ORNo = d.ORNo WHERE d.RevenueID = 'MD' "
+                                          "AND COALESCE(r.Status, '') <> 'C' AND r.TransDate >= ? AND r.TransDate < ? "
+                                          "AND COALESCE(r.PaymentFor, '') <> 'PH'"),
+                           {day, cancelDay.addDays(1)})
+            .Money(0);
+    const Currency chargedMD = f.c()
+                                   .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM "
+                                                                 "BILLING.tbCharges WHERE RevenueID = 'MD' AND "
+                                                                 "ChargeDate >= ? AND ChargeDate < ?"),
+                                                  {chargeDay, chargeDay.addDays(1)})
+                                   .Money(0);
+    return accounts(cashMD + chargedMD - Currency(4000), Currency());
+  }
+};
+
 }  // namespace
 
 class TestPFVoucherSave : public QObject {
@@ -759,15 +835,12 @@ class TestPFVoucherSave : public QObject {
     QCOMPARE(liabilities(), expect(day5 - Currency(1000), Currency()));
   }
 
-  // A paid cash fee whose receipt moves to the charges book: MD on 2029,
-  // day 5's collections book cash receipt OR-R1801 (4,000.00), its fee is
-  // paid (Dr 2029); MD moved back to 2021 and day 5 booked again (the pair
-  // "Doctors' fees paid from 2029"); then the hospital cancels the receipt
-  // on the 6th and charges it to a company on the 5th on charge slip
-  // OR-R1801 (the fee's kind changed with it or not). Whichever batch takes
-  // the receipt up moves the paid fee back, and one that no longer does
-  // drops its pair: 2021 holds what is owed of the days' doctors' fees (the
-  // hospital's lines less the paid fee), 2029 nothing.
+  // A paid cash fee whose receipt moves to the charges book
+  // (PaidReceiptMoved), charged on its own day or on another: whichever
+  // batch takes the receipt up moves the paid fee back from the account its
+  // payment debited, and one that no longer does drops its pair: 2021 holds
+  // what is owed of the days' doctors' fees (the hospital's lines less the
+  // paid fee), 2029 nothing.
   void paidReceiptMovesToCharges_data() {
     QTest::addColumn<int>("collections");
     QTest::addColumn<int>("charges");
@@ -787,65 +860,53 @@ class TestPFVoucherSave : public QObject {
     QFETCH(bool, kindChanged);
     QFETCH(QString, order);
     FeesFixture f;
-    const QDate day = feeDay(5), cancelDay = feeDay(6);
-    const QVariant money = db::Params::money(Currency(4000));
-    const auto moveDoctorsAccount = [&](const char* account) { moveDoctorsAccountTo(f, account); };
-    addAccount2029(f);
-    const Currency before2021 = heldOn(f, "2021");
-    moveDoctorsAccount("2029");
-    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
-                                 "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES ('OR-R1801', ?, 'A', "
-                                 "'HOSP', 'IP-1', ?, 0, 0, ?, 'CASHIER1')"),
-                  {day, money, money});
-    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceiptDetail (ORNo, LineNo, RevenueID, ItemID, NetAmount, "
-                                 "IDNum) VALUES ('OR-R1801', 1, 'MD', '', ?, 'IP-1')"),
-                  {money});
-    f.addHospitalFee(QStringLiteral("OR-R1801"), day, QStringLiteral("DR-0101"), QStringLiteral("C"), money);
-    const auto post = [&](int kind, const QDate& on) {  // the 6th's collections may take nothing
-      hospital::upload::postUploadDay(f.c(), {kind, on, QStringLiteral("1"), QStringLiteral("E0002"), true});
-    };
-    post(collections, day);
-    fees::retrieveFeeDay(f.c(), day);
-    QCOMPARE(attempt(f.c(), f.entry({feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0001")), "OR-R1801")})),
-             QString());
-    moveDoctorsAccount("2021");
-    post(collections, day);
-    QCOMPARE(heldOn(f, "2029"), Currency());
-    // The hospital's change, as its system writes it.
-    f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = 'OR-R1801'"),
-                  {cancelDay});
-    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
-                                 "ItemID, Amount, DiscountAmount, NetAmount, Quantity) VALUES ('OR-R1801', 1, ?, "
-                                 "'IP-1', 'MD', '', ?, 0, ?, 1)"),
-                  {day, money, money});
-    if (kindChanged)
-      f.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransType = 'AR' WHERE RefNum = 'OR-R1801'"));
+    PaidReceiptMoved m(f, collections, charges);
+    if (order.contains(QLatin1String("charges 7"))) m.chargeDay = feeDay(7);
+    m.paidThenMoved(kindChanged);
     for (const QString& step : order.split(QStringLiteral(", "))) {
       const bool cash = step.startsWith(QLatin1String("collections"));
-      post(cash ? collections : charges, feeDay(step.section(u' ', 1).toInt()));
+      m.post(f.c(), cash ? collections : charges, feeDay(step.section(u' ', 1).toInt()));
     }
-    // What is owed: the hospital's doctors' fees of the days booked (its
-    // live receipts' and its charges' lines of "MD"), less the fee paid.
-    const Currency cashMD =
-        f.c()
-            .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d "
-                                          "JOIN BILLING.tbCashReceipt r ON r.ORNo = d.ORNo WHERE d.RevenueID = 'MD' "
-                                          "AND COALESCE(r.Status, '') <> 'C' AND r.TransDate >= ? AND r.TransDate < ? "
-                                          "AND COALESCE(r.PaymentFor, '') <> 'PH'"),
-                           {day, cancelDay.addDays(1)})
-            .Money(0);
-    const Currency chargedMD = f.c()
-                                   .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM "
-                                                                 "BILLING.tbCharges WHERE RevenueID = 'MD' AND "
-                                                                 "ChargeDate >= ? AND ChargeDate < ?"),
-                                                  {day, day.addDays(1)})
-                                   .Money(0);
-    const auto accounts = [&](const Currency& on2021, const Currency& on2029) {
-      return QStringLiteral("2021 %1, 2029 %2")
-          .arg(on2021.format(QStringLiteral("#,##0.00")), on2029.format(QStringLiteral("#,##0.00")));
-    };
-    QCOMPARE(accounts(heldOn(f, "2021") - before2021, heldOn(f, "2029")),
-             accounts(cashMD + chargedMD - Currency(4000), Currency()));
+    QCOMPARE(m.held(), m.owed());
+  }
+
+  // The same paid receipt moved to the charges book, its day's collections
+  // and charges then posted by two clerks at once: the second waits for the
+  // first and moves the paid fee back from what the first booked, so 2021
+  // holds what is owed and 2029 nothing, in either order.
+  void collectionsAndChargesOfOneDayAtOnce_data() {
+    QTest::addColumn<bool>("collectionsFirst");
+    QTest::newRow("collections held, charges wait") << true;
+    QTest::newRow("charges held, collections wait") << false;
+  }
+  void collectionsAndChargesOfOneDayAtOnce() {
+    QFETCH(bool, collectionsFirst);
+    FeesFixture f;
+    PaidReceiptMoved m(f, 4, 1);
+    m.paidThenMoved(false);
+    const QDate day = feeDay(5);
+    const int first = collectionsFirst ? 4 : 1, second = collectionsFirst ? 1 : 4;
+    auto holder = f.db.openAnother();
+    auto other = f.db.openAnother();
+    QString refused;
+    holder->BeginTrans();
+    m.post(*holder, first, day);
+    std::thread later([&] {
+      try {
+        m.post(*other, second, day);
+      } catch (const hospital::upload::UploadRefusal& r) {
+        refused = r.text;
+      } catch (const AppError& e) {
+        refused = e.description();
+      }
+    });
+    const bool waited = test::waitUntilBlocked(f.db);
+    holder->CommitTrans();
+    later.join();
+    QCOMPARE(refused, QString());
+    m.post(f.c(), 4, feeDay(6));
+    QCOMPARE(m.held(), m.owed());
+    QVERIFY(waited);
   }
 
   // A paid cash fee (K1701, DR-0101, 2,000.00) whose kind the hospital

@@ -7,7 +7,9 @@
 // and "A/R Patients" of each month alone against the receivables' movement of
 // that month.
 #include <QtTest>
+#include <thread>
 
+#include "LockWait.h"
 #include "TestMain.h"
 #include "UploadFixture.h"
 #include "hospital/links/CodeLinks.h"
@@ -190,6 +192,63 @@ class TestUploadReceivables : public QObject {
                     "h.Cancelled = 0 AND d.Credit <> 0",
                     {t.on(60)}),
              QStringList{"1031|1000000"});
+  }
+
+  // The discharge booked again under the company's new link while a clerk
+  // posts that company's payment, by two clerks at once: the second waits
+  // for the first, and the books end as the same two posts one after the
+  // other leave them, in either order.
+  void dischargeBookedAgainWhileTheCompanyPays_data() {
+    QTest::addColumn<bool>("dischargeFirst");
+    QTest::newRow("discharge held, payment waits") << true;
+    QTest::newRow("payment held, discharge waits") << false;
+  }
+  void dischargeBookedAgainWhileTheCompanyPays() {
+    QFETCH(bool, dischargeFirst);
+    const auto setUp = [](Receivables& t) {
+      UploadFixture& f = t.f;
+      f.charge("CS1", 1, "9001", "RB", "", "2500.00", t.on(0));
+      t.discharged("9001", t.on(2));
+      t.bill("9001", 1, "C007", "1000.00");
+      t.bill("9001", 2, "", "1500.00");
+      t.post(1, t.on(0));
+      t.post(2, t.on(2));
+      t.paid("NR-C7", t.on(21), "1000.00", "C007");
+      hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
+    };
+    const auto post = [](Receivables& t, db::Connection& c, int kind, int onDay) {
+      hospital::upload::UploadDay u;
+      u.kind = kind;
+      u.date = t.on(onDay);
+      u.mode = QStringLiteral("1");
+      u.user = QStringLiteral("E0002");
+      u.extract = true;
+      return UploadFixture::refusal([&] { hospital::upload::postUploadDay(c, u); });
+    };
+    const int first = dischargeFirst ? 2 : 4, second = dischargeFirst ? 4 : 2;
+    const int firstDay = dischargeFirst ? 2 : 21, secondDay = dischargeFirst ? 21 : 2;
+    QStringList oneAfterTheOther;
+    {
+      Receivables t;
+      setUp(t);
+      QCOMPARE(post(t, t.f.c(), first, firstDay), QString());
+      QCOMPARE(post(t, t.f.c(), second, secondDay), QString());
+      oneAfterTheOther = t.moved(t.start, t.on(90));
+    }
+    Receivables t;
+    setUp(t);
+    auto holder = t.f.db.openAnother();
+    auto other = t.f.db.openAnother();
+    QString refused;
+    holder->BeginTrans();
+    QCOMPARE(post(t, *holder, first, firstDay), QString());
+    std::thread later([&] { refused = post(t, *other, second, secondDay); });
+    const bool waited = test::waitUntilBlocked(t.f.db);
+    holder->CommitTrans();
+    later.join();
+    QCOMPARE(refused, QString());
+    QCOMPARE(t.moved(t.start, t.on(90)), oneAfterTheOther);
+    QVERIFY(waited);
   }
 
   // "A/R Patients" over any range prints what the collections moved in it:

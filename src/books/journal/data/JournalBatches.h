@@ -53,6 +53,17 @@ using BatchRemoval = QString (*)(db::Connection& c, const JournalBook& book, con
 // Registers one under a name (registered again, it replaces the first).
 void addBatchRemoval(const QString& name, BatchRemoval removal);
 
+// What another subsystem locks before a batch of a book is cancelled or
+// deleted, ahead of the batch itself, so that its own writers, which take
+// that lock before they lock a batch, and the removal take turns without
+// waiting on each other. Each registered is called with the batch's number
+// (not yet locked, perhaps not on file); it takes its lock or does nothing.
+using BatchRemovalLock = void (*)(db::Connection& c, const JournalBook& book, const QString& batch);
+void addBatchRemovalLock(BatchRemovalLock lock);
+// Calls every lock registered (the book window's and the procedures'
+// removals call it first in their transaction).
+void lockForBatchRemoval(db::Connection& c, const JournalBook& book, const QString& batch);
+
 // A batch's own payables voucher: the book code followed by the number.
 inline QString ownVoucher(const JournalBook& book, const QString& batch) { return book.Code() + batch.trimmed(); }
 

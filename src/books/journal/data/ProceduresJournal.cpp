@@ -81,6 +81,21 @@ void addBatchRemoval(const QString& name, BatchRemoval removal) {
   batchRemovals().append({name, removal});
 }
 
+namespace {
+QList<BatchRemovalLock>& batchRemovalLocks() {
+  static QList<BatchRemovalLock> locks;
+  return locks;
+}
+}  // namespace
+
+void addBatchRemovalLock(BatchRemovalLock lock) {
+  if (!batchRemovalLocks().contains(lock)) batchRemovalLocks().append(lock);
+}
+
+void lockForBatchRemoval(db::Connection& c, const JournalBook& book, const QString& batch) {
+  for (BatchRemovalLock lock : batchRemovalLocks()) lock(c, book, batch);
+}
+
 Currency moneyArg(const char* procedure, const QVariant& v) { return moneyOf(procedure, v); }
 
 QDate dateArg(const char* procedure, const QVariant& v) {
@@ -251,6 +266,7 @@ Recordset removeBatch(Connection& c, const QVariantList& args, const char* name,
   if (jv != cancel)
     refuse(name, cancel ? QStringLiteral("Only JV batches are cancelled.")
                           : QStringLiteral("JV batches are cancelled, not deleted."));
+  lockForBatchRemoval(c, book, batch);
   const BatchState s = lockBatch(c, book, batch);
   if (!s.exists || s.cancelled) refuse(name, QStringLiteral("Batch %1 is not on file.").arg(quoted(batch)));
   if (s.posted) refuse(name, QStringLiteral("Batch %1 is posted.").arg(quoted(batch)));

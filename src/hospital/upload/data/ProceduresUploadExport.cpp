@@ -446,9 +446,24 @@ Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// The book window's removal of an upload batch takes the upload's lock
+// before the batch's, as a day's post does: the removal and the day's
+// other kinds, which read what the batch booked, take turns.
+void lockUploadBatchRemoval(Connection& c, const JournalBook& book, const QString& batch) {
+  bool numbered = false;
+  const int kind = c.Scalar(QStringLiteral("SELECT BatchType FROM %1 WHERE Batch = ?").arg(book.Header()),
+                            Params{batch.trimmed()})
+                       .toString()
+                       .trimmed()
+                       .toInt(&numbered);
+  const UploadKind* k = numbered ? uploadKind(kind) : nullptr;
+  if (k && k->Book() == book.Code()) lockUploadKind(c, k->staged);
+}
+
 }  // namespace
 
 void registerUploadExportProcedures() {
+  addBatchRemovalLock(lockUploadBatchRemoval);
   db::ProcedureRegistry::add(QStringLiteral("sp_Refresh_PaidFeesMovedBack"), spRefreshPaidFeesMovedBack);
   db::ProcedureRegistry::add(QStringLiteral("sp_ExportReport"), spExportReport,
                              db::CallAtomicity::RefusesBeforeWriting);

@@ -17,18 +17,23 @@ using db::Params;
 using db::Recordset;
 
 namespace {
-// The first key of the upload's transaction locks; the second is the kind.
+// The first key of the upload's transaction locks. The second: 0 for the
+// upload's own lock, which every kind takes; 21 for the readers' fees list.
 constexpr qint32 kUploadLockKey = 0x55504C44;  // "UPLD"
+constexpr qint32 kUploadLock = 0;
+constexpr qint32 kReadersFeeListLock = 21;
 }  // namespace
 
 void lockUploadKind(Connection& c, int stagedKind) {
   if (!c.isPostgres()) return;
-  // Kinds that stage some of the same rows (the issuances: 8 for both, 13
-  // and 14) take one lock, the lowest of their numbers: a posting of one
-  // then sees the other's batch, written or not yet begun, never half.
-  int key = stagedKind;
-  for (int other : overlappingKinds(stagedKind)) key = std::min(key, other);
-  c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, key});
+  // One lock for every kind: each kind's day reads what the others booked
+  // (the collections and the charges of one day move paid fees between
+  // them, a payment relieves what the discharge put where), and a day's
+  // post is a clerk's step of under a second, so finer locks gain nothing.
+  c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, kUploadLock});
+  // The readers' fees kind also holds the list its post writes, which the
+  // fee vouchers' saves take in turn.
+  if (stagedKind == 21) lockReadersFeeList(c);
   // The rest of the upload's transaction reads and writes a day: tens of
   // thousands of rows, through the day's indexes. Its statements run in
   // this process alone (starting parallel workers cost far more than their
@@ -39,7 +44,8 @@ void lockUploadKind(Connection& c, int stagedKind) {
 }
 
 void lockReadersFeeList(Connection& c) {
-  if (c.isPostgres()) c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, 21});
+  if (c.isPostgres())
+    c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, kReadersFeeListLock});
 }
 
 QString uploadDayText(const QDate& day) { return dates::format(day, QStringLiteral("d MMM yyyy")); }

@@ -19,17 +19,18 @@ void registerUploadExportProcedures();
 void registerUploadOtherProcedures();
 void registerUploadReportProcedures();
 
-// Takes the lock of a staged kind until the caller's transaction ends: the
-// upload procedures that stage the kind and the posting of any kind staged
-// under it take turns, as do kinds staging some of the same rows
-// (overlappingKinds: 8, 13 and 14 share one lock) (PostgreSQL; SQLite's
-// write transaction already runs alone). On PostgreSQL the rest of that transaction also runs without
-// parallel workers and with room to sort a day's lines in memory.
+// Takes the upload's lock until the caller's transaction ends: one lock for
+// every kind (`stagedKind` only says whether the readers' fees list is
+// held as well), so each kind's retrieval, post, re-booking and removal of a
+// day, and the book window's removal of an upload batch, take turns with
+// every other (PostgreSQL; SQLite's write transaction already runs alone).
+// On PostgreSQL the rest of that transaction also runs without parallel
+// workers and with room to sort a day's lines in memory.
 void lockUploadKind(db::Connection& c, int stagedKind);
 
 // The lock of the readers' fees list until the caller's transaction ends:
-// the readers' fees kind's (lockUploadKind(21)), which a day's upload and
-// "Post to Book" take first. Every save that puts a readers' fee on a
+// the readers' fees kind takes it after the upload's lock
+// (lockUploadKind(21)), first in its day's retrieval and "Post to Book". Every save that puts a readers' fee on a
 // voucher or takes it off takes it too, before any other of its locks, so
 // a day's posting and a voucher's save of its fees take turns: the posting
 // books a fee saved before it as paid, and a save after it finds the day's
