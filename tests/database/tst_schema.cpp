@@ -399,9 +399,10 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // (tbUploadRevenueAccount), the account each stock issuance line of an
   // uploaded batch was debited to (tbUploadIssuanceAccount), the account
   // each company's share of an uploaded discharge was debited to
-  // (tbUploadDischargeAccount), and the books' closed months
-  // (GLClosedMonth).
-  QCOMPARE(model.tables.size(), 131);
+  // (tbUploadDischargeAccount, left empty once the open items of the
+  // receivables the upload booked hold it, tbUploadOpenItem), and the
+  // books' closed months (GLClosedMonth).
+  QCOMPARE(model.tables.size(), 132);
   QCOMPARE(model.views.size(), 9);
 }
 

@@ -12,6 +12,9 @@
 #include "LockWait.h"
 #include "TestMain.h"
 #include "UploadFixture.h"
+#include "books/journal/JournalSave.h"
+#include "database/InUse.h"
+#include "database/Schema.h"
 #include "hospital/links/CodeLinks.h"
 
 using namespace orv;
@@ -22,6 +25,20 @@ namespace {
 // The receivable accounts of the cases: the AR closing account, the
 // discharge account and company C007's first account.
 const QStringList kAccounts{QStringLiteral("1030"), QStringLiteral("1031"), QStringLiteral("1033")};
+
+// The hospital's changes after days were booked that the open-item cases
+// play (openItems below).
+enum class Change {
+  CompanyRelinkedThenDischargeBookedAgain,
+  DischargeSetBack,
+  LateChargeOnTheDischargeDay,
+  DischargeAccountChanged,
+  UpgradedDatabase,
+};
+
+}  // namespace
+Q_DECLARE_METATYPE(Change)
+namespace {
 
 struct Receivables {
   UploadFixture f;
@@ -53,6 +70,33 @@ struct Receivables {
                   {QDateTime(when, QTime(9, 0)), no});
   }
   void post(int kind, const QDate& when) { QVERIFY(!f.post(kind, true, when).batch.isEmpty()); }
+  void recompute() { f.c().Call(QStringLiteral("BILLING..sp_VUNO_RecomputeInPatient"), {QStringLiteral("9001")}); }
+  QString liveBatch(int kind, const QDate& when) {
+    return f.one("SELECT Batch FROM AR WHERE BatchType = ? AND BatchDate = ? AND Cancelled = 0",
+                 {QString::number(kind), when});
+  }
+  // The patient charged on the day and discharged on the third, company
+  // C007's share and the patient's billed; the day and the discharge booked.
+  void companyDischarged(const QString& charges, const QString& company, const QString& patient) {
+    f.charge("CS1", 1, "9001", "RB", "", charges, on(0));
+    discharged("9001", on(2));
+    bill("9001", 1, "C007", company);
+    bill("9001", 2, "", patient);
+    post(1, on(0));
+    post(2, on(2));
+  }
+  // The patient charged on the day, on the discharge day (the third) and
+  // discharged then, billed the charges; both days and the discharge
+  // booked.
+  void dischargedOnTheThird(const QString& onDay, const QString& onTheThird) {
+    f.charge("CS1", 1, "9001", "RB", "", onDay, on(0));
+    f.charge("CS2", 1, "9001", "LB", "", onTheThird, on(2));
+    discharged("9001", on(2));
+    bill("9001", 1, "", (Currency::parse(onDay) + Currency::parse(onTheThird)).format(QStringLiteral("0.00")));
+    post(1, on(0));
+    post(1, on(2));
+    post(2, on(2));
+  }
 
   // Each receivable account's debits less credits in the live AR and CR
   // batches of [from, to], "account|amount" where not zero.
@@ -61,7 +105,7 @@ struct Receivables {
                   "ARDT l JOIN AR h ON h.Batch = l.Batch WHERE h.Cancelled = 0 AND h.BatchDate >= ? AND "
                   "h.BatchDate <= ? UNION ALL SELECT l.Code, l.Debit, l.Credit FROM CRBDT l JOIN CRB h ON h.Batch = "
                   "l.Batch WHERE h.Cancelled = 0 AND h.BatchDate >= ? AND h.BatchDate <= ?) x WHERE Code IN "
-                  "('1030', '1031', '1033') GROUP BY Code HAVING SUM(Debit) <> SUM(Credit) ORDER BY Code",
+                  "('1030', '1031', '1033', '1036') GROUP BY Code HAVING SUM(Debit) <> SUM(Credit) ORDER BY Code",
                   {from, to, from, to});
   }
   static qint64 total(const QStringList& accounts) {
@@ -249,6 +293,152 @@ class TestUploadReceivables : public QObject {
     QCOMPARE(refused, QString());
     QCOMPARE(t.moved(t.start, t.on(90)), oneAfterTheOther);
     QVERIFY(waited);
+  }
+
+  // What the upload booked is kept as open items, and what the hospital
+  // moves later comes off where the money stands: each case changes
+  // something after its days were booked, through the upload's service,
+  // and every receivable account must still equal what is owed on it at
+  // each month's end (1031 the discharge account, 1033 company C007's,
+  // 1036 a new discharge account).
+  void openItems_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QList<QStringList>>("owed");
+    // 2,500.00, C007's share 1,000.00 on 1033: C007 pays it, is moved to
+    // 1031, the discharge is booked again (its payment follows the share),
+    // then the receipt is cancelled (taken back where it was credited).
+    QTest::newRow("company re-linked, discharge booked again, paid and cancelled")
+        << Change::CompanyRelinkedThenDischargeBookedAgain
+        << QList<QStringList>{{"1031|25000000"}, {"1031|15000000"}, {"1031|25000000"}};
+    // 1,000.00 on the 20th and 500.00 on the 25th booked; the discharge set
+    // to the 23rd with a bill of 1,500.00; the patient pays 1,500.00.
+    QTest::newRow("discharge set back before a booked charge day") << Change::DischargeSetBack << QList<QStringList>{{}};
+    // 1,300.00 booked and discharged; 200.00 charged on the discharge day
+    // after, the day booked again; the patient pays 1,500.00.
+    QTest::newRow("late charge on the discharge day") << Change::LateChargeOnTheDischargeDay << QList<QStringList>{{}};
+    // The discharge account moved from 1031 to 1036 after the discharge; a
+    // return of 100.00, then the patient pays 1,400.00.
+    QTest::newRow("discharge account changed") << Change::DischargeAccountChanged << QList<QStringList>{{}};
+    // A discharge booked before the record existed (C007's 600.00 on
+    // 1033), the database upgraded, C007 moved to 1031, then it pays.
+    QTest::newRow("database upgraded") << Change::UpgradedDatabase
+                                       << QList<QStringList>{{"1031|10000000", "1033|6000000"}, {"1031|10000000"}};
+  }
+  void openItems() {
+    QFETCH(Change, change);
+    QFETCH(QList<QStringList>, owed);
+    Receivables t;
+    UploadFixture& f = t.f;
+    switch (change) {
+      case Change::CompanyRelinkedThenDischargeBookedAgain:
+        t.companyDischarged("2500.00", "1000.00", "1500.00");
+        t.paid("NR-C7", t.on(21), "1000.00", "C007");
+        t.post(4, t.on(21));
+        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
+        t.post(2, t.on(2));
+        t.cancelled("NR-C7", t.on(47));
+        t.post(4, t.on(47));
+        break;
+      case Change::DischargeSetBack:
+        f.charge("CS1", 1, "9001", "RB", "", "1000.00", t.on(0));
+        f.charge("CS2", 1, "9001", "RB", "", "500.00", t.on(5));
+        t.post(1, t.on(0));
+        t.post(1, t.on(5));
+        t.discharged("9001", t.on(3));
+        t.bill("9001", 1, "", "1500.00");
+        t.recompute();
+        QCOMPARE(f.one("SELECT Amount FROM BILLING.tbPatientBill WHERE IDNum = '9001'"), QString("15000000"));
+        t.post(2, t.on(3));
+        t.paid("NR-P1", t.on(8), "1500.00");
+        t.post(4, t.on(8));
+        break;
+      case Change::LateChargeOnTheDischargeDay:
+        t.dischargedOnTheThird("1000.00", "300.00");
+        f.charge("CS3", 1, "9001", "LB", "", "200.00", t.on(2));
+        t.recompute();
+        t.post(1, t.on(2));
+        t.paid("NR-P1", t.on(8), "1500.00");
+        t.post(4, t.on(8));
+        break;
+      case Change::DischargeAccountChanged:
+        f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
+                                     "SELECT '1036', 'Accounts Receivable - Discharged', GLGroup, Mast_Dept, Type, "
+                                     "Subsidiary FROM ACCTCODE WHERE Code = '1031'"));
+        f.charge("CS1", 1, "9001", "RB", "", "1500.00", t.on(0));
+        t.discharged("9001", t.on(2));
+        t.bill("9001", 1, "", "1500.00");
+        t.post(1, t.on(0));
+        t.post(2, t.on(2));
+        f.setting("DISCHARGECODE", "1036");
+        f.charge("CS2", 1, "9001", "RB", "", "-100.00", t.on(4));
+        t.post(1, t.on(4));
+        t.paid("NR-P1", t.on(5), "1400.00");
+        t.post(4, t.on(5));
+        break;
+      case Change::UpgradedDatabase:
+        t.companyDischarged("1600.00", "600.00", "1000.00");
+        // As a database written before the record: no record, and no
+        // account kept for the discharge's company either.
+        f.c().Execute(QStringLiteral("DROP TABLE IF EXISTS tbUploadOpenItem"));
+        f.c().Execute(QStringLiteral("DELETE FROM SchemaStep WHERE Version = 1840"));
+        f.c().Execute(QStringLiteral("DELETE FROM tbUploadDischargeAccount"));
+        schema::upgrade(f.c());
+        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
+        t.paid("NR-C7", t.on(21), "600.00", "C007");
+        t.post(4, t.on(21));
+        break;
+    }
+    const QString months = t.checkMonths(owed);
+    QVERIFY2(months.isEmpty(), qPrintable(months));
+  }
+
+  // A day booked again whose change a posted batch relied on is refused,
+  // naming the batch; nothing is written.
+  void postedRelyingBatchRefusesTheDay() {
+    Receivables t;
+    UploadFixture& f = t.f;
+    t.dischargedOnTheThird("1000.00", "300.00");
+    const QString discharge = t.liveBatch(2, t.on(2));
+    f.c().Execute(QStringLiteral("UPDATE AR SET Posted = 1 WHERE Batch = ?"), {discharge});
+    const QString charges = t.liveBatch(1, t.on(2));
+    const QStringList before = f.rows("SELECT Code, Debit, Credit FROM ARDT WHERE Batch = ? ORDER BY SeqNo", {charges});
+    f.charge("CS3", 1, "9001", "LB", "", "200.00", t.on(2));
+    t.recompute();
+    QCOMPARE(f.refusal([&] { f.post(1, true, t.on(2)); }),
+             QString("Batch %1 of %2 relieves what this day books, and it is posted: unpost it first.")
+                 .arg(discharge, dates::shownDate(t.on(2))));
+    QCOMPARE(f.rows("SELECT Code, Debit, Credit FROM ARDT WHERE Batch = ? ORDER BY SeqNo", {charges}), before);
+    // A day booked again that changes nothing the posted batch read goes
+    // through.
+    f.charge("CS4", 1, "9001", "LB", "", "75.00", t.on(5));
+    t.post(1, t.on(5));
+  }
+
+  // A discharge batch deleted from the AR book window takes what the
+  // upload kept of it along: no open item stays, no account is kept in use
+  // by it, and posting the day again keeps as many as the first time.
+  void batchDeletedFromTheBookWindow() {
+    Receivables t;
+    UploadFixture& f = t.f;
+    t.companyDischarged("2500.00", "1000.00", "1500.00");
+    QString booked;
+    for (int round = 0; round < 3; ++round) {
+      books::journal::BatchEntry e;
+      e.book = QStringLiteral("AR");
+      e.batch = t.liveBatch(2, t.on(2));
+      e.rowVersion = books::journal::currentVersion(f.c(), e.book, e.batch);
+      books::journal::removeBatch(f.c(), e);
+      QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadDischargeAccount"), QString("0"));
+      const db::Recordset uses = database::UseList::of(QStringLiteral("account")).find(f.c(), QStringLiteral("1033"));
+      for (const db::Row& r : uses.Rows())
+        QVERIFY2(r.value(0).toString() != QLatin1String("Hospital upload batches"), qPrintable(r.value(1).toString()));
+      QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadOpenItem WHERE BookCode = 'AR' AND Batch = ?", {e.batch}),
+               QString("0"));
+      t.post(2, t.on(2));
+      const QString items = f.one("SELECT COUNT(*) FROM tbUploadOpenItem");
+      if (round > 0) QCOMPARE(items, booked);
+      booked = items;
+    }
   }
 
   // "A/R Patients" over any range prints what the collections moved in it:

@@ -61,16 +61,20 @@ QString revenueDeptSql() { return revenueAccountSql("Dept"); }
 QString userArg(const QVariantList& args, int i) { return codeArg(args, i); }
 
 // sp_IncomeUpload(day, day, AR closing account[, user]): kinds 1 and 19,
-// staged as 1. Per charge line: Dr the AR closing account (the discharge
-// account for a line of an admission discharged on an earlier day: a
-// return or a late charge, where the discharge put the patient's share;
-// the discharge credits the closing account with the charges up to its
-// own day only), Cr the charge's
+// staged as 1. Per charge line: Dr the AR closing account (for a line of
+// an admission discharged on an earlier day, a return or a late charge,
+// the account a live discharge put the patient's share on, else the
+// discharge account; the discharge credits the closing account with the
+// charges up to its own day and those of later days already booked there),
+// Cr the charge's
 // revenue account (in-patient or out-patient by the patient's type) with
 // its department, the whole net charge. A charge slip's lines of the day
 // are rounded as one document, as a receipt is (two lines of 26.665: 26.67
 // and 26.66), so the discharge credits an admission's charges with exactly
-// what its slips debited.
+// what its slips debited. A line after the discharge is staged as line -1
+// of its part, so that the open items tell it from the charges the
+// discharge takes off the closing account (the discharge account may be
+// the closing account).
 Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   const char* self = "sp_IncomeUpload";
   const QDate day = uploadDayArg(self, db::arg(args, 0));
@@ -85,8 +89,9 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   const QString afterDischarge = QStringLiteral("p.DcrDate < ?");
   const QString select =
       QStringLiteral(
-          "SELECT t.ChargeSlip AS Doc, t.LineNo AS Part, 0 AS LineNo, 'AR' AS Tag, CASE WHEN %9 THEN CAST(? AS TEXT) "
-          "ELSE CAST(? AS TEXT) END AS AccountCode, %1 AS Debit, 0 AS Credit, '' AS CostingCode, t.ChargeSlip AS RefNum, "
+          "SELECT t.ChargeSlip AS Doc, t.LineNo AS Part, CASE WHEN %9 THEN -1 ELSE 0 END AS LineNo, 'AR' AS Tag, "
+          "CASE WHEN %9 THEN "
+          "COALESCE(%10, CAST(? AS TEXT)) ELSE CAST(? AS TEXT) END AS AccountCode, %1 AS Debit, 0 AS Credit, '' AS CostingCode, t.ChargeSlip AS RefNum, "
           "t.IDNum AS IDNum, t.RevenueID AS RevenueID, t.ItemID AS ItemID, '' AS LinkCode, '' AS LinkName, "
           "CASE WHEN %9 THEN 'The discharge account (DISCHARGECODE) is not set' ELSE '' END AS LinkNote "
           "FROM BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE %8 "
@@ -101,9 +106,10 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
                                      QStringLiteral("CASE WHEN %1 THEN 'out-patient account' ELSE 'in-patient account' "
                                                     "END")
                                          .arg(outpatient)),
-               revenueJoinsSql(QStringLiteral("t")), withinDaysSql(QStringLiteral("t.ChargeDate")), afterDischarge);
+               revenueJoinsSql(QStringLiteral("t")), withinDaysSql(QStringLiteral("t.ChargeDate")), afterDischarge)
+          .arg(dischargedPatientAccountSql(QStringLiteral("t.IDNum")));
   stageUploadLines(c, 1, day, userArg(args, 3), select,
-                   QVariantList{day, discharge, ar, day} << dayBounds(day) << dayBounds(day));
+                   QVariantList{day, day, discharge, ar, day} << dayBounds(day) << dayBounds(day));
   return {};
 }
 
@@ -143,23 +149,32 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
   // A payment on account (a receipt without items) relieves the account
   // that holds what it pays on the day it is booked (its own day, or the
   // day that takes it back): a company's (AccountNum) the account a live
-  // discharge debited that company's share of that patient to
-  // (tbUploadDischargeAccount), wherever the company's link has moved
-  // since; before any discharge booked one, its company's AR account as
-  // linked that day, else its business class's, else the discharge
-  // account, as the discharge puts the company's share; the patient's the
-  // discharge account once discharged (the discharge moved the patient's
-  // share and what the patient paid before it there), the AR closing
-  // account before. Binds the discharge account, the next day, the
+  // discharge debited that company's share of that patient to (its open
+  // item), wherever the company's link has moved since; before any
+  // discharge booked one, its company's AR account as linked that day,
+  // else its business class's, else the discharge account, as the
+  // discharge puts the company's share; the patient's, once discharged,
+  // the account a live discharge put the patient's share on (it moved what
+  // the patient paid before there too), else the discharge account; the AR
+  // closing account before. Binds the discharge account, the next day, the
   // discharge account, the closing account, then (its note) the discharge
   // account and the next day.
   const QString company = QStringLiteral("COALESCE(r.AccountNum, '') <> ''");
   const QString discharged = QStringLiteral("pd.DcrDate < ?");
-  const QString receivableSql =
-      QStringLiteral("CASE WHEN %1 THEN 'COMPANY' ELSE 'AR' END, CASE WHEN %1 THEN COALESCE(%3, NULLIF(co.ARGL, ''), "
-                     "NULLIF(cl.ACode, ''), CAST(? AS TEXT)) WHEN %2 THEN CAST(? AS TEXT) ELSE CAST(? AS TEXT) END")
-          .arg(company, discharged,
-               dischargedCompanyAccountSql(QStringLiteral("r.IDNum"), QStringLiteral("r.AccountNum")));
+  // A take-back credits back the account the receipt's own collection
+  // credited, wherever the links or the discharge's record have moved
+  // since; the patient's payment after the discharge relieves the account
+  // the discharge put the patient's share on, before any discharge booked
+  // it the discharge account.
+  const auto receivableSql = [&](bool reversed) {
+    return QStringLiteral("CASE WHEN %1 THEN 'COMPANY' ELSE 'AR' END, COALESCE(%4, CASE WHEN %1 THEN COALESCE(%3, "
+                          "NULLIF(co.ARGL, ''), NULLIF(cl.ACode, ''), CAST(? AS TEXT)) WHEN %2 THEN COALESCE(%5, "
+                          "CAST(? AS TEXT)) ELSE CAST(? AS TEXT) END)")
+        .arg(company, discharged,
+             dischargedCompanyAccountSql(QStringLiteral("r.IDNum"), QStringLiteral("r.AccountNum")),
+             reversed ? receiptReliefAccountSql(QStringLiteral("r.ORNo")) : QStringLiteral("CAST(NULL AS TEXT)"),
+             dischargedPatientAccountSql(QStringLiteral("r.IDNum")));
+  };
   const QString receivableNoteSql =
       QStringLiteral("CASE WHEN %1 THEN 'Company ' || r.AccountNum || ', its business class and the discharge account "
                      "(DISCHARGECODE) give no account' WHEN CAST(? AS TEXT) = '' AND %2 THEN 'The discharge account "
@@ -217,7 +232,7 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
            revenueLinkColumnsSql(QStringLiteral("d"), QStringLiteral("'cash account'")) +
            QStringLiteral(" FROM BILLING.tbCashReceiptDetail d JOIN ") +
            receipts(QStringLiteral("ON r.ORNo = d.ORNo") + revenueJoinsSql(QStringLiteral("d"))) +
-           QStringLiteral(" UNION ALL SELECT r.ORNo, ") + part(3) + QStringLiteral(", 0, ") + receivableSql +
+           QStringLiteral(" UNION ALL SELECT r.ORNo, ") + part(3) + QStringLiteral(", 0, ") + receivableSql(reversed) +
            QStringLiteral(", ") + sides(centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")), false) +
            QStringLiteral(", '', r.ORNo, r.IDNum, '', '', COALESCE(r.AccountNum, ''), COALESCE(co.Company, ''), ") +
            receivableNoteSql + QStringLiteral(" FROM ") + receipts(receivableJoins) +

@@ -256,6 +256,111 @@ void refreshChargesOfCollections(Connection& c, const char* self, const UploadKi
                                           "first."));
 }
 
+// A live batch whose relief read the open items of another batch: a
+// discharge (the charges it took off the closing account), a collection
+// (the shares its payments on account relieved).
+struct RelyingBatch {
+  int kind = 0;
+  QDate day;
+  QString batch;
+  bool posted = false;
+};
+
+// The live batches whose relief reads what batch `batch` of kind `k` keeps
+// (its open items as they stand): the discharges of the admissions whose
+// charges it put on the account the discharge took them off; the
+// collections of payments on account of the admissions and parties whose
+// shares it placed. Call it before and after the batch is written.
+QList<RelyingBatch> relyingBatches(Connection& c, const UploadKind& k, const QString& batch) {
+  if (batch.isEmpty()) return {};
+  QString sql;
+  if (k.kind == 1 || k.kind == 19)
+    sql = QStringLiteral(
+        "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM AR h JOIN tbUploadOpenItem d ON d.BookCode = "
+        "'AR' AND d.Batch = h.Batch AND d.Item = 'CLOSING' WHERE h.BatchType = '2' AND h.Cancelled = 0 AND EXISTS "
+        "(SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'AR' AND o.Batch = ? AND o.Item = 'CHARGE' AND "
+        "o.IDNum = d.IDNum AND o.AccountCode = d.AccountCode)");
+  else if (k.kind == 2)
+    sql = QStringLiteral(
+        "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM CRB h JOIN tbUploadOpenItem d ON d.BookCode = "
+        "'CR' AND d.Batch = h.Batch AND d.Item = 'PAYMENT' WHERE h.BatchType IN ('4', '20', '15') AND h.Cancelled = 0 "
+        "AND EXISTS (SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'AR' AND o.Batch = ? AND o.Item = 'SHARE' AND "
+        "o.IDNum = d.IDNum AND o.AccountNum = d.AccountNum)");
+  else
+    return {};
+  QList<RelyingBatch> out;
+  for (auto r = c.OpenRecordset(sql + QStringLiteral(" ORDER BY h.BatchDate, h.Batch"), Params{batch}); !r.Eof();
+       r.MoveNext())
+    out << RelyingBatch{r.Text(0).trimmed().toInt(), r.Date(1), r.Text(2).trimmed(), r.Value(3).toInt() != 0};
+  return out;
+}
+
+// The staged lines of kind `k` against what batch `batch` of its book
+// holds, by account, department and amounts (the doctors' fees it moves
+// back left aside: they follow the fee vouchers, not the day).
+bool stagedDiffersFromBatch(Connection& c, const UploadKind& k, const QString& batch) {
+  const auto key = [](const QString& code, const QString& dept, const Currency& debit, const Currency& credit) {
+    return QStringLiteral("%1|%2|%3|%4").arg(code, dept, QString::number(debit.raw()), QString::number(credit.raw()));
+  };
+  QStringList staged, stored;
+  for (const UploadLine& l : groupedUploadLines(c, k)) staged << key(l.account, l.dept, l.debit, l.credit);
+  const QString moved = movedBackDescription(QString());
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT Code, COALESCE(Dept, ''), Debit, Credit, COALESCE(Description, "
+                                               "'') FROM %1 WHERE Batch = ?")
+                                    .arg(uploadBook(k).Detail()),
+                                Params{batch});
+       !r.Eof(); r.MoveNext())
+    if (!r.Text(4).startsWith(moved)) stored << key(r.Text(0).trimmed(), r.Text(1).trimmed(), r.Money(2), r.Money(3));
+  staged.sort();
+  stored.sort();
+  return staged != stored;
+}
+
+// The upload call's arguments of a kind that relies on another's items.
+QVariantList relyingCallArgs(Connection& c, const UploadKind& k, const QDate& day, const QString& user) {
+  switch (k.args) {
+    case UploadArgs::DayDayAR:
+      return {day, day, c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed(), user};
+    case UploadArgs::DayCRB:
+      return {day, c.Scalar(QStringLiteral("SELECT COALESCE(CRBAcct, '') FROM SYS")).toString().trimmed(), user};
+    default: return {day, user};
+  }
+}
+
+// Books again, in the caller's transaction, each relying batch whose day,
+// retrieved now, no longer gives its lines; the staged lines and the
+// retrieval of its kind (another clerk's, perhaps) are set aside meanwhile
+// and put back. A posted one is refused, each named.
+void rebookRelyingBatches(Connection& c, const char* self, const QString& user, const QList<RelyingBatch>& relying,
+                          const QString& own) {
+  QStringList posted;
+  QSet<QString> done;
+  for (const RelyingBatch& d : relying) {
+    const UploadKind& k = *uploadKind(d.kind);
+    if (done.contains(k.Book() + d.batch) || (d.kind == 2 && d.batch == own)) continue;
+    done.insert(k.Book() + d.batch);
+    const Params staged{k.Staged()};
+    const Params aside{QStringLiteral("~") + k.Staged(), k.Staged()};
+    const Params back{k.Staged(), QStringLiteral("~") + k.Staged()};
+    lockUploadKind(c, k.staged);
+    c.Execute(QStringLiteral("UPDATE tbUploadData SET UploadKind = ? WHERE UploadKind = ?"), aside);
+    c.Execute(QStringLiteral("UPDATE tbUploadRetrieval SET UploadKind = ? WHERE UploadKind = ?"), aside);
+    c.Call(k.Procedure(), relyingCallArgs(c, k, d.day, user));
+    if (stagedDiffersFromBatch(c, k, d.batch)) {
+      if (d.posted)
+        posted << QStringLiteral("Batch %1 of %2 relieves what this day books, and it is posted: unpost it first.")
+                      .arg(d.batch, dates::shownDate(d.day));
+      else
+        c.Call(QStringLiteral("sp_Export_ARCR"), {QString::number(d.kind), d.day, user});
+    }
+    c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE UploadKind = ?"), staged);
+    c.Execute(QStringLiteral("DELETE FROM tbUploadRetrieval WHERE UploadKind = ?"), staged);
+    c.Execute(QStringLiteral("UPDATE tbUploadData SET UploadKind = ? WHERE UploadKind = ?"), back);
+    c.Execute(QStringLiteral("UPDATE tbUploadRetrieval SET UploadKind = ? WHERE UploadKind = ?"), back);
+  }
+  if (!posted.isEmpty()) refuse(self, posted.join(u' '));
+}
+
 // sp_Export_ARCR(kind, day, user) → Batch, IsNew: the day's batch in the
 // kind's book, its lines the staged lines grouped (uploadLinesOf), its
 // header BatchType the kind; the live unposted batch of the day is
@@ -279,6 +384,9 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
   QString batch = liveUploadBatch(c, k, day);
   const bool isNew = batch.isEmpty();
   if (!isNew) lockBatch(c, book, batch);
+  // What relied on the day as it was booked, then what relies on it now,
+  // is booked again after it (rebookRelyingBatches).
+  QList<RelyingBatch> relying = relyingBatches(c, k, batch);
 
   // The marks of the day's cancelled batches are free again.
   c.Execute(QStringLiteral("UPDATE tbAcctgLink SET BATCHNO = NULL, STATUS = NULL WHERE BookCode = ? AND BATCHNO IN "
@@ -293,12 +401,13 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
       c.Execute(QStringLiteral("DELETE FROM tbAcctgLink WHERE BATCHNO = ? AND BookCode = ?"), Params{batch, book.Code()});
       keepRevenueAccounts(c, k, book.Code(), batch, false);
       keepIssuanceAccounts(c, k, batch, false);
-      keepDischargeAccounts(c, k, batch, false);
+      keepOpenItems(c, k, book.Code(), batch, false);
       c.Call(book.Code() == QLatin1String("JV") ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"),
              {book.Code(), batch});
     }
     if (k.kind == 21) bookReadersFeeDay(c, day, QString());
     refreshChargesOfCollections(c, self, k, day);
+    rebookRelyingBatches(c, self, user, relying, batch);
     return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{QString(), false}});
   }
 
@@ -320,7 +429,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
   }
   keepRevenueAccounts(c, k, book.Code(), batch, true);
   keepIssuanceAccounts(c, k, batch, true);
-  keepDischargeAccounts(c, k, batch, true);
+  keepOpenItems(c, k, book.Code(), batch, true);
   lines.lines << paidFeesMovedBack(c, k, book.Code(), batch, day);
   const BatchTotals sums = writeBatchLines(c, lines);
   const char* header = book.Code() == QLatin1String("AR")   ? "sp_Insert_AR"
@@ -343,6 +452,8 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
             Params{kind, day, batch, book.Code(), k.Staged()});
   if (k.kind == 21) bookReadersFeeDay(c, day, batch);
   refreshChargesOfCollections(c, self, k, day);
+  relying << relyingBatches(c, k, batch);
+  rebookRelyingBatches(c, self, user, relying, batch);
   return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{batch, isNew}});
 }
 

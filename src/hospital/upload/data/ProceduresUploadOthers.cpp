@@ -24,10 +24,21 @@ QString uploadUser(const QVariantList& args, int i) { return codeArg(args, i); }
 
 // ---------------------------------------------------------------- discharges
 
+// The charges a discharge takes off the AR closing account for admission
+// `admission`: its charge slips up to the discharge day as the daily
+// charges round them, and those of later days that live daily charges
+// batches booked on the closing account before the hospital set the
+// discharge back (each comes off where it stands). Binds the day after the
+// discharge twice, then the closing account.
+QString dischargedChargesSql(const QString& admission) {
+  return QStringLiteral("(%1 + %2)").arg(admissionChargesSql(admission, QStringLiteral("?")),
+                                         laterChargesOnClosingSql(admission));
+}
+
 // sp_DischargedUpload(day[, user]): per admission discharged that day, Cr
-// the AR closing account with its charges up to that day (its charge slips
-// as the daily charges rounded them; a later line, a return or a late
-// charge, is booked on the discharge account by its own day), Dr each
+// the AR closing account with its charges (dischargedChargesSql: a later
+// line booked after the discharge, a return or a late charge, is booked
+// where the discharge put the patient's share by its own day), Dr each
 // part of its bill (BILLING.tbPatientBill): a company's share to the company's AR account,
 // else its business class's, else the discharge account; a discount (an AR
 // code) to the AR code's debit account; the patient's share to the
@@ -74,9 +85,10 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
           "LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = b.ARCode "
           "LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = b.AccountNum "
           "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2")
-          .arg(admissionChargesSql(QStringLiteral("p.IDNum"), QStringLiteral("?")), discharged,
+          .arg(dischargedChargesSql(QStringLiteral("p.IDNum")), discharged,
                centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
-  QVariantList params = QVariantList{ar, day.addDays(1)} << dayBounds(day) << discharge << discharge << dayBounds(day);
+  QVariantList params = QVariantList{ar, day.addDays(1), day.addDays(1), ar}
+                        << dayBounds(day) << discharge << discharge << dayBounds(day);
   // Where the discharge account is the closing account nothing moves.
   const QString moved =
       discharge == ar ? QString()
@@ -94,29 +106,6 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
 }
 
 }  // namespace
-
-// A company's part of a bill is its staged line of the discharge's first
-// part (SourcePart 1, SourceLine its bill line) naming a company and no AR
-// code.
-void keepDischargeAccounts(Connection& c, const UploadKind& k, const QString& batch, bool written) {
-  if (k.kind != 2) return;
-  c.Execute(QStringLiteral("DELETE FROM tbUploadDischargeAccount WHERE Batch = ?"), Params{batch});
-  if (!written) return;
-  c.Execute(QStringLiteral("INSERT INTO tbUploadDischargeAccount (Batch, IDNum, AccountNum, AccountCode) "
-                           "SELECT ?, t.IDNum, b.AccountNum, MIN(t.AccountCode) FROM tbUploadData t JOIN "
-                           "BILLING.tbPatientBill b ON b.IDNum = t.IDNum AND b.LineNo = t.SourceLine WHERE "
-                           "t.UploadKind = ? AND t.SourcePart = 1 AND COALESCE(b.ARCode, '') = '' AND "
-                           "COALESCE(b.AccountNum, '') <> '' AND COALESCE(t.AccountCode, '') <> '' "
-                           "GROUP BY t.IDNum, b.AccountNum"),
-            Params{batch, k.Staged()});
-}
-
-QString dischargedCompanyAccountSql(const QString& admission, const QString& company) {
-  return QStringLiteral("(SELECT MIN(da.AccountCode) FROM tbUploadDischargeAccount da JOIN AR dh ON dh.Batch = "
-                        "da.Batch AND dh.BatchType = '2' AND dh.Cancelled = 0 WHERE da.IDNum = %1 AND "
-                        "da.AccountNum = %2)")
-      .arg(admission, company);
-}
 
 namespace {
 
@@ -151,10 +140,11 @@ Recordset recomputePatient(Connection& c, const QVariantList& args, const char* 
   const Recordset admission =
       c.OpenRecordset(QStringLiteral("SELECT DcrDate FROM BILLING.tbPatient WHERE IDNum = ?"), Params{id});
   const QDate out = admission.IsNull(0) ? QDate() : admission.Date(0);
+  const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
   const Currency charges = Currency::fromVariant(
-      c.Scalar(QStringLiteral("SELECT ") +
-                   admissionChargesSql(QStringLiteral("?"), out.isValid() ? QStringLiteral("?") : QString()),
-               out.isValid() ? Params{id, out.addDays(1)} : Params{id}),
+      c.Scalar(QStringLiteral("SELECT ") + (out.isValid() ? dischargedChargesSql(QStringLiteral("?"))
+                                                          : admissionChargesSql(QStringLiteral("?"))),
+               out.isValid() ? Params{id, out.addDays(1), out.addDays(1), id, ar} : Params{id}),
       true);
   const Currency others = Currency::fromVariant(
       c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(Amount), 0) AS BIGINT) FROM BILLING.tbPatientBill WHERE IDNum = ? "

@@ -53,16 +53,29 @@ QString readersDayChangedSinceRetrieval(db::Connection& c, const QDate& day);
 // tbUploadIssuanceAccount): "" when every one is.
 QString costOfSalesNotBooked(db::Connection& c, const QDate& day);
 
-// The account each company's share of each admission of a discharge batch
-// (kind 2) was debited to (tbUploadDischargeAccount), in place of what the
-// batch kept before; `written` false: the batch is taken away, and keeps
-// nothing. Other kinds keep nothing.
-void keepDischargeAccounts(db::Connection& c, const UploadKind& k, const QString& batch, bool written);
+// The open items of a batch of the AR or CR book (tbUploadOpenItem): what
+// its staged lines put on a receivable account or took off it, by party,
+// written with the batch in place of what it kept before; `written` false:
+// the batch is taken away, and keeps nothing. Kinds without receivables
+// keep nothing.
+void keepOpenItems(db::Connection& c, const UploadKind& k, const QString& book, const QString& batch, bool written);
+// Registers the removal of what an upload batch keeps with the book
+// windows' delete and cancel.
+void registerUploadOpenItems();
 
 // SQL of the account a live discharge batch debited company `company`'s
-// share of admission `admission` to (kept by keepDischargeAccounts); Null
-// when no live discharge booked one.
+// share of admission `admission` to (the company '' : the patient's
+// share); Null when no live discharge booked one.
 QString dischargedCompanyAccountSql(const QString& admission, const QString& company);
+QString dischargedPatientAccountSql(const QString& admission);
+// SQL of the account a live collection credited receipt `receipt` (a
+// payment on account) on; Null when none did.
+QString receiptReliefAccountSql(const QString& receipt);
+// SQL of admission `admission`'s charges that live daily charges batches of
+// a day on or after the one bound first put on the account bound second
+// (the AR closing account): charges of days after a discharge booked before
+// the hospital set the discharge back.
+QString laterChargesOnClosingSql(const QString& admission);
 
 // The day as the upload's messages print it: "5 Dec 2026".
 QString uploadDayText(const QDate& day);
@@ -100,6 +113,7 @@ class ReadersDayReplacing {
 
 namespace orv::schema::detail {
 void appendUploadSteps(QList<Step>& steps);
+void appendUploadOpenItemSteps(QList<Step>& steps);
 }
 
 namespace orv::database::demo {

@@ -1,0 +1,246 @@
+// The open items of the hospital's receivables: what each live upload batch
+// of the AR and CR books put on a receivable account or took off it, kept
+// with the batch (tbUploadOpenItem), so that what the hospital moves later
+// comes off where the money stands, never off an account worked out again
+// from today's links.
+//
+// Each row is one party's amount on one account in one batch: Item CHARGE
+// (the day's charges of an admission's charge slip on the AR closing
+// account), AFTER (those of a day after its discharge, a return or a late
+// charge, on the account the patient's share stands on), CLOSING (what a
+// discharge takes off the AR closing account: the admission's charges, and
+// moves back on it: what the patient paid on account before the discharge),
+// SHARE (a discharge's part of the bill: a company's, AccountNum its code,
+// or the patient's, AccountNum ''), PAYMENT (a receipt without items: a
+// payment on account, a company's payment; its take-back on another day
+// above zero). Amounts are debits less credits.
+#include "books/journal/data/JournalBatches.h"
+#include "hospital/upload/data/UploadData.h"
+#include "platform/runtime/DateText.h"
+
+#include <QDebug>
+
+namespace orv::database {
+
+using db::Connection;
+using db::Params;
+
+namespace {
+
+// The item of a staged line of the kind, its company's code, and which of
+// its staged lines are kept; empty for a kind that keeps none.
+struct OpenItemRule {
+  QString item, accountNum, lines;
+};
+
+OpenItemRule openItemRule(int kind) {
+  const QString company = QStringLiteral("CASE WHEN t.Tag = 'COMPANY' THEN COALESCE(t.LinkCode, '') ELSE '' END");
+  switch (kind) {
+    case 1:
+    case 19:
+      return {QStringLiteral("CASE WHEN t.SourceLine = -1 THEN 'AFTER' ELSE 'CHARGE' END"), QStringLiteral("''"),
+              QStringLiteral("t.Tag = 'AR'")};
+    case 2:
+      return {QStringLiteral("CASE WHEN t.Tag = 'AR' THEN 'CLOSING' ELSE 'SHARE' END"), company,
+              QStringLiteral("(t.Tag = 'COMPANY' OR t.Tag = 'AR' OR (t.SourcePart = 2 AND t.SourceLine = 1))")};
+    case 4:
+    case 20:
+    case 15: return {QStringLiteral("'PAYMENT'"), company, QStringLiteral("t.Tag IN ('AR', 'COMPANY')")};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void keepOpenItems(Connection& c, const UploadKind& k, const QString& book, const QString& batch, bool written) {
+  const OpenItemRule rule = openItemRule(k.kind);
+  if (rule.item.isEmpty()) return;
+  c.Execute(QStringLiteral("DELETE FROM tbUploadOpenItem WHERE BookCode = ? AND Batch = ?"), Params{book, batch});
+  if (!written) return;
+  // The discharge's move of what was paid before it: its first line takes
+  // it back onto the closing account (CLOSING), its second off the
+  // patient's share (SHARE); both are staged under tag AR.
+  const QString item = k.kind == 2 ? QStringLiteral("CASE WHEN t.SourcePart = 2 AND t.SourceLine = 1 THEN 'SHARE' "
+                                                    "ELSE %1 END")
+                                         .arg(rule.item)
+                                   : rule.item;
+  c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
+                           "AccountCode, Amount) SELECT ?, ?, Item, IDNum, RefNum, AccountNum, AccountCode, "
+                           "CAST(SUM(Amount) AS BIGINT) FROM (SELECT %1 AS Item, COALESCE(t.IDNum, '') AS IDNum, "
+                           "COALESCE(t.RefNum, '') AS RefNum, %2 AS AccountNum, t.AccountCode, t.Debit - t.Credit AS "
+                           "Amount FROM tbUploadData t WHERE t.UploadKind = ? AND %3 AND COALESCE(t.AccountCode, '') "
+                           "<> '') x GROUP BY Item, IDNum, RefNum, AccountNum, AccountCode HAVING SUM(Amount) <> 0")
+                .arg(item, rule.accountNum, rule.lines),
+            Params{book, batch, k.Staged()});
+}
+
+QString dischargedCompanyAccountSql(const QString& admission, const QString& company) {
+  return QStringLiteral("(SELECT MIN(o.AccountCode) FROM tbUploadOpenItem o JOIN AR dh ON dh.Batch = o.Batch AND "
+                        "dh.BatchType = '2' AND dh.Cancelled = 0 WHERE o.BookCode = 'AR' AND o.Item = 'SHARE' AND "
+                        "o.IDNum = %1 AND o.AccountNum = %2 AND o.Amount > 0)")
+      .arg(admission, company);
+}
+
+QString dischargedPatientAccountSql(const QString& admission) {
+  return dischargedCompanyAccountSql(admission, QStringLiteral("''"));
+}
+
+QString receiptReliefAccountSql(const QString& receipt) {
+  return QStringLiteral("(SELECT MIN(o.AccountCode) FROM tbUploadOpenItem o JOIN CRB ch ON ch.Batch = o.Batch AND "
+                        "ch.Cancelled = 0 AND ch.BatchType IN ('4', '20', '15') WHERE o.BookCode = 'CR' AND "
+                        "o.Item = 'PAYMENT' AND o.RefNum = %1 AND o.Amount < 0)")
+      .arg(receipt);
+}
+
+QString laterChargesOnClosingSql(const QString& admission) {
+  return QStringLiteral("CAST(COALESCE((SELECT SUM(o.Amount) FROM tbUploadOpenItem o JOIN AR ch ON ch.Batch = o.Batch "
+                        "AND ch.BatchType IN ('1', '19') AND ch.Cancelled = 0 AND ch.BatchDate >= ? WHERE "
+                        "o.BookCode = 'AR' AND o.Item = 'CHARGE' AND o.IDNum = %1 AND o.AccountCode = ?), 0) AS BIGINT)")
+      .arg(admission);
+}
+
+namespace {
+
+// An AR or CR batch deleted from its book's window takes its open items and
+// the accounts it kept for its revenue codes with it; a JV batch cancelled,
+// the accounts of its stock issuance lines.
+QString releaseUploadRecords(Connection& c, const JournalBook& book, const BatchState& s) {
+  if (book.Code() == QLatin1String("JV")) {
+    c.Execute(QStringLiteral("DELETE FROM tbUploadIssuanceAccount WHERE Batch = ?"), Params{s.batch});
+    return {};
+  }
+  c.Execute(QStringLiteral("DELETE FROM tbUploadOpenItem WHERE BookCode = ? AND Batch = ?"),
+            Params{book.Code(), s.batch});
+  c.Execute(QStringLiteral("DELETE FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ?"),
+            Params{book.Code(), s.batch});
+  return {};
+}
+
+// What a database kept of its live upload batches before the record
+// existed, placed in it: each batch's hospital rows (its marks in
+// tbAcctgLink) on the accounts its own lines name, the account the upload
+// would take today where the batch's lines name it, else the one the batch
+// kept (a discharge's company share). An amount whose account the batch's
+// lines do not tell is left out and named in the log: its relief takes the
+// account as linked when it is booked.
+void placeOpenItemsOfLiveBatches(Connection& c) {
+  const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
+  const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
+  // Whether the batch (alias h) has a line on the account.
+  const auto onBatch = [](const char* detail, const QString& account) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 bl WHERE bl.Batch = h.Batch AND bl.Code = %2)")
+        .arg(QLatin1String(detail), account);
+  };
+  const auto dayOf = [&c](const QString& column) { return dayOfSql(c, column); };
+  // Each source places its rows (Batch, IDNum, RefNum, AccountNum, Acct,
+  // Amount; Acct Null where the batch does not tell it), then names those
+  // it could not.
+  const auto place = [&c](const QString& book, const QString& rows, const Params& p, const QString& what) {
+    c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
+                             "AccountCode, Amount) SELECT '%1', Batch, Item, IDNum, RefNum, AccountNum, Acct, "
+                             "CAST(SUM(Amount) AS BIGINT) FROM (%2) x WHERE Acct IS NOT NULL AND Acct <> '' GROUP BY "
+                             "Batch, Item, IDNum, RefNum, AccountNum, Acct HAVING SUM(Amount) <> 0")
+                  .arg(book, rows),
+              p);
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT Batch, IDNum, RefNum, AccountNum, CAST(SUM(Amount) AS "
+                                                 "BIGINT) FROM (%1) x WHERE Acct IS NULL OR Acct = '' GROUP BY Batch, "
+                                                 "IDNum, RefNum, AccountNum ORDER BY Batch, IDNum, RefNum")
+                                      .arg(rows),
+                                  p);
+         !r.Eof(); r.MoveNext())
+      qWarning().noquote() << QStringLiteral(
+                                  "Batch %1 of the %2 book: %3 %4 of admission %5%6 stands on an account its lines "
+                                  "do not tell; a later payment or take-back of it is booked on the account as linked.")
+                                  .arg(r.Text(0).trimmed(), book, what, r.Money(4).format(QStringLiteral("#,##0.00")),
+                                       r.Text(1).trimmed(),
+                                       r.Text(3).trimmed().isEmpty() ? QString()
+                                                                     : QStringLiteral(", company ") + r.Text(3).trimmed());
+  };
+  // The daily charges: each marked slip's lines of the batch's day, on the
+  // discharge account where the admission was discharged before that day,
+  // else on the closing account, where the batch has a line on it.
+  place(QStringLiteral("AR"),
+        QStringLiteral("SELECT h.Batch, CASE WHEN %2 < h.BatchDate THEN 'AFTER' ELSE 'CHARGE' END AS Item, "
+                       "COALESCE(t.IDNum, '') AS IDNum, t.ChargeSlip AS RefNum, '' AS AccountNum, "
+                       "CASE WHEN %2 < h.BatchDate THEN CASE WHEN %3 THEN CAST(? AS TEXT) END WHEN %4 THEN "
+                       "CAST(? AS TEXT) END AS Acct, %1 AS Amount FROM AR h JOIN tbAcctgLink l ON l.BookCode = 'AR' "
+                       "AND l.BATCHNO = h.Batch JOIN BILLING.tbCharges t ON t.ChargeSlip = l.RefNum AND %5 = "
+                       "h.BatchDate LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE h.BatchType IN ('1', "
+                       "'19') AND h.Cancelled = 0")
+            .arg(chargeLineCentavosSql(), dayOf(QStringLiteral("p.DcrDate")),
+                 onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)")), onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)")),
+                 dayOf(QStringLiteral("t.ChargeDate"))),
+        Params{discharge, discharge, ar, ar}, QStringLiteral("the charges of slip"));
+  // The discharges: each marked admission's bill parts of a company (the
+  // account the batch kept for it, else its link where the batch debits
+  // it) and the patient's (the discharge account).
+  const QString link = QStringLiteral("COALESCE(NULLIF(co.ARGL, ''), NULLIF(cl.ACode, ''), CAST(? AS TEXT))");
+  place(QStringLiteral("AR"),
+        QStringLiteral("SELECT h.Batch, 'SHARE' AS Item, b.IDNum, b.IDNum AS RefNum, COALESCE(b.AccountNum, '') AS AccountNum, CASE WHEN "
+                       "COALESCE(b.AccountNum, '') <> '' THEN COALESCE(da.AccountCode, CASE WHEN %2 THEN %3 END) WHEN "
+                       "%4 THEN CAST(? AS TEXT) END AS Acct, %1 AS Amount FROM AR h JOIN tbAcctgLink l ON l.BookCode "
+                       "= 'AR' AND l.BATCHNO = h.Batch JOIN BILLING.tbPatientBill b ON b.IDNum = l.RefNum JOIN "
+                       "BILLING.tbPatient p ON p.IDNum = b.IDNum LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum "
+                       "= b.AccountNum LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID LEFT JOIN "
+                       "tbUploadDischargeAccount da ON da.Batch = h.Batch AND da.IDNum = b.IDNum AND da.AccountNum = "
+                       "b.AccountNum WHERE h.BatchType = '2' AND h.Cancelled = 0 AND COALESCE(b.ARCode, '') = ''")
+            .arg(centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")), onBatch("ARDT", link), link,
+                 onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)"))),
+        Params{discharge, discharge, discharge, discharge}, QStringLiteral("the share of"));
+  // The collections: each marked payment on account (a receipt without
+  // items), or its take-back, on the account the discharge placed its
+  // party's share on where the receipt's day is on or after the discharge,
+  // else the closing account (a company: its link), where the batch has a
+  // line on it.
+  const QString share = QStringLiteral(
+      "CASE WHEN COALESCE(r.AccountNum, '') <> '' THEN COALESCE(%1, %2) WHEN %3 <= h.BatchDate THEN COALESCE(%4, "
+      "CAST(? AS TEXT)) ELSE CAST(? AS TEXT) END")
+                            .arg(dischargedCompanyAccountSql(QStringLiteral("r.IDNum"), QStringLiteral("r.AccountNum")),
+                                 link, dayOf(QStringLiteral("pd.DcrDate")),
+                                 dischargedPatientAccountSql(QStringLiteral("r.IDNum")));
+  place(QStringLiteral("CR"),
+        QStringLiteral("SELECT h.Batch, 'PAYMENT' AS Item, COALESCE(r.IDNum, '') AS IDNum, r.ORNo AS RefNum, COALESCE(r.AccountNum, '') "
+                       "AS AccountNum, CASE WHEN %2 THEN %3 END AS Acct, CASE WHEN l.Amount < 0 THEN %1 ELSE -%1 END "
+                       "AS Amount FROM CRB h JOIN tbAcctgLink l ON l.BookCode = 'CR' AND l.BATCHNO = h.Batch JOIN "
+                       "BILLING.tbCashReceipt r ON r.ORNo = l.RefNum LEFT JOIN BILLING.tbPatient pd ON pd.IDNum = "
+                       "r.IDNum LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = r.AccountNum LEFT JOIN "
+                       "tbVUNO_Acct_CodeLink cl ON cl.PCode = pd.CompanyClassID WHERE h.BatchType IN ('4', '20', "
+                       "'15') AND h.Cancelled = 0 AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE "
+                       "x.ORNo = r.ORNo)")
+            .arg(centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")), onBatch("CRBDT", share), share),
+        Params{discharge, discharge, ar, discharge, discharge, ar}, QStringLiteral("the payment"));
+  // The record now holds what the discharges kept of their companies.
+  c.Execute(QStringLiteral("DELETE FROM tbUploadDischargeAccount"));
+}
+
+}  // namespace
+
+void registerUploadOpenItems() { addBatchRemoval(QStringLiteral("upload records"), releaseUploadRecords); }
+
+}  // namespace orv::database
+
+namespace orv::schema::detail {
+
+void appendUploadOpenItemSteps(QList<Step>& steps) {
+  Step s;
+  s.version = 1840;
+  s.title = QStringLiteral("The open items of the receivables the hospital upload booked");
+  s.tables << table(QStringLiteral("tbUploadOpenItem"), R"(
+    BookCode code!
+    Batch code!
+    Item code!
+    IDNum code!
+    RefNum code!
+    AccountNum code!
+    AccountCode code! @account
+    Amount money!
+  )", R"(
+    PK(BookCode, Batch, Item, IDNum, RefNum, AccountNum, AccountCode)
+    IX(IDNum, Item)
+    IX(RefNum, Item)
+  )");
+  s.apply = [](db::Connection& c) { database::placeOpenItemsOfLiveBatches(c); };
+  steps << s;
+}
+
+}  // namespace orv::schema::detail
