@@ -25,6 +25,11 @@ ScriptedPrompts& ScriptedPrompts::printer(bool accept) {
   return *this;
 }
 
+ScriptedPrompts& ScriptedPrompts::expect(const QString& fragment, int answer) {
+  standing_.append({fragment, answer});
+  return *this;
+}
+
 QStringList ScriptedPrompts::messages() const {
   QStringList out;
   for (const auto& p : seen_)
@@ -34,6 +39,7 @@ QStringList ScriptedPrompts::messages() const {
 
 void ScriptedPrompts::clear() {
   plan_.clear();
+  standing_.clear();
   seen_.clear();
   unexpected_.clear();
 }
@@ -49,13 +55,16 @@ bool ScriptedPrompts::verify(QString* why) const {
 std::optional<ScriptedPrompts::Planned> ScriptedPrompts::take(const PromptRecord& p) {
   seen_.append(p);
   if (!plan_.isEmpty() && plan_.first().kind == p.kind) return plan_.takeFirst();
+  if (p.kind == PromptRecord::Message)
+    for (auto s = standing_.crbegin(); s != standing_.crend(); ++s)
+      if (p.text.contains(s->first)) return Planned{PromptRecord::Message, s->second, std::nullopt, true};
   static const char* kinds[] = {"message", "input", "save as", "open file", "printer"};
   unexpected_ << QStringLiteral("%1 \"%2\" (title \"%3\")").arg(QLatin1String(kinds[p.kind]), p.text, p.title);
   return std::nullopt;
 }
 
 int ScriptedPrompts::messageBox(const PromptRecord& p) {
-  if (auto a = take(p)) return a->answer;
+  if (auto a = take(p); a && a->answer != 0) return a->answer;
   const int buttons = p.buttons();
   if (buttons == forms::vbOKOnly) return forms::vbOK;
   if (buttons == forms::vbYesNo) return forms::vbNo;

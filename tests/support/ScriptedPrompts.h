@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 #include "platform/forms/Prompts.h"
 
@@ -26,6 +27,17 @@ class ScriptedPrompts : public forms::PromptService {
   ScriptedPrompts& saveAs(const QString& file);         // next Save As box ("" cancels)
   ScriptedPrompts& openFile(const QString& file);
   ScriptedPrompts& printer(bool accept);
+  // A standing answer, for boxes known by their words rather than their
+  // order: every message box whose text holds `fragment` (every box, for an
+  // empty one) is answered `answer` as often as it comes, seen and not
+  // unexpected; answer 0 answers it as a box nobody planned is (OK, No or
+  // Cancel). A planned answer goes first; the latest standing answer that
+  // matches wins. unexpectAll() takes the standing answers back.
+  ScriptedPrompts& expect(const QString& fragment, int answer = 0);
+  ScriptedPrompts& unexpectAll() {
+    standing_.clear();
+    return *this;
+  }
 
   const QList<forms::PromptRecord>& seen() const { return seen_; }
   // The texts of the message boxes seen, in order.
@@ -54,6 +66,7 @@ class ScriptedPrompts : public forms::PromptService {
  private:
   std::optional<Planned> take(const forms::PromptRecord& p);
   QList<Planned> plan_;
+  QList<std::pair<QString, int>> standing_;
   QList<forms::PromptRecord> seen_;
   QStringList unexpected_;
 };

@@ -229,6 +229,9 @@ QString playMonth(quint64 seed, int steps) {
     runtime::setToday(m.today);
     const StepKind* kind = drawKind(false);
     announceStep(QString::number(i), QString::fromLatin1(kind->name));
+    const StepClock stepClock(QStringLiteral("%1 (%2)").arg(i).arg(QLatin1String(kind->name)));
+    // A window the step left waiting fails it, whatever the step made of it.
+    const auto failed = [&](const AppError& e) { return stepClock.failure().isEmpty() ? e.description() : stepClock.failure(); };
     m.step.clear();
     QString refusal;
     coverage::counting = true;
@@ -240,8 +243,9 @@ QString playMonth(quint64 seed, int steps) {
       QString log;
       try {
         refusal = twoClerks(m, *kind, *second, log);
+        if (!stepClock.failure().isEmpty()) throw AppError(0, QStringLiteral("step"), stepClock.failure());
       } catch (const AppError& e) {
-        m.played << QStringLiteral("%1. [%2] %3: failed: %4").arg(i).arg(day(m.today), log, e.description());
+        m.played << QStringLiteral("%1. [%2] %3: failed: %4").arg(i).arg(day(m.today), log, failed(e));
         broken = QStringLiteral("step %1 failed").arg(i);
         break;
       }
@@ -256,9 +260,10 @@ QString playMonth(quint64 seed, int steps) {
       QElapsedTimer clock;
       clock.start();
       refusal = refusalOf([&] { kind->play(m); });
+      if (!stepClock.failure().isEmpty()) throw AppError(0, QStringLiteral("step"), stepClock.failure());
       if (timing) spent[QStringLiteral("step ") + QLatin1String(kind->name)] += clock.nsecsElapsed();
     } catch (const AppError& e) {
-      m.played << QStringLiteral("%1. [%2] %3: failed: %4").arg(i).arg(day(m.today), m.step, e.description());
+      m.played << QStringLiteral("%1. [%2] %3: failed: %4").arg(i).arg(day(m.today), m.step, failed(e));
       broken = QStringLiteral("step %1 failed").arg(i);
       break;
     }

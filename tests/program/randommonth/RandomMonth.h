@@ -487,6 +487,7 @@ inline const char* const kInventoryAccounts = "('1050', '1051', '1052')";
 void hospitalIssuance(Month& m);
 void hospitalDischarge(Month& m);
 void hospitalPayroll(Month& m);
+void payrollOf(Month& m, const QDate& on, const QString& dept);
 
 // The upload kinds these rows feed besides Daily Charges and Readers Fee,
 // with the days the hospital wrote their rows on and what a day comes to
@@ -940,6 +941,9 @@ void retailLinkMovedBeforeCostOfSales(Month& m);
 void assetDeliveryOffTheRate(Month& m);
 void receivableChangedAfterItsDischarge(Month& m);
 void paymentCancelledAfterItsMonth(Month& m);
+void admissionBilledUnderARCodes(Month& m);
+void issuancesByLocation(Month& m);
+void payrollDayBooked(Month& m);
 // Figures the papers take worked out from their source rows
 // (StepsWorkedOut.cpp, RulesWorkedOut.cpp).
 void handledFeeWithABankCharge(Month& m);
@@ -1023,6 +1027,27 @@ QStringList unplayed(bool all = false);
 QStringList listedButPlayed();
 QString rulesThatCaughtFaults();
 }  // namespace coverage
+
+// Windows.cpp: the windows a step drives.
+
+// A step's clock: a modal window up longer than ORVANTA_RANDOM_WINDOW_SECONDS
+// (60 by default) is brought down and the step fails, naming itself and the
+// window, so that a window left waiting never holds the month.
+class StepClock {
+ public:
+  explicit StepClock(QString step);
+  // Why the step failed, empty while its time holds.
+  const QString& failure() const { return failure_; }
+
+ private:
+  QString step_, failure_;
+  QTimer timer_;
+  QPointer<QWidget> window_;
+  QElapsedTimer since_;
+};
+
+void driveWindow(test::ScriptedPrompts& prompts, const QString& window, const std::function<void(QWidget*)>& act,
+                 const std::function<void()>& open);
 
 // StepTable.cpp and RuleTable.cpp: every step and every rule.
 extern const std::span<const StepKind> kSteps;

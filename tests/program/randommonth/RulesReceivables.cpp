@@ -246,12 +246,13 @@ Verdict arPatientsAreTheirReceivables(Month& m) {
 
 // ---------------------------------------------------------------- inventory
 
-// The day's issuance lines with the inventory and retail accounts their
-// links name now ("by location": the pair's, else the location's;
-// otherwise the classification's, else the pair's), each line's cost to
-// the centavo.
+// The day's issuance lines with every account their links name now ("by
+// location": the pair's, else the location's; otherwise the
+// classification's, else the pair's): the inventory, the retail, the
+// expense (a location's own is its GL code) and the cost (its cost code);
+// each line's cost to the centavo.
 struct IssuanceLine {
-  QString key, inventory, retail;
+  QString key, inventory, retail, expense, costOfSales;
   bool isRetail;
   Currency cost;
 };
@@ -262,7 +263,9 @@ QList<IssuanceLine> issuanceLinesOf(Month& m, const QDate& on) {
   for (auto r = m.c().OpenRecordset(
            QStringLiteral("SELECT i.IssuanceNum, i.LineNo, COALESCE(i.IsRetail, 0), COALESCE(i.Amount, 0), "
                           "COALESCE(x.PurchaseCode, ''), COALESCE(k.INVCODE, ''), COALESCE(cl.PurchaseCode, ''), "
-                          "COALESCE(x.RetailCode, ''), COALESCE(k.RetailCode, ''), COALESCE(cl.RetailCode, '') "
+                          "COALESCE(x.RetailCode, ''), COALESCE(k.RetailCode, ''), COALESCE(cl.RetailCode, ''), "
+                          "COALESCE(x.ExpenseCode, ''), COALESCE(k.GLCODE, ''), COALESCE(cl.ExpenseCode, ''), "
+                          "COALESCE(x.CostCode, ''), COALESCE(k.COSTCODE, ''), COALESCE(cl.CostCode, '') "
                           "FROM INVENTORY.tbInvIssuance i LEFT JOIN INVENTORY.tbInvItem it ON it.ItemID = i.ItemID "
                           "LEFT JOIN CSTCTRLOCATION k ON k.LocationID = i.LocationID LEFT JOIN tbInvClassLocation_Link x "
                           "ON x.LocationID = i.LocationID AND x.ItemClassificationID = it.ItemClassificationID "
@@ -275,7 +278,7 @@ QList<IssuanceLine> issuanceLinesOf(Month& m, const QDate& on) {
       return a.isEmpty() ? b : a;
     };
     out << IssuanceLine{r.Text(0).trimmed() + u'|' + QString::number(r.Int(1)), first(4, 5, 6), first(7, 8, 9),
-                        r.Int(2) != 0, centavos(r.Money(3).raw())};
+                        first(10, 11, 12), first(13, 14, 15), r.Int(2) != 0, centavos(r.Money(3).raw())};
   }
   return out;
 }
@@ -288,12 +291,13 @@ QMap<QString, QString> retailLinesOf(Month& m, const QDate& on) {
 }
 
 // What a day of the issuances (13 retail, 14 consumption, 8 both) or of
-// the cost of sales (11) moves on the inventory and retail accounts, debit
-// less credit: every issuance's cost leaves its inventory account, a
-// retail issuance's goes to its retail account, and the cost of sales
-// takes it out of the very account the day's retail issuance debited (the
-// batch of the day that stands now, as noted when it was booked). None
-// for other kinds, or while the day's retail issuance was booked unseen.
+// the cost of sales (11) moves on every account it books, debit less
+// credit: every issuance's cost leaves its inventory account, a retail
+// issuance's goes to its retail account and a consumption's to its expense
+// account; the cost of sales takes it out of the very account the day's
+// retail issuance debited (the batch of the day that stands now, as noted
+// when it was booked) to the cost account. None for other kinds, or while
+// the day's retail issuance was booked unseen.
 std::optional<QMap<QString, Currency>> issuanceDayByAccount(Month& m, int kind, const QDate& on) {
   if (kind != 8 && kind != 13 && kind != 14 && kind != 11) return std::nullopt;
   QMap<QString, QString> debited;
@@ -313,30 +317,23 @@ std::optional<QMap<QString, Currency>> issuanceDayByAccount(Month& m, int kind, 
       if (!l.isRetail) continue;
       if (!debited.contains(l.key)) return std::nullopt;
       to[debited.value(l.key)] -= l.cost;
+      to[l.costOfSales] += l.cost;
       continue;
     }
     if ((kind == 13 && !l.isRetail) || (kind == 14 && l.isRetail)) continue;
     to[l.inventory] -= l.cost;
-    if (l.isRetail) to[l.retail] += l.cost;
+    to[l.isRetail ? l.retail : l.expense] += l.cost;
   }
   return to;
 }
 
-// Each inventory and retail account is what its uploads moved: each live
-// batch of the issuances and the cost of sales moves each of them by what
-// its day's lines moved there as the links named them when the day was
-// put to the book (the cost of sales: the account its day's retail
-// issuance debited).
+// Each inventory and retail account is what its uploads moved, and so is
+// every other account an issuance books: each live batch of the issuances
+// and the cost of sales moves each account by what its day's lines moved
+// there as the links named them when the day was put to the book (the
+// cost of sales: out of the account its day's retail issuance debited),
+// the expense and cost accounts as well as the inventory and retail ones.
 Verdict inventoryAccountsAreTheirUploads(Month& m) {
-  QSet<QString> stock;
-  for (auto r = m.c().OpenRecordset(QStringLiteral(
-           "SELECT COALESCE(PurchaseCode, '') FROM tbinvclass_Link UNION ALL SELECT COALESCE(RetailCode, '') FROM "
-           "tbinvclass_Link UNION ALL SELECT COALESCE(PurchaseCode, '') FROM tbInvClassLocation_Link UNION ALL SELECT "
-           "COALESCE(RetailCode, '') FROM tbInvClassLocation_Link UNION ALL SELECT COALESCE(INVCODE, '') FROM "
-           "CSTCTRLOCATION UNION ALL SELECT COALESCE(RetailCode, '') FROM CSTCTRLOCATION"));
-       !r.Eof(); r.MoveNext())
-    stock << r.Text(0).trimmed();
-  stock.remove(QString());
   for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchType, h.BatchDate, d.Code, COALESCE(SUM(d.Debit - d.Credit), 0) "
                                                  "FROM JV h JOIN JVDT d ON d.Batch = h.Batch WHERE h.Cancelled = 0 AND "
                                                  "h.BatchType IN ('8', '13', '14', '11') AND h.BatchDate >= ? GROUP BY "
@@ -350,9 +347,7 @@ Verdict inventoryAccountsAreTheirUploads(Month& m) {
       booked[b.Text(2).trimmed()] += b.Money(3);
     const auto expected = m.bookedTo.constFind(bookedKey(kind, on));
     if (expected == m.bookedTo.constEnd()) continue;
-    QSet<QString> accounts;
-    for (auto a = booked.cbegin(); a != booked.cend(); ++a)
-      if (stock.contains(a.key()) || expected->contains(a.key())) accounts << a.key();
+    QSet<QString> accounts(booked.keyBegin(), booked.keyEnd());
     for (auto a = expected->cbegin(); a != expected->cend(); ++a) accounts << a.key();
     QStringList sorted(accounts.cbegin(), accounts.cend());
     sorted.sort();

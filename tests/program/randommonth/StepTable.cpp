@@ -127,6 +127,11 @@ const StepKind kStepsTable[] = {
      receivableChangedAfterItsDischarge, false, true},
     {"a payment on account cancelled after its month, A/R Patients of its month alone", 1, paymentCancelledAfterItsMonth,
      false, true},
+    {"an admission billed under AR codes (PhilHealth's share, a discount), its discharge day put to the book", 2,
+     admissionBilledUnderARCodes, false, true},
+    {"issuances by location (on, off or unset), the pairs' links apart from the classifications'", 2, issuancesByLocation,
+     false, true},
+    {"a payroll day put to the book, at times after its department's cost center moved", 2, payrollDayBooked, false, true},
     // Figures the papers take, worked out by the rules from their source rows.
     {"a handled fee with a bank charge put on a PF voucher", 2, handledFeeWithABankCharge, false, true},
     {"a check voided, its voiding batch saved again", 2, checkVoidedAndItsBatchSavedAgain, false, true},

@@ -117,7 +117,11 @@ void debitMemoOfAVoucherAndACredit(Month& m) {
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
   QStringList refusedTyping;
-  test::whenModal([&](QWidget* w) {
+  prompts.expect(QStringLiteral(" is closed for "));  // a closed month is the window's to tell
+  // The amounts typed are valid but for the mistyped credit: a box while
+  // the step types them is the window refusing what is valid, and fails
+  // the step (driveWindow). What the save answers is an outcome.
+  driveWindow(prompts, QStringLiteral("frmDebitMemo"), [&](QWidget* w) {
     const QPointer<QWidget> shown(w);
     fillBox(w, "txtCVNO", QStringLiteral("NEW"));
     fillBox(w, "txtVendorID", vendor);
@@ -127,7 +131,9 @@ void debitMemoOfAVoucherAndACredit(Month& m) {
     if (voucherRow > 0 && memoRow > 0) {
       if (mistype) {
         const qsizetype told = prompts.messages().size();
+        prompts.expect(QStringLiteral("sign of the APV balance")).expect(QStringLiteral("should not be greater than APV Balance"));
         test::typeGridCell(grid, memoRow, 7, mistyped.format());
+        prompts.unexpectAll().expect(QStringLiteral(" is closed for "));
         // Refused, the entry stays open on the cell: the amount typed again.
         if (prompts.messages().size() > told) {
           refusedTyping << prompts.messages().last();
@@ -141,15 +147,14 @@ void debitMemoOfAVoucherAndACredit(Month& m) {
       }
       test::typeGridCell(grid, voucherRow, 7, ofVoucher.format());
       test::find<QTabWidget>(w, QStringLiteral("tabVoucher"))->setCurrentIndex(3);
+      prompts.expect(QString());  // the save's answer, whatever it is
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
     }
     if (shown && shown->isVisible()) {
-      prompts.answer(forms::vbYes);  // leave without saving?
+      prompts.expect(QStringLiteral("Changes will not be saved"), forms::vbYes);  // leave without saving?
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
     }
-    if (shown && shown->isVisible()) shown->close();
-  });
-  app::openForm(QStringLiteral("frmDebitMemo"), nullptr);
+  }, [] { app::openForm(QStringLiteral("frmDebitMemo"), nullptr); });
   if (!refusedTyping.isEmpty()) m.step += QStringLiteral(" (refused: %1)").arg(refusedTyping.join(QStringLiteral("; ")));
   const QString saved = prompts.messages().filter(QStringLiteral("Debit memo successfully saved as ")).value(0);
   if (saved.isEmpty()) {

@@ -125,9 +125,13 @@ void discountedReturnMemo(Month& m) {
 QString saveSupplierVoucher(Month& m, const purchases::PickedDocuments& documents, const QString& source) {
   test::ScriptedPrompts prompts;
   test::ScriptedPrompts::Scope scope{prompts};
-  prompts.answer(forms::vbNo);  // print now?
   const QDate dated = m.someDay();
-  test::whenModal([&](QWidget* w) {
+  // What the step types is valid: a box before the save is the window
+  // refusing it, and fails the step (driveWindow). What the save answers
+  // is an outcome.
+  // A day of a closed month is the window's to refuse: the save tells it.
+  prompts.expect(QStringLiteral(" is closed for "));
+  driveWindow(prompts, QStringLiteral("frmAPVEntryPurchase"), [&](QWidget* w) {
     const QPointer<QWidget> shown(w);
     auto* date = test::find<QDateEdit>(w, QStringLiteral("dtpInvDate"));
     date->setFocus(Qt::OtherFocusReason);
@@ -148,14 +152,16 @@ QString saveSupplierVoucher(Month& m, const purchases::PickedDocuments& document
     if (terms->currentIndex() < 0) terms->setCurrentIndex(0);
     auto* type = test::find<QComboBox>(w, QStringLiteral("cboType"));
     if (type->isVisible() && type->currentIndex() <= 0) type->setCurrentIndex(1);
+    prompts.expect(QString()).expect(QStringLiteral("Voucher successfully saved as "), forms::vbNo);  // print now?
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
     if (shown && shown->isVisible()) {
-      prompts.answer(forms::vbYes);  // drop the voucher?
+      prompts.expect(QStringLiteral("Changes will be ignored!"), forms::vbYes);  // drop the voucher?
       test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption2")));
     }
+  }, [&] {
+    forms::instance<purchases::frmAPVEntryPurchase>().NewEntry(documents, source);
+    forms::instance<purchases::frmAPVEntryPurchase>().Unload();
   });
-  forms::instance<purchases::frmAPVEntryPurchase>().NewEntry(documents, source);
-  forms::instance<purchases::frmAPVEntryPurchase>().Unload();
   const QString saved = prompts.messages().filter(QStringLiteral("Voucher successfully saved as ")).value(0);
   m.step += QStringLiteral(" dated %1").arg(day(dated));
   if (saved.isEmpty()) throw Refused{prompts.messages().value(0, QStringLiteral("nothing saved"))};

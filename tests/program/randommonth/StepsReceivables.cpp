@@ -326,3 +326,128 @@ void assetDeliveryOffTheRate(Month& m) {
 }
 
 }  // namespace randommonth
+
+namespace randommonth {
+
+// An admission billed under AR codes, as the hospital's billing writes a
+// PhilHealth patient's bill: PhilHealth's share under its AR code (debited
+// to the code's receivable), a discount under a discount's code (debited to
+// its expense), at times a company's share besides, the rest the
+// patient's; the discharge day put to the book (long runs). The rules work
+// each part's account out from the bill and the links.
+void admissionBilledUnderARCodes(Month& m) {
+  const QDate admitted = dayWithin(m, m.first, m.today);
+  const QDate out = dayWithin(m, admitted, std::min(m.today, admitted.addDays(3)));
+  const QString id = QStringLiteral("RA-%1").arg(m.serial());
+  const Currency net = m.amount(5000) + Currency(100);
+  const QString discountCode = drawn(m, {QStringLiteral("SC"), QStringLiteral("PWD"), QStringLiteral("EMP"), QStringLiteral("DEP")});
+  const Currency discount = m.chance(80) ? centavos(net.raw() / 5) : Currency();
+  const Currency phic = m.partOf(net - discount);
+  const Currency company = m.chance(30) ? Currency::fromRaw((net - discount - phic).raw() / 2 / 100 * 100) : Currency();
+  const Currency own = net - discount - phic - company;
+  m.is(QStringLiteral("the hospital charges %1 %2 on %3 and discharges the patient on %4: PHIC %5, %6 discount %7, C001 %8, "
+                      "the patient %9")
+           .arg(id, text(net), day(admitted), day(out), text(phic), discountCode, text(discount), text(company), text(own)));
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate, "
+                               "CompanyClassID) VALUES (?, 'RANDOM', 'CODED', 'I', ?, ?, 'PHIC')"),
+                {id, admitted, out});
+  m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
+                               "NetAmount) VALUES (?, 1, ?, ?, 'XR', 'XR002', ?)"),
+                {QStringLiteral("PA-%1").arg(m.serial()), admitted, id, db::Params::money(net)});
+  int line = 0;
+  const auto part = [&](const QString& code, const QString& payer, const Currency& amount) {
+    if (amount.isZero()) return;
+    m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) VALUES "
+                                 "(?, ?, ?, ?, ?)"),
+                  {id, ++line, code, payer, db::Params::money(amount)});
+  };
+  part(QStringLiteral("PHIC"), QString(), phic);
+  part(discountCode, QString(), discount);
+  part(QString(), QStringLiteral("C001"), company);
+  part(QString(), QString(), own);
+  putDay(m, 2, out);
+}
+
+// Issuances by location: the hospital's setting switched on ("Y"), off
+// ("N") or left unset as the demo keeps it, and the links of the pairs of
+// location and classification made to differ from the classifications'
+// (the central supply's and the laboratory's supplies and reagents used on
+// accounts of their own, the laboratory's supplies kept on the supplies'
+// inventory account, not the laboratory's); a day's issuances at those
+// places put to the book under its kinds, the cost of sales after the
+// retail ones; the setting put back unset at the end (long runs). The
+// rule works every account an issuance books out from the links.
+void issuancesByLocation(Month& m) {
+  const QString setting = drawn(m, {QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("N"), QString()});
+  const auto set = [&](const QString& value) {
+    m.c().Execute(QStringLiteral("DELETE FROM PARAMETERS WHERE Code = 'ISINVENTORYBASEDONLOCATION'"));
+    if (!value.isEmpty())
+      m.c().Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('ISINVENTORYBASEDONLOCATION', ?, '')"),
+                    {value});
+    app::Parameters().LoadParameters();
+  };
+  const QDate on = dayWithin(m, m.first, m.today);
+  m.is(QStringLiteral("inventory by location %1; the pairs' links differ from the classifications'")
+           .arg(setting.isEmpty() ? QStringLiteral("unset") : setting));
+  // Location, classification, inventory, retail, expense, cost (Null keeps).
+  const QVariant keep;
+  for (const QVariantList& pair : {QVariantList{QStringLiteral("CSR"), QStringLiteral("SUP"), keep, keep, QStringLiteral("5020"), keep},
+                                   QVariantList{QStringLiteral("LAB"), QStringLiteral("REA"), keep, keep, QStringLiteral("5030"), keep},
+                                   QVariantList{QStringLiteral("LAB"), QStringLiteral("SUP"), QStringLiteral("1051"), keep,
+                                                QStringLiteral("5020"), keep},
+                                   QVariantList{QStringLiteral("PHA"), QStringLiteral("MED"), keep, keep, keep, QStringLiteral("5010")}})
+    m.c().Call(QStringLiteral("sp_Insert_InvClassLocation"), pair);
+  set(setting);
+  const auto unset = qScopeGuard([&] { set(QString()); });
+  const QString number = QStringLiteral("RB-%1").arg(m.serial());
+  struct Line {
+    const char *location, *item;
+    bool retail;
+  };
+  const Line lines[] = {{"CSR", "SUP-001", false}, {"LAB", "REA-001", false}, {"LAB", "SUP-002", false}, {"PHA", "MED-002", true}};
+  int lineNo = 0;
+  QStringList listed;
+  for (const Line& l : lines) {
+    if (!m.chance(70)) continue;
+    const Currency cost = m.amount(3000);
+    listed << QStringLiteral("%1 %2 %3").arg(QLatin1String(l.location), QLatin1String(l.item), text(cost));
+    m.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvIssuance (IssuanceNum, LineNo, IssueDate, LocationID, ItemID, "
+                                 "Quantity, UnitCost, Amount, IsRetail, SellingAmount) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+                  {number, ++lineNo, on, QLatin1String(l.location), QLatin1String(l.item), db::Params::money(cost),
+                   db::Params::money(cost), l.retail ? 1 : 0, db::Params::money(l.retail ? cost : Currency())});
+  }
+  m.step += QStringLiteral("; the hospital issues %1 on %2: %3").arg(number, day(on), listed.join(QStringLiteral(", ")));
+  if (m.chance(40)) {
+    putDay(m, 8, on);
+  } else {
+    putDay(m, 14, on);
+    putDay(m, 13, on);
+  }
+  putDay(m, 11, on);
+}
+
+// A payroll day the hospital computes and the clerk puts to the book at
+// once, at times after the department's cost center moved (as its link
+// window saves it): each line's account and cost center are the rule's to
+// work out from the payroll's rows and the links (long runs).
+void payrollDayBooked(Month& m) {
+  const QString dept = m.chance(50) ? QStringLiteral("D02") : QStringLiteral("D03");
+  const QDate on = m.chance(50) ? m.today : dayWithin(m, m.first, m.today);
+  QString moved;
+  if (m.chance(50)) {
+    const db::Recordset r = m.c().OpenRecordset(QStringLiteral("SELECT d.PDept, COALESCE(l.aCode, '') FROM "
+                                                               "PAYROLL.tbPayrollDept d LEFT JOIN Payroll_Dept_Link l ON "
+                                                               "l.pdCode = d.pdCode WHERE d.pdCode = ?"),
+                                                {dept});
+    const QString center = keptOr(m, true, r.Text(1).trimmed(), kCostCenters);
+    moved = QStringLiteral("payroll department %1 moved to cost center %2; ").arg(dept, center);
+    hospital::saveDepartmentLinks(
+        m.c(), {{dept, r.Text(0), center,
+                 m.c().Scalar(QStringLiteral("SELECT Description FROM CSTCTR WHERE CstCtr = ?"), {center}).toString()}});
+  }
+  payrollOf(m, on, dept);
+  m.step = moved + m.step + QStringLiteral("; the day put to the book");
+  putDay(m, 10, on);
+}
+
+}  // namespace randommonth

@@ -66,6 +66,11 @@ void hospitalPayroll(Month& m) {
   const QDate usual = m.chance(50) ? QDate(m.first.year(), m.first.month(), 15) : m.last;
   if (usual <= m.today && m.chance(70)) on = usual;
   const QString dept = m.chance(50) ? QStringLiteral("D02") : QStringLiteral("D03");
+  payrollOf(m, on, dept);
+}
+
+// The payroll of a department on a day, as the hospital computes it.
+void payrollOf(Month& m, const QDate& on, const QString& dept) {
   const Currency basic = m.amount(30000);
   const Currency sss = -centavos(basic.raw() * m.between(1, 10) / 100), tax = -centavos(basic.raw() * m.between(0, 15) / 100);
   m.is(QStringLiteral("the hospital computes the payroll of %1 for %2: basic %3, SSS %4, tax %5")
