@@ -5,8 +5,8 @@
 // from today's links.
 //
 // Each row is one party's amount on one account in one batch: Item CHARGE
-// (the day's charges of an admission's charge slip on the AR closing
-// account), AFTER (those of a day after its discharge, a return or a late
+// (the day's charges of an admission on the AR closing account, RefNum '':
+// the batch's marks name its slips; a day has tens of thousands of lines), AFTER (those of a day after its discharge, a return or a late
 // charge, on the account the patient's share stands on), CLOSING (what a
 // discharge takes off the AR closing account: the admission's charges, and
 // moves back on it: what the patient paid on account before the discharge),
@@ -30,7 +30,7 @@ namespace {
 // The item of a staged line of the kind, its company's code, and which of
 // its staged lines are kept; empty for a kind that keeps none.
 struct OpenItemRule {
-  QString item, accountNum, lines;
+  QString item, accountNum, lines, refNum = QStringLiteral("COALESCE(t.RefNum, '')");
 };
 
 OpenItemRule openItemRule(int kind) {
@@ -39,7 +39,7 @@ OpenItemRule openItemRule(int kind) {
     case 1:
     case 19:
       return {QStringLiteral("CASE WHEN t.SourceLine = -1 THEN 'AFTER' ELSE 'CHARGE' END"), QStringLiteral("''"),
-              QStringLiteral("t.Tag = 'AR'")};
+              QStringLiteral("t.Tag = 'AR'"), QStringLiteral("''")};
     case 2:
       return {QStringLiteral("CASE WHEN t.Tag = 'AR' THEN 'CLOSING' ELSE 'SHARE' END"), company,
               QStringLiteral("(t.Tag = 'COMPANY' OR t.Tag = 'AR' OR (t.SourcePart = 2 AND t.SourceLine = 1))")};
@@ -67,10 +67,10 @@ void keepOpenItems(Connection& c, const UploadKind& k, const QString& book, cons
   c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
                            "AccountCode, Amount) SELECT ?, ?, Item, IDNum, RefNum, AccountNum, AccountCode, "
                            "CAST(SUM(Amount) AS BIGINT) FROM (SELECT %1 AS Item, COALESCE(t.IDNum, '') AS IDNum, "
-                           "COALESCE(t.RefNum, '') AS RefNum, %2 AS AccountNum, t.AccountCode, t.Debit - t.Credit AS "
-                           "Amount FROM tbUploadData t WHERE t.UploadKind = ? AND %3 AND COALESCE(t.AccountCode, '') "
-                           "<> '') x GROUP BY Item, IDNum, RefNum, AccountNum, AccountCode HAVING SUM(Amount) <> 0")
-                .arg(item, rule.accountNum, rule.lines),
+                           "%4 AS RefNum, %2 AS AccountNum, t.AccountCode, t.Debit - t.Credit AS Amount FROM tbUploadData t "
+                           "WHERE t.UploadKind = ? AND %3 AND COALESCE(t.AccountCode, '') <> '') x GROUP BY Item, "
+                           "IDNum, RefNum, AccountNum, AccountCode HAVING SUM(Amount) <> 0")
+                .arg(item, rule.accountNum, rule.lines, rule.refNum),
             Params{book, batch, k.Staged()});
 }
 
@@ -149,19 +149,19 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
                                   p);
          !r.Eof(); r.MoveNext())
       qWarning().noquote() << QStringLiteral(
-                                  "Batch %1 of the %2 book: %3 %4 of admission %5%6 stands on an account its lines "
-                                  "do not tell; a later payment or take-back of it is booked on the account as linked.")
-                                  .arg(r.Text(0).trimmed(), book, what, r.Money(4).format(QStringLiteral("#,##0.00")),
-                                       r.Text(1).trimmed(),
+                                  "Batch %1 of the %2 book: %3 of admission %4%5 (%6) stands on an account its "
+                                  "lines do not tell; what later relieves it is booked on the account as linked then.")
+                                  .arg(r.Text(0).trimmed(), book, what, r.Text(1).trimmed(),
                                        r.Text(3).trimmed().isEmpty() ? QString()
-                                                                     : QStringLiteral(", company ") + r.Text(3).trimmed());
+                                                                     : QStringLiteral(", company ") + r.Text(3).trimmed(),
+                                       r.Money(4).format(QStringLiteral("#,##0.00")));
   };
   // The daily charges: each marked slip's lines of the batch's day, on the
   // discharge account where the admission was discharged before that day,
   // else on the closing account, where the batch has a line on it.
   place(QStringLiteral("AR"),
         QStringLiteral("SELECT h.Batch, CASE WHEN %2 < h.BatchDate THEN 'AFTER' ELSE 'CHARGE' END AS Item, "
-                       "COALESCE(t.IDNum, '') AS IDNum, t.ChargeSlip AS RefNum, '' AS AccountNum, "
+                       "COALESCE(t.IDNum, '') AS IDNum, '' AS RefNum, '' AS AccountNum, "
                        "CASE WHEN %2 < h.BatchDate THEN CASE WHEN %3 THEN CAST(? AS TEXT) END WHEN %4 THEN "
                        "CAST(? AS TEXT) END AS Acct, %1 AS Amount FROM AR h JOIN tbAcctgLink l ON l.BookCode = 'AR' "
                        "AND l.BATCHNO = h.Batch JOIN BILLING.tbCharges t ON t.ChargeSlip = l.RefNum AND %5 = "
@@ -170,7 +170,7 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
             .arg(chargeLineCentavosSql(), dayOf(QStringLiteral("p.DcrDate")),
                  onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)")), onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)")),
                  dayOf(QStringLiteral("t.ChargeDate"))),
-        Params{discharge, discharge, ar, ar}, QStringLiteral("the charges of slip"));
+        Params{discharge, discharge, ar, ar}, QStringLiteral("the charges"));
   // The discharges: each marked admission's bill parts of a company (the
   // account the batch kept for it, else its link where the batch debits
   // it) and the patient's (the discharge account).
@@ -186,7 +186,7 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
                        "b.AccountNum WHERE h.BatchType = '2' AND h.Cancelled = 0 AND COALESCE(b.ARCode, '') = ''")
             .arg(centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")), onBatch("ARDT", link), link,
                  onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)"))),
-        Params{discharge, discharge, discharge, discharge}, QStringLiteral("the share of"));
+        Params{discharge, discharge, discharge, discharge}, QStringLiteral("a bill part"));
   // The collections: each marked payment on account (a receipt without
   // items), or its take-back, on the account the discharge placed its
   // party's share on where the receipt's day is on or after the discharge,
@@ -208,7 +208,7 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
                        "'15') AND h.Cancelled = 0 AND NOT EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE "
                        "x.ORNo = r.ORNo)")
             .arg(centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")), onBatch("CRBDT", share), share),
-        Params{discharge, discharge, ar, discharge, discharge, ar}, QStringLiteral("the payment"));
+        Params{discharge, discharge, ar, discharge, discharge, ar}, QStringLiteral("a payment on account"));
   // The record now holds what the discharges kept of their companies.
   c.Execute(QStringLiteral("DELETE FROM tbUploadDischargeAccount"));
 }
